@@ -1,0 +1,19 @@
+#pragma once
+// The outcome of a database operation: success, or the driver's message for the user or the log.
+
+#include <QString>
+
+namespace db {
+
+struct DbResult {
+  bool ok = true;
+  QString message;     // the driver's text when !ok
+  int nativeCode = 0;  // the driver's error number where it gives one
+  int rowsAffected = -1;
+
+  explicit operator bool() const { return ok; }
+  static DbResult success(int rows = -1) { return {true, {}, 0, rows}; }
+  static DbResult failure(const QString& message, int code = 0) { return {false, message, code, -1}; }
+};
+
+}  // namespace db

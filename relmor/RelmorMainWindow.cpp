@@ -1,0 +1,6 @@
+#include "RelmorMainWindow.h"
+
+RelmorMainWindow::RelmorMainWindow(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle(QStringLiteral("RELMOR"));
+  resize(640, 480);
+}

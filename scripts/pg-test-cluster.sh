@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# A throwaway PostgreSQL cluster on loopback for the tests, reached through psqlODBC.
+#   pg-test-cluster.sh start <work folder> <schema script>   prints the environment to export
+#   pg-test-cluster.sh stop <work folder>
+# PostgreSQL refuses to run as root: as root the server runs as the postgres system user.
+set -euo pipefail
+
+cmd="$1"
+work="$2"
+bindir="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n1)"
+as_pg() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
+
+if [ "$cmd" = stop ]; then
+  [ -d "$work/data" ] && as_pg "$bindir/pg_ctl" -D "$work/data" -m immediate stop >/dev/null 2>&1 || true
+  exit 0
+fi
+
+schema="$3"
+mkdir -p "$work/data" "$work/socket" "$work/odbc"
+[ "$(id -u)" -eq 0 ] && chown -R postgres:postgres "$work/data" "$work/socket"
+chmod 755 "$work"
+port=$(( 20000 + RANDOM % 20000 ))
+password="test-$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')"
+pwfile="$work/pwfile"
+echo "$password" > "$pwfile"
+[ "$(id -u)" -eq 0 ] && chown postgres "$pwfile"
+
+as_pg "$bindir/initdb" -D "$work/data" -U mrr --pwfile="$pwfile" -E UTF8 --locale=C.UTF-8 -A scram-sha-256 >/dev/null
+rm -f "$pwfile"
+as_pg "$bindir/pg_ctl" -D "$work/data" -l "$work/data/server.log" -w \
+  -o "-p $port -k $work/socket -c listen_addresses=127.0.0.1 -c fsync=off" start >/dev/null
+
+export PGPASSWORD="$password"
+psql -q -h 127.0.0.1 -p "$port" -U mrr -d postgres -c "create database mrrtest encoding 'UTF8' template template0" >/dev/null
+psql -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" -U mrr -d mrrtest -f "$schema" >/dev/null
+
+driver="$(ls /usr/lib/*/odbc/psqlodbcw.so 2>/dev/null | head -n1)"
+cat > "$work/odbc/odbcinst.ini" <<INI
+[PostgreSQL Unicode]
+Description=PostgreSQL ODBC driver (Unicode)
+Driver=$driver
+INI
+cat > "$work/odbc/odbc.ini" <<INI
+[mrrtest]
+Driver=PostgreSQL Unicode
+Servername=127.0.0.1
+Port=$port
+Database=mrrtest
+INI
+
+echo "export ODBCSYSINI=$work/odbc"
+echo "export ODBCINI=$work/odbc/odbc.ini"
+echo "export MRR_TEST_DSN=mrrtest"
+echo "export MRR_TEST_DSN_USER=mrr"
+echo "export MRR_TEST_DSN_PASSWORD=$password"

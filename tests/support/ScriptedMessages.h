@@ -1,0 +1,29 @@
+#pragma once
+// A message service for tests: records every message and answers from a prepared queue (Yes when
+// the queue is empty, unless told otherwise). Installed for the lifetime of the object.
+
+#include "common/ui/MessageService.h"
+
+#include <QList>
+#include <deque>
+
+class ScriptedMessages : public ui::MessageService {
+ public:
+  struct Guard;
+
+  ui::MsgAnswer show(QWidget* parent, const ui::Message& message) override;
+
+  QList<ui::Message> shown;
+  std::deque<ui::MsgAnswer> answers;
+  ui::MsgAnswer fallback = ui::MsgAnswer::Yes;
+
+  QStringList texts() const;
+};
+
+/// Installs a ScriptedMessages for a test's scope and restores the previous service afterwards.
+struct ScriptedMessages::Guard {
+  Guard();
+  ~Guard();
+  std::unique_ptr<ui::MessageService> previous;  // declared first: set while `messages` is made
+  ScriptedMessages& messages;
+};

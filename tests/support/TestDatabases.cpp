@@ -1,0 +1,30 @@
+#include "TestDatabases.h"
+
+#include <QCoreApplication>
+#include <QAtomicInt>
+
+QString engineName(TestEngine engine) { return engine == TestEngine::SQLite ? "SQLite" : "PostgreSQL"; }
+
+TestDatabase openTestDatabase(TestEngine engine, const QTemporaryDir& dir) {
+  TestDatabase out;
+  out.connection = std::make_unique<db::Connection>();
+  if (engine == TestEngine::SQLite) {
+    const db::DbResult r = out.connection->createFile(dir.filePath("test.db"));
+    if (!r) out.skipReason = "cannot create SQLite file: " + r.message;
+    return out;
+  }
+  const QString dsn = qEnvironmentVariable("MRR_TEST_DSN");
+  if (dsn.isEmpty()) {
+    out.skipReason = "MRR_TEST_DSN not set (no test server)";
+    return out;
+  }
+  const db::DbResult r = out.connection->openOdbc(dsn, qEnvironmentVariable("MRR_TEST_DSN_USER"),
+                                                  qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
+  if (!r) out.skipReason = "cannot open " + dsn + ": " + r.message;
+  return out;
+}
+
+QString uniqueTableName(const QString& stem) {
+  static QAtomicInt counter;
+  return QStringLiteral("%1_%2_%3").arg(stem).arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+}

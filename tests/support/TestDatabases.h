@@ -1,0 +1,26 @@
+#pragma once
+// The databases the data-layer tests run on: a fresh SQLite file, and the PostgreSQL data source
+// that the test script starts (MRR_TEST_DSN, MRR_TEST_DSN_USER, MRR_TEST_DSN_PASSWORD). Tests on the
+// server skip when those are not set.
+
+#include "common/db/Connection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+enum class TestEngine { SQLite, PostgreSQL };
+
+QString engineName(TestEngine engine);
+
+struct TestDatabase {
+  std::unique_ptr<db::Connection> connection;
+  QString skipReason;  // non-empty when the engine is not available here
+};
+
+/// Opens a database of the engine: a new SQLite file in dir (made from nothing, no tables), or the
+/// test data source.
+TestDatabase openTestDatabase(TestEngine engine, const QTemporaryDir& dir);
+
+/// A table name unique to this process and call, so tests on the shared server never collide.
+QString uniqueTableName(const QString& stem);

@@ -1,0 +1,6 @@
+#include "VeridaneMainWindow.h"
+
+VeridaneMainWindow::VeridaneMainWindow(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle(QStringLiteral("Veridane"));
+  resize(800, 600);
+}
