@@ -20,14 +20,30 @@ constexpr int kTermSize = 10;    // validity periods "Y.M"
 constexpr int kMethodSize = 50;  // glossary names (开采方式, 选矿方法, 资金来源)
 constexpr int kExplorationLicenceSize = 30;
 
-ColumnDef text(const QString& name, int size) { return {name, ColumnType::Text, size}; }
-ColumnDef memo(const QString& name) { return {name, ColumnType::Memo}; }
-ColumnDef integer(const QString& name) { return {name, ColumnType::Integer}; }
-ColumnDef longInt(const QString& name) { return {name, ColumnType::Long}; }
-ColumnDef single(const QString& name) { return {name, ColumnType::Single}; }
-ColumnDef dbl(const QString& name) { return {name, ColumnType::Double}; }
-ColumnDef date(const QString& name) { return {name, ColumnType::Date}; }
-ColumnDef boolean(const QString& name) { return {name, ColumnType::Boolean}; }
+ColumnDef text(const QString& name, int size) {
+  return {name, ColumnType::Text, size};
+}
+ColumnDef memo(const QString& name) {
+  return {name, ColumnType::Memo};
+}
+ColumnDef integer(const QString& name) {
+  return {name, ColumnType::Integer};
+}
+ColumnDef longInt(const QString& name) {
+  return {name, ColumnType::Long};
+}
+ColumnDef single(const QString& name) {
+  return {name, ColumnType::Single};
+}
+ColumnDef dbl(const QString& name) {
+  return {name, ColumnType::Double};
+}
+ColumnDef date(const QString& name) {
+  return {name, ColumnType::Date};
+}
+ColumnDef boolean(const QString& name) {
+  return {name, ColumnType::Boolean};
+}
 ColumnDef serialKey(const QString& name) {
   ColumnDef c{name, ColumnType::Long};
   c.notNull = true;
@@ -488,9 +504,13 @@ TableDef parameterTable() {
                   {}};
 }
 
-TableDef versionTable() { return TableDef{QStringLiteral("数据库参数"), {text(QStringLiteral("版本号"), 20)}, {}}; }
+TableDef versionTable() {
+  return TableDef{QStringLiteral("数据库参数"), {text(QStringLiteral("版本号"), 20)}, {}};
+}
 
-TableDef userTable() { return TableDef{QStringLiteral("系统用户"), {text(QStringLiteral("用户ID"), 50)}, {}}; }
+TableDef userTable() {
+  return TableDef{QStringLiteral("系统用户"), {text(QStringLiteral("用户ID"), 50)}, {}};
+}
 
 TableDef glossaryTable() {
   return TableDef{QStringLiteral("综合词表"),
@@ -518,11 +538,13 @@ TableDef mineralTable() {
 }
 
 TableDef mineralClassTable() {
-  return TableDef{QStringLiteral("矿类词表"), {longInt(QStringLiteral("代码")), text(QStringLiteral("矿类名称"), 50)}, {}};
+  return TableDef{
+      QStringLiteral("矿类词表"), {longInt(QStringLiteral("代码")), text(QStringLiteral("矿类名称"), 50)}, {}};
 }
 
 TableDef districtTable() {
-  return TableDef{QStringLiteral("行政区代码"), {text(QStringLiteral("代码"), 6), text(QStringLiteral("名称"), 50)}, {}};
+  return TableDef{
+      QStringLiteral("行政区代码"), {text(QStringLiteral("代码"), 6), text(QStringLiteral("名称"), 50)}, {}};
 }
 
 TableDef mapSheetTable() {
@@ -642,6 +664,8 @@ int declaredSize(const QString& tableName, const QString& columnName) {
   return column && column->type == ColumnType::Text ? column->size : 0;
 }
 
-QString currentSchemaVersion() { return QStringLiteral("CK3.5"); }
+QString currentSchemaVersion() {
+  return QStringLiteral("CK3.5");
+}
 
 }  // namespace db

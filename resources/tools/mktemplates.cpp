@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   for (const auto& t : templates) {
     const QString path = folder + "/" + QString::fromUtf8(t.file);
     QFile::remove(path);
-    const db::DbResult r = db::buildTemplateFile(path, t.kind, t.kind == db::SchemaKind::Mining ? seeds : QString());
+    const db::DbResult r = db::buildTemplateFile(path, t.kind, seeds);
     if (!r) {
       std::fprintf(stderr, "%s: %s\n", t.file, qPrintable(r.message));
       return 1;
