@@ -1,0 +1,24 @@
+#pragma once
+// The text primitive of the fee notices and statistics printouts: text at a position given in twips,
+// changing the printer font only when it differs from the one last set.
+
+#include <QString>
+
+class QPainter;
+
+/// The printer font last set and the current print position (gPrtFontName, gPrtFontSize,
+/// gPrtFontBold). A print job starts with a fresh state, so that its first call sets the font.
+struct PrinterTextState {
+  QString fontName;
+  float fontSize = 0;
+  bool bold = false;
+  double currentX = 0;  // twips
+  double currentY = 0;  // twips
+};
+
+/// Prints text with its top-left corner at (x, y), in twips from the page's origin, on a painter
+/// that draws in device units (no scaling transform). Sets the font (name through the font
+/// substitutions, size in points, bold) when any of the three differs from the state, then prints
+/// and moves the current position to the start of the next line, as the printer did.
+void PrintTextAt(QPainter& painter, PrinterTextState& state, const QString& fontName, float fontSize, bool bold,
+                 qint32 x, qint32 y, const QString& text);
