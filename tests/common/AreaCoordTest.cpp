@@ -95,8 +95,7 @@ TEST(AreaCoord, KindTestsDiffer) {
       {"1,1,1,4400000,39.54,,,,1,", CoordKind::Unknown, CoordKind::Plane, CoordKind::Geographic},
       {"1,1,1,5000,5000,,,,1,", CoordKind::Unknown, CoordKind::Plane, CoordKind::Plane},  // neither
       // Mixed points: the per-point test sees it, the first-point tests do not.
-      {"1,2,1,117.3,39.54,2,4400000,38500000,,,,1,", CoordKind::Unknown, CoordKind::Geographic,
-       CoordKind::Geographic},
+      {"1,2,1,117.3,39.54,2,4400000,38500000,,,,1,", CoordKind::Unknown, CoordKind::Geographic, CoordKind::Geographic},
   };
   for (const auto& c : cases) {
     const AreaCoord coord = AreaCoord::read(QString::fromUtf8(c.text));
@@ -124,11 +123,19 @@ TEST(AreaCoord, MissingLastNatureIsOptionalUnlessStrict) {
   EXPECT_EQ(AreaCoord::read(QStringLiteral("1,3,1,30,40,2,31,41,3,32,42,,,")).status(), ReadStatus::Truncated);
 }
 
+TEST(AreaCoord, TruncatedStringKeepsWhatWasRead) {
+  const AreaCoord coord = AreaCoord::read(QStringLiteral("2,3,1,30,40,2,31,41,3,32,42,,,,1,3,1,50,60,2,51,"));
+  EXPECT_EQ(coord.status(), ReadStatus::Truncated);
+  ASSERT_EQ(coord.blockCount(), 2);
+  EXPECT_EQ(coord.blocks()[1].points.size(), 1);
+  EXPECT_EQ(coord.firstPoint()->xText, "30");
+}
+
 TEST(AreaCoord, NatureDecidesCutOut) {
   const struct {
     const char* nature;
     bool cutOut;
-  } cases[] = {{"1", false}, {"-1", true}, {"", false}, {"abc", false}, {" -1 ", true},
+  } cases[] = {{"1", false},    {"-1", true},   {"", false},  {"abc", false}, {" -1 ", true},
                {"-0.4", false}, {"-0.6", true}, {"0", false}, {"-1x", false}};
   for (const auto& c : cases) {
     AreaBlock block;

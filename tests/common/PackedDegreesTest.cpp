@@ -25,8 +25,7 @@ TEST(PackedDegrees, ReadsPackedText) {
       {"abc", 0},
       {"117.3000abc", 117.5},  // the leading numeric part
   };
-  for (const auto& c : cases)
-    EXPECT_NEAR(DmsStr_To_Degree(QString::fromUtf8(c.text)), c.degrees, 1e-9) << c.text;
+  for (const auto& c : cases) EXPECT_NEAR(DmsStr_To_Degree(QString::fromUtf8(c.text)), c.degrees, 1e-9) << c.text;
 }
 
 TEST(PackedDegrees, WritesPackedTextWithTruncatedSeconds) {
@@ -37,9 +36,9 @@ TEST(PackedDegrees, WritesPackedTextWithTruncatedSeconds) {
       {117.5, "117.3000"},
       {39.9, "039.5400"},
       {5, "005.0000"},
-      {117 + 1 / 60.0, "117.0100"},                 // an exact minute is not written as 59 seconds
-      {117.5 + 59.9 / 3600, "117.3059"},            // 59.9 seconds are truncated, not rounded up
-      {117.506977778, "117.3025"},                  // hundredths of a second are lost
+      {117 + 1 / 60.0, "117.0100"},       // an exact minute is not written as 59 seconds
+      {117.5 + 59.9 / 3600, "117.3059"},  // 59.9 seconds are truncated, not rounded up
+      {117.506977778, "117.3025"},        // hundredths of a second are lost
       {1234.5, "1234.3000"},
   };
   for (const auto& c : cases) EXPECT_EQ(Degree_To_DmsStr(c.degrees), QString::fromUtf8(c.text)) << c.degrees;

@@ -23,7 +23,9 @@ QString rect(double north, double east, double w, double h, const QString& natur
       .arg(nature);
 }
 
-QString blocks(const QStringList& parts) { return QString::number(parts.size()) + u',' + parts.join(QString()); }
+QString blocks(const QStringList& parts) {
+  return QString::number(parts.size()) + u',' + parts.join(QString());
+}
 
 TEST(AreaComputation, NetAreaOfPlaneBlocks) {
   ScriptedMessages::Guard scripted;
@@ -38,10 +40,12 @@ TEST(AreaComputation, NetAreaOfPlaneBlocks) {
       {"overlap counted once", {rect(0, 0, 1000, 1000, "1"), rect(0, 500, 1000, 1000, "1")}, 1.5e6},
       {"empty and text natures count", {rect(0, 0, 1000, 1000, ""), rect(0, 2000, 1000, 1000, "abc")}, 2e6},
       {"cut-out half outside", {rect(0, 0, 1000, 1000, "1"), rect(500, 900, 200, 200, "-1")}, 1e6 - 2e4},
-      {"overlapping cut-outs", {rect(0, 0, 1000, 1000, "1"), rect(100, 100, 200, 200, "-1"),
-                                rect(200, 100, 200, 200, "-1")}, 1e6 - 6e4},
-      {"cut-out over two counted blocks", {rect(0, 0, 1000, 1000, "1"), rect(0, 1000, 1000, 1000, "1"),
-                                           rect(0, 900, 200, 1000, "-1")}, 2e6 - 2e5},
+      {"overlapping cut-outs",
+       {rect(0, 0, 1000, 1000, "1"), rect(100, 100, 200, 200, "-1"), rect(200, 100, 200, 200, "-1")},
+       1e6 - 6e4},
+      {"cut-out over two counted blocks",
+       {rect(0, 0, 1000, 1000, "1"), rect(0, 1000, 1000, 1000, "1"), rect(0, 900, 200, 1000, "-1")},
+       2e6 - 2e5},
   };
   for (const auto& c : cases) {
     LayerTplKind kind = LayerTplKind::Geographic;
@@ -53,20 +57,18 @@ TEST(AreaComputation, NetAreaOfPlaneBlocks) {
 
 TEST(AreaComputation, GeographicBlocksOnTheEllipsoid) {
   ScriptedMessages::Guard scripted;
-  const QString text =
-      QStringLiteral("2,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,,,,1,"
-                     "4,1,117.3020,39.5340,2,117.3040,39.5340,3,117.3040,39.5320,4,117.3020,39.5320,,,,-1,");
+  const QString text = QStringLiteral(
+      "2,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,,,,1,"
+      "4,1,117.3020,39.5340,2,117.3040,39.5340,3,117.3040,39.5320,4,117.3020,39.5320,,,,-1,");
   const auto ring = [](double w, double e, double s, double n) {
     return mapengine::Ring{{w, n}, {e, n}, {e, s}, {w, s}, {w, n}};
   };
-  const double outer = mapengine::Measure::ringArea(
-      ring(DmsStr_To_Degree(u"117.30"), DmsStr_To_Degree(u"117.31"), DmsStr_To_Degree(u"39.53"),
-           DmsStr_To_Degree(u"39.54")),
-      mapengine::ProjType::Geographic);
-  const double inner = mapengine::Measure::ringArea(
-      ring(DmsStr_To_Degree(u"117.3020"), DmsStr_To_Degree(u"117.3040"), DmsStr_To_Degree(u"39.5320"),
-           DmsStr_To_Degree(u"39.5340")),
-      mapengine::ProjType::Geographic);
+  const double outer = mapengine::Measure::ringArea(ring(DmsStr_To_Degree(u"117.30"), DmsStr_To_Degree(u"117.31"),
+                                                         DmsStr_To_Degree(u"39.53"), DmsStr_To_Degree(u"39.54")),
+                                                    mapengine::ProjType::Geographic);
+  const double inner = mapengine::Measure::ringArea(ring(DmsStr_To_Degree(u"117.3020"), DmsStr_To_Degree(u"117.3040"),
+                                                         DmsStr_To_Degree(u"39.5320"), DmsStr_To_Degree(u"39.5340")),
+                                                    mapengine::ProjType::Geographic);
   ASSERT_NEAR(outer, 1852.0 * 1852.0 * 0.767, 0.02 * outer);  // about one square minute at 39.9° N
   LayerTplKind kind = LayerTplKind::Plane;
   EXPECT_NEAR(Get_Cood_Area(text, nullptr, &kind), outer - inner, 1e-6 * outer);
@@ -103,8 +105,8 @@ TEST(AreaComputation, EmptyUnclosedAndIncompleteStrings) {
 
   // A later block of two points is reported and adds nothing.
   scripted.messages.shown.clear();
-  const QString twoBlocks =
-      blocks({rect(0, 0, 1000, 1000, "1")}).replace(0, 1, u'2') + QStringLiteral("2,1,4420000,38600000,2,4421000,38600000,,,,1,");
+  const QString twoBlocks = blocks({rect(0, 0, 1000, 1000, "1")}).replace(0, 1, u'2') +
+                            QStringLiteral("2,1,4420000,38600000,2,4421000,38600000,,,,1,");
   EXPECT_NEAR(Get_Cood_Area(twoBlocks), 1e6, 1e-3);
   EXPECT_EQ(scripted.messages.texts(), QStringList{"坐标数据存在不闭合图形!"});
 

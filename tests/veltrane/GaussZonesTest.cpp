@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 constexpr double kNorthing = 4420000;  // about 39.9° N
@@ -29,8 +31,8 @@ TEST(GaussZones, ZoneAndCentralMeridianFromTheMillions) {
 }
 
 TEST(GaussZones, WidthGivenByTheCaller) {
-  // A 3-degree Y read as a 6-degree zone takes the central meridian 38 × 6 − 3 = 225.
-  EXPECT_NEAR(Trans_XY_To_LB(6, kNorthing, 38500000).x, 225, 1e-9);
+  // A 3-degree Y read as a 6-degree zone takes the central meridian 38 × 6 − 3 = 225 (−135).
+  EXPECT_NEAR(std::remainder(Trans_XY_To_LB(6, kNorthing, 38500000).x - 225, 360), 0, 1e-9);
   EXPECT_NEAR(Trans_XY_To_LB(3, kNorthing, 38500000).x, 114, 1e-9);
   EXPECT_NEAR(Trans_XY_To_LB(1.5, kNorthing, 75500000).x, 112.5, 1e-9);
   EXPECT_NEAR(Trans_XY_To_LB(6, kNorthing, 20500000).x, 117, 1e-9);
@@ -91,8 +93,9 @@ TEST(GaussZones, UnifyLeavesSingleZoneStringsAlone) {
   LayerTplKind kind = LayerTplKind::Plane;
   EXPECT_EQ(Unify_Cood_Zone(QStringLiteral("1,3,1,117.3,39.54,2,117.31,39.54,3,117.31,39.53,,,,1,"), &kind), "1");
   EXPECT_EQ(kind, LayerTplKind::Geographic);
-  EXPECT_EQ(Unify_Cood_Zone(QStringLiteral("1,3,1,4420000,38500000,2,4420100,38500000,3,4420100,38500100,,,,1,"), &kind),
-            "1");
+  EXPECT_EQ(
+      Unify_Cood_Zone(QStringLiteral("1,3,1,4420000,38500000,2,4420100,38500000,3,4420100,38500100,,,,1,"), &kind),
+      "1");
   EXPECT_EQ(kind, LayerTplKind::Plane);
   EXPECT_TRUE(scripted.messages.shown.isEmpty());
 

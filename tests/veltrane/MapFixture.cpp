@@ -51,6 +51,7 @@ int MapFixture::entityCount(const QString& layer) {
 }
 
 QString geographicBlockString(const QString& nature) {
-  return QStringLiteral("1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,") +
+  return QStringLiteral(
+             "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,") +
          nature + u',';
 }

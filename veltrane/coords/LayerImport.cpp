@@ -1,0 +1,110 @@
+#include "veltrane/coords/LayerImport.h"
+
+#include "common/db/Connection.h"
+#include "common/helpers/FieldHelpers.h"
+#include "common/helpers/TextHelpers.h"
+#include "common/runtime/VbFormat.h"
+#include "common/ui/MessageService.h"
+#include "mapengine/MapLibrary.h"
+#include "veltrane/coords/MapLayers.h"
+#include "veltrane/coords/ProjectFigures.h"
+
+#include <vector>
+
+namespace {
+
+const QString kPlanningLayer = QStringLiteral("国家规划区域");
+constexpr int kProgressLimit = 32767;
+
+void showPlain(QWidget* parent, const QString& text) {
+  ui::MessageService::instance().show(parent,
+                                      {text, QString(), ui::MsgIcon::None, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
+}
+
+void refresh(ImportProgress* progress) {
+  if (progress) progress->refresh();
+}
+
+void advance(ImportProgress* progress) {
+  if (!progress) return;
+  if (progress->value() + 1 < progress->maximum()) progress->setValue(progress->value() + 1);
+  progress->refresh();
+}
+
+// Draws the figure of one registration row; its attribute row (OID, 申请序号) is added to rows.
+void importRow(MapContext& context, const db::Record& row, const QString& layerName, ImportProgress* progress,
+               std::vector<QVariantList>& rows) {
+  const double kind = layerName == kPlanningLayer ? 100 : row.number(QStringLiteral("项目类型"));
+  if (kind <= 0) return;
+  if (row.isNull(QStringLiteral("申请序号"))) {
+    showPlain(context.parent, QStringLiteral("导入失败,申请序号为 NULL"));
+    refresh(progress);
+    return;
+  }
+  const double sqxh = row.number(QStringLiteral("申请序号"));
+  const QString coordText = FieldText(row, QStringLiteral("区域坐标"));
+  if (TrimBlanks(coordText).isEmpty()) {
+    ui::critical(context.parent,
+                 QStringLiteral("申请序号:") + vb::str(sqxh) + QStringLiteral(",无坐标数据！") +
+                     QStringLiteral("\n\r") + QStringLiteral("请检查该矿区坐标数据后，重新进行数据导入！"),
+                 QStringLiteral("错误"));
+    refresh(progress);
+    return;
+  }
+  const DrawResult drawn = Draw_CoodEntity(*context.library, coordText, layerName);
+  if (drawn.isDrawn()) {
+    rows.push_back({drawn.oid, TrimBlanks(vb::str(sqxh))});
+  } else if (drawn.status != DrawStatus::NoCoordinates) {
+    showPlain(context.parent, QStringLiteral("导入失败,申请序号=") + vb::str(sqxh) + u'\n' + drawn.message);
+    refresh(progress);
+  }
+}
+
+bool fail(MapContext& context, const QString& message) {
+  ui::critical(context.parent, message, QStringLiteral("错误"));
+  return false;
+}
+
+}  // namespace
+
+bool Import_TableToLayer(MapContext& context, const db::Recordset& rows, const QString& layerName,
+                         ImportProgress* progress) {
+  if (!isRegistrationLayer(layerName)) return fail(context, QStringLiteral("地理底图上缺少[%1]图层！").arg(layerName));
+  db::Connection& mapDb = *context.mapDb;
+  {
+    db::Transaction transaction(mapDb);
+    mapengine::MapLibrary::Batch batch(*context.library);
+    db::DbResult result = transaction.started() ? mapDb.execute(QStringLiteral("delete from %1").arg(layerName))
+                                                : transaction.startResult();
+    if (!result) return fail(context, QStringLiteral("图形属性表写入失败：%1").arg(result.message));
+    if (rows.rowCount() > 0 && progress) {
+      progress->start(qMin(rows.rowCount(), kProgressLimit));
+      progress->refresh();
+    }
+    mapengine::MapLayer layer = Renew_Maplayer(context, layerName);
+    if (!layer.isValid()) {
+      if (progress) progress->finish();
+      return fail(context, QStringLiteral("图层[%1]重建失败！").arg(layerName));
+    }
+    const mapengine::MapTemplate tpl = context.library->templateById(layer.templateId());
+    layer.bindAttributeTable(tpl.isValid() ? tpl.name : QString(), layerName);
+
+    std::vector<QVariantList> attributeRows;
+    for (const db::Record& row : rows) {
+      importRow(context, row, layerName, progress, attributeRows);
+      advance(progress);
+    }
+    if (progress) progress->finish();
+
+    if (!attributeRows.empty())
+      result =
+          mapDb.executeMany(QStringLiteral("insert into %1 (OID,申请序号) values (?,?)").arg(layerName), attributeRows);
+    if (!result) return fail(context, QStringLiteral("图形属性表写入失败：%1").arg(result.message));
+    if (const mapengine::MapError error = batch.commit(); error != mapengine::MapError::None)
+      return fail(context, QStringLiteral("图形写入图库失败：%1").arg(mapengine::describe(error)));
+    result = transaction.commit();
+    if (!result) return fail(context, QStringLiteral("图形属性表写入失败：%1").arg(result.message));
+  }
+  finishFigureChange(context);
+  return true;
+}

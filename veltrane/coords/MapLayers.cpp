@@ -1,0 +1,94 @@
+#include "veltrane/coords/MapLayers.h"
+
+#include "common/helpers/TextHelpers.h"
+#include "mapengine/EmptyLibrary.h"
+#include "mapengine/MapLibrary.h"
+
+using mapengine::EntityType;
+using mapengine::LayerStorage;
+using mapengine::MapLayer;
+using mapengine::ProjType;
+
+namespace {
+
+const QString kPlaneTemplate = mapengine::EmptyLibrary::planeTemplateLayer();
+const QString kGeographicTemplate = mapengine::EmptyLibrary::geographicTemplateLayer();
+const QString kProvinceLayer = QStringLiteral("省行政区");
+
+QString templateLayerName(const MapContext& context, MapView* view) {
+  if (view && view->isMapWindow()) {
+    const auto province = view->layerConfigs().config(kProvinceLayer);
+    return province && !province->name.isEmpty() ? kProvinceLayer : kGeographicTemplate;
+  }
+  return context.layerTplKind == LayerTplKind::Plane ? kPlaneTemplate : kGeographicTemplate;
+}
+
+LayerStorage storageFor(const mapengine::MapLibrary& library, const QString& name) {
+  const MapLayer existing = library.layer(name);
+  if (existing.isValid()) return existing.storage();
+  return isRegistrationLayer(name) ? LayerStorage::Persistent : LayerStorage::Memory;
+}
+
+}  // namespace
+
+bool isRegistrationLayer(const QString& name) {
+  return mapengine::EmptyLibrary::registrationLayers().contains(name);
+}
+
+MapLayer Create_Maplayer(MapContext& context, const QString& name, EntityType kind, MapView* view) {
+  mapengine::MapLibrary& library = *context.library;
+  const MapLayer tpl = library.layer(templateLayerName(context, view));
+  const ProjType projType = tpl.isValid() ? tpl.projType() : ProjType::Geographic;
+  const double mapScale = tpl.isValid() ? tpl.mapScale() : 0;
+  const LayerStorage storage = storageFor(library, name);
+
+  // One write: a refused creation leaves the old layer and its configuration entry in place.
+  mapengine::MapLibrary::Batch batch(library);
+  if (view) view->layerConfigs().remove(name);
+  library.deleteLayer(name);
+  if (library.createLayer(name, kind, mapScale, storage) != mapengine::MapError::None) return {};
+  MapLayer layer = library.layer(name);
+  layer.setTitle(TrimBlanks(name));
+  if (view) view->layerConfigs().create(name);
+  layer.setProjType(projType);
+  layer.setMapScale(mapScale);
+  if (batch.commit() != mapengine::MapError::None) return {};
+  return layer;
+}
+
+MapLayer Renew_Maplayer(MapContext& context, const QString& name) {
+  MapView* view = context.mapWindow();
+  std::optional<mapengine::LayerConfig> kept;
+  int keptPosition = -1;
+  if (view) {
+    kept = view->layerConfigs().config(name);
+    keptPosition = view->layerConfigs().position(name);
+  }
+  MapLayer layer = Create_Maplayer(context, name, EntityType::Area, view);
+  if (view && kept && layer.isValid()) {
+    mapengine::CompoundMap& configs = view->layerConfigs();
+    configs.move(configs.position(name), keptPosition);
+    configs.setStyle(name, kept->style);
+  }
+  return layer;
+}
+
+void Reset_TempMaplayers(MapContext& context) {
+  static const QStringList temporary{QStringLiteral("Celiang"),       QStringLiteral("areaceliang"),
+                                     QStringLiteral("BB1"),           QStringLiteral("PolyORCircle"),
+                                     QStringLiteral("Note"),          QStringLiteral("查重临时层"),
+                                     QStringLiteral("ReadFileToSeek")};
+  MapView* view = context.mapWindow();
+  for (const QString& name : temporary) {
+    if (view) view->layerConfigs().remove(name);
+    context.library->deleteLayer(name);
+  }
+  Renew_Maplayer(context, QStringLiteral("勘探申请"));
+  Renew_Maplayer(context, QStringLiteral("临时项目"));
+}
+
+bool finishFigureChange(MapContext& context) {
+  Reset_TempMaplayers(context);
+  if (MapView* view = context.mapWindow()) view->refresh();
+  return context.library->commit() == mapengine::MapError::None;
+}

@@ -1,0 +1,5 @@
+#include "veltrane/coords/MapView.h"
+
+EngineMapView::EngineMapView(int libraryHandle, const QString& mapName, bool mapWindow) : mMapWindow(mapWindow) {
+  if (mMap.attach(libraryHandle)) mMap.open(mapName);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The figure of one case in the registration layer named like its table, tied to the case by a row
+// (OID, 申请序号 as text) of the attribute table of the same name. A figure and its row are written
+// and removed together: no row without a figure. Every change ends with the temporary layers
+// cleared, the map window redrawn and the library committed.
+
+#include "veltrane/coords/MapContext.h"
+
+#include <QString>
+
+enum class ProjectMapStatus {
+  Written,   // the new figure and its row are stored (the old ones, if any, are gone)
+  NoFigure,  // the case has no coordinates: no figure and no row (an old figure was removed)
+  Declined,  // the user kept the existing figure: nothing changed
+  Refused,   // the coordinates make no sound figure: reported, nothing changed
+  Failed     // the case, the layer or a database refused: reported, nothing changed
+};
+
+struct ProjectMapResult {
+  ProjectMapStatus status = ProjectMapStatus::Failed;
+  qint64 oid = 0;   // the new figure (Written)
+  QString message;  // Refused and Failed: what was shown
+
+  bool isStored() const { return status == ProjectMapStatus::Written || status == ProjectMapStatus::NoFigure; }
+};
+
+/// Writes the figure of case 申请序号 of a registration table (采矿申请登记, 采矿申请受理, 划定矿区范围,
+/// 国家规划区域) from its 区域坐标 into the layer of that name. When the case has a figure already, asks
+/// "该项目图形已存在，是否覆盖？" first. For 采矿申请登记 (a completed new registration) the case's
+/// figure and row leave 采矿申请受理. Refusals and failures are shown to the user here.
+ProjectMapResult Write_ProjectMap(MapContext& context, const QString& table, qint64 sqxh);
+
+/// Removes the figure of case 申请序号 from the layer named like the table, with its members and its
+/// attribute row. True when done (also when the case had none); false after showing a failure.
+bool Delete_ProjectMap(MapContext& context, const QString& table, qint64 sqxh);
