@@ -1,2 +1,33 @@
 #pragma once
-// Helpers shared by the benchmarks.
+// Helpers shared by the benchmarks: a scratch folder for the process, the empty register template,
+// and a main() body that sets up Qt before the benchmarks run.
+
+#include "common/db/DbError.h"
+
+#include <QString>
+
+namespace bench {
+
+/// A folder for the scratch files of this process (under the system's temporary folder), made on
+/// first use and removed with everything in it when the process ends.
+QString scratchFolder();
+
+/// A path in the scratch folder that no earlier call of this process has given: stem, a running
+/// number and the suffix ("register.mdb" gives "register-1.mdb", "register-2.mdb", ...). The file
+/// is not created.
+QString scratchFile(const QString& fileName);
+
+/// The empty mining-right register 采矿权.SYS of a staged program folder: MRR_STAGE_DIR, then the
+/// program folder (MRR_PROGRAM_DIR or the executable's folder), then ../stage beside the executable
+/// (the layout of a build tree). When none holds it, one is made once in the scratch folder from the
+/// declared schema, without the seed rows of the code tables.
+QString templateFile();
+
+/// Copies the template to path; fails when path exists or the template cannot be had.
+db::DbResult copyTemplate(const QString& path);
+
+/// The body of a benchmark program's main(): a QCoreApplication (the SQL drivers need one), then
+/// Google Benchmark's own argument handling and run. Returns the exit code.
+int runBenchmarks(int argc, char** argv);
+
+}  // namespace bench

@@ -44,6 +44,12 @@ ColumnDef date(const QString& name) {
 ColumnDef boolean(const QString& name) {
   return {name, ColumnType::Boolean};
 }
+// A licence-number column that screens look rows up by.
+ColumnDef licenceLookup(const QString& name) {
+  ColumnDef c{name, ColumnType::Text, kLicenceSize};
+  c.indexed = true;
+  return c;
+}
 ColumnDef serialKey(const QString& name) {
   ColumnDef c{name, ColumnType::Long};
   c.notNull = true;
@@ -70,8 +76,8 @@ std::vector<ColumnDef> registerColumns() {
   std::vector<ColumnDef> c;
   append(c, {
                 serialKey(QStringLiteral("申请序号")),
-                text(QStringLiteral("许可证号"), kLicenceSize),
-                text(QStringLiteral("项目档案号"), kLicenceSize),
+                licenceLookup(QStringLiteral("许可证号")),
+                licenceLookup(QStringLiteral("项目档案号")),
                 integer(QStringLiteral("项目类型")),
                 text(QStringLiteral("申请人"), kHolderSize),
                 text(QStringLiteral("电话"), kPhoneSize),

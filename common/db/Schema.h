@@ -29,7 +29,8 @@ struct ColumnDef {
   ColumnType type = ColumnType::Text;
   int size = 0;       // declared size of Text columns; 0 for other types
   bool notNull = false;
-  bool unique = false;  // a unique index on this column alone
+  bool unique = false;   // a unique index on this column alone
+  bool indexed = false;  // a plain index on this column alone (lookups by it), when not unique
 };
 
 struct TableDef {

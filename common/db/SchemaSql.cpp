@@ -51,8 +51,12 @@ QString createTableSql(const TableDef& table, Dialect dialect) {
 QStringList createIndexSql(const TableDef& table, Dialect) {
   QStringList out;
   int n = 0;
-  for (const ColumnDef& c : table.columns)
-    if (c.unique) out << QStringLiteral("create unique index ux_%1_%2 on %3 (%4)").arg(table.name).arg(++n).arg(table.name, c.name);
+  for (const ColumnDef& c : table.columns) {
+    if (c.unique)
+      out << QStringLiteral("create unique index ux_%1_%2 on %3 (%4)").arg(table.name).arg(++n).arg(table.name, c.name);
+    else if (c.indexed)
+      out << QStringLiteral("create index ix_%1_%2 on %3 (%4)").arg(table.name).arg(++n).arg(table.name, c.name);
+  }
   return out;
 }
 

@@ -1,0 +1,81 @@
+#include "BenchSupport.h"
+
+#include "common/db/TemplateBuilder.h"
+#include "common/runtime/ProgramFolder.h"
+
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <atomic>
+#include <cstdio>
+
+namespace bench {
+
+namespace {
+
+const QString kTemplateName = QStringLiteral("采矿权.SYS");
+
+QString existingTemplate() {
+  QStringList candidates;
+  const QString stage = qEnvironmentVariable("MRR_STAGE_DIR");
+  if (!stage.isEmpty()) candidates << QDir(stage).filePath(kTemplateName);
+  candidates << ProgramFolder::filePath(kTemplateName);
+  if (QCoreApplication::instance())
+    candidates << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../stage/") + kTemplateName);
+  for (const QString& path : candidates)
+    if (QFileInfo(path).isFile()) return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  return {};
+}
+
+}  // namespace
+
+QString scratchFolder() {
+  static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/mrr-bench-XXXXXX"));
+  return folder.path();
+}
+
+QString scratchFile(const QString& fileName) {
+  static std::atomic<int> counter{0};
+  const QFileInfo info(fileName);
+  const QString name = QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(++counter).arg(info.suffix());
+  return QDir(scratchFolder()).filePath(name);
+}
+
+QString templateFile() {
+  static const QString path = [] {
+    QString found = existingTemplate();
+    if (!found.isEmpty()) return found;
+    const QString made = QDir(scratchFolder()).filePath(kTemplateName);
+    if (const db::DbResult r = db::buildTemplateFile(made, db::SchemaKind::Mining, {}); !r) {
+      std::fprintf(stderr, "cannot make the register template: %s\n", qPrintable(r.message));
+      return QString();
+    }
+    return made;
+  }();
+  return path;
+}
+
+db::DbResult copyTemplate(const QString& path) {
+  const QString source = templateFile();
+  if (source.isEmpty()) return db::DbResult::failure(QStringLiteral("no register template"));
+  if (QFileInfo::exists(path)) return db::DbResult::failure(QStringLiteral("文件已存在: %1").arg(path));
+  if (!QFile::copy(source, path))
+    return db::DbResult::failure(QStringLiteral("cannot copy %1 to %2").arg(source, path));
+  // A copy of a read-only staged file stays read-only; the copy is written to.
+  QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+  return db::DbResult::success();
+}
+
+int runBenchmarks(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace bench
