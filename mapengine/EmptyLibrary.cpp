@@ -1,0 +1,161 @@
+#include "mapengine/EmptyLibrary.h"
+
+#include "mapengine/AttributeDatabase.h"
+#include "mapengine/GdalHandles.h"
+#include "mapengine/LibraryAccess.h"
+#include "mapengine/LibraryCatalog.h"
+#include "mapengine/MapLibrary.h"
+#include "mapengine/WriteScope.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace mapengine::EmptyLibrary {
+
+namespace {
+
+constexpr double kRegisterScale = 50000;
+constexpr double kDistrictScale = 250000;
+
+struct ConfigSpec {
+  QString name;
+  QColor line;
+  QColor fill;
+  int fillStyle;
+};
+
+LayerConfig configOf(const ConfigSpec& spec) {
+  LayerConfig config;
+  config.name = spec.name;
+  config.style.lineColour = spec.line;
+  config.style.fillColour = spec.fill;
+  config.style.fillStyle = spec.fillStyle;
+  config.style.showFill = spec.fillStyle != 0;
+  return config;
+}
+
+/// The layer configurations of the two compound maps, top (position 0) first. The map window's
+/// temporary layers 勘探申请 and 临时项目 have their places from the start.
+QVector<LayerConfig> rightsMapConfigs() {
+  const QColor none(255, 255, 255);
+  return {configOf({QStringLiteral("勘探申请"), QColor(255, 0, 0), QColor(255, 255, 0), 1}),
+          configOf({QStringLiteral("临时项目"), QColor(255, 0, 0), QColor(255, 200, 0), 1}),
+          configOf({QStringLiteral("采矿申请受理"), QColor(0, 0, 255), QColor(200, 220, 255), 1}),
+          configOf({QStringLiteral("采矿申请登记"), QColor(200, 0, 0), QColor(255, 220, 220), 1}),
+          configOf({QStringLiteral("划定矿区范围"), QColor(0, 128, 0), QColor(210, 255, 210), 1}),
+          configOf({QStringLiteral("国家规划区域"), QColor(160, 0, 160), none, 0}),
+          configOf({QStringLiteral("县行政区"), QColor(128, 128, 128), none, 0}),
+          configOf({QStringLiteral("地区级行政区"), QColor(96, 96, 96), none, 0}),
+          configOf({QStringLiteral("省行政区"), QColor(64, 64, 64), none, 0})};
+}
+
+QVector<LayerConfig> projectMapConfigs() {
+  return {configOf({geographicTemplateLayer(), QColor(200, 0, 0), QColor(255, 220, 220), 1}),
+          configOf({planeTemplateLayer(), QColor(0, 0, 255), QColor(255, 255, 255), 0})};
+}
+
+bool createLayer(MapLibrary& library, const QString& name, ProjType projType, double scale) {
+  if (library.createLayer(name, EntityType::Area, scale) != MapError::None) return false;
+  MapLayer layer = library.layer(name);
+  return layer.setProjType(projType) == MapError::None && layer.setTitle(name) == MapError::None;
+}
+
+bool bindTable(MapLibrary& library, const QString& name) {
+  return library.layer(name).bindAttributeTable({}, name) == MapError::None;
+}
+
+bool fillLibrary(MapLibrary& library) {
+  for (auto [name, kind] : {std::pair{"Tp_Polymap", EntityType::Area}, std::pair{"Tp_Linemap", EntityType::Line},
+                            std::pair{"Tp_Nodemap", EntityType::Point}})
+    if (!library.createLayerTemplate(QString::fromLatin1(name), kind)) return false;
+  if (!createLayer(library, planeTemplateLayer(), ProjType::GaussPlane, kRegisterScale)) return false;
+  for (const QString& name : registrationLayers())
+    if (!createLayer(library, name, ProjType::Geographic, kRegisterScale) || !bindTable(library, name)) return false;
+  for (const QString& name : districtLayers())
+    if (!createLayer(library, name, ProjType::Geographic, kDistrictScale) || !bindTable(library, name)) return false;
+  LibraryState* state = LibraryAccess::state(library);
+  for (auto [mapName, configs] :
+       {std::pair{rightsMap(), rightsMapConfigs()}, std::pair{projectMap(), projectMapConfigs()}}) {
+    if (library.createCompoundMap(mapName) != MapError::None) return false;
+    MapRecord* map = state->mapByName(mapName);
+    WriteScope scope(*state);
+    map->configs = configs;
+    if (!Catalog::saveMapConfigs(*state, *map) || scope.commit() != MapError::None) return false;
+  }
+  return true;
+}
+
+bool createAttributeTables(const QString& path) {
+  AttributeDatabase db;
+  if (db.open(path, true) != MapError::None || !db.begin()) return false;
+  bool ok = db.createOverlapTable() == MapError::None;
+  for (const QString& name : registrationLayers()) ok = ok && db.createLayerTable(name) == MapError::None;
+  for (const QString& name : districtLayers()) ok = ok && db.createDistrictTable(name) == MapError::None;
+  if (ok && db.commit()) return true;
+  db.rollback();
+  return false;
+}
+
+bool createGeoPackage(const QString& path) {
+  registerGdalDrivers();
+  GdalErrorScope quiet;
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GPKG");
+  if (!driver) return false;
+  GdalDatasetPtr file(driver->Create(path.toUtf8().constData(), 0, 0, 0, GDT_Unknown, nullptr));
+  if (!file || file->StartTransaction() != OGRERR_NONE) return false;
+  if (!Catalog::createSchema(file.get())) {
+    file->RollbackTransaction();
+    return false;
+  }
+  return file->CommitTransaction() == OGRERR_NONE;
+}
+
+}  // namespace
+
+QStringList registrationLayers() {
+  return {QStringLiteral("采矿申请登记"), QStringLiteral("采矿申请受理"), QStringLiteral("划定矿区范围"),
+          QStringLiteral("国家规划区域")};
+}
+
+QStringList districtLayers() {
+  return {QStringLiteral("省行政区"), QStringLiteral("地区级行政区"), QStringLiteral("县行政区")};
+}
+
+QString planeTemplateLayer() {
+  return QStringLiteral("申请");
+}
+
+QString geographicTemplateLayer() {
+  return QStringLiteral("采矿申请登记");
+}
+
+QString projectMap() {
+  return QStringLiteral("项目范围");
+}
+
+QString rightsMap() {
+  return QStringLiteral("矿业权图");
+}
+
+MapError create(const QString& path) {
+  const QString attributePath = MapLibrary::attributeDatabasePathFor(path);
+  if (QFileInfo::exists(path) || QFileInfo::exists(attributePath)) return MapError::AlreadyExists;
+  bool ok = createGeoPackage(path);
+  if (ok) {
+    MapLibrary library;
+    ok = library.open(path) == MapError::None;
+    if (ok) {
+      MapLibrary::Batch batch(library);
+      ok = fillLibrary(library) && batch.commit() == MapError::None;
+    }
+  }
+  ok = ok && createAttributeTables(attributePath);
+  if (!ok) {
+    QFile::remove(path);
+    QFile::remove(attributePath);
+    return MapError::StorageFailed;
+  }
+  return MapError::None;
+}
+
+}  // namespace mapengine::EmptyLibrary

@@ -1,0 +1,20 @@
+#pragma once
+// Creation and removal of layers inside a write (persistent ones as feature tables of the file,
+// memory ones in the memory dataset), shared by the library and the layer operations.
+
+#include "mapengine/LibraryState.h"
+#include "mapengine/WriteScope.h"
+
+namespace mapengine::LayerStore {
+
+/// None for a usable layer name; InvalidName for an empty one or one reserved for the file.
+MapError checkName(const QString& name);
+/// Creates an empty layer; nullptr with *error set (InvalidName, AlreadyExists, StorageFailed).
+LayerRecord* create(LibraryState& state, WriteScope& scope, const QString& name, EntityType kind, double mapScale,
+                    LayerStorage storage, MapError* error);
+/// Removes a layer with all its entities; false when the file refused.
+bool drop(LibraryState& state, WriteScope& scope, qint64 layerId);
+/// Writes a changed persistent layer's settings (memory layers need no write).
+bool save(LibraryState& state, WriteScope& scope, const LayerRecord& before, const LayerRecord& after);
+
+}  // namespace mapengine::LayerStore

@@ -1,0 +1,366 @@
+#include "mapengine/LibraryCatalog.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <tuple>
+
+namespace mapengine::Catalog {
+
+namespace {
+
+constexpr char kLibrary[] = "mapengine_library";
+constexpr char kLayers[] = "mapengine_layers";
+constexpr char kEntities[] = "mapengine_entities";
+constexpr char kTemplates[] = "mapengine_templates";
+constexpr char kMaps[] = "mapengine_maps";
+constexpr char kMapLayers[] = "mapengine_map_layers";
+constexpr char kFormat[] = "mapengine-1";
+
+// Fixed rows of the library table.
+constexpr GIntBig kFormatRow = 1;
+constexpr GIntBig kNextOidRow = 2;
+constexpr GIntBig kNextLayerIdRow = 3;
+
+struct FieldSpec {
+  const char* name;
+  OGRFieldType type;
+};
+
+bool createTable(GDALDataset* file, const char* name, std::initializer_list<FieldSpec> fields) {
+  char** options = nullptr;
+  options = CSLSetNameValue(options, "FID", "id");
+  OGRLayer* table = file->CreateLayer(name, nullptr, wkbNone, options);
+  CSLDestroy(options);
+  if (!table) return false;
+  for (const FieldSpec& spec : fields) {
+    OGRFieldDefn field(spec.name, spec.type);
+    if (table->CreateField(&field) != OGRERR_NONE) return false;
+  }
+  return true;
+}
+
+QString text(const OGRFeature& feature, const char* field) {
+  return QString::fromUtf8(feature.GetFieldAsString(field));
+}
+
+bool writeRow(OGRLayer* table, OGRFeature* feature, bool isNew) {
+  if (!table) return false;
+  return (isNew ? table->CreateFeature(feature) : table->SetFeature(feature)) == OGRERR_NONE;
+}
+
+bool deleteRow(OGRLayer* table, GIntBig fid) {
+  if (!table) return false;
+  const OGRErr error = table->DeleteFeature(fid);
+  return error == OGRERR_NONE || error == OGRERR_NON_EXISTING_FEATURE;
+}
+
+bool writeValue(OGRLayer* table, GIntBig row, const char* key, const QString& value, bool isNew) {
+  OgrFeaturePtr feature(OGRFeature::CreateFeature(table->GetLayerDefn()));
+  feature->SetFID(row);
+  feature->SetField("key", key);
+  feature->SetField("value", value.toUtf8().constData());
+  return writeRow(table, feature.get(), isNew);
+}
+
+QString bindingsText(const QMap<QString, TableBinding>& bindings) {
+  QJsonObject json;
+  for (auto it = bindings.begin(); it != bindings.end(); ++it)
+    json.insert(it.key(), QJsonObject{{"table", it.value().table}, {"key", it.value().keyField}});
+  return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
+}
+
+QMap<QString, TableBinding> bindingsOf(const QString& text) {
+  QMap<QString, TableBinding> bindings;
+  const QJsonObject json = QJsonDocument::fromJson(text.toUtf8()).object();
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    const QJsonObject entry = it.value().toObject();
+    bindings.insert(it.key(), {entry.value("table").toString(), entry.value("key").toString()});
+  }
+  return bindings;
+}
+
+MapError loadLibraryRows(LibraryState& state) {
+  OGRLayer* table = state.catalogTable(kLibrary);
+  if (!table) return MapError::NotALibrary;
+  bool formatSeen = false;
+  table->ResetReading();
+  while (OgrFeaturePtr row{table->GetNextFeature()}) {
+    const QString key = text(*row, "key");
+    const QString value = text(*row, "value");
+    if (key == QLatin1String("format")) formatSeen = value == QLatin1String(kFormat);
+    if (key == QLatin1String("next_oid")) state.nextOid = std::max<qint64>(1, value.toLongLong());
+    if (key == QLatin1String("next_layer_id")) state.nextLayerId = std::max<qint64>(1, value.toLongLong());
+  }
+  state.storedNextOid = state.nextOid;
+  state.storedNextLayerId = state.nextLayerId;
+  return formatSeen ? MapError::None : MapError::NotALibrary;
+}
+
+MapError loadLayers(LibraryState& state) {
+  OGRLayer* table = state.catalogTable(kLayers);
+  if (!table) return MapError::Damaged;
+  table->ResetReading();
+  while (OgrFeaturePtr row{table->GetNextFeature()}) {
+    LayerRecord layer;
+    layer.id = row->GetFID();
+    layer.name = text(*row, "name");
+    layer.kind = EntityType(row->GetFieldAsInteger("kind"));
+    layer.projType = ProjType(row->GetFieldAsInteger("proj_type"));
+    layer.mapScale = row->GetFieldAsDouble("map_scale");
+    layer.templateId = row->GetFieldAsInteger64("template_id");
+    layer.title = text(*row, "title");
+    layer.legendHidden = row->GetFieldAsInteger("legend_hidden") != 0;
+    layer.bindings = bindingsOf(text(*row, "bindings"));
+    layer.ogr = state.file->GetLayerByName(layer.name.toUtf8().constData());
+    if (!layer.ogr) return MapError::Damaged;
+    state.nextLayerId = std::max(state.nextLayerId, layer.id + 1);
+    state.layers.emplace(layer.id, std::move(layer));
+  }
+  return MapError::None;
+}
+
+MapError loadEntities(LibraryState& state) {
+  OGRLayer* table = state.catalogTable(kEntities);
+  if (!table) return MapError::Damaged;
+  std::vector<std::tuple<qint64, int, qint64>> members;  // parent, ordinal, member
+  state.entities.reserve(int(table->GetFeatureCount()));
+  table->ResetReading();
+  while (OgrFeaturePtr row{table->GetNextFeature()}) {
+    const qint64 oid = row->GetFID();
+    EntityRecord entity;
+    entity.layerId = row->GetFieldAsInteger64("layer_id");
+    entity.type = EntityType(row->GetFieldAsInteger("type"));
+    entity.compound = row->GetFieldAsInteger("compound") != 0;
+    entity.parent = row->GetFieldAsInteger64("parent");
+    LayerRecord* layer = state.layerById(entity.layerId);
+    if (!layer) return MapError::Damaged;
+    layer->entities.insert(oid);
+    if (entity.parent > 0) members.emplace_back(entity.parent, row->GetFieldAsInteger("ordinal"), oid);
+    state.nextOid = std::max(state.nextOid, oid + 1);
+    state.entities.insert(oid, entity);
+  }
+  std::sort(members.begin(), members.end());
+  for (const auto& [parent, ordinal, member] : members) {
+    auto found = state.entities.find(parent);
+    if (found == state.entities.end()) return MapError::Damaged;
+    found->members.append(member);
+  }
+  return MapError::None;
+}
+
+MapError loadTemplates(LibraryState& state) {
+  OGRLayer* table = state.catalogTable(kTemplates);
+  if (!table) return MapError::Damaged;
+  table->ResetReading();
+  while (OgrFeaturePtr row{table->GetNextFeature()}) {
+    MapTemplate tpl;
+    tpl.id = row->GetFID();
+    tpl.name = text(*row, "name");
+    tpl.father = row->GetFieldAsInteger64("father");
+    tpl.spaType = EntityType(row->GetFieldAsInteger("spa_type"));
+    tpl.pointTemplate = row->GetFieldAsInteger64("point_tpl");
+    tpl.lineTemplate = row->GetFieldAsInteger64("line_tpl");
+    tpl.areaTemplate = row->GetFieldAsInteger64("area_tpl");
+    state.templates.emplace(tpl.id, tpl);
+  }
+  return MapError::None;
+}
+
+MapError loadMaps(LibraryState& state) {
+  OGRLayer* maps = state.catalogTable(kMaps);
+  OGRLayer* configs = state.catalogTable(kMapLayers);
+  if (!maps || !configs) return MapError::Damaged;
+  maps->ResetReading();
+  while (OgrFeaturePtr row{maps->GetNextFeature()}) {
+    MapRecord map;
+    map.id = row->GetFID();
+    map.name = text(*row, "name");
+    state.maps.emplace(map.id, std::move(map));
+  }
+  std::vector<std::tuple<qint64, int, qint64, LayerConfig>> rows;
+  configs->ResetReading();
+  while (OgrFeaturePtr row{configs->GetNextFeature()}) {
+    const QJsonObject json = QJsonDocument::fromJson(row->GetFieldAsString("config")).object();
+    rows.emplace_back(row->GetFieldAsInteger64("map_id"), row->GetFieldAsInteger("position"), row->GetFID(),
+                      LayerConfig::fromJson(json));
+  }
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+  });
+  for (auto& [mapId, position, fid, config] : rows) {
+    auto found = state.maps.find(mapId);
+    if (found == state.maps.end()) continue;
+    found->second.configs.append(config);
+    found->second.rowIds.append(fid);
+  }
+  return MapError::None;
+}
+
+}  // namespace
+
+bool createSchema(GDALDataset* file) {
+  const bool tables =
+      createTable(file, kLibrary, {{"key", OFTString}, {"value", OFTString}}) &&
+      createTable(file, kLayers,
+                  {{"name", OFTString},
+                   {"kind", OFTInteger},
+                   {"proj_type", OFTInteger},
+                   {"map_scale", OFTReal},
+                   {"template_id", OFTInteger64},
+                   {"title", OFTString},
+                   {"legend_hidden", OFTInteger},
+                   {"bindings", OFTString}}) &&
+      createTable(file, kEntities,
+                  {{"layer_id", OFTInteger64},
+                   {"type", OFTInteger},
+                   {"compound", OFTInteger},
+                   {"parent", OFTInteger64},
+                   {"ordinal", OFTInteger}}) &&
+      createTable(file, kTemplates,
+                  {{"name", OFTString},
+                   {"father", OFTInteger64},
+                   {"spa_type", OFTInteger},
+                   {"point_tpl", OFTInteger64},
+                   {"line_tpl", OFTInteger64},
+                   {"area_tpl", OFTInteger64}}) &&
+      createTable(file, kMaps, {{"name", OFTString}}) &&
+      createTable(
+          file, kMapLayers,
+          {{"map_id", OFTInteger64}, {"position", OFTInteger}, {"layer_name", OFTString}, {"config", OFTString}});
+  if (!tables) return false;
+  OGRLayer* library = file->GetLayerByName(kLibrary);
+  return writeValue(library, kFormatRow, "format", kFormat, true) &&
+         writeValue(library, kNextOidRow, "next_oid", "1", true) &&
+         writeValue(library, kNextLayerIdRow, "next_layer_id", "1", true);
+}
+
+MapError load(LibraryState& state) {
+  for (auto step : {loadLibraryRows, loadTemplates, loadLayers, loadEntities, loadMaps})
+    if (MapError error = step(state); error != MapError::None) return error;
+  return MapError::None;
+}
+
+bool saveSequences(LibraryState& state) {
+  OGRLayer* library = state.catalogTable(kLibrary);
+  if (!library) return false;
+  if (state.nextOid != state.storedNextOid &&
+      !writeValue(library, kNextOidRow, "next_oid", QString::number(state.nextOid), false))
+    return false;
+  if (state.nextLayerId != state.storedNextLayerId &&
+      !writeValue(library, kNextLayerIdRow, "next_layer_id", QString::number(state.nextLayerId), false))
+    return false;
+  return true;
+}
+
+OGRLayer* createFeatureTable(LibraryState& state, const QString& name) {
+  char** options = nullptr;
+  options = CSLSetNameValue(options, "FID", "OID");
+  options = CSLSetNameValue(options, "GEOMETRY_NAME", "geom");
+  options = CSLSetNameValue(options, "SPATIAL_INDEX", "YES");
+  OGRLayer* table = state.file->CreateLayer(name.toUtf8().constData(), nullptr, wkbUnknown, options);
+  CSLDestroy(options);
+  return addEntityFields(table) ? table : nullptr;
+}
+
+bool addEntityFields(OGRLayer* table) {
+  if (!table) return false;
+  OGRFieldDefn textField("TEXT", OFTString);
+  OGRFieldDefn templateField("TMPLT", OFTInteger64);
+  return table->CreateField(&textField) == OGRERR_NONE && table->CreateField(&templateField) == OGRERR_NONE;
+}
+
+bool dropFeatureTable(LibraryState& state, const QString& name) {
+  const QByteArray wanted = name.toUtf8();
+  for (int i = 0; i < state.file->GetLayerCount(); ++i)
+    if (wanted == state.file->GetLayer(i)->GetName()) return state.file->DeleteLayer(i) == OGRERR_NONE;
+  return true;
+}
+
+bool saveLayer(LibraryState& state, const LayerRecord& layer, bool isNew) {
+  OGRLayer* table = state.catalogTable(kLayers);
+  if (!table) return false;
+  OgrFeaturePtr row(OGRFeature::CreateFeature(table->GetLayerDefn()));
+  row->SetFID(layer.id);
+  row->SetField("name", layer.name.toUtf8().constData());
+  row->SetField("kind", int(layer.kind));
+  row->SetField("proj_type", int(layer.projType));
+  row->SetField("map_scale", layer.mapScale);
+  row->SetField("template_id", GIntBig(layer.templateId));
+  row->SetField("title", layer.title.toUtf8().constData());
+  row->SetField("legend_hidden", layer.legendHidden ? 1 : 0);
+  row->SetField("bindings", bindingsText(layer.bindings).toUtf8().constData());
+  return writeRow(table, row.get(), isNew);
+}
+
+bool removeLayer(LibraryState& state, qint64 layerId) {
+  return deleteRow(state.catalogTable(kLayers), layerId);
+}
+
+bool saveEntity(LibraryState& state, qint64 oid, const EntityRecord& entity, int ordinal, bool isNew) {
+  OGRLayer* table = state.catalogTable(kEntities);
+  if (!table) return false;
+  OgrFeaturePtr row(OGRFeature::CreateFeature(table->GetLayerDefn()));
+  row->SetFID(oid);
+  row->SetField("layer_id", GIntBig(entity.layerId));
+  row->SetField("type", int(entity.type));
+  row->SetField("compound", entity.compound ? 1 : 0);
+  row->SetField("parent", GIntBig(entity.parent));
+  row->SetField("ordinal", ordinal);
+  return writeRow(table, row.get(), isNew);
+}
+
+bool removeEntity(LibraryState& state, qint64 oid) {
+  return deleteRow(state.catalogTable(kEntities), oid);
+}
+
+qint64 insertTemplate(LibraryState& state, const MapTemplate& tpl) {
+  OGRLayer* table = state.catalogTable(kTemplates);
+  if (!table) return 0;
+  OgrFeaturePtr row(OGRFeature::CreateFeature(table->GetLayerDefn()));
+  if (tpl.id > 0) row->SetFID(tpl.id);
+  row->SetField("name", tpl.name.toUtf8().constData());
+  row->SetField("father", GIntBig(tpl.father));
+  row->SetField("spa_type", int(tpl.spaType));
+  row->SetField("point_tpl", GIntBig(tpl.pointTemplate));
+  row->SetField("line_tpl", GIntBig(tpl.lineTemplate));
+  row->SetField("area_tpl", GIntBig(tpl.areaTemplate));
+  return writeRow(table, row.get(), tpl.id <= 0) ? row->GetFID() : 0;
+}
+
+qint64 insertMap(LibraryState& state, const QString& name) {
+  OGRLayer* table = state.catalogTable(kMaps);
+  if (!table) return 0;
+  OgrFeaturePtr row(OGRFeature::CreateFeature(table->GetLayerDefn()));
+  row->SetField("name", name.toUtf8().constData());
+  return writeRow(table, row.get(), true) ? row->GetFID() : 0;
+}
+
+bool saveMapConfigs(LibraryState& state, MapRecord& map) {
+  OGRLayer* table = state.catalogTable(kMapLayers);
+  if (!table) return false;
+  for (qint64 fid : map.rowIds)
+    if (!deleteRow(table, fid)) return false;
+  QVector<qint64> rowIds;
+  for (int position = 0; position < map.configs.size(); ++position) {
+    const LayerConfig& config = map.configs[position];
+    OgrFeaturePtr row(OGRFeature::CreateFeature(table->GetLayerDefn()));
+    row->SetField("map_id", GIntBig(map.id));
+    row->SetField("position", position);
+    row->SetField("layer_name", config.name.toUtf8().constData());
+    row->SetField("config", QJsonDocument(config.toJson()).toJson(QJsonDocument::Compact).constData());
+    if (!writeRow(table, row.get(), true)) return false;
+    rowIds.append(row->GetFID());
+  }
+  map.rowIds = rowIds;
+  return true;
+}
+
+bool removeMap(LibraryState& state, const MapRecord& map) {
+  OGRLayer* configs = state.catalogTable(kMapLayers);
+  for (qint64 fid : map.rowIds)
+    if (!deleteRow(configs, fid)) return false;
+  return deleteRow(state.catalogTable(kMaps), map.id);
+}
+
+}  // namespace mapengine::Catalog

@@ -1,0 +1,40 @@
+#pragma once
+// The catalogue tables of a library file: their creation, loading into LibraryState, and the
+// write-through of layers, entities, templates, compound maps and sequences. Every function that
+// writes expects to run inside a WriteScope; false means the file refused the write.
+
+#include "mapengine/LibraryState.h"
+
+namespace mapengine::Catalog {
+
+/// Creates the catalogue tables in a new GeoPackage and marks it as a map library.
+bool createSchema(GDALDataset* file);
+/// Reads the catalogue of an opened file into the state: NotALibrary when the file carries no
+/// catalogue, Damaged when a table cannot be read, None on success.
+MapError load(LibraryState& state);
+
+/// Writes the OID and layer-id sequences when they moved since the last successful commit.
+bool saveSequences(LibraryState& state);
+
+/// Creates the feature table of a persistent layer; nullptr when the file refuses it.
+OGRLayer* createFeatureTable(LibraryState& state, const QString& name);
+/// Adds the entity fields (TEXT, TMPLT) to a new feature table, in the file or in memory.
+bool addEntityFields(OGRLayer* table);
+/// Drops the feature table of a persistent layer.
+bool dropFeatureTable(LibraryState& state, const QString& name);
+
+bool saveLayer(LibraryState& state, const LayerRecord& layer, bool isNew);
+bool removeLayer(LibraryState& state, qint64 layerId);
+/// Writes the entity row of oid (ordinal: its place among the members of its compound entity).
+bool saveEntity(LibraryState& state, qint64 oid, const EntityRecord& entity, int ordinal, bool isNew);
+bool removeEntity(LibraryState& state, qint64 oid);
+
+/// Adds a template row and returns its id; 0 when refused.
+qint64 insertTemplate(LibraryState& state, const MapTemplate& tpl);
+/// Adds a compound map row and returns its id; 0 when refused.
+qint64 insertMap(LibraryState& state, const QString& name);
+/// Rewrites the configuration rows of a compound map (its rowIds are renewed).
+bool saveMapConfigs(LibraryState& state, MapRecord& map);
+bool removeMap(LibraryState& state, const MapRecord& map);
+
+}  // namespace mapengine::Catalog

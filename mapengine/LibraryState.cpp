@@ -1,0 +1,40 @@
+#include "mapengine/LibraryState.h"
+
+namespace mapengine {
+
+bool sameName(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+LayerRecord* LibraryState::layerByName(const QString& name) {
+  for (auto& [id, layer] : layers)
+    if (sameName(layer.name, name)) return &layer;
+  return nullptr;
+}
+
+LayerRecord* LibraryState::layerById(qint64 id) {
+  auto found = layers.find(id);
+  return found == layers.end() ? nullptr : &found->second;
+}
+
+const EntityRecord* LibraryState::entity(qint64 oid) const {
+  auto found = entities.constFind(oid);
+  return found == entities.constEnd() ? nullptr : &found.value();
+}
+
+MapRecord* LibraryState::mapByName(const QString& name) {
+  for (auto& [id, map] : maps)
+    if (sameName(map.name, name)) return &map;
+  return nullptr;
+}
+
+OGRLayer* LibraryState::catalogTable(const char* name) const {
+  return file ? file->GetLayerByName(name) : nullptr;
+}
+
+qint64 LibraryState::topLevel(qint64 oid) const {
+  const EntityRecord* record = entity(oid);
+  return record && record->parent > 0 ? record->parent : oid;
+}
+
+}  // namespace mapengine

@@ -1,0 +1,100 @@
+#pragma once
+// Inner state of an open map library, shared by the engine's own classes (not for callers).
+//
+// The file is a GeoPackage: one feature table per persistent layer (named like the layer, FID column
+// "OID", fields TEXT and TMPLT, R-tree on the geometry) and the catalogue tables mapengine_library
+// (format and sequences), mapengine_layers, mapengine_entities (OID → layer, compound → members),
+// mapengine_templates, mapengine_maps and mapengine_map_layers. Memory layers live in an OGR memory
+// dataset and in this state only. The entity index is held here in full and written through.
+
+#include "mapengine/GdalHandles.h"
+#include "mapengine/LayerConfig.h"
+#include "mapengine/MapTemplate.h"
+#include "mapengine/MapTypes.h"
+
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace mapengine {
+
+struct TableBinding {
+  QString table;
+  QString keyField;
+};
+
+struct LayerRecord {
+  qint64 id = 0;
+  QString name;
+  LayerStorage storage = LayerStorage::Persistent;
+  EntityType kind = EntityType::Area;
+  ProjType projType = ProjType::Geographic;
+  double mapScale = 0;
+  qint64 templateId = 0;
+  QString title;
+  bool legendHidden = false;
+  QMap<QString, TableBinding> bindings;  // template name ("" for the layer's own table) → table
+  OGRLayer* ogr = nullptr;               // owned by its dataset
+  std::set<qint64> entities;             // every entity of the layer: simple, compound and members
+};
+
+struct EntityRecord {
+  qint64 layerId = 0;
+  EntityType type = EntityType::None;
+  bool compound = false;
+  qint64 parent = 0;        // the compound entity this one is a member of; 0 when none
+  QVector<qint64> members;  // of a compound entity, in order
+};
+
+struct MapRecord {
+  qint64 id = 0;
+  QString name;
+  QVector<LayerConfig> configs;  // position 0 first (drawn on top)
+  QVector<qint64> rowIds;        // FIDs of the stored configuration rows
+};
+
+struct LibraryState {
+  QString path;
+  bool readOnly = false;
+  int handle = 0;
+  GdalDatasetPtr file;
+  GdalDatasetPtr memory;
+
+  std::map<qint64, LayerRecord> layers;  // by id; the library's layer order
+  QHash<qint64, EntityRecord> entities;
+  std::map<qint64, MapTemplate> templates;
+  std::map<qint64, MapRecord> maps;
+  qint64 nextOid = 1;
+  qint64 nextLayerId = 1;
+  qint64 storedNextOid = 0;  // the sequence values last written to the file
+  qint64 storedNextLayerId = 0;
+
+  // Write scopes (WriteScope): nesting depth, failure of an inner scope, undo steps for memory state.
+  int scopeDepth = 0;
+  bool scopeFailed = false;
+  std::vector<std::function<void()>> undo;
+  std::vector<std::function<void()>> afterCommit;
+  bool structureChanged = false;
+  bool reloadPending = false;        // the file could not be reopened after a rollback; tried again on next use
+  std::function<void()> reloadFile;  // set by MapLibrary: reopens the file after a structural rollback
+  QString lastError;
+
+  LayerRecord* layerByName(const QString& name);
+  LayerRecord* layerById(qint64 id);
+  const EntityRecord* entity(qint64 oid) const;
+  MapRecord* mapByName(const QString& name);
+  /// A catalogue table of the file (nullptr when missing).
+  OGRLayer* catalogTable(const char* name) const;
+  /// The entity that stands for oid in listings: its compound entity when it is a member.
+  qint64 topLevel(qint64 oid) const;
+};
+
+/// Layer and map names compare without regard to case, as the file's table names do.
+bool sameName(const QString& a, const QString& b);
+
+}  // namespace mapengine

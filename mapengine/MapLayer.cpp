@@ -1,0 +1,259 @@
+#include "mapengine/MapLayer.h"
+
+#include "mapengine/EntityStore.h"
+#include "mapengine/GeometryOps.h"
+#include "mapengine/LayerOverlay.h"
+#include "mapengine/LayerQuery.h"
+#include "mapengine/LayerStore.h"
+#include "mapengine/LibraryAccess.h"
+#include "mapengine/MapLibrary.h"
+#include "mapengine/WriteScope.h"
+
+namespace mapengine {
+
+namespace {
+
+/// Runs a change of a layer's settings as one write.
+template <typename Change>
+MapError changeLayer(LibraryState* state, LayerRecord* layer, Change&& change) {
+  if (!state || !layer) return MapError::NoSuchLayer;
+  if (state->readOnly) return MapError::ReadOnly;
+  WriteScope scope(*state);
+  const LayerRecord before = *layer;
+  change(*layer);
+  if (!LayerStore::save(*state, scope, before, *layer)) return MapError::StorageFailed;
+  return scope.commit();
+}
+
+/// Stores checked figures as new entities of a layer, all in one write.
+AddResult storeFigures(LibraryState* state, LayerRecord* layer, const std::vector<Figure>& figures,
+                       const QString& text = {}) {
+  AddResult result;
+  if (!state || !layer) return {MapError::NoSuchLayer, {}};
+  if (state->readOnly) return {MapError::ReadOnly, {}};
+  for (const Figure& figure : figures)
+    if (MapError error = GeometryOps::checkFigure(figure); error != MapError::None) return {error, {}};
+  WriteScope scope(*state);
+  for (const Figure& figure : figures) {
+    const qint64 oid = EntityStore::insertFigure(*state, scope, *layer, figure, text);
+    if (!oid) return {MapError::StorageFailed, {}};
+    result.oids.add(oid);
+  }
+  result.error = scope.commit();
+  if (!result.ok()) result.oids.clear();
+  return result;
+}
+
+}  // namespace
+
+MapLibrary* MapLayer::library() const {
+  return MapLibrary::fromHandle(mHandle);
+}
+
+LayerRecord* MapLayer::record() const {
+  LibraryState* state = LibraryAccess::state(mHandle);
+  return state ? state->layerById(mId) : nullptr;
+}
+
+bool MapLayer::isValid() const {
+  return record() != nullptr;
+}
+
+QString MapLayer::name() const {
+  const LayerRecord* layer = record();
+  return layer ? layer->name : QString();
+}
+
+EntityType MapLayer::kind() const {
+  const LayerRecord* layer = record();
+  return layer ? layer->kind : EntityType::None;
+}
+
+LayerStorage MapLayer::storage() const {
+  const LayerRecord* layer = record();
+  return layer ? layer->storage : LayerStorage::Memory;
+}
+
+ProjType MapLayer::projType() const {
+  const LayerRecord* layer = record();
+  return layer ? layer->projType : ProjType::Geographic;
+}
+
+MapError MapLayer::setProjType(ProjType type) {
+  return changeLayer(LibraryAccess::state(mHandle), record(), [&](LayerRecord& layer) { layer.projType = type; });
+}
+
+double MapLayer::mapScale() const {
+  const LayerRecord* layer = record();
+  return layer ? layer->mapScale : 0;
+}
+
+MapError MapLayer::setMapScale(double scale) {
+  return changeLayer(LibraryAccess::state(mHandle), record(), [&](LayerRecord& layer) { layer.mapScale = scale; });
+}
+
+QString MapLayer::title() const {
+  const LayerRecord* layer = record();
+  return layer ? layer->title : QString();
+}
+
+MapError MapLayer::setTitle(const QString& title) {
+  return changeLayer(LibraryAccess::state(mHandle), record(), [&](LayerRecord& layer) { layer.title = title; });
+}
+
+qint64 MapLayer::templateId() const {
+  const LayerRecord* layer = record();
+  return layer ? layer->templateId : 0;
+}
+
+MapError MapLayer::setTemplateId(qint64 templateId) {
+  return changeLayer(LibraryAccess::state(mHandle), record(),
+                     [&](LayerRecord& layer) { layer.templateId = templateId; });
+}
+
+bool MapLayer::legendHidden() const {
+  const LayerRecord* layer = record();
+  return layer && layer->legendHidden;
+}
+
+MapError MapLayer::setLegendHidden(bool hidden) {
+  return changeLayer(LibraryAccess::state(mHandle), record(), [&](LayerRecord& layer) { layer.legendHidden = hidden; });
+}
+
+QStringList MapLayer::componentTemplateNames() const {
+  QStringList names;
+  if (const LayerRecord* layer = record())
+    for (auto it = layer->bindings.begin(); it != layer->bindings.end(); ++it)
+      if (!it.key().isEmpty()) names.append(it.key());
+  return names;
+}
+
+QString MapLayer::attributeTable(const QString& templateName) const {
+  const LayerRecord* layer = record();
+  return layer ? layer->bindings.value(templateName).table : QString();
+}
+
+QString MapLayer::keyField(const QString& templateName) const {
+  const LayerRecord* layer = record();
+  return layer ? layer->bindings.value(templateName).keyField : QString();
+}
+
+MapError MapLayer::bindAttributeTable(const QString& templateName, const QString& table, const QString& keyField) {
+  return changeLayer(LibraryAccess::state(mHandle), record(), [&](LayerRecord& layer) {
+    if (table.isEmpty())
+      layer.bindings.remove(templateName);
+    else
+      layer.bindings.insert(templateName, {table, keyField});
+  });
+}
+
+int MapLayer::entityCount() const {
+  const LayerRecord* layer = record();
+  LibraryState* state = LibraryAccess::state(mHandle);
+  return layer && state ? LayerQuery::entitiesOfType(*state, *layer, EntityType::None).count() : 0;
+}
+
+AddResult MapLayer::addPolygons(const PointList& points, const QVector<int>& ringSizes) {
+  std::vector<Figure> figures;
+  size_t start = 0;
+  for (int size : ringSizes) {
+    if (size < 0 || start + size_t(size) > points.points().size()) return {MapError::InvalidGeometry, {}};
+    Ring ring(points.points().begin() + qsizetype(start), points.points().begin() + qsizetype(start + size_t(size)));
+    figures.push_back(Figure::area(std::move(ring)));
+    start += size_t(size);
+  }
+  if (figures.empty()) return {MapError::TooFewPoints, {}};
+  return storeFigures(LibraryAccess::state(mHandle), record(), figures);
+}
+
+AddResult MapLayer::addFigure(const Figure& figure, const QString& text) {
+  Figure closed = figure;
+  for (Polygon& polygon : closed.polygons) {
+    closeRing(polygon.outer);
+    for (Ring& hole : polygon.holes) closeRing(hole);
+  }
+  if (closed.type == EntityType::Area && closed.polygons.size() != 1) return {MapError::InvalidGeometry, {}};
+  return storeFigures(LibraryAccess::state(mHandle), record(), {closed}, text);
+}
+
+AddResult MapLayer::addPoint(const MapPoint& point, const QString& text) {
+  return addFigure(Figure::point(point), text);
+}
+
+AddResult MapLayer::addLine(const PointList& points) {
+  return addFigure(Figure::line(points.points()));
+}
+
+AddResult MapLayer::createCompound(const OidList& members) {
+  LibraryState* state = LibraryAccess::state(mHandle);
+  LayerRecord* layer = record();
+  if (!state || !layer) return {MapError::NoSuchLayer, {}};
+  if (state->readOnly) return {MapError::ReadOnly, {}};
+  if (members.isEmpty()) return {MapError::TooFewPoints, {}};
+  for (qint64 oid : members.values()) {
+    const EntityRecord* entity = state->entity(oid);
+    if (!entity) return {MapError::NoSuchEntity, {}};
+    if (entity->layerId != layer->id || entity->compound || entity->parent > 0 || entity->type != EntityType::Area ||
+        members.values().count(oid) > 1)
+      return {MapError::WrongLayer, {}};
+  }
+  WriteScope scope(*state);
+  const qint64 oid = EntityStore::insertCompound(*state, scope, *layer, members.values());
+  if (!oid) return {MapError::StorageFailed, {}};
+  const MapError error = scope.commit();
+  return error == MapError::None ? AddResult{error, {oid}} : AddResult{error, {}};
+}
+
+OidList MapLayer::entitiesOfType(EntityType type) const {
+  LibraryState* state = LibraryAccess::state(mHandle);
+  const LayerRecord* layer = record();
+  return state && layer ? LayerQuery::entitiesOfType(*state, *layer, type) : OidList();
+}
+
+qint64 MapLayer::entityAt(const MapPoint& point, double toleranceMetres) const {
+  LibraryState* state = LibraryAccess::state(mHandle);
+  const LayerRecord* layer = record();
+  return state && layer ? LayerQuery::entityAt(*state, *layer, point, toleranceMetres) : 0;
+}
+
+OidList MapLayer::selectInArea(const Figure& area, SelectMode mode, EntityType type) const {
+  LibraryState* state = LibraryAccess::state(mHandle);
+  const LayerRecord* layer = record();
+  return state && layer ? LayerQuery::selectInArea(*state, *layer, area, mode, type) : OidList();
+}
+
+OidList MapLayer::selectInRange(const MapPoint& centre, double radiusMetres, EntityType type) const {
+  LibraryState* state = LibraryAccess::state(mHandle);
+  const LayerRecord* layer = record();
+  return state && layer ? LayerQuery::selectInRange(*state, *layer, centre, radiusMetres, type) : OidList();
+}
+
+OverlayResult MapLayer::intersectWith(const MapLayer& other) const {
+  LibraryState* state = LibraryAccess::state(mHandle);
+  if (!state || !record() || other.mHandle != mHandle || !other.record()) return {MapError::NoSuchLayer, {}, {}};
+  if (state->readOnly) return {MapError::ReadOnly, {}, {}};
+  return LayerOverlay::intersect(*state, mId, other.mId);
+}
+
+AddResult MapLayer::unionWith(const MapLayer& other) {
+  LibraryState* state = LibraryAccess::state(mHandle);
+  if (!state || !record() || other.mHandle != mHandle || !other.record()) return {MapError::NoSuchLayer, {}};
+  if (state->readOnly) return {MapError::ReadOnly, {}};
+  return LayerOverlay::unite(*state, mId, other.mId);
+}
+
+MapLayer MapLayer::buffer(double widthMetres, const QString& resultName, LayerStorage storage) const {
+  LibraryState* state = LibraryAccess::state(mHandle);
+  if (!state || !record() || state->readOnly) return {};
+  const qint64 id = LayerOverlay::buffer(*state, mId, widthMetres, resultName, storage);
+  return id ? MapLayer(mHandle, id) : MapLayer();
+}
+
+MapLayer MapLayer::copyAs(const QString& newName, LayerStorage storage, OidMapping* mapping) const {
+  LibraryState* state = LibraryAccess::state(mHandle);
+  if (!state || !record() || state->readOnly) return {};
+  const qint64 id = LayerOverlay::copy(*state, mId, newName, storage, mapping);
+  return id ? MapLayer(mHandle, id) : MapLayer();
+}
+
+}  // namespace mapengine

@@ -1,0 +1,133 @@
+#pragma once
+// A layer of an open map library, addressed by the library's handle and the layer's id: a small
+// value that stays safe to use after the layer or the library is gone (it then reports invalid and
+// every write fails with NoSuchLayer).
+//
+// Coordinates are the layer's own: degrees (x longitude, y latitude) when projType is Geographic,
+// Gauss plane metres (x easting, y northing) when it is GaussPlane. Distances and widths are
+// always metres. Listings and selections give top-level entities: a member of a compound entity
+// is represented by its compound entity, in ascending OID order.
+
+#include "mapengine/MapTypes.h"
+#include "mapengine/OidList.h"
+#include "mapengine/PointList.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace mapengine {
+
+class MapLibrary;
+struct LayerRecord;
+
+/// The outcome of a write that makes entities.
+struct AddResult {
+  MapError error = MapError::None;
+  OidList oids;  // the new entities, in order
+
+  bool ok() const { return error == MapError::None; }
+  /// The first new OID; 0 when none was made.
+  qint64 first() const { return oids.item(0); }
+};
+
+/// The outcome of an overlay of two layers into a result layer.
+struct OverlayResult {
+  MapError error = MapError::None;
+  QString layerName;  // the result layer
+  OidList oids;       // its area entities
+};
+
+class MapLayer {
+ public:
+  MapLayer() = default;
+  MapLayer(int libraryHandle, qint64 layerId) : mHandle(libraryHandle), mId(layerId) {}
+
+  /// True while the layer exists in an open library (the callers' "usable" flag).
+  bool isValid() const;
+  qint64 id() const { return isValid() ? mId : 0; }
+  QString name() const;
+  /// The figures the layer was made for (spaType: 1 point, 2 line, 3 area).
+  EntityType kind() const;
+  LayerStorage storage() const;
+  ProjType projType() const;
+  MapError setProjType(ProjType type);
+  /// Scale denominator of the layer's map.
+  double mapScale() const;
+  MapError setMapScale(double scale);
+  /// A caption kept with the layer (set right after creation by the callers).
+  QString title() const;
+  MapError setTitle(const QString& title);
+  /// The layer template's id (0: the layer has no component templates).
+  qint64 templateId() const;
+  MapError setTemplateId(qint64 templateId);
+  /// Kept out of the legend of printed maps.
+  bool legendHidden() const;
+  MapError setLegendHidden(bool hidden);
+
+  // --- Attribute tables bound to the layer ---
+  /// Names of the templates that have a table bound (the empty name, the layer's own table, left out).
+  QStringList componentTemplateNames() const;
+  /// The table bound to a template name ("" for the layer's own table); empty when none.
+  QString attributeTable(const QString& templateName = {}) const;
+  /// The key field of that table ("OID" unless set otherwise); empty when no table is bound.
+  QString keyField(const QString& templateName = {}) const;
+  /// Binds a table (and its key field) to a template name; an empty table removes the binding.
+  MapError bindAttributeTable(const QString& templateName, const QString& table,
+                              const QString& keyField = QStringLiteral("OID"));
+
+  // --- Entities ---
+  /// Number of top-level entities.
+  int entityCount() const;
+  /// One area entity per ring: points holds the rings one after another, ringSizes the number of
+  /// points of each (rings are closed here when open). All or nothing: the first bad ring refuses
+  /// the whole call with TooFewPoints, SelfIntersecting or InvalidGeometry.
+  AddResult addPolygons(const PointList& points, const QVector<int>& ringSizes);
+  /// An area entity of one polygon (with holes) or a line or point entity, checked as above.
+  AddResult addFigure(const Figure& figure, const QString& text = {});
+  AddResult addPoint(const MapPoint& point, const QString& text = {});
+  AddResult addLine(const PointList& points);
+  /// Groups area entities of this layer into a compound entity (oids holds its OID). WrongLayer for
+  /// members of another layer, of another kind, or already in a compound entity; NoSuchEntity for an
+  /// unknown OID; TooFewPoints for an empty list.
+  AddResult createCompound(const OidList& members);
+
+  /// OIDs of the top-level entities of one kind (EntityType::None: all).
+  OidList entitiesOfType(EntityType type) const;
+  /// The top-level entity at a point: the last-made area containing it, else the nearest line or
+  /// point within toleranceMetres; 0 when none.
+  qint64 entityAt(const MapPoint& point, double toleranceMetres = 0) const;
+  /// Entities of a kind (None: all) meeting or inside an area figure (in this layer's coordinates).
+  OidList selectInArea(const Figure& area, SelectMode mode = SelectMode::Intersects,
+                       EntityType type = EntityType::Area) const;
+  /// Entities of a kind (None: all) whose figure comes within radiusMetres of a point.
+  OidList selectInRange(const MapPoint& centre, double radiusMetres, EntityType type = EntityType::Area) const;
+
+  // --- Layer operations ---
+  /// The intersection of this layer's areas with other's: each pair's common ground of positive
+  /// size (figures that only touch give nothing), one area entity per polygon, in a new memory
+  /// layer named name() + "-" + other.name() (replacing a layer of that name), which the caller
+  /// removes. When nothing overlaps the result layer exists, empty.
+  OverlayResult intersectWith(const MapLayer& other) const;
+  /// Replaces this layer's area entities by the union of its own and other's: the ground either
+  /// covers, each part once, one area entity per polygon. Point and line entities stay.
+  AddResult unionWith(const MapLayer& other);
+  /// A new layer named resultName holding the buffer of all this layer's figures at widthMetres,
+  /// dissolved, one area entity per polygon, in this layer's coordinates (geographic layers are
+  /// buffered on a local plane). A width of 0 or below gives no polygon for points and lines and
+  /// shrinks areas. An invalid layer when nothing results or resultName is taken.
+  MapLayer buffer(double widthMetres, const QString& resultName, LayerStorage storage = LayerStorage::Memory) const;
+  /// A copy of the layer under a new name with all its entities (new OIDs, compounds kept), its
+  /// settings and bindings. mapping, when given, receives old OID → new OID. Invalid on failure.
+  MapLayer copyAs(const QString& newName, LayerStorage storage = LayerStorage::Persistent,
+                  OidMapping* mapping = nullptr) const;
+
+ private:
+  friend struct LibraryAccess;
+  MapLibrary* library() const;
+  LayerRecord* record() const;
+  int mHandle = 0;
+  qint64 mId = 0;
+};
+
+}  // namespace mapengine

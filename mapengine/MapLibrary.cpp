@@ -1,0 +1,424 @@
+#include "mapengine/MapLibrary.h"
+
+#include "mapengine/EmptyLibrary.h"
+#include "mapengine/EntityStore.h"
+#include "mapengine/LayerOverlay.h"
+#include "mapengine/LayerStore.h"
+#include "mapengine/LibraryAccess.h"
+#include "mapengine/LibraryCatalog.h"
+#include "mapengine/WriteScope.h"
+
+#include <sqlite3.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace mapengine {
+
+namespace {
+
+QHash<int, MapLibrary*>& openLibraries() {
+  static QHash<int, MapLibrary*> libraries;
+  return libraries;
+}
+
+int nextHandle() {
+  static int handle = 0;
+  return ++handle;
+}
+
+/// Tells a foreign file from a damaged or locked library when GDAL cannot open it.
+MapError classifyOpenFailure(const QString& path, const QString& message) {
+  if (message.contains(QLatin1String("locked"), Qt::CaseInsensitive) ||
+      message.contains(QLatin1String("busy"), Qt::CaseInsensitive))
+    return MapError::FileLocked;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return MapError::FileLocked;
+  const QByteArray header = file.read(72);
+  if (!header.startsWith(QByteArrayLiteral("SQLite format 3"))) return MapError::NotALibrary;
+  if (header.size() >= 72 && header.mid(68, 4) == QByteArrayLiteral("GPKG")) return MapError::Damaged;
+  return MapError::NotALibrary;
+}
+
+/// Settings of the file's SQLite connection: how long a write waits for another program's lock
+/// (GDAL's option SQLITE_BUSY_TIMEOUT in milliseconds, default 5000, which its GeoPackage driver does
+/// not keep), and a page cache of 64 MB so that repeated queries do not read the file again.
+void tuneConnection(GDALDataset& file) {
+  auto* db = static_cast<sqlite3*>(file.GetInternalHandle("SQLITE_HANDLE"));
+  if (!db) return;
+  sqlite3_busy_timeout(db, std::max(0, atoi(CPLGetConfigOption("SQLITE_BUSY_TIMEOUT", "5000"))));
+  sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+// --- access for the engine's own classes ---
+
+LibraryState* LibraryAccess::state(const MapLibrary& library) {
+  return library.isOpen() ? library.d.get() : nullptr;
+}
+
+LibraryState* LibraryAccess::state(int handle) {
+  MapLibrary* library = MapLibrary::fromHandle(handle);
+  return library ? state(*library) : nullptr;
+}
+
+MapEntity LibraryAccess::makeEntity(const LibraryState& state, qint64 oid) {
+  MapEntity entity;
+  const EntityRecord* record = state.entity(oid);
+  auto layer = record ? state.layers.find(record->layerId) : state.layers.end();
+  if (layer == state.layers.end()) return entity;
+  entity.mOid = oid;
+  entity.mLayerId = record->layerId;
+  entity.mLayerName = layer->second.name;
+  entity.mProjType = layer->second.projType;
+  entity.mCompound = record->compound;
+  entity.mMembers = OidList(record->members);
+  entity.mFigure = EntityStore::figureOf(state, oid);
+  if (!record->compound) EntityStore::readFields(state, oid, &entity.mText, &entity.mTemplateId);
+  return entity;
+}
+
+// --- MapLibrary ---
+
+MapLibrary::MapLibrary() = default;
+
+MapLibrary::~MapLibrary() {
+  close();
+}
+
+MapError MapLibrary::createEmpty(const QString& path) {
+  return EmptyLibrary::create(path);
+}
+
+QString MapLibrary::attributeDatabasePathFor(const QString& libraryPath) {
+  const QFileInfo info(libraryPath);
+  return info.dir().filePath(info.completeBaseName() + QStringLiteral(".MDB"));
+}
+
+MapError MapLibrary::open(const QString& path, OpenMode mode) {
+  close();
+  d.reset(new LibraryState);
+  const MapError error = loadFile(*d, path, mode);
+  if (error != MapError::None) {
+    d->file.reset();
+    return error;
+  }
+  d->handle = nextHandle();
+  openLibraries().insert(d->handle, this);
+  d->reloadFile = [this] { reopenAfterRollback(); };
+  return MapError::None;
+}
+
+MapError MapLibrary::loadFile(LibraryState& state, const QString& path, OpenMode mode) {
+  registerGdalDrivers();
+  state.path = QFileInfo(path).absoluteFilePath();
+  state.readOnly = mode == OpenMode::ReadOnly;
+  const QFileInfo info(path);
+  if (!info.exists() || !info.isFile()) return MapError::FileMissing;
+  if (!state.readOnly && !info.isWritable()) return MapError::ReadOnly;
+
+  GdalErrorScope quiet;
+  const char* const drivers[] = {"GPKG", nullptr};
+  const unsigned flags = GDAL_OF_VECTOR | (state.readOnly ? GDAL_OF_READONLY : GDAL_OF_UPDATE);
+  state.file.reset(GDALDataset::Open(path.toUtf8().constData(), flags, drivers, nullptr, nullptr));
+  if (!state.file) {
+    state.lastError = GdalErrorScope::lastMessage();
+    return classifyOpenFailure(path, state.lastError);
+  }
+  tuneConnection(*state.file);
+  GDALDriver* memoryDriver = GetGDALDriverManager()->GetDriverByName("Memory");
+  state.memory.reset(memoryDriver ? memoryDriver->Create("", 0, 0, 0, GDT_Unknown, nullptr) : nullptr);
+  const MapError error = state.memory ? Catalog::load(state) : MapError::StorageFailed;
+  if (error != MapError::None) {
+    state.lastError = GdalErrorScope::lastMessage();
+    const bool locked = state.lastError.contains(QLatin1String("locked"), Qt::CaseInsensitive);
+    state.file.reset();
+    return locked ? MapError::FileLocked : error;
+  }
+  return MapError::None;
+}
+
+void MapLibrary::reopenAfterRollback() {
+  // Reloads the file's catalogue into the same state object (write scopes hold it); the memory
+  // layers and their entities survive.
+  LibraryState fresh;
+  const MapError error = loadFile(fresh, d->path, d->readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite);
+  for (auto& [id, layer] : d->layers) {
+    if (layer.storage != LayerStorage::Memory) continue;
+    for (qint64 oid : layer.entities)
+      if (const EntityRecord* entity = d->entity(oid)) fresh.entities.insert(oid, *entity);
+    fresh.layers.emplace(id, std::move(layer));
+  }
+  d->file = std::move(fresh.file);
+  d->layers = std::move(fresh.layers);
+  d->entities = std::move(fresh.entities);
+  d->templates = std::move(fresh.templates);
+  d->maps = std::move(fresh.maps);
+  d->nextOid = std::max(d->nextOid, fresh.nextOid);
+  d->nextLayerId = std::max(d->nextLayerId, fresh.nextLayerId);
+  d->storedNextOid = fresh.storedNextOid;
+  d->storedNextLayerId = fresh.storedNextLayerId;
+  d->reloadPending = error != MapError::None;
+  if (error != MapError::None) d->lastError = fresh.lastError;
+}
+
+void MapLibrary::close() {
+  if (d && d->handle) openLibraries().remove(d->handle);
+  d.reset();
+}
+
+bool MapLibrary::isOpen() const {
+  if (d && d->reloadPending && d->scopeDepth == 0) const_cast<MapLibrary*>(this)->reopenAfterRollback();
+  return d && d->file;
+}
+
+bool MapLibrary::isReadOnly() const {
+  return d && d->readOnly;
+}
+
+QString MapLibrary::lastErrorMessage() const {
+  return d ? d->lastError : QString();
+}
+
+int MapLibrary::handle() const {
+  return isOpen() ? d->handle : 0;
+}
+
+MapLibrary* MapLibrary::fromHandle(int handle) {
+  MapLibrary* library = openLibraries().value(handle, nullptr);
+  return library && library->isOpen() ? library : nullptr;
+}
+
+QString MapLibrary::path() const {
+  return isOpen() ? d->path : QString();
+}
+
+QString MapLibrary::homePath() const {
+  return isOpen() ? QDir::toNativeSeparators(QFileInfo(d->path).absolutePath() + QLatin1Char('/')) : QString();
+}
+
+QString MapLibrary::name() const {
+  return isOpen() ? QFileInfo(d->path).completeBaseName() : QString();
+}
+
+QString MapLibrary::attributeDatabasePath() const {
+  return isOpen() ? attributeDatabasePathFor(d->path) : QString();
+}
+
+MapError MapLibrary::commit() {
+  if (!isOpen()) return MapError::NotOpen;
+  if (d->readOnly) return MapError::None;
+  GdalErrorScope quiet;
+  d->file->FlushCache();
+  return MapError::None;
+}
+
+// --- layers ---
+
+int MapLibrary::layerCount() const {
+  return isOpen() ? int(d->layers.size()) : 0;
+}
+
+MapLayer MapLibrary::layerAt(int position) const {
+  if (!isOpen() || position < 0 || position >= int(d->layers.size())) return {};
+  return MapLayer(d->handle, std::next(d->layers.begin(), position)->first);
+}
+
+MapLayer MapLibrary::layer(const QString& name) const {
+  LayerRecord* record = isOpen() ? d->layerByName(name) : nullptr;
+  return record ? MapLayer(d->handle, record->id) : MapLayer();
+}
+
+MapLayer MapLibrary::layerById(qint64 id) const {
+  return isOpen() && d->layerById(id) ? MapLayer(d->handle, id) : MapLayer();
+}
+
+MapError MapLibrary::createLayer(const QString& name, EntityType kind, double mapScale, LayerStorage storage) {
+  if (!isOpen()) return MapError::NotOpen;
+  if (d->readOnly) return MapError::ReadOnly;
+  if (MapError error = LayerStore::checkName(name); error != MapError::None) return error;
+  if (d->layerByName(name)) return MapError::AlreadyExists;
+  WriteScope scope(*d);
+  MapError error = MapError::None;
+  if (!LayerStore::create(*d, scope, name, kind, mapScale, storage, &error)) return error;
+  return scope.commit();
+}
+
+MapError MapLibrary::deleteLayer(const QString& name) {
+  if (!isOpen()) return MapError::NotOpen;
+  LayerRecord* record = d->layerByName(name);
+  if (!record) return MapError::None;
+  if (d->readOnly) return MapError::ReadOnly;
+  WriteScope scope(*d);
+  if (!LayerStore::drop(*d, scope, record->id)) return MapError::StorageFailed;
+  return scope.commit();
+}
+
+// --- entities ---
+
+MapEntity MapLibrary::entity(qint64 oid) const {
+  return isOpen() ? LibraryAccess::makeEntity(*d, oid) : MapEntity();
+}
+
+MapError MapLibrary::deleteEntity(qint64 oid) {
+  if (!isOpen()) return MapError::NotOpen;
+  if (!d->entity(oid)) return MapError::NoSuchEntity;
+  if (d->readOnly) return MapError::ReadOnly;
+  WriteScope scope(*d);
+  if (!EntityStore::removeEntity(*d, scope, oid)) return MapError::StorageFailed;
+  return scope.commit();
+}
+
+MapError MapLibrary::setEntityText(qint64 oid, const QString& text) {
+  if (!isOpen()) return MapError::NotOpen;
+  const EntityRecord* record = d->entity(oid);
+  if (!record || record->compound) return MapError::NoSuchEntity;
+  if (d->readOnly) return MapError::ReadOnly;
+  WriteScope scope(*d);
+  if (!EntityStore::writeFields(*d, scope, oid, &text, nullptr)) return MapError::StorageFailed;
+  return scope.commit();
+}
+
+MapError MapLibrary::setEntityTemplate(qint64 oid, qint64 templateId) {
+  if (!isOpen()) return MapError::NotOpen;
+  const EntityRecord* record = d->entity(oid);
+  if (!record || record->compound) return MapError::NoSuchEntity;
+  if (d->readOnly) return MapError::ReadOnly;
+  WriteScope scope(*d);
+  if (!EntityStore::writeFields(*d, scope, oid, nullptr, &templateId)) return MapError::StorageFailed;
+  return scope.commit();
+}
+
+// --- templates ---
+
+QList<MapTemplate> MapLibrary::templates() const {
+  QList<MapTemplate> list;
+  if (isOpen())
+    for (const auto& [id, tpl] : d->templates) list.append(tpl);
+  return list;
+}
+
+MapTemplate MapLibrary::templateByName(const QString& name) const {
+  if (isOpen())
+    for (const auto& [id, tpl] : d->templates)
+      if (sameName(tpl.name, name)) return tpl;
+  return {};
+}
+
+MapTemplate MapLibrary::templateById(qint64 id) const {
+  if (!isOpen()) return {};
+  auto found = d->templates.find(id);
+  return found == d->templates.end() ? MapTemplate() : found->second;
+}
+
+qint64 MapLibrary::createLayerTemplate(const QString& name, EntityType spaType) {
+  if (!isOpen() || d->readOnly || name.trimmed().isEmpty()) return 0;
+  if (const MapTemplate existing = templateByName(name); existing.isValid()) return existing.id;
+  WriteScope scope(*d);
+  MapTemplate layerTemplate{0, name, 0, spaType};
+  layerTemplate.id = Catalog::insertTemplate(*d, layerTemplate);
+  if (!layerTemplate.id) return 0;
+  std::vector<MapTemplate> made;
+  for (auto [suffix, kind] : {std::pair{"_Point", EntityType::Point}, std::pair{"_Line", EntityType::Line},
+                              std::pair{"_Area", EntityType::Area}}) {
+    MapTemplate entityTemplate{0, name + QLatin1String(suffix), layerTemplate.id, kind};
+    entityTemplate.id = Catalog::insertTemplate(*d, entityTemplate);
+    if (!entityTemplate.id) return 0;
+    made.push_back(entityTemplate);
+  }
+  layerTemplate.pointTemplate = made[0].id;
+  layerTemplate.lineTemplate = made[1].id;
+  layerTemplate.areaTemplate = made[2].id;
+  if (!Catalog::insertTemplate(*d, layerTemplate)) return 0;
+  made.push_back(layerTemplate);
+  for (const MapTemplate& tpl : made) d->templates[tpl.id] = tpl;
+  scope.onRollback([state = d.get(), made] {
+    for (const MapTemplate& tpl : made) state->templates.erase(tpl.id);
+  });
+  return scope.commit() == MapError::None ? layerTemplate.id : 0;
+}
+
+// --- compound maps ---
+
+QStringList MapLibrary::compoundMapNames() const {
+  QStringList names;
+  if (isOpen())
+    for (const auto& [id, map] : d->maps) names.append(map.name);
+  return names;
+}
+
+MapError MapLibrary::createCompoundMap(const QString& name) {
+  if (!isOpen()) return MapError::NotOpen;
+  if (name.trimmed().isEmpty()) return MapError::InvalidName;
+  if (d->mapByName(name)) return MapError::AlreadyExists;
+  if (d->readOnly) return MapError::ReadOnly;
+  WriteScope scope(*d);
+  const qint64 id = Catalog::insertMap(*d, name);
+  if (!id) return MapError::StorageFailed;
+  d->maps.emplace(id, MapRecord{id, name, {}, {}});
+  scope.onRollback([state = d.get(), id] { state->maps.erase(id); });
+  return scope.commit();
+}
+
+MapError MapLibrary::deleteCompoundMap(const QString& name) {
+  if (!isOpen()) return MapError::NotOpen;
+  MapRecord* map = d->mapByName(name);
+  if (!map) return MapError::None;
+  if (d->readOnly) return MapError::ReadOnly;
+  WriteScope scope(*d);
+  if (!Catalog::removeMap(*d, *map)) return MapError::StorageFailed;
+  MapRecord saved = *map;
+  d->maps.erase(saved.id);
+  scope.onRollback([state = d.get(), saved] { state->maps.emplace(saved.id, saved); });
+  return scope.commit();
+}
+
+// --- copies ---
+
+qint64 MapLibrary::copyLayerFrom(const MapLibrary& source, qint64 sourceLayerId, const QString& newName,
+                                 OidMapping* mapping) {
+  LibraryState* from = LibraryAccess::state(source);
+  if (!isOpen() || d->readOnly || !from) return 0;
+  const LayerRecord* sourceLayer = from->layerById(sourceLayerId);
+  if (!sourceLayer) return 0;
+  WriteScope scope(*d);
+  MapError error = MapError::None;
+  LayerRecord* target = LayerStore::create(*d, scope, newName, sourceLayer->kind, sourceLayer->mapScale,
+                                           LayerStorage::Persistent, &error);
+  if (!target) return 0;
+  target->projType = sourceLayer->projType;
+  target->title = sourceLayer->title;
+  const qint64 id = target->id;
+  OidMapping copied;
+  if (!Catalog::saveLayer(*d, *target, false) ||
+      !LayerOverlay::copyEntities(*from, *sourceLayer, *d, *target, scope, &copied))
+    return 0;
+  if (scope.commit() != MapError::None) return 0;
+  if (mapping) *mapping = copied;
+  return id;
+}
+
+// --- batches ---
+
+struct MapLibrary::Batch::Scope {
+  explicit Scope(LibraryState& state) : scope(state) {}
+  WriteScope scope;
+};
+
+MapLibrary::Batch::Batch(MapLibrary& library) {
+  if (LibraryState* state = LibraryAccess::state(library); state && !state->readOnly)
+    mScope = std::make_unique<Scope>(*state);
+}
+
+MapLibrary::Batch::~Batch() = default;
+
+MapError MapLibrary::Batch::commit() {
+  if (!mScope) return MapError::NotOpen;
+  const MapError error = mScope->scope.commit();
+  mScope.reset();
+  return error;
+}
+
+}  // namespace mapengine

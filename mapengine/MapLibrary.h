@@ -1,0 +1,156 @@
+#pragma once
+// The map library: one GeoPackage file holding the persistent layers with their entities, the
+// templates and the compound maps, plus the memory layers of the session, with an attribute
+// database (an SQLite file) beside it.
+//
+// - Entity ids (OIDs) are unique across the whole library, memory layers included, and above 0;
+//   they are never reused, also after deletions.
+// - Layer and compound-map names compare without regard to case.
+// - Every write is atomic and written to the file at once: a write that fails leaves nothing of
+//   itself behind. commit() exists for callers that end their work with it; it only makes sure
+//   that everything is on disk. A Batch groups many writes into one (all or nothing, and faster).
+// - Failures are reported as MapError flags (lastErrorMessage() gives the driver's text); no
+//   call throws or crashes on a missing, locked, foreign or damaged file.
+// - One library object is used from one thread.
+
+#include "mapengine/MapEntity.h"
+#include "mapengine/MapLayer.h"
+#include "mapengine/MapTemplate.h"
+#include "mapengine/MapTypes.h"
+#include "mapengine/OidList.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace mapengine {
+
+struct LibraryState;
+
+class MapLibrary {
+ public:
+  enum class OpenMode { ReadWrite, ReadOnly };
+
+  MapLibrary();
+  ~MapLibrary();
+  MapLibrary(const MapLibrary&) = delete;
+  MapLibrary& operator=(const MapLibrary&) = delete;
+
+  /// Makes a new, empty library file at path with its attribute database beside it: the template
+  /// layer 申请 (Gauss plane), the registration layers 采矿申请登记 (also the geographic template),
+  /// 采矿申请受理, 划定矿区范围 and 国家规划区域, the district layers 省行政区, 地区级行政区 and
+  /// 县行政区, the layer templates, the compound maps "项目范围" and "矿业权图" with their layer
+  /// configurations, and the attribute tables (one per registration and district layer, 重叠信息).
+  /// AlreadyExists when a file of that name (or its attribute database) exists; nothing is left
+  /// behind on failure.
+  static MapError createEmpty(const QString& path);
+  /// The attribute database that belongs to a library file: same folder and base name, ".MDB".
+  static QString attributeDatabasePathFor(const QString& libraryPath);
+
+  /// Opens a library file. Failure flags: FileMissing, FileLocked, ReadOnly (a file that cannot
+  /// be written, opened ReadWrite), NotALibrary, Damaged. A library already open is closed first.
+  MapError open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
+  /// Closes the file; memory layers and their entities are dropped. Handles become stale.
+  void close();
+  bool isOpen() const;
+  bool isReadOnly() const;
+  /// The driver's message of the last failure (for logs), empty when none was given.
+  QString lastErrorMessage() const;
+
+  /// The handle of the open library (above 0; 0 when closed), by which map controls and imports
+  /// find it again.
+  int handle() const;
+  /// The open library of a handle; nullptr when no open library has it.
+  static MapLibrary* fromHandle(int handle);
+
+  /// The library file's full path, its folder (with a trailing separator) and base name.
+  QString path() const;
+  QString homePath() const;
+  QString name() const;
+  QString attributeDatabasePath() const;
+  /// The kind of the attribute database: ";" for a database file.
+  static QString attributeDriverType() { return QStringLiteral(";"); }
+
+  /// Makes sure every change is on disk (writes are committed as they happen).
+  MapError commit();
+
+  // --- Layers (MapLayers) ---
+  int layerCount() const;
+  /// The layer at a position from 0 (library order: order of creation); invalid out of range.
+  MapLayer layerAt(int position) const;
+  /// The layer of that name; invalid when absent.
+  MapLayer layer(const QString& name) const;
+  MapLayer layerById(qint64 id) const;
+  /// Creates an empty layer. kind: the figures it is made for (the callers' layer kind: 1 point,
+  /// 2 line, 3 area; any layer takes figures of every kind). mapScale: the scale denominator.
+  /// projType starts as Geographic. AlreadyExists (the existing layer left alone), InvalidName
+  /// (empty, or reserved for the file: gpkg_…, rtree_…, sqlite_…, mapengine_…), ReadOnly.
+  MapError createLayer(const QString& name, EntityType kind, double mapScale,
+                       LayerStorage storage = LayerStorage::Persistent);
+  /// Deletes a layer with all its entities. An absent name is ignored (None). Attribute tables
+  /// and map configurations of the name are the caller's.
+  MapError deleteLayer(const QString& name);
+
+  // --- Entities ---
+  /// The entity of an OID as it stands now; an invalid entity for an unknown OID (0 included).
+  MapEntity entity(qint64 oid) const;
+  /// Deletes an entity: a compound entity with its members; a member leaves its compound entity,
+  /// which is deleted with its last member. NoSuchEntity for an unknown OID.
+  MapError deleteEntity(qint64 oid);
+  /// The text of a simple entity (shown as its label or name).
+  MapError setEntityText(qint64 oid, const QString& text);
+  /// The entity template of a simple entity (0 for none).
+  MapError setEntityTemplate(qint64 oid, qint64 templateId);
+
+  // --- Templates ---
+  QList<MapTemplate> templates() const;
+  /// The template of that name or id; an invalid template when absent.
+  MapTemplate templateByName(const QString& name) const;
+  MapTemplate templateById(qint64 id) const;
+  /// Adds a layer template (father 0) with its three entity templates ("<name>_Point", "_Line",
+  /// "_Area"); its id, or 0 on failure. An existing name gives the existing template's id.
+  qint64 createLayerTemplate(const QString& name, EntityType spaType);
+
+  // --- Compound maps ---
+  QStringList compoundMapNames() const;
+  /// Creates an empty compound map. AlreadyExists, InvalidName, ReadOnly.
+  MapError createCompoundMap(const QString& name);
+  /// Deletes a compound map with its layer configurations; an absent name is ignored.
+  MapError deleteCompoundMap(const QString& name);
+
+  // --- Copies between libraries ---
+  /// Copies a layer of another open library (opened for import) into this one as a new persistent
+  /// layer named newName, with all its entities (new OIDs; compound entities keep their members)
+  /// and its kind, projType, scale and title; its template is 0. mapping, when given, receives old
+  /// OID → new OID. Returns the new layer's id; 0 when the source layer is unknown, the name
+  /// exists or is invalid, or the write fails (nothing is then copied).
+  qint64 copyLayerFrom(const MapLibrary& source, qint64 sourceLayerId, const QString& newName,
+                       OidMapping* mapping = nullptr);
+
+  /// Groups the writes made while it lives into one: commit() keeps them all, and a failed commit
+  /// or the end of the batch without commit() undoes them all. A batch must end before its library
+  /// is closed; on a closed or read-only library commit() fails (NotOpen) and nothing is grouped.
+  class Batch {
+   public:
+    explicit Batch(MapLibrary& library);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    MapError commit();
+
+   private:
+    struct Scope;
+    std::unique_ptr<Scope> mScope;
+  };
+
+ private:
+  friend class MapLayer;
+  friend class CompoundMap;
+  friend struct LibraryAccess;
+  void reopenAfterRollback();
+  static MapError loadFile(LibraryState& state, const QString& path, OpenMode mode);
+  std::unique_ptr<LibraryState> d;
+};
+
+}  // namespace mapengine
