@@ -1,13 +1,32 @@
 // Veltrane, the main registration program.
+#include "common/runtime/ProgramFolder.h"
 #include "common/ui/ProgramSetup.h"
-#include "veltrane/shell/MAINMENU.h"
+#include "veltrane/shell/AdminPassword.h"
+#include "veltrane/shell/AppState.h"
+#include "veltrane/shell/Norvel.h"
 
 #include <QApplication>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+bool isAdminPasswordCommand(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (qstrcmp(argv[i], "--set-admin-password") == 0) return true;
+  return false;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (isAdminPasswordCommand(argc, argv)) {
+    // The password command runs without a window and reads the password from standard input.
+    QCoreApplication app(argc, argv);
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    return AdminPassword::runCommand(ProgramFolder::initialise(app.arguments()), in, out).value_or(2);
+  }
   QApplication app(argc, argv);
   ui::setUpProgram(app, QStringLiteral("Quarvex-Tessary"));
-  MAINMENU window;
-  window.showMaximized();
+  Main(appState());
   return app.exec();
 }

@@ -3,7 +3,9 @@
 #include "common/db/DbPassword.h"
 #include "common/db/JetFunctions.h"
 #include "common/db/OdbcCatalog.h"
+#include "common/db/OdbcEscape.h"
 
+#include <sqlite3.h>
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -13,7 +15,6 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <sqlite3.h>
 
 namespace db {
 
@@ -57,11 +58,17 @@ bool isInternalTable(const QString& name) {
 
 Connection::Connection() : mName(nextConnectionName()), mDb(std::make_unique<QSqlDatabase>()) {}
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+  close();
+}
 
-QSqlDatabase& Connection::handle() { return *mDb; }
+QSqlDatabase& Connection::handle() {
+  return *mDb;
+}
 
-bool Connection::isOpen() const { return mDb->isOpen(); }
+bool Connection::isOpen() const {
+  return mDb->isOpen();
+}
 
 void Connection::close() {
   mInTransaction = false;
@@ -125,15 +132,18 @@ DbResult Connection::finishOpen() {
 
 DbResult Connection::openOdbc(const QString& dataSourceName, const QString& user, const QString& password) {
   close();
+  // Qt's ODBC driver builds "DSN=<name>;UID=<user>;PWD=<password>" from the three values (and takes a
+  // name holding ";" or "=" as a whole connection string): none of them may add attributes there.
+  if (!isPlainDataSourceName(dataSourceName))
+    return DbResult::failure(QStringLiteral("数据源名称无效: %1").arg(dataSourceName));
+  const std::optional<QString> userValue = odbcUserValue(user);
+  if (!userValue) return DbResult::failure(QStringLiteral("用户名无效"));
   *mDb = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mName);
-  QSqlDatabase& db = *mDb;
-  // The name, user and password go to the driver separately (SQLConnect), so none of them can add
-  // attributes to a connection string.
-  db.setDatabaseName(dataSourceName);
-  db.setUserName(user);
-  db.setPassword(password);
-  if (!db.open()) {
-    DbResult r = failureOf(db.lastError());
+  mDb->setDatabaseName(dataSourceName);
+  mDb->setUserName(*userValue);
+  mDb->setPassword(odbcPasswordValue(password));
+  if (!mDb->open()) {
+    DbResult r = failureOf(mDb->lastError());
     close();
     return r;
   }
@@ -278,7 +288,8 @@ DbResult Connection::insertRow(const QString& table, const Record& values) {
 DbResult Connection::insertRow(const QString& table, const QStringList& columns, const QVariantList& values) {
   QStringList marks;
   for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-  return execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(','), marks.join(',')), values);
+  return execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(','), marks.join(',')),
+                 values);
 }
 
 QStringList Connection::tables() {
@@ -289,7 +300,9 @@ QStringList Connection::tables() {
   return out;
 }
 
-bool Connection::tableExists(const QString& table) { return tables().contains(table, Qt::CaseSensitive); }
+bool Connection::tableExists(const QString& table) {
+  return tables().contains(table, Qt::CaseSensitive);
+}
 
 QStringList Connection::columns(const QString& table) {
   if (!tableExists(table)) return {};

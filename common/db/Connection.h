@@ -34,7 +34,9 @@ class Connection {
   DbResult openFile(const QString& path, const QString& password = {});
   /// Creates a new empty database file (fails when the file exists).
   DbResult createFile(const QString& path);
-  /// Opens an ODBC data source by name, with user and password passed separately to the driver.
+  /// Opens an ODBC data source by name. The name must be a plain name and the user name may not hold
+  /// ";" or braces (both refused); the password is escaped, so no value can add attributes to the
+  /// driver's connection string.
   DbResult openOdbc(const QString& dataSourceName, const QString& user, const QString& password);
   void close();
 

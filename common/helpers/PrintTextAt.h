@@ -7,13 +7,17 @@
 class QPainter;
 
 /// The printer font last set and the current print position (gPrtFontName, gPrtFontSize,
-/// gPrtFontBold). A print job starts with a fresh state, so that its first call sets the font.
+/// gPrtFontBold), and the pen that PrnLine set last (gPrtDrawStyle, gPrtDrawWidth). A print job
+/// starts with a fresh state, so that its first call sets the font and the pen cache claims the
+/// printer's own pen: style 0 (solid), width 1.
 struct PrinterTextState {
   QString fontName;
   float fontSize = 0;
   bool bold = false;
   double currentX = 0;  // twips
   double currentY = 0;  // twips
+  qint16 drawStyle = 0;
+  qint16 drawWidth = 1;  // device pixels
 };
 
 /// Prints text with its top-left corner at (x, y), in twips from the page's origin, on a painter

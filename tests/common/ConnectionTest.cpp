@@ -52,8 +52,8 @@ TEST_P(ConnectionTest, ChineseNamesRoundTripByNameAndPosition) {
   EXPECT_EQ(row.date(QStringLiteral("日期")), QDate(2020, 5, 1));
   EXPECT_EQ(row.text(QStringLiteral("日期")), QStringLiteral("2020/05/01"));
   EXPECT_DOUBLE_EQ(row.number(QStringLiteral("面积")), 1.25);
-  EXPECT_EQ(conn().columns(mTable),
-            (QStringList{QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("日期"), QStringLiteral("面积")}));
+  EXPECT_EQ(conn().columns(mTable), (QStringList{QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("日期"),
+                                                 QStringLiteral("面积")}));
   EXPECT_TRUE(conn().tableExists(mTable));
 }
 
@@ -63,14 +63,17 @@ TEST_P(ConnectionTest, DatesCompareChronologically) {
   ASSERT_TRUE(insert(3, "c", QDate(2020, 10, 1)));
   // A literal as the screens write it, and the DateValue of an unpadded text.
   const QString literal = dateLiteral(QDate(2020, 1, 5), conn().isFileDatabase());
-  const Recordset a = conn().query(QStringLiteral("select 编号 from %1 where 日期 >= %2 order by 日期").arg(mTable, literal));
+  const Recordset a =
+      conn().query(QStringLiteral("select 编号 from %1 where 日期 >= %2 order by 日期").arg(mTable, literal));
   ASSERT_EQ(a.rowCount(), 2);
   EXPECT_EQ(a.at(0).value(0).toInt(), 2);
   EXPECT_EQ(a.at(1).value(0).toInt(), 3);
-  const Recordset b = conn().query(QStringLiteral("select 编号 from %1 where 日期 < DateValue('2020/1/5')").arg(mTable));
+  const Recordset b =
+      conn().query(QStringLiteral("select 编号 from %1 where 日期 < DateValue('2020/1/5')").arg(mTable));
   ASSERT_EQ(b.rowCount(), 1);
   EXPECT_EQ(b.at(0).value(0).toInt(), 1);
-  const Recordset c = conn().query(QStringLiteral("select 编号 from %1 where 日期 > ?").arg(mTable), {QDate(2020, 6, 1)});
+  const Recordset c =
+      conn().query(QStringLiteral("select 编号 from %1 where 日期 > ?").arg(mTable), {QDate(2020, 6, 1)});
   ASSERT_EQ(c.rowCount(), 1);
   EXPECT_EQ(c.at(0).value(0).toInt(), 3);
 }
@@ -111,25 +114,23 @@ TEST_P(ConnectionTest, JetFunctionsGiveTheSameResultsOnBothEngines) {
     const char* expression;
     QString expected;
   } cases[] = {
-      {"left(名称, 6)", "110000"},
-      {"right(名称, 4)", "0001"},
-      {"mid(名称, 7, 2)", "20"},
-      {"mid(名称, 12)", "01"},
-      {"len(名称)", "13"},
-      {"val('12.5 km')", "12.5"},
-      {"val('abc')", "0"},
-      {"iif(编号 = 1, 'one', 'other')", "one"},
+      {"left(名称, 6)", "110000"}, {"right(名称, 4)", "0001"},
+      {"mid(名称, 7, 2)", "20"},   {"mid(名称, 12)", "01"},
+      {"len(名称)", "13"},         {"val('12.5 km')", "12.5"},
+      {"val('abc')", "0"},         {"iif(编号 = 1, 'one', 'other')", "one"},
   };
   for (const Case& c : cases) {
     DbResult r;
-    const QVariant v =
-        conn().scalar(QStringLiteral("select %1 from %2 where 编号 = 1").arg(QString::fromUtf8(c.expression), mTable), {}, &r);
+    const QVariant v = conn().scalar(
+        QStringLiteral("select %1 from %2 where 编号 = 1").arg(QString::fromUtf8(c.expression), mTable), {}, &r);
     ASSERT_TRUE(r) << c.expression << ": " << r.message.toStdString();
     const QString got = v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString();
     EXPECT_EQ(got, c.expected) << c.expression;
   }
   EXPECT_EQ(conn().query(QStringLiteral("select 编号 from %1 where isnull(名称)").arg(mTable)).rowCount(), 1);
-  EXPECT_EQ(conn().query(QStringLiteral("select 编号 from %1 where 日期 = DateValue('2020年1月2日')").arg(mTable)).rowCount(), 1);
+  EXPECT_EQ(
+      conn().query(QStringLiteral("select 编号 from %1 where 日期 = DateValue('2020年1月2日')").arg(mTable)).rowCount(),
+      1);
 }
 
 TEST_P(ConnectionTest, DeleteStarFromAndFailuresCarryTheDriverMessage) {
@@ -157,5 +158,23 @@ TEST_P(ConnectionTest, TableExistsIsCaseSensitiveAndHidesInternalTables) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConnectionTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
                          [](const auto& info) { return engineName(info.param).toStdString(); });
+
+}  // namespace
+
+namespace {
+
+// Values handed to the ODBC driver never add attributes to its connection string.
+TEST(OdbcConnectionTest, NameUserAndPasswordCannotAddAttributes) {
+  const QString dsn = qEnvironmentVariable("MRR_TEST_DSN");
+  if (dsn.isEmpty()) GTEST_SKIP() << "MRR_TEST_DSN not set (no test server)";
+  const QString user = qEnvironmentVariable("MRR_TEST_DSN_USER");
+  const QString password = qEnvironmentVariable("MRR_TEST_DSN_PASSWORD");
+  db::Connection c;
+  ASSERT_TRUE(c.openOdbc(dsn, user, password));
+  EXPECT_FALSE(c.openOdbc(dsn, user, "wrong;PWD=" + password));
+  EXPECT_FALSE(c.openOdbc(dsn, user + ";PWD=" + password, "wrong"));
+  EXPECT_FALSE(c.openOdbc("nosuch;DSN=" + dsn, user, password));
+  EXPECT_FALSE(c.isOpen());
+}
 
 }  // namespace

@@ -1,8 +1,233 @@
-#include "MAINMENU.h"
+#include "veltrane/shell/MAINMENU.h"
 
+#include "common/helpers/OperationLog.h"
+#include "common/runtime/VbFormat.h"
+#include "common/ui/MessageService.h"
+#include "veltrane/coords/frmCord.h"
+#include "veltrane/registration/finder/AbitTable.h"
+#include "veltrane/registration/frame/ProgramRegShell.h"
+#include "veltrane/registration/register/OpenRegister.h"
+#include "veltrane/registration/register/Register.h"
+#include "veltrane/shell/About.h"
+#include "veltrane/shell/AppState.h"
+#include "veltrane/shell/Dict.h"
+#include "veltrane/shell/HelpWindow.h"
+#include "veltrane/shell/LOADPROM.h"
+#include "veltrane/shell/MainMenuBar.h"
+#include "veltrane/shell/PARM.h"
+#include "veltrane/shell/ShellPictures.h"
+#include "veltrane/shell/TKQ_LOG.h"
+#include "veltrane/shell/VeridaneLauncher.h"
+#include "veltrane/shell/WindowHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
 
-MAINMENU::MAINMENU(QWidget* parent) : QMainWindow(parent), mMdiArea(new QMdiArea(this)) {
+MAINMENU::MAINMENU(AppState& state, QWidget* parent)
+    : QMainWindow(parent), mState(state), mMdiArea(new QMdiArea(this)), mMenu(new MainMenuBar(menuBar())) {
   setWindowTitle(QStringLiteral("Quarvex-Tessary"));
+  setWindowIcon(QIcon(shellPicture(QStringLiteral("veltrane.png"))));
+  // F1 is the help menu's index item here.
+  setProperty("helpContext", kHelpContext);
   setCentralWidget(mMdiArea);
+  // The whole free screen also where no window manager maximises the window.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+  setWindowState(Qt::WindowMaximized);
+
+  // The pinyin initials of the project finder; without them the finder matches no initials.
+  if (QString error; !Load_ABIT(&error)) ui::warning(this, error, QStringLiteral("提示"));
+
+  const int screenWidth =
+      QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().width() : 1024;
+  mBackground = shellPicture(QStringLiteral("background%1.jpg").arg(backgroundPictureIndex(screenWidth)));
+  mMdiArea->setBackground(QBrush(Qt::white));
+
+  for (int i = 0; i < 4; ++i) {
+    mPanels[i] = new QLabel(this);
+    mPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    mPanels[i]->setContentsMargins(6, 0, 6, 0);
+    statusBar()->addWidget(mPanels[i], i == 2 ? 1 : 0);
+  }
+  statusBar()->setObjectName(QStringLiteral("MAINBAR"));
+  statusBar()->setSizeGripEnabled(false);
+  statusBar()->hide();
+  mRegShell = std::make_unique<ProgramRegShell>(mState, *this);
+  connectMenu();
+}
+
+MAINMENU::~MAINMENU() = default;
+
+RegShell& MAINMENU::regShell() {
+  return *mRegShell;
+}
+
+void MAINMENU::openNewRegistration() {
+  if (findRegister(mMdiArea)) {
+    showRegister(*mRegShell);
+    return;
+  }
+  openCaseScreen(QStringLiteral("采矿申请登记"), [this]() -> QWidget* {
+    mState.gRegBrowse = false;
+    return new Register(*mRegShell);
+  });
+}
+
+int MAINMENU::backgroundPictureIndex(int screenWidth) {
+  if (screenWidth <= 1000) return 0;
+  if (screenWidth <= 1200) return 1;
+  if (screenWidth <= 1600) return 2;
+  return 3;
+}
+
+QIcon MAINMENU::ImageList2(const QString& key) {
+  static const QHash<QString, QStyle::StandardPixmap> images{
+      {QStringLiteral("A1"), QStyle::SP_FileIcon},
+      {QStringLiteral("A30"), QStyle::SP_FileDialogNewFolder},
+      {QStringLiteral("A3"), QStyle::SP_DialogSaveButton},
+      {QStringLiteral("A4"), QStyle::SP_TrashIcon},
+      {QStringLiteral("A6"), QStyle::SP_MediaSkipBackward},
+      {QStringLiteral("A7"), QStyle::SP_ArrowBack},
+      {QStringLiteral("A8"), QStyle::SP_ArrowForward},
+      {QStringLiteral("A9"), QStyle::SP_MediaSkipForward},
+      {QStringLiteral("A5"), QStyle::SP_DialogOpenButton},
+      {QStringLiteral("A11"), QStyle::SP_FileDialogContentsView},
+      {QStringLiteral("A12"), QStyle::SP_FileDialogDetailedView},
+      {QStringLiteral("A13"), QStyle::SP_FileDialogInfoView},
+      {QStringLiteral("CHECK"), QStyle::SP_DialogApplyButton},
+      {QStringLiteral("A16"), QStyle::SP_DialogYesButton},
+      {QStringLiteral("A17"), QStyle::SP_DialogNoButton},
+      {QStringLiteral("A18"), QStyle::SP_BrowserReload},
+      {QStringLiteral("A19"), QStyle::SP_ComputerIcon},
+      {QStringLiteral("A20"), QStyle::SP_DialogCloseButton},
+      {QStringLiteral("HELP"), QStyle::SP_DialogHelpButton},
+      {QStringLiteral("A21"), QStyle::SP_DirIcon},
+      {QStringLiteral("ZoomIn"), QStyle::SP_ArrowUp},
+      {QStringLiteral("ZoomOut"), QStyle::SP_ArrowDown},
+      {QStringLiteral("Pane"), QStyle::SP_TitleBarNormalButton},
+      {QStringLiteral("ReadDisk"), QStyle::SP_DriveFDIcon},
+      {QStringLiteral("ToMap"), QStyle::SP_DirHomeIcon},
+      {QStringLiteral("A25"), QStyle::SP_FileDialogListView},
+      {QStringLiteral("lt"), QStyle::SP_ToolBarHorizontalExtensionButton},
+  };
+  const auto found = images.constFind(key);
+  return found == images.constEnd() ? QIcon() : QApplication::style()->standardIcon(*found);
+}
+
+void MAINMENU::connectMenu() {
+  const auto on = [this](const char* name, void (MAINMENU::*slot)()) {
+    connect(mMenu->item(QString::fromLatin1(name)), &QAction::triggered, this, slot);
+  };
+  on("MENU_RCITEM(3)", &MAINMENU::openNewRegistration);
+  on("LOG", &MAINMENU::openLogViewer);
+  on("SET_PARM", &MAINMENU::openParameters);
+  on("dic", &MAINMENU::openGlossary);
+  on("Coor_Tans", &MAINMENU::openCoordConversion);
+  on("MENU_About(2)", &MAINMENU::openAbout);
+  connect(mMenu->item(QStringLiteral("MENU_RCITEM(14)")), &QAction::triggered, this, &QWidget::close);
+  connect(mMenu->item(QStringLiteral("WINP")), &QAction::triggered, mMdiArea, &QMdiArea::cascadeSubWindows);
+  connect(mMenu->item(QStringLiteral("DB_Check")), &QAction::triggered, this, [this] { startVeridane(mState, this); });
+  connect(mMenu->item(QStringLiteral("MENU_HPITEM(0)")), &QAction::triggered, this, [] { HelpWindow::showIndex(); });
+}
+
+void MAINMENU::showStatusPanels() {
+  mPanels[0]->setText(mState.gUnitCode);
+  mPanels[1]->setText(mState.gUserName);
+  mPanels[2]->setText(mState.gDSN);
+  mPanels[3]->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+  statusBar()->show();
+  mLoggedIn = true;
+}
+
+bool MAINMENU::Confirm_Table(db::Connection* connection, const QString& table, QWidget* parent) {
+  if (!connection || !connection->isOpen()) return false;
+  // Opening the table is the whole probe: no row needs to be read.
+  db::DbResult result;
+  connection->query(QStringLiteral("select * from ") + table + QStringLiteral(" where 1=0"), {}, &result);
+  if (result) return true;
+  ui::warning(parent, QStringLiteral("[") + table + QStringLiteral("]库表已被其它任务锁定打开!\n\r"),
+              QStringLiteral("错误"));
+  return false;
+}
+
+void MAINMENU::hideStatusBarForChildren() {
+  if (MDIChildTest(mMdiArea, 0)) statusBar()->hide();
+}
+
+void MAINMENU::openCaseScreen(const QString& table, const std::function<QWidget*()>& makeScreen) {
+  if (Confirm_Table(mState.gMainConn.get(), table, this)) {
+    LOADPROM box(this);
+    QWidget* screen = makeScreen();
+    QMdiSubWindow* child = mMdiArea->addSubWindow(screen);
+    child->show();
+    box.unload();
+    screen->setFocus();
+  }
+  hideStatusBarForChildren();
+}
+
+void MAINMENU::openLogViewer() {
+  mState.gDlgResult = 0;
+  auto box = std::make_unique<LOADPROM>(this);
+  TKQ_LOG viewer(mState, this);
+  box->unload();
+  if (mState.gDlgResult == 1)
+    viewer.exec();
+  else
+    ui::warning(this, QStringLiteral("系统日志文件中无内容..."), QStringLiteral("提示"));
+}
+
+void MAINMENU::openParameters() {
+  PARM dialog(mState, this);
+  dialog.adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect free = screen->availableGeometry();
+    dialog.move(free.x() + (free.width() - dialog.width()) / 2, free.y() + (free.height() - dialog.height()) / 3);
+  }
+  dialog.exec();
+}
+
+void MAINMENU::openGlossary() {
+  Dict dialog(mState, this);
+  dialog.exec();
+}
+
+void MAINMENU::openCoordConversion() {
+  const bool fresh = !mCoordWindow;
+  mCoordWindow = frmCord::showWindow(this);
+  if (fresh)
+    connect(mCoordWindow, &frmCord::helpRequested, this, [](int context) { HelpWindow::showContext(context); });
+}
+
+void MAINMENU::openAbout() {
+  About dialog(mState, this);
+  dialog.exec();
+}
+
+void MAINMENU::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // The picture covers the client area whatever its size (no tiles, no empty border).
+  if (!mBackground.isNull() && !mMdiArea->size().isEmpty())
+    mMdiArea->setBackground(
+        mBackground.scaled(mMdiArea->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+}
+
+void MAINMENU::closeEvent(QCloseEvent* event) {
+  if (!mExited) {
+    mExited = true;
+    delete mCoordWindow.data();
+    mState.closeAll();
+    if (mLoggedIn) OperationLog(mState.gLogFile).LogExit(mState.gUserName);  // a failure here is ignored
+  }
+  event->accept();
+  QApplication::quit();
 }

@@ -1,18 +1,91 @@
 #pragma once
-// The main window of Veltrane: an MDI frame titled "Quarvex-Tessary" that hosts the registration
-// screens.
+// The main window "Quarvex-Tessary": an MDI frame with the menu of the whole program, the status bar
+// MAINBAR (authority, user, data source, date; hidden until the login has succeeded) and the
+// background picture chosen by the screen width. Closing it runs the exit path: the coordinate
+// conversion and map windows go, the map library, its attribute database and the main connection
+// are closed, the exit is logged and the program ends.
 
 #include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <functional>
+#include <memory>
 
+class MainMenuBar;
+class QLabel;
 class QMdiArea;
+class frmCord;
+class ProgramRegShell;
+class RegShell;
+struct AppState;
+
+namespace db {
+class Connection;
+}
 
 class MAINMENU : public QMainWindow {
   Q_OBJECT
  public:
-  explicit MAINMENU(QWidget* parent = nullptr);
+  static constexpr int kHelpContext = 4010;
+
+  /// The load: maximised, the pinyin-initials table read (a failure is reported), background
+  /// picture by screen width; not shown yet.
+  explicit MAINMENU(AppState& state, QWidget* parent = nullptr);
+  ~MAINMENU() override;
 
   QMdiArea* mdiArea() const { return mMdiArea; }
+  const MainMenuBar& menu() const { return *mMenu; }
+  /// MAINBAR's four panels.
+  QLabel* panel(int index) const { return mPanels[index]; }
+
+  /// Makes the status bar visible with the authority, the user, the data source and today's date.
+  void showStatusPanels();
+
+  /// The table probe before a case screen opens: true when "select * from <table>" opens. A
+  /// database error is reported "[<table>]库表已被其它任务锁定打开!"; a closed connection refuses
+  /// silently.
+  static bool Confirm_Table(db::Connection* connection, const QString& table, QWidget* parent);
+
+  /// A daily-work item: the probe of its table, the loading box while the screen (made by
+  /// makeScreen) is added as an MDI child and loads, then the focus to it and the status bar hidden.
+  void openCaseScreen(const QString& table, const std::function<QWidget*()>& makeScreen);
+  /// After a daily-work item: the status bar is hidden while an MDI child is open.
+  void hideStatusBarForChildren();
+
+  /// Index of the background picture for a screen width in pixels: up to 1000 → 0, up to 1200 → 1,
+  /// up to 1600 → 2, wider → 3.
+  static int backgroundPictureIndex(int screenWidth);
+  /// The toolbar image of a key of ImageList2 ("A1", "ZoomIn", "HELP" ...); a blank image for an
+  /// unknown key.
+  static QIcon ImageList2(const QString& key);
+
+  /// What the registration screens need of the program (state, main window, services).
+  RegShell& regShell();
+
+  /// 采矿权新立申请: the new-registration screen on the pending applications (an open one comes to
+  /// the front).
+  void openNewRegistration();
+
+  // Menu actions that need no later screen.
+  void openLogViewer();
+  void openParameters();
+  void openGlossary();
+  void openCoordConversion();
+  void openAbout();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void connectMenu();
+  AppState& mState;
   QMdiArea* mMdiArea;
+  MainMenuBar* mMenu;
+  QLabel* mPanels[4] = {};
+  QPixmap mBackground;
+  QPointer<frmCord> mCoordWindow;
+  std::unique_ptr<ProgramRegShell> mRegShell;
+  bool mLoggedIn = false;
+  bool mExited = false;
 };

@@ -1,0 +1,43 @@
+#pragma once
+// The output of one print command, sheet by sheet. On a printer every sheet is a print job of its
+// own (begun and ended with the sheet); into a PDF file the sheets of one command become the pages
+// of one document, written when the session finishes. Paper set on the printer between two sheets
+// applies from the next sheet on, in both cases.
+
+#include <QPainter>
+#include <QString>
+
+namespace printing {
+
+class ProgramPrinter;
+
+class PrintSession {
+ public:
+  explicit PrintSession(ProgramPrinter& printer);
+  /// Finishes the session (see finish()).
+  ~PrintSession();
+  PrintSession(const PrintSession&) = delete;
+  PrintSession& operator=(const PrintSession&) = delete;
+
+  /// Starts a sheet and returns the painter to draw it with, in device pixels from the top-left
+  /// corner of the printable area; nullptr when the printer cannot start (error() says why).
+  QPainter* beginSheet();
+  /// Ends the sheet begun last: on a printer this sends its job.
+  bool endSheet();
+  /// Ends the PDF document (nothing more on a printer). False when any sheet failed.
+  bool finish();
+
+  int sheetCount() const { return mSheets; }
+  bool failed() const { return !mError.isEmpty(); }
+  QString error() const { return mError; }
+
+ private:
+  ProgramPrinter& mPrinter;
+  QPainter mPainter;
+  bool mToFile = false;
+  bool mInSheet = false;
+  int mSheets = 0;
+  QString mError;
+};
+
+}  // namespace printing

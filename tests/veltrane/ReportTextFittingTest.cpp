@@ -1,0 +1,83 @@
+// The text layout of cells and boxes: line breaking by measured width and at line breaks, shrinking
+// until the lines fit, and its ends: a character wider than the line, a text that never fits.
+#include "veltrane/printing/TextFitting.h"
+
+#include <gtest/gtest.h>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+using namespace report;
+
+namespace {
+
+double charWidth(double points) {
+  return QFontMetricsF(ReportFont(QStringLiteral("宋体"), points, false, false))
+      .horizontalAdvance(QStringLiteral("汉"));
+}
+
+}  // namespace
+
+TEST(ReportTextFitting, BreaksByWidthAndAtLineBreaks) {
+  const double w = charWidth(10);
+  const FittedText a =
+      FitText(QStringLiteral("采矿许可证"), 2.5 * w, 10000, QStringLiteral("宋体"), 10, false, false, 0);
+  EXPECT_EQ(a.lines, (QStringList{"采矿", "许可", "证"}));
+  EXPECT_DOUBLE_EQ(a.fontSize, 10);
+  const FittedText b = FitText(QStringLiteral("甲\r\n乙"), 10 * w, 10000, QStringLiteral("宋体"), 10, false, false, 0);
+  EXPECT_EQ(b.lines, (QStringList{"甲", "乙"}));
+  const FittedText c =
+      FitText(QStringLiteral("甲\r\n\r\n乙"), 10 * w, 10000, QStringLiteral("宋体"), 10, false, false, 0);
+  EXPECT_EQ(c.lines.size(), 3);  // an empty line between two breaks counts
+  const FittedText d = FitText(QStringLiteral("甲\n乙"), 10 * w, 10000, QStringLiteral("宋体"), 10, false, false, 0);
+  EXPECT_EQ(d.lines.size(), 1);  // a lone line feed is an ordinary character
+}
+
+TEST(ReportTextFitting, ShrinksHalfAPointAtATimeUntilTheLinesFit) {
+  // Three lines in a rectangle two lines high at 10 points.
+  const double w = charWidth(10);
+  const FittedText fitted =
+      FitText(QStringLiteral("一\r\n二\r\n三"), 5 * w, 2 * 200 + 50, QStringLiteral("宋体"), 10, false, false, 100);
+  EXPECT_EQ(fitted.lines.size(), 3);
+  EXPECT_LT(fitted.fontSize, 10);
+  EXPECT_EQ(std::fmod(fitted.fontSize, 0.5), 0);
+  EXPECT_LE(fitted.lines.size() * fitted.lineHeight, 450);
+  EXPECT_LT(fitted.rowSpacing, 100);
+  EXPECT_FALSE(fitted.cut);
+  // Lines that fill the height exactly are written without shrinking.
+  const FittedText exact = FitText(QStringLiteral("一\r\n二"), 5 * w, 400, QStringLiteral("宋体"), 10, false, false, 0);
+  EXPECT_DOUBLE_EQ(exact.fontSize, 10);
+}
+
+TEST(ReportTextFitting, EndsOnTextsThatCannotFit) {
+  // A character wider than the line stands alone on its line instead of stopping the breaking.
+  const FittedText wide = FitText(QStringLiteral("矿区"), 1, 100000, QStringLiteral("宋体"), 10, false, false, 0);
+  EXPECT_EQ(wide.lines, (QStringList{"矿", "区"}));
+  // A text that does not fit even at the smallest size ends the shrinking and is cut.
+  const FittedText never = FitText(QString(200, QChar(0x77FF)), 100, 5, QStringLiteral("宋体"), 12, false, false, 0);
+  EXPECT_TRUE(never.cut);
+  EXPECT_DOUBLE_EQ(never.fontSize, 0.5);
+}
+
+TEST(ReportTextFitting, SpreadStyleFillsTheWidth) {
+  // Four characters spread over a rectangle four and a half characters wide, drawn at 1440 dpi
+  // so that one twip is one pixel.
+  const double w = charWidth(20);
+  QImage image(int(6 * w), 800, QImage::Format_RGB32);
+  image.setDotsPerMeterX(56693);
+  image.setDotsPerMeterY(56693);
+  image.fill(Qt::white);
+  const QRectF rect(0, 0, 4.5 * w, 800);
+  const FittedText fitted =
+      FitText(QStringLiteral("一一一一"), rect.width(), rect.height(), QStringLiteral("宋体"), 20, false, false, 0);
+  {
+    QPainter p(&image);
+    DrawFittedText(p, fitted, rect, rect.width(), 9);
+  }
+  int right = 0;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (qGray(image.pixel(x, y)) < 128) right = qMax(right, x);
+  EXPECT_GT(right, 4.3 * w);
+  EXPECT_LE(right, 4.5 * w + 2);
+}

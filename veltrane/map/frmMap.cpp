@@ -1,0 +1,15 @@
+#include "veltrane/map/frmMap.h"
+
+#include "mapengine/EmptyLibrary.h"
+#include "veltrane/shell/AppState.h"
+#include "veltrane/shell/HelpWindow.h"
+
+frmMap::frmMap(AppState& state, QWidget* parent) : QWidget(parent, Qt::Window), mState(state) {
+  setWindowTitle(QStringLiteral("矿业权申请登记图"));
+  HelpWindow::setContext(this, kHelpContext);
+}
+
+bool frmMap::load() {
+  mState.gMapHandle = mState.oSpaDB.handle();
+  return mCompoundMap.attach(mState.gMapHandle) && mCompoundMap.open(mapengine::EmptyLibrary::rightsMap());
+}

@@ -1,0 +1,85 @@
+#include "CaseLookups.h"
+
+#include "common/db/Connection.h"
+#include "common/helpers/FieldHelpers.h"
+#include "common/helpers/TextHelpers.h"
+#include "common/runtime/VbNumbers.h"
+#include "veltrane/printing/documents/DocumentCase.h"
+
+namespace documents {
+
+bool IsDocumentTable(const QString& table) {
+  for (const QString* t :
+       {&kNewTable, &kChangeTable, &kExtensionTable, &kCancellationTable, &kTransferTable, &kZoneTable})
+    if (table == *t) return true;
+  return false;
+}
+
+CaseRow ReadCaseRow(db::Connection& registry, const QString& table, qint32 sqxh) {
+  CaseRow out;
+  if (!IsDocumentTable(table)) {
+    out.result = FillResult::refused(QStringLiteral("[") + table + QStringLiteral("]不是可打印文书的登记库表！"));
+    return out;
+  }
+  db::DbResult r;
+  const db::Recordset rows =
+      registry.query(QStringLiteral("select * from ") + table + QStringLiteral(" where 申请序号 = ?"), {sqxh}, &r);
+  if (!r) {
+    out.result = FillResult::refused(r.message);
+  } else if (rows.isEmpty()) {
+    out.result = FillResult::refused(QStringLiteral("[") + table + QStringLiteral("]中没有申请序号为") +
+                                     QString::number(sqxh) + QStringLiteral("的记录，无法打印！"));
+  } else {
+    out.row = rows.at(0);
+  }
+  return out;
+}
+
+std::optional<db::Record> RegisteredRight(db::Connection& registry, const QString& licenceNo) {
+  const db::Recordset rows = registry.query(QStringLiteral("select * from 采矿申请登记 where 许可证号 = ?"),
+                                            {TrimBlanks(licenceNo)});
+  if (rows.isEmpty()) return std::nullopt;
+  return rows.at(0);
+}
+
+EconomicType EconomicTypeName(db::Connection& registry, const QString& stored) {
+  EconomicType out;
+  if (stored.isEmpty()) return out;
+  if (!vb::isNumeric(stored)) {
+    out.name = stored;
+    return out;
+  }
+  const QString category = QStringLiteral("经济类型");
+  const QVariant kind =
+      registry.scalar(QStringLiteral("select 类别 from 综合词表 where 名称 = ? order by 类别"), {category});
+  if (!kind.isValid() || kind.isNull()) {
+    out.result = FillResult::refused(QStringLiteral("综合词表中没有“经济类型”类别，无法打印经济类型！"));
+    return out;
+  }
+  const double code = vb::val(stored);
+  const db::Recordset rows = registry.query(QStringLiteral("select 名称 from 综合词表 where 类别 = ? and 代码 = ?"),
+                                            {kind.toInt(), code});
+  if (rows.isEmpty()) {
+    out.result = FillResult::refused(QStringLiteral("综合词表中没有经济类型代码为") + TrimBlanks(stored) +
+                                     QStringLiteral("的记录，请补充词表后再打印！"));
+    return out;
+  }
+  const QString name = FieldText(rows.at(0), QStringLiteral("名称"));
+  // The category's heading row names the category, not a type.
+  out.name = TrimBlanks(name) == category ? QString() : name;
+  return out;
+}
+
+MineralText MainMineral(db::Connection& registry, const QString& code, const QString& otherMinerals) {
+  MineralText out;
+  if (TrimBlanks(code).isEmpty() || !vb::isNumeric(code)) return out;
+  const db::Recordset rows =
+      registry.query(QStringLiteral("select 矿产名称, 设计规模 from 矿产代码词表 where 矿产代码 = ?"), {vb::val(code)});
+  if (rows.isEmpty()) return out;
+  out.names = FieldText(rows.at(0), QStringLiteral("矿产名称"));
+  out.unit = FieldText(rows.at(0), QStringLiteral("设计规模"));
+  if (!otherMinerals.isEmpty()) out.names += QStringLiteral("、") + otherMinerals;
+  return out;
+}
+
+}  // namespace documents

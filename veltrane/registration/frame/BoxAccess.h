@@ -1,0 +1,33 @@
+#pragma once
+// The text of a box on a registration page, whatever kind of box it is: a single-line box
+// (QLineEdit), a multi-line box (MultiLineBox), a combo box (its edit text, or its chosen entry for a
+// list-only combo) or a label.
+
+#include <QPlainTextEdit>
+#include <QString>
+
+class QWidget;
+
+/// The box's text; "" for a widget that holds none.
+QString boxText(const QWidget* box);
+/// Puts a text into the box, as a program writes it: the box's change handling runs. A list-only
+/// combo chooses the entry equal to the text, or none.
+void setBoxText(QWidget* box, const QString& text);
+
+/// A multi-line text box with an optional limit on the number of characters (0: none), as the old
+/// multi-line boxes with a maximum length behaved: typing or pasting beyond the limit is cut off.
+class MultiLineBox : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit MultiLineBox(QWidget* parent = nullptr);
+
+  int maxLength() const { return mMaxLength; }
+  void setMaxLength(int length);
+  QString text() const { return toPlainText(); }
+  void setText(const QString& text) { setPlainText(text); }
+
+ private:
+  void enforceLimit();
+  int mMaxLength = 0;
+  bool mCutting = false;
+};

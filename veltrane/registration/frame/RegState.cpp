@@ -1,0 +1,9 @@
+#include "RegState.h"
+
+void RegState::clearCaseTexts() {
+  checkCood.clear();
+  newXkzh.clear();
+  curXkzh.clear();
+  oldXkzh.clear();
+  print = PrintTexts{};
+}

@@ -1,0 +1,147 @@
+#include "LicenceAllocation.h"
+
+#include "common/helpers/FieldHelpers.h"
+#include "common/runtime/VbFormat.h"
+#include "common/runtime/VbNumbers.h"
+#include "veltrane/registration/licence/LicenceNo.h"
+
+namespace licenceno {
+
+namespace {
+
+const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kArchive = QStringLiteral("项目档案");
+
+QString serialText(int serial) {
+  return vb::format(serial, u"0000");
+}
+
+// The numeric value of a number's serial, read as the 16-bit value the old screens kept.
+int serialValue(const QString& number) {
+  return vb::cInt(vb::val(number.right(4))).value_or(0);
+}
+
+// One line of the free list: a lone serial or a run "first至last"; "" for an empty run.
+QString runLine(int first, int last) {
+  if (last < first) return {};
+  if (first == last) return serialText(first);
+  return serialText(first) + QStringLiteral("至") + serialText(last);
+}
+
+}  // namespace
+
+const QStringList& proposalTables() {
+  static const QStringList tables{kRegister, QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记"),
+                                  QStringLiteral("采矿转让登记"), QStringLiteral("采矿注销登记")};
+  return tables;
+}
+
+SerialProposal nextSerial(db::Connection& connection, const QString& code, const QString& year) {
+  SerialProposal proposal;
+  int next = 1;
+  for (const QString& table : proposalTables()) {
+    const db::Recordset rows = connection.query(
+        QStringLiteral("select 许可证号 from %1 where left(right(许可证号,7),2) = ? and left(许可证号,6)=? "
+                       "order by right(许可证号,4) desc")
+            .arg(table),
+        {year, code}, &proposal.result);
+    if (!proposal.result) return proposal;
+    if (rows.isEmpty()) continue;
+    const QString highest = FieldText(rows.at(0), QStringLiteral("许可证号"));
+    if (highest.size() != kLength) proposal.malformed << highest;
+    const int candidate = serialValue(highest) + 1;
+    if (table == kRegister || candidate > next) next = candidate;
+  }
+  proposal.serial = serialText(next);
+  return proposal;
+}
+
+bool isUsed(db::Connection& connection, const QString& table, const QString& number, db::DbResult* result) {
+  db::DbResult r;
+  const db::Recordset rows = connection.query(
+      QStringLiteral("select 申请序号 from %1 where left(许可证号,8) = ? and right(许可证号,4) = ?").arg(table),
+      {number.left(8), number.right(4)}, &r);
+  if (result) *result = r;
+  return r && !rows.isEmpty();
+}
+
+QStringList freeSerialLines(const QList<int>& registered, const QSet<QString>& archivedEndings) {
+  QStringList lines;
+  const auto archived = [&](int s) { return archivedEndings.contains(serialText(s)); };
+  int previous = 0;
+  for (int current : registered) {
+    const int gap = current - previous;
+    if (gap == 2) {
+      if (!archived(previous + 1)) lines << serialText(previous + 1);
+    } else if (gap > 2) {
+      int lastUsed = previous;
+      for (int s = previous + 1; s <= current; ++s) {
+        if (!archived(s)) continue;
+        if (const QString line = runLine(lastUsed + 1, s - 1); !line.isEmpty()) lines << line;
+        lastUsed = s;
+      }
+      if (const QString line = runLine(lastUsed + 1, current - 1); !line.isEmpty()) lines << line;
+    }
+    previous = current;
+  }
+  return lines;
+}
+
+QStringList listFreeSerials(db::Connection& connection, const QString& prefix, db::DbResult* result) {
+  db::DbResult r;
+  const QString sql = QStringLiteral("select 许可证号 from %1 where left(许可证号,8) = ? order by right(许可证号,4)");
+  const db::Recordset archivedRows = connection.query(sql.arg(kArchive), {prefix}, &r);
+  db::Recordset registeredRows;
+  if (r) registeredRows = connection.query(sql.arg(kRegister), {prefix}, &r);
+  if (result) *result = r;
+  if (!r) return {};
+  QSet<QString> archived;
+  for (const db::Record& row : archivedRows) archived.insert(FieldText(row, QStringLiteral("许可证号")).right(4));
+  QList<int> registered;
+  for (const db::Record& row : registeredRows) registered << serialValue(FieldText(row, QStringLiteral("许可证号")));
+  return freeSerialLines(registered, archived);
+}
+
+QString partsFault(const QString& code, const QString& year, const QString& serial) {
+  QString fault;
+  if (!isDigits(code, 6)) {
+    fault = QStringLiteral("审批机关代码必须是六位数字。");
+  } else if (!isDigits(year, 2)) {
+    fault = QStringLiteral("年号必须是两位数字。");
+  } else if (!isDigits(serial, 4)) {
+    fault = QStringLiteral("序号必须是四位数字。");
+  }
+  return fault.isEmpty() ? fault : QStringLiteral("输入非法字符或长度不足!\r\n") + fault;
+}
+
+QString AcceptResult::message() const {
+  QString text;
+  switch (status) {
+    case AcceptStatus::Accepted:
+      return {};
+    case AcceptStatus::UsedInRegister:
+      text = QStringLiteral("该许可证号在系统中已被使用!");
+      break;
+    case AcceptStatus::UsedInArchive:
+      text = QStringLiteral("该许可证号在系统[项目档案]中已存在!");
+      break;
+    case AcceptStatus::Failed:
+      return result.message;
+  }
+  return text + QStringLiteral("\n\r请重新配置许可证号!");
+}
+
+AcceptResult checkAccepted(db::Connection& connection, const QString& current, const QString& number) {
+  if (current.size() == kLength && current.right(4) == number.right(4)) return {AcceptStatus::Accepted, {}};
+  AcceptResult out;
+  if (isUsed(connection, kRegister, number, &out.result)) {
+    out.status = AcceptStatus::UsedInRegister;
+  } else if (out.result && isUsed(connection, kArchive, number, &out.result)) {
+    out.status = AcceptStatus::UsedInArchive;
+  } else if (out.result) {
+    out.status = AcceptStatus::Accepted;
+  }
+  return out;
+}
+
+}  // namespace licenceno

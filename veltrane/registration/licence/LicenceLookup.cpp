@@ -1,0 +1,58 @@
+#include "LicenceLookup.h"
+
+#include "common/helpers/FieldHelpers.h"
+#include "common/helpers/TextHelpers.h"
+
+namespace licenceno {
+
+bool registeredExists(db::Connection& connection, const QString& number, db::DbResult* result) {
+  db::DbResult r;
+  const db::Recordset rows = connection.query(
+      QStringLiteral("select 申请序号 from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {number}, &r);
+  if (result) *result = r;
+  return r && !rows.isEmpty();
+}
+
+bool pickerExists(db::Connection& connection, const QString& number, bool archive, db::DbResult* result) {
+  if (!archive) return registeredExists(connection, number, result);
+  db::DbResult r;
+  const db::Recordset rows =
+      connection.query(QStringLiteral("select 许可证号 from 项目档案 where 许可证号 = ?"), {number}, &r);
+  if (result) *result = r;
+  return r && !rows.isEmpty();
+}
+
+QStringList pickerLines(db::Connection& connection, bool archive, db::DbResult* result) {
+  const QString sql = archive ? QStringLiteral(
+                                    "select 许可证号,矿山名称 from 项目档案 "
+                                    "order by left(right(许可证号,7),2),right(许可证号,4) desc")
+                              : QStringLiteral(
+                                    "select 许可证号,矿山名称 from 采矿申请登记 where 项目类型>1000 "
+                                    "order by left(right(许可证号,7),2),right(许可证号,4) desc");
+  db::DbResult r;
+  const db::Recordset rows = connection.query(sql, {}, &r);
+  if (result) *result = r;
+  QStringList lines;
+  for (const db::Record& row : rows) {
+    if (row.isNull(QStringLiteral("矿山名称"))) continue;
+    const QString number =
+        row.isNull(QStringLiteral("许可证号")) ? QString(13, u' ') : FieldText(row, QStringLiteral("许可证号"));
+    lines << number + QStringLiteral("   ") + TrimBlanks(FieldText(row, QStringLiteral("矿山名称")));
+  }
+  return lines;
+}
+
+int firstLineWithPrefix(const QStringList& lines, const QString& prefix) {
+  const QString t = TrimBlanks(prefix);
+  if (t.isEmpty()) return -1;
+  for (int i = 0; i < lines.size(); ++i)
+    if (lines.at(i).startsWith(t)) return i;
+  return -1;
+}
+
+QString lineNumber(const QString& line) {
+  const qsizetype blank = line.indexOf(u' ');
+  return blank < 0 ? QString() : line.left(blank);
+}
+
+}  // namespace licenceno

@@ -1,0 +1,66 @@
+#pragma once
+// The licence-number dialog: proposes the next number for the case being signed off, shows the free
+// serials, checks that the number the clerk accepts is not in use and hands it back. The caller stores
+// the number (Save_XKZ); the dialog writes nothing.
+
+#include <QDialog>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+namespace db {
+class Connection;
+}
+
+class xkz_no : public QDialog {
+  Q_OBJECT
+ public:
+  struct Case {
+    QString unitCode;   // gUnitCode: six-digit code, a blank, the authority's name
+    QString issueDate;  // gPrintIssueDate: year-month-day, four-digit year
+    QString table;      // gQueryTable: the case table; chooses the type digits offered
+    QString current;    // gNewXkzh before opening: the case's number, "" when it has none
+  };
+
+  xkz_no(db::Connection& connection, Case theCase, QWidget* parent = nullptr);
+
+  /// The accepted number after exec() returned Accepted; "" when cancelled (gNewXkzh).
+  QString number() const { return mNumber; }
+
+  /// xkz_no.Get_Next_Serial: the proposed serial for an authority code ("" after a failed query,
+  /// which has been reported).
+  QString Get_Next_Serial(const QString& code);
+  /// xkz_no.List_Free_Serials: fills kong_list for the code and year shown and shows Frame3.
+  void List_Free_Serials();
+
+  // The controls, for the screen's tests.
+  QComboBox* Combo2() const { return mCombo2; }
+  QLineEdit* Text2() const { return mText2; }
+  QComboBox* Combo1() const { return mCombo1; }
+  QLineEdit* Text3() const { return mText3; }
+  QPushButton* Command1(int index) const { return mCommand1[index]; }
+  QFrame* Frame3() const { return mFrame3; }
+  QPlainTextEdit* kong_list() const { return mKongList; }
+  QPushButton* Command2() const { return mCommand2; }
+
+ private:
+  void build();
+  void confirm();
+  void cancel();
+
+  db::Connection& mConnection;
+  Case mCase;
+  QString mNumber;
+  QComboBox* mCombo2 = nullptr;
+  QLineEdit* mText2 = nullptr;
+  QComboBox* mCombo1 = nullptr;
+  QLineEdit* mText3 = nullptr;
+  QPushButton* mCommand1[3] = {};
+  QFrame* mFrame3 = nullptr;
+  QLabel* mLabel2[2] = {};
+  QPlainTextEdit* mKongList = nullptr;
+  QPushButton* mCommand2 = nullptr;
+};

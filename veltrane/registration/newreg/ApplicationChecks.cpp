@@ -1,0 +1,279 @@
+#include "ApplicationChecks.h"
+
+#include "common/helpers/Period.h"
+#include "common/helpers/TextHelpers.h"
+#include "common/runtime/VbDates.h"
+#include "common/runtime/VbFormat.h"
+#include "common/runtime/VbNumbers.h"
+#include "veltrane/registration/newreg/RecordRules.h"
+
+namespace appchecks {
+
+namespace {
+
+const QString kWarning = QStringLiteral("警告");
+
+// The names by which the messages call the boxes (their tool tips).
+QString p1Name(int i) {
+  switch (i) {
+    case 0:
+      return QStringLiteral("申请人");
+    case 4:
+      return QStringLiteral("矿区名称");
+    case 7:
+      return QStringLiteral("投资额");
+    case 8:
+      return QStringLiteral("注册资金");
+    case 11:
+      return QStringLiteral("服务年限");
+    case 12:
+      return QStringLiteral("设计规模");
+    case 17:
+      return QStringLiteral("采矿回采率");
+    case 18:
+      return QStringLiteral("矿石贫化率");
+    case 19:
+      return QStringLiteral("选矿回收率");
+    case 23:
+    case 24:
+      return QStringLiteral("开采深度");
+    case 25:
+      return QStringLiteral("矿区面积");
+    case 26:
+      return QStringLiteral("采矿权使用费");
+    case 34:
+      return QStringLiteral("应缴纳采矿权价款");
+    case 35:
+      return QStringLiteral("总储量");
+    default:
+      return {};
+  }
+}
+
+QString spName(int i) {
+  switch (i) {
+    case 0:
+      return QStringLiteral("签发");
+    case 6:
+      return QStringLiteral("受理日期");
+    case 7:
+      return QStringLiteral("许可证号");
+    case 8:
+      return QStringLiteral("签发日期");
+    case 17:
+    case 18:
+      return QStringLiteral("许可证有效期");
+    case 22:
+      return QStringLiteral("有效期");
+    default:
+      return {};
+  }
+}
+
+int p1Tab(int i) {
+  if (i >= 23 && i <= 26) return 3;
+  if ((i >= 14 && i <= 22) || i == 33 || i == 34) return 2;
+  return 1;
+}
+
+ui::Message warningMessage(const QString& text) {
+  return {text, kWarning, ui::MsgIcon::Critical};
+}
+
+CheckOutcome fail(const QString& text, int tab, std::optional<BoxRef> focus, const QString& title = kWarning,
+                  ui::MsgIcon icon = ui::MsgIcon::Critical) {
+  CheckFailure failure{{text, title, icon}, tab, tab == 3, focus};
+  return {failure, {}};
+}
+
+CheckOutcome failP1(int i, const QString& text) {
+  return fail(text, p1Tab(i), BoxRef{BoxRef::P1, i});
+}
+
+bool blank(const QString& text) {
+  return TrimBlanks(text).isEmpty();
+}
+
+// The number checks of Check01 for p1DATA(i); "" when the box passes.
+QString numberFault(int i, const QString& text) {
+  static const QList<int> plain{7, 8, 11, 12, 23, 24, 25, 26, 34, 35};
+  static const QList<int> percent{17, 18, 19};
+  if (text.isEmpty() || (!plain.contains(i) && !percent.contains(i))) return {};
+  const QString name = QStringLiteral("[") + p1Name(i) + QStringLiteral("]");
+  const std::optional<double> number = vb::cDbl(text);
+  if (!number) return name + QStringLiteral("'栏必须填写数字!");
+  if (percent.contains(i) && (*number < 0 || *number > 100)) return name + QStringLiteral("'栏数字超范围!");
+  return {};
+}
+
+// The issue date joined from the three boxes as typed.
+QString issueDateOf(const ApplicationTexts& t) {
+  return t.sp[8] + u'/' + t.sp[9] + u'/' + t.sp[10];
+}
+
+bool issueDateGiven(const ApplicationTexts& t) {
+  return !(TrimBlanks(t.sp[8]) + TrimBlanks(t.sp[9]) + TrimBlanks(t.sp[10])).isEmpty();
+}
+
+}  // namespace
+
+bool KSMC_Exist(db::Connection& connection, const QString& name, qint32 serial, db::DbResult* result) {
+  db::DbResult r;
+  const db::Recordset rows =
+      connection.query(QStringLiteral("select 申请序号 from 采矿申请登记 where 矿山名称 = ?"), {TrimBlanks(name)}, &r);
+  if (result) *result = r;
+  if (!r) return false;
+  for (const db::Record& row : rows)
+    if (qint64(row.number(QStringLiteral("申请序号"))) != serial) return true;
+  return false;
+}
+
+ui::Message duplicateNameMessage(const QString& name) {
+  return {QStringLiteral("矿山《") + name + QStringLiteral("》在库内已存在！请修改[矿山名称]后再保存。"),
+          QStringLiteral("错误提示"), ui::MsgIcon::Information};
+}
+
+CheckOutcome Check01(const ApplicationTexts& t, const std::function<bool(const QString&)>& nameTaken,
+                     const QDateTime& now) {
+  if (nameTaken && nameTaken(t.p1[4])) return {CheckFailure{duplicateNameMessage(t.p1[4]), 0, false, {}}, {}};
+  if (!t.kcdm.isEmpty() && !vb::isNumeric(t.kcdm.left(5)))
+    return fail(QStringLiteral("[开采主矿种]栏必须填写矿种代码!"), 1, BoxRef{BoxRef::Mineral, 0});
+  for (int i = 0; i < 36; ++i)
+    if (const QString fault = numberFault(i, t.p1[size_t(i)]); !fault.isEmpty()) return failP1(i, fault);
+  if (vb::val(t.p1[24]) > vb::val(t.p1[23]))
+    return fail(QStringLiteral("矿区起始深度应大于终止深度！"), 3, BoxRef{BoxRef::P1, 23});
+
+  // Dates: the last failing one in this order is reported.
+  std::optional<int> badDate;
+  if (!IsValidDate(t.sp[6])) badDate = 6;
+  if (issueDateGiven(t) && !IsValidDate(issueDateOf(t))) badDate = 8;
+  if (!IsValidDate(t.sp[17])) badDate = 17;
+  if (!IsValidDate(t.sp[18])) badDate = 18;
+  if (badDate)
+    return fail(QStringLiteral("[") + spName(*badDate) + QStringLiteral("]格式不正确或数值越界!"), 4,
+                BoxRef{BoxRef::SP, *badDate});
+
+  if (blank(t.sp[8]) && blank(t.sp[9]) && blank(t.sp[10])) return {};
+  const std::optional<QDate> issued = vb::cDate(issueDateOf(t));
+  if (!issued) return {};
+  if (const std::optional<QDate> accepted = vb::cDate(t.sp[6]); accepted && *issued < *accepted)
+    return fail(QStringLiteral("签发日期小于受理日期！"), 4, BoxRef{BoxRef::SP, 8});
+  CheckOutcome outcome;
+  const QDateTime issuedAt(*issued, QTime(0, 0), now.timeSpec());
+  if (std::abs(issuedAt.secsTo(now)) > qint64(180) * 24 * 3600)
+    outcome.warnings << warningMessage(QStringLiteral("签发日期与今日间隔超过180天！"));
+  return outcome;
+}
+
+CheckOutcome Check02(const ApplicationTexts& t) {
+  const auto required = [](const QString& name) { return QStringLiteral("[") + name + QStringLiteral("]栏必须填写!"); };
+  if (t.kcdm.isEmpty()) return fail(QStringLiteral("[开采主矿种]栏必须填写矿种代码!"), 1, BoxRef{BoxRef::Mineral, 0});
+  for (int i : {0, 4})
+    if (blank(t.p1[size_t(i)])) return failP1(i, required(p1Name(i)));
+  for (int i : {23, 24, 25, 26})
+    if (t.p1[size_t(i)].isEmpty()) return failP1(i, required(p1Name(i)));
+  std::optional<int> missing;
+  for (int i : {0, 6, 7, 17, 18}) {
+    if (blank(t.sp[size_t(i)])) {
+      missing = i;
+      break;
+    }
+  }
+  if (t.sp[8].isEmpty() && t.sp[9].isEmpty() && t.sp[10].isEmpty()) missing = 8;
+  if (!missing || *missing == 18) return {};  // an empty validity end alone does not stop a completion
+  return fail(required(spName(*missing)), 4, BoxRef{BoxRef::SP, *missing});
+}
+
+CheckOutcome qianfa_OK(const ApplicationTexts& t) {
+  const auto refuse = [](const QString& text) {
+    return CheckOutcome{CheckFailure{{text, QStringLiteral("注意"), ui::MsgIcon::Information}, 0, false, {}}, {}};
+  };
+  if (blank(t.sp[22])) return refuse(QStringLiteral("未输入采矿许可证的有效期！"));
+  if (t.sp[0].isEmpty() || t.sp[8].isEmpty() || t.sp[9].isEmpty() || t.sp[10].isEmpty())
+    return refuse(QStringLiteral("未经领导签发，不予配号！"));
+  if (!vb::isNumeric(t.sp[8]) || !vb::isNumeric(t.sp[9]) || !vb::isNumeric(t.sp[10]))
+    return refuse(QStringLiteral("签发日期输入有误！"));
+  return {};
+}
+
+std::optional<ui::Message> validateAcceptDate(const QString& text) {
+  if (text.isEmpty() || vb::isDate(text)) return std::nullopt;
+  return warningMessage(QStringLiteral("[受理日期]输入错误！"));
+}
+
+IssueDateEffect validateIssueDate(const QString& year, const QString& month, const QString& day, const QString& start,
+                                  const QString& end, const QString& period) {
+  IssueDateEffect effect;
+  const QString y = TrimBlanks(year);
+  const QString m = TrimBlanks(month);
+  const QString d = TrimBlanks(day);
+  if ((y + m + d).isEmpty()) return effect;
+  const ui::Message illegal{QStringLiteral("非法日期输入！"), QStringLiteral("提示"), ui::MsgIcon::Critical};
+  if (!y.isEmpty()) {
+    const double yearValue = vb::roundHalfEven(vb::val(y));
+    if (yearValue > 9999 || yearValue <= 1900) {
+      effect.messages << illegal;
+      effect.stays = true;
+    }
+  }
+  if ((!m.isEmpty() && (vb::val(m) > 12 || vb::val(m) < 1)) || (!d.isEmpty() && !vb::isNumeric(d))) {
+    effect.messages << illegal;
+    effect.stays = true;
+    return effect;
+  }
+  QString dateText = y;
+  if (!m.isEmpty()) {
+    dateText += u'-' + m;
+    if (!d.isEmpty()) dateText += u'-' + d;
+  }
+  if (vb::isDate(dateText)) {
+    const QString startText = vb::formatText(dateText, u"yyyy/mm/dd");
+    if (start != startText) effect.validityStart = startText;
+    const QString endText = vb::formatText(AddPeriodToDate(startText, period), u"yyyy/mm/dd");
+    if (end != endText) effect.validityEnd = endText;
+    return effect;
+  }
+  effect.validityStart = QString();
+  effect.validityEnd = QString();
+  if (!y.isEmpty() && !m.isEmpty() && !d.isEmpty()) {
+    effect.messages << illegal;
+    effect.focus = BoxRef{BoxRef::SP, 8};
+    effect.stays = true;
+  }
+  return effect;
+}
+
+QList<ui::Message> validatePeriod(const QString& period) {
+  QList<ui::Message> messages;
+  if (blank(period)) return messages;
+  if (!vb::isNumeric(period))
+    messages << ui::Message{QStringLiteral("[有效期]必须填写数字！"), QStringLiteral("提示"), ui::MsgIcon::Critical};
+  if (const qsizetype dot = period.indexOf(u'.'); dot >= 0 && vb::val(period.mid(dot + 1)) > 11)
+    messages << ui::Message{QStringLiteral("[有效期]填写错误！"), QStringLiteral("提示"), ui::MsgIcon::Critical};
+  return messages;
+}
+
+std::optional<KeyGuard> issueDateKeyGuard(const QString& acceptDate, const QString& period) {
+  if (!vb::isDate(acceptDate))
+    return KeyGuard{warningMessage(QStringLiteral("受理日期未填写或填写不正确！")), BoxRef{BoxRef::SP, 6}};
+  if (period.isEmpty())
+    return KeyGuard{{QStringLiteral("签发前必须首先填写[有效期]！"), QStringLiteral("提示"), ui::MsgIcon::Critical},
+                    BoxRef{BoxRef::SP, 22}};
+  return std::nullopt;
+}
+
+std::optional<QString> periodForEnd(const QString& start, const QString& end, const QString& period) {
+  if (start.isEmpty() || !vb::isDate(end)) return std::nullopt;
+  const QString between = PeriodBetween(start, end);
+  if (between.isEmpty() || between == period) return std::nullopt;
+  return between;
+}
+
+std::optional<QString> endForPeriod(const QString& start, const QString& period, const QString& end) {
+  if (start.isEmpty()) return std::nullopt;
+  const QString computed = vb::formatText(AddPeriodToDate(start, period), u"yyyy/mm/dd");
+  if (computed == end) return std::nullopt;
+  return computed;
+}
+
+}  // namespace appchecks

@@ -1,0 +1,94 @@
+#pragma once
+// The checks of an application on the new-registration screen, without its window: the value, range,
+// depth and date checks before a save (Check01), the required fields before a completion (Check02),
+// the sign-off needed for a licence number (qianfa_OK), the duplicate mine name (KSMC_Exist), and the
+// rules of the review page's acceptance date, issue date and validity boxes. Each check answers with
+// the message to show and the box to put the focus in; the screen shows and focuses.
+
+#include "common/db/Connection.h"
+#include "common/ui/MessageService.h"
+#include "veltrane/registration/newreg/RegisterBoxes.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+/// A box of the application: p1DATA(i), SPdata(i) or the mineral box.
+struct BoxRef {
+  enum Kind { P1, SP, Mineral } kind = P1;
+  int index = 0;
+  bool operator==(const BoxRef&) const = default;
+};
+
+/// A failed check: its message, the tab to select (1 to 4, 0 none), whether the coordinate grid
+/// comes back into view (COORCOM), and the box to focus.
+struct CheckFailure {
+  ui::Message message;
+  int tab = 0;
+  bool coorcom = false;
+  std::optional<BoxRef> focus;
+};
+
+struct CheckOutcome {
+  std::optional<CheckFailure> failure;  // empty: passed
+  QList<ui::Message> warnings;          // shown although the check passed (the 180-day warning)
+  bool ok() const { return !failure; }
+};
+
+namespace appchecks {
+
+/// True when another row of 采矿申请登记 (a 申请序号 other than serial) has this 矿山名称 (trimmed);
+/// every row counts, pending or registered. *result is set when the query fails (then false).
+bool KSMC_Exist(db::Connection& connection, const QString& name, qint32 serial, db::DbResult* result = nullptr);
+
+/// The message of a duplicate mine name: "矿山《" + name as typed + "》在库内已存在！请修改[矿山名称]后再保存。".
+ui::Message duplicateNameMessage(const QString& name);
+
+/// Check01. nameTaken answers the duplicate test for the typed mine name; now is the present moment
+/// (for the 180-day warning).
+CheckOutcome Check01(const ApplicationTexts& texts, const std::function<bool(const QString&)>& nameTaken,
+                     const QDateTime& now = QDateTime::currentDateTime());
+
+/// Check02: the fields a completion needs.
+CheckOutcome Check02(const ApplicationTexts& texts);
+
+/// qianfa_OK: the sign-off a licence number needs (validity, signer, numeric issue date); the
+/// failure's message is titled "注意".
+CheckOutcome qianfa_OK(const ApplicationTexts& texts);
+
+// --- Input rules of the review page ---
+
+/// Leaving SPdata(6): a text that is not empty and no date gives "[受理日期]输入错误！"; the focus stays.
+std::optional<ui::Message> validateAcceptDate(const QString& text);
+
+/// Leaving an issue-date box (SPdata(8), (9), (10)).
+struct IssueDateEffect {
+  QList<ui::Message> messages;
+  bool stays = false;                    // the focus does not leave the box
+  std::optional<BoxRef> focus;           // the focus goes there instead
+  std::optional<QString> validityStart;  // the new text of SPdata(17)
+  std::optional<QString> validityEnd;    // the new text of SPdata(18)
+};
+IssueDateEffect validateIssueDate(const QString& year, const QString& month, const QString& day, const QString& start,
+                                  const QString& end, const QString& period);
+
+/// Leaving SPdata(22): "[有效期]必须填写数字！" for a non-number, "[有效期]填写错误！" for months above
+/// 11; either keeps the focus.
+QList<ui::Message> validatePeriod(const QString& period);
+
+/// A key in an issue-date box: refused (the box emptied, the focus to the named box) while the
+/// acceptance date is no date or the validity period is empty.
+struct KeyGuard {
+  ui::Message message;
+  BoxRef focus;
+};
+std::optional<KeyGuard> issueDateKeyGuard(const QString& acceptDate, const QString& period);
+
+/// The validity period that follows a changed validity end (nullopt: none, or unchanged).
+std::optional<QString> periodForEnd(const QString& start, const QString& end, const QString& period);
+/// The validity end that follows a changed period, as "yyyy/mm/dd" (nullopt: none, or unchanged).
+std::optional<QString> endForPeriod(const QString& start, const QString& period, const QString& end);
+
+}  // namespace appchecks

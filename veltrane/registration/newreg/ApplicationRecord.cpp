@@ -1,0 +1,273 @@
+#include "ApplicationRecord.h"
+
+#include "common/db/Schema.h"
+#include "common/helpers/FieldHelpers.h"
+#include "common/helpers/TextHelpers.h"
+#include "veltrane/registration/frame/BoxAccess.h"
+#include "veltrane/registration/frame/CoordGrid.h"
+#include "veltrane/registration/newreg/RecordRules.h"
+#include "veltrane/registration/newreg/RowLimits.h"
+#include "veltrane/shell/CoordExtentGauss.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+
+using recordrules::ColumnWrite;
+
+QString text(const QWidget* box) {
+  return box ? boxText(box) : QString();
+}
+
+void setText(QWidget* box, const QString& value) {
+  if (box) setBoxText(box, value);
+}
+
+void setEnabled(QWidget* box, bool enabled) {
+  if (box) box->setEnabled(enabled);
+}
+
+QStringList comboEntries(const QComboBox* box) {
+  QStringList entries;
+  for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
+  return entries;
+}
+
+// The text of the entry chosen in a list-only combo ("" for none).
+QString chosenEntry(const QComboBox* box) {
+  return box && box->currentIndex() >= 0 ? box->currentText() : QString();
+}
+
+void apply(db::Record& row, const QString& column, const ColumnWrite& write, QStringList& refused) {
+  const int position = row.fields().indexOf(column);
+  if (position < 0) {
+    refused << column;
+    return;
+  }
+  if (write.kind == ColumnWrite::Null) row.setValue(position, QVariant());
+  if (write.kind == ColumnWrite::Value) row.setValue(position, write.value);
+}
+
+}  // namespace
+
+const QString& ApplicationRecord::table() {
+  static const QString name = QStringLiteral("采矿申请登记");
+  return name;
+}
+
+ApplicationRecord::ApplicationRecord(RegisterBoxes boxes, RecordContext context)
+    : mBoxes(std::move(boxes)), mContext(std::move(context)) {
+  bindBoxes();
+}
+
+void ApplicationRecord::bindBoxes() {
+  const auto p1 = [this](int i) { return mBoxes.p1DATA[size_t(i)]; };
+  const auto sp = [this](int i) { return mBoxes.SPdata[size_t(i)]; };
+  const auto bind = [this](QWidget* box, const char* column, BindKind kind = BindKind::Text, const QString& mask = {},
+                           std::function<bool()> when = {}) {
+    if (box) mBinder.bind(box, QString::fromUtf8(column), kind, mask, std::move(when));
+  };
+  const auto whenVersioned = [this] { return versioned(); };
+  // In the order of the record table; the rows with rules of their own are written by Put_Rec.
+  bind(p1(0), "申请人");
+  bind(p1(1), "电话");
+  bind(p1(2), "地址");
+  bind(p1(3), "邮编");
+  bind(p1(4), "矿山名称");
+  bind(p1(5), "项目审批机关");
+  bind(p1(6), "批准文号");
+  bind(p1(7), "投资额", BindKind::Number);
+  bind(p1(8), "注册资金", BindKind::Number);
+  bind(p1(9), "开户银行");
+  bind(p1(11), "设计年限", BindKind::Number);
+  bind(p1(12), "设计规模", BindKind::Number);
+  bind(p1(13), "地质报告审批情况");
+  bind(p1(14), "矿石品位");
+  bind(p1(15), "综合回收");
+  bind(p1(16), "采矿方法");
+  bind(p1(17), "采矿回采率", BindKind::Number);
+  bind(p1(18), "矿石贫化率", BindKind::Number);
+  bind(p1(19), "选矿回收率", BindKind::Number);
+  bind(p1(20), "最终产品");
+  bind(p1(21), "探矿权取得方式");
+  bind(p1(22), "价款处置方式");
+  bind(p1(33), "勘查许可证号", BindKind::Text, {}, whenVersioned);
+  bind(p1(34), "应缴纳采矿权价款", BindKind::Number, {}, whenVersioned);
+  bind(p1(35), "总储量", BindKind::Number, {}, whenVersioned);
+  bind(p1(23), "采深上限", BindKind::Number);
+  bind(p1(24), "采深下限", BindKind::Number);
+  bind(p1(25), "矿区面积", BindKind::Number, QStringLiteral("#0.0000"));
+  bind(p1(26), "采矿权使用费", BindKind::Number, QStringLiteral("0.00"));
+  bind(p1(27), "法定代表人");
+  bind(p1(28), "填表人");
+  bind(mBoxes.Combo1[1], "投资额单位", BindKind::Trimmed);
+  bind(mBoxes.Combo1[2], "注册资金单位", BindKind::Trimmed);
+  bind(mBoxes.Combo1[3], "资金来源");
+  bind(mBoxes.Combo1[4], "开采方式");
+  bind(mBoxes.Combo1[5], "选矿方法");
+  bind(sp(0), "签发");
+  bind(sp(1), "复核");  // the box captioned "审核："
+  bind(sp(2), "审核");  // the box captioned "复核："
+  bind(sp(4), "审查人意见");
+  bind(sp(22), "有效期限");
+  bind(sp(6), "受理日期", BindKind::Date, QStringLiteral("yyyy年mm月dd日"));
+  bind(sp(17), "有效期起", BindKind::Date, QStringLiteral("yyyy/mm/dd"));
+  bind(sp(18), "有效期止", BindKind::Date, QStringLiteral("yyyy/mm/dd"));
+  bind(p1(29), "探明地质储量");
+  bind(p1(30), "设计利用储量");
+  bind(p1(31), "其它主矿种");
+}
+
+QStringList ApplicationRecord::Put_Rec(db::Record& row) const {
+  QStringList refused = mBinder.put(row, table());
+  if (versioned()) {
+    apply(row, QStringLiteral("采矿权取得方式"), ColumnWrite::of(chosenEntry(mBoxes.Combo1[6])), refused);
+    apply(row, QStringLiteral("价款处置"), ColumnWrite::of(chosenEntry(mBoxes.Combo1[7])), refused);
+  }
+  if (mBoxes.Combo1[0])
+    apply(row, QStringLiteral("经济类型"), recordrules::economicType(mBoxes.Combo1[0]->currentText()), refused);
+  if (mBoxes.KCDM) apply(row, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)), refused);
+  if (mBoxes.grid) {
+    const QString coordinates = mBoxes.grid->ZB_String();
+    const CoordRect rect = SetCoordExtent(coordinates);
+    apply(row, QStringLiteral("区域坐标"), ColumnWrite::of(coordinates), refused);
+    apply(row, QStringLiteral("东经起"), ColumnWrite::of(rect.west), refused);
+    apply(row, QStringLiteral("东经止"), ColumnWrite::of(rect.east), refused);
+    apply(row, QStringLiteral("北纬起"), ColumnWrite::of(rect.south), refused);
+    apply(row, QStringLiteral("北纬止"), ColumnWrite::of(rect.north), refused);
+  }
+  if (QWidget* reviewer = mBoxes.SPdata[3]) {
+    const int size = db::declaredSize(table(), QStringLiteral("审查人"));
+    const QString value = size > 0 ? recordrules::cutToBytes(text(reviewer), size) : text(reviewer);
+    apply(row, QStringLiteral("审查人"), ColumnWrite::of(value), refused);
+  }
+  apply(row, QStringLiteral("签发时间"),
+        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])), refused);
+  apply(row, QStringLiteral("项目类型"), ColumnWrite::of(mProjType), refused);
+  if (mContext.dbUpgraded && mBoxes.p1DATA[32])
+    apply(row, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(mBoxes.p1DATA[32]))),
+          refused);
+  for (const QString& column : columnsThatDoNotFit(table(), row))
+    if (!refused.contains(column)) refused << column;
+  return refused;
+}
+
+void ApplicationRecord::Show_Rec(const db::Record& row) {
+  mBinder.show(row);
+  showMineral(FieldText(row, QStringLiteral("开采主矿种")));
+  setText(mBoxes.p1DATA[32], mContext.dbUpgraded ? FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(mBoxes.SPdata[3], FieldText(row, QStringLiteral("审查人")));
+  setText(mBoxes.SPdata[7], FieldText(row, QStringLiteral("许可证号")));
+  const QDate issued = row.date(QStringLiteral("签发时间"));
+  setText(mBoxes.SPdata[8], issued.isValid() ? QString::number(issued.year()) : QString());
+  setText(mBoxes.SPdata[9], issued.isValid() ? QString::number(issued.month()) : QString());
+  setText(mBoxes.SPdata[10], issued.isValid() ? QString::number(issued.day()) : QString());
+  showEconomicType(FieldText(row, QStringLiteral("经济类型")));
+  fillReviewCopies();
+  // An empty 项目类型 counts as pending.
+  mProjType = row.isNull(QStringLiteral("项目类型")) ? qint16(10) : qint16(row.number(QStringLiteral("项目类型")));
+  if (versioned()) showAcquisition(row);
+  if (mBoxes.grid) {
+    mBoxes.grid->setZB_String(FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->init_grid_graph();
+  }
+  setText(mBoxes.SPdata[4], FieldText(row, QStringLiteral("审查人意见")));
+}
+
+void ApplicationRecord::showMineral(const QString& code) const {
+  setText(mBoxes.KCDM, QString());
+  if (code.isEmpty()) return;
+  const QString name = mContext.mineralCache ? GetMineralName(*mContext.mineralCache, code) : QStringLiteral("未知");
+  setText(mBoxes.KCDM, code + u' ' + name);
+  if (!mContext.connection || !mBoxes.scaleUnit) return;
+  const QString unit = GetDesignScaleUnit(*mContext.connection, code);
+  mBoxes.scaleUnit->setText(unit);
+  if (const std::optional<QString> reserve = recordrules::reserveUnit(unit); reserve && mBoxes.reserveUnit)
+    mBoxes.reserveUnit->setText(*reserve);
+}
+
+void ApplicationRecord::showEconomicType(const QString& stored) const {
+  QComboBox* box = mBoxes.Combo1[0];
+  if (!box) return;
+  box->setCurrentIndex(-1);
+  box->setCurrentIndex(recordrules::economicTypeEntry(comboEntries(box), stored));
+  if (box->currentIndex() < 0 && box->isEditable()) box->setEditText(QString());
+}
+
+void ApplicationRecord::showAcquisition(const db::Record& row) const {
+  QComboBox* mode = mBoxes.Combo1[6];
+  QComboBox* disposal = mBoxes.Combo1[7];
+  if (disposal) {
+    disposal->setCurrentIndex(-1);
+    disposal->setEnabled(false);
+  }
+  if (mode) Set_Combo_Data(mode, FieldText(row, QStringLiteral("采矿权取得方式")));
+  if (disposal) Set_Combo_Data(disposal, FieldText(row, QStringLiteral("价款处置")));
+  if (mode && (mode->currentIndex() == 1 || mode->currentIndex() == 2)) {
+    setEnabled(disposal, true);
+    setEnabled(mBoxes.p1DATA[34], true);
+  }
+}
+
+void ApplicationRecord::fillReviewCopies() const {
+  const auto sp = [this](int i) { return mBoxes.SPdata[size_t(i)]; };
+  const auto p1 = [this](int i) { return text(mBoxes.p1DATA[size_t(i)]); };
+  const auto combo = [this](int i) {
+    return mBoxes.Combo1[size_t(i)] ? mBoxes.Combo1[size_t(i)]->currentText() : QString();
+  };
+  setText(sp(5), p1(0));
+  setText(sp(11), p1(2));
+  setText(sp(12), p1(4));
+  setText(sp(13), combo(4));
+  setText(sp(14), recordrules::reviewMineral(text(mBoxes.KCDM), p1(31)));
+  setText(sp(15), p1(12));
+  if (mBoxes.reviewScaleUnit && mBoxes.scaleUnit) mBoxes.reviewScaleUnit->setText(mBoxes.scaleUnit->text());
+  setText(sp(16), p1(25));
+  setText(sp(21), p1(23));
+  setText(sp(19), p1(24));
+  setText(sp(20), StrAfterSpace(combo(0)));
+}
+
+void ApplicationRecord::Clear_Text() {
+  for (QWidget* box : mBoxes.p1DATA) setText(box, QString());
+  setText(mBoxes.KCDM, QString());
+  if (mBoxes.grid) {
+    mBoxes.grid->setZB_String(QString());
+    mBoxes.grid->init_grid_graph();
+  }
+  setEnabled(mBoxes.CALCOM, false);
+  setEnabled(mBoxes.GRPHCOM, false);
+  setEnabled(mBoxes.AREACOM, true);
+  for (QWidget* box : mBoxes.SPdata) setText(box, QString());
+  for (int i = 0; i <= 5; ++i) {
+    QComboBox* box = mBoxes.Combo1[size_t(i)];
+    if (!box) continue;
+    if (box->isEditable()) {
+      box->setEditText(QString());
+    } else {
+      box->setCurrentIndex(-1);
+    }
+  }
+  for (int i : {1, 2})
+    if (QComboBox* box = mBoxes.Combo1[size_t(i)]; box && box->count() > 0) box->setCurrentIndex(0);
+  mProjType = 10;
+}
+
+void ApplicationRecord::Set_Combo_Data(QComboBox* box, const QString& value) {
+  if (!box) return;
+  const int index = recordrules::entryContaining(comboEntries(box), value);
+  box->setCurrentIndex(index);
+  if (index >= 0) emit box->activated(index);  // runs the box's Click like a user's choice
+}
+
+ApplicationTexts ApplicationTexts::of(const RegisterBoxes& boxes) {
+  ApplicationTexts texts;
+  for (size_t i = 0; i < boxes.p1DATA.size(); ++i) texts.p1[i] = text(boxes.p1DATA[i]);
+  for (size_t i = 0; i < boxes.SPdata.size(); ++i) texts.sp[i] = text(boxes.SPdata[i]);
+  for (size_t i = 0; i < boxes.Combo1.size(); ++i)
+    texts.combo[i] = boxes.Combo1[i] ? boxes.Combo1[i]->currentText() : QString();
+  texts.kcdm = text(boxes.KCDM);
+  texts.coordinates = boxes.grid ? boxes.grid->ZB_String() : QString();
+  return texts;
+}

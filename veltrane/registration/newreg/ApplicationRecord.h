@@ -1,0 +1,80 @@
+#pragma once
+// The application record of the new-registration screen: which box holds which column of
+// 采矿申请登记, and how the boxes are written into a row (Put_Rec), filled from a row (Show_Rec) and
+// emptied for a new application (Clear_Text). The plain text, number and date boxes go through the
+// frame's record binder; the rules beyond those (the economic-type code, the mineral code, the
+// coordinates and their extent, the reviewer text cut to its column, the joined issue date, the
+// project type and the district number) are written around it here.
+//
+// The boxes captioned "审核：" (SPdata(1)) and "复核：" (SPdata(2)) cross over: SPdata(1) holds 复核 and
+// SPdata(2) holds 审核, in writing and in showing alike.
+
+#include "common/db/Record.h"
+#include "common/helpers/Glossary.h"
+#include "veltrane/registration/frame/RecordBinder.h"
+#include "veltrane/registration/newreg/RegisterBoxes.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QComboBox;
+namespace db {
+class Connection;
+}
+
+/// What the record needs of the program beyond its boxes.
+struct RecordContext {
+  db::Connection* connection = nullptr;                    // gMainConn (the design-scale unit of a mineral)
+  QString dbVersion;                                       // gDBVersion: "" leaves out the acquisition-mode rows
+  bool dbUpgraded = false;                                 // gDBUpgraded: 所在行政区 is written and shown
+  const std::vector<MineralCode>* mineralCache = nullptr;  // gMineralCache
+};
+
+class ApplicationRecord {
+ public:
+  static const QString& table();  // 采矿申请登记
+
+  ApplicationRecord(RegisterBoxes boxes, RecordContext context);
+
+  const RegisterBoxes& boxes() const { return mBoxes; }
+  void setContext(RecordContext context) { mContext = std::move(context); }
+
+  /// mProjType: the 项目类型 of the application in the boxes (10 for a new one).
+  qint16 projectType() const { return mProjType; }
+  void setProjectType(qint16 type) { mProjType = type; }
+
+  /// Put_Rec: writes the boxes into the row (a new row with every column Null, or the stored row).
+  /// Returns the columns whose value the row could not take (a column the row lacks, a text longer
+  /// than its column, a number outside its column's range): the caller must then store nothing and
+  /// name them. The serial, 许可证号 and 项目档案号 are never written here.
+  QStringList Put_Rec(db::Record& row) const;
+
+  /// Show_Rec: fills the boxes, the unit labels, the review copies and the grid from the row (of
+  /// 采矿申请登记 or 项目档案), and takes its 项目类型 (10 when empty). The caller turns off edit
+  /// tracking meanwhile and sets the status bar.
+  void Show_Rec(const db::Record& row);
+
+  /// Clear_Text: empties every box and the grid for a new application; the list-only combos
+  /// Combo1(6), Combo1(7) keep their choice, the unit combos choose "万元"; 项目类型 becomes 10.
+  void Clear_Text();
+
+  /// Fills the locked review copies of page-1 values (also when the review tab is chosen).
+  void fillReviewCopies() const;
+
+  /// Register.Set_Combo_Data: chooses the first entry that contains the value; none for an empty
+  /// value or when no entry contains it. The choice runs the combo's reaction like a user's.
+  static void Set_Combo_Data(QComboBox* box, const QString& value);
+
+ private:
+  void bindBoxes();
+  bool versioned() const { return !mContext.dbVersion.isEmpty(); }
+  void showMineral(const QString& code) const;
+  void showEconomicType(const QString& stored) const;
+  void showAcquisition(const db::Record& row) const;
+
+  RegisterBoxes mBoxes;
+  RecordContext mContext;
+  RecordBinder mBinder;
+  qint16 mProjType = 10;
+};

@@ -1,0 +1,135 @@
+#include "ApplicationStore.h"
+
+#include "common/helpers/FieldHelpers.h"
+#include "common/runtime/VbDates.h"
+#include "common/runtime/VbFormat.h"
+#include "veltrane/registration/frame/BoxAccess.h"
+#include "veltrane/registration/frame/RecordStore.h"
+#include "veltrane/registration/licence/LicenceAllocation.h"
+#include "veltrane/registration/licence/LicenceNo.h"
+#include "veltrane/registration/newreg/RowLimits.h"
+
+namespace {
+
+const QString kRegister = QStringLiteral("采矿申请登记");
+
+ui::Message errorMessage(const db::DbResult& error) {
+  return {QStringLiteral("错误代码: ") + QString::number(error.nativeCode) + u'\n' + error.message, QString(),
+          ui::MsgIcon::Critical};
+}
+
+// A new application without a valid acceptance date is accepted today.
+void acceptToday(ApplicationRecord& record) {
+  QWidget* box = record.boxes().SPdata[6];
+  if (box && !vb::isDate(boxText(box))) setBoxText(box, vb::format(QDate::currentDate(), u"yyyy/mm/dd"));
+}
+
+SaveOutcome insertNew(db::Connection& connection, ApplicationRecord& record) {
+  acceptToday(record);
+  db::DbResult read;
+  db::Record row = blankRow(connection, kRegister, &read);
+  if (!read) return {SaveStatus::Failed, 0, {}, read};
+  if (const QStringList refused = record.Put_Rec(row); !refused.isEmpty()) return {SaveStatus::Refused, 0, refused, {}};
+  const SerialResult stored = insertRowWithSerial(connection, kRegister, row);
+  if (!stored.ok) return {SaveStatus::Failed, 0, {}, stored.error};
+  return {SaveStatus::Saved, stored.serial, {}, {}};
+}
+
+SaveOutcome updateExisting(db::Connection& connection, qint32 serial, ApplicationRecord& record) {
+  db::DbResult read;
+  const db::Recordset rows =
+      connection.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {serial}, &read);
+  if (!read) return {SaveStatus::Failed, serial, {}, read};
+  if (rows.isEmpty()) return {SaveStatus::NotFound, serial, {}, {}};
+  db::Record row = rows.at(0);
+  if (const QStringList refused = record.Put_Rec(row); !refused.isEmpty())
+    return {SaveStatus::Refused, serial, refused, {}};
+  const StoreResult stored =
+      RecordStore(connection, kRegister).update(serial, [&](db::Record& target) { target = row; });
+  if (stored.status == StoreStatus::NotFound) return {SaveStatus::NotFound, serial, {}, {}};
+  if (!stored.ok()) return {SaveStatus::Failed, serial, {}, stored.error};
+  return {SaveStatus::Saved, serial, {}, {}};
+}
+
+}  // namespace
+
+ui::Message SaveOutcome::message() const {
+  switch (status) {
+    case SaveStatus::Saved:
+      return {};
+    case SaveStatus::NotFound:
+      return {QStringLiteral("无法更新数据! "), QStringLiteral("提示"), ui::MsgIcon::Warning};
+    case SaveStatus::Refused:
+      return {refusedColumnsMessage(columns), QString(), ui::MsgIcon::None};
+    case SaveStatus::Failed:
+      break;
+  }
+  return errorMessage(error);
+}
+
+SaveOutcome Save_Data(db::Connection& connection, qint32 serial, ApplicationRecord& record) {
+  return serial < 1 ? insertNew(connection, record) : updateExisting(connection, serial, record);
+}
+
+ui::Message LicenceWriteOutcome::message() const {
+  const QString again = QStringLiteral("\n\r请重新配置许可证号!");
+  switch (status) {
+    case LicenceWriteStatus::Written:
+      return {};
+    case LicenceWriteStatus::NotFound:
+      return {QStringLiteral("无法更新数据! "), QStringLiteral("提示"), ui::MsgIcon::Warning};
+    case LicenceWriteStatus::UsedInRegister:
+      return {QStringLiteral("该许可证号在系统中已被使用!") + again, QStringLiteral("错误提示"), ui::MsgIcon::Critical};
+    case LicenceWriteStatus::UsedInArchive:
+      return {QStringLiteral("该许可证号在系统[项目档案]中已存在!") + again, QStringLiteral("错误提示"),
+              ui::MsgIcon::Critical};
+    case LicenceWriteStatus::Failed:
+      break;
+  }
+  return errorMessage(error);
+}
+
+LicenceWriter::LicenceWriter(db::Connection& connection) : mConnection(connection), mTransaction(connection) {
+  // On a server two clerks may read "free" at once; serialisable transactions let only one commit.
+  if (mTransaction.started() && !connection.isFileDatabase())
+    connection.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"));
+}
+
+LicenceWriteOutcome LicenceWriter::write(qint32 serial, const QString& number) {
+  if (!mTransaction.started()) return {LicenceWriteStatus::Failed, mTransaction.startResult()};
+  db::DbResult r;
+  const db::Recordset own =
+      mConnection.query(QStringLiteral("select 许可证号 from 采矿申请登记 where 申请序号=?"), {serial}, &r);
+  if (!r) return {LicenceWriteStatus::Failed, r};
+  if (own.isEmpty()) return {LicenceWriteStatus::NotFound, {}};
+  const db::Recordset others = mConnection.query(
+      QStringLiteral("select 申请序号 from 采矿申请登记 where left(许可证号,8) = ? and right(许可证号,4) = ? "
+                     "and 申请序号 <> ?"),
+      {number.left(8), number.right(4), serial}, &r);
+  if (!r) return {LicenceWriteStatus::Failed, r};
+  if (!others.isEmpty()) return {LicenceWriteStatus::UsedInRegister, {}};
+  const QString stored = FieldText(own.at(0), QStringLiteral("许可证号"));
+  if (!licenceno::sameSerialKey(stored, number) || stored.size() != licenceno::kLength) {
+    if (licenceno::isUsed(mConnection, QStringLiteral("项目档案"), number, &r))
+      return {LicenceWriteStatus::UsedInArchive, {}};
+    if (!r) return {LicenceWriteStatus::Failed, r};
+  }
+  r = mConnection.execute(QStringLiteral("update 采矿申请登记 set 许可证号=?, 项目档案号=? where 申请序号=?"),
+                          {number, number, serial});
+  if (!r) return {LicenceWriteStatus::Failed, r};
+  if (r.rowsAffected == 0) return {LicenceWriteStatus::NotFound, {}};
+  return {LicenceWriteStatus::Written, {}};
+}
+
+LicenceWriteOutcome LicenceWriter::commit() {
+  const db::DbResult r = mTransaction.commit();
+  if (!r) return {LicenceWriteStatus::Failed, r};
+  return {LicenceWriteStatus::Written, {}};
+}
+
+LicenceWriteOutcome Save_XKZ(db::Connection& connection, qint32 serial, const QString& number) {
+  LicenceWriter writer(connection);
+  const LicenceWriteOutcome written = writer.write(serial, number);
+  if (!written.ok()) return written;
+  return writer.commit();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Storing an application of the new-registration screen and its licence number. A save writes the
+// whole row or nothing: a box whose value its column cannot take refuses the save and is named.
+// A new application is numbered inside the transaction that inserts it (highest 申请序号 + 1, tried
+// again when another clerk took the number first).
+
+#include "common/db/Connection.h"
+#include "common/ui/MessageService.h"
+#include "veltrane/registration/newreg/ApplicationRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+enum class SaveStatus {
+  Saved,     // the row is stored
+  NotFound,  // the application's row is gone: nothing written
+  Refused,   // a value does not fit its column: nothing written; columns names them
+  Failed     // the database refused: nothing written
+};
+
+struct SaveOutcome {
+  SaveStatus status = SaveStatus::Failed;
+  qint32 serial = 0;    // the application's 申请序号 (the new one after an insert)
+  QStringList columns;  // Refused: the columns
+  db::DbResult error;   // Failed: the driver's message
+
+  bool ok() const { return status == SaveStatus::Saved; }
+  /// What to tell the user: "无法更新数据! ", "存记录时发现有非法数据。[column]", or "错误代码: " with the
+  /// driver's number and text. An empty text when saved.
+  ui::Message message() const;
+};
+
+/// Save_Data: a serial below 1 inserts a new application under a new 申请序号 (first putting today's
+/// date into an empty or invalid acceptance box SPdata(6)); a serial above 0 rewrites that row from
+/// the boxes. Put_Rec writes the row; nothing is stored when it refuses a column. Runs inside the
+/// caller's transaction for an update; an insert must not be called inside one.
+SaveOutcome Save_Data(db::Connection& connection, qint32 serial, ApplicationRecord& record);
+
+enum class LicenceWriteStatus {
+  Written,         // 许可证号 and 项目档案号 hold the number
+  NotFound,        // the row is gone
+  UsedInRegister,  // another row of 采矿申请登记 has the number's authority, year and serial
+  UsedInArchive,   // 项目档案 has them (tested unless the row already had them)
+  Failed           // the database refused (also when another clerk committed the same number first)
+};
+
+struct LicenceWriteOutcome {
+  LicenceWriteStatus status = LicenceWriteStatus::Failed;
+  db::DbResult error;
+  bool ok() const { return status == LicenceWriteStatus::Written; }
+  ui::Message message() const;
+};
+
+/// The store of a licence number, split so that tests can interleave two clerks: begin() opens the
+/// transaction (serialisable on a data source, so that two clerks taking one number cannot both
+/// commit), write() checks that no other row holds the number and writes it, commit() ends it. A
+/// writer dropped before commit() rolls back.
+class LicenceWriter {
+ public:
+  explicit LicenceWriter(db::Connection& connection);
+  LicenceWriteOutcome write(qint32 serial, const QString& number);
+  LicenceWriteOutcome commit();
+
+ private:
+  db::Connection& mConnection;
+  db::Transaction mTransaction;
+};
+
+/// Save_XKZ: writes the number into 许可证号 and 项目档案号 of the row in one transaction, refusing a
+/// number that another row already holds. Nothing is written unless Written comes back.
+LicenceWriteOutcome Save_XKZ(db::Connection& connection, qint32 serial, const QString& number);

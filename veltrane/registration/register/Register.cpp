@@ -1,0 +1,450 @@
+#include "Register.h"
+
+#include "common/db/Connection.h"
+#include "common/helpers/FieldHelpers.h"
+#include "common/helpers/GlossaryCombo.h"
+#include "common/helpers/OperationLog.h"
+#include "common/helpers/TextHelpers.h"
+#include "common/helpers/UseFee.h"
+#include "common/runtime/VbFormat.h"
+#include "common/runtime/VbNumbers.h"
+#include "common/ui/MessageService.h"
+#include "common/ui/Twips.h"
+#include "veltrane/coords/ProjectCood.h"
+#include "veltrane/coords/ProjectMap.h"
+#include "veltrane/registration/frame/AppList.h"
+#include "veltrane/registration/frame/BoxAccess.h"
+#include "veltrane/registration/frame/CoordGrid.h"
+#include "veltrane/registration/frame/RegShell.h"
+#include "veltrane/registration/newreg/RecordRules.h"
+#include "veltrane/registration/newreg/ReviewPage.h"
+#include "veltrane/registration/newreg/Withdrawal.h"
+#include "veltrane/registration/register/RegisterRecord.h"
+#include "veltrane/registration/widgets/CodedCombo.h"
+#include "veltrane/registration/widgets/DistrictPicker.h"
+#include "veltrane/registration/widgets/MineralEntry.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString kTable = QStringLiteral("采矿申请登记");
+
+double tw(int pixels) {
+  return ui::pixelsToTwips(pixels);
+}
+
+void inform(QWidget* parent, const QString& text, const QString& title) {
+  ui::MessageService::instance().show(parent,
+                                      {text, title, ui::MsgIcon::Information, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
+}
+
+bool ask(QWidget* parent, const QString& text, ui::MsgIcon icon) {
+  return ui::MessageService::instance().show(parent, {text, QStringLiteral("提示"), icon, ui::MsgButtons::YesNo,
+                                                      ui::MsgAnswer::Yes}) == ui::MsgAnswer::Yes;
+}
+
+}  // namespace
+
+RegScreenConfig Register::configuration() {
+  RegScreenConfig c;
+  c.table = kTable;
+  c.formFlag = kRegisterFlag;
+  c.pendingType = 10;
+  c.caption = QStringLiteral("采矿申请登记");
+  c.browseCaption = QStringLiteral("Veltrane项目浏览");
+  c.helpContext = 4130;
+  c.windowSize = QSizeF(10400, 8600);
+  c.cascadeStep = QPointF(450, 250);
+  c.listColumns = {QStringLiteral("矿山名称"), QStringLiteral("申请人"), QStringLiteral("法定代表人"),
+                   QStringLiteral("受理日期"), QStringLiteral("签发时间")};
+  c.archiveTable = QStringLiteral("项目档案");
+  c.pendingStatus = QStringLiteral("新立申请");
+  c.selectionStatus = QStringLiteral("已登记项目编辑/浏览");
+  c.emptyStatus = QStringLiteral("新立申请");
+  c.pages = {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7800, 6200)},
+             {QStringLiteral("Second"), QStringLiteral("第二页"), 3, QSizeF(6680, 6200)},
+             {QStringLiteral("Area_Range"), QStringLiteral("矿区范围"), 1, QSizeF(7200, 5400)},
+             {QStringLiteral("Approval"), QStringLiteral("审批表"), 2, QSizeF(7300, 6880)}};
+  c.toolbar = {
+      {QStringLiteral("ReadDisk"), QStringLiteral("读盘"), QStringLiteral("ReadDisk"), QStringLiteral("读报盘申请")},
+      {QStringLiteral("OPEN"), QStringLiteral("打开"), QStringLiteral("A30"),
+       QStringLiteral("从数据库读取已登记的内容,供修改")},
+      {QStringLiteral("SAVE"), QStringLiteral("保存"), QStringLiteral("A7"), QStringLiteral("保存项目申请")},
+      {QStringLiteral("Delete"), QStringLiteral("撤单"), QStringLiteral("A6"),
+       QStringLiteral("撤销当前项目的受理申请")},
+      {QStringLiteral("Map"), QStringLiteral("图查询"), QStringLiteral("A19"), QStringLiteral("转至图形查询操作")},
+      {QStringLiteral("Check"), QStringLiteral("查重叠"), QStringLiteral("A13"), QStringLiteral("矿区坐标重叠检查")},
+      {QStringLiteral("Print"), QStringLiteral("打印"), QStringLiteral("A5"), QStringLiteral("打印输出")},
+      RegToolButtonSpec::separator(),
+      {QStringLiteral("Find"), QStringLiteral("查找"), QStringLiteral("A25"), QStringLiteral("快速定位项目")},
+      RegToolButtonSpec::separator(),
+      {QStringLiteral("Exit"), QStringLiteral("退出"), QStringLiteral("A18"), QStringLiteral("退出本级操作")},
+      {QStringLiteral("Help"), QStringLiteral("帮助"), QStringLiteral("A20"), QStringLiteral("帮助")},
+  };
+  c.selectionDisabledKeys = {QStringLiteral("ReadDisk")};
+  return c;
+}
+
+Register::Register(RegShell& shell, QWidget* parent) : RegScreen(shell, configuration(), parent) {
+  setObjectName(QStringLiteral("Register"));
+  buildRegisterPages(shell, {page(0), page(1), page(2), page(3)}, mControls);
+  mRecord = std::make_unique<RegisterRecord>(*this, mControls);
+  mRecord->bindBoxes();
+  connectEdits();
+}
+
+Register::~Register() = default;
+
+// ---------------------------------------------------------------------------------------------------
+// Edits and the controls' reactions
+
+void Register::connectEdits() {
+  RegisterControls& c = mControls;
+  for (QWidget* box : c.p1DATA) {
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+      connect(line, &QLineEdit::textChanged, this, &Register::markModified);
+    if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
+      connect(multi, &QPlainTextEdit::textChanged, this, &Register::markModified);
+  }
+  for (int i = 0; i < int(c.SPdata.size()); ++i) {
+    auto changed = [this, i] {
+      if (!isTracking()) return;
+      mRecord->SPdata_Change(i);
+      markModified();
+    };
+    if (auto* line = qobject_cast<QLineEdit*>(c.SPdata[size_t(i)]))
+      connect(line, &QLineEdit::textChanged, this, changed);
+    if (auto* multi = qobject_cast<QPlainTextEdit*>(c.SPdata[size_t(i)]))
+      connect(multi, &QPlainTextEdit::textChanged, this, changed);
+  }
+  for (int i = 0; i < int(c.Combo1.size()); ++i)
+    connect(c.Combo1[size_t(i)], &CodedCombo::clicked, this, [this, i] { Combo1_Click(i); });
+  connect(c.mineral->box(), &QLineEdit::textChanged, this, &Register::markModified);
+  connect(c.mineral, &MineralEntry::chosen, this, &Register::markModified);
+  c.mineral->setUnitLabels(c.Label1_22, c.Label1_12);
+  c.TreeView1->setDoubleClickRule([this] { return isPending(); });
+  connect(c.TreeView1, &DistrictPicker::chosen, this, &Register::markModified);
+  connect(c.Command3, &QPushButton::clicked, this, &Register::Command3_Click);
+  for (int i = 0; i < 2; ++i)
+    connect(c.Command_JKSJ[size_t(i)], &QPushButton::clicked, this, [this, i] { Command_JKSJ_Click(i); });
+
+  // The host side of the coordinate grid.
+  CoordGrid& grid = *c.Grid_Graph1;
+  grid.ZBChanged = [this] { markModified(); };
+  grid.EnableStatus = [this](bool hasRows) {
+    mControls.CALCOM->setEnabled(hasRows);
+    mControls.GRPHCOM->setEnabled(hasRows);
+    mControls.AREACOM->setEnabled(!hasRows);
+  };
+  grid.SetZBType = [this](int type) { mControls.AREACOM->setCurrentIndex(type); };
+  grid.FrameZB = [this] {
+    for (QWidget* w : {static_cast<QWidget*>(mControls.ZFRAME2), static_cast<QWidget*>(mControls.GRPHCOM),
+                       static_cast<QWidget*>(mControls.AREACOM)}) {
+      w->show();
+      w->raise();
+    }
+  };
+  connect(c.AREACOM, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index < 0) return;
+    mControls.Grid_Graph1->setZB_Type(index);
+    mControls.Grid_Graph1->Coor_Select();
+  });
+  connect(c.GRPHCOM, &QPushButton::clicked, this, [this] {
+    mControls.ZFRAME2->hide();
+    mControls.GRPHCOM->hide();
+    mControls.AREACOM->hide();
+    mControls.Grid_Graph1->Graph_Draw(0);
+  });
+}
+
+void Register::Combo1_Click(int index) {
+  RegisterControls& c = mControls;
+  const QString text = c.Combo1[size_t(index)]->currentText();
+  if (index == 0) {
+    setBoxText(c.SPdata[20], StrAfterSpace(text));
+  } else if (index == 4) {
+    setBoxText(c.SPdata[13], text);
+  } else if (index == 6) {
+    QLineEdit* exploration = c.line(33);
+    QLineEdit* price = c.line(34);
+    exploration->clear();
+    exploration->setEnabled(false);
+    price->setText(QStringLiteral("0"));
+    price->setEnabled(false);
+    c.Combo1[7]->setCurrentIndex(-1);
+    c.Combo1[7]->setEnabled(false);
+    const int entry = c.Combo1[6]->currentIndex();
+    db::Connection& conn = shell().mainConn();
+    if (entry == 0) {
+      exploration->setEnabled(true);
+      const db::Recordset rows = conn.query(
+          QStringLiteral("select 勘查许可证号,许可证号 from 采矿申请登记 where 申请序号=?"), {currentSerial()});
+      if (!rows.isEmpty()) exploration->setText(FieldText(rows.at(0), QStringLiteral("勘查许可证号")));
+    } else if (entry == 1 || entry == 2) {
+      c.Combo1[7]->setEnabled(true);
+      price->setEnabled(true);
+      const db::Recordset rows =
+          conn.query(QStringLiteral("select 价款处置,应缴纳采矿权价款,许可证号 from 采矿申请登记 where 申请序号=?"),
+                     {currentSerial()});
+      if (!rows.isEmpty()) {
+        Set_Combo_Data(c.Combo1[7], FieldText(rows.at(0), QStringLiteral("价款处置")));
+        price->setText(FieldText(rows.at(0), QStringLiteral("应缴纳采矿权价款")));
+      }
+    }
+  }
+  markModified();
+}
+
+void Register::Command3_Click() {
+  QLineEdit* box = mControls.line(32);
+  const QRect r = box->geometry();
+  mControls.TreeView1->dropDownAt(QRectF(tw(r.left()), tw(r.bottom() + 1), tw(r.width()) + 50, 2000));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Load, modes and pages
+
+void Register::loadScreen(bool selection) {
+  RegisterControls& c = mControls;
+  {
+    const QSignalBlocker blocker(c.AREACOM);
+    c.AREACOM->clear();
+    c.AREACOM->addItems({QStringLiteral("直角坐标"), QStringLiteral("经纬坐标")});
+    c.AREACOM->setCurrentIndex(0);
+  }
+  c.Grid_Graph1->setZB_Type(0);
+  c.CALCOM->setEnabled(false);
+  c.GRPHCOM->setEnabled(false);
+  c.AREACOM->setEnabled(true);
+
+  // The mineral tree drops down under the caption and the box, its right edge on the drop button's.
+  const QRect box = c.mineral->box()->geometry();
+  const QRect label = c.Label1_26->geometry();
+  const double treeWidth = tw(box.width()) + tw(label.width());
+  const double left = tw(box.left()) + tw(box.width()) + tw(c.mineral->dropButton()->width()) - treeWidth;
+  c.mineral->placeTree(QRectF(left, tw(label.top()) + tw(label.height()) + 10, treeWidth, 1800));
+  c.mineral->init_tvw2(QStringLiteral(" "));
+  if (!selection && !isBrowse()) c.TreeView1->init_tvw1();
+
+  db::Connection& conn = shell().mainConn();
+  const QSignalBlocker b0(c.Combo1[0]), b1(c.Combo1[1]), b2(c.Combo1[2]), b3(c.Combo1[3]), b4(c.Combo1[4]),
+      b5(c.Combo1[5]), b6(c.Combo1[6]), b7(c.Combo1[7]);
+  Fill_Combo_Dic(conn, 1, c.Combo1[0], true);
+  Fill_Combo_Dic(conn, 6, c.Combo1[3], false);
+  Fill_Combo_Dic(conn, 4, c.Combo1[4], false);
+  Fill_Combo_Dic(conn, 5, c.Combo1[5], false);
+  c.Combo1[6]->addItems({QStringLiteral("探矿权转采矿权"), QStringLiteral("竞争出让"), QStringLiteral("协议出让"),
+                         QStringLiteral("无偿")});
+  c.Combo1[7]->addItems({QStringLiteral("一次性缴纳"), QStringLiteral("分期缴纳"), QStringLiteral("折股"),
+                         QStringLiteral("转增国家资本"), QStringLiteral("部分转增国家资本，部分一次性缴清")});
+  for (int i : {1, 2}) c.Combo1[size_t(i)]->addItems({QStringLiteral("万元"), QStringLiteral("万美元")});
+  for (CodedCombo* combo : c.Combo1) combo->setCurrentIndex(-1);
+
+  // The fee screens are offered once their subsystem provides them.
+  c.Command_JKSJ[0]->setEnabled(bool(shell().services().priceScreen));
+  c.Command_JKSJ[1]->setEnabled(bool(shell().services().receiptScreen));
+}
+
+void Register::selectionModeChanged(bool selection) {
+  mControls.Command1[3]->setVisible(!selection);
+  if (!selection) mControls.Grid_Graph1->COORCOM();
+}
+
+void Register::browseModeEntered() {
+  for (int i : {0, 2, 3}) page(i)->setEnabled(false);
+  mControls.ZFRAME2->setEnabled(false);
+  mControls.Grid_Graph1->Flex_Enabled(false);
+  for (QPushButton* button : mControls.Command1) button->hide();
+}
+
+void Register::unloadScreen() {
+  shell().setRegisterMenuEnabled(true);
+}
+
+void Register::newApplicationChosen() {
+  mControls.Grid_Graph1->COORCOM();
+}
+
+void Register::pageShown(const QString& key) {
+  if (key == QLatin1String("Area_Range")) {
+    if (mControls.ZFRAME2->isHidden()) mControls.Grid_Graph1->Graph_Draw(0);
+  } else if (key == QLatin1String("Approval")) {
+    copyToReview();
+  }
+}
+
+void Register::copyToReview() {
+  RegisterControls& c = mControls;
+  const bool modified = isModified();
+  auto copy = [&](int review, const QString& text) { setBoxText(c.SPdata[size_t(review)], text); };
+  copy(5, c.p1(0));
+  copy(11, c.p1(2));
+  copy(12, c.p1(4));
+  copy(15, c.p1(12));
+  copy(16, c.p1(25));
+  copy(21, c.p1(23));
+  copy(19, c.p1(24));
+  copy(13, c.Combo1[4]->currentText());
+  copy(14, recordrules::reviewMineral(c.mineral->box()->text(), c.p1(31)));
+  copy(20, StrAfterSpace(c.Combo1[0]->currentText()));
+  c.Label2_40->setText(c.Label1_22->text());
+  setModified(modified);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The record
+
+void Register::Show_Rec(const db::Record& row) {
+  mRecord->Show_Rec(row);
+}
+void Register::Clear_Text() {
+  mRecord->Clear_Text();
+}
+bool Register::Check01() {
+  return mRecord->Check01();
+}
+bool Register::Save_Data(qint32& serial) {
+  return mRecord->Save_Data(serial);
+}
+QString Register::statusName() const {
+  return mControls.p1(4);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Commands
+
+void Register::runCommand(const QString& key) {
+  if (!isCommandEnabled(key)) return;
+  if (key == QLatin1String("Delete")) {
+    commandDelete();
+  } else if (key == QLatin1String("Map")) {
+    commandMapOrCheck(false);
+  } else if (key == QLatin1String("Check")) {
+    commandMapOrCheck(true);
+  } else if (key == QLatin1String("Print")) {
+    commandPrint();
+  } else {
+    RegScreen::runCommand(key);
+  }
+}
+
+void Register::commandDelete() {
+  const int p = list()->currentRow();
+  if (p < 0) {
+    inform(this, QStringLiteral("请在左边选择需撤销的申请。"), QStringLiteral("提示"));
+    return;
+  }
+  if (list()->isNewEntry(p)) return;  // the new application has no row to withdraw
+  const QString entry = list()->item(p)->text();
+  if (!ask(this, QStringLiteral("确实要撤销\r\n    ") + entry + QStringLiteral("   ?"), ui::MsgIcon::Information))
+    return;
+  const qint32 serial = currentSerial();
+  const bool registered = projectType() > 1000;
+  if (registered && !ask(this, u'[' + entry + QStringLiteral("]为已登记矿山，\r\n    撤单操作是非法的！还要继续吗？"),
+                         ui::MsgIcon::Warning))
+    return;
+  const QString licence = mControls.sp(7);
+  const bool withPrices =
+      shell().dbUpgraded() && !TrimBlanks(licence).isEmpty() &&
+      ask(this, QStringLiteral("是否一并删除采矿权价款中许可证号为[") + licence + QStringLiteral("]的数据?"),
+          ui::MsgIcon::Question);
+
+  // The application and its price rows go together or not at all.
+  const WithdrawOutcome outcome = withdrawApplication(shell().mainConn(), serial, withPrices ? licence : QString());
+  if (!outcome.error.ok) {
+    reportDbError(outcome.error);
+    return;
+  }
+  if (outcome.removed) {
+    if (MapContext* map = shell().mapContext()) {
+      if (registered)
+        Delete_ProjectMap(*map, kTable, serial);
+      else if (projectType() < 1000)
+        Delete_ProjectMap(*map, QStringLiteral("采矿申请受理"), serial);
+    }
+    setModified(false);
+    OperationLog(OperationLog::defaultPath()).WriteLog(withdrawalLogText(mControls.p1(4), isSelectionMode()));
+  }
+  Load_List(columnChooser()->currentText(), isPending());
+  reselectAfterRemoval(p);
+}
+
+void Register::commandMapOrCheck(bool check) {
+  CurrentProject& project = shell().currentProject();
+  project.sqxh = currentSerial();
+  if (!resolveEditsBeforeCommand(Reselect::Serial)) return;
+  project.table = kTable;
+  shell().regState().checkCood = mControls.Grid_Graph1->ZB_String();
+  const RegServices& services = shell().services();
+  if (!check) {
+    services.showMap(this);
+    return;
+  }
+  services.checkDistrict(this, project.table, qint32(project.sqxh), 0);
+  Load_Project_Cood(shell().mainConn(), project);
+  services.showOverlapWindow(this);
+  if (services.closeMap) services.closeMap();
+}
+
+RegisterBoxes Register::boxes() {
+  RegisterControls& c = mControls;
+  RegisterBoxes b;
+  b.p1DATA = c.p1DATA;
+  b.SPdata = c.SPdata;
+  for (size_t i = 0; i < c.Combo1.size(); ++i) b.Combo1[i] = c.Combo1[i];
+  b.KCDM = c.mineral->box();
+  b.scaleUnit = c.Label1_22;
+  b.reserveUnit = c.Label1_12;
+  b.reviewScaleUnit = c.Label2_40;
+  b.grid = c.Grid_Graph1.get();
+  b.CALCOM = c.CALCOM;
+  b.GRPHCOM = c.GRPHCOM;
+  b.AREACOM = c.AREACOM;
+  return b;
+}
+
+void Register::fillPrintTexts() {
+  RegState& state = shell().regState();
+  CurrentProject& project = shell().currentProject();
+  project.printSqxh = currentSerial();
+  project.table = kTable;
+  state.newXkzh = mControls.sp(7);
+  state.print = reviewpage::printTexts(ApplicationTexts::of(boxes()), shell().useFeeRate());
+}
+
+void Register::commandPrint() {
+  if (isModified()) {
+    inform(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
+    return;
+  }
+  fillPrintTexts();
+  shell().services().printCase(this, PrintPage::ApprovalTable);
+}
+
+void Register::Command_JKSJ_Click(int index) {
+  RegState& state = shell().regState();
+  state.curXkzh = mControls.sp(7);
+  if (state.curXkzh.isEmpty()) {
+    inform(this, QStringLiteral("未配许可证号!"), QStringLiteral("提示"));
+    return;
+  }
+  const RegServices& services = shell().services();
+  if (index == 0) {
+    if (!shell().dbUpgraded()) {
+      inform(this, QStringLiteral("数据库未升级，不能进行此操作!"), QStringLiteral("信息提示"));
+      return;
+    }
+    if (!services.priceScreen) return;
+    state.jkFromRegister = true;
+    services.priceScreen(this);
+  } else if (services.receiptScreen) {
+    services.receiptScreen(this);
+  }
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The new-registration screen Register (table 采矿申请登记): applications for a new mining right, from
+// entry to completion, on four pages (第一页, 第二页, 矿区范围, 审批表) in the registration-screen frame.
+// It also serves the licence query (selection mode, the rows of one licence, editable) and the case
+// screens (browse mode, caption "Veltrane项目浏览", a read-only viewer of a registered right).
+//
+// Open it with showRegister() (OpenRegister.h).
+
+#include "veltrane/registration/frame/RegScreen.h"
+#include "veltrane/registration/newreg/RegisterBoxes.h"
+#include "veltrane/registration/register/RegisterPages.h"
+
+#include <memory>
+
+class RegisterRecord;
+
+class Register : public RegScreen {
+  Q_OBJECT
+ public:
+  explicit Register(RegShell& shell, QWidget* parent = nullptr);
+  ~Register() override;
+
+  /// The frame's configuration of this screen.
+  static RegScreenConfig configuration();
+
+  RegisterControls& controls() { return mControls; }
+  /// The boxes of the application record, as the record, check and completion procedures take them.
+  RegisterBoxes boxes();
+  RegisterRecord& record() { return *mRecord; }
+
+  /// The review page's locked copies of page-1 values (采矿权人, 地址, 矿山名称, 生产规模 and its unit,
+  /// 矿区面积, 开采深度, 开采方式, 开采矿种, 经济类型), without counting as an edit.
+  void copyToReview();
+  /// Fills the print texts, the licence number and the print case from the review page, as the print
+  /// commands hand them to the print dialog.
+  void fillPrintTexts();
+
+  /// Command_JKSJ: 0 价款 (price payments), 1 收据 (receipts) for the licence shown.
+  void Command_JKSJ_Click(int index);
+  /// The Click of a coded list Combo1(index).
+  void Combo1_Click(int index);
+
+  void runCommand(const QString& key) override;
+
+ protected:
+  void loadScreen(bool selection) override;
+  void Show_Rec(const db::Record& row) override;
+  void Clear_Text() override;
+  bool Check01() override;
+  bool Save_Data(qint32& serial) override;
+  QString statusName() const override;
+  void pageShown(const QString& key) override;
+  void newApplicationChosen() override;
+  void selectionModeChanged(bool selection) override;
+  void browseModeEntered() override;
+  void unloadScreen() override;
+
+ private:
+  void connectEdits();
+  void Command3_Click();
+  void commandDelete();
+  void commandMapOrCheck(bool check);
+  void commandPrint();
+
+  RegisterControls mControls;
+  std::unique_ptr<RegisterRecord> mRecord;
+};

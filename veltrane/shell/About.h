@@ -1,0 +1,19 @@
+#pragma once
+// The about box of the help menu: the program, and the issuing authority it serves.
+
+#include <QDialog>
+
+class QLabel;
+struct AppState;
+
+class About : public QDialog {
+  Q_OBJECT
+ public:
+  explicit About(const AppState& state, QWidget* parent = nullptr);
+
+  /// Label2: the authority's name (gUnitCode from character 8) and a line break.
+  QLabel* authorityLabel() const { return mLabel2; }
+
+ private:
+  QLabel* mLabel2;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// The work behind the login dialog: the connection settings from rud.ini, the connection to the
+// registration database, the user check, the structure version check, the system parameters (with
+// the first-use dialog when needed), the map library with its attribute database and compound map,
+// the rebuild of the pending-applications layer, and after a successful login the log line, the
+// rewrite of rud.ini and the code caches. Messages go through the message service.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+struct AppState;
+
+/// How a login attempt ended.
+enum class LoginOutcome {
+  Connected,       // logged in; the state holds the connection, the library and the parameters
+  BadCredentials,  // the database refused the user or password: the caller counts a failed attempt
+  Refused,         // another cause (missing table, foreign database, map library ...), already shown
+  Ended            // the program was ended (No to the older-structure question, 取消 in first use)
+};
+
+class LoginService {
+ public:
+  LoginService(AppState& state, QWidget* parent);
+
+  /// Readini: resets the settings and reads them from the file; true when the file named both a
+  /// data source and a map library. The result is kept as completeness for the first login.
+  bool Readini(const QString& path);
+  bool iniWasComplete() const { return mIniComplete; }
+
+  /// Writeini: writes the four lines when both settings are non-empty (true), then rebuilds the
+  /// code caches in either case. A file that cannot be written is reported; the login stands.
+  bool Writeini(const QString& path);
+
+  /// User_Exists: true when 系统用户 is empty or some 用户ID, upper-cased, equals the name.
+  /// nullopt-like failure: *failed is set when the table cannot be read.
+  bool User_Exists(const QString& upperUserName, bool* failed = nullptr);
+
+  /// Connect_DB with the user name (upper case) and the password.
+  LoginOutcome Connect_DB(const QString& userName, const QString& password);
+
+  /// Get_SysParm: loads 参数表 (opening the first-use dialog first when it has no row or rud.ini
+  /// was incomplete), the structure version and the resource-tax move. False when the program was
+  /// ended in the first-use dialog.
+  bool Get_SysParm();
+
+  /// Shows the first-use dialog modally: true when it wrote the row, false when the program was
+  /// ended. Tests replace it.
+  std::function<bool()> firstUse;
+
+ private:
+  LoginOutcome openDatabase(const QString& userName, const QString& password);
+  LoginOutcome checkVersion();
+  bool openMapLibrary();
+  void showError(int number, const QString& source, const QString& description);
+  AppState& mState;
+  QWidget* mParent;
+  bool mIniComplete = false;
+};

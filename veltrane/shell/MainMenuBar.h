@@ -1,0 +1,27 @@
+#pragma once
+// The menu of the main window, in its order, with the captions, accelerators and shortcuts of the
+// system. Each item is a QAction whose object name is the item's name ("MENU_RCITEM(3)",
+// "Licence_Query", "Total_sta_SUB(1)" ...). Items whose screens are not part of the program yet are
+// present and disabled.
+
+#include <QHash>
+#include <QString>
+
+class QAction;
+class QMenuBar;
+
+class MainMenuBar {
+ public:
+  /// Builds the menus into the bar.
+  explicit MainMenuBar(QMenuBar* bar);
+
+  /// The item of that name; nullptr for an unknown name.
+  QAction* item(const QString& name) const { return mItems.value(name); }
+  const QHash<QString, QAction*>& items() const { return mItems; }
+
+  /// The items that open screens of this program now (all others are disabled).
+  static const QStringList& availableItems();
+
+ private:
+  QHash<QString, QAction*> mItems;
+};

@@ -1,0 +1,60 @@
+#include "veltrane/shell/Norvel.h"
+
+#include "common/helpers/DbHelpers.h"
+#include "common/helpers/FileHelpers.h"
+#include "common/helpers/OperationLog.h"
+#include "common/runtime/ProgramFolder.h"
+#include "veltrane/shell/AppState.h"
+#include "veltrane/shell/HelpWindow.h"
+#include "veltrane/shell/LOADMESS.h"
+#include "veltrane/shell/LOADPROM.h"
+#include "veltrane/shell/LogON.h"
+#include "veltrane/shell/MAINMENU.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QPrinterInfo>
+#include <QTimer>
+
+bool decideAccessDb(bool isOdbc, const QString& driverDescription) {
+  if (!isOdbc) return true;
+  const QString upper = driverDescription.toUpper();
+  return upper.contains(QLatin1String("MICROSOFT ACCESS DRIVER")) || upper.contains(QLatin1String("SQLITE"));
+}
+
+void waitLettingEventsRun(int milliseconds) {
+  // A monotonic timer: a start just before midnight waits no longer than any other.
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+MAINMENU* Main(AppState& state) {
+  state.gHelpFile = HelpWindow::indexPath();
+  state.gLogFile = ProgramFolder::filePath(QStringLiteral("VOR.LOG"));
+  if (!FileExists(state.gLogFile)) OperationLog::CreateLogFile(state.gLogFile);
+
+  auto* splash = new LOADMESS;
+  splash->show();
+  splash->repaint();
+
+  state.gPrinterCount = qint16(QPrinterInfo::availablePrinterNames().size());
+
+  auto* window = new MAINMENU(state);
+  waitLettingEventsRun(1500);
+  restoreDefaultPointer();
+  delete splash;
+  window->showMaximized();
+
+  LogON login(state, window);
+  if (login.exec() != QDialog::Accepted) {
+    state.endProgram();
+    return window;
+  }
+  // The login dialog goes now: messages of the figure procedures belong to the main window.
+  state.mapContext.parent = window;
+  window->showStatusPanels();
+  state.gIsAccessDB = decideAccessDb(state.gIsODBC, state.gIsODBC ? GetDSNDriver(state.gDSN) : QString());
+  state.gRemoteNotLinked = true;
+  return window;
+}

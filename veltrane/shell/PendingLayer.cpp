@@ -1,0 +1,84 @@
+#include "veltrane/shell/PendingLayer.h"
+
+#include "common/db/Connection.h"
+#include "common/helpers/FieldHelpers.h"
+#include "mapengine/AttributeDatabase.h"
+#include "mapengine/MapLibrary.h"
+#include "veltrane/coords/MapLayers.h"
+#include "veltrane/coords/ProjectFigures.h"
+
+#include <vector>
+
+namespace {
+
+const QString kPending = QStringLiteral("采矿申请受理");
+const QString kRegistered = QStringLiteral("采矿申请登记");
+constexpr int kMinCoordLength = 30;
+
+PendingLayerResult failed(const QString& why) {
+  return {false, why, 0};
+}
+
+// The layer (made like 采矿申请登记) and its attribute table, when missing.
+QString ensureLayer(MapContext& context, const QString& layerName) {
+  mapengine::MapLibrary& library = *context.library;
+  const mapengine::MapLayer reference = library.layer(kRegistered);
+  if (!reference.isValid()) return QStringLiteral("图库中缺少[%1]图层").arg(kRegistered);
+  if (!library.layer(layerName).isValid()) {
+    if (library.createLayer(layerName, mapengine::EntityType::Area, reference.mapScale()) != mapengine::MapError::None)
+      return QStringLiteral("图层[%1]创建失败: %2").arg(layerName, library.lastErrorMessage());
+    library.layer(layerName).setProjType(reference.projType());
+    if (MapView* view = context.mapWindow()) view->layerConfigs().create(layerName);
+  }
+  if (!context.mapDb->tableExists(layerName)) {
+    mapengine::AttributeDatabase attributes;
+    if (attributes.open(library.attributeDatabasePath()) != mapengine::MapError::None ||
+        attributes.createLayerTable(layerName) != mapengine::MapError::None)
+      return QStringLiteral("图形属性表[%1]创建失败: %2").arg(layerName, attributes.lastErrorMessage());
+  }
+  return {};
+}
+
+}  // namespace
+
+PendingLayerResult Map_CN_Database_SL(MapContext& context, const QString& layerName) {
+  if (!context.library || !context.library->isOpen() || !context.mapDb || !context.mainConn)
+    return failed(QStringLiteral("图库未打开"));
+  if (const QString problem = ensureLayer(context, layerName); !problem.isEmpty()) return failed(problem);
+
+  db::DbResult result;
+  const db::Recordset pending = context.mainConn->query(
+      QStringLiteral(
+          "select 申请序号,区域坐标 from 采矿申请登记 where 项目类型<100 and 项目类型>0 order by 矿区面积 ;"),
+      {}, &result);
+  if (!result) return failed(QStringLiteral("读取采矿申请登记失败: ") + result.message);
+
+  db::Connection& mapDb = *context.mapDb;
+  db::Transaction transaction(mapDb);
+  if (!transaction.started()) return failed(QStringLiteral("图形属性表写入失败: ") + transaction.startResult().message);
+  mapengine::MapLibrary::Batch batch(*context.library);
+  result = mapDb.execute(QStringLiteral("delete from %1").arg(kPending));
+  if (!result) return failed(QStringLiteral("图形属性表写入失败: ") + result.message);
+  if (!Renew_Maplayer(context, kPending).isValid())
+    return failed(QStringLiteral("图层[%1]重建失败: %2").arg(kPending, context.library->lastErrorMessage()));
+
+  std::vector<QVariantList> rows;
+  for (const db::Record& row : pending) {
+    const QString coords = FieldText(row, QStringLiteral("区域坐标"));
+    if (coords.size() < kMinCoordLength) continue;
+    const DrawResult drawn = Draw_CoodEntity(*context.library, coords, kPending);
+    if (drawn.status == DrawStatus::Failed)
+      return failed(QStringLiteral("申请序号=%1: %2").arg(FieldText(row, QStringLiteral("申请序号")), drawn.message));
+    if (drawn.isDrawn()) rows.push_back({drawn.oid, FieldText(row, QStringLiteral("申请序号"))});
+  }
+  if (!rows.empty()) {
+    result = mapDb.executeMany(QStringLiteral("insert into %1 (OID,申请序号) values (?,?)").arg(kPending), rows);
+    if (!result) return failed(QStringLiteral("图形属性表写入失败: ") + result.message);
+  }
+  if (const mapengine::MapError error = batch.commit(); error != mapengine::MapError::None)
+    return failed(QStringLiteral("图形写入图库失败: ") + mapengine::describe(error));
+  result = transaction.commit();
+  if (!result) return failed(QStringLiteral("图形属性表写入失败: ") + result.message);
+  finishFigureChange(context);
+  return {true, {}, int(rows.size())};
+}

@@ -1,0 +1,38 @@
+#pragma once
+// rud.ini, the connection settings of the program folder: a GBK text file with CR LF line ends.
+//
+// Written form, always exactly four lines replacing the whole file:
+//   [采矿权]
+//   ISODBC=YES            (or NO: DSN is then the full path of a database file)
+//   DSN=<data-source name or database file path>
+//   GDSN=<map library file path>
+//
+// Read form: lines are trimmed of blanks; a line starting with "'" is a comment. "[采矿权]" (exactly)
+// must come before every other line: any other line before it ends the reading and nothing is
+// taken. After it a line without "=" is ignored; otherwise the key is the text before the first "="
+// (compared in upper case with ISODBC, DSN, GDSN; a blank before "=" makes another key) and the
+// value all text after it. A key given twice takes its last value; ISODBC is true unless given and
+// not "YES" in any case.
+
+#include "common/text/TextFile.h"
+
+#include <QString>
+
+struct RudIni {
+  bool isOdbc = true;
+  QString dsn;
+  QString mapLibFile;
+
+  /// Both the data source and the map library are named.
+  bool isComplete() const { return !dsn.isEmpty() && !mapLibFile.isEmpty(); }
+};
+
+/// The settings read from the file; defaults (ODBC, nothing named) when the file is missing or
+/// unreadable, or its first non-comment line is not the section line.
+RudIni readRudIni(const QString& path);
+
+/// Replaces the file with the four lines. The caller writes only complete settings.
+TextFile::Result writeRudIni(const QString& path, const RudIni& settings);
+
+/// The program folder's rud.ini.
+QString rudIniPath();

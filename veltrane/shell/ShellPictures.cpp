@@ -1,0 +1,7 @@
+#include "veltrane/shell/ShellPictures.h"
+
+#include "common/runtime/ProgramFolder.h"
+
+QPixmap shellPicture(const QString& fileName) {
+  return QPixmap(ProgramFolder::filePath(QStringLiteral("pictures/") + fileName));
+}

@@ -1,0 +1,86 @@
+#include "veltrane/shell/SystemParameters.h"
+
+#include "common/helpers/FieldHelpers.h"
+#include "veltrane/shell/AppState.h"
+
+namespace {
+
+constexpr size_t kCacheLimit = 500;
+
+bool readSwitch(const db::Record& row, const QString& column, bool& target, ParameterRead& read) {
+  if (row.isNull(column)) {
+    read = {false, QStringLiteral("参数表.%1 为空值").arg(column)};
+    return false;
+  }
+  target = row.value(column).toBool();
+  return true;
+}
+
+}  // namespace
+
+ParameterRead readParameterRow(const db::Record& row, AppState& state) {
+  ParameterRead read;
+  state.gUnitCode = FieldText(row, QStringLiteral("发证机关"));
+  state.gUseFeeRate = FieldText(row, QStringLiteral("使用费"));
+  if (!readSwitch(row, QStringLiteral("许可证到期提示"), state.gRemindExpiry, read)) return read;
+  if (!readSwitch(row, QStringLiteral("受理超期提示"), state.gRemindOverdue, read)) return read;
+  if (!readSwitch(row, QStringLiteral("交款提示"), state.gRemindPayment, read)) return read;
+  state.gAcceptDays = FieldText(row, QStringLiteral("受理期限"));
+  state.gAheadDays = FieldText(row, QStringLiteral("提前提示"));
+  state.gDocNo1 = FieldText(row, QStringLiteral("文号1"));
+  state.gDocNo2 = FieldText(row, QStringLiteral("文号2"));
+  state.gDocNo3 = FieldText(row, QStringLiteral("文号3"));
+  return read;
+}
+
+db::DbResult moveResourceTax(db::Connection& connection) {
+  db::DbResult result;
+  const QVariant any =
+      connection.scalar(QStringLiteral("select 应缴资源税 from 采矿转让登记 where 应缴资源税>0"), {}, &result);
+  if (!result || !any.isValid()) return result;
+  db::Transaction transaction(connection);
+  if (!transaction.started()) return transaction.startResult();
+  static const char* const kPairs[][2] = {
+      {"应缴采矿权价款", "应缴资源税"}, {"减免采矿权价款", "减免资源税"}, {"实缴采矿权价款", "实缴资源税"}};
+  for (const auto& pair : kPairs) {
+    const QString price = QString::fromUtf8(pair[0]);
+    const QString tax = QString::fromUtf8(pair[1]);
+    result = connection.execute(
+        QStringLiteral("update 采矿转让登记 set %1=%2, %2=0 where %2>0 and (%1 is null or %1=0)").arg(price, tax));
+    if (!result) return result;
+  }
+  return transaction.commit();
+}
+
+QString cacheName(const QString& name) {
+  return name.leftJustified(20, u' ', true);
+}
+
+std::vector<MineralCode> loadMineralCache(db::Connection& connection) {
+  std::vector<MineralCode> cache;
+  const db::Recordset rows = connection.query(
+      QStringLiteral("select 矿类,矿产代码,矿产名称 from 矿产代码词表 GROUP BY 矿类,矿产代码,矿产名称"));
+  for (const db::Record& row : rows) {
+    if (cache.size() == kCacheLimit) break;
+    MineralCode entry;
+    if (!row.isNull(QStringLiteral("矿产代码"))) entry.code = qint32(row.number(QStringLiteral("矿产代码")));
+    if (!row.isNull(QStringLiteral("矿类"))) entry.category = qint32(row.number(QStringLiteral("矿类")));
+    entry.name = cacheName(FieldText(row, QStringLiteral("矿产名称")));
+    cache.push_back(entry);
+  }
+  return cache;
+}
+
+std::vector<DicEntry> loadDicCache(db::Connection& connection) {
+  std::vector<DicEntry> cache;
+  const db::Recordset rows = connection.query(QStringLiteral("select 类别,代码,名称 from 综合词表 ORDER BY 类别,代码"));
+  for (const db::Record& row : rows) {
+    if (cache.size() == kCacheLimit) break;
+    DicEntry entry;
+    if (!row.isNull(QStringLiteral("类别"))) entry.category = qint16(row.number(QStringLiteral("类别")));
+    if (!row.isNull(QStringLiteral("代码"))) entry.code = qint32(row.number(QStringLiteral("代码")));
+    entry.name = cacheName(FieldText(row, QStringLiteral("名称")));
+    cache.push_back(entry);
+  }
+  return cache;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The system parameters of the single row of 参数表, the structure version, the resource-tax move of
+// old transfer rows, and the code caches built after the login.
+
+#include "common/db/Connection.h"
+#include "common/helpers/Glossary.h"
+
+#include <QString>
+#include <vector>
+
+struct AppState;
+
+/// The ten parameter columns in the order they are read: 发证机关, 使用费, 许可证到期提示, 受理超期提示,
+/// 交款提示, 受理期限, 提前提示, 文号1, 文号2, 文号3. Texts are read null-safe; a switch that is Null stops
+/// the reading at that column (the columns before it are taken) and the result says so.
+struct ParameterRead {
+  bool ok = true;
+  QString failure;
+};
+ParameterRead readParameterRow(const db::Record& row, AppState& state);
+
+/// Moves the resource-tax amounts of 采矿转让登记 (应缴, 减免, 实缴资源税) into the price columns of a
+/// database below structure version 3.2, when some row still has 应缴资源税 > 0. An amount moves only
+/// into a price column that is still empty (Null or 0), and its tax column is then set to 0; rows
+/// whose price is already entered are left as they are. All in one transaction.
+db::DbResult moveResourceTax(db::Connection& connection);
+
+/// A name as the caches keep it: exactly 20 characters, left-aligned, padded with blanks or cut.
+QString cacheName(const QString& name);
+
+/// The minerals of 矿产代码词表 (grouped by 矿类, 矿产代码, 矿产名称) and the glossary entries of 综合词表
+/// (by 类别, 代码), at most 500 of each; a failed query leaves that cache empty.
+std::vector<MineralCode> loadMineralCache(db::Connection& connection);
+std::vector<DicEntry> loadDicCache(db::Connection& connection);

@@ -1,0 +1,53 @@
+#pragma once
+// The log viewer "系统日志管理": the days of VOR.LOG in a list, the record lines of the chosen day
+// in a grid (browse mode), and the deletion of a day with all earlier days (clean-up mode; today's
+// day cannot be deleted).
+
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QGroupBox;
+struct AppState;
+
+class TKQ_LOG : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kHelpContext = 4460;
+
+  /// The load: reads the days of the log; gDlgResult becomes 1 when there is at least one (the menu
+  /// shows the window only then) and the first day is shown.
+  explicit TKQ_LOG(AppState& state, QWidget* parent = nullptr);
+
+  void Init_LogGrid();
+  /// The Click of List1 on the selected day (browse: show it; clean-up: delete up to it).
+  void dayClicked();
+  /// The Click of Option1: 0 浏览, 1 清理.
+  void optionClicked(int index);
+
+  QRadioButton* option(int index) const { return mOption[index]; }
+  QListWidget* days() const { return mList1; }
+  QTableWidget* grid() const { return mGrid; }
+  QLabel* countLabel() const { return mLabel2; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void fillDays();
+  void showDay(const QString& date);
+  void cleanUpTo(const QString& date);
+  AppState& mState;
+  QRadioButton* mOption[2] = {};
+  QGroupBox* mFrame2;
+  QGroupBox* mFrame3;
+  QLabel* mLabel1;
+  QLabel* mLabel2;
+  QLabel* mLabel3;
+  QListWidget* mList1;
+  QTableWidget* mGrid;
+  QPushButton* mCommand[2] = {};
+};

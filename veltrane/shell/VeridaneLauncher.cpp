@@ -1,0 +1,40 @@
+#include "veltrane/shell/VeridaneLauncher.h"
+
+#include "common/helpers/FileHelpers.h"
+#include "common/runtime/ProgramFolder.h"
+#include "common/ui/MessageService.h"
+#include "veltrane/shell/AppState.h"
+#include "veltrane/shell/VeridaneHandOver.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+QString veridaneProgramPath() {
+#ifdef Q_OS_WIN
+  return ProgramFolder::filePath(QStringLiteral("veridane.exe"));
+#else
+  return ProgramFolder::filePath(QStringLiteral("veridane"));
+#endif
+}
+
+bool startVeridane(const AppState& state, QWidget* parent) {
+  const QString program = veridaneProgramPath();
+  if (!FileExists(program)) {
+    ui::critical(parent, QStringLiteral("没有找到Veridane工具软件..."), QStringLiteral("错误"));
+    return false;
+  }
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QString::fromLatin1(VeridaneHandOver::kUserVariable), state.gUserName);
+  environment.insert(QString::fromLatin1(VeridaneHandOver::kPasswordVariable), state.gUserPassword);
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments({QStringLiteral("--program-dir"), ProgramFolder::path(),
+                        QString::fromLatin1(VeridaneHandOver::kHandedOverOption)});
+  process.setWorkingDirectory(ProgramFolder::path());
+  process.setProcessEnvironment(environment);
+  if (!process.startDetached()) {
+    ui::critical(parent, QStringLiteral("Veridane工具软件启动失败！"), QStringLiteral("错误"));
+    return false;
+  }
+  return true;
+}
