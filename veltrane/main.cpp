@@ -1,6 +1,7 @@
 // Veltrane, the main registration program.
 #include "common/runtime/ProgramFolder.h"
 #include "common/ui/ProgramSetup.h"
+#include "veltrane/printing/documents/PrintDocumentCommand.h"
 #include "veltrane/shell/AdminPassword.h"
 #include "veltrane/shell/AppState.h"
 #include "veltrane/shell/Norvel.h"
@@ -18,6 +19,8 @@ bool isAdminPasswordCommand(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Prints one document of a case to PDF without the user interface (developers and tests).
+  if (documents::IsPrintDocumentCommand(argc, argv)) return documents::PrintDocumentMain(argc, argv);
   if (isAdminPasswordCommand(argc, argv)) {
     // The password command runs without a window and reads the password from standard input.
     QCoreApplication app(argc, argv);

@@ -49,7 +49,7 @@ TEST_F(MainMenu, ItemsCaptionsShortcutsAndWhatIsAvailable) {
       {"MENU_RCITEM(12)", "采矿权价款(&J)", "", false},
       {"MENU_RCITEM(14)", "退出(&X)", "Ctrl+Q", true},
       {"Map_Query", "图形查询浏览(&G)", "", false},
-      {"Licence_Query", "许可证号查询(&Q)", "F9", false},
+      {"Licence_Query", "许可证号查询(&Q)", "F9", true},
       {"Total_sta1_SUB(2)", "按发证机关(&F)", "", false},
       {"TJ_FZSUB(2)", "按发证机关(&Q)", "", false},
       {"CK_STAT", "标准统计(&S)", "", false},

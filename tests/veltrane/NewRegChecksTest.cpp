@@ -136,7 +136,9 @@ TEST(NewRegQianfaTest, SignOffBeforeALicenceNumber) {
     c.change(t);
     const CheckOutcome outcome = qianfa_OK(t);
     EXPECT_EQ(failureText(outcome), QString::fromUtf8(c.message));
-    if (outcome.failure) EXPECT_EQ(outcome.failure->message.title, "注意");
+    if (outcome.failure) {
+      EXPECT_EQ(outcome.failure->message.title, "注意");
+    }
   }
 }
 

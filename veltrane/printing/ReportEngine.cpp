@@ -208,6 +208,7 @@ ReportEngine::ReportEngine() {
 
 void ReportEngine::clearValues() {
   reportValues.fill(QString());
+  extraListValues.clear();
   listBase = 0;
   listCount = 0;
 }
@@ -270,7 +271,11 @@ QString ReportEngine::listValue(const QString& code, int pageOffset, int positio
   // Positions past the end of the list show nothing rather than what an earlier document left.
   if (pageOffset + position > listCount || pageOffset + position < 1) return {};
   const qint64 index = qint64(position) + pageOffset + listBase;
-  if (index < 0 || index >= kValueCount) {
+  // Past the value list the list goes on in the extra values; a row never written there is empty.
+  if (index >= kValueCount)
+    return index - kValueCount < qint64(extraListValues.size()) ? extraListValues[size_t(index - kValueCount)]
+                                                                : QString();
+  if (index < 0) {
     result = {EngineResult::Failed, QStringLiteral("打印数据代码超出范围: ") + code};
     return {};
   }
@@ -379,6 +384,17 @@ void ReportEngine::CountPages() {
   // A layout whose edge falls exactly on a multiple of the printable size counts one sheet more.
   pagesAcross = printWidth > 0 ? int(std::floor((header.fWidth + header.fLeft) / printWidth)) + 1 : 1;
   pagesDown = printHeight > 0 ? int(std::floor((header.fHeight + header.fTop) / printHeight)) + 1 : 1;
+}
+
+void ReportEngine::setListValue(int index, const QString& text) {
+  if (index < 0) return;
+  if (index < kValueCount) {
+    reportValues[size_t(index)] = text;
+    return;
+  }
+  const size_t extra = size_t(index - kValueCount);
+  if (extra >= extraListValues.size()) extraListValues.resize(extra + 1);
+  extraListValues[extra] = text;
 }
 
 void ReportEngine::resetHeader() {

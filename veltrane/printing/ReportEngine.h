@@ -46,6 +46,9 @@ class ReportEngine {
   int listBase = 0;        // gListBase: the index in front of the first list value
   int listCount = 0;       // gListCount: the number of list values
   int remarkLines = 0;     // gRemarkLines: remark lines at the foot of the licence copy's table
+  /// A list longer than the value list goes on here: list index 501 + k is extraListValues[k]. Only
+  /// list cells ("L" codes) reach these; "V" and "M" codes stay within 0 to 500.
+  std::vector<QString> extraListValues;
 
   // The loaded layout.
   ReportHeader header;
@@ -68,7 +71,8 @@ class ReportEngine {
 
   bool printHeading = false;  // gPrintHeading: print the letterhead box (set by the print options)
 
-  /// Empties the value list and the list window, for a document's fill to start from.
+  /// Empties the value list (with its extra list values) and the list window, for a document's fill
+  /// to start from.
   void clearValues();
 
   /// LoadReport: reads layout reportId from the layout database (tReport, tReport_Grid and
@@ -82,7 +86,7 @@ class ReportEngine {
   /// print loads afresh before it binds.
   EngineResult BindReport();
   /// BindPage: binds the list cells and the page numbers again for currentPage. List positions past
-  /// listCount bind as empty texts.
+  /// listCount bind as empty texts; list indices past 500 read extraListValues.
   EngineResult BindPage();
 
   /// GetPrintArea: false with the no-printer message when no printer is installed; otherwise takes
@@ -90,6 +94,10 @@ class ReportEngine {
   bool GetPrintArea(const printing::ProgramPrinter& printer, QWidget* parent);
   /// CountPages: the sheets across and down the loaded layout needs on the printable area.
   void CountPages();
+
+  /// Sets list value index: within 0 to 500 in reportValues, past it in extraListValues (grown as
+  /// needed). A negative index is ignored.
+  void setListValue(int index, const QString& text);
 
   /// The preview's closing: the header, the grid sizes, the box count and the first offset pair are
   /// cleared (the cells and boxes themselves stay until the next load).

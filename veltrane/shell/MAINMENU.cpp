@@ -6,6 +6,7 @@
 #include "veltrane/coords/frmCord.h"
 #include "veltrane/registration/finder/AbitTable.h"
 #include "veltrane/registration/frame/ProgramRegShell.h"
+#include "veltrane/registration/licence/LicenceQueryWindow.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
 #include "veltrane/shell/About.h"
@@ -82,6 +83,10 @@ void MAINMENU::openNewRegistration() {
   });
 }
 
+void MAINMENU::openLicenceQuery() {
+  showLicenceQuery(*mRegShell, this);
+}
+
 int MAINMENU::backgroundPictureIndex(int screenWidth) {
   if (screenWidth <= 1000) return 0;
   if (screenWidth <= 1200) return 1;
@@ -128,6 +133,7 @@ void MAINMENU::connectMenu() {
     connect(mMenu->item(QString::fromLatin1(name)), &QAction::triggered, this, slot);
   };
   on("MENU_RCITEM(3)", &MAINMENU::openNewRegistration);
+  on("Licence_Query", &MAINMENU::openLicenceQuery);
   on("LOG", &MAINMENU::openLogViewer);
   on("SET_PARM", &MAINMENU::openParameters);
   on("dic", &MAINMENU::openGlossary);

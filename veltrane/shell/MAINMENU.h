@@ -65,6 +65,8 @@ class MAINMENU : public QMainWindow {
   /// 采矿权新立申请: the new-registration screen on the pending applications (an open one comes to
   /// the front).
   void openNewRegistration();
+  /// 许可证号查询 (F9): the licence query, modeless in the corner of the client area.
+  void openLicenceQuery();
 
   // Menu actions that need no later screen.
   void openLogViewer();

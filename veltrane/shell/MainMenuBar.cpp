@@ -83,16 +83,11 @@ const Entry kMenu[] = {
 }  // namespace
 
 const QStringList& MainMenuBar::availableItems() {
-  static const QStringList items{QStringLiteral("MENU_RCITEM(3)"),
-                                 QStringLiteral("MENU_RCITEM(14)"),
-                                 QStringLiteral("Coor_Tans"),
-                                 QStringLiteral("SET_PARM"),
-                                 QStringLiteral("dic"),
-                                 QStringLiteral("WINP"),
-                                 QStringLiteral("DB_Check"),
-                                 QStringLiteral("LOG"),
-                                 QStringLiteral("MENU_HPITEM(0)"),
-                                 QStringLiteral("MENU_About(2)")};
+  static const QStringList items{
+      QStringLiteral("MENU_RCITEM(3)"), QStringLiteral("Licence_Query"), QStringLiteral("MENU_RCITEM(14)"),
+      QStringLiteral("Coor_Tans"),      QStringLiteral("SET_PARM"),      QStringLiteral("dic"),
+      QStringLiteral("WINP"),           QStringLiteral("DB_Check"),      QStringLiteral("LOG"),
+      QStringLiteral("MENU_HPITEM(0)"), QStringLiteral("MENU_About(2)")};
   return items;
 }
 

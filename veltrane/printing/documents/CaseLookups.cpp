@@ -36,8 +36,8 @@ CaseRow ReadCaseRow(db::Connection& registry, const QString& table, qint32 sqxh)
 }
 
 std::optional<db::Record> RegisteredRight(db::Connection& registry, const QString& licenceNo) {
-  const db::Recordset rows = registry.query(QStringLiteral("select * from 采矿申请登记 where 许可证号 = ?"),
-                                            {TrimBlanks(licenceNo)});
+  const db::Recordset rows =
+      registry.query(QStringLiteral("select * from 采矿申请登记 where 许可证号 = ?"), {TrimBlanks(licenceNo)});
   if (rows.isEmpty()) return std::nullopt;
   return rows.at(0);
 }
@@ -57,8 +57,8 @@ EconomicType EconomicTypeName(db::Connection& registry, const QString& stored) {
     return out;
   }
   const double code = vb::val(stored);
-  const db::Recordset rows = registry.query(QStringLiteral("select 名称 from 综合词表 where 类别 = ? and 代码 = ?"),
-                                            {kind.toInt(), code});
+  const db::Recordset rows =
+      registry.query(QStringLiteral("select 名称 from 综合词表 where 类别 = ? and 代码 = ?"), {kind.toInt(), code});
   if (rows.isEmpty()) {
     out.result = FillResult::refused(QStringLiteral("综合词表中没有经济类型代码为") + TrimBlanks(stored) +
                                      QStringLiteral("的记录，请补充词表后再打印！"));

@@ -21,13 +21,14 @@ QString ToChineseCapital(qint16 n) {
   auto d = [&](int i) { return numeral(t.at(i), kCapital); };
   switch (t.size()) {
     case 1:
-      return d(0) + u"年";
+      return d(0) + QStringLiteral("年");
     case 2:
-      return d(0) + u"拾" + d(1) + u"年";
+      return d(0) + QStringLiteral("拾") + d(1) + QStringLiteral("年");
     case 3:
-      if (t.at(1) != QLatin1Char('0')) return d(0) + u"佰" + d(1) + u"拾" + d(2) + u"年";
-      if (t.at(2) != QLatin1Char('0')) return d(0) + u"佰零" + d(2) + u"年";
-      return d(0) + u"佰年";
+      if (t.at(1) != QLatin1Char('0'))
+        return d(0) + QStringLiteral("佰") + d(1) + QStringLiteral("拾") + d(2) + QStringLiteral("年");
+      if (t.at(2) != QLatin1Char('0')) return d(0) + QStringLiteral("佰零") + d(2) + QStringLiteral("年");
+      return d(0) + QStringLiteral("佰年");
     default:
       return {};
   }
@@ -35,8 +36,9 @@ QString ToChineseCapital(qint16 n) {
 
 QString ToChineseMonth(qint16 n) {
   const QString t = QString::number(n);
-  if (t.size() == 1) return numeral(t.at(0), kCapital) + u"月";
-  if (t.size() == 2) return numeral(t.at(0), kCapital) + u"拾" + numeral(t.at(1), kCapital) + u"月";
+  if (t.size() == 1) return numeral(t.at(0), kCapital) + QStringLiteral("月");
+  if (t.size() == 2)
+    return numeral(t.at(0), kCapital) + QStringLiteral("拾") + numeral(t.at(1), kCapital) + QStringLiteral("月");
   return {};
 }
 
@@ -45,7 +47,7 @@ QString ToChineseNumber(qint16 n) {
   if (t.size() == 1) return numeral(t.at(0), kLower);
   if (t.size() != 2) return {};
   const QString tens = numeral(t.at(0), kLower);
-  return (tens == u"一" ? QString() : tens) + u"十" + numeral(t.at(1), kLower);
+  return (tens == QStringLiteral("一") ? QString() : tens) + QStringLiteral("十") + numeral(t.at(1), kLower);
 }
 
 QString ToChineseDigits(qint16 n) {
@@ -59,8 +61,8 @@ QString ToChineseDigits(qint16 n) {
 
 QString ChineseDate(const QDate& date) {
   if (!date.isValid()) return {};
-  return ToChineseDigits(qint16(date.year())) + u"年" + ToChineseNumber(qint16(date.month())) + u"月" +
-         ToChineseNumber(qint16(date.day())) + u"日";
+  return ToChineseDigits(qint16(date.year())) + QStringLiteral("年") + ToChineseNumber(qint16(date.month())) +
+         QStringLiteral("月") + ToChineseNumber(qint16(date.day())) + QStringLiteral("日");
 }
 
 qint16 CharOffset(const QString& ch, const QString& s) {

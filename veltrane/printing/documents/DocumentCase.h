@@ -27,7 +27,7 @@ inline const QString kZoneTable = QStringLiteral("划定矿区范围");
 
 /// One case of a registration table.
 struct DocumentCase {
-  QString table;  // gCurTable: one of the case tables above
+  QString table;    // gCurTable: one of the case tables above
   qint32 sqxh = 0;  // gPrintSqxh: the 申请序号 of the case row
   /// For a transfer case: the number of the licence being transferred (the transfer screen's
   /// 原许可证号 box), whose registered row gives the licence its minerals, method and scale.

@@ -1,18 +1,32 @@
 #include "ProgramRegShell.h"
 
+#include "veltrane/registration/finder/TABLE_ADD.h"
 #include "veltrane/shell/AppState.h"
 #include "veltrane/shell/HelpWindow.h"
 #include "veltrane/shell/MAINMENU.h"
 #include "veltrane/shell/MainMenuBar.h"
+#include "veltrane/shell/wkFin.h"
 
 #include <QAction>
+#include <QMdiArea>
 #include <QStatusBar>
 
 namespace {
 const QString kRegisterItem = QStringLiteral("MENU_RCITEM(3)");
 }
 
-ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window) : mState(state), mWindow(window) {}
+ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window) : mState(state), mWindow(window) {
+  mServices.findProject = [this](QWidget* form, const QListWidget* list) {
+    const QMdiArea* area = mWindow.mdiArea();
+    return TABLE_ADD::findProject(form, list, QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
+  };
+  mServices.confirmFinish = [this](QWidget* parent) {
+    mState.gWorkFinished = false;
+    wkFin box(mState, parent);
+    box.exec();
+    return mState.gWorkFinished;
+  };
+}
 
 db::Connection& ProgramRegShell::mainConn() {
   return *mState.gMainConn;

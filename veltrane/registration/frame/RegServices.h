@@ -25,6 +25,10 @@ struct RegServices {
   std::function<void()> closeMap;
   /// The district check of a stored case (Check_Project_Bound) with its show-pass flag.
   std::function<void(QWidget* parent, const QString& table, qint32 sqxh, int showPass)> checkDistrict;
+  /// The overlap check of a stored case on the local register, the case itself left out
+  /// (Check_Project_Overlap with gRemoteNotLinked set): true when the area overlaps no other
+  /// (gNoOverlap). When empty, every case passes.
+  std::function<bool(QWidget* parent, const QString& table, qint32 sqxh)> checkOverlap;
   /// The overlap window of the current case (frmCdjy01), modal.
   std::function<void(QWidget* parent)> showOverlapWindow;
   /// The registration print dialog (Document_print), modal, on the current print case.
@@ -36,6 +40,9 @@ struct RegServices {
   /// The project finder (TABLE_ADD) over a screen's application list, modal: the position chosen in
   /// the list, -1 when the finder closed without a choice.
   std::function<int(QWidget* form, const QListWidget* list)> findProject;
+  /// The confirmation before a case is completed (wkFin): true when the clerk pressed "完成 ". When
+  /// empty, a completion asks nothing more.
+  std::function<bool(QWidget* parent)> confirmFinish;
   /// The open-file dialog of 读盘 (the main window's Dialog1): the chosen path, "" on cancel. When
   /// empty, a plain file dialog with the same filters is used.
   std::function<QString(QWidget* parent)> chooseSubmitFile;

@@ -96,7 +96,6 @@ Register::Register(RegShell& shell, QWidget* parent) : RegScreen(shell, configur
   setObjectName(QStringLiteral("Register"));
   buildRegisterPages(shell, {page(0), page(1), page(2), page(3)}, mControls);
   mRecord = std::make_unique<RegisterRecord>(*this, mControls);
-  mRecord->bindBoxes();
   connectEdits();
 }
 
@@ -116,8 +115,7 @@ void Register::connectEdits() {
   for (int i = 0; i < int(c.SPdata.size()); ++i) {
     auto changed = [this, i] {
       if (!isTracking()) return;
-      mRecord->SPdata_Change(i);
-      markModified();
+      if (mRecord->SPdata_Change(i)) markModified();
     };
     if (auto* line = qobject_cast<QLineEdit*>(c.SPdata[size_t(i)]))
       connect(line, &QLineEdit::textChanged, this, changed);
@@ -156,6 +154,9 @@ void Register::connectEdits() {
     mControls.Grid_Graph1->setZB_Type(index);
     mControls.Grid_Graph1->Coor_Select();
   });
+  connect(c.CALCOM, &QPushButton::clicked, mRecord.get(), &RegisterRecord::CALCOM_Click);
+  for (int i = 0; i < int(c.Command1.size()); ++i)
+    connect(c.Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { mRecord->Command1_Click(i); });
   connect(c.GRPHCOM, &QPushButton::clicked, this, [this] {
     mControls.ZFRAME2->hide();
     mControls.GRPHCOM->hide();
@@ -250,6 +251,9 @@ void Register::loadScreen(bool selection) {
   // The fee screens are offered once their subsystem provides them.
   c.Command_JKSJ[0]->setEnabled(bool(shell().services().priceScreen));
   c.Command_JKSJ[1]->setEnabled(bool(shell().services().receiptScreen));
+  // So are the two print commands of the review page, once the print dialog exists.
+  c.Command1[0]->setEnabled(bool(shell().services().printCase));
+  c.Command1[2]->setEnabled(bool(shell().services().printCase));
 }
 
 void Register::selectionModeChanged(bool selection) {
@@ -281,20 +285,8 @@ void Register::pageShown(const QString& key) {
 }
 
 void Register::copyToReview() {
-  RegisterControls& c = mControls;
   const bool modified = isModified();
-  auto copy = [&](int review, const QString& text) { setBoxText(c.SPdata[size_t(review)], text); };
-  copy(5, c.p1(0));
-  copy(11, c.p1(2));
-  copy(12, c.p1(4));
-  copy(15, c.p1(12));
-  copy(16, c.p1(25));
-  copy(21, c.p1(23));
-  copy(19, c.p1(24));
-  copy(13, c.Combo1[4]->currentText());
-  copy(14, recordrules::reviewMineral(c.mineral->box()->text(), c.p1(31)));
-  copy(20, StrAfterSpace(c.Combo1[0]->currentText()));
-  c.Label2_40->setText(c.Label1_22->text());
+  mRecord->fillReviewCopies();
   setModified(modified);
 }
 
@@ -312,6 +304,9 @@ bool Register::Check01() {
 }
 bool Register::Save_Data(qint32& serial) {
   return mRecord->Save_Data(serial);
+}
+bool Register::Readfile(const QString& path) {
+  return mRecord->Readfile(path);
 }
 QString Register::statusName() const {
   return mControls.p1(4);

@@ -1,161 +1,341 @@
 #include "RegisterRecord.h"
 
 #include "common/db/Connection.h"
+#include "common/helpers/OperationLog.h"
+#include "common/helpers/TextHelpers.h"
+#include "common/runtime/VbDates.h"
 #include "common/ui/MessageService.h"
 #include "veltrane/registration/frame/BoxAccess.h"
 #include "veltrane/registration/frame/CoordGrid.h"
-#include "veltrane/registration/frame/RecordStore.h"
+#include "veltrane/registration/frame/LeaveCheck.h"
 #include "veltrane/registration/frame/RegShell.h"
+#include "veltrane/registration/licence/xkz_no.h"
+#include "veltrane/registration/newreg/ApplicationStore.h"
+#include "veltrane/registration/newreg/Completion.h"
+#include "veltrane/registration/newreg/ReviewPage.h"
+#include "veltrane/registration/newreg/SpatialChecks.h"
+#include "veltrane/registration/newreg/SubmitReader.h"
 #include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/register/RegisterPages.h"
-#include "veltrane/registration/widgets/CodedCombo.h"
 #include "veltrane/registration/widgets/MineralEntry.h"
 
-#include <QComboBox>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
+
 const QString kTable = QStringLiteral("采矿申请登记");
+const QString kTabKeys[5] = {
+    {}, QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
+
+void show(QWidget* parent, const ui::Message& message) {
+  ui::MessageService::instance().show(parent, message);
 }
 
-RegisterRecord::RegisterRecord(Register& screen, RegisterControls& controls) : mScreen(screen), mControls(controls) {}
+// The district and overlap checks of the completion, as the spatial checks provide them; a check
+// they do not provide yet passes.
+class ServiceSpatialChecks : public SpatialChecks {
+ public:
+  explicit ServiceSpatialChecks(const RegServices& services) : mServices(services) {}
+  void checkDistrict(QWidget* parent, const QString& table, qint32 sqxh) override {
+    if (mServices.checkDistrict) mServices.checkDistrict(parent, table, sqxh, 0);
+  }
+  bool checkOverlap(QWidget* parent, const QString& table, qint32 sqxh) override {
+    return !mServices.checkOverlap || mServices.checkOverlap(parent, table, sqxh);
+  }
 
-void RegisterRecord::bindBoxes() {
-  RegisterControls& c = mControls;
-  auto p = [&](int i) { return c.p1DATA[size_t(i)]; };
-  auto s = [&](int i) { return c.SPdata[size_t(i)]; };
-  auto versioned = [this] { return !mScreen.shell().dbVersion().isEmpty(); };
-  const struct {
-    int box;
-    const char16_t* column;
-    BindKind kind;
-  } page1[] = {{0, u"申请人", BindKind::Text},
-               {1, u"电话", BindKind::Text},
-               {2, u"地址", BindKind::Text},
-               {3, u"邮编", BindKind::Text},
-               {4, u"矿山名称", BindKind::Text},
-               {5, u"项目审批机关", BindKind::Text},
-               {6, u"批准文号", BindKind::Text},
-               {7, u"投资额", BindKind::Number},
-               {8, u"注册资金", BindKind::Number},
-               {9, u"开户银行", BindKind::Text},
-               {11, u"设计年限", BindKind::Number},
-               {12, u"设计规模", BindKind::Number},
-               {13, u"地质报告审批情况", BindKind::Text},
-               {14, u"矿石品位", BindKind::Text},
-               {15, u"综合回收", BindKind::Text},
-               {16, u"采矿方法", BindKind::Text},
-               {17, u"采矿回采率", BindKind::Number},
-               {18, u"矿石贫化率", BindKind::Number},
-               {19, u"选矿回收率", BindKind::Number},
-               {20, u"最终产品", BindKind::Text},
-               {21, u"探矿权取得方式", BindKind::Text},
-               {22, u"价款处置方式", BindKind::Text}};
-  for (const auto& row : page1) mBinder.bind(p(row.box), QString::fromUtf16(row.column), row.kind);
-  mBinder.bind(c.Combo1[6], QStringLiteral("采矿权取得方式"), BindKind::Text, {}, versioned);
-  mBinder.bind(c.Combo1[7], QStringLiteral("价款处置"), BindKind::Text, {}, versioned);
-  mBinder.bind(p(33), QStringLiteral("勘查许可证号"), BindKind::Text, {}, versioned);
-  mBinder.bind(p(34), QStringLiteral("应缴纳采矿权价款"), BindKind::Number, {}, versioned);
-  mBinder.bind(p(35), QStringLiteral("总储量"), BindKind::Number, {}, versioned);
-  mBinder.bind(p(23), QStringLiteral("采深上限"), BindKind::Number);
-  mBinder.bind(p(24), QStringLiteral("采深下限"), BindKind::Number);
-  mBinder.bind(p(25), QStringLiteral("矿区面积"), BindKind::Number, QStringLiteral("#0.0000"));
-  mBinder.bind(p(26), QStringLiteral("采矿权使用费"), BindKind::Number, QStringLiteral("0.00"));
-  mBinder.bind(p(27), QStringLiteral("法定代表人"), BindKind::Text);
-  mBinder.bind(p(28), QStringLiteral("填表人"), BindKind::Text);
-  mBinder.bind(c.Combo1[1], QStringLiteral("投资额单位"), BindKind::Trimmed);
-  mBinder.bind(c.Combo1[2], QStringLiteral("注册资金单位"), BindKind::Trimmed);
-  mBinder.bind(c.Combo1[3], QStringLiteral("资金来源"), BindKind::Text);
-  mBinder.bind(c.Combo1[4], QStringLiteral("开采方式"), BindKind::Text);
-  mBinder.bind(c.Combo1[5], QStringLiteral("选矿方法"), BindKind::Text);
-  mBinder.bind(s(0), QStringLiteral("签发"), BindKind::Text);
-  mBinder.bind(s(1), QStringLiteral("复核"), BindKind::Text);
-  mBinder.bind(s(2), QStringLiteral("审核"), BindKind::Text);
-  mBinder.bind(s(3), QStringLiteral("审查人"), BindKind::Text);
-  mBinder.bind(s(4), QStringLiteral("审查人意见"), BindKind::Text);
-  mBinder.bind(s(22), QStringLiteral("有效期限"), BindKind::Text);
-  mBinder.bind(s(6), QStringLiteral("受理日期"), BindKind::Date, QStringLiteral("yyyy年mm月dd日"));
-  mBinder.bind(s(17), QStringLiteral("有效期起"), BindKind::Date, QStringLiteral("yyyy/mm/dd"));
-  mBinder.bind(s(18), QStringLiteral("有效期止"), BindKind::Date, QStringLiteral("yyyy/mm/dd"));
-  mBinder.bind(p(29), QStringLiteral("探明地质储量"), BindKind::Text);
-  mBinder.bind(p(30), QStringLiteral("设计利用储量"), BindKind::Text);
-  mBinder.bind(p(31), QStringLiteral("其它主矿种"), BindKind::Text);
+ private:
+  const RegServices& mServices;
+};
+
+}  // namespace
+
+RegisterRecord::RegisterRecord(Register& screen, RegisterControls& controls)
+    : mScreen(screen), mControls(controls), mRecord(screen.boxes(), context()) {
+  watchReviewBoxes();
 }
+
+RecordContext RegisterRecord::context() const {
+  RegShell& shell = mScreen.shell();
+  return {&shell.mainConn(), shell.dbVersion(), shell.dbUpgraded(), &shell.mineralCache()};
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The record
 
 QStringList RegisterRecord::Put_Rec(db::Record& row) {
-  QStringList refused = mBinder.put(row, kTable);
-  const int coords = row.fields().indexOf(QStringLiteral("区域坐标"));
-  if (coords >= 0) row.setValue(coords, mControls.Grid_Graph1->ZB_String());
-  const int type = row.fields().indexOf(QStringLiteral("项目类型"));
-  if (type >= 0) row.setValue(type, mScreen.projectType());
-  return refused;
+  mRecord.setContext(context());
+  mRecord.setProjectType(mScreen.projectType());
+  return mRecord.Put_Rec(row);
 }
 
 void RegisterRecord::Show_Rec(const db::Record& row) {
-  mBinder.show(row);
-  setBoxText(mControls.SPdata[7], row.text(QStringLiteral("许可证号")));
-  mControls.Grid_Graph1->setZB_String(row.text(QStringLiteral("区域坐标")));
-  mControls.Grid_Graph1->init_grid_graph();
-  mScreen.setProjectType(qint16(row.number(QStringLiteral("项目类型"))));
-  mScreen.copyToReview();
+  mRecord.setContext(context());
+  mRecord.Show_Rec(row);
+  mScreen.setProjectType(mRecord.projectType());
 }
 
 void RegisterRecord::Clear_Text() {
-  mBinder.clear();
-  for (QWidget* box : mControls.p1DATA)
-    if (box) setBoxText(box, QString());
-  for (QWidget* box : mControls.SPdata) setBoxText(box, QString());
-  mControls.mineral->box()->clear();
-  for (CodedCombo* combo : mControls.Combo1) {
-    if (combo->isEditable())
-      combo->setEditText(QString());
-    else
-      combo->setCurrentIndex(-1);
-  }
-  mControls.Combo1[1]->setCurrentIndex(0);
-  mControls.Combo1[2]->setCurrentIndex(0);
+  mRecord.Clear_Text();
+  // Units of a case shown before must not stay on a new one.
   mControls.Label1_22->setText(kDesignScaleUnit);
   mControls.Label1_12->setText(kReservesUnit);
   mControls.Label2_40->setText(kDesignScaleUnit);
-  mControls.Grid_Graph1->setZB_String(QString());
-  mControls.Grid_Graph1->init_grid_graph();
-  mControls.CALCOM->setEnabled(false);
-  mControls.GRPHCOM->setEnabled(false);
-  mControls.AREACOM->setEnabled(true);
   mScreen.setProjectType(mScreen.config().pendingType);
 }
 
-bool RegisterRecord::Check01() {
+void RegisterRecord::fillReviewCopies() {
+  mRecord.fillReviewCopies();
+}
+
+QWidget* RegisterRecord::boxOf(const BoxRef& box) const {
+  switch (box.kind) {
+    case BoxRef::P1:
+      return mControls.p1DATA[size_t(box.index)];
+    case BoxRef::SP:
+      return mControls.SPdata[size_t(box.index)];
+    case BoxRef::Mineral:
+      return mControls.mineral->box();
+  }
+  return nullptr;
+}
+
+void RegisterRecord::showFailure(const CheckFailure& failure) {
+  show(&mScreen, failure.message);
+  if (failure.tab > 0) mScreen.selectTab(kTabKeys[failure.tab]);
+  if (failure.coorcom) mControls.Grid_Graph1->COORCOM();
+  if (failure.focus)
+    if (QWidget* box = boxOf(*failure.focus)) box->setFocus();
+}
+
+bool RegisterRecord::showOutcome(const CheckOutcome& outcome) {
+  if (outcome.failure) {
+    showFailure(*outcome.failure);
+    return false;
+  }
+  for (const ui::Message& warning : outcome.warnings) show(&mScreen, warning);
   return true;
 }
 
-bool RegisterRecord::Save_Data(qint32& serial) {
-  RecordStore store(mScreen.shell().mainConn(), kTable);
-  QStringList refused;
-  auto put = [&](db::Record& row) { refused = Put_Rec(row); };
-  const StoreResult result = serial < 1 ? store.insert(put) : store.update(serial, put);
-  for (qsizetype i = 0; i < refused.size(); ++i)
-    ui::MessageService::instance().show(&mScreen, {QStringLiteral("存记录时发现有非法数据。"), QString(),
-                                                   ui::MsgIcon::None, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
-  switch (result.status) {
-    case StoreStatus::Saved:
-      serial = result.serial;
-      return true;
-    case StoreStatus::NotFound:
-      ui::MessageService::instance().show(&mScreen, {QStringLiteral("无法更新数据! "), QStringLiteral("提示"),
-                                                     ui::MsgIcon::Warning, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
-      return false;
-    case StoreStatus::Failed:
-      break;
+bool RegisterRecord::Check01() {
+  db::DbResult result;
+  const bool taken =
+      appchecks::KSMC_Exist(mScreen.shell().mainConn(), mControls.p1(4), mScreen.currentSerial(), &result);
+  if (!result) {
+    show(&mScreen, SaveOutcome{SaveStatus::Failed, 0, {}, result}.message());
+    return false;
   }
-  ui::MessageService::instance().show(
-      &mScreen, {QStringLiteral("错误代码: ") + QString::number(result.error.nativeCode) + u'\n' + result.error.message,
-                 QString(), ui::MsgIcon::Critical, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
-  return false;
+  return showOutcome(
+      appchecks::Check01(ApplicationTexts::of(mScreen.boxes()), [taken](const QString&) { return taken; }));
 }
 
-void RegisterRecord::SPdata_Change(int index) {
-  Q_UNUSED(index);
+bool RegisterRecord::Check02() {
+  return showOutcome(appchecks::Check02(ApplicationTexts::of(mScreen.boxes())));
+}
+
+bool RegisterRecord::qianfa_OK() {
+  return showOutcome(appchecks::qianfa_OK(ApplicationTexts::of(mScreen.boxes())));
+}
+
+bool RegisterRecord::Save_Data(qint32& serial) {
+  mRecord.setContext(context());
+  mRecord.setProjectType(mScreen.projectType());
+  const SaveOutcome saved = ::Save_Data(mScreen.shell().mainConn(), serial, mRecord);
+  if (!saved.ok()) {
+    show(&mScreen, saved.message());
+    return false;
+  }
+  serial = saved.serial;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The review page's input rules
+
+bool RegisterRecord::SPdata_Change(int index) {
+  const auto sp = [this](int i) { return mControls.sp(i); };
+  switch (index) {
+    case 17:
+      if (!TrimBlanks(sp(18)).isEmpty()) SPdata_Change(18);  // the period follows the new start
+      return true;
+    case 18:
+      if (mSkipEndDate) {
+        mSkipEndDate = false;
+        return false;
+      }
+      if (!sp(17).isEmpty()) {
+        if (!vb::isDate(sp(18))) return false;  // still being typed
+        if (const std::optional<QString> period = appchecks::periodForEnd(sp(17), sp(18), sp(22))) {
+          mSkipPeriod = true;
+          setBoxText(mControls.SPdata[22], *period);
+        }
+      }
+      return true;
+    case 22:
+      if (mSkipPeriod) {
+        mSkipPeriod = false;
+        return false;
+      }
+      if (!sp(17).isEmpty()) {
+        if (const std::optional<QString> end = appchecks::endForPeriod(sp(17), sp(22), sp(18))) {
+          mSkipEndDate = true;
+          setBoxText(mControls.SPdata[18], *end);
+        }
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
+void RegisterRecord::watchReviewBoxes() {
+  LeaveCheck* checks = mScreen.leaveChecks();
+  checks->watch(mControls.SPdata[6], [this](QWidget* box) {
+    const std::optional<ui::Message> fault = appchecks::validateAcceptDate(boxText(box));
+    if (fault) show(&mScreen, *fault);
+    return !fault;
+  });
+  for (int i : {8, 9, 10}) {
+    checks->watch(mControls.SPdata[size_t(i)], [this](QWidget* box) { return leaveIssueDate(box); });
+    mControls.SPdata[size_t(i)]->installEventFilter(this);
+  }
+  checks->watch(mControls.SPdata[22], [this](QWidget* box) {
+    const QList<ui::Message> faults = appchecks::validatePeriod(boxText(box));
+    for (const ui::Message& fault : faults) show(&mScreen, fault);
+    return faults.isEmpty();
+  });
+}
+
+bool RegisterRecord::leaveIssueDate(QWidget*) {
+  const appchecks::IssueDateEffect effect = appchecks::validateIssueDate(
+      mControls.sp(8), mControls.sp(9), mControls.sp(10), mControls.sp(17), mControls.sp(18), mControls.sp(22));
+  for (const ui::Message& message : effect.messages) show(&mScreen, message);
+  if (effect.validityStart) setBoxText(mControls.SPdata[17], *effect.validityStart);
+  if (effect.validityEnd) setBoxText(mControls.SPdata[18], *effect.validityEnd);
+  if (effect.focus) boxOf(*effect.focus)->setFocus();
+  return !effect.stays;
+}
+
+bool RegisterRecord::eventFilter(QObject* watched, QEvent* event) {
+  // A key in an issue-date box before the acceptance date and the validity are given.
+  if (event->type() != QEvent::KeyPress || mScreen.isBrowse()) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt) return false;
+  const std::optional<appchecks::KeyGuard> guard = appchecks::issueDateKeyGuard(mControls.sp(6), mControls.sp(22));
+  if (!guard) return false;
+  show(&mScreen, guard->message);
+  setBoxText(qobject_cast<QWidget*>(watched), QString());
+  boxOf(guard->focus)->setFocus();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The submission file
+
+bool RegisterRecord::Readfile(const QString& path) {
+  RegShell& shell = mScreen.shell();
+  db::Connection& conn = shell.mainConn();
+  const SubmitContext context{shell.useFeeRate(),
+                              [&conn](const QString& name) { return appchecks::KSMC_Exist(conn, name, -1); },
+                              QDate::currentDate(), &mScreen};
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const SubmitOutcome read = ::Readfile(conn, path, context);
+  QApplication::restoreOverrideCursor();
+  if (read.status != SubmitStatus::Added) return false;
+  mScreen.setProjectType(mScreen.config().pendingType);
+  mScreen.setCurrentSerial(read.serial);
+  mScreen.Load_List(mScreen.columnChooser()->currentText(), mScreen.isPending());
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The review page's commands and "计 算"
+
+void RegisterRecord::Command1_Click(int index) {
+  if ((index == 0 || index == 2) && mScreen.isModified()) {
+    show(&mScreen,
+         {QStringLiteral("请保存当前编辑内容后再操作!"), QStringLiteral("信息提示"), ui::MsgIcon::Information});
+    return;
+  }
+  mScreen.fillPrintTexts();
+  switch (index) {
+    case 0:
+    case 2:
+      if (const auto& printCase = mScreen.shell().services().printCase)
+        printCase(&mScreen, index == 0 ? PrintPage::ApprovalTable : PrintPage::Licence);
+      break;
+    case 1:
+      allocateLicence();
+      break;
+    case 3:
+      completeCase();
+      break;
+  }
+}
+
+void RegisterRecord::allocateLicence() {
+  if (!qianfa_OK()) return;
+  RegShell& shell = mScreen.shell();
+  RegState& state = shell.regState();
+  shell.queryTable() = kTable;
+  state.newXkzh = mControls.sp(7);
+  xkz_no dialog(shell.mainConn(), {shell.unitCode(), state.print.issueDate, kTable, state.newXkzh}, &mScreen);
+  dialog.exec();
+  state.newXkzh = dialog.number();
+  if (state.newXkzh.isEmpty()) return;  // cancelled: nothing stored
+
+  // The application is saved without its value checks, then the number stored with it; the box shows
+  // the number only once it is stored.
+  qint32 serial = mScreen.currentSerial();
+  if (!Save_Data(serial)) return;
+  mScreen.setCurrentSerial(serial);
+  const LicenceWriteOutcome written = Save_XKZ(shell.mainConn(), serial, state.newXkzh);
+  if (!written.ok()) {
+    show(&mScreen, written.message());
+    state.newXkzh = mControls.sp(7);
+  } else {
+    setBoxText(mControls.SPdata[7], state.newXkzh);
+  }
+  mScreen.setModified(false);
+  mScreen.Load_List(mScreen.columnChooser()->currentText(), mScreen.isPending());
+}
+
+void RegisterRecord::completeCase() {
+  CoordGrid& grid = *mControls.Grid_Graph1;
+  grid.Check_ZB(0);
+  if (!grid.CheckZB()) {
+    mScreen.selectTab(kTabKeys[3]);
+    grid.COORCOM();
+    return;
+  }
+  if (!Check01() || !Check02()) return;
+  RegShell& shell = mScreen.shell();
+  const auto& confirm = shell.services().confirmFinish;
+  ServiceSpatialChecks checks(shell.services());
+  CompletionRun run{shell.mainConn(), shell.mapContext(),
+                    checks,           OperationLog::defaultPath(),
+                    &mScreen,         [&] { return !confirm || confirm(&mScreen); }};
+  mRecord.setContext(context());
+  mRecord.setProjectType(mScreen.projectType());
+  const CompletionOutcome done =
+      completeNewRegistration(run, mRecord, mScreen.currentSerial(), mControls.sp(7), mControls.p1(4));
+  shell.workFinished() = false;
+  if (done.status != CompletionStatus::Completed) return;
+  mScreen.setProjectType(mRecord.projectType());
+  mScreen.setCurrentSerial(done.serial);
+  mScreen.setModified(false);
+  mScreen.Load_List(mScreen.columnChooser()->currentText(), mScreen.isPending());
+  mScreen.selectTab(kTabKeys[1]);
+}
+
+void RegisterRecord::CALCOM_Click() {
+  const reviewpage::AreaFigures figures =
+      reviewpage::computeAreaFigures(mControls.Grid_Graph1->ZB_String(), mScreen.shell().useFeeRate(), &mScreen);
+  setBoxText(mControls.p1DATA[25], figures.area);
+  setBoxText(mControls.p1DATA[26], figures.fee);
+  if (figures.upper) setBoxText(mControls.p1DATA[23], *figures.upper);
+  if (figures.lower) setBoxText(mControls.p1DATA[24], *figures.lower);
 }

@@ -1,25 +1,28 @@
 #pragma once
-// The application record of the new-registration screen: the boxes bound to the columns of
-// 采矿申请登记 and the procedures that move a row between the table and the boxes (Put_Rec, Show_Rec,
-// Clear_Text), check it (Check01) and store it (Save_Data). The screen's frame calls them through
-// Register; the record's own rules (codes, joined dates, the mineral, the coordinate extent, the
-// checks, the review-page coupling) belong here.
+// The application record of the new-registration screen and the case commands of its review and
+// coordinate pages: the procedures that move a row between the table and the boxes (Put_Rec,
+// Show_Rec, Clear_Text), check it (Check01, Check02, qianfa_OK) and store it (Save_Data), the
+// submission-file reader (Readfile), the review page's commands (Command1: the print commands, the
+// licence number and the completion), "计 算", and the input rules of the review boxes. The rules
+// themselves live in the case logic of newreg/; this class puts them on the screen's boxes, selects
+// the tab and the box of a failed check and shows the messages.
 
 #include "common/db/Record.h"
-#include "veltrane/registration/frame/RecordBinder.h"
+#include "veltrane/registration/newreg/ApplicationChecks.h"
+#include "veltrane/registration/newreg/ApplicationRecord.h"
 
+#include <QObject>
 #include <QString>
 
 class Register;
 struct RegisterControls;
 
-class RegisterRecord {
+class RegisterRecord : public QObject {
+  Q_OBJECT
  public:
   RegisterRecord(Register& screen, RegisterControls& controls);
 
-  /// Binds the boxes to their columns, in the order Put_Rec writes them.
-  void bindBoxes();
-  RecordBinder& binder() { return mBinder; }
+  ApplicationRecord& application() { return mRecord; }
 
   /// Writes the boxes into an open row (not stored here). Returns the columns that were refused.
   QStringList Put_Rec(db::Record& row);
@@ -27,16 +30,44 @@ class RegisterRecord {
   void Show_Rec(const db::Record& row);
   /// Empties the boxes for a new application.
   void Clear_Text();
-  /// The checks before a save; false has said why.
+  /// The checks before a save; false has said why and focused the box.
   bool Check01();
-  /// Inserts (serial below 1: serial becomes the new 申请序号) or updates the application. True when
-  /// stored; false leaves the record modified.
+  /// The required fields of a completion; false has said why and focused the box.
+  bool Check02();
+  /// The sign-off a licence number needs; false has said why.
+  bool qianfa_OK();
+  /// Inserts (serial below 1: serial becomes the new 申请序号) or updates the application: the whole
+  /// row or nothing. True when stored; false has said why and leaves the record modified.
   bool Save_Data(qint32& serial);
-  /// A review-page box changed while edits are tracked (the validity boxes keep each other in step).
-  void SPdata_Change(int index);
+  /// A review-page box changed while edits are tracked: the validity start, end and period keep each
+  /// other in step. False when the change does not count as an edit.
+  bool SPdata_Change(int index);
+  /// The review page's locked copies of page-1 values.
+  void fillReviewCopies();
+
+  /// Reads a submission file into a new application and lists it. False when nothing was added.
+  bool Readfile(const QString& path);
+  /// The review page's buttons: 0 打印责任书, 1 配许可证号, 2 打印许可证, 3 办理完成.
+  void Command1_Click(int index);
+  /// "计 算": area, use fee and depth range from the coordinates.
+  void CALCOM_Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  RecordContext context() const;
+  QWidget* boxOf(const BoxRef& box) const;
+  void showFailure(const CheckFailure& failure);
+  bool showOutcome(const CheckOutcome& outcome);
+  void watchReviewBoxes();
+  bool leaveIssueDate(QWidget* box);
+  void allocateLicence();
+  void completeCase();
+
   Register& mScreen;
   RegisterControls& mControls;
-  RecordBinder mBinder;
+  ApplicationRecord mRecord;
+  bool mSkipEndDate = false;  // mSkipEndDate
+  bool mSkipPeriod = false;   // mSkipPeriod
 };
