@@ -80,41 +80,35 @@ void Connection::close() {
 
 DbResult Connection::createFile(const QString& path) {
   if (QFileInfo::exists(path)) return DbResult::failure(QStringLiteral("文件已存在: %1").arg(path));
-  close();
-  *mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
-  mDb->setDatabaseName(path);
-  if (!mDb->open()) {
-    DbResult r = failureOf(mDb->lastError());
-    close();
-    return r;
-  }
-  mEngine = Engine::SQLiteFile;
-  mSource = path;
-  return finishOpen();
+  return openSqlite(path);
 }
 
 DbResult Connection::openFile(const QString& path, const QString& password) {
-  close();
-  if (!QFileInfo(path).isFile()) return DbResult::failure(QStringLiteral("找不到数据库文件: %1").arg(path));
-  *mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
-  mDb->setDatabaseName(path);
-  mDb->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-  if (!mDb->open()) {
-    DbResult r = failureOf(mDb->lastError());
+  if (!QFileInfo(path).isFile()) {
     close();
-    return r;
+    return DbResult::failure(QStringLiteral("找不到数据库文件: %1").arg(path));
   }
-  mEngine = Engine::SQLiteFile;
-  mSource = path;
-  DbResult r = finishOpen();
-  if (!r) {
-    close();
-    return r;
-  }
-  if (!checkFilePassword(*this, password)) {
+  DbResult r = openSqlite(path);
+  if (r && !checkFilePassword(*this, password)) {
     close();
     return DbResult::failure(QStringLiteral("不是有效的密码。"));
   }
+  return r;
+}
+
+DbResult Connection::openSqlite(const QString& path) {
+  close();
+  *mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
+  mDb->setDatabaseName(path);
+  // Another program (the verification tool, a second clerk) may hold the file for a moment.
+  mDb->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+  DbResult r = mDb->open() ? DbResult::success() : failureOf(mDb->lastError());
+  if (r) {
+    mEngine = Engine::SQLiteFile;
+    mSource = path;
+    r = finishOpen();
+  }
+  if (!r) close();
   return r;
 }
 

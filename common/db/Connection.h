@@ -82,6 +82,7 @@ class Connection {
   QSqlDatabase& handle();
 
  private:
+  DbResult openSqlite(const QString& path);
   DbResult finishOpen();
   QString mName;
   std::unique_ptr<QSqlDatabase> mDb;

@@ -9,7 +9,6 @@
 #include "veltrane/coords/grid/GridCellEditing.h"
 #include "veltrane/coords/grid/GridCommands.h"
 #include "veltrane/coords/grid/SketchFrame.h"
-#include "veltrane/coords/grid/TwipsPlacement.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -51,15 +50,15 @@ void Grid_Graph::buildWidgets() {
   mTxtFrame = new QFrame(this);
   mTxtFrame->setObjectName(QStringLiteral("TxtFrame"));
   mTxtFrame->setWindowTitle(QStringLiteral(" 坐 标 "));
-  placeInTwips(mTxtFrame, 90, 90, 6945, 4212);
+  ui::placeInTwips(mTxtFrame, 90, 90, 6945, 4212);
   mAreaFlex = new FlexGrid(mRows, mTxtFrame);
   mAreaFlex->setObjectName(QStringLiteral("Area_Flex"));
-  placeInTwips(mAreaFlex, 192, 96, 6732, 3852);
+  ui::placeInTwips(mAreaFlex, 192, 96, 6732, 3852);
   mEditing = new GridCellEditing(mRows, mAreaFlex, mZbType, this);
   mCommands = new GridCommands(mRows, mAreaFlex, mEditing, mZbType, this);
 
   mPicFrame = new SketchFrame(this);
-  placeInTwips(mPicFrame, 90, 90, 6945, 5085);
+  ui::placeInTwips(mPicFrame, 90, 90, 6945, 5085);
   mPicFrame->hide();
 
   connect(mAreaFlex, &FlexGrid::keyDown, this,

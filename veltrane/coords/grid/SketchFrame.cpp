@@ -7,7 +7,6 @@
 #include "common/ui/Twips.h"
 #include "veltrane/coords/grid/BlockList.h"
 #include "veltrane/coords/grid/SketchPicture.h"
-#include "veltrane/coords/grid/TwipsPlacement.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -45,13 +44,13 @@ SketchFrame::~SketchFrame() = default;
 void SketchFrame::buildWidgets() {
   auto* projection = new QFrame(this);
   projection->setObjectName(QStringLiteral("ZFrame3"));
-  placeInTwips(projection, 4250, 0, 2600, 700);
+  ui::placeInTwips(projection, 4250, 0, 2600, 700);
   const QString projections[2] = {QStringLiteral("水平投影图"), QStringLiteral("垂直投影图")};
   auto* group = new QButtonGroup(this);
   for (int i = 0; i < 2; ++i) {
     mZOption2[i] = new QRadioButton(projections[i], projection);
     mZOption2[i]->setObjectName(QStringLiteral("ZOption2_%1").arg(i));
-    placeInTwips(mZOption2[i], 100, 80 + 300 * i, 2400, 280);
+    ui::placeInTwips(mZOption2[i], 100, 80 + 300 * i, 2400, 280);
     group->addButton(mZOption2[i]);
     connect(mZOption2[i], &QRadioButton::clicked, this, &SketchFrame::projectionClicked);
   }
@@ -59,16 +58,16 @@ void SketchFrame::buildWidgets() {
 
   mBackPic = new QWidget(this);
   mBackPic->setObjectName(QStringLiteral("BackPic"));
-  placeInTwips(mBackPic, 60, 60, kBackPicTwips, kBackPicTwips);
+  ui::placeInTwips(mBackPic, 60, 60, kBackPicTwips, kBackPicTwips);
   mMinePic = new SketchPicture(mBackPic);
   mMinePic->setObjectName(QStringLiteral("MinePic"));
   mMinePic->setPictureSize(mBackPic->size());
   mMHS = new QScrollBar(Qt::Horizontal, this);
   mMHS->setObjectName(QStringLiteral("MHS"));
-  placeInTwips(mMHS, 60, 60 + kBackPicTwips, kBackPicTwips, 240);
+  ui::placeInTwips(mMHS, 60, 60 + kBackPicTwips, kBackPicTwips, 240);
   mMVS = new QScrollBar(Qt::Vertical, this);
   mMVS->setObjectName(QStringLiteral("MVS"));
-  placeInTwips(mMVS, 60 + kBackPicTwips, 60, 240, kBackPicTwips);
+  ui::placeInTwips(mMVS, 60 + kBackPicTwips, 60, 240, kBackPicTwips);
   for (QScrollBar* bar : {mMHS, mMVS}) {
     bar->setRange(1, 1);
     bar->setValue(1);
@@ -79,66 +78,66 @@ void SketchFrame::buildWidgets() {
 
   auto* scaleLabel = new QLabel(QStringLiteral("显示比例:"), this);
   scaleLabel->setObjectName(QStringLiteral("zLab7"));
-  placeInTwips(scaleLabel, 4250, 1880, 1000, 300);
+  ui::placeInTwips(scaleLabel, 4250, 1880, 1000, 300);
   mSCALECOM = new QComboBox(this);
   mSCALECOM->setObjectName(QStringLiteral("SCALECOM"));
-  placeInTwips(mSCALECOM, 5300, 1850, 1200, 330);
+  ui::placeInTwips(mSCALECOM, 5300, 1850, 1200, 330);
   connect(mSCALECOM, &QComboBox::activated, this, &SketchFrame::scaleChosen);
 
   mBGlist = new BlockList(this);
   mBGlist->setObjectName(QStringLiteral("BGlist"));
-  placeInTwips(mBGlist, 4250, 2250, 2600, 1800);
+  ui::placeInTwips(mBGlist, 4250, 2250, 2600, 1800);
   connect(mBGlist, &BlockList::mouseDown, this, &SketchFrame::blockListPressed);
 
   mPrintCom = new QPushButton(QStringLiteral("打 印"), this);
   mPrintCom->setObjectName(QStringLiteral("PrintCom"));
-  placeInTwips(mPrintCom, 4250, 4200, 1200, 400);
+  ui::placeInTwips(mPrintCom, 4250, 4200, 1200, 400);
   connect(mPrintCom, &QPushButton::clicked, this, &SketchFrame::Print_Sketch);
   mCOORCOM = new QPushButton(QStringLiteral("坐 标"), this);
   mCOORCOM->setObjectName(QStringLiteral("COORCOM"));
-  placeInTwips(mCOORCOM, 5650, 4200, 1200, 400);
+  ui::placeInTwips(mCOORCOM, 5650, 4200, 1200, 400);
   connect(mCOORCOM, &QPushButton::clicked, this, &SketchFrame::coordinatesRequested);
 }
 
 void SketchFrame::buildOptionFrames() {
   mZFRAME1 = new QFrame(this);
   mZFRAME1->setObjectName(QStringLiteral("ZFRAME1"));
-  placeInTwips(mZFRAME1, 4250, 750, 2600, 1050);
+  ui::placeInTwips(mZFRAME1, 4250, 750, 2600, 1050);
   const QString options[3] = {QStringLiteral("绘制矿体标识"), QStringLiteral("绘制拐点号"),
                               QStringLiteral("标注区域标高值")};
   for (int k = 0; k < 3; ++k) {
     mZCHK1[k] = new QCheckBox(options[k], mZFRAME1);
     mZCHK1[k]->setObjectName(QStringLiteral("ZCHK1_%1").arg(k));
     mZCHK1[k]->setChecked(true);
-    placeInTwips(mZCHK1[k], 100, 60 + 320 * k, 2400, 280);
+    ui::placeInTwips(mZCHK1[k], 100, 60 + 320 * k, 2400, 280);
     connect(mZCHK1[k], &QCheckBox::clicked, this, [this, k] { optionClicked(k); });
   }
 
   mZFrame4 = new QFrame(this);
   mZFrame4->setObjectName(QStringLiteral("ZFrame4"));
-  placeInTwips(mZFrame4, 4250, 750, 2600, 1050);
+  ui::placeInTwips(mZFrame4, 4250, 750, 2600, 1050);
   mZFrame4->hide();
   auto* rotationLabel = new QLabel(QStringLiteral("旋转:"), mZFrame4);
   rotationLabel->setObjectName(QStringLiteral("ZLAB5"));
-  placeInTwips(rotationLabel, 100, 100, 600, 280);
+  ui::placeInTwips(rotationLabel, 100, 100, 600, 280);
   auto* pad = new QFrame(mZFrame4);
   pad->setObjectName(QStringLiteral("ROT_Pic"));
   pad->setAutoFillBackground(true);
   pad->setPalette(QPalette(QColor(Qt::lightGray)));
-  placeInTwips(pad, 750, 100, 800, 800);
+  ui::placeInTwips(pad, 750, 100, 800, 800);
   mHSzoom = new QScrollBar(Qt::Horizontal, pad);
   mHSzoom->setObjectName(QStringLiteral("HSzoom"));
   mHSzoom->setRange(-20, 20);
-  placeInTwips(mHSzoom, 0, 300, 800, 200);
+  ui::placeInTwips(mHSzoom, 0, 300, 800, 200);
   mVSzoom = new QScrollBar(Qt::Vertical, pad);
   mVSzoom->setObjectName(QStringLiteral("VSzoom"));
   mVSzoom->setRange(0, 50);
   mVSzoom->setValue(5);
-  placeInTwips(mVSzoom, 300, 0, 200, 800);
+  ui::placeInTwips(mVSzoom, 300, 0, 200, 800);
   auto* crossing = new QFrame(pad);
   crossing->setAutoFillBackground(true);
   crossing->setPalette(QPalette(QColor(Qt::white)));
-  placeInTwips(crossing, 320, 320, 160, 160);
+  ui::placeInTwips(crossing, 320, 320, 160, 160);
   for (QScrollBar* bar : {mHSzoom, mVSzoom}) bar->setTracking(false);  // redraw on release or a step
   connect(mHSzoom, &QScrollBar::valueChanged, this, [this](int value) {
     mView.rotStep = -value;
@@ -151,7 +150,7 @@ void SketchFrame::buildOptionFrames() {
   mZCHK2 = new QCheckBox(QStringLiteral("透明显示"), mZFrame4);
   mZCHK2->setObjectName(QStringLiteral("ZCHK2"));
   mZCHK2->setChecked(true);
-  placeInTwips(mZCHK2, 1650, 100, 950, 280);
+  ui::placeInTwips(mZCHK2, 1650, 100, 950, 280);
   connect(mZCHK2, &QCheckBox::clicked, this, [this](bool on) {
     mView.transparent = on;
     Draw_MinePic();

@@ -10,8 +10,7 @@
 #include <QPushButton>
 
 void PageBuilder::place(QWidget* widget, const QRectF& r) {
-  widget->setGeometry(ui::twipsToPixels(r.left()), ui::twipsToPixels(r.top()), ui::twipsToPixels(r.width()),
-                      ui::twipsToPixels(r.height()));
+  ui::placeInTwips(widget, r);
 }
 
 QLabel* PageBuilder::label(const QString& text, double x, double y, double w, double h, Qt::Alignment align) {
