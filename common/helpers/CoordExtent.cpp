@@ -1,7 +1,7 @@
 #include "CoordExtent.h"
 
+#include "common/coords/PackedDegrees.h"
 #include "common/helpers/CoordTokens.h"
-#include "common/helpers/PackedDegrees.h"
 #include "common/runtime/VbFormat.h"
 
 namespace {

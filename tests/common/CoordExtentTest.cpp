@@ -1,6 +1,6 @@
 // Packed degrees and the bounding box of a coordinate string.
+#include "common/coords/PackedDegrees.h"
 #include "common/helpers/CoordExtent.h"
-#include "common/helpers/PackedDegrees.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "common/coords/grid/GridBlocks.h"
 
-#include "common/helpers/PackedDegrees.h"
+#include "common/coords/PackedDegrees.h"
 #include "common/helpers/TextHelpers.h"
 #include "common/runtime/VbFormat.h"
 #include "common/runtime/VbNumbers.h"
