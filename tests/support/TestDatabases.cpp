@@ -1,9 +1,12 @@
 #include "TestDatabases.h"
 
-#include <QCoreApplication>
+#include <gtest/gtest.h>
 #include <QAtomicInt>
+#include <QCoreApplication>
 
-QString engineName(TestEngine engine) { return engine == TestEngine::SQLite ? "SQLite" : "PostgreSQL"; }
+QString engineName(TestEngine engine) {
+  return engine == TestEngine::SQLite ? "SQLite" : "PostgreSQL";
+}
 
 TestDatabase openTestDatabase(TestEngine engine, const QTemporaryDir& dir) {
   TestDatabase out;
@@ -24,7 +27,20 @@ TestDatabase openTestDatabase(TestEngine engine, const QTemporaryDir& dir) {
   return out;
 }
 
+std::unique_ptr<db::Connection> openSecondConnection(TestEngine engine, const QTemporaryDir& dir) {
+  auto other = std::make_unique<db::Connection>();
+  const db::DbResult r = engine == TestEngine::SQLite ? other->openFile(dir.filePath("test.db"))
+                                                      : other->openOdbc(qEnvironmentVariable("MRR_TEST_DSN"),
+                                                                        qEnvironmentVariable("MRR_TEST_DSN_USER"),
+                                                                        qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
+  EXPECT_TRUE(r) << r.message.toStdString();
+  return other;
+}
+
 QString uniqueTableName(const QString& stem) {
   static QAtomicInt counter;
-  return QStringLiteral("%1_%2_%3").arg(stem).arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+  return QStringLiteral("%1_%2_%3")
+      .arg(stem)
+      .arg(QCoreApplication::applicationPid())
+      .arg(counter.fetchAndAddRelaxed(1));
 }
