@@ -1,5 +1,6 @@
 #include "common/db/ConflictRetry.h"
 
+#include <QRandomGenerator>
 #include <QThread>
 
 namespace db {
@@ -8,7 +9,8 @@ DbResult retryOnConflict(Connection& connection, const std::function<DbResult()>
   DbResult result = write();
   for (int attempt = 1; attempt < attempts && !result.ok; ++attempt) {
     if (connection.inTransaction() || !connection.isConflict(result)) break;
-    QThread::msleep(15UL * attempt);  // let the other writer finish
+    // Let the other writer finish; the spread keeps writers that met once from meeting again.
+    QThread::msleep(10UL * ulong(attempt) + QRandomGenerator::global()->bounded(20U));
     result = write();
   }
   return result;

@@ -13,6 +13,6 @@ namespace db {
 /// conflict (Connection::isConflict), at most `attempts` times in all, with a short pause between.
 /// Inside an outer transaction of the connection a conflict is not retried here: the outer write
 /// must start again as a whole. Returns the last attempt's result.
-DbResult retryOnConflict(Connection& connection, const std::function<DbResult()>& write, int attempts = 6);
+DbResult retryOnConflict(Connection& connection, const std::function<DbResult()>& write, int attempts = 10);
 
 }  // namespace db
