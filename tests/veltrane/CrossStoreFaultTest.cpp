@@ -2,12 +2,11 @@
 // at every step boundary of their unit of work, and a child process killed there: afterwards no figure
 // lacks its row, no row lacks its figure, and the register agrees with the map. On SQLite and on the
 // PostgreSQL test server.
+#include "CompletionFixture.h"
 #include "NewRegBoxes.h"
-#include "NewRegFixture.h"
 
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/registration/newreg/Completion.h"
 #include "veltrane/registration/newreg/Withdrawal.h"
 #include "veltrane/shell/PendingLayer.h"
 
@@ -82,11 +81,11 @@ void expectStoresAgree(NewRegDatabase& data, NewRegMap& maps) {
   }
 }
 
-class CrossStoreFaultTest : public ::testing::TestWithParam<TestEngine> {
+class CrossStoreFaultTest : public CompletionFixture {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-    ASSERT_TRUE(maps.isOpen());
+    CompletionFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     data.insert(kRegister, {{"申请序号", 1},
                             {"项目类型", 10},
                             {"矿山名称", "金山金矿"},
@@ -105,32 +104,17 @@ class CrossStoreFaultTest : public ::testing::TestWithParam<TestEngine> {
     const QString problem = redrawCases(maps.context, unit, {{kRegister, QString::number(serial)}});
     return problem.isEmpty() && unit.commit().ok();
   }
-  CompletionStatus complete() {
-    const db::Recordset rows = data.conn().query("select * from 采矿申请登记 where 申请序号=1");
-    EXPECT_EQ(rows.rowCount(), 1);
-    record.Show_Rec(rows.at(0));
-    CompletionRun run{data.conn(), &maps.context,      passing, data.folder().filePath("VOR.LOG"),
-                      nullptr,     [] { return true; }};
-    return completeNewRegistration(run, record, 1, "1100000510001", "金山金矿").status;
+  CompletionStatus completeCase1() {
+    show(1);
+    return complete(1, "1100000510001", passing).status;
   }
-  int type(qint32 serial) {
-    return data.conn().scalar("select 项目类型 from 采矿申请登记 where 申请序号=?", {serial}).toInt();
-  }
-
-  NewRegDatabase data{GetParam()};
-  NewRegMap maps{data};
-  NewRegBoxes ui;
-  std::vector<MineralCode> minerals;
-  ApplicationRecord record{ui.boxes, {&data.conn(), "CK2.0", true, &minerals}};
-  PassingSpatialChecks passing;
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(CrossStoreFaultTest, ACompletionFailingAtAnyBoundaryLeavesTheStoresAgreeing) {
   for (FaultPoint point : kAllPoints) {
     SCOPED_TRACE(pointName(point).toStdString());
     failAt(point);
-    const CompletionStatus status = complete();
+    const CompletionStatus status = completeCase1();
     UnitOfWork::setFaultHook({});
     const bool survives = workSurvives(point);
     EXPECT_EQ(status, survives ? CompletionStatus::Completed : CompletionStatus::Failed);
