@@ -187,10 +187,16 @@ void UnitOfWork::clearJournal() {
   // An entry that stays (this write failing) only makes the next start draw the cases again.
   WriteScope scope(*mState);
   QString error;
-  if (scope.started() &&
-      Attached::execute(*mState, QStringLiteral("DELETE FROM %1 WHERE id = ?1").arg(Attached::journalTable()),
-                        {mJournalId}, &error))
-    scope.commit();
+  if (!scope.started() ||
+      !Attached::execute(*mState, QStringLiteral("DELETE FROM %1 WHERE id = ?1").arg(Attached::journalTable()),
+                         {mJournalId}, &error))
+    return;
+  const bool removed = sqlite3_changes(Attached::handle(*mState)) > 0;
+  if (scope.commit() != MapError::None || removed || !mRedraw) return;
+  // The start of another program sharing the library settled the entry while this unit was between
+  // its commits, perhaps from the register as it stood before: the cases are drawn again.
+  UnitOfWork redraw(mLibrary);
+  if (mRedraw(redraw, mCases).isEmpty()) redraw.commit();
 }
 
 std::optional<QList<JournalEntry>> UnitOfWork::unfinished(MapLibrary& library, QString* failure) {

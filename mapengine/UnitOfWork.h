@@ -18,7 +18,9 @@
 //   whose register commit fails does that at once; after a kill, the next start does it before
 //   anything else (the program's login, through unfinished() and a unit that settles each entry).
 //   Drawing again from the register is right whichever side of the register's commit the failure
-//   fell on, so nothing needs to know which.
+//   fell on, so nothing needs to know which. A unit that finds its entry already gone after the
+//   register's commit (another program's start sharing the library settled it in between) draws its
+//   cases once more.
 // - Units nest: a unit begun while another one of the library is open joins it (its statements run
 //   in the same transactions, and a failure in it makes the outer one roll back), as db::Transaction
 //   and MapLibrary::Batch do.

@@ -190,6 +190,40 @@ INSTANTIATE_TEST_SUITE_P(
         RegisterCase{"JournalClear", FaultPoint::BeforeJournalClear, false, WorkStatus::Committed, 1, true, true}),
     [](const ::testing::TestParamInfo<RegisterCase>& info) { return std::string(info.param.name); });
 
+TEST_F(UnitOfWorkTest, AnEntrySettledByAnotherStartBetweenTheCommitsIsDrawnAgain) {
+  // The register's state 1 gives case 1 a figure, state 0 none; the other program sees 0 (its
+  // connection does not see the uncommitted 1).
+  bool settledByOther = false;
+  bool inOtherProgram = false;
+  UnitOfWork::Redraw redraw = [&](UnitOfWork& unit, const QList<CaseRef>&) -> QString {
+    const std::optional<QList<qint64>> ids = unit.figureIds(kLayer, "1");
+    if (!ids || !unit.deleteRows(kLayer, "1")) return unit.failure();
+    for (qint64 oid : *ids) temp.library.deleteEntity(oid);
+    if (!inOtherProgram && registerState() == 1) addCase(unit, "1");
+    return {};
+  };
+  UnitOfWork::setFaultHook([&](FaultPoint point) {
+    if (point != FaultPoint::BeforeRegisterCommit || settledByOther) return false;
+    settledByOther = inOtherProgram = true;  // another program's start, before the register's commit
+    const std::optional<QList<JournalEntry>> entries = UnitOfWork::unfinished(temp.library);
+    EXPECT_EQ(entries->size(), 1);
+    EXPECT_EQ(UnitOfWork::settleEntry(temp.library, redraw, entries->first()), QString());
+    inOtherProgram = false;
+    EXPECT_TRUE(figures().isEmpty());
+    return false;
+  });
+  UnitOfWork unit(temp.library, &registerDb, redraw, "案件1");
+  ASSERT_TRUE(registerDb.execute("update 案件 set 状态=1 where 申请序号=1").ok);
+  addCase(unit, "1");
+  unit.noteCases({{kLayer, "1"}});
+  EXPECT_TRUE(unit.commit().ok());
+  EXPECT_TRUE(settledByOther);
+  EXPECT_EQ(registerState(), 1);
+  EXPECT_EQ(figures().size(), 1);
+  EXPECT_EQ(figures(), rows());
+  EXPECT_TRUE(UnitOfWork::unfinished(temp.library)->isEmpty());
+}
+
 TEST_F(UnitOfWorkTest, ARegisterAlreadyInATransactionIsRefused) {
   ASSERT_TRUE(registerDb.beginTransaction().ok);
   UnitOfWork unit(temp.library, &registerDb);
