@@ -1,6 +1,6 @@
 #include "mapengine/UnitOfWork.h"
 
-#include "common/db/Connection.h"
+#include "common/core/db/Connection.h"
 #include "mapengine/AttachedAttributes.h"
 #include "mapengine/LibraryAccess.h"
 #include "mapengine/MapLibrary.h"

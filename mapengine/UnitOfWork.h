@@ -27,7 +27,7 @@
 // - Tests arm a fault hook, asked at every step boundary; it can fail that step, or end the process
 //   there (the kill test).
 
-#include "common/db/DbError.h"
+#include "common/core/db/DbError.h"
 #include "mapengine/MapTypes.h"
 
 #include <QList>

@@ -1,9 +1,9 @@
 // The unit of work over the map library, its attribute database and a register: figures and their
 // attribute rows commit as one, nested units join the outer one, and a failure at any step boundary
 // leaves no figure without its row and no row without its figure.
-#include "MapTestSupport.h"
+#include "tests/mapengine/MapTestSupport.h"
 
-#include "common/db/Connection.h"
+#include "common/core/db/Connection.h"
 #include "mapengine/UnitOfWork.h"
 
 #include <QSet>

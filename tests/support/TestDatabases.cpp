@@ -1,4 +1,4 @@
-#include "TestDatabases.h"
+#include "tests/support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 #include <QAtomicInt>

@@ -1,4 +1,4 @@
-#include "Withdrawal.h"
+#include "veltrane/registration/newreg/Withdrawal.h"
 
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"

@@ -4,7 +4,7 @@
 // (in 采矿申请登记 and 采矿申请受理) are removed in one unit of work. Only a withdrawal that removed the
 // row is logged.
 
-#include "common/db/Connection.h"
+#include "common/core/db/Connection.h"
 
 #include <QString>
 
