@@ -183,17 +183,24 @@ void Register::Combo1_Click(int index) {
     c.Combo1[7]->setEnabled(false);
     const int entry = c.Combo1[6]->currentIndex();
     db::Connection& conn = shell().mainConn();
+    // While a record is being shown the current serial is still the previous record's; the record's
+    // own values follow the list.
+    const bool reload = !isFilling();
     if (entry == 0) {
       exploration->setEnabled(true);
-      const db::Recordset rows = conn.query(
-          QStringLiteral("select 勘查许可证号,许可证号 from 采矿申请登记 where 申请序号=?"), {currentSerial()});
+      const db::Recordset rows =
+          reload ? conn.query(QStringLiteral("select 勘查许可证号,许可证号 from 采矿申请登记 where 申请序号=?"),
+                              {currentSerial()})
+                 : db::Recordset();
       if (!rows.isEmpty()) exploration->setText(FieldText(rows.at(0), QStringLiteral("勘查许可证号")));
     } else if (entry == 1 || entry == 2) {
       c.Combo1[7]->setEnabled(true);
       price->setEnabled(true);
       const db::Recordset rows =
-          conn.query(QStringLiteral("select 价款处置,应缴纳采矿权价款,许可证号 from 采矿申请登记 where 申请序号=?"),
-                     {currentSerial()});
+          reload ? conn.query(
+                       QStringLiteral("select 价款处置,应缴纳采矿权价款,许可证号 from 采矿申请登记 where 申请序号=?"),
+                       {currentSerial()})
+                 : db::Recordset();
       if (!rows.isEmpty()) {
         Set_Combo_Data(c.Combo1[7], FieldText(rows.at(0), QStringLiteral("价款处置")));
         price->setText(FieldText(rows.at(0), QStringLiteral("应缴纳采矿权价款")));

@@ -1,5 +1,6 @@
 #include "veltrane/registration/register/RegisterRecord.h"
 
+#include "common/core/coords/grid/GridCheck.h"
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/helpers/TextHelpers.h"
@@ -332,6 +333,10 @@ void RegisterRecord::completeCase() {
 }
 
 void RegisterRecord::CALCOM_Click() {
+  // Rows the grid itself refuses give no area: its message is shown instead.
+  CoordGrid& grid = *mControls.Grid_Graph1;
+  grid.Check_ZB(coords::grid::NoElevationRules);
+  if (!grid.CheckZB()) return;
   const reviewpage::AreaFigures figures =
       reviewpage::computeAreaFigures(mControls.Grid_Graph1->ZB_String(), mScreen.shell().useFeeRate(), &mScreen);
   setBoxText(mControls.p1DATA[25], figures.area);
