@@ -5,7 +5,8 @@
 // figure read and its envelope compared), the least that any query without the index would cost.
 // The same queries against PostGIS (GiST index; the 5 km query on a table projected to metres) run
 // in the same process as the baseline, on a throwaway server that the program starts itself; they
-// are skipped when PostgreSQL with PostGIS is not installed.
+// are skipped when PostgreSQL with PostGIS is not installed. Times are wall-clock times (the
+// server's work is not the client's CPU time).
 //
 //   bench_mapengine [Google Benchmark options]
 
@@ -94,7 +95,7 @@ void BM_EntityAtPoint(benchmark::State& state) {
   }
   state.counters["hits"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_EntityAtPoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntityAtPoint)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 /// Runs a selection for each query in turn and reports how many entities it found on average.
 template <typename Query, typename Select>
@@ -110,20 +111,20 @@ void BM_SelectInCounty(benchmark::State& state) {
   runSelections(state, fixture().counties,
                 [](const mapengine::MapLayer& layer, const Figure& county) { return layer.selectInArea(county); });
 }
-BENCHMARK(BM_SelectInCounty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectInCounty)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SelectWithin5km(benchmark::State& state) {
   runSelections(state, fixture().points, [](const mapengine::MapLayer& layer, const MapPoint& centre) {
     return layer.selectInRange(centre, 5000);
   });
 }
-BENCHMARK(BM_SelectWithin5km)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectWithin5km)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OverlapCandidates(benchmark::State& state) {
   runSelections(state, fixture().newBlocks,
                 [](const mapengine::MapLayer& layer, const Figure& block) { return layer.selectInArea(block); });
 }
-BENCHMARK(BM_OverlapCandidates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlapCandidates)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 /// Reads every stored figure of the layer and compares its envelope with a point's.
 void BM_FullScanOfTheLayer(benchmark::State& state) {
@@ -206,6 +207,9 @@ PostgisFixture* makePostgisFixture() {
       c.execute("CREATE TABLE areas_plane (id bigint PRIMARY KEY, geom geometry(MultiPolygon))") &&
       c.copyIn("COPY areas (id, geom) FROM STDIN", degrees) &&
       c.copyIn("COPY areas_plane (id, geom) FROM STDIN", metres) &&
+      // Blocks of one area may overlap: PostGIS wants a valid multipolygon, the same ground dissolved.
+      c.execute("UPDATE areas SET geom = ST_Multi(ST_UnaryUnion(geom)) WHERE NOT ST_IsValid(geom)") &&
+      c.execute("UPDATE areas_plane SET geom = ST_Multi(ST_UnaryUnion(geom)) WHERE NOT ST_IsValid(geom)") &&
       c.execute("CREATE INDEX areas_geom ON areas USING gist (geom)") &&
       c.execute("CREATE INDEX areas_plane_geom ON areas_plane USING gist (geom)") &&
       c.execute("VACUUM ANALYZE areas") && c.execute("VACUUM ANALYZE areas_plane") &&
@@ -259,7 +263,7 @@ void BM_PostgisEntityAtPoint(benchmark::State& state) {
     return std::vector<QByteArray>{number(p.x), number(p.y)};
   });
 }
-BENCHMARK(BM_PostgisEntityAtPoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PostgisEntityAtPoint)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_PostgisSelectInCounty(benchmark::State& state) {
   runPostgis(state, "in_window", [](const PostgisFixture&, size_t i) {
@@ -267,7 +271,7 @@ void BM_PostgisSelectInCounty(benchmark::State& state) {
     return std::vector<QByteArray>{number(r.minX), number(r.minY), number(r.maxX), number(r.maxY)};
   });
 }
-BENCHMARK(BM_PostgisSelectInCounty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostgisSelectInCounty)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PostgisSelectWithin5km(benchmark::State& state) {
   const mapengine::LocalProjection plane(kPlaneMeridian);
@@ -276,13 +280,13 @@ void BM_PostgisSelectWithin5km(benchmark::State& state) {
     return std::vector<QByteArray>{number(p.x), number(p.y), "5000"};
   });
 }
-BENCHMARK(BM_PostgisSelectWithin5km)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostgisSelectWithin5km)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PostgisOverlapCandidates(benchmark::State& state) {
   runPostgis(state, "overlaps",
              [](const PostgisFixture& pg, size_t i) { return std::vector<QByteArray>{pg.blockTexts[i]}; });
 }
-BENCHMARK(BM_PostgisOverlapCandidates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PostgisOverlapCandidates)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 #endif
 

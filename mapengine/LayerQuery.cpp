@@ -112,28 +112,30 @@ bool holds(const MapRect& outer, const MapRect& inner) {
   return outer.minX <= inner.minX && inner.maxX <= outer.maxX && outer.minY <= inner.minY && inner.maxY <= outer.maxY;
 }
 
-/// A top-level entity that the R-tree found for an area, and whether its envelopes settle it.
+/// A top-level entity that the R-tree found, and whether its envelopes settle it.
 struct Decision {
   qint64 oid = 0;
   bool compound = false;
   bool selected = false;  // true: selected by its envelopes; false: its figure decides
 };
 
-/// The top-level entities of the layer whose stored envelopes meet the area's bounds, in ascending
-/// OID order. A rectangle that holds a member's envelope meets it; one that holds every member's
-/// covers it. Entities that cannot be selected are left out. nullopt when the R-tree cannot be read.
-std::optional<std::vector<Decision>> decideByEnvelopes(const LibraryState& state, const LayerRecord& layer,
-                                                       const Figure& area, SelectMode mode, EntityType type) {
+/// What a member's R-tree envelope says about it.
+enum class Envelope { In, Out, Open };
+
+/// The R-tree's envelopes in a rectangle, judged one by one, grouped by top-level entity in
+/// ascending OID order and settled by rule(first, last, memberCount): true selected, false open,
+/// nullopt left out. nullopt when the file's R-tree cannot be read.
+template <typename Judge, typename Rule>
+std::optional<std::vector<Decision>> decide(const LibraryState& state, const LayerRecord& layer, const MapRect& rect,
+                                            EntityType type, Judge judge, Rule rule) {
   StoredFigures* stored = state.storedFigures();
-  const MapRect bounds = area.bounds();
   std::optional<std::vector<std::pair<qint64, MapRect>>> boxes =
-      stored ? stored->boxesInRect(layer, bounds) : std::nullopt;
+      stored ? stored->boxesInRect(layer, rect) : std::nullopt;
   if (!boxes) return std::nullopt;
-  const bool rectangle = isRectangle(area);
   struct Hit {
     qint64 top;
     const EntityRecord* entity;  // of the top-level entity
-    bool inside;                 // the member's envelope lies in the rectangle
+    Envelope envelope;
   };
   std::vector<Hit> hits;
   hits.reserve(boxes->size());
@@ -142,22 +144,86 @@ std::optional<std::vector<Decision>> decideByEnvelopes(const LibraryState& state
     if (!entity) continue;
     const qint64 top = entity->parent > 0 ? entity->parent : oid;
     const EntityRecord* topEntity = top == oid ? entity : state.entity(top);
-    if (topEntity && typeMatches(type, topEntity->type))
-      hits.push_back({top, topEntity, rectangle && holds(bounds, box)});
+    if (topEntity && typeMatches(type, topEntity->type)) hits.push_back({top, topEntity, judge(box)});
   }
   std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.top < b.top; });
   std::vector<Decision> decided;
   for (auto first = hits.begin(); first != hits.end();) {
     const auto last = std::find_if(first, hits.end(), [&](const Hit& h) { return h.top != first->top; });
-    const bool anyInside = std::any_of(first, last, [](const Hit& h) { return h.inside; });
-    const bool allInside = std::all_of(first, last, [](const Hit& h) { return h.inside; });
+    const auto count = [&](Envelope e) {
+      return int(std::count_if(first, last, [e](const Hit& h) { return h.envelope == e; }));
+    };
     const int members = first->entity->compound ? int(first->entity->members.size()) : 1;
-    // A member missing from the R-tree's answer lies outside the area's bounds: not covered.
-    if (mode == SelectMode::Intersects || int(last - first) >= members)
-      decided.push_back({first->top, first->entity->compound, mode == SelectMode::Within ? allInside : anyInside});
+    if (const std::optional<bool> selected =
+            rule(count(Envelope::In), count(Envelope::Out), int(last - first), members))
+      decided.push_back({first->top, first->entity->compound, *selected});
     first = last;
   }
   return decided;
+}
+
+/// Entities meeting or inside an area by their envelopes: a rectangle that holds a member's envelope
+/// meets it; one that holds every member's covers it. A member missing from the R-tree's answer lies
+/// outside the area's bounds.
+std::optional<std::vector<Decision>> decideInArea(const LibraryState& state, const LayerRecord& layer,
+                                                  const Figure& area, SelectMode mode, EntityType type) {
+  const MapRect bounds = area.bounds();
+  const bool rectangle = isRectangle(area);
+  const auto judge = [&](const MapRect& box) {
+    return rectangle && holds(bounds, box) ? Envelope::In : Envelope::Open;
+  };
+  const auto rule = [mode](int in, int, int found, int members) -> std::optional<bool> {
+    if (mode == SelectMode::Intersects) return in > 0;
+    if (found < members) return std::nullopt;
+    return in == members;
+  };
+  return decide(state, layer, bounds, type, judge, rule);
+}
+
+/// Entities within a distance of a point by their envelopes: every corner of a member's envelope
+/// within the distance selects it, an envelope wholly beyond it drops the member. On a geographic
+/// layer the corners are measured on the plane the figures are measured on, with 1 m to spare for
+/// the slight bend of the envelope's sides there.
+std::optional<std::vector<Decision>> decideNear(const LibraryState& state, const LayerRecord& layer,
+                                                const MapPoint& centre, double metres, EntityType type) {
+  const bool geographic = layer.projType != ProjType::GaussPlane;
+  const LocalProjection plane(geographic ? centre.x : 0);
+  const auto onPlane = [&](const MapPoint& p) { return geographic ? plane.toMetres(p) : p; };
+  const MapPoint c = onPlane(centre);
+  const double spare = geographic ? 1.0 : 0.0;
+  const auto judge = [&](const MapRect& box) {
+    MapRect projected;
+    double farthest = 0;
+    for (const MapPoint& corner : {MapPoint{box.minX, box.minY}, MapPoint{box.maxX, box.minY},
+                                   MapPoint{box.minX, box.maxY}, MapPoint{box.maxX, box.maxY}}) {
+      const MapPoint p = onPlane(corner);
+      projected.include(p);
+      farthest = std::max(farthest, std::hypot(p.x - c.x, p.y - c.y));
+    }
+    const double dx = std::max({projected.minX - c.x, 0.0, c.x - projected.maxX});
+    const double dy = std::max({projected.minY - c.y, 0.0, c.y - projected.maxY});
+    if (!(farthest >= 0)) return Envelope::Open;  // a point the projection could not take
+    if (farthest + spare <= metres) return Envelope::In;
+    return std::hypot(dx, dy) - spare > metres ? Envelope::Out : Envelope::Open;
+  };
+  const auto rule = [](int in, int out, int found, int) -> std::optional<bool> {
+    if (in > 0) return true;
+    if (out == found) return std::nullopt;
+    return false;
+  };
+  return decide(state, layer, rangeRect(centre, metres, layer.projType), type, judge, rule);
+}
+
+/// The figures of the entities that their envelopes left open, read in two statements.
+std::map<qint64, Figure> openFigures(const LibraryState& state, const LayerRecord& layer,
+                                     const std::vector<Decision>& decided) {
+  std::vector<qint64> compounds, simple;
+  for (const Decision& d : decided)
+    if (!d.selected) (d.compound ? compounds : simple).push_back(d.oid);
+  std::map<qint64, Figure> none;
+  std::map<qint64, Figure> figures = compoundFigures(state, layer, compounds, none);
+  if (auto more = state.storedFigures()->byOid(layer, simple)) figures.merge(*more);
+  return figures;
 }
 
 }  // namespace
@@ -228,13 +294,8 @@ OidList selectInArea(const LibraryState& state, const LayerRecord& layer, const 
   GeosPreparedPtr prepared(GEOSPrepare_r(ctx, query.get()));
   if (!prepared) return list;
   const StoredFigures::Read read(state.storedFigures());
-  if (std::optional<std::vector<Decision>> decided = decideByEnvelopes(state, layer, area, mode, type)) {
-    std::vector<qint64> compounds, simple;
-    for (const Decision& d : *decided)
-      if (!d.selected) (d.compound ? compounds : simple).push_back(d.oid);
-    std::map<qint64, Figure> none;
-    std::map<qint64, Figure> figures = compoundFigures(state, layer, compounds, none);
-    if (auto more = state.storedFigures()->byOid(layer, simple)) figures.merge(*more);
+  if (std::optional<std::vector<Decision>> decided = decideInArea(state, layer, area, mode, type)) {
+    const std::map<qint64, Figure> figures = openFigures(state, layer, *decided);
     for (const Decision& d : *decided) {
       const auto figure = d.selected ? figures.end() : figures.find(d.oid);
       if (d.selected || (figure != figures.end() && meets(ctx, prepared.get(), figure->second, mode))) list.add(d.oid);
@@ -253,6 +314,15 @@ OidList selectInRange(const LibraryState& state, const LayerRecord& layer, const
   OidList list;
   if (!(radiusMetres >= 0)) return list;
   const StoredFigures::Read read(state.storedFigures());
+  if (std::optional<std::vector<Decision>> decided = decideNear(state, layer, centre, radiusMetres, type)) {
+    const std::map<qint64, Figure> figures = openFigures(state, layer, *decided);
+    for (const Decision& d : *decided) {
+      const auto figure = d.selected ? figures.end() : figures.find(d.oid);
+      const double distance = figure == figures.end() ? -1 : metresBetween(figure->second, centre, layer.projType);
+      if (d.selected || (distance >= 0 && distance <= radiusMetres)) list.add(d.oid);
+    }
+    return list;
+  }
   for (const auto& [oid, figure] :
        byTopLevel(state, layer, candidatesOf(state, layer, rangeRect(centre, radiusMetres, layer.projType)))) {
     const EntityRecord* entity = state.entity(oid);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace db {
 
@@ -47,7 +48,9 @@ DbResult TableCopy::copy(const QString& sourceTable, const QString& targetTable)
     return DbResult::failure(QStringLiteral("表名无效: %1").arg(isPlainName(sourceTable) ? target : sourceTable));
   if (!mSource.tableExists(sourceTable)) return DbResult::failure(QStringLiteral("找不到表: %1").arg(sourceTable));
   if (!mTarget.tableExists(target)) return DbResult::failure(QStringLiteral("找不到表: %1").arg(target));
-  const auto columns = sharedColumns(mSource.columns(sourceTable), mTarget.columns(target));
+  const QStringList sourceColumns = mSource.columns(sourceTable);
+  const QStringList targetColumns = mTarget.columns(target);
+  const auto columns = sharedColumns(sourceColumns, targetColumns);
   QStringList from, to;
   for (const auto& [sourceName, targetName] : columns) {
     if (!isPlainName(sourceName) || !isPlainName(targetName))
@@ -56,6 +59,12 @@ DbResult TableCopy::copy(const QString& sourceTable, const QString& targetTable)
     to << targetName;
   }
   if (from.isEmpty()) return DbResult::failure(QStringLiteral("%1 与 %2 没有相同的字段").arg(sourceTable, target));
+  // Tables of the same columns in the same order copy as "select *", which lets SQLite move whole
+  // stored records instead of single values.
+  const bool sameShape = from.size() == sourceColumns.size() && to.size() == targetColumns.size() &&
+                         std::equal(from.begin(), from.end(), to.begin(), [](const QString& a, const QString& b) {
+                           return a.compare(b, Qt::CaseInsensitive) == 0;
+                         });
   const QString insert = QStringLiteral("insert into %1 (%2) ").arg(target, to.join(u','));
   // The source's own open transaction may hold rows that another connection cannot see yet.
   if (bothFiles() && !mSource.inTransaction()) {
@@ -66,8 +75,9 @@ DbResult TableCopy::copy(const QString& sourceTable, const QString& targetTable)
     // SQLite keeps an attached file until the end of a transaction that read it: inside the caller's
     // transaction the rows are copied one by one instead.
     if (!mTarget.inTransaction())
-      return copyInsideSqlite(QStringLiteral("select %1 from %2.%3").arg(from.join(u','), kAttached, sourceTable),
-                              insert);
+      return copyInsideSqlite(
+          sameShape ? QStringLiteral("insert into %1 select * from %2.%3").arg(target, kAttached, sourceTable)
+                    : insert + QStringLiteral("select %1 from %2.%3").arg(from.join(u','), kAttached, sourceTable));
   }
   QStringList marks;
   for (int i = 0; i < to.size(); ++i) marks << QStringLiteral("?");
@@ -75,14 +85,14 @@ DbResult TableCopy::copy(const QString& sourceTable, const QString& targetTable)
                       insert + QStringLiteral("values (%1)").arg(marks.join(u',')), int(to.size()));
 }
 
-DbResult TableCopy::copyInsideSqlite(const QString& select, const QString& insert) {
+DbResult TableCopy::copyInsideSqlite(const QString& statement) {
   mMethod = Method::AttachedFile;
   DbResult r = mTarget.execute(QStringLiteral("attach database ? as %1").arg(kAttached), {mSource.source()});
   if (!r) return r;
   {
     Transaction tx(mTarget);
     r = tx.startResult();
-    if (r) r = mTarget.execute(insert + select);
+    if (r) r = mTarget.execute(statement);
     const int rows = r.rowsAffected;
     if (r) r = tx.commit();
     if (r) r.rowsAffected = rows;

@@ -22,7 +22,7 @@ class TableCopy {
   Method lastMethod() const { return mMethod; }
 
  private:
-  DbResult copyInsideSqlite(const QString& select, const QString& insert);
+  DbResult copyInsideSqlite(const QString& statement);
   DbResult copyRowByRow(const QString& select, const QString& insert, int columnCount);
   /// True when SQLite can copy between the two sides itself.
   bool bothFiles() const;

@@ -122,3 +122,29 @@ INSTANTIATE_TEST_SUITE_P(Sides, TableCopyTest,
                          });
 
 }  // namespace
+
+namespace {
+
+// Tables that differ share the columns of the same name, in the target's order; the rest stay Null.
+TEST(TableCopy, CopiesTheColumnsBothTablesHaveByName) {
+  QTemporaryDir sourceDir, targetDir;
+  TestDatabase source = openTestDatabase(TestEngine::SQLite, sourceDir);
+  TestDatabase target = openTestDatabase(TestEngine::SQLite, targetDir);
+  ASSERT_TRUE(source.connection && target.connection);
+  ASSERT_TRUE(createTable(*source.connection, QStringLiteral("登记")));
+  ASSERT_TRUE(target.connection->execute(QStringLiteral("create table 登记 (名称 text, 编号 integer, 备注 text)")));
+  for (const QVariantList& row : sampleRows())
+    ASSERT_TRUE(source.connection->insertRow(QStringLiteral("登记"), {"编号", "名称", "日期", "面积"}, row));
+  TableCopy copy(*source.connection, *target.connection);
+  const DbResult r = copy.copy(QStringLiteral("登记"));
+  ASSERT_TRUE(r) << r.message.toStdString();
+  EXPECT_EQ(copy.lastMethod(), TableCopy::Method::AttachedFile);
+  const Recordset rs = target.connection->query(QStringLiteral("select * from 登记 order by 编号"));
+  ASSERT_EQ(rs.rowCount(), sampleRows().size());
+  EXPECT_EQ(rs.at(0).text(QStringLiteral("名称")), QStringLiteral("湖南省郴州市黄金矿"));
+  EXPECT_EQ(rs.at(3).value(QStringLiteral("编号")).toInt(), 4);
+  EXPECT_TRUE(rs.at(1).isNull(QStringLiteral("名称")));
+  EXPECT_TRUE(rs.at(0).isNull(QStringLiteral("备注")));
+}
+
+}  // namespace
