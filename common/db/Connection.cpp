@@ -218,7 +218,8 @@ DbResult Connection::runSqlite(const QString& sql, const QVariantList& params, c
   const SqliteStatements::Lease statement = mStatements->prepare(sql, &r);
   if (!statement) return r;
   sqlite3_stmt* s = statement.get();
-  if (SqliteValues::bindAll(s, params) != SQLITE_OK) return mStatements->lastError();
+  std::vector<QByteArray> texts;  // the UTF-8 of bound text, alive until the statement is done
+  if (SqliteValues::bindAll(s, params, texts) != SQLITE_OK) return mStatements->lastError();
   const int columns = sqlite3_column_count(s);
   if (sink) {
     QStringList names;
@@ -281,11 +282,12 @@ DbResult Connection::executeMany(const QString& sql, const std::vector<QVariantL
   const SqliteStatements::Lease statement = mStatements->prepare(dialectSql(sql), &r);
   if (!statement) return r;
   sqlite3_stmt* s = statement.get();
+  std::vector<QByteArray> texts;
   int affected = 0;
   for (const QVariantList& params : rows) {
     sqlite3_reset(s);
     if (params.size() < sqlite3_bind_parameter_count(s)) sqlite3_clear_bindings(s);
-    if (SqliteValues::bindAll(s, params) != SQLITE_OK) return mStatements->lastError();
+    if (SqliteValues::bindAll(s, params, texts) != SQLITE_OK) return mStatements->lastError();
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     }

@@ -25,20 +25,19 @@ bool isNullValue(const QVariant& v) {
   }
 }
 
-int bindText(sqlite3_stmt* statement, int index, const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
-  return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+// SQLite keeps the file's text as UTF-8: converted here once (Qt's conversion is the faster one).
+int bindText(sqlite3_stmt* statement, int index, const QString& text, QByteArray* held) {
+  *held = text.toUtf8();
+  return sqlite3_bind_text(statement, index, held->constData(), int(held->size()), SQLITE_STATIC);
 }
 
 }  // namespace
 
-int bind(sqlite3_stmt* statement, int index, const QVariant& value) {
+int bind(sqlite3_stmt* statement, int index, const QVariant& value, QByteArray* text) {
   if (isNullValue(value)) return sqlite3_bind_null(statement, index);
   switch (value.typeId()) {
-    case QMetaType::QString: {
-      const auto* text = static_cast<const QString*>(value.constData());
-      return sqlite3_bind_text16(statement, index, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
-    }
+    case QMetaType::QString:
+      return bindText(statement, index, *static_cast<const QString*>(value.constData()), text);
     case QMetaType::QByteArray: {
       const auto* bytes = static_cast<const QByteArray*>(value.constData());
       return sqlite3_bind_blob(statement, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
@@ -53,23 +52,25 @@ int bind(sqlite3_stmt* statement, int index, const QVariant& value) {
     case QMetaType::LongLong:
       return sqlite3_bind_int64(statement, index, value.toLongLong());
     case QMetaType::QDate:
-      return bindText(statement, index, value.toDate().toString(QStringLiteral("yyyy/MM/dd")));
+      return bindText(statement, index, value.toDate().toString(QStringLiteral("yyyy/MM/dd")), text);
     case QMetaType::QDateTime: {
       const QDateTime dt = value.toDateTime();
       return bindText(statement, index,
                       dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("yyyy/MM/dd"))
-                                               : dt.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
+                                               : dt.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")),
+                      text);
     }
     case QMetaType::QTime:
-      return bindText(statement, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+      return bindText(statement, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), text);
     default:
-      return bindText(statement, index, value.toString());
+      return bindText(statement, index, value.toString(), text);
   }
 }
 
-int bindAll(sqlite3_stmt* statement, const QVariantList& values) {
+int bindAll(sqlite3_stmt* statement, const QVariantList& values, std::vector<QByteArray>& texts) {
+  if (texts.size() < size_t(values.size())) texts.resize(size_t(values.size()));
   for (int i = 0; i < values.size(); ++i)
-    if (const int rc = bind(statement, i + 1, values.at(i)); rc != SQLITE_OK) return rc;
+    if (const int rc = bind(statement, i + 1, values.at(i), &texts[size_t(i)]); rc != SQLITE_OK) return rc;
   return SQLITE_OK;
 }
 
