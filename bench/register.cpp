@@ -9,8 +9,8 @@
 #include "support/RegisterGenerator.h"
 #include "support/SqliteShell.h"
 
-#include "common/db/Connection.h"
-#include "common/db/TableCopy.h"
+#include "common/core/db/Connection.h"
+#include "common/core/db/TableCopy.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>

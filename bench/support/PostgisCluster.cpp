@@ -1,4 +1,4 @@
-#include "PostgisCluster.h"
+#include "support/PostgisCluster.h"
 
 #include <libpq-fe.h>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "SqliteShell.h"
+#include "support/SqliteShell.h"
 
 #include "mapengine/SqliteHandles.h"
 

@@ -4,7 +4,7 @@
 // (".clone": one prepared SELECT, one prepared INSERT, every value bound as SQLite read it) through
 // SQLite's own interface in this process.
 
-#include "common/db/DbError.h"
+#include "common/core/db/DbError.h"
 
 #include <QString>
 #include <QStringList>
