@@ -1,4 +1,4 @@
-#include "support/PostgisCluster.h"
+#include "bench/support/PostgisCluster.h"
 
 #include <libpq-fe.h>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "support/SqliteShell.h"
+#include "bench/support/SqliteShell.h"
 
 #include "mapengine/SqliteHandles.h"
 
