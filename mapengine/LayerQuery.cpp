@@ -182,29 +182,28 @@ std::optional<std::vector<Decision>> decideInArea(const LibraryState& state, con
 
 /// Entities within a distance of a point by their envelopes: every corner of a member's envelope
 /// within the distance selects it, an envelope wholly beyond it drops the member. On a geographic
-/// layer the corners are measured on the plane the figures are measured on, with 1 m to spare for
-/// the slight bend of the envelope's sides there.
+/// layer the envelope is measured in metres on the ellipsoid's local scales about the point (no
+/// projection per corner), with 1 % and 1 m to spare, far beyond what that differs from the plane the
+/// figures are measured on over a few kilometres; what falls in the spare is left to the figure.
 std::optional<std::vector<Decision>> decideNear(const LibraryState& state, const LayerRecord& layer,
                                                 const MapPoint& centre, double metres, EntityType type) {
-  const bool geographic = layer.projType != ProjType::GaussPlane;
-  const LocalProjection plane(geographic ? centre.x : 0);
-  const auto onPlane = [&](const MapPoint& p) { return geographic ? plane.toMetres(p) : p; };
-  const MapPoint c = onPlane(centre);
-  const double spare = geographic ? 1.0 : 0.0;
+  double kx = 1, ky = 1, spareFactor = 1, spare = 0;
+  if (layer.projType != ProjType::GaussPlane) {
+    constexpr double a = 6378245.0, e2 = 0.006693421622965943;  // Krassovsky 1940
+    const double phi = centre.y * std::numbers::pi / 180;
+    const double w = 1 - e2 * std::sin(phi) * std::sin(phi);
+    kx = std::numbers::pi / 180 * a / std::sqrt(w) * std::cos(phi);   // metres per degree east
+    ky = std::numbers::pi / 180 * a * (1 - e2) / (w * std::sqrt(w));  // metres per degree north
+    spareFactor = 1.01;
+    spare = 1.0;
+  }
   const auto judge = [&](const MapRect& box) {
-    MapRect projected;
-    double farthest = 0;
-    for (const MapPoint& corner : {MapPoint{box.minX, box.minY}, MapPoint{box.maxX, box.minY},
-                                   MapPoint{box.minX, box.maxY}, MapPoint{box.maxX, box.maxY}}) {
-      const MapPoint p = onPlane(corner);
-      projected.include(p);
-      farthest = std::max(farthest, std::hypot(p.x - c.x, p.y - c.y));
-    }
-    const double dx = std::max({projected.minX - c.x, 0.0, c.x - projected.maxX});
-    const double dy = std::max({projected.minY - c.y, 0.0, c.y - projected.maxY});
-    if (!(farthest >= 0)) return Envelope::Open;  // a point the projection could not take
-    if (farthest + spare <= metres) return Envelope::In;
-    return std::hypot(dx, dy) - spare > metres ? Envelope::Out : Envelope::Open;
+    const double nearX = std::max({box.minX - centre.x, 0.0, centre.x - box.maxX}) * kx;
+    const double nearY = std::max({box.minY - centre.y, 0.0, centre.y - box.maxY}) * ky;
+    const double farX = std::max(std::abs(box.minX - centre.x), std::abs(box.maxX - centre.x)) * kx;
+    const double farY = std::max(std::abs(box.minY - centre.y), std::abs(box.maxY - centre.y)) * ky;
+    if (std::hypot(farX, farY) * spareFactor + spare <= metres) return Envelope::In;
+    return std::hypot(nearX, nearY) / spareFactor - spare > metres ? Envelope::Out : Envelope::Open;
   };
   const auto rule = [](int in, int out, int found, int) -> std::optional<bool> {
     if (in > 0) return true;
