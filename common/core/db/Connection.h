@@ -13,12 +13,16 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QSqlDatabase;
+struct sqlite3;
 
 namespace db {
+
+class SqliteStatements;
 
 enum class Engine { SQLiteFile, Odbc };
 
@@ -56,6 +60,12 @@ class Connection {
   DbResult executeMany(const QString& sql, const std::vector<QVariantList>& rows);
   /// Runs a query and reads all its rows. A failed query gives an empty recordset and sets *result.
   Recordset query(const QString& sql, const QVariantList& params = {}, DbResult* result = nullptr);
+  /// Runs a query and hands its rows to visit one at a time, keeping none (scans over a whole table).
+  /// visit returns false to stop early, which is no failure. The record is valid during the call only.
+  DbResult forEachRow(const QString& sql, const QVariantList& params, const std::function<bool(const Record&)>& visit);
+  DbResult forEachRow(const QString& sql, const std::function<bool(const Record&)>& visit) {
+    return forEachRow(sql, {}, visit);
+  }
   /// The first column of the first row, or an invalid QVariant when there is no row or the query fails.
   QVariant scalar(const QString& sql, const QVariantList& params = {}, DbResult* result = nullptr);
 
@@ -95,10 +105,19 @@ class Connection {
   QSqlDatabase& handle();
 
  private:
+  using RowSink = std::function<bool(Record&)>;
+  using FieldsPtr = std::shared_ptr<const Fields>;
   DbResult openSqlite(const QString& path);
   DbResult finishOpen();
+  /// Runs one statement; rows, when sink is given, go to it one at a time until it returns false,
+  /// and *fields receives the result's column names.
+  DbResult run(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr* fields);
+  DbResult runSqlite(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields);
+  DbResult runOdbc(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields);
   QString mName;
   std::unique_ptr<QSqlDatabase> mDb;
+  // Statements compiled through SQLite's own interface on the driver's handle (database files).
+  std::unique_ptr<SqliteStatements> mStatements;
   QString mSource;
   DbResult beginOutermost();
   DbResult endOutermost(bool keep);
