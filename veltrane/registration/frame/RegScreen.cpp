@@ -51,6 +51,8 @@ RegScreen::RegScreen(RegShell& shell, RegScreenConfig config, QWidget* parent)
     : QWidget(parent), mShell(shell), mConfig(std::move(config)), mPic3Width(mConfig.listPanelWidth) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(mConfig.caption);
+  // F1 opens the screen's help page (the help window reads this property).
+  if (mConfig.helpContext > 0) setProperty("helpContext", mConfig.helpContext);
   buildFrame();
 }
 
