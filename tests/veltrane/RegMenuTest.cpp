@@ -44,15 +44,19 @@ class RegMenuTest : public ShellFixture {
     service.Readini(iniPath());
     ASSERT_EQ(service.Connect_DB("CLERK", ""), LoginOutcome::Connected);
   }
+  // The main window after the login, with 采矿权新立申请 chosen.
+  static void openFromMenu(MAINMENU& window) {
+    window.show();
+    window.showStatusPanels();
+    window.menu().item(QStringLiteral("MENU_RCITEM(3)"))->trigger();
+  }
 };
 
 }  // namespace
 
 TEST_F(RegMenuTest, TheMenuItemOpensRegisterOnThePendingApplications) {
   MAINMENU window(*state);
-  window.show();
-  window.showStatusPanels();
-  window.menu().item(QStringLiteral("MENU_RCITEM(3)"))->trigger();
+  openFromMenu(window);
 
   Register* screen = findRegister(window.mdiArea());
   ASSERT_NE(screen, nullptr);
@@ -86,9 +90,7 @@ TEST_F(RegMenuTest, HelpAndF1OpenTheScreensPages) {
   for (const QString& page : {QStringLiteral("index"), QStringLiteral("4130"), QStringLiteral("4230")})
     ASSERT_TRUE(folder.copyStaged(QStringLiteral("help/%1.html").arg(page)));
   MAINMENU window(*state);
-  window.show();
-  window.showStatusPanels();
-  window.menu().item(QStringLiteral("MENU_RCITEM(3)"))->trigger();
+  openFromMenu(window);
   Register* screen = findRegister(window.mdiArea());
   ASSERT_NE(screen, nullptr);
   HelpWindow& help = HelpWindow::instance();
