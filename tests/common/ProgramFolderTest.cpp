@@ -47,7 +47,10 @@ TEST(ProgramSetupTest, QtsOwnDialogsSpeakChinese) {
   qputenv("LC_ALL", "C.UTF-8");
   ui::useChineseSystemLocale();
   EXPECT_EQ(qgetenv("LC_ALL"), "zh_CN.UTF-8");  // read by Qt when a program makes its application
-  qputenv("LC_ALL", lcAll);
+  if (lcAll.isNull())
+    qunsetenv("LC_ALL");
+  else
+    qputenv("LC_ALL", lcAll);
 
   const QLocale before;
   ASSERT_TRUE(ui::installChineseTranslations(*qobject_cast<QApplication*>(QCoreApplication::instance())));
