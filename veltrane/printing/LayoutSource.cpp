@@ -175,7 +175,7 @@ QString withCounter(const QString& text, int step) {
   QString out = text;
   QRegularExpressionMatch m = counter.match(out);
   while (m.hasMatch()) {
-    const QString value = QString::number(m.captured(1).toInt() + step);
+    const QString value = QString::number(qint64(m.captured(1).toInt()) + step);  // no overflow near the int limit
     out.replace(m.capturedStart(), m.capturedLength(), value);
     m = counter.match(out, m.capturedStart() + value.size());
   }
