@@ -47,6 +47,12 @@ TEST(ReportLayoutSource, BuildsEveryGridCellWithItsGeometry) {
   EXPECT_FALSE(l.offset.has_value());
 }
 
+TEST(ReportLayoutSource, ACounterNearTheIntLimitCountsOn) {
+  const LayoutSourceResult r = parse(QStringLiteral("[cells]\n1-2 1 | N{2147483647}\n"));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.layouts.front().cells[1].cell.fText, "N2147483648");
+}
+
 TEST(ReportLayoutSource, RefusesBadSourcesWithFileAndLine) {
   const struct {
     const char* extra;
