@@ -1,6 +1,6 @@
 // Test entry point: a QApplication (offscreen unless the environment says otherwise) with the
 // program's print fonts around GoogleTest, so that logic tests and widget tests share one runner.
-#include "common/ui/ProgramSetup.h"
+#include "common/gui/ui/ProgramSetup.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>

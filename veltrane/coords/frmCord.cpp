@@ -1,7 +1,7 @@
 #include "veltrane/coords/frmCord.h"
 
-#include "common/ui/MessageService.h"
-#include "common/ui/Twips.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/Twips.h"
 #include "veltrane/coords/CoordConversion.h"
 
 #include <QComboBox>
