@@ -23,6 +23,8 @@
 
 namespace mapengine {
 
+class UnitOfWork;
+
 struct TableBinding {
   QString table;
   QString keyField;
@@ -83,6 +85,7 @@ struct LibraryState {
   bool reloadPending = false;        // the file could not be reopened after a rollback; tried again on next use
   std::function<void()> reloadFile;  // set by MapLibrary: reopens the file after a structural rollback
   QString lastError;
+  UnitOfWork* activeUnit = nullptr;  // the outermost unit of work open on the library
 
   LayerRecord* layerByName(const QString& name);
   LayerRecord* layerById(qint64 id);

@@ -7,6 +7,7 @@
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/ui/MessageService.h"
 #include "mapengine/EmptyLibrary.h"
+#include "veltrane/coords/CaseFigures.h"
 #include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/FirstUse.h"
@@ -155,6 +156,23 @@ bool LoginService::openMapLibrary() {
   return true;
 }
 
+void LoginService::settleUnfinishedWork() {
+  // Work interrupted between the commits of the map library and the register (a kill, a power cut)
+  // is settled before anything else reads the map: its cases are drawn again from the register.
+  const RecoveryResult recovered = recoverUnfinishedWork(mState.mapContext);
+  if (!recovered.settled.isEmpty())
+    ui::information(mParent,
+                    QStringLiteral("上次有操作被中断，已按登记库更正其图形：\r\n") +
+                        recovered.settled.join(QStringLiteral("\r\n")) +
+                        QStringLiteral("\r\n请核对这些项目在登记库中的状态。"),
+                    QStringLiteral("提示"));
+  if (!recovered.failure.isEmpty())
+    ui::warning(mParent,
+                QStringLiteral("上次被中断的操作未能更正图形，图形与登记库可能不一致，下次登录时将再次更正。\r\n") +
+                    recovered.failure,
+                QStringLiteral("提示"));
+}
+
 LoginOutcome LoginService::Connect_DB(const QString& userName, const QString& password) {
   mState.gCurEntityOID = -1;
   mState.gCurProject.sqxh = 0;
@@ -186,6 +204,7 @@ LoginOutcome LoginService::Connect_DB(const QString& userName, const QString& pa
   mState.mapContext.mapDb = mState.gMapDB.get();
   mState.mapContext.mainConn = mState.gMainConn.get();
   mState.mapContext.parent = mParent;
+  settleUnfinishedWork();
   // The rebuild draws through the map window's compound map: the window is loaded, hidden.
   if (!mState.mapWindowLoader) installMapWindow(mState);
   if (!mState.loadMapWindow()) return LoginOutcome::Ended;

@@ -71,7 +71,8 @@ bool Connection::isOpen() const {
 }
 
 void Connection::close() {
-  mInTransaction = false;
+  mLevels.clear();
+  mDoomed = false;
   if (!QSqlDatabase::contains(mName)) return;
   if (mDb->isOpen()) mDb->close();
   *mDb = QSqlDatabase();
@@ -306,16 +307,32 @@ QStringList Connection::columns(const QString& table) {
   return out;
 }
 
-DbResult Connection::beginTransaction() {
-  if (mInTransaction) return DbResult::failure(QStringLiteral("事务已开始"));
-  if (!handle().transaction()) return failureOf(handle().lastError());
-  mInTransaction = true;
-  return DbResult::success();
+DbResult Connection::runControl(const QString& sql) {
+  QSqlQuery q(handle());
+  return q.exec(sql) ? DbResult::success() : failureOf(q.lastError());
 }
 
-DbResult Connection::commit() {
-  if (!mInTransaction) return DbResult::failure(QStringLiteral("没有进行中的事务"));
-  mInTransaction = false;
+namespace {
+QString savepointName(size_t level) {
+  return QStringLiteral("mrr_level_%1").arg(level);
+}
+}  // namespace
+
+DbResult Connection::beginOutermost() {
+  // BEGIN IMMEDIATE takes the file's write lock now: a second writer waits for it (busy timeout)
+  // instead of both reading under a shared lock and one failing when it wants to write.
+  if (isFileDatabase()) return runControl(QStringLiteral("BEGIN IMMEDIATE"));
+  return handle().transaction() ? DbResult::success() : failureOf(handle().lastError());
+}
+
+DbResult Connection::endOutermost(bool keep) {
+  if (isFileDatabase()) {
+    if (!keep) return runControl(QStringLiteral("ROLLBACK"));
+    DbResult r = runControl(QStringLiteral("COMMIT"));
+    if (!r) runControl(QStringLiteral("ROLLBACK"));
+    return r;
+  }
+  if (!keep) return handle().rollback() ? DbResult::success() : failureOf(handle().lastError());
   if (!handle().commit()) {
     DbResult r = failureOf(handle().lastError());
     handle().rollback();
@@ -324,11 +341,68 @@ DbResult Connection::commit() {
   return DbResult::success();
 }
 
-DbResult Connection::rollback() {
-  if (!mInTransaction) return DbResult::success();
-  mInTransaction = false;
-  if (!handle().rollback()) return failureOf(handle().lastError());
+DbResult Connection::beginTransaction() {
+  if (!isOpen()) return DbResult::failure(QStringLiteral("数据库未连接"));
+  if (mLevels.empty()) {
+    const DbResult r = beginOutermost();
+    if (r) {
+      mLevels.push_back({});
+      mDoomed = false;
+    }
+    return r;
+  }
+  // Joins the outer transaction; a savepoint lets this level be undone on its own.
+  const bool savepoint = runControl(QStringLiteral("SAVEPOINT ") + savepointName(mLevels.size())).ok;
+  mLevels.push_back({savepoint});
   return DbResult::success();
+}
+
+DbResult Connection::commit() {
+  if (mLevels.empty()) return DbResult::failure(QStringLiteral("没有进行中的事务"));
+  const Level level = mLevels.back();
+  mLevels.pop_back();
+  if (!mLevels.empty()) {
+    if (level.savepoint) return runControl(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(mLevels.size()));
+    return DbResult::success();
+  }
+  if (mDoomed) {
+    mDoomed = false;
+    endOutermost(false);
+    return DbResult::failure(QStringLiteral("事务中的一步已撤销，全部未保存"));
+  }
+  return endOutermost(true);
+}
+
+DbResult Connection::rollback() {
+  if (mLevels.empty()) return DbResult::success();
+  const Level level = mLevels.back();
+  mLevels.pop_back();
+  if (mLevels.empty()) {
+    mDoomed = false;
+    return endOutermost(false);
+  }
+  if (!level.savepoint) {
+    mDoomed = true;
+    return DbResult::success();
+  }
+  const QString name = savepointName(mLevels.size());
+  DbResult r = runControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+  if (r) r = runControl(QStringLiteral("RELEASE SAVEPOINT ") + name);
+  if (!r) mDoomed = true;
+  return r;
+}
+
+bool Connection::isConflict(const DbResult& failure) const {
+  if (failure.ok) return false;
+  if (isFileDatabase()) {
+    const int primary = failure.nativeCode & 0xFF;  // SQLITE_BUSY 5, SQLITE_LOCKED 6 (and extended codes)
+    return primary == 5 || primary == 6;
+  }
+  // SQLSTATE 40001 (serialization failure) and 40P01 (deadlock), as the server words them.
+  static const QRegularExpression conflict(
+      QStringLiteral("40001|40P01|could not serialize access|deadlock detected|database is locked"),
+      QRegularExpression::CaseInsensitiveOption);
+  return failure.message.contains(conflict);
 }
 
 Transaction::Transaction(Connection& connection) : mConnection(connection), mStarted(connection.beginTransaction()) {}

@@ -70,10 +70,23 @@ class Connection {
   /// Column names of a table in their stored order; empty when the table does not exist.
   QStringList columns(const QString& table);
 
+  /// Begins a transaction. On a database file it takes the write lock at once (waiting for another
+  /// writer up to the busy timeout), so that two writers never meet halfway and fail on the lock.
+  /// Inside a transaction it begins a nested one that joins the outer: a savepoint where the engine
+  /// has them, so that rolling the inner one back undoes only its own statements; where the engine
+  /// has none, rolling the inner one back makes the outer one's commit fail (nothing is kept).
   DbResult beginTransaction();
+  /// Ends the innermost transaction: the outermost one commits (rolled back when that fails).
   DbResult commit();
+  /// Undoes the innermost transaction.
   DbResult rollback();
-  bool inTransaction() const { return mInTransaction; }
+  bool inTransaction() const { return !mLevels.empty(); }
+  int transactionDepth() const { return int(mLevels.size()); }
+
+  /// True when a failure came from another writer rather than from the statement: a database file
+  /// locked beyond the busy timeout, or on a server a serialization failure or deadlock. Such a
+  /// write may succeed when tried again from its start.
+  bool isConflict(const DbResult& failure) const;
 
   /// The SQL text as sent to the engine (dialect rewrites applied).
   QString dialectSql(const QString& sql) const;
@@ -87,12 +100,20 @@ class Connection {
   QString mName;
   std::unique_ptr<QSqlDatabase> mDb;
   QString mSource;
+  DbResult beginOutermost();
+  DbResult endOutermost(bool keep);
+  DbResult runControl(const QString& sql);
   Engine mEngine = Engine::SQLiteFile;
-  bool mInTransaction = false;
+  struct Level {
+    bool savepoint = false;  // a nested level with a savepoint of its own
+  };
+  std::vector<Level> mLevels;  // open transaction levels, outermost first
+  bool mDoomed = false;        // a nested level without savepoint was rolled back
 };
 
 /// A transaction that rolls back unless committed: every user action that writes several statements
-/// runs inside one.
+/// runs inside one. Inside another transaction of the connection it is a nested one (see
+/// Connection::beginTransaction).
 class Transaction {
  public:
   explicit Transaction(Connection& connection);

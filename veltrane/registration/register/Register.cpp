@@ -18,7 +18,7 @@
 #include "forms/pickers/CodedCombo.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
-#include "veltrane/coords/ProjectMap.h"
+#include "veltrane/coords/CaseFigures.h"
 #include "veltrane/registration/newreg/RecordRules.h"
 #include "veltrane/registration/newreg/ReviewPage.h"
 #include "veltrane/registration/newreg/Withdrawal.h"
@@ -351,19 +351,19 @@ void Register::commandDelete() {
       ask(this, QStringLiteral("是否一并删除采矿权价款中许可证号为[") + licence + QStringLiteral("]的数据?"),
           ui::MsgIcon::Question);
 
-  // The application and its price rows go together or not at all.
-  const WithdrawOutcome outcome = withdrawApplication(shell().mainConn(), serial, withPrices ? licence : QString());
+  // The application, its price rows and its figures go together or not at all.
+  const WithdrawOutcome outcome =
+      withdrawApplication(shell().mainConn(), serial, withPrices ? licence : QString(), shell().mapContext());
   if (!outcome.error.ok) {
     reportDbError(outcome.error);
+    if (outcome.recoveryPending) ui::warning(this, recoveryPendingNote(), QStringLiteral("提示"));
+    return;
+  }
+  if (!outcome.mapFailure.isEmpty()) {
+    ui::critical(this, outcome.mapFailure + QStringLiteral("\r\n申请未撤销。"), QStringLiteral("错误"));
     return;
   }
   if (outcome.removed) {
-    if (MapContext* map = shell().mapContext()) {
-      if (registered)
-        Delete_ProjectMap(*map, kTable, serial);
-      else if (projectType() < 1000)
-        Delete_ProjectMap(*map, QStringLiteral("采矿申请受理"), serial);
-    }
     setModified(false);
     OperationLog(OperationLog::defaultPath()).WriteLog(withdrawalLogText(mControls.p1(4), isSelectionMode()));
   }
