@@ -9,7 +9,7 @@ packages=(
   unixodbc unixodbc-dev odbc-postgresql postgresql postgresql-15-postgis-3 libpq-dev
   libgdal-dev gdal-bin libgeos-dev libproj-dev
   libxlsxwriter-dev
-  fonts-noto-cjk unicode-data bzip2
+  fonts-noto-cjk python3-fonttools unicode-data bzip2
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils
 )

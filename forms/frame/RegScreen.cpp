@@ -1,5 +1,6 @@
 #include "forms/frame/RegScreen.h"
 
+#include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/FileHelpers.h"
@@ -9,7 +10,7 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
-#include "common/core/coords/ProjectCood.h"
+#include "common/gui/ui/WindowHelpers.h"
 #include "forms/frame/AppList.h"
 #include "forms/frame/LeaveCheck.h"
 #include "forms/frame/PageHost.h"
@@ -17,7 +18,6 @@
 #include "forms/frame/RegToolbar.h"
 #include "forms/frame/Splitter.h"
 #include "forms/frame/StatusPanels.h"
-#include "common/gui/ui/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -51,6 +51,8 @@ RegScreen::RegScreen(RegShell& shell, RegScreenConfig config, QWidget* parent)
     : QWidget(parent), mShell(shell), mConfig(std::move(config)), mPic3Width(mConfig.listPanelWidth) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(mConfig.caption);
+  // F1 opens the screen's help page (the help window reads this property).
+  if (mConfig.helpContext > 0) setProperty("helpContext", mConfig.helpContext);
   buildFrame();
 }
 

@@ -104,9 +104,12 @@ LoginOutcome LoginService::checkVersion() {
   const DbVersionCheck check = CheckDBVersion(*mState.gMainConn, 2);
   if (check.upgraded) mState.gDBUpgraded = true;
   if (!check.ok) {
-    showError(0, QStringLiteral("CheckDBVersion"), check.message);
-    mState.gMainConn->close();
-    return LoginOutcome::Refused;
+    // A check that cannot be made (no template, no version row) must not lock everybody out: the
+    // login goes on as with the same structure, after saying why the structure was not checked.
+    show(mParent, QStringLiteral("无法检查数据库结构版本，按当前结构继续运行。\r\n") + check.message,
+         ui::MsgIcon::Warning, QStringLiteral("提示"));
+    mState.gDBCheckResult = 0;
+    return LoginOutcome::Connected;
   }
   mState.gDBCheckResult = qint16(check.result);
   switch (check.result) {

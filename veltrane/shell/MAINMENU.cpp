@@ -35,8 +35,9 @@ MAINMENU::MAINMENU(AppState& state, QWidget* parent)
     : QMainWindow(parent), mState(state), mMdiArea(new QMdiArea(this)), mMenu(new MainMenuBar(menuBar())) {
   setWindowTitle(QStringLiteral("Quarvex-Tessary"));
   setWindowIcon(QIcon(shellPicture(QStringLiteral("veltrane.png"))));
-  // F1 is the help menu's index item here.
-  setProperty("helpContext", kHelpContext);
+  // F1 in the main window itself opens the index, as the help menu's item; in its child windows
+  // it opens their own pages.
+  HelpWindow::installF1Key();
   setCentralWidget(mMdiArea);
   // The whole free screen also where no window manager maximises the window.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());

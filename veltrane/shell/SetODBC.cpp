@@ -4,7 +4,6 @@
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
-#include "mapengine/MapLibrary.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/ConnectionPaths.h"
 #include "veltrane/shell/DsnAttributes.h"
@@ -26,6 +25,7 @@ namespace {
 
 const QString kTemplate = QStringLiteral("采矿权.SYS");
 const QString kRegistrationFailed = QStringLiteral("ODBC数据库连接失败或操作被用户取消! ");
+const QString kMapMissing = QStringLiteral("图形文件不存在！");
 
 void say(QWidget* parent, const QString& text, ui::MsgIcon icon, const QString& title = {}) {
   ui::MessageService::instance().show(parent, {text, title, icon, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
@@ -192,18 +192,8 @@ void SetODBC::chooseMapLibrary() {
     mText1->setText(path);
     return;
   }
-  if (!askYes(this, QStringLiteral("图形文件不存在！是否创立新的图形文件?"))) {
-    mText1->clear();
-    return;
-  }
-  const std::optional<QString> normalised = normaliseSettingsPath(path, QStringLiteral("gpkg"));
-  if (!normalised) return;
-  if (!QFileInfo(*normalised).isFile() &&
-      mapengine::MapLibrary::createEmpty(*normalised) != mapengine::MapError::None) {
-    say(this, QStringLiteral("图形文件创建失败！"), ui::MsgIcon::Critical);
-    return;
-  }
-  mText1->setText(*normalised);
+  say(this, kMapMissing, ui::MsgIcon::Information);
+  mText1->clear();
 }
 
 bool SetODBC::takeDataSource() {
@@ -245,11 +235,8 @@ void SetODBC::confirm() {
   }
   mText1->setText(*path);
   if (!QFileInfo(*path).isFile()) {
-    if (!askYes(this, QStringLiteral("图形文件不存在！是否创立新的图形文件?"))) return;
-    if (mapengine::MapLibrary::createEmpty(*path) != mapengine::MapError::None) {
-      say(this, QStringLiteral("文件路径错！"), ui::MsgIcon::None);
-      return;
-    }
+    say(this, kMapMissing, ui::MsgIcon::Information);
+    return;
   }
   mState.gMapLibFile = *path;
   accept();

@@ -82,9 +82,13 @@ TEST(GridText, UnreadableStringsGiveNoLines) {
 }
 
 TEST(GridText, TooManyLinesOverflow) {
-  ScriptedMessages::Guard scripted;
-  EXPECT_EQ(Get_XY_Area("1,40000,1,2,3,"), "");
-  ASSERT_EQ(scripted.messages.texts(), QStringList{"坐标错误: 6\n\r溢出"});
+  // Counts past what an int holds overflow the same way, without being converted.
+  for (const char* stored : {"1,40000,1,2,3,", "1,2147483648,1,2,3,", "1,1e300,1,2,3,"}) {
+    SCOPED_TRACE(stored);
+    ScriptedMessages::Guard scripted;
+    EXPECT_EQ(Get_XY_Area(stored), "");
+    ASSERT_EQ(scripted.messages.texts(), QStringList{"坐标错误: 6\n\r溢出"});
+  }
 }
 
 TEST(GridText, FillGridRows) {

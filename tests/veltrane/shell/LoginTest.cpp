@@ -13,6 +13,7 @@
 #include "veltrane/shell/LoginService.h"
 #include "veltrane/shell/RudIni.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -202,6 +203,38 @@ TEST_F(Login, StructureVersionQuestions) {
     EXPECT_EQ(programEnds, c.expected == LoginOutcome::Ended ? 1 : 0);
     EXPECT_TRUE(state->gDBUpgraded);
     EXPECT_EQ(state->gDBVersion.isEmpty(), c.expected == LoginOutcome::Ended);
+  }
+}
+
+TEST_F(Login, AStructureThatCannotBeCheckedIsWarnedAboutAndTheLoginGoesOn) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    QString reason;
+  };
+  const Case cases[] = {
+      {"template missing", [&] { ASSERT_TRUE(QFile::remove(folder.filePath("采矿权.SYS"))); },
+       "无法打开模板数据库采矿权.SYS: 找不到数据库文件: " + folder.filePath("采矿权.SYS")},
+      {"数据库参数 without a row",
+       [&] { ASSERT_TRUE(registerDb().execute(QStringLiteral("delete from 数据库参数")).ok); },
+       "数据库的数据库参数表中没有版本号。"},
+  };
+  writeCompleteIni();
+  addParameterRow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    messages.shown.clear();
+    freshState();
+    state->gDBCheckResult = -1;
+    EXPECT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
+    ASSERT_FALSE(messages.shown.isEmpty());
+    EXPECT_EQ(messages.shown.first().text.toStdString(),
+              ("无法检查数据库结构版本，按当前结构继续运行。\r\n" + c.reason).toStdString());
+    EXPECT_EQ(messages.shown.first().icon, ui::MsgIcon::Warning);
+    EXPECT_EQ(state->gDBCheckResult, 0);
+    EXPECT_TRUE(state->gMainConn->isOpen());
+    EXPECT_EQ(programEnds, 0);
   }
 }
 

@@ -33,12 +33,13 @@ std::optional<QString> readLines(const QString& text, int& lineCount) {
   QString lines;
   while (commaLeft(text, reader.position())) {
     const std::optional<QString> countToken = reader.next();
-    const int n = int(vb::roundHalfEven(vb::val(TrimBlanks(*countToken))));
-    if (n == 0) return std::nullopt;
-    if (n > kMaxLines) {
-      lineCount = n;  // more lines than the grid can count
+    const double count = vb::roundHalfEven(vb::val(TrimBlanks(*countToken)));
+    if (count == 0) return std::nullopt;
+    if (count > kMaxLines) {
+      lineCount = kMaxLines + 1;  // more lines than the grid can count
       return QString();
     }
+    const int n = count > 0 ? int(count) : -1;  // a negative count reads no points
     for (int i = 0; i < n; ++i) {
       for (int k = 0; k < 3; ++k) {
         const std::optional<QString> token = reader.next();
