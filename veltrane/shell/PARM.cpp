@@ -1,5 +1,6 @@
 #include "veltrane/shell/PARM.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
@@ -200,8 +201,7 @@ void PARM::Save_Parm() {
   }
   // The table holds one row (the login makes sure of it), so the update addresses the table.
   const db::DbResult result = connection.execute(QStringLiteral("update 参数表 set ") + assignments.join(u','), values);
-  if (!result)
-    ui::critical(this, QStringLiteral("错误代码: %1\n%2").arg(result.nativeCode).arg(result.message), QString());
+  if (!result) ui::critical(this, db::errorText(result), QString());
 }
 
 void PARM::confirm() {

@@ -1,5 +1,6 @@
 #include "veltrane/registration/newreg/ApplicationStore.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
@@ -14,8 +15,7 @@ namespace {
 const QString kRegister = QStringLiteral("采矿申请登记");
 
 ui::Message errorMessage(const db::DbResult& error) {
-  return {QStringLiteral("错误代码: ") + QString::number(error.nativeCode) + u'\n' + error.message, QString(),
-          ui::MsgIcon::Critical};
+  return {db::errorText(error), QString(), ui::MsgIcon::Critical};
 }
 
 // A new application without a valid acceptance date is accepted today.

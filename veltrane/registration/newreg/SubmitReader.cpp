@@ -1,5 +1,6 @@
 #include "veltrane/registration/newreg/SubmitReader.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/SubmitFile.h"
 #include "common/core/helpers/TextHelpers.h"
@@ -118,7 +119,7 @@ void Reading::coordinates(const QStringList& lines, qsizetype& position, const Q
   const std::optional<qint16> count = vb::cInt(vb::val(value));
   if (!count) {
     *tooMany = true;
-    if (failure) *failure = QStringLiteral("错误代码： 6\n\r溢出");
+    if (failure) *failure = db::errorText(6, QStringLiteral("溢出"), db::ErrorTextForm::Submission);
     return;
   }
   const QString coords = ReadCoordLines(lines, position, *count, context.parent);
@@ -244,8 +245,7 @@ SubmitOutcome Readfile(db::Connection& connection, const QString& path, const Su
   }
   const SerialResult stored = insertRowWithSerial(connection, kRegister, row);
   if (!stored.ok) {
-    const QString message = QStringLiteral("错误代码： ") + QString::number(stored.error.nativeCode) +
-                            QStringLiteral("\n\r") + stored.error.message;
+    const QString message = db::errorText(stored.error, db::ErrorTextForm::Submission);
     ui::critical(context.parent, message, QString());
     return {SubmitStatus::Failed, 0, {}, message};
   }
