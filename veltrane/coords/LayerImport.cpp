@@ -16,11 +16,6 @@ namespace {
 const QString kPlanningLayer = QStringLiteral("国家规划区域");
 constexpr int kProgressLimit = 32767;
 
-void showPlain(QWidget* parent, const QString& text) {
-  ui::MessageService::instance().show(parent,
-                                      {text, QString(), ui::MsgIcon::None, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
-}
-
 void refresh(ImportProgress* progress) {
   if (progress) progress->refresh();
 }
@@ -37,7 +32,7 @@ void importRow(MapContext& context, const db::Record& row, const QString& layerN
   const double kind = layerName == kPlanningLayer ? 100 : row.number(QStringLiteral("项目类型"));
   if (kind <= 0) return;
   if (row.isNull(QStringLiteral("申请序号"))) {
-    showPlain(context.parent, QStringLiteral("导入失败,申请序号为 NULL"));
+    ui::notify(context.parent, QStringLiteral("导入失败,申请序号为 NULL"), ui::MsgIcon::None);
     refresh(progress);
     return;
   }
@@ -55,7 +50,8 @@ void importRow(MapContext& context, const db::Record& row, const QString& layerN
   if (drawn.isDrawn()) {
     rows.push_back({drawn.oid, TrimBlanks(vb::str(sqxh))});
   } else if (drawn.status != DrawStatus::NoCoordinates) {
-    showPlain(context.parent, QStringLiteral("导入失败,申请序号=") + vb::str(sqxh) + u'\n' + drawn.message);
+    ui::notify(context.parent, QStringLiteral("导入失败,申请序号=") + vb::str(sqxh) + u'\n' + drawn.message,
+               ui::MsgIcon::None);
     refresh(progress);
   }
 }

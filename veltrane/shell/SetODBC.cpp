@@ -27,15 +27,6 @@ namespace {
 const QString kTemplate = QStringLiteral("采矿权.SYS");
 const QString kRegistrationFailed = QStringLiteral("ODBC数据库连接失败或操作被用户取消! ");
 
-void say(QWidget* parent, const QString& text, ui::MsgIcon icon, const QString& title = {}) {
-  ui::MessageService::instance().show(parent, {text, title, icon, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
-}
-
-bool askYes(QWidget* parent, const QString& text) {
-  return ui::MessageService::instance().show(parent, {text, QStringLiteral("提示"), ui::MsgIcon::Information,
-                                                      ui::MsgButtons::YesNo, ui::MsgAnswer::Yes}) == ui::MsgAnswer::Yes;
-}
-
 QLineEdit* withButton(QWidget* parent, QGridLayout* grid, int row, const QString& label, QPushButton*& button) {
   auto* edit = new QLineEdit(parent);
   button = new QPushButton(QStringLiteral("选择"), parent);
@@ -151,14 +142,15 @@ void SetODBC::GetDSNsAndDrivers() {
 void SetODBC::createDataSource() {
   const QString name = mDsnList->currentText();
   const QString driver = mDrivers->currentText();
-  if (name.isEmpty()) return say(this, QStringLiteral("请输入数据源名(DSN)!"), ui::MsgIcon::Information, windowTitle());
+  if (name.isEmpty())
+    return ui::notify(this, QStringLiteral("请输入数据源名(DSN)!"), ui::MsgIcon::Information, windowTitle());
   if (driver.isEmpty())
-    return say(this, QStringLiteral("请选择数据库驱动(Driver)!"), ui::MsgIcon::Information, windowTitle());
+    return ui::notify(this, QStringLiteral("请选择数据库驱动(Driver)!"), ui::MsgIcon::Information, windowTitle());
   const std::optional<OdbcAttributes> attributes = askAttributes(name, driver);
-  if (!attributes) return say(this, kRegistrationFailed, ui::MsgIcon::Critical);
+  if (!attributes) return ui::notify(this, kRegistrationFailed, ui::MsgIcon::Critical);
   const OdbcRegistrationResult registered = registerOdbcDataSource(name, driver, *attributes);
-  if (!registered.ok) return say(this, kRegistrationFailed + u'\n' + registered.message, ui::MsgIcon::Critical);
-  say(this, QStringLiteral("ODBC数据源注册完成!"), ui::MsgIcon::Information);
+  if (!registered.ok) return ui::notify(this, kRegistrationFailed + u'\n' + registered.message, ui::MsgIcon::Critical);
+  ui::notify(this, QStringLiteral("ODBC数据源注册完成!"), ui::MsgIcon::Information);
   GetDSNsAndDrivers();
   mDsnList->setEditText(name);
   mDrivers->setCurrentText(driver);
@@ -175,7 +167,8 @@ void SetODBC::chooseDatabaseFile() {
     mText2->setText(path);
     return;
   }
-  if (!askYes(this, QStringLiteral("数据库文件不存在！是否创立新的数据库?"))) {
+  if (!ui::askYesNo(this, QStringLiteral("数据库文件不存在！是否创立新的数据库?"), QStringLiteral("提示"),
+                    ui::MsgAnswer::Yes, ui::MsgIcon::Information)) {
     mText2->clear();
     return;
   }
@@ -192,7 +185,8 @@ void SetODBC::chooseMapLibrary() {
     mText1->setText(path);
     return;
   }
-  if (!askYes(this, QStringLiteral("图形文件不存在！是否创立新的图形文件?"))) {
+  if (!ui::askYesNo(this, QStringLiteral("图形文件不存在！是否创立新的图形文件?"), QStringLiteral("提示"),
+                    ui::MsgAnswer::Yes, ui::MsgIcon::Information)) {
     mText1->clear();
     return;
   }
@@ -200,7 +194,7 @@ void SetODBC::chooseMapLibrary() {
   if (!normalised) return;
   if (!QFileInfo(*normalised).isFile() &&
       mapengine::MapLibrary::createEmpty(*normalised) != mapengine::MapError::None) {
-    say(this, QStringLiteral("图形文件创建失败！"), ui::MsgIcon::Critical);
+    ui::notify(this, QStringLiteral("图形文件创建失败！"), ui::MsgIcon::Critical);
     return;
   }
   mText1->setText(*normalised);
@@ -212,15 +206,17 @@ bool SetODBC::takeDataSource() {
   if (!odbc) {
     const std::optional<QString> path = normaliseSettingsPath(mText2->text(), QStringLiteral("mdb"));
     if (!path) {
-      say(this, QStringLiteral("非法文件名格式或文件路径不存在！\n\r请指定数据库文件的全路径名！"),
-          ui::MsgIcon::Information);
+      ui::notify(this, QStringLiteral("非法文件名格式或文件路径不存在！\n\r请指定数据库文件的全路径名！"),
+                 ui::MsgIcon::Information);
       return false;
     }
     mText2->setText(*path);
     if (!QFileInfo(*path).isFile()) {
-      if (!askYes(this, QStringLiteral("数据库文件不存在！是否创立新的采矿数据库?"))) return false;
+      if (!ui::askYesNo(this, QStringLiteral("数据库文件不存在！是否创立新的采矿数据库?"), QStringLiteral("提示"),
+                        ui::MsgAnswer::Yes, ui::MsgIcon::Information))
+        return false;
       if (!copyTemplate(*path)) {
-        say(this, QStringLiteral("文件路径错！"), ui::MsgIcon::None);
+        ui::notify(this, QStringLiteral("文件路径错！"), ui::MsgIcon::None);
         return false;
       }
     }
@@ -239,15 +235,17 @@ void SetODBC::confirm() {
   }
   const std::optional<QString> path = normaliseSettingsPath(mText1->text(), QStringLiteral("gpkg"));
   if (!path) {
-    say(this, QStringLiteral("非法文件名格式或文件路径不存在！\n\r请指定图形文件的全路径名！"),
-        ui::MsgIcon::Information);
+    ui::notify(this, QStringLiteral("非法文件名格式或文件路径不存在！\n\r请指定图形文件的全路径名！"),
+               ui::MsgIcon::Information);
     return;
   }
   mText1->setText(*path);
   if (!QFileInfo(*path).isFile()) {
-    if (!askYes(this, QStringLiteral("图形文件不存在！是否创立新的图形文件?"))) return;
+    if (!ui::askYesNo(this, QStringLiteral("图形文件不存在！是否创立新的图形文件?"), QStringLiteral("提示"),
+                      ui::MsgAnswer::Yes, ui::MsgIcon::Information))
+      return;
     if (mapengine::MapLibrary::createEmpty(*path) != mapengine::MapError::None) {
-      say(this, QStringLiteral("文件路径错！"), ui::MsgIcon::None);
+      ui::notify(this, QStringLiteral("文件路径错！"), ui::MsgIcon::None);
       return;
     }
   }

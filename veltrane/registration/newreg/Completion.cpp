@@ -17,10 +17,6 @@ namespace {
 const QString kRegister = QStringLiteral("采矿申请登记");
 const QString kPendingLayer = QStringLiteral("采矿申请受理");
 
-void showMessage(QWidget* parent, const ui::Message& message) {
-  ui::MessageService::instance().show(parent, message);
-}
-
 // Puts the case's figure back into the layer of pending applications after a completion whose store
 // could not be committed once the figure had moved.
 void restorePendingFigure(CompletionRun& run, qint32 serial) {
@@ -40,14 +36,14 @@ CompletionStatus storeCompletion(CompletionRun& run, ApplicationRecord& record, 
   const qint16 oldType = record.projectType();
   db::Transaction transaction(run.connection);
   if (!transaction.started()) {
-    showMessage(run.parent, SaveOutcome{SaveStatus::Failed, serial, {}, transaction.startResult()}.message());
+    ui::show(run.parent, SaveOutcome{SaveStatus::Failed, serial, {}, transaction.startResult()}.message());
     return CompletionStatus::Failed;
   }
   record.setProjectType(newType);
   const SaveOutcome saved = Save_Data(run.connection, serial, record);
   if (!saved.ok()) {
     record.setProjectType(oldType);
-    showMessage(run.parent, saved.message());
+    ui::show(run.parent, saved.message());
     return CompletionStatus::Failed;
   }
   const ProjectMapResult figure = Write_ProjectMap(*run.map, kRegister, serial);
@@ -58,7 +54,7 @@ CompletionStatus storeCompletion(CompletionRun& run, ApplicationRecord& record, 
   if (const db::DbResult committed = transaction.commit(); !committed) {
     record.setProjectType(oldType);
     if (figure.status != ProjectMapStatus::Declined) restorePendingFigure(run, serial);
-    showMessage(run.parent, SaveOutcome{SaveStatus::Failed, serial, {}, committed}.message());
+    ui::show(run.parent, SaveOutcome{SaveStatus::Failed, serial, {}, committed}.message());
     return CompletionStatus::Failed;
   }
   return CompletionStatus::Completed;
@@ -92,7 +88,7 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, ApplicationRecord&
   if (serial < 1) {  // a case never saved is stored first, as a pending application
     const SaveOutcome saved = Save_Data(run.connection, serial, record);
     if (!saved.ok()) {
-      showMessage(run.parent, saved.message());
+      ui::show(run.parent, saved.message());
       return {CompletionStatus::Failed, serial};
     }
     serial = saved.serial;

@@ -40,16 +40,6 @@ double tw(int pixels) {
   return ui::pixelsToTwips(pixels);
 }
 
-void inform(QWidget* parent, const QString& text, const QString& title) {
-  ui::MessageService::instance().show(parent,
-                                      {text, title, ui::MsgIcon::Information, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
-}
-
-bool ask(QWidget* parent, const QString& text, ui::MsgIcon icon) {
-  return ui::MessageService::instance().show(parent, {text, QStringLiteral("提示"), icon, ui::MsgButtons::YesNo,
-                                                      ui::MsgAnswer::Yes}) == ui::MsgAnswer::Yes;
-}
-
 }  // namespace
 
 RegScreenConfig Register::configuration() {
@@ -333,23 +323,25 @@ void Register::runCommand(const QString& key) {
 void Register::commandDelete() {
   const int p = list()->currentRow();
   if (p < 0) {
-    inform(this, QStringLiteral("请在左边选择需撤销的申请。"), QStringLiteral("提示"));
+    ui::information(this, QStringLiteral("请在左边选择需撤销的申请。"), QStringLiteral("提示"));
     return;
   }
   if (list()->isNewEntry(p)) return;  // the new application has no row to withdraw
   const QString entry = list()->item(p)->text();
-  if (!ask(this, QStringLiteral("确实要撤销\r\n    ") + entry + QStringLiteral("   ?"), ui::MsgIcon::Information))
+  if (!ui::askYesNo(this, QStringLiteral("确实要撤销\r\n    ") + entry + QStringLiteral("   ?"), QStringLiteral("提示"),
+                    ui::MsgAnswer::Yes, ui::MsgIcon::Information))
     return;
   const qint32 serial = currentSerial();
   const bool registered = projectType() > 1000;
-  if (registered && !ask(this, u'[' + entry + QStringLiteral("]为已登记矿山，\r\n    撤单操作是非法的！还要继续吗？"),
-                         ui::MsgIcon::Warning))
+  if (registered &&
+      !ui::askYesNo(this, u'[' + entry + QStringLiteral("]为已登记矿山，\r\n    撤单操作是非法的！还要继续吗？"),
+                    QStringLiteral("提示"), ui::MsgAnswer::Yes, ui::MsgIcon::Warning))
     return;
   const QString licence = mControls.sp(7);
   const bool withPrices =
       shell().dbUpgraded() && !TrimBlanks(licence).isEmpty() &&
-      ask(this, QStringLiteral("是否一并删除采矿权价款中许可证号为[") + licence + QStringLiteral("]的数据?"),
-          ui::MsgIcon::Question);
+      ui::askYesNo(this, QStringLiteral("是否一并删除采矿权价款中许可证号为[") + licence + QStringLiteral("]的数据?"),
+                   QStringLiteral("提示"), ui::MsgAnswer::Yes, ui::MsgIcon::Question);
 
   // The application and its price rows go together or not at all.
   const WithdrawOutcome outcome = withdrawApplication(shell().mainConn(), serial, withPrices ? licence : QString());
@@ -416,7 +408,7 @@ void Register::fillPrintTexts() {
 
 void Register::commandPrint() {
   if (isModified()) {
-    inform(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
+    ui::information(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
     return;
   }
   fillPrintTexts();
@@ -427,13 +419,13 @@ void Register::Command_JKSJ_Click(int index) {
   RegState& state = shell().regState();
   state.curXkzh = mControls.sp(7);
   if (state.curXkzh.isEmpty()) {
-    inform(this, QStringLiteral("未配许可证号!"), QStringLiteral("提示"));
+    ui::information(this, QStringLiteral("未配许可证号!"), QStringLiteral("提示"));
     return;
   }
   const RegServices& services = shell().services();
   if (index == 0) {
     if (!shell().dbUpgraded()) {
-      inform(this, QStringLiteral("数据库未升级，不能进行此操作!"), QStringLiteral("信息提示"));
+      ui::information(this, QStringLiteral("数据库未升级，不能进行此操作!"), QStringLiteral("信息提示"));
       return;
     }
     if (!services.priceScreen) return;
