@@ -1,6 +1,8 @@
 #include "forms/frame/RegScreen.h"
 
+#include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/helpers/SubmitFile.h"
@@ -9,7 +11,7 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
-#include "common/core/coords/ProjectCood.h"
+#include "common/gui/ui/WindowHelpers.h"
 #include "forms/frame/AppList.h"
 #include "forms/frame/LeaveCheck.h"
 #include "forms/frame/PageHost.h"
@@ -17,7 +19,6 @@
 #include "forms/frame/RegToolbar.h"
 #include "forms/frame/Splitter.h"
 #include "forms/frame/StatusPanels.h"
-#include "common/gui/ui/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -98,7 +99,6 @@ void RegScreen::load() {
   if (mLoaded) return;
   mLoaded = true;
   mModified = false;
-  mShell.workFinished() = false;
   RegState& state = mShell.regState();
 
   mBrowse = !mConfig.browseCaption.isEmpty() && mShell.regBrowse();
@@ -428,7 +428,7 @@ void RegScreen::reselectAfterRemoval(int p) {
 
 void RegScreen::reportDbError(const db::DbResult& error) {
   ui::Message message;
-  message.text = QStringLiteral("错误代码: ") + QString::number(error.nativeCode) + u'\n' + error.message;
+  message.text = db::errorText(error);
   message.title = QString();
   message.icon = ui::MsgIcon::Critical;
   ui::MessageService::instance().show(this, message);

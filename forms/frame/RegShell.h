@@ -30,7 +30,6 @@ class RegShell {
   virtual std::array<bool, 7>& openRegForms() = 0;  // gOpenRegForms (RegFormFlag positions)
   virtual bool& regBrowse() = 0;                    // gRegBrowse
   virtual QString& queryTable() = 0;                // gQueryTable
-  virtual bool& workFinished() = 0;                 // gWorkFinished
   virtual qint32& curEntityOID() = 0;               // gCurEntityOID, -1: none
   virtual CurrentProject& currentProject() = 0;     // gCurTable, gCurSqxh, gCurCood, gCurRect, gPrintSqxh
   virtual bool dbUpgraded() const = 0;              // gDBUpgraded

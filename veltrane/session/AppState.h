@@ -89,8 +89,6 @@ struct AppState {
   int gStaKind = 0;
   int gStaGroup = 0;
   int gStaStandard = 0;
-  quint8 gDlgResult = 0;
-  bool gWorkFinished = false;
   /// Register, update, extent, Finish, Pertect_Area, Pre_Area, Cession: set while the window is loaded.
   std::array<bool, 7> gOpenRegForms{};
 

@@ -72,10 +72,8 @@ Dict::Dict(AppState& state, QWidget* parent)
   auto* back = new QPushButton(QStringLiteral("返 回"), this);
   connect(back, &QPushButton::clicked, this, &QDialog::accept);
   askPassword = [this] {
-    mState.gDlgResult = 1;
-    PASSWORD dialog(mState, this);
-    dialog.exec();
-    return mState.gDlgResult == 0;
+    PASSWORD dialog(this);
+    return dialog.exec() == QDialog::Accepted;
   };
 
   auto* grid = new QGridLayout(this);

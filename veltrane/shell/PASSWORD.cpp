@@ -1,7 +1,6 @@
 #include "veltrane/shell/PASSWORD.h"
 
 #include "common/core/ui/MessageService.h"
-#include "veltrane/session/AppState.h"
 #include "veltrane/shell/AdminPassword.h"
 
 #include <QGridLayout>
@@ -11,9 +10,8 @@
 #include <QPushButton>
 #include <QStyle>
 
-PASSWORD::PASSWORD(AppState& state, QWidget* parent)
+PASSWORD::PASSWORD(QWidget* parent)
     : QDialog(parent),
-      mState(state),
       mText1(new QLineEdit(this)),
       mCommand1(new QPushButton(QStringLiteral("确  认"), this)) {
   setWindowTitle(QStringLiteral("密码"));
@@ -38,7 +36,7 @@ PASSWORD::PASSWORD(AppState& state, QWidget* parent)
 }
 
 void PASSWORD::keyPressEvent(QKeyEvent* event) {
-  // 确  认 is also the cancel button: Escape presses it. The close box leaves gDlgResult as it is.
+  // 确  认 is also the cancel button: Escape presses it. The close box rejects.
   if (event->key() == Qt::Key_Escape) {
     confirm();
     return;
@@ -48,7 +46,6 @@ void PASSWORD::keyPressEvent(QKeyEvent* event) {
 
 void PASSWORD::confirm() {
   if (AdminPassword::check(mText1->text())) {
-    mState.gDlgResult = 0;
     accept();
     return;
   }

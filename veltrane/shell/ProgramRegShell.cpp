@@ -21,11 +21,9 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window) : mState(sta
     const QMdiArea* area = mWindow.mdiArea();
     return TABLE_ADD::findProject(form, list, QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
   };
-  mServices.confirmFinish = [this](QWidget* parent) {
-    mState.gWorkFinished = false;
-    wkFin box(mState, parent);
-    box.exec();
-    return mState.gWorkFinished;
+  mServices.confirmFinish = [](QWidget* parent) {
+    wkFin box(parent);
+    return box.exec() == QDialog::Accepted;
   };
 }
 
@@ -40,9 +38,6 @@ bool& ProgramRegShell::regBrowse() {
 }
 QString& ProgramRegShell::queryTable() {
   return mState.gQueryTable;
-}
-bool& ProgramRegShell::workFinished() {
-  return mState.gWorkFinished;
 }
 qint32& ProgramRegShell::curEntityOID() {
   return mState.gCurEntityOID;

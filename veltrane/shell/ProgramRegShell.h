@@ -18,7 +18,6 @@ class ProgramRegShell : public RegShell {
   std::array<bool, 7>& openRegForms() override;
   bool& regBrowse() override;
   QString& queryTable() override;
-  bool& workFinished() override;
   qint32& curEntityOID() override;
   CurrentProject& currentProject() override;
   bool dbUpgraded() const override;

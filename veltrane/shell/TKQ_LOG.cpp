@@ -95,7 +95,10 @@ TKQ_LOG::TKQ_LOG(AppState& state, QWidget* parent)
   if (mList1->count() == 0) return;
   mList1->setCurrentRow(0);
   dayClicked();
-  mState.gDlgResult = 1;
+}
+
+bool TKQ_LOG::hasDays() const {
+  return mList1->count() > 0;
 }
 
 void TKQ_LOG::Init_LogGrid() {

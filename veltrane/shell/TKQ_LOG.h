@@ -18,9 +18,11 @@ class TKQ_LOG : public QDialog {
  public:
   static constexpr int kHelpContext = 4460;
 
-  /// The load: reads the days of the log; gDlgResult becomes 1 when there is at least one (the menu
-  /// shows the window only then) and the first day is shown.
+  /// The load: reads the days of the log and shows the first one, when there is one.
   explicit TKQ_LOG(AppState& state, QWidget* parent = nullptr);
+
+  /// True when the log holds at least one day; the menu shows the window only then.
+  bool hasDays() const;
 
   void Init_LogGrid();
   /// The Click of List1 on the selected day (browse: show it; clean-up: delete up to it).

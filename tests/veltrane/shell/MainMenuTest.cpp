@@ -142,7 +142,6 @@ TEST_F(MainMenu, LogItemOnAnEmptyLogShowsNoWindow) {
   window.openLogViewer();
   EXPECT_EQ(messages.texts(), QStringList{"系统日志文件中无内容..."});
   EXPECT_EQ(messages.shown.first().title, "提示");
-  EXPECT_EQ(state->gDlgResult, 0);
 }
 
 TEST_F(MainMenu, ClosingRunsTheExitPath) {

@@ -26,7 +26,6 @@ class TestRegShell : public RegShell {
   std::array<bool, 7>& openRegForms() override { return openForms; }
   bool& regBrowse() override { return browse; }
   QString& queryTable() override { return table; }
-  bool& workFinished() override { return finished; }
   qint32& curEntityOID() override { return entityOid; }
   CurrentProject& currentProject() override { return project; }
   bool dbUpgraded() const override { return upgraded; }
@@ -47,7 +46,6 @@ class TestRegShell : public RegShell {
   std::array<bool, 7> openForms{};
   bool browse = false;
   QString table;
-  bool finished = true;
   qint32 entityOid = 0;
   CurrentProject project;
   bool upgraded = true;

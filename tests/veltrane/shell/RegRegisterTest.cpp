@@ -61,7 +61,6 @@ TEST_F(RegRegisterTest, OpensFromTheMenuWithItsPagesListAndToolbar) {
   EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿申请登记"));
   EXPECT_TRUE(shell->openForms[kRegisterFlag]);
   EXPECT_EQ(shell->table, QStringLiteral("采矿申请登记"));
-  EXPECT_FALSE(shell->finished);
   auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
   EXPECT_EQ(sub->pos(), QPoint(0, 0));
   EXPECT_EQ(sub->size(), QSize(ui::twipsToPixels(10400), ui::twipsToPixels(8600)));
