@@ -112,10 +112,10 @@ void RegScreen::load() {
     setWindowTitle(mConfig.caption);
   }
 
-  mShell.openRegForms()[size_t(mConfig.formFlag)] = true;
+  mShell.setRegFormOpen(mConfig.formFlag, true);
   placeWindow();
 
-  mShell.queryTable() = mConfig.table;
+  mShell.setQueryTable(mConfig.table);
   mStatus->setPanel(4, vb::format(QDate::currentDate(), u"yyyy年mm月dd日"));
 
   loadScreen(selection);
@@ -403,7 +403,9 @@ bool RegScreen::resolveEditsBeforeCommand(Reselect how) {
     case EditOutcome::Saved:
       break;
   }
-  mShell.currentProject().sqxh = mCurSqxh;
+  CurrentProject project = mShell.currentProject();
+  project.sqxh = mCurSqxh;
+  mShell.setCurrentProject(project);
   Load_List(mCombo2->currentText(), mPending);
   if (how == Reselect::Position) {
     if (position >= 0 && position < mList->count()) selectListEntry(position);
@@ -594,7 +596,7 @@ void RegScreen::commandReadDisk() {
 
 void RegScreen::commandOpen() {
   if (!resolveEditsBeforeCommand(Reselect::Position)) return;
-  mShell.queryTable() = mConfig.table;
+  mShell.setQueryTable(mConfig.table);
   const RecordSelection chosen = mShell.services().pickRecords(this, mConfig.table);
   if (chosen.isEmpty()) return;
   enterSelectionMode(chosen);
@@ -635,15 +637,15 @@ void RegScreen::closeEvent(QCloseEvent* event) {
 }
 
 bool RegScreen::unload() {
-  mShell.curEntityOID() = -1;
+  mShell.setCurEntityOID(-1);
   if (mBrowse) {
-    mShell.regBrowse() = false;
+    mShell.setRegBrowse(false);
     mModified = false;  // a viewer never asks
   }
   if (mModified && askAndSave() == EditOutcome::Stay) return false;
   unloadScreen();
   mShell.regState().querySelection.clear();
-  mShell.openRegForms()[size_t(mConfig.formFlag)] = false;
+  mShell.setRegFormOpen(mConfig.formFlag, false);
   mCurSqxh = 0;
   mUnloaded = true;
   if (!MDIChildTest(mShell.mdiArea(), 1)) mShell.setMainStatusBarVisible(true);

@@ -1,9 +1,9 @@
 #include "veltrane/shell/ProgramRegShell.h"
 #include "common/gui/ui/ImageList.h"
 
+#include "common/gui/ui/HelpWindow.h"
 #include "veltrane/registration/finder/TABLE_ADD.h"
 #include "veltrane/session/AppState.h"
-#include "common/gui/ui/HelpWindow.h"
 #include "veltrane/shell/MAINMENU.h"
 #include "veltrane/shell/MainMenuBar.h"
 #include "veltrane/shell/wkFin.h"
@@ -30,20 +30,35 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window) : mState(sta
 db::Connection& ProgramRegShell::mainConn() {
   return *mState.gMainConn;
 }
-std::array<bool, 7>& ProgramRegShell::openRegForms() {
+const std::array<bool, 7>& ProgramRegShell::openRegForms() const {
   return mState.gOpenRegForms;
 }
-bool& ProgramRegShell::regBrowse() {
+void ProgramRegShell::setRegFormOpen(int formFlag, bool open) {
+  mState.gOpenRegForms[size_t(formFlag)] = open;
+}
+bool ProgramRegShell::regBrowse() const {
   return mState.gRegBrowse;
 }
-QString& ProgramRegShell::queryTable() {
+void ProgramRegShell::setRegBrowse(bool browse) {
+  mState.gRegBrowse = browse;
+}
+QString ProgramRegShell::queryTable() const {
   return mState.gQueryTable;
 }
-qint32& ProgramRegShell::curEntityOID() {
+void ProgramRegShell::setQueryTable(const QString& table) {
+  mState.gQueryTable = table;
+}
+qint32 ProgramRegShell::curEntityOID() const {
   return mState.gCurEntityOID;
 }
-CurrentProject& ProgramRegShell::currentProject() {
+void ProgramRegShell::setCurEntityOID(qint32 oid) {
+  mState.gCurEntityOID = oid;
+}
+const CurrentProject& ProgramRegShell::currentProject() const {
   return mState.gCurProject;
+}
+void ProgramRegShell::setCurrentProject(const CurrentProject& project) {
+  mState.gCurProject = project;
 }
 bool ProgramRegShell::dbUpgraded() const {
   return mState.gDBUpgraded;

@@ -364,10 +364,13 @@ void Register::commandDelete() {
 }
 
 void Register::commandMapOrCheck(bool check) {
-  CurrentProject& project = shell().currentProject();
+  CurrentProject project = shell().currentProject();
   project.sqxh = currentSerial();
+  shell().setCurrentProject(project);
   if (!resolveEditsBeforeCommand(Reselect::Serial)) return;
+  project = shell().currentProject();
   project.table = kTable;
+  shell().setCurrentProject(project);
   shell().regState().checkCood = mControls.Grid_Graph1->ZB_String();
   const RegServices& services = shell().services();
   if (!check) {
@@ -375,7 +378,9 @@ void Register::commandMapOrCheck(bool check) {
     return;
   }
   services.checkDistrict(this, project.table, qint32(project.sqxh), 0);
+  project = shell().currentProject();
   Load_Project_Cood(shell().mainConn(), project);
+  shell().setCurrentProject(project);
   services.showOverlapWindow(this);
   if (services.closeMap) services.closeMap();
 }
@@ -399,9 +404,10 @@ RegisterBoxes Register::boxes() {
 
 void Register::fillPrintTexts() {
   RegState& state = shell().regState();
-  CurrentProject& project = shell().currentProject();
+  CurrentProject project = shell().currentProject();
   project.printSqxh = currentSerial();
   project.table = kTable;
+  shell().setCurrentProject(project);
   state.newXkzh = mControls.sp(7);
   state.print = reviewpage::printTexts(ApplicationTexts::of(boxes()), shell().useFeeRate());
 }

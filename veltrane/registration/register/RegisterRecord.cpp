@@ -276,7 +276,7 @@ void RegisterRecord::allocateLicence() {
   if (!qianfa_OK()) return;
   RegShell& shell = mScreen.shell();
   RegState& state = shell.regState();
-  shell.queryTable() = kTable;
+  shell.setQueryTable(kTable);
   state.newXkzh = mControls.sp(7);
   xkz_no dialog(shell.mainConn(), {shell.unitCode(), state.print.issueDate, kTable, state.newXkzh}, &mScreen);
   dialog.exec();
