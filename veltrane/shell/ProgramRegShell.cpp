@@ -16,7 +16,8 @@ namespace {
 const QString kRegisterItem = QStringLiteral("MENU_RCITEM(3)");
 }
 
-ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window) : mState(state), mWindow(window) {
+ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window)
+    : mSession(state.session()), mMap(state.mapSession()), mWindows(state.windowState()), mWindow(window) {
   mServices.findProject = [this](QWidget* form, const QListWidget* list) {
     const QMdiArea* area = mWindow.mdiArea();
     return TABLE_ADD::findProject(form, list, QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
@@ -28,52 +29,52 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window) : mState(sta
 }
 
 db::Connection& ProgramRegShell::mainConn() {
-  return *mState.gMainConn;
+  return *mSession.gMainConn;
 }
 const std::array<bool, 7>& ProgramRegShell::openRegForms() const {
-  return mState.gOpenRegForms;
+  return mWindows.gOpenRegForms;
 }
 void ProgramRegShell::setRegFormOpen(int formFlag, bool open) {
-  mState.gOpenRegForms[size_t(formFlag)] = open;
+  mWindows.gOpenRegForms[size_t(formFlag)] = open;
 }
 bool ProgramRegShell::regBrowse() const {
-  return mState.gRegBrowse;
+  return mWindows.gRegBrowse;
 }
 void ProgramRegShell::setRegBrowse(bool browse) {
-  mState.gRegBrowse = browse;
+  mWindows.gRegBrowse = browse;
 }
 QString ProgramRegShell::queryTable() const {
-  return mState.gQueryTable;
+  return mWindows.gQueryTable;
 }
 void ProgramRegShell::setQueryTable(const QString& table) {
-  mState.gQueryTable = table;
+  mWindows.gQueryTable = table;
 }
 qint32 ProgramRegShell::curEntityOID() const {
-  return mState.gCurEntityOID;
+  return mWindows.gCurEntityOID;
 }
 void ProgramRegShell::setCurEntityOID(qint32 oid) {
-  mState.gCurEntityOID = oid;
+  mWindows.gCurEntityOID = oid;
 }
 const CurrentProject& ProgramRegShell::currentProject() const {
-  return mState.gCurProject;
+  return mWindows.gCurProject;
 }
 void ProgramRegShell::setCurrentProject(const CurrentProject& project) {
-  mState.gCurProject = project;
+  mWindows.gCurProject = project;
 }
 bool ProgramRegShell::dbUpgraded() const {
-  return mState.gDBUpgraded;
+  return mSession.gDBUpgraded;
 }
 QString ProgramRegShell::dbVersion() const {
-  return mState.gDBVersion;
+  return mSession.gDBVersion;
 }
 QString ProgramRegShell::unitCode() const {
-  return mState.gUnitCode;
+  return mSession.gUnitCode;
 }
 QString ProgramRegShell::useFeeRate() const {
-  return mState.gUseFeeRate;
+  return mSession.gUseFeeRate;
 }
 const std::vector<MineralCode>& ProgramRegShell::mineralCache() const {
-  return mState.gMineralCache;
+  return mSession.gMineralCache;
 }
 QMdiArea* ProgramRegShell::mdiArea() const {
   return mWindow.mdiArea();
@@ -99,5 +100,5 @@ void ProgramRegShell::showHelp(QWidget*, int context) {
 }
 
 MapContext* ProgramRegShell::mapContext() {
-  return mState.mapContext.library && mState.mapContext.mapDb ? &mState.mapContext : nullptr;
+  return mMap.mapContext.library && mMap.mapContext.mapDb ? &mMap.mapContext : nullptr;
 }

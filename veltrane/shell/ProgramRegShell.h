@@ -7,6 +7,9 @@
 #include "forms/frame/RegShell.h"
 
 struct AppState;
+struct MapSession;
+struct Session;
+struct WindowState;
 class MAINMENU;
 
 class ProgramRegShell : public RegShell {
@@ -40,7 +43,9 @@ class ProgramRegShell : public RegShell {
   RegServices& services() override { return mServices; }
 
  private:
-  AppState& mState;
+  const Session& mSession;  // read-only once the login is done
+  MapSession& mMap;
+  WindowState& mWindows;
   MAINMENU& mWindow;
   RegState mRegState;
   RegServices mServices;
