@@ -1,4 +1,5 @@
 #include "forms/frame/RegScreen.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
@@ -285,7 +286,7 @@ bool RegScreen::Fill_List(const QString& column, const QString& table, const QSt
     return false;
   }
   for (const db::Record& row : rows) {
-    const double serial = vb::val(FieldText(row, QStringLiteral("申请序号")));
+    const double serial = vb::val(FieldText(row, schema::kCaseSerial));
     mList->addEntry(FieldText(row, row.fields().name(0)), qint32(std::lround(serial)));
   }
   return true;

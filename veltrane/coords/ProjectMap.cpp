@@ -1,4 +1,5 @@
 #include "veltrane/coords/ProjectMap.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FieldHelpers.h"
@@ -47,8 +48,7 @@ db::DbResult replaceRows(MapContext& context, const QString& table, const QStrin
   db::Transaction transaction(mapDb);
   if (!transaction.started()) return transaction.startResult();
   db::DbResult result = mapDb.execute(QStringLiteral("delete from %1 where 申请序号=?").arg(table), {key});
-  if (result && oid > 0)
-    result = mapDb.insertRow(table, {QStringLiteral("OID"), QStringLiteral("申请序号")}, {oid, key});
+  if (result && oid > 0) result = mapDb.insertRow(table, {QStringLiteral("OID"), schema::kCaseSerial}, {oid, key});
   if (result && table == kRegisteredLayer) {
     if (const auto pending = figureIds(mapDb, kPendingLayer, key, &result)) obsolete += *pending;
     if (result) result = mapDb.execute(QStringLiteral("delete from %1 where 申请序号=?").arg(kPendingLayer), {key});
@@ -86,7 +86,7 @@ ProjectMapResult Write_ProjectMap(MapContext& context, const QString& table, qin
   if (cases.isEmpty())
     return report(context, ProjectMapStatus::Failed, QStringLiteral("[%1]中没有申请序号为%2的项目！").arg(table, key));
 
-  const DrawResult drawn = Draw_CoodEntity(*context.library, FieldText(cases.at(0), QStringLiteral("区域坐标")), table);
+  const DrawResult drawn = Draw_CoodEntity(*context.library, FieldText(cases.at(0), schema::kAreaCoords), table);
   if (drawn.status == DrawStatus::Refused) return report(context, ProjectMapStatus::Refused, drawn.message);
   if (drawn.status == DrawStatus::Failed) return report(context, ProjectMapStatus::Failed, drawn.message);
 

@@ -1,4 +1,5 @@
 #include "veltrane/shell/Dict.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/ui/MessageService.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr int kNumberRole = Qt::UserRole;
-const QString kGlossary = QStringLiteral("综合词表");
+const QString& kGlossary = schema::kGlossaryTable;
 
 bool isGlossaryCategory(int number) {
   return number >= 1 && number <= 22;

@@ -1,4 +1,5 @@
 #include "veltrane/shell/LoginService.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/db/OdbcCatalog.h"
 #include "common/core/db/OdbcEscape.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString kRequiredTable = QStringLiteral("采矿申请登记");
+const QString& kRequiredTable = schema::kRegisterTable;
 const QString kPendingLayer = QStringLiteral("采矿申请受理");
 // The data layer's text for a database file opened with a wrong password.
 const QString kWrongFilePassword = QStringLiteral("不是有效的密码。");

@@ -1,4 +1,5 @@
 #include "veltrane/shell/PendingLayer.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FieldHelpers.h"
@@ -64,12 +65,12 @@ PendingLayerResult Map_CN_Database_SL(MapContext& context, const QString& layerN
 
   std::vector<QVariantList> rows;
   for (const db::Record& row : pending) {
-    const QString coords = FieldText(row, QStringLiteral("区域坐标"));
+    const QString coords = FieldText(row, schema::kAreaCoords);
     if (coords.size() < kMinCoordLength) continue;
     const DrawResult drawn = Draw_CoodEntity(*context.library, coords, kPending);
     if (drawn.status == DrawStatus::Failed)
-      return failed(QStringLiteral("申请序号=%1: %2").arg(FieldText(row, QStringLiteral("申请序号")), drawn.message));
-    if (drawn.isDrawn()) rows.push_back({drawn.oid, FieldText(row, QStringLiteral("申请序号"))});
+      return failed(QStringLiteral("申请序号=%1: %2").arg(FieldText(row, schema::kCaseSerial), drawn.message));
+    if (drawn.isDrawn()) rows.push_back({drawn.oid, FieldText(row, schema::kCaseSerial)});
   }
   if (!rows.empty()) {
     result = mapDb.executeMany(QStringLiteral("insert into %1 (OID,申请序号) values (?,?)").arg(kPending), rows);

@@ -1,4 +1,5 @@
 #include "veltrane/registration/newreg/ApplicationStore.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/FieldHelpers.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString& kRegister = schema::kRegisterTable;
 
 ui::Message errorMessage(const db::DbResult& error) {
   return {db::errorText(error), QString(), ui::MsgIcon::Critical};

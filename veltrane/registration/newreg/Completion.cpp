@@ -1,4 +1,5 @@
 #include "veltrane/registration/newreg/Completion.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FieldHelpers.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString& kRegister = schema::kRegisterTable;
 const QString kPendingLayer = QStringLiteral("采矿申请受理");
 
 // Puts the case's figure back into the layer of pending applications after a completion whose store
@@ -25,7 +26,7 @@ void restorePendingFigure(CompletionRun& run, qint32 serial) {
       run.connection.scalar(QStringLiteral("select 区域坐标 from 采矿申请登记 where 申请序号=?"), {serial});
   const DrawResult drawn = Draw_CoodEntity(*run.map->library, coordinates.toString(), kPendingLayer);
   if (!drawn.isDrawn()) return;
-  if (!run.map->mapDb->insertRow(kPendingLayer, {QStringLiteral("OID"), QStringLiteral("申请序号")},
+  if (!run.map->mapDb->insertRow(kPendingLayer, {QStringLiteral("OID"), schema::kCaseSerial},
                                  {drawn.oid, QString::number(serial)}))
     Delete_Entity(*run.map->library, drawn.oid);
   finishFigureChange(*run.map);

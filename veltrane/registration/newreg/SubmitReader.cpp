@@ -1,4 +1,5 @@
 #include "veltrane/registration/newreg/SubmitReader.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/FieldHelpers.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString& kRegister = schema::kRegisterTable;
 const QString kCountKey = QStringLiteral("矿区范围拐点坐标与标高的总行数");
 
 enum class Conversion { Text, Number, CodeNumber, MineralCode, Date, MultiLine, MineName, Coordinates, AcceptDate };

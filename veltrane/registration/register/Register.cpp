@@ -1,4 +1,5 @@
 #include "veltrane/registration/register/Register.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("采矿申请登记");
+const QString& kTable = schema::kRegisterTable;
 
 double tw(int pixels) {
   return ui::pixelsToTwips(pixels);
@@ -52,9 +53,9 @@ RegScreenConfig Register::configuration() {
   c.helpContext = 4130;
   c.windowSize = QSizeF(10400, 8600);
   c.cascadeStep = QPointF(450, 250);
-  c.listColumns = {QStringLiteral("矿山名称"), QStringLiteral("申请人"), QStringLiteral("法定代表人"),
-                   QStringLiteral("受理日期"), QStringLiteral("签发时间")};
-  c.archiveTable = QStringLiteral("项目档案");
+  c.listColumns = {schema::kMineName, schema::kApplicant, QStringLiteral("法定代表人"), schema::kAcceptDate,
+                   QStringLiteral("签发时间")};
+  c.archiveTable = schema::kArchiveTable;
   c.pendingStatus = QStringLiteral("新立申请");
   c.selectionStatus = QStringLiteral("已登记项目编辑/浏览");
   c.emptyStatus = QStringLiteral("新立申请");
@@ -185,8 +186,8 @@ void Register::Combo1_Click(int index) {
           conn.query(QStringLiteral("select 价款处置,应缴纳采矿权价款,许可证号 from 采矿申请登记 where 申请序号=?"),
                      {currentSerial()});
       if (!rows.isEmpty()) {
-        Set_Combo_Data(c.Combo1[7], FieldText(rows.at(0), QStringLiteral("价款处置")));
-        price->setText(FieldText(rows.at(0), QStringLiteral("应缴纳采矿权价款")));
+        Set_Combo_Data(c.Combo1[7], FieldText(rows.at(0), schema::kPriceDisposal));
+        price->setText(FieldText(rows.at(0), schema::kPriceDue));
       }
     }
   }

@@ -1,4 +1,5 @@
 #include "veltrane/registration/register/RegisterRecord.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/OperationLog.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("采矿申请登记");
+const QString& kTable = schema::kRegisterTable;
 const QString kTabKeys[5] = {
     {}, QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
 
