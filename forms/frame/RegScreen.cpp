@@ -405,13 +405,13 @@ bool RegScreen::resolveEditsBeforeCommand(Reselect how) {
       break;
   }
   CurrentProject project = mShell.currentProject();
-  project.sqxh = mCurSqxh;
+  project.sqxh = CaseSerial(mCurSqxh);
   mShell.setCurrentProject(project);
   Load_List(mCombo2->currentText(), mPending);
   if (how == Reselect::Position) {
     if (position >= 0 && position < mList->count()) selectListEntry(position);
   } else {
-    const int found = mList->indexOfSerial(qint32(mShell.currentProject().sqxh));
+    const int found = mList->indexOfSerial(qint32(mShell.currentProject().sqxh.value()));
     if (found >= 0) selectListEntry(found);
   }
   return true;

@@ -1,4 +1,5 @@
 #include "veltrane/coords/LayerImport.h"
+#include "common/core/db/CaseSerial.h"
 #include "common/core/db/SchemaNames.h"
 
 #include "common/core/db/Connection.h"
@@ -49,7 +50,7 @@ void importRow(MapContext& context, const db::Record& row, const QString& layerN
   }
   const DrawResult drawn = Draw_CoodEntity(*context.library, coordText, layerName);
   if (drawn.isDrawn()) {
-    rows.push_back({drawn.oid, TrimBlanks(vb::str(sqxh))});
+    rows.push_back({drawn.oid, CaseSerial(qint64(sqxh)).toText()});
   } else if (drawn.status != DrawStatus::NoCoordinates) {
     ui::notify(context.parent, QStringLiteral("导入失败,申请序号=") + vb::str(sqxh) + u'\n' + drawn.message,
                ui::MsgIcon::None);

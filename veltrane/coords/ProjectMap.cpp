@@ -1,4 +1,5 @@
 #include "veltrane/coords/ProjectMap.h"
+#include "common/core/db/CaseSerial.h"
 #include "common/core/db/SchemaNames.h"
 
 #include "common/core/db/Connection.h"
@@ -72,7 +73,7 @@ void deleteFigures(MapContext& context, const QList<qint64>& oids) {
 
 ProjectMapResult Write_ProjectMap(MapContext& context, const QString& table, qint64 sqxh) {
   if (!isRegistrationLayer(table)) return report(context, ProjectMapStatus::Failed, unknownLayerMessage(table));
-  const QString key = QString::number(sqxh);
+  const QString key = CaseSerial(sqxh).toText();
   db::DbResult result;
   const auto existing = figureIds(*context.mapDb, table, key, &result);
   if (!existing) return report(context, ProjectMapStatus::Failed, attributeFailure(result));
@@ -106,7 +107,7 @@ bool Delete_ProjectMap(MapContext& context, const QString& table, qint64 sqxh) {
     report(context, ProjectMapStatus::Failed, unknownLayerMessage(table));
     return false;
   }
-  const QString key = QString::number(sqxh);
+  const QString key = CaseSerial(sqxh).toText();
   db::DbResult result;
   const auto ids = figureIds(*context.mapDb, table, key, &result);
   if (ids && !ids->isEmpty())

@@ -146,7 +146,7 @@ bool LoginService::openMapLibrary() {
 
 LoginOutcome LoginService::Connect_DB(const QString& userName, const QString& password) {
   mState.gCurEntityOID = -1;
-  mState.gCurProject.sqxh = 0;
+  mState.gCurProject.sqxh = CaseSerial();
   mState.gMainConn = std::make_unique<db::Connection>();
 
   if (const LoginOutcome opened = openDatabase(userName, password); opened != LoginOutcome::Connected) return opened;

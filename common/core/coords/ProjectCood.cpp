@@ -20,8 +20,8 @@ bool Load_Project_Cood(db::Connection& mainConn, CurrentProject& project) {
   project.printSqxh = project.sqxh;
   if (!db::schemaTable(project.table)) return false;
   db::DbResult result;
-  const db::Recordset rows =
-      mainConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(project.table), {project.sqxh}, &result);
+  const db::Recordset rows = mainConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(project.table),
+                                            {project.sqxh.toVariant()}, &result);
   if (!result.ok) return false;
   if (rows.isEmpty()) {
     project.cood.clear();

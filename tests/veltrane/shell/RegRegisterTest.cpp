@@ -12,11 +12,11 @@
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/RegToolbar.h"
 #include "forms/frame/StatusPanels.h"
-#include "veltrane/registration/register/OpenRegister.h"
-#include "veltrane/registration/register/Register.h"
 #include "forms/pickers/CodedCombo.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
+#include "veltrane/registration/register/OpenRegister.h"
+#include "veltrane/registration/register/Register.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -200,7 +200,7 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
   ASSERT_EQ(prints, 1);
   EXPECT_EQ(page, PrintPage::ApprovalTable);
   const PrintTexts& print = shell->state.print;
-  EXPECT_EQ(shell->project.printSqxh, 3);
+  EXPECT_EQ(shell->project.printSqxh, CaseSerial(3));
   EXPECT_EQ(shell->project.table, QStringLiteral("采矿申请登记"));
   EXPECT_EQ(shell->state.newXkzh, QStringLiteral("4200000410003"));
   EXPECT_EQ(print.holder, QStringLiteral("甲公司"));
@@ -328,11 +328,11 @@ TEST_F(RegRegisterTest, MapAndCheckHandTheCurrentCaseOver) {
   shell->registry.closeMap = [&] { calls << QStringLiteral("close"); };
   Register* screen = openFromMenu();
   screen->runCommand(QStringLiteral("Map"));
-  EXPECT_EQ(shell->project.sqxh, 4);
+  EXPECT_EQ(shell->project.sqxh, CaseSerial(4));
   EXPECT_EQ(shell->project.table, QStringLiteral("采矿申请登记"));
   EXPECT_EQ(shell->state.checkCood, area);  // the grid's coordinates as they stand
   screen->runCommand(QStringLiteral("Check"));
   EXPECT_EQ(calls, (QStringList{QStringLiteral("map"), QStringLiteral("district 采矿申请登记 4 0"),
                                 QStringLiteral("overlap"), QStringLiteral("close")}));
-  EXPECT_EQ(shell->project.printSqxh, 4);
+  EXPECT_EQ(shell->project.printSqxh, CaseSerial(4));
 }

@@ -1,4 +1,5 @@
 #include "veltrane/registration/newreg/Completion.h"
+#include "common/core/db/CaseSerial.h"
 #include "common/core/db/SchemaNames.h"
 
 #include "common/core/db/Connection.h"
@@ -27,7 +28,7 @@ void restorePendingFigure(CompletionRun& run, qint32 serial) {
   const DrawResult drawn = Draw_CoodEntity(*run.map->library, coordinates.toString(), kPendingLayer);
   if (!drawn.isDrawn()) return;
   if (!run.map->mapDb->insertRow(kPendingLayer, {QStringLiteral("OID"), schema::kCaseSerial},
-                                 {drawn.oid, QString::number(serial)}))
+                                 {drawn.oid, CaseSerial(serial).toText()}))
     Delete_Entity(*run.map->library, drawn.oid);
   finishFigureChange(*run.map);
 }

@@ -366,7 +366,7 @@ void Register::commandDelete() {
 
 void Register::commandMapOrCheck(bool check) {
   CurrentProject project = shell().currentProject();
-  project.sqxh = currentSerial();
+  project.sqxh = CaseSerial(currentSerial());
   shell().setCurrentProject(project);
   if (!resolveEditsBeforeCommand(Reselect::Serial)) return;
   project = shell().currentProject();
@@ -378,7 +378,7 @@ void Register::commandMapOrCheck(bool check) {
     services.showMap(this);
     return;
   }
-  services.checkDistrict(this, project.table, qint32(project.sqxh), 0);
+  services.checkDistrict(this, project.table, qint32(project.sqxh.value()), 0);
   project = shell().currentProject();
   Load_Project_Cood(shell().mainConn(), project);
   shell().setCurrentProject(project);
@@ -406,7 +406,7 @@ RegisterBoxes Register::boxes() {
 void Register::fillPrintTexts() {
   RegState& state = shell().regState();
   CurrentProject project = shell().currentProject();
-  project.printSqxh = currentSerial();
+  project.printSqxh = CaseSerial(currentSerial());
   project.table = kTable;
   shell().setCurrentProject(project);
   state.newXkzh = mControls.sp(7);
