@@ -5,7 +5,7 @@
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
-#include "veltrane/session/AppState.h"
+#include "veltrane/session/Session.h"
 #include "veltrane/shell/CodeTableModel.h"
 #include "veltrane/shell/PASSWORD.h"
 
@@ -29,7 +29,7 @@ bool isGlossaryCategory(int number) {
 
 }  // namespace
 
-Dict::Dict(AppState& state, QWidget* parent)
+Dict::Dict(const Session& state, QWidget* parent)
     : QDialog(parent),
       mState(state),
       mList(new QListWidget(this)),

@@ -4,7 +4,7 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
-#include "veltrane/session/AppState.h"
+#include "veltrane/session/Session.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -30,7 +30,7 @@ QLineEdit* box(QWidget* parent, const QString& text, int maxLength = 32767) {
 
 }  // namespace
 
-PARM::PARM(AppState& state, QWidget* parent) : QDialog(parent), mState(state), mTabs(new QTabWidget(this)) {
+PARM::PARM(Session& state, QWidget* parent) : QDialog(parent), mState(state), mTabs(new QTabWidget(this)) {
   setWindowTitle(QStringLiteral("参数设置"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   HelpWindow::setContext(this, kHelpContext);

@@ -4,7 +4,7 @@
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
-#include "veltrane/session/AppState.h"
+#include "veltrane/session/Session.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -43,7 +43,7 @@ QString today() {
 
 }  // namespace
 
-TKQ_LOG::TKQ_LOG(AppState& state, QWidget* parent)
+TKQ_LOG::TKQ_LOG(const Session& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mState(state),
       mFrame2(new QGroupBox(QStringLiteral("内容浏览"), this)),
