@@ -173,8 +173,10 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
   addApplication(3, QStringLiteral("甲矿"));
   PrintPage page = PrintPage::Licence;
   int prints = 0;
-  shell->registry.printCase = [&](QWidget*, PrintPage chosen) {
+  CurrentProject printed;
+  shell->registry.printCase = [&](QWidget*, PrintPage chosen, const CurrentProject& project) {
     page = chosen;
+    printed = project;
     ++prints;
   };
   Register* screen = openFromMenu();
@@ -202,6 +204,8 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
   const PrintTexts& print = shell->state.print;
   EXPECT_EQ(shell->project.printSqxh, CaseSerial(3));
   EXPECT_EQ(shell->project.table, QStringLiteral("采矿申请登记"));
+  EXPECT_EQ(printed.printSqxh, CaseSerial(3));  // the service is handed the case it prints
+  EXPECT_EQ(printed.table, QStringLiteral("采矿申请登记"));
   EXPECT_EQ(shell->state.newXkzh, QStringLiteral("4200000410003"));
   EXPECT_EQ(print.holder, QStringLiteral("甲公司"));
   EXPECT_EQ(print.area, QStringLiteral("12.3457"));
@@ -213,8 +217,12 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
 TEST_F(RegRegisterTest, FeeButtonsNeedALicenceAndAnUpgradedDatabase) {
   addApplication(1, QStringLiteral("甲矿"));
   int priceScreens = 0;
-  shell->registry.priceScreen = [&](QWidget*) { ++priceScreens; };
-  shell->registry.receiptScreen = [](QWidget*) {};
+  QString pricedLicence;
+  shell->registry.priceScreen = [&](QWidget*, const QString& licence) {
+    pricedLicence = licence;
+    ++priceScreens;
+  };
+  shell->registry.receiptScreen = [](QWidget*, const QString&) {};
   Register* screen = openFromMenu();
   screen->Command_JKSJ_Click(0);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未配许可证号!")});
@@ -225,6 +233,7 @@ TEST_F(RegRegisterTest, FeeButtonsNeedALicenceAndAnUpgradedDatabase) {
   shell->upgraded = true;
   screen->Command_JKSJ_Click(0);
   EXPECT_EQ(priceScreens, 1);
+  EXPECT_EQ(pricedLicence, QStringLiteral("4200000110001"));
   EXPECT_TRUE(shell->state.jkFromRegister);
   EXPECT_EQ(shell->state.curXkzh, QStringLiteral("4200000110001"));
 }
@@ -324,7 +333,7 @@ TEST_F(RegRegisterTest, MapAndCheckHandTheCurrentCaseOver) {
   shell->registry.checkDistrict = [&](QWidget*, const QString& table, qint32 sqxh, int showPass) {
     calls << QStringLiteral("district %1 %2 %3").arg(table).arg(sqxh).arg(showPass);
   };
-  shell->registry.showOverlapWindow = [&](QWidget*) { calls << QStringLiteral("overlap"); };
+  shell->registry.showOverlapWindow = [&](QWidget*, const CurrentProject&) { calls << QStringLiteral("overlap"); };
   shell->registry.closeMap = [&] { calls << QStringLiteral("close"); };
   Register* screen = openFromMenu();
   screen->runCommand(QStringLiteral("Map"));

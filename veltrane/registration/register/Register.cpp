@@ -382,7 +382,7 @@ void Register::commandMapOrCheck(bool check) {
   project = shell().currentProject();
   Load_Project_Cood(shell().mainConn(), project);
   shell().setCurrentProject(project);
-  services.showOverlapWindow(this);
+  services.showOverlapWindow(this, project);
   if (services.closeMap) services.closeMap();
 }
 
@@ -419,7 +419,7 @@ void Register::commandPrint() {
     return;
   }
   fillPrintTexts();
-  shell().services().printCase(this, PrintPage::ApprovalTable);
+  shell().services().printCase(this, PrintPage::ApprovalTable, shell().currentProject());
 }
 
 void Register::Command_JKSJ_Click(int index) {
@@ -437,8 +437,8 @@ void Register::Command_JKSJ_Click(int index) {
     }
     if (!services.priceScreen) return;
     state.jkFromRegister = true;
-    services.priceScreen(this);
+    services.priceScreen(this, state.curXkzh);
   } else if (services.receiptScreen) {
-    services.receiptScreen(this);
+    services.receiptScreen(this, state.curXkzh);
   }
 }

@@ -262,7 +262,8 @@ void RegisterRecord::Command1_Click(int index) {
     case 0:
     case 2:
       if (const auto& printCase = mScreen.shell().services().printCase)
-        printCase(&mScreen, index == 0 ? PrintPage::ApprovalTable : PrintPage::Licence);
+        printCase(&mScreen, index == 0 ? PrintPage::ApprovalTable : PrintPage::Licence,
+                  mScreen.shell().currentProject());
       break;
     case 1:
       allocateLicence();
