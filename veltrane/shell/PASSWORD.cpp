@@ -11,9 +11,7 @@
 #include <QStyle>
 
 PASSWORD::PASSWORD(QWidget* parent)
-    : QDialog(parent),
-      mText1(new QLineEdit(this)),
-      mCommand1(new QPushButton(QStringLiteral("确  认"), this)) {
+    : QDialog(parent), mText1(new QLineEdit(this)), mCommand1(new QPushButton(QStringLiteral("确  认"), this)) {
   setWindowTitle(QStringLiteral("密码"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   auto* prompt = new QLabel(QStringLiteral("请输入管理员密码:"), this);

@@ -1,7 +1,7 @@
 // The main window: its menu, background picture choice, status bar, table probe, log item and exit
 // path.
-#include "tests/veltrane/shell/ShellFixture.h"
 #include "common/gui/ui/ImageList.h"
+#include "tests/veltrane/shell/ShellFixture.h"
 
 #include "common/core/helpers/OperationLog.h"
 #include "veltrane/map/frmMap.h"

@@ -2,10 +2,10 @@
 // the help window and the map window's load.
 #include "tests/veltrane/shell/ShellFixture.h"
 
+#include "common/gui/ui/HelpWindow.h"
 #include "veltrane/map/frmMap.h"
 #include "veltrane/shell/About.h"
 #include "veltrane/shell/CAnimate32.h"
-#include "common/gui/ui/HelpWindow.h"
 #include "veltrane/shell/LOADMESS.h"
 #include "veltrane/shell/LOADPROM.h"
 #include "veltrane/shell/wkFin.h"
