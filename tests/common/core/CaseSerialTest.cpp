@@ -26,7 +26,9 @@ TEST(CaseSerial, ReadsNumbersAndTheAttributeTablesText) {
   for (const ReadCase& c : cases) {
     const std::optional<CaseSerial> read = CaseSerial::fromValue(c.stored);
     ASSERT_EQ(read.has_value(), c.expected.has_value()) << c.stored.toString().toStdString();
-    if (read) EXPECT_EQ(read->value(), *c.expected) << c.stored.toString().toStdString();
+    if (read) {
+      EXPECT_EQ(read->value(), *c.expected) << c.stored.toString().toStdString();
+    }
   }
 }
 
