@@ -1,7 +1,9 @@
 #include "forms/frame/RegScreen.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/helpers/SubmitFile.h"
@@ -100,7 +102,6 @@ void RegScreen::load() {
   if (mLoaded) return;
   mLoaded = true;
   mModified = false;
-  mShell.workFinished() = false;
   RegState& state = mShell.regState();
 
   mBrowse = !mConfig.browseCaption.isEmpty() && mShell.regBrowse();
@@ -114,10 +115,10 @@ void RegScreen::load() {
     setWindowTitle(mConfig.caption);
   }
 
-  mShell.openRegForms()[size_t(mConfig.formFlag)] = true;
+  mShell.setRegFormOpen(mConfig.formFlag, true);
   placeWindow();
 
-  mShell.queryTable() = mConfig.table;
+  mShell.setQueryTable(mConfig.table);
   mStatus->setPanel(4, vb::format(QDate::currentDate(), u"yyyy年mm月dd日"));
 
   loadScreen(selection);
@@ -287,7 +288,7 @@ bool RegScreen::Fill_List(const QString& column, const QString& table, const QSt
     return false;
   }
   for (const db::Record& row : rows) {
-    const double serial = vb::val(FieldText(row, QStringLiteral("申请序号")));
+    const double serial = vb::val(FieldText(row, schema::kCaseSerial));
     mList->addEntry(FieldText(row, row.fields().name(0)), qint32(std::lround(serial)));
   }
   return true;
@@ -405,12 +406,14 @@ bool RegScreen::resolveEditsBeforeCommand(Reselect how) {
     case EditOutcome::Saved:
       break;
   }
-  mShell.currentProject().sqxh = mCurSqxh;
+  CurrentProject project = mShell.currentProject();
+  project.sqxh = CaseSerial(mCurSqxh);
+  mShell.setCurrentProject(project);
   Load_List(mCombo2->currentText(), mPending);
   if (how == Reselect::Position) {
     if (position >= 0 && position < mList->count()) selectListEntry(position);
   } else {
-    const int found = mList->indexOfSerial(qint32(mShell.currentProject().sqxh));
+    const int found = mList->indexOfSerial(qint32(mShell.currentProject().sqxh.value()));
     if (found >= 0) selectListEntry(found);
   }
   return true;
@@ -430,7 +433,7 @@ void RegScreen::reselectAfterRemoval(int p) {
 
 void RegScreen::reportDbError(const db::DbResult& error) {
   ui::Message message;
-  message.text = QStringLiteral("错误代码: ") + QString::number(error.nativeCode) + u'\n' + error.message;
+  message.text = db::errorText(error);
   message.title = QString();
   message.icon = ui::MsgIcon::Critical;
   ui::MessageService::instance().show(this, message);
@@ -596,7 +599,7 @@ void RegScreen::commandReadDisk() {
 
 void RegScreen::commandOpen() {
   if (!resolveEditsBeforeCommand(Reselect::Position)) return;
-  mShell.queryTable() = mConfig.table;
+  mShell.setQueryTable(mConfig.table);
   const RecordSelection chosen = mShell.services().pickRecords(this, mConfig.table);
   if (chosen.isEmpty()) return;
   enterSelectionMode(chosen);
@@ -637,15 +640,15 @@ void RegScreen::closeEvent(QCloseEvent* event) {
 }
 
 bool RegScreen::unload() {
-  mShell.curEntityOID() = -1;
+  mShell.setCurEntityOID(-1);
   if (mBrowse) {
-    mShell.regBrowse() = false;
+    mShell.setRegBrowse(false);
     mModified = false;  // a viewer never asks
   }
   if (mModified && askAndSave() == EditOutcome::Stay) return false;
   unloadScreen();
   mShell.regState().querySelection.clear();
-  mShell.openRegForms()[size_t(mConfig.formFlag)] = false;
+  mShell.setRegFormOpen(mConfig.formFlag, false);
   mCurSqxh = 0;
   mUnloaded = true;
   if (!MDIChildTest(mShell.mdiArea(), 1)) mShell.setMainStatusBarVisible(true);

@@ -137,11 +137,10 @@ void MAINMENU::openCaseScreen(const QString& table, const std::function<QWidget*
 }
 
 void MAINMENU::openLogViewer() {
-  mState.gDlgResult = 0;
   auto box = std::make_unique<LOADPROM>(this);
   TKQ_LOG viewer(mState, this);
   box->unload();
-  if (mState.gDlgResult == 1)
+  if (viewer.hasDays())
     viewer.exec();
   else
     ui::warning(this, QStringLiteral("系统日志文件中无内容..."), QStringLiteral("提示"));

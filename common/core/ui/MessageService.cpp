@@ -28,16 +28,24 @@ MsgAnswer ConsoleMessageService::show(QWidget*, const Message& m) {
   return m.defaultAnswer;
 }
 
+MsgAnswer show(QWidget* parent, const Message& message) {
+  return MessageService::instance().show(parent, message);
+}
+
+void notify(QWidget* parent, const QString& text, MsgIcon icon, const QString& title) {
+  MessageService::instance().show(parent, {text, title, icon, MsgButtons::Ok, MsgAnswer::Ok});
+}
+
 void information(QWidget* parent, const QString& text, const QString& title) {
-  MessageService::instance().show(parent, {text, title, MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok});
+  notify(parent, text, MsgIcon::Information, title);
 }
 
 void warning(QWidget* parent, const QString& text, const QString& title) {
-  MessageService::instance().show(parent, {text, title, MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
+  notify(parent, text, MsgIcon::Warning, title);
 }
 
 void critical(QWidget* parent, const QString& text, const QString& title) {
-  MessageService::instance().show(parent, {text, title, MsgIcon::Critical, MsgButtons::Ok, MsgAnswer::Ok});
+  notify(parent, text, MsgIcon::Critical, title);
 }
 
 bool askYesNo(QWidget* parent, const QString& text, const QString& title, MsgAnswer defaultAnswer, MsgIcon icon) {

@@ -1,7 +1,7 @@
 // The main window: its menu, background picture choice, status bar, table probe, log item and exit
 // path.
-#include "tests/veltrane/shell/ShellFixture.h"
 #include "common/gui/ui/ImageList.h"
+#include "tests/veltrane/shell/ShellFixture.h"
 
 #include "common/core/helpers/OperationLog.h"
 #include "veltrane/map/frmMap.h"
@@ -142,7 +142,6 @@ TEST_F(MainMenu, LogItemOnAnEmptyLogShowsNoWindow) {
   window.openLogViewer();
   EXPECT_EQ(messages.texts(), QStringList{"系统日志文件中无内容..."});
   EXPECT_EQ(messages.shown.first().title, "提示");
-  EXPECT_EQ(state->gDlgResult, 0);
 }
 
 TEST_F(MainMenu, ClosingRunsTheExitPath) {

@@ -12,11 +12,11 @@
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/RegToolbar.h"
 #include "forms/frame/StatusPanels.h"
-#include "veltrane/registration/register/OpenRegister.h"
-#include "veltrane/registration/register/Register.h"
 #include "forms/pickers/CodedCombo.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
+#include "veltrane/registration/register/OpenRegister.h"
+#include "veltrane/registration/register/Register.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -61,7 +61,6 @@ TEST_F(RegRegisterTest, OpensFromTheMenuWithItsPagesListAndToolbar) {
   EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿申请登记"));
   EXPECT_TRUE(shell->openForms[kRegisterFlag]);
   EXPECT_EQ(shell->table, QStringLiteral("采矿申请登记"));
-  EXPECT_FALSE(shell->finished);
   auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
   EXPECT_EQ(sub->pos(), QPoint(0, 0));
   EXPECT_EQ(sub->size(), QSize(ui::twipsToPixels(10400), ui::twipsToPixels(8600)));
@@ -174,8 +173,10 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
   addApplication(3, QStringLiteral("甲矿"));
   PrintPage page = PrintPage::Licence;
   int prints = 0;
-  shell->registry.printCase = [&](QWidget*, PrintPage chosen) {
+  CurrentProject printed;
+  shell->registry.printCase = [&](QWidget*, PrintPage chosen, const CurrentProject& project) {
     page = chosen;
+    printed = project;
     ++prints;
   };
   Register* screen = openFromMenu();
@@ -201,8 +202,10 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
   ASSERT_EQ(prints, 1);
   EXPECT_EQ(page, PrintPage::ApprovalTable);
   const PrintTexts& print = shell->state.print;
-  EXPECT_EQ(shell->project.printSqxh, 3);
+  EXPECT_EQ(shell->project.printSqxh, CaseSerial(3));
   EXPECT_EQ(shell->project.table, QStringLiteral("采矿申请登记"));
+  EXPECT_EQ(printed.printSqxh, CaseSerial(3));  // the service is handed the case it prints
+  EXPECT_EQ(printed.table, QStringLiteral("采矿申请登记"));
   EXPECT_EQ(shell->state.newXkzh, QStringLiteral("4200000410003"));
   EXPECT_EQ(print.holder, QStringLiteral("甲公司"));
   EXPECT_EQ(print.area, QStringLiteral("12.3457"));
@@ -214,8 +217,12 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
 TEST_F(RegRegisterTest, FeeButtonsNeedALicenceAndAnUpgradedDatabase) {
   addApplication(1, QStringLiteral("甲矿"));
   int priceScreens = 0;
-  shell->registry.priceScreen = [&](QWidget*) { ++priceScreens; };
-  shell->registry.receiptScreen = [](QWidget*) {};
+  QString pricedLicence;
+  shell->registry.priceScreen = [&](QWidget*, const QString& licence) {
+    pricedLicence = licence;
+    ++priceScreens;
+  };
+  shell->registry.receiptScreen = [](QWidget*, const QString&) {};
   Register* screen = openFromMenu();
   screen->Command_JKSJ_Click(0);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未配许可证号!")});
@@ -226,6 +233,7 @@ TEST_F(RegRegisterTest, FeeButtonsNeedALicenceAndAnUpgradedDatabase) {
   shell->upgraded = true;
   screen->Command_JKSJ_Click(0);
   EXPECT_EQ(priceScreens, 1);
+  EXPECT_EQ(pricedLicence, QStringLiteral("4200000110001"));
   EXPECT_TRUE(shell->state.jkFromRegister);
   EXPECT_EQ(shell->state.curXkzh, QStringLiteral("4200000110001"));
 }
@@ -325,15 +333,15 @@ TEST_F(RegRegisterTest, MapAndCheckHandTheCurrentCaseOver) {
   shell->registry.checkDistrict = [&](QWidget*, const QString& table, qint32 sqxh, int showPass) {
     calls << QStringLiteral("district %1 %2 %3").arg(table).arg(sqxh).arg(showPass);
   };
-  shell->registry.showOverlapWindow = [&](QWidget*) { calls << QStringLiteral("overlap"); };
+  shell->registry.showOverlapWindow = [&](QWidget*, const CurrentProject&) { calls << QStringLiteral("overlap"); };
   shell->registry.closeMap = [&] { calls << QStringLiteral("close"); };
   Register* screen = openFromMenu();
   screen->runCommand(QStringLiteral("Map"));
-  EXPECT_EQ(shell->project.sqxh, 4);
+  EXPECT_EQ(shell->project.sqxh, CaseSerial(4));
   EXPECT_EQ(shell->project.table, QStringLiteral("采矿申请登记"));
   EXPECT_EQ(shell->state.checkCood, area);  // the grid's coordinates as they stand
   screen->runCommand(QStringLiteral("Check"));
   EXPECT_EQ(calls, (QStringList{QStringLiteral("map"), QStringLiteral("district 采矿申请登记 4 0"),
                                 QStringLiteral("overlap"), QStringLiteral("close")}));
-  EXPECT_EQ(shell->project.printSqxh, 4);
+  EXPECT_EQ(shell->project.printSqxh, CaseSerial(4));
 }

@@ -1,5 +1,7 @@
 #include "veltrane/registration/newreg/SubmitReader.h"
+#include "common/core/db/SchemaNames.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/SubmitFile.h"
 #include "common/core/helpers/TextHelpers.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString& kRegister = schema::kRegisterTable;
 const QString kCountKey = QStringLiteral("矿区范围拐点坐标与标高的总行数");
 
 enum class Conversion { Text, Number, CodeNumber, MineralCode, Date, MultiLine, MineName, Coordinates, AcceptDate };
@@ -123,7 +125,7 @@ void Reading::coordinates(const QStringList& lines, qsizetype& position, const Q
   const std::optional<qint16> count = vb::cInt(vb::val(value));
   if (!count) {
     *tooMany = true;
-    if (failure) *failure = QStringLiteral("错误代码： 6\n\r溢出");
+    if (failure) *failure = db::errorText(6, QStringLiteral("溢出"), db::ErrorTextForm::Submission);
     return;
   }
   const QString coords = ReadCoordLines(lines, position, *count, context.parent);
@@ -249,8 +251,7 @@ SubmitOutcome Readfile(db::Connection& connection, const QString& path, const Su
   }
   const SerialResult stored = insertRowWithSerial(connection, kRegister, row);
   if (!stored.ok) {
-    const QString message = QStringLiteral("错误代码： ") + QString::number(stored.error.nativeCode) +
-                            QStringLiteral("\n\r") + stored.error.message;
+    const QString message = db::errorText(stored.error, db::ErrorTextForm::Submission);
     ui::critical(context.parent, message, QString());
     return {SubmitStatus::Failed, 0, {}, message};
   }
