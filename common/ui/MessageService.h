@@ -38,7 +38,12 @@ class DialogMessageService : public MessageService {
   MsgAnswer show(QWidget* parent, const Message& message) override;
 };
 
-// Shorthands. An empty title means the application's title.
+/// The program's own title, which a message without a title of its own carries ("Quarvex-Tessary").
+/// Window titles themselves stay as each window gives them.
+void setProgramTitle(const QString& title);
+QString programTitle();
+
+// Shorthands. An empty title means the program's title.
 void information(QWidget* parent, const QString& text, const QString& title = QStringLiteral("提示"));
 void warning(QWidget* parent, const QString& text, const QString& title = QStringLiteral("警告"));
 void critical(QWidget* parent, const QString& text, const QString& title = QStringLiteral("错误"));

@@ -1,6 +1,7 @@
 #include "ProgramSetup.h"
 
 #include "common/runtime/ProgramFolder.h"
+#include "common/ui/MessageService.h"
 
 #include <QApplication>
 #include <QFont>
@@ -27,7 +28,8 @@ QString substituteFontFamily(const QString& family) {
 }
 
 void installFontSubstitutions() {
-  for (const FontSubstitution& f : kFonts) QFont::insertSubstitution(QString::fromUtf8(f.windowsName), QString::fromUtf8(f.family));
+  for (const FontSubstitution& f : kFonts)
+    QFont::insertSubstitution(QString::fromUtf8(f.windowsName), QString::fromUtf8(f.family));
 }
 
 bool installChineseTranslations(QApplication& app) {
@@ -39,8 +41,9 @@ bool installChineseTranslations(QApplication& app) {
   return QApplication::installTranslator(translator);
 }
 
-QStringList setUpProgram(QApplication& app, const QString& displayName) {
-  QApplication::setApplicationDisplayName(displayName);
+QStringList setUpProgram(QApplication& app, const QString& programTitle) {
+  // Not the application display name: the platform would append it to every window title.
+  setProgramTitle(programTitle);
   installFontSubstitutions();
   QFont font = QApplication::font();
   font.setFamilies({QStringLiteral("Noto Sans CJK SC"), font.family()});

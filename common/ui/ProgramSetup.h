@@ -10,8 +10,9 @@ class QApplication;
 
 namespace ui {
 
-/// Returns the command-line arguments left after the program-folder option.
-QStringList setUpProgram(QApplication& app, const QString& displayName);
+/// Returns the command-line arguments left after the program-folder option. The title is the one
+/// that messages without a title of their own carry.
+QStringList setUpProgram(QApplication& app, const QString& programTitle);
 
 /// The family that stands in for a Windows font name ("宋体", "黑体"); other names are returned as given.
 QString substituteFontFamily(const QString& family);

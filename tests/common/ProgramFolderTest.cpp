@@ -5,9 +5,12 @@
 #include "common/ui/ProgramSetup.h"
 #include "support/ScriptedMessages.h"
 
+#include <gtest/gtest.h>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <gtest/gtest.h>
+#include <QTimer>
+#include <QWidget>
 
 TEST(ProgramFolderTest, OptionIsTakenOutOfTheArgumentsAndWins) {
   const QString before = ProgramFolder::path();
@@ -31,6 +34,22 @@ TEST(ProgramSetupTest, WindowsFontNamesMapToNotoCjk) {
   EXPECT_EQ(ui::substituteFontFamily("宋体"), QStringLiteral("Noto Serif CJK SC"));
   EXPECT_EQ(ui::substituteFontFamily("黑体"), QStringLiteral("Noto Sans CJK SC"));
   EXPECT_EQ(ui::substituteFontFamily("Arial"), QStringLiteral("Arial"));
+}
+
+TEST(MessageServiceTest, AMessageWithoutATitleCarriesTheProgramsTitleAlone) {
+  ui::setProgramTitle(QStringLiteral("Quarvex-Tessary"));
+  EXPECT_EQ(ui::programTitle(), QStringLiteral("Quarvex-Tessary"));
+  QStringList titles;
+  // The box that opens is read and closed from the event loop it runs.
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    titles << box->windowTitle();
+    box->close();
+  });
+  ui::DialogMessageService().show(nullptr, {QStringLiteral("数据库未升级"), QString()});
+  EXPECT_EQ(titles, QStringList{QStringLiteral("Quarvex-Tessary")});
+  ui::setProgramTitle(QString());
 }
 
 TEST(MessageServiceTest, ScriptedServiceRecordsTextsAndAnswersInOrder) {

@@ -17,18 +17,24 @@ QString boxText(const QWidget* box) {
 void setBoxText(QWidget* box, const QString& text) {
   if (auto* line = qobject_cast<QLineEdit*>(box)) {
     line->setText(text);
+    line->setCursorPosition(0);
   } else if (auto* multi = qobject_cast<QPlainTextEdit*>(box)) {
     multi->setPlainText(text);
   } else if (auto* combo = qobject_cast<QComboBox*>(box)) {
     if (combo->isEditable()) {
       combo->setCurrentIndex(-1);
       combo->setEditText(text);
+      combo->lineEdit()->setCursorPosition(0);
     } else {
       combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
     }
   } else if (auto* label = qobject_cast<QLabel*>(box)) {
     label->setText(text);
   }
+}
+
+void showTextStarts(QWidget* container) {
+  for (QLineEdit* line : container->findChildren<QLineEdit*>()) line->setCursorPosition(0);
 }
 
 MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {

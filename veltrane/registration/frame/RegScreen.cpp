@@ -7,10 +7,12 @@
 #include "common/runtime/ProgramFolder.h"
 #include "common/runtime/VbFormat.h"
 #include "common/runtime/VbNumbers.h"
+#include "common/ui/DropDown.h"
 #include "common/ui/MessageService.h"
 #include "common/ui/Twips.h"
 #include "veltrane/coords/ProjectCood.h"
 #include "veltrane/registration/frame/AppList.h"
+#include "veltrane/registration/frame/BoxAccess.h"
 #include "veltrane/registration/frame/LeaveCheck.h"
 #include "veltrane/registration/frame/PageHost.h"
 #include "veltrane/registration/frame/RegShell.h"
@@ -61,7 +63,7 @@ void RegScreen::buildFrame() {
       mConfig.toolbar, [this](const QString& key) { return mShell.toolbarImage(key); }, this);
   connect(mToolbar, &RegToolbar::buttonClicked, this, &RegScreen::runCommand);
 
-  mCombo2 = new QComboBox(this);
+  mCombo2 = new DropDown(this);
   mCombo2->setObjectName(QStringLiteral("Combo2"));
   mCombo2->setEditable(false);
   connect(mCombo2, &QComboBox::activated, this, &RegScreen::columnChosen);
@@ -355,6 +357,7 @@ void RegScreen::showEntry(int index) {
     const QScopedValueRollback filling(mFilling, true);
     Clear_Text();
     if (!rows.isEmpty()) Show_Rec(rows.at(0));
+    showTextStarts(mPages->viewport());
   }
   mTracking = true;
   writeRecordStatus();
