@@ -7,7 +7,7 @@
 #include "support/BenchSupport.h"
 #include "support/RegisterGenerator.h"
 
-#include "common/db/Connection.h"
+#include "common/core/db/Connection.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "PasswordCommand.h"
+#include "relmor/PasswordCommand.h"
 
-#include "common/db/Connection.h"
-#include "common/db/DbPassword.h"
+#include "common/core/db/Connection.h"
+#include "common/core/db/DbPassword.h"
 
 std::optional<int> runPasswordCommand(const QStringList& arguments, QTextStream& in, QTextStream& out) {
   const bool set = arguments.contains(QStringLiteral("--set-password"));

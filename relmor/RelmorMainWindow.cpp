@@ -1,4 +1,4 @@
-#include "RelmorMainWindow.h"
+#include "relmor/RelmorMainWindow.h"
 
 RelmorMainWindow::RelmorMainWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("RELMOR"));

@@ -1,6 +1,6 @@
 // RELMOR, the database maintenance tool.
-#include "common/runtime/ProgramFolder.h"
-#include "common/ui/ProgramSetup.h"
+#include "common/core/runtime/ProgramFolder.h"
+#include "common/gui/ui/ProgramSetup.h"
 #include "relmor/PasswordCommand.h"
 #include "relmor/RelmorMainWindow.h"
 

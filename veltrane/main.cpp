@@ -1,9 +1,9 @@
 // Veltrane, the main registration program.
-#include "common/runtime/ProgramFolder.h"
-#include "common/ui/ProgramSetup.h"
+#include "common/core/runtime/ProgramFolder.h"
+#include "common/gui/ui/ProgramSetup.h"
 #include "veltrane/printing/documents/PrintDocumentCommand.h"
+#include "veltrane/session/AppState.h"
 #include "veltrane/shell/AdminPassword.h"
-#include "veltrane/shell/AppState.h"
 #include "veltrane/shell/Norvel.h"
 
 #include <QApplication>

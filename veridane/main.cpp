@@ -1,5 +1,5 @@
 // Veridane, the verification and clean-up tool.
-#include "common/ui/ProgramSetup.h"
+#include "common/gui/ui/ProgramSetup.h"
 #include "veridane/shell/VeridaneMainWindow.h"
 
 #include <QApplication>

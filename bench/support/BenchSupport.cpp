@@ -1,7 +1,7 @@
-#include "BenchSupport.h"
+#include "bench/support/BenchSupport.h"
 
-#include "common/db/TemplateBuilder.h"
-#include "common/runtime/ProgramFolder.h"
+#include "common/core/db/TemplateBuilder.h"
+#include "common/core/runtime/ProgramFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>

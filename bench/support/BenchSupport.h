@@ -2,7 +2,7 @@
 // Helpers shared by the benchmarks: a scratch folder for the process, the empty register template,
 // and a main() body that sets up Qt before the benchmarks run.
 
-#include "common/db/DbError.h"
+#include "common/core/db/DbError.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "RegisterGenerator.h"
+#include "bench/support/RegisterGenerator.h"
 
-#include "BenchSupport.h"
-#include "common/db/Connection.h"
-#include "common/db/Schema.h"
+#include "bench/support/BenchSupport.h"
+#include "common/core/db/Connection.h"
+#include "common/core/db/Schema.h"
 #include "mapengine/GaussKruger.h"
 #include "mapengine/Measure.h"
 

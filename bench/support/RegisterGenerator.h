@@ -10,7 +10,7 @@
 // degrees and 30 % in Gauss plane metres of a 3-degree (zones 36 to 38) or 6-degree (zones 19, 20)
 // zone; about 7 % are placed over an earlier right's area.
 
-#include "common/db/DbError.h"
+#include "common/core/db/DbError.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "SyntheticAreas.h"
+#include "bench/support/SyntheticAreas.h"
 
 #include "mapengine/MapLibrary.h"
 

@@ -1,7 +1,7 @@
 // Writes the database templates of the program folder from the declared schema and the seed rows:
 //   mktemplates <program folder> <seed folder>
-#include "common/db/SchemaSql.h"
-#include "common/db/TemplateBuilder.h"
+#include "common/core/db/SchemaSql.h"
+#include "common/core/db/TemplateBuilder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
   const struct {
     const char* file;
     db::SchemaKind kind;
-  } templates[] = {{"采矿权.SYS", db::SchemaKind::Mining}, {"探矿权.SYS", db::SchemaKind::Exploration}, {"油气.SYS", db::SchemaKind::OilGas}};
+  } templates[] = {{"采矿权.SYS", db::SchemaKind::Mining},
+                   {"探矿权.SYS", db::SchemaKind::Exploration},
+                   {"油气.SYS", db::SchemaKind::OilGas}};
   for (const auto& t : templates) {
     const QString path = folder + "/" + QString::fromUtf8(t.file);
     QFile::remove(path);

@@ -1,5 +1,5 @@
 // Compound maps and their layer configurations, stored in the library.
-#include "MapTestSupport.h"
+#include "tests/mapengine/MapTestSupport.h"
 
 #include "mapengine/CompoundMap.h"
 #include "mapengine/GdalHandles.h"

@@ -1,6 +1,6 @@
 // Entities: polygons from point and part lists, compound entities, deletion, refused figures, and
 // what an entity reports of itself.
-#include "MapTestSupport.h"
+#include "tests/mapengine/MapTestSupport.h"
 
 using namespace mapengine;
 using namespace mapengine::test;

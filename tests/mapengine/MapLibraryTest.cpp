@@ -1,6 +1,6 @@
 // The map library file: the empty library, what other readers see of it, opening bad files, layers,
 // persistence and atomic writes.
-#include "MapTestSupport.h"
+#include "tests/mapengine/MapTestSupport.h"
 
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/EmptyLibrary.h"

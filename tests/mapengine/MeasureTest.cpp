@@ -1,5 +1,5 @@
 // Areas and lengths in m² and metres, for Gauss plane and geographic figures alike.
-#include "MapTestSupport.h"
+#include "tests/mapengine/MapTestSupport.h"
 
 #include "mapengine/GaussKruger.h"
 #include "mapengine/Measure.h"

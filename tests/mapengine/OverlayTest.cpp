@@ -1,6 +1,6 @@
 // Layer operations: intersection overlay (the overlap check), union overlay (the area of several
 // blocks), buffers, and copies of layers within and between libraries.
-#include "MapTestSupport.h"
+#include "tests/mapengine/MapTestSupport.h"
 
 #include "mapengine/Measure.h"
 

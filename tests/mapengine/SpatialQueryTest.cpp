@@ -1,6 +1,6 @@
 // Questions to a layer: listings by kind, the entity at a point, selections by area and by distance,
 // on file layers (R-tree) and memory layers alike.
-#include "MapTestSupport.h"
+#include "tests/mapengine/MapTestSupport.h"
 
 using namespace mapengine;
 using namespace mapengine::test;

@@ -1,4 +1,4 @@
-#include "ScriptedMessages.h"
+#include "tests/support/ScriptedMessages.h"
 
 namespace {
 ScriptedMessages& installNew(std::unique_ptr<ui::MessageService>& previous) {
@@ -25,4 +25,6 @@ QStringList ScriptedMessages::texts() const {
 }
 
 ScriptedMessages::Guard::Guard() : messages(installNew(previous)) {}
-ScriptedMessages::Guard::~Guard() { ui::MessageService::install(std::move(previous)); }
+ScriptedMessages::Guard::~Guard() {
+  ui::MessageService::install(std::move(previous));
+}

@@ -2,7 +2,7 @@
 // A message service for tests: records every message and answers from a prepared queue (Yes when
 // the queue is empty, unless told otherwise). Installed for the lifetime of the object.
 
-#include "common/ui/MessageService.h"
+#include "common/core/ui/MessageService.h"
 
 #include <QList>
 #include <deque>

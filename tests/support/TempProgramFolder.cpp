@@ -1,6 +1,6 @@
-#include "TempProgramFolder.h"
+#include "tests/support/TempProgramFolder.h"
 
-#include "common/runtime/ProgramFolder.h"
+#include "common/core/runtime/ProgramFolder.h"
 
 #include <QFile>
 
@@ -8,7 +8,9 @@ TempProgramFolder::TempProgramFolder() : mPrevious(ProgramFolder::path()) {
   ProgramFolder::setPath(mDir.path());
 }
 
-TempProgramFolder::~TempProgramFolder() { ProgramFolder::setPath(mPrevious); }
+TempProgramFolder::~TempProgramFolder() {
+  ProgramFolder::setPath(mPrevious);
+}
 
 bool TempProgramFolder::copyStaged(const QString& name) const {
   const QString target = filePath(name);
@@ -23,4 +25,6 @@ QString TempProgramFolder::stagedFolder() {
   return env.isEmpty() ? QStringLiteral(MRR_STAGE_DIR) : env;
 }
 
-QString TempProgramFolder::fixturesFolder() { return QStringLiteral(MRR_SOURCE_DIR) + "/tests/fixtures"; }
+QString TempProgramFolder::fixturesFolder() {
+  return QStringLiteral(MRR_SOURCE_DIR) + "/tests/fixtures";
+}

@@ -1,9 +1,11 @@
-#include "TestDatabases.h"
+#include "tests/support/TestDatabases.h"
 
-#include <QCoreApplication>
 #include <QAtomicInt>
+#include <QCoreApplication>
 
-QString engineName(TestEngine engine) { return engine == TestEngine::SQLite ? "SQLite" : "PostgreSQL"; }
+QString engineName(TestEngine engine) {
+  return engine == TestEngine::SQLite ? "SQLite" : "PostgreSQL";
+}
 
 TestDatabase openTestDatabase(TestEngine engine, const QTemporaryDir& dir) {
   TestDatabase out;
@@ -26,5 +28,8 @@ TestDatabase openTestDatabase(TestEngine engine, const QTemporaryDir& dir) {
 
 QString uniqueTableName(const QString& stem) {
   static QAtomicInt counter;
-  return QStringLiteral("%1_%2_%3").arg(stem).arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+  return QStringLiteral("%1_%2_%3")
+      .arg(stem)
+      .arg(QCoreApplication::applicationPid())
+      .arg(counter.fetchAndAddRelaxed(1));
 }

@@ -3,7 +3,7 @@
 // that the test script starts (MRR_TEST_DSN, MRR_TEST_DSN_USER, MRR_TEST_DSN_PASSWORD). Tests on the
 // server skip when those are not set.
 
-#include "common/db/Connection.h"
+#include "common/core/db/Connection.h"
 
 #include <QString>
 #include <QTemporaryDir>

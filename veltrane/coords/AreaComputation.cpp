@@ -1,9 +1,9 @@
 #include "veltrane/coords/AreaComputation.h"
 
-#include "common/coords/AreaCoord.h"
-#include "common/coords/PackedDegrees.h"
-#include "common/runtime/VbNumbers.h"
-#include "common/ui/MessageService.h"
+#include "common/core/coords/AreaCoord.h"
+#include "common/core/coords/PackedDegrees.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/MessageService.h"
 #include "mapengine/GeometryOps.h"
 #include "mapengine/Measure.h"
 

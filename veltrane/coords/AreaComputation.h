@@ -1,7 +1,7 @@
 #pragma once
 // The area of a mining area described by an area coordinate string.
 
-#include "veltrane/coords/GaussZones.h"
+#include "forms/coords/GaussZones.h"
 
 #include <QString>
 

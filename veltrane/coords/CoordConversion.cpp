@@ -1,10 +1,10 @@
 #include "veltrane/coords/CoordConversion.h"
 
-#include "common/coords/PackedDegrees.h"
-#include "common/helpers/TextHelpers.h"
-#include "common/runtime/VbFormat.h"
-#include "common/runtime/VbNumbers.h"
-#include "common/text/TextFile.h"
+#include "common/core/coords/PackedDegrees.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbFormat.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "common/core/text/TextFile.h"
 
 namespace CoordConversion {
 

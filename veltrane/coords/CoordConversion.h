@@ -5,7 +5,7 @@
 // A line is "x,y" or "number,x,y". Geographic points are packed degrees (x longitude, y latitude);
 // plane points are Gauss metres (x northing, y easting with the zone number in its leading digits).
 
-#include "veltrane/coords/GaussZones.h"
+#include "forms/coords/GaussZones.h"
 
 #include <QString>
 #include <QStringList>

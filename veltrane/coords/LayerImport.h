@@ -5,7 +5,7 @@
 #include "veltrane/coords/ImportProgress.h"
 #include "veltrane/coords/MapContext.h"
 
-#include "common/db/Recordset.h"
+#include "common/core/db/Recordset.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // What the figure, layer and area procedures work on. The shell owns one (its global state) and
 // passes it in; tests build one over a temporary library.
 
-#include "veltrane/coords/GaussZones.h"
+#include "forms/coords/GaussZones.h"
 #include "veltrane/coords/MapView.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "veltrane/coords/MapLayers.h"
 
-#include "common/helpers/TextHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/MapLibrary.h"
 

@@ -1,11 +1,11 @@
 #include "veltrane/coords/ProjectFigures.h"
 
-#include "common/coords/AreaCoord.h"
-#include "common/coords/PackedDegrees.h"
-#include "common/runtime/VbNumbers.h"
+#include "common/core/coords/AreaCoord.h"
+#include "common/core/coords/PackedDegrees.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "forms/coords/GaussZones.h"
 #include "mapengine/GeometryOps.h"
 #include "mapengine/MapLibrary.h"
-#include "veltrane/coords/GaussZones.h"
 
 #include <optional>
 

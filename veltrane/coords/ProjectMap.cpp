@@ -1,8 +1,8 @@
 #include "veltrane/coords/ProjectMap.h"
 
-#include "common/db/Connection.h"
-#include "common/helpers/FieldHelpers.h"
-#include "common/ui/MessageService.h"
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/ui/MessageService.h"
 #include "mapengine/MapLibrary.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectFigures.h"

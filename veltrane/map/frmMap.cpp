@@ -1,8 +1,8 @@
 #include "veltrane/map/frmMap.h"
 
+#include "common/gui/ui/HelpWindow.h"
 #include "mapengine/EmptyLibrary.h"
-#include "veltrane/shell/AppState.h"
-#include "veltrane/shell/HelpWindow.h"
+#include "veltrane/session/AppState.h"
 
 frmMap::frmMap(AppState& state, QWidget* parent) : QWidget(parent, Qt::Window), mState(state) {
   setWindowTitle(QStringLiteral("矿业权申请登记图"));

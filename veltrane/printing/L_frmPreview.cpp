@@ -1,8 +1,8 @@
-#include "L_frmPreview.h"
+#include "veltrane/printing/L_frmPreview.h"
 
-#include "common/printing/JobPaper.h"
-#include "common/ui/MessageService.h"
-#include "common/ui/Twips.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/printing/JobPaper.h"
+#include "common/gui/ui/Twips.h"
 #include "veltrane/printing/L_FrmPreviewSetup.h"
 #include "veltrane/printing/ReportContext.h"
 #include "veltrane/printing/ReportEngine.h"

@@ -1,7 +1,7 @@
-#include "LayoutDatabase.h"
+#include "veltrane/printing/LayoutDatabase.h"
 
-#include "common/db/Connection.h"
-#include "common/runtime/ProgramFolder.h"
+#include "common/core/db/Connection.h"
+#include "common/core/runtime/ProgramFolder.h"
 
 #include <QFile>
 

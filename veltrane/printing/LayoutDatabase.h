@@ -3,8 +3,8 @@
 // writing of layouts from their text sources (at build time), and what the printing screens do with
 // it: open it, find a layout's number by its name, store a layout's print offsets.
 
-#include "common/db/DbError.h"
-#include "common/ui/MessageService.h"
+#include "common/core/db/DbError.h"
+#include "common/core/ui/MessageService.h"
 #include "veltrane/printing/LayoutSource.h"
 
 #include <QString>

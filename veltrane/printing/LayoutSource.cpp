@@ -1,4 +1,4 @@
-#include "LayoutSource.h"
+#include "veltrane/printing/LayoutSource.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ReportBinding.h"
+#include "veltrane/printing/ReportBinding.h"
 
-#include "common/runtime/VbNumbers.h"
+#include "common/core/runtime/VbNumbers.h"
 
 namespace report {
 

@@ -1,8 +1,8 @@
-#include "ReportEngine.h"
+#include "veltrane/printing/ReportEngine.h"
 
-#include "common/db/Connection.h"
-#include "common/printing/ProgramPrinter.h"
-#include "common/ui/MessageService.h"
+#include "common/core/db/Connection.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/printing/ProgramPrinter.h"
 
 #include <cmath>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "ReportLayout.h"
+#include "veltrane/printing/ReportLayout.h"
 
 namespace report {
 

@@ -1,7 +1,7 @@
-#include "ReportOutput.h"
+#include "veltrane/printing/ReportOutput.h"
 
-#include "common/printing/JobPaper.h"
-#include "common/ui/MessageService.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/printing/JobPaper.h"
 #include "veltrane/printing/L_frmPreview.h"
 #include "veltrane/printing/LayoutDatabase.h"
 #include "veltrane/printing/ReportContext.h"

@@ -13,7 +13,7 @@
 // LoadBoundLayout with the other layout, and OutputReport. The printer's paper is given back on
 // every path: by the preview's closing, or here when the job stops before it.
 
-#include "common/printing/ProgramPrinter.h"
+#include "common/gui/printing/ProgramPrinter.h"
 
 #include <QString>
 

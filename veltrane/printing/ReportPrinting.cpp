@@ -1,8 +1,8 @@
-#include "ReportPrinting.h"
+#include "veltrane/printing/ReportPrinting.h"
 
-#include "common/printing/PrintSession.h"
-#include "common/printing/ProgramPrinter.h"
-#include "common/ui/MessageService.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/printing/PrintSession.h"
+#include "common/gui/printing/ProgramPrinter.h"
 #include "veltrane/printing/ReportContext.h"
 #include "veltrane/printing/ReportEngine.h"
 #include "veltrane/printing/ReportRenderer.h"

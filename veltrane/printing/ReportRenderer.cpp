@@ -1,6 +1,6 @@
-#include "ReportRenderer.h"
+#include "veltrane/printing/ReportRenderer.h"
 
-#include "common/runtime/VbNumbers.h"
+#include "common/core/runtime/VbNumbers.h"
 #include "veltrane/printing/ReportEngine.h"
 #include "veltrane/printing/SheetBands.h"
 #include "veltrane/printing/TextFitting.h"

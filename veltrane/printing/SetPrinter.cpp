@@ -1,7 +1,7 @@
-#include "SetPrinter.h"
+#include "veltrane/printing/SetPrinter.h"
 
-#include "common/printing/ProgramPrinter.h"
-#include "common/ui/MessageService.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/printing/ProgramPrinter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

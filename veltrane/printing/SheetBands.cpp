@@ -1,4 +1,4 @@
-#include "SheetBands.h"
+#include "veltrane/printing/SheetBands.h"
 
 #include "veltrane/printing/ReportEngine.h"
 

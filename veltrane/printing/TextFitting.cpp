@@ -1,6 +1,6 @@
-#include "TextFitting.h"
+#include "veltrane/printing/TextFitting.h"
 
-#include "common/ui/ProgramSetup.h"
+#include "common/gui/ui/ProgramSetup.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

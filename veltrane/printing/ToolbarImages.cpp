@@ -1,4 +1,4 @@
-#include "ToolbarImages.h"
+#include "veltrane/printing/ToolbarImages.h"
 
 #include <QAction>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "veltrane/shell/About.h"
 
-#include "veltrane/shell/AppState.h"
+#include "veltrane/session/AppState.h"
 #include "veltrane/shell/ShellPictures.h"
 
 #include <QGridLayout>

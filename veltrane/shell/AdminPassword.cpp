@@ -1,8 +1,8 @@
 #include "veltrane/shell/AdminPassword.h"
 
-#include "common/runtime/ProgramFolder.h"
+#include "common/core/runtime/ProgramFolder.h"
 
-#include "common/security/PasswordHash.h"
+#include "common/core/security/PasswordHash.h"
 
 #include <QSettings>
 

@@ -1,7 +1,7 @@
 #include "veltrane/shell/CodeTableModel.h"
 
-#include "common/db/Schema.h"
-#include "common/runtime/VbNumbers.h"
+#include "common/core/db/Schema.h"
+#include "common/core/runtime/VbNumbers.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // A row is found again by all the values it was read with. Writes that the database refuses are
 // not shown; the grid then shows the row as stored. Works the same over a database file and ODBC.
 
-#include "common/db/Connection.h"
+#include "common/core/db/Connection.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "veltrane/shell/ConnectionPaths.h"
 
-#include "common/helpers/FileHelpers.h"
+#include "common/core/helpers/FileHelpers.h"
 
 #include <QDir>
 

@@ -1,11 +1,11 @@
 #include "veltrane/shell/Dict.h"
 
-#include "common/helpers/FieldHelpers.h"
-#include "common/ui/MessageService.h"
-#include "common/ui/Twips.h"
-#include "veltrane/shell/AppState.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/Twips.h"
+#include "veltrane/session/AppState.h"
 #include "veltrane/shell/CodeTableModel.h"
-#include "veltrane/shell/HelpWindow.h"
 #include "veltrane/shell/PASSWORD.h"
 
 #include <QGridLayout>

@@ -1,12 +1,12 @@
 #include "veltrane/shell/FirstUse.h"
 
-#include "common/helpers/FieldHelpers.h"
-#include "common/helpers/TextHelpers.h"
-#include "common/runtime/VbNumbers.h"
-#include "common/ui/MessageService.h"
-#include "common/ui/Twips.h"
-#include "veltrane/shell/AppState.h"
-#include "veltrane/shell/HelpWindow.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/Twips.h"
+#include "veltrane/session/AppState.h"
 
 #include <QComboBox>
 #include <QEvent>

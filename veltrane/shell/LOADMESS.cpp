@@ -1,6 +1,6 @@
 #include "veltrane/shell/LOADMESS.h"
 
-#include "common/ui/Twips.h"
+#include "common/gui/ui/Twips.h"
 #include "veltrane/shell/PaintGradient.h"
 #include "veltrane/shell/ShellPictures.h"
 

@@ -1,6 +1,6 @@
 #include "veltrane/shell/LOADPROM.h"
 
-#include "common/ui/Twips.h"
+#include "common/gui/ui/Twips.h"
 #include "veltrane/shell/ShellPictures.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "veltrane/shell/LogON.h"
 
-#include "common/helpers/OperationLog.h"
-#include "common/runtime/VbFormat.h"
-#include "common/ui/MessageService.h"
-#include "veltrane/shell/AppState.h"
-#include "veltrane/shell/HelpWindow.h"
+#include "common/core/helpers/OperationLog.h"
+#include "common/core/runtime/VbFormat.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/HelpWindow.h"
+#include "veltrane/session/AppState.h"
 #include "veltrane/shell/RudIni.h"
 #include "veltrane/shell/SetODBC.h"
 

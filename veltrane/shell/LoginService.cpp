@@ -1,13 +1,14 @@
 #include "veltrane/shell/LoginService.h"
 
-#include "common/db/OdbcCatalog.h"
-#include "common/db/OdbcEscape.h"
-#include "common/helpers/DbHelpers.h"
-#include "common/helpers/DbVersionCheck.h"
-#include "common/helpers/FileHelpers.h"
-#include "common/ui/MessageService.h"
+#include "common/core/db/OdbcCatalog.h"
+#include "common/core/db/OdbcEscape.h"
+#include "common/core/helpers/DbHelpers.h"
+#include "common/core/helpers/DbVersionCheck.h"
+#include "common/core/helpers/FileHelpers.h"
+#include "common/core/ui/MessageService.h"
 #include "mapengine/EmptyLibrary.h"
-#include "veltrane/shell/AppState.h"
+#include "veltrane/map/MapWindowLoader.h"
+#include "veltrane/session/AppState.h"
 #include "veltrane/shell/FirstUse.h"
 #include "veltrane/shell/PendingLayer.h"
 #include "veltrane/shell/RudIni.h"
@@ -183,6 +184,7 @@ LoginOutcome LoginService::Connect_DB(const QString& userName, const QString& pa
   mState.mapContext.mainConn = mState.gMainConn.get();
   mState.mapContext.parent = mParent;
   // The rebuild draws through the map window's compound map: the window is loaded, hidden.
+  if (!mState.mapWindowLoader) installMapWindow(mState);
   if (!mState.loadMapWindow()) return LoginOutcome::Ended;
   const PendingLayerResult rebuilt = Map_CN_Database_SL(mState.mapContext, kPendingLayer);
   if (!rebuilt.ok)

@@ -1,25 +1,22 @@
 #include "veltrane/shell/MAINMENU.h"
 
-#include "common/helpers/OperationLog.h"
-#include "common/runtime/VbFormat.h"
-#include "common/ui/MessageService.h"
-#include "veltrane/coords/frmCord.h"
+#include "common/core/helpers/OperationLog.h"
+#include "common/core/runtime/VbFormat.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/WindowHelpers.h"
 #include "veltrane/registration/finder/AbitTable.h"
-#include "veltrane/registration/frame/ProgramRegShell.h"
-#include "veltrane/registration/licence/LicenceQueryWindow.h"
-#include "veltrane/registration/register/OpenRegister.h"
-#include "veltrane/registration/register/Register.h"
+#include "veltrane/session/AppState.h"
 #include "veltrane/shell/About.h"
-#include "veltrane/shell/AppState.h"
 #include "veltrane/shell/Dict.h"
-#include "veltrane/shell/HelpWindow.h"
 #include "veltrane/shell/LOADPROM.h"
 #include "veltrane/shell/MainMenuBar.h"
 #include "veltrane/shell/PARM.h"
+#include "veltrane/shell/ProgramCommands.h"
+#include "veltrane/shell/ProgramRegShell.h"
 #include "veltrane/shell/ShellPictures.h"
 #include "veltrane/shell/TKQ_LOG.h"
 #include "veltrane/shell/VeridaneLauncher.h"
-#include "veltrane/shell/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,6 +62,8 @@ MAINMENU::MAINMENU(AppState& state, QWidget* parent)
   statusBar()->setSizeGripEnabled(false);
   statusBar()->hide();
   mRegShell = std::make_unique<ProgramRegShell>(mState, *this);
+  registerShellCommands();
+  registerAreaCommands(*this, mCommands);
   connectMenu();
 }
 
@@ -74,21 +73,6 @@ RegShell& MAINMENU::regShell() {
   return *mRegShell;
 }
 
-void MAINMENU::openNewRegistration() {
-  if (findRegister(mMdiArea)) {
-    showRegister(*mRegShell);
-    return;
-  }
-  openCaseScreen(QStringLiteral("采矿申请登记"), [this]() -> QWidget* {
-    mState.gRegBrowse = false;
-    return new Register(*mRegShell);
-  });
-}
-
-void MAINMENU::openLicenceQuery() {
-  showLicenceQuery(*mRegShell, this);
-}
-
 int MAINMENU::backgroundPictureIndex(int screenWidth) {
   if (screenWidth <= 1000) return 0;
   if (screenWidth <= 1200) return 1;
@@ -96,55 +80,25 @@ int MAINMENU::backgroundPictureIndex(int screenWidth) {
   return 3;
 }
 
-QIcon MAINMENU::ImageList2(const QString& key) {
-  static const QHash<QString, QStyle::StandardPixmap> images{
-      {QStringLiteral("A1"), QStyle::SP_FileIcon},
-      {QStringLiteral("A30"), QStyle::SP_FileDialogNewFolder},
-      {QStringLiteral("A3"), QStyle::SP_DialogSaveButton},
-      {QStringLiteral("A4"), QStyle::SP_TrashIcon},
-      {QStringLiteral("A6"), QStyle::SP_MediaSkipBackward},
-      {QStringLiteral("A7"), QStyle::SP_ArrowBack},
-      {QStringLiteral("A8"), QStyle::SP_ArrowForward},
-      {QStringLiteral("A9"), QStyle::SP_MediaSkipForward},
-      {QStringLiteral("A5"), QStyle::SP_DialogOpenButton},
-      {QStringLiteral("A11"), QStyle::SP_FileDialogContentsView},
-      {QStringLiteral("A12"), QStyle::SP_FileDialogDetailedView},
-      {QStringLiteral("A13"), QStyle::SP_FileDialogInfoView},
-      {QStringLiteral("CHECK"), QStyle::SP_DialogApplyButton},
-      {QStringLiteral("A16"), QStyle::SP_DialogYesButton},
-      {QStringLiteral("A17"), QStyle::SP_DialogNoButton},
-      {QStringLiteral("A18"), QStyle::SP_BrowserReload},
-      {QStringLiteral("A19"), QStyle::SP_ComputerIcon},
-      {QStringLiteral("A20"), QStyle::SP_DialogCloseButton},
-      {QStringLiteral("HELP"), QStyle::SP_DialogHelpButton},
-      {QStringLiteral("A21"), QStyle::SP_DirIcon},
-      {QStringLiteral("ZoomIn"), QStyle::SP_ArrowUp},
-      {QStringLiteral("ZoomOut"), QStyle::SP_ArrowDown},
-      {QStringLiteral("Pane"), QStyle::SP_TitleBarNormalButton},
-      {QStringLiteral("ReadDisk"), QStyle::SP_DriveFDIcon},
-      {QStringLiteral("ToMap"), QStyle::SP_DirHomeIcon},
-      {QStringLiteral("A25"), QStyle::SP_FileDialogListView},
-      {QStringLiteral("lt"), QStyle::SP_ToolBarHorizontalExtensionButton},
-  };
-  const auto found = images.constFind(key);
-  return found == images.constEnd() ? QIcon() : QApplication::style()->standardIcon(*found);
-}
-
-void MAINMENU::connectMenu() {
+void MAINMENU::registerShellCommands() {
   const auto on = [this](const char* name, void (MAINMENU::*slot)()) {
-    connect(mMenu->item(QString::fromLatin1(name)), &QAction::triggered, this, slot);
+    mCommands.add(QString::fromLatin1(name), [this, slot] { (this->*slot)(); });
   };
-  on("MENU_RCITEM(3)", &MAINMENU::openNewRegistration);
-  on("Licence_Query", &MAINMENU::openLicenceQuery);
   on("LOG", &MAINMENU::openLogViewer);
   on("SET_PARM", &MAINMENU::openParameters);
   on("dic", &MAINMENU::openGlossary);
-  on("Coor_Tans", &MAINMENU::openCoordConversion);
   on("MENU_About(2)", &MAINMENU::openAbout);
-  connect(mMenu->item(QStringLiteral("MENU_RCITEM(14)")), &QAction::triggered, this, &QWidget::close);
-  connect(mMenu->item(QStringLiteral("WINP")), &QAction::triggered, mMdiArea, &QMdiArea::cascadeSubWindows);
-  connect(mMenu->item(QStringLiteral("DB_Check")), &QAction::triggered, this, [this] { startVeridane(mState, this); });
-  connect(mMenu->item(QStringLiteral("MENU_HPITEM(0)")), &QAction::triggered, this, [] { HelpWindow::showIndex(); });
+  mCommands.add(QStringLiteral("MENU_RCITEM(14)"), [this] { close(); });
+  mCommands.add(QStringLiteral("WINP"), [this] { mMdiArea->cascadeSubWindows(); });
+  mCommands.add(QStringLiteral("DB_Check"), [this] { startVeridane(mState, this); });
+  mCommands.add(QStringLiteral("MENU_HPITEM(0)"), [] { HelpWindow::showIndex(); });
+}
+
+void MAINMENU::connectMenu() {
+  mMenu->enableItems(mCommands);
+  for (const QString& name : mCommands.names())
+    if (QAction* item = mMenu->item(name))
+      connect(item, &QAction::triggered, this, [this, name] { mCommands.run(name); });
 }
 
 void MAINMENU::showStatusPanels() {
@@ -209,13 +163,6 @@ void MAINMENU::openGlossary() {
   dialog.exec();
 }
 
-void MAINMENU::openCoordConversion() {
-  const bool fresh = !mCoordWindow;
-  mCoordWindow = frmCord::showWindow(this);
-  if (fresh)
-    connect(mCoordWindow, &frmCord::helpRequested, this, [](int context) { HelpWindow::showContext(context); });
-}
-
 void MAINMENU::openAbout() {
   About dialog(mState, this);
   dialog.exec();
@@ -241,7 +188,9 @@ bool MAINMENU::eventFilter(QObject* watched, QEvent* event) {
 void MAINMENU::closeEvent(QCloseEvent* event) {
   if (!mExited) {
     mExited = true;
-    delete mCoordWindow.data();
+    // The modeless windows of the areas (the coordinate conversion ...) go before the connections close.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (child->isWindow()) delete child;
     mState.closeAll();
     if (mLoggedIn) OperationLog(mState.gLogFile).LogExit(mState.gUserName);  // a failure here is ignored
   }

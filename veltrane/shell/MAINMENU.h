@@ -5,6 +5,8 @@
 // conversion and map windows go, the map library, its attribute database and the main connection
 // are closed, the exit is logged and the program ends.
 
+#include "common/gui/ui/CommandRegistry.h"
+
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
@@ -14,7 +16,6 @@
 class MainMenuBar;
 class QLabel;
 class QMdiArea;
-class frmCord;
 class ProgramRegShell;
 class RegShell;
 struct AppState;
@@ -34,6 +35,7 @@ class MAINMENU : public QMainWindow {
   ~MAINMENU() override;
 
   QMdiArea* mdiArea() const { return mMdiArea; }
+  AppState& state() const { return mState; }
   const MainMenuBar& menu() const { return *mMenu; }
   /// MAINBAR's four panels.
   QLabel* panel(int index) const { return mPanels[index]; }
@@ -58,24 +60,17 @@ class MAINMENU : public QMainWindow {
   /// The background picture fitted to the client area: scaled to cover it without distortion, its
   /// bottom left corner (where the picture carries the program's name) kept in view.
   static QPixmap backgroundFor(const QPixmap& picture, const QSize& area);
-  /// The toolbar image of a key of ImageList2 ("A1", "ZoomIn", "HELP" ...); a blank image for an
-  /// unknown key.
-  static QIcon ImageList2(const QString& key);
 
   /// What the registration screens need of the program (state, main window, services).
   RegShell& regShell();
 
-  /// 采矿权新立申请: the new-registration screen on the pending applications (an open one comes to
-  /// the front).
-  void openNewRegistration();
-  /// 许可证号查询 (F9): the licence query, modeless in the corner of the client area.
-  void openLicenceQuery();
+  /// The commands of the menu items, registered by the shell and by the areas (ProgramCommands).
+  const CommandRegistry& commands() const { return mCommands; }
 
   // Menu actions that need no later screen.
   void openLogViewer();
   void openParameters();
   void openGlossary();
-  void openCoordConversion();
   void openAbout();
 
  protected:
@@ -83,13 +78,14 @@ class MAINMENU : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void registerShellCommands();
   void connectMenu();
   AppState& mState;
+  CommandRegistry mCommands;
   QMdiArea* mMdiArea;
   MainMenuBar* mMenu;
   QLabel* mPanels[4] = {};
   QPixmap mBackground;
-  QPointer<frmCord> mCoordWindow;
   std::unique_ptr<ProgramRegShell> mRegShell;
   bool mLoggedIn = false;
   bool mExited = false;

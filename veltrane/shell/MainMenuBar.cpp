@@ -1,5 +1,7 @@
 #include "veltrane/shell/MainMenuBar.h"
 
+#include "common/gui/ui/CommandRegistry.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -82,15 +84,6 @@ const Entry kMenu[] = {
 
 }  // namespace
 
-const QStringList& MainMenuBar::availableItems() {
-  static const QStringList items{
-      QStringLiteral("MENU_RCITEM(3)"), QStringLiteral("Licence_Query"), QStringLiteral("MENU_RCITEM(14)"),
-      QStringLiteral("Coor_Tans"),      QStringLiteral("SET_PARM"),      QStringLiteral("dic"),
-      QStringLiteral("WINP"),           QStringLiteral("DB_Check"),      QStringLiteral("LOG"),
-      QStringLiteral("MENU_HPITEM(0)"), QStringLiteral("MENU_About(2)")};
-  return items;
-}
-
 MainMenuBar::MainMenuBar(QMenuBar* bar) {
   QMenu* menus[2] = {nullptr, nullptr};  // the open menu at depth 0 and the open submenu at depth 1
   for (const Entry& entry : kMenu) {
@@ -114,8 +107,18 @@ MainMenuBar::MainMenuBar(QMenuBar* bar) {
     QAction* action = static_cast<QMenu*>(owner)->addAction(caption);
     action->setObjectName(name);
     if (*entry.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
-    action->setEnabled(availableItems().contains(name));
-    if (entry.depth == 2 && action->isEnabled()) menus[1]->menuAction()->setEnabled(true);
+    action->setEnabled(false);
     mItems.insert(name, action);
+    if (entry.depth == 2) mSubmenuOf.insert(name, menus[1]->menuAction());
+  }
+}
+
+void MainMenuBar::enableItems(const CommandRegistry& commands) {
+  for (auto it = mItems.constBegin(); it != mItems.constEnd(); ++it) {
+    if (it.value()->menu()) continue;
+    const bool enabled = commands.isEnabled(it.key());
+    it.value()->setEnabled(enabled);
+    if (enabled)
+      if (QAction* submenu = mSubmenuOf.value(it.key())) submenu->setEnabled(true);
   }
 }

@@ -1,9 +1,9 @@
 #include "veltrane/shell/PARM.h"
 
-#include "common/runtime/VbNumbers.h"
-#include "common/ui/MessageService.h"
-#include "veltrane/shell/AppState.h"
-#include "veltrane/shell/HelpWindow.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/HelpWindow.h"
+#include "veltrane/session/AppState.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

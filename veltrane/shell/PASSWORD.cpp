@@ -1,8 +1,8 @@
 #include "veltrane/shell/PASSWORD.h"
 
-#include "common/ui/MessageService.h"
+#include "common/core/ui/MessageService.h"
+#include "veltrane/session/AppState.h"
 #include "veltrane/shell/AdminPassword.h"
-#include "veltrane/shell/AppState.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "veltrane/shell/PaintGradient.h"
 
-#include "common/runtime/VbNumbers.h"
+#include "common/core/runtime/VbNumbers.h"
 
 #include <QPainter>
 #include <algorithm>

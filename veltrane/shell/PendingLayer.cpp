@@ -1,7 +1,7 @@
 #include "veltrane/shell/PendingLayer.h"
 
-#include "common/db/Connection.h"
-#include "common/helpers/FieldHelpers.h"
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/FieldHelpers.h"
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/MapLibrary.h"
 #include "veltrane/coords/MapLayers.h"

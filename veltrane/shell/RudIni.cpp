@@ -1,7 +1,7 @@
 #include "veltrane/shell/RudIni.h"
 
-#include "common/helpers/TextHelpers.h"
-#include "common/runtime/ProgramFolder.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/ProgramFolder.h"
 
 namespace {
 const QString kSection = QStringLiteral("[采矿权]");

@@ -14,7 +14,7 @@
 // value all text after it. A key given twice takes its last value; ISODBC is true unless given and
 // not "YES" in any case.
 
-#include "common/text/TextFile.h"
+#include "common/core/text/TextFile.h"
 
 #include <QString>
 

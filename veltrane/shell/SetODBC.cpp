@@ -1,14 +1,14 @@
 #include "veltrane/shell/SetODBC.h"
 
-#include "common/db/OdbcCatalog.h"
-#include "common/runtime/ProgramFolder.h"
-#include "common/ui/DropDown.h"
-#include "common/ui/MessageService.h"
+#include "common/core/db/OdbcCatalog.h"
+#include "common/core/runtime/ProgramFolder.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/DropDown.h"
 #include "mapengine/MapLibrary.h"
-#include "veltrane/shell/AppState.h"
+#include "veltrane/session/AppState.h"
 #include "veltrane/shell/ConnectionPaths.h"
 #include "veltrane/shell/DsnAttributes.h"
-#include "veltrane/shell/HelpWindow.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "veltrane/shell/ShellPictures.h"
 
-#include "common/runtime/ProgramFolder.h"
+#include "common/core/runtime/ProgramFolder.h"
 
 QPixmap shellPicture(const QString& fileName) {
   return QPixmap(ProgramFolder::filePath(QStringLiteral("pictures/") + fileName));

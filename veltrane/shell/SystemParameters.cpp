@@ -1,7 +1,7 @@
 #include "veltrane/shell/SystemParameters.h"
 
-#include "common/helpers/FieldHelpers.h"
-#include "veltrane/shell/AppState.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "veltrane/session/AppState.h"
 
 namespace {
 

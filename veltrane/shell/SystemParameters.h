@@ -2,8 +2,8 @@
 // The system parameters of the single row of 参数表, the structure version, the resource-tax move of
 // old transfer rows, and the code caches built after the login.
 
-#include "common/db/Connection.h"
-#include "common/helpers/Glossary.h"
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/Glossary.h"
 
 #include <QString>
 #include <vector>

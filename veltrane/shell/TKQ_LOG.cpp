@@ -1,10 +1,10 @@
 #include "veltrane/shell/TKQ_LOG.h"
 
-#include "common/helpers/OperationLog.h"
-#include "common/ui/MessageService.h"
-#include "common/ui/Twips.h"
-#include "veltrane/shell/AppState.h"
-#include "veltrane/shell/HelpWindow.h"
+#include "common/core/helpers/OperationLog.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/Twips.h"
+#include "veltrane/session/AppState.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>

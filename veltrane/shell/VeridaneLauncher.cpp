@@ -1,9 +1,9 @@
 #include "veltrane/shell/VeridaneLauncher.h"
 
-#include "common/helpers/FileHelpers.h"
-#include "common/runtime/ProgramFolder.h"
-#include "common/ui/MessageService.h"
-#include "veltrane/shell/AppState.h"
+#include "common/core/helpers/FileHelpers.h"
+#include "common/core/runtime/ProgramFolder.h"
+#include "common/core/ui/MessageService.h"
+#include "veltrane/session/AppState.h"
 #include "veltrane/shell/VeridaneHandOver.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "veltrane/shell/wkFin.h"
 
-#include "common/ui/Twips.h"
-#include "veltrane/shell/AppState.h"
+#include "common/gui/ui/Twips.h"
+#include "veltrane/session/AppState.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

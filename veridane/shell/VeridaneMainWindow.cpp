@@ -1,4 +1,4 @@
-#include "VeridaneMainWindow.h"
+#include "veridane/shell/VeridaneMainWindow.h"
 
 VeridaneMainWindow::VeridaneMainWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("Veridane"));

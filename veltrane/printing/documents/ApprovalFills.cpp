@@ -1,7 +1,7 @@
-#include "ApprovalFills.h"
+#include "veltrane/printing/documents/ApprovalFills.h"
 
-#include "common/helpers/FieldHelpers.h"
-#include "common/runtime/VbFormat.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/runtime/VbFormat.h"
 #include "veltrane/printing/documents/ChineseNumerals.h"
 #include "veltrane/printing/documents/DocumentCase.h"
 #include "veltrane/printing/documents/LicenceFill.h"

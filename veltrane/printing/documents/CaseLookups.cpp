@@ -1,9 +1,9 @@
-#include "CaseLookups.h"
+#include "veltrane/printing/documents/CaseLookups.h"
 
-#include "common/db/Connection.h"
-#include "common/helpers/FieldHelpers.h"
-#include "common/helpers/TextHelpers.h"
-#include "common/runtime/VbNumbers.h"
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbNumbers.h"
 #include "veltrane/printing/documents/DocumentCase.h"
 
 namespace documents {

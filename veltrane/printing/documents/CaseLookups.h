@@ -3,7 +3,7 @@
 // code tables (economic types in 综合词表, minerals in 矿产代码词表). Every value is bound; a table
 // name reaches SQL only after it was found among the case tables.
 
-#include "common/db/Record.h"
+#include "common/core/db/Record.h"
 
 #include <QString>
 #include <optional>

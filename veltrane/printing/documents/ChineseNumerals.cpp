@@ -1,4 +1,4 @@
-#include "ChineseNumerals.h"
+#include "veltrane/printing/documents/ChineseNumerals.h"
 
 namespace documents {
 

@@ -1,7 +1,7 @@
-#include "CoordListFill.h"
+#include "veltrane/printing/documents/CoordListFill.h"
 
-#include "common/helpers/FieldHelpers.h"
-#include "common/helpers/TextHelpers.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
 #include "veltrane/printing/ReportEngine.h"
 #include "veltrane/printing/documents/CoordRows.h"
 #include "veltrane/printing/documents/DocumentCase.h"

@@ -1,7 +1,7 @@
-#include "CoordRows.h"
+#include "veltrane/printing/documents/CoordRows.h"
 
-#include "common/helpers/TextHelpers.h"
-#include "common/runtime/VbNumbers.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbNumbers.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // "point number,x,y" (geographic points written in degrees, minutes and seconds), the column
 // heading that fits the points, and the block's elevation line.
 
-#include "common/coords/AreaCoord.h"
+#include "common/core/coords/AreaCoord.h"
 
 #include <QString>
 

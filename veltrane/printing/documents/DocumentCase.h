@@ -3,9 +3,9 @@
 // licence being transferred, the print texts of the case screen), the texts of a letter or notice,
 // and the connections, printer and engine it prints with.
 
+#include "forms/frame/RegState.h"
 #include "veltrane/printing/ReportContext.h"
 #include "veltrane/printing/ReportOutput.h"
-#include "veltrane/registration/frame/RegState.h"
 
 #include <QString>
 

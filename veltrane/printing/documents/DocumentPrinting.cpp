@@ -1,7 +1,7 @@
-#include "DocumentPrinting.h"
+#include "veltrane/printing/documents/DocumentPrinting.h"
 
-#include "common/printing/ProgramPrinter.h"
-#include "common/ui/MessageService.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/printing/ProgramPrinter.h"
 #include "veltrane/printing/ReportEngine.h"
 #include "veltrane/printing/documents/ApprovalFills.h"
 #include "veltrane/printing/documents/CoordListFill.h"

@@ -1,8 +1,8 @@
-#include "LetterFills.h"
+#include "veltrane/printing/documents/LetterFills.h"
 
-#include "common/helpers/FieldHelpers.h"
-#include "common/runtime/VbDates.h"
-#include "common/runtime/VbFormat.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/runtime/VbDates.h"
+#include "common/core/runtime/VbFormat.h"
 #include "veltrane/printing/documents/ChineseNumerals.h"
 
 namespace documents {

@@ -1,7 +1,7 @@
-#include "LicenceCopyFill.h"
+#include "veltrane/printing/documents/LicenceCopyFill.h"
 
-#include "common/helpers/FieldHelpers.h"
-#include "common/helpers/TextHelpers.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
 #include "veltrane/printing/ReportEngine.h"
 #include "veltrane/printing/documents/LicenceCopyList.h"
 #include "veltrane/printing/documents/LicenceFill.h"

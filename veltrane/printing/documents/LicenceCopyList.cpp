@@ -1,4 +1,4 @@
-#include "LicenceCopyList.h"
+#include "veltrane/printing/documents/LicenceCopyList.h"
 
 #include "veltrane/printing/TextFitting.h"
 #include "veltrane/printing/documents/CoordRows.h"

@@ -8,7 +8,7 @@
 // point rows, an elevation line (only when the area has several blocks) and an empty row; a block
 // never starts with its label alone at the foot of a column.
 
-#include "common/coords/AreaCoord.h"
+#include "common/core/coords/AreaCoord.h"
 
 #include <QString>
 #include <QStringList>

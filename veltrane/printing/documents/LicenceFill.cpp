@@ -1,9 +1,9 @@
-#include "LicenceFill.h"
+#include "veltrane/printing/documents/LicenceFill.h"
 
-#include "common/helpers/FieldHelpers.h"
-#include "common/helpers/TextHelpers.h"
-#include "common/runtime/VbFormat.h"
-#include "common/runtime/VbNumbers.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbFormat.h"
+#include "common/core/runtime/VbNumbers.h"
 #include "veltrane/printing/documents/ChineseNumerals.h"
 #include "veltrane/printing/documents/DocumentCase.h"
 

@@ -1,7 +1,7 @@
-#include "AbitTable.h"
+#include "veltrane/registration/finder/AbitTable.h"
 
-#include "common/runtime/ProgramFolder.h"
-#include "common/text/Gbk.h"
+#include "common/core/runtime/ProgramFolder.h"
+#include "common/core/text/Gbk.h"
 
 #include <QFile>
 

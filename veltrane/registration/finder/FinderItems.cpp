@@ -1,7 +1,7 @@
-#include "FinderItems.h"
+#include "veltrane/registration/finder/FinderItems.h"
 
-#include "common/helpers/TextHelpers.h"
-#include "veltrane/registration/frame/AppList.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "forms/frame/AppList.h"
 
 void FinderItems::load(const QStringList& listTexts, const abit::AbitTable& table) {
   mItems.clear();

@@ -1,6 +1,6 @@
-#include "TABLE_ADD.h"
+#include "veltrane/registration/finder/TABLE_ADD.h"
 
-#include "common/ui/Twips.h"
+#include "common/gui/ui/Twips.h"
 
 #include <QApplication>
 #include <QLineEdit>

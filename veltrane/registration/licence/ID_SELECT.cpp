@@ -1,9 +1,9 @@
-#include "ID_SELECT.h"
+#include "veltrane/registration/licence/ID_SELECT.h"
 
-#include "common/db/Connection.h"
-#include "common/helpers/TextHelpers.h"
-#include "common/ui/MessageService.h"
-#include "common/ui/Twips.h"
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/Twips.h"
 #include "veltrane/registration/licence/LicenceLookup.h"
 #include "veltrane/registration/licence/LicenceNo.h"
 

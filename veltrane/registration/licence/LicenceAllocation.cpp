@@ -1,8 +1,8 @@
-#include "LicenceAllocation.h"
+#include "veltrane/registration/licence/LicenceAllocation.h"
 
-#include "common/helpers/FieldHelpers.h"
-#include "common/runtime/VbFormat.h"
-#include "common/runtime/VbNumbers.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/runtime/VbFormat.h"
+#include "common/core/runtime/VbNumbers.h"
 #include "veltrane/registration/licence/LicenceNo.h"
 
 namespace licenceno {

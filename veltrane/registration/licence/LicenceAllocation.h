@@ -3,7 +3,7 @@
 // the in-use test, the list of free serials and the check of an accepted number. Every value reaches
 // the database as a bound parameter. Nothing here writes to the database.
 
-#include "common/db/Connection.h"
+#include "common/core/db/Connection.h"
 
 #include <QList>
 #include <QSet>

@@ -1,7 +1,7 @@
-#include "LicenceLookup.h"
+#include "veltrane/registration/licence/LicenceLookup.h"
 
-#include "common/helpers/FieldHelpers.h"
-#include "common/helpers/TextHelpers.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
 
 namespace licenceno {
 

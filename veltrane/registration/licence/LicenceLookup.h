@@ -2,7 +2,7 @@
 // Finding registered and archived licences by number: the look-ups of the licence query XKZ_Query and
 // the licence picker ID_SELECT, without their windows. Numbers are bound as parameters.
 
-#include "common/db/Connection.h"
+#include "common/core/db/Connection.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "LicenceNo.h"
+#include "veltrane/registration/licence/LicenceNo.h"
 
-#include "common/helpers/TextHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
 
 namespace licenceno {
 

@@ -1,6 +1,6 @@
-#include "LicenceQueryWindow.h"
+#include "veltrane/registration/licence/LicenceQueryWindow.h"
 
-#include "veltrane/registration/frame/RegShell.h"
+#include "forms/frame/RegShell.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/XKZ_Query.h"
 #include "veltrane/registration/register/OpenRegister.h"

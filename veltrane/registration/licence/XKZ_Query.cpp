@@ -1,8 +1,8 @@
-#include "XKZ_Query.h"
+#include "veltrane/registration/licence/XKZ_Query.h"
 
-#include "common/db/Connection.h"
-#include "common/helpers/TextHelpers.h"
-#include "common/ui/MessageService.h"
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/ui/MessageService.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/LicenceLookup.h"
 #include "veltrane/registration/licence/LicenceNo.h"

@@ -1,10 +1,10 @@
-#include "xkz_no.h"
+#include "veltrane/registration/licence/xkz_no.h"
 
-#include "common/db/Connection.h"
-#include "common/helpers/TextHelpers.h"
-#include "common/ui/DropDown.h"
-#include "common/ui/MessageService.h"
-#include "common/ui/Twips.h"
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/Twips.h"
+#include "common/gui/ui/DropDown.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceNo.h"
 

@@ -1,10 +1,10 @@
-#include "ApplicationChecks.h"
+#include "veltrane/registration/newreg/ApplicationChecks.h"
 
-#include "common/helpers/Period.h"
-#include "common/helpers/TextHelpers.h"
-#include "common/runtime/VbDates.h"
-#include "common/runtime/VbFormat.h"
-#include "common/runtime/VbNumbers.h"
+#include "common/core/helpers/Period.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbDates.h"
+#include "common/core/runtime/VbFormat.h"
+#include "common/core/runtime/VbNumbers.h"
 #include "veltrane/registration/newreg/RecordRules.h"
 
 namespace appchecks {

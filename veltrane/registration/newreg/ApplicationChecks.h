@@ -5,8 +5,8 @@
 // rules of the review page's acceptance date, issue date and validity boxes. Each check answers with
 // the message to show and the box to put the focus in; the screen shows and focuses.
 
-#include "common/db/Connection.h"
-#include "common/ui/MessageService.h"
+#include "common/core/db/Connection.h"
+#include "common/core/ui/MessageService.h"
 #include "veltrane/registration/newreg/RegisterBoxes.h"
 
 #include <QDateTime>

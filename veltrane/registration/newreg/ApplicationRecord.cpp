@@ -1,13 +1,13 @@
-#include "ApplicationRecord.h"
+#include "veltrane/registration/newreg/ApplicationRecord.h"
 
-#include "common/db/Schema.h"
-#include "common/helpers/FieldHelpers.h"
-#include "common/helpers/TextHelpers.h"
-#include "veltrane/registration/frame/BoxAccess.h"
-#include "veltrane/registration/frame/CoordGrid.h"
+#include "common/core/db/Schema.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "forms/coords/CoordExtentGauss.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/CoordGrid.h"
 #include "veltrane/registration/newreg/RecordRules.h"
 #include "veltrane/registration/newreg/RowLimits.h"
-#include "veltrane/shell/CoordExtentGauss.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -9,9 +9,9 @@
 // The boxes captioned "审核：" (SPdata(1)) and "复核：" (SPdata(2)) cross over: SPdata(1) holds 复核 and
 // SPdata(2) holds 审核, in writing and in showing alike.
 
-#include "common/db/Record.h"
-#include "common/helpers/Glossary.h"
-#include "veltrane/registration/frame/RecordBinder.h"
+#include "common/core/db/Record.h"
+#include "common/core/helpers/Glossary.h"
+#include "forms/frame/RecordBinder.h"
 #include "veltrane/registration/newreg/RegisterBoxes.h"
 
 #include <QString>

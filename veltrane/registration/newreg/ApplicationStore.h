@@ -4,8 +4,8 @@
 // A new application is numbered inside the transaction that inserts it (highest 申请序号 + 1, tried
 // again when another clerk took the number first).
 
-#include "common/db/Connection.h"
-#include "common/ui/MessageService.h"
+#include "common/core/db/Connection.h"
+#include "common/core/ui/MessageService.h"
 #include "veltrane/registration/newreg/ApplicationRecord.h"
 
 #include <QString>

@@ -41,8 +41,10 @@ struct CompletionRun {
 /// The text of the question asked before a case completed before is completed again.
 QString completedBeforeQuestion();
 
-/// Steps 3 to 12 of the completion of the case in the boxes (the caller has run the grid's check,
-/// Check01 and Check02). licenceNo is the number in the licence box; mineName the mine name box.
+/// Completes the case in the boxes once the grid's check, Check01 and Check02 have passed: the licence
+/// number's type, the clerk's confirmations, the store of a case never saved, the registration of the
+/// right, its figure on the map and the log line. licenceNo is the number in the licence box;
+/// mineName the mine name box.
 /// On Completed the record's project type holds the new value; otherwise it is unchanged.
 CompletionOutcome completeNewRegistration(CompletionRun& run, ApplicationRecord& record, qint32 serial,
                                           const QString& licenceNo, const QString& mineName);

@@ -1,4 +1,4 @@
-#include "ProjectType.h"
+#include "veltrane/registration/newreg/ProjectType.h"
 
 #include "veltrane/registration/licence/LicenceNo.h"
 

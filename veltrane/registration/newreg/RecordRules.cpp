@@ -1,8 +1,8 @@
-#include "RecordRules.h"
+#include "veltrane/registration/newreg/RecordRules.h"
 
-#include "common/helpers/TextHelpers.h"
-#include "common/runtime/VbDates.h"
-#include "common/runtime/VbNumbers.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbDates.h"
+#include "common/core/runtime/VbNumbers.h"
 
 namespace recordrules {
 

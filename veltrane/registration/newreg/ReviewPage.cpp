@@ -1,10 +1,10 @@
-#include "ReviewPage.h"
+#include "veltrane/registration/newreg/ReviewPage.h"
 
-#include "common/helpers/CoordTokens.h"
-#include "common/helpers/FieldHelpers.h"
-#include "common/helpers/UseFee.h"
-#include "common/runtime/VbFormat.h"
-#include "common/runtime/VbNumbers.h"
+#include "common/core/helpers/CoordTokens.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/UseFee.h"
+#include "common/core/runtime/VbFormat.h"
+#include "common/core/runtime/VbNumbers.h"
 #include "veltrane/coords/AreaComputation.h"
 
 namespace reviewpage {

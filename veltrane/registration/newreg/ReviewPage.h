@@ -2,7 +2,7 @@
 // Values the review and coordinate pages compute from the boxes: the print texts handed to the print
 // dialog and the licence-number dialog, and the area, use fee and depth range of "计 算".
 
-#include "veltrane/registration/frame/RegState.h"
+#include "forms/frame/RegState.h"
 #include "veltrane/registration/newreg/RegisterBoxes.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
-#include "RowLimits.h"
+#include "veltrane/registration/newreg/RowLimits.h"
 
-#include "common/db/Schema.h"
+#include "common/core/db/Schema.h"
 
 #include <cmath>
 #include <limits>

@@ -4,13 +4,13 @@
 // a text longer than its declared size (in characters), a number outside the range of a 16-bit or
 // 32-bit integer column or of a single-precision column.
 
-#include "common/db/Connection.h"
-#include "common/db/Record.h"
+#include "common/core/db/Connection.h"
+#include "common/core/db/Record.h"
 
 #include <QString>
 #include <QStringList>
 
-#include "common/helpers/SerialNumbers.h"
+#include "common/core/helpers/SerialNumbers.h"
 
 /// The columns of the row (in row order) whose values the table's declared columns cannot hold.
 /// Columns the schema does not declare are not checked.

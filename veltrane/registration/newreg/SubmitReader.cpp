@@ -1,16 +1,16 @@
-#include "SubmitReader.h"
+#include "veltrane/registration/newreg/SubmitReader.h"
 
-#include "common/helpers/FieldHelpers.h"
-#include "common/helpers/SubmitFile.h"
-#include "common/helpers/TextHelpers.h"
-#include "common/helpers/UseFee.h"
-#include "common/runtime/VbNumbers.h"
-#include "common/text/TextFile.h"
-#include "common/ui/MessageService.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/SubmitFile.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/helpers/UseFee.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
+#include "forms/coords/CoordExtentGauss.h"
 #include "veltrane/coords/AreaComputation.h"
 #include "veltrane/registration/newreg/ApplicationChecks.h"
 #include "veltrane/registration/newreg/RowLimits.h"
-#include "veltrane/shell/CoordExtentGauss.h"
 
 #include <array>
 

@@ -6,8 +6,8 @@
 // at all. Besides the combined key "开户银行及帐号" the reader takes the two lines "开户银行=" and
 // "帐号=" that the system's own submission writer puts out, and joins them.
 
-#include "common/db/Connection.h"
-#include "common/db/Record.h"
+#include "common/core/db/Connection.h"
+#include "common/core/db/Record.h"
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Withdrawal.h"
+#include "veltrane/registration/newreg/Withdrawal.h"
 
 WithdrawOutcome withdrawApplication(db::Connection& connection, qint32 sqxh, const QString& priceLicence) {
   WithdrawOutcome out;

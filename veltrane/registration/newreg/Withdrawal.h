@@ -3,7 +3,7 @@
 // row, and on request the price rows of its licence, are deleted in one transaction. Only a
 // withdrawal that removed the row is logged.
 
-#include "common/db/Connection.h"
+#include "common/core/db/Connection.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "OpenRegister.h"
+#include "veltrane/registration/register/OpenRegister.h"
 
-#include "veltrane/registration/frame/RegShell.h"
+#include "common/gui/ui/WindowHelpers.h"
+#include "forms/frame/RegShell.h"
 #include "veltrane/registration/register/Register.h"
-#include "veltrane/shell/WindowHelpers.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -6,7 +6,7 @@
 //
 // Open it with showRegister() (OpenRegister.h).
 
-#include "veltrane/registration/frame/RegScreen.h"
+#include "forms/frame/RegScreen.h"
 #include "veltrane/registration/newreg/RegisterBoxes.h"
 #include "veltrane/registration/register/RegisterPages.h"
 

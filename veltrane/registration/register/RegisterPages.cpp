@@ -1,14 +1,14 @@
-#include "RegisterPages.h"
+#include "veltrane/registration/register/RegisterPages.h"
 
-#include "common/db/Connection.h"
-#include "veltrane/registration/frame/BoxAccess.h"
-#include "veltrane/registration/frame/CoordGrid.h"
-#include "veltrane/registration/frame/EnterAsTab.h"
-#include "veltrane/registration/frame/PageBuilder.h"
-#include "veltrane/registration/frame/RegShell.h"
-#include "veltrane/registration/widgets/CodedCombo.h"
-#include "veltrane/registration/widgets/DistrictPicker.h"
-#include "veltrane/registration/widgets/MineralEntry.h"
+#include "common/core/db/Connection.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/CoordGrid.h"
+#include "forms/frame/EnterAsTab.h"
+#include "forms/frame/PageBuilder.h"
+#include "forms/frame/RegShell.h"
+#include "forms/pickers/CodedCombo.h"
+#include "forms/pickers/DistrictPicker.h"
+#include "forms/pickers/MineralEntry.h"
 
 #include <QComboBox>
 #include <QGroupBox>

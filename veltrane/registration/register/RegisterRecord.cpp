@@ -1,14 +1,15 @@
-#include "RegisterRecord.h"
+#include "veltrane/registration/register/RegisterRecord.h"
 
-#include "common/db/Connection.h"
-#include "common/helpers/OperationLog.h"
-#include "common/helpers/TextHelpers.h"
-#include "common/runtime/VbDates.h"
-#include "common/ui/MessageService.h"
-#include "veltrane/registration/frame/BoxAccess.h"
-#include "veltrane/registration/frame/CoordGrid.h"
-#include "veltrane/registration/frame/LeaveCheck.h"
-#include "veltrane/registration/frame/RegShell.h"
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/OperationLog.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbDates.h"
+#include "common/core/ui/MessageService.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/CoordGrid.h"
+#include "forms/frame/LeaveCheck.h"
+#include "forms/frame/RegShell.h"
+#include "forms/pickers/MineralEntry.h"
 #include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/newreg/Completion.h"
@@ -17,7 +18,6 @@
 #include "veltrane/registration/newreg/SubmitReader.h"
 #include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/register/RegisterPages.h"
-#include "veltrane/registration/widgets/MineralEntry.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -7,7 +7,7 @@
 // themselves live in the case logic of newreg/; this class puts them on the screen's boxes, selects
 // the tab and the box of a failed check and shows the messages.
 
-#include "common/db/Record.h"
+#include "common/core/db/Record.h"
 #include "veltrane/registration/newreg/ApplicationChecks.h"
 #include "veltrane/registration/newreg/ApplicationRecord.h"
 

@@ -1,0 +1,162 @@
+#include "common/core/coords/grid/GridText.h"
+
+#include "common/core/helpers/CoordTokens.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/MessageService.h"
+
+#include <QStringList>
+
+namespace coords::grid {
+
+namespace {
+
+constexpr int kMaxLines = kMaxDataRows;
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString leftTrimBlanks(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && text[i] == u' ') ++i;
+  return text.mid(i);
+}
+
+bool commaLeft(const QString& text, int position) {
+  return position >= 1 && position <= text.size() && text.indexOf(u',', position - 1) >= 0;
+}
+
+// Reads the stored string into line text; nullopt when the string is rejected. lineCount counts the
+// closed lines; above kMaxLines the reading stops.
+std::optional<QString> readLines(const QString& text, int& lineCount) {
+  CoordTokenReader reader(text);
+  reader.next();  // the declared block count is not used
+  QString lines;
+  while (commaLeft(text, reader.position())) {
+    const std::optional<QString> countToken = reader.next();
+    const int n = int(vb::roundHalfEven(vb::val(TrimBlanks(*countToken))));
+    if (n == 0) return std::nullopt;
+    if (n > kMaxLines) {
+      lineCount = n;  // more lines than the grid can count
+      return QString();
+    }
+    for (int i = 0; i < n; ++i) {
+      for (int k = 0; k < 3; ++k) {
+        const std::optional<QString> token = reader.next();
+        if (!token) return std::nullopt;
+        lines += leftTrimBlanks(*token) + u',';
+      }
+      lines += kCrLf;
+      if (++lineCount > kMaxLines) return QString();
+    }
+    lines += QStringLiteral("*,");
+    for (int k = 0; k < 3; ++k) {
+      const std::optional<QString> token = reader.next();
+      if (!token) return std::nullopt;
+      lines += leftTrimBlanks(*token) + u',';
+    }
+    const int before = reader.position();
+    const std::optional<QString> nature = reader.next();
+    lines += TrimBlanks(nature ? *nature : (before >= 1 ? text.mid(before - 1) : QString())) + kCrLf;
+    ++lineCount;
+    if (!nature) break;
+  }
+  return lines;
+}
+
+// The pieces of one line, without its CR, cut at each ",".
+QStringList piecesOf(QString line) {
+  line.remove(u'\r');
+  return line.split(u',');
+}
+
+QString padToBytes(const QString& text, int bytes) {
+  return text + QString(qMax(0, bytes - AnsiByteLen(text)), u' ');
+}
+
+}  // namespace
+
+QString Get_XY_Area(const QString& stored, QWidget* parent) {
+  const QString text = RemoveCrLf(stored);
+  if (!text.contains(u',')) return {};
+  int lineCount = 0;
+  const std::optional<QString> lines = readLines(text, lineCount);
+  if (lineCount > kMaxLines) {
+    ui::MessageService::instance().show(parent, {QStringLiteral("坐标错误: 6\n\r溢出"), QString(), ui::MsgIcon::None,
+                                                 ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
+    return {};
+  }
+  if (!lines) return {};
+  return QString::number(lineCount) + kCrLf + *lines;
+}
+
+std::optional<int> Fill_Grid(const QString& lineText, GridRows& rows) {
+  qsizetype lf = lineText.indexOf(u'\n');
+  if (lf < 0) return std::nullopt;
+  rows.clear();
+  rows.setDataRows(qBound(0, int(vb::roundHalfEven(vb::val(lineText.left(lf)))), kMaxDataRows));
+  for (int row = 1; row <= rows.dataRows(); ++row) {
+    const qsizetype start = lf + 1;
+    lf = lineText.indexOf(u'\n', start);
+    if (lf < 0) break;
+    const QString line = lineText.mid(start, lf - start);
+    if (TrimBlanks(QString(line).remove(u'\r')).isEmpty()) break;
+    const QStringList pieces = piecesOf(line);
+    rows.setCell(row, ColPointNo, TrimBlanks(pieces[0]));
+    if (!rows.isBlockEnd(row)) {
+      if (pieces.size() < 3) break;
+      rows.setCell(row, ColX, TrimBlanks(pieces[1]));
+      rows.setCell(row, ColY, TrimBlanks(pieces[2]));
+      continue;
+    }
+    rows.setCell(row, ColX, TrimBlanks(pieces.value(1)));
+    rows.setCell(row, ColY, TrimBlanks(pieces.value(2)));
+    rows.setCell(row, ColLabel, TrimBlanks(pieces.value(3)));
+    rows.setCell(row, ColNature, TrimBlanks(pieces.mid(4).join(u',')));
+  }
+  const bool geographic = vb::val(rows.cell(1, ColX)) < 1000 && vb::val(rows.cell(1, ColY)) < 1000;
+  return geographic ? kGeographicType : kPlaneType;
+}
+
+QString Build_ZB_String(GridRows& rows) {
+  if (rows.dataRows() == 0) return {};
+  QString blocks;
+  QString points;
+  int pointCount = 0;
+  int blockCount = 0;
+  for (int row = 1; row <= rows.dataRows(); ++row) {
+    if (!rows.isBlockEnd(row)) {
+      for (int column = ColPointNo; column <= ColY; ++column) points += TrimBlanks(rows.cell(row, column)) + u',';
+      ++pointCount;
+      continue;
+    }
+    rows.fillEmptyNature(row);
+    blocks += QString::number(pointCount) + u',' + points;
+    blocks += TrimBlanks(rows.cell(row, ColX)) + u',' + TrimBlanks(rows.cell(row, ColY)) + u',';
+    blocks += TrimBlanks(rows.cell(row, ColLabel)).replace(u',', u'，') + u',';
+    blocks += TrimBlanks(rows.cell(row, ColNature)) + u',';
+    ++blockCount;
+    points.clear();
+    pointCount = 0;
+  }
+  if (!rows.isBlockEnd(rows.dataRows())) {
+    blocks += QString::number(pointCount) + u',' + points + QStringLiteral(",,,,");
+    ++blockCount;
+  }
+  return QString::number(blockCount) + u',' + blocks;
+}
+
+QString List_Grid_Text(const GridRows& rows) {
+  QString text = QString::number(rows.dataRows()) + kCrLf;
+  for (int row = 1; row <= rows.dataRows(); ++row) {
+    auto value = [&](int column) { return TrimBlanks(rows.cell(row, column)); };
+    if (rows.isBlockEnd(row)) {
+      QStringList cells;
+      for (int column = kFirstCellColumn; column <= kLastCellColumn; ++column) cells << value(column);
+      text += cells.join(QStringLiteral(", ")) + kCrLf;
+    } else {
+      text += padToBytes(value(ColPointNo), 9) + u',' + padToBytes(value(ColX), 11) + u',' + value(ColY) + kCrLf;
+    }
+  }
+  return text;
+}
+
+}  // namespace coords::grid

@@ -1,0 +1,45 @@
+#pragma once
+// The three conversions between a record's stored area coordinate string (区域坐标, AreaCoord) and the
+// rows of the coordinate grid, and the grid's plain-text listing.
+//
+// The line text is the intermediate form held between setting the grid's string and filling the
+// grid: the number of lines, then one line per data row, every line ended by CR LF:
+//   point line      "<point number>,<x>,<y>,"
+//   block-end line  "*,<起标高>,<止标高>,<矿体标识>,<性质>"
+// An empty line text stands for a string that cannot be read.
+//
+// Cells keep the stored values as they were written (without surrounding blanks), so a string read
+// into the grid and built again without edits comes back with the same values.
+
+#include "common/core/coords/grid/GridRows.h"
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace coords::grid {
+
+/// Stored string to line text. CR and LF are removed first; the declared block count is not used
+/// (blocks are read until the text runs out); a last value without its trailing comma is accepted.
+/// Returns "" for a text without a comma, a block of 0 points or a point or block value missing its
+/// comma. More than 32767 lines show "坐标错误: 6", LF CR, "溢出" and give "".
+QString Get_XY_Area(const QString& stored, QWidget* parent = nullptr);
+
+/// Fills the rows from line text (the rows are replaced). Returns the coordinate type detected from
+/// the first data row (geographic when its x and y both read as numbers below 1000, else plane), or
+/// nullopt when the text holds no line feed, in which case the rows are left untouched.
+std::optional<int> Fill_Grid(const QString& lineText, GridRows& rows);
+
+/// The stored string of the rows: the block count, then per block its point count, its points
+/// (number, x, y as the cells hold them, trimmed) and its four values, every token followed by ",".
+/// A "," in a label is written as "，". An empty 性质 cell is set to "1" first. A last block without
+/// a block-end row is closed with four empty values. "" when there is no data row.
+QString Build_ZB_String(GridRows& rows);
+
+/// A plain-text listing: the number of data rows, then per row the point number padded with blanks
+/// to 9 ANSI bytes, ",", x padded to 11 bytes, ",", y; a block-end row its five cells joined by ", ".
+/// Every line ends with CR LF.
+QString List_Grid_Text(const GridRows& rows);
+
+}  // namespace coords::grid

@@ -1,0 +1,68 @@
+#include "common/core/db/Record.h"
+
+namespace db {
+
+Fields::Fields(QStringList names) : mNames(std::move(names)) {
+  mUpper.reserve(mNames.size());
+  for (const QString& n : mNames) mUpper << n.toUpper();
+}
+
+int Fields::indexOf(const QString& name) const { return int(mUpper.indexOf(name.toUpper())); }
+
+Record::Record(std::shared_ptr<const Fields> fields, std::vector<QVariant> values)
+    : mFields(std::move(fields)), mValues(std::move(values)) {}
+
+const Fields& Record::fields() const {
+  static const Fields empty;
+  return mFields ? *mFields : empty;
+}
+
+QVariant Record::value(int position) const {
+  if (position < 0 || position >= count()) return {};
+  return mValues[size_t(position)];
+}
+
+QVariant Record::value(const QString& name) const { return value(fields().indexOf(name)); }
+
+bool Record::isNull(const QString& name) const {
+  const QVariant v = value(name);
+  return !v.isValid() || v.isNull();
+}
+
+QString Record::text(const QString& name) const {
+  const QVariant v = value(name);
+  if (!v.isValid() || v.isNull()) return {};
+  if (v.typeId() == QMetaType::QDate) return v.toDate().toString("yyyy/MM/dd");
+  if (v.typeId() == QMetaType::QDateTime) {
+    const QDateTime dt = v.toDateTime();
+    return dt.time() == QTime(0, 0) ? dt.date().toString("yyyy/MM/dd") : dt.toString("yyyy/MM/dd hh:mm:ss");
+  }
+  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+    return QString::number(v.toDouble(), 'g', 15);
+  return v.toString();
+}
+
+double Record::number(const QString& name) const {
+  bool ok = false;
+  const double d = value(name).toDouble(&ok);
+  return ok ? d : 0.0;
+}
+
+QDate Record::date(const QString& name) const {
+  const QVariant v = value(name);
+  if (!v.isValid() || v.isNull()) return {};
+  if (v.typeId() == QMetaType::QDate) return v.toDate();
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+  const QString t = v.toString().trimmed().left(10);
+  for (const char* fmt : {"yyyy/MM/dd", "yyyy-MM-dd"}) {
+    const QDate d = QDate::fromString(t, QLatin1String(fmt));
+    if (d.isValid()) return d;
+  }
+  return {};
+}
+
+void Record::setValue(int position, const QVariant& value) {
+  if (position >= 0 && position < count()) mValues[size_t(position)] = value;
+}
+
+}  // namespace db

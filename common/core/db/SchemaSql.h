@@ -1,0 +1,26 @@
+#pragma once
+// SQL generated from the declared schema: table creation for SQLite and PostgreSQL, the Jet
+// functions for PostgreSQL, and the creation of a whole schema on an open connection.
+
+#include "common/core/db/DbError.h"
+#include "common/core/db/Schema.h"
+
+namespace db {
+
+class Connection;
+
+enum class Dialect { SQLite, PostgreSQL };
+
+QString createTableSql(const TableDef& table, Dialect dialect);
+/// CREATE INDEX statements for the table's unique and indexed columns.
+QStringList createIndexSql(const TableDef& table, Dialect dialect);
+
+/// The PostgreSQL definitions of the Jet functions (left and right are PostgreSQL's own).
+QString postgresJetFunctionsSql();
+/// A whole PostgreSQL script: the Jet functions, then every table of the kind.
+QString postgresScript(SchemaKind kind = SchemaKind::Mining);
+
+/// Creates every table of the kind on the connection, in one transaction.
+DbResult createSchema(Connection& connection, SchemaKind kind = SchemaKind::Mining);
+
+}  // namespace db

@@ -1,0 +1,57 @@
+#include "common/core/helpers/Glossary.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbNumbers.h"
+
+#include <cmath>
+
+namespace {
+
+// A numeric code text as a value to bind: an integer when it is whole.
+QVariant codeValue(double code) {
+  if (std::floor(code) == code && std::abs(code) < 9e15) return qlonglong(code);
+  return code;
+}
+
+}  // namespace
+
+QStringList dicComboEntries(db::Connection& connection, int category, bool withCode, db::DbResult* result) {
+  const db::Recordset rows = connection.query(
+      QStringLiteral("select * from 综合词表 where 类别 = ? and 代码 > 0 order by 代码"), {category}, result);
+  QStringList entries;
+  for (const db::Record& row : rows) {
+    const QString name = FieldText(row, QStringLiteral("名称"));
+    entries << (withCode ? TrimBlanks(FieldText(row, QStringLiteral("代码"))) + QStringLiteral(". ") + name
+                         : TrimBlanks(name));
+  }
+  return entries;
+}
+
+QString Get_Dic_Name(db::Connection& connection, int category, int code, db::DbResult* result) {
+  const db::Recordset rows =
+      connection.query(QStringLiteral("select * from 综合词表 where 类别 = ? and 代码 = ?"), {category, code}, result);
+  return rows.isEmpty() ? QString() : TrimBlanks(FieldText(rows.at(0), QStringLiteral("名称")));
+}
+
+int Get_Dic_Code(db::Connection& connection, int category, const QString& name, db::DbResult* result) {
+  const db::Recordset rows =
+      connection.query(QStringLiteral("select * from 综合词表 where 类别 = ? and 名称 = ?"), {category, name}, result);
+  if (rows.isEmpty()) return 0;
+  return vb::cLng(rows.at(0).number(QStringLiteral("代码"))).value_or(0);
+}
+
+QString GetMineralName(const std::vector<MineralCode>& cache, const QString& mineralCode) {
+  const double code = vb::val(mineralCode);
+  for (const MineralCode& entry : cache)
+    if (entry.code == code) return TrimBlanks(entry.name);
+  return QStringLiteral("未知");
+}
+
+QString GetDesignScaleUnit(db::Connection& connection, const QString& mineralCode, db::DbResult* result) {
+  const std::optional<double> code = vb::cDbl(mineralCode);
+  if (!code) return {};
+  const db::Recordset rows =
+      connection.query(QStringLiteral("select * from 矿产代码词表 where 矿产代码 = ?"), {codeValue(*code)}, result);
+  return rows.isEmpty() ? QString() : FieldText(rows.at(0), QStringLiteral("设计规模"));
+}

@@ -1,0 +1,90 @@
+#include "common/core/helpers/SerialNumbers.h"
+
+#include "common/core/runtime/VbFormat.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/MessageService.h"
+
+#include <QThread>
+
+namespace {
+
+// The highest serial, 0 for an empty table; nullopt when the query fails.
+std::optional<qint32> maxSerial(db::Connection& connection, const QString& table, db::DbResult& result) {
+  const QString column = serialColumn(table);
+  const QVariant v = connection.scalar(QStringLiteral("select max(%1) from %2").arg(column, table), {}, &result);
+  if (!result) return std::nullopt;
+  if (!v.isValid() || v.isNull()) return 0;
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  const std::optional<qint32> serial = ok ? vb::cLng(d) : std::nullopt;
+  if (!serial) result = db::DbResult::failure(QStringLiteral("%1.%2 不是数值: %3").arg(table, column, v.toString()));
+  return serial;
+}
+
+bool isFileLock(const db::Connection& connection, const db::DbResult& failure) {
+  const int primary = failure.nativeCode & 0xFF;  // SQLITE_BUSY 5, SQLITE_LOCKED 6 (and their extended codes)
+  return connection.isFileDatabase() && (primary == 5 || primary == 6);
+}
+
+// True when the write failed because another writer got there first: the serial is now taken, or
+// the database file was locked by another writer.
+bool lostTheRace(db::Connection& connection, const QString& table, qint32 serial, const db::DbResult& failure) {
+  if (isFileLock(connection, failure)) return true;
+  db::DbResult r;
+  const QVariant taken = connection.scalar(
+      QStringLiteral("select count(*) from %1 where %2 = ?").arg(table, serialColumn(table)), {serial}, &r);
+  return r && taken.toLongLong() > 0;
+}
+
+}  // namespace
+
+QString serialColumn(const QString& table) {
+  if (table == QStringLiteral("项目处罚") || table == QStringLiteral("发文记录")) return QStringLiteral("序号");
+  return QStringLiteral("申请序号");
+}
+
+QString serialFailureText(const db::DbResult& error) {
+  return QStringLiteral("存记录时发现有非法数据。代码: ") + vb::str(error.nativeCode) + QStringLiteral("\n\r") +
+         error.message;
+}
+
+SerialResult GetMaxSerial(db::Connection& connection, const QString& table, QWidget* parent) {
+  db::DbResult r;
+  const std::optional<qint32> serial = maxSerial(connection, table, r);
+  if (!serial) {
+    ui::MessageService::instance().show(parent, {serialFailureText(r), QString(), ui::MsgIcon::None});
+    return {false, 0, r};
+  }
+  return {true, *serial, {}};
+}
+
+SerialResult insertWithNewSerial(db::Connection& connection, const QString& table,
+                                 const std::function<db::DbResult(db::Connection&, qint32)>& writeRow, int attempts) {
+  db::DbResult failure = db::DbResult::failure(QStringLiteral("没有写入"));
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
+    qint32 serial = 0;
+    {
+      db::Transaction transaction(connection);
+      if (!transaction.started()) return {false, 0, transaction.startResult()};
+      const std::optional<qint32> highest = maxSerial(connection, table, failure);
+      if (!highest) return {false, 0, failure};
+      serial = *highest + 1;
+      failure = writeRow(connection, serial);
+      if (failure) failure = transaction.commit();
+      if (failure) return {true, serial, {}};
+    }  // rolled back unless committed
+    if (!lostTheRace(connection, table, serial, failure)) return {false, 0, failure};
+    QThread::msleep(20UL * attempt);  // let the other writer finish
+  }
+  return {false, 0, failure};
+}
+
+SerialResult insertRowWithNewSerial(db::Connection& connection, const QString& table, const QStringList& columns,
+                                    const QVariantList& values, int attempts) {
+  return insertWithNewSerial(
+      connection, table,
+      [&](db::Connection& c, qint32 serial) {
+        return c.insertRow(table, QStringList{serialColumn(table)} + columns, QVariantList{serial} + values);
+      },
+      attempts);
+}

@@ -1,0 +1,67 @@
+#include "common/core/ui/MessageService.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace ui {
+
+namespace {
+
+QString& title() {
+  static QString programTitle;
+  return programTitle;
+}
+
+std::unique_ptr<MessageService>& current() {
+  static std::unique_ptr<MessageService> service = std::make_unique<ConsoleMessageService>();
+  return service;
+}
+
+}  // namespace
+
+void setProgramTitle(const QString& programTitle) {
+  title() = programTitle;
+}
+
+QString programTitle() {
+  return title().isEmpty() ? QCoreApplication::applicationName() : title();
+}
+
+MessageService& MessageService::instance() {
+  return *current();
+}
+
+std::unique_ptr<MessageService> MessageService::install(std::unique_ptr<MessageService> service) {
+  std::unique_ptr<MessageService> previous = std::move(current());
+  current() = service ? std::move(service) : std::make_unique<ConsoleMessageService>();
+  return previous;
+}
+
+MsgAnswer ConsoleMessageService::show(QWidget*, const Message& m) {
+  QTextStream(stderr) << (m.title.isEmpty() ? QString() : m.title + QStringLiteral(": ")) << m.text << Qt::endl;
+  return m.defaultAnswer;
+}
+
+void information(QWidget* parent, const QString& text, const QString& title) {
+  MessageService::instance().show(parent, {text, title, MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok});
+}
+
+void warning(QWidget* parent, const QString& text, const QString& title) {
+  MessageService::instance().show(parent, {text, title, MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
+}
+
+void critical(QWidget* parent, const QString& text, const QString& title) {
+  MessageService::instance().show(parent, {text, title, MsgIcon::Critical, MsgButtons::Ok, MsgAnswer::Ok});
+}
+
+bool askYesNo(QWidget* parent, const QString& text, const QString& title, MsgAnswer defaultAnswer, MsgIcon icon) {
+  return MessageService::instance().show(parent, {text, title, icon, MsgButtons::YesNo, defaultAnswer}) ==
+         MsgAnswer::Yes;
+}
+
+MsgAnswer askYesNoCancel(QWidget* parent, const QString& text, const QString& title, MsgAnswer defaultAnswer) {
+  return MessageService::instance().show(parent,
+                                         {text, title, MsgIcon::Question, MsgButtons::YesNoCancel, defaultAnswer});
+}
+
+}  // namespace ui

@@ -1,0 +1,59 @@
+#pragma once
+// Every message box and question of the programs goes through this service. The programs install the
+// service that shows QMessageBox windows (common/gui/ui/DialogMessageService.h) when they start; tests
+// install a scripted service that records the texts and gives prepared answers. Until one is installed
+// the texts go to the standard error stream and the default answer is taken, so code below the widget
+// layer can report without depending on it.
+
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+namespace ui {
+
+enum class MsgIcon { None, Information, Warning, Critical, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
+
+struct Message {
+  QString text;
+  QString title;
+  MsgIcon icon = MsgIcon::Information;
+  MsgButtons buttons = MsgButtons::Ok;
+  MsgAnswer defaultAnswer = MsgAnswer::Ok;
+};
+
+class MessageService {
+ public:
+  virtual ~MessageService() = default;
+  virtual MsgAnswer show(QWidget* parent, const Message& message) = 0;
+
+  /// The service in use. Never null.
+  static MessageService& instance();
+  /// Replaces the service; nullptr restores the standard-error service. Returns the previous one.
+  static std::unique_ptr<MessageService> install(std::unique_ptr<MessageService> service);
+};
+
+/// Writes the title and text to the standard error stream and answers the message's default.
+class ConsoleMessageService : public MessageService {
+ public:
+  MsgAnswer show(QWidget* parent, const Message& message) override;
+};
+
+/// The program's own title, which a message without a title of its own carries ("Quarvex-Tessary").
+/// Window titles themselves stay as each window gives them.
+void setProgramTitle(const QString& title);
+QString programTitle();
+
+// Shorthands. An empty title means the program's title.
+void information(QWidget* parent, const QString& text, const QString& title = QStringLiteral("提示"));
+void warning(QWidget* parent, const QString& text, const QString& title = QStringLiteral("警告"));
+void critical(QWidget* parent, const QString& text, const QString& title = QStringLiteral("错误"));
+/// True for 是.
+bool askYesNo(QWidget* parent, const QString& text, const QString& title = QStringLiteral("提示"),
+              MsgAnswer defaultAnswer = MsgAnswer::Yes, MsgIcon icon = MsgIcon::Question);
+MsgAnswer askYesNoCancel(QWidget* parent, const QString& text, const QString& title = QStringLiteral("提示"),
+                         MsgAnswer defaultAnswer = MsgAnswer::Yes);
+
+}  // namespace ui

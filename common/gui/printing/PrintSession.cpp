@@ -1,0 +1,48 @@
+#include "common/gui/printing/PrintSession.h"
+
+#include "common/gui/printing/ProgramPrinter.h"
+
+#include <QPrinter>
+
+namespace printing {
+
+PrintSession::PrintSession(ProgramPrinter& printer) : mPrinter(printer), mToFile(!printer.pdfOutput().isEmpty()) {}
+
+PrintSession::~PrintSession() {
+  finish();
+}
+
+QPainter* PrintSession::beginSheet() {
+  if (mInSheet) endSheet();
+  QPrinter& device = mPrinter.device();
+  bool ok = true;
+  if (mToFile && mPainter.isActive())
+    ok = device.newPage();
+  else
+    ok = mPainter.begin(&device);
+  if (!ok) {
+    mError = mToFile ? QStringLiteral("无法写入文件: ") + mPrinter.pdfOutput()
+                     : QStringLiteral("打印机无法开始打印: ") + mPrinter.deviceName();
+    return nullptr;
+  }
+  mInSheet = true;
+  ++mSheets;
+  mPainter.resetTransform();
+  return &mPainter;
+}
+
+bool PrintSession::endSheet() {
+  if (!mInSheet) return !failed();
+  mInSheet = false;
+  if (!mToFile && !mPainter.end()) mError = QStringLiteral("打印作业未能送出: ") + mPrinter.deviceName();
+  return !failed();
+}
+
+bool PrintSession::finish() {
+  endSheet();
+  if (mToFile && mPainter.isActive() && !mPainter.end())
+    mError = QStringLiteral("无法写入文件: ") + mPrinter.pdfOutput();
+  return !failed();
+}
+
+}  // namespace printing

@@ -1,0 +1,162 @@
+#include "forms/frame/PageHost.h"
+
+#include "common/gui/ui/Twips.h"
+
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+int px(double twips) {
+  return ui::twipsToPixels(twips);
+}
+QRect toPixels(const QRectF& r) {
+  return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
+}
+double toTwips(int pixels) {
+  return ui::pixelsToTwips(pixels);
+}
+}  // namespace
+
+PageHost::PageHost(QWidget* owner, const std::vector<RegPageSpec>& tabs, Options options)
+    : QObject(owner), mSpecs(tabs), mOptions(options) {
+  mTabs = new QTabBar(owner);
+  mTabs->setObjectName(QStringLiteral("Tab1"));
+  mTabs->setExpanding(false);
+  mTabs->setDrawBase(true);
+  mViewport = new QWidget(owner);
+  mViewport->setObjectName(QStringLiteral("Pic1"));
+  mViewport->setAutoFillBackground(true);
+  int pages = 0;
+  for (const RegPageSpec& spec : mSpecs) pages = std::max(pages, spec.page + 1);
+  mPages.assign(size_t(pages), nullptr);
+  mPageSizes.assign(size_t(pages), mOptions.defaultSize);
+  for (const RegPageSpec& spec : mSpecs) {
+    const int tab = mTabs->addTab(spec.caption);
+    mTabs->setTabData(tab, spec.key);
+    if (!mPages[size_t(spec.page)]) {
+      auto* page = new QWidget(mViewport);
+      page->setObjectName(QStringLiteral("Pic2(%1)").arg(spec.page));
+      page->setAutoFillBackground(true);
+      page->hide();
+      mPages[size_t(spec.page)] = page;
+      mPageSizes[size_t(spec.page)] = spec.size;
+      page->resize(px(spec.size.width()), px(spec.size.height()));
+    }
+  }
+  mHScroll = new QScrollBar(Qt::Horizontal, owner);
+  mVScroll = new QScrollBar(Qt::Vertical, owner);
+  for (QScrollBar* bar : {mHScroll, mVScroll}) {
+    bar->setSingleStep(80);
+    bar->setPageStep(200);
+    bar->setMinimum(0);
+    bar->hide();
+  }
+  mHScroll->setObjectName(QStringLiteral("HScroll1"));
+  mVScroll->setObjectName(QStringLiteral("VScroll1"));
+  // Change of HScroll1; Change and Scroll of VScroll1 (the page follows the thumb while dragged).
+  mHScroll->setTracking(false);
+  connect(mHScroll, &QScrollBar::valueChanged, this, [this](int value) {
+    if (QWidget* page = this->page(currentPage())) page->move(px(mOptions.origin - value), page->y());
+  });
+  connect(mVScroll, &QScrollBar::valueChanged, this, [this](int value) {
+    if (QWidget* page = this->page(currentPage())) page->move(page->x(), px(mOptions.origin - value));
+  });
+  connect(mTabs, &QTabBar::tabBarClicked, this, [this](int index) {
+    if (index < 0) return;
+    selectTab(index);
+    emit tabClicked();
+  });
+}
+
+QWidget* PageHost::page(int index) const {
+  return index >= 0 && index < int(mPages.size()) ? mPages[size_t(index)] : nullptr;
+}
+
+QString PageHost::currentKey() const {
+  return mTabs->tabData(mTabs->currentIndex()).toString();
+}
+
+int PageHost::currentPage() const {
+  const QString key = currentKey();
+  for (const RegPageSpec& spec : mSpecs)
+    if (spec.key == key) return spec.page;
+  return 0;
+}
+
+int PageHost::shownPage() const {
+  for (int i = 0; i < int(mPages.size()); ++i)
+    if (mPages[size_t(i)] && !mPages[size_t(i)]->isHidden()) return i;
+  return 0;
+}
+
+bool PageHost::selectKey(const QString& key) {
+  for (int i = 0; i < mTabs->count(); ++i) {
+    if (mTabs->tabData(i).toString() == key) {
+      selectTab(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+void PageHost::selectTab(int position) {
+  const QSignalBlocker blocker(mTabs);
+  mTabs->setCurrentIndex(position);
+}
+
+int PageHost::showSelectedPage() {
+  for (size_t i = 0; i < mPages.size(); ++i) {
+    if (!mPages[i]) continue;
+    mPages[i]->hide();
+    mPageSizes[i] = mOptions.defaultSize;
+  }
+  const QString key = currentKey();
+  for (const RegPageSpec& spec : mSpecs) {
+    if (spec.key != key) continue;
+    QWidget* page = mPages[size_t(spec.page)];
+    mPageSizes[size_t(spec.page)] = spec.size;
+    page->setGeometry(px(100), px(100), px(spec.size.width()), px(spec.size.height()));
+    page->show();
+    page->raise();
+    return spec.page;
+  }
+  return 0;
+}
+
+void PageHost::placeTabs(const QRectF& rect) {
+  mTabs->setGeometry(toPixels(rect));
+}
+
+reglayout::PageFit PageHost::fit(const QRectF& viewport, int pageIndex, bool inclusive) {
+  reglayout::PageFitInput in;
+  in.viewport = viewport;
+  in.page = QSizeF(pageWidth(pageIndex), pageHeight(pageIndex));
+  in.margin = mOptions.margin;
+  in.inclusive = inclusive;
+  in.hScrollHeight = toTwips(mHScroll->sizeHint().height());
+  in.vScrollWidth = toTwips(mVScroll->sizeHint().width());
+  const reglayout::PageFit fit = reglayout::fitPage(in);
+  mViewport->setGeometry(toPixels(fit.viewport));
+  if (QWidget* page = this->page(pageIndex)) page->move(px(100), px(100));
+  mHScroll->setGeometry(toPixels(fit.hScroll));
+  mVScroll->setGeometry(toPixels(fit.vScroll));
+  {
+    const QSignalBlocker h(mHScroll), v(mVScroll);
+    mHScroll->setMaximum(std::max(0, fit.hMax));
+    mVScroll->setMaximum(std::max(0, fit.vMax));
+  }
+  mHScroll->setVisible(fit.hVisible);
+  mVScroll->setVisible(fit.vVisible);
+  return fit;
+}
+
+double PageHost::pageWidth(int page) const {
+  return page >= 0 && page < int(mPageSizes.size()) ? mPageSizes[size_t(page)].width() : 0;
+}
+
+double PageHost::pageHeight(int page) const {
+  return page >= 0 && page < int(mPageSizes.size()) ? mPageSizes[size_t(page)].height() : 0;
+}

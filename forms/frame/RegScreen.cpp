@@ -1,0 +1,654 @@
+#include "forms/frame/RegScreen.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/FileHelpers.h"
+#include "common/core/helpers/SubmitFile.h"
+#include "common/core/runtime/ProgramFolder.h"
+#include "common/core/runtime/VbFormat.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/Twips.h"
+#include "common/core/coords/ProjectCood.h"
+#include "forms/frame/AppList.h"
+#include "forms/frame/LeaveCheck.h"
+#include "forms/frame/PageHost.h"
+#include "forms/frame/RegShell.h"
+#include "forms/frame/RegToolbar.h"
+#include "forms/frame/Splitter.h"
+#include "forms/frame/StatusPanels.h"
+#include "common/gui/ui/WindowHelpers.h"
+#include "common/gui/ui/DropDown.h"
+#include "forms/frame/BoxAccess.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <cmath>
+
+namespace {
+
+int px(double twips) {
+  return ui::twipsToPixels(twips);
+}
+double tw(int pixels) {
+  return ui::pixelsToTwips(pixels);
+}
+QRect toPixels(const QRectF& r) {
+  return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
+}
+
+const QString kSaveQuestion = QStringLiteral("此次修改需保存吗?");
+
+}  // namespace
+
+RegScreen::RegScreen(RegShell& shell, RegScreenConfig config, QWidget* parent)
+    : QWidget(parent), mShell(shell), mConfig(std::move(config)), mPic3Width(mConfig.listPanelWidth) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(mConfig.caption);
+  buildFrame();
+}
+
+RegScreen::~RegScreen() = default;
+
+void RegScreen::buildFrame() {
+  mToolbar = new RegToolbar(
+      mConfig.toolbar, [this](const QString& key) { return mShell.toolbarImage(key); }, this);
+  connect(mToolbar, &RegToolbar::buttonClicked, this, &RegScreen::runCommand);
+
+  mCombo2 = new DropDown(this);
+  mCombo2->setObjectName(QStringLiteral("Combo2"));
+  mCombo2->setEditable(false);
+  connect(mCombo2, &QComboBox::activated, this, &RegScreen::columnChosen);
+
+  mPic3 = new QWidget(this);
+  mPic3->setObjectName(QStringLiteral("Pic3"));
+  mList = new AppList(mPic3);
+  mList->setObjectName(QStringLiteral("REG_COMBO(0)"));
+  connect(mList, &QListWidget::currentRowChanged, this, [this] { listClicked(); });
+  mCommand2 = new QPushButton(QStringLiteral("返回受理"), mPic3);
+  mCommand2->setObjectName(QStringLiteral("Command2"));
+  mCommand2->resize(px(1200), px(360));
+  mCommand2->hide();
+  connect(mCommand2, &QPushButton::clicked, this, &RegScreen::returnToPending);
+
+  mSplitter = new Splitter(this);
+  connect(mSplitter, &Splitter::dropped, this, &RegScreen::splitterDropped);
+
+  mPages = new PageHost(this, mConfig.pages, mConfig.pageOptions);
+  connect(mPages, &PageHost::tabClicked, this, &RegScreen::pageSwitch);
+
+  mStatus = new StatusPanels(mConfig.statusDesignTexts, this);
+  mLeaveChecks = new LeaveCheck(this);
+}
+
+QWidget* RegScreen::page(int index) const {
+  return mPages->page(index);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Load and placement
+
+void RegScreen::load() {
+  if (mLoaded) return;
+  mLoaded = true;
+  mModified = false;
+  mShell.workFinished() = false;
+  RegState& state = mShell.regState();
+
+  mBrowse = !mConfig.browseCaption.isEmpty() && mShell.regBrowse();
+  const bool selection = !mBrowse && mConfig.hasSelectionMode && !state.querySelection.isEmpty();
+  if (mBrowse) {
+    mPending = false;
+    mWhere = state.querySelection;  // left in place; the Unload empties it
+    setWindowTitle(mConfig.browseCaption);
+  } else {
+    mPending = true;
+    setWindowTitle(mConfig.caption);
+  }
+
+  mShell.openRegForms()[size_t(mConfig.formFlag)] = true;
+  placeWindow();
+
+  mShell.queryTable() = mConfig.table;
+  mStatus->setPanel(4, vb::format(QDate::currentDate(), u"yyyy年mm月dd日"));
+
+  loadScreen(selection);
+  init_Toolbar();
+
+  {
+    const QSignalBlocker blocker(mCombo2);
+    mCombo2->clear();
+    mCombo2->addItems(mConfig.listColumns);
+    mCombo2->setCurrentIndex(0);
+  }
+  if (selection) {
+    // The handed-over rows are listed at once instead of the pending applications first.
+    mPending = false;
+    mWhere = state.querySelection;
+    state.querySelection.clear();
+    mCommand2->show();
+    selectionModeChanged(true);
+  }
+  columnChosen();
+  mModified = false;
+
+  if (!mConfig.pages.empty()) {
+    mPages->selectTab(0);
+    mPages->showSelectedPage();
+  }
+  if (mBrowse) browseModeEntered();
+  refreshToolbar();
+  layoutWindow();
+}
+
+void RegScreen::placeWindow() {
+  const int n = CountSetFlags(mShell.openRegForms());
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!sub) return;
+  if (!mBrowse) sub->setMinimumSize(px(reglayout::kMinWindowWidth), px(reglayout::kMinWindowHeight));
+  sub->setGeometry(px(mConfig.cascadeStep.x() * n), px(mConfig.cascadeStep.y() * n), px(mConfig.windowSize.width()),
+                   px(mConfig.windowSize.height()));
+}
+
+void RegScreen::init_Toolbar() {
+  mStatus->setPanel(1, mConfig.pendingStatus);
+  refreshToolbar();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Toolbar
+
+bool RegScreen::commandAvailable(const QString& key) const {
+  const RegServices& services = mShell.services();
+  if (key == QLatin1String("ReadDisk")) return canReadFiles();
+  if (key == QLatin1String("OPEN")) return bool(services.pickRecords) && mConfig.hasSelectionMode;
+  if (key == QLatin1String("Map")) return bool(services.showMap);
+  if (key == QLatin1String("Check")) return services.checkDistrict && services.showOverlapWindow;
+  if (key == QLatin1String("Print")) return bool(services.printCase);
+  if (key == QLatin1String("Find")) return bool(services.findProject);
+  return true;
+}
+
+bool RegScreen::isCommandEnabled(const QString& key) const {
+  if (!commandAvailable(key)) return false;
+  if (key == QLatin1String("SAVE")) return mModified;
+  if (!mPending && mConfig.selectionDisabledKeys.contains(key)) return false;
+  return true;
+}
+
+void RegScreen::refreshToolbar() {
+  mToolbar->refresh([this](const QString& key) { return isCommandEnabled(key); });
+}
+
+void RegScreen::runCommand(const QString& key) {
+  if (!isCommandEnabled(key)) return;
+  if (key == QLatin1String("ReadDisk")) {
+    commandReadDisk();
+  } else if (key == QLatin1String("OPEN")) {
+    commandOpen();
+  } else if (key == QLatin1String("SAVE")) {
+    commandSave();
+  } else if (key == QLatin1String("Find")) {
+    commandFind();
+  } else if (key == QLatin1String("Exit")) {
+    closeScreen();
+  } else if (key == QLatin1String("Help")) {
+    mShell.showHelp(this, mConfig.helpContext);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Edit state
+
+void RegScreen::markModified() {
+  if (mFilling || mBrowse || !mLoaded) return;
+  if (!mPending && !mConfig.editsCountInSelection) return;
+  setModified(true);
+}
+
+void RegScreen::setModified(bool modified) {
+  mModified = modified;
+  refreshToolbar();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The application list
+
+void RegScreen::columnChosen() {
+  mCurSqxh = 0;
+  Load_List(mCombo2->currentText(), mPending);
+}
+
+void RegScreen::Load_List(const QString& column, bool pending) {
+  // Filling the list chooses nothing; the choice below shows the case.
+  QSignalBlocker quiet(mList);
+  mList->clear();
+  QString where;
+  QVariantList params;
+  const bool listsPending = pending && !mConfig.pendingCondition.isEmpty();
+  if (pending) {
+    if (listsPending) where = QStringLiteral(" where ") + mConfig.pendingCondition;
+    mList->addNewEntry();
+    mProjType = mConfig.pendingType;
+  } else {
+    where = QStringLiteral(" where ") + mWhere.condition();
+    params = mWhere.parameters();
+  }
+  Fill_List(column, mConfig.table, where, params);
+  quiet.unblock();
+
+  if (mList->count() == 0 || (pending && mList->count() < 2)) {
+    {
+      const QScopedValueRollback filling(mFilling, true);
+      Clear_Text();
+    }
+    mStatus->setPanel(2, QString());
+    mStatus->setPanel(1, mConfig.emptyStatus.isEmpty() ? mConfig.pendingStatus : mConfig.emptyStatus);
+    mStatus->setPanel(3, QStringLiteral("0/0"));
+    setModified(false);
+    mCurSqxh = 0;
+  } else if (mCurSqxh > 0) {
+    const int found = mList->indexOfSerial(mCurSqxh);
+    if (found >= 0) {
+      selectListEntry(found);
+      mCurSqxh = mList->serialAt(found);
+      mListIndex = found;
+      return;
+    }
+  }
+  if (mList->count() == 0) return;
+  selectListEntry(0);
+  mCurSqxh = mList->serialAt(0);
+  mListIndex = 0;
+}
+
+bool RegScreen::Fill_List(const QString& column, const QString& table, const QString& where,
+                          const QVariantList& params) {
+  db::Connection& conn = mShell.mainConn();
+  const QString tail = QStringLiteral(" order by 申请序号;");
+  db::DbResult result;
+  db::Recordset rows = conn.query(
+      QStringLiteral("select ") + column + QStringLiteral(",申请序号 from ") + table + where + tail, params, &result);
+  if (result.ok && rows.isEmpty() && !mConfig.archiveTable.isEmpty()) {
+    rows = conn.query(QStringLiteral("select ") + column + QStringLiteral(",申请序号 from ") + mConfig.archiveTable +
+                          u' ' + where + tail,
+                      params, &result);
+  }
+  if (!result.ok) {
+    reportDbError(result);
+    return false;
+  }
+  for (const db::Record& row : rows) {
+    const double serial = vb::val(FieldText(row, QStringLiteral("申请序号")));
+    mList->addEntry(FieldText(row, row.fields().name(0)), qint32(std::lround(serial)));
+  }
+  return true;
+}
+
+void RegScreen::selectListEntry(int index) {
+  mList->selectQuietly(index);
+  listClicked();
+}
+
+void RegScreen::listClicked() {
+  const int chosen = mList->currentRow();
+  if (mModified) {
+    switch (askAndSave()) {
+      case EditOutcome::Stay:
+        mList->selectQuietly(mListIndex);  // put back without showing or asking anything
+        return;
+      case EditOutcome::Saved:
+        Load_List(mCombo2->currentText(), mPending);
+        if (chosen >= 0 && chosen < mList->count()) selectListEntry(chosen);
+        return;
+      case EditOutcome::Dropped:
+        break;
+    }
+  }
+  setModified(false);
+  if (chosen >= 0) showEntry(chosen);
+  mPages->viewport()->update();
+  mListIndex = chosen;
+}
+
+void RegScreen::showEntry(int index) {
+  // Nothing of the case shown before may reach the next one.
+  mShell.regState().clearCaseTexts();
+  if (mList->isNewEntry(index)) {
+    if (!mConfig.pages.empty()) selectTab(mConfig.pages.front().key);
+    newApplicationChosen();
+    mStatus->setPanel(2, QString());
+    {
+      const QScopedValueRollback filling(mFilling, true);
+      Clear_Text();
+    }
+    mCurSqxh = -1;
+    setModified(false);
+    mProjType = mConfig.pendingType;
+    return;
+  }
+  const qint32 serial = mList->serialAt(index);
+  db::Connection& conn = mShell.mainConn();
+  db::DbResult result;
+  db::Recordset rows = conn.query(
+      QStringLiteral("select * from ") + mConfig.table + QStringLiteral(" where 申请序号 = ?"), {serial}, &result);
+  if (result.ok && rows.isEmpty() && !mConfig.archiveTable.isEmpty()) {
+    // The archived row of the chosen entry (its 申请序号) under the list's own condition.
+    QString condition = mPending ? mConfig.pendingCondition : mWhere.condition();
+    QVariantList params{serial};
+    if (!mPending) params += mWhere.parameters();
+    QString sql = QStringLiteral("select * from ") + mConfig.archiveTable + QStringLiteral(" where 申请序号 = ?");
+    if (!condition.isEmpty()) sql += QStringLiteral(" and (") + condition + u')';
+    rows = conn.query(sql, params, &result);
+  }
+  if (!result.ok) {
+    reportDbError(result);
+    return;
+  }
+  {
+    const QScopedValueRollback filling(mFilling, true);
+    Clear_Text();
+    if (!rows.isEmpty()) Show_Rec(rows.at(0));
+    showTextStarts(mPages->viewport());
+  }
+  mTracking = true;
+  writeRecordStatus();
+  mCurSqxh = serial;
+  setModified(false);
+}
+
+void RegScreen::writeRecordStatus() {
+  mStatus->setPanel(2, statusName());
+  mStatus->setPanel(1, mPending ? mConfig.pendingStatus : mConfig.selectionStatus);
+  const int count = mPending && !mConfig.pendingCondition.isEmpty() ? mList->count() - 1 : mList->count();
+  mStatus->setPosition(mList->currentRow() + 1, count);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The save question
+
+RegScreen::EditOutcome RegScreen::askAndSave() {
+  ui::Message message{kSaveQuestion, QStringLiteral("提示"), ui::MsgIcon::Information, ui::MsgButtons::YesNoCancel,
+                      ui::MsgAnswer::Yes};
+  switch (ui::MessageService::instance().show(this, message)) {
+    case ui::MsgAnswer::Yes: {
+      if (!Check01()) return EditOutcome::Stay;
+      qint32 serial = mCurSqxh;
+      if (!Save_Data(serial)) return EditOutcome::Stay;  // a failed save keeps the edits and the question
+      mCurSqxh = serial;
+      setModified(false);
+      return EditOutcome::Saved;
+    }
+    case ui::MsgAnswer::No:
+      return EditOutcome::Dropped;
+    default:
+      return EditOutcome::Stay;
+  }
+}
+
+bool RegScreen::resolveEditsBeforeCommand(Reselect how) {
+  if (!mModified) return true;
+  const int position = mList->currentRow();
+  switch (askAndSave()) {
+    case EditOutcome::Stay:
+      return false;
+    case EditOutcome::Dropped:
+      setModified(false);
+      return true;
+    case EditOutcome::Saved:
+      break;
+  }
+  mShell.currentProject().sqxh = mCurSqxh;
+  Load_List(mCombo2->currentText(), mPending);
+  if (how == Reselect::Position) {
+    if (position >= 0 && position < mList->count()) selectListEntry(position);
+  } else {
+    const int found = mList->indexOfSerial(qint32(mShell.currentProject().sqxh));
+    if (found >= 0) selectListEntry(found);
+  }
+  return true;
+}
+
+void RegScreen::reselectAfterRemoval(int p) {
+  const int count = mList->count();
+  if (count == 0) return;
+  if (p < count && mList->isNewEntry(p)) {
+    if (count > 1 && p > 0) selectListEntry(p - 1);
+  } else if (count <= p) {
+    selectListEntry(p - 1);
+  } else {
+    selectListEntry(p);
+  }
+}
+
+void RegScreen::reportDbError(const db::DbResult& error) {
+  ui::Message message;
+  message.text = QStringLiteral("错误代码: ") + QString::number(error.nativeCode) + u'\n' + error.message;
+  message.title = QString();
+  message.icon = ui::MsgIcon::Critical;
+  ui::MessageService::instance().show(this, message);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Modes
+
+void RegScreen::enterSelectionMode(const RecordSelection& selection) {
+  mPending = false;
+  mWhere = selection;
+  mShell.regState().querySelection.clear();
+  mCommand2->show();
+  applyListPanelLayout();
+  Load_List(mCombo2->currentText(), mPending);
+  selectionModeChanged(true);
+  setModified(false);
+}
+
+void RegScreen::returnToPending() {
+  // The edits of the case shown are not dropped without asking.
+  if (mModified && askAndSave() == EditOutcome::Stay) return;
+  mPending = true;
+  mWhere.clear();
+  mCommand2->hide();
+  applyListPanelLayout();
+  mShell.regState().querySelection.clear();
+  selectionModeChanged(false);
+  setModified(false);
+  if (!mConfig.pages.empty()) selectTab(mConfig.pages.front().key);
+  Load_List(mCombo2->currentText(), mPending);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Tabs and layout
+
+void RegScreen::selectTab(const QString& key) {
+  mPages->selectKey(key);
+  pageSwitch();
+}
+
+void RegScreen::pageSwitch() {
+  const int shown = mPages->showSelectedPage();
+  pageShown(mPages->currentKey());
+  switch (mConfig.afterPageSwitch) {
+    case AfterPageSwitch::FitPage:
+      adjust_pic(shown);
+      break;
+    case AfterPageSwitch::WholeLayout:
+      layoutWindow();
+      break;
+    case AfterPageSwitch::Nothing:
+      break;
+  }
+}
+
+void RegScreen::adjust_pic(int pageIndex) {
+  reglayout::FrameInput in;
+  in.inner = QSizeF(tw(width()), tw(height()));
+  in.toolbarHeight = tw(mToolbar->sizeHint().height());
+  in.statusHeight = tw(mStatus->sizeHint().height());
+  in.tabHeight = tw(mPages->tabBar()->sizeHint().height());
+  in.pic3Width = mPic3Width;
+  in.combo2Height = tw(mCombo2->sizeHint().height());
+  in.browse = mBrowse;
+  const reglayout::FrameGeometry g = reglayout::layoutFrame(in);
+  QRectF tab = QRectF(tw(mPages->tabBar()->x()), tw(mPages->tabBar()->y()), g.tab.width(), g.tab.height());
+  mPages->placeTabs(tab);
+  const QRectF viewport(tw(mPages->viewport()->x()), tw(mPages->viewport()->y()), g.viewport.width(),
+                        g.viewport.height());
+  mPages->fit(viewport, pageIndex, true);
+}
+
+void RegScreen::layoutWindow() {
+  if (outerWidget()->isMinimized()) return;
+  reglayout::FrameInput in;
+  in.inner = QSizeF(tw(width()), tw(height()));
+  in.toolbarHeight = tw(mToolbar->sizeHint().height());
+  in.combo2Height = tw(mCombo2->sizeHint().height());
+  in.statusHeight = mBrowse ? 0 : tw(mStatus->sizeHint().height());
+  in.tabHeight = tw(mPages->tabBar()->sizeHint().height());
+  in.pic3Width = mPic3Width;
+  in.command2 = QSizeF(tw(mCommand2->width()), tw(mCommand2->height()));
+  in.browse = mBrowse;
+  in.pending = mPending;
+  in.hasReturnButton = mConfig.hasSelectionMode;
+  const reglayout::FrameGeometry g = reglayout::layoutFrame(in);
+
+  const bool frameVisible = !mBrowse;
+  mToolbar->setVisible(frameVisible);
+  mCombo2->setVisible(frameVisible);
+  mPic3->setVisible(frameVisible);
+  mSplitter->setVisible(frameVisible);
+  mStatus->setVisible(frameVisible);
+  if (frameVisible) {
+    mToolbar->setGeometry(toPixels(g.toolbar));
+    mCombo2->setGeometry(toPixels(g.combo2));
+    mPic3->setGeometry(toPixels(g.pic3));
+    applyListPanelLayout();
+    mSplitter->setGeometry(toPixels(g.splitter));
+    const int statusHeight = mStatus->sizeHint().height();
+    mStatus->setGeometry(0, height() - statusHeight, width(), statusHeight);
+  }
+  mPages->placeTabs(g.tab);
+  const int shown = mPages->shownPage();
+  mPages->fit(g.viewport, shown, !mConfig.strictScrollOnResize);
+}
+
+void RegScreen::applyListPanelLayout() {
+  const double innerHeight = tw(mPic3->height());
+  const double innerWidth = tw(mPic3->width());
+  const bool withButton = !mPending && mConfig.hasSelectionMode;
+  if (withButton) {
+    const double listHeight = innerHeight - tw(mCommand2->height()) - 50;
+    mList->setGeometry(0, 0, px(innerWidth - 50), px(listHeight));
+    mCommand2->move(px((innerWidth - tw(mCommand2->width())) / 2), px(listHeight + 50));
+  } else {
+    mList->setGeometry(0, 0, px(innerWidth - 50), px(innerHeight - (mConfig.hasSelectionMode ? 100 : 0)));
+  }
+  mCommand2->setVisible(withButton);
+}
+
+void RegScreen::splitterDropped(int xPixels) {
+  mPic3Width = reglayout::droppedPanelWidth(tw(xPixels), tw(mPic3->x()), tw(outerWidget()->width()));
+  layoutWindow();
+}
+
+QWidget* RegScreen::outerWidget() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+  return this;
+}
+
+void RegScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!mLoaded) load();
+}
+
+void RegScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (mLoaded) layoutWindow();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Commands of the frame
+
+void RegScreen::commandReadDisk() {
+  if (!resolveEditsBeforeCommand(Reselect::Position)) return;
+  const RegServices& services = mShell.services();
+  QString chosen;
+  if (services.chooseSubmitFile) {
+    chosen = services.chooseSubmitFile(this);
+  } else {
+    QString filter = QStringLiteral("Text Files(*.txt)");
+    chosen = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                          QStringLiteral("All Files (*.*);;Text Files(*.txt)"), &filter);
+  }
+  if (chosen.isEmpty()) return;
+  const QString workingCopy = ProgramFolder::filePath(QStringLiteral("zTempz.txt"));
+  if (!SafeFileCopy(chosen, workingCopy, this)) return;
+  if (!CheckSubmitFile(workingCopy, this)) return;
+  Readfile(workingCopy);
+}
+
+void RegScreen::commandOpen() {
+  if (!resolveEditsBeforeCommand(Reselect::Position)) return;
+  mShell.queryTable() = mConfig.table;
+  const RecordSelection chosen = mShell.services().pickRecords(this, mConfig.table);
+  if (chosen.isEmpty()) return;
+  enterSelectionMode(chosen);
+}
+
+void RegScreen::commandSave() {
+  if (!Check01()) return;
+  qint32 serial = mCurSqxh;
+  if (!Save_Data(serial)) return;  // the record stays modified and SAVE enabled
+  mCurSqxh = serial;
+  setModified(false);
+  Load_List(mCombo2->currentText(), mPending);
+  setModified(false);
+}
+
+void RegScreen::commandFind() {
+  const int index = mShell.services().findProject(this, mList);
+  if (index >= 0 && index < mList->count()) selectListEntry(index);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Closing
+
+void RegScreen::closeScreen() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    sub->close();
+  } else {
+    close();
+  }
+}
+
+void RegScreen::closeEvent(QCloseEvent* event) {
+  if (mUnloaded || unload()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+bool RegScreen::unload() {
+  mShell.curEntityOID() = -1;
+  if (mBrowse) {
+    mShell.regBrowse() = false;
+    mModified = false;  // a viewer never asks
+  }
+  if (mModified && askAndSave() == EditOutcome::Stay) return false;
+  unloadScreen();
+  mShell.regState().querySelection.clear();
+  mShell.openRegForms()[size_t(mConfig.formFlag)] = false;
+  mCurSqxh = 0;
+  mUnloaded = true;
+  if (!MDIChildTest(mShell.mdiArea(), 1)) mShell.setMainStatusBarVisible(true);
+  return true;
+}

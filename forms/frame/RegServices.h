@@ -1,0 +1,49 @@
+#pragma once
+// The windows of other subsystems that the registration screens open. Each is set by the subsystem
+// that builds the window; while an entry is empty the command that needs it is shown disabled.
+
+#include "forms/frame/RecordSelection.h"
+
+#include <QString>
+#include <functional>
+
+class QListWidget;
+class QWidget;
+
+/// The page on which the registration print dialog opens.
+enum class PrintPage {
+  ApprovalTable,  // tab 0, 打印审批责任表 ticked
+  Licence         // tab 1, 打印采矿许可证正本 ticked
+};
+
+struct RegServices {
+  /// The query screen (dataQuery) on a table, modal: the rows chosen, empty when none was chosen.
+  std::function<RecordSelection(QWidget* parent, const QString& table)> pickRecords;
+  /// Unloads the map window if it is open and shows it again on the current case (frmMap).
+  std::function<void(QWidget* parent)> showMap;
+  /// Closes the map window when it is open.
+  std::function<void()> closeMap;
+  /// The district check of a stored case (Check_Project_Bound) with its show-pass flag.
+  std::function<void(QWidget* parent, const QString& table, qint32 sqxh, int showPass)> checkDistrict;
+  /// The overlap check of a stored case on the local register, the case itself left out
+  /// (Check_Project_Overlap with gRemoteNotLinked set): true when the area overlaps no other
+  /// (gNoOverlap). When empty, every case passes.
+  std::function<bool(QWidget* parent, const QString& table, qint32 sqxh)> checkOverlap;
+  /// The overlap window of the current case (frmCdjy01), modal.
+  std::function<void(QWidget* parent)> showOverlapWindow;
+  /// The registration print dialog (Document_print), modal, on the current print case.
+  std::function<void(QWidget* parent, PrintPage page)> printCase;
+  /// The price-payment screen (JK_manager), modal; it reads curXkzh and jkFromRegister.
+  std::function<void(QWidget* parent)> priceScreen;
+  /// The receipt and notice settings screen (SJ_set), modal; it reads curXkzh.
+  std::function<void(QWidget* parent)> receiptScreen;
+  /// The project finder (TABLE_ADD) over a screen's application list, modal: the position chosen in
+  /// the list, -1 when the finder closed without a choice.
+  std::function<int(QWidget* form, const QListWidget* list)> findProject;
+  /// The confirmation before a case is completed (wkFin): true when the clerk pressed "完成 ". When
+  /// empty, a completion asks nothing more.
+  std::function<bool(QWidget* parent)> confirmFinish;
+  /// The open-file dialog of 读盘 (the main window's Dialog1): the chosen path, "" on cancel. When
+  /// empty, a plain file dialog with the same filters is used.
+  std::function<QString(QWidget* parent)> chooseSubmitFile;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// What a registration screen needs from the main program: the connection and login state, the shared
+// hand-over variables, the main window's pieces (MDI area, status bar, menu entry, toolbar images,
+// help) and the windows of other subsystems it opens. The shell implements it once; tests implement
+// it over a fixture database.
+
+#include "common/core/helpers/Glossary.h"
+#include "forms/frame/RegServices.h"
+#include "forms/frame/RegState.h"
+
+#include <QIcon>
+#include <QString>
+#include <array>
+#include <vector>
+
+class QMdiArea;
+class QWidget;
+struct CurrentProject;
+struct MapContext;
+namespace db {
+class Connection;
+}
+
+class RegShell {
+ public:
+  virtual ~RegShell() = default;
+
+  virtual db::Connection& mainConn() = 0;           // gMainConn
+  virtual RegState& regState() = 0;                 // the registration hand-over variables
+  virtual std::array<bool, 7>& openRegForms() = 0;  // gOpenRegForms (RegFormFlag positions)
+  virtual bool& regBrowse() = 0;                    // gRegBrowse
+  virtual QString& queryTable() = 0;                // gQueryTable
+  virtual bool& workFinished() = 0;                 // gWorkFinished
+  virtual qint32& curEntityOID() = 0;               // gCurEntityOID, -1: none
+  virtual CurrentProject& currentProject() = 0;     // gCurTable, gCurSqxh, gCurCood, gCurRect, gPrintSqxh
+  virtual bool dbUpgraded() const = 0;              // gDBUpgraded
+  virtual QString dbVersion() const = 0;            // gDBVersion ("" without 数据库参数)
+  virtual QString unitCode() const = 0;             // gUnitCode: six-digit code, a blank, the name
+  virtual QString useFeeRate() const = 0;           // gUseFeeRate: yuan per km² and year, as text
+  virtual const std::vector<MineralCode>& mineralCache() const = 0;  // gMineralCache
+
+  virtual QMdiArea* mdiArea() const = 0;  // the main window's client area
+  /// A picture of the main window's image list by key ("ReadDisk", "A5", "A30" ...); a null icon
+  /// when the key is unknown.
+  virtual QIcon toolbarImage(const QString& key) const = 0;
+  virtual void setMainStatusBarVisible(bool visible) = 0;  // MAINMENU.MAINBAR
+  virtual bool registerMenuEnabled() const = 0;            // MAINMENU.MENU_RCITEM(3), 采矿权新立申请
+  virtual void setRegisterMenuEnabled(bool enabled) = 0;
+  /// Opens the help page of a help context number.
+  virtual void showHelp(QWidget* parent, int context) = 0;
+  /// The map library and its attribute database; nullptr when no library is open.
+  virtual MapContext* mapContext() = 0;
+  /// The windows of other subsystems; an empty entry means that window does not exist yet.
+  virtual RegServices& services() = 0;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// The row and block commands of the coordinate grid, from its keys and its right-click menu `VKD_P`
+// ("剪切(&T)", "复制(&C)", "粘贴(&P)", "删除(&D)"): append (Ctrl+A), insert an empty row (Ctrl+N),
+// delete the selected rows (Ctrl+Y; Delete with whole rows selected), copy (Ctrl+C, Ctrl+Insert),
+// cut and paste (Ctrl+V, Shift+Insert) through the system clipboard as GridClipBlock text. None runs
+// while a cell edit is in progress. Deleting, cutting and pasting over selected rows ask before rows
+// go; a cut deletes only what reached the clipboard.
+
+#include "common/core/coords/grid/GridRows.h"
+
+#include <QObject>
+
+class FlexGrid;
+class GridCellEditing;
+class QAction;
+class QKeyEvent;
+class QMenu;
+class QWidget;
+
+class GridCommands : public QObject {
+  Q_OBJECT
+ public:
+  /// rows and zbType belong to the grid control and outlive this object; messages are shown over
+  /// messageParent.
+  GridCommands(coords::grid::GridRows& rows, FlexGrid* grid, GridCellEditing* editing, int& zbType,
+               QWidget* messageParent);
+
+  QMenu* menu() const { return mMenu; }
+  /// KeyDown of the grid; true when the key was a command (the grid then does nothing more with it).
+  bool keyDown(QKeyEvent* event);
+  /// A right press on the grid: sets the menu items' enabled states and opens the menu there.
+  void rightPressed(const QPoint& globalPosition);
+
+  void append();
+  void insertRow();
+  /// fromDeleteKey: the Delete key, which acts only when the selection spans columns 1 to 5.
+  void deleteRows(bool fromDeleteKey = false);
+  /// True when the block reached the clipboard.
+  bool copy();
+  void cut();
+  void paste();
+
+ signals:
+  /// Cells changed (the grid changed; ZBChanged).
+  void gridChanged();
+  /// A paste settled the coordinate type (SetZBType).
+  void typeDetected(int zbType);
+  /// A command completed (EnableStatus is due).
+  void commandDone();
+
+ private:
+  bool busy(const QString& operation);
+  void refused(const QString& text, bool focusGrid = false);
+  bool askDelete(int count);
+  void finishPaste();
+
+  coords::grid::GridRows& mRows;
+  FlexGrid* mGrid;
+  GridCellEditing* mEditing;
+  int& mZbType;
+  QWidget* mParent;
+  QMenu* mMenu;
+  QAction* mItems[5] = {};
+};

@@ -1,0 +1,90 @@
+#include "forms/pickers/DistrictPicker.h"
+
+#include "common/core/helpers/TextHelpers.h"
+#include "forms/frame/PageBuilder.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+
+namespace {
+constexpr int kKeyRole = Qt::UserRole;
+}
+
+DistrictPicker::DistrictPicker(db::Connection& connection, QLineEdit* box, QString unitCode, QWidget* parent)
+    : QTreeWidget(parent), mConnection(connection), mBox(box), mUnitCode(std::move(unitCode)) {
+  setObjectName(QStringLiteral("TreeView1"));
+  setHeaderHidden(true);
+  setColumnCount(1);
+  hide();
+  connect(this, &QTreeWidget::itemExpanded, this, &DistrictPicker::expand);
+  connect(this, &QTreeWidget::itemClicked, this, &DistrictPicker::nodeClicked);
+  connect(this, &QTreeWidget::itemDoubleClicked, this, &DistrictPicker::nodeDoubleClicked);
+}
+
+QTreeWidgetItem* DistrictPicker::addNode(const DistrictNode& node) {
+  if (mByKey.contains(node.key)) return nullptr;  // a duplicate key is left out
+  QTreeWidgetItem* item = nullptr;
+  if (node.parentKey.isEmpty()) {
+    item = new QTreeWidgetItem(this);
+  } else {
+    QTreeWidgetItem* parent = mByKey.value(node.parentKey);
+    if (!parent) return nullptr;  // a node whose parent is missing is left out
+    item = new QTreeWidgetItem(parent);
+  }
+  item->setText(0, node.text);
+  item->setData(0, kKeyRole, node.key);
+  mByKey.insert(node.key, item);
+  return item;
+}
+
+void DistrictPicker::init_tvw1() {
+  const int province = districtProvince(mConnection);
+  for (const DistrictNode& node : districtNodes(mConnection, province, mOptions)) addNode(node);
+}
+
+void DistrictPicker::dropDownAt(const QRectF& twips) {
+  PageBuilder::place(this, twips);
+  raise();
+  show();
+  setFocus(Qt::OtherFocusReason);
+}
+
+void DistrictPicker::expand(QTreeWidgetItem* item) {
+  if (item->childCount() == 0 || item->child(0)->text(0) != QLatin1String("NULL")) return;
+  QTreeWidgetItem* placeholder = item->child(0);
+  mByKey.remove(placeholder->data(0, kKeyRole).toString());
+  delete placeholder;
+  for (const DistrictNode& node : countyNodes(mConnection, item->data(0, kKeyRole).toString())) addNode(node);
+}
+
+QString DistrictPicker::pathOf(QTreeWidgetItem* item) const {
+  QString path;
+  for (QTreeWidgetItem* level = item; level; level = level->parent()) path.prepend(level->text(0));
+  return path;
+}
+
+void DistrictPicker::nodeClicked(QTreeWidgetItem* item) {
+  if (!item) return;
+  const QString key = item->data(0, kKeyRole).toString();
+  const QString code = districtCode(key, mUnitCode);
+  const bool root = key == QLatin1String("root");
+  if (mWrites == Writes::CodeAndNames) {
+    mBox->setText(code + QStringLiteral("  ") + TrimBlanks(root ? item->text(0) : pathOf(item)));
+  } else {
+    mBox->setText(code);
+  }
+  if (!root) mBox->setCursorPosition(int(mBox->text().size()));
+}
+
+void DistrictPicker::nodeDoubleClicked() {
+  if (mDoubleClickRule && !mDoubleClickRule()) return;
+  emit chosen();
+  hide();
+  mBox->setFocus(Qt::OtherFocusReason);
+}
+
+void DistrictPicker::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+  hide();
+}

@@ -1,0 +1,37 @@
+#include "forms/pickers/MineralCatalog.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
+
+std::vector<MineralCategoryNode> mineralTree(db::Connection& connection, const QString& keySeparator) {
+  std::vector<MineralCategoryNode> tree;
+  int counter = 0;
+  const db::Recordset categories = connection.query(QStringLiteral("select * from 矿类词表 order by 代码"));
+  for (const db::Record& category : categories) {
+    MineralCategoryNode node;
+    node.key = QStringLiteral("root") + QString::number(tree.size());
+    node.text = TrimBlanks(FieldText(category, QStringLiteral("矿类名称")));
+    const db::Recordset minerals =
+        connection.query(QStringLiteral("select 矿产代码,矿产名称 from 矿产代码词表 where 矿类 = ? order by 矿产代码"),
+                         {category.value(QStringLiteral("代码"))});
+    QString last = QStringLiteral("0000");
+    for (const db::Record& mineral : minerals) {
+      const QString code = TrimBlanks(FieldText(mineral, QStringLiteral("矿产代码")));
+      if (QString::compare(code, last, Qt::CaseSensitive) <= 0) continue;
+      node.mineralKeys << QStringLiteral("parent") + keySeparator + QString::number(counter++);
+      node.minerals << code + u' ' + FieldText(mineral, QStringLiteral("矿产名称"));
+      last = code;
+    }
+    tree.push_back(std::move(node));
+  }
+  return tree;
+}
+
+QStringList searchMineralNames(const std::vector<MineralCode>& cache, const QString& typed) {
+  const QString part = TrimBlanks(typed);
+  QStringList entries;
+  if (part.isEmpty()) return entries;
+  for (const MineralCode& mineral : cache)
+    if (mineral.name.contains(part, Qt::CaseSensitive)) entries << QString::number(mineral.code) + u' ' + mineral.name;
+  return entries;
+}

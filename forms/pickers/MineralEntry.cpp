@@ -1,0 +1,124 @@
+#include "forms/pickers/MineralEntry.h"
+
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "forms/frame/EnterAsTab.h"
+#include "forms/frame/PageBuilder.h"
+#include "forms/pickers/MineralCatalog.h"
+
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+MineralEntry::MineralEntry(db::Connection& connection, const std::vector<MineralCode>& cache, QWidget* page,
+                           const QRectF& box, const QRectF& button)
+    : QObject(page), mConnection(connection), mCache(cache) {
+  mBox = new QLineEdit(page);
+  mBox->setObjectName(QStringLiteral("KCDM"));
+  mBox->setToolTip(QStringLiteral("开采主矿种"));
+  PageBuilder::place(mBox, box);
+  installEnterAsTab(mBox);
+  mButton = new DropButton(page);
+  mButton->setObjectName(QStringLiteral("KCDMcom"));
+  mButton->setToolTip(QStringLiteral("开采主矿种"));
+  PageBuilder::place(mButton, button);
+  mList = new QListWidget(page);
+  mList->setObjectName(QStringLiteral("List1"));
+  PageBuilder::place(mList, QRectF(box.left(), box.bottom(), box.width() + button.width(), 1200));
+  mList->hide();
+  mTree = new QTreeWidget(page);
+  mTree->setObjectName(QStringLiteral("TreeView2"));
+  mTree->setHeaderHidden(true);
+  mTree->hide();
+  mList->installEventFilter(this);
+  mTree->installEventFilter(this);
+
+  connect(mBox, &QLineEdit::textChanged, this, &MineralEntry::boxChanged);
+  connect(mList, &QListWidget::currentRowChanged, this, &MineralEntry::listClicked);
+  connect(mList, &QListWidget::itemClicked, this, &MineralEntry::listClicked);
+  connect(mButton, &DropButton::dropDown, this, &MineralEntry::openTree);
+  connect(mTree, &QTreeWidget::itemClicked, this, &MineralEntry::nodeClicked);
+  connect(mTree, &QTreeWidget::itemDoubleClicked, this, &MineralEntry::nodeDoubleClicked);
+}
+
+void MineralEntry::setUnitLabels(QLabel* designScale, QLabel* reserves) {
+  mDesignScaleUnit = designScale;
+  mReservesUnit = reserves;
+}
+
+void MineralEntry::placeTree(const QRectF& twips) {
+  PageBuilder::place(mTree, twips);
+}
+
+void MineralEntry::init_tvw2(const QString& keySeparator) {
+  mTree->clear();
+  for (const MineralCategoryNode& category : mineralTree(mConnection, keySeparator)) {
+    auto* top = new QTreeWidgetItem(mTree, {category.text});
+    top->setData(0, Qt::UserRole, category.key);
+    for (qsizetype i = 0; i < category.minerals.size(); ++i) {
+      auto* mineral = new QTreeWidgetItem(top, {category.minerals[i]});
+      mineral->setData(0, Qt::UserRole, category.mineralKeys[i]);
+    }
+  }
+}
+
+void MineralEntry::boxChanged() {
+  const QString text = mBox->text();
+  if (TrimBlanks(text).isEmpty() || vb::val(text) != 0) {
+    mList->hide();
+    return;
+  }
+  const QStringList entries = searchMineralNames(mCache, text);
+  {
+    const QSignalBlocker blocker(mList);
+    mList->clear();
+    mList->addItems(entries);
+  }
+  if (entries.isEmpty()) return;
+  // The first match goes into the box at once; the list stays open for another choice.
+  mList->setCurrentRow(0);
+  mList->show();
+  mList->raise();
+  mList->setFocus(Qt::OtherFocusReason);
+}
+
+void MineralEntry::listClicked() {
+  const QListWidgetItem* item = mList->currentItem();
+  if (!item) return;
+  mBox->setText(TrimBlanks(item->text()));
+  mList->hide();
+}
+
+void MineralEntry::openTree() {
+  mList->hide();
+  mTree->raise();
+  mTree->show();
+  mTree->setFocus(Qt::OtherFocusReason);
+}
+
+void MineralEntry::nodeClicked(QTreeWidgetItem* item) {
+  if (!item || !item->parent() || item->childCount() > 0) return;
+  mBox->setText(item->text(0));
+  const QString unit = GetDesignScaleUnit(mConnection, mBox->text().left(5));
+  if (mDesignScaleUnit) mDesignScaleUnit->setText(unit);
+  if (mReservesUnit && unit.size() >= 3) mReservesUnit->setText(unit.left(unit.size() - 2));
+}
+
+void MineralEntry::nodeDoubleClicked() {
+  QTreeWidgetItem* item = mTree->currentItem();
+  if (!item || item->text(0) != mBox->text()) return;
+  mTree->hide();
+  mBox->setText(item->text(0));
+  emit chosen();
+}
+
+bool MineralEntry::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) static_cast<QWidget*>(watched)->hide();
+  }
+  return false;
+}

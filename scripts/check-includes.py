@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header of an area it may not use.
+
+Areas are folders; each may include its own headers and those of the areas listed for it. The
+dependencies run one way: common/core -> common/gui -> mapengine -> forms -> the program areas ->
+each program's shell -> the program. Tests may include what the area they test may include, plus the
+test helpers. Prints every offending include as file:line and exits 1 when there is one.
+"""
+import os
+import re
+import sys
+
+# Area -> areas it may include besides itself. Order matters: the longest matching prefix wins.
+ALLOWED = {
+    "common/core": [],
+    "common/gui": ["common/core"],
+    "mapengine": ["common/core"],
+    "forms": ["common/core", "common/gui", "mapengine"],
+    "veltrane/coords": ["common/core", "common/gui", "mapengine", "forms"],
+    "veltrane/session": ["common/core", "common/gui", "mapengine", "forms", "veltrane/coords"],
+    "veltrane/printing": ["common/core", "common/gui", "mapengine", "forms", "veltrane/coords",
+                          "veltrane/session"],
+    "veltrane/map": ["common/core", "common/gui", "mapengine", "forms", "veltrane/coords", "veltrane/session"],
+    "veltrane/registration": ["common/core", "common/gui", "mapengine", "forms", "veltrane/coords",
+                              "veltrane/session", "veltrane/printing", "veltrane/map"],
+    "veltrane/shell": ["common/core", "common/gui", "mapengine", "forms", "veltrane/coords", "veltrane/session",
+                       "veltrane/printing", "veltrane/map", "veltrane/registration"],
+    "veltrane/main.cpp": ["common", "mapengine", "forms", "veltrane"],
+    "veridane/shell": ["common/core", "common/gui", "mapengine", "forms"],
+    "veridane/main.cpp": ["common", "mapengine", "forms", "veridane"],
+    "relmor": ["common/core", "common/gui"],
+}
+SOURCE_ROOTS = ["common", "mapengine", "forms", "veltrane", "veridane", "relmor"]
+TEST_SUPPORT = ["tests/support", "support/"]
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def area_of(path, areas):
+    best = None
+    for area in areas:
+        if path == area or path.startswith(area + "/"):
+            if best is None or len(area) > len(best):
+                best = area
+    return best
+
+
+def allowed(area, include):
+    if include.startswith(area + "/") or include == area:
+        return True
+    return any(include == a or include.startswith(a + "/") for a in ALLOWED[area])
+
+
+def check_file(root, rel, area, problems):
+    with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            include = match.group(1)
+            if "/" not in include or include.startswith(tuple(TEST_SUPPORT)) or include.startswith("tests/"):
+                continue
+            if area_of(include, SOURCE_ROOTS) is None:
+                continue  # a generated or external header
+            if not allowed(area, include):
+                problems.append(f"{rel}:{number}: area {area} may not include {include}")
+
+
+def main():
+    root = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
+    problems = []
+    for top in SOURCE_ROOTS + ["tests"]:
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in files:
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                rel = os.path.relpath(os.path.join(folder, name), root)
+                tested = rel[len("tests/"):] if rel.startswith("tests/") else rel
+                area = area_of(tested, ALLOWED)
+                if area is None:
+                    continue
+                check_file(root, rel, area, problems)
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"{len(problems)} include(s) against the direction of the areas", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,180 @@
+// The data layer on both engines: the same SQL text must behave the same on a database file and on
+// the PostgreSQL data source.
+#include "common/core/db/Connection.h"
+#include "common/core/db/SchemaSql.h"
+#include "common/core/db/SqlQuote.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+class ConnectionTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(mDir.isValid());
+    mDb = openTestDatabase(GetParam(), mDir);
+    if (!mDb.skipReason.isEmpty()) GTEST_SKIP() << mDb.skipReason.toStdString();
+    mTable = uniqueTableName(QStringLiteral("测试表"));
+    TableDef def{mTable,
+                 {{QStringLiteral("编号"), ColumnType::Long},
+                  {QStringLiteral("名称"), ColumnType::Text, 50},
+                  {QStringLiteral("日期"), ColumnType::Date},
+                  {QStringLiteral("面积"), ColumnType::Double}},
+                 {QStringLiteral("编号")}};
+    ASSERT_TRUE(conn().execute(createTableSql(def, conn().isFileDatabase() ? Dialect::SQLite : Dialect::PostgreSQL)));
+  }
+  void TearDown() override {
+    if (mDb.connection && mDb.connection->isOpen() && !mTable.isEmpty()) conn().execute("drop table " + mTable);
+  }
+  Connection& conn() { return *mDb.connection; }
+  DbResult insert(int id, const QVariant& name, const QVariant& date = {}, const QVariant& area = {}) {
+    return conn().execute(QStringLiteral("insert into %1 (编号, 名称, 日期, 面积) values (?,?,?,?)").arg(mTable),
+                          {id, name, date, area});
+  }
+
+  QTemporaryDir mDir;
+  TestDatabase mDb;
+  QString mTable;
+};
+
+TEST_P(ConnectionTest, ChineseNamesRoundTripByNameAndPosition) {
+  ASSERT_TRUE(insert(1, QStringLiteral("黄金矿"), QDate(2020, 5, 1), 1.25));
+  DbResult r;
+  const Recordset rs = conn().query(QStringLiteral("select * from %1").arg(mTable), {}, &r);
+  ASSERT_TRUE(r) << r.message.toStdString();
+  ASSERT_EQ(rs.rowCount(), 1);
+  const Record& row = rs.at(0);
+  EXPECT_EQ(row.text(QStringLiteral("名称")), QStringLiteral("黄金矿"));
+  EXPECT_EQ(row.value(1).toString(), QStringLiteral("黄金矿"));
+  EXPECT_EQ(row.date(QStringLiteral("日期")), QDate(2020, 5, 1));
+  EXPECT_EQ(row.text(QStringLiteral("日期")), QStringLiteral("2020/05/01"));
+  EXPECT_DOUBLE_EQ(row.number(QStringLiteral("面积")), 1.25);
+  EXPECT_EQ(conn().columns(mTable), (QStringList{QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("日期"),
+                                                 QStringLiteral("面积")}));
+  EXPECT_TRUE(conn().tableExists(mTable));
+}
+
+TEST_P(ConnectionTest, DatesCompareChronologically) {
+  ASSERT_TRUE(insert(1, "a", QDate(2019, 12, 31)));
+  ASSERT_TRUE(insert(2, "b", QDate(2020, 1, 5)));
+  ASSERT_TRUE(insert(3, "c", QDate(2020, 10, 1)));
+  // A literal as the screens write it, and the DateValue of an unpadded text.
+  const QString literal = dateLiteral(QDate(2020, 1, 5), conn().isFileDatabase());
+  const Recordset a =
+      conn().query(QStringLiteral("select 编号 from %1 where 日期 >= %2 order by 日期").arg(mTable, literal));
+  ASSERT_EQ(a.rowCount(), 2);
+  EXPECT_EQ(a.at(0).value(0).toInt(), 2);
+  EXPECT_EQ(a.at(1).value(0).toInt(), 3);
+  const Recordset b =
+      conn().query(QStringLiteral("select 编号 from %1 where 日期 < DateValue('2020/1/5')").arg(mTable));
+  ASSERT_EQ(b.rowCount(), 1);
+  EXPECT_EQ(b.at(0).value(0).toInt(), 1);
+  const Recordset c =
+      conn().query(QStringLiteral("select 编号 from %1 where 日期 > ?").arg(mTable), {QDate(2020, 6, 1)});
+  ASSERT_EQ(c.rowCount(), 1);
+  EXPECT_EQ(c.at(0).value(0).toInt(), 3);
+}
+
+TEST_P(ConnectionTest, TransactionRollsBackUnlessCommitted) {
+  {
+    Transaction tx(conn());
+    ASSERT_TRUE(tx.started());
+    ASSERT_TRUE(insert(1, "kept only if committed"));
+  }
+  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from %1").arg(mTable)).toInt(), 0);
+  {
+    Transaction tx(conn());
+    ASSERT_TRUE(insert(2, "committed"));
+    ASSERT_TRUE(tx.commit());
+  }
+  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from %1").arg(mTable)).toInt(), 1);
+}
+
+TEST_P(ConnectionTest, QuotesRoundTripAndInjectionMatchesNothing) {
+  const QString tricky = QStringLiteral("O'Brien's ''矿'' ;--");
+  ASSERT_TRUE(insert(1, tricky));
+  ASSERT_TRUE(conn().execute(QStringLiteral("insert into %1 (编号, 名称) values (2, %2)").arg(mTable, quote(tricky))));
+  const Recordset rs = conn().query(QStringLiteral("select 名称 from %1 order by 编号").arg(mTable));
+  ASSERT_EQ(rs.rowCount(), 2);
+  EXPECT_EQ(rs.at(0).text("名称"), tricky);
+  EXPECT_EQ(rs.at(1).text("名称"), tricky);
+
+  const QString attack = QStringLiteral("x' or '1'='1");
+  EXPECT_EQ(conn().query(QStringLiteral("select * from %1 where 名称 = ?").arg(mTable), {attack}).rowCount(), 0);
+  EXPECT_EQ(conn().query(QStringLiteral("select * from %1 where 名称 = %2").arg(mTable, quote(attack))).rowCount(), 0);
+}
+
+TEST_P(ConnectionTest, JetFunctionsGiveTheSameResultsOnBothEngines) {
+  ASSERT_TRUE(insert(1, QStringLiteral("1100002010001"), QDate(2020, 1, 2)));
+  ASSERT_TRUE(insert(2, QVariant()));
+  struct Case {
+    const char* expression;
+    QString expected;
+  } cases[] = {
+      {"left(名称, 6)", "110000"}, {"right(名称, 4)", "0001"},
+      {"mid(名称, 7, 2)", "20"},   {"mid(名称, 12)", "01"},
+      {"len(名称)", "13"},         {"val('12.5 km')", "12.5"},
+      {"val('abc')", "0"},         {"iif(编号 = 1, 'one', 'other')", "one"},
+  };
+  for (const Case& c : cases) {
+    DbResult r;
+    const QVariant v = conn().scalar(
+        QStringLiteral("select %1 from %2 where 编号 = 1").arg(QString::fromUtf8(c.expression), mTable), {}, &r);
+    ASSERT_TRUE(r) << c.expression << ": " << r.message.toStdString();
+    const QString got = v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString();
+    EXPECT_EQ(got, c.expected) << c.expression;
+  }
+  EXPECT_EQ(conn().query(QStringLiteral("select 编号 from %1 where isnull(名称)").arg(mTable)).rowCount(), 1);
+  EXPECT_EQ(
+      conn().query(QStringLiteral("select 编号 from %1 where 日期 = DateValue('2020年1月2日')").arg(mTable)).rowCount(),
+      1);
+}
+
+TEST_P(ConnectionTest, DeleteStarFromAndFailuresCarryTheDriverMessage) {
+  ASSERT_TRUE(insert(1, "a"));
+  ASSERT_TRUE(insert(2, "b"));
+  DbResult r = conn().execute(QStringLiteral("delete * from %1 where 编号 = 1").arg(mTable));
+  ASSERT_TRUE(r) << r.message.toStdString();
+  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from %1").arg(mTable)).toInt(), 1);
+
+  r = insert(2, "duplicate key");
+  EXPECT_FALSE(r);
+  EXPECT_FALSE(r.message.isEmpty());
+  conn().query(QStringLiteral("select nosuchcolumn from %1").arg(mTable), {}, &r);
+  EXPECT_FALSE(r);
+}
+
+TEST_P(ConnectionTest, TableExistsIsCaseSensitiveAndHidesInternalTables) {
+  EXPECT_FALSE(conn().tableExists(QStringLiteral("NoSuchTable")));
+  EXPECT_TRUE(conn().columns(QStringLiteral("NoSuchTable")).isEmpty());
+  for (const QString& t : conn().tables()) {
+    EXPECT_FALSE(t.startsWith(QStringLiteral("sqlite_")));
+    EXPECT_FALSE(t.startsWith(QStringLiteral("_")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ConnectionTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
+                         [](const auto& info) { return engineName(info.param).toStdString(); });
+
+}  // namespace
+
+namespace {
+
+// Values handed to the ODBC driver never add attributes to its connection string.
+TEST(OdbcConnectionTest, NameUserAndPasswordCannotAddAttributes) {
+  const QString dsn = qEnvironmentVariable("MRR_TEST_DSN");
+  if (dsn.isEmpty()) GTEST_SKIP() << "MRR_TEST_DSN not set (no test server)";
+  const QString user = qEnvironmentVariable("MRR_TEST_DSN_USER");
+  const QString password = qEnvironmentVariable("MRR_TEST_DSN_PASSWORD");
+  db::Connection c;
+  ASSERT_TRUE(c.openOdbc(dsn, user, password));
+  EXPECT_FALSE(c.openOdbc(dsn, user, "wrong;PWD=" + password));
+  EXPECT_FALSE(c.openOdbc(dsn, user + ";PWD=" + password, "wrong"));
+  EXPECT_FALSE(c.openOdbc("nosuch;DSN=" + dsn, user, password));
+  EXPECT_FALSE(c.isOpen());
+}
+
+}  // namespace

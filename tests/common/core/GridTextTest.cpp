@@ -1,0 +1,129 @@
+// The coordinate grid's conversions between the stored string, the line text and the rows.
+#include "common/core/coords/grid/GridText.h"
+
+#include "tests/common/core/GridRowsFixture.h"
+#include "support/ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+
+using namespace coords::grid;
+
+namespace {
+
+QString throughGrid(const QString& stored, int* type = nullptr) {
+  GridRows rows;
+  const std::optional<int> detected = Fill_Grid(Get_XY_Area(stored), rows);
+  if (type) *type = detected.value_or(-1);
+  return Build_ZB_String(rows);
+}
+
+struct RoundTrip {
+  const char* name;
+  QString stored;
+  QString expected;  // empty: the stored string itself
+  int type;
+};
+
+class GridTextRoundTrip : public testing::TestWithParam<RoundTrip> {};
+
+TEST_P(GridTextRoundTrip, StoredValuesComeBackAsStored) {
+  const RoundTrip& c = GetParam();
+  int type = -1;
+  EXPECT_EQ(throughGrid(c.stored, &type), c.expected.isEmpty() ? c.stored : c.expected);
+  EXPECT_EQ(type, c.type);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, GridTextRoundTrip,
+    testing::Values(
+        RoundTrip{"geographic", "1,3,1,116.3020,39.4510,2,116.3050,39.4510,3,116.3050,39.4540,800,500,A1,1,", "",
+                  kGeographicType},
+        // Plane metres keep their third decimal; packed degrees their hundredths of a second.
+        RoundTrip{"plane",
+                  "1,3,J1,4412345.678,38512345.123,J2,4412345.6,38513345,J3,4413345.25,38513345,1200.5,800,,1,", "",
+                  kPlaneType},
+        RoundTrip{"hundredths", "1,3,1,117.302512,39.5,2,117.31,39.5,3,117.31,39.51,850,600,a,1,", "", kGeographicType},
+        RoundTrip{"cut-out",
+                  "2,3,1,117.3,39.5,2,117.4,39.5,3,117.4,39.6,900,500,主,1,3,1,117.32,39.52,2,117.33,39.52,"
+                  "3,117.33,39.53,800,600,挖,-1,",
+                  "", kGeographicType},
+        // Empty elevations stay empty; an empty 性质 is written as the 1 it counts as.
+        RoundTrip{"empty block values", "1,3,1,117.3,39.5,2,117.4,39.5,3,117.4,39.6,,,,,",
+                  "1,3,1,117.3,39.5,2,117.4,39.5,3,117.4,39.6,,,,1,", kGeographicType},
+        RoundTrip{"no trailing comma", "1,3,1,117.3,39.5,2,117.4,39.5,3,117.4,39.6,850,600,a,1",
+                  "1,3,1,117.3,39.5,2,117.4,39.5,3,117.4,39.6,850,600,a,1,", kGeographicType},
+        RoundTrip{"declared count ignored", "5,3,1,117.3,39.5,2,117.4,39.5,3,117.4,39.6,850,600,a,1,",
+                  "1,3,1,117.3,39.5,2,117.4,39.5,3,117.4,39.6,850,600,a,1,", kGeographicType},
+        RoundTrip{"blanks and line breaks", "1, 3,1, 117.3 ,39.5,2,117.4,39.5,\r\n3,117.4,39.6, 850,600, a , 1 ,",
+                  "1,3,1,117.3,39.5,2,117.4,39.5,3,117.4,39.6,850,600,a,1,", kGeographicType}),
+    [](const testing::TestParamInfo<RoundTrip>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST(GridText, LineTextOfOneBlock) {
+  EXPECT_EQ(Get_XY_Area("1,3,1,116.3020,39.4510,2,116.3050,39.4510,3,116.3050,39.4540,800,500,A1,1,"),
+            "4\r\n1,116.3020,39.4510,\r\n2,116.3050,39.4510,\r\n3,116.3050,39.4540,\r\n*,800,500,A1,1\r\n");
+  // A block stored with four empty values.
+  EXPECT_EQ(Get_XY_Area("1,1,1,2,3,,,,,"), "2\r\n1,2,3,\r\n*,,,,\r\n");
+}
+
+TEST(GridText, UnreadableStringsGiveNoLines) {
+  for (const QString& stored : {QString(), QStringLiteral("abc"), QStringLiteral("1,0,"),
+                                QStringLiteral("1,2,1,10,20,2,30,40,"), QStringLiteral("1,2,1,10,20,2,30")}) {
+    EXPECT_EQ(Get_XY_Area(stored), "") << stored.toStdString();
+  }
+  GridRows rows = gridRowsOf({{"1", "2", "3"}});
+  EXPECT_EQ(Fill_Grid("", rows), std::nullopt);
+  EXPECT_EQ(Fill_Grid("1,2,3,", rows), std::nullopt);  // no line feed: nothing is filled
+  EXPECT_EQ(rows.cell(1, ColY), "3");
+}
+
+TEST(GridText, TooManyLinesOverflow) {
+  ScriptedMessages::Guard scripted;
+  EXPECT_EQ(Get_XY_Area("1,40000,1,2,3,"), "");
+  ASSERT_EQ(scripted.messages.texts(), QStringList{"坐标错误: 6\n\r溢出"});
+}
+
+TEST(GridText, FillGridRows) {
+  GridRows rows;
+  ASSERT_EQ(Fill_Grid(Get_XY_Area("2,3,J1,4412345.678,38512345.1,J2,4412345,38513345,J3,4413345,38513345,"
+                                  "1200,800,上部,1,1,K1,1,2,,,,"),
+                      rows),
+            kPlaneType);
+  ASSERT_EQ(rows.rowCount(), 8);
+  EXPECT_EQ(rows.cell(1, ColRowNo), "1");
+  EXPECT_EQ(rows.cell(1, ColX), "4412345.678");
+  EXPECT_TRUE(rows.isBlockEnd(4));
+  EXPECT_EQ(QStringList({rows.cell(4, 2), rows.cell(4, 3), rows.cell(4, 4), rows.cell(4, 5)}),
+            QStringList({"1200", "800", "上部", "1"}));
+  EXPECT_EQ(rows.cell(5, ColPointNo), "K1");
+  EXPECT_EQ(QStringList({rows.cell(6, 2), rows.cell(6, 3), rows.cell(6, 4), rows.cell(6, 5)}),
+            QStringList({"", "", "", ""}));
+  EXPECT_EQ(rows.cell(rows.entryRow(), ColPointNo), "");
+}
+
+TEST(GridText, BuildFromEditedRows) {
+  GridRows rows = gridRowsOf({{"1", "117.3", "39.5"},
+                              {"2", "117.4", "39.5"},
+                              {"3", "117.4", "39.6"},
+                              {" * ", "850", "600", "A,B", ""},
+                              {"*", "1", "0"},
+                              {"4", "117.5", "39.7"}});
+  // A label's comma becomes "，", an empty 性质 "1" (in the cell too), a block-end row right after
+  // another gives a block of 0 points, and the open last block ends with four empty values.
+  EXPECT_EQ(Build_ZB_String(rows),
+            "3,3,1,117.3,39.5,2,117.4,39.5,3,117.4,39.6,850,600,A，B,1,0,1,0,,1,1,4,117.5,39.7,,,,,");
+  EXPECT_EQ(rows.cell(4, ColNature), "1");
+  GridRows empty;
+  EXPECT_EQ(Build_ZB_String(empty), "");
+}
+
+TEST(GridText, Listing) {
+  const GridRows rows = gridRowsOf({{"拐1", "117.3", "39.5"}, {"*", "850", "600", "A", "1"}});
+  EXPECT_EQ(List_Grid_Text(rows), "2\r\n拐1      ,117.3      ,39.5\r\n*, 850, 600, A, 1\r\n");
+}
+
+}  // namespace

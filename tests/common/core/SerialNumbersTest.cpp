@@ -1,0 +1,145 @@
+// Serial numbers of case rows: the highest serial, and taking a new one and writing the row in one
+// transaction without duplicates when another clerk saves at the same time. Runs on SQLite and on
+// the PostgreSQL data source.
+#include "common/core/db/SchemaSql.h"
+#include "common/core/helpers/SerialNumbers.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+#include <QSemaphore>
+#include <thread>
+
+using namespace db;
+
+namespace {
+
+class SerialNumbersTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(mDir.isValid());
+    mDb = openTestDatabase(GetParam(), mDir);
+    if (!mDb.skipReason.isEmpty()) GTEST_SKIP() << mDb.skipReason.toStdString();
+    mTable = uniqueTableName(QStringLiteral("采矿申请登记"));
+    const TableDef def{mTable,
+                       {{QStringLiteral("申请序号"), ColumnType::Long, 0, true, true},
+                        {QStringLiteral("矿区名称"), ColumnType::Text, 60}},
+                       {QStringLiteral("申请序号")}};
+    ASSERT_TRUE(conn().execute(createTableSql(def, conn().isFileDatabase() ? Dialect::SQLite : Dialect::PostgreSQL)));
+  }
+  void TearDown() override {
+    if (mDb.connection && mDb.connection->isOpen() && !mTable.isEmpty()) conn().execute("drop table " + mTable);
+  }
+  Connection& conn() { return *mDb.connection; }
+  QStringList names() {
+    QStringList out;
+    for (const Record& r :
+         conn().query(QStringLiteral("select 申请序号, 矿区名称 from %1 order by 申请序号").arg(mTable)))
+      out << r.text("申请序号") + ":" + r.text("矿区名称");
+    return out;
+  }
+  // A second clerk's connection to the same database.
+  std::unique_ptr<Connection> secondClerk() {
+    auto other = std::make_unique<Connection>();
+    const DbResult r = conn().isFileDatabase() ? other->openFile(mDir.filePath("test.db"))
+                                               : other->openOdbc(qEnvironmentVariable("MRR_TEST_DSN"),
+                                                                 qEnvironmentVariable("MRR_TEST_DSN_USER"),
+                                                                 qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
+    EXPECT_TRUE(r) << r.message.toStdString();
+    return other;
+  }
+
+  QTemporaryDir mDir;
+  TestDatabase mDb;
+  QString mTable;
+};
+
+TEST_P(SerialNumbersTest, NumbersFollowTheHighestSerial) {
+  const SerialResult empty = GetMaxSerial(conn(), mTable);
+  ASSERT_TRUE(empty.ok);
+  EXPECT_EQ(empty.serial, 0);
+  EXPECT_EQ(insertRowWithNewSerial(conn(), mTable, {"矿区名称"}, {"甲矿"}).serial, 1);
+  ASSERT_TRUE(conn().execute(QStringLiteral("insert into %1 (申请序号, 矿区名称) values (41, '乙矿')").arg(mTable)));
+  EXPECT_EQ(GetMaxSerial(conn(), mTable).serial, 41);
+  const SerialResult next = insertRowWithNewSerial(conn(), mTable, {"矿区名称"}, {"丙矿"});
+  ASSERT_TRUE(next.ok) << next.error.message.toStdString();
+  EXPECT_EQ(next.serial, 42);
+  EXPECT_EQ(names(), (QStringList{"1:甲矿", "41:乙矿", "42:丙矿"}));
+}
+
+TEST_P(SerialNumbersTest, FailedNumberingIsReportedNotZero) {
+  ScriptedMessages::Guard guard;
+  const SerialResult r = GetMaxSerial(conn(), mTable + "_missing");
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(guard.messages.shown.size(), 1);
+  EXPECT_TRUE(guard.messages.shown[0].text.startsWith("存记录时发现有非法数据。代码: "));
+  EXPECT_EQ(guard.messages.shown[0].buttons, ui::MsgButtons::Ok);
+
+  const SerialResult insert = insertRowWithNewSerial(conn(), mTable + "_missing", {"矿区名称"}, {"甲矿"});
+  EXPECT_FALSE(insert.ok);
+  EXPECT_FALSE(insert.error.message.isEmpty());
+}
+
+TEST_P(SerialNumbersTest, FailedWriteLeavesNothing) {
+  int calls = 0;
+  const SerialResult r = insertWithNewSerial(conn(), mTable, [&](Connection& c, qint32 serial) {
+    ++calls;
+    const DbResult first = c.insertRow(mTable, {"申请序号", "矿区名称"}, {serial, "甲矿"});
+    if (!first) return first;
+    return c.execute("insert into no_such_table values (1)");  // the second statement of the action fails
+  });
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(calls, 1);  // not a lost race: no retry
+  EXPECT_TRUE(names().isEmpty());
+}
+
+TEST_P(SerialNumbersTest, AnotherClerkTakingTheNumberFirstIsRetried) {
+  ASSERT_TRUE(insertRowWithNewSerial(conn(), mTable, {"矿区名称"}, {"甲矿"}).ok);
+  if (conn().isFileDatabase()) {
+    // A database file serialises writers: while the other clerk's write is open, ours fails on the
+    // lock and is tried again once theirs is committed.
+    QSemaphore written, mayCommit, done;
+    const QString path = mDir.filePath("test.db");
+    const QString table = mTable;
+    std::thread clerk([&] {
+      Connection c;
+      c.openFile(path);
+      c.beginTransaction();
+      c.insertRow(table, {"申请序号", "矿区名称"}, {2, "乙矿"});
+      written.release();
+      mayCommit.acquire();
+      c.commit();
+      c.close();
+      done.release();
+    });
+    written.acquire();
+    int calls = 0;
+    const SerialResult r = insertWithNewSerial(conn(), mTable, [&](Connection& c, qint32 serial) {
+      if (++calls == 1) mayCommit.release();  // the other clerk commits as soon as we let go
+      return c.insertRow(mTable, {"申请序号", "矿区名称"}, {serial, "丙矿"});
+    });
+    clerk.join();
+    ASSERT_TRUE(r.ok) << r.error.message.toStdString();
+    EXPECT_GE(calls, 2);
+    EXPECT_EQ(r.serial, 3);
+  } else {
+    // On a server both clerks read the same highest serial; the other one commits first.
+    std::unique_ptr<Connection> other = secondClerk();
+    int calls = 0;
+    const SerialResult r = insertWithNewSerial(conn(), mTable, [&](Connection& c, qint32 serial) {
+      if (++calls == 1) {
+        EXPECT_TRUE(other->insertRow(mTable, {"申请序号", "矿区名称"}, {serial, "乙矿"}));
+      }
+      return c.insertRow(mTable, {"申请序号", "矿区名称"}, {serial, "丙矿"});
+    });
+    ASSERT_TRUE(r.ok) << r.error.message.toStdString();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(r.serial, 3);
+  }
+  EXPECT_EQ(names(), (QStringList{"1:甲矿", "2:乙矿", "3:丙矿"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SerialNumbersTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
+                         [](const auto& info) { return engineName(info.param).toStdString(); });
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "tests/support/forms/FrameTestScreen.h"
+
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/EnterAsTab.h"
+#include "forms/frame/PageBuilder.h"
+#include "forms/frame/RecordStore.h"
+#include "forms/frame/RegShell.h"
+
+#include <QLineEdit>
+
+RegScreenConfig FrameTestScreen::testConfiguration(int formFlag) {
+  RegScreenConfig c;
+  c.table = QStringLiteral("采矿申请登记");
+  c.formFlag = formFlag;
+  c.caption = QStringLiteral("采矿申请登记");
+  c.browseCaption = QStringLiteral("Veltrane项目浏览");
+  c.helpContext = 4130;
+  c.windowSize = QSizeF(10400, 8600);
+  c.listColumns = {QStringLiteral("矿山名称"), QStringLiteral("申请人"), QStringLiteral("受理日期")};
+  c.archiveTable = QStringLiteral("项目档案");
+  c.pendingStatus = QStringLiteral("新立申请");
+  c.selectionStatus = QStringLiteral("已登记项目编辑/浏览");
+  c.pages = {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7800, 6200)},
+             {QStringLiteral("Approval"), QStringLiteral("审批表"), 1, QSizeF(7300, 6880)}};
+  c.toolbar = {
+      {QStringLiteral("ReadDisk"), QStringLiteral("读盘"), QStringLiteral("ReadDisk"), QStringLiteral("读报盘申请")},
+      {QStringLiteral("OPEN"), QStringLiteral("打开"), QStringLiteral("A30"), QStringLiteral("打开")},
+      {QStringLiteral("SAVE"), QStringLiteral("保存"), QStringLiteral("A7"), QStringLiteral("保存项目申请")},
+      {QStringLiteral("Delete"), QStringLiteral("撤单"), QStringLiteral("A6"), QStringLiteral("撤单")},
+      {QStringLiteral("Map"), QStringLiteral("图查询"), QStringLiteral("A19"), QStringLiteral("图查询")},
+      {QStringLiteral("Check"), QStringLiteral("查重叠"), QStringLiteral("A13"), QStringLiteral("查重叠")},
+      {QStringLiteral("Print"), QStringLiteral("打印"), QStringLiteral("A5"), QStringLiteral("打印")},
+      RegToolButtonSpec::separator(),
+      {QStringLiteral("Find"), QStringLiteral("查找"), QStringLiteral("A25"), QStringLiteral("查找")},
+      {QStringLiteral("Exit"), QStringLiteral("退出"), QStringLiteral("A18"), QStringLiteral("退出")},
+      {QStringLiteral("Help"), QStringLiteral("帮助"), QStringLiteral("A20"), QStringLiteral("帮助")}};
+  c.selectionDisabledKeys = {QStringLiteral("ReadDisk")};
+  return c;
+}
+
+FrameTestScreen::FrameTestScreen(RegShell& shell, int formFlag) : RegScreen(shell, testConfiguration(formFlag)) {
+  PageBuilder first(page(0));
+  name = first.line(1400, 120, 2400, QStringLiteral("矿区名称"), 100);
+  amount = first.line(1400, 480, 2400, QStringLiteral("投资额"));
+  remark = first.multi(1400, 840, 4000, 900, QStringLiteral("地质报告审批情况"));
+  PageBuilder review(page(1));
+  accepted = review.line(1400, 120, 1800, QStringLiteral("受理日期"), 12);
+  for (QLineEdit* box : {name, amount, accepted}) {
+    installEnterAsTab(box);
+    connect(box, &QLineEdit::textChanged, this, &FrameTestScreen::markModified);
+  }
+  connect(remark, &MultiLineBox::textChanged, this, &FrameTestScreen::markModified);
+  binder.bind(name, QStringLiteral("矿山名称"));
+  binder.bind(amount, QStringLiteral("投资额"), BindKind::Number);
+  binder.bind(remark, QStringLiteral("地质报告审批情况"));
+  binder.bind(accepted, QStringLiteral("受理日期"), BindKind::Date, QStringLiteral("yyyy年mm月dd日"));
+}
+
+void FrameTestScreen::Show_Rec(const db::Record& row) {
+  binder.show(row);
+}
+
+void FrameTestScreen::Clear_Text() {
+  binder.clear();
+}
+
+bool FrameTestScreen::Check01() {
+  ++checks;
+  return checkPasses;
+}
+
+bool FrameTestScreen::Save_Data(qint32& serial) {
+  ++saves;
+  if (saveFails) return false;
+  RecordStore store(shell().mainConn(), config().table);
+  auto put = [this](db::Record& row) {
+    binder.put(row, config().table);
+    row.setValue(row.fields().indexOf(QStringLiteral("项目类型")), projectType());
+  };
+  const StoreResult result = serial < 1 ? store.insert(put) : store.update(serial, put);
+  if (!result.ok()) return false;
+  serial = result.serial;
+  return true;
+}
+
+QString FrameTestScreen::statusName() const {
+  return name->text();
+}
+
+bool FrameTestScreen::Readfile(const QString& path) {
+  readPaths << path;
+  return true;
+}

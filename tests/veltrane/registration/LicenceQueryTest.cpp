@@ -1,0 +1,152 @@
+// The licence query and the licence picker: which licences they find and list, what they hand back,
+// and that a typed number is never read as SQL.
+#include "tests/support/veltrane/NewRegFixture.h"
+
+#include "veltrane/registration/licence/ID_SELECT.h"
+#include "veltrane/registration/licence/LicenceLookup.h"
+#include "veltrane/registration/licence/XKZ_Query.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace licenceno;
+
+namespace {
+
+const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kArchive = QStringLiteral("项目档案");
+// Twelve characters: as typed into the query's box, it must not select every row.
+const QString kInjection = QStringLiteral("x' or '1'='1");
+
+class LicenceQueryTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    data.addRight(kRegister, 1, "1100000510002", 1010, "金山金矿");
+    data.addRight(kRegister, 2, "1100000810001", 1040, "银河铁矿");
+    data.addRight(kRegister, 3, "1100009910001", 1020, "长江铜矿");
+    data.addRight(kRegister, 4, "1100000510009", 10, "待办矿");     // pending
+    data.addRight(kRegister, 5, "1100000510003", 1010, QString());  // no mine name
+    data.addRight(kArchive, 6, "1100000410001", 1020, "旧矿");
+  }
+  NewRegDatabase data{GetParam()};
+  ScriptedMessages::Guard scripted;
+  QString curXkzh;
+  QString curOperation;
+};
+
+TEST_P(LicenceQueryTest, OnlyRegisteredRightsExist) {
+  EXPECT_TRUE(registeredExists(data.conn(), "1100000510002"));
+  EXPECT_FALSE(registeredExists(data.conn(), "1100000510009"));  // pending
+  EXPECT_FALSE(registeredExists(data.conn(), "1100000410001"));  // archive only
+  EXPECT_FALSE(registeredExists(data.conn(), "110000051000"));   // compared whole
+  EXPECT_FALSE(registeredExists(data.conn(), kInjection));
+  EXPECT_TRUE(pickerExists(data.conn(), "1100000410001", true));
+  EXPECT_FALSE(pickerExists(data.conn(), kInjection, true));
+}
+
+TEST_P(LicenceQueryTest, PickerListsNamedRightsByYearThenSerialDescending) {
+  db::DbResult r;
+  EXPECT_EQ(pickerLines(data.conn(), false, &r),
+            (QStringList{"1100000510002   金山金矿", "1100000810001   银河铁矿", "1100009910001   长江铜矿"}));
+  EXPECT_TRUE(r.ok) << r.message.toStdString();
+  EXPECT_EQ(pickerLines(data.conn(), true), QStringList{"1100000410001   旧矿"});
+}
+
+TEST_P(LicenceQueryTest, PickerSelectsByPrefixAndReturnsTheChosenNumber) {
+  ID_SELECT picker(data.conn(), curXkzh, curOperation);
+  EXPECT_TRUE(picker.Check1()->isHidden());
+  picker.Text1()->setText("11000008");
+  EXPECT_EQ(picker.LISTVIEW1()->currentRow(), 1);
+  picker.Text1()->setText("1199");
+  EXPECT_EQ(picker.LISTVIEW1()->currentRow(), -1);
+  picker.Text1()->clear();
+  EXPECT_EQ(picker.LISTVIEW1()->currentRow(), -1);
+
+  emit picker.LISTVIEW1()->itemClicked(picker.LISTVIEW1()->item(2));
+  EXPECT_EQ(picker.Text1()->text(), "1100009910001");
+  EXPECT_EQ(picker.LISTVIEW1()->currentRow(), 2);
+
+  picker.Text1()->setText(kInjection);
+  picker.Command1(0)->click();
+  EXPECT_EQ(scripted.messages.texts().last(), "许可证号" + kInjection + "在登记库中不存在!");
+  EXPECT_TRUE(curXkzh.isEmpty());
+
+  picker.Text1()->setText("1100000510003");  // a right without a mine name is not listed, but exists
+  picker.Command1(0)->click();
+  EXPECT_EQ(picker.result(), QDialog::Accepted);
+  EXPECT_EQ(curXkzh, "1100000510003");
+}
+
+TEST_P(LicenceQueryTest, SplitRightReturnsAnArchivedNumberMarked) {
+  curOperation = QStringLiteral("变更");
+  curXkzh = QStringLiteral("earlier");
+  {
+    ID_SELECT picker(data.conn(), curXkzh, curOperation);
+    picker.close();  // the close box leaves the shared text as it was
+  }
+  EXPECT_EQ(curXkzh, "earlier");
+  ID_SELECT picker(data.conn(), curXkzh, curOperation);
+  EXPECT_FALSE(picker.Check1()->isHidden());
+  picker.Check1()->setChecked(true);
+  EXPECT_EQ(picker.LISTVIEW1()->count(), 1);
+  picker.Text1()->setText("1100000410001");
+  picker.Command1(0)->click();
+  EXPECT_EQ(curXkzh, "1100000410001(分立)");
+  EXPECT_EQ(curXkzh.size(), 17);
+}
+
+TEST_P(LicenceQueryTest, QueryStandsWholeInTheCornerOfTheClientArea) {
+  XKZ_Query query(data.conn(), curXkzh, curOperation, {});
+  query.show();
+  const QRect area(100, 50, 800, 600);
+  query.placeInCorner(area);
+  EXPECT_EQ(query.frameGeometry().bottomRight(), area.bottomRight());
+  EXPECT_TRUE(area.contains(query.frameGeometry()));
+}
+
+TEST_P(LicenceQueryTest, QueryHandsARegisteredNumberToRegister) {
+  QStringList opened;
+  XKZ_Query::Hooks hooks;
+  hooks.openRegister = [&](const QString& licence) { opened << licence; };
+  int picks = 0;
+  hooks.pickLicence = [&](QWidget*) {
+    ++picks;
+    curXkzh = QStringLiteral("1100000810001");
+  };
+  auto* query = new XKZ_Query(data.conn(), curXkzh, curOperation, hooks);
+  query->show();
+  query->Command1(0)->click();  // empty box: the picker
+  EXPECT_EQ(picks, 1);
+  EXPECT_EQ(query->Text1()->text(), "1100000810001");
+  EXPECT_TRUE(opened.isEmpty());
+
+  query->Text1()->setText(kInjection);
+  query->Command1(0)->click();
+  EXPECT_EQ(scripted.messages.texts().last(), "许可证号[" + kInjection + "]在库内不存在!");
+  EXPECT_TRUE(query->Text1()->text().isEmpty());
+  query->Text1()->setText("1100000510009");  // pending only
+  query->Command1(0)->click();
+  EXPECT_TRUE(opened.isEmpty());
+
+  query->Text1()->setText("1100000510002");
+  emit query->Text1()->returnPressed();  // Enter acts as 确认
+  EXPECT_EQ(opened, QStringList{"1100000510002"});
+  EXPECT_FALSE(query->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LicenceQueryTest, bothEngines(), engineParamName);
+
+TEST(LicenceLookupTest, PrefixMatchesTheFirstLineThatBeginsWithIt) {
+  const QStringList lines{"1100000510002   甲", "1100000510012   乙", "1200000510001   丙"};
+  EXPECT_EQ(firstLineWithPrefix(lines, "11000005100"), 0);
+  EXPECT_EQ(firstLineWithPrefix(lines, " 120 "), 2);
+  EXPECT_EQ(firstLineWithPrefix(lines, ""), -1);
+  EXPECT_EQ(firstLineWithPrefix(lines, "13"), -1);
+  EXPECT_EQ(lineNumber(lines.at(1)), "1100000510012");
+  EXPECT_EQ(lineNumber("nonumber"), "");
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The completion of a new registration: the case becomes a registered right and its figure moves
+// from the layer of pending applications to the layer of registered rights, in one step, and the log
+// gets its line, or nothing changes at all.
+#include "tests/support/veltrane/NewRegBoxes.h"
+#include "tests/support/veltrane/NewRegFixture.h"
+
+#include "common/core/text/TextFile.h"
+#include "veltrane/registration/newreg/Completion.h"
+#include "veltrane/shell/PendingLayer.h"
+
+namespace {
+
+const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kPending = QStringLiteral("采矿申请受理");
+const QString kBlock = QStringLiteral(
+    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
+
+class OverlapFound : public SpatialChecks {
+ public:
+  void checkDistrict(QWidget*, const QString&, qint32 sqxh) override { districtChecked = sqxh; }
+  bool checkOverlap(QWidget*, const QString&, qint32) override { return false; }
+  qint32 districtChecked = 0;
+};
+
+class NewRegCompletionTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    ASSERT_TRUE(maps.isOpen());
+  }
+
+  // A pending application with its figure in the pending layer, shown in the boxes.
+  void addApplication(qint32 serial, const QString& licence, const QString& coordinates = kBlock) {
+    data.insert(kRegister, {{"申请序号", serial},
+                            {"项目类型", 10},
+                            {"矿山名称", "金山金矿"},
+                            {"许可证号", licence},
+                            {"项目档案号", licence},
+                            {"区域坐标", coordinates}});
+    const PendingLayerResult pending = Map_CN_Database_SL(map, kPending);
+    ASSERT_TRUE(pending.ok) << pending.failure.toStdString();
+    show(serial);
+  }
+  void show(qint32 serial) {
+    const db::Recordset rows = data.conn().query("select * from 采矿申请登记 where 申请序号=?", {serial});
+    ASSERT_EQ(rows.rowCount(), 1);
+    record.Show_Rec(rows.at(0));
+  }
+  CompletionOutcome complete(qint32 serial, const QString& licence, SpatialChecks& checks, bool confirm = true) {
+    CompletionRun run{data.conn(), &map, checks, logPath(), nullptr, [confirm] { return confirm; }};
+    return completeNewRegistration(run, record, serial, licence, "金山金矿");
+  }
+  int type(qint32 serial) {
+    return data.conn().scalar("select 项目类型 from 采矿申请登记 where 申请序号=?", {serial}).toInt();
+  }
+  int figures(const QString& layer, qint32 serial) { return maps.rows(layer, serial); }
+  int logLines() { return int(TextFile::readLines(logPath()).lines.filter("新立登记办理完成").size()); }
+  QString logPath() { return data.folder().filePath("VOR.LOG"); }
+
+  NewRegDatabase data{GetParam()};
+  NewRegMap maps{data};
+  MapContext& map = maps.context;
+  NewRegBoxes ui;
+  std::vector<MineralCode> minerals;
+  ApplicationRecord record{ui.boxes, {&data.conn(), "CK2.0", true, &minerals}};
+  PassingSpatialChecks passing;
+  ScriptedMessages::Guard scripted;
+};
+
+TEST_P(NewRegCompletionTest, TheFigureMovesAndTheLogGetsOneLine) {
+  addApplication(1, "1100000510001");
+  addApplication(2, "1100000540002");
+  ASSERT_EQ(figures(kPending, 1), 1);
+  show(1);
+  EXPECT_EQ(complete(1, "1100000510001", passing).status, CompletionStatus::Completed);
+  EXPECT_EQ(type(1), 1010);
+  EXPECT_EQ(record.projectType(), 1010);
+  EXPECT_EQ(figures(kPending, 1), 0);
+  EXPECT_EQ(figures(kRegister, 1), 1);
+  EXPECT_EQ(logLines(), 1);
+
+  show(2);
+  EXPECT_EQ(complete(2, "1100000540002", passing).status, CompletionStatus::Completed);
+  EXPECT_EQ(type(2), 1040);  // a licence exchange
+  EXPECT_EQ(logLines(), 2);
+}
+
+TEST_P(NewRegCompletionTest, ACaseThatCannotBeCompletedStaysPending) {
+  addApplication(1, "1100000520001");  // type digit 2: a change number
+  EXPECT_EQ(complete(1, "1100000520001", passing).status, CompletionStatus::Refused);
+  EXPECT_TRUE(scripted.messages.texts().last().contains("不能办理完成"));
+  EXPECT_EQ(type(1), 10);
+  EXPECT_EQ(figures(kPending, 1), 1);
+  EXPECT_EQ(figures(kRegister, 1), 0);
+  EXPECT_EQ(logLines(), 0);
+}
+
+TEST_P(NewRegCompletionTest, NoToTheOverlapQuestionOrCancelChangesNothing) {
+  addApplication(1, "1100000510001");
+  OverlapFound overlapping;
+  scripted.messages.answers = {ui::MsgAnswer::No};
+  EXPECT_EQ(complete(1, "1100000510001", overlapping).status, CompletionStatus::Stopped);
+  EXPECT_EQ(overlapping.districtChecked, 1);
+  EXPECT_EQ(scripted.messages.texts().last(), "申请区域与其他区域有重叠,是否继续?");
+  EXPECT_EQ(complete(1, "1100000510001", passing, false).status, CompletionStatus::Stopped);
+  EXPECT_EQ(type(1), 10);
+  EXPECT_EQ(figures(kPending, 1), 1);
+  EXPECT_EQ(logLines(), 0);
+}
+
+TEST_P(NewRegCompletionTest, AFigureTheMapRefusesRollsTheCaseBack) {
+  // Two points make no figure: the pending layer has none, and the completion must not store 1010.
+  addApplication(1, "1100000510001", "1,2,1,117.3000,39.5400,2,117.3100,39.5400,850,600,,1,");
+  EXPECT_EQ(complete(1, "1100000510001", passing).status, CompletionStatus::Failed);
+  EXPECT_EQ(type(1), 10);
+  EXPECT_EQ(record.projectType(), 10);
+  EXPECT_EQ(figures(kRegister, 1), 0);
+  EXPECT_EQ(logLines(), 0);
+}
+
+TEST_P(NewRegCompletionTest, ACompletedCaseIsCompletedAgainOnlyWhenConfirmed) {
+  addApplication(1, "1100000510001");
+  ASSERT_EQ(complete(1, "1100000510001", passing).status, CompletionStatus::Completed);
+  scripted.messages.answers = {ui::MsgAnswer::No};
+  EXPECT_EQ(complete(1, "1100000510001", passing).status, CompletionStatus::Stopped);
+  EXPECT_EQ(scripted.messages.texts().last(), completedBeforeQuestion());
+  EXPECT_EQ(logLines(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, NewRegCompletionTest, bothEngines(), engineParamName);
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The road of one case on each engine: an application read from its submission file, edited and
+// saved, given a licence number, completed with its figure moved, then found by licence number and by
+// the pinyin initials of its name.
+#include "tests/support/veltrane/NewRegBoxes.h"
+#include "tests/support/veltrane/NewRegFixture.h"
+
+#include "common/core/text/TextFile.h"
+#include "veltrane/registration/finder/FinderItems.h"
+#include "veltrane/registration/licence/LicenceAllocation.h"
+#include "veltrane/registration/licence/LicenceLookup.h"
+#include "veltrane/registration/newreg/ApplicationChecks.h"
+#include "veltrane/registration/newreg/ApplicationStore.h"
+#include "veltrane/registration/newreg/Completion.h"
+#include "veltrane/registration/newreg/ReviewPage.h"
+#include "veltrane/registration/newreg/SubmitReader.h"
+#include "veltrane/shell/PendingLayer.h"
+
+namespace {
+
+class NewRegRoadTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    ASSERT_TRUE(maps.isOpen());
+    QString error;
+    ASSERT_TRUE(Load_ABIT(&error)) << error.toStdString();
+  }
+  void show(qint32 serial) {
+    const db::Recordset rows = data.conn().query("select * from 采矿申请登记 where 申请序号=?", {serial});
+    ASSERT_EQ(rows.rowCount(), 1);
+    record.Show_Rec(rows.at(0));
+  }
+
+  NewRegDatabase data{GetParam()};
+  NewRegMap maps{data};
+  MapContext& map = maps.context;
+  db::Connection& mapDb = maps.mapDb;
+  NewRegBoxes ui;
+  std::vector<MineralCode> minerals{{1, 10101, "金"}};
+  ApplicationRecord record{ui.boxes, {&data.conn(), "CK2.0", true, &minerals}};
+  ScriptedMessages::Guard scripted;
+};
+
+TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
+  data.addRight("采矿申请登记", 1, "1100000510001", 1010, "银河铁矿");
+  const auto nameTaken = [this](const QString& name) { return appchecks::KSMC_Exist(data.conn(), name, -1); };
+
+  // 1. The submission file becomes a pending application.
+  const QString file = data.folder().filePath("zTempz.txt");
+  ASSERT_TRUE(
+      TextFile::writeLines(file, {"[登记项目]", "***Veltrane项目内容***", "采矿权人=华北矿业公司", "矿山名称=中江铜矿",
+                                  "开采矿种=10101", "受理日期=2005-2-1", "矿区范围拐点坐标与标高的总行数= 5",
+                                  "XY001=1,117.3000,39.5400", "XY002=2,117.3100,39.5400", "XY003=3,117.3100,39.5300",
+                                  "XY004=4,117.3000,39.5300", "XY005=标高,850,600,1号矿体,1"})
+          .ok());
+  const SubmitOutcome read = Readfile(data.conn(), file, {"1000", nameTaken, QDate(2005, 2, 1), nullptr});
+  ASSERT_EQ(read.status, SubmitStatus::Added);
+  ASSERT_TRUE(Map_CN_Database_SL(map, "采矿申请受理").ok);
+
+  // 2. The clerk completes the review page and saves.
+  show(read.serial);
+  const reviewpage::AreaFigures figures = reviewpage::computeAreaFigures(ui.grid->ZB_String(), "1000");  // 计 算
+  ui.setP1(25, figures.area);
+  ui.setP1(26, figures.fee);
+  ui.setP1(23, figures.upper.value_or(""));
+  ui.setP1(24, figures.lower.value_or(""));
+  EXPECT_EQ(ui.p1(23), "850");
+  EXPECT_EQ(ui.p1(24), "600");
+  ui.setSP(0, "李四");
+  ui.setSP(22, "5");
+  ui.setSP(8, "2005");
+  ui.setSP(9, "3");
+  ui.setSP(10, "1");
+  ui.setSP(17, "2005/03/01");
+  ui.setSP(18, "2010/03/01");
+  const auto ownName = [&](const QString& name) { return appchecks::KSMC_Exist(data.conn(), name, read.serial); };
+  ApplicationTexts texts = ApplicationTexts::of(ui.boxes);
+  ASSERT_TRUE(appchecks::Check01(texts, ownName, QDateTime(QDate(2005, 3, 2), QTime(9, 0))).ok());
+  ASSERT_TRUE(Save_Data(data.conn(), read.serial, record).ok());
+
+  // 3. A licence number for the authority and year, stored with the application.
+  ASSERT_TRUE(appchecks::qianfa_OK(texts).ok());
+  const licenceno::SerialProposal proposal = licenceno::nextSerial(data.conn(), "110000", "05");
+  EXPECT_EQ(proposal.serial, "0002");
+  const QString number = "11000005" + QStringLiteral("1") + proposal.serial;
+  ASSERT_EQ(licenceno::checkAccepted(data.conn(), "", number).status, licenceno::AcceptStatus::Accepted);
+  ASSERT_TRUE(Save_XKZ(data.conn(), read.serial, number).ok());
+  show(read.serial);
+  EXPECT_EQ(ui.sp(7), number);
+
+  // 4. The completion.
+  texts = ApplicationTexts::of(ui.boxes);
+  ASSERT_TRUE(appchecks::Check02(texts).ok()) << appchecks::Check02(texts).failure->message.text.toStdString();
+  PassingSpatialChecks checks;
+  CompletionRun run{data.conn(), &map, checks, data.folder().filePath("VOR.LOG"), nullptr, [] { return true; }};
+  ASSERT_EQ(completeNewRegistration(run, record, read.serial, number, ui.p1(4)).status, CompletionStatus::Completed);
+  EXPECT_EQ(data.count("采矿申请登记", "项目类型 = 1010"), 2);
+  EXPECT_EQ(mapDb.scalar("select count(*) from 采矿申请受理").toInt(), 0);
+  EXPECT_EQ(mapDb.scalar("select count(*) from 采矿申请登记").toInt(), 1);
+  EXPECT_EQ(TextFile::readLines(data.folder().filePath("VOR.LOG")).lines.filter("【中江铜矿】新立登记办理完成!").size(),
+            1);
+
+  // Found again by licence number and by initials.
+  EXPECT_TRUE(licenceno::registeredExists(data.conn(), number));
+  EXPECT_TRUE(licenceno::pickerLines(data.conn(), false).contains(number + "   中江铜矿"));
+  FinderItems items;
+  items.load({"银河铁矿", "中江铜矿"});
+  ASSERT_EQ(items.find("zjt").size(), 1);
+  EXPECT_EQ(items.at(items.find("zjt").first()).position, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, NewRegRoadTest, bothEngines(), engineParamName);
+
+}  // namespace

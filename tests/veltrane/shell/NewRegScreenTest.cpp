@@ -1,0 +1,163 @@
+// The case logic on the new-registration screen: a save refused as a whole, a failed check showing
+// its page, a submission file read by 读盘, the licence number from the review page, the completion,
+// and the licence query opening the screen on a registered right.
+#include "tests/support/veltrane/NewRegFixture.h"
+#include "tests/veltrane/shell/RegFixture.h"
+
+#include "common/core/text/TextFile.h"
+#include "forms/frame/AppList.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/PageHost.h"
+#include "veltrane/registration/licence/LicenceQueryWindow.h"
+#include "veltrane/registration/licence/XKZ_Query.h"
+#include "veltrane/registration/licence/xkz_no.h"
+#include "veltrane/registration/register/OpenRegister.h"
+#include "veltrane/registration/register/Register.h"
+#include "veltrane/shell/PendingLayer.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+namespace {
+
+const QString kBlock = QStringLiteral(
+    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
+
+// The test shell with a map library.
+class MapRegShell : public TestRegShell {
+ public:
+  using TestRegShell::TestRegShell;
+  MapContext* mapContext() override { return map; }
+  MapContext* map = nullptr;
+};
+
+class NewRegScreenTest : public RegFixture {
+ protected:
+  void SetUp() override {
+    RegFixture::SetUp();
+    auto mapShell = std::make_unique<MapRegShell>(conn);
+    mapShell->area = shell->area;
+    mapShell->minerals = shell->minerals;
+    shell = std::move(mapShell);
+    const QString path = folder.filePath("map.gpkg");
+    ASSERT_EQ(mapengine::MapLibrary::createEmpty(path), mapengine::MapError::None);
+    ASSERT_EQ(library.open(path), mapengine::MapError::None);
+    ASSERT_TRUE(mapDb.openFile(library.attributeDatabasePath()).ok);
+    map.library = &library;
+    map.mapDb = &mapDb;
+    map.mainConn = &conn;
+    static_cast<MapRegShell&>(*shell).map = &map;
+  }
+  // A pending application ready for its licence number and completion.
+  void addReadyApplication(qint32 serial, const QString& mine) {
+    addApplication(serial, mine, 10,
+                   {{"申请人", "华北矿业公司"},
+                    {"开采主矿种", 10101},
+                    {"区域坐标", kBlock},
+                    {"采深上限", 850},
+                    {"采深下限", 600},
+                    {"矿区面积", 2.6},
+                    {"采矿权使用费", 3},
+                    {"签发", "张局长"},
+                    {"签发时间", QDate::currentDate()},
+                    {"受理日期", QDate::currentDate().addDays(-10)},
+                    {"有效期限", "5"},
+                    {"有效期起", QDate::currentDate()},
+                    {"有效期止", QDate::currentDate().addYears(5)}});
+  }
+  QString column(const QString& name, qint32 serial) {
+    return conn.scalar(QStringLiteral("select %1 from 采矿申请登记 where 申请序号=?").arg(name), {serial}).toString();
+  }
+
+  mapengine::MapLibrary library;
+  db::Connection mapDb;
+  MapContext map;
+};
+
+TEST_F(NewRegScreenTest, ASaveIsRefusedWholeAndAFailedCheckShowsItsPage) {
+  addApplication(1, "金山金矿", 10, {{"采矿方法", "浅孔留矿法"}});
+  Register* screen = showRegister(*shell);
+  RegisterControls& c = screen->controls();
+  setBoxText(c.p1DATA[4], "银山矿");
+  setBoxText(c.p1DATA[16], QString(101, u'法'));  // 采矿方法 holds 100 characters
+  ASSERT_TRUE(screen->isModified());
+  screen->runCommand("SAVE");
+  ASSERT_FALSE(messages.shown.isEmpty());
+  EXPECT_EQ(messages.texts().last(), "存记录时发现有非法数据。[采矿方法]");
+  EXPECT_TRUE(screen->isModified());
+  EXPECT_EQ(column("矿山名称", 1), "金山金矿");
+
+  setBoxText(c.p1DATA[16], "浅孔留矿法");
+  setBoxText(c.p1DATA[17], "101");
+  screen->runCommand("SAVE");
+  EXPECT_EQ(messages.texts().last(), "[采矿回采率]'栏数字超范围!");
+  EXPECT_EQ(screen->pages()->currentKey(), "Second");
+  EXPECT_EQ(column("矿山名称", 1), "金山金矿");
+  setBoxText(c.p1DATA[17], "95");
+  screen->runCommand("SAVE");
+  EXPECT_FALSE(screen->isModified());
+  EXPECT_EQ(column("矿山名称", 1), "银山矿");
+}
+
+TEST_F(NewRegScreenTest, ReadDiskAddsTheFileAsANewApplication) {
+  const QString file = folder.filePath("apply.txt");
+  ASSERT_TRUE(TextFile::writeLines(file, {"[登记项目]", "***Veltrane项目内容***", "采矿权人=华北矿业公司",
+                                          "矿山名称=中江铜矿", "开户银行=工商银行", "帐号=888"})
+                  .ok());
+  shell->registry.chooseSubmitFile = [&](QWidget*) { return file; };
+  Register* screen = showRegister(*shell);
+  screen->runCommand("ReadDisk");
+  ASSERT_EQ(rowCount("采矿申请登记"), 1);
+  EXPECT_EQ(screen->controls().p1(4), "中江铜矿");
+  EXPECT_EQ(screen->controls().p1(9), "工商银行 888");
+  EXPECT_EQ(screen->currentSerial(), 1);
+  EXPECT_EQ(screen->projectType(), 10);
+}
+
+TEST_F(NewRegScreenTest, LicenceNumberThenCompletionMoveTheCaseToTheRegister) {
+  addApplication(1, "银河铁矿", 1010, {{"许可证号", "4200000010001"}});
+  addReadyApplication(2, "中江铜矿");
+  ASSERT_TRUE(Map_CN_Database_SL(map, "采矿申请受理").ok);
+  Register* screen = showRegister(*shell);
+  RegisterControls& c = screen->controls();
+  ASSERT_EQ(screen->currentSerial(), 2);
+
+  QString offered;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<xkz_no*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    offered = dialog->Text3()->text();
+    dialog->Command1(0)->click();
+  });
+  c.Command1[1]->click();  // 配许可证号
+  const QString year = QDate::currentDate().toString("yy");
+  EXPECT_EQ(column("许可证号", 2), "420000" + year + "1" + offered);
+  EXPECT_EQ(column("项目档案号", 2), column("许可证号", 2));
+  EXPECT_EQ(c.sp(7), column("许可证号", 2));
+  EXPECT_FALSE(screen->isModified());
+
+  c.Command1[3]->click();  // 办理完成
+  EXPECT_EQ(column("项目类型", 2), "1010") << messages.texts().join('|').toStdString();
+  EXPECT_EQ(mapDb.scalar("select count(*) from 采矿申请登记 where 申请序号='2'").toInt(), 1);
+  EXPECT_EQ(mapDb.scalar("select count(*) from 采矿申请受理").toInt(), 0);
+  EXPECT_EQ(TextFile::readLines(folder.filePath("VOR.LOG")).lines.filter("【中江铜矿】新立登记办理完成!").size(), 1);
+  EXPECT_EQ(screen->list()->applicationCount(), 0);  // no pending application is left
+}
+
+TEST_F(NewRegScreenTest, LicenceQueryOpensTheScreenOnTheRegisteredRight) {
+  addApplication(1, "银河铁矿", 1010, {{"许可证号", "4200000510001"}});
+  addApplication(2, "待办矿", 10);
+  XKZ_Query* query = showLicenceQuery(*shell, mainWindow.get());
+  query->Text1()->setText("4200000510001");
+  query->Command1(0)->click();
+  Register* screen = findRegister(shell->area);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->isSelectionMode());
+  EXPECT_EQ(screen->list()->count(), 1);
+  EXPECT_EQ(screen->controls().p1(4), "银河铁矿");
+}
+
+}  // namespace

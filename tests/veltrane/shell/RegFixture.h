@@ -1,0 +1,86 @@
+#pragma once
+// A registration screen's surroundings for tests: a program folder with a registration database made
+// from the staged template, a main window with an MDI area, the scripted message service and a shell
+// that records what the screens ask of it.
+
+#include "support/ScriptedMessages.h"
+#include "common/gui/ui/ImageList.h"
+#include "support/TempProgramFolder.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/coords/ProjectCood.h"
+#include "forms/frame/RegShell.h"
+#include "veltrane/shell/MAINMENU.h"
+
+#include <gtest/gtest.h>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <memory>
+
+class TestRegShell : public RegShell {
+ public:
+  explicit TestRegShell(db::Connection& connection);
+
+  db::Connection& mainConn() override { return mConnection; }
+  RegState& regState() override { return state; }
+  std::array<bool, 7>& openRegForms() override { return openForms; }
+  bool& regBrowse() override { return browse; }
+  QString& queryTable() override { return table; }
+  bool& workFinished() override { return finished; }
+  qint32& curEntityOID() override { return entityOid; }
+  CurrentProject& currentProject() override { return project; }
+  bool dbUpgraded() const override { return upgraded; }
+  QString dbVersion() const override { return version; }
+  QString unitCode() const override { return unit; }
+  QString useFeeRate() const override { return feeRate; }
+  const std::vector<MineralCode>& mineralCache() const override { return minerals; }
+  QMdiArea* mdiArea() const override { return area; }
+  QIcon toolbarImage(const QString& key) const override { return ImageList2(key); }
+  void setMainStatusBarVisible(bool visible) override { mainStatusBarVisible = visible; }
+  bool registerMenuEnabled() const override { return menuEnabled; }
+  void setRegisterMenuEnabled(bool enabled) override { menuEnabled = enabled; }
+  void showHelp(QWidget*, int context) override { helpContexts << context; }
+  MapContext* mapContext() override { return nullptr; }
+  RegServices& services() override { return registry; }
+
+  RegState state;
+  std::array<bool, 7> openForms{};
+  bool browse = false;
+  QString table;
+  bool finished = true;
+  qint32 entityOid = 0;
+  CurrentProject project;
+  bool upgraded = true;
+  QString version = QStringLiteral("CK3.5");
+  QString unit = QStringLiteral("420000 湖北省国土资源厅");
+  QString feeRate = QStringLiteral("1000");
+  std::vector<MineralCode> minerals;
+  QMdiArea* area = nullptr;
+  bool mainStatusBarVisible = false;
+  bool menuEnabled = true;
+  QList<int> helpContexts;
+  RegServices registry;
+
+ private:
+  db::Connection& mConnection;
+};
+
+class RegFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  /// Adds a row of 采矿申请登记 with the given columns (申请序号 first) and returns its serial.
+  void addApplication(qint32 serial, const QString& mine, int projectType = 10, const QVariantMap& more = {});
+  /// The number of rows of a table.
+  int rowCount(const QString& table);
+  /// Processes pending events (deferred focus changes, layouts).
+  static void settle();
+
+  TempProgramFolder folder;
+  ScriptedMessages::Guard scripted;
+  ScriptedMessages& messages = scripted.messages;
+  db::Connection conn;
+  std::unique_ptr<TestRegShell> shell;
+  std::unique_ptr<QMainWindow> mainWindow;
+};

@@ -1,0 +1,206 @@
+// The connection settings: the path rules of 确定, new database files and map libraries made on
+// request, what is stored when, and the registration of a new ODBC data source.
+#include "tests/veltrane/shell/ShellFixture.h"
+
+#include "common/core/db/OdbcCatalog.h"
+#include "common/core/text/TextFile.h"
+#include "veltrane/shell/ConnectionPaths.h"
+#include "veltrane/shell/SetODBC.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+class SetOdbc : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    state->gIsODBC = false;
+    state->gDSN = registerPath();
+    state->gMapLibFile = mapPath();
+  }
+};
+
+// The driver manager's files pointed at a folder of the test for its lifetime.
+class OdbcFiles {
+ public:
+  explicit OdbcFiles(const QString& folder) : mFolder(folder) {
+    mSys = qgetenv("ODBCSYSINI");
+    mIni = qgetenv("ODBCINI");
+    TextFile::writeLines(folder + "/odbcinst.ini",
+                         {"[Test Driver]", "Description=test", "Driver=/nonexistent/libtest.so"});
+    TextFile::writeLines(folder + "/odbc.ini", {});
+    qputenv("ODBCSYSINI", folder.toUtf8());
+    qputenv("ODBCINI", (folder + "/odbc.ini").toUtf8());
+  }
+  ~OdbcFiles() {
+    restore("ODBCSYSINI", mSys);
+    restore("ODBCINI", mIni);
+  }
+  QStringList userFile() const { return TextFile::readLines(mFolder + "/odbc.ini").lines; }
+
+ private:
+  static void restore(const char* name, const QByteArray& value) {
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
+  QString mFolder;
+  QByteArray mSys, mIni;
+};
+
+TEST_F(SetOdbc, PathRules) {
+  const QString dir = folder.path();
+  struct Case {
+    QString text;
+    QString extension;
+    std::optional<QString> expected;
+  };
+  const Case cases[] = {
+      {dir + "/new", "mdb", dir + "/new.mdb"},
+      {dir + "/new.txt", "mdb", dir + "/new.mdb"},
+      {dir + "/a.b.c", "gpkg", dir + "/a.b.gpkg"},
+      {"new.mdb", "mdb", std::nullopt},                 // no folder part
+      {dir + "/missing/new.mdb", "mdb", std::nullopt},  // a folder that does not exist
+      {dir + "/", "mdb", std::nullopt},                 // no file name
+  };
+  for (const Case& c : cases) EXPECT_EQ(normaliseSettingsPath(c.text, c.extension), c.expected) << c.text.toStdString();
+}
+
+TEST_F(SetOdbc, OpensOnTheCurrentSettings) {
+  SetODBC dialog(*state);
+  EXPECT_EQ(dialog.windowTitle(), "设置数据库连接");
+  EXPECT_TRUE(dialog.option(1)->isChecked());
+  EXPECT_TRUE(dialog.odbcFrame()->isHidden());
+  EXPECT_FALSE(dialog.fileFrame()->isHidden());
+  EXPECT_EQ(dialog.databaseFile()->text(), registerPath());
+  EXPECT_EQ(dialog.mapLibrary()->text(), mapPath());
+  dialog.show();
+  const QSize fileSize = dialog.size();
+  dialog.option(0)->click();
+  EXPECT_FALSE(dialog.odbcFrame()->isHidden());
+  EXPECT_TRUE(dialog.fileFrame()->isHidden());
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.size(), fileSize);  // the two frames share one place
+  dialog.option(1)->click();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.size(), fileSize);
+}
+
+TEST_F(SetOdbc, ConfirmStoresOnlyWhatPassedItsChecks) {
+  const QString newDb = folder.filePath("新库");
+  {
+    SetODBC dialog(*state);
+    dialog.databaseFile()->setText(newDb);
+    messages.answers = {ui::MsgAnswer::No};
+    dialog.confirm();
+    EXPECT_EQ(messages.texts(), QStringList{"数据库文件不存在！是否创立新的采矿数据库?"});
+    EXPECT_EQ(state->gDSN, registerPath());
+    EXPECT_FALSE(QFileInfo::exists(newDb + ".mdb"));
+    EXPECT_EQ(dialog.databaseFile()->text(), newDb + ".mdb");
+  }
+  {
+    SetODBC dialog(*state);
+    dialog.databaseFile()->setText(newDb);
+    dialog.mapLibrary()->clear();
+    messages.answers = {ui::MsgAnswer::Yes};
+    dialog.confirm();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(state->gDSN, newDb + ".mdb");
+    EXPECT_TRUE(QFileInfo(newDb + ".mdb").isFile());
+    EXPECT_EQ(state->gMapLibFile, mapPath());  // an empty map box keeps the map library
+  }
+  {
+    SetODBC dialog(*state);
+    dialog.databaseFile()->setText("nofolder.mdb");
+    dialog.confirm();
+    EXPECT_EQ(messages.texts().last(), "非法文件名格式或文件路径不存在！\n\r请指定数据库文件的全路径名！");
+    EXPECT_EQ(state->gDSN, newDb + ".mdb");
+  }
+  {
+    // The data source is stored before the map library is checked.
+    SetODBC dialog(*state);
+    dialog.option(0)->click();
+    dialog.dsnList()->setEditText("");
+    dialog.mapLibrary()->setText(folder.filePath("图库"));
+    messages.answers = {ui::MsgAnswer::No};
+    dialog.confirm();
+    EXPECT_EQ(messages.texts().last(), "图形文件不存在！是否创立新的图形文件?");
+    EXPECT_TRUE(state->gIsODBC);
+    EXPECT_EQ(state->gDSN, "");
+    EXPECT_EQ(state->gMapLibFile, mapPath());
+    messages.answers = {ui::MsgAnswer::Yes};
+    dialog.confirm();
+    EXPECT_EQ(state->gMapLibFile, folder.filePath("图库.gpkg"));
+    EXPECT_TRUE(QFileInfo(folder.filePath("图库.MDB")).isFile());  // its attribute database
+  }
+}
+
+TEST_F(SetOdbc, ChoosingFiles) {
+  SetODBC dialog(*state);
+  QString chosen;
+  dialog.openFileDialog = [&](const QString&, const QString&) { return chosen; };
+  chosen = folder.filePath("另一个");
+  messages.answers = {ui::MsgAnswer::No};
+  dialog.chooseDatabaseFile();
+  EXPECT_TRUE(dialog.databaseFile()->text().isEmpty());
+  messages.answers = {ui::MsgAnswer::Yes};
+  dialog.chooseDatabaseFile();
+  EXPECT_EQ(dialog.databaseFile()->text(), folder.filePath("另一个.mdb"));
+  EXPECT_TRUE(QFileInfo(folder.filePath("另一个.mdb")).isFile());
+
+  chosen = mapPath();
+  dialog.mapLibrary()->clear();
+  dialog.chooseMapLibrary();
+  EXPECT_EQ(dialog.mapLibrary()->text(), mapPath());
+  chosen.clear();  // cancelled
+  dialog.chooseMapLibrary();
+  EXPECT_EQ(dialog.mapLibrary()->text(), mapPath());
+}
+
+TEST_F(SetOdbc, RegistersANewDataSource) {
+  OdbcFiles files(folder.path());
+  SetODBC dialog(*state);
+  // The driver manager reads its driver list once per process: the test driver may come too late.
+  if (dialog.drivers()->findText("Test Driver") < 0) dialog.drivers()->addItem("Test Driver");
+  dialog.option(0)->click();
+
+  dialog.dsnList()->setEditText("");
+  dialog.createDataSource();
+  EXPECT_EQ(messages.texts().last(), "请输入数据源名(DSN)!");
+  EXPECT_EQ(messages.shown.last().title, "设置数据库连接");
+
+  dialog.dsnList()->setEditText("登记库");
+  dialog.drivers()->setCurrentText("Test Driver");
+  dialog.askAttributes = [](const QString&, const QString&) { return std::nullopt; };
+  dialog.createDataSource();
+  EXPECT_EQ(messages.texts().last(), "ODBC数据库连接失败或操作被用户取消! ");
+
+  // A value that would add a line to the driver manager's file is refused: no success message.
+  dialog.askAttributes = [](const QString&, const QString&) {
+    return std::optional<OdbcAttributes>(OdbcAttributes{{"Database", "x\n[evil]"}});
+  };
+  dialog.createDataSource();
+  EXPECT_TRUE(messages.texts().last().startsWith("ODBC数据库连接失败或操作被用户取消! \n"));
+  EXPECT_FALSE(messages.texts().contains("ODBC数据源注册完成!"));
+  EXPECT_FALSE(files.userFile().join('\n').contains("evil"));
+
+  dialog.askAttributes = [](const QString&, const QString&) {
+    return std::optional<OdbcAttributes>(OdbcAttributes{{"Servername", "127.0.0.1"}, {"Database", "mrr"}});
+  };
+  dialog.createDataSource();
+  EXPECT_EQ(messages.texts().last(), "ODBC数据源注册完成!");
+  EXPECT_EQ(db::odbcDriverOf("登记库"), "Test Driver");
+  EXPECT_EQ(dialog.dsnList()->currentText(), "登记库");
+  EXPECT_GE(dialog.dsnList()->findText("登记库"), 0);
+  EXPECT_TRUE(files.userFile().contains("Servername=127.0.0.1") || files.userFile().contains("Servername = 127.0.0.1"))
+      << files.userFile().join('\n').toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The small windows of the shell: loading box, about box, completion confirmation, the copying clip,
+// the help window and the map window's load.
+#include "tests/veltrane/shell/ShellFixture.h"
+
+#include "veltrane/map/frmMap.h"
+#include "veltrane/shell/About.h"
+#include "veltrane/shell/CAnimate32.h"
+#include "common/gui/ui/HelpWindow.h"
+#include "veltrane/shell/LOADMESS.h"
+#include "veltrane/shell/LOADPROM.h"
+#include "veltrane/shell/wkFin.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using ShellWindows = ShellFixture;
+
+TEST_F(ShellWindows, LoadingBoxAnimatesAndLeavesTheDefaultPointer) {
+  QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+  {
+    LOADPROM box;
+    EXPECT_EQ(box.windowTitle(), "加载...");
+    EXPECT_TRUE(box.isVisible());
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QList<int> shown{box.visibleFrame()};
+    for (int i = 0; i < 5; ++i) {
+      box.tick();
+      shown << box.visibleFrame();
+    }
+    EXPECT_EQ(shown, (QList<int>{0, 0, 1, 2, 3, 0}));
+  }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ShellWindows, AboutBoxShowsTheAuthoritysName) {
+  const std::pair<const char*, const char*> cases[] = {{"110000 北京市国土资源局", "北京市国土资源局\r\n"},
+                                                       {"1100", "\r\n"}};
+  for (const auto& [unit, label] : cases) {
+    state->gUnitCode = unit;
+    About box(*state);
+    EXPECT_EQ(box.authorityLabel()->text(), QString::fromUtf8(label));
+  }
+}
+
+TEST_F(ShellWindows, CompletionConfirmation) {
+  {
+    wkFin box(*state);
+    EXPECT_EQ(box.windowTitle(), "提示");
+    EXPECT_EQ(box.button(0)->text(), "完成 ");
+    box.button(0)->click();
+    EXPECT_TRUE(state->gWorkFinished);
+  }
+  {
+    wkFin box(*state);
+    box.button(1)->click();
+    EXPECT_FALSE(state->gWorkFinished);
+  }
+  {
+    state->gWorkFinished = false;
+    wkFin box(*state);
+    box.show();
+    box.close();
+    EXPECT_FALSE(state->gWorkFinished);
+  }
+}
+
+TEST_F(ShellWindows, CopyingClipPlaysStopsAndPlaysAgain) {
+  ASSERT_TRUE(folder.copyStaged("FILECOPY.AVI"));
+  QWidget window;
+  CAnimate32 clip;
+  clip.Create(&window, folder.filePath("FILECOPY.AVI"), 10, 7, 300, 50);
+  EXPECT_EQ(clip.outer()->geometry(), QRect(10, 7, 300, 50));
+  EXPECT_TRUE(clip.isPlaying());
+  clip.AnimateStop();
+  EXPECT_FALSE(clip.isPlaying());
+  clip.AnimatePlay();
+  EXPECT_TRUE(clip.isPlaying());
+  clip.Destroy();
+  EXPECT_EQ(clip.outer(), nullptr);
+
+  CAnimate32 missing;
+  missing.Create(&window, folder.filePath("none.avi"), 0, 0, 300, 50);
+  missing.AnimatePlay();
+  EXPECT_FALSE(missing.isPlaying());
+}
+
+TEST_F(ShellWindows, HelpOpensTheContextsPageOrTheIndex) {
+  ASSERT_TRUE(QDir().mkpath(folder.filePath("help")));
+  for (const char* page : {"help/index.html", "help/4460.html"}) {
+    QFile file(folder.filePath(page));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>page</body></html>");
+  }
+  HelpWindow::showContext(4460);
+  EXPECT_EQ(HelpWindow::instance().currentPage(), folder.filePath("help/4460.html"));
+  HelpWindow::showContext(9999);
+  EXPECT_EQ(HelpWindow::instance().currentPage(), folder.filePath("help/index.html"));
+  HelpWindow::instance().close();
+}
+
+TEST_F(ShellWindows, SplashWindow) {
+  LOADMESS splash;
+  EXPECT_EQ(splash.windowTitle(), "装入...");
+  QStringList texts;
+  for (const QLabel* label : splash.findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains("欢迎使用"));
+  EXPECT_TRUE(texts.contains("Tessary"));
+  EXPECT_TRUE(texts.contains("正在装入，请等候..."));
+}
+
+TEST_F(ShellWindows, MapWindowThatCannotOpenItsMapEndsTheProgram) {
+  // No library is open: the compound map "矿业权图" cannot be opened.
+  EXPECT_EQ(state->loadMapWindow(), nullptr);
+  EXPECT_EQ(programEnds, 1);
+  EXPECT_EQ(messages.texts(), QStringList{"CompoundMap open failure!"});
+
+  ASSERT_EQ(state->oSpaDB.open(mapPath()), mapengine::MapError::None);
+  frmMap* window = state->loadMapWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), "矿业权申请登记图");
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(state->gMapHandle, state->oSpaDB.handle());
+  EXPECT_EQ(window->oCompoundMap().name(), "矿业权图");
+  EXPECT_EQ(state->loadMapWindow(), window);
+}
+
+}  // namespace

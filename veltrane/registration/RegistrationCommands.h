@@ -1,0 +1,18 @@
+#pragma once
+// The daily-work and query commands of the registration area, registered with the program's menu.
+
+#include <QString>
+#include <functional>
+
+class CommandRegistry;
+class QWidget;
+class RegShell;
+struct AppState;
+
+/// How the main window opens a case screen: the probe of its table, the loading box, the screen
+/// (made by the second argument) added as an MDI child.
+using OpenCaseScreen = std::function<void(const QString& table, const std::function<QWidget*()>& makeScreen)>;
+
+/// 采矿权新立申请 (MENU_RCITEM(3)) and 许可证号查询 (Licence_Query, F9).
+void registerRegistrationCommands(CommandRegistry& commands, AppState& state, RegShell& shell,
+                                  const OpenCaseScreen& openCaseScreen, QWidget* mainWindow);

@@ -1,9 +1,0 @@
-#include "RegState.h"
-
-void RegState::clearCaseTexts() {
-  checkCood.clear();
-  newXkzh.clear();
-  curXkzh.clear();
-  oldXkzh.clear();
-  print = PrintTexts{};
-}

@@ -1,0 +1,15 @@
+#include "veltrane/shell/ProgramCommands.h"
+
+#include "common/gui/ui/HelpWindow.h"
+#include "veltrane/coords/CoordsCommands.h"
+#include "veltrane/registration/RegistrationCommands.h"
+#include "veltrane/shell/MAINMENU.h"
+
+void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
+  registerCoordsCommands(commands, &mainWindow, [](int context) { HelpWindow::showContext(context); });
+  const OpenCaseScreen openCaseScreen = [&mainWindow](const QString& table,
+                                                      const std::function<QWidget*()>& makeScreen) {
+    mainWindow.openCaseScreen(table, makeScreen);
+  };
+  registerRegistrationCommands(commands, mainWindow.state(), mainWindow.regShell(), openCaseScreen, &mainWindow);
+}

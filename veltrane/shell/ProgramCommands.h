@@ -1,0 +1,8 @@
+#pragma once
+// The commands that the areas of the program register with the main window's menu.
+
+class CommandRegistry;
+class MAINMENU;
+
+/// Registers every area's commands (coordinates, registration ...) for the main window.
+void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands);

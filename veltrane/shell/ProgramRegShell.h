@@ -1,0 +1,43 @@
+#pragma once
+// The registration screens' view of the running program: the global state of the shell (AppState)
+// and its main window (MAINMENU): the MDI area, the status bar MAINBAR, the menu entry
+// 采矿权新立申请, the toolbar images and the help window. One instance lives as long as the main
+// window; it keeps the registration hand-over variables that the shell's state does not hold.
+
+#include "forms/frame/RegShell.h"
+
+struct AppState;
+class MAINMENU;
+
+class ProgramRegShell : public RegShell {
+ public:
+  ProgramRegShell(AppState& state, MAINMENU& window);
+
+  db::Connection& mainConn() override;
+  RegState& regState() override { return mRegState; }
+  std::array<bool, 7>& openRegForms() override;
+  bool& regBrowse() override;
+  QString& queryTable() override;
+  bool& workFinished() override;
+  qint32& curEntityOID() override;
+  CurrentProject& currentProject() override;
+  bool dbUpgraded() const override;
+  QString dbVersion() const override;
+  QString unitCode() const override;
+  QString useFeeRate() const override;
+  const std::vector<MineralCode>& mineralCache() const override;
+  QMdiArea* mdiArea() const override;
+  QIcon toolbarImage(const QString& key) const override;
+  void setMainStatusBarVisible(bool visible) override;
+  bool registerMenuEnabled() const override;
+  void setRegisterMenuEnabled(bool enabled) override;
+  void showHelp(QWidget* parent, int context) override;
+  MapContext* mapContext() override;
+  RegServices& services() override { return mServices; }
+
+ private:
+  AppState& mState;
+  MAINMENU& mWindow;
+  RegState mRegState;
+  RegServices mServices;
+};
