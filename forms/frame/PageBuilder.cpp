@@ -1,8 +1,8 @@
 #include "forms/frame/PageBuilder.h"
 
+#include "common/gui/ui/DropDown.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/frame/BoxAccess.h"
-#include "common/gui/ui/DropDown.h"
 
 #include <QComboBox>
 #include <QGroupBox>

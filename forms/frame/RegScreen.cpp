@@ -1,5 +1,6 @@
 #include "forms/frame/RegScreen.h"
 
+#include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/FileHelpers.h"
@@ -8,18 +9,17 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/DropDown.h"
 #include "common/gui/ui/Twips.h"
-#include "common/core/coords/ProjectCood.h"
+#include "common/gui/ui/WindowHelpers.h"
 #include "forms/frame/AppList.h"
+#include "forms/frame/BoxAccess.h"
 #include "forms/frame/LeaveCheck.h"
 #include "forms/frame/PageHost.h"
 #include "forms/frame/RegShell.h"
 #include "forms/frame/RegToolbar.h"
 #include "forms/frame/Splitter.h"
 #include "forms/frame/StatusPanels.h"
-#include "common/gui/ui/WindowHelpers.h"
-#include "common/gui/ui/DropDown.h"
-#include "forms/frame/BoxAccess.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

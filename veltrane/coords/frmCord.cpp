@@ -1,8 +1,8 @@
 #include "veltrane/coords/frmCord.h"
 
 #include "common/core/ui/MessageService.h"
-#include "common/gui/ui/Twips.h"
 #include "common/gui/ui/DropDown.h"
+#include "common/gui/ui/Twips.h"
 #include "veltrane/coords/CoordConversion.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/ui/MessageService.h"
-#include "common/gui/ui/Twips.h"
 #include "common/gui/ui/DropDown.h"
+#include "common/gui/ui/Twips.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceNo.h"
 
