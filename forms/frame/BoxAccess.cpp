@@ -44,6 +44,7 @@ void showWhole(QLineEdit* line, const QString& text) {
 void setBoxText(QWidget* box, const QString& text) {
   if (auto* line = qobject_cast<QLineEdit*>(box)) {
     showWhole(line, text);
+    line->setCursorPosition(0);
   } else if (auto* multi = qobject_cast<MultiLineBox*>(box)) {
     multi->setText(text);
   } else if (auto* multi = qobject_cast<QPlainTextEdit*>(box)) {
@@ -52,12 +53,17 @@ void setBoxText(QWidget* box, const QString& text) {
     if (combo->isEditable()) {
       combo->setCurrentIndex(-1);
       combo->setEditText(text);
+      combo->lineEdit()->setCursorPosition(0);
     } else {
       combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
     }
   } else if (auto* label = qobject_cast<QLabel*>(box)) {
     label->setText(text);
   }
+}
+
+void showTextStarts(QWidget* container) {
+  for (QLineEdit* line : container->findChildren<QLineEdit*>()) line->setCursorPosition(0);
 }
 
 MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {

@@ -13,7 +13,11 @@ QString boxText(const QWidget* box);
 /// Puts a text into the box, as a program writes it: the box's change handling runs. A text longer
 /// than the box's length limit is shown whole (the limit holds for typing only, so a stored value is
 /// saved back unchanged unless edited). A list-only combo chooses the entry equal to the text, or none.
+/// The caret goes to the start, so that a long value shows its beginning.
 void setBoxText(QWidget* box, const QString& text);
+/// Puts the caret of every single-line box in the container (combo boxes' included) at the start, so
+/// that long values show their beginning, also where a combo took its text from a chosen entry.
+void showTextStarts(QWidget* container);
 
 /// A multi-line text box with an optional limit on the number of characters (0: none), as the old
 /// multi-line boxes with a maximum length behaved: typing or pasting beyond the limit is cut off, while

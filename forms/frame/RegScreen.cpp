@@ -11,9 +11,11 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/DropDown.h"
 #include "common/gui/ui/Twips.h"
 #include "common/gui/ui/WindowHelpers.h"
 #include "forms/frame/AppList.h"
+#include "forms/frame/BoxAccess.h"
 #include "forms/frame/LeaveCheck.h"
 #include "forms/frame/PageHost.h"
 #include "forms/frame/RegShell.h"
@@ -65,7 +67,7 @@ void RegScreen::buildFrame() {
       mConfig.toolbar, [this](const QString& key) { return mShell.toolbarImage(key); }, this);
   connect(mToolbar, &RegToolbar::buttonClicked, this, &RegScreen::runCommand);
 
-  mCombo2 = new QComboBox(this);
+  mCombo2 = new DropDown(this);
   mCombo2->setObjectName(QStringLiteral("Combo2"));
   mCombo2->setEditable(false);
   connect(mCombo2, &QComboBox::activated, this, &RegScreen::columnChosen);
@@ -358,6 +360,7 @@ void RegScreen::showEntry(int index) {
     const QScopedValueRollback filling(mFilling, true);
     Clear_Text();
     if (!rows.isEmpty()) Show_Rec(rows.at(0));
+    showTextStarts(mPages->viewport());
   }
   mTracking = true;
   writeRecordStatus();

@@ -3,6 +3,7 @@
 #include "common/core/db/OdbcCatalog.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/DropDown.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/ConnectionPaths.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,8 +54,8 @@ SetODBC::SetODBC(AppState& state, QWidget* parent)
       mState(state),
       mOdbcFrame(new QGroupBox(QStringLiteral("ODBC数据库连接"), this)),
       mFileFrame(new QGroupBox(QStringLiteral("选择数据库文件"), this)),
-      mDsnList(new QComboBox(mOdbcFrame)),
-      mDrivers(new QComboBox(mOdbcFrame)) {
+      mDsnList(new DropDown(mOdbcFrame)),
+      mDrivers(new DropDown(mOdbcFrame)) {
   setWindowTitle(QStringLiteral("设置数据库连接"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   HelpWindow::setContext(this, kHelpContext);
@@ -83,6 +85,7 @@ SetODBC::SetODBC(AppState& state, QWidget* parent)
   auto* fileGrid = new QGridLayout(mFileFrame);
   mText2 = withButton(mFileFrame, fileGrid, 0, QStringLiteral("数据库文件"), chooseFile);
   connect(chooseFile, &QPushButton::clicked, this, &SetODBC::chooseDatabaseFile);
+  fileGrid->setRowStretch(1, 1);
 
   auto* mapFrame = new QGroupBox(QStringLiteral("定义图库文件"), this);
   QPushButton* chooseMap = nullptr;
@@ -102,8 +105,12 @@ SetODBC::SetODBC(AppState& state, QWidget* parent)
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(kind);
-  layout->addWidget(mOdbcFrame);
-  layout->addWidget(mFileFrame);
+  // The two frames stand in one place, so the dialog keeps its size when the kind changes.
+  auto* kindPlace = new QWidget(this);
+  mKindPlace = new QStackedLayout(kindPlace);
+  mKindPlace->addWidget(mOdbcFrame);
+  mKindPlace->addWidget(mFileFrame);
+  layout->addWidget(kindPlace);
   layout->addWidget(mapFrame);
   layout->addLayout(buttons);
   setMinimumWidth(520);
@@ -132,8 +139,7 @@ SetODBC::SetODBC(AppState& state, QWidget* parent)
 }
 
 void SetODBC::showKind(bool odbc) {
-  mOdbcFrame->setVisible(odbc);
-  mFileFrame->setVisible(!odbc);
+  mKindPlace->setCurrentWidget(odbc ? mOdbcFrame : mFileFrame);
 }
 
 void SetODBC::GetDSNsAndDrivers() {

@@ -14,6 +14,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStackedLayout;
 struct AppState;
 
 class SetODBC : public QDialog {
@@ -54,6 +55,7 @@ class SetODBC : public QDialog {
   QRadioButton* mOption[2] = {};
   QGroupBox* mOdbcFrame;
   QGroupBox* mFileFrame;
+  QStackedLayout* mKindPlace = nullptr;
   QComboBox* mDsnList;
   QComboBox* mDrivers;
   QLineEdit* mText2;

@@ -1,10 +1,16 @@
 #include "common/core/ui/MessageService.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace ui {
 
 namespace {
+
+QString& title() {
+  static QString programTitle;
+  return programTitle;
+}
 
 std::unique_ptr<MessageService>& current() {
   static std::unique_ptr<MessageService> service = std::make_unique<ConsoleMessageService>();
@@ -12,6 +18,14 @@ std::unique_ptr<MessageService>& current() {
 }
 
 }  // namespace
+
+void setProgramTitle(const QString& programTitle) {
+  title() = programTitle;
+}
+
+QString programTitle() {
+  return title().isEmpty() ? QCoreApplication::applicationName() : title();
+}
 
 MessageService& MessageService::instance() {
   return *current();

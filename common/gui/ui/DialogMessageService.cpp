@@ -53,7 +53,7 @@ MsgAnswer fromQt(int button) {
 }  // namespace
 
 MsgAnswer DialogMessageService::show(QWidget* parent, const Message& m) {
-  QMessageBox box(qtIcon(m.icon), m.title.isEmpty() ? QApplication::applicationDisplayName() : m.title, m.text,
+  QMessageBox box(qtIcon(m.icon), m.title.isEmpty() ? programTitle() : m.title, m.text,
                   qtButtons(m.buttons), parent);
   box.setDefaultButton(qtButton(m.defaultAnswer));
   return fromQt(box.exec());

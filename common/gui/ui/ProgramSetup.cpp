@@ -88,8 +88,9 @@ bool installChineseTranslations(QApplication& app) {
   return QApplication::installTranslator(translator);
 }
 
-QStringList setUpProgram(QApplication& app, const QString& displayName) {
-  QApplication::setApplicationDisplayName(displayName);
+QStringList setUpProgram(QApplication& app, const QString& programTitle) {
+  // Not the application display name: the platform would append it to every window title.
+  setProgramTitle(programTitle);
   MessageService::install(std::make_unique<DialogMessageService>());
   loadProgramFonts(programFontFolder());
   installFontSubstitutions();

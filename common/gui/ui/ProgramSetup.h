@@ -14,8 +14,9 @@ namespace ui {
 
 /// Makes zh_CN the system locale of the process; called before the application object is made.
 void useChineseSystemLocale();
-/// Returns the command-line arguments left after the program-folder option.
-QStringList setUpProgram(QApplication& app, const QString& displayName);
+/// Returns the command-line arguments left after the program-folder option. The title is the one
+/// that messages without a title of their own carry.
+QStringList setUpProgram(QApplication& app, const QString& programTitle);
 
 /// Registers the print fonts (*.otf) of a folder; true when both print families are available.
 bool loadProgramFonts(const QString& folder);

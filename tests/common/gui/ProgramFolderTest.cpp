@@ -2,6 +2,7 @@
 // per process so that two programs never overwrite each other's copy.
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/DialogMessageService.h"
 #include "common/gui/ui/ProgramSetup.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
@@ -14,6 +15,8 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QLabel>
+#include <QTimer>
+#include <QWidget>
 
 TEST(ProgramFolderTest, OptionIsTakenOutOfTheArgumentsAndWins) {
   const QString before = ProgramFolder::path();
@@ -64,6 +67,22 @@ TEST(ProgramSetupTest, QtsOwnDialogsSpeakChinese) {
   EXPECT_EQ(lookIn->text(), QStringLiteral("查找范围："));
   EXPECT_EQ(fileName->text(), QStringLiteral("文件名称(&N)："));
   QLocale::setDefault(before);
+}
+
+TEST(MessageServiceTest, AMessageWithoutATitleCarriesTheProgramsTitleAlone) {
+  ui::setProgramTitle(QStringLiteral("Quarvex-Tessary"));
+  EXPECT_EQ(ui::programTitle(), QStringLiteral("Quarvex-Tessary"));
+  QStringList titles;
+  // The box that opens is read and closed from the event loop it runs.
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    titles << box->windowTitle();
+    box->close();
+  });
+  ui::DialogMessageService().show(nullptr, {QStringLiteral("数据库未升级"), QString()});
+  EXPECT_EQ(titles, QStringList{QStringLiteral("Quarvex-Tessary")});
+  ui::setProgramTitle(QString());
 }
 
 TEST(MessageServiceTest, ScriptedServiceRecordsTextsAndAnswersInOrder) {

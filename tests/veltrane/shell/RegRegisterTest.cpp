@@ -118,6 +118,22 @@ TEST_F(RegRegisterTest, OpensFromTheMenuWithItsPagesListAndToolbar) {
   EXPECT_EQ(shell->area->subWindowList().size(), 1);
 }
 
+TEST_F(RegRegisterTest, LongValuesShowTheirStartAfterALoad) {
+  addApplication(1, QStringLiteral("湖北省大冶市铜绿山铜铁矿有限责任公司第二采区"), 10,
+                 {{QStringLiteral("申请人"), QStringLiteral("湖北大冶有色金属集团控股有限责任公司铜绿山矿")},
+                  {QStringLiteral("地址"), QStringLiteral("湖北省黄石市大冶市新冶大道一百八十八号铜绿山矿区办公楼")},
+                  {QStringLiteral("经济类型"), QStringLiteral("143")}});
+  Register* screen = openFromMenu();
+  ASSERT_NE(screen, nullptr);
+  int filled = 0;
+  for (const QLineEdit* box : screen->pages()->viewport()->findChildren<QLineEdit*>()) {
+    if (box->text().isEmpty()) continue;
+    ++filled;
+    EXPECT_EQ(box->cursorPosition(), 0) << box->text().toStdString();
+  }
+  EXPECT_GT(filled, 3);
+}
+
 TEST_F(RegRegisterTest, WithdrawingAnApplication) {
   addApplication(1, QStringLiteral("甲矿"));
   addApplication(2, QStringLiteral("乙矿"));

@@ -7,6 +7,7 @@
 #include "veltrane/shell/ConnectionPaths.h"
 #include "veltrane/shell/SetODBC.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -80,9 +81,16 @@ TEST_F(SetOdbc, OpensOnTheCurrentSettings) {
   EXPECT_FALSE(dialog.fileFrame()->isHidden());
   EXPECT_EQ(dialog.databaseFile()->text(), registerPath());
   EXPECT_EQ(dialog.mapLibrary()->text(), mapPath());
+  dialog.show();
+  const QSize fileSize = dialog.size();
   dialog.option(0)->click();
   EXPECT_FALSE(dialog.odbcFrame()->isHidden());
   EXPECT_TRUE(dialog.fileFrame()->isHidden());
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.size(), fileSize);  // the two frames share one place
+  dialog.option(1)->click();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.size(), fileSize);
 }
 
 TEST_F(SetOdbc, ConfirmStoresOnlyWhatPassedItsChecks) {
