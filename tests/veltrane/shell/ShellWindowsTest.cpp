@@ -62,23 +62,22 @@ TEST_F(ShellWindows, AboutBoxShowsTheAuthoritysName) {
 
 TEST_F(ShellWindows, CompletionConfirmation) {
   {
-    wkFin box(*state);
+    wkFin box;
     EXPECT_EQ(box.windowTitle(), "提示");
     EXPECT_EQ(box.button(0)->text(), "完成 ");
     box.button(0)->click();
-    EXPECT_TRUE(state->gWorkFinished);
+    EXPECT_EQ(box.result(), QDialog::Accepted);
   }
   {
-    wkFin box(*state);
+    wkFin box;
     box.button(1)->click();
-    EXPECT_FALSE(state->gWorkFinished);
+    EXPECT_EQ(box.result(), QDialog::Rejected);
   }
   {
-    state->gWorkFinished = false;
-    wkFin box(*state);
+    wkFin box;
     box.show();
     box.close();
-    EXPECT_FALSE(state->gWorkFinished);
+    EXPECT_EQ(box.result(), QDialog::Rejected);
   }
 }
 
