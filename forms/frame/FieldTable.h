@@ -17,6 +17,16 @@ enum class FieldRule {
   Custom      // by the screen's own code (codes, joined dates, cut texts, show-only boxes)
 };
 
+/// How the value of a row's submission-file key goes into its column.
+enum class SubmitForm {
+  ByKind,       // as the row's kind says: a number for Number, a date for Date, else the text
+  MultiLine,    // the text, followed by the continuation lines ("***..." lines) that come after it
+  CodeNumber,   // the number, when the value is one (a code list's code)
+  MineralCode,  // the number of the value's first five characters, when they are one (a mineral code)
+  MineName,     // the text, after the screen's test that no other case bears the name
+  Coordinates   // the count of the coordinate lines that follow: they become the area coordinate string
+};
+
 struct FieldSpec {
   /// The length limit is the column's declared size in the schema (0 for a column that is not text).
   static constexpr int kColumnSize = -1;
@@ -32,6 +42,7 @@ struct FieldSpec {
   int page = 0;                 // the tab the box is on, from 1
   int maxLength = kColumnSize;  // typing limit; 0: none
   QString submitKey;            // the key of the submission file ("" for none)
+  SubmitForm submitForm = SubmitForm::ByKind;
 };
 
 class FieldTable {
