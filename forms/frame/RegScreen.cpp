@@ -171,18 +171,29 @@ void RegScreen::init_Toolbar() {
 
 bool RegScreen::commandAvailable(const QString& key) const {
   const RegServices& services = mShell.services();
-  if (key == QLatin1String("ReadDisk")) return canReadFiles();
-  if (key == QLatin1String("OPEN")) return bool(services.pickRecords) && mConfig.hasSelectionMode;
-  if (key == QLatin1String("Map")) return bool(services.showMap);
-  if (key == QLatin1String("Check")) return services.checkDistrict && services.showOverlapWindow;
-  if (key == QLatin1String("Print")) return bool(services.printCase);
-  if (key == QLatin1String("Find")) return bool(services.findProject);
-  return true;
+  const std::optional<RegCommand> command = regcommands::fromKey(key);
+  if (!command) return true;
+  switch (*command) {
+    case RegCommand::ReadDisk:
+      return canReadFiles();
+    case RegCommand::Open:
+      return bool(services.pickRecords) && mConfig.hasSelectionMode;
+    case RegCommand::Map:
+      return bool(services.showMap);
+    case RegCommand::Check:
+      return services.checkDistrict && services.showOverlapWindow;
+    case RegCommand::Print:
+      return bool(services.printCase);
+    case RegCommand::Find:
+      return bool(services.findProject);
+    default:
+      return true;
+  }
 }
 
 bool RegScreen::isCommandEnabled(const QString& key) const {
   if (!commandAvailable(key)) return false;
-  if (key == QLatin1String("SAVE")) return mModified;
+  if (regcommands::fromKey(key) == RegCommand::Save) return mModified;
   if (!mPending && mConfig.selectionDisabledKeys.contains(key)) return false;
   return true;
 }
@@ -193,18 +204,42 @@ void RegScreen::refreshToolbar() {
 
 void RegScreen::runCommand(const QString& key) {
   if (!isCommandEnabled(key)) return;
-  if (key == QLatin1String("ReadDisk")) {
-    commandReadDisk();
-  } else if (key == QLatin1String("OPEN")) {
-    commandOpen();
-  } else if (key == QLatin1String("SAVE")) {
-    commandSave();
-  } else if (key == QLatin1String("Find")) {
-    commandFind();
-  } else if (key == QLatin1String("Exit")) {
-    closeScreen();
-  } else if (key == QLatin1String("Help")) {
-    mShell.showHelp(this, mConfig.helpContext);
+  const std::optional<RegCommand> command = regcommands::fromKey(key);
+  if (!command) {
+    runOwnCommand(key);
+    return;
+  }
+  switch (*command) {
+    case RegCommand::ReadDisk:
+      commandReadDisk();
+      break;
+    case RegCommand::Open:
+      commandOpen();
+      break;
+    case RegCommand::Save:
+      commandSave();
+      break;
+    case RegCommand::Delete:
+      deleteCase();
+      break;
+    case RegCommand::Map:
+      showOnMap();
+      break;
+    case RegCommand::Check:
+      checkArea();
+      break;
+    case RegCommand::Print:
+      printCase();
+      break;
+    case RegCommand::Find:
+      commandFind();
+      break;
+    case RegCommand::Exit:
+      closeScreen();
+      break;
+    case RegCommand::Help:
+      mShell.showHelp(this, mConfig.helpContext);
+      break;
   }
 }
 

@@ -103,8 +103,9 @@ class RegScreen : public QWidget {
   /// Whether the toolbar button of a key can be clicked now.
   bool isCommandEnabled(const QString& key) const;
   /// The ButtonClick of Tool1: runs the command of a key when its button can be clicked. The frame
-  /// runs OPEN, SAVE, Find, Exit, Help and the file part of ReadDisk, a screen the rest.
-  virtual void runCommand(const QString& key);
+  /// runs OPEN, SAVE, Find, Exit, Help and the file part of ReadDisk; Delete, Map, Check and Print
+  /// go to the screen's hooks below, a key of the screen's own to runOwnCommand.
+  void runCommand(const QString& key);
 
  protected:
   // --- What a screen supplies ---
@@ -134,10 +135,19 @@ class RegScreen : public QWidget {
   virtual void browseModeEntered() {}
   /// The screen's own steps of the Unload, after the save question (menu entries, other windows).
   virtual void unloadScreen() {}
-  /// Whether the command of a key can be given at all (the window it needs exists).
+  /// Whether the command of a key can be given at all (the window it needs exists). The frame decides
+  /// for the standard commands; a screen overriding this decides for its own keys and calls the base.
   virtual bool commandAvailable(const QString& key) const;
   /// Reads a submission file (the working copy) into a new case; false when this screen cannot.
   virtual bool Readfile(const QString& path) {
+  /// The screen's part of the standard commands (撤单, 图查询, 查重叠, 打印); called only while the
+  /// button can be clicked.
+  virtual void deleteCase() {}
+  virtual void showOnMap() {}
+  virtual void checkArea() {}
+  virtual void printCase() {}
+  /// A button of the screen's own (a key that is no RegCommand).
+  virtual void runOwnCommand(const QString& key) { Q_UNUSED(key); }
     Q_UNUSED(path);
     return false;
   }

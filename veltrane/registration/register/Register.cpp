@@ -63,23 +63,9 @@ RegScreenConfig Register::configuration() {
              {QStringLiteral("Second"), QStringLiteral("第二页"), 3, QSizeF(6680, 6200)},
              {QStringLiteral("Area_Range"), QStringLiteral("矿区范围"), 1, QSizeF(7200, 5400)},
              {QStringLiteral("Approval"), QStringLiteral("审批表"), 2, QSizeF(7300, 6880)}};
-  c.toolbar = {
-      {QStringLiteral("ReadDisk"), QStringLiteral("读盘"), QStringLiteral("ReadDisk"), QStringLiteral("读报盘申请")},
-      {QStringLiteral("OPEN"), QStringLiteral("打开"), QStringLiteral("A30"),
-       QStringLiteral("从数据库读取已登记的内容,供修改")},
-      {QStringLiteral("SAVE"), QStringLiteral("保存"), QStringLiteral("A7"), QStringLiteral("保存项目申请")},
-      {QStringLiteral("Delete"), QStringLiteral("撤单"), QStringLiteral("A6"),
-       QStringLiteral("撤销当前项目的受理申请")},
-      {QStringLiteral("Map"), QStringLiteral("图查询"), QStringLiteral("A19"), QStringLiteral("转至图形查询操作")},
-      {QStringLiteral("Check"), QStringLiteral("查重叠"), QStringLiteral("A13"), QStringLiteral("矿区坐标重叠检查")},
-      {QStringLiteral("Print"), QStringLiteral("打印"), QStringLiteral("A5"), QStringLiteral("打印输出")},
-      RegToolButtonSpec::separator(),
-      {QStringLiteral("Find"), QStringLiteral("查找"), QStringLiteral("A25"), QStringLiteral("快速定位项目")},
-      RegToolButtonSpec::separator(),
-      {QStringLiteral("Exit"), QStringLiteral("退出"), QStringLiteral("A18"), QStringLiteral("退出本级操作")},
-      {QStringLiteral("Help"), QStringLiteral("帮助"), QStringLiteral("A20"), QStringLiteral("帮助")},
-  };
-  c.selectionDisabledKeys = {QStringLiteral("ReadDisk")};
+  // The standard buttons with 查重叠 after 图查询; in selection mode only 读盘 is disabled.
+  c.toolbar = regcommands::standardToolbar({regcommands::button(RegCommand::Check)});
+  c.selectionDisabledKeys = {regcommands::key(RegCommand::ReadDisk)};
   return c;
 }
 
@@ -313,22 +299,15 @@ QString Register::statusName() const {
 // ---------------------------------------------------------------------------------------------------
 // Commands
 
-void Register::runCommand(const QString& key) {
-  if (!isCommandEnabled(key)) return;
-  if (key == QLatin1String("Delete")) {
-    commandDelete();
-  } else if (key == QLatin1String("Map")) {
-    commandMapOrCheck(false);
-  } else if (key == QLatin1String("Check")) {
-    commandMapOrCheck(true);
-  } else if (key == QLatin1String("Print")) {
-    commandPrint();
-  } else {
-    RegScreen::runCommand(key);
-  }
+void Register::showOnMap() {
+  commandMapOrCheck(false);
 }
 
-void Register::commandDelete() {
+void Register::checkArea() {
+  commandMapOrCheck(true);
+}
+
+void Register::deleteCase() {
   const int p = list()->currentRow();
   if (p < 0) {
     ui::information(this, QStringLiteral("请在左边选择需撤销的申请。"), QStringLiteral("提示"));
@@ -420,7 +399,7 @@ void Register::fillPrintTexts() {
   state.print = reviewpage::printTexts(ApplicationTexts::of(boxes()), shell().useFeeRate());
 }
 
-void Register::commandPrint() {
+void Register::printCase() {
   if (isModified()) {
     ui::information(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
     return;

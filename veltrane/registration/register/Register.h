@@ -40,8 +40,6 @@ class Register : public RegScreen {
   /// The Click of a coded list Combo1(index).
   void Combo1_Click(int index);
 
-  void runCommand(const QString& key) override;
-
  protected:
   void loadScreen(bool selection) override;
   void Show_Rec(const db::Record& row) override;
@@ -56,13 +54,15 @@ class Register : public RegScreen {
   void selectionModeChanged(bool selection) override;
   void browseModeEntered() override;
   void unloadScreen() override;
+  void deleteCase() override;
+  void showOnMap() override;
+  void checkArea() override;
+  void printCase() override;
 
  private:
   void connectEdits();
   void Command3_Click();
-  void commandDelete();
   void commandMapOrCheck(bool check);
-  void commandPrint();
 
   RegisterControls mControls;
   std::unique_ptr<RegisterRecord> mRecord;
