@@ -1,12 +1,13 @@
 #pragma once
 // The field table of a registration screen: one row per box that holds a column of the screen's case
-// table, read by the page builder (caption, tool tip, page, length limit), the record binder (column,
+// table, read by the page builder (caption, tool tip, page, rectangle, length limit), the record binder (column,
 // kind, rule, mask), the checks (the name and page their messages give) and the submission reader
 // (the key of the submission file). Rows keep the boxes' original control array and index, since the
 // screens' procedures name boxes that way.
 
 #include "forms/frame/RecordBinder.h"
 
+#include <QRectF>
 #include <QString>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct FieldSpec {
   int maxLength = kColumnSize;  // typing limit; 0: none
   QString submitKey;            // the key of the submission file ("" for none)
   SubmitForm submitForm = SubmitForm::ByKind;
+  /// The box on its page (or in the frame the page puts it in), twips: a single-line box when it is
+  /// one row high, a multi-line box when taller. Empty for a box the screen builds itself.
+  QRectF rect;
+  /// The caption label in front of the box, twips; empty: none.
+  QRectF captionRect;
+  /// The caption's alignment; none: right-aligned, at the top of a caption taller than one row.
+  Qt::Alignment captionAlign = {};
 };
 
 class FieldTable {

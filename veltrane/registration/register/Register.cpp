@@ -100,10 +100,10 @@ void Register::connectEdits() {
       connect(multi, &QPlainTextEdit::textChanged, this, changed);
   }
   for (int i = 0; i < int(c.Combo1.size()); ++i)
-    connect(c.Combo1[size_t(i)], &CodedCombo::clicked, this, [this, i] { Combo1_Click(i); });
+    connect(c.combo(i), &CodedCombo::clicked, this, [this, i] { Combo1_Click(i); });
   connect(c.mineral->box(), &QLineEdit::textChanged, this, &Register::markModified);
   connect(c.mineral, &MineralEntry::chosen, this, &Register::markModified);
-  c.mineral->setUnitLabels(c.Label1_22, c.Label1_12);
+  c.mineral->setUnitLabels(c.scaleUnit, c.reserveUnit);
   c.TreeView1->setDoubleClickRule([this] { return isPending(); });
   connect(c.TreeView1, &DistrictPicker::chosen, this, &Register::markModified);
   connect(c.Command3, &QPushButton::clicked, this, &Register::Command3_Click);
@@ -230,7 +230,7 @@ void Register::loadScreen(bool selection) {
   c.Combo1[7]->addItems({QStringLiteral("一次性缴纳"), QStringLiteral("分期缴纳"), QStringLiteral("折股"),
                          QStringLiteral("转增国家资本"), QStringLiteral("部分转增国家资本，部分一次性缴清")});
   for (int i : {1, 2}) c.Combo1[size_t(i)]->addItems({QStringLiteral("万元"), QStringLiteral("万美元")});
-  for (CodedCombo* combo : c.Combo1) combo->setCurrentIndex(-1);
+  for (QComboBox* combo : c.Combo1) combo->setCurrentIndex(-1);
 
   // The fee screens are offered once their subsystem provides them.
   c.Command_JKSJ[0]->setEnabled(bool(shell().services().priceScreen));
@@ -370,23 +370,6 @@ void Register::commandMapOrCheck(bool check) {
   shell().setCurrentProject(project);
   services.showOverlapWindow(this, project);
   if (services.closeMap) services.closeMap();
-}
-
-RegisterBoxes Register::boxes() {
-  RegisterControls& c = mControls;
-  RegisterBoxes b;
-  b.p1DATA = c.p1DATA;
-  b.SPdata = c.SPdata;
-  for (size_t i = 0; i < c.Combo1.size(); ++i) b.Combo1[i] = c.Combo1[i];
-  b.KCDM = c.mineral->box();
-  b.scaleUnit = c.Label1_22;
-  b.reserveUnit = c.Label1_12;
-  b.reviewScaleUnit = c.Label2_40;
-  b.grid = c.Grid_Graph1.get();
-  b.CALCOM = c.CALCOM;
-  b.GRPHCOM = c.GRPHCOM;
-  b.AREACOM = c.AREACOM;
-  return b;
 }
 
 void Register::fillPrintTexts() {

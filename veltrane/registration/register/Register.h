@@ -25,7 +25,7 @@ class Register : public RegScreen {
 
   RegisterControls& controls() { return mControls; }
   /// The boxes of the application record, as the record, check and completion procedures take them.
-  RegisterBoxes boxes();
+  const RegisterBoxes& boxes() const { return mControls; }
   RegisterRecord& record() { return *mRecord; }
 
   /// The review page's locked copies of page-1 values (采矿权人, 地址, 矿山名称, 生产规模 and its unit,

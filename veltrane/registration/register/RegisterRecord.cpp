@@ -79,9 +79,9 @@ void RegisterRecord::Show_Rec(const db::Record& row) {
 void RegisterRecord::Clear_Text() {
   mRecord.Clear_Text();
   // Units of a case shown before must not stay on a new one.
-  mControls.Label1_22->setText(kDesignScaleUnit);
-  mControls.Label1_12->setText(kReservesUnit);
-  mControls.Label2_40->setText(kDesignScaleUnit);
+  mControls.scaleUnit->setText(kDesignScaleUnit);
+  mControls.reserveUnit->setText(kReservesUnit);
+  mControls.reviewScaleUnit->setText(kDesignScaleUnit);
   mScreen.setProjectType(mScreen.config().pendingType);
 }
 
