@@ -261,7 +261,7 @@ void RegScreen::setModified(bool modified) {
 // The application list
 
 void RegScreen::columnChosen() {
-  mCurSqxh = 0;
+  mCurSqxh = CaseSerial();
   Load_List(mCombo2->currentText(), mPending);
 }
 
@@ -292,19 +292,19 @@ void RegScreen::Load_List(const QString& column, bool pending) {
     mStatus->setPanel(1, mConfig.emptyStatus.isEmpty() ? mConfig.pendingStatus : mConfig.emptyStatus);
     mStatus->setPanel(3, QStringLiteral("0/0"));
     setModified(false);
-    mCurSqxh = 0;
-  } else if (mCurSqxh > 0) {
-    const int found = mList->indexOfSerial(mCurSqxh);
+    mCurSqxh = CaseSerial();
+  } else if (mCurSqxh.value() > 0) {
+    const int found = mList->indexOfSerial(qint32(mCurSqxh.value()));
     if (found >= 0) {
       selectListEntry(found);
-      mCurSqxh = mList->serialAt(found);
+      mCurSqxh = CaseSerial(mList->serialAt(found));
       mListIndex = found;
       return;
     }
   }
   if (mList->count() == 0) return;
   selectListEntry(0);
-  mCurSqxh = mList->serialAt(0);
+  mCurSqxh = CaseSerial(mList->serialAt(0));
   mListIndex = 0;
 }
 
@@ -368,7 +368,7 @@ void RegScreen::showEntry(int index) {
       const QScopedValueRollback filling(mFilling, true);
       Clear_Text();
     }
-    mCurSqxh = -1;
+    mCurSqxh = CaseSerial(-1);
     setModified(false);
     mProjType = mConfig.pendingType;
     return;
@@ -399,7 +399,7 @@ void RegScreen::showEntry(int index) {
   }
   mTracking = true;
   writeRecordStatus();
-  mCurSqxh = serial;
+  mCurSqxh = CaseSerial(serial);
   setModified(false);
 }
 
@@ -419,9 +419,9 @@ RegScreen::EditOutcome RegScreen::askAndSave() {
   switch (ui::MessageService::instance().show(this, message)) {
     case ui::MsgAnswer::Yes: {
       if (!Check01()) return EditOutcome::Stay;
-      qint32 serial = mCurSqxh;
+      qint32 serial = qint32(mCurSqxh.value());
       if (!Save_Data(serial)) return EditOutcome::Stay;  // a failed save keeps the edits and the question
-      mCurSqxh = serial;
+      mCurSqxh = CaseSerial(serial);
       setModified(false);
       return EditOutcome::Saved;
     }
@@ -445,7 +445,7 @@ bool RegScreen::resolveEditsBeforeCommand(Reselect how) {
       break;
   }
   CurrentProject project = mShell.currentProject();
-  project.sqxh = CaseSerial(mCurSqxh);
+  project.sqxh = mCurSqxh;
   mShell.setCurrentProject(project);
   Load_List(mCombo2->currentText(), mPending);
   if (how == Reselect::Position) {
@@ -645,9 +645,9 @@ void RegScreen::commandOpen() {
 
 void RegScreen::commandSave() {
   if (!Check01()) return;
-  qint32 serial = mCurSqxh;
+  qint32 serial = qint32(mCurSqxh.value());
   if (!Save_Data(serial)) return;  // the record stays modified and SAVE enabled
-  mCurSqxh = serial;
+  mCurSqxh = CaseSerial(serial);
   setModified(false);
   Load_List(mCombo2->currentText(), mPending);
   setModified(false);
@@ -687,7 +687,7 @@ bool RegScreen::unload() {
   unloadScreen();
   mShell.regState().querySelection.clear();
   mShell.setRegFormOpen(mConfig.formFlag, false);
-  mCurSqxh = 0;
+  mCurSqxh = CaseSerial();
   mUnloaded = true;
   if (!MDIChildTest(mShell.mdiArea(), 1)) mShell.setMainStatusBarVisible(true);
   return true;

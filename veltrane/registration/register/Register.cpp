@@ -167,7 +167,7 @@ void Register::Combo1_Click(int index) {
       exploration->setEnabled(true);
       const db::Recordset rows =
           reload ? conn.query(QStringLiteral("select 勘查许可证号,许可证号 from 采矿申请登记 where 申请序号=?"),
-                              {currentSerial()})
+                              {currentSerial().toVariant()})
                  : db::Recordset();
       if (!rows.isEmpty()) exploration->setText(FieldText(rows.at(0), QStringLiteral("勘查许可证号")));
     } else if (entry == 1 || entry == 2) {
@@ -176,7 +176,7 @@ void Register::Combo1_Click(int index) {
       const db::Recordset rows =
           reload ? conn.query(
                        QStringLiteral("select 价款处置,应缴纳采矿权价款,许可证号 from 采矿申请登记 where 申请序号=?"),
-                       {currentSerial()})
+                       {currentSerial().toVariant()})
                  : db::Recordset();
       if (!rows.isEmpty()) {
         Set_Combo_Data(c.Combo1[7], FieldText(rows.at(0), schema::kPriceDisposal));
@@ -318,7 +318,7 @@ void Register::deleteCase() {
   if (!ui::askYesNo(this, QStringLiteral("确实要撤销\r\n    ") + entry + QStringLiteral("   ?"), QStringLiteral("提示"),
                     ui::MsgAnswer::Yes, ui::MsgIcon::Information))
     return;
-  const qint32 serial = currentSerial();
+  const qint32 serial = qint32(currentSerial().value());
   const bool registered = projectType() > 1000;
   if (registered &&
       !ui::askYesNo(this, u'[' + entry + QStringLiteral("]为已登记矿山，\r\n    撤单操作是非法的！还要继续吗？"),
@@ -352,7 +352,7 @@ void Register::deleteCase() {
 
 void Register::commandMapOrCheck(bool check) {
   CurrentProject project = shell().currentProject();
-  project.sqxh = CaseSerial(currentSerial());
+  project.sqxh = currentSerial();
   shell().setCurrentProject(project);
   if (!resolveEditsBeforeCommand(Reselect::Serial)) return;
   project = shell().currentProject();
@@ -375,7 +375,7 @@ void Register::commandMapOrCheck(bool check) {
 void Register::fillPrintTexts() {
   RegState& state = shell().regState();
   CurrentProject project = shell().currentProject();
-  project.printSqxh = CaseSerial(currentSerial());
+  project.printSqxh = currentSerial();
   project.table = kTable;
   shell().setCurrentProject(project);
   state.newXkzh = mControls.sp(7);
