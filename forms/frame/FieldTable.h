@@ -1,12 +1,13 @@
 #pragma once
 // The field table of a registration screen: one row per box that holds a column of the screen's case
-// table, read by the page builder (caption, tool tip, page, length limit), the record binder (column,
+// table, read by the page builder (caption, tool tip, page, rectangle, length limit), the record binder (column,
 // kind, rule, mask), the checks (the name and page their messages give) and the submission reader
 // (the key of the submission file). Rows keep the boxes' original control array and index, since the
 // screens' procedures name boxes that way.
 
 #include "forms/frame/RecordBinder.h"
 
+#include <QRectF>
 #include <QString>
 #include <vector>
 
@@ -15,6 +16,16 @@ enum class FieldRule {
   Always,     // by the binder, always
   Versioned,  // by the binder, only while the database has a structure version (gDBVersion)
   Custom      // by the screen's own code (codes, joined dates, cut texts, show-only boxes)
+};
+
+/// How the value of a row's submission-file key goes into its column.
+enum class SubmitForm {
+  ByKind,       // as the row's kind says: a number for Number, a date for Date, else the text
+  MultiLine,    // the text, followed by the continuation lines ("***..." lines) that come after it
+  CodeNumber,   // the number, when the value is one (a code list's code)
+  MineralCode,  // the number of the value's first five characters, when they are one (a mineral code)
+  MineName,     // the text, after the screen's test that no other case bears the name
+  Coordinates   // the count of the coordinate lines that follow: they become the area coordinate string
 };
 
 struct FieldSpec {
@@ -32,6 +43,14 @@ struct FieldSpec {
   int page = 0;                 // the tab the box is on, from 1
   int maxLength = kColumnSize;  // typing limit; 0: none
   QString submitKey;            // the key of the submission file ("" for none)
+  SubmitForm submitForm = SubmitForm::ByKind;
+  /// The box on its page (or in the frame the page puts it in), twips: a single-line box when it is
+  /// one row high, a multi-line box when taller. Empty for a box the screen builds itself.
+  QRectF rect;
+  /// The caption label in front of the box, twips; empty: none.
+  QRectF captionRect;
+  /// The caption's alignment; none: right-aligned, at the top of a caption taller than one row.
+  Qt::Alignment captionAlign = {};
 };
 
 class FieldTable {

@@ -3,6 +3,8 @@
 #include "common/gui/ui/DropDown.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/frame/BoxAccess.h"
+#include "forms/frame/EnterAsTab.h"
+#include "forms/frame/FieldTable.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -58,4 +60,26 @@ QGroupBox* PageBuilder::frame(const QString& title, double x, double y, double w
   auto* frame = new QGroupBox(title, mPage);
   place(frame, QRectF(x, y, w, h));
   return frame;
+}
+
+QLabel* PageBuilder::fieldCaption(const FieldTable& table, const QString& array, int index) {
+  const FieldSpec* row = table.find(array, index);
+  if (!row || row->captionRect.isEmpty()) return nullptr;
+  const QRectF& r = row->captionRect;
+  const Qt::Alignment align = row->captionAlign         ? row->captionAlign
+                              : r.height() > kRowHeight ? Qt::AlignRight | Qt::AlignTop
+                                                        : Qt::AlignRight | Qt::AlignVCenter;
+  return label(row->caption, r.x(), r.y(), r.width(), r.height(), align);
+}
+
+QWidget* PageBuilder::field(const FieldTable& table, const QString& array, int index) {
+  const FieldSpec* row = table.find(array, index);
+  if (!row || row->rect.isEmpty()) return nullptr;
+  fieldCaption(table, array, index);
+  const QRectF& r = row->rect;
+  const int limit = table.maxLength(array, index);
+  if (r.height() > kRowHeight) return multi(r.x(), r.y(), r.width(), r.height(), row->toolTip, limit);
+  QLineEdit* box = line(r.x(), r.y(), r.width(), row->toolTip, limit);
+  installEnterAsTab(box);
+  return box;
 }

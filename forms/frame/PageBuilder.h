@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class MultiLineBox;
+class FieldTable;
 
 class PageBuilder {
  public:
@@ -30,6 +31,13 @@ class PageBuilder {
   QComboBox* combo(double x, double y, double w, bool editable, const QString& toolTip);
   QPushButton* button(const QString& text, double x, double y, double w, double h = 360);
   QGroupBox* frame(const QString& title, double x, double y, double w, double h);
+
+  /// The box of a field-table row (array, index) at the row's rectangle, with its caption label, tool
+  /// tip and the table's length limit; a single-line box moves on with Enter like Tab. nullptr (and
+  /// nothing built) when the table has no such row or the row has no rectangle.
+  QWidget* field(const FieldTable& table, const QString& array, int index);
+  /// Only the caption label of a row whose box the screen builds itself; nullptr when it has none.
+  QLabel* fieldCaption(const FieldTable& table, const QString& array, int index);
 
   /// Moves and sizes any widget of the page (twips).
   static void place(QWidget* widget, const QRectF& twips);

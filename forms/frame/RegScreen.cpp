@@ -171,18 +171,29 @@ void RegScreen::init_Toolbar() {
 
 bool RegScreen::commandAvailable(const QString& key) const {
   const RegServices& services = mShell.services();
-  if (key == QLatin1String("ReadDisk")) return canReadFiles();
-  if (key == QLatin1String("OPEN")) return bool(services.pickRecords) && mConfig.hasSelectionMode;
-  if (key == QLatin1String("Map")) return bool(services.showMap);
-  if (key == QLatin1String("Check")) return services.checkDistrict && services.showOverlapWindow;
-  if (key == QLatin1String("Print")) return bool(services.printCase);
-  if (key == QLatin1String("Find")) return bool(services.findProject);
-  return true;
+  const std::optional<RegCommand> command = regcommands::fromKey(key);
+  if (!command) return true;
+  switch (*command) {
+    case RegCommand::ReadDisk:
+      return canReadFiles();
+    case RegCommand::Open:
+      return bool(services.pickRecords) && mConfig.hasSelectionMode;
+    case RegCommand::Map:
+      return bool(services.showMap);
+    case RegCommand::Check:
+      return services.checkDistrict && services.showOverlapWindow;
+    case RegCommand::Print:
+      return bool(services.printCase);
+    case RegCommand::Find:
+      return bool(services.findProject);
+    default:
+      return true;
+  }
 }
 
 bool RegScreen::isCommandEnabled(const QString& key) const {
   if (!commandAvailable(key)) return false;
-  if (key == QLatin1String("SAVE")) return mModified;
+  if (regcommands::fromKey(key) == RegCommand::Save) return mModified;
   if (!mPending && mConfig.selectionDisabledKeys.contains(key)) return false;
   return true;
 }
@@ -193,18 +204,42 @@ void RegScreen::refreshToolbar() {
 
 void RegScreen::runCommand(const QString& key) {
   if (!isCommandEnabled(key)) return;
-  if (key == QLatin1String("ReadDisk")) {
-    commandReadDisk();
-  } else if (key == QLatin1String("OPEN")) {
-    commandOpen();
-  } else if (key == QLatin1String("SAVE")) {
-    commandSave();
-  } else if (key == QLatin1String("Find")) {
-    commandFind();
-  } else if (key == QLatin1String("Exit")) {
-    closeScreen();
-  } else if (key == QLatin1String("Help")) {
-    mShell.showHelp(this, mConfig.helpContext);
+  const std::optional<RegCommand> command = regcommands::fromKey(key);
+  if (!command) {
+    runOwnCommand(key);
+    return;
+  }
+  switch (*command) {
+    case RegCommand::ReadDisk:
+      commandReadDisk();
+      break;
+    case RegCommand::Open:
+      commandOpen();
+      break;
+    case RegCommand::Save:
+      commandSave();
+      break;
+    case RegCommand::Delete:
+      deleteCase();
+      break;
+    case RegCommand::Map:
+      showOnMap();
+      break;
+    case RegCommand::Check:
+      checkArea();
+      break;
+    case RegCommand::Print:
+      printCase();
+      break;
+    case RegCommand::Find:
+      commandFind();
+      break;
+    case RegCommand::Exit:
+      closeScreen();
+      break;
+    case RegCommand::Help:
+      mShell.showHelp(this, mConfig.helpContext);
+      break;
   }
 }
 
@@ -226,7 +261,7 @@ void RegScreen::setModified(bool modified) {
 // The application list
 
 void RegScreen::columnChosen() {
-  mCurSqxh = 0;
+  mCurSqxh = CaseSerial();
   Load_List(mCombo2->currentText(), mPending);
 }
 
@@ -257,19 +292,19 @@ void RegScreen::Load_List(const QString& column, bool pending) {
     mStatus->setPanel(1, mConfig.emptyStatus.isEmpty() ? mConfig.pendingStatus : mConfig.emptyStatus);
     mStatus->setPanel(3, QStringLiteral("0/0"));
     setModified(false);
-    mCurSqxh = 0;
-  } else if (mCurSqxh > 0) {
-    const int found = mList->indexOfSerial(mCurSqxh);
+    mCurSqxh = CaseSerial();
+  } else if (mCurSqxh.value() > 0) {
+    const int found = mList->indexOfSerial(qint32(mCurSqxh.value()));
     if (found >= 0) {
       selectListEntry(found);
-      mCurSqxh = mList->serialAt(found);
+      mCurSqxh = CaseSerial(mList->serialAt(found));
       mListIndex = found;
       return;
     }
   }
   if (mList->count() == 0) return;
   selectListEntry(0);
-  mCurSqxh = mList->serialAt(0);
+  mCurSqxh = CaseSerial(mList->serialAt(0));
   mListIndex = 0;
 }
 
@@ -333,7 +368,7 @@ void RegScreen::showEntry(int index) {
       const QScopedValueRollback filling(mFilling, true);
       Clear_Text();
     }
-    mCurSqxh = -1;
+    mCurSqxh = CaseSerial(-1);
     setModified(false);
     mProjType = mConfig.pendingType;
     return;
@@ -364,7 +399,7 @@ void RegScreen::showEntry(int index) {
   }
   mTracking = true;
   writeRecordStatus();
-  mCurSqxh = serial;
+  mCurSqxh = CaseSerial(serial);
   setModified(false);
 }
 
@@ -384,9 +419,9 @@ RegScreen::EditOutcome RegScreen::askAndSave() {
   switch (ui::MessageService::instance().show(this, message)) {
     case ui::MsgAnswer::Yes: {
       if (!Check01()) return EditOutcome::Stay;
-      qint32 serial = mCurSqxh;
+      qint32 serial = qint32(mCurSqxh.value());
       if (!Save_Data(serial)) return EditOutcome::Stay;  // a failed save keeps the edits and the question
-      mCurSqxh = serial;
+      mCurSqxh = CaseSerial(serial);
       setModified(false);
       return EditOutcome::Saved;
     }
@@ -410,7 +445,7 @@ bool RegScreen::resolveEditsBeforeCommand(Reselect how) {
       break;
   }
   CurrentProject project = mShell.currentProject();
-  project.sqxh = CaseSerial(mCurSqxh);
+  project.sqxh = mCurSqxh;
   mShell.setCurrentProject(project);
   Load_List(mCombo2->currentText(), mPending);
   if (how == Reselect::Position) {
@@ -610,9 +645,9 @@ void RegScreen::commandOpen() {
 
 void RegScreen::commandSave() {
   if (!Check01()) return;
-  qint32 serial = mCurSqxh;
+  qint32 serial = qint32(mCurSqxh.value());
   if (!Save_Data(serial)) return;  // the record stays modified and SAVE enabled
-  mCurSqxh = serial;
+  mCurSqxh = CaseSerial(serial);
   setModified(false);
   Load_List(mCombo2->currentText(), mPending);
   setModified(false);
@@ -652,7 +687,7 @@ bool RegScreen::unload() {
   unloadScreen();
   mShell.regState().querySelection.clear();
   mShell.setRegFormOpen(mConfig.formFlag, false);
-  mCurSqxh = 0;
+  mCurSqxh = CaseSerial();
   mUnloaded = true;
   if (!MDIChildTest(mShell.mdiArea(), 1)) mShell.setMainStatusBarVisible(true);
   return true;

@@ -11,6 +11,7 @@
 // Opening: the opener sets the hand-over state (regBrowse, querySelection), adds the screen to the
 // MDI area and calls load(); closing runs the Unload (the save question may keep the window open).
 
+#include "common/core/db/CaseSerial.h"
 #include "common/core/db/DbError.h"
 #include "common/core/db/Record.h"
 #include "forms/frame/RecordSelection.h"
@@ -75,8 +76,9 @@ class RegScreen : public QWidget {
   // --- State ---
   RegShell& shell() const { return mShell; }
   const RegScreenConfig& config() const { return mConfig; }
-  qint32 currentSerial() const { return mCurSqxh; }  // mCurSqxh
-  void setCurrentSerial(qint32 serial) { mCurSqxh = serial; }
+  /// mCurSqxh: the 申请序号 of the case shown; 0 none, -1 the new application (no row yet).
+  CaseSerial currentSerial() const { return mCurSqxh; }
+  void setCurrentSerial(CaseSerial serial) { mCurSqxh = serial; }
   qint16 projectType() const { return mProjType; }  // mProjType
   void setProjectType(qint16 type) { mProjType = type; }
   bool isPending() const { return mPending; }  // mPending
@@ -103,8 +105,9 @@ class RegScreen : public QWidget {
   /// Whether the toolbar button of a key can be clicked now.
   bool isCommandEnabled(const QString& key) const;
   /// The ButtonClick of Tool1: runs the command of a key when its button can be clicked. The frame
-  /// runs OPEN, SAVE, Find, Exit, Help and the file part of ReadDisk, a screen the rest.
-  virtual void runCommand(const QString& key);
+  /// runs OPEN, SAVE, Find, Exit, Help and the file part of ReadDisk; Delete, Map, Check and Print
+  /// go to the screen's hooks below, a key of the screen's own to runOwnCommand.
+  void runCommand(const QString& key);
 
  protected:
   // --- What a screen supplies ---
@@ -134,8 +137,17 @@ class RegScreen : public QWidget {
   virtual void browseModeEntered() {}
   /// The screen's own steps of the Unload, after the save question (menu entries, other windows).
   virtual void unloadScreen() {}
-  /// Whether the command of a key can be given at all (the window it needs exists).
+  /// Whether the command of a key can be given at all (the window it needs exists). The frame decides
+  /// for the standard commands; a screen overriding this decides for its own keys and calls the base.
   virtual bool commandAvailable(const QString& key) const;
+  /// The screen's part of the standard commands (撤单, 图查询, 查重叠, 打印); called only while the
+  /// button can be clicked.
+  virtual void deleteCase() {}
+  virtual void showOnMap() {}
+  virtual void checkArea() {}
+  virtual void printCase() {}
+  /// A button of the screen's own (a key that is no RegCommand).
+  virtual void runOwnCommand(const QString& key) { Q_UNUSED(key); }
   /// Reads a submission file (the working copy) into a new case; false when this screen cannot.
   virtual bool Readfile(const QString& path) {
     Q_UNUSED(path);
@@ -200,7 +212,7 @@ class RegScreen : public QWidget {
   StatusPanels* mStatus = nullptr;
   LeaveCheck* mLeaveChecks = nullptr;
 
-  qint32 mCurSqxh = 0;
+  CaseSerial mCurSqxh;
   bool mModified = false;
   bool mPending = true;
   bool mBrowse = false;

@@ -4,6 +4,7 @@
 // which the seven screens differ. Everything else is the frame's.
 
 #include "forms/frame/PageHost.h"
+#include "forms/frame/RegCommands.h"
 #include "forms/frame/RegToolbar.h"
 
 #include <QPointF>
@@ -47,6 +48,9 @@ struct RegScreenConfig {
   bool strictScrollOnResize = false;  // Resize shows a bar only when the page exceeds the room
   AfterPageSwitch afterPageSwitch = AfterPageSwitch::FitPage;
 
-  std::vector<RegToolButtonSpec> toolbar;
-  QStringList selectionDisabledKeys;  // buttons disabled in selection mode
+  /// The toolbar; the standard one, or the standard one with the screen's own buttons
+  /// (regcommands::standardToolbar).
+  std::vector<RegToolButtonSpec> toolbar = regcommands::standardToolbar();
+  /// Buttons disabled in selection mode (besides SAVE, which follows the modified flag).
+  QStringList selectionDisabledKeys = regcommands::selectionDisabled();
 };

@@ -22,18 +22,7 @@ RegScreenConfig FrameTestScreen::testConfiguration(int formFlag) {
   c.selectionStatus = QStringLiteral("已登记项目编辑/浏览");
   c.pages = {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7800, 6200)},
              {QStringLiteral("Approval"), QStringLiteral("审批表"), 1, QSizeF(7300, 6880)}};
-  c.toolbar = {
-      {QStringLiteral("ReadDisk"), QStringLiteral("读盘"), QStringLiteral("ReadDisk"), QStringLiteral("读报盘申请")},
-      {QStringLiteral("OPEN"), QStringLiteral("打开"), QStringLiteral("A30"), QStringLiteral("打开")},
-      {QStringLiteral("SAVE"), QStringLiteral("保存"), QStringLiteral("A7"), QStringLiteral("保存项目申请")},
-      {QStringLiteral("Delete"), QStringLiteral("撤单"), QStringLiteral("A6"), QStringLiteral("撤单")},
-      {QStringLiteral("Map"), QStringLiteral("图查询"), QStringLiteral("A19"), QStringLiteral("图查询")},
-      {QStringLiteral("Check"), QStringLiteral("查重叠"), QStringLiteral("A13"), QStringLiteral("查重叠")},
-      {QStringLiteral("Print"), QStringLiteral("打印"), QStringLiteral("A5"), QStringLiteral("打印")},
-      RegToolButtonSpec::separator(),
-      {QStringLiteral("Find"), QStringLiteral("查找"), QStringLiteral("A25"), QStringLiteral("查找")},
-      {QStringLiteral("Exit"), QStringLiteral("退出"), QStringLiteral("A18"), QStringLiteral("退出")},
-      {QStringLiteral("Help"), QStringLiteral("帮助"), QStringLiteral("A20"), QStringLiteral("帮助")}};
+  c.toolbar = regcommands::standardToolbar({regcommands::button(RegCommand::Check)});
   c.selectionDisabledKeys = {QStringLiteral("ReadDisk")};
   return c;
 }

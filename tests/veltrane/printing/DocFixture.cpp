@@ -148,7 +148,7 @@ bool DocFixture::insert(const QString& table, const QVariantMap& values) {
 documents::DocumentCase DocFixture::caseOf(const QString& table, qint32 sqxh, const QString& transferLicence) {
   documents::DocumentCase c;
   c.table = table;
-  c.sqxh = sqxh;
+  c.sqxh = CaseSerial(sqxh);
   c.transferLicence = transferLicence;
   return c;
 }

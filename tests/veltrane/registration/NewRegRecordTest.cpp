@@ -3,9 +3,9 @@
 #include "tests/support/veltrane/NewRegBoxes.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "forms/cases/RowLimits.h"
 #include "veltrane/registration/newreg/ApplicationRecord.h"
 #include "veltrane/registration/newreg/RecordRules.h"
-#include "veltrane/registration/newreg/RowLimits.h"
 
 #include <QComboBox>
 #include <QLabel>

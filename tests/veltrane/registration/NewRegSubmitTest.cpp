@@ -3,8 +3,8 @@
 
 #include "common/core/helpers/UseFee.h"
 #include "common/core/text/TextFile.h"
+#include "forms/cases/RowLimits.h"
 #include "veltrane/registration/newreg/ApplicationChecks.h"
-#include "veltrane/registration/newreg/RowLimits.h"
 #include "veltrane/registration/newreg/SubmitReader.h"
 
 namespace {

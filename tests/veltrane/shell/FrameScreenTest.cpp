@@ -55,7 +55,7 @@ TEST_F(FrameScreenTest, PendingListSortsByPronunciationAndKeepsTheNewEntryLast) 
             (QStringList{QStringLiteral("丙矿"), QStringLiteral("甲矿"), QStringLiteral("乙矿"), newEntryText()}));
   // The first application is shown; panel 3 counts applications only.
   EXPECT_EQ(screen->name->text(), QStringLiteral("丙矿"));
-  EXPECT_EQ(screen->currentSerial(), 3);
+  EXPECT_EQ(screen->currentSerial().value(), 3);
   EXPECT_EQ(screen->statusPanels()->panel(1), QStringLiteral("新立申请"));
   EXPECT_EQ(screen->statusPanels()->panel(2), QStringLiteral("丙矿"));
   EXPECT_EQ(screen->statusPanels()->panel(3), QStringLiteral("1/3"));
@@ -69,7 +69,7 @@ TEST_F(FrameScreenTest, EmptyPendingListOpensOnANewApplication) {
   FrameTestScreen* screen = open();
   EXPECT_EQ(entries(screen->list()), QStringList{newEntryText()});
   EXPECT_EQ(screen->list()->currentRow(), 0);
-  EXPECT_EQ(screen->currentSerial(), 0);
+  EXPECT_EQ(screen->currentSerial().value(), 0);
   EXPECT_EQ(screen->statusPanels()->panel(1), QStringLiteral("新立申请"));
   EXPECT_EQ(screen->statusPanels()->panel(2), QString());
   EXPECT_EQ(screen->statusPanels()->panel(3), QStringLiteral("0/0"));
@@ -115,7 +115,7 @@ TEST_P(FrameSaveQuestionTest, LeavingAnEditedRecord) {
   } else {
     EXPECT_EQ(screen->name->text(), QStringLiteral("丙矿（改）"));
     EXPECT_EQ(screen->list()->currentRow(), 0);
-    EXPECT_EQ(screen->currentSerial(), 3);
+    EXPECT_EQ(screen->currentSerial().value(), 3);
   }
   EXPECT_EQ(screen->isModified(), c.stayModified);
   EXPECT_EQ(screen->toolbar()->button(QStringLiteral("SAVE"))->isEnabled(), c.stayModified);
@@ -154,13 +154,13 @@ TEST_F(FrameScreenTest, SavingANewApplicationNumbersItAndSelectsItAgain) {
   addThree();
   FrameTestScreen* screen = open();
   screen->list()->setCurrentRow(3);  // the new-application entry
-  EXPECT_EQ(screen->currentSerial(), -1);
+  EXPECT_EQ(screen->currentSerial().value(), -1);
   EXPECT_TRUE(screen->name->text().isEmpty());
   screen->name->setText(QStringLiteral("阿矿"));
   screen->amount->setText(QStringLiteral("88"));
   screen->runCommand(QStringLiteral("SAVE"));
 
-  EXPECT_EQ(screen->currentSerial(), 4);
+  EXPECT_EQ(screen->currentSerial().value(), 4);
   EXPECT_EQ(storedName(4), QStringLiteral("阿矿"));
   EXPECT_EQ(conn.scalar(QStringLiteral("select 项目类型 from 采矿申请登记 where 申请序号=4")).toInt(), 10);
   EXPECT_EQ(screen->list()->item(screen->list()->currentRow())->text(), QStringLiteral("阿矿"));

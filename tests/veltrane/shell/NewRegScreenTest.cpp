@@ -113,7 +113,7 @@ TEST_F(NewRegScreenTest, ReadDiskAddsTheFileAsANewApplication) {
   ASSERT_EQ(rowCount("采矿申请登记"), 1);
   EXPECT_EQ(screen->controls().p1(4), "中江铜矿");
   EXPECT_EQ(screen->controls().p1(9), "工商银行 888");
-  EXPECT_EQ(screen->currentSerial(), 1);
+  EXPECT_EQ(screen->currentSerial().value(), 1);
   EXPECT_EQ(screen->projectType(), 10);
 }
 
@@ -123,7 +123,7 @@ TEST_F(NewRegScreenTest, LicenceNumberThenCompletionMoveTheCaseToTheRegister) {
   ASSERT_TRUE(Map_CN_Database_SL(map, "采矿申请受理").ok);
   Register* screen = showRegister(*shell);
   RegisterControls& c = screen->controls();
-  ASSERT_EQ(screen->currentSerial(), 2);
+  ASSERT_EQ(screen->currentSerial().value(), 2);
 
   QString offered;
   QTimer::singleShot(0, [&] {

@@ -17,6 +17,7 @@
 #include "forms/pickers/MineralEntry.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
+#include "veltrane/registration/register/RegisterFields.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -360,4 +361,28 @@ TEST_F(RegRegisterTest, MapAndCheckHandTheCurrentCaseOver) {
   EXPECT_EQ(calls, (QStringList{QStringLiteral("map"), QStringLiteral("district 采矿申请登记 4 0"),
                                 QStringLiteral("overlap"), QStringLiteral("close")}));
   EXPECT_EQ(shell->project.printSqxh, CaseSerial(4));
+}
+
+TEST_F(RegRegisterTest, EveryFieldStandsWhereItsRowOfTheFieldTableSays) {
+  Register* screen = openFromMenu();
+  const RegisterControls& c = screen->controls();
+  const auto boxOf = [&](const FieldSpec& field) -> QWidget* {
+    if (field.array == kP1Array) return c.p1DATA[size_t(field.index)];
+    if (field.array == kSpArray) return c.SPdata[size_t(field.index)];
+    if (field.array == kComboArray) return c.Combo1[size_t(field.index)];
+    if (field.array == kMineralBox) return c.KCDM;
+    return c.Grid_Graph1->widget();
+  };
+  for (const FieldSpec& field : registerFields().rows()) {
+    const std::string name = QStringLiteral("%1(%2)").arg(field.array).arg(field.index).toStdString();
+    QWidget* box = boxOf(field);
+    ASSERT_NE(box, nullptr) << name;
+    const QRectF& r = field.rect;
+    EXPECT_EQ(box->geometry(), QRect(ui::twipsToPixels(r.left()), ui::twipsToPixels(r.top()),
+                                     ui::twipsToPixels(r.width()), ui::twipsToPixels(r.height())))
+        << name;
+    QWidget* page = screen->page(Register::configuration().pages[size_t(field.page - 1)].page);
+    EXPECT_TRUE(page->isAncestorOf(box)) << name;
+    if (!field.toolTip.isEmpty() && field.array != kGridBox) EXPECT_EQ(box->toolTip(), field.toolTip) << name;
+  }
 }

@@ -15,20 +15,20 @@ bool IsDocumentTable(const QString& table) {
   return false;
 }
 
-CaseRow ReadCaseRow(db::Connection& registry, const QString& table, qint32 sqxh) {
+CaseRow ReadCaseRow(db::Connection& registry, const QString& table, CaseSerial sqxh) {
   CaseRow out;
   if (!IsDocumentTable(table)) {
     out.result = FillResult::refused(QStringLiteral("[") + table + QStringLiteral("]不是可打印文书的登记库表！"));
     return out;
   }
   db::DbResult r;
-  const db::Recordset rows =
-      registry.query(QStringLiteral("select * from ") + table + QStringLiteral(" where 申请序号 = ?"), {sqxh}, &r);
+  const db::Recordset rows = registry.query(
+      QStringLiteral("select * from ") + table + QStringLiteral(" where 申请序号 = ?"), {sqxh.toVariant()}, &r);
   if (!r) {
     out.result = FillResult::refused(r.message);
   } else if (rows.isEmpty()) {
-    out.result = FillResult::refused(QStringLiteral("[") + table + QStringLiteral("]中没有申请序号为") +
-                                     QString::number(sqxh) + QStringLiteral("的记录，无法打印！"));
+    out.result = FillResult::refused(QStringLiteral("[") + table + QStringLiteral("]中没有申请序号为") + sqxh.toText() +
+                                     QStringLiteral("的记录，无法打印！"));
   } else {
     out.row = rows.at(0);
   }

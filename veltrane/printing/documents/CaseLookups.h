@@ -3,6 +3,7 @@
 // code tables (economic types in 综合词表, minerals in 矿产代码词表). Every value is bound; a table
 // name reaches SQL only after it was found among the case tables.
 
+#include "common/core/db/CaseSerial.h"
 #include "common/core/db/Record.h"
 
 #include <QString>
@@ -30,7 +31,7 @@ struct CaseRow {
   db::Record row;
   FillResult result;
 };
-CaseRow ReadCaseRow(db::Connection& registry, const QString& table, qint32 sqxh);
+CaseRow ReadCaseRow(db::Connection& registry, const QString& table, CaseSerial sqxh);
 
 /// The row of 采矿申请登记 whose 许可证号 equals the number (trimmed of blanks); nullopt when there
 /// is none or the read fails.

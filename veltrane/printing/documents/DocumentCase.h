@@ -3,6 +3,7 @@
 // licence being transferred, the print texts of the case screen), the texts of a letter or notice,
 // and the connections, printer and engine it prints with.
 
+#include "common/core/db/CaseSerial.h"
 #include "forms/frame/RegState.h"
 #include "veltrane/printing/ReportContext.h"
 #include "veltrane/printing/ReportOutput.h"
@@ -28,7 +29,7 @@ inline const QString kZoneTable = QStringLiteral("划定矿区范围");
 /// One case of a registration table.
 struct DocumentCase {
   QString table;    // gCurTable: one of the case tables above
-  qint32 sqxh = 0;  // gPrintSqxh: the 申请序号 of the case row
+  CaseSerial sqxh;  // gPrintSqxh: the 申请序号 of the case row
   /// For a transfer case: the number of the licence being transferred (the transfer screen's
   /// 原许可证号 box), whose registered row gives the licence its minerals, method and scale.
   QString transferLicence;

@@ -67,7 +67,7 @@ DocumentOutcome printLetter(DocumentContext& context, const DocumentTexts& texts
 
 /// A document of a case row: the row (refused when missing), the fill, the layout on A4 portrait.
 template <typename Fill>
-DocumentOutcome printCaseDocument(DocumentContext& context, const QString& table, qint32 sqxh,
+DocumentOutcome printCaseDocument(DocumentContext& context, const QString& table, CaseSerial sqxh,
                                   const QString& layoutName, ReportOutputMode mode, Fill fill) {
   report::ReportEngine& engine = startDocument(context);
   const CaseRow caseRow = ReadCaseRow(context.registry, table, sqxh);

@@ -3,11 +3,11 @@
 #include "common/core/db/Schema.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
+#include "forms/cases/RowLimits.h"
 #include "forms/coords/CoordExtentGauss.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "veltrane/registration/newreg/RecordRules.h"
-#include "veltrane/registration/newreg/RowLimits.h"
 #include "veltrane/registration/register/RegisterFields.h"
 
 #include <QComboBox>

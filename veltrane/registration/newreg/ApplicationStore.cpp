@@ -4,11 +4,11 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
+#include "forms/cases/RowLimits.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RecordStore.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceNo.h"
-#include "veltrane/registration/newreg/RowLimits.h"
 
 namespace {
 

@@ -1,22 +1,18 @@
 #include "veltrane/registration/newreg/Completion.h"
 
 #include "common/core/db/Connection.h"
-#include "common/core/helpers/FieldHelpers.h"
-#include "common/core/helpers/OperationLog.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
-#include "mapengine/MapLibrary.h"
-#include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
-#include "veltrane/coords/ProjectFigures.h"
 #include "veltrane/coords/ProjectMap.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/newreg/ProjectType.h"
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString& kRegister = schema::kRegisterTable;
 const QString kPendingLayer = QStringLiteral("采矿申请受理");
 
 void showMessage(QWidget* parent, const ui::Message& message) {
@@ -25,47 +21,14 @@ void showMessage(QWidget* parent, const ui::Message& message) {
 
 // What the clerk is told when the unit of work did not commit (the step that failed inside it has
 // shown its own message already): the register's refusal, or the library's.
-void reportUnitFailure(CompletionRun& run, qint32 serial, const mapengine::WorkOutcome& outcome) {
+void reportUnitFailure(QWidget* parent, qint32 serial, const mapengine::WorkOutcome& outcome) {
   if (!outcome.registerError.ok) {
     ui::Message message = SaveOutcome{SaveStatus::Failed, serial, {}, outcome.registerError}.message();
     if (outcome.status == mapengine::WorkStatus::RecoveryPending) message.text += u'\n' + recoveryPendingNote();
-    showMessage(run.parent, message);
+    showMessage(parent, message);
     return;
   }
-  ui::critical(run.parent, QStringLiteral("图形写入图库失败：%1").arg(outcome.failure));
-}
-
-// Stores the completed case and moves its figure: one unit of work over the register, the library
-// and its attribute database.
-CompletionStatus storeCompletion(CompletionRun& run, ApplicationRecord& record, qint32 serial, qint16 newType) {
-  const qint16 oldType = record.projectType();
-  const QString key = QString::number(serial);
-  mapengine::UnitOfWork unit(*run.map->library, &run.connection, caseRedraw(*run.map),
-                             QStringLiteral("申请序号%1办理完成").arg(serial));
-  if (!unit.started()) {
-    reportUnitFailure(run, serial, unit.commit());
-    return CompletionStatus::Failed;
-  }
-  record.setProjectType(newType);
-  const SaveOutcome saved = Save_Data(run.connection, serial, record);
-  if (!saved.ok()) {
-    record.setProjectType(oldType);
-    showMessage(run.parent, saved.message());
-    return CompletionStatus::Failed;
-  }
-  const ProjectMapResult figure = Write_ProjectMap(*run.map, kRegister, serial);
-  if (figure.status == ProjectMapStatus::Refused || figure.status == ProjectMapStatus::Failed) {
-    record.setProjectType(oldType);  // Write_ProjectMap has said why; the unit rolls back
-    return CompletionStatus::Failed;
-  }
-  unit.noteCases({{kRegister, key}, {kPendingLayer, key}});
-  if (const mapengine::WorkOutcome outcome = unit.commit(); !outcome.ok()) {
-    record.setProjectType(oldType);
-    reportUnitFailure(run, serial, outcome);
-    return CompletionStatus::Failed;
-  }
-  finishFigureChange(*run.map);
-  return CompletionStatus::Completed;
+  ui::critical(parent, QStringLiteral("图形写入图库失败：%1").arg(outcome.failure));
 }
 
 }  // namespace
@@ -76,47 +39,74 @@ QString completedBeforeQuestion() {
 
 CompletionOutcome completeNewRegistration(CompletionRun& run, ApplicationRecord& record, qint32 serial,
                                           const QString& licenceNo, const QString& mineName) {
+  const qint16 oldType = record.projectType();
+  qint16 newType = oldType;
+  QWidget* parent = run.parent;
+  CompletionHooks hooks;
+
   // Only a licence number of type 1 (new) or 4 (exchange) makes a case that can be completed.
-  qint16 newType = record.projectType();
-  if (!projecttype::isRegistered(newType)) {
+  hooks.refuse = [&](qint32) {
+    if (projecttype::isRegistered(newType)) return CompletionStatus::Completed;
     const std::optional<qint16> completed = projecttype::completedNewType(licenceNo);
     if (!completed) {
       ui::warning(
-          run.parent,
+          parent,
           QStringLiteral("许可证号[") + licenceNo + QStringLiteral("]的类型码不是1(新立)或4(换证)，项目不能办理完成！"),
           QStringLiteral("提示"));
-      return {CompletionStatus::Refused, serial};
+      return CompletionStatus::Refused;
     }
     newType = *completed;
-  }
-  if (!run.map || !run.map->library || !run.map->mapDb) {
-    ui::critical(run.parent, QStringLiteral("图库未打开，项目不能办理完成！"));
-    return {CompletionStatus::Failed, serial};
-  }
-  if (serial < 1) {  // a case never saved is stored first, as a pending application
-    const SaveOutcome saved = Save_Data(run.connection, serial, record);
+    return CompletionStatus::Completed;
+  };
+  // A case never saved is stored first, as a pending application.
+  hooks.prepare = [&](qint32& caseSerial) {
+    if (caseSerial >= 1) return true;
+    const SaveOutcome saved = Save_Data(run.connection, caseSerial, record);
     if (!saved.ok()) {
-      showMessage(run.parent, saved.message());
-      return {CompletionStatus::Failed, serial};
+      showMessage(parent, saved.message());
+      return false;
     }
-    serial = saved.serial;
-  }
+    caseSerial = saved.serial;
+    return true;
+  };
+  hooks.ask = [&](qint32 caseSerial) {
+    run.checks.checkDistrict(parent, kRegister, caseSerial);
+    if (!run.checks.checkOverlap(parent, kRegister, caseSerial) &&
+        !ui::askYesNo(parent, QStringLiteral("申请区域与其他区域有重叠,是否继续?"), QString(), ui::MsgAnswer::Yes,
+                      ui::MsgIcon::Information))
+      return false;
+    if (projecttype::isRegistered(oldType) && !ui::askYesNo(parent, completedBeforeQuestion(), QStringLiteral("警告"),
+                                                            ui::MsgAnswer::No, ui::MsgIcon::Warning))
+      return false;
+    return !run.confirmFinish || run.confirmFinish();
+  };
+  hooks.store = [&](qint32 caseSerial) {
+    record.setProjectType(newType);
+    const SaveOutcome saved = Save_Data(run.connection, caseSerial, record);
+    if (!saved.ok()) showMessage(parent, saved.message());
+    return saved.ok();
+  };
+  hooks.figure = [&](qint32 caseSerial) -> std::optional<QList<mapengine::CaseRef>> {
+    const ProjectMapResult figure = Write_ProjectMap(*run.map, kRegister, caseSerial);
+    if (figure.status == ProjectMapStatus::Refused || figure.status == ProjectMapStatus::Failed)
+      return std::nullopt;  // Write_ProjectMap has said why
+    const QString key = QString::number(caseSerial);
+    return QList<mapengine::CaseRef>{{kRegister, key}, {kPendingLayer, key}};
+  };
+  hooks.undo = [&] { record.setProjectType(oldType); };
+  hooks.settled = [&] { finishFigureChange(*run.map); };
+  hooks.reportUnitFailure = [&](qint32 caseSerial, const mapengine::WorkOutcome& outcome) {
+    reportUnitFailure(parent, caseSerial, outcome);
+  };
+  hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】新立登记办理完成!"); };
 
-  run.checks.checkDistrict(run.parent, kRegister, serial);
-  if (!run.checks.checkOverlap(run.parent, kRegister, serial) &&
-      !ui::askYesNo(run.parent, QStringLiteral("申请区域与其他区域有重叠,是否继续?"), QString(), ui::MsgAnswer::Yes,
-                    ui::MsgIcon::Information))
-    return {CompletionStatus::Stopped, serial};
-  if (projecttype::isRegistered(record.projectType()) &&
-      !ui::askYesNo(run.parent, completedBeforeQuestion(), QStringLiteral("警告"), ui::MsgAnswer::No,
-                    ui::MsgIcon::Warning))
-    return {CompletionStatus::Stopped, serial};
-  if (run.confirmFinish && !run.confirmFinish()) return {CompletionStatus::Stopped, serial};
-
-  const CompletionStatus stored = storeCompletion(run, record, serial, newType);
-  if (stored != CompletionStatus::Completed) return {stored, serial};
-  const TextFile::Result logged =
-      OperationLog(run.logPath).WriteLog(QStringLiteral("【") + mineName + QStringLiteral("】新立登记办理完成!"));
-  if (!logged.ok()) ui::warning(run.parent, logged.message, QStringLiteral("提示"));
-  return {CompletionStatus::Completed, serial};
+  const bool mapOpen = run.map && run.map->library && run.map->mapDb;
+  const CompletionContext context{
+      run.connection,
+      mapOpen ? run.map->library : nullptr,
+      mapOpen ? caseRedraw(*run.map) : mapengine::UnitOfWork::Redraw(),
+      [](qint32 caseSerial) { return QStringLiteral("申请序号%1办理完成").arg(caseSerial); },
+      run.logPath,
+      parent};
+  return runCompletion(context, hooks, serial);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The boxes of the new-registration screen that hold one application of 采矿申请登记, as the pages
-// of the screen create them: the application boxes p1DATA(0..35) (p1DATA(10) does not exist), the
+// of the screen create them from the field table (declared once here; the screen's controls extend
+// them): the application boxes p1DATA(0..35) (p1DATA(10) does not exist), the
 // review boxes SPdata(0..22), the coded combos Combo1(0..7), the mineral box KCDM, the unit labels
 // and the coordinate grid with the buttons of its page. A box the pages lack is left null and is then
 // neither written nor shown.
@@ -11,6 +12,7 @@
 class CoordGrid;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 struct RegisterBoxes {
@@ -22,9 +24,9 @@ struct RegisterBoxes {
   QLabel* reserveUnit = nullptr;      // Label1(12): the unit of 总储量 ("万吨")
   QLabel* reviewScaleUnit = nullptr;  // Label2(40): the unit beside the review copy of 设计规模
   CoordGrid* grid = nullptr;          // Grid_Graph1
-  QWidget* CALCOM = nullptr;          // "计 算"
-  QWidget* GRPHCOM = nullptr;         // "图 形"
-  QWidget* AREACOM = nullptr;         // the coordinate-kind list
+  QPushButton* CALCOM = nullptr;      // "计 算"
+  QPushButton* GRPHCOM = nullptr;     // "图 形"
+  QComboBox* AREACOM = nullptr;       // the coordinate-kind list ("直角坐标", "经纬坐标")
 };
 
 /// The texts of the boxes that the checks and the commands read, taken from the screen at one

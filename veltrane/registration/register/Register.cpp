@@ -63,23 +63,9 @@ RegScreenConfig Register::configuration() {
              {QStringLiteral("Second"), QStringLiteral("第二页"), 3, QSizeF(6680, 6200)},
              {QStringLiteral("Area_Range"), QStringLiteral("矿区范围"), 1, QSizeF(7200, 5400)},
              {QStringLiteral("Approval"), QStringLiteral("审批表"), 2, QSizeF(7300, 6880)}};
-  c.toolbar = {
-      {QStringLiteral("ReadDisk"), QStringLiteral("读盘"), QStringLiteral("ReadDisk"), QStringLiteral("读报盘申请")},
-      {QStringLiteral("OPEN"), QStringLiteral("打开"), QStringLiteral("A30"),
-       QStringLiteral("从数据库读取已登记的内容,供修改")},
-      {QStringLiteral("SAVE"), QStringLiteral("保存"), QStringLiteral("A7"), QStringLiteral("保存项目申请")},
-      {QStringLiteral("Delete"), QStringLiteral("撤单"), QStringLiteral("A6"),
-       QStringLiteral("撤销当前项目的受理申请")},
-      {QStringLiteral("Map"), QStringLiteral("图查询"), QStringLiteral("A19"), QStringLiteral("转至图形查询操作")},
-      {QStringLiteral("Check"), QStringLiteral("查重叠"), QStringLiteral("A13"), QStringLiteral("矿区坐标重叠检查")},
-      {QStringLiteral("Print"), QStringLiteral("打印"), QStringLiteral("A5"), QStringLiteral("打印输出")},
-      RegToolButtonSpec::separator(),
-      {QStringLiteral("Find"), QStringLiteral("查找"), QStringLiteral("A25"), QStringLiteral("快速定位项目")},
-      RegToolButtonSpec::separator(),
-      {QStringLiteral("Exit"), QStringLiteral("退出"), QStringLiteral("A18"), QStringLiteral("退出本级操作")},
-      {QStringLiteral("Help"), QStringLiteral("帮助"), QStringLiteral("A20"), QStringLiteral("帮助")},
-  };
-  c.selectionDisabledKeys = {QStringLiteral("ReadDisk")};
+  // The standard buttons with 查重叠 after 图查询; in selection mode only 读盘 is disabled.
+  c.toolbar = regcommands::standardToolbar({regcommands::button(RegCommand::Check)});
+  c.selectionDisabledKeys = {regcommands::key(RegCommand::ReadDisk)};
   return c;
 }
 
@@ -114,10 +100,10 @@ void Register::connectEdits() {
       connect(multi, &QPlainTextEdit::textChanged, this, changed);
   }
   for (int i = 0; i < int(c.Combo1.size()); ++i)
-    connect(c.Combo1[size_t(i)], &CodedCombo::clicked, this, [this, i] { Combo1_Click(i); });
+    connect(c.combo(i), &CodedCombo::clicked, this, [this, i] { Combo1_Click(i); });
   connect(c.mineral->box(), &QLineEdit::textChanged, this, &Register::markModified);
   connect(c.mineral, &MineralEntry::chosen, this, &Register::markModified);
-  c.mineral->setUnitLabels(c.Label1_22, c.Label1_12);
+  c.mineral->setUnitLabels(c.scaleUnit, c.reserveUnit);
   c.TreeView1->setDoubleClickRule([this] { return isPending(); });
   connect(c.TreeView1, &DistrictPicker::chosen, this, &Register::markModified);
   connect(c.Command3, &QPushButton::clicked, this, &Register::Command3_Click);
@@ -181,7 +167,7 @@ void Register::Combo1_Click(int index) {
       exploration->setEnabled(true);
       const db::Recordset rows =
           reload ? conn.query(QStringLiteral("select 勘查许可证号,许可证号 from 采矿申请登记 where 申请序号=?"),
-                              {currentSerial()})
+                              {currentSerial().toVariant()})
                  : db::Recordset();
       if (!rows.isEmpty()) exploration->setText(FieldText(rows.at(0), QStringLiteral("勘查许可证号")));
     } else if (entry == 1 || entry == 2) {
@@ -190,7 +176,7 @@ void Register::Combo1_Click(int index) {
       const db::Recordset rows =
           reload ? conn.query(
                        QStringLiteral("select 价款处置,应缴纳采矿权价款,许可证号 from 采矿申请登记 where 申请序号=?"),
-                       {currentSerial()})
+                       {currentSerial().toVariant()})
                  : db::Recordset();
       if (!rows.isEmpty()) {
         Set_Combo_Data(c.Combo1[7], FieldText(rows.at(0), schema::kPriceDisposal));
@@ -244,7 +230,7 @@ void Register::loadScreen(bool selection) {
   c.Combo1[7]->addItems({QStringLiteral("一次性缴纳"), QStringLiteral("分期缴纳"), QStringLiteral("折股"),
                          QStringLiteral("转增国家资本"), QStringLiteral("部分转增国家资本，部分一次性缴清")});
   for (int i : {1, 2}) c.Combo1[size_t(i)]->addItems({QStringLiteral("万元"), QStringLiteral("万美元")});
-  for (CodedCombo* combo : c.Combo1) combo->setCurrentIndex(-1);
+  for (QComboBox* combo : c.Combo1) combo->setCurrentIndex(-1);
 
   // The fee screens are offered once their subsystem provides them.
   c.Command_JKSJ[0]->setEnabled(bool(shell().services().priceScreen));
@@ -313,22 +299,15 @@ QString Register::statusName() const {
 // ---------------------------------------------------------------------------------------------------
 // Commands
 
-void Register::runCommand(const QString& key) {
-  if (!isCommandEnabled(key)) return;
-  if (key == QLatin1String("Delete")) {
-    commandDelete();
-  } else if (key == QLatin1String("Map")) {
-    commandMapOrCheck(false);
-  } else if (key == QLatin1String("Check")) {
-    commandMapOrCheck(true);
-  } else if (key == QLatin1String("Print")) {
-    commandPrint();
-  } else {
-    RegScreen::runCommand(key);
-  }
+void Register::showOnMap() {
+  commandMapOrCheck(false);
 }
 
-void Register::commandDelete() {
+void Register::checkArea() {
+  commandMapOrCheck(true);
+}
+
+void Register::deleteCase() {
   const int p = list()->currentRow();
   if (p < 0) {
     ui::information(this, QStringLiteral("请在左边选择需撤销的申请。"), QStringLiteral("提示"));
@@ -339,7 +318,7 @@ void Register::commandDelete() {
   if (!ui::askYesNo(this, QStringLiteral("确实要撤销\r\n    ") + entry + QStringLiteral("   ?"), QStringLiteral("提示"),
                     ui::MsgAnswer::Yes, ui::MsgIcon::Information))
     return;
-  const qint32 serial = currentSerial();
+  const qint32 serial = qint32(currentSerial().value());
   const bool registered = projectType() > 1000;
   if (registered &&
       !ui::askYesNo(this, u'[' + entry + QStringLiteral("]为已登记矿山，\r\n    撤单操作是非法的！还要继续吗？"),
@@ -373,7 +352,7 @@ void Register::commandDelete() {
 
 void Register::commandMapOrCheck(bool check) {
   CurrentProject project = shell().currentProject();
-  project.sqxh = CaseSerial(currentSerial());
+  project.sqxh = currentSerial();
   shell().setCurrentProject(project);
   if (!resolveEditsBeforeCommand(Reselect::Serial)) return;
   project = shell().currentProject();
@@ -393,34 +372,17 @@ void Register::commandMapOrCheck(bool check) {
   if (services.closeMap) services.closeMap();
 }
 
-RegisterBoxes Register::boxes() {
-  RegisterControls& c = mControls;
-  RegisterBoxes b;
-  b.p1DATA = c.p1DATA;
-  b.SPdata = c.SPdata;
-  for (size_t i = 0; i < c.Combo1.size(); ++i) b.Combo1[i] = c.Combo1[i];
-  b.KCDM = c.mineral->box();
-  b.scaleUnit = c.Label1_22;
-  b.reserveUnit = c.Label1_12;
-  b.reviewScaleUnit = c.Label2_40;
-  b.grid = c.Grid_Graph1.get();
-  b.CALCOM = c.CALCOM;
-  b.GRPHCOM = c.GRPHCOM;
-  b.AREACOM = c.AREACOM;
-  return b;
-}
-
 void Register::fillPrintTexts() {
   RegState& state = shell().regState();
   CurrentProject project = shell().currentProject();
-  project.printSqxh = CaseSerial(currentSerial());
+  project.printSqxh = currentSerial();
   project.table = kTable;
   shell().setCurrentProject(project);
   state.newXkzh = mControls.sp(7);
   state.print = reviewpage::printTexts(ApplicationTexts::of(boxes()), shell().useFeeRate());
 }
 
-void Register::commandPrint() {
+void Register::printCase() {
   if (isModified()) {
     ui::information(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
     return;

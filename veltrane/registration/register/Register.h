@@ -25,7 +25,7 @@ class Register : public RegScreen {
 
   RegisterControls& controls() { return mControls; }
   /// The boxes of the application record, as the record, check and completion procedures take them.
-  RegisterBoxes boxes();
+  const RegisterBoxes& boxes() const { return mControls; }
   RegisterRecord& record() { return *mRecord; }
 
   /// The review page's locked copies of page-1 values (采矿权人, 地址, 矿山名称, 生产规模 and its unit,
@@ -39,8 +39,6 @@ class Register : public RegScreen {
   void Command_JKSJ_Click(int index);
   /// The Click of a coded list Combo1(index).
   void Combo1_Click(int index);
-
-  void runCommand(const QString& key) override;
 
  protected:
   void loadScreen(bool selection) override;
@@ -56,13 +54,15 @@ class Register : public RegScreen {
   void selectionModeChanged(bool selection) override;
   void browseModeEntered() override;
   void unloadScreen() override;
+  void deleteCase() override;
+  void showOnMap() override;
+  void checkArea() override;
+  void printCase() override;
 
  private:
   void connectEdits();
   void Command3_Click();
-  void commandDelete();
   void commandMapOrCheck(bool check);
-  void commandPrint();
 
   RegisterControls mControls;
   std::unique_ptr<RegisterRecord> mRecord;

@@ -1,8 +1,11 @@
 #pragma once
 // The four pages of the new-registration screen and their controls, by the names the screen's
-// procedures use: the box arrays p1DATA(0..35) and SPdata(0..22), the coded lists Combo1(0..7), the
-// mineral entry, the district picker, the coordinate page (Grid_Graph1, ZFRAME2, 计 算, 图 形,
-// AREACOM) and the review page's buttons. Positions are fixed in twips.
+// procedures use. The boxes that hold columns (p1DATA, SPdata, Combo1, the mineral box, the grid)
+// are the record's boxes (RegisterBoxes), placed where the field table says; besides them the
+// review page's locked copies of page-1 values, the unit labels, the mineral entry, the district
+// picker, the coordinate page's frame and buttons and the review page's buttons.
+
+#include "veltrane/registration/newreg/RegisterBoxes.h"
 
 #include <QString>
 #include <array>
@@ -12,7 +15,6 @@ class CodedCombo;
 class CoordGrid;
 class DistrictPicker;
 class MineralEntry;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -20,25 +22,14 @@ class QPushButton;
 class QWidget;
 class RegShell;
 
-struct RegisterControls {
-  /// p1DATA(i): a QLineEdit or a MultiLineBox; index 10 is not used (nullptr).
-  std::array<QWidget*, 36> p1DATA{};
-  /// SPdata(i): the review page's boxes.
-  std::array<QWidget*, 23> SPdata{};
-  std::array<CodedCombo*, 8> Combo1{};
+struct RegisterControls : RegisterBoxes {
   MineralEntry* mineral = nullptr;  // KCDM, KCDMcom, List1, TreeView2
   QLabel* Label1_26 = nullptr;      // "开采主矿种", caption of KCDM
-  QLabel* Label1_22 = nullptr;      // unit of 设计规模, design text "万吨/年"
-  QLabel* Label1_12 = nullptr;      // unit of 总储量, design text "万吨"
-  QLabel* Label2_40 = nullptr;      // unit beside 生产规模 on the review page
   QPushButton* Command3 = nullptr;  // "所在政区>>"
   DistrictPicker* TreeView1 = nullptr;
 
-  std::unique_ptr<CoordGrid> Grid_Graph1;
+  std::unique_ptr<CoordGrid> Grid_Graph1;  // owns the grid that RegisterBoxes::grid points to
   QGroupBox* ZFRAME2 = nullptr;
-  QPushButton* CALCOM = nullptr;   // "计 算"
-  QPushButton* GRPHCOM = nullptr;  // "图 形"
-  QComboBox* AREACOM = nullptr;    // "直角坐标", "经纬坐标"
 
   std::array<QPushButton*, 4> Command1{};      // 打印责任书, 配许可证号, 打印许可证, 办理完成
   std::array<QPushButton*, 2> Command_JKSJ{};  // 价款, 收据
@@ -46,9 +37,10 @@ struct RegisterControls {
   RegisterControls();
   ~RegisterControls();
 
-  QLineEdit* line(int index) const;  // p1DATA(index) when it is single-line, else nullptr
-  QString p1(int index) const;       // the text of p1DATA(index)
-  QString sp(int index) const;       // the text of SPdata(index)
+  CodedCombo* combo(int index) const;  // Combo1(index), a coded list
+  QLineEdit* line(int index) const;    // p1DATA(index) when it is single-line, else nullptr
+  QString p1(int index) const;         // the text of p1DATA(index)
+  QString sp(int index) const;         // the text of SPdata(index)
 };
 
 /// The design texts of the two unit labels.

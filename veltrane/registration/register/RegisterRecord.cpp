@@ -79,9 +79,9 @@ void RegisterRecord::Show_Rec(const db::Record& row) {
 void RegisterRecord::Clear_Text() {
   mRecord.Clear_Text();
   // Units of a case shown before must not stay on a new one.
-  mControls.Label1_22->setText(kDesignScaleUnit);
-  mControls.Label1_12->setText(kReservesUnit);
-  mControls.Label2_40->setText(kDesignScaleUnit);
+  mControls.scaleUnit->setText(kDesignScaleUnit);
+  mControls.reserveUnit->setText(kReservesUnit);
+  mControls.reviewScaleUnit->setText(kDesignScaleUnit);
   mScreen.setProjectType(mScreen.config().pendingType);
 }
 
@@ -120,8 +120,8 @@ bool RegisterRecord::showOutcome(const CheckOutcome& outcome) {
 
 bool RegisterRecord::Check01() {
   db::DbResult result;
-  const bool taken =
-      appchecks::KSMC_Exist(mScreen.shell().mainConn(), mControls.p1(4), mScreen.currentSerial(), &result);
+  const bool taken = appchecks::KSMC_Exist(mScreen.shell().mainConn(), mControls.p1(4),
+                                           qint32(mScreen.currentSerial().value()), &result);
   if (!result) {
     ui::show(&mScreen, SaveOutcome{SaveStatus::Failed, 0, {}, result}.message());
     return false;
@@ -244,7 +244,7 @@ bool RegisterRecord::Readfile(const QString& path) {
   QApplication::restoreOverrideCursor();
   if (read.status != SubmitStatus::Added) return false;
   mScreen.setProjectType(mScreen.config().pendingType);
-  mScreen.setCurrentSerial(read.serial);
+  mScreen.setCurrentSerial(CaseSerial(read.serial));
   mScreen.Load_List(mScreen.columnChooser()->currentText(), mScreen.isPending());
   return true;
 }
@@ -288,9 +288,9 @@ void RegisterRecord::allocateLicence() {
 
   // The application is saved without its value checks, then the number stored with it; the box shows
   // the number only once it is stored.
-  qint32 serial = mScreen.currentSerial();
+  qint32 serial = qint32(mScreen.currentSerial().value());
   if (!Save_Data(serial)) return;
-  mScreen.setCurrentSerial(serial);
+  mScreen.setCurrentSerial(CaseSerial(serial));
   const LicenceWriteOutcome written = Save_XKZ(shell.mainConn(), serial, state.newXkzh);
   if (!written.ok()) {
     ui::show(&mScreen, written.message());
@@ -320,10 +320,10 @@ void RegisterRecord::completeCase() {
   mRecord.setContext(context());
   mRecord.setProjectType(mScreen.projectType());
   const CompletionOutcome done =
-      completeNewRegistration(run, mRecord, mScreen.currentSerial(), mControls.sp(7), mControls.p1(4));
+      completeNewRegistration(run, mRecord, qint32(mScreen.currentSerial().value()), mControls.sp(7), mControls.p1(4));
   if (done.status != CompletionStatus::Completed) return;
   mScreen.setProjectType(mRecord.projectType());
-  mScreen.setCurrentSerial(done.serial);
+  mScreen.setCurrentSerial(CaseSerial(done.serial));
   mScreen.setModified(false);
   mScreen.Load_List(mScreen.columnChooser()->currentText(), mScreen.isPending());
   mScreen.selectTab(kTabKeys[1]);

@@ -1,4 +1,4 @@
-#include "veltrane/registration/newreg/RowLimits.h"
+#include "forms/cases/RowLimits.h"
 
 #include "common/core/db/Schema.h"
 

@@ -1,0 +1,177 @@
+#include "forms/cases/SubmitReader.h"
+
+#include "common/core/db/DbErrorText.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/SubmitFile.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "common/core/text/TextFile.h"
+#include "forms/cases/RowLimits.h"
+#include "forms/coords/CoordExtentGauss.h"
+#include "forms/frame/FieldTable.h"
+
+#include <QHash>
+
+namespace {
+
+void setValue(db::Record& row, const QString& column, const QVariant& value) {
+  const int position = row.fields().indexOf(column);
+  if (position >= 0) row.setValue(position, value);
+}
+
+// The reading of one file: the multi-line texts by column, and what it has remembered.
+struct Reading {
+  const SubmitFormat& format;
+  db::Record& row;
+  QWidget* parent;
+  QHash<QString, QString> texts;  // MultiLine columns and their texts so far
+  QStringList textOrder;          // those columns, first one read first
+  QString currentText;            // the column the continuation lines go to
+  bool todayGiven = false;
+
+  bool coordinates(const FieldSpec& field, const QStringList& lines, qsizetype& position, const QString& value,
+                   QString* failure);
+  void multiLine(const QString& column, const QString& value);
+  void finish(const QDate& today);
+};
+
+bool Reading::coordinates(const FieldSpec& field, const QStringList& lines, qsizetype& position, const QString& value,
+                          QString* failure) {
+  if (!vb::isNumeric(value)) return true;  // the coordinate lines are then read as keys and change nothing
+  const std::optional<qint16> count = vb::cInt(vb::val(value));
+  if (!count) {
+    if (failure) *failure = db::errorText(6, QStringLiteral("溢出"), db::ErrorTextForm::Submission);
+    return false;
+  }
+  const QString coords = ReadCoordLines(lines, position, *count, parent);
+  setValue(row, field.column, coords);
+  const CoordRect rect = SetCoordExtent(coords);
+  setValue(row, QStringLiteral("东经起"), rect.west);
+  setValue(row, QStringLiteral("东经止"), rect.east);
+  setValue(row, QStringLiteral("北纬起"), rect.south);
+  setValue(row, QStringLiteral("北纬止"), rect.north);
+  if (format.coordinatesRead) format.coordinatesRead(coords, row);
+  return true;
+}
+
+void Reading::multiLine(const QString& column, const QString& value) {
+  if (!texts.contains(column)) textOrder << column;
+  texts[column] = value;
+  currentText = column;
+}
+
+void Reading::finish(const QDate& today) {
+  for (const QString& column : textOrder)
+    if (!texts.value(column).isEmpty()) setValue(row, column, texts.value(column));
+  if (format.finish) format.finish(row);
+  if (!todayGiven && !format.todayColumn.isEmpty()) setValue(row, format.todayColumn, today);
+  setValue(row, QStringLiteral("项目类型"), format.pendingType);
+}
+
+}  // namespace
+
+SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
+                             const QDate& today, QWidget* parent, QString* failure) {
+  Reading reading{format, row, parent, {}, {}, {}, false};
+  // Continuation lines before any multi-line key go to the table's first multi-line text.
+  for (const FieldSpec& field : format.fields->rows())
+    if (field.submitForm == SubmitForm::MultiLine && !field.submitKey.isEmpty()) {
+      reading.currentText = field.column;
+      break;
+    }
+  while (position < lines.size()) {
+    const QString line = TrimBlanks(lines.at(position++));
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0) {
+      // A continuation line goes to the multi-line text read last.
+      if (line.startsWith(QStringLiteral("***")) && !reading.currentText.isEmpty()) {
+        if (!reading.texts.contains(reading.currentText)) reading.textOrder << reading.currentText;
+        reading.texts[reading.currentText] += QStringLiteral("\r\n") + TrimBlanks(QStringView(line).mid(3));
+      }
+      continue;
+    }
+    const QString key = TrimBlanks(QStringView(line).left(eq));
+    const QString value = TrimBlanks(QStringView(line).mid(eq + 1));
+    const bool hasValue = eq + 1 < line.size();
+    const FieldSpec* field = format.fields->bySubmitKey(key);
+    if (!field) {
+      if (format.otherKey) format.otherKey(key, value, hasValue);
+      continue;
+    }
+    if (!hasValue && field->submitForm != SubmitForm::MineName) continue;
+    const QString& column = field->column;
+    switch (field->submitForm) {
+      case SubmitForm::ByKind:
+        if (field->kind == BindKind::Number) {
+          SetNumField(row, column, value);
+        } else if (field->kind == BindKind::Date) {
+          SetDateField(value, row, column);
+          if (column == format.todayColumn) reading.todayGiven = true;
+        } else {
+          setValue(row, column, value);
+        }
+        break;
+      case SubmitForm::CodeNumber:
+        if (vb::isNumeric(value)) setValue(row, column, vb::val(value));
+        break;
+      case SubmitForm::MineralCode:
+        if (const QString code = TrimBlanks(value.left(5)); vb::isNumeric(code)) setValue(row, column, vb::val(code));
+        break;
+      case SubmitForm::MultiLine:
+        reading.multiLine(column, value);
+        break;
+      case SubmitForm::MineName:
+        if (format.nameTaken && format.nameTaken(value)) {
+          if (format.duplicateMessage) ui::MessageService::instance().show(parent, format.duplicateMessage(value));
+          return SubmitStatus::DuplicateName;
+        }
+        setValue(row, column, value);
+        break;
+      case SubmitForm::Coordinates:
+        if (!reading.coordinates(*field, lines, position, value, failure)) return SubmitStatus::Failed;
+        break;
+    }
+  }
+  reading.finish(today);
+  return SubmitStatus::Added;
+}
+
+SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& format, const QString& path,
+                             const QDate& today, QWidget* parent) {
+  const TextFile::ReadResult file = TextFile::readLines(path);
+  if (!file.result.ok()) {
+    ui::critical(parent, file.result.message);
+    return {SubmitStatus::Failed, 0, {}, file.result.message};
+  }
+  if (file.lines.isEmpty() || TrimBlanks(file.lines.at(0)) != QStringLiteral("[登记项目]")) {
+    ui::warning(parent, QStringLiteral("该文件格式不符合采矿权报盘文件!"), QString());
+    return {SubmitStatus::NotSubmitFile, 0, {}, {}};
+  }
+  if (file.lines.size() < 2 || TrimBlanks(file.lines.at(1)) != format.kindLine) {
+    ui::warning(parent, QStringLiteral("该文件格式不符合采矿权报盘文件格式!"), QString());
+    return {SubmitStatus::WrongKind, 0, {}, {}};
+  }
+  const QString& table = format.fields->table();
+  db::DbResult readTable;
+  db::Record row = blankRow(connection, table, &readTable);
+  if (!readTable) {
+    ui::critical(parent, readTable.message);
+    return {SubmitStatus::Failed, 0, {}, readTable.message};
+  }
+  QString failure;
+  const SubmitStatus read = readSubmitLines(format, file.lines, 2, row, today, parent, &failure);
+  if (read == SubmitStatus::Failed) ui::critical(parent, failure, QString());
+  if (read != SubmitStatus::Added) return {read, 0, {}, failure};
+
+  if (const QStringList refused = columnsThatDoNotFit(table, row); !refused.isEmpty()) {
+    ui::MessageService::instance().show(parent, {refusedColumnsMessage(refused), QString(), ui::MsgIcon::None});
+    return {SubmitStatus::Refused, 0, refused, {}};
+  }
+  const SerialResult stored = insertRowWithSerial(connection, table, row);
+  if (!stored.ok) {
+    const QString message = db::errorText(stored.error, db::ErrorTextForm::Submission);
+    ui::critical(parent, message, QString());
+    return {SubmitStatus::Failed, 0, {}, message};
+  }
+  return {SubmitStatus::Added, stored.serial, {}, {}};
+}

@@ -1,0 +1,132 @@
+// The general completion runner: its steps in order, one unit of work over the register and the map
+// library, the log line only after everything is stored, and nothing changed when a step stops it.
+#include "forms/cases/CompletionRunner.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/OperationLog.h"
+#include "common/core/text/TextFile.h"
+#include "tests/mapengine/MapTestSupport.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace {
+
+using mapengine::CaseRef;
+using mapengine::FaultPoint;
+using mapengine::UnitOfWork;
+
+const QString kLayer = QStringLiteral("采矿申请登记");
+
+enum class Stop { None, Refuse, MapClosed, Prepare, Ask, Store, Figure, LibraryCommit };
+
+class CompletionRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(attributes.openFile(temp.library.attributeDatabasePath()).ok);
+    ASSERT_TRUE(registerDb.createFile(temp.folder() + "/register.db").ok);
+    ASSERT_TRUE(registerDb.execute("create table 案件 (申请序号 integer, 状态 integer)").ok);
+    ASSERT_TRUE(registerDb.execute("insert into 案件 values (7, 0)").ok);
+    logPath = temp.folder() + "/VOR.LOG";
+    ASSERT_TRUE(OperationLog::CreateLogFile(logPath).ok());
+  }
+  void TearDown() override { UnitOfWork::setFaultHook({}); }
+
+  // Hooks that record the steps run; `stop` makes one of them fail.
+  CompletionHooks hooks(Stop stop) {
+    CompletionHooks h;
+    h.refuse = [this, stop](qint32) {
+      steps << "refuse";
+      return stop == Stop::Refuse ? CompletionStatus::Refused : CompletionStatus::Completed;
+    };
+    h.prepare = [this, stop](qint32& serial) {
+      steps << "prepare";
+      serial = 7;  // a case never saved gets its serial here
+      return stop != Stop::Prepare;
+    };
+    h.ask = [this, stop](qint32) {
+      steps << "ask";
+      return stop != Stop::Ask;
+    };
+    h.store = [this, stop](qint32 serial) {
+      steps << "store";
+      return registerDb.execute("update 案件 set 状态=1 where 申请序号=?", {serial}).ok && stop != Stop::Store;
+    };
+    h.figure = [this, stop](qint32 serial) -> std::optional<QList<CaseRef>> {
+      steps << "figure";
+      UnitOfWork inner(temp.library);  // joins the runner's unit
+      const qint64 oid = mapengine::test::addSquare(temp.library.layer(kLayer), 117.3, 39.5, 0.01);
+      inner.insertRows(kLayer, {{oid, QString::number(serial)}});
+      if (!inner.commit().ok() || stop == Stop::Figure) return std::nullopt;
+      return QList<CaseRef>{{kLayer, QString::number(serial)}};
+    };
+    h.undo = [this] { steps << "undo"; };
+    h.settled = [this] { steps << "settled"; };
+    h.reportUnitFailure = [this](qint32, const mapengine::WorkOutcome&) { steps << "report"; };
+    h.logLine = [] { return QStringLiteral("【甲矿】新立登记办理完成!"); };
+    if (stop == Stop::LibraryCommit)
+      UnitOfWork::setFaultHook([](FaultPoint point) { return point == FaultPoint::BeforeLibraryCommit; });
+    return h;
+  }
+  CompletionOutcome run(Stop stop) {
+    const CompletionContext context{
+        registerDb, stop == Stop::MapClosed ? nullptr : &temp.library,
+        {},         [](qint32 serial) { return QStringLiteral("申请序号%1办理完成").arg(serial); },
+        logPath,    nullptr};
+    return runCompletion(context, hooks(stop), 0);
+  }
+  int registerState() { return registerDb.scalar("select 状态 from 案件 where 申请序号=7").toInt(); }
+  qsizetype attributeRows() { return attributes.query(QStringLiteral("select OID from %1").arg(kLayer)).rowCount(); }
+  bool logged() { return TextFile::readLines(logPath).lines.join('\n').contains(QStringLiteral("甲矿")); }
+
+  mapengine::test::TempLibrary temp;
+  db::Connection attributes;
+  db::Connection registerDb;
+  QString logPath;
+  QStringList steps;
+  ScriptedMessages::Guard scripted;
+};
+
+TEST_F(CompletionRunnerTest, ACompletedCaseIsStoredInEveryStoreAndThenLogged) {
+  const CompletionOutcome outcome = run(Stop::None);
+  EXPECT_EQ(outcome.status, CompletionStatus::Completed);
+  EXPECT_EQ(outcome.serial, 7);
+  EXPECT_EQ(steps, (QStringList{"refuse", "prepare", "ask", "store", "figure", "settled"}));
+  EXPECT_EQ(registerState(), 1);
+  EXPECT_EQ(attributeRows(), 1);
+  EXPECT_TRUE(logged());
+}
+
+TEST_F(CompletionRunnerTest, AStepThatStopsTheRunLeavesEveryStoreAsItWas) {
+  struct Case {
+    Stop stop;
+    CompletionStatus status;
+    QStringList steps;
+  };
+  const Case cases[] = {
+      {Stop::Refuse, CompletionStatus::Refused, {"refuse"}},
+      {Stop::MapClosed, CompletionStatus::Failed, {"refuse"}},
+      {Stop::Prepare, CompletionStatus::Failed, {"refuse", "prepare"}},
+      {Stop::Ask, CompletionStatus::Stopped, {"refuse", "prepare", "ask"}},
+      {Stop::Store, CompletionStatus::Failed, {"refuse", "prepare", "ask", "store", "undo"}},
+      {Stop::Figure, CompletionStatus::Failed, {"refuse", "prepare", "ask", "store", "figure", "undo"}},
+      {Stop::LibraryCommit,
+       CompletionStatus::Failed,
+       {"refuse", "prepare", "ask", "store", "figure", "undo", "report"}},
+  };
+  for (const Case& c : cases) {
+    steps.clear();
+    EXPECT_EQ(run(c.stop).status, c.status) << int(c.stop);
+    UnitOfWork::setFaultHook({});
+    EXPECT_EQ(steps, c.steps) << int(c.stop);
+    EXPECT_EQ(registerState(), 0) << int(c.stop);
+    EXPECT_EQ(attributeRows(), 0) << int(c.stop);
+    EXPECT_FALSE(logged()) << int(c.stop);
+  }
+}
+
+TEST_F(CompletionRunnerTest, AClosedMapIsRefusedInTheSystemsWords) {
+  run(Stop::MapClosed);
+  EXPECT_EQ(scripted.messages.texts(), QStringList{mapClosedText()});
+  EXPECT_EQ(mapClosedText(), QStringLiteral("图库未打开，项目不能办理完成！"));
+}
+
+}  // namespace
