@@ -18,6 +18,10 @@ bool makeDatabaseFile(const QString& path, const QStringList& statements) {
   return true;
 }
 
+void executeAll(db::Connection& connection, const QStringList& statements) {
+  for (const QString& sql : statements) EXPECT_TRUE(connection.execute(sql)) << sql.toStdString();
+}
+
 QByteArray fileBytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -13,6 +13,9 @@
 /// Makes a database file at path and runs the statements on it; false (and a test failure) on error.
 bool makeDatabaseFile(const QString& path, const QStringList& statements);
 
+/// Runs the statements on the connection; a test failure for each that fails.
+void executeAll(db::Connection& connection, const QStringList& statements);
+
 /// The bytes of a file; empty when it cannot be read.
 QByteArray fileBytes(const QString& path);
 
