@@ -1,8 +1,8 @@
 // RELMOR, the database maintenance tool.
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/gui/ui/ProgramSetup.h"
+#include "relmor/MAINTEN.h"
 #include "relmor/PasswordCommand.h"
-#include "relmor/RelmorMainWindow.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   ui::useChineseSystemLocale();
   QApplication app(argc, argv);
   ui::setUpProgram(app, QStringLiteral("RELMOR"));
-  RelmorMainWindow window;
+  MAINTEN window;
   window.show();
   return app.exec();
 }

@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache clang-format
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-translations-l10n libgl-dev
   libsqlite3-dev sqlite3
+  mdbtools-dev
   unixodbc unixodbc-dev odbc-postgresql postgresql postgresql-15-postgis-3 libpq-dev
   libgdal-dev gdal-bin libgeos-dev libproj-dev
   libxlsxwriter-dev

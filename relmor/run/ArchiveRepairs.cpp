@@ -1,0 +1,141 @@
+#include "relmor/run/ArchiveRepairs.h"
+
+#include "relmor/run/RunDisplay.h"
+
+namespace {
+
+const QString kRowId = QStringLiteral("mrr_rowid");
+
+QVariant dateValue(const db::Record& row, const QString& field) {
+  const QDate d = row.date(field);
+  return d.isValid() ? QVariant(d) : QVariant();
+}
+
+}  // namespace
+
+bool ArchiveRepairs::haveTables(const QStringList& tables) {
+  for (const QString& t : tables)
+    if (!mContext.work.tableExists(t)) return false;
+  return true;
+}
+
+void ArchiveRepairs::repairDocuments() {
+  if (!haveTables({QStringLiteral("发文记录"), QStringLiteral("采矿申请登记")})) return;
+  db::DbResult r;
+  const db::Recordset rows = mContext.work.query(
+      QStringLiteral("select rowid as mrr_rowid, 许可证号 from 发文记录 where ISNULL(项目档案号) and len(许可证号)>0 "
+                     "and left(公文类别,6)<>'划定矿区范围'"),
+      {}, &r);
+  if (!mContext.errors.check(r) || rows.isEmpty()) return;
+  RunDisplay& display = mContext.display();
+  display.setStatus(QStringLiteral("正在重新整理[发文记录]表..."));
+  display.startProgress(rows.rowCount());
+  for (const db::Record& row : rows) {
+    const QString licence = row.text(QStringLiteral("许可证号"));
+    if (!licence.isEmpty()) {
+      db::DbResult looked;
+      const QString archiveNo =
+          mContext.work
+              .scalar(QStringLiteral("select 项目档案号 from 采矿申请登记 where 许可证号=?"), {licence}, &looked)
+              .toString();
+      if (mContext.errors.check(looked) && !archiveNo.isEmpty())
+        mContext.errors.check(mContext.work.execute(QStringLiteral("update 发文记录 set 项目档案号=? where rowid=?"),
+                                                    {archiveNo, row.value(kRowId)}));
+    }
+    display.stepProgress();
+  }
+  display.hideProgress();
+}
+
+std::optional<QVariant> ArchiveRepairs::firstStartFrom(const QString& sql, const QString& value, const QDate& start,
+                                                       const std::function<bool(const db::Record&)>& accept) {
+  std::optional<QVariant> found;
+  mContext.errors.check(mContext.work.forEachRow(sql, {value}, [&](const db::Record& row) {
+    const QDate from = row.date(QStringLiteral("有效期起"));
+    if (from.isValid() && from >= start && accept(row)) found = QVariant(from);
+    return !found;
+  }));
+  return found;
+}
+
+std::optional<QVariant> ArchiveRepairs::successorStart(const QString& licence) {
+  // A completed change, extension or transfer that gave the right another licence number.
+  static const QStringList successorTables{QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记"),
+                                           QStringLiteral("采矿转让登记")};
+  QString renumbered;
+  for (const QString& table : successorTables) {
+    if (!mContext.work.tableExists(table)) continue;
+    db::DbResult r;
+    const db::Recordset first = mContext.work.query(
+        QStringLiteral("select 许可证号 from ") + table + QStringLiteral(" where 原许可证号=? and 项目类型>1000"),
+        {licence}, &r);
+    if (!mContext.errors.check(r) || first.isEmpty()) continue;
+    const QString number = first.at(0).text(QStringLiteral("许可证号"));
+    if (number != licence) {
+      renumbered = number;
+      break;
+    }
+  }
+  if (renumbered.isNull()) return std::nullopt;
+  for (const QString& table : {QStringLiteral("采矿申请登记"), QStringLiteral("项目档案")}) {
+    db::DbResult r;
+    const db::Recordset found = mContext.work.query(
+        QStringLiteral("select 有效期起 from ") + table + QStringLiteral(" where 许可证号=? and 项目类型>1000"),
+        {renumbered}, &r);
+    if (mContext.errors.check(r) && !found.isEmpty()) return dateValue(found.at(0), QStringLiteral("有效期起"));
+  }
+  return std::nullopt;
+}
+
+std::optional<QVariant> ArchiveRepairs::endDateFromSources(const db::Record& row) {
+  const QString licence = row.text(QStringLiteral("许可证号"));
+  const QString archiveNo = row.text(QStringLiteral("项目档案号"));
+  const QDate start = row.date(QStringLiteral("有效期起"));
+  if (!start.isValid() || licence.isEmpty() || archiveNo.isEmpty()) return std::nullopt;
+
+  // A cancelled right ended at the earlier of its issue date and its validity end.
+  db::DbResult r;
+  const db::Recordset cancelled =
+      mContext.work.query(QStringLiteral("select 许可证号 from 采矿注销登记 where 许可证号=?"), {licence}, &r);
+  if (mContext.errors.check(r) && !cancelled.isEmpty()) {
+    const QDate issued = row.date(QStringLiteral("签发时间"));
+    const QDate end = row.date(QStringLiteral("有效期止"));
+    return issued.isValid() && end.isValid() && issued < end ? QVariant(issued)
+                                                             : dateValue(row, QStringLiteral("有效期止"));
+  }
+  if (auto successor = successorStart(licence)) return successor;
+  const QString ownLicence = row.value(QStringLiteral("许可证号")).toString();
+  if (auto later = firstStartFrom(
+          QStringLiteral("select 许可证号, 有效期起 from 项目档案 where 项目档案号=? order by 有效期起"), archiveNo,
+          start, [&](const db::Record& c) {
+            return !c.isNull(QStringLiteral("许可证号")) && c.text(QStringLiteral("许可证号")) != ownLicence;
+          }))
+    return later;
+  return firstStartFrom(QStringLiteral("select 有效期起 from 采矿申请登记 where 项目档案号=? order by 有效期起"),
+                        archiveNo, start, [](const db::Record&) { return true; });
+}
+
+void ArchiveRepairs::repairArchiveEndDates() {
+  if (!haveTables({QStringLiteral("项目档案"), QStringLiteral("采矿申请登记"), QStringLiteral("采矿注销登记")})) return;
+  db::DbResult r;
+  const db::Recordset rows = mContext.work.query(
+      QStringLiteral("select rowid as mrr_rowid, * from 项目档案 order by 许可证号, 项目档案号"), {}, &r);
+  RunDisplay& display = mContext.display();
+  if (mContext.errors.check(r) && !rows.isEmpty()) {
+    display.setStatus(QStringLiteral("正在重新整理[项目档案]表..."));
+    display.startProgress(rows.rowCount());
+    for (const db::Record& row : rows) {
+      if (row.isNull(QStringLiteral("矿权终止时间"))) {
+        const std::optional<QVariant> found = endDateFromSources(row);
+        const QVariant end =
+            found ? *found
+                  : (!row.isNull(QStringLiteral("有效期止")) ? dateValue(row, QStringLiteral("有效期止"))
+                                                             : dateValue(row, QStringLiteral("签发时间")));
+        mContext.errors.check(mContext.work.execute(QStringLiteral("update 项目档案 set 矿权终止时间=? where rowid=?"),
+                                                    {end, row.value(kRowId)}));
+      }
+      display.stepProgress();
+    }
+  }
+  display.hideProgress();
+}

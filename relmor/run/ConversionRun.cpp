@@ -1,0 +1,105 @@
+#include "relmor/run/ConversionRun.h"
+
+#include "common/core/runtime/ProgramFolder.h"
+#include "common/core/ui/MessageService.h"
+#include "relmor/run/ArchiveRepairs.h"
+#include "relmor/run/DesignScale.h"
+#include "relmor/run/PriceFixes.h"
+#include "relmor/run/RelmorCopy.h"
+#include "relmor/run/RunContext.h"
+#include "relmor/run/RunDisplay.h"
+#include "relmor/run/TransferRows.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+QString ConversionRun::templatePath(quint8 kind) {
+  switch (kind) {
+    case 1:
+      return ProgramFolder::filePath(QStringLiteral("探矿权.SYS"));
+    case 3:
+      return ProgramFolder::filePath(QStringLiteral("油气.SYS"));
+    default:
+      return ProgramFolder::filePath(QStringLiteral("采矿权.SYS"));
+  }
+}
+
+QString ConversionRun::workFilePath(const QString& target) {
+  const QDir folder = QFileInfo(target).absoluteDir();
+  return folder.filePath(QStringLiteral("KYQRELMOR.%1.MDB").arg(QCoreApplication::applicationPid()));
+}
+
+QString ConversionRun::failureText(int failures, bool importOnly) {
+  return (importOnly ? QStringLiteral("导入未完成: ") : QStringLiteral("转换未完成: ")) + QString::number(failures) +
+         QStringLiteral("处错误，源、目标数据库均未改变。");
+}
+
+bool ConversionRun::replaceTarget(const QString& work, const QString& target) {
+  std::error_code error;
+  std::filesystem::rename(QFile::encodeName(work).toStdString(), QFile::encodeName(target).toStdString(), error);
+  if (!error) return true;
+  ui::critical(mParent, QStringLiteral("无法替换目标数据库 ") + target + QStringLiteral("，目标数据库未改变。"),
+               QStringLiteral("错误"));
+  return false;
+}
+
+RunOutcome ConversionRun::Convert_DB(const RunSettings& settings, const Detection& detection) {
+  mDisplay.setBusy(true);
+  RunErrors errors(mParent, mDisplay);
+  const QString work = workFilePath(settings.target);
+  QFile::remove(work);
+  if (!QFile::copy(templatePath(detection.DBKind), work)) errors.fail();
+  QFile(work).setPermissions(QFile(work).permissions() | QFileDevice::WriteOwner);
+  {
+    db::DbResult opened;
+    std::unique_ptr<SourceReader> source = openSourceReader(settings.source, settings.password, &opened);
+    db::Connection workDb;
+    if (!source || !errors.check(workDb.openFile(work))) {
+      if (!source) errors.fail();
+    } else {
+      RunContext context(*source, workDb, errors);
+      context.keepRegionCodes = settings.keepRegionCodes;
+      if (settings.importOnly) {
+        RelmorCopy(context).importRegionCodes();
+      } else {
+        RelmorCopy(context).copyTables(detection.TableList);
+        ArchiveRepairs repairs(context);
+        repairs.repairDocuments();
+        repairs.repairArchiveEndDates();
+        PriceFixes(context).run();
+        TransferRows(context).run();
+        DesignScale(context).run();
+      }
+    }
+    // Both databases are closed before the target is replaced: it may be the source itself.
+  }
+  mFailures = errors.count();
+  RunOutcome outcome = settings.importOnly ? RunOutcome::Imported : RunOutcome::Converted;
+  if (mFailures > 0) {
+    outcome = RunOutcome::Failed;
+  } else if (!replaceTarget(work, settings.target)) {
+    outcome = RunOutcome::NotReplaced;
+  }
+  QFile::remove(work);
+  mDisplay.hideProgress();
+  switch (outcome) {
+    case RunOutcome::Converted:
+      mDisplay.setStatus(QStringLiteral("转换成功!"));
+      break;
+    case RunOutcome::Imported:
+      mDisplay.setStatus(QStringLiteral("导入成功!"));
+      break;
+    case RunOutcome::Failed:
+      mDisplay.setStatus(failureText(mFailures, settings.importOnly));
+      break;
+    case RunOutcome::NotReplaced:
+      mDisplay.setStatus(QStringLiteral("目标数据库未能替换，源、目标数据库均未改变。"));
+      break;
+  }
+  mDisplay.setBusy(false);
+  return outcome;
+}

@@ -1,0 +1,69 @@
+#include "relmor/run/PriceFixes.h"
+
+#include "common/core/runtime/VbNumbers.h"
+
+double PriceFixes::versionNumber(const QString& version) {
+  return vb::val(QStringView(version).mid(qMin<qsizetype>(2, version.size())));
+}
+
+QString PriceFixes::sourceVersion(bool* hasTable) {
+  *hasTable = mContext.source.tableExists(QStringLiteral("数据库参数"));
+  if (!*hasTable) return QStringLiteral("CK00");
+  QString version;
+  bool read = false;
+  mContext.errors.check(mContext.source.forEachRow(QStringLiteral("数据库参数"), [&](const db::Record& row) {
+    read = row.contains(QStringLiteral("版本号"));
+    version = row.text(QStringLiteral("版本号"));
+    return false;
+  }));
+  if (!read) mContext.errors.fail();  // no row, or no 版本号: the version cannot be read
+  return version;
+}
+
+void PriceFixes::movePrices() {
+  if (!mContext.work.tableExists(QStringLiteral("采矿权价款"))) return;
+  db::DbResult r;
+  const db::Recordset rows = mContext.work.query(QStringLiteral("select 许可证号,总价款 from 采矿权价款"), {}, &r);
+  if (!mContext.errors.check(r)) return;
+  // Only the first row of each run of rows of one licence counts.
+  QString previous;
+  for (const db::Record& row : rows) {
+    const QString licence = row.text(QStringLiteral("许可证号"));
+    if (licence == previous) continue;
+    previous = licence;
+    const double total = vb::val(row.text(QStringLiteral("总价款")));
+    if (total == 0) continue;
+    for (const QString& table : {QStringLiteral("采矿申请登记"), QStringLiteral("项目档案")}) {
+      if (!mContext.work.tableExists(table)) continue;
+      mContext.errors.check(mContext.work.execute(
+          QStringLiteral("update ") + table + QStringLiteral(" set 应缴纳采矿权价款=? where 许可证号=?"),
+          {total, licence}));
+    }
+  }
+}
+
+void PriceFixes::moveResourceTax() {
+  if (!mContext.work.tableExists(QStringLiteral("采矿转让登记"))) return;
+  db::DbResult r;
+  const db::Recordset probe =
+      mContext.work.query(QStringLiteral("select 应缴资源税 from 采矿转让登记 where 应缴资源税>0"), {}, &r);
+  if (mContext.errors.check(r) && probe.isEmpty()) return;
+  // The price columns are overwritten wherever a resource-tax amount stands, then the moved amounts
+  // are cleared.
+  static const char* const statements[] = {
+      "update 采矿转让登记 set 应缴采矿权价款=应缴资源税 where 应缴资源税>0",
+      "update 采矿转让登记 set 减免采矿权价款=减免资源税 where 减免资源税>0",
+      "update 采矿转让登记 set 实缴采矿权价款=实缴资源税 where 实缴资源税>0",
+      "update 采矿转让登记 set 应缴资源税=0 where 应缴采矿权价款>0",
+      "update 采矿转让登记 set 减免资源税=0 where 减免采矿权价款>0",
+      "update 采矿转让登记 set 实缴资源税=0 where 实缴采矿权价款>0",
+  };
+  for (const char* sql : statements) mContext.errors.check(mContext.work.execute(QString::fromUtf8(sql)));
+}
+
+void PriceFixes::run() {
+  bool hasTable = false;
+  const QString version = sourceVersion(&hasTable);
+  if (!hasTable) movePrices();
+  if (mContext.work.tableExists(QStringLiteral("数据库参数")) && versionNumber(version) < 3.2) moveResourceTax();
+}

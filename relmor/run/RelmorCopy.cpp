@@ -1,0 +1,147 @@
+#include "relmor/run/RelmorCopy.h"
+
+#include "common/core/db/FieldTypeClass.h"
+#include "common/core/helpers/EcoTypeRecode.h"
+#include "common/core/ui/MessageService.h"
+#include "relmor/run/RunDisplay.h"
+#include "relmor/source/SqliteSourceReader.h"
+
+namespace {
+
+const QString kRegionTable = QStringLiteral("行政区代码");
+const QString kEcoType = QStringLiteral("经济类型");
+
+int indexOfColumn(const std::vector<SourceColumn>& columns, const QString& name) {
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+  return -1;
+}
+
+// Field_Str: the value as text, "" for Null; whole numbers without decimals.
+QString fieldStr(const QVariant& value) {
+  if (value.isNull()) return {};
+  if (value.typeId() == QMetaType::Double) {
+    const double d = value.toDouble();
+    if (d == double(qint64(d))) return QString::number(qint64(d));
+    return QString::number(d, 'g', 15);
+  }
+  return value.toString();
+}
+
+}  // namespace
+
+bool RelmorCopy::isBadDate(const QDateTime& value) {
+  const int year = value.date().year();
+  return value.isValid() && year >= 100 && year <= 1000;
+}
+
+QString RelmorCopy::badDateText(const QString& table, qint64 row, const QString& field, const QDateTime& value) {
+  const QString shown = value.time() == QTime(0, 0) ? value.toString(QStringLiteral("yyyy/M/d"))
+                                                    : value.toString(QStringLiteral("yyyy/M/d hh:mm:ss"));
+  return QStringLiteral("[") + table + QStringLiteral("]表第") + QString::number(row) + QStringLiteral("条记录字段[") +
+         field + QStringLiteral("]日期型数据:") + shown + QStringLiteral("错误...");
+}
+
+std::vector<std::pair<QString, int>> RelmorCopy::targetColumns(const QString& table) {
+  std::vector<std::pair<QString, int>> out;
+  mContext.work.forEachRow(
+      QStringLiteral("select name, type from pragma_table_info(?)"), {table}, [&](const db::Record& row) {
+        const QString name = row.text(QStringLiteral("name"));
+        out.emplace_back(name, SqliteSourceReader::adoTypeOfDeclared(row.text(QStringLiteral("type")), table, name));
+        return true;
+      });
+  return out;
+}
+
+std::vector<RelmorCopy::FieldPlan> RelmorCopy::plan(const QString& table, Rule rule) {
+  const std::vector<SourceColumn> source = mContext.source.columns(table);
+  std::vector<FieldPlan> out;
+  for (const auto& [name, adoType] : targetColumns(table)) {
+    const int at = indexOfColumn(source, name);
+    out.push_back({name, at, at >= 0 ? db::FieldTypeClass(source[size_t(at)].adoType) : short(0),
+                   db::FieldTypeClass(adoType), rule == Rule::Conversion && name == kEcoType});
+  }
+  return out;
+}
+
+void RelmorCopy::fillRow(const QString& table, qint64 row, const db::Record& source, const std::vector<FieldPlan>& plan,
+                         QStringList& columns, QVariantList& values) {
+  columns.clear();
+  values.clear();
+  const auto set = [&](const QString& name, const QVariant& value) {
+    columns << name;
+    values << value;
+  };
+  for (const FieldPlan& f : plan) {
+    if (f.sourceIndex < 0) continue;
+    const QVariant v = source.value(f.sourceIndex);
+    if (f.sourceClass == 2) {
+      if (v.isNull()) {
+        if (f.targetClass == 2) set(f.name, QVariant());
+      } else if (v.typeId() == QMetaType::QDateTime && isBadDate(v.toDateTime())) {
+        ui::critical(mContext.parent(), badDateText(table, row, f.name, v.toDateTime()), QStringLiteral("错误"));
+        set(f.name, QVariant());
+      } else if (f.targetClass == 2) {
+        set(f.name, v);
+      }
+    } else if (f.ecoType) {
+      if (const std::optional<qint16> code = Recode_EcoType(fieldStr(v)))
+        set(f.name, int(*code));
+      else
+        mContext.errors.fail();
+    } else if (f.sourceClass == f.targetClass) {
+      set(f.name, v);
+    }
+  }
+}
+
+void RelmorCopy::copyTable(const QString& table, Rule rule) {
+  RunDisplay& display = mContext.display();
+  const qint64 count = mContext.source.rowCount(table);
+  if (count < 0) mContext.errors.fail();
+  if (count <= 0) return;
+  const std::vector<FieldPlan> fields = plan(table, rule);
+  display.startProgress(count);
+  // One transaction for the table's rows, for speed only: a refused row fails on its own statement
+  // and leaves the rows stored before it in place.
+  db::Transaction transaction(mContext.work);
+  qint64 row = 0;
+  QStringList columns;
+  QVariantList values;
+  const db::DbResult walked = mContext.source.forEachRow(table, [&](const db::Record& source) {
+    fillRow(table, row + 1, source, fields, columns, values);
+    mContext.errors.check(mContext.work.insertRow(table, columns, values));
+    ++row;
+    display.stepProgress();
+    return true;
+  });
+  mContext.errors.check(walked);
+  mContext.errors.check(transaction.commit());
+  display.hideProgress();
+}
+
+void RelmorCopy::copyTables(const QStringList& tables) {
+  for (const QString& t : tables) {
+    if (!mContext.source.tableExists(t) || !mContext.work.tableExists(t)) {
+      ui::notify(mContext.parent(), QStringLiteral("数据库中表 [") + t + QStringLiteral("] 不存在..."),
+                 ui::MsgIcon::Warning, QStringLiteral("提示"));
+      continue;
+    }
+    if (t == kRegionTable) {
+      if (!mContext.keepRegionCodes) continue;
+      mContext.errors.check(mContext.work.execute(QStringLiteral("delete * from 行政区代码")));
+    }
+    mContext.display().setStatus(QStringLiteral("正在转换[") + t + QStringLiteral("]..."));
+    copyTable(t, Rule::Conversion);
+  }
+}
+
+void RelmorCopy::importRegionCodes() {
+  mContext.errors.check(mContext.work.execute(QStringLiteral("delete * from 行政区代码")));
+  mContext.display().setStatus(QStringLiteral("正在导入[行政区代码]..."));
+  if (!mContext.source.tableExists(kRegionTable)) {
+    mContext.errors.fail();
+    return;
+  }
+  copyTable(kRegionTable, Rule::NameAndClass);
+}

@@ -1,0 +1,143 @@
+#include "relmor/run/TransferRows.h"
+
+namespace {
+
+const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kTransfers = QStringLiteral("采矿转让登记");
+const QString kArchive = QStringLiteral("项目档案");
+
+std::optional<db::Record> firstRow(db::Connection& c, RunErrors& errors, const QString& sql, const QVariantList& p) {
+  db::DbResult r;
+  const db::Recordset rows = c.query(sql, p, &r);
+  if (!errors.check(r) || rows.isEmpty()) return std::nullopt;
+  return rows.at(0);
+}
+
+}  // namespace
+
+const std::vector<std::pair<QString, QString>>& TransferRows::transferorColumns() {
+  static const std::vector<std::pair<QString, QString>> columns{
+      {"矿山名称", "矿山名称"},
+      {"转让申请人", "申请人"},
+      {"法定代表人", "法定代表人"},
+      {"经济类型", "经济类型"},
+      {"地址", "地址"},
+      {"电话", "电话"},
+      {"邮编", "邮编"},
+      {"开户银行", "开户银行"},
+      {"原许可证号", "许可证号"},
+      {"原项目审批机关", "项目审批机关"},
+      {"原有效期限", "有效期限"},
+      {"原有效期起", "有效期起"},
+      {"原有效期止", "有效期止"},
+      {"项目档案号", "项目档案号"},
+      {"许可证号", "许可证号"},
+      {"有效期限", "有效期限"},
+      {"有效期起", "有效期起"},
+      {"有效期止", "有效期止"},
+      {"采深上限", "采深上限"},
+      {"采深下限", "采深下限"},
+      {"矿区面积", "矿区面积"},
+      {"东经起", "东经起"},
+      {"东经止", "东经止"},
+      {"北纬起", "北纬起"},
+      {"北纬止", "北纬止"},
+      {"区域坐标", "区域坐标"},
+      {"采矿权使用费", "采矿权使用费"},
+      {"地理位置", "所在行政区"},
+  };
+  return columns;
+}
+
+const std::vector<std::pair<QString, QString>>& TransferRows::transfereeColumns() {
+  static const std::vector<std::pair<QString, QString>> columns{
+      {"受让人", "申请人"},           {"受让人法定代表人", "法定代表人"},
+      {"受让人经济类型", "经济类型"}, {"受让人地址", "地址"},
+      {"受让人电话", "电话"},         {"受让人邮编", "邮编"},
+      {"受让人开户银行", "开户银行"},
+  };
+  return columns;
+}
+
+QString TransferRows::formerLicence(const QString& licence) {
+  if (!mContext.work.tableExists(QStringLiteral("采矿变更登记"))) return {};
+  const auto change = firstRow(mContext.work, mContext.errors,
+                               QStringLiteral("select 原许可证号 from 采矿变更登记 where 许可证号=? and 原许可证号<>?"),
+                               {licence, licence});
+  return change ? change->text(QStringLiteral("原许可证号")) : QString();
+}
+
+qint64 TransferRows::highestSerial() {
+  const auto top = firstRow(mContext.work, mContext.errors,
+                            QStringLiteral("select 申请序号 from 采矿转让登记 order by 申请序号 desc"), {});
+  return top ? qint64(top->number(QStringLiteral("申请序号"))) : 0;
+}
+
+std::optional<db::Record> TransferRows::transferor(const QString& former, bool* fromRegister) {
+  *fromRegister = false;
+  if (mContext.work.tableExists(kArchive)) {
+    if (auto archived = firstRow(mContext.work, mContext.errors,
+                                 QStringLiteral("select * from 项目档案 where 许可证号=?"), {former}))
+      return archived;
+  }
+  if (former.isEmpty()) return std::nullopt;
+  auto registered =
+      firstRow(mContext.work, mContext.errors, QStringLiteral("select * from 采矿申请登记 where 许可证号=?"), {former});
+  *fromRegister = registered.has_value();
+  return registered;
+}
+
+void TransferRows::moveToArchive(const QString& former) {
+  // Copy and removal in one transaction: the rows leave the register only once they are archived.
+  db::Transaction transaction(mContext.work);
+  db::DbResult r = mContext.work.execute(
+      QStringLiteral("insert into 项目档案 select * from 采矿申请登记 where 许可证号=?"), {former});
+  if (r) r = mContext.work.execute(QStringLiteral("delete from 采矿申请登记 where 许可证号=?"), {former});
+  if (r) r = transaction.commit();
+  mContext.errors.check(r);
+}
+
+void TransferRows::handle(const db::Record& row) {
+  const QString licence = row.text(QStringLiteral("许可证号"));
+  const QString former = formerLicence(licence);
+  const auto existing = firstRow(mContext.work, mContext.errors,
+                                 QStringLiteral("select 申请序号 from 采矿转让登记 where 原许可证号=?"), {licence});
+  if (existing) return;
+
+  const QStringList transferColumns = mContext.work.columns(kTransfers);
+  QStringList columns{QStringLiteral("申请序号")};
+  QVariantList values{highestSerial() + 1};
+  bool fromRegister = false;
+  if (const std::optional<db::Record> source = transferor(former, &fromRegister)) {
+    const auto put = [&](const QString& column, const QVariant& value) {
+      if (!transferColumns.contains(column)) {
+        mContext.errors.fail();  // the work file's 采矿转让登记 lacks the column
+        return;
+      }
+      columns << column;
+      values << value;
+    };
+    put(QStringLiteral("项目类型"), 1060);
+    for (const auto& [to, from] : transferorColumns()) put(to, source->value(from));
+    for (const auto& [to, from] : transfereeColumns()) put(to, row.value(from));
+  }
+  mContext.errors.check(mContext.work.insertRow(kTransfers, columns, values));
+  if (fromRegister) moveToArchive(former);
+}
+
+void TransferRows::run() {
+  if (!mContext.work.tableExists(kRegister) || !mContext.work.tableExists(kTransfers)) return;
+  db::DbResult r;
+  const db::Recordset rows =
+      mContext.work.query(QStringLiteral("select rowid as mrr_rowid, * from 采矿申请登记 where 项目类型=1050"), {}, &r);
+  if (!mContext.errors.check(r)) return;
+  for (const db::Record& row : rows) {
+    // A holder between two old transfers may have been archived by the later one's move already.
+    const auto still =
+        firstRow(mContext.work, mContext.errors, QStringLiteral("select 项目类型 from 采矿申请登记 where rowid=?"),
+                 {row.value("mrr_rowid")});
+    if (still) handle(row);
+  }
+  mContext.errors.check(
+      mContext.work.execute(QStringLiteral("update 采矿申请登记 set 项目类型=1020 where 项目类型=1050")));
+}

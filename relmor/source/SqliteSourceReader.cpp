@@ -1,0 +1,106 @@
+#include "relmor/source/SqliteSourceReader.h"
+
+#include "common/core/db/FieldTypeClass.h"
+#include "common/core/db/Schema.h"
+#include "common/core/runtime/VbDates.h"
+
+namespace {
+
+QString quotedName(const QString& name) {
+  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The column's type in the current schema of any kind; std::nullopt when no kind declares it.
+std::optional<db::ColumnType> schemaType(const QString& table, const QString& column) {
+  for (db::SchemaKind kind : {db::SchemaKind::Mining, db::SchemaKind::Exploration, db::SchemaKind::OilGas}) {
+    for (const db::TableDef& def : db::schemaTables(kind)) {
+      if (def.name != table) continue;
+      if (const db::ColumnDef* c = def.column(column)) return c->type;
+    }
+  }
+  return std::nullopt;
+}
+
+db::ColumnType declaredColumnType(const QString& declared) {
+  const QString t = declared.trimmed().toLower();
+  if (t == u"text" || t == u"memo" || t == u"clob" || t == u"longtext") return db::ColumnType::Memo;
+  if (t.contains(u"char")) return db::ColumnType::Text;
+  if (t.startsWith(u"date") || t.contains(u"time")) return db::ColumnType::Date;
+  if (t.startsWith(u"bool") || t == u"bit") return db::ColumnType::Boolean;
+  if (t.contains(u"int")) return db::ColumnType::Long;
+  if (t == u"float" || t == u"real" || t == u"single") return db::ColumnType::Single;
+  if (t.contains(u"doub")) return db::ColumnType::Double;
+  if (t == u"currency" || t == u"money") return db::ColumnType::Currency;
+  return db::ColumnType::Text;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteSourceReader> SqliteSourceReader::open(const QString& path, const QString& password,
+                                                             db::DbResult* error) {
+  auto reader = std::unique_ptr<SqliteSourceReader>(new SqliteSourceReader);
+  const db::DbResult r = reader->mConnection.openFile(path, password);
+  if (error) *error = r;
+  return r ? std::move(reader) : nullptr;
+}
+
+QStringList SqliteSourceReader::tables() {
+  // Catalogue order: the order in which the file's tables and views were made.
+  const QStringList user = mConnection.tables();
+  QStringList out;
+  mConnection.forEachRow(QStringLiteral("select name from sqlite_master where type in ('table','view') order by rowid"),
+                         [&](const db::Record& row) {
+                           const QString name = row.text(QStringLiteral("name"));
+                           if (user.contains(name, Qt::CaseSensitive)) out << name;
+                           return true;
+                         });
+  return out;
+}
+
+int SqliteSourceReader::adoTypeOfDeclared(const QString& declaredType, const QString& table, const QString& column) {
+  db::ColumnType type = declaredColumnType(declaredType);
+  // "integer" and "double" stand for more than one column type: the schema's declaration decides.
+  if (const auto known = schemaType(table, column)) {
+    const bool integerFamily =
+        type == db::ColumnType::Long &&
+        (*known == db::ColumnType::Byte || *known == db::ColumnType::Integer || *known == db::ColumnType::AutoNumber);
+    const bool doubleFamily = type == db::ColumnType::Double && *known == db::ColumnType::Currency;
+    if (integerFamily || doubleFamily) type = *known;
+  }
+  return db::adoTypeOf(type);
+}
+
+std::vector<SourceColumn> SqliteSourceReader::columns(const QString& table) {
+  std::vector<SourceColumn> out;
+  if (!tableExists(table)) return out;
+  mConnection.forEachRow(QStringLiteral("select name, type from pragma_table_info(?)"), {table},
+                         [&](const db::Record& row) {
+                           const QString name = row.text(QStringLiteral("name"));
+                           out.push_back({name, adoTypeOfDeclared(row.text(QStringLiteral("type")), table, name)});
+                           return true;
+                         });
+  return out;
+}
+
+qint64 SqliteSourceReader::rowCount(const QString& table) {
+  db::DbResult r;
+  const QVariant n = mConnection.scalar(QStringLiteral("select count(*) from ") + quotedName(table), {}, &r);
+  return r && n.isValid() ? n.toLongLong() : -1;
+}
+
+db::DbResult SqliteSourceReader::forEachRow(const QString& table, const std::function<bool(const db::Record&)>& visit) {
+  std::vector<int> dateColumns;
+  const std::vector<SourceColumn> cols = columns(table);
+  for (int i = 0; i < int(cols.size()); ++i)
+    if (db::FieldTypeClass(cols[size_t(i)].adoType) == 2) dateColumns.push_back(i);
+  return mConnection.forEachRow(QStringLiteral("select * from ") + quotedName(table), [&](const db::Record& row) {
+    if (dateColumns.empty()) return visit(row);
+    db::Record converted = row;
+    for (int i : dateColumns) {
+      const QVariant v = row.value(i);
+      if (v.isNull() || v.typeId() != QMetaType::QString) continue;
+      if (const auto dt = vb::cDateTime(v.toString())) converted.setValue(i, *dt);
+    }
+    return visit(converted);
+  });
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Reads a database file of this system (any structure version) through the data layer. The type of
+// a column comes from its declared SQL type; where that type is shared by several column types of
+// the schema ("integer" for byte and integer, "double" for currency and double) the declaration of
+// the same table and column in the current schema tells them apart.
+
+#include "common/core/db/Connection.h"
+#include "relmor/source/SourceReader.h"
+
+class SqliteSourceReader : public SourceReader {
+ public:
+  /// Opens the file with the password; nullptr and *error when it cannot be opened.
+  static std::unique_ptr<SqliteSourceReader> open(const QString& path, const QString& password, db::DbResult* error);
+
+  QStringList tables() override;
+  std::vector<SourceColumn> columns(const QString& table) override;
+  qint64 rowCount(const QString& table) override;
+  db::DbResult forEachRow(const QString& table, const std::function<bool(const db::Record&)>& visit) override;
+
+  /// The ADO type number of a column declared with this SQL type in a table of the given name.
+  static int adoTypeOfDeclared(const QString& declaredType, const QString& table, const QString& column);
+
+ private:
+  db::Connection mConnection;
+};

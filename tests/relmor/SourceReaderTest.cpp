@@ -1,0 +1,110 @@
+// The source readers: the format by signature, the database-file reader's columns and values, the
+// Jet reader's refusal of damaged files and its value conversion.
+#include "RelmorFixture.h"
+#include "common/core/db/FieldTypeClass.h"
+#include "relmor/source/MdbSourceReader.h"
+#include "relmor/source/SourceReader.h"
+
+#include <gtest/gtest.h>
+#include <mdbtools.h>
+#include <QFile>
+
+namespace {
+
+// The first page of a Jet file: signature, version byte at 0x14, then filler bytes.
+QByteArray jetHeader(char version, int size, char filler) {
+  QByteArray bytes("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+  bytes.append(char(0)).append(char(0)).append(char(0)).append(char(0));
+  bytes[0x14] = version;
+  bytes.append(QByteArray(size - bytes.size(), filler));
+  return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+TEST(SourceReader, FormatIsTakenFromTheSignatureNotTheName) {
+  TempProgramFolder folder;
+  ASSERT_TRUE(makeDatabaseFile(folder.filePath("plain.txt"), {"create table t (a integer)"}));
+  writeFile(folder.filePath("jet3.MDB"), jetHeader(0, 2048, 0));
+  writeFile(folder.filePath("jet4.dat"), jetHeader(1, 4096, 0));
+  writeFile(folder.filePath("accdb.MDB"), jetHeader(2, 4096, 0));
+  writeFile(folder.filePath("empty.MDB"), {});
+  writeFile(folder.filePath("text.MDB"), "Standard Jet DB");
+  struct Case {
+    const char* file;
+    SourceFormat format;
+  };
+  const Case cases[] = {{"plain.txt", SourceFormat::DatabaseFile}, {"jet3.MDB", SourceFormat::Jet3},
+                        {"jet4.dat", SourceFormat::Jet4},          {"accdb.MDB", SourceFormat::Unknown},
+                        {"empty.MDB", SourceFormat::Unknown},      {"text.MDB", SourceFormat::Unknown},
+                        {"missing.MDB", SourceFormat::Unknown}};
+  for (const Case& c : cases) EXPECT_EQ(detectSourceFormat(folder.filePath(c.file)), c.format) << c.file;
+}
+
+TEST(SourceReader, DamagedOrEmptyJetFilesAreRefusedCleanly) {
+  TempProgramFolder folder;
+  writeFile(folder.filePath("zeros.MDB"), jetHeader(1, 3 * 4096, 0));
+  writeFile(folder.filePath("short.MDB"), jetHeader(1, 120, 0));
+  writeFile(folder.filePath("noise.MDB"), jetHeader(0, 4 * 2048, char(0xff)));
+  writeFile(folder.filePath("empty.MDB"), {});
+  for (const char* name : {"zeros.MDB", "short.MDB", "noise.MDB", "empty.MDB"}) {
+    db::DbResult error;
+    EXPECT_EQ(openSourceReader(folder.filePath(name), {}, &error), nullptr) << name;
+    EXPECT_FALSE(error.ok) << name;
+  }
+}
+
+TEST(SourceReader, DatabaseFileReaderGivesColumnsInOrderWithTheirClasses) {
+  TempProgramFolder folder;
+  const QString path = folder.filePath("old.MDB");
+  ASSERT_TRUE(makeDatabaseFile(
+      path, {"create table 采矿申请登记 (申请序号 INTEGER, 许可证号 varchar(13), 区域坐标 TEXT, 有效期起 date_text, "
+             "矿区面积 double, 设计规模 float, 是否 boolean)",
+             "create table 行政区代码 (代码 varchar(6))",
+             "insert into 采矿申请登记 values (1, 'C1', '坐标', '2001/02/03', 1.5, 2.5, 1)"}));
+  db::DbResult error;
+  std::unique_ptr<SourceReader> reader = openSourceReader(path, {}, &error);
+  ASSERT_TRUE(reader) << error.message.toStdString();
+  EXPECT_EQ(reader->tables(), (QStringList{"采矿申请登记", "行政区代码"}));
+  QStringList described;
+  for (const SourceColumn& c : reader->columns("采矿申请登记"))
+    described << c.name + ":" + QString::number(db::FieldTypeClass(c.adoType));
+  EXPECT_EQ(described, (QStringList{"申请序号:1", "许可证号:0", "区域坐标:3", "有效期起:2", "矿区面积:1", "设计规模:1",
+                                    "是否:0"}));
+  EXPECT_TRUE(reader->columns("缺少的表").empty());
+  EXPECT_EQ(reader->rowCount("采矿申请登记"), 1);
+  EXPECT_EQ(reader->rowCount("缺少的表"), -1);
+  QVariant start;
+  ASSERT_TRUE(reader->forEachRow("采矿申请登记", [&](const db::Record& r) {
+    start = r.value("有效期起");
+    return true;
+  }));
+  EXPECT_EQ(start.toDateTime(), QDateTime(QDate(2001, 2, 3), QTime(0, 0), Qt::UTC));
+}
+
+TEST(SourceReader, JetValuesAndTypesAsAccessReportedThem) {
+  struct TypeCase {
+    int jetType;
+    short typeClass;
+  };
+  const TypeCase types[] = {{MDB_BOOL, 0},  {MDB_BYTE, 0},   {MDB_INT, 1},      {MDB_LONGINT, 1}, {MDB_MONEY, 0},
+                            {MDB_FLOAT, 1}, {MDB_DOUBLE, 1}, {MDB_DATETIME, 2}, {MDB_BINARY, 0},  {MDB_TEXT, 0},
+                            {MDB_OLE, 0},   {MDB_MEMO, 3},   {MDB_NUMERIC, 1},  {MDB_REPID, 0}};
+  for (const TypeCase& c : types)
+    EXPECT_EQ(db::FieldTypeClass(MdbSourceReader::adoTypeOfJet(c.jetType)), c.typeClass) << c.jetType;
+
+  EXPECT_TRUE(MdbSourceReader::valueOfText("", MDB_TEXT).isNull());
+  EXPECT_EQ(MdbSourceReader::valueOfText("采矿权人", MDB_TEXT).toString(), "采矿权人");
+  EXPECT_EQ(MdbSourceReader::valueOfText("42", MDB_LONGINT).toLongLong(), 42);
+  EXPECT_DOUBLE_EQ(MdbSourceReader::valueOfText("12.3456", MDB_MONEY).toDouble(), 12.3456);
+  EXPECT_EQ(MdbSourceReader::valueOfText("0", MDB_BOOL).toBool(), false);
+  EXPECT_EQ(MdbSourceReader::valueOfText("2003/4/5 06:07:08", MDB_DATETIME).toDateTime(),
+            QDateTime(QDate(2003, 4, 5), QTime(6, 7, 8), Qt::UTC));
+  EXPECT_EQ(MdbSourceReader::valueOfText("999/1/2 00:00:00", MDB_DATETIME).toDateTime().date(), QDate(999, 1, 2));
+}
+
+}  // namespace
