@@ -36,8 +36,11 @@ QString projString(int code, const MapPoint& c) {
   }
 }
 
-/// A Gauss plane point (easting with zone digits) back to degrees; false without zone digits.
+/// A Gauss plane point (easting with zone digits) back to degrees; false without zone digits. A
+/// layer marked as plane whose figures hold degrees (as the figure procedures store them) is
+/// taken as it stands.
 bool planeToDegrees(MapPoint& p) {
+  if (std::abs(p.x) <= 360 && std::abs(p.y) <= 90) return true;
   const int zone = int(p.x / 1'000'000);
   if (zone <= 0) return false;
   mapengine::GaussKruger gauss;

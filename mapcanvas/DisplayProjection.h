@@ -6,7 +6,8 @@
 //        true to scale along that meridian and near it, which suits a province or a county;
 //   1002 equal-area cylindrical (+proj=cea), true to scale on the parallel through the map's centre;
 //   3002 azimuthal equal-area (+proj=laea) centred on the map.
-// Gauss plane layers (easting with zone digits) are taken back to degrees first. An unknown code
+// Gauss plane layers (easting with zone digits) are taken back to degrees first; figures of such a
+// layer that hold degrees are taken as degrees. An unknown code
 // falls back to the automatic projection.
 
 #include "mapengine/MapTypes.h"

@@ -297,9 +297,11 @@ MapRenderView MapCanvas::renderView(const ViewTransform& view) {
 }
 
 void MapCanvas::refresh() {
+  const std::optional<MapRect> fit = mFit;  // a refresh keeps a view asked for as a rectangle
   mOverlay->wipe();
   mTrackedShape.clear();
   viewChanged();
+  mFit = fit;
 }
 
 void MapCanvas::viewChanged() {
@@ -547,7 +549,7 @@ void MapCanvas::select(const QPoint& window) {
       const std::optional<mapengine::LayerConfig> config = mMap->at(position);
       if (!config || config->image || !config->visible || !MapRenderer::inScaleRange(*config, currentScale)) continue;
       const mapengine::MapLayer layer = library->layer(config->name);
-      if (!layer.isValid() || (!mProjection->isPlane() && layer.projType() == ProjType::GaussPlane)) continue;
+      if (!layer.isValid()) continue;
       found = layer.entityAt(*at, tolerance);
     }
   }

@@ -65,28 +65,35 @@ struct LayerDraw {
     painter.drawPath(path);
   }
 
-  /// Draws figures [from, to) of the visible list: whole figures, and dots for those below a pixel.
-  void part(QPainter& painter, const std::vector<int>& visible, size_t from, size_t to) const {
+  /// Splits the visible figures into those below a pixel (their window points) and the others.
+  void split(const std::vector<int>& visible, std::vector<QPointF>& dots, std::vector<int>& shapes) const {
     const LayerFigures& figures = *layer.figures;
-    const mapengine::DrawingStyle& style = layer.config.style;
-    const QPen pen = MapRenderer::pen(style, resolution);
-    const QBrush brush = MapRenderer::brush(style);
-    painter.setPen(pen);
-    painter.setBrush(brush);
-    std::vector<QPointF> dots;
     const double tiny = view.unitsPerPixel;
-    for (size_t i = from; i < to; ++i) {
-      if ((i & 1023) == 0 && cancelled()) return;
-      const CachedFigure& f = figures.figures()[size_t(visible[i])];
-      if (f.type != EntityType::Point && f.box.width() < tiny && f.box.height() < tiny) {
+    for (int index : visible) {
+      const CachedFigure& f = figures.figures()[size_t(index)];
+      if (f.type != EntityType::Point && f.box.width() < tiny && f.box.height() < tiny)
         dots.push_back(view.toWindow({f.box.center().x(), f.box.center().y()}));
-        continue;
-      }
-      figure(painter, figures, f);
+      else
+        shapes.push_back(index);
     }
+  }
+
+  void drawDots(QPainter& painter, const std::vector<QPointF>& dots) const {
     if (dots.empty()) return;
+    const mapengine::DrawingStyle& style = layer.config.style;
     painter.setPen(QPen(style.showOutline || !style.showFill ? style.lineColour : style.fillColour, 1));
     painter.drawPoints(dots.data(), int(dots.size()));
+  }
+
+  /// Draws the figures [from, to) of a list whole.
+  void part(QPainter& painter, const std::vector<int>& shapes, size_t from, size_t to) const {
+    const LayerFigures& figures = *layer.figures;
+    painter.setPen(MapRenderer::pen(layer.config.style, resolution));
+    painter.setBrush(MapRenderer::brush(layer.config.style));
+    for (size_t i = from; i < to; ++i) {
+      if ((i & 1023) == 0 && cancelled()) return;
+      figure(painter, figures, figures.figures()[size_t(shapes[i])]);
+    }
   }
 
   void annotations(QPainter& painter) const {
@@ -129,15 +136,19 @@ void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const ViewTrans
                     QPointF(visibleRect.maxX + slack, visibleRect.maxY + slack));
   const std::vector<int> visible = layer.figures->query(rect);
   const LayerDraw draw{layer, view, resolution, cancel};
+  std::vector<QPointF> dots;
+  std::vector<int> shapes;
+  draw.split(visible, dots, shapes);
+  draw.drawDots(painter, dots);
   const bool raster = painter.device() && painter.device()->devType() == QInternal::Image;
   const int threads = std::max(1, QThread::idealThreadCount());
-  if (!raster || visible.size() < kParallelFrom || threads == 1) {
-    draw.part(painter, visible, 0, visible.size());
+  if (!raster || shapes.size() < kParallelFrom || threads == 1) {
+    draw.part(painter, shapes, 0, shapes.size());
   } else {
     std::vector<std::pair<size_t, size_t>> parts;
-    const size_t step = (visible.size() + size_t(threads) - 1) / size_t(threads);
-    for (size_t from = 0; from < visible.size(); from += step)
-      parts.emplace_back(from, std::min(visible.size(), from + step));
+    const size_t step = (shapes.size() + size_t(threads) - 1) / size_t(threads);
+    for (size_t from = 0; from < shapes.size(); from += step)
+      parts.emplace_back(from, std::min(shapes.size(), from + step));
     const QSize size = view.size;
     const bool antialias = painter.testRenderHint(QPainter::Antialiasing);
     const std::vector<QImage> images =
@@ -146,7 +157,7 @@ void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const ViewTrans
           image.fill(Qt::transparent);
           QPainter partPainter(&image);
           partPainter.setRenderHint(QPainter::Antialiasing, antialias);
-          draw.part(partPainter, visible, part.first, part.second);
+          draw.part(partPainter, shapes, part.first, part.second);
           return image;
         });
     for (const QImage& image : images) painter.drawImage(QPoint(0, 0), image);

@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolTip>
+#include <cmath>
 
 using mapengine::EntityType;
 using mapengine::MapLayer;
@@ -368,8 +369,13 @@ bool frmMap::load() {
   if (!mCompoundMap.open(mapengine::EmptyLibrary::rightsMap())) return false;
   mCanvas->setCompoundMap(&mCompoundMap);
   mCanvas->setInteractionSwitches(true, true, true);
-  // A map of geographic layers is shown in the automatic projection, a plane one as it stands.
-  mCanvas->setProjection(2, libraryKind() == mapengine::ProjType::GaussPlane ? 0 : 1);
+  // A map whose figures hold degrees is shown in the automatic projection, a plane one as it stands
+  // (decided by the coordinates: the figure procedures store degrees in layers of either kind).
+  mCanvas->setProjection(2, 0);
+  const mapengine::MapRect extent = mCanvas->fullExtent();
+  const bool degrees = extent.empty || (std::abs(extent.minX) <= 360 && std::abs(extent.maxX) <= 360 &&
+                                        std::abs(extent.minY) <= 90 && std::abs(extent.maxY) <= 90);
+  if (degrees) mCanvas->setProjection(2, 1);
   mHighlightShown = 0;
   mState.gCurEntityOID = -1;
   cmbLayer->clear();
@@ -643,7 +649,7 @@ void frmMap::onMoved(int, const QPoint& at) {
       mCanvas->projectionCode() == 0 ? libraryKind() : mapengine::ProjType::Geographic);
   const QString tip = QStringLiteral(" ") + QString::number(qint64(radius)) + QStringLiteral("米");
   mCanvas->setToolTip(tip);
-  QToolTip::showText(mCanvas->mapToGlobal(at), tip, mCanvas);
+  QToolTip::showText(mCanvas->mapToGlobal(at + QPoint(16, 16)), tip, mCanvas);  // off the pointer
   mCanvas->drawCircle(centre, radius, 1, Qt::red);
 }
 
