@@ -15,12 +15,17 @@ QByteArray memoryTableName(qint64 layerId) {
   return "m" + QByteArray::number(layerId);
 }
 
+LayerRecord& noteChange(LayerRecord& layer) {
+  ++layer.changes;
+  return layer;
+}
+
 void indexInsert(LibraryState& state, WriteScope& scope, qint64 oid, const EntityRecord& record) {
   state.entities.insert(oid, record);
-  if (LayerRecord* layer = state.layerById(record.layerId)) layer->entities.insert(oid);
+  if (LayerRecord* layer = state.layerById(record.layerId)) noteChange(*layer).entities.insert(oid);
   scope.onRollback([&state, oid, layerId = record.layerId] {
     state.entities.remove(oid);
-    if (LayerRecord* layer = state.layerById(layerId)) layer->entities.erase(oid);
+    if (LayerRecord* layer = state.layerById(layerId)) noteChange(*layer).entities.erase(oid);
   });
 }
 
@@ -29,10 +34,10 @@ void indexRemove(LibraryState& state, WriteScope& scope, qint64 oid) {
   if (!found) return;
   const EntityRecord record = *found;
   state.entities.remove(oid);
-  if (LayerRecord* layer = state.layerById(record.layerId)) layer->entities.erase(oid);
+  if (LayerRecord* layer = state.layerById(record.layerId)) noteChange(*layer).entities.erase(oid);
   scope.onRollback([&state, oid, record] {
     state.entities.insert(oid, record);
-    if (LayerRecord* layer = state.layerById(record.layerId)) layer->entities.insert(oid);
+    if (LayerRecord* layer = state.layerById(record.layerId)) noteChange(*layer).entities.insert(oid);
   });
 }
 

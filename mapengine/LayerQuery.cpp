@@ -242,6 +242,10 @@ MapRect rangeRect(const MapPoint& centre, double metres, ProjType kind) {
   return rect;
 }
 
+std::map<qint64, Figure> figuresInRect(const LibraryState& state, const LayerRecord& layer, const MapRect& rect) {
+  return candidatesOf(state, layer, rect);
+}
+
 std::map<qint64, Figure> candidates(const LayerRecord& layer, const MapRect& rect) {
   std::map<qint64, Figure> found;
   if (!layer.ogr || rect.empty) return found;

@@ -18,6 +18,9 @@ OidList selectInArea(const LibraryState& state, const LayerRecord& layer, const 
 OidList selectInRange(const LibraryState& state, const LayerRecord& layer, const MapPoint& centre, double radiusMetres,
                       EntityType type);
 
+/// The simple entities whose figure's envelope meets the rectangle, with their figures: from the
+/// file's R-tree when it can, else through GDAL.
+std::map<qint64, Figure> figuresInRect(const LibraryState& state, const LayerRecord& layer, const MapRect& rect);
 /// The simple entities whose stored figure's envelope meets the rectangle, with their figures.
 std::map<qint64, Figure> candidates(const LayerRecord& layer, const MapRect& rect);
 /// A rectangle around a point that holds every point within the distance (metres) of it, in the

@@ -45,6 +45,7 @@ struct LayerRecord {
   QMap<QString, TableBinding> bindings;  // template name ("" for the layer's own table) → table
   OGRLayer* ogr = nullptr;               // owned by its dataset
   std::set<qint64> entities;             // every entity of the layer: simple, compound and members
+  quint64 changes = 0;                   // grows with every entity added or removed (drawing caches)
 };
 
 struct EntityRecord {

@@ -210,6 +210,17 @@ OidList MapLayer::entitiesOfType(EntityType type) const {
   return state && layer ? LayerQuery::entitiesOfType(*state, *layer, type) : OidList();
 }
 
+quint64 MapLayer::changeCount() const {
+  const LayerRecord* layer = record();
+  return layer ? layer->changes : 0;
+}
+
+std::map<qint64, Figure> MapLayer::figuresIn(const MapRect& rect) const {
+  LibraryState* state = LibraryAccess::state(mHandle);
+  const LayerRecord* layer = record();
+  return state && layer ? LayerQuery::figuresInRect(*state, *layer, rect) : std::map<qint64, Figure>();
+}
+
 qint64 MapLayer::entityAt(const MapPoint& point, double toleranceMetres) const {
   LibraryState* state = LibraryAccess::state(mHandle);
   const LayerRecord* layer = record();

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <map>
 
 namespace mapengine {
 
@@ -92,6 +93,12 @@ class MapLayer {
   /// unknown OID; TooFewPoints for an empty list.
   AddResult createCompound(const OidList& members);
 
+  /// A count that grows whenever an entity of the layer is added or removed (also by an undone
+  /// write), so that a drawing cache can tell that it is stale; 0 for an invalid layer.
+  quint64 changeCount() const;
+  /// The simple entities (members of compound entities included) whose figure's envelope meets the
+  /// rectangle (in the layer's coordinates), by OID, with their figures; the drawing reads these.
+  std::map<qint64, Figure> figuresIn(const MapRect& rect) const;
   /// OIDs of the top-level entities of one kind (EntityType::None: all).
   OidList entitiesOfType(EntityType type) const;
   /// The top-level entity at a point: the last-made area containing it, else the nearest line or

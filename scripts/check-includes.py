@@ -15,22 +15,23 @@ ALLOWED = {
     "common/core": [],
     "common/gui": ["common/core"],
     "mapengine": ["common/core"],
+    "mapcanvas": ["common/core", "mapengine"],
     "forms": ["common/core", "common/gui", "mapengine"],
     "veltrane/coords": ["common/core", "common/gui", "mapengine", "forms"],
     "veltrane/session": ["common/core", "common/gui", "mapengine", "forms", "veltrane/coords"],
     "veltrane/printing": ["common/core", "common/gui", "mapengine", "forms", "veltrane/coords",
                           "veltrane/session"],
-    "veltrane/map": ["common/core", "common/gui", "mapengine", "forms", "veltrane/coords", "veltrane/session"],
-    "veltrane/registration": ["common/core", "common/gui", "mapengine", "forms", "veltrane/coords",
+    "veltrane/map": ["common/core", "common/gui", "mapengine", "mapcanvas", "forms", "veltrane/coords", "veltrane/session"],
+    "veltrane/registration": ["common/core", "common/gui", "mapengine", "mapcanvas", "forms", "veltrane/coords",
                               "veltrane/session", "veltrane/printing", "veltrane/map"],
-    "veltrane/shell": ["common/core", "common/gui", "mapengine", "forms", "veltrane/coords", "veltrane/session",
+    "veltrane/shell": ["common/core", "common/gui", "mapengine", "mapcanvas", "forms", "veltrane/coords", "veltrane/session",
                        "veltrane/printing", "veltrane/map", "veltrane/registration"],
-    "veltrane/main.cpp": ["common", "mapengine", "forms", "veltrane"],
+    "veltrane/main.cpp": ["common", "mapengine", "mapcanvas", "forms", "veltrane"],
     "veridane/shell": ["common/core", "common/gui", "mapengine", "forms"],
     "veridane/main.cpp": ["common", "mapengine", "forms", "veridane"],
     "relmor": ["common/core", "common/gui"],
 }
-SOURCE_ROOTS = ["common", "mapengine", "forms", "veltrane", "veridane", "relmor"]
+SOURCE_ROOTS = ["common", "mapengine", "mapcanvas", "forms", "veltrane", "veridane", "relmor"]
 TEST_SUPPORT = ["tests/support", "support/"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

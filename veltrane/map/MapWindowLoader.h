@@ -1,9 +1,12 @@
 #pragma once
 // The map window of the program: loaded hidden on first use, kept until the exit.
 
+#include "veltrane/map/frmMap.h"
+
 struct AppState;
 
 /// Installs on the state the loader of the map window (AppState::loadMapWindow), its closer, and the
-/// map context's map-window provider. A window that cannot open its compound map shows
-/// "CompoundMap open failure!" and ends the program.
-void installMapWindow(AppState& state);
+/// map context's map-window provider; services are handed to every map window it loads. A window
+/// that cannot open its compound map shows "CompoundMap open failure!"; the program carries on
+/// without the map window (the figure procedures then work on the library alone).
+void installMapWindow(AppState& state, MapWindowServices services = {});

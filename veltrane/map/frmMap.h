@@ -1,35 +1,170 @@
 #pragma once
-// The map window "矿业权申请登记图". Loading it (also when only its compound-map control is used,
-// without showing it) attaches its control to the open map library and opens the compound map
-// "矿业权图"; the login's layer rebuild and the figure procedures draw through that control.
+// The map window "矿业权申请登记图": the compound map "矿业权图" of the open map library on a map
+// canvas, centred on the case a screen hands over, with browsing, projections, the scale, layer and
+// cursor read-outs, picking with its pop-ups, the spatial queries and their result list, measuring,
+// locating and the buffer queries. Loading it (also when only its compound-map control is used,
+// without showing it) attaches its control to the open map library and opens "矿业权图"; the
+// login's layer rebuild and the figure procedures draw through that control.
 
 #include "veltrane/coords/MapView.h"
+#include "veltrane/map/MapQueryContext.h"
 
-#include <QWidget>
+#include "mapcanvas/MapCanvas.h"
+#include "mapengine/CompoundMap.h"
 
-struct MapSession;
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
 
-class frmMap : public QWidget, public MapView {
+struct CurrentProject;
+
+class QAction;
+class QMenu;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+struct AppState;
+class Disp_Result;
+class FrmKeyBoardQue;
+class InfoPopup;
+enum class QueryTool;
+enum class PopupKind;
+
+/// Windows of other subsystems that the map window opens; an empty entry leaves its command
+/// disabled.
+struct MapWindowServices {
+  std::function<void(QWidget* parent)> showCoordConversion;  // 坐标转换 (frmCord)
+  /// The overlap window (frmCdjy01), modal, on the case (table, printSqxh, cood, rect) and the
+  /// coordinates handed over as gCheckCood.
+  std::function<void(QWidget* parent, const CurrentProject& project, const QString& checkCood)> overlapWindow;
+  /// Check_Project_Bound (table, 申请序号, show-pass flag).
+  std::function<void(QWidget* parent, const QString& table, qint64 sqxh, int showPass)> checkProjectBound;
+  std::function<void(QWidget* parent)> alarmSeek;        // the batch out-of-bounds window (frmAlarmSeek)
+  std::function<void(QWidget* parent)> printMap;         // 地图打印
+  std::function<void(QWidget* parent)> showCoordinates;  // 矿区坐标 of the pop-ups (MineView1)
+};
+
+class frmMap : public QMainWindow, public MapView {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 5010;
 
-  explicit frmMap(MapSession& state, QWidget* parent = nullptr);
+  explicit frmMap(AppState& state, QWidget* parent = nullptr);
+  ~frmMap() override;
 
-  /// The load: refreshes gMapHandle from the main window's library, attaches the compound-map
-  /// control to it and opens "矿业权图". False when that map cannot be opened (the caller shows
-  /// "CompoundMap open failure!" and ends the program).
+  /// Steps of the load up to the compound map: help context, tool counters, gMapHandle, attach
+  /// and open "矿业权图". False when the map cannot be opened.
   bool load();
+  /// The rest of the load: the view on the current case (gCurTable, gCurSqxh) or the whole map.
+  void showCurrentCase();
 
   /// frmMap.oCompoundMap: the window's compound-map control.
   mapengine::CompoundMap& oCompoundMap() { return mCompoundMap; }
+  mapcanvas::MapCanvas* canvas() const { return mCanvas; }
+  MapWindowServices& services() { return mServices; }
+  AppState& state() { return mState; }
+  MapQueryContext queryContext();
 
   // MapView
   bool isMapWindow() const override { return true; }
   mapengine::CompoundMap& layerConfigs() override { return mCompoundMap; }
-  void refresh() override { update(); }
+  void refresh() override { mCanvas->refresh(); }
+
+  // --- public members ---
+  qint64 ooEntityOID = 0;
+  bool Celiang = false;
+  bool IsCircle = false;
+  double radius = 0;
+
+  /// The menu item or toolbar button of a control name ("mnu_Rseek", "PointSeek" ...).
+  QAction* item(const QString& name) const { return mItems.value(name); }
+  /// Runs a menu item or toolbar button as a click would.
+  void trigger(const QString& name);
+  void Reset_ToolChecks();
+  void SetFocusEntity(qint64 lEntityOID);
+  /// Buffers a figure into a new library layer NewMaplayerName; true when it holds the polygon.
+  bool MakeBuffer(qint64 entityOid, const QString& NewMaplayerName, double BufferWidth);
+  void Clear_TempMaplayer(const QString& LayerName);
+  void Raise_RegLayer();
+  void Restore_RegLayer();
+  /// Locate_Project: selects a record's figure and focuses the map on it.
+  void Locate_Project(const QString& layer, qint64 sqxh);
+  QString curEntityName() const;
+  Disp_Result* resultList() const;
+  InfoPopup* popup(PopupKind kind) const;
+  /// Shows the result list with the hits of the last query (gSeekResultLoaded set false first).
+  void showResultList();
+  /// Runs the polygon query on a closed ring of map coordinates (the traced or typed polygon).
+  void Seek_By_Polygon(const mapengine::Figure& polygon);
+  void Seek_By_Buffer();
+  void Seek_By_Radius(const mapengine::MapPoint& centre, double radiusMetres);
+  /// The buffer width of 选择实体 and the typed coordinates (frmBuffWidth's box), "" when none.
+  QString bufferWidthText() const { return mBufferWidthText; }
+  bool askBufferWidth();
+  FrmKeyBoardQue* keyboardWindow();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  MapSession& mState;
+  void buildMenus();
+  void buildToolbar();
+  void buildStatusPanel();
+  QAction* addItem(QMenu* menu, const QString& name, const QString& caption, bool checkable = true);
+  void connectCanvas();
+  void check(const QString& name, bool on = true);
+  bool isChecked(const QString& name) const;
+  void browse(const QString& name, int tool);
+  void reset();
+  void setProjection(const QString& name, int mode, int code);
+  void queryTool(QueryTool tool);
+  void onPressed(int button, const QPoint& at);
+  void onMoved(int button, const QPoint& at);
+  void onReleased(int button, const QPoint& at);
+  void onPicked(int button, const QPoint& at);
+  void onEntitySelected(qint64 oid);
+  bool pointQuery(qint64 oid);
+  void onViewDrawn();
+  void onTimer();
+  void measureLength();
+  void measureArea();
+  void lengthOfSelected();
+  void areaOfSelection();
+  bool startBuffer(const QString& item, bool removeLine);
+  void checkOverlap();
+  void checkDistrict();
+  void enableServices();
+  void bufferTraced();
+  void bufferSelected();
+  void bufferTyped();
+  void runBufferQuery(qint64 entityOid);
+  void openLocate();
+  void showPopup(PopupKind kind, const QStringList& values);
+  void unloadWindows();
+  void writeFocusLayer();
+  mapengine::ProjType libraryKind() const;
+
+  AppState& mState;
+  MapWindowServices mServices;
   mapengine::CompoundMap mCompoundMap;
+  mapcanvas::MapCanvas* mCanvas = nullptr;
+  QHash<QString, QAction*> mItems;
+  QLineEdit* txtLongitude = nullptr;
+  QLineEdit* txtLatitude = nullptr;
+  QLabel* Label2 = nullptr;
+  QComboBox* cmbLayer = nullptr;
+  QLineEdit* CurEntityName = nullptr;
+  QTimer Timer1;
+  int mHighlightShown = 0;
+  bool mResizeSeen = false;
+  qint64 mPickedEntity = 0;
+  double mBufferWidth = 0;
+  QString mBufferWidthText;
+  QPointer<Disp_Result> mResultList;
+  QPointer<FrmKeyBoardQue> mKeyboard;
+  QHash<int, QPointer<InfoPopup>> mPopups;
 };

@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -32,7 +33,25 @@ struct MapSession {
   /// Loads the map window (hidden) on first use and returns it; nullptr when it could not open its
   /// compound map (the program has then been ended). Installed by the map area (installMapWindow).
   std::function<frmMap*()> mapWindowLoader;
-  QPointer<frmMap> mapWindow;  // the loaded map window, if any
+  QPointer<frmMap> mapWindow;         // the loaded map window, if any
+  bool mapWindowUnavailable = false;  // the last load could not open the compound map
+
+  // --- The map window's state, read by the queries, pop-ups and checks ---
+  /// Click counters of the toggling query tools (点选查询, 半径查询, 交互输入多边形, 读文件输入多边形,
+  /// 政区查询); 2 is the resting value, an odd count means the tool was switched on.
+  std::array<int, 5> gToolClicks{2, 2, 2, 2, 2};
+  double gFocusCenterX = -1;  // centre of the current case's figure (map coordinates); -1: none
+  double gFocusCenterY = -1;
+  std::array<double, 4> gFocusRect{};  // the return view: left, top, right, bottom
+  QString gPickSqxh;                   // 申请序号 behind the last point query that found a record
+  int gRegLayerPos = -1;               // where Raise_RegLayer took 采矿申请登记 from; -1: not raised
+  double gDragStartX = 0;              // map point of the last press on the map
+  double gDragStartY = 0;
+  bool gShowCircle = false;  // redraw the last radius query's circle after each drawing
+  double gCircleCenterX = 0;
+  double gCircleCenterY = 0;
+  double gCircleRadius = 0;       // metres
+  bool gSeekResultLoaded = true;  // false: new hits wait in kyqwk.txt for the result list
   /// Drops the map window, when one is loaded. Installed with the loader.
   std::function<void()> mapWindowCloser;
 

@@ -199,7 +199,8 @@ LoginOutcome LoginService::Connect_DB(const QString& userName, const QString& pa
   settleUnfinishedWork();
   // The rebuild draws through the map window's compound map: the window is loaded, hidden.
   if (!mState.mapWindowLoader) installMapWindow(mState);
-  if (!mState.loadMapWindow()) return LoginOutcome::Ended;
+  // Without the compound map the program carries on: the rebuild then works on the library alone.
+  mState.loadMapWindow();
   const PendingLayerResult rebuilt = Map_CN_Database_SL(mState.mapContext, kPendingLayer);
   if (!rebuilt.ok)
     ui::information(mParent,

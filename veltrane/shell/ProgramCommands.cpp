@@ -1,7 +1,9 @@
 #include "veltrane/shell/ProgramCommands.h"
 
 #include "common/gui/ui/HelpWindow.h"
+#include "forms/frame/RegShell.h"
 #include "veltrane/coords/CoordsCommands.h"
+#include "veltrane/map/MapCommands.h"
 #include "veltrane/registration/RegistrationCommands.h"
 #include "veltrane/shell/MAINMENU.h"
 
@@ -12,4 +14,6 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
     mainWindow.openCaseScreen(table, makeScreen);
   };
   registerRegistrationCommands(commands, mainWindow.state(), mainWindow.regShell(), openCaseScreen, &mainWindow);
+  registerMapCommands(commands, mainWindow.state(), mainWindow.regShell().services(), &mainWindow,
+                      [&commands] { commands.run(QStringLiteral("Coor_Tans")); });
 }

@@ -149,10 +149,13 @@ TEST_F(ShellWindows, SplashWindow) {
   EXPECT_TRUE(texts.contains("正在装入，请等候..."));
 }
 
-TEST_F(ShellWindows, MapWindowThatCannotOpenItsMapEndsTheProgram) {
+TEST_F(ShellWindows, MapWindowThatCannotOpenItsMapSaysSoAndTheProgramCarriesOn) {
   // No library is open: the compound map "矿业权图" cannot be opened.
   EXPECT_EQ(state->loadMapWindow(), nullptr);
-  EXPECT_EQ(programEnds, 1);
+  EXPECT_EQ(programEnds, 0);
+  EXPECT_EQ(messages.texts(), QStringList{"CompoundMap open failure!"});
+  // The figure procedures then work on the library alone, without asking again.
+  EXPECT_EQ(state->mapContext.mapWindow(), nullptr);
   EXPECT_EQ(messages.texts(), QStringList{"CompoundMap open failure!"});
 
   ASSERT_EQ(state->oSpaDB.open(mapPath()), mapengine::MapError::None);

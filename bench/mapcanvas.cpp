@@ -1,0 +1,251 @@
+// Benchmarks of the map canvas on a library of 100 000 mining areas (the areas of bench_mapengine):
+// a full redraw of the whole register at 1920×1080 through the canvas's render function (figure
+// caches warm, R-tree culling, sub-pixel figures as dots, layers drawn over the cores), beside a
+// plain one-thread QPainter drawing of the same polygons without culling; the same for a
+// county-sized window of about 40 km; the first load of the caches; the frame shown at once after a
+// pan or a zoom (the moved back buffer) and the sharp frame that follows.
+//
+// The baseline QGIS renders the same GeoPackage with bench/qgis_render.py (see bench/README.md);
+// this program prints the library's path and the two views for it.
+//
+//   QT_QPA_PLATFORM=offscreen bench_mapcanvas [Google Benchmark options]
+//   bench_mapcanvas --fill-demo <demo folder>   draws the registered rights of the demo's register
+//                                               (e.g. bench_register --generate) into its map library
+
+#include "support/BenchSupport.h"
+#include "support/SyntheticAreas.h"
+
+#include "common/core/db/Connection.h"
+#include "mapcanvas/DisplayProjection.h"
+#include "mapcanvas/FigureCache.h"
+#include "mapcanvas/MapCanvas.h"
+#include "mapcanvas/MapRenderer.h"
+#include "mapengine/CompoundMap.h"
+#include "mapengine/EmptyLibrary.h"
+#include "mapengine/MapLibrary.h"
+#include "veltrane/coords/LayerImport.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <cstdio>
+
+namespace {
+
+using mapengine::MapPoint;
+using mapengine::MapRect;
+
+constexpr int kAreas = 100000;
+const QString kLayer = QStringLiteral("采矿申请登记");
+const QSize kScreen(1920, 1080);
+
+struct Fixture {
+  QString path;
+  mapengine::MapLibrary library;
+  mapengine::CompoundMap map;
+  MapRect whole;   // the register, degrees
+  MapRect county;  // a window of about 40 km, degrees
+};
+
+Fixture* makeFixture() {
+  auto* fixture = new Fixture;
+  fixture->path = bench::scratchFile(QStringLiteral("mapcanvas.gpkg"));
+  if (mapengine::MapLibrary::createEmpty(fixture->path) != mapengine::MapError::None ||
+      fixture->library.open(fixture->path) != mapengine::MapError::None)
+    return fixture;
+  const std::vector<bench::AreaFigure> areas = bench::makeAreaFigures(kAreas, 1);
+  if (bench::drawAreaFigures(fixture->library, kLayer, areas).size() != areas.size()) return fixture;
+  fixture->map.attach(fixture->library.handle());
+  fixture->map.open(mapengine::EmptyLibrary::rightsMap());
+  mapengine::DrawingStyle style;
+  style.lineColour = QColor(160, 0, 0);
+  style.fillColour = QColor(255, 200, 200);
+  fixture->map.setStyle(kLayer, style);
+  const bench::AreaExtent extent;
+  fixture->whole = {extent.west, extent.south, extent.east, extent.north, false};
+  fixture->county = {111.3, 27.2, 111.75, 27.56, false};
+  std::fprintf(stderr, "library: %s\nwhole register: %.4f %.4f %.4f %.4f\ncounty window: %.4f %.4f %.4f %.4f\n",
+               qPrintable(fixture->path), extent.west, extent.south, extent.east, extent.north, 111.3, 27.2, 111.75,
+               27.56);
+  return fixture;
+}
+
+Fixture& fixture() {
+  static Fixture* shared = makeFixture();
+  return *shared;
+}
+
+/// The automatic projection about the register's centre, and a view of a rectangle of degrees.
+const mapcanvas::DisplayProjection& projection() {
+  static const mapcanvas::DisplayProjection shared(1, fixture().whole.centre());
+  return shared;
+}
+
+mapcanvas::ViewTransform viewOf(const MapRect& degrees) {
+  MapPoint a{degrees.minX, degrees.minY}, b{degrees.maxX, degrees.maxY};
+  projection().forward(a, mapengine::ProjType::Geographic);
+  projection().forward(b, mapengine::ProjType::Geographic);
+  return mapcanvas::ViewTransform::fitting({a.x, a.y, b.x, b.y, false}, kScreen, 96);
+}
+
+mapcanvas::FigureCache& warmCache() {
+  static mapcanvas::FigureCache cache;
+  cache.scene(fixture().map, projection());
+  return cache;
+}
+
+void renderWithCanvas(benchmark::State& state, const MapRect& degrees) {
+  if (!fixture().library.isOpen()) return state.SkipWithError("no map library fixture");
+  mapcanvas::MapRenderView view;
+  view.layers = warmCache().scene(fixture().map, projection());
+  view.transform = viewOf(degrees);
+  view.scale = view.transform.scale(1);
+  QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    mapcanvas::MapRenderer::render(painter, view, 96);
+  }
+}
+
+/// Every polygon of the layer drawn on one thread, no culling, no dots: the plain way.
+void renderPlain(benchmark::State& state, const MapRect& degrees) {
+  if (!fixture().library.isOpen()) return state.SkipWithError("no map library fixture");
+  const auto figures = warmCache().figures(fixture().library.layer(kLayer), projection());
+  const mapcanvas::ViewTransform view = viewOf(degrees);
+  QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(160, 0, 0));
+    painter.setBrush(QColor(255, 200, 200));
+    int first = 0;
+    QPolygonF polygon;
+    for (size_t ring = 0; ring < figures->ringSizes().size(); ++ring) {
+      polygon.clear();
+      const int size = figures->ringSizes()[ring];
+      for (int i = 0; i < size; ++i) {
+        const QPointF& p = figures->points()[size_t(first + i)];
+        polygon.append(view.toWindow({p.x(), p.y()}));
+      }
+      painter.drawPolygon(polygon);
+      first += size;
+    }
+  }
+}
+
+void BM_FullRedrawWhole(benchmark::State& state) {
+  renderWithCanvas(state, fixture().whole);
+}
+BENCHMARK(BM_FullRedrawWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainQPainterWhole(benchmark::State& state) {
+  renderPlain(state, fixture().whole);
+}
+BENCHMARK(BM_PlainQPainterWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FullRedrawCounty(benchmark::State& state) {
+  renderWithCanvas(state, fixture().county);
+}
+BENCHMARK(BM_FullRedrawCounty)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainQPainterCounty(benchmark::State& state) {
+  renderPlain(state, fixture().county);
+}
+BENCHMARK(BM_PlainQPainterCounty)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FirstLoadOfTheCaches(benchmark::State& state) {
+  if (!fixture().library.isOpen()) return state.SkipWithError("no map library fixture");
+  for (auto _ : state) {
+    mapcanvas::FigureCache cache;
+    benchmark::DoNotOptimize(cache.scene(fixture().map, projection()).size());
+  }
+}
+BENCHMARK(BM_FirstLoadOfTheCaches)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/// A canvas of screen size showing a view; each iteration pans (or zooms) it, and measures either
+/// the frame shown at once or the wait for the sharp one.
+void browse(benchmark::State& state, const MapRect& degrees, bool zoom, bool sharp) {
+  if (!fixture().library.isOpen()) return state.SkipWithError("no map library fixture");
+  mapcanvas::MapCanvas canvas;
+  canvas.resize(kScreen);
+  canvas.setCompoundMap(&fixture().map);
+  canvas.setProjection(2, 1);
+  canvas.setViewRect(degrees.minX, degrees.minY, degrees.maxX, degrees.maxY);
+  canvas.waitForFrame();
+  QImage frame(kScreen, QImage::Format_ARGB32_Premultiplied);
+  double step = 1;
+  for (auto _ : state) {
+    step = -step;
+    const MapPoint centre = canvas.centre();
+    if (zoom)
+      canvas.setScaleAndCentre(canvas.scale() * (step > 0 ? 1.25 : 0.8), centre);
+    else
+      canvas.centreOn({centre.x + step * degrees.width() / 10, centre.y});
+    if (sharp) {
+      canvas.waitForFrame();
+    } else {
+      canvas.render(&frame);
+      state.PauseTiming();
+      canvas.waitForFrame();
+      state.ResumeTiming();
+    }
+  }
+}
+
+void BM_PanShownWhole(benchmark::State& state) {
+  browse(state, fixture().whole, false, false);
+}
+BENCHMARK(BM_PanShownWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_PanSharpWhole(benchmark::State& state) {
+  browse(state, fixture().whole, false, true);
+}
+BENCHMARK(BM_PanSharpWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_ZoomShownCounty(benchmark::State& state) {
+  browse(state, fixture().county, true, false);
+}
+BENCHMARK(BM_ZoomShownCounty)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_ZoomSharpCounty(benchmark::State& state) {
+  browse(state, fixture().county, true, true);
+}
+BENCHMARK(BM_ZoomSharpCounty)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --fill-demo <folder>: the layer 采矿申请登记 of the folder's map library rebuilt from the registered
+// rights of its register, as the layer rebuild of the program does it.
+int fillDemo(const QString& folder) {
+  db::Connection registerDb, attributes;
+  mapengine::MapLibrary library;
+  if (!registerDb.openFile(folder + QStringLiteral("/采矿权登记.mdb")).ok ||
+      library.open(folder + QStringLiteral("/矿业权图.gpkg")) != mapengine::MapError::None ||
+      !attributes.openFile(library.attributeDatabasePath()).ok) {
+    std::fprintf(stderr, "cannot open the demo's register or map library\n");
+    return 1;
+  }
+  QElapsedTimer timer;
+  timer.start();
+  const db::Recordset rows = registerDb.query(
+      QStringLiteral("select 申请序号,区域坐标,项目类型 from 采矿申请登记 where 项目类型>1000 order by 申请序号"));
+  MapContext context;
+  context.library = &library;
+  context.mapDb = &attributes;
+  context.mainConn = &registerDb;
+  const bool ok = Import_TableToLayer(context, rows, kLayer, nullptr);
+  std::printf("%d rows drawn in %.1f s: %s\n", rows.rowCount(), timer.elapsed() / 1000.0, ok ? "ok" : "failed");
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc == 3 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--fill-demo"))
+    return fillDemo(QString::fromLocal8Bit(argv[2]));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

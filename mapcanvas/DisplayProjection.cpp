@@ -1,0 +1,119 @@
+#include "mapcanvas/DisplayProjection.h"
+
+#include "mapengine/GaussKruger.h"
+
+#include <proj.h>
+
+#include <cmath>
+#include <limits>
+
+namespace mapcanvas {
+
+using mapengine::MapPoint;
+using mapengine::ProjType;
+
+struct DisplayProjection::Pj {
+  PJ* pipeline = nullptr;    // degrees → metres
+  PJ* projection = nullptr;  // radians → metres (for the scale factors)
+  ~Pj() {
+    if (pipeline) proj_destroy(pipeline);
+    if (projection) proj_destroy(projection);
+  }
+};
+
+namespace {
+
+QString projString(int code, const MapPoint& c) {
+  const QString lon = QString::number(c.x, 'f', 6);
+  const QString lat = QString::number(c.y, 'f', 6);
+  switch (code) {
+    case 1002:
+      return QStringLiteral("+proj=cea +lat_ts=%1 +lon_0=%2 +ellps=krass").arg(lat, lon);
+    case 3002:
+      return QStringLiteral("+proj=laea +lat_0=%1 +lon_0=%2 +ellps=krass").arg(lat, lon);
+    default:
+      return QStringLiteral("+proj=tmerc +lat_0=0 +lon_0=%1 +k=1 +ellps=krass").arg(lon);
+  }
+}
+
+/// A Gauss plane point (easting with zone digits) back to degrees; false without zone digits. A
+/// layer marked as plane whose figures hold degrees (as the figure procedures store them) is
+/// taken as it stands.
+bool planeToDegrees(MapPoint& p) {
+  if (std::abs(p.x) <= 360 && std::abs(p.y) <= 90) return true;
+  const int zone = int(p.x / 1'000'000);
+  if (zone <= 0) return false;
+  mapengine::GaussKruger gauss;
+  const double width = mapengine::GaussKruger::zoneWidthOfZone(zone);
+  if (!gauss.configure(mapengine::GaussKruger::centralMeridian(zone, width), width)) return false;
+  const std::optional<mapengine::GeoCoord> geo = gauss.inverse({p.y, p.x});
+  if (!geo) return false;
+  p = {geo->longitude, geo->latitude};
+  return true;
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+DisplayProjection::DisplayProjection() : mKey(QStringLiteral("0")) {}
+
+DisplayProjection::DisplayProjection(int code, const MapPoint& centre) : mCode(code == 0 ? 0 : code) {
+  if (mCode == 0) {
+    mKey = QStringLiteral("0");
+    return;
+  }
+  if (mCode != 1002 && mCode != 3002) mCode = 1;
+  const QString proj = projString(mCode, centre);
+  mKey = QString::number(mCode) + QLatin1Char(' ') + proj;
+  mPj = std::make_unique<Pj>();
+  const QByteArray pipeline =
+      ("+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step " + proj).toLatin1();
+  mPj->pipeline = proj_create(PJ_DEFAULT_CTX, pipeline.constData());
+  mPj->projection = proj_create(PJ_DEFAULT_CTX, proj.toLatin1().constData());
+}
+
+DisplayProjection::~DisplayProjection() = default;
+
+bool DisplayProjection::forward(MapPoint& p, ProjType kind) const {
+  if (mCode == 0) return std::isfinite(p.x) && std::isfinite(p.y);
+  if (kind == ProjType::GaussPlane && !planeToDegrees(p)) return false;
+  if (!mPj || !mPj->pipeline) return false;
+  const PJ_COORD out = proj_trans(mPj->pipeline, PJ_FWD, proj_coord(p.x, p.y, 0, 0));
+  if (!std::isfinite(out.xy.x) || !std::isfinite(out.xy.y)) return false;
+  p = {out.xy.x, out.xy.y};
+  return true;
+}
+
+void DisplayProjection::forward(std::vector<MapPoint>& points, ProjType kind) const {
+  if (mCode == 0) return;
+  if (kind == ProjType::GaussPlane) {
+    for (MapPoint& p : points)
+      if (!planeToDegrees(p)) p = {kNaN, kNaN};
+  }
+  if (!mPj || !mPj->pipeline || points.empty()) return;
+  proj_trans_generic(mPj->pipeline, PJ_FWD, &points[0].x, sizeof(MapPoint), points.size(), &points[0].y,
+                     sizeof(MapPoint), points.size(), nullptr, 0, 0, nullptr, 0, 0);
+  for (MapPoint& p : points)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::abs(p.x) > 1e20) p = {kNaN, kNaN};
+}
+
+bool DisplayProjection::inverse(MapPoint& p) const {
+  if (mCode == 0) return true;
+  if (!mPj || !mPj->pipeline) return false;
+  const PJ_COORD out = proj_trans(mPj->pipeline, PJ_INV, proj_coord(p.x, p.y, 0, 0));
+  if (!std::isfinite(out.xy.x) || !std::isfinite(out.xy.y)) return false;
+  p = {out.xy.x, out.xy.y};
+  return true;
+}
+
+double DisplayProjection::groundPerUnit(const MapPoint& display) const {
+  if (mCode == 0 || !mPj || !mPj->projection) return 1;
+  MapPoint geo = display;
+  if (!inverse(geo)) return 1;
+  const PJ_FACTORS f = proj_factors(mPj->projection, proj_coord(proj_torad(geo.x), proj_torad(geo.y), 0, 0));
+  const double k = (f.meridional_scale + f.parallel_scale) / 2;
+  return k > 0 && std::isfinite(k) ? 1 / k : 1;
+}
+
+}  // namespace mapcanvas

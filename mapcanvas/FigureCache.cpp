@@ -1,0 +1,76 @@
+#include "mapcanvas/FigureCache.h"
+
+#include "mapcanvas/DisplayProjection.h"
+#include "mapengine/MapLibrary.h"
+
+#include <limits>
+
+namespace mapcanvas {
+
+using mapengine::MapPoint;
+
+namespace {
+
+mapengine::MapRect everything() {
+  constexpr double big = std::numeric_limits<double>::max() / 4;
+  return {-big, -big, big, big, false};
+}
+
+}  // namespace
+
+std::shared_ptr<const LayerFigures> FigureCache::figures(const mapengine::MapLayer& layer,
+                                                         const DisplayProjection& projection) {
+  if (!layer.isValid()) return {};
+  Entry& entry = mEntries[layer.id()];
+  if (!entry.mapFigures || entry.changes != layer.changeCount()) {
+    static const DisplayProjection asStored;
+    entry.changes = layer.changeCount();
+    entry.mapFigures = std::make_shared<const LayerFigures>(layer.figuresIn(everything()), layer.projType(), asStored);
+    entry.figures.reset();
+  }
+  if (!entry.figures || entry.projection != projection.key()) {
+    entry.projection = projection.key();
+    entry.figures = projection.isPlane()
+                        ? entry.mapFigures
+                        : std::make_shared<const LayerFigures>(*entry.mapFigures, layer.projType(), projection);
+  }
+  return entry.figures;
+}
+
+SceneLayer FigureCache::imageLayer(const mapengine::LayerConfig& config, const DisplayProjection& projection) {
+  SceneLayer scene;
+  scene.config = config;
+  auto found = mImages.find(config.imagePath);
+  if (found == mImages.end()) found = mImages.insert(config.imagePath, QImage(config.imagePath));
+  scene.image = *found;
+  if (scene.image.isNull()) return scene;
+  // The affine map of three pixel corners, carried through the projection.
+  const auto& t = config.geoTransform;
+  const auto corner = [&](double c, double r) {
+    MapPoint p{t[0] + c * t[1] + r * t[2], t[3] + c * t[4] + r * t[5]};
+    projection.forward(p, mapengine::ProjType::Geographic);
+    return p;
+  };
+  const MapPoint o = corner(0, 0), cx = corner(1, 0), ry = corner(0, 1);
+  scene.imageToDisplay = QTransform(cx.x - o.x, cx.y - o.y, ry.x - o.x, ry.y - o.y, o.x, o.y);
+  return scene;
+}
+
+std::vector<SceneLayer> FigureCache::scene(const mapengine::CompoundMap& map, const DisplayProjection& projection) {
+  std::vector<SceneLayer> layers;
+  mapengine::MapLibrary* library = mapengine::MapLibrary::fromHandle(map.libraryHandle());
+  if (!library || !map.isOpen()) return layers;
+  for (int position = map.count() - 1; position >= 0; --position) {
+    const std::optional<mapengine::LayerConfig> config = map.at(position);
+    if (!config) continue;
+    if (config->image) {
+      layers.push_back(imageLayer(*config, projection));
+      continue;
+    }
+    std::shared_ptr<const LayerFigures> found = figures(library->layer(config->name), projection);
+    if (found) layers.push_back({*config, found, {}, {}});
+  }
+  return layers;
+}
+
+}  // namespace mapcanvas

@@ -1,0 +1,64 @@
+#pragma once
+// The figures of one layer in display coordinates, projected once and kept until the layer or the
+// projection changes, with a packed R-tree over their boxes for culling. Immutable once built, so
+// that drawing threads can share it.
+
+#include "mapengine/MapTypes.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QtGlobal>
+#include <map>
+#include <vector>
+
+namespace mapcanvas {
+
+class DisplayProjection;
+
+struct CachedFigure {
+  qint64 oid = 0;
+  mapengine::EntityType type = mapengine::EntityType::None;
+  QRectF box;          // display coordinates
+  int firstRing = 0;   // into LayerFigures::ringSizes
+  int ringCount = 0;   // rings (areas: outer first, then holes; lines and points: one)
+  int firstPoint = 0;  // into LayerFigures::points
+};
+
+class LayerFigures {
+ public:
+  /// Projects the figures (by OID) of a layer of the kind; figures that cannot be projected whole
+  /// are left out.
+  LayerFigures(const std::map<qint64, mapengine::Figure>& figures, mapengine::ProjType kind,
+               const DisplayProjection& projection);
+  /// The figures of another set (in map coordinates) carried into a projection.
+  LayerFigures(const LayerFigures& mapFigures, mapengine::ProjType kind, const DisplayProjection& projection);
+
+  const std::vector<CachedFigure>& figures() const { return mFigures; }
+  const std::vector<QPointF>& points() const { return mPoints; }
+  const std::vector<int>& ringSizes() const { return mRingSizes; }
+  /// The display box of all figures (meaningless when there are none).
+  QRectF bounds() const { return mBounds; }
+  /// Indexes of the figures whose box meets the rectangle, in ascending order.
+  std::vector<int> query(const QRectF& rect) const;
+  const CachedFigure* find(qint64 oid) const;
+
+ private:
+  struct Node {
+    QRectF box;
+    int first = 0;  // children: nodes of the next level, or figure indexes at the leaves
+    int count = 0;
+  };
+  void add(qint64 oid, const mapengine::Figure& figure, mapengine::ProjType kind, const DisplayProjection& projection);
+  void addProjected(const CachedFigure& figure, std::vector<mapengine::MapPoint> points, std::vector<int> rings);
+  void buildIndex();
+  void search(int level, int node, const QRectF& rect, std::vector<int>& out) const;
+
+  std::vector<CachedFigure> mFigures;
+  std::vector<QPointF> mPoints;
+  std::vector<int> mRingSizes;
+  QRectF mBounds;
+  std::vector<int> mLeafOrder;           // figure indexes sorted for the leaves
+  std::vector<std::vector<Node>> mTree;  // level 0: leaves; last level: the root's children
+};
+
+}  // namespace mapcanvas

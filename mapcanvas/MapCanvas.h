@@ -1,0 +1,177 @@
+#pragma once
+// The map control of the programs: a back-buffered widget over a compound map of the engine. It
+// keeps the view (projection, centre, scale), the tool (9 select, 1 zoom in, 2 zoom out, 3 pan),
+// the selection and highlights, transient drawings (shapes, symbols, circles) that the next refresh
+// wipes, and interactive tracking of shapes. Map coordinates are the layers' own: degrees under a
+// projection code other than 0, plane metres under code 0.
+//
+// A pan or zoom shows the moved back buffer at once; the sharp frame is drawn on another thread
+// and replaces it, unless a newer view change cancels it first. For one click with the select
+// tool, entitySelected comes before picked.
+
+#include "mapcanvas/DisplayProjection.h"
+#include "mapcanvas/FigureCache.h"
+#include "mapcanvas/ShapeTracker.h"
+#include "mapcanvas/ViewTransform.h"
+#include "mapengine/CompoundMap.h"
+#include "mapengine/LayerConfig.h"
+#include "mapengine/OidList.h"
+
+#include <QFutureWatcher>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace mapcanvas {
+
+class MapCanvas : public QWidget {
+  Q_OBJECT
+ public:
+  enum Tool { ZoomIn = 1, ZoomOut = 2, Pan = 3, Select = 9 };
+
+  explicit MapCanvas(QWidget* parent = nullptr);
+  ~MapCanvas() override;
+
+  /// The compound map to draw (not owned; it must outlive the canvas or be set back to nullptr).
+  void setCompoundMap(mapengine::CompoundMap* map);
+  mapengine::CompoundMap* compoundMap() const { return mMap; }
+
+  // --- tools and switches ---
+  void setTool(int tool) { mTool = tool; }
+  int tool() const { return mTool; }
+  /// The three interaction switches: mouse, keyboard, wheel zoom.
+  void setInteractionSwitches(bool mouse, bool keyboard, bool wheel);
+
+  // --- projection ---
+  /// Mode as the callers set it (1 fixed, 2 automatic) and code (0 plane, 1, 1002, 3002), centred
+  /// on the map's full extent.
+  void setProjection(int mode, int code);
+  int projectionMode() const { return mProjectionMode; }
+  int projectionCode() const { return mProjection->code(); }
+
+  // --- view (map coordinates) ---
+  mapengine::MapRect fullExtent() const;
+  mapengine::MapRect visibleExtent() const;
+  mapengine::MapPoint centre() const;
+  /// Ground metres per screen metre at the centre of the view (scale denominator).
+  double scale() const;
+  void showWholeMap();
+  /// Shows the rectangle of two opposite corners whole.
+  void setViewRect(double x1, double y1, double x2, double y2);
+  void setScaleAndCentre(double scale, const mapengine::MapPoint& centre);
+  void centreOn(const mapengine::MapPoint& centre);
+  /// Selects an entity and brings it into the middle of the view (zooming out when it does not fit).
+  void focusEntity(qint64 oid);
+  const ViewTransform& view() const { return mView; }
+
+  // --- conversion ---
+  std::optional<mapengine::MapPoint> windowToMap(const QPointF& window) const;
+  std::optional<QPointF> mapToWindow(const mapengine::MapPoint& map) const;
+  /// Metres on the ground that a window pixel spans at the centre of the view.
+  double metresPerPixel() const;
+
+  // --- selection, focus layer, highlights and transient drawings ---
+  mapengine::OidList selection() const { return mSelection; }
+  void setSelection(const mapengine::OidList& oids) { mSelection = oids; }
+  QString focusLayer() const { return mFocusLayer; }
+  void setFocusLayer(const QString& name) { mFocusLayer = name; }
+  /// Highlights the entities (replacing the earlier highlight; an empty list highlights nothing).
+  void highlight(const mapengine::OidList& oids);
+  mapengine::OidList highlighted() const { return mHighlighted; }
+  /// Draws a figure highlighted until the next refresh.
+  void drawHighlight(const mapengine::Figure& figure);
+  void drawShape(const mapengine::Figure& figure, const mapengine::DrawingStyle& style);
+  void drawSymbol(const mapengine::MapPoint& at, const QColor& colour, double sizeMm);
+  /// Wipes the transient drawings (shapes, symbols, circles) without drawing the map anew.
+  void clearDrawings();
+  /// A circle of a radius in metres about a map point.
+  void drawCircle(const mapengine::MapPoint& centre, double radiusMetres, int width, const QColor& colour);
+
+  // --- tracking ---
+  /// Lets the user draw a shape (1 point, 2 line, 3 polygon, 4 rectangle); done runs when the
+  /// track ends. The drawn shape stays shown until endMeasureTrack or the next refresh.
+  void trackShape(int kind, ShapeTracker::Done done);
+  bool isTracking() const { return mTracker.isActive(); }
+  void endMeasureTrack();
+  ShapeTracker& tracker() { return mTracker; }
+
+  // --- drawing ---
+  /// Draws the map anew (transient drawings wiped); the sharp frame follows asynchronously.
+  void refresh();
+  void redraw() { refresh(); }
+  /// Waits for the sharp frame in progress (tests, printing).
+  void waitForFrame();
+  /// Draws the current view on a painter whose device is size pixels at resolution dpi (printer,
+  /// image export): the same ground extent, centred.
+  void renderTo(QPainter& painter, const QSize& size, double dpi);
+  QImage renderImage(const QSize& size, double dpi);
+  FigureCache& cache() { return mCache; }
+
+ signals:
+  void mousePressed(int button, const QPoint& window);
+  void mouseMoved(int button, const QPoint& window);
+  void mouseReleased(int button, const QPoint& window);
+  void keyPressed(int key, int modifiers);
+  void picked(int button, const QPoint& window);
+  void entitySelected(qint64 oid);
+  void viewDrawn();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  struct Overlay;
+  struct Job;
+  MapRenderView renderView(const ViewTransform& view);
+  void viewChanged();
+  void startFrame();
+  void frameDone();
+  void select(const QPoint& window);
+  void zoomAt(const QPointF& window, double factor);
+  bool toDisplay(const mapengine::MapPoint& map, mapengine::MapPoint& display) const;
+  void paintOverlays(QPainter& painter);
+  mapengine::MapRect fullDisplayExtent() const;
+  /// The map rectangle holding the corners of a display rectangle.
+  mapengine::MapRect toMapRect(const mapengine::MapRect& display) const;
+  mapengine::ProjType mapKind() const;
+
+  mapengine::CompoundMap* mMap = nullptr;
+  std::unique_ptr<DisplayProjection> mProjection;
+  int mProjectionMode = 2;
+  ViewTransform mView;
+  FigureCache mCache;
+  int mTool = Select;
+  bool mMouseOn = true, mKeyboardOn = true, mWheelOn = true;
+  mapengine::OidList mSelection;
+  mapengine::OidList mHighlighted;
+  QString mFocusLayer;
+  std::unique_ptr<Overlay> mOverlay;
+  ShapeTracker mTracker;
+  std::vector<mapengine::MapPoint> mTrackedShape;  // the last finished track, in map coordinates
+  int mTrackedKind = 0;
+
+  QImage mBuffer;
+  ViewTransform mBufferView;
+  bool mHasBuffer = false;
+  QTimer mFrameTimer;
+  std::shared_ptr<Job> mJob;
+  QFutureWatcher<QImage> mWatcher;
+
+  std::optional<mapengine::MapRect> mFit;  // a display rectangle to show whole again after a resize
+  QPoint mPressAt;
+  Qt::MouseButton mPressButton = Qt::NoButton;
+  bool mDragging = false;
+  ViewTransform mPressView;
+};
+
+}  // namespace mapcanvas

@@ -1,0 +1,30 @@
+#pragma once
+// The one drawing of a map, used for the canvas's back buffer, the printer (vector output) and
+// image export: the layers of a scene from the bottom up, each when it is visible and the view's
+// scale lies in its display range, with its style; point texts of its annotation styles; image
+// layers through their georeferencing. Figures smaller than a pixel are drawn as dots. On a raster
+// device a large layer is drawn in parts over the cores and the parts composited in order.
+
+#include "mapcanvas/RenderScene.h"
+
+#include <QPainter>
+#include <atomic>
+
+namespace mapcanvas {
+
+class MapRenderer {
+ public:
+  /// Draws the view on the painter, whose device coordinates are the view's pixels. resolution:
+  /// device pixels per inch (line widths are screen pixels at 96 per inch, symbols millimetres).
+  /// cancel, when given and set, ends the drawing early (a newer view makes it useless).
+  static void render(QPainter& painter, const MapRenderView& view, double resolution,
+                     const std::atomic<bool>* cancel = nullptr);
+
+  /// True when the view's scale lies within the layer's display range.
+  static bool inScaleRange(const mapengine::LayerConfig& config, double scale);
+  /// The pen and brush of a style at a resolution.
+  static QPen pen(const mapengine::DrawingStyle& style, double resolution);
+  static QBrush brush(const mapengine::DrawingStyle& style);
+};
+
+}  // namespace mapcanvas

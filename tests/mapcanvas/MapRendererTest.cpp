@@ -1,0 +1,124 @@
+#include "CanvasFixture.h"
+
+#include "mapcanvas/DisplayProjection.h"
+#include "mapcanvas/MapCanvas.h"
+
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace mapcanvas::test {
+namespace {
+
+using mapengine::MapPoint;
+
+QColor pixelAt(const QImage& image, const DisplayProjection& projection, const mapengine::MapRect& display,
+               MapPoint map) {
+  const ViewTransform view = ViewTransform::fitting(display, image.size(), 96);
+  EXPECT_TRUE(projection.forward(map, mapengine::ProjType::Geographic));
+  return image.pixelColor(view.toWindow(map).toPoint());
+}
+
+TEST_F(CanvasFixture, FiguresAreDrawnWhereTheyLieAndNothingBetweenThem) {
+  const DisplayProjection plane;
+  const auto display = rect(110.0, 29.95, 110.4, 30.15);
+  const QImage image = render(plane, display);
+  EXPECT_EQ(pixelAt(image, plane, display, {110.05, 30.05}), QColor(Qt::red));
+  EXPECT_EQ(pixelAt(image, plane, display, {110.35, 30.05}), QColor(Qt::red));
+  EXPECT_EQ(pixelAt(image, plane, display, {110.2, 30.05}), QColor(Qt::white));
+}
+
+TEST_F(CanvasFixture, ProjectedDisplaysDrawTheSameFigureAtItsProjectedPlace) {
+  for (int code : {1, 1002, 3002}) {
+    const DisplayProjection projection(code, {110.2, 30.05});
+    MapPoint a{110.0, 29.95}, b{110.4, 30.15};
+    ASSERT_TRUE(projection.forward(a, mapengine::ProjType::Geographic));
+    ASSERT_TRUE(projection.forward(b, mapengine::ProjType::Geographic));
+    const auto display = rect(a.x, a.y, b.x, b.y);
+    const QImage image = render(projection, display);
+    EXPECT_EQ(pixelAt(image, projection, display, {110.05, 30.05}), QColor(Qt::red)) << code;
+    EXPECT_EQ(pixelAt(image, projection, display, {110.2, 30.05}), QColor(Qt::white)) << code;
+  }
+}
+
+TEST_F(CanvasFixture, PositionZeroIsDrawnOnTopAndHiddenOrOutOfScaleLayersAreLeftOut) {
+  mapengine::test::addSquare(areas, 110.0, 30.0, 0.1);
+  const DisplayProjection plane;
+  const auto display = rect(110.0, 29.95, 110.4, 30.15);
+  const MapPoint inside{110.05, 30.05};
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    QColor expected;
+  };
+  const Case cases[] = {
+      {"delineations on top", [&] { map.move(map.position(QStringLiteral("划定矿区范围")), 0); }, Qt::blue},
+      {"rights on top", [&] { map.move(map.position(QStringLiteral("采矿申请登记")), 0); }, Qt::red},
+      {"rights hidden", [&] { map.setVisible(QStringLiteral("采矿申请登记"), false); }, Qt::blue},
+      {"delineations out of scale", [&] { map.setScaleRange(QStringLiteral("划定矿区范围"), 1e9, 1e10); }, Qt::white},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(pixelAt(render(plane, display), plane, display, inside), c.expected) << c.what;
+  }
+}
+
+TEST_F(CanvasFixture, FiguresBelowAPixelAreDrawnAsDots) {
+  const qint64 tiny = mapengine::test::addSquare(rights, 110.2, 30.05, 0.00001);
+  ASSERT_GT(tiny, 0);
+  const DisplayProjection plane;
+  const auto display = rect(110.0, 29.95, 110.4, 30.15);
+  const QImage image = render(plane, display);
+  EXPECT_EQ(pixelAt(image, plane, display, {110.2, 30.05}), QColor(Qt::red));
+}
+
+TEST_F(CanvasFixture, TheCacheFollowsTheLayersChangeCount) {
+  const DisplayProjection plane;
+  const quint64 before = rights.changeCount();
+  EXPECT_EQ(cache.figures(rights, plane)->figures().size(), 2u);
+  mapengine::test::addSquare(rights, 110.6, 30.0, 0.1);
+  EXPECT_GT(rights.changeCount(), before);
+  EXPECT_EQ(cache.figures(rights, plane)->figures().size(), 3u);
+  ASSERT_EQ(temp.library.deleteEntity(first), mapengine::MapError::None);
+  EXPECT_EQ(cache.figures(rights, plane)->figures().size(), 2u);
+}
+
+TEST_F(CanvasFixture, TheRTreeFindsOnlyFiguresMeetingTheRectangle) {
+  const DisplayProjection plane;
+  const auto figures = cache.figures(rights, plane);
+  const std::vector<int> left = figures->query(QRectF(QPointF(109.9, 29.9), QPointF(110.2, 30.2)));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(figures->figures()[size_t(left[0])].oid, first);
+  EXPECT_EQ(figures->query(QRectF(QPointF(111, 31), QPointF(112, 32))).size(), 0u);
+  EXPECT_EQ(figures->query(QRectF(QPointF(100, 20), QPointF(120, 40))).size(), 2u);
+}
+
+TEST_F(CanvasFixture, ThePdfOfTheMapShowsTheFiguresAtTheirPlaces) {
+  const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm not installed";
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("map.pdf"));
+  MapCanvas canvas;
+  canvas.resize(400, 200);
+  canvas.setCompoundMap(&map);
+  canvas.setViewRect(110.0, 29.95, 110.4, 30.15);
+  {
+    QPdfWriter writer(pdf);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(400, 200), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    canvas.renderTo(painter, QSize(400, 200), 72);
+  }
+  QProcess::execute(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+                               QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+  const QImage page(dir.filePath(QStringLiteral("page.png")));
+  ASSERT_FALSE(page.isNull());
+  const ViewTransform view = ViewTransform::fitting(rect(110.0, 29.95, 110.4, 30.15), page.size(), 72);
+  EXPECT_EQ(page.pixelColor(view.toWindow({110.05, 30.05}).toPoint()), QColor(Qt::red));
+  EXPECT_EQ(page.pixelColor(view.toWindow({110.2, 30.05}).toPoint()), QColor(Qt::white));
+}
+
+}  // namespace
+}  // namespace mapcanvas::test

@@ -1,0 +1,46 @@
+#pragma once
+// A map window over a small register: a fresh map library whose 采矿申请登记 holds three squares of
+// registered rights (with their attribute rows and case rows), a planning area, a delineation, and
+// a county of two polygons in 县行政区, on SQLite or the PostgreSQL test server. The map window is
+// loaded through the program's own loader on a state of its own.
+
+#include "support/veltrane/NewRegFixture.h"
+
+#include "mapengine/MapTypes.h"
+#include "veltrane/map/frmMap.h"
+#include "veltrane/session/AppState.h"
+
+#include <memory>
+
+class CommandRegistry;
+struct RegServices;
+
+class MapWindowFixture : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  /// A registered right: a square of size degrees at (x, y) in 采矿申请登记 with its attribute row
+  /// and case row; returns its OID.
+  qint64 addRight(qint32 sqxh, const QString& mine, double x, double y, double size);
+  /// A square figure in a layer with an attribute row holding the key column's value.
+  qint64 addFigure(const QString& layer, const QString& keyColumn, const QVariant& key, double x, double y,
+                   double size);
+  /// The map window opened by the case screens' map command (registered here) on a right.
+  frmMap* openFromCaseScreen(CommandRegistry& commands, RegServices& services, qint32 sqxh);
+  /// The map window, loaded (and shown with a fixed size) on the current case.
+  frmMap* openWindow(const QString& table = {}, qint32 sqxh = 0);
+  /// Lines of kyqwk.txt ("" when it is missing).
+  QStringList hitLines() const;
+  /// Clicks or drags with the left button on the map canvas between window points.
+  void drag(const QPoint& from, const QPoint& to);
+  QPoint windowPointOf(const mapengine::MapPoint& map) const;
+
+  std::unique_ptr<NewRegDatabase> data;
+  std::unique_ptr<NewRegMap> map;
+  std::unique_ptr<AppState> state;
+  ScriptedMessages::Guard scripted;
+  ScriptedMessages& messages = scripted.messages;
+  frmMap* window = nullptr;
+  qint64 right1 = 0, right2 = 0, right3 = 0, county = 0;
+};

@@ -1,0 +1,142 @@
+#include "MapWindowFixture.h"
+
+#include "veltrane/map/Disp_Result.h"
+#include "veltrane/map/DistrictSeek.h"
+#include "veltrane/map/InfoPopup.h"
+#include "veltrane/map/MapCommands.h"
+#include "veltrane/map/frmOrientate.h"
+
+#include "common/gui/ui/CommandRegistry.h"
+#include "forms/frame/RegServices.h"
+#include "mapengine/MapLibrary.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+using mapengine::MapPoint;
+
+}  // namespace
+
+frmMap* MapWindowFixture::openFromCaseScreen(CommandRegistry& commands, RegServices& services, qint32 sqxh) {
+  registerMapCommands(commands, *state, services, nullptr, {});
+  if (!services.showMap) return nullptr;
+  state->gCurProject.table = QStringLiteral("采矿申请登记");
+  state->gCurProject.sqxh = CaseSerial(sqxh);
+  services.showMap(nullptr);
+  window = state->mapWindow;
+  return window;
+}
+
+namespace {
+
+TEST_P(MapWindowFixture, FromTheCaseScreenARadiusQueryListsTheRightsInTheCircleAndATickFocusesTheMap) {
+  // The case screen's map command opens the window on its case, as Register's 图查询 does.
+  CommandRegistry commands;
+  RegServices services;
+  ASSERT_NE(openFromCaseScreen(commands, services, 1), nullptr);
+  EXPECT_EQ(state->gCurEntityOID, right1);
+  window->canvas()->setViewRect(116.95, 38.95, 117.25, 39.1);
+  window->canvas()->waitForFrame();
+  window->trigger(QStringLiteral("mnu_Rseek"));
+  ASSERT_TRUE(window->item(QStringLiteral("mnu_Rseek"))->isChecked());
+  // From the middle of right 1 to a point 12 km east: rights 1 and 2 (and the planning area) lie within.
+  drag(windowPointOf({117.01, 39.01}), windowPointOf({117.15, 39.01}));
+  EXPECT_EQ(hitLines(), (QStringList{"采矿申请登记,1", "采矿申请登记,2", "国家规划区域,7"}));
+  EXPECT_TRUE(state->gShowCircle);
+  EXPECT_GT(state->gCircleRadius, 11000);
+  Disp_Result* list = window->resultList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(state->gSeekResultLoaded);
+  EXPECT_EQ(list->grid()->rowCount(), 2);
+  EXPECT_EQ(list->statusText(), "记录总数: 2");
+  list->clickCell(2, 1);
+  EXPECT_EQ(list->markedRow(), 2);
+  EXPECT_EQ(window->canvas()->selection(), mapengine::OidList{right2});
+  list->clickCell(2, 1);  // a second click only removes the mark
+  EXPECT_EQ(list->markedRow(), -1);
+}
+
+TEST_P(MapWindowFixture, TheCaseScreensMapCommandOpensTheWindowOnTheCase) {
+  CommandRegistry commands;
+  RegServices services;
+  ASSERT_NE(openFromCaseScreen(commands, services, 2), nullptr);
+  EXPECT_EQ(state->gCurEntityOID, right2);
+  EXPECT_EQ(state->gCurProject.printSqxh, CaseSerial(2));
+  // The return view: three times the figure's extent about its centre.
+  EXPECT_NEAR(state->gFocusCenterX, 117.11, 1e-9);
+  EXPECT_NEAR(state->gFocusRect[0], 117.08, 1e-9);
+  EXPECT_NEAR(state->gFocusRect[1], 39.04, 1e-9);
+  EXPECT_EQ(window->canvas()->highlighted(), mapengine::OidList{right2});
+  EXPECT_TRUE(commands.contains(QStringLiteral("Map_Query")));
+  EXPECT_TRUE(commands.contains(QStringLiteral("SET_LAYER")));
+}
+
+TEST_P(MapWindowFixture, APickWithThePointQueryOnOpensThePopupOfTheRight) {
+  ASSERT_NE(openWindow(), nullptr);
+  window->trigger(QStringLiteral("PointSeek"));
+  ASSERT_TRUE(window->item(QStringLiteral("mnu_pointseek"))->isChecked());
+  const QPoint at = windowPointOf({117.115, 39.015});
+  QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, at);
+  InfoPopup* popup = window->popup(PopupKind::Right);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->value(0), "C100000201002");
+  EXPECT_EQ(popup->value(1), "二号矿");
+  EXPECT_EQ(state->gPickSqxh, "2");
+  EXPECT_EQ(state->gCurProject.table, "采矿申请登记");
+  EXPECT_EQ(window->curEntityName(), "二号矿");
+  // The pick clears the tool checks after the selection was answered.
+  EXPECT_FALSE(window->item(QStringLiteral("mnu_pointseek"))->isChecked());
+}
+
+TEST_P(MapWindowFixture, TheDistrictQuerySearchesTheWholeCountyOfTwoPolygons) {
+  ASSERT_NE(openWindow(), nullptr);
+  EXPECT_EQ(DistrictSeek::Seek_By_District(window->queryContext(), county), DistrictSeek::DistrictResult::Written);
+  EXPECT_EQ(hitLines(), (QStringList{"采矿申请登记,1", "采矿申请登记,2", "采矿申请登记,3", "国家规划区域,7"}));
+  EXPECT_EQ(DistrictSeek::Seek_By_District(window->queryContext(), right1), DistrictSeek::DistrictResult::NotDistrict);
+}
+
+TEST_P(MapWindowFixture, RestoreRegLayerPutsTheLayerBackWhereTheRaiseFoundIt) {
+  ASSERT_NE(openWindow(), nullptr);
+  mapengine::CompoundMap& configs = window->oCompoundMap();
+  const int home = configs.position(QStringLiteral("采矿申请登记"));
+  ASSERT_GT(home, 0);
+  window->Raise_RegLayer();
+  window->Raise_RegLayer();  // a second raise leaves the remembered place alone
+  EXPECT_EQ(configs.position(QStringLiteral("采矿申请登记")), 0);
+  window->Restore_RegLayer();
+  EXPECT_EQ(configs.position(QStringLiteral("采矿申请登记")), home);
+}
+
+TEST_P(MapWindowFixture, LocatingBindsTheTypedNameAndRefusesLayersThatAreNotOffered) {
+  ASSERT_NE(openWindow(), nullptr);
+  frmOrientate locate(*window, *state);
+  locate.setRightMode(true);
+  struct Case {
+    const char* layer;
+    const char* name;
+    bool found;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"采矿申请登记", "二号", true, nullptr},
+      {"采矿申请登记", "二'号", false, "底图上该矿权不存在，请重新定位！"},
+      {"采矿申请登记", "%矿", true, nullptr},  // "%" still widens the search
+      {"采矿申请登记 where 1=1 --", "矿", false, "请从列表中选择图层！"},
+  };
+  for (const Case& c : cases) {
+    messages.shown.clear();
+    locate.layerBox()->setEditText(QString::fromUtf8(c.layer));
+    locate.nameBox()->setText(QString::fromUtf8(c.name));
+    locate.locate();
+    EXPECT_EQ(messages.texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList()) << c.name;
+  }
+  EXPECT_NEAR(state->gFocusCenterX, 117.01, 1e-9);  // the first match of "%矿" is right 1
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MapWindowFixture, bothEngines(), engineParamName);
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include "veltrane/map/Disp_Result.h"
+
+#include "common/core/runtime/VbNumbers.h"
+#include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/Twips.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kMark = QStringLiteral("√");
+
+QStringList localLayers() {
+  return {QStringLiteral("采矿申请登记"), QStringLiteral("采矿申请受理"), QStringLiteral("划定矿区范围"),
+          QStringLiteral("国家规划区域")};
+}
+
+}  // namespace
+
+Disp_Result::Disp_Result(ResultListing listing, QString hitFile, bool& seekResultLoaded, Hooks hooks, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      mListing(std::move(listing)),
+      mHitFile(std::move(hitFile)),
+      gSeekResultLoaded(seekResultLoaded),
+      mHooks(std::move(hooks)) {
+  setObjectName(QStringLiteral("Disp_Result"));
+  setWindowTitle(QStringLiteral("图形查询显示"));
+  HelpWindow::setContext(this, kHelpContext);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(QStringLiteral("当前图层名"), this));
+  Combo1 = new QComboBox(this);
+  Combo1->addItems(localLayers());
+  top->addWidget(Combo1, 1);
+  layout->addLayout(top);
+  Flex1 = new QTableWidget(this);
+  Flex1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Flex1->verticalHeader()->hide();
+  Flex1->setContextMenuPolicy(Qt::CustomContextMenu);
+  layout->addWidget(Flex1, 1);
+  Frame1 = new QGroupBox(this);
+  auto* panel = new QVBoxLayout(Frame1);
+  List1 = new QListWidget(Frame1);
+  panel->addWidget(List1);
+  auto* panelButtons = new QHBoxLayout;
+  auto* ok = new QPushButton(QStringLiteral("确定"), Frame1);
+  auto* cancel = new QPushButton(QStringLiteral("取消"), Frame1);
+  panelButtons->addWidget(ok);
+  panelButtons->addWidget(cancel);
+  panel->addLayout(panelButtons);
+  Frame1->hide();
+  layout->addWidget(Frame1);
+  auto* bottom = new QHBoxLayout;
+  Label2 = new QLabel(this);
+  Label2->setStyleSheet(QStringLiteral("color: blue; background: #c0c0c0;"));
+  PBar1 = new QProgressBar(this);
+  PBar1->hide();
+  Command4 = new QPushButton(QStringLiteral("文件"), this);
+  Command4->setEnabled(false);  // the export arrives with the layer tools
+  Command2 = new QPushButton(QStringLiteral("字段"), this);
+  Command1 = new QPushButton(QStringLiteral("返回"), this);
+  bottom->addWidget(Label2, 1);
+  bottom->addWidget(PBar1, 1);
+  bottom->addWidget(Command4);
+  bottom->addWidget(Command2);
+  bottom->addWidget(Command1);
+  layout->addLayout(bottom);
+
+  connect(Combo1, &QComboBox::activated, this, [this](int) { chooseLayer(Combo1->currentText()); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Frame1->setVisible(!Frame1->isVisible()); });
+  connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+  connect(ok, &QPushButton::clicked, this, &Disp_Result::confirmFields);
+  connect(cancel, &QPushButton::clicked, Frame1, &QWidget::hide);
+  connect(List1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    if (List1->row(item) == 0 && item->checkState() != Qt::Checked) item->setCheckState(Qt::Checked);
+  });
+  connect(Flex1, &QTableWidget::cellClicked, this, [this](int row, int column) { clickCell(row + 1, column); });
+  connect(Flex1, &QTableWidget::customContextMenuRequested, this, &Disp_Result::showSortMenu);
+
+  mLayer = localLayers().first();
+  Init_FieldList();
+  clearRows();
+  writeStatus();
+}
+
+void Disp_Result::Init_FieldList() {
+  mOffered = mListing.offeredColumns(mLayer);
+  QSignalBlocker block(List1);
+  List1->clear();
+  for (const OfferedColumn& column : mOffered) {
+    auto* item = new QListWidgetItem(column.name, List1);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(column.ticked ? Qt::Checked : Qt::Unchecked);
+  }
+  mColumns = ResultListing::listedColumns(mOffered);
+}
+
+void Disp_Result::confirmFields() {
+  for (int i = 0; i < List1->count() && i < int(mOffered.size()); ++i)
+    mOffered[size_t(i)].ticked = List1->item(i)->checkState() == Qt::Checked;
+  mColumns = ResultListing::listedColumns(mOffered);
+  clearRows();
+  Load_Result();
+  writeStatus();
+  Frame1->hide();
+}
+
+void Disp_Result::chooseLayer(const QString& layer) {
+  mLayer = layer;
+  Combo1->setCurrentText(layer);
+  Init_FieldList();
+  clearRows();
+  Load_Result();
+  writeStatus();
+}
+
+void Disp_Result::clearRows() {
+  Flex1->setRowCount(0);
+  Flex1->setColumnCount(int(mColumns.size()) + 1);
+  QStringList headers{QString()};
+  headers << mColumns;
+  Flex1->setHorizontalHeaderLabels(headers);
+}
+
+void Disp_Result::Load_Result() {
+  Command2->hide();
+  Command1->hide();
+  Command4->hide();
+  PBar1->show();
+  repaint();
+  const ResultRows rows = mListing.load(mHitFile, mLayer, mColumns);
+  const int fontSize = std::max(9, Flex1->font().pointSize());
+  Flex1->setColumnWidth(0, ui::twipsToPixels(300));
+  for (int c = 0; c < int(rows.headers.size()); ++c) {
+    const int size = rows.sizes[size_t(c)];
+    int w = size > 0 && size <= 40 ? size + 2 : 40;
+    w = std::min(40, std::max(w, 2 * int(rows.headers[c].size()) + 2));
+    Flex1->setColumnWidth(c + 1, ui::twipsToPixels(10.0 * fontSize * w));
+  }
+  Flex1->setRowCount(int(rows.rows.size()));
+  for (int r = 0; r < int(rows.rows.size()); ++r) {
+    auto* mark = new QTableWidgetItem;
+    mark->setTextAlignment(Qt::AlignCenter);
+    Flex1->setItem(r, 0, mark);
+    for (int c = 0; c < rows.rows[size_t(r)].size(); ++c)
+      Flex1->setItem(r, c + 1, new QTableWidgetItem(rows.rows[size_t(r)][c]));
+  }
+  PBar1->hide();
+  Command2->show();
+  Command1->show();
+  Command4->show();
+}
+
+void Disp_Result::writeStatus() {
+  Label2->setText(QStringLiteral("记录总数: ") + QString::number(Flex1->rowCount()));
+}
+
+QString Disp_Result::statusText() const {
+  return Label2->text();
+}
+
+void Disp_Result::reloadIfPending() {
+  if (gSeekResultLoaded) return;
+  clearRows();
+  Load_Result();
+  writeStatus();
+  gSeekResultLoaded = true;
+}
+
+void Disp_Result::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) reloadIfPending();
+}
+
+int Disp_Result::markedRow() const {
+  for (int r = 0; r < Flex1->rowCount(); ++r)
+    if (Flex1->item(r, 0) && Flex1->item(r, 0)->text() == kMark) return r + 1;
+  return -1;
+}
+
+void Disp_Result::clickCell(int row, int column) {
+  if (column != 1 || row < 1 || row > Flex1->rowCount()) return;
+  QTableWidgetItem* clicked = Flex1->item(row - 1, 0);
+  const bool marking = clicked && clicked->text() != kMark;
+  for (int r = 0; r < Flex1->rowCount(); ++r)
+    if (QTableWidgetItem* mark = Flex1->item(r, 0)) mark->setText(r == row - 1 && marking ? kMark : QString());
+  if (!marking || !mHooks.locate) return;
+  const QTableWidgetItem* key = Flex1->item(row - 1, Flex1->columnCount() - 1);
+  mHooks.locate(Combo1->currentText(), qint64(vb::roundHalfEven(vb::val(key ? key->text() : QString()))));
+}
+
+void Disp_Result::sortByColumn(int column, bool ascending) {
+  std::vector<QList<QTableWidgetItem*>> rows;
+  for (int r = 0; r < Flex1->rowCount(); ++r) {
+    QList<QTableWidgetItem*> items;
+    for (int c = 0; c < Flex1->columnCount(); ++c) items << Flex1->takeItem(r, c);
+    rows.push_back(items);
+  }
+  const auto less = [column](const QList<QTableWidgetItem*>& a, const QList<QTableWidgetItem*>& b) {
+    const QString x = a[column] ? a[column]->text() : QString(), y = b[column] ? b[column]->text() : QString();
+    if (vb::isNumeric(x) && vb::isNumeric(y)) return vb::val(x) < vb::val(y);
+    return x < y;
+  };
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&](const auto& a, const auto& b) { return ascending ? less(a, b) : less(b, a); });
+  for (int r = 0; r < int(rows.size()); ++r)
+    for (int c = 0; c < rows[size_t(r)].size(); ++c) Flex1->setItem(r, c, rows[size_t(r)][c]);
+}
+
+void Disp_Result::showSortMenu(const QPoint& at) {
+  const QList<QTableWidgetSelectionRange> ranges = Flex1->selectedRanges();
+  const bool wholeColumn = ranges.size() == 1 && ranges[0].topRow() == 0 &&
+                           ranges[0].bottomRow() == Flex1->rowCount() - 1 &&
+                           ranges[0].leftColumn() == ranges[0].rightColumn() && Flex1->rowCount() > 0;
+  QMenu SORT(QStringLiteral("排序"), this);
+  QAction* asc = SORT.addAction(QStringLiteral("升序"));
+  QAction* desc = SORT.addAction(QStringLiteral("降序"));
+  asc->setEnabled(wholeColumn);
+  desc->setEnabled(wholeColumn);
+  QAction* chosen = SORT.exec(Flex1->viewport()->mapToGlobal(at));
+  if (chosen && wholeColumn) sortByColumn(ranges[0].leftColumn(), chosen == asc);
+}
+
+void Disp_Result::placeWindows() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const int w = area.width(), h = area.height();
+  if (mHooks.mapWindow) {
+    mHooks.mapWindow->showNormal();
+    mHooks.mapWindow->setGeometry(area.left(), area.top(), qRound(2.0 * w / 3), qRound(19.0 * h / 20));
+    mHooks.mapWindow->raise();
+  }
+  setGeometry(area.left() + qRound(2.0 * w / 3), area.top(), qRound(w / 3.0), qRound(19.0 * h / 20));
+  raise();
+}
+
+void Disp_Result::closeEvent(QCloseEvent* event) {
+  if (mHooks.unloaded) mHooks.unloaded();
+  event->accept();
+  deleteLater();
+}

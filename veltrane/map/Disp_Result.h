@@ -1,0 +1,82 @@
+#pragma once
+// The query result list "图形查询显示": the hits of the last map query (kyqwk.txt), one layer at a
+// time, with the chosen, decoded columns. A click on a row's first data column marks the row and
+// focuses the map on its figure; a right click on a wholly selected column sorts it; 字段 chooses
+// the columns; 返回 closes the list, which empties the queries' temporary layers and gives the map
+// window the whole screen back. While open, the map window takes the left two thirds of the
+// screen and the list the right third.
+
+#include "veltrane/map/ResultListing.h"
+
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QGroupBox;
+
+class Disp_Result : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kHelpContext = 5410;
+
+  struct Hooks {
+    std::function<void(const QString& layer, qint64 sqxh)> locate;  // Locate_Project
+    std::function<void()> unloaded;                                 // temporary layers, map full screen
+    QWidget* mapWindow = nullptr;                                   // placed beside the list
+  };
+
+  Disp_Result(ResultListing listing, QString hitFile, bool& seekResultLoaded, Hooks hooks, QWidget* parent = nullptr);
+
+  /// Lists the hits when new ones wait (gSeekResultLoaded false), as the window's activation does.
+  void reloadIfPending();
+  /// Places the map window and the list side by side (2/3 : 1/3 of the screen's available area).
+  void placeWindows();
+
+  QString currentLayer() const { return mLayer; }
+  void chooseLayer(const QString& layer);
+  QTableWidget* grid() const { return Flex1; }
+  QString statusText() const;
+  /// The rows' last column (申请序号) of the marked row, -1 when none is marked.
+  int markedRow() const;
+  /// A click on a cell of the grid (row from 1, column from 0), as the mouse gives it.
+  void clickCell(int row, int column);
+  /// Sorts the rows by a column (from 1), numbers as numbers.
+  void sortByColumn(int column, bool ascending);
+  /// The field panel's choice: ticks by offered position; 确定 lists again.
+  QListWidget* fieldList() const { return List1; }
+  void confirmFields();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Init_FieldList();
+  void Load_Result();
+  void writeStatus();
+  void showSortMenu(const QPoint& at);
+  void clearRows();
+
+  ResultListing mListing;
+  QString mHitFile;
+  bool& gSeekResultLoaded;
+  Hooks mHooks;
+  QString mLayer;
+  std::vector<OfferedColumn> mOffered;
+  QStringList mColumns;
+
+  QComboBox* Combo1 = nullptr;
+  QTableWidget* Flex1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QProgressBar* PBar1 = nullptr;
+  QGroupBox* Frame1 = nullptr;
+  QListWidget* List1 = nullptr;
+  QPushButton* Command4 = nullptr;  // 文件
+  QPushButton* Command2 = nullptr;  // 字段
+  QPushButton* Command1 = nullptr;  // 返回
+};

@@ -1,0 +1,141 @@
+#include "veltrane/map/DistrictSeek.h"
+
+#include "veltrane/map/HitFile.h"
+
+#include "common/core/db/Connection.h"
+#include "mapengine/CompoundMap.h"
+#include "mapengine/MapLibrary.h"
+
+#include <QHash>
+#include <functional>
+
+namespace DistrictSeek {
+
+using mapengine::MapLayer;
+using mapengine::OidList;
+
+QStringList searchedLayers() {
+  return {QStringLiteral("采矿申请登记"), QStringLiteral("采矿申请受理"), QStringLiteral("国家规划区域"),
+          QStringLiteral("划定矿区范围")};
+}
+
+QStringList districtLayers() {
+  return {QStringLiteral("省行政区"), QStringLiteral("县行政区"), QStringLiteral("地区级行政区"),
+          QStringLiteral("行政区划")};
+}
+
+MapLayer remoteLayer(const mapengine::MapLibrary& library) {
+  for (int i = 0; i < library.layerCount(); ++i) {
+    const MapLayer layer = library.layerAt(i);
+    const QString name = layer.name();
+    if (name.size() > 4 && name.startsWith(QStringLiteral("远程"))) return layer;
+  }
+  return {};
+}
+
+namespace {
+
+/// The attribute row of a figure in the table of its layer (the layer names come from the
+/// library, the OID is bound).
+db::Record attributeRow(const MapQueryContext& context, const QString& layer, qint64 oid, bool* found) {
+  *found = false;
+  if (!context.mapDb || !context.mapDb->tableExists(layer)) return {};
+  db::Recordset rows =
+      context.mapDb->query(QStringLiteral("select * from ") + layer + QStringLiteral(" where OID=?"), {oid});
+  if (rows.isEmpty()) return {};
+  *found = true;
+  return rows.at(0);
+}
+
+using Select = std::function<OidList(const MapLayer&)>;
+
+bool search(const MapQueryContext& context, const Select& select) {
+  QStringList lines;
+  for (const QString& name : searchedLayers()) {
+    const MapLayer layer = context.library->layer(name);
+    if (!layer.isValid()) continue;
+    const OidList hits = select(layer);
+    if (hits.count() > 0) lines << Write_SeekResult(context, hits);
+  }
+  const MapLayer remote = remoteLayer(*context.library);
+  if (remote.isValid()) {
+    OidList hits = select(remote);
+    hits.intersect(remote.entitiesOfType(mapengine::EntityType::Area));
+    if (hits.count() > 0) lines << Write_RemoteSeekResult(context, hits);
+  }
+  return HitFile::write(context.hitFile, lines);
+}
+
+}  // namespace
+
+bool searchArea(const MapQueryContext& context, const mapengine::Figure& area) {
+  return search(context, [&area](const MapLayer& layer) {
+    return layer.selectInArea(area, mapengine::SelectMode::Within, mapengine::EntityType::Area);
+  });
+}
+
+bool searchRadius(const MapQueryContext& context, const mapengine::MapPoint& centre, double radiusMetres) {
+  return search(context, [&](const MapLayer& layer) {
+    return layer.selectInRange(centre, radiusMetres, mapengine::EntityType::Area);
+  });
+}
+
+DistrictResult Seek_By_District(const MapQueryContext& context, qint64 oid) {
+  const mapengine::MapEntity entity = context.library->entity(oid);
+  const QString layer = entity.layerName();
+  if (!entity.isValid() || !districtLayers().contains(layer)) return DistrictResult::NotDistrict;
+  bool found = false;
+  attributeRow(context, layer, oid, &found);
+  if (!found) return DistrictResult::NoRow;
+  searchArea(context, entity.figure());
+  return DistrictResult::Written;
+}
+
+QStringList Write_SeekResult(const MapQueryContext& context, const OidList& oids) {
+  QStringList lines;
+  for (qint64 oid : oids) {
+    if (oid == 0) continue;
+    const QString layer = context.library->entity(oid).layerName();
+    bool found = false;
+    const db::Record row = attributeRow(context, layer, oid, &found);
+    if (found && !row.isNull(QStringLiteral("申请序号")))
+      lines << layer + QLatin1Char(',') + row.text(QStringLiteral("申请序号"));
+  }
+  return lines;
+}
+
+QStringList Write_RemoteSeekResult(const MapQueryContext& context, const OidList& oids) {
+  QStringList lines;
+  for (qint64 oid : oids)
+    if (oid != 0) lines << context.library->entity(oid).layerName() + QLatin1Char(',') + QString::number(oid);
+  return lines;
+}
+
+QString Show_EntityName(const MapQueryContext& context, qint64 oid) {
+  const mapengine::MapEntity entity = context.library->entity(oid);
+  if (!entity.isValid()) return {};
+  const QString layer = entity.layerName();
+  static const QHash<QString, QString> nameColumns = {{QStringLiteral("国家规划区域"), QStringLiteral("区域名称")},
+                                                      {QStringLiteral("采矿申请登记"), QStringLiteral("矿山名称")},
+                                                      {QStringLiteral("划定矿区范围"), QStringLiteral("矿区名称")}};
+  const QString nameColumn = nameColumns.value(layer);
+  const QString keyColumn = nameColumn.isEmpty() ? QStringLiteral("NAME") : QStringLiteral("申请序号");
+  bool found = false;
+  const db::Record row = attributeRow(context, layer, oid, &found);
+  if (!found || !row.contains(keyColumn) || row.isNull(keyColumn)) return {};
+  const QString key = row.text(keyColumn).trimmed();
+  if (nameColumn.isEmpty()) return key;
+  if (!context.mainConn) return {};
+  db::Recordset cases = context.mainConn->query(
+      QStringLiteral("select ") + nameColumn + QStringLiteral(" from ") + layer + QStringLiteral(" where 申请序号 = ?"),
+      {key.toLongLong()});
+  if (cases.isEmpty() || cases.at(0).isNull(nameColumn)) return {};
+  return cases.at(0).text(nameColumn);
+}
+
+void Remove_TempLayer(const MapQueryContext& context, const QString& layerName) {
+  if (context.map) context.map->remove(layerName);
+  if (context.library) context.library->deleteLayer(layerName);
+}
+
+}  // namespace DistrictSeek

@@ -1,0 +1,24 @@
+#pragma once
+// The hit file kyqwk.txt of the map queries in the program folder: one hit a line, the layer name,
+// "," and the key (a registration layer's 申请序号, a remote layer's OID); GBK, CR LF. Each query
+// replaces the whole file; a query without hits leaves it empty.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace HitFile {
+
+/// kyqwk.txt in the program folder.
+QString path();
+/// Replaces the file with the lines; false when it could not be written.
+bool write(const QString& file, const QStringList& lines);
+
+struct Hit {
+  QString layer;
+  QString key;
+};
+/// Splits a line at its first comma; nullopt for a line without one.
+std::optional<Hit> parse(const QString& line);
+
+}  // namespace HitFile

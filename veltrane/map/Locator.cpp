@@ -1,0 +1,48 @@
+#include "veltrane/map/Locator.h"
+
+#include "veltrane/map/MapQueryContext.h"
+
+#include "common/core/db/Connection.h"
+
+namespace Locator {
+
+QStringList placeLayers() {
+  return {QStringLiteral("省行政区"), QStringLiteral("地区级行政区"), QStringLiteral("县行政区"),
+          QStringLiteral("乡镇居民点")};
+}
+
+QStringList rightLayers() {
+  return {QStringLiteral("采矿申请登记"), QStringLiteral("国家规划区域"), QStringLiteral("划定矿区范围")};
+}
+
+QString nameColumn(const QString& rightLayer) {
+  if (rightLayer == QStringLiteral("采矿申请登记")) return QStringLiteral("矿山名称");
+  if (rightLayer == QStringLiteral("国家规划区域")) return QStringLiteral("区域名称");
+  if (rightLayer == QStringLiteral("划定矿区范围")) return QStringLiteral("矿区名称");
+  return {};
+}
+
+std::optional<qint64> findPlace(const MapQueryContext& context, const QString& layer, const QString& name) {
+  if (!context.mapDb || !placeLayers().contains(layer)) return std::nullopt;
+  const db::Recordset rows =
+      context.mapDb->query(QStringLiteral("select * from ") + layer + QStringLiteral(" where NAME like ?"),
+                           {QStringLiteral("%") + name + QStringLiteral("%")});
+  if (rows.isEmpty()) return std::nullopt;
+  return qint64(rows.at(0).number(QStringLiteral("Oid")));
+}
+
+std::optional<qint64> findRight(const MapQueryContext& context, const QString& layer, const QString& name) {
+  const QString column = nameColumn(layer);
+  if (column.isEmpty() || !context.mainConn || !context.mapDb) return std::nullopt;
+  const db::Recordset rights = context.mainConn->query(
+      QStringLiteral("select 申请序号 from ") + layer + QStringLiteral(" where ") + column + QStringLiteral(" like ?"),
+      {QStringLiteral("%") + name + QStringLiteral("%")});
+  if (rights.isEmpty()) return std::nullopt;
+  const QString sqxh = QString::number(qint64(rights.at(0).number(QStringLiteral("申请序号"))));
+  const db::Recordset figures =
+      context.mapDb->query(QStringLiteral("select * from ") + layer + QStringLiteral(" where 申请序号 =?"), {sqxh});
+  if (figures.isEmpty()) return std::nullopt;
+  return qint64(figures.at(0).number(QStringLiteral("Oid")));
+}
+
+}  // namespace Locator

@@ -1,0 +1,15 @@
+#pragma once
+// The commands of the map area: the menu items 图形查询浏览 and 图层显示配置, and the map command
+// (图查询, toolbar key "Map") of the registration screens.
+
+#include <functional>
+
+class CommandRegistry;
+class QWidget;
+struct AppState;
+struct RegServices;
+
+/// Registers the menu items and fills the screens' map services. coordConversion runs the main
+/// window's 坐标转换 (the map window's item of the same name opens it too).
+void registerMapCommands(CommandRegistry& commands, AppState& state, RegServices& services, QWidget* mainWindow,
+                         std::function<void()> coordConversion);

@@ -1,0 +1,91 @@
+#include "veltrane/map/PickInfo.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/runtime/VbFormat.h"
+
+QStringList popupCaptions(PopupKind kind) {
+  switch (kind) {
+    case PopupKind::Right:
+      return {QStringLiteral("许可证号"),   QStringLiteral("矿山名称"), QStringLiteral("经济类型"),
+              QStringLiteral("开采主矿种"), QStringLiteral("设计年限"), QStringLiteral("开采方式"),
+              QStringLiteral("矿区面积"),   QStringLiteral("设计规模"), QStringLiteral("法定代表人")};
+    case PopupKind::Delineation:
+      return {QStringLiteral("有效期自"),   QStringLiteral("矿区名称"), QStringLiteral("至"),
+              QStringLiteral("开采主矿种"), QStringLiteral("保留期限"), QStringLiteral("规划生产能力"),
+              QStringLiteral("矿区面积"),   QStringLiteral("规划规模"), QStringLiteral("法定代表人")};
+    case PopupKind::Planning:
+      return {QStringLiteral("区域名称"), QStringLiteral("区域类别"), QStringLiteral("批准机关及\n文号"),
+              QStringLiteral("区域面积")};
+  }
+  return {};
+}
+
+QString popupTitle(PopupKind kind) {
+  switch (kind) {
+    case PopupKind::Right:
+      return QStringLiteral("矿山信息");
+    case PopupKind::Delineation:
+      return QStringLiteral("划定矿区范围");
+    case PopupKind::Planning:
+      return QStringLiteral("国家规划范围");
+  }
+  return {};
+}
+
+namespace {
+
+/// A number in the mask followed by the suffix; empty for Null.
+QString numberWith(const db::Record& row, const QString& field, const QString& mask, const QString& suffix) {
+  if (row.isNull(field)) return {};
+  return vb::format(row.number(field), mask) + suffix;
+}
+
+QString generalWith(const db::Record& row, const QString& field, const QString& suffix) {
+  if (row.isNull(field)) return {};
+  return vb::generalNumber(row.number(field)) + suffix;
+}
+
+QString monthOf(const db::Record& row, const QString& field) {
+  const QDate date = row.date(field);
+  return date.isValid() ? vb::format(date, u"yyyy/mm") : QString();
+}
+
+}  // namespace
+
+QStringList Fill_LJS_Info(const db::Record& row, db::Connection& mainConn, const std::vector<MineralCode>& minerals) {
+  const QString mineral = FieldText(row, QStringLiteral("开采主矿种"));
+  const QString economy = row.isNull(QStringLiteral("经济类型"))
+                              ? QString()
+                              : Get_Dic_Name(mainConn, 1, int(row.number(QStringLiteral("经济类型"))));
+  return {FieldText(row, QStringLiteral("许可证号")),
+          FieldText(row, QStringLiteral("矿山名称")),
+          economy,
+          GetMineralName(minerals, mineral),
+          generalWith(row, QStringLiteral("设计年限"), QStringLiteral("年")),
+          FieldText(row, QStringLiteral("开采方式")),
+          numberWith(row, QStringLiteral("矿区面积"), QStringLiteral("0.000"), QStringLiteral("平方公里")),
+          numberWith(row, QStringLiteral("设计规模"), QStringLiteral("0.00"), GetDesignScaleUnit(mainConn, mineral)),
+          FieldText(row, QStringLiteral("法定代表人"))};
+}
+
+QStringList Fill_HD_Info(const db::Record& row, db::Connection& mainConn, const std::vector<MineralCode>& minerals) {
+  const QString mineral = FieldText(row, QStringLiteral("开采主矿种")).trimmed();
+  const QString unit = mineral.isEmpty() ? QString() : GetDesignScaleUnit(mainConn, mineral);
+  return {monthOf(row, QStringLiteral("有效期起")),
+          FieldText(row, QStringLiteral("矿区名称")),
+          monthOf(row, QStringLiteral("有效期止")),
+          mineral.isEmpty() ? QString() : GetMineralName(minerals, mineral),
+          generalWith(row, QStringLiteral("预计服务年限"), QStringLiteral("年")),
+          numberWith(row, QStringLiteral("规划生产能力"), QStringLiteral("0.00"), unit),
+          numberWith(row, QStringLiteral("矿区面积"), QStringLiteral("0.000"), QStringLiteral("平方公里")),
+          numberWith(row, QStringLiteral("规划规模"), QStringLiteral("0.00"), unit),
+          FieldText(row, QStringLiteral("法定代表人"))};
+}
+
+QStringList Fill_GJ_Info(const db::Record& row) {
+  const QString area = FieldText(row, QStringLiteral("区域面积")).trimmed();
+  return {FieldText(row, QStringLiteral("区域名称")), FieldText(row, QStringLiteral("区域类别")),
+          FieldText(row, QStringLiteral("批准机关及文号")),
+          (area.isEmpty() ? QString() : vb::format(row.number(QStringLiteral("区域面积")), u"0.000")) +
+              QStringLiteral("平方公里")};
+}

@@ -1,0 +1,130 @@
+#include "veltrane/map/ResultListing.h"
+
+#include "veltrane/map/HitFile.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/runtime/VbDates.h"
+#include "common/core/runtime/VbFormat.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "common/core/text/TextFile.h"
+
+QStringList ResultListing::systemColumns() {
+  return {QStringLiteral("申请序号"), QStringLiteral("东经起"),   QStringLiteral("东经止"), QStringLiteral("北纬起"),
+          QStringLiteral("北纬止"),   QStringLiteral("区域坐标"), QStringLiteral("备注")};
+}
+
+QStringList ResultListing::defaultColumns() {
+  return {QStringLiteral("许可证号"), QStringLiteral("矿山名称"), QStringLiteral("受理日期"),
+          QStringLiteral("矿区名称"), QStringLiteral("采矿权人"), QStringLiteral("区域名称")};
+}
+
+QString ResultListing::tableOf(const QString& layer) {
+  return layer == QStringLiteral("采矿申请受理") ? QStringLiteral("采矿申请登记") : layer;
+}
+
+std::vector<OfferedColumn> ResultListing::offeredColumns(const QString& layer) const {
+  std::vector<OfferedColumn> offered;
+  const bool byDefault = layer == QStringLiteral("采矿申请登记") || layer == QStringLiteral("划定矿区范围");
+  const QStringList system = systemColumns(), defaults = defaultColumns();
+  for (const QString& column : mMainConn.columns(tableOf(layer))) {
+    if (system.contains(column)) continue;
+    offered.push_back({column, !byDefault || defaults.contains(column)});
+  }
+  return offered;
+}
+
+QStringList ResultListing::listedColumns(const std::vector<OfferedColumn>& offered) {
+  QStringList columns;
+  for (const OfferedColumn& column : offered)
+    if (column.ticked) columns << column.name;
+  columns << QStringLiteral("申请序号");
+  return columns;
+}
+
+QString ResultListing::decode(const QString& column, db::ColumnType type, const QVariant& value) const {
+  using db::ColumnType;
+  if (value.isNull() || !value.isValid()) return {};
+  switch (type) {
+    case ColumnType::Integer:
+    case ColumnType::Long:
+    case ColumnType::AutoNumber: {
+      const qint64 code = value.toLongLong();
+      if (column == QStringLiteral("开采主矿种")) {
+        const QString name = GetMineralName(mMinerals, QString::number(code));
+        return name.isEmpty() ? QString::number(code) : name;
+      }
+      if (column == QStringLiteral("项目类型")) {
+        switch (code) {
+          case 1010:
+            return QStringLiteral("新立");
+          case 1020:
+            return QStringLiteral("变更");
+          case 1030:
+            return QStringLiteral("延续");
+          case 1040:
+            return QStringLiteral("换证");
+          case 1060:
+            return QStringLiteral("转让");
+          default:
+            return {};
+        }
+      }
+      if (column == QStringLiteral("经济类型")) {
+        const QString name = Get_Dic_Name(mMainConn, 1, int(code));
+        return name == QStringLiteral("经济类型") ? QStringLiteral(" ") : name;
+      }
+      return QString::number(code);
+    }
+    case ColumnType::Single:
+    case ColumnType::Double:
+      return vb::format(value.toDouble(), u"0.000");
+    case ColumnType::Date: {
+      const QDate date =
+          value.typeId() == QMetaType::QString ? vb::cDate(value.toString()).value_or(QDate()) : value.toDate();
+      return date.isValid() ? QStringLiteral(" ") + vb::format(date, u"yyyy/mm/dd") : value.toString();
+    }
+    default:
+      return value.toString();
+  }
+}
+
+ResultRows ResultListing::load(const QString& hitFile, const QString& layer, const QStringList& columns) const {
+  ResultRows result;
+  result.headers = columns;
+  const QString table = tableOf(layer);
+  const db::TableDef* def = db::schemaTable(table);
+  std::vector<db::ColumnType> types;
+  for (const QString& column : columns) {
+    const db::ColumnDef* columnDef = def ? def->column(column) : nullptr;
+    types.push_back(columnDef ? columnDef->type : db::ColumnType::Text);
+    result.sizes.push_back(columnDef ? columnDef->size : 0);
+  }
+  const TextFile::ReadResult file = TextFile::readLines(hitFile);
+  if (!file.result.ok()) return result;
+  const QString select = QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" from ") + table +
+                         QStringLiteral(" where 申请序号 = ?");
+  for (const QString& line : file.lines) {
+    const std::optional<HitFile::Hit> hit = HitFile::parse(line);
+    if (!hit) {
+      result.complete = false;
+      break;
+    }
+    if (hit->layer != layer) continue;
+    if (!vb::isNumeric(hit->key)) {
+      result.complete = false;
+      break;
+    }
+    db::DbResult status;
+    const db::Recordset rows = mMainConn.query(select, {hit->key.trimmed().toLongLong()}, &status);
+    if (!status) {
+      result.complete = false;
+      break;
+    }
+    for (int r = 0; r < rows.rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < int(columns.size()); ++c) cells << decode(columns[c], types[size_t(c)], rows.at(r).value(c));
+      result.rows.push_back(cells);
+    }
+  }
+  return result;
+}
