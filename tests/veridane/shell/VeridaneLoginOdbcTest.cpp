@@ -60,9 +60,11 @@ TEST_F(VeridaneLoginOdbc, LogsInOnTheServer) {
 }
 
 TEST_F(VeridaneLoginOdbc, AnOlderStructureOnTheServerIsRefused) {
-  ASSERT_TRUE(owner.execute("drop table 数据库参数").ok);
+  // The server's shared schema keeps a 数据库参数 visible, so the older structure is a lower version.
+  ASSERT_TRUE(owner.execute("update 数据库参数 set 版本号='CK1.0'").ok);
   EXPECT_EQ(login(), LoginOutcome::Refused);
-  EXPECT_TRUE(messages.texts().contains("当前操作数据库对象为老版本，请进行数据库升级！"));
+  EXPECT_TRUE(messages.texts().contains("当前操作数据库对象为老版本，请进行数据库升级！"))
+      << messages.texts().join('\n').toStdString();
   EXPECT_FALSE(state->gMainConn->isOpen());
 }
 
