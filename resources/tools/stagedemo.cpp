@@ -3,8 +3,8 @@
 // rud.ini pointing at both. Files a user may have worked on in an earlier demo (the register, the
 // map library, rud.ini, the log) are kept when they exist.
 //   stagedemo <staged program folder> <demo folder>
+#include "common/core/helpers/RudIni.h"
 #include "mapengine/MapLibrary.h"
-#include "veltrane/shell/RudIni.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,6 @@
 #include "veltrane/session/AppState.h"
 
-#include <cstdlib>
-
-AppState::AppState() {
-  endProgram = [] { std::exit(0); };
-}
+AppState::AppState() = default;
 
 // The map window may reach any part of the state while it closes: drop it while all are alive.
 AppState::~AppState() {

@@ -22,11 +22,6 @@ struct AppState : Session, MapSession, WindowState {
   MapSession& mapSession() { return *this; }
   WindowState& windowState() { return *this; }
 
-  /// Ends the process at once (取消 in the login or first use, the fourth failed login, No to the
-  /// older-structure question, a map window that cannot open its map). Tests replace it by a
-  /// recorder; callers return right after calling it.
-  std::function<void()> endProgram;
-
   /// Closes the map library, the attribute database and the main connection, and drops the map
   /// window (the exit path).
   void closeAll();

@@ -1,7 +1,7 @@
 #include "veltrane/shell/About.h"
 
+#include "forms/shell/ShellPictures.h"
 #include "veltrane/session/AppState.h"
-#include "veltrane/shell/ShellPictures.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -5,19 +5,13 @@
 // the rebuild of the pending-applications layer, and after a successful login the log line, the
 // rewrite of rud.ini and the code caches. Messages go through the message service.
 
+#include "forms/shell/LoginOutcome.h"
+
 #include <QString>
 #include <functional>
 
 class QWidget;
 struct AppState;
-
-/// How a login attempt ended.
-enum class LoginOutcome {
-  Connected,       // logged in; the state holds the connection, the library and the parameters
-  BadCredentials,  // the database refused the user or password: the caller counts a failed attempt
-  Refused,         // another cause (missing table, foreign database, map library ...), already shown
-  Ended            // the program was ended (No to the older-structure question, 取消 in first use)
-};
 
 class LoginService {
  public:
@@ -49,7 +43,6 @@ class LoginService {
   std::function<bool()> firstUse;
 
  private:
-  LoginOutcome openDatabase(const QString& userName, const QString& password);
   LoginOutcome checkVersion();
   bool openMapLibrary();
   /// Settles work a kill left unfinished across the map library and the register (says what it did).

@@ -5,9 +5,9 @@
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "forms/shell/LOADMESS.h"
+#include "forms/shell/LOADPROM.h"
 #include "veltrane/session/AppState.h"
-#include "veltrane/shell/LOADMESS.h"
-#include "veltrane/shell/LOADPROM.h"
 #include "veltrane/shell/LogON.h"
 #include "veltrane/shell/MAINMENU.h"
 

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr size_t kCacheLimit = 500;
-
 bool readSwitch(const db::Record& row, const QString& column, bool& target, ParameterRead& read) {
   if (row.isNull(column)) {
     read = {false, QStringLiteral("参数表.%1 为空值").arg(column)};
@@ -50,37 +48,4 @@ db::DbResult moveResourceTax(db::Connection& connection) {
     if (!result) return result;
   }
   return transaction.commit();
-}
-
-QString cacheName(const QString& name) {
-  return name.leftJustified(20, u' ', true);
-}
-
-std::vector<MineralCode> loadMineralCache(db::Connection& connection) {
-  std::vector<MineralCode> cache;
-  const db::Recordset rows = connection.query(
-      QStringLiteral("select 矿类,矿产代码,矿产名称 from 矿产代码词表 GROUP BY 矿类,矿产代码,矿产名称"));
-  for (const db::Record& row : rows) {
-    if (cache.size() == kCacheLimit) break;
-    MineralCode entry;
-    if (!row.isNull(QStringLiteral("矿产代码"))) entry.code = qint32(row.number(QStringLiteral("矿产代码")));
-    if (!row.isNull(QStringLiteral("矿类"))) entry.category = qint32(row.number(QStringLiteral("矿类")));
-    entry.name = cacheName(FieldText(row, QStringLiteral("矿产名称")));
-    cache.push_back(entry);
-  }
-  return cache;
-}
-
-std::vector<DicEntry> loadDicCache(db::Connection& connection) {
-  std::vector<DicEntry> cache;
-  const db::Recordset rows = connection.query(QStringLiteral("select 类别,代码,名称 from 综合词表 ORDER BY 类别,代码"));
-  for (const db::Record& row : rows) {
-    if (cache.size() == kCacheLimit) break;
-    DicEntry entry;
-    if (!row.isNull(QStringLiteral("类别"))) entry.category = qint16(row.number(QStringLiteral("类别")));
-    if (!row.isNull(QStringLiteral("代码"))) entry.code = qint32(row.number(QStringLiteral("代码")));
-    entry.name = cacheName(FieldText(row, QStringLiteral("名称")));
-    cache.push_back(entry);
-  }
-  return cache;
 }

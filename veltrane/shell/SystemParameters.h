@@ -4,6 +4,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/Glossary.h"
+#include "forms/shell/DatabaseLogin.h"
 
 #include <QString>
 #include <vector>
@@ -24,11 +25,3 @@ ParameterRead readParameterRow(const db::Record& row, AppState& state);
 /// into a price column that is still empty (Null or 0), and its tax column is then set to 0; rows
 /// whose price is already entered are left as they are. All in one transaction.
 db::DbResult moveResourceTax(db::Connection& connection);
-
-/// A name as the caches keep it: exactly 20 characters, left-aligned, padded with blanks or cut.
-QString cacheName(const QString& name);
-
-/// The minerals of 矿产代码词表 (grouped by 矿类, 矿产代码, 矿产名称) and the glossary entries of 综合词表
-/// (by 类别, 代码), at most 500 of each; a failed query leaves that cache empty.
-std::vector<MineralCode> loadMineralCache(db::Connection& connection);
-std::vector<DicEntry> loadDicCache(db::Connection& connection);

@@ -1,10 +1,10 @@
 #include "veltrane/shell/VeridaneLauncher.h"
 
 #include "common/core/helpers/FileHelpers.h"
+#include "common/core/helpers/VeridaneHandOver.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/ui/MessageService.h"
 #include "veltrane/session/AppState.h"
-#include "veltrane/shell/VeridaneHandOver.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

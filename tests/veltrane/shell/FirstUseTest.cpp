@@ -1,7 +1,7 @@
 // First use: the authority tree, the choice and its confirmation, and the 参数表 row it writes.
 #include "tests/veltrane/shell/ShellFixture.h"
 
-#include "veltrane/shell/FirstUse.h"
+#include "forms/shell/FirstUse.h"
 
 #include <QComboBox>
 #include <QLabel>

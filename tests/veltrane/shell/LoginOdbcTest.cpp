@@ -7,8 +7,8 @@
 #include "common/core/db/Schema.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/core/db/TemplateBuilder.h"
+#include "common/core/helpers/RudIni.h"
 #include "veltrane/shell/LoginService.h"
-#include "veltrane/shell/RudIni.h"
 
 #include <QCoreApplication>
 

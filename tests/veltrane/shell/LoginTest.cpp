@@ -5,13 +5,13 @@
 
 #include "common/core/db/DbPassword.h"
 #include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/RudIni.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/ProjectFigures.h"
 #include "veltrane/map/frmMap.h"
 #include "veltrane/shell/LogON.h"
 #include "veltrane/shell/LoginService.h"
-#include "veltrane/shell/RudIni.h"
 
 #include <QFile>
 #include <QLineEdit>

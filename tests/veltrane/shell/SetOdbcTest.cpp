@@ -4,8 +4,8 @@
 
 #include "common/core/db/OdbcCatalog.h"
 #include "common/core/text/TextFile.h"
-#include "veltrane/shell/ConnectionPaths.h"
-#include "veltrane/shell/SetODBC.h"
+#include "forms/shell/ConnectionPaths.h"
+#include "forms/shell/SetODBC.h"
 
 #include <QApplication>
 #include <QComboBox>

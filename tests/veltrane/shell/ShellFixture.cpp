@@ -1,10 +1,10 @@
 #include "tests/veltrane/shell/ShellFixture.h"
 
 #include "common/core/helpers/OperationLog.h"
+#include "common/core/helpers/RudIni.h"
 #include "common/core/text/TextFile.h"
 #include "mapengine/MapLibrary.h"
 #include "veltrane/shell/LoginService.h"
-#include "veltrane/shell/RudIni.h"
 
 #include <QFile>
 

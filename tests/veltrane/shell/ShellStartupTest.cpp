@@ -2,10 +2,10 @@
 // the wait that lets events run.
 #include "support/TempProgramFolder.h"
 
+#include "common/core/helpers/RudIni.h"
 #include "common/core/text/TextFile.h"
+#include "forms/shell/PaintGradient.h"
 #include "veltrane/shell/Norvel.h"
-#include "veltrane/shell/PaintGradient.h"
-#include "veltrane/shell/RudIni.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

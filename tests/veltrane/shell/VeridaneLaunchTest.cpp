@@ -2,8 +2,8 @@
 // environment (never its command line), and the tool's reading of both hand-overs.
 #include "tests/veltrane/shell/ShellFixture.h"
 
+#include "common/core/helpers/VeridaneHandOver.h"
 #include "common/core/text/TextFile.h"
-#include "veltrane/shell/VeridaneHandOver.h"
 #include "veltrane/shell/VeridaneLauncher.h"
 
 #include <QDeadlineTimer>
@@ -47,36 +47,5 @@ TEST_F(VeridaneLaunch, CredentialsGoToTheChildsEnvironmentOnly) {
   EXPECT_FALSE(qEnvironmentVariableIsSet(VeridaneHandOver::kPasswordVariable));  // not in our own environment
 }
 #endif
-
-TEST_F(VeridaneLaunch, TheToolReadsEitherHandOver) {
-  qputenv(VeridaneHandOver::kUserVariable, "CLERK");
-  qputenv(VeridaneHandOver::kPasswordVariable, "");
-  const auto handed = VeridaneHandOver::takeFromEnvironment();
-  ASSERT_TRUE(handed);
-  EXPECT_EQ(handed->user, "CLERK");
-  EXPECT_EQ(handed->password, "");
-  EXPECT_FALSE(qEnvironmentVariableIsSet(VeridaneHandOver::kUserVariable));
-  EXPECT_FALSE(VeridaneHandOver::takeFromEnvironment());
-
-  struct Case {
-    QStringList arguments;
-    std::optional<std::pair<QString, QString>> expected;
-  };
-  const Case cases[] = {
-      {{"veridane"}, std::nullopt},
-      {{"veridane", "pxn527", "pxn527"}, std::pair<QString, QString>{"", ""}},
-      {{"veridane", "CLERK", "pxn527"}, std::pair<QString, QString>{"CLERK", ""}},
-      {{"veridane", "CLERK", "two", "words"}, std::pair<QString, QString>{"CLERK", "two words"}},
-      {{"veridane", "CLERK"}, std::pair<QString, QString>{"CLERK", ""}},
-  };
-  for (const Case& c : cases) {
-    const auto read = VeridaneHandOver::fromCommandLine(c.arguments);
-    ASSERT_EQ(read.has_value(), c.expected.has_value()) << c.arguments.join(' ').toStdString();
-    if (read) {
-      EXPECT_EQ(read->user, c.expected->first);
-      EXPECT_EQ(read->password, c.expected->second);
-    }
-  }
-}
 
 }  // namespace

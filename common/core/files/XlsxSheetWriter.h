@@ -1,0 +1,54 @@
+#pragma once
+// A one-sheet .xlsx workbook written through libxlsxwriter: cell texts with their style (font, size,
+// bold, wrapping, alignment, continuous border, text number format), column widths and row heights.
+// Nothing reaches the target file until close() has written the whole workbook: it is made beside
+// the target and then renamed over it, so a failure leaves an existing file as it was.
+
+#include <QString>
+#include <memory>
+
+class XlsxSheetWriter {
+ public:
+  enum class HAlign { General, Left, Centre, Right };
+  enum class VAlign { Bottom, Top, Centre };
+
+  struct Style {
+    QString fontName;  // "" keeps the workbook's default font
+    double fontSize = 11;
+    bool bold = false;
+    bool wrap = false;
+    bool border = false;  // a continuous thin border on all four sides
+    bool text = false;    // number format "@": the value stays text
+    HAlign hAlign = HAlign::General;
+    VAlign vAlign = VAlign::Bottom;
+    bool operator==(const Style&) const = default;
+  };
+
+  /// Starts a workbook for the target path with one sheet. A sheet name the spreadsheet does not
+  /// accept (too long, holding []:*?/\) leaves the default name "Sheet1".
+  XlsxSheetWriter(const QString& path, const QString& sheetName);
+  ~XlsxSheetWriter();
+  XlsxSheetWriter(const XlsxSheetWriter&) = delete;
+  XlsxSheetWriter& operator=(const XlsxSheetWriter&) = delete;
+
+  /// False when the workbook could not be started (its error() says why).
+  bool isOpen() const;
+  /// The sheet name that will be written.
+  QString sheetName() const;
+
+  /// Column width in character units of the default font; row height in points (rows and columns
+  /// from 0).
+  void setColumnWidth(int column, double width);
+  void setRowHeight(int row, double points);
+  /// Writes a text cell with the style.
+  void writeText(int row, int column, const QString& text, const Style& style);
+
+  /// Writes the workbook and puts it in place: true when the target file holds it.
+  bool close();
+  /// Why starting, a write or close() failed.
+  QString error() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,94 @@
+#include "forms/shell/DatabaseLogin.h"
+
+#include "common/core/db/OdbcCatalog.h"
+#include "common/core/db/OdbcEscape.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/RudIni.h"
+#include "common/core/ui/ErrorBox.h"
+#include "common/core/ui/MessageService.h"
+#include "forms/shell/ShellSession.h"
+
+namespace {
+
+constexpr size_t kCacheLimit = 500;
+// The data layer's text for a database file opened with a wrong password.
+const QString kWrongFilePassword = QStringLiteral("不是有效的密码。");
+
+}  // namespace
+
+LoginOutcome openRegisterDatabase(ShellSession& state, const QString& user, const QString& password, QWidget* parent) {
+  state.gMainConn = std::make_unique<db::Connection>();
+  db::Connection& connection = *state.gMainConn;
+  if (state.gIsODBC) {
+    if (!db::odbcUserValue(user)) return LoginOutcome::BadCredentials;
+    const db::DbResult result = connection.openOdbc(state.gDSN, user, password);
+    if (result) return LoginOutcome::Connected;
+    ui::showErrorBox(parent, result.nativeCode, QStringLiteral("ODBC"), result.message);
+    // A data source the driver manager does not know cannot have refused the user.
+    return db::odbcDriverOf(state.gDSN).isEmpty() ? LoginOutcome::Refused : LoginOutcome::BadCredentials;
+  }
+  const db::DbResult result = connection.openFile(state.gDSN, password);
+  if (result) return LoginOutcome::Connected;
+  ui::showErrorBox(parent, result.nativeCode, QStringLiteral("SQLite"), result.message);
+  return result.message == kWrongFilePassword ? LoginOutcome::BadCredentials : LoginOutcome::Refused;
+}
+
+std::optional<bool> userInSystemUsers(db::Connection& connection, const QString& userName, QWidget* parent) {
+  db::DbResult result;
+  const db::Recordset users = connection.query(QStringLiteral("select 用户ID from 系统用户"), {}, &result);
+  if (!result) {
+    ui::showErrorBox(parent, result.nativeCode, QStringLiteral("LogON.User_Exists"), result.message);
+    return std::nullopt;
+  }
+  if (users.isEmpty()) return true;
+  for (const db::Record& user : users)
+    if (user.text(QStringLiteral("用户ID")).toUpper() == userName) return true;
+  return false;
+}
+
+bool writeRudIniIfComplete(const ShellSession& state, const QString& path, QWidget* parent) {
+  if (state.gDSN.isEmpty() || state.gMapLibFile.isEmpty()) return false;
+  const TextFile::Result result = writeRudIni(path, {state.gIsODBC, state.gDSN, state.gMapLibFile});
+  if (!result.ok())
+    ui::notify(parent, QStringLiteral("连接设置未能写入rud.ini: ") + result.message, ui::MsgIcon::Warning,
+               QStringLiteral("提示"));
+  return result.ok();
+}
+
+void loadCodeCaches(ShellSession& state) {
+  state.gMineralCache = loadMineralCache(*state.gMainConn);
+  state.gDicCache = loadDicCache(*state.gMainConn);
+}
+
+QString cacheName(const QString& name) {
+  return name.leftJustified(20, u' ', true);
+}
+
+std::vector<MineralCode> loadMineralCache(db::Connection& connection) {
+  std::vector<MineralCode> cache;
+  const db::Recordset rows = connection.query(
+      QStringLiteral("select 矿类,矿产代码,矿产名称 from 矿产代码词表 GROUP BY 矿类,矿产代码,矿产名称"));
+  for (const db::Record& row : rows) {
+    if (cache.size() == kCacheLimit) break;
+    MineralCode entry;
+    if (!row.isNull(QStringLiteral("矿产代码"))) entry.code = qint32(row.number(QStringLiteral("矿产代码")));
+    if (!row.isNull(QStringLiteral("矿类"))) entry.category = qint32(row.number(QStringLiteral("矿类")));
+    entry.name = cacheName(FieldText(row, QStringLiteral("矿产名称")));
+    cache.push_back(entry);
+  }
+  return cache;
+}
+
+std::vector<DicEntry> loadDicCache(db::Connection& connection) {
+  std::vector<DicEntry> cache;
+  const db::Recordset rows = connection.query(QStringLiteral("select 类别,代码,名称 from 综合词表 ORDER BY 类别,代码"));
+  for (const db::Record& row : rows) {
+    if (cache.size() == kCacheLimit) break;
+    DicEntry entry;
+    if (!row.isNull(QStringLiteral("类别"))) entry.category = qint16(row.number(QStringLiteral("类别")));
+    if (!row.isNull(QStringLiteral("代码"))) entry.code = qint32(row.number(QStringLiteral("代码")));
+    entry.name = cacheName(FieldText(row, QStringLiteral("名称")));
+    cache.push_back(entry);
+  }
+  return cache;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The database side of the login shared by Veltrane and Veridane: opening the registration database
+// (a database file or an ODBC data source), the check of the user against 系统用户, rud.ini written
+// back and the code caches built after the login. Failures are shown in the "Error # " box.
+
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/Glossary.h"
+#include "forms/shell/LoginOutcome.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QWidget;
+struct ShellSession;
+
+/// Opens state.gMainConn (a new connection) on gDSN: an ODBC data source with the user and password,
+/// or a database file with its password. Connected, or the failure shown: BadCredentials when the
+/// database refused the user or password, Refused otherwise.
+LoginOutcome openRegisterDatabase(ShellSession& state, const QString& user, const QString& password, QWidget* parent);
+
+/// User_Exists: true when 系统用户 is empty or some 用户ID, upper-cased, equals the name as given;
+/// nullopt (after the "Error # " box) when the table cannot be read.
+std::optional<bool> userInSystemUsers(db::Connection& connection, const QString& userName, QWidget* parent);
+
+/// Writes rud.ini (path) with the four lines when both gDSN and gMapLibFile are set: true when
+/// written. A file that cannot be written is reported; the login stands.
+bool writeRudIniIfComplete(const ShellSession& state, const QString& path, QWidget* parent);
+
+/// Rebuilds gMineralCache and gDicCache from the main connection.
+void loadCodeCaches(ShellSession& state);
+
+/// A name as the caches keep it: exactly 20 characters, left-aligned, padded with blanks or cut.
+QString cacheName(const QString& name);
+
+/// The minerals of 矿产代码词表 (grouped by 矿类, 矿产代码, 矿产名称) and the glossary entries of 综合词表
+/// (by 类别, 代码), at most 500 of each; a failed query leaves that cache empty.
+std::vector<MineralCode> loadMineralCache(db::Connection& connection);
+std::vector<DicEntry> loadDicCache(db::Connection& connection);

@@ -1,0 +1,72 @@
+#pragma once
+// First use: the choice of the issuing authority "发证机关登录". The user picks the ministry, a
+// province, a prefecture or a county from the tree of 行政区代码 that drops down under the name box;
+// 确认 (after a confirmation) sets gUnitCode and writes it into 参数表, 取消 ends the program.
+// The two programs differ by FirstUseOptions. Veltrane offers the whole tree (prefectures and counties
+// below their province); a new 参数表 row gets its first-run defaults, an existing row keeps all its
+// values but the authority, which is also offered as the starting choice. Veridane offers the ministry
+// with the provinces below it, and writes the authority, 使用费 "1000" and the three reminders on.
+
+#include "common/core/db/DbError.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct ShellSession;
+
+struct FirstUseOptions {
+  int helpContext = 3030;
+  bool provincesOnly = false;  // the ministry as the root with the provinces below it, nothing deeper
+  /// The verification tool's settings.
+  static FirstUseOptions veridane() { return {3003, true}; }
+};
+
+class FirstUse : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kHelpContext = 3030;
+
+  explicit FirstUse(ShellSession& state, QWidget* parent = nullptr) : FirstUse(state, FirstUseOptions{}, parent) {}
+  FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget* parent = nullptr);
+
+  /// Fills the tree from 行政区代码 (ministry and provinces at the top, prefectures under their
+  /// province, each with a "NULL" placeholder until it is first expanded).
+  void Fill_Unit_Tree();
+  /// Writes gUnitCode into 参数表: a new row with the first-run defaults when the table is empty,
+  /// otherwise only 发证机关 of the existing row. False after a message when the write failed.
+  bool Save_SysParm();
+
+  /// A click on a tree entry: the code display and the name box take its code and its path of names.
+  void chooseEntry(QTreeWidgetItem* item);
+  /// 确认 and 取消.
+  void confirm();
+  void cancel();
+
+  QComboBox* nameBox() const { return mCombo1; }
+  QLabel* codeDisplay() const { return mCode; }
+  QTreeWidget* tree() const { return mTree; }
+  QPushButton* button(int index) const { return mCommand[index]; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void reject() override;
+
+ private:
+  void showTree();
+  void hideTree();
+  void expandEntry(QTreeWidgetItem* item);
+  void takeExistingChoice();
+  void addEntry(const QString& code, const QString& name);
+  db::DbResult saveVeridaneRow();
+  ShellSession& mState;
+  FirstUseOptions mOptions;
+  QComboBox* mCombo1;
+  QLabel* mCode;
+  QTreeWidget* mTree;
+  QPushButton* mCommand[2] = {};
+};

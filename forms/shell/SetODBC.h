@@ -1,0 +1,75 @@
+#pragma once
+// The connection settings "设置数据库连接": an ODBC data source or a database file, and the map
+// library file. 确定 changes only gIsODBC, gDSN and gMapLibFile (the login writes them to rud.ini
+// after the next successful login). 新建 registers a new ODBC data source. The two programs differ
+// by SetODBCOptions: Veltrane makes a missing database file on request (a copy of 采矿权.SYS) and lets
+// the map library be chosen; Veridane refuses a missing file and only shows the map library.
+
+#include "forms/shell/OdbcRegistration.h"
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedLayout;
+struct ShellSession;
+
+struct SetODBCOptions {
+  int helpContext = 6020;
+  bool offerNewDatabase = true;    // a missing database file: offer to make it (else "数据库文件不存在！")
+  bool mapLibraryEditable = true;  // false: the map library box and its 选择 are disabled
+  /// The verification tool's settings.
+  static SetODBCOptions veridane() { return {3003, false, false}; }
+};
+
+class SetODBC : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kHelpContext = 6020;
+
+  explicit SetODBC(ShellSession& state, QWidget* parent = nullptr) : SetODBC(state, SetODBCOptions{}, parent) {}
+  SetODBC(ShellSession& state, const SetODBCOptions& options, QWidget* parent = nullptr);
+
+  /// Fills the data-source and driver lists from the driver manager (failures leave them short).
+  void GetDSNsAndDrivers();
+
+  /// 新建, 选择 (database file), 选择 (map library), 确定.
+  void createDataSource();
+  void chooseDatabaseFile();
+  void chooseMapLibrary();
+  void confirm();
+
+  /// The open-file dialog: (title, filter) to the chosen path, "" when cancelled. Tests replace it.
+  std::function<QString(const QString&, const QString&)> openFileDialog;
+  /// The attribute form of a new data source: (name, driver) to the attributes, nullopt when
+  /// cancelled. Tests replace it.
+  std::function<std::optional<OdbcAttributes>(const QString&, const QString&)> askAttributes;
+
+  QRadioButton* option(int index) const { return mOption[index]; }
+  QComboBox* dsnList() const { return mDsnList; }
+  QComboBox* drivers() const { return mDrivers; }
+  QLineEdit* databaseFile() const { return mText2; }
+  QLineEdit* mapLibrary() const { return mText1; }
+  QGroupBox* odbcFrame() const { return mOdbcFrame; }
+  QGroupBox* fileFrame() const { return mFileFrame; }
+
+ private:
+  void showKind(bool odbc);
+  bool takeDataSource();
+  bool copyTemplate(const QString& path);
+  bool refuseMissingFile();
+  ShellSession& mState;
+  SetODBCOptions mOptions;
+  QRadioButton* mOption[2] = {};
+  QGroupBox* mOdbcFrame;
+  QGroupBox* mFileFrame;
+  QStackedLayout* mKindPlace = nullptr;
+  QComboBox* mDsnList;
+  QComboBox* mDrivers;
+  QLineEdit* mText2;
+  QLineEdit* mText1;
+};

@@ -1,0 +1,7 @@
+#include "forms/shell/ShellPictures.h"
+
+#include "common/core/runtime/ProgramFolder.h"
+
+QPixmap shellPicture(const QString& fileName) {
+  return QPixmap(ProgramFolder::filePath(QStringLiteral("pictures/") + fileName));
+}

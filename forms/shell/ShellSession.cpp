@@ -1,0 +1,7 @@
+#include "forms/shell/ShellSession.h"
+
+#include <cstdlib>
+
+ShellSession::ShellSession() {
+  endProgram = [] { std::exit(0); };
+}

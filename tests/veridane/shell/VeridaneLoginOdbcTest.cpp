@@ -1,0 +1,71 @@
+// The tool's login over an ODBC data source on the PostgreSQL test server: a role of its own with
+// the registration tables in its schema. Skipped without the test server.
+#include "VeridaneFixture.h"
+
+#include "common/core/db/Schema.h"
+#include "common/core/db/SchemaSql.h"
+#include "common/core/db/TemplateBuilder.h"
+#include "veridane/shell/VeridaneLogin.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+class VeridaneLoginOdbc : public VeridaneFixture {
+ protected:
+  void SetUp() override {
+    VeridaneFixture::SetUp();
+    dsn = qEnvironmentVariable("MRR_TEST_DSN");
+    if (dsn.isEmpty()) GTEST_SKIP() << "MRR_TEST_DSN not set (no test server)";
+    role = QStringLiteral("VERIDANE_%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(
+        admin.openOdbc(dsn, qEnvironmentVariable("MRR_TEST_DSN_USER"), qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"))
+            .ok);
+    dropRole();
+    ASSERT_TRUE(admin.execute(QStringLiteral("create role \"%1\" login password '%2'").arg(role, password)).ok);
+    ASSERT_TRUE(admin.execute(QStringLiteral("create schema \"%1\" authorization \"%1\"").arg(role)).ok);
+    ASSERT_TRUE(owner.openOdbc(dsn, role, password).ok);
+    ASSERT_TRUE(db::createSchema(owner).ok);
+    ASSERT_TRUE(owner.insertRow("数据库参数", {"版本号"}, {db::currentSchemaVersion()}).ok);
+    ASSERT_TRUE(owner.insertRow("参数表", {"发证机关"}, {"650000 新疆维吾尔自治区"}).ok);
+  }
+  void TearDown() override {
+    owner.close();
+    if (admin.isOpen()) dropRole();
+    VeridaneFixture::TearDown();
+  }
+  void dropRole() {
+    admin.execute(QStringLiteral("drop schema if exists \"%1\" cascade").arg(role));
+    admin.execute(QStringLiteral("drop role if exists \"%1\"").arg(role));
+  }
+  LoginOutcome login() {
+    state->gIsODBC = true;
+    state->gDSN = dsn;
+    VeridaneLogin service(*state, nullptr);
+    return service.Login_Database(role, password);
+  }
+
+  db::Connection admin;
+  db::Connection owner;
+  QString dsn;
+  QString role;
+  const QString password = QStringLiteral("p;w}d{x");
+};
+
+TEST_F(VeridaneLoginOdbc, LogsInOnTheServer) {
+  ASSERT_EQ(login(), LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
+  EXPECT_EQ(state->gMainConn->engine(), db::Engine::Odbc);
+  EXPECT_EQ(state->gUnitCode, "650000 新疆维吾尔自治区");
+  EXPECT_TRUE(state->gTableList.contains("采矿申请登记"));
+}
+
+TEST_F(VeridaneLoginOdbc, AnOlderStructureOnTheServerIsRefused) {
+  // The server's shared schema keeps a 数据库参数 visible, so the older structure is a lower version.
+  ASSERT_TRUE(owner.execute("update 数据库参数 set 版本号='CK1.0'").ok);
+  EXPECT_EQ(login(), LoginOutcome::Refused);
+  EXPECT_TRUE(messages.texts().contains("当前操作数据库对象为老版本，请进行数据库升级！"))
+      << messages.texts().join('\n').toStdString();
+  EXPECT_FALSE(state->gMainConn->isOpen());
+}
+
+}  // namespace

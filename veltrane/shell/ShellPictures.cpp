@@ -1,7 +1,0 @@
-#include "veltrane/shell/ShellPictures.h"
-
-#include "common/core/runtime/ProgramFolder.h"
-
-QPixmap shellPicture(const QString& fileName) {
-  return QPixmap(ProgramFolder::filePath(QStringLiteral("pictures/") + fileName));
-}

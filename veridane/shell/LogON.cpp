@@ -1,0 +1,11 @@
+#include "veridane/shell/LogON.h"
+
+#include "common/core/helpers/RudIni.h"
+#include "veridane/shell/VeridaneState.h"
+
+LogON::LogON(VeridaneState& state, QWidget* parent)
+    : LoginDialog(state, LoginDialogOptions::veridane(), parent), mService(state, this) {
+  attempt = [this](const QString& user, const QString& password) { return mService.Login_Database(user, password); };
+  loggedIn = [this] { mService.Write_Rud_Ini(rudIniPath()); };
+  mService.Read_Rud_Ini(rudIniPath());
+}

@@ -1,0 +1,111 @@
+#include "veridane/shell/Varnock.h"
+
+#include "common/core/db/OdbcCatalog.h"
+#include "common/core/helpers/FileHelpers.h"
+#include "common/core/helpers/RudIni.h"
+#include "common/core/runtime/ProgramFolder.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/HelpWindow.h"
+#include "forms/shell/LOADMESS.h"
+#include "forms/shell/LOADPROM.h"
+#include "veridane/shell/DCMain.h"
+#include "veridane/shell/LogON.h"
+#include "veridane/shell/VeridaneLogin.h"
+#include "veridane/shell/VeridaneState.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPrinterInfo>
+
+namespace {
+
+void endWith(QWidget* parent, const QString& text) {
+  ui::critical(parent, text, QStringLiteral("严重错误"));
+}
+
+}  // namespace
+
+Varnock::Varnock(VeridaneState& state) : mState(state) {
+  pause = [] {
+    // A deadline on the monotonic clock: the pause ends after 1.5 seconds also across midnight.
+    const QDeadlineTimer deadline(1500);
+    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  };
+  loginDialog = [this](DCMain& window) {
+    LogON dialog(mState, &window);
+    dialog.service().upgrade = upgrade;
+    return dialog.exec() == QDialog::Accepted;
+  };
+}
+
+Varnock::~Varnock() = default;
+
+bool Varnock::requiredFilesExist() {
+  return FileExists(ProgramFolder::filePath(QStringLiteral("数据核查参数.sys"))) &&
+         FileExists(ProgramFolder::filePath(QStringLiteral("ABIT.SYS")));
+}
+
+std::unique_ptr<DCMain> Varnock::Main(const QStringList& arguments,
+                                      const std::optional<VeridaneHandOver::Credentials>& handedOver) {
+  mState.gHelpFile = HelpWindow::pagePath(DCMain::kHelpContext);
+  auto splash = std::make_unique<LOADMESS>(SplashTexts::veridane());
+  splash->show();
+  splash->repaint();
+  mState.gPrinterCount = qint16(QPrinterInfo::availablePrinterNames().size());
+  if (!requiredFilesExist()) {
+    endWith(splash.get(), QStringLiteral("缺少系统必须的数据库,无法运行..."));
+    mState.endProgram();
+    return nullptr;
+  }
+
+  auto window = std::make_unique<DCMain>(mState);
+  pause();
+  restoreDefaultPointer();
+  splash.reset();
+  window->show();
+
+  // Veltrane's hand-over takes the command-line road with the credentials it passed.
+  const bool handed = handedOver && arguments.contains(QString::fromLatin1(VeridaneHandOver::kHandedOverOption));
+  QStringList rest = arguments;
+  rest.removeAll(QString::fromLatin1(VeridaneHandOver::kHandedOverOption));
+  const VeridaneHandOver::ToolArgs args =
+      handed ? VeridaneHandOver::ToolArgs{VeridaneHandOver::ToolArgsKind::Valid, *handedOver}
+             : VeridaneHandOver::CheckToolArgs(rest);
+  bool loggedIn = false;
+  switch (args.kind) {
+    case VeridaneHandOver::ToolArgsKind::None:
+      loggedIn = loginDialog(*window);
+      break;
+    case VeridaneHandOver::ToolArgsKind::Valid:
+      loggedIn = loginFromCommandLine(*window, args.credentials);
+      if (!loggedIn) endWith(window.get(), QStringLiteral("系统启动参数不正确..."));
+      break;
+    case VeridaneHandOver::ToolArgsKind::Invalid:
+      endWith(window.get(), QStringLiteral("系统启动参数不正确..."));
+      break;
+  }
+  if (!loggedIn) {
+    mState.endProgram();
+    return nullptr;
+  }
+  fillStatus(*window);
+  return window;
+}
+
+bool Varnock::loginFromCommandLine(DCMain& window, const VeridaneHandOver::Credentials& credentials) {
+  // The user name is used as given (not upper-cased).
+  mState.gUserName = credentials.user;
+  mState.gUserPassword = credentials.password;
+  VeridaneLogin login(mState, &window);
+  login.upgrade = upgrade;
+  if (!login.Read_Rud_Ini(rudIniPath())) return false;
+  if (login.Login_Database(mState.gUserName, mState.gUserPassword) != LoginOutcome::Connected) return false;
+  login.Write_Rud_Ini(rudIniPath());
+  return true;
+}
+
+void Varnock::fillStatus(DCMain& window) {
+  window.showStatusPanels();
+  mState.gIsAccessDB =
+      !mState.gIsODBC || db::odbcDriverOf(mState.gDSN).toUpper().contains(QStringLiteral("MICROSOFT ACCESS DRIVER"));
+}

@@ -1,0 +1,145 @@
+#include "veridane/shell/VeridaneLogin.h"
+
+#include "common/core/helpers/DbVersionCheck.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/FileHelpers.h"
+#include "common/core/helpers/RudIni.h"
+#include "common/core/ui/ErrorBox.h"
+#include "common/core/ui/MessageService.h"
+#include "forms/shell/DatabaseLogin.h"
+#include "forms/shell/FirstUse.h"
+#include "veridane/shell/RudCheckIni.h"
+#include "veridane/shell/VeridaneState.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+const QStringList kCodeTables{QStringLiteral("矿产代码词表"), QStringLiteral("矿类词表"), QStringLiteral("综合词表"),
+                              QStringLiteral("新旧图幅对照表"), QStringLiteral("数据库参数")};
+const QStringList kKindTables{QStringLiteral("勘查项目登记"), QStringLiteral("采矿申请登记"),
+                              QStringLiteral("油气勘查登记")};
+
+}  // namespace
+
+VeridaneLogin::VeridaneLogin(VeridaneState& state, QWidget* parent) : mState(state), mParent(parent) {
+  firstUse = [this] {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    FirstUse dialog(mState, FirstUseOptions::veridane(), mParent);
+    QGuiApplication::restoreOverrideCursor();
+    return dialog.exec() == QDialog::Accepted;
+  };
+}
+
+bool VeridaneLogin::Read_Rud_Ini(const QString& path) {
+  const RudIni settings = readRudIni(path);
+  mState.gIsODBC = settings.isOdbc;
+  mState.gDSN = settings.dsn;
+  mState.gMapLibFile = settings.mapLibFile;
+  mState.gIniComplete = settings.isComplete();
+  return mState.gIniComplete;
+}
+
+bool VeridaneLogin::Check_DB_Tables() {
+  mState.gTableList.clear();
+  for (const QString& table : mState.gMainConn->tables())
+    if (!kCodeTables.contains(table) && !table.contains(QStringLiteral(" 查询"))) mState.gTableList.append(table);
+  for (const QString& kind : kKindTables)
+    if (mState.gTableList.contains(kind)) return true;
+  ui::critical(mParent, QStringLiteral("该数据库文件非矿业权数据库..."), QStringLiteral("错误"));
+  return false;
+}
+
+bool VeridaneLogin::User_Exists(const QString& userName) {
+  return userInSystemUsers(*mState.gMainConn, userName, mParent).value_or(false);
+}
+
+bool VeridaneLogin::Open_Check_Databases(const QString& path) {
+  for (const CheckDatabaseEntry& entry : readRudCheckIni(path)) {
+    if (entry.path.isEmpty() || !FileExists(entry.path)) continue;
+    auto connection = std::make_unique<db::Connection>();
+    if (const db::DbResult opened = connection->openFile(entry.path); !opened) {
+      ui::showErrorBox(mParent, opened.nativeCode, QStringLiteral("LogON.Open_Check_Databases"), opened.message);
+      return false;
+    }
+    if (entry.key == QLatin1String("CK"))
+      mState.gCheckConnCK = std::move(connection);
+    else if (entry.key == QLatin1String("TK"))
+      mState.gCheckConnTK = std::move(connection);
+    else
+      mState.gCheckConnYQ = std::move(connection);
+  }
+  return true;
+}
+
+LoginOutcome VeridaneLogin::Get_SysParm() {
+  db::Connection& connection = *mState.gMainConn;
+  const QString query = QStringLiteral("select * from 参数表;");
+  db::DbResult result;
+  db::Recordset rows = connection.query(query, {}, &result);
+  if (result && rows.isEmpty()) {
+    if (!firstUse()) return LoginOutcome::Ended;
+    rows = connection.query(query, {}, &result);
+  }
+  if (!result) {
+    ui::showErrorBox(mParent, result.nativeCode, QStringLiteral("LogON.Get_SysParm"), result.message);
+    return LoginOutcome::Refused;
+  }
+  mState.gUnitCode = rows.isEmpty() ? QString() : FieldText(rows.at(0), QStringLiteral("发证机关"));
+  return LoginOutcome::Connected;
+}
+
+bool VeridaneLogin::Write_Rud_Ini(const QString& path) {
+  const bool written = writeRudIniIfComplete(mState, path, mParent);
+  loadCodeCaches(mState);
+  return written;
+}
+
+bool VeridaneLogin::checkVersion(const QString& userName, const QString& password) {
+  const DbVersionCheck check = CheckDBVersion(*mState.gMainConn, 2);
+  if (!check.ok) {
+    ui::showErrorBox(mParent, 0, QStringLiteral("CheckDBVersion"), check.message);
+    return false;
+  }
+  switch (check.result) {
+    case -1:
+      ui::notify(mParent, QStringLiteral("非采矿权数据库！请重新选择！"), ui::MsgIcon::None);
+      mState.gMainConn->close();
+      return false;
+    case 1: {
+      if (mState.gIsODBC || !upgrade) {
+        ui::notify(mParent, QStringLiteral("当前操作数据库对象为老版本，请进行数据库升级！"), ui::MsgIcon::Warning,
+                   QStringLiteral("提示"));
+        mState.gMainConn->close();
+        return false;
+      }
+      const QString question =
+          QStringLiteral("当前操作数据库对象为老版本，是否进行数据库升级？\r\n升级之前请先进行数据库备份！！");
+      if (ui::MessageService::instance().show(mParent, {question, QStringLiteral("提示"), ui::MsgIcon::Warning,
+                                                        ui::MsgButtons::OkCancel, ui::MsgAnswer::Ok}) !=
+          ui::MsgAnswer::Ok)
+        return false;
+      mState.gMainConn.reset();
+      if (!upgrade()) return false;
+      if (openRegisterDatabase(mState, userName, password, mParent) != LoginOutcome::Connected) return false;
+      ui::notify(mParent, QStringLiteral("升级成功！"), ui::MsgIcon::None);
+      break;
+    }
+    case 3:
+      ui::notify(mParent, QStringLiteral("Orvane需要升级..."), ui::MsgIcon::Warning, QStringLiteral("提示"));
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+LoginOutcome VeridaneLogin::Login_Database(const QString& userName, const QString& password) {
+  if (openRegisterDatabase(mState, userName, password, mParent) != LoginOutcome::Connected)
+    return LoginOutcome::Refused;
+  if (!Check_DB_Tables()) return LoginOutcome::Refused;
+  if (!password.isEmpty() && !User_Exists(userName)) return LoginOutcome::Refused;
+  if (!checkVersion(userName, password)) return LoginOutcome::Refused;
+  if (!Open_Check_Databases(rudCheckIniPath())) return LoginOutcome::Refused;
+  return Get_SysParm();
+}

@@ -1,0 +1,13 @@
+#include "veridane/shell/VeridaneState.h"
+
+void VeridaneState::closeAll() {
+  gCheckConnCK.reset();
+  gCheckConnTK.reset();
+  gCheckConnYQ.reset();
+  if (gMainConn) gMainConn->close();
+}
+
+VeridaneState& veridaneState() {
+  static VeridaneState state;
+  return state;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The global state of Veridane (the g... names of the tool), owned by its shell: the shared shell
+// state of the login plus the tool's own. The process has one instance, veridaneState(); tests make
+// their own and pass it to the forms and services they build.
+
+#include "forms/shell/ShellSession.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+struct VeridaneState : ShellSession {
+  // --- Start-up ---
+  bool gIniComplete = false;  // result of the last Read_Rud_Ini
+  quint8 gWorkMode = 0;       // 1 数据核对, 2 数据检查, 3 数据上报; 0 before any was chosen
+  quint8 gDlgResult = 0;      // result of the small settings dialogs (0 unchanged or cancelled)
+  QChar gTextSep = u',';      // field separator of the list text export
+
+  // --- The login ---
+  QStringList gTableList;  // user tables of the database, less the code and parameter tables
+  // The external comparison databases of the overlap check (rudCHECK.ini); null when not configured.
+  std::unique_ptr<db::Connection> gCheckConnCK;
+  std::unique_ptr<db::Connection> gCheckConnTK;
+  std::unique_ptr<db::Connection> gCheckConnYQ;
+
+  // --- The list condition of the 仅本级 option ---
+  QString gLevelFilter;
+
+  /// Closes the main connection and drops the external ones (the main window's closing steps).
+  void closeAll();
+};
+
+/// The process's state.
+VeridaneState& veridaneState();

@@ -1,0 +1,174 @@
+#include "veridane/shell/helpers/CodeTexts.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/SqlQuote.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/StatFormats.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbDates.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "forms/shell/ShellSession.h"
+
+#include <QComboBox>
+
+namespace {
+
+enum class TypeGroup { Number, Date, ShortText, LongText, Other };
+
+TypeGroup groupOf(int adoType) {
+  switch (adoType) {
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 14:
+    case 20:
+    case 131:
+      return TypeGroup::Number;
+    case 7:
+    case 133:
+    case 134:
+    case 135:
+      return TypeGroup::Date;
+    case 129:
+    case 130:
+    case 200:
+    case 202:
+      return TypeGroup::ShortText;
+    case 201:
+    case 203:
+      return TypeGroup::LongText;
+    default:
+      return TypeGroup::Other;
+  }
+}
+
+QString caseKind(const QString& value) {
+  static const char* const kKinds[] = {"新立", "变更", "延续", "换证", "转让", "转让", "注销"};
+  int number = 0;
+  const int bytes = AnsiByteLen(value);
+  if (bytes == 4)
+    number = int(vb::val(value.left(3))) - 100;
+  else if (bytes == 2)
+    number = int(vb::val(value.left(1)));
+  else
+    return value;
+  if (number < 1 || number > 7) return value;
+  return QString::fromUtf8(kKinds[number - 1]);
+}
+
+QString regionName(const ShellSession& state, const QString& value) {
+  if (!state.gMainConn) return {};
+  // The code is bound: any value, a bad one too, simply finds no name.
+  const db::Recordset rows =
+      state.gMainConn->query(QStringLiteral("select 名称 from 行政区代码 WHERE 代码=?"), {value});
+  return rows.isEmpty() ? QString() : FieldText(rows.at(0), QStringLiteral("名称"));
+}
+
+}  // namespace
+
+QString glossaryText(const std::vector<DicEntry>& cache, const QString& category, const QString& value) {
+  size_t i = 0;
+  while (i < cache.size() && !(cache[i].code == 0 && TrimBlanks(cache[i].name) == category)) ++i;
+  for (++i; i < cache.size(); ++i) {
+    if (cache[i].code == 0) return {};
+    if (QString::number(cache[i].code) == value) return TrimBlanks(cache[i].name);
+  }
+  return {};
+}
+
+QString Code_To_Text(const ShellSession& state, const QString& fieldName, const QString& value) {
+  static const QStringList kDegrees{QStringLiteral("东经止"), QStringLiteral("东经起"), QStringLiteral("北纬起"),
+                                    QStringLiteral("北纬止")};
+  static const QStringList kMinerals{QStringLiteral("矿种"), QStringLiteral("勘查矿种"), QStringLiteral("开采主矿种"),
+                                     QStringLiteral("开采矿种"), QStringLiteral("矿种代码")};
+  if (kDegrees.contains(fieldName)) return Format_DMS(vb::val(value));
+  if (kMinerals.contains(fieldName))
+    return value == QLatin1String("11034") ? QStringLiteral("石油天然气") : GetMineralName(state.gMineralCache, value);
+  if (fieldName == QStringLiteral("项目类型")) return caseKind(value);
+  if (fieldName == QStringLiteral("所在行政区")) return regionName(state, value);
+  const double number = vb::val(value);
+  if (fieldName == QStringLiteral("国内国外")) return number == 1 ? QStringLiteral("涉外") : QStringLiteral("自营");
+  if (fieldName == QStringLiteral("勘查开采")) return number == 1 ? QStringLiteral("开采") : QStringLiteral("勘查");
+  if (fieldName == QStringLiteral("缴费状态")) return number == 1 ? QStringLiteral("已缴") : QStringLiteral("待缴");
+  if (fieldName == QStringLiteral("委托办理")) return number == 0 ? QStringLiteral("否") : QStringLiteral("是");
+  static const QHash<QString, QString> kCategories{{QStringLiteral("主管部门"), QStringLiteral("部门代码")},
+                                                   {QStringLiteral("区域类别"), QStringLiteral("国家规划区域类别")},
+                                                   {QStringLiteral("工作类别"), QStringLiteral("地质调查")}};
+  return glossaryText(state.gDicCache, kCategories.value(fieldName, fieldName), value);
+}
+
+QStringList comboDicItems(const ShellSession& state, qint16 category, bool minerals) {
+  QStringList items;
+  if (minerals) {
+    for (const MineralCode& mineral : state.gMineralCache)
+      items << QString::number(mineral.code) + QStringLiteral(". ") + mineral.name;
+    return items;
+  }
+  const bool withCode = category == 1 || category == 20 || category == 21 || category == 22;
+  for (const DicEntry& entry : state.gDicCache) {
+    if (entry.category != category) {
+      if (!items.isEmpty()) break;
+      continue;
+    }
+    if (entry.code == 0) continue;
+    items << (withCode ? QString::number(entry.code) + QStringLiteral(". ") + entry.name : TrimBlanks(entry.name));
+  }
+  return items;
+}
+
+void Fill_Combo_Dic(const ShellSession& state, qint16 category, QComboBox* box, bool minerals) {
+  box->addItems(comboDicItems(state, category, minerals));
+}
+
+QString GetMineralName2(const std::vector<MineralCode>& cache, qint32 code) {
+  for (const MineralCode& mineral : cache)
+    if (mineral.code == code) return TrimBlanks(mineral.name);
+  return {};
+}
+
+QString Make_Level_Filter(const QString& unitCode, bool ownAuthorityOnly) {
+  if (!ownAuthorityOnly) return {};
+  return QStringLiteral("Left(许可证号, 6)=") + db::quote(unitCode.left(6));
+}
+
+QString Field_Show_Text(int adoType, const QVariant& value) {
+  const bool isNull = !value.isValid() || value.isNull();
+  switch (groupOf(adoType)) {
+    case TypeGroup::Number: {
+      if (isNull) return {};
+      QString text = value.toString();
+      if (text.startsWith(u'.')) text.prepend(u'0');
+      return text;
+    }
+    case TypeGroup::Date: {
+      if (isNull) return {};
+      const QDate date = value.toDate();
+      if (!date.isValid() || date < QDate(1900, 1, 1) || date > QDate(3000, 1, 1)) return {};
+      return QStringLiteral("%1/%2/%3").arg(date.year()).arg(date.month()).arg(date.day());
+    }
+    case TypeGroup::ShortText:
+    case TypeGroup::LongText:
+      return isNull ? QString() : value.toString();
+    case TypeGroup::Other:
+      break;
+  }
+  return {};
+}
+
+SavedValue Field_Save_Value(int adoType, const QString& text) {
+  switch (groupOf(adoType)) {
+    case TypeGroup::Number:
+      if (text.isEmpty()) return {SavedValue::Kind::Null, {}};
+      return {SavedValue::Kind::Number, vb::val(text)};
+    case TypeGroup::Date:
+      if (!Is_Sta_Date(text)) return {SavedValue::Kind::Null, {}};
+      return {SavedValue::Kind::Date, *vb::cDate(text)};
+    case TypeGroup::ShortText:
+    case TypeGroup::LongText:
+      return {SavedValue::Kind::Text, text};
+    case TypeGroup::Other:
+      break;
+  }
+  return {};
+}
