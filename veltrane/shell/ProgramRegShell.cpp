@@ -1,11 +1,13 @@
 #include "veltrane/shell/ProgramRegShell.h"
 #include "common/gui/ui/ImageList.h"
 
+#include "common/gui/ui/HelpWindow.h"
+#include "veltrane/documents/PrintCaseService.h"
 #include "veltrane/registration/finder/TABLE_ADD.h"
 #include "veltrane/session/AppState.h"
-#include "common/gui/ui/HelpWindow.h"
 #include "veltrane/shell/MAINMENU.h"
 #include "veltrane/shell/MainMenuBar.h"
+#include "veltrane/shell/ProgramPrintDesk.h"
 #include "veltrane/shell/wkFin.h"
 
 #include <QAction>
@@ -26,6 +28,9 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window) : mState(sta
     wkFin box(mState, parent);
     box.exec();
     return mState.gWorkFinished;
+  };
+  mServices.printCase = [this](QWidget* parent, PrintPage page) {
+    documents::showPrintDialog(*this, programPrintDesk(mState), mState.gDocNo1, mState.gDocNo3, parent, page);
   };
 }
 

@@ -12,11 +12,11 @@
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/RegToolbar.h"
 #include "forms/frame/StatusPanels.h"
-#include "veltrane/registration/register/OpenRegister.h"
-#include "veltrane/registration/register/Register.h"
 #include "forms/pickers/CodedCombo.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
+#include "veltrane/registration/register/OpenRegister.h"
+#include "veltrane/registration/register/Register.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -199,7 +199,7 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
   screen->setModified(false);
   screen->runCommand(QStringLiteral("Print"));
   ASSERT_EQ(prints, 1);
-  EXPECT_EQ(page, PrintPage::ApprovalTable);
+  EXPECT_EQ(page, PrintPage::ApprovalPage);  // the toolbar opens page 0 with no option
   const PrintTexts& print = shell->state.print;
   EXPECT_EQ(shell->project.printSqxh, 3);
   EXPECT_EQ(shell->project.table, QStringLiteral("采矿申请登记"));

@@ -420,7 +420,7 @@ void Register::commandPrint() {
     return;
   }
   fillPrintTexts();
-  shell().services().printCase(this, PrintPage::ApprovalTable);
+  shell().services().printCase(this, PrintPage::ApprovalPage);
 }
 
 void Register::Command_JKSJ_Click(int index) {
