@@ -3,6 +3,10 @@
 // county-sized area, the selection within 5 km of a point and the overlap candidates of one new
 // area, each answered through the file's R-tree, beside a full scan of the same layer (every stored
 // figure read and its envelope compared), the least that any query without the index would cost.
+// The same queries against PostGIS (GiST index; the 5 km query on a table projected to metres) run
+// in the same process as the baseline, on a throwaway server that the program starts itself; they
+// are skipped when PostgreSQL with PostGIS is not installed. Times are wall-clock times (the
+// server's work is not the client's CPU time).
 //
 //   bench_mapengine [Google Benchmark options]
 
@@ -10,7 +14,11 @@
 #include "support/SyntheticAreas.h"
 
 #include "mapengine/GdalHandles.h"
+#include "mapengine/LocalProjection.h"
 #include "mapengine/MapLibrary.h"
+#ifdef MRR_BENCH_POSTGIS
+#include "support/PostgisCluster.h"
+#endif
 
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
@@ -29,9 +37,10 @@ const QString kLayer = QStringLiteral("采矿申请登记");
 struct Fixture {
   QString path;
   mapengine::MapLibrary library;
-  std::vector<MapPoint> points;   // query points: half on areas, half anywhere
-  std::vector<Figure> counties;   // squares of about 40 × 40 km
-  std::vector<Figure> newBlocks;  // first blocks of areas that are not in the library
+  std::vector<MapPoint> points;          // query points: half on areas, half anywhere
+  std::vector<Figure> counties;          // squares of about 40 × 40 km
+  std::vector<Figure> newBlocks;         // first blocks of areas that are not in the library
+  std::vector<bench::AreaFigure> areas;  // the areas of the library, in the order drawn
 };
 
 Fixture* makeFixture() {
@@ -60,6 +69,7 @@ Fixture* makeFixture() {
         Figure::area({{west, south}, {west + 0.45, south}, {west + 0.45, south + 0.36}, {west, south + 0.36}}));
     fixture->newBlocks.push_back(Figure::area(others[size_t(kQueries + i)].blocks.front()));
   }
+  fixture->areas = areas;
   return fixture;
 }
 
@@ -85,7 +95,7 @@ void BM_EntityAtPoint(benchmark::State& state) {
   }
   state.counters["hits"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_EntityAtPoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntityAtPoint)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 /// Runs a selection for each query in turn and reports how many entities it found on average.
 template <typename Query, typename Select>
@@ -101,20 +111,20 @@ void BM_SelectInCounty(benchmark::State& state) {
   runSelections(state, fixture().counties,
                 [](const mapengine::MapLayer& layer, const Figure& county) { return layer.selectInArea(county); });
 }
-BENCHMARK(BM_SelectInCounty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectInCounty)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SelectWithin5km(benchmark::State& state) {
   runSelections(state, fixture().points, [](const mapengine::MapLayer& layer, const MapPoint& centre) {
     return layer.selectInRange(centre, 5000);
   });
 }
-BENCHMARK(BM_SelectWithin5km)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectWithin5km)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OverlapCandidates(benchmark::State& state) {
   runSelections(state, fixture().newBlocks,
                 [](const mapengine::MapLayer& layer, const Figure& block) { return layer.selectInArea(block); });
 }
-BENCHMARK(BM_OverlapCandidates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlapCandidates)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 /// Reads every stored figure of the layer and compares its envelope with a point's.
 void BM_FullScanOfTheLayer(benchmark::State& state) {
@@ -141,6 +151,144 @@ void BM_FullScanOfTheLayer(benchmark::State& state) {
   state.counters["candidates"] = benchmark::Counter(candidates, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FullScanOfTheLayer)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+#ifdef MRR_BENCH_POSTGIS
+
+// ---- the same queries against PostGIS ----------------------------------------------------------
+
+// The meridian of the projected table: the middle of the synthetic province.
+constexpr double kPlaneMeridian = 111.0;
+
+QByteArray number(double value) {
+  return QByteArray::number(value, 'g', 17);
+}
+
+QByteArray ringText(const mapengine::Ring& ring, const mapengine::LocalProjection* plane) {
+  QByteArray text = "(";
+  for (const MapPoint& corner : ring) {
+    const MapPoint p = plane ? plane->toMetres(corner) : corner;
+    text += number(p.x) + ' ' + number(p.y) + ',';
+  }
+  text.back() = ')';
+  return text;
+}
+
+QByteArray multiPolygonText(const bench::AreaFigure& area, const mapengine::LocalProjection* plane) {
+  QByteArray text = "MULTIPOLYGON(";
+  for (const mapengine::Ring& block : area.blocks) text += '(' + ringText(block, plane) + "),";
+  text.back() = ')';
+  return text;
+}
+
+/// The areas of the library as rows of two tables with GiST indexes: areas (degrees, SRID 4326) and
+/// areas_plane (metres on a transverse Mercator plane, Krassovsky, as the engine measures), made once.
+struct PostgisFixture {
+  bench::PostgisCluster cluster;
+  QString skipReason;
+  std::vector<QByteArray> blockTexts;  // the new blocks as WKT
+};
+
+PostgisFixture* makePostgisFixture() {
+  auto* pg = new PostgisFixture;
+  if (fixture().areas.empty()) return pg->skipReason = QStringLiteral("no map library fixture"), pg;
+  if (!pg->cluster.start()) return pg->skipReason = pg->cluster.skipReason(), pg;
+  QElapsedTimer timer;
+  timer.start();
+  const mapengine::LocalProjection plane(kPlaneMeridian);
+  std::vector<QByteArray> degrees, metres;
+  for (size_t i = 0; i < fixture().areas.size(); ++i) {
+    const QByteArray id = QByteArray::number(qint64(i + 1));
+    degrees.push_back(id + "\tSRID=4326;" + multiPolygonText(fixture().areas[i], nullptr) + '\n');
+    metres.push_back(id + '\t' + multiPolygonText(fixture().areas[i], &plane) + '\n');
+  }
+  bench::PostgisCluster& c = pg->cluster;
+  const bool loaded =
+      c.execute("CREATE TABLE areas (id bigint PRIMARY KEY, geom geometry(MultiPolygon, 4326))") &&
+      c.execute("CREATE TABLE areas_plane (id bigint PRIMARY KEY, geom geometry(MultiPolygon))") &&
+      c.copyIn("COPY areas (id, geom) FROM STDIN", degrees) &&
+      c.copyIn("COPY areas_plane (id, geom) FROM STDIN", metres) &&
+      // Blocks of one area may overlap: PostGIS wants a valid multipolygon, the same ground dissolved.
+      c.execute("UPDATE areas SET geom = ST_Multi(ST_UnaryUnion(geom)) WHERE NOT ST_IsValid(geom)") &&
+      c.execute("UPDATE areas_plane SET geom = ST_Multi(ST_UnaryUnion(geom)) WHERE NOT ST_IsValid(geom)") &&
+      c.execute("CREATE INDEX areas_geom ON areas USING gist (geom)") &&
+      c.execute("CREATE INDEX areas_plane_geom ON areas_plane USING gist (geom)") &&
+      c.execute("VACUUM ANALYZE areas") && c.execute("VACUUM ANALYZE areas_plane") &&
+      c.prepare("at_point",
+                "SELECT id FROM areas WHERE ST_Intersects(geom, ST_SetSRID(ST_MakePoint($1::float8, $2::float8), "
+                "4326)) ORDER BY id DESC LIMIT 1",
+                2) &&
+      c.prepare("in_window",
+                "SELECT id FROM areas WHERE ST_Intersects(geom, ST_MakeEnvelope($1::float8, $2::float8, "
+                "$3::float8, $4::float8, 4326))",
+                4) &&
+      c.prepare("within",
+                "SELECT id FROM areas_plane WHERE ST_DWithin(geom, ST_MakePoint($1::float8, $2::float8), "
+                "$3::float8)",
+                3) &&
+      c.prepare("overlaps", "SELECT id FROM areas WHERE ST_Intersects(geom, ST_GeomFromText($1, 4326))", 1);
+  if (!loaded) return pg->skipReason = QStringLiteral("cannot load PostGIS: ") + c.lastError(), pg;
+  for (const Figure& block : fixture().newBlocks)
+    pg->blockTexts.push_back("POLYGON(" + ringText(block.polygons.front().outer, nullptr) + ')');
+  std::fprintf(stderr, "PostGIS tables of %zu areas loaded in %.1f s\n", degrees.size(), timer.elapsed() / 1000.0);
+  return pg;
+}
+
+PostgisFixture* postgisOrSkip(benchmark::State& state) {
+  static PostgisFixture* shared = makePostgisFixture();
+  if (shared->skipReason.isEmpty()) return shared;
+  state.SkipWithError(qPrintable(shared->skipReason));
+  return nullptr;
+}
+
+/// Runs one prepared PostGIS query per iteration (parameters from the i-th query) and reports how
+/// many rows it gave on average.
+template <typename Parameters>
+void runPostgis(benchmark::State& state, const QByteArray& statement, Parameters parameters) {
+  PostgisFixture* pg = postgisOrSkip(state);
+  if (!pg) return;
+  size_t i = 0;
+  int found = 0;
+  std::vector<qint64> ids;
+  for (auto _ : state) {
+    const int rows = pg->cluster.runPrepared(statement, parameters(*pg, i++ % kQueries), &ids);
+    if (rows < 0) return state.SkipWithError(qPrintable(pg->cluster.lastError()));
+    found += rows;
+  }
+  state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+}
+
+void BM_PostgisEntityAtPoint(benchmark::State& state) {
+  runPostgis(state, "at_point", [](const PostgisFixture&, size_t i) {
+    const MapPoint p = fixture().points[i];
+    return std::vector<QByteArray>{number(p.x), number(p.y)};
+  });
+}
+BENCHMARK(BM_PostgisEntityAtPoint)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_PostgisSelectInCounty(benchmark::State& state) {
+  runPostgis(state, "in_window", [](const PostgisFixture&, size_t i) {
+    const mapengine::MapRect r = fixture().counties[i].bounds();
+    return std::vector<QByteArray>{number(r.minX), number(r.minY), number(r.maxX), number(r.maxY)};
+  });
+}
+BENCHMARK(BM_PostgisSelectInCounty)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PostgisSelectWithin5km(benchmark::State& state) {
+  const mapengine::LocalProjection plane(kPlaneMeridian);
+  runPostgis(state, "within", [&plane](const PostgisFixture&, size_t i) {
+    const MapPoint p = plane.toMetres(fixture().points[i]);
+    return std::vector<QByteArray>{number(p.x), number(p.y), "5000"};
+  });
+}
+BENCHMARK(BM_PostgisSelectWithin5km)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PostgisOverlapCandidates(benchmark::State& state) {
+  runPostgis(state, "overlaps",
+             [](const PostgisFixture& pg, size_t i) { return std::vector<QByteArray>{pg.blockTexts[i]}; });
+}
+BENCHMARK(BM_PostgisOverlapCandidates)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+#endif
 
 }  // namespace
 

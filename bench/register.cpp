@@ -1,13 +1,16 @@
 // Benchmarks of the register database: building a synthetic register, the serial and licence-number
-// lookups that the registration screens run, keyed reads, and a whole-table copy between two files.
+// lookups that the registration screens run, keyed reads, whole-table copies between two files, and
+// the sqlite3 shell doing the same inserts and copies on the same files in the same run (baselines).
 //
 //   bench_register [Google Benchmark options]
 //   bench_register --generate <file> [rows]   writes a synthetic register file (default 100 000 rows)
 
 #include "support/BenchSupport.h"
 #include "support/RegisterGenerator.h"
+#include "support/SqliteShell.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/TableCopy.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -18,6 +21,8 @@
 #include <random>
 
 namespace {
+
+namespace SqliteShell = bench::SqliteShell;
 
 constexpr int kFixtureRows = bench::RegisterGenerator::kDefaultRows;
 
@@ -112,6 +117,23 @@ class ScratchRegister {
   db::DbResult mReady;
 };
 
+// Runs work once per iteration on a fresh copy of the template file, made and removed outside the
+// timing.
+template <typename Work>
+void onFreshTemplates(benchmark::State& state, Work work) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString target = bench::scratchFile(QStringLiteral("target.mdb"));
+    const db::DbResult made = bench::copyTemplate(target);
+    state.ResumeTiming();
+    if (!made) return fail(state, made);
+    if (const db::DbResult r = work(target); !r) return fail(state, r);
+    state.PauseTiming();
+    QFile::remove(target);
+    state.ResumeTiming();
+  }
+}
+
 // ---- building ------------------------------------------------------------------------------
 
 void BM_GenerateRows(benchmark::State& state) {
@@ -155,7 +177,24 @@ void BM_InsertRows(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_InsertRows)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InsertRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline of BM_InsertRows: the same rows, written to a CSV file beforehand, loaded by the sqlite3
+// shell's ".import" into a fresh copy of the template (the shell's start included).
+void BM_ShellImport(benchmark::State& state) {
+  const int count = int(state.range(0));
+  if (SqliteShell::program().isEmpty()) return state.SkipWithError("no sqlite3 shell");
+  const bench::RegisterGenerator generator;
+  std::vector<QVariantList> rows;
+  for (int serial = 1; serial <= count; ++serial) rows.push_back(generator.row(serial));
+  const QString csv = bench::scratchFile(QStringLiteral("rows.csv"));
+  if (const db::DbResult r = SqliteShell::writeCsv(csv, rows); !r) return fail(state, r);
+  onFreshTemplates(state, [&](const QString& target) {
+    return SqliteShell::run(target, {QStringLiteral(".mode csv"), QStringLiteral(".import %1 采矿申请登记").arg(csv)});
+  });
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ShellImport)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- serial and licence-number lookups on kFixtureRows rows ---------------------------------
 
@@ -293,7 +332,51 @@ void BM_CopyRegister(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kFixtureRows);
 }
-BENCHMARK(BM_CopyRegister)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyRegister)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+enum class CopyWay {
+  TableCopy,      // db::TableCopy between two files: SQLite copies file to file
+  TableCopyRows,  // db::TableCopy row by row (the way it copies to or from a data source)
+  ShellAttach,    // baseline: the sqlite3 shell, ATTACH + INSERT INTO … SELECT *
+  ShellRowByRow,  // baseline: the shell's row-by-row copy, through SQLite's own interface
+};
+
+db::DbResult copyOnce(CopyWay way, const QString& target) {
+  const QString table = QStringLiteral("采矿申请登记");
+  switch (way) {
+    case CopyWay::TableCopy:
+    case CopyWay::TableCopyRows: {
+      db::Connection from, to;
+      db::DbResult r = from.openFile(fixtureFile());
+      if (r) r = to.openFile(target);
+      if (!r) return r;
+      // Inside a transaction of the target the copy goes row by row.
+      std::optional<db::Transaction> tx;
+      if (way == CopyWay::TableCopyRows) tx.emplace(to);
+      r = db::TableCopy(from, to).copy(table);
+      return r && tx ? tx->commit() : r;
+    }
+    case CopyWay::ShellAttach:
+      return SqliteShell::run(target, {QStringLiteral("attach database '%1' as source").arg(fixtureFile()),
+                                       QStringLiteral("insert into %1 select * from source.%1").arg(table)});
+    case CopyWay::ShellRowByRow:
+      return SqliteShell::copyRowByRow(fixtureFile(), target, table);
+  }
+  return db::DbResult::failure(QStringLiteral("unknown copy"));
+}
+
+// Every row of 采矿申请登记 of the fixture into a fresh copy of the template (made and removed outside
+// the timing; opening the files is timed).
+void BM_CopyTable(benchmark::State& state, CopyWay way) {
+  if (fixtureFile().isEmpty()) return state.SkipWithError("no register fixture");
+  if ((way == CopyWay::ShellAttach) && SqliteShell::program().isEmpty()) return state.SkipWithError("no sqlite3 shell");
+  onFreshTemplates(state, [way](const QString& target) { return copyOnce(way, target); });
+  state.SetItemsProcessed(state.iterations() * kFixtureRows);
+}
+BENCHMARK_CAPTURE(BM_CopyTable, table_copy, CopyWay::TableCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CopyTable, table_copy_rows, CopyWay::TableCopyRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CopyTable, shell_attach, CopyWay::ShellAttach)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CopyTable, shell_row_by_row, CopyWay::ShellRowByRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --generate <file> [rows]: writes a register file and gives the exit code; -1 when the arguments
 // ask for something else.

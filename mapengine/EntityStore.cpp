@@ -2,6 +2,7 @@
 
 #include "mapengine/LibraryCatalog.h"
 #include "mapengine/OgrFigure.h"
+#include "mapengine/StoredFigures.h"
 
 namespace mapengine::EntityStore {
 
@@ -144,8 +145,19 @@ Figure figureOf(const LibraryState& state, qint64 oid) {
   }
   Figure combined;
   combined.type = EntityType::Area;
+  // The members in one read where the file allows it, else one by one.
+  StoredFigures* stored = state.storedFigures();
+  const std::optional<std::map<qint64, Figure>> read =
+      stored ? stored->byOid(layer->second, std::vector<qint64>(record->members.begin(), record->members.end()))
+             : std::nullopt;
   for (qint64 member : record->members) {
-    Figure part = figureOf(state, member);
+    Figure part;
+    if (read) {
+      const auto found = read->find(member);
+      if (found != read->end()) part = found->second;
+    } else {
+      part = figureOf(state, member);
+    }
     for (Polygon& polygon : part.polygons) combined.polygons.push_back(std::move(polygon));
   }
   return combined;

@@ -4,7 +4,9 @@
 #include "mapengine/GeometryOps.h"
 #include "mapengine/LocalProjection.h"
 #include "mapengine/OgrFigure.h"
+#include "mapengine/StoredFigures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -18,15 +20,57 @@ bool typeMatches(EntityType wanted, EntityType actual) {
   return wanted == EntityType::None || wanted == actual;
 }
 
-/// The candidates grouped by their top-level entity, with the top-level entity's whole figure.
-std::map<qint64, Figure> byTopLevel(const LibraryState& state, std::map<qint64, Figure> simple) {
-  std::map<qint64, Figure> grouped;
-  for (auto& [oid, figure] : simple) {
-    const qint64 top = state.topLevel(oid);
-    if (grouped.count(top)) continue;
-    grouped.emplace(top, top == oid ? std::move(figure) : EntityStore::figureOf(state, top));
+/// The figures of compound entities from their members: those at hand, the others read in one go.
+std::map<qint64, Figure> compoundFigures(const LibraryState& state, const LayerRecord& layer,
+                                         const std::vector<qint64>& compounds, std::map<qint64, Figure>& simple) {
+  std::vector<qint64> missing;
+  for (qint64 oid : compounds)
+    for (qint64 member : state.entity(oid)->members)
+      if (!simple.count(member)) missing.push_back(member);
+  StoredFigures* stored = state.storedFigures();
+  std::optional<std::map<qint64, Figure>> read = stored ? stored->byOid(layer, missing) : std::nullopt;
+  if (!read) {
+    read.emplace();
+    for (qint64 member : missing) read->emplace(member, EntityStore::figureOf(state, member));
   }
+  std::map<qint64, Figure> figures;
+  for (qint64 oid : compounds) {
+    Figure combined;
+    combined.type = EntityType::Area;
+    for (qint64 member : state.entity(oid)->members) {
+      const auto here = simple.find(member);
+      const auto there = here == simple.end() ? read->find(member) : read->end();
+      const Figure* part = here != simple.end() ? &here->second : there != read->end() ? &there->second : nullptr;
+      if (part)
+        for (const Polygon& polygon : part->polygons) combined.polygons.push_back(polygon);
+    }
+    figures.emplace(oid, std::move(combined));
+  }
+  return figures;
+}
+
+/// The candidates grouped by their top-level entity, with the top-level entity's whole figure.
+std::map<qint64, Figure> byTopLevel(const LibraryState& state, const LayerRecord& layer,
+                                    std::map<qint64, Figure> simple) {
+  std::map<qint64, Figure> grouped;
+  std::vector<qint64> compounds;
+  for (auto& [oid, figure] : simple) {
+    const EntityRecord* entity = state.entity(oid);
+    if (!entity || entity->parent <= 0) {
+      grouped.emplace(oid, figure);
+    } else if (state.entity(entity->parent) && grouped.emplace(entity->parent, Figure{}).second) {
+      compounds.push_back(entity->parent);
+    }
+  }
+  for (auto& [oid, figure] : compoundFigures(state, layer, compounds, simple)) grouped[oid] = std::move(figure);
   return grouped;
+}
+
+/// The candidates of a rectangle: from the file's R-tree directly when it can, else through GDAL.
+std::map<qint64, Figure> candidatesOf(const LibraryState& state, const LayerRecord& layer, const MapRect& rect) {
+  if (StoredFigures* stored = state.storedFigures())
+    if (std::optional<std::map<qint64, Figure>> found = stored->inRect(layer, rect)) return std::move(*found);
+  return candidates(layer, rect);
 }
 
 /// Distance in metres between a figure and a point of the layer.
@@ -34,6 +78,151 @@ double metresBetween(const Figure& figure, const MapPoint& point, ProjType kind)
   if (kind == ProjType::GaussPlane) return GeometryOps::distance(figure, Figure::point(point));
   const LocalProjection plane(point.x);
   return GeometryOps::distance(plane.toMetres(figure), Figure::point(plane.toMetres(point)));
+}
+
+/// A figure against a prepared area: every member of a compound entity must lie inside (Within), or
+/// one must meet the area.
+bool meets(GEOSContextHandle_t ctx, const GEOSPreparedGeometry* area, const Figure& figure, SelectMode mode) {
+  const std::vector<GeosGeometryPtr> parts = GeometryOps::partsOf(figure);
+  bool hit = !parts.empty() && mode == SelectMode::Within;
+  for (const GeosGeometryPtr& part : parts) {
+    const bool partHit = mode == SelectMode::Within ? GEOSPreparedCovers_r(ctx, area, part.get()) == 1
+                                                    : GEOSPreparedIntersects_r(ctx, area, part.get()) == 1;
+    if (partHit != hit) return partHit;
+  }
+  return hit;
+}
+
+/// True when an area is one axis-parallel rectangle (a map window, a county square).
+bool isRectangle(const Figure& area) {
+  if (area.type != EntityType::Area || area.polygons.size() != 1 || !area.polygons[0].holes.empty()) return false;
+  const Ring& ring = area.polygons[0].outer;
+  const MapRect box = area.bounds();
+  if (ring.size() != 5 || box.width() <= 0 || box.height() <= 0) return false;
+  for (size_t i = 0; i + 1 < ring.size(); ++i) {
+    const MapPoint p = ring[i];
+    const MapPoint q = ring[i + 1];
+    if ((p.x != box.minX && p.x != box.maxX) || (p.y != box.minY && p.y != box.maxY) || ((p.x == q.x) == (p.y == q.y)))
+      return false;
+  }
+  return true;
+}
+
+bool holds(const MapRect& outer, const MapRect& inner) {
+  return outer.minX <= inner.minX && inner.maxX <= outer.maxX && outer.minY <= inner.minY && inner.maxY <= outer.maxY;
+}
+
+/// A top-level entity that the R-tree found, and whether its envelopes settle it.
+struct Decision {
+  qint64 oid = 0;
+  bool compound = false;
+  bool selected = false;  // true: selected by its envelopes; false: its figure decides
+};
+
+/// What a member's R-tree envelope says about it.
+enum class Envelope { In, Out, Open };
+
+/// The R-tree's envelopes in a rectangle, judged one by one, grouped by top-level entity in
+/// ascending OID order and settled by rule(first, last, memberCount): true selected, false open,
+/// nullopt left out. nullopt when the file's R-tree cannot be read.
+template <typename Judge, typename Rule>
+std::optional<std::vector<Decision>> decide(const LibraryState& state, const LayerRecord& layer, const MapRect& rect,
+                                            EntityType type, Judge judge, Rule rule) {
+  StoredFigures* stored = state.storedFigures();
+  std::optional<std::vector<std::pair<qint64, MapRect>>> boxes =
+      stored ? stored->boxesInRect(layer, rect) : std::nullopt;
+  if (!boxes) return std::nullopt;
+  struct Hit {
+    qint64 top;
+    const EntityRecord* entity;  // of the top-level entity
+    Envelope envelope;
+  };
+  std::vector<Hit> hits;
+  hits.reserve(boxes->size());
+  for (const auto& [oid, box] : *boxes) {
+    const EntityRecord* entity = state.entity(oid);
+    if (!entity) continue;
+    const qint64 top = entity->parent > 0 ? entity->parent : oid;
+    const EntityRecord* topEntity = top == oid ? entity : state.entity(top);
+    if (topEntity && typeMatches(type, topEntity->type)) hits.push_back({top, topEntity, judge(box)});
+  }
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.top < b.top; });
+  std::vector<Decision> decided;
+  for (auto first = hits.begin(); first != hits.end();) {
+    const auto last = std::find_if(first, hits.end(), [&](const Hit& h) { return h.top != first->top; });
+    const auto count = [&](Envelope e) {
+      return int(std::count_if(first, last, [e](const Hit& h) { return h.envelope == e; }));
+    };
+    const int members = first->entity->compound ? int(first->entity->members.size()) : 1;
+    if (const std::optional<bool> selected =
+            rule(count(Envelope::In), count(Envelope::Out), int(last - first), members))
+      decided.push_back({first->top, first->entity->compound, *selected});
+    first = last;
+  }
+  return decided;
+}
+
+/// Entities meeting or inside an area by their envelopes: a rectangle that holds a member's envelope
+/// meets it; one that holds every member's covers it. A member missing from the R-tree's answer lies
+/// outside the area's bounds.
+std::optional<std::vector<Decision>> decideInArea(const LibraryState& state, const LayerRecord& layer,
+                                                  const Figure& area, SelectMode mode, EntityType type) {
+  const MapRect bounds = area.bounds();
+  const bool rectangle = isRectangle(area);
+  const auto judge = [&](const MapRect& box) {
+    return rectangle && holds(bounds, box) ? Envelope::In : Envelope::Open;
+  };
+  const auto rule = [mode](int in, int, int found, int members) -> std::optional<bool> {
+    if (mode == SelectMode::Intersects) return in > 0;
+    if (found < members) return std::nullopt;
+    return in == members;
+  };
+  return decide(state, layer, bounds, type, judge, rule);
+}
+
+/// Entities within a distance of a point by their envelopes: every corner of a member's envelope
+/// within the distance selects it, an envelope wholly beyond it drops the member. On a geographic
+/// layer the envelope is measured in metres on the ellipsoid's local scales about the point (no
+/// projection per corner), with 1 % and 1 m to spare, far beyond what that differs from the plane the
+/// figures are measured on over a few kilometres; what falls in the spare is left to the figure.
+std::optional<std::vector<Decision>> decideNear(const LibraryState& state, const LayerRecord& layer,
+                                                const MapPoint& centre, double metres, EntityType type) {
+  double kx = 1, ky = 1, spareFactor = 1, spare = 0;
+  if (layer.projType != ProjType::GaussPlane) {
+    constexpr double a = 6378245.0, e2 = 0.006693421622965943;  // Krassovsky 1940
+    const double phi = centre.y * std::numbers::pi / 180;
+    const double w = 1 - e2 * std::sin(phi) * std::sin(phi);
+    kx = std::numbers::pi / 180 * a / std::sqrt(w) * std::cos(phi);   // metres per degree east
+    ky = std::numbers::pi / 180 * a * (1 - e2) / (w * std::sqrt(w));  // metres per degree north
+    spareFactor = 1.01;
+    spare = 1.0;
+  }
+  const auto judge = [&](const MapRect& box) {
+    const double nearX = std::max({box.minX - centre.x, 0.0, centre.x - box.maxX}) * kx;
+    const double nearY = std::max({box.minY - centre.y, 0.0, centre.y - box.maxY}) * ky;
+    const double farX = std::max(std::abs(box.minX - centre.x), std::abs(box.maxX - centre.x)) * kx;
+    const double farY = std::max(std::abs(box.minY - centre.y), std::abs(box.maxY - centre.y)) * ky;
+    if (std::hypot(farX, farY) * spareFactor + spare <= metres) return Envelope::In;
+    return std::hypot(nearX, nearY) / spareFactor - spare > metres ? Envelope::Out : Envelope::Open;
+  };
+  const auto rule = [](int in, int out, int found, int) -> std::optional<bool> {
+    if (in > 0) return true;
+    if (out == found) return std::nullopt;
+    return false;
+  };
+  return decide(state, layer, rangeRect(centre, metres, layer.projType), type, judge, rule);
+}
+
+/// The figures of the entities that their envelopes left open, read in two statements.
+std::map<qint64, Figure> openFigures(const LibraryState& state, const LayerRecord& layer,
+                                     const std::vector<Decision>& decided) {
+  std::vector<qint64> compounds, simple;
+  for (const Decision& d : decided)
+    if (!d.selected) (d.compound ? compounds : simple).push_back(d.oid);
+  std::map<qint64, Figure> none;
+  std::map<qint64, Figure> figures = compoundFigures(state, layer, compounds, none);
+  if (auto more = state.storedFigures()->byOid(layer, simple)) figures.merge(*more);
+  return figures;
 }
 
 }  // namespace
@@ -79,7 +268,8 @@ qint64 entityAt(const LibraryState& state, const LayerRecord& layer, const MapPo
   qint64 bestArea = 0;
   qint64 bestOther = 0;
   double bestDistance = tolerance;
-  for (const auto& [oid, figure] : candidates(layer, rangeRect(point, tolerance, layer.projType))) {
+  const StoredFigures::Read read(state.storedFigures());
+  for (const auto& [oid, figure] : candidatesOf(state, layer, rangeRect(point, tolerance, layer.projType))) {
     if (figure.type == EntityType::Area) {
       if (GeometryOps::relation(figure, here, SpatialRelation::Intersects)) bestArea = std::max(bestArea, oid);
       continue;
@@ -102,21 +292,18 @@ OidList selectInArea(const LibraryState& state, const LayerRecord& layer, const 
   GEOSContextHandle_t ctx = geosContext();
   GeosPreparedPtr prepared(GEOSPrepare_r(ctx, query.get()));
   if (!prepared) return list;
-  for (const auto& [oid, figure] : byTopLevel(state, candidates(layer, area.bounds()))) {
-    const EntityRecord* entity = state.entity(oid);
-    if (!entity || !typeMatches(type, entity->type)) continue;
-    // Every member of a compound entity must lie inside (Within), or one must meet the area.
-    const std::vector<GeosGeometryPtr> parts = GeometryOps::partsOf(figure);
-    bool hit = !parts.empty() && mode == SelectMode::Within;
-    for (const GeosGeometryPtr& part : parts) {
-      const bool partHit = mode == SelectMode::Within ? GEOSPreparedCovers_r(ctx, prepared.get(), part.get()) == 1
-                                                      : GEOSPreparedIntersects_r(ctx, prepared.get(), part.get()) == 1;
-      if (partHit != hit) {
-        hit = partHit;
-        break;
-      }
+  const StoredFigures::Read read(state.storedFigures());
+  if (std::optional<std::vector<Decision>> decided = decideInArea(state, layer, area, mode, type)) {
+    const std::map<qint64, Figure> figures = openFigures(state, layer, *decided);
+    for (const Decision& d : *decided) {
+      const auto figure = d.selected ? figures.end() : figures.find(d.oid);
+      if (d.selected || (figure != figures.end() && meets(ctx, prepared.get(), figure->second, mode))) list.add(d.oid);
     }
-    if (hit) list.add(oid);
+    return list;
+  }
+  for (const auto& [oid, figure] : byTopLevel(state, layer, candidatesOf(state, layer, area.bounds()))) {
+    const EntityRecord* entity = state.entity(oid);
+    if (entity && typeMatches(type, entity->type) && meets(ctx, prepared.get(), figure, mode)) list.add(oid);
   }
   return list;
 }
@@ -125,8 +312,18 @@ OidList selectInRange(const LibraryState& state, const LayerRecord& layer, const
                       EntityType type) {
   OidList list;
   if (!(radiusMetres >= 0)) return list;
+  const StoredFigures::Read read(state.storedFigures());
+  if (std::optional<std::vector<Decision>> decided = decideNear(state, layer, centre, radiusMetres, type)) {
+    const std::map<qint64, Figure> figures = openFigures(state, layer, *decided);
+    for (const Decision& d : *decided) {
+      const auto figure = d.selected ? figures.end() : figures.find(d.oid);
+      const double distance = figure == figures.end() ? -1 : metresBetween(figure->second, centre, layer.projType);
+      if (d.selected || (distance >= 0 && distance <= radiusMetres)) list.add(d.oid);
+    }
+    return list;
+  }
   for (const auto& [oid, figure] :
-       byTopLevel(state, candidates(layer, rangeRect(centre, radiusMetres, layer.projType)))) {
+       byTopLevel(state, layer, candidatesOf(state, layer, rangeRect(centre, radiusMetres, layer.projType)))) {
     const EntityRecord* entity = state.entity(oid);
     if (!entity || !typeMatches(type, entity->type)) continue;
     const double distance = metresBetween(figure, centre, layer.projType);

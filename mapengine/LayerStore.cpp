@@ -66,6 +66,7 @@ bool drop(LibraryState& state, WriteScope& scope, qint64 layerId) {
     if (const EntityRecord* entity = state.entity(oid)) removed.emplace_back(oid, *entity);
   if (layer->storage == LayerStorage::Persistent) {
     scope.markStructureChanged();
+    state.dropStoredFigures();
     if (!deleteEntityRows(state, layerId) || !Catalog::removeLayer(state, layerId) ||
         !Catalog::dropFeatureTable(state, layer->name))
       return false;

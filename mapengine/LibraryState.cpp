@@ -1,6 +1,11 @@
 #include "mapengine/LibraryState.h"
 
+#include "mapengine/StoredFigures.h"
+
 namespace mapengine {
+
+LibraryState::LibraryState() = default;
+LibraryState::~LibraryState() = default;
 
 bool sameName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -35,6 +40,22 @@ OGRLayer* LibraryState::catalogTable(const char* name) const {
 qint64 LibraryState::topLevel(qint64 oid) const {
   const EntityRecord* record = entity(oid);
   return record && record->parent > 0 ? record->parent : oid;
+}
+
+}  // namespace mapengine
+
+namespace mapengine {
+
+void LibraryState::dropStoredFigures() {
+  stored.reset();
+}
+
+StoredFigures* LibraryState::storedFigures() const {
+  if (!file || scopeDepth > 0) return nullptr;
+  auto* db = static_cast<sqlite3*>(file->GetInternalHandle("SQLITE_HANDLE"));
+  if (!db) return nullptr;
+  if (!stored || stored->db() != db) stored = std::make_unique<StoredFigures>(db);
+  return stored.get();
 }
 
 }  // namespace mapengine

@@ -18,10 +18,14 @@
 #include <QVector>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 namespace mapengine {
+
+class UnitOfWork;
+class StoredFigures;
 
 struct TableBinding {
   QString table;
@@ -59,6 +63,11 @@ struct MapRecord {
 };
 
 struct LibraryState {
+  LibraryState();
+  ~LibraryState();
+  LibraryState(const LibraryState&) = delete;
+  LibraryState& operator=(const LibraryState&) = delete;
+
   QString path;
   bool readOnly = false;
   int handle = 0;
@@ -83,6 +92,7 @@ struct LibraryState {
   bool reloadPending = false;        // the file could not be reopened after a rollback; tried again on next use
   std::function<void()> reloadFile;  // set by MapLibrary: reopens the file after a structural rollback
   QString lastError;
+  UnitOfWork* activeUnit = nullptr;  // the outermost unit of work open on the library
 
   LayerRecord* layerByName(const QString& name);
   LayerRecord* layerById(qint64 id);
@@ -92,6 +102,14 @@ struct LibraryState {
   OGRLayer* catalogTable(const char* name) const;
   /// The entity that stands for oid in listings: its compound entity when it is a member.
   qint64 topLevel(qint64 oid) const;
+  /// The direct reader of the file's figures; nullptr inside a write or without a file.
+  StoredFigures* storedFigures() const;
+  /// Lets go of the direct reader's statements (before the file is closed or replaced).
+  void dropStoredFigures();
+
+ private:
+  // Declared last: its statements are finalized before the file closes.
+  mutable std::unique_ptr<StoredFigures> stored;
 };
 
 /// Layer and map names compare without regard to case, as the file's table names do.

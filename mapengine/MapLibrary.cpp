@@ -151,6 +151,7 @@ void MapLibrary::reopenAfterRollback() {
       if (const EntityRecord* entity = d->entity(oid)) fresh.entities.insert(oid, *entity);
     fresh.layers.emplace(id, std::move(layer));
   }
+  d->dropStoredFigures();
   d->file = std::move(fresh.file);
   d->layers = std::move(fresh.layers);
   d->entities = std::move(fresh.entities);

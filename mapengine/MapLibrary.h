@@ -9,6 +9,7 @@
 // - Every write is atomic and written to the file at once: a write that fails leaves nothing of
 //   itself behind. commit() exists for callers that end their work with it; it only makes sure
 //   that everything is on disk. A Batch groups many writes into one (all or nothing, and faster).
+//   Writes that also change attribute rows or the register run in a UnitOfWork (UnitOfWork.h).
 // - Failures are reported as MapError flags (lastErrorMessage() gives the driver's text); no
 //   call throws or crashes on a missing, locked, foreign or damaged file.
 // - One library object is used from one thread.

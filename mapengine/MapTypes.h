@@ -93,6 +93,7 @@ using Ring = std::vector<MapPoint>;
 struct Polygon {
   Ring outer;
   std::vector<Ring> holes;
+  friend bool operator==(const Polygon&, const Polygon&) = default;
 };
 
 /// The geometry of an entity.
@@ -100,6 +101,7 @@ struct Figure {
   EntityType type = EntityType::None;
   std::vector<MapPoint> points;   // Point: one point; Line: its vertices in order
   std::vector<Polygon> polygons;  // Area: one polygon, or several for a compound entity
+  friend bool operator==(const Figure&, const Figure&) = default;
 
   bool isEmpty() const { return points.empty() && polygons.empty(); }
   /// The vertex list as the callers read a figure: the points of a point or line, the closed outer

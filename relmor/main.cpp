@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     return runPasswordCommand(ProgramFolder::initialise(app.arguments()), in, out).value_or(2);
   }
+  ui::useChineseSystemLocale();
   QApplication app(argc, argv);
   ui::setUpProgram(app, QStringLiteral("RELMOR"));
   RelmorMainWindow window;

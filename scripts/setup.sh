@@ -6,10 +6,10 @@ packages=(
   cmake ninja-build g++ pkg-config ccache clang-format
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-translations-l10n libgl-dev
   libsqlite3-dev sqlite3
-  unixodbc unixodbc-dev odbc-postgresql postgresql
+  unixodbc unixodbc-dev odbc-postgresql postgresql postgresql-15-postgis-3 libpq-dev
   libgdal-dev gdal-bin libgeos-dev libproj-dev
   libxlsxwriter-dev
-  fonts-noto-cjk unicode-data bzip2
+  fonts-noto-cjk python3-fonttools unicode-data bzip2
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils
 )

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     return AdminPassword::runCommand(ProgramFolder::initialise(app.arguments()), in, out).value_or(2);
   }
+  ui::useChineseSystemLocale();
   QApplication app(argc, argv);
   ui::setUpProgram(app, QStringLiteral("Quarvex-Tessary"));
   Main(appState());

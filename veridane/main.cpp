@@ -5,6 +5,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  ui::useChineseSystemLocale();
   QApplication app(argc, argv);
   ui::setUpProgram(app, QStringLiteral("Veridane"));
   VeridaneMainWindow window;

@@ -8,4 +8,6 @@ std::optional<LonLat> gaussPlaneToLonLat(double x, double y) {
   return LonLat{geo.x, geo.y};
 }
 
-CoordRect SetCoordExtent(const QString& text) { return SetCoordExtent(text, gaussPlaneToLonLat); }
+CoordRect SetCoordExtent(const QString& text) {
+  return SetCoordExtent(text, gaussPlaneToLonLat);
+}

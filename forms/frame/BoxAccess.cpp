@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextCursor>
+#include <algorithm>
 
 QString boxText(const QWidget* box) {
   if (auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
@@ -14,21 +15,55 @@ QString boxText(const QWidget* box) {
   return {};
 }
 
+namespace {
+
+const char* const kTypingLimit = "typingLimit";
+
+// A single-line box's limit on typing: the length it was given, kept apart from the QLineEdit's own
+// limit, which is raised while a longer text set by the program stands in the box.
+int typingLimit(QLineEdit* line) {
+  const QVariant kept = line->property(kTypingLimit);
+  if (kept.isValid()) return kept.toInt();
+  const int limit = line->maxLength();
+  line->setProperty(kTypingLimit, limit);
+  // Typing never lets the text grow past the limit; any shorter text lowers the raised limit again.
+  QObject::connect(line, &QLineEdit::textChanged, line, [line] {
+    line->setMaxLength(std::max(line->property(kTypingLimit).toInt(), int(line->text().size())));
+  });
+  return limit;
+}
+
+void showWhole(QLineEdit* line, const QString& text) {
+  const int limit = typingLimit(line);
+  line->setMaxLength(std::max(limit, int(text.size())));
+  line->setText(text);
+}
+
+}  // namespace
+
 void setBoxText(QWidget* box, const QString& text) {
   if (auto* line = qobject_cast<QLineEdit*>(box)) {
-    line->setText(text);
+    showWhole(line, text);
+    line->setCursorPosition(0);
+  } else if (auto* multi = qobject_cast<MultiLineBox*>(box)) {
+    multi->setText(text);
   } else if (auto* multi = qobject_cast<QPlainTextEdit*>(box)) {
     multi->setPlainText(text);
   } else if (auto* combo = qobject_cast<QComboBox*>(box)) {
     if (combo->isEditable()) {
       combo->setCurrentIndex(-1);
       combo->setEditText(text);
+      combo->lineEdit()->setCursorPosition(0);
     } else {
       combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
     }
   } else if (auto* label = qobject_cast<QLabel*>(box)) {
     label->setText(text);
   }
+}
+
+void showTextStarts(QWidget* container) {
+  for (QLineEdit* line : container->findChildren<QLineEdit*>()) line->setCursorPosition(0);
 }
 
 MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {
@@ -38,18 +73,28 @@ MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {
 
 void MultiLineBox::setMaxLength(int length) {
   mMaxLength = length;
-  enforceLimit();
+  mAllowed = std::max(length, int(toPlainText().size()));
+}
+
+void MultiLineBox::setText(const QString& text) {
+  mAllowed = std::max(mMaxLength, int(text.size()));
+  mCutting = true;  // a text set by the program is shown whole
+  setPlainText(text);
+  mCutting = false;
 }
 
 void MultiLineBox::enforceLimit() {
   if (mCutting || mMaxLength <= 0) return;
   const QString text = toPlainText();
-  if (text.size() <= mMaxLength) return;
+  if (text.size() <= mAllowed) {
+    mAllowed = std::max(mMaxLength, int(text.size()));
+    return;
+  }
   mCutting = true;
   const int caret = textCursor().position();
-  setPlainText(text.left(mMaxLength));
+  setPlainText(text.left(mAllowed));
   QTextCursor cursor = textCursor();
-  cursor.setPosition(std::min(caret, mMaxLength));
+  cursor.setPosition(std::min(caret, mAllowed));
   setTextCursor(cursor);
   mCutting = false;
 }

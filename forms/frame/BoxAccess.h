@@ -10,12 +10,18 @@ class QWidget;
 
 /// The box's text; "" for a widget that holds none.
 QString boxText(const QWidget* box);
-/// Puts a text into the box, as a program writes it: the box's change handling runs. A list-only
-/// combo chooses the entry equal to the text, or none.
+/// Puts a text into the box, as a program writes it: the box's change handling runs. A text longer
+/// than the box's length limit is shown whole (the limit holds for typing only, so a stored value is
+/// saved back unchanged unless edited). A list-only combo chooses the entry equal to the text, or none.
+/// The caret goes to the start, so that a long value shows its beginning.
 void setBoxText(QWidget* box, const QString& text);
+/// Puts the caret of every single-line box in the container (combo boxes' included) at the start, so
+/// that long values show their beginning, also where a combo took its text from a chosen entry.
+void showTextStarts(QWidget* container);
 
 /// A multi-line text box with an optional limit on the number of characters (0: none), as the old
-/// multi-line boxes with a maximum length behaved: typing or pasting beyond the limit is cut off.
+/// multi-line boxes with a maximum length behaved: typing or pasting beyond the limit is cut off, while
+/// a longer text set by the program through setText is shown whole (typing cannot lengthen it).
 class MultiLineBox : public QPlainTextEdit {
   Q_OBJECT
  public:
@@ -24,10 +30,11 @@ class MultiLineBox : public QPlainTextEdit {
   int maxLength() const { return mMaxLength; }
   void setMaxLength(int length);
   QString text() const { return toPlainText(); }
-  void setText(const QString& text) { setPlainText(text); }
+  void setText(const QString& text);
 
  private:
   void enforceLimit();
   int mMaxLength = 0;
+  int mAllowed = 0;  // the length typing may reach: the limit, or the longer text the program set
   bool mCutting = false;
 };

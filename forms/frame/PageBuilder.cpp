@@ -1,5 +1,6 @@
 #include "forms/frame/PageBuilder.h"
 
+#include "common/gui/ui/DropDown.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/frame/BoxAccess.h"
 
@@ -38,7 +39,7 @@ MultiLineBox* PageBuilder::multi(double x, double y, double w, double h, const Q
 }
 
 QComboBox* PageBuilder::combo(double x, double y, double w, bool editable, const QString& toolTip) {
-  auto* combo = new QComboBox(mPage);
+  auto* combo = new DropDown(mPage);
   combo->setEditable(editable);
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setToolTip(toolTip);

@@ -1,6 +1,9 @@
 #include "forms/frame/RegScreen.h"
+#include "common/core/db/SchemaNames.h"
 
+#include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/helpers/SubmitFile.h"
@@ -8,16 +11,17 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/DropDown.h"
 #include "common/gui/ui/Twips.h"
-#include "common/core/coords/ProjectCood.h"
+#include "common/gui/ui/WindowHelpers.h"
 #include "forms/frame/AppList.h"
+#include "forms/frame/BoxAccess.h"
 #include "forms/frame/LeaveCheck.h"
 #include "forms/frame/PageHost.h"
 #include "forms/frame/RegShell.h"
 #include "forms/frame/RegToolbar.h"
 #include "forms/frame/Splitter.h"
 #include "forms/frame/StatusPanels.h"
-#include "common/gui/ui/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -51,6 +55,8 @@ RegScreen::RegScreen(RegShell& shell, RegScreenConfig config, QWidget* parent)
     : QWidget(parent), mShell(shell), mConfig(std::move(config)), mPic3Width(mConfig.listPanelWidth) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(mConfig.caption);
+  // F1 opens the screen's help page (the help window reads this property).
+  if (mConfig.helpContext > 0) setProperty("helpContext", mConfig.helpContext);
   buildFrame();
 }
 
@@ -61,7 +67,7 @@ void RegScreen::buildFrame() {
       mConfig.toolbar, [this](const QString& key) { return mShell.toolbarImage(key); }, this);
   connect(mToolbar, &RegToolbar::buttonClicked, this, &RegScreen::runCommand);
 
-  mCombo2 = new QComboBox(this);
+  mCombo2 = new DropDown(this);
   mCombo2->setObjectName(QStringLiteral("Combo2"));
   mCombo2->setEditable(false);
   connect(mCombo2, &QComboBox::activated, this, &RegScreen::columnChosen);
@@ -98,7 +104,6 @@ void RegScreen::load() {
   if (mLoaded) return;
   mLoaded = true;
   mModified = false;
-  mShell.workFinished() = false;
   RegState& state = mShell.regState();
 
   mBrowse = !mConfig.browseCaption.isEmpty() && mShell.regBrowse();
@@ -112,10 +117,10 @@ void RegScreen::load() {
     setWindowTitle(mConfig.caption);
   }
 
-  mShell.openRegForms()[size_t(mConfig.formFlag)] = true;
+  mShell.setRegFormOpen(mConfig.formFlag, true);
   placeWindow();
 
-  mShell.queryTable() = mConfig.table;
+  mShell.setQueryTable(mConfig.table);
   mStatus->setPanel(4, vb::format(QDate::currentDate(), u"yyyy年mm月dd日"));
 
   loadScreen(selection);
@@ -285,7 +290,7 @@ bool RegScreen::Fill_List(const QString& column, const QString& table, const QSt
     return false;
   }
   for (const db::Record& row : rows) {
-    const double serial = vb::val(FieldText(row, QStringLiteral("申请序号")));
+    const double serial = vb::val(FieldText(row, schema::kCaseSerial));
     mList->addEntry(FieldText(row, row.fields().name(0)), qint32(std::lround(serial)));
   }
   return true;
@@ -355,6 +360,7 @@ void RegScreen::showEntry(int index) {
     const QScopedValueRollback filling(mFilling, true);
     Clear_Text();
     if (!rows.isEmpty()) Show_Rec(rows.at(0));
+    showTextStarts(mPages->viewport());
   }
   mTracking = true;
   writeRecordStatus();
@@ -403,12 +409,14 @@ bool RegScreen::resolveEditsBeforeCommand(Reselect how) {
     case EditOutcome::Saved:
       break;
   }
-  mShell.currentProject().sqxh = mCurSqxh;
+  CurrentProject project = mShell.currentProject();
+  project.sqxh = CaseSerial(mCurSqxh);
+  mShell.setCurrentProject(project);
   Load_List(mCombo2->currentText(), mPending);
   if (how == Reselect::Position) {
     if (position >= 0 && position < mList->count()) selectListEntry(position);
   } else {
-    const int found = mList->indexOfSerial(qint32(mShell.currentProject().sqxh));
+    const int found = mList->indexOfSerial(qint32(mShell.currentProject().sqxh.value()));
     if (found >= 0) selectListEntry(found);
   }
   return true;
@@ -428,7 +436,7 @@ void RegScreen::reselectAfterRemoval(int p) {
 
 void RegScreen::reportDbError(const db::DbResult& error) {
   ui::Message message;
-  message.text = QStringLiteral("错误代码: ") + QString::number(error.nativeCode) + u'\n' + error.message;
+  message.text = db::errorText(error);
   message.title = QString();
   message.icon = ui::MsgIcon::Critical;
   ui::MessageService::instance().show(this, message);
@@ -594,7 +602,7 @@ void RegScreen::commandReadDisk() {
 
 void RegScreen::commandOpen() {
   if (!resolveEditsBeforeCommand(Reselect::Position)) return;
-  mShell.queryTable() = mConfig.table;
+  mShell.setQueryTable(mConfig.table);
   const RecordSelection chosen = mShell.services().pickRecords(this, mConfig.table);
   if (chosen.isEmpty()) return;
   enterSelectionMode(chosen);
@@ -635,15 +643,15 @@ void RegScreen::closeEvent(QCloseEvent* event) {
 }
 
 bool RegScreen::unload() {
-  mShell.curEntityOID() = -1;
+  mShell.setCurEntityOID(-1);
   if (mBrowse) {
-    mShell.regBrowse() = false;
+    mShell.setRegBrowse(false);
     mModified = false;  // a viewer never asks
   }
   if (mModified && askAndSave() == EditOutcome::Stay) return false;
   unloadScreen();
   mShell.regState().querySelection.clear();
-  mShell.openRegForms()[size_t(mConfig.formFlag)] = false;
+  mShell.setRegFormOpen(mConfig.formFlag, false);
   mCurSqxh = 0;
   mUnloaded = true;
   if (!MDIChildTest(mShell.mdiArea(), 1)) mShell.setMainStatusBarVisible(true);

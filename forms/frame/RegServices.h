@@ -8,6 +8,7 @@
 #include <functional>
 
 class QListWidget;
+struct CurrentProject;
 class QWidget;
 
 /// The page on which the registration print dialog opens.
@@ -30,14 +31,15 @@ struct RegServices {
   /// (Check_Project_Overlap with gRemoteNotLinked set): true when the area overlaps no other
   /// (gNoOverlap). When empty, every case passes.
   std::function<bool(QWidget* parent, const QString& table, qint32 sqxh)> checkOverlap;
-  /// The overlap window of the current case (frmCdjy01), modal.
-  std::function<void(QWidget* parent)> showOverlapWindow;
-  /// The registration print dialog (Document_print), modal, on the current print case.
-  std::function<void(QWidget* parent, PrintPage page)> printCase;
-  /// The price-payment screen (JK_manager), modal; it reads curXkzh and jkFromRegister.
-  std::function<void(QWidget* parent)> priceScreen;
-  /// The receipt and notice settings screen (SJ_set), modal; it reads curXkzh.
-  std::function<void(QWidget* parent)> receiptScreen;
+  /// The overlap window (frmCdjy01), modal, on a case whose coordinates and extent are loaded.
+  std::function<void(QWidget* parent, const CurrentProject& project)> showOverlapWindow;
+  /// The registration print dialog (Document_print), modal, on the print case of project (its table
+  /// and printSqxh).
+  std::function<void(QWidget* parent, PrintPage page, const CurrentProject& project)> printCase;
+  /// The price-payment screen (JK_manager), modal, opened at once on the case of a licence number.
+  std::function<void(QWidget* parent, const QString& licence)> priceScreen;
+  /// The receipt and notice settings screen (SJ_set), modal, on a licence number.
+  std::function<void(QWidget* parent, const QString& licence)> receiptScreen;
   /// The project finder (TABLE_ADD) over a screen's application list, modal: the position chosen in
   /// the list, -1 when the finder closed without a choice.
   std::function<int(QWidget* form, const QListWidget* list)> findProject;

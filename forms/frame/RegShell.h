@@ -25,18 +25,24 @@ class RegShell {
  public:
   virtual ~RegShell() = default;
 
-  virtual db::Connection& mainConn() = 0;           // gMainConn
-  virtual RegState& regState() = 0;                 // the registration hand-over variables
-  virtual std::array<bool, 7>& openRegForms() = 0;  // gOpenRegForms (RegFormFlag positions)
-  virtual bool& regBrowse() = 0;                    // gRegBrowse
-  virtual QString& queryTable() = 0;                // gQueryTable
-  virtual bool& workFinished() = 0;                 // gWorkFinished
-  virtual qint32& curEntityOID() = 0;               // gCurEntityOID, -1: none
-  virtual CurrentProject& currentProject() = 0;     // gCurTable, gCurSqxh, gCurCood, gCurRect, gPrintSqxh
-  virtual bool dbUpgraded() const = 0;              // gDBUpgraded
-  virtual QString dbVersion() const = 0;            // gDBVersion ("" without 数据库参数)
-  virtual QString unitCode() const = 0;             // gUnitCode: six-digit code, a blank, the name
-  virtual QString useFeeRate() const = 0;           // gUseFeeRate: yuan per km² and year, as text
+  virtual db::Connection& mainConn() = 0;  // gMainConn
+  virtual RegState& regState() = 0;        // the registration hand-over variables
+  /// gOpenRegForms: which case screens are loaded, by RegFormFlag position.
+  virtual const std::array<bool, 7>& openRegForms() const = 0;
+  virtual void setRegFormOpen(int formFlag, bool open) = 0;
+  virtual bool regBrowse() const = 0;  // gRegBrowse
+  virtual void setRegBrowse(bool browse) = 0;
+  virtual QString queryTable() const = 0;  // gQueryTable
+  virtual void setQueryTable(const QString& table) = 0;
+  virtual qint32 curEntityOID() const = 0;  // gCurEntityOID, -1: none
+  virtual void setCurEntityOID(qint32 oid) = 0;
+  /// gCurTable, gCurSqxh, gCurCood, gCurRect, gPrintSqxh.
+  virtual const CurrentProject& currentProject() const = 0;
+  virtual void setCurrentProject(const CurrentProject& project) = 0;
+  virtual bool dbUpgraded() const = 0;                               // gDBUpgraded
+  virtual QString dbVersion() const = 0;                             // gDBVersion ("" without 数据库参数)
+  virtual QString unitCode() const = 0;                              // gUnitCode: six-digit code, a blank, the name
+  virtual QString useFeeRate() const = 0;                            // gUseFeeRate: yuan per km² and year, as text
   virtual const std::vector<MineralCode>& mineralCache() const = 0;  // gMineralCache
 
   virtual QMdiArea* mdiArea() const = 0;  // the main window's client area

@@ -1,7 +1,7 @@
 #pragma once
 // The variables by which the registration screens hand a case to one another and to the windows they
 // open (gQuerySelection, gCheckCood, gNewXkzh, the print texts ...), besides those the shell already
-// keeps in its global state (gOpenRegForms, gRegBrowse, gQueryTable, gWorkFinished, gCurEntityOID,
+// keeps in its global state (gOpenRegForms, gRegBrowse, gQueryTable, gCurEntityOID,
 // the current case), which RegShell reaches. The shell keeps one instance with the rest of the
 // program's global state; tests make their own.
 

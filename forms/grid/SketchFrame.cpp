@@ -1,9 +1,9 @@
 #include "forms/grid/SketchFrame.h"
 
-#include "common/gui/printing/PrintSession.h"
-#include "common/gui/printing/ProgramPrinter.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/printing/PrintSession.h"
+#include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/grid/BlockList.h"
 #include "forms/grid/SketchPicture.h"
@@ -18,12 +18,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <algorithm>
 
 using namespace coords::grid;
 
 namespace {
 
 constexpr int kBackPicTwips = 3800;
+constexpr int kFrameTwips = 6945;  // width of the sketch frame
 
 std::optional<QColor> colourDialog(QWidget* parent, const QColor& preset) {
   const QColor chosen = QColorDialog::getColor(preset, parent, QString());
@@ -151,10 +153,23 @@ void SketchFrame::buildOptionFrames() {
   mZCHK2->setObjectName(QStringLiteral("ZCHK2"));
   mZCHK2->setChecked(true);
   ui::placeInTwips(mZCHK2, 1650, 100, 950, 280);
+  fitTransparentCaption();
   connect(mZCHK2, &QCheckBox::clicked, this, [this](bool on) {
     mView.transparent = on;
     Draw_MinePic();
   });
+}
+
+// "透明显示" needs more room than the form gave it in the fonts used here: the box takes the width its
+// caption needs and the rotation frame grows to hold it; a frame that would pass the sketch frame's
+// right edge moves left instead.
+void SketchFrame::fitTransparentCaption() {
+  const int needed = mZCHK2->sizeHint().width();
+  if (needed <= mZCHK2->width()) return;
+  mZCHK2->resize(needed, mZCHK2->height());
+  const int frameWidth = std::max(mZFrame4->width(), mZCHK2->geometry().right() + 1 + ui::twipsToPixels(50));
+  const int x = std::min(mZFrame4->x(), ui::twipsToPixels(kFrameTwips) - frameWidth);
+  mZFrame4->setGeometry(x, mZFrame4->y(), frameWidth, mZFrame4->height());
 }
 
 void SketchFrame::initialise() {

@@ -75,6 +75,7 @@ class SketchFrame : public QWidget {
  private:
   void buildWidgets();
   void buildOptionFrames();
+  void fitTransparentCaption();
   void scaleChosen();
   void fitScrollBar(QScrollBar* bar, int pictureTwips, int viewportTwips);
   void scrolled();

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-CodedCombo::CodedCombo(Kind kind, QWidget* parent) : QComboBox(parent) {
+CodedCombo::CodedCombo(Kind kind, QWidget* parent) : DropDown(parent) {
   setEditable(kind == Kind::TypedOrChosen);
   setInsertPolicy(QComboBox::NoInsert);
   setMaxVisibleItems(20);
@@ -19,7 +19,7 @@ CodedCombo::CodedCombo(Kind kind, QWidget* parent) : QComboBox(parent) {
 }
 
 void CodedCombo::keyPressEvent(QKeyEvent* event) {
-  QComboBox::keyPressEvent(event);
+  DropDown::keyPressEvent(event);
   if (!isEditable() && !event->text().isEmpty() && event->text().at(0).isPrint()) emit clicked();
 }
 

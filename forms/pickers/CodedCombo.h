@@ -4,9 +4,9 @@
 // clerk or by the program, and every typed character runs its Click (clicked()); Enter and the Down
 // arrow move on to the next control instead of stepping through the entries.
 
-#include <QComboBox>
+#include "common/gui/ui/DropDown.h"
 
-class CodedCombo : public QComboBox {
+class CodedCombo : public DropDown {
   Q_OBJECT
  public:
   enum class Kind { TypedOrChosen, ListOnly };

@@ -1,6 +1,6 @@
 // The bounding box of plane coordinate strings through the Gauss-Krüger projection.
-#include "mapengine/GaussKruger.h"
 #include "forms/coords/CoordExtentGauss.h"
+#include "mapengine/GaussKruger.h"
 
 #include <gtest/gtest.h>
 

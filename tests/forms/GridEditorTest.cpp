@@ -133,12 +133,12 @@ TEST_F(GridEditorTest, CommitOnData) {
   EXPECT_EQ(changed.size(), 1);
   QTest::keyClick(openEditor(), Qt::Key_Escape);
 
-  // An unchanged four-decimal value is not rewritten; a shorter one is, hundredths are lost.
+  // A value shows with four decimals; confirming it unedited rewrites nothing, so hundredths are kept.
   const struct {
     QString before;
     QString after;
     int changes;
-  } cases[] = {{"116.2200", "116.2200", 0}, {"116.253", "116.2530", 1}, {"117.302512", "117.3025", 1}, {"0", "", 1}};
+  } cases[] = {{"116.2200", "116.2200", 0}, {"116.253", "116.2530", 0}, {"117.302512", "117.3025", 0}, {"0", "", 1}};
   for (const auto& c : cases) {
     load(QStringLiteral("1,3,1,%1,39.5,2,116.2,39.5,3,116.2,39.4,850,600,,1,").arg(c.before));
     QSignalSpy spy(&graph, &Grid_Graph::ZBChanged);
@@ -169,7 +169,7 @@ TEST_F(GridEditorTest, EditableCellsAndEditors) {
   load(kPlaneWithCutOut);
   doubleClick(1, 2);
   EXPECT_EQ(openEditor(), txtEdit());
-  EXPECT_EQ(txtEdit()->text(), "4420000.125");
+  EXPECT_EQ(txtEdit()->text(), "4420000.13");  // plane metres show with two decimals
   QTest::keyClick(txtEdit(), Qt::Key_Escape);
   // A blank typed on the grid does nothing; Enter edits the value.
   flex()->setCurrentCell(1, 1);

@@ -45,7 +45,7 @@ TEST_F(GridGraphTest, StoredStringsComeBackUntouched) {
     EXPECT_EQ(flex()->rows(), 12);
     EXPECT_EQ(graph.ZB_String(), c.stored);
   }
-  EXPECT_EQ(cell(1, 2), "4420000.125");  // plane values keep their decimals
+  EXPECT_EQ(cell(1, 2), "4420000.13");  // plane values show two decimals; the string keeps all of them
   EXPECT_EQ(cell(1, 0), "1");
   EXPECT_EQ(rowCells(5), QStringList({"*", "1200", "900", "主体", "1"}));
 }

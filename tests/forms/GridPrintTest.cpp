@@ -95,6 +95,14 @@ TEST_F(GridPrintTest, FailureIsReportedAsFailure) {
   EXPECT_EQ(scripted.messages.shown[0].icon, ui::MsgIcon::Critical);
 }
 
+TEST_F(GridPrintTest, APrinterThatCannotStartSaysWhy) {
+  printing::ProgramPrinter none(std::make_unique<printing::FixedPrinterCatalog>(QList<printing::PrinterInfo>{}, ""));
+  graph.setPrinter(&none);
+  print();
+  ASSERT_EQ(scripted.messages.texts(), QStringList{"打印失败！\n打印机无法开始打印: 没有可用的打印机"});
+  EXPECT_EQ(scripted.messages.shown[0].icon, ui::MsgIcon::Critical);
+}
+
 TEST_F(GridPrintTest, WithoutBlocksNothingIsPrinted) {
   load("");  // the sketch frame's redraw reports the empty grid
   scripted.messages.shown.clear();

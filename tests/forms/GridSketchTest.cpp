@@ -118,6 +118,16 @@ TEST_F(GridSketchTest, VerticalProjection) {
   EXPECT_EQ(frame()->vZoom(), 30);
 }
 
+TEST_F(GridSketchTest, TheTransparencyCaptionShowsWhole) {
+  click("ZOption2_1");
+  const auto* box = child<QCheckBox>("ZCHK2");
+  const auto* rotation = child<QWidget>("ZFrame4");
+  EXPECT_GE(box->width(), box->sizeHint().width());
+  EXPECT_TRUE(rotation->rect().contains(box->geometry()));
+  EXPECT_LE(rotation->geometry().right(), frame()->width());
+  EXPECT_GT(rotation->x(), child<QScrollBar>("MVS")->geometry().right());  // clear of the picture
+}
+
 TEST_F(GridSketchTest, RightClickMovesABlockToTheEnd) {
   press(1, 0, Qt::RightButton);  // plan view: nothing
   EXPECT_EQ(list()->blockOf(1), 0);

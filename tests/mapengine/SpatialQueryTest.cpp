@@ -101,3 +101,59 @@ TEST(SpatialQuery, GeographicLayersMeasureInMetres) {
   EXPECT_NEAR(distance, 4331, 10);
   EXPECT_EQ(layer.entityAt({117.0205, 39.0005}), oids[2]);
 }
+
+// Queries outside a write read the file's R-tree and figures directly; inside a batch they go through
+// GDAL. Both must give the same answers, for rectangles (settled by envelopes where they can) and
+// other areas, simple and compound entities, entities on the edges of the query.
+TEST(SpatialQuery, DirectReadsAnswerAsGdalDoes) {
+  TempLibrary temp;
+  MapLayer layer = temp.library.layer("采矿申请登记");
+  quint32 seed = 12345;
+  const auto next = [&seed](double range) {
+    seed = seed * 1664525u + 1013904223u;
+    return range * (seed >> 8) / double(1u << 24);
+  };
+  {
+    MapLibrary::Batch batch(temp.library);
+    for (int i = 0; i < 400; ++i) {
+      const double x = 110 + next(1.0), y = 28 + next(1.0), size = 0.005 + next(0.05);
+      const qint64 first = addSquare(layer, x, y, size);
+      if (i % 5 == 0) {  // a compound entity with a triangle beside the square
+        const qint64 second =
+            layer.addFigure(Figure::area({{x + size, y}, {x + 2 * size, y}, {x + size, y + size}})).first();
+        ASSERT_TRUE(layer.createCompound(OidList({first, second})).ok());
+      }
+    }
+    ASSERT_EQ(batch.commit(), MapError::None);
+  }
+  struct Answers {
+    std::vector<OidList> selections;
+    std::vector<qint64> points;
+    std::vector<Figure> compounds;
+    bool operator==(const Answers&) const = default;
+  };
+  const auto ask = [&] {
+    Answers answers;
+    for (int q = 0; q < 12; ++q) {
+      const double x = 110 + 0.08 * q, y = 28 + 0.07 * q;
+      const Figure window = Figure::area(square(x, y, 0.2));
+      const Figure wedge = Figure::area({{x, y}, {x + 0.3, y + 0.05}, {x + 0.1, y + 0.25}});
+      for (const Figure& area : {window, wedge})
+        for (SelectMode mode : {SelectMode::Intersects, SelectMode::Within})
+          answers.selections.push_back(layer.selectInArea(area, mode));
+      answers.selections.push_back(layer.selectInRange({x, y}, 3000));
+      answers.points.push_back(layer.entityAt({x + 0.01, y + 0.01}));
+    }
+    for (qint64 oid : layer.entitiesOfType(EntityType::None))
+      if (temp.library.entity(oid).isCompound()) answers.compounds.push_back(temp.library.entity(oid).figure());
+    return answers;
+  };
+  const Answers direct = ask();
+  MapLibrary::Batch batch(temp.library);  // inside a write: through GDAL
+  const Answers throughGdal = ask();
+  EXPECT_TRUE(direct == throughGdal);
+  int found = 0;
+  for (const OidList& list : direct.selections) found += list.count();
+  EXPECT_GT(found, 100);
+  EXPECT_EQ(direct.compounds.size(), 80u);
+}

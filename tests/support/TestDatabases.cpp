@@ -1,5 +1,6 @@
 #include "tests/support/TestDatabases.h"
 
+#include <gtest/gtest.h>
 #include <QAtomicInt>
 #include <QCoreApplication>
 
@@ -24,6 +25,16 @@ TestDatabase openTestDatabase(TestEngine engine, const QTemporaryDir& dir) {
                                                   qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
   if (!r) out.skipReason = "cannot open " + dsn + ": " + r.message;
   return out;
+}
+
+std::unique_ptr<db::Connection> openSecondConnection(TestEngine engine, const QTemporaryDir& dir) {
+  auto other = std::make_unique<db::Connection>();
+  const db::DbResult r = engine == TestEngine::SQLite ? other->openFile(dir.filePath("test.db"))
+                                                      : other->openOdbc(qEnvironmentVariable("MRR_TEST_DSN"),
+                                                                        qEnvironmentVariable("MRR_TEST_DSN_USER"),
+                                                                        qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
+  EXPECT_TRUE(r) << r.message.toStdString();
+  return other;
 }
 
 QString uniqueTableName(const QString& stem) {

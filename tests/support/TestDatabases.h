@@ -22,5 +22,9 @@ struct TestDatabase {
 /// test data source.
 TestDatabase openTestDatabase(TestEngine engine, const QTemporaryDir& dir);
 
+/// Another connection to the database openTestDatabase opened for the engine in dir (another clerk);
+/// an unopened connection when that fails (the test's expectation then fails).
+std::unique_ptr<db::Connection> openSecondConnection(TestEngine engine, const QTemporaryDir& dir);
+
 /// A table name unique to this process and call, so tests on the shared server never collide.
 QString uniqueTableName(const QString& stem);

@@ -1,11 +1,17 @@
-// Test entry point: a QApplication (offscreen unless the environment says otherwise) around GoogleTest,
-// so that logic tests and widget tests share one runner.
-#include <QApplication>
+// Test entry point: a QApplication (offscreen unless the environment says otherwise) with the
+// program's print fonts around GoogleTest, so that logic tests and widget tests share one runner.
+#include "common/gui/ui/ProgramSetup.h"
+#include "support/TempProgramFolder.h"
+
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The staged print fonts and the font substitutions, as a program sets them up at start.
+  ui::loadProgramFonts(TempProgramFolder::stagedFolder() + QStringLiteral("/fonts"));
+  ui::installFontSubstitutions();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/ui/MessageService.h"
 #include "mapengine/MapLibrary.h"
+#include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectFigures.h"
 
@@ -33,7 +34,7 @@ void advance(ImportProgress* progress) {
 
 // Draws the figure of one registration row; its attribute row (OID, 申请序号) is added to rows.
 void importRow(MapContext& context, const db::Record& row, const QString& layerName, ImportProgress* progress,
-               std::vector<QVariantList>& rows) {
+               std::vector<std::pair<qint64, QString>>& rows) {
   const double kind = layerName == kPlanningLayer ? 100 : row.number(QStringLiteral("项目类型"));
   if (kind <= 0) return;
   if (row.isNull(QStringLiteral("申请序号"))) {
@@ -53,7 +54,7 @@ void importRow(MapContext& context, const db::Record& row, const QString& layerN
   }
   const DrawResult drawn = Draw_CoodEntity(*context.library, coordText, layerName);
   if (drawn.isDrawn()) {
-    rows.push_back({drawn.oid, TrimBlanks(vb::str(sqxh))});
+    rows.emplace_back(drawn.oid, TrimBlanks(vb::str(sqxh)));
   } else if (drawn.status != DrawStatus::NoCoordinates) {
     showPlain(context.parent, QStringLiteral("导入失败,申请序号=") + vb::str(sqxh) + u'\n' + drawn.message);
     refresh(progress);
@@ -70,13 +71,10 @@ bool fail(MapContext& context, const QString& message) {
 bool Import_TableToLayer(MapContext& context, const db::Recordset& rows, const QString& layerName,
                          ImportProgress* progress) {
   if (!isRegistrationLayer(layerName)) return fail(context, QStringLiteral("地理底图上缺少[%1]图层！").arg(layerName));
-  db::Connection& mapDb = *context.mapDb;
   {
-    db::Transaction transaction(mapDb);
-    mapengine::MapLibrary::Batch batch(*context.library);
-    db::DbResult result = transaction.started() ? mapDb.execute(QStringLiteral("delete from %1").arg(layerName))
-                                                : transaction.startResult();
-    if (!result) return fail(context, QStringLiteral("图形属性表写入失败：%1").arg(result.message));
+    // Figures and attribute rows in one write of the library: both change or neither does.
+    mapengine::UnitOfWork unit(*context.library);
+    if (!unit.deleteRows(layerName)) return fail(context, QStringLiteral("图形属性表写入失败：%1").arg(unit.failure()));
     if (rows.rowCount() > 0 && progress) {
       progress->start(qMin(rows.rowCount(), kProgressLimit));
       progress->refresh();
@@ -89,21 +87,17 @@ bool Import_TableToLayer(MapContext& context, const db::Recordset& rows, const Q
     const mapengine::MapTemplate tpl = context.library->templateById(layer.templateId());
     layer.bindAttributeTable(tpl.isValid() ? tpl.name : QString(), layerName);
 
-    std::vector<QVariantList> attributeRows;
+    std::vector<std::pair<qint64, QString>> attributeRows;
     for (const db::Record& row : rows) {
       importRow(context, row, layerName, progress, attributeRows);
       advance(progress);
     }
     if (progress) progress->finish();
 
-    if (!attributeRows.empty())
-      result =
-          mapDb.executeMany(QStringLiteral("insert into %1 (OID,申请序号) values (?,?)").arg(layerName), attributeRows);
-    if (!result) return fail(context, QStringLiteral("图形属性表写入失败：%1").arg(result.message));
-    if (const mapengine::MapError error = batch.commit(); error != mapengine::MapError::None)
-      return fail(context, QStringLiteral("图形写入图库失败：%1").arg(mapengine::describe(error)));
-    result = transaction.commit();
-    if (!result) return fail(context, QStringLiteral("图形属性表写入失败：%1").arg(result.message));
+    if (!unit.insertRows(layerName, attributeRows))
+      return fail(context, QStringLiteral("图形属性表写入失败：%1").arg(unit.failure()));
+    if (const mapengine::WorkOutcome outcome = unit.commit(); !outcome.ok())
+      return fail(context, QStringLiteral("图形写入图库失败：%1").arg(outcome.failure));
   }
   finishFigureChange(context);
   return true;

@@ -14,7 +14,7 @@
 /// (项目类型, 100 for 国家规划区域) 0 or less are passed over; a row without coordinates, or whose
 /// coordinates make no sound figure, is reported and passed over. The layer is renewed at its old
 /// drawing position and style and bound to its attribute table. progress (may be null) counts the
-/// rows up to at most 32767. The library and the attribute table are written all or nothing: when
-/// either refuses at the end, the old layer and rows stay and false is returned after a message.
+/// rows up to at most 32767. The library and the attribute table are one unit of work, written all or
+/// nothing: when either refuses, the old layer and rows stay and false is returned after a message.
 bool Import_TableToLayer(MapContext& context, const db::Recordset& rows, const QString& layerName,
                          ImportProgress* progress);

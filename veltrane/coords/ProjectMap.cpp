@@ -4,10 +4,13 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/ui/MessageService.h"
 #include "mapengine/MapLibrary.h"
+#include "mapengine/UnitOfWork.h"
+#include "veltrane/coords/CaseFigures.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectFigures.h"
 
 #include <QList>
+#include <optional>
 
 namespace {
 
@@ -24,48 +27,29 @@ QString unknownLayerMessage(const QString& table) {
   return QStringLiteral("地理底图上缺少[%1]图层！").arg(table);
 }
 
-QString attributeFailure(const db::DbResult& result) {
-  return QStringLiteral("图形属性表写入失败：%1").arg(result.message);
+QString attributeFailure(const QString& why) {
+  return QStringLiteral("图形属性表写入失败：%1").arg(why);
 }
 
-// The figure ids of the attribute rows of a case; nullopt when the query fails.
-std::optional<QList<qint64>> figureIds(db::Connection& mapDb, const QString& table, const QString& key,
-                                       db::DbResult* result) {
-  const db::Recordset rows =
-      mapDb.query(QStringLiteral("select OID from %1 where 申请序号=?").arg(table), {key}, result);
-  if (!result->ok) return std::nullopt;
-  QList<qint64> ids;
-  for (const db::Record& row : rows) ids.append(qint64(row.number(QStringLiteral("Oid"))));
-  return ids;
+QString writeFailure(const mapengine::WorkOutcome& outcome) {
+  return QStringLiteral("图形写入图库失败：%1").arg(outcome.failure);
 }
 
-// Replaces the case's attribute rows by the row of the new figure (none for no figure); for a
-// registered right also removes its pending row. obsolete receives the figures those rows named.
-db::DbResult replaceRows(MapContext& context, const QString& table, const QString& key, qint64 oid,
-                         QList<qint64>& obsolete) {
-  db::Connection& mapDb = *context.mapDb;
-  db::Transaction transaction(mapDb);
-  if (!transaction.started()) return transaction.startResult();
-  db::DbResult result = mapDb.execute(QStringLiteral("delete from %1 where 申请序号=?").arg(table), {key});
-  if (result && oid > 0)
-    result = mapDb.insertRow(table, {QStringLiteral("OID"), QStringLiteral("申请序号")}, {oid, key});
-  if (result && table == kRegisteredLayer) {
-    if (const auto pending = figureIds(mapDb, kPendingLayer, key, &result)) obsolete += *pending;
-    if (result) result = mapDb.execute(QStringLiteral("delete from %1 where 申请序号=?").arg(kPendingLayer), {key});
-  }
-  return result ? transaction.commit() : result;
+ProjectMapResult failUnit(MapContext& context, mapengine::UnitOfWork& unit, ProjectMapStatus status,
+                          const QString& message) {
+  unit.fail(message);
+  return report(context, status, message);
 }
 
-// Deletes figures whose rows are gone; shows the first failure (the figure then stays on the map
-// without a row, and the next rebuild of the layer removes it).
-void deleteFigures(MapContext& context, const QList<qint64>& oids) {
-  for (qint64 oid : oids) {
-    const mapengine::MapError error = Delete_Entity(*context.library, oid);
-    if (error != mapengine::MapError::None) {
-      ui::critical(context.parent, QStringLiteral("图形删除失败：%1").arg(mapengine::describe(error)), kErrorTitle);
-      return;
-    }
-  }
+// Replaces the case's rows and figures by the new figure and its row (none for no figure); for a
+// registered right also removes its pending figure and row. Empty on success, else the message (the
+// unit has failed).
+QString replaceCase(MapContext& context, mapengine::UnitOfWork& unit, const QString& table, const QString& key,
+                    qint64 oid) {
+  if (QString problem = removeCaseFigures(context, unit, table, key); !problem.isEmpty()) return problem;
+  if (oid > 0 && !unit.insertRows(table, {{oid, key}})) return attributeFailure(unit.failure());
+  if (table == kRegisteredLayer) return removeCaseFigures(context, unit, kPendingLayer, key);
+  return {};
 }
 
 }  // namespace
@@ -73,31 +57,32 @@ void deleteFigures(MapContext& context, const QList<qint64>& oids) {
 ProjectMapResult Write_ProjectMap(MapContext& context, const QString& table, qint64 sqxh) {
   if (!isRegistrationLayer(table)) return report(context, ProjectMapStatus::Failed, unknownLayerMessage(table));
   const QString key = QString::number(sqxh);
-  db::DbResult result;
-  const auto existing = figureIds(*context.mapDb, table, key, &result);
-  if (!existing) return report(context, ProjectMapStatus::Failed, attributeFailure(result));
+  // Joins the caller's unit when there is one (a completion commits it with the register).
+  mapengine::UnitOfWork unit(*context.library);
+  const std::optional<QList<qint64>> existing = unit.figureIds(table, key);
+  if (!existing) return report(context, ProjectMapStatus::Failed, attributeFailure(unit.failure()));
   if (!existing->isEmpty() && !ui::askYesNo(context.parent, QStringLiteral("该项目图形已存在，是否覆盖？"), QString(),
                                             ui::MsgAnswer::Yes, ui::MsgIcon::Information))
     return {ProjectMapStatus::Declined, 0, {}};
 
+  db::DbResult result;
   const db::Recordset cases =
       context.mainConn->query(QStringLiteral("select 区域坐标 from %1 where 申请序号=?").arg(table), {sqxh}, &result);
-  if (!result.ok) return report(context, ProjectMapStatus::Failed, result.message);
+  if (!result.ok) return failUnit(context, unit, ProjectMapStatus::Failed, result.message);
   if (cases.isEmpty())
-    return report(context, ProjectMapStatus::Failed, QStringLiteral("[%1]中没有申请序号为%2的项目！").arg(table, key));
+    return failUnit(context, unit, ProjectMapStatus::Failed,
+                    QStringLiteral("[%1]中没有申请序号为%2的项目！").arg(table, key));
 
   const DrawResult drawn = Draw_CoodEntity(*context.library, FieldText(cases.at(0), QStringLiteral("区域坐标")), table);
-  if (drawn.status == DrawStatus::Refused) return report(context, ProjectMapStatus::Refused, drawn.message);
-  if (drawn.status == DrawStatus::Failed) return report(context, ProjectMapStatus::Failed, drawn.message);
+  if (drawn.status == DrawStatus::Refused) return failUnit(context, unit, ProjectMapStatus::Refused, drawn.message);
+  if (drawn.status == DrawStatus::Failed) return failUnit(context, unit, ProjectMapStatus::Failed, drawn.message);
 
-  QList<qint64> obsolete = *existing;
-  result = replaceRows(context, table, key, drawn.oid, obsolete);
-  if (!result.ok) {
-    Delete_Entity(*context.library, drawn.oid);
-    return report(context, ProjectMapStatus::Failed, attributeFailure(result));
-  }
-  deleteFigures(context, obsolete);
-  finishFigureChange(context);
+  if (const QString problem = replaceCase(context, unit, table, key, drawn.oid); !problem.isEmpty())
+    return report(context, ProjectMapStatus::Failed, problem);
+  unit.noteCases({{table, key}, {kPendingLayer, key}});
+  if (const mapengine::WorkOutcome outcome = unit.commit(); !outcome.ok())
+    return report(context, ProjectMapStatus::Failed, writeFailure(outcome));
+  if (!unit.joined()) finishFigureChange(context);  // else the outer unit's owner does it
   return {drawn.isDrawn() ? ProjectMapStatus::Written : ProjectMapStatus::NoFigure, drawn.oid, {}};
 }
 
@@ -106,17 +91,17 @@ bool Delete_ProjectMap(MapContext& context, const QString& table, qint64 sqxh) {
     report(context, ProjectMapStatus::Failed, unknownLayerMessage(table));
     return false;
   }
+  mapengine::UnitOfWork unit(*context.library);
   const QString key = QString::number(sqxh);
-  db::DbResult result;
-  const auto ids = figureIds(*context.mapDb, table, key, &result);
-  if (ids && !ids->isEmpty())
-    result = context.mapDb->execute(QStringLiteral("delete from %1 where 申请序号=?").arg(table), {key});
-  if (!result.ok) {
-    report(context, ProjectMapStatus::Failed, attributeFailure(result));
+  if (const QString problem = removeCaseFigures(context, unit, table, key); !problem.isEmpty()) {
+    report(context, ProjectMapStatus::Failed, problem);
     return false;
   }
-  if (ids->isEmpty()) return true;
-  deleteFigures(context, *ids);
-  finishFigureChange(context);
+  unit.noteCases({{table, key}});
+  if (const mapengine::WorkOutcome outcome = unit.commit(); !outcome.ok()) {
+    report(context, ProjectMapStatus::Failed, writeFailure(outcome));
+    return false;
+  }
+  if (!unit.joined()) finishFigureChange(context);  // else the outer unit's owner does it
   return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The figure of one case in the registration layer named like its table, tied to the case by a row
 // (OID, 申请序号 as text) of the attribute table of the same name. A figure and its row are written
-// and removed together: no row without a figure. Every change ends with the temporary layers
-// cleared, the map window redrawn and the library committed.
+// and removed together in one unit of work (the caller's, when one is open): no row without a figure,
+// no figure without a row. Every change ends with the temporary layers cleared, the map window
+// redrawn and the library committed.
 
 #include "veltrane/coords/MapContext.h"
 

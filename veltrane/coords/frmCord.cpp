@@ -1,6 +1,7 @@
 #include "veltrane/coords/frmCord.h"
 
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/DropDown.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/coords/CoordConversion.h"
 
@@ -54,7 +55,7 @@ void frmCord::buildWidgets() {
   for (int i = 0; i < 2; ++i) {
     mLabel[i] = new QLabel(captions[i], this);
     mLabel[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-    mCombo[i] = new QComboBox(this);
+    mCombo[i] = new DropDown(this);
     mCombo[i]->setObjectName(QStringLiteral("Combo1_%1").arg(i));
     mText[i] = new QPlainTextEdit(this);
     mText[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));

@@ -9,8 +9,7 @@
 namespace documents {
 
 void showPrintDialog(RegShell& shell, PrintDesk& desk, const QString& docNo1, const QString& docNo3, QWidget* parent,
-                     PrintPage page) {
-  const CurrentProject& project = shell.currentProject();
+                     PrintPage page, const CurrentProject& project) {
   if (!isCaseTable(project.table) || project.table == QStringLiteral("项目档案")) {
     ui::critical(parent, QStringLiteral("[") + project.table + QStringLiteral("]不是登记案件表，不能打印!"));
     return;

@@ -5,16 +5,17 @@
 #include "forms/frame/RegServices.h"
 
 class RegShell;
+struct CurrentProject;
 class QWidget;
 
 namespace documents {
 
 class PrintDesk;
 
-/// Shows Document_print modally on the shell's current print case and page. The use-fee notice's
+/// Shows Document_print modally on the print case of project (its table and printSqxh) and page. The use-fee notice's
 /// blanks written into the print texts stay for the calling screen; the licence number stays the
 /// case's own. A current table that is not a case table is refused with a message.
 void showPrintDialog(RegShell& shell, PrintDesk& desk, const QString& docNo1, const QString& docNo3, QWidget* parent,
-                     PrintPage page);
+                     PrintPage page, const CurrentProject& project);
 
 }  // namespace documents

@@ -2,9 +2,9 @@
 
 #include "common/gui/ui/HelpWindow.h"
 #include "mapengine/EmptyLibrary.h"
-#include "veltrane/session/AppState.h"
+#include "veltrane/session/MapSession.h"
 
-frmMap::frmMap(AppState& state, QWidget* parent) : QWidget(parent, Qt::Window), mState(state) {
+frmMap::frmMap(MapSession& state, QWidget* parent) : QWidget(parent, Qt::Window), mState(state) {
   setWindowTitle(QStringLiteral("矿业权申请登记图"));
   HelpWindow::setContext(this, kHelpContext);
 }

@@ -7,14 +7,14 @@
 
 #include <QWidget>
 
-struct AppState;
+struct MapSession;
 
 class frmMap : public QWidget, public MapView {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 5010;
 
-  explicit frmMap(AppState& state, QWidget* parent = nullptr);
+  explicit frmMap(MapSession& state, QWidget* parent = nullptr);
 
   /// The load: refreshes gMapHandle from the main window's library, attaches the compound-map
   /// control to it and opens "矿业权图". False when that map cannot be opened (the caller shows
@@ -30,6 +30,6 @@ class frmMap : public QWidget, public MapView {
   void refresh() override { update(); }
 
  private:
-  AppState& mState;
+  MapSession& mState;
   mapengine::CompoundMap mCompoundMap;
 };

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
+#include <limits>
 #include <map>
 
 namespace report {
@@ -27,20 +29,34 @@ double number(const QString& text, const QString& what) {
   return v;
 }
 
+// The most columns or rows a grid may have, and so the most a count or a cell position may reach.
+constexpr int kMaxGridLines = 1000;
+
 int whole(const QString& text, const QString& what) {
   const double v = number(text, what);
-  if (v != double(qint64(v))) throw ParseError{what + QStringLiteral(" is not a whole number: ") + text};
+  if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) || v != std::trunc(v))
+    throw ParseError{what + QStringLiteral(" is not a whole number: ") + text};
   return int(v);
 }
 
-/// "500 400*3 600" gives 500 400 400 400 600.
+/// A whole number from 1 to kMaxGridLines.
+int gridCount(const QString& text, const QString& what) {
+  const int v = whole(text, what);
+  if (v < 1 || v > kMaxGridLines)
+    throw ParseError{what + QStringLiteral(" must lie between 1 and %1: ").arg(kMaxGridLines) + text};
+  return v;
+}
+
+/// "500 400*3 600" gives 500 400 400 400 600; at most kMaxGridLines numbers.
 std::vector<double> numberList(const QString& text, const QString& what) {
   std::vector<double> list;
   for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     const qsizetype star = token.indexOf(QLatin1Char('*'));
     const double v = number(star < 0 ? token : token.left(star), what);
-    const int times = star < 0 ? 1 : whole(token.mid(star + 1), what);
-    for (int i = 0; i < times; ++i) list.push_back(v);
+    const int times = star < 0 ? 1 : gridCount(token.mid(star + 1), what);
+    if (qsizetype(list.size()) + times > kMaxGridLines)
+      throw ParseError{what + QStringLiteral(" has more than %1 numbers").arg(kMaxGridLines)};
+    list.insert(list.end(), size_t(times), v);
   }
   return list;
 }
@@ -120,9 +136,8 @@ void applyAttribute(Attributes& a, const QString& key, const QString& value, boo
   } else if (key == QStringLiteral("span") && cell) {
     const QStringList parts = value.split(QLatin1Char('x'));
     if (parts.size() != 2) throw ParseError{QStringLiteral("span takes COLUMNSxROWS: ") + value};
-    a.spanColumns = whole(parts[0], key);
-    a.spanRows = whole(parts[1], key);
-    if (a.spanColumns < 1 || a.spanRows < 1) throw ParseError{QStringLiteral("span must be at least 1x1: ") + value};
+    a.spanColumns = gridCount(parts[0], key);
+    a.spanRows = gridCount(parts[1], key);
   } else {
     throw ParseError{QStringLiteral("unknown attribute: ") + key};
   }
@@ -148,8 +163,8 @@ QString withoutComment(const QString& line) {
 /// "3" or "2-5".
 std::pair<int, int> range(const QString& text, const QString& what) {
   const qsizetype dash = text.indexOf(QLatin1Char('-'), 1);
-  if (dash < 0) return {whole(text, what), whole(text, what)};
-  const int from = whole(text.left(dash), what), to = whole(text.mid(dash + 1), what);
+  if (dash < 0) return {gridCount(text, what), gridCount(text, what)};
+  const int from = gridCount(text.left(dash), what), to = gridCount(text.mid(dash + 1), what);
   if (to < from) throw ParseError{what + QStringLiteral(" range runs backwards: ") + text};
   return {from, to};
 }
@@ -160,7 +175,7 @@ QString withCounter(const QString& text, int step) {
   QString out = text;
   QRegularExpressionMatch m = counter.match(out);
   while (m.hasMatch()) {
-    const QString value = QString::number(m.captured(1).toInt() + step);
+    const QString value = QString::number(qint64(m.captured(1).toInt()) + step);  // no overflow near the int limit
     out.replace(m.capturedStart(), m.capturedLength(), value);
     m = counter.match(out, m.capturedStart() + value.size());
   }
@@ -216,9 +231,12 @@ LayoutSource Parser::parse(const QString& text) {
         if (eq < 0) throw ParseError{QStringLiteral("expected key = value")};
         layoutLine(line.left(eq).trimmed().toLower(), line.mid(eq + 1).trimmed());
       } else if (section == QStringLiteral("cell defaults") || section == QStringLiteral("box defaults")) {
-        Attributes& a = section == QStringLiteral("cell defaults") ? mCellDefaults : mBoxDefaults;
-        applyAttribute(a, (eq < 0 ? line : line.left(eq)).trimmed().toLower(),
-                       eq < 0 ? QString() : line.mid(eq + 1).trimmed(), section == QStringLiteral("cell defaults"));
+        const bool cells = section == QStringLiteral("cell defaults");
+        const QString key = (eq < 0 ? line : line.left(eq)).trimmed().toLower();
+        // A span would also apply to every cell not listed, and run over its neighbours.
+        if (cells && key == QStringLiteral("span")) throw ParseError{QStringLiteral("span is for listed cells only")};
+        applyAttribute(cells ? mCellDefaults : mBoxDefaults, key, eq < 0 ? QString() : line.mid(eq + 1).trimmed(),
+                       cells);
       } else if (section == QStringLiteral("cells")) {
         cellLine(line);
       } else if (section == QStringLiteral("boxes")) {

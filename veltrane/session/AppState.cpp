@@ -4,19 +4,15 @@
 
 AppState::AppState() {
   endProgram = [] { std::exit(0); };
-  mapContext.library = &oSpaDB;
 }
 
+// The map window may reach any part of the state while it closes: drop it while all are alive.
 AppState::~AppState() {
   if (mapWindowCloser) mapWindowCloser();
 }
 
 void AppState::closeAll() {
-  if (mapWindowCloser) mapWindowCloser();
-  rCompoundMap.close();
-  oSpaDB.close();
-  gMapHandle = 0;
-  if (gMapDB) gMapDB->close();
+  MapSession::close();
   if (gMainConn) gMainConn->close();
 }
 

@@ -1,10 +1,11 @@
 #include "veltrane/shell/Dict.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
-#include "veltrane/session/AppState.h"
+#include "veltrane/session/Session.h"
 #include "veltrane/shell/CodeTableModel.h"
 #include "veltrane/shell/PASSWORD.h"
 
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr int kNumberRole = Qt::UserRole;
-const QString kGlossary = QStringLiteral("综合词表");
+const QString& kGlossary = schema::kGlossaryTable;
 
 bool isGlossaryCategory(int number) {
   return number >= 1 && number <= 22;
@@ -28,7 +29,7 @@ bool isGlossaryCategory(int number) {
 
 }  // namespace
 
-Dict::Dict(AppState& state, QWidget* parent)
+Dict::Dict(const Session& state, QWidget* parent)
     : QDialog(parent),
       mState(state),
       mList(new QListWidget(this)),
@@ -72,10 +73,8 @@ Dict::Dict(AppState& state, QWidget* parent)
   auto* back = new QPushButton(QStringLiteral("返 回"), this);
   connect(back, &QPushButton::clicked, this, &QDialog::accept);
   askPassword = [this] {
-    mState.gDlgResult = 1;
-    PASSWORD dialog(mState, this);
-    dialog.exec();
-    return mState.gDlgResult == 0;
+    PASSWORD dialog(this);
+    return dialog.exec() == QDialog::Accepted;
   };
 
   auto* grid = new QGridLayout(this);

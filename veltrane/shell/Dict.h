@@ -11,7 +11,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QTableView;
-struct AppState;
+struct Session;
 
 class Dict : public QDialog {
   Q_OBJECT
@@ -20,7 +20,7 @@ class Dict : public QDialog {
   static constexpr int kMinerals = 30;
   static constexpr int kDivisions = 40;
 
-  explicit Dict(AppState& state, QWidget* parent = nullptr);
+  explicit Dict(const Session& state, QWidget* parent = nullptr);
 
   /// Loads the table of a list entry's number (1 to 22, 30 or 40); the one shown already is left.
   void loadTable(int number);
@@ -51,7 +51,7 @@ class Dict : public QDialog {
   void refreshStatus();
   void refreshCount();
   bool gridKey(QKeyEvent* event);
-  AppState& mState;
+  const Session& mState;
   QListWidget* mList;
   QTableView* mGrid;
   CodeTableModel* mModel;

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -187,6 +188,13 @@ void FirstUse::hideTree() {
 
 bool FirstUse::eventFilter(QObject* watched, QEvent* event) {
   if (watched == mTree && event->type() == QEvent::FocusOut) hideTree();
+  // While the tree is open a press anywhere reaches it; a press outside it (elsewhere in the dialog)
+  // closes it, as the item view itself would not.
+  if (watched == mTree && event->type() == QEvent::MouseButtonPress &&
+      !mTree->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+    hideTree();
+    return true;
+  }
   if (watched == mTree && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     hideTree();

@@ -52,6 +52,8 @@ class LoginService {
   LoginOutcome openDatabase(const QString& userName, const QString& password);
   LoginOutcome checkVersion();
   bool openMapLibrary();
+  /// Settles work a kill left unfinished across the map library and the register (says what it did).
+  void settleUnfinishedWork();
   void showError(int number, const QString& source, const QString& description);
   AppState& mState;
   QWidget* mParent;

@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -35,8 +36,9 @@ MAINMENU::MAINMENU(AppState& state, QWidget* parent)
     : QMainWindow(parent), mState(state), mMdiArea(new QMdiArea(this)), mMenu(new MainMenuBar(menuBar())) {
   setWindowTitle(QStringLiteral("Quarvex-Tessary"));
   setWindowIcon(QIcon(shellPicture(QStringLiteral("veltrane.png"))));
-  // F1 is the help menu's index item here.
-  setProperty("helpContext", kHelpContext);
+  // F1 in the main window itself opens the index, as the help menu's item; in its child windows
+  // it opens their own pages.
+  HelpWindow::installF1Key();
   setCentralWidget(mMdiArea);
   // The whole free screen also where no window manager maximises the window.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
@@ -49,6 +51,7 @@ MAINMENU::MAINMENU(AppState& state, QWidget* parent)
       QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().width() : 1024;
   mBackground = shellPicture(QStringLiteral("background%1.jpg").arg(backgroundPictureIndex(screenWidth)));
   mMdiArea->setBackground(QBrush(Qt::white));
+  mMdiArea->viewport()->installEventFilter(this);
 
   for (int i = 0; i < 4; ++i) {
     mPanels[i] = new QLabel(this);
@@ -136,11 +139,10 @@ void MAINMENU::openCaseScreen(const QString& table, const std::function<QWidget*
 }
 
 void MAINMENU::openLogViewer() {
-  mState.gDlgResult = 0;
   auto box = std::make_unique<LOADPROM>(this);
   TKQ_LOG viewer(mState, this);
   box->unload();
-  if (mState.gDlgResult == 1)
+  if (viewer.hasDays())
     viewer.exec();
   else
     ui::warning(this, QStringLiteral("系统日志文件中无内容..."), QStringLiteral("提示"));
@@ -166,12 +168,21 @@ void MAINMENU::openAbout() {
   dialog.exec();
 }
 
-void MAINMENU::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  // The picture covers the client area whatever its size (no tiles, no empty border).
-  if (!mBackground.isNull() && !mMdiArea->size().isEmpty())
-    mMdiArea->setBackground(
-        mBackground.scaled(mMdiArea->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+QPixmap MAINMENU::backgroundFor(const QPixmap& picture, const QSize& area) {
+  const QPixmap scaled = picture.scaled(area, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  QPixmap fitted(area);
+  fitted.fill(Qt::white);
+  QPainter painter(&fitted);
+  painter.drawPixmap(0, area.height() - scaled.height(), scaled);
+  return fitted;
+}
+
+bool MAINMENU::eventFilter(QObject* watched, QEvent* event) {
+  // The client area changes size also when the status bar comes and goes: the picture follows it.
+  const QWidget* client = mMdiArea->viewport();
+  if (watched == client && event->type() == QEvent::Resize && !mBackground.isNull() && !client->size().isEmpty())
+    mMdiArea->setBackground(backgroundFor(mBackground, client->size()));
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MAINMENU::closeEvent(QCloseEvent* event) {

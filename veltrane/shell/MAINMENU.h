@@ -57,6 +57,9 @@ class MAINMENU : public QMainWindow {
   /// Index of the background picture for a screen width in pixels: up to 1000 → 0, up to 1200 → 1,
   /// up to 1600 → 2, wider → 3.
   static int backgroundPictureIndex(int screenWidth);
+  /// The background picture fitted to the client area: scaled to cover it without distortion, its
+  /// bottom left corner (where the picture carries the program's name) kept in view.
+  static QPixmap backgroundFor(const QPixmap& picture, const QSize& area);
 
   /// What the registration screens need of the program (state, main window, services).
   RegShell& regShell();
@@ -72,7 +75,7 @@ class MAINMENU : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void registerShellCommands();

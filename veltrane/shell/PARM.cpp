@@ -1,9 +1,10 @@
 #include "veltrane/shell/PARM.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
-#include "veltrane/session/AppState.h"
+#include "veltrane/session/Session.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -29,7 +30,7 @@ QLineEdit* box(QWidget* parent, const QString& text, int maxLength = 32767) {
 
 }  // namespace
 
-PARM::PARM(AppState& state, QWidget* parent) : QDialog(parent), mState(state), mTabs(new QTabWidget(this)) {
+PARM::PARM(Session& state, QWidget* parent) : QDialog(parent), mState(state), mTabs(new QTabWidget(this)) {
   setWindowTitle(QStringLiteral("参数设置"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   HelpWindow::setContext(this, kHelpContext);
@@ -200,8 +201,7 @@ void PARM::Save_Parm() {
   }
   // The table holds one row (the login makes sure of it), so the update addresses the table.
   const db::DbResult result = connection.execute(QStringLiteral("update 参数表 set ") + assignments.join(u','), values);
-  if (!result)
-    ui::critical(this, QStringLiteral("错误代码: %1\n%2").arg(result.nativeCode).arg(result.message), QString());
+  if (!result) ui::critical(this, db::errorText(result), QString());
 }
 
 void PARM::confirm() {

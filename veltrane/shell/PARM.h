@@ -9,14 +9,14 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
-struct AppState;
+struct Session;
 
 class PARM : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 4320;
 
-  explicit PARM(AppState& state, QWidget* parent = nullptr);
+  explicit PARM(Session& state, QWidget* parent = nullptr);
 
   /// The checks of 确定; on a failure shows the message, brings its tab to the front and gives false.
   bool Check_Parm();
@@ -41,7 +41,7 @@ class PARM : public QDialog {
   QWidget* reminderTab();
   QWidget* documentTab();
   void updateCompanions();
-  AppState& mState;
+  Session& mState;
   QTabWidget* mTabs;
   QLineEdit* mText1[6] = {};
   QLineEdit* mText2 = nullptr;

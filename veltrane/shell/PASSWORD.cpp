@@ -1,7 +1,6 @@
 #include "veltrane/shell/PASSWORD.h"
 
 #include "common/core/ui/MessageService.h"
-#include "veltrane/session/AppState.h"
 #include "veltrane/shell/AdminPassword.h"
 
 #include <QGridLayout>
@@ -11,11 +10,8 @@
 #include <QPushButton>
 #include <QStyle>
 
-PASSWORD::PASSWORD(AppState& state, QWidget* parent)
-    : QDialog(parent),
-      mState(state),
-      mText1(new QLineEdit(this)),
-      mCommand1(new QPushButton(QStringLiteral("确  认"), this)) {
+PASSWORD::PASSWORD(QWidget* parent)
+    : QDialog(parent), mText1(new QLineEdit(this)), mCommand1(new QPushButton(QStringLiteral("确  认"), this)) {
   setWindowTitle(QStringLiteral("密码"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   auto* prompt = new QLabel(QStringLiteral("请输入管理员密码:"), this);
@@ -38,7 +34,7 @@ PASSWORD::PASSWORD(AppState& state, QWidget* parent)
 }
 
 void PASSWORD::keyPressEvent(QKeyEvent* event) {
-  // 确  认 is also the cancel button: Escape presses it. The close box leaves gDlgResult as it is.
+  // 确  认 is also the cancel button: Escape presses it. The close box rejects.
   if (event->key() == Qt::Key_Escape) {
     confirm();
     return;
@@ -48,7 +44,6 @@ void PASSWORD::keyPressEvent(QKeyEvent* event) {
 
 void PASSWORD::confirm() {
   if (AdminPassword::check(mText1->text())) {
-    mState.gDlgResult = 0;
     accept();
     return;
   }

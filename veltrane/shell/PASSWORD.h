@@ -1,17 +1,16 @@
 #pragma once
-// The administrator password dialog "密码" of the glossary editor: three tries; it reports through
-// gDlgResult, which the editor sets to 1 and which becomes 0 when the password is right.
+// The administrator password dialog "密码" of the glossary editor: three tries. exec() returns
+// Accepted only when the password was right (a third wrong one or the close box: Rejected).
 
 #include <QDialog>
 
 class QLineEdit;
 class QPushButton;
-struct AppState;
 
 class PASSWORD : public QDialog {
   Q_OBJECT
  public:
-  explicit PASSWORD(AppState& state, QWidget* parent = nullptr);
+  explicit PASSWORD(QWidget* parent = nullptr);
 
   /// 确  认 (also Enter in the box and Escape): checks the box's text.
   void confirm();
@@ -23,7 +22,6 @@ class PASSWORD : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  AppState& mState;
   QLineEdit* mText1;
   QPushButton* mCommand1;
   int mFailures = 0;

@@ -4,6 +4,7 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/MapLibrary.h"
+#include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectFigures.h"
 
@@ -53,32 +54,25 @@ PendingLayerResult Map_CN_Database_SL(MapContext& context, const QString& layerN
       {}, &result);
   if (!result) return failed(QStringLiteral("读取采矿申请登记失败: ") + result.message);
 
-  db::Connection& mapDb = *context.mapDb;
-  db::Transaction transaction(mapDb);
-  if (!transaction.started()) return failed(QStringLiteral("图形属性表写入失败: ") + transaction.startResult().message);
-  mapengine::MapLibrary::Batch batch(*context.library);
-  result = mapDb.execute(QStringLiteral("delete from %1").arg(kPending));
-  if (!result) return failed(QStringLiteral("图形属性表写入失败: ") + result.message);
+  // Figures and attribute rows in one write of the library: both change or neither does.
+  mapengine::UnitOfWork unit(*context.library);
+  if (!unit.started()) return failed(QStringLiteral("图形写入图库失败: ") + unit.failure());
+  if (!unit.deleteRows(kPending)) return failed(QStringLiteral("图形属性表写入失败: ") + unit.failure());
   if (!Renew_Maplayer(context, kPending).isValid())
     return failed(QStringLiteral("图层[%1]重建失败: %2").arg(kPending, context.library->lastErrorMessage()));
 
-  std::vector<QVariantList> rows;
+  std::vector<std::pair<qint64, QString>> rows;
   for (const db::Record& row : pending) {
     const QString coords = FieldText(row, QStringLiteral("区域坐标"));
     if (coords.size() < kMinCoordLength) continue;
     const DrawResult drawn = Draw_CoodEntity(*context.library, coords, kPending);
     if (drawn.status == DrawStatus::Failed)
       return failed(QStringLiteral("申请序号=%1: %2").arg(FieldText(row, QStringLiteral("申请序号")), drawn.message));
-    if (drawn.isDrawn()) rows.push_back({drawn.oid, FieldText(row, QStringLiteral("申请序号"))});
+    if (drawn.isDrawn()) rows.emplace_back(drawn.oid, FieldText(row, QStringLiteral("申请序号")));
   }
-  if (!rows.empty()) {
-    result = mapDb.executeMany(QStringLiteral("insert into %1 (OID,申请序号) values (?,?)").arg(kPending), rows);
-    if (!result) return failed(QStringLiteral("图形属性表写入失败: ") + result.message);
-  }
-  if (const mapengine::MapError error = batch.commit(); error != mapengine::MapError::None)
-    return failed(QStringLiteral("图形写入图库失败: ") + mapengine::describe(error));
-  result = transaction.commit();
-  if (!result) return failed(QStringLiteral("图形属性表写入失败: ") + result.message);
+  if (!unit.insertRows(kPending, rows)) return failed(QStringLiteral("图形属性表写入失败: ") + unit.failure());
+  if (const mapengine::WorkOutcome outcome = unit.commit(); !outcome.ok())
+    return failed(QStringLiteral("图形写入图库失败: ") + outcome.failure);
   finishFigureChange(context);
   return {true, {}, int(rows.size())};
 }

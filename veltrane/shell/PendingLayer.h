@@ -1,8 +1,8 @@
 #pragma once
 // The layer of pending applications (采矿申请受理), rebuilt at every login from the accepted rows of
 // 采矿申请登记 (0 < 项目类型 < 100, in order of 矿区面积) whose 区域坐标 has at least 30 characters.
-// The new figures and attribute rows are built before the old ones go: the library and the
-// attribute table change together or not at all, so a failure leaves the previous layer whole.
+// The rebuild is one unit of work: the figures and the attribute rows are one write of the library,
+// so they change together or not at all, and a failure leaves the previous layer whole.
 
 #include "veltrane/coords/MapContext.h"
 

@@ -18,57 +18,68 @@ namespace {
 const QString kRegisterItem = QStringLiteral("MENU_RCITEM(3)");
 }
 
-ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window) : mState(state), mWindow(window) {
+ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window)
+    : mSession(state.session()), mMap(state.mapSession()), mWindows(state.windowState()), mWindow(window) {
   mServices.findProject = [this](QWidget* form, const QListWidget* list) {
     const QMdiArea* area = mWindow.mdiArea();
     return TABLE_ADD::findProject(form, list, QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
   };
-  mServices.confirmFinish = [this](QWidget* parent) {
-    mState.gWorkFinished = false;
-    wkFin box(mState, parent);
-    box.exec();
-    return mState.gWorkFinished;
+  mServices.confirmFinish = [](QWidget* parent) {
+    wkFin box(parent);
+    return box.exec() == QDialog::Accepted;
   };
-  mServices.printCase = [this](QWidget* parent, PrintPage page) {
-    documents::showPrintDialog(*this, programPrintDesk(mState), mState.gDocNo1, mState.gDocNo3, parent, page);
+  mServices.printCase = [this](QWidget* parent, PrintPage page, const CurrentProject& project) {
+    documents::showPrintDialog(*this, programPrintDesk(mState), mState.gDocNo1, mState.gDocNo3, parent, page, project);
   };
 }
 
 db::Connection& ProgramRegShell::mainConn() {
-  return *mState.gMainConn;
+  return *mSession.gMainConn;
 }
-std::array<bool, 7>& ProgramRegShell::openRegForms() {
-  return mState.gOpenRegForms;
+const std::array<bool, 7>& ProgramRegShell::openRegForms() const {
+  return mWindows.gOpenRegForms;
 }
-bool& ProgramRegShell::regBrowse() {
-  return mState.gRegBrowse;
+void ProgramRegShell::setRegFormOpen(int formFlag, bool open) {
+  mWindows.gOpenRegForms[size_t(formFlag)] = open;
 }
-QString& ProgramRegShell::queryTable() {
-  return mState.gQueryTable;
+bool ProgramRegShell::regBrowse() const {
+  return mWindows.gRegBrowse;
 }
-bool& ProgramRegShell::workFinished() {
-  return mState.gWorkFinished;
+void ProgramRegShell::setRegBrowse(bool browse) {
+  mWindows.gRegBrowse = browse;
 }
-qint32& ProgramRegShell::curEntityOID() {
-  return mState.gCurEntityOID;
+QString ProgramRegShell::queryTable() const {
+  return mWindows.gQueryTable;
 }
-CurrentProject& ProgramRegShell::currentProject() {
-  return mState.gCurProject;
+void ProgramRegShell::setQueryTable(const QString& table) {
+  mWindows.gQueryTable = table;
+}
+qint32 ProgramRegShell::curEntityOID() const {
+  return mWindows.gCurEntityOID;
+}
+void ProgramRegShell::setCurEntityOID(qint32 oid) {
+  mWindows.gCurEntityOID = oid;
+}
+const CurrentProject& ProgramRegShell::currentProject() const {
+  return mWindows.gCurProject;
+}
+void ProgramRegShell::setCurrentProject(const CurrentProject& project) {
+  mWindows.gCurProject = project;
 }
 bool ProgramRegShell::dbUpgraded() const {
-  return mState.gDBUpgraded;
+  return mSession.gDBUpgraded;
 }
 QString ProgramRegShell::dbVersion() const {
-  return mState.gDBVersion;
+  return mSession.gDBVersion;
 }
 QString ProgramRegShell::unitCode() const {
-  return mState.gUnitCode;
+  return mSession.gUnitCode;
 }
 QString ProgramRegShell::useFeeRate() const {
-  return mState.gUseFeeRate;
+  return mSession.gUseFeeRate;
 }
 const std::vector<MineralCode>& ProgramRegShell::mineralCache() const {
-  return mState.gMineralCache;
+  return mSession.gMineralCache;
 }
 QMdiArea* ProgramRegShell::mdiArea() const {
   return mWindow.mdiArea();
@@ -94,5 +105,5 @@ void ProgramRegShell::showHelp(QWidget*, int context) {
 }
 
 MapContext* ProgramRegShell::mapContext() {
-  return mState.mapContext.library && mState.mapContext.mapDb ? &mState.mapContext : nullptr;
+  return mMap.mapContext.library && mMap.mapContext.mapDb ? &mMap.mapContext : nullptr;
 }

@@ -7,6 +7,9 @@
 #include "forms/frame/RegShell.h"
 
 struct AppState;
+struct MapSession;
+struct Session;
+struct WindowState;
 class MAINMENU;
 
 class ProgramRegShell : public RegShell {
@@ -15,12 +18,16 @@ class ProgramRegShell : public RegShell {
 
   db::Connection& mainConn() override;
   RegState& regState() override { return mRegState; }
-  std::array<bool, 7>& openRegForms() override;
-  bool& regBrowse() override;
-  QString& queryTable() override;
-  bool& workFinished() override;
-  qint32& curEntityOID() override;
-  CurrentProject& currentProject() override;
+  const std::array<bool, 7>& openRegForms() const override;
+  void setRegFormOpen(int formFlag, bool open) override;
+  bool regBrowse() const override;
+  void setRegBrowse(bool browse) override;
+  QString queryTable() const override;
+  void setQueryTable(const QString& table) override;
+  qint32 curEntityOID() const override;
+  void setCurEntityOID(qint32 oid) override;
+  const CurrentProject& currentProject() const override;
+  void setCurrentProject(const CurrentProject& project) override;
   bool dbUpgraded() const override;
   QString dbVersion() const override;
   QString unitCode() const override;
@@ -36,7 +43,9 @@ class ProgramRegShell : public RegShell {
   RegServices& services() override { return mServices; }
 
  private:
-  AppState& mState;
+  const Session& mSession;  // read-only once the login is done
+  MapSession& mMap;
+  WindowState& mWindows;
   MAINMENU& mWindow;
   RegState mRegState;
   RegServices mServices;

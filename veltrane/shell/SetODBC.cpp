@@ -3,8 +3,8 @@
 #include "common/core/db/OdbcCatalog.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/DropDown.h"
 #include "common/gui/ui/HelpWindow.h"
-#include "mapengine/MapLibrary.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/ConnectionPaths.h"
 #include "veltrane/shell/DsnAttributes.h"
@@ -20,12 +20,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kTemplate = QStringLiteral("采矿权.SYS");
 const QString kRegistrationFailed = QStringLiteral("ODBC数据库连接失败或操作被用户取消! ");
+const QString kMapMissing = QStringLiteral("图形文件不存在！");
 
 void say(QWidget* parent, const QString& text, ui::MsgIcon icon, const QString& title = {}) {
   ui::MessageService::instance().show(parent, {text, title, icon, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
@@ -52,8 +54,8 @@ SetODBC::SetODBC(AppState& state, QWidget* parent)
       mState(state),
       mOdbcFrame(new QGroupBox(QStringLiteral("ODBC数据库连接"), this)),
       mFileFrame(new QGroupBox(QStringLiteral("选择数据库文件"), this)),
-      mDsnList(new QComboBox(mOdbcFrame)),
-      mDrivers(new QComboBox(mOdbcFrame)) {
+      mDsnList(new DropDown(mOdbcFrame)),
+      mDrivers(new DropDown(mOdbcFrame)) {
   setWindowTitle(QStringLiteral("设置数据库连接"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   HelpWindow::setContext(this, kHelpContext);
@@ -83,6 +85,7 @@ SetODBC::SetODBC(AppState& state, QWidget* parent)
   auto* fileGrid = new QGridLayout(mFileFrame);
   mText2 = withButton(mFileFrame, fileGrid, 0, QStringLiteral("数据库文件"), chooseFile);
   connect(chooseFile, &QPushButton::clicked, this, &SetODBC::chooseDatabaseFile);
+  fileGrid->setRowStretch(1, 1);
 
   auto* mapFrame = new QGroupBox(QStringLiteral("定义图库文件"), this);
   QPushButton* chooseMap = nullptr;
@@ -102,8 +105,12 @@ SetODBC::SetODBC(AppState& state, QWidget* parent)
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(kind);
-  layout->addWidget(mOdbcFrame);
-  layout->addWidget(mFileFrame);
+  // The two frames stand in one place, so the dialog keeps its size when the kind changes.
+  auto* kindPlace = new QWidget(this);
+  mKindPlace = new QStackedLayout(kindPlace);
+  mKindPlace->addWidget(mOdbcFrame);
+  mKindPlace->addWidget(mFileFrame);
+  layout->addWidget(kindPlace);
   layout->addWidget(mapFrame);
   layout->addLayout(buttons);
   setMinimumWidth(520);
@@ -132,8 +139,7 @@ SetODBC::SetODBC(AppState& state, QWidget* parent)
 }
 
 void SetODBC::showKind(bool odbc) {
-  mOdbcFrame->setVisible(odbc);
-  mFileFrame->setVisible(!odbc);
+  mKindPlace->setCurrentWidget(odbc ? mOdbcFrame : mFileFrame);
 }
 
 void SetODBC::GetDSNsAndDrivers() {
@@ -192,18 +198,8 @@ void SetODBC::chooseMapLibrary() {
     mText1->setText(path);
     return;
   }
-  if (!askYes(this, QStringLiteral("图形文件不存在！是否创立新的图形文件?"))) {
-    mText1->clear();
-    return;
-  }
-  const std::optional<QString> normalised = normaliseSettingsPath(path, QStringLiteral("gpkg"));
-  if (!normalised) return;
-  if (!QFileInfo(*normalised).isFile() &&
-      mapengine::MapLibrary::createEmpty(*normalised) != mapengine::MapError::None) {
-    say(this, QStringLiteral("图形文件创建失败！"), ui::MsgIcon::Critical);
-    return;
-  }
-  mText1->setText(*normalised);
+  say(this, kMapMissing, ui::MsgIcon::Information);
+  mText1->clear();
 }
 
 bool SetODBC::takeDataSource() {
@@ -245,11 +241,8 @@ void SetODBC::confirm() {
   }
   mText1->setText(*path);
   if (!QFileInfo(*path).isFile()) {
-    if (!askYes(this, QStringLiteral("图形文件不存在！是否创立新的图形文件?"))) return;
-    if (mapengine::MapLibrary::createEmpty(*path) != mapengine::MapError::None) {
-      say(this, QStringLiteral("文件路径错！"), ui::MsgIcon::None);
-      return;
-    }
+    say(this, kMapMissing, ui::MsgIcon::Information);
+    return;
   }
   mState.gMapLibFile = *path;
   accept();

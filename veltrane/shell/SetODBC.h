@@ -1,8 +1,8 @@
 #pragma once
 // The connection settings "设置数据库连接": an ODBC data source or a database file, and the map
 // library file. 确定 changes only gIsODBC, gDSN and gMapLibFile (the login writes them to rud.ini
-// after the next successful login); a database file or map library named but missing is made on
-// request (a copy of 采矿权.SYS, an empty map library). 新建 registers a new ODBC data source.
+// after the next successful login); a database file named but missing is made on request (a copy
+// of 采矿权.SYS); the map library must exist. 新建 registers a new ODBC data source.
 
 #include "veltrane/shell/OdbcRegistration.h"
 
@@ -14,6 +14,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStackedLayout;
 struct AppState;
 
 class SetODBC : public QDialog {
@@ -54,6 +55,7 @@ class SetODBC : public QDialog {
   QRadioButton* mOption[2] = {};
   QGroupBox* mOdbcFrame;
   QGroupBox* mFileFrame;
+  QStackedLayout* mKindPlace = nullptr;
   QComboBox* mDsnList;
   QComboBox* mDrivers;
   QLineEdit* mText2;

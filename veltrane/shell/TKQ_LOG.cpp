@@ -4,7 +4,7 @@
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
-#include "veltrane/session/AppState.h"
+#include "veltrane/session/Session.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -43,7 +43,7 @@ QString today() {
 
 }  // namespace
 
-TKQ_LOG::TKQ_LOG(AppState& state, QWidget* parent)
+TKQ_LOG::TKQ_LOG(const Session& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mState(state),
       mFrame2(new QGroupBox(QStringLiteral("内容浏览"), this)),
@@ -95,7 +95,10 @@ TKQ_LOG::TKQ_LOG(AppState& state, QWidget* parent)
   if (mList1->count() == 0) return;
   mList1->setCurrentRow(0);
   dayClicked();
-  mState.gDlgResult = 1;
+}
+
+bool TKQ_LOG::hasDays() const {
+  return mList1->count() > 0;
 }
 
 void TKQ_LOG::Init_LogGrid() {

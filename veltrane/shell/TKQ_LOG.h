@@ -11,16 +11,18 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QGroupBox;
-struct AppState;
+struct Session;
 
 class TKQ_LOG : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 4460;
 
-  /// The load: reads the days of the log; gDlgResult becomes 1 when there is at least one (the menu
-  /// shows the window only then) and the first day is shown.
-  explicit TKQ_LOG(AppState& state, QWidget* parent = nullptr);
+  /// The load: reads the days of the log and shows the first one, when there is one.
+  explicit TKQ_LOG(const Session& state, QWidget* parent = nullptr);
+
+  /// True when the log holds at least one day; the menu shows the window only then.
+  bool hasDays() const;
 
   void Init_LogGrid();
   /// The Click of List1 on the selected day (browse: show it; clean-up: delete up to it).
@@ -40,7 +42,7 @@ class TKQ_LOG : public QDialog {
   void fillDays();
   void showDay(const QString& date);
   void cleanUpTo(const QString& date);
-  AppState& mState;
+  const Session& mState;
   QRadioButton* mOption[2] = {};
   QGroupBox* mFrame2;
   QGroupBox* mFrame3;

@@ -1,7 +1,6 @@
 #include "veltrane/shell/wkFin.h"
 
 #include "common/gui/ui/Twips.h"
-#include "veltrane/session/AppState.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -10,7 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-wkFin::wkFin(AppState& state, QWidget* parent) : QDialog(parent, Qt::Tool), mState(state) {
+wkFin::wkFin(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setWindowTitle(QStringLiteral("提示"));
   QFont base(QStringLiteral("宋体"));
   base.setPointSizeF(10.5);
@@ -30,8 +29,8 @@ wkFin::wkFin(AppState& state, QWidget* parent) : QDialog(parent, Qt::Tool), mSta
 
   mCommand[0] = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("完成 "), this);
   mCommand[1] = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), this);
-  connect(mCommand[0], &QPushButton::clicked, this, [this] { answer(true); });
-  connect(mCommand[1], &QPushButton::clicked, this, [this] { answer(false); });
+  connect(mCommand[0], &QPushButton::clicked, this, &QDialog::accept);
+  connect(mCommand[1], &QPushButton::clicked, this, &QDialog::reject);
 
   auto* top = new QHBoxLayout;
   top->addWidget(picture);
@@ -45,9 +44,4 @@ wkFin::wkFin(AppState& state, QWidget* parent) : QDialog(parent, Qt::Tool), mSta
   layout->addLayout(top);
   layout->addLayout(buttons);
   setFixedSize(QSize(ui::twipsToPixels(4650), ui::twipsToPixels(1905)).expandedTo(sizeHint()));
-}
-
-void wkFin::answer(bool finished) {
-  mState.gWorkFinished = finished;
-  accept();
 }

@@ -1,4 +1,5 @@
 #include "common/core/coords/ProjectCood.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/Schema.h"
@@ -19,8 +20,8 @@ bool Load_Project_Cood(db::Connection& mainConn, CurrentProject& project) {
   project.printSqxh = project.sqxh;
   if (!db::schemaTable(project.table)) return false;
   db::DbResult result;
-  const db::Recordset rows =
-      mainConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(project.table), {project.sqxh}, &result);
+  const db::Recordset rows = mainConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(project.table),
+                                            {project.sqxh.toVariant()}, &result);
   if (!result.ok) return false;
   if (rows.isEmpty()) {
     project.cood.clear();
@@ -28,13 +29,13 @@ bool Load_Project_Cood(db::Connection& mainConn, CurrentProject& project) {
     return true;
   }
   const db::Record& row = rows.at(0);
-  if (!row.contains(QStringLiteral("区域坐标")) || row.isNull(QStringLiteral("区域坐标"))) return true;
-  const auto west = extentField(row, QStringLiteral("东经起"));
-  const auto east = extentField(row, QStringLiteral("东经止"));
-  const auto south = extentField(row, QStringLiteral("北纬起"));
-  const auto north = extentField(row, QStringLiteral("北纬止"));
+  if (!row.contains(schema::kAreaCoords) || row.isNull(schema::kAreaCoords)) return true;
+  const auto west = extentField(row, schema::kEastFrom);
+  const auto east = extentField(row, schema::kEastTo);
+  const auto south = extentField(row, schema::kNorthFrom);
+  const auto north = extentField(row, schema::kNorthTo);
   if (!west || !east || !south || !north) return false;
-  project.cood = row.text(QStringLiteral("区域坐标"));
+  project.cood = row.text(schema::kAreaCoords);
   project.rect = CoordRect{*west, *east, *south, *north};
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The coordinates of the current case, loaded for the screens that check or print it.
 
+#include "common/core/db/CaseSerial.h"
 #include "common/core/helpers/CoordExtent.h"
 
 #include <QString>
@@ -12,10 +13,10 @@ class Connection;
 /// The current case of the registration screens, as the shell keeps it.
 struct CurrentProject {
   QString table;         // the case table (gCurTable)
-  qint64 sqxh = 0;       // the case's 申请序号 (gCurSqxh)
+  CaseSerial sqxh;       // the case's 申请序号 (gCurSqxh)
   QString cood;          // its 区域坐标 (gCurCood)
   CoordRect rect;        // its stored extent 东经起, 东经止, 北纬起, 北纬止 in decimal degrees (gCurRect)
-  qint64 printSqxh = 0;  // the case the print routines work on (gPrintSqxh)
+  CaseSerial printSqxh;  // the case the print routines work on (gPrintSqxh)
 };
 
 /// Copies sqxh into printSqxh and reads the case row: no row empties cood and zeroes rect; a row

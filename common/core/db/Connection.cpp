@@ -4,6 +4,8 @@
 #include "common/core/db/JetFunctions.h"
 #include "common/core/db/OdbcCatalog.h"
 #include "common/core/db/OdbcEscape.h"
+#include "common/core/db/SqliteStatements.h"
+#include "common/core/db/SqliteValues.h"
 
 #include <sqlite3.h>
 #include <QAtomicInt>
@@ -33,23 +35,6 @@ DbResult failureOf(const QSqlError& error) {
   return DbResult::failure(text, ok ? code : 0);
 }
 
-// SQLite keeps dates as "yyyy/mm/dd" text (with " hh:mm:ss" when a time is given): that text sorts
-// chronologically and equals the form the screens write; booleans as 1/0.
-QVariant toSqliteValue(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::QDate:
-      return v.toDate().toString("yyyy/MM/dd");
-    case QMetaType::QDateTime: {
-      const QDateTime dt = v.toDateTime();
-      return dt.time() == QTime(0, 0) ? dt.date().toString("yyyy/MM/dd") : dt.toString("yyyy/MM/dd hh:mm:ss");
-    }
-    case QMetaType::Bool:
-      return v.toBool() ? 1 : 0;
-    default:
-      return v;
-  }
-}
-
 bool isInternalTable(const QString& name) {
   return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || name.startsWith(QLatin1Char('_'));
 }
@@ -71,7 +56,9 @@ bool Connection::isOpen() const {
 }
 
 void Connection::close() {
-  mInTransaction = false;
+  mLevels.clear();
+  mDoomed = false;
+  mStatements.reset();  // every statement is finalized before the driver closes the handle
   if (!QSqlDatabase::contains(mName)) return;
   if (mDb->isOpen()) mDb->close();
   *mDb = QSqlDatabase();
@@ -119,8 +106,12 @@ DbResult Connection::finishOpen() {
   const QVariant h = handle().driver()->handle();
   if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
     auto* sqlite = *static_cast<sqlite3* const*>(h.data());
-    if (sqlite) registerJetFunctions(sqlite);
+    if (sqlite) {
+      registerJetFunctions(sqlite);
+      mStatements = std::make_unique<SqliteStatements>(sqlite);
+    }
   }
+  if (!mStatements) return DbResult::failure(QStringLiteral("无法使用数据库文件的驱动"));
   return DbResult::success();
 }
 
@@ -202,71 +193,139 @@ QString Connection::dialectSql(const QString& sql) const {
 }
 
 namespace {
-bool prepareAndBind(QSqlQuery& q, const QString& sql, const QVariantList& params, bool sqlite) {
+
+bool prepareAndBind(QSqlQuery& q, const QString& sql, const QVariantList& params) {
   if (!q.prepare(sql)) return false;
-  for (int i = 0; i < params.size(); ++i) q.bindValue(i, sqlite ? toSqliteValue(params.at(i)) : params.at(i));
+  for (int i = 0; i < params.size(); ++i) q.bindValue(i, params.at(i));
   return true;
 }
+
+DbResult notOpen() {
+  return DbResult::failure(QStringLiteral("数据库未连接"));
+}
+
 }  // namespace
 
-DbResult Connection::execute(const QString& sql, const QVariantList& params) {
-  if (!isOpen()) return DbResult::failure(QStringLiteral("数据库未连接"));
+DbResult Connection::run(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr* fields) {
+  if (!isOpen()) return notOpen();
+  FieldsPtr local;
+  FieldsPtr& names = fields ? *fields : local;
+  return isFileDatabase() ? runSqlite(dialectSql(sql), params, sink, names)
+                          : runOdbc(dialectSql(sql), params, sink, names);
+}
+
+DbResult Connection::runSqlite(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields) {
+  DbResult r;
+  const SqliteStatements::Lease statement = mStatements->prepare(sql, &r);
+  if (!statement) return r;
+  sqlite3_stmt* s = statement.get();
+  std::vector<QByteArray> texts;  // the UTF-8 of bound text, alive until the statement is done
+  if (SqliteValues::bindAll(s, params, texts) != SQLITE_OK) return mStatements->lastError();
+  const int columns = sqlite3_column_count(s);
+  if (sink) {
+    QStringList names;
+    for (int i = 0; i < columns; ++i) names << SqliteValues::columnName(s, i);
+    fields = std::make_shared<const Fields>(names);
+  }
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    if (!sink) continue;
+    std::vector<QVariant> values;
+    values.reserve(size_t(columns));
+    for (int i = 0; i < columns; ++i) values.push_back(SqliteValues::column(s, i));
+    Record record(fields, std::move(values));
+    if (!(*sink)(record)) return DbResult::success();
+  }
+  if (rc != SQLITE_DONE) return mStatements->lastError();
+  return DbResult::success(sqlite3_changes(mStatements->db()));
+}
+
+DbResult Connection::runOdbc(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields) {
   QSqlQuery q(handle());
-  const QString text = dialectSql(sql);
-  const bool ok = params.isEmpty() ? q.exec(text) : (prepareAndBind(q, text, params, isFileDatabase()) && q.exec());
+  q.setForwardOnly(true);
+  const bool ok = params.isEmpty() ? q.exec(sql) : (prepareAndBind(q, sql, params) && q.exec());
   if (!ok) return failureOf(q.lastError());
+  if (sink && q.isSelect()) {
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+    fields = std::make_shared<const Fields>(names);
+    while (q.next()) {
+      std::vector<QVariant> values;
+      values.reserve(size_t(rec.count()));
+      for (int i = 0; i < rec.count(); ++i) values.push_back(q.value(i));
+      Record record(fields, std::move(values));
+      if (!(*sink)(record)) return DbResult::success();
+    }
+    if (q.lastError().isValid()) return failureOf(q.lastError());
+  }
   return DbResult::success(q.numRowsAffected());
 }
 
+DbResult Connection::execute(const QString& sql, const QVariantList& params) {
+  return run(sql, params, nullptr, nullptr);
+}
+
 DbResult Connection::executeMany(const QString& sql, const std::vector<QVariantList>& rows) {
-  if (!isOpen()) return DbResult::failure(QStringLiteral("数据库未连接"));
-  QSqlQuery q(handle());
-  if (!q.prepare(dialectSql(sql))) return failureOf(q.lastError());
-  const bool sqlite = isFileDatabase();
+  if (!isOpen()) return notOpen();
+  if (!isFileDatabase()) {
+    QSqlQuery q(handle());
+    if (!q.prepare(dialectSql(sql))) return failureOf(q.lastError());
+    int affected = 0;
+    for (const QVariantList& params : rows) {
+      for (int i = 0; i < params.size(); ++i) q.bindValue(i, params.at(i));
+      if (!q.exec()) return failureOf(q.lastError());
+      affected += qMax(0, q.numRowsAffected());
+    }
+    return DbResult::success(affected);
+  }
+  DbResult r;
+  const SqliteStatements::Lease statement = mStatements->prepare(dialectSql(sql), &r);
+  if (!statement) return r;
+  sqlite3_stmt* s = statement.get();
+  std::vector<QByteArray> texts;
   int affected = 0;
   for (const QVariantList& params : rows) {
-    for (int i = 0; i < params.size(); ++i) q.bindValue(i, sqlite ? toSqliteValue(params.at(i)) : params.at(i));
-    if (!q.exec()) return failureOf(q.lastError());
-    affected += qMax(0, q.numRowsAffected());
+    sqlite3_reset(s);
+    if (params.size() < sqlite3_bind_parameter_count(s)) sqlite3_clear_bindings(s);
+    if (SqliteValues::bindAll(s, params, texts) != SQLITE_OK) return mStatements->lastError();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) return mStatements->lastError();
+    affected += sqlite3_changes(mStatements->db());
   }
   return DbResult::success(affected);
 }
 
 Recordset Connection::query(const QString& sql, const QVariantList& params, DbResult* result) {
-  DbResult local;
-  DbResult& r = result ? *result : local;
-  r = DbResult::success();
-  if (!isOpen()) {
-    r = DbResult::failure(QStringLiteral("数据库未连接"));
-    return {};
-  }
-  QSqlQuery q(handle());
-  q.setForwardOnly(true);
-  const QString text = dialectSql(sql);
-  const bool ok = params.isEmpty() ? q.exec(text) : (prepareAndBind(q, text, params, isFileDatabase()) && q.exec());
-  if (!ok) {
-    r = failureOf(q.lastError());
-    return {};
-  }
-  const QSqlRecord rec = q.record();
-  QStringList names;
-  for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
-  auto fields = std::make_shared<const Fields>(names);
   std::vector<Record> rows;
-  while (q.next()) {
-    std::vector<QVariant> values;
-    values.reserve(size_t(rec.count()));
-    for (int i = 0; i < rec.count(); ++i) values.push_back(q.value(i));
-    rows.emplace_back(fields, std::move(values));
-  }
-  if (q.lastError().isValid()) r = failureOf(q.lastError());
-  return Recordset(fields, std::move(rows));
+  FieldsPtr fields;
+  const RowSink keep = [&](Record& record) {
+    rows.push_back(std::move(record));
+    return true;
+  };
+  const DbResult r = run(sql, params, &keep, &fields);
+  if (result) *result = r.ok ? DbResult::success() : r;
+  if (!r) return {};
+  return fields ? Recordset(fields, std::move(rows)) : Recordset();
+}
+
+DbResult Connection::forEachRow(const QString& sql, const QVariantList& params,
+                                const std::function<bool(const Record&)>& visit) {
+  const RowSink sink = [&](Record& record) { return visit(record); };
+  const DbResult r = run(sql, params, &sink, nullptr);
+  return r.ok ? DbResult::success() : r;
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params, DbResult* result) {
-  const Recordset rs = query(sql, params, result);
-  if (rs.isEmpty()) return {};
-  return rs.at(0).value(0);
+  QVariant first;
+  const DbResult r = forEachRow(sql, params, [&](const Record& row) {
+    first = row.value(0);
+    return false;
+  });
+  if (result) *result = r;
+  return first;
 }
 
 DbResult Connection::insertRow(const QString& table, const Record& values) {
@@ -306,16 +365,32 @@ QStringList Connection::columns(const QString& table) {
   return out;
 }
 
-DbResult Connection::beginTransaction() {
-  if (mInTransaction) return DbResult::failure(QStringLiteral("事务已开始"));
-  if (!handle().transaction()) return failureOf(handle().lastError());
-  mInTransaction = true;
-  return DbResult::success();
+DbResult Connection::runControl(const QString& sql) {
+  QSqlQuery q(handle());
+  return q.exec(sql) ? DbResult::success() : failureOf(q.lastError());
 }
 
-DbResult Connection::commit() {
-  if (!mInTransaction) return DbResult::failure(QStringLiteral("没有进行中的事务"));
-  mInTransaction = false;
+namespace {
+QString savepointName(size_t level) {
+  return QStringLiteral("mrr_level_%1").arg(level);
+}
+}  // namespace
+
+DbResult Connection::beginOutermost() {
+  // BEGIN IMMEDIATE takes the file's write lock now: a second writer waits for it (busy timeout)
+  // instead of both reading under a shared lock and one failing when it wants to write.
+  if (isFileDatabase()) return runControl(QStringLiteral("BEGIN IMMEDIATE"));
+  return handle().transaction() ? DbResult::success() : failureOf(handle().lastError());
+}
+
+DbResult Connection::endOutermost(bool keep) {
+  if (isFileDatabase()) {
+    if (!keep) return runControl(QStringLiteral("ROLLBACK"));
+    DbResult r = runControl(QStringLiteral("COMMIT"));
+    if (!r) runControl(QStringLiteral("ROLLBACK"));
+    return r;
+  }
+  if (!keep) return handle().rollback() ? DbResult::success() : failureOf(handle().lastError());
   if (!handle().commit()) {
     DbResult r = failureOf(handle().lastError());
     handle().rollback();
@@ -324,11 +399,68 @@ DbResult Connection::commit() {
   return DbResult::success();
 }
 
-DbResult Connection::rollback() {
-  if (!mInTransaction) return DbResult::success();
-  mInTransaction = false;
-  if (!handle().rollback()) return failureOf(handle().lastError());
+DbResult Connection::beginTransaction() {
+  if (!isOpen()) return DbResult::failure(QStringLiteral("数据库未连接"));
+  if (mLevels.empty()) {
+    const DbResult r = beginOutermost();
+    if (r) {
+      mLevels.push_back({});
+      mDoomed = false;
+    }
+    return r;
+  }
+  // Joins the outer transaction; a savepoint lets this level be undone on its own.
+  const bool savepoint = runControl(QStringLiteral("SAVEPOINT ") + savepointName(mLevels.size())).ok;
+  mLevels.push_back({savepoint});
   return DbResult::success();
+}
+
+DbResult Connection::commit() {
+  if (mLevels.empty()) return DbResult::failure(QStringLiteral("没有进行中的事务"));
+  const Level level = mLevels.back();
+  mLevels.pop_back();
+  if (!mLevels.empty()) {
+    if (level.savepoint) return runControl(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(mLevels.size()));
+    return DbResult::success();
+  }
+  if (mDoomed) {
+    mDoomed = false;
+    endOutermost(false);
+    return DbResult::failure(QStringLiteral("事务中的一步已撤销，全部未保存"));
+  }
+  return endOutermost(true);
+}
+
+DbResult Connection::rollback() {
+  if (mLevels.empty()) return DbResult::success();
+  const Level level = mLevels.back();
+  mLevels.pop_back();
+  if (mLevels.empty()) {
+    mDoomed = false;
+    return endOutermost(false);
+  }
+  if (!level.savepoint) {
+    mDoomed = true;
+    return DbResult::success();
+  }
+  const QString name = savepointName(mLevels.size());
+  DbResult r = runControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+  if (r) r = runControl(QStringLiteral("RELEASE SAVEPOINT ") + name);
+  if (!r) mDoomed = true;
+  return r;
+}
+
+bool Connection::isConflict(const DbResult& failure) const {
+  if (failure.ok) return false;
+  if (isFileDatabase()) {
+    const int primary = failure.nativeCode & 0xFF;  // SQLITE_BUSY 5, SQLITE_LOCKED 6 (and extended codes)
+    return primary == 5 || primary == 6;
+  }
+  // SQLSTATE 40001 (serialization failure) and 40P01 (deadlock), as the server words them.
+  static const QRegularExpression conflict(
+      QStringLiteral("40001|40P01|could not serialize access|deadlock detected|database is locked"),
+      QRegularExpression::CaseInsensitiveOption);
+  return failure.message.contains(conflict);
 }
 
 Transaction::Transaction(Connection& connection) : mConnection(connection), mStarted(connection.beginTransaction()) {}

@@ -13,12 +13,16 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QSqlDatabase;
+struct sqlite3;
 
 namespace db {
+
+class SqliteStatements;
 
 enum class Engine { SQLiteFile, Odbc };
 
@@ -56,6 +60,12 @@ class Connection {
   DbResult executeMany(const QString& sql, const std::vector<QVariantList>& rows);
   /// Runs a query and reads all its rows. A failed query gives an empty recordset and sets *result.
   Recordset query(const QString& sql, const QVariantList& params = {}, DbResult* result = nullptr);
+  /// Runs a query and hands its rows to visit one at a time, keeping none (scans over a whole table).
+  /// visit returns false to stop early, which is no failure. The record is valid during the call only.
+  DbResult forEachRow(const QString& sql, const QVariantList& params, const std::function<bool(const Record&)>& visit);
+  DbResult forEachRow(const QString& sql, const std::function<bool(const Record&)>& visit) {
+    return forEachRow(sql, {}, visit);
+  }
   /// The first column of the first row, or an invalid QVariant when there is no row or the query fails.
   QVariant scalar(const QString& sql, const QVariantList& params = {}, DbResult* result = nullptr);
 
@@ -70,10 +80,23 @@ class Connection {
   /// Column names of a table in their stored order; empty when the table does not exist.
   QStringList columns(const QString& table);
 
+  /// Begins a transaction. On a database file it takes the write lock at once (waiting for another
+  /// writer up to the busy timeout), so that two writers never meet halfway and fail on the lock.
+  /// Inside a transaction it begins a nested one that joins the outer: a savepoint where the engine
+  /// has them, so that rolling the inner one back undoes only its own statements; where the engine
+  /// has none, rolling the inner one back makes the outer one's commit fail (nothing is kept).
   DbResult beginTransaction();
+  /// Ends the innermost transaction: the outermost one commits (rolled back when that fails).
   DbResult commit();
+  /// Undoes the innermost transaction.
   DbResult rollback();
-  bool inTransaction() const { return mInTransaction; }
+  bool inTransaction() const { return !mLevels.empty(); }
+  int transactionDepth() const { return int(mLevels.size()); }
+
+  /// True when a failure came from another writer rather than from the statement: a database file
+  /// locked beyond the busy timeout, or on a server a serialization failure or deadlock. Such a
+  /// write may succeed when tried again from its start.
+  bool isConflict(const DbResult& failure) const;
 
   /// The SQL text as sent to the engine (dialect rewrites applied).
   QString dialectSql(const QString& sql) const;
@@ -82,17 +105,34 @@ class Connection {
   QSqlDatabase& handle();
 
  private:
+  using RowSink = std::function<bool(Record&)>;
+  using FieldsPtr = std::shared_ptr<const Fields>;
   DbResult openSqlite(const QString& path);
   DbResult finishOpen();
+  /// Runs one statement; rows, when sink is given, go to it one at a time until it returns false,
+  /// and *fields receives the result's column names.
+  DbResult run(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr* fields);
+  DbResult runSqlite(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields);
+  DbResult runOdbc(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields);
   QString mName;
   std::unique_ptr<QSqlDatabase> mDb;
+  // Statements compiled through SQLite's own interface on the driver's handle (database files).
+  std::unique_ptr<SqliteStatements> mStatements;
   QString mSource;
+  DbResult beginOutermost();
+  DbResult endOutermost(bool keep);
+  DbResult runControl(const QString& sql);
   Engine mEngine = Engine::SQLiteFile;
-  bool mInTransaction = false;
+  struct Level {
+    bool savepoint = false;  // a nested level with a savepoint of its own
+  };
+  std::vector<Level> mLevels;  // open transaction levels, outermost first
+  bool mDoomed = false;        // a nested level without savepoint was rolled back
 };
 
 /// A transaction that rolls back unless committed: every user action that writes several statements
-/// runs inside one.
+/// runs inside one. Inside another transaction of the connection it is a nested one (see
+/// Connection::beginTransaction).
 class Transaction {
  public:
   explicit Transaction(Connection& connection);

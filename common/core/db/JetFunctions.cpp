@@ -3,8 +3,8 @@
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
 
-#include <QString>
 #include <sqlite3.h>
+#include <QString>
 
 namespace db {
 
@@ -83,9 +83,16 @@ struct JetFunction {
 };
 
 const JetFunction kFunctions[] = {
-    {"jet_left", 2, jetLeft},   {"jet_right", 2, jetRight},         {"mid", 2, jetMid},       {"mid", 3, jetMid},
-    {"len", 1, jetLen},     {"val", 1, jetVal},             {"datevalue", 1, jetDateValue},
-    {"jet_isnull", 1, jetIsNull}, {"ucase", 1, jetUCase},       {"lcase", 1, jetLCase},
+    {"jet_left", 2, jetLeft},
+    {"jet_right", 2, jetRight},
+    {"mid", 2, jetMid},
+    {"mid", 3, jetMid},
+    {"len", 1, jetLen},
+    {"val", 1, jetVal},
+    {"datevalue", 1, jetDateValue},
+    {"jet_isnull", 1, jetIsNull},
+    {"ucase", 1, jetUCase},
+    {"lcase", 1, jetLCase},
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "common/core/db/OdbcCatalog.h"
 
-#include <memory>
 #include <sql.h>
 #include <sqlext.h>
+#include <memory>
 
 namespace db {
 
@@ -30,7 +30,8 @@ std::vector<OdbcDataSource> odbcDataSources() {
   SQLCHAR driver[512];
   SQLSMALLINT nameLen = 0, driverLen = 0;
   SQLUSMALLINT direction = SQL_FETCH_FIRST;
-  while (SQL_SUCCEEDED(SQLDataSources(env.get(), direction, name, sizeof name, &nameLen, driver, sizeof driver, &driverLen))) {
+  while (SQL_SUCCEEDED(
+      SQLDataSources(env.get(), direction, name, sizeof name, &nameLen, driver, sizeof driver, &driverLen))) {
     out.push_back({QString::fromUtf8(reinterpret_cast<char*>(name), nameLen),
                    QString::fromUtf8(reinterpret_cast<char*>(driver), driverLen)});
     direction = SQL_FETCH_NEXT;
@@ -46,7 +47,8 @@ QStringList odbcDrivers() {
   SQLCHAR attributes[1024];
   SQLSMALLINT descLen = 0, attrLen = 0;
   SQLUSMALLINT direction = SQL_FETCH_FIRST;
-  while (SQL_SUCCEEDED(SQLDrivers(env.get(), direction, description, sizeof description, &descLen, attributes, sizeof attributes, &attrLen))) {
+  while (SQL_SUCCEEDED(SQLDrivers(env.get(), direction, description, sizeof description, &descLen, attributes,
+                                  sizeof attributes, &attrLen))) {
     out << QString::fromUtf8(reinterpret_cast<char*>(description), descLen);
     direction = SQL_FETCH_NEXT;
   }

@@ -7,7 +7,9 @@ Fields::Fields(QStringList names) : mNames(std::move(names)) {
   for (const QString& n : mNames) mUpper << n.toUpper();
 }
 
-int Fields::indexOf(const QString& name) const { return int(mUpper.indexOf(name.toUpper())); }
+int Fields::indexOf(const QString& name) const {
+  return int(mUpper.indexOf(name.toUpper()));
+}
 
 Record::Record(std::shared_ptr<const Fields> fields, std::vector<QVariant> values)
     : mFields(std::move(fields)), mValues(std::move(values)) {}
@@ -22,7 +24,9 @@ QVariant Record::value(int position) const {
   return mValues[size_t(position)];
 }
 
-QVariant Record::value(const QString& name) const { return value(fields().indexOf(name)); }
+QVariant Record::value(const QString& name) const {
+  return value(fields().indexOf(name));
+}
 
 bool Record::isNull(const QString& name) const {
   const QVariant v = value(name);
@@ -37,8 +41,7 @@ QString Record::text(const QString& name) const {
     const QDateTime dt = v.toDateTime();
     return dt.time() == QTime(0, 0) ? dt.date().toString("yyyy/MM/dd") : dt.toString("yyyy/MM/dd hh:mm:ss");
   }
-  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-    return QString::number(v.toDouble(), 'g', 15);
+  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return QString::number(v.toDouble(), 'g', 15);
   return v.toString();
 }
 

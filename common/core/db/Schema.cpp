@@ -1,5 +1,7 @@
 #include "common/core/db/Schema.h"
 
+#include "common/core/db/SchemaNames.h"
+
 namespace db {
 
 namespace {
@@ -62,8 +64,8 @@ void append(std::vector<ColumnDef>& to, std::initializer_list<ColumnDef> columns
 
 // 区域坐标 with its bounding box in decimal degrees.
 void appendArea(std::vector<ColumnDef>& to) {
-  append(to, {memo(QStringLiteral("区域坐标")), dbl(QStringLiteral("东经起")), dbl(QStringLiteral("东经止")),
-              dbl(QStringLiteral("北纬起")), dbl(QStringLiteral("北纬止"))});
+  append(to, {memo(schema::kAreaCoords), dbl(schema::kEastFrom), dbl(schema::kEastTo), dbl(schema::kNorthFrom),
+              dbl(schema::kNorthTo)});
 }
 
 TableDef keyedBy(const QString& name, const QString& key, std::vector<ColumnDef> columns) {
@@ -75,15 +77,15 @@ TableDef keyedBy(const QString& name, const QString& key, std::vector<ColumnDef>
 std::vector<ColumnDef> registerColumns() {
   std::vector<ColumnDef> c;
   append(c, {
-                serialKey(QStringLiteral("申请序号")),
-                licenceLookup(QStringLiteral("许可证号")),
-                licenceLookup(QStringLiteral("项目档案号")),
-                integer(QStringLiteral("项目类型")),
-                text(QStringLiteral("申请人"), kHolderSize),
+                serialKey(schema::kCaseSerial),
+                licenceLookup(schema::kLicenceNo),
+                licenceLookup(schema::kArchiveNo),
+                integer(schema::kProjectType),
+                text(schema::kApplicant, kHolderSize),
                 text(QStringLiteral("电话"), kPhoneSize),
                 text(QStringLiteral("地址"), kAddressSize),
                 text(QStringLiteral("邮编"), kPostcodeSize),
-                text(QStringLiteral("矿山名称"), kMineNameSize),
+                text(schema::kMineName, kMineNameSize),
                 text(QStringLiteral("项目审批机关"), kAuthoritySize),
                 text(QStringLiteral("批准文号"), kAuthoritySize),
                 dbl(QStringLiteral("投资额")),
@@ -91,7 +93,7 @@ std::vector<ColumnDef> registerColumns() {
                 dbl(QStringLiteral("注册资金")),
                 text(QStringLiteral("注册资金单位"), 10),
                 text(QStringLiteral("开户银行"), 100),  // submission files give bank and account together
-                integer(QStringLiteral("经济类型")),
+                integer(schema::kEconomicType),
                 text(QStringLiteral("资金来源"), kMethodSize),
                 dbl(QStringLiteral("设计年限")),
                 single(QStringLiteral("设计规模")),
@@ -108,11 +110,11 @@ std::vector<ColumnDef> registerColumns() {
                 memo(QStringLiteral("探矿权取得方式")),
                 memo(QStringLiteral("价款处置方式")),
                 text(QStringLiteral("采矿权取得方式"), 20),
-                text(QStringLiteral("价款处置"), 50),
+                text(schema::kPriceDisposal, 50),
                 text(QStringLiteral("勘查许可证号"), kExplorationLicenceSize),
-                dbl(QStringLiteral("应缴纳采矿权价款")),
+                dbl(schema::kPriceDue),
                 dbl(QStringLiteral("总储量")),
-                longInt(QStringLiteral("开采主矿种")),
+                longInt(schema::kMainMineral),
                 text(QStringLiteral("其它主矿种"), kOtherMineralsSize),
                 memo(QStringLiteral("探明地质储量")),
                 memo(QStringLiteral("设计利用储量")),
@@ -121,8 +123,8 @@ std::vector<ColumnDef> registerColumns() {
   append(c, {
                 dbl(QStringLiteral("采深上限")),
                 dbl(QStringLiteral("采深下限")),
-                dbl(QStringLiteral("矿区面积")),
-                dbl(QStringLiteral("采矿权使用费")),
+                dbl(schema::kMineArea),
+                dbl(schema::kUseFee),
                 text(QStringLiteral("法定代表人"), kPersonSize),
                 text(QStringLiteral("填表人"), kPersonSize),
                 text(QStringLiteral("签发"), kSignerSize),
@@ -132,10 +134,10 @@ std::vector<ColumnDef> registerColumns() {
                 memo(QStringLiteral("审查人意见")),
                 date(QStringLiteral("签发时间")),
                 text(QStringLiteral("有效期限"), kTermSize),
-                date(QStringLiteral("受理日期")),
-                date(QStringLiteral("有效期起")),
-                date(QStringLiteral("有效期止")),
-                longInt(QStringLiteral("所在行政区")),
+                date(schema::kAcceptDate),
+                date(schema::kValidFrom),
+                date(schema::kValidTo),
+                longInt(schema::kDistrict),
                 text(QStringLiteral("变更类型"), 5),
                 memo(QStringLiteral("备注")),
                 date(QStringLiteral("矿权终止时间")),
@@ -146,16 +148,16 @@ std::vector<ColumnDef> registerColumns() {
 // Holder, licence and approval columns that the change, extension and cancellation tables share.
 void appendCaseHead(std::vector<ColumnDef>& c) {
   append(c, {
-                serialKey(QStringLiteral("申请序号")),
-                integer(QStringLiteral("项目类型")),
-                text(QStringLiteral("许可证号"), kLicenceSize),
+                serialKey(schema::kCaseSerial),
+                integer(schema::kProjectType),
+                text(schema::kLicenceNo, kLicenceSize),
                 text(QStringLiteral("原许可证号"), kLicenceSize),
-                text(QStringLiteral("项目档案号"), kLicenceSize),
-                text(QStringLiteral("申请人"), kHolderSize),
+                text(schema::kArchiveNo, kLicenceSize),
+                text(schema::kApplicant, kHolderSize),
                 text(QStringLiteral("电话"), kPhoneSize),
                 text(QStringLiteral("地址"), kAddressSize),
                 text(QStringLiteral("邮编"), kPostcodeSize),
-                text(QStringLiteral("矿山名称"), kMineNameSize),
+                text(schema::kMineName, kMineNameSize),
                 date(QStringLiteral("原有效期起")),
                 date(QStringLiteral("原有效期止")),
             });
@@ -169,9 +171,9 @@ void appendSignOff(std::vector<ColumnDef>& c) {
                 text(QStringLiteral("审查人"), kSignerSize),
                 memo(QStringLiteral("审查人意见")),
                 date(QStringLiteral("签发时间")),
-                date(QStringLiteral("受理日期")),
-                date(QStringLiteral("有效期起")),
-                date(QStringLiteral("有效期止")),
+                date(schema::kAcceptDate),
+                date(schema::kValidFrom),
+                date(schema::kValidTo),
                 text(QStringLiteral("有效期限"), kTermSize),
             });
 }
@@ -188,22 +190,22 @@ TableDef changeTable() {
                 memo(QStringLiteral("保有储量")),
                 dbl(QStringLiteral("采深上限")),
                 dbl(QStringLiteral("采深下限")),
-                dbl(QStringLiteral("矿区面积")),
-                dbl(QStringLiteral("采矿权使用费")),
+                dbl(schema::kMineArea),
+                dbl(schema::kUseFee),
                 text(QStringLiteral("其它主矿种"), kOtherMineralsSize),
                 text(QStringLiteral("开采方式"), kMethodSize),
-                longInt(QStringLiteral("开采主矿种")),
+                longInt(schema::kMainMineral),
             });
   appendArea(c);
   appendSignOff(c);
   append(c, {
-                integer(QStringLiteral("经济类型")),
+                integer(schema::kEconomicType),
                 text(QStringLiteral("生产规模"), 20),
-                longInt(QStringLiteral("所在行政区")),
+                longInt(schema::kDistrict),
                 text(QStringLiteral("变更类型"), 5),
                 memo(QStringLiteral("备注")),
             });
-  return keyedBy(QStringLiteral("采矿变更登记"), QStringLiteral("申请序号"), std::move(c));
+  return keyedBy(schema::kChangeTable, schema::kCaseSerial, std::move(c));
 }
 
 TableDef extensionTable() {
@@ -216,17 +218,17 @@ TableDef extensionTable() {
                 memo(QStringLiteral("保有储量")),
                 dbl(QStringLiteral("采深上限")),
                 dbl(QStringLiteral("采深下限")),
-                dbl(QStringLiteral("矿区面积")),
+                dbl(schema::kMineArea),
                 text(QStringLiteral("开采方式"), kMethodSize),
-                integer(QStringLiteral("经济类型")),
+                integer(schema::kEconomicType),
                 text(QStringLiteral("生产规模"), 20),
-                longInt(QStringLiteral("所在行政区")),
-                longInt(QStringLiteral("开采主矿种")),
+                longInt(schema::kDistrict),
+                longInt(schema::kMainMineral),
                 text(QStringLiteral("其它主矿种"), kOtherMineralsSize),
             });
   appendSignOff(c);
   append(c, {memo(QStringLiteral("备注"))});
-  return keyedBy(QStringLiteral("采矿延续登记"), QStringLiteral("申请序号"), std::move(c));
+  return keyedBy(schema::kExtensionTable, schema::kCaseSerial, std::move(c));
 }
 
 TableDef cancellationTable() {
@@ -243,28 +245,28 @@ TableDef cancellationTable() {
                 memo(QStringLiteral("价款处置情况")),
                 memo(QStringLiteral("备注")),
                 memo(QStringLiteral("保有储量")),
-                longInt(QStringLiteral("所在行政区")),
+                longInt(schema::kDistrict),
                 dbl(QStringLiteral("采深上限")),
                 dbl(QStringLiteral("采深下限")),
-                dbl(QStringLiteral("矿区面积")),
+                dbl(schema::kMineArea),
                 text(QStringLiteral("开采方式"), kMethodSize),
-                integer(QStringLiteral("经济类型")),
+                integer(schema::kEconomicType),
                 dbl(QStringLiteral("生产规模")),  // the cancellation screen writes it as a number
-                longInt(QStringLiteral("开采主矿种")),
+                longInt(schema::kMainMineral),
                 text(QStringLiteral("其它主矿种"), kOtherMineralsSize),
             });
   appendSignOff(c);
-  return keyedBy(QStringLiteral("采矿注销登记"), QStringLiteral("申请序号"), std::move(c));
+  return keyedBy(schema::kCancellationTable, schema::kCaseSerial, std::move(c));
 }
 
 TableDef transferTable() {
   std::vector<ColumnDef> c;
   append(c, {
-                serialKey(QStringLiteral("申请序号")),
-                integer(QStringLiteral("项目类型")),
-                text(QStringLiteral("许可证号"), kLicenceSize),
+                serialKey(schema::kCaseSerial),
+                integer(schema::kProjectType),
+                text(schema::kLicenceNo, kLicenceSize),
                 text(QStringLiteral("原许可证号"), kLicenceSize),
-                text(QStringLiteral("项目档案号"), kLicenceSize),
+                text(schema::kArchiveNo, kLicenceSize),
                 text(QStringLiteral("审批通知书文号"), 50),
                 // The transferring holder and the right.
                 text(QStringLiteral("转让申请人"), kHolderSize),
@@ -275,8 +277,8 @@ TableDef transferTable() {
                 text(QStringLiteral("邮编"), kPostcodeSize),
                 text(QStringLiteral("开户银行"), 100),
                 text(QStringLiteral("帐号"), 80),
-                integer(QStringLiteral("经济类型")),
-                text(QStringLiteral("矿山名称"), kMineNameSize),
+                integer(schema::kEconomicType),
+                text(schema::kMineName, kMineNameSize),
                 text(QStringLiteral("采矿权获得时间"), 50),
                 integer(QStringLiteral("采矿权获得方式")),
                 text(QStringLiteral("采矿权转让原因"), 50),
@@ -305,7 +307,7 @@ TableDef transferTable() {
                 dbl(QStringLiteral("实缴资源税")),
                 integer(QStringLiteral("采矿权属有无争议")),
                 integer(QStringLiteral("采矿权价款缴纳方式")),
-                dbl(QStringLiteral("矿区面积")),
+                dbl(schema::kMineArea),
                 text(QStringLiteral("地理位置"), 100),
                 text(QStringLiteral("填表时间"), 20),
                 // The transferee and the opinions.
@@ -329,14 +331,14 @@ TableDef transferTable() {
                 memo(QStringLiteral("审批机关意见")),
                 date(QStringLiteral("审批时间")),
                 text(QStringLiteral("有效期限"), kTermSize),
-                date(QStringLiteral("有效期起")),
-                date(QStringLiteral("有效期止")),
+                date(schema::kValidFrom),
+                date(schema::kValidTo),
             });
   appendArea(c);
   append(c, {
                 dbl(QStringLiteral("采深上限")),
                 dbl(QStringLiteral("采深下限")),
-                dbl(QStringLiteral("采矿权使用费")),
+                dbl(schema::kUseFee),
                 // The approval block; its boxes take 100 characters on this screen.
                 text(QStringLiteral("签发"), 100),
                 text(QStringLiteral("复核"), 100),
@@ -348,22 +350,22 @@ TableDef transferTable() {
                 memo(QStringLiteral("审查意见")),
                 memo(QStringLiteral("备注")),
             });
-  return keyedBy(QStringLiteral("采矿转让登记"), QStringLiteral("申请序号"), std::move(c));
+  return keyedBy(schema::kTransferTable, schema::kCaseSerial, std::move(c));
 }
 
 TableDef delineationTable() {
   std::vector<ColumnDef> c;
   append(c, {
-                serialKey(QStringLiteral("申请序号")),
-                integer(QStringLiteral("项目类型")),
-                text(QStringLiteral("许可证号"), kLicenceSize),
-                text(QStringLiteral("项目档案号"), kLicenceSize),
-                text(QStringLiteral("申请人"), kHolderSize),
+                serialKey(schema::kCaseSerial),
+                integer(schema::kProjectType),
+                text(schema::kLicenceNo, kLicenceSize),
+                text(schema::kArchiveNo, kLicenceSize),
+                text(schema::kApplicant, kHolderSize),
                 text(QStringLiteral("电话"), kPhoneSize),
                 text(QStringLiteral("地址"), kAddressSize),
                 text(QStringLiteral("邮编"), kPostcodeSize),
                 text(QStringLiteral("矿区名称"), kMineNameSize),
-                longInt(QStringLiteral("开采主矿种")),
+                longInt(schema::kMainMineral),
                 dbl(QStringLiteral("规划规模")),
                 memo(QStringLiteral("规划生产能力")),
                 memo(QStringLiteral("地质储量")),
@@ -373,60 +375,60 @@ TableDef delineationTable() {
                 text(QStringLiteral("审批机关"), kAuthoritySize),
                 text(QStringLiteral("批准文号"), kAuthoritySize),
                 text(QStringLiteral("其它主矿种"), kOtherMineralsSize),
-                longInt(QStringLiteral("所在行政区")),
+                longInt(schema::kDistrict),
                 text(QStringLiteral("采矿权取得方式"), 20),
                 integer(QStringLiteral("取得方式代码")),
                 text(QStringLiteral("勘查许可证号"), kExplorationLicenceSize),
                 dbl(QStringLiteral("总储量")),
-                date(QStringLiteral("有效期起")),
-                date(QStringLiteral("有效期止")),
+                date(schema::kValidFrom),
+                date(schema::kValidTo),
             });
   appendArea(c);
   append(c, {
                 dbl(QStringLiteral("采深上限")),
                 dbl(QStringLiteral("采深下限")),
-                dbl(QStringLiteral("矿区面积")),
+                dbl(schema::kMineArea),
                 text(QStringLiteral("签发"), kSignerSize),
                 text(QStringLiteral("复核"), kSignerSize),
                 text(QStringLiteral("审核"), kSignerSize),
                 text(QStringLiteral("审查人"), kSignerSize),
                 memo(QStringLiteral("审查意见")),
-                date(QStringLiteral("受理日期")),
+                date(schema::kAcceptDate),
                 date(QStringLiteral("签发时间")),
             });
-  return keyedBy(QStringLiteral("划定矿区范围"), QStringLiteral("申请序号"), std::move(c));
+  return keyedBy(schema::kDelineationTable, schema::kCaseSerial, std::move(c));
 }
 
 TableDef planningAreaTable() {
   std::vector<ColumnDef> c;
   append(c, {
-                serialKey(QStringLiteral("申请序号")),
+                serialKey(schema::kCaseSerial),
                 text(QStringLiteral("区域名称"), 100),
                 text(QStringLiteral("区域类别"), 50),
                 text(QStringLiteral("批准机关及文号"), 100),
                 dbl(QStringLiteral("区域面积")),
-                longInt(QStringLiteral("所在行政区")),
+                longInt(schema::kDistrict),
             });
   appendArea(c);
   append(c, {dbl(QStringLiteral("采深上限")), dbl(QStringLiteral("采深下限"))});
-  return keyedBy(QStringLiteral("国家规划区域"), QStringLiteral("申请序号"), std::move(c));
+  return keyedBy(schema::kPlanningAreaTable, schema::kCaseSerial, std::move(c));
 }
 
 TableDef useFeeTable() {
   // Amounts in thousand yuan; one row per licence and payment year, found by 许可证号 and 缴费年度.
-  return TableDef{QStringLiteral("采矿权缴费"),
+  return TableDef{schema::kUseFeeTable,
                   {
-                      text(QStringLiteral("许可证号"), kLicenceSize),
+                      text(schema::kLicenceNo, kLicenceSize),
                       text(QStringLiteral("缴费年度"), 10),
                       text(QStringLiteral("采矿权人"), kHolderSize),
-                      dbl(QStringLiteral("矿区面积")),
+                      dbl(schema::kMineArea),
                       dbl(QStringLiteral("实缴使用费")),
                       dbl(QStringLiteral("滞纳金")),
                       dbl(QStringLiteral("应缴使用费")),
                       dbl(QStringLiteral("减缴金额")),
                       dbl(QStringLiteral("免缴金额")),
                       date(QStringLiteral("缴费日期")),
-                      text(QStringLiteral("项目档案号"), kLicenceSize),
+                      text(schema::kArchiveNo, kLicenceSize),
                       memo(QStringLiteral("备注")),
                   },
                   {}};
@@ -434,9 +436,9 @@ TableDef useFeeTable() {
 
 TableDef priceTable() {
   // Amounts in ten thousand yuan; the rows of a licence are addressed by 许可证号, 总期数 and 期数.
-  return TableDef{QStringLiteral("采矿权价款"),
+  return TableDef{schema::kPriceTable,
                   {
-                      text(QStringLiteral("许可证号"), kLicenceSize),
+                      text(schema::kLicenceNo, kLicenceSize),
                       text(QStringLiteral("采矿权人"), kHolderSize),
                       dbl(QStringLiteral("总价款")),
                       integer(QStringLiteral("总期数")),
@@ -451,18 +453,18 @@ TableDef priceTable() {
                       dbl(QStringLiteral("批准转增金额")),
                       text(QStringLiteral("批准文号"), kAuthoritySize),
                       date(QStringLiteral("批准日期")),
-                      text(QStringLiteral("项目档案号"), kLicenceSize),
+                      text(schema::kArchiveNo, kLicenceSize),
                       memo(QStringLiteral("备注")),
                   },
                   {}};
 }
 
 TableDef documentTable() {
-  return keyedBy(QStringLiteral("发文记录"), QStringLiteral("序号"),
+  return keyedBy(schema::kDocumentTable, QStringLiteral("序号"),
                  {
                      serialKey(QStringLiteral("序号")),
-                     longInt(QStringLiteral("申请序号")),
-                     integer(QStringLiteral("项目类型")),
+                     longInt(schema::kCaseSerial),
+                     integer(schema::kProjectType),
                      text(QStringLiteral("公文类别"), 50),
                      text(QStringLiteral("文号"), 50),
                      text(QStringLiteral("抄送"), 255),
@@ -471,28 +473,28 @@ TableDef documentTable() {
                      text(QStringLiteral("拟稿"), 10),
                      text(QStringLiteral("签发"), 10),
                      text(QStringLiteral("公文文头"), 255),
-                     text(QStringLiteral("许可证号"), kLicenceSize),
-                     text(QStringLiteral("项目档案号"), kLicenceSize),
+                     text(schema::kLicenceNo, kLicenceSize),
+                     text(schema::kArchiveNo, kLicenceSize),
                  });
 }
 
 TableDef penaltyTable() {
-  return keyedBy(QStringLiteral("项目处罚"), QStringLiteral("序号"),
+  return keyedBy(schema::kPenaltyTable, QStringLiteral("序号"),
                  {
                      serialKey(QStringLiteral("序号")),
-                     text(QStringLiteral("许可证号"), kLicenceSize),
+                     text(schema::kLicenceNo, kLicenceSize),
                      date(QStringLiteral("项目处罚日期")),
                      integer(QStringLiteral("处罚类型")),
                      dbl(QStringLiteral("处罚金额")),  // yuan
                      text(QStringLiteral("处罚原因"), 255),
-                     text(QStringLiteral("项目档案号"), kLicenceSize),
+                     text(schema::kArchiveNo, kLicenceSize),
                  });
 }
 
 TableDef parameterTable() {
   // The parameter dialog writes the row by column position, so this order is fixed. Positions 1
   // and 2 are kept for that layout; no screen uses them.
-  return TableDef{QStringLiteral("参数表"),
+  return TableDef{schema::kParameterTable,
                   {
                       text(QStringLiteral("发证机关"), 100),
                       text(QStringLiteral("保留参数1"), 50),
@@ -511,22 +513,22 @@ TableDef parameterTable() {
 }
 
 TableDef versionTable() {
-  return TableDef{QStringLiteral("数据库参数"), {text(QStringLiteral("版本号"), 20)}, {}};
+  return TableDef{schema::kVersionTable, {text(schema::kVersionNo, 20)}, {}};
 }
 
 TableDef userTable() {
-  return TableDef{QStringLiteral("系统用户"), {text(QStringLiteral("用户ID"), 50)}, {}};
+  return TableDef{schema::kUserTable, {text(QStringLiteral("用户ID"), 50)}, {}};
 }
 
 TableDef glossaryTable() {
-  return TableDef{QStringLiteral("综合词表"),
+  return TableDef{schema::kGlossaryTable,
                   {integer(QStringLiteral("类别")), longInt(QStringLiteral("代码")), text(QStringLiteral("名称"), 50)},
                   {}};
 }
 
 TableDef mineralTable() {
   // sst to 区块数 are kept and edited as they stand; text takes whatever an authority records there.
-  return TableDef{QStringLiteral("矿产代码词表"),
+  return TableDef{schema::kMineralCodeTable,
                   {
                       longInt(QStringLiteral("矿类")),
                       longInt(QStringLiteral("矿产代码")),
@@ -567,27 +569,27 @@ TableDef mapSheetTable() {
 // the area in the sibling form of 区域坐标 (vertices without point numbers).
 TableDef siblingCaseTable(const QString& name) {
   std::vector<ColumnDef> c{
-      serialKey(QStringLiteral("申请序号")),
-      text(QStringLiteral("许可证号"), kLicenceSize),
+      serialKey(schema::kCaseSerial),
+      text(schema::kLicenceNo, kLicenceSize),
       text(QStringLiteral("项目名称"), 100),
-      integer(QStringLiteral("项目类型")),
+      integer(schema::kProjectType),
   };
   appendArea(c);
-  return keyedBy(name, QStringLiteral("申请序号"), std::move(c));
+  return keyedBy(name, schema::kCaseSerial, std::move(c));
 }
 
 TableDef siblingPlanningAreaTable() {
-  std::vector<ColumnDef> c{serialKey(QStringLiteral("申请序号")), text(QStringLiteral("区域名称"), 100)};
+  std::vector<ColumnDef> c{serialKey(schema::kCaseSerial), text(QStringLiteral("区域名称"), 100)};
   appendArea(c);
-  return keyedBy(QStringLiteral("国家规划区域"), QStringLiteral("申请序号"), std::move(c));
+  return keyedBy(schema::kPlanningAreaTable, schema::kCaseSerial, std::move(c));
 }
 
 std::vector<TableDef> miningTables() {
   std::vector<ColumnDef> archiveColumns = registerColumns();
   return {
-      keyedBy(QStringLiteral("采矿申请登记"), QStringLiteral("申请序号"), registerColumns()),
+      keyedBy(schema::kRegisterTable, schema::kCaseSerial, registerColumns()),
       // Archived rows keep their 申请序号, which a later registration may reuse: no key here.
-      TableDef{QStringLiteral("项目档案"), std::move(archiveColumns), {}},
+      TableDef{schema::kArchiveTable, std::move(archiveColumns), {}},
       changeTable(),
       extensionTable(),
       transferTable(),

@@ -27,7 +27,7 @@ enum class ColumnType {
 struct ColumnDef {
   QString name;
   ColumnType type = ColumnType::Text;
-  int size = 0;       // declared size of Text columns; 0 for other types
+  int size = 0;  // declared size of Text columns; 0 for other types
   bool notNull = false;
   bool unique = false;   // a unique index on this column alone
   bool indexed = false;  // a plain index on this column alone (lookups by it), when not unique

@@ -59,7 +59,8 @@ DbResult buildTemplateFile(const QString& path, SchemaKind kind, const QString& 
     if (!r) return r;
     r = createSchema(connection, kind);
     if (r && !seedFolder.isEmpty()) r = loadSeedFolder(connection, seedFolder, kind);
-    if (r) r = connection.execute(QStringLiteral("insert into 数据库参数 (版本号) values (?)"), {currentSchemaVersion()});
+    if (r)
+      r = connection.execute(QStringLiteral("insert into 数据库参数 (版本号) values (?)"), {currentSchemaVersion()});
   }
   if (!r) QFile::remove(path);
   return r;

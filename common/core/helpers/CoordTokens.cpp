@@ -20,7 +20,7 @@ float singleOf(QStringView token) {
 // Skips one block's points and its four values; false when the string ends first.
 bool skipBlock(CoordTokenReader& reader) {
   const std::optional<int> n = reader.nextCount();
-  return n && reader.skip(3 * qMax(0, *n) + 4);
+  return n && reader.skipPoints(*n, 4);
 }
 
 struct Range {
@@ -89,10 +89,16 @@ std::optional<double> CoordTokenReader::nextNumber() {
   return token ? std::optional<double>(vb::val(*token)) : std::nullopt;
 }
 
-bool CoordTokenReader::skip(int n) {
-  for (int i = 0; i < n; ++i)
+bool CoordTokenReader::skip(qint64 n) {
+  // Every token ends in a comma, so n tokens need at least n characters.
+  if (n > 0 && (mPosition < 0 || n > mText.size() - mPosition + 1)) return false;
+  for (qint64 i = 0; i < n; ++i)
     if (!next()) return false;
   return true;
+}
+
+bool CoordTokenReader::skipPoints(int n, int extra) {
+  return skip(3 * qint64(qMax(0, n)) + extra);
 }
 
 int GetBlockCount(const QString& text) {
@@ -108,7 +114,7 @@ int GetPointCount(const QString& text) {
   int points = 0;
   for (int b = 0; b < *blocks; ++b) {
     const std::optional<int> n = reader.nextCount();
-    if (!n || !reader.skip(3 * qMax(0, *n) + 4)) return 0;
+    if (!n || !reader.skipPoints(*n, 4)) return 0;
     points += qMax(0, *n);
   }
   return points;
@@ -122,7 +128,7 @@ QString GetBlockElevations(const QString& text) {
   QString list = TrimBlanks(*first) + u',';
   for (int b = 0; b < blocks; ++b) {
     const std::optional<int> n = reader.nextCount();
-    if (!n || !reader.skip(3 * qMax(0, *n))) return {};
+    if (!n || !reader.skipPoints(*n, 0)) return {};
     const std::optional<QString> upper = reader.next();
     const std::optional<QString> lower = reader.next();
     if (!upper || !lower || !reader.skip(2)) return {};

@@ -33,8 +33,12 @@ class CoordTokenReader {
   std::optional<int> nextCount();
   /// The next token's leading numeric part; nullopt when missing.
   std::optional<double> nextNumber();
-  /// Skips n tokens; false when the string ends first.
-  bool skip(int n);
+  /// Skips n tokens; false when the string ends first (at once when the rest of the string is too
+  /// short to hold n tokens, so that a count read from the string cannot run away).
+  bool skip(qint64 n);
+  /// Skips the tokens of a block of n points and the `extra` tokens after them; false when the
+  /// string ends first.
+  bool skipPoints(int n, int extra);
   /// The position of the next token (from 1); -1 once the string has ended.
   int position() const { return mPosition; }
 

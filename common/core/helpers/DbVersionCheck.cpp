@@ -1,4 +1,5 @@
 #include "common/core/helpers/DbVersionCheck.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/ProgramFolder.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-const QString kVersionTable = QStringLiteral("数据库参数");
+const QString& kVersionTable = schema::kVersionTable;
 
 // 版本号 of the first row of 数据库参数; nullopt with *message set when it cannot be read.
 std::optional<QString> readVersion(db::Connection& connection, const QString& where, QString& message) {
@@ -22,7 +23,7 @@ std::optional<QString> readVersion(db::Connection& connection, const QString& wh
     message = QStringLiteral("%1的数据库参数表中没有版本号。").arg(where);
     return std::nullopt;
   }
-  return FieldText(rows.at(0), QStringLiteral("版本号"));
+  return FieldText(rows.at(0), schema::kVersionNo);
 }
 
 std::optional<QString> templateVersion(int kind, QString& message) {

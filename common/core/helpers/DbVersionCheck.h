@@ -15,7 +15,7 @@ double versionNumber(const QString& versionText);
 
 struct DbVersionCheck {
   /// False when the check could not be made (template missing or unreadable, 数据库参数 without a
-  /// row, a failed query): the login must treat that as a failed check. `message` says why.
+  /// row, a failed query): the login warns and goes on as with the same structure. `message` says why.
   bool ok = false;
   QString message;
   /// When ok: -1 not a database of this kind (neither 数据库参数 nor 采矿申请登记), 0 same version,

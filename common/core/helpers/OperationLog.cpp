@@ -118,7 +118,7 @@ QStringList OperationLog::GetLogDay(const QString& date) const {
   return records;
 }
 
-bool OperationLog::DeleteLogUpTo(const QString& date, QString* error) const {
+bool OperationLog::DeleteLogUpTo(const QString& date, QString* error, const QDate& today) const {
   const TextFile::ReadResult read = TextFile::readLines(mPath);
   if (!read.result.ok()) {
     if (error) *error = read.result.message;
@@ -128,11 +128,8 @@ bool OperationLog::DeleteLogUpTo(const QString& date, QString* error) const {
   const qsizetype header = headerOf(lines, date);
   const qsizetype keepFrom = header < 0 ? -1 : nextHeader(lines, header + 1);
   if (keepFrom < 0) return false;
-  // The creation line stays as it was: the log was created then, not on the day it was cleaned.
-  QString creation = creationLine(QDate::currentDate());
-  for (qsizetype i = 0; i < nextHeader(lines, 0); ++i)
-    if (TrimBlanks(lines.at(i)).startsWith(kCreationLabel)) creation = lines.at(i);
-  const QStringList kept = QStringList{headerLine(), creation, QString()} + lines.mid(keepFrom);
+  // The cleaned log starts afresh: its creation date is the day of the deletion.
+  const QStringList kept = QStringList{headerLine(), creationLine(today), QString()} + lines.mid(keepFrom);
   const TextFile::Result written = TextFile::writeLines(mPath, kept);
   if (!written.ok()) {
     if (error) *error = written.message;

@@ -46,11 +46,11 @@ class OperationLog {
   /// The record lines of one day (as written, "09:12：..."), in file order; empty when the day is not
   /// in the file or has no records.
   QStringList GetLogDay(const QString& date) const;
-  /// Deletes that day and all days before it. The file keeps its two header lines, with the original
-  /// creation date, an empty line, and every line from the next day header on. False, with the file
-  /// unchanged, when the day is the last of the file or not in it, or when the file cannot be read or
-  /// rewritten (then *error says why).
-  bool DeleteLogUpTo(const QString& date, QString* error = nullptr) const;
+  /// Deletes that day and all days before it. The file is rewritten in one step with its two header
+  /// lines, `today` as the creation date, an empty line, and every line from the next day header on.
+  /// False, with the file unchanged, when the day is the last of the file or not in it, or when the
+  /// file cannot be read or rewritten (then *error says why).
+  bool DeleteLogUpTo(const QString& date, QString* error = nullptr, const QDate& today = QDate::currentDate()) const;
 
   /// Helpers of the line format.
   static QString headerLine();

@@ -21,15 +21,10 @@ std::optional<qint32> maxSerial(db::Connection& connection, const QString& table
   return serial;
 }
 
-bool isFileLock(const db::Connection& connection, const db::DbResult& failure) {
-  const int primary = failure.nativeCode & 0xFF;  // SQLITE_BUSY 5, SQLITE_LOCKED 6 (and their extended codes)
-  return connection.isFileDatabase() && (primary == 5 || primary == 6);
-}
-
 // True when the write failed because another writer got there first: the serial is now taken, or
-// the database file was locked by another writer.
+// another writer held the lock too long (or the server could not serialise the two).
 bool lostTheRace(db::Connection& connection, const QString& table, qint32 serial, const db::DbResult& failure) {
-  if (isFileLock(connection, failure)) return true;
+  if (connection.isConflict(failure)) return true;
   db::DbResult r;
   const QVariant taken = connection.scalar(
       QStringLiteral("select count(*) from %1 where %2 = ?").arg(table, serialColumn(table)), {serial}, &r);
@@ -65,7 +60,12 @@ SerialResult insertWithNewSerial(db::Connection& connection, const QString& tabl
     qint32 serial = 0;
     {
       db::Transaction transaction(connection);
-      if (!transaction.started()) return {false, 0, transaction.startResult()};
+      if (!transaction.started()) {
+        // Another writer held the file's lock beyond the busy timeout: tried again.
+        failure = transaction.startResult();
+        if (!connection.isConflict(failure)) return {false, 0, failure};
+        continue;
+      }
       const std::optional<qint32> highest = maxSerial(connection, table, failure);
       if (!highest) return {false, 0, failure};
       serial = *highest + 1;

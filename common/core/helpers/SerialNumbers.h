@@ -38,7 +38,8 @@ SerialResult GetMaxSerial(db::Connection& connection, const QString& table, QWid
 /// commits. When the write fails because another clerk committed that serial first (or the database
 /// file was locked by another writer), the transaction is rolled back and the whole step is tried
 /// again, up to `attempts` times. Any other failure rolls back and is reported; nothing is left
-/// written. Shows no message. Must not be called inside another transaction of the connection.
+/// written. Shows no message. Inside another transaction of the connection it joins that one (each
+/// attempt in a savepoint of its own).
 SerialResult insertWithNewSerial(db::Connection& connection, const QString& table,
                                  const std::function<db::DbResult(db::Connection&, qint32 serial)>& writeRow,
                                  int attempts = 8);

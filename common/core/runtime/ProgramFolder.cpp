@@ -21,7 +21,9 @@ QString path() {
   return QDir::currentPath();
 }
 
-QString filePath(const QString& fileName) { return path() + "/" + fileName; }
+QString filePath(const QString& fileName) {
+  return path() + "/" + fileName;
+}
 
 void setPath(const QString& folder) {
   explicitFolder() = folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -44,7 +46,10 @@ QStringList initialise(const QStringList& arguments) {
 
 QString scratchFilePath(const QString& baseName) {
   const QFileInfo info(baseName);
-  return filePath(QStringLiteral("%1.%2.%3").arg(info.completeBaseName()).arg(QCoreApplication::applicationPid()).arg(info.suffix()));
+  return filePath(QStringLiteral("%1.%2.%3")
+                      .arg(info.completeBaseName())
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(info.suffix()));
 }
 
 }  // namespace ProgramFolder

@@ -1,10 +1,16 @@
 #include "common/core/ui/MessageService.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace ui {
 
 namespace {
+
+QString& title() {
+  static QString programTitle;
+  return programTitle;
+}
 
 std::unique_ptr<MessageService>& current() {
   static std::unique_ptr<MessageService> service = std::make_unique<ConsoleMessageService>();
@@ -12,6 +18,14 @@ std::unique_ptr<MessageService>& current() {
 }
 
 }  // namespace
+
+void setProgramTitle(const QString& programTitle) {
+  title() = programTitle;
+}
+
+QString programTitle() {
+  return title().isEmpty() ? QCoreApplication::applicationName() : title();
+}
 
 MessageService& MessageService::instance() {
   return *current();
@@ -28,16 +42,24 @@ MsgAnswer ConsoleMessageService::show(QWidget*, const Message& m) {
   return m.defaultAnswer;
 }
 
+MsgAnswer show(QWidget* parent, const Message& message) {
+  return MessageService::instance().show(parent, message);
+}
+
+void notify(QWidget* parent, const QString& text, MsgIcon icon, const QString& title) {
+  MessageService::instance().show(parent, {text, title, icon, MsgButtons::Ok, MsgAnswer::Ok});
+}
+
 void information(QWidget* parent, const QString& text, const QString& title) {
-  MessageService::instance().show(parent, {text, title, MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok});
+  notify(parent, text, MsgIcon::Information, title);
 }
 
 void warning(QWidget* parent, const QString& text, const QString& title) {
-  MessageService::instance().show(parent, {text, title, MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
+  notify(parent, text, MsgIcon::Warning, title);
 }
 
 void critical(QWidget* parent, const QString& text, const QString& title) {
-  MessageService::instance().show(parent, {text, title, MsgIcon::Critical, MsgButtons::Ok, MsgAnswer::Ok});
+  notify(parent, text, MsgIcon::Critical, title);
 }
 
 bool askYesNo(QWidget* parent, const QString& text, const QString& title, MsgAnswer defaultAnswer, MsgIcon icon) {

@@ -41,7 +41,16 @@ class ConsoleMessageService : public MessageService {
   MsgAnswer show(QWidget* parent, const Message& message) override;
 };
 
-// Shorthands. An empty title means the application's title.
+/// The program's own title, which a message without a title of its own carries ("Quarvex-Tessary").
+/// Window titles themselves stay as each window gives them.
+void setProgramTitle(const QString& title);
+QString programTitle();
+
+// Shorthands. An empty title means the program's title.
+/// Shows a prepared message through the service in use and returns the answer.
+MsgAnswer show(QWidget* parent, const Message& message);
+/// A message with only 确定, with any icon.
+void notify(QWidget* parent, const QString& text, MsgIcon icon, const QString& title = QString());
 void information(QWidget* parent, const QString& text, const QString& title = QStringLiteral("提示"));
 void warning(QWidget* parent, const QString& text, const QString& title = QStringLiteral("警告"));
 void critical(QWidget* parent, const QString& text, const QString& title = QStringLiteral("错误"));

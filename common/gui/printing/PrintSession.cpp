@@ -6,6 +6,19 @@
 
 namespace printing {
 
+namespace {
+
+// Why a printer did not start a job: Qt gives no text of its own, so the reason is told from the
+// printer's name and state.
+QString whyNotStarted(const QPrinter& device, const QString& deviceName) {
+  if (deviceName.isEmpty()) return QStringLiteral("没有可用的打印机");
+  if (!device.isValid()) return deviceName + QStringLiteral(" 不可用");
+  if (device.printerState() == QPrinter::Error) return deviceName + QStringLiteral(" 处于错误状态");
+  return deviceName + QStringLiteral(" 未接受打印作业");
+}
+
+}  // namespace
+
 PrintSession::PrintSession(ProgramPrinter& printer) : mPrinter(printer), mToFile(!printer.pdfOutput().isEmpty()) {}
 
 PrintSession::~PrintSession() {
@@ -22,7 +35,7 @@ QPainter* PrintSession::beginSheet() {
     ok = mPainter.begin(&device);
   if (!ok) {
     mError = mToFile ? QStringLiteral("无法写入文件: ") + mPrinter.pdfOutput()
-                     : QStringLiteral("打印机无法开始打印: ") + mPrinter.deviceName();
+                     : QStringLiteral("打印机无法开始打印: ") + whyNotStarted(device, mPrinter.deviceName());
     return nullptr;
   }
   mInSheet = true;

@@ -2,14 +2,48 @@
 
 #include "common/core/runtime/ProgramFolder.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+
+const char* const kContextProperty = "helpContext";
+
+// F1 for the whole program: one handler, so that the help menu's F1 and a window's own never
+// compete. The key is taken before the shortcuts see it and opens the focused window's page.
+class F1Handler : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+      event->accept();  // a key press, not the menu's shortcut
+      return true;
+    }
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    const int context = HelpWindow::contextOf(widget ? widget : QApplication::activeWindow());
+    context > 0 ? HelpWindow::showContext(context) : HelpWindow::showIndex();
+    return true;
+  }
+};
+
+}  // namespace
+
+void HelpWindow::installF1Key() {
+  static QPointer<F1Handler> handler;
+  if (handler || !QCoreApplication::instance()) return;
+  handler = new F1Handler;
+  handler->setParent(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(handler);
+}
 
 HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window), mBrowser(new QTextBrowser(this)) {
   setWindowTitle(QStringLiteral("帮助"));
@@ -30,12 +64,18 @@ HelpWindow& HelpWindow::instance() {
   return *window;
 }
 
+QString HelpWindow::helpFolder() {
+  const QString own = ProgramFolder::filePath(QStringLiteral("help"));
+  if (QFileInfo::exists(own + QStringLiteral("/index.html")) || !QCoreApplication::instance()) return own;
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/help");
+}
+
 QString HelpWindow::indexPath() {
-  return ProgramFolder::filePath(QStringLiteral("help/index.html"));
+  return helpFolder() + QStringLiteral("/index.html");
 }
 
 QString HelpWindow::pagePath(int context) {
-  return ProgramFolder::filePath(QStringLiteral("help/%1.html").arg(context));
+  return helpFolder() + QStringLiteral("/%1.html").arg(context);
 }
 
 void HelpWindow::showIndex() {
@@ -48,10 +88,14 @@ void HelpWindow::showContext(int context) {
 }
 
 void HelpWindow::setContext(QWidget* window, int context) {
-  window->setProperty("helpContext", context);
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
-  f1->setContext(Qt::WindowShortcut);
-  QObject::connect(f1, &QShortcut::activated, window, [context] { showContext(context); });
+  window->setProperty(kContextProperty, context);
+  installF1Key();
+}
+
+int HelpWindow::contextOf(const QWidget* widget) {
+  for (; widget; widget = widget->parentWidget())
+    if (const int context = widget->property(kContextProperty).toInt(); context > 0) return context;
+  return 0;
 }
 
 QString HelpWindow::currentPage() const {
@@ -59,7 +103,16 @@ QString HelpWindow::currentPage() const {
 }
 
 void HelpWindow::open(const QString& path) {
-  mBrowser->setSource(QUrl::fromLocalFile(path));
+  // Under a modal dialog the help window becomes the dialog's own window, so that it takes input.
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == this) modal = nullptr;
+  if (parentWidget() != modal) setParent(modal, Qt::Window);
+  if (QFileInfo::exists(path)) {
+    mBrowser->setSource(QUrl::fromLocalFile(path));
+  } else {
+    mBrowser->setSource(QUrl());
+    mBrowser->setHtml(QStringLiteral("<h2>帮助</h2><p>找不到帮助文件：%1</p>").arg(path.toHtmlEscaped()));
+  }
   show();
   raise();
   activateWindow();

@@ -4,8 +4,11 @@
 #include "common/gui/ui/DialogMessageService.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace ui {
@@ -15,23 +18,68 @@ struct FontSubstitution {
   const char* windowsName;
   const char* family;
 };
+// The print fonts staged beside the binaries (fonts/*.otf): the Noto CJK SC faces under families of
+// their own whose character maps give each glyph back its common character, so that a PDF's text
+// layer reads 人 where the installed faces would give the radical ⼈.
+const char* const kSerif = "MRR Serif CJK SC";
+const char* const kSans = "MRR Sans CJK SC";
 const FontSubstitution kFonts[] = {
-    {"宋体", "Noto Serif CJK SC"}, {"SimSun", "Noto Serif CJK SC"}, {"新宋体", "Noto Serif CJK SC"},
-    {"黑体", "Noto Sans CJK SC"},  {"SimHei", "Noto Sans CJK SC"},
+    {"宋体", kSerif}, {"SimSun", kSerif}, {"新宋体", kSerif}, {"黑体", kSans}, {"SimHei", kSans},
 };
+// The installed families the print fonts are made from, used when the print fonts are not there.
+const FontSubstitution kInstalled[] = {{kSerif, "Noto Serif CJK SC"}, {kSans, "Noto Sans CJK SC"}};
+
+bool& programFontsLoaded() {
+  static bool loaded = false;
+  return loaded;
+}
+
+QString availableFamily(const char* family) {
+  if (!programFontsLoaded())
+    for (const FontSubstitution& f : kInstalled)
+      if (qstrcmp(f.windowsName, family) == 0) return QString::fromUtf8(f.family);
+  return QString::fromUtf8(family);
+}
 }  // namespace
+
+bool loadProgramFonts(const QString& folder) {
+  if (programFontsLoaded()) return true;
+  const QDir dir(folder);
+  for (const QString& name : dir.entryList({QStringLiteral("*.otf")}, QDir::Files, QDir::Name))
+    QFontDatabase::addApplicationFont(dir.filePath(name));
+  const QStringList families = QFontDatabase::families();
+  programFontsLoaded() = families.contains(QString::fromUtf8(kSerif)) && families.contains(QString::fromUtf8(kSans));
+  return programFontsLoaded();
+}
+
+QString programFontFolder() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/fonts");
+}
 
 QString substituteFontFamily(const QString& family) {
   for (const FontSubstitution& f : kFonts)
-    if (family == QString::fromUtf8(f.windowsName)) return QString::fromUtf8(f.family);
+    if (family == QString::fromUtf8(f.windowsName)) return availableFamily(f.family);
   return family;
 }
 
 void installFontSubstitutions() {
-  for (const FontSubstitution& f : kFonts) QFont::insertSubstitution(QString::fromUtf8(f.windowsName), QString::fromUtf8(f.family));
+  for (const FontSubstitution& f : kFonts)
+    QFont::insertSubstitution(QString::fromUtf8(f.windowsName), availableFamily(f.family));
+}
+
+void useChineseSystemLocale() {
+  // Qt's own dialogs (the file dialog's dates and sizes) follow the system locale, which Qt reads
+  // from the environment when the application object is made.
+  if (!qgetenv("LC_ALL").startsWith("zh_CN")) qputenv("LC_ALL", "zh_CN.UTF-8");
 }
 
 bool installChineseTranslations(QApplication& app) {
+  // Dates, numbers and Qt's own dialogs (the file dialog's labels and dates) in Chinese, whatever
+  // the system's locale.
+  // Numbers keep the form the program writes them in, without group separators.
+  QLocale chinese(QLocale::Chinese, QLocale::China);
+  chinese.setNumberOptions(QLocale::OmitGroupSeparator);
+  QLocale::setDefault(chinese);
   auto* translator = new QTranslator(&app);
   if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete translator;
@@ -40,12 +88,14 @@ bool installChineseTranslations(QApplication& app) {
   return QApplication::installTranslator(translator);
 }
 
-QStringList setUpProgram(QApplication& app, const QString& displayName) {
-  QApplication::setApplicationDisplayName(displayName);
+QStringList setUpProgram(QApplication& app, const QString& programTitle) {
+  // Not the application display name: the platform would append it to every window title.
+  setProgramTitle(programTitle);
   MessageService::install(std::make_unique<DialogMessageService>());
+  loadProgramFonts(programFontFolder());
   installFontSubstitutions();
   QFont font = QApplication::font();
-  font.setFamilies({QStringLiteral("Noto Sans CJK SC"), font.family()});
+  font.setFamilies({availableFamily(kSans), font.family()});
   QApplication::setFont(font);
   installChineseTranslations(app);
   return ProgramFolder::initialise(app.arguments());

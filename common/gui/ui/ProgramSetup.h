@@ -1,7 +1,9 @@
 #pragma once
-// What every program does before its first window: the program folder, the font substitutions
-// (宋体 → Noto Serif CJK SC, 黑体 → Noto Sans CJK SC, for screen and print alike) and Qt's Chinese
-// translations, so that standard buttons read 是/否/确定/取消.
+// What every program does before its first window: the program folder, the print fonts and the
+// font substitutions (宋体 → MRR Serif CJK SC, 黑体 → MRR Sans CJK SC: the Noto CJK SC faces with
+// character maps fit for a PDF's text layer; for screen and print alike; the installed Noto faces
+// when the print fonts are missing) and Qt's Chinese translations, so that standard buttons read
+// 是/否/确定/取消.
 
 #include <QString>
 #include <QStringList>
@@ -10,12 +12,20 @@ class QApplication;
 
 namespace ui {
 
-/// Returns the command-line arguments left after the program-folder option.
-QStringList setUpProgram(QApplication& app, const QString& displayName);
+/// Makes zh_CN the system locale of the process; called before the application object is made.
+void useChineseSystemLocale();
+/// Returns the command-line arguments left after the program-folder option. The title is the one
+/// that messages without a title of their own carry.
+QStringList setUpProgram(QApplication& app, const QString& programTitle);
 
+/// Registers the print fonts (*.otf) of a folder; true when both print families are available.
+bool loadProgramFonts(const QString& folder);
+/// fonts/ beside the binaries, where the build stages the print fonts.
+QString programFontFolder();
 /// The family that stands in for a Windows font name ("宋体", "黑体"); other names are returned as given.
 QString substituteFontFamily(const QString& family);
 void installFontSubstitutions();
+/// The zh_CN locale as the default and Qt's Chinese translations; false when they cannot be loaded.
 bool installChineseTranslations(QApplication& app);
 
 }  // namespace ui

@@ -156,6 +156,38 @@ TEST_P(ConnectionTest, TableExistsIsCaseSensitiveAndHidesInternalTables) {
   }
 }
 
+// forEachRow hands the rows over one at a time, with the same values query() reads, stops when
+// asked to, and reports a failing query; a query run from inside the callback works as well.
+TEST_P(ConnectionTest, ForEachRowStreamsStopsAndNests) {
+  for (int id = 1; id <= 5; ++id)
+    ASSERT_TRUE(insert(id, id == 3 ? QVariant() : QVariant(QStringLiteral("矿%1").arg(id)), QDate(2021, 1, id)));
+  const QString select = QStringLiteral("select 编号, 名称, 日期 from %1 where 编号 >= ? order by 编号").arg(mTable);
+  const Recordset all = conn().query(select, {2});
+  QList<int> seen;
+  const DbResult r = conn().forEachRow(select, {2}, [&](const Record& row) {
+    const Record& expected = all.at(int(seen.size()));
+    EXPECT_EQ(row.value(QStringLiteral("编号")).toInt(), expected.value(0).toInt());
+    EXPECT_EQ(row.isNull(QStringLiteral("名称")), row.value(0).toInt() == 3);
+    EXPECT_EQ(row.text(QStringLiteral("名称")), expected.text(QStringLiteral("名称")));
+    EXPECT_EQ(row.date(QStringLiteral("日期")), QDate(2021, 1, row.value(0).toInt()));
+    // The same text again while the outer scan runs.
+    EXPECT_EQ(conn().query(select, {row.value(0).toInt()}).rowCount(), 6 - row.value(0).toInt());
+    seen << row.value(0).toInt();
+    return seen.size() < 3;
+  });
+  ASSERT_TRUE(r) << r.message.toStdString();
+  EXPECT_EQ(seen, (QList<int>{2, 3, 4}));
+  EXPECT_EQ(all.rowCount(), 4);
+  int calls = 0;
+  EXPECT_FALSE(conn().forEachRow(QStringLiteral("select nosuchcolumn from %1").arg(mTable), [&](const Record&) {
+    ++calls;
+    return true;
+  }));
+  EXPECT_EQ(calls, 0);
+  // The table can still be written and dropped after an early stop: nothing is left open.
+  EXPECT_TRUE(insert(6, "f"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ConnectionTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
                          [](const auto& info) { return engineName(info.param).toStdString(); });
 

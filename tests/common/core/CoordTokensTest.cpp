@@ -65,6 +65,20 @@ TEST(CoordTokens, ElevationsAndDepth) {
   EXPECT_FALSE(GetDepthRange(""));
 }
 
+TEST(CoordTokens, CountsBeyondTheStringAreMalformed) {
+  // 3 * n + 4 tokens do not fit an int from n = 715827883 on; such a count must not wrap round and
+  // let a cut-off string pass, nor turn point tokens into depths.
+  for (const char* text : {"1,715827883,P1,100,200,850,600,a,1,", "1,1431655765,P1,100,200,850,600,a,1,",
+                           "1,2147483647,P1,100,200,850,600,a,1,", "1,4,P1,100,200,850,600,a,1,"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(GetPointCount(text), 0);
+    EXPECT_EQ(GetBlockElevations(text), "");
+    EXPECT_FALSE(GetDepthRange(text));
+    EXPECT_EQ(ExtractBlock(text, 1), "");
+  }
+  EXPECT_EQ(GetPointCount("1,1,P1,100,200,850,600,a,1,"), 1);
+}
+
 TEST(CoordTokens, ElevationOverlap) {
   struct Case {
     const char* a;

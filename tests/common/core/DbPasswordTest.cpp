@@ -2,9 +2,9 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbPassword.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace db;
 

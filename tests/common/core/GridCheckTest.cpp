@@ -2,8 +2,8 @@
 // questions and their answers.
 #include "common/core/coords/grid/GridCheck.h"
 
-#include "tests/common/core/GridRowsFixture.h"
 #include "support/ScriptedMessages.h"
+#include "tests/common/core/GridRowsFixture.h"
 
 #include <gtest/gtest.h>
 

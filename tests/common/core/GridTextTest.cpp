@@ -1,8 +1,8 @@
 // The coordinate grid's conversions between the stored string, the line text and the rows.
 #include "common/core/coords/grid/GridText.h"
 
-#include "tests/common/core/GridRowsFixture.h"
 #include "support/ScriptedMessages.h"
+#include "tests/common/core/GridRowsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +82,13 @@ TEST(GridText, UnreadableStringsGiveNoLines) {
 }
 
 TEST(GridText, TooManyLinesOverflow) {
-  ScriptedMessages::Guard scripted;
-  EXPECT_EQ(Get_XY_Area("1,40000,1,2,3,"), "");
-  ASSERT_EQ(scripted.messages.texts(), QStringList{"坐标错误: 6\n\r溢出"});
+  // Counts past what an int holds overflow the same way, without being converted.
+  for (const char* stored : {"1,40000,1,2,3,", "1,2147483648,1,2,3,", "1,1e300,1,2,3,"}) {
+    SCOPED_TRACE(stored);
+    ScriptedMessages::Guard scripted;
+    EXPECT_EQ(Get_XY_Area(stored), "");
+    ASSERT_EQ(scripted.messages.texts(), QStringList{"坐标错误: 6\n\r溢出"});
+  }
 }
 
 TEST(GridText, FillGridRows) {
@@ -95,14 +99,31 @@ TEST(GridText, FillGridRows) {
             kPlaneType);
   ASSERT_EQ(rows.rowCount(), 8);
   EXPECT_EQ(rows.cell(1, ColRowNo), "1");
-  EXPECT_EQ(rows.cell(1, ColX), "4412345.678");
+  // Plane metres show with two decimals, other coordinates with four, empty block values as 0; each
+  // cell keeps its stored value.
+  EXPECT_EQ(QStringList({rows.cell(1, ColX), rows.cell(1, ColY)}), QStringList({"4412345.68", "38512345.10"}));
+  EXPECT_EQ(QStringList({rows.value(1, ColX), rows.value(1, ColY)}), QStringList({"4412345.678", "38512345.1"}));
   EXPECT_TRUE(rows.isBlockEnd(4));
   EXPECT_EQ(QStringList({rows.cell(4, 2), rows.cell(4, 3), rows.cell(4, 4), rows.cell(4, 5)}),
             QStringList({"1200", "800", "上部", "1"}));
   EXPECT_EQ(rows.cell(5, ColPointNo), "K1");
+  EXPECT_EQ(QStringList({rows.cell(5, ColX), rows.cell(5, ColY)}), QStringList({"1.0000", "2.0000"}));
   EXPECT_EQ(QStringList({rows.cell(6, 2), rows.cell(6, 3), rows.cell(6, 4), rows.cell(6, 5)}),
+            QStringList({"0", "0", "", "0"}));
+  EXPECT_EQ(QStringList({rows.value(6, 2), rows.value(6, 3), rows.value(6, 4), rows.value(6, 5)}),
             QStringList({"", "", "", ""}));
   EXPECT_EQ(rows.cell(rows.entryRow(), ColPointNo), "");
+}
+
+TEST(GridText, GeographicValuesShowWithFourDecimalsAndOnlyEditedCellsChange) {
+  GridRows rows;
+  ASSERT_EQ(Fill_Grid(Get_XY_Area("1,3,1,117.302512,39.5,2,117.31,39.5,3,117.31,39.51,850.50,,a,,"), rows),
+            kGeographicType);
+  EXPECT_EQ(QStringList({rows.cell(1, ColX), rows.cell(1, ColY)}), QStringList({"117.3025", "39.5000"}));
+  EXPECT_EQ(QStringList({rows.cell(4, ColX), rows.cell(4, ColY)}), QStringList({"850.5", "0"}));
+  rows.setCell(2, ColY, "39.5000");  // left as shown: still the stored value
+  rows.setCell(3, ColY, "39.52");
+  EXPECT_EQ(Build_ZB_String(rows), "1,3,1,117.302512,39.5,2,117.31,39.5,3,117.31,39.52,850.50,,a,1,");
 }
 
 TEST(GridText, BuildFromEditedRows) {

@@ -95,19 +95,19 @@ TEST_F(ThreeDayLog, Readers) {
   EXPECT_EQ(mLog.LogInfo(2, QDate(2005, 3, 5)), 1);
 }
 
-TEST_F(ThreeDayLog, DeleteUpToTheFirstDayKeepsTheRestAndTheCreationDate) {
-  ASSERT_TRUE(mLog.DeleteLogUpTo("2005/03/01"));
+TEST_F(ThreeDayLog, DeleteUpToADayKeepsTheRestUnderTheDateOfTheDeletion) {
+  ASSERT_TRUE(mLog.DeleteLogUpTo("2005/03/01", nullptr, QDate(2005, 3, 6)));
   const QStringList lines = linesOf(path());
   EXPECT_EQ(lines.mid(0, 5), (QStringList{"----------《Quarvex-Tessary》系统日志文件----------",
-                                          "创建时间:2005年02月20日", "", "[2005/03/02]", ""}));
+                                          "创建时间:2005年03月06日", "", "[2005/03/02]", ""}));
   EXPECT_EQ(mLog.GetLogDays(), (QStringList{"2005/03/02", "2005/03/05"}));
   EXPECT_EQ(mLog.GetLogDay("2005/03/05").size(), 4);
   EXPECT_EQ(mLog.LogInfo(1), 4);
   EXPECT_TRUE(bytesOf(path()).endsWith("\r\n"));
 
-  ASSERT_TRUE(mLog.DeleteLogUpTo("2005/03/02"));
+  ASSERT_TRUE(mLog.DeleteLogUpTo("2005/03/02", nullptr, QDate(2005, 3, 7)));
   EXPECT_EQ(mLog.GetLogDays(), QStringList{"2005/03/05"});
-  EXPECT_EQ(linesOf(path()).at(1), "创建时间:2005年02月20日");
+  EXPECT_EQ(linesOf(path()).at(1), "创建时间:2005年03月07日");
 }
 
 TEST_F(ThreeDayLog, DeleteOfTheLastOrAnUnknownDayChangesNothing) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QSemaphore>
+#include <QThread>
 #include <thread>
 
 using namespace db;
@@ -39,15 +40,7 @@ class SerialNumbersTest : public ::testing::TestWithParam<TestEngine> {
     return out;
   }
   // A second clerk's connection to the same database.
-  std::unique_ptr<Connection> secondClerk() {
-    auto other = std::make_unique<Connection>();
-    const DbResult r = conn().isFileDatabase() ? other->openFile(mDir.filePath("test.db"))
-                                               : other->openOdbc(qEnvironmentVariable("MRR_TEST_DSN"),
-                                                                 qEnvironmentVariable("MRR_TEST_DSN_USER"),
-                                                                 qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
-    EXPECT_TRUE(r) << r.message.toStdString();
-    return other;
-  }
+  std::unique_ptr<Connection> secondClerk() { return openSecondConnection(GetParam(), mDir); }
 
   QTemporaryDir mDir;
   TestDatabase mDb;
@@ -96,9 +89,9 @@ TEST_P(SerialNumbersTest, FailedWriteLeavesNothing) {
 TEST_P(SerialNumbersTest, AnotherClerkTakingTheNumberFirstIsRetried) {
   ASSERT_TRUE(insertRowWithNewSerial(conn(), mTable, {"矿区名称"}, {"甲矿"}).ok);
   if (conn().isFileDatabase()) {
-    // A database file serialises writers: while the other clerk's write is open, ours fails on the
-    // lock and is tried again once theirs is committed.
-    QSemaphore written, mayCommit, done;
+    // A database file serialises writers: while the other clerk's write is open, ours waits for the
+    // lock (it does not fail) and then takes the number after theirs.
+    QSemaphore written;
     const QString path = mDir.filePath("test.db");
     const QString table = mTable;
     std::thread clerk([&] {
@@ -107,20 +100,19 @@ TEST_P(SerialNumbersTest, AnotherClerkTakingTheNumberFirstIsRetried) {
       c.beginTransaction();
       c.insertRow(table, {"申请序号", "矿区名称"}, {2, "乙矿"});
       written.release();
-      mayCommit.acquire();
+      QThread::msleep(300);  // still holding the lock while the other clerk starts to save
       c.commit();
       c.close();
-      done.release();
     });
     written.acquire();
     int calls = 0;
     const SerialResult r = insertWithNewSerial(conn(), mTable, [&](Connection& c, qint32 serial) {
-      if (++calls == 1) mayCommit.release();  // the other clerk commits as soon as we let go
+      ++calls;
       return c.insertRow(mTable, {"申请序号", "矿区名称"}, {serial, "丙矿"});
     });
     clerk.join();
     ASSERT_TRUE(r.ok) << r.error.message.toStdString();
-    EXPECT_GE(calls, 2);
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(r.serial, 3);
   } else {
     // On a server both clerks read the same highest serial; the other one commits first.

@@ -5,9 +5,9 @@
 #include "common/core/db/TemplateBuilder.h"
 #include "support/TempProgramFolder.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 using namespace db;
 

@@ -32,7 +32,7 @@ TEST(PrintTextAt, SetsTheFontOnlyWhenItChanges) {
   EXPECT_EQ(state.fontName, "宋体");
   EXPECT_FLOAT_EQ(state.fontSize, 12);
   EXPECT_TRUE(state.bold);
-  EXPECT_EQ(painter.font().family(), "Noto Serif CJK SC");
+  EXPECT_EQ(painter.font().family(), "MRR Serif CJK SC");
   EXPECT_TRUE(painter.font().bold());
   EXPECT_EQ(state.currentX, 0);
   EXPECT_GT(state.currentY, 0);  // moved to the next line

@@ -79,17 +79,29 @@ int NewRegDatabase::count(const QString& table, const QString& condition, const 
   return conn().scalar(sql, params).toInt();
 }
 
-NewRegMap::NewRegMap(NewRegDatabase& data) {
-  const QString path = data.folder().filePath(QStringLiteral("map.gpkg"));
-  if (mapengine::MapLibrary::createEmpty(path) != mapengine::MapError::None) return;
-  if (library.open(path) != mapengine::MapError::None) return;
-  if (!mapDb.openFile(library.attributeDatabasePath())) return;
+NewRegMap::NewRegMap(NewRegDatabase& data) : mPath(data.folder().filePath(QStringLiteral("map.gpkg"))) {
+  if (mapengine::MapLibrary::createEmpty(mPath) != mapengine::MapError::None) return;
+  context.mainConn = &data.conn();
+  reopen();
+}
+
+void NewRegMap::close() {
+  mapWindow.reset();
+  mapDb.close();
+  library.close();
+  mOpen = false;
+}
+
+bool NewRegMap::reopen() {
+  close();
+  if (library.open(mPath) != mapengine::MapError::None) return false;
+  if (!mapDb.openFile(library.attributeDatabasePath())) return false;
   mapWindow = std::make_unique<EngineMapView>(library.handle(), QStringLiteral("矿业权图"), true);
   context.library = &library;
   context.mapDb = &mapDb;
-  context.mainConn = &data.conn();
   context.mapWindowProvider = [this] { return static_cast<MapView*>(mapWindow.get()); };
   mOpen = mapWindow->isOpen();
+  return mOpen;
 }
 
 int NewRegMap::rows(const QString& layer, qint32 serial) {

@@ -28,6 +28,9 @@ class NewRegDatabase {
   db::Connection& conn() { return *mDb.connection; }
   TempProgramFolder& folder() { return mFolder; }
 
+  /// The engine, and on PostgreSQL the tests' own schema (another process joins it by name).
+  TestEngine engine() const { return mEngine; }
+  QString schema() const { return mSchema; }
   /// A second connection to the same database (another clerk).
   std::unique_ptr<db::Connection> openSecond();
 
@@ -54,6 +57,10 @@ class NewRegMap {
   explicit NewRegMap(NewRegDatabase& data);
   bool isOpen() const { return mOpen; }
   int rows(const QString& layer, qint32 serial);  // attribute rows of a case
+  /// Closes the library (another process may then write it) and opens it again.
+  void close();
+  bool reopen();
+  QString path() const { return mPath; }
 
   mapengine::MapLibrary library;
   db::Connection mapDb;
@@ -61,6 +68,7 @@ class NewRegMap {
   MapContext context;
 
  private:
+  QString mPath;
   bool mOpen = false;
 };
 

@@ -2,6 +2,7 @@
 // rows without a figure, and the progress bar.
 #include "tests/veltrane/coords/MapFixture.h"
 
+#include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/LayerImport.h"
 #include "veltrane/coords/ProjectFigures.h"
 
@@ -82,6 +83,27 @@ TEST_F(LayerImport, PlanningAreasHaveNoProjectType) {
   EXPECT_EQ(attributeOids("国家规划区域", 12).size(), 1);
   EXPECT_EQ(progress.mMaximum, 1);
   EXPECT_EQ(progress.mValue, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayerImport, AFailureAtAnyBoundaryKeepsTheOldFiguresAndRowsTogether) {
+  const DrawResult old = Draw_CoodEntity(library, geographicBlockString(), kPending);
+  ASSERT_TRUE(mapDb.insertRow(kPending, {"OID", "申请序号"}, {old.oid, "99"}).ok);
+  addCase("采矿申请登记", 1, geographicBlockString());
+  for (auto point : {mapengine::FaultPoint::Begin, mapengine::FaultPoint::AttributeWrite,
+                     mapengine::FaultPoint::BeforeLibraryCommit}) {
+    mapengine::UnitOfWork::setFaultHook([point](mapengine::FaultPoint asked) { return asked == point; });
+    EXPECT_FALSE(Import_TableToLayer(context, pendingRows(), kPending, nullptr));
+    mapengine::UnitOfWork::setFaultHook({});
+    EXPECT_EQ(attributeOids(kPending, 99), QList<qint64>{old.oid});
+    EXPECT_EQ(attributeRowCount(kPending), 1);
+    EXPECT_EQ(entityCount(kPending), 1);
+    EXPECT_TRUE(library.entity(old.oid).isValid());
+  }
+  EXPECT_TRUE(messages.texts().last().startsWith("图形写入图库失败：")) << messages.texts().last().toStdString();
 }
 
 }  // namespace

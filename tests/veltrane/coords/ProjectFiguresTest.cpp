@@ -3,8 +3,8 @@
 #include "tests/veltrane/coords/MapFixture.h"
 
 #include "common/core/coords/PackedDegrees.h"
-#include "mapengine/MapEntity.h"
 #include "forms/coords/GaussZones.h"
+#include "mapengine/MapEntity.h"
 #include "veltrane/coords/ProjectFigures.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The three approval tables: their values by case table and the tables in PDF files.
+#include "support/ScriptedMessages.h"
 #include "tests/veltrane/printing/DocFixture.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
-#include "support/ScriptedMessages.h"
 #include "veltrane/printing/documents/DocumentPrinting.h"
 
 #include <gtest/gtest.h>

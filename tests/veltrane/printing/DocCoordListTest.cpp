@@ -1,8 +1,8 @@
 // The coordinate list: its rows and headings, the area of an extension case, a delineation's name,
 // and lists of several pages, one of them longer than the value list, in PDF files.
+#include "support/ScriptedMessages.h"
 #include "tests/veltrane/printing/DocFixture.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
-#include "support/ScriptedMessages.h"
 #include "veltrane/printing/documents/DocumentPrinting.h"
 
 #include <gtest/gtest.h>

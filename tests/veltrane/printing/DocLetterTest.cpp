@@ -1,8 +1,8 @@
 // Letters and notices: the values each one sets, the date in Chinese numerals, the transfer letter
 // composed from its case, and every letter in a PDF file with or without its heading.
+#include "support/ScriptedMessages.h"
 #include "tests/veltrane/printing/DocFixture.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
-#include "support/ScriptedMessages.h"
 #include "veltrane/printing/documents/DocumentPrinting.h"
 #include "veltrane/printing/documents/LetterFills.h"
 

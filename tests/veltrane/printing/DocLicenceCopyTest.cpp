@@ -1,9 +1,9 @@
 // The licence copy: its coordinate table laid out over the list columns (rows kept free for the
 // remark, labels that go with their first point), the remark's lines, the switch to the
 // continuation layout, and the copy in PDF files.
+#include "support/ScriptedMessages.h"
 #include "tests/veltrane/printing/DocFixture.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
-#include "support/ScriptedMessages.h"
 #include "veltrane/printing/TextFitting.h"
 #include "veltrane/printing/documents/DocumentPrinting.h"
 #include "veltrane/printing/documents/LicenceCopyList.h"

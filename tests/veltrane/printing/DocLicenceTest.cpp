@@ -1,8 +1,8 @@
 // The mining licence: its fifteen values from a new, an extension and a transfer case, the refusals
 // of a missing case row and of a missing glossary row, and the licence in a PDF file on A3 landscape.
+#include "support/ScriptedMessages.h"
 #include "tests/veltrane/printing/DocFixture.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
-#include "support/ScriptedMessages.h"
 #include "veltrane/printing/documents/DocumentPrinting.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Pictures of every document layout, printed for the fixture cases into PDF files and turned into
 // PNG images with pdftoppm, to look at. Runs only when MRR_SCREENSHOT_DIR names a folder.
+#include "support/ScriptedMessages.h"
 #include "tests/veltrane/printing/DocFixture.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
-#include "support/ScriptedMessages.h"
 #include "veltrane/printing/documents/DocumentPrinting.h"
 
 #include <gtest/gtest.h>

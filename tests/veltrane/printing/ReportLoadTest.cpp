@@ -1,8 +1,8 @@
 // Layout text sources and the loading of a layout into the engine: geometry derived from the cells,
 // merged cells and what they cover, box numbering, offsets, and the refusals of bad layouts.
-#include "tests/veltrane/printing/ReportTestSupport.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
+#include "tests/veltrane/printing/ReportTestSupport.h"
 
 #include <QFile>
 #include "veltrane/printing/LayoutDatabase.h"
@@ -47,6 +47,12 @@ TEST(ReportLayoutSource, BuildsEveryGridCellWithItsGeometry) {
   EXPECT_FALSE(l.offset.has_value());
 }
 
+TEST(ReportLayoutSource, ACounterNearTheIntLimitCountsOn) {
+  const LayoutSourceResult r = parse(QStringLiteral("[cells]\n1-2 1 | N{2147483647}\n"));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.layouts.front().cells[1].cell.fText, "N2147483648");
+}
+
 TEST(ReportLayoutSource, RefusesBadSourcesWithFileAndLine) {
   const struct {
     const char* extra;
@@ -60,6 +66,15 @@ TEST(ReportLayoutSource, RefusesBadSourcesWithFileAndLine) {
       {"[cells]\n1 1 sides=11 | a\n", "four digits"},
       {"[paper]\n", "unknown section"},
       {"[boxes]\n1 2 3 | a\n", "left top width height"},
+      // A default span would fall on the cells not listed and run past the grid.
+      {"[cell defaults]\nspan=2x1\n[cells]\n1 1 | a\n", "t.layout:8: span is for listed cells only"},
+      {"[cells]\n1 1 span=1x0 | a\n", "t.layout:8: span must lie between 1 and 1000: 0"},
+      // Numbers no grid can have are refused before anything is built from them.
+      {"rows = 5*2000000000\n", "t.layout:7: rows must lie between 1 and 1000: 2000000000"},
+      {"rows = 400*600 400*600\n", "t.layout:7: rows has more than 1000 numbers"},
+      {"cases = 1e300\n", "t.layout:7: cases is not a whole number: 1e300"},
+      {"[cells]\n1-2000000000 1 | x\n", "t.layout:8: column must lie between 1 and 1000: 2000000000"},
+      {"[cells]\n1 1 span=3000000000x1 | x\n", "t.layout:8: span is not a whole number: 3000000000"},
   };
   for (const auto& c : cases) {
     const LayoutSourceResult r = parse(QString::fromUtf8(c.extra));
@@ -67,6 +82,8 @@ TEST(ReportLayoutSource, RefusesBadSourcesWithFileAndLine) {
     EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.message))) << r.error.toStdString();
   }
   EXPECT_TRUE(ParseLayoutSource(QStringLiteral("[layout]\nname = x\n"), "n.layout").error.contains("needs id"));
+  EXPECT_EQ(ParseLayoutSource(QStringLiteral("[layout]\nid = 1e300\nname = x\n"), "n.layout").error,
+            "n.layout:2: id is not a whole number: 1e300");
 }
 
 TEST(ReportLoad, LoadsTheFixtureLayoutWithDerivedGeometry) {

@@ -1,10 +1,10 @@
 // The preview window offscreen (zoom, page menu, scroll bars, closing), the licence copy's
 // continuation pages, the print options dialog and the printer choice dialog.
-#include "tests/veltrane/printing/ReportTestSupport.h"
-#include "common/gui/printing/JobPaper.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "common/gui/printing/JobPaper.h"
 #include "common/gui/ui/Twips.h"
 #include "support/ScriptedMessages.h"
+#include "tests/veltrane/printing/ReportTestSupport.h"
 #include "veltrane/printing/L_FrmPreviewSetup.h"
 #include "veltrane/printing/L_frmPreview.h"
 #include "veltrane/printing/SetPrinter.h"

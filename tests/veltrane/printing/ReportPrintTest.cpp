@@ -1,8 +1,8 @@
 // Printing bound pages into PDF files: texts and page counts, sheets of a layout larger than the
 // paper, what paper leaves out, and the preview's print command with its question and its paper.
-#include "tests/veltrane/printing/ReportTestSupport.h"
 #include "common/gui/printing/JobPaper.h"
 #include "support/ScriptedMessages.h"
+#include "tests/veltrane/printing/ReportTestSupport.h"
 #include "veltrane/printing/ReportOutput.h"
 #include "veltrane/printing/ReportPrinting.h"
 

@@ -5,8 +5,6 @@
 #include "veltrane/printing/LayoutSource.h"
 
 #include <gtest/gtest.h>
-#include <QFile>
-#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -57,40 +55,12 @@ bool ReportFixture::loadAndBind(qint32 reportId) {
   return true;
 }
 
-namespace {
-
-/// Radicals → ideographs, from the Unicode data of the system (unicode-data).
-const QHash<QChar, QChar>& radicals() {
-  static const QHash<QChar, QChar> map = [] {
-    QHash<QChar, QChar> m;
-    QFile file(QStringLiteral("/usr/share/unicode/EquivalentUnifiedIdeograph.txt"));
-    if (!file.open(QIODevice::ReadOnly)) return m;
-    static const QRegularExpression line(
-        QStringLiteral("^([0-9A-F]{4})(?:\\.\\.([0-9A-F]{4}))?\\s*;\\s*([0-9A-F]{4,5})"));
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-      const QRegularExpressionMatch match = line.match(QString::fromLatin1(raw));
-      if (!match.hasMatch()) continue;
-      const uint target = match.captured(3).toUInt(nullptr, 16);
-      if (target > 0xFFFF) continue;
-      const uint from = match.captured(1).toUInt(nullptr, 16);
-      const uint to = match.captured(2).isEmpty() ? from : match.captured(2).toUInt(nullptr, 16);
-      for (uint c = from; c <= to; ++c) m.insert(QChar(char16_t(c)), QChar(char16_t(target)));
-    }
-    return m;
-  }();
-  return map;
-}
-
-}  // namespace
-
 QString pdfText(const QString& path) {
   QProcess process;
   process.start(QStringLiteral("pdftotext"),
                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
   if (!process.waitForFinished(60000)) return {};
-  QString text = QString::fromUtf8(process.readAllStandardOutput());
-  for (QChar& c : text) c = radicals().value(c, c);
-  return text;
+  return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 namespace {

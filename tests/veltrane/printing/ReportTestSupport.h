@@ -31,8 +31,7 @@ struct ReportFixture {
 /// Two printers, "测试打印机" the default.
 std::unique_ptr<printing::PrinterCatalog> testPrinters();
 
-/// The text of a PDF file through pdftotext (pages separated by form feeds), with the CJK radicals
-/// that some fonts' glyphs map back to turned into their ideographs (⻚ → 页).
+/// The text of a PDF file through pdftotext (pages separated by form feeds), as it stands.
 QString pdfText(const QString& path);
 /// The number of pages of a PDF file (pdfinfo); -1 when it cannot be read.
 int pdfPageCount(const QString& path);

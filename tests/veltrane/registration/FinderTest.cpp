@@ -2,10 +2,10 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/runtime/ProgramFolder.h"
+#include "forms/frame/AppList.h"
 #include "veltrane/registration/finder/AbitTable.h"
 #include "veltrane/registration/finder/FinderItems.h"
 #include "veltrane/registration/finder/TABLE_ADD.h"
-#include "forms/frame/AppList.h"
 
 #include <QFile>
 #include <QLineEdit>

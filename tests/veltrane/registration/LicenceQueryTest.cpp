@@ -98,6 +98,15 @@ TEST_P(LicenceQueryTest, SplitRightReturnsAnArchivedNumberMarked) {
   EXPECT_EQ(curXkzh.size(), 17);
 }
 
+TEST_P(LicenceQueryTest, QueryStandsWholeInTheCornerOfTheClientArea) {
+  XKZ_Query query(data.conn(), curXkzh, curOperation, {});
+  query.show();
+  const QRect area(100, 50, 800, 600);
+  query.placeInCorner(area);
+  EXPECT_EQ(query.frameGeometry().bottomRight(), area.bottomRight());
+  EXPECT_TRUE(area.contains(query.frameGeometry()));
+}
+
 TEST_P(LicenceQueryTest, QueryHandsARegisteredNumberToRegister) {
   QStringList opened;
   XKZ_Query::Hooks hooks;

@@ -4,8 +4,12 @@
 #include "tests/support/veltrane/NewRegBoxes.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/newreg/Withdrawal.h"
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -126,6 +130,45 @@ TEST_P(NewRegStoreTest, WithdrawalRemovesTheRowAndOnRequestItsPriceRows) {
   EXPECT_EQ(data.count("采矿权价款"), 1);
   EXPECT_EQ(withdrawalLogText("甲矿", false), "【甲矿】采矿新立申请被撤单!");
   EXPECT_EQ(withdrawalLogText("甲矿", true), "采矿申请登记库的【甲矿】项目被非法删除!");
+}
+
+TEST_P(NewRegStoreTest, EightClerksAllocatingNumbersAtOnceNeverFail) {
+  // Each clerk gives its own cases the next free number; a clerk who loses a race for a number is
+  // told it is taken (and takes the next one), never shown a lock or serialization error.
+  constexpr int kClerks = 8;
+  constexpr int kCases = 4;
+  for (int serial = 1; serial <= kClerks * kCases; ++serial) data.addRight(kRegister, serial, "", 10, "矿");
+  std::atomic<int> failures{0};
+  std::vector<std::thread> clerks;
+  for (int clerk = 0; clerk < kClerks; ++clerk) {
+    clerks.emplace_back([&, clerk] {
+      std::unique_ptr<db::Connection> c = data.openSecond();  // a connection belongs to its thread
+      if (!c) {
+        ++failures;
+        return;
+      }
+      for (int k = 1; k <= kCases; ++k) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+          const licenceno::SerialProposal proposal = licenceno::nextSerial(*c, "110000", "05");
+          const LicenceWriteOutcome outcome = Save_XKZ(*c, clerk * kCases + k,
+                                                       "11000005"
+                                                       "1" +
+                                                           proposal.serial);
+          if (outcome.ok()) break;
+          if (outcome.status != LicenceWriteStatus::UsedInRegister) {
+            ++failures;
+            ADD_FAILURE() << outcome.error.message.toStdString();
+            break;
+          }
+        }
+      }
+      c->close();
+    });
+  }
+  for (std::thread& t : clerks) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(data.count(kRegister, "许可证号 is not null"), kClerks * kCases);
+  EXPECT_EQ(data.conn().scalar("select count(distinct 许可证号) from 采矿申请登记").toInt(), kClerks * kCases);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NewRegStoreTest, bothEngines(), engineParamName);

@@ -48,8 +48,7 @@ TEST_F(DictEditor, AdministratorPasswordIsAHashedSetting) {
 }
 
 TEST_F(DictEditor, PasswordDialogGivesThreeTries) {
-  state->gDlgResult = 1;
-  PASSWORD dialog(*state);
+  PASSWORD dialog;
   EXPECT_EQ(dialog.windowTitle(), "密码");
   for (int i = 0; i < 2; ++i) {
     dialog.text1()->setText("wrong");
@@ -61,13 +60,11 @@ TEST_F(DictEditor, PasswordDialogGivesThreeTries) {
   dialog.confirm();
   EXPECT_EQ(messages.texts().last(), "密码输入错误，无法执行加密操作...");
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(state->gDlgResult, 1);
 
-  PASSWORD again(*state);  // a fresh dialog has three fresh tries
+  PASSWORD again;  // a fresh dialog has three fresh tries
   again.text1()->setText("rtw5630ms");
   again.confirm();
   EXPECT_EQ(again.result(), QDialog::Accepted);
-  EXPECT_EQ(state->gDlgResult, 0);
 }
 
 TEST_F(DictEditor, ListsTheCategoriesAndTheTwoCodeTables) {

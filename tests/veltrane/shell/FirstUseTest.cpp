@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -61,6 +62,18 @@ TEST_F(FirstUseDialog, TreeOfTheMinistryProvincesPrefecturesAndCounties) {
   EXPECT_EQ(dialog.nameBox()->currentText(), "Ostrovar");
   dialog.nameBox()->showPopup();
   EXPECT_FALSE(dialog.tree()->isHidden());
+}
+
+TEST_F(FirstUseDialog, TheTreeClosesOnAClickElsewhereInTheDialog) {
+  FirstUse dialog(*state);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.nameBox()->showPopup();
+  ASSERT_TRUE(dialog.tree()->isVisible());
+  // A click on the dialog's heading, away from the tree, as the window system delivers it.
+  QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_FALSE(dialog.tree()->isVisible());
+  EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(FirstUseDialog, ChoosingTheMinistryWritesTheFirstRunRow) {

@@ -196,8 +196,8 @@ TEST_F(FrameScreenTest, ToolbarEnableRules) {
   shell->registry.pickRecords = [](QWidget*, const QString&) { return RecordSelection::bySerials({1, 3}); };
   shell->registry.showMap = [](QWidget*) {};
   shell->registry.checkDistrict = [](QWidget*, const QString&, qint32, int) {};
-  shell->registry.showOverlapWindow = [](QWidget*) {};
-  shell->registry.printCase = [](QWidget*, PrintPage) {};
+  shell->registry.showOverlapWindow = [](QWidget*, const CurrentProject&) {};
+  shell->registry.printCase = [](QWidget*, PrintPage, const CurrentProject&) {};
   shell->registry.findProject = [](QWidget*, const QListWidget*) { return 2; };
   screen->refreshToolbar();
   const QStringList all{QStringLiteral("ReadDisk"), QStringLiteral("OPEN"),  QStringLiteral("Delete"),

@@ -41,9 +41,8 @@ class LogViewer : public ShellFixture {
 };
 
 TEST_F(LogViewer, AnEmptyLogLeavesNothingToShow) {
-  state->gDlgResult = 0;
   TKQ_LOG viewer(*state);
-  EXPECT_EQ(state->gDlgResult, 0);
+  EXPECT_FALSE(viewer.hasDays());
   EXPECT_EQ(viewer.days()->count(), 0);
 }
 
@@ -51,7 +50,7 @@ TEST_F(LogViewer, BrowsesTheDaysOfAThreeDayLog) {
   writeThreeDays();
   TKQ_LOG viewer(*state);
   EXPECT_EQ(viewer.windowTitle(), "系统日志管理");
-  EXPECT_EQ(state->gDlgResult, 1);
+  EXPECT_TRUE(viewer.hasDays());
   EXPECT_EQ(listed(viewer), (QStringList{day(5), day(2), day(0)}));
   EXPECT_EQ(viewer.countLabel()->text(), "5");
   ASSERT_EQ(viewer.grid()->rowCount(), 3);  // the first day is shown at once

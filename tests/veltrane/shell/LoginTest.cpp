@@ -6,11 +6,14 @@
 #include "common/core/db/DbPassword.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "mapengine/MapLibrary.h"
+#include "mapengine/UnitOfWork.h"
+#include "veltrane/coords/ProjectFigures.h"
 #include "veltrane/map/frmMap.h"
 #include "veltrane/shell/LogON.h"
 #include "veltrane/shell/LoginService.h"
 #include "veltrane/shell/RudIni.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -203,6 +206,38 @@ TEST_F(Login, StructureVersionQuestions) {
   }
 }
 
+TEST_F(Login, AStructureThatCannotBeCheckedIsWarnedAboutAndTheLoginGoesOn) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    QString reason;
+  };
+  const Case cases[] = {
+      {"template missing", [&] { ASSERT_TRUE(QFile::remove(folder.filePath("采矿权.SYS"))); },
+       "无法打开模板数据库采矿权.SYS: 找不到数据库文件: " + folder.filePath("采矿权.SYS")},
+      {"数据库参数 without a row",
+       [&] { ASSERT_TRUE(registerDb().execute(QStringLiteral("delete from 数据库参数")).ok); },
+       "数据库的数据库参数表中没有版本号。"},
+  };
+  writeCompleteIni();
+  addParameterRow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    messages.shown.clear();
+    freshState();
+    state->gDBCheckResult = -1;
+    EXPECT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
+    ASSERT_FALSE(messages.shown.isEmpty());
+    EXPECT_EQ(messages.shown.first().text.toStdString(),
+              ("无法检查数据库结构版本，按当前结构继续运行。\r\n" + c.reason).toStdString());
+    EXPECT_EQ(messages.shown.first().icon, ui::MsgIcon::Warning);
+    EXPECT_EQ(state->gDBCheckResult, 0);
+    EXPECT_TRUE(state->gMainConn->isOpen());
+    EXPECT_EQ(programEnds, 0);
+  }
+}
+
 TEST_F(Login, ASuccessfulLoginLeavesLogIniCachesAndParameters) {
   addParameterRow("110000 北京市", "1500");
   ASSERT_TRUE(registerDb()
@@ -362,6 +397,44 @@ TEST_F(Login, AFailedRebuildKeepsTheOldFiguresAndSaysWhy) {
   EXPECT_TRUE(messages.shown.first().text.startsWith(
       "地理底图上[采矿申请受理]图层未能更新，原有图形保留。\r\n图形属性表写入失败"))
       << messages.shown.first().text.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Login, WorkInterruptedAfterTheLibraryCommitIsSettledFirstAndSaid) {
+  writeCompleteIni();
+  addParameterRow();
+  const QString coords = "1,3,1,17,9,2,18,9,3,18,10,,,,,";
+  addPending(2, 10, coords);
+  {
+    // A completion whose register commit never happened, and whose settling failed too: the library
+    // holds the right's figure, the register still the pending application.
+    mapengine::MapLibrary library;
+    ASSERT_EQ(library.open(mapPath()), mapengine::MapError::None);
+    mapengine::UnitOfWork::setFaultHook(
+        [](mapengine::FaultPoint point) { return point == mapengine::FaultPoint::BeforeRegisterCommit; });
+    mapengine::UnitOfWork unit(
+        library, &registerDb(),
+        [](mapengine::UnitOfWork&, const QList<mapengine::CaseRef>&) { return QStringLiteral("重绘失败"); },
+        "申请序号2办理完成");
+    ASSERT_TRUE(registerDb().execute("update 采矿申请登记 set 项目类型=1010 where 申请序号=2").ok);
+    const qint64 oid = Draw_CoodEntity(library, coords, "采矿申请登记").oid;
+    ASSERT_GT(oid, 0);
+    ASSERT_TRUE(unit.insertRows("采矿申请登记", {{oid, "2"}}));
+    unit.noteCases({{"采矿申请登记", "2"}, {kPending, "2"}});
+    EXPECT_EQ(unit.commit().status, mapengine::WorkStatus::RecoveryPending);
+    mapengine::UnitOfWork::setFaultHook({});
+  }
+  ASSERT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
+  EXPECT_EQ(state->oSpaDB.layer("采矿申请登记").entityCount(), 0);
+  EXPECT_EQ(state->gMapDB->scalar("select count(*) from 采矿申请登记").toInt(), 0);
+  EXPECT_EQ(pendingRows(), QStringList{"2"});
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown.first().text,
+            "上次有操作被中断，已按登记库更正其图形：\r\n申请序号2办理完成\r\n请核对这些项目在登记库中的状态。");
+  EXPECT_TRUE(mapengine::UnitOfWork::unfinished(state->oSpaDB)->isEmpty());
 }
 
 }  // namespace

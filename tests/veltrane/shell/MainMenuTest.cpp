@@ -1,7 +1,7 @@
 // The main window: its menu, background picture choice, status bar, table probe, log item and exit
 // path.
-#include "tests/veltrane/shell/ShellFixture.h"
 #include "common/gui/ui/ImageList.h"
+#include "tests/veltrane/shell/ShellFixture.h"
 
 #include "common/core/helpers/OperationLog.h"
 #include "veltrane/map/frmMap.h"
@@ -10,10 +10,14 @@
 #include "veltrane/shell/MainMenuBar.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QStatusBar>
 
 namespace {
@@ -92,6 +96,31 @@ TEST_F(MainMenu, BackgroundPictureByScreenWidth) {
   EXPECT_TRUE(ImageList2("nothing").isNull());
 }
 
+TEST_F(MainMenu, BackgroundFitsTheClientAreaAndKeepsItsFoot) {
+  // A picture whose bottom-left corner (where the program's name stands) is red.
+  QImage image(200, 100, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  for (int x = 0; x < 20; ++x)
+    for (int y = 90; y < 100; ++y) image.setPixelColor(x, y, Qt::red);
+  const QPixmap picture = QPixmap::fromImage(image);
+  for (const QSize area : {QSize(400, 400), QSize(1024, 400), QSize(300, 100)}) {
+    const QImage fitted = MAINMENU::backgroundFor(picture, area).toImage();
+    EXPECT_EQ(fitted.size(), area);
+    EXPECT_EQ(fitted.pixelColor(1, area.height() - 2), QColor(Qt::red)) << area.width() << "x" << area.height();
+  }
+
+  ASSERT_TRUE(QDir().mkpath(folder.filePath("pictures")));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(folder.copyStaged(QStringLiteral("pictures/background%1.jpg").arg(i)));
+  MAINMENU window(*state);
+  window.setWindowState(Qt::WindowNoState);
+  window.resize(1024, 768);
+  window.show();
+  QApplication::processEvents();
+  window.showStatusPanels();  // the client area gets lower
+  QApplication::processEvents();
+  EXPECT_EQ(window.mdiArea()->background().texture().size(), window.mdiArea()->viewport()->size());
+}
+
 TEST_F(MainMenu, AMissingPinyinTableIsReported) {
   ASSERT_TRUE(QFile::remove(folder.filePath("ABIT.SYS")));
   MAINMENU window(*state);
@@ -142,7 +171,6 @@ TEST_F(MainMenu, LogItemOnAnEmptyLogShowsNoWindow) {
   window.openLogViewer();
   EXPECT_EQ(messages.texts(), QStringList{"系统日志文件中无内容..."});
   EXPECT_EQ(messages.shown.first().title, "提示");
-  EXPECT_EQ(state->gDlgResult, 0);
 }
 
 TEST_F(MainMenu, ClosingRunsTheExitPath) {

@@ -1,11 +1,9 @@
 // The completion of a new registration: the case becomes a registered right and its figure moves
 // from the layer of pending applications to the layer of registered rights, in one step, and the log
 // gets its line, or nothing changes at all.
-#include "tests/support/veltrane/NewRegBoxes.h"
-#include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/text/TextFile.h"
-#include "veltrane/registration/newreg/Completion.h"
+#include "tests/veltrane/shell/CompletionFixture.h"
 #include "veltrane/shell/PendingLayer.h"
 
 namespace {
@@ -22,13 +20,8 @@ class OverlapFound : public SpatialChecks {
   qint32 districtChecked = 0;
 };
 
-class NewRegCompletionTest : public ::testing::TestWithParam<TestEngine> {
+class NewRegCompletionTest : public CompletionFixture {
  protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-    ASSERT_TRUE(maps.isOpen());
-  }
-
   // A pending application with its figure in the pending layer, shown in the boxes.
   void addApplication(qint32 serial, const QString& licence, const QString& coordinates = kBlock) {
     data.insert(kRegister, {{"申请序号", serial},
@@ -41,30 +34,8 @@ class NewRegCompletionTest : public ::testing::TestWithParam<TestEngine> {
     ASSERT_TRUE(pending.ok) << pending.failure.toStdString();
     show(serial);
   }
-  void show(qint32 serial) {
-    const db::Recordset rows = data.conn().query("select * from 采矿申请登记 where 申请序号=?", {serial});
-    ASSERT_EQ(rows.rowCount(), 1);
-    record.Show_Rec(rows.at(0));
-  }
-  CompletionOutcome complete(qint32 serial, const QString& licence, SpatialChecks& checks, bool confirm = true) {
-    CompletionRun run{data.conn(), &map, checks, logPath(), nullptr, [confirm] { return confirm; }};
-    return completeNewRegistration(run, record, serial, licence, "金山金矿");
-  }
-  int type(qint32 serial) {
-    return data.conn().scalar("select 项目类型 from 采矿申请登记 where 申请序号=?", {serial}).toInt();
-  }
   int figures(const QString& layer, qint32 serial) { return maps.rows(layer, serial); }
   int logLines() { return int(TextFile::readLines(logPath()).lines.filter("新立登记办理完成").size()); }
-  QString logPath() { return data.folder().filePath("VOR.LOG"); }
-
-  NewRegDatabase data{GetParam()};
-  NewRegMap maps{data};
-  MapContext& map = maps.context;
-  NewRegBoxes ui;
-  std::vector<MineralCode> minerals;
-  ApplicationRecord record{ui.boxes, {&data.conn(), "CK2.0", true, &minerals}};
-  PassingSpatialChecks passing;
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(NewRegCompletionTest, TheFigureMovesAndTheLogGetsOneLine) {

@@ -3,12 +3,12 @@
 // from the staged template, a main window with an MDI area, the scripted message service and a shell
 // that records what the screens ask of it.
 
-#include "support/ScriptedMessages.h"
 #include "common/gui/ui/ImageList.h"
+#include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
 
-#include "common/core/db/Connection.h"
 #include "common/core/coords/ProjectCood.h"
+#include "common/core/db/Connection.h"
 #include "forms/frame/RegShell.h"
 #include "veltrane/shell/MAINMENU.h"
 
@@ -23,12 +23,16 @@ class TestRegShell : public RegShell {
 
   db::Connection& mainConn() override { return mConnection; }
   RegState& regState() override { return state; }
-  std::array<bool, 7>& openRegForms() override { return openForms; }
-  bool& regBrowse() override { return browse; }
-  QString& queryTable() override { return table; }
-  bool& workFinished() override { return finished; }
-  qint32& curEntityOID() override { return entityOid; }
-  CurrentProject& currentProject() override { return project; }
+  const std::array<bool, 7>& openRegForms() const override { return openForms; }
+  void setRegFormOpen(int formFlag, bool open) override { openForms[size_t(formFlag)] = open; }
+  bool regBrowse() const override { return browse; }
+  void setRegBrowse(bool value) override { browse = value; }
+  QString queryTable() const override { return table; }
+  void setQueryTable(const QString& value) override { table = value; }
+  qint32 curEntityOID() const override { return entityOid; }
+  void setCurEntityOID(qint32 oid) override { entityOid = oid; }
+  const CurrentProject& currentProject() const override { return project; }
+  void setCurrentProject(const CurrentProject& value) override { project = value; }
   bool dbUpgraded() const override { return upgraded; }
   QString dbVersion() const override { return version; }
   QString unitCode() const override { return unit; }
@@ -47,7 +51,6 @@ class TestRegShell : public RegShell {
   std::array<bool, 7> openForms{};
   bool browse = false;
   QString table;
-  bool finished = true;
   qint32 entityOid = 0;
   CurrentProject project;
   bool upgraded = true;

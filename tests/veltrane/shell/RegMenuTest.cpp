@@ -1,24 +1,30 @@
 // Register opened by the main window's daily-work item 采矿权新立申请 after a login on a fixture
 // database: the table probe, the screen as an MDI child in pending mode with its pages, list and
-// toolbar, the main status bar hidden while it is open and shown again when it closes.
+// toolbar, the main status bar hidden while it is open and shown again when it closes; its help
+// through 帮助 and F1, and F1 in the licence picker and the main window.
 
 #include "tests/veltrane/shell/ShellFixture.h"
 
+#include "common/gui/ui/HelpWindow.h"
 #include "forms/frame/AppList.h"
-#include "veltrane/shell/ProgramRegShell.h"
 #include "forms/frame/RegToolbar.h"
 #include "forms/frame/StatusPanels.h"
+#include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
 #include "veltrane/shell/LoginService.h"
 #include "veltrane/shell/MAINMENU.h"
 #include "veltrane/shell/MainMenuBar.h"
+#include "veltrane/shell/ProgramRegShell.h"
 
 #include <QAction>
+#include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTest>
 
 namespace {
 
@@ -38,15 +44,19 @@ class RegMenuTest : public ShellFixture {
     service.Readini(iniPath());
     ASSERT_EQ(service.Connect_DB("CLERK", ""), LoginOutcome::Connected);
   }
+  // The main window after the login, with 采矿权新立申请 chosen.
+  static void openFromMenu(MAINMENU& window) {
+    window.show();
+    window.showStatusPanels();
+    window.menu().item(QStringLiteral("MENU_RCITEM(3)"))->trigger();
+  }
 };
 
 }  // namespace
 
 TEST_F(RegMenuTest, TheMenuItemOpensRegisterOnThePendingApplications) {
   MAINMENU window(*state);
-  window.show();
-  window.showStatusPanels();
-  window.menu().item(QStringLiteral("MENU_RCITEM(3)"))->trigger();
+  openFromMenu(window);
 
   Register* screen = findRegister(window.mdiArea());
   ASSERT_NE(screen, nullptr);
@@ -73,4 +83,35 @@ TEST_F(RegMenuTest, TheMenuItemOpensRegisterOnThePendingApplications) {
   EXPECT_FALSE(window.statusBar()->isHidden());
   EXPECT_FALSE(state->gOpenRegForms[kRegisterFlag]);
   EXPECT_EQ(state->gCurEntityOID, -1);
+}
+
+TEST_F(RegMenuTest, HelpAndF1OpenTheScreensPages) {
+  ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("help"))));
+  for (const QString& page : {QStringLiteral("index"), QStringLiteral("4130"), QStringLiteral("4230")})
+    ASSERT_TRUE(folder.copyStaged(QStringLiteral("help/%1.html").arg(page)));
+  MAINMENU window(*state);
+  openFromMenu(window);
+  Register* screen = findRegister(window.mdiArea());
+  ASSERT_NE(screen, nullptr);
+  HelpWindow& help = HelpWindow::instance();
+
+  screen->toolbar()->button(QStringLiteral("Help"))->trigger();  // 帮助
+  EXPECT_TRUE(help.isVisible());
+  EXPECT_EQ(help.currentPage(), folder.filePath(QStringLiteral("help/4130.html")));
+
+  help.close();
+  QTest::keyClick(screen->list(), Qt::Key_F1);  // the main menu's F1 does not take it
+  EXPECT_TRUE(help.isVisible());
+  EXPECT_EQ(help.currentPage(), folder.filePath(QStringLiteral("help/4130.html")));
+
+  QString chosen;
+  ID_SELECT picker(*state->gMainConn, chosen, QString(), {}, &window);
+  picker.show();
+  QTest::keyClick(picker.findChild<QLineEdit*>(), Qt::Key_F1);
+  EXPECT_EQ(help.currentPage(), folder.filePath(QStringLiteral("help/4230.html")));
+  picker.close();
+
+  QTest::keyClick(&window, Qt::Key_F1);  // the main window itself: the index, as its help menu
+  EXPECT_EQ(help.currentPage(), folder.filePath(QStringLiteral("help/index.html")));
+  help.close();
 }

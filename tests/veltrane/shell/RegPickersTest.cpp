@@ -10,6 +10,7 @@
 #include "forms/pickers/MineralCatalog.h"
 #include "forms/pickers/MineralEntry.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -204,6 +205,21 @@ TEST_F(RegPickersTest, ChoosingInTheTreeSetsTheUnits) {
   emit entry.tree()->itemDoubleClicked(gas, 0);
   EXPECT_EQ(chosen, 1);
   EXPECT_TRUE(entry.tree()->isHidden());
+}
+
+TEST(RegCodedListTest, TheOpenListShowsEveryEntryWhole) {
+  QWidget page;
+  auto* combo = new CodedCombo(CodedCombo::Kind::TypedOrChosen, &page);
+  combo->addItems({QStringLiteral("110. 国有企业"), QStringLiteral("143. 国有与集体联营企业"),
+                   QStringLiteral("210. 合资经营企业（港或澳、台资）")});
+  combo->setGeometry(10, 10, 90, 24);
+  page.resize(300, 200);
+  page.show();
+  combo->showPopup();
+  QAbstractItemView* list = combo->view();
+  EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+  EXPECT_GT(list->width(), combo->width());
+  combo->hidePopup();
 }
 
 TEST(RegCodedListTest, StoredValueChoosesTheFirstEntryThatHoldsIt) {

@@ -61,7 +61,6 @@ TEST_F(RegRegisterTest, OpensFromTheMenuWithItsPagesListAndToolbar) {
   EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿申请登记"));
   EXPECT_TRUE(shell->openForms[kRegisterFlag]);
   EXPECT_EQ(shell->table, QStringLiteral("采矿申请登记"));
-  EXPECT_FALSE(shell->finished);
   auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
   EXPECT_EQ(sub->pos(), QPoint(0, 0));
   EXPECT_EQ(sub->size(), QSize(ui::twipsToPixels(10400), ui::twipsToPixels(8600)));
@@ -119,6 +118,22 @@ TEST_F(RegRegisterTest, OpensFromTheMenuWithItsPagesListAndToolbar) {
   EXPECT_EQ(shell->area->subWindowList().size(), 1);
 }
 
+TEST_F(RegRegisterTest, LongValuesShowTheirStartAfterALoad) {
+  addApplication(1, QStringLiteral("湖北省大冶市铜绿山铜铁矿有限责任公司第二采区"), 10,
+                 {{QStringLiteral("申请人"), QStringLiteral("湖北大冶有色金属集团控股有限责任公司铜绿山矿")},
+                  {QStringLiteral("地址"), QStringLiteral("湖北省黄石市大冶市新冶大道一百八十八号铜绿山矿区办公楼")},
+                  {QStringLiteral("经济类型"), QStringLiteral("143")}});
+  Register* screen = openFromMenu();
+  ASSERT_NE(screen, nullptr);
+  int filled = 0;
+  for (const QLineEdit* box : screen->pages()->viewport()->findChildren<QLineEdit*>()) {
+    if (box->text().isEmpty()) continue;
+    ++filled;
+    EXPECT_EQ(box->cursorPosition(), 0) << box->text().toStdString();
+  }
+  EXPECT_GT(filled, 3);
+}
+
 TEST_F(RegRegisterTest, WithdrawingAnApplication) {
   addApplication(1, QStringLiteral("甲矿"));
   addApplication(2, QStringLiteral("乙矿"));
@@ -174,8 +189,10 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
   addApplication(3, QStringLiteral("甲矿"));
   PrintPage page = PrintPage::Licence;
   int prints = 0;
-  shell->registry.printCase = [&](QWidget*, PrintPage chosen) {
+  CurrentProject printed;
+  shell->registry.printCase = [&](QWidget*, PrintPage chosen, const CurrentProject& project) {
     page = chosen;
+    printed = project;
     ++prints;
   };
   Register* screen = openFromMenu();
@@ -201,8 +218,10 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
   ASSERT_EQ(prints, 1);
   EXPECT_EQ(page, PrintPage::ApprovalPage);  // the toolbar opens page 0 with no option
   const PrintTexts& print = shell->state.print;
-  EXPECT_EQ(shell->project.printSqxh, 3);
+  EXPECT_EQ(shell->project.printSqxh, CaseSerial(3));
   EXPECT_EQ(shell->project.table, QStringLiteral("采矿申请登记"));
+  EXPECT_EQ(printed.printSqxh, CaseSerial(3));  // the service is handed the case it prints
+  EXPECT_EQ(printed.table, QStringLiteral("采矿申请登记"));
   EXPECT_EQ(shell->state.newXkzh, QStringLiteral("4200000410003"));
   EXPECT_EQ(print.holder, QStringLiteral("甲公司"));
   EXPECT_EQ(print.area, QStringLiteral("12.3457"));
@@ -214,8 +233,12 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
 TEST_F(RegRegisterTest, FeeButtonsNeedALicenceAndAnUpgradedDatabase) {
   addApplication(1, QStringLiteral("甲矿"));
   int priceScreens = 0;
-  shell->registry.priceScreen = [&](QWidget*) { ++priceScreens; };
-  shell->registry.receiptScreen = [](QWidget*) {};
+  QString pricedLicence;
+  shell->registry.priceScreen = [&](QWidget*, const QString& licence) {
+    pricedLicence = licence;
+    ++priceScreens;
+  };
+  shell->registry.receiptScreen = [](QWidget*, const QString&) {};
   Register* screen = openFromMenu();
   screen->Command_JKSJ_Click(0);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未配许可证号!")});
@@ -226,6 +249,7 @@ TEST_F(RegRegisterTest, FeeButtonsNeedALicenceAndAnUpgradedDatabase) {
   shell->upgraded = true;
   screen->Command_JKSJ_Click(0);
   EXPECT_EQ(priceScreens, 1);
+  EXPECT_EQ(pricedLicence, QStringLiteral("4200000110001"));
   EXPECT_TRUE(shell->state.jkFromRegister);
   EXPECT_EQ(shell->state.curXkzh, QStringLiteral("4200000110001"));
 }
@@ -325,15 +349,15 @@ TEST_F(RegRegisterTest, MapAndCheckHandTheCurrentCaseOver) {
   shell->registry.checkDistrict = [&](QWidget*, const QString& table, qint32 sqxh, int showPass) {
     calls << QStringLiteral("district %1 %2 %3").arg(table).arg(sqxh).arg(showPass);
   };
-  shell->registry.showOverlapWindow = [&](QWidget*) { calls << QStringLiteral("overlap"); };
+  shell->registry.showOverlapWindow = [&](QWidget*, const CurrentProject&) { calls << QStringLiteral("overlap"); };
   shell->registry.closeMap = [&] { calls << QStringLiteral("close"); };
   Register* screen = openFromMenu();
   screen->runCommand(QStringLiteral("Map"));
-  EXPECT_EQ(shell->project.sqxh, 4);
+  EXPECT_EQ(shell->project.sqxh, CaseSerial(4));
   EXPECT_EQ(shell->project.table, QStringLiteral("采矿申请登记"));
   EXPECT_EQ(shell->state.checkCood, area);  // the grid's coordinates as they stand
   screen->runCommand(QStringLiteral("Check"));
   EXPECT_EQ(calls, (QStringList{QStringLiteral("map"), QStringLiteral("district 采矿申请登记 4 0"),
                                 QStringLiteral("overlap"), QStringLiteral("close")}));
-  EXPECT_EQ(shell->project.printSqxh, 4);
+  EXPECT_EQ(shell->project.printSqxh, CaseSerial(4));
 }

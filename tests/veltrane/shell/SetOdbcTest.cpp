@@ -7,6 +7,7 @@
 #include "veltrane/shell/ConnectionPaths.h"
 #include "veltrane/shell/SetODBC.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -80,9 +81,16 @@ TEST_F(SetOdbc, OpensOnTheCurrentSettings) {
   EXPECT_FALSE(dialog.fileFrame()->isHidden());
   EXPECT_EQ(dialog.databaseFile()->text(), registerPath());
   EXPECT_EQ(dialog.mapLibrary()->text(), mapPath());
+  dialog.show();
+  const QSize fileSize = dialog.size();
   dialog.option(0)->click();
   EXPECT_FALSE(dialog.odbcFrame()->isHidden());
   EXPECT_TRUE(dialog.fileFrame()->isHidden());
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.size(), fileSize);  // the two frames share one place
+  dialog.option(1)->click();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.size(), fileSize);
 }
 
 TEST_F(SetOdbc, ConfirmStoresOnlyWhatPassedItsChecks) {
@@ -116,21 +124,26 @@ TEST_F(SetOdbc, ConfirmStoresOnlyWhatPassedItsChecks) {
     EXPECT_EQ(state->gDSN, newDb + ".mdb");
   }
   {
-    // The data source is stored before the map library is checked.
+    // The data source is stored before the map library is checked; a missing map library is
+    // refused and nothing is made.
     SetODBC dialog(*state);
     dialog.option(0)->click();
     dialog.dsnList()->setEditText("");
     dialog.mapLibrary()->setText(folder.filePath("图库"));
-    messages.answers = {ui::MsgAnswer::No};
     dialog.confirm();
-    EXPECT_EQ(messages.texts().last(), "图形文件不存在！是否创立新的图形文件?");
+    EXPECT_EQ(messages.texts().last(), "图形文件不存在！");
+    EXPECT_EQ(messages.shown.last().icon, ui::MsgIcon::Information);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(state->gIsODBC);
     EXPECT_EQ(state->gDSN, "");
     EXPECT_EQ(state->gMapLibFile, mapPath());
-    messages.answers = {ui::MsgAnswer::Yes};
+    EXPECT_EQ(dialog.mapLibrary()->text(), folder.filePath("图库.gpkg"));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("图库.gpkg")));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("图库.MDB")));
+    dialog.mapLibrary()->setText(mapPath());
     dialog.confirm();
-    EXPECT_EQ(state->gMapLibFile, folder.filePath("图库.gpkg"));
-    EXPECT_TRUE(QFileInfo(folder.filePath("图库.MDB")).isFile());  // its attribute database
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(state->gMapLibFile, mapPath());
   }
 }
 
@@ -147,8 +160,14 @@ TEST_F(SetOdbc, ChoosingFiles) {
   EXPECT_EQ(dialog.databaseFile()->text(), folder.filePath("另一个.mdb"));
   EXPECT_TRUE(QFileInfo(folder.filePath("另一个.mdb")).isFile());
 
+  chosen = folder.filePath("无此图库.gpkg");
+  const int shown = messages.texts().size();
+  dialog.chooseMapLibrary();
+  EXPECT_EQ(messages.texts().mid(shown), QStringList{"图形文件不存在！"});
+  EXPECT_TRUE(dialog.mapLibrary()->text().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(chosen));
+
   chosen = mapPath();
-  dialog.mapLibrary()->clear();
   dialog.chooseMapLibrary();
   EXPECT_EQ(dialog.mapLibrary()->text(), mapPath());
   chosen.clear();  // cancelled

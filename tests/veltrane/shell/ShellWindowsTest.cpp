@@ -1,19 +1,32 @@
 // The small windows of the shell: loading box, about box, completion confirmation, the copying clip,
-// the help window and the map window's load.
+// the help window (a page for every help context, never an empty window) and the map window's load.
 #include "tests/veltrane/shell/ShellFixture.h"
 
+#include "common/gui/ui/HelpWindow.h"
+#include "veltrane/coords/frmCord.h"
 #include "veltrane/map/frmMap.h"
+#include "veltrane/registration/licence/ID_SELECT.h"
+#include "veltrane/registration/licence/XKZ_Query.h"
+#include "veltrane/registration/register/Register.h"
 #include "veltrane/shell/About.h"
 #include "veltrane/shell/CAnimate32.h"
-#include "common/gui/ui/HelpWindow.h"
+#include "veltrane/shell/Dict.h"
+#include "veltrane/shell/FirstUse.h"
 #include "veltrane/shell/LOADMESS.h"
 #include "veltrane/shell/LOADPROM.h"
+#include "veltrane/shell/LogON.h"
+#include "veltrane/shell/MAINMENU.h"
+#include "veltrane/shell/PARM.h"
+#include "veltrane/shell/SetODBC.h"
+#include "veltrane/shell/TKQ_LOG.h"
 #include "veltrane/shell/wkFin.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBrowser>
 
 namespace {
 
@@ -49,23 +62,22 @@ TEST_F(ShellWindows, AboutBoxShowsTheAuthoritysName) {
 
 TEST_F(ShellWindows, CompletionConfirmation) {
   {
-    wkFin box(*state);
+    wkFin box;
     EXPECT_EQ(box.windowTitle(), "提示");
     EXPECT_EQ(box.button(0)->text(), "完成 ");
     box.button(0)->click();
-    EXPECT_TRUE(state->gWorkFinished);
+    EXPECT_EQ(box.result(), QDialog::Accepted);
   }
   {
-    wkFin box(*state);
+    wkFin box;
     box.button(1)->click();
-    EXPECT_FALSE(state->gWorkFinished);
+    EXPECT_EQ(box.result(), QDialog::Rejected);
   }
   {
-    state->gWorkFinished = false;
-    wkFin box(*state);
+    wkFin box;
     box.show();
     box.close();
-    EXPECT_FALSE(state->gWorkFinished);
+    EXPECT_EQ(box.result(), QDialog::Rejected);
   }
 }
 
@@ -101,6 +113,30 @@ TEST_F(ShellWindows, HelpOpensTheContextsPageOrTheIndex) {
   HelpWindow::showContext(9999);
   EXPECT_EQ(HelpWindow::instance().currentPage(), folder.filePath("help/index.html"));
   HelpWindow::instance().close();
+}
+
+TEST_F(ShellWindows, EveryHelpContextOfAWindowHasItsPage) {
+  const int contexts[] = {LogON::kHelpContext,     SetODBC::kHelpContext,   FirstUse::kHelpContext,
+                          MAINMENU::kHelpContext,  TKQ_LOG::kHelpContext,   PARM::kHelpContext,
+                          Dict::kHelpContext,      frmCord::kHelpContext,   frmMap::kHelpContext,
+                          XKZ_Query::kHelpContext, ID_SELECT::kHelpContext, Register::configuration().helpContext};
+  const QString staged = TempProgramFolder::stagedFolder() + QStringLiteral("/help/");
+  for (const int context : contexts)
+    EXPECT_TRUE(QFileInfo::exists(staged + QString::number(context) + QStringLiteral(".html"))) << context;
+  EXPECT_TRUE(QFileInfo::exists(staged + QStringLiteral("index.html")));
+}
+
+TEST_F(ShellWindows, HelpWithoutAnyPagesStillSaysSomething) {
+  // Neither the program folder nor the binaries' folder holds help pages here.
+  ASSERT_FALSE(QFileInfo::exists(HelpWindow::indexPath()));
+  HelpWindow::showContext(4130);
+  HelpWindow& help = HelpWindow::instance();
+  EXPECT_TRUE(help.isVisible());
+  const auto* browser = help.findChild<QTextBrowser*>();
+  ASSERT_NE(browser, nullptr);
+  EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("找不到帮助文件")))
+      << browser->toPlainText().toStdString();
+  help.close();
 }
 
 TEST_F(ShellWindows, SplashWindow) {

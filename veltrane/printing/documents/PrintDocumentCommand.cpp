@@ -119,6 +119,7 @@ bool IsPrintDocumentCommand(int argc, char** argv) {
 
 int PrintDocumentMain(int& argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ui::useChineseSystemLocale();
   QApplication app(argc, argv);
   const QStringList arguments = ui::setUpProgram(app, QStringLiteral("Quarvex-Tessary"));
   QTextStream err(stderr);

@@ -30,6 +30,7 @@ ID_SELECT::ID_SELECT(db::Connection& connection, QString& curXkzh, const QString
     : QDialog(parent), mConnection(connection), mCurXkzh(curXkzh), mShowHelp(std::move(showHelp)) {
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("项目选择"));
+  setProperty("helpContext", kHelpContext);  // F1 opens the same page as 帮 助
   build();
   mCheck1->setVisible(curOperation == QStringLiteral("变更"));
   resize(px(5600), px(5200));

@@ -1,4 +1,5 @@
 #include "veltrane/registration/licence/LicenceAllocation.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbFormat.h"
@@ -9,8 +10,8 @@ namespace licenceno {
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
-const QString kArchive = QStringLiteral("项目档案");
+const QString& kRegister = schema::kRegisterTable;
+const QString& kArchive = schema::kArchiveTable;
 
 QString serialText(int serial) {
   return vb::format(serial, u"0000");
@@ -47,7 +48,7 @@ SerialProposal nextSerial(db::Connection& connection, const QString& code, const
         {year, code}, &proposal.result);
     if (!proposal.result) return proposal;
     if (rows.isEmpty()) continue;
-    const QString highest = FieldText(rows.at(0), QStringLiteral("许可证号"));
+    const QString highest = FieldText(rows.at(0), schema::kLicenceNo);
     if (highest.size() != kLength) proposal.malformed << highest;
     const int candidate = serialValue(highest) + 1;
     if (table == kRegister || candidate > next) next = candidate;
@@ -96,9 +97,9 @@ QStringList listFreeSerials(db::Connection& connection, const QString& prefix, d
   if (result) *result = r;
   if (!r) return {};
   QSet<QString> archived;
-  for (const db::Record& row : archivedRows) archived.insert(FieldText(row, QStringLiteral("许可证号")).right(4));
+  for (const db::Record& row : archivedRows) archived.insert(FieldText(row, schema::kLicenceNo).right(4));
   QList<int> registered;
-  for (const db::Record& row : registeredRows) registered << serialValue(FieldText(row, QStringLiteral("许可证号")));
+  for (const db::Record& row : registeredRows) registered << serialValue(FieldText(row, schema::kLicenceNo));
   return freeSerialLines(registered, archived);
 }
 

@@ -1,4 +1,5 @@
 #include "veltrane/registration/licence/LicenceLookup.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
@@ -34,10 +35,9 @@ QStringList pickerLines(db::Connection& connection, bool archive, db::DbResult* 
   if (result) *result = r;
   QStringList lines;
   for (const db::Record& row : rows) {
-    if (row.isNull(QStringLiteral("矿山名称"))) continue;
-    const QString number =
-        row.isNull(QStringLiteral("许可证号")) ? QString(13, u' ') : FieldText(row, QStringLiteral("许可证号"));
-    lines << number + QStringLiteral("   ") + TrimBlanks(FieldText(row, QStringLiteral("矿山名称")));
+    if (row.isNull(schema::kMineName)) continue;
+    const QString number = row.isNull(schema::kLicenceNo) ? QString(13, u' ') : FieldText(row, schema::kLicenceNo);
+    lines << number + QStringLiteral("   ") + TrimBlanks(FieldText(row, schema::kMineName));
   }
   return lines;
 }

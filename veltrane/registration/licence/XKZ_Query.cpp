@@ -57,10 +57,32 @@ bool XKZ_Query::XKZ_Exist(const QString& number) {
   return exists;
 }
 
+namespace {
+QMargins frameMargins(const QWidget* window) {
+  const QRect outer = window->frameGeometry();
+  const QRect inner = window->geometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+}  // namespace
+
 void XKZ_Query::placeInCorner(const QRect& clientArea) {
+  mCorner = clientArea;
   adjustSize();
-  const QSize outer = frameGeometry().size();
-  move(clientArea.right() - outer.width() + 1, clientArea.bottom() - outer.height() + 1);
+  placeWithFrame();
+}
+
+void XKZ_Query::placeWithFrame() {
+  // The inner rectangle is placed: a title bar not known yet then grows upwards, inside the area.
+  mPlacedFrame = frameMargins(this);
+  const QPoint bottomRight = mCorner.bottomRight() - QPoint(mPlacedFrame.right(), mPlacedFrame.bottom());
+  setGeometry(QRect(bottomRight - QPoint(width() - 1, height() - 1), size()));
+}
+
+void XKZ_Query::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  // The window manager has framed the window since it was placed: the corner is taken again once.
+  if (mCorner.isValid() && frameMargins(this) != mPlacedFrame) placeWithFrame();
 }
 
 void XKZ_Query::confirm() {

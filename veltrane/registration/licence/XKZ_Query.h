@@ -3,6 +3,8 @@
 // new-registration screen on that registered right. Modeless; it closes itself after handing over.
 
 #include <QDialog>
+#include <QMargins>
+#include <QRect>
 #include <functional>
 
 class QLineEdit;
@@ -32,15 +34,20 @@ class XKZ_Query : public QDialog {
   /// XKZ_Query.XKZ_Exist: true when a registered right (项目类型 > 1000) has exactly this number.
   bool XKZ_Exist(const QString& number);
 
-  /// Places the window in the bottom right corner of an area (the main window's client area), in
-  /// global coordinates.
+  /// Places the window, with its frame, in the bottom right corner of an area (the main window's
+  /// client area), in global coordinates. A frame that the window manager adds later is allowed for
+  /// when it arrives.
   void placeInCorner(const QRect& clientArea);
 
   QLineEdit* Text1() const { return mText1; }
   QPushButton* Command1(int index) const { return mCommand1[index]; }
 
+ protected:
+  void moveEvent(QMoveEvent* event) override;
+
  private:
   void confirm();
+  void placeWithFrame();
 
   db::Connection& mConnection;
   QString& mCurXkzh;
@@ -48,4 +55,6 @@ class XKZ_Query : public QDialog {
   Hooks mHooks;
   QLineEdit* mText1 = nullptr;
   QPushButton* mCommand1[2] = {};
+  QRect mCorner;
+  QMargins mPlacedFrame;
 };

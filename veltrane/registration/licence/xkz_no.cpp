@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/DropDown.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceNo.h"
@@ -53,13 +54,13 @@ xkz_no::xkz_no(db::Connection& connection, Case theCase, QWidget* parent)
 
 void xkz_no::build() {
   auto* numberFrame = new QGroupBox(QStringLiteral("配置采矿许可证号"), this);
-  mCombo2 = new QComboBox(numberFrame);
+  mCombo2 = new DropDown(numberFrame);
   mText2 = new QLineEdit(numberFrame);
   mText2->setMaxLength(2);
   mText2->setReadOnly(true);
   mText2->setToolTip(QStringLiteral("许可证签发年号"));
   mText2->setFixedWidth(mText2->fontMetrics().horizontalAdvance(u'0') * 4 + 12);
-  mCombo1 = new QComboBox(numberFrame);
+  mCombo1 = new DropDown(numberFrame);
   mCombo1->setToolTip(QStringLiteral("申请类型"));
   mText3 = new QLineEdit(numberFrame);
   // At most four characters typed; a proposal of 10000 is still shown whole, and refused on 确 认.

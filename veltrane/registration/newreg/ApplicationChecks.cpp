@@ -6,6 +6,7 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "veltrane/registration/newreg/RecordRules.h"
+#include "veltrane/registration/register/RegisterFields.h"
 
 namespace appchecks {
 
@@ -13,67 +14,18 @@ namespace {
 
 const QString kWarning = QStringLiteral("警告");
 
-// The names by which the messages call the boxes (their tool tips).
+// The names by which the messages call the boxes (their tool tips) and the tabs the boxes are on.
 QString p1Name(int i) {
-  switch (i) {
-    case 0:
-      return QStringLiteral("申请人");
-    case 4:
-      return QStringLiteral("矿区名称");
-    case 7:
-      return QStringLiteral("投资额");
-    case 8:
-      return QStringLiteral("注册资金");
-    case 11:
-      return QStringLiteral("服务年限");
-    case 12:
-      return QStringLiteral("设计规模");
-    case 17:
-      return QStringLiteral("采矿回采率");
-    case 18:
-      return QStringLiteral("矿石贫化率");
-    case 19:
-      return QStringLiteral("选矿回收率");
-    case 23:
-    case 24:
-      return QStringLiteral("开采深度");
-    case 25:
-      return QStringLiteral("矿区面积");
-    case 26:
-      return QStringLiteral("采矿权使用费");
-    case 34:
-      return QStringLiteral("应缴纳采矿权价款");
-    case 35:
-      return QStringLiteral("总储量");
-    default:
-      return {};
-  }
+  return registerFields().toolTip(kP1Array, i);
 }
 
 QString spName(int i) {
-  switch (i) {
-    case 0:
-      return QStringLiteral("签发");
-    case 6:
-      return QStringLiteral("受理日期");
-    case 7:
-      return QStringLiteral("许可证号");
-    case 8:
-      return QStringLiteral("签发日期");
-    case 17:
-    case 18:
-      return QStringLiteral("许可证有效期");
-    case 22:
-      return QStringLiteral("有效期");
-    default:
-      return {};
-  }
+  return registerFields().toolTip(kSpArray, i);
 }
 
 int p1Tab(int i) {
-  if (i >= 23 && i <= 26) return 3;
-  if ((i >= 14 && i <= 22) || i == 33 || i == 34) return 2;
-  return 1;
+  const FieldSpec* field = registerFields().find(kP1Array, i);
+  return field ? field->page : 1;
 }
 
 ui::Message warningMessage(const QString& text) {

@@ -8,6 +8,7 @@
 #include "forms/frame/CoordGrid.h"
 #include "veltrane/registration/newreg/RecordRules.h"
 #include "veltrane/registration/newreg/RowLimits.h"
+#include "veltrane/registration/register/RegisterFields.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -62,61 +63,22 @@ ApplicationRecord::ApplicationRecord(RegisterBoxes boxes, RecordContext context)
 }
 
 void ApplicationRecord::bindBoxes() {
-  const auto p1 = [this](int i) { return mBoxes.p1DATA[size_t(i)]; };
-  const auto sp = [this](int i) { return mBoxes.SPdata[size_t(i)]; };
-  const auto bind = [this](QWidget* box, const char* column, BindKind kind = BindKind::Text, const QString& mask = {},
-                           std::function<bool()> when = {}) {
-    if (box) mBinder.bind(box, QString::fromUtf8(column), kind, mask, std::move(when));
-  };
   const auto whenVersioned = [this] { return versioned(); };
-  // In the order of the record table; the rows with rules of their own are written by Put_Rec.
-  bind(p1(0), "申请人");
-  bind(p1(1), "电话");
-  bind(p1(2), "地址");
-  bind(p1(3), "邮编");
-  bind(p1(4), "矿山名称");
-  bind(p1(5), "项目审批机关");
-  bind(p1(6), "批准文号");
-  bind(p1(7), "投资额", BindKind::Number);
-  bind(p1(8), "注册资金", BindKind::Number);
-  bind(p1(9), "开户银行");
-  bind(p1(11), "设计年限", BindKind::Number);
-  bind(p1(12), "设计规模", BindKind::Number);
-  bind(p1(13), "地质报告审批情况");
-  bind(p1(14), "矿石品位");
-  bind(p1(15), "综合回收");
-  bind(p1(16), "采矿方法");
-  bind(p1(17), "采矿回采率", BindKind::Number);
-  bind(p1(18), "矿石贫化率", BindKind::Number);
-  bind(p1(19), "选矿回收率", BindKind::Number);
-  bind(p1(20), "最终产品");
-  bind(p1(21), "探矿权取得方式");
-  bind(p1(22), "价款处置方式");
-  bind(p1(33), "勘查许可证号", BindKind::Text, {}, whenVersioned);
-  bind(p1(34), "应缴纳采矿权价款", BindKind::Number, {}, whenVersioned);
-  bind(p1(35), "总储量", BindKind::Number, {}, whenVersioned);
-  bind(p1(23), "采深上限", BindKind::Number);
-  bind(p1(24), "采深下限", BindKind::Number);
-  bind(p1(25), "矿区面积", BindKind::Number, QStringLiteral("#0.0000"));
-  bind(p1(26), "采矿权使用费", BindKind::Number, QStringLiteral("0.00"));
-  bind(p1(27), "法定代表人");
-  bind(p1(28), "填表人");
-  bind(mBoxes.Combo1[1], "投资额单位", BindKind::Trimmed);
-  bind(mBoxes.Combo1[2], "注册资金单位", BindKind::Trimmed);
-  bind(mBoxes.Combo1[3], "资金来源");
-  bind(mBoxes.Combo1[4], "开采方式");
-  bind(mBoxes.Combo1[5], "选矿方法");
-  bind(sp(0), "签发");
-  bind(sp(1), "复核");  // the box captioned "审核："
-  bind(sp(2), "审核");  // the box captioned "复核："
-  bind(sp(4), "审查人意见");
-  bind(sp(22), "有效期限");
-  bind(sp(6), "受理日期", BindKind::Date, QStringLiteral("yyyy年mm月dd日"));
-  bind(sp(17), "有效期起", BindKind::Date, QStringLiteral("yyyy/mm/dd"));
-  bind(sp(18), "有效期止", BindKind::Date, QStringLiteral("yyyy/mm/dd"));
-  bind(p1(29), "探明地质储量");
-  bind(p1(30), "设计利用储量");
-  bind(p1(31), "其它主矿种");
+  // In the order of the field table; the rows with rules of their own are written by Put_Rec.
+  for (const FieldSpec& field : registerFields().rows()) {
+    if (field.rule == FieldRule::Custom) continue;
+    QWidget* box = boxOf(field.array, field.index);
+    if (!box) continue;
+    mBinder.bind(box, field.column, field.kind, field.mask,
+                 field.rule == FieldRule::Versioned ? std::function<bool()>(whenVersioned) : std::function<bool()>());
+  }
+}
+
+QWidget* ApplicationRecord::boxOf(const QString& array, int index) const {
+  if (array == kP1Array) return mBoxes.p1DATA[size_t(index)];
+  if (array == kSpArray) return mBoxes.SPdata[size_t(index)];
+  if (array == kComboArray) return mBoxes.Combo1[size_t(index)];
+  return nullptr;
 }
 
 QStringList ApplicationRecord::Put_Rec(db::Record& row) const {
@@ -207,6 +169,11 @@ void ApplicationRecord::showAcquisition(const db::Record& row) const {
   if (mode && (mode->currentIndex() == 1 || mode->currentIndex() == 2)) {
     setEnabled(disposal, true);
     setEnabled(mBoxes.p1DATA[34], true);
+  }
+  // Filled after the lists: choosing an entry runs the list's reaction, which empties these boxes.
+  for (const int i : {33, 34, 35}) {
+    QWidget* box = mBoxes.p1DATA[size_t(i)];
+    if (const Binding* binding = box ? mBinder.find(box) : nullptr) setText(box, FieldText(row, binding->column));
   }
 }
 

@@ -68,6 +68,7 @@ class ApplicationRecord {
 
  private:
   void bindBoxes();
+  QWidget* boxOf(const QString& array, int index) const;  // the box of a field-table row
   bool versioned() const { return !mContext.dbVersion.isEmpty(); }
   void showMineral(const QString& code) const;
   void showEconomicType(const QString& stored) const;

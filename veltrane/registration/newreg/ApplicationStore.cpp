@@ -1,5 +1,6 @@
 #include "veltrane/registration/newreg/ApplicationStore.h"
 
+#include "common/core/db/ConflictRetry.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
@@ -128,8 +129,14 @@ LicenceWriteOutcome LicenceWriter::commit() {
 }
 
 LicenceWriteOutcome Save_XKZ(db::Connection& connection, qint32 serial, const QString& number) {
-  LicenceWriter writer(connection);
-  const LicenceWriteOutcome written = writer.write(serial, number);
-  if (!written.ok()) return written;
-  return writer.commit();
+  // A clerk who loses a race for the number is tried again: the next attempt sees the winner's
+  // number and refuses it in the clerk's own words, instead of the server's serialization failure.
+  LicenceWriteOutcome outcome;
+  db::retryOnConflict(connection, [&] {
+    LicenceWriter writer(connection);
+    outcome = writer.write(serial, number);
+    if (outcome.ok()) outcome = writer.commit();
+    return outcome.status == LicenceWriteStatus::Failed ? outcome.error : db::DbResult::success();
+  });
+  return outcome;
 }

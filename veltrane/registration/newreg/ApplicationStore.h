@@ -32,8 +32,8 @@ struct SaveOutcome {
 
 /// Save_Data: a serial below 1 inserts a new application under a new 申请序号 (first putting today's
 /// date into an empty or invalid acceptance box SPdata(6)); a serial above 0 rewrites that row from
-/// the boxes. Put_Rec writes the row; nothing is stored when it refuses a column. Runs inside the
-/// caller's transaction for an update; an insert must not be called inside one.
+/// the boxes. Put_Rec writes the row; nothing is stored when it refuses a column. Inside a
+/// transaction of the caller it joins that one.
 SaveOutcome Save_Data(db::Connection& connection, qint32 serial, ApplicationRecord& record);
 
 enum class LicenceWriteStatus {

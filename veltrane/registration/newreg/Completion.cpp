@@ -5,6 +5,8 @@
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/ui/MessageService.h"
 #include "mapengine/MapLibrary.h"
+#include "mapengine/UnitOfWork.h"
+#include "veltrane/coords/CaseFigures.h"
 #include "veltrane/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectFigures.h"
@@ -21,26 +23,27 @@ void showMessage(QWidget* parent, const ui::Message& message) {
   ui::MessageService::instance().show(parent, message);
 }
 
-// Puts the case's figure back into the layer of pending applications after a completion whose store
-// could not be committed once the figure had moved.
-void restorePendingFigure(CompletionRun& run, qint32 serial) {
-  Delete_ProjectMap(*run.map, kRegister, serial);
-  const QVariant coordinates =
-      run.connection.scalar(QStringLiteral("select 区域坐标 from 采矿申请登记 where 申请序号=?"), {serial});
-  const DrawResult drawn = Draw_CoodEntity(*run.map->library, coordinates.toString(), kPendingLayer);
-  if (!drawn.isDrawn()) return;
-  if (!run.map->mapDb->insertRow(kPendingLayer, {QStringLiteral("OID"), QStringLiteral("申请序号")},
-                                 {drawn.oid, QString::number(serial)}))
-    Delete_Entity(*run.map->library, drawn.oid);
-  finishFigureChange(*run.map);
+// What the clerk is told when the unit of work did not commit (the step that failed inside it has
+// shown its own message already): the register's refusal, or the library's.
+void reportUnitFailure(CompletionRun& run, qint32 serial, const mapengine::WorkOutcome& outcome) {
+  if (!outcome.registerError.ok) {
+    ui::Message message = SaveOutcome{SaveStatus::Failed, serial, {}, outcome.registerError}.message();
+    if (outcome.status == mapengine::WorkStatus::RecoveryPending) message.text += u'\n' + recoveryPendingNote();
+    showMessage(run.parent, message);
+    return;
+  }
+  ui::critical(run.parent, QStringLiteral("图形写入图库失败：%1").arg(outcome.failure));
 }
 
-// Stores the completed case and moves its figure, in one transaction of the register.
+// Stores the completed case and moves its figure: one unit of work over the register, the library
+// and its attribute database.
 CompletionStatus storeCompletion(CompletionRun& run, ApplicationRecord& record, qint32 serial, qint16 newType) {
   const qint16 oldType = record.projectType();
-  db::Transaction transaction(run.connection);
-  if (!transaction.started()) {
-    showMessage(run.parent, SaveOutcome{SaveStatus::Failed, serial, {}, transaction.startResult()}.message());
+  const QString key = QString::number(serial);
+  mapengine::UnitOfWork unit(*run.map->library, &run.connection, caseRedraw(*run.map),
+                             QStringLiteral("申请序号%1办理完成").arg(serial));
+  if (!unit.started()) {
+    reportUnitFailure(run, serial, unit.commit());
     return CompletionStatus::Failed;
   }
   record.setProjectType(newType);
@@ -52,15 +55,16 @@ CompletionStatus storeCompletion(CompletionRun& run, ApplicationRecord& record, 
   }
   const ProjectMapResult figure = Write_ProjectMap(*run.map, kRegister, serial);
   if (figure.status == ProjectMapStatus::Refused || figure.status == ProjectMapStatus::Failed) {
-    record.setProjectType(oldType);  // Write_ProjectMap has said why; the transaction rolls back
+    record.setProjectType(oldType);  // Write_ProjectMap has said why; the unit rolls back
     return CompletionStatus::Failed;
   }
-  if (const db::DbResult committed = transaction.commit(); !committed) {
+  unit.noteCases({{kRegister, key}, {kPendingLayer, key}});
+  if (const mapengine::WorkOutcome outcome = unit.commit(); !outcome.ok()) {
     record.setProjectType(oldType);
-    if (figure.status != ProjectMapStatus::Declined) restorePendingFigure(run, serial);
-    showMessage(run.parent, SaveOutcome{SaveStatus::Failed, serial, {}, committed}.message());
+    reportUnitFailure(run, serial, outcome);
     return CompletionStatus::Failed;
   }
+  finishFigureChange(*run.map);
   return CompletionStatus::Completed;
 }
 

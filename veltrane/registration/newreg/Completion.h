@@ -1,8 +1,9 @@
 #pragma once
 // The completion of a new registration (办理完成) after the screen's coordinate and field checks: the
-// district and overlap checks, the questions, and then, in one transaction, the new 项目类型 stored
-// with the boxes and the figure moved from the layer of pending applications to the layer of
-// registered rights. The operation log gets its line only when all of it is stored.
+// district and overlap checks, the questions, and then, in one unit of work over the register, the map
+// library and its attribute database, the new 项目类型 stored with the boxes and the figure moved from
+// the layer of pending applications to the layer of registered rights. The operation log gets its line only when all of
+// it is stored.
 
 #include "veltrane/registration/newreg/ApplicationRecord.h"
 #include "veltrane/registration/newreg/SpatialChecks.h"
@@ -20,7 +21,8 @@ enum class CompletionStatus {
   Completed,  // stored, figure moved, logged
   Stopped,    // the clerk answered No or cancelled: nothing changed
   Refused,    // the case cannot be completed (message shown): nothing changed
-  Failed      // a store or the figure failed (message shown): nothing changed
+  Failed      // a store or the figure failed (message shown): nothing changed (when the map could not
+              // be put back at once, the message says so and the next login does it)
 };
 
 struct CompletionOutcome {

@@ -1,5 +1,7 @@
 #include "veltrane/registration/newreg/SubmitReader.h"
+#include "common/core/db/SchemaNames.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/SubmitFile.h"
 #include "common/core/helpers/TextHelpers.h"
@@ -11,84 +13,89 @@
 #include "veltrane/coords/AreaComputation.h"
 #include "veltrane/registration/newreg/ApplicationChecks.h"
 #include "veltrane/registration/newreg/RowLimits.h"
+#include "veltrane/registration/register/RegisterFields.h"
 
 #include <array>
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString& kRegister = schema::kRegisterTable;
 const QString kCountKey = QStringLiteral("矿区范围拐点坐标与标高的总行数");
 
 enum class Conversion { Text, Number, CodeNumber, MineralCode, Date, MultiLine, MineName, Coordinates, AcceptDate };
 
 struct KeyRule {
   const char* key;
-  const char* column;
   Conversion conversion;
   int buffer = -1;  // MultiLine: the text buffer
 };
 
-// The keys in the order in which they are tested.
+// The keys in the order in which they are tested; each key's column is the one the field table gives it.
 const std::array<KeyRule, 53> kKeys{{
-    {"采矿权人", "申请人", Conversion::Text},
-    {"电话号码", "电话", Conversion::Text},
-    {"地址", "地址", Conversion::Text},
-    {"邮政编码", "邮编", Conversion::Text},
-    {"矿山名称", "矿山名称", Conversion::MineName},
-    {"经济类型", "经济类型", Conversion::CodeNumber},
-    {"项目审批机关", "项目审批机关", Conversion::Text},
-    {"批准文号", "批准文号", Conversion::Text},
-    {"投资额", "投资额", Conversion::Number},
-    {"注册资金", "注册资金", Conversion::Number},
-    {"投资额单位", "投资额单位", Conversion::Text},
-    {"注册资金单位", "注册资金单位", Conversion::Text},
-    {"资金来源", "资金来源", Conversion::Text},
-    {"开户银行及帐号", "开户银行", Conversion::Text},
-    {"设计服务年限", "设计年限", Conversion::Number},
-    {"开采矿种", "开采主矿种", Conversion::MineralCode},
-    {"设计规模", "设计规模", Conversion::Number},
-    {"其它主矿种", "其它主矿种", Conversion::Text},
-    {"总储量", "总储量", Conversion::Number},
-    {"采矿权取得方式", "采矿权取得方式", Conversion::Text},
-    {"勘查许可证号", "勘查许可证号", Conversion::Text},
-    {"应缴纳采矿权价款", "应缴纳采矿权价款", Conversion::Number},
-    {"价款处置", "价款处置", Conversion::Text},
-    {"地质报告审批情况", "地质报告审批情况", Conversion::MultiLine, 0},
-    {"矿石品位", "矿石品位", Conversion::MultiLine, 1},
-    {"综合回收矿种及品位储量", "综合回收", Conversion::MultiLine, 2},
-    {"开采方式", "开采方式", Conversion::Text},
-    {"采矿方法", "采矿方法", Conversion::Text},
-    {"选矿方法", "选矿方法", Conversion::Text},
-    {"采矿回采率", "采矿回采率", Conversion::Number},
-    {"矿石贫化率", "矿石贫化率", Conversion::Number},
-    {"选矿回收率", "选矿回收率", Conversion::Number},
-    {"最终产品及主要参数", "最终产品", Conversion::MultiLine, 3},
-    {"探矿权取得方式", "探矿权取得方式", Conversion::MultiLine, 4},
-    {"采矿权价款处置方式", "价款处置方式", Conversion::MultiLine, 5},
-    {"矿区范围拐点坐标与标高的总行数", "区域坐标", Conversion::Coordinates},
-    {"开采深度上限", "采深上限", Conversion::Number},
-    {"开采深度下限", "采深下限", Conversion::Number},
-    {"法定代表人", "法定代表人", Conversion::Text},
-    {"填表人", "填表人", Conversion::Text},
-    {"探明的地质储量", "探明地质储量", Conversion::MultiLine, 6},
-    {"设计利用储量", "设计利用储量", Conversion::MultiLine, 7},
-    {"签发", "签发", Conversion::Text},
-    {"复核", "复核", Conversion::Text},
-    {"审核", "审核", Conversion::Text},
-    {"审查人", "审查人", Conversion::Text},
-    {"审查人意见", "审查人意见", Conversion::MultiLine, 8},
-    {"许可证号", "许可证号", Conversion::Text},
-    {"签发时间", "签发时间", Conversion::Date},
-    {"有效期限", "有效期限", Conversion::Text},
-    {"受理日期", "受理日期", Conversion::AcceptDate},
-    {"有效期起", "有效期起", Conversion::Date},
-    {"有效期止", "有效期止", Conversion::Date},
+    {"采矿权人", Conversion::Text},
+    {"电话号码", Conversion::Text},
+    {"地址", Conversion::Text},
+    {"邮政编码", Conversion::Text},
+    {"矿山名称", Conversion::MineName},
+    {"经济类型", Conversion::CodeNumber},
+    {"项目审批机关", Conversion::Text},
+    {"批准文号", Conversion::Text},
+    {"投资额", Conversion::Number},
+    {"注册资金", Conversion::Number},
+    {"投资额单位", Conversion::Text},
+    {"注册资金单位", Conversion::Text},
+    {"资金来源", Conversion::Text},
+    {"开户银行及帐号", Conversion::Text},
+    {"设计服务年限", Conversion::Number},
+    {"开采矿种", Conversion::MineralCode},
+    {"设计规模", Conversion::Number},
+    {"其它主矿种", Conversion::Text},
+    {"总储量", Conversion::Number},
+    {"采矿权取得方式", Conversion::Text},
+    {"勘查许可证号", Conversion::Text},
+    {"应缴纳采矿权价款", Conversion::Number},
+    {"价款处置", Conversion::Text},
+    {"地质报告审批情况", Conversion::MultiLine, 0},
+    {"矿石品位", Conversion::MultiLine, 1},
+    {"综合回收矿种及品位储量", Conversion::MultiLine, 2},
+    {"开采方式", Conversion::Text},
+    {"采矿方法", Conversion::Text},
+    {"选矿方法", Conversion::Text},
+    {"采矿回采率", Conversion::Number},
+    {"矿石贫化率", Conversion::Number},
+    {"选矿回收率", Conversion::Number},
+    {"最终产品及主要参数", Conversion::MultiLine, 3},
+    {"探矿权取得方式", Conversion::MultiLine, 4},
+    {"采矿权价款处置方式", Conversion::MultiLine, 5},
+    {"矿区范围拐点坐标与标高的总行数", Conversion::Coordinates},
+    {"开采深度上限", Conversion::Number},
+    {"开采深度下限", Conversion::Number},
+    {"法定代表人", Conversion::Text},
+    {"填表人", Conversion::Text},
+    {"探明的地质储量", Conversion::MultiLine, 6},
+    {"设计利用储量", Conversion::MultiLine, 7},
+    {"签发", Conversion::Text},
+    {"复核", Conversion::Text},
+    {"审核", Conversion::Text},
+    {"审查人", Conversion::Text},
+    {"审查人意见", Conversion::MultiLine, 8},
+    {"许可证号", Conversion::Text},
+    {"签发时间", Conversion::Date},
+    {"有效期限", Conversion::Text},
+    {"受理日期", Conversion::AcceptDate},
+    {"有效期起", Conversion::Date},
+    {"有效期止", Conversion::Date},
 }};
 
 const KeyRule* ruleOf(const QString& key) {
   for (const KeyRule& rule : kKeys)
     if (key == QString::fromUtf8(rule.key)) return &rule;
   return nullptr;
+}
+
+QString columnOf(const KeyRule& rule) {
+  const FieldSpec* field = registerFields().bySubmitKey(QString::fromUtf8(rule.key));
+  return field ? field->column : QString();
 }
 
 void setValue(db::Record& row, const QString& column, const QVariant& value) {
@@ -118,7 +125,7 @@ void Reading::coordinates(const QStringList& lines, qsizetype& position, const Q
   const std::optional<qint16> count = vb::cInt(vb::val(value));
   if (!count) {
     *tooMany = true;
-    if (failure) *failure = QStringLiteral("错误代码： 6\n\r溢出");
+    if (failure) *failure = db::errorText(6, QStringLiteral("溢出"), db::ErrorTextForm::Submission);
     return;
   }
   const QString coords = ReadCoordLines(lines, position, *count, context.parent);
@@ -138,7 +145,7 @@ void Reading::coordinates(const QStringList& lines, qsizetype& position, const Q
 void Reading::finish() {
   for (const KeyRule& rule : kKeys)
     if (rule.buffer >= 0 && !buffers[size_t(rule.buffer)].isEmpty())
-      setValue(row, QString::fromUtf8(rule.column), buffers[size_t(rule.buffer)]);
+      setValue(row, columnOf(rule), buffers[size_t(rule.buffer)]);
   if (!combinedBank && !(bank + account).isEmpty())
     setValue(row, QStringLiteral("开户银行"),
              account.isEmpty() || bank.isEmpty() ? bank + account : bank + u' ' + account);
@@ -168,7 +175,7 @@ SubmitStatus Read_Data01(const QStringList& lines, qsizetype position, db::Recor
     }
     const KeyRule* rule = ruleOf(key);
     if (!rule || (!hasValue && rule->conversion != Conversion::MineName)) continue;
-    const QString column = QString::fromUtf8(rule->column);
+    const QString column = columnOf(*rule);
     switch (rule->conversion) {
       case Conversion::Text:
         setValue(row, column, value);
@@ -244,8 +251,7 @@ SubmitOutcome Readfile(db::Connection& connection, const QString& path, const Su
   }
   const SerialResult stored = insertRowWithSerial(connection, kRegister, row);
   if (!stored.ok) {
-    const QString message = QStringLiteral("错误代码： ") + QString::number(stored.error.nativeCode) +
-                            QStringLiteral("\n\r") + stored.error.message;
+    const QString message = db::errorText(stored.error, db::ErrorTextForm::Submission);
     ui::critical(context.parent, message, QString());
     return {SubmitStatus::Failed, 0, {}, message};
   }

@@ -1,34 +1,74 @@
 #include "veltrane/registration/newreg/Withdrawal.h"
 
-WithdrawOutcome withdrawApplication(db::Connection& connection, qint32 sqxh, const QString& priceLicence) {
+#include "mapengine/UnitOfWork.h"
+#include "veltrane/coords/CaseFigures.h"
+#include "veltrane/coords/MapContext.h"
+#include "veltrane/coords/MapLayers.h"
+
+namespace {
+
+const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kPending = QStringLiteral("采矿申请受理");
+
+// The register's part: the row and the price rows. Runs in the caller's transaction.
+db::DbResult deleteRows(db::Connection& connection, qint32 sqxh, const QString& priceLicence, WithdrawOutcome& out) {
+  db::DbResult r = connection.execute(QStringLiteral("delete from 采矿申请登记 where 申请序号=?"), {sqxh});
+  if (!r || r.rowsAffected < 1) return r;  // nothing there: nothing else is deleted
+  out.removed = true;
+  if (priceLicence.isEmpty()) return r;
+  r = connection.execute(QStringLiteral("delete from 采矿权价款 where 许可证号=?"), {priceLicence});
+  if (r) out.priceRows = r.rowsAffected;
+  return r;
+}
+
+// A failed withdrawal has deleted nothing.
+WithdrawOutcome& nothingDeleted(WithdrawOutcome& out) {
+  if (!out.ok()) {
+    out.removed = false;
+    out.priceRows = 0;
+  }
+  return out;
+}
+
+WithdrawOutcome withdrawRegisterOnly(db::Connection& connection, qint32 sqxh, const QString& priceLicence) {
   WithdrawOutcome out;
   db::Transaction transaction(connection);
-  if (!transaction.started()) {
-    out.error = transaction.startResult();
-    return out;
+  out.error = transaction.started() ? deleteRows(connection, sqxh, priceLicence, out) : transaction.startResult();
+  if (out.error && out.removed) out.error = transaction.commit();
+  return nothingDeleted(out);
+}
+
+// The case's figures and rows in both case layers.
+QString removeFromMap(MapContext& map, mapengine::UnitOfWork& unit, const QString& key) {
+  unit.noteCases({{kRegister, key}, {kPending, key}});
+  for (const QString& layer : {kRegister, kPending})
+    if (QString problem = removeCaseFigures(map, unit, layer, key); !problem.isEmpty()) return problem;
+  return {};
+}
+
+}  // namespace
+
+WithdrawOutcome withdrawApplication(db::Connection& connection, qint32 sqxh, const QString& priceLicence,
+                                    MapContext* map) {
+  if (!map || !map->library) return withdrawRegisterOnly(connection, sqxh, priceLicence);
+  WithdrawOutcome out;
+  const QString key = QString::number(sqxh);
+  mapengine::UnitOfWork unit(*map->library, &connection, caseRedraw(*map), QStringLiteral("申请序号%1撤单").arg(sqxh));
+  if (unit.started()) {
+    out.error = deleteRows(connection, sqxh, priceLicence, out);
+    if (out.error && out.removed) out.mapFailure = removeFromMap(*map, unit, key);
+    if (!out.ok() || !out.removed) return nothingDeleted(out);  // the unit rolls back at its end
   }
-  db::DbResult r = connection.execute(QStringLiteral("delete from 采矿申请登记 where 申请序号=?"), {sqxh});
-  if (!r) {
-    out.error = r;
-    return out;
+  const mapengine::WorkOutcome outcome = unit.commit();  // a unit that did not start says why here
+  if (!outcome.ok()) {
+    if (!outcome.registerError.ok)
+      out.error = outcome.registerError;
+    else
+      out.mapFailure = QStringLiteral("图形写入图库失败：%1").arg(outcome.failure);
+    out.recoveryPending = outcome.status == mapengine::WorkStatus::RecoveryPending;
   }
-  if (r.rowsAffected < 1) return out;  // nothing there: nothing else is deleted
-  if (!priceLicence.isEmpty()) {
-    r = connection.execute(QStringLiteral("delete from 采矿权价款 where 许可证号=?"), {priceLicence});
-    if (!r) {
-      out.error = r;
-      return out;
-    }
-    out.priceRows = r.rowsAffected;
-  }
-  r = transaction.commit();
-  if (!r) {
-    out.error = r;
-    out.priceRows = 0;
-    return out;
-  }
-  out.removed = true;
-  return out;
+  if (out.ok()) finishFigureChange(*map);
+  return nothingDeleted(out);
 }
 
 QString withdrawalLogText(const QString& mineName, bool selectionMode) {

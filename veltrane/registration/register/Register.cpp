@@ -1,4 +1,5 @@
 #include "veltrane/registration/register/Register.h"
+#include "common/core/db/SchemaNames.h"
 
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
@@ -18,7 +19,7 @@
 #include "forms/pickers/CodedCombo.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
-#include "veltrane/coords/ProjectMap.h"
+#include "veltrane/coords/CaseFigures.h"
 #include "veltrane/registration/newreg/RecordRules.h"
 #include "veltrane/registration/newreg/ReviewPage.h"
 #include "veltrane/registration/newreg/Withdrawal.h"
@@ -34,20 +35,10 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("采矿申请登记");
+const QString& kTable = schema::kRegisterTable;
 
 double tw(int pixels) {
   return ui::pixelsToTwips(pixels);
-}
-
-void inform(QWidget* parent, const QString& text, const QString& title) {
-  ui::MessageService::instance().show(parent,
-                                      {text, title, ui::MsgIcon::Information, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
-}
-
-bool ask(QWidget* parent, const QString& text, ui::MsgIcon icon) {
-  return ui::MessageService::instance().show(parent, {text, QStringLiteral("提示"), icon, ui::MsgButtons::YesNo,
-                                                      ui::MsgAnswer::Yes}) == ui::MsgAnswer::Yes;
 }
 
 }  // namespace
@@ -62,9 +53,9 @@ RegScreenConfig Register::configuration() {
   c.helpContext = 4130;
   c.windowSize = QSizeF(10400, 8600);
   c.cascadeStep = QPointF(450, 250);
-  c.listColumns = {QStringLiteral("矿山名称"), QStringLiteral("申请人"), QStringLiteral("法定代表人"),
-                   QStringLiteral("受理日期"), QStringLiteral("签发时间")};
-  c.archiveTable = QStringLiteral("项目档案");
+  c.listColumns = {schema::kMineName, schema::kApplicant, QStringLiteral("法定代表人"), schema::kAcceptDate,
+                   QStringLiteral("签发时间")};
+  c.archiveTable = schema::kArchiveTable;
   c.pendingStatus = QStringLiteral("新立申请");
   c.selectionStatus = QStringLiteral("已登记项目编辑/浏览");
   c.emptyStatus = QStringLiteral("新立申请");
@@ -183,20 +174,27 @@ void Register::Combo1_Click(int index) {
     c.Combo1[7]->setEnabled(false);
     const int entry = c.Combo1[6]->currentIndex();
     db::Connection& conn = shell().mainConn();
+    // While a record is being shown the current serial is still the previous record's; the record's
+    // own values follow the list.
+    const bool reload = !isFilling();
     if (entry == 0) {
       exploration->setEnabled(true);
-      const db::Recordset rows = conn.query(
-          QStringLiteral("select 勘查许可证号,许可证号 from 采矿申请登记 where 申请序号=?"), {currentSerial()});
+      const db::Recordset rows =
+          reload ? conn.query(QStringLiteral("select 勘查许可证号,许可证号 from 采矿申请登记 where 申请序号=?"),
+                              {currentSerial()})
+                 : db::Recordset();
       if (!rows.isEmpty()) exploration->setText(FieldText(rows.at(0), QStringLiteral("勘查许可证号")));
     } else if (entry == 1 || entry == 2) {
       c.Combo1[7]->setEnabled(true);
       price->setEnabled(true);
       const db::Recordset rows =
-          conn.query(QStringLiteral("select 价款处置,应缴纳采矿权价款,许可证号 from 采矿申请登记 where 申请序号=?"),
-                     {currentSerial()});
+          reload ? conn.query(
+                       QStringLiteral("select 价款处置,应缴纳采矿权价款,许可证号 from 采矿申请登记 where 申请序号=?"),
+                       {currentSerial()})
+                 : db::Recordset();
       if (!rows.isEmpty()) {
-        Set_Combo_Data(c.Combo1[7], FieldText(rows.at(0), QStringLiteral("价款处置")));
-        price->setText(FieldText(rows.at(0), QStringLiteral("应缴纳采矿权价款")));
+        Set_Combo_Data(c.Combo1[7], FieldText(rows.at(0), schema::kPriceDisposal));
+        price->setText(FieldText(rows.at(0), schema::kPriceDue));
       }
     }
   }
@@ -333,37 +331,39 @@ void Register::runCommand(const QString& key) {
 void Register::commandDelete() {
   const int p = list()->currentRow();
   if (p < 0) {
-    inform(this, QStringLiteral("请在左边选择需撤销的申请。"), QStringLiteral("提示"));
+    ui::information(this, QStringLiteral("请在左边选择需撤销的申请。"), QStringLiteral("提示"));
     return;
   }
   if (list()->isNewEntry(p)) return;  // the new application has no row to withdraw
   const QString entry = list()->item(p)->text();
-  if (!ask(this, QStringLiteral("确实要撤销\r\n    ") + entry + QStringLiteral("   ?"), ui::MsgIcon::Information))
+  if (!ui::askYesNo(this, QStringLiteral("确实要撤销\r\n    ") + entry + QStringLiteral("   ?"), QStringLiteral("提示"),
+                    ui::MsgAnswer::Yes, ui::MsgIcon::Information))
     return;
   const qint32 serial = currentSerial();
   const bool registered = projectType() > 1000;
-  if (registered && !ask(this, u'[' + entry + QStringLiteral("]为已登记矿山，\r\n    撤单操作是非法的！还要继续吗？"),
-                         ui::MsgIcon::Warning))
+  if (registered &&
+      !ui::askYesNo(this, u'[' + entry + QStringLiteral("]为已登记矿山，\r\n    撤单操作是非法的！还要继续吗？"),
+                    QStringLiteral("提示"), ui::MsgAnswer::Yes, ui::MsgIcon::Warning))
     return;
   const QString licence = mControls.sp(7);
   const bool withPrices =
       shell().dbUpgraded() && !TrimBlanks(licence).isEmpty() &&
-      ask(this, QStringLiteral("是否一并删除采矿权价款中许可证号为[") + licence + QStringLiteral("]的数据?"),
-          ui::MsgIcon::Question);
+      ui::askYesNo(this, QStringLiteral("是否一并删除采矿权价款中许可证号为[") + licence + QStringLiteral("]的数据?"),
+                   QStringLiteral("提示"), ui::MsgAnswer::Yes, ui::MsgIcon::Question);
 
-  // The application and its price rows go together or not at all.
-  const WithdrawOutcome outcome = withdrawApplication(shell().mainConn(), serial, withPrices ? licence : QString());
+  // The application, its price rows and its figures go together or not at all.
+  const WithdrawOutcome outcome =
+      withdrawApplication(shell().mainConn(), serial, withPrices ? licence : QString(), shell().mapContext());
   if (!outcome.error.ok) {
     reportDbError(outcome.error);
+    if (outcome.recoveryPending) ui::warning(this, recoveryPendingNote(), QStringLiteral("提示"));
+    return;
+  }
+  if (!outcome.mapFailure.isEmpty()) {
+    ui::critical(this, outcome.mapFailure + QStringLiteral("\r\n申请未撤销。"), QStringLiteral("错误"));
     return;
   }
   if (outcome.removed) {
-    if (MapContext* map = shell().mapContext()) {
-      if (registered)
-        Delete_ProjectMap(*map, kTable, serial);
-      else if (projectType() < 1000)
-        Delete_ProjectMap(*map, QStringLiteral("采矿申请受理"), serial);
-    }
     setModified(false);
     OperationLog(OperationLog::defaultPath()).WriteLog(withdrawalLogText(mControls.p1(4), isSelectionMode()));
   }
@@ -372,19 +372,24 @@ void Register::commandDelete() {
 }
 
 void Register::commandMapOrCheck(bool check) {
-  CurrentProject& project = shell().currentProject();
-  project.sqxh = currentSerial();
+  CurrentProject project = shell().currentProject();
+  project.sqxh = CaseSerial(currentSerial());
+  shell().setCurrentProject(project);
   if (!resolveEditsBeforeCommand(Reselect::Serial)) return;
+  project = shell().currentProject();
   project.table = kTable;
+  shell().setCurrentProject(project);
   shell().regState().checkCood = mControls.Grid_Graph1->ZB_String();
   const RegServices& services = shell().services();
   if (!check) {
     services.showMap(this);
     return;
   }
-  services.checkDistrict(this, project.table, qint32(project.sqxh), 0);
+  services.checkDistrict(this, project.table, qint32(project.sqxh.value()), 0);
+  project = shell().currentProject();
   Load_Project_Cood(shell().mainConn(), project);
-  services.showOverlapWindow(this);
+  shell().setCurrentProject(project);
+  services.showOverlapWindow(this, project);
   if (services.closeMap) services.closeMap();
 }
 
@@ -407,39 +412,40 @@ RegisterBoxes Register::boxes() {
 
 void Register::fillPrintTexts() {
   RegState& state = shell().regState();
-  CurrentProject& project = shell().currentProject();
-  project.printSqxh = currentSerial();
+  CurrentProject project = shell().currentProject();
+  project.printSqxh = CaseSerial(currentSerial());
   project.table = kTable;
+  shell().setCurrentProject(project);
   state.newXkzh = mControls.sp(7);
   state.print = reviewpage::printTexts(ApplicationTexts::of(boxes()), shell().useFeeRate());
 }
 
 void Register::commandPrint() {
   if (isModified()) {
-    inform(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
+    ui::information(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
     return;
   }
   fillPrintTexts();
-  shell().services().printCase(this, PrintPage::ApprovalPage);
+  shell().services().printCase(this, PrintPage::ApprovalPage, shell().currentProject());
 }
 
 void Register::Command_JKSJ_Click(int index) {
   RegState& state = shell().regState();
   state.curXkzh = mControls.sp(7);
   if (state.curXkzh.isEmpty()) {
-    inform(this, QStringLiteral("未配许可证号!"), QStringLiteral("提示"));
+    ui::information(this, QStringLiteral("未配许可证号!"), QStringLiteral("提示"));
     return;
   }
   const RegServices& services = shell().services();
   if (index == 0) {
     if (!shell().dbUpgraded()) {
-      inform(this, QStringLiteral("数据库未升级，不能进行此操作!"), QStringLiteral("信息提示"));
+      ui::information(this, QStringLiteral("数据库未升级，不能进行此操作!"), QStringLiteral("信息提示"));
       return;
     }
     if (!services.priceScreen) return;
     state.jkFromRegister = true;
-    services.priceScreen(this);
+    services.priceScreen(this, state.curXkzh);
   } else if (services.receiptScreen) {
-    services.receiptScreen(this);
+    services.receiptScreen(this, state.curXkzh);
   }
 }

@@ -9,6 +9,7 @@
 #include "forms/pickers/CodedCombo.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
+#include "veltrane/registration/register/RegisterFields.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -55,6 +56,20 @@ QLineEdit* captioned(PageBuilder& b, const Column& col, int row, const QString& 
   return singleLine(b, col.boxX, rowY(row), width > 0 ? width : col.boxW, tip, limit);
 }
 
+const FieldSpec& p1Field(int index) {
+  return *registerFields().find(kP1Array, index);
+}
+
+/// The captioned box of p1DATA(index), its caption, tool tip and limit from the field table.
+QLineEdit* p1Box(PageBuilder& b, const Column& col, int row, int index, double width = 0) {
+  const FieldSpec& field = p1Field(index);
+  return captioned(b, col, row, field.caption, field.toolTip, registerFields().maxLength(kP1Array, index), width);
+}
+
+int spLimit(int index) {
+  return registerFields().maxLength(kSpArray, index);
+}
+
 CodedCombo* codedCombo(PageBuilder& b, CodedCombo::Kind kind, double x, double y, double w, const QString& tip) {
   auto* combo = new CodedCombo(kind, b.page());
   combo->setToolTip(tip);
@@ -71,13 +86,15 @@ QLabel* unitLabel(PageBuilder& b, const QString& text, double x, double y, doubl
   return b.label(text, x, y, w, PageBuilder::kRowHeight, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-/// Multi-line boxes under each other, captioned on the left, from top down.
+/// Multi-line boxes of p1DATA under each other, captioned on the left, from top down.
 void multiLines(PageBuilder& b, RegisterControls& c, const Column& col, double top, double height, double pitch,
-                std::initializer_list<std::tuple<int, QString, QString>> boxes) {
+                std::initializer_list<int> boxes) {
   double y = top;
-  for (const auto& [index, caption, tip] : boxes) {
-    b.label(caption, col.labelX, y, col.labelW, height, Qt::AlignRight | Qt::AlignTop);
-    c.p1DATA[size_t(index)] = b.multi(col.boxX, y, col.boxW, height, tip);
+  for (const int index : boxes) {
+    const FieldSpec& field = p1Field(index);
+    b.label(field.caption, col.labelX, y, col.labelW, height, Qt::AlignRight | Qt::AlignTop);
+    c.p1DATA[size_t(index)] =
+        b.multi(col.boxX, y, col.boxW, height, field.toolTip, registerFields().maxLength(kP1Array, index));
     y += pitch;
   }
 }
@@ -90,42 +107,39 @@ void buildApplicationPage(RegShell& shell, QWidget* page, RegisterControls& c) {
   const Column right{3700, 1050, 4800, 2850};
   using Kind = CodedCombo::Kind;
 
-  p[0] = captioned(b, left, 0, QStringLiteral("申请人"), QStringLiteral("申请人"), 100);
-  p[27] = captioned(b, right, 0, QStringLiteral("法定代表人"), QStringLiteral("法定代表人"), 20);
-  p[2] = captioned(b, left, 1, QStringLiteral("地 址"), QStringLiteral("地址"), 100);
-  p[3] = captioned(b, right, 1, QStringLiteral("邮编"), QStringLiteral("邮编"), 6);
-  p[4] = captioned(b, left, 2, QStringLiteral("矿山名称"), QStringLiteral("矿区名称"), 100);
-  p[1] = captioned(b, right, 2, QStringLiteral("电话"), QStringLiteral("电话"), 20);
+  p[0] = p1Box(b, left, 0, 0);
+  p[27] = p1Box(b, right, 0, 27);
+  p[2] = p1Box(b, left, 1, 2);
+  p[3] = p1Box(b, right, 1, 3);
+  p[4] = p1Box(b, left, 2, 4);
+  p[1] = p1Box(b, right, 2, 1);
   c.Combo1[0] = captionedCombo(b, left, 3, QStringLiteral("经济类型"), Kind::TypedOrChosen);
   c.Combo1[3] = captionedCombo(b, right, 3, QStringLiteral("资金来源"), Kind::TypedOrChosen);
-  p[5] = captioned(b, left, 4, QStringLiteral("审批机关"), QStringLiteral("审批机关"), 80);
-  p[6] = captioned(b, right, 4, QStringLiteral("批准文号"), QStringLiteral("批准文号"), 80);
-  p[7] = captioned(b, left, 5, QStringLiteral("投资额"), QStringLiteral("投资额"), 0, 1400);
+  p[5] = p1Box(b, left, 4, 5);
+  p[6] = p1Box(b, right, 4, 6);
+  p[7] = p1Box(b, left, 5, 7, 1400);
   c.Combo1[1] = codedCombo(b, Kind::TypedOrChosen, 2800, rowY(5), 850, QStringLiteral("投资额单位"));
-  p[8] = captioned(b, right, 5, QStringLiteral("注册资金"), QStringLiteral("注册资金"), 0, 1950);
+  p[8] = p1Box(b, right, 5, 8, 1950);
   c.Combo1[2] = codedCombo(b, Kind::TypedOrChosen, 6800, rowY(5), 850, QStringLiteral("注册资金单位"));
-  p[9] = captioned(b, left, 6, QStringLiteral("开户银行及账号"), QStringLiteral("开户银行及账号"), 50);
-  p[28] = captioned(b, right, 6, QStringLiteral("填表人"), QStringLiteral("填表人"), 20);
-  p[11] = captioned(b, left, 7, QStringLiteral("设计服务年限"), QStringLiteral("服务年限"), 0, 1900);
+  p[9] = p1Box(b, left, 6, 9);
+  p[28] = p1Box(b, right, 6, 28);
+  p[11] = p1Box(b, left, 7, 11, 1900);
   unitLabel(b, QStringLiteral("年"), 3300, rowY(7), 350);
-  p[12] = captioned(b, right, 7, QStringLiteral("设计规模"), QStringLiteral("设计规模"), 0, 1950);
+  p[12] = p1Box(b, right, 7, 12, 1950);
   c.Label1_22 = unitLabel(b, kDesignScaleUnit, 6800, rowY(7), 900);
 
   c.Label1_26 = b.label(QStringLiteral("开采主矿种"), left.labelX, rowY(8), left.labelW);
   c.mineral = new MineralEntry(shell.mainConn(), shell.mineralCache(), page,
                                QRectF(left.boxX, rowY(8), 2000, PageBuilder::kRowHeight),
                                QRectF(left.boxX + 2000, rowY(8), 300, PageBuilder::kRowHeight));
-  p[31] = captioned(b, right, 8, QStringLiteral("其它主矿种"), QStringLiteral("其它主矿种"), 50);
+  p[31] = p1Box(b, right, 8, 31);
 
   c.Command3 = b.button(QStringLiteral("所在政区>>"), left.labelX + 50, rowY(9) - 30, left.labelW - 50, 360);
-  p[32] = singleLine(b, left.boxX, rowY(9), left.boxW, QStringLiteral("所在行政区"), 6);
-  p[35] = captioned(b, right, 9, QStringLiteral("总储量"), QStringLiteral("总储量"), 0, 1950);
+  p[32] = singleLine(b, left.boxX, rowY(9), left.boxW, p1Field(32).toolTip, registerFields().maxLength(kP1Array, 32));
+  p[35] = p1Box(b, right, 9, 35, 1950);
   c.Label1_12 = unitLabel(b, kReservesUnit, 6800, rowY(9), 900);
 
-  multiLines(b, c, Column{left.labelX, left.labelW, left.boxX, 7650 - left.boxX}, 3780, 720, 800,
-             {{13, QStringLiteral("地质报告审批情况"), QStringLiteral("地质报告审批情况")},
-              {29, QStringLiteral("地质探明储量"), QStringLiteral("地质探明储量")},
-              {30, QStringLiteral("设计可采储量"), QStringLiteral("设计可采储量")}});
+  multiLines(b, c, Column{left.labelX, left.labelW, left.boxX, 7650 - left.boxX}, 3780, 720, 800, {13, 29, 30});
   c.TreeView1 = new DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(p[32]), shell.unitCode(), page);
 }
 
@@ -139,25 +153,21 @@ void buildTechnicalPage(QWidget* page, RegisterControls& c) {
 
   c.Combo1[4] = captionedCombo(b, left, 0, QStringLiteral("开采方式"), Kind::TypedOrChosen);
   c.Combo1[5] = captionedCombo(b, right, 0, QStringLiteral("选矿方法"), Kind::TypedOrChosen);
-  p[16] = captioned(b, left, 1, QStringLiteral("采矿方法"), QStringLiteral("采矿方法"));
-  p[17] = captioned(b, right, 1, QStringLiteral("采矿回采率"), QStringLiteral("采矿回采率"), 0, 1300);
+  p[16] = p1Box(b, left, 1, 16);
+  p[17] = p1Box(b, right, 1, 17, 1300);
   unitLabel(b, QStringLiteral("%"), right.boxX + 1330, rowY(1), 300);
-  p[18] = captioned(b, left, 2, QStringLiteral("矿石贫化率"), QStringLiteral("矿石贫化率"), 0, 1450);
+  p[18] = p1Box(b, left, 2, 18, 1450);
   unitLabel(b, QStringLiteral("%"), left.boxX + 1480, rowY(2), 300);
-  p[19] = captioned(b, right, 2, QStringLiteral("选矿回收率"), QStringLiteral("选矿回收率"), 0, 1300);
+  p[19] = p1Box(b, right, 2, 19, 1300);
   unitLabel(b, QStringLiteral("%"), right.boxX + 1330, rowY(2), 300);
   c.Combo1[6] = captionedCombo(b, left, 3, QStringLiteral("采矿权取得方式"), Kind::ListOnly);
   c.Combo1[7] = captionedCombo(b, right, 3, QStringLiteral("价款处置"), Kind::ListOnly);
-  p[33] = captioned(b, left, 4, QStringLiteral("勘查许可证号"), QStringLiteral("勘查许可证号"), 18);
-  p[34] = captioned(b, right, 4, QStringLiteral("应缴纳采矿权价款"), QStringLiteral("应缴纳采矿权价款"), 13, 1300);
+  p[33] = p1Box(b, left, 4, 33);
+  p[34] = p1Box(b, right, 4, 34, 1300);
   unitLabel(b, QStringLiteral("万元"), right.boxX + 1330, rowY(4), 450);
 
   multiLines(b, c, Column{left.labelX, left.labelW, left.boxX, 6550 - left.boxX}, rowY(5), 760, 830,
-             {{14, QStringLiteral("矿石品位\n(级、煤质牌号)"), QStringLiteral("矿石品位")},
-              {15, QStringLiteral("综合回收矿种及品位、储量"), QStringLiteral("综合回收矿种及品位、储量")},
-              {20, QStringLiteral("最终产品及主要参数"), QStringLiteral("最终产品及主要参数")},
-              {21, QStringLiteral("探矿权取得方式"), QStringLiteral("探矿权取得方式")},
-              {22, QStringLiteral("采矿权价款处置方式"), QStringLiteral("采矿权价款处置方式")}});
+             {14, 15, 20, 21, 22});
 }
 
 // 矿区范围: the coordinate grid with the depths, area and use fee below it.
@@ -216,17 +226,17 @@ void buildReviewPage(QWidget* page, RegisterControls& c) {
   qobject_cast<QLineEdit*>(s[19])->setReadOnly(true);
   unitLabel(b, QStringLiteral("米"), right.boxX + 1900, rowY(4), 300);
 
-  s[6] = captioned(b, left, 5, QStringLiteral("受理时间"), QStringLiteral("受理日期"), 12, 1800);
+  s[6] = captioned(b, left, 5, QStringLiteral("受理时间"), QStringLiteral("受理日期"), spLimit(6), 1800);
   s[7] = locked(right, 5, QStringLiteral("证   号"), QStringLiteral("许可证号"));
-  qobject_cast<QLineEdit*>(s[7])->setMaxLength(13);
-  s[22] = captioned(b, left, 6, QStringLiteral("有效期"), QStringLiteral("有效期"), 5, 800);
+  qobject_cast<QLineEdit*>(s[7])->setMaxLength(spLimit(7));
+  s[22] = captioned(b, left, 6, QStringLiteral("有效期"), QStringLiteral("有效期"), spLimit(22), 800);
   unitLabel(b, QStringLiteral("年"), left.boxX + 830, rowY(6), 300);
   // 签发日期: year, month and day.
-  const std::tuple<int, double, double, int, const char16_t*> dateParts[] = {
-      {8, 0, 650, 4, u"年"}, {9, 940, 400, 2, u"月"}, {10, 1630, 400, 2, u"日"}};
+  const std::tuple<int, double, double, const char16_t*> dateParts[] = {
+      {8, 0, 650, u"年"}, {9, 940, 400, u"月"}, {10, 1630, 400, u"日"}};
   b.label(QStringLiteral("签发日期"), right.labelX, rowY(6), right.labelW);
-  for (const auto& [index, offset, width, limit, unit] : dateParts) {
-    s[size_t(index)] = singleLine(b, right.boxX + offset, rowY(6), width, QStringLiteral("签发日期"), limit);
+  for (const auto& [index, offset, width, unit] : dateParts) {
+    s[size_t(index)] = singleLine(b, right.boxX + offset, rowY(6), width, QStringLiteral("签发日期"), spLimit(index));
     unitLabel(b, QString::fromUtf16(unit), right.boxX + offset + width + 20, rowY(6), 250);
   }
   s[17] = captioned(b, left, 7, QStringLiteral("许可证有效期"), QStringLiteral("许可证有效期"), 0, 1800);
@@ -234,17 +244,18 @@ void buildReviewPage(QWidget* page, RegisterControls& c) {
   s[18] = singleLine(b, left.boxX + 2100, rowY(7), 1800, QStringLiteral("许可证有效期"), 0);
 
   // The review texts; the box captioned 审核： holds 复核 and the one captioned 复核： holds 审核.
-  const std::tuple<int, double, double, double, double, const char16_t*, const char16_t*, int> texts[] = {
-      {4, left.labelX, 3000, 6000, 1000, u"审查意见:", u"审查意见", 0},
-      {3, left.labelX, 4080, 2600, 600, u"审查人：", u"审查人", 0},
-      {0, right.labelX, 4080, 2250, 600, u"签发：", u"签发", 50},
-      {1, left.labelX, 4760, 2600, 600, u"审核：", u"复核", 50},
-      {2, right.labelX, 4760, 2250, 600, u"复核：", u"审核", 50}};
-  for (const auto& [index, x, y, width, height, caption, tip, limit] : texts) {
+  const std::tuple<int, double, double, double, double, const char16_t*, const char16_t*> texts[] = {
+      {4, left.labelX, 3000, 6000, 1000, u"审查意见:", u"审查意见"},
+      {3, left.labelX, 4080, 2600, 600, u"审查人：", u"审查人"},
+      {0, right.labelX, 4080, 2250, 600, u"签发：", u"签发"},
+      {1, left.labelX, 4760, 2600, 600, u"审核：", u"复核"},
+      {2, right.labelX, 4760, 2250, 600, u"复核：", u"审核"}};
+  for (const auto& [index, x, y, width, height, caption, tip] : texts) {
     const bool onLeft = x == left.labelX;
     b.label(QString::fromUtf16(caption), x, y, onLeft ? left.labelW : right.labelW, height,
             Qt::AlignRight | Qt::AlignTop);
-    s[size_t(index)] = b.multi(onLeft ? left.boxX : right.boxX, y, width, height, QString::fromUtf16(tip), limit);
+    s[size_t(index)] =
+        b.multi(onLeft ? left.boxX : right.boxX, y, width, height, QString::fromUtf16(tip), spLimit(index));
   }
 
   const QString commands[4] = {QStringLiteral("打印责任书"), QStringLiteral("配许可证号"), QStringLiteral("打印许可证"),

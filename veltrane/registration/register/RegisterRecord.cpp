@@ -1,5 +1,7 @@
 #include "veltrane/registration/register/RegisterRecord.h"
+#include "common/core/db/SchemaNames.h"
 
+#include "common/core/coords/grid/GridCheck.h"
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/helpers/TextHelpers.h"
@@ -27,13 +29,9 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("采矿申请登记");
+const QString& kTable = schema::kRegisterTable;
 const QString kTabKeys[5] = {
     {}, QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
-
-void show(QWidget* parent, const ui::Message& message) {
-  ui::MessageService::instance().show(parent, message);
-}
 
 // The district and overlap checks of the completion, as the spatial checks provide them; a check
 // they do not provide yet passes.
@@ -104,7 +102,7 @@ QWidget* RegisterRecord::boxOf(const BoxRef& box) const {
 }
 
 void RegisterRecord::showFailure(const CheckFailure& failure) {
-  show(&mScreen, failure.message);
+  ui::show(&mScreen, failure.message);
   if (failure.tab > 0) mScreen.selectTab(kTabKeys[failure.tab]);
   if (failure.coorcom) mControls.Grid_Graph1->COORCOM();
   if (failure.focus)
@@ -116,7 +114,7 @@ bool RegisterRecord::showOutcome(const CheckOutcome& outcome) {
     showFailure(*outcome.failure);
     return false;
   }
-  for (const ui::Message& warning : outcome.warnings) show(&mScreen, warning);
+  for (const ui::Message& warning : outcome.warnings) ui::show(&mScreen, warning);
   return true;
 }
 
@@ -125,7 +123,7 @@ bool RegisterRecord::Check01() {
   const bool taken =
       appchecks::KSMC_Exist(mScreen.shell().mainConn(), mControls.p1(4), mScreen.currentSerial(), &result);
   if (!result) {
-    show(&mScreen, SaveOutcome{SaveStatus::Failed, 0, {}, result}.message());
+    ui::show(&mScreen, SaveOutcome{SaveStatus::Failed, 0, {}, result}.message());
     return false;
   }
   return showOutcome(
@@ -145,7 +143,7 @@ bool RegisterRecord::Save_Data(qint32& serial) {
   mRecord.setProjectType(mScreen.projectType());
   const SaveOutcome saved = ::Save_Data(mScreen.shell().mainConn(), serial, mRecord);
   if (!saved.ok()) {
-    show(&mScreen, saved.message());
+    ui::show(&mScreen, saved.message());
     return false;
   }
   serial = saved.serial;
@@ -195,7 +193,7 @@ void RegisterRecord::watchReviewBoxes() {
   LeaveCheck* checks = mScreen.leaveChecks();
   checks->watch(mControls.SPdata[6], [this](QWidget* box) {
     const std::optional<ui::Message> fault = appchecks::validateAcceptDate(boxText(box));
-    if (fault) show(&mScreen, *fault);
+    if (fault) ui::show(&mScreen, *fault);
     return !fault;
   });
   for (int i : {8, 9, 10}) {
@@ -204,7 +202,7 @@ void RegisterRecord::watchReviewBoxes() {
   }
   checks->watch(mControls.SPdata[22], [this](QWidget* box) {
     const QList<ui::Message> faults = appchecks::validatePeriod(boxText(box));
-    for (const ui::Message& fault : faults) show(&mScreen, fault);
+    for (const ui::Message& fault : faults) ui::show(&mScreen, fault);
     return faults.isEmpty();
   });
 }
@@ -212,7 +210,7 @@ void RegisterRecord::watchReviewBoxes() {
 bool RegisterRecord::leaveIssueDate(QWidget*) {
   const appchecks::IssueDateEffect effect = appchecks::validateIssueDate(
       mControls.sp(8), mControls.sp(9), mControls.sp(10), mControls.sp(17), mControls.sp(18), mControls.sp(22));
-  for (const ui::Message& message : effect.messages) show(&mScreen, message);
+  for (const ui::Message& message : effect.messages) ui::show(&mScreen, message);
   if (effect.validityStart) setBoxText(mControls.SPdata[17], *effect.validityStart);
   if (effect.validityEnd) setBoxText(mControls.SPdata[18], *effect.validityEnd);
   if (effect.focus) boxOf(*effect.focus)->setFocus();
@@ -226,7 +224,7 @@ bool RegisterRecord::eventFilter(QObject* watched, QEvent* event) {
   if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt) return false;
   const std::optional<appchecks::KeyGuard> guard = appchecks::issueDateKeyGuard(mControls.sp(6), mControls.sp(22));
   if (!guard) return false;
-  show(&mScreen, guard->message);
+  ui::show(&mScreen, guard->message);
   setBoxText(qobject_cast<QWidget*>(watched), QString());
   boxOf(guard->focus)->setFocus();
   return true;
@@ -256,8 +254,8 @@ bool RegisterRecord::Readfile(const QString& path) {
 
 void RegisterRecord::Command1_Click(int index) {
   if ((index == 0 || index == 2) && mScreen.isModified()) {
-    show(&mScreen,
-         {QStringLiteral("请保存当前编辑内容后再操作!"), QStringLiteral("信息提示"), ui::MsgIcon::Information});
+    ui::show(&mScreen,
+             {QStringLiteral("请保存当前编辑内容后再操作!"), QStringLiteral("信息提示"), ui::MsgIcon::Information});
     return;
   }
   mScreen.fillPrintTexts();
@@ -265,7 +263,8 @@ void RegisterRecord::Command1_Click(int index) {
     case 0:
     case 2:
       if (const auto& printCase = mScreen.shell().services().printCase)
-        printCase(&mScreen, index == 0 ? PrintPage::ApprovalTable : PrintPage::Licence);
+        printCase(&mScreen, index == 0 ? PrintPage::ApprovalTable : PrintPage::Licence,
+                  mScreen.shell().currentProject());
       break;
     case 1:
       allocateLicence();
@@ -280,7 +279,7 @@ void RegisterRecord::allocateLicence() {
   if (!qianfa_OK()) return;
   RegShell& shell = mScreen.shell();
   RegState& state = shell.regState();
-  shell.queryTable() = kTable;
+  shell.setQueryTable(kTable);
   state.newXkzh = mControls.sp(7);
   xkz_no dialog(shell.mainConn(), {shell.unitCode(), state.print.issueDate, kTable, state.newXkzh}, &mScreen);
   dialog.exec();
@@ -294,7 +293,7 @@ void RegisterRecord::allocateLicence() {
   mScreen.setCurrentSerial(serial);
   const LicenceWriteOutcome written = Save_XKZ(shell.mainConn(), serial, state.newXkzh);
   if (!written.ok()) {
-    show(&mScreen, written.message());
+    ui::show(&mScreen, written.message());
     state.newXkzh = mControls.sp(7);
   } else {
     setBoxText(mControls.SPdata[7], state.newXkzh);
@@ -322,7 +321,6 @@ void RegisterRecord::completeCase() {
   mRecord.setProjectType(mScreen.projectType());
   const CompletionOutcome done =
       completeNewRegistration(run, mRecord, mScreen.currentSerial(), mControls.sp(7), mControls.p1(4));
-  shell.workFinished() = false;
   if (done.status != CompletionStatus::Completed) return;
   mScreen.setProjectType(mRecord.projectType());
   mScreen.setCurrentSerial(done.serial);
@@ -332,6 +330,10 @@ void RegisterRecord::completeCase() {
 }
 
 void RegisterRecord::CALCOM_Click() {
+  // Rows the grid itself refuses give no area: its message is shown instead.
+  CoordGrid& grid = *mControls.Grid_Graph1;
+  grid.Check_ZB(coords::grid::NoElevationRules);
+  if (!grid.CheckZB()) return;
   const reviewpage::AreaFigures figures =
       reviewpage::computeAreaFigures(mControls.Grid_Graph1->ZB_String(), mScreen.shell().useFeeRate(), &mScreen);
   setBoxText(mControls.p1DATA[25], figures.area);

@@ -23,8 +23,8 @@ std::optional<double> planeZoneWidth(double y) {
 // The point of a row in decimal degrees. zoneWidth is updated for every converted point and kept for
 // the others, so that a block's area takes the width of its last converted point.
 XYPair rowPoint(const GridRows& rows, int row, double& zoneWidth, const GaussConversions& conversions) {
-  const double x = vb::val(rows.cell(row, ColX));
-  const double y = vb::val(rows.cell(row, ColY));
+  const double x = vb::val(rows.value(row, ColX));
+  const double y = vb::val(rows.value(row, ColY));
   if (const std::optional<double> width = planeZoneWidth(y)) {
     zoneWidth = *width;
     return conversions.planeToGeographic(*width, x, y);
@@ -38,10 +38,10 @@ XYPair rowPoint(const GridRows& rows, int row, double& zoneWidth, const GaussCon
 
 void closeBlock(Block_Rec& block, const GridRows& rows, int row, int pointCount) {
   block.Point_Count = pointCount;
-  block.Top_Elev = vb::cSng(vb::val(rows.cell(row, ColX))).value_or(0);
-  block.Bottom_Elev = vb::cSng(vb::val(rows.cell(row, ColY))).value_or(0);
-  block.Nature = vb::cInt(vb::val(rows.cell(row, ColNature))).value_or(0);
-  block.Body_Label = rows.cell(row, ColLabel);
+  block.Top_Elev = vb::cSng(vb::val(rows.value(row, ColX))).value_or(0);
+  block.Bottom_Elev = vb::cSng(vb::val(rows.value(row, ColY))).value_or(0);
+  block.Nature = vb::cInt(vb::val(rows.value(row, ColNature))).value_or(0);
+  block.Body_Label = rows.value(row, ColLabel);
 }
 
 void colourBlocks(BlockModel& model) {
@@ -75,7 +75,7 @@ BlockModel Build_Blocks(GridRows& rows, const GaussConversions& conversions) {
       continue;
     }
     const XYPair point = rowPoint(rows, row, zoneWidth, conversions);
-    block.Point_No.append(TrimBlanks(rows.cell(row, ColPointNo)));
+    block.Point_No.append(TrimBlanks(rows.value(row, ColPointNo)));
     block.Pt_X.append(point.x * kDegreeUnits);
     block.Pt_Y.append(point.y * kDegreeUnits);
     ++pointIndex;

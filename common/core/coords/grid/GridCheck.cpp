@@ -77,7 +77,7 @@ bool RowCheck::run(int& blockCount) {
   const bool accepted = [this] {
     if (mRows.dataRows() == 0 && mTestFlg != NoCoordinateRules) return fault(QStringLiteral("坐标数据不完整..."));
     for (int row = 1; row <= mRows.dataRows(); ++row) {
-      if (mRows.cell(row, ColPointNo).isEmpty()) return fault(rowText(row, u"行<拐点号>列中必须填写数值..."));
+      if (mRows.value(row, ColPointNo).isEmpty()) return fault(rowText(row, u"行<拐点号>列中必须填写数值..."));
       if (!(mRows.isBlockEnd(row) ? checkBlockEnd(row) : checkPoint(row))) return false;
     }
     if (mTestFlg != NoCoordinateRules && mRows.dataRows() > 0 && !mRows.isBlockEnd(mRows.dataRows()))
@@ -91,10 +91,10 @@ bool RowCheck::run(int& blockCount) {
 bool RowCheck::checkBlockEnd(int row) {
   if (mPointsInBlock < 3) return fault(rowText(row, u"行以上区域拐点个数小于3..."));
   mRows.fillEmptyNature(row);
-  const std::optional<qint16> nature = vb::cInt(vb::val(mRows.cell(row, ColNature)));
+  const std::optional<qint16> nature = vb::cInt(vb::val(mRows.value(row, ColNature)));
   if (!nature || *nature > 1 || *nature < -1) return fault(rowText(row, u"行<性质>数据填写错误..."));
-  const std::optional<double> top = vb::cDbl(mRows.cell(row, ColX));
-  const std::optional<double> bottom = vb::cDbl(mRows.cell(row, ColY));
+  const std::optional<double> top = vb::cDbl(mRows.value(row, ColX));
+  const std::optional<double> bottom = vb::cDbl(mRows.value(row, ColY));
   if (top && bottom) {
     if (*bottom >= *top && mTestFlg != NoElevationRules && mTestFlg != NoCoordinateRules)
       return fault(rowText(row, u"行<止标高>应小于<起标高>..."));
@@ -108,20 +108,20 @@ bool RowCheck::checkBlockEnd(int row) {
 }
 
 bool RowCheck::checkPoint(int row) {
-  if (AnsiByteLen(mRows.cell(row, ColPointNo)) > 8) return fault(rowText(row, u"行<拐点号>数据填写超长(>8)..."));
+  if (AnsiByteLen(mRows.value(row, ColPointNo)) > 8) return fault(rowText(row, u"行<拐点号>数据填写超长(>8)..."));
   ++mPointsInBlock;
   if (mTestFlg == NoCoordinateRules) return true;
-  if (!vb::isNumeric(mRows.cell(row, ColX)) || !vb::isNumeric(mRows.cell(row, ColY)))
+  if (!vb::isNumeric(mRows.value(row, ColX)) || !vb::isNumeric(mRows.value(row, ColY)))
     return fault(rowText(row, u"行<坐标>列必须输入数据值..."));
   return mGeographic ? checkGeographic(row) : checkPlane(row);
 }
 
 bool RowCheck::checkGeographic(int row) {
-  const QString x = mRows.cell(row, ColX);
+  const QString x = mRows.value(row, ColX);
   const double longitude = Get_Divi_Degree(x);
   if (longitude < 70 || longitude > 140 || !minutesSecondsValid(x))
     return fault(rowText(row, u"行<经度坐标>列数据超范围..."));
-  const QString y = mRows.cell(row, ColY);
+  const QString y = mRows.value(row, ColY);
   const double latitude = Get_Divi_Degree(y);
   if (latitude < 0 || latitude > 55 || !minutesSecondsValid(y))
     return fault(rowText(row, u"行<纬度坐标>列数据超范围..."));
@@ -129,7 +129,7 @@ bool RowCheck::checkGeographic(int row) {
 }
 
 bool RowCheck::checkPlane(int row) {
-  const PlanePoint point{vb::val(mRows.cell(row, ColX)), vb::val(mRows.cell(row, ColY))};
+  const PlanePoint point{vb::val(mRows.value(row, ColX)), vb::val(mRows.value(row, ColY))};
   if (point.x < 1000000 || point.x > 10000000) return fault(rowText(row, u"行<X_坐标>列数据超范围..."));
   if (point.y < 10000000 || point.y > 100000000) return fault(rowText(row, u"行<Y_坐标>列数据超范围..."));
   if (mPrevious) {

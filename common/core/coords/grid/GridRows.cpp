@@ -8,16 +8,31 @@ QString GridRows::cell(int row, int column) const {
   if (!isDataRow(row)) return {};
   if (column == ColRowNo) return QString::number(row);
   if (column < kFirstCellColumn || column > kLastCellColumn) return {};
-  return mRows[row - 1][column - 1];
+  return mRows[row - 1].shown[size_t(column - 1)];
 }
 
 void GridRows::setCell(int row, int column, const QString& text) {
   if (!isDataRow(row) || column < kFirstCellColumn || column > kLastCellColumn) return;
-  mRows[row - 1][column - 1] = text;
+  Row& cells = mRows[row - 1];
+  if (cells.shown[size_t(column - 1)] == text) return;
+  cells.shown[size_t(column - 1)] = text;
+  cells.stored[size_t(column - 1)].reset();
+}
+
+void GridRows::setLoadedCell(int row, int column, const QString& shown, const QString& stored) {
+  if (!isDataRow(row) || column < kFirstCellColumn || column > kLastCellColumn) return;
+  mRows[row - 1].shown[size_t(column - 1)] = shown;
+  mRows[row - 1].stored[size_t(column - 1)] = stored;
+}
+
+QString GridRows::value(int row, int column) const {
+  if (isDataRow(row) && column >= kFirstCellColumn && column <= kLastCellColumn)
+    if (const std::optional<QString>& stored = mRows[row - 1].stored[size_t(column - 1)]) return *stored;
+  return cell(row, column);
 }
 
 bool GridRows::isBlockEnd(int row) const {
-  return isDataRow(row) && TrimBlanks(mRows[row - 1][0]) == u"*";
+  return isDataRow(row) && TrimBlanks(mRows[row - 1].shown[0]) == u"*";
 }
 
 void GridRows::setDataRows(int count) {
@@ -40,7 +55,10 @@ void GridRows::removeRows(int first, int count) {
 }
 
 void GridRows::fillEmptyNature(int row) {
-  if (isBlockEnd(row) && TrimBlanks(cell(row, ColNature)).isEmpty()) setCell(row, ColNature, QStringLiteral("1"));
+  if (isBlockEnd(row) && TrimBlanks(value(row, ColNature)).isEmpty()) {
+    mRows[row - 1].stored[size_t(ColNature - 1)].reset();
+    mRows[row - 1].shown[size_t(ColNature - 1)] = QStringLiteral("1");
+  }
 }
 
 }  // namespace coords::grid

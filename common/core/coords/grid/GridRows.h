@@ -6,11 +6,13 @@
 // values. Column 0 holds the row number of each data row and is never edited or copied.
 //
 // Cells are held as text exactly as the grid shows them: geographic values in packed degrees
-// (DDD.MMSS), plane values in metres.
+// (DDD.MMSS), plane values in metres. A cell filled from a stored string also keeps the stored text,
+// which value() gives until the cell is changed, so an unedited grid gives back what it was given.
 
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace coords::grid {
 
@@ -44,8 +46,13 @@ class GridRows {
   /// Columns 1 to 5 of a data row as held; column 0 of a data row its row number; "" for the header
   /// row, the entry row and anything outside the grid.
   QString cell(int row, int column) const;
-  /// Sets column 1 to 5 of a data row; ignored for any other cell.
+  /// Sets column 1 to 5 of a data row; ignored for any other cell. A text other than the one shown
+  /// drops the cell's stored text.
   void setCell(int row, int column, const QString& text);
+  /// Sets a cell filled from a stored string: the text shown and the text stored.
+  void setLoadedCell(int row, int column, const QString& shown, const QString& stored);
+  /// The cell's value: its stored text while the cell is unchanged since it was loaded, else cell().
+  QString value(int row, int column) const;
 
   /// True for a block-end row: its point number, without surrounding blanks, is "*".
   bool isBlockEnd(int row) const;
@@ -62,7 +69,10 @@ class GridRows {
   void fillEmptyNature(int row);
 
  private:
-  using Row = std::array<QString, kLastCellColumn>;
+  struct Row {
+    std::array<QString, kLastCellColumn> shown;
+    std::array<std::optional<QString>, kLastCellColumn> stored;
+  };
   QList<Row> mRows;
 };
 

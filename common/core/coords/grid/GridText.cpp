@@ -2,6 +2,7 @@
 
 #include "common/core/helpers/CoordTokens.h"
 #include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 
@@ -32,12 +33,13 @@ std::optional<QString> readLines(const QString& text, int& lineCount) {
   QString lines;
   while (commaLeft(text, reader.position())) {
     const std::optional<QString> countToken = reader.next();
-    const int n = int(vb::roundHalfEven(vb::val(TrimBlanks(*countToken))));
-    if (n == 0) return std::nullopt;
-    if (n > kMaxLines) {
-      lineCount = n;  // more lines than the grid can count
+    const double count = vb::roundHalfEven(vb::val(TrimBlanks(*countToken)));
+    if (count == 0) return std::nullopt;
+    if (count > kMaxLines) {
+      lineCount = kMaxLines + 1;  // more lines than the grid can count
       return QString();
     }
+    const int n = count > 0 ? int(count) : -1;  // a negative count reads no points
     for (int i = 0; i < n; ++i) {
       for (int k = 0; k < 3; ++k) {
         const std::optional<QString> token = reader.next();
@@ -72,6 +74,23 @@ QString padToBytes(const QString& text, int bytes) {
   return text + QString(qMax(0, bytes - AnsiByteLen(text)), u' ');
 }
 
+// A cell filled from a stored value: shown as a number, in the mask or in its shortest form (an empty
+// value shows as 0), and kept as stored.
+void loadCell(GridRows& rows, int row, int column, const QString& piece, QStringView mask = {}) {
+  const QString stored = TrimBlanks(piece);
+  const double number = vb::val(stored);
+  rows.setLoadedCell(row, column, mask.isEmpty() ? vb::cStr(number) : vb::format(number, mask), stored);
+}
+
+// Plane coordinates show in metres with two decimals.
+void showPlaneMetres(GridRows& rows) {
+  for (int row = 1; row <= rows.dataRows(); ++row) {
+    if (rows.isBlockEnd(row) || vb::val(rows.value(row, ColY)) <= 1000) continue;
+    for (const int column : {int(ColX), int(ColY)})
+      rows.setLoadedCell(row, column, vb::format(vb::val(rows.value(row, column)), u"0.00"), rows.value(row, column));
+  }
+}
+
 }  // namespace
 
 QString Get_XY_Area(const QString& stored, QWidget* parent) {
@@ -103,16 +122,17 @@ std::optional<int> Fill_Grid(const QString& lineText, GridRows& rows) {
     rows.setCell(row, ColPointNo, TrimBlanks(pieces[0]));
     if (!rows.isBlockEnd(row)) {
       if (pieces.size() < 3) break;
-      rows.setCell(row, ColX, TrimBlanks(pieces[1]));
-      rows.setCell(row, ColY, TrimBlanks(pieces[2]));
+      loadCell(rows, row, ColX, pieces[1], u"0.0000");
+      loadCell(rows, row, ColY, pieces[2], u"0.0000");
       continue;
     }
-    rows.setCell(row, ColX, TrimBlanks(pieces.value(1)));
-    rows.setCell(row, ColY, TrimBlanks(pieces.value(2)));
+    loadCell(rows, row, ColX, pieces.value(1));
+    loadCell(rows, row, ColY, pieces.value(2));
     rows.setCell(row, ColLabel, TrimBlanks(pieces.value(3)));
-    rows.setCell(row, ColNature, TrimBlanks(pieces.mid(4).join(u',')));
+    loadCell(rows, row, ColNature, pieces.mid(4).join(u','));
   }
-  const bool geographic = vb::val(rows.cell(1, ColX)) < 1000 && vb::val(rows.cell(1, ColY)) < 1000;
+  const bool geographic = vb::val(rows.value(1, ColX)) < 1000 && vb::val(rows.value(1, ColY)) < 1000;
+  if (!geographic) showPlaneMetres(rows);
   return geographic ? kGeographicType : kPlaneType;
 }
 
@@ -124,15 +144,15 @@ QString Build_ZB_String(GridRows& rows) {
   int blockCount = 0;
   for (int row = 1; row <= rows.dataRows(); ++row) {
     if (!rows.isBlockEnd(row)) {
-      for (int column = ColPointNo; column <= ColY; ++column) points += TrimBlanks(rows.cell(row, column)) + u',';
+      for (int column = ColPointNo; column <= ColY; ++column) points += TrimBlanks(rows.value(row, column)) + u',';
       ++pointCount;
       continue;
     }
     rows.fillEmptyNature(row);
     blocks += QString::number(pointCount) + u',' + points;
-    blocks += TrimBlanks(rows.cell(row, ColX)) + u',' + TrimBlanks(rows.cell(row, ColY)) + u',';
-    blocks += TrimBlanks(rows.cell(row, ColLabel)).replace(u',', u'，') + u',';
-    blocks += TrimBlanks(rows.cell(row, ColNature)) + u',';
+    blocks += TrimBlanks(rows.value(row, ColX)) + u',' + TrimBlanks(rows.value(row, ColY)) + u',';
+    blocks += TrimBlanks(rows.value(row, ColLabel)).replace(u',', u'，') + u',';
+    blocks += TrimBlanks(rows.value(row, ColNature)) + u',';
     ++blockCount;
     points.clear();
     pointCount = 0;

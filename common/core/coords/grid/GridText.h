@@ -8,8 +8,10 @@
 //   block-end line  "*,<起标高>,<止标高>,<矿体标识>,<性质>"
 // An empty line text stands for a string that cannot be read.
 //
-// Cells keep the stored values as they were written (without surrounding blanks), so a string read
-// into the grid and built again without edits comes back with the same values.
+// Cells show the stored values as numbers: coordinates with four decimals (packed degrees), plane
+// metres with two, elevations and 性质 in their shortest form (an empty one as 0). Each cell also keeps
+// the stored value (without surrounding blanks), so a string read into the grid and built again
+// without edits comes back with the same values.
 
 #include "common/core/coords/grid/GridRows.h"
 

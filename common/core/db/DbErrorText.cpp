@@ -1,0 +1,15 @@
+#include "common/core/db/DbErrorText.h"
+
+namespace db {
+
+QString errorText(int nativeCode, const QString& message, ErrorTextForm form) {
+  if (form == ErrorTextForm::Submission)
+    return QStringLiteral("错误代码： ") + QString::number(nativeCode) + QStringLiteral("\n\r") + message;
+  return QStringLiteral("错误代码: ") + QString::number(nativeCode) + u'\n' + message;
+}
+
+QString errorText(const DbResult& failure, ErrorTextForm form) {
+  return errorText(failure.nativeCode, failure.message, form);
+}
+
+}  // namespace db

@@ -1,0 +1,22 @@
+#pragma once
+// The text that tells the user a database operation failed: "错误代码", the driver's error number and
+// the driver's message. Every screen that reports a failed statement builds it here.
+
+#include "common/core/db/DbError.h"
+
+#include <QString>
+
+namespace db {
+
+/// How the number and the message are set out.
+enum class ErrorTextForm {
+  Standard,   // "错误代码: 3604" LF "message"
+  Submission  // the submission reader's form: "错误代码： 3604" LF CR "message"
+};
+
+/// The message for a failure with the given driver number and text.
+QString errorText(int nativeCode, const QString& message, ErrorTextForm form = ErrorTextForm::Standard);
+/// The message for a failed result (its nativeCode and message).
+QString errorText(const DbResult& failure, ErrorTextForm form = ErrorTextForm::Standard);
+
+}  // namespace db

@@ -1,0 +1,132 @@
+#include "common/core/db/TableCopy.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+constexpr int kRowsPerWrite = 500;
+const QString kAttached = QStringLiteral("mrr_copy_source");
+
+/// Table and column names go into the SQL text: only plain names (letters, digits, "_") are taken.
+bool isPlainName(const QString& name) {
+  static const QRegularExpression plain(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
+  return plain.match(name).hasMatch();
+}
+
+/// The target's columns that the source has too, as (source spelling, target spelling).
+QList<std::pair<QString, QString>> sharedColumns(const QStringList& source, const QStringList& target) {
+  QList<std::pair<QString, QString>> shared;
+  for (const QString& column : target)
+    for (const QString& candidate : source)
+      if (candidate.compare(column, Qt::CaseInsensitive) == 0) {
+        shared.append({candidate, column});
+        break;
+      }
+  return shared;
+}
+
+}  // namespace
+
+bool TableCopy::bothFiles() const {
+  return mSource.isFileDatabase() && mTarget.isFileDatabase();
+}
+
+bool TableCopy::sameFile() const {
+  return &mSource == &mTarget ||
+         QFileInfo(mSource.source()).canonicalFilePath() == QFileInfo(mTarget.source()).canonicalFilePath();
+}
+
+DbResult TableCopy::copy(const QString& sourceTable, const QString& targetTable) {
+  mMethod = Method::None;
+  const QString target = targetTable.isEmpty() ? sourceTable : targetTable;
+  if (!mSource.isOpen() || !mTarget.isOpen()) return DbResult::failure(QStringLiteral("数据库未连接"));
+  if (!isPlainName(sourceTable) || !isPlainName(target))
+    return DbResult::failure(QStringLiteral("表名无效: %1").arg(isPlainName(sourceTable) ? target : sourceTable));
+  if (!mSource.tableExists(sourceTable)) return DbResult::failure(QStringLiteral("找不到表: %1").arg(sourceTable));
+  if (!mTarget.tableExists(target)) return DbResult::failure(QStringLiteral("找不到表: %1").arg(target));
+  const QStringList sourceColumns = mSource.columns(sourceTable);
+  const QStringList targetColumns = mTarget.columns(target);
+  const auto columns = sharedColumns(sourceColumns, targetColumns);
+  QStringList from, to;
+  for (const auto& [sourceName, targetName] : columns) {
+    if (!isPlainName(sourceName) || !isPlainName(targetName))
+      return DbResult::failure(QStringLiteral("字段名无效: %1").arg(sourceName));
+    from << sourceName;
+    to << targetName;
+  }
+  if (from.isEmpty()) return DbResult::failure(QStringLiteral("%1 与 %2 没有相同的字段").arg(sourceTable, target));
+  // Tables of the same columns in the same order copy as "select *", which lets SQLite move whole
+  // stored records instead of single values.
+  const bool sameShape = from.size() == sourceColumns.size() && to.size() == targetColumns.size() &&
+                         std::equal(from.begin(), from.end(), to.begin(), [](const QString& a, const QString& b) {
+                           return a.compare(b, Qt::CaseInsensitive) == 0;
+                         });
+  const QString insert = QStringLiteral("insert into %1 (%2) ").arg(target, to.join(u','));
+  // The source's own open transaction may hold rows that another connection cannot see yet.
+  if (bothFiles() && !mSource.inTransaction()) {
+    if (sameFile()) {
+      mMethod = Method::SameFile;
+      return mTarget.execute(insert + QStringLiteral("select %1 from %2").arg(from.join(u','), sourceTable));
+    }
+    // SQLite keeps an attached file until the end of a transaction that read it: inside the caller's
+    // transaction the rows are copied one by one instead.
+    if (!mTarget.inTransaction())
+      return copyInsideSqlite(
+          sameShape ? QStringLiteral("insert into %1 select * from %2.%3").arg(target, kAttached, sourceTable)
+                    : insert + QStringLiteral("select %1 from %2.%3").arg(from.join(u','), kAttached, sourceTable));
+  }
+  QStringList marks;
+  for (int i = 0; i < to.size(); ++i) marks << QStringLiteral("?");
+  return copyRowByRow(QStringLiteral("select %1 from %2").arg(from.join(u','), sourceTable),
+                      insert + QStringLiteral("values (%1)").arg(marks.join(u',')), int(to.size()));
+}
+
+DbResult TableCopy::copyInsideSqlite(const QString& statement) {
+  mMethod = Method::AttachedFile;
+  DbResult r = mTarget.execute(QStringLiteral("attach database ? as %1").arg(kAttached), {mSource.source()});
+  if (!r) return r;
+  {
+    Transaction tx(mTarget);
+    r = tx.startResult();
+    if (r) r = mTarget.execute(statement);
+    const int rows = r.rowsAffected;
+    if (r) r = tx.commit();
+    if (r) r.rowsAffected = rows;
+  }
+  const DbResult detached = mTarget.execute(QStringLiteral("detach database %1").arg(kAttached));
+  return r && !detached ? detached : r;
+}
+
+DbResult TableCopy::copyRowByRow(const QString& select, const QString& insert, int columnCount) {
+  mMethod = Method::RowByRow;
+  std::optional<Transaction> tx;
+  if (!mTarget.inTransaction()) {
+    tx.emplace(mTarget);
+    if (!tx->started()) return tx->startResult();
+  }
+  std::vector<QVariantList> rows;
+  rows.reserve(kRowsPerWrite);
+  int copied = 0;
+  DbResult written = DbResult::success();
+  const auto flush = [&] {
+    written = mTarget.executeMany(insert, rows);
+    copied += int(rows.size());
+    rows.clear();
+    return bool(written);
+  };
+  const DbResult read = mSource.forEachRow(select, [&](const Record& record) {
+    rows.emplace_back(record.values().begin(), record.values().begin() + columnCount);
+    return int(rows.size()) < kRowsPerWrite || flush();
+  });
+  if (!read) return read;
+  if (!written || (!rows.empty() && !flush())) return written;
+  if (tx)
+    if (const DbResult r = tx->commit(); !r) return r;
+  return DbResult::success(copied);
+}
+
+}  // namespace db

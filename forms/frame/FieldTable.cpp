@@ -1,0 +1,33 @@
+#include "forms/frame/FieldTable.h"
+
+#include "common/core/db/Schema.h"
+
+const FieldSpec* FieldTable::find(const QString& array, int index) const {
+  for (const FieldSpec& row : mRows)
+    if (row.index == index && row.array == array) return &row;
+  return nullptr;
+}
+
+const FieldSpec* FieldTable::byColumn(const QString& column) const {
+  for (const FieldSpec& row : mRows)
+    if (row.column == column) return &row;
+  return nullptr;
+}
+
+const FieldSpec* FieldTable::bySubmitKey(const QString& key) const {
+  for (const FieldSpec& row : mRows)
+    if (!key.isEmpty() && row.submitKey == key) return &row;
+  return nullptr;
+}
+
+int FieldTable::maxLength(const QString& array, int index) const {
+  const FieldSpec* row = find(array, index);
+  if (!row) return 0;
+  if (row->maxLength != FieldSpec::kColumnSize) return row->maxLength;
+  return row->column.isEmpty() ? 0 : db::declaredSize(mTable, row->column);
+}
+
+QString FieldTable::toolTip(const QString& array, int index) const {
+  const FieldSpec* row = find(array, index);
+  return row ? row->toolTip : QString();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The field table of a registration screen: one row per box that holds a column of the screen's case
+// table, read by the page builder (caption, tool tip, page, length limit), the record binder (column,
+// kind, rule, mask), the checks (the name and page their messages give) and the submission reader
+// (the key of the submission file). Rows keep the boxes' original control array and index, since the
+// screens' procedures name boxes that way.
+
+#include "forms/frame/RecordBinder.h"
+
+#include <QString>
+#include <vector>
+
+/// When a row's box is written into the row and shown from it.
+enum class FieldRule {
+  Always,     // by the binder, always
+  Versioned,  // by the binder, only while the database has a structure version (gDBVersion)
+  Custom      // by the screen's own code (codes, joined dates, cut texts, show-only boxes)
+};
+
+struct FieldSpec {
+  /// The length limit is the column's declared size in the schema (0 for a column that is not text).
+  static constexpr int kColumnSize = -1;
+
+  QString array;  // the control array ("p1DATA", "SPdata", "Combo1") or the single control's name
+  int index = 0;  // the index in that array
+  QString column;
+  BindKind kind = BindKind::Text;
+  FieldRule rule = FieldRule::Always;
+  QString mask;                 // the format a value is shown in ("" as stored)
+  QString caption;              // the label in front of the box
+  QString toolTip;              // also the name the checks' messages give the box
+  int page = 0;                 // the tab the box is on, from 1
+  int maxLength = kColumnSize;  // typing limit; 0: none
+  QString submitKey;            // the key of the submission file ("" for none)
+};
+
+class FieldTable {
+ public:
+  FieldTable(QString table, std::vector<FieldSpec> rows) : mTable(std::move(table)), mRows(std::move(rows)) {}
+
+  const QString& table() const { return mTable; }
+  const std::vector<FieldSpec>& rows() const { return mRows; }
+
+  /// The row of a box; nullptr when the table has none.
+  const FieldSpec* find(const QString& array, int index) const;
+  /// The row holding a column; nullptr when none does.
+  const FieldSpec* byColumn(const QString& column) const;
+  /// The row of a submission-file key; nullptr when none has it.
+  const FieldSpec* bySubmitKey(const QString& key) const;
+  /// The typing limit of a box: its row's limit, or the declared size of its column; 0 for none (also
+  /// for a box without a row).
+  int maxLength(const QString& array, int index) const;
+  /// The tool tip of a box ("" without a row).
+  QString toolTip(const QString& array, int index) const;
+
+ private:
+  QString mTable;
+  std::vector<FieldSpec> mRows;
+};

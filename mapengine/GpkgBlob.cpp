@@ -1,0 +1,134 @@
+#include "mapengine/GpkgBlob.h"
+
+#include "mapengine/GdalHandles.h"
+#include "mapengine/OgrFigure.h"
+
+#include <QSysInfo>
+#include <QtEndian>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace mapengine::GpkgBlob {
+
+namespace {
+
+/// Reads WKB (ISO or the old 2.5D flag, byte order per geometry) into a figure.
+class WkbReader {
+ public:
+  WkbReader(const unsigned char* data, size_t size) : mData(data), mEnd(data + size) {}
+
+  bool read(Figure& figure) {
+    const std::optional<unsigned> type = header();
+    if (!type) return false;
+    switch (*type) {
+      case 1:
+        figure.type = EntityType::Point;
+        return point(figure.points);
+      case 2:
+        figure.type = EntityType::Line;
+        return points(figure.points);
+      case 3:
+        figure.type = EntityType::Area;
+        return polygon(figure.polygons.emplace_back());
+      case 6: {
+        figure.type = EntityType::Area;
+        std::optional<quint32> count = number();
+        if (!count || *count > size_t(mEnd - mData)) return false;
+        figure.polygons.reserve(*count);
+        for (quint32 i = 0; i < *count; ++i)
+          if (header() != 3u || !polygon(figure.polygons.emplace_back())) return false;
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  std::optional<unsigned> header() {
+    if (mEnd - mData < 5) return std::nullopt;
+    mSwap = (*mData++ == 0) == (QSysInfo::ByteOrder == QSysInfo::LittleEndian);
+    const std::optional<quint32> raw = number();
+    if (!raw) return std::nullopt;
+    mDims = 2;
+    unsigned type = *raw & 0x0fffffff;
+    if (*raw & 0x80000000u) ++mDims;  // old 2.5D flag
+    if (*raw & 0x40000000u) ++mDims;
+    if (type > 1000) {
+      mDims = 2 + (type / 1000 == 1 || type / 1000 == 2 ? 1 : 2);
+      type %= 1000;
+    }
+    return type;
+  }
+  std::optional<quint32> number() {
+    if (mEnd - mData < 4) return std::nullopt;
+    quint32 value;
+    std::memcpy(&value, mData, 4);
+    mData += 4;
+    return mSwap ? qbswap(value) : value;
+  }
+  double coordinate() {
+    quint64 raw;
+    std::memcpy(&raw, mData, 8);
+    mData += 8;
+    if (mSwap) raw = qbswap(raw);
+    double value;
+    std::memcpy(&value, &raw, 8);
+    return value;
+  }
+  bool point(std::vector<MapPoint>& out) {
+    if (size_t(mEnd - mData) < 8 * mDims) return false;
+    const double x = coordinate();
+    const double y = coordinate();
+    mData += 8 * (mDims - 2);
+    if (!std::isnan(x)) out.push_back({x, y});  // POINT EMPTY is NaN, NaN
+    return true;
+  }
+  bool points(std::vector<MapPoint>& out) {
+    const std::optional<quint32> count = number();
+    if (!count || *count > size_t(mEnd - mData) / (8 * mDims)) return false;
+    out.reserve(*count);
+    for (quint32 i = 0; i < *count; ++i) {
+      const double x = coordinate();
+      const double y = coordinate();
+      mData += 8 * (mDims - 2);
+      out.push_back({x, y});
+    }
+    return true;
+  }
+  bool polygon(Polygon& out) {
+    const std::optional<quint32> rings = number();
+    if (!rings) return false;
+    for (quint32 i = 0; i < *rings; ++i)
+      if (!points(i == 0 ? out.outer : out.holes.emplace_back())) return false;
+    return true;
+  }
+
+  const unsigned char* mData;
+  const unsigned char* mEnd;
+  bool mSwap = false;
+  size_t mDims = 2;
+};
+
+constexpr int kEnvelopeBytes[8] = {0, 32, 48, 48, 64, -1, -1, -1};
+
+}  // namespace
+
+Figure toFigure(const unsigned char* data, int size) {
+  if (!data || size < 8 || data[0] != 'G' || data[1] != 'P') return {};
+  const unsigned flags = data[3];
+  if (flags & 0x10) return {};  // empty geometry
+  const int envelope = kEnvelopeBytes[(flags >> 1) & 7];
+  if (envelope < 0 || size < 8 + envelope) return {};
+  const unsigned char* wkb = data + 8 + envelope;
+  const size_t wkbSize = size_t(size - 8 - envelope);
+  Figure figure;
+  if (!(flags & 0x20) && WkbReader(wkb, wkbSize).read(figure)) return figure;
+  OGRGeometry* geometry = nullptr;
+  if (OGRGeometryFactory::createFromWkb(wkb, nullptr, &geometry, wkbSize) != OGRERR_NONE) return {};
+  const OgrGeometryPtr owned(geometry);
+  return OgrFigure::fromOgr(owned.get());
+}
+
+}  // namespace mapengine::GpkgBlob

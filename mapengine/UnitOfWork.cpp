@@ -1,0 +1,283 @@
+#include "mapengine/UnitOfWork.h"
+
+#include "common/core/db/Connection.h"
+#include "mapengine/AttachedAttributes.h"
+#include "mapengine/LibraryAccess.h"
+#include "mapengine/MapLibrary.h"
+#include "mapengine/WriteScope.h"
+
+namespace mapengine {
+
+namespace {
+
+UnitOfWork::FaultHook& faultHook() {
+  static UnitOfWork::FaultHook hook;
+  return hook;
+}
+
+QString injectedFault() {
+  return QStringLiteral("测试注入的故障");
+}
+
+QString casesText(const QList<CaseRef>& cases) {
+  QStringList lines;
+  for (const CaseRef& c : cases) lines << c.layer + QLatin1Char('\t') + c.key;
+  return lines.join(QLatin1Char('\n'));
+}
+
+QList<CaseRef> casesOf(const QString& text) {
+  QList<CaseRef> cases;
+  for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    if (tab > 0) cases.append({line.left(tab), line.mid(tab + 1)});
+  }
+  return cases;
+}
+
+}  // namespace
+
+void UnitOfWork::setFaultHook(FaultHook hook) {
+  faultHook() = std::move(hook);
+}
+
+bool UnitOfWork::fault(FaultPoint point) {
+  return faultHook() && faultHook()(point);
+}
+
+UnitOfWork::UnitOfWork(MapLibrary& library, db::Connection* registerDb, Redraw redraw, const QString& label)
+    : mLibrary(library), mRedraw(std::move(redraw)), mLabel(label) {
+  mState = LibraryAccess::state(library);
+  if (mState && mState->activeUnit) {
+    mOuter = mState->activeUnit;
+    mStarted = mOuter->mStarted;
+    joinRegister(registerDb);
+    if (!mOuter->mRedraw) mOuter->mRedraw = mRedraw;
+    return;
+  }
+  beginOutermost(registerDb);
+}
+
+void UnitOfWork::beginOutermost(db::Connection* registerDb) {
+  if (fault(FaultPoint::Begin)) return fail(injectedFault());
+  if (!mState) return fail(QStringLiteral("图库未打开"));
+  if (mState->readOnly) return fail(QStringLiteral("图库以只读方式打开，不能写入"));
+  if (registerDb) {
+    // The register's commit must be this unit's to order: a transaction already open would commit later.
+    if (registerDb->inTransaction()) return fail(QStringLiteral("登记库已有进行中的事务"));
+    mRegisterError = registerDb->beginTransaction();
+    if (!mRegisterError) return fail(mRegisterError.message);
+    mRegister = registerDb;
+    mRegisterBegun = true;
+  }
+  // The attribute database joins the library's connection before its write begins (SQLite attaches
+  // only outside a transaction); a library without one still takes figure-only work.
+  if (mState->scopeDepth == 0) Attached::attach(*mState);
+  mScope = std::make_unique<WriteScope>(*mState);
+  if (!mScope->started()) return fail(QStringLiteral("图库写入无法开始：%1").arg(mState->lastError));
+  mState->activeUnit = this;
+  mStarted = true;
+}
+
+void UnitOfWork::joinRegister(db::Connection* registerDb) {
+  if (!registerDb || registerDb == mOuter->mRegister) return;
+  if (mOuter->mRegister) return mOuter->fail(QStringLiteral("一个操作只能写一个登记库"));
+  if (registerDb->inTransaction()) return mOuter->fail(QStringLiteral("登记库已有进行中的事务"));
+  mOuter->mRegisterError = registerDb->beginTransaction();
+  if (!mOuter->mRegisterError) return mOuter->fail(mOuter->mRegisterError.message);
+  mOuter->mRegister = registerDb;
+  mOuter->mRegisterBegun = true;
+}
+
+UnitOfWork::~UnitOfWork() {
+  // An inner unit left without commit leaves its work to the outer one (its failures are already
+  // the outer one's); the outermost one rolls every store back.
+  if (mDone || mOuter) return;
+  if (mState && mState->activeUnit == this) mState->activeUnit = nullptr;
+  rollbackAll();
+}
+
+QString UnitOfWork::failure() const {
+  return mOuter ? mOuter->failure() : mFailure;
+}
+
+void UnitOfWork::fail(const QString& why) {
+  if (mOuter) return mOuter->fail(why);
+  if (mFailure.isEmpty()) mFailure = why.isEmpty() ? QStringLiteral("操作失败") : why;
+}
+
+void UnitOfWork::rollbackAll() {
+  mScope.reset();  // a scope ended without commit rolls the library back
+  if (mRegisterBegun) mRegister->rollback();
+  mRegisterBegun = false;
+}
+
+// --- attribute rows ---
+
+bool UnitOfWork::attributeWrite(const QString& sql, const QVariantList& values) {
+  if (!mStarted || !failure().isEmpty()) return false;
+  if (fault(FaultPoint::AttributeWrite)) {
+    fail(injectedFault());
+    return false;
+  }
+  if (!Attached::isAttached(*mState)) {
+    fail(QStringLiteral("图形属性库未连接：%1").arg(mState->lastError));
+    return false;
+  }
+  QString error;
+  if (Attached::execute(*mState, sql, values, &error)) return true;
+  fail(error);
+  return false;
+}
+
+std::optional<QList<qint64>> UnitOfWork::figureIds(const QString& table, const QString& key) {
+  if (!mStarted || !Attached::isAttached(*mState)) {
+    fail(QStringLiteral("图形属性库未连接"));
+    return std::nullopt;
+  }
+  QString error;
+  auto ids = Attached::integers(
+      *mState, QStringLiteral("SELECT \"OID\" FROM %1 WHERE \"申请序号\" = ?1").arg(Attached::table(table)), {key},
+      &error);
+  if (!ids) fail(error);
+  return ids;
+}
+
+bool UnitOfWork::deleteRows(const QString& table) {
+  return attributeWrite(QStringLiteral("DELETE FROM %1").arg(Attached::table(table)), {});
+}
+
+bool UnitOfWork::deleteRows(const QString& table, const QString& key) {
+  return attributeWrite(QStringLiteral("DELETE FROM %1 WHERE \"申请序号\" = ?1").arg(Attached::table(table)), {key});
+}
+
+bool UnitOfWork::insertRows(const QString& table, const std::vector<std::pair<qint64, QString>>& rows) {
+  const QString sql =
+      QStringLiteral("INSERT INTO %1 (\"OID\", \"申请序号\") VALUES (?1, ?2)").arg(Attached::table(table));
+  for (const auto& [oid, key] : rows)
+    if (!attributeWrite(sql, {oid, key})) return false;
+  return true;
+}
+
+// --- journal ---
+
+void UnitOfWork::noteCases(const QList<CaseRef>& cases) {
+  UnitOfWork& top = root();
+  for (const CaseRef& c : cases)
+    if (!top.mCases.contains(c)) top.mCases.append(c);
+}
+
+bool UnitOfWork::settle(qint64 journalId) {
+  return attributeWrite(QStringLiteral("DELETE FROM %1 WHERE id = ?1").arg(Attached::journalTable()), {journalId});
+}
+
+bool UnitOfWork::writeJournal() {
+  QString error;
+  if (!Attached::ensureJournal(*mState, &error) ||
+      !Attached::execute(*mState,
+                         QStringLiteral("INSERT INTO %1 (label, cases) VALUES (?1, ?2)").arg(Attached::journalTable()),
+                         {mLabel, casesText(mCases)}, &error)) {
+    fail(error);
+    return false;
+  }
+  mJournalId = sqlite3_last_insert_rowid(Attached::handle(*mState));
+  return true;
+}
+
+void UnitOfWork::clearJournal() {
+  // An entry that stays (this write failing) only makes the next start draw the cases again.
+  WriteScope scope(*mState);
+  QString error;
+  if (!scope.started() ||
+      !Attached::execute(*mState, QStringLiteral("DELETE FROM %1 WHERE id = ?1").arg(Attached::journalTable()),
+                         {mJournalId}, &error))
+    return;
+  const bool removed = sqlite3_changes(Attached::handle(*mState)) > 0;
+  if (scope.commit() != MapError::None || removed || !mRedraw) return;
+  // The start of another program sharing the library settled the entry while this unit was between
+  // its commits, perhaps from the register as it stood before: the cases are drawn again.
+  UnitOfWork redraw(mLibrary);
+  if (mRedraw(redraw, mCases).isEmpty()) redraw.commit();
+}
+
+std::optional<QList<JournalEntry>> UnitOfWork::unfinished(MapLibrary& library, QString* failure) {
+  LibraryState* state = LibraryAccess::state(library);
+  if (!state) {
+    if (failure) *failure = QStringLiteral("图库未打开");
+    return std::nullopt;
+  }
+  QString error;
+  const auto exists = Attached::integers(
+      *state, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1"),
+      {Attached::journalTable()}, &error);
+  QList<JournalEntry> entries;
+  if (exists && exists->value(0) == 0) return entries;
+  const auto rows =
+      exists ? Attached::texts(
+                   *state, QStringLiteral("SELECT id, label, cases FROM %1 ORDER BY id").arg(Attached::journalTable()),
+                   {}, &error)
+             : std::nullopt;
+  if (!rows) {
+    if (failure) *failure = error;
+    return std::nullopt;
+  }
+  for (const QStringList& row : *rows) entries.append({row.value(0).toLongLong(), row.value(1), casesOf(row.value(2))});
+  return entries;
+}
+
+// --- commit ---
+
+WorkOutcome UnitOfWork::commit() {
+  if (mDone) return {WorkStatus::NothingStored, QStringLiteral("操作已结束"), {}};
+  mDone = true;
+  if (mOuter) {
+    const QString failed = failure();
+    return {failed.isEmpty() ? WorkStatus::Committed : WorkStatus::NothingStored, failed, {}};
+  }
+  if (mState && mState->activeUnit == this) mState->activeUnit = nullptr;
+  return finishOutermost();
+}
+
+WorkOutcome UnitOfWork::finishOutermost() {
+  if (mFailure.isEmpty() && fault(FaultPoint::BeforeLibraryCommit)) fail(injectedFault());
+  if (mFailure.isEmpty() && mRegisterBegun) writeJournal();
+  if (!mFailure.isEmpty() || !mStarted) {
+    rollbackAll();
+    return {WorkStatus::NothingStored, mFailure, mRegisterError};
+  }
+  const MapError committed = mScope->commit();
+  mScope.reset();
+  if (committed != MapError::None) {
+    rollbackAll();
+    QString why = describe(committed);
+    if (!mState->lastError.isEmpty()) why += QStringLiteral("（%1）").arg(mState->lastError);
+    return {WorkStatus::NothingStored, why, {}};
+  }
+  if (mRegisterBegun) {
+    mRegisterBegun = false;
+    if (fault(FaultPoint::BeforeRegisterCommit)) {
+      mRegister->rollback();
+      return afterRegisterRefused(db::DbResult::failure(injectedFault()));
+    }
+    if (const db::DbResult r = mRegister->commit(); !r) return afterRegisterRefused(r);
+  }
+  if (mJournalId && !fault(FaultPoint::BeforeJournalClear)) clearJournal();
+  return {WorkStatus::Committed, {}, {}};
+}
+
+QString UnitOfWork::settleEntry(MapLibrary& library, const Redraw& redraw, const JournalEntry& entry) {
+  UnitOfWork unit(library);  // rolled back, with a half-done drawing, unless it commits
+  QString problem = redraw(unit, entry.cases);
+  if (problem.isEmpty() && unit.settle(entry.id)) problem = unit.commit().failure;
+  if (problem.isEmpty() && !unit.failure().isEmpty()) problem = unit.failure();
+  return problem;
+}
+
+WorkOutcome UnitOfWork::afterRegisterRefused(const db::DbResult& refusal) {
+  // The library holds work the register does not: its cases are drawn again from the register.
+  const QString problem =
+      mRedraw ? settleEntry(mLibrary, mRedraw, {mJournalId, mLabel, mCases}) : QStringLiteral("没有重绘图形的方法");
+  if (problem.isEmpty()) return {WorkStatus::RegisterRefused, refusal.message, refusal};
+  return {WorkStatus::RecoveryPending, refusal.message + QStringLiteral("；") + problem, refusal};
+}
+
+}  // namespace mapengine

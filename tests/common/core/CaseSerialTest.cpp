@@ -1,0 +1,51 @@
+#include "common/core/db/CaseSerial.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ReadCase {
+  QVariant stored;
+  std::optional<qint64> expected;
+};
+
+TEST(CaseSerial, ReadsNumbersAndTheAttributeTablesText) {
+  const ReadCase cases[] = {
+      {QVariant(123), 123},
+      {QVariant(qint64(3000000000)), 3000000000},
+      {QVariant(45.0), 45},
+      {QVariant(QStringLiteral("123")), 123},
+      {QVariant(QStringLiteral(" 77 ")), 77},
+      {QVariant(QByteArray("9")), 9},
+      {QVariant(45.5), std::nullopt},
+      {QVariant(QStringLiteral("")), std::nullopt},
+      {QVariant(QStringLiteral("12a")), std::nullopt},
+      {QVariant(), std::nullopt},
+      {QVariant(QMetaType::fromType<int>()), std::nullopt},  // a Null number column
+  };
+  for (const ReadCase& c : cases) {
+    const std::optional<CaseSerial> read = CaseSerial::fromValue(c.stored);
+    ASSERT_EQ(read.has_value(), c.expected.has_value()) << c.stored.toString().toStdString();
+    if (read) {
+      EXPECT_EQ(read->value(), *c.expected) << c.stored.toString().toStdString();
+    }
+  }
+}
+
+TEST(CaseSerial, TextFormIsTheOneTheAttributeTablesHold) {
+  EXPECT_EQ(CaseSerial(123).toText(), QStringLiteral("123"));
+  EXPECT_EQ(CaseSerial(-5).toText(), QStringLiteral("-5"));
+  for (const qint64 value : {qint64(1), qint64(4096), qint64(2147483647)})
+    EXPECT_EQ(CaseSerial::fromText(CaseSerial(value).toText()), CaseSerial(value));
+}
+
+TEST(CaseSerial, BindsAsANumberAndComparesByValue) {
+  EXPECT_EQ(CaseSerial(8).toVariant().typeId(), QMetaType::LongLong);
+  EXPECT_EQ(CaseSerial(8).toVariant().toLongLong(), 8);
+  EXPECT_FALSE(CaseSerial().isSet());
+  EXPECT_TRUE(CaseSerial(1).isSet());
+  EXPECT_LT(CaseSerial(2), CaseSerial(10));
+  EXPECT_EQ(CaseSerial(), CaseSerial(0));
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// Table copies between database files (inside SQLite) and between a file and the PostgreSQL data
+// source (row by row): every row arrives exactly, Null, dates and Chinese text included.
+#include "common/core/db/SchemaSql.h"
+#include "common/core/db/TableCopy.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+TableDef tableNamed(const QString& name) {
+  return TableDef{name,
+                  {{QStringLiteral("编号"), ColumnType::Long},
+                   {QStringLiteral("名称"), ColumnType::Text, 50},
+                   {QStringLiteral("日期"), ColumnType::Date},
+                   {QStringLiteral("面积"), ColumnType::Double}},
+                  {QStringLiteral("编号")}};
+}
+
+DbResult createTable(Connection& c, const QString& name) {
+  return c.execute(createTableSql(tableNamed(name), c.isFileDatabase() ? Dialect::SQLite : Dialect::PostgreSQL));
+}
+
+const QList<QVariantList>& sampleRows() {
+  static const QList<QVariantList> rows = {
+      {1, QStringLiteral("湖南省郴州市黄金矿"), QDate(2020, 5, 1), 1.25},
+      {2, QVariant(), QVariant(), QVariant()},
+      {3, QString(""), QDate(1999, 12, 31), 0.0},
+      {4, QStringLiteral("钨矿（露天）"), QDate(2024, 2, 29), 123456.789},
+  };
+  return rows;
+}
+
+void expectSameRows(Connection& c, const QString& table) {
+  const Recordset rs = c.query(QStringLiteral("select 编号, 名称, 日期, 面积 from %1 order by 编号").arg(table));
+  ASSERT_EQ(rs.rowCount(), sampleRows().size());
+  for (int i = 0; i < rs.rowCount(); ++i) {
+    const Record& row = rs.at(i);
+    const QVariantList& want = sampleRows()[i];
+    EXPECT_EQ(row.value(0).toInt(), want[0].toInt());
+    EXPECT_EQ(row.isNull(QStringLiteral("名称")), want[1].isNull()) << i;
+    EXPECT_EQ(row.text(QStringLiteral("名称")), want[1].toString()) << i;
+    EXPECT_EQ(row.date(QStringLiteral("日期")), want[2].toDate()) << i;
+    EXPECT_EQ(row.isNull(QStringLiteral("面积")), want[3].isNull()) << i;
+    EXPECT_DOUBLE_EQ(row.number(QStringLiteral("面积")), want[3].toDouble()) << i;
+  }
+}
+
+struct CopyCase {
+  TestEngine source;
+  TestEngine target;
+  bool sameFile;
+  bool targetInTransaction;
+  TableCopy::Method method;
+};
+
+class TableCopyTest : public ::testing::TestWithParam<CopyCase> {
+ protected:
+  void SetUp() override {
+    const CopyCase& c = GetParam();
+    mSource = openTestDatabase(c.source, mSourceDir);
+    mTarget = openTestDatabase(c.target, mTargetDir);
+    if (!mSource.skipReason.isEmpty()) GTEST_SKIP() << mSource.skipReason.toStdString();
+    if (!mTarget.skipReason.isEmpty()) GTEST_SKIP() << mTarget.skipReason.toStdString();
+    mFrom = uniqueTableName(QStringLiteral("源表"));
+    mTo = uniqueTableName(QStringLiteral("目标表"));
+    ASSERT_TRUE(createTable(source(), mFrom));
+    ASSERT_TRUE(createTable(target(), mTo));
+    for (const QVariantList& row : sampleRows())
+      ASSERT_TRUE(source().insertRow(mFrom, {"编号", "名称", "日期", "面积"}, row));
+  }
+  void TearDown() override {
+    for (auto [db, table] : {std::pair{mSource.connection.get(), mFrom}, std::pair{mTarget.connection.get(), mTo}})
+      if (db && db->isOpen() && !table.isEmpty()) db->execute("drop table " + table);
+  }
+  Connection& source() { return *mSource.connection; }
+  Connection& target() { return GetParam().sameFile ? source() : *mTarget.connection; }
+
+  QTemporaryDir mSourceDir, mTargetDir;
+  TestDatabase mSource, mTarget;
+  QString mFrom, mTo;
+};
+
+TEST_P(TableCopyTest, CopiesEveryRowExactly) {
+  TableCopy copy(source(), target());
+  std::optional<Transaction> tx;
+  if (GetParam().targetInTransaction) tx.emplace(target());
+  const DbResult r = copy.copy(mFrom, mTo);
+  ASSERT_TRUE(r) << r.message.toStdString();
+  EXPECT_EQ(r.rowsAffected, sampleRows().size());
+  EXPECT_EQ(copy.lastMethod(), GetParam().method);
+  if (tx) ASSERT_TRUE(tx->commit());
+  expectSameRows(target(), mTo);
+  // The attached file is let go: the source stays usable and a second copy runs the same way.
+  EXPECT_FALSE(copy.copy(mFrom, mTo));  // the keys exist now
+  EXPECT_EQ(target().scalar(QStringLiteral("select count(*) from %1").arg(mTo)).toInt(), sampleRows().size());
+}
+
+TEST_P(TableCopyTest, RefusesUnknownAndUnsafeNames) {
+  TableCopy copy(source(), target());
+  EXPECT_FALSE(copy.copy(QStringLiteral("没有这个表"), mTo));
+  EXPECT_FALSE(copy.copy(mFrom + QStringLiteral("; drop table ") + mTo, mTo));
+  EXPECT_TRUE(target().tableExists(mTo));
+  EXPECT_EQ(target().scalar(QStringLiteral("select count(*) from %1").arg(mTo)).toInt(), 0);
+}
+
+using E = TestEngine;
+using M = TableCopy::Method;
+INSTANTIATE_TEST_SUITE_P(Sides, TableCopyTest,
+                         ::testing::Values(CopyCase{E::SQLite, E::SQLite, false, false, M::AttachedFile},
+                                           CopyCase{E::SQLite, E::SQLite, true, false, M::SameFile},
+                                           CopyCase{E::SQLite, E::SQLite, false, true, M::RowByRow},
+                                           CopyCase{E::SQLite, E::PostgreSQL, false, false, M::RowByRow},
+                                           CopyCase{E::PostgreSQL, E::SQLite, false, false, M::RowByRow}),
+                         [](const auto& info) {
+                           const CopyCase& c = info.param;
+                           return (engineName(c.source) + "To" + engineName(c.target) + (c.sameFile ? "SameFile" : "") +
+                                   (c.targetInTransaction ? "InTransaction" : ""))
+                               .toStdString();
+                         });
+
+}  // namespace
+
+namespace {
+
+// Tables that differ share the columns of the same name, in the target's order; the rest stay Null.
+TEST(TableCopy, CopiesTheColumnsBothTablesHaveByName) {
+  QTemporaryDir sourceDir, targetDir;
+  TestDatabase source = openTestDatabase(TestEngine::SQLite, sourceDir);
+  TestDatabase target = openTestDatabase(TestEngine::SQLite, targetDir);
+  ASSERT_TRUE(source.connection && target.connection);
+  ASSERT_TRUE(createTable(*source.connection, QStringLiteral("登记")));
+  ASSERT_TRUE(target.connection->execute(QStringLiteral("create table 登记 (名称 text, 编号 integer, 备注 text)")));
+  for (const QVariantList& row : sampleRows())
+    ASSERT_TRUE(source.connection->insertRow(QStringLiteral("登记"), {"编号", "名称", "日期", "面积"}, row));
+  TableCopy copy(*source.connection, *target.connection);
+  const DbResult r = copy.copy(QStringLiteral("登记"));
+  ASSERT_TRUE(r) << r.message.toStdString();
+  EXPECT_EQ(copy.lastMethod(), TableCopy::Method::AttachedFile);
+  const Recordset rs = target.connection->query(QStringLiteral("select * from 登记 order by 编号"));
+  ASSERT_EQ(rs.rowCount(), sampleRows().size());
+  EXPECT_EQ(rs.at(0).text(QStringLiteral("名称")), QStringLiteral("湖南省郴州市黄金矿"));
+  EXPECT_EQ(rs.at(3).value(QStringLiteral("编号")).toInt(), 4);
+  EXPECT_TRUE(rs.at(1).isNull(QStringLiteral("名称")));
+  EXPECT_TRUE(rs.at(0).isNull(QStringLiteral("备注")));
+}
+
+}  // namespace

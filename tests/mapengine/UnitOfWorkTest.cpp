@@ -1,0 +1,237 @@
+// The unit of work over the map library, its attribute database and a register: figures and their
+// attribute rows commit as one, nested units join the outer one, and a failure at any step boundary
+// leaves no figure without its row and no row without its figure.
+#include "tests/mapengine/MapTestSupport.h"
+
+#include "common/core/db/Connection.h"
+#include "mapengine/UnitOfWork.h"
+
+#include <QSet>
+
+namespace mapengine {
+namespace {
+
+using test::TempLibrary;
+
+const QString kLayer = QStringLiteral("采矿申请登记");
+
+class UnitOfWorkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(attributes.openFile(temp.library.attributeDatabasePath()).ok);
+    ASSERT_TRUE(registerDb.createFile(temp.folder() + "/register.db").ok);
+    ASSERT_TRUE(registerDb.execute("create table 案件 (申请序号 integer, 状态 integer)").ok);
+    ASSERT_TRUE(registerDb.execute("insert into 案件 values (1, 0)").ok);
+  }
+  void TearDown() override { UnitOfWork::setFaultHook({}); }
+
+  // Draws a square for key in the unit and adds its row (which a failed unit refuses); the figure's OID.
+  qint64 addCase(UnitOfWork& unit, const QString& key, double x = 117.3) {
+    const qint64 oid = test::addSquare(temp.library.layer(kLayer), x, 39.5, 0.01);
+    unit.insertRows(kLayer, {{oid, key}});
+    return oid;
+  }
+  QSet<qint64> figures() {
+    QSet<qint64> oids;
+    for (qint64 oid : temp.library.layer(kLayer).entitiesOfType(EntityType::None)) oids.insert(oid);
+    return oids;
+  }
+  QSet<qint64> rows() {
+    QSet<qint64> oids;
+    for (const db::Record& row : attributes.query(QStringLiteral("select OID from %1").arg(kLayer)))
+      oids.insert(qint64(row.number("OID")));
+    return oids;
+  }
+  int registerState() { return registerDb.scalar("select 状态 from 案件 where 申请序号=1").toInt(); }
+  void failAt(FaultPoint point) {
+    UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
+  }
+
+  TempLibrary temp;
+  db::Connection attributes;
+  db::Connection registerDb;
+};
+
+TEST_F(UnitOfWorkTest, FiguresAndRowsCommitTogether) {
+  UnitOfWork unit(temp.library);
+  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+  const qint64 oid = addCase(unit, "1");
+  ASSERT_GT(oid, 0);
+  EXPECT_TRUE(rows().isEmpty());  // not yet committed: another connection sees nothing
+  ASSERT_TRUE(unit.commit().ok());
+  EXPECT_EQ(figures(), QSet<qint64>{oid});
+  EXPECT_EQ(rows(), QSet<qint64>{oid});
+  temp.reopen();
+  EXPECT_EQ(figures(), QSet<qint64>{oid});
+}
+
+TEST_F(UnitOfWorkTest, AFailureAtAnyStepBeforeTheCommitStoresNothing) {
+  for (FaultPoint point : {FaultPoint::Begin, FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit}) {
+    failAt(point);
+    {
+      UnitOfWork unit(temp.library);
+      if (unit.started()) addCase(unit, "1");
+      const WorkOutcome outcome = unit.commit();
+      EXPECT_EQ(outcome.status, WorkStatus::NothingStored) << int(point);
+      EXPECT_FALSE(outcome.failure.isEmpty());
+    }
+    EXPECT_TRUE(figures().isEmpty()) << int(point);
+    EXPECT_TRUE(rows().isEmpty()) << int(point);
+  }
+}
+
+TEST_F(UnitOfWorkTest, AUnitLeftWithoutCommitRollsBackBothStores) {
+  {
+    UnitOfWork unit(temp.library);
+    addCase(unit, "1");
+  }
+  EXPECT_TRUE(figures().isEmpty());
+  EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(UnitOfWorkTest, AnInnerUnitJoinsTheOuterAndItsFailureRollsAllBack) {
+  UnitOfWork outer(temp.library);
+  addCase(outer, "1");
+  {
+    UnitOfWork inner(temp.library);
+    addCase(inner, "2", 117.4);
+    EXPECT_TRUE(inner.commit().ok());  // joined: stored with the outer one
+  }
+  {
+    UnitOfWork inner(temp.library);
+    inner.fail("图形有误");
+  }
+  const WorkOutcome outcome = outer.commit();
+  EXPECT_EQ(outcome.status, WorkStatus::NothingStored);
+  EXPECT_EQ(outcome.failure, "图形有误");
+  EXPECT_TRUE(figures().isEmpty());
+  EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(UnitOfWorkTest, ARowThatTheTableRefusesTakesTheFigureWithIt) {
+  ASSERT_TRUE(attributes.execute(QStringLiteral("drop table %1").arg(kLayer)).ok);
+  ASSERT_TRUE(
+      attributes.execute(QStringLiteral("create table %1 (OID integer, 申请序号 text, 备注 text not null)").arg(kLayer))
+          .ok);
+  UnitOfWork unit(temp.library);
+  const qint64 oid = test::addSquare(temp.library.layer(kLayer), 117.3, 39.5, 0.01);
+  ASSERT_GT(oid, 0);
+  EXPECT_FALSE(unit.insertRows(kLayer, {{oid, "1"}}));
+  EXPECT_TRUE(unit.failure().contains("NOT NULL")) << unit.failure().toStdString();
+  EXPECT_EQ(unit.commit().status, WorkStatus::NothingStored);
+  EXPECT_TRUE(figures().isEmpty());
+}
+
+// The register commits after the library; what the register refuses is drawn again from it.
+struct RegisterCase {
+  const char* name;
+  FaultPoint point;
+  bool redrawFails;
+  WorkStatus status;
+  int registerState;  // 状态 afterwards
+  bool figureStays;   // the case's figure and row afterwards
+  bool journalLeft;   // an entry remains for the next start
+};
+
+class UnitOfWorkRegisterTest : public UnitOfWorkTest, public ::testing::WithParamInterface<RegisterCase> {};
+
+TEST_P(UnitOfWorkRegisterTest, TheStoresAgreeAfterAFailureAtEachBoundary) {
+  const RegisterCase& c = GetParam();
+  failAt(c.point);
+  QList<CaseRef> redrawn;
+  // The "register" of this test: a case in state 1 has a figure, in state 0 none.
+  UnitOfWork::Redraw redraw = [&](UnitOfWork& unit, const QList<CaseRef>& cases) -> QString {
+    redrawn += cases;
+    if (c.redrawFails) return QStringLiteral("重绘失败");
+    const std::optional<QList<qint64>> ids = unit.figureIds(kLayer, "1");
+    if (!ids || !unit.deleteRows(kLayer, "1")) return unit.failure();
+    for (qint64 oid : *ids) temp.library.deleteEntity(oid);
+    if (registerState() == 1) addCase(unit, "1");
+    return {};
+  };
+  {
+    UnitOfWork unit(temp.library, &registerDb, redraw, "案件1");
+    EXPECT_EQ(unit.started(), c.point != FaultPoint::Begin) << unit.failure().toStdString();
+    if (unit.started()) {
+      ASSERT_TRUE(registerDb.execute("update 案件 set 状态=1 where 申请序号=1").ok);
+      addCase(unit, "1");
+    }
+    unit.noteCases({{kLayer, "1"}});
+    const WorkOutcome outcome = unit.commit();
+    EXPECT_EQ(outcome.status, c.status) << outcome.failure.toStdString();
+  }
+  EXPECT_FALSE(registerDb.inTransaction());
+  EXPECT_EQ(registerState(), c.registerState);
+  EXPECT_EQ(figures(), rows());
+  EXPECT_EQ(figures().size(), c.figureStays ? 1 : 0);
+  const std::optional<QList<JournalEntry>> left = UnitOfWork::unfinished(temp.library);
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->size(), c.journalLeft ? 1 : 0);
+  if (c.journalLeft) {
+    EXPECT_EQ(left->first().label, "案件1");
+    EXPECT_EQ(left->first().cases, (QList<CaseRef>{{kLayer, "1"}}));
+  }
+  if (c.point == FaultPoint::BeforeRegisterCommit) {
+    EXPECT_EQ(redrawn, (QList<CaseRef>{{kLayer, "1"}}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, UnitOfWorkRegisterTest,
+    ::testing::Values(
+        RegisterCase{"Begin", FaultPoint::Begin, false, WorkStatus::NothingStored, 0, false, false},
+        RegisterCase{"Rows", FaultPoint::AttributeWrite, false, WorkStatus::NothingStored, 0, false, false},
+        RegisterCase{"LibraryCommit", FaultPoint::BeforeLibraryCommit, false, WorkStatus::NothingStored, 0, false,
+                     false},
+        RegisterCase{"RegisterCommit", FaultPoint::BeforeRegisterCommit, false, WorkStatus::RegisterRefused, 0, false,
+                     false},
+        RegisterCase{"RegisterCommitAndRedraw", FaultPoint::BeforeRegisterCommit, true, WorkStatus::RecoveryPending, 0,
+                     true, true},
+        RegisterCase{"JournalClear", FaultPoint::BeforeJournalClear, false, WorkStatus::Committed, 1, true, true}),
+    [](const ::testing::TestParamInfo<RegisterCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UnitOfWorkTest, AnEntrySettledByAnotherStartBetweenTheCommitsIsDrawnAgain) {
+  // The register's state 1 gives case 1 a figure, state 0 none; the other program sees 0 (its
+  // connection does not see the uncommitted 1).
+  bool settledByOther = false;
+  bool inOtherProgram = false;
+  UnitOfWork::Redraw redraw = [&](UnitOfWork& unit, const QList<CaseRef>&) -> QString {
+    const std::optional<QList<qint64>> ids = unit.figureIds(kLayer, "1");
+    if (!ids || !unit.deleteRows(kLayer, "1")) return unit.failure();
+    for (qint64 oid : *ids) temp.library.deleteEntity(oid);
+    if (!inOtherProgram && registerState() == 1) addCase(unit, "1");
+    return {};
+  };
+  UnitOfWork::setFaultHook([&](FaultPoint point) {
+    if (point != FaultPoint::BeforeRegisterCommit || settledByOther) return false;
+    settledByOther = inOtherProgram = true;  // another program's start, before the register's commit
+    const std::optional<QList<JournalEntry>> entries = UnitOfWork::unfinished(temp.library);
+    EXPECT_EQ(entries->size(), 1);
+    EXPECT_EQ(UnitOfWork::settleEntry(temp.library, redraw, entries->first()), QString());
+    inOtherProgram = false;
+    EXPECT_TRUE(figures().isEmpty());
+    return false;
+  });
+  UnitOfWork unit(temp.library, &registerDb, redraw, "案件1");
+  ASSERT_TRUE(registerDb.execute("update 案件 set 状态=1 where 申请序号=1").ok);
+  addCase(unit, "1");
+  unit.noteCases({{kLayer, "1"}});
+  EXPECT_TRUE(unit.commit().ok());
+  EXPECT_TRUE(settledByOther);
+  EXPECT_EQ(registerState(), 1);
+  EXPECT_EQ(figures().size(), 1);
+  EXPECT_EQ(figures(), rows());
+  EXPECT_TRUE(UnitOfWork::unfinished(temp.library)->isEmpty());
+}
+
+TEST_F(UnitOfWorkTest, ARegisterAlreadyInATransactionIsRefused) {
+  ASSERT_TRUE(registerDb.beginTransaction().ok);
+  UnitOfWork unit(temp.library, &registerDb);
+  EXPECT_FALSE(unit.started());
+  EXPECT_EQ(unit.commit().status, WorkStatus::NothingStored);
+  EXPECT_TRUE(registerDb.inTransaction());  // the caller's own transaction is left alone
+  registerDb.rollback();
+}
+
+}  // namespace
+}  // namespace mapengine

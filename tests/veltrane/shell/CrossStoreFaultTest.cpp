@@ -1,0 +1,243 @@
+// Writes that span the register, the map library and its attribute database, with a failure injected
+// at every step boundary of their unit of work, and a child process killed there: afterwards no figure
+// lacks its row, no row lacks its figure, and the register agrees with the map. On SQLite and on the
+// PostgreSQL test server.
+#include "tests/support/veltrane/NewRegBoxes.h"
+#include "tests/veltrane/shell/CompletionFixture.h"
+
+#include "mapengine/UnitOfWork.h"
+#include "veltrane/coords/CaseFigures.h"
+#include "veltrane/registration/newreg/Withdrawal.h"
+#include "veltrane/shell/PendingLayer.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSet>
+#include <cstdlib>
+
+namespace {
+
+using mapengine::FaultPoint;
+using mapengine::UnitOfWork;
+
+const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kPending = QStringLiteral("采矿申请受理");
+const QString kBlock = QStringLiteral(
+    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
+const QString kOtherBlock = QStringLiteral(
+    "1,4,1,117.4000,39.5400,2,117.4100,39.5400,3,117.4100,39.5300,4,117.4000,39.5300,850,600,1号矿体,1,");
+constexpr int kKilledExit = 86;
+const char* const kChildVariable = "MRR_CROSS_STORE_CHILD";
+
+const FaultPoint kAllPoints[] = {FaultPoint::Begin, FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit,
+                                 FaultPoint::BeforeRegisterCommit, FaultPoint::BeforeJournalClear};
+
+QString pointName(FaultPoint point) {
+  switch (point) {
+    case FaultPoint::Begin:
+      return "Begin";
+    case FaultPoint::AttributeWrite:
+      return "AttributeWrite";
+    case FaultPoint::BeforeLibraryCommit:
+      return "BeforeLibraryCommit";
+    case FaultPoint::BeforeRegisterCommit:
+      return "BeforeRegisterCommit";
+    case FaultPoint::BeforeJournalClear:
+      return "BeforeJournalClear";
+  }
+  return {};
+}
+
+// True when the work is in every store after a failure at that point: only the last boundary comes
+// after the register's commit.
+bool workSurvives(FaultPoint point) {
+  return point == FaultPoint::BeforeJournalClear;
+}
+
+void failAt(FaultPoint point) {
+  UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
+}
+
+// No figure lacks its row, no row lacks its figure, and each case of the register has the figure its
+// state gives it: a pending application in 采矿申请受理, a registered right in 采矿申请登记, nothing else.
+void expectStoresAgree(NewRegDatabase& data, NewRegMap& maps) {
+  for (const QString& layer : {kRegister, kPending}) {
+    QSet<qint64> figures;
+    for (qint64 oid : maps.library.layer(layer).entitiesOfType(mapengine::EntityType::None)) figures.insert(oid);
+    QSet<qint64> rows;
+    QSet<QString> keys;
+    for (const db::Record& row : maps.mapDb.query(QStringLiteral("select OID, 申请序号 from %1").arg(layer))) {
+      rows.insert(qint64(row.number("OID")));
+      keys.insert(row.text("申请序号"));
+    }
+    EXPECT_EQ(figures, rows) << layer.toStdString();
+    QSet<QString> expected;
+    for (const db::Record& row : data.conn().query("select 申请序号, 项目类型 from 采矿申请登记")) {
+      const int type = int(row.number("项目类型"));
+      if (layer == kPending ? (type > 0 && type < 100) : type > 1000)
+        expected.insert(QString::number(qint64(row.number("申请序号"))));
+    }
+    EXPECT_EQ(keys, expected) << layer.toStdString();
+  }
+}
+
+class CrossStoreFaultTest : public CompletionFixture {
+ protected:
+  void SetUp() override {
+    CompletionFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    data.insert(kRegister, {{"申请序号", 1},
+                            {"项目类型", 10},
+                            {"矿山名称", "金山金矿"},
+                            {"许可证号", "1100000510001"},
+                            {"项目档案号", "1100000510001"},
+                            {"区域坐标", kBlock}});
+    data.insert(kRegister, {{"申请序号", 2}, {"项目类型", 1010}, {"矿山名称", "银山银矿"}, {"区域坐标", kOtherBlock}});
+    ASSERT_TRUE(Map_CN_Database_SL(maps.context, kPending).ok);
+    ASSERT_TRUE(drawRegistered(2));
+  }
+  void TearDown() override { UnitOfWork::setFaultHook({}); }
+
+  // The registered right's figure, drawn as a completion would.
+  bool drawRegistered(qint32 serial) {
+    UnitOfWork unit(maps.library);
+    const QString problem = redrawCases(maps.context, unit, {{kRegister, QString::number(serial)}});
+    return problem.isEmpty() && unit.commit().ok();
+  }
+  CompletionStatus completeCase1() {
+    show(1);
+    return complete(1, "1100000510001", passing).status;
+  }
+};
+
+TEST_P(CrossStoreFaultTest, ACompletionFailingAtAnyBoundaryLeavesTheStoresAgreeing) {
+  for (FaultPoint point : kAllPoints) {
+    SCOPED_TRACE(pointName(point).toStdString());
+    failAt(point);
+    const CompletionStatus status = completeCase1();
+    UnitOfWork::setFaultHook({});
+    const bool survives = workSurvives(point);
+    EXPECT_EQ(status, survives ? CompletionStatus::Completed : CompletionStatus::Failed);
+    EXPECT_EQ(type(1), survives ? 1010 : 10);
+    EXPECT_EQ(maps.rows(kRegister, 1), survives ? 1 : 0);
+    EXPECT_EQ(maps.rows(kPending, 1), survives ? 0 : 1);
+    expectStoresAgree(data, maps);
+    if (!survives) {
+      EXPECT_FALSE(scripted.messages.texts().isEmpty());
+    }
+    if (point == FaultPoint::BeforeRegisterCommit) {
+      EXPECT_TRUE(scripted.messages.texts().last().startsWith("错误代码: "))
+          << scripted.messages.texts().last().toStdString();
+    }
+    if (survives) {  // the entry left behind is settled by the next start: nothing changes then
+      const RecoveryResult recovered = recoverUnfinishedWork(maps.context);
+      EXPECT_EQ(recovered.settled, QStringList{"申请序号1办理完成"});
+      EXPECT_EQ(type(1), 1010);
+      expectStoresAgree(data, maps);
+    }
+  }
+}
+
+TEST_P(CrossStoreFaultTest, AWithdrawalFailingAtAnyBoundaryLeavesTheStoresAgreeing) {
+  for (FaultPoint point : kAllPoints) {
+    SCOPED_TRACE(pointName(point).toStdString());
+    failAt(point);
+    const WithdrawOutcome outcome = withdrawApplication(data.conn(), 1, {}, &maps.context);
+    UnitOfWork::setFaultHook({});
+    const bool survives = workSurvives(point);
+    EXPECT_EQ(outcome.removed, survives);
+    EXPECT_EQ(outcome.ok(), survives);
+    EXPECT_EQ(data.count(kRegister, "申请序号 = 1"), survives ? 0 : 1);
+    EXPECT_EQ(maps.rows(kPending, 1), survives ? 0 : 1);
+    expectStoresAgree(data, maps);
+    if (survives) return;
+  }
+}
+
+TEST_P(CrossStoreFaultTest, TheRebuildOfThePendingLayerFailingKeepsTheOldLayerWhole) {
+  data.insert(kRegister, {{"申请序号", 3}, {"项目类型", 10}, {"区域坐标", kOtherBlock}});
+  for (FaultPoint point : {FaultPoint::Begin, FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit}) {
+    SCOPED_TRACE(pointName(point).toStdString());
+    failAt(point);
+    const PendingLayerResult rebuilt = Map_CN_Database_SL(maps.context, kPending);
+    UnitOfWork::setFaultHook({});
+    EXPECT_FALSE(rebuilt.ok);
+    EXPECT_EQ(maps.rows(kPending, 1), 1);  // the old layer, whole
+    EXPECT_EQ(maps.rows(kPending, 3), 0);
+    EXPECT_EQ(maps.library.layer(kPending).entityCount(), 1);
+  }
+  EXPECT_TRUE(Map_CN_Database_SL(maps.context, kPending).ok);
+  expectStoresAgree(data, maps);
+}
+
+// The kill test: a child process (this test program again) completes the case and ends itself at a
+// boundary; the next start settles what it left, and the stores agree.
+TEST_P(CrossStoreFaultTest, AProcessKilledAtAnyBoundaryIsSettledByTheNextStart) {
+  for (FaultPoint point : kAllPoints) {
+    SCOPED_TRACE(pointName(point).toStdString());
+    maps.close();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(
+        kChildVariable,
+        QStringList{pointName(point), engineName(GetParam()), data.folder().path(), data.schema()}.join('|'));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CrossStoreChild.CompleteAndDie"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    ASSERT_EQ(child.exitCode(), kKilledExit) << child.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(maps.reopen());
+
+    const RecoveryResult recovered = recoverUnfinishedWork(maps.context);  // what the login does first
+    EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
+    const bool libraryCommitted = point == FaultPoint::BeforeRegisterCommit || point == FaultPoint::BeforeJournalClear;
+    EXPECT_EQ(recovered.settled.size(), libraryCommitted ? 1 : 0);
+    const bool survives = workSurvives(point);
+    EXPECT_EQ(type(1), survives ? 1010 : 10);
+    EXPECT_EQ(maps.rows(kRegister, 1), survives ? 1 : 0);
+    EXPECT_EQ(maps.rows(kPending, 1), survives ? 0 : 1);
+    expectStoresAgree(data, maps);
+    if (survives) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CrossStoreFaultTest, bothEngines(), engineParamName);
+
+// The child of the kill test: joins the parent's stores, arms the hook to end the process at the
+// named boundary and completes case 1. Skipped unless started by the kill test.
+TEST(CrossStoreChild, CompleteAndDie) {
+  const QStringList args = qEnvironmentVariable(kChildVariable).split('|');
+  if (args.size() < 4) GTEST_SKIP() << "run by the kill test only";
+  db::Connection connection;
+  if (args[1] == engineName(TestEngine::SQLite)) {
+    ASSERT_TRUE(connection.openFile(args[2] + "/采矿权.SYS"));
+  } else {
+    ASSERT_TRUE(connection.openOdbc(qEnvironmentVariable("MRR_TEST_DSN"), qEnvironmentVariable("MRR_TEST_DSN_USER"),
+                                    qEnvironmentVariable("MRR_TEST_DSN_PASSWORD")));
+    ASSERT_TRUE(connection.execute(QStringLiteral("set search_path to %1, public").arg(args[3])));
+  }
+  mapengine::MapLibrary library;
+  ASSERT_EQ(library.open(args[2] + "/map.gpkg"), mapengine::MapError::None);
+  db::Connection mapDb;
+  ASSERT_TRUE(mapDb.openFile(library.attributeDatabasePath()));
+  MapContext context;
+  context.library = &library;
+  context.mapDb = &mapDb;
+  context.mainConn = &connection;
+  NewRegBoxes ui;
+  std::vector<MineralCode> minerals;
+  ApplicationRecord record{ui.boxes, {&connection, "CK2.0", true, &minerals}};
+  record.Show_Rec(connection.query("select * from 采矿申请登记 where 申请序号=1").at(0));
+  ScriptedMessages::Guard scripted;
+  PassingSpatialChecks passing;
+  CompletionRun run{connection, &context, passing, {}, nullptr, [] { return true; }};
+  const QString point = args[0];
+  UnitOfWork::setFaultHook([point](FaultPoint asked) {
+    if (pointName(asked) == point) std::_Exit(kKilledExit);  // no destructor, no rollback: as a kill
+    return false;
+  });
+  completeNewRegistration(run, record, 1, "1100000510001", "金山金矿");
+  UnitOfWork::setFaultHook({});
+  FAIL() << "the boundary was never reached";
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "veltrane/coords/CaseFigures.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "mapengine/MapLibrary.h"
+#include "veltrane/coords/ProjectFigures.h"
+
+#include <optional>
+
+using mapengine::CaseRef;
+using mapengine::UnitOfWork;
+
+namespace {
+
+const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kPending = QStringLiteral("采矿申请受理");
+const QString kPlanning = QStringLiteral("国家规划区域");
+constexpr int kMinPendingCoordLength = 30;
+
+// The 区域坐标 the register gives the case in the layer; nullopt when it has no place there. A
+// failed read sets *failure.
+std::optional<QString> registerCoordinates(MapContext& context, const CaseRef& c, QString* failure) {
+  const QString table = c.layer == kPending ? kRegister : c.layer;
+  const QString columns = c.layer == kPlanning ? QStringLiteral("区域坐标") : QStringLiteral("区域坐标,项目类型");
+  db::DbResult read;
+  const db::Recordset rows = context.mainConn->query(
+      QStringLiteral("select %1 from %2 where 申请序号=?").arg(columns, table), {c.key.toLongLong()}, &read);
+  if (!read) {
+    *failure = QStringLiteral("读取[%1]失败：%2").arg(table, read.message);
+    return std::nullopt;
+  }
+  if (rows.isEmpty()) return std::nullopt;
+  const QString coords = FieldText(rows.at(0), QStringLiteral("区域坐标"));
+  if (c.layer == kPlanning) return coords;
+  const double type = rows.at(0).number(QStringLiteral("项目类型"));
+  if (c.layer == kPending) {
+    if (type > 0 && type < 100 && coords.size() >= kMinPendingCoordLength) return coords;
+    return std::nullopt;
+  }
+  if (c.layer == kRegister) return type > 1000 ? std::optional(coords) : std::nullopt;
+  return type > 0 ? std::optional(coords) : std::nullopt;
+}
+
+QString redrawCase(MapContext& context, UnitOfWork& unit, const CaseRef& c) {
+  if (QString problem = removeCaseFigures(context, unit, c.layer, c.key); !problem.isEmpty()) return problem;
+  QString failure;
+  const std::optional<QString> coords = registerCoordinates(context, c, &failure);
+  if (!failure.isEmpty()) {
+    unit.fail(failure);
+    return failure;
+  }
+  if (!coords) return {};
+  const DrawResult drawn = Draw_CoodEntity(*context.library, *coords, c.layer);
+  if (drawn.status == DrawStatus::Failed) {
+    unit.fail(drawn.message);
+    return drawn.message;
+  }
+  if (drawn.isDrawn() && !unit.insertRows(c.layer, {{drawn.oid, c.key}}))
+    return QStringLiteral("图形属性表写入失败：%1").arg(unit.failure());
+  return {};
+}
+
+}  // namespace
+
+QString removeCaseFigures(MapContext& context, UnitOfWork& unit, const QString& layer, const QString& key) {
+  const std::optional<QList<qint64>> ids = unit.figureIds(layer, key);
+  if (!ids || !unit.deleteRows(layer, key)) return QStringLiteral("图形属性表写入失败：%1").arg(unit.failure());
+  for (qint64 oid : *ids) {
+    const mapengine::MapError error = Delete_Entity(*context.library, oid);
+    if (error != mapengine::MapError::None) {
+      const QString message = QStringLiteral("图形删除失败：%1").arg(mapengine::describe(error));
+      unit.fail(message);
+      return message;
+    }
+  }
+  return {};
+}
+
+QString redrawCases(MapContext& context, UnitOfWork& unit, const QList<CaseRef>& cases) {
+  for (const CaseRef& c : cases)
+    if (QString problem = redrawCase(context, unit, c); !problem.isEmpty()) return problem;
+  return {};
+}
+
+UnitOfWork::Redraw caseRedraw(MapContext& context) {
+  return [&context](UnitOfWork& unit, const QList<CaseRef>& cases) { return redrawCases(context, unit, cases); };
+}
+
+QString recoveryPendingNote() {
+  return QStringLiteral("图形未能按登记库恢复，将在下次登录时更正。");
+}
+
+RecoveryResult recoverUnfinishedWork(MapContext& context) {
+  RecoveryResult result;
+  QString failure;
+  const std::optional<QList<mapengine::JournalEntry>> entries = UnitOfWork::unfinished(*context.library, &failure);
+  if (!entries) {
+    result.failure = failure;
+    return result;
+  }
+  for (const mapengine::JournalEntry& entry : *entries) {
+    const QString problem = UnitOfWork::settleEntry(*context.library, caseRedraw(context), entry);
+    if (!problem.isEmpty()) {
+      result.failure = problem;
+      return result;
+    }
+    result.settled << entry.label;
+  }
+  return result;
+}

@@ -1,0 +1,17 @@
+#include "veltrane/session/MapSession.h"
+
+MapSession::MapSession() {
+  mapContext.library = &oSpaDB;
+}
+
+MapSession::~MapSession() {
+  if (mapWindowCloser) mapWindowCloser();
+}
+
+void MapSession::close() {
+  if (mapWindowCloser) mapWindowCloser();
+  rCompoundMap.close();
+  oSpaDB.close();
+  gMapHandle = 0;
+  if (gMapDB) gMapDB->close();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The state that the menu and the case windows hand to one another while they are open: the current
+// case, the selected figure, which case windows are loaded and the choices the menu passes to the
+// window it opens. It changes with every window; the login does not touch it.
+
+#include "common/core/coords/ProjectCood.h"
+
+#include <QString>
+#include <array>
+
+struct WindowState {
+  CurrentProject gCurProject;  // the current case: gCurTable, gCurSqxh (.sqxh), gCurCood, gCurRect, gPrintSqxh
+  qint32 gCurEntityOID = 0;
+  bool gRegBrowse = false;
+  QString gQueryTable;
+  int gStaKind = 0;
+  int gStaGroup = 0;
+  int gStaStandard = 0;
+  /// Register, update, extent, Finish, Pertect_Area, Pre_Area, Cession: set while the window is loaded.
+  std::array<bool, 7> gOpenRegForms{};
+};
