@@ -5,6 +5,7 @@
 #include "common/core/helpers/SerialNumbers.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
+#include "common/core/ui/MessageService.h"
 
 namespace documents {
 
@@ -82,7 +83,14 @@ std::optional<QVariant> documentDate(const QString& dateText) {
   return std::nullopt;
 }
 
+QString saveRefusal(const DocumentDraft& draft) {
+  if (draft.type == kPenaltyDecisionType && draft.sqxh < 1)
+    return QStringLiteral("许可证号未从登记库调入，处罚决定书不能保存！");
+  return {};
+}
+
 db::DbResult saveDocument(db::Connection& connection, const DocumentDraft& draft) {
+  if (const QString refusal = saveRefusal(draft); !refusal.isEmpty()) return db::DbResult::failure(refusal);
   const std::optional<QVariant> date = documentDate(draft.texts.date);
   if (!date) return db::DbResult::failure(QStringLiteral("类型不匹配"), 13);
   const bool zoneReply = draft.type == kZoneReplyType;
@@ -112,6 +120,19 @@ db::DbResult saveDocument(db::Connection& connection, const DocumentDraft& draft
     return c.insertRow(kTable, QStringList{QStringLiteral("序号")} + columns, QVariantList{serial} + values);
   });
   return saved.ok ? db::DbResult::success() : saved.error;
+}
+
+db::DbResult deleteDocuments(db::Connection& connection, const QVariantList& serials) {
+  std::vector<QVariantList> rows;
+  for (const QVariant& serial : serials) rows.push_back({serial});
+  db::Transaction transaction(connection);
+  db::DbResult deleted = connection.executeMany(QStringLiteral("delete from 发文记录 where 序号=?"), rows);
+  return deleted ? transaction.commit() : deleted;
+}
+
+void reportRegisterFailure(QWidget* parent) {
+  ui::notify(parent, QStringLiteral("打开[发文记录]时出错！该表数据结构已经变更。"), ui::MsgIcon::Information,
+             QStringLiteral("警告"));
 }
 
 QString saveFailureText(const db::DbResult& result) {

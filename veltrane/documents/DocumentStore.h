@@ -10,6 +10,8 @@
 #include <QDate>
 #include <optional>
 
+class QWidget;
+
 namespace db {
 class Connection;
 class Record;
@@ -49,10 +51,20 @@ QString Get_XMDAH(db::Connection& connection, const QString& table, const QStrin
 /// accept gives that date; anything else gives nothing (std::nullopt) and must not be stored.
 std::optional<QVariant> documentDate(const QString& dateText);
 
+/// Why a draft may not be stored, "" when it may: a penalty decision needs the serial of a loaded
+/// licence, or decisions of different licences would share the row of serial 0.
+QString saveRefusal(const DocumentDraft& draft);
+
 /// The editor's save: in one transaction, the row of (申请序号, 项目类型 from the table, 公文类别) is
 /// updated, or a new row written under the next 序号. 划定矿区范围批复 gets no 许可证号 and no
 /// 项目档案号. A date text that is no date fails with "类型不匹配" and stores nothing.
 db::DbResult saveDocument(db::Connection& connection, const DocumentDraft& draft);
+
+/// Deletes the documents of the given 序号 in one transaction (all or none).
+db::DbResult deleteDocuments(db::Connection& connection, const QVariantList& serials);
+
+/// The message of the windows that look up or list stored documents when 发文记录 fails them.
+void reportRegisterFailure(QWidget* parent);
 
 /// The failure text of a save as the editor shows it: "错误代码: " + number + line break + text.
 QString saveFailureText(const db::DbResult& result);

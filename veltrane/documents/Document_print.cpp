@@ -6,9 +6,9 @@
 #include "common/gui/ui/Twips.h"
 #include "veltrane/documents/DocumentHead.h"
 #include "veltrane/documents/DocumentStore.h"
+#include "veltrane/documents/LayoutSession.h"
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/documents/gwEdit.h"
-#include "veltrane/printing/LayoutDatabase.h"
 #include "veltrane/printing/SetPrinter.h"
 #include "veltrane/printing/documents/DocumentPrinting.h"
 
@@ -44,19 +44,13 @@ QPushButton* button(QWidget* parent, const QString& text, double left, double to
 
 }  // namespace
 
-/// The layout database (gReportConn), open for the dialog's stay.
-struct Document_print::Printing {
-  db::Connection layouts;
-  bool open = false;
-};
-
 Document_print::Document_print(PrintCaseRequest& request, db::Connection& registry, PrintDesk& desk, PrintPage page,
                                QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mRequest(request),
       mRegistry(registry),
       mDesk(desk),
-      mPrinting(std::make_unique<Printing>()) {
+      mPrinting(std::make_unique<LayoutSession>(desk, registry)) {
   setWindowTitle(QStringLiteral("打印"));
   setFixedSize(ui::twipsToPixels(5490), ui::twipsToPixels(3885));
   QFont dialogFont(QStringLiteral("宋体"));
@@ -75,8 +69,7 @@ Document_print::Document_print(PrintCaseRequest& request, db::Connection& regist
     optionClicked(0);
   }
 
-  mPrinting->open = report::OpenReportDB(mPrinting->layouts, this);
-  if (!mPrinting->open) return;
+  if (!mPrinting->open(this)) return;
   mPrinterCount = mDesk.printerCount();
   if (request.table == kCancellationTable)
     for (QRadioButton* b : mOption1) b->setEnabled(false);
@@ -105,7 +98,7 @@ void Document_print::buildPages() {
   QGroupBox* frame1 = frame(page0, QStringLiteral("打印内容选择"), 1500);
   const QStringList texts0{QStringLiteral("打印审批责任表"), QStringLiteral("打印矿区范围图"),
                            QStringLiteral("打印矿区范围坐标表")};
-  for (int i = 0; i < 3; ++i) mOption2[size_t(i)] = option(frame1, texts0[i], 300 + i * 380);
+  for (int i = 0; i < 3; ++i) mOption2[size_t(i)] = option(frame1, texts0[i], 400 + i * 360);
   // The map sheet arrives with map printing.
   mOption2[1]->setEnabled(false);
   mCommand1 = button(page0, QStringLiteral("打印.."), 3800, 300);
@@ -118,7 +111,7 @@ void Document_print::buildPages() {
   auto* licenceGroup = new QButtonGroup(this);
   auto* noticeGroup = new QButtonGroup(this);
   for (int i = 0; i < 6; ++i) {
-    QRadioButton* b = i < 2 ? option(frame2, texts1[i], 300 + i * 380) : option(frame3, texts1[i], 300 + (i - 2) * 380);
+    QRadioButton* b = i < 2 ? option(frame2, texts1[i], 400 + i * 360) : option(frame3, texts1[i], 400 + (i - 2) * 360);
     (i < 2 ? licenceGroup : noticeGroup)->addButton(b);
     mOption1[size_t(i)] = b;
     connect(b, &QRadioButton::clicked, this, [this, i] { optionClicked(i); });
@@ -153,11 +146,9 @@ int Document_print::chosenNotice() const {
 
 template <typename Print>
 void Document_print::runPrint(Print&& print) {
-  if (!mPrinting->open) return;
+  if (!mPrinting->isOpen()) return;
   for (QPushButton* b : mCommand3) b->hide();
-  report::ReportContext reportContext{mDesk.engine(), mDesk.printer(), mPrinting->layouts, mDesk.paperManual()};
-  DocumentContext context{reportContext, mRegistry, this};
-  print(context);  // the routine reports its own failures
+  mPrinting->run(this, print);  // the routine reports its own failures
   for (QPushButton* b : mCommand3) b->show();
 }
 
@@ -198,8 +189,7 @@ void Document_print::Make_Notice() {
   db::DbResult read;
   const std::optional<StoredDocument> stored = findByLicence(mRegistry, mDraft.type, mRequest.licence, &read);
   if (!read) {
-    ui::MessageService::instance().show(this, {QStringLiteral("打开[发文记录]时出错！该表数据结构已经变更。"),
-                                               QStringLiteral("警告"), ui::MsgIcon::Information});
+    reportRegisterFailure(this);
     return;
   }
   if (stored) {

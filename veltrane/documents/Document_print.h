@@ -25,6 +25,7 @@ class Connection;
 namespace documents {
 
 class PrintDesk;
+class LayoutSession;
 
 /// The case the dialog prints, as the case screen hands it over.
 struct PrintCaseRequest {
@@ -74,7 +75,6 @@ class Document_print : public QDialog {
   void Make_Notice();
 
  private:
-  struct Printing;
   void buildPages();
   void optionClicked(int index);
   int chosenNotice() const;
@@ -84,7 +84,7 @@ class Document_print : public QDialog {
   PrintCaseRequest& mRequest;
   db::Connection& mRegistry;
   PrintDesk& mDesk;
-  std::unique_ptr<Printing> mPrinting;
+  std::unique_ptr<LayoutSession> mPrinting;
   DocumentDraft mDraft;
   int mPrinterCount = 0;
   QTabWidget* mTabs = nullptr;

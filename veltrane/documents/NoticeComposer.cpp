@@ -3,6 +3,7 @@
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
+#include "veltrane/documents/DocumentDraft.h"
 
 #include <QSettings>
 

@@ -15,8 +15,9 @@ void showPrintDialog(RegShell& shell, PrintDesk& desk, const QString& docNo1, co
     return;
   }
   RegState& state = shell.regState();
-  PrintCaseRequest request{project.table, qint32(project.printSqxh), state.newXkzh, state.oldXkzh, state.print, docNo1,
-                           docNo3,        FeeAccount::fromSettings()};
+  PrintCaseRequest request{
+      project.table, qint32(project.printSqxh.value()), state.newXkzh, state.oldXkzh, state.print, docNo1,
+      docNo3,        FeeAccount::fromSettings()};
   Document_print dialog(request, shell.mainConn(), desk, page, parent);
   dialog.exec();
   state.print = request.print;

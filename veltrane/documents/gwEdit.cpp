@@ -75,6 +75,10 @@ void gwEdit::edit(DocumentDraft& draft, db::Connection& connection, QWidget* par
 }
 
 bool gwEdit::Command2_Click() {
+  if (const QString refusal = saveRefusal(mDraft); !refusal.isEmpty()) {
+    ui::information(this, refusal);
+    return false;
+  }
   const QString body = mBody->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   db::DbResult saved;
   if (mDraft.type == kRemarkCaption) {

@@ -2,8 +2,12 @@
 
 #include "common/gui/ui/HelpWindow.h"
 #include "veltrane/coords/CoordsCommands.h"
+#include "veltrane/documents/DocumentCommands.h"
 #include "veltrane/registration/RegistrationCommands.h"
+#include "veltrane/registration/licence/ID_SELECT.h"
+#include "veltrane/session/AppState.h"
 #include "veltrane/shell/MAINMENU.h"
+#include "veltrane/shell/ProgramPrintDesk.h"
 
 void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   registerCoordsCommands(commands, &mainWindow, [](int context) { HelpWindow::showContext(context); });
@@ -12,4 +16,15 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
     mainWindow.openCaseScreen(table, makeScreen);
   };
   registerRegistrationCommands(commands, mainWindow.state(), mainWindow.regShell(), openCaseScreen, &mainWindow);
+  AppState& state = mainWindow.state();
+  documents::DocumentCommandServices services;
+  services.desk = [&state]() -> documents::PrintDesk& { return programPrintDesk(state); };
+  services.pickLicence = [&state](QWidget* parent) {
+    QString licence;
+    ID_SELECT picker(*state.gMainConn, licence, QString(), {}, parent);
+    picker.exec();
+    return licence;
+  };
+  services.afterDailyWork = [&mainWindow] { mainWindow.hideStatusBarForChildren(); };
+  documents::registerDocumentCommands(commands, state, services, &mainWindow);
 }

@@ -28,8 +28,9 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window)
     wkFin box(parent);
     return box.exec() == QDialog::Accepted;
   };
-  mServices.printCase = [this](QWidget* parent, PrintPage page, const CurrentProject& project) {
-    documents::showPrintDialog(*this, programPrintDesk(mState), mState.gDocNo1, mState.gDocNo3, parent, page, project);
+  mServices.printCase = [this, &state](QWidget* parent, PrintPage page, const CurrentProject& project) {
+    documents::showPrintDialog(*this, programPrintDesk(state), mSession.gDocNo1, mSession.gDocNo3, parent, page,
+                               project);
   };
 }
 

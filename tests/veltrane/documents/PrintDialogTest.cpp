@@ -6,15 +6,18 @@
 #include "common/core/runtime/VbFormat.h"
 #include "veltrane/documents/DocumentStore.h"
 #include "veltrane/documents/Document_print.h"
+#include "veltrane/documents/GW_View.h"
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/printing/L_frmPreview.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 using namespace documents;
@@ -27,7 +30,7 @@ const QString kLicence = QStringLiteral("1100000510002");
 /// Prints the preview that opens next into the desk's PDF and closes it.
 void printNextPreview() {
   QTimer::singleShot(0, [] {
-    if (auto* preview = qobject_cast<L_frmPreview*>(QApplication::activeModalWidget())) {
+    if (auto* preview = qobject_cast<report::L_frmPreview*>(QApplication::activeModalWidget())) {
       preview->printCommand();
       preview->reject();
     } else {
@@ -40,7 +43,10 @@ QString pdfText(const QString& path) {
   QProcess p;
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
   p.waitForFinished();
-  return QString::fromUtf8(p.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("\\s")));
+  // Some glyphs come back as Kangxi radicals (⼟ for 土): compare in compatibility form.
+  return QString::fromUtf8(p.readAllStandardOutput())
+      .normalized(QString::NormalizationForm_KC)
+      .remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
 class PrintDialogTest : public ::testing::TestWithParam<TestEngine> {
@@ -168,6 +174,19 @@ TEST_P(PrintDialogTest, SavedNoticeIsFoundAgainPreviewedAndPrintedToPdf) {
   const QString text = pdfText(pdf);
   EXPECT_TRUE(text.contains(QStringLiteral("保存过的准办正文"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("国土资矿字[2005]0099号"))) << text.toStdString();
+
+  // The register browser lists it and previews it again as it was saved.
+  QFile::remove(pdf);
+  GW_View browser(data.conn(), desk);
+  ASSERT_EQ(browser.Flex1()->rowCount(), 1);
+  EXPECT_EQ(browser.Flex1()->item(0, GW_View::Licence)->text(), kLicence);
+  browser.Flex1()->setRangeSelected({0, 1, 0, 1}, true);
+  browser.toggleSelectedTicks();
+  printNextPreview();
+  browser.Command2_Click(0);
+  ASSERT_TRUE(QFile::exists(pdf)) << scripted.messages.texts().join('|').toStdString();
+  EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("保存过的准办正文")));
+  EXPECT_EQ(browser.Label2()->text(), QStringLiteral("选中记录数: 0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PrintDialogTest, bothEngines(), engineParamName);
