@@ -13,6 +13,7 @@ class QWidget;
 
 /// The page on which the registration print dialog opens.
 enum class PrintPage {
+  ApprovalPage,   // tab 0, no option ticked (the toolbar's 打印)
   ApprovalTable,  // tab 0, 打印审批责任表 ticked
   Licence         // tab 1, 打印采矿许可证正本 ticked
 };

@@ -7,9 +7,11 @@
 #include "common/gui/ui/HelpWindow.h"
 #include "forms/shell/LOADMESS.h"
 #include "forms/shell/LOADPROM.h"
+#include "veltrane/documents/CHECK_DATE.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/LogON.h"
 #include "veltrane/shell/MAINMENU.h"
+#include "veltrane/shell/ProgramPrintDesk.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -56,5 +58,7 @@ MAINMENU* Main(AppState& state) {
   window->showStatusPanels();
   state.gIsAccessDB = decideAccessDb(state.gIsODBC, state.gIsODBC ? GetDSNDriver(state.gDSN) : QString());
   state.gRemoteNotLinked = true;
+  if (state.gRemindExpiry)
+    documents::showExpiryCheck(*state.gMainConn, programPrintDesk(state), {state.gAheadDays, state.gUnitCode}, window);
   return window;
 }

@@ -3,9 +3,13 @@
 #include "common/gui/ui/HelpWindow.h"
 #include "forms/frame/RegShell.h"
 #include "veltrane/coords/CoordsCommands.h"
+#include "veltrane/documents/DocumentCommands.h"
 #include "veltrane/map/MapCommands.h"
 #include "veltrane/registration/RegistrationCommands.h"
+#include "veltrane/registration/licence/ID_SELECT.h"
+#include "veltrane/session/AppState.h"
 #include "veltrane/shell/MAINMENU.h"
+#include "veltrane/shell/ProgramPrintDesk.h"
 
 void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   registerCoordsCommands(commands, &mainWindow, [](int context) { HelpWindow::showContext(context); });
@@ -16,4 +20,15 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   registerRegistrationCommands(commands, mainWindow.state(), mainWindow.regShell(), openCaseScreen, &mainWindow);
   registerMapCommands(commands, mainWindow.state(), mainWindow.regShell().services(), &mainWindow,
                       [&commands] { commands.run(QStringLiteral("Coor_Tans")); });
+  AppState& state = mainWindow.state();
+  documents::DocumentCommandServices services;
+  services.desk = [&state]() -> documents::PrintDesk& { return programPrintDesk(state); };
+  services.pickLicence = [&state](QWidget* parent) {
+    QString licence;
+    ID_SELECT picker(*state.gMainConn, licence, QString(), {}, parent);
+    picker.exec();
+    return licence;
+  };
+  services.afterDailyWork = [&mainWindow] { mainWindow.hideStatusBarForChildren(); };
+  documents::registerDocumentCommands(commands, state, services, &mainWindow);
 }

@@ -2,10 +2,12 @@
 #include "common/gui/ui/ImageList.h"
 
 #include "common/gui/ui/HelpWindow.h"
+#include "veltrane/documents/PrintCaseService.h"
 #include "veltrane/registration/finder/TABLE_ADD.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/MAINMENU.h"
 #include "veltrane/shell/MainMenuBar.h"
+#include "veltrane/shell/ProgramPrintDesk.h"
 #include "veltrane/shell/wkFin.h"
 
 #include <QAction>
@@ -25,6 +27,10 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window)
   mServices.confirmFinish = [](QWidget* parent) {
     wkFin box(parent);
     return box.exec() == QDialog::Accepted;
+  };
+  mServices.printCase = [this, &state](QWidget* parent, PrintPage page, const CurrentProject& project) {
+    documents::showPrintDialog(*this, programPrintDesk(state), mSession.gDocNo1, mSession.gDocNo3, parent, page,
+                               project);
   };
 }
 

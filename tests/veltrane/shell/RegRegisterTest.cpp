@@ -217,7 +217,7 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
   screen->setModified(false);
   screen->runCommand(QStringLiteral("Print"));
   ASSERT_EQ(prints, 1);
-  EXPECT_EQ(page, PrintPage::ApprovalTable);
+  EXPECT_EQ(page, PrintPage::ApprovalPage);  // the toolbar opens page 0 with no option
   const PrintTexts& print = shell->state.print;
   EXPECT_EQ(shell->project.printSqxh, CaseSerial(3));
   EXPECT_EQ(shell->project.table, QStringLiteral("采矿申请登记"));

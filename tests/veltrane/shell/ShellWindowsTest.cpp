@@ -8,6 +8,11 @@
 #include "forms/shell/LOADPROM.h"
 #include "forms/shell/SetODBC.h"
 #include "veltrane/coords/frmCord.h"
+#include "veltrane/documents/CHECK_DATE.h"
+#include "veltrane/documents/Document_print.h"
+#include "veltrane/documents/GW_View.h"
+#include "veltrane/documents/XMCF.h"
+#include "veltrane/documents/gwEdit.h"
 #include "veltrane/map/frmMap.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/XKZ_Query.h"
@@ -116,10 +121,23 @@ TEST_F(ShellWindows, HelpOpensTheContextsPageOrTheIndex) {
 }
 
 TEST_F(ShellWindows, EveryHelpContextOfAWindowHasItsPage) {
-  const int contexts[] = {LogON::kHelpContext,     SetODBC::kHelpContext,   FirstUse::kHelpContext,
-                          MAINMENU::kHelpContext,  TKQ_LOG::kHelpContext,   PARM::kHelpContext,
-                          Dict::kHelpContext,      frmCord::kHelpContext,   frmMap::kHelpContext,
-                          XKZ_Query::kHelpContext, ID_SELECT::kHelpContext, Register::configuration().helpContext};
+  const int contexts[] = {LogON::kHelpContext,
+                          SetODBC::kHelpContext,
+                          FirstUse::kHelpContext,
+                          MAINMENU::kHelpContext,
+                          TKQ_LOG::kHelpContext,
+                          PARM::kHelpContext,
+                          Dict::kHelpContext,
+                          frmCord::kHelpContext,
+                          frmMap::kHelpContext,
+                          XKZ_Query::kHelpContext,
+                          ID_SELECT::kHelpContext,
+                          Register::configuration().helpContext,
+                          documents::gwEdit::kHelpContext,
+                          documents::Document_print::kHelpContext,
+                          documents::GW_View::kHelpContext,
+                          documents::CHECK_DATE::kHelpContext,
+                          documents::XMCF::kHelpContext};
   const QString staged = TempProgramFolder::stagedFolder() + QStringLiteral("/help/");
   for (const int context : contexts)
     EXPECT_TRUE(QFileInfo::exists(staged + QString::number(context) + QStringLiteral(".html"))) << context;

@@ -388,7 +388,7 @@ void Register::printCase() {
     return;
   }
   fillPrintTexts();
-  shell().services().printCase(this, PrintPage::ApprovalTable, shell().currentProject());
+  shell().services().printCase(this, PrintPage::ApprovalPage, shell().currentProject());
 }
 
 void Register::Command_JKSJ_Click(int index) {

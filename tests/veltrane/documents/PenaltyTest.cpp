@@ -1,0 +1,170 @@
+// Penalties: the checks of a new penalty, its save and deletion, the decision's save refused without
+// a loaded licence, and the revocation of a licence as one unit over register, archive and map,
+// with a fault injected at each step.
+#include "tests/support/veltrane/NewRegFixture.h"
+
+#include "mapengine/UnitOfWork.h"
+#include "veltrane/coords/CaseFigures.h"
+#include "veltrane/documents/DocumentStore.h"
+#include "veltrane/documents/PenaltyStore.h"
+#include "veltrane/documents/Revocation.h"
+#include "veltrane/documents/XMCF.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace documents;
+using mapengine::FaultPoint;
+using mapengine::UnitOfWork;
+
+namespace {
+
+const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kLicence = QStringLiteral("1100000510001");
+const QString kBlock = QStringLiteral(
+    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
+const QString kOtherBlock = QStringLiteral(
+    "1,4,1,117.4000,39.5400,2,117.4100,39.5400,3,117.4100,39.5300,4,117.4000,39.5300,850,600,1号矿体,1,");
+
+class PenaltyTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    // Two registration rows of one licence (a right registered, then changed), each with a figure.
+    for (int serial : {1, 2})
+      data.insert(kRegister, {{"申请序号", serial},
+                              {"项目类型", 1010},
+                              {"许可证号", kLicence},
+                              {"项目档案号", kLicence},
+                              {"申请人", "甲公司"},
+                              {"区域坐标", serial == 1 ? kBlock : kOtherBlock}});
+    // The file template brings the penalty types; the server schema starts without them.
+    if (data.count("综合词表", "类别=8") == 0) {
+      const char* names[] = {"警告", "罚款", "没收违法所得", "没收采出的矿产品", "责令停止开采", "吊销许可证"};
+      for (int code = 1; code <= 6; ++code)
+        data.insert("综合词表", {{"类别", 8}, {"代码", code}, {"名称", QString::fromUtf8(names[code - 1])}});
+    }
+  }
+  void TearDown() override { UnitOfWork::setFaultHook({}); }
+  bool drawFigures(NewRegMap& maps) {
+    UnitOfWork unit(maps.library);
+    return redrawCases(maps.context, unit, {{kRegister, "1"}, {kRegister, "2"}}).isEmpty() && unit.commit().ok();
+  }
+  NewRegDatabase data{GetParam()};
+  ScriptedMessages::Guard scripted;
+};
+
+TEST_P(PenaltyTest, ChecksInOrderAndSaveWithDefaults) {
+  const QStringList types = penaltyTypes(data.conn());  // the template's category 8
+  ASSERT_GE(types.size(), 6);
+  EXPECT_EQ(types.first(), QStringLiteral("1. 警告"));
+  EXPECT_EQ(types[5], QStringLiteral("6. 吊销许可证"));
+  const struct {
+    PenaltyEntry entry;
+    PenaltyField field;
+  } cases[] = {
+      {{"", "", "1. 警告", "", "", ""}, PenaltyField::Licence},
+      {{"x' or '1'='1", "", "1. 警告", "", "", ""}, PenaltyField::Licence},
+      {{kLicence, "", "", "", "", ""}, PenaltyField::Type},
+      {{kLicence, "", "1. 警告", "五百", "", ""}, PenaltyField::Amount},
+      {{kLicence, "1899/12/31", "1. 警告", "", "", ""}, PenaltyField::Date},
+      {{kLicence, "", "1. 警告", "", "", ""}, PenaltyField::None},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(checkPenalty(data.conn(), c.entry).field, c.field) << c.entry.licence.toStdString();
+
+  const SerialResult first =
+      savePenalty(data.conn(), {kLicence, "", "6. 吊销许可证", "", " 越界 ", ""}, QDate(2006, 1, 2));
+  ASSERT_TRUE(first.ok);
+  const SerialResult second = savePenalty(data.conn(), {kLicence, "2005/3/4", "1. 警告", "500", "", kLicence}, {});
+  ASSERT_TRUE(second.ok);
+  EXPECT_EQ(second.serial, first.serial + 1);
+  const Penalty p = *readPenalty(data.conn(), first.serial);
+  EXPECT_EQ(p.date, QStringLiteral("2006/01/02"));
+  EXPECT_EQ(p.type, QStringLiteral("6"));
+  EXPECT_EQ(p.amount, QString());
+  EXPECT_EQ(p.reason, QStringLiteral("越界"));
+  EXPECT_EQ(data.count("项目处罚", "处罚金额 is null and 项目档案号 is null"), 1);
+  ASSERT_TRUE(deletePenalty(data.conn(), first.serial).ok);
+  EXPECT_EQ(penalties(data.conn()).size(), 1);
+}
+
+TEST_P(PenaltyTest, DecisionWithoutLoadedLicenceIsNotStored) {
+  DocumentDraft decision;
+  decision.type = kPenaltyDecisionType;
+  decision.table = kRegister;
+  decision.texts.date = QStringLiteral("2006年1月2日");
+  EXPECT_FALSE(saveRefusal(decision).isEmpty());
+  EXPECT_FALSE(saveDocument(data.conn(), decision).ok);
+  decision.sqxh = 1;
+  decision.licence = kLicence;
+  EXPECT_TRUE(saveDocument(data.conn(), decision).ok);
+  EXPECT_EQ(data.count("发文记录", "申请序号=0"), 0);
+}
+
+TEST_P(PenaltyTest, RevocationWithoutMapArchivesAndDeletesAllRows) {
+  const RevocationOutcome out = Revoke_Licence(data.conn(), nullptr, kLicence);
+  ASSERT_TRUE(out.ok) << out.failure.toStdString();
+  EXPECT_EQ(out.rows, 2);
+  EXPECT_EQ(data.count(kRegister), 0);
+  EXPECT_EQ(data.count("项目档案", "许可证号=?", {kLicence}), 2);
+}
+
+TEST_P(PenaltyTest, RevocationFailingAtAnyStepChangesNothing) {
+  NewRegMap maps(data);
+  ASSERT_TRUE(maps.isOpen());
+  ASSERT_TRUE(drawFigures(maps));
+  for (FaultPoint point : {FaultPoint::Begin, FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit,
+                           FaultPoint::BeforeRegisterCommit}) {
+    SCOPED_TRACE(int(point));
+    UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
+    const RevocationOutcome out = Revoke_Licence(data.conn(), &maps.context, kLicence);
+    UnitOfWork::setFaultHook({});
+    EXPECT_FALSE(out.ok);
+    EXPECT_FALSE(out.failure.isEmpty());
+    EXPECT_EQ(data.count(kRegister), 2);
+    EXPECT_EQ(data.count("项目档案"), 0);
+    EXPECT_EQ(maps.rows(kRegister, 1), 1);
+    EXPECT_EQ(maps.rows(kRegister, 2), 1);
+  }
+  const RevocationOutcome out = Revoke_Licence(data.conn(), &maps.context, kLicence);
+  ASSERT_TRUE(out.ok) << out.failure.toStdString();
+  EXPECT_EQ(data.count(kRegister), 0);
+  EXPECT_EQ(data.count("项目档案", "许可证号=?", {kLicence}), 2);
+  EXPECT_EQ(maps.rows(kRegister, 1), 0);
+  EXPECT_EQ(maps.rows(kRegister, 2), 0);
+  EXPECT_TRUE(maps.library.layer(kRegister).entitiesOfType(mapengine::EntityType::None).isEmpty());
+}
+
+TEST_P(PenaltyTest, WindowRecordsRevokesAndDeletes) {
+  XMCF window(data.conn(), {});
+  EXPECT_EQ(window.List1()->count(), 0);
+  EXPECT_TRUE(window.Command1(3)->isEnabled());  // ready for a first entry
+  EXPECT_TRUE(window.Command1(5)->isEnabled());
+  window.Text1(XMCF::Licence)->setText(kLicence);
+  window.Command1_Click(5);  // 调库..
+  EXPECT_EQ(window.Text1(XMCF::Holder)->text(), QStringLiteral("甲公司"));
+  EXPECT_EQ(window.licenceSerial(), 1);
+  window.Combo1()->setCurrentIndex(window.Combo1()->findText(QStringLiteral("6. 吊销许可证")));
+  scripted.messages.answers = {ui::MsgAnswer::Yes};
+  window.Command1_Click(3);  // << 入库, then Yes to the revocation
+  ASSERT_EQ(window.List1()->count(), 1);
+  EXPECT_FALSE(window.Command1(3)->isEnabled());
+  EXPECT_TRUE(scripted.messages.texts().last().startsWith(QStringLiteral("对【甲公司】的处罚为[吊销许可证]。")));
+  EXPECT_EQ(data.count(kRegister), 0);
+  EXPECT_EQ(data.count("项目档案"), 2);
+  EXPECT_EQ(data.count("项目处罚"), 1);
+
+  window.Command1_Click(2);  // 删 除 the only penalty: back to entry
+  EXPECT_EQ(window.List1()->count(), 0);
+  EXPECT_EQ(data.count("项目处罚"), 0);
+  EXPECT_TRUE(window.Text1(XMCF::Licence)->text().isEmpty());
+  EXPECT_TRUE(window.Command1(3)->isEnabled());
+  EXPECT_FALSE(window.Command1(2)->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PenaltyTest, bothEngines(), engineParamName);
+
+}  // namespace

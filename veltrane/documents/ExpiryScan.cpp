@@ -1,0 +1,90 @@
+#include "veltrane/documents/ExpiryScan.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/runtime/VbFormat.h"
+
+#include <QTimeZone>
+#include "common/core/text/Gbk.h"
+
+namespace documents {
+
+namespace {
+
+constexpr int kColumnWidth = 60;
+
+QString padToBytes(const QString& text, int bytes) {
+  return text + QString(qMax(0, bytes - gbk::ansiByteLen(text)), QLatin1Char(' '));
+}
+
+ExpiryRow rowOf(const db::Record& record) {
+  ExpiryRow row;
+  row.licence = FieldText(record, schema::kLicenceNo);
+  row.holder = FieldText(record, schema::kApplicant);
+  const QDate start = record.date(QStringLiteral("有效期起"));
+  const QDate end = record.date(QStringLiteral("有效期止"));
+  if (start.isValid())
+    row.validity = vb::format(start, u"yyyy年mm月") + QStringLiteral("至") + vb::format(end, u"yyyy年mm月");
+  row.sqxh = qint32(record.number(schema::kCaseSerial));
+  return row;
+}
+
+}  // namespace
+
+bool expiryMatches(ExpiryMode mode, const QDate& end, const QDateTime& now, const QDate& checkDate) {
+  const QDateTime endStart(end, QTime(0, 0), now.timeZone());
+  if (mode == ExpiryMode::Expired) return endStart <= now;
+  return now < endStart && end <= checkDate;
+}
+
+QDate defaultCheckDate(const QString& aheadDays, const QDate& today) {
+  bool whole = false;
+  const int days = aheadDays.trimmed().toInt(&whole);
+  return whole ? today.addDays(days) : today;
+}
+
+int registeredRightCount(db::Connection& connection) {
+  db::DbResult result;
+  const QVariant count =
+      connection.scalar(QStringLiteral("select count(*) from 采矿申请登记 where 项目类型>1000"), {}, &result);
+  return result ? count.toInt() : -1;
+}
+
+int scanExpiry(db::Connection& connection, ExpiryMode mode, const QDate& checkDate, const QDateTime& now,
+               const std::function<void(const ExpiryRow&)>& add, const std::function<bool()>& goOn,
+               db::DbResult* result) {
+  int found = 0;
+  const db::DbResult read = connection.forEachRow(
+      QStringLiteral("select 许可证号,申请人,有效期起,有效期止,申请序号 from 采矿申请登记 where 项目类型>1000"),
+      [&](const db::Record& record) {
+        const QDate end = record.date(QStringLiteral("有效期止"));
+        if (end.isValid() && expiryMatches(mode, end, now, checkDate)) {
+          add(rowOf(record));
+          ++found;
+        }
+        return goOn();
+      });
+  if (result) *result = read;
+  return found;
+}
+
+QStringList expiryListLines(const QString& title, const QList<ExpiryRow>& rows, const QDate& today) {
+  QStringList lines{QString(), QString(18, QLatin1Char(' ')) + title, QString()};
+  lines << QString(15, QLatin1Char(' ')) + QStringLiteral("打印日期 : ") + QString::number(today.year()) +
+               QStringLiteral("年") + QString::number(today.month()) + QStringLiteral("月") +
+               QString::number(today.day()) + QStringLiteral("日");
+  lines << QString();
+  lines << QStringLiteral("      许可证号         采矿权人") + QString(kColumnWidth - 2, QLatin1Char(' ')) +
+               QStringLiteral("有效期");
+  lines << QStringLiteral("   ") + QString(kColumnWidth + 40, QLatin1Char('-'));
+  for (const ExpiryRow& row : rows) {
+    QString holder = row.holder.left(kColumnWidth).trimmed();
+    if (gbk::ansiByteLen(holder) > kColumnWidth) holder = holder.left(kColumnWidth / 2 - 3) + QStringLiteral("...");
+    lines << QStringLiteral("   ") + padToBytes(row.licence, 15) + padToBytes(holder, kColumnWidth) +
+                 QStringLiteral("   ") + row.validity.left(kColumnWidth).trimmed();
+  }
+  return lines;
+}
+
+}  // namespace documents

@@ -1,0 +1,122 @@
+#include "veltrane/documents/PenaltyStore.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/runtime/VbDates.h"
+#include "common/core/runtime/VbFormat.h"
+
+namespace documents {
+
+namespace {
+
+const QString kPenaltyTable = QStringLiteral("项目处罚");
+
+Penalty penaltyOf(const db::Record& row) {
+  Penalty p;
+  p.serial = qint32(row.number(QStringLiteral("序号")));
+  p.licence = FieldText(row, QStringLiteral("许可证号"));
+  const QDate date = row.date(QStringLiteral("项目处罚日期"));
+  p.date = date.isValid() ? vb::format(date, u"yyyy/mm/dd") : QString();
+  p.type =
+      row.isNull(QStringLiteral("处罚类型")) ? QString() : QString::number(int(row.number(QStringLiteral("处罚类型"))));
+  p.amount =
+      row.isNull(QStringLiteral("处罚金额")) ? QString() : QString::number(row.number(QStringLiteral("处罚金额")));
+  p.reason = FieldText(row, QStringLiteral("处罚原因")).trimmed();
+  p.archiveNo = FieldText(row, QStringLiteral("项目档案号")).trimmed();
+  return p;
+}
+
+std::optional<double> amountOf(const QString& text) {
+  bool number = false;
+  const double value = text.trimmed().toDouble(&number);
+  return number ? std::optional<double>(value) : std::nullopt;
+}
+
+}  // namespace
+
+QStringList penaltyTypes(db::Connection& connection) {
+  QStringList entries;
+  const db::Recordset rows =
+      connection.query(QStringLiteral("select 代码,名称 from 综合词表 where 类别 = 8 and 代码 > 0 order by 代码"));
+  for (const db::Record& row : rows)
+    entries << FieldText(row, QStringLiteral("代码")).trimmed() + QStringLiteral(". ") +
+                   FieldText(row, QStringLiteral("名称"));
+  return entries;
+}
+
+LicenceInfo loadLicenceInfo(db::Connection& connection, const QString& licence) {
+  LicenceInfo info;
+  const db::Recordset rows = connection.query(
+      QStringLiteral("select 矿山名称,法定代表人,申请人,项目档案号,地址,申请序号 from 采矿申请登记 where 许可证号=?"),
+      {licence.trimmed()});
+  if (rows.isEmpty()) return info;
+  const db::Record& row = rows.at(0);
+  info.found = true;
+  info.mine = FieldText(row, QStringLiteral("矿山名称"));
+  info.holder = FieldText(row, QStringLiteral("申请人"));
+  info.representative = FieldText(row, QStringLiteral("法定代表人"));
+  info.address = FieldText(row, QStringLiteral("地址"));
+  info.archiveNo = FieldText(row, QStringLiteral("项目档案号"));
+  info.sqxh = qint32(row.number(QStringLiteral("申请序号")));
+  return info;
+}
+
+QList<Penalty> penalties(db::Connection& connection, db::DbResult* result) {
+  QList<Penalty> list;
+  const db::Recordset rows = connection.query(QStringLiteral("select * from 项目处罚"), {}, result);
+  for (const db::Record& row : rows) list.append(penaltyOf(row));
+  return list;
+}
+
+std::optional<Penalty> readPenalty(db::Connection& connection, qint32 serial) {
+  const db::Recordset rows = connection.query(QStringLiteral("select * from 项目处罚 where 序号=?"), {serial});
+  if (rows.isEmpty()) return std::nullopt;
+  return penaltyOf(rows.at(0));
+}
+
+PenaltyCheck checkPenalty(db::Connection& connection, const PenaltyEntry& entry) {
+  PenaltyCheck check;
+  const QString error = QStringLiteral("错误");
+  if (entry.licence.isEmpty()) return {PenaltyField::Licence, QStringLiteral("许可证号必须填写..."), error, {}};
+  check.licence = loadLicenceInfo(connection, entry.licence);
+  if (!check.licence.found) return {PenaltyField::Licence, QStringLiteral("许可证号填写错误..."), error, {}};
+  if (entry.typeEntry.isEmpty()) {
+    check.field = PenaltyField::Type;
+    check.message = QStringLiteral("应填写项目处罚类型代码!");
+    check.title = QStringLiteral("信息提示");
+  } else if (!entry.amount.isEmpty() && !amountOf(entry.amount)) {
+    check.field = PenaltyField::Amount;
+    check.message = QStringLiteral("处罚金额必须填写数字...");
+    check.title = error;
+  } else if (!entry.date.isEmpty() && !vb::isValidDateFrom1900(entry.date)) {
+    check.field = PenaltyField::Date;
+    check.message = QStringLiteral("处罚日期必须按日期格式填写...");
+    check.title = error;
+  }
+  return check;
+}
+
+SerialResult savePenalty(db::Connection& connection, const PenaltyEntry& entry, const QDate& today) {
+  const std::optional<QDate> date = vb::cDate(entry.date);
+  QStringList columns{QStringLiteral("许可证号"), QStringLiteral("项目处罚日期"), QStringLiteral("处罚类型")};
+  QVariantList values{entry.licence.trimmed(), date ? *date : today, entry.typeEntry.left(1).toInt()};
+  if (const std::optional<double> amount = amountOf(entry.amount); amount && !entry.amount.trimmed().isEmpty()) {
+    columns << QStringLiteral("处罚金额");
+    values << *amount;
+  }
+  if (!entry.reason.trimmed().isEmpty()) {
+    columns << QStringLiteral("处罚原因");
+    values << entry.reason.trimmed();
+  }
+  if (!entry.archiveNo.isEmpty()) {
+    columns << QStringLiteral("项目档案号");
+    values << entry.archiveNo;
+  }
+  return insertRowWithNewSerial(connection, kPenaltyTable, columns, values);
+}
+
+db::DbResult deletePenalty(db::Connection& connection, qint32 serial) {
+  return connection.execute(QStringLiteral("delete from 项目处罚 where 序号=?"), {serial});
+}
+
+}  // namespace documents

@@ -1,0 +1,26 @@
+#include "veltrane/documents/PrintCaseService.h"
+
+#include "common/core/coords/ProjectCood.h"
+#include "common/core/ui/MessageService.h"
+#include "forms/frame/RegShell.h"
+#include "veltrane/documents/DocumentStore.h"
+#include "veltrane/documents/Document_print.h"
+
+namespace documents {
+
+void showPrintDialog(RegShell& shell, PrintDesk& desk, const QString& docNo1, const QString& docNo3, QWidget* parent,
+                     PrintPage page, const CurrentProject& project) {
+  if (!isCaseTable(project.table) || project.table == QStringLiteral("项目档案")) {
+    ui::critical(parent, QStringLiteral("[") + project.table + QStringLiteral("]不是登记案件表，不能打印!"));
+    return;
+  }
+  RegState& state = shell.regState();
+  PrintCaseRequest request{
+      project.table, qint32(project.printSqxh.value()), state.newXkzh, state.oldXkzh, state.print, docNo1,
+      docNo3,        FeeAccount::fromSettings()};
+  Document_print dialog(request, shell.mainConn(), desk, page, parent);
+  dialog.exec();
+  state.print = request.print;
+}
+
+}  // namespace documents

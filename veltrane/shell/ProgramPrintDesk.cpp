@@ -1,0 +1,12 @@
+#include "veltrane/shell/ProgramPrintDesk.h"
+
+#include "veltrane/documents/PrintDesk.h"
+#include "veltrane/session/AppState.h"
+
+#include <memory>
+
+documents::PrintDesk& programPrintDesk(AppState& state) {
+  static std::unique_ptr<documents::PrintDesk> desk;
+  if (!desk) desk = std::make_unique<documents::PrintDesk>(state.gPaperManual);
+  return *desk;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The program's one print desk (printer, report engine, paper switch), made on first use.
+
+struct AppState;
+
+namespace documents {
+class PrintDesk;
+}
+
+/// The desk of the running program over its state's paper switch (gPaperManual).
+documents::PrintDesk& programPrintDesk(AppState& state);
