@@ -153,7 +153,7 @@ void Document_print::runPrint(Print&& print) {
 }
 
 void Document_print::Command1_Click() {
-  const DocumentCase documentCase{mRequest.table, mRequest.sqxh, {}, mRequest.print};
+  const DocumentCase documentCase{mRequest.table, CaseSerial(mRequest.sqxh), {}, mRequest.print};
   const bool transfer = mRequest.table == kTransferTable;
   if (mOption2[0]->isChecked()) {
     runPrint([&](DocumentContext& c) {
@@ -167,7 +167,7 @@ void Document_print::Command1_Click() {
 }
 
 void Document_print::Command2_Click() {
-  const DocumentCase documentCase{mRequest.table, mRequest.sqxh, {}, mRequest.print};
+  const DocumentCase documentCase{mRequest.table, CaseSerial(mRequest.sqxh), {}, mRequest.print};
   if (mOption1[0]->isChecked()) runPrint([&](DocumentContext& c) { PrintLicence(c, documentCase); });
   if (mOption1[1]->isChecked()) runPrint([&](DocumentContext& c) { PrintLicenceCopy(c, documentCase); });
 }
