@@ -5,7 +5,11 @@
 #include "veltrane/registration/licence/LicenceQueryWindow.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
+#include "veltrane/registration/update/UpdateScreen.h"
 #include "veltrane/session/AppState.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 void registerRegistrationCommands(CommandRegistry& commands, AppState& state, RegShell& shell,
                                   const OpenCaseScreen& openCaseScreen, QWidget* mainWindow) {
@@ -19,6 +23,14 @@ void registerRegistrationCommands(CommandRegistry& commands, AppState& state, Re
       state.gRegBrowse = false;
       return new Register(shell);
     });
+  });
+  // 采矿权变更申请: an open change screen comes to the front; otherwise it opens on the pending changes.
+  commands.add(QStringLiteral("MENU_RCITEM(4)"), [&shell, openCaseScreen] {
+    if (UpdateScreen* open = findUpdateScreen(shell.mdiArea())) {
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) shell.mdiArea()->setActiveSubWindow(sub);
+      return;
+    }
+    openCaseScreen(QStringLiteral("采矿变更登记"), [&shell]() -> QWidget* { return new UpdateScreen(shell); });
   });
   commands.add(QStringLiteral("Licence_Query"), [&shell, mainWindow] { showLicenceQuery(shell, mainWindow); });
 }

@@ -13,6 +13,6 @@ struct AppState;
 /// (made by the second argument) added as an MDI child.
 using OpenCaseScreen = std::function<void(const QString& table, const std::function<QWidget*()>& makeScreen)>;
 
-/// 采矿权新立申请 (MENU_RCITEM(3)) and 许可证号查询 (Licence_Query, F9).
+/// 采矿权新立申请 (MENU_RCITEM(3)), 采矿权变更申请 (MENU_RCITEM(4)) and 许可证号查询 (Licence_Query, F9).
 void registerRegistrationCommands(CommandRegistry& commands, AppState& state, RegShell& shell,
                                   const OpenCaseScreen& openCaseScreen, QWidget* mainWindow);

@@ -58,15 +58,6 @@ QString numberFault(int i, const QString& text) {
   return {};
 }
 
-// The issue date joined from the three boxes as typed.
-QString issueDateOf(const ApplicationTexts& t) {
-  return t.sp[8] + u'/' + t.sp[9] + u'/' + t.sp[10];
-}
-
-bool issueDateGiven(const ApplicationTexts& t) {
-  return !(TrimBlanks(t.sp[8]) + TrimBlanks(t.sp[9]) + TrimBlanks(t.sp[10])).isEmpty();
-}
-
 }  // namespace
 
 bool KSMC_Exist(db::Connection& connection, const QString& name, qint32 serial, db::DbResult* result) {
@@ -95,21 +86,29 @@ CheckOutcome Check01(const ApplicationTexts& t, const std::function<bool(const Q
   if (vb::val(t.p1[24]) > vb::val(t.p1[23]))
     return fail(QStringLiteral("矿区起始深度应大于终止深度！"), 3, BoxRef{BoxRef::P1, 23});
 
+  return approvalDateChecks(t.sp, 4, now);
+}
+
+CheckOutcome approvalDateChecks(const std::array<QString, 23>& sp, int tab, const QDateTime& now) {
+  const auto failAt = [tab](const QString& text, int box) {
+    return CheckOutcome{CheckFailure{warningMessage(text), tab, false, BoxRef{BoxRef::SP, box}}, {}};
+  };
+  const QString issueDate = sp[8] + u'/' + sp[9] + u'/' + sp[10];
+  const bool issueGiven = !(TrimBlanks(sp[8]) + TrimBlanks(sp[9]) + TrimBlanks(sp[10])).isEmpty();
   // Dates: the last failing one in this order is reported.
   std::optional<int> badDate;
-  if (!IsValidDate(t.sp[6])) badDate = 6;
-  if (issueDateGiven(t) && !IsValidDate(issueDateOf(t))) badDate = 8;
-  if (!IsValidDate(t.sp[17])) badDate = 17;
-  if (!IsValidDate(t.sp[18])) badDate = 18;
+  if (!IsValidDate(sp[6])) badDate = 6;
+  if (issueGiven && !IsValidDate(issueDate)) badDate = 8;
+  if (!IsValidDate(sp[17])) badDate = 17;
+  if (!IsValidDate(sp[18])) badDate = 18;
   if (badDate)
-    return fail(QStringLiteral("[") + spName(*badDate) + QStringLiteral("]格式不正确或数值越界!"), 4,
-                BoxRef{BoxRef::SP, *badDate});
+    return failAt(QStringLiteral("[") + spName(*badDate) + QStringLiteral("]格式不正确或数值越界!"), *badDate);
 
-  if (blank(t.sp[8]) && blank(t.sp[9]) && blank(t.sp[10])) return {};
-  const std::optional<QDate> issued = vb::cDate(issueDateOf(t));
+  if (!issueGiven) return {};
+  const std::optional<QDate> issued = vb::cDate(issueDate);
   if (!issued) return {};
-  if (const std::optional<QDate> accepted = vb::cDate(t.sp[6]); accepted && *issued < *accepted)
-    return fail(QStringLiteral("签发日期小于受理日期！"), 4, BoxRef{BoxRef::SP, 8});
+  if (const std::optional<QDate> accepted = vb::cDate(sp[6]); accepted && *issued < *accepted)
+    return failAt(QStringLiteral("签发日期小于受理日期！"), 8);
   CheckOutcome outcome;
   const QDateTime issuedAt(*issued, QTime(0, 0), now.timeSpec());
   if (std::abs(issuedAt.secsTo(now)) > qint64(180) * 24 * 3600)

@@ -51,6 +51,11 @@ ui::Message duplicateNameMessage(const QString& name);
 CheckOutcome Check01(const ApplicationTexts& texts, const std::function<bool(const QString&)>& nameTaken,
                      const QDateTime& now = QDateTime::currentDateTime());
 
+/// The date rules of an approval page (the last of the acceptance date, issue date and validity boxes
+/// that is no date; an issue date before the acceptance date; the 180-day warning), on the given tab.
+CheckOutcome approvalDateChecks(const std::array<QString, 23>& sp, int tab,
+                                const QDateTime& now = QDateTime::currentDateTime());
+
 /// Check02: the fields a completion needs.
 CheckOutcome Check02(const ApplicationTexts& texts);
 

@@ -1,13 +1,12 @@
 #include "veltrane/registration/newreg/ApplicationRecord.h"
 
-#include "common/core/db/Schema.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "forms/cases/RowLimits.h"
-#include "forms/coords/CoordExtentGauss.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "veltrane/registration/newreg/RecordRules.h"
+#include "veltrane/registration/newreg/RecordWrites.h"
 #include "veltrane/registration/register/RegisterFields.h"
 
 #include <QComboBox>
@@ -16,14 +15,9 @@
 namespace {
 
 using recordrules::ColumnWrite;
-
-QString text(const QWidget* box) {
-  return box ? boxText(box) : QString();
-}
-
-void setText(QWidget* box, const QString& value) {
-  if (box) setBoxText(box, value);
-}
+using recordwrites::apply;
+using recordwrites::setText;
+using recordwrites::text;
 
 void setEnabled(QWidget* box, bool enabled) {
   if (box) box->setEnabled(enabled);
@@ -38,16 +32,6 @@ QStringList comboEntries(const QComboBox* box) {
 // The text of the entry chosen in a list-only combo ("" for none).
 QString chosenEntry(const QComboBox* box) {
   return box && box->currentIndex() >= 0 ? box->currentText() : QString();
-}
-
-void apply(db::Record& row, const QString& column, const ColumnWrite& write, QStringList& refused) {
-  const int position = row.fields().indexOf(column);
-  if (position < 0) {
-    refused << column;
-    return;
-  }
-  if (write.kind == ColumnWrite::Null) row.setValue(position, QVariant());
-  if (write.kind == ColumnWrite::Value) row.setValue(position, write.value);
 }
 
 }  // namespace
@@ -90,20 +74,8 @@ QStringList ApplicationRecord::Put_Rec(db::Record& row) const {
   if (mBoxes.Combo1[0])
     apply(row, QStringLiteral("经济类型"), recordrules::economicType(mBoxes.Combo1[0]->currentText()), refused);
   if (mBoxes.KCDM) apply(row, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)), refused);
-  if (mBoxes.grid) {
-    const QString coordinates = mBoxes.grid->ZB_String();
-    const CoordRect rect = SetCoordExtent(coordinates);
-    apply(row, QStringLiteral("区域坐标"), ColumnWrite::of(coordinates), refused);
-    apply(row, QStringLiteral("东经起"), ColumnWrite::of(rect.west), refused);
-    apply(row, QStringLiteral("东经止"), ColumnWrite::of(rect.east), refused);
-    apply(row, QStringLiteral("北纬起"), ColumnWrite::of(rect.south), refused);
-    apply(row, QStringLiteral("北纬止"), ColumnWrite::of(rect.north), refused);
-  }
-  if (QWidget* reviewer = mBoxes.SPdata[3]) {
-    const int size = db::declaredSize(table(), QStringLiteral("审查人"));
-    const QString value = size > 0 ? recordrules::cutToBytes(text(reviewer), size) : text(reviewer);
-    apply(row, QStringLiteral("审查人"), ColumnWrite::of(value), refused);
-  }
+  if (mBoxes.grid) recordwrites::applyCoordinates(row, mBoxes.grid->ZB_String(), refused);
+  if (QWidget* reviewer = mBoxes.SPdata[3]) recordwrites::applyReviewer(row, table(), text(reviewer), refused);
   apply(row, QStringLiteral("签发时间"),
         recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])), refused);
   apply(row, QStringLiteral("项目类型"), ColumnWrite::of(mProjType), refused);
@@ -121,11 +93,9 @@ void ApplicationRecord::Show_Rec(const db::Record& row) {
   setText(mBoxes.p1DATA[32], mContext.dbUpgraded ? FieldText(row, QStringLiteral("所在行政区")) : QString());
   setText(mBoxes.SPdata[3], FieldText(row, QStringLiteral("审查人")));
   setText(mBoxes.SPdata[7], FieldText(row, QStringLiteral("许可证号")));
-  const QDate issued = row.date(QStringLiteral("签发时间"));
-  setText(mBoxes.SPdata[8], issued.isValid() ? QString::number(issued.year()) : QString());
-  setText(mBoxes.SPdata[9], issued.isValid() ? QString::number(issued.month()) : QString());
-  setText(mBoxes.SPdata[10], issued.isValid() ? QString::number(issued.day()) : QString());
-  showEconomicType(FieldText(row, QStringLiteral("经济类型")));
+  recordwrites::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
+                              row.date(QStringLiteral("签发时间")));
+  recordwrites::showEconomicType(mBoxes.Combo1[0], FieldText(row, QStringLiteral("经济类型")));
   fillReviewCopies();
   // An empty 项目类型 counts as pending.
   mProjType = row.isNull(QStringLiteral("项目类型")) ? qint16(10) : qint16(row.number(QStringLiteral("项目类型")));
@@ -138,23 +108,11 @@ void ApplicationRecord::Show_Rec(const db::Record& row) {
 }
 
 void ApplicationRecord::showMineral(const QString& code) const {
-  setText(mBoxes.KCDM, QString());
-  if (code.isEmpty()) return;
-  const QString name = mContext.mineralCache ? GetMineralName(*mContext.mineralCache, code) : QStringLiteral("未知");
-  setText(mBoxes.KCDM, code + u' ' + name);
-  if (!mContext.connection || !mBoxes.scaleUnit) return;
-  const QString unit = GetDesignScaleUnit(*mContext.connection, code);
-  mBoxes.scaleUnit->setText(unit);
-  if (const std::optional<QString> reserve = recordrules::reserveUnit(unit); reserve && mBoxes.reserveUnit)
+  const std::optional<QString> unit = recordwrites::showMineral(mBoxes.KCDM, mContext, code);
+  if (!unit || !mBoxes.scaleUnit) return;
+  mBoxes.scaleUnit->setText(*unit);
+  if (const std::optional<QString> reserve = recordrules::reserveUnit(*unit); reserve && mBoxes.reserveUnit)
     mBoxes.reserveUnit->setText(*reserve);
-}
-
-void ApplicationRecord::showEconomicType(const QString& stored) const {
-  QComboBox* box = mBoxes.Combo1[0];
-  if (!box) return;
-  box->setCurrentIndex(-1);
-  box->setCurrentIndex(recordrules::economicTypeEntry(comboEntries(box), stored));
-  if (box->currentIndex() < 0 && box->isEditable()) box->setEditText(QString());
 }
 
 void ApplicationRecord::showAcquisition(const db::Record& row) const {

@@ -71,7 +71,6 @@ class ApplicationRecord {
   QWidget* boxOf(const QString& array, int index) const;  // the box of a field-table row
   bool versioned() const { return !mContext.dbVersion.isEmpty(); }
   void showMineral(const QString& code) const;
-  void showEconomicType(const QString& stored) const;
   void showAcquisition(const db::Record& row) const;
 
   RegisterBoxes mBoxes;

@@ -19,34 +19,25 @@ ui::Message errorMessage(const db::DbResult& error) {
           ui::MsgIcon::Critical};
 }
 
-// A new application without a valid acceptance date is accepted today.
-void acceptToday(ApplicationRecord& record) {
-  QWidget* box = record.boxes().SPdata[6];
-  if (box && !vb::isDate(boxText(box))) setBoxText(box, vb::format(QDate::currentDate(), u"yyyy/mm/dd"));
-}
-
-SaveOutcome insertNew(db::Connection& connection, ApplicationRecord& record) {
-  acceptToday(record);
+SaveOutcome insertNew(db::Connection& connection, const QString& table, const RowWriter& put) {
   db::DbResult read;
-  db::Record row = blankRow(connection, kRegister, &read);
+  db::Record row = blankRow(connection, table, &read);
   if (!read) return {SaveStatus::Failed, 0, {}, read};
-  if (const QStringList refused = record.Put_Rec(row); !refused.isEmpty()) return {SaveStatus::Refused, 0, refused, {}};
-  const SerialResult stored = insertRowWithSerial(connection, kRegister, row);
+  if (const QStringList refused = put(row); !refused.isEmpty()) return {SaveStatus::Refused, 0, refused, {}};
+  const SerialResult stored = insertRowWithSerial(connection, table, row);
   if (!stored.ok) return {SaveStatus::Failed, 0, {}, stored.error};
   return {SaveStatus::Saved, stored.serial, {}, {}};
 }
 
-SaveOutcome updateExisting(db::Connection& connection, qint32 serial, ApplicationRecord& record) {
+SaveOutcome updateExisting(db::Connection& connection, const QString& table, qint32 serial, const RowWriter& put) {
   db::DbResult read;
   const db::Recordset rows =
-      connection.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {serial}, &read);
+      connection.query(QStringLiteral("select * from %1 where 申请序号=?").arg(table), {serial}, &read);
   if (!read) return {SaveStatus::Failed, serial, {}, read};
   if (rows.isEmpty()) return {SaveStatus::NotFound, serial, {}, {}};
   db::Record row = rows.at(0);
-  if (const QStringList refused = record.Put_Rec(row); !refused.isEmpty())
-    return {SaveStatus::Refused, serial, refused, {}};
-  const StoreResult stored =
-      RecordStore(connection, kRegister).update(serial, [&](db::Record& target) { target = row; });
+  if (const QStringList refused = put(row); !refused.isEmpty()) return {SaveStatus::Refused, serial, refused, {}};
+  const StoreResult stored = RecordStore(connection, table).update(serial, [&](db::Record& target) { target = row; });
   if (stored.status == StoreStatus::NotFound) return {SaveStatus::NotFound, serial, {}, {}};
   if (!stored.ok()) return {SaveStatus::Failed, serial, {}, stored.error};
   return {SaveStatus::Saved, serial, {}, {}};
@@ -68,8 +59,17 @@ ui::Message SaveOutcome::message() const {
   return errorMessage(error);
 }
 
+SaveOutcome saveCaseRow(db::Connection& connection, const QString& table, qint32 serial, const RowWriter& put) {
+  return serial < 1 ? insertNew(connection, table, put) : updateExisting(connection, table, serial, put);
+}
+
+void acceptToday(QWidget* box) {
+  if (box && !vb::isDate(boxText(box))) setBoxText(box, vb::format(QDate::currentDate(), u"yyyy/mm/dd"));
+}
+
 SaveOutcome Save_Data(db::Connection& connection, qint32 serial, ApplicationRecord& record) {
-  return serial < 1 ? insertNew(connection, record) : updateExisting(connection, serial, record);
+  if (serial < 1) acceptToday(record.boxes().SPdata[6]);
+  return saveCaseRow(connection, kRegister, serial, [&record](db::Record& row) { return record.Put_Rec(row); });
 }
 
 ui::Message LicenceWriteOutcome::message() const {

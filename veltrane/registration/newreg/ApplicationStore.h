@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 enum class SaveStatus {
   Saved,     // the row is stored
@@ -29,6 +30,17 @@ struct SaveOutcome {
   /// driver's number and text. An empty text when saved.
   ui::Message message() const;
 };
+
+/// Writes the boxes into a row and returns the columns it refused (none: the row may be stored).
+using RowWriter = std::function<QStringList(db::Record& row)>;
+
+/// Stores a case row of table from the boxes, whole or not at all: a serial below 1 inserts under a
+/// new 申请序号 (taken inside the insert's transaction), a serial above 0 rewrites that row. Nothing is
+/// stored when put refuses a column.
+SaveOutcome saveCaseRow(db::Connection& connection, const QString& table, qint32 serial, const RowWriter& put);
+
+/// A new application's acceptance box without a valid date gets today ("yyyy/mm/dd").
+void acceptToday(QWidget* box);
 
 /// Save_Data: a serial below 1 inserts a new application under a new 申请序号 (first putting today's
 /// date into an empty or invalid acceptance box SPdata(6)); a serial above 0 rewrites that row from

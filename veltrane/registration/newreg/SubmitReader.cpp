@@ -29,11 +29,7 @@ SubmitFormat registerFormat(const SubmitContext& context, const std::shared_ptr<
   format.nameTaken = context.nameTaken;
   format.duplicateMessage = appchecks::duplicateNameMessage;
   format.coordinatesRead = [&context](const QString& coords, db::Record& row) {
-    // A string without blocks ("0," or the empty text after a format error) has no area to compute.
-    const double area = vb::val(coords) >= 1 ? Get_Cood_Area(coords, context.parent) / 1000000 : 0.0;
-    SetNumField(row, QStringLiteral("矿区面积"), area);
-    if (const std::optional<double> fee = CalcUsageFee(area, context.useFeeRate))
-      SetNumField(row, QStringLiteral("采矿权使用费"), *fee);
+    storeAreaAndFee(coords, row, context.useFeeRate, context.parent);
   };
   format.otherKey = [bankLines](const QString& key, const QString& value, bool hasValue) {
     if (!hasValue) return;
@@ -52,6 +48,14 @@ SubmitFormat registerFormat(const SubmitContext& context, const std::shared_ptr<
 }
 
 }  // namespace
+
+void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString& useFeeRate, QWidget* parent) {
+  // A string without blocks ("0," or the empty text after a format error) has no area to compute.
+  const double area = vb::val(coordinates) >= 1 ? Get_Cood_Area(coordinates, parent) / 1000000 : 0.0;
+  SetNumField(row, QStringLiteral("矿区面积"), area);
+  if (const std::optional<double> fee = CalcUsageFee(area, useFeeRate))
+    SetNumField(row, QStringLiteral("采矿权使用费"), *fee);
+}
 
 SubmitStatus Read_Data01(const QStringList& lines, qsizetype position, db::Record& row, const SubmitContext& context,
                          QString* failure) {

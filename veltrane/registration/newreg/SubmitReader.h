@@ -22,6 +22,10 @@ struct SubmitContext {
   QWidget* parent = nullptr;  // owner of the messages
 };
 
+/// The area of a submission file's coordinates (km²) into 矿区面积 and its yearly use fee at the rate
+/// into 采矿权使用费.
+void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString& useFeeRate, QWidget* parent);
+
 /// The row a new-right submission file gives, from the line after the kind line on (see
 /// readSubmitLines).
 SubmitStatus Read_Data01(const QStringList& lines, qsizetype position, db::Record& row, const SubmitContext& context,

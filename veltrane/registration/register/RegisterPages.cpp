@@ -139,10 +139,15 @@ void buildAreaPage(QWidget* page, RegisterControls& c) {
   c.AREACOM->setObjectName(QStringLiteral("AREACOM"));
 }
 
+}  // namespace
+
 // 审批表: the summary of the application, the review texts, the dates and the case's commands.
-void buildReviewPage(QWidget* page, RegisterControls& c) {
+void buildApprovalPage(QWidget* page, const FieldTable& fields, const ApprovalPageBoxes& c) {
   PageBuilder b(page);
   auto& s = c.SPdata;
+  const auto spFields = [&](PageBuilder& builder, const ApprovalPageBoxes& boxes, std::initializer_list<int> indices) {
+    for (const int index : indices) boxes.SPdata[size_t(index)] = builder.field(fields, kSpArray, index);
+  };
   struct Column {
     double labelX, labelW, boxX, boxW;
   };
@@ -183,7 +188,7 @@ void buildReviewPage(QWidget* page, RegisterControls& c) {
   const std::pair<int, const char16_t*> dateParts[] = {{8, u"年"}, {9, u"月"}, {10, u"日"}};
   for (const auto& [index, unit] : dateParts) {
     spFields(b, c, {index});
-    const QRectF box = registerFields().find(kSpArray, index)->rect;
+    const QRectF box = fields.find(kSpArray, index)->rect;
     unitLabel(b, QString::fromUtf16(unit), box.right() + 20, box.y(), 250);
   }
   spFields(b, c, {17, 18});
@@ -201,11 +206,9 @@ void buildReviewPage(QWidget* page, RegisterControls& c) {
   c.Command_JKSJ[1] = b.button(QStringLiteral("收据"), 3700, 6160, 1500, 400);
 }
 
-}  // namespace
-
 void buildRegisterPages(RegShell& shell, const std::array<QWidget*, 4>& pages, RegisterControls& c) {
   buildApplicationPage(shell, pages[0], c);
   buildTechnicalPage(pages[3], c);
   buildAreaPage(pages[1], c);
-  buildReviewPage(pages[2], c);
+  buildApprovalPage(pages[2], registerFields(), {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ});
 }

@@ -47,6 +47,21 @@ struct RegisterControls : RegisterBoxes {
 inline const QString kDesignScaleUnit = QStringLiteral("万吨/年");
 inline const QString kReservesUnit = QStringLiteral("万吨");
 
+class FieldTable;
+
+/// The controls of an approval page (审批表) that the case screens share: SPdata(0..22), the unit
+/// beside the production-scale copy, 打印责任书, 配许可证号, 打印许可证, 办理完成, 价款 and 收据.
+struct ApprovalPageBoxes {
+  std::array<QWidget*, 23>& SPdata;
+  QLabel*& reviewScaleUnit;
+  std::array<QPushButton*, 4>& Command1;
+  std::array<QPushButton*, 2>& Command_JKSJ;
+};
+
+/// Builds an approval page: the locked copies of page-1 values, the boxes of the field table's SPdata
+/// rows, and the case buttons.
+void buildApprovalPage(QWidget* page, const FieldTable& fields, const ApprovalPageBoxes& boxes);
+
 /// Builds the pages into the screen's page widgets: pages[0] 第一页, pages[3] 第二页, pages[1] 矿区范围,
 /// pages[2] 审批表.
 void buildRegisterPages(RegShell& shell, const std::array<QWidget*, 4>& pages, RegisterControls& c);

@@ -1,0 +1,108 @@
+// The change application: its submission file, the lookup of the registered right and the change flags.
+#include "tests/support/veltrane/NewRegFixture.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/text/TextFile.h"
+#include "veltrane/registration/update/ChangeRecord.h"
+#include "veltrane/registration/update/ChangeSubmit.h"
+#include "veltrane/registration/update/RightLookup.h"
+#include "veltrane/registration/update/UpdateFields.h"
+
+namespace {
+
+const QString kChange = QStringLiteral("采矿变更登记");
+
+class ChangeCaseTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    context.useFeeRate = "1000";
+    context.today = QDate(2005, 6, 1);
+  }
+  QString write(const QStringList& lines) {
+    const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
+    EXPECT_TRUE(TextFile::writeLines(path, lines).ok());
+    return path;
+  }
+  db::Record stored(qint32 serial) {
+    const db::Recordset rows = data.conn().query("select * from 采矿变更登记 where 申请序号=?", {serial});
+    EXPECT_EQ(rows.rowCount(), 1);
+    return rows.isEmpty() ? db::Record() : rows.at(0);
+  }
+
+  NewRegDatabase data{GetParam()};
+  ChangeSubmitContext context;
+  ScriptedMessages::Guard scripted;
+};
+
+TEST_P(ChangeCaseTest, AChangeFileBecomesAPendingChange) {
+  const QString path =
+      write({"[登记项目]", " ***采矿变更登记项目内容*** ", "采矿权人=华北矿业公司",
+             "地址=", "原采矿许可证证号=1100000510001(分立)", "变更内容及原因=扩大矿区范围", "***增加开采矿种",
+             "开采矿种=12345铁矿", "经济类型=国有", "开采深度上限=abc", "受理日期=2001/01/01",
+             "矿区范围拐点坐标与标高的总行数= 5", "XY001=1,117.3000,39.5400", "XY002=2,117.3100,39.5400",
+             "XY003=3,117.3100,39.5300", "XY004=4,117.3000,39.5300", "XY005=标高,850,600,1号矿体,1"});
+  const SubmitOutcome read = readChangeFile(data.conn(), path, context);
+  ASSERT_EQ(read.status, SubmitStatus::Added);
+  const db::Record row = stored(read.serial);
+  EXPECT_EQ(FieldText(row, "申请人"), "华北矿业公司");
+  EXPECT_TRUE(row.isNull("地址"));
+  EXPECT_EQ(FieldText(row, "原许可证号"), "1100000510001");
+  EXPECT_EQ(FieldText(row, "变更原因"), "扩大矿区范围\r\n增加开采矿种");
+  EXPECT_EQ(row.number("开采主矿种"), 12345);
+  EXPECT_TRUE(row.isNull("经济类型"));
+  EXPECT_TRUE(row.isNull("采深上限"));
+  EXPECT_EQ(row.date("受理日期"), QDate(2005, 6, 1));  // the reader takes no approval keys
+  EXPECT_EQ(row.number("项目类型"), 20);
+  EXPECT_GT(row.number("矿区面积"), 0);
+  EXPECT_FALSE(FieldText(row, "区域坐标").isEmpty());
+}
+
+TEST_P(ChangeCaseTest, HeadersOfOtherKindsAreRefused) {
+  const QString path = write({"[登记项目]", "***采矿延续登记项目内容***", "采矿权人=甲"});
+  EXPECT_EQ(readChangeFile(data.conn(), path, context).status, SubmitStatus::WrongKind);
+  EXPECT_EQ(data.count(kChange), 0);
+}
+
+TEST_P(ChangeCaseTest, TheRightIsFoundRegisteredOrArchived) {
+  data.addRight("采矿申请登记", 4, "1100000510001", 1010, "甲矿");
+  data.addRight("采矿申请登记", 5, "1100000510002", 10, "乙矿");  // pending: not registered
+  data.addRight("项目档案", 6, "1100000510002", 1010, "乙矿");
+  struct Case {
+    QString number;
+    FoundRight::Source source;
+    bool question;
+  };
+  const Case cases[] = {{"1100000510001", FoundRight::Register, false},
+                        {"1100000510002", FoundRight::Archive, true},
+                        {"1100000510002(分立)", FoundRight::Archive, false},
+                        {"1100000510003", FoundRight::None, false},
+                        {"x' or '1'='1", FoundRight::None, false}};
+  for (const Case& c : cases) {
+    const FoundRight right = rightlookup::find(data.conn(), c.number);
+    EXPECT_EQ(right.source, c.source) << c.number.toStdString();
+    EXPECT_EQ(right.splitQuestion, c.question) << c.number.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ChangeCaseTest, bothEngines(), engineParamName);
+
+TEST(ChangeFlagsTest, FlagsAndTicksRoundTrip) {
+  EXPECT_EQ(ChangeRecord::changeFlags({true, false, false, true, false}), "10010");
+  const std::array<bool, 5> ticks = ChangeRecord::ticksOf("10001");
+  EXPECT_TRUE(ticks[0] && ticks[4] && !ticks[1] && !ticks[2] && !ticks[3]);
+  EXPECT_FALSE(ChangeRecord::ticksOf("1")[1]);  // missing characters stay unticked
+}
+
+TEST(UpdateFieldsTest, TheTableNamesTheChangeColumnsAndKeys) {
+  const FieldTable& fields = updateFields();
+  EXPECT_EQ(fields.table(), kChange);
+  EXPECT_EQ(fields.bySubmitKey("原采矿许可证证号")->column, "原许可证号");
+  EXPECT_EQ(fields.bySubmitKey("变更内容及原因")->submitForm, SubmitForm::MultiLine);
+  EXPECT_EQ(fields.bySubmitKey("受理日期"), nullptr);
+  EXPECT_EQ(fields.toolTip(kBgArray, 14), "开采深度起");
+  EXPECT_EQ(fields.find("SPdata", 1)->column, "复核");  // the box captioned 审核 holds 复核
+  EXPECT_EQ(fields.find("SPdata", 6)->page, kUpdateApproval);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "veltrane/registration/update/ChangeChecks.h"
+
+#include "common/core/helpers/Period.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "veltrane/registration/update/UpdateFields.h"
+
+namespace changechecks {
+
+namespace {
+
+CheckOutcome failAt(const QString& text, int tab, std::optional<BoxRef> focus) {
+  const bool areaPage = tab == kUpdateArea;
+  return {CheckFailure{{text, QStringLiteral("警告"), ui::MsgIcon::Critical}, tab, areaPage, focus}, {}};
+}
+
+}  // namespace
+
+ui::Message rightMissingMessage() {
+  return {QStringLiteral("[原许可证号]在登记库内不存在!"), QStringLiteral("提示"), ui::MsgIcon::Warning};
+}
+
+CheckOutcome Check01(const ChangeTexts& t, bool rightFound, const QDateTime& now) {
+  if (!rightFound) return {CheckFailure{rightMissingMessage(), 0, false, {}}, {}};
+  if (!t.kcdm.isEmpty() && !vb::isNumeric(t.kcdm.left(5)))
+    return failAt(QStringLiteral("[开采主矿种]栏必须填写矿种代码!"), kUpdateFirst, std::nullopt);
+  const auto numberMessage = [](int i) {
+    return QStringLiteral("[") + updateFields().toolTip(kBgArray, i) + QStringLiteral("]栏必须填写数字!");
+  };
+  for (const int i : {6, 7})
+    if (!IsValidDate(t.bg[size_t(i)])) return failAt(numberMessage(i), kUpdateFirst, BoxRef{BoxRef::P1, i});
+  for (const int i : {14, 15, 16})
+    if (const QString& text = t.bg[size_t(i)]; !text.isEmpty() && !vb::isNumeric(text))
+      return failAt(numberMessage(i), kUpdateArea, BoxRef{BoxRef::P1, i});
+  if (vb::val(t.bg[15]) > vb::val(t.bg[14]))
+    return failAt(QStringLiteral("矿区起始深度应大于终止深度！"), kUpdateArea, BoxRef{BoxRef::P1, 14});
+  return appchecks::approvalDateChecks(t.sp, kUpdateApproval, now);
+}
+
+}  // namespace changechecks

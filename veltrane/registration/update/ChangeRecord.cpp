@@ -1,0 +1,203 @@
+#include "veltrane/registration/update/ChangeRecord.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "forms/cases/RowLimits.h"
+#include "forms/frame/CoordGrid.h"
+#include "veltrane/registration/newreg/RecordRules.h"
+#include "veltrane/registration/newreg/RecordWrites.h"
+#include "veltrane/registration/register/RegisterFields.h"
+#include "veltrane/registration/update/UpdateFields.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using recordrules::ColumnWrite;
+using recordwrites::apply;
+using recordwrites::setText;
+using recordwrites::text;
+
+constexpr int kTransfer = 4;  // Check1(4) 采矿权转让
+
+}  // namespace
+
+const QString& ChangeRecord::table() {
+  static const QString name = QStringLiteral("采矿变更登记");
+  return name;
+}
+
+ChangeRecord::ChangeRecord(UpdateBoxes boxes, RecordContext context)
+    : mBoxes(std::move(boxes)), mContext(std::move(context)) {
+  bindBoxes();
+}
+
+void ChangeRecord::bindBoxes() {
+  for (const FieldSpec& field : updateFields().rows()) {
+    if (field.rule == FieldRule::Custom) continue;
+    if (QWidget* box = boxOf(field.array, field.index)) mBinder.bind(box, field.column, field.kind, field.mask);
+  }
+}
+
+QWidget* ChangeRecord::boxOf(const QString& array, int index) const {
+  if (array == kBgArray) return mBoxes.bgDATA[size_t(index)];
+  if (array == kSpArray) return mBoxes.SPdata[size_t(index)];
+  if (array == kMethodCombo) return mBoxes.Combo1;
+  return nullptr;
+}
+
+QStringList ChangeRecord::Put_Rec(db::Record& row) const {
+  QStringList refused = mBinder.put(row, table());
+  if (mBoxes.KCDM) apply(row, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)), refused);
+  if (mBoxes.grid) recordwrites::applyCoordinates(row, mBoxes.grid->ZB_String(), refused);
+  if (mBoxes.SPdata[3]) recordwrites::applyReviewer(row, table(), text(mBoxes.SPdata[3]), refused);
+  apply(row, QStringLiteral("签发时间"),
+        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])), refused);
+  if (mBoxes.Combo3)
+    apply(row, QStringLiteral("经济类型"), recordrules::economicType(mBoxes.Combo3->currentText()), refused);
+  if (mContext.dbUpgraded && mBoxes.bgDATA[20])
+    apply(row, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(mBoxes.bgDATA[20]))),
+          refused);
+  apply(row, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo), refused);
+  std::array<bool, 5> ticks{};
+  for (size_t i = 0; i < ticks.size(); ++i) ticks[i] = mBoxes.Check1[i] && mBoxes.Check1[i]->isChecked();
+  apply(row, QStringLiteral("变更类型"), ColumnWrite::of(changeFlags(ticks)), refused);
+  apply(row, QStringLiteral("项目类型"), ColumnWrite::of(ticks[kTransfer] ? qint16(60) : mProjType), refused);
+  for (const QString& column : columnsThatDoNotFit(table(), row))
+    if (!refused.contains(column)) refused << column;
+  return refused;
+}
+
+void ChangeRecord::Show_Rec(const db::Record& row) {
+  mBinder.show(row);
+  setTicks(ticksOf(FieldText(row, QStringLiteral("变更类型"))));
+  showMineral(FieldText(row, QStringLiteral("开采主矿种")));
+  recordwrites::showEconomicType(mBoxes.Combo3, FieldText(row, QStringLiteral("经济类型")));
+  setText(mBoxes.bgDATA[20], mContext.dbUpgraded ? FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(mBoxes.SPdata[3], FieldText(row, QStringLiteral("审查人")));
+  recordwrites::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
+                              row.date(QStringLiteral("签发时间")));
+  if (mBoxes.grid) {
+    mBoxes.grid->setZB_String(FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->init_grid_graph();
+  }
+  mProjType = qint16(row.number(QStringLiteral("项目类型")));
+  mArchiveNo = FieldText(row, QStringLiteral("项目档案号"));
+  fillReviewCopies();
+}
+
+void ChangeRecord::Clear_Text() {
+  for (QWidget* box : mBoxes.bgDATA) setText(box, QString());
+  mArchiveNo.clear();
+  setText(mBoxes.KCDM, QString());
+  if (mBoxes.grid) {
+    mBoxes.grid->setZB_String(QString());
+    mBoxes.grid->init_grid_graph();
+  }
+  if (mBoxes.CALCOM) mBoxes.CALCOM->setEnabled(false);
+  if (mBoxes.GRPHCOM) mBoxes.GRPHCOM->setEnabled(false);
+  if (mBoxes.AREACOM) mBoxes.AREACOM->setEnabled(true);
+  for (QWidget* box : mBoxes.SPdata) setText(box, QString());
+  for (QComboBox* combo : {mBoxes.Combo1, mBoxes.Combo3})
+    if (combo) {
+      combo->setCurrentIndex(-1);
+      if (combo->isEditable()) combo->setEditText(QString());
+    }
+  mProjType = 20;
+  setTicks({});
+}
+
+void ChangeRecord::Fill_From_XKZ(const db::Record& right) {
+  const auto field = [&right](const char16_t* column) { return FieldText(right, QString::fromUtf16(column)); };
+  const auto& b = mBoxes.bgDATA;
+  const std::pair<int, const char16_t*> plain[] = {
+      {0, u"申请人"},       {1, u"电话"},        {2, u"地址"},        {3, u"邮编"},         {4, u"矿山名称"},
+      {9, u"项目审批机关"}, {10, u"批准文号"},   {11, u"法定代表人"}, {12, u"填表人"},      {14, u"采深上限"},
+      {15, u"采深下限"},    {18, u"其它主矿种"}, {19, u"设计规模"},   {13, u"设计利用储量"}};
+  for (const auto& [index, column] : plain) setText(b[size_t(index)], field(column));
+  setText(b[5], field(u"许可证号"));
+  const auto dateText = [&right](const char16_t* column) {
+    const QDate date = right.date(QString::fromUtf16(column));
+    return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+  };
+  setText(b[6], dateText(u"有效期起"));
+  setText(b[7], dateText(u"有效期止"));
+  const auto number = [&](const char16_t* column, const char* format) {
+    return right.isNull(QString::fromUtf16(column))
+               ? QString()
+               : QString::asprintf(format, right.number(QString::fromUtf16(column)));
+  };
+  setText(b[17], number(u"矿区面积", "%.4f"));
+  setText(b[16], number(u"采矿权使用费", "%.2f"));
+  setText(b[20], mContext.dbUpgraded ? field(u"所在行政区") : QString());
+  recordwrites::showEconomicType(mBoxes.Combo3, field(u"经济类型"));
+  if (mBoxes.Combo1) mBoxes.Combo1->setEditText(field(u"开采方式"));
+  if (const QString code = field(u"开采主矿种"); !code.isEmpty()) showMineral(code);
+  if (mBoxes.grid) {
+    mBoxes.grid->setZB_String(field(u"区域坐标"));
+    mBoxes.grid->init_grid_graph();
+  }
+  fillReviewCopies();
+  setTicks({});
+}
+
+void ChangeRecord::fillReviewCopies() const {
+  const auto sp = [this](int i) { return mBoxes.SPdata[size_t(i)]; };
+  const auto bg = [this](int i) { return text(mBoxes.bgDATA[size_t(i)]); };
+  setText(sp(5), bg(0));
+  setText(sp(11), bg(2));
+  setText(sp(12), bg(4));
+  setText(sp(19), bg(14));
+  setText(sp(21), bg(15));
+  setText(sp(16), bg(17));
+  setText(sp(20), StrAfterSpace(mBoxes.Combo3 ? mBoxes.Combo3->currentText() : QString()));
+  setText(sp(15), bg(19));
+  setText(sp(13), mBoxes.Combo1 ? mBoxes.Combo1->currentText() : QString());
+  setText(sp(14), recordrules::reviewMineral(text(mBoxes.KCDM), bg(18)));
+  if (mBoxes.reviewScaleUnit && mBoxes.scaleUnit) mBoxes.reviewScaleUnit->setText(mBoxes.scaleUnit->text());
+}
+
+void ChangeRecord::applyTickRules() const {
+  const auto ticked = [this](int i) { return mBoxes.Check1[size_t(i)] && mBoxes.Check1[size_t(i)]->isChecked(); };
+  if (mBoxes.KCDM) mBoxes.KCDM->setEnabled(ticked(1));
+  if (mBoxes.KCDMcom) mBoxes.KCDMcom->setEnabled(ticked(1));
+  if (mBoxes.Combo1) mBoxes.Combo1->setEnabled(ticked(2));
+  for (int i = 0; i < kTransfer; ++i)
+    if (QCheckBox* box = mBoxes.Check1[size_t(i)]) box->setEnabled(!ticked(kTransfer));
+}
+
+void ChangeRecord::setTicks(const std::array<bool, 5>& ticks) const {
+  for (size_t i = 0; i < ticks.size(); ++i)
+    if (mBoxes.Check1[i]) mBoxes.Check1[i]->setChecked(ticks[i]);
+  applyTickRules();
+}
+
+void ChangeRecord::showMineral(const QString& code) const {
+  const std::optional<QString> unit = recordwrites::showMineral(mBoxes.KCDM, mContext, code);
+  if (!unit) return;
+  if (mBoxes.scaleUnit) mBoxes.scaleUnit->setText(*unit);
+  if (mBoxes.reviewScaleUnit) mBoxes.reviewScaleUnit->setText(*unit);
+}
+
+QString ChangeRecord::changeFlags(const std::array<bool, 5>& ticks) {
+  QString flags;
+  for (const bool ticked : ticks) flags += ticked ? u'1' : u'0';
+  return flags;
+}
+
+std::array<bool, 5> ChangeRecord::ticksOf(const QString& flags) {
+  std::array<bool, 5> ticks{};
+  for (qsizetype i = 0; i < flags.size() && i < qsizetype(ticks.size()); ++i) ticks[size_t(i)] = flags.at(i) == u'1';
+  return ticks;
+}
+
+ChangeTexts ChangeTexts::of(const UpdateBoxes& boxes) {
+  ChangeTexts texts;
+  for (size_t i = 0; i < boxes.bgDATA.size(); ++i) texts.bg[i] = text(boxes.bgDATA[i]);
+  for (size_t i = 0; i < boxes.SPdata.size(); ++i) texts.sp[i] = text(boxes.SPdata[i]);
+  texts.kcdm = text(boxes.KCDM);
+  return texts;
+}

@@ -1,0 +1,31 @@
+#include "veltrane/registration/update/ChangeSubmit.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "veltrane/registration/newreg/SubmitReader.h"
+#include "veltrane/registration/update/UpdateFields.h"
+
+SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context) {
+  SubmitFormat format;
+  format.kindLine = QStringLiteral("***采矿变更登记项目内容***");
+  format.fields = &updateFields();
+  format.pendingType = 20;
+  format.todayColumn = QStringLiteral("受理日期");
+  format.coordinatesRead = [context](const QString& coords, db::Record& row) {
+    storeAreaAndFee(coords, row, context.useFeeRate, context.parent);
+  };
+  format.finish = [](db::Record& row) {
+    const QString column = QStringLiteral("原许可证号");
+    if (const QString number = FieldText(row, column); number.size() > 13)
+      row.setValue(int(row.fields().indexOf(column)), number.left(13));
+  };
+  return format;
+}
+
+SubmitOutcome readChangeFile(db::Connection& connection, const QString& path, const ChangeSubmitContext& context) {
+  return readSubmitFile(connection, changeSubmitFormat(context), path, context.today, context.parent);
+}
+
+ui::Message feeReminder(const QString& licence) {
+  return {QStringLiteral("请检查许可证【") + licence + QStringLiteral("】的使用费缴纳情况。"), QStringLiteral("提示"),
+          ui::MsgIcon::Information};
+}

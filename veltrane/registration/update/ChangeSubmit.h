@@ -1,0 +1,24 @@
+#pragma once
+// Reading an applicant's change submission file (kind line "***采矿变更登记项目内容***") into a new
+// pending change application of 采矿变更登记 (项目类型 20), through the general submission reader with
+// the keys of the change screen's field table. The change's own: the former licence cut to its 13
+// characters, and the area and use fee computed from the coordinates.
+
+#include "forms/cases/SubmitReader.h"
+
+#include <QDate>
+
+struct ChangeSubmitContext {
+  QString useFeeRate;  // gUseFeeRate
+  QDate today = QDate::currentDate();
+  QWidget* parent = nullptr;
+};
+
+/// The format of a change submission file.
+SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context);
+
+/// Readfile: checks the two header lines and reads the file into a new change application.
+SubmitOutcome readChangeFile(db::Connection& connection, const QString& path, const ChangeSubmitContext& context);
+
+/// The reminder after a file was read: "请检查许可证【" + number + "】的使用费缴纳情况。".
+ui::Message feeReminder(const QString& licence);

@@ -1,0 +1,58 @@
+#include "veltrane/registration/update/RightLookup.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+
+namespace {
+
+constexpr int kLicenceLength = 13;
+
+FoundRight firstRow(const db::Recordset& rows, FoundRight::Source source) {
+  if (rows.isEmpty()) return {};
+  FoundRight right{source, rows.at(0), FieldText(rows.at(0), QStringLiteral("项目档案号")), false};
+  return right;
+}
+
+}  // namespace
+
+namespace rightlookup {
+
+FoundRight find(db::Connection& connection, const QString& number, db::DbResult* result) {
+  db::DbResult ok;
+  db::DbResult& status = result ? *result : ok;
+  const QString head = number.left(kLicenceLength);
+  if (number.size() <= kLicenceLength) {
+    const db::Recordset rows = connection.query(
+        QStringLiteral("select * from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {number}, &status);
+    if (!status) return {};
+    if (!rows.isEmpty()) return firstRow(rows, FoundRight::Register);
+  }
+  const db::Recordset archived =
+      connection.query(QStringLiteral("select * from 项目档案 where 许可证号 = ?"), {head}, &status);
+  if (!status) return {};
+  FoundRight right = firstRow(archived, FoundRight::Archive);
+  right.splitQuestion = right.found() && number.size() == kLicenceLength;
+  return right;
+}
+
+qint32 rightSerial(db::Connection& connection, qint32 changeSerial, db::DbResult* result) {
+  db::DbResult ok;
+  db::DbResult& status = result ? *result : ok;
+  const db::Recordset change = connection.query(
+      QStringLiteral("select 原许可证号 from 采矿变更登记 where 申请序号 = ?"), {changeSerial}, &status);
+  if (!status || change.isEmpty()) return 0;
+  const QString number = FieldText(change.at(0), QStringLiteral("原许可证号"));
+  if (number.isEmpty()) return 0;
+  for (const QString& table : {QStringLiteral("采矿申请登记"), QStringLiteral("项目档案")}) {
+    const db::Recordset rows = connection.query(
+        QStringLiteral("select 申请序号 from %1 where 许可证号 = ? and 项目类型 > 1000").arg(table), {number}, &status);
+    if (!status) return 0;
+    if (!rows.isEmpty()) return qint32(rows.at(0).number(QStringLiteral("申请序号")));
+  }
+  return 0;
+}
+
+QString splitQuestion(const QString& number) {
+  return QStringLiteral("许可证号") + number + QStringLiteral("已在[项目档案]中，确认此次变更为矿权分立吗？");
+}
+
+}  // namespace rightlookup

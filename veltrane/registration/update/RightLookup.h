@@ -1,0 +1,35 @@
+#pragma once
+// Finding the registered right a change applies to, by the licence number of 原许可证号: a row of
+// 采矿申请登记 with that 许可证号 and 项目类型 above 1000, or else its row in the archive 项目档案. A
+// number longer than 13 characters (a split right picked as "number(分立)") is looked up in the archive
+// by its first 13 characters. Numbers are bound as parameters.
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/Record.h"
+
+#include <QString>
+
+struct FoundRight {
+  enum Source { None, Register, Archive } source = None;
+  db::Record row;     // the right's row (empty for None)
+  QString archiveNo;  // its 项目档案号 ("" for none or Null)
+  /// Found only in the archive by a number of exactly 13 characters: with filling, the screen asks
+  /// whether the change splits the right.
+  bool splitQuestion = false;
+  bool found() const { return source != None; }
+};
+
+namespace rightlookup {
+
+/// Find_XKZ without its question: where the number's right is. *result is set when a query fails
+/// (then nothing is found).
+FoundRight find(db::Connection& connection, const QString& number, db::DbResult* result = nullptr);
+
+/// Get_XKZ: the 申请序号 of the registered right of a stored change row (registered, else archived,
+/// both with 项目类型 above 1000); 0 when the row has no former licence or none is found.
+qint32 rightSerial(db::Connection& connection, qint32 changeSerial, db::DbResult* result = nullptr);
+
+/// The split question: "许可证号" + number + "已在[项目档案]中，确认此次变更为矿权分立吗？".
+QString splitQuestion(const QString& number);
+
+}  // namespace rightlookup

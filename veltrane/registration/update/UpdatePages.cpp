@@ -1,0 +1,110 @@
+#include "veltrane/registration/update/UpdatePages.h"
+
+#include "forms/frame/CoordGrid.h"
+#include "forms/frame/EnterAsTab.h"
+#include "forms/frame/PageBuilder.h"
+#include "forms/frame/RegShell.h"
+#include "forms/pickers/DistrictPicker.h"
+#include "forms/pickers/MineralEntry.h"
+#include "veltrane/registration/register/RegisterFields.h"
+#include "veltrane/registration/register/RegisterPages.h"
+#include "veltrane/registration/update/UpdateFields.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+UpdateControls::UpdateControls() = default;
+UpdateControls::~UpdateControls() = default;
+
+namespace {
+
+void bgFields(PageBuilder& b, UpdateControls& c, std::initializer_list<int> boxes) {
+  for (const int index : boxes) c.bgDATA[size_t(index)] = b.field(updateFields(), kBgArray, index);
+}
+
+QComboBox* listOf(PageBuilder& b, const QString& array, bool editable) {
+  const FieldSpec& field = *updateFields().find(array, 0);
+  b.fieldCaption(updateFields(), array, 0);
+  QComboBox* combo = b.combo(field.rect.x(), field.rect.y(), field.rect.width(), editable, field.toolTip);
+  combo->setObjectName(array);
+  installEnterAsTab(combo);
+  return combo;
+}
+
+QLabel* unitLabel(PageBuilder& b, const QString& text, double x, double y, double w) {
+  return b.label(text, x, y, w, PageBuilder::kRowHeight, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+// 第一页: the holder, the former licence with 调库, the kinds of change, the mineral and method, the
+// district and the reasons.
+void buildApplicationPage(RegShell& shell, QWidget* page, UpdateControls& c) {
+  PageBuilder b(page);
+  bgFields(b, c, {0, 11, 2, 3, 4, 1, 5});
+  const QRectF licence = updateFields().find(kBgArray, 5)->rect;
+  c.Command3 = b.button(QStringLiteral("调库"), licence.right() + 30, licence.y() - 30, 620, 360);
+  c.Command3->setObjectName(QStringLiteral("Command3"));
+  c.Combo3 = listOf(b, kEconomicCombo, false);
+  bgFields(b, c, {6, 7, 12, 9, 10});
+
+  b.fieldCaption(updateFields(), kMineralBox, 0);
+  const QRectF mineralBox = updateFields().find(kMineralBox, 0)->rect;
+  c.mineral = new MineralEntry(shell.mainConn(), shell.mineralCache(), page, mineralBox,
+                               QRectF(mineralBox.right(), mineralBox.y(), 300, PageBuilder::kRowHeight));
+  c.KCDM = c.mineral->box();
+  c.KCDMcom = c.mineral->dropButton();
+  c.Combo1 = listOf(b, kMethodCombo, true);
+  bgFields(b, c, {18, 19});
+  const QRectF scale = updateFields().find(kBgArray, 19)->rect;
+  c.scaleUnit = unitLabel(b, QStringLiteral("万吨"), scale.right() + 30, scale.y(), 900);
+
+  const QRectF district = updateFields().find(kBgArray, 20)->rect;
+  c.Command4 = b.button(QStringLiteral("所在政区>>"), 110, district.y() - 30, 1200, 360);
+  bgFields(b, c, {20});
+
+  QGroupBox* kinds = b.frame(QStringLiteral("变更内容"), 60, 3420, 7590, 900);
+  const char16_t* captions[] = {u"矿山企业名称变更", u"开采主矿种变更", u"开采方式变更", u"矿区范围变更",
+                                u"采矿权转让"};
+  for (int i = 0; i < 5; ++i) {
+    auto* tick = new QCheckBox(QString::fromUtf16(captions[i]), kinds);
+    tick->setObjectName(QStringLiteral("Check1(%1)").arg(i));
+    PageBuilder::place(tick, QRectF(150 + (i % 3) * 2500, 260 + (i / 3) * 320, 2300, 300));
+    installEnterAsTab(tick);
+    c.Check1[size_t(i)] = tick;
+  }
+  c.Check1[4]->setEnabled(false);  // only a stored application ticks 采矿权转让
+  bgFields(b, c, {8, 13});
+  c.TreeView1 = new DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.bgDATA[20]), shell.unitCode(), page);
+}
+
+// 矿区范围: the coordinate grid with the depths, area and use fee below it.
+void buildAreaPage(QWidget* page, UpdateControls& c) {
+  PageBuilder b(page);
+  c.Grid_Graph1 = std::make_unique<GridGraphHost>(page);
+  c.grid = c.Grid_Graph1.get();
+  PageBuilder::place(c.Grid_Graph1->widget(), updateFields().find(kGridBox, 0)->rect);
+
+  QGroupBox* frame = b.frame(QString(), 100, 4300, 5650, 1000);
+  frame->setObjectName(QStringLiteral("ZFRAME2"));
+  PageBuilder f(frame);
+  bgFields(f, c, {14, 15});
+  unitLabel(f, QStringLiteral("米标高"), 3020, 220, 700);
+  c.CALCOM = f.button(QStringLiteral("计 算"), 4500, 190, 1000);
+  bgFields(f, c, {17, 16});
+  unitLabel(f, QStringLiteral("千元/年"), 4900, 600, 720);
+
+  c.GRPHCOM = b.button(QStringLiteral("图 形"), 5880, 4340, 1200);
+  c.AREACOM = b.combo(5880, 4820, 1200, false, QStringLiteral("坐标类型"));
+  c.AREACOM->setObjectName(QStringLiteral("AREACOM"));
+}
+
+}  // namespace
+
+void buildUpdatePages(RegShell& shell, const std::array<QWidget*, 3>& pages, UpdateControls& c) {
+  buildApplicationPage(shell, pages[0], c);
+  buildAreaPage(pages[1], c);
+  buildApprovalPage(pages[2], updateFields(), {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ});
+}

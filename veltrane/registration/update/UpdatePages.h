@@ -1,0 +1,31 @@
+#pragma once
+// The three pages of the change screen and their controls, by the names the screen's procedures use:
+// the record's boxes (UpdateBoxes) where the field table places them, the change ticks, the mineral
+// entry, the district picker, 调库, the area page's frame and buttons, and the approval page with its
+// locked copies and case buttons.
+
+#include "veltrane/registration/update/UpdateBoxes.h"
+
+#include <array>
+#include <memory>
+
+class DistrictPicker;
+class MineralEntry;
+class QPushButton;
+class RegShell;
+
+struct UpdateControls : UpdateBoxes {
+  MineralEntry* mineral = nullptr;  // KCDM, KCDMcom, List1, TreeView2
+  QPushButton* Command3 = nullptr;  // 调库
+  QPushButton* Command4 = nullptr;  // 所在政区>>
+  DistrictPicker* TreeView1 = nullptr;
+  std::unique_ptr<CoordGrid> Grid_Graph1;
+  std::array<QPushButton*, 4> Command1{};      // 打印责任书, 配许可证号, 打印许可证, 办理完成
+  std::array<QPushButton*, 2> Command_JKSJ{};  // 价款, 收据
+
+  UpdateControls();
+  ~UpdateControls();
+};
+
+/// Builds the pages into the screen's page widgets: 第一页, 矿区范围, 审批表.
+void buildUpdatePages(RegShell& shell, const std::array<QWidget*, 3>& pages, UpdateControls& c);

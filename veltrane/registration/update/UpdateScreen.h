@@ -1,0 +1,62 @@
+#pragma once
+// The change screen update (table 采矿变更登记): applications to change a registered mining right, on
+// three pages (第一页, 矿区范围, 审批表) in the registration-screen frame. 调库 fetches the registered
+// right (a split right from the archive) into the form and opens it beside in the new-registration
+// screen's read-only viewer.
+
+#include "forms/frame/RegScreen.h"
+#include "veltrane/registration/update/UpdatePages.h"
+
+#include <memory>
+
+class ChangeRecord;
+class QMdiArea;
+struct BoxRef;
+struct FoundRight;
+
+class UpdateScreen : public RegScreen {
+  Q_OBJECT
+ public:
+  explicit UpdateScreen(RegShell& shell, QWidget* parent = nullptr);
+  ~UpdateScreen() override;
+
+  /// The frame's configuration of this screen.
+  static RegScreenConfig configuration();
+
+  UpdateControls& controls() { return mControls; }
+  ChangeRecord& record() { return *mRecord; }
+
+  /// Find_XKZ: looks the licence up (registered, else archived) and takes its 项目档案号; with fill
+  /// the right is copied into the form, after the split question for a 13-character number found only
+  /// in the archive. False when nothing was found or the split was declined.
+  bool Find_XKZ(const QString& number, bool fill);
+  /// The Click of Command3 (调库).
+  void Command3_Click();
+
+ protected:
+  void loadScreen(bool selection) override;
+  void Show_Rec(const db::Record& row) override;
+  void Clear_Text() override;
+  bool Check01() override;
+  bool Save_Data(qint32& serial) override;
+  bool Readfile(const QString& path) override;
+  bool canReadFiles() const override { return true; }
+  QString statusName() const override;
+  void pageShown(const QString& key) override;
+  void newApplicationChosen() override;
+  void selectionModeChanged(bool selection) override;
+  void unloadScreen() override;
+
+ private:
+  void connectEdits();
+  void pendingEdit();
+  void SPdata_Change(int index);
+  void openViewer(const QString& licence);
+  QWidget* boxOf(const BoxRef& box) const;
+
+  UpdateControls mControls;
+  std::unique_ptr<ChangeRecord> mRecord;
+};
+
+/// The open change screen of an MDI area; nullptr when none is open.
+UpdateScreen* findUpdateScreen(const QMdiArea* area);
