@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -30,6 +32,19 @@ QVariant dateOfText(const QString& text) {
   const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
   if (!date.isValid() || !time.isValid()) return text;
   return QDateTime(date, time, Qt::UTC);
+}
+
+// A date column's stored value: days since 1899-12-30, the time of day as the fraction, which for
+// days before then counts forward from the negative whole day. Read from the row itself, since
+// libmdb's text form of a date before 1899-12-30 is empty of meaning.
+QVariant dateOfStored(const unsigned char* bytes) {
+  double days = 0;
+  std::memcpy(&days, bytes, sizeof days);
+  if (!std::isfinite(days) || std::fabs(days) > 3e6) return QVariant(QMetaType::fromType<QDateTime>());
+  const double whole = std::trunc(days);
+  const qint64 msecs = std::llround(std::fabs(days - whole) * 86400000.0);
+  const QDateTime midnight(QDate(1899, 12, 30).addDays(qint64(whole)), QTime(0, 0), Qt::UTC);
+  return midnight.addMSecs(msecs - msecs % 1000);
 }
 
 }  // namespace
@@ -184,7 +199,11 @@ db::DbResult MdbSourceReader::forEachRow(const QString& table, const std::functi
     values.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
       const int length = std::clamp(lengths[size_t(i)], 0, int(kBindSize));
-      values.push_back(valueOfText(QString::fromUtf8(buffers[size_t(i)].data(), length), types[size_t(i)]));
+      const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, guint(i)));
+      if (types[size_t(i)] == MDB_DATETIME && length > 0 && column->cur_value_len == 8)
+        values.push_back(dateOfStored(mHandle->mdb->pg_buf + column->cur_value_start));
+      else
+        values.push_back(valueOfText(QString::fromUtf8(buffers[size_t(i)].data(), length), types[size_t(i)]));
     }
     if (!visit(db::Record(fields, std::move(values)))) break;
   }
