@@ -1,6 +1,7 @@
 #include "relmor/run/RelmorCopy.h"
 
 #include "common/core/db/FieldTypeClass.h"
+#include "common/core/db/TableCopy.h"
 #include "common/core/helpers/EcoTypeRecode.h"
 #include "common/core/ui/MessageService.h"
 #include "relmor/run/RunDisplay.h"
@@ -102,21 +103,22 @@ void RelmorCopy::copyTable(const QString& table, Rule rule) {
   if (count <= 0) return;
   const std::vector<FieldPlan> fields = plan(table, rule);
   display.startProgress(count);
-  // One transaction for the table's rows, for speed only: a refused row fails on its own statement
-  // and leaves the rows stored before it in place.
-  db::Transaction transaction(mContext.work);
-  qint64 row = 0;
-  QStringList columns;
-  QVariantList values;
-  const db::DbResult walked = mContext.source.forEachRow(table, [&](const db::Record& source) {
-    fillRow(table, row + 1, source, fields, columns, values);
-    mContext.errors.check(mContext.work.insertRow(table, columns, values));
-    ++row;
+  // The table's rows run in one transaction of the work database; a row it refuses is reported and
+  // dropped, the rows before and after it are kept.
+  db::TableCopy copy(mContext.work);
+  copy.setRowHook([&](qint64 number, const db::Record& source, db::TableCopy::Row& row) {
+    fillRow(table, number, source, fields, row.columns, row.values);
     display.stepProgress();
     return true;
   });
-  mContext.errors.check(walked);
-  mContext.errors.check(transaction.commit());
+  copy.setRefusedRow([&](qint64, const db::DbResult& failure) {
+    mContext.errors.check(failure);
+    return true;
+  });
+  const auto read = [&](const std::function<bool(const db::Record&)>& visit) {
+    return mContext.source.forEachRow(table, visit);
+  };
+  mContext.errors.check(copy.copyFrom(read, table));
   display.hideProgress();
 }
 

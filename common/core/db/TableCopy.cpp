@@ -65,6 +65,10 @@ DbResult TableCopy::copy(const QString& sourceTable, const QString& targetTable)
                          std::equal(from.begin(), from.end(), to.begin(), [](const QString& a, const QString& b) {
                            return a.compare(b, Qt::CaseInsensitive) == 0;
                          });
+  if (mHook || mRefused) {
+    const QString select = QStringLiteral("select %1 from %2").arg(from.join(u','), sourceTable);
+    return copyThroughHook([&](const auto& visit) { return mSource.forEachRow(select, visit); }, target);
+  }
   const QString insert = QStringLiteral("insert into %1 (%2) ").arg(target, to.join(u','));
   // The source's own open transaction may hold rows that another connection cannot see yet.
   if (bothFiles() && !mSource.inTransaction()) {
@@ -127,6 +131,67 @@ DbResult TableCopy::copyRowByRow(const QString& select, const QString& insert, i
   if (tx)
     if (const DbResult r = tx->commit(); !r) return r;
   return DbResult::success(copied);
+}
+
+DbResult TableCopy::copyFrom(const RowReader& read, const QString& targetTable) {
+  mMethod = Method::None;
+  if (!mTarget.isOpen()) return DbResult::failure(QStringLiteral("数据库未连接"));
+  if (!isPlainName(targetTable)) return DbResult::failure(QStringLiteral("表名无效: %1").arg(targetTable));
+  if (!mTarget.tableExists(targetTable)) return DbResult::failure(QStringLiteral("找不到表: %1").arg(targetTable));
+  return copyThroughHook(read, targetTable);
+}
+
+DbResult TableCopy::copyThroughHook(const RowReader& read, const QString& target) {
+  mMethod = Method::RowByRow;
+  std::optional<Transaction> tx;
+  if (!mTarget.inTransaction()) {
+    tx.emplace(mTarget);
+    if (!tx->started()) return tx->startResult();
+  }
+  const QStringList targetColumns = mTarget.columns(target);
+  std::optional<QList<std::pair<QString, QString>>> shared;
+  qint64 number = 0;
+  int copied = 0;
+  DbResult failed = DbResult::success();
+  const DbResult readResult = read([&](const Record& record) {
+    if (!shared) shared = sharedColumns(record.fields().names(), targetColumns);
+    Row row;
+    for (const auto& [from, to] : *shared) {
+      row.columns << to;
+      row.values << record.value(from);
+    }
+    ++number;
+    if (mHook && !mHook(number, record, row)) return true;
+    const DbResult written = writeRow(target, row);
+    if (written) {
+      ++copied;
+      return true;
+    }
+    if (mRefused && mRefused(number, written)) return true;
+    failed = written;
+    return false;
+  });
+  if (!readResult) return readResult;
+  if (!failed) return failed;
+  if (tx)
+    if (const DbResult r = tx->commit(); !r) return r;
+  return DbResult::success(copied);
+}
+
+DbResult TableCopy::writeRow(const QString& target, const Row& row) {
+  if (row.columns.isEmpty()) return mTarget.execute(QStringLiteral("insert into %1 default values").arg(target));
+  if (row.columns != mCheckedColumns) {
+    for (const QString& column : row.columns)
+      if (!isPlainName(column)) return DbResult::failure(QStringLiteral("字段名无效: %1").arg(column));
+    mCheckedColumns = row.columns;
+  }
+  // A server ends the whole transaction on a failed statement: there a row that may be refused
+  // gets a savepoint of its own, so that dropping it keeps the rows before it.
+  if (!mRefused || mTarget.isFileDatabase()) return mTarget.insertRow(target, row.columns, row.values);
+  Transaction own(mTarget);
+  if (!own.started()) return own.startResult();
+  const DbResult written = mTarget.insertRow(target, row.columns, row.values);
+  return written ? own.commit() : written;
 }
 
 }  // namespace db

@@ -4,8 +4,14 @@
 // (the source attached to the target, one INSERT … SELECT), which keeps every stored value as it is;
 // otherwise the rows are read one at a time and written by one prepared insert. The copy is all or
 // nothing: it runs in a transaction of the target (the caller's, when one is open).
+//
+// A row hook sees every row before it is written and may change or leave it out (which makes the
+// copy run row by row); a handler of refused rows may drop a row the target refuses and go on. Rows
+// may also come from a source that is no connection (a file reader), through copyFrom.
 
 #include "common/core/db/Connection.h"
+
+#include <functional>
 
 namespace db {
 
@@ -13,17 +19,41 @@ class TableCopy {
  public:
   enum class Method { None, SameFile, AttachedFile, RowByRow };
 
+  /// The row written for one source row: target columns and their values, in the same order.
+  struct Row {
+    QStringList columns;
+    QVariantList values;
+  };
+  /// Gets the source row, numbered from 1, and the target row filled with the columns the two
+  /// sides share; may change the row. false leaves the row out.
+  using RowHook = std::function<bool(qint64 number, const Record& source, Row& row)>;
+  /// Gets a row the target refused: true drops it and goes on, false ends the copy with the failure.
+  using RefusedRow = std::function<bool(qint64 number, const DbResult& failure)>;
+  /// Hands the rows of a source that is no connection to visit, one at a time.
+  using RowReader = std::function<DbResult(const std::function<bool(const Record&)>& visit)>;
+
   TableCopy(Connection& source, Connection& target) : mSource(source), mTarget(target) {}
+  /// A copy whose rows come through copyFrom only.
+  explicit TableCopy(Connection& target) : mSource(target), mTarget(target) {}
+
+  void setRowHook(RowHook hook) { mHook = std::move(hook); }
+  /// Without a handler the first refused row ends the copy, and nothing of it is kept.
+  void setRefusedRow(RefusedRow refused) { mRefused = std::move(refused); }
 
   /// Appends every row of sourceTable to targetTable (both must exist); targetTable empty: the same
   /// name. rowsAffected of the result gives the number of rows copied.
   DbResult copy(const QString& sourceTable, const QString& targetTable = {});
+  /// Appends the rows read hands over to targetTable (which must exist), each through the row hook;
+  /// the columns shared by name are those of the first row. rowsAffected gives the rows written.
+  DbResult copyFrom(const RowReader& read, const QString& targetTable);
   /// How the last copy ran.
   Method lastMethod() const { return mMethod; }
 
  private:
   DbResult copyInsideSqlite(const QString& statement);
   DbResult copyRowByRow(const QString& select, const QString& insert, int columnCount);
+  DbResult copyThroughHook(const RowReader& read, const QString& target);
+  DbResult writeRow(const QString& target, const Row& row);
   /// True when SQLite can copy between the two sides itself.
   bool bothFiles() const;
   bool sameFile() const;
@@ -31,6 +61,9 @@ class TableCopy {
   Connection& mSource;
   Connection& mTarget;
   Method mMethod = Method::None;
+  RowHook mHook;
+  RefusedRow mRefused;
+  QStringList mCheckedColumns;  // the last column list found plain
 };
 
 }  // namespace db

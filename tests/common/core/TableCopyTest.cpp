@@ -106,6 +106,40 @@ TEST_P(TableCopyTest, RefusesUnknownAndUnsafeNames) {
   EXPECT_EQ(target().scalar(QStringLiteral("select count(*) from %1").arg(mTo)).toInt(), 0);
 }
 
+TEST_P(TableCopyTest, HookChangesOrLeavesOutRowsAndRefusedRowsAreDroppedOnlyWhenAsked) {
+  ASSERT_TRUE(target().insertRow(mTo, {"编号", "名称"}, {3, "已有"}));  // source row 3 is refused
+  for (const bool goOn : {false, true}) {
+    TableCopy copy(source(), target());
+    QList<qint64> seen, refused;
+    copy.setRowHook([&](qint64 number, const Record& row, TableCopy::Row& out) {
+      seen << number;
+      EXPECT_EQ(row.value(QStringLiteral("编号")).toLongLong(), number);  // the source's rows in order
+      out.values[out.columns.indexOf(QStringLiteral("名称"))] = QStringLiteral("第%1行").arg(number);
+      return number != 2;
+    });
+    copy.setRefusedRow([&](qint64 number, const DbResult&) {
+      refused << number;
+      return goOn;
+    });
+    const DbResult r = copy.copy(mFrom, mTo);
+    EXPECT_EQ(refused, QList<qint64>{3});
+    EXPECT_EQ(seen, goOn ? (QList<qint64>{1, 2, 3, 4}) : (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(copy.lastMethod(), TableCopy::Method::RowByRow);
+    if (!goOn) {
+      EXPECT_FALSE(r);  // all or nothing: row 1 is not kept
+      EXPECT_EQ(target().scalar(QStringLiteral("select count(*) from %1").arg(mTo)).toInt(), 1);
+      continue;
+    }
+    ASSERT_TRUE(r) << r.message.toStdString();
+    EXPECT_EQ(r.rowsAffected, 2);
+    const Recordset rs = target().query(QStringLiteral("select 编号, 名称 from %1 order by 编号").arg(mTo));
+    ASSERT_EQ(rs.rowCount(), 3);
+    EXPECT_EQ(rs.at(0).text(QStringLiteral("名称")), QStringLiteral("第1行"));
+    EXPECT_EQ(rs.at(1).text(QStringLiteral("名称")), QStringLiteral("已有"));
+    EXPECT_EQ(rs.at(2).text(QStringLiteral("名称")), QStringLiteral("第4行"));
+  }
+}
+
 using E = TestEngine;
 using M = TableCopy::Method;
 INSTANTIATE_TEST_SUITE_P(Sides, TableCopyTest,
@@ -145,6 +179,49 @@ TEST(TableCopy, CopiesTheColumnsBothTablesHaveByName) {
   EXPECT_EQ(rs.at(3).value(QStringLiteral("编号")).toInt(), 4);
   EXPECT_TRUE(rs.at(1).isNull(QStringLiteral("名称")));
   EXPECT_TRUE(rs.at(0).isNull(QStringLiteral("备注")));
+}
+
+}  // namespace
+
+namespace {
+
+// Rows from a source that is no connection: the hook decides each row's columns; an unsafe column
+// name from the hook is refused before any SQL is made of it.
+TEST(TableCopy, CopiesRowsOfAReaderThroughTheHook) {
+  QTemporaryDir dir;
+  TestDatabase target = openTestDatabase(TestEngine::SQLite, dir);
+  ASSERT_TRUE(target.connection);
+  ASSERT_TRUE(target.connection->execute(QStringLiteral("create table 登记 (编号 integer, 名称 text default '无')")));
+  const auto fields = std::make_shared<const Fields>(QStringList{"编号", "名称", "来源"});
+  const auto read = [&](const std::function<bool(const Record&)>& visit) {
+    for (int i = 1; i <= 3; ++i)
+      if (!visit(Record(fields, {i, QStringLiteral("名%1").arg(i), QStringLiteral("外")}))) break;
+    return DbResult::success();
+  };
+  TableCopy copy(*target.connection);
+  copy.setRowHook([](qint64 number, const Record&, TableCopy::Row& row) {
+    EXPECT_EQ(row.columns, (QStringList{"编号", "名称"}));  // 来源 is no target column
+    if (number == 2) {
+      row.columns.removeLast();  // the column takes its default
+      row.values.removeLast();
+    }
+    return true;
+  });
+  const DbResult r = copy.copyFrom(read, QStringLiteral("登记"));
+  ASSERT_TRUE(r) << r.message.toStdString();
+  EXPECT_EQ(r.rowsAffected, 3);
+  const Recordset rs = target.connection->query(QStringLiteral("select 名称 from 登记 order by 编号"));
+  ASSERT_EQ(rs.rowCount(), 3);
+  EXPECT_EQ(rs.at(0).text(QStringLiteral("名称")), QStringLiteral("名1"));
+  EXPECT_EQ(rs.at(1).text(QStringLiteral("名称")), QStringLiteral("无"));
+
+  copy.setRowHook([](qint64, const Record&, TableCopy::Row& row) {
+    row.columns[1] = QStringLiteral("名称) values (1); drop table 登记; --");
+    return true;
+  });
+  EXPECT_FALSE(copy.copyFrom(read, QStringLiteral("登记")));
+  EXPECT_EQ(target.connection->scalar(QStringLiteral("select count(*) from 登记")).toInt(), 3);
+  EXPECT_FALSE(copy.copyFrom(read, QStringLiteral("没有这个表")));
 }
 
 }  // namespace
