@@ -14,7 +14,9 @@ constexpr int kTableHeader = 63;        // fixed part of a table definition
 constexpr int kColumnEntry = 25;        // one column in a table definition
 constexpr int kContinuationHeader = 8;  // a table definition's further pages
 constexpr int kInlineMemoBytes = 1024;  // longer memos go to a page of their own
-constexpr int kMaxRowsPerPage = 255;    // a row pointer holds the row number in one byte
+constexpr int kMaxRowsPerPage = 255;
+constexpr quint32 kMapPageBits =
+    (kPageSize - 4) * 8;  // pages one page of a type 1 map covers    // a row pointer holds the row number in one byte
 constexpr quint32 kSystemFlags = 0x80000002u;
 
 void put16(QByteArray& bytes, int at, quint32 value) {
@@ -324,23 +326,49 @@ bool JetFileWriter::closeTable() {
   if (mTables.empty() || mTables.back().closed) return true;
   if (!flushDataPage()) return false;
   TableState& table = mTables.back();
-  // The page map of the table's data pages: map type 0, the first page, one bit a page from it.
-  QByteArray used;
-  used.append('\0');
-  const quint32 first = table.dataPages.empty() ? 0 : table.dataPages.front();
-  append32(used, first);
-  const quint32 span = table.dataPages.empty() ? 1 : table.dataPages.back() - first + 1;
-  QByteArray bits(int((span + 7) / 8), '\0');
-  for (quint32 p : table.dataPages)
-    bits[int((p - first) / 8)] = char(bits[int((p - first) / 8)] | (1 << ((p - first) % 8)));
-  used += bits;
-  if (kDataHeader + 4 + used.size() + 6 > kPageSize)
-    return fail(QStringLiteral("table %1: too many pages for one page map").arg(table.name));
+  QByteArray used = usageMap(table.dataPages);
+  if (used.isEmpty()) return false;
   QByteArray freeMap(6, '\0');
   const quint32 mapPage = writeRowPage({used, freeMap}, table.definitionPage);
   const bool written = writeTableDefinition(table, mapPage);
   table.closed = true;
   return written;
+}
+
+QByteArray JetFileWriter::usageMap(const std::vector<quint32>& pages) {
+  // Map type 0: the first page, then one bit a page from it, when that fits in a row.
+  QByteArray map(1, '\0');
+  const quint32 first = pages.empty() ? 0 : pages.front();
+  append32(map, first);
+  const quint32 span = pages.empty() ? 1 : pages.back() - first + 1;
+  if (kDataHeader + 4 + 5 + int((span + 7) / 8) + 6 <= kPageSize) {
+    QByteArray bits(int((span + 7) / 8), '\0');
+    for (quint32 p : pages) bits[int((p - first) / 8)] = char(bits[int((p - first) / 8)] | (1 << ((p - first) % 8)));
+    return map + bits;
+  }
+  // Map type 1 for larger tables: the numbers of map pages, the k-th of which holds the bits of
+  // the pages from k * kMapPageBits on, after four bytes of header.
+  const quint32 count = pages.back() / kMapPageBits + 1;
+  map = QByteArray(1, '\x01');
+  std::vector<QByteArray> bitmaps(count);
+  for (quint32 p : pages) {
+    QByteArray& bits = bitmaps[p / kMapPageBits];
+    if (bits.isEmpty()) bits = QByteArray(kPageSize, '\0');
+    const quint32 at = 4 * 8 + p % kMapPageBits;
+    bits[int(at / 8)] = char(bits[int(at / 8)] | (1 << (at % 8)));
+  }
+  for (QByteArray& bits : bitmaps) {
+    if (bits.isEmpty()) {
+      append32(map, 0);
+      continue;
+    }
+    bits[0] = 0x05;
+    bits[1] = 0x01;
+    const quint32 page = allocatePage();
+    if (!writePage(page, bits)) return {};
+    append32(map, page);
+  }
+  return map;
 }
 
 bool JetFileWriter::writeTableDefinition(const TableState& table, quint32 mapPage) {

@@ -71,6 +71,8 @@ class JetFileWriter {
   bool putRow(const QByteArray& row);
   bool flushDataPage();
   quint32 writeRowPage(const std::vector<QByteArray>& rows, quint32 owner);
+  /// The row that maps a table's data pages; empty when it cannot be written.
+  QByteArray usageMap(const std::vector<quint32>& pages);
   bool writeTableDefinition(const TableState& table, quint32 mapPage);
   bool writePage(quint32 page, const QByteArray& bytes);
   bool writeHeader();
