@@ -1,6 +1,7 @@
 #pragma once
 // Reads a genuine Jet 3 or Jet 4 database file of an old register through libmdb (mdbtools), read
-// only. Jet 3 text is read as CP936. libmdb checks no database password. A zero-length value reads
+// only. Jet 3 text is read as CP936. Dates are taken from their stored value (libmdb's text form
+// loses every date before 1899-12-30). libmdb checks no database password. A zero-length value reads
 // as Null (libmdb does not tell the two apart); OLE objects read as Null. Memo texts are read up to
 // 256 KiB (UTF-8).
 
