@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -234,8 +235,9 @@ PostgisFixture* makePostgisFixture() {
 }
 
 PostgisFixture* postgisOrSkip(benchmark::State& state) {
-  static PostgisFixture* shared = makePostgisFixture();
-  if (shared->skipReason.isEmpty()) return shared;
+  // Destroyed at exit, which stops the throwaway server.
+  static const std::unique_ptr<PostgisFixture> shared(makePostgisFixture());
+  if (shared->skipReason.isEmpty()) return shared.get();
   state.SkipWithError(qPrintable(shared->skipReason));
   return nullptr;
 }

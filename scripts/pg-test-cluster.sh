@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A throwaway PostgreSQL cluster on loopback for the tests, reached through psqlODBC.
-#   pg-test-cluster.sh start <work folder> <schema script>   prints the environment to export
+#   pg-test-cluster.sh start <work folder> <schema script|-> [postgis]   prints the environment to export
+#     ("-" loads no schema; "postgis" adds that extension to the test database)
 #   pg-test-cluster.sh stop <work folder>
 # PostgreSQL refuses to run as root: as root the server runs as the postgres system user.
 set -euo pipefail
@@ -16,6 +17,7 @@ if [ "$cmd" = stop ]; then
 fi
 
 schema="$3"
+extension="${4:-}"
 mkdir -p "$work/data" "$work/socket" "$work/odbc"
 [ "$(id -u)" -eq 0 ] && chown -R postgres:postgres "$work/data" "$work/socket"
 chmod 755 "$work"
@@ -32,7 +34,8 @@ as_pg "$bindir/pg_ctl" -D "$work/data" -l "$work/data/server.log" -w \
 
 export PGPASSWORD="$password"
 psql -q -h 127.0.0.1 -p "$port" -U mrr -d postgres -c "create database mrrtest encoding 'UTF8' template template0" >/dev/null
-psql -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" -U mrr -d mrrtest -f "$schema" >/dev/null
+[ "$schema" != - ] && psql -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" -U mrr -d mrrtest -f "$schema" >/dev/null
+[ "$extension" = postgis ] && psql -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" -U mrr -d mrrtest -c "create extension postgis" >/dev/null
 
 driver="$(ls /usr/lib/*/odbc/psqlodbcw.so 2>/dev/null | head -n1)"
 cat > "$work/odbc/odbcinst.ini" <<INI
@@ -51,5 +54,6 @@ INI
 echo "export ODBCSYSINI=$work/odbc"
 echo "export ODBCINI=$work/odbc/odbc.ini"
 echo "export MRR_TEST_DSN=mrrtest"
+echo "export MRR_TEST_PORT=$port"
 echo "export MRR_TEST_DSN_USER=mrr"
 echo "export MRR_TEST_DSN_PASSWORD=$password"

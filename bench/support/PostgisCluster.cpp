@@ -3,46 +3,35 @@
 #include <libpq-fe.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
-#include <QRandomGenerator>
-#include <QStandardPaths>
-#include <QVersionNumber>
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace bench {
 
 namespace {
 
-/// The bin folder of the newest installed server, and its share folder.
-std::pair<QString, QString> serverFolders() {
-  QString best;
-  QVersionNumber bestVersion;
+QString clusterScript() {
+  return QStringLiteral(MRR_SOURCE_DIR "/scripts/pg-test-cluster.sh");
+}
+
+bool postgisInstalled() {
   for (const QString& version :
-       QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    const QVersionNumber number = QVersionNumber::fromString(version);
-    if (QFileInfo::exists(QStringLiteral("/usr/lib/postgresql/%1/bin/initdb").arg(version)) && number > bestVersion) {
-      best = version;
-      bestVersion = number;
-    }
-  }
-  if (best.isEmpty()) return {};
-  return {QStringLiteral("/usr/lib/postgresql/%1/bin").arg(best), QStringLiteral("/usr/share/postgresql/%1").arg(best)};
-}
-
-bool runsAsRoot() {
-#ifdef Q_OS_UNIX
-  return geteuid() == 0;
-#else
+       QDir(QStringLiteral("/usr/share/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    if (QFileInfo::exists(QStringLiteral("/usr/share/postgresql/%1/extension/postgis.control").arg(version)))
+      return true;
   return false;
-#endif
 }
 
-QByteArray randomSecret() {
-  QByteArray bytes(12, '\0');
-  QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
-  return bytes.toHex();
+/// The values of the "export NAME=value" lines the cluster script prints.
+QHash<QString, QByteArray> exportedValues(const QByteArray& output) {
+  QHash<QString, QByteArray> values;
+  for (const QByteArray& line : output.split('\n')) {
+    if (!line.startsWith("export ")) continue;
+    const qsizetype equals = line.indexOf('=');
+    if (equals > 7) values.insert(QString::fromLatin1(line.mid(7, equals - 7)), line.mid(equals + 1).trimmed());
+  }
+  return values;
 }
 
 }  // namespace
@@ -51,74 +40,39 @@ PostgisCluster::PostgisCluster() = default;
 
 PostgisCluster::~PostgisCluster() {
   if (mConnection) PQfinish(mConnection);
-  if (mStarted)
-    runAsServerUser(mBinDir + QStringLiteral("/pg_ctl"),
-                    {QStringLiteral("-D"), mWork.filePath(QStringLiteral("data")), QStringLiteral("-m"),
-                     QStringLiteral("immediate"), QStringLiteral("stop")});
+  if (mStarted) runScript({QStringLiteral("stop"), mWork.path()});
 }
 
-bool PostgisCluster::runAsServerUser(const QString& program, const QStringList& arguments) {
+bool PostgisCluster::runScript(const QStringList& arguments, QByteArray* output) {
   QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  // PostgreSQL refuses to run as root.
-  if (runsAsRoot())
-    process.start(
-        QStringLiteral("runuser"),
-        QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} + arguments);
-  else
-    process.start(program, arguments);
+  process.start(QStringLiteral("bash"), QStringList{clusterScript()} + arguments);
   const bool ok =
-      process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-  if (!ok) mLastError = QString::fromLocal8Bit(process.readAll()).trimmed();
+      process.waitForFinished(180000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  if (output) *output = process.readAllStandardOutput();
+  if (!ok) mLastError = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
   return ok;
 }
 
 bool PostgisCluster::start() {
-  const auto [bin, share] = serverFolders();
-  if (bin.isEmpty()) return mSkipReason = QStringLiteral("no PostgreSQL server installed"), false;
-  if (!QFileInfo::exists(share + QStringLiteral("/extension/postgis.control")))
+  if (!QFileInfo::exists(clusterScript())) return mSkipReason = QStringLiteral("no cluster script"), false;
+  if (!postgisInstalled())
     return mSkipReason = QStringLiteral("PostGIS is not installed (postgresql-postgis-3)"), false;
   if (!mWork.isValid()) return mSkipReason = QStringLiteral("no scratch folder"), false;
-  mBinDir = bin;
-  const QString data = mWork.filePath(QStringLiteral("data"));
-  const QString socket = mWork.filePath(QStringLiteral("socket"));
-  QDir().mkpath(data);
-  QDir().mkpath(socket);
-  QFile::setPermissions(mWork.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-  const QByteArray password = randomSecret();
-  const QString passwordFile = mWork.filePath(QStringLiteral("pwfile"));
-  {
-    QFile file(passwordFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(password + '\n') <= 0)
-      return mSkipReason = QStringLiteral("cannot write the password file"), false;
-  }
-  if (runsAsRoot() &&
-      QProcess::execute(QStringLiteral("chown"),
-                        {QStringLiteral("-R"), QStringLiteral("postgres:postgres"), data, socket, passwordFile}) != 0)
-    return mSkipReason = QStringLiteral("cannot hand the cluster folder to the postgres user"), false;
-  const bool made =
-      runAsServerUser(bin + QStringLiteral("/initdb"),
-                      {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("bench"),
-                       QStringLiteral("--pwfile=") + passwordFile, QStringLiteral("-E"), QStringLiteral("UTF8"),
-                       QStringLiteral("--locale=C.UTF-8"), QStringLiteral("-A"), QStringLiteral("scram-sha-256")});
-  QFile::remove(passwordFile);
-  if (!made) return mSkipReason = QStringLiteral("initdb failed: ") + mLastError, false;
-  const int port = 20000 + int(QRandomGenerator::system()->bounded(20000));
+  QByteArray output;
   mStarted =
-      runAsServerUser(bin + QStringLiteral("/pg_ctl"),
-                      {QStringLiteral("-D"), data, QStringLiteral("-l"), data + QStringLiteral("/server.log"),
-                       QStringLiteral("-w"), QStringLiteral("-o"),
-                       QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off").arg(port).arg(socket),
-                       QStringLiteral("start")});
+      runScript({QStringLiteral("start"), mWork.path(), QStringLiteral("-"), QStringLiteral("postgis")}, &output);
   if (!mStarted) return mSkipReason = QStringLiteral("the server did not start: ") + mLastError, false;
-  const QByteArray portText = QByteArray::number(port);
+  const QHash<QString, QByteArray> values = exportedValues(output);
+  const QByteArray port = values.value(QStringLiteral("MRR_TEST_PORT"));
+  const QByteArray user = values.value(QStringLiteral("MRR_TEST_DSN_USER"));
+  const QByteArray password = values.value(QStringLiteral("MRR_TEST_DSN_PASSWORD"));
+  const QByteArray database = values.value(QStringLiteral("MRR_TEST_DSN"));
   const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
-  const char* values[] = {"127.0.0.1", portText.constData(), "bench", password.constData(), "postgres", nullptr};
-  mConnection = PQconnectdbParams(keys, values, 0);
+  const char* connection[] = {"127.0.0.1",          port.constData(),     user.constData(),
+                              password.constData(), database.constData(), nullptr};
+  mConnection = PQconnectdbParams(keys, connection, 0);
   if (PQstatus(mConnection) != CONNECTION_OK)
     return mSkipReason = QString::fromUtf8(PQerrorMessage(mConnection)).trimmed(), false;
-  if (!execute("CREATE EXTENSION postgis")) return mSkipReason = mLastError, false;
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A throwaway PostgreSQL cluster with PostGIS for the map benchmarks' baseline: initdb and pg_ctl as
-// the postgres system user when run as root, on loopback with a port and a socket folder of its own,
-// a random password that never reaches a command line; stopped and removed with the object.
+// A throwaway PostgreSQL cluster with PostGIS for the map benchmarks' baseline, started and stopped by
+// the same script the tests use (scripts/pg-test-cluster.sh: loopback, its own port and socket folder,
+// a random password that never reaches a command line); removed with the object.
 // Reached through libpq (the server's own client library), so that the baseline pays no more than
 // a prepared statement's round trip.
 
@@ -38,8 +38,7 @@ class PostgisCluster {
   QString lastError() const { return mLastError; }
 
  private:
-  bool runAsServerUser(const QString& program, const QStringList& arguments);
-  QString mBinDir;
+  bool runScript(const QStringList& arguments, QByteArray* output = nullptr);
   QTemporaryDir mWork;
   QString mSkipReason;
   QString mLastError;
