@@ -41,10 +41,13 @@ void DatabaseUpgrade::convert(const QString& path, const QString& password, cons
 }
 
 bool DatabaseUpgrade::replace(const QString& work, const QString& path, const QString& password) {
-  // The exclusive lock waits for a reader or writer of the file (up to the busy timeout), fails when
-  // one keeps it, and keeps others out while the work file takes its place.
-  db::Connection holder;
-  if (!holder.openFile(path, password) || !holder.execute(QStringLiteral("begin exclusive"))) return false;
+  // The exclusive lock waits for a reader or writer of the file (up to the busy timeout) and fails
+  // when one keeps it. It is let go before the rename, as Windows cannot rename over an open file.
+  {
+    db::Connection holder;
+    if (!holder.openFile(path, password) || !holder.execute(QStringLiteral("begin exclusive"))) return false;
+    holder.execute(QStringLiteral("rollback"));
+  }
   return workfile::replaceByRename(work, path);
 }
 
