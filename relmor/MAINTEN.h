@@ -4,7 +4,7 @@
 // and the buttons that start a run and end the program. The run itself lives in ConversionRun.
 
 #include "relmor/run/ConversionRun.h"
-#include "relmor/run/RunDisplay.h"
+#include "common/core/upgrade/RunDisplay.h"
 
 #include <QWidget>
 #include <functional>

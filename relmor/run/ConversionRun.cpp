@@ -2,20 +2,14 @@
 
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/ui/MessageService.h"
-#include "relmor/run/ArchiveRepairs.h"
-#include "relmor/run/DesignScale.h"
-#include "relmor/run/PriceFixes.h"
-#include "relmor/run/RelmorCopy.h"
-#include "relmor/run/RunContext.h"
-#include "relmor/run/RunDisplay.h"
-#include "relmor/run/TransferRows.h"
+#include "common/core/upgrade/ConversionSteps.h"
+#include "common/core/upgrade/RunContext.h"
+#include "common/core/upgrade/RunDisplay.h"
+#include "common/core/upgrade/StructureCopy.h"
+#include "common/core/upgrade/WorkFile.h"
+#include "relmor/source/OpenSourceReader.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
 QString ConversionRun::templatePath(quint8 kind) {
   switch (kind) {
@@ -29,8 +23,7 @@ QString ConversionRun::templatePath(quint8 kind) {
 }
 
 QString ConversionRun::workFilePath(const QString& target) {
-  const QDir folder = QFileInfo(target).absoluteDir();
-  return folder.filePath(QStringLiteral("KYQRELMOR.%1.MDB").arg(QCoreApplication::applicationPid()));
+  return workfile::workFilePath(target);
 }
 
 QString ConversionRun::failureText(int failures, bool importOnly) {
@@ -39,9 +32,7 @@ QString ConversionRun::failureText(int failures, bool importOnly) {
 }
 
 bool ConversionRun::replaceTarget(const QString& work, const QString& target) {
-  std::error_code error;
-  std::filesystem::rename(QFile::encodeName(work).toStdString(), QFile::encodeName(target).toStdString(), error);
-  if (!error) return true;
+  if (workfile::replaceByRename(work, target)) return true;
   ui::critical(mParent, QStringLiteral("无法替换目标数据库 ") + target + QStringLiteral("，目标数据库未改变。"),
                QStringLiteral("错误"));
   return false;
@@ -51,9 +42,7 @@ RunOutcome ConversionRun::Convert_DB(const RunSettings& settings, const Detectio
   mDisplay.setBusy(true);
   RunErrors errors(mParent, mDisplay);
   const QString work = workFilePath(settings.target);
-  QFile::remove(work);
-  if (!QFile::copy(templatePath(detection.DBKind), work)) errors.fail();
-  QFile(work).setPermissions(QFile(work).permissions() | QFileDevice::WriteOwner);
+  if (!workfile::copyTemplate(templatePath(detection.DBKind), work)) errors.fail();
   {
     db::DbResult opened;
     std::unique_ptr<SourceReader> source = openSourceReader(settings.source, settings.password, &opened);
@@ -64,15 +53,9 @@ RunOutcome ConversionRun::Convert_DB(const RunSettings& settings, const Detectio
       RunContext context(*source, workDb, errors);
       context.keepRegionCodes = settings.keepRegionCodes;
       if (settings.importOnly) {
-        RelmorCopy(context).importRegionCodes();
+        StructureCopy(context).importRegionCodes();
       } else {
-        RelmorCopy(context).copyTables(detection.TableList);
-        ArchiveRepairs repairs(context);
-        repairs.repairDocuments();
-        repairs.repairArchiveEndDates();
-        PriceFixes(context).run();
-        TransferRows(context).run();
-        DesignScale(context).run();
+        runConversionSteps(context, detection.TableList);
       }
     }
     // Both databases are closed before the target is replaced: it may be the source itself.

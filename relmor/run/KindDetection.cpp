@@ -1,7 +1,7 @@
 #include "relmor/run/KindDetection.h"
 
 #include "common/core/ui/MessageService.h"
-#include "relmor/source/SourceReader.h"
+#include "relmor/source/OpenSourceReader.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 // as Null (libmdb does not tell the two apart); OLE objects read as Null. Memo texts are read up to
 // 256 KiB (UTF-8).
 
-#include "relmor/source/SourceReader.h"
+#include "common/core/upgrade/SourceReader.h"
 
 class MdbSourceReader : public SourceReader {
  public:

@@ -5,7 +5,7 @@
 // customary reading in the mainland, else the first reading of kTGHZ2013, kXHC1983 or kHanyuPinyin.
 // A polyphonic character therefore has the initial of its customary reading only (行 x, 长 c, 重 z).
 // Cells without a character or a reading get the no-initial byte.
-#include "veltrane/registration/finder/AbitTable.h"
+#include "common/core/text/AbitTable.h"
 
 #include <iconv.h>
 #include <QByteArray>

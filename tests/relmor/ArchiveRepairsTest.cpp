@@ -1,6 +1,6 @@
 // Repairs of the document register and the archive's end dates, on the work database.
 #include "RelmorFixture.h"
-#include "relmor/run/ArchiveRepairs.h"
+#include "common/core/upgrade/ArchiveRepairs.h"
 
 #include <gtest/gtest.h>
 

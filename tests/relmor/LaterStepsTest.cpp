@@ -1,8 +1,8 @@
 // The version-dependent price fixes, the old transfer rows and the design scale, on the work database.
 #include "RelmorFixture.h"
-#include "relmor/run/DesignScale.h"
-#include "relmor/run/PriceFixes.h"
-#include "relmor/run/TransferRows.h"
+#include "common/core/upgrade/DesignScale.h"
+#include "common/core/upgrade/PriceFixes.h"
+#include "common/core/upgrade/TransferRows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The table-by-table copy: names and type classes, old dates, the economic-type recoding, refused
 // rows, missing tables and the region codes.
 #include "RelmorFixture.h"
-#include "relmor/run/RelmorCopy.h"
+#include "common/core/upgrade/StructureCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,14 @@ QVariant workValue(db::Connection& work, const QString& sql) {
   return work.scalar(sql);
 }
 
-TEST(RelmorCopy, FieldRulesFollowNamesClassesDatesAndRecoding) {
+TEST(StructureCopy, FieldRulesFollowNamesClassesDatesAndRecoding) {
   RunFixture f({kOldRegister,
                 "insert into 采矿申请登记 values (1, 'C1', '1', '1000/05/01', '2001/01/01', 123, '1.5', 'x')",
                 "insert into 采矿申请登记 values (2, 'C2', '港澳台投资(合资)', '1001/05/01', null, null, null, null)",
                 "insert into 采矿申请登记 values (3, 'C3', '40000', null, null, null, null, null)",
                 "insert into 采矿申请登记 values (1, 'DUP', '2', null, null, null, null, null)",
                 "insert into 采矿申请登记 values (5, 'C5', null, null, null, null, null, null)"});
-  RelmorCopy(f.context()).copyTables({QStringLiteral("采矿申请登记")});
+  StructureCopy(f.context()).copyTables({QStringLiteral("采矿申请登记")});
 
   db::Connection& w = f.work();
   struct Case {
@@ -53,17 +53,17 @@ TEST(RelmorCopy, FieldRulesFollowNamesClassesDatesAndRecoding) {
   EXPECT_EQ(f.display.steps, 5);
 }
 
-TEST(RelmorCopy, TransfereeEconomicTypeIsCopiedNotRecoded) {
+TEST(StructureCopy, TransfereeEconomicTypeIsCopiedNotRecoded) {
   RunFixture f({"create table 采矿转让登记 (申请序号 integer, 经济类型 integer, 受让人经济类型 integer)",
                 "insert into 采矿转让登记 values (1, 3, 1)"});
-  RelmorCopy(f.context()).copyTables({QStringLiteral("采矿转让登记")});
+  StructureCopy(f.context()).copyTables({QStringLiteral("采矿转让登记")});
   EXPECT_EQ(f.work().scalar("select 经济类型 from 采矿转让登记").toInt(), 172);
   EXPECT_EQ(f.work().scalar("select 受让人经济类型 from 采矿转让登记").toInt(), 1);
 }
 
-TEST(RelmorCopy, MissingTableIsReportedAndEmptyTableShowsNoProgress) {
+TEST(StructureCopy, MissingTableIsReportedAndEmptyTableShowsNoProgress) {
   RunFixture f({"create table 旧统计表 (a integer)", "create table 采矿注销登记 (申请序号 integer)"});
-  RelmorCopy(f.context()).copyTables({QStringLiteral("旧统计表"), QStringLiteral("采矿注销登记")});
+  StructureCopy(f.context()).copyTables({QStringLiteral("旧统计表"), QStringLiteral("采矿注销登记")});
   ASSERT_EQ(f.messages().shown.size(), 1);
   EXPECT_EQ(f.messages().shown[0].text, QStringLiteral("数据库中表 [旧统计表] 不存在..."));
   EXPECT_EQ(f.messages().shown[0].title, QStringLiteral("提示"));
@@ -72,7 +72,7 @@ TEST(RelmorCopy, MissingTableIsReportedAndEmptyTableShowsNoProgress) {
   EXPECT_EQ(f.context().errors.count(), 0);
 }
 
-TEST(RelmorCopy, RegionCodesAreReplacedOnlyWhenKept) {
+TEST(StructureCopy, RegionCodesAreReplacedOnlyWhenKept) {
   const QStringList source{"create table 行政区代码 (代码 varchar(6), 名称 varchar(50), 旧列 integer)",
                            "insert into 行政区代码 values ('999901', '甲县', 1)",
                            "insert into 行政区代码 values ('999902', '乙县', 2)"};
@@ -80,31 +80,31 @@ TEST(RelmorCopy, RegionCodesAreReplacedOnlyWhenKept) {
     RunFixture f(source);
     const qint64 templateRows = f.work().scalar("select count(*) from 行政区代码").toLongLong();
     f.context().keepRegionCodes = keep;
-    RelmorCopy(f.context()).copyTables({QStringLiteral("行政区代码")});
+    StructureCopy(f.context()).copyTables({QStringLiteral("行政区代码")});
     EXPECT_EQ(f.work().scalar("select count(*) from 行政区代码").toLongLong(), keep ? 2 : templateRows);
     EXPECT_EQ(f.display.statuses.isEmpty(), !keep);
   }
 }
 
-TEST(RelmorCopy, ImportTakesNameAndClassOnly) {
+TEST(StructureCopy, ImportTakesNameAndClassOnly) {
   RunFixture f({"create table 行政区代码 (代码 varchar(6), 名称 date_text)",
                 "insert into 行政区代码 values ('999901', '2001/01/01')"});
-  RelmorCopy(f.context()).importRegionCodes();
+  StructureCopy(f.context()).importRegionCodes();
   EXPECT_EQ(f.work().scalar("select count(*) from 行政区代码").toInt(), 1);
   EXPECT_EQ(f.work().scalar("select 代码 from 行政区代码").toString(), "999901");
   EXPECT_TRUE(f.work().scalar("select 名称 from 行政区代码").isNull());  // date into text: stays empty
   EXPECT_EQ(f.display.statuses, QStringList{QStringLiteral("正在导入[行政区代码]...")});
 }
 
-TEST(RelmorCopy, BadDateTextNamesTableRowFieldAndValue) {
+TEST(StructureCopy, BadDateTextNamesTableRowFieldAndValue) {
   const QDateTime noon(QDate(999, 12, 31), QTime(12, 30), Qt::UTC);
-  EXPECT_EQ(RelmorCopy::badDateText("T", 7, "F", noon), "[T]表第7条记录字段[F]日期型数据:0999/12/31 12:30:00错误...");
+  EXPECT_EQ(StructureCopy::badDateText("T", 7, "F", noon), "[T]表第7条记录字段[F]日期型数据:0999/12/31 12:30:00错误...");
   struct Case {
     int year;
     bool bad;
   };
   for (const Case& c : {Case{99, false}, Case{100, true}, Case{1000, true}, Case{1001, false}, Case{2001, false}})
-    EXPECT_EQ(RelmorCopy::isBadDate(QDateTime(QDate(c.year, 1, 1), QTime(), Qt::UTC)), c.bad) << c.year;
+    EXPECT_EQ(StructureCopy::isBadDate(QDateTime(QDate(c.year, 1, 1), QTime(), Qt::UTC)), c.bad) << c.year;
 }
 
 }  // namespace

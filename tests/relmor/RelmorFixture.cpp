@@ -1,5 +1,7 @@
 #include "RelmorFixture.h"
 
+#include "relmor/source/OpenSourceReader.h"
+
 #include <gtest/gtest.h>
 #include <QFile>
 

@@ -2,8 +2,8 @@
 // Fixtures of the maintenance-tool tests: a program folder with the three templates, older-structure
 // database files made from SQL, and a run context over a source file and a work copy of a template.
 
-#include "relmor/run/RunContext.h"
-#include "relmor/run/RunDisplay.h"
+#include "common/core/upgrade/RunContext.h"
+#include "common/core/upgrade/RunDisplay.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
 

@@ -3,7 +3,7 @@
 #include "RelmorFixture.h"
 #include "common/core/db/FieldTypeClass.h"
 #include "relmor/source/MdbSourceReader.h"
-#include "relmor/source/SourceReader.h"
+#include "relmor/source/OpenSourceReader.h"
 
 #include <gtest/gtest.h>
 #include <mdbtools.h>

@@ -7,7 +7,7 @@
 #include "common/gui/ui/WindowHelpers.h"
 #include "forms/shell/LOADPROM.h"
 #include "forms/shell/ShellPictures.h"
-#include "veltrane/registration/finder/AbitTable.h"
+#include "common/core/text/AbitTable.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/About.h"
 #include "veltrane/shell/Dict.h"

@@ -1,5 +1,7 @@
 #include "veridane/shell/DCMain.h"
 
+#include "common/core/text/AbitTable.h"
+#include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "forms/shell/ShellPictures.h"
 #include "veridane/shell/VeridaneState.h"
@@ -52,6 +54,8 @@ DCMain::DCMain(VeridaneState& state, QWidget* parent)
   HelpWindow::installF1Key();
   mState.gTextSep = u',';
   mState.gDlgResult = 0;
+  // The start-up has found ABIT.SYS already; a file that cannot be read is still reported.
+  if (QString error; !Load_ABIT(&error)) ui::warning(this, error, QStringLiteral("提示"));
   setCentralWidget(mMdiArea);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
   setWindowState(Qt::WindowMaximized);

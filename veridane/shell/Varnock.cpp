@@ -9,10 +9,12 @@
 #include "forms/shell/LOADMESS.h"
 #include "forms/shell/LOADPROM.h"
 #include "veridane/shell/DCMain.h"
+#include "veridane/shell/DatabaseUpgrade.h"
 #include "veridane/shell/LogON.h"
 #include "veridane/shell/VeridaneLogin.h"
 #include "veridane/shell/VeridaneState.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QPrinterInfo>
@@ -22,6 +24,20 @@ namespace {
 void endWith(QWidget* parent, const QString& text) {
   ui::critical(parent, text, QStringLiteral("严重错误"));
 }
+
+// The upgrade shows only the hourglass while it works.
+class PointerDisplay : public SilentDisplay {
+ public:
+  void setBusy(bool busy) override {
+    if (busy && !mBusy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!busy && mBusy) QApplication::restoreOverrideCursor();
+    mBusy = busy;
+  }
+  ~PointerDisplay() override { setBusy(false); }
+
+ private:
+  bool mBusy = false;
+};
 
 }  // namespace
 
@@ -36,6 +52,20 @@ Varnock::Varnock(VeridaneState& state) : mState(state) {
     dialog.service().upgrade = upgrade;
     return dialog.exec() == QDialog::Accepted;
   };
+  upgrade = [this](QWidget* parent) { return upgradeDatabase(parent); };
+}
+
+bool Varnock::upgradeDatabase(QWidget* parent) {
+  // Veltrane keeps its connection to the file while the tool it started runs: the file cannot be
+  // replaced under it.
+  if (mHandedOver) {
+    ui::critical(parent, QStringLiteral("数据库正被Veltrane使用，无法升级。请退出Veltrane后单独运行Veridane进行升级。"),
+                 QStringLiteral("错误"));
+    return false;
+  }
+  PointerDisplay display;
+  return DatabaseUpgrade(parent, display).Upgrade_Database(mState.gDSN, mState.gUserPassword, mState.gTableList) ==
+         UpgradeOutcome::Upgraded;
 }
 
 Varnock::~Varnock() = default;
@@ -66,6 +96,7 @@ std::unique_ptr<DCMain> Varnock::Main(const QStringList& arguments,
 
   // Veltrane's hand-over takes the command-line road with the credentials it passed.
   const bool handed = handedOver && arguments.contains(QString::fromLatin1(VeridaneHandOver::kHandedOverOption));
+  mHandedOver = handed;
   QStringList rest = arguments;
   rest.removeAll(QString::fromLatin1(VeridaneHandOver::kHandedOverOption));
   const VeridaneHandOver::ToolArgs args =

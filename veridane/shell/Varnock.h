@@ -29,8 +29,9 @@ class Varnock {
   std::function<void()> pause;
   /// Shows the login dialog modally: true after a successful login (tests script it).
   std::function<bool(DCMain&)> loginDialog;
-  /// The in-place upgrade handed to the login (empty: an older file is refused).
-  std::function<bool()> upgrade;
+  /// The in-place upgrade handed to the login (empty: an older file is refused). By default the
+  /// DatabaseUpgrade of gDSN, refused while Veltrane, which started the tool, holds the file open.
+  std::function<bool(QWidget* parent)> upgrade;
 
   /// The program's required files: 数据核查参数.sys and ABIT.SYS in the program folder.
   static bool requiredFilesExist();
@@ -38,5 +39,7 @@ class Varnock {
  private:
   bool loginFromCommandLine(DCMain& window, const VeridaneHandOver::Credentials& credentials);
   void fillStatus(DCMain& window);
+  bool upgradeDatabase(QWidget* parent);
   VeridaneState& mState;
+  bool mHandedOver = false;  // started by Veltrane, which keeps the database open
 };

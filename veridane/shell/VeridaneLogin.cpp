@@ -120,7 +120,7 @@ bool VeridaneLogin::checkVersion(const QString& userName, const QString& passwor
           ui::MsgAnswer::Ok)
         return false;
       mState.gMainConn.reset();
-      if (!upgrade()) return false;
+      if (!upgrade(mParent)) return false;
       if (openRegisterDatabase(mState, userName, password, mParent) != LoginOutcome::Connected) return false;
       ui::notify(mParent, QStringLiteral("升级成功！"), ui::MsgIcon::None);
       break;

@@ -45,10 +45,11 @@ class VeridaneLogin {
 
   /// The first-use dialog, modal: true when it wrote the row. Tests replace it.
   std::function<bool()> firstUse;
-  /// The in-place upgrade of the database file gDSN (the main connection is closed): true when the
-  /// file was replaced by the upgraded database; false when it was left as it was (the upgrade has
-  /// told the user). Left empty, an older database file is refused like an ODBC source.
-  std::function<bool()> upgrade;
+  /// The in-place upgrade of the database file gDSN (the main connection is closed), its messages
+  /// shown over the given window: true when the file was replaced by the upgraded database; false
+  /// when it was left as it was (the upgrade has told the user). Left empty, an older database file
+  /// is refused like an ODBC source.
+  std::function<bool(QWidget* parent)> upgrade;
 
  private:
   /// The structure version check; false when the login ends here.

@@ -16,5 +16,8 @@ bool checkFilePassword(Connection& connection, const QString& password);
 bool hasFilePassword(Connection& connection);
 /// Sets the password of the open file; an empty password clears it.
 DbResult setFilePassword(Connection& connection, const QString& password);
+/// Gives the open file `to` the password of the open file `from` (its stored hash, as it is): a copy
+/// of a database opens with the same password as the original. A source without one clears it.
+DbResult copyFilePassword(Connection& from, Connection& to);
 
 }  // namespace db

@@ -3,7 +3,7 @@
 
 #include "common/core/runtime/ProgramFolder.h"
 #include "forms/frame/AppList.h"
-#include "veltrane/registration/finder/AbitTable.h"
+#include "common/core/text/AbitTable.h"
 #include "veltrane/registration/finder/FinderItems.h"
 #include "veltrane/registration/finder/TABLE_ADD.h"
 

@@ -5,7 +5,7 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/gui/ui/ProgramSetup.h"
-#include "veltrane/registration/finder/AbitTable.h"
+#include "common/core/text/AbitTable.h"
 #include "veltrane/registration/finder/TABLE_ADD.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/XKZ_Query.h"

@@ -223,6 +223,26 @@ TEST_F(VeridaneStartup, HandedOverCredentialsTakeTheCommandLineRoad) {
   EXPECT_EQ(dialogs, 0);
 }
 
+TEST_F(VeridaneStartup, AnOlderFileIsNotUpgradedUnderVeltrane) {
+  // Veltrane, which handed its login over, keeps the database open: the file must stay as it is.
+  addParameterRow();
+  writeCompleteIni();
+  ASSERT_TRUE(registerDb().execute("drop table 数据库参数").ok);
+  registerDb().close();
+  QFile file(registerPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray old = file.readAll();
+  file.close();
+  messages.answers = {ui::MsgAnswer::Ok};
+  EXPECT_FALSE(start({"veridane", "--login-handed-over"}, VeridaneHandOver::Credentials{"CLERK", ""}));
+  EXPECT_TRUE(
+      messages.texts().contains("数据库正被Veltrane使用，无法升级。请退出Veltrane后单独运行Veridane进行升级。"));
+  EXPECT_FALSE(messages.texts().contains("升级成功！"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), old);
+  EXPECT_FALSE(QFile::exists(folder.filePath("register.mdb.bak")));
+}
+
 TEST(DCMainPictures, BackgroundByScreenWidth) {
   const std::pair<int, int> cases[] = {{640, 0}, {700, 0}, {701, 1}, {1000, 1}, {1001, 2}, {1200, 2}, {1201, 3}};
   for (const auto& [width, index] : cases) EXPECT_EQ(DCMain::backgroundPictureIndex(width), index) << width;

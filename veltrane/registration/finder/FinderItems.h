@@ -3,7 +3,7 @@
 // their positions and pinyin initials, and the search over them. Initials are computed once when the
 // entries are taken; each search only runs substring tests.
 
-#include "veltrane/registration/finder/AbitTable.h"
+#include "common/core/text/AbitTable.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "relmor/run/RunErrors.h"
+#include "common/core/upgrade/RunErrors.h"
 
 #include "common/core/ui/MessageService.h"
-#include "relmor/run/RunDisplay.h"
+#include "common/core/upgrade/RunDisplay.h"
 
 void RunErrors::fail() {
   ++mCount;

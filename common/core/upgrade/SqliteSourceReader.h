@@ -5,7 +5,7 @@
 // the same table and column in the current schema tells them apart.
 
 #include "common/core/db/Connection.h"
-#include "relmor/source/SourceReader.h"
+#include "common/core/upgrade/SourceReader.h"
 
 class SqliteSourceReader : public SourceReader {
  public:

@@ -4,7 +4,7 @@
 // else the register's, which then moves into the archive) and the transferee's; then every 1050 row
 // becomes a completed change, 1020.
 
-#include "relmor/run/RunContext.h"
+#include "common/core/upgrade/RunContext.h"
 
 class TransferRows {
  public:

@@ -1,4 +1,4 @@
-#include "veltrane/registration/finder/AbitTable.h"
+#include "common/core/text/AbitTable.h"
 
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/text/Gbk.h"

@@ -4,13 +4,13 @@
 // from 100 to 1000 becomes Null with a message naming table, row, field and value; 经济类型 is
 // recoded; a row the work database refuses is dropped with the failure message, the next row follows.
 
-#include "relmor/run/RunContext.h"
+#include "common/core/upgrade/RunContext.h"
 
 #include <QDateTime>
 
-class RelmorCopy {
+class StructureCopy {
  public:
-  explicit RelmorCopy(RunContext& context) : mContext(context) {}
+  explicit StructureCopy(RunContext& context) : mContext(context) {}
 
   /// Copies every table of the list. A table missing on either side is reported
   /// ("数据库中表 [t] 不存在...") and passed over; 行政区代码 is emptied and copied when the region

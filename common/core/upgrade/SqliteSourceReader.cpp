@@ -1,4 +1,4 @@
-#include "relmor/source/SqliteSourceReader.h"
+#include "common/core/upgrade/SqliteSourceReader.h"
 
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/db/Schema.h"

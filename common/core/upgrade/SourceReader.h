@@ -2,7 +2,8 @@
 // Read-only access to the database a conversion starts from: its tables in the order its catalogue
 // lists them, each table's columns with the ADO type number of their data type (classed by
 // db::FieldTypeClass), and its rows. Two readers exist, chosen by the file's signature rather than
-// its name: a database file of this system, and a genuine Jet 3 / Jet 4 file of an old register.
+// its name: a database file of this system (SqliteSourceReader), and a genuine Jet 3 / Jet 4 file of an
+// old register (the maintenance tool's own reader).
 //
 // Row values arrive as the data layer gives them: Null as a null QVariant, texts as QString, whole
 // numbers as qint64, other numbers as double, booleans as bool, raw bytes as QByteArray, and every
@@ -45,8 +46,3 @@ class SourceReader {
 /// byte (0 Jet 3, 1 Jet 4); Unknown for anything else, a missing or short file included. Access
 /// 2007 and later files (.accdb) count as Unknown.
 SourceFormat detectSourceFormat(const QString& path);
-
-/// Opens the reader for the file's format. A database file opens with the password (and fails on a
-/// wrong one); a Jet file ignores it, as the Jet reader checks none. nullptr with *error set when the
-/// file cannot be opened or has no known format.
-std::unique_ptr<SourceReader> openSourceReader(const QString& path, const QString& password, db::DbResult* error);

@@ -1,4 +1,4 @@
-#include "relmor/run/TransferRows.h"
+#include "common/core/upgrade/TransferRows.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "relmor/run/RelmorCopy.h"
+#include "common/core/upgrade/StructureCopy.h"
 
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/db/TableCopy.h"
 #include "common/core/helpers/EcoTypeRecode.h"
 #include "common/core/ui/MessageService.h"
-#include "relmor/run/RunDisplay.h"
-#include "relmor/source/SqliteSourceReader.h"
+#include "common/core/upgrade/RunDisplay.h"
+#include "common/core/upgrade/SqliteSourceReader.h"
 
 namespace {
 
@@ -31,19 +31,19 @@ QString fieldStr(const QVariant& value) {
 
 }  // namespace
 
-bool RelmorCopy::isBadDate(const QDateTime& value) {
+bool StructureCopy::isBadDate(const QDateTime& value) {
   const int year = value.date().year();
   return value.isValid() && year >= 100 && year <= 1000;
 }
 
-QString RelmorCopy::badDateText(const QString& table, qint64 row, const QString& field, const QDateTime& value) {
+QString StructureCopy::badDateText(const QString& table, qint64 row, const QString& field, const QDateTime& value) {
   const QString shown = value.time() == QTime(0, 0) ? value.toString(QStringLiteral("yyyy/M/d"))
                                                     : value.toString(QStringLiteral("yyyy/M/d hh:mm:ss"));
   return QStringLiteral("[") + table + QStringLiteral("]表第") + QString::number(row) + QStringLiteral("条记录字段[") +
          field + QStringLiteral("]日期型数据:") + shown + QStringLiteral("错误...");
 }
 
-std::vector<std::pair<QString, int>> RelmorCopy::targetColumns(const QString& table) {
+std::vector<std::pair<QString, int>> StructureCopy::targetColumns(const QString& table) {
   std::vector<std::pair<QString, int>> out;
   mContext.work.forEachRow(
       QStringLiteral("select name, type from pragma_table_info(?)"), {table}, [&](const db::Record& row) {
@@ -54,7 +54,7 @@ std::vector<std::pair<QString, int>> RelmorCopy::targetColumns(const QString& ta
   return out;
 }
 
-std::vector<RelmorCopy::FieldPlan> RelmorCopy::plan(const QString& table, Rule rule) {
+std::vector<StructureCopy::FieldPlan> StructureCopy::plan(const QString& table, Rule rule) {
   const std::vector<SourceColumn> source = mContext.source.columns(table);
   std::vector<FieldPlan> out;
   for (const auto& [name, adoType] : targetColumns(table)) {
@@ -65,8 +65,8 @@ std::vector<RelmorCopy::FieldPlan> RelmorCopy::plan(const QString& table, Rule r
   return out;
 }
 
-void RelmorCopy::fillRow(const QString& table, qint64 row, const db::Record& source, const std::vector<FieldPlan>& plan,
-                         QStringList& columns, QVariantList& values) {
+void StructureCopy::fillRow(const QString& table, qint64 row, const db::Record& source,
+                            const std::vector<FieldPlan>& plan, QStringList& columns, QVariantList& values) {
   columns.clear();
   values.clear();
   const auto set = [&](const QString& name, const QVariant& value) {
@@ -96,7 +96,7 @@ void RelmorCopy::fillRow(const QString& table, qint64 row, const db::Record& sou
   }
 }
 
-void RelmorCopy::copyTable(const QString& table, Rule rule) {
+void StructureCopy::copyTable(const QString& table, Rule rule) {
   RunDisplay& display = mContext.display();
   const qint64 count = mContext.source.rowCount(table);
   if (count < 0) mContext.errors.fail();
@@ -122,7 +122,7 @@ void RelmorCopy::copyTable(const QString& table, Rule rule) {
   display.hideProgress();
 }
 
-void RelmorCopy::copyTables(const QStringList& tables) {
+void StructureCopy::copyTables(const QStringList& tables) {
   for (const QString& t : tables) {
     if (!mContext.source.tableExists(t) || !mContext.work.tableExists(t)) {
       ui::notify(mContext.parent(), QStringLiteral("数据库中表 [") + t + QStringLiteral("] 不存在..."),
@@ -138,7 +138,7 @@ void RelmorCopy::copyTables(const QStringList& tables) {
   }
 }
 
-void RelmorCopy::importRegionCodes() {
+void StructureCopy::importRegionCodes() {
   mContext.errors.check(mContext.work.execute(QStringLiteral("delete * from 行政区代码")));
   mContext.display().setStatus(QStringLiteral("正在导入[行政区代码]..."));
   if (!mContext.source.tableExists(kRegionTable)) {

@@ -1,6 +1,6 @@
-#include "relmor/run/ArchiveRepairs.h"
+#include "common/core/upgrade/ArchiveRepairs.h"
 
-#include "relmor/run/RunDisplay.h"
+#include "common/core/upgrade/RunDisplay.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // licence's current registration, and an end date for every archived registration that lacks one.
 // Both pass over when the work database lacks their tables.
 
-#include "relmor/run/RunContext.h"
+#include "common/core/upgrade/RunContext.h"
 
 class ArchiveRepairs {
  public:

@@ -1,4 +1,4 @@
-#include "relmor/run/DesignScale.h"
+#include "common/core/upgrade/DesignScale.h"
 
 #include "common/core/runtime/VbNumbers.h"
 

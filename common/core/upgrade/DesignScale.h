@@ -3,7 +3,7 @@
 // row (same licence, another former licence) replaces 设计规模 when it is not 0 and differs from it by
 // more than 0.001. A Null 设计规模 stays Null.
 
-#include "relmor/run/RunContext.h"
+#include "common/core/upgrade/RunContext.h"
 
 class DesignScale {
  public:

@@ -2,9 +2,10 @@
 // Fixes that depend on the source's structure version (数据库参数.版本号, "CK" and a number; a source
 // without the table counts as "CK00"): without the table, the total price of each licence is copied
 // into the price due of its registration rows; below version 3.2, the amounts of the transfers'
-// resource-tax columns move into their price columns.
+// resource-tax columns move into their price columns (over any price, or only into a price of 0:
+// RunContext::taxOnlyIntoZeroPrice).
 
-#include "relmor/run/RunContext.h"
+#include "common/core/upgrade/RunContext.h"
 
 class PriceFixes {
  public:

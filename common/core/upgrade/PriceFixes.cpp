@@ -1,4 +1,4 @@
-#include "relmor/run/PriceFixes.h"
+#include "common/core/upgrade/PriceFixes.h"
 
 #include "common/core/runtime/VbNumbers.h"
 
@@ -48,17 +48,20 @@ void PriceFixes::moveResourceTax() {
   const db::Recordset probe =
       mContext.work.query(QStringLiteral("select 应缴资源税 from 采矿转让登记 where 应缴资源税>0"), {}, &r);
   if (mContext.errors.check(r) && probe.isEmpty()) return;
-  // The price columns are overwritten wherever a resource-tax amount stands, then the moved amounts
-  // are cleared.
-  static const char* const statements[] = {
-      "update 采矿转让登记 set 应缴采矿权价款=应缴资源税 where 应缴资源税>0",
-      "update 采矿转让登记 set 减免采矿权价款=减免资源税 where 减免资源税>0",
-      "update 采矿转让登记 set 实缴采矿权价款=实缴资源税 where 实缴资源税>0",
-      "update 采矿转让登记 set 应缴资源税=0 where 应缴采矿权价款>0",
-      "update 采矿转让登记 set 减免资源税=0 where 减免采矿权价款>0",
-      "update 采矿转让登记 set 实缴资源税=0 where 实缴采矿权价款>0",
+  // Each tax amount moves into its price column, then is cleared wherever that price holds an amount.
+  static const std::pair<QString, QString> columns[] = {
+      {QStringLiteral("应缴资源税"), QStringLiteral("应缴采矿权价款")},
+      {QStringLiteral("减免资源税"), QStringLiteral("减免采矿权价款")},
+      {QStringLiteral("实缴资源税"), QStringLiteral("实缴采矿权价款")},
   };
-  for (const char* sql : statements) mContext.errors.check(mContext.work.execute(QString::fromUtf8(sql)));
+  for (const auto& [tax, price] : columns) {
+    QString sql = QStringLiteral("update 采矿转让登记 set %1=%2 where %2>0").arg(price, tax);
+    if (mContext.taxOnlyIntoZeroPrice) sql += QStringLiteral(" and %1=0").arg(price);
+    mContext.errors.check(mContext.work.execute(sql));
+  }
+  for (const auto& [tax, price] : columns)
+    mContext.errors.check(
+        mContext.work.execute(QStringLiteral("update 采矿转让登记 set %1=0 where %2>0").arg(tax, price)));
 }
 
 void PriceFixes::run() {

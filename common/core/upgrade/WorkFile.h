@@ -1,0 +1,22 @@
+#pragma once
+// The work file of a conversion: built beside the database it will replace, under a per-process
+// name, and put in its place by one rename once the run is clean, so that the target is either the
+// old file or the finished new one, never a half-written file.
+
+#include <QString>
+
+namespace workfile {
+
+/// The per-process work file in the target's folder ("KYQRELMOR.<pid>.MDB"): on the target's file
+/// system, so that the final replace is a rename.
+QString workFilePath(const QString& target);
+
+/// Copies the template to the work path (an older file of that name removed first) and makes the
+/// copy writable; false when the template cannot be copied.
+bool copyTemplate(const QString& templatePath, const QString& work);
+
+/// Puts the work file in place of the target in one step; false when the rename fails, the target
+/// then unchanged and the work file still there.
+bool replaceByRename(const QString& work, const QString& target);
+
+}  // namespace workfile
