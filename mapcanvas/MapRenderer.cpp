@@ -216,7 +216,8 @@ void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const ViewTrans
       const double top = view.toWindow({0, f.box.bottom()}).y() - margin;
       const double bottom = view.toWindow({0, f.box.top()}).y() + margin;
       const int first = std::clamp(int(top * count / height), 0, count - 1);
-      const int last = std::clamp(int(bottom * count / height), 0, count - 1);
+      // A band begins at a whole row below its exact share, hence the extra row.
+      const int last = std::clamp(int((bottom + 1) * count / height), 0, count - 1);
       for (int i = first; i <= last; ++i) bands[size_t(i)].figures.push_back(index);
     }
     const bool antialias = painter.testRenderHint(QPainter::Antialiasing);
