@@ -232,6 +232,7 @@ int fillDemo(const QString& folder) {
   context.library = &library;
   context.mapDb = &attributes;
   context.mainConn = &registerDb;
+  context.layerTplKind = LayerTplKind::Geographic;  // the figures are drawn in degrees
   const bool ok = Import_TableToLayer(context, rows, kLayer, nullptr);
   std::printf("%d rows drawn in %.1f s: %s\n", rows.rowCount(), timer.elapsed() / 1000.0, ok ? "ok" : "failed");
   return ok ? 0 : 1;

@@ -7,6 +7,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <numeric>
 
 namespace mapcanvas {
 
@@ -16,6 +17,8 @@ namespace {
 
 // A layer with fewer visible figures than this is drawn on the calling thread.
 constexpr size_t kParallelFrom = 6000;
+// Horizontal bands per thread: more bands than threads even out clusters of figures.
+constexpr int kBandsPerThread = 4;
 
 struct LayerDraw {
   const SceneLayer& layer;
@@ -25,32 +28,41 @@ struct LayerDraw {
 
   bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
-  QPolygonF ring(const LayerFigures& figures, int firstPoint, int size) const {
-    QPolygonF polygon;
-    polygon.reserve(size);
-    const std::vector<QPointF>& pts = figures.points();
-    for (int i = 0; i < size; ++i) {
-      const QPointF& p = pts[size_t(firstPoint + i)];
-      polygon.append(view.toWindow({p.x(), p.y()}));
-    }
-    return polygon;
+  /// A point symbol's radius in device pixels.
+  double symbolRadius() const { return std::max(1.0, layer.config.style.symbolSize / 25.4 * resolution / 2); }
+  /// How far the drawing of a line or area, and of a point, reaches beyond its box, in device
+  /// pixels (pen or symbol, and a pixel of antialiasing).
+  std::pair<double, double> reach() const {
+    const double pen = MapRenderer::pen(layer.config.style, resolution).widthF() / 2;
+    return {pen + 1, std::max(pen, symbolRadius()) + 1};
   }
 
-  void figure(QPainter& painter, const LayerFigures& figures, const CachedFigure& f) const {
+  /// A figure below a pixel both ways (drawn as a dot).
+  bool tiny(const CachedFigure& f) const {
+    return f.type != EntityType::Point && f.box.width() < view.unitsPerPixel && f.box.height() < view.unitsPerPixel;
+  }
+
+  /// The ring's window points into the reused polygon (no allocation per figure once it is large).
+  void ring(QPolygonF& polygon, const LayerFigures& figures, int firstPoint, int size) const {
+    polygon.resize(size);
+    const QPointF* pts = figures.points().data() + firstPoint;
+    for (int i = 0; i < size; ++i) polygon[i] = view.toWindow({pts[i].x(), pts[i].y()});
+  }
+
+  void figure(QPainter& painter, QPolygonF& polygon, const LayerFigures& figures, const CachedFigure& f) const {
     const std::vector<int>& rings = figures.ringSizes();
     if (f.type == EntityType::Point) {
-      const QPointF at =
-          view.toWindow({figures.points()[size_t(f.firstPoint)].x(), figures.points()[size_t(f.firstPoint)].y()});
-      const double r = std::max(1.0, layer.config.style.symbolSize / 25.4 * resolution / 2);
-      painter.drawEllipse(at, r, r);
+      const QPointF& p = figures.points()[size_t(f.firstPoint)];
+      const double r = symbolRadius();
+      painter.drawEllipse(view.toWindow({p.x(), p.y()}), r, r);
       return;
     }
-    if (f.type == EntityType::Line) {
-      painter.drawPolyline(ring(figures, f.firstPoint, rings[size_t(f.firstRing)]));
-      return;
-    }
-    if (f.ringCount == 1) {
-      painter.drawPolygon(ring(figures, f.firstPoint, rings[size_t(f.firstRing)]));
+    if (f.type == EntityType::Line || f.ringCount == 1) {
+      ring(polygon, figures, f.firstPoint, rings[size_t(f.firstRing)]);
+      if (f.type == EntityType::Line)
+        painter.drawPolyline(polygon);
+      else
+        painter.drawPolygon(polygon);
       return;
     }
     QPainterPath path;
@@ -58,7 +70,8 @@ struct LayerDraw {
     int first = f.firstPoint;
     for (int r = 0; r < f.ringCount; ++r) {
       const int size = rings[size_t(f.firstRing + r)];
-      path.addPolygon(ring(figures, first, size));
+      ring(polygon, figures, first, size);
+      path.addPolygon(polygon);
       path.closeSubpath();
       first += size;
     }
@@ -68,10 +81,9 @@ struct LayerDraw {
   /// Splits the visible figures into those below a pixel (their window points) and the others.
   void split(const std::vector<int>& visible, std::vector<QPointF>& dots, std::vector<int>& shapes) const {
     const LayerFigures& figures = *layer.figures;
-    const double tiny = view.unitsPerPixel;
     for (int index : visible) {
       const CachedFigure& f = figures.figures()[size_t(index)];
-      if (f.type != EntityType::Point && f.box.width() < tiny && f.box.height() < tiny)
+      if (tiny(f))
         dots.push_back(view.toWindow({f.box.center().x(), f.box.center().y()}));
       else
         shapes.push_back(index);
@@ -85,15 +97,31 @@ struct LayerDraw {
     painter.drawPoints(dots.data(), int(dots.size()));
   }
 
-  /// Draws the figures [from, to) of a list whole.
-  void part(QPainter& painter, const std::vector<int>& shapes, size_t from, size_t to) const {
-    const LayerFigures& figures = *layer.figures;
+  void setStyle(QPainter& painter) const {
     painter.setPen(MapRenderer::pen(layer.config.style, resolution));
     painter.setBrush(MapRenderer::brush(layer.config.style));
-    for (size_t i = from; i < to; ++i) {
+  }
+
+  /// Draws the listed figures whole, in order.
+  void shapes(QPainter& painter, const std::vector<int>& indexes) const {
+    const LayerFigures& figures = *layer.figures;
+    setStyle(painter);
+    QPolygonF polygon;
+    for (size_t i = 0; i < indexes.size(); ++i) {
       if ((i & 1023) == 0 && cancelled()) return;
-      figure(painter, figures, figures.figures()[size_t(shapes[i])]);
+      figure(painter, polygon, figures, figures.figures()[size_t(indexes[i])]);
     }
+  }
+
+  /// Draws figures into the rows [top, bottom) of the image, straight into those rows: the rows
+  /// are this call's own, so that bands can be drawn at once.
+  void band(QImage& target, int top, int bottom, const std::vector<int>& indexes, bool antialias) const {
+    uchar* rows = const_cast<uchar*>(target.constBits()) + qsizetype(top) * target.bytesPerLine();
+    QImage image(rows, target.width(), bottom - top, target.bytesPerLine(), target.format());
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, antialias);
+    painter.translate(0, -top);
+    shapes(painter, indexes);
   }
 
   void annotations(QPainter& painter) const {
@@ -113,6 +141,19 @@ struct LayerDraw {
   }
 };
 
+/// Rows [top, bottom) of an image and the figures meeting them, in the layer's order.
+struct Band {
+  int top = 0;
+  int bottom = 0;
+  std::vector<int> figures;
+};
+
+std::vector<int> allFigures(const LayerFigures& figures) {
+  std::vector<int> all(figures.figures().size());
+  std::iota(all.begin(), all.end(), 0);
+  return all;
+}
+
 QTransform displayToWindow(const ViewTransform& view) {
   const double k = 1 / view.unitsPerPixel;
   return QTransform(k, 0, 0, -k, view.size.width() / 2.0 - view.centre.x * k,
@@ -127,6 +168,21 @@ void drawImageLayer(QPainter& painter, const SceneLayer& layer, const ViewTransf
   painter.restore();
 }
 
+/// The painter's image when threads may draw into its rows themselves: a plain 32-bit image whose
+/// pixels are the painter's, with no transform, clip or blending mode of the caller in the way.
+QImage* bandTarget(QPainter& painter) {
+  QPaintDevice* device = painter.device();
+  if (!device || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format format = image->format();
+  const bool plain = format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32 ||
+                     format == QImage::Format_ARGB32;
+  if (!plain || !painter.deviceTransform().isIdentity() || painter.hasClipping() ||
+      painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0)
+    return nullptr;
+  return image;
+}
+
 void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const ViewTransform& view, double resolution,
                      const std::atomic<bool>* cancel) {
   const mapengine::MapRect visibleRect = view.visibleRect();
@@ -134,33 +190,40 @@ void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const ViewTrans
   const double slack = view.unitsPerPixel * (layer.config.style.symbolSize / 25.4 * resolution + 2);
   const QRectF rect(QPointF(visibleRect.minX - slack, visibleRect.minY - slack),
                     QPointF(visibleRect.maxX + slack, visibleRect.maxY + slack));
-  const std::vector<int> visible = layer.figures->query(rect);
+  // A view holding the whole layer needs no search.
+  const std::vector<int> visible =
+      rect.contains(layer.figures->bounds()) ? allFigures(*layer.figures) : layer.figures->query(rect);
   const LayerDraw draw{layer, view, resolution, cancel};
   std::vector<QPointF> dots;
   std::vector<int> shapes;
   draw.split(visible, dots, shapes);
   draw.drawDots(painter, dots);
-  const bool raster = painter.device() && painter.device()->devType() == QInternal::Image;
   const int threads = std::max(1, QThread::idealThreadCount());
-  if (!raster || shapes.size() < kParallelFrom || threads == 1) {
-    draw.part(painter, shapes, 0, shapes.size());
+  QImage* target = shapes.size() < kParallelFrom || threads == 1 ? nullptr : bandTarget(painter);
+  if (!target) {
+    draw.shapes(painter, shapes);
   } else {
-    std::vector<std::pair<size_t, size_t>> parts;
-    const size_t step = (shapes.size() + size_t(threads) - 1) / size_t(threads);
-    for (size_t from = 0; from < shapes.size(); from += step)
-      parts.emplace_back(from, std::min(shapes.size(), from + step));
-    const QSize size = view.size;
+    // Each band draws into its own rows of the image; no band overlaps another, so they need no
+    // images of their own nor compositing, and every pixel sees the figures in the layer's order.
+    const int height = target->height();
+    const int count = std::min(height, threads * kBandsPerThread);
+    const auto [figureReach, pointReach] = draw.reach();
+    std::vector<Band> bands(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) bands[size_t(i)] = {height * i / count, height * (i + 1) / count, {}};
+    for (int index : shapes) {
+      const CachedFigure& f = layer.figures->figures()[size_t(index)];
+      const double margin = f.type == EntityType::Point ? pointReach : figureReach;
+      const double top = view.toWindow({0, f.box.bottom()}).y() - margin;
+      const double bottom = view.toWindow({0, f.box.top()}).y() + margin;
+      const int first = std::clamp(int(top * count / height), 0, count - 1);
+      // A band begins at a whole row below its exact share, hence the extra row.
+      const int last = std::clamp(int((bottom + 1) * count / height), 0, count - 1);
+      for (int i = first; i <= last; ++i) bands[size_t(i)].figures.push_back(index);
+    }
     const bool antialias = painter.testRenderHint(QPainter::Antialiasing);
-    const std::vector<QImage> images =
-        QtConcurrent::blockingMapped<std::vector<QImage>>(parts, [&](const std::pair<size_t, size_t>& part) {
-          QImage image(size, QImage::Format_ARGB32_Premultiplied);
-          image.fill(Qt::transparent);
-          QPainter partPainter(&image);
-          partPainter.setRenderHint(QPainter::Antialiasing, antialias);
-          draw.part(partPainter, shapes, part.first, part.second);
-          return image;
-        });
-    for (const QImage& image : images) painter.drawImage(QPoint(0, 0), image);
+    QtConcurrent::blockingMap(bands, [&](const Band& band) {
+      if (!draw.cancelled()) draw.band(*target, band.top, band.bottom, band.figures, antialias);
+    });
   }
   if (!layer.config.annotations.isEmpty()) draw.annotations(painter);
 }

@@ -2,8 +2,8 @@
 // The one drawing of a map, used for the canvas's back buffer, the printer (vector output) and
 // image export: the layers of a scene from the bottom up, each when it is visible and the view's
 // scale lies in its display range, with its style; point texts of its annotation styles; image
-// layers through their georeferencing. Figures smaller than a pixel are drawn as dots. On a raster
-// device a large layer is drawn in parts over the cores and the parts composited in order.
+// layers through their georeferencing. Figures smaller than a pixel are drawn as dots. On a plain
+// image a large layer is drawn in horizontal bands over the cores, each band straight into its rows.
 
 #include "mapcanvas/RenderScene.h"
 

@@ -7,6 +7,7 @@
 #include "mapengine/MapLibrary.h"
 
 #include <QHash>
+#include <QSet>
 #include <functional>
 
 namespace DistrictSeek {
@@ -45,6 +46,33 @@ db::Record attributeRow(const MapQueryContext& context, const QString& layer, qi
   if (rows.isEmpty()) return {};
   *found = true;
   return rows.at(0);
+}
+
+/// The 申请序号 of figures of one layer by OID, from the layer's attribute table; a figure without a
+/// row, or whose row holds no 申请序号, is left out. The OIDs are bound in groups: one query per
+/// figure would read the table once per hit.
+QHash<qint64, QString> caseSerials(const MapQueryContext& context, const QString& layer, const QList<qint64>& oids) {
+  constexpr qsizetype kGroup = 500;
+  QHash<qint64, QString> serials;
+  QSet<qint64> seen;  // the first row of an OID decides, as a keyed read would
+  if (!context.mapDb || !context.mapDb->tableExists(layer)) return serials;
+  for (qsizetype from = 0; from < oids.size(); from += kGroup) {
+    const QList<qint64> group = oids.mid(from, kGroup);
+    QVariantList params;
+    for (qint64 oid : group) params << oid;
+    const QString marks = QStringLiteral("?,").repeated(group.size()).chopped(1);
+    context.mapDb->forEachRow(QStringLiteral("select OID,申请序号 from ") + layer + QStringLiteral(" where OID in (") +
+                                  marks + QLatin1Char(')'),
+                              params, [&](const db::Record& row) {
+                                const qint64 oid = qint64(row.number(QStringLiteral("OID")));
+                                if (seen.contains(oid)) return true;
+                                seen.insert(oid);
+                                if (!row.isNull(QStringLiteral("申请序号")))
+                                  serials.insert(oid, row.text(QStringLiteral("申请序号")));
+                                return true;
+                              });
+  }
+  return serials;
 }
 
 using Select = std::function<OidList(const MapLayer&)>;
@@ -92,14 +120,26 @@ DistrictResult Seek_By_District(const MapQueryContext& context, qint64 oid) {
 }
 
 QStringList Write_SeekResult(const MapQueryContext& context, const OidList& oids) {
-  QStringList lines;
+  // The figures' layers first, then each layer's serials in one pass; the lines keep the OIDs' order.
+  QList<qint64> order;
+  QHash<qint64, QString> layerOf;
+  QHash<QString, QList<qint64>> byLayer;
   for (qint64 oid : oids) {
     if (oid == 0) continue;
     const QString layer = context.library->entity(oid).layerName();
-    bool found = false;
-    const db::Record row = attributeRow(context, layer, oid, &found);
-    if (found && !row.isNull(QStringLiteral("申请序号")))
-      lines << layer + QLatin1Char(',') + row.text(QStringLiteral("申请序号"));
+    order << oid;
+    layerOf.insert(oid, layer);
+    byLayer[layer] << oid;
+  }
+  QHash<QString, QHash<qint64, QString>> serials;
+  for (auto it = byLayer.cbegin(); it != byLayer.cend(); ++it)
+    serials.insert(it.key(), caseSerials(context, it.key(), it.value()));
+  QStringList lines;
+  for (qint64 oid : order) {
+    const QString layer = layerOf.value(oid);
+    const QHash<qint64, QString> layerSerials = serials.value(layer);
+    if (const auto found = layerSerials.constFind(oid); found != layerSerials.cend())
+      lines << layer + QLatin1Char(',') + *found;
   }
   return lines;
 }

@@ -99,6 +99,31 @@ TEST_P(MapWindowFixture, TheDistrictQuerySearchesTheWholeCountyOfTwoPolygons) {
   EXPECT_EQ(DistrictSeek::Seek_By_District(window->queryContext(), right1), DistrictSeek::DistrictResult::NotDistrict);
 }
 
+TEST_P(MapWindowFixture, AHitListOfManyFiguresKeepsTheirOrderAndLeavesOutFiguresWithoutASerial) {
+  // More figures than are read in one group: every one with its serial, but a figure without an
+  // attribute row and one whose row holds no serial (an empty OID is passed over too).
+  mapengine::MapLayer rights = state->oSpaDB.layer(QStringLiteral("采矿申请登记"));
+  // The lines follow the order of the OIDs given, across layers.
+  const qint64 planning =
+      addFigure(QStringLiteral("国家规划区域"), QStringLiteral("申请序号"), QStringLiteral("8"), 119, 41, 0.01);
+  mapengine::OidList oids{planning, right3, 0, right1, right2};
+  QStringList expected{"国家规划区域,8", "采矿申请登记,3", "采矿申请登记,1", "采矿申请登记,2"};
+  for (int i = 0; i < 600; ++i) {
+    const double x = 118 + (i % 40) * 0.01, y = 40 + (i / 40) * 0.01;
+    if (i == 499) {
+      oids.add(rights.addFigure(mapengine::Figure::area({{x, y}, {x + 0.005, y}, {x, y + 0.005}, {x, y}})).first());
+    } else if (i == 550) {
+      oids.add(addFigure(QStringLiteral("采矿申请登记"), QStringLiteral("申请序号"), QVariant(), x, y, 0.005));
+    } else {
+      oids.add(addFigure(QStringLiteral("采矿申请登记"), QStringLiteral("申请序号"), QString::number(1000 + i), x, y,
+                         0.005));
+      expected << QStringLiteral("采矿申请登记,%1").arg(1000 + i);
+    }
+  }
+  ASSERT_NE(openWindow(), nullptr);
+  EXPECT_EQ(DistrictSeek::Write_SeekResult(window->queryContext(), oids), expected);
+}
+
 TEST_P(MapWindowFixture, RestoreRegLayerPutsTheLayerBackWhereTheRaiseFoundIt) {
   ASSERT_NE(openWindow(), nullptr);
   mapengine::CompoundMap& configs = window->oCompoundMap();
