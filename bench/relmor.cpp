@@ -11,16 +11,16 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/TableCopy.h"
 #include "common/core/runtime/ProgramFolder.h"
+#include "common/core/upgrade/SourceReader.h"
+#include "common/core/upgrade/StructureCopy.h"
 #include "relmor/run/ArchiveRepairs.h"
 #include "relmor/run/ConversionRun.h"
 #include "relmor/run/DesignScale.h"
 #include "relmor/run/KindDetection.h"
 #include "relmor/run/PriceFixes.h"
-#include "relmor/run/RelmorCopy.h"
 #include "relmor/run/RunContext.h"
 #include "relmor/run/RunDisplay.h"
 #include "relmor/run/TransferRows.h"
-#include "relmor/source/SourceReader.h"
 #include "resources/tools/jet/JetFromDatabase.h"
 
 #include <benchmark/benchmark.h>
@@ -129,7 +129,7 @@ void BM_ConvertSteps(benchmark::State& state, bool jet) {
     RunContext context(*reader, workDb, errors);
     const QStringList tables = filterTableList(reader->tables());
     lap("open");
-    RelmorCopy(context).copyTables(tables);
+    StructureCopy(context).copyTables(tables);
     lap("copy");
     ArchiveRepairs repairs(context);
     repairs.repairDocuments();
