@@ -10,6 +10,7 @@
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/newreg/ApplicationChecks.h"
+#include "veltrane/registration/newreg/Completion.h"
 #include "veltrane/registration/update/ChangeChecks.h"
 #include "veltrane/registration/update/RightLookup.h"
 
@@ -174,13 +175,8 @@ CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const 
   };
   hooks.logLine = [&] { return QStringLiteral("【") + texts.mineName + QStringLiteral("】变更申请登记办理完成!"); };
 
-  const bool mapOpen = run.map && run.map->library && run.map->mapDb;
-  const CompletionContext context{
-      run.connection,
-      mapOpen ? run.map->library : nullptr,
-      mapOpen ? caseRedraw(*run.map) : mapengine::UnitOfWork::Redraw(),
-      [](qint32 caseSerial) { return QStringLiteral("变更申请序号%1办理完成").arg(caseSerial); },
-      run.logPath,
-      parent};
+  const CompletionContext context = mapCompletionContext(
+      run.connection, run.map,
+      [](qint32 caseSerial) { return QStringLiteral("变更申请序号%1办理完成").arg(caseSerial); }, run.logPath, parent);
   return runCompletion(context, hooks, serial);
 }
