@@ -275,6 +275,31 @@ void BM_LicenceUsed(benchmark::State& state) {
 }
 BENCHMARK(BM_LicenceUsed)->Unit(benchmark::kMillisecond);
 
+// The uniqueness tests of a completed change: the mine name among the other rights, then the new
+// licence number (first eight and last four characters) in the register and in the archive.
+void BM_CompletionUniqueness(benchmark::State& state) {
+  db::Connection connection;
+  if (!openFixture(state, connection, fixtureFile())) return;
+  std::vector<std::pair<QString, QString>> rights;  // mine name, licence
+  const db::DbResult read = connection.forEachRow(
+      QStringLiteral("select 矿山名称,许可证号 from 采矿申请登记 where 项目类型>1000"), [&](const db::Record& row) {
+        rights.emplace_back(row.text(QStringLiteral("矿山名称")), row.text(QStringLiteral("许可证号")));
+        return rights.size() < 1000;
+      });
+  if (!read || rights.empty()) return state.SkipWithError("no registered rights");
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto& [name, licence] = rights[next++ % rights.size()];
+    benchmark::DoNotOptimize(
+        connection.query(QStringLiteral("select 申请序号 from 采矿申请登记 where 矿山名称 = ?"), {name}));
+    for (const QString table : {QStringLiteral("采矿申请登记"), QStringLiteral("项目档案")})
+      benchmark::DoNotOptimize(connection.scalar(
+          QStringLiteral("select 申请序号 from %1 where left(许可证号,8) = ? and right(许可证号,4)=?").arg(table),
+          {licence.left(8), licence.right(4)}));
+  }
+}
+BENCHMARK(BM_CompletionUniqueness)->Unit(benchmark::kMillisecond);
+
 // ---- keyed reads of whole rows --------------------------------------------------------------
 
 void BM_ReadBySerial(benchmark::State& state) {

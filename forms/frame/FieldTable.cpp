@@ -31,3 +31,28 @@ QString FieldTable::toolTip(const QString& array, int index) const {
   const FieldSpec* row = find(array, index);
   return row ? row->toolTip : QString();
 }
+
+FieldSpec FieldRow::spec() const {
+  return {array,
+          index,
+          QString::fromUtf16(column),
+          kind,
+          rule,
+          QString::fromUtf16(mask),
+          QString::fromUtf16(caption),
+          QString::fromUtf16(toolTip),
+          page,
+          maxLength,
+          QString::fromUtf16(submitKey),
+          form,
+          rect,
+          captionRect,
+          captionAlign};
+}
+
+std::vector<FieldSpec> fieldSpecs(std::initializer_list<FieldRow> rows) {
+  std::vector<FieldSpec> out;
+  out.reserve(rows.size());
+  for (const FieldRow& r : rows) out.push_back(r.spec());
+  return out;
+}

@@ -53,6 +53,31 @@ struct FieldSpec {
   Qt::Alignment captionAlign = {};
 };
 
+/// A row of a screen's field table as written in its source: texts as UTF-16 literals, the rest as in
+/// FieldSpec. The screens write their tables as arrays of these.
+struct FieldRow {
+  const QString& array;
+  int index;
+  const char16_t* column;
+  BindKind kind;
+  FieldRule rule;
+  const char16_t* mask;
+  const char16_t* caption;
+  const char16_t* toolTip;
+  int page;
+  int maxLength;
+  const char16_t* submitKey;
+  QRectF rect;         // the box, twips (see FieldSpec)
+  QRectF captionRect;  // its caption label, twips
+  SubmitForm form = SubmitForm::ByKind;
+  Qt::Alignment captionAlign = {};
+
+  FieldSpec spec() const;
+};
+
+/// The specs of rows written as FieldRow.
+std::vector<FieldSpec> fieldSpecs(std::initializer_list<FieldRow> rows);
+
 class FieldTable {
  public:
   FieldTable(QString table, std::vector<FieldSpec> rows) : mTable(std::move(table)), mRows(std::move(rows)) {}

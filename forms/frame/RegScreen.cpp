@@ -7,6 +7,7 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/helpers/SubmitFile.h"
+#include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -455,6 +456,76 @@ bool RegScreen::resolveEditsBeforeCommand(Reselect how) {
     if (found >= 0) selectListEntry(found);
   }
   return true;
+}
+
+void RegScreen::mapOrCheckCommand(bool check, const QString& gridCoordinates) {
+  CurrentProject project = shell().currentProject();
+  project.sqxh = currentSerial();
+  shell().setCurrentProject(project);
+  if (!resolveEditsBeforeCommand(Reselect::Serial)) return;
+  project = shell().currentProject();
+  project.table = mConfig.table;
+  shell().setCurrentProject(project);
+  shell().regState().checkCood = gridCoordinates;
+  const RegServices& services = shell().services();
+  if (!check) {
+    services.showMap(this);
+    return;
+  }
+  services.checkDistrict(this, project.table, qint32(project.sqxh.value()), 0);
+  project = shell().currentProject();
+  Load_Project_Cood(shell().mainConn(), project);
+  shell().setCurrentProject(project);
+  services.showOverlapWindow(this, project);
+  if (services.closeMap) services.closeMap();
+}
+
+std::optional<int> RegScreen::askWithdrawal() {
+  const int p = list()->currentRow();
+  if (p < 0) {
+    ui::information(this, QStringLiteral("请在左边选择需撤销的申请。"), QStringLiteral("提示"));
+    return std::nullopt;
+  }
+  if (list()->isNewEntry(p)) return std::nullopt;  // the new application has no row to withdraw
+  const QString entry = list()->item(p)->text();
+  if (!ui::askYesNo(this, QStringLiteral("确实要撤销\r\n    ") + entry + QStringLiteral("   ?"), QStringLiteral("提示"),
+                    ui::MsgAnswer::Yes, ui::MsgIcon::Information))
+    return std::nullopt;
+  return p;
+}
+
+void RegScreen::printApprovalDocument(int index) {
+  if (const auto& print = shell().services().printCase)
+    print(this, index == 0 ? PrintPage::ApprovalTable : PrintPage::Licence, shell().currentProject());
+}
+
+QString RegScreen::askWithdrawPrices(const QString& licence) {
+  const bool withPrices =
+      shell().dbUpgraded() && !TrimBlanks(licence).isEmpty() &&
+      ui::askYesNo(this, QStringLiteral("是否一并删除采矿权价款中许可证号为[") + licence + QStringLiteral("]的数据?"),
+                   QStringLiteral("提示"), ui::MsgAnswer::Yes, ui::MsgIcon::Question);
+  return withPrices ? licence : QString();
+}
+
+void RegScreen::feeScreenCommand(int index, const QString& licence) {
+  RegState& state = shell().regState();
+  state.curXkzh = licence;
+  if (state.curXkzh.isEmpty()) {
+    ui::information(this, QStringLiteral("未配许可证号!"), QStringLiteral("提示"));
+    return;
+  }
+  const RegServices& services = shell().services();
+  if (index == 0) {
+    if (!shell().dbUpgraded()) {
+      ui::information(this, QStringLiteral("数据库未升级，不能进行此操作!"), QStringLiteral("信息提示"));
+      return;
+    }
+    if (!services.priceScreen) return;
+    state.jkFromRegister = true;
+    services.priceScreen(this, state.curXkzh);
+  } else if (services.receiptScreen) {
+    services.receiptScreen(this, state.curXkzh);
+  }
 }
 
 void RegScreen::reselectAfterRemoval(int p) {

@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class AppList;
 class LeaveCheck;
@@ -168,6 +169,21 @@ class RegScreen : public QWidget {
   /// Reselects after the entry at position p was removed: the entry at p, or the one before it when p
   /// is past the end or is the new-application entry.
   void reselectAfterRemoval(int p);
+  /// 图查询 and 查重叠 of a case screen: the current case and the coordinates the grid holds handed
+  /// over (gCurSqxh, gCheckCood, gCurTable = the screen's table) after the save question; then the
+  /// map window, or the district check, the overlap window and the map window closed.
+  void mapOrCheckCommand(bool check, const QString& gridCoordinates);
+  /// The start of 撤单: "请在左边选择需撤销的申请。" when nothing is chosen, nothing for the new-application
+  /// entry, then the question "确实要撤销 …?". The chosen position when the clerk said Yes.
+  std::optional<int> askWithdrawal();
+  /// The price rows to withdraw with a case: on an upgraded database, for a licence number that is not
+  /// blank, asks "是否一并删除采矿权价款中许可证号为[…]的数据?"; the licence on Yes, else empty.
+  QString askWithdrawPrices(const QString& licence);
+  /// 打印责任书 (index 0: the approval table) or 打印许可证 (index 2: the licence) of the approval page, on the
+  /// case the print texts describe; nothing while the print dialog does not exist.
+  void printApprovalDocument(int index);
+  /// The fee screens of the approval page (价款 index 0, 收据 index 1) for the case's licence number.
+  void feeScreenCommand(int index, const QString& licence);
   /// Writes status panels 1 to 3 for the entry shown.
   void writeRecordStatus();
   /// Shows a database failure: "错误代码: ", the number, a line break and the driver's text.

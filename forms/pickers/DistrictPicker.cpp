@@ -1,5 +1,7 @@
 #include "forms/pickers/DistrictPicker.h"
 
+#include "common/gui/ui/Twips.h"
+
 #include "common/core/helpers/TextHelpers.h"
 #include "forms/frame/PageBuilder.h"
 
@@ -40,6 +42,12 @@ QTreeWidgetItem* DistrictPicker::addNode(const DistrictNode& node) {
 void DistrictPicker::init_tvw1() {
   const int province = districtProvince(mConnection);
   for (const DistrictNode& node : districtNodes(mConnection, province, mOptions)) addNode(node);
+}
+
+void DistrictPicker::dropDownUnderBox() {
+  const QRect box = mBox->geometry();
+  const auto tw = [](int pixels) { return ui::pixelsToTwips(pixels); };
+  dropDownAt(QRectF(tw(box.left()), tw(box.top()) + tw(box.height()), tw(box.width()) + 50, 2000));
 }
 
 void DistrictPicker::dropDownAt(const QRectF& twips) {

@@ -32,6 +32,8 @@ class DistrictPicker : public QTreeWidget {
   void init_tvw1();
   /// Drops the tree down at rect (twips, in the parent's coordinates): in front, visible, focused.
   void dropDownAt(const QRectF& twips);
+  /// dropDownAt right under the box: its left edge, as wide as the box plus 50 twips, 2000 twips high.
+  void dropDownUnderBox();
 
  signals:
   /// A double click chose the district (the screen marks the record edited).

@@ -2,6 +2,7 @@
 
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "common/gui/ui/Twips.h"
 #include "forms/frame/EnterAsTab.h"
 #include "forms/frame/PageBuilder.h"
 #include "forms/pickers/MineralCatalog.h"
@@ -51,6 +52,15 @@ void MineralEntry::setUnitLabels(QLabel* designScale, QLabel* reserves) {
 
 void MineralEntry::placeTree(const QRectF& twips) {
   PageBuilder::place(mTree, twips);
+}
+
+void MineralEntry::placeTreeUnder(const QWidget* caption, double height) {
+  const auto tw = [](int pixels) { return ui::pixelsToTwips(pixels); };
+  const QRect box = mBox->geometry();
+  const QRect label = caption->geometry();
+  const double width = tw(box.width()) + tw(label.width());
+  const double left = tw(box.left()) + tw(box.width()) + tw(mButton->width()) - width;
+  placeTree(QRectF(left, tw(label.top()) + tw(label.height()) + 10, width, height));
 }
 
 void MineralEntry::init_tvw2(const QString& keySeparator) {

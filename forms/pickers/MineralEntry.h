@@ -47,6 +47,9 @@ class MineralEntry : public QObject {
   void setUnitLabels(QLabel* designScale, QLabel* reserves);
   /// Places the hidden tree (twips).
   void placeTree(const QRectF& twips);
+  /// Places the tree under the box's caption: as wide as the caption and the box, its top 10 twips
+  /// below the caption, its right edge at the drop button's; height in twips.
+  void placeTreeUnder(const QWidget* caption, double height);
   /// Fills the tree (init_tvw2).
   void init_tvw2(const QString& keySeparator = QStringLiteral(" "));
 

@@ -76,6 +76,26 @@ QString removeCaseFigures(MapContext& context, UnitOfWork& unit, const QString& 
   return {};
 }
 
+std::optional<QList<CaseRef>> replaceCaseFigure(MapContext& context, UnitOfWork& unit, const QString& layer,
+                                                const QString& oldKey, const QString& newKey, QString* failure) {
+  const std::optional<QList<qint64>> ids = unit.figureIds(layer, oldKey);
+  if (!ids) {
+    *failure = QStringLiteral("图形属性表读取失败：%1").arg(unit.failure());
+    return std::nullopt;
+  }
+  if (ids->isEmpty()) return QList<CaseRef>();
+  const QList<CaseRef> cases{{layer, newKey}, {layer, oldKey}};
+  if (QString problem = redrawCase(context, unit, cases.at(0)); !problem.isEmpty()) {
+    *failure = problem;
+    return std::nullopt;
+  }
+  if (QString problem = removeCaseFigures(context, unit, layer, oldKey); !problem.isEmpty()) {
+    *failure = problem;
+    return std::nullopt;
+  }
+  return cases;
+}
+
 QString redrawCases(MapContext& context, UnitOfWork& unit, const QList<CaseRef>& cases) {
   for (const CaseRef& c : cases)
     if (QString problem = redrawCase(context, unit, c); !problem.isEmpty()) return problem;

@@ -10,10 +10,19 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 /// Removes the case's rows of a layer's attribute table and the figures they name. An empty text when
 /// done (also when the case had none); otherwise the message, and the unit has failed.
 QString removeCaseFigures(MapContext& context, mapengine::UnitOfWork& unit, const QString& layer, const QString& key);
+
+/// The figure of a right rewritten under a new 申请序号 (a completed change, extension, transfer):
+/// when the layer holds rows of oldKey, the figure of newKey is drawn from the register first and
+/// then the old figures and rows go; without rows of oldKey the map stays as it is. The cases changed
+/// (for the unit's journal) or, after showing nothing, nullopt with *failure set and the unit failed.
+std::optional<QList<mapengine::CaseRef>> replaceCaseFigure(MapContext& context, mapengine::UnitOfWork& unit,
+                                                           const QString& layer, const QString& oldKey,
+                                                           const QString& newKey, QString* failure);
 
 /// Draws the cases again from the register: a case's figures and rows in the layer go, and it gets the
 /// figure of its 区域坐标 again when the register puts it in that layer: 采矿申请受理 an accepted

@@ -123,26 +123,37 @@ CheckOutcome Check02(const ApplicationTexts& t) {
     if (blank(t.p1[size_t(i)])) return failP1(i, required(p1Name(i)));
   for (int i : {23, 24, 25, 26})
     if (t.p1[size_t(i)].isEmpty()) return failP1(i, required(p1Name(i)));
+  return approvalRequired(t.sp, 4);
+}
+
+CheckOutcome approvalRequired(const std::array<QString, 23>& sp, int tab) {
   std::optional<int> missing;
   for (int i : {0, 6, 7, 17, 18}) {
-    if (blank(t.sp[size_t(i)])) {
+    if (blank(sp[size_t(i)])) {
       missing = i;
       break;
     }
   }
-  if (t.sp[8].isEmpty() && t.sp[9].isEmpty() && t.sp[10].isEmpty()) missing = 8;
+  if (sp[8].isEmpty() && sp[9].isEmpty() && sp[10].isEmpty()) missing = 8;
   if (!missing || *missing == 18) return {};  // an empty validity end alone does not stop a completion
-  return fail(required(spName(*missing)), 4, BoxRef{BoxRef::SP, *missing});
+  CheckOutcome outcome =
+      fail(QStringLiteral("[") + spName(*missing) + QStringLiteral("]栏必须填写!"), tab, BoxRef{BoxRef::SP, *missing});
+  outcome.failure->coorcom = false;  // the approval page, whatever its tab
+  return outcome;
 }
 
 CheckOutcome qianfa_OK(const ApplicationTexts& t) {
+  return qianfa_OK(t.sp);
+}
+
+CheckOutcome qianfa_OK(const std::array<QString, 23>& sp) {
   const auto refuse = [](const QString& text) {
     return CheckOutcome{CheckFailure{{text, QStringLiteral("注意"), ui::MsgIcon::Information}, 0, false, {}}, {}};
   };
-  if (blank(t.sp[22])) return refuse(QStringLiteral("未输入采矿许可证的有效期！"));
-  if (t.sp[0].isEmpty() || t.sp[8].isEmpty() || t.sp[9].isEmpty() || t.sp[10].isEmpty())
+  if (blank(sp[22])) return refuse(QStringLiteral("未输入采矿许可证的有效期！"));
+  if (sp[0].isEmpty() || sp[8].isEmpty() || sp[9].isEmpty() || sp[10].isEmpty())
     return refuse(QStringLiteral("未经领导签发，不予配号！"));
-  if (!vb::isNumeric(t.sp[8]) || !vb::isNumeric(t.sp[9]) || !vb::isNumeric(t.sp[10]))
+  if (!vb::isNumeric(sp[8]) || !vb::isNumeric(sp[9]) || !vb::isNumeric(sp[10]))
     return refuse(QStringLiteral("签发日期输入有误！"));
   return {};
 }

@@ -59,9 +59,15 @@ CheckOutcome approvalDateChecks(const std::array<QString, 23>& sp, int tab,
 /// Check02: the fields a completion needs.
 CheckOutcome Check02(const ApplicationTexts& texts);
 
+/// The approval page's part of Check02 on any case screen: the first empty box of 签发, 受理日期,
+/// 许可证号, 许可证有效期 (start), unless the whole issue date is empty, which is reported instead; an
+/// empty validity end alone passes. tab: the approval page's tab.
+CheckOutcome approvalRequired(const std::array<QString, 23>& sp, int tab);
+
 /// qianfa_OK: the sign-off a licence number needs (validity, signer, numeric issue date); the
-/// failure's message is titled "注意".
+/// failure's message is titled "注意". The same on every case screen's approval page.
 CheckOutcome qianfa_OK(const ApplicationTexts& texts);
+CheckOutcome qianfa_OK(const std::array<QString, 23>& sp);
 
 // --- Input rules of the review page ---
 

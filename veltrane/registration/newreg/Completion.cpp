@@ -33,6 +33,18 @@ void reportUnitFailure(QWidget* parent, qint32 serial, const mapengine::WorkOutc
 
 }  // namespace
 
+CompletionContext mapCompletionContext(db::Connection& connection, MapContext* map,
+                                       std::function<QString(qint32)> workLabel, const QString& logPath,
+                                       QWidget* parent) {
+  const bool mapOpen = map && map->library && map->mapDb;
+  return CompletionContext{connection,
+                           mapOpen ? map->library : nullptr,
+                           mapOpen ? caseRedraw(*map) : mapengine::UnitOfWork::Redraw(),
+                           std::move(workLabel),
+                           logPath,
+                           parent};
+}
+
 QString completedBeforeQuestion() {
   return QStringLiteral("该项目已办理完成，是否重新办理？");
 }
@@ -100,13 +112,8 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, ApplicationRecord&
   };
   hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】新立登记办理完成!"); };
 
-  const bool mapOpen = run.map && run.map->library && run.map->mapDb;
-  const CompletionContext context{
-      run.connection,
-      mapOpen ? run.map->library : nullptr,
-      mapOpen ? caseRedraw(*run.map) : mapengine::UnitOfWork::Redraw(),
-      [](qint32 caseSerial) { return QStringLiteral("申请序号%1办理完成").arg(caseSerial); },
-      run.logPath,
-      parent};
+  const CompletionContext context = mapCompletionContext(
+      run.connection, run.map, [](qint32 caseSerial) { return QStringLiteral("申请序号%1办理完成").arg(caseSerial); },
+      run.logPath, parent);
   return runCompletion(context, hooks, serial);
 }

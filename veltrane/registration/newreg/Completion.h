@@ -29,6 +29,12 @@ struct CompletionRun {
   std::function<bool()> confirmFinish;
 };
 
+/// The context of a completion over a map context (its library when it is open) and the register.
+/// workLabel names the unit in the journal from the case's serial.
+CompletionContext mapCompletionContext(db::Connection& connection, MapContext* map,
+                                       std::function<QString(qint32)> workLabel, const QString& logPath,
+                                       QWidget* parent);
+
 /// The text of the question asked before a case completed before is completed again.
 QString completedBeforeQuestion();
 

@@ -1,25 +1,31 @@
 #include "veltrane/registration/newreg/ReviewPage.h"
 
+#include "common/core/coords/grid/GridCheck.h"
 #include "common/core/helpers/CoordTokens.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/UseFee.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/CoordGrid.h"
 #include "veltrane/coords/AreaComputation.h"
 
 namespace reviewpage {
 
 PrintTexts printTexts(const ApplicationTexts& t, const QString& useFeeRate) {
+  return printTexts(t.sp, useFeeRate);
+}
+
+PrintTexts printTexts(const std::array<QString, 23>& sp, const QString& useFeeRate) {
   PrintTexts out;
-  out.holder = t.sp[5];
-  out.acceptDate = t.sp[6];
-  out.mineral = t.sp[14];
-  out.area = FormatNum4(vb::val(t.sp[16]));
-  out.validity =
-      vb::formatText(t.sp[17], u"yyyy年mm月") + QStringLiteral("至") + vb::formatText(t.sp[18], u"yyyy年mm月");
+  out.holder = sp[5];
+  out.acceptDate = sp[6];
+  out.mineral = sp[14];
+  out.area = FormatNum4(vb::val(sp[16]));
+  out.validity = vb::formatText(sp[17], u"yyyy年mm月") + QStringLiteral("至") + vb::formatText(sp[18], u"yyyy年mm月");
   if (const std::optional<double> fee = CalcUsageFee(vb::val(out.area), useFeeRate))
     out.fee = vb::format(*fee * 1000, u"0.00");
-  out.issueDate = t.sp[8] + u'-' + t.sp[9] + u'-' + t.sp[10];
+  out.issueDate = sp[8] + u'-' + sp[9] + u'-' + sp[10];
   return out;
 }
 
@@ -34,6 +40,17 @@ AreaFigures computeAreaFigures(const QString& coordinates, const QString& useFee
     out.lower = vb::cStr(depth->lower, vb::Precision::Single);
   }
   return out;
+}
+
+void calculateArea(CoordGrid& grid, const QString& useFeeRate, QWidget* parent, const std::array<QWidget*, 4>& boxes) {
+  grid.Check_ZB(coords::grid::NoElevationRules);
+  if (!grid.CheckZB()) return;
+  const AreaFigures figures = computeAreaFigures(grid.ZB_String(), useFeeRate, parent);
+  const auto& [upper, lower, area, fee] = boxes;
+  setBoxText(area, figures.area);
+  setBoxText(fee, figures.fee);
+  if (figures.upper) setBoxText(upper, *figures.upper);
+  if (figures.lower) setBoxText(lower, *figures.lower);
 }
 
 }  // namespace reviewpage

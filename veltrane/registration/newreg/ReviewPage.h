@@ -6,12 +6,16 @@
 #include "veltrane/registration/newreg/RegisterBoxes.h"
 
 #include <QString>
+#include <array>
 #include <optional>
 
+class CoordGrid;
 class QWidget;
 
 namespace reviewpage {
 
+/// The print texts of an approval page's boxes SPdata(0..22).
+PrintTexts printTexts(const std::array<QString, 23>& sp, const QString& useFeeRate);
 /// The print texts from the review boxes: holder SPdata(5), acceptance date (6), mineral (14), the
 /// area of (16) with at most four decimals, the validity "yyyy年mm月至yyyy年mm月" of (17) and (18), the
 /// yearly use fee in yuan ("0.00") of that area at the rate (yuan per km² and year), and the issue
@@ -29,5 +33,9 @@ struct AreaFigures {
 /// The area of the coordinates (Get_Cood_Area, m² to km²), its use fee at the rate and the depth
 /// range of the blocks. Messages of the area computation go to parent.
 AreaFigures computeAreaFigures(const QString& coordinates, const QString& useFeeRate, QWidget* parent = nullptr);
+
+/// 计 算 of a coordinates page: rows the grid itself refuses give no figures (its message is shown);
+/// otherwise computeAreaFigures of its coordinates written into the boxes (a depth only when found).
+void calculateArea(CoordGrid& grid, const QString& useFeeRate, QWidget* parent, const std::array<QWidget*, 4>& boxes);
 
 }  // namespace reviewpage

@@ -11,8 +11,9 @@ const QString kRegister = QStringLiteral("采矿申请登记");
 const QString kPending = QStringLiteral("采矿申请受理");
 
 // The register's part: the row and the price rows. Runs in the caller's transaction.
-db::DbResult deleteRows(db::Connection& connection, qint32 sqxh, const QString& priceLicence, WithdrawOutcome& out) {
-  db::DbResult r = connection.execute(QStringLiteral("delete from 采矿申请登记 where 申请序号=?"), {sqxh});
+db::DbResult deleteRows(db::Connection& connection, const QString& table, qint32 sqxh, const QString& priceLicence,
+                        WithdrawOutcome& out) {
+  db::DbResult r = connection.execute(QStringLiteral("delete from %1 where 申请序号=?").arg(table), {sqxh});
   if (!r || r.rowsAffected < 1) return r;  // nothing there: nothing else is deleted
   out.removed = true;
   if (priceLicence.isEmpty()) return r;
@@ -30,14 +31,6 @@ WithdrawOutcome& nothingDeleted(WithdrawOutcome& out) {
   return out;
 }
 
-WithdrawOutcome withdrawRegisterOnly(db::Connection& connection, qint32 sqxh, const QString& priceLicence) {
-  WithdrawOutcome out;
-  db::Transaction transaction(connection);
-  out.error = transaction.started() ? deleteRows(connection, sqxh, priceLicence, out) : transaction.startResult();
-  if (out.error && out.removed) out.error = transaction.commit();
-  return nothingDeleted(out);
-}
-
 // The case's figures and rows in both case layers.
 QString removeFromMap(MapContext& map, mapengine::UnitOfWork& unit, const QString& key) {
   unit.noteCases({{kRegister, key}, {kPending, key}});
@@ -50,12 +43,12 @@ QString removeFromMap(MapContext& map, mapengine::UnitOfWork& unit, const QStrin
 
 WithdrawOutcome withdrawApplication(db::Connection& connection, qint32 sqxh, const QString& priceLicence,
                                     MapContext* map) {
-  if (!map || !map->library) return withdrawRegisterOnly(connection, sqxh, priceLicence);
+  if (!map || !map->library) return withdrawCase(connection, kRegister, sqxh, priceLicence);
   WithdrawOutcome out;
   const QString key = QString::number(sqxh);
   mapengine::UnitOfWork unit(*map->library, &connection, caseRedraw(*map), QStringLiteral("申请序号%1撤单").arg(sqxh));
   if (unit.started()) {
-    out.error = deleteRows(connection, sqxh, priceLicence, out);
+    out.error = deleteRows(connection, kRegister, sqxh, priceLicence, out);
     if (out.error && out.removed) out.mapFailure = removeFromMap(*map, unit, key);
     if (!out.ok() || !out.removed) return nothingDeleted(out);  // the unit rolls back at its end
   }
@@ -68,6 +61,16 @@ WithdrawOutcome withdrawApplication(db::Connection& connection, qint32 sqxh, con
     out.recoveryPending = outcome.status == mapengine::WorkStatus::RecoveryPending;
   }
   if (out.ok()) finishFigureChange(*map);
+  return nothingDeleted(out);
+}
+
+WithdrawOutcome withdrawCase(db::Connection& connection, const QString& table, qint32 sqxh,
+                             const QString& priceLicence) {
+  WithdrawOutcome out;
+  db::Transaction transaction(connection);
+  out.error =
+      transaction.started() ? deleteRows(connection, table, sqxh, priceLicence, out) : transaction.startResult();
+  if (out.error && out.removed) out.error = transaction.commit();
   return nothingDeleted(out);
 }
 

@@ -26,6 +26,11 @@ struct WithdrawOutcome {
 WithdrawOutcome withdrawApplication(db::Connection& connection, qint32 sqxh, const QString& priceLicence = {},
                                     MapContext* map = nullptr);
 
+/// Deletes the row sqxh of another case table (no figures), with priceLicence not empty also the
+/// price rows of that licence, in one transaction.
+WithdrawOutcome withdrawCase(db::Connection& connection, const QString& table, qint32 sqxh,
+                             const QString& priceLicence = {});
+
 /// The log line of a withdrawal that removed its row: in selection mode "采矿申请登记库的【name】项目被
 /// 非法删除!", otherwise "【name】采矿新立申请被撤单!".
 QString withdrawalLogText(const QString& mineName, bool selectionMode);

@@ -37,10 +37,6 @@ namespace {
 
 const QString& kTable = schema::kRegisterTable;
 
-double tw(int pixels) {
-  return ui::pixelsToTwips(pixels);
-}
-
 }  // namespace
 
 RegScreenConfig Register::configuration() {
@@ -110,36 +106,11 @@ void Register::connectEdits() {
   for (int i = 0; i < 2; ++i)
     connect(c.Command_JKSJ[size_t(i)], &QPushButton::clicked, this, [this, i] { Command_JKSJ_Click(i); });
 
-  // The host side of the coordinate grid.
-  CoordGrid& grid = *c.Grid_Graph1;
-  grid.ZBChanged = [this] { markModified(); };
-  grid.EnableStatus = [this](bool hasRows) {
-    mControls.CALCOM->setEnabled(hasRows);
-    mControls.GRPHCOM->setEnabled(hasRows);
-    mControls.AREACOM->setEnabled(!hasRows);
-  };
-  grid.SetZBType = [this](int type) { mControls.AREACOM->setCurrentIndex(type); };
-  grid.FrameZB = [this] {
-    for (QWidget* w : {static_cast<QWidget*>(mControls.ZFRAME2), static_cast<QWidget*>(mControls.GRPHCOM),
-                       static_cast<QWidget*>(mControls.AREACOM)}) {
-      w->show();
-      w->raise();
-    }
-  };
-  connect(c.AREACOM, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (index < 0) return;
-    mControls.Grid_Graph1->setZB_Type(index);
-    mControls.Grid_Graph1->Coor_Select();
-  });
-  connect(c.CALCOM, &QPushButton::clicked, mRecord.get(), &RegisterRecord::CALCOM_Click);
+  // The coordinates page.
+  areapage::connect(
+      this, c.area(), [this] { markModified(); }, [this] { mRecord->CALCOM_Click(); });
   for (int i = 0; i < int(c.Command1.size()); ++i)
     connect(c.Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { mRecord->Command1_Click(i); });
-  connect(c.GRPHCOM, &QPushButton::clicked, this, [this] {
-    mControls.ZFRAME2->hide();
-    mControls.GRPHCOM->hide();
-    mControls.AREACOM->hide();
-    mControls.Grid_Graph1->Graph_Draw(0);
-  });
 }
 
 void Register::Combo1_Click(int index) {
@@ -188,9 +159,7 @@ void Register::Combo1_Click(int index) {
 }
 
 void Register::Command3_Click() {
-  QLineEdit* box = mControls.line(32);
-  const QRect r = box->geometry();
-  mControls.TreeView1->dropDownAt(QRectF(tw(r.left()), tw(r.bottom() + 1), tw(r.width()) + 50, 2000));
+  mControls.TreeView1->dropDownUnderBox();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -198,23 +167,9 @@ void Register::Command3_Click() {
 
 void Register::loadScreen(bool selection) {
   RegisterControls& c = mControls;
-  {
-    const QSignalBlocker blocker(c.AREACOM);
-    c.AREACOM->clear();
-    c.AREACOM->addItems({QStringLiteral("直角坐标"), QStringLiteral("经纬坐标")});
-    c.AREACOM->setCurrentIndex(0);
-  }
-  c.Grid_Graph1->setZB_Type(0);
-  c.CALCOM->setEnabled(false);
-  c.GRPHCOM->setEnabled(false);
-  c.AREACOM->setEnabled(true);
+  areapage::load(c.area());
 
-  // The mineral tree drops down under the caption and the box, its right edge on the drop button's.
-  const QRect box = c.mineral->box()->geometry();
-  const QRect label = c.Label1_26->geometry();
-  const double treeWidth = tw(box.width()) + tw(label.width());
-  const double left = tw(box.left()) + tw(box.width()) + tw(c.mineral->dropButton()->width()) - treeWidth;
-  c.mineral->placeTree(QRectF(left, tw(label.top()) + tw(label.height()) + 10, treeWidth, 1800));
+  c.mineral->placeTreeUnder(c.Label1_26, 1800);
   c.mineral->init_tvw2(QStringLiteral(" "));
   if (!selection && !isBrowse()) c.TreeView1->init_tvw1();
 
@@ -262,7 +217,7 @@ void Register::newApplicationChosen() {
 
 void Register::pageShown(const QString& key) {
   if (key == QLatin1String("Area_Range")) {
-    if (mControls.ZFRAME2->isHidden()) mControls.Grid_Graph1->Graph_Draw(0);
+    areapage::shown(mControls.area());
   } else if (key == QLatin1String("Approval")) {
     copyToReview();
   }
@@ -300,24 +255,18 @@ QString Register::statusName() const {
 // Commands
 
 void Register::showOnMap() {
-  commandMapOrCheck(false);
+  mapOrCheckCommand(false, mControls.Grid_Graph1->ZB_String());
 }
 
 void Register::checkArea() {
-  commandMapOrCheck(true);
+  mapOrCheckCommand(true, mControls.Grid_Graph1->ZB_String());
 }
 
 void Register::deleteCase() {
-  const int p = list()->currentRow();
-  if (p < 0) {
-    ui::information(this, QStringLiteral("请在左边选择需撤销的申请。"), QStringLiteral("提示"));
-    return;
-  }
-  if (list()->isNewEntry(p)) return;  // the new application has no row to withdraw
+  const std::optional<int> chosen = askWithdrawal();
+  if (!chosen) return;
+  const int p = *chosen;
   const QString entry = list()->item(p)->text();
-  if (!ui::askYesNo(this, QStringLiteral("确实要撤销\r\n    ") + entry + QStringLiteral("   ?"), QStringLiteral("提示"),
-                    ui::MsgAnswer::Yes, ui::MsgIcon::Information))
-    return;
   const qint32 serial = qint32(currentSerial().value());
   const bool registered = projectType() > 1000;
   if (registered &&
@@ -325,14 +274,10 @@ void Register::deleteCase() {
                     QStringLiteral("提示"), ui::MsgAnswer::Yes, ui::MsgIcon::Warning))
     return;
   const QString licence = mControls.sp(7);
-  const bool withPrices =
-      shell().dbUpgraded() && !TrimBlanks(licence).isEmpty() &&
-      ui::askYesNo(this, QStringLiteral("是否一并删除采矿权价款中许可证号为[") + licence + QStringLiteral("]的数据?"),
-                   QStringLiteral("提示"), ui::MsgAnswer::Yes, ui::MsgIcon::Question);
+  const QString prices = askWithdrawPrices(licence);
 
   // The application, its price rows and its figures go together or not at all.
-  const WithdrawOutcome outcome =
-      withdrawApplication(shell().mainConn(), serial, withPrices ? licence : QString(), shell().mapContext());
+  const WithdrawOutcome outcome = withdrawApplication(shell().mainConn(), serial, prices, shell().mapContext());
   if (!outcome.error.ok) {
     reportDbError(outcome.error);
     if (outcome.recoveryPending) ui::warning(this, recoveryPendingNote(), QStringLiteral("提示"));
@@ -348,28 +293,6 @@ void Register::deleteCase() {
   }
   Load_List(columnChooser()->currentText(), isPending());
   reselectAfterRemoval(p);
-}
-
-void Register::commandMapOrCheck(bool check) {
-  CurrentProject project = shell().currentProject();
-  project.sqxh = currentSerial();
-  shell().setCurrentProject(project);
-  if (!resolveEditsBeforeCommand(Reselect::Serial)) return;
-  project = shell().currentProject();
-  project.table = kTable;
-  shell().setCurrentProject(project);
-  shell().regState().checkCood = mControls.Grid_Graph1->ZB_String();
-  const RegServices& services = shell().services();
-  if (!check) {
-    services.showMap(this);
-    return;
-  }
-  services.checkDistrict(this, project.table, qint32(project.sqxh.value()), 0);
-  project = shell().currentProject();
-  Load_Project_Cood(shell().mainConn(), project);
-  shell().setCurrentProject(project);
-  services.showOverlapWindow(this, project);
-  if (services.closeMap) services.closeMap();
 }
 
 void Register::fillPrintTexts() {
@@ -392,22 +315,5 @@ void Register::printCase() {
 }
 
 void Register::Command_JKSJ_Click(int index) {
-  RegState& state = shell().regState();
-  state.curXkzh = mControls.sp(7);
-  if (state.curXkzh.isEmpty()) {
-    ui::information(this, QStringLiteral("未配许可证号!"), QStringLiteral("提示"));
-    return;
-  }
-  const RegServices& services = shell().services();
-  if (index == 0) {
-    if (!shell().dbUpgraded()) {
-      ui::information(this, QStringLiteral("数据库未升级，不能进行此操作!"), QStringLiteral("信息提示"));
-      return;
-    }
-    if (!services.priceScreen) return;
-    state.jkFromRegister = true;
-    services.priceScreen(this, state.curXkzh);
-  } else if (services.receiptScreen) {
-    services.receiptScreen(this, state.curXkzh);
-  }
+  feeScreenCommand(index, mControls.sp(7));
 }

@@ -34,6 +34,8 @@ class Register : public RegScreen {
   /// Fills the print texts, the licence number and the print case from the review page, as the print
   /// commands hand them to the print dialog.
   void fillPrintTexts();
+  /// 打印责任书 (0) or 打印许可证 (2) of the review page.
+  void printDocument(int index) { printApprovalDocument(index); }
 
   /// Command_JKSJ: 0 价款 (price payments), 1 收据 (receipts) for the licence shown.
   void Command_JKSJ_Click(int index);
@@ -62,7 +64,6 @@ class Register : public RegScreen {
  private:
   void connectEdits();
   void Command3_Click();
-  void commandMapOrCheck(bool check);
 
   RegisterControls mControls;
   std::unique_ptr<RegisterRecord> mRecord;

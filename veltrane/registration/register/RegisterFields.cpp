@@ -5,24 +5,6 @@ namespace {
 constexpr int kSchema = FieldSpec::kColumnSize;
 constexpr int kFirst = 1, kSecond = 2, kArea = 3, kApproval = 4;  // the tabs, from 1
 
-struct Row {
-  const QString& array;
-  int index;
-  const char16_t* column;
-  BindKind kind;
-  FieldRule rule;
-  const char16_t* mask;
-  const char16_t* caption;
-  const char16_t* toolTip;
-  int page;
-  int maxLength;
-  const char16_t* submitKey;
-  QRectF rect;         // the box, twips (see FieldSpec)
-  QRectF captionRect;  // its caption label, twips
-  SubmitForm form = SubmitForm::ByKind;
-  Qt::Alignment captionAlign = {};
-};
-
 using K = BindKind;
 using R = FieldRule;
 using F = SubmitForm;
@@ -35,7 +17,7 @@ std::vector<FieldSpec> specs() {
   // caption on the row's page (the depth and area boxes lie in the frame of the area page), then the
   // form of the submission key where it is not the kind's.
   // clang-format off
-  const Row rows[] = {
+  return fieldSpecs({
       {p, 0, u"申请人", K::Text, R::Always, u"", u"申请人", u"申请人", kFirst, kSchema, u"采矿权人",
        {1350, 120, 2300, 300}, {60, 120, 1250, 300}},
       {p, 1, u"电话", K::Text, R::Always, u"", u"电话", u"电话", kFirst, 20, u"电话号码",
@@ -154,14 +136,8 @@ std::vector<FieldSpec> specs() {
        {1350, 3000, 2000, 300}, {60, 3000, 1250, 300}, F::MineralCode},
       {kGridBox, 0, u"区域坐标", K::Text, R::Custom, u"", u"", u"坐标", kArea, 0, u"矿区范围拐点坐标与标高的总行数",
        {20, 20, 7155, 5190}, {}, F::Coordinates},
-  };
+  });
   // clang-format on
-  std::vector<FieldSpec> out;
-  for (const Row& r : rows)
-    out.push_back({r.array, r.index, QString::fromUtf16(r.column), r.kind, r.rule, QString::fromUtf16(r.mask),
-                   QString::fromUtf16(r.caption), QString::fromUtf16(r.toolTip), r.page, r.maxLength,
-                   QString::fromUtf16(r.submitKey), r.form, r.rect, r.captionRect, r.captionAlign});
-  return out;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "veltrane/registration/register/RegisterPages.h"
 
 #include "common/core/db/Connection.h"
+#include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/EnterAsTab.h"
@@ -18,6 +19,10 @@
 #include <QPushButton>
 
 RegisterControls::RegisterControls() = default;
+
+AreaPageControls RegisterControls::area() {
+  return {Grid_Graph1, grid, ZFRAME2, CALCOM, GRPHCOM, AREACOM};
+}
 RegisterControls::~RegisterControls() = default;
 
 CodedCombo* RegisterControls::combo(int index) const {
@@ -118,27 +123,6 @@ void buildTechnicalPage(QWidget* page, RegisterControls& c) {
   p1Fields(b, c, {14, 15, 20, 21, 22});
 }
 
-// 矿区范围: the coordinate grid with the depths, area and use fee below it.
-void buildAreaPage(QWidget* page, RegisterControls& c) {
-  PageBuilder b(page);
-  c.Grid_Graph1 = std::make_unique<GridGraphHost>(page);
-  c.grid = c.Grid_Graph1.get();
-  PageBuilder::place(c.Grid_Graph1->widget(), registerFields().find(kGridBox, 0)->rect);
-
-  c.ZFRAME2 = b.frame(QString(), 100, 4300, 5650, 1000);
-  c.ZFRAME2->setObjectName(QStringLiteral("ZFRAME2"));
-  PageBuilder f(c.ZFRAME2);  // the depth and area boxes lie in the frame
-  p1Fields(f, c, {23, 24});
-  unitLabel(f, QStringLiteral("米标高"), 3020, 220, 700);
-  c.CALCOM = f.button(QStringLiteral("计 算"), 4500, 190, 1000);
-  p1Fields(f, c, {25, 26});
-  unitLabel(f, QStringLiteral("千元/年"), 4900, 600, 720);
-
-  c.GRPHCOM = b.button(QStringLiteral("图 形"), 5880, 4340, 1200);
-  c.AREACOM = b.combo(5880, 4820, 1200, false, QStringLiteral("坐标类型"));
-  c.AREACOM->setObjectName(QStringLiteral("AREACOM"));
-}
-
 }  // namespace
 
 // 审批表: the summary of the application, the review texts, the dates and the case's commands.
@@ -209,6 +193,7 @@ void buildApprovalPage(QWidget* page, const FieldTable& fields, const ApprovalPa
 void buildRegisterPages(RegShell& shell, const std::array<QWidget*, 4>& pages, RegisterControls& c) {
   buildApplicationPage(shell, pages[0], c);
   buildTechnicalPage(pages[3], c);
-  buildAreaPage(pages[1], c);
+  areapage::build(pages[1], registerFields(), {kP1Array, 23, 24, 25, 26}, registerFields().find(kGridBox, 0)->rect,
+                  c.area(), [&c](int index, QWidget* box) { c.p1DATA[size_t(index)] = box; });
   buildApprovalPage(pages[2], registerFields(), {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ});
 }

@@ -5,6 +5,7 @@
 // review page's locked copies of page-1 values, the unit labels, the mineral entry, the district
 // picker, the coordinate page's frame and buttons and the review page's buttons.
 
+#include "forms/frame/AreaPage.h"
 #include "veltrane/registration/newreg/RegisterBoxes.h"
 
 #include <QString>
@@ -36,6 +37,9 @@ struct RegisterControls : RegisterBoxes {
 
   RegisterControls();
   ~RegisterControls();
+
+  /// The coordinates page's controls.
+  AreaPageControls area();
 
   CodedCombo* combo(int index) const;  // Combo1(index), a coded list
   QLineEdit* line(int index) const;    // p1DATA(index) when it is single-line, else nullptr

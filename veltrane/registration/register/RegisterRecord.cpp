@@ -33,28 +33,10 @@ const QString& kTable = schema::kRegisterTable;
 const QString kTabKeys[5] = {
     {}, QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
 
-// The district and overlap checks of the completion, as the spatial checks provide them; a check
-// they do not provide yet passes.
-class ServiceSpatialChecks : public SpatialChecks {
- public:
-  explicit ServiceSpatialChecks(const RegServices& services) : mServices(services) {}
-  void checkDistrict(QWidget* parent, const QString& table, qint32 sqxh) override {
-    if (mServices.checkDistrict) mServices.checkDistrict(parent, table, sqxh, 0);
-  }
-  bool checkOverlap(QWidget* parent, const QString& table, qint32 sqxh) override {
-    return !mServices.checkOverlap || mServices.checkOverlap(parent, table, sqxh);
-  }
-
- private:
-  const RegServices& mServices;
-};
-
 }  // namespace
 
 RegisterRecord::RegisterRecord(Register& screen, RegisterControls& controls)
-    : mScreen(screen), mControls(controls), mRecord(screen.boxes(), context()) {
-  watchReviewBoxes();
-}
+    : mScreen(screen), mControls(controls), mRecord(screen.boxes(), context()), mApproval(screen, controls.SPdata) {}
 
 RecordContext RegisterRecord::context() const {
   RegShell& shell = mScreen.shell();
@@ -153,83 +135,6 @@ bool RegisterRecord::Save_Data(qint32& serial) {
 // ---------------------------------------------------------------------------------------------------
 // The review page's input rules
 
-bool RegisterRecord::SPdata_Change(int index) {
-  const auto sp = [this](int i) { return mControls.sp(i); };
-  switch (index) {
-    case 17:
-      if (!TrimBlanks(sp(18)).isEmpty()) SPdata_Change(18);  // the period follows the new start
-      return true;
-    case 18:
-      if (mSkipEndDate) {
-        mSkipEndDate = false;
-        return false;
-      }
-      if (!sp(17).isEmpty()) {
-        if (!vb::isDate(sp(18))) return false;  // still being typed
-        if (const std::optional<QString> period = appchecks::periodForEnd(sp(17), sp(18), sp(22))) {
-          mSkipPeriod = true;
-          setBoxText(mControls.SPdata[22], *period);
-        }
-      }
-      return true;
-    case 22:
-      if (mSkipPeriod) {
-        mSkipPeriod = false;
-        return false;
-      }
-      if (!sp(17).isEmpty()) {
-        if (const std::optional<QString> end = appchecks::endForPeriod(sp(17), sp(22), sp(18))) {
-          mSkipEndDate = true;
-          setBoxText(mControls.SPdata[18], *end);
-        }
-      }
-      return true;
-    default:
-      return true;
-  }
-}
-
-void RegisterRecord::watchReviewBoxes() {
-  LeaveCheck* checks = mScreen.leaveChecks();
-  checks->watch(mControls.SPdata[6], [this](QWidget* box) {
-    const std::optional<ui::Message> fault = appchecks::validateAcceptDate(boxText(box));
-    if (fault) ui::show(&mScreen, *fault);
-    return !fault;
-  });
-  for (int i : {8, 9, 10}) {
-    checks->watch(mControls.SPdata[size_t(i)], [this](QWidget* box) { return leaveIssueDate(box); });
-    mControls.SPdata[size_t(i)]->installEventFilter(this);
-  }
-  checks->watch(mControls.SPdata[22], [this](QWidget* box) {
-    const QList<ui::Message> faults = appchecks::validatePeriod(boxText(box));
-    for (const ui::Message& fault : faults) ui::show(&mScreen, fault);
-    return faults.isEmpty();
-  });
-}
-
-bool RegisterRecord::leaveIssueDate(QWidget*) {
-  const appchecks::IssueDateEffect effect = appchecks::validateIssueDate(
-      mControls.sp(8), mControls.sp(9), mControls.sp(10), mControls.sp(17), mControls.sp(18), mControls.sp(22));
-  for (const ui::Message& message : effect.messages) ui::show(&mScreen, message);
-  if (effect.validityStart) setBoxText(mControls.SPdata[17], *effect.validityStart);
-  if (effect.validityEnd) setBoxText(mControls.SPdata[18], *effect.validityEnd);
-  if (effect.focus) boxOf(*effect.focus)->setFocus();
-  return !effect.stays;
-}
-
-bool RegisterRecord::eventFilter(QObject* watched, QEvent* event) {
-  // A key in an issue-date box before the acceptance date and the validity are given.
-  if (event->type() != QEvent::KeyPress || mScreen.isBrowse()) return false;
-  const auto* key = static_cast<QKeyEvent*>(event);
-  if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt) return false;
-  const std::optional<appchecks::KeyGuard> guard = appchecks::issueDateKeyGuard(mControls.sp(6), mControls.sp(22));
-  if (!guard) return false;
-  ui::show(&mScreen, guard->message);
-  setBoxText(qobject_cast<QWidget*>(watched), QString());
-  boxOf(guard->focus)->setFocus();
-  return true;
-}
-
 // ---------------------------------------------------------------------------------------------------
 // The submission file
 
@@ -262,9 +167,7 @@ void RegisterRecord::Command1_Click(int index) {
   switch (index) {
     case 0:
     case 2:
-      if (const auto& printCase = mScreen.shell().services().printCase)
-        printCase(&mScreen, index == 0 ? PrintPage::ApprovalTable : PrintPage::Licence,
-                  mScreen.shell().currentProject());
+      mScreen.printDocument(index);
       break;
     case 1:
       allocateLicence();
@@ -330,14 +233,6 @@ void RegisterRecord::completeCase() {
 }
 
 void RegisterRecord::CALCOM_Click() {
-  // Rows the grid itself refuses give no area: its message is shown instead.
-  CoordGrid& grid = *mControls.Grid_Graph1;
-  grid.Check_ZB(coords::grid::NoElevationRules);
-  if (!grid.CheckZB()) return;
-  const reviewpage::AreaFigures figures =
-      reviewpage::computeAreaFigures(mControls.Grid_Graph1->ZB_String(), mScreen.shell().useFeeRate(), &mScreen);
-  setBoxText(mControls.p1DATA[25], figures.area);
-  setBoxText(mControls.p1DATA[26], figures.fee);
-  if (figures.upper) setBoxText(mControls.p1DATA[23], *figures.upper);
-  if (figures.lower) setBoxText(mControls.p1DATA[24], *figures.lower);
+  reviewpage::calculateArea(*mControls.Grid_Graph1, mScreen.shell().useFeeRate(), &mScreen,
+                            {mControls.p1DATA[23], mControls.p1DATA[24], mControls.p1DATA[25], mControls.p1DATA[26]});
 }

@@ -10,6 +10,7 @@
 #include "common/core/db/Record.h"
 #include "veltrane/registration/newreg/ApplicationChecks.h"
 #include "veltrane/registration/newreg/ApplicationRecord.h"
+#include "veltrane/registration/newreg/ApprovalBlock.h"
 
 #include <QObject>
 #include <QString>
@@ -39,9 +40,8 @@ class RegisterRecord : public QObject {
   /// Inserts (serial below 1: serial becomes the new 申请序号) or updates the application: the whole
   /// row or nothing. True when stored; false has said why and leaves the record modified.
   bool Save_Data(qint32& serial);
-  /// A review-page box changed while edits are tracked: the validity start, end and period keep each
-  /// other in step. False when the change does not count as an edit.
-  bool SPdata_Change(int index);
+  /// A review-page box changed while edits are tracked (see ApprovalBlock::SPdata_Change).
+  bool SPdata_Change(int index) { return mApproval.SPdata_Change(index); }
   /// The review page's locked copies of page-1 values.
   void fillReviewCopies();
 
@@ -52,22 +52,16 @@ class RegisterRecord : public QObject {
   /// "计 算": area, use fee and depth range from the coordinates.
   void CALCOM_Click();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   RecordContext context() const;
   QWidget* boxOf(const BoxRef& box) const;
   void showFailure(const CheckFailure& failure);
   bool showOutcome(const CheckOutcome& outcome);
-  void watchReviewBoxes();
-  bool leaveIssueDate(QWidget* box);
   void allocateLicence();
   void completeCase();
 
   Register& mScreen;
   RegisterControls& mControls;
   ApplicationRecord mRecord;
-  bool mSkipEndDate = false;  // mSkipEndDate
-  bool mSkipPeriod = false;   // mSkipPeriod
+  ApprovalBlock mApproval;
 };

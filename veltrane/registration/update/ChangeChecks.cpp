@@ -1,6 +1,7 @@
 #include "veltrane/registration/update/ChangeChecks.h"
 
 #include "common/core/helpers/Period.h"
+#include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
@@ -34,6 +35,23 @@ CheckOutcome Check01(const ChangeTexts& t, bool rightFound, const QDateTime& now
   if (vb::val(t.bg[15]) > vb::val(t.bg[14]))
     return failAt(QStringLiteral("矿区起始深度应大于终止深度！"), kUpdateArea, BoxRef{BoxRef::P1, 14});
   return appchecks::approvalDateChecks(t.sp, kUpdateApproval, now);
+}
+
+CheckOutcome Check02(const ChangeTexts& t) {
+  const auto required = [](int i) {
+    return QStringLiteral("[") + updateFields().toolTip(kBgArray, i) + QStringLiteral("]栏必须填写!");
+  };
+  if (t.kcdm.isEmpty())
+    return failAt(QStringLiteral("[开采主矿种]栏必须填写矿种代码!"), kUpdateFirst, BoxRef{BoxRef::Mineral, 0});
+  for (const int i : {0, 4, 5})
+    if (TrimBlanks(t.bg[size_t(i)]).isEmpty()) return failAt(required(i), kUpdateFirst, BoxRef{BoxRef::P1, i});
+  for (const int i : {14, 15, 16, 17})
+    if (t.bg[size_t(i)].isEmpty()) return failAt(required(i), kUpdateArea, BoxRef{BoxRef::P1, i});
+  return appchecks::approvalRequired(t.sp, kUpdateApproval);
+}
+
+CheckOutcome qianfa_OK(const ChangeTexts& t) {
+  return appchecks::qianfa_OK(t.sp);
 }
 
 }  // namespace changechecks

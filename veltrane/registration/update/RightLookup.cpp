@@ -34,21 +34,27 @@ FoundRight find(db::Connection& connection, const QString& number, db::DbResult*
   return right;
 }
 
-qint32 rightSerial(db::Connection& connection, qint32 changeSerial, db::DbResult* result) {
+RightRow rightOf(db::Connection& connection, qint32 changeSerial, db::DbResult* result) {
   db::DbResult ok;
   db::DbResult& status = result ? *result : ok;
   const db::Recordset change = connection.query(
       QStringLiteral("select 原许可证号 from 采矿变更登记 where 申请序号 = ?"), {changeSerial}, &status);
-  if (!status || change.isEmpty()) return 0;
+  if (!status || change.isEmpty()) return {};
   const QString number = FieldText(change.at(0), QStringLiteral("原许可证号"));
-  if (number.isEmpty()) return 0;
-  for (const QString& table : {QStringLiteral("采矿申请登记"), QStringLiteral("项目档案")}) {
+  if (number.isEmpty()) return {};
+  const std::pair<FoundRight::Source, QString> tables[] = {{FoundRight::Register, QStringLiteral("采矿申请登记")},
+                                                           {FoundRight::Archive, QStringLiteral("项目档案")}};
+  for (const auto& [source, table] : tables) {
     const db::Recordset rows = connection.query(
         QStringLiteral("select 申请序号 from %1 where 许可证号 = ? and 项目类型 > 1000").arg(table), {number}, &status);
-    if (!status) return 0;
-    if (!rows.isEmpty()) return qint32(rows.at(0).number(QStringLiteral("申请序号")));
+    if (!status) return {};
+    if (!rows.isEmpty()) return {source, qint32(rows.at(0).number(QStringLiteral("申请序号"))), number};
   }
-  return 0;
+  return {};
+}
+
+qint32 rightSerial(db::Connection& connection, qint32 changeSerial, db::DbResult* result) {
+  return rightOf(connection, changeSerial, result).serial;
 }
 
 QString splitQuestion(const QString& number) {

@@ -25,6 +25,15 @@ namespace rightlookup {
 /// (then nothing is found).
 FoundRight find(db::Connection& connection, const QString& number, db::DbResult* result = nullptr);
 
+/// The registered right of a stored change row: where it stands, its 申请序号 and its 许可证号.
+struct RightRow {
+  FoundRight::Source source = FoundRight::None;
+  qint32 serial = 0;  // 0: none found
+  QString licence;
+};
+/// Get_XKZ with the table it found the right in (the register first, then the archive).
+RightRow rightOf(db::Connection& connection, qint32 changeSerial, db::DbResult* result = nullptr);
+
 /// Get_XKZ: the 申请序号 of the registered right of a stored change row (registered, else archived,
 /// both with 项目类型 above 1000); 0 when the row has no former licence or none is found.
 qint32 rightSerial(db::Connection& connection, qint32 changeSerial, db::DbResult* result = nullptr);

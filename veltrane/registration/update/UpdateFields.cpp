@@ -6,23 +6,6 @@ namespace {
 
 constexpr int kSchema = FieldSpec::kColumnSize;
 
-struct Row {
-  const QString& array;
-  int index;
-  const char16_t* column;
-  BindKind kind;
-  FieldRule rule;
-  const char16_t* mask;
-  const char16_t* caption;
-  const char16_t* toolTip;
-  int page;
-  int maxLength;
-  const char16_t* submitKey;
-  QRectF rect;
-  QRectF captionRect;
-  SubmitForm form = SubmitForm::ByKind;
-};
-
 using K = BindKind;
 using R = FieldRule;
 using F = SubmitForm;
@@ -51,7 +34,7 @@ std::vector<FieldSpec> ownRows() {
   // In the order in which saving writes the columns. The depth, area and fee boxes lie in the frame of
   // the area page.
   // clang-format off
-  const Row rows[] = {
+  return fieldSpecs({
       {b, 0, u"申请人", K::Text, R::Always, u"", u"采矿权人", u"采矿权人", first, kSchema, u"采矿权人", leftBox(0), leftCaption(0)},
       {b, 1, u"电话", K::Text, R::Always, u"", u"电 话", u"电话", first, kSchema, u"电话号码", rightBox(2), rightCaption(2)},
       {b, 2, u"地址", K::Text, R::Always, u"", u"地    址", u"地址", first, kSchema, u"地址", leftBox(1), leftCaption(1)},
@@ -78,14 +61,8 @@ std::vector<FieldSpec> ownRows() {
       {b, 19, u"生产规模", K::Text, R::Always, u"", u"生产规模", u"生产规模", first, 10, u"", rightBox(7, 1500), rightCaption(7)},
       {b, 20, u"所在行政区", K::Text, R::Custom, u"", u"", u"所在行政区", first, 6, u"", leftBox(8), {}},
       {kChangeTicks, 0, u"变更类型", K::Text, R::Custom, u"", u"变更内容", u"变更内容", first, 0, u"", {}, {}},
-  };
+  });
   // clang-format on
-  std::vector<FieldSpec> out;
-  for (const Row& r : rows)
-    out.push_back({r.array, r.index, QString::fromUtf16(r.column), r.kind, r.rule, QString::fromUtf16(r.mask),
-                   QString::fromUtf16(r.caption), QString::fromUtf16(r.toolTip), r.page, r.maxLength,
-                   QString::fromUtf16(r.submitKey), r.form, r.rect, r.captionRect});
-  return out;
 }
 
 // The approval boxes stand as on the new-registration screen's approval page; the change reader takes

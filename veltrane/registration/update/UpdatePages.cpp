@@ -18,6 +18,10 @@
 #include <QPushButton>
 
 UpdateControls::UpdateControls() = default;
+
+AreaPageControls UpdateControls::area() {
+  return {Grid_Graph1, grid, ZFRAME2, CALCOM, GRPHCOM, AREACOM};
+}
 UpdateControls::~UpdateControls() = default;
 
 namespace {
@@ -50,7 +54,7 @@ void buildApplicationPage(RegShell& shell, QWidget* page, UpdateControls& c) {
   c.Combo3 = listOf(b, kEconomicCombo, false);
   bgFields(b, c, {6, 7, 12, 9, 10});
 
-  b.fieldCaption(updateFields(), kMineralBox, 0);
+  c.mineralCaption = b.fieldCaption(updateFields(), kMineralBox, 0);
   const QRectF mineralBox = updateFields().find(kMineralBox, 0)->rect;
   c.mineral = new MineralEntry(shell.mainConn(), shell.mineralCache(), page, mineralBox,
                                QRectF(mineralBox.right(), mineralBox.y(), 300, PageBuilder::kRowHeight));
@@ -80,31 +84,11 @@ void buildApplicationPage(RegShell& shell, QWidget* page, UpdateControls& c) {
   c.TreeView1 = new DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.bgDATA[20]), shell.unitCode(), page);
 }
 
-// 矿区范围: the coordinate grid with the depths, area and use fee below it.
-void buildAreaPage(QWidget* page, UpdateControls& c) {
-  PageBuilder b(page);
-  c.Grid_Graph1 = std::make_unique<GridGraphHost>(page);
-  c.grid = c.Grid_Graph1.get();
-  PageBuilder::place(c.Grid_Graph1->widget(), updateFields().find(kGridBox, 0)->rect);
-
-  QGroupBox* frame = b.frame(QString(), 100, 4300, 5650, 1000);
-  frame->setObjectName(QStringLiteral("ZFRAME2"));
-  PageBuilder f(frame);
-  bgFields(f, c, {14, 15});
-  unitLabel(f, QStringLiteral("米标高"), 3020, 220, 700);
-  c.CALCOM = f.button(QStringLiteral("计 算"), 4500, 190, 1000);
-  bgFields(f, c, {17, 16});
-  unitLabel(f, QStringLiteral("千元/年"), 4900, 600, 720);
-
-  c.GRPHCOM = b.button(QStringLiteral("图 形"), 5880, 4340, 1200);
-  c.AREACOM = b.combo(5880, 4820, 1200, false, QStringLiteral("坐标类型"));
-  c.AREACOM->setObjectName(QStringLiteral("AREACOM"));
-}
-
 }  // namespace
 
 void buildUpdatePages(RegShell& shell, const std::array<QWidget*, 3>& pages, UpdateControls& c) {
   buildApplicationPage(shell, pages[0], c);
-  buildAreaPage(pages[1], c);
+  areapage::build(pages[1], updateFields(), {kBgArray, 14, 15, 17, 16}, updateFields().find(kGridBox, 0)->rect,
+                  c.area(), [&c](int index, QWidget* box) { c.bgDATA[size_t(index)] = box; });
   buildApprovalPage(pages[2], updateFields(), {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ});
 }

@@ -4,6 +4,7 @@
 // entry, the district picker, 调库, the area page's frame and buttons, and the approval page with its
 // locked copies and case buttons.
 
+#include "forms/frame/AreaPage.h"
 #include "veltrane/registration/update/UpdateBoxes.h"
 
 #include <array>
@@ -11,20 +12,27 @@
 
 class DistrictPicker;
 class MineralEntry;
+class QGroupBox;
+class QLabel;
 class QPushButton;
 class RegShell;
 
 struct UpdateControls : UpdateBoxes {
-  MineralEntry* mineral = nullptr;  // KCDM, KCDMcom, List1, TreeView2
-  QPushButton* Command3 = nullptr;  // 调库
-  QPushButton* Command4 = nullptr;  // 所在政区>>
+  MineralEntry* mineral = nullptr;   // KCDM, KCDMcom, List1, TreeView2
+  QLabel* mineralCaption = nullptr;  // Label1(9) "开采主矿种"
+  QPushButton* Command3 = nullptr;   // 调库
+  QPushButton* Command4 = nullptr;   // 所在政区>>
   DistrictPicker* TreeView1 = nullptr;
   std::unique_ptr<CoordGrid> Grid_Graph1;
+  QGroupBox* ZFRAME2 = nullptr;
   std::array<QPushButton*, 4> Command1{};      // 打印责任书, 配许可证号, 打印许可证, 办理完成
   std::array<QPushButton*, 2> Command_JKSJ{};  // 价款, 收据
 
   UpdateControls();
   ~UpdateControls();
+
+  /// The coordinates page's controls.
+  AreaPageControls area();
 };
 
 /// Builds the pages into the screen's page widgets: 第一页, 矿区范围, 审批表.

@@ -1,21 +1,30 @@
 #include "veltrane/registration/update/UpdateScreen.h"
 
+#include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
+#include "common/core/helpers/OperationLog.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/helpers/GlossaryCombo.h"
 #include "common/gui/ui/Twips.h"
+#include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
+#include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
+#include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
+#include "veltrane/registration/newreg/ApprovalBlock.h"
+#include "veltrane/registration/newreg/ReviewPage.h"
+#include "veltrane/registration/newreg/Withdrawal.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/update/ChangeChecks.h"
+#include "veltrane/registration/update/ChangeCompletion.h"
 #include "veltrane/registration/update/ChangeRecord.h"
 #include "veltrane/registration/update/ChangeSubmit.h"
 #include "veltrane/registration/update/RightLookup.h"
@@ -74,6 +83,7 @@ UpdateScreen::UpdateScreen(RegShell& shell, QWidget* parent) : RegScreen(shell, 
   setObjectName(QStringLiteral("update"));
   buildUpdatePages(shell, {page(0), page(1), page(2)}, mControls);
   mRecord = std::make_unique<ChangeRecord>(mControls, contextOf(shell));
+  mApproval = std::make_unique<ApprovalBlock>(*this, mControls.SPdata);
   connectEdits();
 }
 
@@ -98,7 +108,7 @@ void UpdateScreen::connectEdits() {
   for (QWidget* box : c.bgDATA) onTextChange(box, this, [this] { pendingEdit(); });
   for (int i = 0; i < int(c.SPdata.size()); ++i)
     onTextChange(c.SPdata[size_t(i)], this, [this, i] {
-      if (isTracking()) SPdata_Change(i);
+      if (isTracking() && mApproval->SPdata_Change(i)) pendingEdit();
     });
   for (QCheckBox* tick : c.Check1)
     connect(tick, &QCheckBox::clicked, this, [this] {
@@ -118,46 +128,20 @@ void UpdateScreen::connectEdits() {
   c.TreeView1->setDoubleClickRule([this] { return isPending(); });
   connect(c.TreeView1, &DistrictPicker::chosen, this, &UpdateScreen::pendingEdit);
   connect(c.Command3, &QPushButton::clicked, this, &UpdateScreen::Command3_Click);
-  connect(c.Command4, &QPushButton::clicked, this, [this] {
-    const QRect box = mControls.bgDATA[20]->geometry();
-    const auto tw = [](int pixels) { return ui::pixelsToTwips(pixels); };
-    mControls.TreeView1->dropDownAt(
-        QRectF(tw(box.left()), tw(box.top()) + tw(box.height()), tw(box.width()) + 50, 2000));
-  });
+  connect(c.Command4, &QPushButton::clicked, c.TreeView1, &DistrictPicker::dropDownUnderBox);
 
-  CoordGrid& grid = *c.Grid_Graph1;
-  grid.ZBChanged = [this] { pendingEdit(); };
-  grid.EnableStatus = [this](bool hasRows) {
-    mControls.CALCOM->setEnabled(hasRows);
-    mControls.GRPHCOM->setEnabled(hasRows);
-    mControls.AREACOM->setEnabled(!hasRows);
-  };
-}
-
-// The validity start, end and period keep each other in step; each write raises the change of the
-// box written, until both comparisons agree.
-void UpdateScreen::SPdata_Change(int index) {
-  const auto sp = [this](int i) { return boxText(mControls.SPdata[size_t(i)]); };
-  switch (index) {
-    case 17:
-      if (!TrimBlanks(sp(18)).isEmpty()) SPdata_Change(18);
-      break;
-    case 18:
-      if (!sp(17).isEmpty()) {
-        const std::optional<QString> period = appchecks::periodForEnd(sp(17), sp(18), sp(22));
-        if (!vb::isDate(sp(18))) return;  // no period: no edit either
-        if (period) setBoxText(mControls.SPdata[22], *period);
-      }
-      break;
-    case 22:
-      if (!sp(17).isEmpty())
-        if (const std::optional<QString> end = appchecks::endForPeriod(sp(17), sp(22), sp(18)))
-          setBoxText(mControls.SPdata[18], *end);
-      break;
-    default:
-      break;
-  }
-  pendingEdit();
+  areapage::connect(
+      this, c.area(), [this] { pendingEdit(); },
+      [this] {
+        reviewpage::calculateArea(
+            *mControls.Grid_Graph1, shell().useFeeRate(), this,
+            {mControls.bgDATA[14], mControls.bgDATA[15], mControls.bgDATA[17], mControls.bgDATA[16]});
+      });
+  for (int i = 0; i < int(c.Command1.size()); ++i)
+    connect(c.Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+  for (int i = 0; i < int(c.Command_JKSJ.size()); ++i)
+    connect(c.Command_JKSJ[size_t(i)], &QPushButton::clicked, this,
+            [this, i] { feeScreenCommand(i, boxText(mControls.SPdata[7])); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -167,15 +151,8 @@ void UpdateScreen::loadScreen(bool selection) {
   Q_UNUSED(selection);
   UpdateControls& c = mControls;
   shell().regState().curOperation = QStringLiteral("变更");
-  {
-    const QSignalBlocker blocker(c.AREACOM);
-    c.AREACOM->addItems({QStringLiteral("直角坐标"), QStringLiteral("经纬坐标")});
-    c.AREACOM->setCurrentIndex(0);
-  }
-  c.Grid_Graph1->setZB_Type(0);
-  c.CALCOM->setEnabled(false);
-  c.GRPHCOM->setEnabled(false);
-  c.AREACOM->setEnabled(true);
+  areapage::load(c.area());
+  c.mineral->placeTreeUnder(c.mineralCaption, 1900);
   c.mineral->init_tvw2(QStringLiteral(" "));
   c.TreeView1->init_tvw1();
   db::Connection& conn = shell().mainConn();
@@ -189,11 +166,10 @@ void UpdateScreen::loadScreen(bool selection) {
   c.Command_JKSJ[1]->setEnabled(bool(shell().services().receiptScreen));
   c.Command1[0]->setEnabled(bool(shell().services().printCase));
   c.Command1[2]->setEnabled(bool(shell().services().printCase));
-  c.Command1[1]->setEnabled(false);
-  c.Command1[3]->setEnabled(false);
 }
 
 void UpdateScreen::pageShown(const QString& key) {
+  if (key == QLatin1String("Area_Range")) areapage::shown(mControls.area());
   if (key != QLatin1String("Approval")) return;
   const bool modified = isModified();
   mRecord->fillReviewCopies();
@@ -248,7 +224,18 @@ QWidget* UpdateScreen::boxOf(const BoxRef& box) const {
 
 bool UpdateScreen::Check01() {
   const bool found = Find_XKZ(TrimBlanks(boxText(mControls.bgDATA[5])), false);
-  const CheckOutcome outcome = changechecks::Check01(ChangeTexts::of(mControls), found);
+  return showOutcome(changechecks::Check01(ChangeTexts::of(mControls), found));
+}
+
+bool UpdateScreen::Check02() {
+  return showOutcome(changechecks::Check02(ChangeTexts::of(mControls)));
+}
+
+bool UpdateScreen::qianfa_OK() {
+  return showOutcome(changechecks::qianfa_OK(ChangeTexts::of(mControls)));
+}
+
+bool UpdateScreen::showOutcome(const CheckOutcome& outcome) {
   if (outcome.failure) {
     const CheckFailure& failure = *outcome.failure;
     ui::show(this, failure.message);
@@ -349,4 +336,142 @@ void UpdateScreen::openViewer(const QString& licence) {
   shell().setRegisterMenuEnabled(false);
   shell().regState().querySelection = RecordSelection::byLicence(licence);
   showRegister(shell());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Toolbar commands
+
+void UpdateScreen::deleteCase() {
+  const std::optional<int> chosen = askWithdrawal();
+  if (!chosen) return;
+  const QString prices = askWithdrawPrices(TrimBlanks(boxText(mControls.SPdata[7])));
+  const WithdrawOutcome outcome =
+      withdrawCase(shell().mainConn(), ChangeRecord::table(), qint32(currentSerial().value()), prices);
+  if (!outcome.error.ok) {
+    reportDbError(outcome.error);
+    return;
+  }
+  if (outcome.removed) {
+    setModified(false);
+    const QString line = QStringLiteral("【") + boxText(mControls.bgDATA[4]) + QStringLiteral("】变更申请被撤单!");
+    const TextFile::Result logged = OperationLog(OperationLog::defaultPath()).WriteLog(line);
+    if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));
+  }
+  Load_List(columnChooser()->currentText(), isPending());
+  reselectAfterRemoval(*chosen);
+}
+
+void UpdateScreen::showOnMap() {
+  shell().regState().oldXkzh = boxText(mControls.bgDATA[5]);
+  mapOrCheckCommand(false, mControls.Grid_Graph1->ZB_String());
+}
+
+void UpdateScreen::checkArea() {
+  shell().regState().oldXkzh = boxText(mControls.bgDATA[5]);
+  mapOrCheckCommand(true, mControls.Grid_Graph1->ZB_String());
+}
+
+// gOldXkzh takes the former licence, which must name a registered or archived right.
+bool UpdateScreen::formerRightFound() {
+  const QString former = boxText(mControls.bgDATA[5]);
+  shell().regState().oldXkzh = former;
+  if (Find_XKZ(former, false)) return true;
+  ui::show(this, {QStringLiteral("原许可证号") + former + QStringLiteral("在登记库中不存在!"),
+                  QStringLiteral("信息提示"), ui::MsgIcon::Information});
+  return false;
+}
+
+void UpdateScreen::printCase() {
+  if (!formerRightFound()) return;
+  if (isModified()) {
+    ui::information(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
+    return;
+  }
+  fillPrintTexts();
+  shell().services().printCase(this, PrintPage::ApprovalPage, shell().currentProject());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The approval page's buttons
+
+void UpdateScreen::fillPrintTexts() {
+  RegState& state = shell().regState();
+  CurrentProject project = shell().currentProject();
+  project.printSqxh = currentSerial();
+  project.table = ChangeRecord::table();
+  shell().setCurrentProject(project);
+  state.newXkzh = boxText(mControls.SPdata[7]);
+  state.print = reviewpage::printTexts(ChangeTexts::of(mControls).sp, shell().useFeeRate());
+}
+
+void UpdateScreen::Command1_Click(int index) {
+  if (!formerRightFound()) return;
+  if (index != 1 && isModified()) {
+    ui::information(this, QStringLiteral("请保存当前编辑内容后再操作!"), QStringLiteral("信息提示"));
+    return;
+  }
+  fillPrintTexts();
+  switch (index) {
+    case 0:
+    case 2:
+      printApprovalDocument(index);
+      break;
+    case 1:
+      allocateLicence();
+      break;
+    case 3:
+      completeCase();
+      break;
+    default:
+      break;
+  }
+}
+
+// The number chosen is stored with the application (and whatever else the boxes hold); a save that
+// fails puts the former number back and leaves the edits unsaved.
+void UpdateScreen::allocateLicence() {
+  if (!qianfa_OK()) return;
+  RegState& state = shell().regState();
+  shell().setQueryTable(ChangeRecord::table());
+  xkz_no dialog(shell().mainConn(), {shell().unitCode(), state.print.issueDate, ChangeRecord::table(), state.newXkzh},
+                this);
+  dialog.exec();
+  state.newXkzh = dialog.number();
+  if (state.newXkzh.isEmpty()) return;
+  const QString before = boxText(mControls.SPdata[7]);
+  setBoxText(mControls.SPdata[7], state.newXkzh);
+  qint32 serial = qint32(currentSerial().value());
+  if (!Save_Data(serial)) {
+    setBoxText(mControls.SPdata[7], before);
+    return;
+  }
+  setCurrentSerial(CaseSerial(serial));
+  setModified(false);
+  Load_List(columnChooser()->currentText(), isPending());
+}
+
+void UpdateScreen::completeCase() {
+  CoordGrid& grid = *mControls.Grid_Graph1;
+  grid.Check_ZB(0);
+  if (!grid.CheckZB()) {
+    selectTab(kTabKeys[kUpdateArea]);
+    grid.COORCOM();
+    return;
+  }
+  if (!Check01() || !Check02()) return;
+  ServiceSpatialChecks checks(shell().services());
+  const auto& confirm = shell().services().confirmFinish;
+  ChangeCompletionRun run{
+      shell().mainConn(), shell().mapContext(), checks, shell().dbUpgraded(), OperationLog::defaultPath(), this, [&] {
+        return !confirm || confirm(this);
+      }};
+  const ChangeCompletionTexts texts{boxText(mControls.bgDATA[4]), TrimBlanks(boxText(mControls.bgDATA[5])),
+                                    boxText(mControls.SPdata[7])};
+  const CompletionOutcome done = completeChange(run, qint32(currentSerial().value()), texts);
+  if (done.status != CompletionStatus::Completed) return;
+  setProjectType(1020);
+  mRecord->setProjectType(1020);
+  setModified(false);
+  Load_List(columnChooser()->currentText(), isPending());
+  selectTab(kTabKeys[kUpdateFirst]);
 }

@@ -9,7 +9,9 @@
 
 #include <memory>
 
+class ApprovalBlock;
 class ChangeRecord;
+struct CheckOutcome;
 class QMdiArea;
 struct BoxRef;
 struct FoundRight;
@@ -32,6 +34,12 @@ class UpdateScreen : public RegScreen {
   bool Find_XKZ(const QString& number, bool fill);
   /// The Click of Command3 (调库).
   void Command3_Click();
+  /// The approval page's buttons: 0 打印责任书, 1 配许可证号, 2 打印许可证, 3 办理完成.
+  void Command1_Click(int index);
+  /// Check02 before a completion; false has said why and focused the box.
+  bool Check02();
+  /// qianfa_OK before a licence number; false has said why.
+  bool qianfa_OK();
 
  protected:
   void loadScreen(bool selection) override;
@@ -46,16 +54,25 @@ class UpdateScreen : public RegScreen {
   void newApplicationChosen() override;
   void selectionModeChanged(bool selection) override;
   void unloadScreen() override;
+  void deleteCase() override;
+  void showOnMap() override;
+  void checkArea() override;
+  void printCase() override;
 
  private:
   void connectEdits();
   void pendingEdit();
-  void SPdata_Change(int index);
   void openViewer(const QString& licence);
   QWidget* boxOf(const BoxRef& box) const;
+  bool showOutcome(const CheckOutcome& outcome);
+  bool formerRightFound();
+  void fillPrintTexts();
+  void allocateLicence();
+  void completeCase();
 
   UpdateControls mControls;
   std::unique_ptr<ChangeRecord> mRecord;
+  std::unique_ptr<ApprovalBlock> mApproval;
 };
 
 /// The open change screen of an MDI area; nullptr when none is open.

@@ -1,0 +1,208 @@
+#include "forms/cases/RightRewrite.h"
+
+#include "common/core/db/DbErrorText.h"
+#include "common/core/db/SchemaNames.h"
+#include "common/core/helpers/SerialNumbers.h"
+#include "common/core/runtime/VbNumbers.h"
+
+namespace {
+
+const QString& kRegister = schema::kRegisterTable;
+const QString& kArchive = schema::kArchiveTable;
+const QString kEndColumn = QStringLiteral("矿权终止时间");
+
+QString stepName(RewriteStep step) {
+  switch (step) {
+    case RewriteStep::ReadCase:
+      return QStringLiteral("读取申请");
+    case RewriteStep::ArchiveCopy:
+      return QStringLiteral("备份至项目档案");
+    case RewriteStep::EndStamp:
+      return QStringLiteral("矿权终止时间");
+    case RewriteStep::Rewrite:
+      return QStringLiteral("改写登记库");
+    case RewriteStep::CaseState:
+      return QStringLiteral("申请办结");
+    case RewriteStep::PriceRows:
+      return QStringLiteral("采矿权价款");
+  }
+  return {};
+}
+
+bool applies(const RewriteColumn& column, const QVariant& value, bool upgraded) {
+  switch (column.when) {
+    case RewriteColumn::Always:
+      return true;
+    case RewriteColumn::WhenNumeric:
+      return !value.isNull() && vb::isNumeric(value.toString());
+    case RewriteColumn::WhenNotNull:
+      return !value.isNull();
+    case RewriteColumn::WhenUpgraded:
+      return upgraded;
+  }
+  return true;
+}
+
+// The value a column takes, or nullopt for illegal data.
+std::optional<QVariant> mappedValue(const RewriteColumn& column, const db::Record& caseRow) {
+  const QVariant value = caseRow.value(column.source);
+  switch (column.form) {
+    case RewriteColumn::Number: {
+      if (value.isNull() || !vb::isNumeric(value.toString())) return std::nullopt;
+      return QVariant(vb::val(value.toString()) + column.add);
+    }
+    case RewriteColumn::Date: {
+      const QDate date = caseRow.date(column.source);
+      return date.isValid() ? QVariant(date) : QVariant();
+    }
+    case RewriteColumn::Plain:
+      if (value.isNull()) return std::nullopt;
+      return value;
+    case RewriteColumn::Text:
+      return value;
+  }
+  return value;
+}
+
+class Rewriter {
+ public:
+  Rewriter(db::Connection& connection, const RightRewritePlan& plan) : mConn(connection), mPlan(plan) {}
+
+  RewriteOutcome run() {
+    db::Transaction transaction(mConn);
+    if (!transaction.started()) return failed(RewriteStep::ReadCase, transaction.startResult());
+    if (!readRows()) return mOutcome;
+    const std::optional<db::Record> row = rewrittenRow(mRight, mCase, mPlan.columns, mPlan.upgraded, &mOutcome.column);
+    if (!row) {
+      mOutcome.illegalData = true;
+      mOutcome.failedStep = RewriteStep::Rewrite;
+      return mOutcome;
+    }
+    if (!archive() || !rewrite(*row) || !settleCase()) return mOutcome;
+    if (const db::DbResult committed = transaction.commit(); !committed)
+      return failed(RewriteStep::PriceRows, committed);
+    mOutcome.ok = true;
+    return mOutcome;
+  }
+
+ private:
+  RewriteOutcome failed(RewriteStep step, const db::DbResult& error) {
+    mOutcome.ok = false;
+    mOutcome.failedStep = step;
+    mOutcome.error = error;
+    return mOutcome;
+  }
+  bool fail(RewriteStep step, const db::DbResult& error) {
+    failed(step, error);
+    return false;
+  }
+
+  // The case row and the right's row, each exactly one.
+  bool readRows() {
+    db::DbResult r;
+    const db::Recordset cases =
+        mConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(mPlan.caseTable), {mPlan.caseSerial}, &r);
+    if (!r) return fail(RewriteStep::ReadCase, r);
+    if (cases.isEmpty()) return fail(RewriteStep::ReadCase, db::DbResult::failure(QStringLiteral("申请不存在")));
+    mCase = cases.at(0);
+    const db::Recordset rights =
+        mPlan.source == RightRewritePlan::Register
+            ? mConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(kRegister), {mPlan.rightSerial}, &r)
+            : mConn.query(QStringLiteral("select * from %1 where 申请序号=? and 许可证号=?").arg(kArchive),
+                          {mPlan.rightSerial, mPlan.rightLicence}, &r);
+    if (!r) return fail(RewriteStep::ArchiveCopy, r);
+    if (rights.isEmpty())
+      return fail(RewriteStep::ArchiveCopy, db::DbResult::failure(QStringLiteral("登记库内无此采矿权")));
+    mRight = rights.at(0);
+    return true;
+  }
+
+  QVariant endDate() const {
+    if (!mPlan.upgraded || mPlan.endFromColumn.isEmpty()) return {};
+    const QDate end = mCase.date(mPlan.endFromColumn);
+    return end.isValid() ? QVariant(end) : QVariant();
+  }
+
+  // The registered row goes into the archive with its end stamped; a split right's archive row
+  // gets the stamp where it stands.
+  bool archive() {
+    const bool stamp = mPlan.upgraded && !mPlan.endFromColumn.isEmpty();
+    if (mPlan.source == RightRewritePlan::Register) {
+      db::Record copy = mRight;
+      if (stamp) {
+        const int at = copy.fields().indexOf(kEndColumn);
+        if (at < 0) return fail(RewriteStep::EndStamp, db::DbResult::failure(kEndColumn));
+        copy.setValue(at, endDate());
+      }
+      if (const db::DbResult r = mConn.insertRow(kArchive, copy); !r) return fail(RewriteStep::ArchiveCopy, r);
+      return true;
+    }
+    if (!stamp) return true;
+    const db::DbResult r =
+        mConn.execute(QStringLiteral("update %1 set %2=? where 申请序号=? and 许可证号=?").arg(kArchive, kEndColumn),
+                      {endDate(), mPlan.rightSerial, mPlan.rightLicence});
+    return r ? true : fail(RewriteStep::EndStamp, r);
+  }
+
+  // The rewritten row under the next serial of the register, in place of the registered row.
+  bool rewrite(db::Record row) {
+    const int serialAt = row.fields().indexOf(QStringLiteral("申请序号"));
+    const bool replace = mPlan.source == RightRewritePlan::Register;
+    const SerialResult written = insertWithNewSerial(mConn, kRegister, [&](db::Connection& conn, qint32 serial) {
+      if (replace) {
+        const db::DbResult removed =
+            conn.execute(QStringLiteral("delete from %1 where 申请序号=?").arg(kRegister), {mPlan.rightSerial});
+        if (!removed) return removed;
+      }
+      row.setValue(serialAt, serial);
+      return conn.insertRow(kRegister, row);
+    });
+    if (!written.ok) return fail(RewriteStep::Rewrite, written.error);
+    mOutcome.newSerial = written.serial;
+    return true;
+  }
+
+  bool settleCase() {
+    db::DbResult r = mConn.execute(QStringLiteral("update %1 set 项目类型=? where 申请序号=?").arg(mPlan.caseTable),
+                                   {mPlan.completedType, mPlan.caseSerial});
+    if (!r) return fail(RewriteStep::CaseState, r);
+    if (mPlan.oldLicence.isEmpty() && mPlan.newLicence.isEmpty()) return true;
+    r = mConn.execute(QStringLiteral("update 采矿权价款 set 许可证号=? where 许可证号=?"),
+                      {mPlan.newLicence, mPlan.oldLicence});
+    return r ? true : fail(RewriteStep::PriceRows, r);
+  }
+
+  db::Connection& mConn;
+  const RightRewritePlan& mPlan;
+  db::Record mCase;
+  db::Record mRight;
+  RewriteOutcome mOutcome;
+};
+
+}  // namespace
+
+QString rewriteFailureText(const RewriteOutcome& outcome) {
+  if (outcome.illegalData) return QStringLiteral("变更表单中存在非法数据!");
+  const QString step = outcome.failedStep ? stepName(*outcome.failedStep) : QString();
+  return QStringLiteral("办理完成失败[") + step + QStringLiteral("]：") + db::errorText(outcome.error);
+}
+
+RewriteOutcome rewriteRight(db::Connection& connection, const RightRewritePlan& plan) {
+  return Rewriter(connection, plan).run();
+}
+
+std::optional<db::Record> rewrittenRow(const db::Record& base, const db::Record& caseRow,
+                                       const QList<RewriteColumn>& columns, bool upgraded, QString* column) {
+  db::Record row = base;
+  for (const RewriteColumn& c : columns) {
+    if (!applies(c, caseRow.value(c.source), upgraded)) continue;
+    const std::optional<QVariant> value = mappedValue(c, caseRow);
+    const int at = row.fields().indexOf(c.target);
+    if (!value || at < 0) {
+      if (column) *column = c.target;
+      return std::nullopt;
+    }
+    row.setValue(at, *value);
+  }
+  return row;
+}

@@ -1,0 +1,93 @@
+#include "forms/frame/AreaPage.h"
+
+#include "forms/frame/CoordGrid.h"
+#include "forms/frame/PageBuilder.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace areapage {
+
+void build(QWidget* page, const FieldTable& fields, const AreaPageBoxes& boxes, const QRectF& gridRect,
+           const AreaPageControls& c, const std::function<void(int index, QWidget* box)>& store) {
+  PageBuilder b(page);
+  c.Grid_Graph1 = std::make_unique<GridGraphHost>(page);
+  c.grid = c.Grid_Graph1.get();
+  PageBuilder::place(c.Grid_Graph1->widget(), gridRect);
+
+  c.ZFRAME2 = b.frame(QString(), 100, 4300, 5650, 1000);
+  c.ZFRAME2->setObjectName(QStringLiteral("ZFRAME2"));
+  PageBuilder f(c.ZFRAME2);  // the depth and area boxes lie in the frame
+  const auto field = [&](int index) { store(index, f.field(fields, boxes.array, index)); };
+  const auto unit = [&](const QString& text, double x, double y, double w) {
+    f.label(text, x, y, w, PageBuilder::kRowHeight, Qt::AlignLeft | Qt::AlignVCenter);
+  };
+  field(boxes.upper);
+  field(boxes.lower);
+  unit(QStringLiteral("米标高"), 3020, 220, 700);
+  c.CALCOM = f.button(QStringLiteral("计 算"), 4500, 190, 1000);
+  field(boxes.area);
+  field(boxes.fee);
+  unit(QStringLiteral("千元/年"), 4900, 600, 720);
+
+  c.GRPHCOM = b.button(QStringLiteral("图 形"), 5880, 4340, 1200);
+  c.AREACOM = b.combo(5880, 4820, 1200, false, QStringLiteral("坐标类型"));
+  c.AREACOM->setObjectName(QStringLiteral("AREACOM"));
+}
+
+void connect(QWidget* receiver, const AreaPageControls& c, const std::function<void()>& edited,
+             const std::function<void()>& calculate) {
+  CoordGrid& grid = *c.Grid_Graph1;
+  QPushButton* calcom = c.CALCOM;
+  QPushButton* grphcom = c.GRPHCOM;
+  QComboBox* areacom = c.AREACOM;
+  QGroupBox* frame = c.ZFRAME2;
+  grid.ZBChanged = edited;
+  grid.EnableStatus = [=](bool hasRows) {
+    calcom->setEnabled(hasRows);
+    grphcom->setEnabled(hasRows);
+    areacom->setEnabled(!hasRows);
+  };
+  grid.SetZBType = [=](int type) { areacom->setCurrentIndex(type); };
+  grid.FrameZB = [=] {
+    for (QWidget* w : {static_cast<QWidget*>(frame), static_cast<QWidget*>(grphcom), static_cast<QWidget*>(areacom)}) {
+      w->show();
+      w->raise();
+    }
+  };
+  CoordGrid* g = &grid;
+  QObject::connect(areacom, &QComboBox::currentIndexChanged, receiver, [g](int index) {
+    if (index < 0) return;
+    g->setZB_Type(index);
+    g->Coor_Select();
+  });
+  QObject::connect(calcom, &QPushButton::clicked, receiver, calculate);
+  QObject::connect(grphcom, &QPushButton::clicked, receiver, [=] {
+    frame->hide();
+    grphcom->hide();
+    areacom->hide();
+    g->Graph_Draw(0);
+  });
+}
+
+void load(const AreaPageControls& c) {
+  {
+    const QSignalBlocker blocker(c.AREACOM);
+    c.AREACOM->clear();
+    c.AREACOM->addItems({QStringLiteral("直角坐标"), QStringLiteral("经纬坐标")});
+    c.AREACOM->setCurrentIndex(0);
+  }
+  c.Grid_Graph1->setZB_Type(0);
+  c.CALCOM->setEnabled(false);
+  c.GRPHCOM->setEnabled(false);
+  c.AREACOM->setEnabled(true);
+}
+
+void shown(const AreaPageControls& c) {
+  if (c.ZFRAME2->isHidden()) c.Grid_Graph1->Graph_Draw(0);
+}
+
+}  // namespace areapage

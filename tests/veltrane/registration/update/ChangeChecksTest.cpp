@@ -1,0 +1,130 @@
+// The checks of a change application: before saving (Check01), before a completion (Check02) and
+// before a licence number (qianfa_OK). Each table starts from texts that pass and breaks one rule.
+#include "veltrane/registration/update/ChangeChecks.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+const QDateTime kNow(QDate(2005, 6, 10), QTime(9, 0));
+
+// A change whose every box is filled and well formed.
+ChangeTexts filled() {
+  ChangeTexts t;
+  t.kcdm = "12345 铁矿";
+  t.bg[0] = "华北矿业公司";
+  t.bg[4] = "金山金矿";
+  t.bg[5] = "1100000510001";
+  t.bg[6] = "2001/01/01";
+  t.bg[7] = "2011/01/01";
+  t.bg[14] = "850";
+  t.bg[15] = "600";
+  t.bg[16] = "1.02";
+  t.bg[17] = "1.0203";
+  t.sp[0] = "李";
+  t.sp[6] = "2005/06/01";
+  t.sp[7] = "1100000520007";
+  t.sp[8] = "2005";
+  t.sp[9] = "6";
+  t.sp[10] = "5";
+  t.sp[17] = "2005/06/05";
+  t.sp[18] = "2010/06/05";
+  t.sp[22] = "5";
+  return t;
+}
+
+struct Case {
+  const char* name;
+  std::function<void(ChangeTexts&)> edit;
+  QString message;  // "" passes
+  int tab = 0;
+  std::optional<BoxRef> focus;
+};
+
+void run(const std::vector<Case>& cases, const std::function<CheckOutcome(const ChangeTexts&)>& check) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangeTexts t = filled();
+    c.edit(t);
+    const CheckOutcome outcome = check(t);
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(outcome.ok()) << outcome.failure->message.text.toStdString();
+      continue;
+    }
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.failure->message.text, c.message);
+    EXPECT_EQ(outcome.failure->tab, c.tab);
+    EXPECT_EQ(outcome.failure->focus, c.focus);
+  }
+}
+
+constexpr BoxRef bg(int i) {
+  return {BoxRef::P1, i};
+}
+constexpr BoxRef sp(int i) {
+  return {BoxRef::SP, i};
+}
+
+TEST(ChangeChecksTest, Check01StopsAtTheFirstRuleThatFails) {
+  run({{"all well", [](ChangeTexts&) {}, ""},
+       {"code and name", [](ChangeTexts& t) { t.kcdm = "12345 铁矿"; }, ""},
+       {"empty mineral passes here", [](ChangeTexts& t) { t.kcdm.clear(); }, ""},
+       {"name without code", [](ChangeTexts& t) { t.kcdm = "铁矿"; }, "[开采主矿种]栏必须填写矿种代码!", 1, {}},
+       {"former start no date", [](ChangeTexts& t) { t.bg[6] = "abc"; }, "[原采矿权有效期起]栏必须填写数字!", 1, bg(6)},
+       {"fee no number", [](ChangeTexts& t) { t.bg[16] = "x"; }, "[采矿权使用费]栏必须填写数字!", 2, bg(16)},
+       {"depth out of order", [](ChangeTexts& t) { t.bg[14] = "100", t.bg[15] = "200"; },
+        "矿区起始深度应大于终止深度！", 2, bg(14)},
+       {"equal depths", [](ChangeTexts& t) { t.bg[14] = t.bg[15] = "100"; }, ""},
+       {"empty start, end 50", [](ChangeTexts& t) { t.bg[14].clear(), t.bg[15] = "50"; },
+        "矿区起始深度应大于终止深度！", 2, bg(14)},
+       {"the later of two bad dates", [](ChangeTexts& t) { t.sp[6] = "x", t.sp[17] = "y"; },
+        "[许可证有效期]格式不正确或数值越界!", 3, sp(17)},
+       {"issue before acceptance", [](ChangeTexts& t) { t.sp[10] = "31", t.sp[9] = "5"; }, "签发日期小于受理日期！", 3,
+        sp(8)},
+       {"issue on acceptance day", [](ChangeTexts& t) { t.sp[9] = "6", t.sp[10] = "1"; }, ""}},
+      [](const ChangeTexts& t) { return changechecks::Check01(t, true, kNow); });
+}
+
+TEST(ChangeChecksTest, Check01NamesAFormerLicenceNotFoundAndWarnsAfter180Days) {
+  const CheckOutcome missing = changechecks::Check01(filled(), false, kNow);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.failure->message.text, "[原许可证号]在登记库内不存在!");
+  EXPECT_EQ(missing.failure->tab, 0);
+
+  ChangeTexts old = filled();
+  old.sp[6] = "2004/01/01";
+  old.sp[8] = "2004", old.sp[9] = "11", old.sp[10] = "1";  // 221 days before now
+  const CheckOutcome warned = changechecks::Check01(old, true, kNow);
+  EXPECT_TRUE(warned.ok());
+  ASSERT_EQ(warned.warnings.size(), 1);
+  EXPECT_EQ(warned.warnings.first().text, "签发日期与今日间隔超过180天！");
+}
+
+TEST(ChangeChecksTest, Check02AsksForTheFieldsACompletionNeeds) {
+  run({{"all well", [](ChangeTexts&) {}, ""},
+       {"no end of validity", [](ChangeTexts& t) { t.sp[18].clear(); }, ""},
+       {"no mineral", [](ChangeTexts& t) { t.kcdm.clear(); }, "[开采主矿种]栏必须填写矿种代码!", 1,
+        BoxRef{BoxRef::Mineral, 0}},
+       {"mineral name only passes", [](ChangeTexts& t) { t.kcdm = "铁矿"; }, ""},
+       {"blank holder", [](ChangeTexts& t) { t.bg[0] = "  "; }, "[采矿权人]栏必须填写!", 1, bg(0)},
+       {"no former licence", [](ChangeTexts& t) { t.bg[5].clear(); }, "[原许可证号]栏必须填写!", 1, bg(5)},
+       {"blank area passes", [](ChangeTexts& t) { t.bg[17] = " "; }, ""},
+       {"no area", [](ChangeTexts& t) { t.bg[17].clear(); }, "[矿区面积]栏必须填写!", 2, bg(17)},
+       {"no licence number", [](ChangeTexts& t) { t.sp[7].clear(); }, "[许可证号]栏必须填写!", 3, sp(7)},
+       {"no signer and no issue date", [](ChangeTexts& t) { t.sp[0].clear(), t.sp[8] = t.sp[9] = t.sp[10] = ""; },
+        "[签发日期]栏必须填写!", 3, sp(8)}},
+      changechecks::Check02);
+}
+
+TEST(ChangeChecksTest, QianfaOkWantsTheValiditySignerAndANumericIssueDate) {
+  run({{"all well", [](ChangeTexts&) {}, ""},
+       {"month 13 is numeric", [](ChangeTexts& t) { t.sp[9] = "13"; }, ""},
+       {"no validity", [](ChangeTexts& t) { t.sp[22] = " "; }, "未输入采矿许可证的有效期！"},
+       {"no signer", [](ChangeTexts& t) { t.sp[0].clear(); }, "未经领导签发，不予配号！"},
+       {"no day", [](ChangeTexts& t) { t.sp[10].clear(); }, "未经领导签发，不予配号！"},
+       {"month in words", [](ChangeTexts& t) { t.sp[9] = "六"; }, "签发日期输入有误！"}},
+      changechecks::qianfa_OK);
+}
+
+}  // namespace

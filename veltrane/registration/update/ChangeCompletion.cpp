@@ -1,0 +1,182 @@
+#include "veltrane/registration/update/ChangeCompletion.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
+#include "common/core/db/SchemaNames.h"
+#include "common/core/ui/MessageService.h"
+#include "mapengine/UnitOfWork.h"
+#include "veltrane/coords/CaseFigures.h"
+#include "veltrane/coords/MapContext.h"
+#include "veltrane/coords/MapLayers.h"
+#include "veltrane/registration/licence/LicenceAllocation.h"
+#include "veltrane/registration/newreg/ApplicationChecks.h"
+#include "veltrane/registration/newreg/Completion.h"
+#include "veltrane/registration/update/ChangeChecks.h"
+#include "veltrane/registration/update/RightLookup.h"
+
+namespace {
+
+const QString& kRegister = schema::kRegisterTable;
+const QString kChange = QStringLiteral("采矿变更登记");
+
+void showMessage(QWidget* parent, const ui::Message& message) {
+  ui::MessageService::instance().show(parent, message);
+}
+
+// The mine name and the new licence number must be free; the message of the first that is not,
+// else empty.
+std::optional<ui::Message> uniquenessFault(db::Connection& conn, const ChangeCompletionTexts& texts, qint32 right) {
+  db::DbResult read;
+  if (appchecks::KSMC_Exist(conn, texts.mineName, right, &read)) {
+    ui::Message message = appchecks::duplicateNameMessage(texts.mineName);
+    message.title = QStringLiteral("错误提示");
+    return message;
+  }
+  QString used;
+  if (read) used = usedLicenceText(conn, texts.newLicence, &read);
+  if (!read) return ui::Message{db::errorText(read), QStringLiteral("错误提示"), ui::MsgIcon::Critical};
+  if (!used.isEmpty()) return ui::Message{used, QStringLiteral("错误提示"), ui::MsgIcon::Critical};
+  return std::nullopt;
+}
+
+}  // namespace
+
+const QList<RewriteColumn>& changeRewriteColumns() {
+  using C = RewriteColumn;
+  static const QList<RewriteColumn> columns = {{"许可证号", "许可证号", C::Text},
+                                               {"项目类型", "项目类型", C::Number, C::Always, 1000},
+                                               {"申请人", "申请人", C::Text},
+                                               {"电话", "电话", C::Text},
+                                               {"地址", "地址", C::Text},
+                                               {"邮编", "邮编", C::Text},
+                                               {"矿山名称", "矿山名称", C::Text},
+                                               {"经济类型", "经济类型", C::Number},
+                                               {"设计规模", "生产规模", C::Text, C::WhenNumeric},
+                                               {"东经起", "东经起", C::Number},
+                                               {"东经止", "东经止", C::Number},
+                                               {"北纬起", "北纬起", C::Number},
+                                               {"北纬止", "北纬止", C::Number},
+                                               {"项目审批机关", "项目审批机关", C::Text},
+                                               {"批准文号", "批准文号", C::Text},
+                                               {"开采主矿种", "开采主矿种", C::Number},
+                                               {"其它主矿种", "其它主矿种", C::Text},
+                                               {"设计利用储量", "保有储量", C::Text},
+                                               {"开采方式", "开采方式", C::Text},
+                                               {"区域坐标", "区域坐标", C::Text},
+                                               {"采深上限", "采深上限", C::Number},
+                                               {"采深下限", "采深下限", C::Number},
+                                               {"矿区面积", "矿区面积", C::Number},
+                                               {"采矿权使用费", "采矿权使用费", C::Number},
+                                               {"法定代表人", "法定代表人", C::Text},
+                                               {"填表人", "填表人", C::Text},
+                                               {"受理日期", "受理日期", C::Date},
+                                               {"有效期限", "有效期限", C::Text},
+                                               {"有效期起", "有效期起", C::Date},
+                                               {"有效期止", "有效期止", C::Date},
+                                               {"审查人", "审查人", C::Text},
+                                               {"审查人意见", "审查人意见", C::Text},
+                                               {"签发", "签发", C::Text},
+                                               {"复核", "复核", C::Text},
+                                               {"审核", "审核", C::Text},
+                                               {"变更类型", "变更类型", C::Plain},
+                                               {"所在行政区", "所在行政区", C::Text, C::WhenUpgraded},
+                                               {"备注", "备注", C::Plain, C::WhenNotNull},
+                                               {"签发时间", "签发时间", C::Date}};
+  return columns;
+}
+
+QString usedLicenceText(db::Connection& connection, const QString& licence, db::DbResult* result) {
+  const QString tail = QStringLiteral("\n\r请重新配置许可证号!");
+  if (licenceno::isUsed(connection, kRegister, licence, result))
+    return QStringLiteral("该许可证号在系统中已被使用!") + tail;
+  if (result && !*result) return {};
+  if (licenceno::isUsed(connection, schema::kArchiveTable, licence, result))
+    return QStringLiteral("该许可证号在系统[项目档案]中已存在!") + tail;
+  return {};
+}
+
+CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts) {
+  QWidget* parent = run.parent;
+  rightlookup::RightRow right;
+  qint32 newSerial = 0;
+  CompletionHooks hooks;
+
+  hooks.refuse = [&](qint32 caseSerial) {
+    db::DbResult read;
+    right = rightlookup::rightOf(run.connection, caseSerial, &read);
+    if (!read) {
+      ui::critical(parent, db::errorText(read));
+      return CompletionStatus::Failed;
+    }
+    if (right.serial > 0) return CompletionStatus::Completed;
+    showMessage(parent, changechecks::rightMissingMessage());
+    return CompletionStatus::Refused;
+  };
+  hooks.ask = [&](qint32 caseSerial) {
+    run.checks.checkDistrict(parent, kChange, caseSerial);
+    if (!run.checks.checkOverlap(parent, kChange, caseSerial) &&
+        !ui::askYesNo(parent, QStringLiteral("申请区域与其他区域有重叠,是否继续?"), QString(), ui::MsgAnswer::Yes,
+                      ui::MsgIcon::Information))
+      return false;
+    if (const std::optional<ui::Message> fault = uniquenessFault(run.connection, texts, right.serial)) {
+      showMessage(parent, *fault);
+      return false;
+    }
+    return !run.confirmFinish || run.confirmFinish();
+  };
+  hooks.store = [&](qint32 caseSerial) {
+    // Tested again inside the unit: another clerk may have taken the name or number meanwhile.
+    if (const std::optional<ui::Message> fault = uniquenessFault(run.connection, texts, right.serial)) {
+      showMessage(parent, *fault);
+      return false;
+    }
+    RightRewritePlan plan;
+    plan.caseTable = kChange;
+    plan.caseSerial = caseSerial;
+    plan.source = right.source == FoundRight::Archive ? RightRewritePlan::Archive : RightRewritePlan::Register;
+    plan.rightSerial = right.serial;
+    plan.rightLicence = right.licence;
+    plan.columns = changeRewriteColumns();
+    plan.upgraded = run.upgraded;
+    plan.endFromColumn = QStringLiteral("有效期起");
+    plan.completedType = 1020;
+    plan.oldLicence = texts.formerLicence;
+    plan.newLicence = texts.newLicence;
+    const RewriteOutcome rewritten = rewriteRight(run.connection, plan);
+    if (!rewritten.ok) {
+      showMessage(parent, {rewriteFailureText(rewritten), QStringLiteral("警告"), ui::MsgIcon::Information});
+      return false;
+    }
+    newSerial = rewritten.newSerial;
+    return true;
+  };
+  hooks.figure = [&](qint32) -> std::optional<QList<mapengine::CaseRef>> {
+    mapengine::UnitOfWork unit(*run.map->library);  // joins the completion's unit
+    const QString newKey = QString::number(newSerial);
+    QString failure;
+    std::optional<QList<mapengine::CaseRef>> cases;
+    if (right.source == FoundRight::Archive) {
+      // A split right has no figure of its own among the registered rights (a live right may share
+      // its archived number): the new right gets its figure, the others stay.
+      failure = redrawCases(*run.map, unit, {{kRegister, newKey}});
+      if (failure.isEmpty()) cases = QList<mapengine::CaseRef>{{kRegister, newKey}};
+    } else {
+      cases = replaceCaseFigure(*run.map, unit, kRegister, QString::number(right.serial), newKey, &failure);
+    }
+    if (!cases) ui::critical(parent, QStringLiteral("图形写入图库失败：%1").arg(failure));
+    return cases;
+  };
+  hooks.settled = [&] { finishFigureChange(*run.map); };
+  hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) {
+    QString text = outcome.registerError.ok ? QStringLiteral("图形写入图库失败：%1").arg(outcome.failure)
+                                            : db::errorText(outcome.registerError);
+    if (outcome.status == mapengine::WorkStatus::RecoveryPending) text += u'\n' + recoveryPendingNote();
+    ui::critical(parent, text);
+  };
+  hooks.logLine = [&] { return QStringLiteral("【") + texts.mineName + QStringLiteral("】变更申请登记办理完成!"); };
+
+  const CompletionContext context = mapCompletionContext(
+      run.connection, run.map,
+      [](qint32 caseSerial) { return QStringLiteral("变更申请序号%1办理完成").arg(caseSerial); }, run.logPath, parent);
+  return runCompletion(context, hooks, serial);
+}

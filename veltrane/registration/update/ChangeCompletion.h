@@ -1,0 +1,50 @@
+#pragma once
+// The completion of a change (办理完成) after the screen's grid check, Check01 and Check02: the
+// district and overlap checks, the uniqueness of the mine name and of the new licence number, the
+// clerk's confirmation, and then in one unit of work the register rewrite (forms/cases/RightRewrite:
+// the right archived, rewritten under a new 申请序号 from the change row, the change marked 1020, the
+// price rows moved to the new licence) and the right's figure redrawn under the new number. The log
+// line is written only after all of it is stored.
+
+#include "forms/cases/CompletionRunner.h"
+#include "forms/cases/RightRewrite.h"
+#include "veltrane/registration/newreg/SpatialChecks.h"
+
+#include <QString>
+#include <functional>
+
+struct MapContext;
+class QWidget;
+namespace db {
+class Connection;
+}
+
+/// The columns of 采矿申请登记 that a completed change writes, from 采矿变更登记.
+const QList<RewriteColumn>& changeRewriteColumns();
+
+struct ChangeCompletionRun {
+  db::Connection& connection;  // gMainConn
+  MapContext* map = nullptr;   // the map library and its attribute database
+  SpatialChecks& checks;
+  bool upgraded = false;      // gDBUpgraded
+  QString logPath;            // gLogFile
+  QWidget* parent = nullptr;  // owner of the messages
+  /// The confirmation wkFin: true when the clerk pressed "完成 ".
+  std::function<bool()> confirmFinish;
+};
+
+/// The texts of the change screen the completion reads.
+struct ChangeCompletionTexts {
+  QString mineName;       // bgDATA(4)
+  QString formerLicence;  // bgDATA(5), trimmed
+  QString newLicence;     // SPdata(7)
+};
+
+/// Completes the stored change serial. On Completed, outcome.serial is the change's 申请序号 and the
+/// register holds the rewritten right; otherwise nothing changed.
+CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts);
+
+/// The refusal of a licence number used already ("该许可证号在系统中已被使用!" or "...[项目档案]中已存在!",
+/// a line feed, a carriage return and "请重新配置许可证号!"); empty when the number is free. *result is set
+/// when a query fails.
+QString usedLicenceText(db::Connection& connection, const QString& licence, db::DbResult* result = nullptr);
