@@ -156,6 +156,7 @@ void DCMain::closeEvent(QCloseEvent* event) {
   if (!mClosed) {
     mClosed = true;
     mMdiArea->closeAllSubWindows();
+    if (mState.saveCheckParams) mState.saveCheckParams();
     mState.closeAll();
   }
   event->accept();
