@@ -11,12 +11,15 @@
 #include "veridane/checks/CheckListModel.h"
 #include "veridane/checks/CheckLookups.h"
 #include "veridane/checks/CheckRun.h"
+#include "veridane/checks/Chk_Database.h"
 #include "veridane/checks/Err_Select.h"
 #include "veridane/checks/Err_Show.h"
 #include "veridane/checks/Err_Totle.h"
 #include "veridane/checks/ErrorTables.h"
 #include "veridane/checks/LEGEND_T.h"
 #include "veridane/checks/OverlapSearch.h"
+#include "veridane/shell/RudCheckIni.h"
+#include "veridane/shell/ToolButtons.h"
 #include "veridane/shell/VeridaneState.h"
 #include "veridane/shell/helpers/CodeTexts.h"
 #include "veridane/shell/helpers/GridToExcel.h"
@@ -41,23 +44,6 @@ namespace checks {
 namespace {
 
 const QString kSelectionFile = QStringLiteral("核对选择状态.txt");
-
-struct ButtonDef {
-  const char* key;
-  const char* caption;
-  const char* tooltip;
-  QStyle::StandardPixmap icon;
-};
-
-const ButtonDef kButtons[] = {
-    {"TEST", "执行检查", "对指定数据执行检查操作", QStyle::SP_MediaPlay},
-    {"PARA", "检查参数", "设置数据检查条件参数", QStyle::SP_FileDialogDetailedView},
-    {"DATAMOD", "检查修改", "对数据进行单项目检查,并修改", QStyle::SP_FileDialogContentsView},
-    {"Find", "项目定位", "快速查找并定位项目", QStyle::SP_FileDialogInfoView},
-    {"STATS", "选择标记", "保存当前项目选择标记", QStyle::SP_DialogSaveButton},
-    {"EXIT", "返回", "退出数据核对操作,返回主界面", QStyle::SP_DialogCloseButton},
-    {"help", "帮助", "系统帮助信息", QStyle::SP_DialogHelpButton},
-};
 
 class WaitCursor {
  public:
@@ -136,13 +122,15 @@ void DC_Test::buildToolbar() {
   mToolbar = new QToolBar(this);
   mToolbar->setObjectName(QStringLiteral("Toolbar1"));
   mToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  for (const ButtonDef& def : kButtons) {
-    const QString key = QString::fromLatin1(def.key);
-    QAction* action = mToolbar->addAction(style()->standardIcon(def.icon), QString::fromUtf8(def.caption));
-    action->setToolTip(QString::fromUtf8(def.tooltip));
-    connect(action, &QAction::triggered, this, [this, key] { click(key); });
-    mActions.insert(key, action);
-  }
+  mActions = addToolButtons(mToolbar,
+                            {{"TEST", "执行检查", "对指定数据执行检查操作", QStyle::SP_MediaPlay},
+                             {"PARA", "检查参数", "设置数据检查条件参数", QStyle::SP_FileDialogDetailedView},
+                             {"DATAMOD", "检查修改", "对数据进行单项目检查,并修改", QStyle::SP_FileDialogContentsView},
+                             {"Find", "项目定位", "快速查找并定位项目", QStyle::SP_FileDialogInfoView},
+                             {"STATS", "选择标记", "保存当前项目选择标记", QStyle::SP_DialogSaveButton},
+                             {"EXIT", "返回", "退出数据核对操作,返回主界面", QStyle::SP_DialogCloseButton},
+                             {"help", "帮助", "系统帮助信息", QStyle::SP_DialogHelpButton}},
+                            [this](const QString& key) { click(key); });
   const auto addMenu = [this](const char* button, std::initializer_list<std::pair<const char*, const char*>> items) {
     auto* menu = new QMenu(this);
     for (const auto& [key, caption] : items) {
@@ -168,7 +156,7 @@ void DC_Test::buildToolbar() {
   addMenu("STATS", {{"SAVE", "保存选择标记(&S)"}, {nullptr, nullptr}, {"GET", "提取选择标记(&G)"}});
   addMenu("help", {{"HELP", "联机帮助(&H)"}, {nullptr, nullptr}, {"ERRHELP", "错误信息查看(&E)"}});
   // The editors, the finder, the filter panel and the catalogue windows come later.
-  for (const char* key : {"PARA", "CONDITION", "OverLapElse", "DATAMOD", "Find"})
+  for (const char* key : {"PARA", "CONDITION", "DATAMOD", "Find"})
     mActions.value(QString::fromLatin1(key))->setEnabled(false);
   mProgress = new QProgressBar(this);
   mProgress->setObjectName(QStringLiteral("PBar"));
@@ -405,6 +393,9 @@ void DC_Test::click(const QString& key) {
     Err_Show view(mChecks.gErrCatalog, mList.kind(), this);
     view.setWindowState(Qt::WindowMaximized);
     view.exec();
+  } else if (key == u"OverLapElse") {
+    Chk_Database databases(mState, rudCheckIniPath(), this);
+    databases.exec();
   } else if (key == u"CONENT") {
     chooseCodes();
   } else if (key == u"help" || key == u"HELP") {
