@@ -61,9 +61,13 @@ BoundSql filterCondition(const CheckPara& p) {
   if (item.isEmpty() || item == u"无条件筛选" || !filterItems(p.registerKind).contains(item)) return {};
   if (kDateItems.contains(item)) return dateCondition(p);
   const bool equal = p.filterRelation == u"等于";
-  if (item == u"项目类型")
-    return {QStringLiteral("LEFT(RIGHT(项目类型,2),1)") + (equal ? QStringLiteral("=?") : QStringLiteral("<>?")),
-            {p.filterValue1}};
+  // The tens digit of 项目类型 (the kind of case), computed as a number so that every engine runs it;
+  // the list holds only numbers above 1000, whose tens digit the text functions would give alike.
+  if (item == u"项目类型") {
+    if (!vb::isNumeric(p.filterValue1)) return {};
+    return {QStringLiteral("(项目类型/10)%10") + (equal ? QStringLiteral("=?") : QStringLiteral("<>?")),
+            {wholeNumber(p.filterValue1)}};
+  }
   if (item == u"经济类型") {
     if (!vb::isNumeric(p.filterValue1)) return {};
     return {QStringLiteral("经济类型") + (equal ? QStringLiteral("=?") : QStringLiteral("<>?")),

@@ -155,9 +155,8 @@ void DC_Test::buildToolbar() {
                    {"OverLapElse", "外接数据库查重叠(&O)"}});
   addMenu("STATS", {{"SAVE", "保存选择标记(&S)"}, {nullptr, nullptr}, {"GET", "提取选择标记(&G)"}});
   addMenu("help", {{"HELP", "联机帮助(&H)"}, {nullptr, nullptr}, {"ERRHELP", "错误信息查看(&E)"}});
-  // The editors, the finder, the filter panel and the catalogue windows come later.
-  for (const char* key : {"PARA", "CONDITION", "DATAMOD", "Find"})
-    mActions.value(QString::fromLatin1(key))->setEnabled(false);
+  // The filter panel, the editors and the finder come later; PARA opens its menu meanwhile.
+  for (const char* key : {"CONDITION", "DATAMOD", "Find"}) mActions.value(QString::fromLatin1(key))->setEnabled(false);
   mProgress = new QProgressBar(this);
   mProgress->setObjectName(QStringLiteral("PBar"));
   mProgress->setTextVisible(false);
@@ -382,6 +381,9 @@ void DC_Test::click(const QString& key) {
       Run_Checks();
     else
       ui::information(this, QStringLiteral("请首先选择要检查的项目..."));
+  } else if (key == u"PARA") {
+    if (auto* button = mToolbar->widgetForAction(mActions.value(key)))
+      mActions.value(key)->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
   } else if (key == u"SAVE") {
     Save_Selection();
   } else if (key == u"GET") {

@@ -130,22 +130,41 @@ TEST_P(CheckRunTest, ARowWhoseRecordIsGoneKeepsItsCells) {
   EXPECT_EQ(done, 1);
 }
 
-TEST_P(CheckRunTest, TheFilterValueIsBoundNotPasted) {
+TEST_P(CheckRunTest, FiltersSelectByBoundValues) {
   addRight(1, "1101000110001", "甲矿");
-  ASSERT_TRUE(conn->execute("update 采矿申请登记 set 地址=?", {QStringLiteral("x' or '1'='1")}).ok);
-  addRight(2, "1101000110002", "乙矿");
-  CheckPara para;
-  para.registerKind = 1;
-  para.filterItem = QStringLiteral("地址");
-  para.filterRelation = QStringLiteral("等于");
-  para.filterValue1 = QStringLiteral("x' or '1'='1");
-  fillAndTick(para);
-  ASSERT_EQ(list.rowCount(), 1);
-  EXPECT_EQ(list.cell(0, 4), "1");
-  para.filterRelation = QStringLiteral("包含");
-  para.filterValue1 = QStringLiteral("'1'");
-  fillAndTick(para);
-  EXPECT_EQ(list.rowCount(), 1);
+  addRight(2, "1101000120002", "乙矿");
+  ASSERT_TRUE(conn->execute("update 采矿申请登记 set 地址=?, 签发时间=? where 申请序号=1",
+                            {QStringLiteral("x' or '1'='1"), QDate(2004, 12, 31)})
+                  .ok);
+  ASSERT_TRUE(conn->execute("update 采矿申请登记 set 项目类型=1020, 地址='北路', 签发时间=? where 申请序号=2",
+                            {QDate(2005, 1, 9)})
+                  .ok);
+  struct Case {
+    const char* item;
+    const char* relation;
+    QString value1, value2;
+    QStringList serials;
+  } cases[] = {
+      {"地址", "等于", "x' or '1'='1", {}, {"1"}},
+      {"地址", "包含", "'1'", {}, {"1"}},
+      {"地址", "包含", "路", {}, {"2"}},
+      {"项目类型", "等于", "2", {}, {"2"}},
+      {"项目类型", "不等于", "2", {}, {"1"}},
+      {"签发时间", "小于", "2005-1-9", {}, {"1"}},
+      {"签发时间", "介于", "2004/12/31", "2005/1/9", {"1", "2"}},
+  };
+  for (const Case& c : cases) {
+    CheckPara para;
+    para.registerKind = 1;
+    para.filterItem = QString::fromUtf8(c.item);
+    para.filterRelation = QString::fromUtf8(c.relation);
+    para.filterValue1 = c.value1;
+    para.filterValue2 = c.value2;
+    fillAndTick(para);
+    QStringList serials;
+    for (int r = 0; r < list.rowCount(); ++r) serials << list.cell(r, 4);
+    EXPECT_EQ(serials, c.serials) << c.item << ' ' << c.relation << ' ' << c.value1.toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CheckRunTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
