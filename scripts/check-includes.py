@@ -30,6 +30,7 @@ ALLOWED = {
                        "veltrane/printing", "veltrane/map", "veltrane/documents", "veltrane/registration"],
     "veltrane/main.cpp": ["common", "mapengine", "mapcanvas", "forms", "veltrane"],
     "veridane/shell": ["common/core", "common/gui", "mapengine", "forms"],
+    "veridane/checks": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell"],
     "veridane/main.cpp": ["common", "mapengine", "forms", "veridane"],
     "relmor": ["common/core", "common/gui"],
 }

@@ -1,6 +1,11 @@
 // Veridane, the verification and clean-up tool.
 #include "common/core/helpers/VeridaneHandOver.h"
+#include "common/core/runtime/ProgramFolder.h"
+#include "common/core/ui/ErrorBox.h"
 #include "common/gui/ui/ProgramSetup.h"
+#include "veridane/checks/CheckCommands.h"
+#include "veridane/checks/CheckParams.h"
+#include "veridane/checks/CheckState.h"
 #include "veridane/shell/DCMain.h"
 #include "veridane/shell/Varnock.h"
 #include "veridane/shell/VeridaneState.h"
@@ -14,8 +19,16 @@ int main(int argc, char** argv) {
   ui::useChineseSystemLocale();
   QApplication app(argc, argv);
   const QStringList arguments = ui::setUpProgram(app, QStringLiteral("Veridane"));
-  Varnock startup(veridaneState());
+  VeridaneState& state = veridaneState();
+  state.loadCheckParams = [] { return checks::Load_Check_Para(checkState(), ProgramFolder::path()); };
+  state.saveCheckParams = [] {
+    if (const db::DbResult saved = checks::Save_Check_Para(checkState()); !saved)
+      ui::showErrorBox(nullptr, saved.nativeCode, QStringLiteral("Save_Check_Para"), saved.message);
+    checkState().gParaConn.reset();
+  };
+  Varnock startup(state);
   const std::unique_ptr<DCMain> window = startup.Main(arguments, handedOver);
   if (!window) return 0;
+  checks::registerCheckCommands(*window, state, checkState());
   return app.exec();
 }

@@ -4,6 +4,7 @@
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "forms/shell/ShellPictures.h"
+#include "veridane/shell/ToolButtons.h"
 #include "veridane/shell/VeridaneState.h"
 
 #include <QAction>
@@ -22,21 +23,6 @@
 #include <QToolButton>
 
 namespace {
-
-struct ButtonDef {
-  const char* key;
-  const char* caption;
-  const char* tooltip;
-  QStyle::StandardPixmap icon;
-};
-
-const ButtonDef kButtons[] = {
-    {"CHECK", "数据核对", "生成采矿权数据核对情况清单", QStyle::SP_FileDialogDetailedView},
-    {"DCTEST", "数据检查", "采矿权数据检查和修改", QStyle::SP_FileDialogContentsView},
-    {"DOUT", "数据上报", "形成上报数据文件", QStyle::SP_DialogSaveButton},
-    {"EXIT", "退出", "退出Veridane软件", QStyle::SP_DialogCloseButton},
-    {"help", "帮助", "系统帮助信息", QStyle::SP_DialogHelpButton},
-};
 
 const char* const kReportItems[][2] = {
     {"DISK", "数据文件(&F)"},
@@ -85,13 +71,13 @@ void DCMain::buildToolbar() {
   mToolbar->setObjectName(QStringLiteral("Toolbar1"));
   mToolbar->setMovable(false);
   mToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  for (const ButtonDef& def : kButtons) {
-    const QString key = QString::fromLatin1(def.key);
-    QAction* action = mToolbar->addAction(style()->standardIcon(def.icon), QString::fromUtf8(def.caption));
-    action->setToolTip(QString::fromUtf8(def.tooltip));
-    connect(action, &QAction::triggered, this, [this, key] { click(key); });
-    mActions.insert(key, action);
-  }
+  mActions = addToolButtons(mToolbar,
+                            {{"CHECK", "数据核对", "生成采矿权数据核对情况清单", QStyle::SP_FileDialogDetailedView},
+                             {"DCTEST", "数据检查", "采矿权数据检查和修改", QStyle::SP_FileDialogContentsView},
+                             {"DOUT", "数据上报", "形成上报数据文件", QStyle::SP_DialogSaveButton},
+                             {"EXIT", "退出", "退出Veridane软件", QStyle::SP_DialogCloseButton},
+                             {"help", "帮助", "系统帮助信息", QStyle::SP_DialogHelpButton}},
+                            [this](const QString& key) { click(key); });
   auto* menu = new QMenu(this);
   for (const auto& item : kReportItems) {
     if (!menu->isEmpty()) menu->addSeparator();
@@ -160,6 +146,7 @@ void DCMain::closeEvent(QCloseEvent* event) {
   if (!mClosed) {
     mClosed = true;
     mMdiArea->closeAllSubWindows();
+    if (mState.saveCheckParams) mState.saveCheckParams();
     mState.closeAll();
   }
   event->accept();

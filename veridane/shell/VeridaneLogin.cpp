@@ -141,5 +141,11 @@ LoginOutcome VeridaneLogin::Login_Database(const QString& userName, const QStrin
   if (!password.isEmpty() && !User_Exists(userName)) return LoginOutcome::Refused;
   if (!checkVersion(userName, password)) return LoginOutcome::Refused;
   if (!Open_Check_Databases(rudCheckIniPath())) return LoginOutcome::Refused;
-  return Get_SysParm();
+  const LoginOutcome outcome = Get_SysParm();
+  if (outcome != LoginOutcome::Connected || !mState.loadCheckParams) return outcome;
+  if (const db::DbResult loaded = mState.loadCheckParams(); !loaded) {
+    ui::showErrorBox(mParent, loaded.nativeCode, QStringLiteral("Load_Check_Para"), loaded.message);
+    return LoginOutcome::Refused;
+  }
+  return outcome;
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 struct VeridaneState : ShellSession {
@@ -25,6 +26,13 @@ struct VeridaneState : ShellSession {
 
   // --- The list condition of the 仅本级 option ---
   QString gLevelFilter;
+
+  // --- The data checks' parameter database, installed by the checks area (left empty: nothing
+  // is loaded or saved) ---
+  /// The login's last step: loads the parameter sets and the error catalogue.
+  std::function<db::DbResult()> loadCheckParams;
+  /// The main window's first closing step: saves the parameter sets and closes their database.
+  std::function<void()> saveCheckParams;
 
   /// Closes the main connection and drops the external ones (the main window's closing steps).
   void closeAll();

@@ -1,0 +1,6 @@
+#include "veridane/checks/CheckState.h"
+
+CheckState& checkState() {
+  static CheckState state;
+  return state;
+}

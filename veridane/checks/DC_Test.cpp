@@ -1,0 +1,462 @@
+#include "veridane/checks/DC_Test.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/FileHelpers.h"
+#include "common/core/runtime/ProgramFolder.h"
+#include "common/core/text/TextFile.h"
+#include "common/core/ui/ErrorBox.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/Twips.h"
+#include "veridane/checks/CheckListModel.h"
+#include "veridane/checks/CheckLookups.h"
+#include "veridane/checks/CheckRun.h"
+#include "veridane/checks/Chk_Database.h"
+#include "veridane/checks/Err_Select.h"
+#include "veridane/checks/Err_Show.h"
+#include "veridane/checks/Err_Totle.h"
+#include "veridane/checks/ErrorTables.h"
+#include "veridane/checks/LEGEND_T.h"
+#include "veridane/checks/OverlapSearch.h"
+#include "veridane/shell/RudCheckIni.h"
+#include "veridane/shell/ToolButtons.h"
+#include "veridane/shell/VeridaneState.h"
+#include "veridane/shell/helpers/CodeTexts.h"
+#include "veridane/shell/helpers/GridToExcel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace checks {
+
+namespace {
+
+const QString kSelectionFile = QStringLiteral("核对选择状态.txt");
+
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+DC_Test::DC_Test(VeridaneState& state, CheckState& checks, QWidget* parent)
+    : QWidget(parent), mState(state), mChecks(checks) {
+  setWindowTitle(QStringLiteral("数据检查"));
+  HelpWindow::setContext(this, kHelpContext);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  buildToolbar();
+  layout->addWidget(mToolbar);
+  mModel = new CheckListModel(mList, this);
+  mGrid = new QTableView(this);
+  mGrid->setObjectName(QStringLiteral("MEDFLEX"));
+  mGrid->setToolTip(QStringLiteral("项目列表"));
+  mGrid->setModel(mModel);
+  mGrid->setWordWrap(true);
+  mGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  mGrid->verticalHeader()->hide();
+  mGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  QFont font = mGrid->font();
+  font.setPointSize(9);
+  mGrid->setFont(font);
+  connect(mGrid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { showPopup(mGrid->viewport()->mapToGlobal(at)); });
+  mGrid->viewport()->installEventFilter(this);
+  connect(mGrid, &QTableView::clicked, this, [this](const QModelIndex& index) {
+    // A click in the tick column highlights whole rows and turns their ticks over.
+    if (index.column() != 0) return;
+    toggleHighlightedTicks();
+  });
+  layout->addWidget(mGrid, 1);
+  auto* status = new QStatusBar(this);
+  status->setObjectName(QStringLiteral("PAGESTA"));
+  status->setSizeGripEnabled(false);
+  for (int i = 0; i < 4; ++i) {
+    mPanels[i] = new QLabel(status);
+    mPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    status->addWidget(mPanels[i], i == 2 ? 1 : 0);
+  }
+  layout->addWidget(status);
+  buildPopup();
+  makeLookups = [this]() -> std::unique_ptr<CheckLookups> {
+    auto search = std::make_shared<OverlapSearch>(OverlapSources{mState.gMainConn.get(), mState.gCheckConnCK.get(),
+                                                                 mState.gCheckConnTK.get(), mState.gCheckConnYQ.get()},
+                                                  para().registerKind);
+    search->gShowCoordErrors = mChecks.gShowCoordErrors;
+    search->coordError = [this](const QString& text) {
+      ui::notify(this, text, ui::MsgIcon::Warning, QStringLiteral("提示"));
+    };
+    const OverlapQuery overlap = [this, search](const QString& area, const QString& key, const AreaExtent& extent) {
+      const bool found = search->Find_Overlap(area, key, extent);
+      if (!search->lastError) return std::optional<bool>();
+      if (found) mChecks.gOverlapList = search->gOverlapList;
+      return std::optional<bool>(found);
+    };
+    return std::make_unique<DbCheckLookups>(*mState.gMainConn, mState, overlap);
+  };
+}
+
+DC_Test::~DC_Test() = default;
+
+CheckPara& DC_Test::para() {
+  const int mode = mState.gWorkMode >= 1 && mState.gWorkMode <= 3 ? mState.gWorkMode : 2;
+  return mChecks.gCheckPara[size_t(mode)];
+}
+
+void DC_Test::buildToolbar() {
+  mToolbar = new QToolBar(this);
+  mToolbar->setObjectName(QStringLiteral("Toolbar1"));
+  mToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  mActions = addToolButtons(mToolbar,
+                            {{"TEST", "执行检查", "对指定数据执行检查操作", QStyle::SP_MediaPlay},
+                             {"PARA", "检查参数", "设置数据检查条件参数", QStyle::SP_FileDialogDetailedView},
+                             {"DATAMOD", "检查修改", "对数据进行单项目检查,并修改", QStyle::SP_FileDialogContentsView},
+                             {"Find", "项目定位", "快速查找并定位项目", QStyle::SP_FileDialogInfoView},
+                             {"STATS", "选择标记", "保存当前项目选择标记", QStyle::SP_DialogSaveButton},
+                             {"EXIT", "返回", "退出数据核对操作,返回主界面", QStyle::SP_DialogCloseButton},
+                             {"help", "帮助", "系统帮助信息", QStyle::SP_DialogHelpButton}},
+                            [this](const QString& key) { click(key); });
+  const auto addMenu = [this](const char* button, std::initializer_list<std::pair<const char*, const char*>> items) {
+    auto* menu = new QMenu(this);
+    for (const auto& [key, caption] : items) {
+      if (!key) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* item = menu->addAction(QString::fromUtf8(caption));
+      const QString itemKey = QString::fromLatin1(key);
+      connect(item, &QAction::triggered, this, [this, itemKey] { click(itemKey); });
+      mActions.insert(itemKey, item);
+    }
+    QAction* owner = mActions.value(QString::fromLatin1(button));
+    owner->setMenu(menu);
+    if (auto* tool = qobject_cast<QToolButton*>(mToolbar->widgetForAction(owner)))
+      tool->setPopupMode(QToolButton::MenuButtonPopup);
+  };
+  addMenu("PARA", {{"CONDITION", "检查条件(&C)"},
+                   {nullptr, nullptr},
+                   {"CONENT", "检查内容(&N)"},
+                   {nullptr, nullptr},
+                   {"OverLapElse", "外接数据库查重叠(&O)"}});
+  addMenu("STATS", {{"SAVE", "保存选择标记(&S)"}, {nullptr, nullptr}, {"GET", "提取选择标记(&G)"}});
+  addMenu("help", {{"HELP", "联机帮助(&H)"}, {nullptr, nullptr}, {"ERRHELP", "错误信息查看(&E)"}});
+  // The filter panel, the editors and the finder come later; PARA opens its menu meanwhile.
+  for (const char* key : {"CONDITION", "DATAMOD", "Find"}) mActions.value(QString::fromLatin1(key))->setEnabled(false);
+  mProgress = new QProgressBar(this);
+  mProgress->setObjectName(QStringLiteral("PBar"));
+  mProgress->setTextVisible(false);
+  mProgress->setMaximumHeight(18);
+  mToolbar->addWidget(mProgress)->setVisible(false);
+}
+
+QAction* DC_Test::toolAction(const QString& key) const {
+  return mActions.value(key);
+}
+
+void DC_Test::buildPopup() {
+  mPopup = new QMenu(QStringLiteral("弹出菜单"), this);
+  const auto item = [this](const QString& key, const char* caption, const std::function<void()>& act) {
+    QAction* action = mPopup->addAction(QString::fromUtf8(caption));
+    connect(action, &QAction::triggered, this, act);
+    mActions.insert(key, action);
+  };
+  const auto sortBy = [this](bool ascending) {
+    mList.sortBy(mGrid->currentIndex().column(), ascending);
+    mModel->reload();
+  };
+  item(QStringLiteral("ChkMenu0"), "升序(&A)", [sortBy] { sortBy(true); });
+  item(QStringLiteral("ChkMenu1"), "降序(&D)", [sortBy] { sortBy(false); });
+  mPopup->addSeparator();
+  item(QStringLiteral("ChkMenu3"), "标记为已完成(&Y)", [this] { Mark_Checked(true); });
+  item(QStringLiteral("ChkMenu4"), "标记为未完成(&N)", [this] { Mark_Checked(false); });
+  mPopup->addSeparator();
+  QMenu* colours = mPopup->addMenu(QStringLiteral("颜色设置(&C)"));
+  const char* colourCaptions[] = {"不显示颜色(&N)", "按检查标记(&C)", "按过期状态(&P)"};
+  for (int i = 0; i < 3; ++i) {
+    mColourItems[i] = colours->addAction(QString::fromUtf8(colourCaptions[i]));
+    mColourItems[i]->setCheckable(true);
+    connect(mColourItems[i], &QAction::triggered, this, [this, i] { setColourMode(qint16(i)); });
+  }
+  colours->addSeparator();
+  connect(colours->addAction(QStringLiteral("图例(&L)")), &QAction::triggered, this, [this] {
+    LEGEND_T legend(this);
+    legend.exec();
+  });
+  mPopup->addSeparator();
+  QMenu* selection = mPopup->addMenu(QStringLiteral("项目选择(&S)"));
+  const char* selectionCaptions[] = {"全选(&A)", "全选-不含已完成(&S)", "全不选(&N)"};
+  for (int i = 0; i < 3; ++i)
+    connect(selection->addAction(QString::fromUtf8(selectionCaptions[i])), &QAction::triggered, this,
+            [this, i] { selectRows(i); });
+  mPopup->addSeparator();
+  item(QStringLiteral("ChkMenu10"), "数据检查(&T)", [this] {
+    if (mList.checkedCount() > 0)
+      Run_Checks();
+    else
+      ui::information(this, QStringLiteral("请首先选择要检查的项目..."));
+  });
+  item(QStringLiteral("ChkMenu11"), "数据修改(&M)", [] {});
+  mPopup->addSeparator();
+  item(QStringLiteral("ChkMenu13"), "项目列表刷新(&R)", [this] { Load_Project_List(); });
+  item(QStringLiteral("ChkMenu14"), "项目列表导出(&F)", [this] { exportList(); });
+  mPopup->addSeparator();
+  item(QStringLiteral("ChkMenu16"), "错误信息汇总(&T)", [this] {
+    if (!listHasErrors(mList)) {
+      ui::information(this, QStringLiteral("无错误信息..."));
+      return;
+    }
+    Err_Totle summary(mList, mChecks.gErrCatalog, this);
+    summary.exec();
+  });
+  mActions.value(QStringLiteral("ChkMenu11"))->setEnabled(false);
+}
+
+void DC_Test::open() {
+  para().registerKind = 1;
+  setColourMode(para().colourMode);
+  Init_List_Columns();
+  Load_Project_List();
+}
+
+void DC_Test::Init_List_Columns() {
+  mList.setKind(para().registerKind);
+  mModel->reload();
+  for (int i = 0; i < mList.columnCount(); ++i) {
+    const double twips = mList.columns().at(i).widthMm * 1440 / 25.4;
+    mGrid->setColumnWidth(i, ui::twipsToPixels(twips, mGrid));
+  }
+  mGrid->horizontalHeader()->setMinimumHeight(ui::twipsToPixels(420, mGrid));
+}
+
+void DC_Test::Load_Project_List() {
+  CheckPara& p = para();
+  mState.gLevelFilter = Make_Level_Filter(mState.gUnitCode, p.ownAuthorityOnly);
+  db::DbResult result;
+  const QString marked =
+      mChecks.gParaConn ? Read_Checked_Ids(*mChecks.gParaConn, p.registerKind, &result) : QStringLiteral(",");
+  mList.clear();
+  mLastQuery = projectListQuery(p, mState.gUnitCode);
+  if (result && mState.gMainConn) {
+    WaitCursor wait;
+    mPanels[0]->setText(QStringLiteral("正在提取相关数据..."));
+    const auto mineral = [this](const QString& code) {
+      return Code_To_Text(mState, QStringLiteral("开采主矿种"), code);
+    };
+    result = mState.gMainConn->forEachRow(mLastQuery.sql, mLastQuery.params, [&](const db::Record& record) {
+      mList.appendRecord(record, marked, p.cutOffDate, mineral);
+      return true;
+    });
+  }
+  if (!result) ui::showErrorBox(this, result.nativeCode, QStringLiteral("DC_Test.Load_Project_List"), result.message);
+  mModel->reload();
+  for (int r = 0; r < mList.rowCount(); ++r) mGrid->setRowHeight(r, ui::twipsToPixels(440, mGrid));
+  Paint_Rows();
+  Show_List_Status();
+}
+
+void DC_Test::Show_List_Status() {
+  mPanels[0]->setText(QStringLiteral("项目总数:%1  选择项目:%2").arg(mList.rowCount()).arg(mList.checkedCount()));
+  mPanels[1]->setText(kindName(mList.kind()));
+  mPanels[2]->setText(QStringLiteral("可以在项目列表中选择项目,进行项目修改操作..."));
+  const QDate today = QDate::currentDate();
+  mPanels[3]->setText(QStringLiteral("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()));
+}
+
+void DC_Test::Paint_Rows() {
+  if (mList.rowCount() == 0) return;
+  mModel->setColourMode(para().colourMode);
+}
+
+void DC_Test::setColourMode(qint16 mode) {
+  para().colourMode = mode;
+  for (int i = 0; i < 3; ++i) mColourItems[i]->setChecked(i == mode);
+  Paint_Rows();
+}
+
+void DC_Test::Run_Checks() {
+  if (!mState.gMainConn) return;
+  WaitCursor wait;
+  mProgress->setMaximum(mList.rowCount() + 1);
+  mProgress->setValue(0);
+  mProgress->show();
+  const std::unique_ptr<CheckLookups> lookups = makeLookups();
+  const RecordCheckContext context{mChecks.gErrEnabled, para(), *lookups};
+  CheckRunHooks hooks;
+  hooks.progress = [this](int done) { mProgress->setValue(done); };
+  hooks.failed = [this](const db::DbResult& failure, const QString& source) {
+    ui::showErrorBox(this, failure.nativeCode, source, failure.message);
+  };
+  const db::DbResult result =
+      checks::Run_Checks(*mState.gMainConn, mLastQuery, mList, context, mChecks.gErrCatalog, hooks);
+  if (!result) ui::showErrorBox(this, result.nativeCode, QStringLiteral("DC_Test.Run_Checks"), result.message);
+  mProgress->hide();
+  mModel->reload();
+}
+
+std::pair<int, int> DC_Test::highlightedRows() const {
+  const QModelIndexList selected = mGrid->selectionModel()->selectedIndexes();
+  if (selected.isEmpty()) {
+    const int row = mGrid->currentIndex().row();
+    return {row, row};
+  }
+  int first = selected.first().row();
+  int last = first;
+  for (const QModelIndex& index : selected) {
+    first = std::min(first, index.row());
+    last = std::max(last, index.row());
+  }
+  return {first, last};
+}
+
+void DC_Test::Mark_Checked(bool done) {
+  const auto [first, last] = highlightedRows();
+  if (!mChecks.gParaConn || first < 0) return;
+  // A failure ends the command without a word, as every pop-up command does.
+  if (!checks::Mark_Checked(*mChecks.gParaConn, mList, first, last, done)) return;
+  mModel->reload();
+  Paint_Rows();
+}
+
+void DC_Test::toggleHighlightedTicks() {
+  const auto [first, last] = highlightedRows();
+  if (first < 0) return;
+  for (int r = first; r <= last; ++r) mList.setTicked(r, !mList.ticked(r));
+  mModel->reload();
+  mGrid->selectionModel()->select(QItemSelection(mModel->index(first, 0), mModel->index(last, mList.columnCount() - 1)),
+                                  QItemSelectionModel::ClearAndSelect);
+  Show_List_Status();
+}
+
+void DC_Test::selectRows(int mode) {
+  if (mList.rowCount() == 0) return;
+  for (int r = 0; r < mList.rowCount(); ++r) {
+    if (mode == 0) mList.setTicked(r, true);
+    if (mode == 1) mList.setTicked(r, mList.cell(r, mList.markColumn()) == CheckList::kUnchecked);
+    if (mode == 2) mList.setTicked(r, false);
+  }
+  mModel->reload();
+  Show_List_Status();
+}
+
+void DC_Test::showPopup(const QPoint& global) {
+  const auto [first, last] = highlightedRows();
+  const QModelIndexList selected = mGrid->selectionModel()->selectedIndexes();
+  const bool wholeColumn = mList.rowCount() > 0 && first == 0 && last == mList.rowCount() - 1 &&
+                           mGrid->selectionModel()->isColumnSelected(mGrid->currentIndex().column());
+  mActions.value(QStringLiteral("ChkMenu0"))->setEnabled(wholeColumn);
+  mActions.value(QStringLiteral("ChkMenu1"))->setEnabled(wholeColumn);
+  QString markText;
+  bool same = first >= 0;
+  for (int r = std::max(first, 0); same && r <= last; ++r) {
+    const QString text = mList.cell(r, mList.markColumn());
+    if (r == first) markText = text;
+    same = text == markText;
+  }
+  mActions.value(QStringLiteral("ChkMenu3"))
+      ->setEnabled(same && !markText.isEmpty() && markText != CheckList::kChecked);
+  mActions.value(QStringLiteral("ChkMenu4"))->setEnabled(same && markText == CheckList::kChecked);
+  mActions.value(QStringLiteral("ChkMenu10"))->setEnabled(mList.checkedCount() > 0);
+  mPopup->popup(global);
+}
+
+void DC_Test::click(const QString& key) {
+  if (key == u"TEST") {
+    mChecks.gShowCoordErrors = false;
+    if (mList.checkedCount() > 0)
+      Run_Checks();
+    else
+      ui::information(this, QStringLiteral("请首先选择要检查的项目..."));
+  } else if (key == u"PARA") {
+    if (auto* button = mToolbar->widgetForAction(mActions.value(key)))
+      mActions.value(key)->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+  } else if (key == u"SAVE") {
+    Save_Selection();
+  } else if (key == u"GET") {
+    Load_Selection();
+  } else if (key == u"EXIT") {
+    if (QWidget* frame = parentWidget()) frame->close();
+    close();
+  } else if (key == u"ERRHELP") {
+    Err_Show view(mChecks.gErrCatalog, mList.kind(), this);
+    view.setWindowState(Qt::WindowMaximized);
+    view.exec();
+  } else if (key == u"OverLapElse") {
+    Chk_Database databases(mState, rudCheckIniPath(), this);
+    databases.exec();
+  } else if (key == u"CONENT") {
+    chooseCodes();
+  } else if (key == u"help" || key == u"HELP") {
+    HelpWindow::showContext(kHelpContext);
+  }
+}
+
+void DC_Test::chooseCodes() {
+  mState.gDlgResult = 0;
+  Err_Select choice(mChecks.gErrCatalog, mChecks.gErrEnabled, mState.gDlgResult, this);
+  choice.setWindowState(Qt::WindowMaximized);
+  choice.exec();
+  if (mList.checkedCount() > 0 && mState.gDlgResult == 1 &&
+      ui::askYesNo(this, QStringLiteral("检查范围已经改变,是否重新执行检查?")))
+    Run_Checks();
+}
+
+void DC_Test::Save_Selection() {
+  const QString line = mList.selectionLine();
+  if (line.isEmpty()) {
+    ui::information(this, QStringLiteral("未找到需要保存的选择项目..."));
+    return;
+  }
+  if (const TextFile::Result written = TextFile::writeLines(ProgramFolder::filePath(kSelectionFile), {line});
+      !written.ok()) {
+    ui::critical(this, written.message);
+    return;
+  }
+  ui::information(this, QStringLiteral("项目选择状态保存成功..."));
+}
+
+void DC_Test::Load_Selection() {
+  const QString path = ProgramFolder::filePath(kSelectionFile);
+  if (!FileExists(path)) {
+    ui::information(this, QStringLiteral("未找到项目选择状态参数文件-") + kSelectionFile + QStringLiteral("..."));
+    return;
+  }
+  mList.applySelectionLine(TextFile::readLines(path).lines.value(0));
+  mModel->reload();
+  ui::information(this, QStringLiteral("项目选择状态提取成功..."));
+  Show_List_Status();
+}
+
+void DC_Test::exportList() {
+  const QString path =
+      QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"));
+  if (path.isEmpty()) return;
+  if (FileExists(path) && !ui::askYesNo(this, QStringLiteral("文件已经存在,是否覆盖?"))) return;
+  GridSheet sheet;
+  QStringList headings;
+  for (const ListColumn& column : mList.columns()) {
+    headings << column.heading;
+    sheet.columnWidthsTwips << int(column.widthMm * 1440 / 25.4);
+  }
+  sheet.rows << headings;
+  for (int r = 0; r < mList.rowCount(); ++r) sheet.rows << mList.row(r);
+  const QString title =
+      mList.delineation() ? QStringLiteral("划定矿区范围数据检查列表") : QStringLiteral("采矿权数据检查列表");
+  Put_Excel_Grid(this, path, sheet, title, mList.kind(), mProgress);
+}
+
+}  // namespace checks

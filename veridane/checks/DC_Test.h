@@ -1,0 +1,83 @@
+#pragma once
+// The check list window "数据检查": an MDI child of the tool's main window listing the projects of
+// one register kind, with ticks, the check run and its results, check marks, row colours, sorting,
+// the saved selection and the list export. The logic lives in CheckList, CheckListQuery and
+// CheckRun; this window holds the widgets and the commands.
+
+#include "veridane/checks/CheckList.h"
+#include "veridane/checks/CheckListQuery.h"
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTableView;
+class QToolBar;
+struct VeridaneState;
+struct CheckState;
+
+namespace checks {
+
+class CheckListModel;
+class CheckLookups;
+
+class DC_Test : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kHelpContext = 1017;
+  DC_Test(VeridaneState& state, CheckState& checks, QWidget* parent = nullptr);
+  ~DC_Test() override;
+
+  /// The window's load: kind 登记矿权, columns and the first fill.
+  void open();
+
+  void Init_List_Columns();
+  void Load_Project_List();
+  void Show_List_Status();
+  void Paint_Rows();
+  /// Run_Checks with the lookups of the registration database (the overlap search included).
+  void Run_Checks();
+  void Mark_Checked(bool done);
+  void Save_Selection();
+  void Load_Selection();
+
+  CheckList& list() { return mList; }
+  QTableView* grid() const { return mGrid; }
+  QAction* toolAction(const QString& key) const;
+  QLabel* statusPanel(int i) const { return mPanels[i]; }
+  /// The query of the last fill.
+  const BoundSql& lastQuery() const { return mLastQuery; }
+
+  /// Builds the lookups of a run; tests replace it.
+  std::function<std::unique_ptr<CheckLookups>()> makeLookups;
+
+ private:
+  CheckPara& para();
+  void buildToolbar();
+  void buildPopup();
+  void click(const QString& key);
+  void showPopup(const QPoint& global);
+  void toggleHighlightedTicks();
+  void selectRows(int mode);
+  void setColourMode(qint16 mode);
+  void exportList();
+  void chooseCodes();
+  std::pair<int, int> highlightedRows() const;
+
+  VeridaneState& mState;
+  CheckState& mChecks;
+  CheckList mList;
+  CheckListModel* mModel = nullptr;
+  QToolBar* mToolbar = nullptr;
+  QTableView* mGrid = nullptr;
+  QProgressBar* mProgress = nullptr;
+  QLabel* mPanels[4] = {};
+  QMenu* mPopup = nullptr;
+  QHash<QString, QAction*> mActions;
+  QAction* mColourItems[3] = {};
+  BoundSql mLastQuery;
+};
+
+}  // namespace checks

@@ -1,0 +1,157 @@
+#include "veridane/checks/OverlapSearch.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "veridane/checks/AreaRegion.h"
+
+namespace checks {
+
+namespace {
+
+constexpr quint32 kRed = 255;
+constexpr quint32 kDarkBlue = 8388608;
+
+struct SourceDef {
+  QStringList tables;
+  QString label;  // appended to the table name of an entry
+  bool numbered;
+  bool excludesOwn;
+};
+
+const SourceDef& sourceDef(int source) {
+  static const SourceDef kSources[] = {
+      {{"采矿申请登记", "划定矿区范围", "国家规划区域"}, QString(), true, true},
+      {{"采矿申请登记", "划定矿区范围", "国家规划区域"}, QStringLiteral("【外接采矿权】"), true, true},
+      {{"勘查项目受理", "勘查项目登记"}, QStringLiteral("【外接探矿权】"), false, false},
+      {{"油气勘查登记", "油气Veltrane"}, QStringLiteral("【外接探矿权】"), false, false},
+  };
+  return kSources[source];
+}
+
+QString nameField(const QString& table) {
+  if (table == u"采矿申请登记") return QStringLiteral("矿山名称");
+  if (table == u"划定矿区范围") return QStringLiteral("矿区名称");
+  if (table == u"国家规划区域") return QStringLiteral("区域名称");
+  return QStringLiteral("项目名称");
+}
+
+const QString kExtentCondition = QStringLiteral(
+    " where ((东经起 <? and 东经止 >?) or (东经起 between ? and ?) or (东经止 between ? and ?))and((北纬起 <? and "
+    "北纬止 >?) or (北纬起 between ? and ?) or ( 北纬止 between ? and ?))");
+
+QVariantList extentParams(const AreaExtent& e) {
+  const double minX = e.minX, maxX = e.maxX, minY = e.minY, maxY = e.maxY;
+  return {minX, maxX, minX, maxX, minX, maxX, minY, maxY, minY, maxY, minY, maxY};
+}
+
+double depth(const db::Record& row, const QString& column) {
+  return row.contains(column) ? vb::val(FieldText(row, column)) : 0;
+}
+
+}  // namespace
+
+struct OverlapSearch::Own {
+  std::optional<GridRegion> region;
+  QString table;
+  QString serial;
+  QString name;
+  QString licence;
+  double depthTop = 0;
+  double depthBottom = 0;
+};
+
+OverlapSearch::OverlapSearch(OverlapSources sources, qint16 kind) : mSources(sources), mKind(kind) {}
+
+bool OverlapSearch::Find_Overlap(const QString& area, const QString& key, const AreaExtent& extent) {
+  lastError = db::DbResult::success();
+  Own own;
+  own.table = mKind == 2 ? QStringLiteral("划定矿区范围") : QStringLiteral("采矿申请登记");
+  if (!mSources.own) return false;
+  QVariant bound = key;
+  if (mKind == 2) {
+    if (!vb::isNumeric(key)) return false;
+    bound = qint64(vb::val(key));
+  }
+  db::DbResult result;
+  const db::Recordset rows =
+      mSources.own->query(QStringLiteral("select * from %1 where %2=?")
+                              .arg(own.table, mKind == 2 ? QStringLiteral("申请序号") : QStringLiteral("许可证号")),
+                          {bound}, &result);
+  if (!result) {
+    lastError = result;
+    return false;
+  }
+  if (!rows.isEmpty()) {
+    const db::Record& row = rows.at(0);
+    own.region = Make_Area_Region(FieldText(row, QStringLiteral("区域坐标")), true).region;
+    own.serial = FieldText(row, QStringLiteral("申请序号"));
+    own.name = FieldText(row, nameField(own.table));
+    own.licence = FieldText(row, QStringLiteral("许可证号"));
+    own.depthTop = depth(row, QStringLiteral("采深上限"));
+    own.depthBottom = depth(row, QStringLiteral("采深下限"));
+  }
+  gOverlapList.clear();
+  bool found = false;
+  db::Connection* connections[] = {mSources.own, mSources.mining, mSources.exploration, mSources.oilGas};
+  for (int source = 0; source < 4; ++source) {
+    if (!connections[source] || !connections[source]->isOpen()) continue;
+    for (const QString& table : sourceDef(source).tables) {
+      if (searchTable(*connections[source], table, source, own, key, extent, area)) found = true;
+      if (!lastError) {
+        gOverlapList.clear();
+        return false;
+      }
+    }
+  }
+  if (!found) gOverlapList.clear();
+  return found;
+}
+
+bool OverlapSearch::searchTable(db::Connection& connection, const QString& table, int source, const Own& own,
+                                const QString& key, const AreaExtent& extent, const QString& area) {
+  const SourceDef& def = sourceDef(source);
+  bool found = false;
+  db::DbResult fault;
+  const db::DbResult read = connection.forEachRow(
+      QStringLiteral("select * from ") + table + kExtentCondition, extentParams(extent), [&](const db::Record& row) {
+        const QString licence = FieldText(row, QStringLiteral("许可证号"));
+        const QString serial = FieldText(row, QStringLiteral("申请序号"));
+        if (def.excludesOwn) {
+          const bool sameLicence =
+              !own.licence.isEmpty() && row.contains(QStringLiteral("许可证号")) && licence == own.licence;
+          if (table == u"采矿申请登记" && (licence == key || sameLicence)) return true;
+          if (table == u"划定矿区范围" && (serial == key || sameLicence)) return true;
+        }
+        const QString stored = RemoveCrLf(FieldText(row, QStringLiteral("区域坐标")));
+        const AreaRegionResult made = Make_Area_Region(stored, def.numbered);
+        if (made.fault) {
+          fault = db::DbResult::failure(QStringLiteral("Type mismatch: 【%1】%2").arg(table, serial), 13);
+          return false;
+        }
+        if (!made.region) {
+          if (source == 0 && made.rgnError && gShowCoordErrors && coordError) {
+            const QString which = table == u"采矿申请登记" ? QStringLiteral("，许可证号：") + licence
+                                                           : QStringLiteral("，申请序号：") + serial;
+            coordError(QStringLiteral("坐标错误，请检查：\r\n【") + table + u'】' + which);
+          }
+          return true;
+        }
+        if (!own.region || !regionsOverlap(*own.region, *made.region)) return true;
+        found = true;
+        if (gOverlapList.isEmpty())
+          gOverlapList.append({own.table, area, own.name, mKind == 2 ? QString() : key, own.serial, kRed, true,
+                               own.depthTop, own.depthBottom});
+        const bool sibling = !def.numbered;
+        gOverlapList.append({table + def.label, stored, FieldText(row, nameField(table)),
+                             table == u"采矿申请登记" || sibling ? licence : QString(), serial, kDarkBlue, def.numbered,
+                             sibling ? 0 : depth(row, QStringLiteral("采深上限")),
+                             sibling ? 0 : depth(row, QStringLiteral("采深下限"))});
+        return true;
+      });
+  lastError = read ? fault : read;
+  return found;
+}
+
+}  // namespace checks

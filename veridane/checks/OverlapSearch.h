@@ -1,0 +1,56 @@
+#pragma once
+// Find_Overlap: does the area of the project under check overlap another project? Candidates come
+// from the own registration database and the attached external databases (mining rights, then
+// exploration rights, then oil and gas), first by their stored extent against the checked area's
+// extent, then by the grid-cell test of the two regions. The checked project and every overlapping
+// record are left in the overlap list (entry 0 the checked project).
+
+#include "common/core/db/DbError.h"
+#include "veridane/checks/AreaStrCheck.h"
+#include "veridane/checks/CheckState.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
+namespace checks {
+
+struct OverlapSources {
+  db::Connection* own = nullptr;          // gMainConn
+  db::Connection* mining = nullptr;       // gCheckConnCK; null when not attached
+  db::Connection* exploration = nullptr;  // gCheckConnTK
+  db::Connection* oilGas = nullptr;       // gCheckConnYQ
+};
+
+class OverlapSearch {
+ public:
+  /// kind is 核对矿权性质 of the records under check (1 采矿申请登记, 2 划定矿区范围).
+  OverlapSearch(OverlapSources sources, qint16 kind);
+
+  /// Find_Overlap: the key is the 许可证号 (kind 1) or the 申请序号 (kind 2) of the project under
+  /// check; extent is what Check_Area_Str left for the area text. A database failure ends the
+  /// search (lastError set, the result false).
+  bool Find_Overlap(const QString& area, const QString& key, const AreaExtent& extent);
+
+  /// gOverlapList and gOverlapCount: the entries of the last search that found an overlap.
+  QList<OverlapItem> gOverlapList;
+  int gOverlapCount() const { return int(gOverlapList.size()); }
+  /// gShowCoordErrors: report own records whose area gives no region.
+  bool gShowCoordErrors = false;
+  /// The report of such a record ("坐标错误，请检查：..."); tests record it.
+  std::function<void(const QString& text)> coordError;
+  db::DbResult lastError;
+
+ private:
+  struct Own;
+  bool searchTable(db::Connection& connection, const QString& table, int source, const Own& own, const QString& key,
+                   const AreaExtent& extent, const QString& area);
+  OverlapSources mSources;
+  qint16 mKind;
+};
+
+}  // namespace checks
