@@ -11,16 +11,17 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/TableCopy.h"
 #include "common/core/runtime/ProgramFolder.h"
+#include "common/core/upgrade/ArchiveRepairs.h"
+#include "common/core/upgrade/DesignScale.h"
+#include "common/core/upgrade/PriceFixes.h"
+#include "common/core/upgrade/RunContext.h"
+#include "common/core/upgrade/RunDisplay.h"
 #include "common/core/upgrade/SourceReader.h"
 #include "common/core/upgrade/StructureCopy.h"
-#include "relmor/run/ArchiveRepairs.h"
+#include "common/core/upgrade/TransferRows.h"
 #include "relmor/run/ConversionRun.h"
-#include "relmor/run/DesignScale.h"
 #include "relmor/run/KindDetection.h"
-#include "relmor/run/PriceFixes.h"
-#include "relmor/run/RunContext.h"
-#include "relmor/run/RunDisplay.h"
-#include "relmor/run/TransferRows.h"
+#include "relmor/source/OpenSourceReader.h"
 #include "resources/tools/jet/JetFromDatabase.h"
 
 #include <benchmark/benchmark.h>
@@ -70,15 +71,6 @@ const QString& fixture(bool jet) {
   return jet ? jetFile() : registerFile();
 }
 
-class QuietDisplay : public RunDisplay {
- public:
-  void setStatus(const QString&) override {}
-  void startProgress(qint64) override {}
-  void stepProgress() override {}
-  void hideProgress() override {}
-  void setBusy(bool) override {}
-};
-
 // The whole run as the window starts it: template copy, every table, the repairs, the replace.
 void BM_Convert(benchmark::State& state, bool jet) {
   const QString& source = fixture(jet);
@@ -93,7 +85,7 @@ void BM_Convert(benchmark::State& state, bool jet) {
   }
   for (auto _ : state) {
     const QString target = bench::scratchFile(QStringLiteral("converted.mdb"));
-    QuietDisplay display;
+    SilentDisplay display;
     ConversionRun run(nullptr, display);
     if (run.Convert_DB({source, target, {}, false, true}, detection) != RunOutcome::Converted)
       return state.SkipWithError("the conversion failed");
@@ -111,7 +103,7 @@ void BM_ConvertSteps(benchmark::State& state, bool jet) {
   const QString& source = fixture(jet);
   if (source.isEmpty()) return state.SkipWithError("no fixture");
   for (auto _ : state) {
-    QuietDisplay display;
+    SilentDisplay display;
     RunErrors errors(nullptr, display);
     const QString work = bench::scratchFile(QStringLiteral("work.mdb"));
     QElapsedTimer clock;

@@ -2,7 +2,7 @@
 // memos and Nulls arrive as written; tables of many rows and of many columns are read whole.
 #include "RelmorFixture.h"
 #include "common/core/db/FieldTypeClass.h"
-#include "common/core/upgrade/SourceReader.h"
+#include "relmor/source/OpenSourceReader.h"
 #include "resources/tools/jet/JetFileWriter.h"
 
 #include <gtest/gtest.h>
