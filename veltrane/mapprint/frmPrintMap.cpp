@@ -341,6 +341,7 @@ void frmPrintMap::load() {
   Option2->setChecked(true);
   Combo1->setCurrentIndex(4);
   Maptxt[3]->setText(sheetDate(QDate::currentDate()));
+  for (int i = ShowNumber; i <= ShowRuler; ++i) setSwitch(i, ChkVisible[i]->isChecked());
   setPortrait(false);
   cmdCurWindow();
   paperChanged();

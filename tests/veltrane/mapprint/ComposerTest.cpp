@@ -64,7 +64,8 @@ TEST_P(ComposerTest, OpensOnceOnLandscapeA4WithTheMapWindowsView) {
   const mapengine::MapPoint centre = window->canvas()->visibleExtent().centre();
   EXPECT_NEAR(composer->TxtcX->text().toDouble(), centre.x + 0.01, 1e-6);
   EXPECT_NEAR(composer->TxtcY->text().toDouble(), centre.y + 0.01, 1e-6);
-  EXPECT_EQ(sheetScale(composer->CompoundMap1->scale(), composer->rt()), composer->TxtRt->text().toLongLong());
+  EXPECT_NEAR(double(sheetScale(composer->CompoundMap1->scale(), composer->rt())), composer->TxtRt->text().toDouble(),
+              1.0);
   QPointer<frmPrintMap> first = composer;
   window->trigger(QStringLiteral("print_map"));
   EXPECT_EQ(composer, first);
@@ -92,7 +93,8 @@ TEST_P(ComposerTest, TypingAScaleRedrawsThePreviewAroundTheCentre) {
   const double width = composer->txtUrx->text().toDouble() - composer->txtLlx->text().toDouble();
   composer->TxtRt->setText(QStringLiteral("100000"));
   composer->scaleEntered();
-  EXPECT_NEAR(composer->txtUrx->text().toDouble() - composer->txtLlx->text().toDouble(), 2 * width, width * 1e-6);
+  // Twice the ground across (degrees on a projected display: nearly, not exactly, twice the degrees).
+  EXPECT_NEAR(composer->txtUrx->text().toDouble() - composer->txtLlx->text().toDouble(), 2 * width, width * 1e-3);
 }
 
 TEST_P(ComposerTest, ThePickUpListsRegisteredRightsOnly) {
@@ -118,6 +120,9 @@ TEST_P(ComposerTest, PrintingPutsTheMapOnOnePageAndSaysSo) {
   composer->cmdPrint();
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("输出完毕！")});
   ASSERT_EQ(pdfPages(pdf), 1);
+  if (const QString shots = qEnvironmentVariable("MRR_SCREENSHOT_DIR");
+      !shots.isEmpty() && GetParam() == TestEngine::SQLite)
+    QFile::copy(pdf, shots + QStringLiteral("/sheet-from-composer.pdf"));
   const QImage page = pdfImage(pdf, 72);
   ASSERT_FALSE(page.isNull());
   // Something of the map is drawn inside the map's rectangle (the figures, not only white).

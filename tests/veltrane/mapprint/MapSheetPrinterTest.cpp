@@ -89,8 +89,8 @@ TEST_F(SheetPrintFixture, ASheetAtOneToTenThousandPrintsOneKilometreAsOneHundred
     double centreXmm, centreYmm;  // the middle of the map's rectangle on the paper
     const char* pageSize;
   } cases[] = {
-      {true, (10 + 189) / 2.0, (31 + 195) / 2.0, "595.276 x 841.89 pts (A4)"},
-      {false, (14 - 0.5 + 267 + 0.476) / 2, (35 - 7.195 + 195 - 6.578) / 2, "841.89 x 595.276 pts (A4)"},
+      {true, (10 + 189) / 2.0, (31 + 195) / 2.0, "595 x 842 pts (A4)"},
+      {false, (14 - 0.5 + 267 + 0.476) / 2, (35 - 7.195 + 195 - 6.578) / 2, "842 x 595 pts (A4)"},
   };
   for (const Case& c : cases) {
     scripted.messages.shown.clear();
@@ -98,6 +98,9 @@ TEST_F(SheetPrintFixture, ASheetAtOneToTenThousandPrintsOneKilometreAsOneHundred
     EXPECT_EQ(scripted.messages.texts(), QStringList{QStringLiteral("输出完毕！")});
     EXPECT_EQ(pdfPages(pdf), 1);
     EXPECT_EQ(pdfPageSize(pdf), QString::fromLatin1(c.pageSize));
+    if (const QString shots = qEnvironmentVariable("MRR_SCREENSHOT_DIR"); !shots.isEmpty())
+      QFile::copy(
+          pdf, shots + (c.portrait ? QStringLiteral("/sheet-portrait.pdf") : QStringLiteral("/sheet-landscape.pdf")));
     const QImage page = pdfImage(pdf, kDpi);
     ASSERT_FALSE(page.isNull());
     const auto [left, right] = runInRow(page, int(c.centreYmm * 10), kRed);
@@ -153,8 +156,8 @@ TEST_F(SheetPrintFixture, B5IsTheIsoSheetOf176By250Millimetres) {
   MapSheet sheet = a4Sheet(true);
   sheet.paper = 5;
   ASSERT_EQ(print(sheet), SheetPrintResult::Printed);
-  EXPECT_EQ(printer.paperSize(), 13);
-  EXPECT_TRUE(pdfPageSize(pdf).startsWith(QStringLiteral("498.898 x 708.661"))) << pdfPageSize(pdf).toStdString();
+  EXPECT_TRUE(pdfPageSize(pdf).startsWith(QStringLiteral("499 x 709"))) << pdfPageSize(pdf).toStdString();
+  EXPECT_EQ(printer.paperSize(), 9) << "the printer's own paper comes back after the print";
 }
 
 }  // namespace

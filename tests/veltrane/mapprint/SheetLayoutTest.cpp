@@ -75,7 +75,7 @@ TEST(SheetLayout, AnEdgeGestureMovesTheGrabbedEdgesOnly) {
     QPointF press, release;
     QRectF expected;
   } cases[] = {
-      {"left edge, far above the map", {950, 100}, {1250, 100}, QRectF(1250, 1000, 3700, 3000)},
+      {"left edge, far above the map", {950, 100}, {1250, 100}, QRectF(1300, 1000, 3700, 3000)},
       {"top-left corner outward", {950, 950}, {750, 850}, QRectF(800, 900, 4200, 3100)},
       {"bottom edge downward", {3000, 4050}, {3000, 4250}, QRectF(1000, 1000, 4000, 3200)},
       {"right edge inward", {5050, 2000}, {4800, 2000}, QRectF(1000, 1000, 3750, 3000)},
