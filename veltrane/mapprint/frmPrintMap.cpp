@@ -712,7 +712,7 @@ void frmPrintMap::changeEvent(QEvent* event) {
 }
 
 bool frmPrintMap::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &mSource && (event->type() == QEvent::Close || event->type() == QEvent::Hide)) close();
+  if (watched == &mSource && event->type() == QEvent::Close) close();
   return QWidget::eventFilter(watched, event);
 }
 
