@@ -108,6 +108,13 @@ class MapCanvas : public QWidget {
   /// image export): the same ground extent, centred.
   void renderTo(QPainter& painter, const QSize& size, double dpi);
   QImage renderImage(const QSize& size, double dpi);
+  /// Draws the map at a scale denominator (ground metres per metre of the device at the centre)
+  /// about a map point, on a device of size pixels at dpi: a print at true scale. Nothing when the
+  /// scale is 0 or less or the point has no place in the display projection.
+  void renderAtScale(QPainter& painter, const QSize& size, double dpi, const mapengine::MapPoint& centre, double scale);
+  /// Draws a map rectangle whole, centred, on a device of size pixels at dpi; nothing for an empty
+  /// rectangle.
+  void renderExtent(QPainter& painter, const QSize& size, double dpi, const mapengine::MapRect& extent);
   FigureCache& cache() { return mCache; }
 
  signals:

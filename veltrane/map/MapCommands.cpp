@@ -20,8 +20,9 @@ void showMapWindow(frmMap* window) {
 }  // namespace
 
 void registerMapCommands(CommandRegistry& commands, AppState& state, RegServices& services, QWidget* mainWindow,
-                         std::function<void()> coordConversion) {
+                         std::function<void()> coordConversion, std::function<void(QWidget*)> printMap) {
   MapWindowServices mapServices;
+  mapServices.printMap = std::move(printMap);
   if (coordConversion) mapServices.showCoordConversion = [coordConversion](QWidget*) { coordConversion(); };
   installMapWindow(state, mapServices);
 

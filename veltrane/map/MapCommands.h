@@ -10,6 +10,7 @@ struct AppState;
 struct RegServices;
 
 /// Registers the menu items and fills the screens' map services. coordConversion runs the main
-/// window's 坐标转换 (the map window's item of the same name opens it too).
+/// window's 坐标转换 (the map window's item of the same name opens it too); printMap the map window's
+/// 地图打印, given the map window (empty: the item stays disabled).
 void registerMapCommands(CommandRegistry& commands, AppState& state, RegServices& services, QWidget* mainWindow,
-                         std::function<void()> coordConversion);
+                         std::function<void()> coordConversion, std::function<void(QWidget*)> printMap = {});

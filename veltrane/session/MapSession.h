@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -52,6 +53,11 @@ struct MapSession {
   double gCircleCenterY = 0;
   double gCircleRadius = 0;       // metres
   bool gSeekResultLoaded = true;  // false: new hits wait in kyqwk.txt for the result list
+  /// The map sheet's ruler labels (11 along x, 6 along y, the second lines of y), kept from one
+  /// print to the next while the program runs.
+  QStringList sheetRulerX = QStringList(11, QString());
+  QStringList sheetRulerY = QStringList(6, QString());
+  QStringList sheetRulerYSub = QStringList(6, QString());
   /// Drops the map window, when one is loaded. Installed with the loader.
   std::function<void()> mapWindowCloser;
 

@@ -4,7 +4,10 @@
 #include "forms/frame/RegShell.h"
 #include "veltrane/coords/CoordsCommands.h"
 #include "veltrane/documents/DocumentCommands.h"
+#include "veltrane/documents/PrintDesk.h"
 #include "veltrane/map/MapCommands.h"
+#include "veltrane/map/frmMap.h"
+#include "veltrane/mapprint/frmPrintMap.h"
 #include "veltrane/registration/RegistrationCommands.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/session/AppState.h"
@@ -18,9 +21,16 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
     mainWindow.openCaseScreen(table, makeScreen);
   };
   registerRegistrationCommands(commands, mainWindow.state(), mainWindow.regShell(), openCaseScreen, &mainWindow);
-  registerMapCommands(commands, mainWindow.state(), mainWindow.regShell().services(), &mainWindow,
-                      [&commands] { commands.run(QStringLiteral("Coor_Tans")); });
   AppState& state = mainWindow.state();
+  registerMapCommands(
+      commands, state, mainWindow.regShell().services(), &mainWindow,
+      [&commands] { commands.run(QStringLiteral("Coor_Tans")); },
+      [&state](QWidget* window) {
+        if (auto* map = qobject_cast<frmMap*>(window)) {
+          documents::PrintDesk& desk = programPrintDesk(state);
+          mapprint::frmPrintMap::open(state, *map, desk.printer(), desk.paperManual());
+        }
+      });
   documents::DocumentCommandServices services;
   services.desk = [&state]() -> documents::PrintDesk& { return programPrintDesk(state); };
   services.pickLicence = [&state](QWidget* parent) {

@@ -69,14 +69,24 @@ void ProgramPrinter::setPdfOutput(const QString& path) {
   mPrinter->setCopyCount(copies);
 }
 
+namespace {
+// The drivers' paper 13 is B5 of 176 × 250 mm; Qt reads Windows id 13 as JIS B5 (182 × 257).
+constexpr int kPaperB5 = 13;
+
+QPageSize::PageSizeId pageSizeOf(int paperCode) {
+  return paperCode == kPaperB5 ? QPageSize::B5 : QPageSize::id(paperCode);
+}
+}  // namespace
+
 int ProgramPrinter::paperSize() const {
-  return mPrinter->pageLayout().pageSize().windowsId();
+  const QPageSize size = mPrinter->pageLayout().pageSize();
+  return size.id() == QPageSize::B5 ? kPaperB5 : size.windowsId();
 }
 
 bool ProgramPrinter::setPaperSize(int paperCode) {
-  const QPageSize::PageSizeId id = QPageSize::id(paperCode);
+  const QPageSize::PageSizeId id = pageSizeOf(paperCode);
   if (id == QPageSize::Custom) return false;
-  return mPrinter->setPageSize(QPageSize(id)) && paperSize() == QPageSize(id).windowsId();
+  return mPrinter->setPageSize(QPageSize(id)) && mPrinter->pageLayout().pageSize().id() == id;
 }
 
 int ProgramPrinter::orientation() const {

@@ -24,7 +24,14 @@ struct FontSubstitution {
 const char* const kSerif = "MRR Serif CJK SC";
 const char* const kSans = "MRR Sans CJK SC";
 const FontSubstitution kFonts[] = {
-    {"宋体", kSerif}, {"SimSun", kSerif}, {"新宋体", kSerif}, {"黑体", kSans}, {"SimHei", kSans},
+    {"宋体", kSerif},
+    {"SimSun", kSerif},
+    {"新宋体", kSerif},
+    {"黑体", kSans},
+    {"SimHei", kSans},
+    // The map sheet's title and preview faces; no brush face is packaged, so they print in the serif.
+    {"隶书", kSerif},
+    {"楷体_GB2312", kSerif},
 };
 // The installed families the print fonts are made from, used when the print fonts are not there.
 const FontSubstitution kInstalled[] = {{kSerif, "Noto Serif CJK SC"}, {kSans, "Noto Sans CJK SC"}};

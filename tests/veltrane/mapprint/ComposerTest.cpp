@@ -1,0 +1,149 @@
+#include "MapWindowFixture.h"
+#include "SheetPdfSupport.h"
+
+#include "veltrane/map/MapWindowLoader.h"
+#include "veltrane/mapprint/PreviewPage.h"
+#include "veltrane/mapprint/frmPrintMap.h"
+
+#include "common/gui/printing/ProgramPrinter.h"
+#include "mapcanvas/MapCanvas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace mapprint::test {
+namespace {
+
+// The composer opened by the map window's 地图打印 on the small register, printing into a PDF file.
+class ComposerTest : public MapWindowFixture {
+ protected:
+  void SetUp() override {
+    MapWindowFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    printer.setPdfOutput(pdf);
+    MapWindowServices services;
+    services.printMap = [this](QWidget* map) {
+      composer = frmPrintMap::open(*state, *qobject_cast<frmMap*>(map), printer, false);
+    };
+    installMapWindow(*state, services);
+    ASSERT_TRUE(openWindow());
+    window->trigger(QStringLiteral("print_map"));
+    ASSERT_TRUE(composer);
+  }
+  void TearDown() override {
+    delete composer.data();
+    MapWindowFixture::TearDown();
+  }
+
+  printing::ProgramPrinter printer{std::make_unique<printing::FixedPrinterCatalog>(
+      QList<printing::PrinterInfo>{{QStringLiteral("测试打印机"), QStringLiteral("PDF"), QStringLiteral("本机")}},
+      QStringLiteral("测试打印机"))};
+  QTemporaryDir dir;
+  QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+  QPointer<frmPrintMap> composer;
+};
+
+TEST_P(ComposerTest, OpensOnceOnLandscapeA4WithTheMapWindowsView) {
+  EXPECT_EQ(composer->windowTitle(), QStringLiteral("打印地图"));
+  EXPECT_EQ(composer->Combo1->currentText(), QStringLiteral("A4"));
+  EXPECT_TRUE(composer->Option2->isChecked());
+  EXPECT_EQ(composer->Txtpw->text(), QStringLiteral("210"));
+  EXPECT_EQ(composer->txtph->text(), QStringLiteral("297"));
+  EXPECT_EQ(composer->TpaperX0->text(), QStringLiteral("14"));
+  EXPECT_EQ(composer->TpaperY0->text(), QStringLiteral("35"));
+  EXPECT_EQ(composer->TpaperX1->text(), QStringLiteral("267"));
+  EXPECT_DOUBLE_EQ(composer->rt(), kPreviewWidth / 297);
+  EXPECT_EQ(composer->Maptxt[3]->text(), sheetDate(QDate::currentDate()));
+  EXPECT_EQ(composer->Maptxt[2]->text(), QStringLiteral("1：") + composer->TxtRt->text());
+  // The sheet is centred on the map window's view, at the scale the preview shows.
+  const mapengine::MapPoint centre = window->canvas()->visibleExtent().centre();
+  EXPECT_NEAR(composer->TxtcX->text().toDouble(), centre.x + 0.01, 1e-6);
+  EXPECT_NEAR(composer->TxtcY->text().toDouble(), centre.y + 0.01, 1e-6);
+  EXPECT_NEAR(double(sheetScale(composer->CompoundMap1->scale(), composer->rt())), composer->TxtRt->text().toDouble(),
+              1.0);
+  QPointer<frmPrintMap> first = composer;
+  window->trigger(QStringLiteral("print_map"));
+  EXPECT_EQ(composer, first);
+}
+
+TEST_P(ComposerTest, PortraitAndPaperChangesRefillThePrintPosition) {
+  composer->Option1->click();
+  EXPECT_EQ(composer->TpaperX0->text(), QStringLiteral("10"));
+  EXPECT_EQ(composer->TpaperY0->text(), QStringLiteral("31"));
+  EXPECT_EQ(composer->TpaperX1->text(), QStringLiteral("189"));
+  EXPECT_DOUBLE_EQ(composer->rt(), kPreviewWidth / 210);
+  EXPECT_GT(composer->height(), composer->Picture1->toPixels(7000));
+  composer->Combo1->setCurrentIndex(3);
+  composer->paperChanged();
+  EXPECT_EQ(composer->Txtpw->text(), QStringLiteral("297"));
+  EXPECT_EQ(composer->TpaperX1->text(), QString::number(int(297 * 0.9)));
+}
+
+TEST_P(ComposerTest, TypingAScaleRedrawsThePreviewAroundTheCentre) {
+  composer->TxtRt->setText(QStringLiteral("50000"));
+  composer->scaleEntered();
+  EXPECT_EQ(composer->Maptxt[2]->text(), QStringLiteral("1：50000"));
+  EXPECT_EQ(composer->Picture1->lFoot(2)->text(), QStringLiteral("1：50000"));
+  EXPECT_NEAR(composer->CompoundMap1->scale(), controlScale(50000, composer->rt()), 1e-3);
+  const double width = composer->txtUrx->text().toDouble() - composer->txtLlx->text().toDouble();
+  composer->TxtRt->setText(QStringLiteral("100000"));
+  composer->scaleEntered();
+  // Twice the ground across (degrees on a projected display: nearly, not exactly, twice the degrees).
+  EXPECT_NEAR(composer->txtUrx->text().toDouble() - composer->txtLlx->text().toDouble(), 2 * width, width * 1e-3);
+}
+
+TEST_P(ComposerTest, ThePickUpListsRegisteredRightsOnly) {
+  composer->ChkPickUp->click();
+  composer->pickFigure(right1);
+  composer->pickFigure(county);  // a district: no case table, nothing listed
+  composer->pickFigure(right2);
+  EXPECT_EQ(composer->GridInfo->item(0, 1)->text(), QStringLiteral("一号矿"));
+  EXPECT_EQ(composer->GridInfo->item(0, 2)->text(), QString::number(right1));
+  EXPECT_EQ(composer->GridInfo->item(1, 0)->text(), QStringLiteral("2"));
+  EXPECT_EQ(composer->GridInfo->item(1, 1)->text(), QStringLiteral("二号矿"));
+  EXPECT_TRUE(composer->GridInfo->item(2, 1)->text().isEmpty());
+  // Ticking again empties the names and identifiers of the rows TxtRows counts.
+  composer->ChkPickUp->click();
+  composer->TxtRows->setText(QStringLiteral("1"));
+  composer->ChkPickUp->click();
+  EXPECT_TRUE(composer->GridInfo->item(0, 1)->text().isEmpty());
+}
+
+TEST_P(ComposerTest, PrintingPutsTheMapOnOnePageAndSaysSo) {
+  if (!pdfToolsInstalled()) GTEST_SKIP() << "poppler-utils not installed";
+  composer->ChkVisible[ShowList]->click();
+  composer->cmdPrint();
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("输出完毕！")});
+  ASSERT_EQ(pdfPages(pdf), 1);
+  if (const QString shots = qEnvironmentVariable("MRR_SCREENSHOT_DIR");
+      !shots.isEmpty() && GetParam() == TestEngine::SQLite)
+    QFile::copy(pdf, shots + QStringLiteral("/sheet-from-composer.pdf"));
+  const QImage page = pdfImage(pdf, 72);
+  ASSERT_FALSE(page.isNull());
+  // Something of the map is drawn inside the map's rectangle (the figures, not only white).
+  const MapSheet sheet = composer->sheet();
+  const QRect map(QPointF((sheet.x0 + 5) / 25.4 * 72, (sheet.y0) / 25.4 * 72).toPoint(),
+                  QPointF((sheet.x1 - 5) / 25.4 * 72, (sheet.y1 - 12) / 25.4 * 72).toPoint());
+  int marked = 0;
+  for (int y = map.top(); y < map.bottom(); y += 2)
+    for (int x = map.left(); x < map.right(); x += 2)
+      if (page.pixelColor(x, y) != QColor(Qt::white)) ++marked;
+  EXPECT_GT(marked, 20);
+  EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("米")));
+}
+
+TEST_P(ComposerTest, ClosingTheMapWindowClosesTheComposer) {
+  window->close();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(!composer || !composer->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ComposerTest, bothEngines(), engineParamName);
+
+}  // namespace
+}  // namespace mapprint::test
