@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +29,8 @@ namespace documents {
 namespace {
 
 const QString kStart = QStringLiteral("开 始");
+// How often a running scan refreshes its bar and serves the window, in milliseconds.
+constexpr qint64 kRefreshMs = 40;
 
 QList<ExpiryRow> rowsOf(const QTreeWidget* list) {
   QList<ExpiryRow> rows;
@@ -192,9 +195,18 @@ int CHECK_DATE::Check01(const QDate& checkDate, QTreeWidget* list, ExpiryMode mo
   const auto add = [list](const ExpiryRow& row) {
     list->addTopLevelItem(new QTreeWidgetItem({row.licence, row.holder, row.validity, QString::number(row.sqxh)}));
   };
-  const auto goOn = [this] {
+  // The bar and pending events (停 止, 返回) are served every few hundredths of a second, not after
+  // every row: a progress bar repaints at once, which on a large register made the scan crawl and the
+  // window stop answering.
+  int scanned = 0;
+  QElapsedTimer sinceRefresh;
+  sinceRefresh.start();
+  const auto goOn = [this, &scanned, &sinceRefresh] {
     if (!mRunning) return false;
-    mProgress->setValue(qMin(mProgress->value() + 1, mProgress->maximum()));
+    ++scanned;
+    if (sinceRefresh.elapsed() < kRefreshMs) return true;
+    sinceRefresh.restart();
+    mProgress->setValue(qMin(scanned, mProgress->maximum()));
     QApplication::processEvents();
     return mRunning;
   };
