@@ -104,6 +104,17 @@ DocFixture::DocFixture()
                                               {QStringLiteral("有效期限"), QStringLiteral("3.12")},
                                               {QStringLiteral("有效期起"), QStringLiteral("2009/11/12")},
                                               {QStringLiteral("有效期止"), QStringLiteral("2013/11/12")}}) &&
+      insert(QStringLiteral("采矿变更登记"),
+             {{QStringLiteral("申请序号"), 2},
+              {QStringLiteral("项目类型"), 1020},
+              {QStringLiteral("原许可证号"), kLicence},
+              {QStringLiteral("许可证号"), QStringLiteral("4200000420001")},
+              {QStringLiteral("申请人"), QStringLiteral("湖北省宏达矿业有限责任公司")},
+              {QStringLiteral("矿山名称"), QStringLiteral("宏达铁矿")},
+              {QStringLiteral("经济类型"), 150},
+              {QStringLiteral("开采主矿种"), 22001},
+              {QStringLiteral("审查人意见"), QStringLiteral("变更资料齐全，同意变更。")},
+              {QStringLiteral("区域坐标"), PlaneArea({40, 35})}}) &&
       insert(QStringLiteral("采矿注销登记"), {{QStringLiteral("申请序号"), 1},
                                               {QStringLiteral("原许可证号"), kLicence},
                                               {QStringLiteral("矿山名称"), QStringLiteral("宏达铁矿")},
