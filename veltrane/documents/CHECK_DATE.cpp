@@ -74,6 +74,8 @@ CHECK_DATE::CHECK_DATE(db::Connection& registry, PrintDesk& desk, ExpirySettings
   mButtons[2]->setEnabled(false);
   mCounts = new QLabel(this);
   mCounts->setStyleSheet(QStringLiteral("color: #000080"));
+  // The counts reach under the buttons; clicks there belong to 开 始 / 停 止.
+  mCounts->setAttribute(Qt::WA_TransparentForMouseEvents);
   mProgress = new QProgressBar(this);
   mProgress->hide();
   resize(ui::twipsToPixels(7800), ui::twipsToPixels(5000));

@@ -152,6 +152,18 @@ TEST_P(ExpiryCheckTest, ListsPrintToPdfInTheMonospacedFont) {
   EXPECT_EQ(scripted.messages.texts().last(), QStringLiteral("打印机未安装！"));
 }
 
+// The counts label reaches under the buttons; a click on any button must land on the button.
+TEST_P(ExpiryCheckTest, TheButtonsTakeTheirClicksUnderTheCounts) {
+  CHECK_DATE window(data.conn(), desk, {"90", "110000 某局"});
+  window.Text1()->setText(QDate::currentDate().addDays(90).toString("yyyy/MM/dd"));
+  window.Command1_Click(0);
+  ASSERT_FALSE(window.Label2()->text().isEmpty());
+  for (int i = 0; i < 4; ++i) {
+    QPushButton* button = window.Command1(i);
+    EXPECT_EQ(window.childAt(button->mapTo(&window, button->rect().center())), button) << i;
+  }
+}
+
 TEST_P(ExpiryCheckTest, NoticeNeedsAChosenRow) {
   CHECK_DATE window(data.conn(), desk, {"90", "110000 某局"});
   window.Text1()->setText(QDate::currentDate().toString("yyyy/MM/dd"));
