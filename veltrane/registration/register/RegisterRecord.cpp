@@ -1,5 +1,6 @@
 #include "veltrane/registration/register/RegisterRecord.h"
 #include "common/core/db/SchemaNames.h"
+#include "veltrane/registration/newreg/CheckPresenter.h"
 
 #include "common/core/coords/grid/GridCheck.h"
 #include "common/core/db/Connection.h"
@@ -71,33 +72,10 @@ void RegisterRecord::fillReviewCopies() {
   mRecord.fillReviewCopies();
 }
 
-QWidget* RegisterRecord::boxOf(const BoxRef& box) const {
-  switch (box.kind) {
-    case BoxRef::P1:
-      return mControls.p1DATA[size_t(box.index)];
-    case BoxRef::SP:
-      return mControls.SPdata[size_t(box.index)];
-    case BoxRef::Mineral:
-      return mControls.mineral->box();
-  }
-  return nullptr;
-}
-
-void RegisterRecord::showFailure(const CheckFailure& failure) {
-  ui::show(&mScreen, failure.message);
-  if (failure.tab > 0) mScreen.selectTab(kTabKeys[failure.tab]);
-  if (failure.coorcom) mControls.Grid_Graph1->COORCOM();
-  if (failure.focus)
-    if (QWidget* box = boxOf(*failure.focus)) box->setFocus();
-}
-
 bool RegisterRecord::showOutcome(const CheckOutcome& outcome) {
-  if (outcome.failure) {
-    showFailure(*outcome.failure);
-    return false;
-  }
-  for (const ui::Message& warning : outcome.warnings) ui::show(&mScreen, warning);
-  return true;
+  const CheckTargets targets{kTabKeys, mControls.p1DATA, mControls.SPdata, mControls.mineral->box(),
+                             mControls.Grid_Graph1.get()};
+  return presentOutcome(mScreen, outcome, targets);
 }
 
 bool RegisterRecord::Check01() {

@@ -54,8 +54,6 @@ class RegisterRecord : public QObject {
 
  private:
   RecordContext context() const;
-  QWidget* boxOf(const BoxRef& box) const;
-  void showFailure(const CheckFailure& failure);
   bool showOutcome(const CheckOutcome& outcome);
   void allocateLicence();
   void completeCase();

@@ -19,6 +19,7 @@
 #include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/newreg/ApprovalBlock.h"
+#include "veltrane/registration/newreg/CheckPresenter.h"
 #include "veltrane/registration/newreg/ReviewPage.h"
 #include "veltrane/registration/newreg/Withdrawal.h"
 #include "veltrane/registration/register/OpenRegister.h"
@@ -210,18 +211,6 @@ void UpdateScreen::Clear_Text() {
   setProjectType(20);
 }
 
-QWidget* UpdateScreen::boxOf(const BoxRef& box) const {
-  switch (box.kind) {
-    case BoxRef::P1:
-      return mControls.bgDATA[size_t(box.index)];
-    case BoxRef::SP:
-      return mControls.SPdata[size_t(box.index)];
-    case BoxRef::Mineral:
-      return mControls.KCDM;
-  }
-  return nullptr;
-}
-
 bool UpdateScreen::Check01() {
   const bool found = Find_XKZ(TrimBlanks(boxText(mControls.bgDATA[5])), false);
   return showOutcome(changechecks::Check01(ChangeTexts::of(mControls), found));
@@ -236,17 +225,8 @@ bool UpdateScreen::qianfa_OK() {
 }
 
 bool UpdateScreen::showOutcome(const CheckOutcome& outcome) {
-  if (outcome.failure) {
-    const CheckFailure& failure = *outcome.failure;
-    ui::show(this, failure.message);
-    if (failure.tab > 0) selectTab(kTabKeys[failure.tab]);
-    if (failure.coorcom) mControls.Grid_Graph1->COORCOM();
-    if (failure.focus)
-      if (QWidget* box = boxOf(*failure.focus)) box->setFocus();
-    return false;
-  }
-  for (const ui::Message& warning : outcome.warnings) ui::show(this, warning);
-  return true;
+  const CheckTargets targets{kTabKeys, mControls.bgDATA, mControls.SPdata, mControls.KCDM, mControls.Grid_Graph1.get()};
+  return presentOutcome(*this, outcome, targets);
 }
 
 bool UpdateScreen::Save_Data(qint32& serial) {

@@ -63,7 +63,6 @@ class UpdateScreen : public RegScreen {
   void connectEdits();
   void pendingEdit();
   void openViewer(const QString& licence);
-  QWidget* boxOf(const BoxRef& box) const;
   bool showOutcome(const CheckOutcome& outcome);
   bool formerRightFound();
   void fillPrintTexts();
