@@ -1,7 +1,10 @@
-// Writes the database templates of the program folder from the declared schema and the seed rows:
+// Writes the database templates of the program folder from the declared schema and the seed rows,
+// and the two files of the split by province (its extraction configuration and its work table):
 //   mktemplates <program folder> <seed folder>
+#include "common/core/db/Connection.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/core/db/TemplateBuilder.h"
+#include "common/core/text/TextFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,6 +32,20 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: %s\n", t.file, qPrintable(r.message));
       return 1;
     }
+  }
+  // The split copies the cases' tables whole.
+  const TextFile::Result written = TextFile::writeLines(
+      folder + QStringLiteral("/数据提取配置文件.sys"),
+      {QStringLiteral("[采矿申请登记]=*"), QStringLiteral("[划定矿区范围]=*"), QStringLiteral("[国家规划区域]=*")});
+  if (!written.ok()) return 1;
+  const QString divide = folder + QStringLiteral("/数据拆分配置文件.sys");
+  QFile::remove(divide);
+  {
+    db::Connection file;
+    if (!file.createFile(divide) ||
+        !file.execute(
+            QStringLiteral("create table DBDIVIDE (申请序号 varchar(20), 类型 integer, 政区编码 varchar(255))")))
+      return 1;
   }
   QFile script(folder + "/schema_postgres.sql");
   if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;

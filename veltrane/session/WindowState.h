@@ -18,4 +18,6 @@ struct WindowState {
   int gStaStandard = 0;
   /// Register, update, extent, Finish, Pertect_Area, Pre_Area, Cession: set while the window is loaded.
   std::array<bool, 7> gOpenRegForms{};
+  /// The target directory last confirmed for the split by province; kept for the program's run.
+  QString gSplitTargetDir;
 };

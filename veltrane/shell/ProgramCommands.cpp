@@ -5,6 +5,7 @@
 #include "veltrane/coords/CoordsCommands.h"
 #include "veltrane/documents/DocumentCommands.h"
 #include "veltrane/documents/PrintDesk.h"
+#include "veltrane/exchange/ExchangeCommands.h"
 #include "veltrane/map/MapCommands.h"
 #include "veltrane/map/frmMap.h"
 #include "veltrane/mapprint/frmPrintMap.h"
@@ -41,4 +42,5 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   };
   services.afterDailyWork = [&mainWindow] { mainWindow.hideStatusBarForChildren(); };
   documents::registerDocumentCommands(commands, state, services, &mainWindow);
+  exchange::registerExchangeCommands(commands, state, &mainWindow);
 }

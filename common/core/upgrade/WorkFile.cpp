@@ -9,9 +9,9 @@
 
 namespace workfile {
 
-QString workFilePath(const QString& target) {
+QString workFilePath(const QString& target, const QString& stem) {
   const QDir folder = QFileInfo(target).absoluteDir();
-  return folder.filePath(QStringLiteral("KYQRELMOR.%1.MDB").arg(QCoreApplication::applicationPid()));
+  return folder.filePath(QStringLiteral("%1.%2.MDB").arg(stem).arg(QCoreApplication::applicationPid()));
 }
 
 bool copyTemplate(const QString& templatePath, const QString& work) {

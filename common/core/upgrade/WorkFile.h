@@ -7,9 +7,9 @@
 
 namespace workfile {
 
-/// The per-process work file in the target's folder ("KYQRELMOR.<pid>.MDB"): on the target's file
-/// system, so that the final replace is a rename.
-QString workFilePath(const QString& target);
+/// The per-process work file in the target's folder ("<stem>.<pid>.MDB", "KYQRELMOR" by default): on
+/// the target's file system, so that the final replace is a rename.
+QString workFilePath(const QString& target, const QString& stem = QStringLiteral("KYQRELMOR"));
 
 /// Copies the template to the work path (an older file of that name removed first) and makes the
 /// copy writable; false when the template cannot be copied.

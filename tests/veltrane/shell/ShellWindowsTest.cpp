@@ -2,6 +2,7 @@
 // the help window (a page for every help context, never an empty window) and the map window's load.
 #include "tests/veltrane/shell/ShellFixture.h"
 
+#include "common/gui/ui/CAnimate32.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "forms/shell/FirstUse.h"
 #include "forms/shell/LOADMESS.h"
@@ -18,7 +19,6 @@
 #include "veltrane/registration/licence/XKZ_Query.h"
 #include "veltrane/registration/register/Register.h"
 #include "veltrane/shell/About.h"
-#include "veltrane/shell/CAnimate32.h"
 #include "veltrane/shell/Dict.h"
 #include "veltrane/shell/LogON.h"
 #include "veltrane/shell/MAINMENU.h"

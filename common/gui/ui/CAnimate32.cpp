@@ -1,4 +1,4 @@
-#include "veltrane/shell/CAnimate32.h"
+#include "common/gui/ui/CAnimate32.h"
 
 #include <QLabel>
 #include <QMovie>

@@ -1,0 +1,14 @@
+#include "tests/veltrane/exchange/ExchangeFixture.h"
+
+void ExchangeTest::SetUp() {
+  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+  ASSERT_TRUE(program.copyStaged(QStringLiteral("采矿权.SYS")));
+}
+
+int ExchangeTest::countIn(const QString& file, const QString& table, const QString& condition) {
+  db::Connection connection;
+  if (!connection.openFile(file)) return -1;
+  QString sql = QStringLiteral("select count(*) from ") + table;
+  if (!condition.isEmpty()) sql += QStringLiteral(" where ") + condition;
+  return connection.scalar(sql).toInt();
+}

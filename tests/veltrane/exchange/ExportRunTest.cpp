@@ -1,0 +1,172 @@
+// The export: which rows each selection takes, the copy rules, the duplicate removal, the refusals
+// of bad input, the work file and the closing messages, on both engines.
+#include "tests/veltrane/exchange/ExchangeFixture.h"
+
+#include "veltrane/exchange/ExportRun.h"
+#include "veltrane/exchange/ExportTableCopy.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+using namespace exchange;
+
+namespace {
+
+const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kChanges = QStringLiteral("采矿变更登记");
+const QString kDocuments = QStringLiteral("发文记录");
+
+// The dialog's input for a choice with the text of its box (two texts for the issue dates).
+ExportInput input(ExportChoice choice, const QString& text = {}, const QString& last = {}) {
+  ExportInput in;
+  in.choice = choice;
+  switch (choice) {
+    case ExportChoice::Authority:
+      in.authority = text;
+      break;
+    case ExportChoice::IssueDates:
+      in.firstDate = text;
+      in.lastDate = last;
+      break;
+    case ExportChoice::District:
+      in.district = text;
+      break;
+    case ExportChoice::Licence:
+      in.licence = text;
+      break;
+    default:
+      break;
+  }
+  return in;
+}
+
+class ExportRunTest : public ExchangeTest {
+ protected:
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    if (IsSkipped()) return;
+    target = out.filePath(QStringLiteral("exp.mdb"));
+    // Two registered rights of 110000, one of 120000, a pending application.
+    data.addRight(kRegister, 1, "1100000510001", 1010, "甲矿");
+    data.addRight(kRegister, 2, "1100000510002", 1010, "乙矿");
+    data.addRight(kRegister, 3, "1200000510003", 1010, "丙矿");
+    data.addRight(kRegister, 4, "", 10, "丁矿");
+    data.conn().execute(QStringLiteral("update 采矿申请登记 set 所在行政区=110101 where 申请序号 in (1,2)"));
+    data.conn().execute(QStringLiteral("update 采矿申请登记 set 所在行政区=120102 where 申请序号=3"));
+    data.conn().execute(QStringLiteral("update 采矿申请登记 set 签发时间=? where 申请序号=1"),
+                        {QDateTime(QDate(2005, 3, 1), QTime())});
+    data.conn().execute(QStringLiteral("update 采矿申请登记 set 签发时间=? where 申请序号=2"),
+                        {QDateTime(QDate(2006, 3, 1), QTime())});
+  }
+
+  bool run(const ExportInput& in) { return ExportRun(data.conn(), drive, display, nullptr).run(in, target); }
+  int rows(const QString& table, const QString& condition = {}) { return countIn(target, table, condition); }
+
+  QString target;
+};
+
+TEST_P(ExportRunTest, EachSelectionTakesItsRightsAndWholeDatabaseTakesEverything) {
+  struct Case {
+    ExportInput input;
+    int rights;
+  };
+  const Case cases[] = {
+      {input(ExportChoice::Registered), 3},
+      {input(ExportChoice::Authority, "110000"), 2},
+      {input(ExportChoice::IssueDates, "2005/1/1", "2005/12/31"), 1},
+      {input(ExportChoice::District, "1101"), 2},
+      {input(ExportChoice::District, "12"), 1},
+      {input(ExportChoice::Licence, "1200000510003"), 1},
+      {input(ExportChoice::Whole), 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.input.choice));
+    ASSERT_TRUE(run(c.input));
+    EXPECT_EQ(rows(kRegister), c.rights);
+    EXPECT_EQ(scripted.messages.texts().last(), "数据库导出完成！");
+  }
+}
+
+TEST_P(ExportRunTest, RelatedRowsComeOnceAndTypedTextStaysAValue) {
+  // A change row tied to right 1 by its archive number and to right 2 by its licence: found twice.
+  data.insert(kChanges,
+              {{"申请序号", 7}, {"项目类型", 1020}, {"项目档案号", "1100000510001"}, {"许可证号", "1100000510002"}});
+  data.insert(kChanges, {{"申请序号", 8}, {"项目类型", 1020}, {"许可证号", "9900000510009"}});  // unrelated
+  ASSERT_TRUE(run(input(ExportChoice::Registered)));
+  EXPECT_EQ(rows(kChanges), 1);
+  ASSERT_TRUE(run(input(ExportChoice::Licence, "x' or '1'='1")));
+  EXPECT_EQ(rows(kRegister), 0);
+  EXPECT_EQ(rows(kChanges), 0);
+  EXPECT_EQ(data.count(kRegister), 4);  // the register untouched
+}
+
+TEST_P(ExportRunTest, BadInputIsRefusedBeforeAnythingIsWritten) {
+  const ExportInput refused[] = {
+      input(ExportChoice::District, ""),
+      input(ExportChoice::District, "11 or 1=1"),
+      input(ExportChoice::IssueDates, "2005/13/1", "2005/12/31"),
+      input(ExportChoice::IssueDates, "2005/1/1", ""),
+  };
+  for (const ExportInput& input : refused) {
+    EXPECT_FALSE(run(input));
+    EXPECT_FALSE(QFile::exists(target));
+  }
+  EXPECT_EQ(scripted.messages.texts().count("[所在政区]代码输入错误！"), 2);
+  EXPECT_EQ(scripted.messages.texts().count("[签发日期]输入错误！"), 2);
+}
+
+TEST_P(ExportRunTest, DeclinedOverwriteKeepsTheOldFileAndNoWorkFileStays) {
+  ASSERT_TRUE(run(input(ExportChoice::Whole)));
+  scripted.messages.answers = {ui::MsgAnswer::No};
+  EXPECT_FALSE(run(input(ExportChoice::Licence, "none")));
+  EXPECT_EQ(rows(kRegister), 4);
+  EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"exp.mdb"});
+}
+
+TEST_P(ExportRunTest, OldDatesArriveAsNullAndRadioactiveMineralsAreWarnedOf) {
+  data.conn().execute(QStringLiteral("update 采矿申请登记 set 签发时间=?, 矿山名称='某铀矿' where 申请序号=3"),
+                      {QDateTime(QDate(1000, 6, 1), QTime())});
+  data.conn().execute(QStringLiteral("update 采矿申请登记 set 受理日期=? where 申请序号=2"),
+                      {QDateTime(QDate(1001, 6, 1), QTime())});
+  ASSERT_TRUE(run(input(ExportChoice::Registered)));
+  EXPECT_EQ(rows(kRegister, "签发时间 is null"), 1);
+  EXPECT_EQ(rows(kRegister, "受理日期 is not null"), 1);
+  EXPECT_TRUE(scripted.messages.texts().contains("导出的数据库中有放射性矿产数据，请注意保密！"));
+}
+
+TEST_P(ExportRunTest, TheClosingMessageNamesATableThatFailed) {
+  data.conn().execute(QStringLiteral("drop table 项目处罚"));
+  ASSERT_TRUE(run(input(ExportChoice::Registered)));
+  EXPECT_EQ(rows(kRegister), 3);  // the other tables are in the file
+  EXPECT_EQ(scripted.messages.texts().last(), "数据库导出完成，以下数据表导出出错：项目处罚");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExportRunTest, bothEngines(), engineParamName);
+
+// The duplicate removal compares key tuples: keys that only join to the same text stay apart, and a
+// run of rows with empty keys keeps its first row.
+TEST(ExportDuplicates, KeyTuplesDecideAndTheFirstOfEachRunStays) {
+  QTemporaryDir dir;
+  TempProgramFolder program;
+  ASSERT_TRUE(program.copyStaged(QStringLiteral("采矿权.SYS")));
+  db::Connection file;
+  ASSERT_TRUE(file.openFile(program.filePath(QStringLiteral("采矿权.SYS"))));
+  const auto add = [&](const QVariant& serial, const QVariant& licence, const QVariant& archive) {
+    ASSERT_TRUE(file.insertRow(QStringLiteral("采矿变更登记"), {"申请序号", "许可证号", "项目档案号"},
+                               {serial, licence, archive}));
+  };
+  add(1, "23", "x");  // "1"+"23"+"x"
+  add(12, "3", "x");  // "12"+"3"+"x": the same joined text, another tuple
+  add(5, "a", "b");
+  add(5, "a", "b");  // a repeat
+  add(QVariant(), QVariant(), QVariant());
+  add(QVariant(), QVariant(), QVariant());  // empty keys: the first stays
+  SilentDisplay display;
+  ExportTableCopy copy(file, file, display, nullptr);
+  ASSERT_TRUE(copy.removeDuplicates(QStringLiteral("采矿变更登记")));
+  EXPECT_EQ(file.scalar("select count(*) from 采矿变更登记").toInt(), 4);
+  EXPECT_TRUE(ExportTableCopy::duplicateKeys(QStringLiteral("参数表")).isEmpty());
+}
+
+}  // namespace

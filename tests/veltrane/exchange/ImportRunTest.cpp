@@ -1,0 +1,143 @@
+// The import: new rows renumbered, existing keys put to the clerk, the answers' effects, the fee and
+// price rules, the documents realigned, the summary, and a failed import leaving the register as it
+// was, on both engines.
+#include "tests/veltrane/exchange/ExchangeFixture.h"
+
+#include "veltrane/exchange/ImportRun.h"
+
+#include <QFile>
+
+using namespace exchange;
+
+namespace {
+
+const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kFees = QStringLiteral("采矿权缴费");
+const QString kDocuments = QStringLiteral("发文记录");
+
+class ImportRunTest : public ExchangeTest {
+ protected:
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    if (IsSkipped()) return;
+    path = out.filePath(QStringLiteral("imp.mdb"));
+    ASSERT_TRUE(QFile::copy(program.filePath(QStringLiteral("采矿权.SYS")), path));
+    ASSERT_TRUE(source.openFile(path));
+    data.addRight(kRegister, 5, "1100000510001", 1010, "旧甲矿");
+    data.addRight(kRegister, 6, "1100000510009", 10, "待办矿");  // pending: never a match
+  }
+
+  void addSource(const QString& table, const QVariantMap& values) {
+    ASSERT_TRUE(source.insertRow(table, values.keys(), values.values()));
+  }
+  void addSourceRight(qint32 serial, const QString& licence, int type, const QString& name) {
+    addSource(
+        kRegister,
+        {{"申请序号", serial}, {"许可证号", licence}, {"项目档案号", licence}, {"项目类型", type}, {"矿山名称", name}});
+  }
+  bool importFile() { return ImportRun(data.conn(), display, nullptr).importDatabase(path); }
+  QString nameOf(qint32 serial) {
+    return data.conn().scalar("select 矿山名称 from 采矿申请登记 where 申请序号=?", {serial}).toString();
+  }
+
+  QString path;
+  db::Connection source;
+};
+
+TEST_P(ImportRunTest, NewRowsTakeTheNextNumbersAndExistingOnesWaitForTheClerk) {
+  addSourceRight(1, "1100000510001", 1010, "新甲矿");  // exists: overwritten on Yes
+  addSourceRight(2, "1100000510009", 1010, "乙矿");    // only pending in the register: added
+  addSourceRight(3, "1100000510003", 10, "待办");      // pending in the file: left out
+  addSourceRight(4, "1100000510004", 1010, "丁矿");
+  addSource(kDocuments, {{"序号", 1}, {"申请序号", 1}, {"许可证号", "1100000510004"}, {"公文类别", "批复"}});
+  scripted.messages.answers = {ui::MsgAnswer::Yes};
+  ASSERT_TRUE(importFile());
+  EXPECT_EQ(scripted.messages.texts().first(), "许可证号【1100000510001】在【采矿申请登记】库内已存在!是否进行覆盖？");
+  // Written in licence order after the highest number 6: the overwritten row 7, then 8 and 9.
+  EXPECT_EQ(nameOf(7), "新甲矿");
+  EXPECT_EQ(nameOf(8), "丁矿");
+  EXPECT_EQ(nameOf(9), "乙矿");
+  EXPECT_EQ(data.count(kRegister), 4);
+  // The document follows its licence's new number.
+  EXPECT_EQ(data.conn().scalar("select 申请序号 from 发文记录 where 许可证号='1100000510004'").toInt(), 8);
+  EXPECT_TRUE(
+      scripted.messages.texts().last().startsWith("导入【采矿申请登记】记录数:3\r\n导入【划定矿区范围】记录数:0\r\n"));
+  EXPECT_TRUE(scripted.messages.texts().last().endsWith("导入【采矿权缴费】记录数:0\r\n    数据库导入结束!"));
+}
+
+TEST_P(ImportRunTest, NoLeavesARowAndCancelEndsOnlyItsTable) {
+  data.addRight(kRegister, 7, "1100000510002", 1010, "旧乙矿");
+  addSourceRight(1, "1100000510001", 1010, "新甲矿");
+  addSourceRight(2, "1100000510002", 1010, "新乙矿");
+  addSourceRight(3, "1100000510003", 1010, "丙矿");
+  addSource(kDocuments, {{"序号", 1}, {"许可证号", "1100000510003"}, {"公文类别", "批复"}});
+  scripted.messages.answers = {ui::MsgAnswer::No, ui::MsgAnswer::Cancel};
+  ASSERT_TRUE(importFile());
+  EXPECT_EQ(nameOf(5), "旧甲矿");
+  EXPECT_EQ(nameOf(7), "旧乙矿");
+  EXPECT_EQ(data.count(kRegister, "矿山名称='丙矿'"), 0);  // after Cancel: the rest of the table is left
+  EXPECT_EQ(data.count(kDocuments), 1);                    // the next table is merged
+}
+
+TEST_P(ImportRunTest, KeysMatchWithoutRegardToLetterCase) {
+  data.addRight(kRegister, 7, "C1100000510002", 1010, "旧乙矿");
+  addSourceRight(1, "c1100000510002", 1010, "新乙矿");
+  scripted.messages.answers = {ui::MsgAnswer::Yes};
+  ASSERT_TRUE(importFile());
+  EXPECT_EQ(data.count(kRegister, "矿山名称='新乙矿'"), 1);
+  EXPECT_EQ(data.count(kRegister, "矿山名称='旧乙矿'"), 0);
+}
+
+TEST_P(ImportRunTest, FeeRowsKeepTheirKeyRemarksAndPriceInstalmentsMatchTheirOwn) {
+  data.insert(kFees, {{"许可证号", "1100000510001"}, {"缴费年度", "2005"}, {"备注", "旧备注"}, {"实缴使用费", 1.0}});
+  addSource(kFees, {{"许可证号", "1100000510001"}, {"缴费年度", "2005"}, {"备注", ""}, {"实缴使用费", 2.0}});
+  addSource(kFees, {{"许可证号", ""}, {"缴费年度", "2006"}});  // no licence: left out silently
+  const QString price = QStringLiteral("采矿权价款");
+  for (int i : {1, 2}) {
+    data.insert(price, {{"许可证号", "1100000510001"}, {"总期数", 2}, {"期数", i}, {"计划金额", 10.0 * i}});
+    addSource(price, {{"许可证号", "1100000510001"}, {"总期数", 2}, {"期数", i}, {"计划金额", 100.0 * i}});
+  }
+  scripted.messages.fallback = ui::MsgAnswer::Yes;
+  ASSERT_TRUE(importFile());
+  EXPECT_EQ(data.count(kFees), 1);
+  EXPECT_EQ(data.conn().scalar("select 备注 from 采矿权缴费").toString(), "旧备注");
+  EXPECT_DOUBLE_EQ(data.conn().scalar("select 实缴使用费 from 采矿权缴费").toDouble(), 2.0);
+  EXPECT_DOUBLE_EQ(data.conn().scalar("select 计划金额 from 采矿权价款 where 期数=2").toDouble(), 200.0);
+  EXPECT_EQ(data.count(price), 2);
+  EXPECT_TRUE(scripted.messages.texts().contains(
+      "许可证号【1100000510001】(缴费年度 2005)在【采矿权缴费】库内已存在!是否进行覆盖？"));
+}
+
+TEST_P(ImportRunTest, AFailureThatEndsTheImportLeavesTheRegisterAsItWas) {
+  addSourceRight(1, "1100000510004", 1010, "丁矿");
+  // The register lacks 发文记录: its merge is given up and the realignment fails.
+  ASSERT_TRUE(data.conn().execute("drop table 发文记录"));
+  EXPECT_FALSE(importFile());
+  EXPECT_EQ(data.count(kRegister), 2);
+  EXPECT_EQ(scripted.messages.texts().last(), "打开数据库" + path + "失败或数据库结构不一致!\r\n没有导入任何数据。");
+}
+
+TEST_P(ImportRunTest, WrongFilesAreRefused) {
+  ASSERT_TRUE(source.execute("alter table 项目处罚 add column 多余 text"));
+  addSourceRight(1, "1100000510004", 1010, "丁矿");
+  ASSERT_TRUE(importFile());
+  EXPECT_TRUE(scripted.messages.texts().contains("导入文件[imp.mdb]数据库结构不正确！"));
+  EXPECT_EQ(data.count(kRegister), 3);  // the other tables are merged
+
+  ASSERT_TRUE(source.execute("drop table 采矿申请登记"));
+  EXPECT_FALSE(importFile());
+  EXPECT_EQ(scripted.messages.texts().last(), "imp.mdb数据库结构不正确！[采矿申请登记]表不存在");
+
+  const QString text = out.filePath("note.mdb");
+  QFile file(text);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("not a database");
+  file.close();
+  path = text;
+  EXPECT_FALSE(importFile());
+  EXPECT_TRUE(scripted.messages.texts().last().startsWith("打开数据库" + text + "失败或数据库结构不一致!"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ImportRunTest, bothEngines(), engineParamName);
+
+}  // namespace

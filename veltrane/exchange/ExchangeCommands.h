@@ -1,0 +1,13 @@
+#pragma once
+// The menu commands of the register's exchange: 数据库导出 (DB_OUT), 数据库导入 (DB_IN)
+// and 数据库拆分(按省) (DBASE_DIVI).
+
+class CommandRegistry;
+class QWidget;
+struct AppState;
+
+namespace exchange {
+
+void registerExchangeCommands(CommandRegistry& commands, AppState& state, QWidget* mainWindow);
+
+}  // namespace exchange

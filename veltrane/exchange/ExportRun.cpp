@@ -1,0 +1,114 @@
+#include "veltrane/exchange/ExportRun.h"
+
+#include "common/core/helpers/FileHelpers.h"
+#include "common/core/runtime/ProgramFolder.h"
+#include "common/core/ui/MessageService.h"
+#include "common/core/upgrade/RunDisplay.h"
+#include "common/core/upgrade/WorkFile.h"
+#include "veltrane/exchange/DiskSet.h"
+#include "veltrane/exchange/ExportTableCopy.h"
+#include "veltrane/exchange/FloppyDrive.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace exchange {
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+
+// The tables searched for uranium and radioactive minerals, with their conditions.
+const std::pair<const char16_t*, const char16_t*> kRadioactive[] = {
+    {u"采矿申请登记", u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},
+    {u"项目档案", u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},
+    {u"采矿变更登记", u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},
+    {u"采矿延续登记", u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},
+    {u"采矿注销登记", u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},
+    {u"划定矿区范围", u" where (矿区名称  LIKE '%铀矿%' OR 矿区名称  LIKE '%放射性%') OR 开采主矿种=12712"},
+    {u"采矿转让登记", u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') "},
+    {u"国家规划区域", u" where (区域名称  LIKE '%铀矿%' OR 区域名称  LIKE '%放射性%') "},
+};
+
+// The scratch file a floppy export is built in, unique to this process.
+QString floppyScratch() {
+  return QDir::temp().filePath(QStringLiteral("TEMP0001CK.%1.MDB").arg(QCoreApplication::applicationPid()));
+}
+
+}  // namespace
+
+bool ExportRun::holdsRadioactive(db::Connection& exportDb) {
+  for (const auto& [table, condition] : kRadioactive) {
+    const QVariant count = exportDb.scalar(QStringLiteral("select  count(*)  from ") + QString::fromUtf16(table) +
+                                           QString::fromUtf16(condition));
+    if (count.toLongLong() > 0) return true;
+  }
+  return false;
+}
+
+bool ExportRun::askOverwrite(const QString& target) const {
+  return ui::askYesNo(mParent, QStringLiteral("文件") + target + QStringLiteral("已经存在！是否覆盖？"), kTitle,
+                      ui::MsgAnswer::Yes, ui::MsgIcon::Warning);
+}
+
+QStringList ExportRun::copyTables(const std::vector<ExportStep>& steps, db::Connection& exportDb) {
+  QStringList failed;
+  ExportTableCopy copy(mMain, exportDb, mDisplay, mParent);
+  for (const ExportStep& step : steps)
+    if (!copy.copy(step) && !failed.contains(step.table)) failed << step.table;
+  return failed;
+}
+
+bool ExportRun::run(const ExportInput& input, const QString& target) {
+  const ExportPlan plan = planExport(input);
+  if (const QString* refusal = std::get_if<QString>(&plan)) {
+    ui::notify(mParent, *refusal, ui::MsgIcon::Information, kTitle);
+    return false;
+  }
+  const bool floppy = mDrive.isFloppyTarget(target);
+  if (!floppy && FileExists(target) && !askOverwrite(target)) return false;
+  const QString work = floppy ? floppyScratch() : workfile::workFilePath(target, QStringLiteral("TEMP0001CK"));
+  if (!workfile::copyTemplate(ProgramFolder::filePath(QStringLiteral("采矿权.SYS")), work)) {
+    ui::notify(mParent, QStringLiteral("无法建立导出数据库: ") + work, ui::MsgIcon::Information, kTitle);
+    QFile::remove(work);
+    return false;
+  }
+  QStringList failed;
+  bool radioactive = false;
+  {
+    db::Connection exportDb;
+    if (const db::DbResult opened = exportDb.openFile(work); !opened) {
+      ui::notify(mParent, opened.message, ui::MsgIcon::Information, kTitle);
+      QFile::remove(work);
+      return false;
+    }
+    failed = copyTables(std::get<std::vector<ExportStep>>(plan), exportDb);
+    radioactive = holdsRadioactive(exportDb);
+  }
+  if (radioactive) ui::information(mParent, QStringLiteral("导出的数据库中有放射性矿产数据，请注意保密！"), kTitle);
+  finish(work, target, floppy, failed);
+  return true;
+}
+
+void ExportRun::finish(const QString& work, const QString& target, bool floppy, const QStringList& failed) {
+  if (floppy) {
+    if (FileExists(target) && !askOverwrite(target)) {
+      QFile::remove(work);
+      return;
+    }
+    DiskSet(mDrive, mDisplay, mParent).split(work, target);
+    QFile::remove(work);
+  } else if (!workfile::replaceByRename(work, target)) {
+    QFile::remove(work);
+    ui::notify(mParent, QStringLiteral("无法写入导出文件: ") + target, ui::MsgIcon::Information, kTitle);
+    return;
+  }
+  if (failed.isEmpty())
+    ui::information(mParent, QStringLiteral("数据库导出完成！"), kTitle);
+  else
+    ui::information(mParent, QStringLiteral("数据库导出完成，以下数据表导出出错：") + failed.join(QStringLiteral("、")),
+                    kTitle);
+}
+
+}  // namespace exchange

@@ -1,0 +1,40 @@
+#pragma once
+// One export: the chosen part of the register copied, table by table, into a new export database.
+// The database is built in a work file (beside the target, or a scratch file for a floppy target)
+// and put in place only when every table has been copied, so the target is never a half-written
+// file; a floppy target is then written over disks. The closing message names the tables that failed.
+
+#include "common/core/db/Connection.h"
+#include "veltrane/exchange/ExportSelection.h"
+
+class QWidget;
+class RunDisplay;
+
+namespace exchange {
+
+class FloppyDrive;
+
+class ExportRun {
+ public:
+  ExportRun(db::Connection& main, FloppyDrive& drive, RunDisplay& display, QWidget* parent)
+      : mMain(main), mDrive(drive), mDisplay(display), mParent(parent) {}
+
+  /// Exports to target (the template 采矿权.SYS of the program folder filled). False when nothing
+  /// was written: the input refused, the overwrite declined, or the work file not made.
+  bool run(const ExportInput& input, const QString& target);
+
+  /// True when a table of the export database holds a uranium or radioactive mineral.
+  static bool holdsRadioactive(db::Connection& exportDb);
+
+ private:
+  bool askOverwrite(const QString& target) const;
+  QStringList copyTables(const std::vector<ExportStep>& steps, db::Connection& exportDb);
+  void finish(const QString& work, const QString& target, bool floppy, const QStringList& failed);
+
+  db::Connection& mMain;
+  FloppyDrive& mDrive;
+  RunDisplay& mDisplay;
+  QWidget* mParent;
+};
+
+}  // namespace exchange

@@ -1,0 +1,165 @@
+#include "veltrane/exchange/ExportTableCopy.h"
+
+#include "common/core/db/DbErrorText.h"
+#include "common/core/db/FieldTypeClass.h"
+#include "common/core/db/Schema.h"
+#include "common/core/db/TableCopy.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/ui/MessageService.h"
+#include "common/core/upgrade/RunDisplay.h"
+#include "common/core/upgrade/StructureCopy.h"
+
+#include <QDateTime>
+
+namespace exchange {
+
+namespace {
+
+// The type class of a column of the current structure; -1 for a column the structure does not know.
+short columnClass(const QString& table, const QString& column) {
+  const db::TableDef* def = db::schemaTable(table);
+  const db::ColumnDef* c = def ? def->column(column) : nullptr;
+  return c ? db::FieldTypeClass(c->type) : short(-1);
+}
+
+struct ColumnPlan {
+  QString target;
+  int source = -1;  // index in the source row, -1 when the source lacks the column
+  short sourceClass = -1;
+  short targetClass = -1;
+};
+
+std::vector<ColumnPlan> planColumns(const QString& table, const QStringList& targetColumns, const db::Fields& source) {
+  std::vector<ColumnPlan> plan;
+  for (const QString& name : targetColumns) {
+    const int at = source.indexOf(name);
+    plan.push_back({name, at, columnClass(table, name), columnClass(table, name)});
+  }
+  return plan;
+}
+
+// The value a target column takes, or nothing when it keeps what a new row has.
+std::optional<QVariant> valueFor(const ColumnPlan& c, const QVariant& v) {
+  if (c.sourceClass == 2 && v.typeId() == QMetaType::QDateTime && StructureCopy::isBadDate(v.toDateTime()))
+    return QVariant();
+  if (c.sourceClass == c.targetClass) return v;
+  return std::nullopt;
+}
+
+QString firstColumnText(const db::Record& row) {
+  if (row.count() == 0) return {};
+  const QVariant v = row.value(0);
+  const QString text = v.toString();
+  // A number that is not negative shows with one leading blank, as numbers print.
+  bool number = false;
+  const double d = v.toDouble(&number);
+  return number && d >= 0 && v.typeId() != QMetaType::QString ? QStringLiteral(" ") + text : text;
+}
+
+}  // namespace
+
+QStringList ExportTableCopy::duplicateKeys(const QString& table) {
+  static const QHash<QString, QString> keys = {
+      {QStringLiteral("发文记录"), QStringLiteral("序号,申请序号,许可证号,项目类型,公文类别")},
+      {QStringLiteral("采矿申请登记"), QStringLiteral("申请序号,许可证号,项目档案号")},
+      {QStringLiteral("采矿变更登记"), QStringLiteral("申请序号,许可证号,项目档案号")},
+      {QStringLiteral("采矿延续登记"), QStringLiteral("申请序号,许可证号,项目档案号")},
+      {QStringLiteral("采矿转让登记"), QStringLiteral("申请序号,许可证号,项目档案号")},
+      {QStringLiteral("采矿注销登记"), QStringLiteral("申请序号,许可证号,项目档案号")},
+      {QStringLiteral("项目档案"), QStringLiteral("申请序号,许可证号,项目档案号")},
+      {QStringLiteral("国家规划区域"), QStringLiteral("申请序号,区域名称")},
+      {QStringLiteral("划定矿区范围"), QStringLiteral("申请序号,矿区名称")},
+      {QStringLiteral("采矿权缴费"), QStringLiteral("许可证号,项目档案号,缴费年度")},
+      {QStringLiteral("采矿权价款"), QStringLiteral("许可证号,项目档案号,总期数")},
+      {QStringLiteral("项目处罚"), QStringLiteral("序号,许可证号,项目档案号")},
+  };
+  const QString list = keys.value(table.toUpper());
+  return list.isEmpty() ? QStringList() : list.split(u',');
+}
+
+void ExportTableCopy::reportFailure(const db::DbResult& failure) {
+  ui::notify(mParent, db::errorText(failure), ui::MsgIcon::Information, QStringLiteral("提示"));
+}
+
+bool ExportTableCopy::copy(const ExportStep& step) {
+  const BoundSql select = sourceSelect(step);
+  db::DbResult counted;
+  const qint64 count = mMain
+                           .scalar(QStringLiteral("select count(*) from (") + select.sql + QStringLiteral(") counted"),
+                                   select.params, &counted)
+                           .toLongLong();
+  if (!counted || !mExport.tableExists(step.table)) {
+    reportFailure(counted ? db::DbResult::failure(QStringLiteral("找不到表: ") + step.table) : counted);
+    return false;
+  }
+  if (count > 0) mDisplay.startProgress(count);
+
+  const QStringList targetColumns = mExport.columns(step.table);
+  std::vector<ColumnPlan> plan;
+  QString rowKey;  // the first column of the row being written, for the refusal message
+  db::TableCopy copy(mExport);
+  copy.setRowHook([&](qint64, const db::Record& source, db::TableCopy::Row& row) {
+    if (plan.empty()) plan = planColumns(step.table, targetColumns, source.fields());
+    row.columns.clear();
+    row.values.clear();
+    for (const ColumnPlan& c : plan) {
+      if (c.source < 0) continue;
+      if (const std::optional<QVariant> v = valueFor(c, source.value(c.source))) {
+        row.columns << c.target;
+        row.values << *v;
+      }
+    }
+    rowKey = firstColumnText(source);
+    mDisplay.stepProgress();
+    return true;
+  });
+  copy.setRefusedRow([&](qint64, const db::DbResult& failure) {
+    ui::notify(mParent,
+               QStringLiteral("【】导出时数据记录错误！。申请序号=") + rowKey + QStringLiteral("\r\n") +
+                   db::errorText(failure),
+               ui::MsgIcon::Information, QStringLiteral("提示"));
+    return true;
+  });
+  const db::DbResult copied = copy.copyFrom(
+      [&](const std::function<bool(const db::Record&)>& visit) {
+        return mMain.forEachRow(select.sql, select.params, visit);
+      },
+      step.table);
+  mDisplay.hideProgress();
+  if (!copied) {
+    reportFailure(copied);
+    return false;
+  }
+  if (const db::DbResult removed = removeDuplicates(step.table); !removed) {
+    reportFailure(removed);
+    return false;
+  }
+  return true;
+}
+
+db::DbResult ExportTableCopy::removeDuplicates(const QString& table) {
+  const QStringList keys = duplicateKeys(table);
+  if (keys.isEmpty()) return db::DbResult::success();
+  // Rows compare by the tuple of their key values as text (Null as an empty text); the first of a
+  // run in key order stays, also in a run of rows whose keys are all empty.
+  std::vector<qint64> repeated;
+  std::optional<QStringList> previous;
+  const db::DbResult read = mExport.forEachRow(
+      QStringLiteral("select rowid as row_id, %1 from %2 order by %1, rowid").arg(keys.join(u','), table), {},
+      [&](const db::Record& row) {
+        QStringList key;
+        for (const QString& column : keys) key << FieldText(row, column);
+        if (previous && *previous == key) repeated.push_back(row.value(0).toLongLong());
+        previous = key;
+        return true;
+      });
+  if (!read) return read;
+  db::Transaction tx(mExport);
+  if (!tx.started()) return tx.startResult();
+  for (const qint64 id : repeated)
+    if (const db::DbResult r = mExport.execute(QStringLiteral("delete from %1 where rowid = ?").arg(table), {id}); !r)
+      return r;
+  return tx.commit();
+}
+
+}  // namespace exchange

@@ -1,0 +1,40 @@
+#pragma once
+// Copies the rows one export step selects from the register into the same table of the export
+// database, column by column by name, and then removes the rows the copy brought in twice. A date of
+// a year from 100 to 1000 arrives as Null; a column whose type class differs from the source column's
+// keeps what a new row has. A row the export database refuses is reported and left out, the next row
+// follows; a table that cannot be read is reported and copies nothing.
+
+#include "common/core/db/Connection.h"
+#include "veltrane/exchange/ExportSelection.h"
+
+class RunDisplay;
+class QWidget;
+
+namespace exchange {
+
+class ExportTableCopy {
+ public:
+  ExportTableCopy(db::Connection& main, db::Connection& exportDb, RunDisplay& display, QWidget* parent)
+      : mMain(main), mExport(exportDb), mDisplay(display), mParent(parent) {}
+
+  /// Runs one step; false when the table could not be copied (reported). Rows refused one by one do
+  /// not make it fail.
+  bool copy(const ExportStep& step);
+
+  /// The key columns of the duplicate removal of a table; empty: the table keeps repeated rows.
+  static QStringList duplicateKeys(const QString& table);
+  /// Deletes from the export database's table every row whose key values equal those of the row
+  /// before it in key order; the first row of each run stays.
+  db::DbResult removeDuplicates(const QString& table);
+
+ private:
+  void reportFailure(const db::DbResult& failure);
+
+  db::Connection& mMain;
+  db::Connection& mExport;
+  RunDisplay& mDisplay;
+  QWidget* mParent;
+};
+
+}  // namespace exchange

@@ -1,0 +1,304 @@
+#include "veltrane/exchange/ImportMerge.h"
+
+#include "common/core/db/DbErrorText.h"
+#include "common/core/db/FieldTypeClass.h"
+#include "common/core/db/Schema.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/SerialNumbers.h"
+#include "common/core/ui/MessageService.h"
+#include "common/core/upgrade/RunDisplay.h"
+#include "common/core/upgrade/SqliteSourceReader.h"
+
+#include <QSet>
+
+namespace exchange {
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+const QString kSerial = QStringLiteral("申请序号");
+const QString kLicence = QStringLiteral("许可证号");
+const QString kDocuments = QStringLiteral("发文记录");
+const QString kFees = QStringLiteral("采矿权缴费");
+
+bool isDateType(int ado) {
+  return ado == db::ado::Date || ado == db::ado::DBDate || ado == db::ado::DBTime || ado == db::ado::DBTimeStamp;
+}
+
+bool isTextType(int ado) {
+  return ado == db::ado::Char || ado == db::ado::WChar || ado == db::ado::VarChar || ado == db::ado::LongVarChar ||
+         ado == db::ado::VarWChar || ado == db::ado::LongVarWChar;
+}
+
+// The ADO type of a register column, from the structure; 0 for a column it does not know.
+int registerType(const QString& table, const QString& column) {
+  const db::TableDef* def = db::schemaTable(table);
+  const db::ColumnDef* c = def ? def->column(column) : nullptr;
+  return c ? db::adoTypeOf(c->type) : 0;
+}
+
+QString selectText(const MergeTable& spec) {
+  if (spec.completedOnly)
+    return QStringLiteral("select * from %1 where 项目类型>1000 order by %2 Asc").arg(spec.table, spec.key);
+  return QStringLiteral("select * from %1  order by 许可证号 Asc").arg(spec.table);
+}
+
+QString completedFilter(const MergeTable& spec) {
+  return spec.completedOnly ? QStringLiteral("项目类型>1000 and ") : QString();
+}
+
+MergeTable caseTable(const QString& table, const QString& key = QStringLiteral("许可证号")) {
+  return {table, key, {}, {}, true, true, {kSerial}};
+}
+
+}  // namespace
+
+const std::vector<MergeTable>& importTables() {
+  static const std::vector<MergeTable> tables = {
+      caseTable(QStringLiteral("采矿申请登记")),
+      caseTable(QStringLiteral("划定矿区范围"), QStringLiteral("矿区名称")),
+      {kDocuments,
+       kLicence,
+       QStringLiteral("公文类别"),
+       {QStringLiteral("公文类别")},
+       false,
+       true,
+       {QStringLiteral("序号")}},
+      {kFees,
+       kLicence,
+       QStringLiteral("缴费年度"),
+       {QStringLiteral("缴费年度")},
+       false,
+       false,
+       {kLicence, QStringLiteral("缴费年度")}},
+      caseTable(QStringLiteral("采矿变更登记")),
+      caseTable(QStringLiteral("采矿延续登记")),
+      {QStringLiteral("项目档案"), kLicence, {}, {}, false, true, {kSerial, kLicence}},
+      {QStringLiteral("项目处罚"), kLicence, {}, {}, false, true, {QStringLiteral("序号")}},
+      caseTable(QStringLiteral("采矿注销登记")),
+      caseTable(QStringLiteral("采矿转让登记")),
+      // The instalments of a licence share 总期数: each one is matched with its own 期数 as well, so
+      // that merging a plan overwrites every instalment with its own and not all with the first.
+      {QStringLiteral("采矿权价款"),
+       kLicence,
+       QStringLiteral("总期数"),
+       {QStringLiteral("总期数"), QStringLiteral("期数")},
+       false,
+       false,
+       {kLicence, QStringLiteral("总期数"), QStringLiteral("期数")}},
+  };
+  return tables;
+}
+
+struct ImportMerge::Columns {
+  QStringList source;
+  QStringList target;
+  std::vector<int> sourceType;
+  std::vector<int> targetType;
+};
+
+void ImportMerge::play() {
+  if (mClip.play) mClip.play();
+}
+
+void ImportMerge::stop() {
+  if (mClip.stop) mClip.stop();
+}
+
+bool ImportMerge::readColumns(const QString& fileName, const MergeTable& spec, Columns& columns) {
+  columns.target = mMain.columns(spec.table);
+  const db::DbResult read = mSource.forEachRow(
+      QStringLiteral("select name, type from pragma_table_info(?)"), {spec.table}, [&](const db::Record& row) {
+        const QString name = row.text(QStringLiteral("name"));
+        columns.source << name;
+        columns.sourceType.push_back(
+            SqliteSourceReader::adoTypeOfDeclared(row.text(QStringLiteral("type")), spec.table, name));
+        return true;
+      });
+  if (!read || columns.source.isEmpty() || columns.target.isEmpty()) {
+    ui::information(mParent,
+                    QStringLiteral("【") + spec.table + QStringLiteral("】数据导入有错! \r") +
+                        (read ? QStringLiteral("找不到表: ") + spec.table : db::errorText(read)),
+                    kTitle);
+    return false;
+  }
+  if (columns.source.size() > columns.target.size()) {
+    ui::critical(mParent, QStringLiteral("导入文件[") + fileName + QStringLiteral("]数据库结构不正确！"),
+                 QStringLiteral("错误"));
+    return false;
+  }
+  for (const QString& name : columns.target) columns.targetType.push_back(registerType(spec.table, name));
+  return true;
+}
+
+QSet<QString> ImportMerge::registerKeys(const MergeTable& spec, db::DbResult& result) {
+  QSet<QString> keys;
+  const QString where = spec.completedOnly ? QStringLiteral(" where 项目类型>1000") : QString();
+  result = mMain.forEachRow(QStringLiteral("select %1 from %2%3").arg(spec.key, spec.table, where),
+                            [&](const db::Record& row) {
+                              keys.insert(FieldText(row, spec.key).toUpper());
+                              return true;
+                            });
+  return keys;
+}
+
+// The register's rows with the key of a source row (letter case ignored) and its other matched columns.
+BoundMatch ImportMerge::matching(const MergeTable& spec, const db::Record& row) {
+  BoundMatch m{QStringLiteral("%1upper(%2)=upper(?)").arg(completedFilter(spec), spec.key), {FieldText(row, spec.key)}};
+  for (const QString& column : spec.matchAlso) {
+    m.where += QStringLiteral(" and %1=?").arg(column);
+    m.params << row.value(column);
+  }
+  return m;
+}
+
+bool ImportMerge::exists(const MergeTable& spec, const db::Record& row, db::DbResult& result) {
+  const BoundMatch m = matching(spec, row);
+  return mMain.scalar(QStringLiteral("select count(*) from %1 where %2").arg(spec.table, m.where), m.params, &result)
+             .toLongLong() > 0;
+}
+
+QString ImportMerge::prompt(const MergeTable& spec, const db::Record& row) const {
+  const QString tail = QStringLiteral("在【") + spec.table + QStringLiteral("】库内已存在!是否进行覆盖？");
+  if (spec.second.isEmpty())
+    return spec.key + QStringLiteral("【") + FieldText(row, spec.key) + QStringLiteral("】") + tail;
+  return kLicence + QStringLiteral("【") + FieldText(row, kLicence) + QStringLiteral("】(") + spec.second +
+         QStringLiteral(" ") + FieldText(row, spec.second) + QStringLiteral(")") + tail;
+}
+
+db::DbResult ImportMerge::writeRow(const MergeTable& spec, const Columns& columns, const db::Record& row,
+                                   bool overwrite, qint32 number) {
+  QStringList names{columns.target.first()};
+  QVariantList values{spec.renumber ? QVariant(number) : row.value(0)};
+  for (int i = 1; i < columns.source.size(); ++i) {
+    const int type = columns.targetType[size_t(i)];
+    const QVariant v = row.value(i);
+    if (isDateType(type)) {
+      names << columns.target[i];
+      values << v;
+    } else if (isTextType(type)) {
+      const QString text = v.isNull() ? QString("") : v.toString();
+      // An empty remark of a fee row leaves the register's remark as it is.
+      if (spec.table == kFees && columns.target[i] == QStringLiteral("备注") && text.isEmpty()) continue;
+      names << columns.target[i];
+      values << text;
+    } else if (columns.sourceType[size_t(i)] == type) {
+      names << columns.target[i];
+      values << v;
+    }
+  }
+  if (!overwrite) return mMain.insertRow(spec.table, names, values);
+
+  // The first of the register's rows with the key (and the second key) takes the row.
+  const BoundMatch m = matching(spec, row);
+  const QString find = QStringLiteral("select %1 from %2 where %3 order by %1 limit 1")
+                           .arg(spec.rowIdentity.join(u','), spec.table, m.where);
+  db::DbResult found;
+  const db::Recordset first = mMain.query(find, m.params, &found);
+  if (!found) return found;
+  if (first.isEmpty()) return db::DbResult::success(0);
+  QStringList sets;
+  for (const QString& name : names) sets << name + QStringLiteral("=?");
+  QStringList keys;
+  for (const QString& column : spec.rowIdentity) {
+    keys << column + QStringLiteral("=?");
+    values << first.at(0).value(column);
+  }
+  return mMain.execute(
+      QStringLiteral("update %1 set %2 where %3").arg(spec.table, sets.join(u','), keys.join(QStringLiteral(" and "))),
+      values);
+}
+
+bool ImportMerge::askToGoOn(const QString& table, const db::Record& row, const db::DbResult& failure) {
+  const QString text = QStringLiteral("【") + table + QStringLiteral("】数据导入有错!,申请序号=") +
+                       FieldText(row, kSerial) + QStringLiteral(",该记录未被导入。\r") + db::errorText(failure) +
+                       QStringLiteral("\r\r        继续导入数据吗？");
+  const bool goOn = ui::show(mParent, {text, kTitle, ui::MsgIcon::Information, ui::MsgButtons::YesNo,
+                                       ui::MsgAnswer::Yes}) == ui::MsgAnswer::Yes;
+  if (goOn) play();
+  return goOn;
+}
+
+ImportMerge::Answer ImportMerge::mergeRow(const MergeTable& spec, const Columns& columns, const db::Record& row,
+                                          bool existing, Stage& stage, qint32& next) {
+  bool overwrite = false;
+  if (!existing) {
+    stage = Stage::Adding;
+  } else {
+    stop();
+    const ui::MsgAnswer answer = ui::askYesNoCancel(mParent, prompt(spec, row), kTitle);
+    if (answer == ui::MsgAnswer::Cancel) return Answer::EndTable;
+    play();
+    if (answer == ui::MsgAnswer::No) return Answer::LeftOut;
+    overwrite = true;
+  }
+  const qint32 number = next;
+  if (spec.renumber) ++next;  // a number given to a row that then fails is not given again
+  db::Transaction rowTx(mMain);
+  db::DbResult written = rowTx.startResult();
+  if (written) written = writeRow(spec, columns, row, overwrite, number);
+  if (written) written = rowTx.commit();
+  if (written) return overwrite && written.rowsAffected == 0 ? Answer::LeftOut : Answer::Written;
+  return askToGoOn(spec.table, row, written) ? Answer::LeftOut : Answer::EndTable;
+}
+
+qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
+  db::Transaction tableTx(mMain);
+  Columns columns;
+  if (!tableTx.started() || !readColumns(fileName, spec, columns)) return 0;
+  const auto giveUp = [&](const db::DbResult& failure) {
+    ui::information(mParent,
+                    QStringLiteral("【") + spec.table + QStringLiteral("】数据导入有错! \r") + db::errorText(failure),
+                    kTitle);
+    return qint64(0);
+  };
+  db::DbResult result;
+  const QSet<QString> keys = spec.second.isEmpty() ? registerKeys(spec, result) : QSet<QString>();
+  if (!result) return giveUp(result);
+  const QString select = selectText(spec);
+  const qint64 rows =
+      mSource.scalar(QStringLiteral("select count(*) from (%1) counted").arg(select), {}, &result).toLongLong();
+  if (!result) return giveUp(result);
+  if (rows > 0) mDisplay.startProgress(rows);
+  qint32 next = 1;
+  if (spec.renumber) {
+    const SerialResult highest = GetMaxSerial(mMain, spec.table, mParent);
+    if (!highest.ok) return giveUp(highest.error);
+    next = highest.serial + 1;
+  }
+  qint64 written = 0;
+  Stage stage = Stage::Unset;
+  db::DbResult failed = db::DbResult::success();
+  const db::DbResult read = mSource.forEachRow(select, [&](const db::Record& row) {
+    const QString licence = FieldText(row, kLicence);
+    if (!spec.second.isEmpty() && licence.isEmpty() && spec.table != kDocuments) {
+      mDisplay.stepProgress();
+      return true;
+    }
+    bool existing = false;
+    if (spec.second.isEmpty()) {
+      existing = keys.contains(FieldText(row, spec.key).toUpper());
+    } else {
+      db::DbResult asked;
+      existing = exists(spec, row, asked);
+      if (!asked) {
+        failed = asked;
+        return false;
+      }
+    }
+    stage = Stage::Overwriting;
+    const Answer answer = mergeRow(spec, columns, row, existing, stage, next);
+    if (answer == Answer::EndTable) return false;
+    if (answer == Answer::Written) ++written;
+    mDisplay.stepProgress();
+    return true;
+  });
+  mDisplay.hideProgress();
+  stop();
+  if ((!read || !failed) && stage == Stage::Unset) return giveUp(read ? failed : read);
+  if (!read || !failed) askToGoOn(spec.table, db::Record(), read ? failed : read);
+  tableTx.commit();
+  return written;
+}
+
+}  // namespace exchange

@@ -1,0 +1,79 @@
+#pragma once
+// Merges one table of an export database into the register. Rows are matched by their key (the
+// licence number, the area name of a delineation, or the licence with a second key); a row whose key
+// the register holds is overwritten only when the clerk says so, and every written row of a numbered
+// table takes the next number. Columns are taken by position: text columns take the source's text
+// (Null as empty), date columns the source value, others only a value of the very same type.
+//
+// Every table is merged inside a savepoint of the import's transaction, every row inside one of its
+// own, so that a refused row leaves nothing behind and the clerk's answers keep their effect.
+
+#include "common/core/db/Connection.h"
+
+#include <functional>
+
+class QWidget;
+class RunDisplay;
+
+namespace exchange {
+
+/// How one table is merged.
+struct MergeTable {
+  QString table;
+  QString key;              // 许可证号, or 矿区名称 for 划定矿区范围
+  QString second;           // the second key of a pair-keyed table; empty for a single key
+  QStringList matchAlso;    // the columns matched besides the key (the second key, and 期数 of a price)
+  bool completedOnly;       // only rows with 项目类型 above 1000, on both sides
+  bool renumber;            // column 0 takes the next number
+  QStringList rowIdentity;  // the columns that name one row of the register's table
+};
+
+/// The eleven tables of an import, in the order they are merged.
+const std::vector<MergeTable>& importTables();
+
+/// A condition with its bound values.
+struct BoundMatch {
+  QString where;
+  QVariantList params;
+};
+
+class ImportMerge {
+ public:
+  /// The clip of the import window: stopped while the clerk is asked, started again after.
+  struct Clip {
+    std::function<void()> play;
+    std::function<void()> stop;
+  };
+
+  ImportMerge(db::Connection& main, db::Connection& source, RunDisplay& display, QWidget* parent, Clip clip = {})
+      : mMain(main), mSource(source), mDisplay(display), mParent(parent), mClip(std::move(clip)) {}
+
+  /// Merges a table; the number of rows written. fileName names the import file in messages.
+  qint64 merge(const QString& fileName, const MergeTable& spec);
+
+ private:
+  struct Columns;
+  enum class Stage { Unset, Overwriting, Adding };
+  enum class Answer { Written, LeftOut, EndTable };
+
+  bool readColumns(const QString& fileName, const MergeTable& spec, Columns& columns);
+  QSet<QString> registerKeys(const MergeTable& spec, db::DbResult& result);
+  static BoundMatch matching(const MergeTable& spec, const db::Record& row);
+  bool exists(const MergeTable& spec, const db::Record& row, db::DbResult& result);
+  QString prompt(const MergeTable& spec, const db::Record& row) const;
+  Answer mergeRow(const MergeTable& spec, const Columns& columns, const db::Record& row, bool existing, Stage& stage,
+                  qint32& next);
+  db::DbResult writeRow(const MergeTable& spec, const Columns& columns, const db::Record& row, bool overwrite,
+                        qint32 number);
+  bool askToGoOn(const QString& table, const db::Record& row, const db::DbResult& failure);
+  void play();
+  void stop();
+
+  db::Connection& mMain;
+  db::Connection& mSource;
+  RunDisplay& mDisplay;
+  QWidget* mParent;
+  Clip mClip;
+};
+
+}  // namespace exchange
