@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -114,4 +115,16 @@ TEST_F(DC_TestTest, ARunOverManyRowsReadsTheRegisterOnce) {
   EXPECT_FALSE(window.list().cell(0, 1).isEmpty());
   EXPECT_FALSE(window.list().cell(0, 16).contains("0502"));
   EXPECT_FALSE(window.list().cell(DC_Test::kLoadedRunRows - 1, 1).isEmpty());
+  // Under a display, a picture of the list after the run for the record: MRR_SNAPSHOT_DIR names its
+  // folder. Five rows are marked as checked, so that the colours by check mark show both kinds.
+  if (const QString snapshots = qEnvironmentVariable("MRR_SNAPSHOT_DIR"); !snapshots.isEmpty()) {
+    window.resize(1280, 900);
+    window.show();
+    window.grid()->selectionModel()->select(
+        QItemSelection(window.grid()->model()->index(0, 1), window.grid()->model()->index(4, 1)),
+        QItemSelectionModel::ClearAndSelect);
+    window.Mark_Checked(true);
+    window.grid()->clearSelection();
+    window.grab().save(snapshots + QStringLiteral("/DC_Test.png"));
+  }
 }
