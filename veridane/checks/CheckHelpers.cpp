@@ -1,8 +1,17 @@
 #include "veridane/checks/CheckHelpers.h"
 
+#include "common/core/coords/grid/GridCheck.h"
+
 #include <utility>
 
 namespace checks {
+
+bool Check_Area_Grid(coords::grid::GridRows& grid, int /*mode*/, QWidget* parent) {
+  // The grid check of the registration screens without its coordinate rules is exactly this check.
+  int blocks = 0;
+  return coords::grid::Check_ZB_Rows(grid, coords::grid::kGeographicType, coords::grid::NoCoordinateRules, blocks,
+                                     parent);
+}
 
 quint8 Get_Point_Kind(double x, double y) {
   if (x > 1000000 && x < 10000000 && y > 10000000 && y < 100000000) return 2;

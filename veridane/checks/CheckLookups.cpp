@@ -19,6 +19,14 @@ QString countSql(const QString& table, const QString& condition) {
 
 }  // namespace
 
+std::optional<double> CheckLookups::serialNumber(const QString& serial) {
+  if (!vb::isNumeric(serial)) {
+    lastError = db::DbResult::failure(QStringLiteral("申请序号: %1").arg(serial), 13);
+    return std::nullopt;
+  }
+  return vb::val(serial);
+}
+
 DbCheckLookups::DbCheckLookups(db::Connection& connection, const ShellSession& session, OverlapQuery overlap)
     : mConnection(connection), mSession(session), mOverlap(std::move(overlap)) {}
 
@@ -33,12 +41,9 @@ std::optional<int> DbCheckLookups::count(const QString& sql, const QVariantList&
 }
 
 std::optional<int> DbCheckLookups::serialCount(const QString& table, const QString& serial) {
-  // 申请序号 is a number column: the text is compared as the number it holds.
-  if (!vb::isNumeric(serial)) {
-    lastError = db::DbResult::failure(QStringLiteral("申请序号: %1").arg(serial), 13);
-    return std::nullopt;
-  }
-  const double n = vb::val(serial);
+  const std::optional<double> number = serialNumber(serial);
+  if (!number) return std::nullopt;
+  const double n = *number;
   const QVariant bound = n == std::floor(n) ? QVariant(qlonglong(n)) : QVariant(n);
   return count(countSql(table, QStringLiteral("申请序号 = ?")), {bound});
 }

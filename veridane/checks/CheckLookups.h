@@ -41,6 +41,11 @@ class CheckLookups {
   virtual std::optional<bool> overlaps(const QString& area, const QString& key, const AreaExtent& extent) = 0;
   /// The failure of the last query that gave nullopt.
   db::DbResult lastError;
+
+ protected:
+  /// 申请序号 is a number column: the number a serial text holds; nullopt (lastError set) when it
+  /// holds none.
+  std::optional<double> serialNumber(const QString& serial);
 };
 
 /// The per-record queries on the registration database.

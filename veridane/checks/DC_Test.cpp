@@ -17,7 +17,10 @@
 #include "veridane/checks/Err_Totle.h"
 #include "veridane/checks/ErrorTables.h"
 #include "veridane/checks/LEGEND_T.h"
+#include "veridane/checks/LoadedCheckLookups.h"
+#include "veridane/checks/LoadedOverlapRows.h"
 #include "veridane/checks/OverlapSearch.h"
+#include "veridane/checks/SetPic.h"
 #include "veridane/shell/RudCheckIni.h"
 #include "veridane/shell/ToolButtons.h"
 #include "veridane/shell/VeridaneState.h"
@@ -29,6 +32,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -37,7 +41,6 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace checks {
 
@@ -57,11 +60,7 @@ DC_Test::DC_Test(VeridaneState& state, CheckState& checks, QWidget* parent)
     : QWidget(parent), mState(state), mChecks(checks) {
   setWindowTitle(QStringLiteral("数据检查"));
   HelpWindow::setContext(this, kHelpContext);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
   buildToolbar();
-  layout->addWidget(mToolbar);
   mModel = new CheckListModel(mList, this);
   mGrid = new QTableView(this);
   mGrid->setObjectName(QStringLiteral("MEDFLEX"));
@@ -82,8 +81,8 @@ DC_Test::DC_Test(VeridaneState& state, CheckState& checks, QWidget* parent)
     if (index.column() != 0) return;
     toggleHighlightedTicks();
   });
-  layout->addWidget(mGrid, 1);
-  auto* status = new QStatusBar(this);
+  mStatus = new QStatusBar(this);
+  QStatusBar* status = mStatus;
   status->setObjectName(QStringLiteral("PAGESTA"));
   status->setSizeGripEnabled(false);
   for (int i = 0; i < 4; ++i) {
@@ -91,23 +90,37 @@ DC_Test::DC_Test(VeridaneState& state, CheckState& checks, QWidget* parent)
     mPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     status->addWidget(mPanels[i], i == 2 ? 1 : 0);
   }
-  layout->addWidget(status);
   buildPopup();
+  mSetPic = new SetPic(para(), mState, this);
+  connect(mSetPic, &SetPic::accepted, this, [this] {
+    Init_List_Columns();
+    closeSettings();
+    Load_Project_List();
+  });
+  connect(mSetPic, &SetPic::closed, this, &DC_Test::closeSettings);
   makeLookups = [this]() -> std::unique_ptr<CheckLookups> {
+    // A run over many rows reads the register once and answers from memory; a few rows ask the
+    // database record by record, which is quicker than reading everything.
+    const bool loaded = mList.checkedCount() >= kLoadedRunRows;
+    auto rows = loaded ? std::make_shared<LoadedOverlapRows>() : nullptr;
     auto search = std::make_shared<OverlapSearch>(OverlapSources{mState.gMainConn.get(), mState.gCheckConnCK.get(),
                                                                  mState.gCheckConnTK.get(), mState.gCheckConnYQ.get()},
-                                                  para().registerKind);
+                                                  para().registerKind, rows.get());
     search->gShowCoordErrors = mChecks.gShowCoordErrors;
     search->coordError = [this](const QString& text) {
       ui::notify(this, text, ui::MsgIcon::Warning, QStringLiteral("提示"));
     };
-    const OverlapQuery overlap = [this, search](const QString& area, const QString& key, const AreaExtent& extent) {
+    const OverlapQuery overlap = [this, search, rows](const QString& area, const QString& key,
+                                                      const AreaExtent& extent) {
       const bool found = search->Find_Overlap(area, key, extent);
       if (!search->lastError) return std::optional<bool>();
       if (found) mChecks.gOverlapList = search->gOverlapList;
       return std::optional<bool>(found);
     };
-    return std::make_unique<DbCheckLookups>(*mState.gMainConn, mState, overlap);
+    if (!loaded) return std::make_unique<DbCheckLookups>(*mState.gMainConn, mState, overlap);
+    auto lookups = std::make_unique<LoadedCheckLookups>(*mState.gMainConn, mState, overlap);
+    lookups->preload(para().registerKind);
+    return lookups;
   };
 }
 
@@ -155,13 +168,13 @@ void DC_Test::buildToolbar() {
                    {"OverLapElse", "外接数据库查重叠(&O)"}});
   addMenu("STATS", {{"SAVE", "保存选择标记(&S)"}, {nullptr, nullptr}, {"GET", "提取选择标记(&G)"}});
   addMenu("help", {{"HELP", "联机帮助(&H)"}, {nullptr, nullptr}, {"ERRHELP", "错误信息查看(&E)"}});
-  // The filter panel, the editors and the finder come later; PARA opens its menu meanwhile.
-  for (const char* key : {"CONDITION", "DATAMOD", "Find"}) mActions.value(QString::fromLatin1(key))->setEnabled(false);
+  // The editors and the finder come later.
+  for (const char* key : {"DATAMOD", "Find"}) mActions.value(QString::fromLatin1(key))->setEnabled(false);
   mProgress = new QProgressBar(this);
   mProgress->setObjectName(QStringLiteral("PBar"));
   mProgress->setTextVisible(false);
-  mProgress->setMaximumHeight(18);
-  mToolbar->addWidget(mProgress)->setVisible(false);
+  mProgress->setFixedHeight(18);
+  mProgress->hide();
 }
 
 QAction* DC_Test::toolAction(const QString& key) const {
@@ -227,7 +240,7 @@ void DC_Test::buildPopup() {
 }
 
 void DC_Test::open() {
-  para().registerKind = 1;
+  mSetPic->Fill_Kind_Combo();
   setColourMode(para().colourMode);
   Init_List_Columns();
   Load_Project_List();
@@ -381,9 +394,8 @@ void DC_Test::click(const QString& key) {
       Run_Checks();
     else
       ui::information(this, QStringLiteral("请首先选择要检查的项目..."));
-  } else if (key == u"PARA") {
-    if (auto* button = mToolbar->widgetForAction(mActions.value(key)))
-      mActions.value(key)->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+  } else if (key == u"PARA" || key == u"CONDITION") {
+    openSettings();
   } else if (key == u"SAVE") {
     Save_Selection();
   } else if (key == u"GET") {
@@ -402,6 +414,40 @@ void DC_Test::click(const QString& key) {
     chooseCodes();
   } else if (key == u"help" || key == u"HELP") {
     HelpWindow::showContext(kHelpContext);
+  }
+}
+
+void DC_Test::openSettings() {
+  mToolbar->setEnabled(false);
+  mGrid->setEnabled(false);
+  mSetPic->move(mGrid->x() + ui::twipsToPixels(600, this), mGrid->y() + ui::twipsToPixels(300, this));
+  mSetPic->show();
+  mSetPic->raise();
+}
+
+void DC_Test::closeSettings() {
+  mToolbar->setEnabled(true);
+  mGrid->setEnabled(true);
+  mSetPic->hide();
+  update();
+}
+
+void DC_Test::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int top = mToolbar->sizeHint().height();
+  mToolbar->setGeometry(0, 0, width(), top);
+  mToolbar->layout()->activate();  // the buttons' places are needed below
+  const int statusHeight = mStatus->sizeHint().height();
+  mStatus->setGeometry(0, height() - statusHeight, width(), statusHeight);
+  const int listHeight = height() - top - statusHeight;
+  mGrid->setVisible(listHeight > 0);
+  if (listHeight > 0) mGrid->setGeometry(0, top, width(), listHeight);
+  // The progress bar sits in the toolbar's row, right of the help button.
+  if (QWidget* help = mToolbar->widgetForAction(mActions.value(QStringLiteral("help")))) {
+    const int left = help->x() + help->width() + ui::twipsToPixels(100, this);
+    int barWidth = mProgress->width();
+    if (width() - left - ui::twipsToPixels(400, this) > 0) barWidth = width() - left - ui::twipsToPixels(150, this);
+    mProgress->setGeometry(left, (top - mProgress->height()) / 2, barWidth, mProgress->height());
   }
 }
 

@@ -13,6 +13,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QStatusBar;
 class QTableView;
 class QToolBar;
 struct VeridaneState;
@@ -21,12 +22,15 @@ struct CheckState;
 namespace checks {
 
 class CheckListModel;
+class SetPic;
 class CheckLookups;
 
 class DC_Test : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 1017;
+  /// From this many ticked rows a run reads the register once instead of querying per record.
+  static constexpr int kLoadedRunRows = 200;
   DC_Test(VeridaneState& state, CheckState& checks, QWidget* parent = nullptr);
   ~DC_Test() override;
 
@@ -50,11 +54,19 @@ class DC_Test : public QWidget {
   /// The query of the last fill.
   const BoundSql& lastQuery() const { return mLastQuery; }
 
+  SetPic* settings() const { return mSetPic; }
+  QProgressBar* progressBar() const { return mProgress; }
+
   /// Builds the lookups of a run; tests replace it.
   std::function<std::unique_ptr<CheckLookups>()> makeLookups;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   CheckPara& para();
+  void openSettings();
+  void closeSettings();
   void buildToolbar();
   void buildPopup();
   void click(const QString& key);
@@ -73,6 +85,8 @@ class DC_Test : public QWidget {
   QToolBar* mToolbar = nullptr;
   QTableView* mGrid = nullptr;
   QProgressBar* mProgress = nullptr;
+  QStatusBar* mStatus = nullptr;
+  SetPic* mSetPic = nullptr;
   QLabel* mPanels[4] = {};
   QMenu* mPopup = nullptr;
   QHash<QString, QAction*> mActions;

@@ -50,6 +50,30 @@ double depth(const db::Record& row, const QString& column) {
   return row.contains(column) ? vb::val(FieldText(row, column)) : 0;
 }
 
+// One query per search and table.
+class QueryOverlapRows : public OverlapRows {
+ public:
+  db::DbResult firstRow(db::Connection& connection, const QString& table, const QString& keyField, const QVariant& key,
+                        std::optional<db::Record>& row) override {
+    db::DbResult result;
+    const db::Recordset rows =
+        connection.query(QStringLiteral("select * from %1 where %2=?").arg(table, keyField), {key}, &result);
+    if (result && !rows.isEmpty()) row = rows.at(0);
+    return result;
+  }
+  db::DbResult candidates(db::Connection& connection, const QString& table, bool numbered, const AreaExtent& extent,
+                          const Visit& visit) override {
+    return connection.forEachRow(
+        QStringLiteral("select * from ") + table + kExtentCondition, extentParams(extent), [&](const db::Record& row) {
+          std::optional<AreaRegionResult> made;
+          return visit(row, [&]() -> const AreaRegionResult& {
+            if (!made) made = Make_Area_Region(RemoveCrLf(FieldText(row, QStringLiteral("区域坐标"))), numbered);
+            return *made;
+          });
+        });
+  }
+};
+
 }  // namespace
 
 struct OverlapSearch::Own {
@@ -62,7 +86,8 @@ struct OverlapSearch::Own {
   double depthBottom = 0;
 };
 
-OverlapSearch::OverlapSearch(OverlapSources sources, qint16 kind) : mSources(sources), mKind(kind) {}
+OverlapSearch::OverlapSearch(OverlapSources sources, qint16 kind, OverlapRows* rows)
+    : mSources(sources), mKind(kind), mRows(rows) {}
 
 bool OverlapSearch::Find_Overlap(const QString& area, const QString& key, const AreaExtent& extent) {
   lastError = db::DbResult::success();
@@ -74,17 +99,17 @@ bool OverlapSearch::Find_Overlap(const QString& area, const QString& key, const 
     if (!vb::isNumeric(key)) return false;
     bound = qint64(vb::val(key));
   }
-  db::DbResult result;
-  const db::Recordset rows =
-      mSources.own->query(QStringLiteral("select * from %1 where %2=?")
-                              .arg(own.table, mKind == 2 ? QStringLiteral("申请序号") : QStringLiteral("许可证号")),
-                          {bound}, &result);
+  static QueryOverlapRows queries;
+  OverlapRows& source = mRows ? *mRows : queries;
+  std::optional<db::Record> first;
+  const db::DbResult result = source.firstRow(
+      *mSources.own, own.table, mKind == 2 ? QStringLiteral("申请序号") : QStringLiteral("许可证号"), bound, first);
   if (!result) {
     lastError = result;
     return false;
   }
-  if (!rows.isEmpty()) {
-    const db::Record& row = rows.at(0);
+  if (first) {
+    const db::Record& row = *first;
     own.region = Make_Area_Region(FieldText(row, QStringLiteral("区域坐标")), true).region;
     own.serial = FieldText(row, QStringLiteral("申请序号"));
     own.name = FieldText(row, nameField(own.table));
@@ -95,10 +120,10 @@ bool OverlapSearch::Find_Overlap(const QString& area, const QString& key, const 
   gOverlapList.clear();
   bool found = false;
   db::Connection* connections[] = {mSources.own, mSources.mining, mSources.exploration, mSources.oilGas};
-  for (int source = 0; source < 4; ++source) {
-    if (!connections[source] || !connections[source]->isOpen()) continue;
-    for (const QString& table : sourceDef(source).tables) {
-      if (searchTable(*connections[source], table, source, own, key, extent, area)) found = true;
+  for (int sourceIndex = 0; sourceIndex < 4; ++sourceIndex) {
+    if (!connections[sourceIndex] || !connections[sourceIndex]->isOpen()) continue;
+    for (const QString& table : sourceDef(sourceIndex).tables) {
+      if (searchTable(source, *connections[sourceIndex], table, sourceIndex, own, key, extent, area)) found = true;
       if (!lastError) {
         gOverlapList.clear();
         return false;
@@ -109,13 +134,13 @@ bool OverlapSearch::Find_Overlap(const QString& area, const QString& key, const 
   return found;
 }
 
-bool OverlapSearch::searchTable(db::Connection& connection, const QString& table, int source, const Own& own,
-                                const QString& key, const AreaExtent& extent, const QString& area) {
+bool OverlapSearch::searchTable(OverlapRows& rows, db::Connection& connection, const QString& table, int source,
+                                const Own& own, const QString& key, const AreaExtent& extent, const QString& area) {
   const SourceDef& def = sourceDef(source);
   bool found = false;
   db::DbResult fault;
-  const db::DbResult read = connection.forEachRow(
-      QStringLiteral("select * from ") + table + kExtentCondition, extentParams(extent), [&](const db::Record& row) {
+  const db::DbResult read = rows.candidates(
+      connection, table, def.numbered, extent, [&](const db::Record& row, const OverlapRows::RegionOf& region) {
         const QString licence = FieldText(row, QStringLiteral("许可证号"));
         const QString serial = FieldText(row, QStringLiteral("申请序号"));
         if (def.excludesOwn) {
@@ -124,8 +149,7 @@ bool OverlapSearch::searchTable(db::Connection& connection, const QString& table
           if (table == u"采矿申请登记" && (licence == key || sameLicence)) return true;
           if (table == u"划定矿区范围" && (serial == key || sameLicence)) return true;
         }
-        const QString stored = RemoveCrLf(FieldText(row, QStringLiteral("区域坐标")));
-        const AreaRegionResult made = Make_Area_Region(stored, def.numbered);
+        const AreaRegionResult& made = region();
         if (made.fault) {
           fault = db::DbResult::failure(QStringLiteral("Type mismatch: 【%1】%2").arg(table, serial), 13);
           return false;
@@ -144,7 +168,8 @@ bool OverlapSearch::searchTable(db::Connection& connection, const QString& table
           gOverlapList.append({own.table, area, own.name, mKind == 2 ? QString() : key, own.serial, kRed, true,
                                own.depthTop, own.depthBottom});
         const bool sibling = !def.numbered;
-        gOverlapList.append({table + def.label, stored, FieldText(row, nameField(table)),
+        gOverlapList.append({table + def.label, RemoveCrLf(FieldText(row, QStringLiteral("区域坐标"))),
+                             FieldText(row, nameField(table)),
                              table == u"采矿申请登记" || sibling ? licence : QString(), serial, kDarkBlue, def.numbered,
                              sibling ? 0 : depth(row, QStringLiteral("采深上限")),
                              sibling ? 0 : depth(row, QStringLiteral("采深下限"))});

@@ -6,18 +6,38 @@
 // record are left in the overlap list (entry 0 the checked project).
 
 #include "common/core/db/DbError.h"
+#include "common/core/db/Record.h"
+#include "veridane/checks/AreaRegion.h"
 #include "veridane/checks/AreaStrCheck.h"
 #include "veridane/checks/CheckState.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
 }
 
 namespace checks {
+
+/// The rows a search reads. The default answers every search with queries (the extent compared in
+/// SQL); LoadedOverlapRows reads each table once and answers from memory with the same rows.
+class OverlapRows {
+ public:
+  /// The region of the row's 区域坐标 (without line breaks), made on first use.
+  using RegionOf = std::function<const AreaRegionResult&()>;
+  using Visit = std::function<bool(const db::Record& row, const RegionOf& region)>;
+  virtual ~OverlapRows() = default;
+  /// The first row of the table whose keyField equals key; none when there is no such row.
+  virtual db::DbResult firstRow(db::Connection& connection, const QString& table, const QString& keyField,
+                                const QVariant& key, std::optional<db::Record>& row) = 0;
+  /// Visits, in the database's order, every row of the table whose stored extent (东经起 … 北纬止)
+  /// meets the extent as the search's SQL compares them; numbered is the layout of its 区域坐标.
+  virtual db::DbResult candidates(db::Connection& connection, const QString& table, bool numbered,
+                                  const AreaExtent& extent, const Visit& visit) = 0;
+};
 
 struct OverlapSources {
   db::Connection* own = nullptr;          // gMainConn
@@ -28,8 +48,9 @@ struct OverlapSources {
 
 class OverlapSearch {
  public:
-  /// kind is 核对矿权性质 of the records under check (1 采矿申请登记, 2 划定矿区范围).
-  OverlapSearch(OverlapSources sources, qint16 kind);
+  /// kind is 核对矿权性质 of the records under check (1 采矿申请登记, 2 划定矿区范围). rows: where the
+  /// rows come from (not owned; null: a query per search and table).
+  OverlapSearch(OverlapSources sources, qint16 kind, OverlapRows* rows = nullptr);
 
   /// Find_Overlap: the key is the 许可证号 (kind 1) or the 申请序号 (kind 2) of the project under
   /// check; extent is what Check_Area_Str left for the area text. A database failure ends the
@@ -47,10 +68,11 @@ class OverlapSearch {
 
  private:
   struct Own;
-  bool searchTable(db::Connection& connection, const QString& table, int source, const Own& own, const QString& key,
-                   const AreaExtent& extent, const QString& area);
+  bool searchTable(OverlapRows& rows, db::Connection& connection, const QString& table, int source, const Own& own,
+                   const QString& key, const AreaExtent& extent, const QString& area);
   OverlapSources mSources;
   qint16 mKind;
+  OverlapRows* mRows;
 };
 
 }  // namespace checks

@@ -10,6 +10,9 @@
 #include "veridane/checks/CheckLookups.h"
 #include "veridane/checks/CheckParams.h"
 #include "veridane/checks/CheckRun.h"
+#include "veridane/checks/LoadedCheckLookups.h"
+#include "veridane/checks/LoadedOverlapRows.h"
+#include "veridane/checks/OverlapSearch.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -165,6 +168,124 @@ TEST_P(CheckRunTest, FiltersSelectByBoundValues) {
     for (int r = 0; r < list.rowCount(); ++r) serials << list.cell(r, 4);
     EXPECT_EQ(serials, c.serials) << c.item << ' ' << c.relation << ' ' << c.value1.toStdString();
   }
+}
+
+namespace {
+
+// A square ring in packed degrees from (x0, y0) to (x1, y1).
+QString squareArea(double x0, double y0, double x1, double y1) {
+  const auto v = [](double d) { return QString::number(d, 'f', 4); };
+  return QStringLiteral("1,4,1,%1,%2,2,%3,%2,3,%3,%4,4,%1,%4,100,50,,1,").arg(v(x0), v(y0), v(x1), v(y1));
+}
+
+struct Road {
+  QList<QStringList> codes;        // per record
+  QList<QStringList> overlapping;  // per record: the serials of the overlap list
+};
+
+}  // namespace
+
+TEST_P(CheckRunTest, TheLoadedRoadGivesTheCodesOfThePerRecordQueries) {
+  // Duplicate names and licences, change rows, districts, overlaps over the own tables,
+  // rows without a stored extent or with its ends swapped, and an area with a bad value.
+  struct Row {
+    int serial;
+    const char* licence;
+    int type;
+    const char* name;
+    QString area;
+    QVariantList box;  // 东经起, 东经止, 北纬起, 北纬止
+  };
+  const QVariant null;
+  const Row rows[] = {
+      {1, "1101000120001", 1020, "甲矿", squareArea(113.0, 40.0, 113.06, 40.06), {113.0, 113.1, 40.0, 40.1}},
+      {2, "1101000110002", 1010, "O'乙矿", squareArea(113.03, 40.03, 113.09, 40.09), {113.05, 113.15, 40.05, 40.15}},
+      {3, "1101000110003", 1010, "O'乙矿", squareArea(113.06, 40.0, 113.1, 40.06), {113.1, 113.1667, 40.0, 40.1}},
+      {4, "1101000110004", 1010, "丁矿", squareArea(113.02, 40.02, 113.04, 40.04), {113.05, 113.03, 40.05, 40.03}},
+      {5, "1101000110005", 1010, "戊矿", squareArea(113.01, 40.01, 113.02, 40.02), {null, 113.03, 40.0, null}},
+      {6, "1101000130006", 1030, "己矿", squareArea(114.0, 41.0, 114.01, 41.01), {114.0, 114.0167, 41.0, 41.0167}},
+      {7,
+       "1101000110001",
+       1010,
+       "庚矿",
+       QStringLiteral("1,4,1,113.0,40.0,2,x,40.0,3,1,1,4,1,1,,,,1,"),
+       {100.0, 100.1, 20.0, 20.1}},
+      {8, "1101000110002", 1010, "辛矿", squareArea(115.0, 30.0, 115.01, 30.01), {null, null, null, null}},
+  };
+  for (const Row& r : rows) {
+    const db::DbResult added =
+        conn->insertRow("采矿申请登记",
+                        {"申请序号", "许可证号", "项目档案号", "项目类型", "矿山名称", "申请人", "区域坐标", "东经起",
+                         "东经止", "北纬起", "北纬止", "所在行政区", "开采主矿种"},
+                        {r.serial, r.licence, r.licence, r.type, r.name, "某公司", r.area, r.box[0], r.box[1], r.box[2],
+                         r.box[3], r.serial % 2 ? "110101" : "999999", 11001});
+    ASSERT_TRUE(added.ok) << added.message.toStdString();
+  }
+  ASSERT_TRUE(conn->insertRow("行政区代码", {"代码", "名称"}, {"110101", "东城区"}).ok);
+  ASSERT_TRUE(conn->insertRow("采矿变更登记", {"申请序号", "许可证号", "原许可证号"}, {11, "1101000120001", ""}).ok);
+  ASSERT_TRUE(conn->insertRow("采矿变更登记", {"申请序号", "许可证号", "项目档案号"}, {12, "1101000120001", "A1"}).ok);
+  ASSERT_TRUE(
+      conn->insertRow("划定矿区范围",
+                      {"申请序号", "许可证号", "矿区名称", "区域坐标", "东经起", "东经止", "北纬起", "北纬止"},
+                      {21, "1101000110004", "划定甲", squareArea(113.0, 40.0, 113.05, 40.05), 113.0, 113.1, 40.0, 40.1})
+          .ok);
+  ShellSession session;
+  CheckPara para;
+  para.registerKind = 1;
+  para.cutOffDate = QDate(2020, 1, 1);
+  fillAndTick(para);
+  db::DbResult read;
+  const db::Recordset records = conn->query(query.sql, query.params, &read);
+  ASSERT_TRUE(read.ok);
+  ASSERT_EQ(records.rowCount(), 8);
+  // The district names come through the session's connection, as in the program.
+  session.gMainConn = std::move(conn);
+  db::Connection* const register_ = session.gMainConn.get();
+
+  const auto runRoad = [&](bool loaded) {
+    Road road;
+    LoadedOverlapRows rowsInMemory;
+    OverlapSearch search({register_, nullptr, nullptr, nullptr}, 1, loaded ? &rowsInMemory : nullptr);
+    const OverlapQuery overlap = [&](const QString& area, const QString& key, const AreaExtent& extent) {
+      const bool found = search.Find_Overlap(area, key, extent);
+      return search.lastError ? std::optional<bool>(found) : std::nullopt;
+    };
+    std::unique_ptr<CheckLookups> lookups;
+    if (loaded) {
+      auto memory = std::make_unique<LoadedCheckLookups>(*register_, session, overlap);
+      EXPECT_TRUE(memory->preload(1).ok);
+      lookups = std::move(memory);
+    } else {
+      lookups = std::make_unique<DbCheckLookups>(*register_, session, overlap);
+    }
+    const RecordCheckContext context{checks.gErrEnabled, para, *lookups};
+    for (const db::Record& record : records) {
+      ErrList errors;
+      search.gOverlapList.clear();
+      EXPECT_TRUE(Check_CK_Record(context, record, errors).result.ok);
+      road.codes << errors.gErrFound;
+      QStringList serials;
+      for (const OverlapItem& item : search.gOverlapList) serials << item.Source + item.SerialNo;
+      road.overlapping << serials;
+    }
+    return road;
+  };
+  const Road queried = runRoad(false);
+  const Road loaded = runRoad(true);
+  for (int i = 0; i < records.rowCount(); ++i) {
+    EXPECT_EQ(loaded.codes.value(i), queried.codes.value(i)) << "record " << i;
+    EXPECT_EQ(loaded.overlapping.value(i), queried.overlapping.value(i)) << "record " << i;
+  }
+  // The fixture reaches the rules it is meant to reach.
+  QStringList all;
+  for (const QStringList& codes : queried.codes) all += codes;
+  for (const char* code : {"0204", "0502", "0902", "1005", "1008", "3502", "3504"})
+    EXPECT_TRUE(all.contains(code)) << code;
+  int first = -1;
+  for (int i = 0; i < records.rowCount(); ++i)
+    if (records.at(i).value(QStringLiteral("申请序号")).toInt() == 1) first = i;
+  EXPECT_EQ(queried.overlapping.value(first).size(), 5);  // itself, rights 2, 4 and 5, the delineation
+  conn = std::move(session.gMainConn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CheckRunTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

@@ -1,0 +1,206 @@
+#include "veridane/checks/LoadedOverlapRows.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace checks {
+
+namespace {
+
+// The columns the search reads, where the table has them.
+const QStringList kColumns{"许可证号", "申请序号", "矿山名称", "矿区名称", "区域名称", "项目名称", "区域坐标",
+                           "采深上限", "采深下限", "东经起",   "东经止",   "北纬起",   "北纬止"};
+const QStringList kExtentColumns{"东经起", "东经止", "北纬起", "北纬止"};
+
+constexpr double kCellDegrees = 0.02;
+constexpr int kMaxCellsPerRow = 64;       // a row spanning more cells is tested by every search
+constexpr int kMaxCellsPerSearch = 4096;  // a search over more cells tests every row
+
+double numberOrNaN(const QVariant& value) {
+  if (value.isNull()) return std::numeric_limits<double>::quiet_NaN();
+  bool ok = false;
+  const double number = value.toDouble(&ok);
+  return ok ? number : std::numeric_limits<double>::quiet_NaN();
+}
+
+// One side of the search's condition: the stored range [from, to] strictly encloses [low, high], or
+// one of its ends lies within it. A Null end (NaN) takes part in no comparison, as in SQL.
+bool rangeMeets(double from, double to, double low, double high) {
+  return (from < low && to > high) || (from >= low && from <= high) || (to >= low && to <= high);
+}
+
+// The smallest interval holding the ends that are not Null; false when both are.
+bool span(double a, double b, double& low, double& high) {
+  if (std::isnan(a) && std::isnan(b)) return false;
+  low = std::isnan(a) ? b : std::isnan(b) ? a : std::min(a, b);
+  high = std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b);
+  return true;
+}
+
+}  // namespace
+
+class LoadedOverlapRows::Table {
+ public:
+  db::DbResult read(db::Connection& connection, const QString& table);
+  void visit(bool numbered, const AreaExtent& extent, const Visit& visitor, bool& stop);
+  int first(const QString& keyField, const QVariant& key) const;
+  const db::Record& row(int i) const { return mRows.at(size_t(i)); }
+
+ private:
+  struct Box {
+    double x1, x2, y1, y2;  // 东经起, 东经止, 北纬起, 北纬止 (NaN for Null)
+  };
+  qint64 cellKey(int cx, int cy) const { return qint64(cx) * 1000003 + cy; }
+  // Values far outside degrees (a plane box) are clamped; such rows land in few cells or the wide list.
+  static int cellOf(double v) { return int(std::clamp(std::floor(v / kCellDegrees), -1e8, 1e8)); }
+  void index(int i);
+
+  std::vector<db::Record> mRows;
+  std::vector<Box> mBoxes;
+  std::vector<std::optional<AreaRegionResult>> mRegions;
+  QHash<qint64, std::vector<int>> mCells;
+  std::vector<int> mWide;
+  std::vector<quint32> mStamp;
+  quint32 mSearch = 0;
+  QHash<QString, int> mFirstByLicence;
+  QHash<qint64, int> mFirstBySerial;
+};
+
+db::DbResult LoadedOverlapRows::Table::read(db::Connection& connection, const QString& table) {
+  const QStringList present = connection.columns(table);
+  QStringList columns;
+  for (const QString& column : kColumns)
+    if (present.contains(column)) columns << column;
+  for (const QString& column : kExtentColumns)
+    if (!columns.contains(column)) return db::DbResult::failure(QStringLiteral("%1: %2").arg(table, column));
+  const db::DbResult result = connection.forEachRow(QStringLiteral("select %1 from %2").arg(columns.join(u','), table),
+                                                    [&](const db::Record& row) {
+                                                      mRows.push_back(row);
+                                                      return true;
+                                                    });
+  if (!result) return result;
+  mBoxes.reserve(mRows.size());
+  for (int i = 0; i < int(mRows.size()); ++i) {
+    const db::Record& row = mRows[size_t(i)];
+    mBoxes.push_back(
+        {numberOrNaN(row.value(QStringLiteral("东经起"))), numberOrNaN(row.value(QStringLiteral("东经止"))),
+         numberOrNaN(row.value(QStringLiteral("北纬起"))), numberOrNaN(row.value(QStringLiteral("北纬止")))});
+    index(i);
+  }
+  // From the last row up, so that each key keeps its first row.
+  for (int i = int(mRows.size()) - 1; i >= 0; --i) {
+    const db::Record& row = mRows[size_t(i)];
+    const QVariant licence =
+        row.contains(QStringLiteral("许可证号")) ? row.value(QStringLiteral("许可证号")) : QVariant();
+    if (!licence.isNull()) mFirstByLicence[licence.toString()] = i;
+    const QVariant serial = row.value(QStringLiteral("申请序号"));
+    if (!serial.isNull()) mFirstBySerial[serial.toLongLong()] = i;
+  }
+  mRegions.resize(mRows.size());
+  mStamp.assign(mRows.size(), 0);
+  return result;
+}
+
+void LoadedOverlapRows::Table::index(int i) {
+  const Box& b = mBoxes[size_t(i)];
+  double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
+  if (!span(b.x1, b.x2, xLow, xHigh) || !span(b.y1, b.y2, yLow, yHigh)) return;  // never meets any extent
+  const int cx1 = cellOf(xLow), cx2 = cellOf(xHigh), cy1 = cellOf(yLow), cy2 = cellOf(yHigh);
+  if (qint64(cx2 - cx1 + 1) * (cy2 - cy1 + 1) > kMaxCellsPerRow) {
+    mWide.push_back(i);
+    return;
+  }
+  for (int cx = cx1; cx <= cx2; ++cx)
+    for (int cy = cy1; cy <= cy2; ++cy) mCells[cellKey(cx, cy)].push_back(i);
+}
+
+void LoadedOverlapRows::Table::visit(bool numbered, const AreaExtent& extent, const Visit& visitor, bool& stop) {
+  const double minX = extent.minX, maxX = extent.maxX, minY = extent.minY, maxY = extent.maxY;
+  std::vector<int> found;
+  ++mSearch;
+  const auto take = [&](int i) {
+    if (mStamp[size_t(i)] == mSearch) return;
+    mStamp[size_t(i)] = mSearch;
+    const Box& b = mBoxes[size_t(i)];
+    if (rangeMeets(b.x1, b.x2, minX, maxX) && rangeMeets(b.y1, b.y2, minY, maxY)) found.push_back(i);
+  };
+  // A row that meets the extent has its span within the extent's cells (an empty extent, low above
+  // high, meets no span and so no cell).
+  const int cx1 = cellOf(minX), cx2 = cellOf(maxX), cy1 = cellOf(minY), cy2 = cellOf(maxY);
+  if (minX <= maxX && minY <= maxY && qint64(cx2 - cx1 + 1) * (cy2 - cy1 + 1) <= kMaxCellsPerSearch) {
+    for (int cx = cx1; cx <= cx2; ++cx)
+      for (int cy = cy1; cy <= cy2; ++cy) {
+        const auto cell = mCells.constFind(cellKey(cx, cy));
+        if (cell != mCells.constEnd())
+          for (int i : *cell) take(i);
+      }
+  } else {
+    for (int i = 0; i < int(mRows.size()); ++i) take(i);
+  }
+  for (int i : mWide) take(i);
+  std::sort(found.begin(), found.end());
+  for (int i : found) {
+    const db::Record& row = mRows[size_t(i)];
+    std::optional<AreaRegionResult>& made = mRegions[size_t(i)];
+    const bool more = visitor(row, [&]() -> const AreaRegionResult& {
+      if (!made) made = Make_Area_Region(RemoveCrLf(FieldText(row, QStringLiteral("区域坐标"))), numbered);
+      return *made;
+    });
+    if (!more) {
+      stop = true;
+      return;
+    }
+  }
+}
+
+int LoadedOverlapRows::Table::first(const QString& keyField, const QVariant& key) const {
+  if (keyField == u"申请序号") return mFirstBySerial.value(key.toLongLong(), -1);
+  return mFirstByLicence.value(key.toString(), -1);
+}
+
+LoadedOverlapRows::LoadedOverlapRows() = default;
+LoadedOverlapRows::~LoadedOverlapRows() = default;
+
+LoadedOverlapRows::Table* LoadedOverlapRows::table(db::Connection& connection, const QString& name,
+                                                   db::DbResult& result) {
+  const QString key = QString::number(quintptr(&connection)) + u'/' + name;
+  if (const auto known = mTables.constFind(key); known != mTables.constEnd()) return known->get();
+  auto loaded = std::make_shared<Table>();
+  result = loaded->read(connection, name);
+  if (!result) return nullptr;
+  mTables.insert(key, loaded);
+  return loaded.get();
+}
+
+db::DbResult LoadedOverlapRows::load(db::Connection& connection, const QString& name) {
+  db::DbResult result;
+  table(connection, name, result);
+  return result;
+}
+
+db::DbResult LoadedOverlapRows::firstRow(db::Connection& connection, const QString& name, const QString& keyField,
+                                         const QVariant& key, std::optional<db::Record>& row) {
+  db::DbResult result;
+  Table* t = table(connection, name, result);
+  if (!t) return result;
+  const int i = t->first(keyField, key);
+  if (i >= 0) row = t->row(i);
+  return result;
+}
+
+db::DbResult LoadedOverlapRows::candidates(db::Connection& connection, const QString& name, bool numbered,
+                                           const AreaExtent& extent, const Visit& visit) {
+  db::DbResult result;
+  Table* t = table(connection, name, result);
+  if (!t) return result;
+  bool stop = false;
+  t->visit(numbered, extent, visit, stop);
+  return result;
+}
+
+}  // namespace checks

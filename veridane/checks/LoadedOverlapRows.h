@@ -1,0 +1,34 @@
+#pragma once
+// The overlap search's rows for a whole-register run: each table is read once (only the columns the
+// search uses) and kept with a grid index of its stored extents, so that a search finds the rows whose
+// extent meets the checked area without a query, in the order the table gave them. Each row's region
+// is made once, when a search first needs it. The rows are those of the moment of loading.
+
+#include "veridane/checks/OverlapSearch.h"
+
+#include <QHash>
+#include <memory>
+#include <vector>
+
+namespace checks {
+
+class LoadedOverlapRows : public OverlapRows {
+ public:
+  LoadedOverlapRows();
+  ~LoadedOverlapRows() override;
+
+  db::DbResult firstRow(db::Connection& connection, const QString& table, const QString& keyField, const QVariant& key,
+                        std::optional<db::Record>& row) override;
+  db::DbResult candidates(db::Connection& connection, const QString& table, bool numbered, const AreaExtent& extent,
+                          const Visit& visit) override;
+
+  /// Reads the table now unless it was read before (a run loads everything ahead of its first record).
+  db::DbResult load(db::Connection& connection, const QString& table);
+
+ private:
+  class Table;
+  Table* table(db::Connection& connection, const QString& name, db::DbResult& result);
+  QHash<QString, std::shared_ptr<Table>> mTables;  // by connection and table name
+};
+
+}  // namespace checks
