@@ -4,6 +4,7 @@
 // window it opens. It changes with every window; the login does not touch it.
 
 #include "common/core/coords/ProjectCood.h"
+#include "veltrane/session/OverlapState.h"
 
 #include <QString>
 #include <array>
@@ -18,4 +19,6 @@ struct WindowState {
   int gStaStandard = 0;
   /// Register, update, extent, Finish, Pertect_Area, Pre_Area, Cession: set while the window is loaded.
   std::array<bool, 7> gOpenRegForms{};
+  /// What the last overlap check left: gOverlapLines, gOverlapHits, gNoOverlap.
+  spatial::OverlapState overlap;
 };
