@@ -17,10 +17,6 @@ using mapengine::MapPoint;
 
 namespace {
 
-DrawResult refused(const QString& message) {
-  return {DrawStatus::Refused, 0, message};
-}
-
 DrawResult failed(const QString& message) {
   return {DrawStatus::Failed, 0, message};
 }
@@ -67,26 +63,49 @@ QString ringProblem(const mapengine::Ring& ring, int block) {
 
 }  // namespace
 
-DrawResult Draw_CoodEntity(mapengine::MapLibrary& library, const QString& areaCoord, const QString& layerName) {
-  if (!AreaCoord::hasGeometry(areaCoord)) return {};
+CoodRings Cood_Rings(const QString& areaCoord) {
+  CoodRings result;
+  if (!AreaCoord::hasGeometry(areaCoord)) return result;
   const AreaCoord coord = AreaCoord::read(areaCoord);
-  if (coord.status() == coords::ReadStatus::NoGeometry) return {};
-  if (coord.status() == coords::ReadStatus::Truncated) return refused(QStringLiteral("坐标数据不完整，不能生成图形！"));
-  mapengine::MapLayer layer = library.layer(layerName);
-  if (!layer.isValid()) return failed(QStringLiteral("地理底图上缺少[%1]图层！").arg(layerName));
-
-  mapengine::PointList points;
-  QVector<int> ringSizes;
+  if (coord.status() == coords::ReadStatus::NoGeometry) return result;
+  result.status = DrawStatus::Refused;
+  if (coord.status() == coords::ReadStatus::Truncated) {
+    result.message = QStringLiteral("坐标数据不完整，不能生成图形！");
+    return result;
+  }
   for (int b = 0; b < coord.blockCount(); ++b) {
     mapengine::Ring ring;
     const auto& blockPoints = coord.blocks()[b].points;
     for (int p = 0; p < blockPoints.size(); ++p) {
       const std::optional<MapPoint> point = degreesOf(blockPoints[p]);
-      if (!point) return refused(badPointMessage(b + 1, p + 1));
+      if (!point) {
+        result.message = badPointMessage(b + 1, p + 1);
+        result.rings.clear();
+        return result;
+      }
       ring.push_back(*point);
     }
     if (!ring.empty()) ring.push_back(ring.front());
-    if (const QString problem = ringProblem(ring, b + 1); !problem.isEmpty()) return refused(problem);
+    if (const QString problem = ringProblem(ring, b + 1); !problem.isEmpty()) {
+      result.message = problem;
+      result.rings.clear();
+      return result;
+    }
+    result.rings.push_back(std::move(ring));
+  }
+  result.status = DrawStatus::Drawn;
+  return result;
+}
+
+DrawResult Draw_CoodEntity(mapengine::MapLibrary& library, const QString& areaCoord, const QString& layerName) {
+  const CoodRings figure = Cood_Rings(areaCoord);
+  if (figure.status != DrawStatus::Drawn) return {figure.status, 0, figure.message};
+  mapengine::MapLayer layer = library.layer(layerName);
+  if (!layer.isValid()) return failed(QStringLiteral("地理底图上缺少[%1]图层！").arg(layerName));
+
+  mapengine::PointList points;
+  QVector<int> ringSizes;
+  for (const mapengine::Ring& ring : figure.rings) {
     for (const MapPoint& point : ring) points.add(point);
     ringSizes.append(int(ring.size()));
   }

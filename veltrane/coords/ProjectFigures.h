@@ -7,6 +7,7 @@
 #include "mapengine/MapTypes.h"
 
 #include <QString>
+#include <vector>
 
 namespace mapengine {
 class MapLibrary;
@@ -26,6 +27,16 @@ struct DrawResult {
 
   bool isDrawn() const { return status == DrawStatus::Drawn; }
 };
+
+/// The rings of an area coordinate string in decimal degrees, one closed ring per block, as
+/// Draw_CoodEntity would store them (status Drawn); NoCoordinates or Refused (with its message and no
+/// rings) by the rules below. Nothing of the map library is touched.
+struct CoodRings {
+  DrawStatus status = DrawStatus::NoCoordinates;
+  std::vector<mapengine::Ring> rings;
+  QString message;
+};
+CoodRings Cood_Rings(const QString& areaCoord);
 
 /// Builds the figure of an area coordinate string in the named layer and returns its entity id: the
 /// polygon of a one-block string, the compound entity of a string of several blocks. A point counts

@@ -16,7 +16,7 @@ namespace {
 const QString kTitle = QStringLiteral("提示");
 
 bool okOrCancel(QWidget* parent, const QString& text, ui::MsgIcon icon) {
-  return ui::show(parent, {text, kTitle, icon, ui::MsgButtons::OkCancel, ui::MsgAnswer::Ok}) == ui::MsgAnswer::Ok;
+  return ui::show(parent, {text, kTitle, icon, ui::MsgButtons::OkCancel, ui::MsgAnswer::Ok}) != ui::MsgAnswer::Cancel;
 }
 
 // "…！ # ", the error's number with a blank before it, a line break and its description; true: retry.

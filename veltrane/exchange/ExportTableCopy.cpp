@@ -1,5 +1,7 @@
 #include "veltrane/exchange/ExportTableCopy.h"
 
+#include "veltrane/exchange/StoredDate.h"
+
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/db/Schema.h"
@@ -40,8 +42,8 @@ std::vector<ColumnPlan> planColumns(const QString& table, const QStringList& tar
 
 // The value a target column takes, or nothing when it keeps what a new row has.
 std::optional<QVariant> valueFor(const ColumnPlan& c, const QVariant& v) {
-  if (c.sourceClass == 2 && v.typeId() == QMetaType::QDateTime && StructureCopy::isBadDate(v.toDateTime()))
-    return QVariant();
+  if (c.sourceClass == 2)
+    if (const std::optional<QDateTime> date = storedDate(v); date && StructureCopy::isBadDate(*date)) return QVariant();
   if (c.sourceClass == c.targetClass) return v;
   return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "veltrane/exchange/ProvinceSplit.h"
 
+#include "veltrane/exchange/StoredDate.h"
+
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/db/Schema.h"
@@ -34,10 +36,11 @@ short columnClass(const QString& table, const QString& column) {
 }
 
 // A date the split does not copy: a year from 100 to 1800.
-bool isOldDate(const QVariant& v) {
-  if (v.typeId() != QMetaType::QDateTime) return false;
-  const int year = v.toDateTime().date().year();
-  return year >= 100 && year <= 1800;
+std::optional<QDateTime> oldDate(const QVariant& v) {
+  const std::optional<QDateTime> date = storedDate(v);
+  if (!date) return std::nullopt;
+  const int year = date->date().year();
+  return year >= 100 && year <= 1800 ? date : std::nullopt;
 }
 
 // The 申请序号 of a case as the work table keeps it: the number as text.
@@ -94,8 +97,9 @@ bool ProvinceSplit::copyConfiguredTable(const DivideConfig& config, int index, c
         return false;
       }
       const QVariant v = source.value(at);
-      if (columnClass(table, field) == 2 && !v.isNull() && isOldDate(v)) {
-        ui::critical(mParent, StructureCopy::badDateText(table, number, field, v.toDateTime()), QStringLiteral("错误"));
+      const std::optional<QDateTime> old = columnClass(table, field) == 2 ? oldDate(v) : std::nullopt;
+      if (old) {
+        ui::critical(mParent, StructureCopy::badDateText(table, number, field, *old), QStringLiteral("错误"));
         row.columns << field;
         row.values << QVariant();
         continue;

@@ -20,9 +20,11 @@ void showMapWindow(frmMap* window) {
 }  // namespace
 
 void registerMapCommands(CommandRegistry& commands, AppState& state, RegServices& services, QWidget* mainWindow,
-                         std::function<void()> coordConversion, std::function<void(QWidget*)> printMap) {
+                         std::function<void()> coordConversion, std::function<void(QWidget*)> printMap,
+                         const std::function<void(MapWindowServices&)>& addServices) {
   MapWindowServices mapServices;
   mapServices.printMap = std::move(printMap);
+  if (addServices) addServices(mapServices);
   if (coordConversion) mapServices.showCoordConversion = [coordConversion](QWidget*) { coordConversion(); };
   installMapWindow(state, mapServices);
 

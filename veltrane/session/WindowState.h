@@ -4,6 +4,7 @@
 // window it opens. It changes with every window; the login does not touch it.
 
 #include "common/core/coords/ProjectCood.h"
+#include "veltrane/session/OverlapState.h"
 
 #include <QString>
 #include <array>
@@ -20,4 +21,6 @@ struct WindowState {
   std::array<bool, 7> gOpenRegForms{};
   /// The target directory last confirmed for the split by province; kept for the program's run.
   QString gSplitTargetDir;
+  /// What the last overlap check left: gOverlapLines, gOverlapHits, gNoOverlap.
+  spatial::OverlapState overlap;
 };

@@ -6,6 +6,7 @@
 #include "veltrane/documents/DocumentCommands.h"
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/exchange/ExchangeCommands.h"
+#include "veltrane/map/HitFile.h"
 #include "veltrane/map/MapCommands.h"
 #include "veltrane/map/frmMap.h"
 #include "veltrane/mapprint/frmPrintMap.h"
@@ -14,6 +15,8 @@
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/MAINMENU.h"
 #include "veltrane/shell/ProgramPrintDesk.h"
+#include "veltrane/spatial/SpatialServices.h"
+#include "veltrane/spatial/frmAlarmSeek.h"
 
 void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   registerCoordsCommands(commands, &mainWindow, [](int context) { HelpWindow::showContext(context); });
@@ -23,6 +26,10 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   };
   registerRegistrationCommands(commands, mainWindow.state(), mainWindow.regShell(), openCaseScreen, &mainWindow);
   AppState& state = mainWindow.state();
+  spatial::PrintAccess print;
+  print.printer = [&state] { return &programPrintDesk(state).printer(); };
+  print.paperManual = [&state] { return programPrintDesk(state).paperManual(); };
+  spatial::installSpatialServices(state, mainWindow.regShell(), print);
   registerMapCommands(
       commands, state, mainWindow.regShell().services(), &mainWindow,
       [&commands] { commands.run(QStringLiteral("Coor_Tans")); },
@@ -31,6 +38,28 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
           documents::PrintDesk& desk = programPrintDesk(state);
           mapprint::frmPrintMap::open(state, *map, desk.printer(), desk.paperManual());
         }
+      },
+      [&state, print](MapWindowServices& services) {
+        services.overlapWindow = [&state, print](QWidget* parent, const CurrentProject& project,
+                                                 const QString& checkCood) {
+          spatial::showOverlapWindow(state, parent, project, checkCood, QString(), print);
+        };
+        services.checkProjectBound = [&state](QWidget* parent, const QString& table, qint64 sqxh, int showPass) {
+          spatial::checkProjectBound(state, parent, table, sqxh, showPass);
+        };
+        services.showCoordinates = [&state](QWidget* parent) { spatial::showMineView1(state, parent); };
+        services.alarmSeek = [&state](QWidget* parent) {
+          spatial::AlarmSeekContext context;
+          context.district = {state.gMainConn.get(), state.gMapDB.get(), &state.oSpaDB, state.gUnitCode};
+          context.hitFile = HitFile::path();
+          context.showResult = [&state] {
+            state.gSeekResultLoaded = false;
+            if (state.mapWindow) state.mapWindow->showResultList();
+          };
+          auto* window = new spatial::frmAlarmSeek(context, parent);
+          window->setAttribute(Qt::WA_DeleteOnClose);
+          window->show();
+        };
       });
   documents::DocumentCommandServices services;
   services.desk = [&state]() -> documents::PrintDesk& { return programPrintDesk(state); };

@@ -8,6 +8,9 @@ Fields::Fields(QStringList names) : mNames(std::move(names)) {
 }
 
 int Fields::indexOf(const QString& name) const {
+  // Names are mostly asked as they are spelled: an exact match first spares the upper-casing.
+  for (qsizetype i = 0; i < mNames.size(); ++i)
+    if (mNames.at(i) == name) return int(i);
   return int(mUpper.indexOf(name.toUpper()));
 }
 

@@ -565,6 +565,12 @@ TableDef mapSheetTable() {
                   {}};
 }
 
+// A case table whose stored boxes the overlap checks search.
+TableDef withBoxIndex(TableDef table) {
+  table.boxIndex = true;
+  return table;
+}
+
 // Case tables of the sibling registers as the overlap checks read them: the name, the licence and
 // the area in the sibling form of 区域坐标 (vertices without point numbers).
 TableDef siblingCaseTable(const QString& name) {
@@ -575,27 +581,27 @@ TableDef siblingCaseTable(const QString& name) {
       integer(schema::kProjectType),
   };
   appendArea(c);
-  return keyedBy(name, schema::kCaseSerial, std::move(c));
+  return withBoxIndex(keyedBy(name, schema::kCaseSerial, std::move(c)));
 }
 
 TableDef siblingPlanningAreaTable() {
   std::vector<ColumnDef> c{serialKey(schema::kCaseSerial), text(QStringLiteral("区域名称"), 100)};
   appendArea(c);
-  return keyedBy(schema::kPlanningAreaTable, schema::kCaseSerial, std::move(c));
+  return withBoxIndex(keyedBy(schema::kPlanningAreaTable, schema::kCaseSerial, std::move(c)));
 }
 
 std::vector<TableDef> miningTables() {
   std::vector<ColumnDef> archiveColumns = registerColumns();
   return {
-      keyedBy(schema::kRegisterTable, schema::kCaseSerial, registerColumns()),
+      withBoxIndex(keyedBy(schema::kRegisterTable, schema::kCaseSerial, registerColumns())),
       // Archived rows keep their 申请序号, which a later registration may reuse: no key here.
       TableDef{schema::kArchiveTable, std::move(archiveColumns), {}},
       changeTable(),
       extensionTable(),
       transferTable(),
       cancellationTable(),
-      delineationTable(),
-      planningAreaTable(),
+      withBoxIndex(delineationTable()),
+      withBoxIndex(planningAreaTable()),
       useFeeTable(),
       priceTable(),
       documentTable(),

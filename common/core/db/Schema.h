@@ -37,6 +37,7 @@ struct TableDef {
   QString name;
   std::vector<ColumnDef> columns;
   QStringList primaryKey;  // empty: no primary key
+  bool boxIndex = false;   // a spatial index on the stored box 东经起..北纬止 (BoxIndex.h)
 
   const ColumnDef* column(const QString& columnName) const;  // case-insensitive; nullptr if absent
   QStringList columnNames() const;

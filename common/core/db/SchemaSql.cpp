@@ -1,5 +1,6 @@
 #include "common/core/db/SchemaSql.h"
 
+#include "common/core/db/BoxIndex.h"
 #include "common/core/db/Connection.h"
 
 namespace db {
@@ -48,7 +49,7 @@ QString createTableSql(const TableDef& table, Dialect dialect) {
   return QStringLiteral("create table %1 (%2)").arg(table.name, parts.join(QStringLiteral(", ")));
 }
 
-QStringList createIndexSql(const TableDef& table, Dialect) {
+QStringList createIndexSql(const TableDef& table, Dialect dialect) {
   QStringList out;
   int n = 0;
   for (const ColumnDef& c : table.columns) {
@@ -57,6 +58,7 @@ QStringList createIndexSql(const TableDef& table, Dialect) {
     else if (c.indexed)
       out << QStringLiteral("create index ix_%1_%2 on %3 (%4)").arg(table.name).arg(++n).arg(table.name, c.name);
   }
+  if (table.boxIndex) out << createBoxIndexSql(table, dialect);
   return out;
 }
 

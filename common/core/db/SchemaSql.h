@@ -12,7 +12,7 @@ class Connection;
 enum class Dialect { SQLite, PostgreSQL };
 
 QString createTableSql(const TableDef& table, Dialect dialect);
-/// CREATE INDEX statements for the table's unique and indexed columns.
+/// CREATE INDEX statements for the table's unique and indexed columns, then its box index.
 QStringList createIndexSql(const TableDef& table, Dialect dialect);
 
 /// The PostgreSQL definitions of the Jet functions (left and right are PostgreSQL's own).

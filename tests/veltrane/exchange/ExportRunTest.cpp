@@ -152,20 +152,20 @@ TEST(ExportDuplicates, KeyTuplesDecideAndTheFirstOfEachRunStays) {
   ASSERT_TRUE(program.copyStaged(QStringLiteral("采矿权.SYS")));
   db::Connection file;
   ASSERT_TRUE(file.openFile(program.filePath(QStringLiteral("采矿权.SYS"))));
-  const auto add = [&](const QVariant& serial, const QVariant& licence, const QVariant& archive) {
-    ASSERT_TRUE(file.insertRow(QStringLiteral("采矿变更登记"), {"申请序号", "许可证号", "项目档案号"},
-                               {serial, licence, archive}));
+  const QString fees = QStringLiteral("采矿权缴费");  // keyed by 许可证号, 项目档案号, 缴费年度
+  const auto add = [&](const QVariant& licence, const QVariant& archive, const QVariant& year) {
+    ASSERT_TRUE(file.insertRow(fees, {"许可证号", "项目档案号", "缴费年度"}, {licence, archive, year}));
   };
-  add(1, "23", "x");  // "1"+"23"+"x"
-  add(12, "3", "x");  // "12"+"3"+"x": the same joined text, another tuple
-  add(5, "a", "b");
-  add(5, "a", "b");  // a repeat
+  add("1", "23", "x");  // "1"+"23"+"x"
+  add("12", "3", "x");  // "12"+"3"+"x": the same joined text, another tuple
+  add("5", "a", "b");
+  add("5", "a", "b");  // a repeat
   add(QVariant(), QVariant(), QVariant());
   add(QVariant(), QVariant(), QVariant());  // empty keys: the first stays
   SilentDisplay display;
   ExportTableCopy copy(file, file, display, nullptr);
-  ASSERT_TRUE(copy.removeDuplicates(QStringLiteral("采矿变更登记")));
-  EXPECT_EQ(file.scalar("select count(*) from 采矿变更登记").toInt(), 4);
+  ASSERT_TRUE(copy.removeDuplicates(fees));
+  EXPECT_EQ(file.scalar("select count(*) from 采矿权缴费").toInt(), 4);
   EXPECT_TRUE(ExportTableCopy::duplicateKeys(QStringLiteral("参数表")).isEmpty());
 }
 

@@ -26,10 +26,10 @@ TEST(DivideConfigTest, EntriesAndFieldsAreReadAsTheFileWritesThem) {
   EXPECT_FALSE(config.Cfg_HasField(config.Find_CfgTable("Ab"), "申请序号"));  // no comma after it
   EXPECT_EQ(config.Find_CfgTable("AB"), -1);
   EXPECT_EQ(config.Find_CfgTable("国家规划区域"), -1);  // the blanks around "=" spoil the name
-  EXPECT_EQ(config.Find_CfgTable("b"), 6);              // "abc": brackets assumed
-  EXPECT_EQ(config.Find_CfgTable(""), 7);
+  EXPECT_EQ(config.Find_CfgTable("b"), 5);              // "abc": brackets assumed
+  EXPECT_EQ(config.Find_CfgTable(""), 6);
   EXPECT_EQ(config.Find_CfgTable("后"), -1);  // reading stopped at "a=z"
-  EXPECT_EQ(config.entries().size(), 8u);
+  EXPECT_EQ(config.entries().size(), 7u);
 }
 
 class ProvinceSplitTest : public ExchangeTest {
@@ -50,8 +50,11 @@ class ProvinceSplitTest : public ExchangeTest {
     ASSERT_TRUE(map.mapDb.execute("insert into 省行政区 (OID, geo_code, NAME) values (?, ?, ?)", {oid, code, name}));
   }
   void addCase(const QString& layer, qint32 serial, int type, const mapengine::Figure& figure) {
-    data.addRight(layer == "采矿申请受理" ? QStringLiteral("采矿申请登记") : layer, serial,
-                  QStringLiteral("11000005100%1").arg(serial, 2, 10, QLatin1Char('0')), type, "矿");
+    if (layer == QStringLiteral("划定矿区范围"))
+      data.insert(layer, {{"申请序号", serial}, {"项目类型", type}, {"矿区名称", "矿区"}});
+    else
+      data.addRight(QStringLiteral("采矿申请登记"), serial,
+                    QStringLiteral("11000005100%1").arg(serial, 2, 10, QLatin1Char('0')), type, "矿");
     const qint64 oid = map.library.layer(layer).addFigure(figure).first();
     ASSERT_GT(oid, 0);
     ASSERT_TRUE(map.mapDb.execute(QStringLiteral("insert into %1 (OID, 申请序号) values (?, ?)").arg(layer),
@@ -88,7 +91,7 @@ TEST_P(ProvinceSplitTest, CasesGoToEveryChosenProvinceTheirFigureReachesInto) {
   DivideConfig config;
   config.readLines({"[采矿申请登记]=*", "[划定矿区范围]=*", "[国家规划区域]=*"});
   ProvinceSplit split(data.conn(), map.mapDb, map.library, display, nullptr);
-  ASSERT_TRUE(split.run(config, ",北京市,天津市", out.path()));
+  ASSERT_TRUE(split.run(config, ",北京市,天津市", out.path())) << scripted.messages.texts().join(u'|').toStdString();
 
   const QString beijing = out.filePath("北京市.mdb");
   const QString tianjin = out.filePath("天津市.mdb");

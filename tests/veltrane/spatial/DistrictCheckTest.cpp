@@ -1,0 +1,142 @@
+// The district containment check of one case and of a district's licences, against a county of two
+// polygons and a province of one, on SQLite and the PostgreSQL test server.
+
+#include "SpatialFixture.h"
+
+#include "support/ScriptedMessages.h"
+
+#include "common/core/text/TextFile.h"
+#include "mapengine/MapLayer.h"
+#include "veltrane/spatial/DistrictBound.h"
+#include "veltrane/spatial/DistrictCheck.h"
+
+namespace {
+
+using spatial::BoundAllResult;
+
+mapengine::Figure squareFigure(double x, double y, double size) {
+  return mapengine::Figure::area({{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}, {x, y}});
+}
+
+class DistrictCheckTest : public SpatialFixture {
+ protected:
+  void SetUp() override {
+    SpatialFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    // County 110101: two squares apart; province 110000: one square around both.
+    mapengine::MapLayer counties = map->library.layer(QStringLiteral("县行政区"));
+    const qint64 a = counties.addFigure(squareFigure(116.0, 40.0, 1.0)).first();
+    const qint64 b = counties.addFigure(squareFigure(117.0, 40.0, 1.0)).first();
+    const qint64 county = counties.createCompound(mapengine::OidList{a, b}).first();
+    ASSERT_TRUE(map->mapDb.insertRow(QStringLiteral("县行政区"), {QStringLiteral("OID"), QStringLiteral("geo_code")},
+                                     {county, 110101}));
+    const qint64 province =
+        map->library.layer(QStringLiteral("省行政区")).addFigure(squareFigure(115.0, 39.0, 4.0)).first();
+    ASSERT_TRUE(map->mapDb.insertRow(QStringLiteral("省行政区"), {QStringLiteral("OID"), QStringLiteral("geo_code")},
+                                     {province, 110000}));
+    services = {&data->conn(), &map->mapDb, &map->library, QStringLiteral("110101 两块县")};
+  }
+
+  spatial::DistrictServices services;
+  ScriptedMessages::Guard scripted;
+};
+
+TEST(DistrictLevelTest, TheCodeChoosesTheLayerAndTheLicencePrefix) {
+  const struct {
+    qint32 code;
+    const char* layer;
+    const char* prefix;
+  } cases[] = {{110000, "省行政区", "11"},
+               {110100, "地区级行政区", "1101"},
+               {110101, "县行政区", "110101"},
+               {11, "县行政区", "11"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(spatial::districtLayerOf(c.code), QString::fromUtf8(c.layer)) << c.code;
+    EXPECT_EQ(spatial::districtPrefixOf(c.code), QString::fromUtf8(c.prefix)) << c.code;
+  }
+  EXPECT_EQ(spatial::districtCodeOf(QStringLiteral("110101 两块县")), 110101);
+}
+
+TEST_P(DistrictCheckTest, APolygonOfTheDistrictMustCoverTheWholeArea) {
+  const spatial::DistrictBound county = spatial::DistrictBound::prepare(map->library, map->mapDb, 110101);
+  ASSERT_EQ(county.status(), spatial::DistrictBound::Status::Found);
+  EXPECT_TRUE(county.contains(square(116.2, 40.2, 0.2)));   // in the first polygon
+  EXPECT_TRUE(county.contains(square(117.5, 40.5, 0.2)));   // in the second
+  EXPECT_TRUE(county.contains(square(116.0, 40.0, 0.5)));   // along the boundary
+  EXPECT_FALSE(county.contains(square(116.9, 40.2, 0.2)));  // straddling both
+  EXPECT_FALSE(county.contains(blocks({square(116.2, 40.2, 0.2), square(117.5, 40.5, 0.2)})));
+  EXPECT_FALSE(county.contains(square(120.0, 40.0, 0.2)));
+  // A district that cannot be found lets every area pass.
+  EXPECT_TRUE(spatial::DistrictBound::prepare(map->library, map->mapDb, 110102).contains(square(120, 40, 0.2)));
+}
+
+TEST_P(DistrictCheckTest, TheCaseCheckTellsByMode) {
+  addArea(QStringLiteral("采矿申请登记"), 1, square(116.2, 40.2, 0.2),
+          {{QStringLiteral("矿山名称"), QStringLiteral("内矿")}});
+  addArea(QStringLiteral("采矿申请登记"), 2, square(116.9, 40.2, 0.2),
+          {{QStringLiteral("矿山名称"), QStringLiteral("跨矿")}});
+  addArea(QStringLiteral("划定矿区范围"), 3, square(120.0, 40.0, 0.2),
+          {{QStringLiteral("矿区名称"), QStringLiteral("外区")}});
+  struct Case {
+    QString table;
+    qint32 sqxh;
+    int mode;
+    QStringList texts;
+  };
+  const Case cases[] = {
+      {QStringLiteral("采矿申请登记"), 1, 0, {}},
+      {QStringLiteral("采矿申请登记"), 1, 1, {QStringLiteral("【内矿】矿区越界检验通过!")}},
+      {QStringLiteral("采矿申请登记"), 2, 0, {QStringLiteral("【跨矿】跨出本级行政区界")}},
+      {QStringLiteral("划定矿区范围"), 3, 1, {QStringLiteral("【外区】跨出本级行政区界")}},
+      {QStringLiteral("采矿申请登记"), 99, 1, {}},
+  };
+  for (const Case& c : cases) {
+    scripted.messages.shown.clear();
+    spatial::Check_Project_Bound(nullptr, services, c.table, c.sqxh, c.mode);
+    EXPECT_EQ(scripted.messages.texts(), c.texts) << c.sqxh << " mode " << c.mode;
+  }
+  services.unitCode = QStringLiteral("100000 全国");
+  scripted.messages.shown.clear();
+  spatial::Check_Project_Bound(nullptr, services, QStringLiteral("采矿申请登记"), 2, 1);
+  EXPECT_TRUE(scripted.messages.texts().isEmpty());
+  // A district without a figure is told when a pass would be announced, not in the quiet mode.
+  services.unitCode = QStringLiteral("110102 无图县");
+  spatial::Check_Project_Bound(nullptr, services, QStringLiteral("采矿申请登记"), 2, 0);
+  EXPECT_TRUE(scripted.messages.texts().isEmpty());
+  spatial::Check_Project_Bound(nullptr, services, QStringLiteral("采矿申请登记"), 2, 1);
+  EXPECT_EQ(scripted.messages.texts(), QStringList{QStringLiteral("行政区【110102】图形面元未生成！")});
+}
+
+TEST_P(DistrictCheckTest, TheBatchListsTheLicencesOfTheDistrictThatLeaveIt) {
+  const QString rights = QStringLiteral("采矿申请登记");
+  addArea(rights, 1, square(116.2, 40.2, 0.2), {{QStringLiteral("许可证号"), QStringLiteral("1101010000001")}});
+  addArea(rights, 2, square(116.9, 40.2, 0.2), {{QStringLiteral("许可证号"), QStringLiteral("1101010000002")}});
+  addArea(rights, 3, square(121.0, 40.2, 0.2), {{QStringLiteral("许可证号"), QStringLiteral("1101010000003")}});
+  addArea(rights, 4, square(121.0, 40.2, 0.2), {{QStringLiteral("许可证号"), QStringLiteral("1201010000004")}});
+  data->insert(rights,
+               {{QStringLiteral("申请序号"), 5}, {QStringLiteral("许可证号"), QStringLiteral("1101010000005")}});
+  const QString hits = data->folder().filePath(QStringLiteral("kyqwk.txt"));
+  int steps = 0;
+  spatial::BoundAllOutcome county = spatial::Check_Bound_All(services, 110101, hits, [&](int, int maximum) {
+    EXPECT_EQ(maximum, 5);
+    ++steps;
+  });
+  EXPECT_EQ(county.result, BoundAllResult::Failed);
+  EXPECT_EQ(steps, 4);
+  QStringList lines = TextFile::readLines(hits).lines;
+  lines.sort();
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("采矿申请登记,2"), QStringLiteral("采矿申请登记,3")}));
+  // The province takes licences beginning "11" and tests them against its own figure.
+  EXPECT_EQ(spatial::Check_Bound_All(services, 110000, hits).result, BoundAllResult::Failed);
+  EXPECT_EQ(TextFile::readLines(hits).lines, QStringList{QStringLiteral("采矿申请登记,3")});
+  // The national code reads nothing and leaves the file; a district without a figure says so.
+  EXPECT_EQ(spatial::Check_Bound_All(services, 100000, hits).result, BoundAllResult::Passed);
+  EXPECT_EQ(TextFile::readLines(hits).lines.size(), 1);
+  const spatial::BoundAllOutcome missing = spatial::Check_Bound_All(services, 11, hits);
+  EXPECT_EQ(missing.result, BoundAllResult::DistrictMissing);
+  EXPECT_EQ(missing.message, QStringLiteral("行政区【11】图形面元未生成！"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DistrictCheckTest, bothEngines(), engineParamName);
+
+}  // namespace

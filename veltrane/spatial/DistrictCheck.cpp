@@ -1,0 +1,99 @@
+#include "veltrane/spatial/DistrictCheck.h"
+
+#include "veltrane/spatial/DistrictBound.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
+
+#include <cmath>
+
+namespace spatial {
+
+namespace {
+
+const QString kTitle = QStringLiteral("矿区越界检查");
+
+QString nameColumnOf(const QString& table) {
+  if (table == u"国家规划区域") return QStringLiteral("区域名称");
+  if (table == u"划定矿区范围") return QStringLiteral("矿区名称");
+  return QStringLiteral("矿山名称");
+}
+
+void tellMissing(QWidget* parent, const DistrictBound& district) {
+  ui::notify(parent, district.missingText(), ui::MsgIcon::Critical, QStringLiteral("提示"));
+}
+
+}  // namespace
+
+qint32 districtCodeOf(const QString& entry) {
+  return qint32(std::lround(vb::val(entry.left(6))));
+}
+
+void Check_Project_Bound(QWidget* parent, const DistrictServices& services, const QString& table, qint32 sqxh,
+                         int mode) {
+  const QString name = nameColumnOf(table);
+  const db::Recordset rows =
+      services.mainConn->query(QStringLiteral("select ") + name + QStringLiteral(",区域坐标 from ") + table +
+                                   QStringLiteral(" where 申请序号=?"),
+                               {sqxh});
+  if (rows.isEmpty()) return;
+  const db::Record& row = rows.at(0);
+  const QString area = row.text(QStringLiteral("区域坐标"));
+  if (row.isNull(QStringLiteral("区域坐标")) || area.size() <= 10) return;
+  const QString head = QStringLiteral("【") + FieldText(row, name) + QStringLiteral("】");
+  const qint32 code = districtCodeOf(services.unitCode);
+  if (code == 100000) return;
+  const DistrictBound district = DistrictBound::prepare(*services.library, *services.mapDb, code);
+  if (district.status() == DistrictBound::Status::NoTable ||
+      (mode == 1 && district.status() == DistrictBound::Status::NoFigure)) {
+    tellMissing(parent, district);
+    return;
+  }
+  if (district.invalidEntity()) ui::notify(parent, QStringLiteral("实体非法"), ui::MsgIcon::None);
+  if (district.contains(area)) {
+    if (mode == 1) ui::notify(parent, head + QStringLiteral("矿区越界检验通过!"), ui::MsgIcon::Information, kTitle);
+  } else {
+    ui::notify(parent, head + QStringLiteral("跨出本级行政区界"), ui::MsgIcon::Critical, kTitle);
+  }
+}
+
+BoundAllOutcome Check_Bound_All(const DistrictServices& services, qint32 code, const QString& hitFile,
+                                const std::function<void(int value, int maximum)>& progress) {
+  BoundAllOutcome out;
+  if (code == 100000) return out;
+  const DistrictBound district = DistrictBound::prepare(*services.library, *services.mapDb, code);
+  if (district.status() != DistrictBound::Status::Found) {
+    out.result = BoundAllResult::DistrictMissing;
+    out.message = district.missingText();
+    return out;
+  }
+  db::DbResult read;
+  const db::Recordset rows =
+      services.mainConn->query(QStringLiteral("select 区域坐标,申请序号 from 采矿申请登记 where 许可证号 like ?"),
+                               {districtPrefixOf(code) + QLatin1Char('%')}, &read);
+  if (!read) {
+    out.result = BoundAllResult::Error;
+    out.message = read.message;
+    return out;
+  }
+  const int maximum = int(rows.rowCount()) + 1;
+  for (int i = 0; i < rows.rowCount(); ++i) {
+    const db::Record& row = rows.at(i);
+    const QString area = FieldText(row, QStringLiteral("区域坐标"));
+    if (!area.isEmpty() && !district.contains(area))
+      out.lines << QStringLiteral("采矿申请登记,") + FieldText(row, QStringLiteral("申请序号"));
+    if (progress) progress(i + 2, maximum);
+  }
+  if (!TextFile::writeLines(hitFile, out.lines).ok()) {
+    out.result = BoundAllResult::Error;
+    out.message = QStringLiteral("无法写入文件：") + hitFile;
+    return out;
+  }
+  out.result = out.lines.isEmpty() ? BoundAllResult::Passed : BoundAllResult::Failed;
+  return out;
+}
+
+}  // namespace spatial

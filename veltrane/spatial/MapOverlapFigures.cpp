@@ -1,0 +1,18 @@
+#include "veltrane/spatial/MapOverlapFigures.h"
+
+#include "veltrane/coords/MapContext.h"
+#include "veltrane/coords/MapLayers.h"
+#include "veltrane/coords/ProjectFigures.h"
+
+namespace spatial {
+
+qint64 MapOverlapFigures::drawPair(const QString& caseBlock, const QString& rowBlock) {
+  if (!mContext.library) return 0;
+  const QString caseLayer = QStringLiteral("临时项目");
+  const QString rowLayer = QStringLiteral("查重临时层");
+  if (Renew_Maplayer(mContext, caseLayer).isValid()) Draw_CoodEntity(*mContext.library, caseBlock, caseLayer);
+  if (!Create_Maplayer(mContext, rowLayer, mapengine::EntityType::Area, mContext.mapWindow()).isValid()) return 0;
+  return Draw_CoodEntity(*mContext.library, rowBlock, rowLayer).oid;
+}
+
+}  // namespace spatial

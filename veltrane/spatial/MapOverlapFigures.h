@@ -1,0 +1,22 @@
+#pragma once
+// Draws the overlapping pairs of the overlap check into the map library's temporary layers: the case
+// block into 临时项目 (renewed) and the row block into 查重临时层 (made afresh), so that after a check
+// the two layers hold the last pair found.
+
+#include "veltrane/spatial/OverlapCheck.h"
+
+struct MapContext;
+
+namespace spatial {
+
+class MapOverlapFigures : public OverlapFigures {
+ public:
+  explicit MapOverlapFigures(MapContext& context) : mContext(context) {}
+  /// The row block's figure id; 0 when it could not be drawn.
+  qint64 drawPair(const QString& caseBlock, const QString& rowBlock) override;
+
+ private:
+  MapContext& mContext;
+};
+
+}  // namespace spatial

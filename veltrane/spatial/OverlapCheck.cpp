@@ -1,0 +1,192 @@
+#include "veltrane/spatial/OverlapCheck.h"
+
+#include "veltrane/spatial/BlockOverlay.h"
+
+#include "common/core/coords/AreaCoord.h"
+#include "common/core/db/BoxIndex.h"
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/CoordTokens.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/runtime/VbFormat.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "forms/coords/GaussZones.h"
+#include "veltrane/coords/AreaComputation.h"
+
+namespace spatial {
+
+namespace {
+
+const QString kPlanning = QStringLiteral("国家规划区域");
+const QString kDelineation = QStringLiteral("划定矿区范围");
+const QString kChange = QStringLiteral("采矿变更登记");
+const QString kPrefix = QStringLiteral("重叠矿区：");
+const QString kPending = QStringLiteral("(受理中)");
+
+QString licenceForm(const db::Record& row, const QString& nameColumn) {
+  if (!row.isNull(QStringLiteral("许可证号")))
+    return kPrefix + FieldText(row, nameColumn) + QLatin1Char('(') + FieldText(row, QStringLiteral("许可证号")) +
+           QLatin1Char(')');
+  return kPrefix + FieldText(row, nameColumn) + kPending;
+}
+
+// The table an oil-and-gas kind is read from.
+QString oilGasTable(const QString& kind) {
+  if (kind == u"油气采矿受理") return QStringLiteral("油气Veltrane");
+  if (kind == u"油气勘查受理") return QStringLiteral("油气勘查登记");
+  return kind;
+}
+
+// The 项目类型 rule of the oil-and-gas kinds: 登记 kinds take completed rows, 受理 kinds pending
+// ones; an empty type passes both.
+bool oilGasTypeTaken(const QString& kind, const db::Record& row) {
+  if (!row.contains(QStringLiteral("项目类型")) || row.isNull(QStringLiteral("项目类型"))) return true;
+  const QString text = FieldText(row, QStringLiteral("项目类型"));
+  if (text.trimmed().isEmpty()) return true;
+  const double type = vb::val(text);
+  if (kind == u"油气Veltrane" || kind == u"油气勘查登记") return type >= 1000;
+  if (kind == u"油气采矿受理" || kind == u"油气勘查受理") return type <= 1000;
+  return true;
+}
+
+// The region of an overlapping pair whose overlay gave no polygon: the smaller block, with its own
+// coordinate tokens (equal areas keep the row block).
+OverlapRegion smallerBlock(const QString& caseBlock, const QString& rowBlock) {
+  const double rowArea = Get_Cood_Area(rowBlock);
+  const double caseArea = Get_Cood_Area(caseBlock);
+  return caseArea < rowArea ? OverlapRegion{caseArea, caseBlock} : OverlapRegion{rowArea, rowBlock};
+}
+
+// The vertex and separator lines of a region string: per polygon its vertices, and between polygons
+// 16 "-" with (polygon number + 3 × ordinal) blanks.
+void appendRegionLines(QStringList& lines, const QString& region, int ordinal) {
+  CoordTokenReader reader(region);
+  const int polygons = reader.nextCount().value_or(0);
+  for (int i = 1; i <= polygons; ++i) {
+    const std::optional<int> n = reader.nextCount();
+    if (!n) return;
+    for (int j = 1; j <= *n; ++j) {
+      reader.next();
+      const std::optional<QString> x = reader.next();
+      const std::optional<QString> y = reader.next();
+      if (!x || !y) return;
+      lines << QStringLiteral("     ") + QString::number(j) + QLatin1Char(',') + *x + QLatin1Char(',') + *y;
+    }
+    reader.skip(4);
+    if (polygons > 1 && i < polygons)
+      lines << QString(16, QLatin1Char('-')) + QString(i + 3 * ordinal, QLatin1Char(' '));
+  }
+}
+
+}  // namespace
+
+QString OverlapCheck::nameLine(Kind kind, const QString& compared, const db::Record& row) const {
+  const bool mining = kind == Kind::Mining;
+  if (mining && (compared == u"采矿申请登记" || compared == kChange || compared == u"采矿延续登记"))
+    return licenceForm(row, QStringLiteral("矿山名称"));
+  if (mining && compared == kDelineation) {
+    const bool completed =
+        !row.isNull(QStringLiteral("项目类型")) && vb::val(FieldText(row, QStringLiteral("项目类型"))) >= 1000;
+    return kPrefix + FieldText(row, QStringLiteral("矿区名称")) + (completed ? QString() : kPending);
+  }
+  if (kind != Kind::OilGas && compared == kPlanning) return kPrefix + FieldText(row, QStringLiteral("区域名称"));
+  if (kind == Kind::Exploration && (compared == u"勘查项目登记" || compared == u"勘查项目受理"))
+    return licenceForm(row, QStringLiteral("项目名称"));
+  if (kind == Kind::OilGas && (compared == u"油气Veltrane" || compared == u"油气勘查登记"))
+    return kPrefix + FieldText(row, QStringLiteral("项目名称")) + QLatin1Char('(') +
+           FieldText(row, QStringLiteral("许可证号")) + QLatin1Char(')');
+  if (kind == Kind::OilGas && (compared == u"油气采矿受理" || compared == u"油气勘查受理"))
+    return kPrefix + FieldText(row, QStringLiteral("项目名称")) + kPending;
+  return {};
+}
+
+OverlapCheck::OverlapCheck(const OverlapCase& overlapCase, OverlapState& state, OverlapFigures* figures)
+    : mCase(overlapCase), mState(state), mFigures(figures) {}
+
+TableOutcome OverlapCheck::Check_Overlap_CK(db::Connection& connection, const QString& table) {
+  return run(connection, Kind::Mining, table, table);
+}
+
+TableOutcome OverlapCheck::Check_Overlap_TK(db::Connection& connection, const QString& table) {
+  return run(connection, Kind::Exploration, table, table);
+}
+
+TableOutcome OverlapCheck::Check_Overlap_YQ(db::Connection& connection, const QString& kind) {
+  return run(connection, Kind::OilGas, kind, oilGasTable(kind));
+}
+
+TableOutcome OverlapCheck::run(db::Connection& connection, Kind kind, const QString& compared, const QString& queried) {
+  mState.gOverlapLines.clear();
+  TableOutcome outcome;
+  const CoordRect& box = mCase.rect;
+  if (!(box.west > 0.01 && box.east > 0.01 && box.south > 0.01 && box.north > 0.01)) return outcome;
+  const QString sql = db::boxQuery(connection, queried, {box.west, box.east, box.south, box.north});
+  int ordinal = 0;
+  outcome.failure = connection.forEachRow(sql, [&](const db::Record& row) {
+    if (kind == Kind::OilGas && !oilGasTypeTaken(compared, row)) return true;
+    ++ordinal;
+    if (skipRow(kind, compared, row)) return true;
+    if (comparePairs(kind, compared, row, ordinal)) outcome.overlapped = true;
+    return true;
+  });
+  return outcome;
+}
+
+bool OverlapCheck::skipRow(Kind kind, const QString& compared, const db::Record& row) const {
+  if (FieldText(row, QStringLiteral("区域坐标")).trimmed().isEmpty()) return true;
+  if (kind != Kind::Mining) return false;
+  if (mCase.leaveOwnRowOut && compared == mCase.table && qint64(row.number(QStringLiteral("申请序号"))) == mCase.sqxh)
+    return true;
+  return mCase.table == kChange && compared != kDelineation && compared != kPlanning &&
+         FieldText(row, QStringLiteral("许可证号")) == mCase.oldXkzh;
+}
+
+const std::vector<OverlapCheck::CaseBlock>& OverlapCheck::caseBlocks() {
+  if (!mCaseBlocksRead) {
+    mCaseBlocksRead = true;
+    const int count = GetBlockCount(mCase.cood);
+    for (int c = 1; c <= count; ++c) {
+      CaseBlock block;
+      block.text = ExtractBlock(mCase.cood, c);
+      block.figure = BlockFigure::of(block.text);
+      block.elevations = GetBlockElevations(block.text);
+      block.zoneWidth = Get_ZoneWidth(block.text);
+      mCaseBlocks.push_back(std::move(block));
+    }
+  }
+  return mCaseBlocks;
+}
+
+bool OverlapCheck::comparePairs(Kind kind, const QString& compared, const db::Record& row, int ordinal) {
+  const QString rowCood = FieldText(row, QStringLiteral("区域坐标"));
+  const bool elevations = kind == Kind::Mining && mCase.table != kPlanning && compared != kPlanning;
+  const int rowBlocks = GetBlockCount(rowCood);
+  bool found = false;
+  for (const CaseBlock& block : caseBlocks()) {
+    const QString& caseBlock = block.text;
+    const std::optional<BlockFigure>& caseFigure = block.figure;
+    if (!caseFigure) continue;
+    const QString& caseElevations = block.elevations;
+    const double zoneWidth = block.zoneWidth;
+    for (int k = 1; k <= rowBlocks; ++k) {
+      const QString rowBlock = kind == Kind::Mining ? ExtractBlock(rowCood, k) : Get_Cood_Block(rowCood, k);
+      const std::optional<BlockFigure> rowFigure = BlockFigure::of(rowBlock);
+      if (!rowFigure || !Check_LayerOverlay(*caseFigure, *rowFigure)) continue;
+      if (elevations && !ElevationOverlap(caseElevations, GetBlockElevations(rowBlock))) continue;
+      OverlapRegion region = Get_Overlap_Region(*caseFigure, *rowFigure, zoneWidth);
+      if (region.area < 0) region = smallerBlock(caseBlock, rowBlock);
+      const QVariant oid = mFigures ? QVariant(mFigures->drawPair(caseBlock, rowBlock)) : QVariant();
+      mRows.push_back({oid, rowBlock, compared, FieldText(row, QStringLiteral("申请序号"))});
+      if (const QString name = nameLine(kind, compared, row); !name.isEmpty()) {
+        mState.gOverlapLines << name;
+        mState.gOverlapLines << QStringLiteral("重叠面积：") + vb::generalNumber(region.area) +
+                                    QStringLiteral("平方米");
+      }
+      mState.gOverlapLines << QStringLiteral("重叠区拐点坐标：");
+      appendRegionLines(mState.gOverlapLines, region.region, ordinal);
+      found = true;
+    }
+  }
+  return found;
+}
+
+}  // namespace spatial

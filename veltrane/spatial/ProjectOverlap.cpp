@@ -1,0 +1,82 @@
+#include "veltrane/spatial/ProjectOverlap.h"
+
+#include "common/core/db/Connection.h"
+
+namespace spatial {
+
+namespace {
+
+const QString kInfoTable = QStringLiteral("重叠信息");
+
+db::DbResult readCase(db::Connection& conn, CurrentProject& project, const QString& table, qint32 sqxh) {
+  db::DbResult read;
+  const db::Recordset rows =
+      conn.query(QStringLiteral("select * from ") + table + QStringLiteral(" where 申请序号=?"), {sqxh}, &read);
+  if (!read) return read;
+  if (rows.isEmpty()) return db::DbResult::failure(QStringLiteral("申请序号为%1的记录不存在").arg(sqxh));
+  const db::Record& row = rows.at(0);
+  for (const char* column : {"东经起", "东经止", "北纬起", "北纬止"})
+    if (row.isNull(QString::fromUtf8(column)))
+      return db::DbResult::failure(QStringLiteral("记录的%1为空").arg(QString::fromUtf8(column)));
+  project.cood = row.text(QStringLiteral("区域坐标"));
+  project.rect = {row.number(QStringLiteral("东经起")), row.number(QStringLiteral("东经止")),
+                  row.number(QStringLiteral("北纬起")), row.number(QStringLiteral("北纬止"))};
+  return db::DbResult::success();
+}
+
+}  // namespace
+
+QString overlapFailureText(const db::DbResult& failure) {
+  return QStringLiteral("错误代码：") + QString::number(failure.nativeCode) + QStringLiteral("\n\r") + failure.message;
+}
+
+db::DbResult writeOverlapInfo(db::Connection& mapDb, const QString& caseTable, qint32 sqxh, const QString& headerCood,
+                              const std::vector<OverlapInfoRow>& rows) {
+  db::Transaction tx(mapDb);
+  if (!tx.started()) return tx.startResult();
+  if (db::DbResult r = mapDb.execute(QStringLiteral("delete from ") + kInfoTable); !r) return r;
+  std::vector<QVariantList> values;
+  values.push_back({QVariant(), headerCood, caseTable, QString::number(sqxh)});
+  for (const OverlapInfoRow& row : rows) values.push_back({row.oid, row.areaCoord, row.kind, row.source});
+  const QString insert =
+      QStringLiteral("insert into ") + kInfoTable + QStringLiteral(" (OID,区域坐标,类别,数据来源) values (?,?,?,?)");
+  if (db::DbResult r = mapDb.executeMany(insert, values); !r) return r;
+  return tx.commit();
+}
+
+ProjectOverlapResult Check_Project_Overlap(const OverlapServices& services, OverlapState& state,
+                                           CurrentProject& project, const QString& table, qint32 sqxh,
+                                           const QString& oldXkzh) {
+  state.gNoOverlap = false;
+  ProjectOverlapResult result;
+  if (const db::DbResult read = readCase(*services.mainConn, project, table, sqxh); !read) {
+    result.message = overlapFailureText(read);
+    return result;
+  }
+  project.printSqxh = CaseSerial(sqxh);
+  OverlapCheck check({project.cood, project.rect, table, sqxh, true, oldXkzh}, state, services.figures);
+  const std::pair<const char*, int> tables[] = {{"划定矿区范围", 3}, {"国家规划区域", 4}, {"采矿申请登记", 5}};
+  db::DbResult failure = db::DbResult::success();
+  for (const auto& [compared, flag] : tables) {
+    const TableOutcome outcome = check.Check_Overlap_CK(*services.mainConn, QString::fromUtf8(compared));
+    state.gOverlapHits[flag] = outcome.overlapped;
+    if (!outcome.failure) {
+      failure = outcome.failure;
+      break;
+    }
+  }
+  // The pairs found so far are kept, also after a failure.
+  if (services.mapDb) {
+    const db::DbResult written = writeOverlapInfo(*services.mapDb, table, sqxh, QString(), check.infoRows());
+    if (failure.ok && !written) failure = written;
+  }
+  if (!failure) {
+    result.message = overlapFailureText(failure);
+    return result;
+  }
+  state.gNoOverlap = !state.gOverlapHits[3] && !state.gOverlapHits[4] && !state.gOverlapHits[5];
+  result.verdict = state.gNoOverlap ? OverlapVerdict::NoOverlap : OverlapVerdict::Overlap;
+  return result;
+}
+
+}  // namespace spatial

@@ -1,0 +1,77 @@
+#include "veltrane/spatial/SpatialServices.h"
+
+#include "veltrane/spatial/DistrictCheck.h"
+#include "veltrane/spatial/MapOverlapFigures.h"
+#include "veltrane/spatial/MineView.h"
+#include "veltrane/spatial/ProjectOverlap.h"
+#include "veltrane/spatial/frmCdjy01.h"
+
+#include "common/core/runtime/ProgramFolder.h"
+#include "common/core/ui/MessageService.h"
+#include "forms/frame/RegServices.h"
+#include "forms/frame/RegShell.h"
+#include "forms/frame/RegState.h"
+#include "veltrane/session/AppState.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace spatial {
+
+void showMineView1(AppState& state, QWidget* parent) {
+  static QPointer<MineView> open;
+  if (open) delete open.data();
+  if (!state.gMainConn) return;
+  open = MineView::MineView1(*state.gMainConn, state.gPickSqxh, state.gCurProject.table, parent);
+  open->setAttribute(Qt::WA_DeleteOnClose);
+  open->show();
+}
+
+void checkProjectBound(AppState& state, QWidget* parent, const QString& table, qint64 sqxh, int mode) {
+  const DistrictServices district{state.gMainConn.get(), state.gMapDB.get(), &state.oSpaDB, state.gUnitCode};
+  if (district.mainConn && district.mapDb) Check_Project_Bound(parent, district, table, qint32(sqxh), mode);
+}
+
+void showOverlapWindow(AppState& state, QWidget* parent, const CurrentProject& project, const QString& checkCood,
+                       const QString& oldXkzh, const PrintAccess& print) {
+  OverlapWindowContext context;
+  context.mainConn = state.gMainConn.get();
+  context.mapDb = state.gMapDB.get();
+  context.mapContext = &state.mapContext;
+  context.state = &state.overlap;
+  context.printer = print.printer ? print.printer() : nullptr;
+  context.paperManual = print.paperManual && print.paperManual();
+  context.regionFile = ProgramFolder::filePath(QStringLiteral("cd000001.txt"));
+  if (state.gMapDB)
+    context.showFigure = [&state, file = context.regionFile](QWidget* parent) {
+      std::unique_ptr<MineView> view(MineView::MineView2(*state.gMapDB, file, parent));
+      view->exec();
+    };
+  const OverlapWindowInput input{
+      project.table, qint32(project.printSqxh.value()), checkCood, project.cood, project.rect, oldXkzh};
+  frmCdjy01 window(context, input, parent);
+  window.exec();
+}
+
+void installSpatialServices(AppState& state, RegShell& shell, const PrintAccess& print) {
+  RegServices& services = shell.services();
+  services.checkDistrict = [&state](QWidget* parent, const QString& table, qint32 sqxh, int showPass) {
+    checkProjectBound(state, parent, table, sqxh, showPass);
+  };
+  services.checkOverlap = [&state, &shell](QWidget* parent, const QString& table, qint32 sqxh) {
+    MapOverlapFigures figures(state.mapContext);
+    const OverlapServices overlap{state.gMainConn.get(), state.gMapDB.get(), &figures};
+    CurrentProject project = shell.currentProject();
+    const ProjectOverlapResult result =
+        Check_Project_Overlap(overlap, state.overlap, project, table, sqxh, shell.regState().oldXkzh);
+    shell.setCurrentProject(project);
+    if (result.verdict == OverlapVerdict::NotRun)
+      ui::notify(parent, result.message, ui::MsgIcon::Critical, ui::programTitle());
+    return state.overlap.gNoOverlap;
+  };
+  services.showOverlapWindow = [&state, &shell, print](QWidget* parent, const CurrentProject& project) {
+    showOverlapWindow(state, parent, project, shell.regState().checkCood, shell.regState().oldXkzh, print);
+  };
+}
+
+}  // namespace spatial

@@ -1,0 +1,41 @@
+#pragma once
+// The spatial checks as the other areas reach them: the district and overlap checks of the
+// completions and the overlap window (RegServices), and the overlap window, district check and
+// batch window of the map window, on the program's state.
+
+#include <QString>
+#include <functional>
+
+struct AppState;
+struct CurrentProject;
+class RegShell;
+class QWidget;
+
+namespace printing {
+class ProgramPrinter;
+}
+
+namespace spatial {
+
+/// The printer of the printouts and the paper-manual flag, from the shell.
+struct PrintAccess {
+  std::function<printing::ProgramPrinter*()> printer;
+  std::function<bool()> paperManual;
+};
+
+/// Fills checkDistrict, checkOverlap and showOverlapWindow of the shell's services. The overlap
+/// check draws each overlapping pair into the temporary layers 临时项目 and 查重临时层.
+void installSpatialServices(AppState& state, RegShell& shell, const PrintAccess& print);
+
+/// The overlap window (frmCdjy01), modal, on a case whose table, printSqxh, cood and rect are set;
+/// checkCood goes into the header row of 重叠信息, oldXkzh leaves a changed right's own figure out.
+void showOverlapWindow(AppState& state, QWidget* parent, const CurrentProject& project, const QString& checkCood,
+                       const QString& oldXkzh, const PrintAccess& print);
+
+/// MineView1 on the last map pick (gPickSqxh, gCurTable), modeless; an open one is closed first.
+void showMineView1(AppState& state, QWidget* parent);
+
+/// Check_Project_Bound on the program's state.
+void checkProjectBound(AppState& state, QWidget* parent, const QString& table, qint64 sqxh, int mode);
+
+}  // namespace spatial
