@@ -58,6 +58,13 @@ std::optional<QVariant> mappedValue(const RewriteColumn& column, const db::Recor
     case RewriteColumn::Plain:
       if (value.isNull()) return std::nullopt;
       return value;
+    case RewriteColumn::RequiredDate: {
+      const QDate date = caseRow.date(column.source);
+      if (!date.isValid()) return std::nullopt;
+      return QVariant(date);
+    }
+    case RewriteColumn::Fixed:
+      return column.fixed;
     case RewriteColumn::Text:
       return value;
   }
@@ -181,8 +188,8 @@ class Rewriter {
 
 }  // namespace
 
-QString rewriteFailureText(const RewriteOutcome& outcome) {
-  if (outcome.illegalData) return QStringLiteral("变更表单中存在非法数据!");
+QString rewriteFailureText(const RewriteOutcome& outcome, const QString& illegalText) {
+  if (outcome.illegalData) return illegalText;
   const QString step = outcome.failedStep ? stepName(*outcome.failedStep) : QString();
   return QStringLiteral("办理完成失败[") + step + QStringLiteral("]：") + db::errorText(outcome.error);
 }

@@ -23,10 +23,12 @@
 /// One column of the rewritten register row.
 struct RewriteColumn {
   enum Form {
-    Number,  // the case value as a number; Null or no number: the case holds illegal data
-    Text,    // the case value, Null as Null
-    Date,    // the case value as a date, Null as Null
-    Plain    // as Text, but Null is illegal data
+    Number,        // the case value as a number; Null or no number: the case holds illegal data
+    Text,          // the case value, Null as Null
+    Date,          // the case value as a date, Null as Null
+    Plain,         // as Text, but Null is illegal data
+    RequiredDate,  // the case value as a date; Null or no date is illegal data
+    Fixed          // the column's fixed value, whatever the case holds (source unused)
   };
   enum When {
     Always,
@@ -38,7 +40,8 @@ struct RewriteColumn {
   QString source;  // column of the case table
   Form form = Text;
   When when = Always;
-  int add = 0;  // added to a Number (项目类型 + 1000)
+  int add = 0;          // added to a Number (项目类型 + 1000)
+  QVariant fixed = {};  // the value of a Fixed column
 };
 
 /// What a completion rewrites: the caller's tables and serials, never user text.
@@ -67,9 +70,10 @@ struct RewriteOutcome {
   db::DbResult error;        // the database's refusal, when that was the failure
 };
 
-/// The completed case's own message for a failure: "变更表单中存在非法数据!" for illegal data of the
-/// rewrite, else the step and the database's text.
-QString rewriteFailureText(const RewriteOutcome& outcome);
+/// The completed case's own message for a failure: illegalText ("变更表单中存在非法数据!") for illegal
+/// data of the rewrite, else the step and the database's text.
+QString rewriteFailureText(const RewriteOutcome& outcome,
+                           const QString& illegalText = QStringLiteral("变更表单中存在非法数据!"));
 
 /// Runs the plan in one transaction of the connection.
 RewriteOutcome rewriteRight(db::Connection& connection, const RightRewritePlan& plan);

@@ -98,6 +98,8 @@ SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& line
       if (format.otherKey) format.otherKey(key, value, hasValue);
       continue;
     }
+    if (!hasValue && field->submitForm == SubmitForm::MultiLine && format.emptyKeySelectsText)
+      reading.currentText = field->column;
     if (!hasValue && field->submitForm != SubmitForm::MineName) continue;
     const QString& column = field->column;
     switch (field->submitForm) {

@@ -2,6 +2,7 @@
 
 #include "common/gui/ui/CommandRegistry.h"
 #include "forms/frame/RegShell.h"
+#include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/licence/LicenceQueryWindow.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
@@ -31,6 +32,14 @@ void registerRegistrationCommands(CommandRegistry& commands, AppState& state, Re
       return;
     }
     openCaseScreen(QStringLiteral("采矿变更登记"), [&shell]() -> QWidget* { return new UpdateScreen(shell); });
+  });
+  // 采矿权延续申请: an open extension screen comes to the front; otherwise it opens on the pending extensions.
+  commands.add(QStringLiteral("MENU_RCITEM(5)"), [&shell, openCaseScreen] {
+    if (ExtentScreen* open = findExtentScreen(shell.mdiArea())) {
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) shell.mdiArea()->setActiveSubWindow(sub);
+      return;
+    }
+    openCaseScreen(QStringLiteral("采矿延续登记"), [&shell]() -> QWidget* { return new ExtentScreen(shell); });
   });
   commands.add(QStringLiteral("Licence_Query"), [&shell, mainWindow] { showLicenceQuery(shell, mainWindow); });
 }

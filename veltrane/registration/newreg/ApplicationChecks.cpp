@@ -89,20 +89,20 @@ CheckOutcome Check01(const ApplicationTexts& t, const std::function<bool(const Q
   return approvalDateChecks(t.sp, 4, now);
 }
 
-CheckOutcome approvalDateChecks(const std::array<QString, 23>& sp, int tab, const QDateTime& now) {
+CheckOutcome approvalDateChecks(const std::array<QString, 23>& sp, int tab, const QDateTime& now,
+                                const QString& badDate) {
   const auto failAt = [tab](const QString& text, int box) {
     return CheckOutcome{CheckFailure{warningMessage(text), tab, false, BoxRef{BoxRef::SP, box}}, {}};
   };
   const QString issueDate = sp[8] + u'/' + sp[9] + u'/' + sp[10];
   const bool issueGiven = !(TrimBlanks(sp[8]) + TrimBlanks(sp[9]) + TrimBlanks(sp[10])).isEmpty();
   // Dates: the last failing one in this order is reported.
-  std::optional<int> badDate;
-  if (!IsValidDate(sp[6])) badDate = 6;
-  if (issueGiven && !IsValidDate(issueDate)) badDate = 8;
-  if (!IsValidDate(sp[17])) badDate = 17;
-  if (!IsValidDate(sp[18])) badDate = 18;
-  if (badDate)
-    return failAt(QStringLiteral("[") + spName(*badDate) + QStringLiteral("]格式不正确或数值越界!"), *badDate);
+  std::optional<int> badBox;
+  if (!IsValidDate(sp[6])) badBox = 6;
+  if (issueGiven && !IsValidDate(issueDate)) badBox = 8;
+  if (!IsValidDate(sp[17])) badBox = 17;
+  if (!IsValidDate(sp[18])) badBox = 18;
+  if (badBox) return failAt(QStringLiteral("[") + spName(*badBox) + u']' + badDate, *badBox);
 
   if (!issueGiven) return {};
   const std::optional<QDate> issued = vb::cDate(issueDate);

@@ -53,8 +53,11 @@ CheckOutcome Check01(const ApplicationTexts& texts, const std::function<bool(con
 
 /// The date rules of an approval page (the last of the acceptance date, issue date and validity boxes
 /// that is no date; an issue date before the acceptance date; the 180-day warning), on the given tab.
+/// badDate follows the box's name in brackets when a date is refused (the extension screen words it
+/// "格式不正确或数值超界!").
 CheckOutcome approvalDateChecks(const std::array<QString, 23>& sp, int tab,
-                                const QDateTime& now = QDateTime::currentDateTime());
+                                const QDateTime& now = QDateTime::currentDateTime(),
+                                const QString& badDate = QStringLiteral("格式不正确或数值越界!"));
 
 /// Check02: the fields a completion needs.
 CheckOutcome Check02(const ApplicationTexts& texts);

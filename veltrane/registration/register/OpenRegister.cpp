@@ -2,10 +2,13 @@
 
 #include "common/gui/ui/WindowHelpers.h"
 #include "forms/frame/RegShell.h"
+#include "forms/frame/RegState.h"
 #include "veltrane/registration/register/Register.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 Register* findRegister(const QMdiArea* area) {
   if (!area) return nullptr;
@@ -28,4 +31,16 @@ Register* showRegister(RegShell& shell) {
   area->setActiveSubWindow(sub);
   if (MDIChildTest(area, 0)) shell.setMainStatusBarVisible(false);
   return screen;
+}
+
+void openRegisterViewer(RegShell& shell, const QString& licence) {
+  if (QPointer<Register> open = findRegister(shell.mdiArea())) {
+    open->closeScreen();
+    if (open && !open->isVisible()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (open) return;  // the open screen kept its edits
+  }
+  shell.setRegBrowse(true);
+  shell.setRegisterMenuEnabled(false);
+  shell.regState().querySelection = RecordSelection::byLicence(licence);
+  showRegister(shell);
 }

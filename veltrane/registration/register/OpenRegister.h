@@ -1,6 +1,8 @@
 #pragma once
 // Opening the new-registration screen as a child window of the main window.
 
+#include <QString>
+
 class QMdiArea;
 class Register;
 class RegShell;
@@ -14,3 +16,8 @@ Register* showRegister(RegShell& shell);
 
 /// The open Register window of an MDI area; nullptr when there is none.
 Register* findRegister(const QMdiArea* area);
+
+/// 调库's viewer: a registered right opened read-only in the new-registration screen (regBrowse, the
+/// menu entry 采矿权新立申请 disabled, the licence handed over as the selection). An open Register is
+/// closed first; when it keeps its window (its edits were not given up) nothing more happens.
+void openRegisterViewer(RegShell& shell, const QString& licence);

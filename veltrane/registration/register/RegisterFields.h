@@ -14,3 +14,8 @@ inline const QString kSpArray = QStringLiteral("SPdata");
 inline const QString kComboArray = QStringLiteral("Combo1");
 inline const QString kMineralBox = QStringLiteral("KCDM");
 inline const QString kGridBox = QStringLiteral("Grid_Graph1");
+
+/// The approval page's rows (SPdata) as a case screen that amends a registered right places them on its
+/// own approval tab: no submission keys, 许可证号 written back as shown, 有效期限 of at most six
+/// characters named "许可证有效期限" by the checks.
+std::vector<FieldSpec> caseApprovalFields(int page);

@@ -17,7 +17,6 @@
 namespace {
 
 const QString& kRegister = schema::kRegisterTable;
-const QString kChange = QStringLiteral("采矿变更登记");
 
 void showMessage(QWidget* parent, const ui::Message& message) {
   ui::MessageService::instance().show(parent, message);
@@ -95,7 +94,17 @@ QString usedLicenceText(db::Connection& connection, const QString& licence, db::
   return {};
 }
 
+RewriteCaseKind changeKind() {
+  return {QStringLiteral("采矿变更登记"),           changeRewriteColumns(), 1020, true, true, QStringLiteral("变更"),
+          QStringLiteral("变更表单中存在非法数据!")};
+}
+
 CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts) {
+  return completeRightRewrite(run, changeKind(), serial, texts);
+}
+
+CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCaseKind& kind, qint32 serial,
+                                       const ChangeCompletionTexts& texts) {
   QWidget* parent = run.parent;
   rightlookup::RightRow right;
   qint32 newSerial = 0;
@@ -103,7 +112,7 @@ CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const 
 
   hooks.refuse = [&](qint32 caseSerial) {
     db::DbResult read;
-    right = rightlookup::rightOf(run.connection, caseSerial, &read);
+    right = rightlookup::rightOfCase(run.connection, kind.caseTable, caseSerial, kind.archiveToo, &read);
     if (!read) {
       ui::critical(parent, db::errorText(read));
       return CompletionStatus::Failed;
@@ -113,11 +122,13 @@ CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const 
     return CompletionStatus::Refused;
   };
   hooks.ask = [&](qint32 caseSerial) {
-    run.checks.checkDistrict(parent, kChange, caseSerial);
-    if (!run.checks.checkOverlap(parent, kChange, caseSerial) &&
-        !ui::askYesNo(parent, QStringLiteral("申请区域与其他区域有重叠,是否继续?"), QString(), ui::MsgAnswer::Yes,
-                      ui::MsgIcon::Information))
-      return false;
+    if (kind.spatialChecks) {
+      run.checks.checkDistrict(parent, kind.caseTable, caseSerial);
+      if (!run.checks.checkOverlap(parent, kind.caseTable, caseSerial) &&
+          !ui::askYesNo(parent, QStringLiteral("申请区域与其他区域有重叠,是否继续?"), QString(), ui::MsgAnswer::Yes,
+                        ui::MsgIcon::Information))
+        return false;
+    }
     if (const std::optional<ui::Message> fault = uniquenessFault(run.connection, texts, right.serial)) {
       showMessage(parent, *fault);
       return false;
@@ -131,20 +142,21 @@ CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const 
       return false;
     }
     RightRewritePlan plan;
-    plan.caseTable = kChange;
+    plan.caseTable = kind.caseTable;
     plan.caseSerial = caseSerial;
     plan.source = right.source == FoundRight::Archive ? RightRewritePlan::Archive : RightRewritePlan::Register;
     plan.rightSerial = right.serial;
     plan.rightLicence = right.licence;
-    plan.columns = changeRewriteColumns();
+    plan.columns = kind.columns;
     plan.upgraded = run.upgraded;
     plan.endFromColumn = QStringLiteral("有效期起");
-    plan.completedType = 1020;
+    plan.completedType = kind.completedType;
     plan.oldLicence = texts.formerLicence;
     plan.newLicence = texts.newLicence;
     const RewriteOutcome rewritten = rewriteRight(run.connection, plan);
     if (!rewritten.ok) {
-      showMessage(parent, {rewriteFailureText(rewritten), QStringLiteral("警告"), ui::MsgIcon::Information});
+      showMessage(parent,
+                  {rewriteFailureText(rewritten, kind.illegalText), QStringLiteral("警告"), ui::MsgIcon::Information});
       return false;
     }
     newSerial = rewritten.newSerial;
@@ -173,10 +185,15 @@ CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const 
     if (outcome.status == mapengine::WorkStatus::RecoveryPending) text += u'\n' + recoveryPendingNote();
     ui::critical(parent, text);
   };
-  hooks.logLine = [&] { return QStringLiteral("【") + texts.mineName + QStringLiteral("】变更申请登记办理完成!"); };
+  hooks.logLine = [&] {
+    return QStringLiteral("【") + texts.mineName + QStringLiteral("】") + kind.name +
+           QStringLiteral("申请登记办理完成!");
+  };
 
+  const QString name = kind.name;
   const CompletionContext context = mapCompletionContext(
       run.connection, run.map,
-      [](qint32 caseSerial) { return QStringLiteral("变更申请序号%1办理完成").arg(caseSerial); }, run.logPath, parent);
+      [name](qint32 caseSerial) { return name + QStringLiteral("申请序号%1办理完成").arg(caseSerial); }, run.logPath,
+      parent);
   return runCompletion(context, hooks, serial);
 }

@@ -40,6 +40,27 @@ struct ChangeCompletionTexts {
   QString newLicence;     // SPdata(7)
 };
 
+/// A kind of case whose completion archives its registered right and rewrites it under a new 申请序号
+/// (change, extension): what differs between them.
+struct RewriteCaseKind {
+  QString caseTable;             // 采矿变更登记
+  QList<RewriteColumn> columns;  // the register's columns written from the case row
+  qint16 completedType = 1020;   // the case row's 项目类型 afterwards
+  bool archiveToo = true;        // a split right may be found only in the archive
+  bool spatialChecks = true;     // the district and overlap checks before the questions
+  QString name;         // "变更": "【mine】变更申请登记办理完成!", "变更申请序号n办理完成"
+  QString illegalText;  // "变更表单中存在非法数据!"
+};
+
+/// The kind of a change.
+RewriteCaseKind changeKind();
+
+/// Completes the stored case serial of the kind: its right archived and rewritten, the case marked
+/// completed, the price rows moved to the new licence and the figure re-keyed, in one unit of work.
+/// On Completed the register holds the rewritten right; otherwise nothing changed.
+CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCaseKind& kind, qint32 serial,
+                                       const ChangeCompletionTexts& texts);
+
 /// Completes the stored change serial. On Completed, outcome.serial is the change's 申请序号 and the
 /// register holds the rewritten right; otherwise nothing changed.
 CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts);

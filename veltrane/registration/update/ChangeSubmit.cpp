@@ -4,6 +4,12 @@
 #include "veltrane/registration/newreg/SubmitReader.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
+void cutFormerLicence(db::Record& row) {
+  const QString column = QStringLiteral("原许可证号");
+  if (const QString number = FieldText(row, column); number.size() > 13)
+    row.setValue(int(row.fields().indexOf(column)), number.left(13));
+}
+
 SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context) {
   SubmitFormat format;
   format.kindLine = QStringLiteral("***采矿变更登记项目内容***");
@@ -13,11 +19,7 @@ SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context) {
   format.coordinatesRead = [context](const QString& coords, db::Record& row) {
     storeAreaAndFee(coords, row, context.useFeeRate, context.parent);
   };
-  format.finish = [](db::Record& row) {
-    const QString column = QStringLiteral("原许可证号");
-    if (const QString number = FieldText(row, column); number.size() > 13)
-      row.setValue(int(row.fields().indexOf(column)), number.left(13));
-  };
+  format.finish = cutFormerLicence;
   return format;
 }
 

@@ -14,6 +14,9 @@ struct ChangeSubmitContext {
   QWidget* parent = nullptr;
 };
 
+/// 原许可证号 cut to its first 13 characters (a file may carry a longer number).
+void cutFormerLicence(db::Record& row);
+
 /// The format of a change submission file.
 SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context);
 

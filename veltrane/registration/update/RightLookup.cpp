@@ -21,10 +21,9 @@ FoundRight find(db::Connection& connection, const QString& number, db::DbResult*
   db::DbResult& status = result ? *result : ok;
   const QString head = number.left(kLicenceLength);
   if (number.size() <= kLicenceLength) {
-    const db::Recordset rows = connection.query(
-        QStringLiteral("select * from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {number}, &status);
+    FoundRight registered = findRegistered(connection, number, &status);
     if (!status) return {};
-    if (!rows.isEmpty()) return firstRow(rows, FoundRight::Register);
+    if (registered.found()) return registered;
   }
   const db::Recordset archived =
       connection.query(QStringLiteral("select * from 项目档案 where 许可证号 = ?"), {head}, &status);
@@ -34,23 +33,38 @@ FoundRight find(db::Connection& connection, const QString& number, db::DbResult*
   return right;
 }
 
-RightRow rightOf(db::Connection& connection, qint32 changeSerial, db::DbResult* result) {
+FoundRight findRegistered(db::Connection& connection, const QString& number, db::DbResult* result) {
   db::DbResult ok;
   db::DbResult& status = result ? *result : ok;
-  const db::Recordset change = connection.query(
-      QStringLiteral("select 原许可证号 from 采矿变更登记 where 申请序号 = ?"), {changeSerial}, &status);
-  if (!status || change.isEmpty()) return {};
-  const QString number = FieldText(change.at(0), QStringLiteral("原许可证号"));
+  const db::Recordset rows = connection.query(
+      QStringLiteral("select * from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {number}, &status);
+  if (!status) return {};
+  return firstRow(rows, FoundRight::Register);
+}
+
+RightRow rightOfCase(db::Connection& connection, const QString& caseTable, qint32 caseSerial, bool archiveToo,
+                     db::DbResult* result) {
+  db::DbResult ok;
+  db::DbResult& status = result ? *result : ok;
+  const db::Recordset stored = connection.query(
+      QStringLiteral("select 原许可证号 from %1 where 申请序号 = ?").arg(caseTable), {caseSerial}, &status);
+  if (!status || stored.isEmpty()) return {};
+  const QString number = FieldText(stored.at(0), QStringLiteral("原许可证号"));
   if (number.isEmpty()) return {};
   const std::pair<FoundRight::Source, QString> tables[] = {{FoundRight::Register, QStringLiteral("采矿申请登记")},
                                                            {FoundRight::Archive, QStringLiteral("项目档案")}};
   for (const auto& [source, table] : tables) {
+    if (source == FoundRight::Archive && !archiveToo) break;
     const db::Recordset rows = connection.query(
         QStringLiteral("select 申请序号 from %1 where 许可证号 = ? and 项目类型 > 1000").arg(table), {number}, &status);
     if (!status) return {};
     if (!rows.isEmpty()) return {source, qint32(rows.at(0).number(QStringLiteral("申请序号"))), number};
   }
   return {};
+}
+
+RightRow rightOf(db::Connection& connection, qint32 changeSerial, db::DbResult* result) {
+  return rightOfCase(connection, QStringLiteral("采矿变更登记"), changeSerial, true, result);
 }
 
 qint32 rightSerial(db::Connection& connection, qint32 changeSerial, db::DbResult* result) {

@@ -25,6 +25,10 @@ namespace rightlookup {
 /// (then nothing is found).
 FoundRight find(db::Connection& connection, const QString& number, db::DbResult* result = nullptr);
 
+/// Find_XKZ of the extension screen: the registered right (项目类型 above 1000) of the number as given,
+/// never the archive. *result is set when the query fails (then nothing is found).
+FoundRight findRegistered(db::Connection& connection, const QString& number, db::DbResult* result = nullptr);
+
 /// The registered right of a stored change row: where it stands, its 申请序号 and its 许可证号.
 struct RightRow {
   FoundRight::Source source = FoundRight::None;
@@ -33,6 +37,11 @@ struct RightRow {
 };
 /// Get_XKZ with the table it found the right in (the register first, then the archive).
 RightRow rightOf(db::Connection& connection, qint32 changeSerial, db::DbResult* result = nullptr);
+
+/// Get_XKZ of a case table whose rows name their right in 原许可证号 (caseTable is the program's, never
+/// typed): the register, and with archiveToo then the archive. None when the row has no former licence.
+RightRow rightOfCase(db::Connection& connection, const QString& caseTable, qint32 caseSerial, bool archiveToo,
+                     db::DbResult* result = nullptr);
 
 /// Get_XKZ: the 申请序号 of the registered right of a stored change row (registered, else archived,
 /// both with 项目类型 above 1000); 0 when the row has no former licence or none is found.

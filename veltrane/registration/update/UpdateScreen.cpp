@@ -34,27 +34,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 
 namespace {
 
 const QString kTabKeys[4] = {{}, QStringLiteral("First"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
-
-RecordContext contextOf(RegShell& shell) {
-  return {&shell.mainConn(), shell.dbVersion(), shell.dbUpgraded(), &shell.mineralCache()};
-}
-
-void onTextChange(QWidget* box, QObject* receiver, const std::function<void()>& handler) {
-  if (auto* line = qobject_cast<QLineEdit*>(box)) QObject::connect(line, &QLineEdit::textChanged, receiver, handler);
-  if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
-    QObject::connect(multi, &QPlainTextEdit::textChanged, receiver, handler);
-}
 
 }  // namespace
 
@@ -80,10 +70,10 @@ RegScreenConfig UpdateScreen::configuration() {
   return c;
 }
 
-UpdateScreen::UpdateScreen(RegShell& shell, QWidget* parent) : RegScreen(shell, configuration(), parent) {
+UpdateScreen::UpdateScreen(RegShell& shell, QWidget* parent) : RightCaseScreen(shell, configuration(), parent) {
   setObjectName(QStringLiteral("update"));
   buildUpdatePages(shell, {page(0), page(1), page(2)}, mControls);
-  mRecord = std::make_unique<ChangeRecord>(mControls, contextOf(shell));
+  mRecord = std::make_unique<ChangeRecord>(mControls, recordContext());
   mApproval = std::make_unique<ApprovalBlock>(*this, mControls.SPdata);
   connectEdits();
 }
@@ -91,10 +81,7 @@ UpdateScreen::UpdateScreen(RegShell& shell, QWidget* parent) : RegScreen(shell, 
 UpdateScreen::~UpdateScreen() = default;
 
 UpdateScreen* findUpdateScreen(const QMdiArea* area) {
-  if (!area) return nullptr;
-  for (QMdiSubWindow* sub : area->subWindowList())
-    if (auto* screen = qobject_cast<UpdateScreen*>(sub->widget())) return screen;
-  return nullptr;
+  return findCaseScreen<UpdateScreen>(area);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -106,9 +93,9 @@ void UpdateScreen::pendingEdit() {
 
 void UpdateScreen::connectEdits() {
   UpdateControls& c = mControls;
-  for (QWidget* box : c.bgDATA) onTextChange(box, this, [this] { pendingEdit(); });
+  for (QWidget* box : c.bgDATA) onTextChange(box, [this] { pendingEdit(); });
   for (int i = 0; i < int(c.SPdata.size()); ++i)
-    onTextChange(c.SPdata[size_t(i)], this, [this, i] {
+    onTextChange(c.SPdata[size_t(i)], [this, i] {
       if (isTracking() && mApproval->SPdata_Change(i)) pendingEdit();
     });
   for (QCheckBox* tick : c.Check1)
@@ -162,11 +149,7 @@ void UpdateScreen::loadScreen(bool selection) {
   Fill_Combo_Dic(conn, 1, c.Combo3, true);
   c.Combo1->setCurrentIndex(-1);
   c.Combo3->setCurrentIndex(-1);
-  // The commands of later work are offered once their windows exist.
-  c.Command_JKSJ[0]->setEnabled(bool(shell().services().priceScreen));
-  c.Command_JKSJ[1]->setEnabled(bool(shell().services().receiptScreen));
-  c.Command1[0]->setEnabled(bool(shell().services().printCase));
-  c.Command1[2]->setEnabled(bool(shell().services().printCase));
+  offerLaterCommands(c.Command1, c.Command_JKSJ);
 }
 
 void UpdateScreen::pageShown(const QString& key) {
@@ -230,22 +213,12 @@ bool UpdateScreen::showOutcome(const CheckOutcome& outcome) {
 }
 
 bool UpdateScreen::Save_Data(qint32& serial) {
-  if (listIndex() < 0) return false;
-  if (!Find_XKZ(TrimBlanks(boxText(mControls.bgDATA[5])), false)) {
-    ui::show(this, changechecks::rightMissingMessage());
-    return false;
-  }
-  if (serial < 1) acceptToday(mControls.SPdata[6]);
   mRecord->setProjectType(projectType());
-  const SaveOutcome saved = saveCaseRow(shell().mainConn(), ChangeRecord::table(), serial,
-                                        [this](db::Record& row) { return mRecord->Put_Rec(row); });
-  if (!saved.ok()) {
-    ui::show(this, saved.message());
-    if (serial < 1) serial = -1;  // a failed insert leaves the entry a new application
-    return false;
-  }
-  serial = saved.serial;
-  return true;
+  return storeCase(serial, [this](db::Record& row) { return mRecord->Put_Rec(row); });
+}
+
+RightCaseScreen::CaseBoxes UpdateScreen::caseBoxes() const {
+  return {mControls.bgDATA[5], mControls.bgDATA[4], &mControls.SPdata, QStringLiteral("变更")};
 }
 
 bool UpdateScreen::Readfile(const QString& path) {
@@ -253,12 +226,7 @@ bool UpdateScreen::Readfile(const QString& path) {
   const SubmitOutcome read =
       readChangeFile(shell().mainConn(), path, {shell().useFeeRate(), QDate::currentDate(), this});
   QApplication::restoreOverrideCursor();
-  if (read.status != SubmitStatus::Added) return false;
-  setProjectType(20);
-  setCurrentSerial(CaseSerial(read.serial));
-  Load_List(columnChooser()->currentText(), isPending());
-  ui::show(this, feeReminder(boxText(mControls.bgDATA[5])));
-  return true;
+  return caseFileRead(read);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -285,60 +253,14 @@ bool UpdateScreen::Find_XKZ(const QString& number, bool fill) {
 }
 
 void UpdateScreen::Command3_Click() {
-  QWidget* box = mControls.bgDATA[5];
-  if (boxText(box).isEmpty()) {
-    QString picked;
-    ID_SELECT picker(
-        shell().mainConn(), picked, shell().regState().curOperation,
-        [this](QWidget* parent, int context) { shell().showHelp(parent, context); }, this);
-    picker.exec();
-    if (picked.isEmpty()) return;
-    setBoxText(box, picked);
-  }
-  const QString number = boxText(box);
-  if (!Find_XKZ(number, true)) {
-    ui::show(this, {QStringLiteral("许可证号") + number + QStringLiteral("在登记库中不存在!"),
-                    QStringLiteral("信息提示"), ui::MsgIcon::Information});
-    return;
-  }
-  openViewer(TrimBlanks(boxText(box)).left(13));
-  ui::show(this, feeReminder(boxText(box)));
-}
-
-// The registered right opens beside in the new-registration screen, read-only.
-void UpdateScreen::openViewer(const QString& licence) {
-  if (QPointer<Register> open = findRegister(shell().mdiArea())) {
-    open->closeScreen();
-    if (open && !open->isVisible()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (open) return;  // the open screen kept its edits
-  }
-  shell().setRegBrowse(true);
-  shell().setRegisterMenuEnabled(false);
-  shell().regState().querySelection = RecordSelection::byLicence(licence);
-  showRegister(shell());
+  fetchRight([](const QString& number) { return TrimBlanks(number).left(13); });
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Toolbar commands
 
 void UpdateScreen::deleteCase() {
-  const std::optional<int> chosen = askWithdrawal();
-  if (!chosen) return;
-  const QString prices = askWithdrawPrices(TrimBlanks(boxText(mControls.SPdata[7])));
-  const WithdrawOutcome outcome =
-      withdrawCase(shell().mainConn(), ChangeRecord::table(), qint32(currentSerial().value()), prices);
-  if (!outcome.error.ok) {
-    reportDbError(outcome.error);
-    return;
-  }
-  if (outcome.removed) {
-    setModified(false);
-    const QString line = QStringLiteral("【") + boxText(mControls.bgDATA[4]) + QStringLiteral("】变更申请被撤单!");
-    const TextFile::Result logged = OperationLog(OperationLog::defaultPath()).WriteLog(line);
-    if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));
-  }
-  Load_List(columnChooser()->currentText(), isPending());
-  reselectAfterRemoval(*chosen);
+  withdrawShown();
 }
 
 void UpdateScreen::showOnMap() {
@@ -351,38 +273,12 @@ void UpdateScreen::checkArea() {
   mapOrCheckCommand(true, mControls.Grid_Graph1->ZB_String());
 }
 
-// gOldXkzh takes the former licence, which must name a registered or archived right.
-bool UpdateScreen::formerRightFound() {
-  const QString former = boxText(mControls.bgDATA[5]);
-  shell().regState().oldXkzh = former;
-  if (Find_XKZ(former, false)) return true;
-  ui::show(this, {QStringLiteral("原许可证号") + former + QStringLiteral("在登记库中不存在!"),
-                  QStringLiteral("信息提示"), ui::MsgIcon::Information});
-  return false;
-}
-
 void UpdateScreen::printCase() {
-  if (!formerRightFound()) return;
-  if (isModified()) {
-    ui::information(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
-    return;
-  }
-  fillPrintTexts();
-  shell().services().printCase(this, PrintPage::ApprovalPage, shell().currentProject());
+  printShown();
 }
 
 // ---------------------------------------------------------------------------------------------------
 // The approval page's buttons
-
-void UpdateScreen::fillPrintTexts() {
-  RegState& state = shell().regState();
-  CurrentProject project = shell().currentProject();
-  project.printSqxh = currentSerial();
-  project.table = ChangeRecord::table();
-  shell().setCurrentProject(project);
-  state.newXkzh = boxText(mControls.SPdata[7]);
-  state.print = reviewpage::printTexts(ChangeTexts::of(mControls).sp, shell().useFeeRate());
-}
 
 void UpdateScreen::Command1_Click(int index) {
   if (!formerRightFound()) return;
@@ -407,29 +303,6 @@ void UpdateScreen::Command1_Click(int index) {
   }
 }
 
-// The number chosen is stored with the application (and whatever else the boxes hold); a save that
-// fails puts the former number back and leaves the edits unsaved.
-void UpdateScreen::allocateLicence() {
-  if (!qianfa_OK()) return;
-  RegState& state = shell().regState();
-  shell().setQueryTable(ChangeRecord::table());
-  xkz_no dialog(shell().mainConn(), {shell().unitCode(), state.print.issueDate, ChangeRecord::table(), state.newXkzh},
-                this);
-  dialog.exec();
-  state.newXkzh = dialog.number();
-  if (state.newXkzh.isEmpty()) return;
-  const QString before = boxText(mControls.SPdata[7]);
-  setBoxText(mControls.SPdata[7], state.newXkzh);
-  qint32 serial = qint32(currentSerial().value());
-  if (!Save_Data(serial)) {
-    setBoxText(mControls.SPdata[7], before);
-    return;
-  }
-  setCurrentSerial(CaseSerial(serial));
-  setModified(false);
-  Load_List(columnChooser()->currentText(), isPending());
-}
-
 void UpdateScreen::completeCase() {
   CoordGrid& grid = *mControls.Grid_Graph1;
   grid.Check_ZB(0);
@@ -439,19 +312,7 @@ void UpdateScreen::completeCase() {
     return;
   }
   if (!Check01() || !Check02()) return;
-  ServiceSpatialChecks checks(shell().services());
-  const auto& confirm = shell().services().confirmFinish;
-  ChangeCompletionRun run{
-      shell().mainConn(), shell().mapContext(), checks, shell().dbUpgraded(), OperationLog::defaultPath(), this, [&] {
-        return !confirm || confirm(this);
-      }};
   const ChangeCompletionTexts texts{boxText(mControls.bgDATA[4]), TrimBlanks(boxText(mControls.bgDATA[5])),
                                     boxText(mControls.SPdata[7])};
-  const CompletionOutcome done = completeChange(run, qint32(currentSerial().value()), texts);
-  if (done.status != CompletionStatus::Completed) return;
-  setProjectType(1020);
-  mRecord->setProjectType(1020);
-  setModified(false);
-  Load_List(columnChooser()->currentText(), isPending());
-  selectTab(kTabKeys[kUpdateFirst]);
+  completeRightCase(changeKind(), texts);
 }

@@ -4,7 +4,7 @@
 // right (a split right from the archive) into the form and opens it beside in the new-registration
 // screen's read-only viewer.
 
-#include "forms/frame/RegScreen.h"
+#include "veltrane/registration/newreg/RightCaseScreen.h"
 #include "veltrane/registration/update/UpdatePages.h"
 
 #include <memory>
@@ -16,7 +16,7 @@ class QMdiArea;
 struct BoxRef;
 struct FoundRight;
 
-class UpdateScreen : public RegScreen {
+class UpdateScreen : public RightCaseScreen {
   Q_OBJECT
  public:
   explicit UpdateScreen(RegShell& shell, QWidget* parent = nullptr);
@@ -31,7 +31,7 @@ class UpdateScreen : public RegScreen {
   /// Find_XKZ: looks the licence up (registered, else archived) and takes its 项目档案号; with fill
   /// the right is copied into the form, after the split question for a 13-character number found only
   /// in the archive. False when nothing was found or the split was declined.
-  bool Find_XKZ(const QString& number, bool fill);
+  bool Find_XKZ(const QString& number, bool fill) override;
   /// The Click of Command3 (调库).
   void Command3_Click();
   /// The approval page's buttons: 0 打印责任书, 1 配许可证号, 2 打印许可证, 3 办理完成.
@@ -39,7 +39,7 @@ class UpdateScreen : public RegScreen {
   /// Check02 before a completion; false has said why and focused the box.
   bool Check02();
   /// qianfa_OK before a licence number; false has said why.
-  bool qianfa_OK();
+  bool qianfa_OK() override;
 
  protected:
   void loadScreen(bool selection) override;
@@ -58,15 +58,12 @@ class UpdateScreen : public RegScreen {
   void showOnMap() override;
   void checkArea() override;
   void printCase() override;
+  CaseBoxes caseBoxes() const override;
 
  private:
   void connectEdits();
   void pendingEdit();
-  void openViewer(const QString& licence);
   bool showOutcome(const CheckOutcome& outcome);
-  bool formerRightFound();
-  void fillPrintTexts();
-  void allocateLicence();
   void completeCase();
 
   UpdateControls mControls;

@@ -1,0 +1,141 @@
+// Benchmarks of the completion of a case that rewrites a registered right (the right archived and
+// written again under a new 申请序号, the case marked completed, the price rows moved, the figure
+// re-keyed, all in one unit of work): one extension completion and one change completion on the
+// synthetic register of 100 000 rights, in the same run. Each iteration completes a fresh case of
+// another right; preparing that case (its row, the right's figure) is not timed.
+//
+//   bench_completion [Google Benchmark options]
+
+#include "support/BenchSupport.h"
+#include "support/RegisterGenerator.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "forms/cases/RowLimits.h"
+#include "mapengine/MapLibrary.h"
+#include "mapengine/UnitOfWork.h"
+#include "veltrane/coords/CaseFigures.h"
+#include "veltrane/coords/MapContext.h"
+#include "veltrane/registration/extent/ExtensionCompletion.h"
+#include "veltrane/registration/newreg/SpatialChecks.h"
+#include "veltrane/registration/update/ChangeCompletion.h"
+
+#include <benchmark/benchmark.h>
+#include <QDate>
+#include <cstdio>
+
+namespace {
+
+const QString kRegister = QStringLiteral("采矿申请登记");
+
+// The register of 100 000 rows with an empty map library beside it, made once per process.
+struct Stores {
+  db::Connection conn;
+  mapengine::MapLibrary library;
+  db::Connection mapDb;
+  MapContext context;
+  QList<qint32> rights;  // registered rights not completed yet, in order
+  int cases = 0;         // cases made so far (their numbers and names stay unique)
+  QString failure;
+
+  Stores() {
+    const QString file = bench::scratchFile(QStringLiteral("register.mdb"));
+    const QString map = bench::scratchFile(QStringLiteral("map.gpkg"));
+    db::DbResult r = bench::RegisterGenerator().writeFile(file, bench::RegisterGenerator::kDefaultRows);
+    if (r) r = conn.openFile(file);
+    if (!r) {
+      failure = r.message;
+      return;
+    }
+    if (mapengine::MapLibrary::createEmpty(map) != mapengine::MapError::None ||
+        library.open(map) != mapengine::MapError::None || !mapDb.openFile(library.attributeDatabasePath())) {
+      failure = QStringLiteral("cannot make the map library");
+      return;
+    }
+    context.library = &library;
+    context.mapDb = &mapDb;
+    context.mainConn = &conn;
+    for (const db::Record& row : conn.query(QStringLiteral(
+             "select 申请序号 from 采矿申请登记 where 项目类型 > 1000 and 有效期起 is not null order by 申请序号")))
+      rights << qint32(row.number(QStringLiteral("申请序号")));
+  }
+};
+
+Stores& stores() {
+  static Stores s;
+  return s;
+}
+
+// A pending case of the kind for the next registered right: every column the rewrite reads taken from
+// the right, with its own mine name and licence number, and the right's figure in the map.
+std::optional<ChangeCompletionTexts> prepareCase(Stores& s, const RewriteCaseKind& kind, qint32 caseSerial) {
+  if (s.rights.isEmpty()) return std::nullopt;
+  const qint32 right = s.rights.takeFirst();
+  const db::Recordset rows = s.conn.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {right});
+  if (rows.isEmpty()) return std::nullopt;
+  const db::Record registered = rows.at(0);
+  db::Record row = blankRow(s.conn, kind.caseTable);
+  const auto set = [&row](const QString& column, const QVariant& value) {
+    if (const int at = row.fields().indexOf(column); at >= 0) row.setValue(at, value);
+  };
+  for (const RewriteColumn& column : kind.columns)
+    if (column.form != RewriteColumn::Fixed) set(column.source, registered.value(column.target));
+  ++s.cases;
+  const QString licence =
+      QStringLiteral("99000025%1%2").arg(kind.completedType == 1030 ? 3 : 2).arg(s.cases, 4, 10, QChar(u'0'));
+  const QString name = QStringLiteral("基准矿%1").arg(s.cases);
+  const QDate day(2025, 1, 10);
+  set(QStringLiteral("申请序号"), caseSerial);
+  set(QStringLiteral("项目类型"), kind.completedType - 1000);
+  set(QStringLiteral("原许可证号"), registered.value(QStringLiteral("许可证号")));
+  set(QStringLiteral("许可证号"), licence);
+  set(QStringLiteral("矿山名称"), name);
+  set(QStringLiteral("变更类型"), QStringLiteral("00000"));
+  for (const char16_t* date : {u"受理日期", u"有效期起", u"有效期止", u"签发时间"}) set(QString::fromUtf16(date), day);
+  if (!s.conn.insertRow(kind.caseTable, row)) return std::nullopt;
+  mapengine::UnitOfWork unit(s.library);
+  if (!redrawCases(s.context, unit, {{kRegister, QString::number(right)}}).isEmpty() || !unit.commit().ok())
+    return std::nullopt;
+  return ChangeCompletionTexts{name, FieldText(registered, QStringLiteral("许可证号")), licence};
+}
+
+void runCompletions(benchmark::State& state, const RewriteCaseKind& kind) {
+  Stores& s = stores();
+  if (!s.failure.isEmpty()) {
+    state.SkipWithError(qPrintable(s.failure));
+    return;
+  }
+  PassingSpatialChecks checks;
+  ChangeCompletionRun run{s.conn, &s.context, checks, true, bench::scratchFile(QStringLiteral("VOR.LOG")), nullptr, {}};
+  qint32 caseSerial = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++caseSerial;
+    const std::optional<ChangeCompletionTexts> texts = prepareCase(s, kind, caseSerial);
+    state.ResumeTiming();
+    if (!texts) {
+      state.SkipWithError("cannot prepare a case");
+      break;
+    }
+    if (completeRightRewrite(run, kind, caseSerial, *texts).status != CompletionStatus::Completed) {
+      state.SkipWithError("the completion failed");
+      break;
+    }
+  }
+}
+
+void BM_ExtensionCompletion(benchmark::State& state) {
+  runCompletions(state, extensionKind());
+}
+void BM_ChangeCompletion(benchmark::State& state) {
+  runCompletions(state, changeKind());
+}
+
+}  // namespace
+
+BENCHMARK(BM_ExtensionCompletion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_ChangeCompletion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+int main(int argc, char** argv) {
+  return bench::runBenchmarks(argc, argv);
+}

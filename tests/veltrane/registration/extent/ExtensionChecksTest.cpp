@@ -1,0 +1,199 @@
+// The checks of an extension application: before saving (Check01), before a completion (Check02) and
+// before a licence number (qianfa_OK); and the leave-box rules and date arithmetic of its approval page.
+// Each table starts from texts that pass and breaks one rule.
+#include "common/core/helpers/Period.h"
+#include "veltrane/registration/extent/ExtensionChecks.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+const QDateTime kNow(QDate(2005, 6, 10), QTime(9, 0));
+
+// An extension whose every box is filled and well formed.
+ExtentTexts filled() {
+  ExtentTexts t;
+  t.yx[0] = "华北矿业公司";
+  t.yx[4] = "金山金矿";
+  t.yx[5] = "1100000510001";
+  t.yx[6] = "2000/01/01";
+  t.yx[7] = "2005/01/01";
+  t.sp[0] = "李";
+  t.sp[6] = "2005/06/01";
+  t.sp[7] = "1100000530007";
+  t.sp[8] = "2005";
+  t.sp[9] = "6";
+  t.sp[10] = "5";
+  t.sp[17] = "2005/06/05";
+  t.sp[18] = "2010/06/05";
+  t.sp[22] = "5";
+  return t;
+}
+
+struct Case {
+  const char* name;
+  std::function<void(ExtentTexts&)> edit;
+  QString message;  // "" passes
+  int tab = 0;
+  std::optional<BoxRef> focus;
+};
+
+void run(const std::vector<Case>& cases, const std::function<CheckOutcome(const ExtentTexts&)>& check) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExtentTexts t = filled();
+    c.edit(t);
+    const CheckOutcome outcome = check(t);
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(outcome.ok()) << outcome.failure->message.text.toStdString();
+      continue;
+    }
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.failure->message.text, c.message);
+    EXPECT_EQ(outcome.failure->tab, c.tab);
+    EXPECT_EQ(outcome.failure->focus, c.focus);
+  }
+}
+
+}  // namespace
+
+TEST(ExtensionChecksTest, Check01RefusesTheFirstBadDate) {
+  const auto sp = [](int i) { return BoxRef{BoxRef::SP, i}; };
+  const auto yx = [](int i) { return BoxRef{BoxRef::P1, i}; };
+  run(
+      {
+          {"all well formed", [](ExtentTexts&) {}, ""},
+          {"empty acceptance date", [](ExtentTexts& t) { t.sp[6].clear(); }, ""},
+          {"former start", [](ExtentTexts& t) { t.yx[6] = "2000/13/01"; }, "[原采矿权有效期起]格式不正确或数值超界!", 1,
+           yx(6)},
+          {"former end before 1900", [](ExtentTexts& t) { t.yx[7] = "1899/12/31"; },
+           "[原采矿权有效期止]格式不正确或数值超界!", 1, yx(7)},
+          {"issue date 2003-2-30",
+           [](ExtentTexts& t) {
+             t.sp[8] = "2003";
+             t.sp[9] = "2";
+             t.sp[10] = "30";
+           },
+           "[签发日期]格式不正确或数值超界!", 2, sp(8)},
+          {"acceptance and end both no date, the end is named",
+           [](ExtentTexts& t) {
+             t.sp[6] = "abc";
+             t.sp[18] = "2010/02/30";
+           },
+           "[许可证有效期]格式不正确或数值超界!", 2, sp(18)},
+          {"issued a day before acceptance",
+           [](ExtentTexts& t) {
+             t.sp[10] = "1";
+             t.sp[6] = "2005/06/02";
+           },
+           "签发日期小于受理日期！", 2, sp(8)},
+          {"issued on the acceptance day", [](ExtentTexts& t) { t.sp[10] = "1"; }, ""},
+      },
+      [](const ExtentTexts& t) { return extensionchecks::Check01(t, true, kNow); });
+
+  const CheckOutcome missing = extensionchecks::Check01(filled(), false, kNow);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.failure->message.text, "[原许可证号]在登记库内不存在!");
+}
+
+TEST(ExtensionChecksTest, AnIssueDateFarFromTodayWarnsButPasses) {
+  struct Row {
+    QDate issued;
+    bool warns;
+  };
+  for (const Row& r : {Row{kNow.date().addDays(-200), true}, Row{kNow.date().addDays(-179), false}}) {
+    ExtentTexts t = filled();
+    t.sp[6] = "2004/01/01";
+    t.sp[8] = QString::number(r.issued.year());
+    t.sp[9] = QString::number(r.issued.month());
+    t.sp[10] = QString::number(r.issued.day());
+    const CheckOutcome outcome = extensionchecks::Check01(t, true, kNow);
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.warnings.size(), r.warns ? 1 : 0);
+    if (r.warns) {
+      EXPECT_EQ(outcome.warnings.first().text, "签发日期与今日间隔超过180天！");
+    }
+  }
+}
+
+TEST(ExtensionChecksTest, Check02NamesTheFirstMissingBox) {
+  run(
+      {
+          {"all filled", [](ExtentTexts&) {}, ""},
+          {"holder", [](ExtentTexts& t) { t.yx[0] = "  "; }, "[采矿权人]栏必须填写!", 1, BoxRef{BoxRef::P1, 0}},
+          {"mine name", [](ExtentTexts& t) { t.yx[4].clear(); }, "[矿区名称]栏必须填写!", 1, BoxRef{BoxRef::P1, 4}},
+          {"acceptance date empty", [](ExtentTexts& t) { t.sp[6].clear(); }, "[受理日期]栏必须填写!", 2,
+           BoxRef{BoxRef::SP, 6}},
+          {"no signer and no issue date: the issue date is named",
+           [](ExtentTexts& t) {
+             t.sp[0].clear();
+             t.sp[8].clear();
+             t.sp[9].clear();
+             t.sp[10].clear();
+           },
+           "[签发日期]栏必须填写!", 2, BoxRef{BoxRef::SP, 8}},
+          {"only the validity end empty", [](ExtentTexts& t) { t.sp[18].clear(); }, ""},
+      },
+      extensionchecks::Check02);
+}
+
+TEST(ExtensionChecksTest, QianfaNeedsPeriodSignerAndNumericIssueDate) {
+  run(
+      {
+          {"complete", [](ExtentTexts&) {}, ""},
+          {"no period", [](ExtentTexts& t) { t.sp[22] = " "; }, "未输入采矿许可证的有效期！"},
+          {"no signer", [](ExtentTexts& t) { t.sp[0].clear(); }, "未经领导签发，不予配号！"},
+          {"day not a number", [](ExtentTexts& t) { t.sp[10] = "五"; }, "签发日期输入有误！"},
+          {"2003-2-30 still passes",
+           [](ExtentTexts& t) {
+             t.sp[10] = "30";
+             t.sp[9] = "2";
+           },
+           ""},
+      },
+      extensionchecks::qianfa_OK);
+}
+
+TEST(ExtensionChecksTest, LeaveBoxRulesOfTheIssueDateAndPeriod) {
+  struct Row {
+    const char* name;
+    QString year, month, day;
+    QStringList messages;
+    QString start;  // 有效期起 afterwards ("" emptied)
+  };
+  const Row rows[] = {
+      {"year 1900 refused but still fills", "1900", "5", "7", {"非法日期输入！"}, "1900/05/07"},
+      {"year 1901", "1901", "5", "7", {}, "1901/05/07"},
+      {"month 13", "2003", "13", "1", {"非法日期输入！"}, ""},
+      {"2003-2-30 empties the validity", "2003", "2", "30", {"非法日期输入！"}, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const appchecks::IssueDateEffect effect = appchecks::validateIssueDate(r.year, r.month, r.day, "", "", "5");
+    QStringList texts;
+    for (const ui::Message& m : effect.messages) texts << m.text;
+    EXPECT_EQ(texts, r.messages);
+    EXPECT_EQ(effect.validityStart.value_or(QString()), r.start);
+  }
+  struct Period {
+    QString text;
+    QStringList messages;
+  };
+  for (const Period& p :
+       {Period{"5.12", {"[有效期]填写错误！"}}, Period{"5.11", {}}, Period{"五年", {"[有效期]必须填写数字！"}}}) {
+    QStringList texts;
+    for (const ui::Message& m : appchecks::validatePeriod(p.text)) texts << m.text;
+    EXPECT_EQ(texts, p.messages) << p.text.toStdString();
+  }
+}
+
+TEST(ExtensionChecksTest, TheValidityRippleKeepsStartEndAndPeriodInStep) {
+  EXPECT_EQ(appchecks::endForPeriod("2003/05/07", "5.6", ""), QString("2008/11/07"));
+  EXPECT_EQ(appchecks::endForPeriod("2004/02/29", "1", ""), QString("2005/02/28"));
+  EXPECT_EQ(appchecks::endForPeriod("2003/08/31", "0.1", ""), QString("2003/09/30"));
+  EXPECT_EQ(appchecks::periodForEnd("2003/05/07", "2008/11/07", ""), QString("5.6"));
+  EXPECT_EQ(appchecks::periodForEnd("2003/01/01", "2008/01/01", ""), QString("5.0"));
+  // Unchanged values give nothing to write, so the ripple ends.
+  EXPECT_FALSE(appchecks::periodForEnd("2003/01/01", "2008/01/01", "5.0").has_value());
+}

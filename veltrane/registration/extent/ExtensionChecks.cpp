@@ -1,0 +1,41 @@
+#include "veltrane/registration/extent/ExtensionChecks.h"
+
+#include "common/core/helpers/Period.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "veltrane/registration/extent/ExtentFields.h"
+#include "veltrane/registration/update/ChangeChecks.h"
+
+namespace extensionchecks {
+
+namespace {
+
+CheckOutcome failOnFirstPage(const QString& text, int box) {
+  return {
+      CheckFailure{{text, QStringLiteral("警告"), ui::MsgIcon::Critical}, kExtentFirst, false, BoxRef{BoxRef::P1, box}},
+      {}};
+}
+
+QString nameOf(int box) {
+  return QStringLiteral("[") + extentFields().toolTip(kYxArray, box) + u']';
+}
+
+}  // namespace
+
+CheckOutcome Check01(const ExtentTexts& t, bool rightFound, const QDateTime& now) {
+  if (!rightFound) return {CheckFailure{changechecks::rightMissingMessage(), 0, false, {}}, {}};
+  for (const int i : {6, 7})
+    if (!IsValidDate(t.yx[size_t(i)])) return failOnFirstPage(nameOf(i) + QStringLiteral("格式不正确或数值超界!"), i);
+  return appchecks::approvalDateChecks(t.sp, kExtentApproval, now, QStringLiteral("格式不正确或数值超界!"));
+}
+
+CheckOutcome Check02(const ExtentTexts& t) {
+  for (const int i : {0, 4, 5})
+    if (TrimBlanks(t.yx[size_t(i)]).isEmpty()) return failOnFirstPage(nameOf(i) + QStringLiteral("栏必须填写!"), i);
+  return appchecks::approvalRequired(t.sp, kExtentApproval);
+}
+
+CheckOutcome qianfa_OK(const ExtentTexts& t) {
+  return appchecks::qianfa_OK(t.sp);
+}
+
+}  // namespace extensionchecks

@@ -1,0 +1,46 @@
+#include "veltrane/registration/extent/ExtensionCompletion.h"
+
+#include "veltrane/registration/extent/ExtensionRecord.h"
+
+const QList<RewriteColumn>& extensionRewriteColumns() {
+  using C = RewriteColumn;
+  static const QList<RewriteColumn> columns = {
+      {"许可证号", "许可证号", C::Text},
+      {"项目类型", "项目类型", C::Number, C::Always, 1000},
+      {"申请人", "申请人", C::Text},
+      {"电话", "电话", C::Text},
+      {"地址", "地址", C::Text},
+      {"邮编", "邮编", C::Text},
+      {"矿山名称", "矿山名称", C::Text},
+      {"设计利用储量", "保有储量", C::Text},
+      {"法定代表人", "法定代表人", C::Text},
+      {"填表人", "填表人", C::Text},
+      {"受理日期", "受理日期", C::RequiredDate},
+      {"有效期限", "有效期限", C::Text},
+      {"有效期起", "有效期起", C::RequiredDate},
+      {"有效期止", "有效期止", C::RequiredDate},
+      {"审查人", "审查人", C::Text},
+      {"审查人意见", "审查人意见", C::Text},
+      {"签发", "签发", C::Text},
+      {"复核", "复核", C::Text},
+      {"审核", "审核", C::Text},
+      {"变更类型", "", C::Fixed, C::Always, 0, QStringLiteral("00000")},  // no kind of change
+      {"所在行政区", "所在行政区", C::Text, C::WhenUpgraded},
+      {"备注", "备注", C::Plain, C::WhenNotNull},
+      {"签发时间", "签发时间", C::RequiredDate}};
+  return columns;
+}
+
+RewriteCaseKind extensionKind() {
+  return {ExtensionRecord::table(),
+          extensionRewriteColumns(),
+          1030,
+          false,
+          false,
+          QStringLiteral("延续"),
+          QStringLiteral("延续表单中存在非法数据!")};
+}
+
+CompletionOutcome completeExtension(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts) {
+  return completeRightRewrite(run, extensionKind(), serial, texts);
+}

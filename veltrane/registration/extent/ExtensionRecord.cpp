@@ -1,0 +1,138 @@
+#include "veltrane/registration/extent/ExtensionRecord.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "forms/cases/RowLimits.h"
+#include "veltrane/registration/extent/ExtentFields.h"
+#include "veltrane/registration/newreg/RecordRules.h"
+#include "veltrane/registration/newreg/RecordWrites.h"
+#include "veltrane/registration/register/RegisterFields.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+
+using recordrules::ColumnWrite;
+using recordwrites::apply;
+using recordwrites::setText;
+using recordwrites::text;
+
+}  // namespace
+
+const QString& ExtensionRecord::table() {
+  static const QString name = QStringLiteral("采矿延续登记");
+  return name;
+}
+
+ExtensionRecord::ExtensionRecord(ExtentBoxes boxes, RecordContext context)
+    : mBoxes(std::move(boxes)), mContext(std::move(context)) {
+  bindBoxes();
+}
+
+void ExtensionRecord::bindBoxes() {
+  for (const FieldSpec& field : extentFields().rows()) {
+    if (field.rule == FieldRule::Custom) continue;
+    if (QWidget* box = boxOf(field.array, field.index)) mBinder.bind(box, field.column, field.kind, field.mask);
+  }
+}
+
+QWidget* ExtensionRecord::boxOf(const QString& array, int index) const {
+  if (array == kYxArray) return mBoxes.yxDATA[size_t(index)];
+  if (array == kSpArray) return mBoxes.SPdata[size_t(index)];
+  return nullptr;
+}
+
+QStringList ExtensionRecord::Put_Rec(db::Record& row) const {
+  QStringList refused = mBinder.put(row, table());
+  apply(row, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo), refused);
+  if (mBoxes.Combo1)
+    apply(row, QStringLiteral("经济类型"), recordrules::economicType(mBoxes.Combo1->currentText()), refused);
+  if (mContext.dbUpgraded && mBoxes.yxDATA[13])
+    apply(row, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(mBoxes.yxDATA[13]))),
+          refused);
+  apply(row, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)), refused);
+  if (const QString others = text(mBoxes.other_KC); !others.isEmpty())
+    apply(row, QStringLiteral("其它主矿种"), ColumnWrite::of(others), refused);
+  if (mBoxes.SPdata[3]) recordwrites::applyReviewer(row, table(), text(mBoxes.SPdata[3]), refused);
+  apply(row, QStringLiteral("签发时间"),
+        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])), refused);
+  apply(row, QStringLiteral("项目类型"), ColumnWrite::of(mProjType), refused);
+  for (const QString& column : columnsThatDoNotFit(table(), row))
+    if (!refused.contains(column)) refused << column;
+  return refused;
+}
+
+void ExtensionRecord::Show_Rec(const db::Record& row) {
+  mBinder.show(row);
+  recordwrites::showEconomicType(mBoxes.Combo1, FieldText(row, QStringLiteral("经济类型")));
+  setText(mBoxes.yxDATA[13], mContext.dbUpgraded ? FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(mBoxes.SPdata[3], FieldText(row, QStringLiteral("审查人")));
+  recordwrites::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
+                              row.date(QStringLiteral("签发时间")));
+  showMinerals(FieldText(row, QStringLiteral("开采主矿种")), FieldText(row, QStringLiteral("其它主矿种")));
+  mProjType = row.isNull(QStringLiteral("项目类型")) ? kPendingType : qint16(row.number(QStringLiteral("项目类型")));
+  mArchiveNo = FieldText(row, QStringLiteral("项目档案号"));
+  fillReviewCopies();
+}
+
+void ExtensionRecord::Clear_Text() {
+  for (QWidget* box : mBoxes.yxDATA) setText(box, QString());
+  mArchiveNo.clear();
+  if (mBoxes.Combo1) {
+    mBoxes.Combo1->setCurrentIndex(-1);
+    mBoxes.Combo1->setEditText(QString());
+  }
+  for (QWidget* box : mBoxes.SPdata) setText(box, QString());
+  setText(mBoxes.KCDM, QString());
+  setText(mBoxes.other_KC, QString());
+  mProjType = kPendingType;
+}
+
+void ExtensionRecord::Fill_From_XKZ(const db::Record& right, const QDate& today) {
+  const auto field = [&right](const char16_t* column) { return FieldText(right, QString::fromUtf16(column)); };
+  const auto& x = mBoxes.yxDATA;
+  const std::pair<int, const char16_t*> plain[] = {{0, u"申请人"},     {1, u"电话"},     {2, u"地址"},
+                                                   {3, u"邮编"},       {4, u"矿山名称"}, {5, u"许可证号"},
+                                                   {9, u"法定代表人"}, {10, u"填表人"},  {12, u"设计规模"}};
+  for (const auto& [index, column] : plain) setText(x[size_t(index)], field(column));
+  const auto dateText = [&right](const char16_t* column) {
+    const QDate date = right.date(QString::fromUtf16(column));
+    return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+  };
+  setText(x[6], dateText(u"有效期起"));
+  setText(x[7], dateText(u"有效期止"));
+  setText(x[13], mContext.dbUpgraded ? field(u"所在行政区") : QString());
+  const auto& s = mBoxes.SPdata;
+  setText(s[19], field(u"采深上限"));
+  setText(s[21], field(u"采深下限"));
+  setText(s[16], right.isNull(QStringLiteral("矿区面积"))
+                     ? QString()
+                     : QString::asprintf("%.4f", right.number(QStringLiteral("矿区面积"))));
+  recordwrites::showEconomicType(mBoxes.Combo1, field(u"经济类型"));
+  setText(s[13], field(u"开采方式"));
+  if (const QString code = field(u"开采主矿种"); !code.isEmpty()) showMinerals(code, field(u"其它主矿种"));
+  setText(s[6], today.toString(QStringLiteral("yyyy/MM/dd")));
+  setText(x[11], field(u"设计利用储量"));
+  fillReviewCopies();
+}
+
+void ExtensionRecord::fillReviewCopies() const {
+  const auto sp = [this](int i) { return mBoxes.SPdata[size_t(i)]; };
+  const auto yx = [this](int i) { return text(mBoxes.yxDATA[size_t(i)]); };
+  setText(sp(5), yx(0));
+  setText(sp(11), yx(2));
+  setText(sp(12), yx(4));
+  setText(sp(15), yx(12));
+  setText(sp(20), StrAfterSpace(mBoxes.Combo1 ? mBoxes.Combo1->currentText() : QString()));
+}
+
+// KCDM takes the code (with its name) and other_KC the other minerals; 开采矿种 and the unit labels follow.
+void ExtensionRecord::showMinerals(const QString& code, const QString& others) const {
+  const std::optional<QString> unit = recordwrites::showMineral(mBoxes.KCDM, mContext, code);
+  setText(mBoxes.other_KC, others);
+  setText(mBoxes.SPdata[14], code.isEmpty() ? QString() : recordrules::reviewMineral(text(mBoxes.KCDM), others));
+  if (!unit) return;
+  if (mBoxes.scaleUnit) mBoxes.scaleUnit->setText(*unit);
+  if (mBoxes.reviewScaleUnit) mBoxes.reviewScaleUnit->setText(*unit);
+}

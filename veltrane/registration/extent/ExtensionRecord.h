@@ -1,0 +1,60 @@
+#pragma once
+// The application record of the extension screen: how its boxes are written into a row of
+// 采矿延续登记 (Put_Rec), filled from a row (Show_Rec) or from the registered right (Fill_From_XKZ) and
+// emptied (Clear_Text). Text, number and date boxes go through the frame's record binder by the field
+// table; the economic-type and mineral codes, the reviewer text cut to its column, the joined issue
+// date, the district number, the archive number and the project type are written around it here.
+//
+// The boxes captioned "审核：" (SPdata(1)) and "复核：" (SPdata(2)) cross over: SPdata(1) holds 复核 and
+// SPdata(2) holds 审核, in writing and in showing alike.
+//
+// The hidden mineral holders KCDM and other_KC are emptied whenever another application is shown or a
+// new one begun, so that a save never carries the minerals of one application into another.
+
+#include "common/core/db/Record.h"
+#include "forms/frame/RecordBinder.h"
+#include "veltrane/registration/extent/ExtentPages.h"
+#include "veltrane/registration/newreg/ApplicationRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+class ExtensionRecord {
+ public:
+  static const QString& table();  // 采矿延续登记
+  static constexpr qint16 kPendingType = 30;
+
+  ExtensionRecord(ExtentBoxes boxes, RecordContext context);
+
+  const ExtentBoxes& boxes() const { return mBoxes; }
+
+  /// CurProjectType: 30 for a new application, else the shown row's (a Null 项目类型 reads as 30).
+  qint16 projectType() const { return mProjType; }
+  void setProjectType(qint16 type) { mProjType = type; }
+  /// The 项目档案号 of the registered right last looked up.
+  const QString& archiveNo() const { return mArchiveNo; }
+  void setArchiveNo(const QString& number) { mArchiveNo = number; }
+
+  /// Writes the boxes into the row. Returns the columns the row could not take (a column it lacks, a
+  /// text longer than its column): the caller then stores nothing. 申请序号 and 备注 are not written.
+  QStringList Put_Rec(db::Record& row) const;
+  /// Fills the boxes from a row of 采矿延续登记 and takes its project type and archive number.
+  void Show_Rec(const db::Record& row);
+  /// Empties the boxes for a new application (project type 30).
+  void Clear_Text();
+  /// Copies the registered right's row of 采矿申请登记 into the boxes; 受理日期 becomes today.
+  void Fill_From_XKZ(const db::Record& right, const QDate& today = QDate::currentDate());
+  /// The approval page's locked copies of page-1 values (采矿权人, 地址, 矿山名称, 生产规模, 经济类型).
+  void fillReviewCopies() const;
+
+ private:
+  void bindBoxes();
+  QWidget* boxOf(const QString& array, int index) const;
+  void showMinerals(const QString& code, const QString& others) const;
+
+  ExtentBoxes mBoxes;
+  RecordContext mContext;
+  RecordBinder mBinder;
+  qint16 mProjType = kPendingType;
+  QString mArchiveNo;
+};

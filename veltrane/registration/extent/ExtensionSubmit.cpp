@@ -1,0 +1,20 @@
+#include "veltrane/registration/extent/ExtensionSubmit.h"
+
+#include "veltrane/registration/extent/ExtensionRecord.h"
+#include "veltrane/registration/extent/ExtentFields.h"
+#include "veltrane/registration/update/ChangeSubmit.h"
+
+SubmitFormat extensionSubmitFormat() {
+  SubmitFormat format;
+  format.kindLine = QStringLiteral("***采矿延续登记项目内容***");
+  format.fields = &extentFields();
+  format.pendingType = ExtensionRecord::kPendingType;
+  format.todayColumn = QStringLiteral("受理日期");
+  format.emptyKeySelectsText = true;
+  format.finish = cutFormerLicence;
+  return format;
+}
+
+SubmitOutcome readExtensionFile(db::Connection& connection, const QString& path, const QDate& today, QWidget* parent) {
+  return readSubmitFile(connection, extensionSubmitFormat(), path, today, parent);
+}

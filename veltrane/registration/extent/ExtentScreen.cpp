@@ -1,0 +1,270 @@
+#include "veltrane/registration/extent/ExtentScreen.h"
+
+#include "common/core/coords/ProjectCood.h"
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/helpers/GlossaryCombo.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/RegServices.h"
+#include "forms/frame/RegShell.h"
+#include "forms/pickers/DistrictPicker.h"
+#include "veltrane/registration/extent/ExtensionChecks.h"
+#include "veltrane/registration/extent/ExtensionCompletion.h"
+#include "veltrane/registration/extent/ExtensionRecord.h"
+#include "veltrane/registration/extent/ExtensionSubmit.h"
+#include "veltrane/registration/extent/ExtentFields.h"
+#include "veltrane/registration/newreg/ApprovalBlock.h"
+#include "veltrane/registration/newreg/CheckPresenter.h"
+#include "veltrane/registration/register/OpenRegister.h"
+#include "veltrane/registration/register/Register.h"
+#include "veltrane/registration/update/RightLookup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString kTabKeys[3] = {{}, QStringLiteral("First"), QStringLiteral("Approval")};
+
+}  // namespace
+
+RegScreenConfig ExtentScreen::configuration() {
+  RegScreenConfig c;
+  c.table = ExtensionRecord::table();
+  c.formFlag = kExtentFlag;
+  c.pendingType = ExtensionRecord::kPendingType;
+  c.caption = QStringLiteral("采矿延续登记");
+  c.helpContext = 4150;
+  c.windowSize = QSizeF(10000, 8000);
+  c.listColumns = {QStringLiteral("矿山名称"), QStringLiteral("申请人"), QStringLiteral("法定代表人"),
+                   QStringLiteral("受理日期"), QStringLiteral("签发时间")};
+  c.editsCountInSelection = false;  // typing in query mode marks nothing
+  c.pendingStatus = QStringLiteral("延续申请");
+  c.selectionStatus = QStringLiteral("已变更项目编辑/浏览");
+  c.emptyStatus = QStringLiteral("延续申请");
+  c.pages = {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7400, 5600)},
+             {QStringLiteral("Approval"), QStringLiteral("审批表"), 1, QSizeF(7400, 6880)}};
+  c.strictScrollOnResize = true;
+  return c;
+}
+
+ExtentScreen::ExtentScreen(RegShell& shell, QWidget* parent) : RightCaseScreen(shell, configuration(), parent) {
+  setObjectName(QStringLiteral("extent"));
+  buildExtentPages(shell, {page(0), page(1)}, mControls);
+  mRecord = std::make_unique<ExtensionRecord>(mControls, recordContext());
+  mApproval = std::make_unique<ApprovalBlock>(*this, mControls.SPdata);
+  connectEdits();
+}
+
+ExtentScreen::~ExtentScreen() = default;
+
+ExtentScreen* findExtentScreen(const QMdiArea* area) {
+  return findCaseScreen<ExtentScreen>(area);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Edits
+
+void ExtentScreen::pendingEdit() {
+  if (isPending()) markModified();
+}
+
+void ExtentScreen::connectEdits() {
+  ExtentControls& c = mControls;
+  for (QWidget* box : c.yxDATA) onTextChange(box, [this] { pendingEdit(); });
+  for (int i = 0; i < int(c.SPdata.size()); ++i)
+    onTextChange(c.SPdata[size_t(i)], [this, i] {
+      if (isTracking() && mApproval->SPdata_Change(i)) pendingEdit();
+    });
+  connect(c.Combo1, &QComboBox::activated, this, &ExtentScreen::pendingEdit);
+  connect(c.Combo1, &QComboBox::editTextChanged, this, [this] {
+    if (!isFilling()) pendingEdit();
+  });
+  c.TreeView1->setDoubleClickRule([this] { return isPending(); });
+  connect(c.TreeView1, &DistrictPicker::chosen, this, &ExtentScreen::pendingEdit);
+  connect(c.Command3, &QPushButton::clicked, this, &ExtentScreen::Command3_Click);
+  connect(c.Command4, &QPushButton::clicked, c.TreeView1, &DistrictPicker::dropDownUnderBox);
+  for (int i = 0; i < int(c.Command1.size()); ++i)
+    connect(c.Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+  for (int i = 0; i < int(c.Command_JKSJ.size()); ++i)
+    connect(c.Command_JKSJ[size_t(i)], &QPushButton::clicked, this,
+            [this, i] { feeScreenCommand(i, boxText(mControls.SPdata[7])); });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Opening, pages and modes
+
+void ExtentScreen::loadScreen(bool selection) {
+  Q_UNUSED(selection);
+  ExtentControls& c = mControls;
+  shell().regState().curOperation = QStringLiteral("延续");
+  c.TreeView1->init_tvw1();
+  const QSignalBlocker blocker(c.Combo1);
+  Fill_Combo_Dic(shell().mainConn(), 1, c.Combo1, true);
+  c.Combo1->setCurrentIndex(-1);
+  c.Combo1->setEditText(QString());
+  offerLaterCommands(c.Command1, c.Command_JKSJ);
+}
+
+void ExtentScreen::pageShown(const QString& key) {
+  if (key != QLatin1String("Approval")) return;
+  const bool modified = isModified();
+  mRecord->fillReviewCopies();
+  setModified(modified);
+}
+
+void ExtentScreen::selectionModeChanged(bool selection) {
+  for (QPushButton* button : mControls.Command1) button->setVisible(!selection);
+  mControls.Command3->setVisible(!selection);
+}
+
+void ExtentScreen::unloadScreen() {
+  shell().regState().curOperation.clear();
+  // The viewer opened by 调库 closes with the extension screen.
+  if (!shell().registerMenuEnabled())
+    if (Register* viewer = findRegister(shell().mdiArea())) viewer->closeScreen();
+}
+
+QString ExtentScreen::statusName() const {
+  return boxText(mControls.yxDATA[4]);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The record
+
+void ExtentScreen::Show_Rec(const db::Record& row) {
+  mRecord->Show_Rec(row);
+  setProjectType(mRecord->projectType());
+}
+
+void ExtentScreen::Clear_Text() {
+  mRecord->Clear_Text();
+  setProjectType(ExtensionRecord::kPendingType);
+}
+
+bool ExtentScreen::Check01() {
+  const bool found = Find_XKZ(TrimBlanks(boxText(mControls.yxDATA[5])), false);
+  return showOutcome(extensionchecks::Check01(ExtentTexts::of(mControls), found));
+}
+
+bool ExtentScreen::Check02() {
+  return showOutcome(extensionchecks::Check02(ExtentTexts::of(mControls)));
+}
+
+bool ExtentScreen::qianfa_OK() {
+  return showOutcome(extensionchecks::qianfa_OK(ExtentTexts::of(mControls)));
+}
+
+bool ExtentScreen::showOutcome(const CheckOutcome& outcome) {
+  const CheckTargets targets{kTabKeys, mControls.yxDATA, mControls.SPdata, nullptr, nullptr};
+  return presentOutcome(*this, outcome, targets);
+}
+
+bool ExtentScreen::Save_Data(qint32& serial) {
+  mRecord->setProjectType(projectType());
+  return storeCase(serial, [this](db::Record& row) { return mRecord->Put_Rec(row); });
+}
+
+RightCaseScreen::CaseBoxes ExtentScreen::caseBoxes() const {
+  return {mControls.yxDATA[5], mControls.yxDATA[4], &mControls.SPdata, QStringLiteral("延续")};
+}
+
+bool ExtentScreen::Readfile(const QString& path) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const SubmitOutcome read = readExtensionFile(shell().mainConn(), path, QDate::currentDate(), this);
+  QApplication::restoreOverrideCursor();
+  return caseFileRead(read);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// 调库
+
+bool ExtentScreen::Find_XKZ(const QString& number, bool fill) {
+  db::DbResult result;
+  const FoundRight right = rightlookup::findRegistered(shell().mainConn(), number, &result);
+  mRecord->setArchiveNo(right.archiveNo);
+  if (!result) {
+    reportDbError(result);
+    return false;
+  }
+  if (!right.found()) return false;
+  if (fill) mRecord->Fill_From_XKZ(right.row);
+  return true;
+}
+
+void ExtentScreen::Command3_Click() {
+  fetchRight([](const QString& number) { return TrimBlanks(number); });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Toolbar commands
+
+void ExtentScreen::deleteCase() {
+  withdrawShown();
+}
+
+// 图查询 stores the application as it stands, without the checks, and centres the map on the right
+// its former licence names.
+void ExtentScreen::showOnMap() {
+  qint32 serial = qint32(currentSerial().value());
+  const bool saved = Save_Data(serial);
+  if (saved) {
+    setCurrentSerial(CaseSerial(serial));
+    setModified(false);
+  }
+  db::DbResult read;
+  const FoundRight right =
+      rightlookup::findRegistered(shell().mainConn(), TrimBlanks(boxText(mControls.yxDATA[5])), &read);
+  CurrentProject project = shell().currentProject();
+  project.table = QStringLiteral("采矿申请登记");
+  project.sqxh = CaseSerial(right.found() ? qint32(right.row.number(QStringLiteral("申请序号"))) : -1);
+  shell().setCurrentProject(project);
+  if (saved) Load_List(columnChooser()->currentText(), isPending());
+  if (const auto& show = shell().services().showMap) show(this);
+}
+
+void ExtentScreen::printCase() {
+  printShown();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The approval page's buttons
+
+void ExtentScreen::Command1_Click(int index) {
+  if (!formerRightFound()) return;
+  fillPrintTexts();
+  switch (index) {
+    case 0:
+    case 2:
+      if (isModified()) {
+        ui::information(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
+        return;
+      }
+      printApprovalDocument(index);
+      break;
+    case 1:
+      allocateLicence();
+      break;
+    case 3:
+      completeCase();
+      break;
+    default:
+      break;
+  }
+}
+
+void ExtentScreen::completeCase() {
+  if (isModified()) {
+    ui::information(this, QStringLiteral("请保存当前编辑内容后再操作!"), QStringLiteral("信息提示"));
+    return;
+  }
+  if (!Check01() || !Check02()) return;
+  const ChangeCompletionTexts texts{boxText(mControls.yxDATA[4]), TrimBlanks(boxText(mControls.yxDATA[5])),
+                                    boxText(mControls.SPdata[7])};
+  completeRightCase(extensionKind(), texts);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The extension screen extent (table 采矿延续登记): applications to extend the validity of a
+// registered mining right, on two pages (第一页, 审批表) in the registration-screen frame. 调库 fetches
+// the registered right into the form and opens it beside in the new-registration screen's read-only
+// viewer; 办理完成 archives the right and rewrites it under a new 申请序号 with the new validity.
+
+#include "veltrane/registration/extent/ExtentPages.h"
+#include "veltrane/registration/newreg/RightCaseScreen.h"
+
+#include <memory>
+
+class ApprovalBlock;
+class ExtensionRecord;
+class QMdiArea;
+struct CheckOutcome;
+
+class ExtentScreen : public RightCaseScreen {
+  Q_OBJECT
+ public:
+  explicit ExtentScreen(RegShell& shell, QWidget* parent = nullptr);
+  ~ExtentScreen() override;
+
+  /// The frame's configuration of this screen.
+  static RegScreenConfig configuration();
+
+  ExtentControls& controls() { return mControls; }
+  ExtensionRecord& record() { return *mRecord; }
+
+  /// Find_XKZ: looks the licence up among the registered rights (as given, never the archive) and
+  /// takes its 项目档案号 (empty when none); with fill the right is copied into the form.
+  bool Find_XKZ(const QString& number, bool fill) override;
+  /// The Click of Command3 (调库).
+  void Command3_Click();
+  /// The approval page's buttons: 0 打印责任书, 1 配许可证号, 2 打印许可证, 3 办理完成.
+  void Command1_Click(int index);
+  /// Check02 before a completion; false has said why and focused the box.
+  bool Check02();
+  /// qianfa_OK before a licence number; false has said why.
+  bool qianfa_OK() override;
+
+ protected:
+  void loadScreen(bool selection) override;
+  void Show_Rec(const db::Record& row) override;
+  void Clear_Text() override;
+  bool Check01() override;
+  bool Save_Data(qint32& serial) override;
+  bool Readfile(const QString& path) override;
+  bool canReadFiles() const override { return true; }
+  QString statusName() const override;
+  void pageShown(const QString& key) override;
+  void selectionModeChanged(bool selection) override;
+  void unloadScreen() override;
+  void deleteCase() override;
+  void showOnMap() override;
+  void printCase() override;
+  CaseBoxes caseBoxes() const override;
+
+ private:
+  void connectEdits();
+  void pendingEdit();
+  bool showOutcome(const CheckOutcome& outcome);
+  void completeCase();
+
+  ExtentControls mControls;
+  std::unique_ptr<ExtensionRecord> mRecord;
+  std::unique_ptr<ApprovalBlock> mApproval;
+};
+
+/// The open extension screen of an MDI area; nullptr when none is open.
+ExtentScreen* findExtentScreen(const QMdiArea* area);

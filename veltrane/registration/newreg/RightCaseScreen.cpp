@@ -1,0 +1,183 @@
+#include "veltrane/registration/newreg/RightCaseScreen.h"
+
+#include "common/core/coords/ProjectCood.h"
+#include "common/core/helpers/OperationLog.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/RegServices.h"
+#include "forms/frame/RegShell.h"
+#include "veltrane/registration/licence/ID_SELECT.h"
+#include "veltrane/registration/licence/xkz_no.h"
+#include "veltrane/registration/newreg/ApplicationStore.h"
+#include "veltrane/registration/newreg/ReviewPage.h"
+#include "veltrane/registration/newreg/SpatialChecks.h"
+#include "veltrane/registration/newreg/Withdrawal.h"
+#include "veltrane/registration/register/OpenRegister.h"
+#include "veltrane/registration/update/ChangeChecks.h"
+#include "veltrane/registration/update/ChangeCompletion.h"
+#include "veltrane/registration/update/ChangeSubmit.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+RecordContext RightCaseScreen::recordContext() const {
+  return {&shell().mainConn(), shell().dbVersion(), shell().dbUpgraded(), &shell().mineralCache()};
+}
+
+void RightCaseScreen::onTextChange(QWidget* box, const std::function<void()>& handler) {
+  if (auto* line = qobject_cast<QLineEdit*>(box)) connect(line, &QLineEdit::textChanged, this, handler);
+  if (auto* multi = qobject_cast<QPlainTextEdit*>(box)) connect(multi, &QPlainTextEdit::textChanged, this, handler);
+}
+
+void RightCaseScreen::offerLaterCommands(const std::array<QPushButton*, 4>& command1,
+                                         const std::array<QPushButton*, 2>& fees) {
+  const RegServices& services = shell().services();
+  fees[0]->setEnabled(bool(services.priceScreen));
+  fees[1]->setEnabled(bool(services.receiptScreen));
+  command1[0]->setEnabled(bool(services.printCase));
+  command1[2]->setEnabled(bool(services.printCase));
+}
+
+bool RightCaseScreen::storeCase(qint32& serial, const std::function<QStringList(db::Record&)>& put) {
+  if (listIndex() < 0) return false;
+  const CaseBoxes boxes = caseBoxes();
+  if (!Find_XKZ(TrimBlanks(boxText(boxes.formerLicence)), false)) {
+    ui::show(this, changechecks::rightMissingMessage());
+    return false;
+  }
+  if (serial < 1) acceptToday((*boxes.SPdata)[6]);
+  const SaveOutcome saved = saveCaseRow(shell().mainConn(), config().table, serial, put);
+  if (!saved.ok()) {
+    ui::show(this, saved.message());
+    if (serial < 1) serial = -1;  // a failed insert leaves the entry a new application
+    return false;
+  }
+  serial = saved.serial;
+  return true;
+}
+
+bool RightCaseScreen::caseFileRead(const SubmitOutcome& read) {
+  if (read.status != SubmitStatus::Added) return false;
+  setProjectType(config().pendingType);
+  setCurrentSerial(CaseSerial(read.serial));
+  Load_List(columnChooser()->currentText(), isPending());
+  ui::show(this, feeReminder(boxText(caseBoxes().formerLicence)));
+  return true;
+}
+
+void RightCaseScreen::fetchRight(const std::function<QString(const QString&)>& viewerLicence) {
+  QWidget* box = caseBoxes().formerLicence;
+  if (boxText(box).isEmpty()) {
+    QString picked;
+    ID_SELECT picker(
+        shell().mainConn(), picked, shell().regState().curOperation,
+        [this](QWidget* parent, int context) { shell().showHelp(parent, context); }, this);
+    picker.exec();
+    if (picked.isEmpty()) return;
+    setBoxText(box, picked);
+  }
+  const QString number = boxText(box);
+  if (!Find_XKZ(number, true)) {
+    ui::show(this, {QStringLiteral("许可证号") + number + QStringLiteral("在登记库中不存在!"),
+                    QStringLiteral("信息提示"), ui::MsgIcon::Information});
+    return;
+  }
+  openRegisterViewer(shell(), viewerLicence(boxText(box)));
+  ui::show(this, feeReminder(boxText(box)));
+}
+
+void RightCaseScreen::withdrawShown() {
+  const std::optional<int> chosen = askWithdrawal();
+  if (!chosen) return;
+  const CaseBoxes boxes = caseBoxes();
+  const QString prices = askWithdrawPrices(TrimBlanks(boxText((*boxes.SPdata)[7])));
+  const WithdrawOutcome outcome =
+      withdrawCase(shell().mainConn(), config().table, qint32(currentSerial().value()), prices);
+  if (!outcome.error.ok) {
+    reportDbError(outcome.error);
+    return;
+  }
+  if (outcome.removed) {
+    setModified(false);
+    const QString line = QStringLiteral("【") + boxText(boxes.mineName) + QStringLiteral("】") + boxes.caseName +
+                         QStringLiteral("申请被撤单!");
+    const TextFile::Result logged = OperationLog(OperationLog::defaultPath()).WriteLog(line);
+    if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));
+  }
+  Load_List(columnChooser()->currentText(), isPending());
+  reselectAfterRemoval(*chosen);
+}
+
+bool RightCaseScreen::formerRightFound() {
+  const QString former = boxText(caseBoxes().formerLicence);
+  shell().regState().oldXkzh = former;
+  if (Find_XKZ(former, false)) return true;
+  ui::show(this, {QStringLiteral("原许可证号") + former + QStringLiteral("在登记库中不存在!"),
+                  QStringLiteral("信息提示"), ui::MsgIcon::Information});
+  return false;
+}
+
+void RightCaseScreen::printShown() {
+  if (!formerRightFound()) return;
+  if (isModified()) {
+    ui::information(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
+    return;
+  }
+  fillPrintTexts();
+  shell().services().printCase(this, PrintPage::ApprovalPage, shell().currentProject());
+}
+
+void RightCaseScreen::fillPrintTexts() {
+  RegState& state = shell().regState();
+  CurrentProject project = shell().currentProject();
+  project.printSqxh = currentSerial();
+  project.table = config().table;
+  shell().setCurrentProject(project);
+  const std::array<QWidget*, 23>& sp = *caseBoxes().SPdata;
+  std::array<QString, 23> texts;
+  for (size_t i = 0; i < sp.size(); ++i) texts[i] = boxText(sp[i]);
+  state.newXkzh = texts[7];
+  state.print = reviewpage::printTexts(texts, shell().useFeeRate());
+}
+
+void RightCaseScreen::allocateLicence() {
+  if (!qianfa_OK()) return;
+  RegState& state = shell().regState();
+  const QString& table = config().table;
+  shell().setQueryTable(table);
+  xkz_no dialog(shell().mainConn(), {shell().unitCode(), state.print.issueDate, table, state.newXkzh}, this);
+  dialog.exec();
+  state.newXkzh = dialog.number();
+  if (state.newXkzh.isEmpty()) return;
+  QWidget* licence = (*caseBoxes().SPdata)[7];
+  const QString before = boxText(licence);
+  setBoxText(licence, state.newXkzh);
+  qint32 serial = qint32(currentSerial().value());
+  if (!Save_Data(serial)) {
+    setBoxText(licence, before);
+    return;
+  }
+  setCurrentSerial(CaseSerial(serial));
+  setModified(false);
+  Load_List(columnChooser()->currentText(), isPending());
+}
+
+bool RightCaseScreen::completeRightCase(const RewriteCaseKind& kind, const ChangeCompletionTexts& texts) {
+  ServiceSpatialChecks checks(shell().services());
+  const auto& confirm = shell().services().confirmFinish;
+  ChangeCompletionRun run{
+      shell().mainConn(), shell().mapContext(), checks, shell().dbUpgraded(), OperationLog::defaultPath(), this, [&] {
+        return !confirm || confirm(this);
+      }};
+  const CompletionOutcome done = completeRightRewrite(run, kind, qint32(currentSerial().value()), texts);
+  if (done.status != CompletionStatus::Completed) return false;
+  setProjectType(kind.completedType);
+  setModified(false);
+  Load_List(columnChooser()->currentText(), isPending());
+  if (!config().pages.empty()) selectTab(config().pages.front().key);
+  return true;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The base of the case screens that work on a registered right named by the application's former
+// licence (change, extension): the pieces of their commands that are the same on each of them. A
+// screen names its boxes (caseBoxes) and its lookup (Find_XKZ); storing, 调库, the withdrawal, the
+// print texts, the licence number and the completion's frame steps are done here.
+
+#include "forms/cases/CompletionRunner.h"
+#include "forms/cases/SubmitReader.h"
+#include "forms/frame/RegScreen.h"
+#include "veltrane/registration/newreg/ApplicationRecord.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <array>
+#include <functional>
+
+struct ChangeCompletionTexts;
+struct RewriteCaseKind;
+
+class RightCaseScreen : public RegScreen {
+  Q_OBJECT
+ public:
+  using RegScreen::RegScreen;
+
+  /// Find_XKZ: looks the licence up and takes its 项目档案号; with fill the right is copied into the
+  /// form. False when nothing was found (or the clerk declined).
+  virtual bool Find_XKZ(const QString& number, bool fill) = 0;
+  /// qianfa_OK before a licence number; false has said why.
+  virtual bool qianfa_OK() = 0;
+
+ protected:
+  /// The boxes the shared commands read.
+  struct CaseBoxes {
+    QWidget* formerLicence = nullptr;                  // 原许可证号
+    QWidget* mineName = nullptr;                       // 矿山名称
+    const std::array<QWidget*, 23>* SPdata = nullptr;  // the approval page (6 受理日期, 7 许可证号)
+    QString caseName;                                  // "变更", "延续" (the withdrawal's log line)
+  };
+  virtual CaseBoxes caseBoxes() const = 0;
+
+  /// The context of the screen's record.
+  RecordContext recordContext() const;
+  /// Runs handler on every change of a single- or multi-line box.
+  void onTextChange(QWidget* box, const std::function<void()>& handler);
+  /// The approval page's buttons of later work are offered once their windows exist.
+  void offerLaterCommands(const std::array<QPushButton*, 4>& command1, const std::array<QPushButton*, 2>& fees);
+
+  /// Save_Data: the trimmed former licence must name the right ("[原许可证号]在登记库内不存在!"); a
+  /// new application gets today as its acceptance date; the row is stored whole or not at all (the
+  /// refusal shown, the edits kept). serial becomes the stored row's 申请序号.
+  bool storeCase(qint32& serial, const std::function<QStringList(db::Record&)>& put);
+  /// After a submission file was read: the new case listed and shown, and the use-fee reminder.
+  bool caseFileRead(const SubmitOutcome& read);
+  /// 调库: the licence picker when the former licence is empty, the lookup with filling, and the right
+  /// opened in the read-only viewer under the licence viewerLicence gives.
+  void fetchRight(const std::function<QString(const QString&)>& viewerLicence);
+  /// 撤单 of the shown case, with its price rows on request and the log line.
+  void withdrawShown();
+  /// gOldXkzh takes the former licence, which must name the right ("原许可证号…在登记库中不存在!").
+  bool formerRightFound();
+  /// 打印: the right must exist and the edits be saved, then the print dialog on its first page.
+  void printShown();
+  /// The print texts and the print case (gNewXkzh, gPrint…, gPrintSqxh, gCurTable).
+  void fillPrintTexts();
+  /// 配许可证号: the number chosen stored with the application (and whatever else the boxes hold); a
+  /// save that fails puts the former number back and leaves the edits unsaved.
+  void allocateLicence();
+  /// 办理完成 of a kind after the screen's checks; true when completed, the list then rebuilt and the
+  /// first page shown.
+  bool completeRightCase(const RewriteCaseKind& kind, const ChangeCompletionTexts& texts);
+};
+
+/// The open screen of a kind in an MDI area; nullptr when none is open.
+template <class Screen>
+Screen* findCaseScreen(const QMdiArea* area) {
+  if (!area) return nullptr;
+  for (QMdiSubWindow* sub : area->subWindowList())
+    if (auto* screen = qobject_cast<Screen*>(sub->widget())) return screen;
+  return nullptr;
+}
