@@ -136,7 +136,12 @@ TEST_P(ExportRunTest, OldDatesArriveAsNullAndRadioactiveMineralsAreWarnedOf) {
 }
 
 TEST_P(ExportRunTest, TheClosingMessageNamesATableThatFailed) {
-  data.conn().execute(QStringLiteral("drop table 项目处罚"));
+  // The export database's template lacks 项目处罚.
+  {
+    db::Connection templateFile;
+    ASSERT_TRUE(templateFile.openFile(program.filePath(QStringLiteral("采矿权.SYS"))));
+    ASSERT_TRUE(templateFile.execute(QStringLiteral("drop table 项目处罚")));
+  }
   ASSERT_TRUE(run(input(ExportChoice::Registered)));
   EXPECT_EQ(rows(kRegister), 3);  // the other tables are in the file
   EXPECT_EQ(scripted.messages.texts().last(), "数据库导出完成，以下数据表导出出错：项目处罚");

@@ -110,8 +110,8 @@ TEST_P(ImportRunTest, FeeRowsKeepTheirKeyRemarksAndPriceInstalmentsMatchTheirOwn
 
 TEST_P(ImportRunTest, AFailureThatEndsTheImportLeavesTheRegisterAsItWas) {
   addSourceRight(1, "1100000510004", 1010, "丁矿");
-  // The register lacks 发文记录: its merge is given up and the realignment fails.
-  ASSERT_TRUE(data.conn().execute("drop table 发文记录"));
+  // The register's 发文记录 has no 许可证号 any more: the realignment after the merges fails.
+  ASSERT_TRUE(data.conn().execute("alter table 发文记录 rename column 许可证号 to 旧许可证号"));
   EXPECT_FALSE(importFile());
   EXPECT_EQ(data.count(kRegister), 2);
   EXPECT_EQ(scripted.messages.texts().last(), "打开数据库" + path + "失败或数据库结构不一致!\r\n没有导入任何数据。");
