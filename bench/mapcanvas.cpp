@@ -39,8 +39,9 @@ using mapengine::MapRect;
 constexpr int kAreas = 100000;
 const QString kLayer = QStringLiteral("采矿申请登记");
 const QSize kScreen(1920, 1080);
-// A pan moves the view by whole pixels, as a drag of the mouse does: a tenth of the screen.
-constexpr int kPanPixels = 192;
+// A pan moves the view by whole pixels, as a drag of the mouse does: a tenth of the screen's height,
+// up and down, so that the uncovered rows cross the register (its sides are empty margins).
+constexpr int kPanPixels = 108;
 
 struct Fixture {
   QString path;
@@ -186,7 +187,7 @@ void browse(benchmark::State& state, const MapRect& degrees, bool zoom, bool sha
     if (zoom)
       canvas.setScaleAndCentre(canvas.scale() * (step > 0 ? 1.25 : 0.8), centre);
     else if (const auto to =
-                 canvas.windowToMap(QPointF(kScreen.width() / 2.0 + step * kPanPixels, kScreen.height() / 2.0)))
+                 canvas.windowToMap(QPointF(kScreen.width() / 2.0, kScreen.height() / 2.0 + step * kPanPixels)))
       canvas.centreOn(*to);
     if (sharp) {
       canvas.waitForFrame();
