@@ -39,6 +39,9 @@ using mapengine::MapRect;
 constexpr int kAreas = 100000;
 const QString kLayer = QStringLiteral("采矿申请登记");
 const QSize kScreen(1920, 1080);
+// A pan moves the view by whole pixels, as a drag of the mouse does: a tenth of the screen's height,
+// up and down, so that the uncovered rows cross the register (its sides are empty margins).
+constexpr int kPanPixels = 108;
 
 struct Fixture {
   QString path;
@@ -166,7 +169,7 @@ void BM_FirstLoadOfTheCaches(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstLoadOfTheCaches)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-/// A canvas of screen size showing a view; each iteration pans (or zooms) it, and measures either
+/// A canvas of screen size showing a view; each iteration pans (by kPanPixels) or zooms it, and measures either
 /// the frame shown at once or the wait for the sharp one.
 void browse(benchmark::State& state, const MapRect& degrees, bool zoom, bool sharp) {
   if (!fixture().library.isOpen()) return state.SkipWithError("no map library fixture");
@@ -183,8 +186,9 @@ void browse(benchmark::State& state, const MapRect& degrees, bool zoom, bool sha
     const MapPoint centre = canvas.centre();
     if (zoom)
       canvas.setScaleAndCentre(canvas.scale() * (step > 0 ? 1.25 : 0.8), centre);
-    else
-      canvas.centreOn({centre.x + step * degrees.width() / 10, centre.y});
+    else if (const auto to =
+                 canvas.windowToMap(QPointF(kScreen.width() / 2.0, kScreen.height() / 2.0 + step * kPanPixels)))
+      canvas.centreOn(*to);
     if (sharp) {
       canvas.waitForFrame();
     } else {

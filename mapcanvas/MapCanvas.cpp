@@ -1,6 +1,7 @@
 #include "mapcanvas/MapCanvas.h"
 
 #include "mapcanvas/MapRenderer.h"
+#include "mapcanvas/PanFrame.h"
 #include "mapengine/MapLibrary.h"
 
 #include <QKeyEvent>
@@ -58,6 +59,8 @@ struct MapCanvas::Overlay {
 struct MapCanvas::Job {
   MapRenderView view;
   std::atomic<bool> cancel{false};
+  QImage previous;              // the frame to move, when only a pan came between
+  std::optional<QPoint> shift;  // where the previous frame lands
 };
 
 MapCanvas::MapCanvas(QWidget* parent)
@@ -115,6 +118,7 @@ void MapCanvas::setProjection(int mode, int code) {
       }
   }
   mProjection = std::make_unique<DisplayProjection>(code, full.empty ? oldCentre : full.centre());
+  mRedrawAll = true;
   viewChanged();
 }
 
@@ -300,6 +304,7 @@ void MapCanvas::refresh() {
   const std::optional<MapRect> fit = mFit;  // a refresh keeps a view asked for as a rectangle
   mOverlay->wipe();
   mTrackedShape.clear();
+  mRedrawAll = true;  // asked to draw anew: nothing of the last frame is reused
   viewChanged();
   mFit = fit;
 }
@@ -318,8 +323,13 @@ void MapCanvas::startFrame() {
   mWatcher.waitForFinished();
   auto job = std::make_shared<Job>();
   job->view = renderView(mView);
+  if (mHasBuffer && !mRedrawAll) {
+    job->shift = PanFrame::reusableShift(mBufferRender, job->view);
+    if (job->shift) job->previous = mBuffer;
+  }
   mJob = job;
   mWatcher.setFuture(QtConcurrent::run([job]() {
+    if (job->shift) return PanFrame::draw(job->previous, *job->shift, job->view, job->view.transform.dpi, &job->cancel);
     QImage image(job->view.transform.size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -333,6 +343,8 @@ void MapCanvas::frameDone() {
   if (!mJob || mJob->cancel) return;
   mBuffer = mWatcher.result();
   mBufferView = mJob->view.transform;
+  mBufferRender = mJob->view;
+  mRedrawAll = false;
   mHasBuffer = true;
   mJob.reset();
   update();

@@ -6,7 +6,8 @@
 // projection code other than 0, plane metres under code 0.
 //
 // A pan or zoom shows the moved back buffer at once; the sharp frame is drawn on another thread
-// and replaces it, unless a newer view change cancels it first. For one click with the select
+// and replaces it, unless a newer view change cancels it first; after a pan by whole pixels it moves
+// the last sharp frame and draws only the uncovered strips. For one click with the select
 // tool, entitySelected comes before picked.
 
 #include "mapcanvas/DisplayProjection.h"
@@ -169,7 +170,9 @@ class MapCanvas : public QWidget {
 
   QImage mBuffer;
   ViewTransform mBufferView;
+  MapRenderView mBufferRender;  // what the buffer was drawn from: a pan moves it instead of drawing anew
   bool mHasBuffer = false;
+  bool mRedrawAll = true;  // the next sharp frame is drawn whole (refresh, projection, map)
   QTimer mFrameTimer;
   std::shared_ptr<Job> mJob;
   QFutureWatcher<QImage> mWatcher;

@@ -46,7 +46,12 @@ struct LayerDraw {
   void ring(QPolygonF& polygon, const LayerFigures& figures, int firstPoint, int size) const {
     polygon.resize(size);
     const QPointF* pts = figures.points().data() + firstPoint;
-    for (int i = 0; i < size; ++i) polygon[i] = view.toWindow({pts[i].x(), pts[i].y()});
+    // toWindow with the division taken out of the loop, written through the list's data once (no
+    // detach check per point).
+    const double k = 1 / view.unitsPerPixel;
+    const double x0 = view.size.width() / 2.0 - view.centre.x * k, y0 = view.size.height() / 2.0 + view.centre.y * k;
+    QPointF* out = polygon.data();
+    for (int i = 0; i < size; ++i) out[i] = QPointF(x0 + pts[i].x() * k, y0 - pts[i].y() * k);
   }
 
   void figure(QPainter& painter, QPolygonF& polygon, const LayerFigures& figures, const CachedFigure& f) const {

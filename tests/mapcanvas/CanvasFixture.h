@@ -10,6 +10,9 @@
 #include "mapengine/MapTestSupport.h"
 
 #include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 
 namespace mapcanvas::test {
 
@@ -56,5 +59,47 @@ class CanvasFixture : public ::testing::Test {
   qint64 second = 0;
   FigureCache cache;
 };
+
+/// Many small squares, some with a hole, points and, when asked, lines, overlapping their
+/// neighbours: enough for a layer to be drawn over the cores.
+inline std::map<qint64, mapengine::Figure> crowdedLayer(bool withLines) {
+  const auto square = [](double x0, double y0, double s) {
+    return mapengine::Ring{{x0, y0}, {x0 + s, y0}, {x0 + s, y0 + s}, {x0, y0 + s}, {x0, y0}};
+  };
+  std::map<qint64, mapengine::Figure> figures;
+  qint64 oid = 0;
+  for (int row = 0; row < 90; ++row)
+    for (int column = 0; column < 90; ++column) {
+      const double x = column * 7.3, y = row * 5.1, side = 3 + (row * 7 + column * 3) % 11;
+      mapengine::Figure f;
+      if (withLines && (row + column) % 13 == 0) {
+        f.type = mapengine::EntityType::Line;
+        f.points = {{x, y}, {x + side * 2, y + side}};
+      } else if ((row + column) % 17 == 0) {
+        f.type = mapengine::EntityType::Point;
+        f.points = {{x, y}};
+      } else {
+        f.type = mapengine::EntityType::Area;
+        mapengine::Polygon polygon{square(x, y, side), {}};
+        if (column % 5 == 0) polygon.holes.push_back(square(x + 1, y + 1, side / 3));
+        f.polygons.push_back(polygon);
+      }
+      figures[++oid] = f;
+    }
+  return figures;
+}
+
+/// The share of pixels of two images of one size whose colours differ by more than a few levels.
+inline double differingShare(const QImage& a, const QImage& b) {
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      const int most =
+          std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+      if (most > 12) ++differing;
+    }
+  return double(differing) / (a.width() * a.height());
+}
 
 }  // namespace mapcanvas::test

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTest>
 
@@ -73,6 +74,40 @@ TEST_P(MapWindowFixture, TheCaseScreensMapCommandOpensTheWindowOnTheCase) {
   EXPECT_EQ(window->canvas()->highlighted(), mapengine::OidList{right2});
   EXPECT_TRUE(commands.contains(QStringLiteral("Map_Query")));
   EXPECT_TRUE(commands.contains(QStringLiteral("SET_LAYER")));
+}
+
+TEST_P(MapWindowFixture, ACaseWithoutARowYetReloadsTheOpenWindowOnTheWholeMapAndKeepsTheReturnView) {
+  // A new or fetched but unsaved application hands over 0 or -1: the open window is loaded afresh
+  // and shows every figure; 复位 still returns to the case shown before.
+  const struct {
+    const char* table;
+    qint32 sqxh;
+  } cases[] = {{"采矿变更登记", 0}, {"采矿申请登记", -1}, {"采矿变更登记", -1}, {"采矿申请登记", 0}};
+  for (const auto& c : cases) {
+    CommandRegistry commands;
+    RegServices services;
+    ASSERT_NE(openFromCaseScreen(commands, services, 2), nullptr);
+    const QPointer<frmMap> before = window;
+    const double centreX = state->gFocusCenterX;
+    window->canvas()->setViewRect(117.0, 39.0, 117.02, 39.02);
+    state->gCurProject.table = QString::fromUtf8(c.table);
+    state->gCurProject.sqxh = CaseSerial(c.sqxh);
+    services.showMap(nullptr);
+    window = state->mapWindow;
+    ASSERT_NE(window, nullptr) << c.table << c.sqxh;
+    EXPECT_TRUE(before.isNull()) << "the open window was unloaded";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(state->gCurEntityOID, -1);
+    EXPECT_TRUE(window->canvas()->highlighted().isEmpty());
+    EXPECT_EQ(state->gFocusCenterX, centreX);
+    EXPECT_EQ(state->gCurProject.printSqxh, CaseSerial(2));  // set by the last case that had a row
+    window->resize(1000, 700);  // the layout of the shown window, as the event loop would give it
+    QCoreApplication::sendPostedEvents();
+    window->canvas()->waitForFrame();
+    const mapengine::MapRect shown = window->canvas()->visibleExtent();
+    for (const mapengine::MapPoint& p : {mapengine::MapPoint{117.01, 39.01}, mapengine::MapPoint{117.115, 39.015}})
+      EXPECT_TRUE(shown.minX < p.x && p.x < shown.maxX && shown.minY < p.y && p.y < shown.maxY) << c.table << c.sqxh;
+  }
 }
 
 TEST_P(MapWindowFixture, APickWithThePointQueryOnOpensThePopupOfTheRight) {
