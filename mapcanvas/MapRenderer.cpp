@@ -1,6 +1,7 @@
 #include "mapcanvas/MapRenderer.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QThread>
@@ -57,6 +58,7 @@ struct LayerDraw {
   void figure(QPainter& painter, QPolygonF& polygon, const LayerFigures& figures, const CachedFigure& f) const {
     const std::vector<int>& rings = figures.ringSizes();
     if (f.type == EntityType::Point) {
+      if (layer.config.style.symbolSize <= 0) return;  // anchors of texts only
       const QPointF& p = figures.points()[size_t(f.firstPoint)];
       const double r = symbolRadius();
       painter.drawEllipse(view.toWindow({p.x(), p.y()}), r, r);
@@ -137,10 +139,14 @@ struct LayerDraw {
       font.setPixelSize(std::max(1, int(std::max(annotation.size1, 2.5) / 25.4 * resolution)));
       painter.setFont(font);
       painter.setPen(annotation.colour);
+      const QFontMetricsF metrics(font, painter.device());
       for (auto it = annotation.texts.cbegin(); it != annotation.texts.cend(); ++it) {
         const CachedFigure* f = figures.find(it.key());
         if (!f) continue;
-        painter.drawText(view.toWindow({f->box.center().x(), f->box.center().y()}), it.value());
+        const QPointF at = view.toWindow({f->box.center().x(), f->box.center().y()});
+        painter.drawText(at + MapRenderer::textOffset(annotation.placement, metrics.horizontalAdvance(it.value()),
+                                                      metrics.ascent(), metrics.descent()),
+                         it.value());
       }
     }
   }
@@ -234,6 +240,23 @@ void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const ViewTrans
 }
 
 }  // namespace
+
+QPointF MapRenderer::textOffset(int placement, double width, double ascent, double descent) {
+  switch (placement) {
+    case 1:  // centred, standing on the point
+      return {-width / 2, 0};
+    case 5:  // centred below
+      return {-width / 2, ascent};
+    case 6:  // from the point rightwards, below
+      return {0, ascent};
+    case 7:  // from the point rightwards, centred on it
+      return {0, (ascent - descent) / 2};
+    case 8:  // centred on the point
+      return {-width / 2, (ascent - descent) / 2};
+    default:  // 0: from the point rightwards, standing on it
+      return {0, 0};
+  }
+}
 
 bool MapRenderer::inScaleRange(const mapengine::LayerConfig& config, double scale) {
   return config.minScale <= scale && scale <= config.maxScale;

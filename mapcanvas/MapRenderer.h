@@ -21,6 +21,11 @@ class MapRenderer {
                      const std::atomic<bool>* cancel = nullptr);
 
   /// True when the view's scale lies within the layer's display range.
+  /// Where an annotation's text starts (baseline left) relative to its point, in device pixels, by
+  /// the style's placement code: 0 standing on the point, from it rightwards; 1 standing on it,
+  /// centred; 5 hanging below it, centred; 6 hanging below it, rightwards; 7 centred on it
+  /// vertically, rightwards; 8 centred on it both ways. Other codes as 0.
+  static QPointF textOffset(int placement, double width, double ascent, double descent);
   static bool inScaleRange(const mapengine::LayerConfig& config, double scale);
   /// The pen and brush of a style at a resolution.
   static QPen pen(const mapengine::DrawingStyle& style, double resolution);

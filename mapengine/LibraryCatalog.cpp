@@ -337,6 +337,7 @@ qint64 insertMap(LibraryState& state, const QString& name) {
 }
 
 bool saveMapConfigs(LibraryState& state, MapRecord& map) {
+  if (map.storage == LayerStorage::Memory) return true;
   OGRLayer* table = state.catalogTable(kMapLayers);
   if (!table) return false;
   for (qint64 fid : map.rowIds)

@@ -156,6 +156,8 @@ void MapLibrary::reopenAfterRollback() {
   d->layers = std::move(fresh.layers);
   d->entities = std::move(fresh.entities);
   d->templates = std::move(fresh.templates);
+  for (auto& [id, map] : d->maps)
+    if (map.storage == LayerStorage::Memory) fresh.maps.emplace(id, std::move(map));
   d->maps = std::move(fresh.maps);
   d->nextOid = std::max(d->nextOid, fresh.nextOid);
   d->nextLayerId = std::max(d->nextLayerId, fresh.nextLayerId);
@@ -350,11 +352,17 @@ QStringList MapLibrary::compoundMapNames() const {
   return names;
 }
 
-MapError MapLibrary::createCompoundMap(const QString& name) {
+MapError MapLibrary::createCompoundMap(const QString& name, LayerStorage storage) {
   if (!isOpen()) return MapError::NotOpen;
   if (name.trimmed().isEmpty()) return MapError::InvalidName;
   if (d->mapByName(name)) return MapError::AlreadyExists;
   if (d->readOnly) return MapError::ReadOnly;
+  if (storage == LayerStorage::Memory) {
+    // Memory maps count down from -1, out of the way of the file's row ids.
+    const qint64 id = std::min<qint64>(d->maps.empty() ? 0 : d->maps.begin()->first, 0) - 1;
+    d->maps.emplace(id, MapRecord{id, name, {}, {}, LayerStorage::Memory});
+    return MapError::None;
+  }
   WriteScope scope(*d);
   const qint64 id = Catalog::insertMap(*d, name);
   if (!id) return MapError::StorageFailed;
@@ -368,6 +376,10 @@ MapError MapLibrary::deleteCompoundMap(const QString& name) {
   MapRecord* map = d->mapByName(name);
   if (!map) return MapError::None;
   if (d->readOnly) return MapError::ReadOnly;
+  if (map->storage == LayerStorage::Memory) {
+    d->maps.erase(map->id);
+    return MapError::None;
+  }
   WriteScope scope(*d);
   if (!Catalog::removeMap(*d, *map)) return MapError::StorageFailed;
   MapRecord saved = *map;

@@ -115,8 +115,10 @@ class MapLibrary {
 
   // --- Compound maps ---
   QStringList compoundMapNames() const;
-  /// Creates an empty compound map. AlreadyExists, InvalidName, ReadOnly.
-  MapError createCompoundMap(const QString& name);
+  /// Creates an empty compound map, in the file or (Memory) for the session only: a memory map and
+  /// its configurations are never written and are dropped when the library closes. AlreadyExists,
+  /// InvalidName, ReadOnly.
+  MapError createCompoundMap(const QString& name, LayerStorage storage = LayerStorage::Persistent);
   /// Deletes a compound map with its layer configurations; an absent name is ignored.
   MapError deleteCompoundMap(const QString& name);
 

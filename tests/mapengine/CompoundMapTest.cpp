@@ -132,6 +132,28 @@ TEST(CompoundMap, MapsOfTheLibrary) {
   EXPECT_FALSE(library.compoundMapNames().contains("打印图"));
 }
 
+TEST(CompoundMap, MemoryMapsLiveForTheSessionOnly) {
+  TempLibrary temp;
+  MapLibrary& library = temp.library;
+  ASSERT_EQ(library.createCompoundMap("打印图"), MapError::None);
+  ASSERT_EQ(library.createCompoundMap("样图", LayerStorage::Memory), MapError::None);
+  EXPECT_EQ(library.createCompoundMap("样图", LayerStorage::Memory), MapError::AlreadyExists);
+  CompoundMap sample = openMap(library, "样图");
+  ASSERT_TRUE(sample.create("省行政区"));
+  ASSERT_TRUE(sample.setVisible("省行政区", false));
+  // A stored map written after the memory one keeps its own configurations.
+  CompoundMap stored = openMap(library, "打印图");
+  ASSERT_TRUE(stored.create("县行政区"));
+  EXPECT_FALSE(openMap(library, "样图").config("省行政区")->visible);
+  EXPECT_EQ(stored.names(), QStringList({"县行政区"}));
+  temp.reopen();
+  EXPECT_FALSE(library.compoundMapNames().contains("样图"));
+  EXPECT_EQ(openMap(library, "打印图").names(), QStringList({"县行政区"}));
+  ASSERT_EQ(library.createCompoundMap("样图", LayerStorage::Memory), MapError::None);
+  ASSERT_EQ(library.deleteCompoundMap("样图"), MapError::None);
+  EXPECT_FALSE(library.compoundMapNames().contains("样图"));
+}
+
 TEST(CompoundMap, SelectionSetsBelongToTheControl) {
   TempLibrary temp;
   CompoundMap map = openMap(temp.library, "矿业权图");

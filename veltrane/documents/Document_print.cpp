@@ -58,6 +58,7 @@ Document_print::Document_print(PrintCaseRequest& request, db::Connection& regist
   setFont(dialogFont);
   HelpWindow::setContext(this, kHelpContext);
   buildPages();
+  mOption2[1]->setEnabled(bool(request.areaSheet));
   mDraft.table = request.table;
   mDraft.sqxh = request.sqxh;
   mDraft.licence = request.licence;
@@ -99,8 +100,6 @@ void Document_print::buildPages() {
   const QStringList texts0{QStringLiteral("打印审批责任表"), QStringLiteral("打印矿区范围图"),
                            QStringLiteral("打印矿区范围坐标表")};
   for (int i = 0; i < 3; ++i) mOption2[size_t(i)] = option(frame1, texts0[i], 400 + i * 360);
-  // The map sheet arrives with map printing.
-  mOption2[1]->setEnabled(false);
   mCommand1 = button(page0, QStringLiteral("打印.."), 3800, 300);
 
   QGroupBox* frame2 = frame(page1, QStringLiteral("打印内容选择"), 1200);
@@ -159,6 +158,8 @@ void Document_print::Command1_Click() {
     runPrint([&](DocumentContext& c) {
       transfer ? PrintTransferApproval(c, documentCase) : PrintRegApproval(c, documentCase);
     });
+  } else if (mOption2[1]->isChecked()) {
+    if (mRequest.areaSheet) mRequest.areaSheet(this, mRequest);
   } else if (mOption2[2]->isChecked()) {
     const QString title =
         transfer ? QStringLiteral("采矿转让登记矿区范围坐标表") : QStringLiteral("采矿申请登记矿区范围坐标表");

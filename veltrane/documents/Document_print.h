@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QPushButton;
@@ -37,6 +38,8 @@ struct PrintCaseRequest {
   QString docNo1;      // 参数表.文号1
   QString docNo3;      // 参数表.文号3
   FeeAccount account;  // printed on the use-fee notice
+  /// Shows the case's single mining-area sheet (打印矿区范围图); empty: the option is disabled.
+  std::function<void(QWidget* parent, const PrintCaseRequest& request)> areaSheet;
 };
 
 class Document_print : public QDialog {

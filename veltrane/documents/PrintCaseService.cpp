@@ -9,15 +9,16 @@
 namespace documents {
 
 void showPrintDialog(RegShell& shell, PrintDesk& desk, const QString& docNo1, const QString& docNo3, QWidget* parent,
-                     PrintPage page, const CurrentProject& project) {
+                     PrintPage page, const CurrentProject& project,
+                     std::function<void(QWidget*, const PrintCaseRequest&)> areaSheet) {
   if (!isCaseTable(project.table) || project.table == QStringLiteral("项目档案")) {
     ui::critical(parent, QStringLiteral("[") + project.table + QStringLiteral("]不是登记案件表，不能打印!"));
     return;
   }
   RegState& state = shell.regState();
   PrintCaseRequest request{
-      project.table, qint32(project.printSqxh.value()), state.newXkzh, state.oldXkzh, state.print, docNo1,
-      docNo3,        FeeAccount::fromSettings()};
+      project.table, qint32(project.printSqxh.value()), state.newXkzh,       state.oldXkzh, state.print, docNo1,
+      docNo3,        FeeAccount::fromSettings(),        std::move(areaSheet)};
   Document_print dialog(request, shell.mainConn(), desk, page, parent);
   dialog.exec();
   state.print = request.print;

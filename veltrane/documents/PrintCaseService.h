@@ -4,6 +4,8 @@
 
 #include "forms/frame/RegServices.h"
 
+#include <functional>
+
 class RegShell;
 struct CurrentProject;
 class QWidget;
@@ -11,11 +13,14 @@ class QWidget;
 namespace documents {
 
 class PrintDesk;
+struct PrintCaseRequest;
 
 /// Shows Document_print modally on the print case of project (its table and printSqxh) and page. The use-fee notice's
 /// blanks written into the print texts stay for the calling screen; the licence number stays the
 /// case's own. A current table that is not a case table is refused with a message.
+/// areaSheet, when given, shows the case's single mining-area sheet.
 void showPrintDialog(RegShell& shell, PrintDesk& desk, const QString& docNo1, const QString& docNo3, QWidget* parent,
-                     PrintPage page, const CurrentProject& project);
+                     PrintPage page, const CurrentProject& project,
+                     std::function<void(QWidget*, const PrintCaseRequest&)> areaSheet = {});
 
 }  // namespace documents

@@ -48,6 +48,27 @@ void PreviewPage::setMaps(mapcanvas::MapCanvas* frameBand, mapcanvas::MapCanvas*
   mFrameBand->lower();
 }
 
+void PreviewPage::showOutline(const QRectF& twips) {
+  if (!mOutline) {
+    // A frame of its own above the maps, so that it shows across the page and the maps alike.
+    mOutline = new QWidget(this);
+    mOutline->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mOutline->setStyleSheet(QStringLiteral("border: 1px dashed black; background: transparent;"));
+    mOutline->setAttribute(Qt::WA_StyledBackground);
+  }
+  mOutline->setGeometry(pixelRect(twips));
+  mOutline->raise();
+  mOutline->show();
+}
+
+void PreviewPage::hideOutline() {
+  if (mOutline) mOutline->hide();
+}
+
+bool PreviewPage::outlineShown() const {
+  return mOutline && mOutline->isVisible();
+}
+
 double PreviewPage::toTwips(int pixels) const {
   return ui::pixelsToTwips(pixels, this);
 }

@@ -40,6 +40,12 @@ class PreviewPage : public QWidget {
   void setMapCurrent(bool map) { mMapCurrent = map; }
   bool mapCurrent() const { return mMapCurrent; }
 
+  /// The outline of a box being moved (twips on the page), drawn over the maps; hidden by
+  /// hideOutline.
+  void showOutline(const QRectF& twips);
+  void hideOutline();
+  bool outlineShown() const;
+
   double toTwips(int pixels) const;
   int toPixels(double twips) const;
 
@@ -67,6 +73,7 @@ class PreviewPage : public QWidget {
   QLabel* mHead = nullptr;
   std::array<QLabel*, 6> mFoot{};
   QWidget* mList = nullptr;
+  QWidget* mOutline = nullptr;
   SheetElements mElements;
   bool mBorder = true;
   bool mRuler = false;

@@ -3,6 +3,7 @@
 #include "veltrane/mapprint/CanvasSheetMap.h"
 #include "veltrane/mapprint/MapSheetPrinter.h"
 #include "veltrane/mapprint/PreviewPage.h"
+#include "veltrane/mapprint/SheetLegend.h"
 
 #include "common/core/db/Connection.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -11,6 +12,8 @@
 #include "common/gui/ui/Twips.h"
 #include "mapcanvas/MapCanvas.h"
 #include "mapengine/MapEntity.h"
+#include "mapengine/MapLibrary.h"
+#include "veltrane/map/LayerDisplayDialog.h"
 #include "veltrane/map/frmMap.h"
 #include "veltrane/session/AppState.h"
 
@@ -147,7 +150,6 @@ void frmPrintMap::buildWindow() {
   cmdCancel = new QPushButton(QStringLiteral("退出"));
   Command2 = new QPushButton(QStringLiteral("图例配置"));
   Command1 = new QPushButton(QStringLiteral("自动排列"));
-  Command2->setEnabled(false);  // the legend's layer settings are not offered yet
   buttons->addWidget(Command1, 0, 0);
   buttons->addWidget(Command2, 0, 1);
   buttons->addWidget(CmdPrintSet_, 1, 0);
@@ -161,6 +163,7 @@ void frmPrintMap::buildWindow() {
   connect(cmdPrint_, &QPushButton::clicked, this, &frmPrintMap::cmdPrint);
   connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(Command1, &QPushButton::clicked, this, &frmPrintMap::autoArrange);
+  connect(Command2, &QPushButton::clicked, this, &frmPrintMap::legendSettings);
   connect(PICScr, &QScrollBar::valueChanged, this, [this](int v) {
     placePage();
     (void)v;
@@ -303,8 +306,13 @@ void frmPrintMap::connectMaps() {
     mMapMove = true;
     mMoveFrom = at;
   });
-  connect(CompoundMap1, &mapcanvas::MapCanvas::mouseMoved, this, [this](int, const QPoint&) {
-    if (!ChkPickUp->isChecked() && CompoundMap1->tool() == mapcanvas::MapCanvas::Pan) copyCorners();
+  connect(CompoundMap1, &mapcanvas::MapCanvas::mouseMoved, this, [this](int, const QPoint& at) {
+    if (ChkPickUp->isChecked()) return;
+    if (CompoundMap1->tool() == mapcanvas::MapCanvas::Pan) copyCorners();
+    if (mMapMove) {
+      const QPoint delta = at - mMoveFrom;
+      Picture1->showOutline(mElements.map.translated(Picture1->toTwips(delta.x()), Picture1->toTwips(delta.y())));
+    }
   });
   connect(CompoundMap1, &mapcanvas::MapCanvas::mouseReleased, this, [this](int, const QPoint& at) { mapReleased(at); });
   connect(CompoundMap1, &mapcanvas::MapCanvas::entitySelected, this, &frmPrintMap::pickFigure);
@@ -337,6 +345,12 @@ void frmPrintMap::load() {
       CompoundMap3->setCompoundMap(&mFrameCompound);
       CompoundMap3->setProjection(source->projectionMode(), source->projectionCode());
     }
+  }
+  // The legend sample draws its own plane drawing.
+  if (mapengine::MapLibrary* library = mapengine::MapLibrary::fromHandle(handle);
+      library && SheetLegend::openSampleMap(*library, mLegendCompound)) {
+    CompoundMap2->setCompoundMap(&mLegendCompound);
+    CompoundMap2->setProjection(1, 0);
   }
   Option2->setChecked(true);
   Combo1->setCurrentIndex(4);
@@ -477,6 +491,7 @@ void frmPrintMap::autoArrange() {
 
 void frmPrintMap::mapReleased(const QPoint& at) {
   if (ChkPickUp->isChecked()) return;
+  Picture1->hideOutline();
   if (CompoundMap1->tool() == mapcanvas::MapCanvas::Pan) {
     copyCorners();
     TxtcX->setText(number((value(txtLlx) + value(txtUrx)) * 0.5 + 0.01));
@@ -497,6 +512,7 @@ void frmPrintMap::mapReleased(const QPoint& at) {
 }
 
 void frmPrintMap::edgesReleased(const QRectF& element) {
+  Picture1->hideOutline();
   if (Picture1->mapCurrent())
     mElements.map = element;
   else
@@ -572,6 +588,7 @@ void frmPrintMap::setSwitch(int index, bool on) {
     mElements.legend.setSize(legendSize(shown));
     CompoundMap2->setVisible(on);
     Picture1->place(mElements);
+    if (on) Make_Legend();
   } else if (index >= ShowNumber && index <= ShowCartographer) {
     Picture1->lFoot(index)->setVisible(on);
   } else if (index == ShowBorder) {
@@ -638,8 +655,34 @@ void frmPrintMap::pickFigure(qint64 oid) {
   GridInfo->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
   GridInfo->setItem(r, 1, new QTableWidgetItem(name.toString()));
   GridInfo->setItem(r, 2, new QTableWidgetItem(QString::number(oid)));
+  Make_SubjectAnno(layer);
   GridInfo->setCurrentCell(r + 1 < GridInfo->rowCount() ? r + 1 : r, 2);
   Layout_Page();
+}
+
+void frmPrintMap::Make_Legend() {
+  mapengine::MapLibrary* library = mapengine::MapLibrary::fromHandle(mPreviewCompound.libraryHandle());
+  if (!library || !mLegendCompound.isOpen()) return;
+  if (const std::optional<mapengine::MapRect> view =
+          SheetLegend::Make_Legend(*library, mPreviewCompound, mLegendCompound))
+    CompoundMap2->setViewRect(view->minX, view->minY, view->maxX, view->maxY);
+  CompoundMap2->refresh();
+}
+
+void frmPrintMap::Make_SubjectAnno(const QString& layer) {
+  QList<QPair<QString, QString>> rows;
+  for (int r = 0; r < GridInfo->rowCount(); ++r) {
+    const QTableWidgetItem* number = GridInfo->item(r, 0);
+    const QTableWidgetItem* oid = GridInfo->item(r, 2);
+    rows.append({number ? number->text() : QString(), oid ? oid->text() : QString()});
+  }
+  SheetLegend::Make_SubjectAnno(mPreviewCompound, layer, rows);
+}
+
+void frmPrintMap::legendSettings() {
+  LayerDisplayDialog dialog(mPreviewCompound, this);
+  if (dialog.exec() == QDialog::Accepted) CompoundMap1->refresh();
+  setSwitch(ShowLegend, false);
 }
 
 // --- printing ---

@@ -60,6 +60,12 @@ class frmPrintMap : public QWidget {
   void setPickUp(bool on);
   /// Lists a picked figure in the current row of the list (the pick-up, when it is on).
   void pickFigure(qint64 oid);
+  /// Builds the legend sample from the preview map's shown layers and shows it whole.
+  void Make_Legend();
+  /// Writes the list's numbers on the listed figures of a layer of the preview map.
+  void Make_SubjectAnno(const QString& layer);
+  /// 图例配置: the preview map's layer display settings; the legend is hidden until 图例 is ticked.
+  void legendSettings();
   /// The scale entry (leaving TxtRt or Enter in it) and the centre entries.
   void scaleEntered();
   void centreEntered();

@@ -60,6 +60,16 @@ struct MapSession {
   QStringList sheetRulerYSub = QStringList(6, QString());
   /// Drops the map window, when one is loaded. Installed with the loader.
   std::function<void()> mapWindowCloser;
+  /// The single mining-area sheet's values kept from one opening to the next.
+  struct SinglMapState {
+    int Flag = 0;  // scale entries accepted while the program runs
+    int Row = 0;   // grid columns and rows of the last drawing at a typed scale
+    int Col = 0;
+    bool Fprint = false;             // the sheet is drawn for the printer
+    double Text = 0;                 // the automatic scale's denominator
+    double a1 = 0, b1 = 0, Dxy = 0;  // grid window and spacing, metres
+    QString StrNote;                 // the automatic scale's text, "1:5000"
+  } singlMap;
 
   /// The map window, loaded hidden when it is not loaded yet; nullptr when it could not open its
   /// compound map (the program has then been ended).

@@ -2,7 +2,10 @@
 #include "common/gui/ui/ImageList.h"
 
 #include "common/gui/ui/HelpWindow.h"
+#include "veltrane/documents/Document_print.h"
 #include "veltrane/documents/PrintCaseService.h"
+#include "veltrane/documents/PrintDesk.h"
+#include "veltrane/mapprint/Singl_Map.h"
 #include "veltrane/registration/finder/TABLE_ADD.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/MAINMENU.h"
@@ -29,8 +32,13 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window)
     return box.exec() == QDialog::Accepted;
   };
   mServices.printCase = [this, &state](QWidget* parent, PrintPage page, const CurrentProject& project) {
-    documents::showPrintDialog(*this, programPrintDesk(state), mSession.gDocNo1, mSession.gDocNo3, parent, page,
-                               project);
+    documents::PrintDesk& desk = programPrintDesk(state);
+    // The registration screens' sheet: the name comes from 矿山名称.
+    auto areaSheet = [&state, &desk](QWidget* owner, const documents::PrintCaseRequest& request) {
+      mapprint::Singl_Map::showSheet(state, desk.printer(), desk.paperManual(),
+                                     {request.table, request.sqxh, request.oldLicence, false}, owner);
+    };
+    documents::showPrintDialog(*this, desk, mSession.gDocNo1, mSession.gDocNo3, parent, page, project, areaSheet);
   };
 }
 

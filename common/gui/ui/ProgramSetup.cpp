@@ -32,6 +32,9 @@ const FontSubstitution kFonts[] = {
     // The map sheet's title and preview faces; no brush face is packaged, so they print in the serif.
     {"隶书", kSerif},
     {"楷体_GB2312", kSerif},
+    // The map sheets' label faces, which carry Chinese layer and mine names.
+    {"Times New Roman", kSerif},
+    {"MS Sans Serif", kSans},
 };
 // The installed families the print fonts are made from, used when the print fonts are not there.
 const FontSubstitution kInstalled[] = {{kSerif, "Noto Serif CJK SC"}, {kSans, "Noto Sans CJK SC"}};

@@ -98,6 +98,22 @@ TEST_P(PrintDialogTest, CallerPageChoosesTabAndOption) {
   EXPECT_TRUE(scripted.messages.texts().isEmpty());
 }
 
+TEST_P(PrintDialogTest, TheAreaSheetOptionOpensTheSheetServiceOnTheCase) {
+  Document_print without(request, data.conn(), desk, PrintPage::ApprovalPage);
+  EXPECT_FALSE(without.Option2(1)->isEnabled());
+  QStringList opened;
+  request.table = QStringLiteral("采矿注销登记");
+  request.oldLicence = kLicence;
+  request.areaSheet = [&opened](QWidget*, const PrintCaseRequest& r) {
+    opened << r.table + QLatin1Char('/') + QString::number(r.sqxh) + QLatin1Char('/') + r.oldLicence;
+  };
+  Document_print dialog(request, data.conn(), desk, PrintPage::ApprovalPage);
+  ASSERT_TRUE(dialog.Option2(1)->isEnabled());
+  dialog.Option2(1)->click();
+  dialog.Command1()->click();
+  EXPECT_EQ(opened, QStringList{QStringLiteral("采矿注销登记/7/") + kLicence});
+}
+
 TEST_P(PrintDialogTest, CancellationPrintsNoLicenceNorNoticeAndNoPrinterDisablesTwoPages) {
   request.table = QStringLiteral("采矿注销登记");
   Document_print cancel(request, data.conn(), desk, PrintPage::ApprovalTable);

@@ -3,18 +3,24 @@
 
 #include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/mapprint/PreviewPage.h"
+#include "veltrane/mapprint/SheetLegend.h"
 #include "veltrane/mapprint/frmPrintMap.h"
 
 #include "common/gui/printing/ProgramPrinter.h"
 #include "mapcanvas/MapCanvas.h"
+#include "mapengine/MapLibrary.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace mapprint::test {
 namespace {
@@ -112,6 +118,59 @@ TEST_P(ComposerTest, ThePickUpListsRegisteredRightsOnly) {
   composer->TxtRows->setText(QStringLiteral("1"));
   composer->ChkPickUp->click();
   EXPECT_TRUE(composer->GridInfo->item(0, 1)->text().isEmpty());
+}
+
+TEST_P(ComposerTest, TheLegendListsTheShownLayersAndTheSettingsButtonHidesIt) {
+  composer->ChkVisible[ShowLegend]->click();
+  EXPECT_FALSE(composer->CompoundMap2->isHidden());
+  mapengine::CompoundMap* legend = composer->CompoundMap2->compoundMap();
+  ASSERT_TRUE(legend);
+  EXPECT_EQ(legend->name(), SheetLegend::kMapName);
+  // Every shown layer of the preview map that has a library layer gets its sample.
+  mapengine::CompoundMap* preview = composer->CompoundMap1->compoundMap();
+  int shown = 0;
+  for (int i = 0; i < preview->count(); ++i)
+    if (preview->at(i)->visible && state->oSpaDB.layer(preview->at(i)->name).isValid()) ++shown;
+  EXPECT_EQ(legend->count(), shown + 1);
+  const mapengine::AnnotationStyle labels = legend->config(SheetLegend::kLabelLayer)->annotations.value("LegendAnno");
+  EXPECT_EQ(labels.texts.size(), shown + 1);
+  EXPECT_TRUE(labels.texts.values().contains(SheetLegend::kTitle));
+  EXPECT_EQ(state->oSpaDB.layer(SheetLegend::kLabelLayer).storage(), mapengine::LayerStorage::Memory);
+  // The legend prints with the sheet: its labels are in the PDF's text.
+  if (pdfToolsInstalled()) {
+    composer->cmdPrint();
+    const QRegularExpression blanks(QStringLiteral("\\s"));
+    const QString text = pdfText(pdf).normalized(QString::NormalizationForm_KC).remove(blanks);
+    for (const QString& label : labels.texts.values())
+      EXPECT_TRUE(text.contains(QString(label).remove(blanks))) << label.toStdString();
+    if (const QString shots = qEnvironmentVariable("MRR_SCREENSHOT_DIR");
+        !shots.isEmpty() && GetParam() == TestEngine::SQLite)
+      QFile::copy(pdf, shots + QStringLiteral("/sheet-with-legend.pdf"));
+  }
+  if (const QString shots = qEnvironmentVariable("MRR_SCREENSHOT_DIR");
+      !shots.isEmpty() && GetParam() == TestEngine::SQLite) {
+    composer->CompoundMap2->waitForFrame();
+    composer->grab().save(shots + QStringLiteral("/composer-with-legend.png"));
+  }
+  // 图例配置: the layer settings of the preview map, then the legend is off.
+  QTimer::singleShot(0, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+  });
+  composer->Command2->click();
+  EXPECT_FALSE(composer->ChkVisible[ShowLegend]->isChecked());
+  EXPECT_TRUE(composer->CompoundMap2->isHidden());
+}
+
+TEST_P(ComposerTest, PickedFiguresCarryTheirListNumbersOnThePreviewMap) {
+  composer->ChkPickUp->click();
+  composer->pickFigure(right1);
+  composer->pickFigure(right2);
+  const mapengine::AnnotationStyle numbers = composer->CompoundMap1->compoundMap()
+                                                 ->config(QStringLiteral("采矿申请登记"))
+                                                 ->annotations.value(QStringLiteral("SubjectAnno"));
+  EXPECT_EQ(numbers.texts.value(right1), QStringLiteral("1"));
+  EXPECT_EQ(numbers.texts.value(right2), QStringLiteral("2"));
+  EXPECT_EQ(numbers.colour, QColor(255, 0, 0));
 }
 
 TEST_P(ComposerTest, PrintingPutsTheMapOnOnePageAndSaysSo) {

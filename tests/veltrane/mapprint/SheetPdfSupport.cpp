@@ -53,6 +53,20 @@ QImage pdfImage(const QString& pdf, int dpi) {
   return QImage(dir.filePath(QStringLiteral("p.png")));
 }
 
+std::vector<double> runMiddlesInRow(const QImage& image, int row, const QColor& colour) {
+  std::vector<double> middles;
+  int first = -1;
+  for (int x = 0; x <= image.width(); ++x) {
+    const bool in = x < image.width() && near(image.pixelColor(x, row), colour);
+    if (in && first < 0) first = x;
+    if (!in && first >= 0) {
+      middles.push_back((first + x - 1) / 2.0);
+      first = -1;
+    }
+  }
+  return middles;
+}
+
 std::pair<int, int> runInRow(const QImage& image, int row, const QColor& colour) {
   int first = -1, last = -1;
   for (int x = 0; x < image.width(); ++x)

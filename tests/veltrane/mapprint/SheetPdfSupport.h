@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <vector>
 
 namespace mapprint::test {
 
@@ -17,6 +18,8 @@ QImage pdfImage(const QString& pdf, int dpi);
 /// The first and last column of a row (or row of a column) close to the colour; -1, -1 for none.
 std::pair<int, int> runInRow(const QImage& image, int row, const QColor& colour);
 std::pair<int, int> runInColumn(const QImage& image, int column, const QColor& colour);
+/// The middles of the runs of pixels close to the colour along a row (lines crossing it), in columns.
+std::vector<double> runMiddlesInRow(const QImage& image, int row, const QColor& colour);
 /// True when the tools the PDF checks need are installed.
 bool pdfToolsInstalled();
 
