@@ -2,10 +2,13 @@
 
 #include "common/gui/ui/WindowHelpers.h"
 #include "forms/frame/RegShell.h"
+#include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/register/Register.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 Register* findRegister(const QMdiArea* area) {
   if (!area) return nullptr;
@@ -28,4 +31,30 @@ Register* showRegister(RegShell& shell) {
   area->setActiveSubWindow(sub);
   if (MDIChildTest(area, 0)) shell.setMainStatusBarVisible(false);
   return screen;
+}
+
+void openRightViewer(RegShell& shell, const QString& licence) {
+  if (QPointer<Register> open = findRegister(shell.mdiArea())) {
+    open->closeScreen();
+    if (open && !open->isVisible()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (open) return;  // the open screen kept its edits
+  }
+  shell.setRegBrowse(true);
+  shell.setRegisterMenuEnabled(false);
+  shell.regState().querySelection = RecordSelection::byLicence(licence);
+  showRegister(shell);
+}
+
+void closeRightViewer(RegShell& shell) {
+  if (!shell.registerMenuEnabled())
+    if (Register* viewer = findRegister(shell.mdiArea())) viewer->closeScreen();
+}
+
+QString pickLicence(RegShell& shell, QWidget* parent) {
+  QString picked;
+  ID_SELECT picker(
+      shell.mainConn(), picked, shell.regState().curOperation,
+      [&shell](QWidget* owner, int context) { shell.showHelp(owner, context); }, parent);
+  picker.exec();
+  return picked;
 }

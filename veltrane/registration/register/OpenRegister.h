@@ -1,7 +1,10 @@
 #pragma once
 // Opening the new-registration screen as a child window of the main window.
 
+#include <QString>
+
 class QMdiArea;
+class QWidget;
 class Register;
 class RegShell;
 
@@ -14,3 +17,15 @@ Register* showRegister(RegShell& shell);
 
 /// The open Register window of an MDI area; nullptr when there is none.
 Register* findRegister(const QMdiArea* area);
+
+/// 调库's viewer: the registered right of the licence opens beside in Register, read-only (regBrowse
+/// set, the menu entry 采矿权新立申请 disabled). An open Register is closed first; when it keeps its
+/// edits (the save question), nothing more happens.
+void openRightViewer(RegShell& shell, const QString& licence);
+
+/// Closes the viewer that 调库 opened (while the menu entry 采矿权新立申请 is disabled).
+void closeRightViewer(RegShell& shell);
+
+/// 调库 with an empty licence box: the licence picker ID_SELECT, modal. The number chosen, "" when
+/// the picker was cancelled.
+QString pickLicence(RegShell& shell, QWidget* parent);

@@ -146,3 +146,20 @@ const FieldTable& registerFields() {
   static const FieldTable table(QStringLiteral("采矿申请登记"), specs());
   return table;
 }
+
+std::vector<FieldSpec> caseApprovalRows(int page) {
+  std::vector<FieldSpec> out;
+  for (FieldSpec field : registerFields().rows()) {
+    if (field.array != kSpArray) continue;
+    field.page = page;
+    field.submitKey.clear();
+    field.submitForm = SubmitForm::ByKind;
+    if (field.index == 7) field.rule = FieldRule::Always;  // written back as shown
+    if (field.index == 22) {
+      field.toolTip = QStringLiteral("许可证有效期限");
+      field.maxLength = 6;
+    }
+    out.push_back(field);
+  }
+  return out;
+}

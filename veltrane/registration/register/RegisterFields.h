@@ -8,6 +8,11 @@
 /// The table; built once.
 const FieldTable& registerFields();
 
+/// The approval rows (SPdata) as another case screen's approval page takes them: on the page given,
+/// without submission keys, 许可证号 written as shown, the period named 许可证有效期限 with at most six
+/// characters.
+std::vector<FieldSpec> caseApprovalRows(int page);
+
 /// The names of the control arrays in the table.
 inline const QString kP1Array = QStringLiteral("p1DATA");
 inline const QString kSpArray = QStringLiteral("SPdata");

@@ -168,10 +168,7 @@ CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const 
   };
   hooks.settled = [&] { finishFigureChange(*run.map); };
   hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) {
-    QString text = outcome.registerError.ok ? QStringLiteral("图形写入图库失败：%1").arg(outcome.failure)
-                                            : db::errorText(outcome.registerError);
-    if (outcome.status == mapengine::WorkStatus::RecoveryPending) text += u'\n' + recoveryPendingNote();
-    ui::critical(parent, text);
+    reportCaseUnitFailure(parent, outcome);
   };
   hooks.logLine = [&] { return QStringLiteral("【") + texts.mineName + QStringLiteral("】变更申请登记办理完成!"); };
 

@@ -66,25 +66,10 @@ std::vector<FieldSpec> ownRows() {
 }
 
 // The approval boxes stand as on the new-registration screen's approval page; the change reader takes
-// none of their keys, and the tool tips are the ones the change checks name.
-std::vector<FieldSpec> approvalRows() {
-  std::vector<FieldSpec> out;
-  for (FieldSpec field : registerFields().rows()) {
-    if (field.array != kSpArray) continue;
-    field.page = kUpdateApproval;
-    field.submitKey.clear();
-    field.submitForm = SubmitForm::ByKind;
-    if (field.index == 22) field.toolTip = QStringLiteral("许可证有效期限");
-    if (field.index == 7) field.rule = FieldRule::Always;  // written back as shown
-    if (field.index == 22) field.maxLength = 6;
-    out.push_back(field);
-  }
-  return out;
-}
-
+// none of their keys.
 std::vector<FieldSpec> specs() {
   std::vector<FieldSpec> rows = ownRows();
-  for (FieldSpec& field : approvalRows()) rows.push_back(std::move(field));
+  for (FieldSpec& field : caseApprovalRows(kUpdateApproval)) rows.push_back(std::move(field));
   return rows;
 }
 

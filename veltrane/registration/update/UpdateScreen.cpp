@@ -15,7 +15,6 @@
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
-#include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/newreg/ApprovalBlock.h"
@@ -23,7 +22,6 @@
 #include "veltrane/registration/newreg/ReviewPage.h"
 #include "veltrane/registration/newreg/Withdrawal.h"
 #include "veltrane/registration/register/OpenRegister.h"
-#include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/update/ChangeChecks.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
 #include "veltrane/registration/update/ChangeRecord.h"
@@ -38,7 +36,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -48,12 +45,6 @@ const QString kTabKeys[4] = {{}, QStringLiteral("First"), QStringLiteral("Area_R
 
 RecordContext contextOf(RegShell& shell) {
   return {&shell.mainConn(), shell.dbVersion(), shell.dbUpgraded(), &shell.mineralCache()};
-}
-
-void onTextChange(QWidget* box, QObject* receiver, const std::function<void()>& handler) {
-  if (auto* line = qobject_cast<QLineEdit*>(box)) QObject::connect(line, &QLineEdit::textChanged, receiver, handler);
-  if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
-    QObject::connect(multi, &QPlainTextEdit::textChanged, receiver, handler);
 }
 
 }  // namespace
@@ -106,9 +97,9 @@ void UpdateScreen::pendingEdit() {
 
 void UpdateScreen::connectEdits() {
   UpdateControls& c = mControls;
-  for (QWidget* box : c.bgDATA) onTextChange(box, this, [this] { pendingEdit(); });
+  for (QWidget* box : c.bgDATA) onBoxTextChange(box, this, [this] { pendingEdit(); });
   for (int i = 0; i < int(c.SPdata.size()); ++i)
-    onTextChange(c.SPdata[size_t(i)], this, [this, i] {
+    onBoxTextChange(c.SPdata[size_t(i)], this, [this, i] {
       if (isTracking() && mApproval->SPdata_Change(i)) pendingEdit();
     });
   for (QCheckBox* tick : c.Check1)
@@ -190,8 +181,7 @@ void UpdateScreen::selectionModeChanged(bool selection) {
 void UpdateScreen::unloadScreen() {
   shell().regState().curOperation.clear();
   // The viewer opened by 调库 closes with the change screen.
-  if (!shell().registerMenuEnabled())
-    if (Register* viewer = findRegister(shell().mdiArea())) viewer->closeScreen();
+  closeRightViewer(shell());
 }
 
 QString UpdateScreen::statusName() const {
@@ -235,17 +225,9 @@ bool UpdateScreen::Save_Data(qint32& serial) {
     ui::show(this, changechecks::rightMissingMessage());
     return false;
   }
-  if (serial < 1) acceptToday(mControls.SPdata[6]);
   mRecord->setProjectType(projectType());
-  const SaveOutcome saved = saveCaseRow(shell().mainConn(), ChangeRecord::table(), serial,
-                                        [this](db::Record& row) { return mRecord->Put_Rec(row); });
-  if (!saved.ok()) {
-    ui::show(this, saved.message());
-    if (serial < 1) serial = -1;  // a failed insert leaves the entry a new application
-    return false;
-  }
-  serial = saved.serial;
-  return true;
+  return saveShownCase(this, shell().mainConn(), ChangeRecord::table(), serial, mControls.SPdata[6],
+                       [this](db::Record& row) { return mRecord->Put_Rec(row); });
 }
 
 bool UpdateScreen::Readfile(const QString& path) {
@@ -287,11 +269,7 @@ bool UpdateScreen::Find_XKZ(const QString& number, bool fill) {
 void UpdateScreen::Command3_Click() {
   QWidget* box = mControls.bgDATA[5];
   if (boxText(box).isEmpty()) {
-    QString picked;
-    ID_SELECT picker(
-        shell().mainConn(), picked, shell().regState().curOperation,
-        [this](QWidget* parent, int context) { shell().showHelp(parent, context); }, this);
-    picker.exec();
+    const QString picked = pickLicence(shell(), this);
     if (picked.isEmpty()) return;
     setBoxText(box, picked);
   }
@@ -301,21 +279,8 @@ void UpdateScreen::Command3_Click() {
                     QStringLiteral("信息提示"), ui::MsgIcon::Information});
     return;
   }
-  openViewer(TrimBlanks(boxText(box)).left(13));
+  openRightViewer(shell(), TrimBlanks(boxText(box)).left(13));
   ui::show(this, feeReminder(boxText(box)));
-}
-
-// The registered right opens beside in the new-registration screen, read-only.
-void UpdateScreen::openViewer(const QString& licence) {
-  if (QPointer<Register> open = findRegister(shell().mdiArea())) {
-    open->closeScreen();
-    if (open && !open->isVisible()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (open) return;  // the open screen kept its edits
-  }
-  shell().setRegBrowse(true);
-  shell().setRegisterMenuEnabled(false);
-  shell().regState().querySelection = RecordSelection::byLicence(licence);
-  showRegister(shell());
 }
 
 // ---------------------------------------------------------------------------------------------------

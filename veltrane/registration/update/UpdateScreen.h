@@ -62,7 +62,6 @@ class UpdateScreen : public RegScreen {
  private:
   void connectEdits();
   void pendingEdit();
-  void openViewer(const QString& licence);
   bool showOutcome(const CheckOutcome& outcome);
   bool formerRightFound();
   void fillPrintTexts();
