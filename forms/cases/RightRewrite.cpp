@@ -2,6 +2,7 @@
 
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/SerialNumbers.h"
 #include "common/core/runtime/VbNumbers.h"
 
@@ -79,6 +80,10 @@ class Rewriter {
     db::Transaction transaction(mConn);
     if (!transaction.started()) return failed(RewriteStep::ReadCase, transaction.startResult());
     if (!readRows()) return mOutcome;
+    if (mPlan.removeRight) {
+      if (!archive() || !removeRight() || !settleCase()) return mOutcome;
+      return commit(transaction);
+    }
     const std::optional<db::Record> row = rewrittenRow(mRight, mCase, mPlan.columns, mPlan.upgraded, &mOutcome.column);
     if (!row) {
       mOutcome.illegalData = true;
@@ -86,10 +91,7 @@ class Rewriter {
       return mOutcome;
     }
     if (!archive() || !rewrite(*row) || !settleCase()) return mOutcome;
-    if (const db::DbResult committed = transaction.commit(); !committed)
-      return failed(RewriteStep::PriceRows, committed);
-    mOutcome.ok = true;
-    return mOutcome;
+    return commit(transaction);
   }
 
  private:
@@ -102,6 +104,12 @@ class Rewriter {
   bool fail(RewriteStep step, const db::DbResult& error) {
     failed(step, error);
     return false;
+  }
+  RewriteOutcome commit(db::Transaction& transaction) {
+    if (const db::DbResult committed = transaction.commit(); !committed)
+      return failed(RewriteStep::PriceRows, committed);
+    mOutcome.ok = true;
+    return mOutcome;
   }
 
   // The case row and the right's row, each exactly one.
@@ -126,7 +134,8 @@ class Rewriter {
 
   QVariant endDate() const {
     if (!mPlan.upgraded || mPlan.endFromColumn.isEmpty()) return {};
-    const QDate end = mCase.date(mPlan.endFromColumn);
+    QDate end = mCase.date(mPlan.endFromColumn);
+    if (mPlan.endNoLaterThanExpiry) end = EarlierDate(end, mRight, QStringLiteral("有效期止"));
     return end.isValid() ? QVariant(end) : QVariant();
   }
 
@@ -167,6 +176,13 @@ class Rewriter {
     if (!written.ok) return fail(RewriteStep::Rewrite, written.error);
     mOutcome.newSerial = written.serial;
     return true;
+  }
+
+  // A cancelled right leaves the register; its archived copy keeps it.
+  bool removeRight() {
+    const db::DbResult removed =
+        mConn.execute(QStringLiteral("delete from %1 where 申请序号=?").arg(kRegister), {mPlan.rightSerial});
+    return removed ? true : fail(RewriteStep::Rewrite, removed);
   }
 
   bool settleCase() {

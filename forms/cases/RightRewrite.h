@@ -11,6 +11,7 @@
 //              replaced by the rewritten row;
 //   Archive  - a split right found only in the archive: its archive row (by 申请序号 and the licence
 //              number) stays there and a rewritten copy of it enters the register.
+// A cancellation (removeRight) archives the registered row and deletes it, writing no new row.
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/Record.h"
@@ -55,8 +56,13 @@ struct RightRewritePlan {
   bool upgraded = false;        // gDBUpgraded: 矿权终止时间 and the WhenUpgraded columns are written
   QString endFromColumn;        // case column whose date becomes 矿权终止时间 (empty: none)
   qint16 completedType = 1020;  // the case row's 项目类型 afterwards
-  QString oldLicence;           // price rows of this 许可证号 ...
-  QString newLicence;           // ... take this one (both empty: the price rows stay)
+  /// The right leaves the register without a rewritten row (a cancellation): its row is archived and
+  /// deleted, the columns are not used. Only for a right of the register.
+  bool removeRight = false;
+  /// 矿权终止时间 is the case date or the right's own 有效期止, whichever is earlier (EarlierDate).
+  bool endNoLaterThanExpiry = false;
+  QString oldLicence;  // price rows of this 许可证号 ...
+  QString newLicence;  // ... take this one (both empty: the price rows stay)
 };
 
 enum class RewriteStep { ReadCase, ArchiveCopy, EndStamp, Rewrite, CaseState, PriceRows };

@@ -98,3 +98,9 @@ void MultiLineBox::enforceLimit() {
   setTextCursor(cursor);
   mCutting = false;
 }
+
+void onBoxTextChange(QWidget* box, QObject* receiver, const std::function<void()>& handler) {
+  if (auto* line = qobject_cast<QLineEdit*>(box)) QObject::connect(line, &QLineEdit::textChanged, receiver, handler);
+  if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
+    QObject::connect(multi, &QPlainTextEdit::textChanged, receiver, handler);
+}

@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -15,6 +16,8 @@ QString boxText(const QWidget* box);
 /// saved back unchanged unless edited). A list-only combo chooses the entry equal to the text, or none.
 /// The caret goes to the start, so that a long value shows its beginning.
 void setBoxText(QWidget* box, const QString& text);
+/// Calls handler on every change of a single-line or multi-line box's text (other widgets: nothing).
+void onBoxTextChange(QWidget* box, QObject* receiver, const std::function<void()>& handler);
 /// Puts the caret of every single-line box in the container (combo boxes' included) at the start, so
 /// that long values show their beginning, also where a combo took its text from a chosen entry.
 void showTextStarts(QWidget* container);

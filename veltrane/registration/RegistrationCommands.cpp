@@ -3,6 +3,7 @@
 #include "common/gui/ui/CommandRegistry.h"
 #include "forms/frame/RegShell.h"
 #include "veltrane/registration/extent/ExtentScreen.h"
+#include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/licence/LicenceQueryWindow.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
@@ -40,6 +41,14 @@ void registerRegistrationCommands(CommandRegistry& commands, AppState& state, Re
       return;
     }
     openCaseScreen(QStringLiteral("采矿延续登记"), [&shell]() -> QWidget* { return new ExtentScreen(shell); });
+  });
+  // 采矿权注销申请: an open cancellation screen comes to the front; otherwise it opens on the pending ones.
+  commands.add(QStringLiteral("MENU_RCITEM(7)"), [&shell, openCaseScreen] {
+    if (Finish* open = findFinish(shell.mdiArea())) {
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) shell.mdiArea()->setActiveSubWindow(sub);
+      return;
+    }
+    openCaseScreen(QStringLiteral("采矿注销登记"), [&shell]() -> QWidget* { return new Finish(shell); });
   });
   commands.add(QStringLiteral("Licence_Query"), [&shell, mainWindow] { showLicenceQuery(shell, mainWindow); });
 }

@@ -76,9 +76,9 @@ void ExtentScreen::pendingEdit() {
 
 void ExtentScreen::connectEdits() {
   ExtentControls& c = mControls;
-  for (QWidget* box : c.yxDATA) onTextChange(box, [this] { pendingEdit(); });
+  for (QWidget* box : c.yxDATA) onBoxTextChange(box, this, [this] { pendingEdit(); });
   for (int i = 0; i < int(c.SPdata.size()); ++i)
-    onTextChange(c.SPdata[size_t(i)], [this, i] {
+    onBoxTextChange(c.SPdata[size_t(i)], this, [this, i] {
       if (isTracking() && mApproval->SPdata_Change(i)) pendingEdit();
     });
   connect(c.Combo1, &QComboBox::activated, this, &ExtentScreen::pendingEdit);

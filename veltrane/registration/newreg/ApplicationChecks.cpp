@@ -163,13 +163,19 @@ std::optional<ui::Message> validateAcceptDate(const QString& text) {
   return warningMessage(QStringLiteral("[受理日期]输入错误！"));
 }
 
-IssueDateEffect validateIssueDate(const QString& year, const QString& month, const QString& day, const QString& start,
-                                  const QString& end, const QString& period) {
+namespace {
+
+bool monthOrDayBad(const QString& month, const QString& day) {
+  return (!month.isEmpty() && (vb::val(month) > 12 || vb::val(month) < 1)) || (!day.isEmpty() && !vb::isNumeric(day));
+}
+
+}  // namespace
+
+IssueDateEffect issueDatePartsFault(const QString& year, const QString& month, const QString& day) {
   IssueDateEffect effect;
   const QString y = TrimBlanks(year);
   const QString m = TrimBlanks(month);
   const QString d = TrimBlanks(day);
-  if ((y + m + d).isEmpty()) return effect;
   const ui::Message illegal{QStringLiteral("非法日期输入！"), QStringLiteral("提示"), ui::MsgIcon::Critical};
   if (!y.isEmpty()) {
     const double yearValue = vb::roundHalfEven(vb::val(y));
@@ -178,11 +184,22 @@ IssueDateEffect validateIssueDate(const QString& year, const QString& month, con
       effect.stays = true;
     }
   }
-  if ((!m.isEmpty() && (vb::val(m) > 12 || vb::val(m) < 1)) || (!d.isEmpty() && !vb::isNumeric(d))) {
+  if (monthOrDayBad(m, d)) {
     effect.messages << illegal;
     effect.stays = true;
-    return effect;
   }
+  return effect;
+}
+
+IssueDateEffect validateIssueDate(const QString& year, const QString& month, const QString& day, const QString& start,
+                                  const QString& end, const QString& period) {
+  const QString y = TrimBlanks(year);
+  const QString m = TrimBlanks(month);
+  const QString d = TrimBlanks(day);
+  if ((y + m + d).isEmpty()) return {};
+  const ui::Message illegal{QStringLiteral("非法日期输入！"), QStringLiteral("提示"), ui::MsgIcon::Critical};
+  IssueDateEffect effect = issueDatePartsFault(y, m, d);
+  if (monthOrDayBad(m, d)) return effect;
   QString dateText = y;
   if (!m.isEmpty()) {
     dateText += u'-' + m;
@@ -215,10 +232,10 @@ QList<ui::Message> validatePeriod(const QString& period) {
   return messages;
 }
 
-std::optional<KeyGuard> issueDateKeyGuard(const QString& acceptDate, const QString& period) {
+std::optional<KeyGuard> issueDateKeyGuard(const QString& acceptDate, const QString& period, bool needsPeriod) {
   if (!vb::isDate(acceptDate))
     return KeyGuard{warningMessage(QStringLiteral("受理日期未填写或填写不正确！")), BoxRef{BoxRef::SP, 6}};
-  if (period.isEmpty())
+  if (needsPeriod && period.isEmpty())
     return KeyGuard{{QStringLiteral("签发前必须首先填写[有效期]！"), QStringLiteral("提示"), ui::MsgIcon::Critical},
                     BoxRef{BoxRef::SP, 22}};
   return std::nullopt;

@@ -87,6 +87,10 @@ struct IssueDateEffect {
 };
 IssueDateEffect validateIssueDate(const QString& year, const QString& month, const QString& day, const QString& start,
                                   const QString& end, const QString& period);
+/// The part of it that tests the boxes alone: a year above 9999 or not above 1900 ("非法日期输入！",
+/// the focus stays, the other boxes are still tested), a month outside 1 to 12 or a day that is no
+/// number (the same message). The day is not range-checked here.
+IssueDateEffect issueDatePartsFault(const QString& year, const QString& month, const QString& day);
 
 /// Leaving SPdata(22): "[有效期]必须填写数字！" for a non-number, "[有效期]填写错误！" for months above
 /// 11; either keeps the focus.
@@ -98,7 +102,8 @@ struct KeyGuard {
   ui::Message message;
   BoxRef focus;
 };
-std::optional<KeyGuard> issueDateKeyGuard(const QString& acceptDate, const QString& period);
+/// needsPeriod false: only the acceptance date is required (a cancellation).
+std::optional<KeyGuard> issueDateKeyGuard(const QString& acceptDate, const QString& period, bool needsPeriod = true);
 
 /// The validity period that follows a changed validity end (nullopt: none, or unchanged).
 std::optional<QString> periodForEnd(const QString& start, const QString& end, const QString& period);

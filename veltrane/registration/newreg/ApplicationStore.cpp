@@ -140,3 +140,16 @@ LicenceWriteOutcome Save_XKZ(db::Connection& connection, qint32 serial, const QS
   });
   return outcome;
 }
+
+bool saveShownCase(QWidget* parent, db::Connection& connection, const QString& table, qint32& serial,
+                   QWidget* acceptBox, const RowWriter& put) {
+  if (serial < 1) acceptToday(acceptBox);
+  const SaveOutcome saved = saveCaseRow(connection, table, serial, put);
+  if (!saved.ok()) {
+    ui::MessageService::instance().show(parent, saved.message());
+    if (serial < 1) serial = -1;
+    return false;
+  }
+  serial = saved.serial;
+  return true;
+}

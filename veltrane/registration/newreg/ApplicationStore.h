@@ -39,6 +39,12 @@ using RowWriter = std::function<QStringList(db::Record& row)>;
 /// stored when put refuses a column.
 SaveOutcome saveCaseRow(db::Connection& connection, const QString& table, qint32 serial, const RowWriter& put);
 
+/// A case screen's save of the boxes shown: a new case (serial below 1) first gets today in its
+/// acceptance box when that holds no date, then saveCaseRow. A failure is shown and keeps the edits
+/// (a failed insert leaves serial at -1, the entry a new application); on success serial is the row's.
+bool saveShownCase(QWidget* parent, db::Connection& connection, const QString& table, qint32& serial,
+                   QWidget* acceptBox, const RowWriter& put);
+
 /// A new application's acceptance box without a valid date gets today ("yyyy/mm/dd").
 void acceptToday(QWidget* box);
 

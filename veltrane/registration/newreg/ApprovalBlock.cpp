@@ -10,7 +10,8 @@
 
 #include <QKeyEvent>
 
-ApprovalBlock::ApprovalBlock(RegScreen& screen, const std::array<QWidget*, 23>& SPdata) : mScreen(screen), mSP(SPdata) {
+ApprovalBlock::ApprovalBlock(RegScreen& screen, const std::array<QWidget*, 23>& SPdata, bool lockedValidity)
+    : mScreen(screen), mSP(SPdata), mLockedValidity(lockedValidity) {
   LeaveCheck* checks = mScreen.leaveChecks();
   checks->watch(mSP[6], [this](QWidget* box) {
     const std::optional<ui::Message> fault = appchecks::validateAcceptDate(boxText(box));
@@ -21,6 +22,7 @@ ApprovalBlock::ApprovalBlock(RegScreen& screen, const std::array<QWidget*, 23>& 
     checks->watch(mSP[size_t(i)], [this](QWidget*) { return leaveIssueDate(); });
     mSP[size_t(i)]->installEventFilter(this);
   }
+  if (mLockedValidity) return;
   checks->watch(mSP[22], [this](QWidget* box) {
     const QList<ui::Message> faults = appchecks::validatePeriod(boxText(box));
     for (const ui::Message& fault : faults) ui::show(&mScreen, fault);
@@ -33,6 +35,7 @@ QString ApprovalBlock::sp(int index) const {
 }
 
 bool ApprovalBlock::SPdata_Change(int index) {
+  if (mLockedValidity) return true;
   switch (index) {
     case 17:
       if (!TrimBlanks(sp(18)).isEmpty()) SPdata_Change(18);  // the period follows the new start
@@ -68,7 +71,9 @@ bool ApprovalBlock::SPdata_Change(int index) {
 }
 
 bool ApprovalBlock::leaveIssueDate() {
-  const appchecks::IssueDateEffect effect = appchecks::validateIssueDate(sp(8), sp(9), sp(10), sp(17), sp(18), sp(22));
+  const appchecks::IssueDateEffect effect =
+      mLockedValidity ? appchecks::issueDatePartsFault(sp(8), sp(9), sp(10))
+                      : appchecks::validateIssueDate(sp(8), sp(9), sp(10), sp(17), sp(18), sp(22));
   for (const ui::Message& message : effect.messages) ui::show(&mScreen, message);
   if (effect.validityStart) setBoxText(mSP[17], *effect.validityStart);
   if (effect.validityEnd) setBoxText(mSP[18], *effect.validityEnd);
@@ -81,7 +86,7 @@ bool ApprovalBlock::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || mScreen.isBrowse()) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt) return false;
-  const std::optional<appchecks::KeyGuard> guard = appchecks::issueDateKeyGuard(sp(6), sp(22));
+  const std::optional<appchecks::KeyGuard> guard = appchecks::issueDateKeyGuard(sp(6), sp(22), !mLockedValidity);
   if (!guard) return false;
   ui::show(&mScreen, guard->message);
   setBoxText(qobject_cast<QWidget*>(watched), QString());

@@ -1,6 +1,7 @@
 #include "veltrane/registration/newreg/Completion.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
 #include "veltrane/coords/CaseFigures.h"
@@ -43,6 +44,13 @@ CompletionContext mapCompletionContext(db::Connection& connection, MapContext* m
                            std::move(workLabel),
                            logPath,
                            parent};
+}
+
+void reportCaseUnitFailure(QWidget* parent, const mapengine::WorkOutcome& outcome) {
+  QString text = outcome.registerError.ok ? QStringLiteral("图形写入图库失败：%1").arg(outcome.failure)
+                                          : db::errorText(outcome.registerError);
+  if (outcome.status == mapengine::WorkStatus::RecoveryPending) text += u'\n' + recoveryPendingNote();
+  ui::critical(parent, text);
 }
 
 QString completedBeforeQuestion() {

@@ -35,6 +35,10 @@ CompletionContext mapCompletionContext(db::Connection& connection, MapContext* m
                                        std::function<QString(qint32)> workLabel, const QString& logPath,
                                        QWidget* parent);
 
+/// Tells the clerk why a case screen's unit of work did not commit: the register's refusal
+/// (db::errorText) or the library's failure, with the note when the map is put back at the next login.
+void reportCaseUnitFailure(QWidget* parent, const mapengine::WorkOutcome& outcome);
+
 /// The text of the question asked before a case completed before is completed again.
 QString completedBeforeQuestion();
 

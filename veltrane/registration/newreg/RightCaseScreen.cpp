@@ -28,11 +28,6 @@ RecordContext RightCaseScreen::recordContext() const {
   return {&shell().mainConn(), shell().dbVersion(), shell().dbUpgraded(), &shell().mineralCache()};
 }
 
-void RightCaseScreen::onTextChange(QWidget* box, const std::function<void()>& handler) {
-  if (auto* line = qobject_cast<QLineEdit*>(box)) connect(line, &QLineEdit::textChanged, this, handler);
-  if (auto* multi = qobject_cast<QPlainTextEdit*>(box)) connect(multi, &QPlainTextEdit::textChanged, this, handler);
-}
-
 void RightCaseScreen::offerLaterCommands(const std::array<QPushButton*, 4>& command1,
                                          const std::array<QPushButton*, 2>& fees) {
   const RegServices& services = shell().services();

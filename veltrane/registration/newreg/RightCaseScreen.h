@@ -40,8 +40,6 @@ class RightCaseScreen : public RegScreen {
 
   /// The context of the screen's record.
   RecordContext recordContext() const;
-  /// Runs handler on every change of a single- or multi-line box.
-  void onTextChange(QWidget* box, const std::function<void()>& handler);
   /// The approval page's buttons of later work are offered once their windows exist.
   void offerLaterCommands(const std::array<QPushButton*, 4>& command1, const std::array<QPushButton*, 2>& fees);
 

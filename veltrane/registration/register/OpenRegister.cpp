@@ -3,6 +3,7 @@
 #include "common/gui/ui/WindowHelpers.h"
 #include "forms/frame/RegShell.h"
 #include "forms/frame/RegState.h"
+#include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/register/Register.h"
 
 #include <QCoreApplication>
@@ -43,4 +44,18 @@ void openRegisterViewer(RegShell& shell, const QString& licence) {
   shell.setRegisterMenuEnabled(false);
   shell.regState().querySelection = RecordSelection::byLicence(licence);
   showRegister(shell);
+}
+
+void closeRightViewer(RegShell& shell) {
+  if (!shell.registerMenuEnabled())
+    if (Register* viewer = findRegister(shell.mdiArea())) viewer->closeScreen();
+}
+
+QString pickLicence(RegShell& shell, QWidget* parent) {
+  QString picked;
+  ID_SELECT picker(
+      shell.mainConn(), picked, shell.regState().curOperation,
+      [&shell](QWidget* owner, int context) { shell.showHelp(owner, context); }, parent);
+  picker.exec();
+  return picked;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QMdiArea;
+class QWidget;
 class Register;
 class RegShell;
 
@@ -21,3 +22,10 @@ Register* findRegister(const QMdiArea* area);
 /// menu entry 采矿权新立申请 disabled, the licence handed over as the selection). An open Register is
 /// closed first; when it keeps its window (its edits were not given up) nothing more happens.
 void openRegisterViewer(RegShell& shell, const QString& licence);
+
+/// Closes the viewer that 调库 opened (while the menu entry 采矿权新立申请 is disabled).
+void closeRightViewer(RegShell& shell);
+
+/// 调库 with an empty licence box: the licence picker ID_SELECT, modal. The number chosen, "" when
+/// the picker was cancelled.
+QString pickLicence(RegShell& shell, QWidget* parent);

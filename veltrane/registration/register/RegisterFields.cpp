@@ -154,11 +154,11 @@ std::vector<FieldSpec> caseApprovalFields(int page) {
     field.page = page;
     field.submitKey.clear();
     field.submitForm = SubmitForm::ByKind;
+    if (field.index == 7) field.rule = FieldRule::Always;  // written back as shown
     if (field.index == 22) {
       field.toolTip = QStringLiteral("许可证有效期限");
       field.maxLength = 6;
     }
-    if (field.index == 7) field.rule = FieldRule::Always;  // written back as shown
     out.push_back(field);
   }
   return out;

@@ -180,10 +180,7 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
   };
   hooks.settled = [&] { finishFigureChange(*run.map); };
   hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) {
-    QString text = outcome.registerError.ok ? QStringLiteral("图形写入图库失败：%1").arg(outcome.failure)
-                                            : db::errorText(outcome.registerError);
-    if (outcome.status == mapengine::WorkStatus::RecoveryPending) text += u'\n' + recoveryPendingNote();
-    ui::critical(parent, text);
+    reportCaseUnitFailure(parent, outcome);
   };
   hooks.logLine = [&] {
     return QStringLiteral("【") + texts.mineName + QStringLiteral("】") + kind.name +

@@ -15,7 +15,6 @@
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
-#include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/newreg/ApprovalBlock.h"
@@ -23,7 +22,6 @@
 #include "veltrane/registration/newreg/ReviewPage.h"
 #include "veltrane/registration/newreg/Withdrawal.h"
 #include "veltrane/registration/register/OpenRegister.h"
-#include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/update/ChangeChecks.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
 #include "veltrane/registration/update/ChangeRecord.h"
@@ -93,9 +91,9 @@ void UpdateScreen::pendingEdit() {
 
 void UpdateScreen::connectEdits() {
   UpdateControls& c = mControls;
-  for (QWidget* box : c.bgDATA) onTextChange(box, [this] { pendingEdit(); });
+  for (QWidget* box : c.bgDATA) onBoxTextChange(box, this, [this] { pendingEdit(); });
   for (int i = 0; i < int(c.SPdata.size()); ++i)
-    onTextChange(c.SPdata[size_t(i)], [this, i] {
+    onBoxTextChange(c.SPdata[size_t(i)], this, [this, i] {
       if (isTracking() && mApproval->SPdata_Change(i)) pendingEdit();
     });
   for (QCheckBox* tick : c.Check1)
@@ -173,8 +171,7 @@ void UpdateScreen::selectionModeChanged(bool selection) {
 void UpdateScreen::unloadScreen() {
   shell().regState().curOperation.clear();
   // The viewer opened by 调库 closes with the change screen.
-  if (!shell().registerMenuEnabled())
-    if (Register* viewer = findRegister(shell().mdiArea())) viewer->closeScreen();
+  closeRightViewer(shell());
 }
 
 QString UpdateScreen::statusName() const {

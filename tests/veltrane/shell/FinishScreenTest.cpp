@@ -1,0 +1,170 @@
+// The cancellation screen in its window: two pages, an application saved and shown again through the
+// boxes, the registered right filled in, the approval buttons' refusals and the withdrawal.
+
+#include "tests/veltrane/shell/RegFixture.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/OperationLog.h"
+#include "common/core/text/Gbk.h"
+#include "forms/frame/AppList.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/PageHost.h"
+#include "veltrane/registration/finish/Finish.h"
+#include "veltrane/registration/finish/FinishRecord.h"
+
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+
+namespace {
+
+const QString kRight = QStringLiteral("4200000110001");
+
+class FinishScreenTest : public RegFixture {
+ protected:
+  Finish* open() {
+    auto* screen = new Finish(*shell);
+    QMdiSubWindow* sub = shell->area->addSubWindow(screen);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    screen->load();
+    sub->show();
+    settle();
+    return screen;
+  }
+  void addCancellation(qint32 serial, const QString& mine, const QString& licence) {
+    ASSERT_TRUE(conn.insertRow(QStringLiteral("采矿注销登记"),
+                               {QStringLiteral("申请序号"), QStringLiteral("项目类型"), QStringLiteral("矿山名称"),
+                                QStringLiteral("原许可证号")},
+                               {serial, 90, mine, licence})
+                    .ok);
+  }
+  void choose(Finish* screen, const QString& mine) {
+    for (int i = 0; i < screen->list()->count(); ++i)
+      if (screen->list()->item(i)->text() == mine) screen->list()->setCurrentRow(i);
+    settle();
+  }
+  db::Record stored(qint32 serial) {
+    const db::Recordset rows = conn.query(QStringLiteral("select * from 采矿注销登记 where 申请序号=?"), {serial});
+    return rows.isEmpty() ? db::Record() : rows.at(0);
+  }
+  QStringList logLines() {
+    QFile file(OperationLog::defaultPath());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  }
+  void addRight() {
+    addApplication(4, QStringLiteral("金山金矿"), 1010,
+                   {{QStringLiteral("许可证号"), kRight},
+                    {QStringLiteral("项目档案号"), QStringLiteral("档001")},
+                    {QStringLiteral("申请人"), QStringLiteral("华北矿业公司")},
+                    {QStringLiteral("有效期起"), QDate(2003, 5, 1)},
+                    {QStringLiteral("有效期止"), QDate(2013, 5, 1)},
+                    {QStringLiteral("矿区面积"), 1.5},
+                    {QStringLiteral("采深上限"), 850},
+                    {QStringLiteral("设计利用储量"), QStringLiteral("一百万吨")},
+                    {QStringLiteral("所在行政区"), 420100},
+                    {QStringLiteral("有效期限"), QStringLiteral("10")}});
+  }
+};
+
+}  // namespace
+
+TEST_F(FinishScreenTest, OpensOnTwoPagesWithoutTheLicenceButtons) {
+  Finish* screen = open();
+  QTabBar* tabs = screen->pages()->tabBar();
+  QStringList keys;
+  for (int i = 0; i < tabs->count(); ++i) keys << tabs->tabData(i).toString();
+  EXPECT_EQ(keys, (QStringList{"First", "Approval"}));
+  EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿权注销申请"));
+  FinishControls& c = screen->controls();
+  EXPECT_TRUE(c.Command1[1]->isHidden());
+  EXPECT_TRUE(c.Command1[2]->isHidden());
+  EXPECT_FALSE(c.Command1[3]->isHidden());
+}
+
+TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShowsAgain) {
+  addRight();
+  Finish* screen = open();
+  FinishControls& c = screen->controls();
+  const auto zx = [&c](int i) { return c.zxDATA[size_t(i)]; };
+  const auto sp = [&c](int i) { return c.SPdata[size_t(i)]; };
+
+  ASSERT_TRUE(screen->Find_XKZ(kRight, true));
+  EXPECT_EQ(boxText(zx(0)), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(boxText(zx(6)), QStringLiteral("2003/05"));
+  EXPECT_EQ(boxText(zx(17)), QStringLiteral("一百万吨"));
+  EXPECT_EQ(boxText(zx(18)), QStringLiteral("420100"));
+  EXPECT_EQ(boxText(sp(16)), QStringLiteral("1.5000"));
+  EXPECT_EQ(boxText(sp(7)), kRight);
+  EXPECT_EQ(boxText(sp(18)), QStringLiteral("2013/05"));
+  EXPECT_EQ(boxText(sp(22)), QStringLiteral("10"));
+  EXPECT_TRUE(screen->isModified());  // a filled application must be saved first
+
+  setBoxText(zx(8), QStringLiteral("资源枯竭"));
+  setBoxText(sp(3), QString(40, QChar(u'审')));  // longer than its column
+  setBoxText(sp(8), QStringLiteral("2008"));
+  setBoxText(sp(9), QStringLiteral("5"));
+  setBoxText(sp(6), QString());  // a new application takes today
+  screen->runCommand(QStringLiteral("SAVE"));
+  ASSERT_FALSE(screen->isModified()) << messages.texts().join('\n').toStdString();
+  const db::Record row = stored(1);
+  EXPECT_EQ(FieldText(row, QStringLiteral("原许可证号")), kRight);
+  EXPECT_EQ(FieldText(row, QStringLiteral("许可证号")), kRight);
+  EXPECT_EQ(FieldText(row, QStringLiteral("项目档案号")), QStringLiteral("档001"));
+  EXPECT_EQ(row.date(QStringLiteral("原有效期起")), QDate(2003, 5, 1));
+  EXPECT_EQ(row.date(QStringLiteral("签发时间")), QDate(2008, 5, 1));
+  EXPECT_EQ(row.date(QStringLiteral("受理日期")), QDate::currentDate());
+  EXPECT_EQ(row.number(QStringLiteral("矿区面积")), 1.5);
+  EXPECT_EQ(row.number(QStringLiteral("所在行政区")), 420100);
+  EXPECT_EQ(row.number(QStringLiteral("项目类型")), 90);
+  EXPECT_LT(FieldText(row, QStringLiteral("审查人")).size(), 40);
+
+  // Shown again: the issue date in its three boxes, the validity from the application's own columns.
+  screen->Load_List(QStringLiteral("矿山名称"), true);
+  choose(screen, QStringLiteral("金山金矿"));
+  EXPECT_EQ(boxText(sp(8)), QStringLiteral("2008"));
+  EXPECT_EQ(boxText(sp(10)), QStringLiteral("1"));
+  EXPECT_EQ(boxText(sp(17)), QStringLiteral("2003/05"));
+  EXPECT_EQ(boxText(zx(8)), QStringLiteral("资源枯竭"));
+  EXPECT_FALSE(screen->isModified());
+}
+
+TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
+  addRight();
+  addCancellation(1, QStringLiteral("甲矿"), kRight);
+  addCancellation(2, QStringLiteral("乙矿"), QStringLiteral("x' or '1'='1"));
+  Finish* screen = open();
+
+  choose(screen, QStringLiteral("乙矿"));
+  messages.shown.clear();
+  screen->Command1_Click(3);
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("原许可证号x' or '1'='1在登记库中不存在!")});
+  setBoxText(screen->controls().zxDATA[1], QStringLiteral("010"));
+  messages.shown.clear();
+  screen->runCommand(QStringLiteral("SAVE"));
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("[原许可证号]在登记库内不存在!")});
+  EXPECT_TRUE(stored(2).isNull(QStringLiteral("电话")));
+  screen->setModified(false);
+
+  choose(screen, QStringLiteral("甲矿"));
+  screen->setModified(true);
+  messages.shown.clear();
+  screen->Command1_Click(3);
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请保存当前编辑内容后再打印!")});
+  EXPECT_EQ(rowCount(QStringLiteral("采矿申请登记")), 1);
+}
+
+TEST_F(FinishScreenTest, AWithdrawnCancellationLeavesTheListAndTheLogSaysSo) {
+  addCancellation(1, QStringLiteral("甲矿"), kRight);
+  addCancellation(2, QStringLiteral("乙矿"), kRight);
+  Finish* screen = open();
+  choose(screen, QStringLiteral("乙矿"));
+  messages.shown.clear();
+  messages.answers = {ui::MsgAnswer::Yes};
+  screen->runCommand(QStringLiteral("Delete"));
+  EXPECT_EQ(messages.texts().value(0), QStringLiteral("确实要撤销\r\n    乙矿   ?"));
+  EXPECT_EQ(rowCount(QStringLiteral("采矿注销登记")), 1);
+  ASSERT_FALSE(logLines().isEmpty());
+  EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿】注销申请被撤单!")));
+}

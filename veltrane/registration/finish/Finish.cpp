@@ -1,0 +1,319 @@
+#include "veltrane/registration/finish/Finish.h"
+
+#include "common/core/coords/ProjectCood.h"
+#include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
+#include "common/core/helpers/OperationLog.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/RegServices.h"
+#include "forms/frame/RegShell.h"
+#include "forms/pickers/DistrictPicker.h"
+#include "veltrane/registration/finish/CancelledLicence.h"
+#include "veltrane/registration/finish/FinishChecks.h"
+#include "veltrane/registration/finish/FinishCompletion.h"
+#include "veltrane/registration/finish/FinishFields.h"
+#include "veltrane/registration/finish/FinishRecord.h"
+#include "veltrane/registration/finish/FinishSubmit.h"
+#include "veltrane/registration/newreg/ApplicationStore.h"
+#include "veltrane/registration/newreg/ApprovalBlock.h"
+#include "veltrane/registration/newreg/CheckPresenter.h"
+#include "veltrane/registration/newreg/Withdrawal.h"
+#include "veltrane/registration/register/OpenRegister.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kTabKeys[3] = {{}, QStringLiteral("First"), QStringLiteral("Approval")};
+const QString& kRegisterTable = schema::kRegisterTable;
+
+RecordContext contextOf(RegShell& shell) {
+  return {&shell.mainConn(), shell.dbVersion(), shell.dbUpgraded(), &shell.mineralCache()};
+}
+
+ui::Message notRegistered(const QString& prefix, const QString& licence) {
+  return {prefix + licence + QStringLiteral("在登记库中不存在!"), QStringLiteral("信息提示"), ui::MsgIcon::Information};
+}
+
+}  // namespace
+
+RegScreenConfig Finish::configuration() {
+  RegScreenConfig c;
+  c.table = FinishRecord::table();
+  c.formFlag = kFinishFlag;
+  c.pendingType = 90;
+  c.caption = QStringLiteral("采矿权注销申请");
+  c.helpContext = 4160;
+  c.windowSize = QSizeF(9900, 9100);
+  c.listColumns = {QStringLiteral("矿山名称"), QStringLiteral("申请人"), QStringLiteral("法定代表人"),
+                   QStringLiteral("受理日期"), QStringLiteral("签发时间")};
+  c.editsCountInSelection = false;  // edits count in pending mode only
+  c.pendingStatus = QStringLiteral("注销申请");
+  c.selectionStatus = QStringLiteral("已注销项目编辑/浏览");
+  c.emptyStatus = QStringLiteral("注销申请");
+  c.pages = {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7350, 6800)},
+             {QStringLiteral("Approval"), QStringLiteral("审批表"), 1, QSizeF(7360, 6880)}};
+  c.toolbar = regcommands::standardToolbar();
+  return c;
+}
+
+Finish::Finish(RegShell& shell, QWidget* parent) : RegScreen(shell, configuration(), parent) {
+  setObjectName(QStringLiteral("Finish"));
+  buildFinishPages(shell, {page(0), page(1)}, mControls);
+  mRecord = std::make_unique<FinishRecord>(mControls, contextOf(shell));
+  mApproval = std::make_unique<ApprovalBlock>(*this, mControls.SPdata, true);
+  connectEdits();
+}
+
+Finish::~Finish() = default;
+
+Finish* findFinish(const QMdiArea* area) {
+  if (!area) return nullptr;
+  for (QMdiSubWindow* sub : area->subWindowList())
+    if (auto* screen = qobject_cast<Finish*>(sub->widget())) return screen;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Edits
+
+void Finish::connectEdits() {
+  FinishControls& c = mControls;
+  for (QWidget* box : c.zxDATA) onBoxTextChange(box, this, [this] { markModified(); });
+  for (int i = 0; i < int(c.SPdata.size()); ++i)
+    onBoxTextChange(c.SPdata[size_t(i)], this, [this, i] {
+      if (mApproval->SPdata_Change(i)) markModified();
+    });
+  c.TreeView1->setDoubleClickRule([this] { return isPending(); });
+  connect(c.Command3, &QPushButton::clicked, this, &Finish::Command3_Click);
+  connect(c.Command4, &QPushButton::clicked, c.TreeView1, &DistrictPicker::dropDownUnderBox);
+  for (int i = 0; i < int(c.Command1.size()); ++i)
+    connect(c.Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+  for (int i = 0; i < int(c.Command_JKSJ.size()); ++i)
+    connect(c.Command_JKSJ[size_t(i)], &QPushButton::clicked, this, [this, i] {
+      // Without a licence the fee screens open on nothing: no message.
+      if (const QString licence = boxText(mControls.SPdata[7]); !licence.isEmpty()) feeScreenCommand(i, licence);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Opening, pages and modes
+
+void Finish::loadScreen(bool selection) {
+  Q_UNUSED(selection);
+  mControls.TreeView1->init_tvw1();
+  // The commands of later work are offered once their windows exist.
+  mControls.Command_JKSJ[0]->setEnabled(bool(shell().services().priceScreen));
+  mControls.Command_JKSJ[1]->setEnabled(bool(shell().services().receiptScreen));
+  mControls.Command1[0]->setEnabled(bool(shell().services().printCase));
+}
+
+void Finish::pageShown(const QString& key) {
+  if (key != QLatin1String("Approval")) return;
+  const bool modified = isModified();
+  mRecord->fillReviewCopies();
+  setModified(modified);
+}
+
+void Finish::selectionModeChanged(bool selection) {
+  mControls.Command1[0]->setVisible(!selection);
+  mControls.Command1[3]->setVisible(!selection);
+}
+
+void Finish::unloadScreen() {
+  // The viewer opened by 调库 closes with the cancellation screen.
+  closeRightViewer(shell());
+}
+
+QString Finish::statusName() const {
+  return boxText(mControls.zxDATA[4]);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The record
+
+void Finish::Show_Rec(const db::Record& row) {
+  mRecord->Show_Rec(row);
+  setProjectType(mRecord->projectType());
+}
+
+void Finish::Clear_Text() {
+  mRecord->Clear_Text();
+  setProjectType(90);
+}
+
+bool Finish::Check01() {
+  const bool found = Find_XKZ(TrimBlanks(boxText(mControls.zxDATA[5])), false);
+  return showOutcome(finishchecks::Check01(FinishTexts::of(mControls), found));
+}
+
+bool Finish::Check02() {
+  return showOutcome(finishchecks::Check02(FinishTexts::of(mControls)));
+}
+
+bool Finish::showOutcome(const CheckOutcome& outcome) {
+  const CheckTargets targets{kTabKeys, mControls.zxDATA, mControls.SPdata, nullptr, nullptr};
+  return presentOutcome(*this, outcome, targets);
+}
+
+bool Finish::Save_Data(qint32& serial) {
+  if (listIndex() < 0) return false;
+  if (!Find_XKZ(TrimBlanks(boxText(mControls.zxDATA[5])), false)) {
+    ui::show(this, cancelledlicence::missingMessage());
+    return false;
+  }
+  mRecord->setProjectType(projectType());
+  return saveShownCase(this, shell().mainConn(), FinishRecord::table(), serial, mControls.SPdata[6],
+                       [this](db::Record& row) { return mRecord->Put_Rec(row); });
+}
+
+bool Finish::Readfile(const QString& path) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const SubmitOutcome read = readFinishFile(shell().mainConn(), path, QDate::currentDate(), this);
+  QApplication::restoreOverrideCursor();
+  if (read.status != SubmitStatus::Added) return false;
+  setProjectType(90);
+  setCurrentSerial(CaseSerial(read.serial));
+  Load_List(columnChooser()->currentText(), isPending());
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// 调库
+
+bool Finish::Find_XKZ(const QString& licence, bool fill) {
+  db::DbResult result;
+  const RegisteredLicence right = cancelledlicence::find(shell().mainConn(), licence, &result);
+  CurrentProject project = shell().currentProject();
+  project.sqxh = CaseSerial(right.serial);
+  shell().setCurrentProject(project);
+  mRecord->setArchiveNo(right.archiveNo);
+  if (!result) {
+    reportDbError(result);
+    return false;
+  }
+  if (right.found && fill) mRecord->Fill_From_XKZ(right.row);
+  return right.found;
+}
+
+void Finish::Command3_Click() {
+  QWidget* box = mControls.zxDATA[5];
+  if (boxText(box).isEmpty()) {
+    const QString picked = pickLicence(shell(), this);
+    if (picked.isEmpty()) return;
+    setBoxText(box, picked);
+  }
+  const QString licence = boxText(box);
+  if (!Find_XKZ(licence, true)) {
+    ui::show(this, notRegistered(QStringLiteral("许可证号"), licence));
+    return;
+  }
+  openRegisterViewer(shell(), TrimBlanks(boxText(box)));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Toolbar commands
+
+void Finish::deleteCase() {
+  const std::optional<int> chosen = askWithdrawal();
+  if (!chosen) return;
+  const WithdrawOutcome outcome =
+      withdrawCase(shell().mainConn(), FinishRecord::table(), qint32(currentSerial().value()));
+  if (!outcome.error.ok) {
+    reportDbError(outcome.error);
+    return;
+  }
+  if (outcome.removed) {
+    setModified(false);
+    const QString line = QStringLiteral("【") + boxText(mControls.zxDATA[4]) + QStringLiteral("】注销申请被撤单!");
+    const TextFile::Result logged = OperationLog(OperationLog::defaultPath()).WriteLog(line);
+    if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));
+  }
+  Load_List(columnChooser()->currentText(), isPending());
+  reselectAfterRemoval(*chosen);
+}
+
+// The map opens on the registered right the application cancels; the application is saved first,
+// without its checks.
+void Finish::showOnMap() {
+  qint32 serial = qint32(currentSerial().value());
+  if (listIndex() >= 0 && Save_Data(serial)) {
+    setCurrentSerial(CaseSerial(serial));
+    setModified(false);
+  }
+  CurrentProject project = shell().currentProject();
+  project.table = kRegisterTable;
+  shell().setCurrentProject(project);
+  if (const auto& showMap = shell().services().showMap) showMap(this);
+}
+
+// gOldXkzh takes the licence, which must be registered.
+bool Finish::licenceRegistered() {
+  const QString licence = boxText(mControls.zxDATA[5]);
+  shell().regState().oldXkzh = licence;
+  if (Find_XKZ(licence, false)) return true;
+  ui::show(this, notRegistered(QStringLiteral("原许可证号"), licence));
+  return false;
+}
+
+void Finish::printCase() {
+  if (!licenceRegistered()) return;
+  if (isModified()) {
+    ui::information(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
+    return;
+  }
+  fillPrintTexts();
+  shell().services().printCase(this, PrintPage::ApprovalPage, shell().currentProject());
+}
+
+void Finish::fillPrintTexts() {
+  CurrentProject project = shell().currentProject();
+  project.printSqxh = currentSerial();
+  project.table = FinishRecord::table();
+  shell().setCurrentProject(project);
+  const auto sp = [this](int i) { return boxText(mControls.SPdata[size_t(i)]); };
+  shell().regState().print.issueDate = sp(8) + u'-' + sp(9) + u'-' + sp(10);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The approval page's buttons
+
+void Finish::Command1_Click(int index) {
+  if (!licenceRegistered()) return;
+  if (index == 1 || index == 2) return;
+  if (isModified()) {
+    ui::information(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
+    return;
+  }
+  if (index == 0) {
+    fillPrintTexts();
+    printApprovalDocument(0);
+  }
+  if (index == 3) completeCase();
+}
+
+void Finish::completeCase() {
+  if (!Check01() || !Check02()) return;
+  const auto& confirm = shell().services().confirmFinish;
+  FinishCompletionRun run{
+      shell().mainConn(), shell().mapContext(), shell().dbUpgraded(), OperationLog::defaultPath(), this, [&] {
+        return !confirm || confirm(this);
+      }};
+  const CompletionOutcome done =
+      completeCancellation(run, qint32(currentSerial().value()), boxText(mControls.zxDATA[4]));
+  if (done.status != CompletionStatus::Completed) return;
+  setProjectType(1090);
+  mRecord->setProjectType(1090);
+  setModified(false);
+  Load_List(columnChooser()->currentText(), isPending());
+  selectTab(kTabKeys[kFinishFirst]);
+}

@@ -1,0 +1,45 @@
+#include "veltrane/registration/finish/FinishChecks.h"
+
+#include "common/core/helpers/Period.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "veltrane/registration/finish/CancelledLicence.h"
+#include "veltrane/registration/finish/FinishFields.h"
+
+namespace finishchecks {
+
+namespace {
+
+CheckOutcome failAt(const QString& text, int tab, BoxRef focus) {
+  return {CheckFailure{{text, QStringLiteral("警告"), ui::MsgIcon::Critical}, tab, false, focus}, {}};
+}
+
+QString zxName(int i) {
+  return finishFields().toolTip(kZxArray, i);
+}
+
+}  // namespace
+
+CheckOutcome Check01(const FinishTexts& t, bool licenceFound, const QDateTime& now) {
+  if (!licenceFound) return {CheckFailure{cancelledlicence::missingMessage(), 0, false, {}}, {}};
+  for (const int i : {6, 7})
+    if (!IsValidDate(t.zx[size_t(i)]))
+      return failAt(QStringLiteral("[") + zxName(i) + QStringLiteral("]格式不正确或数值越界!"), kFinishFirst,
+                    BoxRef{BoxRef::P1, i});
+  return appchecks::approvalDateChecks(t.sp, kFinishApproval, now);
+}
+
+CheckOutcome Check02(const FinishTexts& t) {
+  for (const int i : {0, 4, 5})
+    if (TrimBlanks(t.zx[size_t(i)]).isEmpty())
+      return failAt(QStringLiteral("[") + zxName(i) + QStringLiteral("]栏必须填写!"), kFinishFirst,
+                    BoxRef{BoxRef::P1, i});
+  CheckOutcome outcome = appchecks::approvalRequired(t.sp, kFinishApproval);
+  // Unlike a new registration, a cancellation needs the validity end too.
+  if (outcome.ok() && TrimBlanks(t.sp[18]).isEmpty())
+    return failAt(
+        QStringLiteral("[") + finishFields().toolTip(QStringLiteral("SPdata"), 18) + QStringLiteral("]栏必须填写!"),
+        kFinishApproval, BoxRef{BoxRef::SP, 18});
+  return outcome;
+}
+
+}  // namespace finishchecks

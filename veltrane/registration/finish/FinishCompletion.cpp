@@ -1,0 +1,79 @@
+#include "veltrane/registration/finish/FinishCompletion.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
+#include "common/core/db/SchemaNames.h"
+#include "common/core/ui/MessageService.h"
+#include "forms/cases/RightRewrite.h"
+#include "mapengine/UnitOfWork.h"
+#include "veltrane/coords/CaseFigures.h"
+#include "veltrane/coords/MapContext.h"
+#include "veltrane/coords/MapLayers.h"
+#include "veltrane/registration/finish/CancelledLicence.h"
+#include "veltrane/registration/newreg/Completion.h"
+
+namespace {
+
+const QString& kRegister = schema::kRegisterTable;
+const QString kCancellation = QStringLiteral("采矿注销登记");
+
+}  // namespace
+
+CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, const QString& mineName) {
+  QWidget* parent = run.parent;
+  RegisteredLicence right;
+  CompletionHooks hooks;
+
+  hooks.refuse = [&](qint32 caseSerial) {
+    db::DbResult read;
+    const QString licence = cancelledlicence::savedLicence(run.connection, caseSerial, &read);
+    if (read && !licence.isEmpty()) right = cancelledlicence::find(run.connection, licence, &read);
+    if (!read) {
+      ui::critical(parent, db::errorText(read));
+      return CompletionStatus::Failed;
+    }
+    if (right.found) return CompletionStatus::Completed;
+    ui::MessageService::instance().show(parent, cancelledlicence::missingMessage());
+    return CompletionStatus::Refused;
+  };
+  hooks.ask = [&](qint32) { return !run.confirmFinish || run.confirmFinish(); };
+  hooks.store = [&](qint32 caseSerial) {
+    RightRewritePlan plan;
+    plan.caseTable = kCancellation;
+    plan.caseSerial = caseSerial;
+    plan.source = RightRewritePlan::Register;
+    plan.rightSerial = right.serial;
+    plan.removeRight = true;
+    plan.upgraded = run.upgraded;
+    plan.endFromColumn = QStringLiteral("签发时间");
+    plan.endNoLaterThanExpiry = true;
+    plan.completedType = 1090;
+    const RewriteOutcome removed = rewriteRight(run.connection, plan);
+    if (!removed.ok) {
+      ui::MessageService::instance().show(
+          parent, {rewriteFailureText(removed), QStringLiteral("警告"), ui::MsgIcon::Information});
+      return false;
+    }
+    return true;
+  };
+  hooks.figure = [&](qint32) -> std::optional<QList<mapengine::CaseRef>> {
+    mapengine::UnitOfWork unit(*run.map->library);  // joins the completion's unit
+    const QString key = QString::number(right.serial);
+    const QString failure = removeCaseFigures(*run.map, unit, kRegister, key);
+    if (!failure.isEmpty()) {
+      ui::critical(parent, QStringLiteral("图形写入图库失败：%1").arg(failure));
+      return std::nullopt;
+    }
+    return QList<mapengine::CaseRef>{{kRegister, key}};
+  };
+  hooks.settled = [&] { finishFigureChange(*run.map); };
+  hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) {
+    reportCaseUnitFailure(parent, outcome);
+  };
+  hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】项目注销办理完成!"); };
+
+  const CompletionContext context = mapCompletionContext(
+      run.connection, run.map,
+      [](qint32 caseSerial) { return QStringLiteral("注销申请序号%1办理完成").arg(caseSerial); }, run.logPath, parent);
+  return runCompletion(context, hooks, serial);
+}

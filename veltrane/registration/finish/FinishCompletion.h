@@ -1,0 +1,32 @@
+#pragma once
+// The completion of a cancellation (办理完成) after the screen's Check01 and Check02: the saved
+// application must name a registered licence, the clerk confirms, and then in one unit of work the
+// right's row goes into the archive 项目档案 (with 矿权终止时间 on an upgraded database: the issue date
+// or the right's own end of validity, whichever is earlier), leaves the register, the application
+// becomes 1090, and the right's figure and attribute row leave the map. The log line is written only
+// after all of it is stored.
+
+#include "forms/cases/CompletionRunner.h"
+
+#include <QString>
+#include <functional>
+
+struct MapContext;
+class QWidget;
+namespace db {
+class Connection;
+}
+
+struct FinishCompletionRun {
+  db::Connection& connection;  // gMainConn
+  MapContext* map = nullptr;   // the map library and its attribute database
+  bool upgraded = false;       // gDBUpgraded
+  QString logPath;             // gLogFile
+  QWidget* parent = nullptr;   // owner of the messages
+  /// The confirmation wkFin: true when the clerk pressed "完成 ".
+  std::function<bool()> confirmFinish;
+};
+
+/// Completes the stored cancellation serial; mineName is the box 矿山名称 for the log line. On
+/// Completed the right is archived and gone from register and map; otherwise nothing changed.
+CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, const QString& mineName);

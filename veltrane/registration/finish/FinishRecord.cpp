@@ -1,0 +1,158 @@
+#include "veltrane/registration/finish/FinishRecord.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/Glossary.h"
+#include "common/core/runtime/VbFormat.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "forms/cases/RowLimits.h"
+#include "veltrane/registration/finish/FinishFields.h"
+#include "veltrane/registration/newreg/RecordRules.h"
+#include "veltrane/registration/newreg/RecordWrites.h"
+#include "veltrane/registration/register/RegisterFields.h"
+
+#include <QLabel>
+
+namespace {
+
+using recordrules::ColumnWrite;
+using recordwrites::apply;
+using recordwrites::setText;
+using recordwrites::text;
+
+// The approval page's locked summary boxes that hold columns of their own.
+struct SummaryBox {
+  int index;
+  const char16_t* column;
+  BindKind kind;
+  const char16_t* mask;
+};
+constexpr SummaryBox kSummary[] = {{19, u"采深上限", BindKind::Number, u""},
+                                   {21, u"采深下限", BindKind::Number, u""},
+                                   {16, u"矿区面积", BindKind::Number, u"0.0000"},
+                                   {13, u"开采方式", BindKind::Text, u""},
+                                   {15, u"生产规模", BindKind::Number, u""}};
+
+QString monthText(const db::Record& row, const QString& column) {
+  const QDate date = row.date(column);
+  return date.isValid() ? vb::format(date, u"yyyy/mm") : FieldText(row, column);
+}
+
+}  // namespace
+
+const QString& FinishRecord::table() {
+  static const QString name = QStringLiteral("采矿注销登记");
+  return name;
+}
+
+FinishRecord::FinishRecord(FinishBoxes boxes, RecordContext context)
+    : mBoxes(std::move(boxes)), mContext(std::move(context)) {
+  bindBoxes();
+}
+
+void FinishRecord::bindBoxes() {
+  for (const FieldSpec& field : finishFields().rows()) {
+    if (field.rule == FieldRule::Custom) continue;
+    QWidget* box = field.array == kZxArray ? zx(field.index) : field.array == kSpArray ? sp(field.index) : nullptr;
+    if (box) mBinder.bind(box, field.column, field.kind, field.mask);
+  }
+  for (const SummaryBox& s : kSummary)
+    if (sp(s.index)) mBinder.bind(sp(s.index), QString::fromUtf16(s.column), s.kind, QString::fromUtf16(s.mask));
+}
+
+QStringList FinishRecord::Put_Rec(db::Record& row) const {
+  QStringList refused = mBinder.put(row, table());
+  if (mContext.dbUpgraded)
+    apply(row, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(zx(18)))), refused);
+  int economic = 0;
+  if (mContext.connection && !text(sp(20)).isEmpty()) economic = Get_Dic_Code(*mContext.connection, 1, text(sp(20)));
+  apply(row, QStringLiteral("经济类型"), ColumnWrite::of(qMax(economic, 0)), refused);
+  apply(row, QStringLiteral("开采主矿种"), recordrules::mineralCode(mKcdm), refused);
+  if (!mOtherKc.isEmpty()) apply(row, QStringLiteral("其它主矿种"), ColumnWrite::of(mOtherKc), refused);
+  if (sp(3)) recordwrites::applyReviewer(row, table(), text(sp(3)), refused);
+  apply(row, QStringLiteral("签发时间"), recordrules::issueDate(text(sp(8)), text(sp(9)), text(sp(10))), refused);
+  apply(row, QStringLiteral("项目类型"), ColumnWrite::of(mRecType), refused);
+  apply(row, QStringLiteral("项目档案号"), ColumnWrite::of(mFoundDah), refused);
+  for (const QString& column : columnsThatDoNotFit(table(), row))
+    if (!refused.contains(column)) refused << column;
+  return refused;
+}
+
+void FinishRecord::Show_Rec(const db::Record& row) {
+  mBinder.show(row);
+  setText(sp(3), FieldText(row, QStringLiteral("审查人")));
+  setText(sp(7), text(zx(5)));
+  setText(sp(17), monthText(row, QStringLiteral("原有效期起")));
+  setText(sp(18), monthText(row, QStringLiteral("原有效期止")));
+  recordwrites::showIssueDate({sp(8), sp(9), sp(10)}, row.date(QStringLiteral("签发时间")));
+  showEconomicType(FieldText(row, QStringLiteral("经济类型")));
+  showMineral(FieldText(row, QStringLiteral("开采主矿种")), FieldText(row, QStringLiteral("其它主矿种")));
+  setText(zx(18), mContext.dbUpgraded ? FieldText(row, QStringLiteral("所在行政区")) : QString());
+  mRecType = row.isNull(QStringLiteral("项目类型")) ? qint16(90) : qint16(row.number(QStringLiteral("项目类型")));
+  mFoundDah = FieldText(row, QStringLiteral("项目档案号"));
+  fillReviewCopies();
+}
+
+void FinishRecord::Clear_Text() {
+  for (QWidget* box : mBoxes.zxDATA) setText(box, QString());
+  for (QWidget* box : mBoxes.SPdata) setText(box, QString());
+  mFoundDah.clear();
+  mKcdm.clear();
+  mOtherKc.clear();
+  mRecType = 90;
+}
+
+void FinishRecord::Fill_From_XKZ(const db::Record& right, const QDate& today) {
+  const auto field = [&right](const char16_t* column) { return FieldText(right, QString::fromUtf16(column)); };
+  const std::pair<int, const char16_t*> plain[] = {{0, u"申请人"},     {1, u"电话"},     {2, u"地址"},
+                                                   {3, u"邮编"},       {4, u"矿山名称"}, {5, u"许可证号"},
+                                                   {9, u"法定代表人"}, {10, u"填表人"},  {17, u"设计利用储量"}};
+  for (const auto& [index, column] : plain) setText(zx(index), field(column));
+  setText(zx(6), monthText(right, QStringLiteral("有效期起")));
+  setText(zx(7), monthText(right, QStringLiteral("有效期止")));
+  setText(sp(19), field(u"采深上限"));
+  setText(sp(21), field(u"采深下限"));
+  setText(sp(16), right.isNull(QStringLiteral("矿区面积"))
+                      ? QString()
+                      : vb::formatText(field(u"矿区面积"), QStringLiteral("0.0000")));
+  showEconomicType(field(u"经济类型"));
+  setText(sp(15), field(u"设计规模"));
+  setText(sp(13), field(u"开采方式"));
+  if (const QString code = field(u"开采主矿种"); !code.isEmpty()) showMineral(code, field(u"其它主矿种"));
+  setText(sp(6), vb::format(today, u"YYYY/MM/DD"));
+  setText(sp(7), text(zx(5)));
+  setText(sp(17), text(zx(6)));
+  setText(sp(18), text(zx(7)));
+  setText(sp(22), field(u"有效期限"));
+  setText(zx(18), mContext.dbUpgraded ? field(u"所在行政区") : QString());
+  fillReviewCopies();
+}
+
+void FinishRecord::fillReviewCopies() const {
+  setText(sp(5), text(zx(0)));
+  setText(sp(11), text(zx(2)));
+  setText(sp(12), text(zx(4)));
+}
+
+// The mineral of a row: KCDM, its name (and the other minerals) in 开采矿种, its unit beside the scale.
+// A row without one leaves the mineral empty.
+void FinishRecord::showMineral(const QString& code, const QString& others) {
+  mKcdm.clear();
+  mOtherKc = others;
+  setText(sp(14), QString());
+  if (code.isEmpty()) return;
+  mKcdm = code + u' ';
+  QString name = mContext.mineralCache ? GetMineralName(*mContext.mineralCache, code) : QStringLiteral("未知");
+  if (!others.isEmpty()) name += QStringLiteral("、") + others;
+  setText(sp(14), name);
+  if (mBoxes.reviewScaleUnit && mContext.connection)
+    mBoxes.reviewScaleUnit->setText(GetDesignScaleUnit(*mContext.connection, code));
+}
+
+// 经济类型 shows the name of its code in category 1; an empty value counts as 0, a text that is no
+// whole number shows nothing.
+void FinishRecord::showEconomicType(const QString& stored) const {
+  QString name;
+  const QString value = stored.isEmpty() ? QStringLiteral("0") : stored;
+  if (mContext.connection && vb::isNumeric(value)) name = Get_Dic_Name(*mContext.connection, 1, int(vb::val(value)));
+  setText(sp(20), name);
+}

@@ -1,0 +1,23 @@
+#include "veltrane/registration/finish/FinishSubmit.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "veltrane/registration/finish/FinishFields.h"
+
+SubmitFormat finishSubmitFormat() {
+  SubmitFormat format;
+  format.kindLine = QStringLiteral("***采矿注销登记项目内容***");
+  format.fields = &finishFields();
+  format.pendingType = 90;
+  format.todayColumn = QStringLiteral("受理日期");
+  format.finish = [](db::Record& row) {
+    const QString number = FieldText(row, QStringLiteral("原许可证号"));
+    if (row.isNull(QStringLiteral("原许可证号"))) return;
+    for (const QString column : {QStringLiteral("原许可证号"), QStringLiteral("许可证号")})
+      row.setValue(int(row.fields().indexOf(column)), number.left(13));
+  };
+  return format;
+}
+
+SubmitOutcome readFinishFile(db::Connection& connection, const QString& path, const QDate& today, QWidget* parent) {
+  return readSubmitFile(connection, finishSubmitFormat(), path, today, parent);
+}
