@@ -8,6 +8,7 @@
 #include "veltrane/map/MapCommands.h"
 #include "veltrane/map/frmMap.h"
 #include "veltrane/mapprint/frmPrintMap.h"
+#include "veltrane/query/QueryCommands.h"
 #include "veltrane/registration/RegistrationCommands.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/session/AppState.h"
@@ -22,6 +23,18 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   };
   registerRegistrationCommands(commands, mainWindow.state(), mainWindow.regShell(), openCaseScreen, &mainWindow);
   AppState& state = mainWindow.state();
+  registerQueryCommands(
+      commands,
+      [&state] {
+        query::QueryEnvironment environment;
+        environment.connection = state.gMainConn.get();
+        environment.caches = {&state.gMineralCache, &state.gDicCache};
+        environment.flags = &state.gQueryFieldFlags;
+        environment.printer = &programPrintDesk(state).printer();
+        environment.paperManual = programPrintDesk(state).paperManual();
+        return environment;
+      },
+      [&state] { state.gQueryTable.clear(); }, &mainWindow);
   registerMapCommands(
       commands, state, mainWindow.regShell().services(), &mainWindow,
       [&commands] { commands.run(QStringLiteral("Coor_Tans")); },
