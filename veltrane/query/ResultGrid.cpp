@@ -41,7 +41,7 @@ ResultGrid::ResultGrid(ResultTable& table, const QStringList& sortLabels, QWidge
       mSortMenu(new QMenu(QStringLiteral("排序"), this)) {
   setModel(mModel);
   verticalHeader()->hide();
-  verticalHeader()->setDefaultSectionSize(twipsToPixels(280, this));
+  verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(280, this));
   setEditTriggers(NoEditTriggers);
   setSelectionMode(ContiguousSelection);
   QAction* ascending = mSortMenu->addAction(sortLabels.value(0));
@@ -63,7 +63,7 @@ void ResultGrid::refresh() {
   for (int c = 0; c < mTable.columns(); ++c) {
     const int chars = mTable.widthChars(c);
     setColumnHidden(c, chars == 0);
-    setColumnWidth(c, c == 0 ? twipsToPixels(300, this) : twipsToPixels(points * chars * 10, this));
+    setColumnWidth(c, c == 0 ? ui::twipsToPixels(300, this) : ui::twipsToPixels(points * chars * 10, this));
   }
   if (column > 0) selectColumn(column);
 }

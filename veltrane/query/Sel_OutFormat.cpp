@@ -11,19 +11,19 @@ namespace query {
 Sel_OutFormat::Sel_OutFormat(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("输出文件选择"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(twipsToPixels(3945), twipsToPixels(2250));
+  setFixedSize(ui::twipsToPixels(3945), ui::twipsToPixels(2250));
   auto* frame = new QGroupBox(QStringLiteral("文件格式选择"), this);
-  placeInTwips(frame, 120, 60, 3700, 1450);
+  ui::placeInTwips(frame, 120, 60, 3700, 1450);
   const QStringList captions = {"文本行输出（逗号分隔）", "采矿权报盘格式输出", "导出数据到新数据库"};
   for (int i = 0; i < 3; ++i) {
     mOptions[i] = new QRadioButton(captions[i], frame);
-    placeInTwips(mOptions[i], 300, 300 + 360 * i, 3200, 300);
+    ui::placeInTwips(mOptions[i], 300, 300 + 360 * i, 3200, 300);
   }
   mOptions[0]->setChecked(true);
   const QStringList buttons = {"确定", "取消"};
   for (int i = 0; i < 2; ++i) {
     mButtons[i] = new QPushButton(buttons[i], this);
-    placeInTwips(mButtons[i], 700 + 1500 * i, 1620, 1000, 380);
+    ui::placeInTwips(mButtons[i], 700 + 1500 * i, 1620, 1000, 380);
   }
   connect(mButtons[0], &QPushButton::clicked, this, [this] {
     for (int i = 0; i < 3; ++i)

@@ -11,7 +11,7 @@ namespace query {
 TermControls TermControls::build(QWidget* frame, const double (&lefts)[4], const double (&widths)[4],
                                  const QStringList& operators, bool editable) {
   const QStringList headings = {"字段名", "运算符", "数据值", "逻辑符"};
-  for (int i = 0; i < 4; ++i) placeInTwips(new QLabel(headings[i], frame), lefts[i], 260, widths[i], 250);
+  for (int i = 0; i < 4; ++i) ui::placeInTwips(new QLabel(headings[i], frame), lefts[i], 260, widths[i], 250);
   TermControls c;
   c.field = new QComboBox(frame);
   c.op = new QComboBox(frame);
@@ -26,8 +26,8 @@ TermControls TermControls::build(QWidget* frame, const double (&lefts)[4], const
     box->setCurrentIndex(-1);
   }
   QWidget* row[] = {c.field, c.op, c.value, c.connector};
-  for (int i = 0; i < 4; ++i) placeInTwips(row[i], lefts[i], 540, widths[i], 300);
-  placeInTwips(c.valueList, lefts[2], 540, widths[2], 300);
+  for (int i = 0; i < 4; ++i) ui::placeInTwips(row[i], lefts[i], 540, widths[i], 300);
+  ui::placeInTwips(c.valueList, lefts[2], 540, widths[2], 300);
   return c;
 }
 

@@ -24,7 +24,7 @@ dataQuery::dataQuery(const QueryEnvironment& environment, const QString& table, 
     : QDialog(parent), mEnvironment(environment), mQueryTable(table) {
   if (!mEnvironment.flags) mEnvironment.flags = &mOwnFlags;
   setWindowTitle(QStringLiteral("查询浏览"));
-  resize(twipsToPixels(7170), twipsToPixels(4545));
+  resize(ui::twipsToPixels(7170), ui::twipsToPixels(4545));
   mGrid = new ResultGrid(mTable, {QStringLiteral("升序排序"), QStringLiteral("降序排序")}, this);
   mTable.reset({});
   const QStringList captions = {"查询条件", "文件输出", "选定退出", "放弃退出", "打印输出"};
@@ -59,16 +59,16 @@ void dataQuery::showEvent(QShowEvent* event) {
 
 void dataQuery::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  const double width = std::max(6000.0, pixelsToTwips(this->width(), this));
-  const double height = std::max(4000.0, pixelsToTwips(this->height(), this));
-  placeInTwips(mGrid, 300, 650, width - 600, height - 1300);
+  const double width = std::max(6000.0, ui::pixelsToTwips(this->width(), this));
+  const double height = std::max(4000.0, ui::pixelsToTwips(this->height(), this));
+  ui::placeInTwips(mGrid, 300, 650, width - 600, height - 1300);
   const double bottom = 650 + height - 1300 + 200;
-  placeInTwips(mProgress, 1800, bottom, width - 4000, 250);
-  placeInTwips(mTicked, 300, bottom, 1800, 250);
-  placeInTwips(mCount, width - 2200, bottom, 2000, 250);
+  ui::placeInTwips(mProgress, 1800, bottom, width - 4000, 250);
+  ui::placeInTwips(mTicked, 300, bottom, 1800, 250);
+  ui::placeInTwips(mCount, width - 2200, bottom, 2000, 250);
   for (int i = 0; i < 5; ++i) {
     const int order[] = {0, 1, 4, 2, 3};  // 查询条件, 文件输出, 打印输出, 选定退出, 放弃退出
-    placeInTwips(mButtons[order[i]], 300 + 1150 * i, 150, 1050, 380);
+    ui::placeInTwips(mButtons[order[i]], 300 + 1150 * i, 150, 1050, 380);
   }
 }
 

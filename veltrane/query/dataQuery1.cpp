@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 namespace query {
 
@@ -87,9 +88,9 @@ void dataQuery1::buildConditionView() {
   mSetup = new QPushButton(QStringLiteral("设置.."), mSourceFrame);
   mSetup->hide();
   mSetup->setEnabled(bool(mEnvironment.remoteServer));
-  placeInTwips(mSources[0], 100, 120, 1100, 280);
-  placeInTwips(mSources[1], 1250, 120, 1100, 280);
-  placeInTwips(mSetup, 2400, 100, 800, 320);
+  ui::placeInTwips(mSources[0], 100, 120, 1100, 280);
+  ui::placeInTwips(mSources[1], 1250, 120, 1100, 280);
+  ui::placeInTwips(mSetup, 2400, 100, 800, 320);
   mConditionFrame = new QGroupBox(QStringLiteral(" 查询条件 "), this);
   const double lefts[] = {120, 1900, 2800, 4700};
   const double widths[] = {1700, 850, 1850, 1200};
@@ -102,18 +103,18 @@ void dataQuery1::buildConditionView() {
   mConnector = controls.connector;
   mExpression = new QPlainTextEdit(mConditionFrame);
   mExpression->setToolTip(QStringLiteral("条件表达式"));
-  placeInTwips(mExpression, 120, 950, 5800, 700);
+  ui::placeInTwips(mExpression, 120, 950, 5800, 700);
   // The mineral tree always comes from the register, whatever database the screen queries.
   mMinerals =
       new MineralValueList(*mValueList, mConditionFrame, *mEnvironment.connection, mEnvironment.caches.minerals);
-  placeInTwips(mMinerals->List2(), lefts[2], 840, widths[2], 900);
-  placeInTwips(mMinerals->TreeView2(), lefts[2] + widths[2] - 2000, 950, 2000, 1500);
+  ui::placeInTwips(mMinerals->List2(), lefts[2], 840, widths[2], 900);
+  ui::placeInTwips(mMinerals->TreeView2(), lefts[2] + widths[2] - 2000, 950, 2000, 1500);
   mFieldFrame = new QGroupBox(QStringLiteral(" 字段选择 "), this);
   mFieldList = new QListWidget(mFieldFrame);
   mFieldList->setFlow(QListView::TopToBottom);
   mFieldList->setWrapping(true);
   mFieldList->setResizeMode(QListView::Adjust);
-  placeInTwips(mFieldList, 120, 260, 6000, 1450);
+  ui::placeInTwips(mFieldList, 120, 260, 6000, 1450);
   connect(mTables, qOverload<int>(&QComboBox::activated), this, [this] {
     Set_TableFields();
     mExpression->clear();
@@ -260,31 +261,31 @@ void dataQuery1::layoutView() {
   const double w = 900;
   const double h = 380;
   if (!mResultView) {
-    setFixedSize(twipsToPixels(6820), twipsToPixels(6000));
+    setFixedSize(ui::twipsToPixels(6820), ui::twipsToPixels(6000));
     const double sw = 6820 - 120;
-    placeInTwips(mTableLabel, 200, 150, 1300, 300);
-    placeInTwips(mTables, 1500, 120, 1900, 320);
-    placeInTwips(mSourceFrame, 3500, 0, 3150, 520);
-    placeInTwips(mConditionFrame, 100, 560, 6500, 1800);
-    placeInTwips(mFieldFrame, 100, 2400, 6500, 1800);
+    ui::placeInTwips(mTableLabel, 200, 150, 1300, 300);
+    ui::placeInTwips(mTables, 1500, 120, 1900, 320);
+    ui::placeInTwips(mSourceFrame, 3500, 0, 3150, 520);
+    ui::placeInTwips(mConditionFrame, 100, 560, 6500, 1800);
+    ui::placeInTwips(mFieldFrame, 100, 2400, 6500, 1800);
     const double xs[] = {sw - 3.6 * w - 100, 0, sw - 2.3 * w - 100, sw - w - 100, 0};
-    for (int i : {0, 2, 3}) placeInTwips(mButtons[i], xs[i], 4900, w, h);
+    for (int i : {0, 2, 3}) ui::placeInTwips(mButtons[i], xs[i], 4900, w, h);
     mButtons[1]->hide();
     mButtons[4]->hide();
-    placeInTwips(mStatus, 216, 4932, 3000, 300);
+    ui::placeInTwips(mStatus, 216, 4932, 3000, 300);
     return;
   }
-  setMinimumSize(twipsToPixels(6820), twipsToPixels(6000));
+  setMinimumSize(ui::twipsToPixels(6820), ui::twipsToPixels(6000));
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  const double sw = pixelsToTwips(width(), this);
-  const double sh = pixelsToTwips(height(), this);
-  placeInTwips(mGrid, 100, 100, sw - 200, sh - 2.2 * h);
+  const double sw = ui::pixelsToTwips(width(), this);
+  const double sh = ui::pixelsToTwips(height(), this);
+  ui::placeInTwips(mGrid, 100, 100, sw - 200, sh - 2.2 * h);
   const double xs[] = {sw - 5.2 * w - 100, sw - 3.1 * w - 100, sw - 2.05 * w - 100, sw - w - 100, sw - 4.15 * w - 100};
   for (int i = 0; i < 5; ++i) {
-    placeInTwips(mButtons[i], xs[i], sh - 1.5 * h, w, h);
+    ui::placeInTwips(mButtons[i], xs[i], sh - 1.5 * h, w, h);
     mButtons[i]->show();
   }
-  placeInTwips(mStatus, 216, sh - 1.5 * h, 3000, 300);
+  ui::placeInTwips(mStatus, 216, sh - 1.5 * h, 3000, 300);
 }
 
 void dataQuery1::fileOutput() {

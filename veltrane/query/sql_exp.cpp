@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace query {
 
@@ -34,9 +35,9 @@ sql_exp::sql_exp(db::Connection& connection, const QString& table, FieldFlags& f
     : QDialog(parent), mConnection(connection), mTable(table), mFlags(flags) {
   setWindowTitle(QStringLiteral("条件表达式"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(twipsToPixels(6180), twipsToPixels(3825));
+  setFixedSize(ui::twipsToPixels(6180), ui::twipsToPixels(3825));
   auto* frame = new QGroupBox(QStringLiteral(" 表达式定义 "), this);
-  placeInTwips(frame, 120, 60, 5900, 2900);
+  ui::placeInTwips(frame, 120, 60, 5900, 2900);
   const double lefts[] = {120, 1800, 2700, 4500};
   const double widths[] = {1600, 850, 1750, 1200};
   const TermControls controls = TermControls::build(frame, lefts, widths, kBaseOperators, true);
@@ -47,18 +48,18 @@ sql_exp::sql_exp(db::Connection& connection, const QString& table, FieldFlags& f
   mConnector = controls.connector;
   mExpression = new QPlainTextEdit(frame);
   mExpression->setToolTip(QStringLiteral("条件表达式"));
-  placeInTwips(mExpression, 120, 960, 5660, 1820);
+  ui::placeInTwips(mExpression, 120, 960, 5660, 1820);
   mMinerals = new MineralValueList(*mValueList, frame, connection, minerals);
-  placeInTwips(mMinerals->List2(), lefts[2], 840, widths[2], 1500);
-  placeInTwips(mMinerals->TreeView2(), lefts[2] + widths[2] - 2000, 960, 2000, 1600);
+  ui::placeInTwips(mMinerals->List2(), lefts[2], 840, widths[2], 1500);
+  ui::placeInTwips(mMinerals->TreeView2(), lefts[2] + widths[2] - 2000, 960, 2000, 1600);
   mFieldList = new QListWidget(this);
-  placeInTwips(mFieldList, 600, 400, 2600, 2500);
+  ui::placeInTwips(mFieldList, 600, 400, 2600, 2500);
   mFieldList->hide();
   const QStringList captions = {"确认", "取消", "字段列表"};
   const double buttonLefts[] = {2700, 3900, 1200};
   for (int i = 0; i < 3; ++i) {
     mButtons[i] = new QPushButton(captions[i], this);
-    placeInTwips(mButtons[i], buttonLefts[i], 3100, 1000, 400);
+    ui::placeInTwips(mButtons[i], buttonLefts[i], 3100, 1000, 400);
   }
   Get_DefaultFields();
 

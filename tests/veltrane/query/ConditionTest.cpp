@@ -3,6 +3,7 @@
 // except as a quoted value.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/FieldTypeClass.h"
 #include "veltrane/query/ConditionParser.h"
 #include "veltrane/query/ConditionTrial.h"
 

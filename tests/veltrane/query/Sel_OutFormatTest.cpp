@@ -12,8 +12,11 @@ TEST(Sel_OutFormatTest, ButtonsAndTitleBarGiveTheFormat) {
     int option;  // -1: closed by the title bar
     int button;
     OutFormat format;
-  } cases[] = {{0, 0, OutFormat::TextLines},  {1, 0, OutFormat::Submission}, {2, 0, OutFormat::Database},
-               {1, 1, OutFormat::Cancelled}, {1, -1, OutFormat::TextLines}};
+  } cases[] = {{0, 0, OutFormat::TextLines},
+               {1, 0, OutFormat::Submission},
+               {2, 0, OutFormat::Database},
+               {1, 1, OutFormat::Cancelled},
+               {1, -1, OutFormat::TextLines}};
   for (const auto& c : cases) {
     Sel_OutFormat dialog;
     EXPECT_TRUE(dialog.Option1(0)->isChecked());  // every opening starts on the first option

@@ -116,7 +116,8 @@ TEST_P(dataQueryTest, TextOutputWritesTickedRowsWithoutTheSerial) {
 }
 
 TEST_P(dataQueryTest, BuilderTermsFollowTheChosenField) {
-  const std::vector<MineralCode> minerals = {{1, 10100, "煤"}, {2, 31100, "铁矿"}, {2, 31200, "锰矿"}, {2, 31300, "黄铁矿"}};
+  const std::vector<MineralCode> minerals = {
+      {1, 10100, "煤"}, {2, 31100, "铁矿"}, {2, 31200, "锰矿"}, {2, 31300, "黄铁矿"}};
   FieldFlags flags{};
   sql_exp builder(data.conn(), kRegister, flags, nullptr, &minerals);
   auto choose = [&](const QString& field) {
