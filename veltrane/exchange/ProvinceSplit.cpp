@@ -121,7 +121,10 @@ bool ProvinceSplit::copyConfiguredTable(const DivideConfig& config, int index, c
 
 bool ProvinceSplit::Extract_Data(const DivideConfig& config, db::Connection& extraction) {
   mDisplay.setBusy(true);
-  for (const QString& table : mMain.tables()) {
+  // A server may list a table once per schema on its search path; each is copied once.
+  QStringList tables = mMain.tables();
+  tables.removeDuplicates();
+  for (const QString& table : tables) {
     if (kCodeTables.contains(table)) continue;
     const int index = config.Find_CfgTable(table);
     if (index >= 0 && !copyConfiguredTable(config, index, table, extraction)) {

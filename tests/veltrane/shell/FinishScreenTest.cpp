@@ -105,6 +105,7 @@ TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShows
   setBoxText(sp(3), QString(40, QChar(u'审')));  // longer than its column
   setBoxText(sp(8), QStringLiteral("2008"));
   setBoxText(sp(9), QStringLiteral("5"));
+  setBoxText(sp(10), QStringLiteral("1"));  // the shared issue-date check wants the day as well
   setBoxText(sp(6), QString());  // a new application takes today
   screen->runCommand(QStringLiteral("SAVE"));
   ASSERT_FALSE(screen->isModified()) << messages.texts().join('\n').toStdString();

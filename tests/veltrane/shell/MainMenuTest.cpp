@@ -61,7 +61,7 @@ TEST_F(MainMenu, ItemsCaptionsShortcutsAndWhatIsAvailable) {
       {"Coor_Tans", "坐标转换(&T)", "", true},
       {"SET_PARM", "参数设置(&U)", "", true},
       {"dic", "数据词表(&D)", "", true},
-      {"DBASE_DIVI", "数据库拆分(按省)(&V)", "", false},
+      {"DBASE_DIVI", "数据库拆分(按省)(&V)", "", true},
       {"mnu_FourPnts", "出图控制点转MAPGIS明码", "", false},
       {"WINP", "窗口层叠(&W)", "", true},
       {"DB_Check", "Veridane(&C)", "", true},
