@@ -5,40 +5,17 @@
 //   bench_exchange [Google Benchmark options]       (MRR_BENCH_ROWS=<n> for a smaller register)
 
 #include "support/BenchSupport.h"
-#include "support/RegisterGenerator.h"
 #include "support/SqliteShell.h"
 
 #include "common/core/db/Connection.h"
-#include "common/core/runtime/ProgramFolder.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "veltrane/exchange/ExportRun.h"
 #include "veltrane/exchange/FloppyDrive.h"
 #include "veltrane/exchange/ImportRun.h"
 
 #include <benchmark/benchmark.h>
-#include <QFile>
-#include <QFileInfo>
-#include <cstdio>
 
 namespace {
-
-int fixtureRows() {
-  bool ok = false;
-  const int rows = qEnvironmentVariableIntValue("MRR_BENCH_ROWS", &ok);
-  return ok && rows > 0 ? rows : bench::RegisterGenerator::kDefaultRows;
-}
-
-// The synthetic register, made once; the exports take their template from its program folder.
-const QString& registerFile() {
-  static const QString path = [] {
-    const QString file = bench::scratchFile(QStringLiteral("register.mdb"));
-    const db::DbResult r = bench::RegisterGenerator().writeFile(file, fixtureRows());
-    if (!r) std::fprintf(stderr, "cannot make the register: %s\n", qPrintable(r.message));
-    ProgramFolder::setPath(QFileInfo(bench::templateFile()).absolutePath());
-    return r ? file : QString();
-  }();
-  return path;
-}
 
 class NoFloppy : public exchange::FloppyDrive {
  public:
@@ -47,9 +24,9 @@ class NoFloppy : public exchange::FloppyDrive {
 };
 
 void BM_Export(benchmark::State& state, exchange::ExportChoice choice) {
-  if (registerFile().isEmpty()) return state.SkipWithError("no register");
+  if (bench::syntheticRegisterFile().isEmpty()) return state.SkipWithError("no register");
   db::Connection main;
-  if (!main.openFile(registerFile())) return state.SkipWithError("cannot open the register");
+  if (!main.openFile(bench::syntheticRegisterFile())) return state.SkipWithError("cannot open the register");
   NoFloppy drive;
   SilentDisplay display;
   exchange::ExportInput input;
@@ -71,7 +48,7 @@ BENCHMARK_CAPTURE(BM_Export, registered_rights, exchange::ExportChoice::Register
 
 // The import of a whole export into an empty register (no key exists, so nothing is asked).
 void BM_ImportIntoEmpty(benchmark::State& state) {
-  if (registerFile().isEmpty()) return state.SkipWithError("no register");
+  if (bench::syntheticRegisterFile().isEmpty()) return state.SkipWithError("no register");
   SilentDisplay display;
   for (auto _ : state) {
     state.PauseTiming();
@@ -79,7 +56,7 @@ void BM_ImportIntoEmpty(benchmark::State& state) {
     db::Connection empty;
     if (!bench::copyTemplate(target) || !empty.openFile(target)) return state.SkipWithError("no empty register");
     state.ResumeTiming();
-    if (!exchange::ImportRun(empty, display, nullptr).importDatabase(registerFile()))
+    if (!exchange::ImportRun(empty, display, nullptr).importDatabase(bench::syntheticRegisterFile()))
       return state.SkipWithError("import failed");
   }
 }
@@ -87,7 +64,7 @@ BENCHMARK(BM_ImportIntoEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 
 // The baseline: the shell copies the register's rows into a fresh template.
 void BM_ShellAttach(benchmark::State& state) {
-  if (registerFile().isEmpty()) return state.SkipWithError("no register");
+  if (bench::syntheticRegisterFile().isEmpty()) return state.SkipWithError("no register");
   if (bench::SqliteShell::program().isEmpty()) return state.SkipWithError("no sqlite3 shell");
   for (auto _ : state) {
     state.PauseTiming();
@@ -95,7 +72,7 @@ void BM_ShellAttach(benchmark::State& state) {
     if (!bench::copyTemplate(target)) return state.SkipWithError("no template");
     state.ResumeTiming();
     if (!bench::SqliteShell::run(target,
-                                 {QStringLiteral("attach database '%1' as source").arg(registerFile()),
+                                 {QStringLiteral("attach database '%1' as source").arg(bench::syntheticRegisterFile()),
                                   QStringLiteral("insert into 采矿申请登记 select * from source.采矿申请登记")}))
       return state.SkipWithError("shell failed");
   }

@@ -10,7 +10,6 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/TableCopy.h"
-#include "common/core/runtime/ProgramFolder.h"
 #include "common/core/upgrade/ArchiveRepairs.h"
 #include "common/core/upgrade/DesignScale.h"
 #include "common/core/upgrade/PriceFixes.h"
@@ -27,39 +26,19 @@
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 
 namespace {
 
 const QString kRegisterTable = QStringLiteral("采矿申请登记");
 
-int fixtureRows() {
-  bool ok = false;
-  const int rows = qEnvironmentVariableIntValue("MRR_BENCH_ROWS", &ok);
-  return ok && rows > 0 ? rows : bench::RegisterGenerator::kDefaultRows;
-}
-
-// The synthetic register as a database file of this system, made once per process.
-const QString& registerFile() {
-  static const QString path = [] {
-    const QString file = bench::scratchFile(QStringLiteral("register.mdb"));
-    const db::DbResult r = bench::RegisterGenerator().writeFile(file, fixtureRows());
-    if (!r) std::fprintf(stderr, "cannot make the register: %s\n", qPrintable(r.message));
-    // The conversion takes its template from the program folder: the one the register was made of.
-    ProgramFolder::setPath(QFileInfo(bench::templateFile()).absolutePath());
-    return r ? file : QString();
-  }();
-  return path;
-}
-
 // The same register as a Jet 4 file.
 const QString& jetFile() {
   static const QString path = [] {
-    if (registerFile().isEmpty()) return QString();
+    if (bench::syntheticRegisterFile().isEmpty()) return QString();
     const QString file = bench::scratchFile(QStringLiteral("register-jet4.mdb"));
     db::Connection source;
-    if (const db::DbResult r = source.openFile(registerFile()); !r) return QString();
+    if (const db::DbResult r = source.openFile(bench::syntheticRegisterFile()); !r) return QString();
     const JetCopyResult copy = writeJetCopy(source, file);
     if (!copy.ok) std::fprintf(stderr, "cannot make the Jet file: %s\n", qPrintable(copy.error));
     return copy.ok ? file : QString();
@@ -68,7 +47,7 @@ const QString& jetFile() {
 }
 
 const QString& fixture(bool jet) {
-  return jet ? jetFile() : registerFile();
+  return jet ? jetFile() : bench::syntheticRegisterFile();
 }
 
 // The whole run as the window starts it: template copy, every table, the repairs, the replace.
@@ -93,7 +72,7 @@ void BM_Convert(benchmark::State& state, bool jet) {
     QFile::remove(target);
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * fixtureRows());
+  state.SetItemsProcessed(state.iterations() * bench::fixtureRows());
 }
 BENCHMARK_CAPTURE(BM_Convert, database_file, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_Convert, jet4_file, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -139,7 +118,7 @@ void BM_ConvertSteps(benchmark::State& state, bool jet) {
     QFile::remove(work);
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * fixtureRows());
+  state.SetItemsProcessed(state.iterations() * bench::fixtureRows());
 }
 BENCHMARK_CAPTURE(BM_ConvertSteps, database_file, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_ConvertSteps, jet4_file, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -158,9 +137,9 @@ void BM_ReadRegister(benchmark::State& state, bool jet) {
       ++rows;
       return true;
     });
-    if (!r || rows != fixtureRows()) return state.SkipWithError("the rows were not read whole");
+    if (!r || rows != bench::fixtureRows()) return state.SkipWithError("the rows were not read whole");
   }
-  state.SetItemsProcessed(state.iterations() * fixtureRows());
+  state.SetItemsProcessed(state.iterations() * bench::fixtureRows());
 }
 BENCHMARK_CAPTURE(BM_ReadRegister, database_file, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ReadRegister, jet4_file, true)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -168,7 +147,7 @@ BENCHMARK_CAPTURE(BM_ReadRegister, jet4_file, true)->Unit(benchmark::kMillisecon
 // Baseline: the register's rows into a fresh template copy by db::TableCopy, file to file inside
 // SQLite; and row by row with a row hook that changes nothing (the road the maintenance tool takes).
 void BM_PlainCopy(benchmark::State& state, bool hooked) {
-  if (registerFile().isEmpty()) return state.SkipWithError("no fixture");
+  if (bench::syntheticRegisterFile().isEmpty()) return state.SkipWithError("no fixture");
   for (auto _ : state) {
     state.PauseTiming();
     const QString target = bench::scratchFile(QStringLiteral("copy.mdb"));
@@ -176,7 +155,7 @@ void BM_PlainCopy(benchmark::State& state, bool hooked) {
     state.ResumeTiming();
     if (!made) return state.SkipWithError(qPrintable(made.message));
     db::Connection from, to;
-    db::DbResult r = from.openFile(registerFile());
+    db::DbResult r = from.openFile(bench::syntheticRegisterFile());
     if (r) r = to.openFile(target);
     db::TableCopy copy(from, to);
     if (hooked) copy.setRowHook([](qint64, const db::Record&, db::TableCopy::Row&) { return true; });
@@ -187,7 +166,7 @@ void BM_PlainCopy(benchmark::State& state, bool hooked) {
     QFile::remove(target);
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * fixtureRows());
+  state.SetItemsProcessed(state.iterations() * bench::fixtureRows());
 }
 BENCHMARK_CAPTURE(BM_PlainCopy, file_to_file, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PlainCopy, row_hook, true)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,6 @@
 #include "bench/support/BenchSupport.h"
 
+#include "bench/support/RegisterGenerator.h"
 #include "common/core/db/TemplateBuilder.h"
 #include "common/core/runtime/ProgramFolder.h"
 
@@ -76,6 +77,23 @@ int runBenchmarks(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
+}
+
+int fixtureRows() {
+  bool ok = false;
+  const int rows = qEnvironmentVariableIntValue("MRR_BENCH_ROWS", &ok);
+  return ok && rows > 0 ? rows : RegisterGenerator::kDefaultRows;
+}
+
+const QString& syntheticRegisterFile() {
+  static const QString path = [] {
+    const QString file = scratchFile(QStringLiteral("register.mdb"));
+    const db::DbResult r = RegisterGenerator().writeFile(file, fixtureRows());
+    if (!r) std::fprintf(stderr, "cannot make the register: %s\n", qPrintable(r.message));
+    ProgramFolder::setPath(QFileInfo(templateFile()).absolutePath());
+    return r ? file : QString();
+  }();
+  return path;
 }
 
 }  // namespace bench

@@ -26,6 +26,14 @@ QString templateFile();
 /// Copies the template to path; fails when path exists or the template cannot be had.
 db::DbResult copyTemplate(const QString& path);
 
+/// The rows of the synthetic register: MRR_BENCH_ROWS when set above 0, else 100 000.
+int fixtureRows();
+
+/// The synthetic register of fixtureRows() rights as a database file of this system, made once per
+/// process; empty when it could not be made. The program folder is set to the template's, so that
+/// runs taking their template from it use the one the register was made of.
+const QString& syntheticRegisterFile();
+
 /// The body of a benchmark program's main(): a QCoreApplication (the SQL drivers need one), then
 /// Google Benchmark's own argument handling and run. Returns the exit code.
 int runBenchmarks(int argc, char** argv);
