@@ -1,5 +1,6 @@
 #include "veltrane/exchange/ExportTableCopy.h"
 
+#include "veltrane/exchange/ColumnClass.h"
 #include "veltrane/exchange/StoredDate.h"
 
 #include "common/core/db/DbErrorText.h"
@@ -17,35 +18,24 @@ namespace exchange {
 
 namespace {
 
-// The type class of a column of the current structure; -1 for a column the structure does not know.
-short columnClass(const QString& table, const QString& column) {
-  const db::TableDef* def = db::schemaTable(table);
-  const db::ColumnDef* c = def ? def->column(column) : nullptr;
-  return c ? db::FieldTypeClass(c->type) : short(-1);
-}
-
+// Both sides have the declared structure, so a column's type class is the same on both: a column
+// takes the source's value, except that a date of a year from 100 to 1000 arrives as Null.
 struct ColumnPlan {
   QString target;
   int source = -1;  // index in the source row, -1 when the source lacks the column
-  short sourceClass = -1;
-  short targetClass = -1;
+  bool date = false;
 };
 
 std::vector<ColumnPlan> planColumns(const QString& table, const QStringList& targetColumns, const db::Fields& source) {
   std::vector<ColumnPlan> plan;
-  for (const QString& name : targetColumns) {
-    const int at = source.indexOf(name);
-    plan.push_back({name, at, columnClass(table, name), columnClass(table, name)});
-  }
+  for (const QString& name : targetColumns) plan.push_back({name, source.indexOf(name), columnClass(table, name) == 2});
   return plan;
 }
 
-// The value a target column takes, or nothing when it keeps what a new row has.
-std::optional<QVariant> valueFor(const ColumnPlan& c, const QVariant& v) {
-  if (c.sourceClass == 2)
+QVariant valueFor(const ColumnPlan& c, const QVariant& v) {
+  if (c.date)
     if (const std::optional<QDateTime> date = storedDate(v); date && StructureCopy::isBadDate(*date)) return QVariant();
-  if (c.sourceClass == c.targetClass) return v;
-  return std::nullopt;
+  return v;
 }
 
 QString firstColumnText(const db::Record& row) {
@@ -106,10 +96,8 @@ bool ExportTableCopy::copy(const ExportStep& step) {
     row.values.clear();
     for (const ColumnPlan& c : plan) {
       if (c.source < 0) continue;
-      if (const std::optional<QVariant> v = valueFor(c, source.value(c.source))) {
-        row.columns << c.target;
-        row.values << *v;
-      }
+      row.columns << c.target;
+      row.values << valueFor(c, source.value(c.source));
     }
     rowKey = firstColumnText(source);
     mDisplay.stepProgress();

@@ -1,8 +1,8 @@
 #pragma once
 // Copies the rows one export step selects from the register into the same table of the export
 // database, column by column by name, and then removes the rows the copy brought in twice. A date of
-// a year from 100 to 1000 arrives as Null; a column whose type class differs from the source column's
-// keeps what a new row has. A row the export database refuses is reported and left out, the next row
+// a year from 100 to 1000 arrives as Null (both sides have the declared structure, so the type classes
+// of a column agree). A row the export database refuses is reported and left out, the next row
 // follows; a table that cannot be read is reported and copies nothing.
 
 #include "common/core/db/Connection.h"

@@ -1,5 +1,6 @@
 #include "veltrane/exchange/ProvinceSplit.h"
 
+#include "veltrane/exchange/ColumnClass.h"
 #include "veltrane/exchange/StoredDate.h"
 
 #include "common/core/db/DbErrorText.h"
@@ -28,12 +29,6 @@ const QString kTitle = QStringLiteral("提示");
 const QStringList kCodeTables = {QStringLiteral("矿产代码词表"), QStringLiteral("矿类词表"),
                                  QStringLiteral("行政区代码"), QStringLiteral("综合词表"),
                                  QStringLiteral("新旧图幅对照表")};
-
-short columnClass(const QString& table, const QString& column) {
-  const db::TableDef* def = db::schemaTable(table);
-  const db::ColumnDef* c = def ? def->column(column) : nullptr;
-  return c ? db::FieldTypeClass(c->type) : short(-1);
-}
 
 // A date the split does not copy: a year from 100 to 1800.
 std::optional<QDateTime> oldDate(const QVariant& v) {
