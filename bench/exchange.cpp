@@ -2,12 +2,17 @@
 // the whole database and of the registered rights, and the import of a whole export into an empty
 // register, each against the sqlite3 shell's ATTACH + INSERT … SELECT of the same rows in the same run.
 //
+// With MRR_TEST_DSN (and its user and password) naming a PostgreSQL data source with the register's
+// tables (scripts/pg-test-cluster.sh prints them), the whole export also runs from that server after
+// the synthetic register has been loaded into it.
+//
 //   bench_exchange [Google Benchmark options]       (MRR_BENCH_ROWS=<n> for a smaller register)
 
 #include "support/BenchSupport.h"
 #include "support/SqliteShell.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/TableCopy.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "veltrane/exchange/ExportRun.h"
 #include "veltrane/exchange/FloppyDrive.h"
@@ -45,6 +50,31 @@ BENCHMARK_CAPTURE(BM_Export, registered_rights, exchange::ExportChoice::Register
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The whole export from a PostgreSQL server holding the synthetic register's rights.
+void BM_ExportFromServer(benchmark::State& state) {
+  const QString dsn = qEnvironmentVariable("MRR_TEST_DSN");
+  if (dsn.isEmpty()) return state.SkipWithError("MRR_TEST_DSN not set (no server)");
+  if (bench::syntheticRegisterFile().isEmpty()) return state.SkipWithError("no register");
+  db::Connection server, file;
+  if (!server.openOdbc(dsn, qEnvironmentVariable("MRR_TEST_DSN_USER"), qEnvironmentVariable("MRR_TEST_DSN_PASSWORD")) ||
+      !file.openFile(bench::syntheticRegisterFile()))
+    return state.SkipWithError("cannot open the server or the register");
+  const QString rights = QStringLiteral("采矿申请登记");
+  if (!server.execute(QStringLiteral("delete from ") + rights) || !db::TableCopy(file, server).copy(rights))
+    return state.SkipWithError("cannot load the server");
+  NoFloppy drive;
+  SilentDisplay display;
+  exchange::ExportInput input;
+  input.choice = exchange::ExportChoice::Whole;
+  for (auto _ : state) {
+    const QString target = bench::scratchFile(QStringLiteral("export.mdb"));
+    if (!exchange::ExportRun(server, drive, display, nullptr).run(input, target))
+      return state.SkipWithError("export failed");
+  }
+  server.execute(QStringLiteral("delete from ") + rights);
+}
+BENCHMARK(BM_ExportFromServer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The import of a whole export into an empty register (no key exists, so nothing is asked).
 void BM_ImportIntoEmpty(benchmark::State& state) {

@@ -85,13 +85,63 @@ bool ExportTableCopy::copy(const ExportStep& step) {
     return false;
   }
   if (count > 0) mDisplay.startProgress(count);
+  // A table that SQLite cannot take at once (a refused row among them) goes again row by row, which
+  // names each refused row.
+  const bool atOnce = db::TableCopy(mMain, mExport).copiesInsideSqlite();
+  db::DbResult copied = atOnce ? copyAtOnce(step.table, select) : copyRowByRow(step.table, select);
+  if (atOnce && !copied) copied = copyRowByRow(step.table, select);
+  mDisplay.hideProgress();
+  if (!copied) {
+    reportFailure(copied);
+    return false;
+  }
+  if (const db::DbResult removed = removeDuplicates(step.table); !removed) {
+    reportFailure(removed);
+    return false;
+  }
+  return true;
+}
 
-  const QStringList targetColumns = mExport.columns(step.table);
+db::DbResult ExportTableCopy::copyAtOnce(const QString& table, const BoundSql& select) {
+  const db::DbResult copied = db::TableCopy(mMain, mExport).copySelect(select.sql, select.params, table);
+  if (!copied) return copied;
+  if (const db::DbResult cleared = clearBadDates(table); !cleared) return cleared;
+  return copied;
+}
+
+db::DbResult ExportTableCopy::clearBadDates(const QString& table) {
+  db::Transaction tx(mExport);
+  if (!tx.started()) return tx.startResult();
+  for (const QString& column : mExport.columns(table)) {
+    if (columnClass(table, column) != 2) continue;
+    // Only a value that does not start with a four-digit year after 1000 can hold a bad date.
+    std::vector<qint64> bad;
+    const db::DbResult read =
+        mExport.forEachRow(QStringLiteral("select rowid, %1 from %2 where %1 is not null and not (%1 glob "
+                                          "'[1-9][0-9][0-9][0-9][/-]*' and substr(%1, 1, 4) > '1000')")
+                               .arg(column, table),
+                           {}, [&](const db::Record& row) {
+                             const std::optional<QDateTime> date = storedDate(row.value(1));
+                             if (date && StructureCopy::isBadDate(*date)) bad.push_back(row.value(0).toLongLong());
+                             return true;
+                           });
+    if (!read) return read;
+    for (const qint64 id : bad)
+      if (const db::DbResult r =
+              mExport.execute(QStringLiteral("update %1 set %2 = null where rowid = ?").arg(table, column), {id});
+          !r)
+        return r;
+  }
+  return tx.commit();
+}
+
+db::DbResult ExportTableCopy::copyRowByRow(const QString& table, const BoundSql& select) {
+  const QStringList targetColumns = mExport.columns(table);
   std::vector<ColumnPlan> plan;
   QString rowKey;  // the first column of the row being written, for the refusal message
-  db::TableCopy copy(mExport);
+  db::TableCopy copy(mMain, mExport);
   copy.setRowHook([&](qint64, const db::Record& source, db::TableCopy::Row& row) {
-    if (plan.empty()) plan = planColumns(step.table, targetColumns, source.fields());
+    if (plan.empty()) plan = planColumns(table, targetColumns, source.fields());
     row.columns.clear();
     row.values.clear();
     for (const ColumnPlan& c : plan) {
@@ -110,21 +160,7 @@ bool ExportTableCopy::copy(const ExportStep& step) {
                ui::MsgIcon::Information, QStringLiteral("提示"));
     return true;
   });
-  const db::DbResult copied = copy.copyFrom(
-      [&](const std::function<bool(const db::Record&)>& visit) {
-        return mMain.forEachRow(select.sql, select.params, visit);
-      },
-      step.table);
-  mDisplay.hideProgress();
-  if (!copied) {
-    reportFailure(copied);
-    return false;
-  }
-  if (const db::DbResult removed = removeDuplicates(step.table); !removed) {
-    reportFailure(removed);
-    return false;
-  }
-  return true;
+  return copy.copySelect(select.sql, select.params, table);
 }
 
 db::DbResult ExportTableCopy::removeDuplicates(const QString& table) {

@@ -30,6 +30,12 @@ class ExportTableCopy {
 
  private:
   void reportFailure(const db::DbResult& failure);
+  /// Copies the rows at once inside SQLite, then clears the dates it does not take.
+  db::DbResult copyAtOnce(const QString& table, const BoundSql& select);
+  /// Copies the rows one by one, dropping (and reporting) each row the export database refuses.
+  db::DbResult copyRowByRow(const QString& table, const BoundSql& select);
+  /// Sets to Null every date of the table with a year from 100 to 1000, as the row-by-row copy does.
+  db::DbResult clearBadDates(const QString& table);
 
   db::Connection& mMain;
   db::Connection& mExport;

@@ -234,10 +234,13 @@ ImportMerge::Answer ImportMerge::mergeRow(const MergeTable& spec, const Columns&
   }
   const qint32 number = next;
   if (spec.renumber) ++next;  // a number given to a row that then fails is not given again
-  db::Transaction rowTx(mMain);
-  db::DbResult written = rowTx.startResult();
+  // A row writes with one statement, which SQLite undoes alone when it fails; a server ends the
+  // whole transaction on a failed statement, so there the row has a savepoint of its own.
+  std::optional<db::Transaction> rowTx;
+  if (!mMain.isFileDatabase()) rowTx.emplace(mMain);
+  db::DbResult written = rowTx ? rowTx->startResult() : db::DbResult::success();
   if (written) written = writeRow(spec, columns, row, overwrite, number);
-  if (written) written = rowTx.commit();
+  if (written && rowTx) written = rowTx->commit();
   if (written) return overwrite && written.rowsAffected == 0 ? Answer::LeftOut : Answer::Written;
   return askToGoOn(spec.table, row, written) ? Answer::LeftOut : Answer::EndTable;
 }

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kRowsPerWrite = 500;
 const QString kAttached = QStringLiteral("mrr_copy_source");
+const QString kAttachedTarget = QStringLiteral("mrr_copy_target");
 
 /// Table and column names go into the SQL text: only plain names (letters, digits, "_") are taken.
 bool isPlainName(const QString& name) {
@@ -29,10 +30,32 @@ QList<std::pair<QString, QString>> sharedColumns(const QStringList& source, cons
   return shared;
 }
 
+/// Runs statement on a connection with file attached as alias, in a transaction of its own.
+DbResult runAttached(Connection& on, const QString& file, const QString& alias, const QString& statement,
+                     const QVariantList& params) {
+  DbResult r = on.execute(QStringLiteral("attach database ? as %1").arg(alias), {file});
+  if (!r) return r;
+  {
+    Transaction tx(on);
+    r = tx.startResult();
+    if (r) r = on.execute(statement, params);
+    const int rows = r.rowsAffected;
+    if (r) r = tx.commit();
+    if (r) r.rowsAffected = rows;
+  }
+  const DbResult detached = on.execute(QStringLiteral("detach database %1").arg(alias));
+  return r && !detached ? detached : r;
+}
+
 }  // namespace
 
 bool TableCopy::bothFiles() const {
   return mSource.isFileDatabase() && mTarget.isFileDatabase();
+}
+
+// An open transaction on either side keeps SQLite from attaching (or from seeing its rows).
+bool TableCopy::copiesInsideSqlite() const {
+  return bothFiles() && !sameFile() && !mSource.inTransaction() && !mTarget.inTransaction();
 }
 
 bool TableCopy::sameFile() const {
@@ -91,18 +114,7 @@ DbResult TableCopy::copy(const QString& sourceTable, const QString& targetTable)
 
 DbResult TableCopy::copyInsideSqlite(const QString& statement) {
   mMethod = Method::AttachedFile;
-  DbResult r = mTarget.execute(QStringLiteral("attach database ? as %1").arg(kAttached), {mSource.source()});
-  if (!r) return r;
-  {
-    Transaction tx(mTarget);
-    r = tx.startResult();
-    if (r) r = mTarget.execute(statement);
-    const int rows = r.rowsAffected;
-    if (r) r = tx.commit();
-    if (r) r.rowsAffected = rows;
-  }
-  const DbResult detached = mTarget.execute(QStringLiteral("detach database %1").arg(kAttached));
-  return r && !detached ? detached : r;
+  return runAttached(mTarget, mSource.source(), kAttached, statement, {});
 }
 
 DbResult TableCopy::copyRowByRow(const QString& select, const QString& insert, int columnCount) {
@@ -133,12 +145,45 @@ DbResult TableCopy::copyRowByRow(const QString& select, const QString& insert, i
   return DbResult::success(copied);
 }
 
+DbResult TableCopy::checkTarget(const QString& target) {
+  if (!mTarget.isOpen()) return DbResult::failure(QStringLiteral("数据库未连接"));
+  if (!isPlainName(target)) return DbResult::failure(QStringLiteral("表名无效: %1").arg(target));
+  if (!mTarget.tableExists(target)) return DbResult::failure(QStringLiteral("找不到表: %1").arg(target));
+  return DbResult::success();
+}
+
 DbResult TableCopy::copyFrom(const RowReader& read, const QString& targetTable) {
   mMethod = Method::None;
-  if (!mTarget.isOpen()) return DbResult::failure(QStringLiteral("数据库未连接"));
-  if (!isPlainName(targetTable)) return DbResult::failure(QStringLiteral("表名无效: %1").arg(targetTable));
-  if (!mTarget.tableExists(targetTable)) return DbResult::failure(QStringLiteral("找不到表: %1").arg(targetTable));
+  if (const DbResult checked = checkTarget(targetTable); !checked) return checked;
   return copyThroughHook(read, targetTable);
+}
+
+DbResult TableCopy::copySelect(const QString& select, const QVariantList& params, const QString& targetTable) {
+  mMethod = Method::None;
+  if (const DbResult checked = checkTarget(targetTable); !checked) return checked;
+  if (!mSource.isOpen()) return DbResult::failure(QStringLiteral("数据库未连接"));
+  if (!mHook && !mRefused && copiesInsideSqlite()) return copySelectInsideSqlite(select, params, targetTable);
+  return copyThroughHook([&](const auto& visit) { return mSource.forEachRow(select, params, visit); }, targetTable);
+}
+
+DbResult TableCopy::copySelectInsideSqlite(const QString& select, const QVariantList& params, const QString& target) {
+  DbResult r;
+  const Recordset described =
+      mSource.query(QStringLiteral("select * from (%1) mrr_rows limit 0").arg(select), params, &r);
+  if (!r) return r;
+  QStringList from, to;
+  for (const auto& [sourceName, targetName] : sharedColumns(described.fields().names(), mTarget.columns(target))) {
+    if (!isPlainName(sourceName) || !isPlainName(targetName))
+      return DbResult::failure(QStringLiteral("字段名无效: %1").arg(sourceName));
+    from << sourceName;
+    to << targetName;
+  }
+  if (from.isEmpty()) return DbResult::failure(QStringLiteral("%1 没有可复制的字段").arg(target));
+  mMethod = Method::AttachedFile;
+  return runAttached(mSource, mTarget.source(), kAttachedTarget,
+                     QStringLiteral("insert into %1.%2 (%3) select %4 from (%5) mrr_rows")
+                         .arg(kAttachedTarget, target, to.join(u','), from.join(u','), select),
+                     params);
 }
 
 DbResult TableCopy::copyThroughHook(const RowReader& read, const QString& target) {

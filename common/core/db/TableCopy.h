@@ -5,6 +5,9 @@
 // otherwise the rows are read one at a time and written by one prepared insert. The copy is all or
 // nothing: it runs in a transaction of the target (the caller's, when one is open).
 //
+// The rows of a select on the source copy the same way: with two files the target is attached to
+// the source, so that the select reads the source's tables by their own names.
+//
 // A row hook sees every row before it is written and may change or leave it out (which makes the
 // copy run row by row); a handler of refused rows may drop a row the target refuses and go on. Rows
 // may also come from a source that is no connection (a file reader), through copyFrom.
@@ -43,14 +46,22 @@ class TableCopy {
   /// Appends every row of sourceTable to targetTable (both must exist); targetTable empty: the same
   /// name. rowsAffected of the result gives the number of rows copied.
   DbResult copy(const QString& sourceTable, const QString& targetTable = {});
+  /// Appends the rows of a select on the source to targetTable (which must exist), by the columns
+  /// they share by name; the select's values are bound. rowsAffected gives the rows copied.
+  DbResult copySelect(const QString& select, const QVariantList& params, const QString& targetTable);
   /// Appends the rows read hands over to targetTable (which must exist), each through the row hook;
   /// the columns shared by name are those of the first row. rowsAffected gives the rows written.
   DbResult copyFrom(const RowReader& read, const QString& targetTable);
+  /// True when a copy without hooks runs inside SQLite: both sides are distinct database files and
+  /// neither holds an open transaction.
+  bool copiesInsideSqlite() const;
   /// How the last copy ran.
   Method lastMethod() const { return mMethod; }
 
  private:
   DbResult copyInsideSqlite(const QString& statement);
+  DbResult copySelectInsideSqlite(const QString& select, const QVariantList& params, const QString& target);
+  DbResult checkTarget(const QString& target);
   DbResult copyRowByRow(const QString& select, const QString& insert, int columnCount);
   DbResult copyThroughHook(const RowReader& read, const QString& target);
   DbResult writeRow(const QString& target, const Row& row);

@@ -140,6 +140,27 @@ TEST_P(TableCopyTest, HookChangesOrLeavesOutRowsAndRefusedRowsAreDroppedOnlyWhen
   }
 }
 
+// The rows of a select with bound values: inside SQLite where a table copy attaches too, row by row
+// otherwise; a select of which the target refuses a row leaves nothing behind.
+TEST_P(TableCopyTest, CopiesTheRowsOfASelect) {
+  std::optional<Transaction> tx;
+  if (GetParam().targetInTransaction) tx.emplace(target());
+  TableCopy copy(source(), target());
+  const QString select = QStringLiteral("select 名称, 编号 from %1 where 编号 > ?").arg(mFrom);
+  const DbResult r = copy.copySelect(select, {2}, mTo);
+  ASSERT_TRUE(r) << r.message.toStdString();
+  EXPECT_EQ(r.rowsAffected, 2);
+  EXPECT_EQ(copy.lastMethod(), GetParam().method == TableCopy::Method::AttachedFile ? TableCopy::Method::AttachedFile
+                                                                                    : TableCopy::Method::RowByRow);
+  if (tx) ASSERT_TRUE(tx->commit());
+  EXPECT_FALSE(copy.copySelect(select, {0}, mTo));  // rows 3 and 4 exist now
+  const Recordset rs = target().query(QStringLiteral("select 编号, 名称, 日期 from %1 order by 编号").arg(mTo));
+  ASSERT_EQ(rs.rowCount(), 2);
+  EXPECT_EQ(rs.at(0).value(0).toInt(), 3);
+  EXPECT_EQ(rs.at(1).text(QStringLiteral("名称")), QStringLiteral("钨矿（露天）"));
+  EXPECT_TRUE(rs.at(1).isNull(QStringLiteral("日期")));  // not selected
+}
+
 using E = TestEngine;
 using M = TableCopy::Method;
 INSTANTIATE_TEST_SUITE_P(Sides, TableCopyTest,

@@ -147,6 +147,22 @@ TEST_P(ExportRunTest, TheClosingMessageNamesATableThatFailed) {
   EXPECT_EQ(scripted.messages.texts().last(), "数据库导出完成，以下数据表导出出错：项目处罚");
 }
 
+TEST_P(ExportRunTest, ARowTheExportDatabaseRefusesIsNamedAndTheOthersArrive) {
+  {
+    db::Connection templateFile;
+    ASSERT_TRUE(templateFile.openFile(program.filePath(QStringLiteral("采矿权.SYS"))));
+    ASSERT_TRUE(templateFile.execute(QStringLiteral("create unique index one_name on 采矿申请登记(矿山名称)")));
+  }
+  data.addRight(kRegister, 5, "1100000510005", 1010, "甲矿");
+  ASSERT_TRUE(run(input(ExportChoice::Whole)));
+  EXPECT_EQ(rows(kRegister), 4);
+  EXPECT_EQ(rows(kRegister, "申请序号 = 5"), 0);
+  const QStringList refusals =
+      scripted.messages.texts().filter(QStringLiteral("【】导出时数据记录错误！。申请序号= 5\r\n"));
+  EXPECT_EQ(refusals.size(), 1);
+  EXPECT_EQ(scripted.messages.texts().last(), "数据库导出完成！");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ExportRunTest, bothEngines(), engineParamName);
 
 // The duplicate removal compares key tuples: keys that only join to the same text stay apart, and a
