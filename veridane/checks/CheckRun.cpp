@@ -11,33 +11,32 @@ namespace checks {
 db::DbResult Run_Checks(db::Connection& connection, const BoundSql& listQuery, CheckList& list,
                         const RecordCheckContext& context, const QList<ErrDesc>& catalogue,
                         const CheckRunHooks& hooks) {
-  db::DbResult result;
-  const db::Recordset records = connection.query(listQuery.sql, listQuery.params, &result);
-  if (!result) return result;
   const QString keyField = list.delineation() ? QStringLiteral("申请序号") : QStringLiteral("许可证号");
-  // The first record of each key, as the forward search from the first record finds it.
-  QHash<QString, int> firstOfKey;
-  firstOfKey.reserve(records.rowCount());
-  for (int i = records.rowCount() - 1; i >= 0; --i) firstOfKey[FieldText(records.at(i), keyField)] = i;
-
+  const QString checkName = list.delineation() ? QStringLiteral("Check_HD_Record") : QStringLiteral("Check_CK_Record");
+  // The ticked rows by key, each waiting for the first record of its key in query order.
+  QHash<QString, QList<int>> waiting;
+  for (int r = 0; r < list.rowCount(); ++r)
+    if (list.ticked(r)) waiting[list.cell(r, list.keyColumn())].append(r);
+  int done = 0;
   ErrList errors;
-  for (int r = 0; r < list.rowCount(); ++r) {
-    if (list.ticked(r)) {
-      const auto found = firstOfKey.constFind(list.cell(r, list.keyColumn()));
-      if (found != firstOfKey.constEnd()) {
-        const db::Record& record = records.at(*found);
-        const RecordCheckOutcome outcome =
-            list.delineation() ? Check_HD_Record(context, record, errors) : Check_CK_Record(context, record, errors);
-        if (!outcome.result && hooks.failed)
-          hooks.failed(outcome.result,
-                       list.delineation() ? QStringLiteral("Check_HD_Record") : QStringLiteral("Check_CK_Record"));
-        if (!list.showRowErrors(r, errors, catalogue) && hooks.failed)
-          hooks.failed(db::DbResult::failure(QStringLiteral("错误分类"), 9), QStringLiteral("Show_Row_Errors"));
-      }
+  const db::DbResult read = connection.forEachRow(listQuery.sql, listQuery.params, [&](const db::Record& record) {
+    const auto found = waiting.find(FieldText(record, keyField));
+    if (found == waiting.end()) return true;
+    const QList<int> rows = std::move(*found);
+    waiting.erase(found);
+    const RecordCheckOutcome outcome =
+        list.delineation() ? Check_HD_Record(context, record, errors) : Check_CK_Record(context, record, errors);
+    if (!outcome.result && hooks.failed) hooks.failed(outcome.result, checkName);
+    for (const int r : rows) {
+      ErrList shown = errors;  // showing a row adds its counts to the list it is given
+      if (!list.showRowErrors(r, shown, catalogue) && hooks.failed)
+        hooks.failed(db::DbResult::failure(QStringLiteral("错误分类"), 9), QStringLiteral("Show_Row_Errors"));
+      if (hooks.progress) hooks.progress(++done);
     }
-    if (hooks.progress) hooks.progress(r + 1);
-  }
-  return db::DbResult::success();
+    return true;
+  });
+  if (hooks.progress) hooks.progress(list.rowCount());
+  return read;
 }
 
 }  // namespace checks

@@ -1,8 +1,8 @@
 #pragma once
-// Run_Checks without its window: the records of the list query are read once, every ticked row
-// finds the first record of its key in query order (许可证号, or 申请序号 for delineations), the
-// record is checked and the row shows its counts and texts. A row whose record is gone is left as
-// it was.
+// Run_Checks without its window: the records of the list query are read once, one at a time; every
+// ticked row takes the first record of its key in query order (许可证号, or 申请序号 for
+// delineations), which is checked once for all the rows of its key, and the row shows its counts and
+// texts. A row whose record is gone is left as it was.
 
 #include "common/core/db/DbError.h"
 #include "veridane/checks/CheckListQuery.h"
@@ -19,14 +19,14 @@ namespace checks {
 class CheckList;
 
 struct CheckRunHooks {
-  /// After each data row, ticked or not: the number of rows done.
+  /// After each ticked row checked: the number of rows done; at the end the number of rows.
   std::function<void(int done)> progress;
   /// A failure of one row's check or of its result texts (the run goes on with the next row).
   std::function<void(const db::DbResult& failure, const QString& source)> failed;
 };
 
-/// Checks every ticked row of the list. Returns the failure of the list query itself (nothing
-/// checked then); a failure inside one row goes to hooks.failed.
+/// Checks every ticked row of the list. Returns the failure of the list query itself (the rows
+/// checked before it keep their results); a failure inside one row goes to hooks.failed.
 db::DbResult Run_Checks(db::Connection& connection, const BoundSql& listQuery, CheckList& list,
                         const RecordCheckContext& context, const QList<ErrDesc>& catalogue,
                         const CheckRunHooks& hooks = {});

@@ -1,5 +1,7 @@
 #include "common/core/db/Record.h"
 
+#include <optional>
+
 namespace db {
 
 Fields::Fields(QStringList names) : mNames(std::move(names)) {
@@ -54,12 +56,34 @@ double Record::number(const QString& name) const {
   return ok ? d : 0.0;
 }
 
+namespace {
+
+/// "yyyy/MM/dd" or "yyyy-MM-dd" read digit by digit, as stored dates are almost always written (the
+/// date parser is slow on a whole register); an invalid day of that form is no date. Nothing for any
+/// other text.
+std::optional<QDate> fixedWidthDate(const QString& t) {
+  if (t.size() != 10 || t[4] != t[7] || (t[4] != u'/' && t[4] != u'-')) return std::nullopt;
+  int parts[3] = {0, 0, 0};
+  const int starts[3] = {0, 5, 8};
+  const int widths[3] = {4, 2, 2};
+  for (int p = 0; p < 3; ++p)
+    for (int i = starts[p]; i < starts[p] + widths[p]; ++i) {
+      if (t[i] < u'0' || t[i] > u'9') return std::nullopt;
+      parts[p] = parts[p] * 10 + (t[i].unicode() - u'0');
+    }
+  const QDate d(parts[0], parts[1], parts[2]);
+  return d.isValid() ? d : QDate();
+}
+
+}  // namespace
+
 QDate Record::date(const QString& name) const {
   const QVariant v = value(name);
   if (!v.isValid() || v.isNull()) return {};
   if (v.typeId() == QMetaType::QDate) return v.toDate();
   if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
   const QString t = v.toString().trimmed().left(10);
+  if (const std::optional<QDate> d = fixedWidthDate(t)) return *d;
   for (const char* fmt : {"yyyy/MM/dd", "yyyy-MM-dd"}) {
     const QDate d = QDate::fromString(t, QLatin1String(fmt));
     if (d.isValid()) return d;

@@ -1,6 +1,7 @@
 #include "common/core/text/Gbk.h"
 
 #include <iconv.h>
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <type_traits>
@@ -25,6 +26,16 @@ IconvHandle openIconv(const char* to, const char* from) {
   const iconv_t handle = iconv_open(to, from);
   if (handle == reinterpret_cast<iconv_t>(-1)) qFatal("iconv cannot convert from %s to %s", from, to);
   return IconvHandle(handle);
+}
+
+// This thread's converter to GBK or from it, opened once (opening one costs more than converting a
+// field) and set back to its initial state for each use.
+iconv_t converter(bool toGbk) {
+  thread_local const IconvHandle toGbkHandle = openIconv(kGbk, kHostUtf16);
+  thread_local const IconvHandle fromGbkHandle = openIconv(kHostUtf16, kGbk);
+  const iconv_t handle = toGbk ? toGbkHandle.get() : fromGbkHandle.get();
+  iconv(handle, nullptr, nullptr, nullptr, nullptr);
+  return handle;
 }
 
 // The code point at a position of UTF-16 text and the number of units it takes (a surrogate pair
@@ -75,9 +86,8 @@ QByteArrayView utf16Bytes(QStringView text) {
 }  // namespace
 
 std::optional<QByteArray> encode(QStringView text, Unencodable* failure) {
-  const IconvHandle handle = openIconv(kGbk, kHostUtf16);
   QByteArray out;
-  const bool ok = convert(handle.get(), utf16Bytes(text), out, [&](qsizetype offset) -> qsizetype {
+  const bool ok = convert(converter(true), utf16Bytes(text), out, [&](qsizetype offset) -> qsizetype {
     if (failure) {
       failure->index = offset / 2;
       failure->character = codePointAt(text, failure->index).first;
@@ -89,9 +99,8 @@ std::optional<QByteArray> encode(QStringView text, Unencodable* failure) {
 }
 
 QString decode(QByteArrayView bytes) {
-  const IconvHandle handle = openIconv(kHostUtf16, kGbk);
   QByteArray out;
-  convert(handle.get(), bytes, out, [&](qsizetype) -> qsizetype {
+  convert(converter(false), bytes, out, [&](qsizetype) -> qsizetype {
     const char16_t replacement = QChar::ReplacementCharacter;
     out.append(reinterpret_cast<const char*>(&replacement), 2);
     return 1;
@@ -100,9 +109,9 @@ QString decode(QByteArrayView bytes) {
 }
 
 int ansiByteLen(QStringView text) {
-  const IconvHandle handle = openIconv(kGbk, kHostUtf16);
+  if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) return int(text.size());
   QByteArray out;
-  convert(handle.get(), utf16Bytes(text), out, [&](qsizetype offset) -> qsizetype {
+  convert(converter(true), utf16Bytes(text), out, [&](qsizetype offset) -> qsizetype {
     out.append('?');
     return codePointAt(text, offset / 2).second * 2;
   });
