@@ -89,7 +89,7 @@ void DB_Export::build() {
   note->setWordWrap(true);
   note->setStyleSheet(QStringLiteral("color: rgb(192,0,0)"));
   note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  ui::placeInTwips(note, 4200, 330, 1200, 2040);
+  ui::placeInTwips(note, 4200, 330, 1200, 3120);
   mBar = new QProgressBar(this);
   mBar->setTextVisible(false);
   ui::placeInTwips(mBar, 180, 3240, 3825, 255);

@@ -72,6 +72,10 @@ void FormDBDivide::build() {
   noteLayout->addWidget(mLabel2);
   mBar = new QProgressBar(note);
   mBar->setTextVisible(false);
+  // The bar's room is kept while it is hidden, so that showing it does not squeeze the list.
+  QSizePolicy keepRoom = mBar->sizePolicy();
+  keepRoom.setRetainSizeWhenHidden(true);
+  mBar->setSizePolicy(keepRoom);
   mBar->hide();
   noteLayout->addWidget(mBar);
   layout->addWidget(note);
