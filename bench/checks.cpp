@@ -3,12 +3,17 @@
 // every row ticked, its steps one by one, and in the same run the baselines: the per-record query road
 // on 1 000 records and a plain read of all rows.
 //
+// With MRR_TEST_DSN (and its user and password) naming a PostgreSQL data source with the register's
+// tables (scripts/pg-test-cluster.sh prints them), the whole run also reads the same rights from that
+// server (BM_RunAllOnServer) after loading them into it.
+//
 //   bench_checks [Google Benchmark options]
 
 #include "support/BenchSupport.h"
 #include "support/RegisterGenerator.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/TableCopy.h"
 #include "forms/shell/ShellSession.h"
 #include "veridane/checks/CheckList.h"
 #include "veridane/checks/CheckListQuery.h"
@@ -69,6 +74,24 @@ bool open(benchmark::State& state, Fixture& f) {
   return r.ok && !checkParams().gErrCatalog.isEmpty();
 }
 
+// The server named by MRR_TEST_DSN, holding the fixture's rights in place of its own.
+bool openServer(benchmark::State& state, Fixture& f) {
+  const QString dsn = qEnvironmentVariable("MRR_TEST_DSN");
+  if (dsn.isEmpty()) return state.SkipWithError("MRR_TEST_DSN not set (no server)"), false;
+  Fixture file;
+  if (!open(state, file)) return false;
+  const db::DbResult r = f.connection.openOdbc(dsn, qEnvironmentVariable("MRR_TEST_DSN_USER"),
+                                               qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
+  if (!r) return state.SkipWithError(qPrintable(r.message)), false;
+  const QString rights = QStringLiteral("采矿申请登记");
+  if (!f.connection.execute(QStringLiteral("delete from ") + rights) ||
+      !db::TableCopy(file.connection, f.connection).copy(rights))
+    return state.SkipWithError("cannot load the server"), false;
+  f.para = file.para;
+  f.query = file.query;
+  return true;
+}
+
 void fillList(Fixture& f, CheckList& list) {
   list.setKind(1);
   f.connection.forEachRow(f.query.sql, f.query.params, [&](const db::Record& r) {
@@ -90,9 +113,7 @@ OverlapQuery overlapOf(OverlapSearch& search) {
 }
 
 // The whole run: list fill excluded, lookups loaded, every ticked row checked, results written.
-void BM_RunAll(benchmark::State& state) {
-  Fixture f;
-  if (!open(state, f)) return;
+void runAll(benchmark::State& state, Fixture& f) {
   CheckList list;
   fillList(f, list);
   int failures = 0;
@@ -109,7 +130,20 @@ void BM_RunAll(benchmark::State& state) {
   state.counters["rows"] = list.rowCount();
   state.counters["failures"] = failures;
 }
+
+void BM_RunAll(benchmark::State& state) {
+  Fixture f;
+  if (open(state, f)) runAll(state, f);
+}
 BENCHMARK(BM_RunAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_RunAllOnServer(benchmark::State& state) {
+  Fixture f;
+  if (!openServer(state, f)) return;
+  runAll(state, f);
+  f.connection.execute(QStringLiteral("delete from 采矿申请登记"));
+}
+BENCHMARK(BM_RunAllOnServer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_ListFill(benchmark::State& state) {
   Fixture f;
