@@ -89,7 +89,7 @@ void RightCaseScreen::withdrawShown() {
   const std::optional<int> chosen = askWithdrawal();
   if (!chosen) return;
   const CaseBoxes boxes = caseBoxes();
-  const QString prices = askWithdrawPrices(TrimBlanks(boxText((*boxes.SPdata)[7])));
+  const QString prices = boxes.pricesWithCase ? askWithdrawPrices(TrimBlanks(boxText((*boxes.SPdata)[7]))) : QString();
   const WithdrawOutcome outcome =
       withdrawCase(shell().mainConn(), config().table, qint32(currentSerial().value()), prices);
   if (!outcome.error.ok) {

@@ -35,6 +35,7 @@ class RightCaseScreen : public RegScreen {
     QWidget* mineName = nullptr;                       // 矿山名称
     const std::array<QWidget*, 23>* SPdata = nullptr;  // the approval page (6 受理日期, 7 许可证号)
     QString caseName;                                  // "变更", "延续" (the withdrawal's log line)
+    bool pricesWithCase = true;                        // a withdrawal offers to remove the price rows
   };
   virtual CaseBoxes caseBoxes() const = 0;
 
