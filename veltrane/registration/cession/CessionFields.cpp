@@ -29,7 +29,7 @@ QRectF wideBox(double row, double rows) {
 }
 // The fee table of 第一页: rows 使用费, 补偿费, 资源税, 价款; columns 应缴, 减免, 实缴.
 QRectF feeBox(double row, int column) {
-  return {2300 + column * 1950, y(row), 1800, 300};
+  return {2300.0 + column * 1950, y(row), 1800, 300};
 }
 
 std::vector<FieldSpec> firstPage() {

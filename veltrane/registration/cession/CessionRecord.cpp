@@ -2,6 +2,7 @@
 
 #include "common/core/db/Schema.h"
 #include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/UseFee.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/cases/RowLimits.h"
 #include "forms/frame/CoordGrid.h"
@@ -20,9 +21,9 @@ using recordwrites::text;
 
 // The fee columns by box.
 const std::pair<int, const char16_t*> kFees[] = {
-    {22, u"应缴使用费"},     {23, u"减免使用费"},     {24, u"实缴使用费"},     {25, u"应缴补偿费"},
-    {26, u"减免补偿费"},     {27, u"实缴补偿费"},     {28, u"应缴采矿权价款"}, {29, u"减免采矿权价款"},
-    {30, u"实缴采矿权价款"}, {55, u"应缴资源税"},     {56, u"减免资源税"},     {57, u"实缴资源税"}};
+    {22, u"应缴使用费"},     {23, u"减免使用费"}, {24, u"实缴使用费"},     {25, u"应缴补偿费"},
+    {26, u"减免补偿费"},     {27, u"实缴补偿费"}, {28, u"应缴采矿权价款"}, {29, u"减免采矿权价款"},
+    {30, u"实缴采矿权价款"}, {55, u"应缴资源税"}, {56, u"减免资源税"},     {57, u"实缴资源税"}};
 
 // The depth, fee and area boxes of 矿区范围 with their columns and shown formats.
 struct AreaBox {
@@ -132,12 +133,12 @@ void CessionRecord::Show_Rec(const db::Record& row) {
   showBound(row);
   recordwrites::showIssueDate({mBoxes.p1DATA[52], mBoxes.p1DATA[53], mBoxes.p1DATA[54]},
                               row.date(QStringLiteral("主管签字时间")));
-  for (const auto& [index, column] : kFees) setText(mBoxes.p1DATA[size_t(index)], FieldText(row, QString::fromUtf16(column)));
+  for (const auto& [index, column] : kFees)
+    setText(mBoxes.p1DATA[size_t(index)], FieldText(row, QString::fromUtf16(column)));
   const auto& s = mBoxes.SPdata;
-  const std::pair<int, const char16_t*> approval[] = {{0, u"签发"},   {1, u"复核"},     {2, u"审核"},
-                                                      {3, u"审查人"}, {4, u"受理时间"}, {5, u"审批文号"},
-                                                      {6, u"转让申请人"}, {7, u"矿山名称"}, {8, u"受让人"},
-                                                      {9, u"审查意见"}};
+  const std::pair<int, const char16_t*> approval[] = {
+      {0, u"签发"},     {1, u"复核"},       {2, u"审核"},     {3, u"审查人"}, {4, u"受理时间"},
+      {5, u"审批文号"}, {6, u"转让申请人"}, {7, u"矿山名称"}, {8, u"受让人"}, {9, u"审查意见"}};
   for (const auto& [index, column] : approval) setText(s[size_t(index)], FieldText(row, QString::fromUtf16(column)));
   if (text(s[5]).isEmpty())
     setText(s[5], QStringLiteral("Ostrovar矿转字(") + QString::number(QDate::currentDate().year()) +
@@ -219,4 +220,16 @@ void CessionRecord::fillApprovalCopies() const {
   setText(mBoxes.SPdata[6], text(mBoxes.p1DATA[1]));
   setText(mBoxes.SPdata[7], text(mBoxes.p1DATA[9]));
   setText(mBoxes.SPdata[8], text(mBoxes.p1DATA[34]));
+}
+
+PrintTexts CessionRecord::printTexts(const CessionTexts& t, const QString& useFeeRate) {
+  PrintTexts texts;
+  texts.holder = t.sp[8];
+  texts.acceptDate = t.sp[4];
+  texts.mineral = t.sp[7];
+  texts.area = FormatNum4(vb::val(t.p1[31]));
+  if (const std::optional<double> fee = CalcUsageFee(vb::val(texts.area), useFeeRate))
+    texts.fee = QString::asprintf("%.2f", *fee * 1000);
+  texts.issueDate = t.sp[10] + u'-' + t.sp[11] + u'-' + t.sp[12];
+  return texts;
 }

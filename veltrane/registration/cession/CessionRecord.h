@@ -10,6 +10,7 @@
 // SPdata(2) holds 审核, in writing and in showing alike.
 
 #include "common/core/db/Record.h"
+#include "forms/frame/RegState.h"
 #include "veltrane/registration/cession/CessionPages.h"
 
 #include <QDate>
@@ -47,6 +48,11 @@ class CessionRecord {
   void Fill_From_XKZ(const db::Record& right, const QString& authority);
   /// The approval sheet's locked copies: 转让申请人, 矿山名称, 受让人.
   void fillApprovalCopies() const;
+  /// The print texts of the transfer: the transferee as holder, 受理时间, the mine name in place of a
+  /// mineral, the area of 矿区面积 (km², at most four decimals), its yearly use fee in yuan ("0.00") at
+  /// the rate (yuan per km² and year; "" when the rate is no number) and the signing date joined by
+  /// "-". The validity is not set.
+  static PrintTexts printTexts(const CessionTexts& texts, const QString& useFeeRate);
   /// The project type of the shown row (a Null 项目类型 reads as 60).
   qint16 projectType() const { return mProjType; }
 

@@ -1,8 +1,10 @@
 #include "veltrane/registration/cession/CessionScreen.h"
 
+#include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/MessageService.h"
 #include "common/gui/helpers/GlossaryCombo.h"
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
@@ -10,9 +12,11 @@
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
+#include "veltrane/registration/cession/CessionChecks.h"
 #include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionRecord.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
+#include "veltrane/registration/newreg/CheckPresenter.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/update/RightLookup.h"
 
@@ -21,6 +25,13 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+namespace {
+
+const QString kTabKeys[5] = {
+    {}, QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
+
+}  // namespace
 
 RegScreenConfig CessionScreen::configuration() {
   RegScreenConfig c;
@@ -42,10 +53,10 @@ RegScreenConfig CessionScreen::configuration() {
              {QStringLiteral("Area_Range"), QStringLiteral("矿区范围"), 3, QSizeF(7200, 5400)},
              {QStringLiteral("Approval"), QStringLiteral("审批表"), 2, QSizeF(7350, 7000)}};
   using regcommands::button;
-  c.toolbar = {button(RegCommand::ReadDisk), button(RegCommand::Open),   button(RegCommand::Save),
-               button(RegCommand::Delete),   button(RegCommand::Print),  button(RegCommand::Map),
+  c.toolbar = {button(RegCommand::ReadDisk),   button(RegCommand::Open),       button(RegCommand::Save),
+               button(RegCommand::Delete),     button(RegCommand::Print),      button(RegCommand::Map),
                RegToolButtonSpec::separator(), RegToolButtonSpec::separator(), button(RegCommand::Find),
-               RegToolButtonSpec::separator(), button(RegCommand::Exit),   button(RegCommand::Help)};
+               RegToolButtonSpec::separator(), button(RegCommand::Exit),       button(RegCommand::Help)};
   return c;
 }
 
@@ -81,7 +92,8 @@ void CessionScreen::connectEdits() {
   connect(c.TreeView1, &DistrictPicker::chosen, this, &CessionScreen::pendingEdit);
   for (int i = 0; i < int(c.Command3.size()); ++i)
     connect(c.Command3[size_t(i)], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
-  areapage::connect(this, c.area(), [this] { pendingEdit(); }, [] {});
+  areapage::connect(
+      this, c.area(), [this] { pendingEdit(); }, [] {});
   for (int i = 0; i < int(c.Command_JKSJ.size()); ++i)
     connect(c.Command_JKSJ[size_t(i)], &QPushButton::clicked, this,
             [this, i] { feeScreenCommand(i, boxText(mControls.p1DATA[12])); });
@@ -160,8 +172,22 @@ void CessionScreen::Clear_Text() {
   setProjectType(CessionRecord::kPendingType);
 }
 
+bool CessionScreen::showOutcome(const CheckOutcome& outcome) {
+  const CheckTargets targets{kTabKeys, mControls.p1DATA, mControls.SPdata, mControls.Combo1[5], nullptr};
+  return presentOutcome(*this, outcome, targets);
+}
+
+bool CessionScreen::Check01() {
+  return showOutcome(cessionchecks::Check01(CessionTexts::of(mControls)));
+}
+
+bool CessionScreen::Check02() {
+  return showOutcome(cessionchecks::Check02(CessionTexts::of(mControls)));
+}
+
 bool CessionScreen::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
+  Check02();  // a warning only: such a fee is stored as the number it begins with
   return saveShownCase(this, shell().mainConn(), config().table, serial, mControls.SPdata[4],
                        [this](db::Record& row) { return mRecord->Put_Rec(row); });
 }
@@ -229,4 +255,17 @@ void CessionScreen::showOnMap() {
   project.table = QStringLiteral("采矿申请登记");
   shell().setCurrentProject(project);
   if (const auto& show = shell().services().showMap) show(this);
+}
+
+void CessionScreen::printCase() {
+  if (isModified()) {
+    ui::information(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
+    return;
+  }
+  CurrentProject project = shell().currentProject();
+  project.printSqxh = currentSerial();
+  project.table = config().table;
+  shell().setCurrentProject(project);
+  shell().regState().print = CessionRecord::printTexts(CessionTexts::of(mControls), shell().useFeeRate());
+  shell().services().printCase(this, PrintPage::ApprovalTable, project);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CessionRecord;
+struct CheckOutcome;
 class QMdiArea;
 
 class CessionScreen : public RightCaseScreen {
@@ -36,11 +37,14 @@ class CessionScreen : public RightCaseScreen {
   /// Get_XZQ_Name: the code followed by a blank and the district's name; the code alone when the
   /// district is unknown or cannot be read.
   QString Get_XZQ_Name(qint32 code);
+  /// Check02: warns of a fee box that is neither blank nor a number; false when one was found.
+  bool Check02();
 
  protected:
   void loadScreen(bool selection) override;
   void Show_Rec(const db::Record& row) override;
   void Clear_Text() override;
+  bool Check01() override;
   bool Save_Data(qint32& serial) override;
   QString statusName() const override;
   void pageShown(const QString& key) override;
@@ -49,11 +53,13 @@ class CessionScreen : public RightCaseScreen {
   void unloadScreen() override;
   void deleteCase() override;
   void showOnMap() override;
+  void printCase() override;
   CaseBoxes caseBoxes() const override;
 
  private:
   void connectEdits();
   void pendingEdit();
+  bool showOutcome(const CheckOutcome& outcome);
 
   CessionControls mControls;
   std::unique_ptr<CessionRecord> mRecord;
