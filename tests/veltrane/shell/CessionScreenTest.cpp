@@ -5,6 +5,7 @@
 #include "tests/veltrane/shell/RegFixture.h"
 
 #include "common/core/helpers/FieldHelpers.h"
+#include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/PageHost.h"
@@ -153,4 +154,46 @@ TEST_F(CessionScreenTest, AWithdrawalAsksNoPriceQuestionAndIsLogged) {
   EXPECT_EQ(rowCount(kTable), 1);
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿】采矿转让申请被撤单!")));
+}
+
+TEST_F(CessionScreenTest, CompletionMarksOnlyTheApplicationCompleted) {
+  addApplication(3, QStringLiteral("甲矿"), 1010,
+                 {{QStringLiteral("许可证号"), kRight}, {QStringLiteral("申请人"), QStringLiteral("华北矿业公司")}});
+  addTransfer(1, QStringLiteral("甲矿"),
+              {{QStringLiteral("原许可证号"), kRight},
+               {QStringLiteral("受让人"), QStringLiteral("南方矿业")},
+               {QStringLiteral("受让人经济类型"), 901},
+               {QStringLiteral("受理时间"), QDate::currentDate()}});
+  ASSERT_TRUE(conn.insertRow(QStringLiteral("综合词表"),
+                             {QStringLiteral("类别"), QStringLiteral("代码"), QStringLiteral("名称")},
+                             {1, 901, QStringLiteral("测试类")})
+                  .ok);
+  CessionScreen* screen = openCase<CessionScreen>();
+  CessionControls& c = screen->controls();
+  chooseEntry(screen, QStringLiteral("甲矿"));
+
+  // Without the sign-off nothing is written.
+  messages.shown.clear();
+  screen->Command1_Click(3);
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("签发必须填写！")});
+  EXPECT_EQ(caseRow(kTable, 1).number("项目类型"), 60);
+
+  setBoxText(c.SPdata[0], QStringLiteral("王五"));
+  const QDate today = QDate::currentDate();
+  setBoxText(c.SPdata[10], QString::number(today.year()));
+  setBoxText(c.SPdata[11], QString::number(today.month()));
+  setBoxText(c.SPdata[12], QString::number(today.day()));
+  messages.shown.clear();
+  screen->Command1_Click(3);
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请保存当前编辑内容后再操作!")});
+  screen->runCommand(QStringLiteral("SAVE"));
+  chooseEntry(screen, QStringLiteral("甲矿"));
+  messages.shown.clear();
+  screen->Command1_Click(3);
+  EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
+  EXPECT_EQ(caseRow(kTable, 1).number("项目类型"), 1060);
+  EXPECT_EQ(caseRow(QStringLiteral("采矿申请登记"), 3).text(QStringLiteral("申请人")), QStringLiteral("华北矿业公司"));
+  ASSERT_FALSE(logLines().isEmpty());
+  EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【甲矿】转让申请登记办理完成!")));
+  for (int i = 0; i < screen->list()->count(); ++i) EXPECT_NE(screen->list()->item(i)->text(), QStringLiteral("甲矿"));
 }

@@ -2,8 +2,10 @@
 
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
+#include "common/core/helpers/OperationLog.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/helpers/GlossaryCombo.h"
 #include "forms/frame/AreaPage.h"
@@ -13,6 +15,7 @@
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "veltrane/registration/cession/CessionChecks.h"
+#include "veltrane/registration/cession/CessionCompletion.h"
 #include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionRecord.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
@@ -94,6 +97,8 @@ void CessionScreen::connectEdits() {
     connect(c.Command3[size_t(i)], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
   areapage::connect(
       this, c.area(), [this] { pendingEdit(); }, [] {});
+  for (int i = 0; i < int(c.Command1.size()); ++i)
+    connect(c.Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
   for (int i = 0; i < int(c.Command_JKSJ.size()); ++i)
     connect(c.Command_JKSJ[size_t(i)], &QPushButton::clicked, this,
             [this, i] { feeScreenCommand(i, boxText(mControls.p1DATA[12])); });
@@ -126,7 +131,10 @@ void CessionScreen::loadScreen(bool selection) {
   const RegServices& services = shell().services();
   c.Command_JKSJ[0]->setEnabled(bool(services.priceScreen));
   c.Command_JKSJ[1]->setEnabled(bool(services.receiptScreen));
-  for (QPushButton* button : c.Command1) button->setEnabled(false);
+  // The approval letter waits for the document editor's hand-over; the table prints through the dialog.
+  c.Command1[0]->setEnabled(false);
+  c.Command1[1]->setEnabled(false);
+  c.Command1[2]->setEnabled(bool(services.printCase));
 }
 
 void CessionScreen::pageShown(const QString& key) {
@@ -262,10 +270,50 @@ void CessionScreen::printCase() {
     ui::information(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
     return;
   }
+  printApprovalTable();
+}
+
+// The print dialog on its approval table, with the transfer's print texts.
+void CessionScreen::printApprovalTable() {
   CurrentProject project = shell().currentProject();
   project.printSqxh = currentSerial();
   project.table = config().table;
   shell().setCurrentProject(project);
   shell().regState().print = CessionRecord::printTexts(CessionTexts::of(mControls), shell().useFeeRate());
-  shell().services().printCase(this, PrintPage::ApprovalTable, project);
+  if (const auto& print = shell().services().printCase) print(this, PrintPage::ApprovalTable, project);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The approval page's buttons
+
+void CessionScreen::Command1_Click(int index) {
+  shell().setQueryTable(config().table);
+  if (!formerRightFound()) return;
+  if (isModified()) {
+    ui::information(this, QStringLiteral("请保存当前编辑内容后再操作!"), QStringLiteral("信息提示"));
+    return;
+  }
+  if (index == 2) printApprovalTable();
+  if (index == 3) completeCase();
+}
+
+// 办理完成: the sign-off and the transferee checked, the clerk's confirmation, then the application alone
+// becomes completed (1060); the register changes later, through a change.
+void CessionScreen::completeCase() {
+  if (!showOutcome(cessionchecks::Check04(CessionTexts::of(mControls))) ||
+      !showOutcome(cessionchecks::Check03(CessionTexts::of(mControls), mControls.Combo1[5]->currentText())))
+    return;
+  const auto& confirm = shell().services().confirmFinish;
+  if (confirm && !confirm(this)) return;
+  const db::DbResult done = completeTransfer(shell().mainConn(), qint32(currentSerial().value()));
+  if (!done) {
+    reportDbError(done);
+    return;
+  }
+  setModified(false);
+  const QString line = QStringLiteral("【") + boxText(mControls.SPdata[7]) + QStringLiteral("】转让申请登记办理完成!");
+  const TextFile::Result logged = OperationLog(OperationLog::defaultPath()).WriteLog(line);
+  if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));
+  Load_List(columnChooser()->currentText(), isPending());
+  selectTab(QStringLiteral("First"));
 }

@@ -37,6 +37,8 @@ class CessionScreen : public RightCaseScreen {
   /// Get_XZQ_Name: the code followed by a blank and the district's name; the code alone when the
   /// district is unknown or cannot be read.
   QString Get_XZQ_Name(qint32 code);
+  /// The approval page's buttons: 0 编辑批复, 1 打印批复, 2 打印责任书, 3 办理完成.
+  void Command1_Click(int index);
   /// Check02: warns of a fee box that is neither blank nor a number; false when one was found.
   bool Check02();
 
@@ -60,6 +62,8 @@ class CessionScreen : public RightCaseScreen {
   void connectEdits();
   void pendingEdit();
   bool showOutcome(const CheckOutcome& outcome);
+  void printApprovalTable();
+  void completeCase();
 
   CessionControls mControls;
   std::unique_ptr<CessionRecord> mRecord;
