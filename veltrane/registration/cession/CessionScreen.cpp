@@ -14,6 +14,8 @@
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
+#include "veltrane/documents/TransferLetter.h"
+#include "veltrane/documents/gwEdit.h"
 #include "veltrane/registration/cession/CessionChecks.h"
 #include "veltrane/registration/cession/CessionCompletion.h"
 #include "veltrane/registration/cession/CessionFields.h"
@@ -131,9 +133,7 @@ void CessionScreen::loadScreen(bool selection) {
   const RegServices& services = shell().services();
   c.Command_JKSJ[0]->setEnabled(bool(services.priceScreen));
   c.Command_JKSJ[1]->setEnabled(bool(services.receiptScreen));
-  // The approval letter waits for the document editor's hand-over; the table prints through the dialog.
-  c.Command1[0]->setEnabled(false);
-  c.Command1[1]->setEnabled(false);
+  c.Command1[1]->setEnabled(bool(services.printDesk));
   c.Command1[2]->setEnabled(bool(services.printCase));
 }
 
@@ -169,6 +169,7 @@ QString CessionScreen::statusName() const {
 // The record
 
 void CessionScreen::Show_Rec(const db::Record& row) {
+  mLetter.reset();  // the next 打印批复 reads the case row again
   mRecord->Show_Rec(row);
   setProjectType(mRecord->projectType());
   mControls.p1DATA[51]->setEnabled(false);
@@ -293,8 +294,33 @@ void CessionScreen::Command1_Click(int index) {
     ui::information(this, QStringLiteral("请保存当前编辑内容后再操作!"), QStringLiteral("信息提示"));
     return;
   }
+  if (index == 0) editLetter();
+  if (index == 1) printLetter();
   if (index == 2) printApprovalTable();
   if (index == 3) completeCase();
+}
+
+// 编辑批复: the case's stored letter, or a new one from the case row, in the document editor; what the
+// editor hands back is this case's letter from now on.
+void CessionScreen::editLetter() {
+  const qint32 serial = qint32(currentSerial().value());
+  db::DbResult result;
+  documents::DocumentDraft draft = documents::transferLetterDraft(
+      shell().mainConn(), serial, boxText(mControls.p1DATA[12]), QDate::currentDate(), &result);
+  if (!result) reportDbError(result);
+  documents::gwEdit::edit(draft, shell().mainConn(), this);
+  mLetter = EditedLetter{serial, draft.texts};
+}
+
+// 打印批复: the letter the editor returned for this case, else the one composed from the case row.
+void CessionScreen::printLetter() {
+  documents::PrintDesk* desk = shell().services().printDesk ? shell().services().printDesk() : nullptr;
+  if (!desk) return;
+  const qint32 serial = qint32(currentSerial().value());
+  std::optional<documents::DocumentTexts> prepared;
+  if (mLetter && mLetter->sqxh == serial) prepared = mLetter->texts;
+  documents::printTransferLetter(*desk, shell().mainConn(), this, serial, TrimBlanks(boxText(mControls.p1DATA[12])),
+                                 prepared);
 }
 
 // 办理完成: the sign-off and the transferee checked, the clerk's confirmation, then the application alone

@@ -8,7 +8,10 @@
 #include "veltrane/registration/cession/CessionPages.h"
 #include "veltrane/registration/newreg/RightCaseScreen.h"
 
+#include "veltrane/printing/documents/DocumentCase.h"
+
 #include <memory>
+#include <optional>
 
 class CessionRecord;
 struct CheckOutcome;
@@ -63,10 +66,19 @@ class CessionScreen : public RightCaseScreen {
   void pendingEdit();
   bool showOutcome(const CheckOutcome& outcome);
   void printApprovalTable();
+  void editLetter();
+  void printLetter();
   void completeCase();
 
   CessionControls mControls;
   std::unique_ptr<CessionRecord> mRecord;
+  /// The approval letter as the editor last returned it on this screen, with its case: 打印批复 of
+  /// that case prints it (saved or not); choosing an application in the list drops it.
+  struct EditedLetter {
+    qint32 sqxh = 0;
+    documents::DocumentTexts texts;
+  };
+  std::optional<EditedLetter> mLetter;
 };
 
 /// The open transfer screen of an MDI area; nullptr when none is open.
