@@ -20,11 +20,13 @@
 #include "veltrane/registration/cession/CessionCompletion.h"
 #include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionRecord.h"
+#include "veltrane/registration/cession/CessionSubmit.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/newreg/CheckPresenter.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/update/RightLookup.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -199,6 +201,13 @@ bool CessionScreen::Save_Data(qint32& serial) {
   Check02();  // a warning only: such a fee is stored as the number it begins with
   return saveShownCase(this, shell().mainConn(), config().table, serial, mControls.SPdata[4],
                        [this](db::Record& row) { return mRecord->Put_Rec(row); });
+}
+
+bool CessionScreen::Readfile(const QString& path) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const SubmitOutcome read = readTransferFile(shell().mainConn(), path, QDate::currentDate(), this);
+  QApplication::restoreOverrideCursor();
+  return caseFileRead(read);
 }
 
 RightCaseScreen::CaseBoxes CessionScreen::caseBoxes() const {

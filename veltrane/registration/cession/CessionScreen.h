@@ -51,6 +51,8 @@ class CessionScreen : public RightCaseScreen {
   void Clear_Text() override;
   bool Check01() override;
   bool Save_Data(qint32& serial) override;
+  bool Readfile(const QString& path) override;
+  bool canReadFiles() const override { return true; }
   QString statusName() const override;
   void pageShown(const QString& key) override;
   void newApplicationChosen() override;
