@@ -83,10 +83,6 @@ CessionScreen* findCessionScreen(const QMdiArea* area) {
 // ---------------------------------------------------------------------------------------------------
 // Edits
 
-void CessionScreen::pendingEdit() {
-  if (isPending()) markModified();
-}
-
 void CessionScreen::connectEdits() {
   CessionControls& c = mControls;
   for (QWidget* box : c.p1DATA) onBoxTextChange(box, this, [this] { pendingEdit(); });
@@ -95,17 +91,13 @@ void CessionScreen::connectEdits() {
   // The authority's opinion is also the approval sheet's.
   onBoxTextChange(c.p1DATA[50], this, [this] { setBoxText(mControls.SPdata[9], boxText(mControls.p1DATA[50])); });
   for (QComboBox* combo : c.Combo1) connect(combo, &QComboBox::activated, this, &CessionScreen::pendingEdit);
-  c.TreeView1->setDoubleClickRule([this] { return isPending(); });
-  connect(c.TreeView1, &DistrictPicker::chosen, this, &CessionScreen::pendingEdit);
   for (int i = 0; i < int(c.Command3.size()); ++i)
     connect(c.Command3[size_t(i)], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
   areapage::connect(
       this, c.area(), [this] { pendingEdit(); }, [] {});
-  for (int i = 0; i < int(c.Command1.size()); ++i)
-    connect(c.Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-  for (int i = 0; i < int(c.Command_JKSJ.size()); ++i)
-    connect(c.Command_JKSJ[size_t(i)], &QPushButton::clicked, this,
-            [this, i] { feeScreenCommand(i, boxText(mControls.p1DATA[12])); });
+  connectCaseControls(
+      c.TreeView1, c.Command1, [this](int i) { Command1_Click(i); }, c.Command_JKSJ,
+      [this] { return boxText(mControls.p1DATA[12]); });
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -65,7 +65,6 @@ class CessionScreen : public RightCaseScreen {
 
  private:
   void connectEdits();
-  void pendingEdit();
   bool showOutcome(const CheckOutcome& outcome);
   void printApprovalTable();
   void editLetter();

@@ -8,6 +8,7 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
+#include "forms/pickers/DistrictPicker.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
@@ -26,6 +27,22 @@
 
 RecordContext RightCaseScreen::recordContext() const {
   return {&shell().mainConn(), shell().dbVersion(), shell().dbUpgraded(), &shell().mineralCache()};
+}
+
+void RightCaseScreen::pendingEdit() {
+  if (isPending()) markModified();
+}
+
+void RightCaseScreen::connectCaseControls(DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,
+                                          const std::function<void(int)>& click,
+                                          const std::array<QPushButton*, 2>& fees,
+                                          const std::function<QString()>& feeLicence) {
+  tree->setDoubleClickRule([this] { return isPending(); });
+  connect(tree, &DistrictPicker::chosen, this, &RightCaseScreen::pendingEdit);
+  for (int i = 0; i < int(command1.size()); ++i)
+    connect(command1[size_t(i)], &QPushButton::clicked, this, [click, i] { click(i); });
+  for (int i = 0; i < int(fees.size()); ++i)
+    connect(fees[size_t(i)], &QPushButton::clicked, this, [this, i, feeLicence] { feeScreenCommand(i, feeLicence()); });
 }
 
 void RightCaseScreen::offerLaterCommands(const std::array<QPushButton*, 4>& command1,

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 
+class DistrictPicker;
 struct ChangeCompletionTexts;
 struct RewriteCaseKind;
 
@@ -41,6 +42,14 @@ class RightCaseScreen : public RegScreen {
 
   /// The context of the screen's record.
   RecordContext recordContext() const;
+  /// An edit of a box marks the record modified in pending mode only.
+  void pendingEdit();
+  /// The wiring the case screens share: the district tree's choice counts as an edit in pending mode,
+  /// the approval page's buttons run click(index), and the fee buttons open their screens on the
+  /// licence that feeLicence gives at the click.
+  void connectCaseControls(DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,
+                           const std::function<void(int)>& click, const std::array<QPushButton*, 2>& fees,
+                           const std::function<QString()>& feeLicence);
   /// The approval page's buttons of later work are offered once their windows exist.
   void offerLaterCommands(const std::array<QPushButton*, 4>& command1, const std::array<QPushButton*, 2>& fees);
 

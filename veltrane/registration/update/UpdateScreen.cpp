@@ -85,10 +85,6 @@ UpdateScreen* findUpdateScreen(const QMdiArea* area) {
 // ---------------------------------------------------------------------------------------------------
 // Edits
 
-void UpdateScreen::pendingEdit() {
-  if (isPending()) markModified();
-}
-
 void UpdateScreen::connectEdits() {
   UpdateControls& c = mControls;
   for (QWidget* box : c.bgDATA) onBoxTextChange(box, this, [this] { pendingEdit(); });
@@ -111,8 +107,6 @@ void UpdateScreen::connectEdits() {
     if (!isFilling()) setModified(true);
   });
   c.mineral->setUnitLabels(c.scaleUnit, nullptr);
-  c.TreeView1->setDoubleClickRule([this] { return isPending(); });
-  connect(c.TreeView1, &DistrictPicker::chosen, this, &UpdateScreen::pendingEdit);
   connect(c.Command3, &QPushButton::clicked, this, &UpdateScreen::Command3_Click);
   connect(c.Command4, &QPushButton::clicked, c.TreeView1, &DistrictPicker::dropDownUnderBox);
 
@@ -123,11 +117,9 @@ void UpdateScreen::connectEdits() {
             *mControls.Grid_Graph1, shell().useFeeRate(), this,
             {mControls.bgDATA[14], mControls.bgDATA[15], mControls.bgDATA[17], mControls.bgDATA[16]});
       });
-  for (int i = 0; i < int(c.Command1.size()); ++i)
-    connect(c.Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-  for (int i = 0; i < int(c.Command_JKSJ.size()); ++i)
-    connect(c.Command_JKSJ[size_t(i)], &QPushButton::clicked, this,
-            [this, i] { feeScreenCommand(i, boxText(mControls.SPdata[7])); });
+  connectCaseControls(
+      c.TreeView1, c.Command1, [this](int i) { Command1_Click(i); }, c.Command_JKSJ,
+      [this] { return boxText(mControls.SPdata[7]); });
 }
 
 // ---------------------------------------------------------------------------------------------------
