@@ -17,7 +17,6 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QTabBar>
 
 namespace {
 
@@ -40,13 +39,8 @@ class CessionScreenTest : public RegFixture {
 
 TEST_F(CessionScreenTest, OpensOnFourPagesWithItsToolbar) {
   CessionScreen* screen = openCase<CessionScreen>();
-  QTabBar* tabs = screen->pages()->tabBar();
-  QStringList keys, captions;
-  for (int i = 0; i < tabs->count(); ++i) {
-    keys << tabs->tabData(i).toString();
-    captions << tabs->tabText(i);
-  }
-  EXPECT_EQ(keys, (QStringList{"First", "Second", "Area_Range", "Approval"}));
+  QStringList captions;
+  EXPECT_EQ(tabKeys(screen, &captions), (QStringList{"First", "Second", "Area_Range", "Approval"}));
   EXPECT_EQ(captions, (QStringList{"第一页", "第二页", "矿区范围", "审批表"}));
   EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿权转让登记"));
   for (const char* key : {"ReadDisk", "OPEN", "SAVE", "Delete", "Print", "Map", "Find", "Exit", "Help"})

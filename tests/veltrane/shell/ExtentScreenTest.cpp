@@ -16,7 +16,6 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QTabBar>
 
 namespace {
 
@@ -35,13 +34,8 @@ class ExtentScreenTest : public RegFixture {
 
 TEST_F(ExtentScreenTest, OpensOnTwoPagesWithTheStandardCommands) {
   ExtentScreen* screen = openCase<ExtentScreen>();
-  QTabBar* tabs = screen->pages()->tabBar();
-  QStringList keys, captions;
-  for (int i = 0; i < tabs->count(); ++i) {
-    keys << tabs->tabData(i).toString();
-    captions << tabs->tabText(i);
-  }
-  EXPECT_EQ(keys, (QStringList{"First", "Approval"}));
+  QStringList captions;
+  EXPECT_EQ(tabKeys(screen, &captions), (QStringList{"First", "Approval"}));
   EXPECT_EQ(captions, (QStringList{"第一页", "审批表"}));
   EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿延续登记"));
   for (const char* key : {"ReadDisk", "OPEN", "SAVE", "Delete", "Map", "Print", "Find", "Exit", "Help"})

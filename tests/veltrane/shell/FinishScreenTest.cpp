@@ -10,7 +10,6 @@
 #include "veltrane/registration/finish/FinishRecord.h"
 
 #include <QPushButton>
-#include <QTabBar>
 
 namespace {
 
@@ -40,10 +39,7 @@ class FinishScreenTest : public RegFixture {
 
 TEST_F(FinishScreenTest, OpensOnTwoPagesWithoutTheLicenceButtons) {
   Finish* screen = openCase<Finish>();
-  QTabBar* tabs = screen->pages()->tabBar();
-  QStringList keys;
-  for (int i = 0; i < tabs->count(); ++i) keys << tabs->tabData(i).toString();
-  EXPECT_EQ(keys, (QStringList{"First", "Approval"}));
+  EXPECT_EQ(tabKeys(screen), (QStringList{"First", "Approval"}));
   EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿权注销申请"));
   FinishControls& c = screen->controls();
   EXPECT_TRUE(c.Command1[1]->isHidden());

@@ -3,11 +3,13 @@
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/text/Gbk.h"
 #include "forms/frame/AppList.h"
+#include "forms/frame/PageHost.h"
 #include "forms/frame/RegScreen.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTest>
 
 TestRegShell::TestRegShell(db::Connection& connection) : mConnection(connection) {}
@@ -82,4 +84,14 @@ QStringList RegFixture::logLines() {
   QFile file(OperationLog::defaultPath());
   if (!file.open(QIODevice::ReadOnly)) return {};
   return gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+QStringList RegFixture::tabKeys(const RegScreen* screen, QStringList* captions) {
+  const QTabBar* tabs = screen->pages()->tabBar();
+  QStringList keys;
+  for (int i = 0; i < tabs->count(); ++i) {
+    keys << tabs->tabData(i).toString();
+    if (captions) *captions << tabs->tabText(i);
+  }
+  return keys;
 }

@@ -95,6 +95,8 @@ class RegFixture : public ::testing::Test {
   db::Record caseRow(const QString& table, qint32 serial);
   /// The lines of the operation log.
   static QStringList logLines();
+  /// The keys of the screen's tabs, in order; with captions the tabs' texts go there.
+  static QStringList tabKeys(const RegScreen* screen, QStringList* captions = nullptr);
   /// Processes pending events (deferred focus changes, layouts).
   static void settle();
 

@@ -9,7 +9,6 @@
 #include "veltrane/registration/update/UpdateScreen.h"
 
 #include <QPushButton>
-#include <QTabBar>
 
 namespace {
 
@@ -26,10 +25,7 @@ class UpdateScreenTest : public RegFixture {
 
 TEST_F(UpdateScreenTest, OpensOnThreePagesWithTheChangeCommands) {
   UpdateScreen* screen = openCase<UpdateScreen>();
-  QTabBar* tabs = screen->pages()->tabBar();
-  QStringList keys;
-  for (int i = 0; i < tabs->count(); ++i) keys << tabs->tabData(i).toString();
-  EXPECT_EQ(keys, (QStringList{"First", "Area_Range", "Approval"}));
+  EXPECT_EQ(tabKeys(screen), (QStringList{"First", "Area_Range", "Approval"}));
   EXPECT_TRUE(screen->toolbar()->button(QStringLiteral("Check")) != nullptr);
   // 配许可证号 and 办理完成 are offered; the print buttons wait for the print dialog.
   UpdateControls& c = screen->controls();
