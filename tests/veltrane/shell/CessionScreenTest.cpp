@@ -8,7 +8,6 @@
 #include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
-#include "forms/frame/PageHost.h"
 #include "forms/frame/RegToolbar.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "veltrane/registration/cession/CessionRecord.h"

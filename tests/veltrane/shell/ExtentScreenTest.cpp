@@ -8,7 +8,6 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "forms/frame/BoxAccess.h"
-#include "forms/frame/PageHost.h"
 #include "forms/frame/RegToolbar.h"
 #include "veltrane/registration/extent/ExtensionRecord.h"
 #include "veltrane/registration/extent/ExtentScreen.h"

@@ -5,7 +5,6 @@
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "forms/frame/BoxAccess.h"
-#include "forms/frame/PageHost.h"
 #include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/finish/FinishRecord.h"
 

@@ -4,7 +4,6 @@
 #include "tests/veltrane/shell/RegFixture.h"
 
 #include "forms/frame/BoxAccess.h"
-#include "forms/frame/PageHost.h"
 #include "forms/frame/RegToolbar.h"
 #include "veltrane/registration/update/UpdateScreen.h"
 
