@@ -93,8 +93,7 @@ void CessionScreen::connectEdits() {
   for (QComboBox* combo : c.Combo1) connect(combo, &QComboBox::activated, this, &CessionScreen::pendingEdit);
   for (int i = 0; i < int(c.Command3.size()); ++i)
     connect(c.Command3[size_t(i)], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
-  areapage::connect(
-      this, c.area(), [this] { pendingEdit(); }, [] {});
+  connectAreaPage(c.area(), {c.bgDATA[14], c.bgDATA[15], c.bgDATA[17], c.bgDATA[16]});
   connectCaseControls(
       c.TreeView1, c.Command1, [this](int i) { Command1_Click(i); }, c.Command_JKSJ,
       [this] { return boxText(mControls.p1DATA[12]); });

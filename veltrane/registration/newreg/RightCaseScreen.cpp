@@ -5,7 +5,9 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
+#include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
+#include "forms/frame/CoordGrid.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
@@ -31,6 +33,13 @@ RecordContext RightCaseScreen::recordContext() const {
 
 void RightCaseScreen::pendingEdit() {
   if (isPending()) markModified();
+}
+
+void RightCaseScreen::connectAreaPage(const AreaPageControls& area, const std::array<QWidget*, 4>& boxes) {
+  std::unique_ptr<CoordGrid>& grid = area.Grid_Graph1;
+  areapage::connect(
+      this, area, [this] { pendingEdit(); },
+      [this, &grid, boxes] { reviewpage::calculateArea(*grid, shell().useFeeRate(), this, boxes); });
 }
 
 void RightCaseScreen::connectCaseControls(DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,

@@ -15,6 +15,7 @@
 #include <functional>
 
 class DistrictPicker;
+struct AreaPageControls;
 struct ChangeCompletionTexts;
 struct RewriteCaseKind;
 
@@ -47,6 +48,9 @@ class RightCaseScreen : public RegScreen {
   /// The wiring the case screens share: the district tree's choice counts as an edit in pending mode,
   /// the approval page's buttons run click(index), and the fee buttons open their screens on the
   /// licence that feeLicence gives at the click.
+  /// The coordinates page's reactions: a coordinate edit counts in pending mode, and 计 算 fills the
+  /// boxes 开采深度起, 开采深度止, 矿区面积 and 采矿权使用费 (in that order) from the grid's rows.
+  void connectAreaPage(const AreaPageControls& area, const std::array<QWidget*, 4>& boxes);
   void connectCaseControls(DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,
                            const std::function<void(int)>& click, const std::array<QPushButton*, 2>& fees,
                            const std::function<QString()>& feeLicence);
