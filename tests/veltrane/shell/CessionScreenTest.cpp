@@ -57,14 +57,17 @@ TEST_F(CessionScreenTest, OpensOnFourPagesWithItsToolbar) {
 
 TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheViewer) {
   addDistrict();
-  addApplication(3, QStringLiteral("甲矿"), 1010,
-                 {{QStringLiteral("许可证号"), kRight},
-                  {QStringLiteral("申请人"), QStringLiteral("华北矿业公司")},
-                  {QStringLiteral("项目档案号"), QStringLiteral("档001")},
-                  {QStringLiteral("有效期起"), QDate(2000, 1, 1)},
-                  {QStringLiteral("矿区面积"), 1.5},
-                  {QStringLiteral("采矿权使用费"), 1.5},
-                  {QStringLiteral("区域坐标"), QStringLiteral("1,117.3,39.5\n2,117.4,39.5\n3,117.4,39.4")}});
+  addApplication(
+      3, QStringLiteral("甲矿"), 1010,
+      {{QStringLiteral("许可证号"), kRight},
+       {QStringLiteral("申请人"), QStringLiteral("华北矿业公司")},
+       {QStringLiteral("项目档案号"), QStringLiteral("档001")},
+       {QStringLiteral("有效期起"), QDate(2000, 1, 1)},
+       {QStringLiteral("矿区面积"), 1.5},
+       {QStringLiteral("采矿权使用费"), 1.5},
+       {QStringLiteral("区域坐标"),
+        QStringLiteral(
+            "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,")}});
   CessionScreen* screen = openCase<CessionScreen>();
   CessionControls& c = screen->controls();
   setBoxText(c.p1DATA[12], kRight);

@@ -129,7 +129,8 @@ TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {
   in.sp(11, "2");
   in.sp(12, "30");  // no date: the column is left as it was
   setBoxText(in.boxes.bgDATA[17], "1.5");
-  in.grid->setZB_String("1,117.3,39.5\n2,117.4,39.5\n3,117.4,39.4");
+  in.grid->setZB_String(
+      "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
   record.setArchiveNo("档001");
 
   const SaveOutcome saved = save(record, 0);
