@@ -182,7 +182,7 @@ TEST_P(CessionRecordTest, AValueItsColumnCannotTakeStoresNothingAndIsNamed) {
   };
   const Case cases[] = {{18, "五万", "转让价格"},
                         {15, "2003/2/30", "原有效期起"},
-                        {52, "2004", ""},  // a year alone is a date; a day alone is not
+                        {52, "2004", "主管签字时间"},  // a year alone is no date, nor a day alone
                         {54, "7", "主管签字时间"},
                         {1, QString(101, QChar(u'甲')), "转让申请人"}};
   for (const Case& c : cases) {
@@ -192,10 +192,6 @@ TEST_P(CessionRecordTest, AValueItsColumnCannotTakeStoresNothingAndIsNamed) {
     in.set(c.box, c.text);
     const SaveOutcome saved = save(record, 3);
     const db::Record row = stored(3);
-    if (c.column.isEmpty()) {
-      EXPECT_TRUE(saved.ok());
-      continue;
-    }
     EXPECT_EQ(saved.status, SaveStatus::Refused) << c.column.toStdString();
     EXPECT_TRUE(saved.columns.contains(c.column)) << saved.columns.join(",").toStdString();
     EXPECT_EQ(FieldText(row, "矿山名称"), "甲矿") << c.column.toStdString();
