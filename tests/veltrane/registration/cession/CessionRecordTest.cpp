@@ -167,7 +167,7 @@ TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {
   EXPECT_EQ(boxText(out.boxes.SPdata[2]), "李四");
   EXPECT_EQ(out.boxes.Combo1[2]->currentText(), "21. 出售");
   EXPECT_EQ(out.boxes.Combo1[0]->currentIndex(), -1);
-  EXPECT_EQ(boxText(out.boxes.SPdata[5]).left(14), "Ostrovar矿转字(");
+  EXPECT_TRUE(boxText(out.boxes.SPdata[5]).startsWith("Ostrovar矿转字("));
   EXPECT_EQ(out.grid->ZB_String(), in.grid->ZB_String());
   EXPECT_FALSE(out.boxes.p1DATA[15]->isEnabled());
   EXPECT_EQ(shown.archiveNo(), "档001");
