@@ -71,6 +71,7 @@ TEST(CessionChecksTest, ACompletionNeedsTheSignOffAndTheTransferee) {
   EXPECT_EQ(textOf(cessionchecks::Check04(t, kNow)), "签发时间必须填写！");
   t.sp[10] = "2005";
   t.sp[11] = "5";
+  t.sp[12] = "1";
   EXPECT_EQ(textOf(cessionchecks::Check04(t, kNow)), "[受理时间]格式不正确或数值越界!");
   t.sp[4] = "2005/4/1";
   EXPECT_TRUE(cessionchecks::Check04(t, kNow).ok());
