@@ -27,11 +27,6 @@ class CessionScreenTest : public RegFixture {
   void addTransfer(qint32 serial, const QString& mine, const QVariantMap& more = {}) {
     addCase(kTable, serial, 60, mine, more);
   }
-  void addDistrict() {
-    ASSERT_TRUE(conn.insertRow(QStringLiteral("行政区代码"), {QStringLiteral("代码"), QStringLiteral("名称")},
-                               {QStringLiteral("420000"), QStringLiteral("湖北省")})
-                    .ok);
-  }
 };
 
 }  // namespace
@@ -56,7 +51,6 @@ TEST_F(CessionScreenTest, OpensOnFourPagesWithItsToolbar) {
 }
 
 TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheViewer) {
-  addDistrict();
   addApplication(
       3, QStringLiteral("甲矿"), 1010,
       {{QStringLiteral("许可证号"), kRight},
