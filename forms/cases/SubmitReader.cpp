@@ -1,9 +1,11 @@
 #include "forms/cases/SubmitReader.h"
 
 #include "common/core/db/DbErrorText.h"
+#include "common/core/db/Schema.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/SubmitFile.h"
 #include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/text/TextFile.h"
 #include "forms/cases/RowLimits.h"
@@ -68,10 +70,77 @@ void Reading::finish(const QDate& today) {
   setValue(row, QStringLiteral("项目类型"), format.pendingType);
 }
 
+// A value of the generic column reader in its column, as the column's type reads it; false when the
+// column cannot take it (a number or date column given other text).
+bool setColumnText(db::Record& row, const QString& table, const QString& column, const QString& value) {
+  const db::TableDef* def = db::schemaTable(table);
+  const db::ColumnDef* declared = def ? def->column(column) : nullptr;
+  QVariant typed = value;
+  if (declared && declared->type == db::ColumnType::Date) {
+    const std::optional<QDate> date = vb::cDate(value);
+    if (!date) return false;
+    typed = *date;
+  } else if (declared && declared->type != db::ColumnType::Text && declared->type != db::ColumnType::Memo) {
+    const std::optional<double> number = vb::cDbl(value);
+    if (!number) return false;
+    typed = *number;
+  }
+  setValue(row, column, typed);
+  return true;
+}
+
+// The generic column reader (keysAreColumns): a continued value is stored when the next key line
+// comes, and the one still pending at the end of the file too.
+SubmitStatus readColumnLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
+                             QString* failure) {
+  const QString& table = format.fields->table();
+  QString lastKey;
+  QString current;
+  bool continued = false;
+  QStringList refused;
+  const auto storeContinued = [&]() {
+    if (!continued || TrimBlanks(current).isEmpty()) return true;
+    continued = false;
+    if (row.fields().indexOf(lastKey) < 0) {
+      if (failure)
+        *failure = db::errorText(3265, QStringLiteral("在对应所需名称或序数的集合中，未找到项目。"),
+                                 db::ErrorTextForm::Submission);
+      return false;
+    }
+    if (!setColumnText(row, table, lastKey, current)) refused << lastKey;
+    return true;
+  };
+  while (position < lines.size()) {
+    const QString line = TrimBlanks(lines.at(position++));
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0) {
+      if (line.startsWith(QStringLiteral("***"))) {
+        current += QStringLiteral("\r\n") + TrimBlanks(QStringView(line).mid(3));
+        continued = true;
+      }
+      continue;
+    }
+    if (!storeContinued()) return SubmitStatus::Failed;
+    const QString key = line.left(eq);
+    const QString value = TrimBlanks(QStringView(line).mid(eq + 1));
+    if (!value.isEmpty() && row.fields().indexOf(key) >= 0 && key != QStringLiteral("申请序号"))
+      if (!setColumnText(row, table, key, value)) refused << key;
+    lastKey = key;
+    current = value;
+    continued = false;
+  }
+  if (!storeContinued()) return SubmitStatus::Failed;
+  setValue(row, QStringLiteral("项目类型"), format.pendingType);
+  if (refused.isEmpty()) return SubmitStatus::Added;
+  if (failure) *failure = refusedColumnsMessage(refused);
+  return SubmitStatus::Refused;
+}
+
 }  // namespace
 
 SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
                              const QDate& today, QWidget* parent, QString* failure) {
+  if (format.keysAreColumns) return readColumnLines(format, lines, position, row, failure);
   Reading reading{format, row, parent, {}, {}, {}, false};
   // Continuation lines before any multi-line key go to the table's first multi-line text.
   for (const FieldSpec& field : format.fields->rows())
@@ -163,6 +232,8 @@ SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& for
   QString failure;
   const SubmitStatus read = readSubmitLines(format, file.lines, 2, row, today, parent, &failure);
   if (read == SubmitStatus::Failed) ui::critical(parent, failure, QString());
+  if (read == SubmitStatus::Refused)
+    ui::MessageService::instance().show(parent, {failure, QString(), ui::MsgIcon::None});
   if (read != SubmitStatus::Added) return {read, 0, {}, failure};
 
   if (const QStringList refused = columnsThatDoNotFit(table, row); !refused.isEmpty()) {

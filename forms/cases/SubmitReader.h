@@ -28,6 +28,10 @@ struct SubmitFormat {
   QString todayColumn;                 // set to today when the file gives no value for it ("" none)
   /// A multi-line key with nothing after its "=" still takes the continuation lines that follow it.
   bool emptyKeySelectsText = false;
+  /// Every key names a column of the table itself (exactly, blanks before the "=" included) and any
+  /// value may go on over continuation lines; the field table's keys are not used. A value is stored
+  /// as its column's type reads it; a continued value whose key names no column fails the file.
+  bool keysAreColumns = false;
 
   /// MineName: whether another case bears the name; true stops the reading with duplicateMessage.
   std::function<bool(const QString& name)> nameTaken;
@@ -59,7 +63,8 @@ struct SubmitOutcome {
 /// The row the lines of a submission file give from position on: the values of its keys in the
 /// columns of `row` (which starts with every column Null). Shows the messages of the coordinate
 /// reader. Stops at a duplicate mine name (DuplicateName, the rest unread) and at a coordinate count
-/// beyond 32767 (Failed, *failure says so).
+/// beyond 32767 (Failed, *failure says so). The generic column reader answers Refused (with the
+/// message naming the columns in *failure) for a value its column's type cannot read.
 SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
                              const QDate& today, QWidget* parent, QString* failure = nullptr);
 

@@ -419,7 +419,7 @@ RegScreen::EditOutcome RegScreen::askAndSave() {
                       ui::MsgAnswer::Yes};
   switch (ui::MessageService::instance().show(this, message)) {
     case ui::MsgAnswer::Yes: {
-      if (!Check01()) return EditOutcome::Stay;
+      if (mConfig.checkBeforeAskedSave && !Check01()) return EditOutcome::Stay;
       qint32 serial = qint32(mCurSqxh.value());
       if (!Save_Data(serial)) return EditOutcome::Stay;  // a failed save keeps the edits and the question
       mCurSqxh = CaseSerial(serial);

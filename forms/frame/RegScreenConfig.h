@@ -35,6 +35,7 @@ struct RegScreenConfig {
   QString pendingCondition = QStringLiteral("项目类型 < 100 or 项目类型 is Null");
   bool hasSelectionMode = true;       // OPEN and a handed-over selection list chosen rows; 返回受理 returns
   bool editsCountInSelection = true;  // edits in selection mode mark the record modified
+  bool checkBeforeAskedSave = true;   // Yes to the save question runs Check01 before Save_Data
   QString archiveTable;               // read when the case table has no row ("项目档案"); empty: none
 
   QString pendingStatus;    // panel 1 in pending mode ("新立申请")

@@ -2,6 +2,7 @@
 
 #include "common/gui/ui/CommandRegistry.h"
 #include "forms/frame/RegShell.h"
+#include "veltrane/registration/cession/CessionScreen.h"
 #include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/licence/LicenceQueryWindow.h"
@@ -41,6 +42,14 @@ void registerRegistrationCommands(CommandRegistry& commands, AppState& state, Re
       return;
     }
     openCaseScreen(QStringLiteral("采矿延续登记"), [&shell]() -> QWidget* { return new ExtentScreen(shell); });
+  });
+  // 采矿权转让申请: an open transfer screen comes to the front; otherwise it opens on the pending transfers.
+  commands.add(QStringLiteral("MENU_RCITEM(6)"), [&shell, openCaseScreen] {
+    if (CessionScreen* open = findCessionScreen(shell.mdiArea())) {
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) shell.mdiArea()->setActiveSubWindow(sub);
+      return;
+    }
+    openCaseScreen(QStringLiteral("采矿转让登记"), [&shell]() -> QWidget* { return new CessionScreen(shell); });
   });
   // 采矿权注销申请: an open cancellation screen comes to the front; otherwise it opens on the pending ones.
   commands.add(QStringLiteral("MENU_RCITEM(7)"), [&shell, openCaseScreen] {

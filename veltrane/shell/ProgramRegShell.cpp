@@ -31,6 +31,7 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window)
     wkFin box(parent);
     return box.exec() == QDialog::Accepted;
   };
+  mServices.printDesk = [&state] { return &programPrintDesk(state); };
   mServices.printCase = [this, &state](QWidget* parent, PrintPage page, const CurrentProject& project) {
     documents::PrintDesk& desk = programPrintDesk(state);
     // The registration screens' sheet: the name comes from 矿山名称.

@@ -6,22 +6,15 @@
 #include "tests/veltrane/shell/RegFixture.h"
 
 #include "common/core/helpers/FieldHelpers.h"
-#include "common/core/helpers/OperationLog.h"
-#include "common/core/text/Gbk.h"
 #include "common/core/text/TextFile.h"
-#include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
-#include "forms/frame/PageHost.h"
 #include "forms/frame/RegToolbar.h"
 #include "veltrane/registration/extent/ExtensionRecord.h"
 #include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/register/OpenRegister.h"
 
 #include <QComboBox>
-#include <QFile>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTabBar>
 
 namespace {
 
@@ -29,52 +22,19 @@ const QString kRight = QStringLiteral("4200000110001");
 
 class ExtentScreenTest : public RegFixture {
  protected:
-  ExtentScreen* open() {
-    auto* screen = new ExtentScreen(*shell);
-    QMdiSubWindow* sub = shell->area->addSubWindow(screen);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    screen->load();
-    sub->show();
-    settle();
-    return screen;
-  }
   void addExtension(qint32 serial, const QString& mine, const QString& former, const QVariantMap& more = {}) {
-    QStringList columns{QStringLiteral("申请序号"), QStringLiteral("项目类型"), QStringLiteral("矿山名称"),
-                        QStringLiteral("原许可证号")};
-    QVariantList values{serial, 30, mine, former};
-    for (auto it = more.begin(); it != more.end(); ++it) {
-      columns << it.key();
-      values << it.value();
-    }
-    ASSERT_TRUE(conn.insertRow(ExtensionRecord::table(), columns, values).ok);
-  }
-  void choose(ExtentScreen* screen, const QString& mine) {
-    for (int i = 0; i < screen->list()->count(); ++i)
-      if (screen->list()->item(i)->text() == mine) screen->list()->setCurrentRow(i);
-    settle();
-  }
-  db::Record stored(qint32 serial) {
-    const db::Recordset rows = conn.query(QStringLiteral("select * from 采矿延续登记 where 申请序号=?"), {serial});
-    return rows.isEmpty() ? db::Record() : rows.at(0);
-  }
-  QStringList logLines() {
-    QFile file(OperationLog::defaultPath());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QVariantMap columns = more;
+    columns.insert(QStringLiteral("原许可证号"), former);
+    addCase(ExtensionRecord::table(), serial, 30, mine, columns);
   }
 };
 
 }  // namespace
 
 TEST_F(ExtentScreenTest, OpensOnTwoPagesWithTheStandardCommands) {
-  ExtentScreen* screen = open();
-  QTabBar* tabs = screen->pages()->tabBar();
-  QStringList keys, captions;
-  for (int i = 0; i < tabs->count(); ++i) {
-    keys << tabs->tabData(i).toString();
-    captions << tabs->tabText(i);
-  }
-  EXPECT_EQ(keys, (QStringList{"First", "Approval"}));
+  ExtentScreen* screen = openCase<ExtentScreen>();
+  QStringList captions;
+  EXPECT_EQ(tabKeys(screen, &captions), (QStringList{"First", "Approval"}));
   EXPECT_EQ(captions, (QStringList{"第一页", "审批表"}));
   EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿延续登记"));
   for (const char* key : {"ReadDisk", "OPEN", "SAVE", "Delete", "Map", "Print", "Find", "Exit", "Help"})
@@ -93,7 +53,7 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
                   {QStringLiteral("矿区面积"), 1.5},
                   {QStringLiteral("设计利用储量"), QStringLiteral("80万吨")},
                   {QStringLiteral("开采方式"), QStringLiteral("露天")}});
-  ExtentScreen* screen = open();
+  ExtentScreen* screen = openCase<ExtentScreen>();
   ExtentControls& c = screen->controls();
   setBoxText(c.yxDATA[5], kRight);
   messages.shown.clear();
@@ -115,7 +75,7 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
   // Saved, the whole row is stored with the fetched values; the list now holds it.
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_FALSE(screen->isModified());
-  const db::Record row = stored(1);
+  const db::Record row = caseRow(QStringLiteral("采矿延续登记"), 1);
   EXPECT_EQ(FieldText(row, "申请人"), QStringLiteral("华北矿业公司"));
   EXPECT_EQ(FieldText(row, "项目档案号"), QStringLiteral("档001"));
   EXPECT_EQ(row.number("矿区面积"), 1.5);
@@ -133,15 +93,15 @@ TEST_F(ExtentScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
   addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kRight}});
   addExtension(1, QStringLiteral("甲矿"), kRight);
   addExtension(2, QStringLiteral("乙矿"), QStringLiteral("4200000110009"));
-  ExtentScreen* screen = open();
+  ExtentScreen* screen = openCase<ExtentScreen>();
 
-  choose(screen, QStringLiteral("乙矿"));
+  chooseEntry(screen, QStringLiteral("乙矿"));
   for (int index : {0, 1, 3}) {
     messages.shown.clear();
     screen->Command1_Click(index);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("原许可证号4200000110009在登记库中不存在!")});
   }
-  choose(screen, QStringLiteral("甲矿"));
+  chooseEntry(screen, QStringLiteral("甲矿"));
   screen->setModified(true);
   messages.shown.clear();
   screen->Command1_Click(0);
@@ -158,8 +118,8 @@ TEST_F(ExtentScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
 TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
   addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kRight}});
   addExtension(1, QStringLiteral("甲矿"), kRight, {{QStringLiteral("电话"), QStringLiteral("123")}});
-  ExtentScreen* screen = open();
-  choose(screen, QStringLiteral("甲矿"));
+  ExtentScreen* screen = openCase<ExtentScreen>();
+  chooseEntry(screen, QStringLiteral("甲矿"));
   ExtentControls& c = screen->controls();
   setBoxText(c.yxDATA[1], QStringLiteral("456"));
   setBoxText(c.yxDATA[3], QStringLiteral("1234567890"));  // longer than 邮编 takes
@@ -167,7 +127,7 @@ TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_TRUE(screen->isModified());
   EXPECT_EQ(boxText(c.yxDATA[1]), QStringLiteral("456"));
-  EXPECT_EQ(FieldText(stored(1), "电话"), QStringLiteral("123"));
+  EXPECT_EQ(FieldText(caseRow(QStringLiteral("采矿延续登记"), 1), "电话"), QStringLiteral("123"));
   ASSERT_FALSE(messages.texts().isEmpty());
   EXPECT_TRUE(messages.texts().last().contains(QStringLiteral("邮编")));
 }
@@ -175,8 +135,8 @@ TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
 TEST_F(ExtentScreenTest, AWithdrawnExtensionLeavesTheListAndTheLogSaysSo) {
   addExtension(1, QStringLiteral("甲矿"), kRight);
   addExtension(2, QStringLiteral("乙矿"), kRight);
-  ExtentScreen* screen = open();
-  choose(screen, QStringLiteral("乙矿"));
+  ExtentScreen* screen = openCase<ExtentScreen>();
+  chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("Delete"));
@@ -188,8 +148,8 @@ TEST_F(ExtentScreenTest, AWithdrawnExtensionLeavesTheListAndTheLogSaysSo) {
 
 TEST_F(ExtentScreenTest, TheValidityEndFollowsItsPeriodAndSwitchingPagesIsNoEdit) {
   addExtension(1, QStringLiteral("甲矿"), kRight, {{QStringLiteral("申请人"), QStringLiteral("华北矿业公司")}});
-  ExtentScreen* screen = open();
-  choose(screen, QStringLiteral("甲矿"));
+  ExtentScreen* screen = openCase<ExtentScreen>();
+  chooseEntry(screen, QStringLiteral("甲矿"));
   ExtentControls& c = screen->controls();
   screen->selectTab(QStringLiteral("Approval"));
   EXPECT_EQ(boxText(c.SPdata[5]), QStringLiteral("华北矿业公司"));
@@ -208,14 +168,14 @@ TEST_F(ExtentScreenTest, ReadingAFileWithUnsavedEditsSavesThemToTheirOwnApplicat
                                           "矿山名称=乙矿", "原采矿许可证证号=" + kRight})
                   .ok());
   shell->registry.chooseSubmitFile = [path](QWidget*) { return path; };
-  ExtentScreen* screen = open();
-  choose(screen, QStringLiteral("甲矿"));
+  ExtentScreen* screen = openCase<ExtentScreen>();
+  chooseEntry(screen, QStringLiteral("甲矿"));
   setBoxText(screen->controls().yxDATA[1], QStringLiteral("010-1"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("ReadDisk"));
-  EXPECT_EQ(FieldText(stored(1), "电话"), QStringLiteral("010-1"));
-  const db::Record imported = stored(2);
+  EXPECT_EQ(FieldText(caseRow(QStringLiteral("采矿延续登记"), 1), "电话"), QStringLiteral("010-1"));
+  const db::Record imported = caseRow(QStringLiteral("采矿延续登记"), 2);
   EXPECT_EQ(FieldText(imported, "申请人"), QStringLiteral("乙公司"));
   EXPECT_TRUE(imported.isNull("电话"));
   EXPECT_EQ(boxText(screen->controls().yxDATA[4]), QStringLiteral("乙矿"));

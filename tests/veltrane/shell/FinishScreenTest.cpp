@@ -4,18 +4,11 @@
 #include "tests/veltrane/shell/RegFixture.h"
 
 #include "common/core/helpers/FieldHelpers.h"
-#include "common/core/helpers/OperationLog.h"
-#include "common/core/text/Gbk.h"
-#include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
-#include "forms/frame/PageHost.h"
 #include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/finish/FinishRecord.h"
 
-#include <QFile>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTabBar>
 
 namespace {
 
@@ -23,35 +16,8 @@ const QString kRight = QStringLiteral("4200000110001");
 
 class FinishScreenTest : public RegFixture {
  protected:
-  Finish* open() {
-    auto* screen = new Finish(*shell);
-    QMdiSubWindow* sub = shell->area->addSubWindow(screen);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    screen->load();
-    sub->show();
-    settle();
-    return screen;
-  }
   void addCancellation(qint32 serial, const QString& mine, const QString& licence) {
-    ASSERT_TRUE(conn.insertRow(QStringLiteral("采矿注销登记"),
-                               {QStringLiteral("申请序号"), QStringLiteral("项目类型"), QStringLiteral("矿山名称"),
-                                QStringLiteral("原许可证号")},
-                               {serial, 90, mine, licence})
-                    .ok);
-  }
-  void choose(Finish* screen, const QString& mine) {
-    for (int i = 0; i < screen->list()->count(); ++i)
-      if (screen->list()->item(i)->text() == mine) screen->list()->setCurrentRow(i);
-    settle();
-  }
-  db::Record stored(qint32 serial) {
-    const db::Recordset rows = conn.query(QStringLiteral("select * from 采矿注销登记 where 申请序号=?"), {serial});
-    return rows.isEmpty() ? db::Record() : rows.at(0);
-  }
-  QStringList logLines() {
-    QFile file(OperationLog::defaultPath());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    addCase(QStringLiteral("采矿注销登记"), serial, 90, mine, {{QStringLiteral("原许可证号"), licence}});
   }
   void addRight() {
     addApplication(4, QStringLiteral("金山金矿"), 1010,
@@ -71,11 +37,8 @@ class FinishScreenTest : public RegFixture {
 }  // namespace
 
 TEST_F(FinishScreenTest, OpensOnTwoPagesWithoutTheLicenceButtons) {
-  Finish* screen = open();
-  QTabBar* tabs = screen->pages()->tabBar();
-  QStringList keys;
-  for (int i = 0; i < tabs->count(); ++i) keys << tabs->tabData(i).toString();
-  EXPECT_EQ(keys, (QStringList{"First", "Approval"}));
+  Finish* screen = openCase<Finish>();
+  EXPECT_EQ(tabKeys(screen), (QStringList{"First", "Approval"}));
   EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿权注销申请"));
   FinishControls& c = screen->controls();
   EXPECT_TRUE(c.Command1[1]->isHidden());
@@ -85,7 +48,7 @@ TEST_F(FinishScreenTest, OpensOnTwoPagesWithoutTheLicenceButtons) {
 
 TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShowsAgain) {
   addRight();
-  Finish* screen = open();
+  Finish* screen = openCase<Finish>();
   FinishControls& c = screen->controls();
   const auto zx = [&c](int i) { return c.zxDATA[size_t(i)]; };
   const auto sp = [&c](int i) { return c.SPdata[size_t(i)]; };
@@ -106,10 +69,10 @@ TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShows
   setBoxText(sp(8), QStringLiteral("2008"));
   setBoxText(sp(9), QStringLiteral("5"));
   setBoxText(sp(10), QStringLiteral("1"));  // the shared issue-date check wants the day as well
-  setBoxText(sp(6), QString());  // a new application takes today
+  setBoxText(sp(6), QString());             // a new application takes today
   screen->runCommand(QStringLiteral("SAVE"));
   ASSERT_FALSE(screen->isModified()) << messages.texts().join('\n').toStdString();
-  const db::Record row = stored(1);
+  const db::Record row = caseRow(QStringLiteral("采矿注销登记"), 1);
   EXPECT_EQ(FieldText(row, QStringLiteral("原许可证号")), kRight);
   EXPECT_EQ(FieldText(row, QStringLiteral("许可证号")), kRight);
   EXPECT_EQ(FieldText(row, QStringLiteral("项目档案号")), QStringLiteral("档001"));
@@ -123,7 +86,7 @@ TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShows
 
   // Shown again: the issue date in its three boxes, the validity from the application's own columns.
   screen->Load_List(QStringLiteral("矿山名称"), true);
-  choose(screen, QStringLiteral("金山金矿"));
+  chooseEntry(screen, QStringLiteral("金山金矿"));
   EXPECT_EQ(boxText(sp(8)), QStringLiteral("2008"));
   EXPECT_EQ(boxText(sp(10)), QStringLiteral("1"));
   EXPECT_EQ(boxText(sp(17)), QStringLiteral("2003/05"));
@@ -135,9 +98,9 @@ TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
   addRight();
   addCancellation(1, QStringLiteral("甲矿"), kRight);
   addCancellation(2, QStringLiteral("乙矿"), QStringLiteral("x' or '1'='1"));
-  Finish* screen = open();
+  Finish* screen = openCase<Finish>();
 
-  choose(screen, QStringLiteral("乙矿"));
+  chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
   screen->Command1_Click(3);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("原许可证号x' or '1'='1在登记库中不存在!")});
@@ -145,10 +108,10 @@ TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
   messages.shown.clear();
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("[原许可证号]在登记库内不存在!")});
-  EXPECT_TRUE(stored(2).isNull(QStringLiteral("电话")));
+  EXPECT_TRUE(caseRow(QStringLiteral("采矿注销登记"), 2).isNull(QStringLiteral("电话")));
   screen->setModified(false);
 
-  choose(screen, QStringLiteral("甲矿"));
+  chooseEntry(screen, QStringLiteral("甲矿"));
   screen->setModified(true);
   messages.shown.clear();
   screen->Command1_Click(3);
@@ -159,8 +122,8 @@ TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
 TEST_F(FinishScreenTest, AWithdrawnCancellationLeavesTheListAndTheLogSaysSo) {
   addCancellation(1, QStringLiteral("甲矿"), kRight);
   addCancellation(2, QStringLiteral("乙矿"), kRight);
-  Finish* screen = open();
-  choose(screen, QStringLiteral("乙矿"));
+  Finish* screen = openCase<Finish>();
+  chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("Delete"));

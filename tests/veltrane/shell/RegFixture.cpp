@@ -1,6 +1,15 @@
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/helpers/OperationLog.h"
+#include "common/core/text/Gbk.h"
+#include "forms/frame/AppList.h"
+#include "forms/frame/PageHost.h"
+#include "forms/frame/RegScreen.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTest>
 
 TestRegShell::TestRegShell(db::Connection& connection) : mConnection(connection) {}
@@ -29,13 +38,7 @@ void RegFixture::TearDown() {
 }
 
 void RegFixture::addApplication(qint32 serial, const QString& mine, int projectType, const QVariantMap& more) {
-  QStringList columns{QStringLiteral("申请序号"), QStringLiteral("矿山名称"), QStringLiteral("项目类型")};
-  QVariantList values{serial, mine, projectType};
-  for (auto it = more.cbegin(); it != more.cend(); ++it) {
-    columns << it.key();
-    values << it.value();
-  }
-  ASSERT_TRUE(conn.insertRow(QStringLiteral("采矿申请登记"), columns, values).ok);
+  addCase(QStringLiteral("采矿申请登记"), serial, projectType, mine, more);
 }
 
 int RegFixture::rowCount(const QString& table) {
@@ -44,4 +47,51 @@ int RegFixture::rowCount(const QString& table) {
 
 void RegFixture::settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void RegFixture::showCase(RegScreen* screen) {
+  QMdiSubWindow* sub = shell->area->addSubWindow(screen);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  screen->load();
+  sub->show();
+  settle();
+}
+
+void RegFixture::addCase(const QString& table, qint32 serial, int projectType, const QString& mine,
+                         const QVariantMap& more) {
+  QStringList columns{QStringLiteral("申请序号"), QStringLiteral("项目类型"), QStringLiteral("矿山名称")};
+  QVariantList values{serial, projectType, mine};
+  for (auto it = more.cbegin(); it != more.cend(); ++it) {
+    columns << it.key();
+    values << it.value();
+  }
+  ASSERT_TRUE(conn.insertRow(table, columns, values).ok);
+}
+
+void RegFixture::chooseEntry(RegScreen* screen, const QString& text) {
+  for (int i = 0; i < screen->list()->count(); ++i)
+    if (screen->list()->item(i)->text() == text) screen->list()->setCurrentRow(i);
+  settle();
+}
+
+db::Record RegFixture::caseRow(const QString& table, qint32 serial) {
+  const db::Recordset rows =
+      conn.query(QStringLiteral("select * from ") + table + QStringLiteral(" where 申请序号=?"), {serial});
+  return rows.isEmpty() ? db::Record() : rows.at(0);
+}
+
+QStringList RegFixture::logLines() {
+  QFile file(OperationLog::defaultPath());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+QStringList RegFixture::tabKeys(const RegScreen* screen, QStringList* captions) {
+  const QTabBar* tabs = screen->pages()->tabBar();
+  QStringList keys;
+  for (int i = 0; i < tabs->count(); ++i) {
+    keys << tabs->tabData(i).toString();
+    if (captions) *captions << tabs->tabText(i);
+  }
+  return keys;
 }

@@ -17,6 +17,8 @@
 #include <QMdiArea>
 #include <memory>
 
+class RegScreen;
+
 class TestRegShell : public RegShell {
  public:
   explicit TestRegShell(db::Connection& connection);
@@ -77,6 +79,24 @@ class RegFixture : public ::testing::Test {
   void addApplication(qint32 serial, const QString& mine, int projectType = 10, const QVariantMap& more = {});
   /// The number of rows of a table.
   int rowCount(const QString& table);
+  /// Opens a case screen in the MDI area, loaded and shown.
+  template <class Screen>
+  Screen* openCase() {
+    auto* screen = new Screen(*shell);
+    showCase(screen);
+    return screen;
+  }
+  void showCase(RegScreen* screen);
+  /// Adds a row of a case table: 申请序号, 项目类型, 矿山名称, then the given columns.
+  void addCase(const QString& table, qint32 serial, int projectType, const QString& mine, const QVariantMap& more = {});
+  /// Chooses the entry of the screen's list that shows the text.
+  static void chooseEntry(RegScreen* screen, const QString& text);
+  /// The row of a case table; empty when there is none.
+  db::Record caseRow(const QString& table, qint32 serial);
+  /// The lines of the operation log.
+  static QStringList logLines();
+  /// The keys of the screen's tabs, in order; with captions the tabs' texts go there.
+  static QStringList tabKeys(const RegScreen* screen, QStringList* captions = nullptr);
   /// Processes pending events (deferred focus changes, layouts).
   static void settle();
 

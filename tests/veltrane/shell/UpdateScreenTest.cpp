@@ -3,18 +3,11 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
-#include "common/core/helpers/OperationLog.h"
-#include "common/core/text/Gbk.h"
-#include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
-#include "forms/frame/PageHost.h"
 #include "forms/frame/RegToolbar.h"
 #include "veltrane/registration/update/UpdateScreen.h"
 
-#include <QFile>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTabBar>
 
 namespace {
 
@@ -22,42 +15,16 @@ const QString kRight = QStringLiteral("4200000110001");
 
 class UpdateScreenTest : public RegFixture {
  protected:
-  UpdateScreen* open() {
-    auto* screen = new UpdateScreen(*shell);
-    QMdiSubWindow* sub = shell->area->addSubWindow(screen);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    screen->load();
-    sub->show();
-    settle();
-    return screen;
-  }
   void addChange(qint32 serial, const QString& mine, const QString& former) {
-    ASSERT_TRUE(conn.insertRow(QStringLiteral("采矿变更登记"),
-                               {QStringLiteral("申请序号"), QStringLiteral("项目类型"), QStringLiteral("矿山名称"),
-                                QStringLiteral("原许可证号")},
-                               {serial, 20, mine, former})
-                    .ok);
-  }
-  void choose(UpdateScreen* screen, const QString& mine) {
-    for (int i = 0; i < screen->list()->count(); ++i)
-      if (screen->list()->item(i)->text() == mine) screen->list()->setCurrentRow(i);
-    settle();
-  }
-  QStringList logLines() {
-    QFile file(OperationLog::defaultPath());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    addCase(QStringLiteral("采矿变更登记"), serial, 20, mine, {{QStringLiteral("原许可证号"), former}});
   }
 };
 
 }  // namespace
 
 TEST_F(UpdateScreenTest, OpensOnThreePagesWithTheChangeCommands) {
-  UpdateScreen* screen = open();
-  QTabBar* tabs = screen->pages()->tabBar();
-  QStringList keys;
-  for (int i = 0; i < tabs->count(); ++i) keys << tabs->tabData(i).toString();
-  EXPECT_EQ(keys, (QStringList{"First", "Area_Range", "Approval"}));
+  UpdateScreen* screen = openCase<UpdateScreen>();
+  EXPECT_EQ(tabKeys(screen), (QStringList{"First", "Area_Range", "Approval"}));
   EXPECT_TRUE(screen->toolbar()->button(QStringLiteral("Check")) != nullptr);
   // 配许可证号 and 办理完成 are offered; the print buttons wait for the print dialog.
   UpdateControls& c = screen->controls();
@@ -72,14 +39,14 @@ TEST_F(UpdateScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
   addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kRight}});
   addChange(1, QStringLiteral("甲矿"), kRight);
   addChange(2, QStringLiteral("乙矿"), QStringLiteral("4200000110009"));
-  UpdateScreen* screen = open();
+  UpdateScreen* screen = openCase<UpdateScreen>();
 
-  choose(screen, QStringLiteral("乙矿"));
+  chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
   screen->Command1_Click(3);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("原许可证号4200000110009在登记库中不存在!")});
 
-  choose(screen, QStringLiteral("甲矿"));
+  chooseEntry(screen, QStringLiteral("甲矿"));
   screen->setModified(true);
   messages.shown.clear();
   screen->Command1_Click(0);
@@ -93,8 +60,8 @@ TEST_F(UpdateScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
 TEST_F(UpdateScreenTest, AWithdrawnChangeLeavesTheListAndTheLogSaysSo) {
   addChange(1, QStringLiteral("甲矿"), kRight);
   addChange(2, QStringLiteral("乙矿"), kRight);
-  UpdateScreen* screen = open();
-  choose(screen, QStringLiteral("乙矿"));
+  UpdateScreen* screen = openCase<UpdateScreen>();
+  chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("Delete"));
@@ -106,8 +73,8 @@ TEST_F(UpdateScreenTest, AWithdrawnChangeLeavesTheListAndTheLogSaysSo) {
 
 TEST_F(UpdateScreenTest, TheValidityEndFollowsItsPeriod) {
   addChange(1, QStringLiteral("甲矿"), kRight);
-  UpdateScreen* screen = open();
-  choose(screen, QStringLiteral("甲矿"));
+  UpdateScreen* screen = openCase<UpdateScreen>();
+  chooseEntry(screen, QStringLiteral("甲矿"));
   UpdateControls& c = screen->controls();
   setBoxText(c.SPdata[17], QStringLiteral("2005/06/01"));
   setBoxText(c.SPdata[22], QStringLiteral("5"));

@@ -70,10 +70,6 @@ ExtentScreen* findExtentScreen(const QMdiArea* area) {
 // ---------------------------------------------------------------------------------------------------
 // Edits
 
-void ExtentScreen::pendingEdit() {
-  if (isPending()) markModified();
-}
-
 void ExtentScreen::connectEdits() {
   ExtentControls& c = mControls;
   for (QWidget* box : c.yxDATA) onBoxTextChange(box, this, [this] { pendingEdit(); });
@@ -85,15 +81,11 @@ void ExtentScreen::connectEdits() {
   connect(c.Combo1, &QComboBox::editTextChanged, this, [this] {
     if (!isFilling()) pendingEdit();
   });
-  c.TreeView1->setDoubleClickRule([this] { return isPending(); });
-  connect(c.TreeView1, &DistrictPicker::chosen, this, &ExtentScreen::pendingEdit);
   connect(c.Command3, &QPushButton::clicked, this, &ExtentScreen::Command3_Click);
   connect(c.Command4, &QPushButton::clicked, c.TreeView1, &DistrictPicker::dropDownUnderBox);
-  for (int i = 0; i < int(c.Command1.size()); ++i)
-    connect(c.Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-  for (int i = 0; i < int(c.Command_JKSJ.size()); ++i)
-    connect(c.Command_JKSJ[size_t(i)], &QPushButton::clicked, this,
-            [this, i] { feeScreenCommand(i, boxText(mControls.SPdata[7])); });
+  connectCaseControls(
+      c.TreeView1, c.Command1, [this](int i) { Command1_Click(i); }, c.Command_JKSJ,
+      [this] { return boxText(mControls.SPdata[7]); });
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -57,7 +57,6 @@ class ExtentScreen : public RightCaseScreen {
 
  private:
   void connectEdits();
-  void pendingEdit();
   bool showOutcome(const CheckOutcome& outcome);
   void completeCase();
 

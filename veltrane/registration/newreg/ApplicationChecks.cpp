@@ -107,10 +107,16 @@ CheckOutcome approvalDateChecks(const std::array<QString, 23>& sp, int tab, cons
   if (!issueGiven) return {};
   const std::optional<QDate> issued = vb::cDate(issueDate);
   if (!issued) return {};
-  if (const std::optional<QDate> accepted = vb::cDate(sp[6]); accepted && *issued < *accepted)
-    return failAt(QStringLiteral("签发日期小于受理日期！"), 8);
+  return issueDateOrder(*issued, sp[6], tab, 8, now);
+}
+
+CheckOutcome issueDateOrder(const QDate& issued, const QString& accepted, int tab, int issueBox, const QDateTime& now) {
+  if (const std::optional<QDate> acceptedDate = vb::cDate(accepted); acceptedDate && issued < *acceptedDate)
+    return {CheckFailure{warningMessage(QStringLiteral("签发日期小于受理日期！")), tab, false,
+                         BoxRef{BoxRef::SP, issueBox}},
+            {}};
   CheckOutcome outcome;
-  const QDateTime issuedAt(*issued, QTime(0, 0), now.timeSpec());
+  const QDateTime issuedAt(issued, QTime(0, 0), now.timeSpec());
   if (std::abs(issuedAt.secsTo(now)) > qint64(180) * 24 * 3600)
     outcome.warnings << warningMessage(QStringLiteral("签发日期与今日间隔超过180天！"));
   return outcome;

@@ -59,6 +59,12 @@ CheckOutcome approvalDateChecks(const std::array<QString, 23>& sp, int tab,
                                 const QDateTime& now = QDateTime::currentDateTime(),
                                 const QString& badDate = QStringLiteral("格式不正确或数值越界!"));
 
+/// The order of a valid issue date: before the acceptance date (when that is a date) it fails with
+/// "签发日期小于受理日期！" on the tab, focused on the SPdata box issueBox; more than 180 days from now it
+/// passes with the warning "签发日期与今日间隔超过180天！".
+CheckOutcome issueDateOrder(const QDate& issued, const QString& accepted, int tab, int issueBox,
+                            const QDateTime& now = QDateTime::currentDateTime());
+
 /// Check02: the fields a completion needs.
 CheckOutcome Check02(const ApplicationTexts& texts);
 

@@ -5,9 +5,12 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
+#include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
+#include "forms/frame/CoordGrid.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
+#include "forms/pickers/DistrictPicker.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
@@ -26,6 +29,29 @@
 
 RecordContext RightCaseScreen::recordContext() const {
   return {&shell().mainConn(), shell().dbVersion(), shell().dbUpgraded(), &shell().mineralCache()};
+}
+
+void RightCaseScreen::pendingEdit() {
+  if (isPending()) markModified();
+}
+
+void RightCaseScreen::connectAreaPage(const AreaPageControls& area, const std::array<QWidget*, 4>& boxes) {
+  std::unique_ptr<CoordGrid>& grid = area.Grid_Graph1;
+  areapage::connect(
+      this, area, [this] { pendingEdit(); },
+      [this, &grid, boxes] { reviewpage::calculateArea(*grid, shell().useFeeRate(), this, boxes); });
+}
+
+void RightCaseScreen::connectCaseControls(DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,
+                                          const std::function<void(int)>& click,
+                                          const std::array<QPushButton*, 2>& fees,
+                                          const std::function<QString()>& feeLicence) {
+  tree->setDoubleClickRule([this] { return isPending(); });
+  connect(tree, &DistrictPicker::chosen, this, &RightCaseScreen::pendingEdit);
+  for (int i = 0; i < int(command1.size()); ++i)
+    connect(command1[size_t(i)], &QPushButton::clicked, this, [click, i] { click(i); });
+  for (int i = 0; i < int(fees.size()); ++i)
+    connect(fees[size_t(i)], &QPushButton::clicked, this, [this, i, feeLicence] { feeScreenCommand(i, feeLicence()); });
 }
 
 void RightCaseScreen::offerLaterCommands(const std::array<QPushButton*, 4>& command1,
@@ -89,7 +115,7 @@ void RightCaseScreen::withdrawShown() {
   const std::optional<int> chosen = askWithdrawal();
   if (!chosen) return;
   const CaseBoxes boxes = caseBoxes();
-  const QString prices = askWithdrawPrices(TrimBlanks(boxText((*boxes.SPdata)[7])));
+  const QString prices = boxes.pricesWithCase ? askWithdrawPrices(TrimBlanks(boxText((*boxes.SPdata)[7]))) : QString();
   const WithdrawOutcome outcome =
       withdrawCase(shell().mainConn(), config().table, qint32(currentSerial().value()), prices);
   if (!outcome.error.ok) {

@@ -14,6 +14,8 @@
 #include <array>
 #include <functional>
 
+class DistrictPicker;
+struct AreaPageControls;
 struct ChangeCompletionTexts;
 struct RewriteCaseKind;
 
@@ -35,11 +37,23 @@ class RightCaseScreen : public RegScreen {
     QWidget* mineName = nullptr;                       // 矿山名称
     const std::array<QWidget*, 23>* SPdata = nullptr;  // the approval page (6 受理日期, 7 许可证号)
     QString caseName;                                  // "变更", "延续" (the withdrawal's log line)
+    bool pricesWithCase = true;                        // a withdrawal offers to remove the price rows
   };
   virtual CaseBoxes caseBoxes() const = 0;
 
   /// The context of the screen's record.
   RecordContext recordContext() const;
+  /// An edit of a box marks the record modified in pending mode only.
+  void pendingEdit();
+  /// The wiring the case screens share: the district tree's choice counts as an edit in pending mode,
+  /// the approval page's buttons run click(index), and the fee buttons open their screens on the
+  /// licence that feeLicence gives at the click.
+  /// The coordinates page's reactions: a coordinate edit counts in pending mode, and 计 算 fills the
+  /// boxes 开采深度起, 开采深度止, 矿区面积 and 采矿权使用费 (in that order) from the grid's rows.
+  void connectAreaPage(const AreaPageControls& area, const std::array<QWidget*, 4>& boxes);
+  void connectCaseControls(DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,
+                           const std::function<void(int)>& click, const std::array<QPushButton*, 2>& fees,
+                           const std::function<QString()>& feeLicence);
   /// The approval page's buttons of later work are offered once their windows exist.
   void offerLaterCommands(const std::array<QPushButton*, 4>& command1, const std::array<QPushButton*, 2>& fees);
 

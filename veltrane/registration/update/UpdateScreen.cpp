@@ -19,7 +19,6 @@
 #include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/newreg/ApprovalBlock.h"
 #include "veltrane/registration/newreg/CheckPresenter.h"
-#include "veltrane/registration/newreg/ReviewPage.h"
 #include "veltrane/registration/newreg/Withdrawal.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/update/ChangeChecks.h"
@@ -85,10 +84,6 @@ UpdateScreen* findUpdateScreen(const QMdiArea* area) {
 // ---------------------------------------------------------------------------------------------------
 // Edits
 
-void UpdateScreen::pendingEdit() {
-  if (isPending()) markModified();
-}
-
 void UpdateScreen::connectEdits() {
   UpdateControls& c = mControls;
   for (QWidget* box : c.bgDATA) onBoxTextChange(box, this, [this] { pendingEdit(); });
@@ -111,23 +106,13 @@ void UpdateScreen::connectEdits() {
     if (!isFilling()) setModified(true);
   });
   c.mineral->setUnitLabels(c.scaleUnit, nullptr);
-  c.TreeView1->setDoubleClickRule([this] { return isPending(); });
-  connect(c.TreeView1, &DistrictPicker::chosen, this, &UpdateScreen::pendingEdit);
   connect(c.Command3, &QPushButton::clicked, this, &UpdateScreen::Command3_Click);
   connect(c.Command4, &QPushButton::clicked, c.TreeView1, &DistrictPicker::dropDownUnderBox);
 
-  areapage::connect(
-      this, c.area(), [this] { pendingEdit(); },
-      [this] {
-        reviewpage::calculateArea(
-            *mControls.Grid_Graph1, shell().useFeeRate(), this,
-            {mControls.bgDATA[14], mControls.bgDATA[15], mControls.bgDATA[17], mControls.bgDATA[16]});
-      });
-  for (int i = 0; i < int(c.Command1.size()); ++i)
-    connect(c.Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-  for (int i = 0; i < int(c.Command_JKSJ.size()); ++i)
-    connect(c.Command_JKSJ[size_t(i)], &QPushButton::clicked, this,
-            [this, i] { feeScreenCommand(i, boxText(mControls.SPdata[7])); });
+  connectAreaPage(c.area(), {c.bgDATA[14], c.bgDATA[15], c.bgDATA[17], c.bgDATA[16]});
+  connectCaseControls(
+      c.TreeView1, c.Command1, [this](int i) { Command1_Click(i); }, c.Command_JKSJ,
+      [this] { return boxText(mControls.SPdata[7]); });
 }
 
 // ---------------------------------------------------------------------------------------------------

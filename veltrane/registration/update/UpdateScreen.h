@@ -62,7 +62,6 @@ class UpdateScreen : public RightCaseScreen {
 
  private:
   void connectEdits();
-  void pendingEdit();
   bool showOutcome(const CheckOutcome& outcome);
   void completeCase();
 

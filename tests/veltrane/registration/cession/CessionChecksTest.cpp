@@ -1,0 +1,100 @@
+// The checks of a transfer application as tables of cases: the acceptance and signing dates, the fee
+// boxes, the transferee and the sign-off; and the print texts the transfer hands to the print dialog.
+#include "veltrane/registration/cession/CessionChecks.h"
+#include "veltrane/registration/cession/CessionRecord.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kNow(QDate(2005, 6, 1), QTime(0, 0));
+
+CessionTexts dates(const QString& accepted, const QString& year, const QString& month, const QString& day) {
+  CessionTexts t;
+  t.sp[4] = accepted;
+  t.sp[10] = year;
+  t.sp[11] = month;
+  t.sp[12] = day;
+  return t;
+}
+
+QString textOf(const CheckOutcome& outcome) {
+  return outcome.failure ? outcome.failure->message.text : QString();
+}
+
+}  // namespace
+
+TEST(CessionChecksTest, DatesBeforeASave) {
+  struct Case {
+    CessionTexts texts;
+    QString message;  // "" passes
+    int focus;        // the SPdata box focused on failure
+    bool warned;
+  };
+  const Case cases[] = {
+      {dates("", "", "", ""), "", 0, false},
+      {dates("    年  月  日", "", "", ""), "[受理时间]格式不正确或数值越界!", 4, false},
+      {dates("2005/2/30", "2005", "13", "1"), "[签发日期]格式不正确或数值越界!", 10, false},
+      {dates("1899/12/31", "", "", ""), "[受理时间]格式不正确或数值越界!", 4, false},
+      {dates("2005/5/2", "2005", "5", "1"), "签发日期小于受理日期！", 10, false},
+      {dates("", "2005", "5", "1"), "", 0, false},
+      {dates("", "2004", "12", "3"), "", 0, false},  // exactly 180 days
+      {dates("", "2004", "12", "2"), "", 0, true},   // 181 days: warned, passes
+  };
+  for (const Case& c : cases) {
+    const CheckOutcome outcome = cessionchecks::Check01(c.texts, kNow);
+    EXPECT_EQ(textOf(outcome), c.message) << c.texts.sp[4].toStdString() << " " << c.texts.sp[10].toStdString();
+    if (outcome.failure) {
+      EXPECT_EQ(outcome.failure->tab, 4);
+      EXPECT_EQ(outcome.failure->focus, (BoxRef{BoxRef::SP, c.focus}));
+    }
+    EXPECT_EQ(!outcome.warnings.isEmpty(), c.warned) << c.texts.sp[10].toStdString() << c.texts.sp[12].toStdString();
+  }
+}
+
+TEST(CessionChecksTest, TheFirstFeeThatIsNoNumberIsNamed) {
+  CessionTexts t;
+  t.p1[22] = "12";
+  t.p1[56] = "x";
+  t.p1[23] = "五";
+  EXPECT_EQ(textOf(cessionchecks::Check02(t)), "经有关部门批准减免的采矿权使用费格式不正确或数值越界!");
+  t.p1[23] = " ";
+  EXPECT_EQ(textOf(cessionchecks::Check02(t)), "经有关部门批准减免的资源税格式不正确或数值越界!");
+  t.p1[56] = "";
+  EXPECT_TRUE(cessionchecks::Check02(t).ok());
+}
+
+TEST(CessionChecksTest, ACompletionNeedsTheSignOffAndTheTransferee) {
+  CessionTexts t = dates("2005/2/30", "", "", "");
+  EXPECT_EQ(textOf(cessionchecks::Check04(t, kNow)), "签发必须填写！");
+  t.sp[0] = "王五";
+  EXPECT_EQ(textOf(cessionchecks::Check04(t, kNow)), "签发时间必须填写！");
+  t.sp[10] = "2005";
+  t.sp[11] = "5";
+  t.sp[12] = "1";
+  EXPECT_EQ(textOf(cessionchecks::Check04(t, kNow)), "[受理时间]格式不正确或数值越界!");
+  t.sp[4] = "2005/4/1";
+  EXPECT_TRUE(cessionchecks::Check04(t, kNow).ok());
+
+  EXPECT_EQ(textOf(cessionchecks::Check03(t, "1. 国有")), "受让人未填写!");
+  t.p1[34] = "南方矿业";
+  EXPECT_EQ(textOf(cessionchecks::Check03(t, " ")), "受让人经济类型未填写!");
+  EXPECT_EQ(cessionchecks::Check03(t, " ").failure->tab, 2);
+  EXPECT_TRUE(cessionchecks::Check03(t, "1. 国有").ok());
+}
+
+TEST(CessionChecksTest, ThePrintTextsNameTheTransferee) {
+  CessionTexts t = dates("2005/4/1", "2005", "5", "1");
+  t.sp[7] = "金山金矿";
+  t.sp[8] = "南方矿业";
+  t.p1[31] = "12.30004";
+  const PrintTexts texts = CessionRecord::printTexts(t, "1000");
+  EXPECT_EQ(texts.holder, "南方矿业");
+  EXPECT_EQ(texts.mineral, "金山金矿");
+  EXPECT_EQ(texts.acceptDate, "2005/4/1");
+  EXPECT_EQ(texts.area, "12.3");
+  EXPECT_EQ(texts.fee, "12500.00");
+  EXPECT_EQ(texts.issueDate, "2005-5-1");
+  EXPECT_TRUE(texts.validity.isEmpty());
+  EXPECT_TRUE(CessionRecord::printTexts(t, "x").fee.isEmpty());
+}

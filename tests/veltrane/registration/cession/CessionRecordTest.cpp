@@ -1,0 +1,217 @@
+// The transfer application record: the rule of a box bound by its tool tip per column type, the code
+// lists, fees, joined dates and the crossed reviewer boxes, a row stored whole or not at all, and a
+// row shown again as it was stored.
+#include "tests/support/veltrane/NewRegFixture.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/CoordGrid.h"
+#include "veltrane/registration/cession/CessionRecord.h"
+#include "veltrane/registration/cession/CessionRules.h"
+#include "veltrane/registration/newreg/ApplicationStore.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+using recordrules::ColumnWrite;
+
+// One line box per index, the code lists with entries "code. name" and a grid slot.
+struct Boxes {
+  QWidget parent;
+  CessionBoxes boxes;
+  std::unique_ptr<CoordGridSlot> grid = std::make_unique<CoordGridSlot>(&parent);
+
+  Boxes() {
+    for (auto& box : boxes.p1DATA) box = new QLineEdit(&parent);
+    for (auto& box : boxes.SPdata) box = new QLineEdit(&parent);
+    for (int i = 14; i <= 17; ++i) boxes.bgDATA[size_t(i)] = new QLineEdit(&parent);
+    for (auto& combo : boxes.Combo1) {
+      combo = new QComboBox(&parent);
+      combo->addItems({QStringLiteral("1. 有"), QStringLiteral("2. 无"), QStringLiteral("21. 出售")});
+      combo->setCurrentIndex(-1);
+    }
+    boxes.grid = grid.get();
+  }
+  void set(int index, const QString& text) { setBoxText(boxes.p1DATA[size_t(index)], text); }
+  void sp(int index, const QString& text) { setBoxText(boxes.SPdata[size_t(index)], text); }
+  QString p1(int index) const { return boxText(boxes.p1DATA[size_t(index)]); }
+};
+
+db::ColumnDef column(db::ColumnType type, int size = 0) {
+  db::ColumnDef def;
+  def.type = type;
+  def.size = size;
+  return def;
+}
+
+}  // namespace
+
+TEST(CessionRulesTest, ABoxBoundByItsToolTipIsWrittenByItsColumnsType) {
+  using T = db::ColumnType;
+  struct Case {
+    T type;
+    int size;
+    QString text;
+    std::optional<ColumnWrite> expected;
+  };
+  const Case cases[] = {
+      {T::Text, 10, "  甲矿  ", ColumnWrite::of(QStringLiteral("甲矿"))},
+      {T::Text, 10, "   ", ColumnWrite::of(QString())},
+      {T::Text, 2, "甲乙丙", std::nullopt},
+      {T::Memo, 0, " 长文 ", ColumnWrite::of(QStringLiteral("长文"))},
+      {T::Double, 0, " 12.5 ", ColumnWrite::of(12.5)},
+      {T::Double, 0, "  ", ColumnWrite::null()},
+      {T::Double, 0, "十二", std::nullopt},
+      {T::Integer, 0, "3", ColumnWrite::of(3.0)},
+      {T::Date, 0, "2003年5月1日", ColumnWrite::of(QDate(2003, 5, 1))},
+      {T::Date, 0, "2003/2/30", std::nullopt},
+      {T::Date, 0, "", ColumnWrite::null()},
+  };
+  for (const Case& c : cases) {
+    const db::ColumnDef def = column(c.type, c.size);
+    EXPECT_EQ(cessionrules::generic(&def, c.text), c.expected) << c.text.toStdString();
+  }
+  EXPECT_EQ(cessionrules::generic(nullptr, " x "), ColumnWrite::of(QStringLiteral("x")));
+}
+
+TEST(CessionRulesTest, CodesFeesAndJoinedDates) {
+  EXPECT_EQ(cessionrules::code("21. 出售"), ColumnWrite::of(21.0));
+  EXPECT_EQ(cessionrules::code("  "), ColumnWrite::null());
+  const std::pair<QString, double> fees[] = {{"", 0}, {"12.5万", 12.5}, {"abc", 0}, {" 3", 3}};
+  for (const auto& [text, value] : fees) EXPECT_DOUBLE_EQ(cessionrules::fee(text), value) << text.toStdString();
+  EXPECT_EQ(cessionrules::joinedDate("2003", "5", ""), ColumnWrite::of(QDate(2003, 5, 1)));
+  EXPECT_EQ(cessionrules::joinedDate("", "", ""), ColumnWrite::null());
+  EXPECT_EQ(cessionrules::joinedDate("", "", "7"), std::nullopt);
+  EXPECT_EQ(cessionrules::joinedDate("2003", "13", "1"), std::nullopt);
+}
+
+class CessionRecordTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+  }
+  SaveOutcome save(const CessionRecord& record, qint32 serial) {
+    return saveCaseRow(data.conn(), CessionRecord::table(), serial,
+                       [&](db::Record& row) { return record.Put_Rec(row, QDate(2005, 6, 1)); });
+  }
+  db::Record stored(qint32 serial) {
+    const db::Recordset rows = data.conn().query("select * from 采矿转让登记 where 申请序号=?", {serial});
+    return rows.isEmpty() ? db::Record() : rows.at(0);
+  }
+
+  NewRegDatabase data{GetParam()};
+  ScriptedMessages::Guard scripted;
+};
+
+TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {
+  Boxes in;
+  CessionRecord record(in.boxes);
+  in.set(1, "  华北矿业公司 ");
+  in.set(9, "金山金矿");
+  in.set(12, "4200000110001");
+  in.set(14, "10");
+  in.set(15, "2003年5月1日");
+  in.set(16, "2013/5/1");
+  in.set(17, "120.5");
+  in.set(22, "1.5万元");
+  in.set(55, "x");
+  in.set(31, "1.2");
+  in.set(34, "南方矿业");
+  in.set(50, "同意");
+  in.set(52, "2004");
+  in.set(53, "3");
+  in.boxes.Combo1[2]->setCurrentIndex(2);
+  in.sp(1, "张三");  // captioned 审核, stored as 复核
+  in.sp(2, "李四");
+  in.sp(10, "2005");
+  in.sp(11, "2");
+  in.sp(12, "30");  // no date: the column is left as it was
+  setBoxText(in.boxes.bgDATA[17], "1.5");
+  in.grid->setZB_String(
+      "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
+  record.setArchiveNo("档001");
+
+  const SaveOutcome saved = save(record, 0);
+  ASSERT_TRUE(saved.ok()) << saved.error.message.toStdString();
+  const db::Record row = stored(saved.serial);
+  EXPECT_EQ(FieldText(row, "转让申请人"), "华北矿业公司");
+  EXPECT_EQ(FieldText(row, "原许可证号"), "4200000110001");
+  EXPECT_EQ(FieldText(row, "许可证号"), "4200000110001");
+  EXPECT_EQ(row.date("原有效期起"), QDate(2003, 5, 1));
+  EXPECT_EQ(row.date("有效期止"), QDate(2013, 5, 1));
+  EXPECT_DOUBLE_EQ(row.number("采矿权评估值"), 120.5);
+  EXPECT_DOUBLE_EQ(row.number("应缴使用费"), 1.5);
+  EXPECT_DOUBLE_EQ(row.number("应缴资源税"), 0);
+  EXPECT_DOUBLE_EQ(row.number("矿区面积"), 1.5);  // the area page's box decides
+  EXPECT_EQ(row.number("采矿权转让方式"), 21);
+  EXPECT_TRUE(row.isNull("经济类型"));
+  EXPECT_EQ(row.date("主管签字时间"), QDate(2004, 3, 1));
+  EXPECT_EQ(FieldText(row, "复核"), "张三");
+  EXPECT_EQ(FieldText(row, "审核"), "李四");
+  EXPECT_TRUE(row.isNull("签发时间"));
+  EXPECT_EQ(row.date("受理时间"), QDate(2005, 6, 1));
+  EXPECT_EQ(FieldText(row, "项目档案号"), "档001");
+  EXPECT_EQ(row.number("项目类型"), 60);
+  EXPECT_GT(row.number("东经止"), row.number("东经起"));
+
+  Boxes out;
+  CessionRecord shown(out.boxes);
+  shown.Show_Rec(row);
+  EXPECT_EQ(out.p1(1), "华北矿业公司");
+  EXPECT_EQ(out.p1(15), "2003/05/01");
+  EXPECT_EQ(out.p1(31), "1.5000");
+  EXPECT_EQ(out.p1(52) + "/" + out.p1(53) + "/" + out.p1(54), "2004/3/1");
+  EXPECT_EQ(boxText(out.boxes.SPdata[1]), "张三");
+  EXPECT_EQ(boxText(out.boxes.SPdata[2]), "李四");
+  EXPECT_EQ(out.boxes.Combo1[2]->currentText(), "21. 出售");
+  EXPECT_EQ(out.boxes.Combo1[0]->currentIndex(), -1);
+  EXPECT_TRUE(boxText(out.boxes.SPdata[5]).startsWith("Ostrovar矿转字("));
+  EXPECT_EQ(out.grid->ZB_String(), in.grid->ZB_String());
+  EXPECT_FALSE(out.boxes.p1DATA[15]->isEnabled());
+  EXPECT_EQ(shown.archiveNo(), "档001");
+}
+
+TEST_P(CessionRecordTest, AValueItsColumnCannotTakeStoresNothingAndIsNamed) {
+  data.insert("采矿转让登记", {{"申请序号", 3}, {"项目类型", 60}, {"矿山名称", "甲矿"}, {"转让价格", 5}});
+  struct Case {
+    int box;
+    QString text;
+    QString column;
+  };
+  const Case cases[] = {{18, "五万", "转让价格"},
+                        {15, "2003/2/30", "原有效期起"},
+                        {52, "2004", "主管签字时间"},  // a year alone is no date, nor a day alone
+                        {54, "7", "主管签字时间"},
+                        {1, QString(101, QChar(u'甲')), "转让申请人"}};
+  for (const Case& c : cases) {
+    Boxes in;
+    CessionRecord record(in.boxes);
+    in.set(9, "乙矿");
+    in.set(c.box, c.text);
+    const SaveOutcome saved = save(record, 3);
+    const db::Record row = stored(3);
+    EXPECT_EQ(saved.status, SaveStatus::Refused) << c.column.toStdString();
+    EXPECT_TRUE(saved.columns.contains(c.column)) << saved.columns.join(",").toStdString();
+    EXPECT_EQ(FieldText(row, "矿山名称"), "甲矿") << c.column.toStdString();
+    EXPECT_DOUBLE_EQ(row.number("转让价格"), 5);
+  }
+}
+
+TEST_P(CessionRecordTest, AQueryListedRowKeepsItsTypeAndAVanishedRowIsReported) {
+  data.insert("采矿转让登记", {{"申请序号", 4}, {"项目类型", 1060}, {"矿山名称", "甲矿"}});
+  Boxes in;
+  CessionRecord record(in.boxes);
+  in.set(9, "甲矿");
+  record.setQueryFlag(true);
+  ASSERT_TRUE(save(record, 4).ok());
+  EXPECT_EQ(stored(4).number("项目类型"), 1060);
+  record.setQueryFlag(false);
+  ASSERT_TRUE(save(record, 4).ok());
+  EXPECT_EQ(stored(4).number("项目类型"), 60);
+  EXPECT_EQ(save(record, 9).status, SaveStatus::NotFound);
+  EXPECT_EQ(data.count("采矿转让登记"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CessionRecordTest, bothEngines(), engineParamName);

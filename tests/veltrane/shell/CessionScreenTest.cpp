@@ -1,0 +1,189 @@
+// The transfer screen in its window: four pages and its toolbar, 调库 filling the transferor's side
+// from a registered or archived right and opening the viewer, a save that keeps the whole row, the
+// save question that stores without the checks, and the withdrawal.
+
+#include "tests/veltrane/shell/RegFixture.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "forms/frame/AppList.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/CoordGrid.h"
+#include "forms/frame/RegToolbar.h"
+#include "forms/pickers/DistrictPicker.h"
+#include "veltrane/registration/cession/CessionRecord.h"
+#include "veltrane/registration/cession/CessionScreen.h"
+#include "veltrane/registration/register/OpenRegister.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+const QString kRight = QStringLiteral("4200000110001");
+const QString kTable = QStringLiteral("采矿转让登记");
+
+class CessionScreenTest : public RegFixture {
+ protected:
+  void addTransfer(qint32 serial, const QString& mine, const QVariantMap& more = {}) {
+    addCase(kTable, serial, 60, mine, more);
+  }
+};
+
+}  // namespace
+
+TEST_F(CessionScreenTest, OpensOnFourPagesWithItsToolbar) {
+  CessionScreen* screen = openCase<CessionScreen>();
+  QStringList captions;
+  EXPECT_EQ(tabKeys(screen, &captions), (QStringList{"First", "Second", "Area_Range", "Approval"}));
+  EXPECT_EQ(captions, (QStringList{"第一页", "第二页", "矿区范围", "审批表"}));
+  EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿权转让登记"));
+  for (const char* key : {"ReadDisk", "OPEN", "SAVE", "Delete", "Print", "Map", "Find", "Exit", "Help"})
+    EXPECT_TRUE(screen->toolbar()->button(QString::fromUtf8(key)) != nullptr) << key;
+  EXPECT_TRUE(screen->toolbar()->button(QStringLiteral("Check")) == nullptr);
+  EXPECT_TRUE(shell->openForms[kCessionFlag]);
+  EXPECT_EQ(shell->regState().curOperation, QStringLiteral("转让"));
+  CessionControls& c = screen->controls();
+  EXPECT_EQ(boxText(c.p1DATA[0]), kNoticeNumberDesign);
+  EXPECT_EQ(c.Combo1[3]->count(), 2);
+  EXPECT_FALSE(c.TreeView1->isVisible());
+  screen->closeScreen();
+  EXPECT_TRUE(shell->regState().curOperation.isEmpty());
+}
+
+TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheViewer) {
+  addApplication(
+      3, QStringLiteral("甲矿"), 1010,
+      {{QStringLiteral("许可证号"), kRight},
+       {QStringLiteral("申请人"), QStringLiteral("华北矿业公司")},
+       {QStringLiteral("项目档案号"), QStringLiteral("档001")},
+       {QStringLiteral("有效期起"), QDate(2000, 1, 1)},
+       {QStringLiteral("矿区面积"), 1.5},
+       {QStringLiteral("采矿权使用费"), 1.5},
+       {QStringLiteral("区域坐标"),
+        QStringLiteral(
+            "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,")}});
+  CessionScreen* screen = openCase<CessionScreen>();
+  CessionControls& c = screen->controls();
+  setBoxText(c.p1DATA[12], kRight);
+  messages.shown.clear();
+  screen->Command3_Click(1);
+  EXPECT_EQ(boxText(c.p1DATA[1]), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(boxText(c.p1DATA[9]), QStringLiteral("甲矿"));
+  EXPECT_EQ(boxText(c.p1DATA[13]), QStringLiteral("420000 湖北省"));
+  EXPECT_EQ(boxText(c.p1DATA[15]), QStringLiteral("2000年1月1日"));
+  EXPECT_EQ(boxText(c.p1DATA[31]), QStringLiteral("1.5000"));
+  EXPECT_EQ(boxText(c.bgDATA[16]), QStringLiteral("1.50"));
+  EXPECT_FALSE(c.grid->ZB_String().isEmpty());
+  EXPECT_FALSE(c.p1DATA[15]->isEnabled());
+  EXPECT_EQ(screen->record().archiveNo(), QStringLiteral("档001"));
+  EXPECT_TRUE(screen->isModified());
+  EXPECT_EQ(messages.texts().value(0),
+            QStringLiteral("请检查许可证【") + kRight + QStringLiteral("】的使用费缴纳情况。"));
+  EXPECT_TRUE(findRegister(shell->area) != nullptr);
+
+  // Saved, the whole row is stored with the fetched values.
+  screen->runCommand(QStringLiteral("SAVE"));
+  EXPECT_FALSE(screen->isModified());
+  const db::Record row = caseRow(kTable, 1);
+  EXPECT_EQ(FieldText(row, "转让申请人"), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(FieldText(row, "项目档案号"), QStringLiteral("档001"));
+  EXPECT_EQ(row.date("原有效期起"), QDate(2000, 1, 1));
+  EXPECT_EQ(row.number("项目类型"), 60);
+
+  // A licence found nowhere is said so and changes nothing.
+  setBoxText(c.p1DATA[12], QStringLiteral("4200000119999"));
+  messages.shown.clear();
+  screen->Command3_Click(1);
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("许可证号4200000119999在登记库中不存在!")});
+  EXPECT_EQ(boxText(c.p1DATA[1]), QStringLiteral("华北矿业公司"));
+}
+
+TEST_F(CessionScreenTest, AnArchivedRightIsFoundToo) {
+  ASSERT_TRUE(conn.insertRow(QStringLiteral("项目档案"),
+                             {QStringLiteral("申请序号"), QStringLiteral("项目类型"), QStringLiteral("许可证号"),
+                              QStringLiteral("申请人"), QStringLiteral("项目档案号")},
+                             {7, 1010, kRight, QStringLiteral("旧矿业公司"), QStringLiteral("档007")})
+                  .ok);
+  CessionScreen* screen = openCase<CessionScreen>();
+  setBoxText(screen->controls().p1DATA[12], kRight);
+  screen->Command3_Click(1);
+  EXPECT_EQ(boxText(screen->controls().p1DATA[1]), QStringLiteral("旧矿业公司"));
+  EXPECT_EQ(screen->record().archiveNo(), QStringLiteral("档007"));
+  EXPECT_EQ(shell->currentProject().sqxh, CaseSerial(7));
+}
+
+TEST_F(CessionScreenTest, TheSaveQuestionStoresTheEditsAndTheApprovalSheetCopiesTheNames) {
+  addTransfer(1, QStringLiteral("甲矿"), {{QStringLiteral("转让申请人"), QStringLiteral("甲公司")}});
+  addTransfer(2, QStringLiteral("乙矿"));
+  CessionScreen* screen = openCase<CessionScreen>();
+  CessionControls& c = screen->controls();
+  chooseEntry(screen, QStringLiteral("甲矿"));
+  setBoxText(c.p1DATA[34], QStringLiteral("受让公司"));
+  EXPECT_TRUE(screen->isModified());
+  screen->selectTab(QStringLiteral("Approval"));
+  EXPECT_EQ(boxText(c.SPdata[6]), QStringLiteral("甲公司"));
+  EXPECT_EQ(boxText(c.SPdata[8]), QStringLiteral("受让公司"));
+  EXPECT_TRUE(screen->isModified());
+
+  messages.answers = {ui::MsgAnswer::Yes};
+  chooseEntry(screen, QStringLiteral("乙矿"));
+  EXPECT_EQ(FieldText(caseRow(kTable, 1), "受让人"), QStringLiteral("受让公司"));
+  EXPECT_EQ(boxText(c.p1DATA[34]), QString());
+  EXPECT_FALSE(screen->isModified());
+}
+
+TEST_F(CessionScreenTest, AWithdrawalAsksNoPriceQuestionAndIsLogged) {
+  addTransfer(1, QStringLiteral("甲矿"), {{QStringLiteral("原许可证号"), kRight}});
+  addTransfer(2, QStringLiteral("乙矿"), {{QStringLiteral("原许可证号"), kRight}});
+  CessionScreen* screen = openCase<CessionScreen>();
+  chooseEntry(screen, QStringLiteral("乙矿"));
+  messages.shown.clear();
+  messages.answers = {ui::MsgAnswer::Yes};
+  screen->runCommand(QStringLiteral("Delete"));
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("确实要撤销\r\n    乙矿   ?")});
+  EXPECT_EQ(rowCount(kTable), 1);
+  ASSERT_FALSE(logLines().isEmpty());
+  EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿】采矿转让申请被撤单!")));
+}
+
+TEST_F(CessionScreenTest, CompletionMarksOnlyTheApplicationCompleted) {
+  addApplication(3, QStringLiteral("甲矿"), 1010,
+                 {{QStringLiteral("许可证号"), kRight}, {QStringLiteral("申请人"), QStringLiteral("华北矿业公司")}});
+  addTransfer(1, QStringLiteral("甲矿"),
+              {{QStringLiteral("原许可证号"), kRight},
+               {QStringLiteral("受让人"), QStringLiteral("南方矿业")},
+               {QStringLiteral("受让人经济类型"), 901},
+               {QStringLiteral("受理时间"), QDate::currentDate()}});
+  ASSERT_TRUE(conn.insertRow(QStringLiteral("综合词表"),
+                             {QStringLiteral("类别"), QStringLiteral("代码"), QStringLiteral("名称")},
+                             {1, 901, QStringLiteral("测试类")})
+                  .ok);
+  CessionScreen* screen = openCase<CessionScreen>();
+  CessionControls& c = screen->controls();
+  chooseEntry(screen, QStringLiteral("甲矿"));
+
+  // Without the sign-off nothing is written.
+  messages.shown.clear();
+  screen->Command1_Click(3);
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("签发必须填写！")});
+  EXPECT_EQ(caseRow(kTable, 1).number("项目类型"), 60);
+
+  setBoxText(c.SPdata[0], QStringLiteral("王五"));
+  const QDate today = QDate::currentDate();
+  setBoxText(c.SPdata[10], QString::number(today.year()));
+  setBoxText(c.SPdata[11], QString::number(today.month()));
+  setBoxText(c.SPdata[12], QString::number(today.day()));
+  messages.shown.clear();
+  screen->Command1_Click(3);
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请保存当前编辑内容后再操作!")});
+  screen->runCommand(QStringLiteral("SAVE"));
+  chooseEntry(screen, QStringLiteral("甲矿"));
+  messages.shown.clear();
+  screen->Command1_Click(3);
+  EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
+  EXPECT_EQ(caseRow(kTable, 1).number("项目类型"), 1060);
+  EXPECT_EQ(caseRow(QStringLiteral("采矿申请登记"), 3).text(QStringLiteral("申请人")), QStringLiteral("华北矿业公司"));
+  ASSERT_FALSE(logLines().isEmpty());
+  EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【甲矿】转让申请登记办理完成!")));
+  for (int i = 0; i < screen->list()->count(); ++i) EXPECT_NE(screen->list()->item(i)->text(), QStringLiteral("甲矿"));
+}

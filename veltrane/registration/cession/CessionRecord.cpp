@@ -1,0 +1,235 @@
+#include "veltrane/registration/cession/CessionRecord.h"
+
+#include "common/core/db/Schema.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/UseFee.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "forms/cases/RowLimits.h"
+#include "forms/frame/CoordGrid.h"
+#include "veltrane/registration/cession/CessionFields.h"
+#include "veltrane/registration/cession/CessionRules.h"
+#include "veltrane/registration/newreg/RecordWrites.h"
+
+#include <QComboBox>
+
+namespace {
+
+using recordrules::ColumnWrite;
+using recordwrites::apply;
+using recordwrites::setText;
+using recordwrites::text;
+
+// The fee columns by box.
+const std::pair<int, const char16_t*> kFees[] = {
+    {22, u"应缴使用费"},     {23, u"减免使用费"}, {24, u"实缴使用费"},     {25, u"应缴补偿费"},
+    {26, u"减免补偿费"},     {27, u"实缴补偿费"}, {28, u"应缴采矿权价款"}, {29, u"减免采矿权价款"},
+    {30, u"实缴采矿权价款"}, {55, u"应缴资源税"}, {56, u"减免资源税"},     {57, u"实缴资源税"}};
+
+// The depth, fee and area boxes of 矿区范围 with their columns and shown formats.
+struct AreaBox {
+  int index;
+  const char16_t* column;
+  const char* format;  // printf format of the shown value; nullptr: as stored
+};
+const AreaBox kAreaBoxes[] = {
+    {14, u"采深上限", nullptr}, {15, u"采深下限", nullptr}, {17, u"矿区面积", "%.4f"}, {16, u"采矿权使用费", "%.2f"}};
+
+// The boxes bound by their tool tip: p1DATA(0..51) but the fees, and the code lists.
+bool boundByToolTip(const FieldSpec& field) {
+  if (field.array == kCessionCombo) return true;
+  return field.array == kCessionP1 && field.index <= 51 && !isCessionFeeBox(field.index) && field.index != 52 &&
+         field.index != 53 && field.index != 54;
+}
+
+QString formatted(const db::Record& row, const QString& column, const char* format) {
+  if (!format || row.isNull(column)) return FieldText(row, column);
+  return QString::asprintf(format, row.number(column));
+}
+
+void writeOrRefuse(db::Record& row, const QString& column, const std::optional<ColumnWrite>& write,
+                   QStringList& refused) {
+  if (write) {
+    apply(row, column, *write, refused);
+  } else if (!refused.contains(column)) {
+    refused << column;
+  }
+}
+
+}  // namespace
+
+const QString& CessionRecord::table() {
+  static const QString name = QStringLiteral("采矿转让登记");
+  return name;
+}
+
+CessionRecord::CessionRecord(CessionBoxes boxes) : mBoxes(std::move(boxes)) {}
+
+QStringList CessionRecord::Put_Rec(db::Record& row, const QDate& today) const {
+  QStringList refused;
+  putBound(row, refused);
+  putByName(row, today, refused);
+  for (const QString& column : columnsThatDoNotFit(table(), row))
+    if (!refused.contains(column)) refused << column;
+  return refused;
+}
+
+// The boxes of both application pages and the code lists, in the row's column order.
+void CessionRecord::putBound(db::Record& row, QStringList& refused) const {
+  const db::TableDef* def = db::schemaTable(table());
+  for (int i = 0; i < row.count(); ++i) {
+    const QString column = row.fields().name(i);
+    for (const FieldSpec& field : cessionFields().rows()) {
+      if (!boundByToolTip(field) || field.toolTip != column) continue;
+      if (field.array == kCessionCombo) {
+        const QComboBox* combo = mBoxes.Combo1[size_t(field.index)];
+        if (combo) apply(row, column, cessionrules::code(combo->currentText()), refused);
+      } else if (const QWidget* box = mBoxes.p1DATA[size_t(field.index)]) {
+        writeOrRefuse(row, column, cessionrules::generic(def ? def->column(column) : nullptr, text(box)), refused);
+      }
+    }
+  }
+}
+
+void CessionRecord::putByName(db::Record& row, const QDate& today, QStringList& refused) const {
+  const auto& p = mBoxes.p1DATA;
+  const auto& s = mBoxes.SPdata;
+  if (p[52])
+    writeOrRefuse(row, QStringLiteral("主管签字时间"), cessionrules::joinedDate(text(p[52]), text(p[53]), text(p[54])),
+                  refused);
+  for (const auto& [index, column] : kFees)
+    if (p[size_t(index)])
+      apply(row, QString::fromUtf16(column), ColumnWrite::of(cessionrules::fee(text(p[size_t(index)]))), refused);
+  apply(row, QStringLiteral("签发"), ColumnWrite::of(text(s[0])), refused);
+  apply(row, QStringLiteral("复核"), ColumnWrite::of(text(s[1])), refused);
+  apply(row, QStringLiteral("审核"), ColumnWrite::of(text(s[2])), refused);
+  recordwrites::applyReviewer(row, table(), text(s[3]), refused);
+  const QString accepted = text(s[4]);
+  if (accepted.isEmpty() || !SetDateField(accepted, row, QStringLiteral("受理时间")))
+    apply(row, QStringLiteral("受理时间"), ColumnWrite::of(today), refused);
+  apply(row, QStringLiteral("审批文号"), ColumnWrite::of(text(s[5])), refused);
+  apply(row, QStringLiteral("审查意见"), ColumnWrite::of(text(s[9])), refused);
+  // An issue date that is no date leaves the column; the checks report it before a save.
+  apply(row, QStringLiteral("签发时间"), recordrules::issueDate(text(s[10]), text(s[11]), text(s[12])), refused);
+  apply(row, QStringLiteral("许可证号"), ColumnWrite::of(text(p[12])), refused);
+  apply(row, QStringLiteral("有效期限"), ColumnWrite::of(text(p[14])), refused);
+  SetDateField(text(p[15]), row, QStringLiteral("有效期起"));
+  SetDateField(text(p[16]), row, QStringLiteral("有效期止"));
+  if (mBoxes.grid) recordwrites::applyCoordinates(row, mBoxes.grid->ZB_String(), refused);
+  for (const AreaBox& box : kAreaBoxes)
+    if (QWidget* widget = mBoxes.bgDATA[size_t(box.index)]) {
+      const QString column = QString::fromUtf16(box.column);
+      const QString typed = text(widget);
+      // A number or an empty box decides; other text leaves what the bound box wrote.
+      if (!typed.trimmed().isEmpty() && !vb::isNumeric(typed)) continue;
+      SetNumField(row, column, typed);
+    }
+  apply(row, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo), refused);
+  if (!mQueryFlag) apply(row, QStringLiteral("项目类型"), ColumnWrite::of(kPendingType), refused);
+}
+
+void CessionRecord::Show_Rec(const db::Record& row) {
+  for (QComboBox* combo : mBoxes.Combo1)
+    if (combo) combo->setCurrentIndex(-1);
+  showBound(row);
+  recordwrites::showIssueDate({mBoxes.p1DATA[52], mBoxes.p1DATA[53], mBoxes.p1DATA[54]},
+                              row.date(QStringLiteral("主管签字时间")));
+  for (const auto& [index, column] : kFees)
+    setText(mBoxes.p1DATA[size_t(index)], FieldText(row, QString::fromUtf16(column)));
+  const auto& s = mBoxes.SPdata;
+  const std::pair<int, const char16_t*> approval[] = {
+      {0, u"签发"},     {1, u"复核"},       {2, u"审核"},     {3, u"审查人"}, {4, u"受理时间"},
+      {5, u"审批文号"}, {6, u"转让申请人"}, {7, u"矿山名称"}, {8, u"受让人"}, {9, u"审查意见"}};
+  for (const auto& [index, column] : approval) setText(s[size_t(index)], FieldText(row, QString::fromUtf16(column)));
+  if (text(s[5]).isEmpty())
+    setText(s[5], QStringLiteral("Ostrovar矿转字(") + QString::number(QDate::currentDate().year()) +
+                      QStringLiteral(")第  号"));
+  recordwrites::showIssueDate({s[10], s[11], s[12]}, row.date(QStringLiteral("签发时间")));
+  if (mBoxes.grid) {
+    mBoxes.grid->setZB_String(FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->init_grid_graph();
+  }
+  for (const AreaBox& box : kAreaBoxes)
+    setText(mBoxes.bgDATA[size_t(box.index)], formatted(row, QString::fromUtf16(box.column), box.format));
+  setText(mBoxes.p1DATA[31], formatted(row, QStringLiteral("矿区面积"), "%.4f"));
+  mProjType = row.isNull(QStringLiteral("项目类型")) ? kPendingType : qint16(row.number(QStringLiteral("项目类型")));
+  mArchiveNo = FieldText(row, QStringLiteral("项目档案号"));
+  lockFormerRight(true);
+}
+
+// The boxes bound by tool tip show their column's text; the code lists choose the entry of its code.
+void CessionRecord::showBound(const db::Record& row) const {
+  for (const FieldSpec& field : cessionFields().rows()) {
+    if (!boundByToolTip(field) || row.fields().indexOf(field.toolTip) < 0) continue;
+    const QString value = FieldText(row, field.toolTip);
+    if (field.array == kCessionCombo)
+      recordwrites::showEconomicType(mBoxes.Combo1[size_t(field.index)], value);
+    else
+      setText(mBoxes.p1DATA[size_t(field.index)], value);
+  }
+}
+
+void CessionRecord::lockFormerRight(bool locked) const {
+  for (const int index : {13, 14, 15, 16})
+    if (QWidget* box = mBoxes.p1DATA[size_t(index)]) box->setEnabled(!locked);
+}
+
+void CessionRecord::Clear_Text() {
+  for (QWidget* box : mBoxes.p1DATA) setText(box, QString());
+  setText(mBoxes.p1DATA[0], kNoticeNumberDesign);
+  if (mBoxes.grid) {
+    mBoxes.grid->setZB_String(QString());
+    mBoxes.grid->init_grid_graph();
+  }
+  for (QWidget* box : mBoxes.SPdata) setText(box, QString());
+  for (QWidget* box : mBoxes.bgDATA) setText(box, QString());
+  for (QComboBox* combo : mBoxes.Combo1)
+    if (combo) combo->setCurrentIndex(-1);
+  mArchiveNo.clear();
+  mProjType = kPendingType;
+}
+
+void CessionRecord::Fill_From_XKZ(const db::Record& right, const QString& authority) {
+  const auto field = [&right](const char16_t* column) { return FieldText(right, QString::fromUtf16(column)); };
+  auto& p = mBoxes.p1DATA;
+  setText(p[1], field(u"申请人"));
+  setText(p[2], field(u"法定代表人"));
+  recordwrites::showEconomicType(mBoxes.Combo1[0], field(u"经济类型"));
+  setText(p[3], field(u"地址"));
+  setText(p[4], field(u"电话"));
+  setText(p[6], field(u"邮编"));
+  setText(p[9], field(u"矿山名称"));
+  setText(p[13], authority);
+  setText(p[14], field(u"有效期限"));
+  const auto longDate = [&right](const char16_t* column) {
+    const QDate date = right.date(QString::fromUtf16(column));
+    return date.isValid() ? date.toString(QStringLiteral("yyyy年M月d日")) : QString();
+  };
+  setText(p[15], longDate(u"有效期起"));
+  setText(p[16], longDate(u"有效期止"));
+  setText(p[31], formatted(right, QStringLiteral("矿区面积"), "%.4f"));
+  for (const AreaBox& box : kAreaBoxes)
+    setText(mBoxes.bgDATA[size_t(box.index)], formatted(right, QString::fromUtf16(box.column), box.format));
+  if (mBoxes.grid) {
+    mBoxes.grid->setZB_String(field(u"区域坐标"));
+    mBoxes.grid->init_grid_graph();
+  }
+  lockFormerRight(true);
+}
+
+void CessionRecord::fillApprovalCopies() const {
+  setText(mBoxes.SPdata[6], text(mBoxes.p1DATA[1]));
+  setText(mBoxes.SPdata[7], text(mBoxes.p1DATA[9]));
+  setText(mBoxes.SPdata[8], text(mBoxes.p1DATA[34]));
+}
+
+PrintTexts CessionRecord::printTexts(const CessionTexts& t, const QString& useFeeRate) {
+  PrintTexts texts;
+  texts.holder = t.sp[8];
+  texts.acceptDate = t.sp[4];
+  texts.mineral = t.sp[7];
+  texts.area = FormatNum4(vb::val(t.p1[31]));
+  if (const std::optional<double> fee = CalcUsageFee(vb::val(texts.area), useFeeRate))
+    texts.fee = QString::asprintf("%.2f", *fee * 1000);
+  texts.issueDate = t.sp[10] + u'-' + t.sp[11] + u'-' + t.sp[12];
+  return texts;
+}

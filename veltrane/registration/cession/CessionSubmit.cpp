@@ -1,0 +1,17 @@
+#include "veltrane/registration/cession/CessionSubmit.h"
+
+#include "veltrane/registration/cession/CessionFields.h"
+#include "veltrane/registration/cession/CessionRecord.h"
+
+SubmitFormat transferSubmitFormat() {
+  SubmitFormat format;
+  format.kindLine = QStringLiteral("***采矿转让登记项目内容***");
+  format.fields = &cessionFields();
+  format.pendingType = CessionRecord::kPendingType;
+  format.keysAreColumns = true;
+  return format;
+}
+
+SubmitOutcome readTransferFile(db::Connection& connection, const QString& path, const QDate& today, QWidget* parent) {
+  return readSubmitFile(connection, transferSubmitFormat(), path, today, parent);
+}
