@@ -32,7 +32,7 @@ struct AreaPageBoxes {
   int upper = 0;
   int lower = 0;
   int area = 0;
-  int fee = 0;
+  int fee = 0;  // a row the table lacks (-1): no fee box
 };
 
 namespace areapage {

@@ -5,6 +5,7 @@
 #include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/licence/LicenceQueryWindow.h"
+#include "veltrane/registration/prearea/Pre_Area.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/update/UpdateScreen.h"
@@ -41,6 +42,14 @@ void registerRegistrationCommands(CommandRegistry& commands, AppState& state, Re
       return;
     }
     openCaseScreen(QStringLiteral("采矿延续登记"), [&shell]() -> QWidget* { return new ExtentScreen(shell); });
+  });
+  // 划定矿区范围: an open delineation screen comes to the front; otherwise it opens on the pending ones.
+  commands.add(QStringLiteral("MENU_RCITEM(2)"), [&shell, openCaseScreen] {
+    if (Pre_Area* open = findPreArea(shell.mdiArea())) {
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) shell.mdiArea()->setActiveSubWindow(sub);
+      return;
+    }
+    openCaseScreen(QStringLiteral("划定矿区范围"), [&shell]() -> QWidget* { return new Pre_Area(shell); });
   });
   // 采矿权注销申请: an open cancellation screen comes to the front; otherwise it opens on the pending ones.
   commands.add(QStringLiteral("MENU_RCITEM(7)"), [&shell, openCaseScreen] {
