@@ -30,9 +30,9 @@ void build(QWidget* page, const FieldTable& fields, const AreaPageBoxes& boxes, 
   const auto unit = [&](const QString& text, double x, double y, double w) {
     f.label(text, x, y, w, PageBuilder::kRowHeight, Qt::AlignLeft | Qt::AlignVCenter);
   };
-  field(boxes.upper);
+  // A screen without a depth range (planning areas) has neither depth box nor its unit.
+  if (field(boxes.upper)) unit(QStringLiteral("米标高"), 3020, 220, 700);
   field(boxes.lower);
-  unit(QStringLiteral("米标高"), 3020, 220, 700);
   c.CALCOM = f.button(QStringLiteral("计 算"), 4500, 190, 1000);
   field(boxes.area);
   // A screen whose table has no use fee has no fee box and no unit.

@@ -5,6 +5,7 @@
 #include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/licence/LicenceQueryWindow.h"
+#include "veltrane/registration/pertect/Pertect_Area.h"
 #include "veltrane/registration/prearea/Pre_Area.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
@@ -42,6 +43,14 @@ void registerRegistrationCommands(CommandRegistry& commands, AppState& state, Re
       return;
     }
     openCaseScreen(QStringLiteral("采矿延续登记"), [&shell]() -> QWidget* { return new ExtentScreen(shell); });
+  });
+  // 规划矿区: an open planning-area screen comes to the front; otherwise it opens on every area.
+  commands.add(QStringLiteral("MENU_RCITEM(0)"), [&shell, openCaseScreen] {
+    if (Pertect_Area* open = findPertectArea(shell.mdiArea())) {
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) shell.mdiArea()->setActiveSubWindow(sub);
+      return;
+    }
+    openCaseScreen(QStringLiteral("国家规划区域"), [&shell]() -> QWidget* { return new Pertect_Area(shell); });
   });
   // 划定矿区范围: an open delineation screen comes to the front; otherwise it opens on the pending ones.
   commands.add(QStringLiteral("MENU_RCITEM(2)"), [&shell, openCaseScreen] {

@@ -49,10 +49,10 @@ SubmitFormat registerFormat(const SubmitContext& context, const std::shared_ptr<
 
 }  // namespace
 
-double storeArea(const QString& coordinates, db::Record& row, QWidget* parent) {
+double storeArea(const QString& coordinates, db::Record& row, QWidget* parent, const QString& column) {
   // A string without blocks ("0," or the empty text after a format error) has no area to compute.
   const double area = vb::val(coordinates) >= 1 ? Get_Cood_Area(coordinates, parent) / 1000000 : 0.0;
-  SetNumField(row, QStringLiteral("矿区面积"), area);
+  SetNumField(row, column, area);
   return area;
 }
 
