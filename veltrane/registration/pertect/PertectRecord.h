@@ -5,6 +5,7 @@
 
 #include "common/core/db/Record.h"
 #include "forms/frame/RecordBinder.h"
+#include "veltrane/registration/newreg/ApplicationChecks.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,7 +43,6 @@ class PertectRecord {
   RecordBinder mBinder;
 };
 
-struct CheckOutcome;
 struct PertectTexts {
   std::array<QString, 5> p1;
 };
