@@ -129,7 +129,8 @@ void Pre_Area::connectEdits() {
 // The reservation end follows the period from the reservation start.
 void Pre_Area::periodChanged() {
   const auto& p = mControls.p1DATA;
-  if (!boxText(p[8]).isEmpty())
+  // A row being shown keeps its own end.
+  if (!isFilling() && !boxText(p[8]).isEmpty())
     if (const std::optional<QString> end = appchecks::endForPeriod(boxText(p[8]), boxText(p[7]), boxText(p[9])))
       setBoxText(p[9], *end);
   markModified();
@@ -259,6 +260,8 @@ bool Pre_Area::showOutcome(const CheckOutcome& outcome) {
 bool Pre_Area::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
   mRecord->setProjectType(projectType());
+  // A new delineation is accepted on the day of its first save, whatever the box held.
+  if (serial < 1) setBoxText(mControls.SPdata[6], QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
   return saveShownCase(this, shell().mainConn(), PreAreaRecord::table(), serial, mControls.SPdata[6],
                        [this](db::Record& row) { return mRecord->Put_Rec(row); });
 }
