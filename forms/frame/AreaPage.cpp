@@ -1,6 +1,7 @@
 #include "forms/frame/AreaPage.h"
 
 #include "forms/frame/CoordGrid.h"
+#include "forms/frame/FieldTable.h"
 #include "forms/frame/PageBuilder.h"
 
 #include <QComboBox>
@@ -21,17 +22,24 @@ void build(QWidget* page, const FieldTable& fields, const AreaPageBoxes& boxes, 
   c.ZFRAME2 = b.frame(QString(), 100, 4300, 5650, 1000);
   c.ZFRAME2->setObjectName(QStringLiteral("ZFRAME2"));
   PageBuilder f(c.ZFRAME2);  // the depth and area boxes lie in the frame
-  const auto field = [&](int index) { store(index, f.field(fields, boxes.array, index)); };
+  const auto field = [&](int index) {
+    QWidget* box = f.field(fields, boxes.array, index);
+    store(index, box);
+    return box;
+  };
   const auto unit = [&](const QString& text, double x, double y, double w) {
     f.label(text, x, y, w, PageBuilder::kRowHeight, Qt::AlignLeft | Qt::AlignVCenter);
   };
-  field(boxes.upper);
+  // A screen without a depth range (planning areas) has neither depth box nor its unit.
+  if (field(boxes.upper)) unit(QStringLiteral("米标高"), 3020, 220, 700);
   field(boxes.lower);
-  unit(QStringLiteral("米标高"), 3020, 220, 700);
   c.CALCOM = f.button(QStringLiteral("计 算"), 4500, 190, 1000);
   field(boxes.area);
-  field(boxes.fee);
-  unit(QStringLiteral("千元/年"), 4900, 600, 720);
+  // A screen whose table has no use fee has no fee box and no unit.
+  if (fields.find(boxes.array, boxes.fee)) {
+    field(boxes.fee);
+    unit(QStringLiteral("千元/年"), 4900, 600, 720);
+  }
 
   c.GRPHCOM = b.button(QStringLiteral("图 形"), 5880, 4340, 1200);
   c.AREACOM = b.combo(5880, 4820, 1200, false, QStringLiteral("坐标类型"));

@@ -29,10 +29,10 @@ struct AreaPageControls {
 /// The field-table rows of the frame's boxes, by array and index: 开采深度起, 开采深度止, 矿区面积, 采矿权使用费.
 struct AreaPageBoxes {
   QString array;
-  int upper = 0;
+  int upper = 0;  // a row the table lacks (-1): no depth range
   int lower = 0;
   int area = 0;
-  int fee = 0;
+  int fee = 0;  // a row the table lacks (-1): no fee box
 };
 
 namespace areapage {

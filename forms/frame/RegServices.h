@@ -5,6 +5,7 @@
 #include "forms/frame/RecordSelection.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QListWidget;
@@ -39,6 +40,12 @@ struct RegServices {
   /// The registration print dialog (Document_print), modal, on the print case of project (its table
   /// and printSqxh).
   std::function<void(QWidget* parent, PrintPage page, const CurrentProject& project)> printCase;
+  /// The delineation print choice (PreArea_Print), modal, on the print case of project (its printSqxh)
+  /// with the issue date as typed and the ten values of the approval letter; approvalSheet chooses
+  /// 划定矿区范围责任表 first.
+  std::function<void(QWidget* parent, const CurrentProject& project, const QString& issueDate, bool approvalSheet,
+                     const QStringList& letter)>
+      printZone;
   /// The price-payment screen (JK_manager), modal, opened at once on the case of a licence number.
   std::function<void(QWidget* parent, const QString& licence)> priceScreen;
   /// The receipt and notice settings screen (SJ_set), modal, on a licence number.

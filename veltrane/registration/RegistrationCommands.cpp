@@ -6,6 +6,9 @@
 #include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/licence/LicenceQueryWindow.h"
+#include "veltrane/registration/newreg/RightCaseScreen.h"
+#include "veltrane/registration/pertect/Pertect_Area.h"
+#include "veltrane/registration/prearea/Pre_Area.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/update/UpdateScreen.h"
@@ -13,6 +16,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <type_traits>
 
 void registerRegistrationCommands(CommandRegistry& commands, AppState& state, RegShell& shell,
                                   const OpenCaseScreen& openCaseScreen, QWidget* mainWindow) {
@@ -27,37 +31,23 @@ void registerRegistrationCommands(CommandRegistry& commands, AppState& state, Re
       return new Register(shell);
     });
   });
-  // 采矿权变更申请: an open change screen comes to the front; otherwise it opens on the pending changes.
-  commands.add(QStringLiteral("MENU_RCITEM(4)"), [&shell, openCaseScreen] {
-    if (UpdateScreen* open = findUpdateScreen(shell.mdiArea())) {
-      if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) shell.mdiArea()->setActiveSubWindow(sub);
-      return;
-    }
-    openCaseScreen(QStringLiteral("采矿变更登记"), [&shell]() -> QWidget* { return new UpdateScreen(shell); });
-  });
-  // 采矿权延续申请: an open extension screen comes to the front; otherwise it opens on the pending extensions.
-  commands.add(QStringLiteral("MENU_RCITEM(5)"), [&shell, openCaseScreen] {
-    if (ExtentScreen* open = findExtentScreen(shell.mdiArea())) {
-      if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) shell.mdiArea()->setActiveSubWindow(sub);
-      return;
-    }
-    openCaseScreen(QStringLiteral("采矿延续登记"), [&shell]() -> QWidget* { return new ExtentScreen(shell); });
-  });
-  // 采矿权转让申请: an open transfer screen comes to the front; otherwise it opens on the pending transfers.
-  commands.add(QStringLiteral("MENU_RCITEM(6)"), [&shell, openCaseScreen] {
-    if (CessionScreen* open = findCessionScreen(shell.mdiArea())) {
-      if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) shell.mdiArea()->setActiveSubWindow(sub);
-      return;
-    }
-    openCaseScreen(QStringLiteral("采矿转让登记"), [&shell]() -> QWidget* { return new CessionScreen(shell); });
-  });
-  // 采矿权注销申请: an open cancellation screen comes to the front; otherwise it opens on the pending ones.
-  commands.add(QStringLiteral("MENU_RCITEM(7)"), [&shell, openCaseScreen] {
-    if (Finish* open = findFinish(shell.mdiArea())) {
-      if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) shell.mdiArea()->setActiveSubWindow(sub);
-      return;
-    }
-    openCaseScreen(QStringLiteral("采矿注销登记"), [&shell]() -> QWidget* { return new Finish(shell); });
-  });
+  // Each case screen: an open one comes to the front; otherwise it opens on its pending cases (the
+  // planning areas on every area).
+  const auto frontOrOpen = [&](const char* command, const QString& table, auto screenType) {
+    using Screen = typename decltype(screenType)::type;
+    commands.add(QString::fromLatin1(command), [&shell, openCaseScreen, table] {
+      if (Screen* open = findCaseScreen<Screen>(shell.mdiArea())) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) shell.mdiArea()->setActiveSubWindow(sub);
+        return;
+      }
+      openCaseScreen(table, [&shell]() -> QWidget* { return new Screen(shell); });
+    });
+  };
+  frontOrOpen("MENU_RCITEM(4)", QStringLiteral("采矿变更登记"), std::type_identity<UpdateScreen>{});
+  frontOrOpen("MENU_RCITEM(5)", QStringLiteral("采矿延续登记"), std::type_identity<ExtentScreen>{});
+  frontOrOpen("MENU_RCITEM(6)", QStringLiteral("采矿转让登记"), std::type_identity<CessionScreen>{});
+  frontOrOpen("MENU_RCITEM(0)", QStringLiteral("国家规划区域"), std::type_identity<Pertect_Area>{});
+  frontOrOpen("MENU_RCITEM(2)", QStringLiteral("划定矿区范围"), std::type_identity<Pre_Area>{});
+  frontOrOpen("MENU_RCITEM(7)", QStringLiteral("采矿注销登记"), std::type_identity<Finish>{});
   commands.add(QStringLiteral("Licence_Query"), [&shell, mainWindow] { showLicenceQuery(shell, mainWindow); });
 }

@@ -7,6 +7,7 @@
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/mapprint/Singl_Map.h"
 #include "veltrane/registration/finder/TABLE_ADD.h"
+#include "veltrane/registration/prearea/PreArea_Print.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/MAINMENU.h"
 #include "veltrane/shell/MainMenuBar.h"
@@ -40,6 +41,22 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window)
                                      {request.table, request.sqxh, request.oldLicence, false}, owner);
     };
     documents::showPrintDialog(*this, desk, mSession.gDocNo1, mSession.gDocNo3, parent, page, project, areaSheet);
+  };
+  mServices.printZone = [this, &state](QWidget* parent, const CurrentProject& project, const QString& issueDate,
+                                       bool approvalSheet, const QStringList& letter) {
+    documents::PrintDesk& desk = programPrintDesk(state);
+    ZonePrintRequest request;
+    request.sqxh = qint32(project.printSqxh.value());
+    request.issueDate = issueDate;
+    request.docNo2 = mSession.gDocNo2;
+    for (qsizetype i = 0; i < letter.size() && i < qsizetype(request.letter.size()); ++i)
+      request.letter[size_t(i)] = letter.at(i);
+    // The delineation's sheet: the name comes from 矿区名称.
+    request.areaSheet = [&state, &desk, sqxh = request.sqxh](QWidget* owner) {
+      mapprint::Singl_Map::showSheet(state, desk.printer(), desk.paperManual(),
+                                     {QStringLiteral("划定矿区范围"), sqxh, QString(), true}, owner);
+    };
+    showPreAreaPrint(request, mainConn(), desk, approvalSheet, parent);
   };
 }
 

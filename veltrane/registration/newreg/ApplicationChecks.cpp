@@ -60,15 +60,21 @@ QString numberFault(int i, const QString& text) {
 
 }  // namespace
 
-bool KSMC_Exist(db::Connection& connection, const QString& name, qint32 serial, db::DbResult* result) {
+bool nameTaken(db::Connection& connection, const QString& table, const QString& column, const QString& name,
+               qint32 serial, db::DbResult* result) {
   db::DbResult r;
-  const db::Recordset rows =
-      connection.query(QStringLiteral("select 申请序号 from 采矿申请登记 where 矿山名称 = ?"), {TrimBlanks(name)}, &r);
+  const db::Recordset rows = connection.query(
+      QStringLiteral("select 申请序号 from ") + table + QStringLiteral(" where ") + column + QStringLiteral(" = ?"),
+      {TrimBlanks(name)}, &r);
   if (result) *result = r;
   if (!r) return false;
   for (const db::Record& row : rows)
     if (qint64(row.number(QStringLiteral("申请序号"))) != serial) return true;
   return false;
+}
+
+bool KSMC_Exist(db::Connection& connection, const QString& name, qint32 serial, db::DbResult* result) {
+  return nameTaken(connection, QStringLiteral("采矿申请登记"), QStringLiteral("矿山名称"), name, serial, result);
 }
 
 ui::Message duplicateNameMessage(const QString& name) {
@@ -228,13 +234,14 @@ IssueDateEffect validateIssueDate(const QString& year, const QString& month, con
   return effect;
 }
 
-QList<ui::Message> validatePeriod(const QString& period) {
+QList<ui::Message> validatePeriod(const QString& period, const QString& name) {
   QList<ui::Message> messages;
   if (blank(period)) return messages;
   if (!vb::isNumeric(period))
-    messages << ui::Message{QStringLiteral("[有效期]必须填写数字！"), QStringLiteral("提示"), ui::MsgIcon::Critical};
+    messages << ui::Message{u'[' + name + QStringLiteral("]必须填写数字！"), QStringLiteral("提示"),
+                            ui::MsgIcon::Critical};
   if (const qsizetype dot = period.indexOf(u'.'); dot >= 0 && vb::val(period.mid(dot + 1)) > 11)
-    messages << ui::Message{QStringLiteral("[有效期]填写错误！"), QStringLiteral("提示"), ui::MsgIcon::Critical};
+    messages << ui::Message{u'[' + name + QStringLiteral("]填写错误！"), QStringLiteral("提示"), ui::MsgIcon::Critical};
   return messages;
 }
 

@@ -39,6 +39,11 @@ struct CheckOutcome {
 
 namespace appchecks {
 
+/// True when a row of the case table other than serial has this name (trimmed) in column; the name is
+/// bound, never pasted into the statement. *result is set when the query fails (then false).
+bool nameTaken(db::Connection& connection, const QString& table, const QString& column, const QString& name,
+               qint32 serial, db::DbResult* result = nullptr);
+
 /// True when another row of 采矿申请登记 (a 申请序号 other than serial) has this 矿山名称 (trimmed);
 /// every row counts, pending or registered. *result is set when the query fails (then false).
 bool KSMC_Exist(db::Connection& connection, const QString& name, qint32 serial, db::DbResult* result = nullptr);
@@ -99,8 +104,8 @@ IssueDateEffect validateIssueDate(const QString& year, const QString& month, con
 IssueDateEffect issueDatePartsFault(const QString& year, const QString& month, const QString& day);
 
 /// Leaving SPdata(22): "[有效期]必须填写数字！" for a non-number, "[有效期]填写错误！" for months above
-/// 11; either keeps the focus.
-QList<ui::Message> validatePeriod(const QString& period);
+/// 11; either keeps the focus. name is the box's name in the brackets.
+QList<ui::Message> validatePeriod(const QString& period, const QString& name = QStringLiteral("有效期"));
 
 /// A key in an issue-date box: refused (the box emptied, the focus to the named box) while the
 /// acceptance date is no date or the validity period is empty.

@@ -49,10 +49,15 @@ SubmitFormat registerFormat(const SubmitContext& context, const std::shared_ptr<
 
 }  // namespace
 
-void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString& useFeeRate, QWidget* parent) {
+double storeArea(const QString& coordinates, db::Record& row, QWidget* parent, const QString& column) {
   // A string without blocks ("0," or the empty text after a format error) has no area to compute.
   const double area = vb::val(coordinates) >= 1 ? Get_Cood_Area(coordinates, parent) / 1000000 : 0.0;
-  SetNumField(row, QStringLiteral("矿区面积"), area);
+  SetNumField(row, column, area);
+  return area;
+}
+
+void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString& useFeeRate, QWidget* parent) {
+  const double area = storeArea(coordinates, row, parent);
   if (const std::optional<double> fee = CalcUsageFee(area, useFeeRate))
     SetNumField(row, QStringLiteral("采矿权使用费"), *fee);
 }

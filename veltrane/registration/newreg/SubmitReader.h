@@ -22,6 +22,10 @@ struct SubmitContext {
   QWidget* parent = nullptr;  // owner of the messages
 };
 
+/// The area of a submission file's coordinates (km², 0 without blocks) into the column; returns it.
+double storeArea(const QString& coordinates, db::Record& row, QWidget* parent,
+                 const QString& column = QStringLiteral("矿区面积"));
+
 /// The area of a submission file's coordinates (km²) into 矿区面积 and its yearly use fee at the rate
 /// into 采矿权使用费.
 void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString& useFeeRate, QWidget* parent);

@@ -31,10 +31,12 @@ WithdrawOutcome& nothingDeleted(WithdrawOutcome& out) {
   return out;
 }
 
-// The case's figures and rows in both case layers.
-QString removeFromMap(MapContext& map, mapengine::UnitOfWork& unit, const QString& key) {
-  unit.noteCases({{kRegister, key}, {kPending, key}});
-  for (const QString& layer : {kRegister, kPending})
+// The case's figures and rows in its layers.
+QString removeFromMap(MapContext& map, mapengine::UnitOfWork& unit, const QStringList& layers, const QString& key) {
+  QList<mapengine::CaseRef> cases;
+  for (const QString& layer : layers) cases.append({layer, key});
+  unit.noteCases(cases);
+  for (const QString& layer : layers)
     if (QString problem = removeCaseFigures(map, unit, layer, key); !problem.isEmpty()) return problem;
   return {};
 }
@@ -43,13 +45,18 @@ QString removeFromMap(MapContext& map, mapengine::UnitOfWork& unit, const QStrin
 
 WithdrawOutcome withdrawApplication(db::Connection& connection, qint32 sqxh, const QString& priceLicence,
                                     MapContext* map) {
-  if (!map || !map->library) return withdrawCase(connection, kRegister, sqxh, priceLicence);
+  return withdrawWithFigures(connection, kRegister, {kRegister, kPending}, sqxh, priceLicence, map);
+}
+
+WithdrawOutcome withdrawWithFigures(db::Connection& connection, const QString& table, const QStringList& layers,
+                                    qint32 sqxh, const QString& priceLicence, MapContext* map) {
+  if (!map || !map->library) return withdrawCase(connection, table, sqxh, priceLicence);
   WithdrawOutcome out;
   const QString key = QString::number(sqxh);
   mapengine::UnitOfWork unit(*map->library, &connection, caseRedraw(*map), QStringLiteral("申请序号%1撤单").arg(sqxh));
   if (unit.started()) {
-    out.error = deleteRows(connection, kRegister, sqxh, priceLicence, out);
-    if (out.error && out.removed) out.mapFailure = removeFromMap(*map, unit, key);
+    out.error = deleteRows(connection, table, sqxh, priceLicence, out);
+    if (out.error && out.removed) out.mapFailure = removeFromMap(*map, unit, layers, key);
     if (!out.ok() || !out.removed) return nothingDeleted(out);  // the unit rolls back at its end
   }
   const mapengine::WorkOutcome outcome = unit.commit();  // a unit that did not start says why here

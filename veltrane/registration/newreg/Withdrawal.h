@@ -7,6 +7,7 @@
 #include "common/core/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 
 struct MapContext;
 
@@ -25,6 +26,11 @@ struct WithdrawOutcome {
 /// and removed is false.
 WithdrawOutcome withdrawApplication(db::Connection& connection, qint32 sqxh, const QString& priceLicence = {},
                                     MapContext* map = nullptr);
+
+/// Deletes the row sqxh of a case table and its figures with their attribute rows in the layers, in
+/// one unit of work; without a map only the rows, in one transaction.
+WithdrawOutcome withdrawWithFigures(db::Connection& connection, const QString& table, const QStringList& layers,
+                                    qint32 sqxh, const QString& priceLicence = {}, MapContext* map = nullptr);
 
 /// Deletes the row sqxh of another case table (no figures), with priceLicence not empty also the
 /// price rows of that licence, in one transaction.

@@ -1,0 +1,111 @@
+// The planning area: its record written and shown with the district gate, its checks, and the
+// submission file, whose area and bounding box are stored at once so that the overlap check's box
+// filter finds an imported area.
+#include "tests/support/veltrane/NewRegFixture.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/text/TextFile.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/CoordGrid.h"
+#include "veltrane/registration/newreg/ApplicationStore.h"
+#include "veltrane/registration/pertect/PertectRecord.h"
+#include "veltrane/registration/pertect/PertectSubmit.h"
+
+#include <QLineEdit>
+
+namespace {
+
+const QString kTable = QStringLiteral("国家规划区域");
+const QString kBlock =
+    QStringLiteral("1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,0,0,规划区,1,");
+
+class PertectAreaTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    for (QWidget*& box : boxes.p1DATA) box = new QLineEdit(&form);
+    boxes.grid = &grid;
+  }
+  db::Record row(qint32 serial) {
+    const db::Recordset rows = data.conn().query("select * from 国家规划区域 where 申请序号=?", {serial});
+    return rows.isEmpty() ? db::Record() : rows.at(0);
+  }
+  SubmitOutcome read(const QStringList& body) {
+    const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
+    EXPECT_TRUE(TextFile::writeLines(path, QStringList{" [登记项目] ", "***国家矿区范围登记内容***"} + body).ok());
+    return readPertectFile(data.conn(), path, nullptr);
+  }
+
+  NewRegDatabase data{GetParam()};
+  ScriptedMessages::Guard scripted;
+  QWidget form;
+  CoordGridSlot grid{&form};
+  PertectBoxes boxes;
+};
+
+TEST_P(PertectAreaTest, AnAreaIsStoredWithItsExtentAndShownWithThreeDecimals) {
+  for (const bool upgraded : {false, true}) {
+    SCOPED_TRACE(upgraded);
+    PertectRecord record(boxes, upgraded);
+    const QStringList texts = {"三江源", "自然保护区", "国函[2000]1号", "12.3456", "630000"};
+    for (int i = 0; i < 5; ++i) setBoxText(boxes.p1DATA[size_t(i)], texts.at(i));
+    grid.setZB_String(kBlock);
+    const SaveOutcome saved =
+        saveCaseRow(data.conn(), kTable, -1, [&record](db::Record& r) { return record.Put_Rec(r); });
+    ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
+    const db::Record r = row(saved.serial);
+    EXPECT_EQ(FieldText(r, "区域名称"), "三江源");
+    EXPECT_DOUBLE_EQ(r.number("区域面积"), 12.3456);
+    EXPECT_EQ(r.isNull("所在行政区"), !upgraded);
+    EXPECT_DOUBLE_EQ(r.number("东经起"), 117.3);
+    EXPECT_DOUBLE_EQ(r.number("北纬止"), 39.54);
+    record.Clear_Text();
+    EXPECT_EQ(boxText(boxes.p1DATA[0]), "");
+    record.Show_Rec(r);
+    EXPECT_EQ(boxText(boxes.p1DATA[3]), "12.346");
+    EXPECT_EQ(boxText(boxes.p1DATA[4]), upgraded ? "630000" : "");
+    EXPECT_EQ(grid.ZB_String(), kBlock);
+  }
+}
+
+TEST_P(PertectAreaTest, AnImportedAreaHasItsAreaAndBoundingBox) {
+  const SubmitOutcome done = read({"区域名称=三江源", "区域类别=保护区", "***不读", "矿区范围拐点坐标与标高的总行数= 5",
+                                   "XY001=1,117.3000,39.5400", "XY002=2,117.3100,39.5400", "XY003=3,117.3100,39.5300",
+                                   "XY004=4,117.3000,39.5300", "XY005=标高,0,0,规划区,1"});
+  ASSERT_EQ(done.status, SubmitStatus::Added) << scripted.messages.texts().join('\n').toStdString();
+  const db::Record r = row(done.serial);
+  EXPECT_EQ(FieldText(r, "区域名称"), "三江源");
+  EXPECT_GT(r.number("区域面积"), 0.5);
+  EXPECT_LT(r.number("区域面积"), 2.0);
+  EXPECT_DOUBLE_EQ(r.number("东经起"), 117.3);
+  EXPECT_DOUBLE_EQ(r.number("东经止"), 117.31);
+  EXPECT_DOUBLE_EQ(r.number("北纬起"), 39.53);
+  EXPECT_DOUBLE_EQ(r.number("北纬止"), 39.54);
+  EXPECT_TRUE(r.isNull("所在行政区"));
+
+  const SubmitOutcome noCount = read({"区域名称=无坐标", "矿区范围拐点坐标与标高的总行数= x", "XY001=1,117.3,39.54"});
+  ASSERT_EQ(noCount.status, SubmitStatus::Added);
+  EXPECT_TRUE(row(noCount.serial).isNull("区域坐标"));
+  EXPECT_TRUE(row(noCount.serial).isNull("区域面积"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PertectAreaTest, bothEngines(), engineParamName);
+
+TEST(PertectChecksTest, AreaAndDistrictMustBeNumbersOrEmpty) {
+  struct Case {
+    QString area, district, message;
+  };
+  const Case cases[] = {{"", "", ""},
+                        {"12.5", "630000", ""},
+                        {"12a", "", "'矿区面积'栏必须填写数字!"},
+                        {"", "青海", "[所在行政区]'栏必须填写数字!"}};
+  for (const Case& c : cases) {
+    PertectTexts t;
+    t.p1[3] = c.area;
+    t.p1[4] = c.district;
+    const CheckOutcome outcome = pertectchecks::Check01(t);
+    EXPECT_EQ(outcome.ok() ? QString() : outcome.failure->message.text, c.message);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The delineation's checks: before saving, before completion, the reservation period, and the name
+// test, which takes any text as a value.
+#include "tests/support/veltrane/NewRegFixture.h"
+
+#include "veltrane/registration/prearea/PreAreaChecks.h"
+#include "veltrane/registration/prearea/PreAreaFields.h"
+
+#include <functional>
+
+namespace {
+
+// The texts of a delineation that passes both checks, changed by a case.
+PreAreaTexts passing() {
+  PreAreaTexts t;
+  t.p1[0] = "华北矿业公司";
+  t.p1[4] = "金山矿区";
+  t.p1[5] = "30";
+  t.p1[7] = "2.6";
+  t.p1[8] = "2004/03/15";
+  t.p1[9] = "2006/09/15";
+  t.p1[11] = "850";
+  t.p1[12] = "600";
+  t.p1[13] = "1.2500";
+  t.sp[0] = "张三";
+  t.sp[6] = "2004/03/01";
+  t.sp[8] = "2004";
+  t.sp[9] = "3";
+  t.sp[10] = "15";
+  return t;
+}
+
+struct CheckCase {
+  const char* name;
+  std::function<void(PreAreaTexts&)> change;
+  QString message;  // "" passes
+  int tab = 0;
+  std::optional<BoxRef> focus;
+};
+
+void expectOutcome(const CheckOutcome& outcome, const CheckCase& c) {
+  SCOPED_TRACE(c.name);
+  if (c.message.isEmpty()) {
+    EXPECT_TRUE(outcome.ok()) << outcome.failure->message.text.toStdString();
+    return;
+  }
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.failure->message.text, c.message);
+  EXPECT_EQ(outcome.failure->tab, c.tab);
+  EXPECT_EQ(outcome.failure->focus, c.focus);
+}
+
+TEST(PreAreaChecksTest, Check01) {
+  using B = BoxRef;
+  const CheckCase cases[] = {
+      {"passes", [](PreAreaTexts&) {}, "", 0, {}},
+      {"scale no number", [](PreAreaTexts& t) { t.p1[5] = "三十"; }, "[规划规模]'栏必须填写数字!", 1, B{B::P1, 5}},
+      {"period no number", [](PreAreaTexts& t) { t.p1[7] = "两年"; }, "[保留期限]'栏必须填写数字!", 1, B{B::P1, 7}},
+      {"start before 1900", [](PreAreaTexts& t) { t.p1[8] = "1899/12/31"; }, "[保留期起]格式不正确或数值越界!", 1,
+       B{B::P1, 8}},
+      {"end month 13", [](PreAreaTexts& t) { t.p1[9] = "2006/13/01"; }, "[保留期止]格式不正确或数值越界!", 1,
+       B{B::P1, 9}},
+      {"empty dates pass", [](PreAreaTexts& t) { t.p1[8] = t.p1[9] = ""; }, "", 0, {}},
+      {"area no number", [](PreAreaTexts& t) { t.p1[13] = "一点二"; }, "[矿区面积]'栏必须填写数字!", 2, B{B::P1, 13}},
+      {"depth reversed", [](PreAreaTexts& t) { t.p1[12] = "900"; }, "矿区起始深度应大于终止深度！", 2, B{B::P1, 11}},
+      {"depths equal", [](PreAreaTexts& t) { t.p1[12] = "850"; }, "", 0, {}},
+      {"depths empty", [](PreAreaTexts& t) { t.p1[11] = t.p1[12] = ""; }, "", 0, {}},
+      {"acceptance no date", [](PreAreaTexts& t) { t.sp[6] = "2004/02/30"; }, "'受理日期格式不正确或数值越界!", 3,
+       B{B::SP, 6}},
+      {"issue day 3a", [](PreAreaTexts& t) { t.sp[10] = "3a"; }, "'签发时间格式不正确或数值越界!", 3, B{B::SP, 8}},
+      {"both dates bad: the issue date", [](PreAreaTexts& t) { t.sp[6] = "x", t.sp[9] = "13"; },
+       "'签发时间格式不正确或数值越界!", 3, B{B::SP, 8}},
+      {"issue date empty", [](PreAreaTexts& t) { t.sp[8] = t.sp[9] = t.sp[10] = ""; }, "", 0, {}},
+  };
+  for (const CheckCase& c : cases) {
+    PreAreaTexts t = passing();
+    c.change(t);
+    expectOutcome(preareachecks::Check01(t, false), c);
+  }
+  const CheckOutcome taken = preareachecks::Check01(passing(), true);
+  ASSERT_FALSE(taken.ok());
+  EXPECT_EQ(taken.failure->message.text, "矿区《金山矿区》在库内已存在！请修改[矿区名称]后再保存。");
+  EXPECT_EQ(taken.failure->message.title, "错误提示");
+  EXPECT_EQ(taken.failure->tab, 0);
+}
+
+TEST(PreAreaChecksTest, Check02) {
+  using B = BoxRef;
+  const QString hint = "\r请按 YYYY/MM/DD 格式输入日期。";
+  const CheckCase cases[] = {
+      {"passes", [](PreAreaTexts&) {}, "", 0, {}},
+      {"no applicant", [](PreAreaTexts& t) { t.p1[0] = ""; }, "'申请人'栏未填写!", 1, B{B::P1, 0}},
+      {"no period", [](PreAreaTexts& t) { t.p1[7] = ""; }, "'保留期限'栏未填写!", 1, B{B::P1, 7}},
+      {"no end", [](PreAreaTexts& t) { t.p1[9] = ""; }, "'保留期止'栏未填写!", 1, B{B::P1, 9}},
+      {"no signer", [](PreAreaTexts& t) { t.sp[0] = ""; }, "'签发'栏未填写!", 3, B{B::SP, 0}},
+      {"no day", [](PreAreaTexts& t) { t.sp[10] = ""; }, "'签发时间'栏未填写!", 3, B{B::SP, 10}},
+      {"acceptance no date", [](PreAreaTexts& t) { t.sp[6] = "三月"; }, "'受理日期'栏填写格式有错!" + hint, 3,
+       B{B::SP, 6}},
+      {"issue date no date",
+       [](PreAreaTexts& t) {
+         t.sp[10] = "31";
+         t.sp[9] = "2";
+       },
+       "'签发日期'栏格式有错!" + hint, 3, B{B::SP, 8}},
+  };
+  for (const CheckCase& c : cases) {
+    PreAreaTexts t = passing();
+    c.change(t);
+    expectOutcome(preareachecks::Check02(t), c);
+  }
+}
+
+TEST(PreAreaChecksTest, TheReservationPeriod) {
+  struct Case {
+    QString period;
+    QStringList messages;
+  };
+  const Case cases[] = {{"2.6", {}},
+                        {"2", {}},
+                        {"2.11", {}},
+                        {"", {}},
+                        {"2.12", {"[保留期限]填写错误！"}},
+                        {"两年", {"[保留期限]必须填写数字！"}},
+                        {"两.12", {"[保留期限]必须填写数字！", "[保留期限]填写错误！"}}};
+  for (const Case& c : cases) {
+    QStringList texts;
+    for (const ui::Message& m : preareachecks::validatePeriod(c.period)) texts << m.text;
+    EXPECT_EQ(texts, c.messages) << c.period.toStdString();
+  }
+  // The end follows the start by the period.
+  EXPECT_EQ(appchecks::endForPeriod("2004/03/15", "2.6", ""), "2006/09/15");
+  EXPECT_EQ(appchecks::endForPeriod("2004/03/15", "2", ""), "2006/03/15");
+}
+
+class PreAreaNameTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+  }
+  NewRegDatabase data{GetParam()};
+};
+
+TEST_P(PreAreaNameTest, TheNameIsAValueNeverSql) {
+  data.insert("划定矿区范围", {{"申请序号", 3}, {"矿区名称", "金山矿区"}});
+  data.insert("划定矿区范围", {{"申请序号", 4}, {"矿区名称", "O'Brien矿区"}});
+  struct Case {
+    QString name;
+    qint32 serial;
+    bool taken;
+  };
+  const Case cases[] = {{" 金山矿区 ", -1, true}, {"金山矿区", 3, false},      {"金山矿区", 5, true},
+                        {"银山矿区", -1, false},  {"x' or '1'='1", -1, false}, {"O'Brien矿区", -1, true},
+                        {"O'Brien矿区", 4, false}};
+  for (const Case& c : cases) {
+    db::DbResult result;
+    EXPECT_EQ(preareachecks::KQMC_Exist(data.conn(), c.name, c.serial, &result), c.taken) << c.name.toStdString();
+    EXPECT_TRUE(result.ok);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PreAreaNameTest, bothEngines(), engineParamName);
+
+}  // namespace

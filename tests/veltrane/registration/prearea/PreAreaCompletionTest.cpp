@@ -1,0 +1,190 @@
+// The completion of a delineation: the record stored first, the overlap check asked about the stored
+// case, then 1010 and the figure in the layer 划定矿区范围 in one unit of work, and the log line. An
+// overlap answered No leaves the case saved and pending; a failed save or a failure inside the unit
+// leaves every store as it was; a submission file runs to its completion.
+#include "tests/support/veltrane/NewRegFixture.h"
+#include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/text/TextFile.h"
+#include "mapengine/UnitOfWork.h"
+#include "veltrane/registration/newreg/ApplicationStore.h"
+#include "veltrane/registration/prearea/PreAreaCompletion.h"
+#include "veltrane/registration/prearea/PreAreaSubmit.h"
+
+namespace {
+
+using mapengine::FaultPoint;
+using mapengine::UnitOfWork;
+
+const QString kTable = QStringLiteral("划定矿区范围");
+const QString kBlock = QStringLiteral(
+    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
+
+// The overlap check as the spatial area answers it, recording what it was asked.
+class RecordingChecks : public SpatialChecks {
+ public:
+  void checkDistrict(QWidget*, const QString&, qint32) override {}
+  bool checkOverlap(QWidget*, const QString& table, qint32 sqxh) override {
+    asked << table + ':' + QString::number(sqxh);
+    return !overlaps;
+  }
+  bool overlaps = false;
+  QStringList asked;
+};
+
+class PreAreaCompletionTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    ASSERT_TRUE(maps.isOpen());
+    boxes.setP1(0, "华北矿业公司");
+    boxes.setP1(4, "金山矿区");
+    boxes.setSP(6, "2004/03/01");
+    boxes.grid->setZB_String(kBlock);
+  }
+  void TearDown() override { UnitOfWork::setFaultHook({}); }
+
+  // The screen's save: the boxes with the project type of the run, whole or nothing.
+  bool save(qint32& serial) {
+    record.setProjectType(type);
+    const SaveOutcome saved =
+        saveCaseRow(data.conn(), kTable, serial, [this](db::Record& row) { return record.Put_Rec(row); });
+    if (!saved.ok()) return false;
+    serial = saved.serial;
+    return true;
+  }
+  CompletionOutcome complete(qint32 serial, bool confirm = true) {
+    CompletionRun run{data.conn(), &map, checks, logPath(), nullptr, [confirm] { return confirm; }};
+    return completeDelineation(
+        run, type, [this](qint32& s) { return save(s); }, serial, "金山矿区");
+  }
+  db::Record row(qint32 serial) {
+    const db::Recordset rows = data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial});
+    return rows.isEmpty() ? db::Record() : rows.at(0);
+  }
+  QString logPath() { return data.folder().filePath("VOR.LOG"); }
+  int logLines() { return int(TextFile::readLines(logPath()).lines.filter("划定矿区申请登记办理完成!").size()); }
+  QStringList snapshot() {
+    QStringList out;
+    for (const db::Record& r :
+         data.conn().query("select 申请序号, 项目类型, 矿区名称 from 划定矿区范围 order by 申请序号"))
+      out << r.value(0).toString() + '|' + r.value(1).toString() + '|' + r.value(2).toString();
+    for (const db::Record& r : maps.mapDb.query("select 申请序号 from 划定矿区范围 order by 申请序号"))
+      out << "figure " + r.value(0).toString();
+    out << QString::number(logLines());
+    return out;
+  }
+
+  NewRegDatabase data{GetParam()};
+  NewRegMap maps{data};
+  MapContext& map = maps.context;
+  ScriptedMessages::Guard scripted;
+  PreAreaTestBoxes boxes;
+  PreAreaRecord record{boxes.boxes, RecordContext{&data.conn(), "CK3.5", true, nullptr}};
+  RecordingChecks checks;
+  qint16 type = 10;
+};
+
+TEST_P(PreAreaCompletionTest, ANewCaseIsStoredCheckedCompletedAndDrawn) {
+  data.insert(kTable, {{"申请序号", 41}, {"矿区名称", "旧矿区"}});
+  const CompletionOutcome done = complete(-1);
+  ASSERT_EQ(done.status, CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
+  EXPECT_EQ(done.serial, 42);
+  EXPECT_EQ(checks.asked, QStringList{"划定矿区范围:42"});  // the stored case, after its first save
+  EXPECT_EQ(row(42).number("项目类型"), 1010);
+  EXPECT_EQ(type, 1010);
+  EXPECT_EQ(maps.rows(kTable, 42), 1);
+  EXPECT_EQ(logLines(), 1);
+  EXPECT_TRUE(TextFile::readLines(logPath()).lines.last().endsWith("【金山矿区】划定矿区申请登记办理完成!"));
+}
+
+TEST_P(PreAreaCompletionTest, AnOverlapAnsweredNoOrACancelLeavesTheCaseSavedAndPending) {
+  struct Case {
+    const char* name;
+    bool overlaps;
+    bool confirm;
+    QStringList messages;
+  };
+  const Case cases[] = {{"overlap, No", true, true, {"申请区域与其他区域有重叠,是否继续?"}},
+                        {"no overlap, cancelled", false, false, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    data.conn().execute("delete from 划定矿区范围");
+    data.insert(kTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}});  // imported: no 项目类型
+    checks.overlaps = c.overlaps;
+    scripted.messages.shown.clear();
+    scripted.messages.answers = {ui::MsgAnswer::No};
+    EXPECT_EQ(complete(3, c.confirm).status, CompletionStatus::Stopped);
+    EXPECT_EQ(scripted.messages.texts(), c.messages);
+    EXPECT_EQ(row(3).number("项目类型"), 10);  // stored again before the check
+    EXPECT_EQ(type, 10);
+    EXPECT_EQ(maps.rows(kTable, 3), 0);
+    EXPECT_EQ(logLines(), 0);
+  }
+}
+
+TEST_P(PreAreaCompletionTest, AnOverlapAnsweredYesCompletes) {
+  checks.overlaps = true;
+  scripted.messages.answers = {ui::MsgAnswer::Yes};
+  ASSERT_EQ(complete(-1).status, CompletionStatus::Completed);
+  EXPECT_EQ(row(1).number("项目类型"), 1010);
+  EXPECT_EQ(maps.rows(kTable, 1), 1);
+}
+
+TEST_P(PreAreaCompletionTest, AFailedSaveStopsTheCompletion) {
+  data.insert(kTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}, {"项目类型", 10}});
+  boxes.setP1(3, "1234567");  // does not fit 邮编
+  const QStringList before = snapshot();
+  EXPECT_EQ(complete(3).status, CompletionStatus::Failed);
+  EXPECT_TRUE(checks.asked.isEmpty());
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(type, 10);
+}
+
+TEST_P(PreAreaCompletionTest, AFailureInsideTheUnitLeavesEveryStoreAsBefore) {
+  for (const FaultPoint point :
+       {FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit, FaultPoint::BeforeRegisterCommit}) {
+    SCOPED_TRACE(int(point));
+    data.conn().execute("delete from 划定矿区范围");
+    data.insert(kTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}, {"项目类型", 10}});
+    type = 10;
+    qint32 serial = 3;
+    ASSERT_TRUE(save(serial));
+    const QStringList before = snapshot();
+    UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
+    EXPECT_EQ(complete(3).status, CompletionStatus::Failed);
+    UnitOfWork::setFaultHook({});
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(type, 10);
+    // A repeat completes the case with one figure.
+    ASSERT_EQ(complete(3).status, CompletionStatus::Completed);
+    EXPECT_EQ(maps.rows(kTable, 3), 1);
+    maps.mapDb.execute("delete from 划定矿区范围");
+  }
+}
+
+TEST_P(PreAreaCompletionTest, ASubmittedDelineationRunsToItsCompletion) {
+  const QString path = data.folder().filePath("zTempz.txt");
+  ASSERT_TRUE(TextFile::writeLines(
+                  path, {"[登记项目]", "***采矿划定矿区范围登记内容***", "申请人=华北矿业公司", "矿山名称=金山矿区",
+                         "矿区范围拐点坐标与标高的总行数= 5", "XY001=1,117.3000,39.5400", "XY002=2,117.3100,39.5400",
+                         "XY003=3,117.3100,39.5300", "XY004=4,117.3000,39.5300", "XY005=标高,850,600,1号矿体,1"})
+                  .ok());
+  const SubmitOutcome read = readPreAreaFile(data.conn(), path, QDate(2004, 3, 1), nullptr);
+  ASSERT_EQ(read.status, SubmitStatus::Added) << scripted.messages.texts().join('\n').toStdString();
+  const db::Record imported = row(read.serial);
+  EXPECT_FALSE(FieldText(imported, "区域坐标").isEmpty());
+  EXPECT_GT(imported.number("矿区面积"), 0.5);
+  // The screen shows the row and the clerk completes it.
+  record.Show_Rec(imported);
+  type = record.projectType();
+  ASSERT_EQ(complete(read.serial).status, CompletionStatus::Completed)
+      << scripted.messages.texts().join('\n').toStdString();
+  EXPECT_EQ(row(read.serial).number("项目类型"), 1010);
+  EXPECT_EQ(maps.rows(kTable, read.serial), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PreAreaCompletionTest, bothEngines(), engineParamName);
+
+}  // namespace

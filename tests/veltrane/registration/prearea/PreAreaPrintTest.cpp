@@ -1,0 +1,86 @@
+// The delineation print choice: 编 辑 shown with the letter only, and the approval letter and the
+// responsibility sheet printed to PDF, the default letter with its joined lines.
+#include "tests/support/veltrane/NewRegFixture.h"
+
+#include "common/gui/printing/ProgramPrinter.h"
+#include "veltrane/documents/PrintDesk.h"
+#include "veltrane/registration/prearea/PreArea_Print.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+namespace {
+
+QString pdfText(const QString& path) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+  p.waitForFinished();
+  return QString::fromUtf8(p.readAllStandardOutput())
+      .normalized(QString::NormalizationForm_KC)
+      .remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+class PreAreaPrintTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    ASSERT_TRUE(data.folder().copyStaged(QStringLiteral("Pellucor.mdb")));
+    desk.printer().setPdfOutput(pdf);
+    data.insert("划定矿区范围", {{"申请序号", 7},
+                                 {"申请人", "华北矿业公司"},
+                                 {"矿区名称", "金山矿区"},
+                                 {"受理日期", QDate(2005, 2, 1)},
+                                 {"签发时间", QDate(2005, 3, 1)}});
+    PreAreaTexts t;
+    t.sp[4] = "华北矿业公司";
+    t.p1[14] = "一百\r\n万吨";
+    request.sqxh = 7;
+    request.issueDate = "2005-3-1";
+    request.docNo2 = "国土资划";
+    request.letter = set_data(t, "");
+  }
+
+  NewRegDatabase data{GetParam()};
+  ScriptedMessages::Guard scripted;
+  bool paperManual = false;
+  documents::PrintDesk desk{paperManual, std::make_unique<printing::FixedPrinterCatalog>(
+                                             QList<printing::PrinterInfo>{{"PDF", "PDF", QString()}}, "PDF")};
+  QString pdf = data.folder().filePath(QStringLiteral("zone.pdf"));
+  ZonePrintRequest request;
+};
+
+TEST_P(PreAreaPrintTest, TheLetterAndTheSheetArePrinted) {
+  PreArea_Print dialog(request, data.conn(), desk);
+  dialog.setOutputMode(report::ReportOutputMode::Direct);
+  EXPECT_TRUE(dialog.Command2()->isHidden());
+  EXPECT_FALSE(dialog.Option1(3)->isEnabled());  // no map sheet without its window
+
+  // Nothing chosen: nothing printed.
+  dialog.Command1_Click(0);
+  EXPECT_FALSE(QFile::exists(pdf));
+
+  dialog.Option1(1)->click();
+  EXPECT_FALSE(dialog.Command2()->isHidden());
+  dialog.Command1_Click(0);
+  ASSERT_TRUE(QFile::exists(pdf)) << scripted.messages.texts().join('\n').toStdString();
+  const QString letter = pdfText(pdf);
+  EXPECT_TRUE(letter.contains("国土资划[" + QString::number(QDate::currentDate().year()) + "]0000号"));
+  EXPECT_TRUE(letter.contains("华北矿业公司："));
+  EXPECT_TRUE(letter.contains("地质储量一百万吨"));
+  EXPECT_TRUE(letter.contains("2005年3月1日"));
+  EXPECT_EQ(dialog.draft().texts.copyTo, "抄送：");
+
+  QFile::remove(pdf);
+  dialog.Option1(0)->click();
+  EXPECT_TRUE(dialog.Command2()->isHidden());
+  dialog.Command1_Click(0);
+  ASSERT_TRUE(QFile::exists(pdf)) << scripted.messages.texts().join('\n').toStdString();
+  EXPECT_TRUE(pdfText(pdf).contains("金山矿区"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PreAreaPrintTest, bothEngines(), engineParamName);
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The delineation record written into 划定矿区范围 and shown again: the gates of the upgraded database
+// and of the structure version, the acquisition codes, the mineral and reviewer rules, the joined issue
+// date, and a save that is whole or nothing.
+#include "tests/support/veltrane/NewRegFixture.h"
+#include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "veltrane/registration/newreg/ApplicationStore.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("划定矿区范围");
+const QString kBlock = QStringLiteral(
+    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
+
+class PreAreaRecordTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+  }
+  RecordContext context(const QString& version, bool upgraded) { return {&data.conn(), version, upgraded, nullptr}; }
+  void fill(PreAreaTestBoxes& b) {
+    b.setP1(0, "华北矿业公司");
+    b.setP1(4, "金山矿区");
+    b.setP1(5, "30");
+    b.setP1(7, "2.6");
+    b.setP1(8, "2004/03/15");
+    b.setP1(9, "2006/09/15");
+    b.setP1(11, "850");
+    b.setP1(12, "600");
+    b.setP1(13, "1.2500");
+    b.setP1(18, "铜");
+    b.setP1(19, "110101");
+    b.setP1(20, "1100000510001");
+    b.setP1(22, "T11000001");
+    b.setP1(23, "120.5");
+    setBoxText(b.boxes.KCDM, "12345 金矿");
+    b.boxes.KnCOM->setCurrentIndex(2);  // 协议出让
+    b.setSP(1, "复核人");
+    b.setSP(2, "审核人");
+    b.setSP(6, "2004/03/01");
+    b.setSP(8, "2005");
+    b.setSP(9, "3");
+    b.setSP(10, "1");
+    b.grid->setZB_String(kBlock);
+  }
+  SaveOutcome save(PreAreaRecord& record, qint32 serial) {
+    return saveCaseRow(data.conn(), kTable, serial, [&record](db::Record& row) { return record.Put_Rec(row); });
+  }
+  db::Record row(qint32 serial) {
+    const db::Recordset rows = data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial});
+    return rows.isEmpty() ? db::Record() : rows.at(0);
+  }
+
+  NewRegDatabase data{GetParam()};
+  ScriptedMessages::Guard scripted;
+};
+
+TEST_P(PreAreaRecordTest, TheGatesDecideWhichColumnsAreWritten) {
+  struct Case {
+    const char* name;
+    QString version;
+    bool upgraded;
+    bool versioned;
+  };
+  const Case cases[] = {{"old database", "", false, false},
+                        {"upgraded, CK3.4", "CK3.4", true, false},
+                        {"upgraded, CK3.5", "CK3.5", true, true}};
+  qint32 serial = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreAreaTestBoxes b;
+    PreAreaRecord record(b.boxes, context(c.version, c.upgraded));
+    fill(b);
+    const SaveOutcome saved = save(record, -1);
+    ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
+    EXPECT_EQ(saved.serial, ++serial);
+    const db::Record r = row(saved.serial);
+    EXPECT_EQ(r.number("开采主矿种"), 12345);
+    EXPECT_EQ(FieldText(r, "保留期限"), "2.6");
+    EXPECT_EQ(r.date("签发时间"), QDate(2005, 3, 1));
+    EXPECT_EQ(FieldText(r, "复核"), "复核人");  // the box captioned 审核 holds 复核
+    EXPECT_EQ(FieldText(r, "审核"), "审核人");
+    EXPECT_EQ(r.number("项目类型"), 10);
+    EXPECT_GT(r.number("东经止"), r.number("东经起"));
+    EXPECT_EQ(FieldText(r, "其它主矿种"), c.upgraded ? "铜" : "");
+    EXPECT_EQ(r.isNull("所在行政区"), !c.upgraded);
+    EXPECT_EQ(FieldText(r, "采矿权取得方式"), c.versioned ? "协议出让" : "");
+    EXPECT_EQ(r.isNull("取得方式代码"), !c.versioned);
+    if (c.versioned) {
+      EXPECT_EQ(r.number("取得方式代码"), 3);
+    }
+    EXPECT_EQ(FieldText(r, "勘查许可证号"), c.versioned ? "T11000001" : "");
+
+    // Shown again: the gates decide which boxes are filled.
+    PreAreaTestBoxes shown;
+    PreAreaRecord again(shown.boxes, context(c.version, c.upgraded));
+    again.Show_Rec(r);
+    EXPECT_EQ(shown.p1(4), "金山矿区");
+    EXPECT_EQ(shown.p1(13), "1.2500");
+    EXPECT_EQ(shown.p1(18), c.upgraded ? "铜" : "");
+    EXPECT_EQ(shown.boxes.KnCOM->currentIndex(), c.versioned ? 2 : -1);
+    EXPECT_EQ(shown.sp(4), "华北矿业公司");
+    EXPECT_EQ(shown.sp(5), "金山矿区");
+    EXPECT_EQ((QStringList{shown.sp(8), shown.sp(9), shown.sp(10)}), (QStringList{"2005", "3", "1"}));
+    EXPECT_EQ(shown.grid->ZB_String(), kBlock);
+    EXPECT_EQ(again.projectType(), 10);
+  }
+}
+
+TEST_P(PreAreaRecordTest, FieldRules) {
+  struct Case {
+    const char* name;
+    std::function<void(PreAreaTestBoxes&)> change;
+    QString column;
+    QVariant expected;  // invalid: Null
+  };
+  const Case cases[] = {
+      {"seven digits", [](PreAreaTestBoxes& b) { setBoxText(b.boxes.KCDM, "1234567"); }, "开采主矿种", 12345},
+      {"blank mineral", [](PreAreaTestBoxes& b) { setBoxText(b.boxes.KCDM, "   "); }, "开采主矿种", QVariant()},
+      {"empty period", [](PreAreaTestBoxes& b) { b.setP1(7, ""); }, "保留期限", QVariant()},
+      {"method none", [](PreAreaTestBoxes& b) { b.boxes.KnCOM->setCurrentIndex(-1); }, "取得方式代码", 0},
+      {"method 探矿权转采矿权", [](PreAreaTestBoxes& b) { b.boxes.KnCOM->setCurrentIndex(0); }, "取得方式代码", 1},
+      {"method 无偿", [](PreAreaTestBoxes& b) { b.boxes.KnCOM->setCurrentIndex(3); }, "取得方式代码", 4},
+      {"empty district", [](PreAreaTestBoxes& b) { b.setP1(19, ""); }, "所在行政区", 0},
+      {"issue date empty", [](PreAreaTestBoxes& b) { b.setSP(8, ""), b.setSP(9, ""), b.setSP(10, ""); }, "签发时间",
+       QVariant()},
+      {"reviewer cut", [](PreAreaTestBoxes& b) { b.setSP(3, QString(30, QChar(0x5F20))); }, "审查人",
+       QString(25, QChar(0x5F20))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreAreaTestBoxes b;
+    PreAreaRecord record(b.boxes, context("CK3.5", true));
+    fill(b);
+    c.change(b);
+    const SaveOutcome saved = save(record, -1);
+    ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
+    const db::Record r = row(saved.serial);
+    if (!c.expected.isValid()) {
+      EXPECT_TRUE(r.isNull(c.column));
+    } else if (c.expected.typeId() == QMetaType::QString) {
+      EXPECT_EQ(FieldText(r, c.column), c.expected.toString());
+    } else {
+      EXPECT_EQ(r.number(c.column), c.expected.toDouble());
+    }
+  }
+}
+
+TEST_P(PreAreaRecordTest, AValueThatDoesNotFitStoresNothingAndARowShownWithoutMineralStoresNone) {
+  data.insert(kTable, {{"申请序号", 5}, {"矿区名称", "旧矿区"}, {"开采主矿种", 11111}});
+  PreAreaTestBoxes b;
+  PreAreaRecord record(b.boxes, context("CK3.5", true));
+  fill(b);
+  b.setP1(3, "1234567");  // 邮编 holds six characters
+  const SaveOutcome refused = save(record, 5);
+  EXPECT_EQ(refused.status, SaveStatus::Refused);
+  EXPECT_TRUE(refused.columns.contains("邮编"));
+  EXPECT_EQ(FieldText(row(5), "矿区名称"), "旧矿区");
+
+  // A row without a mineral, shown after one with a mineral, keeps no mineral of the other.
+  data.insert(kTable, {{"申请序号", 6}, {"矿区名称", "无矿种"}});
+  record.Show_Rec(row(5));
+  record.Show_Rec(row(6));
+  ASSERT_TRUE(save(record, 6).ok());
+  EXPECT_TRUE(row(6).isNull("开采主矿种"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PreAreaRecordTest, bothEngines(), engineParamName);
+
+TEST(PreAreaRecordRulesTest, VersionGateAndAcquisitionCodes) {
+  struct Case {
+    QString version;
+    bool open;
+  };
+  for (const Case& c : {Case{"", false}, Case{"CK3.4", false}, Case{"CK3.5", true}, Case{"CK4.0", true}})
+    EXPECT_EQ(PreAreaRecord::versionGateOpen(c.version), c.open) << c.version.toStdString();
+  const QStringList entries = PreAreaRecord::acquisitionEntries();
+  for (qsizetype i = 0; i < entries.size(); ++i)
+    EXPECT_EQ(PreAreaRecord::TranGetStyeFromTextToCode(entries.at(i)), i + 1);
+  EXPECT_EQ(PreAreaRecord::TranGetStyeFromTextToCode("出让"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// A delineation whose area overlaps a registered right: its completion asks the spatial overlap check
+// about the stored delineation (table 划定矿区范围), which finds the right; No leaves the case saved and
+// pending, Yes completes it with its figure. On SQLite and the PostgreSQL test server.
+
+#include "tests/support/veltrane/NewRegFixture.h"
+#include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
+
+#include "veltrane/registration/newreg/ApplicationStore.h"
+#include "veltrane/registration/prearea/PreAreaCompletion.h"
+#include "veltrane/spatial/ProjectOverlap.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("划定矿区范围");
+const QString kBlock = QStringLiteral(
+    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
+const QString kOverlapping = QStringLiteral(
+    "1,4,1,117.3030,39.5430,2,117.3130,39.5430,3,117.3130,39.5330,4,117.3030,39.5330,850,600,1号矿体,1,");
+
+class SpatialOverlapChecks : public SpatialChecks {
+ public:
+  SpatialOverlapChecks(db::Connection& conn, db::Connection& mapDb) : mConn(conn), mMapDb(mapDb) {}
+  void checkDistrict(QWidget*, const QString&, qint32) override {}
+  bool checkOverlap(QWidget*, const QString& table, qint32 sqxh) override {
+    asked << table;
+    CurrentProject project;
+    spatial::Check_Project_Overlap({&mConn, &mMapDb, nullptr}, state, project, table, sqxh);
+    return state.gNoOverlap;
+  }
+  spatial::OverlapState state;
+  QStringList asked;
+
+ private:
+  db::Connection& mConn;
+  db::Connection& mMapDb;
+};
+
+class PreAreaOverlapCompletionTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  bool save(qint32& serial) {
+    record.setProjectType(type);
+    const SaveOutcome saved =
+        saveCaseRow(data.conn(), kTable, serial, [this](db::Record& row) { return record.Put_Rec(row); });
+    if (saved.ok()) serial = saved.serial;
+    return saved.ok();
+  }
+  CompletionOutcome complete(SpatialChecks& checks, qint32 serial) {
+    CompletionRun run{data.conn(), &maps.context,      checks, data.folder().filePath("VOR.LOG"),
+                      nullptr,     [] {
+                        return true; }};
+    return completeDelineation(
+        run, type, [this](qint32& s) { return save(s); }, serial, "金山矿区");
+  }
+
+  NewRegDatabase data{GetParam()};
+  NewRegMap maps{data};
+  ScriptedMessages::Guard scripted;
+  PreAreaTestBoxes boxes;
+  PreAreaRecord record{boxes.boxes, RecordContext{&data.conn(), "CK3.5", true, nullptr}};
+  qint16 type = 10;
+};
+
+TEST_P(PreAreaOverlapCompletionTest, NoLeavesTheCaseSavedAndYesCompletesIt) {
+  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+  ASSERT_TRUE(maps.isOpen());
+  data.insert("采矿申请登记", {{"申请序号", 1},
+                               {"项目类型", 1010},
+                               {"矿山名称", "金山金矿"},
+                               {"许可证号", "1100000510009"},
+                               {"区域坐标", kOverlapping},
+                               {"东经起", 117.5},
+                               {"东经止", 117.5194},
+                               {"北纬起", 39.8917},
+                               {"北纬止", 39.9067}});
+  boxes.setP1(4, "金山矿区");
+  boxes.grid->setZB_String(kBlock);
+  SpatialOverlapChecks checks(data.conn(), maps.mapDb);
+
+  scripted.messages.answers = {ui::MsgAnswer::No};
+  EXPECT_EQ(complete(checks, -1).status, CompletionStatus::Stopped);
+  EXPECT_EQ(checks.asked, QStringList{kTable});
+  EXPECT_TRUE(scripted.messages.texts().contains("申请区域与其他区域有重叠,是否继续?"));
+  EXPECT_EQ(data.count(kTable, "项目类型=10"), 1);
+  EXPECT_EQ(maps.rows(kTable, 1), 0);
+
+  // The case was stored: the second run rewrites it and completes it after Yes.
+  type = 10;
+  scripted.messages.answers = {ui::MsgAnswer::Yes};
+  ASSERT_EQ(complete(checks, 1).status, CompletionStatus::Completed)
+      << scripted.messages.texts().join('\n').toStdString();
+  EXPECT_EQ(data.count(kTable, "项目类型=1010"), 1);
+  EXPECT_EQ(maps.rows(kTable, 1), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PreAreaOverlapCompletionTest, bothEngines(), engineParamName);
+
+}  // namespace

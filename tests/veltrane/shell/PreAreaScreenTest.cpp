@@ -1,0 +1,156 @@
+// The delineation screen in its window: three pages, an application typed, saved and shown again,
+// the reservation end following the period and the issue date, 调库 taking the licence as a value,
+// the approval buttons' refusal of unsaved edits, and the withdrawal of a completed delineation.
+
+#include "tests/veltrane/shell/RegFixture.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/OperationLog.h"
+#include "common/core/text/Gbk.h"
+#include "forms/frame/AppList.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/CoordGrid.h"
+#include "forms/frame/PageHost.h"
+#include "veltrane/registration/prearea/Pre_Area.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+
+namespace {
+
+const QString kTable = QStringLiteral("划定矿区范围");
+const QString kBlock = QStringLiteral(
+    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
+
+class PreAreaScreenTest : public RegFixture {
+ protected:
+  Pre_Area* open() {
+    auto* screen = new Pre_Area(*shell);
+    QMdiSubWindow* sub = shell->area->addSubWindow(screen);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    screen->load();
+    sub->show();
+    settle();
+    return screen;
+  }
+  void addDelineation(qint32 serial, const QString& name, const QVariant& type = 10) {
+    ASSERT_TRUE(conn.insertRow(kTable,
+                               {QStringLiteral("申请序号"), QStringLiteral("项目类型"), QStringLiteral("矿区名称"),
+                                QStringLiteral("区域坐标")},
+                               {serial, type, name, kBlock})
+                    .ok);
+  }
+  void choose(Pre_Area* screen, const QString& name) {
+    for (int i = 0; i < screen->list()->count(); ++i)
+      if (screen->list()->item(i)->text() == name) screen->list()->setCurrentRow(i);
+    settle();
+  }
+  db::Record stored(qint32 serial) {
+    const db::Recordset rows = conn.query(QStringLiteral("select * from 划定矿区范围 where 申请序号=?"), {serial});
+    return rows.isEmpty() ? db::Record() : rows.at(0);
+  }
+  QStringList logLines() {
+    QFile file(OperationLog::defaultPath());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  }
+};
+
+}  // namespace
+
+TEST_F(PreAreaScreenTest, OpensOnThreePagesWithTheDelineationCommands) {
+  Pre_Area* screen = open();
+  QTabBar* tabs = screen->pages()->tabBar();
+  QStringList keys;
+  for (int i = 0; i < tabs->count(); ++i) keys << tabs->tabData(i).toString();
+  EXPECT_EQ(keys, (QStringList{"First", "Area_Range", "Approval"}));
+  EXPECT_EQ(screen->windowTitle(), QStringLiteral("划定矿区范围"));
+  PreAreaControls& c = screen->controls();
+  EXPECT_EQ(c.KnCOM->count(), 4);
+  EXPECT_FALSE(c.p1DATA[21]->isVisible());
+  EXPECT_FALSE(c.Command1[2]->isHidden());
+}
+
+TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
+  ASSERT_TRUE(
+      conn.insertRow(kTable, {QStringLiteral("申请序号"), QStringLiteral("矿区名称")}, {41, QStringLiteral("旧矿区")})
+          .ok);
+  Pre_Area* screen = open();
+  choose(screen, screen->list()->item(screen->list()->count() - 1)->text());  // the new application
+  PreAreaControls& c = screen->controls();
+  const auto p1 = [&c](int i) { return c.p1DATA[size_t(i)]; };
+  const auto sp = [&c](int i) { return c.SPdata[size_t(i)]; };
+  setBoxText(p1(0), QStringLiteral("华北矿业公司"));
+  setBoxText(p1(4), QStringLiteral("金山矿区"));
+  setBoxText(p1(8), QStringLiteral("2004/03/15"));
+  setBoxText(p1(7), QStringLiteral("2.6"));
+  EXPECT_EQ(boxText(p1(9)), QStringLiteral("2006/09/15"));  // the end follows the period
+  c.KnCOM->setCurrentIndex(0);
+  emit c.KnCOM->activated(0);
+  EXPECT_TRUE(c.p1DATA[22]->isEnabled());
+  c.Grid_Graph1->setZB_String(kBlock);
+  c.Grid_Graph1->init_grid_graph();
+  EXPECT_TRUE(screen->isModified());
+  screen->runCommand(QStringLiteral("SAVE"));
+  ASSERT_FALSE(screen->isModified()) << messages.texts().join('\n').toStdString();
+  const db::Record row = stored(42);
+  EXPECT_EQ(FieldText(row, QStringLiteral("矿区名称")), QStringLiteral("金山矿区"));
+  EXPECT_EQ(row.date(QStringLiteral("有效期止")), QDate(2006, 9, 15));
+  EXPECT_EQ(row.date(QStringLiteral("受理日期")), QDate::currentDate());
+  EXPECT_EQ(row.number(QStringLiteral("项目类型")), 10);
+  EXPECT_EQ(row.number(QStringLiteral("取得方式代码")), 1);
+  EXPECT_EQ(FieldText(row, QStringLiteral("区域坐标")), kBlock);
+
+  choose(screen, QStringLiteral("旧矿区"));
+  choose(screen, QStringLiteral("金山矿区"));
+  EXPECT_EQ(boxText(p1(9)), QStringLiteral("2006/09/15"));
+  EXPECT_EQ(boxText(sp(5)), QStringLiteral("金山矿区"));
+  EXPECT_FALSE(screen->isModified());
+
+  // A second delineation of the same name is refused.
+  choose(screen, screen->list()->item(screen->list()->count() - 1)->text());
+  setBoxText(p1(4), QStringLiteral("金山矿区"));
+  messages.shown.clear();
+  screen->runCommand(QStringLiteral("SAVE"));
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("矿区《金山矿区》在库内已存在！请修改[矿区名称]后再保存。")});
+  EXPECT_EQ(rowCount(kTable), 2);
+}
+
+TEST_F(PreAreaScreenTest, TheLinkedLicenceIsLookedUpAsAValue) {
+  addApplication(4, QStringLiteral("金山金矿"), 1010,
+                 {{QStringLiteral("许可证号"), QStringLiteral("4200000110001")},
+                  {QStringLiteral("项目档案号"), QStringLiteral("档001")}});
+  Pre_Area* screen = open();
+  EXPECT_TRUE(screen->Get_DAH(QStringLiteral("4200000110001")));
+  EXPECT_EQ(boxText(screen->controls().p1DATA[21]), QStringLiteral("档001"));
+  EXPECT_FALSE(screen->Get_DAH(QStringLiteral("x' or '1'='1")));
+  EXPECT_EQ(boxText(screen->controls().p1DATA[21]), QString());
+}
+
+TEST_F(PreAreaScreenTest, UnsavedEditsAreRefusedByTheApprovalButtons) {
+  addDelineation(1, QStringLiteral("甲矿区"));
+  Pre_Area* screen = open();
+  choose(screen, QStringLiteral("甲矿区"));
+  setBoxText(screen->controls().p1DATA[1], QStringLiteral("010"));
+  messages.shown.clear();
+  screen->Command1_Click(2);
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请保存当前编辑内容后再操作!")});
+  EXPECT_EQ(stored(1).number(QStringLiteral("项目类型")), 10);
+}
+
+TEST_F(PreAreaScreenTest, AWithdrawnDelineationLeavesTheListAndTheLogSaysSo) {
+  addDelineation(1, QStringLiteral("甲矿区"));
+  addDelineation(2, QStringLiteral("乙矿区"));
+  Pre_Area* screen = open();
+  choose(screen, QStringLiteral("乙矿区"));
+  messages.shown.clear();
+  messages.answers = {ui::MsgAnswer::Yes};
+  screen->runCommand(QStringLiteral("Delete"));
+  EXPECT_EQ(messages.texts().value(0), QStringLiteral("确实要撤销\r\n    乙矿区   ?"));
+  EXPECT_EQ(rowCount(kTable), 1);
+  ASSERT_FALSE(logLines().isEmpty());
+  EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿区】划定矿区申请被撤单!")));
+}

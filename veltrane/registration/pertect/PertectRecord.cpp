@@ -1,0 +1,76 @@
+#include "veltrane/registration/pertect/PertectRecord.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "forms/cases/RowLimits.h"
+#include "forms/frame/CoordGrid.h"
+#include "veltrane/registration/newreg/ApplicationChecks.h"
+#include "veltrane/registration/newreg/RecordWrites.h"
+#include "veltrane/registration/pertect/PertectFields.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+using recordwrites::setText;
+using recordwrites::text;
+
+const QString& PertectRecord::table() {
+  static const QString name = QStringLiteral("国家规划区域");
+  return name;
+}
+
+PertectRecord::PertectRecord(PertectBoxes boxes, bool dbUpgraded) : mBoxes(std::move(boxes)), mUpgraded(dbUpgraded) {
+  for (const FieldSpec& field : pertectFields().rows())
+    if (field.rule != FieldRule::Custom && field.array == kPertectP1)
+      mBinder.bind(mBoxes.p1DATA[size_t(field.index)], field.column, field.kind, field.mask);
+}
+
+QStringList PertectRecord::Put_Rec(db::Record& row) const {
+  QStringList refused = mBinder.put(row, table());
+  if (mUpgraded) {
+    const QString district = text(mBoxes.p1DATA[4]);
+    if (district.isEmpty())
+      recordwrites::apply(row, QStringLiteral("所在行政区"), recordrules::ColumnWrite::null(), refused);
+    else if (const std::optional<double> number = vb::cDbl(district))
+      recordwrites::apply(row, QStringLiteral("所在行政区"), recordrules::ColumnWrite::of(*number), refused);
+  }
+  if (mBoxes.grid) recordwrites::applyCoordinates(row, mBoxes.grid->ZB_String(), refused);
+  for (const QString& column : columnsThatDoNotFit(table(), row))
+    if (!refused.contains(column)) refused << column;
+  return refused;
+}
+
+void PertectRecord::Show_Rec(const db::Record& row) {
+  mBinder.show(row);
+  setText(mBoxes.p1DATA[4], mUpgraded ? FieldText(row, QStringLiteral("所在行政区")) : QString());
+  if (mBoxes.grid) {
+    mBoxes.grid->setZB_String(FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->init_grid_graph();
+  }
+}
+
+void PertectRecord::Clear_Text() {
+  for (QWidget* box : mBoxes.p1DATA) setText(box, QString());
+  if (mBoxes.grid) {
+    mBoxes.grid->setZB_String(QString());
+    mBoxes.grid->init_grid_graph();
+  }
+  if (mBoxes.CALCOM) mBoxes.CALCOM->setEnabled(false);
+  if (mBoxes.GRPHCOM) mBoxes.GRPHCOM->setEnabled(false);
+  if (mBoxes.AREACOM) mBoxes.AREACOM->setEnabled(true);
+}
+
+namespace pertectchecks {
+
+CheckOutcome Check01(const PertectTexts& t) {
+  const auto bad = [](const QString& s) { return !s.isEmpty() && !vb::isNumeric(s); };
+  const auto fail = [](const QString& text, int index) {
+    return CheckOutcome{
+        CheckFailure{{text, QStringLiteral("警告"), ui::MsgIcon::Critical}, 1, true, BoxRef{BoxRef::P1, index}}, {}};
+  };
+  if (bad(t.p1[3])) return fail(QStringLiteral("'矿区面积'栏必须填写数字!"), 3);
+  if (bad(t.p1[4])) return fail(QStringLiteral("[所在行政区]'栏必须填写数字!"), 4);
+  return {};
+}
+
+}  // namespace pertectchecks

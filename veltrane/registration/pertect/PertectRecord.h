@@ -1,0 +1,56 @@
+#pragma once
+// The planning-area record: the boxes of Pertect_Area written into a row of 国家规划区域 (Put_Rec),
+// filled from a row (Show_Rec) and emptied (Clear_Text). 所在行政区 is touched only on an upgraded
+// database; the coordinates are written with their extent.
+
+#include "common/core/db/Record.h"
+#include "forms/frame/RecordBinder.h"
+#include "veltrane/registration/newreg/ApplicationChecks.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+class CoordGrid;
+class QComboBox;
+class QPushButton;
+class QWidget;
+
+struct PertectBoxes {
+  std::array<QWidget*, 5> p1DATA{};  // 区域名称, 区域类别, 批准机关及文号, 区域面积, 所在行政区
+  CoordGrid* grid = nullptr;         // Grid_Graph1
+  QPushButton* CALCOM = nullptr;
+  QPushButton* GRPHCOM = nullptr;
+  QComboBox* AREACOM = nullptr;
+};
+
+class PertectRecord {
+ public:
+  static const QString& table();  // 国家规划区域
+
+  PertectRecord(PertectBoxes boxes, bool dbUpgraded);
+
+  /// Writes the boxes into the row; the columns the row could not take (then nothing is stored).
+  QStringList Put_Rec(db::Record& row) const;
+  /// Fills the boxes and the grid from a row; 区域面积 shows three decimals.
+  void Show_Rec(const db::Record& row);
+  /// Empties the boxes and the grid for a new area.
+  void Clear_Text();
+
+ private:
+  PertectBoxes mBoxes;
+  bool mUpgraded = false;
+  RecordBinder mBinder;
+};
+
+struct PertectTexts {
+  std::array<QString, 5> p1;
+};
+
+namespace pertectchecks {
+
+/// Check01 of the boxes: 区域面积 and 所在行政区 empty or numeric. The grid's own check follows on the
+/// screen.
+CheckOutcome Check01(const PertectTexts& texts);
+
+}  // namespace pertectchecks

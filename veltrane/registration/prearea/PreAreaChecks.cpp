@@ -1,0 +1,87 @@
+#include "veltrane/registration/prearea/PreAreaChecks.h"
+
+#include "common/core/helpers/Period.h"
+#include "common/core/runtime/VbDates.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "veltrane/registration/newreg/RecordRules.h"
+#include "veltrane/registration/prearea/PreAreaFields.h"
+
+namespace preareachecks {
+
+namespace {
+
+ui::Message warning(const QString& text) {
+  return {text, QStringLiteral("警告"), ui::MsgIcon::Critical};
+}
+
+CheckOutcome failAt(const QString& text, int tab, BoxRef focus) {
+  return {CheckFailure{warning(text), tab, tab == kPreAreaRange, focus}, {}};
+}
+
+QString tipOf(const QString& array, int index) {
+  return preAreaFields().toolTip(array, index);
+}
+
+bool numberFault(const QString& text) {
+  return !text.isEmpty() && !vb::isNumeric(text);
+}
+
+CheckOutcome boxChecks(const PreAreaTexts& t) {
+  for (int i = 0; i < int(t.p1.size()); ++i) {
+    const QString& text = t.p1[size_t(i)];
+    const QString bracketed = u'[' + tipOf(kPreAreaP1, i) + u']';
+    if ((i == 5 || i == 7) && numberFault(text))
+      return failAt(bracketed + QStringLiteral("'栏必须填写数字!"), kPreAreaFirst, {BoxRef::P1, i});
+    if ((i == 8 || i == 9) && !IsValidDate(text))
+      return failAt(bracketed + QStringLiteral("格式不正确或数值越界!"), kPreAreaFirst, {BoxRef::P1, i});
+    if (i >= 11 && i <= 13 && numberFault(text))
+      return failAt(bracketed + QStringLiteral("'栏必须填写数字!"), kPreAreaRange, {BoxRef::P1, i});
+  }
+  return {};
+}
+
+}  // namespace
+
+bool KQMC_Exist(db::Connection& connection, const QString& name, qint32 serial, db::DbResult* result) {
+  return appchecks::nameTaken(connection, QStringLiteral("划定矿区范围"), QStringLiteral("矿区名称"), name, serial,
+                              result);
+}
+
+ui::Message duplicateNameMessage(const QString& name) {
+  return {QStringLiteral("矿区《") + name + QStringLiteral("》在库内已存在！请修改[矿区名称]后再保存。"),
+          QStringLiteral("错误提示"), ui::MsgIcon::Information};
+}
+
+CheckOutcome Check01(const PreAreaTexts& t, bool nameTaken) {
+  if (nameTaken) return {CheckFailure{duplicateNameMessage(t.p1[4]), 0, false, {}}, {}};
+  if (CheckOutcome boxes = boxChecks(t); !boxes.ok()) return boxes;
+  if (vb::val(t.p1[12]) > vb::val(t.p1[11]))
+    return failAt(QStringLiteral("矿区起始深度应大于终止深度！"), kPreAreaRange, {BoxRef::P1, 11});
+  std::optional<int> bad;
+  if (!IsValidDate(t.sp[6])) bad = 6;
+  if (!(t.sp[8] + t.sp[9] + t.sp[10]).isEmpty() && !IsValidDate(t.sp[8] + u'/' + t.sp[9] + u'/' + t.sp[10])) bad = 8;
+  if (!bad) return {};
+  return failAt(u'\'' + tipOf(kPreAreaSp, *bad) + QStringLiteral("格式不正确或数值越界!"), kPreAreaApproval,
+                {BoxRef::SP, *bad});
+}
+
+CheckOutcome Check02(const PreAreaTexts& t) {
+  const auto empty = [](const QString& tip) { return u'\'' + tip + QStringLiteral("'栏未填写!"); };
+  for (const int i : {0, 4, 7, 8, 9})
+    if (t.p1[size_t(i)].isEmpty()) return failAt(empty(tipOf(kPreAreaP1, i)), kPreAreaFirst, {BoxRef::P1, i});
+  for (const int i : {0, 6, 8, 9, 10})
+    if (t.sp[size_t(i)].isEmpty()) return failAt(empty(tipOf(kPreAreaSp, i)), kPreAreaApproval, {BoxRef::SP, i});
+  const QString hint = QStringLiteral("\r请按 YYYY/MM/DD 格式输入日期。");
+  if (!vb::isDate(t.sp[6]))
+    return failAt(u'\'' + tipOf(kPreAreaSp, 6) + QStringLiteral("'栏填写格式有错!") + hint, kPreAreaApproval,
+                  {BoxRef::SP, 6});
+  if (!vb::isDate(t.sp[8] + u'/' + t.sp[9] + u'/' + t.sp[10]))
+    return failAt(QStringLiteral("'签发日期'栏格式有错!") + hint, kPreAreaApproval, {BoxRef::SP, 8});
+  return {};
+}
+
+QList<ui::Message> validatePeriod(const QString& period) {
+  return appchecks::validatePeriod(period, QStringLiteral("保留期限"));
+}
+
+}  // namespace preareachecks

@@ -1,0 +1,156 @@
+#include "veltrane/registration/prearea/PreAreaRecord.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "forms/cases/RowLimits.h"
+#include "forms/frame/CoordGrid.h"
+#include "veltrane/registration/newreg/RecordRules.h"
+#include "veltrane/registration/newreg/RecordWrites.h"
+#include "veltrane/registration/prearea/PreAreaFields.h"
+#include "veltrane/registration/register/RegisterFields.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using recordrules::ColumnWrite;
+using recordwrites::apply;
+using recordwrites::setText;
+using recordwrites::text;
+
+const QString kExplorationTransfer = QStringLiteral("探矿权转采矿权");
+
+}  // namespace
+
+const QString& PreAreaRecord::table() {
+  static const QString name = QStringLiteral("划定矿区范围");
+  return name;
+}
+
+PreAreaRecord::PreAreaRecord(PreAreaBoxes boxes, RecordContext context)
+    : mBoxes(std::move(boxes)), mContext(std::move(context)) {
+  bindBoxes();
+}
+
+void PreAreaRecord::bindBoxes() {
+  for (const FieldSpec& field : preAreaFields().rows()) {
+    if (field.rule == FieldRule::Custom) continue;
+    if (QWidget* box = boxOf(field.array, field.index)) mBinder.bind(box, field.column, field.kind, field.mask);
+  }
+}
+
+QWidget* PreAreaRecord::boxOf(const QString& array, int index) const {
+  if (array == kPreAreaP1) return mBoxes.p1DATA[size_t(index)];
+  if (array == kPreAreaSp) return mBoxes.SPdata[size_t(index)];
+  return nullptr;
+}
+
+bool PreAreaRecord::versionGateOpen(const QString& dbVersion) {
+  if (dbVersion.isEmpty()) return false;
+  return vb::val(dbVersion.mid(2)) > 3.4;
+}
+
+QStringList PreAreaRecord::acquisitionEntries() {
+  return {kExplorationTransfer, QStringLiteral("竞争出让"), QStringLiteral("协议出让"), QStringLiteral("无偿")};
+}
+
+qint16 PreAreaRecord::TranGetStyeFromTextToCode(const QString& text) {
+  const qsizetype index = acquisitionEntries().indexOf(text);
+  return index < 0 ? qint16(0) : qint16(index + 1);
+}
+
+QStringList PreAreaRecord::Put_Rec(db::Record& row) const {
+  QStringList refused = mBinder.put(row, table());
+  const auto& p = mBoxes.p1DATA;
+  apply(row, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)), refused);
+  const QString period = text(p[7]);
+  apply(row, QStringLiteral("保留期限"), period.isEmpty() ? ColumnWrite::null() : ColumnWrite::of(period), refused);
+  if (upgraded()) {
+    apply(row, QStringLiteral("其它主矿种"), ColumnWrite::of(text(p[18])), refused);
+    apply(row, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(p[19]))), refused);
+  }
+  if (versioned()) {
+    const QString method = mBoxes.KnCOM && mBoxes.KnCOM->currentIndex() >= 0 ? mBoxes.KnCOM->currentText() : QString();
+    apply(row, QStringLiteral("采矿权取得方式"), ColumnWrite::of(method), refused);
+    apply(row, QStringLiteral("取得方式代码"), ColumnWrite::of(TranGetStyeFromTextToCode(method)), refused);
+    apply(row, QStringLiteral("勘查许可证号"), ColumnWrite::of(text(p[22])), refused);
+    const QString total = text(p[23]);
+    if (total.isEmpty())
+      apply(row, QStringLiteral("总储量"), ColumnWrite::null(), refused);
+    else if (const std::optional<double> number = vb::cDbl(total))
+      apply(row, QStringLiteral("总储量"), ColumnWrite::of(*number), refused);
+  }
+  if (mBoxes.grid) recordwrites::applyCoordinates(row, mBoxes.grid->ZB_String(), refused);
+  recordwrites::applyReviewer(row, table(), text(mBoxes.SPdata[3]), refused);
+  apply(row, QStringLiteral("签发时间"),
+        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])), refused);
+  apply(row, QStringLiteral("项目类型"), ColumnWrite::of(mProjType), refused);
+  for (const QString& column : columnsThatDoNotFit(table(), row))
+    if (!refused.contains(column)) refused << column;
+  return refused;
+}
+
+void PreAreaRecord::Show_Rec(const db::Record& row) {
+  const auto& p = mBoxes.p1DATA;
+  mBinder.show(row);
+  showMineral(FieldText(row, QStringLiteral("开采主矿种")));
+  setText(p[7], FieldText(row, QStringLiteral("保留期限")));
+  setText(p[18], upgraded() ? FieldText(row, QStringLiteral("其它主矿种")) : QString());
+  setText(p[19], upgraded() ? FieldText(row, QStringLiteral("所在行政区")) : QString());
+  mStoredExploration = FieldText(row, QStringLiteral("勘查许可证号"));
+  if (versioned()) {
+    // The list's choice runs its Click, which empties 勘查许可证号; the stored value is set after it.
+    ApplicationRecord::Set_Combo_Data(mBoxes.KnCOM, FieldText(row, QStringLiteral("采矿权取得方式")));
+    setText(p[22], FieldText(row, QStringLiteral("勘查许可证号")));
+    setText(p[23], FieldText(row, QStringLiteral("总储量")));
+    if (mBoxes.scaleUnit && mBoxes.reserveUnit)
+      if (const std::optional<QString> unit = recordrules::reserveUnit(mBoxes.scaleUnit->text()))
+        mBoxes.reserveUnit->setText(*unit);
+  }
+  setText(mBoxes.SPdata[3], FieldText(row, QStringLiteral("审查人")));
+  recordwrites::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
+                              row.date(QStringLiteral("签发时间")));
+  mProjType = row.isNull(QStringLiteral("项目类型")) ? qint16(10) : qint16(row.number(QStringLiteral("项目类型")));
+  if (mBoxes.grid) {
+    mBoxes.grid->setZB_String(FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->init_grid_graph();
+  }
+  fillReviewCopies();
+}
+
+void PreAreaRecord::Clear_Text() {
+  mBinder.clear();
+  for (QWidget* box : mBoxes.p1DATA) setText(box, QString());
+  for (QWidget* box : mBoxes.SPdata) setText(box, QString());
+  setText(mBoxes.KCDM, QString());
+  if (mBoxes.grid) {
+    mBoxes.grid->setZB_String(QString());
+    mBoxes.grid->init_grid_graph();
+  }
+  if (mBoxes.CALCOM) mBoxes.CALCOM->setEnabled(false);
+  if (mBoxes.GRPHCOM) mBoxes.GRPHCOM->setEnabled(false);
+  if (mBoxes.AREACOM) mBoxes.AREACOM->setEnabled(true);
+  mProjType = 10;
+  mStoredExploration.clear();
+}
+
+void PreAreaRecord::fillReviewCopies() const {
+  setText(mBoxes.SPdata[4], text(mBoxes.p1DATA[0]));
+  setText(mBoxes.SPdata[5], text(mBoxes.p1DATA[4]));
+}
+
+void PreAreaRecord::acquisitionChosen() const {
+  QWidget* licence = mBoxes.p1DATA[22];
+  if (!licence || !mBoxes.KnCOM) return;
+  const bool transfer = mBoxes.KnCOM->currentText() == kExplorationTransfer;
+  setText(licence, transfer ? mStoredExploration : QString());
+  licence->setEnabled(transfer);
+}
+
+void PreAreaRecord::showMineral(const QString& code) const {
+  const std::optional<QString> unit = recordwrites::showMineral(mBoxes.KCDM, mContext, code);
+  if (unit && mBoxes.scaleUnit) mBoxes.scaleUnit->setText(*unit);
+}

@@ -1,0 +1,22 @@
+#include "veltrane/registration/prearea/PreAreaSubmit.h"
+
+#include "veltrane/registration/newreg/SubmitReader.h"
+#include "veltrane/registration/prearea/PreAreaChecks.h"
+#include "veltrane/registration/prearea/PreAreaFields.h"
+
+SubmitFormat preAreaSubmitFormat(const std::function<bool(const QString&)>& nameTaken, QWidget* parent) {
+  SubmitFormat format;
+  format.kindLine = QStringLiteral("***采矿划定矿区范围登记内容***");
+  format.fields = &preAreaFields();
+  format.pendingType = 10;
+  format.todayColumn = QStringLiteral("受理日期");
+  format.nameTaken = nameTaken;
+  format.duplicateMessage = preareachecks::duplicateNameMessage;
+  format.coordinatesRead = [parent](const QString& coords, db::Record& row) { storeArea(coords, row, parent); };
+  return format;
+}
+
+SubmitOutcome readPreAreaFile(db::Connection& connection, const QString& path, const QDate& today, QWidget* parent) {
+  const auto nameTaken = [&connection](const QString& name) { return preareachecks::KQMC_Exist(connection, name, -1); };
+  return readSubmitFile(connection, preAreaSubmitFormat(nameTaken, parent), path, today, parent);
+}
