@@ -8,6 +8,7 @@
 #include "forms/grid/GridCommands.h"
 #include "veridane/shell/helpers/CoordTexts.h"
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -64,6 +65,10 @@ AreaFlexGrid::AreaFlexGrid(QWidget* parent) : QWidget(parent) {
 
 AreaFlexGrid::~AreaFlexGrid() = default;
 
+QSize AreaFlexGrid::sizeHint() const {
+  return {ui::twipsToPixels(6675), ui::twipsToPixels(7215)};
+}
+
 QMenu* AreaFlexGrid::EDIT_MENU() const {
   return mCommands->menu();
 }
@@ -77,6 +82,7 @@ void AreaFlexGrid::setUpGrid() {
     mFlex->setColumnWidth(c, ui::twipsToPixels(kColumns[c].width));
     mFlex->gridModel()->setHeader(c, QString::fromUtf16(kColumns[c].header));
   }
+  mFlex->horizontalHeader()->setFixedHeight(ui::twipsToPixels(340));  // the heading row; data rows 300
   AREACOM_Click(mFormat);
 }
 

@@ -58,6 +58,9 @@ class AreaFlexGrid : public QWidget {
   GridCommands* commands() const { return mCommands; }
   QMenu* EDIT_MENU() const;
 
+  /// The grid as laid out on its page: 6675 × 7215 twips.
+  QSize sizeHint() const override;
+
  signals:
   /// The clerk changed the grid (MarkChanged is due).
   void MarkChanged();
