@@ -38,6 +38,7 @@ ALLOWED = {
     "veltrane/main.cpp": ["common", "mapengine", "mapcanvas", "forms", "veltrane"],
     "veridane/shell": ["common/core", "common/gui", "mapengine", "forms"],
     "veridane/checks": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell"],
+    "veridane/editing": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell", "veridane/checks"],
     "veridane/main.cpp": ["common", "mapengine", "forms", "veridane"],
     "relmor": ["common/core", "common/gui"],
 }

@@ -1,6 +1,8 @@
 #include "forms/grid/GridCellEditing.h"
 
 #include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/MessageService.h"
 #include "forms/grid/DegreeMaskEdit.h"
 #include "forms/grid/FlexGrid.h"
 
@@ -9,11 +11,13 @@
 
 using namespace coords::grid;
 
-GridCellEditing::GridCellEditing(GridRows& rows, FlexGrid* grid, const int& zbType, QObject* parent)
+GridCellEditing::GridCellEditing(GridRows& rows, FlexGrid* grid, const int& zbType, QObject* parent,
+                                 const CellEditRules& rules)
     : QObject(parent),
       mRows(rows),
       mGrid(grid),
       mZbType(zbType),
+      mRules(rules),
       mTxtEdit(new QLineEdit(grid->viewport())),
       mMaskEdit(new DegreeMaskEdit(grid->viewport())),
       mCurEditor(mTxtEdit) {
@@ -76,7 +80,8 @@ DegreeMaskKind GridCellEditing::maskKindOf(int column) const {
 void GridCellEditing::SET_EDIT_CONTROL() {
   const int row = mGrid->row();
   const int column = mGrid->col();
-  const bool degrees = (column == ColX || column == ColY) && mZbType == kGeographicType && !mRows.isBlockEnd(row);
+  const bool degrees =
+      mRules.degreeMask && (column == ColX || column == ColY) && mZbType == kGeographicType && !mRows.isBlockEnd(row);
   mCurEditor = degrees ? static_cast<QLineEdit*>(mMaskEdit) : mTxtEdit;
   if (degrees) {
     mMaskEdit->setMaskKind(maskKindOf(column));
@@ -103,7 +108,8 @@ void GridCellEditing::Open_Editor(const QString& typed) {
 
 QString GridCellEditing::ztrim(const QString& text) const {
   const int column = mGrid->col();
-  if (mZbType != kGeographicType || (column != ColX && column != ColY) || mRows.isBlockEnd(mGrid->row()))
+  if (mCurEditor != mMaskEdit || mZbType != kGeographicType || (column != ColX && column != ColY) ||
+      mRows.isBlockEnd(mGrid->row()))
     return TrimBlanks(text);
   return maskToPacked(text, maskKindOf(column));
 }
@@ -117,9 +123,10 @@ void GridCellEditing::EDIT_FLEX_GRID() {
   mCommitting = true;
   const int row = mGrid->row();
   const int column = mGrid->col();
-  const QString value = ztrim(mCurEditor->text());
+  QString value = ztrim(mCurEditor->text());
   const bool changed = value != mRows.cell(row, column);
   const bool onEntryRow = row == mRows.entryRow();
+  if (changed && !onEntryRow && column == ColPointNo && mRules.wholePointNumbers) value = wholePointNumber(value);
   if (onEntryRow && changed && !value.isEmpty()) mRows.setDataRows(mRows.dataRows() + 1);
   const bool written = changed && (!onEntryRow || !value.isEmpty());
   if (written) {
@@ -141,7 +148,48 @@ void GridCellEditing::moveToNextCell() {
   } else {
     mGrid->setCurrentCell(row, column + 1);
   }
+  if (mRules.rightAnglePrefill) prefillRightAngle();
   startEdit(QString());
+  if (mRules.orderWarning) warnCoordinateOrder();
+}
+
+QString GridCellEditing::wholePointNumber(const QString& typed) const {
+  if (typed == u"*" || !vb::isNumeric(typed)) return typed;
+  const double whole = vb::roundHalfEven(vb::val(typed));
+  if (whole < -32768 || whole > 32767) {
+    // The point number column holds 16-bit numbers: the text stays as typed.
+    ui::MessageService::instance().show(mGrid, {QStringLiteral("EDIT_FLEX_GRID模块出错。代码:  6\n\r溢出"), QString(),
+                                                ui::MsgIcon::None, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
+    return typed;
+  }
+  return QString::number(qint64(whole));
+}
+
+void GridCellEditing::prefillRightAngle() {
+  const int r = mGrid->row();
+  if (r <= 2 || r != mRows.entryRow()) return;
+  auto text = [this](int row, int column) { return mRows.cell(row, column); };
+  auto number = [this](int row, int column) { return vb::val(mRows.cell(row, column)); };
+  // Two rows sharing X turn onto a run along X, which keeps the Y of the last row; and the reverse.
+  int column = -1;
+  if (number(r - 1, ColX) > 0 && text(r - 2, ColX) == text(r - 1, ColX) && number(r - 1, ColY) > 0 &&
+      number(r - 2, ColY) > 0 && text(r - 2, ColY) != text(r - 1, ColY))
+    column = ColY;
+  else if (number(r - 1, ColY) > 0 && text(r - 2, ColY) == text(r - 1, ColY) && number(r - 1, ColX) > 0 &&
+           number(r - 2, ColX) > 0 && text(r - 2, ColX) != text(r - 1, ColX))
+    column = ColX;
+  if (column < 0) return;
+  mRows.setDataRows(mRows.dataRows() + 1);
+  mRows.setCell(r, column, text(r - 1, column));
+  mGrid->syncRows();
+  emit cellChanged();
+}
+
+void GridCellEditing::warnCoordinateOrder() const {
+  const double x = vb::val(mRows.cell(1, ColX));
+  const double y = vb::val(mRows.cell(1, ColY));
+  if ((x > 360 && y > 360 && y < x) || (x < 360 && y < 360 && y > x))
+    ui::information(mGrid, QStringLiteral("请检查坐标输入顺序是否正确！"), QStringLiteral("提示"));
 }
 
 void GridCellEditing::drop() {

@@ -16,12 +16,27 @@ class FlexGrid;
 class QKeyEvent;
 class QLineEdit;
 
+/// Where the verification tool's record editors edit cells differently from the registration screens.
+struct CellEditRules {
+  /// Geographic x and y of a point row are edited in the degree mask (else as plain text).
+  bool degreeMask = true;
+  /// A numeric 拐点号 committed on a data row is stored as its nearest whole number (halves to even);
+  /// one outside -32768 to 32767 is reported and stored as typed.
+  bool wholePointNumbers = false;
+  /// After Tab or Enter moves onto the entry row below two rows that share their X (or Y), the entry
+  /// row becomes a data row holding the Y (or X) of the row above: the next corner of a right angle.
+  bool rightAnglePrefill = false;
+  /// After Tab or Enter, row 1's X and Y are tested for a swapped order ("请检查坐标输入顺序是否正确！").
+  bool orderWarning = false;
+};
+
 class GridCellEditing : public QObject {
   Q_OBJECT
  public:
   /// rows and zbType (0 plane, 1 geographic) belong to the grid control and outlive this object. The
   /// editors become children of the grid's viewport.
-  GridCellEditing(coords::grid::GridRows& rows, FlexGrid* grid, const int& zbType, QObject* parent = nullptr);
+  GridCellEditing(coords::grid::GridRows& rows, FlexGrid* grid, const int& zbType, QObject* parent = nullptr,
+                  const CellEditRules& rules = {});
 
   QLineEdit* txtEdit() const { return mTxtEdit; }
   DegreeMaskEdit* maskEdit() const;
@@ -63,10 +78,14 @@ class GridCellEditing : public QObject {
   void hideEditor();
   void gridTakesFocus();
   void moveToNextCell();
+  QString wholePointNumber(const QString& typed) const;
+  void prefillRightAngle();
+  void warnCoordinateOrder() const;
 
   coords::grid::GridRows& mRows;
   FlexGrid* mGrid;
   const int& mZbType;
+  CellEditRules mRules;
   QLineEdit* mTxtEdit;
   DegreeMaskEdit* mMaskEdit;
   QLineEdit* mCurEditor;

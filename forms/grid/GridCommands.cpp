@@ -27,14 +27,22 @@ struct WaitCursor {
 }  // namespace
 
 GridCommands::GridCommands(GridRows& rows, FlexGrid* grid, GridCellEditing* editing, int& zbType,
-                           QWidget* messageParent)
+                           QWidget* messageParent, const GridCommandRules& rules)
     : QObject(grid),
       mRows(rows),
       mGrid(grid),
       mEditing(editing),
       mZbType(zbType),
       mParent(messageParent),
+      mRules(rules),
       mMenu(new QMenu(QStringLiteral("菜单"), grid)) {
+  if (mRules.editMenu)
+    buildEditMenu();
+  else
+    buildRegistrationMenu();
+}
+
+void GridCommands::buildRegistrationMenu() {
   mMenu->setObjectName(QStringLiteral("VKD_P"));
   const QString captions[5] = {QStringLiteral("剪切(&T)"), QStringLiteral("复制(&C)"), QStringLiteral("粘贴(&P)"),
                                QStringLiteral("-"), QStringLiteral("删除(&D)")};
@@ -46,6 +54,24 @@ GridCommands::GridCommands(GridRows& rows, FlexGrid* grid, GridCellEditing* edit
   connect(mItems[1], &QAction::triggered, this, &GridCommands::copy);
   connect(mItems[2], &QAction::triggered, this, &GridCommands::paste);
   connect(mItems[4], &QAction::triggered, this, [this] { deleteRows(); });
+}
+
+void GridCommands::buildEditMenu() {
+  mMenu->setObjectName(QStringLiteral("EDIT_MENU"));
+  mMenu->setTitle(QStringLiteral("编辑"));
+  const QString captions[7] = {QStringLiteral("追加(&A)"), QStringLiteral("插入(&I)"), QStringLiteral("删除(&Y)"),
+                               QStringLiteral("-"),        QStringLiteral("剪切(&T)"), QStringLiteral("复制(&C)"),
+                               QStringLiteral("粘贴(&P)")};
+  for (int i = 0; i < 7; ++i) {
+    mItems[i] = i == 3 ? mMenu->addSeparator() : mMenu->addAction(captions[i]);
+    mItems[i]->setObjectName(QStringLiteral("E_MENU_%1").arg(i));
+  }
+  connect(mItems[0], &QAction::triggered, this, &GridCommands::append);
+  connect(mItems[1], &QAction::triggered, this, &GridCommands::insertRow);
+  connect(mItems[2], &QAction::triggered, this, [this] { deleteRows(); });
+  connect(mItems[4], &QAction::triggered, this, &GridCommands::cut);
+  connect(mItems[5], &QAction::triggered, this, &GridCommands::copy);
+  connect(mItems[6], &QAction::triggered, this, &GridCommands::paste);
 }
 
 bool GridCommands::keyDown(QKeyEvent* event) {
@@ -63,6 +89,10 @@ bool GridCommands::keyDown(QKeyEvent* event) {
   switch (key) {
     case Qt::Key_Insert:
     case Qt::Key_C:
+      copy();
+      return true;
+    case Qt::Key_X:
+      if (!mRules.editMenu) break;
       copy();
       return true;
     case Qt::Key_A:
@@ -83,12 +113,18 @@ bool GridCommands::keyDown(QKeyEvent* event) {
     case Qt::Key_Meta:
       return false;  // the modifier itself is not a key with Ctrl
     default:
-      emit commandDone();
-      return false;
+      break;
   }
+  emit commandDone();
+  return false;
 }
 
 void GridCommands::rightPressed(const QPoint& globalPosition) {
+  if (mRules.editMenu) {
+    for (QAction* item : mItems) item->setEnabled(true);
+    mMenu->popup(globalPosition);
+    return;
+  }
   const bool block = mGrid->multiCellSelection();
   mItems[0]->setEnabled(block);
   mItems[1]->setEnabled(block);
@@ -162,7 +198,7 @@ bool GridCommands::copy() {
     return false;
   }
   const CellRange selection = mGrid->selection();
-  if (!copyableColumns(selection.firstColumn, selection.lastColumn)) {
+  if (!mRules.editMenu && !copyableColumns(selection.firstColumn, selection.lastColumn)) {
     refused(QStringLiteral("拷贝列超出范围..."));
     return false;
   }
@@ -189,7 +225,10 @@ void GridCommands::paste() {
   }
   if (clip.blockMode()) {
     if (mGrid->col() != clip.firstColumn) return refused(QStringLiteral("光标所在位置与定义的块起始列不符..."));
-    if (mGrid->row() == mRows.entryRow()) return;
+    if (mGrid->row() == mRows.entryRow()) {
+      if (mRules.editMenu) ui::warning(mParent, QStringLiteral("剪切板中数据不符合要求..."), QStringLiteral("错误"));
+      return;
+    }
     WaitCursor wait;
     pasteBlock(mRows, mGrid->row(), mGrid->col(), clip.lines);
     mGrid->setFocus();
@@ -201,7 +240,7 @@ void GridCommands::paste() {
       const RowSpan span = selectedDataRows(mRows, selection.top, selection.bottom);
       // The selected rows are replaced: ask first, as every deletion does.
       if (span.count > 0) {
-        if (!askDelete(span.count)) return;
+        if (!mRules.editMenu && !askDelete(span.count)) return;
         mRows.removeRows(span.first, span.count);
         at = span.first;
         column = kFirstCellColumn;

@@ -1,8 +1,8 @@
 #pragma once
 // The row and block commands of the coordinate grid, from its keys and its right-click menu `VKD_P`
-// ("剪切(&T)", "复制(&C)", "粘贴(&P)", "删除(&D)"): append (Ctrl+A), insert an empty row (Ctrl+N),
-// delete the selected rows (Ctrl+Y; Delete with whole rows selected), copy (Ctrl+C, Ctrl+Insert),
-// cut and paste (Ctrl+V, Shift+Insert) through the system clipboard as GridClipBlock text. None runs
+// ("剪切(&T)", "复制(&C)", "粘贴(&P)", "删除(&D)"; or the tool's `EDIT_MENU`, see GridCommandRules): append (Ctrl+A),
+// insert an empty row (Ctrl+N), delete the selected rows (Ctrl+Y; Delete with whole rows selected), copy (Ctrl+C,
+// Ctrl+Insert), cut and paste (Ctrl+V, Shift+Insert) through the system clipboard as GridClipBlock text. None runs
 // while a cell edit is in progress. Deleting, cutting and pasting over selected rows ask before rows
 // go; a cut deletes only what reached the clipboard.
 
@@ -17,13 +17,22 @@ class QKeyEvent;
 class QMenu;
 class QWidget;
 
+/// Where the verification tool's record editors run the grid commands differently.
+struct GridCommandRules {
+  /// The pop-up menu `EDIT_MENU` ("编辑"): "追加(&A)", "插入(&I)", "删除(&Y)", "-", "剪切(&T)", "复制(&C)",
+  /// "粘贴(&P)", every item enabled; Ctrl+X copies as Ctrl+C does; any block of columns can be copied;
+  /// a pasted whole-row block replaces selected rows without asking; a column block pasted on the
+  /// entry row is refused with "剪切板中数据不符合要求...".
+  bool editMenu = false;
+};
+
 class GridCommands : public QObject {
   Q_OBJECT
  public:
   /// rows and zbType belong to the grid control and outlive this object; messages are shown over
   /// messageParent.
   GridCommands(coords::grid::GridRows& rows, FlexGrid* grid, GridCellEditing* editing, int& zbType,
-               QWidget* messageParent);
+               QWidget* messageParent, const GridCommandRules& rules = {});
 
   QMenu* menu() const { return mMenu; }
   /// KeyDown of the grid; true when the key was a command (the grid then does nothing more with it).
@@ -53,12 +62,15 @@ class GridCommands : public QObject {
   void refused(const QString& text, bool focusGrid = false);
   bool askDelete(int count);
   void finishPaste();
+  void buildRegistrationMenu();
+  void buildEditMenu();
 
   coords::grid::GridRows& mRows;
   FlexGrid* mGrid;
   GridCellEditing* mEditing;
   int& mZbType;
   QWidget* mParent;
+  GridCommandRules mRules;
   QMenu* mMenu;
-  QAction* mItems[5] = {};
+  QAction* mItems[7] = {};
 };

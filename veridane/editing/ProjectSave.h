@@ -1,0 +1,59 @@
+#pragma once
+// The write of a mining-right project edited in the record editor: the changed columns of the shown
+// row, its 区域坐标 when the grid was edited, and the related change, extension or transfer row,
+// all in one transaction. Every value is bound; the row is addressed by its 申请序号, so rows that
+// share the licence (duplicates, empty licences) are never touched. A failure rolls everything back.
+
+#include "common/core/db/CaseSerial.h"
+#include "common/core/db/DbError.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace editing {
+
+/// A column and the text of its edit box.
+using ColumnText = QPair<QString, QString>;
+/// A column and a value ready to store (a number, a date, a text or Null).
+using ColumnValue = QPair<QString, QVariant>;
+
+/// The related row the editor writes besides the project row: by the project's last registration.
+enum class RelatedKind { None, Change, Extension };
+
+struct ProjectEdits {
+  QString table;                 // 采矿申请登记 (registered rights) or 项目档案 (lapsed ones)
+  CaseSerial serial;             // 申请序号 of the shown row
+  QString licence;               // its 许可证号, which the editor does not change
+  QList<ColumnText> rowTexts;    // edited boxes of the project row, converted by the column's type
+  QList<ColumnValue> rowValues;  // edited values already converted (extent degrees, list codes)
+  std::optional<QString> area;   // 区域坐标 when the grid was edited (an empty text stores "")
+  RelatedKind related = RelatedKind::None;
+  QList<ColumnText> relatedTexts;      // edited boxes of the change or extension row
+  std::optional<QString> changeType;   // 变更类型, five characters, when a tick was changed
+  bool transfer = false;               // the project has a transfer row (its boxes are enabled)
+  QList<ColumnText> transferTexts;     // edited boxes of the transfer row
+  std::optional<double> transferMode;  // 采矿权转让方式: the code of the chosen entry
+};
+
+/// Writes the edits in one transaction. The related change or extension row is the first whose
+/// 许可证号 is the licence, the transfer row the first whose 原许可证号 is the licence; a missing one
+/// is added, numbered one above the table's highest 申请序号 inside the transaction. Each save of a
+/// change or extension project copies the shown row's columns into its related row (项目类型 1020 or
+/// 1030); edited boxes of that row win over the copy. Returns the first failure (nothing written).
+db::DbResult saveProject(db::Connection& connection, const ProjectEdits& edits);
+
+/// The highest 申请序号 of a table, 0 for an empty one. Run it inside the transaction that inserts.
+std::optional<qint64> highestSerial(db::Connection& connection, const QString& table, db::DbResult* failure);
+
+/// The five characters of 变更类型 from the four change ticks (name, mineral, method, area); the
+/// fifth is always "0".
+QString changeTypeOf(const bool ticks[4]);
+
+}  // namespace editing
