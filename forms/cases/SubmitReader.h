@@ -26,8 +26,6 @@ struct SubmitFormat {
   const FieldTable* fields = nullptr;  // the keys and their columns; its table receives the row
   qint16 pendingType = 10;             // 项目类型 of the new row
   QString todayColumn;                 // set to today when the file gives no value for it ("" none)
-  /// A multi-line key with nothing after its "=" still takes the continuation lines that follow it.
-  bool emptyKeySelectsText = false;
 
   /// MineName: whether another case bears the name; true stops the reading with duplicateMessage.
   std::function<bool(const QString& name)> nameTaken;
