@@ -33,7 +33,7 @@ ALLOWED = {
     "veltrane/registration": ["common/core", "common/gui", "mapengine", "mapcanvas", "forms", "veltrane/coords",
                               "veltrane/session", "veltrane/printing", "veltrane/map", "veltrane/mapprint", "veltrane/documents", "veltrane/spatial"],
     "veltrane/query": ["common/core", "common/gui", "mapengine", "forms", "veltrane/coords", "veltrane/session",
-                       "veltrane/printing", "veltrane/registration"],
+                       "veltrane/printing", "veltrane/registration", "veltrane/exchange"],
     "veltrane/shell": ["common/core", "common/gui", "mapengine", "mapcanvas", "forms", "veltrane/coords", "veltrane/session",
                        "veltrane/printing", "veltrane/map", "veltrane/mapprint", "veltrane/documents", "veltrane/registration",
                        "veltrane/spatial", "veltrane/exchange", "veltrane/query"],

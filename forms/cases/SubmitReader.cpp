@@ -94,14 +94,12 @@ SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& line
     const QString value = TrimBlanks(QStringView(line).mid(eq + 1));
     const bool hasValue = eq + 1 < line.size();
     const FieldSpec* field = format.fields->bySubmitKey(key);
-    // A continuation line belongs to the key line before it: after a key that is not read as a
-    // multi-line text (or not read at all) continuation lines are dropped.
-    reading.currentText.clear();
+    if (format.emptyKeySelectsText) reading.currentText.clear();
     if (!field) {
       if (format.otherKey) format.otherKey(key, value, hasValue);
       continue;
     }
-    if (!hasValue && field->submitForm == SubmitForm::MultiLine) {
+    if (!hasValue && field->submitForm == SubmitForm::MultiLine && format.emptyKeySelectsText) {
       reading.multiLine(field->column, QString());
       continue;
     }

@@ -42,17 +42,17 @@ QString integerText(CellRules rules, const QString& name, const QVariant& value,
     return caches.glossary ? glossaryCellName(*caches.glossary, name, code) : QStringLiteral(" ");
   if (name == schema::kMainMineral) return mineralText(caches, value);
   if (rules == CellRules::QueryScreen) {
-    if (name == QLatin1String("勘查矿种")) return mineralText(caches, value);
-    if (name == QLatin1String("国内国外"))
+    if (name == QStringLiteral("勘查矿种")) return mineralText(caches, value);
+    if (name == QStringLiteral("国内国外"))
       return code == 0 ? QStringLiteral("国内") : code == 1 ? QStringLiteral("国外") : QString();
-    if (name == QLatin1String("委托办理")) return code == 9 ? QStringLiteral("不委托") : QStringLiteral("委托");
+    if (name == QStringLiteral("委托办理")) return code == 9 ? QStringLiteral("不委托") : QStringLiteral("委托");
   }
   return QString::number(code);
 }
 
 bool isExtentColumn(const QString& name) {
-  return name == QLatin1String("东经起") || name == QLatin1String("东经止") || name == QLatin1String("北纬起") ||
-         name == QLatin1String("北纬止");
+  return name == QStringLiteral("东经起") || name == QStringLiteral("东经止") || name == QStringLiteral("北纬起") ||
+         name == QStringLiteral("北纬止");
 }
 
 }  // namespace

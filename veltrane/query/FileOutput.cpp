@@ -2,6 +2,7 @@
 
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/ui/MessageService.h"
+#include "veltrane/query/ExportToMdb.h"
 #include "veltrane/query/SubmitWriter.h"
 #include "veltrane/query/TextLines.h"
 
@@ -13,10 +14,8 @@ namespace {
 
 OutFormat chooseFormat(QWidget* parent, const QueryEnvironment& environment, const OutputChoice& choice) {
   if (!choice.ask) return OutFormat::TextLines;
-  // The extract database is not offered until its writer exists.
-  const bool offerDatabase = false;
-  return environment.chooseFormat ? environment.chooseFormat(parent, offerDatabase)
-                                  : Sel_OutFormat::choose(parent, offerDatabase);
+  return environment.chooseFormat ? environment.chooseFormat(parent, choice.offerDatabase)
+                                  : Sel_OutFormat::choose(parent, choice.offerDatabase);
 }
 
 QString chooseFile(QWidget* parent, const QueryEnvironment& environment, OutFormat format) {
@@ -36,7 +35,7 @@ QString chooseFile(QWidget* parent, const QueryEnvironment& environment, OutForm
 void fileOutput(QWidget* parent, const QueryEnvironment& environment, db::Connection& connection, ResultTable& table,
                 const FileOutputJob& job) {
   const OutFormat format = chooseFormat(parent, environment, job.choice);
-  if (format == OutFormat::Cancelled || format == OutFormat::Database) return;
+  if (format == OutFormat::Cancelled) return;
   const QString path = chooseFile(parent, environment, format);
   if (path.isEmpty()) return;
   if (FileExists(path) && !ui::askYesNo(parent, QStringLiteral("文件已经存在,是否覆盖?"))) return;
@@ -50,6 +49,10 @@ void fileOutput(QWidget* parent, const QueryEnvironment& environment, db::Connec
   }
   QList<qint32> serials;
   for (int row : table.tickedRows()) serials << table.cell(row, table.columns() - 1).trimmed().toInt();
+  if (format == OutFormat::Database) {
+    ExportToMdb({&connection, environment.connection, job.table, serials, path, QString(), job.status}, parent);
+    return;
+  }
   if (serials.isEmpty()) {
     ui::critical(parent, QStringLiteral("没有选择输出记录！"), QStringLiteral("提示"));
     return;

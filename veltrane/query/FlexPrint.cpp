@@ -18,9 +18,9 @@ constexpr int kRowsPerPage = 30;
 enum class SumKind { None, Area, Money };
 
 SumKind sumKindOf(const QString& heading) {
-  if (heading == QLatin1String("区域面积") || heading == QLatin1String("矿区面积")) return SumKind::Area;
-  if (heading == QLatin1String("采矿权使用费") || heading == QLatin1String("应缴纳采矿权价款") ||
-      heading == QLatin1String("处罚金额") || heading == QLatin1String("滞纳金"))
+  if (heading == QStringLiteral("区域面积") || heading == QStringLiteral("矿区面积")) return SumKind::Area;
+  if (heading == QStringLiteral("采矿权使用费") || heading == QStringLiteral("应缴纳采矿权价款") ||
+      heading == QStringLiteral("处罚金额") || heading == QStringLiteral("滞纳金"))
     return SumKind::Money;
   return SumKind::None;
 }
@@ -97,7 +97,7 @@ void Layout::printRow(int row, int y) {
 void Layout::sumRow(int n) {
   const int r = n - kRowsPerPage * (mPages - 1);
   const int y = (r + 5) * kRowHeight;
-  text(mTitle == QLatin1String("项目处罚") ? kLeft + 10 : kLeft + 430, y, 10, QStringLiteral("合计"));
+  text(mTitle == QStringLiteral("项目处罚") ? kLeft + 10 : kLeft + 430, y, 10, QStringLiteral("合计"));
   int x = kLeft;
   for (int i = 1; i < mTable.columns(); ++i) {
     if (!printed(i)) continue;

@@ -1,6 +1,7 @@
 #include "veltrane/query/SubmitBlock.h"
 
 #include "common/core/db/SchemaNames.h"
+#include "veltrane/registration/extent/ExtentFields.h"
 #include "veltrane/registration/register/RegisterFields.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
@@ -191,7 +192,7 @@ const SubmitBlock& extensionBlock() {
                                   {"签发时间", "签发时间", F::Date},
                                   {"受理日期", "受理日期", F::Date}},
                                  false,
-                                 nullptr};
+                                 &extentFields()};
   return block;
 }
 

@@ -18,11 +18,11 @@ std::optional<ConditionTerm> termOf(const TermInput& input, TermStyle style) {
   if (input.field.isEmpty() || input.op.isEmpty()) return std::nullopt;
   ConditionTerm term;
   term.field = input.field;
-  term.op = input.op.trimmed() == QLatin1String("包含") ? QStringLiteral("Like") : input.op.trimmed();
+  term.op = input.op.trimmed() == QStringLiteral("包含") ? QStringLiteral("Like") : input.op.trimmed();
   const ValueKind kind = valueKindOf(input.adoType);
   term.literal = kind;
   if (input.valueList) {
-    term.value = input.field == QLatin1String("变更类型") ? changeTypePattern(input.listText) : input.listText.left(5);
+    term.value = input.field == QStringLiteral("变更类型") ? changeTypePattern(input.listText) : input.listText.left(5);
     return term;
   }
   term.value = term.op == QLatin1String("Like") ? u'%' + input.value + u'%' : input.value;
@@ -39,12 +39,12 @@ std::optional<ConditionTerm> termOf(const TermInput& input, TermStyle style) {
 }
 
 ValueList valueListOf(const QString& field, TermStyle style) {
-  if (field == QLatin1String("开采主矿种")) return {true, {}, QStringLiteral("=")};
-  if (field == QLatin1String("项目类型")) {
+  if (field == QStringLiteral("开采主矿种")) return {true, {}, QStringLiteral("=")};
+  if (field == QStringLiteral("项目类型")) {
     const QString transfer = style == TermStyle::Builder ? QStringLiteral("1050 转让") : QStringLiteral("1060 转让");
     return {true, {"1010 新立", "1020 变更", "1030 延续", "1040 换证", transfer}, QStringLiteral("=")};
   }
-  if (field == QLatin1String("变更类型"))
+  if (field == QStringLiteral("变更类型"))
     return {
         true, {"1.矿山企业名称变更", "2.开采主矿种变更", "3.开采方式变更", "4.矿区范围变更"}, QStringLiteral("包含")};
   return {};

@@ -111,7 +111,11 @@ void dataQuery::fileOutput() {
   OutputChoice choice;
   if (mQueryTable == schema::kRegisterTable) choice = {true, true};
   if (mQueryTable == schema::kDelineationTable) choice = {true, false};
-  query::fileOutput(this, mEnvironment, *mEnvironment.connection, mTable, {mQueryTable, true, choice, false});
+  const auto status = [this](const QString& text) {
+    mTicked->setText(text);
+    mTicked->repaint();
+  };
+  query::fileOutput(this, mEnvironment, *mEnvironment.connection, mTable, {mQueryTable, true, choice, false, status});
 }
 
 void dataQuery::chooseAndExit() {

@@ -164,7 +164,7 @@ void dataQuery1::chooseField(int index) {
     if (mOperator->findText(contains) >= 0) mOperator->removeItem(mOperator->findText(contains));
   }
   const ValueList list = valueListOf(mField->itemText(index), TermStyle::QueryScreen);
-  mMinerals->setMineralField(mField->itemText(index) == QLatin1String("开采主矿种"));
+  mMinerals->setMineralField(mField->itemText(index) == QStringLiteral("开采主矿种"));
   mValueList->clear();
   mValueList->setVisible(list.shown);
   mValue->setVisible(!list.shown);
@@ -182,7 +182,7 @@ void dataQuery1::addTerm() {
   const std::optional<ConditionTerm> term = termOf(input, TermStyle::QueryScreen);
   if (!term) return;
   QString text = renderTerm(*term, remoteConn().isFileDatabase());
-  if (mConnector->currentText() != QLatin1String("结束"))
+  if (mConnector->currentText() != QStringLiteral("结束"))
     text += renderConnector(mConnector->currentIndex() == 0 ? ConditionPart::And : ConditionPart::Or, kWords);
   mExpression->setPlainText(mExpression->toPlainText() + text);
   mField->setCurrentIndex(-1);
@@ -289,8 +289,12 @@ void dataQuery1::layoutView() {
 }
 
 void dataQuery1::fileOutput() {
+  const auto status = [this](const QString& text) {
+    mStatus->setText(text);
+    mStatus->repaint();
+  };
   query::fileOutput(this, mEnvironment, remoteConn(), mTable,
-                    {mCurrentTable, false, outputChoiceOf(mCurrentTable), !isDefaultFieldTable(mCurrentTable)});
+                    {mCurrentTable, false, outputChoiceOf(mCurrentTable), !isDefaultFieldTable(mCurrentTable), status});
 }
 
 void dataQuery1::chooseLocal() {

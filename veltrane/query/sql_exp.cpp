@@ -110,7 +110,7 @@ void sql_exp::chooseField(int index) {
 
 void sql_exp::showValueList(const QString& field) {
   const ValueList list = valueListOf(field, TermStyle::Builder);
-  mMinerals->setMineralField(field == QLatin1String("开采主矿种"));
+  mMinerals->setMineralField(field == QStringLiteral("开采主矿种"));
   mValueList->clear();
   mValueList->setVisible(list.shown);
   mValue->setVisible(!list.shown);
@@ -129,7 +129,7 @@ void sql_exp::addTerm() {
   if (!term) return;
   QString text = renderTerm(*term, mConnection.isFileDatabase());
   const int connector = mConnector->currentIndex();
-  if (mConnector->currentText() != QLatin1String("结束") && connector >= 0 && connector < 2)
+  if (mConnector->currentText() != QStringLiteral("结束") && connector >= 0 && connector < 2)
     text += renderConnector(connector == 0 ? ConditionPart::And : ConditionPart::Or, {});
   mExpression->setPlainText(mExpression->toPlainText() + text);
   mField->setCurrentIndex(-1);

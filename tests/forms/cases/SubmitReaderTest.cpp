@@ -86,7 +86,8 @@ TEST_F(SubmitReaderTest, ContinuationLinesExtendTheMultiLineTextReadLast) {
   EXPECT_EQ(row.value("受理日期").toDate(), QDate(2004, 3, 5));
 }
 
-TEST_F(SubmitReaderTest, ContinuationLinesBelongToTheKeyLineBeforeThem) {
+TEST_F(SubmitReaderTest, ContinuationLinesBelongToTheKeyLineBeforeThemWhenTheFormatSaysSo) {
+  format.emptyKeySelectsText = true;
   ASSERT_EQ(read({"说明=第一行", "备注=不读", "***不属于说明", "投资额=1", "***也不属于", "意见=", "***第二行"}),
             SubmitStatus::Added);
   EXPECT_EQ(row.value("说明").toString(), QStringLiteral("第一行"));

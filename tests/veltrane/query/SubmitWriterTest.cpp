@@ -7,6 +7,7 @@
 #include "common/core/text/Gbk.h"
 #include "forms/frame/FieldTable.h"
 #include "veltrane/query/SubmitWriter.h"
+#include "veltrane/registration/extent/ExtensionSubmit.h"
 #include "veltrane/registration/newreg/SubmitReader.h"
 #include "veltrane/registration/update/ChangeSubmit.h"
 
@@ -60,7 +61,7 @@ TEST(SubmitWriterTest, ContinuedValuesAndNumberedFiles) {
 }
 
 TEST(SubmitWriterTest, KeysTheReadersTakeAreWrittenInTheReadersColumns) {
-  for (const SubmitBlock* b : {&newRegistrationBlock(), &changeBlock()}) {
+  for (const SubmitBlock* b : {&newRegistrationBlock(), &changeBlock(), &extensionBlock()}) {
     for (const SubmitLine& line : b->lines) {
       const FieldSpec* spec = line.key.isEmpty() ? nullptr : b->reader->bySubmitKey(line.key);
       if (spec) EXPECT_EQ(spec->column, line.column) << line.key.toStdString();
@@ -70,6 +71,7 @@ TEST(SubmitWriterTest, KeysTheReadersTakeAreWrittenInTheReadersColumns) {
 
 const QString kRegister = QStringLiteral("采矿申请登记");
 const QString kChange = QStringLiteral("采矿变更登记");
+const QString kExtension = QStringLiteral("采矿延续登记");
 const QString kCoords = "1," + block(4, "850,600,1号,1,");
 
 class SubmitRoundTripTest : public ::testing::TestWithParam<TestEngine> {
@@ -84,6 +86,8 @@ class SubmitRoundTripTest : public ::testing::TestWithParam<TestEngine> {
                        {"开采主矿种", 10100},  {"投资额", 12.5},   {"受理日期", QDate(2004, 3, 5)},
                        {"采深上限", 0},        {"采深下限", 300}};
     const db::TableDef* def = db::schemaTable(table);
+    for (auto it = values.begin(); it != values.end();)  // the common values the table has
+      it = def->column(it.key()) ? std::next(it) : values.erase(it);
     for (const SubmitLine& line : b.lines) {
       const db::ColumnDef* column = def->column(line.column);
       if (!column || values.contains(line.column)) continue;
@@ -93,6 +97,22 @@ class SubmitRoundTripTest : public ::testing::TestWithParam<TestEngine> {
         values[line.column] = line.column + "一\r\n" + line.column + "二";
     }
     return values;
+  }
+  /// Stores the row as 申请序号 7 of the table, writes its file and reads it back through the reader:
+  /// the row the reader added (an empty record after a failure).
+  db::Record readBack(const QString& table, const QVariantMap& values,
+                      const std::function<SubmitOutcome(const QString& path)>& reader) {
+    data.insert(table, values);
+    const QString path = dir.filePath("block.txt");
+    if (!WriteSubmission(data.conn(), table, false, {7}, path).ok()) {
+      ADD_FAILURE() << "not written";
+      return {};
+    }
+    const SubmitOutcome read = reader(path);
+    EXPECT_EQ(read.status, SubmitStatus::Added);
+    const db::Recordset rows = data.conn().query("select * from " + table + " where 申请序号=?", {read.serial});
+    EXPECT_EQ(rows.rowCount(), 1);
+    return rows.isEmpty() ? db::Record() : rows.at(0);
   }
   NewRegDatabase data{GetParam()};
   ScriptedMessages::Guard scripted;
@@ -132,20 +152,29 @@ TEST_P(SubmitRoundTripTest, ChangeComesBackWithItsMultiLineTextsInTheirOwnColumn
   QVariantMap values = filledRow(kChange, changeBlock());
   values["原许可证号"] = "1100000510002";
   values["审查人意见"] = "同意\r\n另议";
-  data.insert(kChange, values);
-  const QString path = dir.filePath("change.txt");
-  ASSERT_TRUE(WriteSubmission(data.conn(), kChange, false, {7}, path).ok());
   ChangeSubmitContext context;
   context.useFeeRate = "100";
-  const SubmitOutcome read = readChangeFile(data.conn(), path, context);
-  ASSERT_EQ(read.status, SubmitStatus::Added);
-  const db::Recordset rows = data.conn().query("select * from 采矿变更登记 where 申请序号=?", {read.serial});
-  ASSERT_EQ(rows.rowCount(), 1);
-  EXPECT_EQ(rows.at(0).text("变更原因"), values.value("变更原因").toString());
-  EXPECT_EQ(rows.at(0).text("保有储量"), values.value("保有储量").toString());  // no approval line lands here
-  EXPECT_EQ(rows.at(0).text("采深上限"), "0");
-  EXPECT_EQ(rows.at(0).text("采深下限"), "300");
-  EXPECT_EQ(rows.at(0).text("区域坐标"), kCoords);
+  const db::Record row =
+      readBack(kChange, values, [&](const QString& path) { return readChangeFile(data.conn(), path, context); });
+  EXPECT_EQ(row.text("变更原因"), values.value("变更原因").toString());
+  EXPECT_EQ(row.text("保有储量"), values.value("保有储量").toString());  // no approval line lands here
+  EXPECT_EQ(row.text("采深上限"), "0");
+  EXPECT_EQ(row.text("采深下限"), "300");
+  EXPECT_EQ(row.text("区域坐标"), kCoords);
+}
+
+TEST_P(SubmitRoundTripTest, ExtensionComesBackWithItsTwoTextsAndNoApprovalLines) {
+  QVariantMap values = filledRow(kExtension, extensionBlock());
+  values["原许可证号"] = "1100000510002";
+  values["审查人意见"] = "同意\r\n另议";
+  values["签发"] = "王五\r\n代签";
+  const db::Record row = readBack(kExtension, values, [&](const QString& path) {
+    return readExtensionFile(data.conn(), path, QDate(2008, 6, 1), nullptr);
+  });
+  EXPECT_EQ(row.text("延续理由"), values.value("延续理由").toString());
+  EXPECT_EQ(row.text("保有储量"), values.value("保有储量").toString());  // no approval line lands here
+  EXPECT_EQ(row.text("原许可证号"), "1100000510002");
+  EXPECT_TRUE(row.isNull("签发"));  // a key the reader does not take
 }
 
 TEST_P(SubmitRoundTripTest, FailedRecordsLeaveNoFileAndAreNamed) {

@@ -106,10 +106,16 @@ TEST_P(dataQueryTest, TextOutputWritesTickedRowsWithoutTheSerial) {
   QTemporaryDir dir;
   const QString path = dir.filePath("out.txt");
   environment.chooseSaveFile = [&](QWidget*, OutFormat) { return path; };
+  bool databaseOffered = false;
+  environment.chooseFormat = [&](QWidget*, bool offerDatabase) {
+    databaseOffered = offerDatabase;
+    return OutFormat::TextLines;
+  };
   dataQuery picker(environment, kRegister);
   picker.firstListing();
   picker.table().toggleTicks(2, 3);
   picker.Command1(1)->click();
+  EXPECT_TRUE(databaseOffered);  // the register offers all three formats
   const TextFile::ReadResult read = TextFile::readLines(path);
   EXPECT_EQ(read.lines, (QStringList{" 1100000510024,矿24, 2004/01/24", " 1100000510023,矿23, 2004/01/23"}));
   EXPECT_EQ(scripted.messages.texts().last(), "文件输出完成！");

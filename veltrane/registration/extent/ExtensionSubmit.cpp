@@ -10,6 +10,7 @@ SubmitFormat extensionSubmitFormat() {
   format.fields = &extentFields();
   format.pendingType = ExtensionRecord::kPendingType;
   format.todayColumn = QStringLiteral("受理日期");
+  format.emptyKeySelectsText = true;
   format.finish = cutFormerLicence;
   return format;
 }
