@@ -163,12 +163,15 @@ SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& line
     const QString value = TrimBlanks(QStringView(line).mid(eq + 1));
     const bool hasValue = eq + 1 < line.size();
     const FieldSpec* field = format.fields->bySubmitKey(key);
+    if (format.emptyKeySelectsText) reading.currentText.clear();
     if (!field) {
       if (format.otherKey) format.otherKey(key, value, hasValue);
       continue;
     }
-    if (!hasValue && field->submitForm == SubmitForm::MultiLine && format.emptyKeySelectsText)
-      reading.currentText = field->column;
+    if (!hasValue && field->submitForm == SubmitForm::MultiLine && format.emptyKeySelectsText) {
+      reading.multiLine(field->column, QString());
+      continue;
+    }
     if (!hasValue && field->submitForm != SubmitForm::MineName) continue;
     const QString& column = field->column;
     switch (field->submitForm) {

@@ -26,7 +26,9 @@ struct SubmitFormat {
   const FieldTable* fields = nullptr;  // the keys and their columns; its table receives the row
   qint16 pendingType = 10;             // 项目类型 of the new row
   QString todayColumn;                 // set to today when the file gives no value for it ("" none)
-  /// A multi-line key with nothing after its "=" still takes the continuation lines that follow it.
+  /// A continuation line belongs to the key line before it: a multi-line key with nothing after its
+  /// "=" starts its text empty and takes the continuation lines that follow it, and after any other key
+  /// line they are dropped. Without it, continuation lines go to the multi-line text read last.
   bool emptyKeySelectsText = false;
   /// Every key names a column of the table itself (exactly, blanks before the "=" included) and any
   /// value may go on over continuation lines; the field table's keys are not used. A value is stored

@@ -38,7 +38,9 @@ QVariant valueFor(const ColumnPlan& c, const QVariant& v) {
   return v;
 }
 
-QString firstColumnText(const db::Record& row) {
+}  // namespace
+
+QString ExportTableCopy::firstColumnText(const db::Record& row) {
   if (row.count() == 0) return {};
   const QVariant v = row.value(0);
   const QString text = v.toString();
@@ -47,8 +49,6 @@ QString firstColumnText(const db::Record& row) {
   const double d = v.toDouble(&number);
   return number && d >= 0 && v.typeId() != QMetaType::QString ? QStringLiteral(" ") + text : text;
 }
-
-}  // namespace
 
 QStringList ExportTableCopy::duplicateKeys(const QString& table) {
   static const QHash<QString, QString> keys = {
@@ -180,10 +180,16 @@ db::DbResult ExportTableCopy::removeDuplicates(const QString& table) {
         return true;
       });
   if (!read) return read;
-  db::Transaction tx(mExport);
+  return deleteRows(mExport, table, repeated);
+}
+
+db::DbResult ExportTableCopy::deleteRows(db::Connection& connection, const QString& table,
+                                         const std::vector<qint64>& rowIds) {
+  db::Transaction tx(connection);
   if (!tx.started()) return tx.startResult();
-  for (const qint64 id : repeated)
-    if (const db::DbResult r = mExport.execute(QStringLiteral("delete from %1 where rowid = ?").arg(table), {id}); !r)
+  for (const qint64 id : rowIds)
+    if (const db::DbResult r = connection.execute(QStringLiteral("delete from %1 where rowid = ?").arg(table), {id});
+        !r)
       return r;
   return tx.commit();
 }

@@ -27,6 +27,11 @@ class ExportTableCopy {
   /// Deletes from the export database's table every row whose key values equal those of the row
   /// before it in key order; the first row of each run stays.
   db::DbResult removeDuplicates(const QString& table);
+  /// The first column of a row as the refusal messages name it: a number that is not negative with
+  /// one leading blank.
+  static QString firstColumnText(const db::Record& row);
+  /// Deletes the rows of a database file's table by rowid, all or none.
+  static db::DbResult deleteRows(db::Connection& connection, const QString& table, const std::vector<qint64>& rowIds);
 
  private:
   void reportFailure(const db::DbResult& failure);

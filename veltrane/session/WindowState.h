@@ -14,6 +14,7 @@ struct WindowState {
   qint32 gCurEntityOID = 0;
   bool gRegBrowse = false;
   QString gQueryTable;
+  std::array<bool, 101> gQueryFieldFlags{};  // the chosen columns of the query windows' field lists
   int gStaKind = 0;
   int gStaGroup = 0;
   int gStaStandard = 0;

@@ -10,6 +10,7 @@
 #include "veltrane/map/MapCommands.h"
 #include "veltrane/map/frmMap.h"
 #include "veltrane/mapprint/frmPrintMap.h"
+#include "veltrane/query/QueryCommands.h"
 #include "veltrane/registration/RegistrationCommands.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/session/AppState.h"
@@ -30,6 +31,18 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   print.printer = [&state] { return &programPrintDesk(state).printer(); };
   print.paperManual = [&state] { return programPrintDesk(state).paperManual(); };
   spatial::installSpatialServices(state, mainWindow.regShell(), print);
+  registerQueryCommands(
+      commands,
+      [&state] {
+        query::QueryEnvironment environment;
+        environment.connection = state.gMainConn.get();
+        environment.caches = {&state.gMineralCache, &state.gDicCache};
+        environment.flags = &state.gQueryFieldFlags;
+        environment.printer = &programPrintDesk(state).printer();
+        environment.paperManual = programPrintDesk(state).paperManual();
+        return environment;
+      },
+      [&state] { state.gQueryTable.clear(); }, &mainWindow);
   registerMapCommands(
       commands, state, mainWindow.regShell().services(), &mainWindow,
       [&commands] { commands.run(QStringLiteral("Coor_Tans")); },

@@ -6,6 +6,7 @@
 #include "veltrane/documents/PrintCaseService.h"
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/mapprint/Singl_Map.h"
+#include "veltrane/query/dataQuery.h"
 #include "veltrane/registration/finder/TABLE_ADD.h"
 #include "veltrane/registration/prearea/PreArea_Print.h"
 #include "veltrane/session/AppState.h"
@@ -27,6 +28,15 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window)
   mServices.findProject = [this](QWidget* form, const QListWidget* list) {
     const QMdiArea* area = mWindow.mdiArea();
     return TABLE_ADD::findProject(form, list, QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
+  };
+  mServices.pickRecords = [this, &state](QWidget* parent, const QString& table) {
+    query::QueryEnvironment environment;
+    environment.connection = mSession.gMainConn.get();
+    environment.caches = {&mSession.gMineralCache, &mSession.gDicCache};
+    environment.flags = &mWindows.gQueryFieldFlags;
+    environment.printer = &programPrintDesk(state).printer();
+    environment.paperManual = programPrintDesk(state).paperManual();
+    return query::dataQuery::pick(environment, table, parent);
   };
   mServices.confirmFinish = [](QWidget* parent) {
     wkFin box(parent);

@@ -86,6 +86,14 @@ TEST_F(SubmitReaderTest, ContinuationLinesExtendTheMultiLineTextReadLast) {
   EXPECT_EQ(row.value("受理日期").toDate(), QDate(2004, 3, 5));
 }
 
+TEST_F(SubmitReaderTest, ContinuationLinesBelongToTheKeyLineBeforeThemWhenTheFormatSaysSo) {
+  format.emptyKeySelectsText = true;
+  ASSERT_EQ(read({"说明=第一行", "备注=不读", "***不属于说明", "投资额=1", "***也不属于", "意见=", "***第二行"}),
+            SubmitStatus::Added);
+  EXPECT_EQ(row.value("说明").toString(), QStringLiteral("第一行"));
+  EXPECT_EQ(row.value("意见").toString(), QStringLiteral("\r\n第二行"));  // an empty first line is kept
+}
+
 TEST_F(SubmitReaderTest, ATakenNameStopsTheReadingWithTheScreensMessage) {
   format.nameTaken = [](const QString& name) { return name == QStringLiteral("金山矿"); };
   format.duplicateMessage = [](const QString& name) { return ui::Message{name + QStringLiteral("已存在")}; };

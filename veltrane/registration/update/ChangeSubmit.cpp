@@ -16,6 +16,7 @@ SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context) {
   format.fields = &updateFields();
   format.pendingType = 20;
   format.todayColumn = QStringLiteral("受理日期");
+  format.emptyKeySelectsText = true;
   format.coordinatesRead = [context](const QString& coords, db::Record& row) {
     storeAreaAndFee(coords, row, context.useFeeRate, context.parent);
   };

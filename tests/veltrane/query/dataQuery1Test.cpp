@@ -1,0 +1,111 @@
+// The database query screen: its table lists, default columns, the condition built from its
+// controls, the run and the result view, refusals of hand-edited conditions, and a linked database
+// handed in as the network object.
+#include "tests/support/veltrane/NewRegFixture.h"
+
+#include "common/core/db/SchemaSql.h"
+#include "veltrane/query/ResultGrid.h"
+#include "veltrane/query/dataQuery1.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace query;
+
+namespace {
+
+const QString kRegister = QStringLiteral("采矿申请登记");
+
+class dataQuery1Test : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    data.addRight(kRegister, 1, "1100000510002", 1010, "金山金矿");
+    data.addRight(kRegister, 2, "1100000810001", 1040, "银河铁矿");
+    data.addRight(kRegister, 3, "", 10, "金谷矿");
+    environment.connection = &data.conn();
+  }
+  QStringList ticked(const dataQuery1& screen) {
+    QStringList out;
+    for (int i = 0; i < screen.List1()->count(); ++i)
+      if (screen.List1()->item(i)->checkState() == Qt::Checked) out << screen.List1()->item(i)->text();
+    return out;
+  }
+  void choose(QComboBox* box, const QString& text) { box->setCurrentIndex(box->findText(text)); }
+  NewRegDatabase data{GetParam()};
+  ScriptedMessages::Guard scripted;
+  QueryEnvironment environment;
+};
+
+TEST_P(dataQuery1Test, BuildsTheConditionFromItsControlsAndListsTheResult) {
+  dataQuery1 screen(environment);
+  EXPECT_EQ(screen.ComDATA()->count(), 11);
+  EXPECT_EQ(ticked(screen), (QStringList{"许可证号", "申请人", "矿山名称", "受理日期"}));
+  choose(screen.Combo1(), "矿山名称");
+  choose(screen.Combo2(), "包含");
+  screen.Text1()->setText("金");
+  choose(screen.Combo3(), "与");
+  choose(screen.Combo1(), "项目类型");
+  EXPECT_FALSE(screen.Combo5()->isHidden());
+  screen.Combo5()->setCurrentIndex(0);
+  choose(screen.Combo3(), "结束");
+  EXPECT_EQ(screen.Text2()->toPlainText(), " 矿山名称 Like '%金%' And  项目类型 = 1010 ");
+  screen.Command1(0)->click();
+  EXPECT_EQ(screen.Command1(0)->text(), "新查询");
+  ASSERT_EQ(screen.table().rows(), 2);
+  EXPECT_EQ(screen.table().cell(1, 3), "金山金矿");
+  EXPECT_EQ(screen.table().cell(0, screen.table().columns() - 1), "申请序号");
+  EXPECT_TRUE(screen.Flex1()->isColumnHidden(screen.table().columns() - 1));
+  EXPECT_EQ(screen.Label4()->text(), "记录数：1");
+  screen.Command1(0)->click();
+  EXPECT_EQ(screen.Command1(0)->text(), "执行查询");
+  EXPECT_TRUE(screen.Text2()->toPlainText().isEmpty());
+}
+
+TEST_P(dataQuery1Test, RefusesWhatIsNoConditionAndRunsNothing) {
+  dataQuery1 screen(environment);
+  for (const QString& text :
+       {QString("矿山名称 = 'x'; delete from 采矿申请登记"), QString("矿山名称 = 'x' or 1=1"),
+        QString("项目类型 in (select 项目类型 from 参数表)"), QString(" 矿山名称 Like '%金%' And ")}) {
+    screen.Text2()->setPlainText(text);
+    screen.Command1(0)->click();
+    EXPECT_EQ(scripted.messages.texts().last(), "查询条件表达式有误!请检查修正.") << text.toStdString();
+    EXPECT_EQ(screen.Command1(0)->text(), "执行查询");
+  }
+  EXPECT_EQ(data.count(kRegister), 3);
+  for (int i = 0; i < screen.List1()->count(); ++i) screen.List1()->item(i)->setCheckState(Qt::Unchecked);
+  screen.Text2()->clear();
+  screen.Command1(0)->click();
+  EXPECT_EQ(scripted.messages.texts().last(), "无字段选择...");
+}
+
+TEST_P(dataQuery1Test, QueriesALinkedDatabaseAndFallsBackToTheLocalOne) {
+  QTemporaryDir dir;
+  auto linked = std::make_shared<db::Connection>();
+  ASSERT_TRUE(linked->createFile(dir.filePath("remote.mdb")).ok);
+  ASSERT_TRUE(linked->execute("create table 远程表 (名称 varchar(20), 数量 integer)").ok);
+  ASSERT_TRUE(linked->execute("insert into 远程表 values ('甲', 3)").ok);
+  environment.remoteServer = [&](QWidget*) { return std::optional<RemoteDatabase>({linked, {"远程表"}, "远程"}); };
+  dataQuery1 screen(environment);
+  screen.Option1(1)->click();
+  EXPECT_FALSE(screen.Command2()->isHidden());
+  screen.Command2()->click();
+  EXPECT_EQ(screen.ComDATA()->currentText(), "远程表");
+  EXPECT_EQ(ticked(screen), (QStringList{"名称", "数量"}));
+  screen.Command1(0)->click();
+  ASSERT_EQ(screen.table().rows(), 2);
+  EXPECT_EQ(screen.table().cell(1, 2), "3");
+  screen.Command1(0)->click();
+  screen.Option1(0)->click();
+  EXPECT_EQ(screen.ComDATA()->count(), 9);
+  EXPECT_EQ(&screen.remoteConn(), &data.conn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, dataQuery1Test, bothEngines(), engineParamName);
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Copies the rows of a related table (changes, fees, documents, ...) that belong to registered rights
+// from the register into the same table of an extract database: the rows joined by a key column with
+// the rights of the parent table, copied column by column by position, then trimmed to the rights the
+// extract holds. Every failure is shown once ("提示"); a row the extract refuses is left out and the
+// next one follows, any other failure ends the step where it is.
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/TableCopy.h"
+
+class QWidget;
+
+namespace exchange {
+
+/// Fills row with the source's values by position over the target's columns (count of them, all when
+/// negative). A column 采矿权缴费.备注 whose text is empty is left out, so the new row keeps its
+/// default. false when the source has fewer columns than are to be filled.
+bool fillByPosition(const QString& table, const db::Record& source, const QStringList& targetColumns,
+                    db::TableCopy::Row& row);
+
+class CopyRelated {
+ public:
+  /// Rows are read from main and written to extract. odbc: main is a data source, whose rows are
+  /// taken as they come and freed of repeated keys afterwards; a database file's rows are distinct.
+  CopyRelated(db::Connection& main, db::Connection& extract, bool odbc, QWidget* parent)
+      : mMain(main), mExtract(extract), mOdbc(odbc), mParent(parent) {}
+
+  /// Replaces the rows of objectTable in the extract with those of the register whose objectKey equals
+  /// the parentKey of a right of parentTable (项目类型 above 1000: of the related row for changes,
+  /// extensions and transfers, of the right otherwise), then keeps only the rows whose 项目档案号 is
+  /// Null or that of a right the extract's parentTable holds.
+  void run(const QString& objectTable, const QString& parentTable, const QString& objectKey, const QString& parentKey);
+
+  /// Deletes, of every run of rows of the table that agree on each key column (in key order), all
+  /// but the last. Two values agree when equal or both Null. A table without keys is left as it is.
+  db::DbResult removeRepeated(const QString& table);
+
+ private:
+  bool copyRows(const QString& objectTable, const QString& parentTable, const QString& select);
+  void report(const db::DbResult& failure) const;
+
+  db::Connection& mMain;
+  db::Connection& mExtract;
+  bool mOdbc;
+  QWidget* mParent;
+};
+
+}  // namespace exchange

@@ -1,0 +1,95 @@
+#include "veltrane/query/CellText.h"
+
+#include "common/core/db/FieldTypeClass.h"
+#include "common/core/db/SchemaNames.h"
+#include "common/core/helpers/CoordTokens.h"
+#include "common/core/runtime/VbFormat.h"
+
+#include <algorithm>
+
+namespace query {
+
+namespace {
+
+QString projectTypeName(qint64 code) {
+  switch (code) {
+    case 1010:
+      return QStringLiteral("新立");
+    case 1020:
+      return QStringLiteral("变更");
+    case 1030:
+      return QStringLiteral("延续");
+    case 1040:
+      return QStringLiteral("换证");
+    case 1060:
+      return QStringLiteral("转让");
+    default:
+      return QString::number(code);
+  }
+}
+
+QString mineralText(const CellCaches& caches, const QVariant& value) {
+  const QString code = value.toString().trimmed();
+  if (!caches.minerals) return code;
+  const QString name = GetMineralName(*caches.minerals, code);
+  return name.trimmed().isEmpty() ? code : name;
+}
+
+QString integerText(CellRules rules, const QString& name, const QVariant& value, const CellCaches& caches) {
+  const qint64 code = value.toLongLong();
+  if (name == schema::kProjectType) return projectTypeName(code);
+  if (name == schema::kEconomicType)
+    return caches.glossary ? glossaryCellName(*caches.glossary, name, code) : QStringLiteral(" ");
+  if (name == schema::kMainMineral) return mineralText(caches, value);
+  if (rules == CellRules::QueryScreen) {
+    if (name == QStringLiteral("勘查矿种")) return mineralText(caches, value);
+    if (name == QStringLiteral("国内国外"))
+      return code == 0 ? QStringLiteral("国内") : code == 1 ? QStringLiteral("国外") : QString();
+    if (name == QStringLiteral("委托办理")) return code == 9 ? QStringLiteral("不委托") : QStringLiteral("委托");
+  }
+  return QString::number(code);
+}
+
+bool isExtentColumn(const QString& name) {
+  return name == QStringLiteral("东经起") || name == QStringLiteral("东经止") || name == QStringLiteral("北纬起") ||
+         name == QStringLiteral("北纬止");
+}
+
+}  // namespace
+
+QString glossaryCellName(const std::vector<DicEntry>& glossary, const QString& category, qint64 code) {
+  auto it = std::find_if(glossary.begin(), glossary.end(),
+                         [&](const DicEntry& e) { return e.code == 0 && e.name.trimmed() == category; });
+  if (it == glossary.end()) return QStringLiteral(" ");
+  for (++it; it != glossary.end() && it->code != 0; ++it)
+    if (it->code == code) return it->name.trimmed();
+  return QStringLiteral(" ");
+}
+
+QString cellText(CellRules rules, const db::ColumnInfo& column, const QVariant& value, const CellCaches& caches) {
+  if (value.isNull() || !value.isValid()) return {};
+  switch (column.adoType) {
+    case db::ado::SmallInt:
+    case db::ado::Integer:
+      return integerText(rules, column.name, value, caches);
+    case db::ado::Single:
+    case db::ado::Double:
+      if (rules == CellRules::Picker && isExtentColumn(column.name))
+        return vb::format(DegToDMS(value.toDouble()), u"0.0000");
+      return vb::generalNumber(value.toDouble(),
+                               column.adoType == db::ado::Single ? vb::Precision::Single : vb::Precision::Double);
+    default:
+      break;
+  }
+  if (db::isDateType(column.adoType)) {
+    const QDate date = value.typeId() == QMetaType::QDate ? value.toDate()
+                       : value.typeId() == QMetaType::QDateTime
+                           ? value.toDateTime().date()
+                           : QDate::fromString(value.toString().left(10), u"yyyy/MM/dd");
+    if (date.isValid()) return u' ' + date.toString(u"yyyy/MM/dd");
+    return u' ' + value.toString().left(10).replace(u'-', u'/');
+  }
+  return value.toString().remove(u'\t');
+}
+
+}  // namespace query

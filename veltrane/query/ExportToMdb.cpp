@@ -1,0 +1,133 @@
+#include "veltrane/query/ExportToMdb.h"
+
+#include "common/core/db/DbErrorText.h"
+#include "common/core/db/SchemaNames.h"
+#include "common/core/db/TableCopy.h"
+#include "common/core/runtime/ProgramFolder.h"
+#include "common/core/ui/MessageService.h"
+#include "common/core/upgrade/WorkFile.h"
+#include "veltrane/exchange/CopyRelated.h"
+#include "veltrane/exchange/ExportTableCopy.h"
+
+#include <QFile>
+
+namespace query {
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+
+struct Related {
+  const char16_t* table;
+  const char16_t* key;
+};
+
+// The related tables in the order they are copied, with the column that ties them to a right.
+constexpr Related kRelated[] = {
+    {u"采矿变更登记", u"项目档案号"}, {u"采矿延续登记", u"项目档案号"}, {u"采矿转让登记", u"项目档案号"},
+    {u"采矿权缴费", u"项目档案号"},   {u"采矿权价款", u"项目档案号"},   {u"项目档案", u"项目档案号"},
+    {u"项目处罚", u"项目档案号"},     {u"发文记录", u"许可证号"},
+};
+
+void report(QWidget* parent, const db::DbResult& failure) {
+  ui::notify(parent, db::errorText(failure), ui::MsgIcon::Information, kTitle);
+}
+
+// Copies the ticked records into the extract's 采矿申请登记 by position; the number of failures.
+int copyTicked(const ExtractJob& job, db::Connection& extract, QWidget* parent) {
+  const QString target = schema::kRegisterTable;
+  const QStringList targetColumns = extract.columns(target);
+  int failures = 0;
+  db::Record current;
+  const auto recordFailure = [&](const QString& description) {
+    ++failures;
+    ui::notify(parent,
+               QStringLiteral("导出时数据记录错误！。申请序号=") + exchange::ExportTableCopy::firstColumnText(current) +
+                   QStringLiteral("\r\n") + description,
+               ui::MsgIcon::Information, kTitle);
+  };
+  db::TableCopy copy(extract);
+  copy.setRowHook([&](qint64, const db::Record& source, db::TableCopy::Row& row) {
+    current = source;
+    // Over the columns of the source row: a shorter row leaves the others at their defaults.
+    if (source.count() <= targetColumns.size() &&
+        exchange::fillByPosition(target, source, targetColumns.mid(0, source.count()), row))
+      return true;
+    recordFailure(QStringLiteral("字段数不符"));
+    return false;
+  });
+  copy.setRefusedRow([&](qint64, const db::DbResult& failure) {
+    recordFailure(db::errorText(failure));
+    return true;
+  });
+  const QString select = QStringLiteral("select * from ") + job.table + QStringLiteral(" where 申请序号=?");
+  const db::DbResult copied = copy.copyFrom(
+      [&](const std::function<bool(const db::Record&)>& visit) {
+        for (const qint32 serial : job.serials) {
+          // A record deleted meanwhile brings nothing and is no failure.
+          if (const db::DbResult read = job.source->forEachRow(select, {serial}, visit); !read) {
+            ++failures;
+            report(parent, read);
+          }
+        }
+        return db::DbResult::success();
+      },
+      target);
+  if (!copied) {
+    report(parent, copied);
+    return job.serials.size();
+  }
+  return failures;
+}
+
+}  // namespace
+
+int ExportToMdb(const ExtractJob& job, QWidget* parent) {
+  if (job.serials.isEmpty()) {
+    ui::critical(parent, QStringLiteral("没有选择输出记录！"), kTitle);
+    return -1;
+  }
+  const auto status = [&](const QString& text) {
+    if (job.status) job.status(text);
+  };
+  const QString templatePath =
+      job.templatePath.isEmpty() ? ProgramFolder::filePath(QStringLiteral("采矿权.SYS")) : job.templatePath;
+  const QString work = workfile::workFilePath(job.path, QStringLiteral("TEMP0002EX"));
+  if (!workfile::copyTemplate(templatePath, work)) {
+    QFile::remove(work);
+    report(parent, db::DbResult::failure(QStringLiteral("无法复制 ") + templatePath));
+    return -1;
+  }
+  int failures = 0;
+  {
+    db::Connection extract;
+    if (const db::DbResult opened = extract.openFile(work); !opened) {
+      QFile::remove(work);
+      report(parent, opened);
+      return -1;
+    }
+    status(QStringLiteral("导出采矿申请登记..."));
+    failures = copyTicked(job, extract, parent);
+    if (job.table == schema::kRegisterTable) {
+      exchange::CopyRelated related(*job.main, extract, job.main->engine() == db::Engine::Odbc, parent);
+      for (const Related& r : kRelated) {
+        const QString table = QString::fromUtf16(r.table);
+        status(QStringLiteral("导出") + table + QStringLiteral("..."));
+        related.run(table, schema::kRegisterTable, QString::fromUtf16(r.key), QString::fromUtf16(r.key));
+      }
+    }
+    status(QString());
+  }
+  if (!workfile::replaceByRename(work, job.path)) {
+    QFile::remove(work);
+    report(parent, db::DbResult::failure(QStringLiteral("无法写入 ") + job.path));
+    return -1;
+  }
+  const int written = int(job.serials.size()) - failures;
+  ui::information(parent,
+                  QStringLiteral(" ") + QString::number(written) + QStringLiteral("条选定记录及相关记录输出完成！"),
+                  kTitle);
+  return written;
+}
+
+}  // namespace query

@@ -1,0 +1,78 @@
+#include "veltrane/query/PickerQuery.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
+
+namespace query {
+
+const QStringList& systemFields() {
+  static const QStringList fields = {QStringLiteral("申请序号"), QStringLiteral("东经起"), QStringLiteral("东经止"),
+                                     QStringLiteral("北纬起"),   QStringLiteral("北纬止"), QStringLiteral("区域坐标"),
+                                     QStringLiteral("备注")};
+  return fields;
+}
+
+QString defaultFieldList(const std::vector<db::ColumnInfo>& columns, const QString& table, FieldFlags& flags) {
+  const QString holder = table == schema::kTransferTable ? QStringLiteral("受让申请人") : QStringLiteral("采矿权人");
+  const QStringList defaults = {QStringLiteral("许可证号"), QStringLiteral("矿山名称"), QStringLiteral("受理日期"),
+                                QStringLiteral("矿区名称"), holder};
+  QString list;
+  int i = 0;
+  for (const db::ColumnInfo& column : columns) {
+    if (systemFields().contains(column.name)) continue;
+    if (defaults.contains(column.name)) {
+      if (i < int(flags.size())) flags[size_t(i)] = true;
+      list += column.name + u',';
+    }
+    ++i;
+  }
+  return list + schema::kCaseSerial;
+}
+
+int columnWidthChars(const db::ColumnInfo& column) {
+  const int d = column.definedSize < 41 ? column.definedSize + 2 : 40;
+  return std::min(40, std::max(d, 2 * int(column.name.size()) + 2));
+}
+
+db::DbResult listRows(db::Connection& connection, const Listing& listing, const CellCaches& caches, ResultTable& result,
+                      const std::function<void(int row, int count)>& progress) {
+  const std::vector<db::ColumnInfo> columns = db::columnInfos(connection, listing.table);
+  std::vector<db::ColumnInfo> chosen;
+  for (const QString& name : listing.fields.split(u',', Qt::SkipEmptyParts)) {
+    for (const db::ColumnInfo& column : columns)
+      if (column.name == name.trimmed()) chosen.push_back(column);
+  }
+  QStringList names;
+  for (const db::ColumnInfo& column : chosen) names << column.name;
+  result.reset(names);
+  if (chosen.empty()) return db::DbResult::failure(QStringLiteral("no columns"));
+  for (size_t k = 0; k < chosen.size(); ++k) result.setWidthChars(int(k) + 1, columnWidthChars(chosen[k]));
+  result.setWidthChars(0, 3);
+
+  QString sql = QStringLiteral("select ") + names.join(u',') + QStringLiteral(" from ") + listing.table;
+  if (!listing.where.trimmed().isEmpty()) sql += QStringLiteral(" where ") + listing.where;
+  if (!listing.orderBy.isEmpty()) sql += QStringLiteral(" order by ") + listing.orderBy;
+  db::DbResult read;
+  const db::Recordset rows = connection.query(sql, {}, &read);
+  if (!read.ok) return read;
+  int r = 0;
+  for (const db::Record& record : rows) {
+    QStringList cells;
+    for (int k = 0; k < int(chosen.size()); ++k)
+      cells << cellText(listing.rules, chosen[size_t(k)], record.value(k), caches);
+    result.addRow(cells);
+    if (progress) progress(++r, rows.rowCount());
+  }
+  return db::DbResult::success(rows.rowCount());
+}
+
+db::DbResult listCompletedCases(db::Connection& connection, const QString& table, const QString& fields,
+                                const QString& condition, const CellCaches& caches, ResultTable& result,
+                                const std::function<void(int row, int count)>& progress) {
+  QString where = QStringLiteral("项目类型>=1000");
+  if (!condition.trimmed().isEmpty()) where += QStringLiteral(" and (") + condition + u')';
+  return listRows(connection, {table, fields, where, QStringLiteral("申请序号 DESC"), CellRules::Picker}, caches,
+                  result, progress);
+}
+
+}  // namespace query

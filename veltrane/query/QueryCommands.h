@@ -1,0 +1,12 @@
+#pragma once
+// The query commands of the main menu: 数据库查询 (DB_Query) opens the database query screen.
+
+#include "veltrane/query/QueryEnvironment.h"
+
+class CommandRegistry;
+class QWidget;
+
+/// Registers DB_Query: clears the query table (clearQueryTable) and shows the screen modally on the
+/// environment that makeEnvironment gives.
+void registerQueryCommands(CommandRegistry& commands, const std::function<query::QueryEnvironment()>& makeEnvironment,
+                           const std::function<void()>& clearQueryTable, QWidget* mainWindow);
