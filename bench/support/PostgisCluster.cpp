@@ -111,22 +111,45 @@ bool PostgisCluster::prepare(const QByteArray& name, const QByteArray& sql, int 
 
 int PostgisCluster::runPrepared(const QByteArray& name, const std::vector<QByteArray>& parameters,
                                 std::vector<qint64>* ids) {
+  std::vector<TextRow> rows;
+  const int count = runPreparedRows(name, parameters, ids ? &rows : nullptr);
+  if (ids && count >= 0) {
+    ids->clear();
+    for (const TextRow& row : rows) ids->push_back(row.front().toLongLong());
+  }
+  return count;
+}
+
+int PostgisCluster::runPreparedRows(const QByteArray& name, const std::vector<QByteArray>& parameters,
+                                    std::vector<TextRow>* rows) {
   std::vector<const char*> values;
   for (const QByteArray& p : parameters) values.push_back(p.constData());
-  PGresult* result =
-      PQexecPrepared(mConnection, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+  return readRows(PQexecPrepared(mConnection, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0),
+                  rows);
+}
+
+int PostgisCluster::queryRows(const QByteArray& sql, std::vector<TextRow>* rows) {
+  return readRows(PQexec(mConnection, sql.constData()), rows);
+}
+
+int PostgisCluster::readRows(pg_result* result, std::vector<TextRow>* rows) {
   if (PQresultStatus(result) != PGRES_TUPLES_OK) {
     mLastError = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
     PQclear(result);
     return -1;
   }
-  const int rows = PQntuples(result);
-  if (ids) {
-    ids->clear();
-    for (int r = 0; r < rows; ++r) ids->push_back(QByteArray(PQgetvalue(result, r, 0)).toLongLong());
+  const int count = PQntuples(result);
+  if (rows) {
+    rows->clear();
+    const int columns = PQnfields(result);
+    for (int r = 0; r < count; ++r) {
+      TextRow row;
+      for (int c = 0; c < columns; ++c) row.push_back(QByteArray(PQgetvalue(result, r, c)));
+      rows->push_back(std::move(row));
+    }
   }
   PQclear(result);
-  return rows;
+  return count;
 }
 
 }  // namespace bench

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct pg_conn;
+struct pg_result;
 
 namespace bench {
 
@@ -35,10 +36,19 @@ class PostgisCluster {
   /// Runs a prepared statement with text parameters and reads the first column of every row as a
   /// number; -1 in the count on failure.
   int runPrepared(const QByteArray& name, const std::vector<QByteArray>& parameters, std::vector<qint64>* ids);
+  /// A row of a result, every column as text.
+  using TextRow = std::vector<QByteArray>;
+  /// Runs a prepared statement with text parameters and reads every column of every row as text; -1
+  /// on failure.
+  int runPreparedRows(const QByteArray& name, const std::vector<QByteArray>& parameters, std::vector<TextRow>* rows);
+  /// Runs SQL and reads its rows as text (EXPLAIN output, say); -1 on failure.
+  int queryRows(const QByteArray& sql, std::vector<TextRow>* rows);
   QString lastError() const { return mLastError; }
 
  private:
   bool runScript(const QStringList& arguments, QByteArray* output = nullptr);
+  /// Reads a result's rows (when rows is not null) and frees it; -1 unless it returned rows.
+  int readRows(pg_result* result, std::vector<TextRow>* rows);
   QTemporaryDir mWork;
   QString mSkipReason;
   QString mLastError;

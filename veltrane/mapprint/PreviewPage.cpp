@@ -48,25 +48,29 @@ void PreviewPage::setMaps(mapcanvas::MapCanvas* frameBand, mapcanvas::MapCanvas*
   mFrameBand->lower();
 }
 
-void PreviewPage::showOutline(const QRectF& twips) {
-  if (!mOutline) {
+void PreviewPage::showOutline(const QRectF& twips, Outline which) {
+  QWidget*& outline = mOutlines[size_t(which)];
+  if (!outline) {
     // A frame of its own above the maps, so that it shows across the page and the maps alike.
-    mOutline = new QWidget(this);
-    mOutline->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mOutline->setStyleSheet(QStringLiteral("border: 1px dashed black; background: transparent;"));
-    mOutline->setAttribute(Qt::WA_StyledBackground);
+    outline = new QWidget(this);
+    outline->setObjectName(which == Outline::Map ? QStringLiteral("ShapeMap") : QStringLiteral("ShapeLegend"));
+    outline->setAttribute(Qt::WA_TransparentForMouseEvents);
+    outline->setStyleSheet(which == Outline::Map ? QStringLiteral("border: 1px dashed black; background: transparent;")
+                                                 : QStringLiteral("border: 1px solid green; background: transparent;"));
+    outline->setAttribute(Qt::WA_StyledBackground);
   }
-  mOutline->setGeometry(pixelRect(twips));
-  mOutline->raise();
-  mOutline->show();
+  outline->setGeometry(pixelRect(twips));
+  outline->raise();
+  outline->show();
 }
 
-void PreviewPage::hideOutline() {
-  if (mOutline) mOutline->hide();
+void PreviewPage::hideOutline(Outline which) {
+  if (QWidget* outline = mOutlines[size_t(which)]) outline->hide();
 }
 
-bool PreviewPage::outlineShown() const {
-  return mOutline && mOutline->isVisible();
+bool PreviewPage::outlineShown(Outline which) const {
+  const QWidget* outline = mOutlines[size_t(which)];
+  return outline && outline->isVisible();
 }
 
 double PreviewPage::toTwips(int pixels) const {

@@ -40,11 +40,13 @@ class PreviewPage : public QWidget {
   void setMapCurrent(bool map) { mMapCurrent = map; }
   bool mapCurrent() const { return mMapCurrent; }
 
-  /// The outline of a box being moved (twips on the page), drawn over the maps; hidden by
-  /// hideOutline.
-  void showOutline(const QRectF& twips);
-  void hideOutline();
-  bool outlineShown() const;
+  /// The outlines of the two boxes that move on the page: the map's, shown while it moves, and the
+  /// legend sample's, which stays around the legend once it has been moved.
+  enum class Outline { Map, Legend };
+  /// Shows an outline (twips on the page) over the maps; hidden by hideOutline.
+  void showOutline(const QRectF& twips, Outline which = Outline::Map);
+  void hideOutline(Outline which = Outline::Map);
+  bool outlineShown(Outline which = Outline::Map) const;
 
   double toTwips(int pixels) const;
   int toPixels(double twips) const;
@@ -73,7 +75,7 @@ class PreviewPage : public QWidget {
   QLabel* mHead = nullptr;
   std::array<QLabel*, 6> mFoot{};
   QWidget* mList = nullptr;
-  QWidget* mOutline = nullptr;
+  std::array<QWidget*, 2> mOutlines{};
   SheetElements mElements;
   bool mBorder = true;
   bool mRuler = false;

@@ -10,6 +10,7 @@
 #include "common/core/ui/MessageService.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/Twips.h"
+#include "forms/grid/CellEditBox.h"
 #include "mapcanvas/MapCanvas.h"
 #include "mapengine/MapEntity.h"
 #include "mapengine/MapLibrary.h"
@@ -273,6 +274,9 @@ QWidget* frmPrintMap::buildListTab() {
   GridInfo = new QTableWidget(6, 3);
   GridInfo->horizontalHeader()->hide();
   GridInfo->verticalHeader()->hide();
+  // The identifier column is 1 pixel wide, in effect hidden: no least width of the style.
+  GridInfo->horizontalHeader()->setMinimumSectionSize(1);
+  TxtEditGrid = new CellEditBox(GridInfo);
   ChkPickUp = new QCheckBox(QStringLiteral("拾取"));
   grid->addWidget(new QLabel(QStringLiteral("行数：")), 0, 0);
   grid->addWidget(TxtRows, 0, 1);
@@ -311,14 +315,46 @@ void frmPrintMap::connectMaps() {
     if (CompoundMap1->tool() == mapcanvas::MapCanvas::Pan) copyCorners();
     if (mMapMove) {
       const QPoint delta = at - mMoveFrom;
-      Picture1->showOutline(mElements.map.translated(Picture1->toTwips(delta.x()), Picture1->toTwips(delta.y())));
+      Picture1->showOutline(movedBox(mElements.map, delta));
     }
   });
   connect(CompoundMap1, &mapcanvas::MapCanvas::mouseReleased, this, [this](int, const QPoint& at) { mapReleased(at); });
   connect(CompoundMap1, &mapcanvas::MapCanvas::entitySelected, this, &frmPrintMap::pickFigure);
-  connect(CompoundMap2, &mapcanvas::MapCanvas::mousePressed, this, [this] { Picture1->setMapCurrent(false); });
+  connectLegendMove();
   connect(Picture1, &PreviewPage::edgesReleased, this, &frmPrintMap::edgesReleased);
   connect(Picture1, &PreviewPage::elementDragged, this, [this] { Picture1->readBack(mElements); });
+}
+
+void frmPrintMap::connectLegendMove() {
+  // A drag on the legend sample moves its box on the page, as a drag on the preview map moves the
+  // map's, unless the legend sample pans (its tool from the opening on; a right click sets it again).
+  // The pressed map keeps the mouse until the release, wherever the pointer goes, and the outline
+  // lies over the page and the maps alike.
+  connect(CompoundMap2, &mapcanvas::MapCanvas::mousePressed, this, [this](int button, const QPoint& at) {
+    if (button == Qt::RightButton) CompoundMap2->setTool(mapcanvas::MapCanvas::Pan);
+    if (CompoundMap2->tool() == mapcanvas::MapCanvas::Pan) return;
+    Picture1->setMapCurrent(false);
+    mLegendMove = true;
+    mLegendFrom = at;
+    Picture1->showOutline(mElements.legend, PreviewPage::Outline::Legend);
+  });
+  connect(CompoundMap2, &mapcanvas::MapCanvas::mouseMoved, this, [this](int, const QPoint& at) {
+    if (mLegendMove) Picture1->showOutline(movedBox(mElements.legend, at - mLegendFrom), PreviewPage::Outline::Legend);
+  });
+  connect(CompoundMap2, &mapcanvas::MapCanvas::mouseReleased, this, [this](int, const QPoint& at) {
+    Picture1->hideOutline();
+    if (CompoundMap2->tool() == mapcanvas::MapCanvas::Pan || !mLegendMove) return;
+    mLegendMove = false;
+    // The legend takes its new place; its outline stays around it.
+    mElements.legend = movedBox(mElements.legend, at - mLegendFrom);
+    Picture1->readBack(mElements);
+    Picture1->place(mElements);
+    Picture1->showOutline(mElements.legend, PreviewPage::Outline::Legend);
+  });
+}
+
+QRectF frmPrintMap::movedBox(const QRectF& box, const QPoint& pixels) const {
+  return box.translated(Picture1->toTwips(pixels.x()), Picture1->toTwips(pixels.y()));
 }
 
 // --- opening ---
@@ -328,6 +364,8 @@ void frmPrintMap::load() {
   GridInfo->setColumnWidth(1, ui::twipsToPixels(2200, this));
   GridInfo->setColumnWidth(2, 1);
   for (int r = 0; r < GridInfo->rowCount(); ++r) GridInfo->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
+  GridInfo->setCurrentCell(0, 0);
+  TxtEditGrid->followCurrentCell();
   mElements.map = QRectF(0, 0, 4000, 3000);
   mElements.legend = QRectF(QPointF(0, 0), legendSize(0));
   mElements.title = QRectF(1200, 200, 3000, 300);
@@ -503,7 +541,7 @@ void frmPrintMap::mapReleased(const QPoint& at) {
   const QPoint delta = at - mMoveFrom;
   if (delta.isNull()) return;
   // The map box moves on the page; the print position takes its new place in whole millimetres.
-  QRectF box = mElements.map.translated(Picture1->toTwips(delta.x()), Picture1->toTwips(delta.y()));
+  QRectF box = movedBox(mElements.map, delta);
   TpaperY0->setText(QString::number(std::lround(box.top() / mRt)));
   TpaperX0->setText(QString::number(std::lround(box.left() / mRt)));
   TpaperY1->setText(QString::number(std::lround(box.bottom() / mRt)));

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <array>
 
+class CellEditBox;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -89,6 +90,7 @@ class frmPrintMap : public QWidget {
   std::array<QCheckBox*, SwitchCount> ChkVisible{};
   QLineEdit* TxtRows = nullptr;
   QTableWidget* GridInfo = nullptr;
+  CellEditBox* TxtEditGrid = nullptr;  // the list grid's cell editor
   QCheckBox* ChkPickUp = nullptr;
   QTabWidget* SSTab2 = nullptr;
   QPushButton *CmdPrintSet_ = nullptr, *cmdPrint_ = nullptr, *cmdCancel = nullptr, *Command1 = nullptr,
@@ -112,6 +114,9 @@ class frmPrintMap : public QWidget {
   QWidget* buildTextTab();
   QWidget* buildListTab();
   void connectMaps();
+  void connectLegendMove();
+  /// A box on the page moved by a pointer offset in pixels.
+  QRectF movedBox(const QRectF& box, const QPoint& pixels) const;
   void load();
   int paper() const;
   bool portrait() const;
@@ -137,6 +142,8 @@ class frmPrintMap : public QWidget {
   double mRt = 0;
   bool mMapMove = false;
   QPoint mMoveFrom;
+  bool mLegendMove = false;
+  QPoint mLegendFrom;
   QList<QPair<QString, bool>> mSavedFills;  // layer fills before 面状图 was changed
 };
 

@@ -159,7 +159,17 @@ const std::vector<OverlapCheck::CaseBlock>& OverlapCheck::caseBlocks() {
 bool OverlapCheck::comparePairs(Kind kind, const QString& compared, const db::Record& row, int ordinal) {
   const QString rowCood = FieldText(row, QStringLiteral("区域坐标"));
   const bool elevations = kind == Kind::Mining && mCase.table != kPlanning && compared != kPlanning;
-  const int rowBlocks = GetBlockCount(rowCood);
+  // The row's blocks are read and made figures once, for every case block.
+  struct RowBlock {
+    QString text;
+    std::optional<BlockFigure> figure;
+  };
+  std::vector<RowBlock> rowBlocks;
+  for (int k = 1, count = GetBlockCount(rowCood); k <= count; ++k) {
+    RowBlock b{kind == Kind::Mining ? ExtractBlock(rowCood, k) : Get_Cood_Block(rowCood, k), std::nullopt};
+    b.figure = BlockFigure::of(b.text);
+    rowBlocks.push_back(std::move(b));
+  }
   bool found = false;
   for (const CaseBlock& block : caseBlocks()) {
     const QString& caseBlock = block.text;
@@ -167,9 +177,9 @@ bool OverlapCheck::comparePairs(Kind kind, const QString& compared, const db::Re
     if (!caseFigure) continue;
     const QString& caseElevations = block.elevations;
     const double zoneWidth = block.zoneWidth;
-    for (int k = 1; k <= rowBlocks; ++k) {
-      const QString rowBlock = kind == Kind::Mining ? ExtractBlock(rowCood, k) : Get_Cood_Block(rowCood, k);
-      const std::optional<BlockFigure> rowFigure = BlockFigure::of(rowBlock);
+    for (const RowBlock& part : rowBlocks) {
+      const QString& rowBlock = part.text;
+      const std::optional<BlockFigure>& rowFigure = part.figure;
       if (!rowFigure || !Check_LayerOverlay(*caseFigure, *rowFigure)) continue;
       if (elevations && !ElevationOverlap(caseElevations, GetBlockElevations(rowBlock))) continue;
       OverlapRegion region = Get_Overlap_Region(*caseFigure, *rowFigure, zoneWidth);

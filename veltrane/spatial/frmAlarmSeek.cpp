@@ -44,6 +44,7 @@ frmAlarmSeek::frmAlarmSeek(const AlarmSeekContext& context, QWidget* parent) : Q
   ui::placeInTwips(frame, 216, 192, 4188, 876);
   auto* label = new QLabel(QStringLiteral("输入发证机关代码"), frame);
   label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);  // two lines, as its height allows
   ui::placeInTwips(label, 144, 288, 1020, 420);
   Text1 = new QLineEdit(context.district.unitCode, frame);
   ui::placeInTwips(Text1, 1224, 288, 2508, 312);
@@ -51,6 +52,7 @@ frmAlarmSeek::frmAlarmSeek(const AlarmSeekContext& context, QWidget* parent) : Q
   ui::placeInTwips(more, 3816, 312, 252, 252);
   auto* hint = new QLabel(QStringLiteral("按【发证机关代码】全库搜索越界记录。"), this);
   hint->setStyleSheet(QStringLiteral("color: #008080"));
+  hint->setWordWrap(true);
   ui::placeInTwips(hint, 264, 1200, 2508, 444);
   PBar1 = new QProgressBar(this);
   PBar1->hide();

@@ -7,6 +7,7 @@
 #include "veltrane/mapprint/frmPrintMap.h"
 
 #include "common/gui/printing/ProgramPrinter.h"
+#include "forms/grid/CellEditBox.h"
 #include "mapcanvas/MapCanvas.h"
 #include "mapengine/MapLibrary.h"
 
@@ -171,6 +172,66 @@ TEST_P(ComposerTest, PickedFiguresCarryTheirListNumbersOnThePreviewMap) {
   EXPECT_EQ(numbers.texts.value(right1), QStringLiteral("1"));
   EXPECT_EQ(numbers.texts.value(right2), QStringLiteral("2"));
   EXPECT_EQ(numbers.colour, QColor(255, 0, 0));
+}
+
+TEST_P(ComposerTest, ADragMovesTheLegendBoxUnlessTheLegendPans) {
+  composer->ChkVisible[ShowLegend]->click();
+  PreviewPage* page = composer->Picture1;
+  const auto outline = [page] { return page->findChild<QWidget*>(QStringLiteral("ShapeLegend")); };
+  const QRectF start = composer->elements().legend;
+  mapcanvas::MapCanvas* legend = composer->CompoundMap2;
+  const QPoint from(8, 6), to(28, 18);
+  const QRectF moved = start.translated(page->toTwips(to.x() - from.x()), page->toTwips(to.y() - from.y()));
+  struct Case {
+    const char* what;
+    mapcanvas::MapCanvas::Tool tool;
+    QRectF after;
+  };
+  // The legend sample pans from the opening on: a drag there moves its view, not its box.
+  for (const Case& c :
+       {Case{"pan", mapcanvas::MapCanvas::Pan, start}, Case{"select", mapcanvas::MapCanvas::Select, moved}}) {
+    SCOPED_TRACE(c.what);
+    legend->setTool(c.tool);
+    emit legend->mousePressed(Qt::LeftButton, from);
+    emit legend->mouseMoved(Qt::LeftButton, to);
+    if (c.tool != mapcanvas::MapCanvas::Pan) {
+      ASSERT_TRUE(outline());
+      EXPECT_TRUE(page->outlineShown(PreviewPage::Outline::Legend));
+      EXPECT_EQ(outline()->geometry().topLeft(), QPoint(page->toPixels(moved.left()), page->toPixels(moved.top())));
+    }
+    emit legend->mouseReleased(Qt::LeftButton, to);
+    EXPECT_EQ(composer->elements().legend, c.after);
+    EXPECT_FALSE(page->outlineShown(PreviewPage::Outline::Map));
+    EXPECT_EQ(composer->sheet().elements.legend, c.after);
+  }
+  // The outline stays around the moved legend; the page's edge gestures now act on the legend.
+  EXPECT_TRUE(page->outlineShown(PreviewPage::Outline::Legend));
+  EXPECT_EQ(outline()->geometry(), legend->geometry());
+  EXPECT_FALSE(page->mapCurrent());
+  // A right click sets pan again.
+  emit legend->mousePressed(Qt::RightButton, from);
+  EXPECT_EQ(legend->tool(), mapcanvas::MapCanvas::Pan);
+}
+
+TEST_P(ComposerTest, TheListsCellEditorFloatsOverTheCurrentCellAndWritesBack) {
+  composer->show();
+  QTableWidget* grid = composer->GridInfo;
+  QLineEdit* editor = composer->TxtEditGrid;
+  ASSERT_TRUE(editor);
+  // At opening it lies over the first cell with its text.
+  EXPECT_EQ(editor->text(), QStringLiteral("1"));
+  EXPECT_EQ(editor->geometry(), grid->visualRect(grid->model()->index(0, 0)));
+  grid->setCurrentCell(2, 1);
+  EXPECT_TRUE(editor->text().isEmpty());
+  EXPECT_EQ(editor->geometry(), grid->visualRect(grid->model()->index(2, 1)));
+  editor->setText(QStringLiteral("三号矿"));
+  EXPECT_EQ(grid->item(2, 1)->text(), QStringLiteral("三号矿"));
+  // The typed name is listed on the sheet; moving on takes the next cell's text.
+  EXPECT_EQ(composer->sheet().rows.at(2).second, QStringLiteral("三号矿"));
+  grid->setCurrentCell(2, 0);
+  EXPECT_EQ(editor->text(), QStringLiteral("3"));
+  EXPECT_EQ(grid->item(2, 1)->text(), QStringLiteral("三号矿"));
+  EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 TEST_P(ComposerTest, PrintingPutsTheMapOnOnePageAndSaysSo) {
