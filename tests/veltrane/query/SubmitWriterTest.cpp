@@ -5,6 +5,7 @@
 
 #include "common/core/db/Schema.h"
 #include "common/core/text/Gbk.h"
+#include "common/core/text/TextFile.h"
 #include "forms/frame/FieldTable.h"
 #include "veltrane/query/SubmitWriter.h"
 #include "veltrane/registration/extent/ExtensionSubmit.h"
@@ -12,6 +13,7 @@
 #include "veltrane/registration/update/ChangeSubmit.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace query;
@@ -175,6 +177,24 @@ TEST_P(SubmitRoundTripTest, ExtensionComesBackWithItsTwoTextsAndNoApprovalLines)
   EXPECT_EQ(row.text("保有储量"), values.value("保有储量").toString());  // no approval line lands here
   EXPECT_EQ(row.text("原许可证号"), "1100000510002");
   EXPECT_TRUE(row.isNull("签发"));  // a key the reader does not take
+}
+
+TEST_P(SubmitRoundTripTest, TransferBlockNamesEveryColumnButTheSerialAndContinuesEachValue) {
+  data.insert("采矿转让登记", {{"申请序号", 7}, {"项目类型", 1060}, {"采矿权转让原因", "出售\r\n整体转让"}});
+  const QString path = dir.filePath("transfer.txt");
+  ASSERT_TRUE(WriteSubmission(data.conn(), "采矿转让登记", false, {7}, path).ok());
+  const QStringList lines = TextFile::readLines(path).lines;
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_EQ(lines.at(1), "***采矿转让登记项目内容***");
+  EXPECT_EQ(lines.at(2), "项目类型=1060");
+  const QStringList columns = data.conn().columns("采矿转让登记");
+  ASSERT_TRUE(columns.contains("区域坐标"));
+  EXPECT_TRUE(lines.filter(QRegularExpression("^(申请序号|区域坐标)=")).isEmpty());
+  const qsizetype reason = lines.indexOf("采矿权转让原因=出售");
+  ASSERT_GE(reason, 0);
+  EXPECT_EQ(lines.value(reason + 1), "***整体转让");
+  EXPECT_TRUE(lines.contains("许可证号="));               // an empty value keeps its key
+  EXPECT_EQ(lines.size(), 2 + (columns.size() - 2) + 1);  // the headers, a line a column, one continuation
 }
 
 TEST_P(SubmitRoundTripTest, FailedRecordsLeaveNoFileAndAreNamed) {
