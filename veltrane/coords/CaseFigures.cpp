@@ -15,6 +15,7 @@ namespace {
 const QString kRegister = QStringLiteral("采矿申请登记");
 const QString kPending = QStringLiteral("采矿申请受理");
 const QString kPlanning = QStringLiteral("国家规划区域");
+const QString kDelineation = QStringLiteral("划定矿区范围");
 constexpr int kMinPendingCoordLength = 30;
 
 // The 区域坐标 the register gives the case in the layer; nullopt when it has no place there. A
@@ -37,7 +38,8 @@ std::optional<QString> registerCoordinates(MapContext& context, const CaseRef& c
     if (type > 0 && type < 100 && coords.size() >= kMinPendingCoordLength) return coords;
     return std::nullopt;
   }
-  if (c.layer == kRegister) return type > 1000 ? std::optional(coords) : std::nullopt;
+  // Registered rights and delineations have a figure once completed (项目类型 above 1000).
+  if (c.layer == kRegister || c.layer == kDelineation) return type > 1000 ? std::optional(coords) : std::nullopt;
   return type > 0 ? std::optional(coords) : std::nullopt;
 }
 

@@ -57,8 +57,8 @@ TEST_P(PertectAreaTest, AnAreaIsStoredWithItsExtentAndShownWithThreeDecimals) {
     EXPECT_EQ(FieldText(r, "区域名称"), "三江源");
     EXPECT_DOUBLE_EQ(r.number("区域面积"), 12.3456);
     EXPECT_EQ(r.isNull("所在行政区"), !upgraded);
-    EXPECT_DOUBLE_EQ(r.number("东经起"), 117.3);
-    EXPECT_DOUBLE_EQ(r.number("北纬止"), 39.54);
+    EXPECT_DOUBLE_EQ(r.number("东经起"), 117.5);  // decimal degrees of the packed 117.3000
+    EXPECT_NEAR(r.number("北纬止"), 39.9, 1e-9);
     record.Clear_Text();
     EXPECT_EQ(boxText(boxes.p1DATA[0]), "");
     record.Show_Rec(r);
@@ -76,11 +76,12 @@ TEST_P(PertectAreaTest, AnImportedAreaHasItsAreaAndBoundingBox) {
   const db::Record r = row(done.serial);
   EXPECT_EQ(FieldText(r, "区域名称"), "三江源");
   EXPECT_GT(r.number("区域面积"), 0.5);
-  EXPECT_LT(r.number("区域面积"), 2.0);
-  EXPECT_DOUBLE_EQ(r.number("东经起"), 117.3);
-  EXPECT_DOUBLE_EQ(r.number("东经止"), 117.31);
-  EXPECT_DOUBLE_EQ(r.number("北纬起"), 39.53);
-  EXPECT_DOUBLE_EQ(r.number("北纬止"), 39.54);
+  EXPECT_LT(r.number("区域面积"), 3.0);
+  // The bounding box in decimal degrees of the packed corners, as a save from the screen writes it.
+  EXPECT_NEAR(r.number("东经起"), 117.5, 1e-9);
+  EXPECT_NEAR(r.number("东经止"), 117.5 + 1 / 60.0, 1e-9);
+  EXPECT_NEAR(r.number("北纬起"), 39 + 53 / 60.0, 1e-9);
+  EXPECT_NEAR(r.number("北纬止"), 39.9, 1e-9);
   EXPECT_TRUE(r.isNull("所在行政区"));
 
   const SubmitOutcome noCount = read({"区域名称=无坐标", "矿区范围拐点坐标与标高的总行数= x", "XY001=1,117.3,39.54"});

@@ -30,8 +30,8 @@ TEST(PreAreaLetterTest, EmptyBoxesLeaveGapsAndTheEndComesFromThisCaseOnly) {
   EXPECT_TRUE(
       lines[2].contains("开采深度由   米至   米标高。矿区面积约    平方公里，地质储量      ，可采储量      ，"));
   EXPECT_TRUE(lines[2].contains("预计服务年限  年。"));
-  EXPECT_EQ(lines[5], "附件：划定矿区范围坐标表");
-  EXPECT_TRUE(lines[4].isEmpty());
+  EXPECT_EQ(lines[6], "附件：划定矿区范围坐标表");
+  EXPECT_TRUE(lines[5].isEmpty());
 
   PreAreaTexts t;
   t.sp[4] = "华北矿业公司";

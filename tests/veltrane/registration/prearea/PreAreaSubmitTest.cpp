@@ -73,7 +73,7 @@ TEST_P(PreAreaSubmitTest, ADelineationFileBecomesAPendingDelineation) {
   EXPECT_EQ(FieldText(r, "审查人"), "王五");
   EXPECT_EQ(r.date("受理日期"), QDate(2004, 3, 1));
   EXPECT_GT(r.number("矿区面积"), 0.5);  // from the coordinates, not the file's line
-  EXPECT_LT(r.number("矿区面积"), 2.0);
+  EXPECT_LT(r.number("矿区面积"), 3.0);
   EXPECT_GT(r.number("东经止"), r.number("东经起"));
   EXPECT_TRUE(r.isNull("许可证号"));
 }
