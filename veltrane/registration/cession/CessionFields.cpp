@@ -16,13 +16,13 @@ QRectF leftBox(double row, double w = 2550) {
   return {1450, y(row), w, 300};
 }
 QRectF leftCaption(double row) {
-  return {60, y(row), 1350, 300};
+  return {0, y(row), 1430, 300};
 }
 QRectF rightBox(double row, double w = 2550) {
   return {5550, y(row), w, 300};
 }
 QRectF rightCaption(double row) {
-  return {4100, y(row), 1400, 300};
+  return {4030, y(row), 1500, 300};
 }
 QRectF wideBox(double row, double rows) {
   return {1450, y(row), 6650, rows * kRow - 50};
