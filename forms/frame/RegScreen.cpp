@@ -480,10 +480,10 @@ void RegScreen::mapOrCheckCommand(bool check, const QString& gridCoordinates) {
   if (services.closeMap) services.closeMap();
 }
 
-std::optional<int> RegScreen::askWithdrawal() {
+std::optional<int> RegScreen::askWithdrawal(const QString& what) {
   const int p = list()->currentRow();
   if (p < 0) {
-    ui::information(this, QStringLiteral("请在左边选择需撤销的申请。"), QStringLiteral("提示"));
+    ui::information(this, QStringLiteral("请在左边选择需撤销的") + what + QStringLiteral("。"), QStringLiteral("提示"));
     return std::nullopt;
   }
   if (list()->isNewEntry(p)) return std::nullopt;  // the new application has no row to withdraw

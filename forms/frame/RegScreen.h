@@ -173,9 +173,10 @@ class RegScreen : public QWidget {
   /// over (gCurSqxh, gCheckCood, gCurTable = the screen's table) after the save question; then the
   /// map window, or the district check, the overlap window and the map window closed.
   void mapOrCheckCommand(bool check, const QString& gridCoordinates);
-  /// The start of 撤单: "请在左边选择需撤销的申请。" when nothing is chosen, nothing for the new-application
-  /// entry, then the question "确实要撤销 …?". The chosen position when the clerk said Yes.
-  std::optional<int> askWithdrawal();
+  /// The start of 撤单: "请在左边选择需撤销的<what>。" when nothing is chosen (申请, or 项目 for the planning
+  /// areas), nothing for the new-application entry, then the question "确实要撤销 …?". The chosen
+  /// position when the clerk said Yes.
+  std::optional<int> askWithdrawal(const QString& what = QStringLiteral("申请"));
   /// The price rows to withdraw with a case: on an upgraded database, for a licence number that is not
   /// blank, asks "是否一并删除采矿权价款中许可证号为[…]的数据?"; the licence on Yes, else empty.
   QString askWithdrawPrices(const QString& licence);

@@ -48,7 +48,7 @@ TEST_F(MainMenu, ItemsCaptionsShortcutsAndWhatIsAvailable) {
     bool enabled;
   };
   const Item items[] = {
-      {"MENU_RCITEM(0)", "规划矿区(&G)", "", false},
+      {"MENU_RCITEM(0)", "规划矿区(&G)", "", true},
       {"MENU_RCITEM(3)", "采矿权新立申请(&R)", "", true},
       {"MENU_RCITEM(6)", "采矿权转让申请(&C)", "", true},
       {"MENU_RCITEM(12)", "采矿权价款(&J)", "", false},

@@ -69,7 +69,8 @@ TEST_P(CleanUpActionsTest, ArchiveNumberIsRewrittenEverywhereOrNowhere) {
   EXPECT_EQ(bySerial("采矿注销登记", 1, "项目档案号").toString(), "0123456789012");
 
   // The ninth of the twelve rewrites fails: the eight before it are undone.
-  ASSERT_TRUE(conn->execute("drop table 采矿权缴费").ok);
+  // (a renamed column rather than a dropped table: the server would find the table of its public schema)
+  ASSERT_TRUE(conn->execute("alter table 采矿权缴费 rename column 项目档案号 to 旧档案号").ok);
   EXPECT_FALSE(changeArchiveNo(*conn, "C001", "9999999999999").ok);
   EXPECT_FALSE(conn->inTransaction());
   EXPECT_EQ(bySerial(kRegister, 1, "项目档案号").toString(), "0123456789012");
@@ -81,7 +82,7 @@ TEST_P(CleanUpActionsTest, ArchiveNumberIsRewrittenEverywhereOrNowhere) {
 
 TEST_P(CleanUpActionsTest, FailedArchiveMoveKeepsTheRow) {
   addRight(kRegister, 1, "C001", 1010);
-  ASSERT_TRUE(conn->execute("drop table " + kArchive).ok);
+  ASSERT_TRUE(conn->execute("alter table " + kArchive + " drop column 备注").ok);  // a row no longer fits
   EXPECT_FALSE(archiveExpired(*conn, {kRegister, CaseSerial(1), "C001"}).ok);
   EXPECT_FALSE(resolveDuplicate(*conn, {kRegister, CaseSerial(1), "C001"}, true).ok);
   EXPECT_EQ(count(kRegister), 1);
@@ -101,7 +102,7 @@ TEST_P(CleanUpActionsTest, DelineationIsDeletedOrTheFailureReturned) {
   ASSERT_TRUE(conn->insertRow(table, {"申请序号"}, {2}).ok);
   ASSERT_TRUE(deleteDelineation(*conn, CaseSerial(1)).ok);
   EXPECT_EQ(count(table), 1);
-  ASSERT_TRUE(conn->execute("drop table " + table).ok);
+  ASSERT_TRUE(conn->execute("alter table " + table + " rename column 申请序号 to 旧序号").ok);
   EXPECT_FALSE(deleteDelineation(*conn, CaseSerial(2)).ok);
 }
 

@@ -117,7 +117,9 @@ TEST_P(ProjectSaveTest, TransferRowIsTheOneHoldingTheLicenceAsItsFormerLicence) 
 
 TEST_P(ProjectSaveTest, FailureRollsBackEveryWrite) {
   addRight(kRegister, 5, "C005", 1020, {"区域坐标"}, {"old area"});
-  ASSERT_TRUE(conn->execute("drop table " + kChange).ok);  // the related row cannot be written
+  // The related row cannot be written (a renamed column: the server would find a dropped table again
+  // in its public schema).
+  ASSERT_TRUE(conn->execute("alter table " + kChange + " rename column 申请序号 to 旧序号").ok);
   ProjectEdits e = edits(kRegister, 5, "C005");
   e.rowTexts = {{"矿山名称", "新名"}};
   e.area = "";

@@ -184,7 +184,7 @@ void Pertect_Area::runOwnCommand(const QString& key) {
 
 // The area and its figure leave together, in one unit of work; no log line.
 void Pertect_Area::deleteCase() {
-  const std::optional<int> chosen = askWithdrawal();
+  const std::optional<int> chosen = askWithdrawal(QStringLiteral("项目"));
   if (!chosen) return;
   const QString table = PertectRecord::table();
   const WithdrawOutcome outcome = withdrawWithFigures(shell().mainConn(), table, {table},
