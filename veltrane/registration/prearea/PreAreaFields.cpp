@@ -58,7 +58,7 @@ std::vector<FieldSpec> ownRows() {
       {p, 10, u"法定代表人", K::Text, R::Always, u"", u"法定代表人", u"法定代表人", first, kSchema, u"法定代表人", rightBox(3), rightCaption(3)},
       {p, 16, u"审批机关", K::Text, R::Always, u"", u"审批机关", u"审批机关", first, kSchema, u"项目审批机关", leftBox(10), leftCaption(10)},
       {p, 17, u"批准文号", K::Text, R::Always, u"", u"批准文号", u"批准文号", first, kSchema, u"批准文号", rightBox(10), rightCaption(10)},
-      {p, 18, u"其它主矿种", K::Text, R::Custom, u"", u"其它矿种", u"其它主矿种", first, kSchema, u"其它主矿种", leftBox(11), leftCaption(11)},
+      {p, 18, u"其它主矿种", K::Text, R::Custom, u"", u"其它矿种", u"其它主矿种", first, kSchema, u"其它主矿种", leftBox(11, 2150), leftCaption(11)},
       {p, 19, u"所在行政区", K::Text, R::Custom, u"", u"", u"所在行政区", first, 6, u"", rightBox(11, 1200), {}},
       {p, 20, u"许可证号", K::Text, R::Always, u"", u"关联许可证号：", u"许可证号", first, 13, u"", leftBox(12, 1650), leftCaption(12)},
       {p, 21, u"项目档案号", K::Text, R::Always, u"", u"", u"项目档案号", first, kSchema, u"", {}, {}},
