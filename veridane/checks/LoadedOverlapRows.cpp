@@ -50,6 +50,8 @@ class LoadedOverlapRows::Table {
   void visit(bool numbered, const AreaExtent& extent, const Visit& visitor, bool& stop);
   int first(const QString& keyField, const QVariant& key) const;
   const db::Record& row(int i) const { return mRows.at(size_t(i)); }
+  /// The row's region in a layout, made on first use.
+  const AreaRegionResult& region(int i, bool numbered);
 
  private:
   struct Box {
@@ -62,7 +64,7 @@ class LoadedOverlapRows::Table {
 
   std::vector<db::Record> mRows;
   std::vector<Box> mBoxes;
-  std::vector<std::optional<AreaRegionResult>> mRegions;
+  std::vector<std::optional<AreaRegionResult>> mRegions[2];  // by layout: [1] numbered
   QHash<qint64, std::vector<int>> mCells;
   std::vector<int> mWide;
   std::vector<quint32> mStamp;
@@ -101,7 +103,7 @@ db::DbResult LoadedOverlapRows::Table::read(db::Connection& connection, const QS
     const QVariant serial = row.value(QStringLiteral("申请序号"));
     if (!serial.isNull()) mFirstBySerial[serial.toLongLong()] = i;
   }
-  mRegions.resize(mRows.size());
+  for (auto& regions : mRegions) regions.resize(mRows.size());
   mStamp.assign(mRows.size(), 0);
   return result;
 }
@@ -145,17 +147,18 @@ void LoadedOverlapRows::Table::visit(bool numbered, const AreaExtent& extent, co
   for (int i : mWide) take(i);
   std::sort(found.begin(), found.end());
   for (int i : found) {
-    const db::Record& row = mRows[size_t(i)];
-    std::optional<AreaRegionResult>& made = mRegions[size_t(i)];
-    const bool more = visitor(row, [&]() -> const AreaRegionResult& {
-      if (!made) made = Make_Area_Region(RemoveCrLf(FieldText(row, QStringLiteral("区域坐标"))), numbered);
-      return *made;
-    });
+    const bool more = visitor(mRows[size_t(i)], [&]() -> const AreaRegionResult& { return region(i, numbered); });
     if (!more) {
       stop = true;
       return;
     }
   }
+}
+
+const AreaRegionResult& LoadedOverlapRows::Table::region(int i, bool numbered) {
+  std::optional<AreaRegionResult>& made = mRegions[numbered ? 1 : 0][size_t(i)];
+  if (!made) made = Make_Area_Region(RemoveCrLf(FieldText(mRows[size_t(i)], QStringLiteral("区域坐标"))), numbered);
+  return *made;
 }
 
 int LoadedOverlapRows::Table::first(const QString& keyField, const QVariant& key) const {
@@ -190,7 +193,14 @@ db::DbResult LoadedOverlapRows::firstRow(db::Connection& connection, const QStri
   if (!t) return result;
   const int i = t->first(keyField, key);
   if (i >= 0) row = t->row(i);
+  mFirstTable = t;
+  mFirstIndex = i;
   return result;
+}
+
+std::optional<GridRegion> LoadedOverlapRows::numberedRegion(const db::Record& firstRow) {
+  if (!mFirstTable || mFirstIndex < 0) return OverlapRows::numberedRegion(firstRow);
+  return mFirstTable->region(mFirstIndex, true).region;
 }
 
 db::DbResult LoadedOverlapRows::candidates(db::Connection& connection, const QString& name, bool numbered,

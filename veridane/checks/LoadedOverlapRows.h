@@ -2,7 +2,8 @@
 // The overlap search's rows for a whole-register run: each table is read once (only the columns the
 // search uses) and kept with a grid index of its stored extents, so that a search finds the rows whose
 // extent meets the checked area without a query, in the order the table gave them. Each row's region
-// is made once, when a search first needs it. The rows are those of the moment of loading.
+// is made once per layout, when a search (or the checked project's own region) first needs it. The rows are those of
+// the moment of loading.
 
 #include "veridane/checks/OverlapSearch.h"
 
@@ -21,6 +22,8 @@ class LoadedOverlapRows : public OverlapRows {
                         std::optional<db::Record>& row) override;
   db::DbResult candidates(db::Connection& connection, const QString& table, bool numbered, const AreaExtent& extent,
                           const Visit& visit) override;
+  /// The kept region of the row the last firstRow gave (the row itself is not looked at again).
+  std::optional<GridRegion> numberedRegion(const db::Record& firstRow) override;
 
   /// Reads the table now unless it was read before (a run loads everything ahead of its first record).
   db::DbResult load(db::Connection& connection, const QString& table);
@@ -29,6 +32,8 @@ class LoadedOverlapRows : public OverlapRows {
   class Table;
   Table* table(db::Connection& connection, const QString& name, db::DbResult& result);
   QHash<QString, std::shared_ptr<Table>> mTables;  // by connection and table name
+  Table* mFirstTable = nullptr;                    // where the last firstRow found its row
+  int mFirstIndex = -1;
 };
 
 }  // namespace checks

@@ -76,6 +76,10 @@ class QueryOverlapRows : public OverlapRows {
 
 }  // namespace
 
+std::optional<GridRegion> OverlapRows::numberedRegion(const db::Record& firstRow) {
+  return Make_Area_Region(FieldText(firstRow, QStringLiteral("区域坐标")), true).region;
+}
+
 struct OverlapSearch::Own {
   std::optional<GridRegion> region;
   QString table;
@@ -110,7 +114,7 @@ bool OverlapSearch::Find_Overlap(const QString& area, const QString& key, const 
   }
   if (first) {
     const db::Record& row = *first;
-    own.region = Make_Area_Region(FieldText(row, QStringLiteral("区域坐标")), true).region;
+    own.region = source.numberedRegion(row);
     own.serial = FieldText(row, QStringLiteral("申请序号"));
     own.name = FieldText(row, nameField(own.table));
     own.licence = FieldText(row, QStringLiteral("许可证号"));

@@ -37,6 +37,9 @@ class OverlapRows {
   /// meets the extent as the search's SQL compares them; numbered is the layout of its 区域坐标.
   virtual db::DbResult candidates(db::Connection& connection, const QString& table, bool numbered,
                                   const AreaExtent& extent, const Visit& visit) = 0;
+  /// The region of the 区域坐标 of a row firstRow gave, in the numbered layout; made anew unless the
+  /// rows keep it.
+  virtual std::optional<GridRegion> numberedRegion(const db::Record& firstRow);
 };
 
 struct OverlapSources {
