@@ -25,6 +25,7 @@
 #include "veridane/checks/OverlapSearch.h"
 
 #include <benchmark/benchmark.h>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -112,35 +113,57 @@ OverlapQuery overlapOf(OverlapSearch& search) {
   };
 }
 
-// The whole run: list fill excluded, lookups loaded, every ticked row checked, results written.
-void runAll(benchmark::State& state, Fixture& f) {
+// The whole run: list fill excluded, lookups loaded, every ticked row checked, results written. With
+// workers the records are checked on every core, as the window runs a long list.
+void runAll(benchmark::State& state, Fixture& f, bool workers) {
   CheckList list;
   fillList(f, list);
   int failures = 0;
   for (auto _ : state) {
-    LoadedOverlapRows rows;
-    OverlapSearch search({&f.connection, nullptr, nullptr, nullptr}, 1, &rows);
+    auto rows = std::make_shared<LoadedOverlapRows>();
+    OverlapSearch search({&f.connection, nullptr, nullptr, nullptr}, 1, rows.get());
+    search.preload();
     LoadedCheckLookups lookups(f.connection, f.session, overlapOf(search));
     lookups.preload(1);
     const RecordCheckContext context{checkParams().gErrEnabled, f.para, lookups};
     CheckRunHooks hooks;
     hooks.failed = [&](const db::DbResult&, const QString&) { ++failures; };
+    std::vector<std::unique_ptr<OverlapSearch>> searches;  // the workers' searches, alive for the run
+    if (workers)
+      hooks.makeWorker = [&] {
+        searches.push_back(std::make_unique<OverlapSearch>(OverlapSources{&f.connection, nullptr, nullptr, nullptr},
+                                                           qint16(1), rows.get()));
+        return CheckWorker{std::make_unique<LoadedCheckLookups>(lookups, overlapOf(*searches.back())), {}};
+      };
     Run_Checks(f.connection, f.query, list, context, checkParams().gErrCatalog, hooks);
   }
   state.counters["rows"] = list.rowCount();
   state.counters["failures"] = failures;
+  // Both roads must show the same cells; the second to run says whether they did.
+  static std::optional<QByteArray> shownByTheOther;
+  QCryptographicHash shown(QCryptographicHash::Sha256);
+  for (int r = 0; r < list.rowCount(); ++r)
+    for (int c = 0; c < list.columnCount(); ++c) shown.addData((list.cell(r, c) + u'\x1f').toUtf8());
+  if (shownByTheOther) state.counters["same_as_other_road"] = *shownByTheOther == shown.result() ? 1 : 0;
+  shownByTheOther = shown.result();
 }
 
 void BM_RunAll(benchmark::State& state) {
   Fixture f;
-  if (open(state, f)) runAll(state, f);
+  if (open(state, f)) runAll(state, f, true);
 }
 BENCHMARK(BM_RunAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_RunAllOneThread(benchmark::State& state) {
+  Fixture f;
+  if (open(state, f)) runAll(state, f, false);
+}
+BENCHMARK(BM_RunAllOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_RunAllOnServer(benchmark::State& state) {
   Fixture f;
   if (!openServer(state, f)) return;
-  runAll(state, f);
+  runAll(state, f, true);
   f.connection.execute(QStringLiteral("delete from 采矿申请登记"));
 }
 BENCHMARK(BM_RunAllOnServer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -19,6 +19,10 @@ QString countSql(const QString& table, const QString& condition) {
 
 }  // namespace
 
+db::DbResult offThreadRead() {
+  return db::DbResult::failure(QStringLiteral("表未预读"));
+}
+
 std::optional<double> CheckLookups::serialNumber(const QString& serial) {
   if (!vb::isNumeric(serial)) {
     lastError = db::DbResult::failure(QStringLiteral("申请序号: %1").arg(serial), 13);

@@ -48,6 +48,10 @@ class CheckLookups {
   std::optional<double> serialNumber(const QString& serial);
 };
 
+/// The failure of a lookup that would have to read a table off the thread that owns the connection
+/// (a connection serves the thread that opened it); the run checks such a record again on that thread.
+db::DbResult offThreadRead();
+
 /// The per-record queries on the registration database.
 class DbCheckLookups : public CheckLookups {
  public:

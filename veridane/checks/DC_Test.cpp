@@ -98,33 +98,58 @@ DC_Test::DC_Test(VeridaneState& state, CheckState& checks, QWidget* parent)
     Load_Project_List();
   });
   connect(mSetPic, &SetPic::closed, this, &DC_Test::closeSettings);
-  makeLookups = [this]() -> std::unique_ptr<CheckLookups> {
-    // A run over many rows reads the register once and answers from memory; a few rows ask the
-    // database record by record, which is quicker than reading everything.
-    const bool loaded = mList.checkedCount() >= kLoadedRunRows;
-    auto rows = loaded ? std::make_shared<LoadedOverlapRows>() : nullptr;
-    auto search = std::make_shared<OverlapSearch>(OverlapSources{mState.gMainConn.get(), mState.gCheckConnCK.get(),
-                                                                 mState.gCheckConnTK.get(), mState.gCheckConnYQ.get()},
-                                                  para().registerKind, rows.get());
-    search->gShowCoordErrors = mChecks.gShowCoordErrors;
-    search->coordError = [this](const QString& text) {
-      ui::notify(this, text, ui::MsgIcon::Warning, QStringLiteral("提示"));
-    };
-    const OverlapQuery overlap = [this, search, rows](const QString& area, const QString& key,
-                                                      const AreaExtent& extent) {
-      const bool found = search->Find_Overlap(area, key, extent);
-      if (!search->lastError) return std::optional<bool>();
-      if (found) mChecks.gOverlapList = search->gOverlapList;
-      return std::optional<bool>(found);
-    };
-    if (!loaded) return std::make_unique<DbCheckLookups>(*mState.gMainConn, mState, overlap);
-    auto lookups = std::make_unique<LoadedCheckLookups>(*mState.gMainConn, mState, overlap);
-    lookups->preload(para().registerKind);
-    return lookups;
-  };
+  makeLookups = [this] { return runLookups(); };
 }
 
 DC_Test::~DC_Test() = default;
+
+DC_Test::RunLookups DC_Test::runLookups() {
+  // A run over many rows reads the register once and answers from memory on every core; a few rows
+  // ask the database record by record, which is quicker than reading everything.
+  if (mList.checkedCount() < kLoadedRunRows)
+    return {std::make_unique<DbCheckLookups>(*mState.gMainConn, mState, overlapQuery(nullptr, nullptr)), {}};
+  auto rows = std::make_shared<LoadedOverlapRows>();
+  auto lookups = std::make_unique<LoadedCheckLookups>(*mState.gMainConn, mState, overlapQuery(rows, nullptr));
+  lookups->preload(para().registerKind);
+  const LoadedCheckLookups* shared = lookups.get();
+  auto makeWorker = [this, rows, shared] {
+    auto deferred = std::make_shared<std::vector<std::function<void()>>>();
+    CheckWorker worker;
+    worker.lookups = std::make_unique<LoadedCheckLookups>(*shared, overlapQuery(rows, deferred));
+    worker.takeDeferred = [deferred]() -> std::function<void()> {
+      if (deferred->empty()) return {};
+      return [actions = std::exchange(*deferred, {})] {
+        for (const auto& action : actions) action();
+      };
+    };
+    return worker;
+  };
+  return {std::move(lookups), makeWorker};
+}
+
+OverlapQuery DC_Test::overlapQuery(const std::shared_ptr<LoadedOverlapRows>& rows,
+                                   const std::shared_ptr<std::vector<std::function<void()>>>& deferred) {
+  auto search = std::make_shared<OverlapSearch>(OverlapSources{mState.gMainConn.get(), mState.gCheckConnCK.get(),
+                                                               mState.gCheckConnTK.get(), mState.gCheckConnYQ.get()},
+                                                para().registerKind, rows.get());
+  if (!deferred) search->preload();
+  const auto later = [deferred](std::function<void()> action) {
+    if (deferred)
+      deferred->push_back(std::move(action));
+    else
+      action();
+  };
+  search->gShowCoordErrors = mChecks.gShowCoordErrors;
+  search->coordError = [this, later](const QString& text) {
+    later([this, text] { ui::notify(this, text, ui::MsgIcon::Warning, QStringLiteral("提示")); });
+  };
+  return [this, search, rows, later](const QString& area, const QString& key, const AreaExtent& extent) {
+    const bool found = search->Find_Overlap(area, key, extent);
+    if (!search->lastError) return std::optional<bool>();
+    if (found) later([this, list = search->gOverlapList] { mChecks.gOverlapList = list; });
+    return std::optional<bool>(found);
+  };
+}
 
 CheckPara& DC_Test::para() {
   const int mode = mState.gWorkMode >= 1 && mState.gWorkMode <= 3 ? mState.gWorkMode : 2;
@@ -307,9 +332,10 @@ void DC_Test::Run_Checks() {
   mProgress->setMaximum(mList.rowCount() + 1);
   mProgress->setValue(0);
   mProgress->show();
-  const std::unique_ptr<CheckLookups> lookups = makeLookups();
-  const RecordCheckContext context{mChecks.gErrEnabled, para(), *lookups};
+  const RunLookups lookups = makeLookups();
+  const RecordCheckContext context{mChecks.gErrEnabled, para(), *lookups.lookups};
   CheckRunHooks hooks;
+  hooks.makeWorker = lookups.makeWorker;
   hooks.progress = [this](int done) { mProgress->setValue(done); };
   hooks.failed = [this](const db::DbResult& failure, const QString& source) {
     ui::showErrorBox(this, failure.nativeCode, source, failure.message);

@@ -4,10 +4,15 @@
 // the saved selection and the list export. The logic lives in CheckList, CheckListQuery and
 // CheckRun; this window holds the widgets and the commands.
 
+#include "veridane/checks/AreaStrCheck.h"
 #include "veridane/checks/CheckList.h"
 #include "veridane/checks/CheckListQuery.h"
+#include "veridane/checks/CheckRun.h"
 
 #include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -24,6 +29,7 @@ namespace checks {
 class CheckListModel;
 class SetPic;
 class CheckLookups;
+class LoadedOverlapRows;
 
 class DC_Test : public QWidget {
   Q_OBJECT
@@ -57,14 +63,24 @@ class DC_Test : public QWidget {
   SetPic* settings() const { return mSetPic; }
   QProgressBar* progressBar() const { return mProgress; }
 
+  /// The lookups of a run and, for a run over many rows, how to make its workers.
+  struct RunLookups {
+    std::unique_ptr<CheckLookups> lookups;
+    std::function<CheckWorker()> makeWorker;  // empty: one thread
+  };
   /// Builds the lookups of a run; tests replace it.
-  std::function<std::unique_ptr<CheckLookups>()> makeLookups;
+  std::function<RunLookups()> makeLookups;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   CheckPara& para();
+  RunLookups runLookups();
+  /// The overlap search of one thread; with `deferred`, its messages and the kept overlap list wait
+  /// there for the calling thread.
+  OverlapQuery overlapQuery(const std::shared_ptr<LoadedOverlapRows>& rows,
+                            const std::shared_ptr<std::vector<std::function<void()>>>& deferred);
   void openSettings();
   void closeSettings();
   void buildToolbar();

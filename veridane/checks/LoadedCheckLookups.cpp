@@ -4,6 +4,10 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "veridane/shell/helpers/CodeTexts.h"
 
+#include <mutex>
+#include <shared_mutex>
+#include <thread>
+
 namespace checks {
 
 namespace {
@@ -25,109 +29,148 @@ std::optional<QString> textOf(const db::Record& row, const QString& column) {
 
 }  // namespace
 
-LoadedCheckLookups::LoadedCheckLookups(db::Connection& connection, const ShellSession& session, OverlapQuery overlap)
-    : mConnection(connection), mSession(session), mOverlap(std::move(overlap)) {}
+// The tables read so far, shared by the lookups of one run. Readers share the lock; a table is read
+// under the exclusive lock, on the owning thread only.
+class LoadedCheckLookups::Store {
+ public:
+  Store(db::Connection& connection, const ShellSession& session)
+      : connection(connection), session(session), owner(std::this_thread::get_id()) {}
 
-bool LoadedCheckLookups::counts(const QString& name, const QString& sql, const Key& key, const Counts*& found) {
-  if (const auto known = mCounts.constFind(name); known != mCounts.constEnd()) {
-    found = &*known;
-    return true;
+  // The answer kept under `name` for `value`; reads the table first when it is not read yet.
+  template <typename Map, typename Answer, typename Read>
+  std::optional<Answer> find(QHash<QString, Map>& tables, const QString& name, const Answer& absent,
+                             const QString& value, const Read& read, db::DbResult& error) {
+    {
+      const std::shared_lock shared(lock);
+      if (const auto known = tables.constFind(name); known != tables.constEnd()) return known->value(value, absent);
+    }
+    if (std::this_thread::get_id() != owner) {
+      error = offThreadRead();
+      return std::nullopt;
+    }
+    const std::unique_lock exclusive(lock);
+    auto known = tables.constFind(name);
+    if (known == tables.constEnd()) {
+      Map made;
+      if (const db::DbResult r = read(made); !r) {
+        error = r;
+        return std::nullopt;
+      }
+      known = tables.insert(name, std::move(made));
+    }
+    return known->value(value, absent);
   }
-  Counts made;
-  const db::DbResult result = mConnection.forEachRow(sql, [&](const db::Record& row) {
-    // A Null never equals a bound value: it is not counted.
-    if (const std::optional<QString> k = key(row)) ++made[*k];
-    return true;
-  });
-  if (!result) {
-    lastError = result;
-    return false;
+
+  // The district names, read on first use; an unread or failed table gives no names.
+  QString districtName(const QString& code) {
+    {
+      const std::shared_lock shared(lock);
+      if (districtsRead) return districts.value(code);
+    }
+    if (std::this_thread::get_id() != owner) return {};
+    const std::unique_lock exclusive(lock);
+    if (!districtsRead) readDistricts();
+    return districts.value(code);
   }
-  found = &*mCounts.insert(name, std::move(made));
-  return true;
+
+  void readDistricts() {
+    QHash<QString, QString> names;
+    const db::DbResult result =
+        connection.forEachRow(QStringLiteral("select 代码, 名称 from 行政区代码"), [&](const db::Record& row) {
+          const std::optional<QString> code = textOf(row, QStringLiteral("代码"));
+          if (code && !names.contains(*code)) names.insert(*code, FieldText(row, QStringLiteral("名称")));
+          return true;
+        });
+    if (!result) return;
+    districts = std::move(names);
+    districtsRead = true;
+  }
+
+  db::Connection& connection;
+  const ShellSession& session;
+  const std::thread::id owner;
+  std::shared_mutex lock;
+  QHash<QString, QHash<QString, int>> counts;  // by table and question
+  QHash<QString, QHash<QString, CaseRows>> cases;
+  QHash<QString, QString> districts;
+  bool districtsRead = false;
+};
+
+LoadedCheckLookups::LoadedCheckLookups(db::Connection& connection, const ShellSession& session, OverlapQuery overlap)
+    : mStore(std::make_shared<Store>(connection, session)), mOverlap(std::move(overlap)) {}
+
+LoadedCheckLookups::LoadedCheckLookups(const LoadedCheckLookups& shared, OverlapQuery overlap)
+    : mStore(shared.mStore), mOverlap(std::move(overlap)) {}
+
+LoadedCheckLookups::~LoadedCheckLookups() = default;
+
+std::optional<int> LoadedCheckLookups::count(const QString& name, const QString& sql, const Key& key,
+                                             const QString& value) {
+  return mStore->find(
+      mStore->counts, name, 0, value,
+      [&](QHash<QString, int>& made) {
+        // A Null never equals a bound value: it is not counted.
+        return mStore->connection.forEachRow(sql, [&](const db::Record& row) {
+          if (const std::optional<QString> k = key(row)) ++made[*k];
+          return true;
+        });
+      },
+      lastError);
 }
 
 std::optional<int> LoadedCheckLookups::serialCount(const QString& table, const QString& serial) {
   const std::optional<double> number = serialNumber(serial);
   if (!number) return std::nullopt;
-  const Counts* found = nullptr;
-  const bool read = counts(
+  return count(
       QStringLiteral("serial/") + table, QStringLiteral("select 申请序号 from ") + table,
       [](const db::Record& row) -> std::optional<QString> {
         const QVariant v = row.value(0);
         if (v.isNull()) return std::nullopt;
         return numberKey(v.toDouble());
       },
-      found);
-  if (!read) return std::nullopt;
-  return found->value(numberKey(*number));
+      numberKey(*number));
 }
 
 std::optional<int> LoadedCheckLookups::licenceCount(const QString& table, const QString& licence) {
-  const Counts* found = nullptr;
-  const bool read = counts(
+  return count(
       QStringLiteral("licence/") + table, QStringLiteral("select 许可证号 from ") + table,
       [](const db::Record& row) -> std::optional<QString> {
         const std::optional<QString> l = textOf(row, QStringLiteral("许可证号"));
         if (!l) return std::nullopt;
         return licenceKey(*l);
       },
-      found);
-  if (!read) return std::nullopt;
-  return found->value(licenceKey(licence));
+      licenceKey(licence));
 }
 
 std::optional<int> LoadedCheckLookups::fieldCount(const QString& table, const QString& field, const QString& value) {
-  const Counts* found = nullptr;
-  const bool read = counts(
+  return count(
       QStringLiteral("field/") + table + u'/' + field, QStringLiteral("select %1 from %2").arg(field, table),
-      [&field](const db::Record& row) { return textOf(row, field); }, found);
-  if (!read) return std::nullopt;
-  return found->value(value);
+      [&field](const db::Record& row) { return textOf(row, field); }, value);
 }
 
 std::optional<CaseRows> LoadedCheckLookups::caseRows(const QString& table, const QString& licence) {
-  auto known = mCases.constFind(table);
-  if (known == mCases.constEnd()) {
-    QHash<QString, CaseRows> rows;
-    const db::DbResult result = mConnection.forEachRow(
-        QStringLiteral("select 许可证号, 原许可证号, 项目档案号 from %1").arg(table), [&](const db::Record& row) {
-          const std::optional<QString> l = textOf(row, QStringLiteral("许可证号"));
-          if (!l) return true;
-          CaseRows& found = rows[*l];
-          if (found.count++ == 0) {
-            found.formerLicence = FieldText(row, QStringLiteral("原许可证号"));
-            found.archiveNo = FieldText(row, QStringLiteral("项目档案号"));
-          }
-          return true;
-        });
-    if (!result) {
-      lastError = result;
-      return std::nullopt;
-    }
-    known = mCases.insert(table, std::move(rows));
-  }
-  return known->value(licence);
-}
-
-bool LoadedCheckLookups::districts() {
-  if (mDistricts) return true;
-  QHash<QString, QString> names;
-  const db::DbResult result =
-      mConnection.forEachRow(QStringLiteral("select 代码, 名称 from 行政区代码"), [&](const db::Record& row) {
-        const std::optional<QString> code = textOf(row, QStringLiteral("代码"));
-        if (code && !names.contains(*code)) names.insert(*code, FieldText(row, QStringLiteral("名称")));
-        return true;
-      });
-  if (!result) return false;
-  mDistricts = std::move(names);
-  return true;
+  return mStore->find(
+      mStore->cases, table, CaseRows{}, licence,
+      [&](QHash<QString, CaseRows>& rows) {
+        return mStore->connection.forEachRow(
+            QStringLiteral("select 许可证号, 原许可证号, 项目档案号 from %1").arg(table), [&](const db::Record& row) {
+              const std::optional<QString> l = textOf(row, QStringLiteral("许可证号"));
+              if (!l) return true;
+              CaseRows& found = rows[*l];
+              if (found.count++ == 0) {
+                found.formerLicence = FieldText(row, QStringLiteral("原许可证号"));
+                found.archiveNo = FieldText(row, QStringLiteral("项目档案号"));
+              }
+              return true;
+            });
+      },
+      lastError);
 }
 
 QString LoadedCheckLookups::codeText(const QString& field, const QString& value) {
   // The district names are the only code texts read from the database; the others come from caches.
-  if (field == u"所在行政区") return districts() ? mDistricts->value(value) : QString();
-  return Code_To_Text(mSession, field, value);
+  if (field == u"所在行政区") return mStore->districtName(value);
+  return Code_To_Text(mStore->session, field, value);
 }
 
 std::optional<bool> LoadedCheckLookups::overlaps(const QString& area, const QString& key, const AreaExtent& extent) {
@@ -139,7 +182,7 @@ std::optional<bool> LoadedCheckLookups::overlaps(const QString& area, const QStr
 
 db::DbResult LoadedCheckLookups::preload(qint16 kind) {
   lastError = db::DbResult::success();
-  districts();  // a failed read gives no district names, as a failed query does
+  mStore->districtName(QString());  // a failed read gives no district names, as a failed query does
   const bool ok = [&] {
     if (kind == 2)
       return serialCount(QStringLiteral("划定矿区范围"), QStringLiteral("0")) &&

@@ -4,12 +4,17 @@
 // from counts and first rows kept by key, with the answers the per-record queries of DbCheckLookups
 // give on the same data. The overlap search, when given, reads its rows once as well
 // (LoadedOverlapRows). The answers are those of the moment each table was read.
+//
+// A worker's lookups share the tables read by the lookups they are made from and may be asked on
+// another thread; a table not yet read is read only on the thread that made the first lookups (the
+// others get offThreadRead()).
 
 #include "common/core/db/Record.h"
 #include "veridane/checks/CheckLookups.h"
 
 #include <QHash>
 #include <functional>
+#include <memory>
 
 namespace checks {
 
@@ -17,6 +22,9 @@ class LoadedCheckLookups : public CheckLookups {
  public:
   /// overlap may be empty (no overlap is found).
   LoadedCheckLookups(db::Connection& connection, const ShellSession& session, OverlapQuery overlap = {});
+  /// A worker's lookups: the tables of `shared`, its own overlap search and its own lastError.
+  LoadedCheckLookups(const LoadedCheckLookups& shared, OverlapQuery overlap);
+  ~LoadedCheckLookups() override;
 
   /// Reads now what the checks of a register kind ask (1 or 0 the mining rights, 2 delineations).
   db::DbResult preload(qint16 kind);
@@ -29,18 +37,12 @@ class LoadedCheckLookups : public CheckLookups {
   std::optional<bool> overlaps(const QString& area, const QString& key, const AreaExtent& extent) override;
 
  private:
-  // Counts of one table by key; false when its read failed (lastError set).
-  using Counts = QHash<QString, int>;
+  class Store;
   using Key = std::function<std::optional<QString>(const db::Record&)>;
-  bool counts(const QString& name, const QString& sql, const Key& key, const Counts*& found);
-  bool districts();
+  std::optional<int> count(const QString& name, const QString& sql, const Key& key, const QString& value);
 
-  db::Connection& mConnection;
-  const ShellSession& mSession;
+  std::shared_ptr<Store> mStore;
   OverlapQuery mOverlap;
-  QHash<QString, Counts> mCounts;  // by table and question
-  QHash<QString, QHash<QString, CaseRows>> mCases;
-  std::optional<QHash<QString, QString>> mDistricts;
 };
 
 }  // namespace checks

@@ -3,10 +3,15 @@
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
+#include "veridane/checks/CheckLookups.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <numeric>
+#include <shared_mutex>
+#include <thread>
 
 namespace checks {
 
@@ -47,11 +52,11 @@ bool span(double a, double b, double& low, double& high) {
 class LoadedOverlapRows::Table {
  public:
   db::DbResult read(db::Connection& connection, const QString& table);
-  void visit(bool numbered, const AreaExtent& extent, const Visit& visitor, bool& stop);
+  void visit(bool numbered, const AreaExtent& extent, const Visit& visitor) const;
   int first(const QString& keyField, const QVariant& key) const;
   const db::Record& row(int i) const { return mRows.at(size_t(i)); }
-  /// The row's region in a layout, made on first use.
-  const AreaRegionResult& region(int i, bool numbered);
+  /// The row's region in a layout, made on first use (once, whichever thread asks first).
+  const AreaRegionResult& region(int i, bool numbered) const;
 
  private:
   struct Box {
@@ -64,11 +69,10 @@ class LoadedOverlapRows::Table {
 
   std::vector<db::Record> mRows;
   std::vector<Box> mBoxes;
-  std::vector<std::optional<AreaRegionResult>> mRegions[2];  // by layout: [1] numbered
+  mutable std::vector<std::optional<AreaRegionResult>> mRegions[2];  // by layout: [1] numbered
+  mutable std::unique_ptr<std::once_flag[]> mRegionOnce[2];
   QHash<qint64, std::vector<int>> mCells;
   std::vector<int> mWide;
-  std::vector<quint32> mStamp;
-  quint32 mSearch = 0;
   QHash<QString, int> mFirstByLicence;
   QHash<qint64, int> mFirstBySerial;
 };
@@ -103,8 +107,10 @@ db::DbResult LoadedOverlapRows::Table::read(db::Connection& connection, const QS
     const QVariant serial = row.value(QStringLiteral("申请序号"));
     if (!serial.isNull()) mFirstBySerial[serial.toLongLong()] = i;
   }
-  for (auto& regions : mRegions) regions.resize(mRows.size());
-  mStamp.assign(mRows.size(), 0);
+  for (int layout = 0; layout < 2; ++layout) {
+    mRegions[layout].resize(mRows.size());
+    mRegionOnce[layout] = std::make_unique<std::once_flag[]>(mRows.size());
+  }
   return result;
 }
 
@@ -121,43 +127,38 @@ void LoadedOverlapRows::Table::index(int i) {
     for (int cy = cy1; cy <= cy2; ++cy) mCells[cellKey(cx, cy)].push_back(i);
 }
 
-void LoadedOverlapRows::Table::visit(bool numbered, const AreaExtent& extent, const Visit& visitor, bool& stop) {
+void LoadedOverlapRows::Table::visit(bool numbered, const AreaExtent& extent, const Visit& visitor) const {
   const double minX = extent.minX, maxX = extent.maxX, minY = extent.minY, maxY = extent.maxY;
-  std::vector<int> found;
-  ++mSearch;
-  const auto take = [&](int i) {
-    if (mStamp[size_t(i)] == mSearch) return;
-    mStamp[size_t(i)] = mSearch;
-    const Box& b = mBoxes[size_t(i)];
-    if (rangeMeets(b.x1, b.x2, minX, maxX) && rangeMeets(b.y1, b.y2, minY, maxY)) found.push_back(i);
-  };
   // A row that meets the extent has its span within the extent's cells (an empty extent, low above
-  // high, meets no span and so no cell).
+  // high, meets no span and so no cell). A row in several cells is taken once.
+  std::vector<int> near;
   const int cx1 = cellOf(minX), cx2 = cellOf(maxX), cy1 = cellOf(minY), cy2 = cellOf(maxY);
   if (minX <= maxX && minY <= maxY && qint64(cx2 - cx1 + 1) * (cy2 - cy1 + 1) <= kMaxCellsPerSearch) {
     for (int cx = cx1; cx <= cx2; ++cx)
       for (int cy = cy1; cy <= cy2; ++cy) {
         const auto cell = mCells.constFind(cellKey(cx, cy));
-        if (cell != mCells.constEnd())
-          for (int i : *cell) take(i);
+        if (cell != mCells.constEnd()) near.insert(near.end(), cell->begin(), cell->end());
       }
+    near.insert(near.end(), mWide.begin(), mWide.end());
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
   } else {
-    for (int i = 0; i < int(mRows.size()); ++i) take(i);
+    near.resize(mRows.size());
+    std::iota(near.begin(), near.end(), 0);
   }
-  for (int i : mWide) take(i);
-  std::sort(found.begin(), found.end());
-  for (int i : found) {
-    const bool more = visitor(mRows[size_t(i)], [&]() -> const AreaRegionResult& { return region(i, numbered); });
-    if (!more) {
-      stop = true;
-      return;
-    }
+  for (int i : near) {
+    const Box& b = mBoxes[size_t(i)];
+    if (!rangeMeets(b.x1, b.x2, minX, maxX) || !rangeMeets(b.y1, b.y2, minY, maxY)) continue;
+    if (!visitor(mRows[size_t(i)], [&]() -> const AreaRegionResult& { return region(i, numbered); })) return;
   }
 }
 
-const AreaRegionResult& LoadedOverlapRows::Table::region(int i, bool numbered) {
-  std::optional<AreaRegionResult>& made = mRegions[numbered ? 1 : 0][size_t(i)];
-  if (!made) made = Make_Area_Region(RemoveCrLf(FieldText(mRows[size_t(i)], QStringLiteral("区域坐标"))), numbered);
+const AreaRegionResult& LoadedOverlapRows::Table::region(int i, bool numbered) const {
+  const int layout = numbered ? 1 : 0;
+  std::optional<AreaRegionResult>& made = mRegions[layout][size_t(i)];
+  std::call_once(mRegionOnce[layout][size_t(i)], [&] {
+    made = Make_Area_Region(RemoveCrLf(FieldText(mRows[size_t(i)], QStringLiteral("区域坐标"))), numbered);
+  });
   return *made;
 }
 
@@ -166,12 +167,21 @@ int LoadedOverlapRows::Table::first(const QString& keyField, const QVariant& key
   return mFirstByLicence.value(key.toString(), -1);
 }
 
-LoadedOverlapRows::LoadedOverlapRows() = default;
+LoadedOverlapRows::LoadedOverlapRows() : mOwner(std::this_thread::get_id()) {}
 LoadedOverlapRows::~LoadedOverlapRows() = default;
 
 LoadedOverlapRows::Table* LoadedOverlapRows::table(db::Connection& connection, const QString& name,
                                                    db::DbResult& result) {
   const QString key = QString::number(quintptr(&connection)) + u'/' + name;
+  {
+    const std::shared_lock shared(mTablesLock);
+    if (const auto known = mTables.constFind(key); known != mTables.constEnd()) return known->get();
+  }
+  if (std::this_thread::get_id() != mOwner) {
+    result = offThreadRead();
+    return nullptr;
+  }
+  const std::unique_lock exclusive(mTablesLock);
   if (const auto known = mTables.constFind(key); known != mTables.constEnd()) return known->get();
   auto loaded = std::make_shared<Table>();
   result = loaded->read(connection, name);
@@ -180,27 +190,18 @@ LoadedOverlapRows::Table* LoadedOverlapRows::table(db::Connection& connection, c
   return loaded.get();
 }
 
-db::DbResult LoadedOverlapRows::load(db::Connection& connection, const QString& name) {
+void LoadedOverlapRows::load(db::Connection& connection, const QString& name) {
   db::DbResult result;
   table(connection, name, result);
-  return result;
 }
 
 db::DbResult LoadedOverlapRows::firstRow(db::Connection& connection, const QString& name, const QString& keyField,
-                                         const QVariant& key, std::optional<db::Record>& row) {
+                                         const QVariant& key, std::optional<KeyRow>& found) {
   db::DbResult result;
   Table* t = table(connection, name, result);
   if (!t) return result;
-  const int i = t->first(keyField, key);
-  if (i >= 0) row = t->row(i);
-  mFirstTable = t;
-  mFirstIndex = i;
+  if (const int i = t->first(keyField, key); i >= 0) found = KeyRow{t->row(i), t->region(i, true).region};
   return result;
-}
-
-std::optional<GridRegion> LoadedOverlapRows::numberedRegion(const db::Record& firstRow) {
-  if (!mFirstTable || mFirstIndex < 0) return OverlapRows::numberedRegion(firstRow);
-  return mFirstTable->region(mFirstIndex, true).region;
 }
 
 db::DbResult LoadedOverlapRows::candidates(db::Connection& connection, const QString& name, bool numbered,
@@ -208,8 +209,7 @@ db::DbResult LoadedOverlapRows::candidates(db::Connection& connection, const QSt
   db::DbResult result;
   Table* t = table(connection, name, result);
   if (!t) return result;
-  bool stop = false;
-  t->visit(numbered, extent, visit, stop);
+  t->visit(numbered, extent, visit);
   return result;
 }
 

@@ -54,11 +54,12 @@ double depth(const db::Record& row, const QString& column) {
 class QueryOverlapRows : public OverlapRows {
  public:
   db::DbResult firstRow(db::Connection& connection, const QString& table, const QString& keyField, const QVariant& key,
-                        std::optional<db::Record>& row) override {
+                        std::optional<KeyRow>& found) override {
     db::DbResult result;
     const db::Recordset rows =
         connection.query(QStringLiteral("select * from %1 where %2=?").arg(table, keyField), {key}, &result);
-    if (result && !rows.isEmpty()) row = rows.at(0);
+    if (result && !rows.isEmpty())
+      found = KeyRow{rows.at(0), Make_Area_Region(FieldText(rows.at(0), QStringLiteral("区域坐标")), true).region};
     return result;
   }
   db::DbResult candidates(db::Connection& connection, const QString& table, bool numbered, const AreaExtent& extent,
@@ -75,10 +76,6 @@ class QueryOverlapRows : public OverlapRows {
 };
 
 }  // namespace
-
-std::optional<GridRegion> OverlapRows::numberedRegion(const db::Record& firstRow) {
-  return Make_Area_Region(FieldText(firstRow, QStringLiteral("区域坐标")), true).region;
-}
 
 struct OverlapSearch::Own {
   std::optional<GridRegion> region;
@@ -105,7 +102,7 @@ bool OverlapSearch::Find_Overlap(const QString& area, const QString& key, const 
   }
   static QueryOverlapRows queries;
   OverlapRows& source = mRows ? *mRows : queries;
-  std::optional<db::Record> first;
+  std::optional<KeyRow> first;
   const db::DbResult result = source.firstRow(
       *mSources.own, own.table, mKind == 2 ? QStringLiteral("申请序号") : QStringLiteral("许可证号"), bound, first);
   if (!result) {
@@ -113,8 +110,8 @@ bool OverlapSearch::Find_Overlap(const QString& area, const QString& key, const 
     return false;
   }
   if (first) {
-    const db::Record& row = *first;
-    own.region = source.numberedRegion(row);
+    const db::Record& row = first->row;
+    own.region = first->numberedRegion;
     own.serial = FieldText(row, QStringLiteral("申请序号"));
     own.name = FieldText(row, nameField(own.table));
     own.licence = FieldText(row, QStringLiteral("许可证号"));
@@ -136,6 +133,16 @@ bool OverlapSearch::Find_Overlap(const QString& area, const QString& key, const 
   }
   if (!found) gOverlapList.clear();
   return found;
+}
+
+void OverlapSearch::preload() {
+  if (!mRows || !mSources.own) return;
+  mRows->load(*mSources.own, mKind == 2 ? QStringLiteral("划定矿区范围") : QStringLiteral("采矿申请登记"));
+  db::Connection* connections[] = {mSources.own, mSources.mining, mSources.exploration, mSources.oilGas};
+  for (int sourceIndex = 0; sourceIndex < 4; ++sourceIndex) {
+    if (!connections[sourceIndex] || !connections[sourceIndex]->isOpen()) continue;
+    for (const QString& table : sourceDef(sourceIndex).tables) mRows->load(*connections[sourceIndex], table);
+  }
 }
 
 bool OverlapSearch::searchTable(OverlapRows& rows, db::Connection& connection, const QString& table, int source,

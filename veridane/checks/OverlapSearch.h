@@ -22,6 +22,12 @@ class Connection;
 
 namespace checks {
 
+/// The first row of a key, with the region of its 区域坐标 in the numbered layout.
+struct KeyRow {
+  db::Record row;
+  std::optional<GridRegion> numberedRegion;
+};
+
 /// The rows a search reads. The default answers every search with queries (the extent compared in
 /// SQL); LoadedOverlapRows reads each table once and answers from memory with the same rows.
 class OverlapRows {
@@ -32,14 +38,17 @@ class OverlapRows {
   virtual ~OverlapRows() = default;
   /// The first row of the table whose keyField equals key; none when there is no such row.
   virtual db::DbResult firstRow(db::Connection& connection, const QString& table, const QString& keyField,
-                                const QVariant& key, std::optional<db::Record>& row) = 0;
+                                const QVariant& key, std::optional<KeyRow>& found) = 0;
   /// Visits, in the database's order, every row of the table whose stored extent (东经起 … 北纬止)
   /// meets the extent as the search's SQL compares them; numbered is the layout of its 区域坐标.
   virtual db::DbResult candidates(db::Connection& connection, const QString& table, bool numbered,
                                   const AreaExtent& extent, const Visit& visit) = 0;
-  /// The region of the 区域坐标 of a row firstRow gave, in the numbered layout; made anew unless the
-  /// rows keep it.
-  virtual std::optional<GridRegion> numberedRegion(const db::Record& firstRow);
+  /// Reads the table ahead of its first search, where the rows keep tables; a failure is left for
+  /// the search to meet.
+  virtual void load(db::Connection& connection, const QString& table) {
+    Q_UNUSED(connection);
+    Q_UNUSED(table);
+  }
 };
 
 struct OverlapSources {
@@ -59,6 +68,8 @@ class OverlapSearch {
   /// check; extent is what Check_Area_Str left for the area text. A database failure ends the
   /// search (lastError set, the result false).
   bool Find_Overlap(const QString& area, const QString& key, const AreaExtent& extent);
+  /// Has the rows read every table a search reads (a run does this before its first record).
+  void preload();
 
   /// gOverlapList and gOverlapCount: the entries of the last search that found an overlap.
   QList<OverlapItem> gOverlapList;

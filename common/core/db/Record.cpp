@@ -6,13 +6,16 @@ namespace db {
 
 Fields::Fields(QStringList names) : mNames(std::move(names)) {
   mUpper.reserve(mNames.size());
-  for (const QString& n : mNames) mUpper << n.toUpper();
+  mPositions.reserve(mNames.size());
+  for (qsizetype i = 0; i < mNames.size(); ++i) {
+    mUpper << mNames.at(i).toUpper();
+    if (!mPositions.contains(mNames.at(i))) mPositions.insert(mNames.at(i), int(i));  // the first of equal names wins
+  }
 }
 
 int Fields::indexOf(const QString& name) const {
   // Names are mostly asked as they are spelled: an exact match first spares the upper-casing.
-  for (qsizetype i = 0; i < mNames.size(); ++i)
-    if (mNames.at(i) == name) return int(i);
+  if (const auto found = mPositions.constFind(name); found != mPositions.constEnd()) return found.value();
   return int(mUpper.indexOf(name.toUpper()));
 }
 

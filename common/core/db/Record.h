@@ -3,6 +3,7 @@
 // field names) or by position.
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -23,6 +24,7 @@ class Fields {
  private:
   QStringList mNames;
   QStringList mUpper;
+  QHash<QString, int> mPositions;  // exact spelling -> first position
 };
 
 class Record {

@@ -4,6 +4,7 @@
 #include "common/core/runtime/VbNumbers.h"
 
 #include <QTime>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -219,6 +220,27 @@ QString format(double value, QStringView mask, Precision precision) {
   if (!std::isfinite(value)) return {};
   if (isGeneralNumberMask(mask)) return generalNumber(value, precision);
   return formatNumberMask(value, mask, precision);
+}
+
+double roundedAsFormatted(double value, int decimals, Precision precision) {
+  if (!std::isfinite(value)) return 0.0;
+  Decimal d = toDecimal(value, precision);
+  roundToDecimals(d, decimals);
+  if (d.isZero()) return 0.0;
+  // The rounded digits in exponent form read back exactly as their fixed-point text would be.
+  char text[48];
+  char* out = text;
+  if (d.negative) *out++ = '-';
+  *out++ = d.digits.front();
+  if (d.digits.size() > 1) {
+    *out++ = '.';
+    out = std::copy(d.digits.begin() + 1, d.digits.end(), out);
+  }
+  *out++ = 'e';
+  out = std::to_chars(out, text + sizeof text, d.exponent).ptr;
+  double result = 0.0;
+  std::from_chars(text, out, result);
+  return result;
 }
 
 QString format(const QDate& date, QStringView mask) {

@@ -29,6 +29,11 @@ enum class Precision { Double, Single };
 /// "General Number". NaN and infinities give an empty text.
 QString format(double value, QStringView mask, Precision precision = Precision::Double);
 
+/// The number that Format(value, "0.########") with `decimals` "#" gives when it is read back with
+/// Val, computed without building the text: 15 (7) significant digits, then an exact half away from
+/// zero at the last decimal. NaN and infinities give 0, as Val of their empty text does.
+double roundedAsFormatted(double value, int decimals, Precision precision = Precision::Double);
+
 /// Format(date, mask) for a date mask; time fields read 00:00:00. An invalid date gives an empty
 /// text. An empty mask gives the general date "yyyy/m/d".
 QString format(const QDate& date, QStringView mask);

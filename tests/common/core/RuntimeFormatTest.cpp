@@ -1,8 +1,12 @@
 // Format masks of numbers and dates, the general number form, CStr and Str.
 #include "common/core/runtime/VbFormat.h"
+#include "common/core/runtime/VbNumbers.h"
 
 #include <gtest/gtest.h>
 #include <QString>
+#include <cmath>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -92,6 +96,25 @@ TEST(RuntimeFormat, SinglePrecisionShowsSevenDigits) {
   EXPECT_EQ(vb::cStr(1234567.8f, vb::Precision::Single), QStringLiteral("1234568"));
   EXPECT_EQ(vb::cStr(12345678.0f, vb::Precision::Single), QStringLiteral("1.234568E+07"));
   EXPECT_EQ(vb::format(2.675f, u"0.00", vb::Precision::Single), QStringLiteral("2.68"));
+}
+
+// The rounding shortcut must give exactly what the formatted text reads back as, halves, signs,
+// values that round to zero or carry into a new digit included.
+TEST(RuntimeFormat, RoundedAsFormattedReadsBackTheFormattedText) {
+  std::vector<double> values = {0.0,          -0.0,        0.5,         114.5125,     39.833333333333336,  1.000000005,
+                                -1.000000005, 0.123456785, 9.999999995, -4e-9,        123456789.123456789, 1e20,
+                                1.5e-12,      2.675,       0.000000005, 99.9999999949};
+  std::mt19937_64 random(20261214);
+  std::uniform_real_distribution<double> degrees(-180.0, 180.0);
+  for (int i = 0; i < 2000; ++i) values.push_back(degrees(random));
+  for (int seconds = 0; seconds < 3600; seconds += 7)
+    values.push_back(112 + seconds / 60 / 60.0 + seconds % 60 / 3600.0);
+  for (const double value : values)
+    for (const int decimals : {0, 2, 8}) {
+      const QString mask = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'#');
+      EXPECT_EQ(vb::roundedAsFormatted(value, decimals), vb::val(vb::format(value, mask))) << value << " " << decimals;
+    }
+  EXPECT_EQ(vb::roundedAsFormatted(std::nan(""), 8), 0.0);
 }
 
 TEST(RuntimeFormat, DateMasks) {

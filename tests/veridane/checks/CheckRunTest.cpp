@@ -21,6 +21,12 @@ using namespace checks;
 
 namespace {
 
+// A square ring in packed degrees from (x0, y0) to (x1, y1).
+QString squareArea(double x0, double y0, double x1, double y1) {
+  const auto v = [](double d) { return QString::number(d, 'f', 4); };
+  return QStringLiteral("1,4,1,%1,%2,2,%3,%2,3,%3,%4,4,%1,%4,100,50,,1,").arg(v(x0), v(y0), v(x1), v(y1));
+}
+
 class CheckRunTest : public ::testing::TestWithParam<TestEngine> {
  protected:
   void SetUp() override {
@@ -62,6 +68,59 @@ class CheckRunTest : public ::testing::TestWithParam<TestEngine> {
                                 {"申请序号", "许可证号", "项目档案号", "项目类型", "矿山名称", "申请人"},
                                 {serial, licence, licence, 1010, name, QStringLiteral("某公司")})
                     .ok);
+  }
+  // Duplicate names and licences, change rows, districts, overlaps over the own tables, rows without
+  // a stored extent or with its ends swapped, and an area with a bad value.
+  void addMixedRegister() {
+    struct Row {
+      int serial;
+      const char* licence;
+      int type;
+      const char* name;
+      QString area;
+      QVariantList box;  // 东经起, 东经止, 北纬起, 北纬止
+    };
+    const QVariant null;
+    const Row rows[] = {
+        {1, "1101000120001", 1020, "甲矿", squareArea(113.0, 40.0, 113.06, 40.06), {113.0, 113.1, 40.0, 40.1}},
+        {2, "1101000110002", 1010, "O'乙矿", squareArea(113.03, 40.03, 113.09, 40.09), {113.05, 113.15, 40.05, 40.15}},
+        {3, "1101000110003", 1010, "O'乙矿", squareArea(113.06, 40.0, 113.1, 40.06), {113.1, 113.1667, 40.0, 40.1}},
+        {4, "1101000110004", 1010, "丁矿", squareArea(113.02, 40.02, 113.04, 40.04), {113.05, 113.03, 40.05, 40.03}},
+        {5, "1101000110005", 1010, "戊矿", squareArea(113.01, 40.01, 113.02, 40.02), {null, 113.03, 40.0, null}},
+        {6, "1101000130006", 1030, "己矿", squareArea(114.0, 41.0, 114.01, 41.01), {114.0, 114.0167, 41.0, 41.0167}},
+        {7,
+         "1101000110001",
+         1010,
+         "庚矿",
+         QStringLiteral("1,4,1,113.0,40.0,2,x,40.0,3,1,1,4,1,1,,,,1,"),
+         {100.0, 100.1, 20.0, 20.1}},
+        {8, "1101000110002", 1010, "辛矿", squareArea(115.0, 30.0, 115.01, 30.01), {null, null, null, null}},
+    };
+    for (const Row& r : rows) {
+      const db::DbResult added =
+          conn->insertRow("采矿申请登记",
+                          {"申请序号", "许可证号", "项目档案号", "项目类型", "矿山名称", "申请人", "区域坐标", "东经起",
+                           "东经止", "北纬起", "北纬止", "所在行政区", "开采主矿种"},
+                          {r.serial, r.licence, r.licence, r.type, r.name, "某公司", r.area, r.box[0], r.box[1],
+                           r.box[2], r.box[3], r.serial % 2 ? "110101" : "999999", 11001});
+      ASSERT_TRUE(added.ok) << added.message.toStdString();
+    }
+    ASSERT_TRUE(conn->insertRow("行政区代码", {"代码", "名称"}, {"110101", "东城区"}).ok);
+    ASSERT_TRUE(conn->insertRow("采矿变更登记", {"申请序号", "许可证号", "原许可证号"}, {11, "1101000120001", ""}).ok);
+    ASSERT_TRUE(
+        conn->insertRow("采矿变更登记", {"申请序号", "许可证号", "项目档案号"}, {12, "1101000120001", "A1"}).ok);
+    ASSERT_TRUE(
+        conn->insertRow(
+                "划定矿区范围",
+                {"申请序号", "许可证号", "矿区名称", "区域坐标", "东经起", "东经止", "北纬起", "北纬止"},
+                {21, "1101000110004", "划定甲", squareArea(113.0, 40.0, 113.05, 40.05), 113.0, 113.1, 40.0, 40.1})
+            .ok);
+  }
+  static CheckPara registeredUpTo2020() {
+    CheckPara para;
+    para.registerKind = 1;
+    para.cutOffDate = QDate(2020, 1, 1);
+    return para;
   }
   // The list filled by the list query, every row ticked.
   void fillAndTick(const CheckPara& para) {
@@ -172,12 +231,6 @@ TEST_P(CheckRunTest, FiltersSelectByBoundValues) {
 
 namespace {
 
-// A square ring in packed degrees from (x0, y0) to (x1, y1).
-QString squareArea(double x0, double y0, double x1, double y1) {
-  const auto v = [](double d) { return QString::number(d, 'f', 4); };
-  return QStringLiteral("1,4,1,%1,%2,2,%3,%2,3,%3,%4,4,%1,%4,100,50,,1,").arg(v(x0), v(y0), v(x1), v(y1));
-}
-
 struct Road {
   QList<QStringList> codes;        // per record
   QList<QStringList> overlapping;  // per record: the serials of the overlap list
@@ -186,53 +239,9 @@ struct Road {
 }  // namespace
 
 TEST_P(CheckRunTest, TheLoadedRoadGivesTheCodesOfThePerRecordQueries) {
-  // Duplicate names and licences, change rows, districts, overlaps over the own tables,
-  // rows without a stored extent or with its ends swapped, and an area with a bad value.
-  struct Row {
-    int serial;
-    const char* licence;
-    int type;
-    const char* name;
-    QString area;
-    QVariantList box;  // 东经起, 东经止, 北纬起, 北纬止
-  };
-  const QVariant null;
-  const Row rows[] = {
-      {1, "1101000120001", 1020, "甲矿", squareArea(113.0, 40.0, 113.06, 40.06), {113.0, 113.1, 40.0, 40.1}},
-      {2, "1101000110002", 1010, "O'乙矿", squareArea(113.03, 40.03, 113.09, 40.09), {113.05, 113.15, 40.05, 40.15}},
-      {3, "1101000110003", 1010, "O'乙矿", squareArea(113.06, 40.0, 113.1, 40.06), {113.1, 113.1667, 40.0, 40.1}},
-      {4, "1101000110004", 1010, "丁矿", squareArea(113.02, 40.02, 113.04, 40.04), {113.05, 113.03, 40.05, 40.03}},
-      {5, "1101000110005", 1010, "戊矿", squareArea(113.01, 40.01, 113.02, 40.02), {null, 113.03, 40.0, null}},
-      {6, "1101000130006", 1030, "己矿", squareArea(114.0, 41.0, 114.01, 41.01), {114.0, 114.0167, 41.0, 41.0167}},
-      {7,
-       "1101000110001",
-       1010,
-       "庚矿",
-       QStringLiteral("1,4,1,113.0,40.0,2,x,40.0,3,1,1,4,1,1,,,,1,"),
-       {100.0, 100.1, 20.0, 20.1}},
-      {8, "1101000110002", 1010, "辛矿", squareArea(115.0, 30.0, 115.01, 30.01), {null, null, null, null}},
-  };
-  for (const Row& r : rows) {
-    const db::DbResult added =
-        conn->insertRow("采矿申请登记",
-                        {"申请序号", "许可证号", "项目档案号", "项目类型", "矿山名称", "申请人", "区域坐标", "东经起",
-                         "东经止", "北纬起", "北纬止", "所在行政区", "开采主矿种"},
-                        {r.serial, r.licence, r.licence, r.type, r.name, "某公司", r.area, r.box[0], r.box[1], r.box[2],
-                         r.box[3], r.serial % 2 ? "110101" : "999999", 11001});
-    ASSERT_TRUE(added.ok) << added.message.toStdString();
-  }
-  ASSERT_TRUE(conn->insertRow("行政区代码", {"代码", "名称"}, {"110101", "东城区"}).ok);
-  ASSERT_TRUE(conn->insertRow("采矿变更登记", {"申请序号", "许可证号", "原许可证号"}, {11, "1101000120001", ""}).ok);
-  ASSERT_TRUE(conn->insertRow("采矿变更登记", {"申请序号", "许可证号", "项目档案号"}, {12, "1101000120001", "A1"}).ok);
-  ASSERT_TRUE(
-      conn->insertRow("划定矿区范围",
-                      {"申请序号", "许可证号", "矿区名称", "区域坐标", "东经起", "东经止", "北纬起", "北纬止"},
-                      {21, "1101000110004", "划定甲", squareArea(113.0, 40.0, 113.05, 40.05), 113.0, 113.1, 40.0, 40.1})
-          .ok);
+  addMixedRegister();
   ShellSession session;
-  CheckPara para;
-  para.registerKind = 1;
-  para.cutOffDate = QDate(2020, 1, 1);
+  const CheckPara para = registeredUpTo2020();
   fillAndTick(para);
   db::DbResult read;
   const db::Recordset records = conn->query(query.sql, query.params, &read);
@@ -285,6 +294,74 @@ TEST_P(CheckRunTest, TheLoadedRoadGivesTheCodesOfThePerRecordQueries) {
   for (int i = 0; i < records.rowCount(); ++i)
     if (records.at(i).value(QStringLiteral("申请序号")).toInt() == 1) first = i;
   EXPECT_EQ(queried.overlapping.value(first).size(), 5);  // itself, rights 2, 4 and 5, the delineation
+  conn = std::move(session.gMainConn);
+}
+
+// Workers on several threads show, row by row, what one thread shows, report the same failures and
+// leave the overlap list of the last record that found one; tables not read ahead are read on the
+// calling thread, the records that needed them checked there again.
+TEST_P(CheckRunTest, WorkersShowWhatOneThreadShows) {
+  addMixedRegister();
+  ShellSession session;
+  const CheckPara para = registeredUpTo2020();
+  session.gMainConn = std::move(conn);
+  db::Connection* const register_ = session.gMainConn.get();
+  struct Shown {
+    QList<QStringList> rows;
+    QStringList failures;
+    QStringList lastOverlap;
+    bool operator==(const Shown&) const = default;
+  };
+  enum Road { OneThread, Workers, WorkersUnread };
+  const auto run = [&](Road road) {
+    conn = std::move(session.gMainConn);
+    fillAndTick(para);
+    session.gMainConn = std::move(conn);
+    Shown shown;
+    QList<OverlapItem> kept;
+    LoadedOverlapRows rows;
+    std::vector<std::unique_ptr<OverlapSearch>> searches;
+    const auto overlapQuery = [&](std::vector<std::function<void()>>* deferred) -> OverlapQuery {
+      searches.push_back(
+          std::make_unique<OverlapSearch>(OverlapSources{register_, nullptr, nullptr, nullptr}, qint16(1), &rows));
+      OverlapSearch* search = searches.back().get();
+      return [search, deferred, &kept](const QString& area, const QString& key, const AreaExtent& extent) {
+        const bool found = search->Find_Overlap(area, key, extent);
+        if (!search->lastError) return std::optional<bool>();
+        const auto keep = [&kept, list = search->gOverlapList] { kept = list; };
+        if (found) deferred ? deferred->push_back(keep) : keep();
+        return std::optional<bool>(found);
+      };
+    };
+    LoadedCheckLookups lookups(*register_, session, overlapQuery(nullptr));
+    if (road != WorkersUnread) {
+      searches.back()->preload();
+      EXPECT_TRUE(lookups.preload(1).ok);
+    }
+    std::vector<std::unique_ptr<std::vector<std::function<void()>>>> buffers;
+    CheckRunHooks hooks;
+    hooks.failed = [&](const db::DbResult& f, const QString& source) { shown.failures << source + f.message; };
+    if (road != OneThread)
+      hooks.makeWorker = [&] {
+        auto* deferred = buffers.emplace_back(std::make_unique<std::vector<std::function<void()>>>()).get();
+        return CheckWorker{std::make_unique<LoadedCheckLookups>(lookups, overlapQuery(deferred)),
+                           [deferred]() -> std::function<void()> {
+                             return [actions = std::exchange(*deferred, {})] {
+                               for (const auto& action : actions) action();
+                             };
+                           }};
+      };
+    const RecordCheckContext context{checks.gErrEnabled, para, lookups};
+    EXPECT_TRUE(Run_Checks(*register_, query, list, context, checks.gErrCatalog, hooks).ok);
+    for (int r = 0; r < list.rowCount(); ++r) shown.rows << list.row(r);
+    for (const OverlapItem& item : kept) shown.lastOverlap << item.Source + item.SerialNo;
+    return shown;
+  };
+  const Shown oneThread = run(OneThread);
+  ASSERT_EQ(oneThread.rows.size(), 8);
+  EXPECT_FALSE(oneThread.lastOverlap.isEmpty());
+  EXPECT_EQ(run(Workers), oneThread);
+  EXPECT_EQ(run(WorkersUnread), oneThread);
   conn = std::move(session.gMainConn);
 }
 

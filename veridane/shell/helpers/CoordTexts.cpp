@@ -46,15 +46,39 @@ qint16 blockCount(const QString& areaString, int tokensPerPoint, int blockValues
   }
 }
 
+// The whole number that Val reads from characters [from, from + count) of the text followed by
+// `zeros` zeros; nullopt when one of them is neither a digit nor a blank (Val's own rules apply then).
+std::optional<int> plainField(QStringView text, qsizetype from, qsizetype count, qsizetype zeros) {
+  int value = 0;
+  for (qsizetype i = from; i < from + count && i < text.size() + zeros; ++i) {
+    const char16_t c = i < text.size() ? text[i].unicode() : u'0';
+    if (c == u' ') continue;
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+  }
+  return value;
+}
+
+// Degrees, minutes and seconds when each field holds digits and blanks only, as nearly every stored
+// coordinate does; the sum is the same as Val's on the same fields.
+std::optional<double> plainDmsDegrees(QStringView packed) {
+  const std::optional<int> degrees = plainField(packed, 0, 3, 0);
+  const std::optional<int> minutes = plainField(packed, 4, 2, 2);
+  const std::optional<int> seconds = plainField(packed, 6, 2, 4);
+  if (!degrees || !minutes || !seconds) return std::nullopt;
+  return vb::roundedAsFormatted(double(*degrees) + double(*minutes) / 60 + double(*seconds) / 3600, 8);
+}
+
 }  // namespace
 
 double DMS_To_Degree(QString& packed) {
   if (packed.size() >= 2 && packed.at(1) == u'.') packed.prepend(QStringLiteral("  "));
   if (packed.size() >= 3 && packed.at(2) == u'.') packed.prepend(u' ');
+  if (const std::optional<double> plain = plainDmsDegrees(packed)) return *plain;
   const double degrees = vb::val(QStringView(packed).left(3));
   const double minutes = vb::val((packed + QStringLiteral("00")).mid(4, 2));
   const double seconds = vb::roundHalfEven(vb::val((packed + QStringLiteral("0000")).mid(6, 2)));
-  return vb::val(vb::format(degrees + minutes / 60 + seconds / 3600, u"0.########"));
+  return vb::roundedAsFormatted(degrees + minutes / 60 + seconds / 3600, 8);
 }
 
 QString DMSText_To_Degree(const QString& text) {

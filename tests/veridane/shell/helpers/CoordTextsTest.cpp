@@ -1,4 +1,5 @@
 // The tool's coordinate texts, counts and the inverse Gauss-Krüger projection with its zone rule.
+#include "common/core/runtime/VbNumbers.h"
 #include "support/ScriptedMessages.h"
 #include "veridane/shell/helpers/CoordTexts.h"
 #include "veridane/shell/helpers/GaussInverse.h"
@@ -10,11 +11,24 @@ namespace {
 const QString kOneBlock = QStringLiteral("1,4,1,100,200,2,110,200,3,110,210,4,100,200,850,600,矿体,1,");
 
 TEST(CoordTexts, PackedDegreesToDecimalDegrees) {
-  const std::pair<const char*, double> cases[] = {{"114.3045", 114.5125},  {"1.3", 1.5},   {"39.5", 39.83333333},
-                                                  {"114.30456", 114.5125}, {"114", 114.0}, {"", 0.0}};
+  // Digits and blanks take the direct road, anything else Val's; both give the eight-decimal value.
+  const std::pair<const char*, const char*> cases[] = {{"114.3045", "114.5125"},
+                                                       {"1.3", "1.5"},
+                                                       {"39.5", "39.83333333"},
+                                                       {"114.30456", "114.5125"},
+                                                       {"114", "114"},
+                                                       {"", "0"},
+                                                       {"11 4.3045", "11.00611111"},
+                                                       {"1 4.30", "14.5"},
+                                                       {"-1.3", "-0.5"},
+                                                       {"11a.3045", "11.5125"},
+                                                       {"112.5959", "112.99972222"},
+                                                       {"112.0001", "112.00027778"},
+                                                       {"1.2e", "1.03333333"},
+                                                       {"12.3\t4", "12.06111111"}};
   for (const auto& [text, expected] : cases) {
     QString packed = QString::fromUtf8(text);
-    EXPECT_NEAR(DMS_To_Degree(packed), expected, 1e-9) << text;
+    EXPECT_EQ(DMS_To_Degree(packed), vb::val(QString::fromUtf8(expected))) << text;
   }
   QString padded = "1.3";
   DMS_To_Degree(padded);
