@@ -19,7 +19,10 @@ void build(QWidget* page, const FieldTable& fields, const AreaPageBoxes& boxes, 
   c.grid = c.Grid_Graph1.get();
   PageBuilder::place(c.Grid_Graph1->widget(), gridRect);
 
-  c.ZFRAME2 = b.frame(QString(), 100, 4300, 5650, 1000);
+  // The frame stands under the grid; without depth range and fee it holds one row.
+  const bool oneRow = !fields.find(boxes.array, boxes.upper) && !fields.find(boxes.array, boxes.fee);
+  const double frameTop = gridRect.bottom() + 80;
+  c.ZFRAME2 = b.frame(QString(), 100, frameTop, 5650, oneRow ? 640 : 1000);
   c.ZFRAME2->setObjectName(QStringLiteral("ZFRAME2"));
   PageBuilder f(c.ZFRAME2);  // the depth and area boxes lie in the frame
   const auto field = [&](int index) {
@@ -41,8 +44,8 @@ void build(QWidget* page, const FieldTable& fields, const AreaPageBoxes& boxes, 
     unit(QStringLiteral("千元/年"), 4900, 600, 720);
   }
 
-  c.GRPHCOM = b.button(QStringLiteral("图 形"), 5880, 4340, 1200);
-  c.AREACOM = b.combo(5880, 4820, 1200, false, QStringLiteral("坐标类型"));
+  c.GRPHCOM = b.button(QStringLiteral("图 形"), 5880, frameTop + 40, 1200);
+  c.AREACOM = b.combo(5880, frameTop + 520, 1200, false, QStringLiteral("坐标类型"));
   c.AREACOM->setObjectName(QStringLiteral("AREACOM"));
 }
 

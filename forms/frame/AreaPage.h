@@ -37,7 +37,8 @@ struct AreaPageBoxes {
 
 namespace areapage {
 
-/// Builds the page: the grid at gridRect (twips), the frame and the buttons. The four boxes are
+/// Builds the page: the grid at gridRect (twips), the frame under it and the buttons to its right
+/// (图 形 level with the frame's top, the type box under it). The four boxes are
 /// made from the field table and handed to store (index, box) for the screen's box array.
 void build(QWidget* page, const FieldTable& fields, const AreaPageBoxes& boxes, const QRectF& gridRect,
            const AreaPageControls& c, const std::function<void(int index, QWidget* box)>& store);

@@ -397,6 +397,30 @@ void ReportEngine::setListValue(int index, const QString& text) {
   extraListValues[extra] = text;
 }
 
+void ReportEngine::growRow(int row, double extra) {
+  const qint32 grow = qint32(std::lround(extra));
+  if (grow <= 0 || row < 1 || row > header.fRowS) return;
+  const double bottom = geometry.top(row) + geometry.height(row);
+  for (int r = 1; r <= header.fRowS; ++r) {
+    if (r == row) geometry.setRow(r, geometry.top(r), geometry.height(r) + grow);
+    if (r > row) geometry.setRow(r, geometry.top(r) + grow, geometry.height(r));
+  }
+  for (int c = 1; c <= header.fColS; ++c) {
+    for (int r = 1; r <= header.fRowS; ++r) {
+      if (!reportCells.contains(c, r)) continue;
+      ReportCell& cell = reportCells.at(c, r);
+      const int lastRow = cell.fCellType == kMergedCell && !cell.covered ? r + cell.fRowS - 1 : r;
+      if (r > row)
+        cell.fTop += grow;
+      else if (lastRow >= row)
+        cell.fHeight += grow;
+    }
+  }
+  for (ReportCase& box : reportCases)
+    if (box.fTop >= bottom) box.fTop += float(grow);
+  header.fHeight += float(grow);
+}
+
 void ReportEngine::resetHeader() {
   header = ReportHeader();
   offsetX = 0;

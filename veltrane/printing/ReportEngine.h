@@ -99,6 +99,11 @@ class ReportEngine {
   /// needed). A negative index is ignored.
   void setListValue(int index, const QString& text);
 
+  /// Makes grid row `row` of the loaded layout extra twips taller (nothing for extra ≤ 0 or a row
+  /// outside the grid): its cells and the merged cells reaching into it grow, the rows, cells and
+  /// boxes below it move down and the layout's height grows with them.
+  void growRow(int row, double extra);
+
   /// The preview's closing: the header, the grid sizes, the box count and the first offset pair are
   /// cleared (the cells and boxes themselves stay until the next load).
   void resetHeader();

@@ -74,7 +74,10 @@ void ReportRenderer::drawSheet(QPainter& painter, const SheetBands& bands, int r
   for (int r = rows[rowBand].firstIndex; r < rows[rowBand + 1].firstIndex; ++r)
     for (int c = columns[columnBand].firstIndex; c < columns[columnBand + 1].firstIndex; ++c)
       drawCell(painter, c, r, origin, Surface::Paper);
-  for (int k = 1; k <= e.header.fCaseNumber && k < int(e.reportCases.size()); ++k) drawCase(painter, k, Surface::Paper);
+  // The boxes stand on the layout's first sheets; the sheets below them carry on the grid's rows.
+  if (rowBand == 1)
+    for (int k = 1; k <= e.header.fCaseNumber && k < int(e.reportCases.size()); ++k)
+      drawCase(painter, k, Surface::Paper);
   painter.restore();
 }
 

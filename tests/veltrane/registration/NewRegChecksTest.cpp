@@ -58,6 +58,10 @@ TEST(NewRegCheck01Test, ValueRangeDepthAndDateRules) {
        4,
        {BoxRef::SP, 17}},  // the last failing date is reported
       {[](auto& t) { t.sp[9] = "13"; }, "[签发日期]格式不正确或数值越界!", 4, {BoxRef::SP, 8}},
+      {[](auto& t) { t.sp[10] = ""; },
+       "[签发日期]格式不正确或数值越界!",
+       4,
+       {BoxRef::SP, 8}},  // year/month/ is no date
       {[](auto& t) { t.sp[6] = "2005/03/05"; }, "签发日期小于受理日期！", 4, {BoxRef::SP, 8}},
   };
   for (const auto& c : cases) {

@@ -4,17 +4,27 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "support/NextModal.h"
+#include "support/PdfText.h"
+
 #include "common/core/helpers/FieldHelpers.h"
+#include "common/gui/printing/ProgramPrinter.h"
 #include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/RegToolbar.h"
 #include "forms/pickers/DistrictPicker.h"
+#include "veltrane/documents/PrintDesk.h"
+#include "veltrane/documents/gwEdit.h"
+#include "veltrane/printing/L_frmPreview.h"
 #include "veltrane/registration/cession/CessionRecord.h"
 #include "veltrane/registration/cession/CessionScreen.h"
 #include "veltrane/registration/register/OpenRegister.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -130,6 +140,88 @@ TEST_F(CessionScreenTest, TheSaveQuestionStoresTheEditsAndTheApprovalSheetCopies
   EXPECT_EQ(FieldText(caseRow(kTable, 1), "受让人"), QStringLiteral("受让公司"));
   EXPECT_EQ(boxText(c.p1DATA[34]), QString());
   EXPECT_FALSE(screen->isModified());
+}
+
+TEST_F(CessionScreenTest, RowsListedByOpenStayEditableAndSaveListsThemAgain) {
+  addTransfer(1, QStringLiteral("甲矿"));
+  addTransfer(2, QStringLiteral("乙矿"));
+  addCase(kTable, 3, 1060, QStringLiteral("丙矿"));
+  shell->registry.pickRecords = [](QWidget*, const QString& table) {
+    EXPECT_EQ(table, kTable);
+    return RecordSelection::bySerials({1, 3});
+  };
+  CessionScreen* screen = openCase<CessionScreen>();
+  CessionControls& c = screen->controls();
+  screen->runCommand(QStringLiteral("OPEN"));
+  const QStringList chosen{QStringLiteral("丙矿"), QStringLiteral("甲矿")};  // the list is sorted
+  EXPECT_EQ(entries(screen->list()), chosen);
+  EXPECT_FALSE(c.Command1[0]->isHidden());  // 编辑批复 stays
+  EXPECT_TRUE(c.Command1[3]->isHidden());   // 办理完成 does not
+  EXPECT_FALSE(screen->toolbar()->button(QStringLiteral("Delete"))->isEnabled());
+
+  chooseEntry(screen, QStringLiteral("丙矿"));
+  setBoxText(c.p1DATA[34], QStringLiteral("受让公司"));
+  EXPECT_TRUE(screen->isModified());
+  EXPECT_TRUE(screen->toolbar()->button(QStringLiteral("SAVE"))->isEnabled());
+  screen->runCommand(QStringLiteral("SAVE"));
+  EXPECT_FALSE(screen->isModified());
+  EXPECT_EQ(entries(screen->list()), chosen);
+  EXPECT_EQ(screen->list()->currentItem()->text(), QStringLiteral("丙矿"));
+  const db::Record row = caseRow(kTable, 3);
+  EXPECT_EQ(FieldText(row, "受让人"), QStringLiteral("受让公司"));
+  EXPECT_EQ(row.number("项目类型"), 1060);  // a completed transfer stays completed
+
+  screen->returnButton()->click();
+  EXPECT_EQ(screen->list()->count(), 3);  // the pending two and the new entry
+}
+
+TEST_F(CessionScreenTest, TheLetterAsTheEditorReturnedItIsWhatPrints) {
+  ASSERT_TRUE(folder.copyStaged(QStringLiteral("Pellucor.mdb")));
+  addApplication(3, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kRight}});
+  addTransfer(1, QStringLiteral("甲矿"),
+              {{QStringLiteral("原许可证号"), kRight},
+               {QStringLiteral("转让申请人"), QStringLiteral("甲公司")},
+               {QStringLiteral("受让人"), QStringLiteral("南方矿业")}});
+  bool paperManual = false;
+  documents::PrintDesk desk{paperManual,
+                            std::make_unique<printing::FixedPrinterCatalog>(
+                                QList<printing::PrinterInfo>{{"PDF", "PDF", QString()}}, QStringLiteral("PDF"))};
+  const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
+  desk.printer().setPdfOutput(pdf);
+  shell->registry.printDesk = [&desk] { return &desk; };
+  CessionScreen* screen = openCase<CessionScreen>();
+  chooseEntry(screen, QStringLiteral("甲矿"));
+  const auto printLetter = [&] {
+    QFile::remove(pdf);
+    onNextModal<report::L_frmPreview>([](report::L_frmPreview* preview) {
+      preview->printCommand();
+      preview->reject();
+    });
+    screen->Command1_Click(1);
+    EXPECT_TRUE(QFile::exists(pdf)) << messages.texts().join('|').toStdString();
+    return pdfTextJoined(pdf);
+  };
+
+  // 编辑批复: the body rewritten and the editor closed without storing it.
+  onNextModal<documents::gwEdit>([](documents::gwEdit* editor) {
+    editor->Text1()->setText(QStringLiteral("矿转字(2024)第9号"));
+    editor->Text2()->setPlainText(QStringLiteral("南方矿业受让甲矿一事经复议同意"));
+    editor->reject();
+  });
+  screen->Command1_Click(0);
+  QString text = printLetter();
+  EXPECT_TRUE(text.contains(QStringLiteral("南方矿业受让甲矿一事经复议同意"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("矿转字(2024)第9号"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("现批复准予转让")));
+  EXPECT_EQ(rowCount(QStringLiteral("发文记录")), 0);
+
+  // Shown again from the list, the case prints the letter composed from its row.
+  screen->list()->setCurrentRow(screen->list()->count() - 1);  // the new-application entry
+  settle();
+  chooseEntry(screen, QStringLiteral("甲矿"));
+  text = printLetter();
+  EXPECT_TRUE(text.contains(QStringLiteral("现批复准予转让"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("经复议同意")));
 }
 
 TEST_F(CessionScreenTest, AWithdrawalAsksNoPriceQuestionAndIsLogged) {

@@ -30,11 +30,6 @@ class FrameScreenTest : public RegFixture {
     sub->show();
     return screen;
   }
-  static QStringList entries(const AppList* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
-    return texts;
-  }
   QString storedName(qint32 serial) {
     return conn.scalar(QStringLiteral("select 矿山名称 from 采矿申请登记 where 申请序号=?"), {serial}).toString();
   }

@@ -74,6 +74,12 @@ void RegFixture::chooseEntry(RegScreen* screen, const QString& text) {
   settle();
 }
 
+QStringList RegFixture::entries(const AppList* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  return texts;
+}
+
 db::Record RegFixture::caseRow(const QString& table, qint32 serial) {
   const db::Recordset rows =
       conn.query(QStringLiteral("select * from ") + table + QStringLiteral(" where 申请序号=?"), {serial});

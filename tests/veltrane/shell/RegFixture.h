@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <memory>
 
+class AppList;
 class RegScreen;
 
 class TestRegShell : public RegShell {
@@ -91,6 +92,8 @@ class RegFixture : public ::testing::Test {
   void addCase(const QString& table, qint32 serial, int projectType, const QString& mine, const QVariantMap& more = {});
   /// Chooses the entry of the screen's list that shows the text.
   static void chooseEntry(RegScreen* screen, const QString& text);
+  /// The texts of a list's entries, in order.
+  static QStringList entries(const AppList* list);
   /// The row of a case table; empty when there is none.
   db::Record caseRow(const QString& table, qint32 serial);
   /// The lines of the operation log.

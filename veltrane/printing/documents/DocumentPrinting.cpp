@@ -3,11 +3,14 @@
 #include "common/core/ui/MessageService.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "veltrane/printing/ReportEngine.h"
+#include "veltrane/printing/TextFitting.h"
 #include "veltrane/printing/documents/ApprovalFills.h"
 #include "veltrane/printing/documents/CoordListFill.h"
 #include "veltrane/printing/documents/LetterFills.h"
 #include "veltrane/printing/documents/LicenceCopyFill.h"
 #include "veltrane/printing/documents/LicenceFill.h"
+
+#include <cmath>
 
 namespace documents {
 
@@ -63,6 +66,45 @@ DocumentOutcome printLetter(DocumentContext& context, const DocumentTexts& texts
   const FillResult filled = FillLetter(texts, which, engine.reportValues);
   if (!filled.ok()) return refuse(context, filled);
   return printA4(context, layoutName, mode);
+}
+
+/// The delineation letter's body (cell (1, 1)) at the layout's own font size, never cut: its row
+/// grows as far as the first sheet allows, and the lines that still do not fit move into the
+/// continuation row (1, 2), which goes with the rows after it onto a second sheet. A body longer than
+/// two sheets is fitted into them by the renderer, smaller.
+void flowBody(report::ReportEngine& engine) {
+  if (!engine.reportCells.contains(1, 2) || engine.printHeight <= 0) return;
+  report::ReportCell& body = engine.reportCells.at(1, 1);
+  if (body.fText.isEmpty()) return;
+  const report::GridGeometry& g = engine.geometry;
+  const double brim = body.fBrimSpacing;
+  const double size = body.fFontSize.isEmpty() ? 9.0 : body.fFontSize.toDouble();
+  const report::FittedText text = report::FitText(body.fText, body.fWidth - 2 * brim, 1e9, body.fFontName, size,
+                                                  body.fFontBold, body.fFontItalic, body.fRowSpacing);
+  const double needed = text.lines.size() * text.lineHeight + 2 * brim;
+  if (needed <= body.fHeight) return;
+  const double sheet = engine.printHeight;
+  const double top = g.top(1);
+  const double tail = engine.header.fTop + engine.header.fHeight - (top + g.height(1));  // rows 2 on
+  // A row must end inside its sheet (one ending on the edge opens the next sheet).
+  if (top + needed + tail < sheet) {
+    engine.growRow(1, needed - body.fHeight);
+    return;
+  }
+  const double firstRoom = sheet - 1 - top;
+  const int firstLines = qMax(0, int(std::floor((firstRoom - 2 * brim) / text.lineHeight)));
+  if (firstRoom <= body.fHeight) return;
+  if (firstLines >= text.lines.size()) {  // the body fits the first sheet; the rows after it go on
+    engine.growRow(1, needed - body.fHeight);
+    return;
+  }
+  const QString crlf = QStringLiteral("\r\n");
+  body.fText = text.lines.mid(0, firstLines).join(crlf);
+  report::ReportCell& rest = engine.reportCells.at(1, 2);
+  rest.fText = text.lines.mid(firstLines).join(crlf);
+  const double restNeeded = (text.lines.size() - firstLines) * text.lineHeight + 2 * rest.fBrimSpacing;
+  engine.growRow(1, std::floor(firstRoom - body.fHeight));
+  engine.growRow(2, std::floor(qMin(restNeeded, sheet - 1 - (tail - g.height(2)))));
 }
 
 /// A document of a case row: the row (refused when missing), the fill, the layout on A4 portrait.
@@ -162,7 +204,19 @@ DocumentOutcome PrintTransferReply(DocumentContext& context, const DocumentCase&
 }
 
 DocumentOutcome PrintZoneReply(DocumentContext& context, const DocumentTexts& texts, ReportOutputMode mode) {
-  return printLetter(context, texts, AllLetterValues, QStringLiteral("划定矿区范围批复"), mode);
+  report::ReportEngine& engine = startDocument(context);
+  const FillResult filled = FillLetter(texts, AllLetterValues, engine.reportValues);
+  if (!filled.ok()) return refuse(context, filled);
+  report::ReportContext& report = context.report;
+  ReportOutcome outcome = report::BeginReportJob(report, printing::PaperA4, printing::Portrait, context.parent);
+  if (outcome != ReportOutcome::Done) return toDocument(outcome);
+  outcome = report::LoadBoundLayout(report, QStringLiteral("划定矿区范围批复"), context.parent);
+  if (outcome != ReportOutcome::Done) {
+    report::AbandonReportJob(report);
+    return toDocument(outcome);
+  }
+  flowBody(engine);
+  return toDocument(report::OutputReport(report, mode, context.parent));
 }
 
 DocumentOutcome PrintGrantNotice(DocumentContext& context, const DocumentTexts& texts, ReportOutputMode mode) {

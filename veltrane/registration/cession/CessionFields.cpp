@@ -1,5 +1,7 @@
 #include "veltrane/registration/cession/CessionFields.h"
 
+#include "forms/frame/PageColumns.h"
+
 namespace {
 
 constexpr int kSchema = FieldSpec::kColumnSize;
@@ -9,27 +11,22 @@ using R = FieldRule;
 
 // Two columns of caption and box on the two application pages.
 constexpr double kRow = 350;
-constexpr double y(double row) {
-  return 120 + row * kRow;
-}
-QRectF leftBox(double row, double w = 2550) {
-  return {1450, y(row), w, 300};
-}
-QRectF leftCaption(double row) {
-  return {0, y(row), 1430, 300};
-}
-QRectF rightBox(double row, double w = 2550) {
-  return {5550, y(row), w, 300};
-}
-QRectF rightCaption(double row) {
-  return {4030, y(row), 1500, 300};
-}
+constexpr PageColumns kColumns{.top = 120,
+                               .rowHeight = kRow,
+                               .leftCaptionX = 0,
+                               .leftCaptionWidth = 1430,
+                               .leftBoxX = 1450,
+                               .leftBoxWidth = 2550,
+                               .rightCaptionX = 4030,
+                               .rightCaptionWidth = 1500,
+                               .rightBoxX = 5550,
+                               .rightBoxWidth = 2550};
 QRectF wideBox(double row, double rows) {
-  return {1450, y(row), 6650, rows * kRow - 50};
+  return {1450, kColumns.y(row), 6650, rows * kRow - 50};
 }
 // The fee table of 第一页: rows 使用费, 补偿费, 资源税, 价款; columns 应缴, 减免, 实缴.
 QRectF feeBox(double row, int column) {
-  return {2300.0 + column * 1950, y(row), 1800, 300};
+  return {2300.0 + column * 1950, kColumns.y(row), 1800, 300};
 }
 
 std::vector<FieldSpec> firstPage() {
@@ -38,46 +35,46 @@ std::vector<FieldSpec> firstPage() {
   const int f = kCessionFirst;
   // clang-format off
   return fieldSpecs({
-      {p, 0, u"审批通知书文号", K::Trimmed, R::Always, u"", u"", u"审批通知书文号", f, kSchema, u"", {2800, y(0), 2600, 300}, {}},
-      {p, 1, u"转让申请人", K::Trimmed, R::Always, u"", u"转让申请人", u"转让申请人", f, 100, u"", leftBox(1), leftCaption(1)},
-      {p, 2, u"法定代表人", K::Trimmed, R::Always, u"", u"法定代表人", u"法定代表人", f, 20, u"", rightBox(1), rightCaption(1)},
-      {p, 3, u"地址", K::Trimmed, R::Always, u"", u"地    址", u"地址", f, 100, u"", leftBox(2), leftCaption(2)},
-      {p, 4, u"电话", K::Trimmed, R::Always, u"", u"电    话", u"电话", f, 20, u"", rightBox(2), rightCaption(2)},
-      {p, 5, u"传真", K::Trimmed, R::Always, u"", u"传    真", u"传真", f, 20, u"", leftBox(3), leftCaption(3)},
-      {p, 6, u"邮编", K::Trimmed, R::Always, u"", u"邮    编", u"邮编", f, 6, u"", rightBox(3), rightCaption(3)},
-      {p, 7, u"开户银行", K::Trimmed, R::Always, u"", u"开户银行", u"开户银行", f, 50, u"", leftBox(4), leftCaption(4)},
-      {p, 8, u"帐号", K::Trimmed, R::Always, u"", u"帐    号", u"帐号", f, 80, u"", rightBox(4), rightCaption(4)},
-      {c, 0, u"经济类型", K::Text, R::Custom, u"", u"经济类型", u"经济类型", f, 0, u"", leftBox(5), leftCaption(5)},
-      {p, 9, u"矿山名称", K::Trimmed, R::Always, u"", u"矿山名称", u"矿山名称", f, kSchema, u"", rightBox(5), rightCaption(5)},
-      {p, 10, u"采矿权获得时间", K::Trimmed, R::Always, u"", u"采矿权获得时间", u"采矿权获得时间", f, 50, u"", leftBox(6), leftCaption(6)},
-      {c, 1, u"采矿权获得方式", K::Text, R::Custom, u"", u"采矿权获得方式", u"采矿权获得方式", f, 0, u"", rightBox(6), rightCaption(6)},
-      {c, 2, u"采矿权转让方式", K::Text, R::Custom, u"", u"采矿权转让方式", u"采矿权转让方式", f, 0, u"", leftBox(7), leftCaption(7)},
-      {p, 12, u"原许可证号", K::Trimmed, R::Always, u"", u"原许可证号", u"原许可证号", f, 0, u"", rightBox(7, 1850), rightCaption(7)},
-      {p, 13, u"原项目审批机关", K::Trimmed, R::Always, u"", u"原项目审批机关", u"原项目审批机关", f, 50, u"", leftBox(8), leftCaption(8)},
-      {p, 14, u"原有效期限", K::Trimmed, R::Always, u"", u"原有效期限", u"原有效期限", f, kSchema, u"", rightBox(8), rightCaption(8)},
-      {p, 15, u"原有效期起", K::Date, R::Always, u"", u"原有效期起", u"原有效期起", f, 0, u"", leftBox(9), leftCaption(9)},
-      {p, 16, u"原有效期止", K::Date, R::Always, u"", u"原有效期止", u"原有效期止", f, 0, u"", rightBox(9), rightCaption(9)},
-      {p, 17, u"采矿权评估值", K::Number, R::Always, u"", u"采矿权评估值", u"采矿权评估值", f, 0, u"", leftBox(10), leftCaption(10)},
-      {p, 18, u"转让价格", K::Number, R::Always, u"", u"转让价格", u"转让价格", f, 0, u"", rightBox(10), rightCaption(10)},
-      {p, 19, u"评估机构名称", K::Trimmed, R::Always, u"", u"评估机构名称", u"评估机构名称", f, 0, u"", leftBox(11), leftCaption(11)},
-      {p, 20, u"评估机构资格证号", K::Trimmed, R::Always, u"", u"评估机构资格证号", u"评估机构资格证号", f, 0, u"", rightBox(11), rightCaption(11)},
-      {p, 21, u"开始生产时间", K::Trimmed, R::Always, u"", u"开始生产时间", u"开始生产时间", f, 0, u"", leftBox(12), leftCaption(12)},
-      {p, 31, u"矿区面积", K::Number, R::Always, u"0.0000", u"矿区面积", u"矿区面积", f, 6, u"", rightBox(12), rightCaption(12)},
-      {p, 32, u"地理位置", K::Trimmed, R::Always, u"", u"地理位置", u"地理位置", f, kSchema, u"", leftBox(13, 2100), leftCaption(13)},
-      {p, 33, u"填表时间", K::Trimmed, R::Always, u"", u"填表时间", u"填表时间", f, 20, u"", rightBox(13), rightCaption(13)},
-      {c, 3, u"采矿权属有无争议", K::Text, R::Custom, u"", u"采矿权属有无争议", u"采矿权属有无争议", f, 0, u"", leftBox(14), leftCaption(14)},
-      {c, 4, u"采矿权价款缴纳方式", K::Text, R::Custom, u"", u"价款缴纳方式", u"采矿权价款缴纳方式", f, 0, u"", rightBox(14), rightCaption(14)},
-      {p, 11, u"采矿权转让原因", K::Trimmed, R::Always, u"", u"采矿权转让原因", u"采矿权转让原因", f, 50, u"", wideBox(15, 2), leftCaption(15)},
-      {p, 22, u"应缴使用费", K::Number, R::Custom, u"", u"采矿权使用费", u"应缴纳的采矿权使用费", f, 0, u"", feeBox(18, 0), leftCaption(18)},
+      {p, 0, u"审批通知书文号", K::Trimmed, R::Always, u"", u"", u"审批通知书文号", f, kSchema, u"", {2800, kColumns.y(0), 2600, 300}, {}},
+      {p, 1, u"转让申请人", K::Trimmed, R::Always, u"", u"转让申请人", u"转让申请人", f, 100, u"", kColumns.leftBox(1), kColumns.leftCaption(1)},
+      {p, 2, u"法定代表人", K::Trimmed, R::Always, u"", u"法定代表人", u"法定代表人", f, 20, u"", kColumns.rightBox(1), kColumns.rightCaption(1)},
+      {p, 3, u"地址", K::Trimmed, R::Always, u"", u"地    址", u"地址", f, 100, u"", kColumns.leftBox(2), kColumns.leftCaption(2)},
+      {p, 4, u"电话", K::Trimmed, R::Always, u"", u"电    话", u"电话", f, 20, u"", kColumns.rightBox(2), kColumns.rightCaption(2)},
+      {p, 5, u"传真", K::Trimmed, R::Always, u"", u"传    真", u"传真", f, 20, u"", kColumns.leftBox(3), kColumns.leftCaption(3)},
+      {p, 6, u"邮编", K::Trimmed, R::Always, u"", u"邮    编", u"邮编", f, 6, u"", kColumns.rightBox(3), kColumns.rightCaption(3)},
+      {p, 7, u"开户银行", K::Trimmed, R::Always, u"", u"开户银行", u"开户银行", f, 50, u"", kColumns.leftBox(4), kColumns.leftCaption(4)},
+      {p, 8, u"帐号", K::Trimmed, R::Always, u"", u"帐    号", u"帐号", f, 80, u"", kColumns.rightBox(4), kColumns.rightCaption(4)},
+      {c, 0, u"经济类型", K::Text, R::Custom, u"", u"经济类型", u"经济类型", f, 0, u"", kColumns.leftBox(5), kColumns.leftCaption(5)},
+      {p, 9, u"矿山名称", K::Trimmed, R::Always, u"", u"矿山名称", u"矿山名称", f, kSchema, u"", kColumns.rightBox(5), kColumns.rightCaption(5)},
+      {p, 10, u"采矿权获得时间", K::Trimmed, R::Always, u"", u"采矿权获得时间", u"采矿权获得时间", f, 50, u"", kColumns.leftBox(6), kColumns.leftCaption(6)},
+      {c, 1, u"采矿权获得方式", K::Text, R::Custom, u"", u"采矿权获得方式", u"采矿权获得方式", f, 0, u"", kColumns.rightBox(6), kColumns.rightCaption(6)},
+      {c, 2, u"采矿权转让方式", K::Text, R::Custom, u"", u"采矿权转让方式", u"采矿权转让方式", f, 0, u"", kColumns.leftBox(7), kColumns.leftCaption(7)},
+      {p, 12, u"原许可证号", K::Trimmed, R::Always, u"", u"原许可证号", u"原许可证号", f, 0, u"", kColumns.rightBox(7, 1850), kColumns.rightCaption(7)},
+      {p, 13, u"原项目审批机关", K::Trimmed, R::Always, u"", u"原项目审批机关", u"原项目审批机关", f, 50, u"", kColumns.leftBox(8), kColumns.leftCaption(8)},
+      {p, 14, u"原有效期限", K::Trimmed, R::Always, u"", u"原有效期限", u"原有效期限", f, kSchema, u"", kColumns.rightBox(8), kColumns.rightCaption(8)},
+      {p, 15, u"原有效期起", K::Date, R::Always, u"", u"原有效期起", u"原有效期起", f, 0, u"", kColumns.leftBox(9), kColumns.leftCaption(9)},
+      {p, 16, u"原有效期止", K::Date, R::Always, u"", u"原有效期止", u"原有效期止", f, 0, u"", kColumns.rightBox(9), kColumns.rightCaption(9)},
+      {p, 17, u"采矿权评估值", K::Number, R::Always, u"", u"采矿权评估值", u"采矿权评估值", f, 0, u"", kColumns.leftBox(10), kColumns.leftCaption(10)},
+      {p, 18, u"转让价格", K::Number, R::Always, u"", u"转让价格", u"转让价格", f, 0, u"", kColumns.rightBox(10), kColumns.rightCaption(10)},
+      {p, 19, u"评估机构名称", K::Trimmed, R::Always, u"", u"评估机构名称", u"评估机构名称", f, 0, u"", kColumns.leftBox(11), kColumns.leftCaption(11)},
+      {p, 20, u"评估机构资格证号", K::Trimmed, R::Always, u"", u"评估机构资格证号", u"评估机构资格证号", f, 0, u"", kColumns.rightBox(11), kColumns.rightCaption(11)},
+      {p, 21, u"开始生产时间", K::Trimmed, R::Always, u"", u"开始生产时间", u"开始生产时间", f, 0, u"", kColumns.leftBox(12), kColumns.leftCaption(12)},
+      {p, 31, u"矿区面积", K::Number, R::Always, u"0.0000", u"矿区面积", u"矿区面积", f, 6, u"", kColumns.rightBox(12), kColumns.rightCaption(12)},
+      {p, 32, u"地理位置", K::Trimmed, R::Always, u"", u"地理位置", u"地理位置", f, kSchema, u"", kColumns.leftBox(13, 2100), kColumns.leftCaption(13)},
+      {p, 33, u"填表时间", K::Trimmed, R::Always, u"", u"填表时间", u"填表时间", f, 20, u"", kColumns.rightBox(13), kColumns.rightCaption(13)},
+      {c, 3, u"采矿权属有无争议", K::Text, R::Custom, u"", u"采矿权属有无争议", u"采矿权属有无争议", f, 0, u"", kColumns.leftBox(14), kColumns.leftCaption(14)},
+      {c, 4, u"采矿权价款缴纳方式", K::Text, R::Custom, u"", u"价款缴纳方式", u"采矿权价款缴纳方式", f, 0, u"", kColumns.rightBox(14), kColumns.rightCaption(14)},
+      {p, 11, u"采矿权转让原因", K::Trimmed, R::Always, u"", u"采矿权转让原因", u"采矿权转让原因", f, 50, u"", wideBox(15, 2), kColumns.leftCaption(15)},
+      {p, 22, u"应缴使用费", K::Number, R::Custom, u"", u"采矿权使用费", u"应缴纳的采矿权使用费", f, 0, u"", feeBox(18, 0), kColumns.leftCaption(18)},
       {p, 23, u"减免使用费", K::Number, R::Custom, u"", u"", u"经有关部门批准减免的采矿权使用费", f, 0, u"", feeBox(18, 1), {}},
       {p, 24, u"实缴使用费", K::Number, R::Custom, u"", u"", u"实际缴纳的采矿权使用费", f, 0, u"", feeBox(18, 2), {}},
-      {p, 25, u"应缴补偿费", K::Number, R::Custom, u"", u"矿产资源补偿费", u"应缴纳的矿产资源补偿费", f, 0, u"", feeBox(19, 0), leftCaption(19)},
+      {p, 25, u"应缴补偿费", K::Number, R::Custom, u"", u"矿产资源补偿费", u"应缴纳的矿产资源补偿费", f, 0, u"", feeBox(19, 0), kColumns.leftCaption(19)},
       {p, 26, u"减免补偿费", K::Number, R::Custom, u"", u"", u"经有关部门批准减免的矿产资源补偿费", f, 0, u"", feeBox(19, 1), {}},
       {p, 27, u"实缴补偿费", K::Number, R::Custom, u"", u"", u"实际缴纳的矿产资源补偿费", f, 0, u"", feeBox(19, 2), {}},
-      {p, 28, u"应缴采矿权价款", K::Number, R::Custom, u"", u"采矿权价款", u"应缴纳的采矿权价款", f, 0, u"", feeBox(21, 0), leftCaption(21)},
+      {p, 28, u"应缴采矿权价款", K::Number, R::Custom, u"", u"采矿权价款", u"应缴纳的采矿权价款", f, 0, u"", feeBox(21, 0), kColumns.leftCaption(21)},
       {p, 29, u"减免采矿权价款", K::Number, R::Custom, u"", u"", u"经有关部门批准减免的采矿权价款", f, 0, u"", feeBox(21, 1), {}},
       {p, 30, u"实缴采矿权价款", K::Number, R::Custom, u"", u"", u"实际缴纳的采矿权价款", f, 0, u"", feeBox(21, 2), {}},
-      {p, 55, u"应缴资源税", K::Number, R::Custom, u"", u"资源税", u"应缴纳的资源税", f, 0, u"", feeBox(20, 0), leftCaption(20)},
+      {p, 55, u"应缴资源税", K::Number, R::Custom, u"", u"资源税", u"应缴纳的资源税", f, 0, u"", feeBox(20, 0), kColumns.leftCaption(20)},
       {p, 56, u"减免资源税", K::Number, R::Custom, u"", u"", u"经有关部门批准减免的资源税", f, 0, u"", feeBox(20, 1), {}},
       {p, 57, u"实缴资源税", K::Number, R::Custom, u"", u"", u"实际缴纳的资源税", f, 0, u"", feeBox(20, 2), {}},
   });
@@ -90,28 +87,28 @@ std::vector<FieldSpec> secondPage() {
   const int s = kCessionSecond;
   // clang-format off
   return fieldSpecs({
-      {p, 34, u"受让人", K::Trimmed, R::Always, u"", u"受 让 人", u"受让人", s, 100, u"", leftBox(0), leftCaption(0)},
-      {p, 35, u"受让人法定代表人", K::Trimmed, R::Always, u"", u"法定代表人", u"受让人法定代表人", s, 20, u"", rightBox(0), rightCaption(0)},
-      {c, 5, u"受让人经济类型", K::Text, R::Custom, u"", u"经济类型", u"受让人经济类型", s, 0, u"", leftBox(1), leftCaption(1)},
-      {p, 36, u"受让人地址", K::Trimmed, R::Always, u"", u"地    址", u"受让人地址", s, 100, u"", rightBox(1), rightCaption(1)},
-      {p, 37, u"受让人电话", K::Trimmed, R::Always, u"", u"电    话", u"受让人电话", s, 20, u"", leftBox(2), leftCaption(2)},
-      {p, 38, u"受让人传真", K::Trimmed, R::Always, u"", u"传    真", u"受让人传真", s, 20, u"", rightBox(2), rightCaption(2)},
-      {p, 39, u"受让人邮编", K::Trimmed, R::Always, u"", u"邮    编", u"受让人邮编", s, 6, u"", leftBox(3), leftCaption(3)},
-      {p, 40, u"受让人开户银行", K::Trimmed, R::Always, u"", u"开户银行", u"受让人开户银行", s, 50, u"", rightBox(3), rightCaption(3)},
-      {p, 41, u"受让人帐号", K::Trimmed, R::Always, u"", u"帐    号", u"受让人帐号", s, 80, u"", leftBox(4), leftCaption(4)},
-      {p, 42, u"准备投资规模", K::Trimmed, R::Always, u"", u"准备投资规模", u"准备投资规模", s, 0, u"", rightBox(4), rightCaption(4)},
-      {p, 43, u"预期建矿时间", K::Trimmed, R::Always, u"", u"预期建矿时间", u"预期建矿时间", s, 0, u"", leftBox(5), leftCaption(5)},
-      {p, 44, u"预期开采规模", K::Trimmed, R::Always, u"", u"预期开采规模", u"预期开采规模", s, 0, u"", rightBox(5), rightCaption(5)},
-      {p, 45, u"资金条件", K::Trimmed, R::Always, u"", u"资金条件", u"资金条件", s, 0, u"", wideBox(6, 2), leftCaption(6)},
-      {p, 46, u"技术条件", K::Trimmed, R::Always, u"", u"技术条件", u"技术条件", s, 0, u"", wideBox(8, 2), leftCaption(8)},
-      {p, 47, u"设备条件", K::Trimmed, R::Always, u"", u"设备条件", u"设备条件", s, 0, u"", wideBox(10, 2), leftCaption(10)},
-      {p, 48, u"主管部门意见", K::Trimmed, R::Always, u"", u"主管部门意见", u"主管部门意见", s, 0, u"", wideBox(12, 2), leftCaption(12)},
+      {p, 34, u"受让人", K::Trimmed, R::Always, u"", u"受 让 人", u"受让人", s, 100, u"", kColumns.leftBox(0), kColumns.leftCaption(0)},
+      {p, 35, u"受让人法定代表人", K::Trimmed, R::Always, u"", u"法定代表人", u"受让人法定代表人", s, 20, u"", kColumns.rightBox(0), kColumns.rightCaption(0)},
+      {c, 5, u"受让人经济类型", K::Text, R::Custom, u"", u"经济类型", u"受让人经济类型", s, 0, u"", kColumns.leftBox(1), kColumns.leftCaption(1)},
+      {p, 36, u"受让人地址", K::Trimmed, R::Always, u"", u"地    址", u"受让人地址", s, 100, u"", kColumns.rightBox(1), kColumns.rightCaption(1)},
+      {p, 37, u"受让人电话", K::Trimmed, R::Always, u"", u"电    话", u"受让人电话", s, 20, u"", kColumns.leftBox(2), kColumns.leftCaption(2)},
+      {p, 38, u"受让人传真", K::Trimmed, R::Always, u"", u"传    真", u"受让人传真", s, 20, u"", kColumns.rightBox(2), kColumns.rightCaption(2)},
+      {p, 39, u"受让人邮编", K::Trimmed, R::Always, u"", u"邮    编", u"受让人邮编", s, 6, u"", kColumns.leftBox(3), kColumns.leftCaption(3)},
+      {p, 40, u"受让人开户银行", K::Trimmed, R::Always, u"", u"开户银行", u"受让人开户银行", s, 50, u"", kColumns.rightBox(3), kColumns.rightCaption(3)},
+      {p, 41, u"受让人帐号", K::Trimmed, R::Always, u"", u"帐    号", u"受让人帐号", s, 80, u"", kColumns.leftBox(4), kColumns.leftCaption(4)},
+      {p, 42, u"准备投资规模", K::Trimmed, R::Always, u"", u"准备投资规模", u"准备投资规模", s, 0, u"", kColumns.rightBox(4), kColumns.rightCaption(4)},
+      {p, 43, u"预期建矿时间", K::Trimmed, R::Always, u"", u"预期建矿时间", u"预期建矿时间", s, 0, u"", kColumns.leftBox(5), kColumns.leftCaption(5)},
+      {p, 44, u"预期开采规模", K::Trimmed, R::Always, u"", u"预期开采规模", u"预期开采规模", s, 0, u"", kColumns.rightBox(5), kColumns.rightCaption(5)},
+      {p, 45, u"资金条件", K::Trimmed, R::Always, u"", u"资金条件", u"资金条件", s, 0, u"", wideBox(6, 2), kColumns.leftCaption(6)},
+      {p, 46, u"技术条件", K::Trimmed, R::Always, u"", u"技术条件", u"技术条件", s, 0, u"", wideBox(8, 2), kColumns.leftCaption(8)},
+      {p, 47, u"设备条件", K::Trimmed, R::Always, u"", u"设备条件", u"设备条件", s, 0, u"", wideBox(10, 2), kColumns.leftCaption(10)},
+      {p, 48, u"主管部门意见", K::Trimmed, R::Always, u"", u"主管部门意见", u"主管部门意见", s, 0, u"", wideBox(12, 2), kColumns.leftCaption(12)},
       {p, 49, u"主管签字时间", K::Date, R::Always, u"", u"", u"主管签字时间", s, 0, u"", {}, {}},
-      {p, 52, u"主管签字时间", K::Text, R::Custom, u"", u"主管签字时间", u"主管签字时间", s, 4, u"", {1450, y(14), 700, 300}, leftCaption(14)},
-      {p, 53, u"主管签字时间", K::Text, R::Custom, u"", u"年", u"主管签字时间", s, 2, u"", {2450, y(14), 450, 300}, {2170, y(14), 260, 300}},
-      {p, 54, u"主管签字时间", K::Text, R::Custom, u"", u"月", u"主管签字时间", s, 2, u"", {3200, y(14), 450, 300}, {2920, y(14), 260, 300}},
-      {p, 50, u"审批机关意见", K::Trimmed, R::Always, u"", u"审批机关意见", u"审批机关意见", s, 0, u"", wideBox(15, 2), leftCaption(15)},
-      {p, 51, u"审批时间", K::Date, R::Always, u"", u"审批时间", u"审批时间", s, 0, u"", leftBox(17), leftCaption(17)},
+      {p, 52, u"主管签字时间", K::Text, R::Custom, u"", u"主管签字时间", u"主管签字时间", s, 4, u"", {1450, kColumns.y(14), 700, 300}, kColumns.leftCaption(14)},
+      {p, 53, u"主管签字时间", K::Text, R::Custom, u"", u"年", u"主管签字时间", s, 2, u"", {2450, kColumns.y(14), 450, 300}, {2170, kColumns.y(14), 260, 300}},
+      {p, 54, u"主管签字时间", K::Text, R::Custom, u"", u"月", u"主管签字时间", s, 2, u"", {3200, kColumns.y(14), 450, 300}, {2920, kColumns.y(14), 260, 300}},
+      {p, 50, u"审批机关意见", K::Trimmed, R::Always, u"", u"审批机关意见", u"审批机关意见", s, 0, u"", wideBox(15, 2), kColumns.leftCaption(15)},
+      {p, 51, u"审批时间", K::Date, R::Always, u"", u"审批时间", u"审批时间", s, 0, u"", kColumns.leftBox(17), kColumns.leftCaption(17)},
   });
   // clang-format on
 }
@@ -123,7 +120,7 @@ std::vector<FieldSpec> areaPage() {
   return fieldSpecs({
       {b, 14, u"采深上限", K::Number, R::Custom, u"", u"开采深度", u"开采深度起", a, 0, u"", {900, 220, 900, 300}, {60, 220, 800, 300}},
       {b, 15, u"采深下限", K::Number, R::Custom, u"", u"至", u"开采深度止", a, 0, u"", {2090, 220, 900, 300}, {1820, 220, 250, 300}},
-      {b, 17, u"矿区面积", K::Number, R::Custom, u"0.0000", u"矿区面积：（平方公里）", u"矿区面积", a, 0, u"", {1880, 600, 1000, 300}, {0, 600, 1860, 300}},
+      {b, 17, u"矿区面积", K::Number, R::Custom, u"0.0000", u"矿区面积：（平方公里）", u"矿区面积", a, 0, u"", {2000, 600, 880, 300}, {20, 600, 1970, 300}},
       {b, 16, u"采矿权使用费", K::Number, R::Custom, u"0.00", u"采矿权使用费", u"采矿权使用费", a, 0, u"", {4070, 600, 800, 300}, {2900, 600, 1150, 300}},
       {kCessionGrid, 0, u"区域坐标", K::Text, R::Custom, u"", u"", u"坐标", a, 0, u"", {20, 20, 7155, 4200}, {}},
   });

@@ -23,7 +23,6 @@
 #include "veltrane/registration/cession/CessionSubmit.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/newreg/CheckPresenter.h"
-#include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/update/RightLookup.h"
 
 #include <QApplication>
@@ -52,6 +51,7 @@ RegScreenConfig CessionScreen::configuration() {
   c.listColumns = {QStringLiteral("矿山名称"), QStringLiteral("转让申请人"), QStringLiteral("受让人"),
                    QStringLiteral("受理时间"), QStringLiteral("签发时间")};
   c.checkBeforeAskedSave = false;  // the save question stores the application as it stands
+  c.editsCountInSelection = true;  // the rows OPEN lists stay editable; SAVE lists them again
   c.pendingStatus = QStringLiteral("转让申请");
   c.selectionStatus = QStringLiteral("已登记项目编辑/浏览");
   c.emptyStatus = QStringLiteral("转让申请");
@@ -148,16 +148,6 @@ void CessionScreen::selectionModeChanged(bool selection) {
   mControls.Command1[3]->setVisible(!selection);
 }
 
-void CessionScreen::unloadScreen() {
-  shell().regState().curOperation.clear();
-  // The viewer opened by 调库 closes with the transfer screen.
-  closeRightViewer(shell());
-}
-
-QString CessionScreen::statusName() const {
-  return boxText(mControls.p1DATA[9]);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // The record
 
@@ -246,10 +236,6 @@ void CessionScreen::Command3_Click(int index) {
 
 // ---------------------------------------------------------------------------------------------------
 // Toolbar commands
-
-void CessionScreen::deleteCase() {
-  withdrawShown();
-}
 
 // 图查询 stores the application as it stands, without the checks; the map centres on the right the last
 // licence look-up found.

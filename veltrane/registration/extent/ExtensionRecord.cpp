@@ -21,20 +21,12 @@ using recordwrites::text;
 }  // namespace
 
 const QString& ExtensionRecord::table() {
-  static const QString name = QStringLiteral("采矿延续登记");
-  return name;
+  return extentFields().table();
 }
 
 ExtensionRecord::ExtensionRecord(ExtentBoxes boxes, RecordContext context)
-    : mBoxes(std::move(boxes)), mContext(std::move(context)) {
+    : CaseRecord(extentFields(), std::move(context)), mBoxes(std::move(boxes)) {
   bindBoxes();
-}
-
-void ExtensionRecord::bindBoxes() {
-  for (const FieldSpec& field : extentFields().rows()) {
-    if (field.rule == FieldRule::Custom) continue;
-    if (QWidget* box = boxOf(field.array, field.index)) mBinder.bind(box, field.column, field.kind, field.mask);
-  }
 }
 
 QWidget* ExtensionRecord::boxOf(const QString& array, int index) const {
@@ -58,8 +50,7 @@ QStringList ExtensionRecord::Put_Rec(db::Record& row) const {
   apply(row, QStringLiteral("签发时间"),
         recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])), refused);
   apply(row, QStringLiteral("项目类型"), ColumnWrite::of(mProjType), refused);
-  for (const QString& column : columnsThatDoNotFit(table(), row))
-    if (!refused.contains(column)) refused << column;
+  refuseUnfit(row, refused);
   return refused;
 }
 

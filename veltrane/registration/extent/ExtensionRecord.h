@@ -19,7 +19,7 @@
 #include <QString>
 #include <QStringList>
 
-class ExtensionRecord {
+class ExtensionRecord : public CaseRecord {
  public:
   static const QString& table();  // 采矿延续登记
   static constexpr qint16 kPendingType = 30;
@@ -48,13 +48,10 @@ class ExtensionRecord {
   void fillReviewCopies() const;
 
  private:
-  void bindBoxes();
-  QWidget* boxOf(const QString& array, int index) const;
+  QWidget* boxOf(const QString& array, int index) const override;
   void showMinerals(const QString& code, const QString& others) const;
 
   ExtentBoxes mBoxes;
-  RecordContext mContext;
-  RecordBinder mBinder;
   qint16 mProjType = kPendingType;
   QString mArchiveNo;
 };

@@ -1,5 +1,6 @@
 #include "veltrane/registration/extent/ExtentFields.h"
 
+#include "forms/frame/PageColumns.h"
 #include "veltrane/registration/register/RegisterFields.h"
 
 namespace {
@@ -10,22 +11,7 @@ using K = BindKind;
 using R = FieldRule;
 using F = SubmitForm;
 
-constexpr double kRow = 360;
-constexpr double y(int row) {
-  return 120 + row * kRow;
-}
-QRectF leftBox(int row, double w = 2300) {
-  return {1350, y(row), w, 300};
-}
-QRectF leftCaption(int row) {
-  return {60, y(row), 1250, 300};
-}
-QRectF rightBox(int row, double w = 2250) {
-  return {4950, y(row), w, 300};
-}
-QRectF rightCaption(int row) {
-  return {3850, y(row), 1050, 300};
-}
+constexpr PageColumns kColumns{.rightCaptionX = 3850, .rightBoxX = 4950, .rightBoxWidth = 2250};
 
 std::vector<FieldSpec> ownRows() {
   const QString& x = kYxArray;
@@ -34,25 +20,25 @@ std::vector<FieldSpec> ownRows() {
   // In the order in which saving writes the columns.
   // clang-format off
   return fieldSpecs({
-      {x, 0, u"申请人", K::Text, R::Always, u"", u"采矿权人", u"采矿权人", first, kSchema, u"采矿权人", leftBox(0), leftCaption(0)},
-      {x, 1, u"电话", K::Text, R::Always, u"", u"电 话", u"电话", first, kSchema, u"电话号码", rightBox(2), rightCaption(2)},
-      {x, 2, u"地址", K::Text, R::Always, u"", u"地    址", u"地址", first, kSchema, u"地址", leftBox(1), leftCaption(1)},
-      {x, 3, u"邮编", K::Text, R::Always, u"", u"邮 编", u"邮编", first, 6, u"邮政编码", rightBox(1, 1200), rightCaption(1)},
-      {x, 4, u"矿山名称", K::Text, R::Always, u"", u"矿山名称", u"矿区名称", first, kSchema, u"矿山名称", leftBox(2), leftCaption(2)},
-      {x, 5, u"原许可证号", K::Text, R::Always, u"", u"原许可证号", u"原许可证号", first, 13, u"原采矿许可证证号", leftBox(3, 1650), leftCaption(3)},
-      {x, 6, u"原有效期起", K::Date, R::Always, u"yyyy/mm/dd", u"原有效期", u"原采矿权有效期起", first, 10, u"原采矿权有效期起", leftBox(4, 1000), leftCaption(4)},
-      {x, 7, u"原有效期止", K::Date, R::Always, u"yyyy/mm/dd", u"至", u"原采矿权有效期止", first, 10, u"原采矿权有效期止", {2650, y(4), 1000, 300}, {2350, y(4), 300, 300}},
+      {x, 0, u"申请人", K::Text, R::Always, u"", u"采矿权人", u"采矿权人", first, kSchema, u"采矿权人", kColumns.leftBox(0), kColumns.leftCaption(0)},
+      {x, 1, u"电话", K::Text, R::Always, u"", u"电 话", u"电话", first, kSchema, u"电话号码", kColumns.rightBox(2), kColumns.rightCaption(2)},
+      {x, 2, u"地址", K::Text, R::Always, u"", u"地    址", u"地址", first, kSchema, u"地址", kColumns.leftBox(1), kColumns.leftCaption(1)},
+      {x, 3, u"邮编", K::Text, R::Always, u"", u"邮 编", u"邮编", first, 6, u"邮政编码", kColumns.rightBox(1, 1200), kColumns.rightCaption(1)},
+      {x, 4, u"矿山名称", K::Text, R::Always, u"", u"矿山名称", u"矿区名称", first, kSchema, u"矿山名称", kColumns.leftBox(2), kColumns.leftCaption(2)},
+      {x, 5, u"原许可证号", K::Text, R::Always, u"", u"原许可证号", u"原许可证号", first, 13, u"原采矿许可证证号", kColumns.leftBox(3, 1650), kColumns.leftCaption(3)},
+      {x, 6, u"原有效期起", K::Date, R::Always, u"yyyy/mm/dd", u"原有效期", u"原采矿权有效期起", first, 10, u"原采矿权有效期起", kColumns.leftBox(4, 1100), kColumns.leftCaption(4)},
+      {x, 7, u"原有效期止", K::Date, R::Always, u"yyyy/mm/dd", u"至", u"原采矿权有效期止", first, 10, u"原采矿权有效期止", {2670, kColumns.y(4), 1100, 300}, {2460, kColumns.y(4), 200, 300}},
       {x, 8, u"延续理由", K::Text, R::Always, u"", u"延续理由", u"延续理由", first, kSchema, u"延续理由", {1350, 2700, 5850, 1200}, {60, 2700, 1250, 1200}, F::MultiLine},
-      {x, 9, u"法定代表人", K::Text, R::Always, u"", u"法定代表人", u"法定代表人", first, kSchema, u"法定代表人", rightBox(0), rightCaption(0)},
-      {x, 10, u"填表人", K::Text, R::Always, u"", u"填表人", u"填表人", first, kSchema, u"填表人", rightBox(4), rightCaption(4)},
+      {x, 9, u"法定代表人", K::Text, R::Always, u"", u"法定代表人", u"法定代表人", first, kSchema, u"法定代表人", kColumns.rightBox(0), kColumns.rightCaption(0)},
+      {x, 10, u"填表人", K::Text, R::Always, u"", u"填表人", u"填表人", first, kSchema, u"填表人", kColumns.rightBox(4), kColumns.rightCaption(4)},
       {x, 11, u"保有储量", K::Text, R::Always, u"", u"保有储量", u"保有储量", first, kSchema, u"保有地质储量", {1350, 4020, 5850, 1200}, {60, 4020, 1250, 1200}, F::MultiLine},
       {s, 19, u"采深上限", K::Number, R::Always, u"", u"", u"开采深度", approval, 0, u"", {}, {}},
       {s, 21, u"采深下限", K::Number, R::Always, u"", u"", u"开采深度", approval, 0, u"", {}, {}},
       {s, 16, u"矿区面积", K::Number, R::Always, u"0.0000", u"", u"矿区面积", approval, 0, u"", {}, {}},
       {s, 13, u"开采方式", K::Text, R::Always, u"", u"", u"开采方式", approval, 0, u"", {}, {}},
-      {kExtentEconomicCombo, 0, u"经济类型", K::Text, R::Custom, u"", u"经济类型", u"经济类型", first, kSchema, u"", rightBox(3), rightCaption(3), F::CodeNumber},
-      {x, 12, u"生产规模", K::Text, R::Always, u"", u"生产规模", u"生产规模", first, kSchema, u"", leftBox(5, 1500), leftCaption(5)},
-      {x, 13, u"所在行政区", K::Text, R::Custom, u"", u"", u"所在行政区", first, 6, u"", leftBox(6), {}},
+      {kExtentEconomicCombo, 0, u"经济类型", K::Text, R::Custom, u"", u"经济类型", u"经济类型", first, kSchema, u"", kColumns.rightBox(3), kColumns.rightCaption(3), F::CodeNumber},
+      {x, 12, u"生产规模", K::Text, R::Always, u"", u"生产规模", u"生产规模", first, kSchema, u"", kColumns.leftBox(5, 1500), kColumns.leftCaption(5)},
+      {x, 13, u"所在行政区", K::Text, R::Custom, u"", u"", u"所在行政区", first, 6, u"", kColumns.leftBox(6), {}},
   });
   // clang-format on
 }

@@ -16,8 +16,6 @@
 #include "veltrane/registration/extent/ExtentFields.h"
 #include "veltrane/registration/newreg/ApprovalBlock.h"
 #include "veltrane/registration/newreg/CheckPresenter.h"
-#include "veltrane/registration/register/OpenRegister.h"
-#include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/update/RightLookup.h"
 
 #include <QApplication>
@@ -115,17 +113,6 @@ void ExtentScreen::selectionModeChanged(bool selection) {
   mControls.Command3->setVisible(!selection);
 }
 
-void ExtentScreen::unloadScreen() {
-  shell().regState().curOperation.clear();
-  // The viewer opened by 调库 closes with the extension screen.
-  if (!shell().registerMenuEnabled())
-    if (Register* viewer = findRegister(shell().mdiArea())) viewer->closeScreen();
-}
-
-QString ExtentScreen::statusName() const {
-  return boxText(mControls.yxDATA[4]);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // The record
 
@@ -196,10 +183,6 @@ void ExtentScreen::Command3_Click() {
 // ---------------------------------------------------------------------------------------------------
 // Toolbar commands
 
-void ExtentScreen::deleteCase() {
-  withdrawShown();
-}
-
 // 图查询 stores the application as it stands, without the checks, and centres the map on the right
 // its former licence names.
 void ExtentScreen::showOnMap() {
@@ -218,10 +201,6 @@ void ExtentScreen::showOnMap() {
   shell().setCurrentProject(project);
   if (saved) Load_List(columnChooser()->currentText(), isPending());
   if (const auto& show = shell().services().showMap) show(this);
-}
-
-void ExtentScreen::printCase() {
-  printShown();
 }
 
 // ---------------------------------------------------------------------------------------------------

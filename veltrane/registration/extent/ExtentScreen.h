@@ -45,14 +45,9 @@ class ExtentScreen : public RightCaseScreen {
   bool Check01() override;
   bool Save_Data(qint32& serial) override;
   bool Readfile(const QString& path) override;
-  bool canReadFiles() const override { return true; }
-  QString statusName() const override;
   void pageShown(const QString& key) override;
   void selectionModeChanged(bool selection) override;
-  void unloadScreen() override;
-  void deleteCase() override;
   void showOnMap() override;
-  void printCase() override;
   CaseBoxes caseBoxes() const override;
 
  private:

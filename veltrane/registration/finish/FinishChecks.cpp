@@ -25,7 +25,9 @@ CheckOutcome Check01(const FinishTexts& t, bool licenceFound, const QDateTime& n
     if (!IsValidDate(t.zx[size_t(i)]))
       return failAt(QStringLiteral("[") + zxName(i) + QStringLiteral("]格式不正确或数值越界!"), kFinishFirst,
                     BoxRef{BoxRef::P1, i});
-  return appchecks::approvalDateChecks(t.sp, kFinishApproval, now);
+  // An issue date without its day is the first of that month, as the record writer stores it.
+  return appchecks::approvalDateChecks(t.sp, kFinishApproval, now, QStringLiteral("格式不正确或数值越界!"),
+                                       appchecks::IssueDateForm::MonthWhenDayEmpty);
 }
 
 CheckOutcome Check02(const FinishTexts& t) {

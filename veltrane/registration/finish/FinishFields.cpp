@@ -1,5 +1,6 @@
 #include "veltrane/registration/finish/FinishFields.h"
 
+#include "forms/frame/PageColumns.h"
 #include "veltrane/registration/register/RegisterFields.h"
 
 namespace {
@@ -14,18 +15,8 @@ constexpr double kRow = 360;
 constexpr double y(int row) {
   return 120 + row * kRow;
 }
-QRectF leftBox(double top, double w = 2300) {
-  return {1350, top, w, 300};
-}
-QRectF leftCaption(double top) {
-  return {60, top, 1250, 300};
-}
-QRectF rightBox(double top, double w = 2400) {
-  return {4800, top, w, 300};
-}
-QRectF rightCaption(double top) {
-  return {3700, top, 1050, 300};
-}
+// The two columns of caption and box, placed by their tops in twips.
+constexpr PageColumns kColumns{.top = 0, .rowHeight = 1, .rightBoxWidth = 2400};
 // A multi-line box with its caption in front; long captions take a wider column.
 QRectF multiBox(double top, double h, bool wide = false) {
   return wide ? QRectF(2100, top, 5100, h) : QRectF(1350, top, 5850, h);
@@ -40,25 +31,25 @@ std::vector<FieldSpec> ownRows() {
   // In the order in which saving writes the columns.
   // clang-format off
   return fieldSpecs({
-      {z, 0, u"申请人", K::Text, R::Always, u"", u"采矿权人", u"采矿权人", first, kSchema, u"采矿权人", leftBox(y(0)), leftCaption(y(0))},
-      {z, 1, u"电话", K::Text, R::Always, u"", u"电  话", u"电话", first, kSchema, u"电话号码", rightBox(y(0)), rightCaption(y(0))},
-      {z, 2, u"地址", K::Text, R::Always, u"", u"地  址", u"地址", first, kSchema, u"地址", leftBox(y(1)), leftCaption(y(1))},
-      {z, 3, u"邮编", K::Text, R::Always, u"", u"邮  编", u"邮编", first, 6, u"邮政编码", rightBox(y(1), 1200), rightCaption(y(1))},
-      {z, 4, u"矿山名称", K::Text, R::Always, u"", u"矿山名称", u"矿区名称", first, kSchema, u"矿山名称", leftBox(y(2)), leftCaption(y(2))},
-      {z, 5, u"原许可证号", K::Text, R::Always, u"", u"原许可证号", u"原许可证号", first, kSchema, u"申请注销采矿许可证证号", leftBox(y(3), 1650), leftCaption(y(3))},
-      {z, 6, u"原有效期起", K::Date, R::Always, u"yyyy/mm", u"采矿权有效期", u"采矿权有效期起", first, 10, u"原采矿权有效期起", rightBox(y(3), 1000), rightCaption(y(3))},
+      {z, 0, u"申请人", K::Text, R::Always, u"", u"采矿权人", u"采矿权人", first, kSchema, u"采矿权人", kColumns.leftBox(y(0)), kColumns.leftCaption(y(0))},
+      {z, 1, u"电话", K::Text, R::Always, u"", u"电  话", u"电话", first, kSchema, u"电话号码", kColumns.rightBox(y(0)), kColumns.rightCaption(y(0))},
+      {z, 2, u"地址", K::Text, R::Always, u"", u"地  址", u"地址", first, kSchema, u"地址", kColumns.leftBox(y(1)), kColumns.leftCaption(y(1))},
+      {z, 3, u"邮编", K::Text, R::Always, u"", u"邮  编", u"邮编", first, 6, u"邮政编码", kColumns.rightBox(y(1), 1200), kColumns.rightCaption(y(1))},
+      {z, 4, u"矿山名称", K::Text, R::Always, u"", u"矿山名称", u"矿区名称", first, kSchema, u"矿山名称", kColumns.leftBox(y(2)), kColumns.leftCaption(y(2))},
+      {z, 5, u"原许可证号", K::Text, R::Always, u"", u"原许可证号", u"原许可证号", first, kSchema, u"申请注销采矿许可证证号", kColumns.leftBox(y(3), 1650), kColumns.leftCaption(y(3))},
+      {z, 6, u"原有效期起", K::Date, R::Always, u"yyyy/mm", u"采矿权有效期", u"采矿权有效期起", first, 10, u"原采矿权有效期起", kColumns.rightBox(y(3), 1000), kColumns.rightCaption(y(3))},
       {z, 7, u"原有效期止", K::Date, R::Always, u"yyyy/mm", u"至", u"采矿权有效期止", first, 10, u"原采矿权有效期止", {6100, y(3), 1000, 300}, {5800, y(3), 300, 300}},
       {z, 8, u"注销原因", K::Text, R::Always, u"", u"注销原因", u"注销原因", first, kSchema, u"注销原因", multiBox(1620, 720), multiCaption(1620, 720), F::MultiLine},
-      {z, 9, u"法定代表人", K::Text, R::Always, u"", u"法定代表人", u"法定代表人", first, kSchema, u"法定代表人", leftBox(5880), leftCaption(5880)},
-      {z, 10, u"填表人", K::Text, R::Always, u"", u"填表人", u"填表人", first, kSchema, u"填表人", rightBox(5880), rightCaption(5880)},
-      {z, 11, u"项目审批机关", K::Text, R::Always, u"", u"批准机关", u"批准机关", first, kSchema, u"批准机关", leftBox(2400), leftCaption(2400)},
-      {z, 12, u"批准文号", K::Text, R::Always, u"", u"批准文号", u"批准文号", first, kSchema, u"审批文号", rightBox(2400), rightCaption(2400)},
+      {z, 9, u"法定代表人", K::Text, R::Always, u"", u"法定代表人", u"法定代表人", first, kSchema, u"法定代表人", kColumns.leftBox(5880), kColumns.leftCaption(5880)},
+      {z, 10, u"填表人", K::Text, R::Always, u"", u"填表人", u"填表人", first, kSchema, u"填表人", kColumns.rightBox(5880), kColumns.rightCaption(5880)},
+      {z, 11, u"项目审批机关", K::Text, R::Always, u"", u"批准机关", u"批准机关", first, kSchema, u"批准机关", kColumns.leftBox(2400), kColumns.leftCaption(2400)},
+      {z, 12, u"批准文号", K::Text, R::Always, u"", u"批准文号", u"批准文号", first, kSchema, u"审批文号", kColumns.rightBox(2400), kColumns.rightCaption(2400)},
       {z, 13, u"补偿费交纳情况", K::Text, R::Always, u"", u"矿产资源补偿费缴纳情况", u"矿产资源补偿费缴纳情况", first, kSchema, u"资源补偿费交纳情况", multiBox(3360, 540, true), multiCaption(3360, 540, true), F::MultiLine},
       {z, 14, u"使用费交纳情况", K::Text, R::Always, u"", u"采矿权使用费缴纳情况", u"采矿权使用费缴纳情况", first, kSchema, u"采矿权使用费交纳情况", multiBox(3960, 540, true), multiCaption(3960, 540, true), F::MultiLine},
       {z, 15, u"价款处置情况", K::Text, R::Always, u"", u"采矿权价款处置情况", u"采矿权价款处置情况", first, kSchema, u"采矿权价款处置情况", multiBox(4560, 540, true), multiCaption(4560, 540, true), F::MultiLine},
       {z, 16, u"备注", K::Text, R::Always, u"", u"备  注", u"备 注", first, kSchema, u"备注", multiBox(5160, 540), multiCaption(5160, 540), F::MultiLine},
       {z, 17, u"保有储量", K::Text, R::Always, u"", u"保有储量", u"保有储量", first, kSchema, u"保有储量", multiBox(2760, 540), multiCaption(2760, 540), F::MultiLine},
-      {z, 18, u"所在行政区", K::Text, R::Custom, u"", u"", u"所在行政区", first, 6, u"", rightBox(y(2), 1200), {}},
+      {z, 18, u"所在行政区", K::Text, R::Custom, u"", u"", u"所在行政区", first, 6, u"", kColumns.rightBox(y(2), 1200), {}},
   });
   // clang-format on
 }

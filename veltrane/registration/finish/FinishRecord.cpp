@@ -40,23 +40,20 @@ QString monthText(const db::Record& row, const QString& column) {
 }  // namespace
 
 const QString& FinishRecord::table() {
-  static const QString name = QStringLiteral("采矿注销登记");
-  return name;
+  return finishFields().table();
 }
 
 FinishRecord::FinishRecord(FinishBoxes boxes, RecordContext context)
-    : mBoxes(std::move(boxes)), mContext(std::move(context)) {
+    : CaseRecord(finishFields(), std::move(context)), mBoxes(std::move(boxes)) {
   bindBoxes();
-}
-
-void FinishRecord::bindBoxes() {
-  for (const FieldSpec& field : finishFields().rows()) {
-    if (field.rule == FieldRule::Custom) continue;
-    QWidget* box = field.array == kZxArray ? zx(field.index) : field.array == kSpArray ? sp(field.index) : nullptr;
-    if (box) mBinder.bind(box, field.column, field.kind, field.mask);
-  }
   for (const SummaryBox& s : kSummary)
     if (sp(s.index)) mBinder.bind(sp(s.index), QString::fromUtf16(s.column), s.kind, QString::fromUtf16(s.mask));
+}
+
+QWidget* FinishRecord::boxOf(const QString& array, int index) const {
+  if (array == kZxArray) return zx(index);
+  if (array == kSpArray) return sp(index);
+  return nullptr;
 }
 
 QStringList FinishRecord::Put_Rec(db::Record& row) const {
@@ -72,8 +69,7 @@ QStringList FinishRecord::Put_Rec(db::Record& row) const {
   apply(row, QStringLiteral("签发时间"), recordrules::issueDate(text(sp(8)), text(sp(9)), text(sp(10))), refused);
   apply(row, QStringLiteral("项目类型"), ColumnWrite::of(mRecType), refused);
   apply(row, QStringLiteral("项目档案号"), ColumnWrite::of(mFoundDah), refused);
-  for (const QString& column : columnsThatDoNotFit(table(), row))
-    if (!refused.contains(column)) refused << column;
+  refuseUnfit(row, refused);
   return refused;
 }
 

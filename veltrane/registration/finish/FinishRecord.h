@@ -17,7 +17,7 @@
 #include <QString>
 #include <QStringList>
 
-class FinishRecord {
+class FinishRecord : public CaseRecord {
  public:
   static const QString& table();  // 采矿注销登记
 
@@ -46,15 +46,13 @@ class FinishRecord {
   void fillReviewCopies() const;
 
  private:
-  void bindBoxes();
+  QWidget* boxOf(const QString& array, int index) const override;
   QWidget* sp(int index) const { return mBoxes.SPdata[size_t(index)]; }
   QWidget* zx(int index) const { return mBoxes.zxDATA[size_t(index)]; }
   void showMineral(const QString& code, const QString& others);
   void showEconomicType(const QString& stored) const;
 
   FinishBoxes mBoxes;
-  RecordContext mContext;
-  RecordBinder mBinder;
   qint16 mRecType = 90;
   QString mFoundDah;
   QString mKcdm;

@@ -96,11 +96,12 @@ CheckOutcome Check01(const ApplicationTexts& t, const std::function<bool(const Q
 }
 
 CheckOutcome approvalDateChecks(const std::array<QString, 23>& sp, int tab, const QDateTime& now,
-                                const QString& badDate) {
+                                const QString& badDate, IssueDateForm form) {
   const auto failAt = [tab](const QString& text, int box) {
     return CheckOutcome{CheckFailure{warningMessage(text), tab, false, BoxRef{BoxRef::SP, box}}, {}};
   };
-  const QString issueDate = sp[8] + u'/' + sp[9] + u'/' + sp[10];
+  const QString issueDate = form == IssueDateForm::MonthWhenDayEmpty ? recordrules::issueDateText(sp[8], sp[9], sp[10])
+                                                                     : sp[8] + u'/' + sp[9] + u'/' + sp[10];
   const bool issueGiven = !(TrimBlanks(sp[8]) + TrimBlanks(sp[9]) + TrimBlanks(sp[10])).isEmpty();
   // Dates: the last failing one in this order is reported.
   std::optional<int> badBox;

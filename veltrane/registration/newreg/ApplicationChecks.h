@@ -56,13 +56,20 @@ ui::Message duplicateNameMessage(const QString& name);
 CheckOutcome Check01(const ApplicationTexts& texts, const std::function<bool(const QString&)>& nameTaken,
                      const QDateTime& now = QDateTime::currentDateTime());
 
+/// How an approval page reads its issue date from the year, month and day boxes (SPdata 8 to 10).
+enum class IssueDateForm {
+  YearMonthDay,       // year/month/day as typed: an empty day box makes it no date
+  MonthWhenDayEmpty,  // year/month alone when the day box is empty: the first day of that month
+};
+
 /// The date rules of an approval page (the last of the acceptance date, issue date and validity boxes
 /// that is no date; an issue date before the acceptance date; the 180-day warning), on the given tab.
 /// badDate follows the box's name in brackets when a date is refused (the extension screen words it
 /// "格式不正确或数值超界!").
 CheckOutcome approvalDateChecks(const std::array<QString, 23>& sp, int tab,
                                 const QDateTime& now = QDateTime::currentDateTime(),
-                                const QString& badDate = QStringLiteral("格式不正确或数值越界!"));
+                                const QString& badDate = QStringLiteral("格式不正确或数值越界!"),
+                                IssueDateForm form = IssueDateForm::YearMonthDay);
 
 /// The order of a valid issue date: before the acceptance date (when that is a date) it fails with
 /// "签发日期小于受理日期！" on the tab, focused on the SPdata box issueBox; more than 180 days from now it

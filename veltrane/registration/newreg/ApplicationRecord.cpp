@@ -37,25 +37,12 @@ QString chosenEntry(const QComboBox* box) {
 }  // namespace
 
 const QString& ApplicationRecord::table() {
-  static const QString name = QStringLiteral("采矿申请登记");
-  return name;
+  return registerFields().table();
 }
 
 ApplicationRecord::ApplicationRecord(RegisterBoxes boxes, RecordContext context)
-    : mBoxes(std::move(boxes)), mContext(std::move(context)) {
-  bindBoxes();
-}
-
-void ApplicationRecord::bindBoxes() {
-  const auto whenVersioned = [this] { return versioned(); };
-  // In the order of the field table; the rows with rules of their own are written by Put_Rec.
-  for (const FieldSpec& field : registerFields().rows()) {
-    if (field.rule == FieldRule::Custom) continue;
-    QWidget* box = boxOf(field.array, field.index);
-    if (!box) continue;
-    mBinder.bind(box, field.column, field.kind, field.mask,
-                 field.rule == FieldRule::Versioned ? std::function<bool()>(whenVersioned) : std::function<bool()>());
-  }
+    : CaseRecord(registerFields(), std::move(context)), mBoxes(std::move(boxes)) {
+  bindBoxes([this] { return versioned(); });
 }
 
 QWidget* ApplicationRecord::boxOf(const QString& array, int index) const {
@@ -82,8 +69,7 @@ QStringList ApplicationRecord::Put_Rec(db::Record& row) const {
   if (mContext.dbUpgraded && mBoxes.p1DATA[32])
     apply(row, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(mBoxes.p1DATA[32]))),
           refused);
-  for (const QString& column : columnsThatDoNotFit(table(), row))
-    if (!refused.contains(column)) refused << column;
+  refuseUnfit(row, refused);
   return refused;
 }
 

@@ -12,6 +12,7 @@
 #include "common/core/db/Record.h"
 #include "common/core/helpers/Glossary.h"
 #include "forms/frame/RecordBinder.h"
+#include "veltrane/registration/newreg/CaseRecord.h"
 #include "veltrane/registration/newreg/RegisterBoxes.h"
 
 #include <QString>
@@ -23,15 +24,7 @@ namespace db {
 class Connection;
 }
 
-/// What the record needs of the program beyond its boxes.
-struct RecordContext {
-  db::Connection* connection = nullptr;                    // gMainConn (the design-scale unit of a mineral)
-  QString dbVersion;                                       // gDBVersion: "" leaves out the acquisition-mode rows
-  bool dbUpgraded = false;                                 // gDBUpgraded: 所在行政区 is written and shown
-  const std::vector<MineralCode>* mineralCache = nullptr;  // gMineralCache
-};
-
-class ApplicationRecord {
+class ApplicationRecord : public CaseRecord {
  public:
   static const QString& table();  // 采矿申请登记
 
@@ -67,14 +60,11 @@ class ApplicationRecord {
   static void Set_Combo_Data(QComboBox* box, const QString& value);
 
  private:
-  void bindBoxes();
-  QWidget* boxOf(const QString& array, int index) const;  // the box of a field-table row
+  QWidget* boxOf(const QString& array, int index) const override;
   bool versioned() const { return !mContext.dbVersion.isEmpty(); }
   void showMineral(const QString& code) const;
   void showAcquisition(const db::Record& row) const;
 
   RegisterBoxes mBoxes;
-  RecordContext mContext;
-  RecordBinder mBinder;
   qint16 mProjType = 10;
 };

@@ -31,8 +31,17 @@ RecordContext RightCaseScreen::recordContext() const {
   return {&shell().mainConn(), shell().dbVersion(), shell().dbUpgraded(), &shell().mineralCache()};
 }
 
+QString RightCaseScreen::statusName() const {
+  return boxText(caseBoxes().mineName);
+}
+
+void RightCaseScreen::unloadScreen() {
+  shell().regState().curOperation.clear();
+  closeRightViewer(shell());
+}
+
 void RightCaseScreen::pendingEdit() {
-  if (isPending()) markModified();
+  markModified();  // the frame's configuration says whether edits count in a query list
 }
 
 void RightCaseScreen::connectAreaPage(const AreaPageControls& area, const std::array<QWidget*, 4>& boxes) {

@@ -31,6 +31,17 @@ class RightCaseScreen : public RegScreen {
   virtual bool qianfa_OK() = 0;
 
  protected:
+  // The hooks that are the same on every screen of a registered right.
+  bool canReadFiles() const override { return true; }
+  /// The mine name box.
+  QString statusName() const override;
+  /// gCurOperation emptied; the read-only viewer that 调库 opened closes with the screen.
+  void unloadScreen() override;
+  /// 撤单 of the shown case (withdrawShown).
+  void deleteCase() override { withdrawShown(); }
+  /// 打印 (printShown).
+  void printCase() override { printShown(); }
+
   /// The boxes the shared commands read.
   struct CaseBoxes {
     QWidget* formerLicence = nullptr;                  // 原许可证号
@@ -43,7 +54,8 @@ class RightCaseScreen : public RegScreen {
 
   /// The context of the screen's record.
   RecordContext recordContext() const;
-  /// An edit of a box marks the record modified in pending mode only.
+  /// An edit of a box marks the record modified in pending mode, and in a query list where the
+  /// configuration lets edits count there (editsCountInSelection).
   void pendingEdit();
   /// The wiring the case screens share: the district tree's choice counts as an edit in pending mode,
   /// the approval page's buttons run click(index), and the fee buttons open their screens on the

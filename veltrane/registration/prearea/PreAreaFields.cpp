@@ -1,5 +1,6 @@
 #include "veltrane/registration/prearea/PreAreaFields.h"
 
+#include "forms/frame/PageColumns.h"
 #include "veltrane/registration/register/RegisterFields.h"
 
 namespace {
@@ -10,22 +11,7 @@ using K = BindKind;
 using R = FieldRule;
 using F = SubmitForm;
 
-constexpr double kRow = 360;
-constexpr double y(int row) {
-  return 120 + row * kRow;
-}
-QRectF leftBox(int row, double w = 2300) {
-  return {1350, y(row), w, 300};
-}
-QRectF leftCaption(int row) {
-  return {60, y(row), 1250, 300};
-}
-QRectF rightBox(int row, double w = 2300) {
-  return {4800, y(row), w, 300};
-}
-QRectF rightCaption(int row) {
-  return {3700, y(row), 1050, 300};
-}
+constexpr PageColumns kColumns{};
 QRectF wideBox(double top, double h) {
   return {1350, top, 5750, h};
 }
@@ -44,33 +30,33 @@ std::vector<FieldSpec> ownRows() {
   // In the order in which saving writes the columns.
   // clang-format off
   return fieldSpecs({
-      {p, 0, u"申请人", K::Text, R::Always, u"", u"申请人", u"申请人", first, kSchema, u"申请人", leftBox(0), leftCaption(0)},
-      {p, 1, u"电话", K::Text, R::Always, u"", u"电  话", u"电话", first, kSchema, u"电话号码", rightBox(0), rightCaption(0)},
-      {p, 2, u"地址", K::Text, R::Always, u"", u"地  址", u"地址", first, kSchema, u"地址", leftBox(1), leftCaption(1)},
-      {p, 3, u"邮编", K::Text, R::Always, u"", u"邮  编", u"邮编", first, 6, u"邮政编码", rightBox(1, 1200), rightCaption(1)},
-      {p, 4, u"矿区名称", K::Text, R::Always, u"", u"矿区名称", u"矿区名称", first, kSchema, u"矿山名称", leftBox(2), leftCaption(2), F::MineName},
-      {kMineralBox, 0, u"开采主矿种", K::Text, R::Custom, u"", u"开采矿种", u"开采矿种", first, 0, u"开采矿种", rightBox(2, 2000), rightCaption(2), F::MineralCode},
-      {p, 5, u"规划规模", K::Number, R::Always, u"", u"规划规模", u"规划规模", first, kSchema, u"规划规模", leftBox(3, 1200), leftCaption(3)},
+      {p, 0, u"申请人", K::Text, R::Always, u"", u"申请人", u"申请人", first, kSchema, u"申请人", kColumns.leftBox(0), kColumns.leftCaption(0)},
+      {p, 1, u"电话", K::Text, R::Always, u"", u"电  话", u"电话", first, kSchema, u"电话号码", kColumns.rightBox(0), kColumns.rightCaption(0)},
+      {p, 2, u"地址", K::Text, R::Always, u"", u"地  址", u"地址", first, kSchema, u"地址", kColumns.leftBox(1), kColumns.leftCaption(1)},
+      {p, 3, u"邮编", K::Text, R::Always, u"", u"邮  编", u"邮编", first, 6, u"邮政编码", kColumns.rightBox(1, 1200), kColumns.rightCaption(1)},
+      {p, 4, u"矿区名称", K::Text, R::Always, u"", u"矿区名称", u"矿区名称", first, kSchema, u"矿山名称", kColumns.leftBox(2), kColumns.leftCaption(2), F::MineName},
+      {kMineralBox, 0, u"开采主矿种", K::Text, R::Custom, u"", u"开采矿种", u"开采矿种", first, 0, u"开采矿种", kColumns.rightBox(2, 2000), kColumns.rightCaption(2), F::MineralCode},
+      {p, 5, u"规划规模", K::Number, R::Always, u"", u"规划规模", u"规划规模", first, kSchema, u"规划规模", kColumns.leftBox(3, 1200), kColumns.leftCaption(3)},
       {p, 6, u"规划生产能力", K::Text, R::Always, u"", u"规划生产能力", u"规划生产能力", first, kSchema, u"规划生产能力", wideBox(1560, 540), wideCaption(1560, 540), F::MultiLine},
       {p, 14, u"地质储量", K::Text, R::Always, u"", u"地质储量", u"地质储量", first, kSchema, u"地质储量", wideBox(2160, 540), wideCaption(2160, 540), F::MultiLine},
       {p, 15, u"可采储量", K::Text, R::Always, u"", u"可采储量", u"可采储量", first, kSchema, u"可采储量", wideBox(2760, 540), wideCaption(2760, 540), F::MultiLine},
-      {p, 7, u"保留期限", K::Text, R::Custom, u"", u"保留期限", u"保留期限", first, kSchema, u"保留期限", leftBox(9, 600), leftCaption(9)},
-      {p, 10, u"法定代表人", K::Text, R::Always, u"", u"法定代表人", u"法定代表人", first, kSchema, u"法定代表人", rightBox(3), rightCaption(3)},
-      {p, 16, u"审批机关", K::Text, R::Always, u"", u"审批机关", u"审批机关", first, kSchema, u"项目审批机关", leftBox(10), leftCaption(10)},
-      {p, 17, u"批准文号", K::Text, R::Always, u"", u"批准文号", u"批准文号", first, kSchema, u"批准文号", rightBox(10), rightCaption(10)},
-      {p, 18, u"其它主矿种", K::Text, R::Custom, u"", u"其它矿种", u"其它主矿种", first, kSchema, u"其它主矿种", leftBox(11, 2150), leftCaption(11)},
-      {p, 19, u"所在行政区", K::Text, R::Custom, u"", u"", u"所在行政区", first, 6, u"", rightBox(11, 1200), {}},
-      {p, 20, u"许可证号", K::Text, R::Always, u"", u"关联许可证号：", u"许可证号", first, 13, u"", leftBox(12, 1650), leftCaption(12)},
+      {p, 7, u"保留期限", K::Text, R::Custom, u"", u"保留期限", u"保留期限", first, kSchema, u"保留期限", kColumns.leftBox(9, 600), kColumns.leftCaption(9)},
+      {p, 10, u"法定代表人", K::Text, R::Always, u"", u"法定代表人", u"法定代表人", first, kSchema, u"法定代表人", kColumns.rightBox(3), kColumns.rightCaption(3)},
+      {p, 16, u"审批机关", K::Text, R::Always, u"", u"审批机关", u"审批机关", first, kSchema, u"项目审批机关", kColumns.leftBox(10), kColumns.leftCaption(10)},
+      {p, 17, u"批准文号", K::Text, R::Always, u"", u"批准文号", u"批准文号", first, kSchema, u"批准文号", kColumns.rightBox(10), kColumns.rightCaption(10)},
+      {p, 18, u"其它主矿种", K::Text, R::Custom, u"", u"其它矿种", u"其它主矿种", first, kSchema, u"其它主矿种", kColumns.leftBox(11, 2150), kColumns.leftCaption(11)},
+      {p, 19, u"所在行政区", K::Text, R::Custom, u"", u"", u"所在行政区", first, 6, u"", kColumns.rightBox(11, 1200), {}},
+      {p, 20, u"许可证号", K::Text, R::Always, u"", u"关联许可证号：", u"许可证号", first, 13, u"", kColumns.leftBox(12, 1650), kColumns.leftCaption(12)},
       {p, 21, u"项目档案号", K::Text, R::Always, u"", u"", u"项目档案号", first, kSchema, u"", {}, {}},
-      {kAcquisitionCombo, 0, u"采矿权取得方式", K::Text, R::Custom, u"", u"取得方式", u"采矿权取得方式", first, 0, u"", rightBox(12, 2000), rightCaption(12)},
-      {p, 22, u"勘查许可证号", K::Text, R::Custom, u"", u"勘查许可证号", u"勘查许可证号", first, 18, u"", {1350, y(13), 2300, 300}, leftCaption(13)},
-      {p, 23, u"总储量", K::Number, R::Custom, u"", u"总储量", u"总储量", first, 13, u"", rightBox(13, 1200), rightCaption(13)},
-      {p, 8, u"有效期起", K::Date, R::Always, u"yyyy/mm/dd", u"自", u"保留期起", first, 10, u"保留期限起", {2850, y(9), 1100, 300}, {2450, y(9), 350, 300}},
-      {p, 9, u"有效期止", K::Date, R::Always, u"yyyy/mm/dd", u"至", u"保留期止", first, 10, u"保留期限止", {4400, y(9), 1100, 300}, {4000, y(9), 350, 300}},
+      {kAcquisitionCombo, 0, u"采矿权取得方式", K::Text, R::Custom, u"", u"取得方式", u"采矿权取得方式", first, 0, u"", kColumns.rightBox(12, 2000), kColumns.rightCaption(12)},
+      {p, 22, u"勘查许可证号", K::Text, R::Custom, u"", u"勘查许可证号", u"勘查许可证号", first, 18, u"", {1350, kColumns.y(13), 2300, 300}, kColumns.leftCaption(13)},
+      {p, 23, u"总储量", K::Number, R::Custom, u"", u"总储量", u"总储量", first, 13, u"", kColumns.rightBox(13, 1200), kColumns.rightCaption(13)},
+      {p, 8, u"有效期起", K::Date, R::Always, u"yyyy/mm/dd", u"自", u"保留期起", first, 10, u"保留期限起", {2850, kColumns.y(9), 1100, 300}, {2450, kColumns.y(9), 350, 300}},
+      {p, 9, u"有效期止", K::Date, R::Always, u"yyyy/mm/dd", u"至", u"保留期止", first, 10, u"保留期限止", {4400, kColumns.y(9), 1100, 300}, {4000, kColumns.y(9), 350, 300}},
       {kGridBox, 0, u"区域坐标", K::Text, R::Custom, u"", u"", u"坐标", area, 0, u"矿区范围拐点坐标与标高的总行数", {20, 20, 7155, 4200}, {}, F::Coordinates},
       {p, 11, u"采深上限", K::Number, R::Always, u"", u"开采深度", u"开采深度", area, kSchema, u"开采深度上限", {900, 220, 900, 300}, {60, 220, 800, 300}},
       {p, 12, u"采深下限", K::Number, R::Always, u"", u"至", u"开采深度", area, kSchema, u"开采深度下限", {2090, 220, 900, 300}, {1820, 220, 250, 300}},
-      {p, 13, u"矿区面积", K::Number, R::Always, u"0.0000", u"矿区面积：（平方公里）", u"矿区面积", area, kSchema, u"", {1880, 600, 1000, 300}, {0, 600, 1860, 300}},
+      {p, 13, u"矿区面积", K::Number, R::Always, u"0.0000", u"矿区面积：（平方公里）", u"矿区面积", area, kSchema, u"", {2000, 600, 1000, 300}, {20, 600, 1970, 300}},
       {s, 0, u"签发", K::Text, R::Always, u"", u"签发：", u"签发", approval, kSchema, u"签发", spBox(900, 120, 2500, 600), spBox(60, 120, 800, 300)},
       {s, 1, u"复核", K::Text, R::Always, u"", u"审核：", u"审核", approval, kSchema, u"复核", spBox(4500, 120, 2500, 600), spBox(3600, 120, 850, 300)},
       {s, 2, u"审核", K::Text, R::Always, u"", u"复核：", u"复核", approval, kSchema, u"审核", spBox(900, 840, 2500, 600), spBox(60, 840, 800, 300)},

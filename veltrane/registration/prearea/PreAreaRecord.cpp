@@ -26,20 +26,12 @@ const QString kExplorationTransfer = QStringLiteral("探矿权转采矿权");
 }  // namespace
 
 const QString& PreAreaRecord::table() {
-  static const QString name = QStringLiteral("划定矿区范围");
-  return name;
+  return preAreaFields().table();
 }
 
 PreAreaRecord::PreAreaRecord(PreAreaBoxes boxes, RecordContext context)
-    : mBoxes(std::move(boxes)), mContext(std::move(context)) {
+    : CaseRecord(preAreaFields(), std::move(context)), mBoxes(std::move(boxes)) {
   bindBoxes();
-}
-
-void PreAreaRecord::bindBoxes() {
-  for (const FieldSpec& field : preAreaFields().rows()) {
-    if (field.rule == FieldRule::Custom) continue;
-    if (QWidget* box = boxOf(field.array, field.index)) mBinder.bind(box, field.column, field.kind, field.mask);
-  }
 }
 
 QWidget* PreAreaRecord::boxOf(const QString& array, int index) const {
@@ -88,8 +80,7 @@ QStringList PreAreaRecord::Put_Rec(db::Record& row) const {
   apply(row, QStringLiteral("签发时间"),
         recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])), refused);
   apply(row, QStringLiteral("项目类型"), ColumnWrite::of(mProjType), refused);
-  for (const QString& column : columnsThatDoNotFit(table(), row))
-    if (!refused.contains(column)) refused << column;
+  refuseUnfit(row, refused);
   return refused;
 }
 

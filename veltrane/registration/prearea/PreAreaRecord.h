@@ -20,7 +20,7 @@
 #include <QString>
 #include <QStringList>
 
-class PreAreaRecord {
+class PreAreaRecord : public CaseRecord {
  public:
   static const QString& table();  // 划定矿区范围
 
@@ -54,15 +54,12 @@ class PreAreaRecord {
   static QStringList acquisitionEntries();
 
  private:
-  void bindBoxes();
-  QWidget* boxOf(const QString& array, int index) const;
+  QWidget* boxOf(const QString& array, int index) const override;
   bool upgraded() const { return mContext.dbUpgraded; }
   bool versioned() const { return versionGateOpen(mContext.dbVersion); }
   void showMineral(const QString& code) const;
 
   PreAreaBoxes mBoxes;
-  RecordContext mContext;
-  RecordBinder mBinder;
   qint16 mProjType = 10;
   QString mStoredExploration;  // 勘查许可证号 of the row shown
 };

@@ -26,20 +26,12 @@ constexpr int kTransfer = 4;  // Check1(4) 采矿权转让
 }  // namespace
 
 const QString& ChangeRecord::table() {
-  static const QString name = QStringLiteral("采矿变更登记");
-  return name;
+  return updateFields().table();
 }
 
 ChangeRecord::ChangeRecord(UpdateBoxes boxes, RecordContext context)
-    : mBoxes(std::move(boxes)), mContext(std::move(context)) {
+    : CaseRecord(updateFields(), std::move(context)), mBoxes(std::move(boxes)) {
   bindBoxes();
-}
-
-void ChangeRecord::bindBoxes() {
-  for (const FieldSpec& field : updateFields().rows()) {
-    if (field.rule == FieldRule::Custom) continue;
-    if (QWidget* box = boxOf(field.array, field.index)) mBinder.bind(box, field.column, field.kind, field.mask);
-  }
 }
 
 QWidget* ChangeRecord::boxOf(const QString& array, int index) const {
@@ -66,8 +58,7 @@ QStringList ChangeRecord::Put_Rec(db::Record& row) const {
   for (size_t i = 0; i < ticks.size(); ++i) ticks[i] = mBoxes.Check1[i] && mBoxes.Check1[i]->isChecked();
   apply(row, QStringLiteral("变更类型"), ColumnWrite::of(changeFlags(ticks)), refused);
   apply(row, QStringLiteral("项目类型"), ColumnWrite::of(ticks[kTransfer] ? qint16(60) : mProjType), refused);
-  for (const QString& column : columnsThatDoNotFit(table(), row))
-    if (!refused.contains(column)) refused << column;
+  refuseUnfit(row, refused);
   return refused;
 }
 

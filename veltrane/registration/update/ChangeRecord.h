@@ -18,7 +18,7 @@
 #include <QStringList>
 #include <array>
 
-class ChangeRecord {
+class ChangeRecord : public CaseRecord {
  public:
   static const QString& table();  // 采矿变更登记
 
@@ -56,15 +56,12 @@ class ChangeRecord {
   static std::array<bool, 5> ticksOf(const QString& flags);
 
  private:
-  void bindBoxes();
-  QWidget* boxOf(const QString& array, int index) const;
+  QWidget* boxOf(const QString& array, int index) const override;
   void showMineral(const QString& code) const;
   void showEconomicType(const QString& stored) const;
   void setTicks(const std::array<bool, 5>& ticks) const;
 
   UpdateBoxes mBoxes;
-  RecordContext mContext;
-  RecordBinder mBinder;
   qint16 mProjType = 20;
   QString mArchiveNo;
 };

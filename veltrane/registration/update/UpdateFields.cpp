@@ -1,5 +1,6 @@
 #include "veltrane/registration/update/UpdateFields.h"
 
+#include "forms/frame/PageColumns.h"
 #include "veltrane/registration/register/RegisterFields.h"
 
 namespace {
@@ -10,23 +11,8 @@ using K = BindKind;
 using R = FieldRule;
 using F = SubmitForm;
 
-constexpr double kRow = 360;
-constexpr double y(int row) {
-  return 120 + row * kRow;
-}
 // Left and right column of the application page: caption, then box.
-QRectF leftBox(int row, double w = 2300) {
-  return {1350, y(row), w, 300};
-}
-QRectF leftCaption(int row) {
-  return {60, y(row), 1250, 300};
-}
-QRectF rightBox(int row, double w = 2850) {
-  return {4800, y(row), w, 300};
-}
-QRectF rightCaption(int row) {
-  return {3700, y(row), 1050, 300};
-}
+constexpr PageColumns kColumns{.rightBoxWidth = 2850};
 
 std::vector<FieldSpec> ownRows() {
   const QString& b = kBgArray;
@@ -35,31 +21,31 @@ std::vector<FieldSpec> ownRows() {
   // the area page.
   // clang-format off
   return fieldSpecs({
-      {b, 0, u"申请人", K::Text, R::Always, u"", u"采矿权人", u"采矿权人", first, kSchema, u"采矿权人", leftBox(0), leftCaption(0)},
-      {b, 1, u"电话", K::Text, R::Always, u"", u"电 话", u"电话", first, kSchema, u"电话号码", rightBox(2), rightCaption(2)},
-      {b, 2, u"地址", K::Text, R::Always, u"", u"地    址", u"地址", first, kSchema, u"地址", leftBox(1), leftCaption(1)},
-      {b, 3, u"邮编", K::Text, R::Always, u"", u"邮 编", u"邮编", first, 6, u"邮政编码", rightBox(1, 1200), rightCaption(1)},
-      {b, 4, u"矿山名称", K::Text, R::Always, u"", u"矿山名称", u"矿区名称", first, kSchema, u"矿山名称", leftBox(2), leftCaption(2)},
-      {b, 5, u"原许可证号", K::Text, R::Always, u"", u"原许可证号", u"原许可证号", first, kSchema, u"原采矿许可证证号", leftBox(3, 1650), leftCaption(3)},
-      {b, 6, u"原有效期起", K::Date, R::Always, u"yyyy/mm/dd", u"原有效期", u"原采矿权有效期起", first, 10, u"原采矿权有效期起", leftBox(4, 1000), leftCaption(4)},
-      {b, 7, u"原有效期止", K::Date, R::Always, u"yyyy/mm/dd", u"至", u"原采矿权有效期止", first, 10, u"原采矿权有效期止", {2650, y(4), 1000, 300}, {2350, y(4), 300, 300}},
+      {b, 0, u"申请人", K::Text, R::Always, u"", u"采矿权人", u"采矿权人", first, kSchema, u"采矿权人", kColumns.leftBox(0), kColumns.leftCaption(0)},
+      {b, 1, u"电话", K::Text, R::Always, u"", u"电 话", u"电话", first, kSchema, u"电话号码", kColumns.rightBox(2), kColumns.rightCaption(2)},
+      {b, 2, u"地址", K::Text, R::Always, u"", u"地    址", u"地址", first, kSchema, u"地址", kColumns.leftBox(1), kColumns.leftCaption(1)},
+      {b, 3, u"邮编", K::Text, R::Always, u"", u"邮 编", u"邮编", first, 6, u"邮政编码", kColumns.rightBox(1, 1200), kColumns.rightCaption(1)},
+      {b, 4, u"矿山名称", K::Text, R::Always, u"", u"矿山名称", u"矿区名称", first, kSchema, u"矿山名称", kColumns.leftBox(2), kColumns.leftCaption(2)},
+      {b, 5, u"原许可证号", K::Text, R::Always, u"", u"原许可证号", u"原许可证号", first, kSchema, u"原采矿许可证证号", kColumns.leftBox(3, 1650), kColumns.leftCaption(3)},
+      {b, 6, u"原有效期起", K::Date, R::Always, u"yyyy/mm/dd", u"原有效期", u"原采矿权有效期起", first, 10, u"原采矿权有效期起", kColumns.leftBox(4, 1000), kColumns.leftCaption(4)},
+      {b, 7, u"原有效期止", K::Date, R::Always, u"yyyy/mm/dd", u"至", u"原采矿权有效期止", first, 10, u"原采矿权有效期止", {2650, kColumns.y(4), 1000, 300}, {2350, kColumns.y(4), 300, 300}},
       {b, 8, u"变更原因", K::Text, R::Always, u"", u"变更原因", u"变更原因", first, kSchema, u"变更内容及原因", {1350, 4440, 6300, 900}, {60, 4440, 1250, 900}, F::MultiLine},
-      {b, 9, u"项目审批机关", K::Text, R::Always, u"", u"审批机关", u"审批机关", first, kSchema, u"项目审批机关", leftBox(5), leftCaption(5)},
-      {b, 10, u"批准文号", K::Text, R::Always, u"", u"批准文号", u"批准文号", first, kSchema, u"批准文号", rightBox(5), rightCaption(5)},
-      {b, 11, u"法定代表人", K::Text, R::Always, u"", u"法定代表人", u"法定代表人", first, kSchema, u"法定代表人", rightBox(0), rightCaption(0)},
-      {b, 12, u"填表人", K::Text, R::Always, u"", u"填表人", u"填表人", first, kSchema, u"填表人", rightBox(4), rightCaption(4)},
+      {b, 9, u"项目审批机关", K::Text, R::Always, u"", u"审批机关", u"审批机关", first, kSchema, u"项目审批机关", kColumns.leftBox(5), kColumns.leftCaption(5)},
+      {b, 10, u"批准文号", K::Text, R::Always, u"", u"批准文号", u"批准文号", first, kSchema, u"批准文号", kColumns.rightBox(5), kColumns.rightCaption(5)},
+      {b, 11, u"法定代表人", K::Text, R::Always, u"", u"法定代表人", u"法定代表人", first, kSchema, u"法定代表人", kColumns.rightBox(0), kColumns.rightCaption(0)},
+      {b, 12, u"填表人", K::Text, R::Always, u"", u"填表人", u"填表人", first, kSchema, u"填表人", kColumns.rightBox(4), kColumns.rightCaption(4)},
       {b, 13, u"保有储量", K::Text, R::Always, u"", u"保有储量", u"保有储量", first, kSchema, u"保有储量", {1350, 5420, 6300, 720}, {60, 5420, 1250, 720}, F::MultiLine},
       {b, 14, u"采深上限", K::Number, R::Always, u"", u"开采深度", u"开采深度起", area, kSchema, u"开采深度上限", {900, 220, 900, 300}, {60, 220, 800, 300}},
       {b, 15, u"采深下限", K::Number, R::Always, u"", u"至", u"开采深度止", area, kSchema, u"开采深度下限", {2090, 220, 900, 300}, {1820, 220, 250, 300}},
-      {b, 17, u"矿区面积", K::Number, R::Always, u"0.0000", u"矿区面积：（平方公里）", u"矿区面积", area, kSchema, u"", {1880, 600, 1000, 300}, {0, 600, 1860, 300}},
+      {b, 17, u"矿区面积", K::Number, R::Always, u"0.0000", u"矿区面积：（平方公里）", u"矿区面积", area, kSchema, u"", {2000, 600, 880, 300}, {20, 600, 1970, 300}},
       {b, 16, u"采矿权使用费", K::Number, R::Always, u"0.00", u"采矿权使用费", u"采矿权使用费", area, kSchema, u"", {4070, 600, 800, 300}, {2900, 600, 1150, 300}},
-      {b, 18, u"其它主矿种", K::Text, R::Always, u"", u"其它主矿种", u"其它主矿种", first, kSchema, u"其它主矿种", leftBox(7), leftCaption(7)},
-      {kMethodCombo, 0, u"开采方式", K::Text, R::Always, u"", u"开采方式", u"开采方式", first, kSchema, u"开采方式", rightBox(6, 1800), rightCaption(6)},
-      {kMineralBox, 0, u"开采主矿种", K::Text, R::Custom, u"", u"开采主矿种", u"开采主矿种", first, 0, u"开采矿种", leftBox(6, 2000), leftCaption(6), F::MineralCode},
+      {b, 18, u"其它主矿种", K::Text, R::Always, u"", u"其它主矿种", u"其它主矿种", first, kSchema, u"其它主矿种", kColumns.leftBox(7), kColumns.leftCaption(7)},
+      {kMethodCombo, 0, u"开采方式", K::Text, R::Always, u"", u"开采方式", u"开采方式", first, kSchema, u"开采方式", kColumns.rightBox(6, 1800), kColumns.rightCaption(6)},
+      {kMineralBox, 0, u"开采主矿种", K::Text, R::Custom, u"", u"开采主矿种", u"开采主矿种", first, 0, u"开采矿种", kColumns.leftBox(6, 2000), kColumns.leftCaption(6), F::MineralCode},
       {kGridBox, 0, u"区域坐标", K::Text, R::Custom, u"", u"", u"坐标", area, 0, u"矿区范围拐点坐标与标高的总行数", {20, 20, 7155, 4200}, {}, F::Coordinates},
-      {kEconomicCombo, 0, u"经济类型", K::Text, R::Custom, u"", u"经济类型", u"经济类型", first, kSchema, u"经济类型", rightBox(3, 2850), rightCaption(3), F::CodeNumber},
-      {b, 19, u"生产规模", K::Text, R::Always, u"", u"生产规模", u"生产规模", first, 10, u"", rightBox(7, 1500), rightCaption(7)},
-      {b, 20, u"所在行政区", K::Text, R::Custom, u"", u"", u"所在行政区", first, 6, u"", leftBox(8), {}},
+      {kEconomicCombo, 0, u"经济类型", K::Text, R::Custom, u"", u"经济类型", u"经济类型", first, kSchema, u"经济类型", kColumns.rightBox(3, 2850), kColumns.rightCaption(3), F::CodeNumber},
+      {b, 19, u"生产规模", K::Text, R::Always, u"", u"生产规模", u"生产规模", first, 10, u"", kColumns.rightBox(7, 1500), kColumns.rightCaption(7)},
+      {b, 20, u"所在行政区", K::Text, R::Custom, u"", u"", u"所在行政区", first, 6, u"", kColumns.leftBox(8), {}},
       {kChangeTicks, 0, u"变更类型", K::Text, R::Custom, u"", u"变更内容", u"变更内容", first, 0, u"", {}, {}},
   });
   // clang-format on

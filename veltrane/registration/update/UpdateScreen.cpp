@@ -20,7 +20,6 @@
 #include "veltrane/registration/newreg/ApprovalBlock.h"
 #include "veltrane/registration/newreg/CheckPresenter.h"
 #include "veltrane/registration/newreg/Withdrawal.h"
-#include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/update/ChangeChecks.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
 #include "veltrane/registration/update/ChangeRecord.h"
@@ -153,16 +152,6 @@ void UpdateScreen::selectionModeChanged(bool selection) {
   if (!selection) mControls.Grid_Graph1->COORCOM();
 }
 
-void UpdateScreen::unloadScreen() {
-  shell().regState().curOperation.clear();
-  // The viewer opened by 调库 closes with the change screen.
-  closeRightViewer(shell());
-}
-
-QString UpdateScreen::statusName() const {
-  return boxText(mControls.bgDATA[4]);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // The record
 
@@ -241,10 +230,6 @@ void UpdateScreen::Command3_Click() {
 // ---------------------------------------------------------------------------------------------------
 // Toolbar commands
 
-void UpdateScreen::deleteCase() {
-  withdrawShown();
-}
-
 void UpdateScreen::showOnMap() {
   shell().regState().oldXkzh = boxText(mControls.bgDATA[5]);
   mapOrCheckCommand(false, mControls.Grid_Graph1->ZB_String());
@@ -253,10 +238,6 @@ void UpdateScreen::showOnMap() {
 void UpdateScreen::checkArea() {
   shell().regState().oldXkzh = boxText(mControls.bgDATA[5]);
   mapOrCheckCommand(true, mControls.Grid_Graph1->ZB_String());
-}
-
-void UpdateScreen::printCase() {
-  printShown();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -141,8 +141,20 @@ TEST(FinishChecksTest, Check01) {
       {"issued before accepted", [](FinishTexts& t) { t.sp[6] = "2008/05/02"; }, true, "签发日期小于受理日期！", 2,
        false},
       {"no acceptance date", [](FinishTexts& t) { t.sp[6] = ""; }, true, "", 0, false},
-      // The shared approval rule tests year/month/day as typed: "2008/5/" is no date.
-      {"year and month only", [](FinishTexts& t) { t.sp[10] = ""; }, true, "[签发日期]格式不正确或数值越界!", 2, false},
+      // Year and month alone are the first of that month.
+      {"year and month only", [](FinishTexts& t) { t.sp[10] = ""; }, true, "", 0, false},
+      {"year and month before accepted",
+       [](FinishTexts& t) {
+         t.sp[6] = "2008/05/02";
+         t.sp[10] = "";
+       },
+       true, "签发日期小于受理日期！", 2, false},
+      {"month 13 without a day",
+       [](FinishTexts& t) {
+         t.sp[9] = "13";
+         t.sp[10] = "";
+       },
+       true, "[签发日期]格式不正确或数值越界!", 2, false},
       {"no issue date", [](FinishTexts& t) { t.sp[8] = t.sp[9] = t.sp[10] = ""; }, true, "", 0, false},
       {"181 days later",
        [](FinishTexts& t) {

@@ -2,26 +2,18 @@
 // responsibility sheet printed to PDF, the default letter with its joined lines.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "support/PdfText.h"
+
 #include "common/gui/printing/ProgramPrinter.h"
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/registration/prearea/PreArea_Print.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 
 namespace {
-
-QString pdfText(const QString& path) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-  p.waitForFinished();
-  return QString::fromUtf8(p.readAllStandardOutput())
-      .normalized(QString::NormalizationForm_KC)
-      .remove(QRegularExpression(QStringLiteral("\\s")));
-}
 
 class PreAreaPrintTest : public ::testing::TestWithParam<TestEngine> {
  protected:
@@ -66,7 +58,7 @@ TEST_P(PreAreaPrintTest, TheLetterAndTheSheetArePrinted) {
   EXPECT_FALSE(dialog.Command2()->isHidden());
   dialog.Command1_Click(0);
   ASSERT_TRUE(QFile::exists(pdf)) << scripted.messages.texts().join('\n').toStdString();
-  const QString letter = pdfText(pdf);
+  const QString letter = pdfTextJoined(pdf);
   EXPECT_TRUE(letter.contains("国土资划[" + QString::number(QDate::currentDate().year()) + "]0000号"));
   EXPECT_TRUE(letter.contains("华北矿业公司:"));  // full-width colon in compatibility form
   EXPECT_TRUE(letter.contains("地质储量一百万吨"));
@@ -78,7 +70,32 @@ TEST_P(PreAreaPrintTest, TheLetterAndTheSheetArePrinted) {
   EXPECT_TRUE(dialog.Command2()->isHidden());
   dialog.Command1_Click(0);
   ASSERT_TRUE(QFile::exists(pdf)) << scripted.messages.texts().join('\n').toStdString();
-  EXPECT_TRUE(pdfText(pdf).contains("金山矿区"));
+  EXPECT_TRUE(pdfTextJoined(pdf).contains("金山矿区"));
+}
+
+TEST_P(PreAreaPrintTest, ALongDefaultLetterContinuesOnASecondSheetWithNothingCut) {
+  PreAreaTexts t;
+  t.sp[4] = "华北矿业公司";
+  QString reserves;
+  for (int i = 1; i <= 40; ++i) reserves += QStringLiteral("第%1号矿体矿石量一百二十万吨，").arg(i);
+  t.p1[14] = reserves + QStringLiteral("储量到此为止");
+  t.p1[15] = QStringLiteral("可采储量九十万吨");
+  request.letter = set_data(t, "");
+  PreArea_Print dialog(request, data.conn(), desk);
+  dialog.setOutputMode(report::ReportOutputMode::Direct);
+  dialog.Option1(1)->click();
+  dialog.Command1_Click(0);
+  ASSERT_TRUE(QFile::exists(pdf)) << scripted.messages.texts().join('\n').toStdString();
+  ASSERT_EQ(pdfPages(pdf), 2);
+  const QString all = pdfTextJoined(pdf);
+  const QString body = dialog.draft().texts.body;
+  EXPECT_TRUE(all.contains(body.normalized(QString::NormalizationForm_KC).remove(QRegularExpression("\\s"))))
+      << all.toStdString();
+  const QString second = pdfTextJoined(pdf, 2);
+  EXPECT_TRUE(second.contains("附件:划定矿区范围坐标表")) << second.toStdString();  // the last line
+  EXPECT_TRUE(second.contains("二○○五年三月一日"));                                 // the date follows it
+  EXPECT_FALSE(second.contains("关于划定矿区范围的批复"));                          // the title stays on sheet 1
+  EXPECT_TRUE(pdfTextJoined(pdf, 1).contains("关于划定矿区范围的批复"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PreAreaPrintTest, bothEngines(), engineParamName);

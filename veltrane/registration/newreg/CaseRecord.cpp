@@ -1,0 +1,26 @@
+#include "veltrane/registration/newreg/CaseRecord.h"
+
+#include "forms/cases/RowLimits.h"
+#include "forms/frame/FieldTable.h"
+
+CaseRecord::CaseRecord(const FieldTable& fields, RecordContext context)
+    : mFields(fields), mContext(std::move(context)) {}
+
+const QString& CaseRecord::caseTable() const {
+  return mFields.table();
+}
+
+void CaseRecord::bindBoxes(const std::function<bool()>& versionGate) {
+  for (const FieldSpec& field : mFields.rows()) {
+    if (field.rule == FieldRule::Custom) continue;
+    QWidget* box = boxOf(field.array, field.index);
+    if (!box) continue;
+    const bool gated = field.rule == FieldRule::Versioned && versionGate;
+    mBinder.bind(box, field.column, field.kind, field.mask, gated ? versionGate : std::function<bool()>());
+  }
+}
+
+void CaseRecord::refuseUnfit(const db::Record& row, QStringList& refused) const {
+  for (const QString& column : columnsThatDoNotFit(caseTable(), row))
+    if (!refused.contains(column)) refused << column;
+}
