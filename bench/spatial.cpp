@@ -2,9 +2,10 @@
 // synthetic register (100 000 rights), in a dense and in a sparse place: the whole check, from the
 // case's area string to its result lines and overlap regions; its box prefilter alone (the rows the
 // index gives, read whole, no geometry); and the write of 重叠信息, timed apart.
-// The baseline runs in the same process: PostGIS on the same block polygons, held on the same Gauss
-// plane (6-degree zone 19, Krassovsky) with a GiST index, one prepared statement per case block with
-// ST_Intersects and ST_Area(ST_Intersection), on a throwaway server that the program starts itself;
+// The baseline runs in the same process: PostGIS on the same block polygons, in decimal degrees as the
+// check holds them, with a GiST index, one prepared statement per case block with ST_Intersects and
+// ST_Area(ST_Intersection) taken on the same Gauss plane (6-degree zone 19, Krassovsky), pairs of
+// positive area, on a throwaway server that the program starts itself;
 // skipped when PostgreSQL with PostGIS is not installed. Before its first timing each place checks that
 // both sides find the same pairs with areas within 0.1 % and prints the server's EXPLAIN ANALYZE
 // execution time. Times are wall-clock times.
@@ -17,7 +18,6 @@
 #include "common/core/db/BoxIndex.h"
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/CoordTokens.h"
-#include "mapengine/GaussKruger.h"
 #include "mapengine/GeometryOps.h"
 #include "mapengine/MapLibrary.h"
 #include "veltrane/spatial/BlockOverlay.h"
@@ -126,17 +126,8 @@ struct Fixture {
   QString failure;
 
   Fixture() {
-    const QString& file = bench::syntheticRegisterFile();
-    const QString map = bench::scratchFile(QStringLiteral("map.gpkg"));
-    if (file.isEmpty() || !conn.openFile(file)) {
-      failure = QStringLiteral("no register");
-      return;
-    }
-    if (mapengine::MapLibrary::createEmpty(map) != mapengine::MapError::None ||
-        library.open(map) != mapengine::MapError::None || !mapDb.openFile(library.attributeDatabasePath())) {
-      failure = QStringLiteral("cannot make the map library");
-      return;
-    }
+    failure = bench::openRegisterAndMap(conn, library, mapDb);
+    if (!failure.isEmpty()) return;
     // A register file older than the index gets it here, outside the timings.
     db::ensureBoxIndex(conn, kTable);
     const std::array<Place, 2> places = choosePlaces(bench::fixtureRows());
@@ -236,25 +227,26 @@ BENCHMARK(BM_OverlapInfoWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // ---- the same check against PostGIS ------------------------------------------------------------
 
-constexpr double kZoneLongitude = 111.0;  // in 6-degree zone 19
+// The blocks stay in decimal degrees, as the check draws and intersects them; the overlap area is
+// taken on the Gauss plane of 6-degree zone 19 (central meridian 111 degrees, Krassovsky), where the
+// check measures its regions: the intersection's vertices projected, the area of the straight
+// polygon between them. Both are spatial reference systems of the bench's own.
+constexpr int kDegreesSrid = 990001;
+constexpr int kPlaneSrid = 990019;
 
-/// A block figure (decimal degrees) as WKT on the Gauss plane (easting, northing); empty when a
-/// vertex cannot be projected.
-QByteArray planeWkt(const spatial::BlockFigure& figure, const mapengine::GaussKruger& plane) {
+/// A block figure (decimal degrees) as WKT, every digit of the doubles kept.
+QByteArray degreeWkt(const spatial::BlockFigure& figure) {
   const std::vector<mapengine::Figure> polygons = mapengine::GeometryOps::polygonsOf(figure.geometry());
   if (polygons.empty()) return {};
   QByteArray text = "POLYGON((";
-  for (const mapengine::MapPoint& corner : polygons.front().polygons.front().outer) {
-    const std::optional<mapengine::PlaneCoord> p = plane.forward({corner.x, corner.y});
-    if (!p) return {};
-    text += QByteArray::number(p->y, 'f', 4) + ' ' + QByteArray::number(p->x, 'f', 4) + ',';
-  }
+  for (const mapengine::MapPoint& corner : polygons.front().polygons.front().outer)
+    text += QByteArray::number(corner.x, 'g', 17) + ' ' + QByteArray::number(corner.y, 'g', 17) + ',';
   text.back() = ')';
   return text + ')';
 }
 
-/// The table blocks (申请序号, block number, polygon on the plane) of every block of the register
-/// that makes a figure, with a GiST index, and the case blocks as WKT.
+/// The table blocks (申请序号, block number, polygon in degrees) of every block of the register that
+/// makes a figure, with a GiST index, and the case blocks as WKT.
 struct PostgisFixture {
   bench::PostgisCluster cluster;
   QString skipReason;
@@ -267,43 +259,44 @@ PostgisFixture* makePostgisFixture(Fixture& f) {
   if (!pg->cluster.start()) return pg->skipReason = pg->cluster.skipReason(), pg;
   QElapsedTimer timer;
   timer.start();
-  mapengine::GaussKruger plane;
-  plane.configure(kZoneLongitude, 6);
   std::vector<QByteArray> lines;
   f.conn.forEachRow(QStringLiteral("select 申请序号, 区域坐标 from 采矿申请登记"), [&](const db::Record& row) {
     const QString cood = row.text(QStringLiteral("区域坐标"));
     const QByteArray sqxh = QByteArray::number(qint64(row.number(QStringLiteral("申请序号"))));
     for (int k = 1; k <= GetBlockCount(cood); ++k)
       if (const auto figure = spatial::BlockFigure::of(ExtractBlock(cood, k)))
-        if (const QByteArray wkt = planeWkt(*figure, plane); !wkt.isEmpty())
-          lines.push_back(sqxh + '\t' + QByteArray::number(k) + '\t' + wkt + '\n');
+        if (const QByteArray wkt = degreeWkt(*figure); !wkt.isEmpty())
+          lines.push_back(sqxh + '\t' + QByteArray::number(k) + "\tSRID=" + QByteArray::number(kDegreesSrid) + ';' +
+                          wkt + '\n');
     return true;
   });
   for (int i : {kDense, kSparse}) {
     const QString& cood = f.cases[size_t(i)].cood;
     for (int k = 1; k <= GetBlockCount(cood); ++k)
-      pg->caseBlocks[size_t(i)].push_back(planeWkt(*spatial::BlockFigure::of(ExtractBlock(cood, k)), plane));
+      pg->caseBlocks[size_t(i)].push_back(degreeWkt(*spatial::BlockFigure::of(ExtractBlock(cood, k))));
   }
   bench::PostgisCluster& c = pg->cluster;
-  const bool loaded = c.execute("CREATE TABLE blocks (sqxh bigint, k int, geom geometry(Polygon))") &&
-                      c.copyIn("COPY blocks (sqxh, k, geom) FROM STDIN", lines) &&
-                      c.execute("CREATE INDEX blocks_geom ON blocks USING gist (geom)") &&
-                      c.execute("VACUUM ANALYZE blocks") &&
-                      c.prepare("overlap_block",
-                                "SELECT sqxh, ST_Area(ST_Intersection(b.geom, q.g)) FROM blocks b, "
-                                "(SELECT ST_GeomFromText($1) AS g) q WHERE ST_Intersects(b.geom, q.g)",
-                                1);
+  const QByteArray degrees = QByteArray::number(kDegreesSrid), planeSrid = QByteArray::number(kPlaneSrid);
+  const bool loaded =
+      c.execute("INSERT INTO spatial_ref_sys (srid, auth_name, auth_srid, proj4text) VALUES (" + degrees +
+                ", 'bench', " + degrees + ", '+proj=longlat +ellps=krass +no_defs'), (" + planeSrid + ", 'bench', " +
+                planeSrid +
+                ", '+proj=tmerc +lat_0=0 +lon_0=111 +k=1 +x_0=500000 +y_0=0 +ellps=krass +units=m +no_defs')") &&
+      c.execute("CREATE TABLE blocks (sqxh bigint, k int, geom geometry(Polygon, " + degrees + "))") &&
+      c.copyIn("COPY blocks (sqxh, k, geom) FROM STDIN", lines) &&
+      c.execute("CREATE INDEX blocks_geom ON blocks USING gist (geom)") && c.execute("VACUUM ANALYZE blocks") &&
+      c.prepare("overlap_block",
+                "SELECT sqxh, ST_Area(ST_Transform(ST_Intersection(b.geom, q.g), " + planeSrid +
+                    ")) FROM blocks b, (SELECT ST_GeomFromText($1, " + degrees +
+                    ") AS g) q WHERE ST_Intersects(b.geom, q.g)",
+                1);
   if (!loaded) return pg->skipReason = QStringLiteral("cannot load PostGIS: ") + c.lastError(), pg;
   std::fprintf(stderr, "PostGIS table of %zu blocks loaded in %.1f s\n", lines.size(), timer.elapsed() / 1000.0);
   return pg;
 }
 
 PostgisFixture* postgisOrSkip(benchmark::State& state, Fixture& f) {
-  // Destroyed at exit, which stops the throwaway server.
-  static const std::unique_ptr<PostgisFixture> shared(makePostgisFixture(f));
-  if (shared->skipReason.isEmpty()) return shared.get();
-  state.SkipWithError(qPrintable(shared->skipReason));
-  return nullptr;
+  return bench::keptOrSkip<PostgisFixture>(state, [&f] { return makePostgisFixture(f); });
 }
 
 /// The pairs of positive area that PostGIS finds for the case blocks; false on a failed statement.

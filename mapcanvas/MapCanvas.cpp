@@ -297,7 +297,16 @@ MapRenderView MapCanvas::renderView(const ViewTransform& view) {
   if (mMap) render.layers = mCache.scene(*mMap, *mProjection);
   render.transform = view;
   render.scale = view.scale(mProjection->groundPerUnit(view.centre));
+  render.textScale = mTextScale;
+  if (mPage) render.minTextMm = 0;
   return render;
+}
+
+void MapCanvas::showPage(double scale) {
+  if (mPage && mTextScale == scale) return;
+  mPage = true;
+  mTextScale = scale;
+  refresh();
 }
 
 void MapCanvas::refresh() {

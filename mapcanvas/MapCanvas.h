@@ -100,6 +100,10 @@ class MapCanvas : public QWidget {
   ShapeTracker& tracker() { return mTracker; }
 
   // --- drawing ---
+  /// The canvas shows a sheet of paper reduced to scale screen millimetres per sheet millimetre (a
+  /// page preview): annotation sizes, sheet millimetres, are drawn scaled by it and without the map
+  /// window's readable minimum, so that the page looks as it prints.
+  void showPage(double scale);
   /// Draws the map anew (transient drawings wiped); the sharp frame follows asynchronously.
   void refresh();
   void redraw() { refresh(); }
@@ -110,7 +114,8 @@ class MapCanvas : public QWidget {
   void renderTo(QPainter& painter, const QSize& size, double dpi);
   QImage renderImage(const QSize& size, double dpi);
   /// Draws the map at a scale denominator (ground metres per metre of the device at the centre)
-  /// about a map point, on a device of size pixels at dpi: a print at true scale. Nothing when the
+  /// about a map point, on a device of size pixels at dpi: a print at true scale, annotations at
+  /// their sheet sizes (as renderExtent). Nothing when the
   /// scale is 0 or less or the point has no place in the display projection.
   void renderAtScale(QPainter& painter, const QSize& size, double dpi, const mapengine::MapPoint& centre, double scale);
   /// Draws a map rectangle whole, centred, on a device of size pixels at dpi; nothing for an empty
@@ -158,6 +163,8 @@ class MapCanvas : public QWidget {
   int mProjectionMode = 2;
   ViewTransform mView;
   FigureCache mCache;
+  double mTextScale = 1;  // see showPage
+  bool mPage = false;
   int mTool = Select;
   bool mMouseOn = true, mKeyboardOn = true, mWheelOn = true;
   mapengine::OidList mSelection;

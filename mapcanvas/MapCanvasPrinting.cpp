@@ -6,6 +6,15 @@
 
 namespace mapcanvas {
 
+namespace {
+// A print is a page at full size: annotations at their sheet sizes, no screen minimum.
+MapRenderView paper(MapRenderView view) {
+  view.textScale = 1;
+  view.minTextMm = 0;
+  return view;
+}
+}  // namespace
+
 void MapCanvas::renderAtScale(QPainter& painter, const QSize& deviceSize, double dpi, const mapengine::MapPoint& centre,
                               double scale) {
   mapengine::MapPoint display;
@@ -15,7 +24,7 @@ void MapCanvas::renderAtScale(QPainter& painter, const QSize& deviceSize, double
   view.size = deviceSize;
   view.dpi = dpi;
   view.unitsPerPixel = scale * 0.0254 / (dpi * mProjection->groundPerUnit(display));
-  MapRenderer::render(painter, renderView(view), dpi);
+  MapRenderer::render(painter, paper(renderView(view)), dpi);
 }
 
 void MapCanvas::renderExtent(QPainter& painter, const QSize& deviceSize, double dpi, const mapengine::MapRect& extent) {
@@ -28,7 +37,7 @@ void MapCanvas::renderExtent(QPainter& painter, const QSize& deviceSize, double 
     if (toDisplay(corner, point)) display.include(point);
   }
   if (display.empty) return;
-  MapRenderer::render(painter, renderView(ViewTransform::fitting(display, deviceSize, dpi)), dpi);
+  MapRenderer::render(painter, paper(renderView(ViewTransform::fitting(display, deviceSize, dpi))), dpi);
 }
 
 }  // namespace mapcanvas

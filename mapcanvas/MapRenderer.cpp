@@ -26,6 +26,8 @@ struct LayerDraw {
   const ViewTransform& view;
   double resolution;
   const std::atomic<bool>* cancel;
+  double textScale = 1;
+  double minTextMm = 0;
 
   bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
@@ -136,7 +138,8 @@ struct LayerDraw {
     for (const mapengine::AnnotationStyle& annotation : layer.config.annotations) {
       if (!annotation.enabled) continue;
       QFont font(annotation.fontName);
-      font.setPixelSize(std::max(1, int(std::max(annotation.size1, 2.5) / 25.4 * resolution)));
+      const double mm = std::max(annotation.size1 * textScale, minTextMm);
+      font.setPixelSize(std::max(1, int(mm / 25.4 * resolution)));
       painter.setFont(font);
       painter.setPen(annotation.colour);
       const QFontMetricsF metrics(font, painter.device());
@@ -194,8 +197,9 @@ QImage* bandTarget(QPainter& painter) {
   return image;
 }
 
-void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const ViewTransform& view, double resolution,
+void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const MapRenderView& scene, double resolution,
                      const std::atomic<bool>* cancel) {
+  const ViewTransform& view = scene.transform;
   const mapengine::MapRect visibleRect = view.visibleRect();
   // Half a symbol's width of slack so that points at the edge still show.
   const double slack = view.unitsPerPixel * (layer.config.style.symbolSize / 25.4 * resolution + 2);
@@ -204,7 +208,7 @@ void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const ViewTrans
   // A view holding the whole layer needs no search.
   const std::vector<int> visible =
       rect.contains(layer.figures->bounds()) ? allFigures(*layer.figures) : layer.figures->query(rect);
-  const LayerDraw draw{layer, view, resolution, cancel};
+  const LayerDraw draw{layer, view, resolution, cancel, scene.textScale, scene.minTextMm};
   std::vector<QPointF> dots;
   std::vector<int> shapes;
   draw.split(visible, dots, shapes);
@@ -285,7 +289,7 @@ void MapRenderer::render(QPainter& painter, const MapRenderView& view, double re
     if (layer.config.image)
       drawImageLayer(painter, layer, view.transform);
     else if (layer.figures)
-      drawFigureLayer(painter, layer, view.transform, resolution, cancel);
+      drawFigureLayer(painter, layer, view, resolution, cancel);
   }
 }
 

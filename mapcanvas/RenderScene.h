@@ -25,6 +25,11 @@ struct MapRenderView {
   std::vector<SceneLayer> layers;  // bottom first: the last position of the map's configurations
   ViewTransform transform;
   double scale = 0;  // scale denominator at the centre, which decides the layers' scale ranges
+  // Annotation sizes are millimetres on the sheet, drawn at textScale device millimetres each (below
+  // 1 on a page shown reduced) and at no less than minTextMm device millimetres (the map window keeps
+  // its labels readable; a page, printed or previewed, keeps the sizes as they are).
+  double textScale = 1;
+  double minTextMm = 2.5;
 };
 
 }  // namespace mapcanvas

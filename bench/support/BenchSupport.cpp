@@ -1,8 +1,10 @@
 #include "bench/support/BenchSupport.h"
 
 #include "bench/support/RegisterGenerator.h"
+#include "common/core/db/Connection.h"
 #include "common/core/db/TemplateBuilder.h"
 #include "common/core/runtime/ProgramFolder.h"
+#include "mapengine/MapLibrary.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -68,6 +70,16 @@ db::DbResult copyTemplate(const QString& path) {
   // A copy of a read-only staged file stays read-only; the copy is written to.
   QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
   return db::DbResult::success();
+}
+
+QString openRegisterAndMap(db::Connection& registerDb, mapengine::MapLibrary& library, db::Connection& mapDb) {
+  const QString& file = syntheticRegisterFile();
+  if (file.isEmpty() || !registerDb.openFile(file)) return QStringLiteral("no register");
+  const QString map = scratchFile(QStringLiteral("map.gpkg"));
+  if (mapengine::MapLibrary::createEmpty(map) != mapengine::MapError::None ||
+      library.open(map) != mapengine::MapError::None || !mapDb.openFile(library.attributeDatabasePath()))
+    return QStringLiteral("cannot make the map library");
+  return {};
 }
 
 int runBenchmarks(int argc, char** argv) {

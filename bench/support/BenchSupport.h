@@ -4,7 +4,16 @@
 
 #include "common/core/db/DbError.h"
 
+#include <benchmark/benchmark.h>
 #include <QString>
+#include <memory>
+
+namespace db {
+class Connection;
+}
+namespace mapengine {
+class MapLibrary;
+}
 
 namespace bench {
 
@@ -33,6 +42,21 @@ int fixtureRows();
 /// process; empty when it could not be made. The program folder is set to the template's, so that
 /// runs taking their template from it use the one the register was made of.
 const QString& syntheticRegisterFile();
+
+/// Opens the synthetic register on registerDb and makes an empty map library in the scratch folder,
+/// open on library, with its attribute database on mapDb. Empty when all is open, else what failed.
+QString openRegisterAndMap(db::Connection& registerDb, mapengine::MapLibrary& library, db::Connection& mapDb);
+
+/// The object that make() returns (a new T) on the first call from one place, kept until the program
+/// ends, when its destructor runs (a server it started stops); nullptr, with the benchmark skipped,
+/// while its skipReason says why it cannot serve.
+template <typename T, typename Make>
+T* keptOrSkip(benchmark::State& state, Make&& make) {
+  static const std::unique_ptr<T> shared(make());
+  if (shared->skipReason.isEmpty()) return shared.get();
+  state.SkipWithError(qPrintable(shared->skipReason));
+  return nullptr;
+}
 
 /// The body of a benchmark program's main(): a QCoreApplication (the SQL drivers need one), then
 /// Google Benchmark's own argument handling and run. Returns the exit code.

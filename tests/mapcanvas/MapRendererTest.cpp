@@ -131,6 +131,51 @@ TEST(MapRenderer, ALayerDrawnOverTheCoresLooksAsDrawnOnOneThread) {
   }
 }
 
+TEST(MapRenderer, PointTextsFollowThePageScaleAndKeepTheMinimumOnlyOnTheMapWindow) {
+  const DisplayProjection plane;
+  mapengine::Figure anchor;
+  anchor.type = mapengine::EntityType::Point;
+  anchor.points = {{50, 50}};
+  SceneLayer layer;
+  layer.config.style.symbolSize = 0;  // the point only anchors its text
+  layer.figures = std::make_shared<LayerFigures>(std::map<qint64, mapengine::Figure>{{1, anchor}},
+                                                 mapengine::ProjType::Geographic, plane);
+  mapengine::AnnotationStyle texts;
+  texts.size1 = 4;  // millimetres on the sheet
+  texts.placement = 8;
+  texts.texts.insert(1, QStringLiteral("甲甲"));
+  layer.config.annotations.insert(QStringLiteral("名称"), texts);
+  // The height in pixels of what the text inks, at 96 dpi.
+  const auto inkHeight = [&](double textScale, double minTextMm) {
+    MapRenderView view;
+    view.layers.push_back(layer);
+    view.transform = ViewTransform::fitting({0, 0, 100, 100, false}, QSize(400, 400), 96);
+    view.scale = view.transform.scale(1);
+    view.textScale = textScale;
+    view.minTextMm = minTextMm;
+    QImage image(view.transform.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    MapRenderer::render(painter, view, 96);
+    painter.end();
+    int top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    return bottom - top + 1;
+  };
+  const int window = inkHeight(1, 2.5), page = inkHeight(0.25, 0), smallOnWindow = inkHeight(0.25, 2.5);
+  const double pixelsPerMm = 96 / 25.4;
+  EXPECT_NEAR(window, 4 * pixelsPerMm, 0.35 * 4 * pixelsPerMm);
+  // A page shown at a quarter of its size draws its 4 mm text at 1 mm; the map window would not go
+  // below 2.5 mm.
+  EXPECT_LT(page, window / 2.5);
+  EXPECT_GE(smallOnWindow, 2 * page);
+}
+
 TEST_F(CanvasFixture, ThePdfOfTheMapShowsTheFiguresAtTheirPlaces) {
   const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
   if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm not installed";

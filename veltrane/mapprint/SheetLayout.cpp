@@ -1,5 +1,6 @@
 #include "veltrane/mapprint/SheetLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mapprint {
@@ -44,6 +45,14 @@ void autoArrange(SheetElements& e) {
   e.foot[5].moveTopLeft({m.right() - e.foot[5].width() - e.foot[4].width() - 300, m.bottom() + 1.2 * h});
   e.legend.moveTopLeft({f.right() - e.legend.width(), f.bottom() - e.legend.height()});
   e.list.moveTopLeft({f.left(), f.bottom() - e.list.height()});
+}
+
+void placeTitle(SheetElements& e) {
+  const QRectF& m = e.map;
+  const double scaleTop = m.top() - 2.5 * e.foot[2].height();
+  // Never above the page: where the room over the scale label is lower than the title, the title
+  // starts at the page's top edge.
+  e.title.moveTopLeft({m.left() + (m.width() - e.title.width()) / 2, std::max(0.0, scaleTop - e.title.height())});
 }
 
 void arrangePortrait(SheetElements& e) {

@@ -41,6 +41,11 @@ std::vector<QLineF> rulerTicks(const QRectF& box);
 
 /// The automatic arrangement: foot labels, legend and list around the map (their sizes kept).
 void autoArrange(SheetElements& elements);
+/// The title's place when the composer opens (afterwards it moves only when dragged): centred over
+/// the map, its bottom on the top of the scale label, which the arrangement puts 2.5 label heights
+/// above the map and 240 twips right of the title's left edge, so the two do not cover each other;
+/// never above the page's top edge.
+void placeTitle(SheetElements& elements);
 /// What the orientation buttons place after the arrangement: the legend and list at the map's
 /// lower corners (portrait) or stacked at its lower right with the foot labels in a row under the
 /// map (landscape).

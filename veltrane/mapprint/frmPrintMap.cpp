@@ -397,6 +397,10 @@ void frmPrintMap::load() {
   setPortrait(false);
   cmdCurWindow();
   paperChanged();
+  Picture1->readBack(mElements);
+  placeTitle(mElements);
+  Picture1->place(mElements);
+  autoArrange();
 }
 
 // --- page settings ---
@@ -421,6 +425,9 @@ void frmPrintMap::paperChanged() {
     txtph->setText(QString::number(paperTable()[p].longSide));
   }
   mRt = previewScale(kPreviewWidth, p, portrait());
+  // The page's maps draw their texts at the page's size, as the rest of the sheet.
+  if (mRt > 0)
+    for (mapcanvas::MapCanvas* canvas : {CompoundMap1, CompoundMap2, CompoundMap3}) canvas->showPage(mRt / kTwipsPerMm);
   mElements.map.setHeight((value(TpaperY1) * 0.9 - value(TpaperY0)) * mRt);
   placeMap(mElements, value(TpaperX0), value(TpaperY0), value(TpaperX1), mRt);
   Picture1->place(mElements);

@@ -32,27 +32,27 @@ bool boundsMeet(const mapengine::MapRect& a, const mapengine::MapRect& b) {
   return !a.empty && !b.empty && a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
 }
 
-// The shared area of two blocks in square degrees; 0 when they share none.
-mapengine::GeosGeometryPtr sharedArea(const BlockFigure& a, const BlockFigure& b) {
-  if (!boundsMeet(a.bounds(), b.bounds())) return nullptr;
+// Whether two blocks meet: their boxes first, then the first block's prepared figure.
+bool figuresMeet(const BlockFigure& a, const BlockFigure& b) {
+  if (!boundsMeet(a.bounds(), b.bounds())) return false;
   const GEOSPreparedGeometry* prepared = a.prepared();
-  if (!prepared || GEOSPreparedIntersects_r(geosContext(), prepared, b.geometry()) != 1) return nullptr;
-  return mapengine::GeometryOps::intersection(a.geometry(), b.geometry());
+  return prepared && GEOSPreparedIntersects_r(geosContext(), prepared, b.geometry()) == 1;
 }
 
 }  // namespace
 
 bool Check_LayerOverlay(const BlockFigure& caseBlock, const BlockFigure& rowBlock) {
-  if (!boundsMeet(caseBlock.bounds(), rowBlock.bounds())) return false;
-  const GEOSPreparedGeometry* prepared = caseBlock.prepared();
-  if (!prepared || GEOSPreparedIntersects_r(geosContext(), prepared, rowBlock.geometry()) != 1) return false;
+  if (!figuresMeet(caseBlock, rowBlock)) return false;
   // Interiors that meet share an area; touching blocks meet only along their boundaries.
   return GEOSRelatePattern_r(geosContext(), caseBlock.geometry(), rowBlock.geometry(), "T********") == 1;
 }
 
 OverlapRegion Get_Overlap_Region(const BlockFigure& caseBlock, const BlockFigure& rowBlock, double zoneWidth) {
   OverlapRegion out;
-  const mapengine::GeosGeometryPtr shared = sharedArea(caseBlock, rowBlock);
+  if (!figuresMeet(caseBlock, rowBlock)) return out;
+  out.met = true;
+  const mapengine::GeosGeometryPtr shared =
+      mapengine::GeometryOps::intersection(caseBlock.geometry(), rowBlock.geometry());
   if (!shared) return out;
   const std::vector<mapengine::Figure> polygons = mapengine::GeometryOps::polygonsOf(shared.get());
   if (polygons.empty()) return out;

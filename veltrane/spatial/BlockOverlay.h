@@ -35,6 +35,7 @@ class BlockFigure {
 struct OverlapRegion {
   double area = -1;
   QString region;
+  bool met = false;  // the two figures meet (share a point), whether or not an area came out
 };
 
 /// True when the two blocks share an area of positive size (one inside the other included); blocks

@@ -6,6 +6,8 @@
 #include "mapengine/MapLibrary.h"
 #include "veltrane/coords/ProjectFigures.h"
 
+#include <algorithm>
+
 namespace spatial {
 
 using mapengine::geosContext;
@@ -64,10 +66,15 @@ bool DistrictBound::contains(const QString& areaCoord) const {
   mapengine::Figure area;
   area.type = mapengine::EntityType::Area;
   for (mapengine::Ring& ring : rings.rings) area.polygons.push_back({std::move(ring), {}});
-  const mapengine::GeosGeometryPtr geometry = mapengine::GeometryOps::toGeos(area);
-  if (!geometry) return false;
+  // A polygon covers the area when it covers each of its blocks: the blocks are tested one by one,
+  // without first being joined into one figure.
+  const std::vector<mapengine::GeosGeometryPtr> parts = mapengine::GeometryOps::partsOf(area);
+  if (parts.empty()) return false;
   for (const mapengine::GeosPreparedPtr& polygon : mPrepared)
-    if (polygon && GEOSPreparedCovers_r(geosContext(), polygon.get(), geometry.get()) == 1) return true;
+    if (polygon && std::all_of(parts.begin(), parts.end(), [&](const mapengine::GeosGeometryPtr& part) {
+          return GEOSPreparedCovers_r(geosContext(), polygon.get(), part.get()) == 1;
+        }))
+      return true;
   return false;
 }
 

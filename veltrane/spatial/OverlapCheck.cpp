@@ -77,6 +77,16 @@ void appendRegionLines(QStringList& lines, const QString& region, int ordinal) {
   }
 }
 
+// The columns the check reads from a mining register it knows: the key, the area and what its
+// name rule and skip rules ask for. Other tables are read whole.
+QString minedColumns(const QString& compared) {
+  if (compared == u"采矿申请登记" || compared == kChange || compared == u"采矿延续登记")
+    return QStringLiteral("申请序号,区域坐标,许可证号,矿山名称");
+  if (compared == kDelineation) return QStringLiteral("申请序号,区域坐标,矿区名称,项目类型");
+  if (compared == kPlanning) return QStringLiteral("申请序号,区域坐标,区域名称");
+  return QStringLiteral("*");
+}
+
 }  // namespace
 
 QString OverlapCheck::nameLine(Kind kind, const QString& compared, const db::Record& row) const {
@@ -119,7 +129,8 @@ TableOutcome OverlapCheck::run(db::Connection& connection, Kind kind, const QStr
   TableOutcome outcome;
   const CoordRect& box = mCase.rect;
   if (!(box.west > 0.01 && box.east > 0.01 && box.south > 0.01 && box.north > 0.01)) return outcome;
-  const QString sql = db::boxQuery(connection, queried, {box.west, box.east, box.south, box.north});
+  const QString sql = db::boxQuery(connection, queried, {box.west, box.east, box.south, box.north},
+                                   kind == Kind::Mining ? minedColumns(compared) : QStringLiteral("*"));
   int ordinal = 0;
   outcome.failure = connection.forEachRow(sql, [&](const db::Record& row) {
     if (kind == Kind::OilGas && !oilGasTypeTaken(compared, row)) return true;
@@ -163,11 +174,13 @@ bool OverlapCheck::comparePairs(Kind kind, const QString& compared, const db::Re
   struct RowBlock {
     QString text;
     std::optional<BlockFigure> figure;
+    QString elevations;
   };
   std::vector<RowBlock> rowBlocks;
   for (int k = 1, count = GetBlockCount(rowCood); k <= count; ++k) {
-    RowBlock b{kind == Kind::Mining ? ExtractBlock(rowCood, k) : Get_Cood_Block(rowCood, k), std::nullopt};
+    RowBlock b{kind == Kind::Mining ? ExtractBlock(rowCood, k) : Get_Cood_Block(rowCood, k), std::nullopt, {}};
     b.figure = BlockFigure::of(b.text);
+    if (elevations && b.figure) b.elevations = GetBlockElevations(b.text);
     rowBlocks.push_back(std::move(b));
   }
   bool found = false;
@@ -180,10 +193,16 @@ bool OverlapCheck::comparePairs(Kind kind, const QString& compared, const db::Re
     for (const RowBlock& part : rowBlocks) {
       const QString& rowBlock = part.text;
       const std::optional<BlockFigure>& rowFigure = part.figure;
-      if (!rowFigure || !Check_LayerOverlay(*caseFigure, *rowFigure)) continue;
-      if (elevations && !ElevationOverlap(caseElevations, GetBlockElevations(rowBlock))) continue;
+      if (!rowFigure) continue;
+      if (elevations && !ElevationOverlap(caseElevations, part.elevations)) continue;
+      // One intersection answers both questions: polygons in it mean the blocks share an area. Only
+      // when it has none (blocks apart or touching) is the relation asked, for interiors that meet
+      // without a polygon coming out.
       OverlapRegion region = Get_Overlap_Region(*caseFigure, *rowFigure, zoneWidth);
-      if (region.area < 0) region = smallerBlock(caseBlock, rowBlock);
+      if (region.area < 0) {
+        if (!region.met || !Check_LayerOverlay(*caseFigure, *rowFigure)) continue;
+        region = smallerBlock(caseBlock, rowBlock);
+      }
       const QVariant oid = mFigures ? QVariant(mFigures->drawPair(caseBlock, rowBlock)) : QVariant();
       mRows.push_back({oid, rowBlock, compared, FieldText(row, QStringLiteral("申请序号"))});
       if (const QString name = nameLine(kind, compared, row); !name.isEmpty()) {

@@ -147,8 +147,9 @@ bool ensureBoxIndex(Connection& connection, const QString& table) {
   const TableDef* def = declaredTable(table);
   if (!def || !def->boxIndex || !hasBoxColumns(*def)) return false;
   if (!connection.isFileDatabase() && !isPostgres(connection)) return false;
-  if (!connection.tableExists(table)) return false;
+  // The index's trigger or GiST index exists only beside its table: when present, nothing more to ask.
   if (indexPresent(connection, table)) return true;
+  if (!connection.tableExists(table)) return false;
   return bool(buildIndex(connection, *def));
 }
 

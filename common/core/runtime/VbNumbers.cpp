@@ -1,6 +1,7 @@
 #include "common/core/runtime/VbNumbers.h"
 
 #include <QString>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -88,12 +89,22 @@ NumberScan scanDecimal(QStringView s) {
   }
   scan.length = i;
 
-  std::string ascii = s.first(i).toString().toStdString();
-  if (ascii.front() == '+') ascii.erase(0, 1);
-  for (char& c : ascii)
-    if (c == 'd' || c == 'D') c = 'e';
-  const bool negative = ascii.front() == '-';
-  const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), scan.value);
+  // The scanned part holds only ASCII signs, digits, a point and an exponent letter: copied into a
+  // buffer on the stack when short (the usual case), without the leading plus, 'd' read as 'e'.
+  std::string heap;
+  char stack[64];
+  char* ascii = stack;
+  if (i >= qsizetype(sizeof stack)) {
+    heap.resize(size_t(i));
+    ascii = heap.data();
+  }
+  qsizetype n = 0;
+  for (qsizetype k = s[0] == u'+' ? 1 : 0; k < i; ++k) {
+    const char c = char(s[k].unicode());
+    ascii[n++] = c == 'd' || c == 'D' ? 'e' : c;
+  }
+  const bool negative = ascii[0] == '-';
+  const auto [end, ec] = std::from_chars(ascii, ascii + n, scan.value);
   Q_UNUSED(end);
   if (ec == std::errc::result_out_of_range) {
     if (negativeExponent) {
@@ -117,6 +128,11 @@ bool isValIgnored(QChar c) {
 }  // namespace
 
 double val(QStringView text) {
+  // Most texts hold no blank: they are scanned in place.
+  if (std::none_of(text.begin(), text.end(), isValIgnored)) {
+    const NumberScan scan = scanNumber(text);
+    return scan.length > 0 ? scan.value : 0.0;
+  }
   QString compact;
   compact.reserve(text.size());
   for (QChar c : text)

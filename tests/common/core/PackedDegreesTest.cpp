@@ -28,6 +28,17 @@ TEST(PackedDegrees, ReadsPackedText) {
   for (const auto& c : cases) EXPECT_NEAR(DmsStr_To_Degree(QString::fromUtf8(c.text)), c.degrees, 1e-9) << c.text;
 }
 
+TEST(PackedDegrees, ShortAndRoundedTextsReadTheSameNumber) {
+  // Up to six decimals the text is split as it stands; longer ones are rounded to six first. A
+  // trailing zero (or a blank) must not change the result by a single bit.
+  for (const char* text : {"117.302512", "39.54", "108.3", "0.5959", "110"}) {
+    const QString plain = QString::fromUtf8(text);
+    const QString longer = plain.contains(u'.') ? plain + QStringLiteral("0") : plain + QStringLiteral(".0000000");
+    EXPECT_EQ(DmsStr_To_Degree(plain), DmsStr_To_Degree(longer)) << text;
+    EXPECT_EQ(DmsStr_To_Degree(plain), DmsStr_To_Degree(QStringLiteral(" ") + plain)) << text;
+  }
+}
+
 TEST(PackedDegrees, WritesPackedTextWithTruncatedSeconds) {
   const struct {
     double degrees;

@@ -73,6 +73,14 @@ TEST_P(ComposerTest, OpensOnceOnLandscapeA4WithTheMapWindowsView) {
   EXPECT_NEAR(composer->TxtcY->text().toDouble(), centre.y + 0.01, 1e-6);
   EXPECT_NEAR(double(sheetScale(composer->CompoundMap1->scale(), composer->rt())), composer->TxtRt->text().toDouble(),
               1.0);
+  // The title stands on the page over the map, centred, with the scale label below its top.
+  const QRect title = composer->Picture1->lHead()->geometry();
+  const QRect scale = composer->Picture1->lFoot(2)->geometry();
+  const QRect map = composer->CompoundMap1->geometry();
+  EXPECT_GE(title.top(), 0);
+  EXPECT_LT(title.top(), scale.top());
+  EXPECT_LT(scale.bottom(), map.top());
+  EXPECT_NEAR(title.center().x(), map.center().x(), 2);
   QPointer<frmPrintMap> first = composer;
   window->trigger(QStringLiteral("print_map"));
   EXPECT_EQ(composer, first);

@@ -40,6 +40,23 @@ TEST(SheetLayout, TheAutomaticArrangementPutsLabelsAroundTheMap) {
   EXPECT_EQ(e.list.bottomLeft(), band.bottomLeft());
 }
 
+TEST(SheetLayout, TheOpeningTitleStandsOnTheScaleLabelCentredOverTheMap) {
+  SheetElements e;
+  e.map = QRectF(295, 737, 5328, 3000);
+  for (QRectF& f : e.foot) f = QRectF(0, 0, 500, 135);
+  e.title = QRectF(1200, 200, 1440, 300);
+  placeTitle(e);
+  autoArrange(e);
+  EXPECT_DOUBLE_EQ(e.title.center().x(), e.map.center().x());
+  EXPECT_DOUBLE_EQ(e.title.bottom(), e.foot[2].top());
+  EXPECT_DOUBLE_EQ(e.foot[2].left(), e.title.left() + 240);
+  EXPECT_FALSE(e.title.intersects(e.foot[2]));
+  // A map high on the page leaves less room than the title's height: the title starts at the top.
+  e.map.moveTop(500);
+  placeTitle(e);
+  EXPECT_DOUBLE_EQ(e.title.top(), 0);
+}
+
 TEST(SheetLayout, LandscapeSetsTheFootLabelsInARowUnderTheMap) {
   SheetElements e;
   e.map = QRectF(100, 200, 5000, 2000);
