@@ -150,6 +150,29 @@ bool UnitOfWork::deleteRows(const QString& table, const QString& key) {
   return attributeWrite(QStringLiteral("DELETE FROM %1 WHERE \"申请序号\" = ?1").arg(Attached::table(table)), {key});
 }
 
+bool UnitOfWork::dropTable(const QString& table) {
+  return attributeWrite(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Attached::table(table)), {});
+}
+
+bool UnitOfWork::execute(const QString& sql, const QVariantList& values) {
+  return attributeWrite(sql, values);
+}
+
+QString UnitOfWork::attributeTable(const QString& name) {
+  return Attached::table(name);
+}
+
+std::optional<QList<QStringList>> UnitOfWork::texts(const QString& sql, const QVariantList& values) {
+  if (!mStarted || !Attached::isAttached(*mState)) {
+    fail(QStringLiteral("图形属性库未连接"));
+    return std::nullopt;
+  }
+  QString error;
+  auto rows = Attached::texts(*mState, sql, values, &error);
+  if (!rows) fail(error);
+  return rows;
+}
+
 bool UnitOfWork::insertRows(const QString& table, const std::vector<std::pair<qint64, QString>>& rows) {
   const QString sql =
       QStringLiteral("INSERT INTO %1 (\"OID\", \"申请序号\") VALUES (?1, ?2)").arg(Attached::table(table));

@@ -123,6 +123,16 @@ class UnitOfWork {
   /// Deletes every row of a table, or the rows of a key.
   bool deleteRows(const QString& table);
   bool deleteRows(const QString& table, const QString& key);
+  /// Drops a table of the attribute database; an absent table is no failure.
+  bool dropTable(const QString& table);
+  /// Runs a statement on the attribute database in the unit, naming its tables by attributeTable()
+  /// and binding values as ?1, ?2, ...
+  bool execute(const QString& sql, const QVariantList& values = {});
+  /// The name of a table of the attribute database as the unit's statements write it.
+  static QString attributeTable(const QString& name);
+  /// The rows of a select on the attribute database, every value as text (Null as a null QString);
+  /// nullopt when the read fails.
+  std::optional<QList<QStringList>> texts(const QString& sql, const QVariantList& values = {});
   /// Adds rows (OID, 申请序号).
   bool insertRows(const QString& table, const std::vector<std::pair<qint64, QString>>& rows);
 

@@ -25,7 +25,7 @@ ALLOWED = {
     "veltrane/spatial": ["common/core", "common/gui", "mapengine", "forms", "veltrane/coords", "veltrane/session",
                          "veltrane/printing"],
     "veltrane/map": ["common/core", "common/gui", "mapengine", "mapcanvas", "forms", "veltrane/coords", "veltrane/session",
-                     "veltrane/spatial"],
+                     "veltrane/exchange", "veltrane/spatial"],
     "veltrane/mapprint": ["common/core", "common/gui", "mapengine", "mapcanvas", "forms", "veltrane/coords",
                           "veltrane/session", "veltrane/printing", "veltrane/map", "veltrane/spatial"],
     "veltrane/documents": ["common/core", "common/gui", "mapengine", "forms", "veltrane/coords",

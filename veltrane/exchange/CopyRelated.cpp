@@ -18,6 +18,20 @@ bool ownsProjectType(const QString& table) {
 
 }  // namespace
 
+const std::vector<RelatedTable>& relatedTables() {
+  static const std::vector<RelatedTable> tables = {
+      {QStringLiteral("采矿变更登记"), QStringLiteral("项目档案号")},
+      {QStringLiteral("采矿延续登记"), QStringLiteral("项目档案号")},
+      {QStringLiteral("采矿转让登记"), QStringLiteral("项目档案号")},
+      {QStringLiteral("采矿权缴费"), QStringLiteral("项目档案号")},
+      {QStringLiteral("采矿权价款"), QStringLiteral("项目档案号")},
+      {QStringLiteral("项目档案"), QStringLiteral("项目档案号")},
+      {QStringLiteral("项目处罚"), QStringLiteral("项目档案号")},
+      {QStringLiteral("发文记录"), QStringLiteral("许可证号")},
+  };
+  return tables;
+}
+
 bool fillByPosition(const QString& table, const db::Record& source, const QStringList& targetColumns,
                     db::TableCopy::Row& row) {
   row.columns.clear();
@@ -89,6 +103,13 @@ void CopyRelated::run(const QString& objectTable, const QString& parentTable, co
                                                 QStringLiteral(" where 项目档案号 not in (select 项目档案号 from ") +
                                                 p + QStringLiteral(" where len(项目档案号)>0)"));
   if (!trimmed) report(trimmed);
+}
+
+void CopyRelated::runRelated(const QString& parentTable, const std::function<void(const QString&)>& status) {
+  for (const RelatedTable& related : relatedTables()) {
+    if (status) status(QStringLiteral("导出") + related.table + QStringLiteral("..."));
+    run(related.table, parentTable, related.key, related.key);
+  }
 }
 
 db::DbResult CopyRelated::removeRepeated(const QString& table) {

@@ -8,9 +8,23 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/TableCopy.h"
 
+#include <functional>
+#include <vector>
+
 class QWidget;
 
 namespace exchange {
+
+/// A table whose rows belong to the rights of 采矿申请登记, with the column (of the same name in both
+/// tables) that ties a row to its right.
+struct RelatedTable {
+  QString table;
+  QString key;
+};
+
+/// The related tables in the order an extract copies them: changes, extensions, transfers, fees,
+/// prices, archive, penalties (by 项目档案号) and documents (by 许可证号).
+const std::vector<RelatedTable>& relatedTables();
 
 /// Fills row with the source's values by position over the target's columns (count of them, all when
 /// negative). A column 采矿权缴费.备注 whose text is empty is left out, so the new row keeps its
@@ -30,6 +44,10 @@ class CopyRelated {
   /// extensions and transfers, of the right otherwise), then keeps only the rows whose 项目档案号 is
   /// Null or that of a right the extract's parentTable holds.
   void run(const QString& objectTable, const QString& parentTable, const QString& objectKey, const QString& parentKey);
+
+  /// run() for every related table in order, for the rights of parentTable; status, when given, is
+  /// told "导出<table>..." before each.
+  void runRelated(const QString& parentTable, const std::function<void(const QString&)>& status);
 
   /// Deletes, of every run of rows of the table that agree on each key column (in key order), all
   /// but the last. Two values agree when equal or both Null. A table without keys is left as it is.

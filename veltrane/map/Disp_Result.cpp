@@ -1,11 +1,17 @@
 #include "veltrane/map/Disp_Result.h"
 
+#include "common/core/db/DbErrorText.h"
+#include "common/core/helpers/FileHelpers.h"
+#include "common/core/runtime/ProgramFolder.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
+#include "veltrane/map/HitExport.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -71,7 +77,6 @@ Disp_Result::Disp_Result(ResultListing listing, QString hitFile, bool& seekResul
   PBar1 = new QProgressBar(this);
   PBar1->hide();
   Command4 = new QPushButton(QStringLiteral("文件"), this);
-  Command4->setEnabled(false);  // the export arrives with the layer tools
   Command2 = new QPushButton(QStringLiteral("字段"), this);
   Command1 = new QPushButton(QStringLiteral("返回"), this);
   bottom->addWidget(Label2, 1);
@@ -82,6 +87,7 @@ Disp_Result::Disp_Result(ResultListing listing, QString hitFile, bool& seekResul
   layout->addLayout(bottom);
 
   connect(Combo1, &QComboBox::activated, this, [this](int) { chooseLayer(Combo1->currentText()); });
+  connect(Command4, &QPushButton::clicked, this, &Disp_Result::exportHits);
   connect(Command2, &QPushButton::clicked, this, [this] { Frame1->setVisible(!Frame1->isVisible()); });
   connect(Command1, &QPushButton::clicked, this, &QWidget::close);
   connect(ok, &QPushButton::clicked, this, &Disp_Result::confirmFields);
@@ -248,6 +254,62 @@ void Disp_Result::placeWindows() {
   }
   setGeometry(area.left() + qRound(2.0 * w / 3), area.top(), qRound(w / 3.0), qRound(19.0 * h / 20));
   raise();
+}
+
+QString Disp_Result::chooseExportFile() {
+  if (mHooks.chooseExportFile) return mHooks.chooseExportFile(this);
+  QFileDialog dialog(this, QStringLiteral("选择输出文件(MDB)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilter(QStringLiteral("MS Access Files(*.mdb)"));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the list asks itself
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                 : QString();
+}
+
+void Disp_Result::bringToFront() {
+  raise();
+  if (mHooks.mapWindow) mHooks.mapWindow->raise();
+}
+
+void Disp_Result::exportHits() {
+  const QString title = QStringLiteral("提示");
+  Frame1->hide();
+  if (!FileExists(mHitFile)) return;
+  const qint64 length = GetFileLength(mHitFile);
+  if (length <= 0) {
+    ui::notify(this, QStringLiteral("无输出记录！"), ui::MsgIcon::Information, title);
+    return;
+  }
+  PBar1->setRange(1, int(std::min<qint64>(length, 32767)));
+  PBar1->setValue(1);
+  const QString path = chooseExportFile();
+  if (path.isEmpty()) return bringToFront();
+  if (FileExists(path) && !ui::askYesNo(this, QStringLiteral("文件") + path + QStringLiteral("已经存在！是否覆盖？"),
+                                        title, ui::MsgAnswer::Yes, ui::MsgIcon::Warning))
+    return bringToFront();
+  PBar1->show();
+  bringToFront();
+  HitExportJob job;
+  job.main = &mListing.connection();
+  job.hitFile = mHitFile;
+  job.path = path;
+  job.templatePath = ProgramFolder::filePath(QStringLiteral("采矿权.SYS"));
+  job.status = [this](const QString& text) {
+    PBar1->hide();  // the related tables run without the bar
+    Label2->setText(text);
+    Label2->repaint();
+  };
+  job.advance = [this](int step) {
+    if (PBar1->value() + step < 32767) PBar1->setValue(std::min(PBar1->maximum(), PBar1->value() + step));
+  };
+  const db::DbResult exported = HitExport::run(job, this);
+  PBar1->hide();
+  PBar1->setValue(1);
+  if (!exported) {
+    ui::notify(this, db::errorText(exported), ui::MsgIcon::Information, title);
+    return bringToFront();
+  }
+  ui::notify(this, QStringLiteral("记录输出完成！"), ui::MsgIcon::Information, title);
 }
 
 void Disp_Result::closeEvent(QCloseEvent* event) {

@@ -4,7 +4,7 @@
 // focuses the map on its figure; a right click on a wholly selected column sorts it; 字段 chooses
 // the columns; 返回 closes the list, which empties the queries' temporary layers and gives the map
 // window the whole screen back. While open, the map window takes the left two thirds of the
-// screen and the list the right third.
+// screen and the list the right third. 文件 exports the hits' rows into a new register file (HitExport).
 
 #include "veltrane/map/ResultListing.h"
 
@@ -28,6 +28,8 @@ class Disp_Result : public QWidget {
     std::function<void(const QString& layer, qint64 sqxh)> locate;  // Locate_Project
     std::function<void()> unloaded;                                 // temporary layers, map full screen
     QWidget* mapWindow = nullptr;                                   // placed beside the list
+    /// The export file's path, "" when cancelled. Empty: the save dialog.
+    std::function<QString(QWidget* parent)> chooseExportFile;
   };
 
   Disp_Result(ResultListing listing, QString hitFile, bool& seekResultLoaded, Hooks hooks, QWidget* parent = nullptr);
@@ -50,6 +52,10 @@ class Disp_Result : public QWidget {
   /// The field panel's choice: ticks by offered position; 确定 lists again.
   QListWidget* fieldList() const { return List1; }
   void confirmFields();
+  /// 文件: exports the rows of the hit file's registration hits into a new register file.
+  void exportHits();
+  QPushButton* fileButton() const { return Command4; }
+  Hooks& hooks() { return mHooks; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -61,6 +67,8 @@ class Disp_Result : public QWidget {
   void writeStatus();
   void showSortMenu(const QPoint& at);
   void clearRows();
+  QString chooseExportFile();
+  void bringToFront();
 
   ResultListing mListing;
   QString mHitFile;

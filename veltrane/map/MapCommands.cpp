@@ -1,13 +1,19 @@
 #include "veltrane/map/MapCommands.h"
 
+#include "veltrane/map/ImgTransForm.h"
 #include "veltrane/map/LayerDisplayDialog.h"
 #include "veltrane/map/MapWindowLoader.h"
+#include "veltrane/map/frmDisLayer.h"
+#include "veltrane/map/frmImportMap.h"
+#include "veltrane/map/frmMapLayerManage.h"
 
 #include "common/gui/ui/CommandRegistry.h"
 #include "forms/frame/RegServices.h"
 #include "veltrane/session/AppState.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <memory>
 
 namespace {
 
@@ -41,6 +47,41 @@ void registerMapCommands(CommandRegistry& commands, AppState& state, RegServices
     if (!window) return;
     LayerDisplayDialog dialog(window->oCompoundMap(), mainWindow);
     if (dialog.exec() == QDialog::Accepted) window->refresh();
+  });
+  // 导入矿权数据到图层: the rebuild works on the map window's map, loaded hidden when needed.
+  commands.add(QStringLiteral("Trans_To_Layer"), [&state, mainWindow] {
+    if (!state.loadMapWindow()) return;
+    frmDisLayer window(state.mapContext, mainWindow);
+    window.exec();
+  });
+  // 图层管理器: modeless, one at a time; it loads the map window (hidden) to reach its map.
+  auto manager = std::make_shared<QPointer<frmMapLayerManage>>();
+  commands.add(QStringLiteral("mnu_ManageMap"), [&state, mainWindow, manager] {
+    QPointer<frmMapLayerManage>& open = *manager;
+    if (open) return open->raise();
+    if (!state.loadMapWindow()) return;
+    frmMapLayerManage::Hooks hooks;
+    hooks.showWholeMap = [&state] {
+      if (!state.mapWindow) return;
+      state.mapWindow->canvas()->showWholeMap();
+      state.mapWindow->refresh();
+    };
+    hooks.georeference = [&state, wholeMap = hooks.showWholeMap](QWidget* parent, const QString& layer) {
+      if (!state.mapWindow) return;
+      ImgTransForm window(state.mapWindow->oCompoundMap(), {{}, wholeMap}, parent);
+      window.SetThisLayer(layer);
+      window.exec();
+    };
+    hooks.importLayers = [&state](QWidget* parent, const QString& path) {
+      frmImportMap window(state.mapContext, parent);
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      window.SetImportDBName(path);
+      QApplication::restoreOverrideCursor();
+      window.exec();
+    };
+    open = new frmMapLayerManage(state.mapContext, std::move(hooks), mainWindow);
+    open->setAttribute(Qt::WA_DeleteOnClose);
+    open->show();
   });
   // A case screen's map command: the window is loaded afresh on the screen's case.
   services.showMap = [&state](QWidget*) {

@@ -31,6 +31,8 @@ class ResultListing {
   ResultListing(db::Connection& mainConn, const std::vector<MineralCode>& minerals)
       : mMainConn(mainConn), mMinerals(minerals) {}
 
+  /// The register the rows come from.
+  db::Connection& connection() const { return mMainConn; }
   /// ini_Sysprv: the columns never offered for choice (7).
   static QStringList systemColumns();
   static QStringList defaultColumns();

@@ -1,4 +1,5 @@
 #include "veltrane/map/frmMap.h"
+#include "veltrane/map/frmMapfig.h"
 
 #include "veltrane/map/Disp_Result.h"
 #include "veltrane/map/DistrictSeek.h"
@@ -219,8 +220,14 @@ void frmMap::buildMenus() {
   on("mnu_auto", [this] { setProjection(QStringLiteral("mnu_auto"), 2, 1); });
   on("mnu_coll", [this] { setProjection(QStringLiteral("mnu_coll"), 1, 1002); });
   on("mnu_posi", [this] { setProjection(QStringLiteral("mnu_posi"), 1, 3002); });
-  // Reached through the layer tools, which arrive later.
-  mItems.value(QStringLiteral("mnu_LayerManager"))->setEnabled(false);
+  on("mnu_LayerManager", [this] {
+    Reset_ToolChecks();
+    check(QStringLiteral("mnu_LayerManager"));
+    auto* settings = new frmMapfig(mState.mapContext, this);
+    settings->setAttribute(Qt::WA_DeleteOnClose);
+    settings->show();
+  });
+  // The remote rectangle goes to the server dialog, which arrives with the server link.
   mItems.value(QStringLiteral("mnu_RomoteShapeTake"))->setEnabled(false);
 }
 

@@ -17,18 +17,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("提示");
 
-struct Related {
-  const char16_t* table;
-  const char16_t* key;
-};
-
-// The related tables in the order they are copied, with the column that ties them to a right.
-constexpr Related kRelated[] = {
-    {u"采矿变更登记", u"项目档案号"}, {u"采矿延续登记", u"项目档案号"}, {u"采矿转让登记", u"项目档案号"},
-    {u"采矿权缴费", u"项目档案号"},   {u"采矿权价款", u"项目档案号"},   {u"项目档案", u"项目档案号"},
-    {u"项目处罚", u"项目档案号"},     {u"发文记录", u"许可证号"},
-};
-
 void report(QWidget* parent, const db::DbResult& failure) {
   ui::notify(parent, db::errorText(failure), ui::MsgIcon::Information, kTitle);
 }
@@ -109,12 +97,8 @@ int ExportToMdb(const ExtractJob& job, QWidget* parent) {
     status(QStringLiteral("导出采矿申请登记..."));
     failures = copyTicked(job, extract, parent);
     if (job.table == schema::kRegisterTable) {
-      exchange::CopyRelated related(*job.main, extract, job.main->engine() == db::Engine::Odbc, parent);
-      for (const Related& r : kRelated) {
-        const QString table = QString::fromUtf16(r.table);
-        status(QStringLiteral("导出") + table + QStringLiteral("..."));
-        related.run(table, schema::kRegisterTable, QString::fromUtf16(r.key), QString::fromUtf16(r.key));
-      }
+      exchange::CopyRelated(*job.main, extract, job.main->engine() == db::Engine::Odbc, parent)
+          .runRelated(schema::kRegisterTable, status);
     }
     status(QString());
   }

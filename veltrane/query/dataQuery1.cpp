@@ -199,6 +199,7 @@ void dataQuery1::runOrNewQuery() {
     mConnector->setCurrentIndex(-1);
     mValue->clear();
     mExpression->clear();
+    mButtons[1]->setEnabled(false);
     showResultView(false);
     return;
   }

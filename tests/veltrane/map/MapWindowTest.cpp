@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -59,6 +60,23 @@ TEST_P(MapWindowFixture, FromTheCaseScreenARadiusQueryListsTheRightsInTheCircleA
   EXPECT_EQ(window->canvas()->selection(), mapengine::OidList{right2});
   list->clickCell(2, 1);  // a second click only removes the mark
   EXPECT_EQ(list->markedRow(), -1);
+
+  // 文件 writes the hits into a new register file, each table's rows numbered from 1.
+  // The program folder's empty template, apart from the test's register (on SQLite a copy of it).
+  TempProgramFolder programFolder;
+  ASSERT_TRUE(programFolder.copyStaged(QStringLiteral("采矿权.SYS")));
+  const QString path = programFolder.filePath(QStringLiteral("hits.mdb"));
+  list->hooks().chooseExportFile = [&](QWidget*) { return path; };
+  list->fileButton()->click();
+  EXPECT_EQ(messages.texts().last(), "记录输出完成！");
+  db::Connection file;
+  ASSERT_TRUE(file.openFile(path));
+  const db::Recordset rows =
+      file.query(QStringLiteral("select 申请序号, 矿山名称 from 采矿申请登记 order by 申请序号"));
+  ASSERT_EQ(rows.rowCount(), 2);
+  EXPECT_EQ(rows.at(0).text(QStringLiteral("矿山名称")), "一号矿");
+  EXPECT_EQ(rows.at(1).text(QStringLiteral("申请序号")), "2");
+  EXPECT_EQ(file.scalar(QStringLiteral("select count(*) from 国家规划区域")).toInt(), 1);
 }
 
 TEST_P(MapWindowFixture, TheCaseScreensMapCommandOpensTheWindowOnTheCase) {

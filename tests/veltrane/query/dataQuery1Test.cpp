@@ -4,6 +4,7 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/SchemaSql.h"
+#include "common/gui/printing/ProgramPrinter.h"
 #include "veltrane/query/ResultGrid.h"
 #include "veltrane/query/dataQuery1.h"
 
@@ -43,7 +44,12 @@ class dataQuery1Test : public ::testing::TestWithParam<TestEngine> {
 };
 
 TEST_P(dataQuery1Test, BuildsTheConditionFromItsControlsAndListsTheResult) {
+  printing::ProgramPrinter printer{std::make_unique<printing::FixedPrinterCatalog>(
+      QList<printing::PrinterInfo>{{QStringLiteral("测试打印机"), QStringLiteral("PDF"), QStringLiteral("本机")}},
+      QStringLiteral("测试打印机"))};
+  environment.printer = &printer;
   dataQuery1 screen(environment);
+  EXPECT_FALSE(screen.Command1(1)->isEnabled());
   EXPECT_EQ(screen.ComDATA()->count(), 11);
   EXPECT_EQ(ticked(screen), (QStringList{"许可证号", "申请人", "矿山名称", "受理日期"}));
   choose(screen.Combo1(), "矿山名称");
@@ -62,9 +68,16 @@ TEST_P(dataQuery1Test, BuildsTheConditionFromItsControlsAndListsTheResult) {
   EXPECT_EQ(screen.table().cell(0, screen.table().columns() - 1), "申请序号");
   EXPECT_TRUE(screen.Flex1()->isColumnHidden(screen.table().columns() - 1));
   EXPECT_EQ(screen.Label4()->text(), "记录数：1");
+  EXPECT_FALSE(screen.Command1(1)->isHidden());
+  EXPECT_TRUE(screen.Command1(1)->isEnabled());
+  EXPECT_FALSE(screen.Command1(4)->isHidden());
   screen.Command1(0)->click();
   EXPECT_EQ(screen.Command1(0)->text(), "执行查询");
   EXPECT_TRUE(screen.Text2()->toPlainText().isEmpty());
+  // The condition view hides both outputs, and 打印输出 waits for the next result.
+  EXPECT_TRUE(screen.Command1(1)->isHidden());
+  EXPECT_TRUE(screen.Command1(4)->isHidden());
+  EXPECT_FALSE(screen.Command1(1)->isEnabled());
 }
 
 TEST_P(dataQuery1Test, RefusesWhatIsNoConditionAndRunsNothing) {
