@@ -1,5 +1,6 @@
 #include "veltrane/fees/FeeCheckWindow.h"
 
+#include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
 
 #include <QApplication>
@@ -93,6 +94,16 @@ void FeeCheckWindow::closeEvent(QCloseEvent* event) {
   }
   mLinePicked = 0;
   QDialog::closeEvent(event);
+}
+
+void FeeCheckWindow::reject() {
+  if (!mRunning) QDialog::reject();
+}
+
+bool FeeCheckWindow::lineChosen() {
+  if (mLinePicked == 1 && mList->currentItem()) return true;
+  ui::information(this, QStringLiteral("请在列表框选择输出记录!"));
+  return false;
 }
 
 bool FeeCheckWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -70,8 +70,13 @@ class FeeCheckWindow : public QDialog {
   bool goOn(int handled);
   void endProgress();
 
+  /// True when a line was chosen on the list; otherwise says so ("请在列表框选择输出记录!").
+  bool lineChosen();
+
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  /// Esc, like the close box, is refused while a scan runs.
+  void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   FeeContext mContext;

@@ -107,12 +107,8 @@ void JK_check::printList() {
 }
 
 void JK_check::remind() {
-  if (linePicked() != 1) {
-    ui::information(this, QStringLiteral("请在列表框选择输出记录!"));
-    return;
-  }
+  if (!mRemind || !lineChosen()) return;
   const QStringList line = currentLine();
-  if (!mRemind || line.isEmpty()) return;
   mRemind(this, {line.value(0), line.value(1), line.value(5), line.value(6)});
 }
 

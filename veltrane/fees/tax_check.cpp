@@ -100,9 +100,7 @@ void tax_check::printList() {
 }
 
 void tax_check::remind() {
-  const QStringList line = currentLine();
-  if (!mRemind || linePicked() != 1 || line.isEmpty()) return;
-  mRemind(this, rowOf(line));
+  if (mRemind && lineChosen()) mRemind(this, rowOf(currentLine()));
 }
 
 }  // namespace fees

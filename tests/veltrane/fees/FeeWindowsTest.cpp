@@ -3,6 +3,7 @@
 // shown mode, and the checks' first scan, stop and row choice.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "veltrane/fees/FeeCommands.h"
 #include "veltrane/fees/JK_check.h"
 #include "veltrane/fees/JK_manager.h"
 #include "veltrane/fees/tax_check.h"
@@ -50,6 +51,12 @@ TEST_F(FeeWindowsTest, APriceWindowFromACaseScreenLooksInItsTable) {
   EXPECT_TRUE(fromTransfer.Option1(0)->isChecked());
   JK_manager unknown(context, QStringLiteral("采矿变更登记"), QStringLiteral("1100000510077"), {});
   EXPECT_EQ(scripted.messages.texts().last(), QStringLiteral("许可证号[1100000510077]在[采矿变更登记]库中不存在!"));
+}
+
+TEST_F(FeeWindowsTest, ThePriceWindowNeedsAnUpgradedDatabase) {
+  context.dbUpgraded = false;
+  showPriceWindow(context, QString(), QString(), nullptr);
+  EXPECT_EQ(scripted.messages.texts(), QStringList{QStringLiteral("数据库未升级，不能进行此操作!")});
 }
 
 TEST_F(FeeWindowsTest, SavesAModeAndAsksTheMixedQuestion) {
