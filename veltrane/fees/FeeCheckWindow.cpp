@@ -2,6 +2,8 @@
 
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
+#include "veltrane/documents/TextListPrint.h"
+#include "veltrane/fees/CentreOnScreen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -52,6 +54,10 @@ void FeeCheckWindow::buildCommon(const FeeCheckLayout& layout, const QString& fr
   connect(mList, &QTreeWidget::itemClicked, this, [this] { ListView1_Click(); });
   mText2 = new QPlainTextEdit(this);
   ui::placeInTwips(mText2, layout.summary);
+  // The summary's labels are padded by GBK bytes: a font where a Chinese character is two blanks wide.
+  QFont summaryFont(documents::listFontFamily());
+  summaryFont.setPointSize(9);
+  mText2->setFont(summaryFont);
   mCommand1 = new QPushButton(kStart, this);
   connect(mCommand1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   const std::pair<int, const char16_t*> buttons[] = {{1, u"打印清单"}, {2, u"催缴通知"}, {0, u"返 回"}};
@@ -68,6 +74,7 @@ void FeeCheckWindow::buildCommon(const FeeCheckLayout& layout, const QString& fr
   ui::placeInTwips(mBar, layout.bar);
   mBar->hide();
   setListCommands();
+  centreOnScreen(this);
 }
 
 void FeeCheckWindow::watchYearBox(QLineEdit* box) {

@@ -3,6 +3,7 @@
 #include "common/core/db/DbErrorText.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
+#include "veltrane/fees/CentreOnScreen.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -52,6 +53,7 @@ JK_manager::JK_manager(const FeeContext& context, const QString& caseTable, cons
   showMode(PriceMode::Capital);
   mCommand3[0]->setEnabled(false);
   mCommand3[1]->setEnabled(false);
+  centreOnScreen(this);
   if (mFromCase) {
     mText1[0]->setText(licence);
     Command1_Click();

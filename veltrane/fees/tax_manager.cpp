@@ -3,6 +3,7 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
+#include "veltrane/fees/CentreOnScreen.h"
 #include "veltrane/fees/FeeTexts.h"
 #include "veltrane/fees/UseFeeInput.h"
 
@@ -45,6 +46,7 @@ tax_manager::tax_manager(const FeeContext& context, std::function<void(QWidget*)
   setBox(6, today());
   setBox(kYearsBox, QStringLiteral("1"));
   mFrame2->hide();
+  centreOnScreen(this);
 }
 
 void tax_manager::build() {
@@ -114,6 +116,7 @@ void tax_manager::build() {
   connect(mText1[kYearsBox], &QLineEdit::textChanged, this, [this] { yearsChanged(); });
 
   mFrame2 = new QGroupBox(this);
+  mFrame2->setAutoFillBackground(true);  // the history panel hides the input frame under it
   ui::placeInTwips(mFrame2, 120, 60, 6300, 3960);
   QFont font(QStringLiteral("宋体"));
   font.setPointSizeF(10.5);
