@@ -1,7 +1,6 @@
 #pragma once
-// The printout of an expiry result list: a title, the print date and one aligned line per licence,
-// in a monospaced font where a Chinese character is two Latin characters wide (Noto Sans Mono CJK
-// SC), so that padding by GBK byte length lines the columns up.
+// The printout of an expiry result list: a title, the print date and one aligned line per licence
+// (see TextListPrint.h).
 
 #include "veltrane/documents/ExpiryScan.h"
 
@@ -12,9 +11,6 @@ class ProgramPrinter;
 }
 
 namespace documents {
-
-/// The list font's family.
-QString expiryListFontFamily();
 
 /// Prints the list as one job on A4 portrait ("打印机未安装！" without a printer; the paper
 /// question when the printer refuses A4 portrait; "打印机未准备好" when printing fails). True when

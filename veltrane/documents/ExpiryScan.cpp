@@ -1,22 +1,19 @@
 #include "veltrane/documents/ExpiryScan.h"
 
+#include "veltrane/documents/TextListPrint.h"
+
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbFormat.h"
 
 #include <QTimeZone>
-#include "common/core/text/Gbk.h"
 
 namespace documents {
 
 namespace {
 
 constexpr int kColumnWidth = 60;
-
-QString padToBytes(const QString& text, int bytes) {
-  return text + QString(qMax(0, bytes - gbk::ansiByteLen(text)), QLatin1Char(' '));
-}
 
 ExpiryRow rowOf(const db::Record& record) {
   ExpiryRow row;
@@ -78,12 +75,7 @@ QStringList expiryListLines(const QString& title, const QList<ExpiryRow>& rows, 
   lines << QStringLiteral("      许可证号         采矿权人") + QString(kColumnWidth - 2, QLatin1Char(' ')) +
                QStringLiteral("有效期");
   lines << QStringLiteral("   ") + QString(kColumnWidth + 40, QLatin1Char('-'));
-  for (const ExpiryRow& row : rows) {
-    QString holder = row.holder.left(kColumnWidth).trimmed();
-    if (gbk::ansiByteLen(holder) > kColumnWidth) holder = holder.left(kColumnWidth / 2 - 3) + QStringLiteral("...");
-    lines << QStringLiteral("   ") + padToBytes(row.licence, 15) + padToBytes(holder, kColumnWidth) +
-                 QStringLiteral("   ") + row.validity.left(kColumnWidth).trimmed();
-  }
+  for (const ExpiryRow& row : rows) lines << listRowLine(row.licence, row.holder, row.validity, kColumnWidth);
   return lines;
 }
 

@@ -7,15 +7,12 @@
 
 namespace documents {
 
-bool editAndPrint(db::Connection& registry, PrintDesk& desk, DocumentDraft draft, std::optional<int> code,
-                  const DocumentPrint& print, QWidget* parent) {
-  db::DbResult read;
-  const std::optional<StoredDocument> stored = findBySerial(registry, draft.type, draft.sqxh, code, &read);
-  if (!read) {
-    reportRegisterFailure(parent);
-    return false;
-  }
-  if (stored && draft.sqxh >= 1) {
+namespace {
+
+/// Takes the stored version when there is one, then edits and prints.
+bool editStoredAndPrint(db::Connection& registry, PrintDesk& desk, DocumentDraft& draft,
+                        const std::optional<StoredDocument>& stored, const DocumentPrint& print, QWidget* parent) {
+  if (stored) {
     draft.texts = stored->texts;
     draft.drafter = stored->drafter;
     draft.signer = stored->signer;
@@ -25,6 +22,31 @@ bool editAndPrint(db::Connection& registry, PrintDesk& desk, DocumentDraft draft
   LayoutSession layouts(desk, registry);
   if (!layouts.open(parent)) return false;
   return layouts.run(parent, [&](DocumentContext& c) { return print(c, draft.texts); }) == DocumentOutcome::Done;
+}
+
+}  // namespace
+
+bool editAndPrint(db::Connection& registry, PrintDesk& desk, DocumentDraft draft, std::optional<int> code,
+                  const DocumentPrint& print, QWidget* parent) {
+  db::DbResult read;
+  std::optional<StoredDocument> stored = findBySerial(registry, draft.type, draft.sqxh, code, &read);
+  if (!read) {
+    reportRegisterFailure(parent);
+    return false;
+  }
+  if (draft.sqxh < 1) stored.reset();
+  return editStoredAndPrint(registry, desk, draft, stored, print, parent);
+}
+
+bool editAndPrintForLicence(db::Connection& registry, PrintDesk& desk, DocumentDraft draft, const DocumentPrint& print,
+                            QWidget* parent) {
+  db::DbResult read;
+  const std::optional<StoredDocument> stored = findByLicence(registry, draft.type, draft.licence, &read);
+  if (!read) {
+    reportRegisterFailure(parent);
+    return false;
+  }
+  return editStoredAndPrint(registry, desk, draft, stored, print, parent);
 }
 
 }  // namespace documents

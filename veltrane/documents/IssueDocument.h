@@ -27,4 +27,9 @@ using DocumentPrint = std::function<DocumentOutcome(DocumentContext&, const Docu
 bool editAndPrint(db::Connection& registry, PrintDesk& desk, DocumentDraft draft, std::optional<int> code,
                   const DocumentPrint& print, QWidget* parent);
 
+/// The same with the stored document of the type found by the draft's licence number (the price
+/// payment reminder, whose list carries no case serial).
+bool editAndPrintForLicence(db::Connection& registry, PrintDesk& desk, DocumentDraft draft, const DocumentPrint& print,
+                            QWidget* parent);
+
 }  // namespace documents

@@ -6,6 +6,7 @@
 #include "veltrane/documents/DocumentCommands.h"
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/exchange/ExchangeCommands.h"
+#include "veltrane/fees/FeeCommands.h"
 #include "veltrane/map/HitFile.h"
 #include "veltrane/map/MapCommands.h"
 #include "veltrane/map/frmMap.h"
@@ -15,6 +16,7 @@
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/MAINMENU.h"
+#include "veltrane/shell/ProgramFees.h"
 #include "veltrane/shell/ProgramPrintDesk.h"
 #include "veltrane/spatial/SpatialServices.h"
 #include "veltrane/spatial/frmAlarmSeek.h"
@@ -85,4 +87,7 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   services.afterDailyWork = [&mainWindow] { mainWindow.hideStatusBarForChildren(); };
   documents::registerDocumentCommands(commands, state, services, &mainWindow);
   exchange::registerExchangeCommands(commands, state, &mainWindow);
+  fees::registerFeeCommands(
+      commands, [&state, &mainWindow] { return programFeeContext(state, mainWindow.regShell().regState()); },
+      &mainWindow);
 }

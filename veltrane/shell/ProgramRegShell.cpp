@@ -2,9 +2,11 @@
 #include "common/gui/ui/ImageList.h"
 
 #include "common/gui/ui/HelpWindow.h"
+#include "forms/frame/RegScreen.h"
 #include "veltrane/documents/Document_print.h"
 #include "veltrane/documents/PrintCaseService.h"
 #include "veltrane/documents/PrintDesk.h"
+#include "veltrane/fees/FeeCommands.h"
 #include "veltrane/mapprint/Singl_Map.h"
 #include "veltrane/query/dataQuery.h"
 #include "veltrane/registration/finder/TABLE_ADD.h"
@@ -12,6 +14,7 @@
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/MAINMENU.h"
 #include "veltrane/shell/MainMenuBar.h"
+#include "veltrane/shell/ProgramFees.h"
 #include "veltrane/shell/ProgramPrintDesk.h"
 #include "veltrane/shell/wkFin.h"
 
@@ -43,6 +46,13 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window)
     return box.exec() == QDialog::Accepted;
   };
   mServices.printDesk = [&state] { return &programPrintDesk(state); };
+  // The price window takes the table of the case screen whose 价款 button opened it.
+  mServices.priceScreen = [this, &state](QWidget* parent, const QString& licence) {
+    const auto* screen = qobject_cast<const RegScreen*>(parent);
+    const QString table = screen ? screen->config().table : QString();
+    fees::showPriceWindow(programFeeContext(state, mRegState), table, licence, parent);
+    mRegState.jkFromRegister = false;
+  };
   mServices.printCase = [this, &state](QWidget* parent, PrintPage page, const CurrentProject& project) {
     documents::PrintDesk& desk = programPrintDesk(state);
     // The registration screens' sheet: the name comes from 矿山名称.

@@ -5,6 +5,9 @@ namespace db {
 QString errorText(int nativeCode, const QString& message, ErrorTextForm form) {
   if (form == ErrorTextForm::Submission)
     return QStringLiteral("错误代码： ") + QString::number(nativeCode) + QStringLiteral("\n\r") + message;
+  if (form == ErrorTextForm::Usual)
+    return QStringLiteral("错误代码: ") + (nativeCode >= 0 ? QStringLiteral(" ") : QString()) +
+           QString::number(nativeCode) + QStringLiteral("\n\r") + message;
   return QStringLiteral("错误代码: ") + QString::number(nativeCode) + u'\n' + message;
 }
 

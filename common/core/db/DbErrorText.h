@@ -10,8 +10,9 @@ namespace db {
 
 /// How the number and the message are set out.
 enum class ErrorTextForm {
-  Standard,   // "错误代码: 3604" LF "message"
-  Submission  // the submission reader's form: "错误代码： 3604" LF CR "message"
+  Standard,    // "错误代码: 3604" LF "message"
+  Submission,  // the submission reader's form: "错误代码： 3604" LF CR "message"
+  Usual        // the fee windows' usual box: "错误代码: ", the number with one leading blank, LF CR "message"
 };
 
 /// The message for a failure with the given driver number and text.

@@ -1,16 +1,21 @@
 #include "common/core/helpers/UseFee.h"
 
-#include "common/core/runtime/VbNumbers.h"
-
-#include <cmath>
+std::optional<Decimal> CalcUsageFee(const Decimal& areaKm2, const Decimal& rate) {
+  const Decimal perKm2 = rate.scaled(-3);
+  const std::optional<qint32> whole = (perKm2 * areaKm2.truncated()).toLong();
+  if (!whole) return std::nullopt;
+  const Decimal fraction = areaKm2 - areaKm2.floor();
+  const Decimal half = Decimal(5).scaled(-1);
+  if (fraction > half) return Decimal(*whole) + perKm2;
+  if (fraction > 0) return Decimal(*whole) + perKm2 * half;
+  return Decimal(*whole);
+}
 
 std::optional<double> CalcUsageFee(double areaKm2, QStringView rateText) {
-  const std::optional<double> rate = vb::cDbl(rateText);
-  if (!rate) return std::nullopt;
-  const double perKm2 = *rate / 1000;
-  const double whole = vb::roundHalfEven(*rate * std::trunc(areaKm2) / 1000);
-  const double fraction = areaKm2 - std::floor(areaKm2);
-  if (fraction > 0.5) return whole + perKm2;
-  if (fraction > 0) return whole + perKm2 * 0.5;
-  return whole;
+  const std::optional<Decimal> rate = Decimal::parse(rateText);
+  const std::optional<Decimal> area = Decimal::fromDouble(areaKm2);
+  if (!rate || !area) return std::nullopt;
+  const std::optional<Decimal> fee = CalcUsageFee(*area, *rate);
+  if (!fee) return std::nullopt;
+  return fee->toDouble();
 }

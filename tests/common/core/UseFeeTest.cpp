@@ -33,3 +33,16 @@ TEST(UseFee, RateThatIsNoNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UseFee, ExactDecimalFormAndOverflow) {
+  const Decimal rate = *Decimal::parse(u"1000");
+  EXPECT_EQ(CalcUsageFee(*Decimal::parse(u"12.3"), rate), Decimal::parse(u"12.5"));
+  EXPECT_EQ(CalcUsageFee(*Decimal::parse(u"0.0001"), rate), Decimal::parse(u"0.5"));
+  // The whole-number step leaves the 32-bit range: no fee (the caller reports the overflow).
+  EXPECT_FALSE(CalcUsageFee(*Decimal::parse(u"3000000000"), rate));
+  EXPECT_FALSE(CalcUsageFee(3e9, u"1000"));
+}
+
+}  // namespace

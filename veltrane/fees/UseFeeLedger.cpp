@@ -1,0 +1,186 @@
+#include "veltrane/fees/UseFeeLedger.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
+#include "common/core/db/SchemaNames.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/UseFee.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "veltrane/fees/FeeTexts.h"
+
+namespace fees {
+
+namespace {
+
+const QString kYear = QStringLiteral("缴费年度");
+const QString kPaid = QStringLiteral("实缴使用费");
+const QString kLateFee = QStringLiteral("滞纳金");
+const QString kDue = QStringLiteral("应缴使用费");
+const QString kReduction = QStringLiteral("减缴金额");
+const QString kExemption = QStringLiteral("免缴金额");
+const QString kDate = QStringLiteral("缴费日期");
+const QString kRemark = QStringLiteral("备注");
+const QString kHolder = QStringLiteral("采矿权人");
+
+// The runtime's error of a division by zero, as the usual box shows it.
+constexpr int kDivisionByZero = 11;
+
+db::Record emptyFeeRow(bool upgraded) {
+  QStringList columns{schema::kLicenceNo, kYear,      kHolder, schema::kMineArea, kPaid, kLateFee, kDue,
+                      kReduction,         kExemption, kDate,   schema::kArchiveNo};
+  if (upgraded) columns << kRemark;
+  return db::Record(std::make_shared<db::Fields>(columns), std::vector<QVariant>(size_t(columns.size())));
+}
+
+// One history line of an amount: its label, and the amount with its unit only when above 0.
+QString amountLine(const QString& label, const QString& value) {
+  QString line = label;
+  if (Decimal::val(value) > 0) line += fixedText(value, 1) + QStringLiteral(" 千元");
+  return line + QStringLiteral("\r\n");
+}
+
+}  // namespace
+
+UseFeeLedger::UseFeeLedger(db::Connection& connection, std::optional<Decimal> rate, bool upgraded)
+    : mConnection(connection), mRate(rate), mUpgraded(upgraded) {}
+
+LicenceLoad UseFeeLedger::load(const QString& licence, const QString& yearsText, LicenceFee* fill) {
+  const db::Recordset rows =
+      mConnection.query(QStringLiteral("select * from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {licence});
+  if (rows.isEmpty()) return LicenceLoad::NotFound;
+  if (!fill) return LicenceLoad::Found;
+  const db::Record& row = rows.at(0);
+  fill->holder = FieldText(row, schema::kApplicant);
+  fill->areaText = fixedText(FieldText(row, schema::kMineArea), 4);
+  fill->archiveNo = FieldText(row, schema::kArchiveNo);
+  int years = 1;
+  if (vb::isNumeric(yearsText)) years = wholeNumber(yearsText);
+  // The fee of one year follows the area as shown, with four decimals.
+  const std::optional<Decimal> fee =
+      mRate ? CalcUsageFee(Decimal::val(fill->areaText), *mRate) : std::optional<Decimal>();
+  if (!fee) {
+    fill->dueText.clear();
+    return LicenceLoad::Overflow;
+  }
+  fill->dueText = (Decimal(years) * *fee).toFixed(1);
+  return LicenceLoad::Found;
+}
+
+std::optional<YearPayment> UseFeeLedger::payment(const QString& licence, const QString& year) {
+  const db::Recordset rows = mConnection.query(
+      QStringLiteral("select * from 采矿权缴费 where 许可证号 = ? and 缴费年度 = ?"), {licence, year});
+  if (rows.isEmpty()) return std::nullopt;
+  const db::Record& row = rows.at(0);
+  YearPayment out;
+  out.paid = fixedText(FieldText(row, kPaid), 1);
+  out.lateFee = fixedText(FieldText(row, kLateFee), 2);
+  out.reduction = fixedText(FieldText(row, kReduction), 1);
+  out.exemption = fixedText(FieldText(row, kExemption), 1);
+  if (mUpgraded) out.remark = FieldText(row, kRemark);
+  return out;
+}
+
+QString UseFeeLedger::archiveNo(const QString& licence) {
+  if (licence.trimmed().isEmpty()) return {};
+  for (const QString& table : {schema::kRegisterTable, schema::kArchiveTable}) {
+    const db::Recordset rows = mConnection.query(
+        QStringLiteral("select 项目档案号 from ") + table + QStringLiteral(" where 许可证号 = ?"), {licence});
+    if (!rows.isEmpty()) return FieldText(rows.at(0), schema::kArchiveNo);
+  }
+  return {};
+}
+
+FeeHistory UseFeeLedger::history(const QString& licence) {
+  const QString archive = archiveNo(licence);
+  const db::Recordset rows =
+      archive.isEmpty()
+          ? mConnection.query(QStringLiteral("select * from 采矿权缴费 where 许可证号 = ? order by 缴费年度"),
+                              {licence})
+          : mConnection.query(QStringLiteral("select * from 采矿权缴费 where 项目档案号 = ? order by 缴费年度 DESC"),
+                              {archive});
+  FeeHistory out;
+  for (const db::Record& row : rows) {
+    if (out.rows++ == 0) out.caption = u'(' + licence + u')';
+    out.holder = FieldText(row, kHolder);
+    QString yearLine = QStringLiteral("  缴费年度:  ") + FieldText(row, kYear) + QStringLiteral("年");
+    // A payment recorded under another licence number of the right names that number.
+    if (u'(' + FieldText(row, schema::kLicenceNo) + u')' != out.caption)
+      yearLine += u'(' + FieldText(row, schema::kLicenceNo) + u')';
+    out.text += yearLine + QStringLiteral("\r\n");
+    out.text += QStringLiteral("  矿区面积:  ") + fixedText(FieldText(row, schema::kMineArea), 3) +
+                QStringLiteral(" 平方公里\r\n");
+    out.text += amountLine(QStringLiteral("  减缴金额:  "), FieldText(row, kReduction));
+    out.text += amountLine(QStringLiteral("  免缴金额:  "), FieldText(row, kExemption));
+    out.text += amountLine(QStringLiteral("  实缴金额:  "), FieldText(row, kPaid));
+    out.text += amountLine(QStringLiteral("  滞纳金:  "), FieldText(row, kLateFee));
+    out.text += QString(21, u'-') + QStringLiteral("\r\n");
+  }
+  return out;
+}
+
+QString UseFeeLedger::replaceQuestion(const QString& licence, int year) {
+  return QStringLiteral("许可证[") + licence + QStringLiteral("]") + QString::number(year) +
+         QStringLiteral("年度的采矿使用费已缴! 是否进行变更?");
+}
+
+FeeSaveReport UseFeeLedger::save(const FeeSpan& span, const std::function<bool(const QString&)>& askReplace) {
+  FeeSaveReport report;
+  const int years = span.years.trimmed().isEmpty() ? 1 : wholeNumber(span.years);
+  int year = wholeNumber(span.startYear);
+  if (years == 0) {
+    report.failures << db::errorText(kDivisionByZero, QStringLiteral("除数为零"), db::ErrorTextForm::Usual);
+    return report;
+  }
+  const Decimal count(years);
+  const QString dueShare = Decimal::val(span.due).dividedBy(count).value_or(Decimal()).toString();
+  const QString paidShare = Decimal::val(span.paid).dividedBy(count).value_or(Decimal()).toString();
+  for (int k = 0; k < years; ++k, ++year) {
+    bool kept = false;
+    const db::DbResult result = saveYear(span, year, paidShare, dueShare, askReplace, kept);
+    if (!result)
+      report.failures << db::errorText(result, db::ErrorTextForm::Usual);
+    else
+      (kept ? report.kept : report.written) << year;
+  }
+  return report;
+}
+
+db::DbResult UseFeeLedger::saveYear(const FeeSpan& span, int year, const QString& paidShare, const QString& dueShare,
+                                    const std::function<bool(const QString&)>& askReplace, bool& kept) {
+  const QString yearText = QString::number(year);
+  db::DbResult read;
+  const QVariant found =
+      mConnection.scalar(QStringLiteral("select count(*) from 采矿权缴费 where 许可证号 = ? and 缴费年度 = ?"),
+                         {span.licence, yearText}, &read);
+  if (!read) return read;
+  if (found.toInt() > 0 && !askReplace(replaceQuestion(span.licence, year))) {
+    kept = true;
+    return db::DbResult::success();
+  }
+  db::Transaction transaction(mConnection);
+  if (!transaction.started()) return transaction.startResult();
+  if (found.toInt() > 0) {
+    const db::DbResult removed = mConnection.execute(
+        QStringLiteral("delete from 采矿权缴费 where 许可证号 = ? and 缴费年度 = ?"), {span.licence, yearText});
+    if (!removed) return removed;
+  }
+  db::Record row = emptyFeeRow(mUpgraded);
+  row.setValue(row.fields().indexOf(schema::kLicenceNo), span.licence);
+  row.setValue(row.fields().indexOf(kYear), yearText);
+  row.setValue(row.fields().indexOf(kHolder), span.holder);
+  SetNumField(row, schema::kMineArea, span.area);
+  SetNumField(row, kPaid, paidShare);
+  SetNumField(row, kLateFee, span.lateFee);
+  SetNumField(row, kDue, dueShare);
+  SetNumField(row, kReduction, span.reduction);
+  SetNumField(row, kExemption, span.exemption);
+  SetDateField(span.date, row, kDate);
+  // The archive number is all digits; it keeps its text form (an empty one gives Null).
+  if (!span.archiveNo.isEmpty()) row.setValue(row.fields().indexOf(schema::kArchiveNo), span.archiveNo);
+  if (mUpgraded && !span.remark.trimmed().isEmpty()) row.setValue(row.fields().indexOf(kRemark), span.remark);
+  const db::DbResult added = mConnection.insertRow(schema::kUseFeeTable, row);
+  if (!added) return added;
+  return transaction.commit();
+}
+
+}  // namespace fees

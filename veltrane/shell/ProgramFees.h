@@ -1,0 +1,11 @@
+#pragma once
+// The fee windows' view of the running program: connection, use-fee rate, structure flag, the
+// current licence, help, the licence picker and the printer.
+
+#include "veltrane/fees/FeeContext.h"
+
+struct AppState;
+struct RegState;
+
+/// The context of a fee window opened now; curXkzh is the program's current licence.
+fees::FeeContext programFeeContext(AppState& state, RegState& regState);
