@@ -1,0 +1,729 @@
+#include "veridane/editing/DC_Modify.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/Recordset.h"
+#include "common/core/db/Schema.h"
+#include "common/core/db/SchemaNames.h"
+#include "common/core/helpers/Glossary.h"
+#include "common/core/helpers/StatFormats.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/Twips.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/pickers/DistrictPicker.h"
+#include "veridane/checks/AreaStrCheck.h"
+#include "veridane/checks/CheckHelpers.h"
+#include "veridane/checks/CheckList.h"
+#include "veridane/checks/CheckLookups.h"
+#include "veridane/checks/Check_Map.h"
+#include "veridane/checks/ComboData.h"
+#include "veridane/checks/RecordChecks.h"
+#include "veridane/editing/AreaFlexGrid.h"
+#include "veridane/editing/AreaSketchPage.h"
+#include "veridane/editing/CleanUpActions.h"
+#include "veridane/editing/CleanUpPage.h"
+#include "veridane/editing/DuplicateLookups.h"
+#include "veridane/editing/EditorFieldCheck.h"
+#include "veridane/editing/EditorMarks.h"
+#include "veridane/editing/EditorSheet.h"
+#include "veridane/editing/ModifySheets.h"
+#include "veridane/editing/ProjectSave.h"
+#include "veridane/editing/SheetBoxes.h"
+#include "veridane/shell/VeridaneState.h"
+#include "veridane/shell/helpers/CodeTexts.h"
+#include "veridane/shell/helpers/CoordTexts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace editing {
+
+namespace {
+
+QString key(const QString& array, int index) {
+  return array + u'#' + QString::number(index);
+}
+
+const QString kTxt = QStringLiteral("KnTxT");
+const QString kCom = QStringLiteral("KnCOM");
+
+bool isTick(const FieldSpec& row) {
+  return row.array == u"CheckChange";
+}
+
+}  // namespace
+
+SketchOptions& editorSketchOptions() {
+  static SketchOptions options;
+  return options;
+}
+
+DC_Modify::DC_Modify(VeridaneState& state, CheckState& checks, checks::CheckList& list, LookupsFactory makeLookups,
+                     QWidget* parent)
+    : RecordEditor(state, checks, list, parent),
+      mMakeLookups(std::move(makeLookups)),
+      mSketchOptions(editorSketchOptions()) {
+  setObjectName(QStringLiteral("DC_Modify"));
+  setWindowTitle(QStringLiteral("数据编辑整理"));
+  buildPages();
+  Init_Controls();
+  setPrintEntries({{QStringLiteral("BASE"), QStringLiteral("基本数据项(&B)")},
+                   {QStringLiteral("OTHER"), QStringLiteral("其他数据项(&O)")},
+                   {QString(), QString()},
+                   {QStringLiteral("AREA"), QStringLiteral("区域简图(&A)")}});
+}
+
+DC_Modify::~DC_Modify() = default;
+
+QString DC_Modify::table() const {
+  return registerKind() == 1 ? schema::kRegisterTable : schema::kArchiveTable;
+}
+
+QString DC_Modify::kindText() const {
+  return registerKind() == 1 ? QStringLiteral("登记矿权") : QStringLiteral("失效矿权");
+}
+
+QWidget* DC_Modify::box(const QString& array, int index) const {
+  return mBoxes.value(key(array, index));
+}
+
+void DC_Modify::buildPages() {
+  mFields = std::make_unique<FieldTable>(modifyFields(table()));
+  const auto keep = [this](EditorSheet* sheet, int page) {
+    const QList<QWidget*> boxes = sheet->placeBoxes(*mFields, page);
+    int i = 0;
+    for (const FieldSpec& row : mFields->rows()) {
+      if (row.page != page) continue;
+      mBoxes.insert(key(row.array, row.index), boxes.at(i++));
+    }
+    for (QWidget* box : boxes) watchBox(box);
+    addCaptions(sheet->captions());
+  };
+  mSheets[0] = new EditorSheet(modifyBaseSheet());
+  mSheets[0]->setObjectName(QStringLiteral("KnPic_0"));
+  keep(mSheets[0], 1);
+  auto* districtButton = new QPushButton(QStringLiteral(">>"), mSheets[0]);
+  districtButton->setObjectName(QStringLiteral("KnCmd_2"));
+  ui::placeInTwips(districtButton, 7620, 520, 315, 285);
+  mSheets[1] = new EditorSheet(modifyOtherSheet());
+  mSheets[1]->setObjectName(QStringLiteral("KnPic_1"));
+  keep(mSheets[1], 2);
+  const char* changeCaptions[4] = {"矿山企业名称变更", "开采主矿种变更", "开采方式变更", "矿区范围变更"};
+  for (int i = 0; i < 4; ++i)
+    static_cast<QCheckBox*>(box(QStringLiteral("CheckChange"), i))->setText(QString::fromUtf8(changeCaptions[i]));
+  auto* fetch = new QPushButton(QStringLiteral("调库"), mSheets[1]);
+  fetch->setObjectName(QStringLiteral("Command3"));
+  fetch->setEnabled(false);  // the project picker comes with the lists
+  ui::placeInTwips(fetch, 3590, 5240, 540, 252);
+  mCleanUp = new CleanUpPage;
+  mGrid = new AreaFlexGrid;
+  mSketch = new AreaSketchPage(mGrid->rows(), mSketchOptions);
+  auto* areaTop = new EditorSheet(modifyAreaCaptions(), mSketch);
+  areaTop->setAutoFillBackground(false);
+  ui::placeInTwips(areaTop, 0, 0, 8250, 1380);
+  keep(areaTop, 4);
+  auto* recalculate = new QPushButton(QStringLiteral("重新计算"), areaTop);
+  recalculate->setObjectName(QStringLiteral("KnCmd_4"));
+  ui::placeInTwips(recalculate, 6400, 860, 1100, 360);
+  connect(recalculate, &QPushButton::clicked, this, &DC_Modify::recalculateExtent);
+
+  auto* coords = new QWidget;
+  coords->setObjectName(QStringLiteral("KnPic_4"));
+  auto* format = new QLabel(QStringLiteral("坐标格式:"), coords);
+  ui::placeInTwips(format, 210, 200, 1000, 300);
+  mAreaCom = new QComboBox(coords);
+  mAreaCom->setObjectName(QStringLiteral("AREACOM"));
+  mAreaCom->addItems({QStringLiteral("直角坐标"), QStringLiteral("经纬坐标")});
+  ui::placeInTwips(mAreaCom, 1210, 180, 1600, 300);
+  mOverlapCmd = new QPushButton(QStringLiteral("重叠简图"), coords);
+  mOverlapCmd->setObjectName(QStringLiteral("OverlapCmd"));
+  ui::placeInTwips(mOverlapCmd, 3100, 150, 1200, 360);
+  auto* read = new QPushButton(QStringLiteral("读 入 数 据"), coords);
+  read->setEnabled(false);  // reading a coordinate file is not offered by this editor yet
+  ui::placeInTwips(read, 4500, 150, 1300, 360);
+  mGrid->setParent(coords);
+  ui::placeInTwips(mGrid, 210, 650, 6675, 7215);
+  coords->resize(ui::twipsToPixels(8250), ui::twipsToPixels(9000));
+  coords->setMinimumSize(coords->size());
+
+  addPage(QStringLiteral("DataP"), QStringLiteral("基本数据项"), mSheets[0]);
+  addPage(QStringLiteral("DataO"), QStringLiteral("其他数据项"), mSheets[1]);
+  addPage(QStringLiteral("UnitP"), QStringLiteral("关联数据项"), mCleanUp);
+  addPage(QStringLiteral("AreaP"), QStringLiteral(" 区域简图 "), mSketch);
+  addPage(QStringLiteral("CoorP"), QStringLiteral(" 区域坐标 "), coords);
+
+  connect(mAreaCom, &QComboBox::activated, mGrid, &AreaFlexGrid::AREACOM_Click);
+  connect(mGrid, &AreaFlexGrid::formatFound, mAreaCom, &QComboBox::setCurrentIndex);
+  connect(mGrid, &AreaFlexGrid::MarkChanged, this, &DC_Modify::setModified);
+  connect(mGrid, &AreaFlexGrid::sketchDue, mSketch, &AreaSketchPage::redraw);
+  connect(mOverlapCmd, &QPushButton::clicked, this, [this] {
+    checks::Check_Map sketch(mOverlaps, nullptr, this);
+    sketch.exec();
+  });
+  connect(districtButton, &QPushButton::clicked, this, [this] {
+    if (!mState.gMainConn) return;
+    auto* district = static_cast<QLineEdit*>(box(kTxt, 14));
+    district->setFocus();
+    auto* picker = new DistrictPicker(*mState.gMainConn, district, mState.gUnitCode, mSheets[0]);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->init_tvw1();
+    picker->dropDownUnderBox();
+  });
+  connect(mCleanUp->duplicateCommand, &QPushButton::clicked, this, &DC_Modify::resolveDuplicate);
+  connect(mCleanUp->expiryCommand, &QPushButton::clicked, this, &DC_Modify::archiveExpired);
+  connect(mCleanUp->KnGTxT[1], &QLineEdit::textChanged, this, &DC_Modify::archiveNoEdited);
+  connect(mCleanUp->archiveCommand, &QPushButton::clicked, this, &DC_Modify::changeArchiveNo);
+  connect(mCleanUp->Command2, &QPushButton::clicked, this, &DC_Modify::deleteRelated);
+  connect(mCleanUp->MSFlexGrid1, &QTableWidget::cellClicked, this, [this](int row, int) { relatedClicked(row); });
+}
+
+void DC_Modify::Init_Controls() {
+  const auto fill = [this](int index, const QStringList& items) {
+    auto* combo = static_cast<QComboBox*>(box(kCom, index));
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+  };
+  fill(1, comboDicItems(mState, 5, false));
+  fill(2, comboDicItems(mState, 6, false));
+  fill(3, comboDicItems(mState, 1, false));
+  fill(4, comboDicItems(mState, 4, false));
+  fill(5, {QStringLiteral("万元"), QStringLiteral("万美元")});
+  fill(6, {QStringLiteral("万元"), QStringLiteral("万美元")});
+  fill(7, {QStringLiteral("探矿权转采矿权"), QStringLiteral("竞争出让"), QStringLiteral("协议出让"),
+           QStringLiteral("无偿")});
+  fill(8, {QStringLiteral("一次性缴纳"), QStringLiteral("分期缴纳"), QStringLiteral("折股"),
+           QStringLiteral("转增国家资本"), QStringLiteral("部分转增国家资本，部分一次性缴清")});
+  auto* transfer = static_cast<QComboBox*>(box(QStringLiteral("KCCOM"), 0));
+  transfer->addItems(comboDicItems(mState, 21, false));
+  transfer->setCurrentIndex(-1);
+}
+
+bool DC_Modify::readProject(ErrList& errors) {
+  const auto lost = [this] {
+    ui::notify(this, QStringLiteral("无法取得该项目信息,可能已经被删除,请退出后刷新列表..."), ui::MsgIcon::Information,
+               QStringLiteral("错误"));
+    return false;
+  };
+  if (!mState.gMainConn) return lost();
+  db::DbResult result;
+  const db::Recordset rows =
+      mState.gMainConn->query(QStringLiteral("select * from %1 where 申请序号=? order by 许可证号").arg(table()),
+                              {projects().currentSerial().toVariant()}, &result);
+  if (!result.ok || rows.isEmpty()) return lost();
+  const int mode = mState.gWorkMode >= 1 && mState.gWorkMode <= 3 ? mState.gWorkMode : 2;
+  if (mMakeLookups) {
+    const std::unique_ptr<checks::CheckLookups> lookups = mMakeLookups();
+    const checks::RecordCheckContext context{mChecks.gErrEnabled, mChecks.gCheckPara[size_t(mode)], *lookups};
+    mChecks.gOverlapList.clear();
+    checks::Check_CK_Record(context, rows.at(0), errors);
+    mOverlaps = mChecks.gOverlapList;
+  }
+  mRecord = rows.at(0);
+  return true;
+}
+
+QString DC_Modify::relatedTable() const {
+  return mRegKind == 2 ? schema::kChangeTable : schema::kExtensionTable;
+}
+
+void DC_Modify::showProject(const ErrList& errors) {
+  mRegKind = projectKind(mRecord.text(schema::kProjectType));
+  const QColor ends[5] = {Qt::white, QColor(220, 255, 220), QColor(255, 255, 220), QColor(255, 220, 255),
+                          QColor(220, 220, 255)};
+  mSheets[0]->setGradientEnd(ends[mRegKind]);
+  for (const FieldSpec& row : mFields->rows()) {
+    QWidget* widget = box(row.array, row.index);
+    if (isTick(row))
+      static_cast<QCheckBox*>(widget)->setChecked(false);
+    else
+      setBoxText(widget, QString());
+  }
+  // Panel reset.
+  CleanUpPage& page = *mCleanUp;
+  for (QGroupBox* frame : page.FrameGL) {
+    frame->setEnabled(false);
+    CleanUpPage::setPanelMark(frame, {}, false);
+  }
+  page.FrameGL[0]->setEnabled(true);
+  mOverlapCmd->hide();
+  page.archiveCommand->setEnabled(false);
+  page.XmdaLabel->clear();
+  page.SameText->clear();
+  page.duplicateCommand->setEnabled(false);
+  showErrors(errors);
+  showCombos();
+  showTexts();
+  mGrid->Init_Area_Flex(mRecord.value(schema::kAreaCoords));
+  mAreaCom->setEnabled(mGrid->DataRows() == 0);
+  mSketch->redraw();
+  showRelated();
+  showArchiveAndExpiry();
+  showStatus(boxText(box(kTxt, 3)));
+  page.OptionSame[0]->setEnabled(true);
+  if (registerKind() == 0 && page.FrameGL[1]->isEnabled()) {
+    page.OptionSame[0]->setEnabled(false);
+    page.OptionSame[1]->setChecked(true);
+  }
+}
+
+void DC_Modify::showErrors(const ErrList& errors) {
+  CleanUpPage& page = *mCleanUp;
+  const QString licence = mRecord.text(schema::kLicenceNo);
+  db::Connection* conn = mState.gMainConn.get();
+  for (const ErrDesc* entry : fillErrorList(errors)) {
+    const QColor colour = levelColour(entry->errType);
+    if (entry->field == u"区域坐标" && entry->code == u"1008") mOverlapCmd->show();
+    switch (entry->errClass) {
+      case 1:
+      case 3:
+      case 4:
+      case 6:
+      case 7: {
+        markCaptions(entry->field, colour, false);
+        QString found;
+        QString heading;
+        if (entry->code == u"0204" && conn) {
+          found = Find_Dup_Licence(*conn, table(), licence);
+          heading = QStringLiteral("与本记录许可证号重复的记录为：");
+        } else if (entry->code == u"0502" && conn) {
+          found = Find_Dup_Name(*conn, table(), mRecord.text(QStringLiteral("矿山名称")), licence);
+          heading = QStringLiteral("与本记录矿山名称重复的记录为：");
+        } else if (entry->code == u"0102" && conn) {
+          found = Find_Dup_Serial(*conn, table(), mRecord.text(schema::kCaseSerial), licence);
+          heading = QStringLiteral("与本记录申请序号重复的记录为：");
+        }
+        if (!found.isEmpty()) page.SameText->setPlainText(heading + QStringLiteral("\r\n") + found);
+        if (entry->errClass == 4) {
+          CleanUpPage::setPanelMark(page.FrameGL[1], colour, false);
+          page.FrameGL[1]->setEnabled(true);
+          page.duplicateCommand->setEnabled(true);
+        }
+        break;
+      }
+      case 2:
+      case 5:
+        if (entry->field == u"项目档案号") {
+          CleanUpPage::setPanelMark(page.FrameGL[0], colour, false);
+          page.FrameGL[0]->setEnabled(true);
+          if (mRegKind == 1 || mRegKind == 4)
+            page.XmdaLabel->setText(QStringLiteral("新立/换证项目可以直接将当前许可证号[") + licence +
+                                    QStringLiteral("] 作为项目档案号。"));
+        }
+        if (entry->field == u"项目过期" && registerKind() == 1) {
+          CleanUpPage::setPanelMark(page.FrameGL[3], colour, false);
+          page.FrameGL[3]->setEnabled(true);
+        }
+        if (entry->code == u"3502") markCaptions(QStringLiteral("原许可证号"), colour, false, true);
+        if (entry->code == u"3501" || entry->code == u"3503") CleanUpPage::setPanelMark(page.FrameGL[2], colour, false);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void DC_Modify::showCombos() {
+  for (const FieldSpec& row : mFields->rows()) {
+    if (row.array != kCom) continue;
+    auto* combo = static_cast<QComboBox*>(box(row.array, row.index));
+    const QString value = mRecord.text(row.column);
+    if (row.index == 0) {
+      QString code = value == u"0" ? QString() : value;
+      if (mState.gMainConn) {
+        const QString unit = GetDesignScaleUnit(*mState.gMainConn, value);
+        for (QLabel* label : mSheets[0]->captions())
+          if (label->toolTip() == u"设计规模单位") label->setText(unit);
+        if (unit.size() > 2)
+          for (QLabel* label : mSheets[1]->captions())
+            if (label->toolTip() == u"勘查许可证号") label->setText(unit.chopped(2));
+      }
+      combo->clear();
+      if (!code.isEmpty()) {
+        const QString name = GetMineralName(mState.gMineralCache, code);
+        combo->addItem(code + u' ' + (name.isEmpty() ? QStringLiteral("未知") : name));
+        combo->setCurrentIndex(0);
+      }
+    } else if (row.index == 3) {
+      checks::Set_Combo_Data(combo, QString::number(vb::val(value)));
+    } else {
+      checks::Set_Combo_Data(combo, value);
+    }
+  }
+}
+
+void DC_Modify::showTexts() {
+  // Long texts after the others, as they are read last.
+  for (const bool longTexts : {false, true}) {
+    for (const FieldSpec& row : mFields->rows()) {
+      if (row.array != kTxt) continue;
+      const db::TableDef* def = db::schemaTable(table());
+      const db::ColumnDef* column = def ? def->column(row.column) : nullptr;
+      const bool isLong = column && column->type == db::ColumnType::Memo;
+      if (isLong != longTexts) continue;
+      QWidget* widget = box(row.array, row.index);
+      if (row.column == schema::kProjectType)
+        setBoxText(widget, Code_To_Text(mState, row.column, mRecord.text(row.column)));
+      else
+        setBoxText(widget, shownText(table(), mRecord, row.column));
+    }
+  }
+}
+
+void DC_Modify::showRelated() {
+  const QString licence = boxText(box(kTxt, 1));
+  const auto setFamily = [this](const QString& array, bool enabled) {
+    for (const FieldSpec& row : mFields->rows())
+      if (row.array == array) box(row.array, row.index)->setEnabled(enabled);
+  };
+  setFamily(QStringLiteral("KBTxT"), false);
+  setFamily(QStringLiteral("CheckChange"), false);
+  setFamily(QStringLiteral("KCTxT"), false);
+  setFamily(QStringLiteral("KCCOM"), false);
+  mRelatedRow.reset();
+  mTransferRow.reset();
+  CleanUpPage& page = *mCleanUp;
+  QTableWidget* grid = page.MSFlexGrid1;
+  page.FrameGL[2]->setTitle(QStringLiteral("变更/延续记录对应"));
+  grid->clear();
+  grid->setRowCount(0);
+  grid->setColumnCount(2);
+  db::Connection* conn = mState.gMainConn.get();
+  if ((mRegKind == 2 || mRegKind == 3) && conn) {
+    const bool change = mRegKind == 2;
+    const QString reason = change ? QStringLiteral("变更原因") : QStringLiteral("延续理由");
+    for (QLabel* label : mSheets[1]->captions())
+      if (label->toolTip() == u"申请理由" || label->toolTip() == u"变更原因" || label->toolTip() == u"延续理由") {
+        label->setText(reason.left(2) + u'\n' + reason.mid(2));
+        label->setToolTip(reason);
+      }
+    box(QStringLiteral("KBTxT"), 3)->setToolTip(reason);
+    setFamily(QStringLiteral("KBTxT"), true);
+    setFamily(QStringLiteral("CheckChange"), change);
+    const db::Recordset rows = conn->query(
+        QStringLiteral("select * from %1 where 许可证号=? order by 申请序号").arg(relatedTable()), {licence});
+    const db::TableDef* def = db::schemaTable(relatedTable());
+    const QStringList columns = def ? def->columnNames() : QStringList();
+    grid->setColumnCount(int(columns.size()) + 1);
+    grid->setHorizontalHeaderLabels(QStringList{QString()} + columns);
+    grid->setColumnWidth(0, ui::twipsToPixels(500, grid));
+    for (int c = 0; c < columns.size(); ++c) {
+      const int size = db::declaredSize(relatedTable(), columns.at(c));
+      grid->setColumnWidth(c + 1, ui::twipsToPixels(size > 2000 ? 2000 : std::min(size * 200, 1000), grid));
+    }
+    for (const db::Record& row : rows) {
+      const int r = grid->rowCount();
+      grid->insertRow(r);
+      for (int c = 0; c < columns.size(); ++c) grid->setItem(r, c + 1, new QTableWidgetItem(row.text(columns.at(c))));
+    }
+    if (!rows.isEmpty()) {
+      mRelatedRow = rows.at(0);
+      for (const FieldSpec& row : mFields->rows()) {
+        if (row.array != u"KBTxT") continue;
+        QWidget* widget = box(row.array, row.index);
+        setBoxText(widget, shownText(relatedTable(), *mRelatedRow, widget->toolTip()));
+      }
+      if (change) {
+        const QString type = mRelatedRow->text(QStringLiteral("变更类型"));
+        for (int i = 0; i < 4; ++i)
+          static_cast<QCheckBox*>(box(QStringLiteral("CheckChange"), i))->setChecked(vb::val(type.mid(i, 1)) == 1);
+      }
+    }
+    page.FrameGL[2]->setTitle(change ? QStringLiteral("变更记录对应") : QStringLiteral("延续记录对应"));
+    page.ChangeLabel->clear();
+    page.FrameGL[2]->show();
+    page.FrameGL[2]->setEnabled(true);
+    page.Command2->setEnabled(rows.rowCount() >= 2);
+    if (rows.rowCount() != 1) CleanUpPage::setPanelMark(page.FrameGL[2], Qt::red, false);
+    if (rows.isEmpty())
+      page.ChangeLabel->setText(QStringLiteral("填写[其它数据项]中的关联信息，保存后可以自动增加一条对应记录。"));
+  } else {
+    page.FrameGL[2]->hide();
+  }
+  if (!conn) return;
+  const db::Recordset transfer = conn->query(
+      QStringLiteral("select * from %1 where 原许可证号=? order by 申请序号").arg(schema::kTransferTable), {licence});
+  if (transfer.isEmpty()) return;
+  mTransferRow = transfer.at(0);
+  setFamily(QStringLiteral("KCTxT"), true);
+  setFamily(QStringLiteral("KCCOM"), true);
+  for (const FieldSpec& row : mFields->rows()) {
+    if (row.array == u"KCTxT")
+      setBoxText(box(row.array, row.index), shownText(schema::kTransferTable, *mTransferRow, row.column));
+    if (row.array == u"KCCOM")
+      checks::Set_Combo_Data(static_cast<QComboBox*>(box(row.array, row.index)),
+                             QString::number(vb::val(mTransferRow->text(row.column))));
+  }
+}
+
+void DC_Modify::showArchiveAndExpiry() {
+  CleanUpPage& page = *mCleanUp;
+  page.KnGTxT[0]->setText(shownText(table(), mRecord, QStringLiteral("有效期止")));
+  page.KnGTxT[1]->setText(shownText(table(), mRecord, QStringLiteral("项目档案号")));
+  if (registerKind() != 1) {
+    page.FrameGL[3]->hide();
+    return;
+  }
+  page.FrameGL[3]->show();
+  if (!mState.gMainConn) return;
+  const int mode = mState.gWorkMode >= 1 && mState.gWorkMode <= 3 ? mState.gWorkMode : 2;
+  const CheckPara& para = mChecks.gCheckPara[size_t(mode)];
+  const QDate cutOff = para.cutOffMode == 2 && para.cutOffDate.isValid() ? para.cutOffDate : QDate::currentDate();
+  const db::Recordset rows = mState.gMainConn->query(
+      QStringLiteral("select 有效期止 from %1 where 许可证号=?").arg(schema::kRegisterTable), {boxText(box(kTxt, 1))});
+  if (rows.isEmpty()) return;
+  const QDate expiry = rows.at(0).date(QStringLiteral("有效期止"));
+  if (expiry.isValid() && expiry < cutOff) {
+    page.FrameGL[3]->setEnabled(true);
+    CleanUpPage::setPanelMark(page.FrameGL[3], Qt::red, false);
+  }
+}
+
+int DC_Modify::showErrorPlace(const ErrDesc& entry) {
+  const int tab = modifyTabForError(entry);
+  switch (entry.errClass) {
+    case 1:
+    case 6:
+    case 7:
+      markCaptions(entry.field, {}, true);
+      break;
+    case 2:
+    case 5:
+      if (entry.code == u"3502") markCaptions(QStringLiteral("原许可证号"), {}, true, true);
+      break;
+    case 3:
+      if (tab == 3) markCaptions(entry.field, {}, true, true);
+      break;
+    default:
+      break;
+  }
+  return tab;
+}
+
+}  // namespace editing
+
+namespace editing {
+
+void DC_Modify::markTexts(const QString& family, const std::optional<db::Record>& row, const QString& rowTable) {
+  for (const FieldSpec& spec : mFields->rows()) {
+    if (spec.array != family) continue;
+    QWidget* widget = box(spec.array, spec.index);
+    // The box's tool tip names its column (变更原因 or 延续理由 for the reason box).
+    if (!row || textDiffers(rowTable, *row, widget->toolTip(), boxText(widget))) markBox(widget);
+  }
+}
+
+bool DC_Modify::checkInput() {
+  // Combos of the shown row.
+  for (const FieldSpec& row : mFields->rows()) {
+    if (row.array != kCom) continue;
+    QWidget* widget = box(row.array, row.index);
+    const QString stored = mRecord.text(row.column);
+    const bool differs = row.index == 0   ? comboDiffers(stored, boxText(widget), true, false)
+                         : row.index == 3 ? comboDiffers(stored, boxText(widget), true)
+                                          : comboDiffers(stored, boxText(widget), false);
+    if (differs || !mRecord.contains(row.column)) markBox(widget);
+  }
+  if (mRegKind == 2 || mRegKind == 3) {
+    markTexts(QStringLiteral("KBTxT"), mRelatedRow, relatedTable());
+    if (mRegKind == 2) {
+      const QString type = mRelatedRow ? mRelatedRow->text(QStringLiteral("变更类型")) : QString();
+      for (int j = 0; j < 4; ++j) {
+        auto* tick = static_cast<QCheckBox*>(box(QStringLiteral("CheckChange"), j));
+        if (!mRelatedRow || tickDiffers(type, j, tick->isChecked())) markBox(tick);
+      }
+    }
+  }
+  if (mTransferRow) {
+    markTexts(QStringLiteral("KCTxT"), mTransferRow, schema::kTransferTable);
+    QWidget* mode = box(QStringLiteral("KCCOM"), 0);
+    if (comboDiffers(mTransferRow->text(QStringLiteral("采矿权转让方式")), boxText(mode), true)) markBox(mode);
+  }
+  for (const FieldSpec& row : mFields->rows()) {
+    if (row.array != kTxt || row.column == schema::kProjectType) continue;
+    QWidget* widget = box(row.array, row.index);
+    if (textDiffers(table(), mRecord, row.column, boxText(widget))) markBox(widget);
+  }
+  static const QStringList kExtent = {QStringLiteral("东经起"), QStringLiteral("东经止"), QStringLiteral("北纬起"),
+                                      QStringLiteral("北纬止")};
+  for (const FieldSpec& row : mFields->rows()) {
+    QWidget* widget = box(row.array, row.index);
+    if (row.array != kTxt || !marked(widget) || kExtent.contains(row.column)) continue;
+    const QString refusal = inputRefusal(table(), row.column, boxText(widget));
+    if (refusal.isEmpty()) continue;
+    ui::notify(this, refusal, ui::MsgIcon::Warning, QStringLiteral("错误"));
+    return false;
+  }
+  // The grid counts only when it was edited since the display: a stored text it cannot read stays.
+  if (mGrid->edited() && mGrid->Grid_To_Area_Str() != mRecord.text(schema::kAreaCoords)) {
+    if (!checks::Check_Area_Grid(mGrid->rows(), 2, this)) return false;
+    markBox(mGrid);
+  }
+  return true;
+}
+
+bool DC_Modify::saveProject() {
+  ProjectEdits edits;
+  edits.table = table();
+  edits.serial = CaseSerial::fromText(mRecord.text(schema::kCaseSerial)).value_or(projects().currentSerial());
+  edits.licence = mRecord.text(schema::kLicenceNo);
+  static const QStringList kExtent = {QStringLiteral("东经起"), QStringLiteral("东经止"), QStringLiteral("北纬起"),
+                                      QStringLiteral("北纬止")};
+  bool ticks[4] = {};
+  bool tickMarked = false;
+  for (const FieldSpec& row : mFields->rows()) {
+    QWidget* widget = box(row.array, row.index);
+    if (!marked(widget)) continue;
+    const QString text = boxText(widget);
+    if (row.array == kTxt) {
+      if (kExtent.contains(row.column))
+        edits.rowValues << ColumnValue{row.column, vb::val(DMSText_To_Degree(text))};
+      else
+        edits.rowTexts << ColumnText{row.column, text};
+    } else if (row.array == kCom) {
+      if (text.contains(QStringLiteral(". ")))
+        edits.rowValues << ColumnValue{row.column, vb::val(text)};
+      else
+        edits.rowTexts << ColumnText{row.column, text};
+    } else if (row.array == u"KBTxT") {
+      edits.relatedTexts << ColumnText{widget->toolTip(), text};
+    } else if (row.array == u"KCTxT") {
+      edits.transferTexts << ColumnText{row.column, text};
+    } else if (row.array == u"KCCOM") {
+      edits.transferMode = vb::val(text);
+    } else if (isTick(row)) {
+      tickMarked = true;
+    }
+  }
+  if (tickMarked) {
+    for (int i = 0; i < 4; ++i) ticks[i] = static_cast<QCheckBox*>(box(QStringLiteral("CheckChange"), i))->isChecked();
+    edits.changeType = changeTypeOf(ticks);
+  }
+  if (marked(mGrid)) edits.area = mGrid->areaToSave();
+  edits.related = mRegKind == 2 ? RelatedKind::Change : mRegKind == 3 ? RelatedKind::Extension : RelatedKind::None;
+  edits.transfer = mTransferRow.has_value();
+  if (!mState.gMainConn) return false;
+  const db::DbResult saved = editing::saveProject(*mState.gMainConn, edits);
+  if (!saved.ok) {
+    // Nothing was written: the edits, their marks and SAVE stay for another try.
+    ui::notify(this, QStringLiteral("保存项目信息失败..."), ui::MsgIcon::Critical, QStringLiteral("错误"));
+    return false;
+  }
+  clearMarks();
+  Set_Nav_Buttons();
+  return true;
+}
+
+void DC_Modify::recalculateExtent() {
+  const QString area = mRecord.text(schema::kAreaCoords);
+  const checks::AreaStrResult read = checks::Check_Area_Str(area);
+  if (read.extent.minX == 999) return;  // no point read
+  // Geographic areas leave their extent in packed degrees; the boxes take decimal ones.
+  const bool packed = Get_AreaStr_Kind(area) == 0;
+  const float values[4] = {read.extent.minX, read.extent.maxX, read.extent.minY, read.extent.maxY};
+  for (int i = 0; i < 4; ++i) {
+    QString text = QString::number(double(values[i]), 'f', 4);
+    setBoxText(box(kTxt, 43 + i), Format_DMS(packed ? DMS_To_Degree(text) : double(values[i])));
+  }
+}
+
+void DC_Modify::resolveDuplicate() {
+  const bool remove = mCleanUp->OptionSame[1]->isChecked();
+  if (remove ? !ui::askYesNo(this, QStringLiteral("删除后该项目将无法恢复! 确实要将当前项目删除吗?"),
+                             QStringLiteral("警告"))
+             : !ui::askYesNo(this, QStringLiteral("确实要将当前项目转入档案吗?")))
+    return;
+  const ShownProject shown{table(), projects().currentSerial(), mRecord.text(schema::kLicenceNo)};
+  if (!editing::resolveDuplicate(*mState.gMainConn, shown, !remove).ok) {
+    ui::information(this, QStringLiteral("操作失败..."));
+    return;
+  }
+  ui::information(this, QStringLiteral("修改成功..."));
+  dropCurrentProject();
+}
+
+void DC_Modify::archiveExpired() {
+  const QString licence = mRecord.text(schema::kLicenceNo);
+  db::DbResult failure;
+  if (const std::optional<QString> open = openCaseOf(*mState.gMainConn, licence, &failure)) {
+    ui::notify(this, QStringLiteral("正在[") + *open + QStringLiteral("]受理中的项目,不能执行此操作..."),
+               ui::MsgIcon::Information, QStringLiteral("错误"));
+    return;
+  }
+  if (!ui::askYesNo(this, QStringLiteral("确实要将当前项目转入档案吗?"))) return;
+  if (!editing::archiveExpired(*mState.gMainConn, {table(), projects().currentSerial(), licence}).ok) {
+    ui::information(this, QStringLiteral("操作失败..."));
+    return;
+  }
+  ui::information(this, QStringLiteral("修改成功..."));
+  dropCurrentProject();
+}
+
+void DC_Modify::archiveNoEdited() {
+  if (mFilling || !mState.gMainConn) return;
+  const QString licence = boxText(box(kTxt, 1));
+  const QString stored = Get_Archive_No(*mState.gMainConn, table(), licence);
+  const QString typed = mCleanUp->KnGTxT[1]->text();
+  const bool offer = typed != stored && !licence.isEmpty() && typed.size() == 13;
+  mCleanUp->archiveCommand->setEnabled(offer);
+  mCleanUp->XmdaLabel->setText(offer ? QStringLiteral("将许可证号[") + licence +
+                                           QStringLiteral("] 的项目档案号修改为[") + typed + QStringLiteral("]。")
+                                     : QString());
+}
+
+void DC_Modify::changeArchiveNo() {
+  const QString typed = mCleanUp->KnGTxT[1]->text();
+  const QString licence = boxText(box(kTxt, 1));
+  const QString refusal = archiveNoRefusal(typed, licence, boxText(box(kTxt, 47)) == u"新立");
+  if (!refusal.isEmpty()) {
+    ui::notify(this, refusal, ui::MsgIcon::Warning, QStringLiteral("提示"));
+    return;
+  }
+  if (!ui::askYesNo(this, QStringLiteral("项目档案号为重要基本信息，确定要修改吗?"), QStringLiteral("警告"))) return;
+  if (!editing::changeArchiveNo(*mState.gMainConn, licence, typed).ok) {
+    ui::information(this, QStringLiteral("操作失败..."));
+    return;
+  }
+  ui::information(this, QStringLiteral("修改成功..."));
+  Reload_Record();
+}
+
+void DC_Modify::relatedClicked(int row) {
+  QTableWidget* grid = mCleanUp->MSFlexGrid1;
+  if (grid->rowCount() < 2) return;
+  const bool ticked = grid->item(row, 0) && grid->item(row, 0)->text() == u"√";
+  for (int r = 0; r < grid->rowCount(); ++r) grid->setItem(r, 0, new QTableWidgetItem(QString()));
+  if (!ticked) grid->setItem(row, 0, new QTableWidgetItem(QStringLiteral("√")));
+}
+
+void DC_Modify::deleteRelated() {
+  QTableWidget* grid = mCleanUp->MSFlexGrid1;
+  QString serial;
+  for (int r = 0; r < grid->rowCount(); ++r)
+    if (grid->item(r, 0) && grid->item(r, 0)->text() == u"√") serial = grid->item(r, 1)->text();
+  if (serial.isEmpty()) {
+    ui::notify(this, QStringLiteral("请先选定要删除的记录！"), ui::MsgIcon::Warning, QStringLiteral("提示"));
+    return;
+  }
+  if (mRegKind != 2 && mRegKind != 3) return;
+  if (!ui::askYesNo(this, QStringLiteral("确定要删除申请序号为[") + serial + QStringLiteral("]的记录吗？"))) return;
+  const std::optional<CaseSerial> number = CaseSerial::fromText(serial);
+  if (!number || !deleteRelatedRow(*mState.gMainConn, mRegKind == 2, *number).ok) {
+    ui::information(this, QStringLiteral("操作失败..."));
+    return;
+  }
+  Reload_Record();
+}
+
+void DC_Modify::printPage(const QString& key) {
+  Q_UNUSED(key);
+}
+
+}  // namespace editing

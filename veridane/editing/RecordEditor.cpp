@@ -1,0 +1,386 @@
+#include "veridane/editing/RecordEditor.h"
+
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/Twips.h"
+#include "forms/frame/BoxAccess.h"
+#include "veridane/checks/CheckList.h"
+#include "veridane/checks/CheckState.h"
+#include "veridane/editing/EditorMarks.h"
+#include "veridane/shell/ToolButtons.h"
+#include "veridane/shell/VeridaneState.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace editing {
+
+RecordEditor::RecordEditor(VeridaneState& state, CheckState& checks, checks::CheckList& list, QWidget* parent)
+    : QDialog(parent), mState(state), mChecks(checks), mList(list) {
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  setMinimumSize(ui::twipsToPixels(10000, this), ui::twipsToPixels(10000, this) * 2 / 3);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  buildToolbar();
+  layout->addWidget(mToolbar);
+  mSplitter = new QSplitter(Qt::Horizontal, this);
+  mSplitter->setObjectName(QStringLiteral("TEMPPIC"));
+  mSplitter->setHandleWidth(ui::twipsToPixels(85, this));
+  buildErrorPanel();
+  auto* right = new QWidget(mSplitter);
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->setSpacing(0);
+  mTabs = new QTabBar(right);
+  mTabs->setObjectName(QStringLiteral("Tab1"));
+  mTabs->setExpanding(false);
+  rightLayout->addWidget(mTabs);
+  mScroll = new QScrollArea(right);
+  mScroll->setObjectName(QStringLiteral("PIC1"));
+  mPages = new QStackedWidget;
+  mScroll->setWidget(mPages);
+  mScroll->setWidgetResizable(false);
+  rightLayout->addWidget(mScroll, 1);
+  mSplitter->addWidget(right);
+  mSplitter->setStretchFactor(1, 1);
+  mSplitter->setSizes({ui::twipsToPixels(3000, this), ui::twipsToPixels(8000, this)});
+  layout->addWidget(mSplitter, 1);
+  auto* status = new QStatusBar(this);
+  status->setObjectName(QStringLiteral("PAGESTA"));
+  status->setSizeGripEnabled(false);
+  const char* designs[4] = {"当前记录数/总记录数", "项目名称", "项目状态", "日期"};
+  for (int i = 0; i < 4; ++i) {
+    mPanels[i] = new QLabel(QString::fromUtf8(designs[i]), status);
+    mPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    status->addWidget(mPanels[i], i == 1 ? 2 : 1);
+  }
+  layout->addWidget(status);
+  connect(mTabs, &QTabBar::currentChanged, this, [this](int tab) {
+    if (tab < 0) return;
+    mPages->setCurrentIndex(tab);
+    mPages->resize(mPages->currentWidget()->sizeHint());
+    mTabKey = mTabs->tabData(tab).toString();
+  });
+}
+
+RecordEditor::~RecordEditor() = default;
+
+void RecordEditor::buildToolbar() {
+  mToolbar = new QToolBar(this);
+  mToolbar->setObjectName(QStringLiteral("Tool1"));
+  mToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  mActions = addToolButtons(mToolbar,
+                            {{"SAVE", "数据保存", "设置数据核对对象", QStyle::SP_DialogSaveButton},
+                             {"REFLASH", "错误刷新", "重新刷新错误列表", QStyle::SP_BrowserReload},
+                             {"FIRST", "首项目", "跳转到第一个项目", QStyle::SP_MediaSkipBackward},
+                             {"LAST", "尾项目", "跳转到最后一个项目", QStyle::SP_MediaSkipForward},
+                             {"PROV", "上一项目", "跳转到上一个项目", QStyle::SP_MediaSeekBackward},
+                             {"NEXT", "下一项目", "跳转到下一个项目", QStyle::SP_MediaSeekForward},
+                             {"PRINT", "表单打印", "输出项目表单", QStyle::SP_FileDialogDetailedView},
+                             {"Track", "项目追溯", "", QStyle::SP_FileDialogContentsView},
+                             {"EXIT", "返回", "退出数据核对操作,返回主界面", QStyle::SP_DialogCloseButton},
+                             {"help", "帮助", "系统帮助信息", QStyle::SP_DialogHelpButton}},
+                            [this](const QString& key) { click(key); });
+  // The history window comes with the history area.
+  mActions.value(QStringLiteral("Track"))->setEnabled(false);
+}
+
+void RecordEditor::setPrintEntries(const QList<QPair<QString, QString>>& entries) {
+  QAction* print = mActions.value(QStringLiteral("PRINT"));
+  if (entries.isEmpty()) {
+    print->setVisible(false);
+    return;
+  }
+  auto* menu = new QMenu(this);
+  for (const auto& [key, caption] : entries) {
+    if (key.isEmpty()) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* item = menu->addAction(caption);
+    connect(item, &QAction::triggered, this, [this, key] {
+      closePopups();
+      printPage(key);
+    });
+    mActions.insert(key, item);
+  }
+  print->setMenu(menu);
+  if (auto* tool = qobject_cast<QToolButton*>(mToolbar->widgetForAction(print)))
+    tool->setPopupMode(QToolButton::InstantPopup);
+}
+
+void RecordEditor::buildErrorPanel() {
+  auto* panel = new QSplitter(Qt::Vertical, mSplitter);
+  panel->setObjectName(QStringLiteral("PIC3"));
+  panel->setChildrenCollapsible(false);
+  auto* top = new QWidget(panel);
+  auto* topLayout = new QVBoxLayout(top);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  topLayout->setSpacing(0);
+  auto* heading0 = new QPushButton(QStringLiteral("错 误 列 表"), top);
+  heading0->setObjectName(QStringLiteral("LabelCOM_0"));
+  heading0->setFixedHeight(ui::twipsToPixels(330, this));
+  topLayout->addWidget(heading0);
+  mErrorList = new QListWidget(top);
+  mErrorList->setObjectName(QStringLiteral("REG_LIST"));
+  topLayout->addWidget(mErrorList, 1);
+  connect(mErrorList, &QListWidget::currentRowChanged, this, &RecordEditor::errorClicked);
+  auto* bottom = new QWidget(panel);
+  auto* bottomLayout = new QVBoxLayout(bottom);
+  bottomLayout->setContentsMargins(0, 0, 0, 0);
+  bottomLayout->setSpacing(2);
+  auto* heading1 = new QPushButton(QStringLiteral("错 误 描 述"), bottom);
+  heading1->setObjectName(QStringLiteral("LabelCOM_1"));
+  heading1->setFixedHeight(ui::twipsToPixels(330, this));
+  bottomLayout->addWidget(heading1);
+  const char* captions[4] = {"错误编号:", "字段名称:", "错误描述:", "修改方案:"};
+  const int heights[4] = {225, 225, 645, 1785};
+  for (int i = 0; i < 4; ++i) {
+    bottomLayout->addWidget(new QLabel(QString::fromUtf8(captions[i]), bottom));
+    mErrTxt[i] = new QPlainTextEdit(bottom);
+    mErrTxt[i]->setObjectName(QStringLiteral("ErrTXT_%1").arg(i));
+    mErrTxt[i]->setReadOnly(true);
+    mErrTxt[i]->setFrameStyle(QFrame::NoFrame);
+    mErrTxt[i]->setStyleSheet(QStringLiteral("background-color: rgb(224,224,224);"));
+    mErrTxt[i]->setMinimumHeight(ui::twipsToPixels(heights[i] + 60, this));
+    if (i < 2) mErrTxt[i]->setMaximumHeight(ui::twipsToPixels(heights[i] + 120, this));
+    bottomLayout->addWidget(mErrTxt[i], i == 3 ? 1 : 0);
+  }
+  // The panel is at most 3000 twips wide; the list takes half of its height at first.
+  panel->setMaximumWidth(ui::twipsToPixels(3000, this));
+  mSplitter->addWidget(panel);
+}
+
+QAction* RecordEditor::toolAction(const QString& key) const {
+  return mActions.value(key);
+}
+
+void RecordEditor::addPage(const QString& key, const QString& caption, QWidget* page) {
+  page->resize(page->sizeHint());
+  mPages->addWidget(page);
+  const int tab = mTabs->addTab(caption);
+  mTabs->setTabData(tab, key);
+  if (tab == 0) mPages->resize(page->sizeHint());
+}
+
+QWidget* RecordEditor::page(int tab) const {
+  return mPages->widget(tab);
+}
+
+void RecordEditor::selectTab(int tab) {
+  if (tab < 0 || tab >= mTabs->count()) return;
+  mTabs->setCurrentIndex(tab);
+  mPages->setCurrentIndex(tab);
+  mPages->resize(mPages->currentWidget()->sizeHint());
+  mTabKey = mTabs->tabData(tab).toString();
+}
+
+qint16 RecordEditor::registerKind() const {
+  return mList.kind();
+}
+
+void RecordEditor::start(const QString& editSerial) {
+  mProjects = ProjectList::fromCheckList(mList, editSerial);
+  Set_Nav_Buttons();
+  Reload_Record();
+  mPanels[2]->setText(kindText());
+  mPanels[3]->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void RecordEditor::Set_Nav_Buttons(bool clean) {
+  const ProjectList::NavButtons nav = mProjects.navButtons();
+  mActions.value(QStringLiteral("FIRST"))->setEnabled(nav.first);
+  mActions.value(QStringLiteral("PROV"))->setEnabled(nav.previous);
+  mActions.value(QStringLiteral("LAST"))->setEnabled(nav.last);
+  mActions.value(QStringLiteral("NEXT"))->setEnabled(nav.next);
+  if (!clean) return;
+  mActions.value(QStringLiteral("SAVE"))->setEnabled(false);
+  mModified = false;
+}
+
+void RecordEditor::setModified() {
+  if (mFilling) return;
+  mModified = true;
+  mActions.value(QStringLiteral("SAVE"))->setEnabled(true);
+}
+
+void RecordEditor::watchBox(QWidget* box) {
+  if (auto* combo = qobject_cast<QComboBox*>(box)) {
+    connect(combo, &QComboBox::currentTextChanged, this, &RecordEditor::setModified);
+  } else if (auto* tick = qobject_cast<QCheckBox*>(box)) {
+    connect(tick, &QCheckBox::clicked, this, &RecordEditor::setModified);
+  } else {
+    onBoxTextChange(box, this, [this] { setModified(); });
+  }
+}
+
+void RecordEditor::unmarkBox(QWidget* box) {
+  auto it = mMarks.find(box);
+  if (it == mMarks.end()) return;
+  if (--it.value() <= 0) mMarks.erase(it);
+}
+
+bool RecordEditor::Reload_Record() {
+  ErrList errors;
+  if (!readProject(errors)) return false;
+  mFilling = true;
+  clearMarks();
+  resetCaptions();
+  for (QPlainTextEdit* box : mErrTxt) box->clear();
+  showProject(errors);
+  // The remembered tab again, the first when none was chosen.
+  int tab = 0;
+  for (int i = 0; i < mTabs->count(); ++i)
+    if (mTabs->tabData(i).toString() == mTabKey) {
+      tab = i;
+      break;
+    }
+  const QString remembered = mTabKey;
+  selectTab(tab);
+  if (!remembered.isEmpty()) mTabKey = remembered;
+  Set_Nav_Buttons();
+  mFilling = false;
+  return true;
+}
+
+QList<const ErrDesc*> RecordEditor::fillErrorList(const ErrList& errors) {
+  QList<const ErrDesc*> entries;
+  const QSignalBlocker quiet(mErrorList);
+  mErrorList->clear();
+  for (const QString& code : errors.gErrFound) {
+    const int index = Find_Err_Index(mChecks.gErrCatalog, code);
+    if (index < 0) continue;
+    const ErrDesc& entry = mChecks.gErrCatalog.at(index);
+    auto* item = new QListWidgetItem(errorListLine(entry, index), mErrorList);
+    item->setForeground(levelColour(entry.errType));
+    entries << &entry;
+  }
+  mErrorList->setCurrentRow(-1);
+  return entries;
+}
+
+void RecordEditor::showStatus(const QString& name) {
+  mPanels[0]->setText(QStringLiteral("第%1个 / 共%2个 项目").arg(mProjects.current() + 1).arg(mProjects.count()));
+  mPanels[1]->setText(name);
+}
+
+void RecordEditor::resetCaptions() {
+  for (QLabel* label : mCaptions) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setBold(false);
+    label->setFont(font);
+  }
+}
+
+void RecordEditor::markCaptions(const QString& field, const QColor& colour, bool bold, bool exact) {
+  for (QLabel* label : mCaptions) {
+    const bool names = exact ? label->toolTip() == field : captionNames(label->toolTip(), field);
+    if (!names) continue;
+    if (colour.isValid()) {
+      QPalette palette = label->palette();
+      palette.setColor(QPalette::WindowText, colour);
+      label->setPalette(palette);
+    }
+    if (bold) {
+      QFont font = label->font();
+      font.setBold(true);
+      label->setFont(font);
+    }
+  }
+}
+
+void RecordEditor::errorClicked(int row) {
+  if (row < 0 || mFilling) return;
+  for (QLabel* label : mCaptions) {
+    QFont font = label->font();
+    font.setBold(false);
+    label->setFont(font);
+  }
+  const int index = errorIndexOfLine(mErrorList->item(row)->text());
+  if (index < 0 || index >= mChecks.gErrCatalog.size()) return;
+  const ErrDesc& entry = mChecks.gErrCatalog.at(index);
+  const int tab = showErrorPlace(entry);
+  if (tab >= 0) selectTab(tab);
+  mErrTxt[0]->setPlainText(entry.code + QStringLiteral("  [") + levelWord(entry.errType) + u']');
+  mErrTxt[1]->setPlainText(entry.field);
+  mErrTxt[2]->setPlainText(entry.description);
+  mErrTxt[3]->setPlainText(entry.fix);
+}
+
+bool RecordEditor::Ask_Save() {
+  if (!mModified) return true;
+  if (!ui::askYesNo(this, QStringLiteral("是否保存数据？"), QStringLiteral("信息提示"))) return true;
+  if (!checkInput()) return false;
+  saveProject();
+  return true;
+}
+
+void RecordEditor::step(const QString& key) {
+  if (!Ask_Save()) return;
+  if (key == u"FIRST") mProjects.moveTo(0);
+  if (key == u"LAST") mProjects.moveTo(mProjects.count() - 1);
+  if (key == u"PROV") mProjects.moveTo(mProjects.current() - 1);
+  if (key == u"NEXT") mProjects.moveTo(mProjects.current() + 1);
+  // The buttons follow the position even when the project could not be read.
+  if (!Reload_Record()) Set_Nav_Buttons(false);
+}
+
+void RecordEditor::click(const QString& key) {
+  closePopups();
+  if (key == u"SAVE") {
+    if (!checkInput()) return;
+    if (!saveProject()) return;  // the edits stay, and SAVE with them
+    Reload_Record();
+  } else if (key == u"REFLASH") {
+    if (Ask_Save()) Reload_Record();
+  } else if (key == u"FIRST" || key == u"LAST" || key == u"PROV" || key == u"NEXT") {
+    step(key);
+  } else if (key == u"EXIT") {
+    close();
+  } else if (key == u"help") {
+    HelpWindow::showContext(helpContext());
+  }
+}
+
+void RecordEditor::dropCurrentProject() {
+  mModified = false;
+  const QString serial = mProjects.currentSerial().toText();
+  mList.removeRowOfSerial(serial);
+  if (!mProjects.dropCurrent()) {
+    mClosing = true;
+    close();
+    return;
+  }
+  Reload_Record();
+}
+
+void RecordEditor::closeEvent(QCloseEvent* event) {
+  if (!mClosing && !Ask_Save()) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+}  // namespace editing
