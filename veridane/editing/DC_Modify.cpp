@@ -47,10 +47,6 @@ namespace editing {
 
 namespace {
 
-QString key(const QString& array, int index) {
-  return array + u'#' + QString::number(index);
-}
-
 const QString kTxt = QStringLiteral("KnTxT");
 const QString kCom = QStringLiteral("KnCOM");
 
@@ -60,16 +56,9 @@ bool isTick(const FieldSpec& row) {
 
 }  // namespace
 
-SketchOptions& editorSketchOptions() {
-  static SketchOptions options;
-  return options;
-}
-
 DC_Modify::DC_Modify(VeridaneState& state, CheckState& checks, checks::CheckList& list, LookupsFactory makeLookups,
                      QWidget* parent)
-    : RecordEditor(state, checks, list, parent),
-      mMakeLookups(std::move(makeLookups)),
-      mSketchOptions(editorSketchOptions()) {
+    : RecordEditor(state, checks, list, parent), mMakeLookups(std::move(makeLookups)) {
   setObjectName(QStringLiteral("DC_Modify"));
   setWindowTitle(QStringLiteral("数据编辑整理"));
   buildPages();
@@ -90,31 +79,15 @@ QString DC_Modify::kindText() const {
   return registerKind() == 1 ? QStringLiteral("登记矿权") : QStringLiteral("失效矿权");
 }
 
-QWidget* DC_Modify::box(const QString& array, int index) const {
-  return mBoxes.value(key(array, index));
-}
-
 void DC_Modify::buildPages() {
-  mFields = std::make_unique<FieldTable>(modifyFields(table()));
-  const auto keep = [this](EditorSheet* sheet, int page) {
-    const QList<QWidget*> boxes = sheet->placeBoxes(*mFields, page);
-    int i = 0;
-    for (const FieldSpec& row : mFields->rows()) {
-      if (row.page != page) continue;
-      mBoxes.insert(key(row.array, row.index), boxes.at(i++));
-    }
-    for (QWidget* box : boxes) watchBox(box);
-    addCaptions(sheet->captions());
-  };
+  setFields(std::make_unique<FieldTable>(modifyFields(table())));
   mSheets[0] = new EditorSheet(modifyBaseSheet());
   mSheets[0]->setObjectName(QStringLiteral("KnPic_0"));
-  keep(mSheets[0], 1);
-  auto* districtButton = new QPushButton(QStringLiteral(">>"), mSheets[0]);
-  districtButton->setObjectName(QStringLiteral("KnCmd_2"));
-  ui::placeInTwips(districtButton, 7620, 520, 315, 285);
+  placeSheet(mSheets[0], 1);
+  addDistrictButton(mSheets[0], {7620, 520, 315, 285}, box(kTxt, 14));
   mSheets[1] = new EditorSheet(modifyOtherSheet());
   mSheets[1]->setObjectName(QStringLiteral("KnPic_1"));
-  keep(mSheets[1], 2);
+  placeSheet(mSheets[1], 2);
   const char* changeCaptions[4] = {"矿山企业名称变更", "开采主矿种变更", "开采方式变更", "矿区范围变更"};
   for (int i = 0; i < 4; ++i)
     static_cast<QCheckBox*>(box(QStringLiteral("CheckChange"), i))->setText(QString::fromUtf8(changeCaptions[i]));
@@ -123,59 +96,19 @@ void DC_Modify::buildPages() {
   fetch->setEnabled(false);  // the project picker comes with the lists
   ui::placeInTwips(fetch, 3590, 5240, 540, 252);
   mCleanUp = new CleanUpPage;
-  mGrid = new AreaFlexGrid;
-  mSketch = new AreaSketchPage(mGrid->rows(), mSketchOptions);
-  auto* areaTop = new EditorSheet(modifyAreaCaptions(), mSketch);
-  areaTop->setAutoFillBackground(false);
-  ui::placeInTwips(areaTop, 0, 0, 8250, 1380);
-  keep(areaTop, 4);
-  auto* recalculate = new QPushButton(QStringLiteral("重新计算"), areaTop);
+  QWidget* coords = buildCoordsPage();
+  AreaSketchPage* sketch = buildAreaPage(modifyAreaCaptions(), 4);
+  auto* recalculate = new QPushButton(QStringLiteral("重新计算"), sketch);
   recalculate->setObjectName(QStringLiteral("KnCmd_4"));
   ui::placeInTwips(recalculate, 6400, 860, 1100, 360);
   connect(recalculate, &QPushButton::clicked, this, &DC_Modify::recalculateExtent);
 
-  auto* coords = new QWidget;
-  coords->setObjectName(QStringLiteral("KnPic_4"));
-  auto* format = new QLabel(QStringLiteral("坐标格式:"), coords);
-  ui::placeInTwips(format, 210, 200, 1000, 300);
-  mAreaCom = new QComboBox(coords);
-  mAreaCom->setObjectName(QStringLiteral("AREACOM"));
-  mAreaCom->addItems({QStringLiteral("直角坐标"), QStringLiteral("经纬坐标")});
-  ui::placeInTwips(mAreaCom, 1210, 180, 1600, 300);
-  mOverlapCmd = new QPushButton(QStringLiteral("重叠简图"), coords);
-  mOverlapCmd->setObjectName(QStringLiteral("OverlapCmd"));
-  ui::placeInTwips(mOverlapCmd, 3100, 150, 1200, 360);
-  auto* read = new QPushButton(QStringLiteral("读 入 数 据"), coords);
-  read->setEnabled(false);  // reading a coordinate file is not offered by this editor yet
-  ui::placeInTwips(read, 4500, 150, 1300, 360);
-  mGrid->setParent(coords);
-  ui::placeInTwips(mGrid, 210, 650, 6675, 7215);
-  coords->resize(ui::twipsToPixels(8250), ui::twipsToPixels(9000));
-  coords->setMinimumSize(coords->size());
-
   addPage(QStringLiteral("DataP"), QStringLiteral("基本数据项"), mSheets[0]);
   addPage(QStringLiteral("DataO"), QStringLiteral("其他数据项"), mSheets[1]);
   addPage(QStringLiteral("UnitP"), QStringLiteral("关联数据项"), mCleanUp);
-  addPage(QStringLiteral("AreaP"), QStringLiteral(" 区域简图 "), mSketch);
+  addPage(QStringLiteral("AreaP"), QStringLiteral(" 区域简图 "), sketch);
   addPage(QStringLiteral("CoorP"), QStringLiteral(" 区域坐标 "), coords);
 
-  connect(mAreaCom, &QComboBox::activated, mGrid, &AreaFlexGrid::AREACOM_Click);
-  connect(mGrid, &AreaFlexGrid::formatFound, mAreaCom, &QComboBox::setCurrentIndex);
-  connect(mGrid, &AreaFlexGrid::MarkChanged, this, &DC_Modify::setModified);
-  connect(mGrid, &AreaFlexGrid::sketchDue, mSketch, &AreaSketchPage::redraw);
-  connect(mOverlapCmd, &QPushButton::clicked, this, [this] {
-    checks::Check_Map sketch(mOverlaps, nullptr, this);
-    sketch.exec();
-  });
-  connect(districtButton, &QPushButton::clicked, this, [this] {
-    if (!mState.gMainConn) return;
-    auto* district = static_cast<QLineEdit*>(box(kTxt, 14));
-    district->setFocus();
-    auto* picker = new DistrictPicker(*mState.gMainConn, district, mState.gUnitCode, mSheets[0]);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->init_tvw1();
-    picker->dropDownUnderBox();
-  });
   connect(mCleanUp->duplicateCommand, &QPushButton::clicked, this, &DC_Modify::resolveDuplicate);
   connect(mCleanUp->expiryCommand, &QPushButton::clicked, this, &DC_Modify::archiveExpired);
   connect(mCleanUp->KnGTxT[1], &QLineEdit::textChanged, this, &DC_Modify::archiveNoEdited);
@@ -207,27 +140,14 @@ void DC_Modify::Init_Controls() {
 }
 
 bool DC_Modify::readProject(ErrList& errors) {
-  const auto lost = [this] {
-    ui::notify(this, QStringLiteral("无法取得该项目信息,可能已经被删除,请退出后刷新列表..."), ui::MsgIcon::Information,
-               QStringLiteral("错误"));
-    return false;
-  };
-  if (!mState.gMainConn) return lost();
-  db::DbResult result;
-  const db::Recordset rows =
-      mState.gMainConn->query(QStringLiteral("select * from %1 where 申请序号=? order by 许可证号").arg(table()),
-                              {projects().currentSerial().toVariant()}, &result);
-  if (!result.ok || rows.isEmpty()) return lost();
-  const int mode = mState.gWorkMode >= 1 && mState.gWorkMode <= 3 ? mState.gWorkMode : 2;
-  if (mMakeLookups) {
+  const auto check = [this](const db::Record& row, ErrList& found) {
+    if (!mMakeLookups) return;
+    const int mode = mState.gWorkMode >= 1 && mState.gWorkMode <= 3 ? mState.gWorkMode : 2;
     const std::unique_ptr<checks::CheckLookups> lookups = mMakeLookups();
     const checks::RecordCheckContext context{mChecks.gErrEnabled, mChecks.gCheckPara[size_t(mode)], *lookups};
-    mChecks.gOverlapList.clear();
-    checks::Check_CK_Record(context, rows.at(0), errors);
-    mOverlaps = mChecks.gOverlapList;
-  }
-  mRecord = rows.at(0);
-  return true;
+    checks::Check_CK_Record(context, row, found);
+  };
+  return readRow(table(), schema::kLicenceNo, errors, check);
 }
 
 QString DC_Modify::relatedTable() const {
@@ -239,13 +159,7 @@ void DC_Modify::showProject(const ErrList& errors) {
   const QColor ends[5] = {Qt::white, QColor(220, 255, 220), QColor(255, 255, 220), QColor(255, 220, 255),
                           QColor(220, 220, 255)};
   mSheets[0]->setGradientEnd(ends[mRegKind]);
-  for (const FieldSpec& row : mFields->rows()) {
-    QWidget* widget = box(row.array, row.index);
-    if (isTick(row))
-      static_cast<QCheckBox*>(widget)->setChecked(false);
-    else
-      setBoxText(widget, QString());
-  }
+  clearBoxes();
   // Panel reset.
   CleanUpPage& page = *mCleanUp;
   for (QGroupBox* frame : page.FrameGL) {
@@ -253,17 +167,14 @@ void DC_Modify::showProject(const ErrList& errors) {
     CleanUpPage::setPanelMark(frame, {}, false);
   }
   page.FrameGL[0]->setEnabled(true);
-  mOverlapCmd->hide();
   page.archiveCommand->setEnabled(false);
   page.XmdaLabel->clear();
   page.SameText->clear();
   page.duplicateCommand->setEnabled(false);
+  showGrid();
   showErrors(errors);
   showCombos();
-  showTexts();
-  mGrid->Init_Area_Flex(mRecord.value(schema::kAreaCoords));
-  mAreaCom->setEnabled(mGrid->DataRows() == 0);
-  mSketch->redraw();
+  showTextBoxes(kTxt, table());
   showRelated();
   showArchiveAndExpiry();
   showStatus(boxText(box(kTxt, 3)));
@@ -280,7 +191,7 @@ void DC_Modify::showErrors(const ErrList& errors) {
   db::Connection* conn = mState.gMainConn.get();
   for (const ErrDesc* entry : fillErrorList(errors)) {
     const QColor colour = levelColour(entry->errType);
-    if (entry->field == u"区域坐标" && entry->code == u"1008") mOverlapCmd->show();
+    if (entry->field == u"区域坐标" && entry->code == u"1008") overlapButton()->show();
     switch (entry->errClass) {
       case 1:
       case 3:
@@ -331,26 +242,12 @@ void DC_Modify::showErrors(const ErrList& errors) {
 }
 
 void DC_Modify::showCombos() {
-  for (const FieldSpec& row : mFields->rows()) {
+  for (const FieldSpec& row : fields().rows()) {
     if (row.array != kCom) continue;
     auto* combo = static_cast<QComboBox*>(box(row.array, row.index));
     const QString value = mRecord.text(row.column);
     if (row.index == 0) {
-      QString code = value == u"0" ? QString() : value;
-      if (mState.gMainConn) {
-        const QString unit = GetDesignScaleUnit(*mState.gMainConn, value);
-        for (QLabel* label : mSheets[0]->captions())
-          if (label->toolTip() == u"设计规模单位") label->setText(unit);
-        if (unit.size() > 2)
-          for (QLabel* label : mSheets[1]->captions())
-            if (label->toolTip() == u"勘查许可证号") label->setText(unit.chopped(2));
-      }
-      combo->clear();
-      if (!code.isEmpty()) {
-        const QString name = GetMineralName(mState.gMineralCache, code);
-        combo->addItem(code + u' ' + (name.isEmpty() ? QStringLiteral("未知") : name));
-        combo->setCurrentIndex(0);
-      }
+      showMineral(combo, QStringLiteral("设计规模单位"), QStringLiteral("勘查许可证号"));
     } else if (row.index == 3) {
       checks::Set_Combo_Data(combo, QString::number(vb::val(value)));
     } else {
@@ -359,28 +256,10 @@ void DC_Modify::showCombos() {
   }
 }
 
-void DC_Modify::showTexts() {
-  // Long texts after the others, as they are read last.
-  for (const bool longTexts : {false, true}) {
-    for (const FieldSpec& row : mFields->rows()) {
-      if (row.array != kTxt) continue;
-      const db::TableDef* def = db::schemaTable(table());
-      const db::ColumnDef* column = def ? def->column(row.column) : nullptr;
-      const bool isLong = column && column->type == db::ColumnType::Memo;
-      if (isLong != longTexts) continue;
-      QWidget* widget = box(row.array, row.index);
-      if (row.column == schema::kProjectType)
-        setBoxText(widget, Code_To_Text(mState, row.column, mRecord.text(row.column)));
-      else
-        setBoxText(widget, shownText(table(), mRecord, row.column));
-    }
-  }
-}
-
 void DC_Modify::showRelated() {
   const QString licence = boxText(box(kTxt, 1));
   const auto setFamily = [this](const QString& array, bool enabled) {
-    for (const FieldSpec& row : mFields->rows())
+    for (const FieldSpec& row : fields().rows())
       if (row.array == array) box(row.array, row.index)->setEnabled(enabled);
   };
   setFamily(QStringLiteral("KBTxT"), false);
@@ -425,7 +304,7 @@ void DC_Modify::showRelated() {
     }
     if (!rows.isEmpty()) {
       mRelatedRow = rows.at(0);
-      for (const FieldSpec& row : mFields->rows()) {
+      for (const FieldSpec& row : fields().rows()) {
         if (row.array != u"KBTxT") continue;
         QWidget* widget = box(row.array, row.index);
         setBoxText(widget, shownText(relatedTable(), *mRelatedRow, widget->toolTip()));
@@ -454,7 +333,7 @@ void DC_Modify::showRelated() {
   mTransferRow = transfer.at(0);
   setFamily(QStringLiteral("KCTxT"), true);
   setFamily(QStringLiteral("KCCOM"), true);
-  for (const FieldSpec& row : mFields->rows()) {
+  for (const FieldSpec& row : fields().rows()) {
     if (row.array == u"KCTxT")
       setBoxText(box(row.array, row.index), shownText(schema::kTransferTable, *mTransferRow, row.column));
     if (row.array == u"KCCOM")
@@ -512,7 +391,7 @@ int DC_Modify::showErrorPlace(const ErrDesc& entry) {
 namespace editing {
 
 void DC_Modify::markTexts(const QString& family, const std::optional<db::Record>& row, const QString& rowTable) {
-  for (const FieldSpec& spec : mFields->rows()) {
+  for (const FieldSpec& spec : fields().rows()) {
     if (spec.array != family) continue;
     QWidget* widget = box(spec.array, spec.index);
     // The box's tool tip names its column (变更原因 or 延续理由 for the reason box).
@@ -522,7 +401,7 @@ void DC_Modify::markTexts(const QString& family, const std::optional<db::Record>
 
 bool DC_Modify::checkInput() {
   // Combos of the shown row.
-  for (const FieldSpec& row : mFields->rows()) {
+  for (const FieldSpec& row : fields().rows()) {
     if (row.array != kCom) continue;
     QWidget* widget = box(row.array, row.index);
     const QString stored = mRecord.text(row.column);
@@ -546,26 +425,9 @@ bool DC_Modify::checkInput() {
     QWidget* mode = box(QStringLiteral("KCCOM"), 0);
     if (comboDiffers(mTransferRow->text(QStringLiteral("采矿权转让方式")), boxText(mode), true)) markBox(mode);
   }
-  for (const FieldSpec& row : mFields->rows()) {
-    if (row.array != kTxt || row.column == schema::kProjectType) continue;
-    QWidget* widget = box(row.array, row.index);
-    if (textDiffers(table(), mRecord, row.column, boxText(widget))) markBox(widget);
-  }
-  static const QStringList kExtent = {QStringLiteral("东经起"), QStringLiteral("东经止"), QStringLiteral("北纬起"),
-                                      QStringLiteral("北纬止")};
-  for (const FieldSpec& row : mFields->rows()) {
-    QWidget* widget = box(row.array, row.index);
-    if (row.array != kTxt || !marked(widget) || kExtent.contains(row.column)) continue;
-    const QString refusal = inputRefusal(table(), row.column, boxText(widget));
-    if (refusal.isEmpty()) continue;
-    ui::notify(this, refusal, ui::MsgIcon::Warning, QStringLiteral("错误"));
-    return false;
-  }
-  // The grid counts only when it was edited since the display: a stored text it cannot read stays.
-  if (mGrid->edited() && mGrid->Grid_To_Area_Str() != mRecord.text(schema::kAreaCoords)) {
-    if (!checks::Check_Area_Grid(mGrid->rows(), 2, this)) return false;
-    markBox(mGrid);
-  }
+  markTextBoxes(kTxt, table());
+  if (!checkMarkedTexts(kTxt, table(), false)) return false;
+  if (!markGrid()) return false;
   return true;
 }
 
@@ -578,7 +440,7 @@ bool DC_Modify::saveProject() {
                                       QStringLiteral("北纬止")};
   bool ticks[4] = {};
   bool tickMarked = false;
-  for (const FieldSpec& row : mFields->rows()) {
+  for (const FieldSpec& row : fields().rows()) {
     QWidget* widget = box(row.array, row.index);
     if (!marked(widget)) continue;
     const QString text = boxText(widget);
@@ -606,7 +468,7 @@ bool DC_Modify::saveProject() {
     for (int i = 0; i < 4; ++i) ticks[i] = static_cast<QCheckBox*>(box(QStringLiteral("CheckChange"), i))->isChecked();
     edits.changeType = changeTypeOf(ticks);
   }
-  if (marked(mGrid)) edits.area = mGrid->areaToSave();
+  if (marked(grid())) edits.area = grid()->areaToSave();
   edits.related = mRegKind == 2 ? RelatedKind::Change : mRegKind == 3 ? RelatedKind::Extension : RelatedKind::None;
   edits.transfer = mTransferRow.has_value();
   if (!mState.gMainConn) return false;

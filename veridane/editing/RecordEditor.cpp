@@ -1,14 +1,29 @@
 #include "veridane/editing/RecordEditor.h"
 
+#include "common/core/db/Connection.h"
+#include "common/core/db/Recordset.h"
+#include "common/core/db/Schema.h"
+#include "common/core/db/SchemaNames.h"
+#include "common/core/helpers/Glossary.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/frame/BoxAccess.h"
+#include "forms/frame/FieldTable.h"
+#include "forms/pickers/DistrictPicker.h"
+#include "veridane/checks/CheckHelpers.h"
 #include "veridane/checks/CheckList.h"
 #include "veridane/checks/CheckState.h"
+#include "veridane/checks/Check_Map.h"
+#include "veridane/editing/AreaFlexGrid.h"
+#include "veridane/editing/AreaSketchPage.h"
+#include "veridane/editing/EditorFieldCheck.h"
 #include "veridane/editing/EditorMarks.h"
+#include "veridane/editing/EditorSheet.h"
+#include "veridane/editing/SheetBoxes.h"
 #include "veridane/shell/ToolButtons.h"
 #include "veridane/shell/VeridaneState.h"
+#include "veridane/shell/helpers/CodeTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,6 +46,22 @@
 #include <QVBoxLayout>
 
 namespace editing {
+
+namespace {
+
+QString boxKey(const QString& array, int index) {
+  return array + u'#' + QString::number(index);
+}
+
+const QStringList kExtentColumns = {QStringLiteral("东经起"), QStringLiteral("东经止"), QStringLiteral("北纬起"),
+                                    QStringLiteral("北纬止")};
+
+}  // namespace
+
+SketchOptions& editorSketchOptions() {
+  static SketchOptions options;
+  return options;
+}
 
 RecordEditor::RecordEditor(VeridaneState& state, CheckState& checks, checks::CheckList& list, QWidget* parent)
     : QDialog(parent), mState(state), mChecks(checks), mList(list) {
@@ -381,6 +412,181 @@ void RecordEditor::closeEvent(QCloseEvent* event) {
     return;
   }
   QDialog::closeEvent(event);
+}
+
+QWidget* RecordEditor::box(const QString& array, int index) const {
+  return mBoxes.value(boxKey(array, index));
+}
+
+void RecordEditor::setFields(std::unique_ptr<FieldTable> fields) {
+  mFields = std::move(fields);
+}
+
+void RecordEditor::placeSheet(EditorSheet* sheet, int page) {
+  const QList<QWidget*> boxes = sheet->placeBoxes(*mFields, page);
+  int i = 0;
+  for (const FieldSpec& row : mFields->rows()) {
+    if (row.page != page || row.rect.isEmpty()) continue;
+    mBoxes.insert(boxKey(row.array, row.index), boxes.at(i++));
+  }
+  for (QWidget* widget : boxes) watchBox(widget);
+  addCaptions(sheet->captions());
+}
+
+AreaSketchPage* RecordEditor::buildAreaPage(const SheetLayout& captions, int page) {
+  if (!mGrid) mGrid = new AreaFlexGrid;
+  mSketch = new AreaSketchPage(mGrid->rows(), editorSketchOptions());
+  auto* top = new EditorSheet(captions, mSketch);
+  top->setObjectName(QStringLiteral("AreaCaptions"));
+  top->setAutoFillBackground(false);
+  ui::placeInTwips(top, 0, 0, 8250, 1380);
+  placeSheet(top, page);
+  connect(mGrid, &AreaFlexGrid::sketchDue, mSketch, &AreaSketchPage::redraw);
+  return mSketch;
+}
+
+QWidget* RecordEditor::buildCoordsPage() {
+  if (!mGrid) mGrid = new AreaFlexGrid;
+  auto* coords = new QWidget;
+  coords->setObjectName(QStringLiteral("KnPic_4"));
+  auto* format = new QLabel(QStringLiteral("坐标格式:"), coords);
+  ui::placeInTwips(format, 210, 200, 1000, 300);
+  mAreaCom = new QComboBox(coords);
+  mAreaCom->setObjectName(QStringLiteral("AREACOM"));
+  mAreaCom->addItems({QStringLiteral("直角坐标"), QStringLiteral("经纬坐标")});
+  ui::placeInTwips(mAreaCom, 1210, 180, 1600, 300);
+  mOverlapCmd = new QPushButton(QStringLiteral("重叠简图"), coords);
+  mOverlapCmd->setObjectName(QStringLiteral("OverlapCmd"));
+  mOverlapCmd->hide();
+  ui::placeInTwips(mOverlapCmd, 3100, 150, 1200, 360);
+  mGrid->setParent(coords);
+  ui::placeInTwips(mGrid, 210, 650, 6675, 7215);
+  coords->resize(ui::twipsToPixels(8250), ui::twipsToPixels(9000));
+  coords->setMinimumSize(coords->size());
+  connect(mAreaCom, &QComboBox::activated, mGrid, &AreaFlexGrid::AREACOM_Click);
+  connect(mGrid, &AreaFlexGrid::formatFound, mAreaCom, &QComboBox::setCurrentIndex);
+  connect(mGrid, &AreaFlexGrid::MarkChanged, this, &RecordEditor::setModified);
+  connect(mOverlapCmd, &QPushButton::clicked, this, [this] {
+    checks::Check_Map sketch(mOverlaps, nullptr, this);
+    sketch.exec();
+  });
+  return coords;
+}
+
+void RecordEditor::addDistrictButton(EditorSheet* sheet, const QRectF& twips, QWidget* districtBox) {
+  auto* button = new QPushButton(QStringLiteral(">>"), sheet);
+  button->setObjectName(QStringLiteral("KnCmd_2"));
+  ui::placeInTwips(button, twips);
+  connect(button, &QPushButton::clicked, this, [this, sheet, districtBox] {
+    auto* line = qobject_cast<QLineEdit*>(districtBox);
+    if (!mState.gMainConn || !line) return;
+    line->setFocus();
+    auto* picker = new DistrictPicker(*mState.gMainConn, line, mState.gUnitCode, sheet);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->init_tvw1();
+    picker->dropDownUnderBox();
+  });
+}
+
+bool RecordEditor::readRow(const QString& table, const QString& orderBy, ErrList& errors,
+                           const std::function<void(const db::Record&, ErrList&)>& check) {
+  const auto lost = [this] {
+    ui::notify(this, QStringLiteral("无法取得该项目信息,可能已经被删除,请退出后刷新列表..."), ui::MsgIcon::Information,
+               QStringLiteral("错误"));
+    return false;
+  };
+  if (!mState.gMainConn) return lost();
+  db::DbResult result;
+  const db::Recordset rows =
+      mState.gMainConn->query(QStringLiteral("select * from %1 where 申请序号=? order by %2").arg(table, orderBy),
+                              {mProjects.currentSerial().toVariant()}, &result);
+  if (!result.ok || rows.isEmpty()) return lost();
+  mChecks.gOverlapList.clear();
+  if (check) check(rows.at(0), errors);
+  mOverlaps = mChecks.gOverlapList;
+  mRecord = rows.at(0);
+  return true;
+}
+
+void RecordEditor::clearBoxes() {
+  for (const FieldSpec& row : mFields->rows()) {
+    QWidget* widget = box(row.array, row.index);
+    if (auto* tick = qobject_cast<QCheckBox*>(widget))
+      tick->setChecked(false);
+    else if (auto* combo = qobject_cast<QComboBox*>(widget))
+      combo->setCurrentIndex(-1), combo->setEditText(QString());
+    else if (widget)
+      setBoxText(widget, QString());
+  }
+}
+
+void RecordEditor::showTextBoxes(const QString& array, const QString& table) {
+  const db::TableDef* def = db::schemaTable(table);
+  // Long texts after the others, as they are read last.
+  for (const bool longTexts : {false, true}) {
+    for (const FieldSpec& row : mFields->rows()) {
+      QWidget* widget = box(row.array, row.index);
+      if (row.array != array || !widget) continue;
+      const db::ColumnDef* column = def ? def->column(row.column) : nullptr;
+      if ((column && column->type == db::ColumnType::Memo) != longTexts) continue;
+      if (row.column == schema::kProjectType)
+        setBoxText(widget, Code_To_Text(mState, row.column, mRecord.text(row.column)));
+      else
+        setBoxText(widget, shownText(table, mRecord, row.column));
+    }
+  }
+}
+
+void RecordEditor::showMineral(QComboBox* combo, const QString& unitTip, const QString& totalTip) {
+  const QString value = mRecord.text(QStringLiteral("开采主矿种"));
+  if (mState.gMainConn) {
+    const QString unit = GetDesignScaleUnit(*mState.gMainConn, value);
+    for (QLabel* label : mCaptions) {
+      if (label->toolTip() == unitTip) label->setText(unit);
+      if (label->toolTip() == totalTip && unit.size() > 2) label->setText(unit.chopped(2));
+    }
+  }
+  combo->clear();
+  const QString code = value == u"0" ? QString() : value;
+  if (code.isEmpty()) return;
+  const QString name = GetMineralName(mState.gMineralCache, code);
+  combo->addItem(code + u' ' + (name.isEmpty() ? QStringLiteral("未知") : name));
+  combo->setCurrentIndex(0);
+}
+
+void RecordEditor::showGrid() {
+  mGrid->Init_Area_Flex(mRecord.value(schema::kAreaCoords));
+  mAreaCom->setEnabled(mGrid->DataRows() == 0);
+  mOverlapCmd->hide();
+  if (mSketch) mSketch->redraw();
+}
+
+void RecordEditor::markTextBoxes(const QString& array, const QString& table) {
+  for (const FieldSpec& row : mFields->rows()) {
+    QWidget* widget = box(row.array, row.index);
+    if (row.array != array || !widget || row.column == schema::kProjectType) continue;
+    if (textDiffers(table, mRecord, row.column, boxText(widget))) markBox(widget);
+  }
+}
+
+bool RecordEditor::checkMarkedTexts(const QString& array, const QString& table, bool columnFirst) {
+  for (const FieldSpec& row : mFields->rows()) {
+    QWidget* widget = box(row.array, row.index);
+    if (row.array != array || !widget || !marked(widget) || kExtentColumns.contains(row.column)) continue;
+    const QString refusal = inputRefusal(table, row.column, boxText(widget), columnFirst);
+    if (refusal.isEmpty()) continue;
+    ui::notify(this, refusal, ui::MsgIcon::Warning, QStringLiteral("错误"));
+    return false;
+  }
+  return true;
+}
+
+bool RecordEditor::markGrid() {
+  // The grid counts only when it was edited since the display: a stored text it cannot read stays.
+  if (!mGrid->edited() || mGrid->Grid_To_Area_Str() == mRecord.text(schema::kAreaCoords)) return true;
+  if (!checks::Check_Area_Grid(mGrid->rows(), 2, this)) return false;
+  markBox(mGrid);
+  return true;
 }
 
 }  // namespace editing

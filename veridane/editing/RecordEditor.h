@@ -6,15 +6,24 @@
 // captions by the check result. What differs between the editors (table, pages, display, checks,
 // save) comes from the subclass.
 
+#include "common/core/db/Record.h"
 #include "veridane/checks/ErrList.h"
+#include "veridane/editing/AreaSketch.h"
 #include "veridane/editing/ProjectList.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <functional>
+#include <memory>
 
+class AreaFlexGrid;
+class AreaSketchPage;
+class FieldTable;
 class QAction;
+class QComboBox;
 class QLabel;
+class QPushButton;
 class QListWidget;
 class QPlainTextEdit;
 class QScrollArea;
@@ -29,6 +38,9 @@ class CheckList;
 }
 
 namespace editing {
+
+class EditorSheet;
+struct SheetLayout;
 
 class RecordEditor : public QDialog {
   Q_OBJECT
@@ -50,6 +62,13 @@ class RecordEditor : public QDialog {
   QLabel* statusPanel(int i) const { return mPanels[i]; }
   /// The captions of the pages, coloured and emboldened by the check result.
   const QList<QLabel*>& captionLabels() const { return mCaptions; }
+  /// A box of the field table by its array and index (KnTxT, KnCOM ...); nullptr if none.
+  QWidget* box(const QString& array, int index) const;
+  AreaFlexGrid* grid() const { return mGrid; }
+  AreaSketchPage* sketchPage() const { return mSketch; }
+  QPushButton* overlapButton() const { return mOverlapCmd; }
+  /// The row shown last.
+  const db::Record& record() const { return mRecord; }
 
   /// The toolbar's actions (also run by tests): save, refresh, stepping, close.
   void click(const QString& key);
@@ -88,6 +107,42 @@ class RecordEditor : public QDialog {
   /// Colours every caption that names the field (see captionNames); bold on request.
   void markCaptions(const QString& field, const QColor& colour, bool bold, bool exact = false);
   void resetCaptions();
+
+  // --- Pages shared by both editors ---
+  void setFields(std::unique_ptr<FieldTable> fields);
+  const FieldTable& fields() const { return *mFields; }
+  /// Places the table's boxes of a page on a sheet, watches their edits and takes its captions.
+  void placeSheet(EditorSheet* sheet, int page);
+  /// The page " 区域简图 ": its captions and boxes (table page) above the sketch of the grid.
+  AreaSketchPage* buildAreaPage(const SheetLayout& captions, int page);
+  /// The page " 区域坐标 ": the format list, the overlap-sketch button and the grid.
+  QWidget* buildCoordsPage();
+  /// The button ">>" that drops the district tree under the district box.
+  void addDistrictButton(EditorSheet* sheet, const QRectF& twips, QWidget* districtBox);
+
+  // --- Display, marks and checks of the boxes ---
+  /// Reads the shown row of a table by 申请序号 (the first by orderBy) and runs the checks; false
+  /// (message shown) when it cannot be read.
+  bool readRow(const QString& table, const QString& orderBy, ErrList& errors,
+               const std::function<void(const db::Record&, ErrList&)>& check);
+  /// Empties every box of the table.
+  void clearBoxes();
+  /// The text boxes of an array from the row (long texts last); 项目类型 as its kind word.
+  void showTextBoxes(const QString& array, const QString& table);
+  /// The mineral combo: its code with the name, and the unit captions (tool tips unitTip and, two
+  /// characters shorter, totalTip) from the mineral's design-scale unit.
+  void showMineral(QComboBox* combo, const QString& unitTip, const QString& totalTip);
+  /// The grid from 区域坐标; the format list only for a row without coordinates.
+  void showGrid();
+  /// Marks the text boxes of an array that differ from the row (项目类型 never).
+  void markTextBoxes(const QString& array, const QString& table);
+  /// Checks the marked text boxes of an array (not the extents); false after showing the refusal.
+  bool checkMarkedTexts(const QString& array, const QString& table, bool columnFirst);
+  /// Marks the grid when it was edited and differs from the row; false when its check refuses.
+  bool markGrid();
+  /// The overlaps found by the last check (the overlap sketch draws them).
+  QList<OverlapItem> mOverlaps;
+  db::Record mRecord;
 
   /// Reads the shown project's row and runs the record checks; false (message shown) when the row
   /// cannot be read.
@@ -145,6 +200,15 @@ class RecordEditor : public QDialog {
   QLabel* mPanels[4] = {};
   QList<QLabel*> mCaptions;
   QHash<QWidget*, int> mMarks;
+  std::unique_ptr<FieldTable> mFields;
+  QHash<QString, QWidget*> mBoxes;
+  AreaFlexGrid* mGrid = nullptr;
+  AreaSketchPage* mSketch = nullptr;
+  QComboBox* mAreaCom = nullptr;
+  QPushButton* mOverlapCmd = nullptr;
 };
+
+/// The sketch options both editors share for the life of the process.
+SketchOptions& editorSketchOptions();
 
 }  // namespace editing
