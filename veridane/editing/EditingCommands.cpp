@@ -3,6 +3,7 @@
 #include "forms/shell/LOADPROM.h"
 #include "veridane/checks/DC_Test.h"
 #include "veridane/editing/DC_Modify.h"
+#include "veridane/editing/DC_ModifyHD.h"
 
 namespace editing {
 
@@ -11,7 +12,10 @@ void installRecordEditors(VeridaneState& state, CheckState& checks) {
     auto loading = std::make_unique<LOADPROM>(&list);
     loading->setText(QStringLiteral("正在加载数据,请等候..."));
     std::unique_ptr<RecordEditor> editor;
-    editor = std::make_unique<DC_Modify>(state, checks, list.list(), list.makeLookups, &list);
+    if (list.list().delineation())
+      editor = std::make_unique<DC_ModifyHD>(state, checks, list.list(), list.makeLookups, &list);
+    else
+      editor = std::make_unique<DC_Modify>(state, checks, list.list(), list.makeLookups, &list);
     editor->start(editSerial);
     loading->unload();
     loading.reset();

@@ -2,7 +2,7 @@
 
 namespace editing {
 
-FieldTable sheetFieldTable(const QString& table, std::initializer_list<SheetBox> boxes) {
+FieldTable sheetFieldTable(const QString& table, const std::vector<SheetBox>& boxes) {
   std::vector<FieldSpec> rows;
   rows.reserve(boxes.size());
   for (const SheetBox& box : boxes) {

@@ -7,7 +7,7 @@
 #include "forms/frame/FieldTable.h"
 
 #include <QRectF>
-#include <initializer_list>
+#include <vector>
 
 namespace editing {
 
@@ -22,7 +22,7 @@ struct SheetBox {
 };
 
 /// The field table of the boxes.
-FieldTable sheetFieldTable(const QString& table, std::initializer_list<SheetBox> boxes);
+FieldTable sheetFieldTable(const QString& table, const std::vector<SheetBox>& boxes);
 
 /// True when the row's mask carries the letter.
 bool hasFlag(const FieldSpec& row, QChar flag);
