@@ -58,7 +58,7 @@ bool isTick(const FieldSpec& row) {
 
 DC_Modify::DC_Modify(VeridaneState& state, CheckState& checks, checks::CheckList& list, LookupsFactory makeLookups,
                      QWidget* parent)
-    : RecordEditor(state, checks, list, parent), mMakeLookups(std::move(makeLookups)) {
+    : RecordEditor(state, checks, list, std::move(makeLookups), parent) {
   setObjectName(QStringLiteral("DC_Modify"));
   setWindowTitle(QStringLiteral("数据编辑整理"));
   buildPages();
@@ -140,14 +140,7 @@ void DC_Modify::Init_Controls() {
 }
 
 bool DC_Modify::readProject(ErrList& errors) {
-  const auto check = [this](const db::Record& row, ErrList& found) {
-    if (!mMakeLookups) return;
-    const int mode = mState.gWorkMode >= 1 && mState.gWorkMode <= 3 ? mState.gWorkMode : 2;
-    const std::unique_ptr<checks::CheckLookups> lookups = mMakeLookups();
-    const checks::RecordCheckContext context{mChecks.gErrEnabled, mChecks.gCheckPara[size_t(mode)], *lookups};
-    checks::Check_CK_Record(context, row, found);
-  };
-  return readRow(table(), schema::kLicenceNo, errors, check);
+  return readRow(table(), schema::kLicenceNo, errors, &checks::Check_CK_Record);
 }
 
 QString DC_Modify::relatedTable() const {
@@ -472,15 +465,7 @@ bool DC_Modify::saveProject() {
   edits.related = mRegKind == 2 ? RelatedKind::Change : mRegKind == 3 ? RelatedKind::Extension : RelatedKind::None;
   edits.transfer = mTransferRow.has_value();
   if (!mState.gMainConn) return false;
-  const db::DbResult saved = editing::saveProject(*mState.gMainConn, edits);
-  if (!saved.ok) {
-    // Nothing was written: the edits, their marks and SAVE stay for another try.
-    ui::notify(this, QStringLiteral("保存项目信息失败..."), ui::MsgIcon::Critical, QStringLiteral("错误"));
-    return false;
-  }
-  clearMarks();
-  Set_Nav_Buttons();
-  return true;
+  return finishSave(editing::saveProject(*mState.gMainConn, edits));
 }
 
 void DC_Modify::recalculateExtent() {

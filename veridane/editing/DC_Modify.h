@@ -22,7 +22,6 @@ class EditorSheet;
 class DC_Modify : public RecordEditor {
   Q_OBJECT
  public:
-  using LookupsFactory = std::function<std::unique_ptr<checks::CheckLookups>()>;
   /// makeLookups builds the lookups of the record checks (the check list's).
   DC_Modify(VeridaneState& state, CheckState& checks, checks::CheckList& list, LookupsFactory makeLookups,
             QWidget* parent = nullptr);
@@ -61,7 +60,6 @@ class DC_Modify : public RecordEditor {
   void relatedClicked(int row);
   void recalculateExtent();
 
-  LookupsFactory mMakeLookups;
   EditorSheet* mSheets[2] = {};
   CleanUpPage* mCleanUp = nullptr;
   std::optional<db::Record> mRelatedRow;   // the change or extension row

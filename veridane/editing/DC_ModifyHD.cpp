@@ -38,7 +38,7 @@ const QString kTransferWord = QStringLiteral("探矿权转采矿权");
 
 DC_ModifyHD::DC_ModifyHD(VeridaneState& state, CheckState& checks, checks::CheckList& list, LookupsFactory makeLookups,
                          QWidget* parent)
-    : RecordEditor(state, checks, list, parent), mMakeLookups(std::move(makeLookups)) {
+    : RecordEditor(state, checks, list, std::move(makeLookups), parent) {
   setObjectName(QStringLiteral("DC_ModifyHD"));
   setWindowTitle(QStringLiteral("数据编辑整理"));
   buildPages();
@@ -97,14 +97,7 @@ void DC_ModifyHD::buildRepairRow() {
 }
 
 bool DC_ModifyHD::readProject(ErrList& errors) {
-  const auto check = [this](const db::Record& row, ErrList& found) {
-    if (!mMakeLookups) return;
-    const int mode = mState.gWorkMode >= 1 && mState.gWorkMode <= 3 ? mState.gWorkMode : 2;
-    const std::unique_ptr<checks::CheckLookups> lookups = mMakeLookups();
-    const checks::RecordCheckContext context{mChecks.gErrEnabled, mChecks.gCheckPara[size_t(mode)], *lookups};
-    checks::Check_HD_Record(context, row, found);
-  };
-  return readRow(schema::kDelineationTable, schema::kCaseSerial, errors, check);
+  return readRow(schema::kDelineationTable, schema::kCaseSerial, errors, &checks::Check_HD_Record);
 }
 
 void DC_ModifyHD::showProject(const ErrList& errors) {
@@ -189,14 +182,7 @@ bool DC_ModifyHD::saveProject() {
     edits.rowValues << ColumnValue{QStringLiteral("取得方式代码"), checks::Get_qdfs(acquisition)};
   if (marked(grid())) edits.area = grid()->areaToSave();
   if (!mState.gMainConn) return false;
-  if (!saveDelineation(*mState.gMainConn, edits).ok) {
-    // Nothing was written: the edits, their marks and SAVE stay for another try.
-    ui::notify(this, QStringLiteral("保存项目信息失败..."), ui::MsgIcon::Critical, QStringLiteral("错误"));
-    return false;
-  }
-  clearMarks();
-  Set_Nav_Buttons();
-  return true;
+  return finishSave(saveDelineation(*mState.gMainConn, edits));
 }
 
 void DC_ModifyHD::deleteProject() {

@@ -22,7 +22,6 @@ class EditorSheet;
 class DC_ModifyHD : public RecordEditor {
   Q_OBJECT
  public:
-  using LookupsFactory = std::function<std::unique_ptr<checks::CheckLookups>()>;
   DC_ModifyHD(VeridaneState& state, CheckState& checks, checks::CheckList& list, LookupsFactory makeLookups,
               QWidget* parent = nullptr);
   ~DC_ModifyHD() override;
@@ -50,7 +49,6 @@ class DC_ModifyHD : public RecordEditor {
   /// Delete_Project: the shown row leaves the register, the check list and the editor's list.
   void deleteProject();
 
-  LookupsFactory mMakeLookups;
   EditorSheet* mSheet = nullptr;
   QRadioButton* mOptionOver[2] = {};
   QPushButton* mRunCmd = nullptr;     // 执行

@@ -13,6 +13,7 @@
 #include "forms/pickers/DistrictPicker.h"
 #include "veridane/checks/CheckHelpers.h"
 #include "veridane/checks/CheckList.h"
+#include "veridane/checks/CheckLookups.h"
 #include "veridane/checks/CheckState.h"
 #include "veridane/checks/Check_Map.h"
 #include "veridane/editing/AreaFlexGrid.h"
@@ -63,8 +64,9 @@ SketchOptions& editorSketchOptions() {
   return options;
 }
 
-RecordEditor::RecordEditor(VeridaneState& state, CheckState& checks, checks::CheckList& list, QWidget* parent)
-    : QDialog(parent), mState(state), mChecks(checks), mList(list) {
+RecordEditor::RecordEditor(VeridaneState& state, CheckState& checks, checks::CheckList& list,
+                           LookupsFactory makeLookups, QWidget* parent)
+    : QDialog(parent), mState(state), mChecks(checks), mList(list), mMakeLookups(std::move(makeLookups)) {
   setWindowFlag(Qt::WindowMaximizeButtonHint);
   setMinimumSize(ui::twipsToPixels(10000, this), ui::twipsToPixels(10000, this) * 2 / 3);
   auto* layout = new QVBoxLayout(this);
@@ -488,8 +490,7 @@ void RecordEditor::addDistrictButton(EditorSheet* sheet, const QRectF& twips, QW
   });
 }
 
-bool RecordEditor::readRow(const QString& table, const QString& orderBy, ErrList& errors,
-                           const std::function<void(const db::Record&, ErrList&)>& check) {
+bool RecordEditor::readRow(const QString& table, const QString& orderBy, ErrList& errors, RowCheck check) {
   const auto lost = [this] {
     ui::notify(this, QStringLiteral("无法取得该项目信息,可能已经被删除,请退出后刷新列表..."), ui::MsgIcon::Information,
                QStringLiteral("错误"));
@@ -502,9 +503,25 @@ bool RecordEditor::readRow(const QString& table, const QString& orderBy, ErrList
                               {mProjects.currentSerial().toVariant()}, &result);
   if (!result.ok || rows.isEmpty()) return lost();
   mChecks.gOverlapList.clear();
-  if (check) check(rows.at(0), errors);
+  if (mMakeLookups) {
+    const int mode = mState.gWorkMode >= 1 && mState.gWorkMode <= 3 ? mState.gWorkMode : 2;
+    const std::unique_ptr<checks::CheckLookups> lookups = mMakeLookups();
+    const checks::RecordCheckContext context{mChecks.gErrEnabled, mChecks.gCheckPara[size_t(mode)], *lookups};
+    check(context, rows.at(0), errors);
+  }
   mOverlaps = mChecks.gOverlapList;
   mRecord = rows.at(0);
+  return true;
+}
+
+bool RecordEditor::finishSave(const db::DbResult& saved) {
+  if (!saved.ok) {
+    // Nothing was written: the edits, their marks and SAVE stay for another try.
+    ui::notify(this, QStringLiteral("保存项目信息失败..."), ui::MsgIcon::Critical, QStringLiteral("错误"));
+    return false;
+  }
+  clearMarks();
+  Set_Nav_Buttons();
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/core/db/Record.h"
 #include "veridane/checks/ErrList.h"
+#include "veridane/checks/RecordChecks.h"
 #include "veridane/editing/AreaSketch.h"
 #include "veridane/editing/ProjectList.h"
 
@@ -35,7 +36,9 @@ struct VeridaneState;
 struct CheckState;
 namespace checks {
 class CheckList;
-}
+class CheckLookups;
+struct RecordCheckContext;
+}  // namespace checks
 
 namespace editing {
 
@@ -45,7 +48,10 @@ struct SheetLayout;
 class RecordEditor : public QDialog {
   Q_OBJECT
  public:
-  RecordEditor(VeridaneState& state, CheckState& checks, checks::CheckList& list, QWidget* parent = nullptr);
+  /// Builds the lookups of the record checks (the check list's); empty: no checks run.
+  using LookupsFactory = std::function<std::unique_ptr<checks::CheckLookups>()>;
+  RecordEditor(VeridaneState& state, CheckState& checks, checks::CheckList& list, LookupsFactory makeLookups,
+               QWidget* parent = nullptr);
   ~RecordEditor() override;
 
   /// The window's load: the ticked projects of the check list, starting at editSerial, and the first
@@ -121,10 +127,14 @@ class RecordEditor : public QDialog {
   void addDistrictButton(EditorSheet* sheet, const QRectF& twips, QWidget* districtBox);
 
   // --- Display, marks and checks of the boxes ---
+  /// The record checks of a row of the editor's kind.
+  using RowCheck = checks::RecordCheckOutcome (*)(const checks::RecordCheckContext&, const db::Record&, ErrList&);
   /// Reads the shown row of a table by 申请序号 (the first by orderBy) and runs the checks; false
   /// (message shown) when it cannot be read.
-  bool readRow(const QString& table, const QString& orderBy, ErrList& errors,
-               const std::function<void(const db::Record&, ErrList&)>& check);
+  bool readRow(const QString& table, const QString& orderBy, ErrList& errors, RowCheck check);
+  /// After a save: a failure shows "保存项目信息失败..." and keeps the edits, their marks and SAVE;
+  /// a success clears the marks and SAVE. Returns whether it saved.
+  bool finishSave(const db::DbResult& saved);
   /// Empties every box of the table.
   void clearBoxes();
   /// The text boxes of an array from the row (long texts last); 项目类型 as its kind word.
@@ -185,6 +195,7 @@ class RecordEditor : public QDialog {
   void buildErrorPanel();
   void step(const QString& key);
 
+  LookupsFactory mMakeLookups;
   ProjectList mProjects;
   bool mModified = false;
   bool mClosing = false;
