@@ -570,7 +570,9 @@ void DC_Modify::deleteRelated() {
 }
 
 void DC_Modify::printPage(const QString& key) {
-  Q_UNUSED(key);
+  if (key == u"BASE") printSheet(mSheets[0]);
+  if (key == u"OTHER") printSheet(mSheets[1]);
+  if (key == u"AREA") printSketchPage();
 }
 
 }  // namespace editing

@@ -199,7 +199,8 @@ void DC_ModifyHD::deleteProject() {
 }
 
 void DC_ModifyHD::printPage(const QString& key) {
-  Q_UNUSED(key);
+  if (key == u"BASE") printSheet(mSheet);
+  if (key == u"AREA") printSketchPage();
 }
 
 }  // namespace editing

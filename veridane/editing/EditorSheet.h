@@ -51,6 +51,7 @@ class EditorSheet : public QWidget {
   QList<QWidget*> placeBoxes(const FieldTable& table, int page);
 
   const QList<QLabel*>& captions() const { return mCaptions; }
+  const SheetLayout& layout() const { return mLayout; }
   /// The background runs from white at the top to this colour at the bottom; white by default.
   void setGradientEnd(const QColor& colour);
 

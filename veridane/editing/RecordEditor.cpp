@@ -6,6 +6,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/Glossary.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/frame/BoxAccess.h"
@@ -18,6 +19,7 @@
 #include "veridane/checks/Check_Map.h"
 #include "veridane/editing/AreaFlexGrid.h"
 #include "veridane/editing/AreaSketchPage.h"
+#include "veridane/editing/DataSheetPrint.h"
 #include "veridane/editing/EditorFieldCheck.h"
 #include "veridane/editing/EditorMarks.h"
 #include "veridane/editing/EditorSheet.h"
@@ -604,6 +606,23 @@ bool RecordEditor::markGrid() {
   if (!checks::Check_Area_Grid(mGrid->rows(), 2, this)) return false;
   markBox(mGrid);
   return true;
+}
+
+void RecordEditor::printSheet(EditorSheet* sheet) {
+  if (!mPrinter && !mOwnPrinter) mOwnPrinter = std::make_unique<printing::ProgramPrinter>();
+  Print_Data_Sheet(mPrinter ? *mPrinter : *mOwnPrinter, sheet, &sheet->layout(), {}, this);
+}
+
+void RecordEditor::printSketchPage() {
+  if (!mPrinter && !mOwnPrinter) mOwnPrinter = std::make_unique<printing::ProgramPrinter>();
+  // The page draws no sketch of its own while it prints.
+  mSketch->setPrinting(true);
+  const auto sketch = [this](QPainter& painter, const SketchTarget& target) {
+    SketchState state;
+    Draw_Area_Sketch(painter, mGrid->rows(), AreaSketchPage::boxText(), editorSketchOptions(), target, state);
+  };
+  Print_Data_Sheet(mPrinter ? *mPrinter : *mOwnPrinter, mSketch, nullptr, sketch, this);
+  mSketch->setPrinting(false);
 }
 
 }  // namespace editing

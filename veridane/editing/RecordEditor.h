@@ -34,6 +34,9 @@ class QTabBar;
 class QToolBar;
 struct VeridaneState;
 struct CheckState;
+namespace printing {
+class ProgramPrinter;
+}
 namespace checks {
 class CheckList;
 class CheckLookups;
@@ -75,6 +78,9 @@ class RecordEditor : public QDialog {
   QPushButton* overlapButton() const { return mOverlapCmd; }
   /// The row shown last.
   const db::Record& record() const { return mRecord; }
+
+  /// The printer of the page printing (tests give one that writes a PDF); by default the system's.
+  void setPrinter(printing::ProgramPrinter* printer) { mPrinter = printer; }
 
   /// The toolbar's actions (also run by tests): save, refresh, stepping, close.
   void click(const QString& key);
@@ -167,6 +173,9 @@ class RecordEditor : public QDialog {
   virtual int showErrorPlace(const ErrDesc& entry) = 0;
   /// Prints a page of the print menu.
   virtual void printPage(const QString& key) { Q_UNUSED(key); }
+  /// Prints a page as it lies on screen: a sheet with its rules, or the sketch page with the sketch.
+  void printSheet(EditorSheet* sheet);
+  void printSketchPage();
   /// Hides the open pop-ups before a toolbar action.
   virtual void closePopups() {}
   /// The status bar's third panel after the load.
@@ -196,6 +205,8 @@ class RecordEditor : public QDialog {
   void step(const QString& key);
 
   LookupsFactory mMakeLookups;
+  printing::ProgramPrinter* mPrinter = nullptr;
+  std::unique_ptr<printing::ProgramPrinter> mOwnPrinter;
   ProjectList mProjects;
   bool mModified = false;
   bool mClosing = false;

@@ -4,15 +4,18 @@
 // a clean-up action run end to end, and the check list's command that opens the editor.
 #include "EditingDatabase.h"
 
+#include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
 
+#include "common/gui/printing/ProgramPrinter.h"
 #include "forms/frame/BoxAccess.h"
 #include "veridane/checks/CheckList.h"
 #include "veridane/checks/CheckLookups.h"
 #include "veridane/checks/CheckParams.h"
 #include "veridane/checks/DC_Test.h"
 #include "veridane/editing/AreaFlexGrid.h"
+#include "veridane/editing/AreaSketch.h"
 #include "veridane/editing/CleanUpPage.h"
 #include "veridane/editing/DC_Modify.h"
 #include "veridane/shell/VeridaneState.h"
@@ -210,6 +213,42 @@ TEST_P(DC_ModifyTest, TheCheckListOpensTheEditorOnTickedRowsOnly) {
   window.toolAction("DATAMOD")->trigger();
   EXPECT_EQ(opened, "");  // the current row is not ticked
   checks::DC_Test::editorOpener() = {};
+}
+
+TEST_P(DC_ModifyTest, PrintsTheFormAndTheSketchPagesAsTheyLie) {
+  addRight(kRegister, 1, "C001", 1010, {"申请人", "区域坐标"},
+           {"甲矿业公司", "1,4,1,116.2000,39.5600,2,116.2200,39.5600,3,116.2200,39.5500,4,116.2000,39.5500,0,0,,1,"});
+  fillList(1, {1});
+  const auto w = editor("1");
+  QTemporaryDir pdfDir;
+  if (qEnvironmentVariableIsSet("MRR_DUMP")) pdfDir.setAutoRemove(false);
+  for (const char* key : {"BASE", "AREA"}) {
+    printing::ProgramPrinter printer(std::make_unique<printing::FixedPrinterCatalog>(
+        QList<printing::PrinterInfo>{{"PDF", "PDF", "本机"}}, QStringLiteral("PDF")));
+    const QString pdf = pdfDir.filePath(QString::fromLatin1(key) + ".pdf");
+    printer.setPdfOutput(pdf);
+    w->setPrinter(&printer);
+    guard.messages.shown.clear();
+    w->toolAction(key)->trigger();
+    EXPECT_EQ(guard.messages.texts(), QStringList{"输出完毕!"}) << key;
+    const auto [text, pages] = pdfTextAndPages(pdf);
+    if (qEnvironmentVariableIsSet("MRR_DUMP")) qDebug().noquote() << pdf;
+    EXPECT_EQ(pages, 1) << key;
+    if (QString(key) == "BASE") {
+      EXPECT_TRUE(text.contains("甲矿业公司"));
+      EXPECT_TRUE(text.contains("矿山名称"));
+      EXPECT_TRUE(text.contains("旧名"));
+    } else {
+      EXPECT_TRUE(text.contains("开采深度"));
+    }
+  }
+  // No printer: nothing printed and no success reported.
+  printing::ProgramPrinter none(
+      std::make_unique<printing::FixedPrinterCatalog>(QList<printing::PrinterInfo>{}, QString()));
+  w->setPrinter(&none);
+  guard.messages.shown.clear();
+  w->toolAction("OTHER")->trigger();
+  EXPECT_EQ(guard.messages.texts(), QStringList{"未安装打印机！"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DC_ModifyTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
