@@ -56,6 +56,12 @@ QString boxKey(const QString& array, int index) {
   return array + u'#' + QString::number(index);
 }
 
+// A page's size: its size hint, or the size it was given when it has none.
+QSize pageSize(const QWidget* page) {
+  const QSize hint = page->sizeHint();
+  return hint.isValid() ? hint : page->size();
+}
+
 const QStringList kExtentColumns = {QStringLiteral("东经起"), QStringLiteral("东经止"), QStringLiteral("北纬起"),
                                     QStringLiteral("北纬止")};
 
@@ -111,7 +117,7 @@ RecordEditor::RecordEditor(VeridaneState& state, CheckState& checks, checks::Che
   connect(mTabs, &QTabBar::currentChanged, this, [this](int tab) {
     if (tab < 0) return;
     mPages->setCurrentIndex(tab);
-    mPages->resize(mPages->currentWidget()->sizeHint());
+    mPages->resize(pageSize(mPages->currentWidget()));
     mTabKey = mTabs->tabData(tab).toString();
   });
 }
@@ -209,11 +215,13 @@ QAction* RecordEditor::toolAction(const QString& key) const {
 }
 
 void RecordEditor::addPage(const QString& key, const QString& caption, QWidget* page) {
-  page->resize(page->sizeHint());
+  page->resize(pageSize(page));
   mPages->addWidget(page);
   const int tab = mTabs->addTab(caption);
   mTabs->setTabData(tab, key);
-  if (tab == 0) mPages->resize(page->sizeHint());
+  // A hidden tab strip does not tell its layout that it grew.
+  mTabs->updateGeometry();
+  if (tab == 0) mPages->resize(pageSize(page));
 }
 
 QWidget* RecordEditor::page(int tab) const {
@@ -224,7 +232,7 @@ void RecordEditor::selectTab(int tab) {
   if (tab < 0 || tab >= mTabs->count()) return;
   mTabs->setCurrentIndex(tab);
   mPages->setCurrentIndex(tab);
-  mPages->resize(mPages->currentWidget()->sizeHint());
+  mPages->resize(pageSize(mPages->currentWidget()));
   mTabKey = mTabs->tabData(tab).toString();
 }
 

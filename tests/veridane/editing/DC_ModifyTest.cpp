@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 
 using namespace editing;
 using namespace editingtest;
@@ -85,6 +86,13 @@ TEST_P(DC_ModifyTest, ShowsTheStartProjectAndStepsThroughTheTickedOnes) {
   EXPECT_EQ(boxText(w->box("KnTxT", 47)), "新立");
   EXPECT_EQ(w->statusPanel(0)->text(), "第2个 / 共3个 项目");
   EXPECT_EQ(w->statusPanel(2)->text(), "登记矿权");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w->tabs()->isVisible());
+  EXPECT_GT(w->tabs()->height(), 0);
+  EXPECT_EQ(w->tabs()->count(), 5);
+  w->tabs()->setCurrentIndex(4);
+  EXPECT_FALSE(w->grid()->visibleRegion().isEmpty());
+  w->tabs()->setCurrentIndex(0);
   EXPECT_FALSE(saveEnabled(*w));
   EXPECT_FALSE(w->modified());
   for (const char* key : {"FIRST", "PROV", "NEXT", "LAST"}) EXPECT_TRUE(w->toolAction(key)->isEnabled()) << key;
