@@ -39,7 +39,7 @@ class DC_ModifyHD : public RecordEditor {
   int showErrorPlace(const ErrDesc& entry) override;
   void printPage(const QString& key) override;
   QString kindText() const override { return QStringLiteral("划定矿区"); }
-  int helpContext() const override { return 1024; }
+  int helpContext() const override { return 1023; }
 
  private:
   void buildPages();
