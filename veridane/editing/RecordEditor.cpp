@@ -30,7 +30,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -374,9 +373,8 @@ void RecordEditor::errorClicked(int row) {
 bool RecordEditor::Ask_Save() {
   if (!mModified) return true;
   if (!ui::askYesNo(this, QStringLiteral("是否保存数据？"), QStringLiteral("信息提示"))) return true;
-  if (!checkInput()) return false;
-  saveProject();
-  return true;
+  // A refused check or a failed save keeps the project and its edits on screen.
+  return checkInput() && saveProject();
 }
 
 void RecordEditor::step(const QString& key) {
@@ -418,12 +416,10 @@ void RecordEditor::dropCurrentProject() {
   Reload_Record();
 }
 
-void RecordEditor::closeEvent(QCloseEvent* event) {
-  if (!mClosing && !Ask_Save()) {
-    event->ignore();
-    return;
-  }
-  QDialog::closeEvent(event);
+void RecordEditor::reject() {
+  // The close box, Esc and 返回 all leave here: unsaved edits are asked about first.
+  if (!mClosing && !Ask_Save()) return;
+  QDialog::reject();
 }
 
 QWidget* RecordEditor::box(const QString& array, int index) const {

@@ -85,7 +85,7 @@ class RecordEditor : public QDialog {
   /// The toolbar's actions (also run by tests): save, refresh, stepping, close.
   void click(const QString& key);
   /// Ask_Save: "是否保存数据？" when the project was edited; false when the clerk wants to save and
-  /// the input check refuses (the caller stays on the project).
+  /// the input check refuses or the save fails (the caller stays on the project).
   bool Ask_Save();
   /// Reload_Record: reads the shown project again, runs the record checks and shows it; false when
   /// the row could not be read (the screen keeps the project before).
@@ -192,7 +192,7 @@ class RecordEditor : public QDialog {
   /// The window's help context number.
   virtual int helpContext() const = 0;
 
-  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
 
   VeridaneState& mState;
   CheckState& mChecks;

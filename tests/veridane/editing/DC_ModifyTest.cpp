@@ -173,6 +173,17 @@ TEST_P(DC_ModifyTest, LeavingAnEditedProjectAsksToSave) {
   w->click("PROV");
   EXPECT_EQ(bySerial(kRegister, 2, "矿山名称").toString(), "要存");
   EXPECT_EQ(boxText(w->box("KnTxT", 0)), "1");
+
+  // Closing with an edit the check refuses keeps the window open; No closes it.
+  setBoxText(w->box("KnTxT", 49), "abc");
+  guard.messages.shown.clear();
+  guard.messages.answers = {ui::MsgAnswer::Yes};
+  w->click("EXIT");
+  EXPECT_EQ(guard.messages.texts(), (QStringList{"是否保存数据？", "应输入数字型数据...投资额"}));
+  EXPECT_TRUE(w->isVisible());
+  guard.messages.answers = {ui::MsgAnswer::No};
+  w->click("EXIT");
+  EXPECT_FALSE(w->isVisible());
 }
 
 TEST_P(DC_ModifyTest, TheCheckResultFillsTheErrorListAndColoursCaptions) {
