@@ -193,8 +193,9 @@ void DC_Test::buildToolbar() {
                    {"OverLapElse", "外接数据库查重叠(&O)"}});
   addMenu("STATS", {{"SAVE", "保存选择标记(&S)"}, {nullptr, nullptr}, {"GET", "提取选择标记(&G)"}});
   addMenu("help", {{"HELP", "联机帮助(&H)"}, {nullptr, nullptr}, {"ERRHELP", "错误信息查看(&E)"}});
-  // The editors and the finder come later.
-  for (const char* key : {"DATAMOD", "Find"}) mActions.value(QString::fromLatin1(key))->setEnabled(false);
+  // The finder comes later; the editors when the editing area installed them.
+  mActions.value(QStringLiteral("Find"))->setEnabled(false);
+  mActions.value(QStringLiteral("DATAMOD"))->setEnabled(bool(editorOpener()));
   mProgress = new QProgressBar(this);
   mProgress->setObjectName(QStringLiteral("PBar"));
   mProgress->setTextVisible(false);
@@ -248,7 +249,7 @@ void DC_Test::buildPopup() {
     else
       ui::information(this, QStringLiteral("请首先选择要检查的项目..."));
   });
-  item(QStringLiteral("ChkMenu11"), "数据修改(&M)", [] {});
+  item(QStringLiteral("ChkMenu11"), "数据修改(&M)", [this] { openEditor(); });
   mPopup->addSeparator();
   item(QStringLiteral("ChkMenu13"), "项目列表刷新(&R)", [this] { Load_Project_List(); });
   item(QStringLiteral("ChkMenu14"), "项目列表导出(&F)", [this] { exportList(); });
@@ -261,7 +262,26 @@ void DC_Test::buildPopup() {
     Err_Totle summary(mList, mChecks.gErrCatalog, this);
     summary.exec();
   });
-  mActions.value(QStringLiteral("ChkMenu11"))->setEnabled(false);
+  mActions.value(QStringLiteral("ChkMenu11"))->setEnabled(bool(editorOpener()));
+}
+
+DC_Test::EditorOpener& DC_Test::editorOpener() {
+  static EditorOpener opener;
+  return opener;
+}
+
+void DC_Test::openEditor() {
+  if (!editorOpener()) return;
+  if (mList.checkedCount() == 0) {
+    ui::information(this, QStringLiteral("请首先选择要检查和修改的项目..."));
+    return;
+  }
+  const int row = mGrid->currentIndex().row();
+  const QString editSerial = row >= 0 && row < mList.rowCount() && mList.ticked(row) ? mList.cell(row, 4) : QString();
+  editorOpener()(*this, editSerial);
+  // The editor may have taken archived or deleted projects out of the list.
+  mModel->reload();
+  Show_List_Status();
 }
 
 void DC_Test::open() {
@@ -420,6 +440,9 @@ void DC_Test::click(const QString& key) {
       Run_Checks();
     else
       ui::information(this, QStringLiteral("请首先选择要检查的项目..."));
+  } else if (key == u"DATAMOD") {
+    mChecks.gShowCoordErrors = true;
+    openEditor();
   } else if (key == u"PARA" || key == u"CONDITION") {
     openSettings();
   } else if (key == u"SAVE") {

@@ -71,6 +71,14 @@ class DC_Test : public QWidget {
   /// Builds the lookups of a run; tests replace it.
   std::function<RunLookups()> makeLookups;
 
+  /// Opens the record editor modally on the ticked rows, starting at editSerial; installed by the
+  /// editing area (empty: 检查修改 and 数据修改 stay disabled).
+  using EditorOpener = std::function<void(DC_Test& list, const QString& editSerial)>;
+  static EditorOpener& editorOpener();
+  /// 检查修改 and 数据修改: refuses without ticked rows, else opens the editor and refreshes the list
+  /// when it closes.
+  void openEditor();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
