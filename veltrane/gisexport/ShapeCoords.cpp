@@ -24,20 +24,21 @@ bool takeToken(QString& rest, QString& token) {
   return true;
 }
 
-bool isBlank(const QString& text) {
-  return TrimBlanks(text).isEmpty();
-}
-
-// One block of the structure test; 1 when the text ends correctly inside it, 0 to go on, -1 false.
-int checkBlock(QString& rest) {
+// One block: 1 parsed and the text ends, 0 parsed and more may follow, -1 failure.
+int readArea(QString& rest, std::vector<AreaValues>& areas) {
   QString token;
-  if (!takeToken(rest, token) || wholeNumber(token) == 0) return -1;
+  if (!takeToken(rest, token)) return -1;
   const int points = wholeNumber(token);
+  if (points == 0) return -1;
   for (int i = 0; i < 3 * points; ++i)
-    if (!takeToken(rest, token) || isBlank(token)) return -1;
+    if (!takeToken(rest, token) || TrimBlanks(token).isEmpty()) return -1;
+  AreaValues& area = areas.emplace_back();
   for (int v = 0; v < 4; ++v) {
     if (!takeToken(rest, token)) return v == 3 ? 1 : -1;
-    if (v < 3 && isBlank(rest)) return -1;
+    if (v == 0) area.top = vb::val(token);
+    if (v == 1) area.bottom = vb::val(token);
+    if (v == 2) area.label = token;
+    if (v < 3 && TrimBlanks(rest).isEmpty()) return -1;
   }
   return 0;
 }
@@ -75,16 +76,22 @@ ShapePart orientedPart(const std::vector<QPointF>& ring, bool cutOut) {
 
 }  // namespace
 
-bool Check_CoodFormat(const QString& coords) {
-  if (coords.isEmpty()) return false;
+std::optional<std::vector<AreaValues>> Get_Area_Values(const QString& coords) {
+  if (coords.isEmpty()) return std::nullopt;
   QString rest = RemoveCrLf(coords);
   QString token;
-  if (!takeToken(rest, token) || isBlank(rest)) return false;
+  if (!takeToken(rest, token) || TrimBlanks(rest).isEmpty()) return std::nullopt;
+  std::vector<AreaValues> areas;
   while (rest.contains(QLatin1Char(','))) {
-    const int block = checkBlock(rest);
-    if (block != 0) return block == 1;
+    const int read = readArea(rest, areas);
+    if (read < 0) return std::nullopt;
+    if (read == 1) break;
   }
-  return true;
+  return areas;
+}
+
+bool Check_CoodFormat(const QString& coords) {
+  return Get_Area_Values(coords).has_value();
 }
 
 double StringToDegree(const QString& text) {

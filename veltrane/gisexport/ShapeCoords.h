@@ -9,9 +9,21 @@
 
 namespace gisexport {
 
+/// One area of a coordinate string: its ore-body label and upper and lower elevation.
+struct AreaValues {
+  QString label;
+  double top = 0;
+  double bottom = 0;
+};
+
+/// Get_Area_Values: the areas actually present in the string (the leading block count is not read);
+/// nullopt when the string is empty or ends inside a block.
+std::optional<std::vector<AreaValues>> Get_Area_Values(const QString& coords);
+
 /// Check_CoodFormat: the structure test of a stored 区域坐标 (line breaks removed first): a block
 /// count token, then blocks of a non-zero point count, (number, x, y) triples that are not blank and
-/// four block values; the text may end after the fourth value of a block without its comma.
+/// four block values; the text may end after the fourth value of a block without its comma. The same
+/// test as Get_Area_Values.
 bool Check_CoodFormat(const QString& coords);
 
 /// StringToDegree: packed degrees D.MMSS to decimal degrees; digits after the fourth decimal are
