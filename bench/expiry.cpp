@@ -26,18 +26,11 @@ const QString& fixtureFile() {
   return path;
 }
 
-bool openFixture(benchmark::State& state, db::Connection& connection) {
-  const db::DbResult r =
-      fixtureFile().isEmpty() ? db::DbResult::failure("no register fixture") : connection.openFile(fixtureFile());
-  if (!r) state.SkipWithError(qPrintable(r.message));
-  return r.ok;
-}
-
 const QDate kCheckDate = QDate::currentDate().addDays(90);
 
 void BM_ExpiryScan(benchmark::State& state) {
   db::Connection connection;
-  if (!openFixture(state, connection)) return;
+  if (!bench::openFixture(state, connection, fixtureFile())) return;
   const ExpiryMode mode = state.range(0) == 1 ? ExpiryMode::Expired : ExpiryMode::Expiring;
   int found = 0;
   for (auto _ : state) {
@@ -58,7 +51,7 @@ BENCHMARK(BM_ExpiryScan)->Arg(1)->Arg(0)->ArgNames({"expired"})->Unit(benchmark:
 // The same selections counted by the database engine.
 void BM_ExpiryCount(benchmark::State& state) {
   db::Connection connection;
-  if (!openFixture(state, connection)) return;
+  if (!bench::openFixture(state, connection, fixtureFile())) return;
   const bool expired = state.range(0) == 1;
   const QString sql =
       expired

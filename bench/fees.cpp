@@ -50,16 +50,9 @@ const QString& fixtureFile() {
   return path;
 }
 
-bool openFixture(benchmark::State& state, db::Connection& connection) {
-  const db::DbResult r =
-      fixtureFile().isEmpty() ? db::DbResult::failure("no register fixture") : connection.openFile(fixtureFile());
-  if (!r) state.SkipWithError(qPrintable(r.message));
-  return r.ok;
-}
-
 void BM_ArrearsCheck(benchmark::State& state) {
   db::Connection connection;
-  if (!openFixture(state, connection)) return;
+  if (!bench::openFixture(state, connection, fixtureFile())) return;
   fees::ArrearsFigures figures;
   for (auto _ : state) {
     fees::ArrearsScan scan(connection, Decimal::parse(u"1000"));
@@ -82,7 +75,7 @@ BENCHMARK(BM_ArrearsCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The rights query of the check, read and dropped.
 void BM_RightsRead(benchmark::State& state) {
   db::Connection connection;
-  if (!openFixture(state, connection)) return;
+  if (!bench::openFixture(state, connection, fixtureFile())) return;
   int rows = 0;
   for (auto _ : state) {
     rows = 0;

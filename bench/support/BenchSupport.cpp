@@ -108,4 +108,10 @@ const QString& syntheticRegisterFile() {
   return path;
 }
 
+bool openFixture(benchmark::State& state, db::Connection& connection, const QString& file) {
+  const db::DbResult r = file.isEmpty() ? db::DbResult::failure("no register fixture") : connection.openFile(file);
+  if (!r) state.SkipWithError(qPrintable(r.message));
+  return r.ok;
+}
+
 }  // namespace bench

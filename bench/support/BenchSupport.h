@@ -43,6 +43,10 @@ int fixtureRows();
 /// runs taking their template from it use the one the register was made of.
 const QString& syntheticRegisterFile();
 
+/// Opens the database file on connection; an empty path or a failure skips the benchmark with the
+/// reason. True when it is open.
+bool openFixture(benchmark::State& state, db::Connection& connection, const QString& file);
+
 /// Opens the synthetic register on registerDb and makes an empty map library in the scratch folder,
 /// open on library, with its attribute database on mapDb. Empty when all is open, else what failed.
 QString openRegisterAndMap(db::Connection& registerDb, mapengine::MapLibrary& library, db::Connection& mapDb);

@@ -1,0 +1,172 @@
+// The sheet engine's grid printing: which cells join into one, where each cell lies on the page,
+// which fonts and alignments reach the placement, and the border kinds.
+#include "veltrane/statistics/SheetPrinting.h"
+
+#include <gtest/gtest.h>
+#include <QImage>
+#include <QPainter>
+
+using namespace statistics;
+
+namespace {
+
+struct Placed {
+  CellRect cell;
+  QString text;
+  float size;
+  int alignment;
+};
+
+// A page at 144 dpi (10 twips a pixel) and a placement that records what it is asked to place.
+struct Page {
+  QImage image{1200, 1200, QImage::Format_RGB32};
+  QPainter painter;
+  PrinterTextState state;
+  std::vector<Placed> placed;
+
+  Page() {
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(5669);
+    image.setDotsPerMeterY(5669);
+    painter.begin(&image);
+  }
+  SheetPrinter printer() {
+    return SheetPrinter{painter, state, [this](QPainter&, const CellRect& cell, QString& text, float size, int a) {
+                          placed.push_back({cell, text, size, a});
+                          return CellPlacement{cell.left + 60, cell.top + 20, 1};
+                        }};
+  }
+  bool dark(qint32 xTwips, qint32 yTwips) const { return qGray(image.pixel(xTwips / 10, yTwips / 10)) < 128; }
+};
+
+SheetGrid twoByThree(const QStringList& texts) {
+  SheetGrid grid(2, 3);
+  grid.left = 1000.4;
+  for (int c = 0; c < 3; ++c) grid.setColWidth(c, 1000 + 500 * c);
+  grid.setRowHeight(0, 400);
+  grid.setRowHeight(1, 600);
+  for (int i = 0; i < texts.size(); ++i) grid.setText(i / 3, i % 3, texts[i]);
+  return grid;
+}
+
+}  // namespace
+
+TEST(SheetPrinting, TitleGridJoinsEqualTextsOfAMergingRowEmptyOnesIncluded) {
+  SheetGrid grid = twoByThree({"甲", "甲", "乙", "", "", "丙"});
+  grid.setMergeRow(0, true);
+  grid.setMergeRow(1, true);
+  grid.setMergeCol(2, true);
+  grid.setCellFont(0, 0, SheetFont{QStringLiteral("黑体"), 16, true});
+  grid.setCellAlignment(0, 0, CentreCentre);
+  Page page;
+  Print_Title_Grid(page.printer(), grid, 500);
+  ASSERT_EQ(page.placed.size(), 4u);
+  // Columns start at the grid's left taken to whole twips: 1000, 2000, 3500, 5500.
+  const struct {
+    qint32 left, top, right, bottom;
+    const char* text;
+  } expected[] = {{1000, 500, 3500, 900, "甲"},
+                  {3500, 500, 5500, 900, "乙"},
+                  {1000, 900, 3500, 1500, ""},
+                  {3500, 900, 5500, 1500, "丙"}};
+  for (size_t i = 0; i < page.placed.size(); ++i) {
+    SCOPED_TRACE(i);
+    const CellRect& cell = page.placed[i].cell;
+    EXPECT_EQ(cell.left, expected[i].left);
+    EXPECT_EQ(cell.top, expected[i].top);
+    EXPECT_EQ(cell.right, expected[i].right);
+    EXPECT_EQ(cell.bottom, expected[i].bottom);
+    EXPECT_EQ(page.placed[i].text, QString::fromUtf8(expected[i].text));
+  }
+  EXPECT_EQ(page.placed[0].size, 16.0f);  // the first cell's own size and alignment
+  EXPECT_EQ(page.placed[0].alignment, CentreCentre);
+  EXPECT_EQ(page.state.fontName, QStringLiteral("宋体"));  // the last cell printed in its own font
+}
+
+TEST(SheetPrinting, BodyGridJoinsOnlyNonEmptyTextsAndRowsBeforeColumns) {
+  const struct {
+    const char* name;
+    QStringList texts;
+    bool mergeRows, mergeCols;
+    std::vector<std::array<qint32, 4>> cells;
+  } cases[] = {
+      {"row merge of equal texts",
+       {"甲", "甲", "乙", "丙", "丁", "戊"},
+       true,
+       false,
+       {{1000, 0, 3500, 400},
+        {3500, 0, 5500, 400},
+        {1000, 400, 2000, 1000},
+        {2000, 400, 3500, 1000},
+        {3500, 400, 5500, 1000}}},
+      {"empty texts never join",
+       {"", "", "", "", "", ""},
+       true,
+       true,
+       {{1000, 0, 2000, 400},
+        {2000, 0, 3500, 400},
+        {3500, 0, 5500, 400},
+        {1000, 400, 2000, 1000},
+        {2000, 400, 3500, 1000},
+        {3500, 400, 5500, 1000}}},
+      {"a cell joined to the right is not joined downwards",
+       {"甲", "甲", "乙", "甲", "丁", "乙"},
+       true,
+       true,
+       {{1000, 0, 3500, 400}, {3500, 0, 5500, 1000}, {1000, 400, 2000, 1000}, {2000, 400, 3500, 1000}}},
+      {"column merge",
+       {"甲", "乙", "丙", "甲", "乙", "戊"},
+       false,
+       true,
+       {{1000, 0, 2000, 1000}, {2000, 0, 3500, 1000}, {3500, 0, 5500, 400}, {3500, 400, 5500, 1000}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SheetGrid grid = twoByThree(c.texts);
+    grid.font = SheetFont{QStringLiteral("宋体"), 10.25f, false};
+    grid.setColAlignment(0, RightBottom);
+    for (int r = 0; r < 2; ++r) grid.setMergeRow(r, c.mergeRows);
+    for (int col = 0; col < 3; ++col) grid.setMergeCol(col, c.mergeCols);
+    grid.setCellFont(0, 0, SheetFont{QStringLiteral("黑体"), 20, true});  // ignored by the body grid
+    Page page;
+    Print_Body_Grid(page.printer(), grid, 0);
+    ASSERT_EQ(page.placed.size(), c.cells.size());
+    for (size_t i = 0; i < c.cells.size(); ++i) {
+      const CellRect& cell = page.placed[i].cell;
+      EXPECT_EQ((std::array<qint32, 4>{cell.left, cell.top, cell.right, cell.bottom}), c.cells[i]) << i;
+      EXPECT_EQ(page.placed[i].size, 10.25f);
+      EXPECT_EQ(page.placed[i].alignment, cell.left == 1000 ? RightBottom : 0);
+      // Every printed cell is boxed: the middle of each of its edges is dark.
+      EXPECT_TRUE(page.dark(cell.left, (cell.top + cell.bottom) / 2)) << i;
+      EXPECT_TRUE(page.dark((cell.left + cell.right) / 2, cell.top)) << i;
+      EXPECT_TRUE(page.dark((cell.left + cell.right) / 2, cell.bottom)) << i;
+      EXPECT_TRUE(page.dark(cell.right, (cell.top + cell.bottom) / 2)) << i;
+    }
+  }
+}
+
+TEST(SheetPrinting, BorderKindsDrawTheirEdges) {
+  const struct {
+    qint16 kind;
+    bool left, top, bottom, right;
+  } cases[] = {{0, true, true, true, true},     {1, false, true, true, true}, {2, true, true, true, false},
+               {3, true, false, true, true},    {4, true, true, false, true}, {5, false, false, false, false},
+               {-1, false, false, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Page page;
+    const CellRect cell{1000, 2000, 5000, 4000};
+    Draw_Cell_Border(page.painter, page.state, 0, 1, cell, c.kind);
+    EXPECT_EQ(page.dark(1000, 3000), c.left);
+    EXPECT_EQ(page.dark(3000, 2000), c.top);
+    EXPECT_EQ(page.dark(3000, 4000), c.bottom);
+    EXPECT_EQ(page.dark(5000, 3000), c.right);
+  }
+}
+
+TEST(SheetPrinting, WholeTwipsTakesAnExactHalfToTheEvenNumber) {
+  EXPECT_EQ(wholeTwips(1360.5), 1360);
+  EXPECT_EQ(wholeTwips(1361.5), 1362);
+  EXPECT_EQ(wholeTwips(-2.5), -2);
+  EXPECT_EQ(wholeTwips(1360.51), 1361);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Prints a SheetGrid on a printer page through PrintTextAt and PrnLine: the title grid (no borders,
+// each cell in its own font) and the body grid (a box around every printed cell, the grid's font).
+// Where a cell's text stands inside the cell is left to a placement the caller passes in, so each
+// printout keeps its own margins and line breaking.
+
+#include "common/gui/helpers/PrintTextAt.h"
+#include "veltrane/statistics/SheetGrid.h"
+
+#include <functional>
+
+class QPainter;
+
+namespace statistics {
+
+/// A cell rectangle on the page, twips.
+struct CellRect {
+  qint32 left = 0;
+  qint32 top = 0;
+  qint32 right = 0;
+  qint32 bottom = 0;
+};
+
+/// Where the first line of a cell's text goes (twips) and how many lines the text has.
+struct CellPlacement {
+  qint32 x = 0;
+  qint32 y = 0;
+  int lines = 1;
+};
+
+/// Places a text in a cell: sets the printer's font size (points) on the painter, may rewrite the
+/// text (line breaks are carriage returns) and returns the first line's position and the line count.
+/// It prints nothing.
+using CellTextPlacement =
+    std::function<CellPlacement(QPainter& painter, const CellRect& cell, QString& text, float size, int alignment)>;
+
+/// The printer, its cached state, and the placement the grid routines use.
+struct SheetPrinter {
+  QPainter& painter;
+  PrinterTextState& state;
+  CellTextPlacement placement;
+  /// The further lines of a cell merged over several rows: false centres them under the first line,
+  /// true does so only in alignment 4 (centre, centre) and starts them at the first line's X otherwise.
+  bool centreMergedLinesOnlyAtCentre = false;
+};
+
+/// Prints every cell of `grid` with no borders, its left edge at grid.left (to whole twips), its
+/// top at `top` (twips). In a row flagged to merge, a cell takes in the following cells whose text
+/// equals its own (empty texts included). Each cell or run prints its whole text with one
+/// PrintTextAt in the first cell's own font, placed with that cell's size and alignment.
+void Print_Title_Grid(const SheetPrinter& printer, const SheetGrid& grid, qint32 top);
+
+/// Prints every cell of `grid` with a box around it, placed as in Print_Title_Grid, in the grid's
+/// font and the column alignments. A cell takes in the following cells of a merging row whose text
+/// equals its own and is not empty; only when it took in none, the cells below it in a merging
+/// column with the same non-empty text.
+void Print_Body_Grid(const SheetPrinter& printer, const SheetGrid& grid, qint32 top);
+
+/// Draws a cell's border lines with PrnLine in the given style and width: kind 0 the full box
+/// (left, top, bottom, right edges), 1 top, bottom and right, 2 left, top and bottom, 3 left, bottom
+/// and right, 4 left, top and right; any other kind nothing.
+void Draw_Cell_Border(QPainter& painter, PrinterTextState& state, qint16 style, qint16 width, const CellRect& cell,
+                      qint16 kind);
+
+/// Sets the printer font's family (through the font substitutions) or size (points) directly,
+/// leaving the PrintTextAt cache alone.
+void setPrinterFontName(QPainter& painter, const QString& name);
+void setPrinterFontSize(QPainter& painter, float points);
+/// Width of `text` and the line height (the height of "中") in the printer's current font, twips.
+double printerTextWidth(const QPainter& painter, const QString& text);
+double printerLineHeight(const QPainter& painter);
+/// Twips to the nearest whole number, an exact half to the even one.
+qint32 wholeTwips(double twips);
+
+}  // namespace statistics
