@@ -26,6 +26,7 @@
 #include "veridane/editing/EditorFieldCheck.h"
 #include "veridane/editing/EditorMarks.h"
 #include "veridane/editing/EditorSheet.h"
+#include "veridane/editing/ModifyMineralPicker.h"
 #include "veridane/editing/ModifySheets.h"
 #include "veridane/editing/ProjectSave.h"
 #include "veridane/editing/SheetBoxes.h"
@@ -137,6 +138,53 @@ void DC_Modify::Init_Controls() {
   auto* transfer = static_cast<QComboBox*>(box(QStringLiteral("KCCOM"), 0));
   transfer->addItems(comboDicItems(mState, 21, false));
   transfer->setCurrentIndex(-1);
+  // The pop-ups open below 开采主矿种, flush with its right edge.
+  mMineralPicker =
+      new ModifyMineralPicker(mState.gMainConn.get(), mState.gMineralCache, static_cast<QComboBox*>(box(kCom, 0)),
+                              QRectF(5430, 2330, 2535, 2040), QRectF(5430, 2330, 2535, 1680));
+  connect(mMineralPicker, &ModifyMineralPicker::mineralPicked, this, &DC_Modify::mineralPicked);
+  for (int i : {50, 51}) box(kTxt, i)->setEnabled(false);
+  box(kCom, 8)->setEnabled(false);
+  connect(static_cast<QComboBox*>(box(kCom, 7)), &QComboBox::currentIndexChanged, this, &DC_Modify::acquisitionChosen);
+}
+
+void DC_Modify::closePopups() {
+  if (mMineralPicker) mMineralPicker->hidePopups();
+}
+
+void DC_Modify::mineralPicked(const QString& text) {
+  if (!mState.gMainConn) return;
+  const QString unit = GetDesignScaleUnit(*mState.gMainConn, text.left(5));
+  for (QLabel* label : captionLabels()) {
+    if (label->toolTip() == u"设计规模单位") label->setText(unit);
+    // The reserves unit is the design-scale unit without its time part ("万吨/年" gives "万吨").
+    if (label->toolTip() == u"勘查许可证号" && unit.size() >= 2) label->setText(unit.chopped(2));
+  }
+}
+
+void DC_Modify::acquisitionChosen() {
+  auto* permit = static_cast<QLineEdit*>(box(kTxt, 50));
+  auto* price = static_cast<QLineEdit*>(box(kTxt, 51));
+  auto* disposal = static_cast<QComboBox*>(box(kCom, 8));
+  permit->clear();
+  permit->setEnabled(false);
+  price->setText(QStringLiteral("0"));
+  price->setEnabled(false);
+  disposal->setCurrentIndex(-1);
+  disposal->setEnabled(false);
+  const int way = static_cast<QComboBox*>(box(kCom, 7))->currentIndex();
+  if (way < 0 || way > 2 || !mState.gMainConn) return;
+  permit->setEnabled(way == 0);
+  price->setEnabled(true);
+  disposal->setEnabled(true);
+  const db::Recordset rows = mState.gMainConn->query(QStringLiteral("select * from %1 where 许可证号=?").arg(table()),
+                                                     {boxText(box(kTxt, 1))});
+  if (rows.isEmpty()) return;
+  const db::Record& row = rows.at(0);
+  if (way == 0) permit->setText(row.text(QStringLiteral("勘查许可证号")));
+  checks::Set_Combo_Data(disposal, row.text(disposal->toolTip()));
+  price->setText(row.isNull(QStringLiteral("应缴纳采矿权价款")) ? QString()
+                                                                : row.text(QStringLiteral("应缴纳采矿权价款")));
 }
 
 bool DC_Modify::readProject(ErrList& errors) {

@@ -17,6 +17,7 @@ class CheckLookups;
 namespace editing {
 
 class CleanUpPage;
+class ModifyMineralPicker;
 class EditorSheet;
 
 class DC_Modify : public RecordEditor {
@@ -59,9 +60,13 @@ class DC_Modify : public RecordEditor {
   void deleteRelated();
   void relatedClicked(int row);
   void recalculateExtent();
+  void mineralPicked(const QString& text);
+  void acquisitionChosen();
+  void closePopups() override;
 
   EditorSheet* mSheets[2] = {};
   CleanUpPage* mCleanUp = nullptr;
+  ModifyMineralPicker* mMineralPicker = nullptr;
   std::optional<db::Record> mRelatedRow;   // the change or extension row
   std::optional<db::Record> mTransferRow;  // the transfer row whose 原许可证号 is the licence
   int mRegKind = 0;

@@ -11,11 +11,14 @@ void installRecordEditors(VeridaneState& state, CheckState& checks) {
   checks::DC_Test::editorOpener() = [&state, &checks](checks::DC_Test& list, const QString& editSerial) {
     auto loading = std::make_unique<LOADPROM>(&list);
     loading->setText(QStringLiteral("正在加载数据,请等候..."));
+    // The editor checks one record at a time: the lookups of a run without its workers.
+    RecordEditor::LookupsFactory lookups;
+    if (list.makeLookups) lookups = [&list] { return list.makeLookups().lookups; };
     std::unique_ptr<RecordEditor> editor;
     if (list.list().delineation())
-      editor = std::make_unique<DC_ModifyHD>(state, checks, list.list(), list.makeLookups, &list);
+      editor = std::make_unique<DC_ModifyHD>(state, checks, list.list(), lookups, &list);
     else
-      editor = std::make_unique<DC_Modify>(state, checks, list.list(), list.makeLookups, &list);
+      editor = std::make_unique<DC_Modify>(state, checks, list.list(), lookups, &list);
     editor->start(editSerial);
     loading->unload();
     loading.reset();

@@ -5,6 +5,7 @@
 #include "common/core/db/Schema.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/Glossary.h"
+#include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/HelpWindow.h"
@@ -32,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -467,6 +469,15 @@ QWidget* RecordEditor::buildCoordsPage() {
   mOverlapCmd->setObjectName(QStringLiteral("OverlapCmd"));
   mOverlapCmd->hide();
   ui::placeInTwips(mOverlapCmd, 3100, 150, 1200, 360);
+  auto* readFile = new QPushButton(QStringLiteral("读 入 数 据"), coords);
+  readFile->setObjectName(QStringLiteral("ReadC"));
+  readFile->hide();
+  ui::placeInTwips(readFile, 4400, 150, 1200, 360);
+  connect(readFile, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("读 入 数 据"), QString(),
+                                                      QStringLiteral("文本文件 (*.txt);;所有文件 (*.*)"));
+    if (!path.isEmpty()) readCoordFile(path);
+  });
   mGrid->setParent(coords);
   ui::placeInTwips(mGrid, 210, 650, 6675, 7215);
   coords->resize(ui::twipsToPixels(8250), ui::twipsToPixels(9000));
@@ -479,6 +490,21 @@ QWidget* RecordEditor::buildCoordsPage() {
     sketch.exec();
   });
   return coords;
+}
+
+bool RecordEditor::readCoordFile(const QString& path) {
+  const TextFile::ReadResult file = TextFile::readLines(path);
+  if (!file.result.ok()) {
+    ui::warning(this, file.result.message, QStringLiteral("错误"));
+    return false;
+  }
+  if (!mGrid->readAreaText(file.lines.join(QString()))) {
+    ui::warning(this, QStringLiteral("文件中没有可以读入的坐标数据..."), QStringLiteral("错误"));
+    return false;
+  }
+  mAreaCom->setEnabled(false);
+  if (mSketch) mSketch->redraw();
+  return true;
 }
 
 void RecordEditor::addDistrictButton(EditorSheet* sheet, const QRectF& twips, QWidget* districtBox) {

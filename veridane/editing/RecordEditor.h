@@ -97,6 +97,10 @@ class RecordEditor : public QDialog {
   /// one is shown, or the editor closes when it was the last.
   void dropCurrentProject();
 
+  /// The click of ReadC: fills the coordinate grid from a coordinate file, as an edit of the project.
+  /// False (with a message) when the file cannot be read or holds no coordinates; the grid is kept.
+  bool readCoordFile(const QString& path);
+
  protected:
   /// A page of the tab strip, in order.
   void addPage(const QString& key, const QString& caption, QWidget* page);

@@ -8,6 +8,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
 
+#include "common/core/text/TextFile.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "forms/frame/BoxAccess.h"
 #include "veridane/checks/CheckList.h"
@@ -21,12 +22,16 @@
 #include "veridane/shell/VeridaneState.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
 
 using namespace editing;
 using namespace editingtest;
@@ -268,6 +273,138 @@ TEST_P(DC_ModifyTest, PrintsTheFormAndTheSketchPagesAsTheyLie) {
   guard.messages.shown.clear();
   w->toolAction("OTHER")->trigger();
   EXPECT_EQ(guard.messages.texts(), QStringList{"未安装打印机！"});
+}
+
+TEST_P(DC_ModifyTest, TheMineralTreeAndTheNameSearchFillTheMineralCombo) {
+  for (const auto& [code, name] : {std::pair{1, "能源矿产"}, {2, "金属矿产"}, {3, "水气矿产"}})
+    ASSERT_TRUE(c().insertRow("矿类词表", {"代码", "矿类名称"}, {code, name}).ok);
+  const struct {
+    int category, code;
+    const char* name;
+    QVariant unit;
+  } minerals[] = {{1, 10100, "煤", "万吨/年"},
+                  {2, 20100, "铁矿", QVariant()},
+                  {2, 20100, "铁矿", QVariant()},
+                  {2, 20200, "锰矿", "吨"}};
+  for (const auto& m : minerals) {
+    ASSERT_TRUE(c().insertRow("矿产代码词表", {"矿类", "矿产代码", "矿产名称", "设计规模"},
+                              {m.category, m.code, m.name, m.unit})
+                    .ok);
+    state.gMineralCache.push_back({m.category, m.code, QString(m.name).leftJustified(20)});
+  }
+  state.gMineralCache.pop_back();  // the search reads the cache only, not the table
+  addRight(kRegister, 1, "C001", 1010);
+  fillList(1, {1});
+  const auto w = editor("");
+  auto* combo = static_cast<QComboBox*>(w->box("KnCOM", 0));
+  auto* tree = w->findChild<QTreeWidget*>("TreeView2");
+  auto* names = w->findChild<QListWidget*>("List1");
+  ASSERT_TRUE(tree && names);
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  EXPECT_EQ(tree->topLevelItem(1)->childCount(), 2);  // the repeated code once
+  EXPECT_EQ(tree->topLevelItem(2)->childCount(), 0);
+  EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(0), "20100 铁矿");
+  const auto label = [&](const char* tip) {
+    for (QLabel* l : w->captionLabels())
+      if (l->toolTip() == tip) return l->text();
+    return QStringLiteral("?");
+  };
+  // The arrow opens the tree; a class node changes nothing, a mineral node fills the combo and the units.
+  QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 5, combo->height() / 2));
+  EXPECT_TRUE(tree->isVisible());
+  emit tree->itemClicked(tree->topLevelItem(2), 0);
+  EXPECT_FALSE(saveEnabled(*w));
+  emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
+  EXPECT_EQ(combo->currentText(), "10100 煤");
+  EXPECT_EQ(combo->count(), 1);
+  EXPECT_EQ(label("设计规模单位"), "万吨/年");
+  EXPECT_EQ(label("勘查许可证号"), "万吨");
+  EXPECT_TRUE(saveEnabled(*w));
+  emit tree->itemClicked(tree->topLevelItem(1)->child(0), 0);  // no unit: the reserves unit stays
+  EXPECT_EQ(label("设计规模单位"), "");
+  EXPECT_EQ(label("勘查许可证号"), "万吨");
+  tree->setCurrentItem(tree->topLevelItem(1)->child(0));
+  emit tree->itemDoubleClicked(tree->topLevelItem(1)->child(0), 0);
+  EXPECT_FALSE(tree->isVisible());
+  EXPECT_EQ(combo->currentText(), "20100 铁矿");
+  // A typed part of a name: the first match at once, the list open; a code hides it.
+  const auto type = [&](const QString& text) {
+    combo->lineEdit()->setText(text);
+    emit combo->lineEdit()->textEdited(text);
+  };
+  type("煤");
+  EXPECT_TRUE(names->isVisible());
+  EXPECT_EQ(names->count(), 1);
+  EXPECT_EQ(combo->currentText(), "10100 煤");
+  type("锰");  // in the table but not in the cache: an empty list, left open
+  EXPECT_EQ(names->count(), 0);
+  EXPECT_TRUE(names->isVisible());
+  type("20200");
+  EXPECT_FALSE(names->isVisible());
+}
+
+TEST_P(DC_ModifyTest, TheWayOfAcquisitionEnablesAndRefillsThePriceFields) {
+  addRight(kRegister, 1, "C001", 1010, {"采矿权取得方式", "价款处置", "应缴纳采矿权价款", "勘查许可证号"},
+           {"无偿", "折股", 120.5, "T001"});
+  fillList(1, {1});
+  const auto w = editor("");
+  auto* way = static_cast<QComboBox*>(w->box("KnCOM", 7));
+  QWidget* permit = w->box("KnTxT", 50);
+  QWidget* price = w->box("KnTxT", 51);
+  auto* disposal = static_cast<QComboBox*>(w->box("KnCOM", 8));
+  EXPECT_EQ(way->currentText(), "无偿");  // shown: the stored way locks the fields
+  EXPECT_FALSE(permit->isEnabled() || price->isEnabled() || disposal->isEnabled());
+  const struct {
+    int index;
+    bool permitOn, pricesOn;
+    const char *permitText, *priceText, *disposalText;
+  } cases[] = {{0, true, true, "T001", "120.5", "折股"},
+               {1, false, true, "", "120.5", "折股"},
+               {2, false, true, "", "120.5", "折股"},
+               {3, false, false, "", "0", ""}};
+  for (const auto& k : cases) {
+    setBoxText(permit, "typed");
+    way->setCurrentIndex(k.index);
+    EXPECT_EQ(permit->isEnabled(), k.permitOn) << k.index;
+    EXPECT_EQ(price->isEnabled(), k.pricesOn) << k.index;
+    EXPECT_EQ(disposal->isEnabled(), k.pricesOn) << k.index;
+    EXPECT_EQ(boxText(permit), k.permitText) << k.index;
+    EXPECT_EQ(boxText(price), k.priceText) << k.index;
+    EXPECT_EQ(disposal->currentText(), k.disposalText) << k.index;
+    EXPECT_TRUE(saveEnabled(*w));
+  }
+  // No stored row for the licence: the enabled fields stay empty.
+  ASSERT_TRUE(c().execute("update 采矿申请登记 set 许可证号='C999'").ok);
+  way->setCurrentIndex(1);
+  EXPECT_TRUE(price->isEnabled());
+  EXPECT_EQ(boxText(price), "0");
+  EXPECT_EQ(disposal->currentIndex(), -1);
+}
+
+TEST_P(DC_ModifyTest, ReadingACoordinateFileFillsTheGridAsAnEdit) {
+  addRight(kRegister, 1, "C001", 1010);
+  fillList(1, {1});
+  const auto w = editor("");
+  const QString good = folder.path() + "/area.txt";
+  const QString bad = folder.path() + "/bad.txt";
+  ASSERT_TRUE(TextFile::writeLines(good, {"1,4,1,116.2000,39.5600,2,116.2200,39.5600,",
+                                          "3,116.2200,39.5500,"
+                                          "4,116.2000,39.5500,850,600,北矿体,1,"})
+                  .ok());
+  ASSERT_TRUE(TextFile::writeLines(bad, {"no coordinates"}).ok());
+  for (const QString& path : {bad, folder.path() + "/missing.txt"}) {
+    EXPECT_FALSE(w->readCoordFile(path));
+    EXPECT_EQ(w->grid()->DataRows(), 0);
+    EXPECT_FALSE(saveEnabled(*w));
+  }
+  EXPECT_EQ(guard.messages.shown.size(), 2);
+  EXPECT_TRUE(w->readCoordFile(good));
+  EXPECT_EQ(w->grid()->DataRows(), 5);
+  EXPECT_TRUE(saveEnabled(*w));
+  EXPECT_EQ(w->grid()->formatIndex(), 1);
+  w->click("SAVE");
+  EXPECT_EQ(bySerial(kRegister, 1, "区域坐标").toString(),
+            "1,4,1,116.2000,39.5600,2,116.2200,39.5600,3,116.2200,39.5500,4,116.2000,39.5500,850,600,北矿体,1,");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DC_ModifyTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
