@@ -354,8 +354,9 @@ void DC_Test::Run_Checks() {
   mProgress->show();
   const RunLookups lookups = makeLookups();
   const RecordCheckContext context{mChecks.gErrEnabled, para(), *lookups.lookups};
+  // The rules may show a message in the middle of a record (a wrong coordinate system), which only
+  // this thread may do: the window checks its records here, one after another.
   CheckRunHooks hooks;
-  hooks.makeWorker = lookups.makeWorker;
   hooks.progress = [this](int done) { mProgress->setValue(done); };
   hooks.failed = [this](const db::DbResult& failure, const QString& source) {
     ui::showErrorBox(this, failure.nativeCode, source, failure.message);
