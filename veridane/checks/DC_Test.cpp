@@ -103,50 +103,30 @@ DC_Test::DC_Test(VeridaneState& state, CheckState& checks, QWidget* parent)
 
 DC_Test::~DC_Test() = default;
 
-DC_Test::RunLookups DC_Test::runLookups() {
-  // A run over many rows reads the register once and answers from memory on every core; a few rows
-  // ask the database record by record, which is quicker than reading everything.
+std::unique_ptr<CheckLookups> DC_Test::runLookups() {
+  // A run over many rows reads the register once and answers from memory; a few rows ask the
+  // database record by record, which is quicker than reading everything.
   if (mList.checkedCount() < kLoadedRunRows)
-    return {std::make_unique<DbCheckLookups>(*mState.gMainConn, mState, overlapQuery(nullptr, nullptr)), {}};
+    return std::make_unique<DbCheckLookups>(*mState.gMainConn, mState, overlapQuery(nullptr));
   auto rows = std::make_shared<LoadedOverlapRows>();
-  auto lookups = std::make_unique<LoadedCheckLookups>(*mState.gMainConn, mState, overlapQuery(rows, nullptr));
+  auto lookups = std::make_unique<LoadedCheckLookups>(*mState.gMainConn, mState, overlapQuery(rows));
   lookups->preload(para().registerKind);
-  const LoadedCheckLookups* shared = lookups.get();
-  auto makeWorker = [this, rows, shared] {
-    auto deferred = std::make_shared<std::vector<std::function<void()>>>();
-    CheckWorker worker;
-    worker.lookups = std::make_unique<LoadedCheckLookups>(*shared, overlapQuery(rows, deferred));
-    worker.takeDeferred = [deferred]() -> std::function<void()> {
-      if (deferred->empty()) return {};
-      return [actions = std::exchange(*deferred, {})] {
-        for (const auto& action : actions) action();
-      };
-    };
-    return worker;
-  };
-  return {std::move(lookups), makeWorker};
+  return lookups;
 }
 
-OverlapQuery DC_Test::overlapQuery(const std::shared_ptr<LoadedOverlapRows>& rows,
-                                   const std::shared_ptr<std::vector<std::function<void()>>>& deferred) {
+OverlapQuery DC_Test::overlapQuery(const std::shared_ptr<LoadedOverlapRows>& rows) {
   auto search = std::make_shared<OverlapSearch>(OverlapSources{mState.gMainConn.get(), mState.gCheckConnCK.get(),
                                                                mState.gCheckConnTK.get(), mState.gCheckConnYQ.get()},
                                                 para().registerKind, rows.get());
-  if (!deferred) search->preload();
-  const auto later = [deferred](std::function<void()> action) {
-    if (deferred)
-      deferred->push_back(std::move(action));
-    else
-      action();
-  };
+  search->preload();
   search->gShowCoordErrors = mChecks.gShowCoordErrors;
-  search->coordError = [this, later](const QString& text) {
-    later([this, text] { ui::notify(this, text, ui::MsgIcon::Warning, QStringLiteral("提示")); });
+  search->coordError = [this](const QString& text) {
+    ui::notify(this, text, ui::MsgIcon::Warning, QStringLiteral("提示"));
   };
-  return [this, search, rows, later](const QString& area, const QString& key, const AreaExtent& extent) {
+  return [this, search, rows](const QString& area, const QString& key, const AreaExtent& extent) {
     const bool found = search->Find_Overlap(area, key, extent);
     if (!search->lastError) return std::optional<bool>();
-    if (found) later([this, list = search->gOverlapList] { mChecks.gOverlapList = list; });
+    if (found) mChecks.gOverlapList = search->gOverlapList;
     return std::optional<bool>(found);
   };
 }
@@ -352,10 +332,10 @@ void DC_Test::Run_Checks() {
   mProgress->setMaximum(mList.rowCount() + 1);
   mProgress->setValue(0);
   mProgress->show();
-  const RunLookups lookups = makeLookups();
-  const RecordCheckContext context{mChecks.gErrEnabled, para(), *lookups.lookups};
+  const std::unique_ptr<CheckLookups> lookups = makeLookups();
+  const RecordCheckContext context{mChecks.gErrEnabled, para(), *lookups};
   // The rules may show a message in the middle of a record (a wrong coordinate system), which only
-  // this thread may do: the window checks its records here, one after another.
+  // this thread may do: the window checks its records here, one after another, without workers.
   CheckRunHooks hooks;
   hooks.progress = [this](int done) { mProgress->setValue(done); };
   hooks.failed = [this](const db::DbResult& failure, const QString& source) {

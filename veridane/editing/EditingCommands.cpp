@@ -11,9 +11,8 @@ void installRecordEditors(VeridaneState& state, CheckState& checks) {
   checks::DC_Test::editorOpener() = [&state, &checks](checks::DC_Test& list, const QString& editSerial) {
     auto loading = std::make_unique<LOADPROM>(&list);
     loading->setText(QStringLiteral("正在加载数据,请等候..."));
-    // The editor checks one record at a time: the lookups of a run without its workers.
-    RecordEditor::LookupsFactory lookups;
-    if (list.makeLookups) lookups = [&list] { return list.makeLookups().lookups; };
+    // The editor checks one record at a time with the check list's lookups.
+    const RecordEditor::LookupsFactory lookups = list.makeLookups;
     std::unique_ptr<RecordEditor> editor;
     if (list.list().delineation())
       editor = std::make_unique<DC_ModifyHD>(state, checks, list.list(), lookups, &list);
