@@ -28,8 +28,8 @@ enum SheetAlignment : int {
   RightBottom
 };
 
-/// A rows × columns grid. Widths and heights in twips; `left` is the X of the grid's left edge on
-/// the page (twips, may hold a fraction). Cells outside the grid read as empty; writes to them are
+/// A rows × columns grid. Widths and heights in twips; `left` and `top` are the grid's top-left
+/// corner on the page (twips, may hold a fraction). Cells outside the grid read as empty; writes to them are
 /// ignored.
 class SheetGrid {
  public:
@@ -42,6 +42,7 @@ class SheetGrid {
   int cols() const { return mCols; }
 
   double left = 0;
+  double top = 0;
   SheetFont font;
 
   qint32 rowHeight(int row) const;

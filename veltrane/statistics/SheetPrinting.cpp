@@ -48,7 +48,107 @@ void printLines(const SheetPrinter& printer, const SheetFont& font, const CellPl
   }
 }
 
+// A text printed in one call: its lines start one under the other at the first line's X.
+void printOneCall(const SheetPrinter& printer, const SheetFont& font, const CellPlacement& at, const QString& text) {
+  printLines(printer, font, at, text, false);
+}
+
+CellPlacement place(const SheetPrinter& printer, const CellRect& cell, QString& text, float size, int alignment) {
+  if (printer.placement) return printer.placement(printer.painter, cell, text, size, alignment);
+  return Print_Cell_Text(printer.painter, cell, text, size, alignment);
+}
+
+// The cells one printed cell covers: columns c..right and rows r..bottom.
+struct Span {
+  int right;
+  int bottom;
+};
+
+enum class Join { Head, Body, Block };
+
+// Joins the cell (r, c) with its neighbours by the rule, marking every covered cell as printed.
+Span join(const SheetGrid& grid, int r, int c, Join rule, QVector<bool>& printed) {
+  const int cols = grid.cols();
+  const QString text = grid.text(r, c);
+  const auto mark = [&](int row, int col) { printed[row * cols + col] = true; };
+  const auto acrossOk = [&](int col) {
+    if (grid.text(r, col) != text) return false;
+    return rule != Join::Body || (grid.mergeRow(r) && !text.isEmpty());
+  };
+  int right = c;
+  while (right + 1 < cols && acrossOk(right + 1)) mark(r, ++right);
+  int bottom = r;
+  const auto downOk = [&](int row) {
+    if (grid.text(row, c) != text) return false;
+    return rule != Join::Body || (grid.mergeCol(c) && !text.isEmpty());
+  };
+  if (right == c || rule == Join::Block) {
+    while (bottom + 1 < grid.rows() && downOk(bottom + 1)) {
+      ++bottom;
+      for (int col = c; col <= right; ++col) mark(bottom, col);
+    }
+  }
+  return {right, bottom};
+}
+
+// The walk of the framed grids: every cell not yet covered starts a printed cell, joined by the rule.
+void printFramedGrid(const SheetPrinter& printer, const SheetGrid& grid, qint32 top, Join rule, bool boldLastRow) {
+  setPrinterFontName(printer.painter, grid.font.name);
+  const QVector<qint32> lefts = columnLefts(grid);
+  const QVector<qint32> tops = rowTops(grid, top);
+  QVector<bool> printed(grid.rows() * grid.cols(), false);
+  for (int r = 0; r < grid.rows(); ++r) {
+    for (int c = 0; c < grid.cols(); ++c) {
+      if (printed[r * grid.cols() + c]) continue;
+      printed[r * grid.cols() + c] = true;
+      const Span span = join(grid, r, c, rule, printed);
+      QString text = grid.text(r, c);
+      const CellRect cell{lefts[c], tops[r], lefts[span.right + 1], tops[span.bottom + 1]};
+      const int alignment = grid.colAlignment(c);
+      const CellPlacement at = place(printer, cell, text, grid.font.size, alignment);
+      SheetFont font = grid.font;
+      if (span.right > c && rule != Join::Block) {
+        printOneCall(printer, font, at, text);
+        Draw_Cell_Border(printer.painter, printer.state, 0, 1, cell, 0);
+        continue;
+      }
+      Draw_Cell_Border(printer.painter, printer.state, 0, 1, cell, 0);
+      if (at.lines > 1) {
+        const bool centre = rule != Join::Body || span.bottom == r || !printer.centreMergedLinesOnlyAtCentre ||
+                            alignment == CentreCentre;
+        printLines(printer, font, at, text, centre);
+        continue;
+      }
+      const bool single = span.right == c && span.bottom == r;
+      if (boldLastRow && r == grid.rows() - 1 && (single || rule == Join::Block)) font.bold = true;
+      PrintTextAt(printer.painter, printer.state, font.name, font.size, font.bold, at.x, at.y, text);
+    }
+  }
+}
+
 }  // namespace
+
+int Count_Lines(const QString& text) {
+  return 1 + int(text.count(QChar(13)));
+}
+
+CellPlacement Print_Cell_Text(QPainter& painter, const CellRect& cell, QString& text, float size, int alignment) {
+  setPrinterFontSize(painter, size);
+  const int lines = Count_Lines(text);
+  const QString first = lines == 1 ? text : text.left(text.indexOf(QChar(13)));
+  const double width = printerTextWidth(painter, first);
+  const double height = printerLineHeight(painter);
+  if (alignment < 0 || alignment > 8) alignment = LeftTop;
+  const double w = cell.right - cell.left;
+  const double h = cell.bottom - cell.top;
+  double x = cell.left + 20;
+  if (alignment / 3 == 1) x = (w - width) / 2 + cell.left;
+  if (alignment / 3 == 2) x = w - width + cell.left - 20;
+  double y = cell.top + 20;
+  if (alignment % 3 == 1) y = (h - lines * height) / 2 + cell.top;
+  if (alignment % 3 == 2) y = h - lines * height + cell.top - 20;
+  return CellPlacement{wholeTwips(x), wholeTwips(y), lines};
+}
 
 void Print_Title_Grid(const SheetPrinter& printer, const SheetGrid& grid, qint32 top) {
   setPrinterFontName(printer.painter, grid.font.name);
@@ -63,50 +163,19 @@ void Print_Title_Grid(const SheetPrinter& printer, const SheetGrid& grid, qint32
       }
       const CellRect cell{lefts[c], tops[r], lefts[last + 1], tops[r + 1]};
       const SheetFont font = grid.cellFont(r, c);
-      const CellPlacement at = printer.placement(printer.painter, cell, text, font.size, grid.cellAlignment(r, c));
-      PrintTextAt(printer.painter, printer.state, font.name, font.size, font.bold, at.x, at.y, text);
+      const CellPlacement at = place(printer, cell, text, font.size, grid.cellAlignment(r, c));
+      printOneCall(printer, font, at, text);
       c = last;
     }
   }
 }
 
+void Print_Head_Grid(const SheetPrinter& printer, const SheetGrid& grid, qint32 top, const HeadRule& rule) {
+  printFramedGrid(printer, grid, top, rule.blocks ? Join::Block : Join::Head, rule.boldLastRow);
+}
+
 void Print_Body_Grid(const SheetPrinter& printer, const SheetGrid& grid, qint32 top) {
-  setPrinterFontName(printer.painter, grid.font.name);
-  const QVector<qint32> lefts = columnLefts(grid);
-  const QVector<qint32> tops = rowTops(grid, top);
-  QVector<bool> printed(grid.rows() * grid.cols(), false);
-  for (int r = 0; r < grid.rows(); ++r) {
-    for (int c = 0; c < grid.cols(); ++c) {
-      if (printed[r * grid.cols() + c]) continue;
-      printed[r * grid.cols() + c] = true;
-      QString text = grid.text(r, c);
-      int right = c;
-      while (right + 1 < grid.cols() && grid.mergeRow(r) && !text.isEmpty() && grid.text(r, right + 1) == text) {
-        printed[r * grid.cols() + ++right] = true;
-      }
-      int bottom = r;
-      while (right == c && bottom + 1 < grid.rows() && grid.mergeCol(c) && !text.isEmpty() &&
-             grid.text(bottom + 1, c) == text) {
-        printed[++bottom * grid.cols() + c] = true;
-      }
-      const CellRect cell{lefts[c], tops[r], lefts[right + 1], tops[bottom + 1]};
-      const int alignment = grid.colAlignment(c);
-      const CellPlacement at = printer.placement(printer.painter, cell, text, grid.font.size, alignment);
-      const SheetFont& font = grid.font;
-      if (right > c) {
-        PrintTextAt(printer.painter, printer.state, font.name, font.size, font.bold, at.x, at.y, text);
-        Draw_Cell_Border(printer.painter, printer.state, 0, 1, cell, 0);
-        continue;
-      }
-      Draw_Cell_Border(printer.painter, printer.state, 0, 1, cell, 0);
-      if (at.lines == 1) {
-        PrintTextAt(printer.painter, printer.state, font.name, font.size, font.bold, at.x, at.y, text);
-      } else {
-        const bool centre = bottom == r || !printer.centreMergedLinesOnlyAtCentre || alignment == CentreCentre;
-        printLines(printer, font, at, text, centre);
-      }
-    }
-  }
+  printFramedGrid(printer, grid, top, Join::Body, false);
 }
 
 void Draw_Cell_Border(QPainter& painter, PrinterTextState& state, qint16 style, qint16 width, const CellRect& cell,

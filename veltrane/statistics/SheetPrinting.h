@@ -30,7 +30,7 @@ struct CellPlacement {
 
 /// Places a text in a cell: sets the printer's font size (points) on the painter, may rewrite the
 /// text (line breaks are carriage returns) and returns the first line's position and the line count.
-/// It prints nothing.
+/// It prints nothing. An empty placement in a SheetPrinter means Print_Cell_Text.
 using CellTextPlacement =
     std::function<CellPlacement(QPainter& painter, const CellRect& cell, QString& text, float size, int alignment)>;
 
@@ -44,6 +44,26 @@ struct SheetPrinter {
   bool centreMergedLinesOnlyAtCentre = false;
 };
 
+/// How the header grid joins its cells. The plain rule joins along a row (any equal texts, empty
+/// ones too) and, only when nothing joined along the row, down a column; a row-joined cell prints in
+/// one call before its box. The block rule also takes the following rows whose cell in the block's
+/// first column holds the same text, over all the block's columns, and prints every box first and
+/// its text line by line.
+struct HeadRule {
+  bool blocks = false;
+  /// A single-line cell of the last row that joined nothing prints bold (the issuance statistics).
+  bool boldLastRow = false;
+};
+
+/// 1 + the number of carriage returns in `text` (a text ending in one counts an empty last line).
+int Count_Lines(const QString& text);
+
+/// The statistics placement: sets the printer's font size, and returns where the first line of
+/// `text` starts for the alignment (0-8; any other is placed as 0) with a 20-twip inset, the block
+/// of all lines counted at the height of "中" and the width of the first line. The text is left as
+/// it is.
+CellPlacement Print_Cell_Text(QPainter& painter, const CellRect& cell, QString& text, float size, int alignment);
+
 /// Prints every cell of `grid` with no borders, its left edge at grid.left (to whole twips), its
 /// top at `top` (twips). In a row flagged to merge, a cell takes in the following cells whose text
 /// equals its own (empty texts included). Each cell or run prints its whole text with one
@@ -55,6 +75,10 @@ void Print_Title_Grid(const SheetPrinter& printer, const SheetGrid& grid, qint32
 /// equals its own and is not empty; only when it took in none, the cells below it in a merging
 /// column with the same non-empty text.
 void Print_Body_Grid(const SheetPrinter& printer, const SheetGrid& grid, qint32 top);
+
+/// Prints the header grid with a box around every printed cell, in the grid's font and the column
+/// alignments, joining cells by `rule`.
+void Print_Head_Grid(const SheetPrinter& printer, const SheetGrid& grid, qint32 top, const HeadRule& rule = {});
 
 /// Draws a cell's border lines with PrnLine in the given style and width: kind 0 the full box
 /// (left, top, bottom, right edges), 1 top, bottom and right, 2 left, top and bottom, 3 left, bottom

@@ -170,3 +170,100 @@ TEST(SheetPrinting, WholeTwipsTakesAnExactHalfToTheEvenNumber) {
   EXPECT_EQ(wholeTwips(-2.5), -2);
   EXPECT_EQ(wholeTwips(1360.51), 1361);
 }
+
+namespace {
+
+std::vector<std::array<qint32, 4>> placedCells(const Page& page) {
+  std::vector<std::array<qint32, 4>> cells;
+  for (const Placed& p : page.placed) cells.push_back({p.cell.left, p.cell.top, p.cell.right, p.cell.bottom});
+  return cells;
+}
+
+}  // namespace
+
+TEST(SheetPrinting, HeaderGridJoinsAlongRowsThenColumnsAndBlocksUnderTheBlockRule) {
+  const struct {
+    const char* name;
+    QStringList texts;
+    bool blocks;
+    std::vector<std::array<qint32, 4>> cells;
+  } cases[] = {
+      // A 2 × 2 header: joined along each row, so its text is printed twice.
+      {"plain rule, 2 × 2 text",
+       {"项目", "项目", "乙", "项目", "项目", "丙"},
+       false,
+       {{1000, 0, 3500, 400}, {3500, 0, 5500, 400}, {1000, 400, 3500, 1000}, {3500, 400, 5500, 1000}}},
+      {"block rule, 2 × 2 text",
+       {"项目", "项目", "乙", "项目", "项目", "丙"},
+       true,
+       {{1000, 0, 3500, 1000}, {3500, 0, 5500, 400}, {3500, 400, 5500, 1000}}},
+      // Only the block's first column decides whether a row joins the block.
+      {"block rule, other text under the block",
+       {"项目", "项目", "乙", "项目", "丁", "丙"},
+       true,
+       {{1000, 0, 3500, 1000}, {3500, 0, 5500, 400}, {3500, 400, 5500, 1000}}},
+      {"empty neighbours join without merge settings",
+       {"", "", "乙", "甲", "丁", "丙"},
+       false,
+       {{1000, 0, 3500, 400},
+        {3500, 0, 5500, 400},
+        {1000, 400, 2000, 1000},
+        {2000, 400, 3500, 1000},
+        {3500, 400, 5500, 1000}}},
+      {"a column joins only when the row did not",
+       {"甲", "乙", "丙", "甲", "丁", "丙"},
+       false,
+       {{1000, 0, 2000, 1000}, {2000, 0, 3500, 400}, {3500, 0, 5500, 1000}, {2000, 400, 3500, 1000}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SheetGrid grid = twoByThree(c.texts);
+    Page page;
+    Print_Head_Grid(page.printer(), grid, 0, HeadRule{c.blocks, false});
+    EXPECT_EQ(placedCells(page), c.cells);
+  }
+}
+
+TEST(SheetPrinting, LastHeaderRowPrintsBoldOnlyWhenAsked) {
+  for (const bool bold : {false, true}) {
+    SheetGrid grid = twoByThree({"甲", "甲", "甲", "1", "2", "3"});
+    Page page;
+    Print_Head_Grid(page.printer(), grid, 0, HeadRule{false, bold});
+    EXPECT_EQ(page.state.bold, bold);  // the last text printed was the single cell "3"
+  }
+}
+
+TEST(SheetPrinting, CellTextIsPlacedByTheAlignmentWithATwentyTwipInset) {
+  Page page;
+  setPrinterFontName(page.painter, QStringLiteral("宋体"));
+  const CellRect cell{1000, 2000, 5000, 3000};
+  QString twoLines = QStringLiteral("面积\r(km2)");
+  setPrinterFontSize(page.painter, 9.75f);
+  const double first = printerTextWidth(page.painter, QStringLiteral("面积"));
+  const double line = printerLineHeight(page.painter);
+  const struct {
+    int alignment;
+    double x, y;
+  } cases[] = {
+      {LeftTop, 1020, 2020},
+      {CentreCentre, (4000 - first) / 2 + 1000, (1000 - 2 * line) / 2 + 2000},
+      {RightCentre, 4000 - first + 1000 - 20, (1000 - 2 * line) / 2 + 2000},
+      {RightBottom, 4000 - first + 1000 - 20, 1000 - 2 * line + 2000 - 20},
+      {LeftBottom, 1020, 1000 - 2 * line + 2000 - 20},
+      {9, 1020, 2020},  // outside the nine codes: placed as left, top
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alignment);
+    const CellPlacement at = Print_Cell_Text(page.painter, cell, twoLines, 9.75f, c.alignment);
+    EXPECT_EQ(at.x, wholeTwips(c.x));
+    EXPECT_EQ(at.y, wholeTwips(c.y));
+    EXPECT_EQ(at.lines, 2);
+  }
+}
+
+TEST(SheetPrinting, CountLinesCountsEveryCarriageReturn) {
+  EXPECT_EQ(Count_Lines(QString()), 1);
+  EXPECT_EQ(Count_Lines(QStringLiteral("合\r计")), 2);
+  EXPECT_EQ(Count_Lines(QStringLiteral("合计\r")), 2);
+  EXPECT_EQ(Count_Lines(QStringLiteral("a\nb")), 1);
+}
