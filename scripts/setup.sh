@@ -12,7 +12,7 @@ packages=(
   libxlsxwriter-dev
   fonts-noto-cjk python3-fonttools unicode-data bzip2
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils libreoffice-calc-nogui
 )
 
 missing=()

@@ -94,6 +94,16 @@ void XlsxSheetWriter::writeText(int row, int column, const QString& text, const 
   if (written != LXW_NO_ERROR && d->error.isEmpty()) d->error = errorText(written);
 }
 
+void XlsxSheetWriter::mergeText(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text,
+                                const Style& style) {
+  if (firstRow == lastRow && firstColumn == lastColumn) return writeText(firstRow, firstColumn, text, style);
+  if (!d->sheet) return;
+  const lxw_error written =
+      worksheet_merge_range(d->sheet, lxw_row_t(firstRow), lxw_col_t(firstColumn), lxw_row_t(lastRow),
+                            lxw_col_t(lastColumn), text.toUtf8().constData(), d->format(style));
+  if (written != LXW_NO_ERROR && d->error.isEmpty()) d->error = errorText(written);
+}
+
 bool XlsxSheetWriter::close() {
   if (!d->workbook) return false;
   const lxw_error closed = workbook_close(d->workbook.release());

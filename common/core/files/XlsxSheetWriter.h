@@ -42,6 +42,10 @@ class XlsxSheetWriter {
   void setRowHeight(int row, double points);
   /// Writes a text cell with the style.
   void writeText(int row, int column, const QString& text, const Style& style);
+  /// Merges the range (corners included, from 0) into one cell holding the text; every cell of the
+  /// range takes the style, so a border runs round the whole range. A range of one cell is written
+  /// as writeText does.
+  void mergeText(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text, const Style& style);
 
   /// Writes the workbook and puts it in place: true when the target file holds it.
   bool close();

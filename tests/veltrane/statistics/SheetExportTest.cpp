@@ -1,0 +1,106 @@
+// The exports of a statistics sheet: the text file's bytes, range addresses, and the workbook read
+// back by the spreadsheet program (LibreOffice, headless) as CSV and as a flat document.
+#include "veltrane/statistics/SheetText.h"
+#include "veltrane/statistics/SheetWorkbook.h"
+
+#include "common/core/text/Gbk.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace statistics;
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Converts the workbook with soffice into `format` (csv, fods) beside it; the converted file's text.
+QString convert(const QString& workbook, const QString& format) {
+  const QFileInfo info(workbook);
+  QProcess soffice;
+  soffice.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+  soffice.start(QStringLiteral("soffice"),
+                {QStringLiteral("-env:UserInstallation=file://") + info.absolutePath() + QStringLiteral("/lo"),
+                 QStringLiteral("--headless"), QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"),
+                 info.absolutePath(), workbook});
+  soffice.waitForFinished(120000);
+  const QString converted = info.absolutePath() + QStringLiteral("/") + info.completeBaseName() + QStringLiteral(".") +
+                            format.section(QLatin1Char(':'), 0, 0);
+  return QString::fromUtf8(fileBytes(converted));
+}
+
+}  // namespace
+
+TEST(SheetExport, TextLinesStartWithABlankAndTurnCarriageReturnsIntoBlanks) {
+  SheetGrid body(2, 3);
+  body.setText(0, 0, QStringLiteral(" 总计"));
+  body.setText(0, 1, QStringLiteral("1,5"));
+  body.setText(1, 0, QStringLiteral("合\r计"));
+  body.setText(1, 2, QStringLiteral("a\r\nb"));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("body.txt"));
+  ASSERT_TRUE(Put_Text(path, body).ok());
+  EXPECT_EQ(fileBytes(path), *gbk::encode(QStringLiteral("  总计,1,5,\r\n 合 计,,a \nb\r\n")));
+}
+
+TEST(SheetExport, RangeAddressesInLowerCase) {
+  const struct {
+    int r0, c0, r1, c1;
+    const char* address;
+  } cases[] = {{1, 1, 3, 27, "a1:aa3"}, {1, 1, 0, 0, "a1"}, {5, 3, 5, 52, "c5:az5"}, {2, 53, 9, 702, "ba2:zz9"}};
+  for (const auto& c : cases) EXPECT_EQ(Excel_Range(c.r0, c.c0, c.r1, c.c1), QString::fromLatin1(c.address));
+}
+
+TEST(SheetExport, WorkbookOpensWithItsMergesWidthsAndTexts) {
+  if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) GTEST_SKIP() << "soffice missing";
+  // Title over the body by width; a header of 4 columns whose first covers two body columns.
+  SheetGrid title(2, 2);
+  title.setColWidth(0, 2500);
+  title.setColWidth(1, 2500);
+  title.setMergeRow(0, true);
+  title.setText(0, 0, QStringLiteral("发证情况"));
+  title.setText(0, 1, QStringLiteral("发证情况"));
+  title.setText(1, 0, QStringLiteral("填报单位: 测试局"));
+  title.setText(1, 1, QStringLiteral("2023年"));
+  SheetGrid head(2, 4);
+  head.setColWidth(0, 2000);
+  const QStringList heads = {"类型", "合\r计", "能源", "能源", "类型", "合\r计", "煤", "地热"};
+  for (int i = 0; i < heads.size(); ++i) head.setText(i / 4, i % 4, heads[i]);
+  SheetGrid body(2, 5);
+  for (int c = 0; c < 5; ++c) body.setColWidth(c, 1000);
+  body.setMergeRow(1, true);
+  const QStringList texts = {"总计", "", "3", "2", "1", "1.国有", "1.国有", "", "", "7"};
+  for (int i = 0; i < texts.size(); ++i) body.setText(i / 5, i % 5, texts[i]);
+  body.setColAlignment(4, RightCentre);
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("sheet.xlsx"));
+  QFile old(path);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  QString error;
+  ASSERT_TRUE(Flex_To_Excel(path, head, title, body, QStringLiteral("开采登记发证情况(按经济类型)"), &error))
+      << error.toStdString();
+
+  const QString csv = convert(path, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"));
+  const QStringList rows = csv.split(QStringLiteral("\n"), Qt::SkipEmptyParts);
+  ASSERT_GE(rows.size(), 6) << csv.toStdString();
+  EXPECT_TRUE(rows[0].startsWith(QStringLiteral("发证情况"))) << rows[0].toStdString();
+  EXPECT_TRUE(rows[2].startsWith(QStringLiteral("类型,,\"合"))) << rows[2].toStdString();
+  EXPECT_EQ(rows.last().trimmed(), QStringLiteral("1.国有,,,,7"));
+
+  const QString fods = convert(path, QStringLiteral("fods"));
+  EXPECT_TRUE(fods.contains(QStringLiteral("开采登记发证情况(按经济类型)")));
+  // Header column 0 over two worksheet columns and both header rows; the body's equal texts of a
+  // merging row in one cell; the empty neighbours of a merging row as well.
+  EXPECT_TRUE(fods.contains(QStringLiteral("table:number-columns-spanned=\"2\" table:number-rows-spanned=\"2\"")));
+  EXPECT_GE(fods.count(QStringLiteral("table:number-columns-spanned=\"2\" table:number-rows-spanned=\"1\"")), 3);
+}

@@ -1,0 +1,181 @@
+#include "veltrane/statistics/SheetWorkbook.h"
+
+#include "common/core/files/XlsxSheetWriter.h"
+
+#include <QVector>
+
+namespace statistics {
+
+namespace {
+
+using Style = XlsxSheetWriter::Style;
+
+// The worksheet's units: column width in characters, row height in points, from twips.
+double columnWidth(qint32 twips) {
+  return twips * 25.4 / 1440 / 2.3;
+}
+double rowHeight(qint32 twips) {
+  return twips * 2.762 * 25.4 / 1440;
+}
+
+Style gridStyle(const SheetFont& font, bool wrap, bool border) {
+  Style style;
+  style.fontName = font.name;
+  style.fontSize = font.size;
+  style.bold = font.bold;
+  style.wrap = wrap;
+  style.border = border;
+  style.text = true;
+  return style;
+}
+
+// The grid's alignment codes 0-8 as the worksheet's; any other code leaves the alignment alone.
+void align(Style& style, int preset) {
+  if (preset < 0 || preset > 8) return;
+  static const XlsxSheetWriter::HAlign kH[] = {XlsxSheetWriter::HAlign::Left, XlsxSheetWriter::HAlign::Centre,
+                                               XlsxSheetWriter::HAlign::Right};
+  static const XlsxSheetWriter::VAlign kV[] = {XlsxSheetWriter::VAlign::Top, XlsxSheetWriter::VAlign::Centre,
+                                               XlsxSheetWriter::VAlign::Bottom};
+  style.hAlign = kH[preset / 3];
+  style.vAlign = kV[preset % 3];
+}
+
+// A cell's line breaks (CR) as the worksheet's (LF), which show only with wrapping on.
+QString cellText(const QString& text, Style& style) {
+  QString out = text;
+  out.replace(QStringLiteral("\n\r"), QStringLiteral("\n")).replace(QChar(13), QChar(10));
+  if (out.contains(QChar(10))) style.wrap = true;
+  return out;
+}
+
+void writeBlock(XlsxSheetWriter& sheet, int r0, int c0, int r1, int c1, const QString& text, Style style) {
+  const QString value = cellText(text, style);
+  sheet.mergeText(r0, c0, r1, c1, value, style);
+}
+
+void writeBody(XlsxSheetWriter& sheet, const SheetGrid& body, int firstRow) {
+  for (int c = 0; c < body.cols(); ++c) sheet.setColumnWidth(c, columnWidth(body.colWidth(c)));
+  for (int r = 0; r < body.rows(); ++r) sheet.setRowHeight(firstRow + r, rowHeight(body.rowHeight(r)));
+  QVector<bool> done(body.rows() * body.cols(), false);
+  for (int r = 0; r < body.rows(); ++r) {
+    for (int c = 0; c < body.cols(); ++c) {
+      if (done[r * body.cols() + c]) continue;
+      done[r * body.cols() + c] = true;
+      const QString text = body.text(r, c);
+      int right = c;
+      while (right + 1 < body.cols() && body.mergeRow(r) && body.text(r, right + 1) == text)
+        done[r * body.cols() + ++right] = true;
+      int bottom = r;
+      while (right == c && bottom + 1 < body.rows() && body.mergeCol(c) && body.text(bottom + 1, c) == text)
+        done[++bottom * body.cols() + c] = true;
+      Style style = gridStyle(body.font, true, true);
+      align(style, body.colAlignment(c));
+      writeBlock(sheet, firstRow + r, c, firstRow + bottom, right, text, style);
+    }
+  }
+}
+
+// The body column at which header column 0 ends, when the header has fewer columns and its first
+// column is exactly as wide as the first body columns; else 0.
+int headOffset(const SheetGrid& head, const SheetGrid& body) {
+  if (head.cols() >= body.cols()) return 0;
+  qint32 total = 0;
+  for (int k = 0; k < body.cols(); ++k) {
+    total += body.colWidth(k);
+    if (total == head.colWidth(0)) return k;
+  }
+  return 0;
+}
+
+void writeHead(XlsxSheetWriter& sheet, const SheetGrid& head, const SheetGrid& body, int firstRow) {
+  for (int r = 0; r < head.rows(); ++r) sheet.setRowHeight(firstRow + r, rowHeight(head.rowHeight(r)));
+  const int offset = headOffset(head, body);
+  const auto firstColumn = [offset](int c) { return c == 0 ? 0 : c + offset; };
+  const auto lastColumn = [offset](int c) { return c + offset; };
+  QVector<bool> done(head.rows() * head.cols(), false);
+  for (int r = 0; r < head.rows(); ++r) {
+    for (int c = 0; c < head.cols(); ++c) {
+      if (done[r * head.cols() + c]) continue;
+      done[r * head.cols() + c] = true;
+      const QString text = head.text(r, c);
+      int right = c;
+      while (right + 1 < head.cols() && head.text(r, right + 1) == text) done[r * head.cols() + ++right] = true;
+      int bottom = r;
+      while (bottom + 1 < head.rows() && head.text(bottom + 1, c) == text) {
+        ++bottom;
+        for (int k = c; k <= right; ++k) done[bottom * head.cols() + k] = true;
+      }
+      Style style = gridStyle(head.font, true, true);
+      align(style, CentreCentre);
+      writeBlock(sheet, firstRow + r, firstColumn(c), firstRow + bottom, lastColumn(right), text, style);
+    }
+  }
+}
+
+// First and last worksheet column of each title column, laid over the body columns by width. A
+// title column left no room (the columns before it already reach the body's end) gets first > last.
+QVector<QPair<int, int>> titleColumns(const SheetGrid& title, const SheetGrid& body) {
+  const int lastBody = body.cols() - 1;
+  QVector<QPair<int, int>> spans(title.cols(), {0, lastBody});
+  qint32 width = 0;
+  for (int i = 0; i + 1 < title.cols(); ++i) {
+    width += title.colWidth(i);
+    qint32 total = 0;
+    int k = 0;
+    while (k < body.cols() && (total += body.colWidth(k)) <= width) ++k;
+    spans[i].second = std::min(k - 1, lastBody);
+    spans[i + 1].first = k;
+  }
+  return spans;
+}
+
+void writeTitle(XlsxSheetWriter& sheet, const SheetGrid& title, const SheetGrid& body) {
+  const QVector<QPair<int, int>> spans = titleColumns(title, body);
+  for (int r = 0; r < title.rows(); ++r) {
+    sheet.setRowHeight(r, rowHeight(title.rowHeight(r)));
+    for (int c = 0; c < title.cols(); ++c) {
+      const QString text = title.text(r, c);
+      int last = c;
+      if (title.mergeRow(r))
+        while (last + 1 < title.cols() && title.text(r, last + 1) == text) ++last;
+      const int first = spans[c].first;
+      const int end = spans[last].second;
+      if (first <= end) {
+        Style style = gridStyle(title.cellFont(r, c), false, false);
+        align(style, title.cellAlignment(r, c));
+        writeBlock(sheet, r, first, r, end, text, style);
+      }
+      c = last;
+    }
+  }
+}
+
+QString columnLetters(int column) {
+  QString letters;
+  if (column > 26) letters += QChar('a' + (column - 1) / 26 - 1);
+  letters += QChar('a' + (column - 1) % 26);
+  return letters;
+}
+
+}  // namespace
+
+QString Excel_Range(int firstRow, int firstCol, int lastRow, int lastCol) {
+  QString range = columnLetters(firstCol) + QString::number(firstRow);
+  if (lastCol != 0) range += QStringLiteral(":") + columnLetters(lastCol) + QString::number(lastRow);
+  return range;
+}
+
+bool Flex_To_Excel(const QString& path, const SheetGrid& head, const SheetGrid& title, const SheetGrid& body,
+                   const QString& sheetName, QString* error) {
+  XlsxSheetWriter sheet(path, sheetName);
+  if (sheet.isOpen()) {
+    writeBody(sheet, body, title.rows() + head.rows());
+    writeHead(sheet, head, body, title.rows());
+    writeTitle(sheet, title, body);
+  }
+  const bool written = sheet.close();
+  if (!written && error) *error = sheet.error();
+  return written;
+}
+
+}  // namespace statistics
