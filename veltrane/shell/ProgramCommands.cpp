@@ -1,5 +1,6 @@
 #include "veltrane/shell/ProgramCommands.h"
 
+#include "common/core/helpers/OperationLog.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "forms/frame/RegShell.h"
 #include "veltrane/coords/CoordsCommands.h"
@@ -20,6 +21,37 @@
 #include "veltrane/shell/ProgramPrintDesk.h"
 #include "veltrane/spatial/SpatialServices.h"
 #include "veltrane/spatial/frmAlarmSeek.h"
+#include "veltrane/statistics/StatisticsCommands.h"
+
+namespace {
+
+// The statistics windows over the program's state; their settings live for the program's run.
+void registerProgramStatistics(MAINMENU& mainWindow, CommandRegistry& commands) {
+  static statistics::StatisticsSettings settings;
+  AppState& state = mainWindow.state();
+  statistics::StatisticsProgram program;
+  program.settings = &settings;
+  program.upgraded = [&state] { return state.gDBUpgraded; };
+  program.staKind = [&state] { return state.gStaKind; };
+  program.choose = [&state](int kind, int group, int standard) {
+    if (kind >= 0) state.gStaKind = kind;
+    state.gStaGroup = group;
+    if (standard >= 0) state.gStaStandard = standard;
+  };
+  program.context = [&state] {
+    statistics::StatisticsContext context;
+    context.connection = state.gMainConn.get();
+    context.unitCode = state.gUnitCode;
+    context.printer = &programPrintDesk(state).printer();
+    context.paperManual = programPrintDesk(state).paperManual();
+    context.writeLog = [path = state.gLogFile](const QString& text) { OperationLog(path).WriteLog(text); };
+    context.showHelp = [](int topic) { HelpWindow::showContext(topic); };
+    return context;
+  };
+  statistics::registerStatisticsCommands(commands, program, &mainWindow);
+}
+
+}  // namespace
 
 void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   registerCoordsCommands(commands, &mainWindow, [](int context) { HelpWindow::showContext(context); });
@@ -87,6 +119,7 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   services.afterDailyWork = [&mainWindow] { mainWindow.hideStatusBarForChildren(); };
   documents::registerDocumentCommands(commands, state, services, &mainWindow);
   exchange::registerExchangeCommands(commands, state, &mainWindow);
+  registerProgramStatistics(mainWindow, commands);
   fees::registerFeeCommands(
       commands, [&state, &mainWindow] { return programFeeContext(state, mainWindow.regShell().regState()); },
       &mainWindow);

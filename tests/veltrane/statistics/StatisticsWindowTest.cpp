@@ -1,0 +1,180 @@
+// The three statistics windows over a small register, offscreen: load, compute through the
+// window's figure source, print to PDF with the log line, export, and the menu's structure guard.
+#include "veltrane/statistics/MineralSheet.h"
+#include "veltrane/statistics/StatisticsCommands.h"
+#include "veltrane/statistics/TKQSTATS.h"
+#include "veltrane/statistics/TKQSTA_KZ.h"
+#include "veltrane/statistics/TKQSTA_NEW.h"
+
+#include "common/gui/printing/ProgramPrinter.h"
+#include "common/gui/ui/CommandRegistry.h"
+#include "support/PdfText.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QFileInfo>
+
+using namespace statistics;
+
+namespace {
+
+// A register with two economic types (and a code that makes no row) and three divisions.
+struct Register {
+  QTemporaryDir dir;
+  TestDatabase db = openTestDatabase(TestEngine::SQLite, dir);
+  Register() {
+    db::Connection& c = *db.connection;
+    c.execute(QStringLiteral("create table 综合词表 (类别 integer, 代码 integer, 名称 text)"));
+    c.execute(QStringLiteral("create table 行政区代码 (代码 text, 名称 text)"));
+    for (const auto& [code, name] : {std::pair{10, "国有"}, {11, "国有独资"}, {20, "集体"}})
+      c.execute(QStringLiteral("insert into 综合词表 values (1, ?, ?)"), {code, QString::fromUtf8(name)});
+    for (const auto& [code, name] :
+         {std::pair{"110000", "北京市"}, {"150000", "内蒙古自治区"}, {"110100", "市辖区"}, {"710000", "台湾省"}})
+      c.execute(QStringLiteral("insert into 行政区代码 values (?, ?)"),
+                {QString::fromUtf8(code), QString::fromUtf8(name)});
+  }
+};
+
+struct Fixture {
+  Register reg;
+  printing::ProgramPrinter printer{std::make_unique<printing::FixedPrinterCatalog>(
+      QList<printing::PrinterInfo>{{"测试打印机", "PDF", "本机"}}, QStringLiteral("测试打印机"))};
+  StatisticsContext context;
+  QStringList log;
+  QStringList keysSeen;
+  QString nextFile;
+  Fixture() {
+    context.connection = reg.db.connection.get();
+    context.unitCode = QStringLiteral("410000 测试局");
+    context.printer = &printer;
+    context.writeLog = [this](const QString& line) { log << line; };
+    context.chooseFile = [this](QWidget*, const QString&, const QString&) { return nextFile; };
+    // Every figure cell of every row reads "row.column".
+    context.compute = [this](const Report_Settings&, const QStringList& keys, const std::function<void(int, int)>&) {
+      keysSeen = keys;
+      SheetFigures figures;
+      for (int r = 0; r <= keys.size(); ++r) {
+        QStringList row;
+        for (int c = 0; c < 20; ++c) row << QStringLiteral("%1.%2").arg(r).arg(c);
+        figures.rows << row;
+      }
+      return figures;
+    };
+  }
+};
+
+}  // namespace
+
+TEST(StatisticsWindow, EachWindowComputesPrintsAndLogs) {
+  ScriptedMessages::Guard guard;
+  Fixture f;
+  Report_Settings price, issue, mineral;
+  TKQSTATS priceWindow(f.context, price, nullptr);
+  TKQSTA_NEW issueWindow(f.context, issue, 2, true, nullptr);
+  TKQSTA_KZ mineralWindow(f.context, mineral, 1, nullptr);
+  const struct {
+    StatisticsWindow* window;
+    QStringList keys;
+    int totalRow;
+    const char* pageSize;
+    const char* logStart;
+  } cases[] = {
+      {&priceWindow, {"10", "20"}, 2, "363×256", "打印[采矿权价款缴纳情况统计表],时间范围:"},
+      {&issueWindow, {"11", "15"}, 0, "297×210", "打印[开采许可证发证情况统计表],时间范围:"},
+      {&mineralWindow, MineralSheet::MineralKeys(), 0, "297×420", "打印[主要矿种采矿许可证发放情况表]..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pageSize);
+    c.window->resize(1000, 700);
+    c.window->show();
+    EXPECT_EQ(c.window->pageSizePanel(), QString::fromUtf8(c.pageSize));
+    c.window->runCommand(QStringLiteral("RUN"));
+    EXPECT_EQ(f.keysSeen, c.keys);
+    EXPECT_EQ(c.window->sheet().body.text(1, 3), QStringLiteral("1.3"));
+    EXPECT_EQ(c.window->sheet().body.rows(), c.keys.size() + 1);
+    EXPECT_NE(c.window->sheet().body.text(c.totalRow, 0), QStringLiteral("%1.0").arg(c.totalRow));  // labels stay
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("sheet.pdf"));
+    f.printer.setPdfOutput(pdf);
+    f.printer.setPaperSize(printing::PaperA3);
+    f.printer.setOrientation(printing::Landscape);  // holds the price sheet; the others set their own paper
+    f.log.clear();
+    c.window->runCommand(QStringLiteral("PRINT"));
+    ASSERT_EQ(f.log.size(), 1) << guard.messages.texts().join('|').toStdString();
+    EXPECT_TRUE(f.log[0].startsWith(QString::fromUtf8(c.logStart))) << f.log[0].toStdString();
+    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_TRUE(pdfTextJoined(pdf).contains(QStringLiteral("1.3")));
+    c.window->close();
+  }
+  EXPECT_TRUE(pdfTextJoined(QString()).isEmpty());
+  // The issuance window's period panel and its form-19 item, off without an exporter.
+  EXPECT_EQ(issueWindow.periodPanel(), QStringLiteral("%1年1月1日/%1年12月31日").arg(QDate::currentDate().year() - 1));
+  EXPECT_FALSE(issueWindow.action(QStringLiteral("DBF"))->isEnabled());
+}
+
+TEST(StatisticsWindow, ASheetBeyondThePaperIsRefusedAndNotLogged) {
+  ScriptedMessages::Guard guard;
+  Fixture f;
+  Report_Settings price;
+  TKQSTATS window(f.context, price, nullptr);
+  QTemporaryDir out;
+  f.printer.setPdfOutput(out.filePath(QStringLiteral("a4.pdf")));
+  f.printer.setPaperSize(printing::PaperA4);
+  f.printer.setOrientation(printing::Landscape);
+  window.runCommand(QStringLiteral("PRINT"));
+  EXPECT_TRUE(f.log.isEmpty());
+  EXPECT_TRUE(guard.messages.texts().contains(QStringLiteral("打印内容超过打印页面设置大小...")));
+  EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("a4.pdf"))));
+}
+
+TEST(StatisticsWindow, ExportsWriteTheirFilesAndAFailedComputationLeavesNoFigures) {
+  ScriptedMessages::Guard guard;
+  Fixture f;
+  Report_Settings issue;
+  TKQSTA_NEW window(f.context, issue, 0, true, nullptr);
+  QTemporaryDir out;
+  f.nextFile = out.filePath(QStringLiteral("body.txt"));
+  window.runCommand(QStringLiteral("TEXT"));
+  f.nextFile = out.filePath(QStringLiteral("sheet.xlsx"));
+  window.runCommand(QStringLiteral("EXCEL"));
+  EXPECT_TRUE(QFileInfo(out.filePath(QStringLiteral("body.txt"))).size() > 0);
+  EXPECT_TRUE(QFileInfo(out.filePath(QStringLiteral("sheet.xlsx"))).size() > 0);
+  EXPECT_EQ(guard.messages.texts(),
+            (QStringList{QStringLiteral("文件输出完成！"), QStringLiteral("Excel表输出完成...")}));
+
+  // Overwriting is asked; No leaves the file as it was.
+  guard.messages.answers = {ui::MsgAnswer::No};
+  f.nextFile = out.filePath(QStringLiteral("body.txt"));
+  const qint64 before = QFileInfo(f.nextFile).size();
+  window.runCommand(QStringLiteral("RUN"));
+  window.runCommand(QStringLiteral("TEXT"));
+  EXPECT_EQ(QFileInfo(f.nextFile).size(), before);
+  EXPECT_EQ(guard.messages.texts().last(), QStringLiteral("文件已经存在,是否覆盖?"));
+
+  f.context.compute = [](const Report_Settings&, const QStringList&, const std::function<void(int, int)>&) {
+    return SheetFigures{{}, QStringLiteral("错误代码: 1\n查询失败")};
+  };
+  window.runCommand(QStringLiteral("RUN"));
+  EXPECT_EQ(guard.messages.texts().last(), QStringLiteral("错误代码: 1\n查询失败"));
+  EXPECT_TRUE(window.sheet().body.text(1, 3).isEmpty());
+}
+
+TEST(StatisticsWindow, MenuRefusesThePriceAndIssuanceStatisticsOnAnOldStructure) {
+  ScriptedMessages::Guard guard;
+  CommandRegistry commands;
+  StatisticsSettings settings;
+  StatisticsProgram program;
+  program.settings = &settings;
+  program.upgraded = [] { return false; };
+  program.choose = [](int, int, int) { ADD_FAILURE() << "the menu went on"; };
+  registerStatisticsCommands(commands, program, nullptr);
+  for (const char* item : {"QY_STAT", "Total_sta_SUB(1)", "Total_sta1_SUB(2)"}) {
+    ASSERT_TRUE(commands.run(QString::fromLatin1(item))) << item;
+    EXPECT_EQ(guard.messages.texts().last(), QStringLiteral("数据库未升级，不能进行此操作!"));
+  }
+  EXPECT_TRUE(commands.contains(QStringLiteral("TJ_FZSUB(0)")));
+  EXPECT_TRUE(commands.contains(QStringLiteral("TJ_FZSUB(2)")));
+}
