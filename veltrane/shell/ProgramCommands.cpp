@@ -32,7 +32,6 @@ void registerProgramStatistics(MAINMENU& mainWindow, CommandRegistry& commands) 
   statistics::StatisticsProgram program;
   program.settings = &settings;
   program.upgraded = [&state] { return state.gDBUpgraded; };
-  program.staKind = [&state] { return state.gStaKind; };
   program.choose = [&state](int kind, int group, int standard) {
     if (kind >= 0) state.gStaKind = kind;
     state.gStaGroup = group;

@@ -32,9 +32,7 @@ void registerStatisticsCommands(CommandRegistry& commands, StatisticsProgram pro
   commands.add(QStringLiteral("QY_STAT"), [program, mainWindow] {
     if (refuseOldStructure(program, mainWindow)) return;
     program.choose(0, 0, -1);
-    StatisticsContext context = program.context();
-    context.staKind = 0;
-    showModal<TKQSTATS>(context, program.settings->price, mainWindow);
+    showModal<TKQSTATS>(program.context(), program.settings->price, mainWindow);
   });
   for (int standard : {1, 0}) {
     for (int group = 0; group < 3; ++group) {
@@ -43,9 +41,7 @@ void registerStatisticsCommands(CommandRegistry& commands, StatisticsProgram pro
       commands.add(item, [program, mainWindow, group, standard] {
         if (refuseOldStructure(program, mainWindow)) return;
         program.choose(1, group, standard);
-        StatisticsContext context = program.context();
-        context.staKind = 1;
-        showModal<TKQSTA_NEW>(context, program.settings->issue, mainWindow, group, standard == 1);
+        showModal<TKQSTA_NEW>(program.context(), program.settings->issue, mainWindow, group, standard == 1);
       });
     }
   }
@@ -53,9 +49,7 @@ void registerStatisticsCommands(CommandRegistry& commands, StatisticsProgram pro
     commands.add(QStringLiteral("TJ_FZSUB(%1)").arg(item), [program, mainWindow, item] {
       const int group = item == 0 ? 1 : 2;
       program.choose(-1, group, -1);
-      StatisticsContext context = program.context();
-      context.staKind = program.staKind ? program.staKind() : 0;
-      showModal<TKQSTA_KZ>(context, program.settings->mineral, mainWindow, group);
+      showModal<TKQSTA_KZ>(program.context(), program.settings->mineral, mainWindow, group);
     });
   }
 }

@@ -19,14 +19,12 @@ struct StatisticsSettings {
 };
 
 struct StatisticsProgram {
-  /// The context a window opens with (asked each time); its staKind is set by the command.
+  /// The context a window opens with (asked each time).
   std::function<StatisticsContext()> context;
   /// gDBUpgraded.
   std::function<bool()> upgraded;
   /// Records the menu's choice: gStaKind (-1 leaves it), gStaGroup, gStaStandard (-1 leaves it).
   std::function<void(int kind, int group, int standard)> choose;
-  /// The kind the main-mineral window finds (gStaKind as the last statistics left it).
-  std::function<int()> staKind;
   StatisticsSettings* settings = nullptr;
 };
 

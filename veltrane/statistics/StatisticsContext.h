@@ -37,7 +37,6 @@ struct StatisticsContext {
   QString unitCode;  // gUnitCode: six-digit code, a blank, the name
   printing::ProgramPrinter* printer = nullptr;
   bool paperManual = false;
-  int staKind = 0;  // gStaKind: 1 prints the header's last row bold
   /// Appends a line to the operation log.
   std::function<void(const QString&)> writeLog;
   std::function<void(int context)> showHelp;

@@ -58,6 +58,8 @@ class StatisticsWindow : public QDialog {
   QString pageSizePanel() const;
   QString periodPanel() const;
   QAction* action(const QString& key) const;
+  /// The seven toolbar commands 统计 刷新 保存 设置 打印 返回 帮助, the save button by its key and tip.
+  static QVector<SheetCommand> toolbarCommands(const QString& saveKey, const QString& saveTip);
 
  protected:
   /// The window's own commands (its exports); false for a key it leaves to the frame.
@@ -73,8 +75,7 @@ class StatisticsWindow : public QDialog {
   void sheetChanged();
   /// Redraws a rebuilt sheet and tells the user when its group rows could not all be read.
   void sheetBuilt(const db::DbResult& rowsRead);
-  /// The seven toolbar commands 统计 刷新 保存 设置 打印 返回 帮助, the save button by its key and tip.
-  static QVector<SheetCommand> toolbarCommands(const QString& saveKey, const QString& saveTip);
+
   void setPeriodText(const QString& text);
   /// Shows the printer message at load and disables PRINT when no printer is installed.
   void checkPrinters();

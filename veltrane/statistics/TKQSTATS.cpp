@@ -10,7 +10,7 @@ StatisticsWindowConfig priceConfig() {
   StatisticsWindowConfig config;
   config.caption = QStringLiteral("采矿权价款缴纳情况统计");
   config.helpContext = 4240;
-  config.commands = toolbarCommands(QStringLiteral("SAVE"), QStringLiteral("将统计结果保存到文件"));
+  config.commands = StatisticsWindow::toolbarCommands(QStringLiteral("SAVE"), QStringLiteral("将统计结果保存到文件"));
   config.logSuffix = QStringLiteral("表],时间范围:");
   config.periodTip = QStringLiteral("开始年度/截止年度");
   config.keepSheetOnRun = true;

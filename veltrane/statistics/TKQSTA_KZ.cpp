@@ -12,7 +12,7 @@ StatisticsWindowConfig mineralConfig() {
   config.caption = QStringLiteral("主要矿种采矿许可证发放情况");
   config.helpContext = 4260;  // the window's own help page
   config.statusWidth = 5000;
-  config.commands = toolbarCommands(QStringLiteral("Save"), QString());
+  config.commands = StatisticsWindow::toolbarCommands(QStringLiteral("Save"), QString());
   config.paperSize = printing::PaperA3;
   config.orientation = printing::Portrait;
   config.logSuffix = QStringLiteral("表]...");

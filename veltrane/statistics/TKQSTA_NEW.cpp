@@ -14,7 +14,7 @@ StatisticsWindowConfig issueConfig() {
   config.caption = QStringLiteral("开采许可证发证情况统计");
   config.helpContext = 4250;
   config.statusWidth = 5000;
-  config.commands = toolbarCommands(QStringLiteral("Save"), QString());
+  config.commands = StatisticsWindow::toolbarCommands(QStringLiteral("Save"), QString());
   config.saveMenu = {{QStringLiteral("TEXT"), QStringLiteral("至文本文件(&T)"), QString()},
                      {QStringLiteral("-"), QString(), QString()},
                      {QStringLiteral("EXCEL"), QStringLiteral("至Excel文件(&X)"), QString()},
