@@ -33,7 +33,7 @@ ALLOWED = {
                            "veltrane/session", "veltrane/printing", "veltrane/map", "veltrane/mapprint", "veltrane/spatial"],
     "veltrane/registration": ["common/core", "common/gui", "mapengine", "mapcanvas", "forms", "veltrane/coords",
                               "veltrane/session", "veltrane/printing", "veltrane/map", "veltrane/mapprint", "veltrane/documents", "veltrane/spatial"],
-    "veltrane/statistics": ["common/core", "common/gui"],
+    "veltrane/statistics": ["common/core", "common/gui", "mapengine", "forms", "veltrane/coords", "veltrane/session"],
     "veltrane/fees": ["common/core", "common/gui", "mapengine", "forms", "veltrane/coords", "veltrane/session",
                       "veltrane/printing", "veltrane/map", "veltrane/mapprint", "veltrane/documents", "veltrane/spatial",
                       "veltrane/registration", "veltrane/statistics"],

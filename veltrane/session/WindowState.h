@@ -5,6 +5,7 @@
 
 #include "common/core/coords/ProjectCood.h"
 #include "veltrane/session/OverlapState.h"
+#include "veltrane/session/ReportSettings.h"
 
 #include <QString>
 #include <array>
@@ -18,6 +19,11 @@ struct WindowState {
   int gStaKind = 0;
   int gStaGroup = 0;
   int gStaStandard = 0;
+  /// The settings of the three statistics reports, kept for the program's run (empty until each
+  /// report's first opening fills its defaults).
+  Report_Settings gPriceStaSet;
+  Report_Settings gIssueStaSet;
+  Report_Settings gMineralStaSet;
   /// Register, update, extent, Finish, Pertect_Area, Pre_Area, Cession: set while the window is loaded.
   std::array<bool, 7> gOpenRegForms{};
   /// The target directory last confirmed for the split by province; kept for the program's run.

@@ -192,8 +192,4 @@ db::DbResult Save_Check_Para(CheckState& state) {
   return transaction.commit();
 }
 
-QString Trim_Dot(const QString& text) {
-  return text.endsWith(u'.') ? text.chopped(1) : text;
-}
-
 }  // namespace checks

@@ -27,7 +27,4 @@ db::DbResult Load_Check_Para(CheckState& state, const QString& folder);
 /// added). Nothing is written when gParaConn is not open.
 db::DbResult Save_Check_Para(CheckState& state);
 
-/// Trim_Dot: the text without its last character when that is ".", else unchanged.
-QString Trim_Dot(const QString& text);
-
 }  // namespace checks

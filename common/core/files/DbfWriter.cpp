@@ -2,6 +2,7 @@
 
 #include "common/core/text/Gbk.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -50,6 +51,34 @@ QByteArray padded(QByteArray bytes, int length, bool right) {
   return right ? blanks + bytes : bytes + blanks;
 }
 
+// What an existing table holds: its fields, its record count and where its records end.
+struct TableLayout {
+  std::vector<FieldDescriptor> fields;
+  quint32 records = 0;
+  qsizetype end = 0;
+};
+
+// Reads the header of a table without memo fields; nullopt for anything else.
+std::optional<TableLayout> readLayout(const QByteArray& bytes) {
+  if (bytes.size() < 33 || (quint8(bytes[0]) & 0x07) != 0x03 || (quint8(bytes[0]) & 0x80)) return std::nullopt;
+  TableLayout layout;
+  layout.records = qFromLittleEndian<quint32>(bytes.constData() + 4);
+  const int headerLength = qFromLittleEndian<quint16>(bytes.constData() + 8);
+  const int rowLength = qFromLittleEndian<quint16>(bytes.constData() + 10);
+  int length = 1;
+  for (int at = 32; at + 32 <= headerLength && bytes[at] != char(0x0D); at += 32) {
+    const QByteArray name = bytes.mid(at, 11);
+    FieldDescriptor field{gbk::decode(name.left(name.indexOf('\0') < 0 ? 11 : name.indexOf('\0'))), bytes[at + 11],
+                          quint8(bytes[at + 16]), quint8(bytes[at + 17])};
+    if (field.type == 'M') return std::nullopt;
+    length += field.length;
+    layout.fields.push_back(field);
+  }
+  layout.end = headerLength + qsizetype(layout.records) * rowLength;
+  if (layout.fields.empty() || length != rowLength || layout.end > bytes.size()) return std::nullopt;
+  return layout;
+}
+
 }  // namespace
 
 std::optional<QByteArray> gbkCut(const QString& text, int maxBytes) {
@@ -65,7 +94,7 @@ std::optional<QByteArray> gbkCut(const QString& text, int maxBytes) {
   return out;
 }
 
-QByteArray headerBytes(const std::vector<FieldDescriptor>& fields, QDate date, quint32 recordCount) {
+QByteArray headerBytes(const std::vector<FieldDescriptor>& fields, QDate date, quint32 recordCount, quint8 codePage) {
   QByteArray bytes(32, '\0');
   bytes[0] = char(hasMemo(fields) ? 0x83 : 0x03);
   bytes[1] = char(date.year() % 100);
@@ -74,6 +103,7 @@ QByteArray headerBytes(const std::vector<FieldDescriptor>& fields, QDate date, q
   putLe32(bytes, 4, recordCount);
   putLe16(bytes, 8, quint16(32 * fields.size() + 33));
   putLe16(bytes, 10, quint16(recordLength(fields)));
+  bytes[29] = char(codePage);
   int offset = 1;
   for (const FieldDescriptor& f : fields) {
     bytes += descriptorBytes(f, offset);
@@ -89,13 +119,14 @@ struct DbfWriter::Files {
   explicit Files(const QString& path) : table(path) {}
 };
 
-DbfWriter::DbfWriter(const QString& path, std::vector<FieldDescriptor> fields, QDate date)
+DbfWriter::DbfWriter(const QString& path, std::vector<FieldDescriptor> fields, QDate date, quint8 codePage)
     : mFields(std::move(fields)), mFiles(std::make_unique<Files>(path)) {
   if (!mFiles->table.open(QIODevice::WriteOnly)) {
     fail(Status::OpenFailed, mFiles->table.errorString());
     return;
   }
-  if (mFiles->table.write(headerBytes(mFields, date)) < 0) fail(Status::WriteFailed, mFiles->table.errorString());
+  if (mFiles->table.write(headerBytes(mFields, date, 0, codePage)) < 0)
+    fail(Status::WriteFailed, mFiles->table.errorString());
   if (!hasMemo(mFields)) return;
   mFiles->memo = std::make_unique<QSaveFile>(memoPath(path));
   if (!mFiles->memo->open(QIODevice::WriteOnly)) {
@@ -106,6 +137,31 @@ DbfWriter::DbfWriter(const QString& path, std::vector<FieldDescriptor> fields, Q
 }
 
 DbfWriter::~DbfWriter() = default;
+
+std::unique_ptr<DbfWriter> DbfWriter::openForAppend(const QString& path) {
+  std::unique_ptr<DbfWriter> writer(new DbfWriter());
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    writer->mResult = {Status::OpenFailed, file.errorString()};
+    return writer;
+  }
+  const QByteArray bytes = file.readAll();
+  std::optional<TableLayout> layout = readLayout(bytes);
+  if (!layout) {
+    writer->mResult = {Status::OpenFailed, QStringLiteral("不是可追加的 dBASE 表: ") + path};
+    return writer;
+  }
+  writer->mFields = std::move(layout->fields);
+  writer->mRecords = layout->records;
+  writer->mFiles = std::make_unique<Files>(path);
+  if (!writer->mFiles->table.open(QIODevice::WriteOnly)) {
+    writer->fail(Status::OpenFailed, writer->mFiles->table.errorString());
+    return writer;
+  }
+  if (writer->mFiles->table.write(bytes.left(layout->end)) != layout->end)
+    writer->fail(Status::WriteFailed, writer->mFiles->table.errorString());
+  return writer;
+}
 
 DbfWriter::Result DbfWriter::fail(Status status, const QString& message) {
   if (mResult.ok()) mResult = {status, message};

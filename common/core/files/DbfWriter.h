@@ -5,7 +5,11 @@
 // (a file that cannot be made, a value that does not fit) leaves existing files as they were.
 //
 // Header: version 0x03 (0x83 with a memo field), the date as year modulo 100, month, day, the
-// record count (kept by the writer), header and record lengths; every reserved byte is zero.
+// record count (kept by the writer), header and record lengths, the code-page mark at byte 29 (0
+// unless given); every other reserved byte is zero.
+//
+// An existing table without memo fields can also be opened to append rows: its header, fields and
+// records are kept, and the new records follow them, again all or nothing.
 
 #include <QByteArray>
 #include <QDate>
@@ -27,7 +31,8 @@ struct FieldDescriptor {
 };
 
 /// The 32-byte header and the descriptors with their 0x0D terminator, as written for the date.
-QByteArray headerBytes(const std::vector<FieldDescriptor>& fields, QDate date, quint32 recordCount = 0);
+QByteArray headerBytes(const std::vector<FieldDescriptor>& fields, QDate date, quint32 recordCount = 0,
+                       quint8 codePage = 0);
 
 /// The GBK bytes of a text cut to at most maxBytes without splitting a character. Characters GBK
 /// cannot hold are left out of the count as a failure: nullopt then.
@@ -50,8 +55,16 @@ class DbfWriter {
   };
 
   /// Starts the table at path (the memo file at path with its last character replaced by "t", only
-  /// when a field is a memo field), with the header dated `date`.
-  DbfWriter(const QString& path, std::vector<FieldDescriptor> fields, QDate date = QDate::currentDate());
+  /// when a field is a memo field), with the header dated `date` and the code-page mark codePage.
+  DbfWriter(const QString& path, std::vector<FieldDescriptor> fields, QDate date = QDate::currentDate(),
+            quint8 codePage = 0);
+
+  /// Opens the existing table at path to append rows after its records. A file that is no table, or
+  /// a table with memo fields, fails with OpenFailed; the file stays as it was until finish().
+  static std::unique_ptr<DbfWriter> openForAppend(const QString& path);
+
+  /// The table's fields (read from the file when opened for appending).
+  const std::vector<FieldDescriptor>& fields() const { return mFields; }
   ~DbfWriter();
   DbfWriter(const DbfWriter&) = delete;
   DbfWriter& operator=(const DbfWriter&) = delete;
@@ -71,6 +84,7 @@ class DbfWriter {
 
  private:
   struct Files;
+  DbfWriter() = default;
   Result fail(Status status, const QString& message);
   std::optional<QByteArray> fieldBytes(const FieldDescriptor& field, const QVariant& value);
 

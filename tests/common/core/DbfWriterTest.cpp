@@ -129,4 +129,47 @@ TEST(DbfWriter, AFolderThatCannotBeWrittenFailsAtOpening) {
   EXPECT_FALSE(writer.finish().ok());
 }
 
+TEST(DbfWriter, AppendingKeepsTheHeaderAndRecordsAndAddsAfterThem) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("t.dbf");
+  const std::vector<FieldDescriptor> fields{{"经济类型", 'C', 8, 0}, {"发证数合计", 'N', 6, 0}};
+  {
+    DbfWriter first(path, fields, QDate(2000, 1, 1), 0x7A);
+    ASSERT_TRUE(first.appendRow({"国有", 3}).ok());
+    ASSERT_TRUE(first.finish().ok());
+  }
+  const QByteArray before = test::fileBytes(path);
+  EXPECT_EQ(quint8(before[29]), 0x7A);
+  std::unique_ptr<DbfWriter> append = DbfWriter::openForAppend(path);
+  ASSERT_TRUE(append->result().ok()) << append->result().message.toStdString();
+  ASSERT_EQ(append->fields().size(), 2u);
+  EXPECT_EQ(append->fields()[1].name, QStringLiteral("发证数合计"));
+  EXPECT_EQ(append->recordCount(), 1u);
+  ASSERT_TRUE(append->appendRow({"集体", 7}).ok());
+  ASSERT_TRUE(append->finish().ok());
+  const QByteArray after = test::fileBytes(path);
+  EXPECT_EQ(le32(after, 4), 2);
+  EXPECT_EQ(after.mid(32, 65), before.mid(32, 65));                                           // descriptors unchanged
+  EXPECT_EQ(after.mid(97, 15), before.mid(97, 15));                                           // the first record kept
+  EXPECT_EQ(after.mid(112, 15), QByteArray(" \xBC\xAF\xCC\xE5") + QByteArray(9, ' ') + "7");  // 集体 in GBK, the count
+  EXPECT_EQ(quint8(after.back()), 0x1A);
+  EXPECT_EQ(quint8(after[29]), 0x7A);
+
+  std::unique_ptr<DbfWriter> failing = DbfWriter::openForAppend(path);
+  EXPECT_EQ(failing->appendRow({"x", 1234567}).status, DbfWriter::Status::TooWide);
+  EXPECT_FALSE(failing->finish().ok());
+  EXPECT_EQ(test::fileBytes(path), after);  // nothing half-written
+}
+
+TEST(DbfWriter, OnlyATableWithoutMemoFieldsOpensForAppending) {
+  QTemporaryDir dir;
+  const QString memo = dir.filePath("m.dbf");
+  DbfWriter withMemo(memo, {{"备注", 'M', 10, 0}});
+  ASSERT_TRUE(withMemo.finish().ok());
+  ASSERT_TRUE(test::writeFileBytes(dir.filePath("x.dbf"), "not a table"));
+  for (const QString& path : {memo, dir.filePath("x.dbf"), dir.filePath("missing.dbf")})
+    EXPECT_EQ(DbfWriter::openForAppend(path)->result().status, DbfWriter::Status::OpenFailed) << path.toStdString();
+  EXPECT_EQ(test::fileBytes(dir.filePath("x.dbf")), QByteArray("not a table"));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/ScriptedMessages.h"
 
+#include "common/core/helpers/StatFormats.h"
 #include "veridane/checks/CheckHelpers.h"
 #include "veridane/checks/CheckParams.h"
 #include "veridane/checks/ComboData.h"

@@ -128,13 +128,3 @@ void PrnNewPage(QPagedPaintDevice& printer) {
 qint32 Map_Print_Y(qint32 y, float printScaleY) {
   return rounded(double(printScaleY) * y + 1200);
 }
-
-QString Excel_Range(qint16 row1, qint16 column1, qint16 row2, qint16 column2) {
-  const auto letters = [](int column) {
-    const QChar letter = QChar(u'a' + (column > 26 ? column - 27 : column - 1));
-    return column > 26 ? QStringLiteral("a") + letter : QString(letter);
-  };
-  QString address = letters(column1) + QString::number(row1);
-  if (column2 != 0) address += u':' + letters(column2) + QString::number(row2);
-  return address;
-}

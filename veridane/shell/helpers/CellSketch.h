@@ -37,7 +37,3 @@ void PrnNewPage(QPagedPaintDevice& printer);
 
 /// Map_Print_Y: a vertical form position (twips) on the printed page: scale × y + 1200, rounded.
 qint32 Map_Print_Y(qint32 y, float printScaleY);
-
-/// Excel_Range: the range address "a1:e10" (column letters a..z, then aa..az; no second part when
-/// column 2 is 0). Columns above 52 have no letters.
-QString Excel_Range(qint16 row1, qint16 column1, qint16 row2, qint16 column2);

@@ -1,5 +1,6 @@
 // Page-cell sketches: the point lists of an area string, one sketch drawn into an image, and the
 // print and spreadsheet helpers.
+#include "common/core/helpers/StatFormats.h"
 #include "veridane/shell/helpers/CellSketch.h"
 
 #include <gtest/gtest.h>

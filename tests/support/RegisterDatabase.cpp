@@ -1,0 +1,80 @@
+#include "support/RegisterDatabase.h"
+
+#include "common/core/db/SchemaSql.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+
+namespace {
+
+QString newSchemaName() {
+  static QAtomicInt counter;
+  return QStringLiteral("newreg_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+}
+
+}  // namespace
+
+NewRegDatabase::NewRegDatabase(TestEngine engine) : mEngine(engine) {
+  mFolder.copyStaged(QStringLiteral("ABIT.SYS"));
+  if (engine == TestEngine::SQLite) {
+    mDb.connection = std::make_unique<db::Connection>();
+    if (!mFolder.copyStaged(QStringLiteral("采矿权.SYS"))) {
+      mSkipReason = QStringLiteral("no staged template");
+      return;
+    }
+    const db::DbResult r = mDb.connection->openFile(mFolder.filePath(QStringLiteral("采矿权.SYS")));
+    if (!r) mSkipReason = r.message;
+    return;
+  }
+  mDb = openTestDatabase(engine, mDir);
+  mSkipReason = mDb.skipReason;
+  if (!mSkipReason.isEmpty()) return;
+  mSchema = newSchemaName();
+  db::DbResult r = conn().execute(QStringLiteral("create schema ") + mSchema);
+  if (r) r = conn().execute(QStringLiteral("set search_path to %1, public").arg(mSchema));
+  if (r) r = db::createSchema(conn());
+  if (!r) mSkipReason = QStringLiteral("cannot make the test schema: ") + r.message;
+}
+
+NewRegDatabase::~NewRegDatabase() {
+  if (!mSchema.isEmpty() && mDb.connection && mDb.connection->isOpen()) {
+    if (mDb.connection->inTransaction()) mDb.connection->rollback();
+    mDb.connection->execute(QStringLiteral("drop schema %1 cascade").arg(mSchema));
+  }
+}
+
+std::unique_ptr<db::Connection> NewRegDatabase::openSecond() {
+  auto second = std::make_unique<db::Connection>();
+  if (mEngine == TestEngine::SQLite) {
+    if (!second->openFile(mFolder.filePath(QStringLiteral("采矿权.SYS")))) return nullptr;
+    return second;
+  }
+  if (!second->openOdbc(qEnvironmentVariable("MRR_TEST_DSN"), qEnvironmentVariable("MRR_TEST_DSN_USER"),
+                        qEnvironmentVariable("MRR_TEST_DSN_PASSWORD")))
+    return nullptr;
+  if (!second->execute(QStringLiteral("set search_path to %1, public").arg(mSchema))) return nullptr;
+  return second;
+}
+
+void NewRegDatabase::insert(const QString& table, const QVariantMap& values) {
+  const db::DbResult r = conn().insertRow(table, values.keys(), values.values());
+  ASSERT_TRUE(r.ok) << table.toStdString() << ": " << r.message.toStdString();
+}
+
+void NewRegDatabase::addRight(const QString& table, qint32 serial, const QString& licence, int type,
+                              const QString& mineName) {
+  QVariantMap values{{QStringLiteral("申请序号"), serial},
+                     {QStringLiteral("项目类型"), type},
+                     {QStringLiteral("矿山名称"), mineName.isNull() ? QVariant() : QVariant(mineName)}};
+  if (!licence.isEmpty()) {
+    values.insert(QStringLiteral("许可证号"), licence);
+    values.insert(QStringLiteral("项目档案号"), licence);
+  }
+  insert(table, values);
+}
+
+int NewRegDatabase::count(const QString& table, const QString& condition, const QVariantList& params) {
+  QString sql = QStringLiteral("select count(*) from ") + table;
+  if (!condition.isEmpty()) sql += QStringLiteral(" where ") + condition;
+  return conn().scalar(sql, params).toInt();
+}

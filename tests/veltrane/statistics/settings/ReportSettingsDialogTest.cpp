@@ -1,0 +1,105 @@
+// The settings dialog of the three reports driven as a user would: what it shows on opening, the
+// spin arrows, a refusal and what 确 定 stores with its change kind.
+#include "veltrane/statistics/settings/ReportSettingsDialog.h"
+
+#include "support/ScriptedMessages.h"
+
+#include "veltrane/statistics/settings/SpinArrows.h"
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+using namespace stats;
+
+namespace {
+
+const QString kUnit = QStringLiteral("410000 河南省国土资源厅");
+
+}  // namespace
+
+TEST(ReportSettingsDialog, PriceDialogStoresItsFieldsAndRefusesBadYears) {
+  ScriptedMessages::Guard guard;
+  Report_Settings settings = Report_Settings::priceDefaults(kUnit, QDate(2006, 5, 1));
+  ReportSettingsDialog dialog(SettingsKind::Price, settings, {});
+  EXPECT_EQ(dialog.marginBox(0)->text(), "2.0");
+  EXPECT_EQ(dialog.dateBox(0)->text(), "2005");
+  EXPECT_FALSE(dialog.printerButton()->isEnabled());
+  EXPECT_FALSE(dialog.startPageBox()->isEnabled());  // page numbers are off
+  dialog.dateBox(0)->setText("2006");
+  dialog.confirm();
+  ASSERT_EQ(guard.messages.texts(), QStringList{"统计年度输入不合理..."});
+  EXPECT_EQ(guard.messages.shown[0].title, "错误");
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  dialog.dateBox(0)->setText("2004");
+  dialog.textBox(0)->setText(" 李四 ");
+  dialog.confirm();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.change(), SettingsChange::Figures);
+  EXPECT_EQ(dialog.settings().First_Year, 2004);
+  EXPECT_EQ(dialog.settings().Reviewer, "李四");
+}
+
+TEST(ReportSettingsDialog, SpinArrowsStepTheirBoxWithinBounds) {
+  Report_Settings settings = Report_Settings::issueDefaults(kUnit, QDate(2006, 5, 1));
+  settings.Top_Margin = 79.9f;
+  settings.Page_No_On = true;
+  settings.First_Page_No = 999;
+  ReportSettingsDialog dialog(SettingsKind::Issue, settings, {});
+  dialog.marginArrows(0)->upButton()->click();
+  EXPECT_EQ(dialog.marginBox(0)->text(), "80");
+  dialog.marginArrows(0)->upButton()->click();
+  EXPECT_EQ(dialog.marginBox(0)->text(), "80");
+  dialog.startPageArrows()->upButton()->click();
+  EXPECT_EQ(dialog.startPageBox()->text(), "999");
+  dialog.startPageArrows()->downButton()->click();
+  EXPECT_EQ(dialog.startPageBox()->text(), "998");
+  dialog.marginBox(1)->setText("abc");
+  dialog.marginArrows(1)->downButton()->click();
+  EXPECT_EQ(dialog.marginBox(1)->text(), "abc");
+}
+
+TEST(ReportSettingsDialog, IssueDialogShowsTheYearSubtitleOfAWholeYear) {
+  Report_Settings settings = Report_Settings::issueDefaults(kUnit, QDate(2006, 5, 1));
+  settings.Sub_Title = "旧副标题";
+  ReportSettingsDialog dialog(SettingsKind::Issue, settings, {});
+  EXPECT_EQ(dialog.textBox(4)->text(), "2005年");
+  dialog.dateBox(1)->setText("2005-06-30");
+  EXPECT_EQ(dialog.textBox(4)->text(), "2005年");  // no longer a whole year: left as it is
+  dialog.confirm();
+  EXPECT_EQ(dialog.change(), SettingsChange::Figures);
+  EXPECT_EQ(dialog.settings().Sub_Title, "2005年");
+  EXPECT_EQ(dialog.settings().End_Date, QDate(2005, 6, 30));
+}
+
+TEST(ReportSettingsDialog, MineralDialogComposesThePeriodAndItsSubtitle) {
+  const QDate today(2006, 3, 15);
+  Report_Settings settings = Report_Settings::mineralDefaults(kUnit, today);
+  SettingsDialogContext context;
+  context.today = today;
+  context.printerCount = 1;
+  ReportSettingsDialog dialog(SettingsKind::Mineral, settings, context);
+  EXPECT_TRUE(dialog.printerButton()->isEnabled());
+  EXPECT_EQ(dialog.yearList()->currentText(), "2005年");
+  EXPECT_FALSE(dialog.textBox(4)->isEnabled());
+  EXPECT_EQ(dialog.textBox(4)->text(), "2005年");
+  dialog.periodButton(3)->click();  // 按月份: the last completed month
+  EXPECT_EQ(dialog.partList()->currentText(), "2月");
+  EXPECT_EQ(dialog.textBox(4)->text(), "2006年2月");
+  dialog.confirm();
+  EXPECT_EQ(dialog.change(), SettingsChange::Figures);
+  EXPECT_EQ(dialog.settings().Period_Type, 3);
+  EXPECT_EQ(dialog.settings().Start_Date, QDate(2006, 1, 1));
+  EXPECT_EQ(dialog.settings().End_Date, QDate(2006, 2, 28));
+  EXPECT_EQ(dialog.settings().Sub_Title, "2006年2月");
+
+  ReportSettingsDialog free(SettingsKind::Mineral, settings, context);
+  free.periodButton(4)->click();
+  free.dateBox(0)->setText("2005-01-01");
+  free.dateBox(1)->setText("2005-06-30");
+  EXPECT_EQ(free.textBox(4)->text(), "2005年1月1日至2005年6月30日");
+}
