@@ -1,6 +1,7 @@
 #include "veltrane/shell/ProgramCommands.h"
 
 #include "common/core/helpers/OperationLog.h"
+#include "common/core/runtime/ProgramFolder.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "forms/frame/RegShell.h"
 #include "veltrane/coords/CoordsCommands.h"
@@ -25,17 +26,29 @@
 
 namespace {
 
-// The statistics windows over the program's state; their settings live for the program's run.
+// The statistics windows over the program's state (their settings live in it for the run).
 void registerProgramStatistics(MAINMENU& mainWindow, CommandRegistry& commands) {
-  static statistics::StatisticsSettings settings;
   AppState& state = mainWindow.state();
   statistics::StatisticsProgram program;
-  program.settings = &settings;
   program.upgraded = [&state] { return state.gDBUpgraded; };
   program.choose = [&state](int kind, int group, int standard) {
     if (kind >= 0) state.gStaKind = kind;
     state.gStaGroup = group;
     if (standard >= 0) state.gStaStandard = standard;
+  };
+  program.settings = [&state](statistics::StatisticsReport report) -> Report_Settings& {
+    if (report == statistics::StatisticsReport::Price) return state.gPriceStaSet;
+    if (report == statistics::StatisticsReport::Issue) return state.gIssueStaSet;
+    return state.gMineralStaSet;
+  };
+  program.inputs = [&state] {
+    statistics::FigureInputs inputs;
+    inputs.connection = state.gMainConn.get();
+    inputs.dic = &state.gDicCache;
+    inputs.minerals = &state.gMineralCache;
+    inputs.unitCode = state.gUnitCode;
+    inputs.programFolder = ProgramFolder::path();
+    return inputs;
   };
   program.context = [&state] {
     statistics::StatisticsContext context;

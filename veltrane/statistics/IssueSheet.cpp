@@ -104,24 +104,7 @@ void buildBody(SheetGrid& body, int grouping, const QVector<GroupRow>& groups, c
 }  // namespace
 
 void IssueSheet::Init_Sheet(Report_Settings& settings, const QString& unitCode, const QDate& today) {
-  if (settings.Initialised) return;
-  settings.Initialised = true;
-  settings.Top_Margin = 1.5f;
-  settings.Left_Margin = 1.2f;
-  settings.Bottom_Margin = 1.5f;
-  settings.Page_No_On = false;
-  settings.First_Page_No = 1;
-  settings.Page_No_Style = 2;
-  settings.Page_No_Pos = 2;
-  settings.Title = QStringLiteral("矿产资源勘查许可证及采矿许可证发证情况");
-  settings.Start_Date = QDate(today.year() - 1, 1, 1);
-  settings.End_Date = QDate(today.year() - 1, 12, 31);
-  settings.Sub_Title = settings.Start_Date.toString(QStringLiteral("yyyy")) + QStringLiteral("年");
-  settings.Reviewer.clear();
-  settings.Preparer.clear();
-  settings.Report_Unit = reportUnitOf(unitCode);
-  settings.Own_Level_Only = false;
-  settings.Write_Log = true;
+  if (!settings.Initialised) settings = Report_Settings::issueDefaults(unitCode, today);
 }
 
 void IssueSheet::Build_Sheet(StatisticsSheet& sheet, Report_Settings& settings, int grouping, bool standard,

@@ -3,8 +3,8 @@
 // and one row per economic type, registration kind or issuing authority; counts by mineral class,
 // area and use fees.
 
+#include "veltrane/session/ReportSettings.h"
 #include "veltrane/statistics/GroupRows.h"
-#include "veltrane/statistics/ReportSettings.h"
 #include "veltrane/statistics/StatisticsSheet.h"
 
 namespace statistics {

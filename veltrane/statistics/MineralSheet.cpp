@@ -73,25 +73,7 @@ void buildTitle(SheetGrid& title, const Report_Settings& settings, qint32 width)
 }  // namespace
 
 void MineralSheet::Init_Sheet_Defaults(Report_Settings& settings, const QString& unitCode, const QDate& today) {
-  if (settings.Initialised) return;
-  settings.Initialised = true;
-  settings.Top_Margin = 2.5f;
-  settings.Left_Margin = 2.0f;
-  settings.Bottom_Margin = 1.5f;
-  settings.Page_No_On = false;
-  settings.First_Page_No = 1;
-  settings.Page_No_Style = 2;
-  settings.Page_No_Pos = 2;
-  settings.Period_Type = 1;
-  settings.Start_Date = QDate(today.year() - 1, 1, 1);
-  settings.End_Date = QDate(today.year() - 1, 12, 31);
-  settings.Title = QStringLiteral("主要矿种采矿许可证发放情况");
-  settings.Auto_Sub_Title = true;
-  settings.Sub_Title = settings.Start_Date.toString(QStringLiteral("yyyy")) + QStringLiteral("年");
-  settings.Reviewer.clear();
-  settings.Preparer.clear();
-  settings.Report_Unit = reportUnitOf(unitCode);
-  settings.Own_Level_Only = true;
+  if (!settings.Initialised) settings = Report_Settings::mineralDefaults(unitCode, today);
 }
 
 void MineralSheet::Make_Grids(StatisticsSheet& sheet, const Report_Settings& settings, int grouping,

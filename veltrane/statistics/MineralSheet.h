@@ -2,8 +2,8 @@
 // The main-mineral statistics sheet (主要矿种采矿许可证发放情况) on an A3 portrait page: a total row
 // and one row per main mineral or per province-level issuing authority.
 
+#include "veltrane/session/ReportSettings.h"
 #include "veltrane/statistics/GroupRows.h"
-#include "veltrane/statistics/ReportSettings.h"
 #include "veltrane/statistics/StatisticsSheet.h"
 
 #include <QStringList>

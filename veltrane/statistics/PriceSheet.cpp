@@ -111,20 +111,7 @@ void buildBody(SheetGrid& body, const QVector<GroupRow>& types) {
 }  // namespace
 
 void PriceSheet::Init_Sheet(Report_Settings& settings, const QString& unitCode, const QDate& today) {
-  if (settings.Initialised) return;
-  settings.Initialised = true;
-  settings.Top_Margin = 2.0f;
-  settings.Left_Margin = 1.5f;
-  settings.Bottom_Margin = 1.5f;
-  settings.Page_No_On = false;
-  settings.First_Page_No = 1;
-  settings.Page_No_Style = 2;
-  settings.Page_No_Pos = 2;
-  settings.Reviewer.clear();
-  settings.Preparer.clear();
-  settings.Report_Unit = reportUnitOf(unitCode);
-  settings.First_Year = qint16(today.year() - 1);
-  settings.Last_Year = qint16(today.year() - 1);
+  if (!settings.Initialised) settings = Report_Settings::priceDefaults(unitCode, today);
 }
 
 void PriceSheet::Build_Sheet(StatisticsSheet& sheet, const Report_Settings& settings, const QVector<GroupRow>& types,

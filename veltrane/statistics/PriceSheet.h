@@ -2,8 +2,8 @@
 // The price-payment statistics sheet (采矿权价款缴纳情况统计): one row per economic type, one column
 // per class of main mineral, amounts in 万元, on a 20600 × 14500-twip page.
 
+#include "veltrane/session/ReportSettings.h"
 #include "veltrane/statistics/GroupRows.h"
-#include "veltrane/statistics/ReportSettings.h"
 #include "veltrane/statistics/StatisticsSheet.h"
 
 namespace statistics {

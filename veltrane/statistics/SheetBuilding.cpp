@@ -46,6 +46,11 @@ void placeSheet(StatisticsSheet& sheet, const Report_Settings& settings, const S
                     settings.Left_Margin, settings.Bottom_Margin, pageNumberSize};
 }
 
+QString periodText(const Report_Settings& settings) {
+  const QString format = QStringLiteral("yyyy年M月d日");
+  return settings.Start_Date.toString(format) + QStringLiteral("/") + settings.End_Date.toString(format);
+}
+
 void fillRow(SheetGrid& grid, int row, int first, int last, const QString& text) {
   for (int c = first; c <= last; ++c) grid.setText(row, c, text);
 }

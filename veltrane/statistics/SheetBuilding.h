@@ -2,7 +2,7 @@
 // Pieces shared by the three statistics sheets' builders: lengths, grid set-up, placing the grids
 // under one another by the margins, the footer lines and the page numbering.
 
-#include "veltrane/statistics/ReportSettings.h"
+#include "veltrane/session/ReportSettings.h"
 #include "veltrane/statistics/StatisticsSheet.h"
 
 #include <QVector>
@@ -30,6 +30,9 @@ struct SheetPlaces {
 };
 void placeSheet(StatisticsSheet& sheet, const Report_Settings& settings, const SheetPlaces& places,
                 float pageNumberSize);
+
+/// "yyyy年m月d日/yyyy年m月d日" of the settings' period.
+QString periodText(const Report_Settings& settings);
 
 /// Writes `text` into columns first..last of a row.
 void fillRow(SheetGrid& grid, int row, int first, int last, const QString& text);

@@ -1,11 +1,15 @@
 #include "veltrane/statistics/StatisticsCommands.h"
 
 #include "common/core/ui/MessageService.h"
+#include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/CommandRegistry.h"
 #include "veltrane/statistics/TKQSTATS.h"
 #include "veltrane/statistics/TKQSTA_KZ.h"
 #include "veltrane/statistics/TKQSTA_NEW.h"
+#include "veltrane/statistics/settings/ReportSettingsDialog.h"
 
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <memory>
 
 namespace statistics {
@@ -18,9 +22,30 @@ bool refuseOldStructure(const StatisticsProgram& program, QWidget* parent) {
   return true;
 }
 
+// The context of one window: the program's, with its settings dialog and its computation.
+StatisticsContext windowContext(const StatisticsProgram& program, stats::SettingsKind kind, int helpContext,
+                                FigureSource compute) {
+  StatisticsContext context = program.context();
+  context.compute = std::move(compute);
+  printing::ProgramPrinter* printer = context.printer;
+  context.editSettings = [kind, helpContext, printer](QWidget* parent, Report_Settings& settings) {
+    stats::SettingsDialogContext dialog;
+    dialog.printerCount = printer ? printer->printerCount() : 0;
+    dialog.printerSetup = [printer](QWidget* owner) {
+      if (!printer) return;
+      QPageSetupDialog setup(&printer->device(), owner);
+      setup.exec();
+    };
+    dialog.helpContext = helpContext;
+    dialog.windowGeometry = parent ? parent->frameGeometry() : QRect();
+    return int(stats::ReportSettingsDialog::edit(kind, settings, dialog, parent));
+  };
+  return context;
+}
+
 template <typename Window, typename... Args>
 void showModal(StatisticsContext context, Report_Settings& settings, QWidget* parent, Args... args) {
-  auto holder = std::make_unique<StatisticsContext>(std::move(context));
+  const auto holder = std::make_unique<StatisticsContext>(std::move(context));
   Window window(*holder, settings, args..., parent);
   window.setWindowState(window.windowState() | Qt::WindowMaximized);
   window.exec();
@@ -32,7 +57,8 @@ void registerStatisticsCommands(CommandRegistry& commands, StatisticsProgram pro
   commands.add(QStringLiteral("QY_STAT"), [program, mainWindow] {
     if (refuseOldStructure(program, mainWindow)) return;
     program.choose(0, 0, -1);
-    showModal<TKQSTATS>(program.context(), program.settings->price, mainWindow);
+    showModal<TKQSTATS>(windowContext(program, stats::SettingsKind::Price, 4241, priceFigures(program.inputs())),
+                        program.settings(StatisticsReport::Price), mainWindow);
   });
   for (int standard : {1, 0}) {
     for (int group = 0; group < 3; ++group) {
@@ -41,7 +67,11 @@ void registerStatisticsCommands(CommandRegistry& commands, StatisticsProgram pro
       commands.add(item, [program, mainWindow, group, standard] {
         if (refuseOldStructure(program, mainWindow)) return;
         program.choose(1, group, standard);
-        showModal<TKQSTA_NEW>(program.context(), program.settings->issue, mainWindow, group, standard == 1);
+        const FigureInputs inputs = program.inputs();
+        StatisticsContext context =
+            windowContext(program, stats::SettingsKind::Issue, 4250, issueFigures(inputs, group, standard == 1));
+        context.exportForm19 = form19Export(inputs);
+        showModal<TKQSTA_NEW>(context, program.settings(StatisticsReport::Issue), mainWindow, group, standard == 1);
       });
     }
   }
@@ -49,7 +79,9 @@ void registerStatisticsCommands(CommandRegistry& commands, StatisticsProgram pro
     commands.add(QStringLiteral("TJ_FZSUB(%1)").arg(item), [program, mainWindow, item] {
       const int group = item == 0 ? 1 : 2;
       program.choose(-1, group, -1);
-      showModal<TKQSTA_KZ>(program.context(), program.settings->mineral, mainWindow, group);
+      showModal<TKQSTA_KZ>(
+          windowContext(program, stats::SettingsKind::Mineral, 4260, mineralFigures(program.inputs(), group)),
+          program.settings(StatisticsReport::Mineral), mainWindow, group);
     });
   }
 }

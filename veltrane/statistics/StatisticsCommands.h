@@ -3,7 +3,7 @@
 // statistics by grouping, standard (Total_sta_SUB) and annual (Total_sta1_SUB), and the main-mineral
 // statistics (TJ_FZSUB). The first two are refused on a database that is not upgraded.
 
-#include "veltrane/statistics/StatisticsContext.h"
+#include "veltrane/statistics/StatisticsFigures.h"
 
 #include <functional>
 
@@ -11,21 +11,20 @@ class CommandRegistry;
 
 namespace statistics {
 
-/// The report settings of the three statistics for the program's run.
-struct StatisticsSettings {
-  Report_Settings price;    // gPriceStaSet
-  Report_Settings issue;    // gIssueStaSet
-  Report_Settings mineral;  // gMineralStaSet
-};
+enum class StatisticsReport { Price, Issue, Mineral };
 
 struct StatisticsProgram {
-  /// The context a window opens with (asked each time).
+  /// The context a window opens with (asked each time); the commands add the computations and the
+  /// settings dialog.
   std::function<StatisticsContext()> context;
+  /// What the computations read (asked each time a window opens).
+  std::function<FigureInputs()> inputs;
   /// gDBUpgraded.
   std::function<bool()> upgraded;
   /// Records the menu's choice: gStaKind (-1 leaves it), gStaGroup, gStaStandard (-1 leaves it).
   std::function<void(int kind, int group, int standard)> choose;
-  StatisticsSettings* settings = nullptr;
+  /// The report's settings for the program's run (gPriceStaSet, gIssueStaSet, gMineralStaSet).
+  std::function<Report_Settings&(StatisticsReport report)> settings;
 };
 
 void registerStatisticsCommands(CommandRegistry& commands, StatisticsProgram program, QWidget* mainWindow);

@@ -3,7 +3,7 @@
 // printing, the operation log, help, the settings dialogs and the computations. Passed in, so a test
 // builds a window over a fixture; a hook left empty disables what it serves.
 
-#include "veltrane/statistics/ReportSettings.h"
+#include "veltrane/session/ReportSettings.h"
 
 #include <QStringList>
 #include <QVector>
@@ -25,6 +25,7 @@ namespace statistics {
 struct SheetFigures {
   QVector<QStringList> rows;
   QString failure;
+  QString notice;  // told after the figures are shown (where the detail log went)
 };
 
 /// Computes a sheet's figures from the settings and the body's row keys; `progress` reports rows
@@ -43,8 +44,11 @@ struct StatisticsContext {
   /// The report's settings dialog; returns the dialog result (0 nothing, 1 layout, 2 figures).
   std::function<int(QWidget* parent, Report_Settings& settings)> editSettings;
   FigureSource compute;
-  /// Writes the form-19 table to a file the user chose; false when it failed (it told the user).
-  std::function<bool(QWidget* parent, const QString& path, const Report_Settings& settings)> exportForm19;
+  /// Writes the form-19 table to a file the user chose, from the settings and the body's group rows
+  /// (keys and column-0 labels); it tells the user how it went.
+  std::function<void(QWidget* parent, const QString& path, const Report_Settings& settings, const QStringList& rowKeys,
+                     const QStringList& rowLabels)>
+      exportForm19;
   /// Asks for a file to write (save dialog, filter as "文本文件 (*.txt)", a proposed name); empty
   /// when cancelled. Empty hook: the platform's save dialog.
   std::function<QString(QWidget* parent, const QString& filter, const QString& proposed)> chooseFile;

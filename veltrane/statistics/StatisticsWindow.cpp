@@ -6,6 +6,7 @@
 #include "common/gui/printing/PrintSession.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/Twips.h"
+#include "veltrane/statistics/SheetBuilding.h"
 #include "veltrane/statistics/SheetText.h"
 #include "veltrane/statistics/SheetView.h"
 #include "veltrane/statistics/SheetWindowLayout.h"
@@ -207,6 +208,7 @@ bool StatisticsWindow::fillFigures() {
     for (int c = 1; c < figures.rows[r].size() && c < mSheet.body.cols(); ++c)
       mSheet.body.setText(r, c, figures.rows[r][c]);
   sheetChanged();
+  if (!figures.notice.isEmpty()) ui::information(this, figures.notice);
   return true;
 }
 

@@ -63,7 +63,9 @@ bool TKQSTA_NEW::command(const QString& key) {
   } else if (key == QStringLiteral("DBF")) {
     if (!mContext.exportForm19) return true;
     const QString path = chooseFile(QStringLiteral("DBF文件 (*.dbf)"), QStringLiteral("tab_19.dbf"));
-    if (!path.isEmpty()) mContext.exportForm19(this, path, mSettings);
+    QStringList labels;
+    for (int r = 1; r < mSheet.body.rows(); ++r) labels << mSheet.body.text(r, 0);
+    if (!path.isEmpty()) mContext.exportForm19(this, path, mSettings, mRowKeys, labels);
   } else {
     return false;
   }

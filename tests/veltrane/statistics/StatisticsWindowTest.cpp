@@ -2,6 +2,7 @@
 // window's figure source, print to PDF with the log line, export, and the menu's structure guard.
 #include "veltrane/statistics/MineralSheet.h"
 #include "veltrane/statistics/StatisticsCommands.h"
+#include "veltrane/statistics/StatisticsFigures.h"
 #include "veltrane/statistics/TKQSTATS.h"
 #include "veltrane/statistics/TKQSTA_KZ.h"
 #include "veltrane/statistics/TKQSTA_NEW.h"
@@ -9,6 +10,7 @@
 #include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/CommandRegistry.h"
 #include "support/PdfText.h"
+#include "support/RegisterDatabase.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabases.h"
 
@@ -165,9 +167,7 @@ TEST(StatisticsWindow, ExportsWriteTheirFilesAndAFailedComputationLeavesNoFigure
 TEST(StatisticsWindow, MenuRefusesThePriceAndIssuanceStatisticsOnAnOldStructure) {
   ScriptedMessages::Guard guard;
   CommandRegistry commands;
-  StatisticsSettings settings;
   StatisticsProgram program;
-  program.settings = &settings;
   program.upgraded = [] { return false; };
   program.choose = [](int, int, int) { ADD_FAILURE() << "the menu went on"; };
   registerStatisticsCommands(commands, program, nullptr);
@@ -178,3 +178,53 @@ TEST(StatisticsWindow, MenuRefusesThePriceAndIssuanceStatisticsOnAnOldStructure)
   EXPECT_TRUE(commands.contains(QStringLiteral("TJ_FZSUB(0)")));
   EXPECT_TRUE(commands.contains(QStringLiteral("TJ_FZSUB(2)")));
 }
+
+namespace {
+
+class StatisticsWindowFigures : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  NewRegDatabase data{GetParam()};
+};
+
+}  // namespace
+
+TEST_P(StatisticsWindowFigures, TheMainMineralWindowShowsTheComputedFigures) {
+  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+  ScriptedMessages::Guard guard;
+  data.insert(QStringLiteral("采矿申请登记"), {{"申请序号", 1},
+                                               {"项目类型", 1010},
+                                               {"许可证号", "4100000510001"},
+                                               {"开采主矿种", 11001},
+                                               {"签发时间", QDate(2005, 3, 1)},
+                                               {"采矿权取得方式", QStringLiteral("协议出让")},
+                                               {"应缴纳采矿权价款", 12.5},
+                                               {"有效期起", QDate(2001, 1, 1)},
+                                               {"有效期止", QDate(2010, 1, 1)}});
+  const std::vector<DicEntry> dic;
+  const std::vector<MineralCode> minerals;
+  FigureInputs inputs;
+  inputs.connection = &data.conn();
+  inputs.dic = &dic;
+  inputs.minerals = &minerals;
+  inputs.unitCode = QStringLiteral("410000 河南省");
+  StatisticsContext context;
+  context.connection = &data.conn();
+  context.unitCode = inputs.unitCode;
+  context.compute = mineralFigures(inputs, 1);
+  Report_Settings settings = Report_Settings::mineralDefaults(inputs.unitCode, QDate(2006, 6, 1));
+  TKQSTA_KZ window(context, settings, 1, nullptr);
+  window.runCommand(QStringLiteral("RUN"));
+  EXPECT_TRUE(guard.messages.texts().filter(QStringLiteral("错误")).isEmpty())
+      << guard.messages.texts().join('|').toStdString();
+  const SheetGrid& body = window.sheet().body;
+  ASSERT_EQ(body.text(1, 0), QStringLiteral("煤"));
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(body.text(row, 1), QStringLiteral("1"));      // valid on the period's last day
+    EXPECT_EQ(body.text(row, 2), QStringLiteral("1"));      // issued within it
+    EXPECT_EQ(body.text(row, 10), QStringLiteral("12.5"));  // its price by agreement
+  }
+  EXPECT_TRUE(body.text(2, 1).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StatisticsWindowFigures, bothEngines(), engineParamName);
