@@ -109,6 +109,7 @@ void IssueSheet::Init_Sheet(Report_Settings& settings, const QString& unitCode, 
 
 void IssueSheet::Build_Sheet(StatisticsSheet& sheet, Report_Settings& settings, int grouping, bool standard,
                              const QVector<GroupRow>& groups, const QDate& today) {
+  const SheetPositions kept = positionsOf(sheet);
   sheet.width = kPageWidth;
   sheet.height = kPageHeight;
   buildHead(sheet.head, grouping, standard);
@@ -116,6 +117,7 @@ void IssueSheet::Build_Sheet(StatisticsSheet& sheet, Report_Settings& settings, 
   buildBody(sheet.body, grouping, grouping == 1 ? registrationKinds() : groups, sheet.head);
   sheet.labels = footerLabels(kSheetFont, today, QStringLiteral("yyyy 年 M 月 d 日"));
   sheet.headRule = HeadRule{false, true};
+  restorePositions(sheet, kept);
   settings.Reviewer.clear();
   settings.Preparer.clear();
 }

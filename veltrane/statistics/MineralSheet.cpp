@@ -78,16 +78,13 @@ void MineralSheet::Init_Sheet_Defaults(Report_Settings& settings, const QString&
 
 void MineralSheet::Make_Grids(StatisticsSheet& sheet, const Report_Settings& settings, int grouping,
                               const QVector<GroupRow>& provinces, const QDate& today, QStringList& rowKeys) {
+  const SheetPositions kept = positionsOf(sheet);
   sheet.width = kPageWidth;
   sheet.height = kPageHeight;
   buildHead(sheet.head, grouping);
   buildTitle(sheet.title, settings, sheet.head.width());
   const QVector<GroupRow> rows = grouping == 1 ? minerals() : provinces;
-  const double top = sheet.body.top;
-  const double left = sheet.body.left;
   sheet.body = SheetGrid(rows.size() + 1, kColumns);
-  sheet.body.top = top;  // a rebuild keeps the places until the grids are placed again
-  sheet.body.left = left;
   sheet.body.font = kFonts[2];
   for (int c = 0; c < kColumns; ++c) {
     sheet.body.setColWidth(c, sheet.head.colWidth(c));
@@ -102,6 +99,7 @@ void MineralSheet::Make_Grids(StatisticsSheet& sheet, const Report_Settings& set
   setRowHeights(sheet.body, cmTwips(grouping == 1 ? 0.75 : 0.77));
   sheet.labels = footerLabels(kFonts[1], today, QStringLiteral("yyyy年M月d日"));
   sheet.headRule = HeadRule{true, false};
+  restorePositions(sheet, kept);
 }
 
 void MineralSheet::Place_Grids(StatisticsSheet& sheet, const Report_Settings& settings) {

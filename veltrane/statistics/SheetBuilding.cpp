@@ -46,6 +46,29 @@ void placeSheet(StatisticsSheet& sheet, const Report_Settings& settings, const S
                     settings.Left_Margin, settings.Bottom_Margin, pageNumberSize};
 }
 
+SheetPositions positionsOf(const StatisticsSheet& sheet) {
+  SheetPositions kept{QPointF(sheet.title.left, sheet.title.top),
+                      QPointF(sheet.head.left, sheet.head.top),
+                      QPointF(sheet.body.left, sheet.body.top),
+                      {}};
+  for (const SheetLabel& label : sheet.labels) kept.labels << QPointF(label.left, label.top);
+  return kept;
+}
+
+void restorePositions(StatisticsSheet& sheet, const SheetPositions& kept) {
+  const auto put = [](SheetGrid& grid, const QPointF& at) {
+    grid.left = at.x();
+    grid.top = at.y();
+  };
+  put(sheet.title, kept.title);
+  put(sheet.head, kept.head);
+  put(sheet.body, kept.body);
+  for (int i = 0; i < sheet.labels.size() && i < kept.labels.size(); ++i) {
+    sheet.labels[i].left = kept.labels[i].x();
+    sheet.labels[i].top = kept.labels[i].y();
+  }
+}
+
 QString periodText(const Report_Settings& settings) {
   const QString format = QStringLiteral("yyyy年M月d日");
   return settings.Start_Date.toString(format) + QStringLiteral("/") + settings.End_Date.toString(format);

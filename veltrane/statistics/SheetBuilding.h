@@ -5,6 +5,7 @@
 #include "veltrane/session/ReportSettings.h"
 #include "veltrane/statistics/StatisticsSheet.h"
 
+#include <QPointF>
 #include <QVector>
 
 namespace statistics {
@@ -30,6 +31,15 @@ struct SheetPlaces {
 };
 void placeSheet(StatisticsSheet& sheet, const Report_Settings& settings, const SheetPlaces& places,
                 float pageNumberSize);
+
+/// Where a sheet's grids and footer lines stand: a rebuild keeps the places until the sheet is
+/// placed again.
+struct SheetPositions {
+  QPointF title, head, body;
+  QVector<QPointF> labels;
+};
+SheetPositions positionsOf(const StatisticsSheet& sheet);
+void restorePositions(StatisticsSheet& sheet, const SheetPositions& positions);
 
 /// "yyyy年m月d日/yyyy年m月d日" of the settings' period.
 QString periodText(const Report_Settings& settings);

@@ -2,6 +2,7 @@
 #include "veltrane/statistics/IssueSheet.h"
 #include "veltrane/statistics/MineralSheet.h"
 #include "veltrane/statistics/PriceSheet.h"
+#include "veltrane/statistics/SheetText.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,10 @@ TEST(SheetBuilders, PriceSheetAtItsDefaults) {
   EXPECT_EQ(sheet.body.left + sheet.body.width(), 850 + 18435);
   EXPECT_EQ(sheet.labels[0].text, QStringLiteral("审核: "));
   EXPECT_EQ(sheet.labels[2].text, QStringLiteral("报出时间:  2024 年 3 月 7 日"));
+  // Laid out but not computed, the text export gives each label and nineteen empty figures.
+  EXPECT_EQ(sheetTextLines(sheet.body), (QStringList{QStringLiteral(" 1.国有") + QString(19, QChar(',')),
+                                                     QStringLiteral(" 2.集体") + QString(19, QChar(',')),
+                                                     QStringLiteral("  总计") + QString(19, QChar(','))}));
   settings.Last_Year = 2024;
   settings.Price_Mode = 1;
   EXPECT_EQ(PriceSheet::yearText(settings), QStringLiteral("2023年度 ～ 2024年度"));

@@ -104,3 +104,12 @@ TEST(SheetExport, WorkbookOpensWithItsMergesWidthsAndTexts) {
   EXPECT_TRUE(fods.contains(QStringLiteral("table:number-columns-spanned=\"2\" table:number-rows-spanned=\"2\"")));
   EXPECT_GE(fods.count(QStringLiteral("table:number-columns-spanned=\"2\" table:number-rows-spanned=\"1\"")), 3);
 }
+
+TEST(SheetExport, AWorkbookThatCannotBeWrittenSaysSoAndLeavesNoFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("missing/sheet.xlsx"));
+  QString error;
+  EXPECT_FALSE(Flex_To_Excel(path, SheetGrid(1, 1), SheetGrid(1, 1), SheetGrid(1, 1), QStringLiteral("表"), &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(path));
+}

@@ -164,6 +164,35 @@ TEST(StatisticsWindow, ExportsWriteTheirFilesAndAFailedComputationLeavesNoFigure
   EXPECT_TRUE(window.sheet().body.text(1, 3).isEmpty());
 }
 
+TEST(StatisticsWindow, TheSettingsResultPlacesOrRebuildsTheSheet) {
+  ScriptedMessages::Guard guard;
+  Fixture f;
+  int result = 0;
+  f.context.editSettings = [&result](QWidget*, Report_Settings& settings) {
+    settings.Reviewer = QStringLiteral("张三");
+    settings.Top_Margin = 3.0f;
+    return result;
+  };
+  const struct {
+    int result;
+    bool figuresStay;
+    const char* footer;
+    double titleTop;
+  } cases[] = {{0, true, "审核: ", 1417}, {1, true, "审核: 张三", 1701}, {2, false, "审核:", 1701}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    Report_Settings mineral;
+    TKQSTA_KZ window(f.context, mineral, 1, nullptr);
+    window.runCommand(QStringLiteral("RUN"));
+    result = c.result;
+    window.runCommand(QStringLiteral("PRNSET"));
+    EXPECT_EQ(!window.sheet().body.text(1, 3).isEmpty(), c.figuresStay);
+    EXPECT_EQ(window.sheet().labels[0].text, QString::fromUtf8(c.footer));
+    // A rebuild keeps the sheet where it stood until it is placed again.
+    EXPECT_EQ(window.sheet().title.top, c.result == 2 ? 1417 : c.titleTop);
+  }
+}
+
 TEST(StatisticsWindow, MenuRefusesThePriceAndIssuanceStatisticsOnAnOldStructure) {
   ScriptedMessages::Guard guard;
   CommandRegistry commands;
