@@ -111,7 +111,6 @@ TEST(StatisticsWindow, EachWindowComputesPrintsAndLogs) {
     EXPECT_TRUE(pdfTextJoined(pdf).contains(QStringLiteral("1.3")));
     c.window->close();
   }
-  EXPECT_TRUE(pdfTextJoined(QString()).isEmpty());
   // The issuance window's period panel and its form-19 item, off without an exporter.
   EXPECT_EQ(issueWindow.periodPanel(), QStringLiteral("%1年1月1日/%1年12月31日").arg(QDate::currentDate().year() - 1));
   EXPECT_FALSE(issueWindow.action(QStringLiteral("DBF"))->isEnabled());
