@@ -7,6 +7,7 @@
 #include "veridane/checks/CheckParams.h"
 #include "veridane/checks/CheckState.h"
 #include "veridane/editing/EditingCommands.h"
+#include "veridane/report/ReportCommands.h"
 #include "veridane/shell/DCMain.h"
 #include "veridane/shell/Varnock.h"
 #include "veridane/shell/VeridaneState.h"
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
   if (!window) return 0;
   checks::registerCheckCommands(*window, state, checkState());
   editing::installRecordEditors(state, checkState());
+  report::registerReportCommands(*window, state);
   return app.exec();
 }
