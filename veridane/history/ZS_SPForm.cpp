@@ -316,24 +316,13 @@ void ZS_SPForm::Show_Record() {
 }
 
 void ZS_SPForm::fillBasic(const HistoryEntry& e) {
-  const QString values[] = {e.mineName,
-                            e.licence,
-                            e.State == 1 ? QStringLiteral("登记") : QStringLiteral("档案"),
-                            e.holder,
-                            GetMineralName2(mState.gMineralCache, e.mineral),
-                            e.otherMinerals,
-                            e.validPeriod,
-                            e.district,
-                            e.validFrom + QStringLiteral("～") + e.validTo,
-                            e.endTime,
-                            e.issued,
-                            vb::cStr(e.areaKm2),
-                            e.designYears,
-                            e.designScale,
-                            e.miningMethod,
-                            projectTypeWord(e.Kind),
+  const QString values[] = {e.mineName, e.licence, e.State == 1 ? QStringLiteral("登记") : QStringLiteral("档案"),
+                            e.holder, GetMineralName2(mState.gMineralCache, e.mineral), e.otherMinerals, e.validPeriod,
+                            e.district, e.validFrom + QStringLiteral("～") + e.validTo, e.endTime, e.issued,
+                            vb::cStr(e.areaKm2), e.designYears, e.designScale, e.miningMethod, projectTypeWord(e.Kind),
                             e.oldLicence,
-                            ZS_Module::Get_Dic_Name2(mState.gDicCache, 1, e.ecoType)};
+                            // Code 0 is the heading row of the category: a record without an economic type shows none.
+                            e.ecoType == 0 ? QString() : ZS_Module::Get_Dic_Name2(mState.gDicCache, 1, e.ecoType)};
   for (int n = 0; n < 18; ++n) mValues[n]->setText(values[n]);
 }
 

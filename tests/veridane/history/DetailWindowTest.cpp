@@ -108,6 +108,8 @@ TEST(DetailWindowTest, CancellationsHaveNoIconAndTheModesChooseTheOutlines) {
   history.gProjectHistory.RowCount = 2;
   history.gProjectHistory.EntryCount = 3;
   history.gDetailLicence = QStringLiteral("B");
+  state.gDicCache = {{1, 0, QStringLiteral("经济类型")}, {1, 10, QStringLiteral("国有企业")}};
+  history.gProjectHistory.Rows[1].Entries[0].ecoType = 10;
   ZS_SPForm form(state, history, checks.gOverlapList);
   ASSERT_EQ(form.iconCount(), 2);
   EXPECT_EQ(checks.gOverlapList.size(), 2);
@@ -116,6 +118,7 @@ TEST(DetailWindowTest, CancellationsHaveNoIconAndTheModesChooseTheOutlines) {
   EXPECT_EQ(form.selLicence(), QStringLiteral("B"));
   EXPECT_EQ(form.valueLabel(0)->text(), QStringLiteral("B矿"));
   EXPECT_EQ(form.valueLabel(15)->text(), QStringLiteral("变更"));
+  EXPECT_EQ(form.valueLabel(17)->text(), QStringLiteral("国有企业"));
   EXPECT_EQ(form.areaGrid()->rowCount(), 6);
   // Single-record mode: only the picked record is drawn, its box alone can be changed.
   EXPECT_FALSE(form.outlines()[0].InSketch);
@@ -146,6 +149,7 @@ TEST(DetailWindowTest, CancellationsHaveNoIconAndTheModesChooseTheOutlines) {
   // Picking another record ticks every box again.
   form.Select_Icon(1);
   EXPECT_EQ(form.selLicence(), QStringLiteral("A"));
+  EXPECT_EQ(form.valueLabel(17)->text(), QString());  // no economic type, not the category's heading
   EXPECT_TRUE(form.checkBox(2)->isChecked());
 }
 
