@@ -47,6 +47,8 @@ ALLOWED = {
     "veridane/shell": ["common/core", "common/gui", "mapengine", "forms"],
     "veridane/checks": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell"],
     "veridane/editing": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell", "veridane/checks"],
+    "veridane/report": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell"],
+    "veridane/history": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell", "veridane/checks"],
     "veridane/main.cpp": ["common", "mapengine", "forms", "veridane"],
     "relmor": ["common/core", "common/gui"],
 }

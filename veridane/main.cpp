@@ -7,6 +7,9 @@
 #include "veridane/checks/CheckParams.h"
 #include "veridane/checks/CheckState.h"
 #include "veridane/editing/EditingCommands.h"
+#include "veridane/editing/RecordEditor.h"
+#include "veridane/history/HistoryCommands.h"
+#include "veridane/report/ReportCommands.h"
 #include "veridane/shell/DCMain.h"
 #include "veridane/shell/Varnock.h"
 #include "veridane/shell/VeridaneState.h"
@@ -31,6 +34,11 @@ int main(int argc, char** argv) {
   const std::unique_ptr<DCMain> window = startup.Main(arguments, handedOver);
   if (!window) return 0;
   checks::registerCheckCommands(*window, state, checkState());
+  editing::RecordEditor::historyOpener() = [&state](QWidget* parent, const QString& licence, const QString& serial,
+                                                    int kind) {
+    history::openHistory(state, checkState(), parent, licence, serial, kind);
+  };
   editing::installRecordEditors(state, checkState());
+  report::registerReportCommands(*window, state);
   return app.exec();
 }

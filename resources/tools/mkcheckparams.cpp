@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
       "颜色属性 integer default 0, 输出页面 integer default 0, 截止日期方式 integer default 0, "
       "统计截止日期 timestamp, 包含已检项目 integer default 0)",
       "create table 核查记录 (申请序号 varchar(20), 许可证号 varchar(20), 核查日期 timestamp, 核查类型 integer)",
-      "create table 上报数据参数 (参数名称 varchar(50), 参数值 varchar(255))",
+      "create table 上报数据参数 (表名 varchar(50), 字段名 varchar(255), 条件 varchar(255))",
   };
   for (const char* sql : tables) {
     if (!result) break;

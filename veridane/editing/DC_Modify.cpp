@@ -4,6 +4,7 @@
 #include "common/core/db/Recordset.h"
 #include "common/core/db/Schema.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/Glossary.h"
 #include "common/core/helpers/StatFormats.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -68,6 +69,18 @@ DC_Modify::DC_Modify(VeridaneState& state, CheckState& checks, checks::CheckList
                    {QStringLiteral("OTHER"), QStringLiteral("其他数据项(&O)")},
                    {QString(), QString()},
                    {QStringLiteral("AREA"), QStringLiteral("区域简图(&A)")}});
+  toolAction(QStringLiteral("Track"))->setEnabled(bool(historyOpener()));
+}
+
+void DC_Modify::traceProject() {
+  if (!historyOpener()) return;
+  // A registered right whose last registration is a new one has no history to trace.
+  if (mRegKind == 1 && registerKind() == 1) {
+    ui::information(this, QStringLiteral("新立登记项目,无需执行追溯操作..."));
+    return;
+  }
+  historyOpener()(this, FieldText(mRecord, QStringLiteral("许可证号")), FieldText(mRecord, QStringLiteral("申请序号")),
+                  2 - registerKind());
 }
 
 DC_Modify::~DC_Modify() = default;

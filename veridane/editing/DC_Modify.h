@@ -63,6 +63,7 @@ class DC_Modify : public RecordEditor {
   void mineralPicked(const QString& text);
   void acquisitionChosen();
   void closePopups() override;
+  void traceProject() override;
 
   EditorSheet* mSheets[2] = {};
   CleanUpPage* mCleanUp = nullptr;

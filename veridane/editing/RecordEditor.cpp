@@ -145,6 +145,11 @@ void RecordEditor::buildToolbar() {
   mActions.value(QStringLiteral("Track"))->setEnabled(false);
 }
 
+RecordEditor::HistoryOpener& RecordEditor::historyOpener() {
+  static HistoryOpener opener;
+  return opener;
+}
+
 void RecordEditor::setPrintEntries(const QList<QPair<QString, QString>>& entries) {
   QAction* print = mActions.value(QStringLiteral("PRINT"));
   if (entries.isEmpty()) {
@@ -399,6 +404,8 @@ void RecordEditor::click(const QString& key) {
     if (Ask_Save()) Reload_Record();
   } else if (key == u"FIRST" || key == u"LAST" || key == u"PROV" || key == u"NEXT") {
     step(key);
+  } else if (key == u"Track") {
+    traceProject();
   } else if (key == u"EXIT") {
     close();
   } else if (key == u"help") {

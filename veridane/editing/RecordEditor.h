@@ -53,6 +53,10 @@ class RecordEditor : public QDialog {
  public:
   /// Builds the lookups of the record checks (the check list's); empty: no checks run.
   using LookupsFactory = std::function<std::unique_ptr<checks::CheckLookups>()>;
+  /// Shows the history of a record (licence, 申请序号, kind 1 registered or 2 archived) over parent.
+  using HistoryOpener = std::function<void(QWidget* parent, const QString& licence, const QString& serial, int kind)>;
+  /// The history window behind 项目追溯, installed by the program; empty: the button stays disabled.
+  static HistoryOpener& historyOpener();
   RecordEditor(VeridaneState& state, CheckState& checks, checks::CheckList& list, LookupsFactory makeLookups,
                QWidget* parent = nullptr);
   ~RecordEditor() override;
@@ -182,6 +186,8 @@ class RecordEditor : public QDialog {
   void printSketchPage();
   /// Hides the open pop-ups before a toolbar action.
   virtual void closePopups() {}
+  /// The click of 项目追溯 (enabled by an editor that traces).
+  virtual void traceProject() {}
   /// The status bar's third panel after the load.
   virtual QString kindText() const = 0;
   /// The record kind word of the list (the check list's 核对矿权性质).

@@ -407,6 +407,25 @@ TEST_P(DC_ModifyTest, ReadingACoordinateFileFillsTheGridAsAnEdit) {
             "1,4,1,116.2000,39.5600,2,116.2200,39.5600,3,116.2200,39.5500,4,116.2000,39.5500,850,600,北矿体,1,");
 }
 
+TEST_P(DC_ModifyTest, TrackHandsTheShownRecordToTheHistoryUnlessItIsANewRegisteredRight) {
+  addRight(kRegister, 1, "C001", 1010);
+  addRight(kRegister, 2, "C002", 1030);
+  fillList(1, {1, 2});
+  QStringList opened;
+  RecordEditor::historyOpener() = [&opened](QWidget*, const QString& licence, const QString& serial, int kind) {
+    opened << licence + u'/' + serial + u'/' + QString::number(kind);
+  };
+  ScriptedMessages::Guard messages;
+  const auto w = editor("1");
+  EXPECT_TRUE(w->toolAction("Track")->isEnabled());
+  w->click("Track");
+  EXPECT_EQ(messages.messages.texts(), QStringList{"新立登记项目,无需执行追溯操作..."});
+  w->click("NEXT");
+  w->click("Track");
+  EXPECT_EQ(opened, QStringList{"C002/2/1"});
+  RecordEditor::historyOpener() = nullptr;
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DC_ModifyTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
                          [](const auto& info) { return engineName(info.param).toStdString(); });
 

@@ -1,0 +1,17 @@
+#pragma once
+// Opens the history timeline of a record: the record editor's 项目追溯 hands over the licence, the
+// application serial and the kind of the record it shows.
+
+class QWidget;
+class QString;
+struct VeridaneState;
+struct CheckState;
+
+namespace history {
+
+/// Sets the record to trace (kind 1 a registered right, 2 an archived one) and shows the timeline
+/// modally over parent.
+void openHistory(VeridaneState& state, CheckState& checks, QWidget* parent, const QString& licence,
+                 const QString& serial, int kind);
+
+}  // namespace history

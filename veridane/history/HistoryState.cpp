@@ -1,0 +1,6 @@
+#include "veridane/history/HistoryState.h"
+
+HistoryState& historyState() {
+  static HistoryState state;
+  return state;
+}

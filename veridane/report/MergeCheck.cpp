@@ -1,0 +1,84 @@
+#include "veridane/report/MergeCheck.h"
+
+#include "common/core/db/DbErrorText.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/ui/ErrorBox.h"
+#include "common/core/ui/MessageService.h"
+
+namespace merge {
+
+namespace {
+
+/// An error of the check: the "Error # " box, and the result reached.
+int checkError(QWidget* parent, const QString& description, int reached) {
+  ui::showErrorBox(parent, 0, QStringLiteral("Check_Merge_DB"), description);
+  return reached;
+}
+
+/// The kind of register the first matching table names: 1 exploration, 2 mining, 3 oil and gas.
+int registerKind(const QStringList& tables) {
+  static const QStringList kinds{QStringLiteral("勘查项目登记"), QStringLiteral("采矿申请登记"),
+                                 QStringLiteral("油气勘查登记")};
+  for (const QString& t : tables)
+    if (const qsizetype at = kinds.indexOf(t); at >= 0) return int(at) + 1;
+  return 0;
+}
+
+/// How a database's tables compare with the template's.
+struct StructureMatch {
+  bool same = true;
+  QString error;  // a table missing on either side, or fewer fields than the template's: an error
+};
+
+/// Every table of the list must begin with the template's fields, in order, under the same names.
+StructureMatch compareStructure(db::Connection& checked, db::Connection& templ, const QStringList& tables) {
+  const QStringList templateTables = templ.tables();
+  const QStringList checkedTables = checked.tables();
+  for (const QString& t : tables) {
+    if (!templateTables.contains(t)) return {false, QStringLiteral("模板中没有表: ") + t};
+    if (!checkedTables.contains(t)) return {false, QStringLiteral("找不到表: ") + t};
+    const QStringList want = templ.columns(t);
+    const QStringList have = checked.columns(t);
+    if (have.size() < want.size()) return {false, QStringLiteral("表 %1 的字段少于模板").arg(t)};
+    for (int l = 0; l < want.size(); ++l)
+      if (have[l] != want[l]) return {false, {}};
+  }
+  return {};
+}
+
+}  // namespace
+
+QStringList keptTables(db::Connection& connection) {
+  static const QStringList codeTables{QStringLiteral("矿产代码词表"), QStringLiteral("矿类词表"),
+                                      QStringLiteral("行政区代码"), QStringLiteral("综合词表")};
+  QStringList kept;
+  for (const QString& t : connection.tables())
+    if (!t.isEmpty() && AnsiByteLen(QStringView(t).left(1)) == 2 && !codeTables.contains(t)) kept << t;
+  return kept;
+}
+
+int Check_Merge_DB(const QString& path, std::unique_ptr<db::Connection>& slot, const QString& templatePath,
+                   QWidget* parent) {
+  slot = std::make_unique<db::Connection>();
+  if (const db::DbResult opened = slot->openFile(path); !opened)
+    return checkError(parent, db::errorText(opened), kCheckForeign);
+  const QStringList tables = keptTables(*slot);
+  if (tables.isEmpty()) return checkError(parent, QStringLiteral("数据库中没有可用的表"), kCheckUnreadable);
+  if (registerKind(tables) != 2) {
+    ui::notify(parent, QStringLiteral("【") + path + QStringLiteral("】非采矿权数据库！"), ui::MsgIcon::Warning,
+               QStringLiteral("错误"));
+    return kCheckForeign;
+  }
+  db::Connection templ;
+  if (const db::DbResult opened = templ.openFile(templatePath); !opened)
+    return checkError(parent, db::errorText(opened), kCheckForeign);
+  if (!slot->tableExists(QStringLiteral("项目档案")))
+    return checkError(parent, QStringLiteral("找不到表: 项目档案"), kCheckNotUpgraded);
+  if (!slot->columns(QStringLiteral("项目档案")).contains(QStringLiteral("勘查许可证号"), Qt::CaseInsensitive))
+    return kCheckNotUpgraded;
+  const StructureMatch match = compareStructure(*slot, templ, tables);
+  if (match.same) return kCheckAccepted;
+  return match.error.isEmpty() ? kCheckNotUpgraded : checkError(parent, match.error, kCheckNotUpgraded);
+}
+
+}  // namespace merge

@@ -1,0 +1,38 @@
+#include "veridane/report/MergeKeys.h"
+
+#include "common/core/helpers/FieldHelpers.h"
+
+namespace merge {
+
+SameDataKey sameDataKey(const QString& table) {
+  const QString licence = QStringLiteral("许可证号");
+  static const QStringList byLicence{QStringLiteral("采矿申请登记"), QStringLiteral("采矿变更登记"),
+                                     QStringLiteral("采矿延续登记"), QStringLiteral("项目档案"),
+                                     QStringLiteral("采矿注销登记")};
+  if (byLicence.contains(table)) return {licence, {licence}, {licence}};
+  // A transfer replaces the rows whose former licence is the source row's licence.
+  if (table == u"采矿转让登记") return {licence, {QStringLiteral("原许可证号")}, {licence}};
+  if (table == u"国家规划区域")
+    return {QStringLiteral("区域名称"), {QStringLiteral("区域名称")}, {QStringLiteral("区域名称")}};
+  if (table == u"划定矿区范围")
+    return {QStringLiteral("矿区名称"), {QStringLiteral("矿区名称")}, {QStringLiteral("矿区名称")}};
+  if (table == u"项目处罚")
+    return {licence, {licence, QStringLiteral("处罚原因")}, {licence, QStringLiteral("处罚原因")}};
+  if (table == u"发文记录")
+    return {QStringLiteral("正文"), {licence, QStringLiteral("正文")}, {licence, QStringLiteral("正文")}};
+  return {};
+}
+
+QString keyCondition(const SameDataKey& key) {
+  QStringList parts;
+  for (const QString& column : key.targetColumns) parts << column + QStringLiteral("=?");
+  return QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
+}
+
+QVariantList keyValues(const SameDataKey& key, const db::Record& source) {
+  QVariantList values;
+  for (const QString& column : key.sourceColumns) values << FieldText(source, column);
+  return values;
+}
+
+}  // namespace merge

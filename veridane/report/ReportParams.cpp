@@ -1,0 +1,34 @@
+#include "veridane/report/ReportParams.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/FieldHelpers.h"
+
+ReportParams ReportParams::load(const QString& parameterFile) {
+  db::Connection connection;
+  if (!connection.openFile(parameterFile)) return ReportParams();
+  QList<ReportParamRow> rows;
+  connection.forEachRow(QStringLiteral("select * from 上报数据参数"), [&](const db::Record& row) {
+    rows.append({FieldText(row, QStringLiteral("表名")), FieldText(row, QStringLiteral("字段名")),
+                 FieldText(row, QStringLiteral("条件"))});
+    return true;
+  });
+  return ReportParams(std::move(rows));
+}
+
+bool ReportParams::Is_Report_Table(const QString& table) const {
+  if (mRows.isEmpty()) {
+    static const QStringList codeTables{QStringLiteral("矿类词表"), QStringLiteral("矿产代码词表"),
+                                        QStringLiteral("行政区代码"), QStringLiteral("综合词表"),
+                                        QStringLiteral("新旧图幅对照表")};
+    return !codeTables.contains(table) && !table.contains(QStringLiteral(" 查询"));
+  }
+  for (const ReportParamRow& row : mRows)
+    if (row.table == table) return true;
+  return false;
+}
+
+bool ReportParams::Is_Field_Left_Out(const QString& table, const QString& field) const {
+  for (const ReportParamRow& row : mRows)
+    if (row.table == table) return row.fields.contains(field, Qt::CaseSensitive);
+  return false;
+}
