@@ -53,6 +53,10 @@ class RecordEditor : public QDialog {
  public:
   /// Builds the lookups of the record checks (the check list's); empty: no checks run.
   using LookupsFactory = std::function<std::unique_ptr<checks::CheckLookups>()>;
+  /// Shows the project picker and gives the chosen 许可证号, "" when none; set by the program (empty:
+  /// the editors' related-licence buttons stay disabled).
+  using ProjectPicker = std::function<QString(QWidget* parent)>;
+  static ProjectPicker& projectPicker();
   RecordEditor(VeridaneState& state, CheckState& checks, checks::CheckList& list, LookupsFactory makeLookups,
                QWidget* parent = nullptr);
   ~RecordEditor() override;
@@ -100,6 +104,13 @@ class RecordEditor : public QDialog {
   /// The click of ReadC: fills the coordinate grid from a coordinate file, as an edit of the project.
   /// False (with a message) when the file cannot be read or holds no coordinates; the grid is kept.
   bool readCoordFile(const QString& path);
+
+  /// The error panel's width (twips): at most 3000; the page area takes the rest.
+  void setErrorPanelWidth(int width);
+  int errorPanelWidth() const;
+  /// The error list's height (twips), held to the panel's height less 2500.
+  void setErrorListHeight(int height);
+  int errorListHeight() const;
 
  protected:
   /// A page of the tab strip, in order.
@@ -197,6 +208,7 @@ class RecordEditor : public QDialog {
   virtual int helpContext() const = 0;
 
   void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   VeridaneState& mState;
   CheckState& mChecks;
@@ -207,6 +219,9 @@ class RecordEditor : public QDialog {
   void buildToolbar();
   void buildErrorPanel();
   void step(const QString& key);
+  /// The shown page placed in its area, 100 twips in from the top and left.
+  void fitPage();
+  int twips(int pixels) const;
 
   LookupsFactory mMakeLookups;
   printing::ProgramPrinter* mPrinter = nullptr;
@@ -220,6 +235,9 @@ class RecordEditor : public QDialog {
   QTabBar* mTabs = nullptr;
   QScrollArea* mScroll = nullptr;
   QStackedWidget* mPages = nullptr;
+  QWidget* mPageHolder = nullptr;
+  QSplitter* mPanel = nullptr;
+  bool mLaidOut = false;
   QSplitter* mSplitter = nullptr;
   QListWidget* mErrorList = nullptr;
   QPlainTextEdit* mErrTxt[4] = {};
