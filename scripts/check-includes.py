@@ -47,6 +47,7 @@ ALLOWED = {
     "veridane/shell": ["common/core", "common/gui", "mapengine", "forms"],
     "veridane/checks": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell"],
     "veridane/editing": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell", "veridane/checks"],
+    "veridane/lists": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell", "veridane/checks"],
     "veridane/main.cpp": ["common", "mapengine", "forms", "veridane"],
     "relmor": ["common/core", "common/gui"],
 }

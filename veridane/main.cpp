@@ -7,6 +7,9 @@
 #include "veridane/checks/CheckParams.h"
 #include "veridane/checks/CheckState.h"
 #include "veridane/editing/EditingCommands.h"
+#include "veridane/editing/RecordEditor.h"
+#include "veridane/lists/Chk_ID_SEL.h"
+#include "veridane/lists/ListCommands.h"
 #include "veridane/shell/DCMain.h"
 #include "veridane/shell/Varnock.h"
 #include "veridane/shell/VeridaneState.h"
@@ -32,5 +35,9 @@ int main(int argc, char** argv) {
   if (!window) return 0;
   checks::registerCheckCommands(*window, state, checkState());
   editing::installRecordEditors(state, checkState());
+  editing::RecordEditor::projectPicker() = [&state](QWidget* parent) {
+    return state.gMainConn ? lists::Chk_ID_SEL::pick(*state.gMainConn, state, parent) : QString();
+  };
+  lists::installProjectFinder();
   return app.exec();
 }

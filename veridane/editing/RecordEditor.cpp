@@ -237,6 +237,7 @@ void RecordEditor::buildErrorPanel() {
   panel->setMinimumWidth(ui::twipsToPixels(EditorLayoutRules::kMinPanelWidth, this));
   panel->setMaximumWidth(ui::twipsToPixels(EditorLayoutRules::kMaxPanelWidth, this));
   connect(panel, &QSplitter::splitterMoved, this, [this](int pos) {
+    mListDropped = true;
     setErrorListHeight(EditorLayoutRules::listHeightAfterDrop(twips(pos) - EditorLayoutRules::kHeadingHeight));
   });
   mSplitter->addWidget(panel);
@@ -270,10 +271,11 @@ int RecordEditor::errorListHeight() const {
 }
 
 bool RecordEditor::eventFilter(QObject* watched, QEvent* event) {
-  // The first layout gives the list half of the panel's height.
-  if (watched == mPanel && event->type() == QEvent::Resize && !mLaidOut && mPanel->height() > 0) {
-    mLaidOut = true;
+  // Until the clerk drops the divider the list takes half of the panel: the window opens maximised
+  // after its first layout, and the half is meant of the panel as it then stands.
+  if (watched == mPanel && event->type() == QEvent::Resize && !mListDropped && mPanel->height() > 0) {
     QTimer::singleShot(0, this, [this] {
+      if (mListDropped) return;
       const int inner = twips(mPanel->height());
       const int top =
           ui::twipsToPixels(EditorLayoutRules::kHeadingHeight + EditorLayoutRules::listHeight(true, 0, inner), this);

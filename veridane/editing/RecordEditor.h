@@ -237,7 +237,7 @@ class RecordEditor : public QDialog {
   QStackedWidget* mPages = nullptr;
   QWidget* mPageHolder = nullptr;
   QSplitter* mPanel = nullptr;
-  bool mLaidOut = false;
+  bool mListDropped = false;  // the list keeps the height the clerk gave it
   QSplitter* mSplitter = nullptr;
   QListWidget* mErrorList = nullptr;
   QPlainTextEdit* mErrTxt[4] = {};
