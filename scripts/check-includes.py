@@ -49,6 +49,7 @@ ALLOWED = {
     "veridane/editing": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell", "veridane/checks"],
     "veridane/report": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell"],
     "veridane/history": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell", "veridane/checks"],
+    "veridane/lists": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell", "veridane/checks"],
     "veridane/main.cpp": ["common", "mapengine", "forms", "veridane"],
     "relmor": ["common/core", "common/gui"],
 }

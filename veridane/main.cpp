@@ -10,6 +10,8 @@
 #include "veridane/editing/RecordEditor.h"
 #include "veridane/history/HistoryCommands.h"
 #include "veridane/report/ReportCommands.h"
+#include "veridane/lists/Chk_ID_SEL.h"
+#include "veridane/lists/ListCommands.h"
 #include "veridane/shell/DCMain.h"
 #include "veridane/shell/Varnock.h"
 #include "veridane/shell/VeridaneState.h"
@@ -40,5 +42,9 @@ int main(int argc, char** argv) {
   };
   editing::installRecordEditors(state, checkState());
   report::registerReportCommands(*window, state);
+  editing::RecordEditor::projectPicker() = [&state](QWidget* parent) {
+    return state.gMainConn ? lists::Chk_ID_SEL::pick(*state.gMainConn, state, parent) : QString();
+  };
+  lists::installProjectFinder();
   return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FileHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/ErrorBox.h"
@@ -173,8 +174,8 @@ void DC_Test::buildToolbar() {
                    {"OverLapElse", "外接数据库查重叠(&O)"}});
   addMenu("STATS", {{"SAVE", "保存选择标记(&S)"}, {nullptr, nullptr}, {"GET", "提取选择标记(&G)"}});
   addMenu("help", {{"HELP", "联机帮助(&H)"}, {nullptr, nullptr}, {"ERRHELP", "错误信息查看(&E)"}});
-  // The finder comes later; the editors when the editing area installed them.
-  mActions.value(QStringLiteral("Find"))->setEnabled(false);
+  // The finder and the editors when their areas installed them.
+  mActions.value(QStringLiteral("Find"))->setEnabled(bool(projectFinder()));
   mActions.value(QStringLiteral("DATAMOD"))->setEnabled(bool(editorOpener()));
   mProgress = new QProgressBar(this);
   mProgress->setObjectName(QStringLiteral("PBar"));
@@ -248,6 +249,31 @@ void DC_Test::buildPopup() {
 DC_Test::EditorOpener& DC_Test::editorOpener() {
   static EditorOpener opener;
   return opener;
+}
+
+DC_Test::ProjectFinder& DC_Test::projectFinder() {
+  static ProjectFinder finder;
+  return finder;
+}
+
+void DC_Test::findProject() {
+  if (!projectFinder()) return;
+  if (mList.rowCount() == 0) {
+    ui::notify(this, QStringLiteral("无需执行本项操作..."), ui::MsgIcon::Warning, QStringLiteral("提示"));
+    return;
+  }
+  const QString key = projectFinder()(*this);
+  if (key.isEmpty()) return;
+  const QString serial = TrimBlanks(key.left(5));
+  for (int r = 0; r < mList.rowCount(); ++r) {
+    if (mList.cell(r, 4) != serial) continue;
+    const QModelIndex first = mModel->index(r, 1);
+    mGrid->scrollTo(first, QAbstractItemView::PositionAtTop);
+    mGrid->setCurrentIndex(first);
+    mGrid->selectionModel()->select(QItemSelection(first, mModel->index(r, mModel->columnCount() - 2)),
+                                    QItemSelectionModel::ClearAndSelect);
+    return;
+  }
 }
 
 void DC_Test::openEditor() {
@@ -424,6 +450,8 @@ void DC_Test::click(const QString& key) {
   } else if (key == u"DATAMOD") {
     mChecks.gShowCoordErrors = true;
     openEditor();
+  } else if (key == u"Find") {
+    findProject();
   } else if (key == u"PARA" || key == u"CONDITION") {
     openSettings();
   } else if (key == u"SAVE") {

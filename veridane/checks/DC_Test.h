@@ -72,6 +72,14 @@ class DC_Test : public QWidget {
   /// when it closes.
   void openEditor();
 
+  /// Shows the project finder over the list's rows and gives the chosen line (gFindKey), "" when
+  /// none; installed by the lists area (empty: 项目定位 stays disabled).
+  using ProjectFinder = std::function<QString(DC_Test& list)>;
+  static ProjectFinder& projectFinder();
+  /// 项目定位: refuses an empty list, else opens the finder and selects the row of the chosen
+  /// project, found by the first five characters of the chosen line as 申请序号.
+  void findProject();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

@@ -105,10 +105,11 @@ void DC_Modify::buildPages() {
   const char* changeCaptions[4] = {"矿山企业名称变更", "开采主矿种变更", "开采方式变更", "矿区范围变更"};
   for (int i = 0; i < 4; ++i)
     static_cast<QCheckBox*>(box(QStringLiteral("CheckChange"), i))->setText(QString::fromUtf8(changeCaptions[i]));
-  auto* fetch = new QPushButton(QStringLiteral("调库"), mSheets[1]);
-  fetch->setObjectName(QStringLiteral("Command3"));
-  fetch->setEnabled(false);  // the project picker comes with the lists
-  ui::placeInTwips(fetch, 3590, 5240, 540, 252);
+  mFetch = new QPushButton(QStringLiteral("调库"), mSheets[1]);
+  mFetch->setObjectName(QStringLiteral("Command3"));
+  mFetch->setEnabled(false);
+  ui::placeInTwips(mFetch, 3590, 5240, 540, 252);
+  connect(mFetch, &QPushButton::clicked, this, &DC_Modify::fetchFormerLicence);
   mCleanUp = new CleanUpPage;
   QWidget* coords = buildCoordsPage();
   AreaSketchPage* sketch = buildAreaPage(modifyAreaCaptions(), 4);
@@ -159,6 +160,18 @@ void DC_Modify::Init_Controls() {
   for (int i : {50, 51}) box(kTxt, i)->setEnabled(false);
   box(kCom, 8)->setEnabled(false);
   connect(static_cast<QComboBox*>(box(kCom, 7)), &QComboBox::currentIndexChanged, this, &DC_Modify::acquisitionChosen);
+}
+
+void DC_Modify::fetchFormerLicence() {
+  const QString licence = projectPicker() ? projectPicker()(this) : QString();
+  if (licence.isEmpty() || !mState.gMainConn) return;
+  const QString related = QStringLiteral("KBTxT");
+  setBoxText(box(related, 0), licence);
+  const db::Recordset rows = mState.gMainConn->query(
+      QStringLiteral("select 有效期起, 有效期止 from %1 where 许可证号=?").arg(table()), {licence});
+  if (rows.isEmpty()) return;
+  setBoxText(box(related, 1), FieldText(rows.at(0), QStringLiteral("有效期起")));
+  setBoxText(box(related, 2), FieldText(rows.at(0), QStringLiteral("有效期止")));
 }
 
 void DC_Modify::closePopups() {
@@ -320,6 +333,8 @@ void DC_Modify::showRelated() {
   setFamily(QStringLiteral("CheckChange"), false);
   setFamily(QStringLiteral("KCTxT"), false);
   setFamily(QStringLiteral("KCCOM"), false);
+  // 调库 serves change and extension projects only.
+  mFetch->setEnabled((mRegKind == 2 || mRegKind == 3) && projectPicker());
   mRelatedRow.reset();
   mTransferRow.reset();
   CleanUpPage& page = *mCleanUp;

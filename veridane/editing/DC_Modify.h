@@ -62,11 +62,14 @@ class DC_Modify : public RecordEditor {
   void recalculateExtent();
   void mineralPicked(const QString& text);
   void acquisitionChosen();
+  /// 调库: the picked licence becomes the former licence, with its validity from the working table.
+  void fetchFormerLicence();
   void closePopups() override;
   void traceProject() override;
 
   EditorSheet* mSheets[2] = {};
   CleanUpPage* mCleanUp = nullptr;
+  QPushButton* mFetch = nullptr;  // 调库
   ModifyMineralPicker* mMineralPicker = nullptr;
   std::optional<db::Record> mRelatedRow;   // the change or extension row
   std::optional<db::Record> mTransferRow;  // the transfer row whose 原许可证号 is the licence

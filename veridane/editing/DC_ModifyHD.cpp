@@ -1,6 +1,8 @@
 #include "veridane/editing/DC_ModifyHD.h"
 
+#include "common/core/db/Connection.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
@@ -42,6 +44,7 @@ DC_ModifyHD::DC_ModifyHD(VeridaneState& state, CheckState& checks, checks::Check
   setObjectName(QStringLiteral("DC_ModifyHD"));
   setWindowTitle(QStringLiteral("数据编辑整理"));
   buildPages();
+  setErrorPanelWidth(1965);
   auto* acquisition = static_cast<QComboBox*>(box(kCom, 1));
   acquisition->addItems(
       {kTransferWord, QStringLiteral("竞争出让"), QStringLiteral("协议出让"), QStringLiteral("无偿")});
@@ -60,6 +63,7 @@ void DC_ModifyHD::buildPages() {
   mSheet->setObjectName(QStringLiteral("KnPic_0"));
   placeSheet(mSheet, 1);
   addDistrictButton(mSheet, {7620, 520, 315, 285}, box(kTxt, 2));
+  box(kTxt, 34)->hide();
   buildRepairRow();
   QWidget* coords = buildCoordsPage();
   AreaSketchPage* sketch = buildAreaPage(modifyAreaCaptions(), 4);
@@ -71,8 +75,9 @@ void DC_ModifyHD::buildPages() {
 void DC_ModifyHD::buildRepairRow() {
   auto* pick = new QPushButton(QStringLiteral("选择..."), mSheet);
   pick->setObjectName(QStringLiteral("CommandSel"));
-  pick->setEnabled(false);  // the project picker comes with the lists
+  pick->setEnabled(bool(projectPicker()));
   ui::placeInTwips(pick, 7020, 225, 930, 270);
+  connect(pick, &QPushButton::clicked, this, &DC_ModifyHD::pickRelatedLicence);
   const char* options[2] = {"补填关联许可证号", "删除"};
   for (int i = 0; i < 2; ++i) {
     mOptionOver[i] = new QRadioButton(QString::fromUtf8(options[i]), mSheet);
@@ -91,9 +96,24 @@ void DC_ModifyHD::buildRepairRow() {
   ui::placeInTwips(mDeleteCmd, 6300, 3450, 1400, 330);
   connect(mDeleteCmd, &QPushButton::clicked, this, &DC_ModifyHD::deleteProject);
   connect(mRunCmd, &QPushButton::clicked, this, [this] {
-    // Filling in the related licence needs the project picker, which is not there yet.
-    if (mOptionOver[1]->isChecked()) deleteProject();
+    if (mOptionOver[1]->isChecked())
+      deleteProject();
+    else
+      pickRelatedLicence();
   });
+}
+
+void DC_ModifyHD::pickRelatedLicence() {
+  const QString licence = projectPicker() ? projectPicker()(this) : QString();
+  if (licence.isEmpty() || !mState.gMainConn) return;
+  setBoxText(box(kTxt, 33), licence);
+  for (const QString& table : {schema::kRegisterTable, schema::kArchiveTable}) {
+    const db::Recordset rows = mState.gMainConn->query(
+        QStringLiteral("select %1 from %2 where 许可证号=?").arg(schema::kArchiveNo, table), {licence});
+    if (rows.isEmpty()) continue;
+    setBoxText(box(kTxt, 34), FieldText(rows.at(0), schema::kArchiveNo));
+    return;
+  }
 }
 
 bool DC_ModifyHD::readProject(ErrList& errors) {

@@ -46,6 +46,9 @@ class DC_ModifyHD : public RecordEditor {
   void buildRepairRow();
   void showErrors(const ErrList& errors);
   void acquisitionChosen();
+  /// 选择...: the picked licence becomes the related 许可证号, with its 项目档案号 from the register
+  /// or else from the archive.
+  void pickRelatedLicence();
   /// Delete_Project: the shown row leaves the register, the check list and the editor's list.
   void deleteProject();
 

@@ -21,19 +21,30 @@ namespace editing {
 
 struct SheetLayout;
 
-/// What Wrap_Print_Text made of a text: its lines and the font size they fit at.
+/// Where a text stands across its box, and down it.
+enum class PrintAlign { Left = 0, Right = 1, Centre = 2 };
+enum class PrintVAlign { Top = 0, Middle = 2 };
+
+/// What Wrap_Print_Text made of a text: its lines, the font size they fit at, and where the first
+/// line starts in the box (device pixels from the box's top-left corner).
 struct WrappedText {
   QStringList lines;
   double pointSize = 0;
+  int xOffset = 0;
+  int yOffset = 0;
 };
 
 /// Wrap_Print_Text: the text broken into lines that fit a box of width × height (device pixels)
 /// with the painter's font, the size lowered by half a point until every character and every line
-/// fits (1 point at the least). CR LF ends a line; a lone CR is dropped.
-WrappedText Wrap_Print_Text(QPainter& painter, int width, int height, const QString& text);
+/// fits (1 point at the least). CR LF ends a line; a lone CR is dropped; a text ending in CR LF has
+/// an empty last line. The first line starts 20 twips in from the left or right edge, or centred;
+/// at the top 20 twips down, or the lines centred as a block.
+WrappedText Wrap_Print_Text(QPainter& painter, int width, int height, const QString& text,
+                            PrintAlign align = PrintAlign::Left, PrintVAlign vAlign = PrintVAlign::Middle);
 
 /// The page drawn with the painter (device pixels at dpi), its controls first, then the rules of
-/// the layout (may be null), then the sketch when one is given.
+/// the layout (may be null), then the sketch when one is given. A control's "Tag" property may
+/// carry print codes (PrintCodes.h).
 void Print_Page_Controls(QPainter& painter, double dpi, QWidget* page, const SheetLayout* layout,
                          const std::function<void(QPainter&, const SketchTarget&)>& sketch);
 

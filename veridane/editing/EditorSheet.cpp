@@ -60,6 +60,8 @@ QList<QWidget*> EditorSheet::placeBoxes(const FieldTable& table, int page) {
     if (row.array.endsWith(u"COM")) {
       auto* combo = new QComboBox(this);
       combo->setEditable(!hasFlag(row, u'L'));
+      // Every combo of the sheets shows a code list or a plain word: it prints the name of its entry.
+      combo->setProperty("Tag", QStringLiteral("Y"));
       box = combo;
     } else if (row.array == u"CheckChange") {
       box = new QCheckBox(this);

@@ -331,6 +331,7 @@ FieldTable delineationFields() {
   std::vector<SheetBox> boxes = {
       {u"KnTxT", 0, u"申请序号", 1, line(l, 3280, 210), u"R"},
       {u"KnTxT", 33, u"许可证号", 1, line(r, 7000, 210), u"R"},
+      {u"KnTxT", 34, u"项目档案号", 1, line(r, 7000, 210)},  // hidden: the related licence's
       {u"KnTxT", 1, u"矿区名称", 1, line(l, 4880, 510)},
       {u"KnTxT", 2, u"所在行政区", 1, line(r, 7600, 510)},
       {u"KnTxT", 3, u"申请人", 1, line(l, 4880, 810)},

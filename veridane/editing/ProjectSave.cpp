@@ -81,11 +81,13 @@ const db::TableDef* tableOf(const QString& table) {
   return db::schemaTable(table);
 }
 
-// The edit-box texts as values for their columns' types. The licence is never written.
-DbResult convertTexts(const QString& table, const QList<ColumnText>& texts, QList<ColumnValue>& values) {
+// The edit-box texts as values for their columns' types. A right's own licence is never written; a
+// delineation's related licence is (withLicence).
+DbResult convertTexts(const QString& table, const QList<ColumnText>& texts, QList<ColumnValue>& values,
+                      bool withLicence = false) {
   const db::TableDef* def = tableOf(table);
   for (const ColumnText& edit : texts) {
-    if (edit.first == schema::kLicenceNo) continue;
+    if (edit.first == schema::kLicenceNo && !withLicence) continue;
     const db::ColumnDef* column = def ? def->column(edit.first) : nullptr;
     if (!column) return DbResult::failure(QStringLiteral("%1 没有字段 %2").arg(table, edit.first));
     const SavedValue saved = Field_Save_Value(db::adoTypeOf(column->type), edit.second);
@@ -244,7 +246,7 @@ DbResult writeProject(db::Connection& connection, const ProjectEdits& edits) {
 DbResult writeDelineation(db::Connection& connection, const DelineationEdits& edits) {
   const QString table = schema::kDelineationTable;
   QList<ColumnValue> values = edits.rowValues;
-  DbResult done = convertTexts(table, edits.rowTexts, values);
+  DbResult done = convertTexts(table, edits.rowTexts, values, true);
   if (!done.ok) return done;
   const RowKey key = serialKey(edits.serial.value());
   const int rows =

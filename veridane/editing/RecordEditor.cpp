@@ -22,6 +22,7 @@
 #include "veridane/editing/AreaSketchPage.h"
 #include "veridane/editing/DataSheetPrint.h"
 #include "veridane/editing/EditorFieldCheck.h"
+#include "veridane/editing/EditorLayoutRules.h"
 #include "veridane/editing/EditorMarks.h"
 #include "veridane/editing/EditorSheet.h"
 #include "veridane/editing/SheetBoxes.h"
@@ -45,6 +46,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,7 +79,8 @@ RecordEditor::RecordEditor(VeridaneState& state, CheckState& checks, checks::Che
                            LookupsFactory makeLookups, QWidget* parent)
     : QDialog(parent), mState(state), mChecks(checks), mList(list), mMakeLookups(std::move(makeLookups)) {
   setWindowFlag(Qt::WindowMaximizeButtonHint);
-  setMinimumSize(ui::twipsToPixels(10000, this), ui::twipsToPixels(10000, this) * 2 / 3);
+  const int smallest = ui::twipsToPixels(EditorLayoutRules::kMinWindowSize, this);
+  setMinimumSize(smallest, smallest);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -86,6 +89,9 @@ RecordEditor::RecordEditor(VeridaneState& state, CheckState& checks, checks::Che
   mSplitter = new QSplitter(Qt::Horizontal, this);
   mSplitter->setObjectName(QStringLiteral("TEMPPIC"));
   mSplitter->setHandleWidth(ui::twipsToPixels(85, this));
+  // The panels move when the bar is dropped, not while it is dragged.
+  mSplitter->setOpaqueResize(false);
+  mSplitter->setChildrenCollapsible(false);
   buildErrorPanel();
   auto* right = new QWidget(mSplitter);
   auto* rightLayout = new QVBoxLayout(right);
@@ -97,13 +103,17 @@ RecordEditor::RecordEditor(VeridaneState& state, CheckState& checks, checks::Che
   rightLayout->addWidget(mTabs);
   mScroll = new QScrollArea(right);
   mScroll->setObjectName(QStringLiteral("PIC1"));
-  mPages = new QStackedWidget;
-  mScroll->setWidget(mPages);
+  // The page stands 100 twips in from the top and left of the area, with as much to spare beyond it.
+  mPageHolder = new QWidget;
+  mPages = new QStackedWidget(mPageHolder);
+  mScroll->setWidget(mPageHolder);
   mScroll->setWidgetResizable(false);
   rightLayout->addWidget(mScroll, 1);
   mSplitter->addWidget(right);
   mSplitter->setStretchFactor(1, 1);
-  mSplitter->setSizes({ui::twipsToPixels(3000, this), ui::twipsToPixels(8000, this)});
+  mSplitter->setSizes({ui::twipsToPixels(EditorLayoutRules::kMaxPanelWidth, this), ui::twipsToPixels(8000, this)});
+  connect(mSplitter, &QSplitter::splitterMoved, this,
+          [this](int pos) { setErrorPanelWidth(EditorLayoutRules::panelWidthAfterDrop(twips(pos))); });
   layout->addWidget(mSplitter, 1);
   auto* status = new QStatusBar(this);
   status->setObjectName(QStringLiteral("PAGESTA"));
@@ -118,12 +128,17 @@ RecordEditor::RecordEditor(VeridaneState& state, CheckState& checks, checks::Che
   connect(mTabs, &QTabBar::currentChanged, this, [this](int tab) {
     if (tab < 0) return;
     mPages->setCurrentIndex(tab);
-    mPages->resize(pageSize(mPages->currentWidget()));
+    fitPage();
     mTabKey = mTabs->tabData(tab).toString();
   });
 }
 
 RecordEditor::~RecordEditor() = default;
+
+RecordEditor::ProjectPicker& RecordEditor::projectPicker() {
+  static ProjectPicker picker;
+  return picker;
+}
 
 void RecordEditor::buildToolbar() {
   mToolbar = new QToolBar(this);
@@ -176,15 +191,21 @@ void RecordEditor::setPrintEntries(const QList<QPair<QString, QString>>& entries
 
 void RecordEditor::buildErrorPanel() {
   auto* panel = new QSplitter(Qt::Vertical, mSplitter);
+  mPanel = panel;
   panel->setObjectName(QStringLiteral("PIC3"));
   panel->setChildrenCollapsible(false);
+  panel->setOpaqueResize(false);
+  panel->setHandleWidth(ui::twipsToPixels(EditorLayoutRules::kDividerHeight, this));
+  panel->installEventFilter(this);
   auto* top = new QWidget(panel);
+  // The list may be dropped small; the drop's own rule then holds it at 1500.
+  top->setMinimumHeight(ui::twipsToPixels(EditorLayoutRules::kHeadingHeight, this));
   auto* topLayout = new QVBoxLayout(top);
   topLayout->setContentsMargins(0, 0, 0, 0);
   topLayout->setSpacing(0);
   auto* heading0 = new QPushButton(QStringLiteral("错 误 列 表"), top);
   heading0->setObjectName(QStringLiteral("LabelCOM_0"));
-  heading0->setFixedHeight(ui::twipsToPixels(330, this));
+  heading0->setFixedHeight(ui::twipsToPixels(EditorLayoutRules::kHeadingHeight, this));
   topLayout->addWidget(heading0);
   mErrorList = new QListWidget(top);
   mErrorList->setObjectName(QStringLiteral("REG_LIST"));
@@ -196,7 +217,7 @@ void RecordEditor::buildErrorPanel() {
   bottomLayout->setSpacing(2);
   auto* heading1 = new QPushButton(QStringLiteral("错 误 描 述"), bottom);
   heading1->setObjectName(QStringLiteral("LabelCOM_1"));
-  heading1->setFixedHeight(ui::twipsToPixels(330, this));
+  heading1->setFixedHeight(ui::twipsToPixels(EditorLayoutRules::kHeadingHeight, this));
   bottomLayout->addWidget(heading1);
   const char* captions[4] = {"错误编号:", "字段名称:", "错误描述:", "修改方案:"};
   const int heights[4] = {225, 225, 645, 1785};
@@ -211,9 +232,69 @@ void RecordEditor::buildErrorPanel() {
     if (i < 2) mErrTxt[i]->setMaximumHeight(ui::twipsToPixels(heights[i] + 120, this));
     bottomLayout->addWidget(mErrTxt[i], i == 3 ? 1 : 0);
   }
-  // The panel is at most 3000 twips wide; the list takes half of its height at first.
-  panel->setMaximumWidth(ui::twipsToPixels(3000, this));
+  // The list keeps its height as the panel grows or shrinks, but never comes closer than 2500 to
+  // the panel's foot: the details below it keep that height less the heading and the divider.
+  bottom->setMinimumHeight(ui::twipsToPixels(
+      EditorLayoutRules::kDetailsReserve - EditorLayoutRules::kHeadingHeight - EditorLayoutRules::kDividerHeight,
+      this));
+  panel->setStretchFactor(0, 0);
+  panel->setStretchFactor(1, 1);
+  panel->setMinimumWidth(ui::twipsToPixels(EditorLayoutRules::kMinPanelWidth, this));
+  panel->setMaximumWidth(ui::twipsToPixels(EditorLayoutRules::kMaxPanelWidth, this));
+  connect(panel, &QSplitter::splitterMoved, this, [this](int pos) {
+    mListDropped = true;
+    setErrorListHeight(EditorLayoutRules::listHeightAfterDrop(twips(pos) - EditorLayoutRules::kHeadingHeight));
+  });
   mSplitter->addWidget(panel);
+}
+
+int RecordEditor::twips(int pixels) const {
+  return int(std::lround(pixels * 1440.0 / logicalDpiY()));
+}
+
+void RecordEditor::setErrorPanelWidth(int width) {
+  const QList<int> sizes = mSplitter->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  const int panel = ui::twipsToPixels(EditorLayoutRules::panelWidth(width), this);
+  mSplitter->setSizes({panel, std::max(0, total - panel)});
+}
+
+int RecordEditor::errorPanelWidth() const {
+  return twips(mSplitter->sizes().value(0));
+}
+
+void RecordEditor::setErrorListHeight(int height) {
+  const int inner = twips(mPanel->height());
+  const int list = EditorLayoutRules::listHeight(false, height, inner);
+  const int top = ui::twipsToPixels(EditorLayoutRules::kHeadingHeight + list, this);
+  const int total = mPanel->height() - mPanel->handleWidth();
+  mPanel->setSizes({top, std::max(0, total - top)});
+}
+
+int RecordEditor::errorListHeight() const {
+  return mErrorList->height() > 0 ? twips(mErrorList->height()) : 0;
+}
+
+bool RecordEditor::eventFilter(QObject* watched, QEvent* event) {
+  // Until the clerk drops the divider the list takes half of the panel: the window opens maximised
+  // after its first layout, and the half is meant of the panel as it then stands.
+  if (watched == mPanel && event->type() == QEvent::Resize && !mListDropped && mPanel->height() > 0) {
+    QTimer::singleShot(0, this, [this] {
+      if (mListDropped) return;
+      const int inner = twips(mPanel->height());
+      const int top =
+          ui::twipsToPixels(EditorLayoutRules::kHeadingHeight + EditorLayoutRules::listHeight(true, 0, inner), this);
+      mPanel->setSizes({top, std::max(0, mPanel->height() - mPanel->handleWidth() - top)});
+    });
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void RecordEditor::fitPage() {
+  const QSize page = pageSize(mPages->currentWidget());
+  const int margin = ui::twipsToPixels(EditorLayoutRules::kPageMargin, this);
+  mPages->setGeometry(margin, margin, page.width(), page.height());
+  mPageHolder->resize(page.width() + 2 * margin, page.height() + 2 * margin);
 }
 
 QAction* RecordEditor::toolAction(const QString& key) const {
@@ -227,7 +308,7 @@ void RecordEditor::addPage(const QString& key, const QString& caption, QWidget* 
   mTabs->setTabData(tab, key);
   // A hidden tab strip does not tell its layout that it grew.
   mTabs->updateGeometry();
-  if (tab == 0) mPages->resize(pageSize(page));
+  if (tab == 0) fitPage();
 }
 
 QWidget* RecordEditor::page(int tab) const {
@@ -238,7 +319,7 @@ void RecordEditor::selectTab(int tab) {
   if (tab < 0 || tab >= mTabs->count()) return;
   mTabs->setCurrentIndex(tab);
   mPages->setCurrentIndex(tab);
-  mPages->resize(pageSize(mPages->currentWidget()));
+  fitPage();
   mTabKey = mTabs->tabData(tab).toString();
 }
 

@@ -57,6 +57,10 @@ class RecordEditor : public QDialog {
   using HistoryOpener = std::function<void(QWidget* parent, const QString& licence, const QString& serial, int kind)>;
   /// The history window behind 项目追溯, installed by the program; empty: the button stays disabled.
   static HistoryOpener& historyOpener();
+  /// Shows the project picker and gives the chosen 许可证号, "" when none; set by the program (empty:
+  /// the editors' related-licence buttons stay disabled).
+  using ProjectPicker = std::function<QString(QWidget* parent)>;
+  static ProjectPicker& projectPicker();
   RecordEditor(VeridaneState& state, CheckState& checks, checks::CheckList& list, LookupsFactory makeLookups,
                QWidget* parent = nullptr);
   ~RecordEditor() override;
@@ -104,6 +108,13 @@ class RecordEditor : public QDialog {
   /// The click of ReadC: fills the coordinate grid from a coordinate file, as an edit of the project.
   /// False (with a message) when the file cannot be read or holds no coordinates; the grid is kept.
   bool readCoordFile(const QString& path);
+
+  /// The error panel's width (twips): at most 3000; the page area takes the rest.
+  void setErrorPanelWidth(int width);
+  int errorPanelWidth() const;
+  /// The error list's height (twips), held to the panel's height less 2500.
+  void setErrorListHeight(int height);
+  int errorListHeight() const;
 
  protected:
   /// A page of the tab strip, in order.
@@ -203,6 +214,7 @@ class RecordEditor : public QDialog {
   virtual int helpContext() const = 0;
 
   void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   VeridaneState& mState;
   CheckState& mChecks;
@@ -213,6 +225,9 @@ class RecordEditor : public QDialog {
   void buildToolbar();
   void buildErrorPanel();
   void step(const QString& key);
+  /// The shown page placed in its area, 100 twips in from the top and left.
+  void fitPage();
+  int twips(int pixels) const;
 
   LookupsFactory mMakeLookups;
   printing::ProgramPrinter* mPrinter = nullptr;
@@ -226,6 +241,9 @@ class RecordEditor : public QDialog {
   QTabBar* mTabs = nullptr;
   QScrollArea* mScroll = nullptr;
   QStackedWidget* mPages = nullptr;
+  QWidget* mPageHolder = nullptr;
+  QSplitter* mPanel = nullptr;
+  bool mListDropped = false;  // the list keeps the height the clerk gave it
   QSplitter* mSplitter = nullptr;
   QListWidget* mErrorList = nullptr;
   QPlainTextEdit* mErrTxt[4] = {};

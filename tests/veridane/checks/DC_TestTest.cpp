@@ -128,3 +128,29 @@ TEST_F(DC_TestTest, ARunOverManyRowsReadsTheRegisterOnce) {
     window.grab().save(snapshots + QStringLiteral("/DC_Test.png"));
   }
 }
+
+TEST_F(DC_TestTest, TheFinderSelectsTheRowOfTheChosenProject) {
+  QString chosen = QStringLiteral("3     110100011003  矿3");
+  DC_Test::projectFinder() = [&chosen](DC_Test&) { return chosen; };
+  DC_Test window(state, checks);
+  window.resize(1000, 600);
+  window.show();
+  window.open();
+  ScriptedMessages::Guard guard;
+  ASSERT_TRUE(window.toolAction(QStringLiteral("Find"))->isEnabled());
+  window.toolAction(QStringLiteral("Find"))->trigger();
+  EXPECT_EQ(guard.messages.texts(), QStringList{"无需执行本项操作..."});  // an empty list
+  addRights(4);
+  window.Load_Project_List();
+  window.toolAction(QStringLiteral("Find"))->trigger();
+  EXPECT_EQ(window.grid()->currentIndex().row(), 2);
+  const QModelIndexList selected = window.grid()->selectionModel()->selectedIndexes();
+  EXPECT_EQ(selected.size(), window.list().columnCount() - 2);  // columns 1 to the one before the last
+  // No choice, or a number no row has: the selection stays.
+  for (const QString& key : {QString(), QStringLiteral("9     ")}) {
+    chosen = key;
+    window.toolAction(QStringLiteral("Find"))->trigger();
+    EXPECT_EQ(window.grid()->currentIndex().row(), 2);
+  }
+  DC_Test::projectFinder() = {};
+}

@@ -108,6 +108,32 @@ TEST_P(DC_ModifyHDTest, AFailedDeletionReportsNoSuccessAndKeepsTheProject) {
   EXPECT_EQ(boxText(w->box("KnTxT", 1)), "南山");
 }
 
+TEST_P(DC_ModifyHDTest, ThePickedLicenceComesWithItsArchiveNumber) {
+  addArea(1, "北山");
+  ASSERT_TRUE(c().insertRow(kArchive, {"申请序号", "许可证号", "项目档案号"}, {7, "C009", "A9"}).ok);
+  QString picked = "C009";
+  RecordEditor::projectPicker() = [&picked](QWidget*) { return picked; };
+  const auto w = editor({1}, "1");
+  auto* pick = w->findChild<QPushButton*>("CommandSel");
+  ASSERT_TRUE(pick->isEnabled());
+  pick->click();
+  EXPECT_EQ(boxText(w->box("KnTxT", 33)), "C009");
+  EXPECT_EQ(boxText(w->box("KnTxT", 34)), "A9");  // from the archive: the register has no such licence
+  EXPECT_FALSE(w->box("KnTxT", 34)->isVisible());
+  EXPECT_TRUE(w->toolAction("SAVE")->isEnabled());
+  w->click("SAVE");
+  EXPECT_TRUE(guard.messages.shown.isEmpty()) << guard.messages.texts().join("|").toStdString();
+  EXPECT_EQ(bySerial(kDelineation, 1, "许可证号").toString(), "C009");
+  EXPECT_EQ(bySerial(kDelineation, 1, "项目档案号").toString(), "A9");
+  // 执行 with 补填关联许可证号 picks too; an empty pick changes nothing.
+  picked.clear();
+  w->runButton()->setEnabled(true);
+  w->runButton()->click();
+  EXPECT_EQ(boxText(w->box("KnTxT", 33)), "C009");
+  EXPECT_FALSE(w->toolAction("SAVE")->isEnabled());
+  RecordEditor::projectPicker() = {};
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DC_ModifyHDTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
                          [](const auto& info) { return engineName(info.param).toStdString(); });
 

@@ -10,6 +10,7 @@
 
 #include "common/core/text/TextFile.h"
 #include "common/gui/printing/ProgramPrinter.h"
+#include "common/gui/ui/Twips.h"
 #include "forms/frame/BoxAccess.h"
 #include "veridane/checks/CheckList.h"
 #include "veridane/checks/CheckLookups.h"
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -424,6 +426,65 @@ TEST_P(DC_ModifyTest, TrackHandsTheShownRecordToTheHistoryUnlessItIsANewRegister
   w->click("Track");
   EXPECT_EQ(opened, QStringList{"C002/2/1"});
   RecordEditor::historyOpener() = nullptr;
+}
+
+TEST_P(DC_ModifyTest, TheErrorPanelKeepsItsBoundsInTwips) {
+  addRight(kRegister, 1, "C001", 1010);
+  fillList(1, {1});
+  const auto w = editor("1");
+  QCoreApplication::processEvents();
+  auto* splitter = w->findChild<QSplitter*>("TEMPPIC");
+  auto* panel = w->findChild<QSplitter*>("PIC3");
+  ASSERT_TRUE(splitter && panel);
+  const double twips = 1440.0 / w->logicalDpiY();
+  const int inner = int(panel->height() * twips);
+  // The first layout gives the list half of the panel.
+  EXPECT_NEAR(w->errorListHeight(), inner / 2, 2 * twips);
+  w->setErrorPanelWidth(5000);
+  EXPECT_NEAR(w->errorPanelWidth(), 3000, twips);
+  // Drops of the bar: at the panel's left edge 20 wide, far right 3000 wide.
+  const auto drop = [](QSplitter* s, QPoint to) {
+    QSplitterHandle* handle = s->handle(1);
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+  };
+  drop(splitter, QPoint(-2000, 1));
+  EXPECT_NEAR(w->errorPanelWidth(), 20, twips);
+  drop(splitter, QPoint(2000, 1));
+  EXPECT_NEAR(w->errorPanelWidth(), 3000, twips);
+  // Drops of the list divider: near the list's top it keeps 1500, near the foot the panel less 2500.
+  const int listTop = w->findChild<QListWidget*>("REG_LIST")->mapTo(panel, QPoint()).y();
+  drop(panel, QPoint(1, listTop - panel->handle(1)->y() + 10));
+  EXPECT_NEAR(w->errorListHeight(), 1500, 2 * twips);
+  drop(panel, QPoint(1, panel->height()));
+  EXPECT_NEAR(w->errorListHeight(), inner - 2500, 2 * twips);
+  // A smaller window keeps the list clear of the panel's foot.
+  w->resize(w->width(), w->minimumHeight());
+  QCoreApplication::processEvents();
+  EXPECT_LE(w->errorListHeight(), int(panel->height() * twips) - 2500 + 2 * twips);
+  EXPECT_EQ(w->minimumSize(), QSize(ui::twipsToPixels(10000, w.get()), ui::twipsToPixels(10000, w.get())));
+}
+
+TEST_P(DC_ModifyTest, FetchingAFormerLicenceFillsItWithItsValidity) {
+  addRight(kRegister, 1, "C001", 1020);
+  addRight(kRegister, 2, "C009", 1010, {"有效期起", "有效期止"}, {"2001/02/03", "2011/02/03"});
+  ASSERT_TRUE(c().insertRow(kChange, {"申请序号", "许可证号"}, {1, "C001"}).ok);
+  fillList(1, {1});
+  QString picked = "C009";
+  RecordEditor::projectPicker() = [&picked](QWidget*) { return picked; };
+  const auto w = editor("1");
+  auto* fetch = w->findChild<QPushButton*>("Command3");
+  ASSERT_TRUE(fetch->isEnabled());
+  fetch->click();
+  EXPECT_EQ(boxText(w->box("KBTxT", 0)), "C009");
+  EXPECT_EQ(boxText(w->box("KBTxT", 1)), "2001/02/03");
+  EXPECT_EQ(boxText(w->box("KBTxT", 2)), "2011/02/03");
+  EXPECT_TRUE(saveEnabled(*w));
+  // Nothing picked: nothing changes.
+  picked.clear();
+  fetch->click();
+  EXPECT_EQ(boxText(w->box("KBTxT", 0)), "C009");
+  RecordEditor::projectPicker() = {};
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DC_ModifyTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

@@ -1,7 +1,10 @@
 #include "veltrane/registration/finder/FinderItems.h"
 
+#include "common/core/helpers/SearchWords.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "forms/frame/AppList.h"
+
+#include <algorithm>
 
 void FinderItems::load(const QStringList& listTexts, const abit::AbitTable& table) {
   mItems.clear();
@@ -18,19 +21,12 @@ QList<int> FinderItems::find(const QString& words) const {
     for (int i = 0; i < count(); ++i) found << i;
     return found;
   }
-  const QStringList parts = TrimBlanks(words).split(u' ');
+  const QStringList parts = SearchWords(words);
   for (int i = 0; i < count(); ++i) {
     const Item& item = mItems.at(i);
-    bool all = true;
-    for (const QString& word : parts) {
-      // An empty word occurs only in a text that is not empty, as the old substring test found it.
-      const bool inText = item.text.contains(word, Qt::CaseInsensitive) && !item.text.isEmpty();
-      const bool inInitials = item.initials.contains(word, Qt::CaseInsensitive) && !item.initials.isEmpty();
-      if (!inText && !inInitials) {
-        all = false;
-        break;
-      }
-    }
+    const bool all = std::all_of(parts.begin(), parts.end(), [&item](const QString& word) {
+      return WordOccurs(item.text, word) || WordOccurs(item.initials, word);
+    });
     if (all) found << i;
   }
   return found;

@@ -1,0 +1,12 @@
+#include "common/core/helpers/SearchWords.h"
+
+#include "common/core/helpers/TextHelpers.h"
+
+QStringList SearchWords(const QString& text) {
+  if (text.isEmpty()) return {};
+  return TrimBlanks(text).split(u' ');
+}
+
+bool WordOccurs(const QString& text, const QString& word) {
+  return !text.isEmpty() && text.contains(word, Qt::CaseInsensitive);
+}

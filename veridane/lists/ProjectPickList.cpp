@@ -1,0 +1,84 @@
+#include "veridane/lists/ProjectPickList.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/SearchWords.h"
+#include "common/core/runtime/VbFormat.h"
+#include "veridane/shell/helpers/CodeTexts.h"
+
+#include <algorithm>
+
+namespace lists {
+
+namespace {
+
+// The two texts a filter column searches.
+std::pair<QString, QString> searchedTexts(const ProjectItem& item, PickColumn column) {
+  switch (column) {
+    case PickColumn::All:
+      return {item.serial + item.licence + item.mineName + item.applicant + item.mineralName + item.typeText,
+              item.serial + item.licence + item.typeText};
+    case PickColumn::MineName:
+      return {item.mineName, QString()};
+    case PickColumn::Serial:
+      return {item.serial, item.serial};
+    case PickColumn::Licence:
+      return {item.licence, item.licence};
+    case PickColumn::Applicant:
+      return {item.applicant, QString()};
+  }
+  return {};
+}
+
+ProjectItem itemOf(const db::Record& row, const ShellSession& session, const QString& status) {
+  ProjectItem item;
+  item.serial = FieldText(row, QStringLiteral("申请序号"));
+  item.licence = FieldText(row, QStringLiteral("许可证号"));
+  item.mineName = FieldText(row, QStringLiteral("矿山名称"));
+  item.applicant = FieldText(row, QStringLiteral("申请人"));
+  item.validFrom = vb::formatText(FieldText(row, QStringLiteral("有效期起")), u"YYYY/MM/DD");
+  item.validTo = vb::formatText(FieldText(row, QStringLiteral("有效期止")), u"YYYY/MM/DD");
+  item.area = vb::formatText(FieldText(row, QStringLiteral("矿区面积")), u"#.00");
+  item.mineralName = Code_To_Text(session, QStringLiteral("开采主矿种"), FieldText(row, QStringLiteral("开采主矿种")));
+  item.typeText = projectTypeText(FieldText(row, QStringLiteral("项目类型")));
+  item.status = status;
+  return item;
+}
+
+}  // namespace
+
+QString projectTypeText(const QString& projectType) {
+  static const QStringList kWords = {QStringLiteral("新立"), QStringLiteral("变更"), QStringLiteral("延续"),
+                                     QStringLiteral("换证"), QStringLiteral("转让")};
+  const QString lastTwo = projectType.right(2);
+  if (lastTwo.isEmpty()) return QStringLiteral("不详");
+  const int digit = lastTwo.at(0).digitValue();
+  return digit >= 1 && digit <= 5 ? kWords.at(digit - 1) : QStringLiteral("不详");
+}
+
+QList<ProjectItem> Load_Projects(db::Connection& conn, const ShellSession& session, PickKind kind,
+                                 db::DbResult* result) {
+  const bool registered = kind == PickKind::Registered;
+  const QString sql =
+      registered
+          ? QStringLiteral("select * from %1 where 项目类型>1000 order by 有效期起 desc").arg(schema::kRegisterTable)
+          : QStringLiteral("select * from %1 order by 有效期起 desc").arg(schema::kArchiveTable);
+  const QString status = registered ? QStringLiteral("登记") : QStringLiteral("档案");
+  QList<ProjectItem> items;
+  const db::DbResult read = conn.forEachRow(sql, [&](const db::Record& row) {
+    items << itemOf(row, session, status);
+    return true;
+  });
+  if (!read) items.clear();
+  if (result) *result = read;
+  return items;
+}
+
+bool itemListed(const ProjectItem& item, PickColumn column, const QStringList& words) {
+  const auto [a, b] = searchedTexts(item, column);
+  return std::all_of(words.begin(), words.end(),
+                     [&](const QString& word) { return WordOccurs(a, word) || WordOccurs(b, word); });
+}
+
+}  // namespace lists
