@@ -7,6 +7,7 @@
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/exchange/ExchangeCommands.h"
 #include "veltrane/fees/FeeCommands.h"
+#include "veltrane/gisexport/GisExportCommands.h"
 #include "veltrane/map/HitFile.h"
 #include "veltrane/map/MapCommands.h"
 #include "veltrane/map/frmMap.h"
@@ -87,6 +88,7 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   services.afterDailyWork = [&mainWindow] { mainWindow.hideStatusBarForChildren(); };
   documents::registerDocumentCommands(commands, state, services, &mainWindow);
   exchange::registerExchangeCommands(commands, state, &mainWindow);
+  gisexport::registerGisExportCommands(commands, state, &mainWindow);
   fees::registerFeeCommands(
       commands, [&state, &mainWindow] { return programFeeContext(state, mainWindow.regShell().regState()); },
       &mainWindow);
