@@ -9,11 +9,11 @@
 //   bench_query [Google Benchmark options]       (MRR_BENCH_ROWS=<n> for a smaller register)
 
 #include "support/BenchSupport.h"
+#include "support/RelatedRows.h"
 #include "support/SqliteShell.h"
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/Record.h"
-#include "common/core/upgrade/WorkFile.h"
 #include "veltrane/query/ExportToMdb.h"
 #include "veltrane/query/ResultGrid.h"
 #include "veltrane/query/dataQuery1.h"
@@ -28,49 +28,12 @@ const QString kRegister = QStringLiteral("采矿申请登记");
 // The default columns of the query screen on 采矿申请登记, with the hidden serial it adds.
 const QString kDefaultSelect = QStringLiteral("select 许可证号,申请人,矿山名称,受理日期,申请序号 from 采矿申请登记");
 
-// The related rows of the extract: two years of fees and a licence document for every registered
-// right, a change for every tenth.
-const QStringList kRelatedRows = {
-    QStringLiteral("insert into 采矿权缴费 (许可证号,缴费年度,采矿权人,矿区面积,实缴使用费,应缴使用费,缴费日期,"
-                   "项目档案号) select 许可证号,'2023',申请人,矿区面积,矿区面积*1000,矿区面积*1000,受理日期,"
-                   "项目档案号 from 采矿申请登记 where 项目类型>1000"),
-    QStringLiteral("insert into 采矿权缴费 (许可证号,缴费年度,采矿权人,矿区面积,实缴使用费,应缴使用费,缴费日期,"
-                   "项目档案号,备注) select 许可证号,'2024',申请人,矿区面积,矿区面积*1000,矿区面积*1000,受理日期,"
-                   "项目档案号,'补缴' from 采矿申请登记 where 项目类型>1000"),
-    QStringLiteral("insert into 发文记录 (序号,申请序号,项目类型,公文类别,文号,发文时间,正文,许可证号,项目档案号) "
-                   "select 申请序号,申请序号,项目类型,'采矿许可证','湘国土资矿字〔2024〕'||申请序号||'号',受理日期,"
-                   "审查人意见,许可证号,项目档案号 from 采矿申请登记 where 项目类型>1000"),
-    QStringLiteral("insert into 采矿变更登记 (申请序号,项目类型,许可证号,原许可证号,项目档案号,申请人,矿山名称,"
-                   "变更原因,矿区面积,区域坐标,东经起,东经止,北纬起,北纬止,受理日期) select 申请序号,1030,许可证号,"
-                   "许可证号,项目档案号,申请人,矿山名称,'变更采矿权人名称',矿区面积,区域坐标,东经起,东经止,北纬起,"
-                   "北纬止,受理日期 from 采矿申请登记 where 项目类型>1000 and 申请序号 % 10 = 0"),
-};
-
 // The tables the extract fills beside 采矿申请登记 that the register holds rows of, with their key.
 const std::pair<QString, QString> kExtractTables[] = {
     {QStringLiteral("采矿变更登记"), QStringLiteral("项目档案号")},
     {QStringLiteral("采矿权缴费"), QStringLiteral("项目档案号")},
     {QStringLiteral("发文记录"), QStringLiteral("许可证号")},
 };
-
-// The synthetic register with the related rows, made once per process.
-const QString& registerWithRelatedRows() {
-  static const QString path = [] {
-    const QString& plain = bench::syntheticRegisterFile();
-    if (plain.isEmpty()) return QString();
-    const QString file = bench::scratchFile(QStringLiteral("related.mdb"));
-    if (!workfile::copyTemplate(plain, file)) return QString();
-    db::Connection connection;
-    if (!connection.openFile(file) || !connection.beginTransaction()) return QString();
-    for (const QString& sql : kRelatedRows)
-      if (const db::DbResult r = connection.execute(sql); !r) {
-        std::fprintf(stderr, "cannot add related rows: %s\n", qPrintable(r.message));
-        return QString();
-      }
-    return connection.commit() ? file : QString();
-  }();
-  return path;
-}
 
 // Every tenth right is ticked: 10 000 of a register of 100 000.
 QList<qint32> tickedSerials() {
@@ -124,9 +87,9 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 // The extract of the ticked rights with the related rows of their rights.
 void BM_Extract(benchmark::State& state) {
-  if (registerWithRelatedRows().isEmpty()) return state.SkipWithError("no register");
+  if (bench::registerWithRelatedRows().isEmpty()) return state.SkipWithError("no register");
   db::Connection connection;
-  if (!connection.openFile(registerWithRelatedRows())) return state.SkipWithError("cannot open the register");
+  if (!connection.openFile(bench::registerWithRelatedRows())) return state.SkipWithError("cannot open the register");
   query::ExtractJob job;
   job.source = &connection;
   job.main = &connection;
@@ -143,12 +106,12 @@ BENCHMARK(BM_Extract)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(
 
 // The baseline: the shell attaches the register to a fresh template and copies the same rows.
 void BM_ExtractShellAttach(benchmark::State& state) {
-  if (registerWithRelatedRows().isEmpty()) return state.SkipWithError("no register");
+  if (bench::registerWithRelatedRows().isEmpty()) return state.SkipWithError("no register");
   if (bench::SqliteShell::program().isEmpty()) return state.SkipWithError("no sqlite3 shell");
   QStringList serials;
   for (const qint32 serial : tickedSerials()) serials << QString::number(serial);
   QStringList commands = {
-      QStringLiteral("attach database '%1' as source").arg(registerWithRelatedRows()), QStringLiteral("begin"),
+      QStringLiteral("attach database '%1' as source").arg(bench::registerWithRelatedRows()), QStringLiteral("begin"),
       QStringLiteral("insert into 采矿申请登记 select * from source.采矿申请登记 where 申请序号 in (%1)")
           .arg(serials.join(u','))};
   for (const auto& [table, key] : kExtractTables)

@@ -21,4 +21,9 @@ QString selectionStatement(const QString& table, const QString& condition) {
   return sql;
 }
 
+QString runStatement(const QString& table, const QString& condition) {
+  const QString sql = selectionStatement(table, condition);
+  return sql.isEmpty() || !condition.isEmpty() ? sql : sql + QStringLiteral(" order by 申请序号;");
+}
+
 }  // namespace gisexport

@@ -18,4 +18,7 @@ QString nameColumnOf(const QString& table);
 /// condition builder, which quotes every value (it is placed into the statement as it stands).
 QString selectionStatement(const QString& table, const QString& condition);
 
+/// The statement the export runs read with: as selectionStatement, always ordered by 申请序号.
+QString runStatement(const QString& table, const QString& condition);
+
 }  // namespace gisexport

@@ -1,4 +1,5 @@
 #include "veltrane/map/frmMap.h"
+
 #include "veltrane/map/frmMapfig.h"
 
 #include "veltrane/map/Disp_Result.h"
@@ -11,6 +12,7 @@
 #include "veltrane/map/QueryToolSwitch.h"
 #include "veltrane/map/frmBuffWidth.h"
 #include "veltrane/map/frmOrientate.h"
+#include "veltrane/map/frmPointseekdataview.h"
 
 #include "common/core/coords/PackedDegrees.h"
 #include "common/core/db/Connection.h"
@@ -950,6 +952,14 @@ FrmKeyBoardQue* frmMap::keyboardWindow() {
   return mKeyboard;
 }
 
+frmPointseekdataview* frmMap::attributeView() {
+  if (!mAttributeView) {
+    mAttributeView = new frmPointseekdataview({mState.gDicCache, mState.gMineralCache}, this);
+    mAttributeView->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  return mAttributeView;
+}
+
 // --- checks ---
 
 void frmMap::enableServices() {
@@ -1059,6 +1069,7 @@ void frmMap::unloadWindows() {
     delete mResultList.data();
   }
   if (mKeyboard) delete mKeyboard.data();
+  if (mAttributeView) delete mAttributeView.data();
 }
 
 void frmMap::closeEvent(QCloseEvent* event) {

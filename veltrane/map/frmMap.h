@@ -28,6 +28,7 @@ class QLineEdit;
 struct AppState;
 class Disp_Result;
 class FrmKeyBoardQue;
+class frmPointseekdataview;
 class InfoPopup;
 enum class QueryTool;
 enum class PopupKind;
@@ -104,6 +105,9 @@ class frmMap : public QMainWindow, public MapView {
   QString bufferWidthText() const { return mBufferWidthText; }
   bool askBufferWidth();
   FrmKeyBoardQue* keyboardWindow();
+  /// frmPointseekdataview: the attribute view of the remote point query, loaded at its first use and
+  /// kept (with the clerk's field choice) until it is closed or the map window closes.
+  frmPointseekdataview* attributeView();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -166,5 +170,6 @@ class frmMap : public QMainWindow, public MapView {
   QString mBufferWidthText;
   QPointer<Disp_Result> mResultList;
   QPointer<FrmKeyBoardQue> mKeyboard;
+  QPointer<frmPointseekdataview> mAttributeView;
   QHash<int, QPointer<InfoPopup>> mPopups;
 };

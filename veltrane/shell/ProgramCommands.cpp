@@ -9,6 +9,7 @@
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/exchange/ExchangeCommands.h"
 #include "veltrane/fees/FeeCommands.h"
+#include "veltrane/gisexport/GisExportCommands.h"
 #include "veltrane/map/HitFile.h"
 #include "veltrane/map/MapCommands.h"
 #include "veltrane/map/frmMap.h"
@@ -132,6 +133,7 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   documents::registerDocumentCommands(commands, state, services, &mainWindow);
   exchange::registerExchangeCommands(commands, state, &mainWindow);
   registerProgramStatistics(mainWindow, commands);
+  gisexport::registerGisExportCommands(commands, state, &mainWindow);
   fees::registerFeeCommands(
       commands, [&state, &mainWindow] { return programFeeContext(state, mainWindow.regShell().regState()); },
       &mainWindow);

@@ -1,0 +1,44 @@
+#include "veltrane/gisexport/GisExportCommands.h"
+
+#include "common/gui/ui/CommandRegistry.h"
+#include "veltrane/gisexport/FrmFourPntsPos.h"
+#include "veltrane/gisexport/FrmTransToGis.h"
+#include "veltrane/session/AppState.h"
+
+#include <QPointer>
+
+namespace gisexport {
+
+namespace {
+
+void bringForward(QWidget* window) {
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+}  // namespace
+
+void registerGisExportCommands(CommandRegistry& commands, AppState& state, QWidget* mainWindow) {
+  commands.add(QStringLiteral("mnu_transmapgis"), [&state, mainWindow] {
+    static QPointer<FrmTransToGis> open;
+    if (!open) {
+      GisExportContext context;
+      context.connection = state.gMainConn.get();
+      context.dic = &state.gDicCache;
+      context.minerals = &state.gMineralCache;
+      context.accessDatabase = state.gIsAccessDB;
+      context.markNotLinked = [&state](bool notLinked) { state.gRemoteNotLinked = notLinked; };
+      open = new FrmTransToGis(context, mainWindow);
+    }
+    bringForward(open);
+  });
+  commands.add(QStringLiteral("mnu_FourPnts"), [mainWindow] {
+    static QPointer<FrmFourPntsPos> open;
+    if (!open) open = new FrmFourPntsPos({}, mainWindow);
+    bringForward(open);
+  });
+}
+
+}  // namespace gisexport

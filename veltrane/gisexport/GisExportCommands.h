@@ -1,0 +1,14 @@
+#pragma once
+// The menu commands of the GIS export files: 转换通用GIS明码格式 (mnu_transmapgis) opens the export
+// window and 出图控制点转MAPGIS明码 (mnu_FourPnts) the control-point window, both modeless; a window
+// already open is brought forward.
+
+class CommandRegistry;
+class QWidget;
+struct AppState;
+
+namespace gisexport {
+
+void registerGisExportCommands(CommandRegistry& commands, AppState& state, QWidget* mainWindow);
+
+}  // namespace gisexport
