@@ -123,6 +123,8 @@ TEST(NoticePrinting, BothNoticesPrintToPdfWithTheirCopies) {
     printing::ProgramPrinter printer(std::make_unique<printing::FixedPrinterCatalog>(
         QList<printing::PrinterInfo>{{QStringLiteral("pdf"), QString(), QString()}}, QStringLiteral("pdf")));
     printer.setPdfOutput(pdf);
+    printer.setPaperSize(printing::PaperA4);
+    printer.setOrientation(printing::Portrait);
     NoticeGrids grids;
     Layout_Notice(c.kind, grids);
     ASSERT_EQ(Check_Input(c.kind, boxes, grids), QString());
