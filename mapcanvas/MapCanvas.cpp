@@ -297,9 +297,23 @@ MapRenderView MapCanvas::renderView(const ViewTransform& view) {
   if (mMap) render.layers = mCache.scene(*mMap, *mProjection);
   render.transform = view;
   render.scale = view.scale(mProjection->groundPerUnit(view.centre));
-  render.textScale = mTextScale;
-  if (mPage) render.minTextMm = 0;
+  render.textScale = sheetTextScale(render.scale);
+  if (mPage || mSheetScale > 0) render.minTextMm = 0;
   return render;
+}
+
+double MapCanvas::sheetTextScale(double viewScale) const {
+  return mSheetScale > 0 && viewScale > 0 ? mSheetScale / viewScale : mTextScale;
+}
+
+double MapCanvas::textScale() const {
+  return sheetTextScale(scale());
+}
+
+void MapCanvas::showSheetAt(double denominator) {
+  if (mSheetScale == denominator) return;
+  mSheetScale = denominator;
+  refresh();
 }
 
 void MapCanvas::showPage(double scale) {

@@ -104,6 +104,12 @@ class MapCanvas : public QWidget {
   /// page preview): annotation sizes, sheet millimetres, are drawn scaled by it and without the map
   /// window's readable minimum, so that the page looks as it prints.
   void showPage(double scale);
+  /// The canvas shows a sheet that prints at 1 : denominator: annotation sizes, sheet millimetres,
+  /// are drawn at the size the sheet's ground gives them in the view (scaled by denominator ÷ the
+  /// view's scale, following zoom), without the readable minimum. 0 gives the map's own sizes back.
+  void showSheetAt(double denominator);
+  /// Device millimetres per sheet millimetre at which the view draws annotation sizes.
+  double textScale() const;
   /// Draws the map anew (transient drawings wiped); the sharp frame follows asynchronously.
   void refresh();
   void redraw() { refresh(); }
@@ -157,6 +163,8 @@ class MapCanvas : public QWidget {
   /// The map rectangle holding the corners of a display rectangle.
   mapengine::MapRect toMapRect(const mapengine::MapRect& display) const;
   mapengine::ProjType mapKind() const;
+  /// The text scale of a view of that scale denominator (see showPage, showSheetAt).
+  double sheetTextScale(double viewScale) const;
 
   mapengine::CompoundMap* mMap = nullptr;
   std::unique_ptr<DisplayProjection> mProjection;
@@ -165,6 +173,7 @@ class MapCanvas : public QWidget {
   FigureCache mCache;
   double mTextScale = 1;  // see showPage
   bool mPage = false;
+  double mSheetScale = 0;  // see showSheetAt
   int mTool = Select;
   bool mMouseOn = true, mKeyboardOn = true, mWheelOn = true;
   mapengine::OidList mSelection;

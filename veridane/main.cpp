@@ -6,6 +6,7 @@
 #include "veridane/checks/CheckCommands.h"
 #include "veridane/checks/CheckParams.h"
 #include "veridane/checks/CheckState.h"
+#include "veridane/editing/EditingCommands.h"
 #include "veridane/shell/DCMain.h"
 #include "veridane/shell/Varnock.h"
 #include "veridane/shell/VeridaneState.h"
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
   const std::unique_ptr<DCMain> window = startup.Main(arguments, handedOver);
   if (!window) return 0;
   checks::registerCheckCommands(*window, state, checkState());
+  editing::installRecordEditors(state, checkState());
   return app.exec();
 }

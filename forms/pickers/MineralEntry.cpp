@@ -6,6 +6,7 @@
 #include "forms/frame/EnterAsTab.h"
 #include "forms/frame/PageBuilder.h"
 #include "forms/pickers/MineralCatalog.h"
+#include "forms/pickers/MineralPopups.h"
 
 #include <QFocusEvent>
 #include <QLabel>
@@ -64,35 +65,14 @@ void MineralEntry::placeTreeUnder(const QWidget* caption, double height) {
 }
 
 void MineralEntry::init_tvw2(const QString& keySeparator) {
-  mTree->clear();
-  for (const MineralCategoryNode& category : mineralTree(mConnection, keySeparator)) {
-    auto* top = new QTreeWidgetItem(mTree, {category.text});
-    top->setData(0, Qt::UserRole, category.key);
-    for (qsizetype i = 0; i < category.minerals.size(); ++i) {
-      auto* mineral = new QTreeWidgetItem(top, {category.minerals[i]});
-      mineral->setData(0, Qt::UserRole, category.mineralKeys[i]);
-    }
-  }
+  mineralpopups::fillTree(mTree, mConnection, keySeparator);
 }
 
 void MineralEntry::boxChanged() {
-  const QString text = mBox->text();
-  if (TrimBlanks(text).isEmpty() || vb::val(text) != 0) {
-    mList->hide();
-    return;
-  }
-  const QStringList entries = searchMineralNames(mCache, text);
-  {
-    const QSignalBlocker blocker(mList);
-    mList->clear();
-    mList->addItems(entries);
-  }
-  if (entries.isEmpty()) return;
+  if (!mineralpopups::search(mList, mCache, mBox->text())) return;
   // The first match goes into the box at once; the list stays open for another choice.
-  mList->setCurrentRow(0);
-  mList->show();
-  mList->raise();
-  mList->setFocus(Qt::OtherFocusReason);
+  listClicked();
+  mineralpopups::open(mList, nullptr);
 }
 
 void MineralEntry::listClicked() {
@@ -103,10 +83,7 @@ void MineralEntry::listClicked() {
 }
 
 void MineralEntry::openTree() {
-  mList->hide();
-  mTree->raise();
-  mTree->show();
-  mTree->setFocus(Qt::OtherFocusReason);
+  mineralpopups::open(mTree, mList);
 }
 
 void MineralEntry::nodeClicked(QTreeWidgetItem* item) {
@@ -126,9 +103,6 @@ void MineralEntry::nodeDoubleClicked() {
 }
 
 bool MineralEntry::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) static_cast<QWidget*>(watched)->hide();
-  }
+  mineralpopups::hideOnFocusLoss(watched, event);
   return false;
 }

@@ -25,3 +25,11 @@ int pdfPages(const QString& path) {
           .match(QString::fromUtf8(p.readAllStandardOutput()));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
+
+std::pair<QString, int> pdfTextAndPages(const QString& path) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  if (!process.waitForFinished(60000)) return {};
+  const QString text = QString::fromUtf8(process.readAllStandardOutput());
+  return {text, int(text.count(u'\f'))};
+}

@@ -10,10 +10,36 @@ namespace exchange {
 namespace {
 
 const QString kTitle = QStringLiteral("提示");
+// The temporary table of the register that holds the archive numbers of the extract's rights.
+const QString kTickedKeys = QStringLiteral("mrr_extract_archives");
+const QString kNote = QStringLiteral("备注");
 
 // The tables whose own 项目类型 decides whether a row is completed; the others go by the right's.
 bool ownsProjectType(const QString& table) {
   return table == schema::kChangeTable || table == schema::kExtensionTable || table == schema::kTransferTable;
+}
+
+// An identifier as SQL text, so that a column name from a database is never read as SQL.
+QString quoted(const QString& name) {
+  return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// The result columns of a select over table's columns: all of them, an empty fee note under a name
+// the extract has not, so that the copy by name leaves the column at its default.
+QString resultColumns(const QString& table, const QStringList& columns, bool emptyNote) {
+  if (!emptyNote) return table + QStringLiteral(".*");
+  QStringList result;
+  for (const QString& column : columns)
+    result << table + u'.' + quoted(column) + (column == kNote ? QStringLiteral(" as mrr_empty_note") : QString());
+  return result.join(u',');
+}
+
+// True when the source's columns begin with the target's, in the same order.
+bool samePositions(const QStringList& source, const QStringList& target) {
+  if (target.isEmpty() || source.size() < target.size()) return false;
+  for (int i = 0; i < target.size(); ++i)
+    if (source.at(i).compare(target.at(i), Qt::CaseInsensitive) != 0) return false;
+  return true;
 }
 
 }  // namespace
@@ -78,38 +104,91 @@ bool CopyRelated::copyRows(const QString& objectTable, const QString& parentTabl
   return copied.ok;
 }
 
+bool CopyRelated::copyByName(const QString& objectTable, const QString& select) {
+  const QStringList sourceColumns = mMain.columns(objectTable);
+  if (!samePositions(sourceColumns, mExtract.columns(objectTable))) return false;
+  db::TableCopy copy(mMain, mExtract);
+  const QString t = objectTable;
+  if (t != schema::kUseFeeTable) return copy.copySelect(select.arg(t + QStringLiteral(".*")), {}, t).ok;
+  const QString note = t + u'.' + quoted(kNote);
+  const db::DbResult filled =
+      copy.copySelect(select.arg(resultColumns(t, sourceColumns, false)) + QStringLiteral(" and ") + note +
+                          QStringLiteral(" is not null and ") + note + QStringLiteral("<>''"),
+                      {}, t);
+  const db::DbResult empty =
+      filled ? copy.copySelect(select.arg(resultColumns(t, sourceColumns, true)) + QStringLiteral(" and (") + note +
+                                   QStringLiteral(" is null or ") + note + QStringLiteral("='')"),
+                               {}, t)
+             : filled;
+  if (filled && !empty) mExtract.execute(QStringLiteral("delete from ") + t);
+  return empty.ok;
+}
+
 void CopyRelated::run(const QString& objectTable, const QString& parentTable, const QString& objectKey,
                       const QString& parentKey) {
   // The names are the program's own table and column names, never typed text.
   const QString& t = objectTable;
   const QString& p = parentTable;
   const QString typed = ownsProjectType(t) ? t : p;
-  const QString select = (mOdbc ? QStringLiteral("select ") : QStringLiteral("select distinct ")) + t +
-                         QStringLiteral(".* from ") + t + u',' + p + QStringLiteral(" where ") + t + u'.' + objectKey +
-                         u'=' + p + u'.' + parentKey + QStringLiteral(" and len(") + p + u'.' + parentKey +
-                         QStringLiteral(")>0 and ") + typed + QStringLiteral(".项目类型>1000");
+  // %1 stands for the result columns.
+  QString select = (mOdbc ? QStringLiteral("select %1") : QStringLiteral("select distinct %1")) +
+                   QStringLiteral(" from ") + t + u',' + p + QStringLiteral(" where ") + t + u'.' + objectKey + u'=' +
+                   p + u'.' + parentKey + QStringLiteral(" and len(") + p + u'.' + parentKey +
+                   QStringLiteral(")>0 and ") + typed + QStringLiteral(".项目类型>1000");
+  if (mTickedKeys)
+    select += QStringLiteral(" and (") + t + QStringLiteral(".项目档案号 is null or ") + t +
+              QStringLiteral(".项目档案号 in (select 项目档案号 from ") + kTickedKeys + QStringLiteral("))");
   if (const db::DbResult cleared = mExtract.execute(QStringLiteral("delete from ") + t); !cleared) {
     report(cleared);
     return;
   }
-  if (!copyRows(t, p, select)) return;
+  // Row by row when the database cannot copy the rows itself, or to leave out a row the extract refuses.
+  if (!copyByName(t, select) && !copyRows(t, p, select.arg(t + QStringLiteral(".*")))) return;
   if (mOdbc) {
     if (const db::DbResult removed = removeRepeated(t); !removed) {
       report(removed);
       return;
     }
   }
+  // Without the temporary table every registered right's rows were copied: keep the extract's.
+  if (mTickedKeys) return;
   const db::DbResult trimmed = mExtract.execute(QStringLiteral("delete from ") + t +
                                                 QStringLiteral(" where 项目档案号 not in (select 项目档案号 from ") +
                                                 p + QStringLiteral(" where len(项目档案号)>0)"));
   if (!trimmed) report(trimmed);
 }
 
+bool CopyRelated::makeTickedKeys(const QString& parentTable) {
+  std::vector<QVariantList> keys;
+  const db::DbResult read = mExtract.forEachRow(
+      QStringLiteral("select distinct 项目档案号 from ") + parentTable + QStringLiteral(" where len(项目档案号)>0"),
+      [&](const db::Record& row) {
+        keys.push_back({row.value(0).toString()});
+        return true;
+      });
+  if (!read) return false;
+  if (!mMain.execute(QStringLiteral("create temporary table ") + kTickedKeys + QStringLiteral(" (项目档案号 text)")))
+    return false;
+  mTickedKeys = true;
+  if (keys.empty() ||
+      mMain.executeMany(QStringLiteral("insert into ") + kTickedKeys + QStringLiteral(" values (?)"), keys))
+    return true;
+  dropTickedKeys();
+  return false;
+}
+
+void CopyRelated::dropTickedKeys() {
+  if (mTickedKeys) mMain.execute(QStringLiteral("drop table ") + kTickedKeys);
+  mTickedKeys = false;
+}
+
 void CopyRelated::runRelated(const QString& parentTable, const std::function<void(const QString&)>& status) {
+  makeTickedKeys(parentTable);
   for (const RelatedTable& related : relatedTables()) {
     if (status) status(QStringLiteral("导出") + related.table + QStringLiteral("..."));
     run(related.table, parentTable, related.key, related.key);
   }
+  dropTickedKeys();
 }
 
 db::DbResult CopyRelated::removeRepeated(const QString& table) {

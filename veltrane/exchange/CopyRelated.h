@@ -1,9 +1,11 @@
 #pragma once
 // Copies the rows of a related table (changes, fees, documents, ...) that belong to registered rights
 // from the register into the same table of an extract database: the rows joined by a key column with
-// the rights of the parent table, copied column by column by position, then trimmed to the rights the
-// extract holds. Every failure is shown once ("提示"); a row the extract refuses is left out and the
-// next one follows, any other failure ends the step where it is.
+// the rights of the parent table and restricted to the rights the extract holds (their archive numbers
+// are put in a temporary table of the register), copied column by column by position. When the
+// columns line up by name the database copies the rows itself; otherwise, or when the extract refuses
+// a row, they are written one at a time. Every failure is shown once ("提示"); a row the extract
+// refuses is left out and the next one follows, any other failure ends the step where it is.
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/TableCopy.h"
@@ -46,7 +48,7 @@ class CopyRelated {
   void run(const QString& objectTable, const QString& parentTable, const QString& objectKey, const QString& parentKey);
 
   /// run() for every related table in order, for the rights of parentTable; status, when given, is
-  /// told "导出<table>..." before each.
+  /// told "导出<table>..." before each. The rows read are only those of the extract's rights.
   void runRelated(const QString& parentTable, const std::function<void(const QString&)>& status);
 
   /// Deletes, of every run of rows of the table that agree on each key column (in key order), all
@@ -55,12 +57,20 @@ class CopyRelated {
 
  private:
   bool copyRows(const QString& objectTable, const QString& parentTable, const QString& select);
+  /// Copies the rows of select (on objectTable) by name when that is the same as by position; false
+  /// when it cannot or the extract refused a row, with nothing of the table written.
+  bool copyByName(const QString& objectTable, const QString& select);
+  /// Puts the archive numbers of the extract's parentTable in a temporary table of the register;
+  /// false (the rows are then trimmed afterwards) when the register refuses it.
+  bool makeTickedKeys(const QString& parentTable);
+  void dropTickedKeys();
   void report(const db::DbResult& failure) const;
 
   db::Connection& mMain;
   db::Connection& mExtract;
   bool mOdbc;
   QWidget* mParent;
+  bool mTickedKeys = false;  // the temporary table of the extract's archive numbers exists
 };
 
 }  // namespace exchange

@@ -8,15 +8,19 @@ void installMapWindow(AppState& state, MapWindowServices services) {
     if (state.mapWindow) return state.mapWindow;
     auto* loaded = new frmMap(state);
     loaded->services() = services;
+    // The window is the map window while it loads: the layer procedures that its loading runs (the
+    // case's figure drawn into the case layer) use its map instead of loading another window, which
+    // would load another in turn until the stack ran out.
+    state.mapWindow = loaded;
     if (!loaded->load()) {
       delete loaded;
+      state.mapWindow = nullptr;
       state.mapWindowUnavailable = true;
       ui::MessageService::instance().show(nullptr, {QStringLiteral("CompoundMap open failure!"), QString(),
                                                     ui::MsgIcon::None, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
       return nullptr;
     }
     state.mapWindowUnavailable = false;
-    state.mapWindow = loaded;
     return loaded;
   };
   state.mapWindowCloser = [&state] { delete state.mapWindow.data(); };

@@ -174,4 +174,9 @@ AreaPaper AreaSheet::paperFor(int columns, int rows) {
   return {0, QStringLiteral("超过A0,确定打印吗？"), frame(0, -826, 1194, -5)};
 }
 
+double AreaSheet::printScale(const mapengine::MapRect& extent, const QRectF& frame) {
+  if (extent.empty || frame.width() <= 0 || frame.height() <= 0) return 0;
+  return std::max(extent.width() / frame.width(), extent.height() / frame.height()) * 1000;
+}
+
 }  // namespace mapprint

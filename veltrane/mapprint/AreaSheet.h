@@ -96,6 +96,9 @@ class AreaSheet {
 
   /// The paper for a grid of `columns` × `rows` cells (Row, Col of the last typed drawing).
   static AreaPaper paperFor(int columns, int rows);
+  /// The scale denominator at which an extent (plane metres) prints whole, centred, in a frame
+  /// (millimetres), as the sheet prints what its window shows; 0 for an empty extent or frame.
+  static double printScale(const mapengine::MapRect& extent, const QRectF& frame);
 };
 
 }  // namespace mapprint

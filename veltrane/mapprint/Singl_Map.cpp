@@ -214,11 +214,14 @@ AreaSheetTexts Singl_Map::texts(const QString& scale) const {
   return {StrName, StrTop, StrBottom, mArea.zone, mArea.geographic, scale, mState.singlMap.Fprint};
 }
 
-void Singl_Map::drawSheet(const AreaSheetDrawing& drawing) {
+void Singl_Map::drawSheet(const AreaSheetDrawing& drawing, const SheetGrid& grid) {
   MapContext context = mState.mapContext;
   context.parent = this;
   if (!AreaDrawing::drawSheet(context, *mView, drawing, mState.singlMap.Fprint)) return;
   rCompoundMap->setViewRect(drawing.view.minX, drawing.view.minY, drawing.view.maxX, drawing.view.maxY);
+  // The screen shows the sheet as its paper does, reduced: the texts keep their size against the grid.
+  rCompoundMap->showSheetAt(
+      AreaSheet::printScale(rCompoundMap->visibleExtent(), AreaSheet::paperFor(grid.C, grid.R).frame));
   rCompoundMap->refresh();
   mState.singlMap.Fprint = false;
 }
@@ -231,7 +234,8 @@ void Singl_Map::Drawride(const mapengine::MapRect& figure) {
   Text2->setText(number);
   Text2->setModified(false);
   s.Text = number.toDouble();
-  drawSheet(AreaSheet::drawing(AreaSheet::baseGrid(figure, window), window, texts(s.StrNote), true));
+  const SheetGrid grid = AreaSheet::baseGrid(figure, window);
+  drawSheet(AreaSheet::drawing(grid, window, texts(s.StrNote), true), grid);
 }
 
 void Singl_Map::DrawMaxMin(const mapengine::MapRect& figure) {
@@ -240,7 +244,7 @@ void Singl_Map::DrawMaxMin(const mapengine::MapRect& figure) {
   const SheetGrid grid = AreaSheet::typedGrid(figure, window);
   s.Row = grid.C;
   s.Col = grid.R;
-  drawSheet(AreaSheet::drawing(grid, window, texts(Text1->text() + Text2->text()), false));
+  drawSheet(AreaSheet::drawing(grid, window, texts(Text1->text() + Text2->text()), false), grid);
 }
 
 void Singl_Map::redrawAtScale(const mapengine::MapRect& figure) {

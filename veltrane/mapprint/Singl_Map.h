@@ -82,7 +82,7 @@ class Singl_Map : public QDialog {
   qint64 drawArea(const QString& areaCoord);
   void Drawride(const mapengine::MapRect& figure);
   void DrawMaxMin(const mapengine::MapRect& figure);
-  void drawSheet(const AreaSheetDrawing& drawing);
+  void drawSheet(const AreaSheetDrawing& drawing, const SheetGrid& grid);
   /// Redraws the sheet at the scale in use: the typed one once one was accepted.
   void redrawAtScale(const mapengine::MapRect& figure);
   bool printAsDrawn(const AreaPaper& paper);

@@ -237,4 +237,14 @@ db::DbResult Mark_Checked(db::Connection& paraConn, CheckList& list, int first, 
   return db::DbResult::success();
 }
 
+bool CheckList::removeRowOfSerial(const QString& serial) {
+  const double wanted = vb::val(serial);
+  for (int r = 0; r < rowCount(); ++r) {
+    if (vb::val(cell(r, 4)) != wanted) continue;
+    mRows.removeAt(r);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace checks

@@ -71,6 +71,9 @@ class CheckList {
   QString selectionLine() const;
   /// Ticks every row whose 申请序号 followed by "," occurs in the line; unticks the others.
   void applySelectionLine(const QString& line);
+  /// Removes the first row whose 申请序号 (column 4), read as a number, is the serial's; false when
+  /// no row has it.
+  bool removeRowOfSerial(const QString& serial);
 
   /// Sorts the rows by a column: numbers as numbers (before texts), other texts as texts.
   void sortBy(int column, bool ascending);

@@ -103,50 +103,30 @@ DC_Test::DC_Test(VeridaneState& state, CheckState& checks, QWidget* parent)
 
 DC_Test::~DC_Test() = default;
 
-DC_Test::RunLookups DC_Test::runLookups() {
-  // A run over many rows reads the register once and answers from memory on every core; a few rows
-  // ask the database record by record, which is quicker than reading everything.
+std::unique_ptr<CheckLookups> DC_Test::runLookups() {
+  // A run over many rows reads the register once and answers from memory; a few rows ask the
+  // database record by record, which is quicker than reading everything.
   if (mList.checkedCount() < kLoadedRunRows)
-    return {std::make_unique<DbCheckLookups>(*mState.gMainConn, mState, overlapQuery(nullptr, nullptr)), {}};
+    return std::make_unique<DbCheckLookups>(*mState.gMainConn, mState, overlapQuery(nullptr));
   auto rows = std::make_shared<LoadedOverlapRows>();
-  auto lookups = std::make_unique<LoadedCheckLookups>(*mState.gMainConn, mState, overlapQuery(rows, nullptr));
+  auto lookups = std::make_unique<LoadedCheckLookups>(*mState.gMainConn, mState, overlapQuery(rows));
   lookups->preload(para().registerKind);
-  const LoadedCheckLookups* shared = lookups.get();
-  auto makeWorker = [this, rows, shared] {
-    auto deferred = std::make_shared<std::vector<std::function<void()>>>();
-    CheckWorker worker;
-    worker.lookups = std::make_unique<LoadedCheckLookups>(*shared, overlapQuery(rows, deferred));
-    worker.takeDeferred = [deferred]() -> std::function<void()> {
-      if (deferred->empty()) return {};
-      return [actions = std::exchange(*deferred, {})] {
-        for (const auto& action : actions) action();
-      };
-    };
-    return worker;
-  };
-  return {std::move(lookups), makeWorker};
+  return lookups;
 }
 
-OverlapQuery DC_Test::overlapQuery(const std::shared_ptr<LoadedOverlapRows>& rows,
-                                   const std::shared_ptr<std::vector<std::function<void()>>>& deferred) {
+OverlapQuery DC_Test::overlapQuery(const std::shared_ptr<LoadedOverlapRows>& rows) {
   auto search = std::make_shared<OverlapSearch>(OverlapSources{mState.gMainConn.get(), mState.gCheckConnCK.get(),
                                                                mState.gCheckConnTK.get(), mState.gCheckConnYQ.get()},
                                                 para().registerKind, rows.get());
-  if (!deferred) search->preload();
-  const auto later = [deferred](std::function<void()> action) {
-    if (deferred)
-      deferred->push_back(std::move(action));
-    else
-      action();
-  };
+  search->preload();
   search->gShowCoordErrors = mChecks.gShowCoordErrors;
-  search->coordError = [this, later](const QString& text) {
-    later([this, text] { ui::notify(this, text, ui::MsgIcon::Warning, QStringLiteral("提示")); });
+  search->coordError = [this](const QString& text) {
+    ui::notify(this, text, ui::MsgIcon::Warning, QStringLiteral("提示"));
   };
-  return [this, search, rows, later](const QString& area, const QString& key, const AreaExtent& extent) {
+  return [this, search, rows](const QString& area, const QString& key, const AreaExtent& extent) {
     const bool found = search->Find_Overlap(area, key, extent);
     if (!search->lastError) return std::optional<bool>();
-    if (found) later([this, list = search->gOverlapList] { mChecks.gOverlapList = list; });
+    if (found) mChecks.gOverlapList = search->gOverlapList;
     return std::optional<bool>(found);
   };
 }
@@ -193,8 +173,9 @@ void DC_Test::buildToolbar() {
                    {"OverLapElse", "外接数据库查重叠(&O)"}});
   addMenu("STATS", {{"SAVE", "保存选择标记(&S)"}, {nullptr, nullptr}, {"GET", "提取选择标记(&G)"}});
   addMenu("help", {{"HELP", "联机帮助(&H)"}, {nullptr, nullptr}, {"ERRHELP", "错误信息查看(&E)"}});
-  // The editors and the finder come later.
-  for (const char* key : {"DATAMOD", "Find"}) mActions.value(QString::fromLatin1(key))->setEnabled(false);
+  // The finder comes later; the editors when the editing area installed them.
+  mActions.value(QStringLiteral("Find"))->setEnabled(false);
+  mActions.value(QStringLiteral("DATAMOD"))->setEnabled(bool(editorOpener()));
   mProgress = new QProgressBar(this);
   mProgress->setObjectName(QStringLiteral("PBar"));
   mProgress->setTextVisible(false);
@@ -248,7 +229,7 @@ void DC_Test::buildPopup() {
     else
       ui::information(this, QStringLiteral("请首先选择要检查的项目..."));
   });
-  item(QStringLiteral("ChkMenu11"), "数据修改(&M)", [] {});
+  item(QStringLiteral("ChkMenu11"), "数据修改(&M)", [this] { openEditor(); });
   mPopup->addSeparator();
   item(QStringLiteral("ChkMenu13"), "项目列表刷新(&R)", [this] { Load_Project_List(); });
   item(QStringLiteral("ChkMenu14"), "项目列表导出(&F)", [this] { exportList(); });
@@ -261,7 +242,26 @@ void DC_Test::buildPopup() {
     Err_Totle summary(mList, mChecks.gErrCatalog, this);
     summary.exec();
   });
-  mActions.value(QStringLiteral("ChkMenu11"))->setEnabled(false);
+  mActions.value(QStringLiteral("ChkMenu11"))->setEnabled(bool(editorOpener()));
+}
+
+DC_Test::EditorOpener& DC_Test::editorOpener() {
+  static EditorOpener opener;
+  return opener;
+}
+
+void DC_Test::openEditor() {
+  if (!editorOpener()) return;
+  if (mList.checkedCount() == 0) {
+    ui::information(this, QStringLiteral("请首先选择要检查和修改的项目..."));
+    return;
+  }
+  const int row = mGrid->currentIndex().row();
+  const QString editSerial = row >= 0 && row < mList.rowCount() && mList.ticked(row) ? mList.cell(row, 4) : QString();
+  editorOpener()(*this, editSerial);
+  // The editor may have taken archived or deleted projects out of the list.
+  mModel->reload();
+  Show_List_Status();
 }
 
 void DC_Test::open() {
@@ -332,10 +332,11 @@ void DC_Test::Run_Checks() {
   mProgress->setMaximum(mList.rowCount() + 1);
   mProgress->setValue(0);
   mProgress->show();
-  const RunLookups lookups = makeLookups();
-  const RecordCheckContext context{mChecks.gErrEnabled, para(), *lookups.lookups};
+  const std::unique_ptr<CheckLookups> lookups = makeLookups();
+  const RecordCheckContext context{mChecks.gErrEnabled, para(), *lookups};
+  // The rules may show a message in the middle of a record (a wrong coordinate system), which only
+  // this thread may do: the window checks its records here, one after another, without workers.
   CheckRunHooks hooks;
-  hooks.makeWorker = lookups.makeWorker;
   hooks.progress = [this](int done) { mProgress->setValue(done); };
   hooks.failed = [this](const db::DbResult& failure, const QString& source) {
     ui::showErrorBox(this, failure.nativeCode, source, failure.message);
@@ -420,6 +421,9 @@ void DC_Test::click(const QString& key) {
       Run_Checks();
     else
       ui::information(this, QStringLiteral("请首先选择要检查的项目..."));
+  } else if (key == u"DATAMOD") {
+    mChecks.gShowCoordErrors = true;
+    openEditor();
   } else if (key == u"PARA" || key == u"CONDITION") {
     openSettings();
   } else if (key == u"SAVE") {

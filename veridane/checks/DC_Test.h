@@ -7,12 +7,10 @@
 #include "veridane/checks/AreaStrCheck.h"
 #include "veridane/checks/CheckList.h"
 #include "veridane/checks/CheckListQuery.h"
-#include "veridane/checks/CheckRun.h"
 
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QAction;
 class QLabel;
@@ -63,24 +61,25 @@ class DC_Test : public QWidget {
   SetPic* settings() const { return mSetPic; }
   QProgressBar* progressBar() const { return mProgress; }
 
-  /// The lookups of a run and, for a run over many rows, how to make its workers.
-  struct RunLookups {
-    std::unique_ptr<CheckLookups> lookups;
-    std::function<CheckWorker()> makeWorker;  // empty: one thread
-  };
   /// Builds the lookups of a run; tests replace it.
-  std::function<RunLookups()> makeLookups;
+  std::function<std::unique_ptr<CheckLookups>()> makeLookups;
+
+  /// Opens the record editor modally on the ticked rows, starting at editSerial; installed by the
+  /// editing area (empty: 检查修改 and 数据修改 stay disabled).
+  using EditorOpener = std::function<void(DC_Test& list, const QString& editSerial)>;
+  static EditorOpener& editorOpener();
+  /// 检查修改 and 数据修改: refuses without ticked rows, else opens the editor and refreshes the list
+  /// when it closes.
+  void openEditor();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   CheckPara& para();
-  RunLookups runLookups();
-  /// The overlap search of one thread; with `deferred`, its messages and the kept overlap list wait
-  /// there for the calling thread.
-  OverlapQuery overlapQuery(const std::shared_ptr<LoadedOverlapRows>& rows,
-                            const std::shared_ptr<std::vector<std::function<void()>>>& deferred);
+  std::unique_ptr<CheckLookups> runLookups();
+  /// The overlap search of a run; rows: the register read once, or null for a query per search.
+  OverlapQuery overlapQuery(const std::shared_ptr<LoadedOverlapRows>& rows);
   void openSettings();
   void closeSettings();
   void buildToolbar();

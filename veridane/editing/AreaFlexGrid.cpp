@@ -117,6 +117,15 @@ std::optional<QString> AreaFlexGrid::areaToSave() {
   return Grid_To_Area_Str();
 }
 
+bool AreaFlexGrid::readAreaText(const QString& stored) {
+  QString text = stored;
+  if (text.isEmpty() || Tran_AreaStr_Text(text).isEmpty()) return false;
+  Init_Area_Flex(stored);
+  if (DataRows() == 0) return false;
+  markEdited();
+  return true;
+}
+
 void AreaFlexGrid::markEdited() {
   mEdited = true;
   emit MarkChanged();

@@ -36,6 +36,9 @@ class AreaFlexGrid : public QWidget {
   /// 1000: 经纬坐标, index 1; else 直角坐标, index 0) and reports it by formatFound; an empty grid is
   /// headed by the last format index. The grid counts as unedited afterwards.
   void Init_Area_Flex(const QVariant& stored);
+  /// Fills the grid from a coordinate string read from elsewhere (a file) as an edit: the grid counts as
+  /// edited and reports MarkChanged. A string the grid cannot read leaves the grid as it was: false.
+  bool readAreaText(const QString& stored);
   /// The click of the format list `AREACOM`: index 1 heads columns 2 and 3 "经度(起标高)"/"纬度(止标高)",
   /// any other "X(起标高)"/"Y(止标高)". The cells do not change.
   void AREACOM_Click(int index);

@@ -241,7 +241,30 @@ DbResult writeProject(db::Connection& connection, const ProjectEdits& edits) {
   return done;
 }
 
+DbResult writeDelineation(db::Connection& connection, const DelineationEdits& edits) {
+  const QString table = schema::kDelineationTable;
+  QList<ColumnValue> values = edits.rowValues;
+  DbResult done = convertTexts(table, edits.rowTexts, values);
+  if (!done.ok) return done;
+  const RowKey key = serialKey(edits.serial.value());
+  const int rows =
+      connection.scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, key.condition), key.params, &done)
+          .toInt();
+  if (!done.ok) return done;
+  if (rows < 1) return missingRow();
+  if (edits.area) values << ColumnValue{schema::kAreaCoords, *edits.area};
+  return updateRow(connection, table, key, values);
+}
+
 }  // namespace
+
+DbResult saveDelineation(db::Connection& connection, const DelineationEdits& edits) {
+  db::Transaction transaction(connection);
+  if (!transaction.started()) return transaction.startResult();
+  const DbResult done = writeDelineation(connection, edits);
+  if (!done.ok) return done;
+  return transaction.commit();
+}
 
 std::optional<qint64> highestSerial(db::Connection& connection, const QString& table, DbResult* failure) {
   DbResult result;

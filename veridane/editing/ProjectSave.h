@@ -49,6 +49,18 @@ struct ProjectEdits {
 /// 1030); edited boxes of that row win over the copy. Returns the first failure (nothing written).
 db::DbResult saveProject(db::Connection& connection, const ProjectEdits& edits);
 
+/// The edits of a delineation (a row of 划定矿区范围).
+struct DelineationEdits {
+  CaseSerial serial;
+  QList<ColumnText> rowTexts;    // edited boxes, converted by the column's type
+  QList<ColumnValue> rowValues;  // values already converted (extent degrees, 取得方式代码)
+  std::optional<QString> area;   // 区域坐标 when the grid was edited
+};
+
+/// Writes the edits into the rows of 划定矿区范围 with the 申请序号, in one transaction; a missing
+/// row is a failure. Returns the first failure (nothing written).
+db::DbResult saveDelineation(db::Connection& connection, const DelineationEdits& edits);
+
 /// The highest 申请序号 of a table, 0 for an empty one. Run it inside the transaction that inserts.
 std::optional<qint64> highestSerial(db::Connection& connection, const QString& table, db::DbResult* failure);
 

@@ -41,6 +41,18 @@ int Get_Dic_Code(db::Connection& connection, int category, const QString& name, 
   return vb::cLng(rows.at(0).number(QStringLiteral("代码"))).value_or(0);
 }
 
+std::optional<QString> dicCategoryText(const std::vector<DicEntry>& cache, const QString& category,
+                                       const QString& code) {
+  size_t i = 0;
+  while (i < cache.size() && !(cache[i].code == 0 && TrimBlanks(cache[i].name) == category)) ++i;
+  if (i == cache.size()) return std::nullopt;
+  for (++i; i < cache.size(); ++i) {
+    if (cache[i].code == 0) return QString();
+    if (QString::number(cache[i].code) == code) return TrimBlanks(cache[i].name);
+  }
+  return QString();
+}
+
 QString GetMineralName(const std::vector<MineralCode>& cache, const QString& mineralCode) {
   const double code = vb::val(mineralCode);
   for (const MineralCode& entry : cache)

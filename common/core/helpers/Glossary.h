@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 /// One mineral of the cache loaded after login (gMineralCache).
@@ -32,6 +33,12 @@ QString Get_Dic_Name(db::Connection& connection, int category, int code, db::DbR
 
 /// The 代码 of (category, name); 0 when there is none.
 int Get_Dic_Code(db::Connection& connection, int category, const QString& name, db::DbResult* result = nullptr);
+
+/// The lookup in the cached glossary: the trimmed name of the entry whose 代码, as a decimal number,
+/// equals the code text exactly ("01" does not match 1), in the category whose heading row (代码 0)
+/// bears the name; "" when that category lacks the code; nullopt when no category has that heading.
+std::optional<QString> dicCategoryText(const std::vector<DicEntry>& cache, const QString& category,
+                                       const QString& code);
 
 /// The trimmed name of the first cache entry whose code equals the numeric value of the text ("012"
 /// finds 12); "未知" when there is none.

@@ -32,6 +32,8 @@ const FontSubstitution kFonts[] = {
     // The map sheet's title and preview faces; no brush face is packaged, so they print in the serif.
     {"隶书", kSerif},
     {"楷体_GB2312", kSerif},
+    // The captions of the verification tool's printed record sheets.
+    {"仿宋_GB2312", kSerif},
     // The map sheets' label faces, which carry Chinese layer and mine names.
     {"Times New Roman", kSerif},
     {"MS Sans Serif", kSans},

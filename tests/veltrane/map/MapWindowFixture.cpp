@@ -71,6 +71,11 @@ qint64 MapWindowFixture::addFigure(const QString& layer, const QString& keyColum
 }
 
 qint64 MapWindowFixture::addRight(qint32 sqxh, const QString& mine, double x, double y, double size) {
+  addCase(sqxh, mine, x, y, size);
+  return addFigure(QStringLiteral("采矿申请登记"), QStringLiteral("申请序号"), QString::number(sqxh), x, y, size);
+}
+
+void MapWindowFixture::addCase(qint32 sqxh, const QString& mine, double x, double y, double size) {
   data->addRight(QStringLiteral("采矿申请登记"), sqxh,
                  QStringLiteral("C100000201%1").arg(sqxh, 3, 10, QLatin1Char('0')), 1010, mine);
   // The case row's coordinates (the window finds the figure through the attribute row).
@@ -82,7 +87,6 @@ qint64 MapWindowFixture::addRight(qint32 sqxh, const QString& mine, double x, do
   cood += QStringLiteral(",,1号矿体,1,");
   EXPECT_TRUE(
       data->conn().execute(QStringLiteral("update 采矿申请登记 set 区域坐标=? where 申请序号=?"), {cood, sqxh}).ok);
-  return addFigure(QStringLiteral("采矿申请登记"), QStringLiteral("申请序号"), QString::number(sqxh), x, y, size);
 }
 
 frmMap* MapWindowFixture::openWindow(const QString& table, qint32 sqxh) {

@@ -23,6 +23,8 @@ class MapWindowFixture : public ::testing::TestWithParam<TestEngine> {
   /// A registered right: a square of size degrees at (x, y) in 采矿申请登记 with its attribute row
   /// and case row; returns its OID.
   qint64 addRight(qint32 sqxh, const QString& mine, double x, double y, double size);
+  /// The case row alone (its coordinates, no figure in the map library).
+  void addCase(qint32 sqxh, const QString& mine, double x, double y, double size);
   /// A square figure in a layer with an attribute row holding the key column's value.
   qint64 addFigure(const QString& layer, const QString& keyColumn, const QVariant& key, double x, double y,
                    double size);

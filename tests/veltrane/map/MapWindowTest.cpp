@@ -10,6 +10,7 @@
 #include "forms/frame/RegServices.h"
 #include "mapengine/MapLibrary.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -92,6 +93,23 @@ TEST_P(MapWindowFixture, TheCaseScreensMapCommandOpensTheWindowOnTheCase) {
   EXPECT_EQ(window->canvas()->highlighted(), mapengine::OidList{right2});
   EXPECT_TRUE(commands.contains(QStringLiteral("Map_Query")));
   EXPECT_TRUE(commands.contains(QStringLiteral("SET_LAYER")));
+}
+
+TEST_P(MapWindowFixture, ACaseWithoutAFigureIsDrawnIntoTheCaseLayerOfTheOneWindowBeingLoaded) {
+  // A pending application has no figure in its register layer: the window being loaded draws it
+  // into its own case layer instead of loading another map window for that.
+  addCase(4, QStringLiteral("四号矿"), 117.30, 39.30, 0.02);
+  state->gCurProject.table = QStringLiteral("采矿申请登记");
+  state->gCurProject.sqxh = CaseSerial(4);
+  window = state->loadMapWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(state->mapWindow.data(), window);
+  int windows = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) windows += qobject_cast<frmMap*>(widget) ? 1 : 0;
+  EXPECT_EQ(windows, 1);
+  ASSERT_GT(state->gCurEntityOID, 0);
+  EXPECT_EQ(state->oSpaDB.entity(state->gCurEntityOID).layerName(), QStringLiteral("勘探申请"));
+  EXPECT_EQ(window->canvas()->highlighted(), mapengine::OidList{state->gCurEntityOID});
 }
 
 TEST_P(MapWindowFixture, ACaseWithoutARowYetReloadsTheOpenWindowOnTheWholeMapAndKeepsTheReturnView) {

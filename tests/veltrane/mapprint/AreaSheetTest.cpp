@@ -176,5 +176,20 @@ TEST(AreaSheet, ThePaperFollowsTheGrid) {
   }
 }
 
+TEST(AreaSheet, AnExtentPrintsAtTheScaleThatFitsItWholeInTheFrame) {
+  const QRectF a4 = AreaSheet::paperFor(10, 6).frame;
+  struct Case {
+    mapengine::MapRect extent;
+    double scale;
+  };
+  const Case cases[] = {
+      {{0, 0, 2890, 1000, false}, 10000},  // the width decides
+      {{0, 0, 1000, 3980, false}, 20000},  // the height decides
+      {{0, 0, 0, 0, true}, 0},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(AreaSheet::printScale(c.extent, a4), c.scale, 1e-6);
+  EXPECT_EQ(AreaSheet::printScale({0, 0, 100, 100, false}, QRectF()), 0);
+}
+
 }  // namespace
 }  // namespace mapprint

@@ -149,6 +149,21 @@ TEST_P(SinglMapTest, ATypedScaleGrowsTheGridAndPrintsOnA3AfterTheQuestion) {
   EXPECT_FALSE(QFile::exists(pdf));
 }
 
+TEST_P(SinglMapTest, OnScreenTheTextsShrinkWithTheGridAsThePaperHasThem) {
+  // A cell is 2 cm on paper: on screen the sheet's millimetre texts are reduced as the cell is, at
+  // the automatic scale (1:5000, D = 100 m) and at a typed one (1:2000, D = 40 m), and follow a zoom.
+  const auto sheet = open({QStringLiteral("采矿申请登记"), 2, {}, false});
+  mapcanvas::MapCanvas& canvas = *sheet->rCompoundMap;
+  const auto cellScale = [&canvas](double D) { return D / canvas.metresPerPixel() * 25.4 / canvas.logicalDpiX() / 20; };
+  EXPECT_LT(canvas.textScale(), 0.6);
+  EXPECT_NEAR(canvas.textScale(), cellScale(100), 0.01 * cellScale(100));
+  canvas.setScaleAndCentre(canvas.scale() / 2, canvas.centre());
+  EXPECT_NEAR(canvas.textScale(), cellScale(100), 0.01 * cellScale(100));
+  sheet->Text2->setText(QStringLiteral("2000"));
+  sheet->scaleEntered();
+  EXPECT_NEAR(canvas.textScale(), cellScale(40), 0.01 * cellScale(40));
+}
+
 TEST_P(SinglMapTest, AnInvalidScalePutsTheAutomaticOneBack) {
   const auto sheet = open({QStringLiteral("采矿申请登记"), 2, {}, false});
   sheet->Text2->setText(QStringLiteral("2000"));

@@ -89,6 +89,20 @@ TEST_P(ExportToMdbTest, TheTickedRightsComeWithTheRowsOfTheirRights) {
   EXPECT_EQ(statuses.last(), "");
 }
 
+TEST_P(ExportToMdbTest, ASecondExtractOnTheSameConnectionTakesItsOwnRights) {
+  data.insert(schema::kChangeTable, {{"申请序号", 1}, {"项目类型", 1020}, {"项目档案号", "A1"}});
+  data.insert(schema::kChangeTable, {{"申请序号", 3}, {"项目类型", 1020}, {"项目档案号", "A3"}});
+  data.insert(schema::kDocumentTable, {{"序号", 1}, {"许可证号", "L1"}, {"项目档案号", "A1"}});
+  data.insert(schema::kDocumentTable, {{"序号", 3}, {"许可证号", "L3"}, {"项目档案号", "A3"}});
+  const std::pair<QList<qint32>, QStringList> extracts[] = {{{1}, {"1"}}, {{3}, {"3"}}, {{1, 3}, {"1", "3"}}};
+  for (const auto& [serials, rows] : extracts) {
+    EXPECT_EQ(ExportToMdb(job(schema::kRegisterTable, serials), nullptr), serials.size());
+    EXPECT_EQ(column(schema::kChangeTable, "申请序号"), rows);
+    EXPECT_EQ(column(schema::kDocumentTable, "序号"), rows);
+  }
+  EXPECT_EQ(scripted.messages.texts().size(), 3) << scripted.messages.texts().join(u',').toStdString();
+}
+
 TEST_P(ExportToMdbTest, ArchiveRowsLandInTheRegisterTableAlone) {
   data.insert(schema::kArchiveTable, {{"申请序号", 5}, {"项目类型", 1010}, {"项目档案号", "A1"}});
   data.insert(schema::kChangeTable, {{"申请序号", 1}, {"项目类型", 1020}, {"项目档案号", "A1"}});

@@ -1,5 +1,6 @@
 // The overlap sketch: parsing of both area layouts, the extent and fit, the window's legend, hiding
 // and recolouring, the square window, and the printout to PDF with 20 and 21 overlapping projects.
+#include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
 
 #include "common/gui/printing/ProgramPrinter.h"
@@ -42,15 +43,6 @@ QList<OverlapItem> overlapList(int n) {
   for (int i = 0; i < n; ++i)
     list << entry(square(113.0 + 0.01 * i, 40.01, 113.0 + 0.01 * i + 0.005, 40.02), 8388608, QString::number(100 + i));
   return list;
-}
-
-// The PDF's text and its number of pages (pdftotext ends every page with a form feed).
-std::pair<QString, int> pdfTextAndPages(const QString& path) {
-  QProcess process;
-  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-  if (!process.waitForFinished(60000)) return {};
-  const QString text = QString::fromUtf8(process.readAllStandardOutput());
-  return {text, int(text.count(u'\f'))};
 }
 
 }  // namespace

@@ -38,27 +38,30 @@ class EditingDatabaseTest : public ::testing::TestWithParam<TestEngine> {
     if (conn && !schemaName.isEmpty()) conn->execute(QStringLiteral("drop schema %1 cascade").arg(schemaName));
   }
 
+  // The connection, also after a test handed it to a window's state (borrowed).
+  db::Connection& c() { return conn ? *conn : *borrowed; }
   void addRight(const QString& table, int serial, const QString& licence, int type, const QStringList& columns = {},
                 const QVariantList& values = {}) {
-    ASSERT_TRUE(conn->insertRow(table, QStringList{"申请序号", "许可证号", "项目类型", "矿山名称"} + columns,
-                                QVariantList{serial, licence, type, QStringLiteral("旧名")} + values)
+    ASSERT_TRUE(c().insertRow(table, QStringList{"申请序号", "许可证号", "项目类型", "矿山名称"} + columns,
+                              QVariantList{serial, licence, type, QStringLiteral("旧名")} + values)
                     .ok);
   }
   QVariant value(const QString& table, const QString& column, const QString& condition, const QVariantList& params) {
-    return conn->scalar(QStringLiteral("select %1 from %2 where %3").arg(column, table, condition), params);
+    return c().scalar(QStringLiteral("select %1 from %2 where %3").arg(column, table, condition), params);
   }
   QVariant bySerial(const QString& table, int serial, const QString& column) {
     return value(table, column, QStringLiteral("申请序号=?"), {serial});
   }
   QDate dateBySerial(const QString& table, int serial, const QString& column) {
     const db::Recordset rows =
-        conn->query(QStringLiteral("select %1 from %2 where 申请序号=?").arg(column, table), {serial});
+        c().query(QStringLiteral("select %1 from %2 where 申请序号=?").arg(column, table), {serial});
     return rows.isEmpty() ? QDate() : rows.at(0).date(column);
   }
-  int count(const QString& table) { return conn->scalar(QStringLiteral("select count(*) from ") + table).toInt(); }
+  int count(const QString& table) { return c().scalar(QStringLiteral("select count(*) from ") + table).toInt(); }
 
   QTemporaryDir dir;
   std::unique_ptr<db::Connection> conn;
+  db::Connection* borrowed = nullptr;
   QString schemaName;
 };
 

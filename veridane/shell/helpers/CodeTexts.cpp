@@ -2,6 +2,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
+#include "common/core/helpers/CodeToName.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/StatFormats.h"
 #include "common/core/helpers/TextHelpers.h"
@@ -68,13 +69,7 @@ QString regionName(const ShellSession& state, const QString& value) {
 }  // namespace
 
 QString glossaryText(const std::vector<DicEntry>& cache, const QString& category, const QString& value) {
-  size_t i = 0;
-  while (i < cache.size() && !(cache[i].code == 0 && TrimBlanks(cache[i].name) == category)) ++i;
-  for (++i; i < cache.size(); ++i) {
-    if (cache[i].code == 0) return {};
-    if (QString::number(cache[i].code) == value) return TrimBlanks(cache[i].name);
-  }
-  return {};
+  return dicCategoryText(cache, category, value).value_or(QString());
 }
 
 QString Code_To_Text(const ShellSession& state, const QString& fieldName, const QString& value) {
@@ -87,11 +82,7 @@ QString Code_To_Text(const ShellSession& state, const QString& fieldName, const 
     return value == QLatin1String("11034") ? QStringLiteral("石油天然气") : GetMineralName(state.gMineralCache, value);
   if (fieldName == QStringLiteral("项目类型")) return caseKind(value);
   if (fieldName == QStringLiteral("所在行政区")) return regionName(state, value);
-  const double number = vb::val(value);
-  if (fieldName == QStringLiteral("国内国外")) return number == 1 ? QStringLiteral("涉外") : QStringLiteral("自营");
-  if (fieldName == QStringLiteral("勘查开采")) return number == 1 ? QStringLiteral("开采") : QStringLiteral("勘查");
-  if (fieldName == QStringLiteral("缴费状态")) return number == 1 ? QStringLiteral("已缴") : QStringLiteral("待缴");
-  if (fieldName == QStringLiteral("委托办理")) return number == 0 ? QStringLiteral("否") : QStringLiteral("是");
+  if (const std::optional<QString> word = switchColumnText(fieldName, value)) return *word;
   static const QHash<QString, QString> kCategories{{QStringLiteral("主管部门"), QStringLiteral("部门代码")},
                                                    {QStringLiteral("区域类别"), QStringLiteral("国家规划区域类别")},
                                                    {QStringLiteral("工作类别"), QStringLiteral("地质调查")}};

@@ -1,0 +1,59 @@
+#include "veltrane/gisexport/CoordCheck.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/CoordTokens.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "veltrane/gisexport/ExportCoords.h"
+#include "veltrane/gisexport/GisSelection.h"
+
+namespace gisexport {
+
+bool Check_PolyCood(const QString& coords) {
+  if (coords.isEmpty()) return false;
+  if (GetBlockCount(coords) < 1) return true;
+  const std::optional<std::vector<ExportRing>> rings = readExportRings(coords);
+  if (!rings) return false;
+  for (const ExportRing& ring : *rings)
+    for (const QPointF& vertex : ring)
+      if (!inExportRange(vertex)) return false;
+  return true;
+}
+
+CoordCheckResult checkRows(const QString& table, const db::Recordset& rows) {
+  CoordCheckResult result;
+  if (rows.isEmpty()) {
+    result.stop = result.empty = true;
+    return result;
+  }
+  const QString crlf = QStringLiteral("\r\n");
+  const QString nameColumn = nameColumnOf(table);
+  QString list = table + QLatin1Char(':') + crlf;
+  for (const db::Record& row : rows) {
+    const QString coords = FieldText(row, QStringLiteral("区域坐标"));
+    if (coords.isEmpty() || Check_PolyCood(coords)) continue;
+    ++result.faulty;
+    list += QLatin1Char(' ') + QString::number(result.faulty) + QStringLiteral("   申请序号:") +
+            FieldText(row, QStringLiteral("申请序号")) + QStringLiteral(",  许可证号:") +
+            FieldText(row, QStringLiteral("许可证号")) + QStringLiteral(",  项目名称:") + FieldText(row, nameColumn) +
+            crlf;
+  }
+  if (result.faulty > 0) {
+    result.stop = true;
+    result.errorList = list;
+  }
+  return result;
+}
+
+CoordCheckResult Check_Recordset(db::Connection& connection, const QString& table, const QString& condition) {
+  db::DbResult dbResult;
+  const db::Recordset rows = connection.query(selectionStatement(table, condition), {}, &dbResult);
+  if (!dbResult.ok) {
+    CoordCheckResult failed;
+    failed.stop = true;
+    failed.dbError = dbResult.message;
+    return failed;
+  }
+  return checkRows(table, rows);
+}
+
+}  // namespace gisexport

@@ -1,0 +1,63 @@
+#include "veridane/editing/DuplicateLookups.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/Recordset.h"
+#include "common/core/db/SchemaNames.h"
+#include "common/core/runtime/VbNumbers.h"
+
+namespace editing {
+
+namespace {
+
+QString line(const QString& table, const db::Record& row) {
+  return u'[' + table + QStringLiteral("],") + row.text(schema::kLicenceNo) + QStringLiteral("\r\n");
+}
+
+QString otherTable(const QString& table) {
+  return table == schema::kRegisterTable ? schema::kArchiveTable : schema::kRegisterTable;
+}
+
+db::Recordset sameLicence(db::Connection& connection, const QString& table, const QString& licence) {
+  return connection.query(
+      QStringLiteral("select * from %1 where left(许可证号,8)=? and right(许可证号,4)=?").arg(table),
+      {licence.left(8), licence.right(4)});
+}
+
+}  // namespace
+
+QString Find_Dup_Licence(db::Connection& connection, const QString& table, const QString& licence) {
+  QString found;
+  const db::Recordset own = sameLicence(connection, table, licence);
+  if (own.rowCount() > 1) {
+    bool selfSkipped = false;
+    for (const db::Record& row : own) {
+      if (!selfSkipped && row.text(schema::kLicenceNo) == licence) {
+        selfSkipped = true;
+        continue;
+      }
+      found += line(table, row);
+    }
+  }
+  const QString other = otherTable(table);
+  for (const db::Record& row : sameLicence(connection, other, licence)) found += line(other, row);
+  return found;
+}
+
+QString Find_Dup_Name(db::Connection& connection, const QString& table, const QString& name, const QString& licence) {
+  QString found;
+  for (const db::Record& row : connection.query(
+           QStringLiteral("select * from %1 where 矿山名称=? and 许可证号<>?").arg(table), {name, licence}))
+    found += line(table, row);
+  return found;
+}
+
+QString Find_Dup_Serial(db::Connection& connection, const QString& table, const QString& serial,
+                        const QString& licence) {
+  QString found;
+  for (const db::Record& row : connection.query(
+           QStringLiteral("select * from %1 where 申请序号=? and 许可证号<>?").arg(table), {vb::val(serial), licence}))
+    found += line(table, row);
+  return found;
+}
+
+}  // namespace editing

@@ -1,0 +1,29 @@
+#include "veridane/editing/EditingCommands.h"
+
+#include "forms/shell/LOADPROM.h"
+#include "veridane/checks/DC_Test.h"
+#include "veridane/editing/DC_Modify.h"
+#include "veridane/editing/DC_ModifyHD.h"
+
+namespace editing {
+
+void installRecordEditors(VeridaneState& state, CheckState& checks) {
+  checks::DC_Test::editorOpener() = [&state, &checks](checks::DC_Test& list, const QString& editSerial) {
+    auto loading = std::make_unique<LOADPROM>(&list);
+    loading->setText(QStringLiteral("正在加载数据,请等候..."));
+    // The editor checks one record at a time with the check list's lookups.
+    const RecordEditor::LookupsFactory lookups = list.makeLookups;
+    std::unique_ptr<RecordEditor> editor;
+    if (list.list().delineation())
+      editor = std::make_unique<DC_ModifyHD>(state, checks, list.list(), lookups, &list);
+    else
+      editor = std::make_unique<DC_Modify>(state, checks, list.list(), lookups, &list);
+    editor->start(editSerial);
+    loading->unload();
+    loading.reset();
+    editor->setWindowState(Qt::WindowMaximized);
+    editor->exec();
+  };
+}
+
+}  // namespace editing

@@ -1,0 +1,117 @@
+#include "veridane/editing/EditorSheet.h"
+
+#include "common/gui/ui/ProgramSetup.h"
+#include "common/gui/ui/Twips.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/EnterAsTab.h"
+#include "forms/shell/PaintGradient.h"
+#include "veridane/editing/SheetBoxes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace editing {
+
+namespace {
+
+QFont sheetFont(bool bold = false) {
+  QFont font(ui::substituteFontFamily(QStringLiteral("宋体")));
+  font.setPointSizeF(10.5);
+  font.setBold(bold);
+  return font;
+}
+
+QString captionTip(const SheetCaption& caption) {
+  if (caption.toolTip) return QString::fromUtf16(caption.toolTip);
+  QString tip = QString::fromUtf16(caption.text).remove(u' ').remove(u'\n');
+  if (tip.endsWith(u':') || tip.endsWith(u'：')) tip.chop(1);
+  return tip;
+}
+
+}  // namespace
+
+void styleSheetBox(QWidget* box) {
+  box->setFont(sheetFont());
+  box->setStyleSheet(QStringLiteral("background-color: rgb(224,224,224); border: none;"));
+}
+
+EditorSheet::EditorSheet(SheetLayout layout, QWidget* parent) : QWidget(parent), mLayout(std::move(layout)) {
+  setAutoFillBackground(true);
+  setPalette(QPalette(palette().color(QPalette::Window)));
+  for (const SheetCaption& caption : mLayout.captions) {
+    auto* label = new QLabel(QString::fromUtf16(caption.text), this);
+    label->setFont(sheetFont(caption.bold));
+    label->setToolTip(captionTip(caption));
+    label->setAlignment((caption.left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
+    label->setWordWrap(caption.rect.height() > 400);
+    ui::placeInTwips(label, caption.rect.adjusted(20, 10, -20, -10));
+    mCaptions << label;
+  }
+}
+
+QList<QWidget*> EditorSheet::placeBoxes(const FieldTable& table, int page) {
+  QList<QWidget*> boxes;
+  for (const FieldSpec& row : table.rows()) {
+    if (row.page != page || row.rect.isEmpty()) continue;
+    QWidget* box = nullptr;
+    if (row.array.endsWith(u"COM")) {
+      auto* combo = new QComboBox(this);
+      combo->setEditable(!hasFlag(row, u'L'));
+      box = combo;
+    } else if (row.array == u"CheckChange") {
+      box = new QCheckBox(this);
+    } else if (row.rect.height() > 300) {
+      auto* multi = new MultiLineBox(this);
+      multi->setMaxLength(row.maxLength > 0 ? row.maxLength : 0);
+      box = multi;
+    } else {
+      auto* line = new QLineEdit(this);
+      if (row.maxLength > 0) line->setMaxLength(row.maxLength);
+      if (hasFlag(row, u'C')) line->setAlignment(Qt::AlignCenter);
+      installEnterAsTab(line);
+      box = line;
+    }
+    if (hasFlag(row, u'R')) box->setEnabled(false);
+    box->setObjectName(QStringLiteral("%1_%2").arg(row.array).arg(row.index));
+    box->setToolTip(row.toolTip);
+    if (row.array != u"CheckChange") styleSheetBox(box);
+    ui::placeInTwips(box, row.rect);
+    boxes << box;
+  }
+  return boxes;
+}
+
+void EditorSheet::setGradientEnd(const QColor& colour) {
+  mGradientEnd = colour;
+  update();
+}
+
+QSize EditorSheet::sizeHint() const {
+  return {ui::twipsToPixels(8250, this), ui::twipsToPixels(9000, this)};
+}
+
+void EditorSheet::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  QPainter painter(this);
+  if (mGradientEnd != Qt::white) {
+    float r = 255;
+    float g = 255;
+    float b = 255;
+    Paint_Gradient(painter, size(), r, g, b, qint16(mGradientEnd.red()), qint16(mGradientEnd.green()),
+                   qint16(mGradientEnd.blue()), true);
+  }
+  painter.setPen(QPen(Qt::black, 1));
+  const auto px = [this](double twips) { return ui::twipsToPixels(twips, this); };
+  const QRectF& f = mLayout.frame;
+  if (f.isEmpty()) return;
+  painter.drawRect(QRect(px(f.left()), px(f.top()), px(f.width()), px(f.height())));
+  for (const SheetBand& band : mLayout.bands) {
+    painter.drawLine(px(f.left()), px(band.bottom), px(f.right()), px(band.bottom));
+    for (const int x : band.rules) painter.drawLine(px(x), px(band.top), px(x), px(band.bottom));
+  }
+}
+
+}  // namespace editing

@@ -1,0 +1,658 @@
+#include "veridane/editing/RecordEditor.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/Recordset.h"
+#include "common/core/db/Schema.h"
+#include "common/core/db/SchemaNames.h"
+#include "common/core/helpers/Glossary.h"
+#include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/printing/ProgramPrinter.h"
+#include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/Twips.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/FieldTable.h"
+#include "forms/pickers/DistrictPicker.h"
+#include "veridane/checks/CheckHelpers.h"
+#include "veridane/checks/CheckList.h"
+#include "veridane/checks/CheckLookups.h"
+#include "veridane/checks/CheckState.h"
+#include "veridane/checks/Check_Map.h"
+#include "veridane/editing/AreaFlexGrid.h"
+#include "veridane/editing/AreaSketchPage.h"
+#include "veridane/editing/DataSheetPrint.h"
+#include "veridane/editing/EditorFieldCheck.h"
+#include "veridane/editing/EditorMarks.h"
+#include "veridane/editing/EditorSheet.h"
+#include "veridane/editing/SheetBoxes.h"
+#include "veridane/shell/ToolButtons.h"
+#include "veridane/shell/VeridaneState.h"
+#include "veridane/shell/helpers/CodeTexts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace editing {
+
+namespace {
+
+QString boxKey(const QString& array, int index) {
+  return array + u'#' + QString::number(index);
+}
+
+// A page's size: its size hint, or the size it was given when it has none.
+QSize pageSize(const QWidget* page) {
+  const QSize hint = page->sizeHint();
+  return hint.isValid() ? hint : page->size();
+}
+
+const QStringList kExtentColumns = {QStringLiteral("东经起"), QStringLiteral("东经止"), QStringLiteral("北纬起"),
+                                    QStringLiteral("北纬止")};
+
+}  // namespace
+
+SketchOptions& editorSketchOptions() {
+  static SketchOptions options;
+  return options;
+}
+
+RecordEditor::RecordEditor(VeridaneState& state, CheckState& checks, checks::CheckList& list,
+                           LookupsFactory makeLookups, QWidget* parent)
+    : QDialog(parent), mState(state), mChecks(checks), mList(list), mMakeLookups(std::move(makeLookups)) {
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  setMinimumSize(ui::twipsToPixels(10000, this), ui::twipsToPixels(10000, this) * 2 / 3);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  buildToolbar();
+  layout->addWidget(mToolbar);
+  mSplitter = new QSplitter(Qt::Horizontal, this);
+  mSplitter->setObjectName(QStringLiteral("TEMPPIC"));
+  mSplitter->setHandleWidth(ui::twipsToPixels(85, this));
+  buildErrorPanel();
+  auto* right = new QWidget(mSplitter);
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->setSpacing(0);
+  mTabs = new QTabBar(right);
+  mTabs->setObjectName(QStringLiteral("Tab1"));
+  mTabs->setExpanding(false);
+  rightLayout->addWidget(mTabs);
+  mScroll = new QScrollArea(right);
+  mScroll->setObjectName(QStringLiteral("PIC1"));
+  mPages = new QStackedWidget;
+  mScroll->setWidget(mPages);
+  mScroll->setWidgetResizable(false);
+  rightLayout->addWidget(mScroll, 1);
+  mSplitter->addWidget(right);
+  mSplitter->setStretchFactor(1, 1);
+  mSplitter->setSizes({ui::twipsToPixels(3000, this), ui::twipsToPixels(8000, this)});
+  layout->addWidget(mSplitter, 1);
+  auto* status = new QStatusBar(this);
+  status->setObjectName(QStringLiteral("PAGESTA"));
+  status->setSizeGripEnabled(false);
+  const char* designs[4] = {"当前记录数/总记录数", "项目名称", "项目状态", "日期"};
+  for (int i = 0; i < 4; ++i) {
+    mPanels[i] = new QLabel(QString::fromUtf8(designs[i]), status);
+    mPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    status->addWidget(mPanels[i], i == 1 ? 2 : 1);
+  }
+  layout->addWidget(status);
+  connect(mTabs, &QTabBar::currentChanged, this, [this](int tab) {
+    if (tab < 0) return;
+    mPages->setCurrentIndex(tab);
+    mPages->resize(pageSize(mPages->currentWidget()));
+    mTabKey = mTabs->tabData(tab).toString();
+  });
+}
+
+RecordEditor::~RecordEditor() = default;
+
+void RecordEditor::buildToolbar() {
+  mToolbar = new QToolBar(this);
+  mToolbar->setObjectName(QStringLiteral("Tool1"));
+  mToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  mActions = addToolButtons(mToolbar,
+                            {{"SAVE", "数据保存", "设置数据核对对象", QStyle::SP_DialogSaveButton},
+                             {"REFLASH", "错误刷新", "重新刷新错误列表", QStyle::SP_BrowserReload},
+                             {"FIRST", "首项目", "跳转到第一个项目", QStyle::SP_MediaSkipBackward},
+                             {"LAST", "尾项目", "跳转到最后一个项目", QStyle::SP_MediaSkipForward},
+                             {"PROV", "上一项目", "跳转到上一个项目", QStyle::SP_MediaSeekBackward},
+                             {"NEXT", "下一项目", "跳转到下一个项目", QStyle::SP_MediaSeekForward},
+                             {"PRINT", "表单打印", "输出项目表单", QStyle::SP_FileDialogDetailedView},
+                             {"Track", "项目追溯", "", QStyle::SP_FileDialogContentsView},
+                             {"EXIT", "返回", "退出数据核对操作,返回主界面", QStyle::SP_DialogCloseButton},
+                             {"help", "帮助", "系统帮助信息", QStyle::SP_DialogHelpButton}},
+                            [this](const QString& key) { click(key); });
+  // The history window comes with the history area.
+  mActions.value(QStringLiteral("Track"))->setEnabled(false);
+}
+
+void RecordEditor::setPrintEntries(const QList<QPair<QString, QString>>& entries) {
+  QAction* print = mActions.value(QStringLiteral("PRINT"));
+  if (entries.isEmpty()) {
+    print->setVisible(false);
+    return;
+  }
+  auto* menu = new QMenu(this);
+  for (const auto& [key, caption] : entries) {
+    if (key.isEmpty()) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* item = menu->addAction(caption);
+    connect(item, &QAction::triggered, this, [this, key] {
+      closePopups();
+      printPage(key);
+    });
+    mActions.insert(key, item);
+  }
+  print->setMenu(menu);
+  if (auto* tool = qobject_cast<QToolButton*>(mToolbar->widgetForAction(print)))
+    tool->setPopupMode(QToolButton::InstantPopup);
+}
+
+void RecordEditor::buildErrorPanel() {
+  auto* panel = new QSplitter(Qt::Vertical, mSplitter);
+  panel->setObjectName(QStringLiteral("PIC3"));
+  panel->setChildrenCollapsible(false);
+  auto* top = new QWidget(panel);
+  auto* topLayout = new QVBoxLayout(top);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  topLayout->setSpacing(0);
+  auto* heading0 = new QPushButton(QStringLiteral("错 误 列 表"), top);
+  heading0->setObjectName(QStringLiteral("LabelCOM_0"));
+  heading0->setFixedHeight(ui::twipsToPixels(330, this));
+  topLayout->addWidget(heading0);
+  mErrorList = new QListWidget(top);
+  mErrorList->setObjectName(QStringLiteral("REG_LIST"));
+  topLayout->addWidget(mErrorList, 1);
+  connect(mErrorList, &QListWidget::currentRowChanged, this, &RecordEditor::errorClicked);
+  auto* bottom = new QWidget(panel);
+  auto* bottomLayout = new QVBoxLayout(bottom);
+  bottomLayout->setContentsMargins(0, 0, 0, 0);
+  bottomLayout->setSpacing(2);
+  auto* heading1 = new QPushButton(QStringLiteral("错 误 描 述"), bottom);
+  heading1->setObjectName(QStringLiteral("LabelCOM_1"));
+  heading1->setFixedHeight(ui::twipsToPixels(330, this));
+  bottomLayout->addWidget(heading1);
+  const char* captions[4] = {"错误编号:", "字段名称:", "错误描述:", "修改方案:"};
+  const int heights[4] = {225, 225, 645, 1785};
+  for (int i = 0; i < 4; ++i) {
+    bottomLayout->addWidget(new QLabel(QString::fromUtf8(captions[i]), bottom));
+    mErrTxt[i] = new QPlainTextEdit(bottom);
+    mErrTxt[i]->setObjectName(QStringLiteral("ErrTXT_%1").arg(i));
+    mErrTxt[i]->setReadOnly(true);
+    mErrTxt[i]->setFrameStyle(QFrame::NoFrame);
+    mErrTxt[i]->setStyleSheet(QStringLiteral("background-color: rgb(224,224,224);"));
+    mErrTxt[i]->setMinimumHeight(ui::twipsToPixels(heights[i] + 60, this));
+    if (i < 2) mErrTxt[i]->setMaximumHeight(ui::twipsToPixels(heights[i] + 120, this));
+    bottomLayout->addWidget(mErrTxt[i], i == 3 ? 1 : 0);
+  }
+  // The panel is at most 3000 twips wide; the list takes half of its height at first.
+  panel->setMaximumWidth(ui::twipsToPixels(3000, this));
+  mSplitter->addWidget(panel);
+}
+
+QAction* RecordEditor::toolAction(const QString& key) const {
+  return mActions.value(key);
+}
+
+void RecordEditor::addPage(const QString& key, const QString& caption, QWidget* page) {
+  page->resize(pageSize(page));
+  mPages->addWidget(page);
+  const int tab = mTabs->addTab(caption);
+  mTabs->setTabData(tab, key);
+  // A hidden tab strip does not tell its layout that it grew.
+  mTabs->updateGeometry();
+  if (tab == 0) mPages->resize(pageSize(page));
+}
+
+QWidget* RecordEditor::page(int tab) const {
+  return mPages->widget(tab);
+}
+
+void RecordEditor::selectTab(int tab) {
+  if (tab < 0 || tab >= mTabs->count()) return;
+  mTabs->setCurrentIndex(tab);
+  mPages->setCurrentIndex(tab);
+  mPages->resize(pageSize(mPages->currentWidget()));
+  mTabKey = mTabs->tabData(tab).toString();
+}
+
+qint16 RecordEditor::registerKind() const {
+  return mList.kind();
+}
+
+void RecordEditor::start(const QString& editSerial) {
+  mProjects = ProjectList::fromCheckList(mList, editSerial);
+  Set_Nav_Buttons();
+  Reload_Record();
+  mPanels[2]->setText(kindText());
+  mPanels[3]->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void RecordEditor::Set_Nav_Buttons(bool clean) {
+  const ProjectList::NavButtons nav = mProjects.navButtons();
+  mActions.value(QStringLiteral("FIRST"))->setEnabled(nav.first);
+  mActions.value(QStringLiteral("PROV"))->setEnabled(nav.previous);
+  mActions.value(QStringLiteral("LAST"))->setEnabled(nav.last);
+  mActions.value(QStringLiteral("NEXT"))->setEnabled(nav.next);
+  if (!clean) return;
+  mActions.value(QStringLiteral("SAVE"))->setEnabled(false);
+  mModified = false;
+}
+
+void RecordEditor::setModified() {
+  if (mFilling) return;
+  mModified = true;
+  mActions.value(QStringLiteral("SAVE"))->setEnabled(true);
+}
+
+void RecordEditor::watchBox(QWidget* box) {
+  if (auto* combo = qobject_cast<QComboBox*>(box)) {
+    connect(combo, &QComboBox::currentTextChanged, this, &RecordEditor::setModified);
+  } else if (auto* tick = qobject_cast<QCheckBox*>(box)) {
+    connect(tick, &QCheckBox::clicked, this, &RecordEditor::setModified);
+  } else {
+    onBoxTextChange(box, this, [this] { setModified(); });
+  }
+}
+
+void RecordEditor::unmarkBox(QWidget* box) {
+  auto it = mMarks.find(box);
+  if (it == mMarks.end()) return;
+  if (--it.value() <= 0) mMarks.erase(it);
+}
+
+bool RecordEditor::Reload_Record() {
+  ErrList errors;
+  if (!readProject(errors)) return false;
+  mFilling = true;
+  clearMarks();
+  resetCaptions();
+  for (QPlainTextEdit* box : mErrTxt) box->clear();
+  showProject(errors);
+  // The remembered tab again, the first when none was chosen.
+  int tab = 0;
+  for (int i = 0; i < mTabs->count(); ++i)
+    if (mTabs->tabData(i).toString() == mTabKey) {
+      tab = i;
+      break;
+    }
+  const QString remembered = mTabKey;
+  selectTab(tab);
+  if (!remembered.isEmpty()) mTabKey = remembered;
+  Set_Nav_Buttons();
+  mFilling = false;
+  return true;
+}
+
+QList<const ErrDesc*> RecordEditor::fillErrorList(const ErrList& errors) {
+  QList<const ErrDesc*> entries;
+  const QSignalBlocker quiet(mErrorList);
+  mErrorList->clear();
+  for (const QString& code : errors.gErrFound) {
+    const int index = Find_Err_Index(mChecks.gErrCatalog, code);
+    if (index < 0) continue;
+    const ErrDesc& entry = mChecks.gErrCatalog.at(index);
+    auto* item = new QListWidgetItem(errorListLine(entry, index), mErrorList);
+    item->setForeground(levelColour(entry.errType));
+    entries << &entry;
+  }
+  mErrorList->setCurrentRow(-1);
+  return entries;
+}
+
+void RecordEditor::showStatus(const QString& name) {
+  mPanels[0]->setText(QStringLiteral("第%1个 / 共%2个 项目").arg(mProjects.current() + 1).arg(mProjects.count()));
+  mPanels[1]->setText(name);
+}
+
+void RecordEditor::resetCaptions() {
+  for (QLabel* label : mCaptions) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setBold(false);
+    label->setFont(font);
+  }
+}
+
+void RecordEditor::markCaptions(const QString& field, const QColor& colour, bool bold, bool exact) {
+  for (QLabel* label : mCaptions) {
+    const bool names = exact ? label->toolTip() == field : captionNames(label->toolTip(), field);
+    if (!names) continue;
+    if (colour.isValid()) {
+      QPalette palette = label->palette();
+      palette.setColor(QPalette::WindowText, colour);
+      label->setPalette(palette);
+    }
+    if (bold) {
+      QFont font = label->font();
+      font.setBold(true);
+      label->setFont(font);
+    }
+  }
+}
+
+void RecordEditor::errorClicked(int row) {
+  if (row < 0 || mFilling) return;
+  for (QLabel* label : mCaptions) {
+    QFont font = label->font();
+    font.setBold(false);
+    label->setFont(font);
+  }
+  const int index = errorIndexOfLine(mErrorList->item(row)->text());
+  if (index < 0 || index >= mChecks.gErrCatalog.size()) return;
+  const ErrDesc& entry = mChecks.gErrCatalog.at(index);
+  const int tab = showErrorPlace(entry);
+  if (tab >= 0) selectTab(tab);
+  mErrTxt[0]->setPlainText(entry.code + QStringLiteral("  [") + levelWord(entry.errType) + u']');
+  mErrTxt[1]->setPlainText(entry.field);
+  mErrTxt[2]->setPlainText(entry.description);
+  mErrTxt[3]->setPlainText(entry.fix);
+}
+
+bool RecordEditor::Ask_Save() {
+  if (!mModified) return true;
+  if (!ui::askYesNo(this, QStringLiteral("是否保存数据？"), QStringLiteral("信息提示"))) return true;
+  // A refused check or a failed save keeps the project and its edits on screen.
+  return checkInput() && saveProject();
+}
+
+void RecordEditor::step(const QString& key) {
+  if (!Ask_Save()) return;
+  if (key == u"FIRST") mProjects.moveTo(0);
+  if (key == u"LAST") mProjects.moveTo(mProjects.count() - 1);
+  if (key == u"PROV") mProjects.moveTo(mProjects.current() - 1);
+  if (key == u"NEXT") mProjects.moveTo(mProjects.current() + 1);
+  // The buttons follow the position even when the project could not be read.
+  if (!Reload_Record()) Set_Nav_Buttons(false);
+}
+
+void RecordEditor::click(const QString& key) {
+  closePopups();
+  if (key == u"SAVE") {
+    if (!checkInput()) return;
+    if (!saveProject()) return;  // the edits stay, and SAVE with them
+    Reload_Record();
+  } else if (key == u"REFLASH") {
+    if (Ask_Save()) Reload_Record();
+  } else if (key == u"FIRST" || key == u"LAST" || key == u"PROV" || key == u"NEXT") {
+    step(key);
+  } else if (key == u"EXIT") {
+    close();
+  } else if (key == u"help") {
+    HelpWindow::showContext(helpContext());
+  }
+}
+
+void RecordEditor::dropCurrentProject() {
+  mModified = false;
+  const QString serial = mProjects.currentSerial().toText();
+  mList.removeRowOfSerial(serial);
+  if (!mProjects.dropCurrent()) {
+    mClosing = true;
+    close();
+    return;
+  }
+  Reload_Record();
+}
+
+void RecordEditor::reject() {
+  // The close box, Esc and 返回 all leave here: unsaved edits are asked about first.
+  if (!mClosing && !Ask_Save()) return;
+  QDialog::reject();
+}
+
+QWidget* RecordEditor::box(const QString& array, int index) const {
+  return mBoxes.value(boxKey(array, index));
+}
+
+void RecordEditor::setFields(std::unique_ptr<FieldTable> fields) {
+  mFields = std::move(fields);
+}
+
+void RecordEditor::placeSheet(EditorSheet* sheet, int page) {
+  const QList<QWidget*> boxes = sheet->placeBoxes(*mFields, page);
+  int i = 0;
+  for (const FieldSpec& row : mFields->rows()) {
+    if (row.page != page || row.rect.isEmpty()) continue;
+    mBoxes.insert(boxKey(row.array, row.index), boxes.at(i++));
+  }
+  for (QWidget* widget : boxes) watchBox(widget);
+  addCaptions(sheet->captions());
+}
+
+AreaSketchPage* RecordEditor::buildAreaPage(const SheetLayout& captions, int page) {
+  if (!mGrid) mGrid = new AreaFlexGrid;
+  mSketch = new AreaSketchPage(mGrid->rows(), editorSketchOptions());
+  auto* top = new EditorSheet(captions, mSketch);
+  top->setObjectName(QStringLiteral("AreaCaptions"));
+  top->setAutoFillBackground(false);
+  ui::placeInTwips(top, 0, 0, 8250, 1380);
+  placeSheet(top, page);
+  connect(mGrid, &AreaFlexGrid::sketchDue, mSketch, &AreaSketchPage::redraw);
+  return mSketch;
+}
+
+QWidget* RecordEditor::buildCoordsPage() {
+  if (!mGrid) mGrid = new AreaFlexGrid;
+  auto* coords = new QWidget;
+  coords->setObjectName(QStringLiteral("KnPic_4"));
+  auto* format = new QLabel(QStringLiteral("坐标格式:"), coords);
+  ui::placeInTwips(format, 210, 200, 1000, 300);
+  mAreaCom = new QComboBox(coords);
+  mAreaCom->setObjectName(QStringLiteral("AREACOM"));
+  mAreaCom->addItems({QStringLiteral("直角坐标"), QStringLiteral("经纬坐标")});
+  ui::placeInTwips(mAreaCom, 1210, 180, 1600, 300);
+  mOverlapCmd = new QPushButton(QStringLiteral("重叠简图"), coords);
+  mOverlapCmd->setObjectName(QStringLiteral("OverlapCmd"));
+  mOverlapCmd->hide();
+  ui::placeInTwips(mOverlapCmd, 3100, 150, 1200, 360);
+  auto* readFile = new QPushButton(QStringLiteral("读 入 数 据"), coords);
+  readFile->setObjectName(QStringLiteral("ReadC"));
+  readFile->hide();
+  ui::placeInTwips(readFile, 4400, 150, 1200, 360);
+  connect(readFile, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("读 入 数 据"), QString(),
+                                                      QStringLiteral("文本文件 (*.txt);;所有文件 (*.*)"));
+    if (!path.isEmpty()) readCoordFile(path);
+  });
+  mGrid->setParent(coords);
+  ui::placeInTwips(mGrid, 210, 650, 6675, 7215);
+  coords->resize(ui::twipsToPixels(8250), ui::twipsToPixels(9000));
+  coords->setMinimumSize(coords->size());
+  connect(mAreaCom, &QComboBox::activated, mGrid, &AreaFlexGrid::AREACOM_Click);
+  connect(mGrid, &AreaFlexGrid::formatFound, mAreaCom, &QComboBox::setCurrentIndex);
+  connect(mGrid, &AreaFlexGrid::MarkChanged, this, &RecordEditor::setModified);
+  connect(mOverlapCmd, &QPushButton::clicked, this, [this] {
+    checks::Check_Map sketch(mOverlaps, nullptr, this);
+    sketch.exec();
+  });
+  return coords;
+}
+
+bool RecordEditor::readCoordFile(const QString& path) {
+  const TextFile::ReadResult file = TextFile::readLines(path);
+  if (!file.result.ok()) {
+    ui::warning(this, file.result.message, QStringLiteral("错误"));
+    return false;
+  }
+  if (!mGrid->readAreaText(file.lines.join(QString()))) {
+    ui::warning(this, QStringLiteral("文件中没有可以读入的坐标数据..."), QStringLiteral("错误"));
+    return false;
+  }
+  mAreaCom->setEnabled(false);
+  if (mSketch) mSketch->redraw();
+  return true;
+}
+
+void RecordEditor::addDistrictButton(EditorSheet* sheet, const QRectF& twips, QWidget* districtBox) {
+  auto* button = new QPushButton(QStringLiteral(">>"), sheet);
+  button->setObjectName(QStringLiteral("KnCmd_2"));
+  ui::placeInTwips(button, twips);
+  connect(button, &QPushButton::clicked, this, [this, sheet, districtBox] {
+    auto* line = qobject_cast<QLineEdit*>(districtBox);
+    if (!mState.gMainConn || !line) return;
+    line->setFocus();
+    auto* picker = new DistrictPicker(*mState.gMainConn, line, mState.gUnitCode, sheet);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->init_tvw1();
+    picker->dropDownUnderBox();
+  });
+}
+
+bool RecordEditor::readRow(const QString& table, const QString& orderBy, ErrList& errors, RowCheck check) {
+  const auto lost = [this] {
+    ui::notify(this, QStringLiteral("无法取得该项目信息,可能已经被删除,请退出后刷新列表..."), ui::MsgIcon::Information,
+               QStringLiteral("错误"));
+    return false;
+  };
+  if (!mState.gMainConn) return lost();
+  db::DbResult result;
+  const db::Recordset rows =
+      mState.gMainConn->query(QStringLiteral("select * from %1 where 申请序号=? order by %2").arg(table, orderBy),
+                              {mProjects.currentSerial().toVariant()}, &result);
+  if (!result.ok || rows.isEmpty()) return lost();
+  mChecks.gOverlapList.clear();
+  if (mMakeLookups) {
+    const int mode = mState.gWorkMode >= 1 && mState.gWorkMode <= 3 ? mState.gWorkMode : 2;
+    const std::unique_ptr<checks::CheckLookups> lookups = mMakeLookups();
+    const checks::RecordCheckContext context{mChecks.gErrEnabled, mChecks.gCheckPara[size_t(mode)], *lookups};
+    check(context, rows.at(0), errors);
+  }
+  mOverlaps = mChecks.gOverlapList;
+  mRecord = rows.at(0);
+  return true;
+}
+
+bool RecordEditor::finishSave(const db::DbResult& saved) {
+  if (!saved.ok) {
+    // Nothing was written: the edits, their marks and SAVE stay for another try.
+    ui::notify(this, QStringLiteral("保存项目信息失败..."), ui::MsgIcon::Critical, QStringLiteral("错误"));
+    return false;
+  }
+  clearMarks();
+  Set_Nav_Buttons();
+  return true;
+}
+
+void RecordEditor::clearBoxes() {
+  for (const FieldSpec& row : mFields->rows()) {
+    QWidget* widget = box(row.array, row.index);
+    if (auto* tick = qobject_cast<QCheckBox*>(widget))
+      tick->setChecked(false);
+    else if (auto* combo = qobject_cast<QComboBox*>(widget))
+      combo->setCurrentIndex(-1), combo->setEditText(QString());
+    else if (widget)
+      setBoxText(widget, QString());
+  }
+}
+
+void RecordEditor::showTextBoxes(const QString& array, const QString& table) {
+  const db::TableDef* def = db::schemaTable(table);
+  // Long texts after the others, as they are read last.
+  for (const bool longTexts : {false, true}) {
+    for (const FieldSpec& row : mFields->rows()) {
+      QWidget* widget = box(row.array, row.index);
+      if (row.array != array || !widget) continue;
+      const db::ColumnDef* column = def ? def->column(row.column) : nullptr;
+      if ((column && column->type == db::ColumnType::Memo) != longTexts) continue;
+      if (row.column == schema::kProjectType)
+        setBoxText(widget, Code_To_Text(mState, row.column, mRecord.text(row.column)));
+      else
+        setBoxText(widget, shownText(table, mRecord, row.column));
+    }
+  }
+}
+
+void RecordEditor::showMineral(QComboBox* combo, const QString& unitTip, const QString& totalTip) {
+  const QString value = mRecord.text(QStringLiteral("开采主矿种"));
+  if (mState.gMainConn) {
+    const QString unit = GetDesignScaleUnit(*mState.gMainConn, value);
+    for (QLabel* label : mCaptions) {
+      if (label->toolTip() == unitTip) label->setText(unit);
+      if (label->toolTip() == totalTip && unit.size() > 2) label->setText(unit.chopped(2));
+    }
+  }
+  combo->clear();
+  const QString code = value == u"0" ? QString() : value;
+  if (code.isEmpty()) return;
+  const QString name = GetMineralName(mState.gMineralCache, code);
+  combo->addItem(code + u' ' + (name.isEmpty() ? QStringLiteral("未知") : name));
+  combo->setCurrentIndex(0);
+}
+
+void RecordEditor::showGrid() {
+  mGrid->Init_Area_Flex(mRecord.value(schema::kAreaCoords));
+  mAreaCom->setEnabled(mGrid->DataRows() == 0);
+  mOverlapCmd->hide();
+  if (mSketch) mSketch->redraw();
+}
+
+void RecordEditor::markTextBoxes(const QString& array, const QString& table) {
+  for (const FieldSpec& row : mFields->rows()) {
+    QWidget* widget = box(row.array, row.index);
+    if (row.array != array || !widget || row.column == schema::kProjectType) continue;
+    if (textDiffers(table, mRecord, row.column, boxText(widget))) markBox(widget);
+  }
+}
+
+bool RecordEditor::checkMarkedTexts(const QString& array, const QString& table, bool columnFirst) {
+  for (const FieldSpec& row : mFields->rows()) {
+    QWidget* widget = box(row.array, row.index);
+    if (row.array != array || !widget || !marked(widget) || kExtentColumns.contains(row.column)) continue;
+    const QString refusal = inputRefusal(table, row.column, boxText(widget), columnFirst);
+    if (refusal.isEmpty()) continue;
+    ui::notify(this, refusal, ui::MsgIcon::Warning, QStringLiteral("错误"));
+    return false;
+  }
+  return true;
+}
+
+bool RecordEditor::markGrid() {
+  // The grid counts only when it was edited since the display: a stored text it cannot read stays.
+  if (!mGrid->edited() || mGrid->Grid_To_Area_Str() == mRecord.text(schema::kAreaCoords)) return true;
+  if (!checks::Check_Area_Grid(mGrid->rows(), 2, this)) return false;
+  markBox(mGrid);
+  return true;
+}
+
+void RecordEditor::printSheet(EditorSheet* sheet) {
+  if (!mPrinter && !mOwnPrinter) mOwnPrinter = std::make_unique<printing::ProgramPrinter>();
+  Print_Data_Sheet(mPrinter ? *mPrinter : *mOwnPrinter, sheet, &sheet->layout(), {}, this);
+}
+
+void RecordEditor::printSketchPage() {
+  if (!mPrinter && !mOwnPrinter) mOwnPrinter = std::make_unique<printing::ProgramPrinter>();
+  // The page draws no sketch of its own while it prints.
+  mSketch->setPrinting(true);
+  const auto sketch = [this](QPainter& painter, const SketchTarget& target) {
+    SketchState state;
+    Draw_Area_Sketch(painter, mGrid->rows(), AreaSketchPage::boxText(), editorSketchOptions(), target, state);
+  };
+  Print_Data_Sheet(mPrinter ? *mPrinter : *mOwnPrinter, mSketch, nullptr, sketch, this);
+  mSketch->setPrinting(false);
+}
+
+}  // namespace editing

@@ -1,0 +1,29 @@
+#include "veridane/editing/SheetBoxes.h"
+
+namespace editing {
+
+FieldTable sheetFieldTable(const QString& table, const std::vector<SheetBox>& boxes) {
+  std::vector<FieldSpec> rows;
+  rows.reserve(boxes.size());
+  for (const SheetBox& box : boxes) {
+    FieldSpec row;
+    row.array = QString::fromUtf16(box.array);
+    row.index = box.index;
+    row.column = QString::fromUtf16(box.column);
+    row.rule = FieldRule::Custom;
+    row.mask = QString::fromUtf16(box.flags);
+    row.toolTip = row.column;
+    row.page = box.page;
+    row.maxLength = box.maxLength;
+    row.rect = box.rect;
+    if (row.mask.contains(u'C')) row.captionAlign = Qt::AlignHCenter;
+    rows.push_back(std::move(row));
+  }
+  return FieldTable(table, std::move(rows));
+}
+
+bool hasFlag(const FieldSpec& row, QChar flag) {
+  return row.mask.contains(flag);
+}
+
+}  // namespace editing
