@@ -267,10 +267,10 @@ NoticeBoxes SJ_set::boxes() const {
 }
 
 void SJ_set::Command1_Click(int index) {
-  documents::PrintDesk* desk = mContext.desk ? mContext.desk() : nullptr;
   switch (index) {
     case 0:
-      if (desk) report::SetPrinter::choose(desk->printer(), desk->paperManual(), this);
+      if (documents::PrintDesk* desk = mContext.desk ? mContext.desk() : nullptr)
+        report::SetPrinter::choose(desk->printer(), desk->paperManual(), this);
       return;
     case 1:
       printClicked();
