@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,7 +71,8 @@ QFrame* divider() {
 SJ_set::SJ_set(const FeeContext& context, const QString& caseTable, const QString& licence, QWidget* parent)
     : QDialog(parent), mContext(context), mCaseTable(caseTable), mLicence(licence) {
   setWindowTitle(QStringLiteral("收据打印设置"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
   build();
   ui::placeInTwips(this, 0, 0, 6990, 5775);
   setFixedSize(size());
@@ -120,7 +122,7 @@ QWidget* SJ_set::buildNoticeTab() {
   label(g, QStringLiteral("办公室"), 0, 3);
   label(g, QStringLiteral("请收取"), 1, 0);
   g->addWidget(t[1], 1, 1, 1, 2);
-  label(g, QStringLiteral("(单位名称) 以下费用："), 1, 3);
+  label(g, QStringLiteral("(单位名称) 以下费用："), 1, 3, 2);
   label(g, QStringLiteral("采矿权使用费"), 2, 0);
   g->addWidget(t[3], 2, 1);
   label(g, QStringLiteral("元  标准"), 2, 2);
@@ -139,9 +141,12 @@ QWidget* SJ_set::buildNoticeTab() {
   label(g, QStringLiteral("矿山名称"), 5, 0);
   g->addWidget(t[8], 5, 1, 1, 4);
   label(g, QStringLiteral("许可证号"), 6, 0);
-  g->addWidget(t[9], 6, 1);
-  label(g, QStringLiteral("打印日期"), 6, 2);
-  g->addWidget(t[10], 6, 3);
+  // The licence and the date share the row as they need: a whole licence number stays readable.
+  auto* licenceRow = new QHBoxLayout;
+  licenceRow->addWidget(t[9], 1);
+  licenceRow->addWidget(new QLabel(QStringLiteral("打印日期")));
+  licenceRow->addWidget(t[10], 1);
+  g->addLayout(licenceRow, 6, 1, 1, 4);
   label(g, QStringLiteral("企业地址"), 7, 0);
   g->addWidget(t[11], 7, 1, 1, 2);
   label(g, QStringLiteral("邮政编码"), 7, 3);
@@ -170,7 +175,7 @@ QWidget* SJ_set::buildVoucherTab() {
   label(g, QStringLiteral("办公室"), 0, 3);
   label(g, QStringLiteral("请收取"), 1, 0);
   g->addWidget(t[2], 1, 1, 1, 2);
-  label(g, QStringLiteral("(单位名称) 以下费用："), 1, 3);
+  label(g, QStringLiteral("(单位名称) 以下费用："), 1, 3, 2);
   label(g, QStringLiteral("Veltrane费"), 2, 0);
   g->addWidget(t[3], 2, 1);
   label(g, QStringLiteral("元   备注"), 2, 2);
