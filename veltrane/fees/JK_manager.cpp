@@ -181,6 +181,9 @@ void JK_manager::buildGrid(QGroupBox* frame) {
   headings << instalmentHeadings();
   mGrid->setHorizontalHeaderLabels(headings);
   mGrid->verticalHeader()->hide();
+  // Rows as tall as a line of text, as in a flex grid: three instalments show without scrolling.
+  mGrid->verticalHeader()->setMinimumSectionSize(1);
+  mGrid->verticalHeader()->setDefaultSectionSize(mGrid->fontMetrics().height() + 4);
   mGrid->setColumnHidden(0, true);
   const int han = mGrid->fontMetrics().horizontalAdvance(QStringLiteral("中"));
   for (int c = 1; c <= 9; ++c) mGrid->setColumnWidth(c, int(headings[c].size() * han * (c == 1 ? 1.5 : 2)));

@@ -7,6 +7,7 @@
 #include "veltrane/documents/PrintCaseService.h"
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/fees/FeeCommands.h"
+#include "veltrane/fees/SJ_set.h"
 #include "veltrane/mapprint/Singl_Map.h"
 #include "veltrane/query/dataQuery.h"
 #include "veltrane/registration/finder/TABLE_ADD.h"
@@ -52,6 +53,12 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window)
     const QString table = screen ? screen->config().table : QString();
     fees::showPriceWindow(programFeeContext(state, mRegState), table, licence, parent);
     mRegState.jkFromRegister = false;
+  };
+  // The notice dialog, likewise, reads the case row of the screen whose 收据 button opened it.
+  mServices.receiptScreen = [this, &state](QWidget* parent, const QString& licence) {
+    const auto* screen = qobject_cast<const RegScreen*>(parent);
+    const QString table = screen ? screen->config().table : QString();
+    fees::showReceiptWindow(programFeeContext(state, mRegState), table, licence, parent);
   };
   mServices.printCase = [this, &state](QWidget* parent, PrintPage page, const CurrentProject& project) {
     documents::PrintDesk& desk = programPrintDesk(state);

@@ -159,7 +159,7 @@ const std::vector<OverlapCheck::CaseBlock>& OverlapCheck::caseBlocks() {
       CaseBlock block;
       block.text = ExtractBlock(mCase.cood, c);
       block.figure = BlockFigure::of(block.text);
-      block.elevations = GetBlockElevations(block.text);
+      block.elevations = ElevationRanges(GetBlockElevations(block.text));
       block.zoneWidth = Get_ZoneWidth(block.text);
       mCaseBlocks.push_back(std::move(block));
     }
@@ -174,13 +174,13 @@ bool OverlapCheck::comparePairs(Kind kind, const QString& compared, const db::Re
   struct RowBlock {
     QString text;
     std::optional<BlockFigure> figure;
-    QString elevations;
+    std::vector<ElevationRange> elevations;
   };
   std::vector<RowBlock> rowBlocks;
   for (int k = 1, count = GetBlockCount(rowCood); k <= count; ++k) {
     RowBlock b{kind == Kind::Mining ? ExtractBlock(rowCood, k) : Get_Cood_Block(rowCood, k), std::nullopt, {}};
     b.figure = BlockFigure::of(b.text);
-    if (elevations && b.figure) b.elevations = GetBlockElevations(b.text);
+    if (elevations && b.figure) b.elevations = ElevationRanges(GetBlockElevations(b.text));
     rowBlocks.push_back(std::move(b));
   }
   bool found = false;
@@ -188,7 +188,7 @@ bool OverlapCheck::comparePairs(Kind kind, const QString& compared, const db::Re
     const QString& caseBlock = block.text;
     const std::optional<BlockFigure>& caseFigure = block.figure;
     if (!caseFigure) continue;
-    const QString& caseElevations = block.elevations;
+    const std::vector<ElevationRange>& caseElevations = block.elevations;
     const double zoneWidth = block.zoneWidth;
     for (const RowBlock& part : rowBlocks) {
       const QString& rowBlock = part.text;

@@ -9,6 +9,7 @@
 
 #include "common/core/db/DbError.h"
 #include "common/core/helpers/CoordExtent.h"
+#include "common/core/helpers/CoordTokens.h"
 
 #include <QString>
 #include <QStringList>
@@ -78,7 +79,7 @@ class OverlapCheck {
   struct CaseBlock {
     QString text;  // the one-block string
     std::optional<BlockFigure> figure;
-    QString elevations;
+    std::vector<ElevationRange> elevations;
     double zoneWidth = 6;
   };
   const std::vector<CaseBlock>& caseBlocks();

@@ -23,26 +23,6 @@ bool skipBlock(CoordTokenReader& reader) {
   return n && reader.skipPoints(*n, 4);
 }
 
-struct Range {
-  float low = 0;
-  float high = 0;
-};
-
-std::vector<Range> rangesOf(const QString& list) {
-  CoordTokenReader reader(list);
-  std::vector<Range> ranges;
-  const std::optional<int> count = reader.nextCount();
-  for (int i = 0; count && i < *count; ++i) {
-    const std::optional<QString> a = reader.next();
-    const std::optional<QString> b = reader.next();
-    if (!a || !b) break;
-    const float x = singleOf(*a);
-    const float y = singleOf(*b);
-    ranges.push_back({qMin(x, y), qMax(x, y)});
-  }
-  return ranges;
-}
-
 }  // namespace
 
 int NextToken(const QString& text, int position, QString& token) {
@@ -138,10 +118,27 @@ QString GetBlockElevations(const QString& text) {
 }
 
 bool ElevationOverlap(const QString& list1, const QString& list2) {
-  const std::vector<Range> first = rangesOf(list1);
-  const std::vector<Range> second = rangesOf(list2);
-  for (const Range& a : first)
-    for (const Range& b : second)
+  return ElevationOverlap(ElevationRanges(list1), ElevationRanges(list2));
+}
+
+std::vector<ElevationRange> ElevationRanges(const QString& list) {
+  CoordTokenReader reader(list);
+  std::vector<ElevationRange> ranges;
+  const std::optional<int> count = reader.nextCount();
+  for (int i = 0; count && i < *count; ++i) {
+    const std::optional<QString> a = reader.next();
+    const std::optional<QString> b = reader.next();
+    if (!a || !b) break;
+    const float x = singleOf(*a);
+    const float y = singleOf(*b);
+    ranges.push_back({qMin(x, y), qMax(x, y)});
+  }
+  return ranges;
+}
+
+bool ElevationOverlap(const std::vector<ElevationRange>& first, const std::vector<ElevationRange>& second) {
+  for (const ElevationRange& a : first)
+    for (const ElevationRange& b : second)
       if (qMax(a.low, b.low) <= qMin(a.high, b.high)) return true;
   return false;
 }

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 /// Reads the token at position: the text up to the next ",". Returns the position after that comma;
 /// -1 with the token set to "" when no comma follows; -1 with the token unchanged when the position
@@ -61,6 +62,16 @@ QString GetBlockElevations(const QString& text);
 /// True when an elevation range of list 1 overlaps one of list 2 (closed ranges, whichever value of a
 /// pair is larger; touching ranges overlap). False when either list is empty.
 bool ElevationOverlap(const QString& list1, const QString& list2);
+
+/// An elevation list read once, for a block tested against many others: each block's range with
+/// its smaller value first (single precision). Empty for an empty list.
+struct ElevationRange {
+  float low = 0;
+  float high = 0;
+};
+std::vector<ElevationRange> ElevationRanges(const QString& list);
+/// ElevationOverlap over lists already read.
+bool ElevationOverlap(const std::vector<ElevationRange>& first, const std::vector<ElevationRange>& second);
 
 /// The mining-depth range: the highest 起标高 and the lowest 止标高 of all blocks (single precision).
 struct DepthRange {

@@ -1,0 +1,78 @@
+#include "veltrane/fees/NoticeData.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/runtime/VbDates.h"
+
+namespace fees {
+
+namespace {
+
+QString errorLine(const db::DbResult& result) {
+  return QStringLiteral("错误代码: %1\n%2").arg(result.nativeCode).arg(result.message);
+}
+
+// The price of one row when it applies, else nullopt.
+std::optional<Decimal> rowPrice(const db::Record& row, const QDate& today) {
+  const QString mode = FieldText(row, QStringLiteral("总期数")).trimmed();
+  if (mode.isEmpty()) return std::nullopt;
+  const Decimal count = Decimal::val(mode);
+  if (count.isZero()) return Decimal::val(FieldText(row, QStringLiteral("批准转增金额")));
+  if (count == Decimal(1)) return Decimal::val(FieldText(row, QStringLiteral("总价款")));
+  const std::optional<QDate> planned = vb::cDate(FieldText(row, QStringLiteral("计划时间")));
+  if (count > Decimal(1) && planned && planned->year() == today.year())
+    return Decimal::val(FieldText(row, QStringLiteral("计划金额")));
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString noticeArea(const QString& areaText) {
+  const Decimal area = Decimal::val(areaText);
+  if (area.isZero()) return QString();
+  QString text = area.rounded(7, Decimal::Rounding::HalfAwayFromZero).toString();
+  if (!text.contains(QLatin1Char('.'))) text += QLatin1Char('.');
+  return text;
+}
+
+NoticeData loadNoticeData(db::Connection& connection, const QString& caseTable, const QString& licence, bool dbUpgraded,
+                          const QDate& today) {
+  NoticeData out;
+  if (licence.isEmpty()) return out;
+  const QStringList caseTables{schema::kRegisterTable, schema::kChangeTable, schema::kExtensionTable,
+                               schema::kCancellationTable, schema::kTransferTable};
+  if (caseTables.contains(caseTable)) {  // only a known table name enters the SQL text
+    const bool byFormer = caseTable == schema::kCancellationTable || caseTable == schema::kTransferTable;
+    db::DbResult result;
+    const db::Recordset rows =
+        connection.query(QStringLiteral("select * from ") + caseTable + QStringLiteral(" where ") +
+                             (byFormer ? QStringLiteral("原许可证号") : schema::kLicenceNo) + QStringLiteral(" = ?"),
+                         {licence}, &result);
+    if (!result) out.errors << errorLine(result);
+    if (!rows.isEmpty()) {
+      const db::Record& row = rows.at(0);
+      const bool transfer = caseTable == schema::kTransferTable;
+      out.found = true;
+      out.payer = FieldText(row, transfer ? QStringLiteral("受让人") : schema::kApplicant);
+      out.address = FieldText(row, transfer ? QStringLiteral("受让人地址") : QStringLiteral("地址"));
+      out.postcode = FieldText(row, transfer ? QStringLiteral("受让人邮编") : QStringLiteral("邮编"));
+      out.mineName = FieldText(row, schema::kMineName);
+      out.area = noticeArea(FieldText(row, QStringLiteral("矿区面积")));
+    }
+  }
+  if (!dbUpgraded) return out;
+  db::DbResult result;
+  const db::Recordset prices =
+      connection.query(QStringLiteral("select * from 采矿权价款 where 许可证号 = ?"), {licence}, &result);
+  if (!result) out.errors << errorLine(result);
+  for (int i = 0; i < prices.rowCount(); ++i) {
+    if (const std::optional<Decimal> price = rowPrice(prices.at(i), today)) {
+      out.price = price->scaled(4).significant(15).toString();
+      break;
+    }
+  }
+  return out;
+}
+
+}  // namespace fees
