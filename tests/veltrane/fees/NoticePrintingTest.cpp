@@ -70,7 +70,7 @@ TEST(NoticePrinting, ATextIsPlacedByItsAlignment) {
                {4, (4000 - w) / 2 + 1000, (900 - h) / 2 + 2000},
                {8, 4000 - w + 1000 - 20, 900 - h + 2000 - 20}};
   for (const auto& c : cases) {
-    const statistics::CellPlacement at = Print_Cell_Text(page.painter, cell, text, 10.25f, c.alignment);
+    const statistics::CellPlacement at = fees::Print_Cell_Text(page.painter, cell, text, 10.25f, c.alignment);
     EXPECT_EQ(at.x, statistics::wholeTwips(c.x)) << c.alignment;
     EXPECT_EQ(at.y, statistics::wholeTwips(c.y)) << c.alignment;
     EXPECT_EQ(at.lines, 1);

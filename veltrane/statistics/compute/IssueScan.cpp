@@ -52,7 +52,8 @@ QString IssueScan::tableQuery(bool archive, const IssueScanInput& input) const {
     if (!archive) sql += QStringLiteral("项目类型>1000 and ");
     sql += QStringLiteral("签发时间>=") + s + QStringLiteral(" AND 签发时间<=") + e;
   }
-  return sql + input.level.andClause() + QStringLiteral(" order by 有效期起 DESC");
+  // Rows without a start date come last on both engines, as the old data provider sorted them.
+  return sql + input.level.andClause() + QStringLiteral(" order by 有效期起 DESC NULLS LAST");
 }
 
 db::DbResult IssueScan::readFees(const IssueScanInput& input) {

@@ -47,7 +47,7 @@ QStringList passQueries(const MineralStaInput& input, bool fileDatabase, const Q
   QStringList queries;
   for (const Pass& pass : passes)
     queries << pass.columns + pass.fromWhere + QStringLiteral(" and (") + mineralFilter + u')' + level.andClause() +
-                   QStringLiteral(" order by 有效期起 DESC");
+                   QStringLiteral(" order by 有效期起 DESC NULLS LAST");  // no start date: last on both engines
   return queries;
 }
 

@@ -247,7 +247,9 @@ QWidget* ReportSettingsDialog::buildButtons() {
   if (mKind != SettingsKind::Issue) {
     auto* help = new QPushButton(QStringLiteral("帮 助"));
     connect(help, &QPushButton::clicked, this, [this] {
-      if (mContext.helpContext != 0) HelpWindow::showContext(mContext.helpContext);
+      // The price settings have their own help page; the main-mineral settings open their window's.
+      const int context = mContext.helpContext != 0 ? mContext.helpContext : mKind == SettingsKind::Price ? 4241 : 0;
+      if (context != 0) HelpWindow::showContext(context);
     });
     buttons << help;
   }
