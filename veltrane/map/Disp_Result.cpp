@@ -99,13 +99,33 @@ Disp_Result::Disp_Result(ResultListing listing, QString hitFile, bool& seekResul
   connect(Flex1, &QTableWidget::customContextMenuRequested, this, &Disp_Result::showSortMenu);
 
   mLayer = localLayers().first();
+  offerRemoteLayer();
   Init_FieldList();
   clearRows();
   writeStatus();
 }
 
+void Disp_Result::offerRemoteLayer() {
+  const QString remote = mHooks.remoteLayer ? mHooks.remoteLayer() : QString();
+  for (int i = Combo1->count() - 1; i >= int(localLayers().size()); --i)
+    if (Combo1->itemText(i) != remote) Combo1->removeItem(i);
+  if (!remote.isEmpty() && Combo1->findText(remote) < 0) Combo1->addItem(remote);
+}
+
+bool Disp_Result::remoteLayerChosen() const {
+  return mLayer.startsWith(QStringLiteral("远程")) && mHooks.remote;
+}
+
 void Disp_Result::Init_FieldList() {
-  mOffered = mListing.offeredColumns(mLayer);
+  if (remoteLayerChosen()) {
+    // A remote layer lists its ticked columns; 确定 adds 申请序号.
+    mOffered = mHooks.remote->offeredColumns(mLayer);
+    mColumns.clear();
+    for (const OfferedColumn& column : mOffered)
+      if (column.ticked) mColumns << column.name;
+  } else {
+    mOffered = mListing.offeredColumns(mLayer);
+  }
   QSignalBlocker block(List1);
   List1->clear();
   for (const OfferedColumn& column : mOffered) {
@@ -113,13 +133,14 @@ void Disp_Result::Init_FieldList() {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(column.ticked ? Qt::Checked : Qt::Unchecked);
   }
-  mColumns = ResultListing::listedColumns(mOffered);
+  if (!remoteLayerChosen()) mColumns = ResultListing::listedColumns(mOffered);
 }
 
 void Disp_Result::confirmFields() {
   for (int i = 0; i < List1->count() && i < int(mOffered.size()); ++i)
     mOffered[size_t(i)].ticked = List1->item(i)->checkState() == Qt::Checked;
   mColumns = ResultListing::listedColumns(mOffered);
+  if (remoteLayerChosen()) mColumns.removeDuplicates();
   clearRows();
   Load_Result();
   writeStatus();
@@ -149,7 +170,8 @@ void Disp_Result::Load_Result() {
   Command4->hide();
   PBar1->show();
   repaint();
-  const ResultRows rows = mListing.load(mHitFile, mLayer, mColumns);
+  const ResultRows rows =
+      remoteLayerChosen() ? mHooks.remote->load(mHitFile, mLayer, mColumns) : mListing.load(mHitFile, mLayer, mColumns);
   const int fontSize = std::max(9, Flex1->font().pointSize());
   Flex1->setColumnWidth(0, ui::twipsToPixels(300));
   for (int c = 0; c < int(rows.headers.size()); ++c) {
@@ -182,6 +204,7 @@ QString Disp_Result::statusText() const {
 
 void Disp_Result::reloadIfPending() {
   if (gSeekResultLoaded) return;
+  offerRemoteLayer();
   clearRows();
   Load_Result();
   writeStatus();

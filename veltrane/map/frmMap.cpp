@@ -1,4 +1,6 @@
 #include "veltrane/map/frmMap.h"
+
+#include "common/core/runtime/ProgramFolder.h"
 #include "veltrane/map/frmMapfig.h"
 
 #include "veltrane/map/Disp_Result.h"
@@ -543,6 +545,9 @@ void frmMap::showResultList() {
     Disp_Result::Hooks hooks;
     hooks.locate = [this](const QString& layer, qint64 sqxh) { Locate_Project(layer, sqxh); };
     hooks.mapWindow = this;
+    hooks.remoteLayer = [this] { return DistrictSeek::remoteLayer(mState.oSpaDB).name(); };
+    hooks.remote = std::make_shared<const RemoteListing>(ProgramFolder::filePath(QStringLiteral("RemoteMapData.MDB")),
+                                                         mState.gDicCache, mState.gMineralCache);
     hooks.unloaded = [this] {
       for (const QString& layer : {QStringLiteral("polyorcircle"), QStringLiteral("readfiletoseek"), kBuffer})
         Renew_Maplayer(mState.mapContext, layer);
