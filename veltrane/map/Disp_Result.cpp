@@ -228,9 +228,25 @@ void Disp_Result::clickCell(int row, int column) {
   const bool marking = clicked && clicked->text() != kMark;
   for (int r = 0; r < Flex1->rowCount(); ++r)
     if (QTableWidgetItem* mark = Flex1->item(r, 0)) mark->setText(r == row - 1 && marking ? kMark : QString());
+  if (marking && remoteLayerChosen()) {
+    focusRemoteRow(row);
+    return;
+  }
   if (!marking || !mHooks.locate) return;
   const QTableWidgetItem* key = Flex1->item(row - 1, Flex1->columnCount() - 1);
   mHooks.locate(Combo1->currentText(), qint64(vb::roundHalfEven(vb::val(key ? key->text() : QString()))));
+}
+
+void Disp_Result::focusRemoteRow(int row) {
+  // The record is found by the row's 申请序号 column; a list without one moves nothing.
+  for (int c = 1; c < Flex1->columnCount(); ++c) {
+    const QTableWidgetItem* header = Flex1->horizontalHeaderItem(c);
+    if (!header || header->text().trimmed() != QStringLiteral("申请序号")) continue;
+    const QTableWidgetItem* key = Flex1->item(row - 1, c);
+    const QString serial = key ? key->text().trimmed() : QString();
+    if (!serial.isEmpty() && mHooks.focusEntity) mHooks.focusEntity(mHooks.remote->oidOf(mLayer, serial));
+    return;
+  }
 }
 
 void Disp_Result::sortByColumn(int column, bool ascending) {

@@ -36,6 +36,8 @@ class Disp_Result : public QWidget {
     /// local layers are offered.
     std::function<QString()> remoteLayer;
     std::shared_ptr<const RemoteListing> remote;
+    /// Selects an entity and focuses the map on it (a remote layer's marked row).
+    std::function<void(qint64 oid)> focusEntity;
   };
 
   Disp_Result(ResultListing listing, QString hitFile, bool& seekResultLoaded, Hooks hooks, QWidget* parent = nullptr);
@@ -72,6 +74,8 @@ class Disp_Result : public QWidget {
   /// Offers the library's remote layer in the layer box (and drops one that is gone).
   void offerRemoteLayer();
   bool remoteLayerChosen() const;
+  /// RemoteSET_FOCUS: the map on the record of a marked row of a remote layer.
+  void focusRemoteRow(int row);
   void Load_Result();
   void writeStatus();
   void showSortMenu(const QPoint& at);

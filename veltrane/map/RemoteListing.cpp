@@ -127,3 +127,11 @@ ResultRows RemoteListing::load(const QString& hitFile, const QString& layer, con
   }
   return result;
 }
+
+qint64 RemoteListing::oidOf(const QString& layer, const QString& serial) const {
+  const std::optional<RemoteLayerRow> row = remoteLayerRow(layer);
+  db::Connection file;
+  if (!row || serial.trimmed().isEmpty() || !file.openFile(mDatabase)) return 0;
+  const QVariant key = row->textKey ? QVariant(serial.trimmed()) : QVariant(vb::val(serial));
+  return file.scalar(QStringLiteral("select Oid from %1 where 申请序号=?").arg(row->table), {key}).toLongLong();
+}

@@ -548,6 +548,10 @@ void frmMap::showResultList() {
     hooks.remoteLayer = [this] { return DistrictSeek::remoteLayer(mState.oSpaDB).name(); };
     hooks.remote = std::make_shared<const RemoteListing>(ProgramFolder::filePath(QStringLiteral("RemoteMapData.MDB")),
                                                          mState.gDicCache, mState.gMineralCache);
+    hooks.focusEntity = [this](qint64 oid) {
+      SetFocusEntity(oid);
+      mCanvas->refresh();
+    };
     hooks.unloaded = [this] {
       for (const QString& layer : {QStringLiteral("polyorcircle"), QStringLiteral("readfiletoseek"), kBuffer})
         Renew_Maplayer(mState.mapContext, layer);

@@ -56,4 +56,9 @@ TEST(RemoteListingTest, TicksTheDefaultsAndListsOnlyTheLayersHitsWithinItsFilter
   const ResultRows exploration = listing.load(hits, "远程探矿-勘查项目登记", {"项目名称"});
   ASSERT_EQ(exploration.rows.size(), 1u);
   EXPECT_EQ(exploration.rows[0], QStringList{"受理的"});
+
+  // A marked row's record by its 申请序号: a number for the planning areas, a text for exploration.
+  EXPECT_EQ(listing.oidOf("远程采矿-国家规划区域", "2"), 12);
+  EXPECT_EQ(listing.oidOf("远程探矿-勘查项目登记", "T1"), 21);
+  EXPECT_EQ(listing.oidOf("远程采矿-国家规划区域", "9"), 0);
 }
