@@ -35,6 +35,9 @@ as_pg "$bindir/pg_ctl" -D "$work/data" -l "$work/data/server.log" -w \
 export PGPASSWORD="$password"
 psql -q -h 127.0.0.1 -p "$port" -U mrr -d postgres -c "create database mrrtest encoding 'UTF8' template template0" >/dev/null
 [ "$schema" != - ] && psql -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" -U mrr -d mrrtest -f "$schema" >/dev/null
+# The province's server database (the remote link's tests): a second database of the same schema.
+psql -q -h 127.0.0.1 -p "$port" -U mrr -d postgres -c "create database mrrprov encoding 'UTF8' template template0" >/dev/null
+[ "$schema" != - ] && psql -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" -U mrr -d mrrprov -f "$schema" >/dev/null
 [ "$extension" = postgis ] && psql -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" -U mrr -d mrrtest -c "create extension postgis" >/dev/null
 
 driver="$(ls /usr/lib/*/odbc/psqlodbcw.so 2>/dev/null | head -n1)"
@@ -54,6 +57,7 @@ INI
 echo "export ODBCSYSINI=$work/odbc"
 echo "export ODBCINI=$work/odbc/odbc.ini"
 echo "export MRR_TEST_DSN=mrrtest"
+echo "export MRR_TEST_PROVINCE_DB=mrrprov"
 echo "export MRR_TEST_PORT=$port"
 echo "export MRR_TEST_DSN_USER=mrr"
 echo "export MRR_TEST_DSN_PASSWORD=$password"

@@ -13,6 +13,7 @@ packages=(
   fonts-noto-cjk python3-fonttools unicode-data bzip2
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils libreoffice-calc-nogui
+  ppp
 )
 
 missing=()

@@ -1,14 +1,43 @@
 // Writes the database templates of the program folder from the declared schema and the seed rows,
-// and the two files of the split by province (its extraction configuration and its work table):
+// the two files of the split by province (its extraction configuration and its work table), the
+// directory of provincial servers 参数.MDB and the extraction template remotemap.sys:
 //   mktemplates <program folder> <seed folder>
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/core/db/TemplateBuilder.h"
 #include "common/core/text/TextFile.h"
+#include "veltrane/serverlink/RemoteMapTemplate.h"
+#include "veltrane/serverlink/ServerDirectory.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <cstdio>
+#include <functional>
+
+namespace {
+
+// The provinces of the district codes: codes dd0000 below the nation's own.
+std::vector<std::pair<QString, QString>> provinces(const QString& seeds) {
+  QFile file(seeds + QStringLiteral("/行政区代码.tsv"));
+  std::vector<std::pair<QString, QString>> rows;
+  if (!file.open(QIODevice::ReadOnly)) return rows;
+  const QRegularExpression province(QStringLiteral("^[1-9][0-9]0000$"));
+  for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+    const QStringList cells = line.trimmed().split(u'\t');
+    if (cells.size() >= 2 && province.match(cells[0]).hasMatch() && cells[0] != u"100000")
+      rows.emplace_back(cells[0], cells[1]);
+  }
+  return rows;
+}
+
+bool freshFile(const QString& path, const std::function<bool(db::Connection&)>& fill) {
+  QFile::remove(path);
+  db::Connection file;
+  return file.createFile(path) && fill(file);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -47,6 +76,11 @@ int main(int argc, char** argv) {
             QStringLiteral("create table DBDIVIDE (申请序号 varchar(20), 类型 integer, 政区编码 varchar(255))")))
       return 1;
   }
+  if (!freshFile(folder + QStringLiteral("/参数.MDB"),
+                 [&](db::Connection& f) { return serverlink::createServerDirectory(f, provinces(seeds)); }) ||
+      !freshFile(folder + QStringLiteral("/remotemap.sys"),
+                 [](db::Connection& f) { return bool(serverlink::createRemoteMapTemplate(f)); }))
+    return 1;
   QFile script(folder + "/schema_postgres.sql");
   if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
   script.write(db::postgresScript(db::SchemaKind::Mining).toUtf8());

@@ -99,13 +99,33 @@ Disp_Result::Disp_Result(ResultListing listing, QString hitFile, bool& seekResul
   connect(Flex1, &QTableWidget::customContextMenuRequested, this, &Disp_Result::showSortMenu);
 
   mLayer = localLayers().first();
+  offerRemoteLayer();
   Init_FieldList();
   clearRows();
   writeStatus();
 }
 
+void Disp_Result::offerRemoteLayer() {
+  const QString remote = mHooks.remoteLayer ? mHooks.remoteLayer() : QString();
+  for (int i = Combo1->count() - 1; i >= int(localLayers().size()); --i)
+    if (Combo1->itemText(i) != remote) Combo1->removeItem(i);
+  if (!remote.isEmpty() && Combo1->findText(remote) < 0) Combo1->addItem(remote);
+}
+
+bool Disp_Result::remoteLayerChosen() const {
+  return mLayer.startsWith(QStringLiteral("远程")) && mHooks.remote;
+}
+
 void Disp_Result::Init_FieldList() {
-  mOffered = mListing.offeredColumns(mLayer);
+  if (remoteLayerChosen()) {
+    // A remote layer lists its ticked columns; 确定 adds 申请序号.
+    mOffered = mHooks.remote->offeredColumns(mLayer);
+    mColumns.clear();
+    for (const OfferedColumn& column : mOffered)
+      if (column.ticked) mColumns << column.name;
+  } else {
+    mOffered = mListing.offeredColumns(mLayer);
+  }
   QSignalBlocker block(List1);
   List1->clear();
   for (const OfferedColumn& column : mOffered) {
@@ -113,13 +133,14 @@ void Disp_Result::Init_FieldList() {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(column.ticked ? Qt::Checked : Qt::Unchecked);
   }
-  mColumns = ResultListing::listedColumns(mOffered);
+  if (!remoteLayerChosen()) mColumns = ResultListing::listedColumns(mOffered);
 }
 
 void Disp_Result::confirmFields() {
   for (int i = 0; i < List1->count() && i < int(mOffered.size()); ++i)
     mOffered[size_t(i)].ticked = List1->item(i)->checkState() == Qt::Checked;
   mColumns = ResultListing::listedColumns(mOffered);
+  if (remoteLayerChosen()) mColumns.removeDuplicates();
   clearRows();
   Load_Result();
   writeStatus();
@@ -149,7 +170,8 @@ void Disp_Result::Load_Result() {
   Command4->hide();
   PBar1->show();
   repaint();
-  const ResultRows rows = mListing.load(mHitFile, mLayer, mColumns);
+  const ResultRows rows =
+      remoteLayerChosen() ? mHooks.remote->load(mHitFile, mLayer, mColumns) : mListing.load(mHitFile, mLayer, mColumns);
   const int fontSize = std::max(9, Flex1->font().pointSize());
   Flex1->setColumnWidth(0, ui::twipsToPixels(300));
   for (int c = 0; c < int(rows.headers.size()); ++c) {
@@ -182,6 +204,7 @@ QString Disp_Result::statusText() const {
 
 void Disp_Result::reloadIfPending() {
   if (gSeekResultLoaded) return;
+  offerRemoteLayer();
   clearRows();
   Load_Result();
   writeStatus();
@@ -205,9 +228,25 @@ void Disp_Result::clickCell(int row, int column) {
   const bool marking = clicked && clicked->text() != kMark;
   for (int r = 0; r < Flex1->rowCount(); ++r)
     if (QTableWidgetItem* mark = Flex1->item(r, 0)) mark->setText(r == row - 1 && marking ? kMark : QString());
+  if (marking && remoteLayerChosen()) {
+    focusRemoteRow(row);
+    return;
+  }
   if (!marking || !mHooks.locate) return;
   const QTableWidgetItem* key = Flex1->item(row - 1, Flex1->columnCount() - 1);
   mHooks.locate(Combo1->currentText(), qint64(vb::roundHalfEven(vb::val(key ? key->text() : QString()))));
+}
+
+void Disp_Result::focusRemoteRow(int row) {
+  // The record is found by the row's 申请序号 column; a list without one moves nothing.
+  for (int c = 1; c < Flex1->columnCount(); ++c) {
+    const QTableWidgetItem* header = Flex1->horizontalHeaderItem(c);
+    if (!header || header->text().trimmed() != QStringLiteral("申请序号")) continue;
+    const QTableWidgetItem* key = Flex1->item(row - 1, c);
+    const QString serial = key ? key->text().trimmed() : QString();
+    if (!serial.isEmpty() && mHooks.focusEntity) mHooks.focusEntity(mHooks.remote->oidOf(mLayer, serial));
+    return;
+  }
 }
 
 void Disp_Result::sortByColumn(int column, bool ascending) {

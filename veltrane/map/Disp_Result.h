@@ -6,10 +6,12 @@
 // window the whole screen back. While open, the map window takes the left two thirds of the
 // screen and the list the right third. 文件 exports the hits' rows into a new register file (HitExport).
 
+#include "veltrane/map/RemoteListing.h"
 #include "veltrane/map/ResultListing.h"
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -30,6 +32,12 @@ class Disp_Result : public QWidget {
     QWidget* mapWindow = nullptr;                                   // placed beside the list
     /// The export file's path, "" when cancelled. Empty: the save dialog.
     std::function<QString(QWidget* parent)> chooseExportFile;
+    /// The remote layer of the library ("" when none) and the listing of its hits. Empty: only the
+    /// local layers are offered.
+    std::function<QString()> remoteLayer;
+    std::shared_ptr<const RemoteListing> remote;
+    /// Selects an entity and focuses the map on it (a remote layer's marked row).
+    std::function<void(qint64 oid)> focusEntity;
   };
 
   Disp_Result(ResultListing listing, QString hitFile, bool& seekResultLoaded, Hooks hooks, QWidget* parent = nullptr);
@@ -63,6 +71,11 @@ class Disp_Result : public QWidget {
 
  private:
   void Init_FieldList();
+  /// Offers the library's remote layer in the layer box (and drops one that is gone).
+  void offerRemoteLayer();
+  bool remoteLayerChosen() const;
+  /// RemoteSET_FOCUS: the map on the record of a marked row of a remote layer.
+  void focusRemoteRow(int row);
   void Load_Result();
   void writeStatus();
   void showSortMenu(const QPoint& at);

@@ -1,5 +1,6 @@
 #include "veltrane/map/frmMap.h"
 
+#include "common/core/runtime/ProgramFolder.h"
 #include "veltrane/map/frmMapfig.h"
 
 #include "veltrane/map/Disp_Result.h"
@@ -229,8 +230,31 @@ void frmMap::buildMenus() {
     settings->setAttribute(Qt::WA_DeleteOnClose);
     settings->show();
   });
-  // The remote rectangle goes to the server dialog, which arrives with the server link.
-  mItems.value(QStringLiteral("mnu_RomoteShapeTake"))->setEnabled(false);
+  on("mnu_RomoteShapeTake", [this] { startRemoteExtraction(); });
+}
+
+void frmMap::startRemoteExtraction() {
+  Reset_ToolChecks();
+  Clear_TempMaplayer(QStringLiteral("PolyORCircle"));
+  mCanvas->trackShape(mapcanvas::ShapeTracker::Rectangle, [this](bool finished, const mapengine::PointList& points) {
+    if (!finished || points.count() < 2 || !mServices.remoteExtraction) return;
+    mapengine::MapRect box;
+    for (const MapPoint& p : points.points()) box.include(p);
+    const mapengine::Ring outline{
+        {box.minX, box.minY}, {box.maxX, box.minY}, {box.maxX, box.maxY}, {box.minX, box.maxY}, {box.minX, box.minY}};
+    MapLayer layer = Create_Maplayer(mState.mapContext, QStringLiteral("PolyORCircle"), EntityType::Line, this);
+    const qint64 oid = layer.isValid() ? layer.addFigure(mapengine::Figure::line(outline)).first() : 0;
+    if (oid > 0) mCanvas->setSelection(OidList{oid});
+    mCanvas->refresh();
+    check(QStringLiteral("mnu_RomoteShapeTake"));
+    mServices.remoteExtraction(this, box.minX, box.maxY, box.maxX, box.minY);
+  });
+}
+
+void frmMap::endRemoteExtraction() {
+  check(QStringLiteral("mnu_RomoteShapeTake"), false);
+  Clear_TempMaplayer(QStringLiteral("PolyORCircle"));
+  mCanvas->refresh();
 }
 
 void frmMap::buildToolbar() {
@@ -522,6 +546,13 @@ void frmMap::showResultList() {
     Disp_Result::Hooks hooks;
     hooks.locate = [this](const QString& layer, qint64 sqxh) { Locate_Project(layer, sqxh); };
     hooks.mapWindow = this;
+    hooks.remoteLayer = [this] { return DistrictSeek::remoteLayer(mState.oSpaDB).name(); };
+    hooks.remote = std::make_shared<const RemoteListing>(ProgramFolder::filePath(QStringLiteral("RemoteMapData.MDB")),
+                                                         mState.gDicCache, mState.gMineralCache);
+    hooks.focusEntity = [this](qint64 oid) {
+      SetFocusEntity(oid);
+      mCanvas->refresh();
+    };
     hooks.unloaded = [this] {
       for (const QString& layer : {QStringLiteral("polyorcircle"), QStringLiteral("readfiletoseek"), kBuffer})
         Renew_Maplayer(mState.mapContext, layer);

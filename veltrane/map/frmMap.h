@@ -30,6 +30,7 @@ class Disp_Result;
 class FrmKeyBoardQue;
 class frmPointseekdataview;
 class InfoPopup;
+class frmMap;
 enum class QueryTool;
 enum class PopupKind;
 
@@ -45,6 +46,9 @@ struct MapWindowServices {
   std::function<void(QWidget* parent)> alarmSeek;        // the batch out-of-bounds window (frmAlarmSeek)
   std::function<void(QWidget* parent)> printMap;         // 地图打印
   std::function<void(QWidget* parent)> showCoordinates;  // 矿区坐标 of the pop-ups (MineView1)
+  /// 远程矩形空间提取: the server dialog, modeless, in its extraction mode for the dragged rectangle
+  /// (west, north, east, south, decimal degrees). Empty: the item stays disabled.
+  std::function<void(frmMap* window, double left, double top, double right, double bottom)> remoteExtraction;
 };
 
 class frmMap : public QMainWindow, public MapView {
@@ -88,6 +92,10 @@ class frmMap : public QMainWindow, public MapView {
   /// Buffers a figure into a new library layer NewMaplayerName; true when it holds the polygon.
   bool MakeBuffer(qint64 entityOid, const QString& NewMaplayerName, double BufferWidth);
   void Clear_TempMaplayer(const QString& LayerName);
+  /// True while 远程矩形空间提取 is ticked (the remote extraction mode).
+  bool remoteExtractionMode() const { return isChecked(QStringLiteral("mnu_RomoteShapeTake")); }
+  /// Ends the remote extraction mode: the item unticked, the rectangle removed, the map redrawn.
+  void endRemoteExtraction();
   void Raise_RegLayer();
   void Restore_RegLayer();
   /// Locate_Project: selects a record's figure and focuses the map on it.
@@ -120,6 +128,7 @@ class frmMap : public QMainWindow, public MapView {
   void buildStatusPanel();
   QAction* addItem(QMenu* menu, const QString& name, const QString& caption, bool checkable = true);
   void connectCanvas();
+  void startRemoteExtraction();
   void check(const QString& name, bool on = true);
   bool isChecked(const QString& name) const;
   void browse(const QString& name, int tool);

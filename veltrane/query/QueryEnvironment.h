@@ -42,6 +42,9 @@ struct QueryEnvironment {
   /// The server login (Set_Remote_Server): the linked database, nothing when no table was found.
   /// Empty: 设置.. is disabled.
   std::function<std::optional<RemoteDatabase>(QWidget* parent)> remoteServer;
+  /// Closes the link the server login made (falling back to 本机默认, or the screen closing; closing
+  /// also offers to hang up a dial-up connection). Empty: nothing to close.
+  std::function<void(QWidget* parent, bool closing)> releaseRemote;
 };
 
 }  // namespace query

@@ -74,6 +74,12 @@ dataQuery1::dataQuery1(const QueryEnvironment& environment, QWidget* parent)
 
 dataQuery1::~dataQuery1() = default;
 
+void dataQuery1::done(int result) {
+  mRemote.reset();
+  if (mEnvironment.releaseRemote) mEnvironment.releaseRemote(this, true);
+  QDialog::done(result);
+}
+
 db::Connection& dataQuery1::remoteConn() const {
   return mRemote ? *mRemote : *mEnvironment.connection;
 }
@@ -301,6 +307,7 @@ void dataQuery1::fileOutput() {
 void dataQuery1::chooseLocal() {
   mSources[0]->setChecked(true);
   mSetup->hide();
+  if (mRemote && mEnvironment.releaseRemote) mEnvironment.releaseRemote(this, false);
   mRemote.reset();
   mStatusText = QStringLiteral("本机");
   mStatus->setText(mStatusText);

@@ -55,6 +55,9 @@ class dataQuery1 : public QDialog {
   /// RunQuery: fills the grid; false after its message.
   bool RunQuery();
 
+ protected:
+  void done(int result) override;
+
  private:
   void buildConditionView();
   void chooseField(int index);

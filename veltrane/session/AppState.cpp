@@ -8,6 +8,7 @@ AppState::~AppState() {
 }
 
 void AppState::closeAll() {
+  remote.closeLink();
   MapSession::close();
   if (gMainConn) gMainConn->close();
 }

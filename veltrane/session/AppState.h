@@ -6,6 +6,7 @@
 // appState(); tests make their own and pass it to the forms they build.
 
 #include "veltrane/session/MapSession.h"
+#include "veltrane/session/RemoteLink.h"
 #include "veltrane/session/Session.h"
 #include "veltrane/session/WindowState.h"
 
@@ -21,6 +22,9 @@ struct AppState : Session, MapSession, WindowState {
   const Session& session() const { return *this; }
   MapSession& mapSession() { return *this; }
   WindowState& windowState() { return *this; }
+
+  /// The remote link (gRemoteConn ... gRasConn).
+  RemoteLink remote;
 
   /// Closes the map library, the attribute database and the main connection, and drops the map
   /// window (the exit path).

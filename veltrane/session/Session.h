@@ -31,7 +31,4 @@ struct Session : ShellSession {
   QString gDocNo1, gDocNo2, gDocNo3;
   QString gDBVersion;  // 数据库参数.版本号; "" without that table
   bool gPaperManual = false;
-
-  // --- Flags decided after the login ---
-  bool gRemoteNotLinked = false;
 };

@@ -57,7 +57,7 @@ MAINMENU* Main(AppState& state) {
   state.mapContext.parent = window;
   window->showStatusPanels();
   state.gIsAccessDB = decideAccessDb(state.gIsODBC, state.gIsODBC ? GetDSNDriver(state.gDSN) : QString());
-  state.gRemoteNotLinked = true;
+  state.remote.gRemoteNotLinked = true;
   if (state.gRemindExpiry)
     documents::showExpiryCheck(*state.gMainConn, programPrintDesk(state), {state.gAheadDays, state.gUnitCode}, window);
   return window;

@@ -21,6 +21,7 @@
 #include "veltrane/shell/MAINMENU.h"
 #include "veltrane/shell/ProgramFees.h"
 #include "veltrane/shell/ProgramPrintDesk.h"
+#include "veltrane/shell/ProgramServerLink.h"
 #include "veltrane/spatial/SpatialServices.h"
 #include "veltrane/spatial/frmAlarmSeek.h"
 #include "veltrane/statistics/StatisticsCommands.h"
@@ -77,7 +78,8 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   spatial::PrintAccess print;
   print.printer = [&state] { return &programPrintDesk(state).printer(); };
   print.paperManual = [&state] { return programPrintDesk(state).paperManual(); };
-  spatial::installSpatialServices(state, mainWindow.regShell(), print);
+  const spatial::RemoteAccess remote = overlapServerLink(state);
+  spatial::installSpatialServices(state, mainWindow.regShell(), print, remote);
   registerQueryCommands(
       commands,
       [&state] {
@@ -87,6 +89,7 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
         environment.flags = &state.gQueryFieldFlags;
         environment.printer = &programPrintDesk(state).printer();
         environment.paperManual = programPrintDesk(state).paperManual();
+        addQueryServerLink(state, environment);
         return environment;
       },
       [&state] { state.gQueryTable.clear(); }, &mainWindow);
@@ -99,11 +102,12 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
           mapprint::frmPrintMap::open(state, *map, desk.printer(), desk.paperManual());
         }
       },
-      [&state, print](MapWindowServices& services) {
-        services.overlapWindow = [&state, print](QWidget* parent, const CurrentProject& project,
-                                                 const QString& checkCood) {
-          spatial::showOverlapWindow(state, parent, project, checkCood, QString(), print);
+      [&state, print, remote](MapWindowServices& services) {
+        services.overlapWindow = [&state, print, remote](QWidget* parent, const CurrentProject& project,
+                                                         const QString& checkCood) {
+          spatial::showOverlapWindow(state, parent, project, checkCood, QString(), print, remote);
         };
+        addMapServerLink(state, services);
         services.checkProjectBound = [&state](QWidget* parent, const QString& table, qint64 sqxh, int showPass) {
           spatial::checkProjectBound(state, parent, table, sqxh, showPass);
         };
@@ -134,6 +138,7 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   exchange::registerExchangeCommands(commands, state, &mainWindow);
   registerProgramStatistics(mainWindow, commands);
   gisexport::registerGisExportCommands(commands, state, &mainWindow);
+  registerServerLink(state, commands, &mainWindow);
   fees::registerFeeCommands(
       commands, [&state, &mainWindow] { return programFeeContext(state, mainWindow.regShell().regState()); },
       &mainWindow);

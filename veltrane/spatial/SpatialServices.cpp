@@ -33,7 +33,7 @@ void checkProjectBound(AppState& state, QWidget* parent, const QString& table, q
 }
 
 void showOverlapWindow(AppState& state, QWidget* parent, const CurrentProject& project, const QString& checkCood,
-                       const QString& oldXkzh, const PrintAccess& print) {
+                       const QString& oldXkzh, const PrintAccess& print, const RemoteAccess& remote) {
   OverlapWindowContext context;
   context.mainConn = state.gMainConn.get();
   context.mapDb = state.gMapDB.get();
@@ -42,6 +42,8 @@ void showOverlapWindow(AppState& state, QWidget* parent, const CurrentProject& p
   context.printer = print.printer ? print.printer() : nullptr;
   context.paperManual = print.paperManual && print.paperManual();
   context.regionFile = ProgramFolder::filePath(QStringLiteral("cd000001.txt"));
+  context.remoteServer = remote.remoteServer;
+  context.releaseRemote = remote.releaseRemote;
   if (state.gMapDB)
     context.showFigure = [&state, file = context.regionFile](QWidget* parent) {
       std::unique_ptr<MineView> view(MineView::MineView2(*state.gMapDB, file, parent));
@@ -53,7 +55,7 @@ void showOverlapWindow(AppState& state, QWidget* parent, const CurrentProject& p
   window.exec();
 }
 
-void installSpatialServices(AppState& state, RegShell& shell, const PrintAccess& print) {
+void installSpatialServices(AppState& state, RegShell& shell, const PrintAccess& print, const RemoteAccess& remote) {
   RegServices& services = shell.services();
   services.checkDistrict = [&state](QWidget* parent, const QString& table, qint32 sqxh, int showPass) {
     checkProjectBound(state, parent, table, sqxh, showPass);
@@ -69,8 +71,8 @@ void installSpatialServices(AppState& state, RegShell& shell, const PrintAccess&
       ui::notify(parent, result.message, ui::MsgIcon::Critical, ui::programTitle());
     return state.overlap.gNoOverlap;
   };
-  services.showOverlapWindow = [&state, &shell, print](QWidget* parent, const CurrentProject& project) {
-    showOverlapWindow(state, parent, project, shell.regState().checkCood, shell.regState().oldXkzh, print);
+  services.showOverlapWindow = [&state, &shell, print, remote](QWidget* parent, const CurrentProject& project) {
+    showOverlapWindow(state, parent, project, shell.regState().checkCood, shell.regState().oldXkzh, print, remote);
   };
 }
 

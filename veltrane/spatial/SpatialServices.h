@@ -5,11 +5,16 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
 
 struct AppState;
 struct CurrentProject;
 class RegShell;
 class QWidget;
+
+namespace db {
+class Connection;
+}
 
 namespace printing {
 class ProgramPrinter;
@@ -23,14 +28,22 @@ struct PrintAccess {
   std::function<bool()> paperManual;
 };
 
+/// The server link of the overlap window's 远程..: the login (the linked connection and its kind, a
+/// null connection when none was made) and the closing of the link. Empty: 远程.. stays disabled.
+struct RemoteAccess {
+  std::function<std::pair<db::Connection*, QString>(QWidget* parent)> remoteServer;
+  std::function<void(QWidget* parent, bool closing)> releaseRemote;
+};
+
 /// Fills checkDistrict, checkOverlap and showOverlapWindow of the shell's services. The overlap
 /// check draws each overlapping pair into the temporary layers 临时项目 and 查重临时层.
-void installSpatialServices(AppState& state, RegShell& shell, const PrintAccess& print);
+void installSpatialServices(AppState& state, RegShell& shell, const PrintAccess& print,
+                            const RemoteAccess& remote = {});
 
 /// The overlap window (frmCdjy01), modal, on a case whose table, printSqxh, cood and rect are set;
 /// checkCood goes into the header row of 重叠信息, oldXkzh leaves a changed right's own figure out.
 void showOverlapWindow(AppState& state, QWidget* parent, const CurrentProject& project, const QString& checkCood,
-                       const QString& oldXkzh, const PrintAccess& print);
+                       const QString& oldXkzh, const PrintAccess& print, const RemoteAccess& remote = {});
 
 /// MineView1 on the last map pick (gPickSqxh, gCurTable), modeless; an open one is closed first.
 void showMineView1(AppState& state, QWidget* parent);

@@ -99,6 +99,12 @@ void frmCdjy01::remoteCheck() {
     runCheck(RegisterKind::Exploration, *connection, false);
   else if (kind == u"油气")
     runCheck(RegisterKind::OilGas, *connection, false);
+  if (mContext.releaseRemote) mContext.releaseRemote(this, false);
+}
+
+void frmCdjy01::done(int result) {
+  if (mContext.releaseRemote) mContext.releaseRemote(this, true);
+  QDialog::done(result);
 }
 
 }  // namespace spatial

@@ -32,6 +32,9 @@ struct OverlapWindowContext {
   /// 远程..: the server dialog; returns the connection of a successful login and the kind of its
   /// register ("采矿", "探矿", "油气"), or a null connection when none was made.
   std::function<std::pair<db::Connection*, QString>(QWidget* parent)> remoteServer;
+  /// Closes the link of 远程.. after its check, or (closing true) as the window closes, which also
+  /// offers to hang up a dial-up connection. Empty: nothing to close.
+  std::function<void(QWidget* parent, bool closing)> releaseRemote;
 };
 
 class frmCdjy01 : public QDialog {
@@ -46,6 +49,9 @@ class frmCdjy01 : public QDialog {
   void runCheck(RegisterKind kind, db::Connection& connection, bool local);
   QString resultText() const;
   QPlainTextEdit* resultBox() const { return oTxtResult; }
+
+ protected:
+  void done(int result) override;
 
  private:
   void printResult();

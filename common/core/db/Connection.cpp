@@ -78,7 +78,7 @@ DbResult Connection::openFile(const QString& path, const QString& password) {
   DbResult r = openSqlite(path);
   if (r && !checkFilePassword(*this, password)) {
     close();
-    return DbResult::failure(QStringLiteral("不是有效的密码。"));
+    return DbResult::failure(QStringLiteral("不是有效的密码。"), kWrongPasswordCode);
   }
   return r;
 }
@@ -115,16 +115,20 @@ DbResult Connection::finishOpen() {
   return DbResult::success();
 }
 
-DbResult Connection::openOdbc(const QString& dataSourceName, const QString& user, const QString& password) {
+DbResult Connection::openOdbc(const QString& dataSourceName, const QString& user, const QString& password,
+                              const QString& database) {
   close();
   // Qt's ODBC driver builds "DSN=<name>;UID=<user>;PWD=<password>" from the three values (and takes a
   // name holding ";" or "=" as a whole connection string): none of them may add attributes there.
   if (!isPlainDataSourceName(dataSourceName))
     return DbResult::failure(QStringLiteral("数据源名称无效: %1").arg(dataSourceName));
+  if (!database.isEmpty() && !isPlainDataSourceName(database))
+    return DbResult::failure(QStringLiteral("数据库名称无效: %1").arg(database));
   const std::optional<QString> userValue = odbcUserValue(user);
   if (!userValue) return DbResult::failure(QStringLiteral("用户名无效"));
   *mDb = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mName);
-  mDb->setDatabaseName(dataSourceName);
+  // The driver prefixes "DSN=" to the name; a plain database name then follows as one more attribute.
+  mDb->setDatabaseName(database.isEmpty() ? dataSourceName : dataSourceName + QStringLiteral(";DATABASE=") + database);
   mDb->setUserName(*userValue);
   mDb->setPassword(odbcPasswordValue(password));
   if (!mDb->open()) {
@@ -351,6 +355,11 @@ QStringList Connection::tables() {
   for (const QString& t : handle().tables(QSql::Tables))
     if (!isInternalTable(t)) out << t;
   return out;
+}
+
+QStringList Connection::views() {
+  if (!isOpen()) return {};
+  return handle().tables(QSql::Views);
 }
 
 bool Connection::tableExists(const QString& table) {

@@ -40,8 +40,10 @@ class Connection {
   DbResult createFile(const QString& path);
   /// Opens an ODBC data source by name. The name must be a plain name and the user name may not hold
   /// ";" or braces (both refused); the password is escaped, so no value can add attributes to the
-  /// driver's connection string.
-  DbResult openOdbc(const QString& dataSourceName, const QString& user, const QString& password);
+  /// driver's connection string. A database name, when given, is handed to the driver as the data
+  /// source's DATABASE attribute (a server's other database); it must be a plain name as well.
+  DbResult openOdbc(const QString& dataSourceName, const QString& user, const QString& password,
+                    const QString& database = {});
   void close();
 
   bool isOpen() const;
@@ -75,6 +77,8 @@ class Connection {
 
   /// User tables of the database (no system or internal tables), as stored.
   QStringList tables();
+  /// Views of the database, as stored.
+  QStringList views();
   /// True when a user table of exactly this name (case and all) exists.
   bool tableExists(const QString& table);
   /// Column names of a table in their stored order; empty when the table does not exist.

@@ -5,6 +5,9 @@
 
 namespace db {
 
+/// The nativeCode of opening a database file with a wrong password (the number Jet gave it).
+constexpr int kWrongPasswordCode = 3031;
+
 struct DbResult {
   bool ok = true;
   QString message;     // the driver's text when !ok

@@ -622,6 +622,7 @@ std::vector<TableDef> explorationTables() {
       siblingCaseTable(QStringLiteral("勘查项目登记")),
       siblingCaseTable(QStringLiteral("勘查项目受理")),
       siblingPlanningAreaTable(),
+      siblingCaseTable(QStringLiteral("地质调查")),
       versionTable(),
       districtTable(),
   };

@@ -72,7 +72,7 @@ TEST_F(MainMenu, ItemsCaptionsShortcutsAndWhatIsAvailable) {
       {"SET_LAYER", "图层显示配置(&Y)", "", true},
       {"mnu_ManageMap", "图层管理器", "", true},
       {"LOG", "系统操作日志(&L)", "", true},
-      {"SSS", "登记至远程服务器", "F8", false},
+      {"SSS", "登记至远程服务器", "F8", true},
       {"MENU_HPITEM(0)", "目录和索引(&C)", "F1", true},
       {"MENU_About(2)", "关于Quarvex(&A)...", "", true},
   };

@@ -1,0 +1,175 @@
+#include "veltrane/serverlink/RemoteRegistration.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/runtime/VbDates.h"
+#include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/MessageService.h"
+
+namespace serverlink {
+
+namespace {
+
+const QString kRegister = QStringLiteral("采矿申请登记");
+
+QString registrationTableOf(int digit) {
+  switch (digit) {
+    case 2:
+      return QStringLiteral("采矿变更登记");
+    case 3:
+      return QStringLiteral("采矿延续登记");
+    case 6:
+      return QStringLiteral("采矿转让登记");
+    default:
+      return {};
+  }
+}
+
+// The tens digit of 项目类型: the first of the last two characters of its text.
+int caseDigitOf(const QString& projectType) {
+  const QString t = projectType.trimmed();
+  return t.size() >= 2 ? t.at(t.size() - 2).digitValue() : 0;
+}
+
+double numberOf(const db::Record& row, const QString& field) {
+  return vb::val(row.text(field));
+}
+
+QString wholeText(const db::Record& row, const QString& field) {
+  return QString::number(qint64(vb::roundHalfEven(vb::val(row.text(field)))));
+}
+
+std::optional<QDateTime> dateOf(const db::Record& row, const QString& field) {
+  const QVariant v = row.value(field);
+  if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
+  if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();
+  return vb::cDateTime(row.text(field));
+}
+
+// Calendar date-times compared as written, whatever their time specs.
+bool isAfter(const QDateTime& a, const QDateTime& b) {
+  return a.date() != b.date() ? a.date() > b.date() : a.time() > b.time();
+}
+
+// An empty date passes; an unreadable one fails, as does one before 1949 or (when asked) after now.
+bool dateFits(const db::Record& row, const QString& field, const QDateTime& now, bool notAfterNow) {
+  if (row.text(field).trimmed().isEmpty()) return true;
+  const std::optional<QDateTime> d = dateOf(row, field);
+  return d && d->date().year() >= 1949 && !(notAfterNow && isAfter(*d, now));
+}
+
+// A failure of the write: its text as the run-time error message.
+bool writeFailed(QWidget* parent, const db::DbResult& result) {
+  ui::notify(parent, QStringLiteral("错误代码: %1\n\r%2").arg(result.nativeCode).arg(result.message),
+             ui::MsgIcon::None);
+  return false;
+}
+
+// Adds a copy of a local row to a server table: column 0 the new 申请序号, the others by position.
+// The server's table must have the local table's columns in the same order.
+db::DbResult insertCopy(db::Connection& server, db::Connection& local, const QString& table, const db::Record& row,
+                        qint64 serial) {
+  const QStringList columns = local.columns(table);
+  if (server.columns(table) != columns)
+    return db::DbResult::failure(QStringLiteral("服务器表[%1]的字段与本地不同").arg(table));
+  QVariantList values;
+  for (int i = 0; i < columns.size(); ++i) values << (i == 0 ? QVariant(serial) : row.value(i));
+  return server.insertRow(table, columns, values);
+}
+
+}  // namespace
+
+std::optional<SendRows> readSendRows(db::Connection& local, const QString& licenceNo) {
+  const db::Recordset licence = local.query(QStringLiteral("select * from 采矿申请登记 where 许可证号=?"), {licenceNo});
+  if (licence.isEmpty()) return std::nullopt;
+  SendRows rows;
+  rows.licence = licence.at(0);
+  rows.caseDigit = caseDigitOf(rows.licence.text(QStringLiteral("项目类型")));
+  rows.registrationTable = registrationTableOf(rows.caseDigit);
+  if (!rows.registrationTable.isEmpty()) {
+    const db::Recordset registration =
+        local.query(QStringLiteral("select * from %1 where 许可证号=?").arg(rows.registrationTable), {licenceNo});
+    if (!registration.isEmpty()) rows.registration = registration.at(0);
+  }
+  return rows;
+}
+
+QString Check_Rec(const db::Record& r, const QDateTime& now) {
+  const auto empty = [&r](const char* field) { return r.text(QString::fromUtf8(field)).trimmed().isEmpty(); };
+  if (empty("矿山名称")) return QStringLiteral("未填写[矿山名称]信息！");
+  if (empty("申请人")) return QStringLiteral("未填写[采矿权人]信息！");
+  if (empty("地址")) return QStringLiteral("未填写[地址]信息！");
+  if (empty("邮编")) return QStringLiteral("未填写[邮编]信息！");
+  if (wholeText(r, QStringLiteral("开采主矿种")).size() != 5) return QStringLiteral("[开采主矿种]代码填写错误！");
+  const QString economy = r.text(QStringLiteral("经济类型")).trimmed();
+  if ((!economy.isEmpty() && !vb::isNumeric(economy)) || vb::roundHalfEven(vb::val(economy)) > 340)
+    return QStringLiteral("[经济类型]代码填写错误！");
+  if (empty("法定代表人")) return QStringLiteral("[法定代表人]代码错误！");
+  if (numberOf(r, QStringLiteral("设计规模")) == 0) return QStringLiteral("[设计规模]必须填写！");
+  if (!(numberOf(r, QStringLiteral("采深下限")) < numberOf(r, QStringLiteral("采深上限"))))
+    return QStringLiteral("采深数据错误！采深上限应大于采深下限。");
+  if (!(numberOf(r, QStringLiteral("矿区面积")) > 0)) return QStringLiteral("[矿区面积]填写错误！");
+  if (!(numberOf(r, QStringLiteral("采矿权使用费")) > 0)) return QStringLiteral("[采矿权使用费]填写错误！");
+  if (empty("签发")) return QStringLiteral("[签发]未填写或填写有误！");
+  if (empty("审查人")) return QStringLiteral("[审查人]未填写或填写有误！");
+  if (r.text(QStringLiteral("许可证号")).size() != 13) return QStringLiteral("[许可证号]填写错误！");
+  if (!dateFits(r, QStringLiteral("受理日期"), now, true)) return QStringLiteral("[受理日期]填写错误！");
+  if (!dateFits(r, QStringLiteral("有效期起"), now, false)) return QStringLiteral("[有效期起]填写错误！");
+  if (!dateFits(r, QStringLiteral("有效期止"), now, false)) return QStringLiteral("[有效期止]填写错误！");
+  if (!empty("签发时间")) {
+    const std::optional<QDateTime> issued = dateOf(r, QStringLiteral("签发时间"));
+    if (!issued || isAfter(*issued, now)) return QStringLiteral("[签发时间]填写错误！");
+    const std::optional<QDateTime> accepted = dateOf(r, QStringLiteral("受理日期"));
+    if (!accepted || accepted->date() > issued->date()) return QStringLiteral("签发日期小于受理日期！");
+    if (issued->date().year() < 1949) return QStringLiteral("[签发时间]填写错误！");
+  }
+  if (numberOf(r, QStringLiteral("项目类型")) < 1000) return QStringLiteral("该项目未办理完成！");
+  if (empty("区域坐标")) return QStringLiteral("无坐标！");
+  return {};
+}
+
+bool RemoteDB_Check(QWidget* parent, db::Connection& server, const db::Record& licence) {
+  const QString number = licence.text(QStringLiteral("许可证号"));
+  if (server.scalar(QStringLiteral("SELECT count(*) FROM 采矿申请登记 WHERE (许可证号=?)"), {number}).toLongLong() >
+      0) {
+    ui::notify(parent, QStringLiteral("在服务器采矿权数据库内许可证号《") + number + QStringLiteral("》已经存在！\n\r"),
+               ui::MsgIcon::Information, QStringLiteral("错误提示"));
+    return false;
+  }
+  const QString name = licence.text(QStringLiteral("矿山名称"));
+  if (server.scalar(QStringLiteral("SELECT count(*) FROM 采矿申请登记 WHERE (矿山名称=?)"), {name}).toLongLong() > 0)
+    return ui::askYesNo(
+        parent, QStringLiteral("在服务器采矿权数据库内《") + name + QStringLiteral("》已经存在！是否替换？\n\r"),
+        QStringLiteral("错误提示"), ui::MsgAnswer::Yes, ui::MsgIcon::Information);
+  return true;
+}
+
+bool Reg_Server(QWidget* parent, db::Connection& server, db::Connection& local, const SendRows& rows) {
+  db::Transaction transaction(server);
+  if (!transaction.started()) return writeFailed(parent, transaction.startResult());
+  db::DbResult read;
+  const QVariant highest = server.scalar(QStringLiteral("select max(申请序号) from 采矿申请登记"), {}, &read);
+  if (!read.ok) return writeFailed(parent, read);
+  const qint64 serial = highest.isNull() ? 1 : highest.toLongLong() + 1;
+  if (db::DbResult r = insertCopy(server, local, kRegister, rows.licence, serial); !r) return writeFailed(parent, r);
+  if (rows.registration) {
+    if (db::DbResult r = insertCopy(server, local, rows.registrationTable, *rows.registration, serial); !r)
+      return writeFailed(parent, r);
+    if (rows.caseDigit == 2 || rows.caseDigit == 3) {
+      // The former licence's rows move into the archive; the row just written is never among them.
+      const QVariantList former{rows.registration->text(QStringLiteral("原许可证号")), serial};
+      if (db::DbResult r = server.execute(QStringLiteral("insert into 项目档案 select * from 采矿申请登记 "
+                                                         "where 许可证号=? and 申请序号<>?"),
+                                          former);
+          !r)
+        return writeFailed(parent, r);
+      if (db::DbResult r =
+              server.execute(QStringLiteral("delete from 采矿申请登记 where 许可证号=? and 申请序号<>?"), former);
+          !r)
+        return writeFailed(parent, r);
+    }
+  }
+  if (db::DbResult r = transaction.commit(); !r) return writeFailed(parent, r);
+  return true;
+}
+
+}  // namespace serverlink
