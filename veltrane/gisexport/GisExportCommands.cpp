@@ -3,6 +3,7 @@
 #include "common/gui/ui/CommandRegistry.h"
 #include "veltrane/gisexport/FrmFourPntsPos.h"
 #include "veltrane/gisexport/FrmTransToGis.h"
+#include "veltrane/serverlink/DialModule.h"
 #include "veltrane/session/AppState.h"
 
 #include <QPointer>
@@ -29,7 +30,15 @@ void registerGisExportCommands(CommandRegistry& commands, AppState& state, QWidg
       context.dic = &state.gDicCache;
       context.minerals = &state.gMineralCache;
       context.accessDatabase = state.gIsAccessDB;
-      context.markNotLinked = [&state](bool notLinked) { state.gRemoteNotLinked = notLinked; };
+      RemoteLink& link = state.remote;
+      context.remoteLinked = [&link] { return link.linked(); };
+      context.closeRemote = [&link] { link.closeLink(); };
+      context.dialUpOpen = [&link] { return link.gRasConn != 0; };
+      context.hangUp = [&link] {
+        serverlink::Dial_HangUp(link.gRasConn);
+        link.gRasConn = 0;
+      };
+      context.markNotLinked = [&link](bool notLinked) { link.gRemoteNotLinked = notLinked; };
       open = new FrmTransToGis(context, mainWindow);
     }
     bringForward(open);

@@ -163,4 +163,20 @@ QString cornerList(qint16 kind, const QString& text) {
   return Tran_AreaStr_XY(remote.join(QLatin1Char(',')) + QLatin1Char(','));
 }
 
+std::vector<bool> tickedFields(const QStringList& names, const std::vector<bool>& offered, QString& fieldNames,
+                               bool sameLayer) {
+  std::vector<bool> ticked(size_t(names.size()), false);
+  if (!fieldNames.isEmpty() && sameLayer) {
+    for (qsizetype k = 0; k < names.size(); ++k) ticked[size_t(k)] = fieldNames.contains(names[k], Qt::CaseInsensitive);
+    return ticked;
+  }
+  QStringList chosen;
+  for (qsizetype k = 0; k < names.size(); ++k) {
+    ticked[size_t(k)] = size_t(k) < offered.size() && offered[size_t(k)];
+    if (ticked[size_t(k)]) chosen << names[k];
+  }
+  fieldNames = chosen.join(QLatin1Char(','));
+  return ticked;
+}
+
 }  // namespace pointseek

@@ -51,4 +51,12 @@ QString Tran_AreaStr_XY(const QString& text);
 /// the other layers' strings go to Tran_AreaStr_XY as they are.
 QString cornerList(qint16 kind, const QString& text);
 
+/// The fields ticked in the attribute view's chooser for a picked figure. names: the table's columns in
+/// order; offered: whether each is among the layer's default columns. With a remembered choice
+/// (fieldNames not empty) on the same layer as the last pick, a column is ticked when its name occurs
+/// anywhere in fieldNames, ignoring case, and fieldNames stays; otherwise the defaults are ticked and
+/// fieldNames becomes their names joined by ",".
+std::vector<bool> tickedFields(const QStringList& names, const std::vector<bool>& offered, QString& fieldNames,
+                               bool sameLayer);
+
 }  // namespace pointseek

@@ -10,7 +10,9 @@
 #include "veltrane/map/HitFile.h"
 #include "veltrane/map/InfoPopup.h"
 #include "veltrane/map/MeasureText.h"
+#include "veltrane/map/PointSeekRows.h"
 #include "veltrane/map/QueryToolSwitch.h"
+#include "veltrane/map/RemoteListing.h"
 #include "veltrane/map/frmBuffWidth.h"
 #include "veltrane/map/frmOrientate.h"
 #include "veltrane/map/frmPointseekdataview.h"
@@ -19,6 +21,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "forms/shell/LOADPROM.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/MapLibrary.h"
 #include "veltrane/coords/MapLayers.h"
@@ -756,7 +759,10 @@ void frmMap::onEntitySelected(qint64 oid) {
 bool frmMap::pointQuery(qint64 oid) {
   Raise_RegLayer();
   const QString layer = mState.oSpaDB.entity(oid).layerName();
-  if (layer.startsWith(QStringLiteral("远程"))) return false;  // the remote query arrives with the remote layers
+  if (layer.startsWith(QStringLiteral("远程"))) {
+    RematePointQuery(oid);
+    return false;
+  }
   QString key;
   QString table = mState.gCurProject.table;
   bool record = false;
@@ -989,6 +995,34 @@ frmPointseekdataview* frmMap::attributeView() {
     mAttributeView->setAttribute(Qt::WA_DeleteOnClose);
   }
   return mAttributeView;
+}
+
+void frmMap::RematePointQuery(qint64 entityOID) {
+  const mapengine::MapEntity entity = mState.oSpaDB.entity(entityOID);
+  const QString layer = entity.layerName();
+  if (!layer.startsWith(QStringLiteral("远程"))) return;
+  const std::optional<RemoteLayerRow> row = remoteLayerRow(layer);
+  if (!row || entity.type() != mapengine::EntityType::Area) return;
+  frmPointseekdataview* view = attributeView();
+  view->clearAll();
+  LOADPROM box(this);
+  box.setWindowTitle(QStringLiteral("进程提示"));
+  box.setText(QStringLiteral("正在搜索, 请等候..."));
+  view->Label1->setText(layer);
+  const RemoteListing listing(ProgramFolder::filePath(QStringLiteral("RemoteMapData.MDB")), mState.gDicCache,
+                              mState.gMineralCache);
+  QStringList names;
+  std::vector<bool> offered;
+  for (const OfferedColumn& column : listing.offeredColumns(layer)) {
+    names << column.name;
+    offered.push_back(column.ticked);
+  }
+  view->setFields(names, pointseek::tickedFields(names, offered, view->fldname_str, layer == view->oldLayerName));
+  view->oldLayerName = layer;
+  view->TableName = row->table;
+  view->RemoteFillData(entityOID);
+  box.unload();
+  view->show();
 }
 
 // --- checks ---

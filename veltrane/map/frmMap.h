@@ -116,6 +116,9 @@ class frmMap : public QMainWindow, public MapView {
   /// frmPointseekdataview: the attribute view of the remote point query, loaded at its first use and
   /// kept (with the clerk's field choice) until it is closed or the map window closes.
   frmPointseekdataview* attributeView();
+  /// The point query on a figure of a remote layer: its record's chosen fields in the attribute view
+  /// (modeless). Nothing happens for another layer, a layer of no remote table or a figure that is no area.
+  void RematePointQuery(qint64 entityOID);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -88,6 +88,20 @@ frmPointseekdataview::frmPointseekdataview(const CodeCaches& caches, QWidget* pa
   connect(MSFG_point->horizontalScrollBar(), &QScrollBar::valueChanged, VTEXT, &QWidget::hide);
 }
 
+void frmPointseekdataview::clearAll() {
+  clearRows();
+  List1->clear();
+}
+
+void frmPointseekdataview::setFields(const QStringList& names, const std::vector<bool>& ticked) {
+  List1->clear();
+  for (qsizetype k = 0; k < names.size(); ++k) {
+    auto* item = new QListWidgetItem(names[k], List1);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(size_t(k) < ticked.size() && ticked[size_t(k)] ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
 QString frmPointseekdataview::Tran_AreaStr_XY(const QString& text) {
   return pointseek::Tran_AreaStr_XY(text);
 }

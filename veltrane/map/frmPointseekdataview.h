@@ -34,6 +34,11 @@ class frmPointseekdataview : public QDialog {
   /// ticked, a missing record, file or table leave the header only; no message.
   void RemoteFillData(qint64 oid);
 
+  /// Empties the grid and the field chooser.
+  void clearAll();
+  /// Fills the field chooser with the table's columns in order, each ticked as given.
+  void setFields(const QStringList& names, const std::vector<bool>& ticked);
+
   /// The corner list of a remote area string (see pointseek::Tran_AreaStr_XY).
   static QString Tran_AreaStr_XY(const QString& text);
 

@@ -119,6 +119,28 @@ class PointSeekViewTest : public ::testing::Test {
   frmPointseekdataview view{CodeCaches{dic, minerals}};
 };
 
+TEST(PointSeekFields, APickOnTheSameLayerKeepsTheChoiceElseTheDefaultsAreTickedAndRemembered) {
+  const QStringList names{"申请序号", "矿山名称", "经济类型", "区域坐标"};
+  const std::vector<bool> offered{true, true, false, false};
+  const struct {
+    const char* remembered;
+    bool sameLayer;
+    std::vector<bool> ticked;
+    const char* rememberedAfter;
+  } cases[] = {
+      {"", true, {true, true, false, false}, "申请序号,矿山名称"},
+      {"经济类型,区域坐标", false, {true, true, false, false}, "申请序号,矿山名称"},
+      {"经济类型,区域坐标", true, {false, false, true, true}, "经济类型,区域坐标"},
+      // a name occurring anywhere in the remembered text counts
+      {"旧矿山名称", true, {false, true, false, false}, "旧矿山名称"},
+  };
+  for (const auto& c : cases) {
+    QString remembered = QString::fromUtf8(c.remembered);
+    EXPECT_EQ(pointseek::tickedFields(names, offered, remembered, c.sameLayer), c.ticked) << c.remembered;
+    EXPECT_EQ(remembered, QString::fromUtf8(c.rememberedAfter));
+  }
+}
+
 TEST_F(PointSeekViewTest, ShowsTheTickedColumnsOfThePickedRecordInColumnOrder) {
   tick({4, 2, 1});
   view.RemoteFillData(41);
