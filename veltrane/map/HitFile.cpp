@@ -1,6 +1,7 @@
 #include "veltrane/map/HitFile.h"
 
 #include "common/core/runtime/ProgramFolder.h"
+#include "common/core/runtime/VbNumbers.h"
 #include "common/core/text/TextFile.h"
 
 namespace HitFile {
@@ -17,6 +18,16 @@ std::optional<Hit> parse(const QString& line) {
   const qsizetype comma = line.indexOf(QLatin1Char(','));
   if (comma < 0) return std::nullopt;
   return Hit{line.left(comma), line.mid(comma + 1)};
+}
+
+bool forEachKey(const QStringList& lines, const QString& layer, const std::function<bool(qint64 key)>& visit) {
+  for (const QString& line : lines) {
+    const std::optional<Hit> hit = parse(line);
+    if (!hit) return false;
+    if (hit->layer != layer) continue;
+    if (!vb::isNumeric(hit->key) || !visit(hit->key.trimmed().toLongLong())) return false;
+  }
+  return true;
 }
 
 }  // namespace HitFile

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace HitFile {
@@ -20,5 +21,9 @@ struct Hit {
 };
 /// Splits a line at its first comma; nullopt for a line without one.
 std::optional<Hit> parse(const QString& line);
+
+/// Hands visit the key of each line of the layer, in order, as a number. Stops and gives false at a
+/// line without a comma, at a key of the layer that is no number, or when visit gives false.
+bool forEachKey(const QStringList& lines, const QString& layer, const std::function<bool(qint64 key)>& visit);
 
 }  // namespace HitFile

@@ -5,7 +5,6 @@
 #include "common/core/db/Connection.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
-#include "common/core/runtime/VbNumbers.h"
 #include "common/core/text/TextFile.h"
 
 namespace {
@@ -89,23 +88,10 @@ ResultRows RemoteListing::load(const QString& hitFile, const QString& layer, con
   const CodeCaches caches{mDic, mMinerals};
   const QString select =
       QStringLiteral("select ") + columns.join(u',') + QStringLiteral(" from ") + row->table + row->hitFilter + u'?';
-  for (const QString& line : lines.lines) {
-    const std::optional<HitFile::Hit> hit = HitFile::parse(line);
-    if (!hit) {
-      result.complete = false;
-      break;
-    }
-    if (hit->layer != layer) continue;
-    if (!vb::isNumeric(hit->key)) {
-      result.complete = false;
-      break;
-    }
+  const bool complete = HitFile::forEachKey(lines.lines, layer, [&](qint64 key) {
     db::DbResult status;
-    const db::Recordset found = file.query(select, {hit->key.trimmed().toLongLong()}, &status);
-    if (!status) {
-      result.complete = false;
-      break;
-    }
+    const db::Recordset found = file.query(select, {key}, &status);
+    if (!status) return false;
     for (const db::Record& record : found) {
       QStringList cells;
       for (int c = 0; c < record.count(); ++c) {
@@ -124,7 +110,9 @@ ResultRows RemoteListing::load(const QString& hitFile, const QString& layer, con
       }
       result.rows.push_back(cells);
     }
-  }
+    return true;
+  });
+  if (!complete) result.complete = false;
   return result;
 }
 

@@ -5,7 +5,6 @@
 #include "common/core/db/Connection.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
-#include "common/core/runtime/VbNumbers.h"
 #include "common/core/text/TextFile.h"
 
 QStringList ResultListing::systemColumns() {
@@ -103,28 +102,17 @@ ResultRows ResultListing::load(const QString& hitFile, const QString& layer, con
   if (!file.result.ok()) return result;
   const QString select = QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" from ") + table +
                          QStringLiteral(" where 申请序号 = ?");
-  for (const QString& line : file.lines) {
-    const std::optional<HitFile::Hit> hit = HitFile::parse(line);
-    if (!hit) {
-      result.complete = false;
-      break;
-    }
-    if (hit->layer != layer) continue;
-    if (!vb::isNumeric(hit->key)) {
-      result.complete = false;
-      break;
-    }
+  const bool complete = HitFile::forEachKey(file.lines, layer, [&](qint64 key) {
     db::DbResult status;
-    const db::Recordset rows = mMainConn.query(select, {hit->key.trimmed().toLongLong()}, &status);
-    if (!status) {
-      result.complete = false;
-      break;
-    }
+    const db::Recordset rows = mMainConn.query(select, {key}, &status);
+    if (!status) return false;
     for (int r = 0; r < rows.rowCount(); ++r) {
       QStringList cells;
       for (int c = 0; c < int(columns.size()); ++c) cells << decode(columns[c], types[size_t(c)], rows.at(r).value(c));
       result.rows.push_back(cells);
     }
-  }
+    return true;
+  });
+  if (!complete) result.complete = false;
   return result;
 }
