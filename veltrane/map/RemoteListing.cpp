@@ -5,6 +5,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
+#include "common/core/runtime/VbNumbers.h"
 #include "common/core/text/TextFile.h"
 
 namespace {
