@@ -1,6 +1,7 @@
 #include "veltrane/gisexport/FrmFourPntsPos.h"
 
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/gisexport/ControlPointsLine.h"
 #include "veltrane/gisexport/SavePathDialog.h"
@@ -15,6 +16,7 @@ namespace gisexport {
 
 FrmFourPntsPos::FrmFourPntsPos(AskPath askPath, QWidget* parent) : QDialog(parent), mAskPath(std::move(askPath)) {
   if (!mAskPath) mAskPath = askSavePath;
+  HelpWindow::setContext(this, kHelpContext);
   setWindowTitle(QStringLiteral("控制点转出Mapgis明码文件（*.wal）"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(ui::twipsToPixels(5000), ui::twipsToPixels(3900));

@@ -4,6 +4,7 @@
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/pickers/MineralPopups.h"
 #include "forms/shell/LOADPROM.h"
@@ -46,6 +47,7 @@ void labelAt(QWidget* parent, const QString& text, double left, double top, doub
 FrmTransToGis::FrmTransToGis(GisExportContext context, QWidget* parent)
     : QDialog(parent), mContext(std::move(context)) {
   if (!mContext.askPath) mContext.askPath = askSavePath;
+  HelpWindow::setContext(this, kHelpContext);
   setWindowTitle(QStringLiteral("数据转换__通用GIS明码格式（*.wap）及同名数据库（*.dbf）"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(ui::twipsToPixels(7600), ui::twipsToPixels(7000));
