@@ -8,8 +8,8 @@ namespace fees {
 
 namespace {
 
-using statistics::SheetFont;
-using statistics::SheetGrid;
+using sheets::SheetFont;
+using sheets::SheetGrid;
 
 constexpr int kBodyCols = 13;
 const QString kPlaceUnits = QStringLiteral("万仟佰拾万仟佰拾元");
@@ -52,13 +52,13 @@ void layoutBody(NoticeKind kind, NoticeGrids& grids) {
     body.setText(2, 0, QStringLiteral("Veltrane费"));
   }
   body.setColWidth(0, cm(3.4f));
-  body.setColAlignment(0, statistics::LeftCentre);
+  body.setColAlignment(0, sheets::LeftCentre);
   for (int c = 1; c <= 11; ++c) {
     body.setColWidth(c, cm(0.62f));
-    body.setColAlignment(c, statistics::CentreCentre);
+    body.setColAlignment(c, sheets::CentreCentre);
   }
   body.setColWidth(12, cm(4.1f));
-  body.setColAlignment(12, statistics::LeftCentre);
+  body.setColAlignment(12, sheets::LeftCentre);
 }
 
 void layoutTitle(NoticeKind kind, NoticeGrids& grids) {
@@ -75,11 +75,11 @@ void layoutTitle(NoticeKind kind, NoticeGrids& grids) {
   const QString text = kind == NoticeKind::UseFeeAndPrice ? QStringLiteral("采矿权使用费、价款收取通知")
                                                           : QStringLiteral("Veltrane费用收取通知");
   for (int c = 0; c < 2; ++c) {
-    title.setCellAlignment(0, c, statistics::CentreCentre);
+    title.setCellAlignment(0, c, sheets::CentreCentre);
     title.setCellFont(0, c, grids.titleFont);
     title.setText(0, c, text);
     for (int r = 1; r < 3; ++r) {
-      title.setCellAlignment(r, c, statistics::LeftCentre);
+      title.setCellAlignment(r, c, sheets::LeftCentre);
       title.setCellFont(r, c, grids.bodyFont);
     }
   }

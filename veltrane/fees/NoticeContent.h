@@ -4,7 +4,7 @@
 // the dialog's box texts, so a notice is laid out and checked without a window.
 
 #include "common/core/runtime/Decimal.h"
-#include "veltrane/statistics/SheetGrid.h"
+#include "common/gui/sheets/SheetGrid.h"
 
 #include <QString>
 #include <array>
@@ -22,10 +22,10 @@ struct NoticeBoxes {
 
 /// The two grids a notice prints from and its fonts (title, body).
 struct NoticeGrids {
-  statistics::SheetGrid title;  // TNFLEX
-  statistics::SheetGrid body;   // TBFLEX
-  statistics::SheetFont titleFont;
-  statistics::SheetFont bodyFont;
+  sheets::SheetGrid title;  // TNFLEX
+  sheets::SheetGrid body;   // TBFLEX
+  sheets::SheetFont titleFont;
+  sheets::SheetFont bodyFont;
 };
 
 /// Builds both grids afresh for the notice: sizes, merge flags, alignments, fonts and fixed texts.

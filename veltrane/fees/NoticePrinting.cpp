@@ -15,10 +15,10 @@ namespace fees {
 
 namespace {
 
-using statistics::CellPlacement;
-using statistics::CellRect;
-using statistics::SheetGrid;
-using statistics::wholeTwips;
+using sheets::CellPlacement;
+using sheets::CellRect;
+using sheets::SheetGrid;
+using sheets::wholeTwips;
 
 constexpr QChar kCr{13};
 
@@ -32,7 +32,7 @@ int wrapLine(const QPainter& painter, qint32 width, QString& line) {
   int start = 0;
   int k = 1;
   while (start + k <= line.size()) {
-    if (statistics::printerTextWidth(painter, line.mid(start, k)) <= width - 60) {
+    if (sheets::printerTextWidth(painter, line.mid(start, k)) <= width - 60) {
       ++k;
     } else if (k == 1) {
       // A character wider than the cell stands alone on its line.
@@ -50,8 +50,8 @@ int wrapLine(const QPainter& painter, qint32 width, QString& line) {
   return breaks;
 }
 
-statistics::SheetPrinter noticePrinter(QPainter& painter, PrinterTextState& state) {
-  return statistics::SheetPrinter{painter, state, Print_Cell_Text, true};
+sheets::SheetPrinter noticePrinter(QPainter& painter, PrinterTextState& state) {
+  return sheets::SheetPrinter{painter, state, Print_Cell_Text, true};
 }
 
 // A line at pen width 4, set directly on the painter (the PrnLine cache is left alone).
@@ -119,7 +119,7 @@ void drawCopy(QPainter& painter, PrinterTextState& state, NoticeKind kind, const
   painter.setPen(QPen(Qt::black, 1));
   // The free texts print in the body font without touching the job's font cache.
   PrinterTextState free;
-  const statistics::SheetFont& font = grids.bodyFont;
+  const sheets::SheetFont& font = grids.bodyFont;
   auto text = [&](double xCm, double yCm, qint32 base, const QString& s) {
     PrintTextAt(painter, free, font.name, font.size, font.bold, x0 + cm(xCm), base + cm(yCm), s);
   };
@@ -137,10 +137,10 @@ void drawCopy(QPainter& painter, PrinterTextState& state, NoticeKind kind, const
   text(10.4, 0.2, b, copy.seal);
   if (!boxes.text2[5].isEmpty()) text(10.5, 1.5, b, printedDate(boxes.text2[5]));
   if (copy.lower) {
-    statistics::setPrinterFontName(painter, font.name);
-    statistics::setPrinterFontSize(painter, font.size);
+    sheets::setPrinterFontName(painter, font.name);
+    sheets::setPrinterFontSize(painter, font.size);
     const QString stub = QStringLiteral("(") + boxes.text2[8].trimmed() + QStringLiteral(")");
-    const double stubWidth = statistics::printerTextWidth(painter, stub);
+    const double stubWidth = sheets::printerTextWidth(painter, stub);
     PrintTextAt(painter, free, font.name, font.size, font.bold, wholeTwips(x0 + (w - stubWidth) / 2), b + cm(5.4),
                 stub);
   }
@@ -157,12 +157,12 @@ int Wrap_Cell_Text(const QPainter& painter, qint32 width, QString& text) {
 }
 
 CellPlacement Print_Cell_Text(QPainter& painter, const CellRect& cell, QString& text, float size, int alignment) {
-  statistics::setPrinterFontSize(painter, size);
+  sheets::setPrinterFontSize(painter, size);
   CellPlacement at{cell.left, cell.top, Wrap_Cell_Text(painter, cell.right - cell.left, text)};
   if (alignment < 0 || alignment > 8) return at;
   const QString first = at.lines == 1 ? text : text.section(kCr, 0, 0);
-  const double firstWidth = statistics::printerTextWidth(painter, first);
-  const double blockHeight = at.lines * statistics::printerLineHeight(painter);
+  const double firstWidth = sheets::printerTextWidth(painter, first);
+  const double blockHeight = at.lines * sheets::printerLineHeight(painter);
   const double width = cell.right - cell.left;
   const double height = cell.bottom - cell.top;
   switch (alignment / 3) {
@@ -191,11 +191,11 @@ CellPlacement Print_Cell_Text(QPainter& painter, const CellRect& cell, QString& 
 }
 
 void Print_Title_Grid(QPainter& painter, PrinterTextState& state, const SheetGrid& grid, qint32 top) {
-  statistics::Print_Title_Grid(noticePrinter(painter, state), grid, top);
+  sheets::Print_Title_Grid(noticePrinter(painter, state), grid, top);
 }
 
 void Print_Body_Grid(QPainter& painter, PrinterTextState& state, const SheetGrid& grid, qint32 top) {
-  statistics::Print_Body_Grid(noticePrinter(painter, state), grid, top);
+  sheets::Print_Body_Grid(noticePrinter(painter, state), grid, top);
 }
 
 void drawNotice(QPainter& painter, NoticeKind kind, const NoticeBoxes& boxes, NoticeGrids& grids) {

@@ -3,8 +3,8 @@
 // texts broken to fit their cells) bound to the sheet engine's grid routines, and the page with its
 // upper and lower copy.
 
+#include "common/gui/sheets/SheetPrinting.h"
 #include "veltrane/fees/NoticeContent.h"
-#include "veltrane/statistics/SheetPrinting.h"
 
 class QPainter;
 struct PrinterTextState;
@@ -22,13 +22,13 @@ int Wrap_Cell_Text(const QPainter& painter, qint32 width, QString& text);
 
 /// The notice's placement of a text in a cell (twips): sets the font size, breaks the text and
 /// returns where its first line goes by the alignment code (0-8) and the number of lines.
-statistics::CellPlacement Print_Cell_Text(QPainter& painter, const statistics::CellRect& cell, QString& text,
-                                          float size, int alignment);
+sheets::CellPlacement Print_Cell_Text(QPainter& painter, const sheets::CellRect& cell, QString& text, float size,
+                                      int alignment);
 
 /// The grid routines of the notice: the sheet engine's with the notice's placement; further lines of
 /// a cell merged over rows are centred under the first only in a centred column.
-void Print_Title_Grid(QPainter& painter, PrinterTextState& state, const statistics::SheetGrid& grid, qint32 top);
-void Print_Body_Grid(QPainter& painter, PrinterTextState& state, const statistics::SheetGrid& grid, qint32 top);
+void Print_Title_Grid(QPainter& painter, PrinterTextState& state, const sheets::SheetGrid& grid, qint32 top);
+void Print_Body_Grid(QPainter& painter, PrinterTextState& state, const sheets::SheetGrid& grid, qint32 top);
 
 /// Draws both copies of the laid-out and checked notice on one page (painter in device units from
 /// the printable area's origin). Leaves the title grid's rows 1 and 2 with the lower copy's texts.

@@ -2,9 +2,12 @@
 // The text export of a statistics sheet: the body grid, one line a row.
 
 #include "common/core/text/TextFile.h"
-#include "veltrane/statistics/SheetGrid.h"
+#include "common/gui/sheets/SheetGrid.h"
 
 namespace statistics {
+
+// The grid and printing primitives of the shared sheet engine.
+using namespace sheets;
 
 /// The lines of the text export: for each body row a blank, then the row's cell texts joined by ","
 /// (a carriage return inside a text becomes a blank; nothing else is changed or quoted).

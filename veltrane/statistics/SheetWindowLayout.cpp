@@ -1,6 +1,6 @@
 #include "veltrane/statistics/SheetWindowLayout.h"
 
-#include "veltrane/statistics/SheetPrinting.h"
+#include "common/gui/sheets/SheetPrinting.h"
 
 #include <algorithm>
 
@@ -13,15 +13,15 @@ constexpr qint32 kMinHeight = 8000;
 
 // The range of a bar over a sheet longer than the viewport by `overhang`.
 qint32 scrollMaximum(double overhang) {
-  const qint32 maximum = overhang > 32000 ? 32000 : wholeTwips(overhang);
+  const qint32 maximum = overhang > 32000 ? 32000 : sheets::wholeTwips(overhang);
   return std::max(maximum, qint32(10));
 }
 
 }  // namespace
 
 QString pageSizeText(qint32 widthTwips, qint32 heightTwips) {
-  return QString::number(wholeTwips(widthTwips * 25.4 / 1440)) + QStringLiteral("×") +
-         QString::number(wholeTwips(heightTwips * 25.4 / 1440));
+  return QString::number(sheets::wholeTwips(widthTwips * 25.4 / 1440)) + QStringLiteral("×") +
+         QString::number(sheets::wholeTwips(heightTwips * 25.4 / 1440));
 }
 
 SheetWindowLayout layoutSheetWindow(const SheetWindowInput& in) {

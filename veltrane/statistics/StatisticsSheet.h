@@ -3,12 +3,15 @@
 // at their places, the three footer lines and the page numbering. Every position is twips on the
 // page; the window draws it on screen at these positions and the print job prints it one to one.
 
-#include "veltrane/statistics/SheetGrid.h"
-#include "veltrane/statistics/SheetPrinting.h"
+#include "common/gui/sheets/SheetGrid.h"
+#include "common/gui/sheets/SheetPrinting.h"
 
 #include <QVector>
 
 namespace statistics {
+
+// The grid and printing primitives of the shared sheet engine.
+using namespace sheets;
 
 /// A footer line: its text, font and top-left corner on the page (twips).
 struct SheetLabel {

@@ -10,7 +10,7 @@
 #include "veltrane/statistics/SheetText.h"
 #include "veltrane/statistics/SheetView.h"
 #include "veltrane/statistics/SheetWindowLayout.h"
-#include "veltrane/statistics/SheetWorkbook.h"
+#include "common/gui/sheets/SheetWorkbook.h"
 
 #include <QAction>
 #include <QApplication>

@@ -24,8 +24,8 @@ struct TwipPage {
     image.setDotsPerMeterX(56693);
     image.setDotsPerMeterY(56693);
     painter.begin(&image);
-    statistics::setPrinterFontName(painter, QStringLiteral("宋体"));
-    statistics::setPrinterFontSize(painter, 10.25f);
+    sheets::setPrinterFontName(painter, QStringLiteral("宋体"));
+    sheets::setPrinterFontSize(painter, 10.25f);
   }
 };
 
@@ -33,7 +33,7 @@ struct TwipPage {
 
 TEST(NoticePrinting, ACellTextBreaksToFitAndDropsLineFeeds) {
   TwipPage page;
-  const double w = statistics::printerTextWidth(page.painter, QStringLiteral("中"));
+  const double w = sheets::printerTextWidth(page.painter, QStringLiteral("中"));
   // Room for four characters: four fit within the width less 60, the fifth starts a new line.
   const qint32 width = qint32(4 * w + 60 + 1);
   const struct {
@@ -59,10 +59,10 @@ TEST(NoticePrinting, ACellTextBreaksToFitAndDropsLineFeeds) {
 
 TEST(NoticePrinting, ATextIsPlacedByItsAlignment) {
   TwipPage page;
-  const statistics::CellRect cell{1000, 2000, 5000, 2900};
+  const sheets::CellRect cell{1000, 2000, 5000, 2900};
   QString text = QStringLiteral("中");
-  const double w = statistics::printerTextWidth(page.painter, text);
-  const double h = statistics::printerLineHeight(page.painter);
+  const double w = sheets::printerTextWidth(page.painter, text);
+  const double h = sheets::printerLineHeight(page.painter);
   const struct {
     int alignment;
     double x, y;
@@ -70,9 +70,9 @@ TEST(NoticePrinting, ATextIsPlacedByItsAlignment) {
                {4, (4000 - w) / 2 + 1000, (900 - h) / 2 + 2000},
                {8, 4000 - w + 1000 - 20, 900 - h + 2000 - 20}};
   for (const auto& c : cases) {
-    const statistics::CellPlacement at = fees::Print_Cell_Text(page.painter, cell, text, 10.25f, c.alignment);
-    EXPECT_EQ(at.x, statistics::wholeTwips(c.x)) << c.alignment;
-    EXPECT_EQ(at.y, statistics::wholeTwips(c.y)) << c.alignment;
+    const sheets::CellPlacement at = fees::Print_Cell_Text(page.painter, cell, text, 10.25f, c.alignment);
+    EXPECT_EQ(at.x, sheets::wholeTwips(c.x)) << c.alignment;
+    EXPECT_EQ(at.y, sheets::wholeTwips(c.y)) << c.alignment;
     EXPECT_EQ(at.lines, 1);
   }
 }

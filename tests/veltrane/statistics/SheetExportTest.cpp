@@ -1,7 +1,7 @@
 // The exports of a statistics sheet: the text file's bytes, range addresses, and the workbook read
 // back by the spreadsheet program (LibreOffice, headless) as CSV and as a flat document.
 #include "veltrane/statistics/SheetText.h"
-#include "veltrane/statistics/SheetWorkbook.h"
+#include "common/gui/sheets/SheetWorkbook.h"
 
 #include "common/core/text/Gbk.h"
 

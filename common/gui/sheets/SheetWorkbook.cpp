@@ -1,10 +1,10 @@
-#include "veltrane/statistics/SheetWorkbook.h"
+#include "common/gui/sheets/SheetWorkbook.h"
 
 #include "common/core/files/XlsxSheetWriter.h"
 
 #include <QVector>
 
-namespace statistics {
+namespace sheets {
 
 namespace {
 
@@ -178,4 +178,4 @@ bool Flex_To_Excel(const QString& path, const SheetGrid& head, const SheetGrid& 
   return written;
 }
 
-}  // namespace statistics
+}  // namespace sheets

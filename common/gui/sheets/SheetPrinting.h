@@ -5,13 +5,13 @@
 // printout keeps its own margins and line breaking.
 
 #include "common/gui/helpers/PrintTextAt.h"
-#include "veltrane/statistics/SheetGrid.h"
+#include "common/gui/sheets/SheetGrid.h"
 
 #include <functional>
 
 class QPainter;
 
-namespace statistics {
+namespace sheets {
 
 /// A cell rectangle on the page, twips.
 struct CellRect {
@@ -96,4 +96,4 @@ double printerLineHeight(const QPainter& painter);
 /// Twips to the nearest whole number, an exact half to the even one.
 qint32 wholeTwips(double twips);
 
-}  // namespace statistics
+}  // namespace sheets

@@ -1,12 +1,12 @@
 // The sheet engine's grid printing: which cells join into one, where each cell lies on the page,
 // which fonts and alignments reach the placement, and the border kinds.
-#include "veltrane/statistics/SheetPrinting.h"
+#include "common/gui/sheets/SheetPrinting.h"
 
 #include <gtest/gtest.h>
 #include <QImage>
 #include <QPainter>
 
-using namespace statistics;
+using namespace sheets;
 
 namespace {
 

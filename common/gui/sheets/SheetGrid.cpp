@@ -1,8 +1,8 @@
-#include "veltrane/statistics/SheetGrid.h"
+#include "common/gui/sheets/SheetGrid.h"
 
 #include <numeric>
 
-namespace statistics {
+namespace sheets {
 
 namespace {
 constexpr qint32 kDefaultRowHeight = 255;
@@ -94,4 +94,4 @@ void SheetGrid::clearTexts() {
   for (Cell& cell : mCells) cell.text.clear();
 }
 
-}  // namespace statistics
+}  // namespace sheets

@@ -1,11 +1,11 @@
 #pragma once
-// The grid a statistics sheet or a fee notice is printed from: sizes, texts, merge flags, fonts and
-// alignments, held without a widget so that a printout can be laid out and checked in plain code.
+// The grid a printed sheet (statistics, fee notices, Veridane lists) is printed from: sizes, texts, merge flags, fonts
+// and alignments, held without a widget so that a printout can be laid out and checked in plain code.
 
 #include <QString>
 #include <QVector>
 
-namespace statistics {
+namespace sheets {
 
 /// A printer font: family as the printouts name it (宋体, 黑体; substituted when drawn), size in
 /// points, bold.
@@ -91,4 +91,4 @@ class SheetGrid {
   QVector<Cell> mCells;
 };
 
-}  // namespace statistics
+}  // namespace sheets

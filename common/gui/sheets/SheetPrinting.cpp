@@ -1,4 +1,4 @@
-#include "veltrane/statistics/SheetPrinting.h"
+#include "common/gui/sheets/SheetPrinting.h"
 
 #include "common/gui/printing/PrinterPrimitives.h"
 #include "common/gui/ui/ProgramSetup.h"
@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace statistics {
+namespace sheets {
 
 namespace {
 
@@ -214,4 +214,4 @@ qint32 wholeTwips(double twips) {
   return qint32(std::nearbyint(twips));
 }
 
-}  // namespace statistics
+}  // namespace sheets

@@ -3,11 +3,11 @@
 // the other into one worksheet of an .xlsx workbook, with their merged cells, fonts, alignments,
 // frames, column widths and row heights.
 
-#include "veltrane/statistics/SheetGrid.h"
+#include "common/gui/sheets/SheetGrid.h"
 
 #include <QString>
 
-namespace statistics {
+namespace sheets {
 
 /// A spreadsheet range address in lower-case A1 form, rows and columns from 1: (1, 1, 3, 27) gives
 /// "a1:aa3"; a last column of 0 gives the first corner alone ("a1"). Columns up to 702 ("zz").
@@ -18,4 +18,4 @@ QString Excel_Range(int firstRow, int firstCol, int lastRow, int lastCol);
 bool Flex_To_Excel(const QString& path, const SheetGrid& head, const SheetGrid& title, const SheetGrid& body,
                    const QString& sheetName, QString* error);
 
-}  // namespace statistics
+}  // namespace sheets
