@@ -39,7 +39,8 @@ class CheckSheetPages {
   /// The number of pages for n ticked projects: 1 up to 11, then one more per 12 begun.
   static qint16 pageCountFor(int ticked);
 
-  /// Init_Columns: takes the column table of the kind of sheet and its fonts.
+  /// Init_Columns: takes the column table of the kind of sheet and its fonts. Every other step
+  /// needs it first.
   void Init_Columns(bool delineation);
   /// Init_Grids: mode 0 drops every page and builds the first page's title, heading and body grids
   /// afresh at pages.viewScale; any other mode only writes set.title into the title grid again.

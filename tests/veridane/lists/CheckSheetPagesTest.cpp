@@ -210,6 +210,21 @@ TEST(CheckSheetPagesTest, ProjectPairsOnTheFirstPage) {
   EXPECT_EQ(body.text(6, 1), QString());
 }
 
+TEST(CheckSheetPagesTest, ScanEndsAtTheLastTickedRow) {
+  QList<QStringList> rows = tickedRows(2);
+  rows.insert(1, listRow(7, false, QString()));
+  rows.append(listRow(8, false, QString()));
+  CheckSheetPages sheet;
+  ListPageState pages;
+  sheet.Init_Columns(false);
+  sheet.Init_Grids(0, checkListSet(), pages);
+  int scanned = 0;
+  sheet.Fill_Pages(rows, checkListSet(), pages, [&scanned] { ++scanned; });
+  // The first ticked row and the unticked one after it; the last ticked row ends the scan.
+  EXPECT_EQ(scanned, 2);
+  EXPECT_EQ(sheet.document().pages.at(0).body.text(2, 1), QStringLiteral("2"));
+}
+
 TEST(CheckSheetPagesTest, DelineationPairs) {
   Built built;
   QList<QStringList> rows = tickedRows(2, true);
