@@ -8,10 +8,16 @@
 #include "tests/veridane/editing/EditingDatabase.h"
 
 #include "veridane/checks/CheckState.h"
+#include "veridane/lists/RightsListCommands.h"
+#include "veridane/shell/DCMain.h"
 #include "veridane/shell/VeridaneState.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QToolBar>
 
 using namespace lists;
 
@@ -384,6 +390,39 @@ TEST_P(RightsWindowTest, NothingSelectedLeavesTheEmptyPage) {
   EXPECT_FALSE(enabled("SAVE"));
   EXPECT_FALSE(enabled("PAGE_DN"));
   EXPECT_EQ(list.panelText(1), "浏览清单第1页(共1页)...");
+}
+
+TEST(RightsListCommandsTest, TheReportItemsOpenTheirListAndHideTheMainBarsUntilItCloses) {
+  ScriptedMessages::Guard messages;
+  VeridaneState state;
+  CheckState checks;
+  DCMain main(state);
+  registerRightsListCommands(main, state, checks);
+  QToolBar* toolbar = main.findChild<QToolBar*>("Toolbar1");
+  ASSERT_NE(toolbar, nullptr);
+  const struct {
+    const char* key;
+    RightsKind kind;
+  } items[] = {{"REPORT", RightsKind::Registration}, {"REPORT2", RightsKind::Delineation}};
+  for (const auto& item : items) {
+    QAction* entry = main.action(QString::fromLatin1(item.key));
+    ASSERT_TRUE(entry->isEnabled()) << item.key;
+    entry->trigger();
+    QMdiSubWindow* frame = main.mdiArea()->subWindowList().value(0);
+    ASSERT_NE(frame, nullptr) << item.key;
+    auto* list = qobject_cast<DC_List*>(frame->widget());
+    ASSERT_NE(list, nullptr) << item.key;
+    EXPECT_EQ(state.gWorkMode, 3);
+    EXPECT_EQ(list->kind(), item.kind) << item.key;
+    EXPECT_EQ(list->windowTitle(), "矿权清单");
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(toolbar->isHidden());
+    EXPECT_TRUE(main.statusBar()->isHidden());
+    list->click("QUIT");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty()) << item.key;
+    EXPECT_FALSE(toolbar->isHidden()) << item.key;
+  }
 }
 
 const auto kEngines = ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL);
