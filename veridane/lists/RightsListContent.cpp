@@ -136,11 +136,18 @@ bool RightsRowReader::formerLicence(const QString& projectType, const QString& l
   return true;
 }
 
+QString RightsRowReader::codeText(const QString& field, const QString& value) {
+  QHash<QString, QString>& texts = mCodeTexts[field];
+  auto known = texts.constFind(value);
+  if (known == texts.constEnd()) known = texts.insert(value, Code_To_Text(mSession, field, value));
+  return *known;
+}
+
 bool RightsRowReader::cells(const db::Record& record, int number, QStringList& cells, db::DbResult& error) {
   const auto text = [&record](const char* field) { return FieldText(record, QString::fromUtf8(field)); };
   const auto name = [&](const char* field) {
     const QString column = QString::fromUtf8(field);
-    return Code_To_Text(mSession, column, FieldText(record, column));
+    return codeText(column, FieldText(record, column));
   };
   const QString span = validitySpan(record.date(QStringLiteral("有效期起")), record.date(QStringLiteral("有效期止")));
   cells.clear();

@@ -6,6 +6,7 @@
 #include "common/core/db/DbError.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -76,9 +77,12 @@ class RightsRowReader {
 
  private:
   bool formerLicence(const QString& projectType, const QString& licence, QString& former, db::DbResult& error);
+  /// Code_To_Text, kept per column and value: the codes of a list repeat.
+  QString codeText(const QString& field, const QString& value);
   RightsKind mKind;
   const ShellSession& mSession;
   checks::CheckLookups& mLookups;
+  QHash<QString, QHash<QString, QString>> mCodeTexts;
 };
 
 /// Runs the selection on the connection and hands each row's cells to `row` in list order, numbered
