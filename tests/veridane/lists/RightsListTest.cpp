@@ -7,6 +7,7 @@
 #include "support/ScriptedMessages.h"
 #include "tests/veridane/editing/EditingDatabase.h"
 
+#include "common/gui/printing/ProgramPrinter.h"
 #include "veridane/checks/CheckState.h"
 #include "veridane/lists/RightsListCommands.h"
 #include "veridane/shell/DCMain.h"
@@ -390,6 +391,54 @@ TEST_P(RightsWindowTest, NothingSelectedLeavesTheEmptyPage) {
   EXPECT_FALSE(enabled("SAVE"));
   EXPECT_FALSE(enabled("PAGE_DN"));
   EXPECT_EQ(list.panelText(1), "浏览清单第1页(共1页)...");
+}
+
+TEST_P(RightsWindowTest, AFailedSelectionIsShownAndLeavesTheEmptyPage) {
+  addFixture();
+  ASSERT_TRUE(c().execute("alter table 采矿变更登记 drop column 原许可证号").ok);
+  DC_List& list = open();
+  const int before = int(messages.messages.shown.size());
+  list.click("RUN");
+  ASSERT_EQ(int(messages.messages.shown.size()), before + 1);
+  EXPECT_EQ(messages.messages.shown.last().title, "Error");
+  EXPECT_EQ(list.document().pages.size(), 1);
+  EXPECT_EQ(list.document().pages[0].body.text(0, 0), "");
+  EXPECT_FALSE(enabled("SAVE"));
+}
+
+// A printer that only takes A4 paper.
+class A4Printer : public printing::ProgramPrinter {
+ public:
+  A4Printer()
+      : ProgramPrinter(std::make_unique<printing::FixedPrinterCatalog>(
+            QList<printing::PrinterInfo>{{QStringLiteral("PDF"), QStringLiteral("PDF"), QString()}},
+            QStringLiteral("PDF"))) {
+    ProgramPrinter::setPaperSize(printing::PaperA4);
+  }
+  bool setPaperSize(int paperCode) override {
+    return paperCode == printing::PaperA4 && ProgramPrinter::setPaperSize(paperCode);
+  }
+};
+
+TEST_P(RightsWindowTest, AnA3ListOnA4PaperAsksAndThenRefusesToPrint) {
+  state.gPrinterCount = 1;
+  A4Printer printer;
+  printer.setPdfOutput(dir.filePath("list.pdf"));
+  DC_List& list = open();
+  list.setPrinter(&printer);
+  ASSERT_TRUE(enabled("PRINT"));
+  const QString question = QStringLiteral("打印设置错误，应为[A3横向],是否继续?");
+  const QString tooLarge = QStringLiteral("打印内容超过打印页面设置大小...");
+
+  messages.messages.answers.push_back(ui::MsgAnswer::No);
+  list.click("PRINT");
+  EXPECT_EQ(messages.messages.texts(), QStringList{question});
+
+  messages.messages.answers.push_back(ui::MsgAnswer::Yes);
+  list.click("PRINT");
+  EXPECT_EQ(messages.messages.texts(), (QStringList{question, question, tooLarge}));
+  EXPECT_FALSE(QFile::exists(dir.filePath("list.pdf")));
+  EXPECT_EQ(list.panelText(1), "可生成矿权上报清单...");
 }
 
 TEST(RightsListCommandsTest, TheReportItemsOpenTheirListAndHideTheMainBarsUntilItCloses) {
