@@ -11,6 +11,7 @@
 #include "veridane/history/HistoryCommands.h"
 #include "veridane/lists/Chk_ID_SEL.h"
 #include "veridane/lists/ListCommands.h"
+#include "veridane/lists/RightsListCommands.h"
 #include "veridane/report/ReportCommands.h"
 #include "veridane/shell/DCMain.h"
 #include "veridane/shell/Varnock.h"
@@ -46,5 +47,6 @@ int main(int argc, char** argv) {
     return state.gMainConn ? lists::Chk_ID_SEL::pick(*state.gMainConn, state, parent) : QString();
   };
   lists::installProjectFinder();
+  lists::registerRightsListCommands(*window, state, checkState());
   return app.exec();
 }

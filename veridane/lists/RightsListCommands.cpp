@@ -1,0 +1,34 @@
+#include "veridane/lists/RightsListCommands.h"
+
+#include "veridane/checks/CheckState.h"
+#include "veridane/lists/DC_List.h"
+#include "veridane/shell/DCMain.h"
+#include "veridane/shell/VeridaneState.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace lists {
+
+namespace {
+
+void openRightsList(DCMain& window, VeridaneState& state, CheckState& checks, qint16 registerKind) {
+  checks.gCheckPara[3].registerKind = registerKind;
+  auto* list = new DC_List(state, checks, listState());
+  // No close box: the window's own 返回 closes it.
+  QMdiSubWindow* frame = window.mdiArea()->addSubWindow(
+      list, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(frame, &QObject::destroyed, &window, [&window] { window.showBars(true); });
+  frame->showMaximized();
+  window.showBars(false);
+}
+
+}  // namespace
+
+void registerRightsListCommands(DCMain& window, VeridaneState& state, CheckState& checks) {
+  window.setWorkArea(QStringLiteral("REPORT"), [&] { openRightsList(window, state, checks, 1); });
+  window.setWorkArea(QStringLiteral("REPORT2"), [&] { openRightsList(window, state, checks, 2); });
+}
+
+}  // namespace lists

@@ -1,0 +1,14 @@
+#pragma once
+// The rights lists in the tool's main window: the items 采矿权上报清单(&R) and 划定矿区范围上报清单(&H)
+// of 数据上报 open the list window of their kind as a child window and hide the main window's
+// toolbar and status bar until it closes.
+
+class DCMain;
+struct CheckState;
+struct VeridaneState;
+
+namespace lists {
+
+void registerRightsListCommands(DCMain& window, VeridaneState& state, CheckState& checks);
+
+}  // namespace lists

@@ -1,0 +1,198 @@
+#include "veridane/lists/RightsListContent.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/StatFormats.h"
+#include "common/core/runtime/VbFormat.h"
+#include "forms/shell/ShellSession.h"
+#include "veridane/checks/LoadedCheckLookups.h"
+#include "veridane/shell/helpers/CodeTexts.h"
+
+namespace lists {
+
+namespace {
+
+const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kDelineation = QStringLiteral("划定矿区范围");
+const QChar kCr = QChar(13);
+
+// The columns a kind reads, in the order of its cells.
+const QString kRegisterColumns = QStringLiteral(
+    "许可证号, 矿山名称, 申请人, 开采主矿种, 矿区面积, 有效期限, 有效期起, 有效期止, 经济类型, 总储量, "
+    "采矿权取得方式, 勘查许可证号, 价款处置方式, 项目类型, 设计年限, 设计规模, 开采方式");
+const QString kDelineationColumns = QStringLiteral(
+    "矿区名称, 申请人, 地址, 电话, 邮编, 开采主矿种, 矿区面积, 保留期限, 有效期起, 有效期止, 规划规模, 项目类型");
+
+QString twoLines(const char* first, const char* second) {
+  return QString::fromUtf8(first) + kCr + QString::fromUtf8(second);
+}
+
+}  // namespace
+
+RightsKind rightsKindOf(qint16 registerKind) {
+  return registerKind == 0 || registerKind == 1 ? RightsKind::Registration : RightsKind::Delineation;
+}
+
+QString rightsListTitle(RightsKind kind) {
+  return kind == RightsKind::Registration ? QStringLiteral("矿 产 资 源 开 采 登 记 矿 权 清 单")
+                                          : QStringLiteral("划 定 矿 区 范 围 矿 权 清 单");
+}
+
+QVector<RightsColumn> rightsColumns(RightsKind kind) {
+  const QString span = twoLines("有效期起～", "有效期止");
+  QVector<RightsColumn> columns;
+  if (kind == RightsKind::Registration) {
+    columns = {{QStringLiteral("序号"), 9, false},          {QStringLiteral("许可证号"), 23, false},
+               {QStringLiteral("矿山名称"), 50, true},      {QStringLiteral("采矿权人"), 40, true},
+               {twoLines("开采", "主矿种"), 16, true},      {twoLines("矿区", "面积"), 15, false},
+               {twoLines("有效", "期限"), 12, false},       {span, 22, false},
+               {QStringLiteral("经济类型"), 22, true},      {QStringLiteral("总储量"), 17, false},
+               {twoLines("采矿权", "取得方式"), 17, false}, {QStringLiteral("勘查许可证号"), 23, false},
+               {QStringLiteral("价款处置方式"), 17, false}, {QStringLiteral("项目类型"), 10, false},
+               {QStringLiteral("原许可证号"), 23, false},   {twoLines("设计", "年限"), 12, false},
+               {QStringLiteral("设计规模"), 17, false},     {QStringLiteral("开采方式"), 17, false},
+               {QStringLiteral("备注"), 30, false}};
+  } else {
+    columns = {{QStringLiteral("序号"), 9, false},      {QStringLiteral("矿区名称"), 65, true},
+               {QStringLiteral("申请人"), 60, true},    {QStringLiteral("地址"), 60, true},
+               {QStringLiteral("电话"), 25, true},      {QStringLiteral("邮编"), 16, false},
+               {twoLines("开采", "主矿种"), 22, false}, {twoLines("矿区", "面积"), 20, false},
+               {twoLines("保留", "期限"), 12, false},   {span, 28, false},
+               {QStringLiteral("规划规模"), 17, false}, {QStringLiteral("备注"), 50, false}};
+  }
+  columns.resize(kRightsColumns);
+  return columns;
+}
+
+RightsQuery rightsQuery(RightsKind kind, bool ownAuthorityOnly, const QString& unitCode) {
+  // 申请序号 after 有效期起 only makes the order of rights of one day the same on every engine.
+  const QString order = QStringLiteral(" order by 有效期起, 申请序号");
+  if (kind == RightsKind::Delineation)
+    return {QStringLiteral("select %1 from %2 where 项目类型>1000").arg(kDelineationColumns, kDelineation) + order, {}};
+  RightsQuery query{QStringLiteral("select %1 from %2 where 项目类型>1000").arg(kRegisterColumns, kRegister), {}};
+  if (ownAuthorityOnly) {
+    query.sql += QStringLiteral(" and left(许可证号, 6)=?");
+    query.params << unitCode.left(6);
+  }
+  query.sql += order;
+  return query;
+}
+
+QString twoDecimals(const QString& number) {
+  return Trim_Dot(vb::formatText(number, u"0.##"));
+}
+
+QString validitySpan(const QDate& from, const QDate& to) {
+  if (!from.isValid() || !to.isValid()) return {};
+  return vb::format(from, u"yyyy.mm.dd") + QStringLiteral("～") + kCr + vb::format(to, u"yyyy.mm.dd");
+}
+
+QString Strip_Blanks(QString& text) {
+  text = text.trimmed();
+  QString stripped;
+  stripped.reserve(text.size());
+  for (const QChar c : std::as_const(text))
+    if (c != u' ' && c != QChar(13) && c != QChar(10)) stripped += c;
+  return stripped;
+}
+
+QChar projectKindDigit(const QString& projectType) {
+  return projectType.size() < 2 ? QChar() : projectType.at(projectType.size() - 2);
+}
+
+QString projectTypeName(const QString& projectType) {
+  switch (projectKindDigit(projectType).unicode()) {
+    case u'1':
+      return QStringLiteral("新立");
+    case u'2':
+      return QStringLiteral("变更");
+    case u'3':
+      return QStringLiteral("延续");
+    case u'4':
+      return QStringLiteral("换证");
+    case u'5':
+    case u'6':
+      return QStringLiteral("转让");
+    default:
+      return QStringLiteral("未知");
+  }
+}
+
+RightsRowReader::RightsRowReader(RightsKind kind, const ShellSession& session, checks::CheckLookups& lookups)
+    : mKind(kind), mSession(session), mLookups(lookups) {}
+
+bool RightsRowReader::formerLicence(const QString& projectType, const QString& licence, QString& former,
+                                    db::DbResult& error) {
+  const QChar digit = projectKindDigit(projectType);
+  former = QStringLiteral("-");
+  if (digit != u'2' && digit != u'3') return true;
+  const std::optional<checks::CaseRows> rows =
+      mLookups.caseRows(digit == u'2' ? QStringLiteral("采矿变更登记") : QStringLiteral("采矿延续登记"), licence);
+  if (!rows) {
+    error = mLookups.lastError;
+    return false;
+  }
+  if (rows->count > 0) former = rows->formerLicence;
+  return true;
+}
+
+QString RightsRowReader::codeText(const QString& field, const QString& value) {
+  QHash<QString, QString>& texts = mCodeTexts[field];
+  auto known = texts.constFind(value);
+  if (known == texts.constEnd()) known = texts.insert(value, Code_To_Text(mSession, field, value));
+  return *known;
+}
+
+bool RightsRowReader::cells(const db::Record& record, int number, QStringList& cells, db::DbResult& error) {
+  const auto text = [&record](const char* field) { return FieldText(record, QString::fromUtf8(field)); };
+  const auto name = [&](const char* field) {
+    const QString column = QString::fromUtf8(field);
+    return codeText(column, FieldText(record, column));
+  };
+  const QString span = validitySpan(record.date(QStringLiteral("有效期起")), record.date(QStringLiteral("有效期止")));
+  cells.clear();
+  cells << QString::number(number);
+  if (mKind == RightsKind::Delineation) {
+    cells << text("矿区名称") << text("申请人") << text("地址") << text("电话") << text("邮编") << name("开采主矿种")
+          << twoDecimals(text("矿区面积")) << text("保留期限") << span << twoDecimals(text("规划规模"));
+  } else {
+    const QString licence = text("许可证号");
+    const QString type = text("项目类型");
+    QString former;
+    if (!formerLicence(type, licence, former, error)) return false;
+    QString payment = text("价款处置方式");
+    cells << licence << text("矿山名称") << text("申请人") << name("开采主矿种") << twoDecimals(text("矿区面积"))
+          << text("有效期限") << span << name("经济类型") << twoDecimals(text("总储量")) << name("采矿权取得方式")
+          << text("勘查许可证号") << Strip_Blanks(payment) << projectTypeName(type) << former << text("设计年限")
+          << twoDecimals(text("设计规模")) << text("开采方式");
+  }
+  while (cells.size() < kRightsColumns) cells << QString();
+  return true;
+}
+
+RightsReadResult readRightsRows(db::Connection& connection, const ShellSession& session, RightsKind kind,
+                                bool ownAuthorityOnly, const std::function<void(const QStringList&)>& row) {
+  const RightsQuery query = rightsQuery(kind, ownAuthorityOnly, session.gUnitCode);
+  checks::LoadedCheckLookups lookups(connection, session);
+  RightsReadResult read;
+  // The former licences are read before the selection, so that no query runs inside another.
+  if (kind == RightsKind::Registration)
+    for (const QString table : {QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记")})
+      if (!lookups.caseRows(table, QString())) {
+        read.result = lookups.lastError;
+        return read;
+      }
+  RightsRowReader reader(kind, session, lookups);
+  QStringList cells;
+  db::DbResult failed = db::DbResult::success();
+  read.result = connection.forEachRow(query.sql, query.params, [&](const db::Record& record) {
+    if (!reader.cells(record, read.rows + 1, cells, failed)) return false;
+    ++read.rows;
+    row(cells);
+    return true;
+  });
+  if (read.result && !failed) read.result = failed;
+  return read;
+}
+
+}  // namespace lists
