@@ -36,10 +36,6 @@ CheckSheetPaper checkSheetPaper(qint16 outputPage) {
   return paper;
 }
 
-qint32 sheetMmToTwips(double mm, float scale) {
-  return qint32(vb::roundHalfEven(mm * 1440 / 25.4 * double(scale)));
-}
-
 qint16 CheckSheetPages::pageCountFor(int ticked) {
   if (ticked <= kFirstPagePairs) return 1;
   return qint16(1 + (ticked - kFirstPagePairs + kLaterPagePairs - 1) / kLaterPagePairs);
@@ -66,13 +62,13 @@ void CheckSheetPages::buildTitle(const ListPageState& pages) {
   sheets::SheetGrid& title = mDoc.title;
   title = sheets::SheetGrid(1, 1);
   title.setMergeRow(0, false);
-  title.setColWidth(0, sheetMmToTwips(mColumns.ColWidths[0], pages.viewScale[0]));
+  title.setColWidth(0, layoutTwips(mColumns.ColWidths[0], pages.viewScale[0]));
   title.font = sheetFont(mColumns.ListFonts[0], mColumns.ListFonts[0].size * pages.viewScale[1], true);
   title.setCellAlignment(0, 0, sheets::CentreTop);
   title.setCellFont(
       0, 0,
       sheetFont(mColumns.ListFonts[0], mColumns.ListFonts[0].size * pages.viewScale[1], mColumns.ListFonts[0].bold));
-  title.setRowHeight(0, sheetMmToTwips(kTitleRowMm, pages.viewScale[0]));
+  title.setRowHeight(0, layoutTwips(kTitleRowMm, pages.viewScale[0]));
 }
 
 void CheckSheetPages::buildHead(const ListPageState& pages) {
@@ -80,10 +76,10 @@ void CheckSheetPages::buildHead(const ListPageState& pages) {
   head = sheets::SheetGrid(1, mColumns.ColCount);
   // The heading is bold even though the list font is not.
   head.font = sheetFont(mColumns.ListFonts[1], mColumns.ListFonts[1].size * pages.viewScale[1], true);
-  head.setRowHeight(0, sheetMmToTwips(mColumns.RowUnit * 0.9, pages.viewScale[0]));
+  head.setRowHeight(0, layoutTwips(mColumns.RowUnit * 0.9, pages.viewScale[0]));
   head.setMergeRow(0, false);
   for (int c = 0; c < mColumns.ColCount; ++c) {
-    head.setColWidth(c, sheetMmToTwips(mColumns.ColWidths[c + 1], pages.viewScale[0]));
+    head.setColWidth(c, layoutTwips(mColumns.ColWidths[c + 1], pages.viewScale[0]));
     head.setColAlignment(c, sheets::CentreCentre);
     head.setCellFont(0, c, head.font);
     head.setText(0, c, mColumns.ColCaptions[c + 1]);
@@ -110,7 +106,7 @@ void CheckSheetPages::buildBody(const ListPageState& pages) {
     body.setText(r, 0, QString::number(pair));
     body.setText(r, mColumns.SketchCol, blank);
     body.setText(r, lastCol, blank);
-    body.setRowHeight(r, sheetMmToTwips(mColumns.RowUnit, pages.viewScale[0]));
+    body.setRowHeight(r, layoutTwips(mColumns.RowUnit, pages.viewScale[0]));
     for (int c = 0; c < body.cols(); ++c) body.setCellFont(r, c, body.font);
   }
 }

@@ -24,10 +24,6 @@ struct CheckSheetPaper {
 };
 CheckSheetPaper checkSheetPaper(qint16 outputPage);
 
-/// Millimetres of the A3 design in twips at a layout scale: mm × 1440 / 25.4 × scale, to the
-/// nearest whole twip (an exact half to the even one).
-qint32 sheetMmToTwips(double mm, float scale);
-
 class CheckSheetPages {
  public:
   /// Projects on the first page and on each later one (two body rows each).

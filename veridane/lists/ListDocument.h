@@ -5,6 +5,7 @@
 // size.
 
 #include "common/gui/sheets/SheetGrid.h"
+#include "common/gui/sheets/SheetPrinting.h"
 
 #include <QString>
 #include <QVector>
@@ -33,6 +34,12 @@ struct ListDocument {
   QVector<ListPage> pages;
   std::array<ListFont, 2> fonts;
 };
+
+/// A layout length in millimetres (designed for A3 landscape) as whole twips at the output scale:
+/// mm × 1440 / 25.4 × scale, an exact half going to the even number.
+inline qint32 layoutTwips(double mm, float scale) {
+  return sheets::wholeTwips(mm * 1440 / 25.4 * double(scale));
+}
 
 /// A body cell that opens with this many blanks holds an area sketch: the rest of its text is the
 /// project's coordinate string.

@@ -27,8 +27,8 @@ QString longDate(const QDate& date) {
 sheets::SheetGrid titleGrid(double widthTwips, float scale) {
   sheets::SheetGrid title(2, 3);
   title.setMergeRow(0, true);
-  title.setRowHeight(0, mmToTwips(kTitleRowMm, scale));
-  title.setRowHeight(1, mmToTwips(kSubtitleRowMm, scale));
+  title.setRowHeight(0, layoutTwips(kTitleRowMm, scale));
+  title.setRowHeight(1, layoutTwips(kSubtitleRowMm, scale));
   const sheets::SheetFont heading = font("黑体", 22 * scale, true);
   const sheets::SheetFont line = font("宋体", (9 + 1) * scale, false);
   title.font = heading;
@@ -46,9 +46,9 @@ sheets::SheetGrid titleGrid(double widthTwips, float scale) {
 sheets::SheetGrid headGrid(const QVector<RightsColumn>& columns, float scale) {
   sheets::SheetGrid head(1, kRightsColumns);
   head.font = font("宋体", 9 * scale, true);
-  head.setRowHeight(0, mmToTwips(kBodyRowMm + 1, scale));
+  head.setRowHeight(0, layoutTwips(kBodyRowMm + 1, scale));
   for (int c = 0; c < kRightsColumns; ++c) {
-    head.setColWidth(c, mmToTwips(columns[c].widthMm, scale));
+    head.setColWidth(c, layoutTwips(columns[c].widthMm, scale));
     head.setColAlignment(c, sheets::CentreCentre);
     head.setText(0, c, columns[c].heading);
   }
@@ -62,7 +62,7 @@ sheets::SheetGrid bodyGrid(const QVector<RightsColumn>& columns, const sheets::S
     body.setColWidth(c, head.colWidth(c));
     body.setColAlignment(c, columns[c].leftAligned ? sheets::LeftCentre : sheets::CentreCentre);
   }
-  for (int r = 0; r < rows; ++r) body.setRowHeight(r, mmToTwips(kBodyRowMm, scale));
+  for (int r = 0; r < rows; ++r) body.setRowHeight(r, layoutTwips(kBodyRowMm, scale));
   return body;
 }
 
@@ -81,10 +81,6 @@ QString paperSizeText(const RightsPaper& paper) {
 int rightsPageCount(int rows) {
   if (rows <= kFirstPageRows) return 1;
   return 1 + (rows - kFirstPageRows + kPageRows - 1) / kPageRows;
-}
-
-qint32 mmToTwips(double mm, float scale) {
-  return sheets::wholeTwips(mm * kTwipsPerMm * scale);
 }
 
 ListDocument emptyRightsDocument(RightsKind kind, const RightsPaper& paper, const ListSet& set, const QDate& today) {

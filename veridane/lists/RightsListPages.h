@@ -29,9 +29,6 @@ inline constexpr int kPageRows = 24;
 /// Pages for n rows: 1 up to 22 rows, then one more for every 24 rows begun.
 int rightsPageCount(int rows);
 
-/// Millimetres as whole twips at the view scale, an exact half to the even one.
-qint32 mmToTwips(double mm, float scale);
-
 /// Layout_Grids(0): the document of one empty page for the kind on the paper, with the title texts.
 ListDocument emptyRightsDocument(RightsKind kind, const RightsPaper& paper, const ListSet& set, const QDate& today);
 
