@@ -1,7 +1,8 @@
 // Benchmarks of Veridane's reconciliation list on the synthetic register of 100 000 rights: the whole
 // load of the list over every completed right (the marks read once, a former-licence query per
-// change or extension, one row of texts per right), and in the same run the baseline: a plain read
-// of every row of 采矿申请登记.
+// change or extension, or the change and extension tables read once; one row of texts per right),
+// and in the same run the baselines: a plain read of every row of 采矿申请登记 and the list's own
+// query read without building rows.
 //
 //   bench_lists [Google Benchmark options]
 
@@ -12,6 +13,7 @@
 #include "forms/shell/ShellSession.h"
 #include "veridane/checks/CheckLookups.h"
 #include "veridane/checks/CheckParams.h"
+#include "veridane/checks/LoadedCheckLookups.h"
 #include "veridane/lists/ReconcileList.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +51,8 @@ bool open(benchmark::State& state, db::Connection& connection) {
   return r.ok;
 }
 
-void BM_LoadReconcileList(benchmark::State& state) {
+template <class Lookups>
+void loadList(benchmark::State& state) {
   db::Connection connection;
   if (!open(state, connection)) return;
   if (!checkParams().gParaConn) return state.SkipWithError("no parameter database (stage the program folder)");
@@ -58,7 +61,7 @@ void BM_LoadReconcileList(benchmark::State& state) {
   para.registerKind = 1;
   int rows = 0;
   for (auto _ : state) {
-    checks::DbCheckLookups lookups(connection, session);
+    Lookups lookups(connection, session);
     lists::ReconcileList list;
     list.setKind(1);
     const db::DbResult loaded = lists::loadReconcileList(connection, checkParams().gParaConn.get(), para,
@@ -68,7 +71,18 @@ void BM_LoadReconcileList(benchmark::State& state) {
   }
   state.counters["rows"] = rows;
 }
+
+// A query per change or extension for its former licence.
+void BM_LoadReconcileList(benchmark::State& state) {
+  loadList<checks::DbCheckLookups>(state);
+}
 BENCHMARK(BM_LoadReconcileList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The change and extension tables read once.
+void BM_LoadReconcileListLoaded(benchmark::State& state) {
+  loadList<checks::LoadedCheckLookups>(state);
+}
+BENCHMARK(BM_LoadReconcileListLoaded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_PlainRead(benchmark::State& state) {
   db::Connection connection;
@@ -84,6 +98,25 @@ void BM_PlainRead(benchmark::State& state) {
   state.counters["rows"] = rows;
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The list's own query read without building rows: its order by 许可证号 included.
+void BM_ListQueryRead(benchmark::State& state) {
+  db::Connection connection;
+  if (!open(state, connection)) return;
+  CheckPara para;
+  para.registerKind = 1;
+  const checks::BoundSql query = checks::projectListQuery(para, QStringLiteral("430000"));
+  int rows = 0;
+  for (auto _ : state) {
+    rows = 0;
+    connection.forEachRow(query.sql, query.params, [&](const db::Record&) {
+      ++rows;
+      return true;
+    });
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ListQueryRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

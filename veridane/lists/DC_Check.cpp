@@ -7,10 +7,10 @@
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/shell/LOADPROM.h"
-#include "veridane/checks/CheckLookups.h"
 #include "veridane/checks/CheckState.h"
 #include "veridane/checks/LEGEND_T.h"
 #include "veridane/checks/ListRows.h"
+#include "veridane/checks/LoadedCheckLookups.h"
 #include "veridane/checks/SetPic.h"
 #include "veridane/lists/ListSettings.h"
 #include "veridane/lists/Proj_Find.h"
@@ -232,7 +232,8 @@ void DC_Check::Load_List() {
     WaitCursor wait;
     mPanels[0]->setText(QStringLiteral("正在提取相关数据..."));
     mPanels[0]->repaint();
-    checks::DbCheckLookups lookups(*mState.gMainConn, mState);
+    // The change and extension tables are read once, on the first row that asks for a former licence.
+    checks::LoadedCheckLookups lookups(*mState.gMainConn, mState);
     const auto progress = [this](int done, int total) {
       if (done == 1) {
         mProgress->setMaximum(total);

@@ -135,6 +135,42 @@ TEST_F(DC_CheckTest, ViewerGetsTheTickedRowsAndMarksFollowThePopup) {
   EXPECT_FALSE(window.list().ticked(0));
 }
 
+TEST_F(DC_CheckTest, FindSelectsTheRowOfTheFirstFiveCharacters) {
+  DC_Check window(state, checks, lists);
+  window.open();
+  QString key;
+  window.findKey = [&key](const QList<QStringList>& rows, bool delineation) {
+    EXPECT_EQ(rows.size(), 5);
+    EXPECT_FALSE(delineation);
+    return key;
+  };
+  key = QStringLiteral("3        110000200500003 矿3");
+  window.toolAction("Find")->trigger();
+  const QModelIndex current = window.grid()->currentIndex();
+  EXPECT_EQ(current.row(), 2);
+  EXPECT_EQ(current.column(), 1);
+  const QModelIndexList selected = window.grid()->selectionModel()->selectedIndexes();
+  EXPECT_EQ(selected.size(), ReconcileList::kColumnCount - 2);  // columns 1 to 24
+  // A key without an equal 申请序号, or no key: nothing changes.
+  key = QStringLiteral("33");
+  window.toolAction("Find")->trigger();
+  EXPECT_EQ(window.grid()->currentIndex().row(), 2);
+  key.clear();
+  window.toolAction("Find")->trigger();
+  EXPECT_EQ(window.grid()->currentIndex().row(), 2);
+  EXPECT_TRUE(guard.messages.texts().isEmpty());
+
+  // An empty list refuses before the finder opens.
+  ASSERT_TRUE(state.gMainConn->execute("delete from 采矿申请登记").ok);
+  window.Load_List();
+  window.findKey = [](const QList<QStringList>&, bool) {
+    ADD_FAILURE() << "the finder opened";
+    return QString();
+  };
+  window.toolAction("Find")->trigger();
+  EXPECT_EQ(guard.messages.texts(), QStringList{"无需执行本项操作..."});
+}
+
 TEST_F(DC_CheckTest, SelectionFileSharedWithTheCheckList) {
   DC_Check reconcile(state, checks, lists);
   reconcile.open();

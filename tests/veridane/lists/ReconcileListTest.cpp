@@ -205,8 +205,8 @@ TEST_P(ReconcileListTest, BothLayoutsFromTheRegister) {
   } rows[] = {{0, "-", "新立", "已核对"},
               {1, "11000019990009", "变更", "未核对"},
               {2, "x", "延续", "未核对"},
-              {3, "-", "转让", "未核对"},
-              {4, "-", "未知", "未核对"}};
+              {3, "-", "未知", "未核对"},  // ordered by licence: serial 6 before the other authority's 4
+              {4, "-", "转让", "未核对"}};
   for (const auto& r : rows) {
     EXPECT_EQ(list.cell(r.row, 14), QString::fromUtf8(r.former)) << r.row;
     EXPECT_EQ(list.cell(r.row, ReconcileList::kTypeColumn), QString::fromUtf8(r.type)) << r.row;
@@ -223,7 +223,7 @@ TEST_P(ReconcileListTest, BothLayoutsFromTheRegister) {
     EXPECT_EQ(list.rowColour(r, 2), byType.at(r)) << r;
   }
   EXPECT_EQ(list.cell(1, 12), "");  // no 设计规模
-  EXPECT_EQ(list.cell(4, 18), "");  // no 签发时间
+  EXPECT_EQ(list.cell(3, 18), "");  // no 签发时间
 
   para.registerKind = 2;
   const ReconcileList areas = load(para);
