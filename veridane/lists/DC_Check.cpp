@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -93,10 +94,7 @@ DC_Check::DC_Check(VeridaneState& state, CheckState& checks, ListState& lists, Q
     updatePopupEntries();
     mPopup->popup(mGrid->viewport()->mapToGlobal(at));
   });
-  connect(mGrid, &QTableView::clicked, this, [this](const QModelIndex& index) {
-    // A click in the tick column highlights whole rows and turns their ticks over.
-    if (index.column() == 0) toggleHighlightedTicks();
-  });
+  mGrid->viewport()->installEventFilter(this);
   mStatus = new QStatusBar(this);
   mStatus->setObjectName(QStringLiteral("PAGESTA"));
   mStatus->setSizeGripEnabled(false);
@@ -204,6 +202,14 @@ void DC_Check::open() {
   Init_List_Para();
   Init_Columns();
   Load_List();
+}
+
+bool DC_Check::eventFilter(QObject* watched, QEvent* event) {
+  // A click or a drag in the tick column turns the ticks of the rows it went over.
+  if (watched == mGrid->viewport() && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && mGrid->currentIndex().column() == 0)
+    toggleHighlightedTicks();
+  return QWidget::eventFilter(watched, event);
 }
 
 void DC_Check::Init_List_Para() {

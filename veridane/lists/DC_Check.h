@@ -79,6 +79,7 @@ class DC_Check : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   CheckPara& para();

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 using namespace lists;
 
@@ -104,9 +105,15 @@ TEST_F(DC_CheckTest, ViewerGetsTheTickedRowsAndMarksFollowThePopup) {
   EXPECT_EQ(guard.messages.texts(), QStringList{"请首先选择要核对的项目..."});
   EXPECT_TRUE(handed.isEmpty());
 
-  // A click in the tick column over rows 2 to 4 ticks them.
-  selectRows(window, 1, 3);
-  window.toggleHighlightedTicks();
+  // A drag in the tick column over rows 2 to 4 ticks them; a click on a cell elsewhere ticks nothing.
+  QTableView* grid = window.grid();
+  grid->resize(800, 400);
+  const auto at = [grid](int row, int column) { return grid->visualRect(grid->model()->index(row, column)).center(); };
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(0, 3));
+  EXPECT_EQ(window.list().checkedCount(), 0);
+  QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at(1, 0));
+  QTest::mouseMove(grid->viewport(), at(3, 0));
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at(3, 0));
   EXPECT_EQ(window.statusPanel(0)->text(), "项目总数:5  选择项目:3");
   window.toolAction("CHKLST")->trigger();
   ASSERT_EQ(handed.size(), 3);
