@@ -1,7 +1,11 @@
-// Benchmark of the verification tool's rights list on the synthetic register of 100 000 rights: the
-// list of every completed registration built into its pages (the selection, the former licences of
-// the changed and extended rights, the cell texts and the page grids); baseline in the same run: the
-// plain read of every row of the same selection.
+// Benchmarks of Veridane's paged lists on the synthetic register of 100 000 rights:
+// - the reconciliation list loaded over every completed right (the marks read once, a former-licence
+//   query per change or extension, or the change and extension tables read once; one row of texts
+//   per right);
+// - the rights list of every completed registration built into its pages (the selection, the former
+//   licences, the cell texts and the page grids);
+// and in the same run the baselines: a plain read of every row of 采矿申请登记, and each list's own
+// query read without building rows.
 //
 //   bench_lists [Google Benchmark options]       (MRR_BENCH_ROWS=<n> for a smaller register)
 
@@ -10,13 +14,106 @@
 #include "common/core/db/Connection.h"
 #include "forms/shell/DatabaseLogin.h"
 #include "forms/shell/ShellSession.h"
+#include "veridane/checks/CheckLookups.h"
+#include "veridane/checks/CheckParams.h"
+#include "veridane/checks/LoadedCheckLookups.h"
+#include "veridane/lists/ReconcileList.h"
 #include "veridane/lists/RightsListPages.h"
 
 #include <benchmark/benchmark.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
 using namespace lists;
+
+// The staged parameter database, whose 核查记录 the list reads its marks from.
+CheckState& checkParams() {
+  static CheckState state = [] {
+    CheckState loaded;
+    const QString shipped = QFileInfo(bench::templateFile()).dir().filePath(QStringLiteral("数据核查参数.sys"));
+    QFile::copy(shipped, QDir(bench::scratchFolder()).filePath(QStringLiteral("数据核查参数.sys")));
+    checks::Load_Check_Para(loaded, bench::scratchFolder());
+    return loaded;
+  }();
+  return state;
+}
+
+bool open(benchmark::State& state, db::Connection& connection) {
+  const db::DbResult r = bench::syntheticRegisterFile().isEmpty() ? db::DbResult::failure("no register fixture")
+                                                                  : connection.openFile(bench::syntheticRegisterFile());
+  if (!r) state.SkipWithError(qPrintable(r.message));
+  return r.ok;
+}
+
+template <class Lookups>
+void loadList(benchmark::State& state) {
+  db::Connection connection;
+  if (!open(state, connection)) return;
+  if (!checkParams().gParaConn) return state.SkipWithError("no parameter database (stage the program folder)");
+  ShellSession session;
+  CheckPara para;
+  para.registerKind = 1;
+  int rows = 0;
+  for (auto _ : state) {
+    Lookups lookups(connection, session);
+    lists::ReconcileList list;
+    list.setKind(1);
+    const db::DbResult loaded = lists::loadReconcileList(connection, checkParams().gParaConn.get(), para,
+                                                         QStringLiteral("430000"), lookups, list, [](int, int) {});
+    if (!loaded) return state.SkipWithError(qPrintable(loaded.message));
+    rows = list.rowCount();
+  }
+  state.counters["rows"] = rows;
+}
+
+// A query per change or extension for its former licence.
+void BM_LoadReconcileList(benchmark::State& state) {
+  loadList<checks::DbCheckLookups>(state);
+}
+BENCHMARK(BM_LoadReconcileList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The change and extension tables read once.
+void BM_LoadReconcileListLoaded(benchmark::State& state) {
+  loadList<checks::LoadedCheckLookups>(state);
+}
+BENCHMARK(BM_LoadReconcileListLoaded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_PlainRead(benchmark::State& state) {
+  db::Connection connection;
+  if (!open(state, connection)) return;
+  int rows = 0;
+  for (auto _ : state) {
+    rows = 0;
+    connection.forEachRow(QStringLiteral("select * from 采矿申请登记"), [&](const db::Record&) {
+      ++rows;
+      return true;
+    });
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The list's own query read without building rows: its order by 许可证号 included.
+void BM_ListQueryRead(benchmark::State& state) {
+  db::Connection connection;
+  if (!open(state, connection)) return;
+  CheckPara para;
+  para.registerKind = 1;
+  const checks::BoundSql query = checks::projectListQuery(para, QStringLiteral("430000"));
+  int rows = 0;
+  for (auto _ : state) {
+    rows = 0;
+    connection.forEachRow(query.sql, query.params, [&](const db::Record&) {
+      ++rows;
+      return true;
+    });
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ListQueryRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_RightsListLoad(benchmark::State& state) {
   ShellSession session;
@@ -43,10 +140,10 @@ void BM_RightsListLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_RightsListLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Baseline: a plain read of every row of the list's selection.
-void BM_PlainRead(benchmark::State& state) {
+// The rights list's own selection read without building rows.
+void BM_RightsQueryRead(benchmark::State& state) {
   db::Connection connection;
-  if (!bench::openFixture(state, connection, bench::syntheticRegisterFile())) return;
+  if (!open(state, connection)) return;
   const RightsQuery query = rightsQuery(RightsKind::Registration, false, QString());
   int rows = 0;
   for (auto _ : state) {
@@ -58,7 +155,7 @@ void BM_PlainRead(benchmark::State& state) {
   }
   state.counters["rows"] = rows;
 }
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RightsQueryRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

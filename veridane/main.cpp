@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     return state.gMainConn ? lists::Chk_ID_SEL::pick(*state.gMainConn, state, parent) : QString();
   };
   lists::installProjectFinder();
+  lists::registerListCommands(*window, state, checkState());
   lists::registerRightsListCommands(*window, state, checkState());
   return app.exec();
 }

@@ -27,7 +27,8 @@ QStringList filterRelations(const QString& item) {
   return {};
 }
 
-QStringList projectTypeEntries() {
+QStringList projectTypeEntries(bool reconciliation) {
+  if (reconciliation) return {"1. 新立", "2. 变更", "3. 延续", "4. 换证"};
   return {"1. 新立", "2. 变更", "3. 延续", "4. 保留"};
 }
 
@@ -50,14 +51,16 @@ std::optional<QString> checkFilterEntry(const FilterEntry& e) {
     if ((e.item == u"项目类型" || e.item == u"经济类型") && e.dictionaryText.isEmpty())
       return QStringLiteral("请选择【词典项数值】...");
   }
-  if (e.givenDate && !isDate(e.dateText)) return QStringLiteral("指定时间输入错误...");
+  if (e.withCheckDate && e.givenDate && !isDate(e.dateText)) return QStringLiteral("指定时间输入错误...");
   return std::nullopt;
 }
 
 void applyFilterEntry(const FilterEntry& e, CheckPara& p, const QDate& today) {
   p.registerKind = kindAtPosition(e.kindPosition);
   p.ownAuthorityOnly = e.ownAuthorityOnly;
-  if (e.givenDate) {
+  if (!e.withCheckDate) {
+    // The panel without a check date leaves the parameter set's date alone.
+  } else if (e.givenDate) {
     if (p.cutOffMode == 1) p.cutOffMode = 2;
     p.cutOffDate = vb::cDate(e.dateText).value_or(today);
   } else if (p.cutOffMode == 2) {

@@ -22,14 +22,16 @@ struct FilterEntry {
   bool ownAuthorityOnly = false;  // ComBG
   bool givenDate = false;         // 指定时间 chosen
   QString dateText;               // Text2
+  bool withCheckDate = true;      // the panel has the check date (the reconciliation list's has not)
 };
 
 /// True for 签发时间, 受理日期, 有效期起 and 有效期止.
 bool isDateItem(const QString& item);
 /// The relations the panel offers for a data item (none for 无条件筛选).
 QStringList filterRelations(const QString& item);
-/// The dictionary entries of 项目类型 ("1. 新立" …); 经济类型 takes the glossary's category 1.
-QStringList projectTypeEntries();
+/// The dictionary entries of 项目类型 ("1. 新立" …); 经济类型 takes the glossary's category 1. The
+/// reconciliation list names the fourth kind 换证.
+QStringList projectTypeEntries(bool reconciliation = false);
 /// The kind (核对矿权性质) of a position of the kind list: 1, 0, 2.
 qint16 kindAtPosition(int position);
 int positionOfKind(qint16 kind);

@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "veridane/checks/ListRows.h"
 
 #include <algorithm>
 
@@ -133,7 +134,7 @@ void CheckList::appendRecord(const db::Record& record, const QString& markedIds,
 }
 
 int CheckList::checkedCount() const {
-  return int(std::count_if(mRows.begin(), mRows.end(), [](const QStringList& r) { return r.value(0) == kTick; }));
+  return countTickedRows(mRows);
 }
 
 bool CheckList::showRowErrors(int r, ErrList& errors, const QList<ErrDesc>& catalogue) {
@@ -169,28 +170,15 @@ QColor CheckList::rowColour(int r, qint16 colourMode) const {
 }
 
 QString CheckList::selectionLine() const {
-  QString line;
-  for (int r = 0; r < rowCount(); ++r)
-    if (ticked(r)) line += cell(r, 4) + u',';
-  return line;
+  return checks::selectionLine(mRows, 4);
 }
 
 void CheckList::applySelectionLine(const QString& line) {
-  for (int r = 0; r < rowCount(); ++r) setTicked(r, line.contains(cell(r, 4) + u','));
+  checks::applySelectionLine(mRows, 4, line);
 }
 
 void CheckList::sortBy(int column, bool ascending) {
-  const auto less = [column](const QStringList& a, const QStringList& b) {
-    const QString x = a.value(column);
-    const QString y = b.value(column);
-    const bool xn = vb::isNumeric(x);
-    const bool yn = vb::isNumeric(y);
-    if (xn && yn) return vb::val(x) < vb::val(y);
-    if (xn != yn) return xn;
-    return x < y;
-  };
-  std::stable_sort(mRows.begin(), mRows.end(),
-                   [&](const QStringList& a, const QStringList& b) { return ascending ? less(a, b) : less(b, a); });
+  sortRows(mRows, column, ascending);
 }
 
 QString Read_Checked_Ids(db::Connection& paraConn, qint16 kind, db::DbResult* result) {

@@ -3,8 +3,6 @@
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
-#include "common/core/runtime/ProgramFolder.h"
-#include "common/core/text/TextFile.h"
 #include "common/core/ui/ErrorBox.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
@@ -18,6 +16,7 @@
 #include "veridane/checks/Err_Totle.h"
 #include "veridane/checks/ErrorTables.h"
 #include "veridane/checks/LEGEND_T.h"
+#include "veridane/checks/ListRows.h"
 #include "veridane/checks/LoadedCheckLookups.h"
 #include "veridane/checks/LoadedOverlapRows.h"
 #include "veridane/checks/OverlapSearch.h"
@@ -46,8 +45,6 @@
 namespace checks {
 
 namespace {
-
-const QString kSelectionFile = QStringLiteral("核对选择状态.txt");
 
 class WaitCursor {
  public:
@@ -520,28 +517,15 @@ void DC_Test::chooseCodes() {
 }
 
 void DC_Test::Save_Selection() {
-  const QString line = mList.selectionLine();
-  if (line.isEmpty()) {
-    ui::information(this, QStringLiteral("未找到需要保存的选择项目..."));
-    return;
-  }
-  if (const TextFile::Result written = TextFile::writeLines(ProgramFolder::filePath(kSelectionFile), {line});
-      !written.ok()) {
-    ui::critical(this, written.message);
-    return;
-  }
-  ui::information(this, QStringLiteral("项目选择状态保存成功..."));
+  saveSelectionFile(this, mList.selectionLine());
 }
 
 void DC_Test::Load_Selection() {
-  const QString path = ProgramFolder::filePath(kSelectionFile);
-  if (!FileExists(path)) {
-    ui::information(this, QStringLiteral("未找到项目选择状态参数文件-") + kSelectionFile + QStringLiteral("..."));
-    return;
-  }
-  mList.applySelectionLine(TextFile::readLines(path).lines.value(0));
+  const std::optional<QString> line = readSelectionFile(this);
+  if (!line) return;
+  mList.applySelectionLine(*line);
   mModel->reload();
-  ui::information(this, QStringLiteral("项目选择状态提取成功..."));
+  reportSelectionRestored(this);
   Show_List_Status();
 }
 

@@ -32,8 +32,8 @@ QLabel* label(const char* text, QWidget* parent, double left, double top) {
 
 }  // namespace
 
-SetPic::SetPic(CheckPara& para, const ShellSession& session, QWidget* parent)
-    : QFrame(parent), mPara(para), mSession(session) {
+SetPic::SetPic(CheckPara& para, const ShellSession& session, QWidget* parent, Use use)
+    : QFrame(parent), mPara(para), mSession(session), mUse(use) {
   setObjectName(QStringLiteral("SetPic"));
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setAutoFillBackground(true);
@@ -45,8 +45,10 @@ SetPic::SetPic(CheckPara& para, const ShellSession& session, QWidget* parent)
 }
 
 void SetPic::build() {
-  ui::placeInTwips(this, 0, 0, 5200, 5400);
-  auto* kindFrame = new QGroupBox(QStringLiteral(" 检查项目设置 "), this);
+  const bool reconciliation = mUse == Use::Reconciliation;
+  ui::placeInTwips(this, 0, 0, 5200, reconciliation ? 4400 : 5400);
+  auto* kindFrame =
+      new QGroupBox(reconciliation ? QStringLiteral(" 核对项目设置 ") : QStringLiteral(" 检查项目设置 "), this);
   ui::placeInTwips(kindFrame, 120, 100, 4960, 800);
   label("矿权性质:", kindFrame, 150, 330);
   mCombo1 = new QComboBox(kindFrame);
@@ -59,7 +61,9 @@ void SetPic::build() {
   label("数据项:", filterFrame, 150, 330);
   mSXComSJ = new QComboBox(filterFrame);
   mSXComSJ->setObjectName(QStringLiteral("SXComSJ"));
-  mSXComSJ->setEditable(true);
+  // Only the offered items can be chosen for the reconciliation list: a typed one would become a
+  // column name of the condition.
+  mSXComSJ->setEditable(!reconciliation);
   ui::placeInTwips(mSXComSJ, 1100, 300, 3600, 330);
   connect(mSXComSJ, &QComboBox::activated, this, [this] { itemChosen(); });
   label("关系:", filterFrame, 150, 780);
@@ -85,7 +89,7 @@ void SetPic::build() {
   connect(mTextNew, &QLineEdit::textEdited, this, [this] { mineralTyped(); });
 
   auto* otherFrame = new QGroupBox(QStringLiteral(" 其他检查参数 "), this);
-  ui::placeInTwips(otherFrame, 120, 2800, 4960, 1500);
+  ui::placeInTwips(otherFrame, 120, 2800, 4960, reconciliation ? 600 : 1500);
   label("检查日期:", otherFrame, 150, 330);
   const char* options[] = {"系统时间", "指定时间"};
   for (int i = 0; i < 2; ++i) {
@@ -99,15 +103,23 @@ void SetPic::build() {
   mText2->setObjectName(QStringLiteral("Text2"));
   ui::placeInTwips(mText2, 3700, 300, 1100, 330);
   mText2->hide();
-  mComBG = new QCheckBox(QStringLiteral(" 仅检查本级发证项目"), otherFrame);
+  mComBG = new QCheckBox(reconciliation ? QStringLiteral("仅核对本级发证项目") : QStringLiteral(" 仅检查本级发证项目"),
+                         otherFrame);
   mComBG->setObjectName(QStringLiteral("ComBG"));
-  ui::placeInTwips(mComBG, 1100, 850, 3600, 330);
+  ui::placeInTwips(mComBG, 1100, reconciliation ? 200 : 850, 3600, 330);
+  if (reconciliation) {
+    otherFrame->setTitle(QString());
+    for (QWidget* w : otherFrame->findChildren<QWidget*>())
+      if (w != mComBG) w->hide();
+    mOption2[0]->setEnabled(false);
+    mOption2[1]->setEnabled(false);
+  }
 
   const char* captions[] = {"确定", "取消"};
   for (int i = 0; i < 2; ++i) {
     mCommand3[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
     mCommand3[i]->setObjectName(QStringLiteral("Command3_%1").arg(i));
-    ui::placeInTwips(mCommand3[i], 2300 + 1400 * i, 4550, 1200, 400);
+    ui::placeInTwips(mCommand3[i], 2300 + 1400 * i, reconciliation ? 3550 : 4550, 1200, 400);
   }
   connect(mCommand3[0], &QPushButton::clicked, this, [this] {
     if (confirm()) emit accepted();
@@ -187,7 +199,8 @@ void SetPic::itemChosen() {
     mTilde->show();
   } else if (item == u"项目类型" || item == u"经济类型") {
     mSXComSZ->clear();
-    mSXComSZ->addItems(item == u"项目类型" ? projectTypeEntries() : comboDicItems(mSession, 1, false));
+    mSXComSZ->addItems(item == u"项目类型" ? projectTypeEntries(mUse == Use::Reconciliation)
+                                           : comboDicItems(mSession, 1, false));
     mSXComSZ->setCurrentIndex(-1);
     mSXComSZ->show();
   } else if (item == u"开采主矿种" || item == u"地址") {
@@ -262,6 +275,7 @@ FilterEntry SetPic::entry() const {
   e.ownAuthorityOnly = mComBG->isChecked();
   e.givenDate = mOption2[1]->isChecked();
   e.dateText = mText2->text();
+  e.withCheckDate = mUse == Use::CheckList;
   return e;
 }
 

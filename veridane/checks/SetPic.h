@@ -23,8 +23,12 @@ namespace checks {
 class SetPic : public QFrame {
   Q_OBJECT
  public:
+  /// The list the panel serves: the reconciliation list's panel has no check date, offers only its
+  /// own data items (no typed one) and names its frames and option after reconciling.
+  enum class Use { CheckList, Reconciliation };
+
   /// para: the current parameter set (kept by reference); session: the glossary and mineral caches.
-  SetPic(CheckPara& para, const ShellSession& session, QWidget* parent = nullptr);
+  SetPic(CheckPara& para, const ShellSession& session, QWidget* parent = nullptr, Use use = Use::CheckList);
 
   /// Fill_Kind_Combo: kind 登记矿权 (核对矿权性质 1) and the panel filled for it.
   void Fill_Kind_Combo();
@@ -65,6 +69,7 @@ class SetPic : public QFrame {
 
   CheckPara& mPara;
   const ShellSession& mSession;
+  Use mUse;
   QComboBox* mCombo1 = nullptr;
   QComboBox* mSXComSJ = nullptr;
   QComboBox* mSXComGX = nullptr;

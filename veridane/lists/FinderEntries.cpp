@@ -11,6 +11,11 @@ FinderSource checkListSource(bool delineation) {
   return {4, 5, 6, 7, 6};
 }
 
+FinderSource reconcileListSource(bool delineation) {
+  if (delineation) return {1, -1, 2, 3, 9};
+  return {1, 2, 3, 4, 9};
+}
+
 QString FinderEntries::line(const QStringList& cells, const FinderSource& source) {
   const auto padded = [](const QString& text, int width, QChar fill) {
     return text.size() >= width ? text : text + QString(width - text.size(), fill);

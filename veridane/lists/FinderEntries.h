@@ -22,6 +22,9 @@ struct FinderSource {
 
 /// The check list's columns: 申请序号 4, 许可证号 5, name 6, 申请人 7 (delineations: 4, name 5, 申请人 6).
 FinderSource checkListSource(bool delineation);
+/// The reconciliation list's columns: 申请序号 1, 许可证号 2, 矿山名称 3, 采矿权人 4 (delineations: 1,
+/// 矿区名称 2, 申请人 3).
+FinderSource reconcileListSource(bool delineation);
 
 class FinderEntries {
  public:

@@ -1,7 +1,16 @@
 #include "veridane/lists/ListCommands.h"
 
+#include "forms/shell/LOADPROM.h"
 #include "veridane/checks/DC_Test.h"
+#include "veridane/lists/DC_Check.h"
+#include "veridane/lists/DC_ChkLst.h"
+#include "veridane/lists/ListSettings.h"
 #include "veridane/lists/Proj_Find.h"
+#include "veridane/shell/DCMain.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
 
 namespace lists {
 
@@ -15,6 +24,27 @@ void installProjectFinder() {
     finder.exec();
     return finder.findKey();
   };
+}
+
+void registerListCommands(DCMain& window, VeridaneState& state, CheckState& checks) {
+  DC_Check::checkListViewer() = [&state, &checks](const QList<QStringList>& rows, bool delineation, QWidget* parent) {
+    LOADPROM box;
+    DC_ChkLst viewer(rows, delineation, state, checks, listState(), parent);
+    box.unload();
+    viewer.exec();
+  };
+  window.setWorkArea(QStringLiteral("CHECK"), [&window, &state, &checks] {
+    LOADPROM box;
+    box.setText(QStringLiteral("正在加载数据,请等候..."));
+    auto* list = new DC_Check(state, checks, listState());
+    QMdiSubWindow* frame = window.mdiArea()->addSubWindow(list, Qt::FramelessWindowHint);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(frame, &QObject::destroyed, &window, [&window] { window.showBars(true); });
+    list->open();
+    box.unload();
+    frame->showMaximized();
+    window.showBars(false);
+  });
 }
 
 }  // namespace lists

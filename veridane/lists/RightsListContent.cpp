@@ -100,7 +100,7 @@ QChar projectKindDigit(const QString& projectType) {
   return projectType.size() < 2 ? QChar() : projectType.at(projectType.size() - 2);
 }
 
-QString projectTypeName(const QString& projectType) {
+QString rightsTypeName(const QString& projectType) {
   switch (projectKindDigit(projectType).unicode()) {
     case u'1':
       return QStringLiteral("新立");
@@ -163,7 +163,7 @@ bool RightsRowReader::cells(const db::Record& record, int number, QStringList& c
     QString payment = text("价款处置方式");
     cells << licence << text("矿山名称") << text("申请人") << name("开采主矿种") << twoDecimals(text("矿区面积"))
           << text("有效期限") << span << name("经济类型") << twoDecimals(text("总储量")) << name("采矿权取得方式")
-          << text("勘查许可证号") << Strip_Blanks(payment) << projectTypeName(type) << former << text("设计年限")
+          << text("勘查许可证号") << Strip_Blanks(payment) << rightsTypeName(type) << former << text("设计年限")
           << twoDecimals(text("设计规模")) << text("开采方式");
   }
   while (cells.size() < kRightsColumns) cells << QString();

@@ -63,8 +63,9 @@ QString Strip_Blanks(QString& text);
 /// The registration kind digit of a 项目类型 text: the character before the last one ('\0' when the
 /// text is shorter than two characters).
 QChar projectKindDigit(const QString& projectType);
-/// 新立, 变更, 延续, 换证, 转让 (5 and 6) or 未知, by the kind digit.
-QString projectTypeName(const QString& projectType);
+/// The rights list's type name: 新立, 变更, 延续, 换证, 转让 (5 and 6) or 未知, by the kind digit (未知 for a
+/// text shorter than two characters).
+QString rightsTypeName(const QString& projectType);
 
 /// The cells of one row of the list. Former licences come from the change or extension registration
 /// of the licence through the lookups (LoadedCheckLookups reads each table once per list).

@@ -39,7 +39,7 @@ TEST(RightsListCellsTest, NumbersSpansTypesAndBlanks) {
   } types[] = {{"1010", "新立"}, {"1020", "变更"}, {"1030", "延续"}, {"1040", "换证"}, {"1050", "转让"},
                {"1060", "转让"}, {"1070", "未知"}, {"1090", "未知"}, {"", "未知"},     {"5", "未知"}};
   for (const auto& c : types)
-    EXPECT_EQ(projectTypeName(QString::fromUtf8(c.type)), QString::fromUtf8(c.name)) << c.type;
+    EXPECT_EQ(rightsTypeName(QString::fromUtf8(c.type)), QString::fromUtf8(c.name)) << c.type;
 
   EXPECT_EQ(validitySpan(QDate(2001, 3, 1), QDate(2011, 12, 31)),
             QStringLiteral("2001.03.01～") + kCr + QStringLiteral("2011.12.31"));

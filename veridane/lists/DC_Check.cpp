@@ -1,0 +1,468 @@
+#include "veridane/lists/DC_Check.h"
+
+#include "common/core/helpers/FileHelpers.h"
+#include "common/core/helpers/TextHelpers.h"
+#include "common/core/ui/ErrorBox.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/Twips.h"
+#include "forms/shell/LOADPROM.h"
+#include "veridane/checks/CheckState.h"
+#include "veridane/checks/LEGEND_T.h"
+#include "veridane/checks/ListRows.h"
+#include "veridane/checks/LoadedCheckLookups.h"
+#include "veridane/checks/SetPic.h"
+#include "veridane/lists/ListSettings.h"
+#include "veridane/lists/Proj_Find.h"
+#include "veridane/lists/ReconcileListModel.h"
+#include "veridane/shell/ToolButtons.h"
+#include "veridane/shell/VeridaneState.h"
+#include "veridane/shell/helpers/CodeTexts.h"
+#include "veridane/shell/helpers/GridToExcel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace lists {
+
+namespace {
+
+// The reconciliation list works on the parameter set and page layout of work context 1.
+constexpr int kWorkMode = 1;
+
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QList<LegendFrame> legendFrames() {
+  return {{QStringLiteral(" 核对状态 "),
+           {{QColor(220, 255, 220), QStringLiteral("- 已核对")}, {QColor(220, 220, 255), QStringLiteral("- 未核对")}}},
+          {QStringLiteral(" 项目类型 "),
+           {{QColor(255, 255, 255), QStringLiteral("- 未知")},
+            {QColor(220, 255, 220), QStringLiteral("- 新立")},
+            {QColor(255, 220, 220), QStringLiteral("- 变更")},
+            {QColor(255, 224, 192), QStringLiteral("- 延续")},
+            {QColor(255, 255, 192), QStringLiteral("- 换证")}},
+           2}};
+}
+
+}  // namespace
+
+QString checkListTitle(qint16 kind) {
+  if (kind == 2) return QStringLiteral("划 定 矿 区 范 围 数 据 整 理 核 对 清 单");
+  if (kind == 0) return QStringLiteral("采 矿 权 档 案 数 据 整 理 核 对 清 单");
+  return kCheckListTitle;
+}
+
+float checkListLeftMargin(qint16 kind) {
+  return kind == 2 ? 1.5f : 1.0f;
+}
+
+DC_Check::DC_Check(VeridaneState& state, CheckState& checks, ListState& lists, QWidget* parent)
+    : QWidget(parent), mState(state), mChecks(checks), mLists(lists) {
+  setWindowTitle(QStringLiteral("数据核对"));
+  HelpWindow::setContext(this, kHelpContext);
+  buildToolbar();
+  mModel = new ReconcileListModel(mList, this);
+  mGrid = new QTableView(this);
+  mGrid->setObjectName(QStringLiteral("MEDFLEX"));
+  mGrid->setToolTip(QStringLiteral("项目列表"));
+  mGrid->setModel(mModel);
+  mGrid->setWordWrap(true);
+  mGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  mGrid->verticalHeader()->hide();
+  mGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  QFont font(QStringLiteral("宋体"));
+  font.setPointSize(9);
+  mGrid->setFont(font);
+  connect(mGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    updatePopupEntries();
+    mPopup->popup(mGrid->viewport()->mapToGlobal(at));
+  });
+  mGrid->viewport()->installEventFilter(this);
+  mStatus = new QStatusBar(this);
+  mStatus->setObjectName(QStringLiteral("PAGESTA"));
+  mStatus->setSizeGripEnabled(false);
+  for (int i = 0; i < 4; ++i) {
+    mPanels[i] = new QLabel(mStatus);
+    mPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    mStatus->addWidget(mPanels[i], i == 2 ? 1 : 0);
+  }
+  buildPopup();
+  mSetPic = new checks::SetPic(para(), mState, this, checks::SetPic::Use::Reconciliation);
+  connect(mSetPic, &checks::SetPic::accepted, this, &DC_Check::settingsConfirmed);
+  connect(mSetPic, &checks::SetPic::closed, this, &DC_Check::closeSettings);
+  findKey = [this](const QList<QStringList>& rows, bool delineation) {
+    Proj_Find finder(rows, reconcileListSource(delineation), this);
+    finder.exec();
+    return finder.findKey();
+  };
+}
+
+DC_Check::~DC_Check() = default;
+
+DC_Check::CheckListViewer& DC_Check::checkListViewer() {
+  static CheckListViewer viewer;
+  return viewer;
+}
+
+CheckPara& DC_Check::para() {
+  return mChecks.gCheckPara[kWorkMode];
+}
+
+void DC_Check::buildToolbar() {
+  mToolbar = new QToolBar(this);
+  mToolbar->setObjectName(QStringLiteral("Toolbar1"));
+  mToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  mActions = addToolButtons(mToolbar,
+                            {{"CHKLST", "核对清单", "输出数据核对清单", QStyle::SP_FileDialogDetailedView},
+                             {"CHKSET", "数据对象", "设置数据核对对象", QStyle::SP_FileDialogListView},
+                             {"Find", "项目定位", "快速查找并定位项目", QStyle::SP_FileDialogInfoView},
+                             {"STATS", "选择标记", "保存当前项目选择标记", QStyle::SP_DialogSaveButton},
+                             {"EXIT", "返回", "退出数据核对操作,返回主界面", QStyle::SP_DialogCloseButton},
+                             {"help", "帮助", "系统帮助信息", QStyle::SP_DialogHelpButton}},
+                            [this](const QString& key) { click(key); });
+  auto* menu = new QMenu(this);
+  const auto item = [this, menu](const char* key, const char* caption) {
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    const QString itemKey = QString::fromLatin1(key);
+    connect(action, &QAction::triggered, this, [this, itemKey] { click(itemKey); });
+    mActions.insert(itemKey, action);
+  };
+  item("SAVE", "保存选择标记(&S)");
+  menu->addSeparator();
+  item("GET", "提取选择标记(&G)");
+  QAction* stats = mActions.value(QStringLiteral("STATS"));
+  stats->setMenu(menu);
+  if (auto* tool = qobject_cast<QToolButton*>(mToolbar->widgetForAction(stats)))
+    tool->setPopupMode(QToolButton::MenuButtonPopup);
+  // The viewer when its area installed it.
+  mActions.value(QStringLiteral("CHKLST"))->setEnabled(bool(checkListViewer()));
+  mProgress = new QProgressBar(this);
+  mProgress->setObjectName(QStringLiteral("PBar"));
+  mProgress->setTextVisible(false);
+  mProgress->setFixedHeight(18);
+  mProgress->hide();
+}
+
+void DC_Check::buildPopup() {
+  mPopup = new QMenu(QStringLiteral("弹出菜单"), this);
+  const auto item = [this](QMenu* menu, const QString& key, const char* caption, const std::function<void()>& act) {
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    connect(action, &QAction::triggered, this, act);
+    if (!key.isEmpty()) mActions.insert(key, action);
+  };
+  const auto sortBy = [this](bool ascending) {
+    mList.sortBy(mGrid->currentIndex().column(), ascending);
+    mModel->reload();
+  };
+  item(mPopup, QStringLiteral("ChkMenu0"), "升序(&A)", [sortBy] { sortBy(true); });
+  item(mPopup, QStringLiteral("ChkMenu1"), "降序(&D)", [sortBy] { sortBy(false); });
+  mPopup->addSeparator();
+  item(mPopup, QStringLiteral("ChkMenu3"), "标记为已核对(&Y)", [this] { Mark_Rows(true); });
+  item(mPopup, QStringLiteral("ChkMenu4"), "标记为未核对(&N)", [this] { Mark_Rows(false); });
+  mPopup->addSeparator();
+  QMenu* colours = mPopup->addMenu(QStringLiteral("颜色设置(&C)"));
+  const char* colourCaptions[] = {"不显示颜色(&N)", "按核对状态(&C)", "按项目类型(&P)"};
+  for (int i = 0; i < 3; ++i) {
+    mColourItems[i] = colours->addAction(QString::fromUtf8(colourCaptions[i]));
+    mColourItems[i]->setCheckable(true);
+    connect(mColourItems[i], &QAction::triggered, this, [this, i] { setColourMode(qint16(i)); });
+  }
+  colours->addSeparator();
+  item(colours, QString(), "图例(&L)", [this] {
+    LEGEND_T legend(legendFrames(), this);
+    legend.exec();
+  });
+  mPopup->addSeparator();
+  QMenu* selection = mPopup->addMenu(QStringLiteral("项目选择(&S)"));
+  const char* selectionCaptions[] = {"全选(&A)", "全选-不含已核对(&S)", "全不选(&N)"};
+  for (int i = 0; i < 3; ++i) item(selection, QString(), selectionCaptions[i], [this, i] { selectRows(i); });
+  mPopup->addSeparator();
+  item(mPopup, QStringLiteral("ChkMenu12"), "项目列表刷新(&R)", [this] { Load_List(); });
+  item(mPopup, QStringLiteral("ChkMenu13"), "项目列表导出(&F)", [this] { exportList(); });
+}
+
+void DC_Check::open() {
+  Init_List_Para();
+  Init_Columns();
+  Load_List();
+}
+
+bool DC_Check::eventFilter(QObject* watched, QEvent* event) {
+  // A click or a drag in the tick column turns the ticks of the rows it went over.
+  if (watched == mGrid->viewport() && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && mGrid->currentIndex().column() == 0)
+    toggleHighlightedTicks();
+  return QWidget::eventFilter(watched, event);
+}
+
+void DC_Check::Init_List_Para() {
+  // The kind restarts at 登记矿权; the panel shows the stored filter.
+  mSetPic->Fill_Kind_Combo();
+  for (int i = 0; i < 3; ++i) mColourItems[i]->setChecked(i == para().colourMode);
+  initCheckListSet(mLists.set(ListKind::CheckList));
+}
+
+void DC_Check::Init_Columns() {
+  mList.setKind(para().registerKind);
+  mModel->reload();
+  for (int c = 0; c < int(mList.columns().size()); ++c) {
+    const double widthMm = mList.columns().at(c).widthMm;
+    mGrid->setColumnHidden(c, widthMm <= 0);
+    if (widthMm > 0) mGrid->setColumnWidth(c, ui::twipsToPixels(qRound(widthMm * 1440 / 25.4), mGrid));
+  }
+  mGrid->horizontalHeader()->setMinimumHeight(ui::twipsToPixels(440, mGrid));
+}
+
+void DC_Check::Load_List() {
+  CheckPara& p = para();
+  mState.gLevelFilter = Make_Level_Filter(mState.gUnitCode, p.ownAuthorityOnly);
+  db::DbResult result = db::DbResult::success();
+  if (mState.gMainConn) {
+    WaitCursor wait;
+    mPanels[0]->setText(QStringLiteral("正在提取相关数据..."));
+    mPanels[0]->repaint();
+    // The change and extension tables are read once, on the first row that asks for a former licence.
+    checks::LoadedCheckLookups lookups(*mState.gMainConn, mState);
+    const auto progress = [this](int done, int total) {
+      if (done == 1) {
+        mProgress->setMaximum(total);
+        mProgress->show();
+      }
+      mProgress->setValue(done);
+    };
+    result =
+        loadReconcileList(*mState.gMainConn, mChecks.gParaConn.get(), p, mState.gUnitCode, lookups, mList, progress);
+    mProgress->hide();
+  } else {
+    mList.clear();
+  }
+  // A failed query leaves the rows read until then and says why.
+  if (!result) ui::showErrorBox(this, result.nativeCode, QStringLiteral("DC_Check.Load_List"), result.message);
+  mModel->reload();
+  mGrid->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(340, mGrid));
+  Color_Rows();
+  Show_Status();
+}
+
+void DC_Check::Color_Rows() {
+  mModel->setColourMode(para().colourMode);
+}
+
+void DC_Check::Show_Status() {
+  mPanels[0]->setText(QStringLiteral("项目总数:%1  选择项目:%2").arg(mList.rowCount()).arg(mList.checkedCount()));
+  mPanels[1]->setText(checks::kindName(mList.kind()));
+  mPanels[2]->setText(QStringLiteral("可以在项目列表中选择项目,输出核对清单..."));
+  const QDate today = QDate::currentDate();
+  mPanels[3]->setText(QStringLiteral("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()));
+}
+
+void DC_Check::setColourMode(qint16 mode) {
+  para().colourMode = mode;
+  for (int i = 0; i < 3; ++i) mColourItems[i]->setChecked(i == mode);
+  Color_Rows();
+}
+
+std::pair<int, int> DC_Check::highlightedRows() const {
+  const QModelIndexList selected = mGrid->selectionModel()->selectedIndexes();
+  if (selected.isEmpty()) {
+    const int row = mGrid->currentIndex().row();
+    return {row, row};
+  }
+  int first = selected.first().row();
+  int last = first;
+  for (const QModelIndex& index : selected) {
+    first = std::min(first, index.row());
+    last = std::max(last, index.row());
+  }
+  return {first, last};
+}
+
+void DC_Check::toggleHighlightedTicks() {
+  const auto [first, last] = highlightedRows();
+  if (first < 0) return;
+  for (int r = first; r <= last; ++r) mList.setTicked(r, !mList.ticked(r));
+  mModel->reload();
+  mGrid->selectionModel()->select(
+      QItemSelection(mModel->index(first, 0), mModel->index(last, ReconcileList::kColumnCount - 1)),
+      QItemSelectionModel::ClearAndSelect);
+  Show_Status();
+}
+
+void DC_Check::selectRows(int mode) {
+  if (mList.rowCount() == 0) return;
+  for (int r = 0; r < mList.rowCount(); ++r) {
+    if (mode == 0) mList.setTicked(r, true);
+    if (mode == 1) mList.setTicked(r, mList.cell(r, ReconcileList::kStatusColumn) == ReconcileList::kUnreconciled);
+    if (mode == 2) mList.setTicked(r, false);
+  }
+  mModel->reload();
+  Show_Status();
+}
+
+void DC_Check::updatePopupEntries() {
+  const auto [first, last] = highlightedRows();
+  const bool wholeColumn = mList.rowCount() > 0 && first == 0 && last == mList.rowCount() - 1 &&
+                           mGrid->selectionModel()->isColumnSelected(mGrid->currentIndex().column());
+  mActions.value(QStringLiteral("ChkMenu0"))->setEnabled(wholeColumn);
+  mActions.value(QStringLiteral("ChkMenu1"))->setEnabled(wholeColumn);
+  // Without a data row the mark entries stay disabled.
+  QString status;
+  bool same = first >= 0 && last < mList.rowCount();
+  for (int r = std::max(first, 0); same && r <= last; ++r) {
+    const QString text = mList.cell(r, ReconcileList::kStatusColumn);
+    if (r == first) status = text;
+    same = text == status;
+  }
+  mActions.value(QStringLiteral("ChkMenu3"))
+      ->setEnabled(same && !status.isEmpty() && status != ReconcileList::kReconciled);
+  mActions.value(QStringLiteral("ChkMenu4"))->setEnabled(same && status == ReconcileList::kReconciled);
+}
+
+void DC_Check::Mark_Rows(bool reconciled) {
+  const auto [first, last] = highlightedRows();
+  if (!mChecks.gParaConn || first < 0) return;
+  // A failure ends the command without a word, as every pop-up command does.
+  if (!lists::Mark_Rows(*mChecks.gParaConn, mList, first, last, reconciled)) return;
+  mModel->reload();
+  Color_Rows();
+}
+
+void DC_Check::Save_Selection() {
+  checks::saveSelectionFile(this, mList.selectionLine());
+}
+
+void DC_Check::Load_Selection() {
+  const std::optional<QString> line = checks::readSelectionFile(this);
+  if (!line) return;
+  mList.applySelectionLine(*line);
+  mModel->reload();
+  checks::reportSelectionRestored(this);
+  Show_Status();
+}
+
+void DC_Check::findProject() {
+  if (mList.rowCount() == 0) {
+    ui::notify(this, QStringLiteral("无需执行本项操作..."), ui::MsgIcon::Warning, QStringLiteral("提示"));
+    return;
+  }
+  const QString key = findKey(mList.rows(), mList.delineation());
+  if (key.isEmpty()) return;
+  const QString serial = TrimBlanks(key.left(5));
+  for (int r = 0; r < mList.rowCount(); ++r) {
+    if (mList.cell(r, 1) != serial) continue;
+    const QModelIndex first = mModel->index(r, 1);
+    mGrid->scrollTo(first, QAbstractItemView::PositionAtTop);
+    mGrid->setCurrentIndex(first);
+    mGrid->selectionModel()->select(QItemSelection(first, mModel->index(r, ReconcileList::kColumnCount - 2)),
+                                    QItemSelectionModel::ClearAndSelect);
+    return;
+  }
+}
+
+void DC_Check::openCheckList() {
+  if (!checkListViewer()) return;
+  if (mList.checkedCount() == 0) {
+    ui::information(this, QStringLiteral("请首先选择要核对的项目..."));
+    return;
+  }
+  checkListViewer()(mList.tickedRows(), mList.delineation(), this);
+}
+
+void DC_Check::click(const QString& key) {
+  if (key == u"CHKLST") {
+    openCheckList();
+  } else if (key == u"CHKSET") {
+    openSettings();
+  } else if (key == u"Find") {
+    findProject();
+  } else if (key == u"SAVE") {
+    Save_Selection();
+  } else if (key == u"GET") {
+    Load_Selection();
+  } else if (key == u"EXIT") {
+    if (QWidget* frame = parentWidget()) frame->close();
+    close();
+  } else if (key == u"help") {
+    HelpWindow::showContext(kHelpContext);
+  }
+}
+
+void DC_Check::openSettings() {
+  mToolbar->setEnabled(false);
+  mGrid->setEnabled(false);
+  mSetPic->move(mGrid->x() + ui::twipsToPixels(600, this), mGrid->y() + ui::twipsToPixels(300, this));
+  mSetPic->show();
+  mSetPic->raise();
+}
+
+void DC_Check::closeSettings() {
+  mToolbar->setEnabled(true);
+  mGrid->setEnabled(true);
+  mSetPic->hide();
+  update();
+}
+
+void DC_Check::settingsConfirmed() {
+  const qint16 kind = para().registerKind;
+  ListSet& set = mLists.set(ListKind::CheckList);
+  set.title = checkListTitle(kind);
+  set.leftMargin = checkListLeftMargin(kind);
+  Init_Columns();
+  closeSettings();
+  Load_List();
+}
+
+void DC_Check::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int top = mToolbar->sizeHint().height();
+  mToolbar->setGeometry(0, 0, width(), top);
+  mToolbar->layout()->activate();  // the buttons' places are needed below
+  const int statusHeight = mStatus->sizeHint().height();
+  mStatus->setGeometry(0, height() - statusHeight, width(), statusHeight);
+  const int listHeight = height() - top - statusHeight;
+  mGrid->setVisible(listHeight > 0);
+  if (listHeight > 0) mGrid->setGeometry(0, top, width(), listHeight);
+  // The progress bar sits in the toolbar's row, right of the help button.
+  if (QWidget* help = mToolbar->widgetForAction(mActions.value(QStringLiteral("help")))) {
+    const int left = help->x() + help->width() + ui::twipsToPixels(100, this);
+    int barWidth = mProgress->width();
+    if (width() - left - ui::twipsToPixels(400, this) > 0) barWidth = width() - left - ui::twipsToPixels(150, this);
+    mProgress->setGeometry(left, (top - mProgress->height()) / 2, barWidth, mProgress->height());
+  }
+}
+
+void DC_Check::exportList() {
+  const QString path =
+      QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"));
+  if (path.isEmpty()) return;
+  if (FileExists(path) && !ui::askYesNo(this, QStringLiteral("文件已经存在,是否覆盖?"))) return;
+  GridSheet sheet;
+  QStringList headings;
+  for (const ReconcileColumn& column : mList.columns()) {
+    headings << column.heading;
+    sheet.columnWidthsTwips << qRound(column.widthMm * 1440 / 25.4);
+  }
+  sheet.rows << headings;
+  sheet.rows += mList.rows();
+  update();
+  Put_Excel_Grid(this, path, sheet, QStringLiteral("Veridane列表"), mList.kind(), mProgress);
+}
+
+}  // namespace lists
