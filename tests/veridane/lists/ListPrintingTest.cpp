@@ -318,3 +318,38 @@ TEST(ListPrinting, PageNumberPlacesFollowThePosition) {
   EXPECT_LT(firstInk[0], firstInk[2]);
   EXPECT_LT(firstInk[2], firstInk[1]);
 }
+
+TEST(ListPrinting, FurtherLinesAreCentredOnlyInTheCentredAlignment) {
+  // The left end of the first and of the last line of a three-line cell, pixels.
+  const auto lineStarts = [](int alignment) {
+    ListDocument doc = oneColumnPair(1, 1);
+    ListPage& p = doc.pages[0];
+    p.body.setColWidth(0, 6000);
+    p.body.setRowHeight(0, 1500);
+    p.body.setColAlignment(0, alignment);
+    p.body.setText(0, 0, QStringLiteral("中中中中中中\r中\r中"));
+    Page page;
+    ListPageState pages;
+    drawListPage(page.painter, page.state, doc, 0, plainSet(), pages, doc.pageHeight);
+    const int top = int(p.body.top) / 10 + 5;
+    const int bottom = top + 150 - 10;
+    int firstRow = -1, lastRow = -1;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 105; x < 695; ++x)
+        if (qGray(page.image.pixel(x, y)) < 128) {
+          if (firstRow < 0) firstRow = y;
+          lastRow = y;
+        }
+    const auto leftEnd = [&](int from, int to) {
+      for (int x = 105; x < 695; ++x)
+        for (int y = from; y <= to; ++y)
+          if (qGray(page.image.pixel(x, y)) < 128) return x;
+      return -1;
+    };
+    return std::make_pair(leftEnd(firstRow, firstRow + 8), leftEnd(lastRow - 8, lastRow));
+  };
+  const auto [top3, last3] = lineStarts(3);
+  EXPECT_NEAR(last3, top3, 1);  // code 3: under the first line's start
+  const auto [top4, last4] = lineStarts(4);
+  EXPECT_GT(last4, top4 + 20);  // code 4: each line centred on its own width
+}
