@@ -26,6 +26,7 @@ Style gridStyle(const SheetFont& font, bool wrap, bool border, bool text = true)
   style.wrap = wrap;
   style.border = border;
   style.text = text;
+  style.numbers = !text;
   return style;
 }
 

@@ -27,7 +27,8 @@ struct WorkbookOptions {
   /// A body cell not joined along its row whose text opens with this many blanks is written empty
   /// (0: none is).
   int blankLead = 0;
-  /// The worksheet columns (from 0) whose cells take the text number format "@"; empty: all.
+  /// The worksheet columns (from 0) whose cells take the text number format "@"; empty: all. In the
+  /// other columns a text that reads as a number is written as that number.
   QVector<bool> textColumns;
 };
 

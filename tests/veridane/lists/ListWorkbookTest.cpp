@@ -132,6 +132,14 @@ TEST(ListWorkbook, RightsListHeadingsAndTitleAreMappedOverTheBodyColumns) {
   // Heading and body differ in columns: the licence-shaped body column takes the text format.
   EXPECT_TRUE(textFormatted(path, QStringLiteral("D5")));
   EXPECT_FALSE(textFormatted(path, QStringLiteral("A5")));
+  // The licence number stays text; a number elsewhere is written as a number.
+  const QString sheet = part(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+  const auto isString = [&sheet](const char* cell) {
+    return sheet.contains(QRegularExpression(QStringLiteral("<c r=\"%1\"[^>]*t=\"s\"").arg(QLatin1String(cell))));
+  };
+  EXPECT_TRUE(isString("D5"));
+  EXPECT_FALSE(isString("A5"));
+  EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A5\"[^>]*><v>1</v>"))));
 }
 
 TEST(ListWorkbook, TheClosingMessageTellsWhetherTheWorkbookWasWritten) {
