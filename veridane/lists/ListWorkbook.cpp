@@ -1,12 +1,74 @@
 #include "veridane/lists/ListWorkbook.h"
 
+#include "common/core/ui/MessageService.h"
+#include "common/gui/sheets/SheetWorkbook.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+
 namespace lists {
 
-void saveListWorkbook(QWidget*, const ListDocument&, ListKind) {}
+namespace {
 
-bool Put_Excel_File_Mul(const ListDocument&, ListKind, const QString&, const QString&, QString* error) {
-  if (error) *error = QStringLiteral("not built yet");
-  return false;
+const QStringList kTextHeadings{QStringLiteral("许可证号"), QStringLiteral("原许可证号"), QStringLiteral("申请序号"),
+                                QStringLiteral("项目档案号")};
+
+// The shape of a licence number: 13 characters, a number without a decimal point.
+bool looksLikeLicence(const QString& text) {
+  bool numeric = false;
+  text.trimmed().toDouble(&numeric);
+  return text.size() == 13 && !text.contains(QLatin1Char('.')) && numeric;
+}
+
+}  // namespace
+
+QVector<bool> listTextColumns(const ListDocument& doc) {
+  if (doc.pages.isEmpty()) return {};
+  const sheets::SheetGrid& head = doc.pages.front().head;
+  const sheets::SheetGrid& body = doc.pages.front().body;
+  QVector<bool> columns(body.cols(), false);
+  for (int c = 0; c < body.cols(); ++c) {
+    columns[c] =
+        head.cols() == body.cols() ? kTextHeadings.contains(head.text(0, c)) : looksLikeLicence(body.text(0, c));
+  }
+  return columns;
+}
+
+bool Put_Excel_File_Mul(const ListDocument& doc, ListKind, const QString& path, const QString& sheetName,
+                        QString* error) {
+  sheets::WorkbookOptions options;
+  options.headJoinsDownAfterAcross = false;
+  options.blankLead = kSketchLead;
+  options.textColumns = listTextColumns(doc);
+  // A column no cell of which is text must still not fall back to "every column".
+  if (options.textColumns.isEmpty()) options.textColumns = QVector<bool>(1, false);
+  QVector<sheets::SheetGrid> bodies;
+  for (const ListPage& page : doc.pages) bodies << page.body;
+  const sheets::SheetGrid head = doc.pages.isEmpty() ? sheets::SheetGrid() : doc.pages.front().head;
+  return sheets::Grids_To_Excel(path, doc.title, head, bodies, sheetName, options, error);
+}
+
+bool exportListWorkbook(QWidget* parent, const ListDocument& doc, ListKind kind, const QString& path) {
+  const QString sheetName = doc.title.text(0, 0).remove(QLatin1Char(' '));
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  QString error;
+  const bool written = Put_Excel_File_Mul(doc, kind, path, sheetName, &error);
+  QGuiApplication::restoreOverrideCursor();
+  if (written)
+    ui::notify(parent, QStringLiteral("Excel表输出完成..."), ui::MsgIcon::Information, QStringLiteral("提示"));
+  else
+    ui::warning(parent, QStringLiteral("Excel表输出失败: ") + error, QStringLiteral("错误"));
+  return written;
+}
+
+void saveListWorkbook(QWidget* parent, const ListDocument& doc, ListKind kind) {
+  const QString path =
+      QFileDialog::getSaveFileName(parent, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"),
+                                   nullptr, QFileDialog::DontConfirmOverwrite);
+  if (path.isEmpty()) return;
+  if (QFileInfo::exists(path) && !ui::askYesNo(parent, QStringLiteral("文件已经存在,是否覆盖?"))) return;
+  exportListWorkbook(parent, doc, kind, path);
 }
 
 }  // namespace lists

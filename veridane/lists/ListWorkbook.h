@@ -1,9 +1,11 @@
 #pragma once
 // The spreadsheet export of a paged list (the viewer's SAVE button): the title, the first heading
-// and every page's body one below the other in the first worksheet of a copy of tkres.sys.
+// and every page's body one below the other in one worksheet of a new .xlsx workbook.
 
 #include "veridane/lists/ListDocument.h"
 #include "veridane/lists/ListSettings.h"
+
+#include <QVector>
 
 class QWidget;
 
@@ -17,5 +19,14 @@ void saveListWorkbook(QWidget* parent, const ListDocument& doc, ListKind kind);
 /// a file that stood there is then left as it was.
 bool Put_Excel_File_Mul(const ListDocument& doc, ListKind kind, const QString& path, const QString& sheetName,
                         QString* error);
+
+/// The export and its closing message: "Excel表输出完成..." when the workbook was written, else
+/// why it failed. The sheet name is the title grid's first cell without its blanks.
+bool exportListWorkbook(QWidget* parent, const ListDocument& doc, ListKind kind, const QString& path);
+
+/// The body columns whose cells take the text format "@": by the heading ("许可证号", "原许可证号",
+/// "申请序号", "项目档案号") when heading and body have the same columns, else those whose first body
+/// cell has the shape of a licence number (13 characters, numeric, no ".").
+QVector<bool> listTextColumns(const ListDocument& doc);
 
 }  // namespace lists

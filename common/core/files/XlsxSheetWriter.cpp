@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -87,10 +90,26 @@ void XlsxSheetWriter::setRowHeight(int row, double points) {
   if (d->sheet) worksheet_set_row(d->sheet, lxw_row_t(row), points, nullptr);
 }
 
+namespace {
+
+// The number a cell text stands for, when its style writes numbers as numbers.
+std::optional<double> numberOf(const QString& text, const XlsxSheetWriter::Style& style) {
+  if (!style.numbers || style.text) return std::nullopt;
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
 void XlsxSheetWriter::writeText(int row, int column, const QString& text, const Style& style) {
   if (!d->sheet) return;
+  const std::optional<double> number = numberOf(text, style);
   const lxw_error written =
-      worksheet_write_string(d->sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), d->format(style));
+      number ? worksheet_write_number(d->sheet, lxw_row_t(row), lxw_col_t(column), *number, d->format(style))
+             : worksheet_write_string(d->sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(),
+                                      d->format(style));
   if (written != LXW_NO_ERROR && d->error.isEmpty()) d->error = errorText(written);
 }
 
@@ -98,9 +117,12 @@ void XlsxSheetWriter::mergeText(int firstRow, int firstColumn, int lastRow, int 
                                 const Style& style) {
   if (firstRow == lastRow && firstColumn == lastColumn) return writeText(firstRow, firstColumn, text, style);
   if (!d->sheet) return;
-  const lxw_error written =
+  const std::optional<double> number = numberOf(text, style);
+  lxw_error written =
       worksheet_merge_range(d->sheet, lxw_row_t(firstRow), lxw_col_t(firstColumn), lxw_row_t(lastRow),
-                            lxw_col_t(lastColumn), text.toUtf8().constData(), d->format(style));
+                            lxw_col_t(lastColumn), number ? "" : text.toUtf8().constData(), d->format(style));
+  if (number && written == LXW_NO_ERROR)
+    written = worksheet_write_number(d->sheet, lxw_row_t(firstRow), lxw_col_t(firstColumn), *number, d->format(style));
   if (written != LXW_NO_ERROR && d->error.isEmpty()) d->error = errorText(written);
 }
 

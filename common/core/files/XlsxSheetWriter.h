@@ -17,8 +17,9 @@ class XlsxSheetWriter {
     double fontSize = 11;
     bool bold = false;
     bool wrap = false;
-    bool border = false;  // a continuous thin border on all four sides
-    bool text = false;    // number format "@": the value stays text
+    bool border = false;   // a continuous thin border on all four sides
+    bool text = false;     // number format "@": the value stays text
+    bool numbers = false;  // outside "@": a text that reads as a number is written as that number
     HAlign hAlign = HAlign::General;
     VAlign vAlign = VAlign::Bottom;
     bool operator==(const Style&) const = default;

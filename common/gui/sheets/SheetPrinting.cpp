@@ -67,12 +67,13 @@ struct Span {
 enum class Join { Head, Body, Block };
 
 // Joins the cell (r, c) with its neighbours by the rule, marking every covered cell as printed.
-Span join(const SheetGrid& grid, int r, int c, Join rule, QVector<bool>& printed) {
+Span join(const SheetGrid& grid, int r, int c, Join rule, bool acrossOnlyInMergingRows, QVector<bool>& printed) {
   const int cols = grid.cols();
   const QString text = grid.text(r, c);
   const auto mark = [&](int row, int col) { printed[row * cols + col] = true; };
   const auto acrossOk = [&](int col) {
     if (grid.text(r, col) != text) return false;
+    if (acrossOnlyInMergingRows && !grid.mergeRow(r)) return false;
     return rule != Join::Body || (grid.mergeRow(r) && !text.isEmpty());
   };
   int right = c;
@@ -91,8 +92,15 @@ Span join(const SheetGrid& grid, int r, int c, Join rule, QVector<bool>& printed
   return {right, bottom};
 }
 
+// Whether the further lines of a cell are centred under its first line.
+bool centreFurtherLines(const SheetPrinter& printer, Join rule, bool mergedDown, int alignment) {
+  if (printer.centreLinesOnlyAtCentre) return alignment == CentreCentre;
+  return rule != Join::Body || !mergedDown || !printer.centreMergedLinesOnlyAtCentre || alignment == CentreCentre;
+}
+
 // The walk of the framed grids: every cell not yet covered starts a printed cell, joined by the rule.
-void printFramedGrid(const SheetPrinter& printer, const SheetGrid& grid, qint32 top, Join rule, bool boldLastRow) {
+void printFramedGrid(const SheetPrinter& printer, const SheetGrid& grid, qint32 top, Join rule,
+                     const HeadRule& head = {}) {
   setPrinterFontName(printer.painter, grid.font.name);
   const QVector<qint32> lefts = columnLefts(grid);
   const QVector<qint32> tops = rowTops(grid, top);
@@ -101,9 +109,15 @@ void printFramedGrid(const SheetPrinter& printer, const SheetGrid& grid, qint32 
     for (int c = 0; c < grid.cols(); ++c) {
       if (printed[r * grid.cols() + c]) continue;
       printed[r * grid.cols() + c] = true;
-      const Span span = join(grid, r, c, rule, printed);
+      const Span span = join(grid, r, c, rule, head.acrossOnlyInMergingRows, printed);
       QString text = grid.text(r, c);
       const CellRect cell{lefts[c], tops[r], lefts[span.right + 1], tops[span.bottom + 1]};
+      const bool mergedDown = span.bottom > r && span.right == c;
+      if (rule == Join::Body && mergedDown && printer.mergedDownPicture &&
+          printer.mergedDownPicture(printer.painter, cell, text)) {
+        Draw_Cell_Border(printer.painter, printer.state, 0, 1, cell, 0);
+        continue;
+      }
       const int alignment = grid.colAlignment(c);
       const CellPlacement at = place(printer, cell, text, grid.font.size, alignment);
       SheetFont font = grid.font;
@@ -114,13 +128,11 @@ void printFramedGrid(const SheetPrinter& printer, const SheetGrid& grid, qint32 
       }
       Draw_Cell_Border(printer.painter, printer.state, 0, 1, cell, 0);
       if (at.lines > 1) {
-        const bool centre = rule != Join::Body || span.bottom == r || !printer.centreMergedLinesOnlyAtCentre ||
-                            alignment == CentreCentre;
-        printLines(printer, font, at, text, centre);
+        printLines(printer, font, at, text, centreFurtherLines(printer, rule, span.bottom > r, alignment));
         continue;
       }
       const bool single = span.right == c && span.bottom == r;
-      if (boldLastRow && r == grid.rows() - 1 && (single || rule == Join::Block)) font.bold = true;
+      if (head.boldLastRow && r == grid.rows() - 1 && (single || rule == Join::Block)) font.bold = true;
       PrintTextAt(printer.painter, printer.state, font.name, font.size, font.bold, at.x, at.y, text);
     }
   }
@@ -132,7 +144,8 @@ int Count_Lines(const QString& text) {
   return 1 + int(text.count(QChar(13)));
 }
 
-CellPlacement Print_Cell_Text(QPainter& painter, const CellRect& cell, QString& text, float size, int alignment) {
+CellPlacement Print_Cell_Text(QPainter& painter, const CellRect& cell, QString& text, float size, int alignment,
+                              qint32 leftInset) {
   setPrinterFontSize(painter, size);
   const int lines = Count_Lines(text);
   const QString first = lines == 1 ? text : text.left(text.indexOf(QChar(13)));
@@ -141,7 +154,7 @@ CellPlacement Print_Cell_Text(QPainter& painter, const CellRect& cell, QString& 
   if (alignment < 0 || alignment > 8) alignment = LeftTop;
   const double w = cell.right - cell.left;
   const double h = cell.bottom - cell.top;
-  double x = cell.left + 20;
+  double x = cell.left + leftInset;
   if (alignment / 3 == 1) x = (w - width) / 2 + cell.left;
   if (alignment / 3 == 2) x = w - width + cell.left - 20;
   double y = cell.top + 20;
@@ -171,11 +184,11 @@ void Print_Title_Grid(const SheetPrinter& printer, const SheetGrid& grid, qint32
 }
 
 void Print_Head_Grid(const SheetPrinter& printer, const SheetGrid& grid, qint32 top, const HeadRule& rule) {
-  printFramedGrid(printer, grid, top, rule.blocks ? Join::Block : Join::Head, rule.boldLastRow);
+  printFramedGrid(printer, grid, top, rule.blocks ? Join::Block : Join::Head, rule);
 }
 
 void Print_Body_Grid(const SheetPrinter& printer, const SheetGrid& grid, qint32 top) {
-  printFramedGrid(printer, grid, top, Join::Body, false);
+  printFramedGrid(printer, grid, top, Join::Body);
 }
 
 void Draw_Cell_Border(QPainter& painter, PrinterTextState& state, qint16 style, qint16 width, const CellRect& cell,

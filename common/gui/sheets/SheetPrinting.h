@@ -42,6 +42,12 @@ struct SheetPrinter {
   /// The further lines of a cell merged over several rows: false centres them under the first line,
   /// true does so only in alignment 4 (centre, centre) and starts them at the first line's X otherwise.
   bool centreMergedLinesOnlyAtCentre = false;
+  /// The further lines of every cell start at the first line's X, centred under it only in alignment 4
+  /// (the Veridane lists); overrides centreMergedLinesOnlyAtCentre.
+  bool centreLinesOnlyAtCentre = false;
+  /// A body cell merged down over several rows that this hook takes as a picture (an area sketch): it
+  /// draws the picture into the cell and returns true, and the cell gets its box and no text.
+  std::function<bool(QPainter& painter, const CellRect& cell, const QString& text)> mergedDownPicture;
 };
 
 /// How the header grid joins its cells. The plain rule joins along a row (any equal texts, empty
@@ -53,16 +59,20 @@ struct HeadRule {
   bool blocks = false;
   /// A single-line cell of the last row that joined nothing prints bold (the issuance statistics).
   bool boldLastRow = false;
+  /// Joins along a row only where the row is flagged to merge (the Veridane lists' headings).
+  bool acrossOnlyInMergingRows = false;
 };
 
 /// 1 + the number of carriage returns in `text` (a text ending in one counts an empty last line).
 int Count_Lines(const QString& text);
 
 /// The statistics placement: sets the printer's font size, and returns where the first line of
-/// `text` starts for the alignment (0-8; any other is placed as 0) with a 20-twip inset, the block
+/// `text` starts for the alignment (0-8; any other is placed as 0) with a 20-twip inset (`leftInset`
+/// on the left), the block
 /// of all lines counted at the height of "中" and the width of the first line. The text is left as
 /// it is.
-CellPlacement Print_Cell_Text(QPainter& painter, const CellRect& cell, QString& text, float size, int alignment);
+CellPlacement Print_Cell_Text(QPainter& painter, const CellRect& cell, QString& text, float size, int alignment,
+                              qint32 leftInset = 20);
 
 /// Prints every cell of `grid` with no borders, its left edge at grid.left (to whole twips), its
 /// top at `top` (twips). In a row flagged to merge, a cell takes in the following cells whose text

@@ -18,15 +18,28 @@ double rowHeight(qint32 twips) {
   return twips * 2.762 * 25.4 / 1440;
 }
 
-Style gridStyle(const SheetFont& font, bool wrap, bool border) {
+Style gridStyle(const SheetFont& font, bool wrap, bool border, bool text = true) {
   Style style;
   style.fontName = font.name;
   style.fontSize = font.size;
   style.bold = font.bold;
   style.wrap = wrap;
   style.border = border;
-  style.text = true;
+  style.text = text;
+  style.numbers = !text;
   return style;
+}
+
+bool textColumn(const WorkbookOptions& options, int column) {
+  return options.textColumns.isEmpty() || options.textColumns.value(column);
+}
+
+// A body text that opens with `blankLead` blanks marks a cell that holds no text of its own.
+QString bodyText(const QString& text, const WorkbookOptions& options, bool joinedAcross) {
+  if (options.blankLead <= 0 || joinedAcross || text.size() < options.blankLead) return text;
+  for (int i = 0; i < options.blankLead; ++i)
+    if (text.at(i) != QLatin1Char(' ')) return text;
+  return QString();
 }
 
 // The grid's alignment codes 0-8 as the worksheet's; any other code leaves the alignment alone.
@@ -53,7 +66,7 @@ void writeBlock(XlsxSheetWriter& sheet, int r0, int c0, int r1, int c1, const QS
   sheet.mergeText(r0, c0, r1, c1, value, style);
 }
 
-void writeBody(XlsxSheetWriter& sheet, const SheetGrid& body, int firstRow) {
+void writeBody(XlsxSheetWriter& sheet, const SheetGrid& body, int firstRow, const WorkbookOptions& options) {
   for (int c = 0; c < body.cols(); ++c) sheet.setColumnWidth(c, columnWidth(body.colWidth(c)));
   for (int r = 0; r < body.rows(); ++r) sheet.setRowHeight(firstRow + r, rowHeight(body.rowHeight(r)));
   QVector<bool> done(body.rows() * body.cols(), false);
@@ -68,9 +81,9 @@ void writeBody(XlsxSheetWriter& sheet, const SheetGrid& body, int firstRow) {
       int bottom = r;
       while (right == c && bottom + 1 < body.rows() && body.mergeCol(c) && body.text(bottom + 1, c) == text)
         done[++bottom * body.cols() + c] = true;
-      Style style = gridStyle(body.font, true, true);
+      Style style = gridStyle(body.font, true, true, textColumn(options, c));
       align(style, body.colAlignment(c));
-      writeBlock(sheet, firstRow + r, c, firstRow + bottom, right, text, style);
+      writeBlock(sheet, firstRow + r, c, firstRow + bottom, right, bodyText(text, options, right > c), style);
     }
   }
 }
@@ -87,7 +100,8 @@ int headOffset(const SheetGrid& head, const SheetGrid& body) {
   return 0;
 }
 
-void writeHead(XlsxSheetWriter& sheet, const SheetGrid& head, const SheetGrid& body, int firstRow) {
+void writeHead(XlsxSheetWriter& sheet, const SheetGrid& head, const SheetGrid& body, int firstRow,
+               const WorkbookOptions& options) {
   for (int r = 0; r < head.rows(); ++r) sheet.setRowHeight(firstRow + r, rowHeight(head.rowHeight(r)));
   const int offset = headOffset(head, body);
   const auto firstColumn = [offset](int c) { return c == 0 ? 0 : c + offset; };
@@ -101,11 +115,12 @@ void writeHead(XlsxSheetWriter& sheet, const SheetGrid& head, const SheetGrid& b
       int right = c;
       while (right + 1 < head.cols() && head.text(r, right + 1) == text) done[r * head.cols() + ++right] = true;
       int bottom = r;
-      while (bottom + 1 < head.rows() && head.text(bottom + 1, c) == text) {
+      const bool down = right == c || options.headJoinsDownAfterAcross;
+      while (down && bottom + 1 < head.rows() && head.text(bottom + 1, c) == text) {
         ++bottom;
         for (int k = c; k <= right; ++k) done[bottom * head.cols() + k] = true;
       }
-      Style style = gridStyle(head.font, true, true);
+      Style style = gridStyle(head.font, true, true, textColumn(options, firstColumn(c)));
       align(style, CentreCentre);
       writeBlock(sheet, firstRow + r, firstColumn(c), firstRow + bottom, lastColumn(right), text, style);
     }
@@ -167,11 +182,22 @@ QString Excel_Range(int firstRow, int firstCol, int lastRow, int lastCol) {
 
 bool Flex_To_Excel(const QString& path, const SheetGrid& head, const SheetGrid& title, const SheetGrid& body,
                    const QString& sheetName, QString* error) {
+  return Grids_To_Excel(path, title, head, {body}, sheetName, WorkbookOptions{}, error);
+}
+
+bool Grids_To_Excel(const QString& path, const SheetGrid& title, const SheetGrid& head,
+                    const QVector<SheetGrid>& bodies, const QString& sheetName, const WorkbookOptions& options,
+                    QString* error) {
   XlsxSheetWriter sheet(path, sheetName);
+  const SheetGrid first = bodies.isEmpty() ? SheetGrid() : bodies.front();
   if (sheet.isOpen()) {
-    writeBody(sheet, body, title.rows() + head.rows());
-    writeHead(sheet, head, body, title.rows());
-    writeTitle(sheet, title, body);
+    int row = title.rows() + head.rows();
+    for (const SheetGrid& body : bodies) {
+      writeBody(sheet, body, row, options);
+      row += body.rows();
+    }
+    writeHead(sheet, head, first, title.rows(), options);
+    writeTitle(sheet, title, first);
   }
   const bool written = sheet.close();
   if (!written && error) *error = sheet.error();

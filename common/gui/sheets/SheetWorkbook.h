@@ -6,6 +6,7 @@
 #include "common/gui/sheets/SheetGrid.h"
 
 #include <QString>
+#include <QVector>
 
 namespace sheets {
 
@@ -17,5 +18,24 @@ QString Excel_Range(int firstRow, int firstCol, int lastRow, int lastCol);
 /// `error` saying why, when it could not be written; an existing file is then left as it was.
 bool Flex_To_Excel(const QString& path, const SheetGrid& head, const SheetGrid& title, const SheetGrid& body,
                    const QString& sheetName, QString* error);
+
+/// Where the workbooks of the printouts differ.
+struct WorkbookOptions {
+  /// A header cell joined along its row also takes the equal texts below it (the statistics); false
+  /// joins down only a cell that joined nothing along its row.
+  bool headJoinsDownAfterAcross = true;
+  /// A body cell not joined along its row whose text opens with this many blanks is written empty
+  /// (0: none is).
+  int blankLead = 0;
+  /// The worksheet columns (from 0) whose cells take the text number format "@"; empty: all. In the
+  /// other columns a text that reads as a number is written as that number.
+  QVector<bool> textColumns;
+};
+
+/// The title, the header once and every body one below the other (the column widths of the last
+/// body stand), laid over the first body's columns; otherwise as Flex_To_Excel.
+bool Grids_To_Excel(const QString& path, const SheetGrid& title, const SheetGrid& head,
+                    const QVector<SheetGrid>& bodies, const QString& sheetName, const WorkbookOptions& options,
+                    QString* error);
 
 }  // namespace sheets

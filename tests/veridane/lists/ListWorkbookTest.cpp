@@ -1,0 +1,161 @@
+// The spreadsheet export of the lists, read back from the workbook's own XML: where title, heading
+// and the pages' bodies stand, which cells are merged, which columns keep their texts as text, and
+// the closing message only for a workbook that was written.
+#include "veridane/lists/ListWorkbook.h"
+
+#include "support/ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace lists;
+
+namespace {
+
+QString part(const QString& workbook, const QString& name) {
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, name});
+  unzip.waitForFinished(30000);
+  return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+QStringList merges(const QString& sheet) {
+  QStringList refs;
+  const QRegularExpression merge(QStringLiteral("<mergeCell ref=\"([A-Z0-9:]+)\"/>"));
+  for (auto it = merge.globalMatch(sheet); it.hasNext();) refs << it.next().captured(1);
+  return refs;
+}
+
+// Whether the cell's style has the text number format "@" (built-in format 49, or a format of its own
+// with that code).
+bool textFormatted(const QString& workbook, const QString& cell) {
+  const QString sheet = part(workbook, QStringLiteral("xl/worksheets/sheet1.xml"));
+  const QRegularExpression cellStyle(QStringLiteral("<c r=\"%1\" s=\"(\\d+)\"").arg(cell));
+  const QRegularExpressionMatch match = cellStyle.match(sheet);
+  if (!match.hasMatch()) return false;
+  const QString styles = part(workbook, QStringLiteral("xl/styles.xml"));
+  const QString xfs = styles.section(QStringLiteral("<cellXfs"), 1).section(QStringLiteral("</cellXfs>"), 0, 0);
+  const QStringList entries = xfs.split(QStringLiteral("<xf "), Qt::SkipEmptyParts);
+  const int index = match.captured(1).toInt() + 1;  // the first piece is the element's own attributes
+  if (index >= entries.size()) return false;
+  const QString id = entries[index].section(QStringLiteral("numFmtId=\""), 1).section(QLatin1Char('"'), 0, 0);
+  return id == QStringLiteral("49") ||
+         styles.contains(QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"@\"/>").arg(id));
+}
+
+// A check list of `pages` pages: 3 columns (序号, 许可证号, 区域简图), two body rows per project.
+ListDocument checkList(int pages) {
+  ListDocument doc;
+  doc.title = sheets::SheetGrid(1, 1);
+  doc.title.setText(0, 0, QStringLiteral("采 矿 权 核 对 清 单"));
+  const QString blanks(kSketchLead, QLatin1Char(' '));
+  for (int p = 0; p < pages; ++p) {
+    ListPage page;
+    page.head = sheets::SheetGrid(1, 3);
+    page.head.setText(0, 0, QStringLiteral("序\r号"));
+    page.head.setText(0, 1, QStringLiteral("许可证号"));
+    page.head.setText(0, 2, QStringLiteral("区域简图"));
+    page.body = sheets::SheetGrid(4, 3);
+    page.body.setMergeCol(0, true);
+    page.body.setMergeCol(2, true);
+    for (int r = 0; r < 2; ++r) {
+      page.body.setText(r, 0, QString::number(p + 1));
+      page.body.setText(r, 2, blanks + QStringLiteral("1,4,1,1000,1000,2,2000,1000,3,2000,2000,0,0,a,1,"));
+    }
+    page.body.setText(0, 1, QStringLiteral("4500000710001"));
+    doc.pages << page;
+  }
+  return doc;
+}
+
+}  // namespace
+
+TEST(ListWorkbook, CheckListPagesFollowOneAnotherUnderOneHeading) {
+  if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) GTEST_SKIP() << "unzip missing";
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("list.xlsx"));
+  QString error;
+  ASSERT_TRUE(Put_Excel_File_Mul(checkList(3), ListKind::CheckList, path, QStringLiteral("核对清单"), &error))
+      << error.toStdString();
+  const QString sheet = part(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+  const QStringList refs = merges(sheet);
+  EXPECT_TRUE(refs.contains(QStringLiteral("A1:C1")));  // the title over all columns
+  // Per page (rows 3-6, 7-10, 11-14): the number and the sketch over the project's two rows, and the
+  // empty rows left at the page's end joined in the merging columns.
+  for (int first : {3, 7, 11}) {
+    for (const QString& column : {QStringLiteral("A"), QStringLiteral("C")}) {
+      EXPECT_TRUE(refs.contains(QStringLiteral("%1%2:%1%3").arg(column).arg(first).arg(first + 1))) << first;
+      EXPECT_TRUE(refs.contains(QStringLiteral("%1%2:%1%3").arg(column).arg(first + 2).arg(first + 3))) << first;
+    }
+  }
+  EXPECT_FALSE(sheet.contains(QStringLiteral("<c r=\"A15\"")));  // nothing below the last page
+  const QString strings = part(path, QStringLiteral("xl/sharedStrings.xml"));
+  EXPECT_EQ(strings.count(QStringLiteral("许可证号")), 1);      // the heading once
+  EXPECT_FALSE(strings.contains(QStringLiteral("1000,1000")));  // sketches are written empty
+  EXPECT_TRUE(part(path, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"核对清单\"")));
+  // Only the column headed 许可证号 keeps its texts as text; the two-line 序号 heading is none of them.
+  EXPECT_TRUE(textFormatted(path, QStringLiteral("B3")));
+  EXPECT_FALSE(textFormatted(path, QStringLiteral("A3")));
+}
+
+TEST(ListWorkbook, RightsListHeadingsAndTitleAreMappedOverTheBodyColumns) {
+  if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) GTEST_SKIP() << "unzip missing";
+  ListDocument doc;
+  doc.title = sheets::SheetGrid(2, 1);
+  doc.title.setText(0, 0, QStringLiteral("矿 权 清 单"));
+  doc.title.setText(1, 0, QStringLiteral("截止至2024年3月5日"));
+  ListPage page;
+  // Heading column 0 spans the three narrow body columns 0-2 (3 × 500 = 1500).
+  page.head = sheets::SheetGrid(2, 3);
+  page.head.setColWidth(0, 1500);
+  const QStringList heads = {"编号", "许可证号", "矿山名称", "编号", "许可证号", "名称"};
+  for (int i = 0; i < heads.size(); ++i) page.head.setText(i / 3, i % 3, heads[i]);
+  page.body = sheets::SheetGrid(1, 5);
+  for (int c = 0; c < 3; ++c) page.body.setColWidth(c, 500);
+  const QStringList body = {"1", "2", "3", "4500000710001", "某矿"};
+  for (int c = 0; c < 5; ++c) page.body.setText(0, c, body[c]);
+  doc.pages << page;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("rights.xlsx"));
+  QString error;
+  ASSERT_TRUE(Put_Excel_File_Mul(doc, ListKind::RightsList, path, QStringLiteral("矿权清单"), &error));
+  const QStringList refs = merges(part(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+  EXPECT_TRUE(refs.contains(QStringLiteral("A1:E1")));
+  EXPECT_TRUE(refs.contains(QStringLiteral("A2:E2")));
+  EXPECT_TRUE(refs.contains(QStringLiteral("A3:C4")));   // 编号 over both rows and three columns
+  EXPECT_TRUE(refs.contains(QStringLiteral("D3:D4")));   // 许可证号 down
+  EXPECT_FALSE(refs.contains(QStringLiteral("E3:E4")));  // 矿山名称 / 名称 differ
+  // Heading and body differ in columns: the licence-shaped body column takes the text format.
+  EXPECT_TRUE(textFormatted(path, QStringLiteral("D5")));
+  EXPECT_FALSE(textFormatted(path, QStringLiteral("A5")));
+  // The licence number stays text; a number elsewhere is written as a number.
+  const QString sheet = part(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+  const auto isString = [&sheet](const char* cell) {
+    return sheet.contains(QRegularExpression(QStringLiteral("<c r=\"%1\"[^>]*t=\"s\"").arg(QLatin1String(cell))));
+  };
+  EXPECT_TRUE(isString("D5"));
+  EXPECT_FALSE(isString("A5"));
+  EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A5\"[^>]*><v>1</v>"))));
+}
+
+TEST(ListWorkbook, TheClosingMessageTellsWhetherTheWorkbookWasWritten) {
+  ScriptedMessages::Guard guard;
+  QTemporaryDir dir;
+  const QString kept = dir.filePath(QStringLiteral("kept.xlsx"));
+  QFile old(kept);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  EXPECT_FALSE(exportListWorkbook(nullptr, checkList(1), ListKind::CheckList,
+                                  dir.filePath(QStringLiteral("missing/list.xlsx"))));
+  ASSERT_EQ(guard.messages.shown.size(), 1);
+  EXPECT_TRUE(guard.messages.shown[0].text.startsWith(QStringLiteral("Excel表输出失败")));
+  EXPECT_TRUE(exportListWorkbook(nullptr, checkList(1), ListKind::CheckList, kept));
+  ASSERT_EQ(guard.messages.shown.size(), 2);
+  EXPECT_EQ(guard.messages.shown[1].text, QStringLiteral("Excel表输出完成..."));
+  EXPECT_EQ(guard.messages.shown[1].title, QStringLiteral("提示"));
+}
