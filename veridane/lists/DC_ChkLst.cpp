@@ -51,7 +51,7 @@ DC_ChkLst::DC_ChkLst(const QList<QStringList>& tickedRows, bool delineationLayou
       mState(state),
       mChecks(checks),
       mLists(lists) {
-  runSettings = [this] { return runListSettings(this, kKind, mState, para(), mLists); };
+  runSettings = [this] { return runListSettings(this, kKind, mState, para(), mLists, &printer()); };
   buildWindow();
   load();
 }

@@ -224,7 +224,7 @@ void DC_List::openSettings() {
   const QString before = panelText(1);
   setPanel(1, QStringLiteral("执行项目清单设置..."));
   mState.gDlgResult = 0;
-  const quint8 result = runListSettings(this, ListKind::RightsList, mState, para(), mLists);
+  const quint8 result = runListSettings(this, ListKind::RightsList, mState, para(), mLists, &printer());
   if (result == 2) {
     applyPaper();
     clearList();
