@@ -3,16 +3,14 @@
 #include "common/gui/ui/Twips.h"
 #include "veridane/lists/ListPrinting.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace lists {
 
 ListPageView::ListPageView(const ListDocument& doc, const ListSet& set, const ListPageState& pages, QWidget* parent)
     : QWidget(parent), mDoc(doc), mSet(set), mPages(pages) {
-  setAutoFillBackground(true);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, Qt::white);
-  setPalette(colours);
+  setAttribute(Qt::WA_OpaquePaintEvent);
   refresh();
 }
 
@@ -21,9 +19,11 @@ void ListPageView::refresh() {
   update();
 }
 
-void ListPageView::paintEvent(QPaintEvent*) {
-  if (mPages.curPage < 0 || mPages.curPage >= mDoc.pages.size()) return;
+void ListPageView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  // The page is white whatever the scroll area around it paints.
+  painter.fillRect(event->rect(), Qt::white);
+  if (mPages.curPage < 0 || mPages.curPage >= mDoc.pages.size()) return;
   PrinterTextState state;
   drawListPage(painter, state, mDoc, mPages.curPage, mSet, mPages, mDoc.pageHeight);
 }
