@@ -2,6 +2,7 @@
 
 #include "mapcanvas/DisplayProjection.h"
 #include "mapengine/MapLibrary.h"
+#include "mapengine/RasterImage.h"
 
 #include <limits>
 
@@ -41,7 +42,7 @@ SceneLayer FigureCache::imageLayer(const mapengine::LayerConfig& config, const D
   SceneLayer scene;
   scene.config = config;
   auto found = mImages.find(config.imagePath);
-  if (found == mImages.end()) found = mImages.insert(config.imagePath, QImage(config.imagePath));
+  if (found == mImages.end()) found = mImages.insert(config.imagePath, mapengine::readRasterImage(config.imagePath));
   scene.image = *found;
   if (scene.image.isNull()) return scene;
   // The affine map of three pixel corners, carried through the projection.

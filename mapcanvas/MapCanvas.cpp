@@ -126,9 +126,16 @@ MapRect MapCanvas::fullDisplayExtent() const {
   MapRect full;
   if (!mMap) return full;
   auto* self = const_cast<MapCanvas*>(this);
+  static const mapengine::LayerConfig unplaced;
   for (const SceneLayer& layer : self->mCache.scene(*mMap, *mProjection)) {
-    if (!layer.config.visible || !layer.figures || layer.figures->figures().empty()) continue;
-    const QRectF b = layer.figures->bounds();
+    if (!layer.config.visible) continue;
+    QRectF b;
+    if (layer.figures && !layer.figures->figures().empty())
+      b = layer.figures->bounds();
+    else if (!layer.image.isNull() && layer.config.geoTransform != unplaced.geoTransform)
+      b = layer.imageToDisplay.mapRect(QRectF(QPointF(0, 0), QSizeF(layer.image.size())));  // a placed image
+    else
+      continue;
     full.include(MapPoint{b.left(), b.top()});
     full.include(MapPoint{b.right(), b.bottom()});
   }

@@ -1,10 +1,16 @@
 #include "mapengine/CompoundMap.h"
 
+#include "mapengine/ImageWarp.h"
 #include "mapengine/LibraryAccess.h"
 #include "mapengine/LibraryCatalog.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/WriteScope.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
 #include <cmath>
 
 namespace mapengine {
@@ -164,6 +170,7 @@ bool CompoundMap::addImageLayer(const QString& layerName, const QString& imagePa
   config.name = layerName;
   config.image = true;
   config.imagePath = imagePath;
+  config.sourcePath = imagePath;
   double transform[6];
   if (raster->GetGeoTransform(transform) == CE_None)
     for (int i = 0; i < 6; ++i) config.geoTransform[size_t(i)] = transform[i];
@@ -175,23 +182,55 @@ bool CompoundMap::addImageLayer(const QString& layerName, const QString& imagePa
 
 bool CompoundMap::georeference(const QString& layerName, const std::array<MapPoint, 3>& pixels,
                                const std::array<MapPoint, 3>& mapPoints) {
-  std::optional<LayerConfig> current = config(layerName);
-  if (!current || !current->image) return false;
-  // Solve x = a + b·c + d·r and y = e + f·c + g·r through the three control points.
-  const double c1 = pixels[1].x - pixels[0].x, r1 = pixels[1].y - pixels[0].y;
-  const double c2 = pixels[2].x - pixels[0].x, r2 = pixels[2].y - pixels[0].y;
-  const double det = c1 * r2 - c2 * r1;
-  if (!std::isfinite(det) || std::abs(det) < 1e-12) return false;
-  auto solve = [&](double v0, double v1, double v2, double* base, double* perColumn, double* perRow) {
-    const double d1 = v1 - v0, d2 = v2 - v0;
-    *perColumn = (d1 * r2 - d2 * r1) / det;
-    *perRow = (c1 * d2 - c2 * d1) / det;
-    *base = v0 - *perColumn * pixels[0].x - *perRow * pixels[0].y;
-  };
-  auto& t = current->geoTransform;
-  solve(mapPoints[0].x, mapPoints[1].x, mapPoints[2].x, &t[0], &t[1], &t[2]);
-  solve(mapPoints[0].y, mapPoints[1].y, mapPoints[2].y, &t[3], &t[4], &t[5]);
-  return update(*current);
+  return georeference(layerName, pixels, mapPoints, ImageProjection::plane());
+}
+
+bool CompoundMap::georeference(const QString& layerName, const std::array<MapPoint, 3>& pixels,
+                               const std::array<MapPoint, 3>& mapPoints, const ImageProjection& projection) {
+  const std::optional<LayerConfig> current = config(layerName);
+  if (!current || !current->image || !projection.isValid()) return false;
+  std::array<MapPoint, 3> planePoints;
+  for (size_t k = 0; k < 3; ++k) {
+    const std::optional<MapPoint> point = projection.toPlane(mapPoints[k]);
+    if (!point) return false;
+    planePoints[k] = *point;
+  }
+  const std::optional<GeoTransform> pixelToPlane = affineThrough(pixels, planePoints);
+  if (!pixelToPlane) return false;
+  LayerConfig placed = *current;
+  placed.projection = projection;
+  if (projection.isPlane()) {
+    placed.imagePath = current->sourcePath;
+    placed.geoTransform = *pixelToPlane;
+  } else {
+    placed.imagePath = newWarpedImagePath(layerName);
+    const std::optional<GeoTransform> warped =
+        warpToGeographic(current->sourcePath, *pixelToPlane, projection, placed.imagePath);
+    if (!warped) return false;
+    placed.geoTransform = *warped;
+  }
+  if (!update(placed)) {
+    if (placed.imagePath != current->sourcePath) QFile::remove(placed.imagePath);
+    return false;
+  }
+  // The earlier warped copy is no longer drawn.
+  if (current->imagePath != current->sourcePath && current->imagePath != placed.imagePath)
+    QFile::remove(current->imagePath);
+  return true;
+}
+
+QString CompoundMap::newWarpedImagePath(const QString& layerName) const {
+  const LibraryState* library = state();
+  const QFileInfo file(library && !library->path.isEmpty() ? library->path : QDir::temp().filePath("map"));
+  QDir folder(file.absolutePath());
+  const QString images = file.completeBaseName() + QStringLiteral("_images");
+  folder.mkpath(images);
+  // Named by a digest of the layer's name (any text) and a fresh id, so an earlier copy stays
+  // untouched until the new one is in place.
+  const QString digest =
+      QString::fromLatin1(QCryptographicHash::hash(layerName.toUtf8(), QCryptographicHash::Md5).toHex().left(12));
+  return folder.filePath(images + QLatin1Char('/') + digest + QLatin1Char('_') +
+                         QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".png"));
 }
 
 bool CompoundMap::commit() {

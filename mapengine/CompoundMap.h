@@ -62,9 +62,18 @@ class CompoundMap {
   /// the name is empty or taken.
   bool addImageLayer(const QString& layerName, const QString& imagePath);
   /// Georeferences an image layer by three control points: pixel positions (column, row) and the map
-  /// coordinates they stand for. False when the layer is no image layer or the points lie on a line.
+  /// coordinates they stand for, taken as they stand. False when the layer is no image layer or the
+  /// points lie on a line.
   bool georeference(const QString& layerName, const std::array<MapPoint, 3>& pixels,
                     const std::array<MapPoint, 3>& mapPoints);
+  /// Georeferences an image layer in a projection: the image is taken to be a flat map in the
+  /// projection's plane, placed there by the three pairs (map points as longitude and latitude), and
+  /// drawn from a copy warped to longitude and latitude, kept in the folder "<library>_images"
+  /// beside the library; the layer takes the projection. Under code 0 the map points are taken as
+  /// they stand and the image is drawn as it is. False, leaving the layer as it was, when the layer
+  /// is no image layer, the projection is not set up, the points lie on a line or the warp fails.
+  bool georeference(const QString& layerName, const std::array<MapPoint, 3>& pixels,
+                    const std::array<MapPoint, 3>& mapPoints, const ImageProjection& projection);
 
   // --- selection sets of the control ---
   OidList selectionSet(const QString& name) const { return mSelections.value(name); }
@@ -77,6 +86,7 @@ class CompoundMap {
   MapRecord* record() const;
   LibraryState* state() const;
   bool change(const std::function<bool(MapRecord&)>& edit);
+  QString newWarpedImagePath(const QString& layerName) const;
   int mHandle = 0;
   qint64 mMapId = 0;
   QHash<QString, OidList> mSelections;

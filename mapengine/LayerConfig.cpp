@@ -75,6 +75,8 @@ QJsonObject LayerConfig::toJson() const {
           {"annotations", annotationsJson},
           {"image", image},
           {"imagePath", imagePath},
+          {"sourcePath", sourcePath},
+          {"projection", projection.toJson()},
           {"geoTransform", transform}};
 }
 
@@ -91,6 +93,8 @@ LayerConfig LayerConfig::fromJson(const QJsonObject& json) {
     config.annotations.insert(it.key(), AnnotationStyle::fromJson(it.value().toObject()));
   config.image = json.value("image").toBool(false);
   config.imagePath = json.value("imagePath").toString();
+  config.sourcePath = json.value("sourcePath").toString(config.imagePath);
+  config.projection = ImageProjection::fromJson(json.value("projection").toObject());
   const QJsonArray transform = json.value("geoTransform").toArray();
   if (transform.size() == 6)
     for (int i = 0; i < 6; ++i) config.geoTransform[size_t(i)] = transform[i].toDouble();

@@ -3,6 +3,7 @@
 // drawing style, annotation styles, and for image layers the raster file and its georeferencing.
 // Plain values; CompoundMap stores them in the library.
 
+#include "mapengine/ImageProjection.h"
 #include "mapengine/MapTypes.h"
 
 #include <QColor>
@@ -53,8 +54,10 @@ struct LayerConfig {
   double maxScale = 1e12;
   DrawingStyle style;
   QMap<QString, AnnotationStyle> annotations;
-  bool image = false;  // an image layer: a raster file, no library layer
-  QString imagePath;
+  bool image = false;          // an image layer: a raster file, no library layer
+  QString imagePath;           // the raster drawn: the file added, or its warped copy once georeferenced
+  QString sourcePath;          // the raster file added
+  ImageProjection projection;  // the projection the image was georeferenced in
   /// Map coordinates of a pixel (column c, row r): x = t[0] + c·t[1] + r·t[2], y = t[3] + c·t[4] + r·t[5].
   std::array<double, 6> geoTransform{0, 1, 0, 0, 0, -1};
 

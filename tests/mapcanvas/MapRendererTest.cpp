@@ -204,3 +204,31 @@ TEST_F(CanvasFixture, ThePdfOfTheMapShowsTheFiguresAtTheirPlaces) {
 
 }  // namespace
 }  // namespace mapcanvas::test
+
+namespace mapcanvas::test {
+
+TEST_F(CanvasFixture, APlacedImageIsDrawnAndBelongsToTheWholeMap) {
+  const QString path = temp.folder() + "/sheet.bmp";
+  QImage green(10, 10, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  ASSERT_TRUE(green.save(path, "BMP"));
+  ASSERT_TRUE(map.addImageLayer("sheet_Image", path));
+  MapCanvas canvas;
+  canvas.resize(400, 200);
+  canvas.setCompoundMap(&map);
+  EXPECT_NEAR(canvas.fullExtent().maxX, 110.4, 1e-9);  // an image not yet placed lies in pixel units
+
+  ASSERT_TRUE(map.georeference("sheet_Image", {MapPoint{0, 0}, {10, 0}, {0, 10}},
+                               {MapPoint{110.6, 30.1}, {110.8, 30.1}, {110.6, 30.0}}));
+  const mapengine::MapRect whole = canvas.fullExtent();
+  EXPECT_NEAR(whole.minX, 110.0, 1e-9);
+  EXPECT_NEAR(whole.maxX, 110.8, 1e-9);
+  EXPECT_NEAR(whole.maxY, 30.1, 1e-9);
+  const DisplayProjection plane;
+  const mapengine::MapRect display = rect(109.95, 29.95, 110.85, 30.15);
+  const QImage drawn = render(plane, display, {450, 100});
+  EXPECT_EQ(pixelAt(drawn, plane, display, {110.7, 30.05}), QColor(Qt::green));
+  EXPECT_EQ(pixelAt(drawn, plane, display, {110.5, 30.05}), QColor(Qt::white));
+}
+
+}  // namespace mapcanvas::test

@@ -3,6 +3,13 @@
 
 #include "mapengine/CompoundMap.h"
 #include "mapengine/GdalHandles.h"
+#include "mapengine/RasterImage.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <cmath>
 
 using namespace mapengine;
 using namespace mapengine::test;
@@ -192,4 +199,120 @@ TEST(CompoundMap, ImageLayerAndItsGeoreferencing) {
                                 {MapPoint{0, 0}, {1, 1}, {2, 2}}));  // points on a line
   EXPECT_FALSE(map.georeference("采矿申请登记", {MapPoint{0, 0}, {20, 0}, {0, 10}},
                                 {MapPoint{117.0, 39.1}, {117.2, 39.1}, {117.0, 39.0}}));
+}
+
+namespace {
+
+/// A 100 × 100 grey image, white with a black row through its middle (row 50).
+QString stripedImage(const QString& folder) {
+  const QString path = folder + "/scan.tif";
+  registerGdalDrivers();
+  GdalDatasetPtr raster(GetGDALDriverManager()->GetDriverByName("GTiff")->Create(path.toUtf8().constData(), 100, 100, 1,
+                                                                                 GDT_Byte, nullptr));
+  EXPECT_TRUE(raster);
+  std::vector<GByte> row(100, 255);
+  for (int r = 0; r < 100; ++r) {
+    std::fill(row.begin(), row.end(), r == 50 ? 0 : 255);
+    EXPECT_EQ(raster->GetRasterBand(1)->RasterIO(GF_Write, 0, r, 100, 1, row.data(), 100, 1, GDT_Byte, 0, 0), CE_None);
+  }
+  return path;
+}
+
+// The image's corners at (110, 60), (120, 60) and (110, 20): under a cylindrical projection its
+// edges follow meridians and parallels, so the fourth corner lands at (120, 20).
+const std::array<MapPoint, 3> kPixels = {MapPoint{0, 0}, {100, 0}, {0, 100}};
+const std::array<MapPoint, 3> kCorners = {MapPoint{110, 60}, {120, 60}, {110, 20}};
+
+/// The latitude at which the warped image shows the black row in its middle column.
+double latitudeOfTheBlackRow(const LayerConfig& config) {
+  const QImage warped(config.imagePath);
+  const auto& t = config.geoTransform;
+  double sum = 0;
+  int rows = 0;
+  for (int r = 0; r < warped.height(); ++r) {
+    const QColor colour = warped.pixelColor(warped.width() / 2, r);
+    if (colour.alpha() == 255 && colour.lightness() < 128) {
+      sum += t[3] + (r + 0.5) * t[5];
+      ++rows;
+    }
+  }
+  return rows ? sum / rows : std::nan("");
+}
+
+}  // namespace
+
+TEST(CompoundMap, ImageWarpedFromTheProjectionsPlane) {
+  // The middle row of the image lies halfway between the corners' parallels on the projection's
+  // plane: at 40° on the equidistant cylinder, higher on Mercator's, lower on the equal-area one.
+  struct Case {
+    int code;
+    double middleLatitude;
+  } const cases[] = {{1001, 40.0}, {1000, 43.17}, {1002, 37.16}};
+  TempLibrary temp;
+  const QString image = stripedImage(temp.folder());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    CompoundMap map = openMap(temp.library, "矿业权图");
+    const QString layer = QStringLiteral("scan%1_Image").arg(c.code);
+    ASSERT_TRUE(map.addImageLayer(layer, image));
+    ImageProjection projection;
+    ASSERT_TRUE(projection.setup(c.code, kCorners, 10000));
+    ASSERT_TRUE(map.georeference(layer, kPixels, kCorners, projection));
+    const LayerConfig config = *map.config(layer);
+    EXPECT_EQ(config.sourcePath, image);
+    EXPECT_EQ(config.projection, projection);
+    EXPECT_TRUE(config.imagePath.startsWith(temp.folder() + "/map_images/")) << config.imagePath.toStdString();
+    const QImage warped(config.imagePath);
+    ASSERT_FALSE(warped.isNull());
+    const auto& t = config.geoTransform;
+    EXPECT_NEAR(t[0], 110, 1e-6);
+    EXPECT_NEAR(t[3], 60, 1e-6);
+    EXPECT_NEAR(t[0] + warped.width() * t[1], 120, 1e-6);
+    EXPECT_NEAR(t[3] + warped.height() * t[5], 20, 1e-6);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(warped.width() - 1, 0), QPoint(0, warped.height() - 1),
+                                QPoint(warped.width() - 1, warped.height() - 1)})
+      EXPECT_EQ(warped.pixelColor(corner), QColor(Qt::white)) << corner.x() << "," << corner.y();
+    EXPECT_NEAR(latitudeOfTheBlackRow(config), c.middleLatitude, 0.4);
+  }
+}
+
+TEST(CompoundMap, RefusedGeoreferencingLeavesTheLayerAsItWas) {
+  TempLibrary temp;
+  const QString image = stripedImage(temp.folder());
+  CompoundMap map = openMap(temp.library, "矿业权图");
+  ASSERT_TRUE(map.addImageLayer("scan_Image", image));
+  ImageProjection projection;
+  ASSERT_TRUE(projection.setup(4000, kCorners, 10000));  // Gauss-Krüger, zone 19
+  ASSERT_TRUE(map.georeference("scan_Image", kPixels, kCorners, projection));
+  const LayerConfig placed = *map.config("scan_Image");
+  const QDir images(temp.folder() + "/map_images");
+  ASSERT_EQ(images.entryList(QDir::Files).size(), 1);
+
+  ImageProjection zeroScale, outOfRange;
+  EXPECT_FALSE(zeroScale.setup(1002, kCorners, 0));
+  EXPECT_FALSE(outOfRange.setup(1002, {MapPoint{110, 60}, {120, 95}, {110, 20}}, 10000));
+  ImageProjection onALine;
+  ASSERT_TRUE(onALine.setup(1002, {MapPoint{110, 60}, {110, 40}, {110, 20}}, 10000));
+  EXPECT_FALSE(map.georeference("scan_Image", kPixels, kCorners, zeroScale));
+  EXPECT_FALSE(map.georeference("scan_Image", kPixels, kCorners, outOfRange));
+  EXPECT_FALSE(map.georeference("scan_Image", kPixels, onALine.points(), onALine));
+  EXPECT_FALSE(map.georeference("scan_Image", {MapPoint{0, 0}, {50, 50}, {100, 100}}, kCorners, projection));
+  EXPECT_EQ(*map.config("scan_Image"), placed);
+  EXPECT_EQ(images.entryList(QDir::Files).size(), 1);
+  EXPECT_TRUE(QFile::exists(placed.imagePath));
+
+  // Placed again as it stands: the image is drawn from its own file, the warped copy goes.
+  ASSERT_TRUE(map.georeference("scan_Image", kPixels, kCorners));
+  EXPECT_EQ(map.config("scan_Image")->imagePath, image);
+  EXPECT_TRUE(map.config("scan_Image")->projection.isPlane());
+  EXPECT_FALSE(QFile::exists(placed.imagePath));
+}
+
+TEST(RasterImage, ReadsTheFormatsQtDoesNot) {
+  TempLibrary temp;
+  const QImage image = readRasterImage(stripedImage(temp.folder()));  // a TIFF
+  ASSERT_EQ(image.size(), QSize(100, 100));
+  EXPECT_EQ(image.pixelColor(3, 0), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(3, 50), QColor(Qt::black));
+  EXPECT_TRUE(readRasterImage(temp.path()).isNull());  // a vector file
 }

@@ -54,6 +54,11 @@ std::optional<ImageTransformInput> ImageTransform::read(const QStringList& coord
   return input;
 }
 
-bool ImageTransform::apply(mapengine::CompoundMap& map, const QString& layer, const ImageTransformInput& input) {
-  return map.georeference(layer, input.pixels, input.mapPoints);
+bool ImageTransform::setUp(mapengine::ImageProjection& projection, const ImageTransformInput& input) {
+  return projection.setup(input.projection, input.mapPoints, input.scale);
+}
+
+bool ImageTransform::apply(mapengine::CompoundMap& map, const QString& layer, const ImageTransformInput& input,
+                           const mapengine::ImageProjection& projection) {
+  return map.georeference(layer, input.pixels, input.mapPoints, projection);
 }

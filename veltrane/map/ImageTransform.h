@@ -1,8 +1,10 @@
 #pragma once
 // The placing of an image layer by three control points (图象坐标转换), without widgets: the input
-// check of the twelve coordinates, the projection choice and the scale, and the hand-over of the three
-// pairs to the map, which maps the image exactly (a plane affine mapping in the map's units).
+// check of the twelve coordinates, the projection choice and the scale, the set-up of the projection
+// object, and the hand-over of the three pairs to the map, which places the image exactly on the
+// projection's plane and warps it to longitude and latitude (as it stands under 无投影).
 
+#include "mapengine/ImageProjection.h"
 #include "mapengine/MapTypes.h"
 
 #include <QString>
@@ -39,6 +41,12 @@ class ImageTransform {
   static std::optional<ImageTransformInput> read(const QStringList& coordinates, const QString& projectionText,
                                                  const QString& scale);
 
-  /// Places the layer by the three pairs; false when the map refuses (no image layer, points on a line).
-  static bool apply(mapengine::CompoundMap& map, const QString& layer, const ImageTransformInput& input);
+  /// Sets up the projection object with the projection type, the three map points and the scale;
+  /// false when it cannot be set up (a scale below 1, points that are no longitude and latitude).
+  static bool setUp(mapengine::ImageProjection& projection, const ImageTransformInput& input);
+
+  /// Places the layer by the three pairs in the projection; false, the layer unchanged, when the
+  /// map refuses (no image layer, projection not set up, points on a line, no warp possible).
+  static bool apply(mapengine::CompoundMap& map, const QString& layer, const ImageTransformInput& input,
+                    const mapengine::ImageProjection& projection);
 };

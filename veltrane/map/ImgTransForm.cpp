@@ -86,16 +86,20 @@ void ImgTransForm::confirm() {
     ui::notify(this, QStringLiteral("MSG_Transform_InputValidValue"), ui::MsgIcon::None);
     return;
   }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ImageTransform::setUp(mProjectionObject, *input);  // a projection not set up makes the placing fail
   if (!mLayer.isEmpty()) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool placed = ImageTransform::apply(mMap, mLayer, *input);
-    QApplication::restoreOverrideCursor();
-    if (!placed) {
+    if (!ImageTransform::apply(mMap, mLayer, *input, mProjectionObject)) {
+      QApplication::restoreOverrideCursor();
       ui::notify(this, QStringLiteral("MSG_Transform_Fail"), ui::MsgIcon::None);
       return;
     }
+    // The map takes the image's projection; the layer took it with its placing.
+    if (mHooks.setProjection) mHooks.setProjection(2, mProjectionObject.code());
   }
+  QApplication::restoreOverrideCursor();
   for (const QString& name : mMap.names()) mMap.setVisible(name, true);
+  if (mHooks.setProjection) mHooks.setProjection(1, 1002);
   if (mHooks.showWholeMap) mHooks.showWholeMap();
   accept();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // 图象坐标转换: places an image layer of the map window's map by three control points, each with its
 // image position (typed or taken with the mouse in the capture window) and the map coordinates it is
-// to take; 确 认 hands them to the map (ImageTransform), shows every layer and the whole map.
+// to take; 确 认 sets up the projection and hands them to the map (ImageTransform), then shows every
+// layer and the whole map in the equal-area cylindrical projection.
 
 #include "veltrane/map/ImageTransform.h"
 
@@ -20,6 +21,8 @@ class ImgTransForm : public QDialog {
     std::function<std::optional<mapengine::MapPoint>(QWidget* parent)> capturePoint;
     /// Shows the whole map and redraws it.
     std::function<void()> showWholeMap;
+    /// Sets the projection mode and code of the map window's map.
+    std::function<void(int mode, int code)> setProjection;
   };
 
   ImgTransForm(mapengine::CompoundMap& map, Hooks hooks, QWidget* parent = nullptr);
@@ -43,6 +46,7 @@ class ImgTransForm : public QDialog {
   mapengine::CompoundMap& mMap;
   Hooks mHooks;
   QString mLayer;  // empty until handed over
+  mapengine::ImageProjection mProjectionObject;
   QComboBox* mProjection = nullptr;
   QLineEdit* mScale = nullptr;
   QLineEdit* mBoxes[12] = {};

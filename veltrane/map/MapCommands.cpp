@@ -68,7 +68,10 @@ void registerMapCommands(CommandRegistry& commands, AppState& state, RegServices
     };
     hooks.georeference = [&state, wholeMap = hooks.showWholeMap](QWidget* parent, const QString& layer) {
       if (!state.mapWindow) return;
-      ImgTransForm window(state.mapWindow->oCompoundMap(), {{}, wholeMap}, parent);
+      const auto setProjection = [&state](int mode, int code) {
+        if (state.mapWindow) state.mapWindow->canvas()->setProjection(mode, code);
+      };
+      ImgTransForm window(state.mapWindow->oCompoundMap(), {{}, wholeMap, setProjection}, parent);
       window.SetThisLayer(layer);
       window.exec();
     };

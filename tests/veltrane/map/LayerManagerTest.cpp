@@ -11,6 +11,7 @@
 #include "veltrane/map/frmMapfig.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -194,6 +195,7 @@ TEST_P(LayerManagerTest, ThreeControlPointsPlaceTheImageExactly) {
   form.box(2, 3)->clear();
   form.cmdOK()->click();
   EXPECT_EQ(messages.texts().last(), "MSG_Transform_InputValidValue");
+  form.ProjectionMethod()->setCurrentText("无投影");  // the map coordinates as they stand
   // Three points on a line are refused; the window keeps the values for a correction.
   form.box(2, 0)->setText("40");
   form.box(2, 1)->setText("0");
@@ -218,6 +220,57 @@ TEST_P(LayerManagerTest, ThreeControlPointsPlaceTheImageExactly) {
   form.cmdSelect(1)->click();  // a captured point fills the image position of its control point
   EXPECT_EQ(form.box(1, 0)->text(), "5");
   EXPECT_EQ(form.box(1, 1)->text(), "7");
+}
+
+TEST_P(LayerManagerTest, TheProjectionAndTheScaleTakePartInThePlacing) {
+  mapengine::CompoundMap& map = window->oCompoundMap();
+  ASSERT_TRUE(map.addImageLayer("sheet1_Image", image("sheet1.bmp")));
+  const mapengine::LayerConfig before = *map.config("sheet1_Image");
+  std::vector<std::pair<int, int>> projections;  // mode and code, in the order set
+  int wholeMap = 0;
+  ImgTransForm form(map, {{}, [&] { ++wholeMap; }, [&](int mode, int code) { projections.emplace_back(mode, code); }});
+  form.SetThisLayer("sheet1_Image");
+  const double values[3][4] = {{0, 0, 117.0, 39.1}, {20, 0, 117.2, 39.1}, {0, 10, 117.0, 39.0}};
+  for (int k = 0; k < 3; ++k)
+    for (int f = 0; f < 4; ++f) form.box(k, f)->setText(QString::number(values[k][f]));
+  form.ProjectionMethod()->setCurrentText("等角圆柱");
+  for (const char* scale : {"0", "-5"}) {  // a scale that sets up no projection places nothing
+    form.txtScale()->setText(scale);
+    form.cmdOK()->click();
+    EXPECT_EQ(messages.texts().last(), "MSG_Transform_Fail") << scale;
+    EXPECT_EQ(*map.config("sheet1_Image"), before) << scale;
+  }
+  EXPECT_TRUE(projections.empty());
+  EXPECT_EQ(wholeMap, 0);
+
+  form.txtScale()->setText("50000");
+  form.cmdOK()->click();
+  const mapengine::LayerConfig placed = *map.config("sheet1_Image");
+  EXPECT_EQ(placed.projection.code(), 1000);
+  EXPECT_EQ(placed.projection.scale(), 50000);
+  EXPECT_EQ(placed.sourcePath, before.imagePath);
+  const QImage warped(placed.imagePath);  // the Mercator plane warped to longitude and latitude
+  ASSERT_FALSE(warped.isNull());
+  const auto& t = placed.geoTransform;
+  EXPECT_NEAR(t[0], 117.0, 1e-6);
+  EXPECT_NEAR(t[3], 39.1, 1e-6);
+  EXPECT_NEAR(t[0] + warped.width() * t[1], 117.2, 1e-6);
+  EXPECT_NEAR(t[3] + warped.height() * t[5], 39.0, 1e-6);
+  EXPECT_EQ(warped.pixelColor(warped.width() / 2, warped.height() / 2), QColor(Qt::red));
+  // The map takes the image's projection, then shows the whole map in the equal-area cylindrical one.
+  EXPECT_EQ(projections, (std::vector<std::pair<int, int>>{{2, 1000}, {1, 1002}}));
+  EXPECT_EQ(wholeMap, 1);
+}
+
+TEST(ImageTransformInput, EveryProjectionOfTheListSetsUp) {
+  QStringList boxes = {"0", "0", "116", "40", "20", "0", "117", "40", "0", "10", "116", "39"};
+  for (const ProjectionChoice& choice : ImageTransform::projections()) {
+    const std::optional<ImageTransformInput> input = ImageTransform::read(boxes, choice.text, "10000");
+    ASSERT_TRUE(input);
+    mapengine::ImageProjection projection;
+    EXPECT_TRUE(ImageTransform::setUp(projection, *input)) << choice.code;
+    EXPECT_EQ(projection.code(), choice.code);
+  }
 }
 
 TEST(ImageTransformInput, ScaleAndProjection) {
