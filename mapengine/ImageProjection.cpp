@@ -89,9 +89,8 @@ QString planeOf(int code, const std::array<MapPoint, 3>& points) {
     case 3011:
       return spaceObliqueMercator({lon, lat});
     case 4000:
+    case 4001:  // no other Gauss-Krüger variant is known for this entry: the same 6° zones
       return gauss(6);
-    case 4001:
-      return gauss(3);
     case 4002:
       return QStringLiteral("+proj=utm +zone=%1%2")
           .arg(int(std::floor((lon + 180) / 6)) % 60 + 1)

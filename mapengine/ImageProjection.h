@@ -10,8 +10,8 @@
 //   southern and northern point; 3000 stereographic, 3001 azimuthal equidistant, 3002 azimuthal
 //   equal-area, 3003 gnomonic, 3004 orthographic, 3005 oblique stereographic (double projection),
 //   3006 Bonne, 3007 Eckert IV, 3008 Hammer-Aitoff, 3009 Mollweide, 3010 Sanson (sinusoidal),
-//   3011 space oblique Mercator of the satellite path nearest the points; 4000 Gauss-Krüger in its 6-degree zone, 4001
-//   Gauss-Krüger in its 3-degree zone, 4002 UTM.
+//   3011 space oblique Mercator of the satellite path nearest the points; 4000 Gauss-Krüger in its
+//   6-degree zone, 4001 the same (no other variant is known for that entry), 4002 UTM.
 
 #include "mapengine/MapTypes.h"
 
