@@ -4,8 +4,8 @@
 //   per right);
 // - the rights list of every completed registration built into its pages (the selection, the former
 //   licences, the cell texts and the page grids);
-// and in the same run the baselines: a plain read of every row of 采矿申请登记, and each list's own
-// query read without building rows.
+// and in the same run the baselines: the plain copy of the 100 000 rows of 采矿申请登记 between two
+// files, a plain read of them, and each list's own query read without building rows.
 //
 //   bench_lists [Google Benchmark options]       (MRR_BENCH_ROWS=<n> for a smaller register)
 
@@ -80,6 +80,12 @@ void BM_LoadReconcileListLoaded(benchmark::State& state) {
   loadList<checks::LoadedCheckLookups>(state);
 }
 BENCHMARK(BM_LoadReconcileListLoaded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Baseline: the table-copy engine's plain copy of the 100 000 rights between two files.
+void BM_PlainCopy(benchmark::State& state) {
+  bench::runPlainCopy(state, QStringLiteral("采矿申请登记"));
+}
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_PlainRead(benchmark::State& state) {
   db::Connection connection;

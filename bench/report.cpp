@@ -20,16 +20,6 @@ namespace {
 
 const QString kRights = QStringLiteral("采矿申请登记");
 
-/// A fresh empty register in the scratch folder, outside the timing.
-bool emptyRegister(benchmark::State& state, QString& path) {
-  state.PauseTiming();
-  path = bench::scratchFile(QStringLiteral("target.mdb"));
-  const bool made = bool(bench::copyTemplate(path));
-  state.ResumeTiming();
-  if (!made) state.SkipWithError("no template");
-  return made;
-}
-
 void BM_ReportDatabase(benchmark::State& state) {
   db::Connection source;
   if (!bench::openFixture(state, source, bench::syntheticRegisterFile())) return;
@@ -50,7 +40,7 @@ void BM_MergeIntoEmpty(benchmark::State& state) {
   SilentDisplay display;
   for (auto _ : state) {
     QString target;
-    if (!emptyRegister(state, target)) return;
+    if (!bench::freshRegister(state, target)) return;
     db::Connection own;
     if (!own.openFile(target)) return state.SkipWithError("cannot open the target");
     merge::DatabaseMerge merge(display, [](const QString&) {});
@@ -66,16 +56,7 @@ BENCHMARK(BM_MergeIntoEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 // Baseline: the table-copy engine's plain copy of the rights between two files (SQLite attaches the
 // source and copies in one statement).
 void BM_PlainCopy(benchmark::State& state) {
-  db::Connection source;
-  if (!bench::openFixture(state, source, bench::syntheticRegisterFile())) return;
-  for (auto _ : state) {
-    QString path;
-    if (!emptyRegister(state, path)) return;
-    db::Connection target;
-    if (!target.openFile(path) || !db::TableCopy(source, target).copy(kRights))
-      return state.SkipWithError("copy failed");
-  }
-  state.SetItemsProcessed(state.iterations() * bench::fixtureRows());
+  bench::runPlainCopy(state, kRights);
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -84,7 +65,7 @@ void BM_PlainCopyRowByRow(benchmark::State& state) {
   if (bench::syntheticRegisterFile().isEmpty()) return state.SkipWithError("no register");
   for (auto _ : state) {
     QString path;
-    if (!emptyRegister(state, path)) return;
+    if (!bench::freshRegister(state, path)) return;
     if (!bench::SqliteShell::copyRowByRow(bench::syntheticRegisterFile(), path, kRights))
       return state.SkipWithError("copy failed");
   }

@@ -2,6 +2,7 @@
 
 #include "bench/support/RegisterGenerator.h"
 #include "common/core/db/Connection.h"
+#include "common/core/db/TableCopy.h"
 #include "common/core/db/TemplateBuilder.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "mapengine/MapLibrary.h"
@@ -112,6 +113,27 @@ bool openFixture(benchmark::State& state, db::Connection& connection, const QStr
   const db::DbResult r = file.isEmpty() ? db::DbResult::failure("no register fixture") : connection.openFile(file);
   if (!r) state.SkipWithError(qPrintable(r.message));
   return r.ok;
+}
+
+bool freshRegister(benchmark::State& state, QString& path) {
+  state.PauseTiming();
+  path = scratchFile(QStringLiteral("target.mdb"));
+  const bool made = bool(copyTemplate(path));
+  state.ResumeTiming();
+  if (!made) state.SkipWithError("no template");
+  return made;
+}
+
+void runPlainCopy(benchmark::State& state, const QString& table) {
+  db::Connection source;
+  if (!openFixture(state, source, syntheticRegisterFile())) return;
+  for (auto _ : state) {
+    QString path;
+    if (!freshRegister(state, path)) return;
+    db::Connection target;
+    if (!target.openFile(path) || !db::TableCopy(source, target).copy(table)) return state.SkipWithError("copy failed");
+  }
+  state.SetItemsProcessed(state.iterations() * fixtureRows());
 }
 
 }  // namespace bench

@@ -51,6 +51,15 @@ bool openFixture(benchmark::State& state, db::Connection& connection, const QStr
 /// open on library, with its attribute database on mapDb. Empty when all is open, else what failed.
 QString openRegisterAndMap(db::Connection& registerDb, mapengine::MapLibrary& library, db::Connection& mapDb);
 
+/// A fresh copy of the empty template at a new scratch path, made with the timing paused; false,
+/// with the benchmark skipped, when it cannot be made.
+bool freshRegister(benchmark::State& state, QString& path);
+
+/// The baseline of the benchmarks over the whole register: the table-copy engine's plain copy of
+/// `table` of the synthetic register into a fresh empty register (made outside the timing), one copy
+/// per iteration. Skips the benchmark when the register, the template or the copy fails.
+void runPlainCopy(benchmark::State& state, const QString& table);
+
 /// The object that make() returns (a new T) on the first call from one place, kept until the program
 /// ends, when its destructor runs (a server it started stops); nullptr, with the benchmark skipped,
 /// while its skipReason says why it cannot serve.
