@@ -48,6 +48,19 @@ bool open(benchmark::State& state, db::Connection& connection) {
   return r.ok;
 }
 
+// Reads every row of a query without building anything; the row count goes to the counters.
+void readRows(benchmark::State& state, db::Connection& connection, const QString& sql, const QVariantList& params) {
+  int rows = 0;
+  for (auto _ : state) {
+    rows = 0;
+    connection.forEachRow(sql, params, [&](const db::Record&) {
+      ++rows;
+      return true;
+    });
+  }
+  state.counters["rows"] = rows;
+}
+
 template <class Lookups>
 void loadList(benchmark::State& state) {
   db::Connection connection;
@@ -90,15 +103,7 @@ BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 void BM_PlainRead(benchmark::State& state) {
   db::Connection connection;
   if (!open(state, connection)) return;
-  int rows = 0;
-  for (auto _ : state) {
-    rows = 0;
-    connection.forEachRow(QStringLiteral("select * from 采矿申请登记"), [&](const db::Record&) {
-      ++rows;
-      return true;
-    });
-  }
-  state.counters["rows"] = rows;
+  readRows(state, connection, QStringLiteral("select * from 采矿申请登记"), {});
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -109,15 +114,7 @@ void BM_ListQueryRead(benchmark::State& state) {
   CheckPara para;
   para.registerKind = 1;
   const checks::BoundSql query = checks::projectListQuery(para, QStringLiteral("430000"));
-  int rows = 0;
-  for (auto _ : state) {
-    rows = 0;
-    connection.forEachRow(query.sql, query.params, [&](const db::Record&) {
-      ++rows;
-      return true;
-    });
-  }
-  state.counters["rows"] = rows;
+  readRows(state, connection, query.sql, query.params);
 }
 BENCHMARK(BM_ListQueryRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -151,15 +148,7 @@ void BM_RightsQueryRead(benchmark::State& state) {
   db::Connection connection;
   if (!open(state, connection)) return;
   const RightsQuery query = rightsQuery(RightsKind::Registration, false, QString());
-  int rows = 0;
-  for (auto _ : state) {
-    rows = 0;
-    connection.forEachRow(query.sql, query.params, [&](const db::Record&) {
-      ++rows;
-      return true;
-    });
-  }
-  state.counters["rows"] = rows;
+  readRows(state, connection, query.sql, query.params);
 }
 BENCHMARK(BM_RightsQueryRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
