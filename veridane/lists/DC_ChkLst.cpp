@@ -214,7 +214,7 @@ void DC_ChkLst::click(const QString& key) {
   } else if (key == QLatin1String("PRINT")) {
     printList();
   } else if (key == QLatin1String("SAVE")) {
-    saveListWorkbook(this, mSheet.document(), kKind);
+    saveListWorkbook(this, mSheet.document(), kKind, mProgress);
   } else if (key == QLatin1String("QUIT")) {
     close();
   } else if (key == QLatin1String("HELP")) {

@@ -17,8 +17,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
@@ -78,7 +80,17 @@ DC_List::DC_List(VeridaneState& state, CheckState& checks, ListState& lists, QWi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(mToolbar);
+  // The progress bar of a build stands in the toolbar's row, right of the buttons.
+  auto* bar = new QWidget(this);
+  auto* barLayout = new QHBoxLayout(bar);
+  barLayout->setContentsMargins(0, 0, ui::twipsToPixels(150, this), 0);
+  barLayout->setSpacing(ui::twipsToPixels(100, this));
+  barLayout->addWidget(mToolbar);
+  mProgress = new QProgressBar(bar);
+  mProgress->setObjectName(QStringLiteral("PBar"));
+  mProgress->hide();
+  barLayout->addWidget(mProgress, 1);
+  layout->addWidget(bar);
   layout->addWidget(mViewport, 1);
   layout->addWidget(status);
   setMinimumSize(ui::twipsToPixels(7000, this), ui::twipsToPixels(5000, this));
@@ -155,7 +167,7 @@ void DC_List::click(const QString& key) {
     clearList();
     setPanel(1, QStringLiteral("可生成矿权清单..."));
   } else if (key == u"SAVE") {
-    saveListWorkbook(this, mDoc, ListKind::RightsList);
+    saveListWorkbook(this, mDoc, ListKind::RightsList, mProgress);
   } else if (key.startsWith(u"PAGE_")) {
     turnPage(key);
   } else if (key == u"PSET") {
@@ -176,7 +188,15 @@ void DC_List::runQuery() {
   RightsReadResult read;
   {
     const BusyCursor busy;
-    read = buildRightsList(*mState.gMainConn, mState, kind(), ownOnly, listSet(), mPaper.scale, mDoc);
+    read = buildRightsList(*mState.gMainConn, mState, kind(), ownOnly, listSet(), mPaper.scale, mDoc,
+                           [this](int done, int total) {
+                             if (done == 0) {
+                               mProgress->setRange(0, total);
+                               mProgress->show();
+                             }
+                             mProgress->setValue(done);
+                           });
+    mProgress->hide();
   }
   if (!read.result || read.rows <= 0) {
     // Nothing of a failed or empty selection stays: the empty first page again.

@@ -15,6 +15,7 @@
 class QAction;
 class QLabel;
 class QScrollArea;
+class QProgressBar;
 class QToolBar;
 struct CheckPara;
 struct CheckState;
@@ -67,6 +68,7 @@ class DC_List : public QWidget {
   ListDocument mDoc;
   RightsPaper mPaper;
   QToolBar* mToolbar;
+  QProgressBar* mProgress;
   QHash<QString, QAction*> mActions;
   QScrollArea* mViewport;
   ListPageView* mPageView;

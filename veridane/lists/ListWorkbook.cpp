@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProgressBar>
 
 namespace lists {
 
@@ -36,8 +37,9 @@ QVector<bool> listTextColumns(const ListDocument& doc) {
 }
 
 bool Put_Excel_File_Mul(const ListDocument& doc, ListKind, const QString& path, const QString& sheetName,
-                        QString* error) {
+                        QString* error, const std::function<void(int done, int total)>& progress) {
   sheets::WorkbookOptions options;
+  options.progress = progress;
   options.headJoinsDownAfterAcross = false;
   options.blankLead = kSketchLead;
   options.textColumns = listTextColumns(doc);
@@ -49,11 +51,21 @@ bool Put_Excel_File_Mul(const ListDocument& doc, ListKind, const QString& path, 
   return sheets::Grids_To_Excel(path, doc.title, head, bodies, sheetName, options, error);
 }
 
-bool exportListWorkbook(QWidget* parent, const ListDocument& doc, ListKind kind, const QString& path) {
+bool exportListWorkbook(QWidget* parent, const ListDocument& doc, ListKind kind, const QString& path,
+                        QProgressBar* progress) {
   const QString sheetName = doc.title.text(0, 0).remove(QLatin1Char(' '));
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   QString error;
-  const bool written = Put_Excel_File_Mul(doc, kind, path, sheetName, &error);
+  const auto advance = [progress](int done, int total) {
+    if (done == 0) {
+      progress->setRange(0, total);
+      progress->show();
+    }
+    progress->setValue(done);
+  };
+  const bool written = Put_Excel_File_Mul(doc, kind, path, sheetName, &error,
+                                          progress ? std::function<void(int, int)>(advance) : nullptr);
+  if (progress) progress->hide();
   QGuiApplication::restoreOverrideCursor();
   if (written)
     ui::notify(parent, QStringLiteral("Excel表输出完成..."), ui::MsgIcon::Information, QStringLiteral("提示"));
@@ -62,13 +74,13 @@ bool exportListWorkbook(QWidget* parent, const ListDocument& doc, ListKind kind,
   return written;
 }
 
-void saveListWorkbook(QWidget* parent, const ListDocument& doc, ListKind kind) {
+void saveListWorkbook(QWidget* parent, const ListDocument& doc, ListKind kind, QProgressBar* progress) {
   const QString path =
       QFileDialog::getSaveFileName(parent, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"),
                                    nullptr, QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return;
   if (QFileInfo::exists(path) && !ui::askYesNo(parent, QStringLiteral("文件已经存在,是否覆盖?"))) return;
-  exportListWorkbook(parent, doc, kind, path);
+  exportListWorkbook(parent, doc, kind, path, progress);
 }
 
 }  // namespace lists

@@ -64,18 +64,35 @@ QVector<RightsColumn> rightsColumns(RightsKind kind) {
   return columns;
 }
 
-RightsQuery rightsQuery(RightsKind kind, bool ownAuthorityOnly, const QString& unitCode) {
-  // 申请序号 after 有效期起 only makes the order of rights of one day the same on every engine.
-  const QString order = QStringLiteral(" order by 有效期起, 申请序号");
+namespace {
+
+// The selection of the list with `what` selected: the completed rights of the kind's table, in the
+// registration register those of the authority alone when asked.
+RightsQuery selection(RightsKind kind, bool ownAuthorityOnly, const QString& unitCode, const QString& what) {
   if (kind == RightsKind::Delineation)
-    return {QStringLiteral("select %1 from %2 where 项目类型>1000").arg(kDelineationColumns, kDelineation) + order, {}};
-  RightsQuery query{QStringLiteral("select %1 from %2 where 项目类型>1000").arg(kRegisterColumns, kRegister), {}};
+    return {QStringLiteral("select %1 from %2 where 项目类型>1000").arg(what, kDelineation), {}};
+  RightsQuery query{QStringLiteral("select %1 from %2 where 项目类型>1000").arg(what, kRegister), {}};
   if (ownAuthorityOnly) {
     query.sql += QStringLiteral(" and left(许可证号, 6)=?");
     query.params << unitCode.left(6);
   }
-  query.sql += order;
   return query;
+}
+
+}  // namespace
+
+RightsQuery rightsQuery(RightsKind kind, bool ownAuthorityOnly, const QString& unitCode) {
+  RightsQuery query = selection(kind, ownAuthorityOnly, unitCode,
+                                kind == RightsKind::Delineation ? kDelineationColumns : kRegisterColumns);
+  // 申请序号 after 有效期起 only makes the order of rights of one day the same on every engine.
+  query.sql += QStringLiteral(" order by 有效期起, 申请序号");
+  return query;
+}
+
+int rightsCount(db::Connection& connection, RightsKind kind, bool ownAuthorityOnly, const QString& unitCode,
+                db::DbResult* result) {
+  const RightsQuery query = selection(kind, ownAuthorityOnly, unitCode, QStringLiteral("count(*)"));
+  return connection.scalar(query.sql, query.params, result).toInt();
 }
 
 QString twoDecimals(const QString& number) {

@@ -2,6 +2,7 @@
 
 #include "common/gui/printing/PrinterPrimitives.h"
 #include "common/gui/sheets/SheetPrinting.h"
+#include "forms/shell/ShellSession.h"
 
 #include <cmath>
 
@@ -152,10 +153,22 @@ void placePages(ListDocument& doc, const ListSet& set, float scale) {
 namespace lists {
 
 RightsReadResult buildRightsList(db::Connection& connection, const ShellSession& session, RightsKind kind,
-                                 bool ownAuthorityOnly, const ListSet& set, float scale, ListDocument& doc) {
+                                 bool ownAuthorityOnly, const ListSet& set, float scale, ListDocument& doc,
+                                 const std::function<void(int done, int total)>& progress) {
+  int total = 0;
+  if (progress) {
+    db::DbResult counted = db::DbResult::success();
+    total = rightsCount(connection, kind, ownAuthorityOnly, session.gUnitCode, &counted);
+    if (!counted) return RightsReadResult{counted, 0};
+    progress(0, total);
+  }
   RightsPageFiller filler(doc);
-  const RightsReadResult read = readRightsRows(connection, session, kind, ownAuthorityOnly,
-                                               [&filler](const QStringList& cells) { filler.append(cells); });
+  int done = 0;
+  const RightsReadResult read =
+      readRightsRows(connection, session, kind, ownAuthorityOnly, [&](const QStringList& cells) {
+        filler.append(cells);
+        if (progress) progress(++done, total);
+      });
   placePages(doc, set, scale);
   return read;
 }

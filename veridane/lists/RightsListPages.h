@@ -10,6 +10,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 namespace lists {
 
 /// The paper of 输出页面: 1 A4 landscape at 0.7 of the A3 layout, any other value A3 landscape.
@@ -62,8 +64,10 @@ namespace lists {
 
 /// Run_Query's work without the window: reads the selection into `doc` (an empty document of the
 /// kind, which gains its pages) and places every page. The rows read and the failure, if any; on a
-/// failure the document may hold part of the rows.
+/// failure the document may hold part of the rows. With `progress`, the selection's rows are counted
+/// first and progress(rows done, rows in all) is called before the first row and after each one.
 RightsReadResult buildRightsList(db::Connection& connection, const ShellSession& session, RightsKind kind,
-                                 bool ownAuthorityOnly, const ListSet& set, float scale, ListDocument& doc);
+                                 bool ownAuthorityOnly, const ListSet& set, float scale, ListDocument& doc,
+                                 const std::function<void(int done, int total)>& progress = {});
 
 }  // namespace lists

@@ -191,10 +191,15 @@ bool Grids_To_Excel(const QString& path, const SheetGrid& title, const SheetGrid
   XlsxSheetWriter sheet(path, sheetName);
   const SheetGrid first = bodies.isEmpty() ? SheetGrid() : bodies.front();
   if (sheet.isOpen()) {
-    int row = title.rows() + head.rows();
+    const int top = title.rows() + head.rows();
+    int total = 0;
+    for (const SheetGrid& body : bodies) total += body.rows();
+    if (options.progress) options.progress(0, total);
+    int row = top;
     for (const SheetGrid& body : bodies) {
       writeBody(sheet, body, row, options);
       row += body.rows();
+      if (options.progress) options.progress(row - top, total);
     }
     writeHead(sheet, head, first, title.rows(), options);
     writeTitle(sheet, title, first);

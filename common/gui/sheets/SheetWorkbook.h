@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 
 namespace sheets {
 
@@ -30,6 +31,9 @@ struct WorkbookOptions {
   /// The worksheet columns (from 0) whose cells take the text number format "@"; empty: all. In the
   /// other columns a text that reads as a number is written as that number.
   QVector<bool> textColumns;
+  /// Called with the body rows written so far and the body rows in all, once before the first body
+  /// and after each body.
+  std::function<void(int done, int total)> progress;
 };
 
 /// The title, the header once and every body one below the other (the column widths of the last

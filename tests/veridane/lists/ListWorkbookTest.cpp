@@ -79,8 +79,12 @@ TEST(ListWorkbook, CheckListPagesFollowOneAnotherUnderOneHeading) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("list.xlsx"));
   QString error;
-  ASSERT_TRUE(Put_Excel_File_Mul(checkList(3), ListKind::CheckList, path, QStringLiteral("核对清单"), &error))
+  QList<QPair<int, int>> progress;
+  ASSERT_TRUE(Put_Excel_File_Mul(checkList(3), ListKind::CheckList, path, QStringLiteral("核对清单"), &error,
+                                 [&progress](int done, int total) { progress << qMakePair(done, total); }))
       << error.toStdString();
+  // The progress runs over the body rows of every page: 0 before, then after each page.
+  EXPECT_EQ(progress, (QList<QPair<int, int>>{{0, 12}, {4, 12}, {8, 12}, {12, 12}}));
   const QString sheet = part(path, QStringLiteral("xl/worksheets/sheet1.xml"));
   const QStringList refs = merges(sheet);
   EXPECT_TRUE(refs.contains(QStringLiteral("A1:C1")));  // the title over all columns

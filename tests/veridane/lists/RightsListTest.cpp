@@ -38,8 +38,7 @@ TEST(RightsListCellsTest, NumbersSpansTypesAndBlanks) {
     const char* name;
   } types[] = {{"1010", "新立"}, {"1020", "变更"}, {"1030", "延续"}, {"1040", "换证"}, {"1050", "转让"},
                {"1060", "转让"}, {"1070", "未知"}, {"1090", "未知"}, {"", "未知"},     {"5", "未知"}};
-  for (const auto& c : types)
-    EXPECT_EQ(rightsTypeName(QString::fromUtf8(c.type)), QString::fromUtf8(c.name)) << c.type;
+  for (const auto& c : types) EXPECT_EQ(rightsTypeName(QString::fromUtf8(c.type)), QString::fromUtf8(c.name)) << c.type;
 
   EXPECT_EQ(validitySpan(QDate(2001, 3, 1), QDate(2011, 12, 31)),
             QStringLiteral("2001.03.01～") + kCr + QStringLiteral("2011.12.31"));
@@ -258,6 +257,22 @@ TEST_P(RightsListDbTest, RegistrationsUpToTheCutOffWithTheirFormerLicences) {
   for (const QStringList& row : own) licences << row.at(1);
   EXPECT_EQ(licences, (QStringList{"4300000110001", "4300000220002", "430000'909004", "430000'206006"}));
   EXPECT_EQ(own.at(2).at(0), "3");
+}
+
+TEST_P(RightsListDbTest, TheBuildCountsItsRowsFirstAndReportsEachOne) {
+  addFixture();
+  for (const bool ownOnly : {false, true}) {
+    ListSet set;
+    ListDocument doc = emptyRightsDocument(RightsKind::Registration, rightsPaper(2), set, QDate(2024, 1, 1));
+    QList<QPair<int, int>> steps;
+    const RightsReadResult read = buildRightsList(c(), session, RightsKind::Registration, ownOnly, set, 1.0f, doc,
+                                                  [&steps](int done, int total) { steps << qMakePair(done, total); });
+    ASSERT_TRUE(read.result.ok) << read.result.message.toStdString();
+    const int n = ownOnly ? 4 : 5;
+    ASSERT_EQ(read.rows, n);
+    ASSERT_EQ(steps.size(), n + 1);
+    for (int k = 0; k <= n; ++k) EXPECT_EQ(steps.at(k), qMakePair(k, n)) << ownOnly;
+  }
 }
 
 TEST_P(RightsListDbTest, DelineationsIgnoreTheLevelFlag) {
