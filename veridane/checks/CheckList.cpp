@@ -96,7 +96,8 @@ void CheckList::setKind(qint16 kind) {
   mColumns.clear();
   mRows.clear();
   const auto add = [this](const auto& defs) {
-    for (const ColumnDef& def : defs) mColumns.append({QString::fromUtf8(def.heading), def.width, def.left});
+    for (const ColumnDef& def : defs)
+      mColumns.append({QString::fromUtf8(def.heading), def.width, def.left ? Qt::AlignLeft : Qt::AlignHCenter});
   };
   if (kind == 2)
     add(kDelineationColumns);
@@ -131,10 +132,6 @@ void CheckList::appendRecord(const db::Record& record, const QString& markedIds,
     row[12] = lapsedKnown && mKind == 1 ? (lapsed ? kTick : QString()) : QStringLiteral("-");
   }
   mRows.append(row);
-}
-
-int CheckList::checkedCount() const {
-  return countTickedRows(mRows);
 }
 
 bool CheckList::showRowErrors(int r, ErrList& errors, const QList<ErrDesc>& catalogue) {
@@ -175,10 +172,6 @@ QString CheckList::selectionLine() const {
 
 void CheckList::applySelectionLine(const QString& line) {
   checks::applySelectionLine(mRows, 4, line);
-}
-
-void CheckList::sortBy(int column, bool ascending) {
-  sortRows(mRows, column, ascending);
 }
 
 QString Read_Checked_Ids(db::Connection& paraConn, qint16 kind, db::DbResult* result) {

@@ -1,13 +1,11 @@
 #include "veridane/checks/DC_Test.h"
 
 #include "common/core/db/Connection.h"
-#include "common/core/helpers/FileHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/ui/ErrorBox.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
-#include "veridane/checks/CheckListModel.h"
 #include "veridane/checks/CheckLookups.h"
 #include "veridane/checks/CheckRun.h"
 #include "veridane/checks/Chk_Database.h"
@@ -16,7 +14,9 @@
 #include "veridane/checks/Err_Totle.h"
 #include "veridane/checks/ErrorTables.h"
 #include "veridane/checks/LEGEND_T.h"
+#include "veridane/checks/ListGridModel.h"
 #include "veridane/checks/ListRows.h"
+#include "veridane/checks/ListWindowFrame.h"
 #include "veridane/checks/LoadedCheckLookups.h"
 #include "veridane/checks/LoadedOverlapRows.h"
 #include "veridane/checks/OverlapSearch.h"
@@ -25,18 +25,14 @@
 #include "veridane/shell/ToolButtons.h"
 #include "veridane/shell/VeridaneState.h"
 #include "veridane/shell/helpers/CodeTexts.h"
-#include "veridane/shell/helpers/GridToExcel.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -59,18 +55,8 @@ DC_Test::DC_Test(VeridaneState& state, CheckState& checks, QWidget* parent)
   setWindowTitle(QStringLiteral("数据检查"));
   HelpWindow::setContext(this, kHelpContext);
   buildToolbar();
-  mModel = new CheckListModel(mList, this);
-  mGrid = new QTableView(this);
-  mGrid->setObjectName(QStringLiteral("MEDFLEX"));
-  mGrid->setToolTip(QStringLiteral("项目列表"));
-  mGrid->setModel(mModel);
-  mGrid->setWordWrap(true);
-  mGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  mGrid->verticalHeader()->hide();
-  mGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-  QFont font = mGrid->font();
-  font.setPointSize(9);
-  mGrid->setFont(font);
+  mModel = new ListGridModel(mList, this);
+  mGrid = makeListGrid(this, mModel);
   connect(mGrid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { showPopup(mGrid->viewport()->mapToGlobal(at)); });
   mGrid->viewport()->installEventFilter(this);
@@ -79,15 +65,7 @@ DC_Test::DC_Test(VeridaneState& state, CheckState& checks, QWidget* parent)
     if (index.column() != 0) return;
     toggleHighlightedTicks();
   });
-  mStatus = new QStatusBar(this);
-  QStatusBar* status = mStatus;
-  status->setObjectName(QStringLiteral("PAGESTA"));
-  status->setSizeGripEnabled(false);
-  for (int i = 0; i < 4; ++i) {
-    mPanels[i] = new QLabel(status);
-    mPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    status->addWidget(mPanels[i], i == 2 ? 1 : 0);
-  }
+  mStatus = makeStatusPanels(this, mPanels);
   buildPopup();
   mSetPic = new SetPic(para(), mState, this);
   connect(mSetPic, &SetPic::accepted, this, [this] {
@@ -174,11 +152,7 @@ void DC_Test::buildToolbar() {
   // The finder and the editors when their areas installed them.
   mActions.value(QStringLiteral("Find"))->setEnabled(bool(projectFinder()));
   mActions.value(QStringLiteral("DATAMOD"))->setEnabled(bool(editorOpener()));
-  mProgress = new QProgressBar(this);
-  mProgress->setObjectName(QStringLiteral("PBar"));
-  mProgress->setTextVisible(false);
-  mProgress->setFixedHeight(18);
-  mProgress->hide();
+  mProgress = makeToolbarProgress(this);
 }
 
 QAction* DC_Test::toolAction(const QString& key) const {
@@ -262,15 +236,7 @@ void DC_Test::findProject() {
   const QString key = projectFinder()(*this);
   if (key.isEmpty()) return;
   const QString serial = TrimBlanks(key.left(5));
-  for (int r = 0; r < mList.rowCount(); ++r) {
-    if (mList.cell(r, 4) != serial) continue;
-    const QModelIndex first = mModel->index(r, 1);
-    mGrid->scrollTo(first, QAbstractItemView::PositionAtTop);
-    mGrid->setCurrentIndex(first);
-    mGrid->selectionModel()->select(QItemSelection(first, mModel->index(r, mModel->columnCount() - 2)),
-                                    QItemSelectionModel::ClearAndSelect);
-    return;
-  }
+  showRowOfSerial(mList, mGrid, 4, serial);
 }
 
 void DC_Test::openEditor() {
@@ -371,23 +337,8 @@ void DC_Test::Run_Checks() {
   mModel->reload();
 }
 
-std::pair<int, int> DC_Test::highlightedRows() const {
-  const QModelIndexList selected = mGrid->selectionModel()->selectedIndexes();
-  if (selected.isEmpty()) {
-    const int row = mGrid->currentIndex().row();
-    return {row, row};
-  }
-  int first = selected.first().row();
-  int last = first;
-  for (const QModelIndex& index : selected) {
-    first = std::min(first, index.row());
-    last = std::max(last, index.row());
-  }
-  return {first, last};
-}
-
 void DC_Test::Mark_Checked(bool done) {
-  const auto [first, last] = highlightedRows();
+  const auto [first, last] = highlightedRows(mGrid);
   if (!mChecks.gParaConn || first < 0) return;
   // A failure ends the command without a word, as every pop-up command does.
   if (!checks::Mark_Checked(*mChecks.gParaConn, mList, first, last, done)) return;
@@ -396,13 +347,7 @@ void DC_Test::Mark_Checked(bool done) {
 }
 
 void DC_Test::toggleHighlightedTicks() {
-  const auto [first, last] = highlightedRows();
-  if (first < 0) return;
-  for (int r = first; r <= last; ++r) mList.setTicked(r, !mList.ticked(r));
-  mModel->reload();
-  mGrid->selectionModel()->select(QItemSelection(mModel->index(first, 0), mModel->index(last, mList.columnCount() - 1)),
-                                  QItemSelectionModel::ClearAndSelect);
-  Show_List_Status();
+  if (checks::toggleHighlightedTicks(mList, mModel, mGrid)) Show_List_Status();
 }
 
 void DC_Test::selectRows(int mode) {
@@ -417,10 +362,8 @@ void DC_Test::selectRows(int mode) {
 }
 
 void DC_Test::showPopup(const QPoint& global) {
-  const auto [first, last] = highlightedRows();
-  const QModelIndexList selected = mGrid->selectionModel()->selectedIndexes();
-  const bool wholeColumn = mList.rowCount() > 0 && first == 0 && last == mList.rowCount() - 1 &&
-                           mGrid->selectionModel()->isColumnSelected(mGrid->currentIndex().column());
+  const auto [first, last] = highlightedRows(mGrid);
+  const bool wholeColumn = wholeColumnHighlighted(mGrid, mList.rowCount());
   mActions.value(QStringLiteral("ChkMenu0"))->setEnabled(wholeColumn);
   mActions.value(QStringLiteral("ChkMenu1"))->setEnabled(wholeColumn);
   QString markText;
@@ -489,21 +432,7 @@ void DC_Test::closeSettings() {
 
 void DC_Test::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const int top = mToolbar->sizeHint().height();
-  mToolbar->setGeometry(0, 0, width(), top);
-  mToolbar->layout()->activate();  // the buttons' places are needed below
-  const int statusHeight = mStatus->sizeHint().height();
-  mStatus->setGeometry(0, height() - statusHeight, width(), statusHeight);
-  const int listHeight = height() - top - statusHeight;
-  mGrid->setVisible(listHeight > 0);
-  if (listHeight > 0) mGrid->setGeometry(0, top, width(), listHeight);
-  // The progress bar sits in the toolbar's row, right of the help button.
-  if (QWidget* help = mToolbar->widgetForAction(mActions.value(QStringLiteral("help")))) {
-    const int left = help->x() + help->width() + ui::twipsToPixels(100, this);
-    int barWidth = mProgress->width();
-    if (width() - left - ui::twipsToPixels(400, this) > 0) barWidth = width() - left - ui::twipsToPixels(150, this);
-    mProgress->setGeometry(left, (top - mProgress->height()) / 2, barWidth, mProgress->height());
-  }
+  layoutListWindow(this, mToolbar, mGrid, mStatus, mProgress, mActions.value(QStringLiteral("help")));
 }
 
 void DC_Test::chooseCodes() {
@@ -530,21 +459,9 @@ void DC_Test::Load_Selection() {
 }
 
 void DC_Test::exportList() {
-  const QString path =
-      QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"));
-  if (path.isEmpty()) return;
-  if (FileExists(path) && !ui::askYesNo(this, QStringLiteral("文件已经存在,是否覆盖?"))) return;
-  GridSheet sheet;
-  QStringList headings;
-  for (const ListColumn& column : mList.columns()) {
-    headings << column.heading;
-    sheet.columnWidthsTwips << int(column.widthMm * 1440 / 25.4);
-  }
-  sheet.rows << headings;
-  for (int r = 0; r < mList.rowCount(); ++r) sheet.rows << mList.row(r);
   const QString title =
       mList.delineation() ? QStringLiteral("划定矿区范围数据检查列表") : QStringLiteral("采矿权数据检查列表");
-  Put_Excel_Grid(this, path, sheet, title, mList.kind(), mProgress);
+  exportListGrid(this, mList, title, WidthRounding::Truncate, mProgress);
 }
 
 }  // namespace checks

@@ -1,6 +1,5 @@
 #include "veridane/lists/DC_Check.h"
 
-#include "common/core/helpers/FileHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/ui/ErrorBox.h"
 #include "common/core/ui/MessageService.h"
@@ -9,28 +8,25 @@
 #include "forms/shell/LOADPROM.h"
 #include "veridane/checks/CheckState.h"
 #include "veridane/checks/LEGEND_T.h"
+#include "veridane/checks/ListGridModel.h"
 #include "veridane/checks/ListRows.h"
+#include "veridane/checks/ListWindowFrame.h"
 #include "veridane/checks/LoadedCheckLookups.h"
 #include "veridane/checks/SetPic.h"
 #include "veridane/lists/ListSettings.h"
 #include "veridane/lists/Proj_Find.h"
-#include "veridane/lists/ReconcileListModel.h"
 #include "veridane/shell/ToolButtons.h"
 #include "veridane/shell/VeridaneState.h"
 #include "veridane/shell/helpers/CodeTexts.h"
-#include "veridane/shell/helpers/GridToExcel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -78,31 +74,14 @@ DC_Check::DC_Check(VeridaneState& state, CheckState& checks, ListState& lists, Q
   setWindowTitle(QStringLiteral("数据核对"));
   HelpWindow::setContext(this, kHelpContext);
   buildToolbar();
-  mModel = new ReconcileListModel(mList, this);
-  mGrid = new QTableView(this);
-  mGrid->setObjectName(QStringLiteral("MEDFLEX"));
-  mGrid->setToolTip(QStringLiteral("项目列表"));
-  mGrid->setModel(mModel);
-  mGrid->setWordWrap(true);
-  mGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  mGrid->verticalHeader()->hide();
-  mGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-  QFont font(QStringLiteral("宋体"));
-  font.setPointSize(9);
-  mGrid->setFont(font);
+  mModel = new checks::ListGridModel(mList, this);
+  mGrid = checks::makeListGrid(this, mModel, QStringLiteral("宋体"));
   connect(mGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     updatePopupEntries();
     mPopup->popup(mGrid->viewport()->mapToGlobal(at));
   });
   mGrid->viewport()->installEventFilter(this);
-  mStatus = new QStatusBar(this);
-  mStatus->setObjectName(QStringLiteral("PAGESTA"));
-  mStatus->setSizeGripEnabled(false);
-  for (int i = 0; i < 4; ++i) {
-    mPanels[i] = new QLabel(mStatus);
-    mPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    mStatus->addWidget(mPanels[i], i == 2 ? 1 : 0);
-  }
+  mStatus = checks::makeStatusPanels(this, mPanels);
   buildPopup();
   mSetPic = new checks::SetPic(para(), mState, this, checks::SetPic::Use::Reconciliation);
   connect(mSetPic, &checks::SetPic::accepted, this, &DC_Check::settingsConfirmed);
@@ -153,11 +132,7 @@ void DC_Check::buildToolbar() {
     tool->setPopupMode(QToolButton::MenuButtonPopup);
   // The viewer when its area installed it.
   mActions.value(QStringLiteral("CHKLST"))->setEnabled(bool(checkListViewer()));
-  mProgress = new QProgressBar(this);
-  mProgress->setObjectName(QStringLiteral("PBar"));
-  mProgress->setTextVisible(false);
-  mProgress->setFixedHeight(18);
-  mProgress->hide();
+  mProgress = checks::makeToolbarProgress(this);
 }
 
 void DC_Check::buildPopup() {
@@ -279,30 +254,8 @@ void DC_Check::setColourMode(qint16 mode) {
   Color_Rows();
 }
 
-std::pair<int, int> DC_Check::highlightedRows() const {
-  const QModelIndexList selected = mGrid->selectionModel()->selectedIndexes();
-  if (selected.isEmpty()) {
-    const int row = mGrid->currentIndex().row();
-    return {row, row};
-  }
-  int first = selected.first().row();
-  int last = first;
-  for (const QModelIndex& index : selected) {
-    first = std::min(first, index.row());
-    last = std::max(last, index.row());
-  }
-  return {first, last};
-}
-
 void DC_Check::toggleHighlightedTicks() {
-  const auto [first, last] = highlightedRows();
-  if (first < 0) return;
-  for (int r = first; r <= last; ++r) mList.setTicked(r, !mList.ticked(r));
-  mModel->reload();
-  mGrid->selectionModel()->select(
-      QItemSelection(mModel->index(first, 0), mModel->index(last, ReconcileList::kColumnCount - 1)),
-      QItemSelectionModel::ClearAndSelect);
-  Show_Status();
+  if (checks::toggleHighlightedTicks(mList, mModel, mGrid)) Show_Status();
 }
 
 void DC_Check::selectRows(int mode) {
@@ -317,9 +270,8 @@ void DC_Check::selectRows(int mode) {
 }
 
 void DC_Check::updatePopupEntries() {
-  const auto [first, last] = highlightedRows();
-  const bool wholeColumn = mList.rowCount() > 0 && first == 0 && last == mList.rowCount() - 1 &&
-                           mGrid->selectionModel()->isColumnSelected(mGrid->currentIndex().column());
+  const auto [first, last] = checks::highlightedRows(mGrid);
+  const bool wholeColumn = checks::wholeColumnHighlighted(mGrid, mList.rowCount());
   mActions.value(QStringLiteral("ChkMenu0"))->setEnabled(wholeColumn);
   mActions.value(QStringLiteral("ChkMenu1"))->setEnabled(wholeColumn);
   // Without a data row the mark entries stay disabled.
@@ -336,7 +288,7 @@ void DC_Check::updatePopupEntries() {
 }
 
 void DC_Check::Mark_Rows(bool reconciled) {
-  const auto [first, last] = highlightedRows();
+  const auto [first, last] = checks::highlightedRows(mGrid);
   if (!mChecks.gParaConn || first < 0) return;
   // A failure ends the command without a word, as every pop-up command does.
   if (!lists::Mark_Rows(*mChecks.gParaConn, mList, first, last, reconciled)) return;
@@ -365,15 +317,7 @@ void DC_Check::findProject() {
   const QString key = findKey(mList.rows(), mList.delineation());
   if (key.isEmpty()) return;
   const QString serial = TrimBlanks(key.left(5));
-  for (int r = 0; r < mList.rowCount(); ++r) {
-    if (mList.cell(r, 1) != serial) continue;
-    const QModelIndex first = mModel->index(r, 1);
-    mGrid->scrollTo(first, QAbstractItemView::PositionAtTop);
-    mGrid->setCurrentIndex(first);
-    mGrid->selectionModel()->select(QItemSelection(first, mModel->index(r, ReconcileList::kColumnCount - 2)),
-                                    QItemSelectionModel::ClearAndSelect);
-    return;
-  }
+  checks::showRowOfSerial(mList, mGrid, 1, serial);
 }
 
 void DC_Check::openCheckList() {
@@ -431,38 +375,11 @@ void DC_Check::settingsConfirmed() {
 
 void DC_Check::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const int top = mToolbar->sizeHint().height();
-  mToolbar->setGeometry(0, 0, width(), top);
-  mToolbar->layout()->activate();  // the buttons' places are needed below
-  const int statusHeight = mStatus->sizeHint().height();
-  mStatus->setGeometry(0, height() - statusHeight, width(), statusHeight);
-  const int listHeight = height() - top - statusHeight;
-  mGrid->setVisible(listHeight > 0);
-  if (listHeight > 0) mGrid->setGeometry(0, top, width(), listHeight);
-  // The progress bar sits in the toolbar's row, right of the help button.
-  if (QWidget* help = mToolbar->widgetForAction(mActions.value(QStringLiteral("help")))) {
-    const int left = help->x() + help->width() + ui::twipsToPixels(100, this);
-    int barWidth = mProgress->width();
-    if (width() - left - ui::twipsToPixels(400, this) > 0) barWidth = width() - left - ui::twipsToPixels(150, this);
-    mProgress->setGeometry(left, (top - mProgress->height()) / 2, barWidth, mProgress->height());
-  }
+  checks::layoutListWindow(this, mToolbar, mGrid, mStatus, mProgress, mActions.value(QStringLiteral("help")));
 }
 
 void DC_Check::exportList() {
-  const QString path =
-      QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"));
-  if (path.isEmpty()) return;
-  if (FileExists(path) && !ui::askYesNo(this, QStringLiteral("文件已经存在,是否覆盖?"))) return;
-  GridSheet sheet;
-  QStringList headings;
-  for (const ReconcileColumn& column : mList.columns()) {
-    headings << column.heading;
-    sheet.columnWidthsTwips << qRound(column.widthMm * 1440 / 25.4);
-  }
-  sheet.rows << headings;
-  sheet.rows += mList.rows();
-  update();
-  Put_Excel_Grid(this, path, sheet, QStringLiteral("Veridane列表"), mList.kind(), mProgress);
+  checks::exportListGrid(this, mList, QStringLiteral("Veridane列表"), checks::WidthRounding::Nearest, mProgress);
 }
 
 }  // namespace lists

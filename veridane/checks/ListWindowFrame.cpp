@@ -1,0 +1,141 @@
+#include "veridane/checks/ListWindowFrame.h"
+
+#include "common/core/helpers/FileHelpers.h"
+#include "common/core/ui/MessageService.h"
+#include "common/gui/ui/Twips.h"
+#include "veridane/checks/ListGridModel.h"
+#include "veridane/shell/helpers/GridToExcel.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+
+namespace checks {
+
+QTableView* makeListGrid(QWidget* window, QAbstractItemModel* model, const QString& fontFamily) {
+  auto* grid = new QTableView(window);
+  grid->setObjectName(QStringLiteral("MEDFLEX"));
+  grid->setToolTip(QStringLiteral("项目列表"));
+  grid->setModel(model);
+  grid->setWordWrap(true);
+  grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  grid->verticalHeader()->hide();
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  QFont font = fontFamily.isEmpty() ? grid->font() : QFont(fontFamily);
+  font.setPointSize(9);
+  grid->setFont(font);
+  return grid;
+}
+
+QStatusBar* makeStatusPanels(QWidget* window, QLabel* (&panels)[4]) {
+  auto* status = new QStatusBar(window);
+  status->setObjectName(QStringLiteral("PAGESTA"));
+  status->setSizeGripEnabled(false);
+  for (int i = 0; i < 4; ++i) {
+    panels[i] = new QLabel(status);
+    panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    status->addWidget(panels[i], i == 2 ? 1 : 0);
+  }
+  return status;
+}
+
+QProgressBar* makeToolbarProgress(QWidget* window) {
+  auto* progress = new QProgressBar(window);
+  progress->setObjectName(QStringLiteral("PBar"));
+  progress->setTextVisible(false);
+  progress->setFixedHeight(18);
+  progress->hide();
+  return progress;
+}
+
+void layoutListWindow(QWidget* window, QToolBar* toolbar, QTableView* grid, QStatusBar* status, QProgressBar* progress,
+                      QAction* help) {
+  const int width = window->width();
+  const int height = window->height();
+  const int top = toolbar->sizeHint().height();
+  toolbar->setGeometry(0, 0, width, top);
+  toolbar->layout()->activate();  // the buttons' places are needed below
+  const int statusHeight = status->sizeHint().height();
+  status->setGeometry(0, height - statusHeight, width, statusHeight);
+  const int listHeight = height - top - statusHeight;
+  grid->setVisible(listHeight > 0);
+  if (listHeight > 0) grid->setGeometry(0, top, width, listHeight);
+  QWidget* helpButton = toolbar->widgetForAction(help);
+  if (!helpButton) return;
+  const int left = helpButton->x() + helpButton->width() + ui::twipsToPixels(100, window);
+  int barWidth = progress->width();
+  if (width - left - ui::twipsToPixels(400, window) > 0) barWidth = width - left - ui::twipsToPixels(150, window);
+  progress->setGeometry(left, (top - progress->height()) / 2, barWidth, progress->height());
+}
+
+std::pair<int, int> highlightedRows(const QTableView* grid) {
+  const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
+  if (selected.isEmpty()) {
+    const int row = grid->currentIndex().row();
+    return {row, row};
+  }
+  int first = selected.first().row();
+  int last = first;
+  for (const QModelIndex& index : selected) {
+    first = std::min(first, index.row());
+    last = std::max(last, index.row());
+  }
+  return {first, last};
+}
+
+bool wholeColumnHighlighted(const QTableView* grid, int rowCount) {
+  const auto [first, last] = highlightedRows(grid);
+  return rowCount > 0 && first == 0 && last == rowCount - 1 &&
+         grid->selectionModel()->isColumnSelected(grid->currentIndex().column());
+}
+
+bool toggleHighlightedTicks(ListGrid& list, ListGridModel* model, QTableView* grid) {
+  const auto [first, last] = highlightedRows(grid);
+  if (first < 0) return false;
+  for (int r = first; r <= last; ++r) list.setTicked(r, !list.ticked(r));
+  model->reload();
+  grid->selectionModel()->select(QItemSelection(model->index(first, 0), model->index(last, list.columnCount() - 1)),
+                                 QItemSelectionModel::ClearAndSelect);
+  return true;
+}
+
+bool showRowOfSerial(const ListGrid& list, QTableView* grid, int keyColumn, const QString& serial) {
+  const QAbstractItemModel* model = grid->model();
+  for (int r = 0; r < list.rowCount(); ++r) {
+    if (list.cell(r, keyColumn) != serial) continue;
+    const QModelIndex first = model->index(r, 1);
+    grid->scrollTo(first, QAbstractItemView::PositionAtTop);
+    grid->setCurrentIndex(first);
+    grid->selectionModel()->select(QItemSelection(first, model->index(r, list.columnCount() - 2)),
+                                   QItemSelectionModel::ClearAndSelect);
+    return true;
+  }
+  return false;
+}
+
+void exportListGrid(QWidget* window, const ListGrid& list, const QString& title, WidthRounding rounding,
+                    QProgressBar* progress) {
+  const QString path =
+      QFileDialog::getSaveFileName(window, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"));
+  if (path.isEmpty()) return;
+  if (FileExists(path) && !ui::askYesNo(window, QStringLiteral("文件已经存在,是否覆盖?"))) return;
+  GridSheet sheet;
+  QStringList headings;
+  for (const ListColumn& column : list.columns()) {
+    headings << column.heading;
+    const double twips = column.widthMm * 1440 / 25.4;
+    sheet.columnWidthsTwips << (rounding == WidthRounding::Nearest ? qRound(twips) : int(twips));
+  }
+  sheet.rows << headings;
+  sheet.rows += list.rows();
+  window->update();
+  Put_Excel_Grid(window, path, sheet, title, list.kind(), progress);
+}
+
+}  // namespace checks

@@ -1,0 +1,56 @@
+#pragma once
+// The frame the tool's two project list windows (数据检查 and 数据核对) share around their grid: the
+// grid's set-up, the status panels, the toolbar's progress bar, the layout on resize, the rows the
+// clerk highlighted, the tick toggle, the row finder's selection and the list export. What the two
+// windows do differently (captions, columns, menus) stays in the windows.
+
+#include "veridane/checks/ListGrid.h"
+
+#include <QString>
+#include <utility>
+
+class QAbstractItemModel;
+class QAction;
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+class QTableView;
+class QToolBar;
+class QWidget;
+
+namespace checks {
+
+class ListGridModel;
+
+/// The project grid "MEDFLEX": contiguous selection, no row headers, wrapped 9-point text in the
+/// font family given (empty: the grid's own), the context menu left to the window.
+QTableView* makeListGrid(QWidget* window, QAbstractItemModel* model, const QString& fontFamily = {});
+/// The status bar "PAGESTA" with four sunken panels, the third taking the spare width.
+QStatusBar* makeStatusPanels(QWidget* window, QLabel* (&panels)[4]);
+/// The progress bar "PBar" of the toolbar's row, hidden until a long task shows it.
+QProgressBar* makeToolbarProgress(QWidget* window);
+
+/// Lays out the window: the toolbar on top, the status bar at the bottom, the grid between them
+/// (hidden when no room is left), the progress bar in the toolbar's row right of the help button.
+void layoutListWindow(QWidget* window, QToolBar* toolbar, QTableView* grid, QStatusBar* status, QProgressBar* progress,
+                      QAction* help);
+
+/// The first and last highlighted rows; the current row twice when nothing is highlighted.
+std::pair<int, int> highlightedRows(const QTableView* grid);
+/// Whether a whole column of a non-empty list is highlighted (the sort entries' condition).
+bool wholeColumnHighlighted(const QTableView* grid, int rowCount);
+/// Turns the ticks of the highlighted rows over and highlights them as whole rows; false when no row
+/// is highlighted.
+bool toggleHighlightedTicks(ListGrid& list, ListGridModel* model, QTableView* grid);
+/// Scrolls to the first row whose key column holds the serial and highlights it from column 1 to the
+/// last but one; false when no row has it.
+bool showRowOfSerial(const ListGrid& list, QTableView* grid, int keyColumn, const QString& serial);
+
+/// How the export turns a column width in millimetres into twips.
+enum class WidthRounding { Truncate, Nearest };
+/// 项目列表导出: asks for the workbook's path (and before overwriting a file), then writes the
+/// headings and every row as the grid holds them under the title.
+void exportListGrid(QWidget* window, const ListGrid& list, const QString& title, WidthRounding rounding,
+                    QProgressBar* progress);
+
+}  // namespace checks
