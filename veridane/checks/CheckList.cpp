@@ -166,14 +166,6 @@ QColor CheckList::rowColour(int r, qint16 colourMode) const {
   return QColor(255, 255, 255);
 }
 
-QString CheckList::selectionLine() const {
-  return checks::selectionLine(mRows, 4);
-}
-
-void CheckList::applySelectionLine(const QString& line) {
-  checks::applySelectionLine(mRows, 4, line);
-}
-
 QString Read_Checked_Ids(db::Connection& paraConn, qint16 kind, db::DbResult* result) {
   const QString sql = kind == 2 ? QStringLiteral("select 申请序号 from 核查记录 where 核查类型=3")
                                 : QStringLiteral("select 许可证号 from 核查记录 where 核查类型=2");

@@ -26,6 +26,8 @@ class CheckList : public ListGrid {
   static inline const QString kChecked = QStringLiteral("已检查");
   static inline const QString kUnchecked = QStringLiteral("未检查");
 
+  CheckList() : ListGrid(4) {}  // the selection line holds 申请序号
+
   /// Init_List_Columns: the layout of the kind (18 columns for 1 and 0, 17 for 2); no rows.
   void setKind(qint16 kind);
 
@@ -47,10 +49,6 @@ class CheckList : public ListGrid {
   /// The colour of a data row by 颜色属性 (0 white, 1 by check mark, 2 by expiry).
   QColor rowColour(int r, qint16 colourMode) const override;
 
-  /// The 申请序号 of the ticked rows, each followed by "," (the selection-state line).
-  QString selectionLine() const;
-  /// Ticks every row whose 申请序号 followed by "," occurs in the line; unticks the others.
-  void applySelectionLine(const QString& line);
   /// Removes the first row whose 申请序号 (column 4), read as a number, is the serial's; false when
   /// no row has it.
   bool removeRowOfSerial(const QString& serial);

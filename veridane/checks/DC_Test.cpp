@@ -15,7 +15,6 @@
 #include "veridane/checks/ErrorTables.h"
 #include "veridane/checks/LEGEND_T.h"
 #include "veridane/checks/ListGridModel.h"
-#include "veridane/checks/ListRows.h"
 #include "veridane/checks/ListWindowFrame.h"
 #include "veridane/checks/LoadedCheckLookups.h"
 #include "veridane/checks/LoadedOverlapRows.h"
@@ -166,34 +165,22 @@ void DC_Test::buildPopup() {
     connect(action, &QAction::triggered, this, act);
     mActions.insert(key, action);
   };
-  const auto sortBy = [this](bool ascending) {
-    mList.sortBy(mGrid->currentIndex().column(), ascending);
-    mModel->reload();
-  };
+  const auto sortBy = [this](bool ascending) { sortByCurrentColumn(mList, mModel, mGrid, ascending); };
   item(QStringLiteral("ChkMenu0"), "升序(&A)", [sortBy] { sortBy(true); });
   item(QStringLiteral("ChkMenu1"), "降序(&D)", [sortBy] { sortBy(false); });
   mPopup->addSeparator();
   item(QStringLiteral("ChkMenu3"), "标记为已完成(&Y)", [this] { Mark_Checked(true); });
   item(QStringLiteral("ChkMenu4"), "标记为未完成(&N)", [this] { Mark_Checked(false); });
   mPopup->addSeparator();
-  QMenu* colours = mPopup->addMenu(QStringLiteral("颜色设置(&C)"));
-  const char* colourCaptions[] = {"不显示颜色(&N)", "按检查标记(&C)", "按过期状态(&P)"};
-  for (int i = 0; i < 3; ++i) {
-    mColourItems[i] = colours->addAction(QString::fromUtf8(colourCaptions[i]));
-    mColourItems[i]->setCheckable(true);
-    connect(mColourItems[i], &QAction::triggered, this, [this, i] { setColourMode(qint16(i)); });
-  }
-  colours->addSeparator();
-  connect(colours->addAction(QStringLiteral("图例(&L)")), &QAction::triggered, this, [this] {
-    LEGEND_T legend(this);
-    legend.exec();
-  });
+  addColourMenu(
+      mPopup, {"不显示颜色(&N)", "按检查标记(&C)", "按过期状态(&P)"}, mColourItems,
+      [this](qint16 mode) { setColourMode(mode); },
+      [this] {
+        LEGEND_T legend(this);
+        legend.exec();
+      });
   mPopup->addSeparator();
-  QMenu* selection = mPopup->addMenu(QStringLiteral("项目选择(&S)"));
-  const char* selectionCaptions[] = {"全选(&A)", "全选-不含已完成(&S)", "全不选(&N)"};
-  for (int i = 0; i < 3; ++i)
-    connect(selection->addAction(QString::fromUtf8(selectionCaptions[i])), &QAction::triggered, this,
-            [this, i] { selectRows(i); });
+  addSelectionMenu(mPopup, {"全选(&A)", "全选-不含已完成(&S)", "全不选(&N)"}, [this](int mode) { selectRows(mode); });
   mPopup->addSeparator();
   item(QStringLiteral("ChkMenu10"), "数据检查(&T)", [this] {
     if (mList.checkedCount() > 0)
@@ -416,18 +403,11 @@ void DC_Test::click(const QString& key) {
 }
 
 void DC_Test::openSettings() {
-  mToolbar->setEnabled(false);
-  mGrid->setEnabled(false);
-  mSetPic->move(mGrid->x() + ui::twipsToPixels(600, this), mGrid->y() + ui::twipsToPixels(300, this));
-  mSetPic->show();
-  mSetPic->raise();
+  showSettingsPanel(this, mSetPic, mToolbar, mGrid);
 }
 
 void DC_Test::closeSettings() {
-  mToolbar->setEnabled(true);
-  mGrid->setEnabled(true);
-  mSetPic->hide();
-  update();
+  hideSettingsPanel(this, mSetPic, mToolbar, mGrid);
 }
 
 void DC_Test::resizeEvent(QResizeEvent* event) {
@@ -446,16 +426,11 @@ void DC_Test::chooseCodes() {
 }
 
 void DC_Test::Save_Selection() {
-  saveSelectionFile(this, mList.selectionLine());
+  saveSelection(this, mList);
 }
 
 void DC_Test::Load_Selection() {
-  const std::optional<QString> line = readSelectionFile(this);
-  if (!line) return;
-  mList.applySelectionLine(*line);
-  mModel->reload();
-  reportSelectionRestored(this);
-  Show_List_Status();
+  if (loadSelection(this, mList, mModel)) Show_List_Status();
 }
 
 void DC_Test::exportList() {

@@ -20,6 +20,8 @@ struct ListColumn {
 
 class ListGrid {
  public:
+  /// selectionKey: the column whose text names a ticked row in the selection line.
+  explicit ListGrid(int selectionKey) : mSelectionKey(selectionKey) {}
   virtual ~ListGrid() = default;
 
   qint16 kind() const { return mKind; }
@@ -39,6 +41,11 @@ class ListGrid {
   bool ticked(int r) const { return mRows.at(r).value(0) == kTick; }
   void setTicked(int r, bool on) { mRows[r][0] = on ? kTick : QString(); }
 
+  /// The key of every ticked row, each followed by "," (the selection-state line).
+  QString selectionLine() const { return checks::selectionLine(mRows, mSelectionKey); }
+  /// Ticks every row whose key followed by "," occurs in the line; unticks the others.
+  void applySelectionLine(const QString& line) { checks::applySelectionLine(mRows, mSelectionKey, line); }
+
   /// Sorts the rows by a column: numbers as numbers (before texts), other texts as texts.
   void sortBy(int column, bool ascending) { sortRows(mRows, column, ascending); }
 
@@ -49,6 +56,9 @@ class ListGrid {
   qint16 mKind = 1;
   QList<ListColumn> mColumns;
   QList<QStringList> mRows;
+
+ private:
+  int mSelectionKey;
 };
 
 }  // namespace checks

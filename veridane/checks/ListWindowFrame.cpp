@@ -4,6 +4,7 @@
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
 #include "veridane/checks/ListGridModel.h"
+#include "veridane/checks/SetPic.h"
 #include "veridane/shell/helpers/GridToExcel.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTableView>
@@ -117,6 +119,58 @@ bool showRowOfSerial(const ListGrid& list, QTableView* grid, int keyColumn, cons
     return true;
   }
   return false;
+}
+
+void sortByCurrentColumn(ListGrid& list, ListGridModel* model, const QTableView* grid, bool ascending) {
+  list.sortBy(grid->currentIndex().column(), ascending);
+  model->reload();
+}
+
+void showSettingsPanel(QWidget* window, SetPic* panel, QToolBar* toolbar, QTableView* grid) {
+  toolbar->setEnabled(false);
+  grid->setEnabled(false);
+  panel->move(grid->x() + ui::twipsToPixels(600, window), grid->y() + ui::twipsToPixels(300, window));
+  panel->show();
+  panel->raise();
+}
+
+void hideSettingsPanel(QWidget* window, SetPic* panel, QToolBar* toolbar, QTableView* grid) {
+  toolbar->setEnabled(true);
+  grid->setEnabled(true);
+  panel->hide();
+  window->update();
+}
+
+void saveSelection(QWidget* window, const ListGrid& list) {
+  saveSelectionFile(window, list.selectionLine());
+}
+
+bool loadSelection(QWidget* window, ListGrid& list, ListGridModel* model) {
+  const std::optional<QString> line = readSelectionFile(window);
+  if (!line) return false;
+  list.applySelectionLine(*line);
+  model->reload();
+  reportSelectionRestored(window);
+  return true;
+}
+
+void addColourMenu(QMenu* popup, const char* const (&captions)[3], QAction* (&items)[3],
+                   const std::function<void(qint16)>& choose, const std::function<void()>& legend) {
+  QMenu* colours = popup->addMenu(QStringLiteral("颜色设置(&C)"));
+  for (int i = 0; i < 3; ++i) {
+    items[i] = colours->addAction(QString::fromUtf8(captions[i]));
+    items[i]->setCheckable(true);
+    QObject::connect(items[i], &QAction::triggered, popup, [choose, i] { choose(qint16(i)); });
+  }
+  colours->addSeparator();
+  QObject::connect(colours->addAction(QStringLiteral("图例(&L)")), &QAction::triggered, popup, legend);
+}
+
+void addSelectionMenu(QMenu* popup, const char* const (&captions)[3], const std::function<void(int)>& choose) {
+  QMenu* selection = popup->addMenu(QStringLiteral("项目选择(&S)"));
+  for (int i = 0; i < 3; ++i)
+    QObject::connect(selection->addAction(QString::fromUtf8(captions[i])), &QAction::triggered, popup,
+                     [choose, i] { choose(i); });
 }
 
 void exportListGrid(QWidget* window, const ListGrid& list, const QString& title, WidthRounding rounding,

@@ -7,10 +7,12 @@
 #include "veridane/checks/ListGrid.h"
 
 #include <QString>
+#include <functional>
 #include <utility>
 
 class QAbstractItemModel;
 class QAction;
+class QMenu;
 class QLabel;
 class QProgressBar;
 class QStatusBar;
@@ -21,6 +23,7 @@ class QWidget;
 namespace checks {
 
 class ListGridModel;
+class SetPic;
 
 /// The project grid "MEDFLEX": contiguous selection, no row headers, wrapped 9-point text in the
 /// font family given (empty: the grid's own), the context menu left to the window.
@@ -45,6 +48,25 @@ bool toggleHighlightedTicks(ListGrid& list, ListGridModel* model, QTableView* gr
 /// Scrolls to the first row whose key column holds the serial and highlights it from column 1 to the
 /// last but one; false when no row has it.
 bool showRowOfSerial(const ListGrid& list, QTableView* grid, int keyColumn, const QString& serial);
+
+/// Sorts the list by the grid's current column.
+void sortByCurrentColumn(ListGrid& list, ListGridModel* model, const QTableView* grid, bool ascending);
+
+/// Shows the settings panel over the grid; the toolbar and the grid wait until it closes.
+void showSettingsPanel(QWidget* window, SetPic* panel, QToolBar* toolbar, QTableView* grid);
+void hideSettingsPanel(QWidget* window, SetPic* panel, QToolBar* toolbar, QTableView* grid);
+
+/// Save_Selection: the ticked rows' keys into the selection file.
+void saveSelection(QWidget* window, const ListGrid& list);
+/// Load_Selection: ticks the rows the selection file names and says so; false when there is no file.
+bool loadSelection(QWidget* window, ListGrid& list, ListGridModel* model);
+
+/// The pop-up's 颜色设置(&C): the three colour settings under their captions (checkable, kept in
+/// items), a separator and 图例(&L), which calls legend.
+void addColourMenu(QMenu* popup, const char* const (&captions)[3], QAction* (&items)[3],
+                   const std::function<void(qint16)>& choose, const std::function<void()>& legend);
+/// The pop-up's 项目选择(&S): the three ways of ticking under their captions; choose gets 0 to 2.
+void addSelectionMenu(QMenu* popup, const char* const (&captions)[3], const std::function<void(int)>& choose);
 
 /// How the export turns a column width in millimetres into twips.
 enum class WidthRounding { Truncate, Nearest };

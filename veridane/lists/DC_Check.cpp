@@ -9,7 +9,6 @@
 #include "veridane/checks/CheckState.h"
 #include "veridane/checks/LEGEND_T.h"
 #include "veridane/checks/ListGridModel.h"
-#include "veridane/checks/ListRows.h"
 #include "veridane/checks/ListWindowFrame.h"
 #include "veridane/checks/LoadedCheckLookups.h"
 #include "veridane/checks/SetPic.h"
@@ -137,40 +136,31 @@ void DC_Check::buildToolbar() {
 
 void DC_Check::buildPopup() {
   mPopup = new QMenu(QStringLiteral("弹出菜单"), this);
-  const auto item = [this](QMenu* menu, const QString& key, const char* caption, const std::function<void()>& act) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
+  const auto item = [this](const QString& key, const char* caption, const std::function<void()>& act) {
+    QAction* action = mPopup->addAction(QString::fromUtf8(caption));
     connect(action, &QAction::triggered, this, act);
-    if (!key.isEmpty()) mActions.insert(key, action);
+    mActions.insert(key, action);
   };
-  const auto sortBy = [this](bool ascending) {
-    mList.sortBy(mGrid->currentIndex().column(), ascending);
-    mModel->reload();
-  };
-  item(mPopup, QStringLiteral("ChkMenu0"), "升序(&A)", [sortBy] { sortBy(true); });
-  item(mPopup, QStringLiteral("ChkMenu1"), "降序(&D)", [sortBy] { sortBy(false); });
+  const auto sortBy = [this](bool ascending) { checks::sortByCurrentColumn(mList, mModel, mGrid, ascending); };
+  item(QStringLiteral("ChkMenu0"), "升序(&A)", [sortBy] { sortBy(true); });
+  item(QStringLiteral("ChkMenu1"), "降序(&D)", [sortBy] { sortBy(false); });
   mPopup->addSeparator();
-  item(mPopup, QStringLiteral("ChkMenu3"), "标记为已核对(&Y)", [this] { Mark_Rows(true); });
-  item(mPopup, QStringLiteral("ChkMenu4"), "标记为未核对(&N)", [this] { Mark_Rows(false); });
+  item(QStringLiteral("ChkMenu3"), "标记为已核对(&Y)", [this] { Mark_Rows(true); });
+  item(QStringLiteral("ChkMenu4"), "标记为未核对(&N)", [this] { Mark_Rows(false); });
   mPopup->addSeparator();
-  QMenu* colours = mPopup->addMenu(QStringLiteral("颜色设置(&C)"));
-  const char* colourCaptions[] = {"不显示颜色(&N)", "按核对状态(&C)", "按项目类型(&P)"};
-  for (int i = 0; i < 3; ++i) {
-    mColourItems[i] = colours->addAction(QString::fromUtf8(colourCaptions[i]));
-    mColourItems[i]->setCheckable(true);
-    connect(mColourItems[i], &QAction::triggered, this, [this, i] { setColourMode(qint16(i)); });
-  }
-  colours->addSeparator();
-  item(colours, QString(), "图例(&L)", [this] {
-    LEGEND_T legend(legendFrames(), this);
-    legend.exec();
-  });
+  checks::addColourMenu(
+      mPopup, {"不显示颜色(&N)", "按核对状态(&C)", "按项目类型(&P)"}, mColourItems,
+      [this](qint16 mode) { setColourMode(mode); },
+      [this] {
+        LEGEND_T legend(legendFrames(), this);
+        legend.exec();
+      });
   mPopup->addSeparator();
-  QMenu* selection = mPopup->addMenu(QStringLiteral("项目选择(&S)"));
-  const char* selectionCaptions[] = {"全选(&A)", "全选-不含已核对(&S)", "全不选(&N)"};
-  for (int i = 0; i < 3; ++i) item(selection, QString(), selectionCaptions[i], [this, i] { selectRows(i); });
+  checks::addSelectionMenu(mPopup, {"全选(&A)", "全选-不含已核对(&S)", "全不选(&N)"},
+                           [this](int mode) { selectRows(mode); });
   mPopup->addSeparator();
-  item(mPopup, QStringLiteral("ChkMenu12"), "项目列表刷新(&R)", [this] { Load_List(); });
-  item(mPopup, QStringLiteral("ChkMenu13"), "项目列表导出(&F)", [this] { exportList(); });
+  item(QStringLiteral("ChkMenu12"), "项目列表刷新(&R)", [this] { Load_List(); });
+  item(QStringLiteral("ChkMenu13"), "项目列表导出(&F)", [this] { exportList(); });
 }
 
 void DC_Check::open() {
@@ -297,16 +287,11 @@ void DC_Check::Mark_Rows(bool reconciled) {
 }
 
 void DC_Check::Save_Selection() {
-  checks::saveSelectionFile(this, mList.selectionLine());
+  checks::saveSelection(this, mList);
 }
 
 void DC_Check::Load_Selection() {
-  const std::optional<QString> line = checks::readSelectionFile(this);
-  if (!line) return;
-  mList.applySelectionLine(*line);
-  mModel->reload();
-  checks::reportSelectionRestored(this);
-  Show_Status();
+  if (checks::loadSelection(this, mList, mModel)) Show_Status();
 }
 
 void DC_Check::findProject() {
@@ -349,18 +334,11 @@ void DC_Check::click(const QString& key) {
 }
 
 void DC_Check::openSettings() {
-  mToolbar->setEnabled(false);
-  mGrid->setEnabled(false);
-  mSetPic->move(mGrid->x() + ui::twipsToPixels(600, this), mGrid->y() + ui::twipsToPixels(300, this));
-  mSetPic->show();
-  mSetPic->raise();
+  checks::showSettingsPanel(this, mSetPic, mToolbar, mGrid);
 }
 
 void DC_Check::closeSettings() {
-  mToolbar->setEnabled(true);
-  mGrid->setEnabled(true);
-  mSetPic->hide();
-  update();
+  checks::hideSettingsPanel(this, mSetPic, mToolbar, mGrid);
 }
 
 void DC_Check::settingsConfirmed() {

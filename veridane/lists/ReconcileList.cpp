@@ -150,14 +150,6 @@ void ReconcileList::fillDelineationRow(QStringList& row, const db::Record& recor
   row[18] = text("许可证号");
 }
 
-QString ReconcileList::selectionLine() const {
-  return checks::selectionLine(mRows, 1);
-}
-
-void ReconcileList::applySelectionLine(const QString& line) {
-  checks::applySelectionLine(mRows, 1, line);
-}
-
 QList<QStringList> ReconcileList::tickedRows() const {
   QList<QStringList> ticked;
   for (const QStringList& row : mRows)

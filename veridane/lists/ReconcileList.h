@@ -33,6 +33,8 @@ class ReconcileList : public checks::ListGrid {
   static inline const QString kReconciled = QStringLiteral("已核对");
   static inline const QString kUnreconciled = QStringLiteral("未核对");
 
+  ReconcileList() : ListGrid(1) {}  // the selection line holds 申请序号 of column 1
+
   /// Init_Columns: the layout of the kind (核对矿权性质: 2 the delineation layout, else the licence
   /// layout); no rows.
   void setKind(qint16 kind);
@@ -41,9 +43,6 @@ class ReconcileList : public checks::ListGrid {
   /// gives the display texts of codes and the former licence of a change or extension.
   void appendRecord(const db::Record& record, const QString& checkedLicences, checks::CheckLookups& lookups);
 
-  /// The rows' ticks as the selection file holds them (申请序号 of column 1), and back.
-  QString selectionLine() const;
-  void applySelectionLine(const QString& line);
   /// The ticked rows in list order, every column as the grid holds it.
   QList<QStringList> tickedRows() const;
 
