@@ -112,9 +112,7 @@ CheckPara& DC_Test::para() {
 }
 
 void DC_Test::buildToolbar() {
-  mToolbar = new QToolBar(this);
-  mToolbar->setObjectName(QStringLiteral("Toolbar1"));
-  mToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  mToolbar = makeListToolbar(this);
   mActions = addToolButtons(mToolbar,
                             {{"TEST", "执行检查", "对指定数据执行检查操作", QStyle::SP_MediaPlay},
                              {"PARA", "检查参数", "设置数据检查条件参数", QStyle::SP_FileDialogDetailedView},
@@ -124,22 +122,8 @@ void DC_Test::buildToolbar() {
                              {"EXIT", "返回", "退出数据核对操作,返回主界面", QStyle::SP_DialogCloseButton},
                              {"help", "帮助", "系统帮助信息", QStyle::SP_DialogHelpButton}},
                             [this](const QString& key) { click(key); });
-  const auto addMenu = [this](const char* button, std::initializer_list<std::pair<const char*, const char*>> items) {
-    auto* menu = new QMenu(this);
-    for (const auto& [key, caption] : items) {
-      if (!key) {
-        menu->addSeparator();
-        continue;
-      }
-      QAction* item = menu->addAction(QString::fromUtf8(caption));
-      const QString itemKey = QString::fromLatin1(key);
-      connect(item, &QAction::triggered, this, [this, itemKey] { click(itemKey); });
-      mActions.insert(itemKey, item);
-    }
-    QAction* owner = mActions.value(QString::fromLatin1(button));
-    owner->setMenu(menu);
-    if (auto* tool = qobject_cast<QToolButton*>(mToolbar->widgetForAction(owner)))
-      tool->setPopupMode(QToolButton::MenuButtonPopup);
+  const auto addMenu = [this](const char* button, std::initializer_list<ToolMenuItemDef> items) {
+    addToolButtonMenu(mToolbar, mActions, button, items, [this](const QString& key) { click(key); });
   };
   addMenu("PARA", {{"CONDITION", "检查条件(&C)"},
                    {nullptr, nullptr},

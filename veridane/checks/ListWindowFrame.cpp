@@ -20,6 +20,13 @@
 
 namespace checks {
 
+QToolBar* makeListToolbar(QWidget* window) {
+  auto* toolbar = new QToolBar(window);
+  toolbar->setObjectName(QStringLiteral("Toolbar1"));
+  toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  return toolbar;
+}
+
 QTableView* makeListGrid(QWidget* window, QAbstractItemModel* model, const QString& fontFamily) {
   auto* grid = new QTableView(window);
   grid->setObjectName(QStringLiteral("MEDFLEX"));

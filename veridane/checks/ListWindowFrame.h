@@ -25,6 +25,8 @@ namespace checks {
 class ListGridModel;
 class SetPic;
 
+/// The toolbar "Toolbar1": captions under the pictures.
+QToolBar* makeListToolbar(QWidget* window);
 /// The project grid "MEDFLEX": contiguous selection, no row headers, wrapped 9-point text in the
 /// font family given (empty: the grid's own), the context menu left to the window.
 QTableView* makeListGrid(QWidget* window, QAbstractItemModel* model, const QString& fontFamily = {});

@@ -104,9 +104,7 @@ CheckPara& DC_Check::para() {
 }
 
 void DC_Check::buildToolbar() {
-  mToolbar = new QToolBar(this);
-  mToolbar->setObjectName(QStringLiteral("Toolbar1"));
-  mToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  mToolbar = checks::makeListToolbar(this);
   mActions = addToolButtons(mToolbar,
                             {{"CHKLST", "核对清单", "输出数据核对清单", QStyle::SP_FileDialogDetailedView},
                              {"CHKSET", "数据对象", "设置数据核对对象", QStyle::SP_FileDialogListView},
@@ -115,20 +113,9 @@ void DC_Check::buildToolbar() {
                              {"EXIT", "返回", "退出数据核对操作,返回主界面", QStyle::SP_DialogCloseButton},
                              {"help", "帮助", "系统帮助信息", QStyle::SP_DialogHelpButton}},
                             [this](const QString& key) { click(key); });
-  auto* menu = new QMenu(this);
-  const auto item = [this, menu](const char* key, const char* caption) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
-    const QString itemKey = QString::fromLatin1(key);
-    connect(action, &QAction::triggered, this, [this, itemKey] { click(itemKey); });
-    mActions.insert(itemKey, action);
-  };
-  item("SAVE", "保存选择标记(&S)");
-  menu->addSeparator();
-  item("GET", "提取选择标记(&G)");
-  QAction* stats = mActions.value(QStringLiteral("STATS"));
-  stats->setMenu(menu);
-  if (auto* tool = qobject_cast<QToolButton*>(mToolbar->widgetForAction(stats)))
-    tool->setPopupMode(QToolButton::MenuButtonPopup);
+  addToolButtonMenu(mToolbar, mActions, "STATS",
+                    {{"SAVE", "保存选择标记(&S)"}, {nullptr, nullptr}, {"GET", "提取选择标记(&G)"}},
+                    [this](const QString& key) { click(key); });
   // The viewer when its area installed it.
   mActions.value(QStringLiteral("CHKLST"))->setEnabled(bool(checkListViewer()));
   mProgress = checks::makeToolbarProgress(this);
