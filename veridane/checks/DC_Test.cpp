@@ -35,7 +35,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace checks {
 
@@ -333,20 +332,7 @@ void DC_Test::selectRows(int mode) {
 }
 
 void DC_Test::showPopup(const QPoint& global) {
-  const auto [first, last] = highlightedRows(mGrid);
-  const bool wholeColumn = wholeColumnHighlighted(mGrid, mList.rowCount());
-  mActions.value(QStringLiteral("ChkMenu0"))->setEnabled(wholeColumn);
-  mActions.value(QStringLiteral("ChkMenu1"))->setEnabled(wholeColumn);
-  QString markText;
-  bool same = first >= 0;
-  for (int r = std::max(first, 0); same && r <= last; ++r) {
-    const QString text = mList.cell(r, mList.markColumn());
-    if (r == first) markText = text;
-    same = text == markText;
-  }
-  mActions.value(QStringLiteral("ChkMenu3"))
-      ->setEnabled(same && !markText.isEmpty() && markText != CheckList::kChecked);
-  mActions.value(QStringLiteral("ChkMenu4"))->setEnabled(same && markText == CheckList::kChecked);
+  enableSortAndMarkEntries(mActions, mList, mGrid, mList.markColumn(), CheckList::kChecked);
   mActions.value(QStringLiteral("ChkMenu10"))->setEnabled(mList.checkedCount() > 0);
   mPopup->popup(global);
 }

@@ -104,6 +104,24 @@ bool wholeColumnHighlighted(const QTableView* grid, int rowCount) {
          grid->selectionModel()->isColumnSelected(grid->currentIndex().column());
 }
 
+void enableSortAndMarkEntries(const QHash<QString, QAction*>& actions, const ListGrid& list, const QTableView* grid,
+                              int markColumn, const QString& doneMark) {
+  const auto [first, last] = highlightedRows(grid);
+  const bool wholeColumn = wholeColumnHighlighted(grid, list.rowCount());
+  actions.value(QStringLiteral("ChkMenu0"))->setEnabled(wholeColumn);
+  actions.value(QStringLiteral("ChkMenu1"))->setEnabled(wholeColumn);
+  // Without a data row the mark entries stay disabled.
+  QString mark;
+  bool same = first >= 0 && last < list.rowCount();
+  for (int r = std::max(first, 0); same && r <= last; ++r) {
+    const QString text = list.cell(r, markColumn);
+    if (r == first) mark = text;
+    same = text == mark;
+  }
+  actions.value(QStringLiteral("ChkMenu3"))->setEnabled(same && !mark.isEmpty() && mark != doneMark);
+  actions.value(QStringLiteral("ChkMenu4"))->setEnabled(same && mark == doneMark);
+}
+
 bool toggleHighlightedTicks(ListGrid& list, ListGridModel* model, QTableView* grid) {
   const auto [first, last] = highlightedRows(grid);
   if (first < 0) return false;

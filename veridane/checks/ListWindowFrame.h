@@ -6,6 +6,7 @@
 
 #include "veridane/checks/ListGrid.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <utility>
@@ -44,6 +45,11 @@ void layoutListWindow(QWidget* window, QToolBar* toolbar, QTableView* grid, QSta
 std::pair<int, int> highlightedRows(const QTableView* grid);
 /// Whether a whole column of a non-empty list is highlighted (the sort entries' condition).
 bool wholeColumnHighlighted(const QTableView* grid, int rowCount);
+/// The pop-up's entries before it shows: the sort entries (ChkMenu0, ChkMenu1) for a whole highlighted
+/// column; when every highlighted data row holds the same mark in markColumn, the entry that marks
+/// (ChkMenu3) for a mark other than doneMark and the one that unmarks (ChkMenu4) for doneMark.
+void enableSortAndMarkEntries(const QHash<QString, QAction*>& actions, const ListGrid& list, const QTableView* grid,
+                              int markColumn, const QString& doneMark);
 /// Turns the ticks of the highlighted rows over and highlights them as whole rows; false when no row
 /// is highlighted.
 bool toggleHighlightedTicks(ListGrid& list, ListGridModel* model, QTableView* grid);

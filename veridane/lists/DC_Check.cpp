@@ -29,7 +29,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace lists {
 
@@ -247,21 +246,7 @@ void DC_Check::selectRows(int mode) {
 }
 
 void DC_Check::updatePopupEntries() {
-  const auto [first, last] = checks::highlightedRows(mGrid);
-  const bool wholeColumn = checks::wholeColumnHighlighted(mGrid, mList.rowCount());
-  mActions.value(QStringLiteral("ChkMenu0"))->setEnabled(wholeColumn);
-  mActions.value(QStringLiteral("ChkMenu1"))->setEnabled(wholeColumn);
-  // Without a data row the mark entries stay disabled.
-  QString status;
-  bool same = first >= 0 && last < mList.rowCount();
-  for (int r = std::max(first, 0); same && r <= last; ++r) {
-    const QString text = mList.cell(r, ReconcileList::kStatusColumn);
-    if (r == first) status = text;
-    same = text == status;
-  }
-  mActions.value(QStringLiteral("ChkMenu3"))
-      ->setEnabled(same && !status.isEmpty() && status != ReconcileList::kReconciled);
-  mActions.value(QStringLiteral("ChkMenu4"))->setEnabled(same && status == ReconcileList::kReconciled);
+  checks::enableSortAndMarkEntries(mActions, mList, mGrid, ReconcileList::kStatusColumn, ReconcileList::kReconciled);
 }
 
 void DC_Check::Mark_Rows(bool reconciled) {
