@@ -322,11 +322,7 @@ void DC_Test::toggleHighlightedTicks() {
 
 void DC_Test::selectRows(int mode) {
   if (mList.rowCount() == 0) return;
-  for (int r = 0; r < mList.rowCount(); ++r) {
-    if (mode == 0) mList.setTicked(r, true);
-    if (mode == 1) mList.setTicked(r, mList.cell(r, mList.markColumn()) == CheckList::kUnchecked);
-    if (mode == 2) mList.setTicked(r, false);
-  }
+  mList.tickRows(mode, mList.markColumn(), CheckList::kUnchecked);
   mModel->reload();
   Show_List_Status();
 }

@@ -41,6 +41,16 @@ class ListGrid {
   bool ticked(int r) const { return mRows.at(r).value(0) == kTick; }
   void setTicked(int r, bool on) { mRows[r][0] = on ? kTick : QString(); }
 
+  /// 全选 (0) ticks every row, 全选 without the done rows (1) only the rows whose markColumn holds
+  /// unmarked, 全不选 (2) none.
+  void tickRows(int mode, int markColumn, const QString& unmarked) {
+    for (int r = 0; r < rowCount(); ++r) {
+      if (mode == 0) setTicked(r, true);
+      if (mode == 1) setTicked(r, cell(r, markColumn) == unmarked);
+      if (mode == 2) setTicked(r, false);
+    }
+  }
+
   /// The key of every ticked row, each followed by "," (the selection-state line).
   QString selectionLine() const { return checks::selectionLine(mRows, mSelectionKey); }
   /// Ticks every row whose key followed by "," occurs in the line; unticks the others.

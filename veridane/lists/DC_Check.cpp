@@ -236,11 +236,7 @@ void DC_Check::toggleHighlightedTicks() {
 
 void DC_Check::selectRows(int mode) {
   if (mList.rowCount() == 0) return;
-  for (int r = 0; r < mList.rowCount(); ++r) {
-    if (mode == 0) mList.setTicked(r, true);
-    if (mode == 1) mList.setTicked(r, mList.cell(r, ReconcileList::kStatusColumn) == ReconcileList::kUnreconciled);
-    if (mode == 2) mList.setTicked(r, false);
-  }
+  mList.tickRows(mode, ReconcileList::kStatusColumn, ReconcileList::kUnreconciled);
   mModel->reload();
   Show_Status();
 }
