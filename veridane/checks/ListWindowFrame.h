@@ -1,8 +1,9 @@
 #pragma once
 // The frame the tool's two project list windows (数据检查 and 数据核对) share around their grid: the
-// grid's set-up, the status panels, the toolbar's progress bar, the layout on resize, the rows the
-// clerk highlighted, the tick toggle, the row finder's selection and the list export. What the two
-// windows do differently (captions, columns, menus) stays in the windows.
+// toolbar, grid and status panels with the progress bar and their layout on resize, the settings
+// panel, the highlighted rows, the tick toggle, the sort, the pop-up's shared entries and menus, the
+// selection file, the row finder's selection and the list export. What the two windows do
+// differently (captions, columns, which entries) is passed in or stays in the windows.
 
 #include "veridane/checks/ListGrid.h"
 
@@ -13,8 +14,8 @@
 
 class QAbstractItemModel;
 class QAction;
-class QMenu;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QStatusBar;
 class QTableView;
