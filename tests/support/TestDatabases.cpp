@@ -44,3 +44,23 @@ QString uniqueTableName(const QString& stem) {
       .arg(QCoreApplication::applicationPid())
       .arg(counter.fetchAndAddRelaxed(1));
 }
+
+void PrivateServerSchema::open(const QString& rolePrefix, std::unique_ptr<db::Connection>& conn) {
+  const QString dsn = qEnvironmentVariable("MRR_TEST_DSN");
+  if (dsn.isEmpty()) GTEST_SKIP() << "MRR_TEST_DSN not set (no test server)";
+  mRole = QStringLiteral("%1_%2").arg(rolePrefix).arg(QCoreApplication::applicationPid());
+  ASSERT_TRUE(
+      mAdmin.openOdbc(dsn, qEnvironmentVariable("MRR_TEST_DSN_USER"), qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"))
+          .ok);
+  drop();
+  ASSERT_TRUE(mAdmin.execute(QStringLiteral("create role \"%1\" login password 'pw'").arg(mRole)).ok);
+  ASSERT_TRUE(mAdmin.execute(QStringLiteral("create schema \"%1\" authorization \"%1\"").arg(mRole)).ok);
+  conn = std::make_unique<db::Connection>();
+  ASSERT_TRUE(conn->openOdbc(dsn, mRole, QStringLiteral("pw")).ok);
+}
+
+void PrivateServerSchema::drop() {
+  if (!mAdmin.isOpen()) return;
+  mAdmin.execute(QStringLiteral("drop schema if exists \"%1\" cascade").arg(mRole));
+  mAdmin.execute(QStringLiteral("drop role if exists \"%1\"").arg(mRole));
+}

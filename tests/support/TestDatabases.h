@@ -28,3 +28,19 @@ std::unique_ptr<db::Connection> openSecondConnection(TestEngine engine, const QT
 
 /// A table name unique to this process and call, so tests on the shared server never collide.
 QString uniqueTableName(const QString& stem);
+
+/// A login role with a schema of its own on the test server, so that a test's register tables stay
+/// private; dropped again by drop() or at the end.
+class PrivateServerSchema {
+ public:
+  ~PrivateServerSchema() { drop(); }
+  /// Makes the role rolePrefix_<pid> (replacing one left over) and opens conn as it; skips the test
+  /// when no test server is set. Fails the test (conn left empty) when the server refuses.
+  void open(const QString& rolePrefix, std::unique_ptr<db::Connection>& conn);
+  /// Drops the schema and the role; the test's connection as the role must be closed first.
+  void drop();
+
+ private:
+  db::Connection mAdmin;
+  QString mRole;
+};

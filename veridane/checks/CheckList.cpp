@@ -96,7 +96,8 @@ void CheckList::setKind(qint16 kind) {
   mColumns.clear();
   mRows.clear();
   const auto add = [this](const auto& defs) {
-    for (const ColumnDef& def : defs) mColumns.append({QString::fromUtf8(def.heading), def.width, def.left});
+    for (const ColumnDef& def : defs)
+      mColumns.append({QString::fromUtf8(def.heading), def.width, def.left ? Qt::AlignLeft : Qt::AlignHCenter});
   };
   if (kind == 2)
     add(kDelineationColumns);
@@ -133,10 +134,6 @@ void CheckList::appendRecord(const db::Record& record, const QString& markedIds,
   mRows.append(row);
 }
 
-int CheckList::checkedCount() const {
-  return countTickedRows(mRows);
-}
-
 bool CheckList::showRowErrors(int r, ErrList& errors, const QList<ErrDesc>& catalogue) {
   QString texts[8];
   QString previousField;
@@ -167,18 +164,6 @@ QColor CheckList::rowColour(int r, qint16 colourMode) const {
   if (colourMode == 1) return cell(r, markColumn()) == kChecked ? QColor(220, 255, 220) : QColor(220, 220, 255);
   if (colourMode == 2 && cell(r, expiredColumn()) == kTick) return QColor(255, 220, 220);
   return QColor(255, 255, 255);
-}
-
-QString CheckList::selectionLine() const {
-  return checks::selectionLine(mRows, 4);
-}
-
-void CheckList::applySelectionLine(const QString& line) {
-  checks::applySelectionLine(mRows, 4, line);
-}
-
-void CheckList::sortBy(int column, bool ascending) {
-  sortRows(mRows, column, ascending);
 }
 
 QString Read_Checked_Ids(db::Connection& paraConn, qint16 kind, db::DbResult* result) {

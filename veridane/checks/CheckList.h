@@ -5,6 +5,7 @@
 
 #include "veridane/checks/CheckState.h"
 #include "veridane/checks/ErrList.h"
+#include "veridane/checks/ListGrid.h"
 
 #include <QColor>
 #include <QList>
@@ -19,45 +20,26 @@ class Record;
 
 namespace checks {
 
-struct ListColumn {
-  QString heading;
-  double widthMm = 0;
-  bool left = false;  // left-aligned data cells (else centred)
-};
-
-class CheckList {
+class CheckList : public ListGrid {
  public:
   static inline const QString kTick = QStringLiteral("√");
   static inline const QString kChecked = QStringLiteral("已检查");
   static inline const QString kUnchecked = QStringLiteral("未检查");
 
+  CheckList() : ListGrid(4) {}  // the selection line holds 申请序号
+
   /// Init_List_Columns: the layout of the kind (18 columns for 1 and 0, 17 for 2); no rows.
   void setKind(qint16 kind);
-  qint16 kind() const { return mKind; }
-  bool delineation() const { return mKind == 2; }
-  const QList<ListColumn>& columns() const { return mColumns; }
-  int columnCount() const { return int(mColumns.size()); }
 
   int markColumn() const { return delineation() ? 10 : 11; }
   int expiredColumn() const { return delineation() ? 11 : 12; }
   /// The key column of the check run's record search: 许可证号 (5), or 申请序号 (4) for delineations.
   int keyColumn() const { return delineation() ? 4 : 5; }
 
-  int rowCount() const { return int(mRows.size()); }
-  const QStringList& row(int r) const { return mRows.at(r); }
-  QString cell(int r, int c) const { return mRows.at(r).value(c); }
-  void setCell(int r, int c, const QString& text) { mRows[r][c] = text; }
-  void clear() { mRows.clear(); }
-
   /// Fill_List_Row: appends the record as a row. markedIds is the text of Read_Checked_Ids;
   /// mineralName gives the display text of 开采主矿种; cutOff is the check date.
   void appendRecord(const db::Record& record, const QString& markedIds, const QDate& cutOff,
                     const std::function<QString(const QString&)>& mineralName);
-
-  /// Count_Checked_Rows: the rows whose column 0 is exactly the tick.
-  int checkedCount() const;
-  bool ticked(int r) const { return mRows.at(r).value(0) == kTick; }
-  void setTicked(int r, bool on) { mRows[r][0] = on ? kTick : QString(); }
 
   /// Show_Row_Errors: the counts by 错误类型 into columns 1 to 3 and the class texts into the
   /// result columns. A code the catalogue lacks is skipped; a 错误分类 outside 1 to 7 writes
@@ -65,23 +47,11 @@ class CheckList {
   bool showRowErrors(int r, ErrList& errors, const QList<ErrDesc>& catalogue);
 
   /// The colour of a data row by 颜色属性 (0 white, 1 by check mark, 2 by expiry).
-  QColor rowColour(int r, qint16 colourMode) const;
+  QColor rowColour(int r, qint16 colourMode) const override;
 
-  /// The 申请序号 of the ticked rows, each followed by "," (the selection-state line).
-  QString selectionLine() const;
-  /// Ticks every row whose 申请序号 followed by "," occurs in the line; unticks the others.
-  void applySelectionLine(const QString& line);
   /// Removes the first row whose 申请序号 (column 4), read as a number, is the serial's; false when
   /// no row has it.
   bool removeRowOfSerial(const QString& serial);
-
-  /// Sorts the rows by a column: numbers as numbers (before texts), other texts as texts.
-  void sortBy(int column, bool ascending);
-
- private:
-  qint16 mKind = 1;
-  QList<ListColumn> mColumns;
-  QList<QStringList> mRows;
 };
 
 /// Read_Checked_Ids: "," and every marked id followed by "," (许可证号 of 核查类型 2 for the

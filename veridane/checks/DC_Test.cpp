@@ -1,13 +1,11 @@
 #include "veridane/checks/DC_Test.h"
 
 #include "common/core/db/Connection.h"
-#include "common/core/helpers/FileHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/ui/ErrorBox.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
-#include "veridane/checks/CheckListModel.h"
 #include "veridane/checks/CheckLookups.h"
 #include "veridane/checks/CheckRun.h"
 #include "veridane/checks/Chk_Database.h"
@@ -16,7 +14,8 @@
 #include "veridane/checks/Err_Totle.h"
 #include "veridane/checks/ErrorTables.h"
 #include "veridane/checks/LEGEND_T.h"
-#include "veridane/checks/ListRows.h"
+#include "veridane/checks/ListGridModel.h"
+#include "veridane/checks/ListWindowFrame.h"
 #include "veridane/checks/LoadedCheckLookups.h"
 #include "veridane/checks/LoadedOverlapRows.h"
 #include "veridane/checks/OverlapSearch.h"
@@ -25,22 +24,17 @@
 #include "veridane/shell/ToolButtons.h"
 #include "veridane/shell/VeridaneState.h"
 #include "veridane/shell/helpers/CodeTexts.h"
-#include "veridane/shell/helpers/GridToExcel.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace checks {
 
@@ -59,18 +53,8 @@ DC_Test::DC_Test(VeridaneState& state, CheckState& checks, QWidget* parent)
   setWindowTitle(QStringLiteral("数据检查"));
   HelpWindow::setContext(this, kHelpContext);
   buildToolbar();
-  mModel = new CheckListModel(mList, this);
-  mGrid = new QTableView(this);
-  mGrid->setObjectName(QStringLiteral("MEDFLEX"));
-  mGrid->setToolTip(QStringLiteral("项目列表"));
-  mGrid->setModel(mModel);
-  mGrid->setWordWrap(true);
-  mGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  mGrid->verticalHeader()->hide();
-  mGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-  QFont font = mGrid->font();
-  font.setPointSize(9);
-  mGrid->setFont(font);
+  mModel = new ListGridModel(mList, this);
+  mGrid = makeListGrid(this, mModel);
   connect(mGrid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { showPopup(mGrid->viewport()->mapToGlobal(at)); });
   mGrid->viewport()->installEventFilter(this);
@@ -79,15 +63,7 @@ DC_Test::DC_Test(VeridaneState& state, CheckState& checks, QWidget* parent)
     if (index.column() != 0) return;
     toggleHighlightedTicks();
   });
-  mStatus = new QStatusBar(this);
-  QStatusBar* status = mStatus;
-  status->setObjectName(QStringLiteral("PAGESTA"));
-  status->setSizeGripEnabled(false);
-  for (int i = 0; i < 4; ++i) {
-    mPanels[i] = new QLabel(status);
-    mPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    status->addWidget(mPanels[i], i == 2 ? 1 : 0);
-  }
+  mStatus = makeStatusPanels(this, mPanels);
   buildPopup();
   mSetPic = new SetPic(para(), mState, this);
   connect(mSetPic, &SetPic::accepted, this, [this] {
@@ -135,9 +111,7 @@ CheckPara& DC_Test::para() {
 }
 
 void DC_Test::buildToolbar() {
-  mToolbar = new QToolBar(this);
-  mToolbar->setObjectName(QStringLiteral("Toolbar1"));
-  mToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  mToolbar = makeListToolbar(this);
   mActions = addToolButtons(mToolbar,
                             {{"TEST", "执行检查", "对指定数据执行检查操作", QStyle::SP_MediaPlay},
                              {"PARA", "检查参数", "设置数据检查条件参数", QStyle::SP_FileDialogDetailedView},
@@ -147,22 +121,8 @@ void DC_Test::buildToolbar() {
                              {"EXIT", "返回", "退出数据核对操作,返回主界面", QStyle::SP_DialogCloseButton},
                              {"help", "帮助", "系统帮助信息", QStyle::SP_DialogHelpButton}},
                             [this](const QString& key) { click(key); });
-  const auto addMenu = [this](const char* button, std::initializer_list<std::pair<const char*, const char*>> items) {
-    auto* menu = new QMenu(this);
-    for (const auto& [key, caption] : items) {
-      if (!key) {
-        menu->addSeparator();
-        continue;
-      }
-      QAction* item = menu->addAction(QString::fromUtf8(caption));
-      const QString itemKey = QString::fromLatin1(key);
-      connect(item, &QAction::triggered, this, [this, itemKey] { click(itemKey); });
-      mActions.insert(itemKey, item);
-    }
-    QAction* owner = mActions.value(QString::fromLatin1(button));
-    owner->setMenu(menu);
-    if (auto* tool = qobject_cast<QToolButton*>(mToolbar->widgetForAction(owner)))
-      tool->setPopupMode(QToolButton::MenuButtonPopup);
+  const auto addMenu = [this](const char* button, std::initializer_list<ToolMenuItemDef> items) {
+    addToolButtonMenu(mToolbar, mActions, button, items, [this](const QString& key) { click(key); });
   };
   addMenu("PARA", {{"CONDITION", "检查条件(&C)"},
                    {nullptr, nullptr},
@@ -174,11 +134,7 @@ void DC_Test::buildToolbar() {
   // The finder and the editors when their areas installed them.
   mActions.value(QStringLiteral("Find"))->setEnabled(bool(projectFinder()));
   mActions.value(QStringLiteral("DATAMOD"))->setEnabled(bool(editorOpener()));
-  mProgress = new QProgressBar(this);
-  mProgress->setObjectName(QStringLiteral("PBar"));
-  mProgress->setTextVisible(false);
-  mProgress->setFixedHeight(18);
-  mProgress->hide();
+  mProgress = makeToolbarProgress(this);
 }
 
 QAction* DC_Test::toolAction(const QString& key) const {
@@ -192,34 +148,22 @@ void DC_Test::buildPopup() {
     connect(action, &QAction::triggered, this, act);
     mActions.insert(key, action);
   };
-  const auto sortBy = [this](bool ascending) {
-    mList.sortBy(mGrid->currentIndex().column(), ascending);
-    mModel->reload();
-  };
+  const auto sortBy = [this](bool ascending) { sortByCurrentColumn(mList, mModel, mGrid, ascending); };
   item(QStringLiteral("ChkMenu0"), "升序(&A)", [sortBy] { sortBy(true); });
   item(QStringLiteral("ChkMenu1"), "降序(&D)", [sortBy] { sortBy(false); });
   mPopup->addSeparator();
   item(QStringLiteral("ChkMenu3"), "标记为已完成(&Y)", [this] { Mark_Checked(true); });
   item(QStringLiteral("ChkMenu4"), "标记为未完成(&N)", [this] { Mark_Checked(false); });
   mPopup->addSeparator();
-  QMenu* colours = mPopup->addMenu(QStringLiteral("颜色设置(&C)"));
-  const char* colourCaptions[] = {"不显示颜色(&N)", "按检查标记(&C)", "按过期状态(&P)"};
-  for (int i = 0; i < 3; ++i) {
-    mColourItems[i] = colours->addAction(QString::fromUtf8(colourCaptions[i]));
-    mColourItems[i]->setCheckable(true);
-    connect(mColourItems[i], &QAction::triggered, this, [this, i] { setColourMode(qint16(i)); });
-  }
-  colours->addSeparator();
-  connect(colours->addAction(QStringLiteral("图例(&L)")), &QAction::triggered, this, [this] {
-    LEGEND_T legend(this);
-    legend.exec();
-  });
+  addColourMenu(
+      mPopup, {"不显示颜色(&N)", "按检查标记(&C)", "按过期状态(&P)"}, mColourItems,
+      [this](qint16 mode) { setColourMode(mode); },
+      [this] {
+        LEGEND_T legend(this);
+        legend.exec();
+      });
   mPopup->addSeparator();
-  QMenu* selection = mPopup->addMenu(QStringLiteral("项目选择(&S)"));
-  const char* selectionCaptions[] = {"全选(&A)", "全选-不含已完成(&S)", "全不选(&N)"};
-  for (int i = 0; i < 3; ++i)
-    connect(selection->addAction(QString::fromUtf8(selectionCaptions[i])), &QAction::triggered, this,
-            [this, i] { selectRows(i); });
+  addSelectionMenu(mPopup, {"全选(&A)", "全选-不含已完成(&S)", "全不选(&N)"}, [this](int mode) { selectRows(mode); });
   mPopup->addSeparator();
   item(QStringLiteral("ChkMenu10"), "数据检查(&T)", [this] {
     if (mList.checkedCount() > 0)
@@ -262,15 +206,7 @@ void DC_Test::findProject() {
   const QString key = projectFinder()(*this);
   if (key.isEmpty()) return;
   const QString serial = TrimBlanks(key.left(5));
-  for (int r = 0; r < mList.rowCount(); ++r) {
-    if (mList.cell(r, 4) != serial) continue;
-    const QModelIndex first = mModel->index(r, 1);
-    mGrid->scrollTo(first, QAbstractItemView::PositionAtTop);
-    mGrid->setCurrentIndex(first);
-    mGrid->selectionModel()->select(QItemSelection(first, mModel->index(r, mModel->columnCount() - 2)),
-                                    QItemSelectionModel::ClearAndSelect);
-    return;
-  }
+  showRowOfSerial(mList, mGrid, 4, serial);
 }
 
 void DC_Test::openEditor() {
@@ -371,23 +307,8 @@ void DC_Test::Run_Checks() {
   mModel->reload();
 }
 
-std::pair<int, int> DC_Test::highlightedRows() const {
-  const QModelIndexList selected = mGrid->selectionModel()->selectedIndexes();
-  if (selected.isEmpty()) {
-    const int row = mGrid->currentIndex().row();
-    return {row, row};
-  }
-  int first = selected.first().row();
-  int last = first;
-  for (const QModelIndex& index : selected) {
-    first = std::min(first, index.row());
-    last = std::max(last, index.row());
-  }
-  return {first, last};
-}
-
 void DC_Test::Mark_Checked(bool done) {
-  const auto [first, last] = highlightedRows();
+  const auto [first, last] = highlightedRows(mGrid);
   if (!mChecks.gParaConn || first < 0) return;
   // A failure ends the command without a word, as every pop-up command does.
   if (!checks::Mark_Checked(*mChecks.gParaConn, mList, first, last, done)) return;
@@ -396,43 +317,18 @@ void DC_Test::Mark_Checked(bool done) {
 }
 
 void DC_Test::toggleHighlightedTicks() {
-  const auto [first, last] = highlightedRows();
-  if (first < 0) return;
-  for (int r = first; r <= last; ++r) mList.setTicked(r, !mList.ticked(r));
-  mModel->reload();
-  mGrid->selectionModel()->select(QItemSelection(mModel->index(first, 0), mModel->index(last, mList.columnCount() - 1)),
-                                  QItemSelectionModel::ClearAndSelect);
-  Show_List_Status();
+  if (checks::toggleHighlightedTicks(mList, mModel, mGrid)) Show_List_Status();
 }
 
 void DC_Test::selectRows(int mode) {
   if (mList.rowCount() == 0) return;
-  for (int r = 0; r < mList.rowCount(); ++r) {
-    if (mode == 0) mList.setTicked(r, true);
-    if (mode == 1) mList.setTicked(r, mList.cell(r, mList.markColumn()) == CheckList::kUnchecked);
-    if (mode == 2) mList.setTicked(r, false);
-  }
+  mList.tickRows(mode, mList.markColumn(), CheckList::kUnchecked);
   mModel->reload();
   Show_List_Status();
 }
 
 void DC_Test::showPopup(const QPoint& global) {
-  const auto [first, last] = highlightedRows();
-  const QModelIndexList selected = mGrid->selectionModel()->selectedIndexes();
-  const bool wholeColumn = mList.rowCount() > 0 && first == 0 && last == mList.rowCount() - 1 &&
-                           mGrid->selectionModel()->isColumnSelected(mGrid->currentIndex().column());
-  mActions.value(QStringLiteral("ChkMenu0"))->setEnabled(wholeColumn);
-  mActions.value(QStringLiteral("ChkMenu1"))->setEnabled(wholeColumn);
-  QString markText;
-  bool same = first >= 0;
-  for (int r = std::max(first, 0); same && r <= last; ++r) {
-    const QString text = mList.cell(r, mList.markColumn());
-    if (r == first) markText = text;
-    same = text == markText;
-  }
-  mActions.value(QStringLiteral("ChkMenu3"))
-      ->setEnabled(same && !markText.isEmpty() && markText != CheckList::kChecked);
-  mActions.value(QStringLiteral("ChkMenu4"))->setEnabled(same && markText == CheckList::kChecked);
+  enableSortAndMarkEntries(mActions, mList, mGrid, mList.markColumn(), CheckList::kChecked);
   mActions.value(QStringLiteral("ChkMenu10"))->setEnabled(mList.checkedCount() > 0);
   mPopup->popup(global);
 }
@@ -473,37 +369,16 @@ void DC_Test::click(const QString& key) {
 }
 
 void DC_Test::openSettings() {
-  mToolbar->setEnabled(false);
-  mGrid->setEnabled(false);
-  mSetPic->move(mGrid->x() + ui::twipsToPixels(600, this), mGrid->y() + ui::twipsToPixels(300, this));
-  mSetPic->show();
-  mSetPic->raise();
+  showSettingsPanel(this, mSetPic, mToolbar, mGrid);
 }
 
 void DC_Test::closeSettings() {
-  mToolbar->setEnabled(true);
-  mGrid->setEnabled(true);
-  mSetPic->hide();
-  update();
+  hideSettingsPanel(this, mSetPic, mToolbar, mGrid);
 }
 
 void DC_Test::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const int top = mToolbar->sizeHint().height();
-  mToolbar->setGeometry(0, 0, width(), top);
-  mToolbar->layout()->activate();  // the buttons' places are needed below
-  const int statusHeight = mStatus->sizeHint().height();
-  mStatus->setGeometry(0, height() - statusHeight, width(), statusHeight);
-  const int listHeight = height() - top - statusHeight;
-  mGrid->setVisible(listHeight > 0);
-  if (listHeight > 0) mGrid->setGeometry(0, top, width(), listHeight);
-  // The progress bar sits in the toolbar's row, right of the help button.
-  if (QWidget* help = mToolbar->widgetForAction(mActions.value(QStringLiteral("help")))) {
-    const int left = help->x() + help->width() + ui::twipsToPixels(100, this);
-    int barWidth = mProgress->width();
-    if (width() - left - ui::twipsToPixels(400, this) > 0) barWidth = width() - left - ui::twipsToPixels(150, this);
-    mProgress->setGeometry(left, (top - mProgress->height()) / 2, barWidth, mProgress->height());
-  }
+  layoutListWindow(this, mToolbar, mGrid, mStatus, mProgress, mActions.value(QStringLiteral("help")));
 }
 
 void DC_Test::chooseCodes() {
@@ -517,34 +392,17 @@ void DC_Test::chooseCodes() {
 }
 
 void DC_Test::Save_Selection() {
-  saveSelectionFile(this, mList.selectionLine());
+  saveSelection(this, mList);
 }
 
 void DC_Test::Load_Selection() {
-  const std::optional<QString> line = readSelectionFile(this);
-  if (!line) return;
-  mList.applySelectionLine(*line);
-  mModel->reload();
-  reportSelectionRestored(this);
-  Show_List_Status();
+  if (loadSelection(this, mList, mModel)) Show_List_Status();
 }
 
 void DC_Test::exportList() {
-  const QString path =
-      QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"));
-  if (path.isEmpty()) return;
-  if (FileExists(path) && !ui::askYesNo(this, QStringLiteral("文件已经存在,是否覆盖?"))) return;
-  GridSheet sheet;
-  QStringList headings;
-  for (const ListColumn& column : mList.columns()) {
-    headings << column.heading;
-    sheet.columnWidthsTwips << int(column.widthMm * 1440 / 25.4);
-  }
-  sheet.rows << headings;
-  for (int r = 0; r < mList.rowCount(); ++r) sheet.rows << mList.row(r);
   const QString title =
       mList.delineation() ? QStringLiteral("划定矿区范围数据检查列表") : QStringLiteral("采矿权数据检查列表");
-  Put_Excel_Grid(this, path, sheet, title, mList.kind(), mProgress);
+  exportListGrid(this, mList, title, WidthRounding::Truncate, mProgress);
 }
 
 }  // namespace checks

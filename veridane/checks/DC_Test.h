@@ -24,7 +24,7 @@ struct CheckState;
 
 namespace checks {
 
-class CheckListModel;
+class ListGridModel;
 class SetPic;
 class CheckLookups;
 class LoadedOverlapRows;
@@ -99,12 +99,11 @@ class DC_Test : public QWidget {
   void setColourMode(qint16 mode);
   void exportList();
   void chooseCodes();
-  std::pair<int, int> highlightedRows() const;
 
   VeridaneState& mState;
   CheckState& mChecks;
   CheckList mList;
-  CheckListModel* mModel = nullptr;
+  ListGridModel* mModel = nullptr;
   QToolBar* mToolbar = nullptr;
   QTableView* mGrid = nullptr;
   QProgressBar* mProgress = nullptr;

@@ -1,6 +1,5 @@
 #include "veridane/lists/DC_Check.h"
 
-#include "common/core/helpers/FileHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/ui/ErrorBox.h"
 #include "common/core/ui/MessageService.h"
@@ -9,32 +8,27 @@
 #include "forms/shell/LOADPROM.h"
 #include "veridane/checks/CheckState.h"
 #include "veridane/checks/LEGEND_T.h"
-#include "veridane/checks/ListRows.h"
+#include "veridane/checks/ListGridModel.h"
+#include "veridane/checks/ListWindowFrame.h"
 #include "veridane/checks/LoadedCheckLookups.h"
 #include "veridane/checks/SetPic.h"
 #include "veridane/lists/ListSettings.h"
 #include "veridane/lists/Proj_Find.h"
-#include "veridane/lists/ReconcileListModel.h"
 #include "veridane/shell/ToolButtons.h"
 #include "veridane/shell/VeridaneState.h"
 #include "veridane/shell/helpers/CodeTexts.h"
-#include "veridane/shell/helpers/GridToExcel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace lists {
 
@@ -78,31 +72,14 @@ DC_Check::DC_Check(VeridaneState& state, CheckState& checks, ListState& lists, Q
   setWindowTitle(QStringLiteral("数据核对"));
   HelpWindow::setContext(this, kHelpContext);
   buildToolbar();
-  mModel = new ReconcileListModel(mList, this);
-  mGrid = new QTableView(this);
-  mGrid->setObjectName(QStringLiteral("MEDFLEX"));
-  mGrid->setToolTip(QStringLiteral("项目列表"));
-  mGrid->setModel(mModel);
-  mGrid->setWordWrap(true);
-  mGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  mGrid->verticalHeader()->hide();
-  mGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-  QFont font(QStringLiteral("宋体"));
-  font.setPointSize(9);
-  mGrid->setFont(font);
+  mModel = new checks::ListGridModel(mList, this);
+  mGrid = checks::makeListGrid(this, mModel, QStringLiteral("宋体"));
   connect(mGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     updatePopupEntries();
     mPopup->popup(mGrid->viewport()->mapToGlobal(at));
   });
   mGrid->viewport()->installEventFilter(this);
-  mStatus = new QStatusBar(this);
-  mStatus->setObjectName(QStringLiteral("PAGESTA"));
-  mStatus->setSizeGripEnabled(false);
-  for (int i = 0; i < 4; ++i) {
-    mPanels[i] = new QLabel(mStatus);
-    mPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    mStatus->addWidget(mPanels[i], i == 2 ? 1 : 0);
-  }
+  mStatus = checks::makeStatusPanels(this, mPanels);
   buildPopup();
   mSetPic = new checks::SetPic(para(), mState, this, checks::SetPic::Use::Reconciliation);
   connect(mSetPic, &checks::SetPic::accepted, this, &DC_Check::settingsConfirmed);
@@ -126,9 +103,7 @@ CheckPara& DC_Check::para() {
 }
 
 void DC_Check::buildToolbar() {
-  mToolbar = new QToolBar(this);
-  mToolbar->setObjectName(QStringLiteral("Toolbar1"));
-  mToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  mToolbar = checks::makeListToolbar(this);
   mActions = addToolButtons(mToolbar,
                             {{"CHKLST", "核对清单", "输出数据核对清单", QStyle::SP_FileDialogDetailedView},
                              {"CHKSET", "数据对象", "设置数据核对对象", QStyle::SP_FileDialogListView},
@@ -137,65 +112,41 @@ void DC_Check::buildToolbar() {
                              {"EXIT", "返回", "退出数据核对操作,返回主界面", QStyle::SP_DialogCloseButton},
                              {"help", "帮助", "系统帮助信息", QStyle::SP_DialogHelpButton}},
                             [this](const QString& key) { click(key); });
-  auto* menu = new QMenu(this);
-  const auto item = [this, menu](const char* key, const char* caption) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
-    const QString itemKey = QString::fromLatin1(key);
-    connect(action, &QAction::triggered, this, [this, itemKey] { click(itemKey); });
-    mActions.insert(itemKey, action);
-  };
-  item("SAVE", "保存选择标记(&S)");
-  menu->addSeparator();
-  item("GET", "提取选择标记(&G)");
-  QAction* stats = mActions.value(QStringLiteral("STATS"));
-  stats->setMenu(menu);
-  if (auto* tool = qobject_cast<QToolButton*>(mToolbar->widgetForAction(stats)))
-    tool->setPopupMode(QToolButton::MenuButtonPopup);
+  addToolButtonMenu(mToolbar, mActions, "STATS",
+                    {{"SAVE", "保存选择标记(&S)"}, {nullptr, nullptr}, {"GET", "提取选择标记(&G)"}},
+                    [this](const QString& key) { click(key); });
   // The viewer when its area installed it.
   mActions.value(QStringLiteral("CHKLST"))->setEnabled(bool(checkListViewer()));
-  mProgress = new QProgressBar(this);
-  mProgress->setObjectName(QStringLiteral("PBar"));
-  mProgress->setTextVisible(false);
-  mProgress->setFixedHeight(18);
-  mProgress->hide();
+  mProgress = checks::makeToolbarProgress(this);
 }
 
 void DC_Check::buildPopup() {
   mPopup = new QMenu(QStringLiteral("弹出菜单"), this);
-  const auto item = [this](QMenu* menu, const QString& key, const char* caption, const std::function<void()>& act) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
+  const auto item = [this](const QString& key, const char* caption, const std::function<void()>& act) {
+    QAction* action = mPopup->addAction(QString::fromUtf8(caption));
     connect(action, &QAction::triggered, this, act);
-    if (!key.isEmpty()) mActions.insert(key, action);
+    mActions.insert(key, action);
   };
-  const auto sortBy = [this](bool ascending) {
-    mList.sortBy(mGrid->currentIndex().column(), ascending);
-    mModel->reload();
-  };
-  item(mPopup, QStringLiteral("ChkMenu0"), "升序(&A)", [sortBy] { sortBy(true); });
-  item(mPopup, QStringLiteral("ChkMenu1"), "降序(&D)", [sortBy] { sortBy(false); });
+  const auto sortBy = [this](bool ascending) { checks::sortByCurrentColumn(mList, mModel, mGrid, ascending); };
+  item(QStringLiteral("ChkMenu0"), "升序(&A)", [sortBy] { sortBy(true); });
+  item(QStringLiteral("ChkMenu1"), "降序(&D)", [sortBy] { sortBy(false); });
   mPopup->addSeparator();
-  item(mPopup, QStringLiteral("ChkMenu3"), "标记为已核对(&Y)", [this] { Mark_Rows(true); });
-  item(mPopup, QStringLiteral("ChkMenu4"), "标记为未核对(&N)", [this] { Mark_Rows(false); });
+  item(QStringLiteral("ChkMenu3"), "标记为已核对(&Y)", [this] { Mark_Rows(true); });
+  item(QStringLiteral("ChkMenu4"), "标记为未核对(&N)", [this] { Mark_Rows(false); });
   mPopup->addSeparator();
-  QMenu* colours = mPopup->addMenu(QStringLiteral("颜色设置(&C)"));
-  const char* colourCaptions[] = {"不显示颜色(&N)", "按核对状态(&C)", "按项目类型(&P)"};
-  for (int i = 0; i < 3; ++i) {
-    mColourItems[i] = colours->addAction(QString::fromUtf8(colourCaptions[i]));
-    mColourItems[i]->setCheckable(true);
-    connect(mColourItems[i], &QAction::triggered, this, [this, i] { setColourMode(qint16(i)); });
-  }
-  colours->addSeparator();
-  item(colours, QString(), "图例(&L)", [this] {
-    LEGEND_T legend(legendFrames(), this);
-    legend.exec();
-  });
+  checks::addColourMenu(
+      mPopup, {"不显示颜色(&N)", "按核对状态(&C)", "按项目类型(&P)"}, mColourItems,
+      [this](qint16 mode) { setColourMode(mode); },
+      [this] {
+        LEGEND_T legend(legendFrames(), this);
+        legend.exec();
+      });
   mPopup->addSeparator();
-  QMenu* selection = mPopup->addMenu(QStringLiteral("项目选择(&S)"));
-  const char* selectionCaptions[] = {"全选(&A)", "全选-不含已核对(&S)", "全不选(&N)"};
-  for (int i = 0; i < 3; ++i) item(selection, QString(), selectionCaptions[i], [this, i] { selectRows(i); });
+  checks::addSelectionMenu(mPopup, {"全选(&A)", "全选-不含已核对(&S)", "全不选(&N)"},
+                           [this](int mode) { selectRows(mode); });
   mPopup->addSeparator();
-  item(mPopup, QStringLiteral("ChkMenu12"), "项目列表刷新(&R)", [this] { Load_List(); });
-  item(mPopup, QStringLiteral("ChkMenu13"), "项目列表导出(&F)", [this] { exportList(); });
+  item(QStringLiteral("ChkMenu12"), "项目列表刷新(&R)", [this] { Load_List(); });
+  item(QStringLiteral("ChkMenu13"), "项目列表导出(&F)", [this] { exportList(); });
 }
 
 void DC_Check::open() {
@@ -279,64 +230,23 @@ void DC_Check::setColourMode(qint16 mode) {
   Color_Rows();
 }
 
-std::pair<int, int> DC_Check::highlightedRows() const {
-  const QModelIndexList selected = mGrid->selectionModel()->selectedIndexes();
-  if (selected.isEmpty()) {
-    const int row = mGrid->currentIndex().row();
-    return {row, row};
-  }
-  int first = selected.first().row();
-  int last = first;
-  for (const QModelIndex& index : selected) {
-    first = std::min(first, index.row());
-    last = std::max(last, index.row());
-  }
-  return {first, last};
-}
-
 void DC_Check::toggleHighlightedTicks() {
-  const auto [first, last] = highlightedRows();
-  if (first < 0) return;
-  for (int r = first; r <= last; ++r) mList.setTicked(r, !mList.ticked(r));
-  mModel->reload();
-  mGrid->selectionModel()->select(
-      QItemSelection(mModel->index(first, 0), mModel->index(last, ReconcileList::kColumnCount - 1)),
-      QItemSelectionModel::ClearAndSelect);
-  Show_Status();
+  if (checks::toggleHighlightedTicks(mList, mModel, mGrid)) Show_Status();
 }
 
 void DC_Check::selectRows(int mode) {
   if (mList.rowCount() == 0) return;
-  for (int r = 0; r < mList.rowCount(); ++r) {
-    if (mode == 0) mList.setTicked(r, true);
-    if (mode == 1) mList.setTicked(r, mList.cell(r, ReconcileList::kStatusColumn) == ReconcileList::kUnreconciled);
-    if (mode == 2) mList.setTicked(r, false);
-  }
+  mList.tickRows(mode, ReconcileList::kStatusColumn, ReconcileList::kUnreconciled);
   mModel->reload();
   Show_Status();
 }
 
 void DC_Check::updatePopupEntries() {
-  const auto [first, last] = highlightedRows();
-  const bool wholeColumn = mList.rowCount() > 0 && first == 0 && last == mList.rowCount() - 1 &&
-                           mGrid->selectionModel()->isColumnSelected(mGrid->currentIndex().column());
-  mActions.value(QStringLiteral("ChkMenu0"))->setEnabled(wholeColumn);
-  mActions.value(QStringLiteral("ChkMenu1"))->setEnabled(wholeColumn);
-  // Without a data row the mark entries stay disabled.
-  QString status;
-  bool same = first >= 0 && last < mList.rowCount();
-  for (int r = std::max(first, 0); same && r <= last; ++r) {
-    const QString text = mList.cell(r, ReconcileList::kStatusColumn);
-    if (r == first) status = text;
-    same = text == status;
-  }
-  mActions.value(QStringLiteral("ChkMenu3"))
-      ->setEnabled(same && !status.isEmpty() && status != ReconcileList::kReconciled);
-  mActions.value(QStringLiteral("ChkMenu4"))->setEnabled(same && status == ReconcileList::kReconciled);
+  checks::enableSortAndMarkEntries(mActions, mList, mGrid, ReconcileList::kStatusColumn, ReconcileList::kReconciled);
 }
 
 void DC_Check::Mark_Rows(bool reconciled) {
-  const auto [first, last] = highlightedRows();
+  const auto [first, last] = checks::highlightedRows(mGrid);
   if (!mChecks.gParaConn || first < 0) return;
   // A failure ends the command without a word, as every pop-up command does.
   if (!lists::Mark_Rows(*mChecks.gParaConn, mList, first, last, reconciled)) return;
@@ -345,16 +255,11 @@ void DC_Check::Mark_Rows(bool reconciled) {
 }
 
 void DC_Check::Save_Selection() {
-  checks::saveSelectionFile(this, mList.selectionLine());
+  checks::saveSelection(this, mList);
 }
 
 void DC_Check::Load_Selection() {
-  const std::optional<QString> line = checks::readSelectionFile(this);
-  if (!line) return;
-  mList.applySelectionLine(*line);
-  mModel->reload();
-  checks::reportSelectionRestored(this);
-  Show_Status();
+  if (checks::loadSelection(this, mList, mModel)) Show_Status();
 }
 
 void DC_Check::findProject() {
@@ -365,15 +270,7 @@ void DC_Check::findProject() {
   const QString key = findKey(mList.rows(), mList.delineation());
   if (key.isEmpty()) return;
   const QString serial = TrimBlanks(key.left(5));
-  for (int r = 0; r < mList.rowCount(); ++r) {
-    if (mList.cell(r, 1) != serial) continue;
-    const QModelIndex first = mModel->index(r, 1);
-    mGrid->scrollTo(first, QAbstractItemView::PositionAtTop);
-    mGrid->setCurrentIndex(first);
-    mGrid->selectionModel()->select(QItemSelection(first, mModel->index(r, ReconcileList::kColumnCount - 2)),
-                                    QItemSelectionModel::ClearAndSelect);
-    return;
-  }
+  checks::showRowOfSerial(mList, mGrid, 1, serial);
 }
 
 void DC_Check::openCheckList() {
@@ -405,18 +302,11 @@ void DC_Check::click(const QString& key) {
 }
 
 void DC_Check::openSettings() {
-  mToolbar->setEnabled(false);
-  mGrid->setEnabled(false);
-  mSetPic->move(mGrid->x() + ui::twipsToPixels(600, this), mGrid->y() + ui::twipsToPixels(300, this));
-  mSetPic->show();
-  mSetPic->raise();
+  checks::showSettingsPanel(this, mSetPic, mToolbar, mGrid);
 }
 
 void DC_Check::closeSettings() {
-  mToolbar->setEnabled(true);
-  mGrid->setEnabled(true);
-  mSetPic->hide();
-  update();
+  checks::hideSettingsPanel(this, mSetPic, mToolbar, mGrid);
 }
 
 void DC_Check::settingsConfirmed() {
@@ -431,38 +321,11 @@ void DC_Check::settingsConfirmed() {
 
 void DC_Check::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const int top = mToolbar->sizeHint().height();
-  mToolbar->setGeometry(0, 0, width(), top);
-  mToolbar->layout()->activate();  // the buttons' places are needed below
-  const int statusHeight = mStatus->sizeHint().height();
-  mStatus->setGeometry(0, height() - statusHeight, width(), statusHeight);
-  const int listHeight = height() - top - statusHeight;
-  mGrid->setVisible(listHeight > 0);
-  if (listHeight > 0) mGrid->setGeometry(0, top, width(), listHeight);
-  // The progress bar sits in the toolbar's row, right of the help button.
-  if (QWidget* help = mToolbar->widgetForAction(mActions.value(QStringLiteral("help")))) {
-    const int left = help->x() + help->width() + ui::twipsToPixels(100, this);
-    int barWidth = mProgress->width();
-    if (width() - left - ui::twipsToPixels(400, this) > 0) barWidth = width() - left - ui::twipsToPixels(150, this);
-    mProgress->setGeometry(left, (top - mProgress->height()) / 2, barWidth, mProgress->height());
-  }
+  checks::layoutListWindow(this, mToolbar, mGrid, mStatus, mProgress, mActions.value(QStringLiteral("help")));
 }
 
 void DC_Check::exportList() {
-  const QString path =
-      QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"));
-  if (path.isEmpty()) return;
-  if (FileExists(path) && !ui::askYesNo(this, QStringLiteral("文件已经存在,是否覆盖?"))) return;
-  GridSheet sheet;
-  QStringList headings;
-  for (const ReconcileColumn& column : mList.columns()) {
-    headings << column.heading;
-    sheet.columnWidthsTwips << qRound(column.widthMm * 1440 / 25.4);
-  }
-  sheet.rows << headings;
-  sheet.rows += mList.rows();
-  update();
-  Put_Excel_Grid(this, path, sheet, QStringLiteral("Veridane列表"), mList.kind(), mProgress);
+  checks::exportListGrid(this, mList, QStringLiteral("Veridane列表"), checks::WidthRounding::Nearest, mProgress);
 }
 
 }  // namespace lists

@@ -22,12 +22,12 @@ struct VeridaneState;
 struct CheckState;
 
 namespace checks {
+class ListGridModel;
 class SetPic;
-}
+}  // namespace checks
 
 namespace lists {
 
-class ReconcileListModel;
 struct ListState;
 
 class DC_Check : public QWidget {
@@ -90,13 +90,12 @@ class DC_Check : public QWidget {
   void closeSettings();
   void settingsConfirmed();
   void exportList();
-  std::pair<int, int> highlightedRows() const;
 
   VeridaneState& mState;
   CheckState& mChecks;
   ListState& mLists;
   ReconcileList mList;
-  ReconcileListModel* mModel = nullptr;
+  checks::ListGridModel* mModel = nullptr;
   QToolBar* mToolbar = nullptr;
   QTableView* mGrid = nullptr;
   QProgressBar* mProgress = nullptr;

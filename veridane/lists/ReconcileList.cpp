@@ -83,7 +83,7 @@ void ReconcileList::setKind(qint16 kind) {
     add(kDelineationColumns);
   else
     add(kLicenceColumns);
-  while (mColumns.size() < kColumnCount) mColumns.append(ReconcileColumn{});
+  while (mColumns.size() < kColumnCount) mColumns.append(checks::ListColumn{});
 }
 
 void ReconcileList::appendRecord(const db::Record& record, const QString& checkedLicences,
@@ -148,30 +148,6 @@ void ReconcileList::fillDelineationRow(QStringList& row, const db::Record& recor
   row[16] = text("地址");
   row[17] = text("邮编");
   row[18] = text("许可证号");
-}
-
-int ReconcileList::checkedCount() const {
-  return checks::countTickedRows(mRows);
-}
-
-bool ReconcileList::ticked(int r) const {
-  return mRows.at(r).value(0) == checks::kTick;
-}
-
-void ReconcileList::setTicked(int r, bool on) {
-  mRows[r][0] = on ? checks::kTick : QString();
-}
-
-QString ReconcileList::selectionLine() const {
-  return checks::selectionLine(mRows, 1);
-}
-
-void ReconcileList::applySelectionLine(const QString& line) {
-  checks::applySelectionLine(mRows, 1, line);
-}
-
-void ReconcileList::sortBy(int column, bool ascending) {
-  checks::sortRows(mRows, column, ascending);
 }
 
 QList<QStringList> ReconcileList::tickedRows() const {

@@ -6,6 +6,7 @@
 
 #include "common/core/db/DbError.h"
 #include "veridane/checks/CheckListQuery.h"
+#include "veridane/checks/ListGrid.h"
 
 #include <QColor>
 #include <QDate>
@@ -24,13 +25,7 @@ class CheckLookups;
 
 namespace lists {
 
-struct ReconcileColumn {
-  QString heading;  // a two-line heading holds a carriage return
-  double widthMm = 0;
-  Qt::Alignment alignment = Qt::AlignHCenter;
-};
-
-class ReconcileList {
+class ReconcileList : public checks::ListGrid {
  public:
   static constexpr int kColumnCount = 26;
   static constexpr int kTypeColumn = 19;
@@ -38,46 +33,26 @@ class ReconcileList {
   static inline const QString kReconciled = QStringLiteral("已核对");
   static inline const QString kUnreconciled = QStringLiteral("未核对");
 
+  ReconcileList() : ListGrid(1) {}  // the selection line holds 申请序号 of column 1
+
   /// Init_Columns: the layout of the kind (核对矿权性质: 2 the delineation layout, else the licence
   /// layout); no rows.
   void setKind(qint16 kind);
-  qint16 kind() const { return mKind; }
-  bool delineation() const { return mKind == 2; }
-  const QList<ReconcileColumn>& columns() const { return mColumns; }
-
-  int rowCount() const { return int(mRows.size()); }
-  const QList<QStringList>& rows() const { return mRows; }
-  const QStringList& row(int r) const { return mRows.at(r); }
-  QString cell(int r, int c) const { return mRows.at(r).value(c); }
-  void setCell(int r, int c, const QString& text) { mRows[r][c] = text; }
-  void clear() { mRows.clear(); }
 
   /// Fill_Row: appends the record. checkedLicences is the text of Get_Checked_Licences; lookups
   /// gives the display texts of codes and the former licence of a change or extension.
   void appendRecord(const db::Record& record, const QString& checkedLicences, checks::CheckLookups& lookups);
 
-  /// Count_Checked_Rows.
-  int checkedCount() const;
-  bool ticked(int r) const;
-  void setTicked(int r, bool on);
-  /// The rows' ticks as the selection file holds them (申请序号 of column 1), and back.
-  QString selectionLine() const;
-  void applySelectionLine(const QString& line);
-  void sortBy(int column, bool ascending);
   /// The ticked rows in list order, every column as the grid holds it.
   QList<QStringList> tickedRows() const;
 
   /// The back colour of a data row by 颜色属性 (0 white, 1 by check status, 2 by project type).
-  QColor rowColour(int r, qint16 colourMode) const;
+  QColor rowColour(int r, qint16 colourMode) const override;
 
  private:
   void fillLicenceRow(QStringList& row, const db::Record& record, const QString& checkedLicences,
                       checks::CheckLookups& lookups);
   void fillDelineationRow(QStringList& row, const db::Record& record, checks::CheckLookups& lookups);
-
-  qint16 mKind = 1;
-  QList<ReconcileColumn> mColumns;
-  QList<QStringList> mRows;
 };
 
 /// The name of a project type by its tens digit: 新立, 变更, 延续, 换证, 转让 (5 and 6), else 未知.

@@ -20,3 +20,14 @@ struct ToolButtonDef {
 /// Adds the buttons in order; returns their actions by key.
 QHash<QString, QAction*> addToolButtons(QToolBar* toolbar, std::initializer_list<ToolButtonDef> buttons,
                                         const std::function<void(const QString& key)>& click);
+
+struct ToolMenuItemDef {
+  const char* key;  // null: a separator
+  const char* caption;
+};
+
+/// Hangs a drop-down menu on the button of the key beside its own click; each item hands its key to
+/// click and joins actions.
+void addToolButtonMenu(QToolBar* toolbar, QHash<QString, QAction*>& actions, const char* button,
+                       std::initializer_list<ToolMenuItemDef> items,
+                       const std::function<void(const QString& key)>& click);

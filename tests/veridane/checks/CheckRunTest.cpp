@@ -15,7 +15,6 @@
 #include "veridane/checks/OverlapSearch.h"
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
 
 using namespace checks;
 
@@ -36,32 +35,14 @@ class CheckRunTest : public ::testing::TestWithParam<TestEngine> {
       TestDatabase opened = openTestDatabase(TestEngine::SQLite, dir);
       conn = std::move(opened.connection);
     } else {
-      openServerSchema();
+      server.open(QStringLiteral("CHECKRUN"), conn);
       if (!conn) return;
     }
     ASSERT_TRUE(db::createSchema(*conn).ok);
   }
   void TearDown() override {
     conn.reset();
-    if (admin.isOpen()) {
-      admin.execute(QStringLiteral("drop schema if exists \"%1\" cascade").arg(role));
-      admin.execute(QStringLiteral("drop role if exists \"%1\"").arg(role));
-    }
-  }
-  // A role with a schema of its own on the test server, so that the register tables are private.
-  void openServerSchema() {
-    const QString dsn = qEnvironmentVariable("MRR_TEST_DSN");
-    if (dsn.isEmpty()) GTEST_SKIP() << "MRR_TEST_DSN not set (no test server)";
-    role = QStringLiteral("CHECKRUN_%1").arg(QCoreApplication::applicationPid());
-    ASSERT_TRUE(
-        admin.openOdbc(dsn, qEnvironmentVariable("MRR_TEST_DSN_USER"), qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"))
-            .ok);
-    admin.execute(QStringLiteral("drop schema if exists \"%1\" cascade").arg(role));
-    admin.execute(QStringLiteral("drop role if exists \"%1\"").arg(role));
-    ASSERT_TRUE(admin.execute(QStringLiteral("create role \"%1\" login password 'pw'").arg(role)).ok);
-    ASSERT_TRUE(admin.execute(QStringLiteral("create schema \"%1\" authorization \"%1\"").arg(role)).ok);
-    conn = std::make_unique<db::Connection>();
-    ASSERT_TRUE(conn->openOdbc(dsn, role, QStringLiteral("pw")).ok);
+    server.drop();
   }
   void addRight(int serial, const QString& licence, const QString& name) {
     ASSERT_TRUE(conn->insertRow("采矿申请登记",
@@ -138,8 +119,7 @@ class CheckRunTest : public ::testing::TestWithParam<TestEngine> {
   TempProgramFolder folder;
   QTemporaryDir dir;
   CheckState checks;
-  db::Connection admin;
-  QString role;
+  PrivateServerSchema server;
   std::unique_ptr<db::Connection> conn;
   CheckList list;
   BoundSql query;

@@ -14,7 +14,6 @@
 #include "veridane/shell/VeridaneState.h"
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
 #include <QFile>
 
 using namespace lists;
@@ -29,7 +28,7 @@ class ReconcileListTest : public ::testing::TestWithParam<TestEngine> {
     if (GetParam() == TestEngine::SQLite) {
       conn = std::move(openTestDatabase(TestEngine::SQLite, dir).connection);
     } else {
-      openServerSchema();
+      server.open(QStringLiteral("RECONCILE"), conn);
       if (!conn) return;
     }
     ASSERT_TRUE(db::createSchema(*conn).ok);
@@ -43,25 +42,7 @@ class ReconcileListTest : public ::testing::TestWithParam<TestEngine> {
   }
   void TearDown() override {
     conn.reset();
-    if (admin.isOpen()) {
-      admin.execute(QStringLiteral("drop schema if exists \"%1\" cascade").arg(role));
-      admin.execute(QStringLiteral("drop role if exists \"%1\"").arg(role));
-    }
-  }
-  // A role with a schema of its own on the test server, so that the register tables are private.
-  void openServerSchema() {
-    const QString dsn = qEnvironmentVariable("MRR_TEST_DSN");
-    if (dsn.isEmpty()) GTEST_SKIP() << "MRR_TEST_DSN not set (no test server)";
-    role = QStringLiteral("RECONCILE_%1").arg(QCoreApplication::applicationPid());
-    ASSERT_TRUE(
-        admin.openOdbc(dsn, qEnvironmentVariable("MRR_TEST_DSN_USER"), qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"))
-            .ok);
-    admin.execute(QStringLiteral("drop schema if exists \"%1\" cascade").arg(role));
-    admin.execute(QStringLiteral("drop role if exists \"%1\"").arg(role));
-    ASSERT_TRUE(admin.execute(QStringLiteral("create role \"%1\" login password 'pw'").arg(role)).ok);
-    ASSERT_TRUE(admin.execute(QStringLiteral("create schema \"%1\" authorization \"%1\"").arg(role)).ok);
-    conn = std::make_unique<db::Connection>();
-    ASSERT_TRUE(conn->openOdbc(dsn, role, QStringLiteral("pw")).ok);
+    server.drop();
   }
   void addRegister() {
     const struct {
@@ -121,8 +102,7 @@ class ReconcileListTest : public ::testing::TestWithParam<TestEngine> {
 
   QTemporaryDir dir;
   std::unique_ptr<db::Connection> conn;
-  db::Connection admin;
-  QString role;
+  PrivateServerSchema server;
   VeridaneState session;
 };
 

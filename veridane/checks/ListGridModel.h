@@ -1,18 +1,18 @@
 #pragma once
-// The item model of the reconciliation list: its rows and headings, the alignments of the layout and
-// the row colours of the colour mode.
+// The item model of a project list grid: the list's rows and headings, the alignments of the layout
+// and the row colours of the current colour setting.
 
-#include "veridane/lists/ReconcileList.h"
+#include "veridane/checks/ListGrid.h"
 
 #include <QAbstractTableModel>
 
-namespace lists {
+namespace checks {
 
-class ReconcileListModel : public QAbstractTableModel {
+class ListGridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   /// The list stays owned by the caller and must outlive the model.
-  explicit ReconcileListModel(ReconcileList& list, QObject* parent = nullptr);
+  explicit ListGridModel(const ListGrid& list, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -24,8 +24,8 @@ class ReconcileListModel : public QAbstractTableModel {
   void reload();
 
  private:
-  ReconcileList& mList;
+  const ListGrid& mList;
   qint16 mColourMode = 0;
 };
 
-}  // namespace lists
+}  // namespace checks
