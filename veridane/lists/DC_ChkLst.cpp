@@ -10,6 +10,7 @@
 #include "veridane/lists/ListPrinting.h"
 #include "veridane/lists/ListSettingsDialog.h"
 #include "veridane/lists/ListWorkbook.h"
+#include "veridane/lists/ViewerBar.h"
 #include "veridane/shell/ToolButtons.h"
 #include "veridane/shell/VeridaneState.h"
 
@@ -74,29 +75,21 @@ void DC_ChkLst::buildWindow() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  auto* bar = new QWidget(this);
-  auto* barLayout = new QHBoxLayout(bar);
-  barLayout->setContentsMargins(0, 0, 0, 0);
-  mToolbar = new QToolBar(bar);
-  mToolbar->setObjectName(QStringLiteral("viewBAR"));
-  mToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  mActions = addToolButtons(mToolbar,
-                            {{"SAVE", "保存", "保存清单到Excel文件", QStyle::SP_DialogSaveButton},
-                             {"PAGE_STA", "页首", "翻页到页首", QStyle::SP_MediaSkipBackward},
-                             {"PAGE_END", "页尾", "翻页到页尾", QStyle::SP_MediaSkipForward},
-                             {"PAGE_UP", "上页", "上一页", QStyle::SP_MediaSeekBackward},
-                             {"PAGE_DN", "下页", "下一页", QStyle::SP_MediaSeekForward},
-                             {"PSET", "设置", "项目清单范围设置", QStyle::SP_FileDialogDetailedView},
-                             {"PRINT", "打印", "打印", QStyle::SP_FileDialogListView},
-                             {"QUIT", "返回", "退出", QStyle::SP_DialogCloseButton},
-                             {"HELP", "帮助", "获得帮助信息", QStyle::SP_DialogHelpButton}},
-                            [this](const QString& key) { click(key); });
-  barLayout->addWidget(mToolbar);
-  mProgress = new QProgressBar(bar);
-  mProgress->setObjectName(QStringLiteral("PBar"));
-  mProgress->hide();
-  barLayout->addWidget(mProgress, 1);
-  layout->addWidget(bar);
+  ViewerBar bar = makeViewerBar(this,
+                                {{"SAVE", "保存", "保存清单到Excel文件", QStyle::SP_DialogSaveButton},
+                                 {"PAGE_STA", "页首", "翻页到页首", QStyle::SP_MediaSkipBackward},
+                                 {"PAGE_END", "页尾", "翻页到页尾", QStyle::SP_MediaSkipForward},
+                                 {"PAGE_UP", "上页", "上一页", QStyle::SP_MediaSeekBackward},
+                                 {"PAGE_DN", "下页", "下一页", QStyle::SP_MediaSeekForward},
+                                 {"PSET", "设置", "项目清单范围设置", QStyle::SP_FileDialogDetailedView},
+                                 {"PRINT", "打印", "打印", QStyle::SP_FileDialogListView},
+                                 {"QUIT", "返回", "退出", QStyle::SP_DialogCloseButton},
+                                 {"HELP", "帮助", "获得帮助信息", QStyle::SP_DialogHelpButton}},
+                                [this](const QString& key) { click(key); });
+  mToolbar = bar.toolbar;
+  mActions = bar.actions;
+  mProgress = bar.progress;
+  layout->addWidget(bar.row);
 
   mView = new QScrollArea(this);
   mView->setObjectName(QStringLiteral("VIEWPIC"));

@@ -11,6 +11,7 @@
 #include "veridane/lists/ListPrinting.h"
 #include "veridane/lists/ListSettingsDialog.h"
 #include "veridane/lists/ListWorkbook.h"
+#include "veridane/lists/ViewerBar.h"
 #include "veridane/shell/ToolButtons.h"
 #include "veridane/shell/VeridaneState.h"
 #include "veridane/shell/helpers/CodeTexts.h"
@@ -47,22 +48,22 @@ DC_List::DC_List(VeridaneState& state, CheckState& checks, ListState& lists, QWi
     : QWidget(parent), mState(state), mChecks(checks), mLists(lists) {
   setWindowTitle(QStringLiteral("矿权清单"));
   HelpWindow::setContext(this, kHelpContext);
-  mToolbar = new QToolBar(this);
-  mToolbar->setObjectName(QStringLiteral("viewBAR"));
-  mToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  mActions = addToolButtons(mToolbar,
-                            {{"RUN", "生成", "生成采矿权清单", QStyle::SP_MediaPlay},
-                             {"RESET", "复位", "返回原始状态", QStyle::SP_BrowserReload},
-                             {"SAVE", "保存", "保存清单内容", QStyle::SP_DialogSaveButton},
-                             {"PAGE_STA", "页首", "翻页到页首", QStyle::SP_MediaSkipBackward},
-                             {"PAGE_END", "页尾", "翻页到页尾", QStyle::SP_MediaSkipForward},
-                             {"PAGE_UP", "上页", "上一页", QStyle::SP_MediaSeekBackward},
-                             {"PAGE_DN", "下页", "下一页", QStyle::SP_MediaSeekForward},
-                             {"PSET", "设置", "项目清单范围设置", QStyle::SP_FileDialogDetailedView},
-                             {"PRINT", "打印", "打印", QStyle::SP_FileIcon},
-                             {"QUIT", "返回", "退出", QStyle::SP_DialogCloseButton},
-                             {"HELP", "帮助", "获得帮助信息", QStyle::SP_DialogHelpButton}},
-                            [this](const QString& key) { click(key); });
+  ViewerBar bar = makeViewerBar(this,
+                                {{"RUN", "生成", "生成采矿权清单", QStyle::SP_MediaPlay},
+                                 {"RESET", "复位", "返回原始状态", QStyle::SP_BrowserReload},
+                                 {"SAVE", "保存", "保存清单内容", QStyle::SP_DialogSaveButton},
+                                 {"PAGE_STA", "页首", "翻页到页首", QStyle::SP_MediaSkipBackward},
+                                 {"PAGE_END", "页尾", "翻页到页尾", QStyle::SP_MediaSkipForward},
+                                 {"PAGE_UP", "上页", "上一页", QStyle::SP_MediaSeekBackward},
+                                 {"PAGE_DN", "下页", "下一页", QStyle::SP_MediaSeekForward},
+                                 {"PSET", "设置", "项目清单范围设置", QStyle::SP_FileDialogDetailedView},
+                                 {"PRINT", "打印", "打印", QStyle::SP_FileIcon},
+                                 {"QUIT", "返回", "退出", QStyle::SP_DialogCloseButton},
+                                 {"HELP", "帮助", "获得帮助信息", QStyle::SP_DialogHelpButton}},
+                                [this](const QString& key) { click(key); });
+  mToolbar = bar.toolbar;
+  mActions = bar.actions;
+  mProgress = bar.progress;
 
   mViewport = new QScrollArea(this);
   mViewport->setObjectName(QStringLiteral("VIEWPIC"));
@@ -80,17 +81,7 @@ DC_List::DC_List(VeridaneState& state, CheckState& checks, ListState& lists, QWi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  // The progress bar of a build stands in the toolbar's row, right of the buttons.
-  auto* bar = new QWidget(this);
-  auto* barLayout = new QHBoxLayout(bar);
-  barLayout->setContentsMargins(0, 0, ui::twipsToPixels(150, this), 0);
-  barLayout->setSpacing(ui::twipsToPixels(100, this));
-  barLayout->addWidget(mToolbar);
-  mProgress = new QProgressBar(bar);
-  mProgress->setObjectName(QStringLiteral("PBar"));
-  mProgress->hide();
-  barLayout->addWidget(mProgress, 1);
-  layout->addWidget(bar);
+  layout->addWidget(bar.row);
   layout->addWidget(mViewport, 1);
   layout->addWidget(status);
   setMinimumSize(ui::twipsToPixels(7000, this), ui::twipsToPixels(5000, this));
