@@ -5,6 +5,7 @@
 // logic lives in ReconcileList and the filter rules of the checks; this window holds the widgets and
 // the commands.
 
+#include "veridane/lists/ListSettings.h"
 #include "veridane/lists/ReconcileList.h"
 
 #include <QHash>
@@ -33,7 +34,7 @@ struct ListState;
 class DC_Check : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kHelpContext = 1009;
+  static constexpr int kHelpContext = listHelpTopic(ListKind::CheckList);
 
   DC_Check(VeridaneState& state, CheckState& checks, ListState& lists, QWidget* parent = nullptr);
   ~DC_Check() override;

@@ -69,6 +69,7 @@ ListSet& DC_ChkLst::set() {
 
 void DC_ChkLst::buildWindow() {
   setWindowTitle(QStringLiteral("Veridane清单"));
+  HelpWindow::setContext(this, listHelpTopic(kKind));
   setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setMinimumSize(ui::twipsToPixels(kMinWidth, this), ui::twipsToPixels(kMinHeight, this));
   auto* layout = new QVBoxLayout(this);
@@ -211,8 +212,7 @@ void DC_ChkLst::click(const QString& key) {
   } else if (key == QLatin1String("QUIT")) {
     close();
   } else if (key == QLatin1String("HELP")) {
-    // The window has no help topic of its own: the tool's help opens at its contents.
-    HelpWindow::showIndex();
+    HelpWindow::showContext(listHelpTopic(kKind));
   }
 }
 

@@ -31,7 +31,7 @@ class ListPageView;
 class DC_List : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kHelpContext = 1035;
+  static constexpr int kHelpContext = listHelpTopic(ListKind::RightsList);
 
   DC_List(VeridaneState& state, CheckState& checks, ListState& lists, QWidget* parent = nullptr);
   ~DC_List() override;

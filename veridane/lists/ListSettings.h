@@ -14,6 +14,12 @@ namespace lists {
 /// The work contexts that own a page layout (the values of gWorkMode).
 enum class ListKind : quint8 { CheckList = 1, RightsList = 3 };
 
+/// The help topic of a list's windows: 数据核对 for the reconciliation list, its check-list viewer
+/// and settings; 矿权清单 for the rights lists.
+constexpr int listHelpTopic(ListKind kind) {
+  return kind == ListKind::CheckList ? 1009 : 1035;
+}
+
 /// One page layout. Margins in centimetres.
 struct ListSet {
   bool inited = false;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -218,4 +219,13 @@ TEST(ListSettingsDialog, OpensOnTheStoredValuesAndPicksThePrintRange) {
   d.choosePrinter();
   EXPECT_EQ(f.lists.page.printFrom, 1);
   EXPECT_EQ(f.vs.gDlgResult, 0);
+}
+
+// The list windows, their viewer and this dialog open their list's help topic; each topic is a page
+// of the staged help.
+TEST(ListHelp, EachListsTopicIsAStagedPage) {
+  for (const ListKind kind : {ListKind::CheckList, ListKind::RightsList}) {
+    const QString page = QStringLiteral(MRR_STAGE_DIR "/help/%1.html").arg(listHelpTopic(kind));
+    EXPECT_TRUE(QFileInfo::exists(page)) << page.toStdString();
+  }
 }
