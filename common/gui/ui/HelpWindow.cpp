@@ -11,6 +11,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <QWindow>
 
 namespace {
 
@@ -28,8 +30,15 @@ class F1Handler : public QObject {
       event->accept();  // a key press, not the menu's shortcut
       return true;
     }
-    const auto* widget = qobject_cast<const QWidget*>(watched);
-    const int context = HelpWindow::contextOf(widget ? widget : QApplication::activeWindow());
+    // A key from the system reaches the window object first: the page is then that of the
+    // window's focused widget, so that a child window inside the main window (an MDI child) opens
+    // its own.
+    const QWidget* widget = qobject_cast<const QWidget*>(watched);
+    if (const auto* window = qobject_cast<const QWindow*>(watched))
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window) widget = top->focusWidget() ? top->focusWidget() : top;
+    if (!widget) widget = QApplication::activeWindow();
+    const int context = HelpWindow::contextOf(widget);
     context > 0 ? HelpWindow::showContext(context) : HelpWindow::showIndex();
     return true;
   }
