@@ -3,8 +3,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
+. "$root/scripts/phase.sh"
 
-"$root/scripts/setup.sh"
+phase install "$root/scripts/setup.sh"
 BUILD_DIR="$build" "$root/scripts/build.sh"
 
 work="$(mktemp -d /tmp/mrr-pg.XXXXXX)"
@@ -13,4 +14,5 @@ trap cleanup EXIT
 eval "$("$root/scripts/pg-test-cluster.sh" start "$work" "$build/stage/schema_postgres.sql")"
 
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600
+export QT_QPA_PLATFORM=offscreen
+phase tests ctest --output-on-failure -j"$(nproc)" --timeout 600
