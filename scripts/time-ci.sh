@@ -12,7 +12,8 @@ pin=(taskset -c "0-$((cores - 1))")
 git clone -q "$root" "$work/src"
 cd "$work/src"
 start=$(date +%s)
-MRR_PHASE_TIMES="$work/phases" "${pin[@]}" ./.ci/run >"$work/ci.log" 2>&1 && status=0 || status=$?
+# A fresh machine has an empty compiler cache: give the run its own.
+CCACHE_DIR="$work/ccache" MRR_PHASE_TIMES="$work/phases" "${pin[@]}" ./.ci/run >"$work/ci.log" 2>&1 && status=0 || status=$?
 end=$(date +%s)
 echo "commit $(git rev-parse --short HEAD), $cores cores, exit $status"
 cat "$work/phases"
