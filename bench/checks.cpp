@@ -30,6 +30,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace veridane;
+
 using namespace checks;
 
 namespace {

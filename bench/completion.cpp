@@ -15,7 +15,7 @@
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 #include "veltrane/registration/extent/ExtensionCompletion.h"
 #include "veltrane/registration/newreg/SpatialChecks.h"
 #include "veltrane/registration/update/ChangeCompletion.h"

@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace veridane;
+
 namespace {
 
 using namespace lists;

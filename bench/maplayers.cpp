@@ -20,7 +20,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/text/TextFile.h"
 #include "mapengine/MapLibrary.h"
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 #include "veltrane/gisexport/GisCondition.h"
 #include "veltrane/gisexport/GisExportRun.h"
 #include "veltrane/map/HitExport.h"
@@ -194,8 +194,9 @@ void BM_RebuildGdalBaseline(benchmark::State& state) {
       OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(layer));
       OGR_F_SetFieldString(feature, 0, QByteArray::number(++serial).constData());
       OGR_F_SetGeometry(feature, polygon);
-      OGR_L_CreateFeature(layer, feature);
+      const OGRErr written = OGR_L_CreateFeature(layer, feature);
       OGR_F_Destroy(feature);
+      if (written != OGRERR_NONE) return state.SkipWithError("a feature could not be written");
     }
     GDALDatasetCommitTransaction(target.get());
   }

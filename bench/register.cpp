@@ -292,7 +292,7 @@ void BM_CompletionUniqueness(benchmark::State& state) {
     const auto& [name, licence] = rights[next++ % rights.size()];
     benchmark::DoNotOptimize(
         connection.query(QStringLiteral("select 申请序号 from 采矿申请登记 where 矿山名称 = ?"), {name}));
-    for (const QString table : {QStringLiteral("采矿申请登记"), QStringLiteral("项目档案")})
+    for (const QString& table : {QStringLiteral("采矿申请登记"), QStringLiteral("项目档案")})
       benchmark::DoNotOptimize(connection.scalar(
           QStringLiteral("select 申请序号 from %1 where left(许可证号,8) = ? and right(许可证号,4)=?").arg(table),
           {licence.left(8), licence.right(4)}));

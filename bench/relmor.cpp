@@ -28,6 +28,8 @@
 #include <QFile>
 #include <cstdio>
 
+using namespace relmor;
+
 namespace {
 
 const QString kRegisterTable = QStringLiteral("采矿申请登记");

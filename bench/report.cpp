@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace veridane;
+
 namespace {
 
 const QString kRights = QStringLiteral("采矿申请登记");

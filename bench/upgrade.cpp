@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <map>
 
+using namespace veridane;
+
 namespace {
 
 constexpr int kRows = bench::RegisterGenerator::kDefaultRows;

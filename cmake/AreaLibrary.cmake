@@ -1,34 +1,56 @@
-# area_library(NAME [DEPS ...] [PRIVATE_DEPS ...] [PCH ...])
+# area_library(NAME [DEPS ...] [PRIVATE_DEPS ...] [PCH core|gui])
 # One static library per area folder: every .cpp below the calling folder (recursively) belongs to
 # it, so adding a source file needs no edit here. A program's main.cpp is left to the executable.
 # DEPS are the areas and packages whose headers the area's own headers include; PRIVATE_DEPS those
 # used only inside its sources. Which area may include which is checked by scripts/check-includes.py.
 function(area_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   area_precompiled_headers(${name} ${ARG_PCH})
+  set_property(GLOBAL APPEND PROPERTY MRR_AREA_LIBRARIES ${name})
 endfunction()
 
-# The Qt (and other heavy) headers every source of a target parses, compiled once per target.
+# The Qt (and other heavy) headers every source parses, precompiled once for the whole build: one
+# header for the areas without widgets (core), one for those with them (gui), one for the test programs
+# (tests). Each target reuses one of them, so a build compiles three instead of one per target.
 set(MRR_PCH_CORE <QString> <QStringList> <QVariant> <QList> <QHash> <QDate> <QDateTime> <vector> <memory>
     <functional> <optional>)
 set(MRR_PCH_GUI ${MRR_PCH_CORE} <QWidget> <QDialog> <QLabel> <QLineEdit> <QComboBox> <QPushButton>
     <QPainter> <QApplication>)
+
+# precompiled_header_target(KIND LIBRARIES... HEADERS...): the target whose header the KIND reuses.
+function(precompiled_header_target kind)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;HEADERS" ${ARGN})
+  if(MRR_USE_PCH)
+    add_library(pch_${kind} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+    target_link_libraries(pch_${kind} PRIVATE ${ARG_LIBRARIES})
+    target_precompile_headers(pch_${kind} PRIVATE ${ARG_HEADERS})
+  endif()
+endfunction()
+precompiled_header_target(core LIBRARIES Qt6::Core Qt6::Gui Qt6::Sql HEADERS ${MRR_PCH_CORE})
+precompiled_header_target(gui LIBRARIES Qt6::Widgets Qt6::Sql Qt6::PrintSupport HEADERS ${MRR_PCH_GUI})
+
+# area_precompiled_headers(TARGET [KIND]): the target reuses the header of KIND (none without one).
 function(area_precompiled_headers name)
-  if(MRR_USE_PCH AND ARGN)
-    target_precompile_headers(${name} PRIVATE ${ARGN})
+  if(MRR_USE_PCH AND ARGV1)
+    target_precompile_headers(${name} REUSE_FROM pch_${ARGV1})
   endif()
 endfunction()
 
-# area_tests(NAME DIR FOLDER DEPS ...)
+# area_tests(NAME DIR FOLDER [SHARDS N] DEPS ...)
 # One test executable per area library; its tests live in the tests/ folder that mirrors the area
-# (FOLDER, relative to the calling folder), every .cpp in it a GoogleTest source.
+# (FOLDER, relative to the calling folder), every .cpp in it a GoogleTest source. ctest runs the
+# program as N shards (default 2; GoogleTest splits the tests among them), so that it starts a
+# handful of times instead of once per test: a start loads Qt, the print fonts and the GIS libraries.
 function(area_tests name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;SHARDS" "DEPS" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 2)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -36,10 +58,14 @@ function(area_tests name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} testsupport GTest::gtest GTest::gmock)
-  area_precompiled_headers(${name} ${MRR_PCH_GUI} <gtest/gtest.h>)
-  gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MRR_STAGE_DIR=${STAGE_DIR};MRR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    DISCOVERY_TIMEOUT 60)
+  area_precompiled_headers(${name} tests)
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}/${shard} COMMAND ${name})
+    set_tests_properties(${name}/${shard} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MRR_STAGE_DIR=${STAGE_DIR};MRR_SOURCE_DIR=${PROJECT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      COST ${ARG_SHARDS})
+  endforeach()
 endfunction()
 
 # area_program(NAME LIBRARY...): the executable made of the folder's main.cpp, staged into the program folder.
@@ -47,4 +73,20 @@ function(area_program name)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   target_link_libraries(${name} PRIVATE ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${STAGE_DIR})
+endfunction()
+
+# all_libraries_program(NAME): an executable that links every object of every area library (whole
+# archives), so that a name defined in two libraries fails the link at once instead of being resolved
+# by whichever object the linker met first.
+function(all_libraries_program name)
+  get_property(libraries GLOBAL PROPERTY MRR_AREA_LIBRARIES)
+  add_executable(${name} ${ARGN})
+  # The archives are named once whole, ahead of everything, and linked again as usual for the
+  # libraries they need themselves.
+  set(archives)
+  foreach(library IN LISTS libraries)
+    list(APPEND archives "$<TARGET_FILE:${library}>")
+  endforeach()
+  target_link_options(${name} PRIVATE "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
+  target_link_libraries(${name} PRIVATE ${libraries})
 endfunction()

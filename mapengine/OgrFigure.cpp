@@ -18,7 +18,7 @@ std::vector<MapPoint> pointsOf(const OGRSimpleCurve* curve) {
   return points;
 }
 
-Polygon polygonOf(const OGRPolygon* polygon) {
+Polygon polygonOfInOgrFigure(const OGRPolygon* polygon) {
   Polygon out;
   if (const OGRLinearRing* outer = polygon->getExteriorRing()) out.outer = pointsOf(outer);
   for (int i = 0; i < polygon->getNumInteriorRings(); ++i) out.holes.push_back(pointsOf(polygon->getInteriorRing(i)));
@@ -64,11 +64,11 @@ Figure fromOgr(const OGRGeometry* geometry) {
       return Figure::line(pointsOf(geometry->toLineString()));
     case wkbPolygon:
       figure.type = EntityType::Area;
-      figure.polygons.push_back(polygonOf(geometry->toPolygon()));
+      figure.polygons.push_back(polygonOfInOgrFigure(geometry->toPolygon()));
       return figure;
     case wkbMultiPolygon:
       figure.type = EntityType::Area;
-      for (const OGRPolygon* polygon : geometry->toMultiPolygon()) figure.polygons.push_back(polygonOf(polygon));
+      for (const OGRPolygon* polygon : geometry->toMultiPolygon()) figure.polygons.push_back(polygonOfInOgrFigure(polygon));
       return figure;
     case wkbMultiLineString:
     case wkbMultiPoint:

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QScreen>
 
+namespace relmor {
+
 namespace {
 
 constexpr int kClientWidth = 6120;
@@ -143,3 +145,5 @@ void MAINTEN::setBusy(bool busy) {
   else
     QApplication::restoreOverrideCursor();
 }
+
+}  // namespace relmor

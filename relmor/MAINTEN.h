@@ -17,6 +17,8 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
+namespace relmor {
+
 class MAINTEN : public QWidget, private RunDisplay {
   Q_OBJECT
  public:
@@ -60,3 +62,5 @@ class MAINTEN : public QWidget, private RunDisplay {
   QString Password;
   bool mBusy = false;
 };
+
+}  // namespace relmor

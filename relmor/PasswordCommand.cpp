@@ -3,6 +3,8 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbPassword.h"
 
+namespace relmor {
+
 std::optional<int> runPasswordCommand(const QStringList& arguments, QTextStream& in, QTextStream& out) {
   const bool set = arguments.contains(QStringLiteral("--set-password"));
   const bool clear = arguments.contains(QStringLiteral("--clear-password"));
@@ -42,3 +44,5 @@ std::optional<int> runPasswordCommand(const QStringList& arguments, QTextStream&
   out << (set ? "密码已设置。\n" : "密码已清除。\n");
   return 0;
 }
+
+}  // namespace relmor

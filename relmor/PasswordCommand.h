@@ -9,6 +9,10 @@
 #include <QTextStream>
 #include <optional>
 
+namespace relmor {
+
 /// Runs the command when the arguments ask for it and returns the exit code; std::nullopt when the
 /// arguments hold no password command.
 std::optional<int> runPasswordCommand(const QStringList& arguments, QTextStream& in, QTextStream& out);
+
+}  // namespace relmor

@@ -21,12 +21,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream in(stdin);
     QTextStream out(stdout);
-    return runPasswordCommand(ProgramFolder::initialise(app.arguments()), in, out).value_or(2);
+    return relmor::runPasswordCommand(ProgramFolder::initialise(app.arguments()), in, out).value_or(2);
   }
   ui::useChineseSystemLocale();
   QApplication app(argc, argv);
   ui::setUpProgram(app, QStringLiteral("RELMOR"));
-  MAINTEN window;
+  relmor::MAINTEN window;
   window.show();
   return app.exec();
 }

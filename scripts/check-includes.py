@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a header of an area it may not use.
+"""Fails when a source file uses a header or a type of an area it may not use.
 
 Areas are folders; each may include its own headers and those of the areas listed for it. The
 dependencies run one way: common/core -> common/gui -> mapengine -> forms -> the program areas ->
 each program's shell -> the program. Tests may include what the area they test may include, plus the
-test helpers. Prints every offending include as file:line and exits 1 when there is one.
+test helpers. A forward declaration counts like an include: declaring a class or struct that only a
+higher area defines is an arrow up. Prints every offence as file:line and exits 1 when there is one.
 """
 import os
 import re
@@ -59,6 +60,9 @@ ALLOWED = {
 SOURCE_ROOTS = ["common", "mapengine", "mapcanvas", "forms", "veltrane", "veridane", "relmor"]
 TEST_SUPPORT = ["tests/support", "support/"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+NAMESPACE = re.compile(r'^\s*namespace\s+([A-Za-z_][\w:]*)\s*\{')
+TYPE_DEFINITION = re.compile(r'^\s*(?:class|struct)\s+(?:\w+_EXPORT\s+)?([A-Za-z_]\w*)\s*(?:final\s*)?(?::[^:;]|\{|$)')
+FORWARD_DECLARATION = re.compile(r'^\s*(?:class|struct)\s+([A-Za-z_]\w*)\s*;')
 
 
 def area_of(path, areas):
@@ -74,6 +78,59 @@ def allowed(area, include):
     if include.startswith(area + "/") or include == area:
         return True
     return any(include == a or include.startswith(a + "/") for a in ALLOWED[area])
+
+
+def scoped_types(path, pattern):
+    """(qualified name, line number) of every match of pattern, qualified by the namespaces around it.
+
+    Namespaces are followed by their braces; a type nested in a class is not looked for (the patterns
+    only match at the start of a line, which nested members rarely are, and never forward ones)."""
+    found = []
+    stack = []  # (namespace, brace depth at which it closes)
+    depth = 0
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            code = line.split("//", 1)[0]
+            opened = NAMESPACE.match(code)
+            match = pattern.match(code)
+            if match and depth == (stack[-1][1] if stack else 0):
+                found.append(("::".join([n for n, _ in stack] + [match.group(1)]), number))
+            for ch in code:
+                if ch == "{":
+                    depth += 1
+                    if opened:
+                        stack.append((opened.group(1), depth))
+                        opened = None
+                elif ch == "}":
+                    if stack and stack[-1][1] == depth:
+                        stack.pop()
+                    depth -= 1
+    return found
+
+
+def source_files(root, tops):
+    for top in tops:
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in files:
+                if name.endswith((".h", ".cpp")):
+                    yield os.path.relpath(os.path.join(folder, name), root)
+
+
+def defining_areas(root):
+    """Qualified type name -> the areas whose headers define it."""
+    areas = {}
+    for rel in source_files(root, SOURCE_ROOTS):
+        if rel.endswith(".h"):
+            for name, _ in scoped_types(os.path.join(root, rel), TYPE_DEFINITION):
+                areas.setdefault(name, set()).add(area_of(rel, ALLOWED))
+    return areas
+
+
+def check_declarations(root, rel, area, defined, problems):
+    for name, number in scoped_types(os.path.join(root, rel), FORWARD_DECLARATION):
+        owners = defined.get(name)
+        if owners and not any(owner is None or allowed(area, owner) for owner in owners):
+            problems.append(f"{rel}:{number}: area {area} may not declare {name} of {', '.join(sorted(owners))}")
 
 
 def check_file(root, rel, area, problems):
@@ -94,21 +151,18 @@ def check_file(root, rel, area, problems):
 def main():
     root = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
     problems = []
-    for top in SOURCE_ROOTS + ["tests"]:
-        for folder, _, files in os.walk(os.path.join(root, top)):
-            for name in files:
-                if not name.endswith((".h", ".cpp")):
-                    continue
-                rel = os.path.relpath(os.path.join(folder, name), root)
-                tested = rel[len("tests/"):] if rel.startswith("tests/") else rel
-                area = area_of(tested, ALLOWED)
-                if area is None:
-                    continue
-                check_file(root, rel, area, problems)
+    defined = defining_areas(root)
+    for rel in source_files(root, SOURCE_ROOTS + ["tests"]):
+        tested = rel[len("tests/"):] if rel.startswith("tests/") else rel
+        area = area_of(tested, ALLOWED)
+        if area is None:
+            continue
+        check_file(root, rel, area, problems)
+        check_declarations(root, rel, area, defined, problems)
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include(s) against the direction of the areas", file=sys.stderr)
+        print(f"{len(problems)} include(s) or declaration(s) against the direction of the areas", file=sys.stderr)
         return 1
     return 0
 

@@ -31,6 +31,6 @@ int main(int argc, char** argv) {
   ui::useChineseSystemLocale();
   QApplication app(argc, argv);
   ui::setUpProgram(app, QStringLiteral("Quarvex-Tessary"));
-  Main(appState());
+  veltrane::Main(appState());
   return app.exec();
 }

@@ -20,6 +20,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  using namespace veridane;
   // First of all: the credentials Veltrane handed over leave the environment before anything could
   // start a child process that would inherit them.
   const std::optional<VeridaneHandOver::Credentials> handedOver = VeridaneHandOver::takeFromEnvironment();

@@ -32,23 +32,23 @@ struct FieldSpec {
   /// The length limit is the column's declared size in the schema (0 for a column that is not text).
   static constexpr int kColumnSize = -1;
 
-  QString array;  // the control array ("p1DATA", "SPdata", "Combo1") or the single control's name
+  QString array{};  // the control array ("p1DATA", "SPdata", "Combo1") or the single control's name
   int index = 0;  // the index in that array
-  QString column;
+  QString column{};
   BindKind kind = BindKind::Text;
   FieldRule rule = FieldRule::Always;
-  QString mask;                 // the format a value is shown in ("" as stored)
-  QString caption;              // the label in front of the box
-  QString toolTip;              // also the name the checks' messages give the box
+  QString mask{};               // the format a value is shown in ("" as stored)
+  QString caption{};            // the label in front of the box
+  QString toolTip{};            // also the name the checks' messages give the box
   int page = 0;                 // the tab the box is on, from 1
   int maxLength = kColumnSize;  // typing limit; 0: none
-  QString submitKey;            // the key of the submission file ("" for none)
+  QString submitKey{};          // the key of the submission file ("" for none)
   SubmitForm submitForm = SubmitForm::ByKind;
   /// The box on its page (or in the frame the page puts it in), twips: a single-line box when it is
   /// one row high, a multi-line box when taller. Empty for a box the screen builds itself.
-  QRectF rect;
+  QRectF rect{};
   /// The caption label in front of the box, twips; empty: none.
-  QRectF captionRect;
+  QRectF captionRect{};
   /// The caption's alignment; none: right-aligned, at the top of a caption taller than one row.
   Qt::Alignment captionAlign = {};
 };

@@ -8,18 +8,6 @@
 #include <QWidget>
 #include <algorithm>
 
-namespace {
-int px(double twips) {
-  return ui::twipsToPixels(twips);
-}
-QRect toPixels(const QRectF& r) {
-  return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
-}
-double toTwips(int pixels) {
-  return ui::pixelsToTwips(pixels);
-}
-}  // namespace
-
 PageHost::PageHost(QWidget* owner, const std::vector<RegPageSpec>& tabs, Options options)
     : QObject(owner), mSpecs(tabs), mOptions(options) {
   mTabs = new QTabBar(owner);
@@ -43,7 +31,7 @@ PageHost::PageHost(QWidget* owner, const std::vector<RegPageSpec>& tabs, Options
       page->hide();
       mPages[size_t(spec.page)] = page;
       mPageSizes[size_t(spec.page)] = spec.size;
-      page->resize(px(spec.size.width()), px(spec.size.height()));
+      page->resize(ui::twipsToPixels(spec.size.width()), ui::twipsToPixels(spec.size.height()));
     }
   }
   mHScroll = new QScrollBar(Qt::Horizontal, owner);
@@ -59,10 +47,10 @@ PageHost::PageHost(QWidget* owner, const std::vector<RegPageSpec>& tabs, Options
   // Change of HScroll1; Change and Scroll of VScroll1 (the page follows the thumb while dragged).
   mHScroll->setTracking(false);
   connect(mHScroll, &QScrollBar::valueChanged, this, [this](int value) {
-    if (QWidget* page = this->page(currentPage())) page->move(px(mOptions.origin - value), page->y());
+    if (QWidget* page = this->page(currentPage())) page->move(ui::twipsToPixels(mOptions.origin - value), page->y());
   });
   connect(mVScroll, &QScrollBar::valueChanged, this, [this](int value) {
-    if (QWidget* page = this->page(currentPage())) page->move(page->x(), px(mOptions.origin - value));
+    if (QWidget* page = this->page(currentPage())) page->move(page->x(), ui::twipsToPixels(mOptions.origin - value));
   });
   connect(mTabs, &QTabBar::tabBarClicked, this, [this](int index) {
     if (index < 0) return;
@@ -118,7 +106,7 @@ int PageHost::showSelectedPage() {
     if (spec.key != key) continue;
     QWidget* page = mPages[size_t(spec.page)];
     mPageSizes[size_t(spec.page)] = spec.size;
-    page->setGeometry(px(100), px(100), px(spec.size.width()), px(spec.size.height()));
+    page->setGeometry(ui::twipsToPixels(100), ui::twipsToPixels(100), ui::twipsToPixels(spec.size.width()), ui::twipsToPixels(spec.size.height()));
     page->show();
     page->raise();
     return spec.page;
@@ -127,7 +115,7 @@ int PageHost::showSelectedPage() {
 }
 
 void PageHost::placeTabs(const QRectF& rect) {
-  mTabs->setGeometry(toPixels(rect));
+  mTabs->setGeometry(ui::twipsRectToPixels(rect));
 }
 
 reglayout::PageFit PageHost::fit(const QRectF& viewport, int pageIndex, bool inclusive) {
@@ -136,13 +124,13 @@ reglayout::PageFit PageHost::fit(const QRectF& viewport, int pageIndex, bool inc
   in.page = QSizeF(pageWidth(pageIndex), pageHeight(pageIndex));
   in.margin = mOptions.margin;
   in.inclusive = inclusive;
-  in.hScrollHeight = toTwips(mHScroll->sizeHint().height());
-  in.vScrollWidth = toTwips(mVScroll->sizeHint().width());
+  in.hScrollHeight = ui::pixelsToTwips(mHScroll->sizeHint().height());
+  in.vScrollWidth = ui::pixelsToTwips(mVScroll->sizeHint().width());
   const reglayout::PageFit fit = reglayout::fitPage(in);
-  mViewport->setGeometry(toPixels(fit.viewport));
-  if (QWidget* page = this->page(pageIndex)) page->move(px(100), px(100));
-  mHScroll->setGeometry(toPixels(fit.hScroll));
-  mVScroll->setGeometry(toPixels(fit.vScroll));
+  mViewport->setGeometry(ui::twipsRectToPixels(fit.viewport));
+  if (QWidget* page = this->page(pageIndex)) page->move(ui::twipsToPixels(100), ui::twipsToPixels(100));
+  mHScroll->setGeometry(ui::twipsRectToPixels(fit.hScroll));
+  mVScroll->setGeometry(ui::twipsRectToPixels(fit.vScroll));
   {
     const QSignalBlocker h(mHScroll), v(mVScroll);
     mHScroll->setMaximum(std::max(0, fit.hMax));

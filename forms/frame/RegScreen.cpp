@@ -38,16 +38,6 @@
 
 namespace {
 
-int px(double twips) {
-  return ui::twipsToPixels(twips);
-}
-double tw(int pixels) {
-  return ui::pixelsToTwips(pixels);
-}
-QRect toPixels(const QRectF& r) {
-  return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
-}
-
 const QString kSaveQuestion = QStringLiteral("此次修改需保存吗?");
 
 }  // namespace
@@ -80,7 +70,7 @@ void RegScreen::buildFrame() {
   connect(mList, &QListWidget::currentRowChanged, this, [this] { listClicked(); });
   mCommand2 = new QPushButton(QStringLiteral("返回受理"), mPic3);
   mCommand2->setObjectName(QStringLiteral("Command2"));
-  mCommand2->resize(px(1200), px(360));
+  mCommand2->resize(ui::twipsToPixels(1200), ui::twipsToPixels(360));
   mCommand2->hide();
   connect(mCommand2, &QPushButton::clicked, this, &RegScreen::returnToPending);
 
@@ -157,9 +147,9 @@ void RegScreen::placeWindow() {
   const int n = CountSetFlags(mShell.openRegForms());
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (!sub) return;
-  if (!mBrowse) sub->setMinimumSize(px(reglayout::kMinWindowWidth), px(reglayout::kMinWindowHeight));
-  sub->setGeometry(px(mConfig.cascadeStep.x() * n), px(mConfig.cascadeStep.y() * n), px(mConfig.windowSize.width()),
-                   px(mConfig.windowSize.height()));
+  if (!mBrowse) sub->setMinimumSize(ui::twipsToPixels(reglayout::kMinWindowWidth), ui::twipsToPixels(reglayout::kMinWindowHeight));
+  sub->setGeometry(ui::twipsToPixels(mConfig.cascadeStep.x() * n), ui::twipsToPixels(mConfig.cascadeStep.y() * n), ui::twipsToPixels(mConfig.windowSize.width()),
+                   ui::twipsToPixels(mConfig.windowSize.height()));
 }
 
 void RegScreen::init_Toolbar() {
@@ -601,17 +591,17 @@ void RegScreen::pageSwitch() {
 
 void RegScreen::adjust_pic(int pageIndex) {
   reglayout::FrameInput in;
-  in.inner = QSizeF(tw(width()), tw(height()));
-  in.toolbarHeight = tw(mToolbar->sizeHint().height());
-  in.statusHeight = tw(mStatus->sizeHint().height());
-  in.tabHeight = tw(mPages->tabBar()->sizeHint().height());
+  in.inner = QSizeF(ui::pixelsToTwips(width()), ui::pixelsToTwips(height()));
+  in.toolbarHeight = ui::pixelsToTwips(mToolbar->sizeHint().height());
+  in.statusHeight = ui::pixelsToTwips(mStatus->sizeHint().height());
+  in.tabHeight = ui::pixelsToTwips(mPages->tabBar()->sizeHint().height());
   in.pic3Width = mPic3Width;
-  in.combo2Height = tw(mCombo2->sizeHint().height());
+  in.combo2Height = ui::pixelsToTwips(mCombo2->sizeHint().height());
   in.browse = mBrowse;
   const reglayout::FrameGeometry g = reglayout::layoutFrame(in);
-  QRectF tab = QRectF(tw(mPages->tabBar()->x()), tw(mPages->tabBar()->y()), g.tab.width(), g.tab.height());
+  QRectF tab = QRectF(ui::pixelsToTwips(mPages->tabBar()->x()), ui::pixelsToTwips(mPages->tabBar()->y()), g.tab.width(), g.tab.height());
   mPages->placeTabs(tab);
-  const QRectF viewport(tw(mPages->viewport()->x()), tw(mPages->viewport()->y()), g.viewport.width(),
+  const QRectF viewport(ui::pixelsToTwips(mPages->viewport()->x()), ui::pixelsToTwips(mPages->viewport()->y()), g.viewport.width(),
                         g.viewport.height());
   mPages->fit(viewport, pageIndex, true);
 }
@@ -619,13 +609,13 @@ void RegScreen::adjust_pic(int pageIndex) {
 void RegScreen::layoutWindow() {
   if (outerWidget()->isMinimized()) return;
   reglayout::FrameInput in;
-  in.inner = QSizeF(tw(width()), tw(height()));
-  in.toolbarHeight = tw(mToolbar->sizeHint().height());
-  in.combo2Height = tw(mCombo2->sizeHint().height());
-  in.statusHeight = mBrowse ? 0 : tw(mStatus->sizeHint().height());
-  in.tabHeight = tw(mPages->tabBar()->sizeHint().height());
+  in.inner = QSizeF(ui::pixelsToTwips(width()), ui::pixelsToTwips(height()));
+  in.toolbarHeight = ui::pixelsToTwips(mToolbar->sizeHint().height());
+  in.combo2Height = ui::pixelsToTwips(mCombo2->sizeHint().height());
+  in.statusHeight = mBrowse ? 0 : ui::pixelsToTwips(mStatus->sizeHint().height());
+  in.tabHeight = ui::pixelsToTwips(mPages->tabBar()->sizeHint().height());
   in.pic3Width = mPic3Width;
-  in.command2 = QSizeF(tw(mCommand2->width()), tw(mCommand2->height()));
+  in.command2 = QSizeF(ui::pixelsToTwips(mCommand2->width()), ui::pixelsToTwips(mCommand2->height()));
   in.browse = mBrowse;
   in.pending = mPending;
   in.hasReturnButton = mConfig.hasSelectionMode;
@@ -638,11 +628,11 @@ void RegScreen::layoutWindow() {
   mSplitter->setVisible(frameVisible);
   mStatus->setVisible(frameVisible);
   if (frameVisible) {
-    mToolbar->setGeometry(toPixels(g.toolbar));
-    mCombo2->setGeometry(toPixels(g.combo2));
-    mPic3->setGeometry(toPixels(g.pic3));
+    mToolbar->setGeometry(ui::twipsRectToPixels(g.toolbar));
+    mCombo2->setGeometry(ui::twipsRectToPixels(g.combo2));
+    mPic3->setGeometry(ui::twipsRectToPixels(g.pic3));
     applyListPanelLayout();
-    mSplitter->setGeometry(toPixels(g.splitter));
+    mSplitter->setGeometry(ui::twipsRectToPixels(g.splitter));
     const int statusHeight = mStatus->sizeHint().height();
     mStatus->setGeometry(0, height() - statusHeight, width(), statusHeight);
   }
@@ -652,21 +642,21 @@ void RegScreen::layoutWindow() {
 }
 
 void RegScreen::applyListPanelLayout() {
-  const double innerHeight = tw(mPic3->height());
-  const double innerWidth = tw(mPic3->width());
+  const double innerHeight = ui::pixelsToTwips(mPic3->height());
+  const double innerWidth = ui::pixelsToTwips(mPic3->width());
   const bool withButton = !mPending && mConfig.hasSelectionMode;
   if (withButton) {
-    const double listHeight = innerHeight - tw(mCommand2->height()) - 50;
-    mList->setGeometry(0, 0, px(innerWidth - 50), px(listHeight));
-    mCommand2->move(px((innerWidth - tw(mCommand2->width())) / 2), px(listHeight + 50));
+    const double listHeight = innerHeight - ui::pixelsToTwips(mCommand2->height()) - 50;
+    mList->setGeometry(0, 0, ui::twipsToPixels(innerWidth - 50), ui::twipsToPixels(listHeight));
+    mCommand2->move(ui::twipsToPixels((innerWidth - ui::pixelsToTwips(mCommand2->width())) / 2), ui::twipsToPixels(listHeight + 50));
   } else {
-    mList->setGeometry(0, 0, px(innerWidth - 50), px(innerHeight - (mConfig.hasSelectionMode ? 100 : 0)));
+    mList->setGeometry(0, 0, ui::twipsToPixels(innerWidth - 50), ui::twipsToPixels(innerHeight - (mConfig.hasSelectionMode ? 100 : 0)));
   }
   mCommand2->setVisible(withButton);
 }
 
 void RegScreen::splitterDropped(int xPixels) {
-  mPic3Width = reglayout::droppedPanelWidth(tw(xPixels), tw(mPic3->x()), tw(outerWidget()->width()));
+  mPic3Width = reglayout::droppedPanelWidth(ui::pixelsToTwips(xPixels), ui::pixelsToTwips(mPic3->x()), ui::pixelsToTwips(outerWidget()->width()));
   layoutWindow();
 }
 

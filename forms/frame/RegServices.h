@@ -11,9 +11,6 @@
 class QListWidget;
 struct CurrentProject;
 class QWidget;
-namespace documents {
-class PrintDesk;
-}
 
 /// The page on which the registration print dialog opens.
 enum class PrintPage {
@@ -59,7 +56,4 @@ struct RegServices {
   /// The open-file dialog of 读盘 (the main window's Dialog1): the chosen path, "" on cancel. When
   /// empty, a plain file dialog with the same filters is used.
   std::function<QString(QWidget* parent)> chooseSubmitFile;
-  /// The program's print desk, on which the screens print their letters in the preview; when empty,
-  /// the letter buttons are shown disabled.
-  std::function<documents::PrintDesk*()> printDesk;
 };

@@ -9,12 +9,6 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace {
-int px(double twips) {
-  return ui::twipsToPixels(twips);
-}
-}  // namespace
-
 void restoreDefaultPointer() {
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
 }
@@ -23,7 +17,7 @@ LOADPROM::LOADPROM(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       mTimer(new QTimer(this)) {
   setWindowTitle(QStringLiteral("加载..."));
-  setFixedSize(px(3750), px(765));
+  setFixedSize(ui::twipsToPixels(3750), ui::twipsToPixels(765));
   setAutoFillBackground(true);
   QPalette background = palette();
   background.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
@@ -33,7 +27,7 @@ LOADPROM::LOADPROM(QWidget* parent)
     mImage[i] = new QLabel(this);
     mImage[i]->setScaledContents(true);
     mImage[i]->setPixmap(shellPicture(QStringLiteral("loading%1.png").arg(i)));
-    mImage[i]->setGeometry(px(250), px(180), px(420), px(420));
+    mImage[i]->setGeometry(ui::twipsToPixels(250), ui::twipsToPixels(180), ui::twipsToPixels(420), ui::twipsToPixels(420));
     mImage[i]->setVisible(i == 0);
   }
   auto* text = mLabel = new QLabel(QStringLiteral("正在加载进程,请等候..."), this);
@@ -43,7 +37,7 @@ LOADPROM::LOADPROM(QWidget* parent)
   QPalette ink = text->palette();
   ink.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
   text->setPalette(ink);
-  text->setGeometry(px(900), px(180), px(2800), px(420));
+  text->setGeometry(ui::twipsToPixels(900), ui::twipsToPixels(180), ui::twipsToPixels(2800), ui::twipsToPixels(420));
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);

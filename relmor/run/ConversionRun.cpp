@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+namespace relmor {
+
 QString ConversionRun::templatePath(quint8 kind) {
   switch (kind) {
     case 1:
@@ -86,3 +88,5 @@ RunOutcome ConversionRun::Convert_DB(const RunSettings& settings, const Detectio
   mDisplay.setBusy(false);
   return outcome;
 }
+
+}  // namespace relmor

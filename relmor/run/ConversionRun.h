@@ -12,6 +12,8 @@
 class QWidget;
 class RunDisplay;
 
+namespace relmor {
+
 struct RunSettings {
   QString source;
   QString target;
@@ -48,3 +50,5 @@ class ConversionRun {
   RunDisplay& mDisplay;
   int mFailures = 0;
 };
+
+}  // namespace relmor

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace relmor {
+
 namespace {
 
 const QStringList& kindTables() {
@@ -77,3 +79,5 @@ bool Check_Input(QWidget* parent, QString& source, QString& target, const QStrin
   }
   return Detect_DB_Kind(parent, source, password, detection);
 }
+
+}  // namespace relmor

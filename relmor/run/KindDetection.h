@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace relmor {
+
 struct Detection {
   quint8 DBKind = 0;      // 1 exploration, 2 mining, 3 oil and gas; 0 none or refused
   QStringList TableList;  // the source's tables kept by the filters, in catalogue order
@@ -33,3 +35,5 @@ bool Detect_DB_Kind(QWidget* parent, const QString& source, const QString& passw
 /// The whole check before a run: both names given, completed with ".MDB" (written back), the source
 /// present, then Detect_DB_Kind. True when a run may start.
 bool Check_Input(QWidget* parent, QString& source, QString& target, const QString& password, Detection& detection);
+
+}  // namespace relmor

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace relmor {
+
 namespace {
 
 constexpr size_t kBindSize = 256 * 1024;
@@ -209,3 +211,5 @@ db::DbResult MdbSourceReader::forEachRow(const QString& table, const std::functi
   }
   return db::DbResult::success();
 }
+
+}  // namespace relmor

@@ -7,6 +7,8 @@
 
 #include "common/core/upgrade/SourceReader.h"
 
+namespace relmor {
+
 class MdbSourceReader : public SourceReader {
  public:
   ~MdbSourceReader() override;
@@ -29,3 +31,5 @@ class MdbSourceReader : public SourceReader {
   struct Handle;
   std::unique_ptr<Handle> mHandle;
 };
+
+}  // namespace relmor

@@ -3,6 +3,8 @@
 #include "common/core/upgrade/SqliteSourceReader.h"
 #include "relmor/source/MdbSourceReader.h"
 
+namespace relmor {
+
 std::unique_ptr<SourceReader> openSourceReader(const QString& path, const QString& password, db::DbResult* error) {
   db::DbResult result = db::DbResult::failure(QStringLiteral("无法识别的数据库文件格式"));
   std::unique_ptr<SourceReader> reader;
@@ -20,3 +22,5 @@ std::unique_ptr<SourceReader> openSourceReader(const QString& path, const QStrin
   if (error) *error = reader ? db::DbResult::success() : result;
   return reader;
 }
+
+}  // namespace relmor

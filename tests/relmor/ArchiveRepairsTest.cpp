@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+
 namespace {
 
 TEST(ArchiveRepairs, DocumentsTakeTheArchiveNumberOfTheCurrentRegistration) {

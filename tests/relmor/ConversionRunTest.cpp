@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <QDir>
 
+using namespace relmor;
+
 namespace {
 
 const QStringList kOldMining{

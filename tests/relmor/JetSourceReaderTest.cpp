@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace relmor;
+
 namespace {
 
 using Type = JetFileWriter::Type;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
+using namespace relmor;
+
 namespace {
 
 TEST(KindDetection, NamesAreCompletedWithMdbUnlessTheyHoldItAnywhere) {

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace relmor;
+
 namespace {
 
 TEST(MaintenWindow, StartsWithItsDesignSizeTextsAndOptions) {

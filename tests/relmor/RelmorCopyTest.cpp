@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace relmor;
+
 namespace {
 
 const QString kOldRegister = QStringLiteral(

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
+using namespace relmor;
+
 bool makeDatabaseFile(const QString& path, const QStringList& statements) {
   db::Connection c;
   if (const db::DbResult r = c.createFile(path); !r) {

@@ -9,6 +9,8 @@
 #include <mdbtools.h>
 #include <QFile>
 
+using namespace relmor;
+
 namespace {
 
 // The first page of a Jet file: signature, version byte at 0x14, then filler bytes.

@@ -6,7 +6,25 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+namespace {
+
+// ctest runs each test program in shards (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX). A program started
+// with a filter of its own (a test's child process, a developer's run) runs just what it names: the
+// shard variables it inherited would otherwise leave its test to another shard.
+void dropShardsWhenFiltered(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (qstrncmp(argv[i], "--gtest_filter=", 15) == 0) {
+      qunsetenv("GTEST_TOTAL_SHARDS");
+      qunsetenv("GTEST_SHARD_INDEX");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  dropShardsWhenFiltered(argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   // The staged print fonts and the font substitutions, as a program sets them up at start.

@@ -5,7 +5,7 @@
 // journaled cases drawn again from the register as it stands.
 
 #include "mapengine/UnitOfWork.h"
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 
 #include <QList>
 #include <QString>

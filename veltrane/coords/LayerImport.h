@@ -3,7 +3,7 @@
 // are replaced by one figure per row that has coordinates.
 
 #include "veltrane/coords/ImportProgress.h"
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 
 #include "common/core/db/Recordset.h"
 

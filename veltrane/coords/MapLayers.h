@@ -3,7 +3,7 @@
 // template layer, renewal of a layer (empty, at its old drawing position, in its old style), the
 // clearing of the temporary layers, and the closing steps of every change of a case figure.
 
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 
 #include "mapengine/MapLayer.h"
 

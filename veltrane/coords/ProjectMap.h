@@ -5,7 +5,7 @@
 // no figure without a row. Every change ends with the temporary layers cleared, the map window
 // redrawn and the library committed.
 
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 
 #include <QString>
 

@@ -1,4 +1,5 @@
 #include "veltrane/exchange/CopyRelated.h"
+#include "veltrane/exchange/ExchangeTexts.h"
 
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
@@ -9,7 +10,6 @@ namespace exchange {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
 // The temporary table of the register that holds the archive numbers of the extract's rights.
 const QString kTickedKeys = QStringLiteral("mrr_extract_archives");
 const QString kNote = QStringLiteral("备注");

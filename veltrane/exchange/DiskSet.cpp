@@ -1,4 +1,5 @@
 #include "veltrane/exchange/DiskSet.h"
+#include "veltrane/exchange/ExchangeTexts.h"
 
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/ui/MessageService.h"
@@ -13,7 +14,6 @@ namespace exchange {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
 
 bool okOrCancel(QWidget* parent, const QString& text, ui::MsgIcon icon) {
   return ui::show(parent, {text, kTitle, icon, ui::MsgButtons::OkCancel, ui::MsgAnswer::Ok}) != ui::MsgAnswer::Cancel;

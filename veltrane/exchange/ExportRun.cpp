@@ -1,4 +1,5 @@
 #include "veltrane/exchange/ExportRun.h"
+#include "veltrane/exchange/ExchangeTexts.h"
 
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/runtime/ProgramFolder.h"
@@ -17,7 +18,6 @@ namespace exchange {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
 
 // The tables searched for uranium and radioactive minerals, with their conditions.
 const std::pair<const char16_t*, const char16_t*> kRadioactive[] = {

@@ -1,4 +1,5 @@
 #include "veltrane/exchange/ExportSelection.h"
+#include "veltrane/exchange/ExchangeTexts.h"
 
 #include "common/core/runtime/VbDates.h"
 
@@ -11,7 +12,6 @@ namespace {
 const QString kRegister = QStringLiteral("采矿申请登记");
 const QString kCancellations = QStringLiteral("采矿注销登记");
 const QString kDelineations = QStringLiteral("划定矿区范围");
-const QString kDocuments = QStringLiteral("发文记录");
 
 // The tables filled through their relation to the selected rights, in the order they are copied.
 const QStringList kRelatedTables = {QStringLiteral("采矿变更登记"),

@@ -1,4 +1,5 @@
 #include "veltrane/exchange/FormDBDivide.h"
+#include "veltrane/exchange/ExchangeTexts.h"
 
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/runtime/ProgramFolder.h"
@@ -21,7 +22,6 @@
 namespace exchange {
 
 namespace {
-const QString kTitle = QStringLiteral("提示");
 }
 
 FormDBDivide::FormDBDivide(AppState& state, QWidget* parent) : QDialog(parent), mState(state) {

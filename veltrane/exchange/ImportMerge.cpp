@@ -1,4 +1,5 @@
 #include "veltrane/exchange/ImportMerge.h"
+#include "veltrane/exchange/ExchangeTexts.h"
 
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/FieldTypeClass.h"
@@ -15,10 +16,8 @@ namespace exchange {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
 const QString kSerial = QStringLiteral("申请序号");
 const QString kLicence = QStringLiteral("许可证号");
-const QString kDocuments = QStringLiteral("发文记录");
 const QString kFees = QStringLiteral("采矿权缴费");
 
 bool isDateType(int ado) {

@@ -1,4 +1,5 @@
 #include "veltrane/exchange/ImportRun.h"
+#include "veltrane/exchange/ExchangeTexts.h"
 
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/ui/MessageService.h"
@@ -8,7 +9,6 @@ namespace exchange {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
 
 // The tables of the summary, in its order.
 const char16_t* const kSummaryOrder[] = {u"采矿申请登记", u"划定矿区范围", u"采矿变更登记", u"采矿延续登记",

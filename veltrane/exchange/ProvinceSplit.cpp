@@ -1,4 +1,5 @@
 #include "veltrane/exchange/ProvinceSplit.h"
+#include "veltrane/exchange/ExchangeTexts.h"
 
 #include "veltrane/exchange/ColumnClass.h"
 #include "veltrane/exchange/StoredDate.h"
@@ -25,7 +26,6 @@ namespace exchange {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
 const QStringList kCodeTables = {QStringLiteral("矿产代码词表"), QStringLiteral("矿类词表"),
                                  QStringLiteral("行政区代码"), QStringLiteral("综合词表"),
                                  QStringLiteral("新旧图幅对照表")};

@@ -11,9 +11,9 @@ namespace fees {
 
 namespace {
 
-constexpr int kHolderWidth = 20;  // bytes of the holder column in the printed list
+constexpr int kInstalmentScanHolderWidth = 20;  // bytes of the holder column in the printed list
 
-Decimal amount(const db::Record& row, const QString& column) {
+Decimal storedAmount(const db::Record& row, const QString& column) {
   return Decimal::val(FieldText(row, column));
 }
 
@@ -53,20 +53,20 @@ InstalmentFigures InstalmentScan::run(int from, int to, const std::function<void
                   chineseDate(row, QStringLiteral("缴纳日期"))});
         bool marked = false;
         if (mode == 0 && inRange(row.date(QStringLiteral("批准日期")))) {
-          f.capitalised += amount(row, QStringLiteral("批准转增金额"));
-          f.paid += amount(row, QStringLiteral("批准转增金额"));
+          f.capitalised += storedAmount(row, QStringLiteral("批准转增金额"));
+          f.paid += storedAmount(row, QStringLiteral("批准转增金额"));
           marked = true;
         } else if (mode == 1 && inRange(paidOn)) {
-          f.lumpSum += amount(row, QStringLiteral("实缴金额"));
-          f.paid += amount(row, QStringLiteral("实缴金额"));
+          f.lumpSum += storedAmount(row, QStringLiteral("实缴金额"));
+          f.paid += storedAmount(row, QStringLiteral("实缴金额"));
           marked = true;
         } else if (mode > 1) {
           if (inRange(planned)) {
-            f.instalmentsDue += amount(row, QStringLiteral("计划金额"));
+            f.instalmentsDue += storedAmount(row, QStringLiteral("计划金额"));
             marked = true;
           }
           if (inRange(paidOn)) {
-            f.paid += amount(row, QStringLiteral("实缴金额"));
+            f.paid += storedAmount(row, QStringLiteral("实缴金额"));
             marked = true;
           }
         }
@@ -74,9 +74,9 @@ InstalmentFigures InstalmentScan::run(int from, int to, const std::function<void
         if (marked && licence != lastCounted) {
           if (mode > 1) {
             if (row.value(QStringLiteral("期数")).toInt() == 1)
-              f.firstInstalment += amount(row, QStringLiteral("总价款"));
+              f.firstInstalment += storedAmount(row, QStringLiteral("总价款"));
           } else {
-            f.wholePrice += amount(row, QStringLiteral("总价款"));
+            f.wholePrice += storedAmount(row, QStringLiteral("总价款"));
           }
           ++f.licences;
           lastCounted = licence;
@@ -117,9 +117,9 @@ QStringList InstalmentScan::printLines(const QString& fromText, const QString& t
       "缴纳日期");
   out << QStringLiteral("   ") + QString(115, u'-');
   for (const InstalmentLine& l : lines) {
-    QString holder = l.value(1).left(kHolderWidth).trimmed();
-    if (gbk::ansiByteLen(holder) > kHolderWidth) holder = holder.left(7) + QStringLiteral("...");
-    out << QStringLiteral("   ") + documents::padToBytes(l.value(0), 15) + documents::padToBytes(holder, kHolderWidth) +
+    QString holder = l.value(1).left(kInstalmentScanHolderWidth).trimmed();
+    if (gbk::ansiByteLen(holder) > kInstalmentScanHolderWidth) holder = holder.left(7) + QStringLiteral("...");
+    out << QStringLiteral("   ") + documents::padToBytes(l.value(0), 15) + documents::padToBytes(holder, kInstalmentScanHolderWidth) +
                QStringLiteral("   ") + l.value(2).left(20).trimmed() + QString(4, u' ') + l.value(3).trimmed() +
                QString(5, u' ') + l.value(4).trimmed() + QString(5, u' ') + l.value(5).trimmed() + QString(2, u' ') +
                l.value(6).trimmed() + QString(3, u' ') + l.value(7).trimmed() + QString(3, u' ') + l.value(8).trimmed();

@@ -19,16 +19,16 @@ const QString kDue = QStringLiteral("应缴使用费");
 const QString kReduction = QStringLiteral("减缴金额");
 const QString kExemption = QStringLiteral("免缴金额");
 const QString kDate = QStringLiteral("缴费日期");
-const QString kRemark = QStringLiteral("备注");
-const QString kHolder = QStringLiteral("采矿权人");
+const QString kUseFeeLedgerRemark = QStringLiteral("备注");
+const QString kUseFeeLedgerHolder = QStringLiteral("采矿权人");
 
 // The runtime's error of a division by zero, as the usual box shows it.
 constexpr int kDivisionByZero = 11;
 
 db::Record emptyFeeRow(bool upgraded) {
-  QStringList columns{schema::kLicenceNo, kYear,      kHolder, schema::kMineArea, kPaid, kLateFee, kDue,
+  QStringList columns{schema::kLicenceNo, kYear,      kUseFeeLedgerHolder, schema::kMineArea, kPaid, kLateFee, kDue,
                       kReduction,         kExemption, kDate,   schema::kArchiveNo};
-  if (upgraded) columns << kRemark;
+  if (upgraded) columns << kUseFeeLedgerRemark;
   return db::Record(std::make_shared<db::Fields>(columns), std::vector<QVariant>(size_t(columns.size())));
 }
 
@@ -76,7 +76,7 @@ std::optional<YearPayment> UseFeeLedger::payment(const QString& licence, const Q
   out.lateFee = fixedText(FieldText(row, kLateFee), 2);
   out.reduction = fixedText(FieldText(row, kReduction), 1);
   out.exemption = fixedText(FieldText(row, kExemption), 1);
-  if (mUpgraded) out.remark = FieldText(row, kRemark);
+  if (mUpgraded) out.remark = FieldText(row, kUseFeeLedgerRemark);
   return out;
 }
 
@@ -101,7 +101,7 @@ FeeHistory UseFeeLedger::history(const QString& licence) {
   FeeHistory out;
   for (const db::Record& row : rows) {
     if (out.rows++ == 0) out.caption = u'(' + licence + u')';
-    out.holder = FieldText(row, kHolder);
+    out.holder = FieldText(row, kUseFeeLedgerHolder);
     QString yearLine = QStringLiteral("  缴费年度:  ") + FieldText(row, kYear) + QStringLiteral("年");
     // A payment recorded under another licence number of the right names that number.
     if (u'(' + FieldText(row, schema::kLicenceNo) + u')' != out.caption)
@@ -167,7 +167,7 @@ db::DbResult UseFeeLedger::saveYear(const FeeSpan& span, int year, const QString
   db::Record row = emptyFeeRow(mUpgraded);
   row.setValue(row.fields().indexOf(schema::kLicenceNo), span.licence);
   row.setValue(row.fields().indexOf(kYear), yearText);
-  row.setValue(row.fields().indexOf(kHolder), span.holder);
+  row.setValue(row.fields().indexOf(kUseFeeLedgerHolder), span.holder);
   SetNumField(row, schema::kMineArea, span.area);
   SetNumField(row, kPaid, paidShare);
   SetNumField(row, kLateFee, span.lateFee);
@@ -177,7 +177,7 @@ db::DbResult UseFeeLedger::saveYear(const FeeSpan& span, int year, const QString
   SetDateField(span.date, row, kDate);
   // The archive number is all digits; it keeps its text form (an empty one gives Null).
   if (!span.archiveNo.isEmpty()) row.setValue(row.fields().indexOf(schema::kArchiveNo), span.archiveNo);
-  if (mUpgraded && !span.remark.trimmed().isEmpty()) row.setValue(row.fields().indexOf(kRemark), span.remark);
+  if (mUpgraded && !span.remark.trimmed().isEmpty()) row.setValue(row.fields().indexOf(kUseFeeLedgerRemark), span.remark);
   const db::DbResult added = mConnection.insertRow(schema::kUseFeeTable, row);
   if (!added) return added;
   return transaction.commit();

@@ -22,7 +22,7 @@ class ImgTransForm : public QDialog {
     /// Shows the whole map and redraws it.
     std::function<void()> showWholeMap;
     /// Sets the projection mode and code of the map window's map.
-    std::function<void(int mode, int code)> setProjection;
+    std::function<void(int mode, int code)> setProjection{};
   };
 
   ImgTransForm(mapengine::CompoundMap& map, Hooks hooks, QWidget* parent = nullptr);

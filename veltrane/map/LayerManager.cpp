@@ -4,7 +4,7 @@
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/MapLayers.h"
-#include "veltrane/coords/MapView.h"
+#include "forms/coords/MapView.h"
 
 LayerManager::LayerManager(MapContext& context) : mContext(context) {
   mView = context.mapWindow();

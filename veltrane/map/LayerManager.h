@@ -4,7 +4,7 @@
 // map, deleting library layers with their attribute table, importing a raster image as an image
 // layer, and the visibility of the vector layers while an image is placed.
 
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 
 #include <QString>
 #include <QStringList>

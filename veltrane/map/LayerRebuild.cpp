@@ -5,7 +5,7 @@
 #include "mapengine/MapLibrary.h"
 #include "veltrane/coords/LayerImport.h"
 #include "veltrane/coords/MapLayers.h"
-#include "veltrane/coords/MapView.h"
+#include "forms/coords/MapView.h"
 
 QStringList LayerRebuild::offeredLayers(const MapContext& context) {
   QStringList names;

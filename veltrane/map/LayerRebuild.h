@@ -4,7 +4,7 @@
 // temporary layers are reset and the map and the library committed.
 
 #include "veltrane/coords/ImportProgress.h"
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 
 #include <QString>
 #include <QStringList>

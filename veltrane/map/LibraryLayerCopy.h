@@ -8,7 +8,7 @@
 
 #include "common/core/db/Connection.h"
 #include "mapengine/MapLibrary.h"
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 
 namespace mapengine {
 class UnitOfWork;

@@ -38,19 +38,19 @@ void registerMapCommands(CommandRegistry& commands, AppState& state, RegServices
   commands.add(QStringLiteral("Map_Query"), [&state] {
     state.gCurProject.sqxh = CaseSerial(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    frmMap* window = state.loadMapWindow();
+    frmMap* window = loadMapWindow(state);
     QApplication::restoreOverrideCursor();
     if (window) showMapWindow(window);
   });
   commands.add(QStringLiteral("SET_LAYER"), [&state, mainWindow] {
-    frmMap* window = state.loadMapWindow();
+    frmMap* window = loadMapWindow(state);
     if (!window) return;
     LayerDisplayDialog dialog(window->oCompoundMap(), mainWindow);
     if (dialog.exec() == QDialog::Accepted) window->refresh();
   });
   // 导入矿权数据到图层: the rebuild works on the map window's map, loaded hidden when needed.
   commands.add(QStringLiteral("Trans_To_Layer"), [&state, mainWindow] {
-    if (!state.loadMapWindow()) return;
+    if (!loadMapWindow(state)) return;
     frmDisLayer window(state.mapContext, mainWindow);
     window.exec();
   });
@@ -59,19 +59,21 @@ void registerMapCommands(CommandRegistry& commands, AppState& state, RegServices
   commands.add(QStringLiteral("mnu_ManageMap"), [&state, mainWindow, manager] {
     QPointer<frmMapLayerManage>& open = *manager;
     if (open) return open->raise();
-    if (!state.loadMapWindow()) return;
+    if (!loadMapWindow(state)) return;
     frmMapLayerManage::Hooks hooks;
     hooks.showWholeMap = [&state] {
-      if (!state.mapWindow) return;
-      state.mapWindow->canvas()->showWholeMap();
-      state.mapWindow->refresh();
+      frmMap* window = loadedMapWindow(state);
+      if (!window) return;
+      window->canvas()->showWholeMap();
+      window->refresh();
     };
     hooks.georeference = [&state, wholeMap = hooks.showWholeMap](QWidget* parent, const QString& layer) {
-      if (!state.mapWindow) return;
+      frmMap* map = loadedMapWindow(state);
+      if (!map) return;
       const auto setProjection = [&state](int mode, int code) {
-        if (state.mapWindow) state.mapWindow->canvas()->setProjection(mode, code);
+        if (frmMap* loaded = loadedMapWindow(state)) loaded->canvas()->setProjection(mode, code);
       };
-      ImgTransForm window(state.mapWindow->oCompoundMap(), {{}, wholeMap, setProjection}, parent);
+      ImgTransForm window(map->oCompoundMap(), {{}, wholeMap, setProjection}, parent);
       window.SetThisLayer(layer);
       window.exec();
     };
@@ -92,7 +94,7 @@ void registerMapCommands(CommandRegistry& commands, AppState& state, RegServices
       state.mapWindow->close();
       delete state.mapWindow.data();
     }
-    if (frmMap* window = state.loadMapWindow()) showMapWindow(window);
+    if (frmMap* window = loadMapWindow(state)) showMapWindow(window);
   };
   services.closeMap = [&state] {
     if (state.mapWindow) state.mapWindow->close();

@@ -3,8 +3,16 @@
 #include "common/core/ui/MessageService.h"
 #include "veltrane/session/AppState.h"
 
+frmMap* loadedMapWindow(const MapSession& state) {
+  return qobject_cast<frmMap*>(state.mapWindow.data());
+}
+
+frmMap* loadMapWindow(MapSession& state) {
+  return qobject_cast<frmMap*>(state.loadMapWindow());
+}
+
 void installMapWindow(AppState& state, MapWindowServices services) {
-  state.mapWindowLoader = [&state, services]() -> frmMap* {
+  state.mapWindowLoader = [&state, services]() -> QWidget* {
     if (state.mapWindow) return state.mapWindow;
     auto* loaded = new frmMap(state);
     loaded->services() = services;
@@ -27,8 +35,8 @@ void installMapWindow(AppState& state, MapWindowServices services) {
   // The figure procedures ask for the map window often: after a failed load they work on the
   // library alone instead of asking (and failing) again.
   state.mapContext.mapWindowProvider = [&state]() -> MapView* {
-    if (state.mapWindow) return state.mapWindow.data();
+    if (frmMap* loaded = loadedMapWindow(state)) return loaded;
     if (state.mapWindowUnavailable) return nullptr;
-    return state.loadMapWindow();
+    return loadMapWindow(state);
   };
 }

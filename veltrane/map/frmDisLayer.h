@@ -3,7 +3,7 @@
 // 现有图层 into 选定图层; 确定 rebuilds them in that order (LayerRebuild), each with its message, and
 // closes the window.
 
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 
 #include <QDialog>
 

@@ -6,7 +6,7 @@
 // without showing it) attaches its control to the open map library and opens "矿业权图"; the
 // login's layer rebuild and the figure procedures draw through that control.
 
-#include "veltrane/coords/MapView.h"
+#include "forms/coords/MapView.h"
 #include "veltrane/map/MapQueryContext.h"
 
 #include "mapcanvas/MapCanvas.h"

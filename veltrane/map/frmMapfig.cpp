@@ -7,7 +7,7 @@
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
 #include "veltrane/coords/MapLayers.h"
-#include "veltrane/coords/MapView.h"
+#include "forms/coords/MapView.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -3,7 +3,7 @@
 // Visibility and scale range change the layer's configuration at once; the order is a working copy
 // in the list until 确 定 applies it, commits and redraws. Modeless.
 
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 
 #include <QDialog>
 

@@ -9,9 +9,9 @@
 #include "common/core/ui/MessageService.h"
 #include "forms/coords/GaussZones.h"
 #include "mapengine/MapLibrary.h"
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
-#include "veltrane/coords/MapView.h"
+#include "forms/coords/MapView.h"
 
 namespace mapprint {
 

@@ -11,7 +11,7 @@
 #include "common/gui/ui/ImageList.h"
 #include "common/gui/ui/Twips.h"
 #include "mapcanvas/MapCanvas.h"
-#include "veltrane/coords/MapView.h"
+#include "forms/coords/MapView.h"
 #include "veltrane/session/AppState.h"
 
 #include <QCheckBox>

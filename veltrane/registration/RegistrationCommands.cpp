@@ -19,7 +19,8 @@
 #include <type_traits>
 
 void registerRegistrationCommands(CommandRegistry& commands, AppState& state, RegShell& shell,
-                                  const OpenCaseScreen& openCaseScreen, QWidget* mainWindow) {
+                                  const OpenCaseScreen& openCaseScreen, const PrintDeskProvider& printDesk,
+                                  QWidget* mainWindow) {
   // An open new-registration screen comes to the front; otherwise it opens on the pending applications.
   commands.add(QStringLiteral("MENU_RCITEM(3)"), [&state, &shell, openCaseScreen] {
     if (findRegister(shell.mdiArea())) {
@@ -33,21 +34,31 @@ void registerRegistrationCommands(CommandRegistry& commands, AppState& state, Re
   });
   // Each case screen: an open one comes to the front; otherwise it opens on its pending cases (the
   // planning areas on every area).
-  const auto frontOrOpen = [&](const char* command, const QString& table, auto screenType) {
+  const auto frontOrOpen = [&](const char* command, const QString& table, auto screenType,
+                               const std::function<QWidget*()>& makeScreen) {
     using Screen = typename decltype(screenType)::type;
-    commands.add(QString::fromLatin1(command), [&shell, openCaseScreen, table] {
+    commands.add(QString::fromLatin1(command), [&shell, openCaseScreen, table, makeScreen] {
       if (Screen* open = findCaseScreen<Screen>(shell.mdiArea())) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) shell.mdiArea()->setActiveSubWindow(sub);
         return;
       }
-      openCaseScreen(table, [&shell]() -> QWidget* { return new Screen(shell); });
+      openCaseScreen(table, makeScreen);
     });
   };
-  frontOrOpen("MENU_RCITEM(4)", QStringLiteral("采矿变更登记"), std::type_identity<UpdateScreen>{});
-  frontOrOpen("MENU_RCITEM(5)", QStringLiteral("采矿延续登记"), std::type_identity<ExtentScreen>{});
-  frontOrOpen("MENU_RCITEM(6)", QStringLiteral("采矿转让登记"), std::type_identity<CessionScreen>{});
-  frontOrOpen("MENU_RCITEM(0)", QStringLiteral("国家规划区域"), std::type_identity<Pertect_Area>{});
-  frontOrOpen("MENU_RCITEM(2)", QStringLiteral("划定矿区范围"), std::type_identity<Pre_Area>{});
-  frontOrOpen("MENU_RCITEM(7)", QStringLiteral("采矿注销登记"), std::type_identity<Finish>{});
+  const auto plain = [&shell](auto screenType) {
+    return [&shell]() -> QWidget* { return new typename decltype(screenType)::type(shell); };
+  };
+  frontOrOpen("MENU_RCITEM(4)", QStringLiteral("采矿变更登记"), std::type_identity<UpdateScreen>{},
+              plain(std::type_identity<UpdateScreen>{}));
+  frontOrOpen("MENU_RCITEM(5)", QStringLiteral("采矿延续登记"), std::type_identity<ExtentScreen>{},
+              plain(std::type_identity<ExtentScreen>{}));
+  frontOrOpen("MENU_RCITEM(6)", QStringLiteral("采矿转让登记"), std::type_identity<CessionScreen>{},
+              [&shell, printDesk]() -> QWidget* { return new CessionScreen(shell, printDesk); });
+  frontOrOpen("MENU_RCITEM(0)", QStringLiteral("国家规划区域"), std::type_identity<Pertect_Area>{},
+              plain(std::type_identity<Pertect_Area>{}));
+  frontOrOpen("MENU_RCITEM(2)", QStringLiteral("划定矿区范围"), std::type_identity<Pre_Area>{},
+              plain(std::type_identity<Pre_Area>{}));
+  frontOrOpen("MENU_RCITEM(7)", QStringLiteral("采矿注销登记"), std::type_identity<Finish>{},
+              plain(std::type_identity<Finish>{}));
   commands.add(QStringLiteral("Licence_Query"), [&shell, mainWindow] { showLicenceQuery(shell, mainWindow); });
 }

@@ -8,11 +8,17 @@ class CommandRegistry;
 class QWidget;
 class RegShell;
 struct AppState;
+namespace documents {
+class PrintDesk;
+}
 
 /// How the main window opens a case screen: the probe of its table, the loading box, the screen
 /// (made by the second argument) added as an MDI child.
 using OpenCaseScreen = std::function<void(const QString& table, const std::function<QWidget*()>& makeScreen)>;
+/// The program's print desk, on which the transfer screen prints its letter.
+using PrintDeskProvider = std::function<documents::PrintDesk*()>;
 
 /// 采矿权新立申请 (MENU_RCITEM(3)), 采矿权变更申请 (MENU_RCITEM(4)) and 许可证号查询 (Licence_Query, F9).
 void registerRegistrationCommands(CommandRegistry& commands, AppState& state, RegShell& shell,
-                                  const OpenCaseScreen& openCaseScreen, QWidget* mainWindow);
+                                  const OpenCaseScreen& openCaseScreen, const PrintDeskProvider& printDesk,
+                                  QWidget* mainWindow);

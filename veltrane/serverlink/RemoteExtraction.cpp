@@ -10,7 +10,7 @@
 #include "mapengine/GeometryOps.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectFigures.h"
 

@@ -6,7 +6,7 @@
 #include "common/core/db/Connection.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-class frmMap;
+class QWidget;
 
 struct MapSession {
   MapSession();
@@ -32,9 +32,10 @@ struct MapSession {
   /// loaded (hidden) on first use.
   MapContext mapContext;
   /// Loads the map window (hidden) on first use and returns it; nullptr when it could not open its
-  /// compound map (the program has then been ended). Installed by the map area (installMapWindow).
-  std::function<frmMap*()> mapWindowLoader;
-  QPointer<frmMap> mapWindow;         // the loaded map window, if any
+  /// compound map (the program has then been ended). Installed by the map area (installMapWindow),
+  /// which reads the window as its own type (loadedMapWindow, loadMapWindow).
+  std::function<QWidget*()> mapWindowLoader;
+  QPointer<QWidget> mapWindow;        // the loaded map window, if any
   bool mapWindowUnavailable = false;  // the last load could not open the compound map
 
   // --- The map window's state, read by the queries, pop-ups and checks ---
@@ -73,7 +74,7 @@ struct MapSession {
 
   /// The map window, loaded hidden when it is not loaded yet; nullptr when it could not open its
   /// compound map (the program has then been ended).
-  frmMap* loadMapWindow() { return mapWindowLoader ? mapWindowLoader() : nullptr; }
+  QWidget* loadMapWindow() { return mapWindowLoader ? mapWindowLoader() : nullptr; }
   /// Drops the map window and closes the compound map, the library and the attribute database.
   void close();
 };

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace veltrane {
+
 About::About(const AppState& state, QWidget* parent) : QDialog(parent), mLabel2(new QLabel(this)) {
   setWindowTitle(QStringLiteral("关于Quarvex"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -39,3 +41,5 @@ About::About(const AppState& state, QWidget* parent) : QDialog(parent), mLabel2(
   layout->setHorizontalSpacing(16);
   setFixedSize(sizeHint().expandedTo(QSize(380, 0)));
 }
+
+}  // namespace veltrane

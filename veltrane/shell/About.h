@@ -6,6 +6,8 @@
 class QLabel;
 struct AppState;
 
+namespace veltrane {
+
 class About : public QDialog {
   Q_OBJECT
  public:
@@ -17,3 +19,5 @@ class About : public QDialog {
  private:
   QLabel* mLabel2;
 };
+
+}  // namespace veltrane

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace veltrane {
+
 bool CodeTableModel::load(db::Connection& connection, const QString& table, const QString& sql,
                           const QVariantList& params) {
   beginResetModel();
@@ -171,3 +173,5 @@ void CodeTableModel::removeRecords(QList<int> rows) {
     endRemoveRows();
   }
 }
+
+}  // namespace veltrane

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace veltrane {
+
 class CodeTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -69,3 +71,5 @@ class CodeTableModel : public QAbstractTableModel {
   std::vector<Row> mRows;
   bool mEditable = false;
 };
+
+}  // namespace veltrane

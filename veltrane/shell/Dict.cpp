@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+namespace veltrane {
+
 namespace {
 
 constexpr int kNumberRole = Qt::UserRole;
@@ -209,3 +211,5 @@ bool Dict::eventFilter(QObject* watched, QEvent* event) {
   }
   return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace veltrane

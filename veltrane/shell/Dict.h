@@ -6,12 +6,15 @@
 #include <QDialog>
 #include <functional>
 
-class CodeTableModel;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QTableView;
 struct Session;
+
+namespace veltrane {
+
+class CodeTableModel;
 
 class Dict : public QDialog {
   Q_OBJECT
@@ -61,3 +64,5 @@ class Dict : public QDialog {
   int mCurrent = 0;
   bool mEditing = false;
 };
+
+}  // namespace veltrane

@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+namespace veltrane {
+
 LogON::LogON(AppState& state, QWidget* parent)
     : LoginDialog(state, LoginDialogOptions{}, parent), mState(state), mService(state, this) {
   attempt = [this](const QString& user, const QString& password) { return mService.Connect_DB(user, password); };
@@ -19,3 +21,5 @@ LogON::LogON(AppState& state, QWidget* parent)
   mService.Readini(rudIniPath());
   mState.gDateSep = vb::format(QDate::currentDate(), u"yyyy/mm/dd").at(4);
 }
+
+}  // namespace veltrane

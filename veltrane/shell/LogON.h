@@ -8,6 +8,8 @@
 
 struct AppState;
 
+namespace veltrane {
+
 class LogON : public LoginDialog {
   Q_OBJECT
  public:
@@ -23,3 +25,5 @@ class LogON : public LoginDialog {
   AppState& mState;
   LoginService mService;
 };
+
+}  // namespace veltrane

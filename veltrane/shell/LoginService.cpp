@@ -17,6 +17,8 @@
 
 #include <QFileInfo>
 
+namespace veltrane {
+
 namespace {
 
 const QString& kRequiredTable = schema::kRegisterTable;
@@ -203,3 +205,5 @@ bool LoginService::Get_SysParm() {
   mState.gPaperManual = false;
   return true;
 }
+
+}  // namespace veltrane

@@ -13,6 +13,8 @@
 class QWidget;
 struct AppState;
 
+namespace veltrane {
+
 class LoginService {
  public:
   LoginService(AppState& state, QWidget* parent);
@@ -52,3 +54,5 @@ class LoginService {
   QWidget* mParent;
   bool mIniComplete = false;
 };
+
+}  // namespace veltrane

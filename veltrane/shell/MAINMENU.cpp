@@ -32,6 +32,8 @@
 #include <QStatusBar>
 #include <QStyle>
 
+namespace veltrane {
+
 MAINMENU::MAINMENU(AppState& state, QWidget* parent)
     : QMainWindow(parent), mState(state), mMdiArea(new QMdiArea(this)), mMenu(new MainMenuBar(menuBar())) {
   setWindowTitle(QStringLiteral("Quarvex-Tessary"));
@@ -197,3 +199,5 @@ void MAINMENU::closeEvent(QCloseEvent* event) {
   event->accept();
   QApplication::quit();
 }
+
+}  // namespace veltrane

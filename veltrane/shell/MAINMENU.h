@@ -13,16 +13,18 @@
 #include <functional>
 #include <memory>
 
-class MainMenuBar;
 class QLabel;
 class QMdiArea;
-class ProgramRegShell;
 class RegShell;
 struct AppState;
-
 namespace db {
 class Connection;
 }
+
+namespace veltrane {
+
+class MainMenuBar;
+class ProgramRegShell;
 
 class MAINMENU : public QMainWindow {
   Q_OBJECT
@@ -90,3 +92,5 @@ class MAINMENU : public QMainWindow {
   bool mLoggedIn = false;
   bool mExited = false;
 };
+
+}  // namespace veltrane

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace veltrane {
+
 namespace {
 
 // One row of the menu: a submenu ("" caption ends it), an item, or a separator ("-").
@@ -122,3 +124,5 @@ void MainMenuBar::enableItems(const CommandRegistry& commands) {
       if (QAction* submenu = mSubmenuOf.value(it.key())) submenu->setEnabled(true);
   }
 }
+
+}  // namespace veltrane

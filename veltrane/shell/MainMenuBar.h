@@ -11,6 +11,8 @@ class CommandRegistry;
 class QAction;
 class QMenuBar;
 
+namespace veltrane {
+
 class MainMenuBar {
  public:
   /// Builds the menus into the bar.
@@ -27,3 +29,5 @@ class MainMenuBar {
   QHash<QString, QAction*> mItems;
   QHash<QString, QAction*> mSubmenuOf;  // item of a submenu -> the submenu's action
 };
+
+}  // namespace veltrane

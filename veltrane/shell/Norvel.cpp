@@ -18,6 +18,8 @@
 #include <QPrinterInfo>
 #include <QTimer>
 
+namespace veltrane {
+
 bool decideAccessDb(bool isOdbc, const QString& driverDescription) {
   if (!isOdbc) return true;
   const QString upper = driverDescription.toUpper();
@@ -62,3 +64,5 @@ MAINMENU* Main(AppState& state) {
     documents::showExpiryCheck(*state.gMainConn, programPrintDesk(state), {state.gAheadDays, state.gUnitCode}, window);
   return window;
 }
+
+}  // namespace veltrane

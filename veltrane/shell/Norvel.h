@@ -5,8 +5,11 @@
 
 #include <QString>
 
-class MAINMENU;
 struct AppState;
+
+namespace veltrane {
+
+class MAINMENU;
 
 /// Runs the start-up steps and returns the main window, shown and logged in; the program has ended
 /// when the login did not succeed.
@@ -18,3 +21,5 @@ bool decideAccessDb(bool isOdbc, const QString& driverDescription);
 
 /// Waits the given milliseconds of elapsed time while window events run.
 void waitLettingEventsRun(int milliseconds);
+
+}  // namespace veltrane

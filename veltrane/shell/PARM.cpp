@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace veltrane {
+
 namespace {
 
 enum Tab { General = 0, Reminders = 1, Documents = 2 };
@@ -209,3 +211,5 @@ void PARM::confirm() {
   Save_Parm();
   accept();
 }
+
+}  // namespace veltrane

@@ -11,6 +11,8 @@ class QLineEdit;
 class QTabWidget;
 struct Session;
 
+namespace veltrane {
+
 class PARM : public QDialog {
   Q_OBJECT
  public:
@@ -50,3 +52,5 @@ class PARM : public QDialog {
   QLabel* mAcceptLabel = nullptr;
   QCheckBox* mCheck1[3] = {};
 };
+
+}  // namespace veltrane

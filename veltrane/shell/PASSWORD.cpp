@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+namespace veltrane {
+
 PASSWORD::PASSWORD(QWidget* parent)
     : QDialog(parent), mText1(new QLineEdit(this)), mCommand1(new QPushButton(QStringLiteral("确  认"), this)) {
   setWindowTitle(QStringLiteral("密码"));
@@ -57,3 +59,5 @@ void PASSWORD::confirm() {
   mText1->clear();
   mText1->setFocus();
 }
+
+}  // namespace veltrane

@@ -7,6 +7,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace veltrane {
+
 class PASSWORD : public QDialog {
   Q_OBJECT
  public:
@@ -26,3 +28,5 @@ class PASSWORD : public QDialog {
   QPushButton* mCommand1;
   int mFailures = 0;
 };
+
+}  // namespace veltrane

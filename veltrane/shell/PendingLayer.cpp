@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace veltrane {
+
 namespace {
 
 const QString kPending = QStringLiteral("采矿申请受理");
@@ -76,3 +78,5 @@ PendingLayerResult Map_CN_Database_SL(MapContext& context, const QString& layerN
   finishFigureChange(context);
   return {true, {}, int(rows.size())};
 }
+
+}  // namespace veltrane

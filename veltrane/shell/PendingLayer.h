@@ -4,9 +4,11 @@
 // The rebuild is one unit of work: the figures and the attribute rows are one write of the library,
 // so they change together or not at all, and a failure leaves the previous layer whole.
 
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 
 #include <QString>
+
+namespace veltrane {
 
 struct PendingLayerResult {
   bool ok = false;
@@ -19,3 +21,5 @@ struct PendingLayerResult {
 /// procedure refuses is passed over silently. The context needs the library, its attribute database,
 /// the main connection and the map window.
 PendingLayerResult Map_CN_Database_SL(MapContext& context, const QString& layerName);
+
+}  // namespace veltrane

@@ -12,6 +12,7 @@
 #include "veltrane/gisexport/GisExportCommands.h"
 #include "veltrane/map/HitFile.h"
 #include "veltrane/map/MapCommands.h"
+#include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/map/frmMap.h"
 #include "veltrane/mapprint/frmPrintMap.h"
 #include "veltrane/query/QueryCommands.h"
@@ -25,6 +26,8 @@
 #include "veltrane/spatial/SpatialServices.h"
 #include "veltrane/spatial/frmAlarmSeek.h"
 #include "veltrane/statistics/StatisticsCommands.h"
+
+namespace veltrane {
 
 namespace {
 
@@ -73,8 +76,9 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
                                                       const std::function<QWidget*()>& makeScreen) {
     mainWindow.openCaseScreen(table, makeScreen);
   };
-  registerRegistrationCommands(commands, mainWindow.state(), mainWindow.regShell(), openCaseScreen, &mainWindow);
   AppState& state = mainWindow.state();
+  registerRegistrationCommands(commands, state, mainWindow.regShell(), openCaseScreen,
+                               [&state] { return &programPrintDesk(state); }, &mainWindow);
   spatial::PrintAccess print;
   print.printer = [&state] { return &programPrintDesk(state).printer(); };
   print.paperManual = [&state] { return programPrintDesk(state).paperManual(); };
@@ -118,7 +122,7 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
           context.hitFile = HitFile::path();
           context.showResult = [&state] {
             state.gSeekResultLoaded = false;
-            if (state.mapWindow) state.mapWindow->showResultList();
+            if (frmMap* window = loadedMapWindow(state)) window->showResultList();
           };
           auto* window = new spatial::frmAlarmSeek(context, parent);
           window->setAttribute(Qt::WA_DeleteOnClose);
@@ -143,3 +147,5 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
       commands, [&state, &mainWindow] { return programFeeContext(state, mainWindow.regShell().regState()); },
       &mainWindow);
 }
+
+}  // namespace veltrane

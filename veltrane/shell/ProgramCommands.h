@@ -2,7 +2,12 @@
 // The commands that the areas of the program register with the main window's menu.
 
 class CommandRegistry;
+
+namespace veltrane {
+
 class MAINMENU;
 
 /// Registers every area's commands (coordinates, registration ...) for the main window.
 void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands);
+
+}  // namespace veltrane

@@ -8,6 +8,8 @@
 
 #include "veltrane/documents/PrintDesk.h"
 
+namespace veltrane {
+
 fees::FeeContext programFeeContext(AppState& state, RegState& regState) {
   fees::FeeContext context;
   context.connection = state.gMainConn.get();
@@ -23,3 +25,5 @@ fees::FeeContext programFeeContext(AppState& state, RegState& regState) {
   context.desk = [&state] { return &programPrintDesk(state); };
   return context;
 }
+
+}  // namespace veltrane

@@ -7,5 +7,9 @@
 struct AppState;
 struct RegState;
 
+namespace veltrane {
+
 /// The context of a fee window opened now; curXkzh is the program's current licence.
 fees::FeeContext programFeeContext(AppState& state, RegState& regState);
+
+}  // namespace veltrane

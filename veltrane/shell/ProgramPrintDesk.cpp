@@ -5,8 +5,12 @@
 
 #include <memory>
 
+namespace veltrane {
+
 documents::PrintDesk& programPrintDesk(AppState& state) {
   static std::unique_ptr<documents::PrintDesk> desk;
   if (!desk) desk = std::make_unique<documents::PrintDesk>(state.gPaperManual);
   return *desk;
 }
+
+}  // namespace veltrane

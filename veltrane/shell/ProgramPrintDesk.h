@@ -7,5 +7,9 @@ namespace documents {
 class PrintDesk;
 }
 
+namespace veltrane {
+
 /// The desk of the running program over its state's paper switch (gPaperManual).
 documents::PrintDesk& programPrintDesk(AppState& state);
+
+}  // namespace veltrane

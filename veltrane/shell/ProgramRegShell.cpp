@@ -23,6 +23,8 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
+namespace veltrane {
+
 namespace {
 const QString kRegisterItem = QStringLiteral("MENU_RCITEM(3)");
 }
@@ -46,7 +48,6 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window)
     wkFin box(parent);
     return box.exec() == QDialog::Accepted;
   };
-  mServices.printDesk = [&state] { return &programPrintDesk(state); };
   // The price window takes the table of the case screen whose 价款 button opened it.
   mServices.priceScreen = [this, &state](QWidget* parent, const QString& licence) {
     const auto* screen = qobject_cast<const RegScreen*>(parent);
@@ -161,3 +162,5 @@ void ProgramRegShell::showHelp(QWidget*, int context) {
 MapContext* ProgramRegShell::mapContext() {
   return mMap.mapContext.library && mMap.mapContext.mapDb ? &mMap.mapContext : nullptr;
 }
+
+}  // namespace veltrane

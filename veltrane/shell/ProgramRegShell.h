@@ -10,6 +10,9 @@ struct AppState;
 struct MapSession;
 struct Session;
 struct WindowState;
+
+namespace veltrane {
+
 class MAINMENU;
 
 class ProgramRegShell : public RegShell {
@@ -50,3 +53,5 @@ class ProgramRegShell : public RegShell {
   RegState mRegState;
   RegServices mServices;
 };
+
+}  // namespace veltrane

@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QPointer>
 
+namespace veltrane {
+
 void addQueryServerLink(AppState& state, query::QueryEnvironment& environment) {
   environment.remoteServer = [&state](QWidget* parent) -> std::optional<query::RemoteDatabase> {
     if (!serverlink::openServerDialog(parent, state.remote, state.gUnitCode)) return std::nullopt;
@@ -72,3 +74,5 @@ void registerServerLink(AppState& state, CommandRegistry& commands, QWidget* mai
       },
       mainWindow);
 }
+
+}  // namespace veltrane

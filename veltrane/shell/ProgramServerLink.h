@@ -8,10 +8,11 @@ class CommandRegistry;
 class QWidget;
 struct AppState;
 struct MapWindowServices;
-
 namespace query {
 struct QueryEnvironment;
 }
+
+namespace veltrane {
 
 /// Fills remoteServer and releaseRemote of the query screen's environment.
 void addQueryServerLink(AppState& state, query::QueryEnvironment& environment);
@@ -21,3 +22,5 @@ spatial::RemoteAccess overlapServerLink(AppState& state);
 void addMapServerLink(AppState& state, MapWindowServices& services);
 /// 登记至远程服务器 (F8).
 void registerServerLink(AppState& state, CommandRegistry& commands, QWidget* mainWindow);
+
+}  // namespace veltrane

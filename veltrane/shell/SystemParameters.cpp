@@ -3,6 +3,8 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "veltrane/session/AppState.h"
 
+namespace veltrane {
+
 namespace {
 
 bool readSwitch(const db::Record& row, const QString& column, bool& target, ParameterRead& read) {
@@ -49,3 +51,5 @@ db::DbResult moveResourceTax(db::Connection& connection) {
   }
   return transaction.commit();
 }
+
+}  // namespace veltrane

@@ -11,6 +11,8 @@
 
 struct AppState;
 
+namespace veltrane {
+
 /// The ten parameter columns in the order they are read: 发证机关, 使用费, 许可证到期提示, 受理超期提示,
 /// 交款提示, 受理期限, 提前提示, 文号1, 文号2, 文号3. Texts are read null-safe; a switch that is Null stops
 /// the reading at that column (the columns before it are taken) and the result says so.
@@ -25,3 +27,5 @@ ParameterRead readParameterRow(const db::Record& row, AppState& state);
 /// into a price column that is still empty (Null or 0), and its tax column is then set to 0; rows
 /// whose price is already entered are left as they are. All in one transaction.
 db::DbResult moveResourceTax(db::Connection& connection);
+
+}  // namespace veltrane

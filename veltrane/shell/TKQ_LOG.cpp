@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QTableWidget>
 
+namespace veltrane {
+
 namespace {
 
 int px(double twips) {
@@ -192,3 +194,5 @@ void TKQ_LOG::resizeEvent(QResizeEvent* event) {
   mLabel2->move(px(1440), buttonTop);
   mList1->resize(mList1->width(), qMax(px(kFrame2Top + frameHeight - kListTop), 0));
 }
+
+}  // namespace veltrane

@@ -13,6 +13,8 @@ class QTableWidget;
 class QGroupBox;
 struct Session;
 
+namespace veltrane {
+
 class TKQ_LOG : public QDialog {
   Q_OBJECT
  public:
@@ -53,3 +55,5 @@ class TKQ_LOG : public QDialog {
   QTableWidget* mGrid;
   QPushButton* mCommand[2] = {};
 };
+
+}  // namespace veltrane

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+namespace veltrane {
+
 QString veridaneProgramPath() {
 #ifdef Q_OS_WIN
   return ProgramFolder::filePath(QStringLiteral("veridane.exe"));
@@ -38,3 +40,5 @@ bool startVeridane(const AppState& state, QWidget* parent) {
   }
   return true;
 }
+
+}  // namespace veltrane

@@ -8,9 +8,13 @@
 class QWidget;
 struct AppState;
 
+namespace veltrane {
+
 /// The tool's program file in the program folder.
 QString veridaneProgramPath();
 
 /// Starts the tool. A missing program file is reported ("没有找到Veridane工具软件..."), and so is a
 /// program that cannot be started; false then.
 bool startVeridane(const AppState& state, QWidget* parent);
+
+}  // namespace veltrane

@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace veltrane {
+
 wkFin::wkFin(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setWindowTitle(QStringLiteral("提示"));
   QFont base(QStringLiteral("宋体"));
@@ -45,3 +47,5 @@ wkFin::wkFin(QWidget* parent) : QDialog(parent, Qt::Tool) {
   layout->addLayout(buttons);
   setFixedSize(QSize(ui::twipsToPixels(4650), ui::twipsToPixels(1905)).expandedTo(sizeHint()));
 }
+
+}  // namespace veltrane

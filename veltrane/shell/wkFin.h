@@ -6,6 +6,8 @@
 
 class QPushButton;
 
+namespace veltrane {
+
 class wkFin : public QDialog {
   Q_OBJECT
  public:
@@ -17,3 +19,5 @@ class wkFin : public QDialog {
  private:
   QPushButton* mCommand[2] = {};
 };
+
+}  // namespace veltrane

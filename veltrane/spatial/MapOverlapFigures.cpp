@@ -1,6 +1,6 @@
 #include "veltrane/spatial/MapOverlapFigures.h"
 
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectFigures.h"
 

@@ -5,7 +5,7 @@
 
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
 
 #include <QApplication>

@@ -6,8 +6,6 @@ namespace statistics {
 
 namespace {
 
-const SheetFont kTitleFont{QStringLiteral("宋体"), 18, true};
-const SheetFont kSheetFont{QStringLiteral("宋体"), 9.75f, false};
 const double kRowCm[] = {0.55, 1.35, 0.55, 1.6, 0.8};
 const QString kCr(QChar(13));
 
@@ -19,7 +17,7 @@ QString lines(std::initializer_list<const char*> parts) {
 
 void buildHead(SheetGrid& head, int grouping, bool standard) {
   head = SheetGrid(4, IssueSheet::kColumns);
-  head.font = kSheetFont;
+  head.font = kSheetBodyFont;
   const double firstCm[] = {4.8, 3.5, 4.0};
   const double cms[] = {1.1, 1.1, 1.0, 1.1, 2.0, 1.1, 1.1, 1.2, 1.1, 1.01, 1.2, 1.4, 0.95, 0.95, 1.1, 1.1, 1.9, 1.8};
   QVector<qint32> widths{cmTwips(firstCm[qBound(0, grouping, 2)])};
@@ -74,10 +72,10 @@ void buildTitle(SheetGrid& title, bool standard, qint32 width) {
   title.setRowHeight(0, cmTwips(kRowCm[2] * 2.5));
   for (int r = 1; r < 6; ++r) title.setRowHeight(r, cmTwips(kRowCm[2] * 0.85));
   title.setMergeRow(0, true);
-  const SheetFont heading{kTitleFont.name, kTitleFont.size - 2, kTitleFont.bold};
+  const SheetFont heading{kSheetTitleFont.name, kSheetTitleFont.size - 2, kSheetTitleFont.bold};
   for (int r = 0; r < 6; ++r) {
     for (int c = 0; c < 3; ++c) {
-      title.setCellFont(r, c, r == 0 ? heading : kSheetFont);
+      title.setCellFont(r, c, r == 0 ? heading : kSheetBodyFont);
       title.setCellAlignment(r, c, r == 0 ? CentreCentre : LeftCentre);
     }
   }
@@ -91,7 +89,7 @@ void buildTitle(SheetGrid& title, bool standard, qint32 width) {
 
 void buildBody(SheetGrid& body, int grouping, const QVector<GroupRow>& groups, const SheetGrid& head) {
   body = SheetGrid(groups.size() + 1, IssueSheet::kColumns);
-  body.font = kSheetFont;
+  body.font = kSheetBodyFont;
   for (int c = 0; c < IssueSheet::kColumns; ++c) {
     body.setColWidth(c, head.colWidth(c));
     body.setColAlignment(c, c == 0 ? (grouping == 0 ? LeftCentre : CentreCentre) : RightCentre);
@@ -115,7 +113,7 @@ void IssueSheet::Build_Sheet(StatisticsSheet& sheet, Report_Settings& settings, 
   buildHead(sheet.head, grouping, standard);
   buildTitle(sheet.title, standard, sheet.head.width());
   buildBody(sheet.body, grouping, grouping == 1 ? registrationKinds() : groups, sheet.head);
-  sheet.labels = footerLabels(kSheetFont, today, QStringLiteral("yyyy 年 M 月 d 日"));
+  sheet.labels = footerLabels(kSheetBodyFont, today, QStringLiteral("yyyy 年 M 月 d 日"));
   sheet.headRule = HeadRule{false, true};
   restorePositions(sheet, kept);
   settings.Reviewer.clear();
@@ -130,7 +128,7 @@ void IssueSheet::Place_Sheet(StatisticsSheet& sheet, const Report_Settings& sett
   places.titleHeight = sheet.title.height();
   places.labelOffsets[1] = 7370;
   places.labelOffsets[2] = sheet.body.width() - 3118;
-  placeSheet(sheet, settings, places, kSheetFont.size);
+  placeSheet(sheet, settings, places, kSheetBodyFont.size);
 }
 
 QVector<GroupRow> IssueSheet::registrationKinds() {

@@ -6,9 +6,7 @@ namespace statistics {
 
 namespace {
 
-constexpr double kRowCm = 0.55;
-const SheetFont kTitleFont{QStringLiteral("宋体"), 18, true};
-const SheetFont kSheetFont{QStringLiteral("宋体"), 9.75f, false};
+constexpr double kPriceRowCm = 0.55;
 
 QVector<qint32> columnWidths() {
   QVector<qint32> widths;
@@ -22,12 +20,12 @@ QVector<qint32> columnWidths() {
   return widths;
 }
 
-void buildHead(SheetGrid& head) {
+void buildHeadInPriceSheet(SheetGrid& head) {
   head = SheetGrid(3, PriceSheet::kColumns);
-  head.font = kSheetFont;
+  head.font = kSheetBodyFont;
   setColumns(head, columnWidths(), CentreCentre);
-  head.setRowHeight(0, cmTwips(kRowCm * 1.2));
-  head.setRowHeight(1, cmTwips(kRowCm * 1.2));
+  head.setRowHeight(0, cmTwips(kPriceRowCm * 1.2));
+  head.setRowHeight(1, cmTwips(kPriceRowCm * 1.2));
   head.setRowHeight(2, cmTwips(1.35));
   const QString cr(QChar(13));
   for (int r = 0; r < 3; ++r) head.setText(r, 0, QStringLiteral("经 济 类 型"));
@@ -72,20 +70,20 @@ void buildHead(SheetGrid& head) {
   for (int c = 0; c < PriceSheet::kColumns; ++c) head.setMergeCol(c, true);
 }
 
-void buildTitle(SheetGrid& title, const Report_Settings& settings, qint32 width) {
+void buildTitleInPriceSheet(SheetGrid& title, const Report_Settings& settings, qint32 width) {
   title = SheetGrid(2, 2);
   title.setColWidth(0, wholeTwips(width / 2.0));
   title.setColWidth(1, wholeTwips(width / 2.0));
-  title.setRowHeight(0, wholeTwips(kRowCm * 2.5 * 1440 / 2.54));
-  title.setRowHeight(1, cmTwips(kRowCm));
+  title.setRowHeight(0, wholeTwips(kPriceRowCm * 2.5 * 1440 / 2.54));
+  title.setRowHeight(1, cmTwips(kPriceRowCm));
   title.setMergeRow(0, true);
   title.setMergeRow(1, true);
   QString years = QString::number(settings.First_Year);
   if (settings.Last_Year != settings.First_Year) years += QStringLiteral(" ～ ") + QString::number(settings.Last_Year);
   const QString text = years + QStringLiteral("年度采矿权价款缴纳情况统计表") +
                        (settings.Price_Mode == 0 ? QStringLiteral("(按分期)") : QStringLiteral("(按总价款)"));
-  const SheetFont big{kTitleFont.name, kTitleFont.size * 1.25f, kTitleFont.bold};
-  const SheetFont small{kSheetFont.name, kSheetFont.size * 1.1f, kSheetFont.bold};
+  const SheetFont big{kSheetTitleFont.name, kSheetTitleFont.size * 1.25f, kSheetTitleFont.bold};
+  const SheetFont small{kSheetBodyFont.name, kSheetBodyFont.size * 1.1f, kSheetBodyFont.bold};
   for (int c = 0; c < 2; ++c) {
     title.setText(0, c, text);
     title.setCellFont(0, c, big);
@@ -98,14 +96,14 @@ void buildTitle(SheetGrid& title, const Report_Settings& settings, qint32 width)
   title.setText(1, 1, QStringLiteral("（单位 ： 万元）  "));
 }
 
-void buildBody(SheetGrid& body, const QVector<GroupRow>& types) {
+void buildBodyInPriceSheet(SheetGrid& body, const QVector<GroupRow>& types) {
   body = SheetGrid(types.size() + 1, PriceSheet::kColumns);
-  body.font = SheetFont{kSheetFont.name, kSheetFont.size * 0.95f, kSheetFont.bold};
+  body.font = SheetFont{kSheetBodyFont.name, kSheetBodyFont.size * 0.95f, kSheetBodyFont.bold};
   setColumns(body, columnWidths(), RightCentre);
   body.setColAlignment(0, LeftCentre);
   for (int r = 0; r < types.size(); ++r) body.setText(r, 0, types[r].label);
   body.setText(types.size(), 0, QStringLiteral(" 总计"));
-  setRowHeights(body, cmTwips(kRowCm * 1.5));
+  setRowHeights(body, cmTwips(kPriceRowCm * 1.5));
 }
 
 }  // namespace
@@ -118,10 +116,10 @@ void PriceSheet::Build_Sheet(StatisticsSheet& sheet, const Report_Settings& sett
                              const QDate& today) {
   sheet.width = kPageWidth;
   sheet.height = kPageHeight;
-  buildHead(sheet.head);
-  buildTitle(sheet.title, settings, sheet.head.width());
-  buildBody(sheet.body, types);
-  sheet.labels = footerLabels(kSheetFont, today, QStringLiteral("yyyy 年 M 月 d 日"));
+  buildHeadInPriceSheet(sheet.head);
+  buildTitleInPriceSheet(sheet.title, settings, sheet.head.width());
+  buildBodyInPriceSheet(sheet.body, types);
+  sheet.labels = footerLabels(kSheetBodyFont, today, QStringLiteral("yyyy 年 M 月 d 日"));
   sheet.headRule = HeadRule{false, false};
 }
 
@@ -132,7 +130,7 @@ void PriceSheet::Place_Sheet(StatisticsSheet& sheet, const Report_Settings& sett
   places.labelGap = 180;
   places.labelOffsets[1] = 8504;
   places.labelOffsets[2] = 15874;
-  placeSheet(sheet, settings, places, kSheetFont.size);
+  placeSheet(sheet, settings, places, kSheetBodyFont.size);
 }
 
 QString PriceSheet::yearText(const Report_Settings& settings) {

@@ -10,6 +10,10 @@
 
 namespace statistics {
 
+/// The font of the sheets' titles and the font of their grids and footer lines.
+inline const SheetFont kSheetTitleFont{QStringLiteral("宋体"), 18, true};
+inline const SheetFont kSheetBodyFont{QStringLiteral("宋体"), 9.75f, false};
+
 /// A grid length of `cm` centimetres in whole twips (halves to even), times the sheet's scale.
 qint32 cmTwips(double cm, double scale = 1.0);
 

@@ -25,7 +25,7 @@ namespace statistics {
 struct SheetFigures {
   QVector<QStringList> rows;
   QString failure;
-  QString notice;  // told after the figures are shown (where the detail log went)
+  QString notice{};  // told after the figures are shown (where the detail log went)
 };
 
 /// Computes a sheet's figures from the settings and the body's row keys; `progress` reports rows

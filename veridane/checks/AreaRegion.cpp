@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
@@ -107,7 +107,7 @@ AreaRegionResult Make_Area_Region(const QString& area, bool numbered) {
       if (plane) {
         double y = vb::val(p.ys);
         const LonLat d = Trans_XY_To_LB_Auto(vb::val(p.xs), y);
-        ring.append(gridPoint(d.Lon, d.Lat));
+        ring.append(gridPoint(d.longitude, d.latitude));
       } else {
         ring.append(gridPoint(DMS_To_Degree(p.xs), DMS_To_Degree(p.ys)));
       }
@@ -146,4 +146,4 @@ bool regionsOverlap(const GridRegion& a, const GridRegion& b) {
   return false;
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -11,7 +11,7 @@
 #include <QString>
 #include <optional>
 
-namespace checks {
+namespace veridane::checks {
 
 struct GridRegion {
   QList<QList<QPoint>> rings;
@@ -34,4 +34,4 @@ AreaRegionResult Make_Area_Region(const QString& area, bool numbered);
 /// True when the two regions share at least one grid cell.
 bool regionsOverlap(const GridRegion& a, const GridRegion& b);
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
@@ -24,7 +24,7 @@ LonLatPoint toDegrees(QString xs, QString ys, bool plane) {
   if (plane) {
     double y = vb::val(ys);
     const LonLat p = Trans_XY_To_LB_Auto(vb::val(xs), y);
-    return {p.Lon, p.Lat};
+    return {p.longitude, p.latitude};
   }
   return {DMS_To_Degree(xs), DMS_To_Degree(ys)};
 }
@@ -188,4 +188,4 @@ std::optional<qint16> Check_Area_Geometry(const QString& area, const QString& ke
   return qint16((*overlap ? 1000 : 0) + (crossing ? 100 : 0));
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace checks {
+namespace veridane::checks {
 
 /// The fault kinds of Check_Area_Str.
 enum AreaStrKind : qint16 {
@@ -69,4 +69,4 @@ using OverlapQuery =
 std::optional<qint16> Check_Area_Geometry(const QString& area, const QString& key, const AreaExtent& extent,
                                           const OverlapQuery& overlaps);
 
-}  // namespace checks
+}  // namespace veridane::checks

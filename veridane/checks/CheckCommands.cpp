@@ -6,7 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-namespace checks {
+namespace veridane::checks {
 
 void registerCheckCommands(DCMain& window, VeridaneState& state, CheckState& checks) {
   window.setWorkArea(QStringLiteral("DCTEST"), [&window, &state, &checks] {
@@ -20,4 +20,4 @@ void registerCheckCommands(DCMain& window, VeridaneState& state, CheckState& che
   });
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

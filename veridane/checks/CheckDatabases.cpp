@@ -3,7 +3,7 @@
 #include "common/core/text/TextFile.h"
 #include "veridane/shell/RudCheckIni.h"
 
-namespace checks {
+namespace veridane::checks {
 
 const std::array<CheckDatabaseKind, 3>& checkDatabaseKinds() {
   static const std::array<CheckDatabaseKind, 3> kKinds{{
@@ -40,4 +40,4 @@ int testCheckDatabase(const QString& path, const QString& marker, std::unique_pt
   return 1;
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-namespace checks {
+namespace veridane::checks {
 
 struct CheckDatabaseKind {
   QString key;     // CK, TK, YQ
@@ -30,4 +30,4 @@ bool writeCheckPaths(const QString& iniPath, const std::array<QString, 3>& paths
 /// it, -1 when it cannot be opened. The opened connection is handed out only for 1.
 int testCheckDatabase(const QString& path, const QString& marker, std::unique_ptr<db::Connection>& opened);
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -3,7 +3,7 @@
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
@@ -91,4 +91,4 @@ void applyFilterEntry(const FilterEntry& e, CheckPara& p, const QDate& today) {
   }
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace checks {
+namespace veridane::checks {
 
 /// What the panel holds when 确定 is pressed.
 struct FilterEntry {
@@ -42,4 +42,4 @@ std::optional<QString> checkFilterEntry(const FilterEntry& entry);
 /// Stores an entry that passed the checks into the parameter set; today is the system date.
 void applyFilterEntry(const FilterEntry& entry, CheckPara& para, const QDate& today);
 
-}  // namespace checks
+}  // namespace veridane::checks

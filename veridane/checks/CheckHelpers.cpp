@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace checks {
+namespace veridane::checks {
 
 bool Check_Area_Grid(coords::grid::GridRows& grid, int /*mode*/, QWidget* parent) {
   // The grid check of the registration screens without its coordinate rules is exactly this check.
@@ -43,4 +43,4 @@ bool Is_Upper_EcoType(qint16 code) {
   return (code >= 7 && code <= 19) || code >= 210;
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

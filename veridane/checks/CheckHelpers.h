@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace checks {
+namespace veridane::checks {
 
 /// Check_Area_Grid: the structure of a record editor's coordinate grid before its save. Every data
 /// row needs a point number (at most 8 bytes in GBK), every ring at least 3 points before its "*"
@@ -32,4 +32,4 @@ bool Is_Upper_Mineral(qint32 code);
 /// Is_Upper_EcoType: economic types 7 to 19 and 210 and above.
 bool Is_Upper_EcoType(qint16 code);
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
@@ -220,4 +220,4 @@ bool CheckList::removeRowOfSerial(const QString& serial) {
   return false;
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

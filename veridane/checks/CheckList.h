@@ -18,7 +18,7 @@ class Connection;
 class Record;
 }  // namespace db
 
-namespace checks {
+namespace veridane::checks {
 
 class CheckList : public ListGrid {
  public:
@@ -63,4 +63,4 @@ QString Read_Checked_Ids(db::Connection& paraConn, qint16 kind, db::DbResult* re
 db::DbResult Mark_Checked(db::Connection& paraConn, CheckList& list, int first, int last, bool done,
                           const QDate& today = QDate::currentDate());
 
-}  // namespace checks
+}  // namespace veridane::checks

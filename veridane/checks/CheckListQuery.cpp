@@ -3,7 +3,7 @@
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
@@ -96,4 +96,4 @@ BoundSql projectListQuery(const CheckPara& para, const QString& unitCode) {
   return query;
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

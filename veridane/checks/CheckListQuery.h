@@ -9,7 +9,7 @@
 #include <QString>
 #include <QVariantList>
 
-namespace checks {
+namespace veridane::checks {
 
 struct BoundSql {
   QString sql;
@@ -34,4 +34,4 @@ BoundSql filterCondition(const CheckPara& para);
 /// the own-level option compares licence numbers with); the delineation list is never narrowed.
 BoundSql projectListQuery(const CheckPara& para, const QString& unitCode);
 
-}  // namespace checks
+}  // namespace veridane::checks

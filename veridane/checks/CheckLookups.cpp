@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::optional<bool> DbCheckLookups::overlaps(const QString& area, const QString&
   return found;
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

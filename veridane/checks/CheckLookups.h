@@ -15,7 +15,7 @@ namespace db {
 class Connection;
 }
 
-namespace checks {
+namespace veridane::checks {
 
 /// The change or extension rows of a licence: how many, and the texts of the first one.
 struct CaseRows {
@@ -71,4 +71,4 @@ class DbCheckLookups : public CheckLookups {
   OverlapQuery mOverlap;
 };
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <optional>
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
@@ -192,4 +192,4 @@ db::DbResult Save_Check_Para(CheckState& state) {
   return transaction.commit();
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

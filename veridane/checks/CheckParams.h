@@ -8,9 +8,11 @@
 
 #include <QString>
 
+namespace veridane {
 struct CheckState;
+}
 
-namespace checks {
+namespace veridane::checks {
 
 /// The shipped file and the working copy in the given folder.
 QString shippedParamsPath(const QString& folder);
@@ -27,4 +29,4 @@ db::DbResult Load_Check_Para(CheckState& state, const QString& folder);
 /// added). Nothing is written when gParaConn is not open.
 db::DbResult Save_Check_Para(CheckState& state);
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
@@ -241,4 +241,4 @@ db::DbResult Run_Checks(db::Connection& connection, const BoundSql& listQuery, C
   return read;
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -17,7 +17,7 @@ namespace db {
 class Connection;
 }
 
-namespace checks {
+namespace veridane::checks {
 
 class CheckList;
 
@@ -45,4 +45,4 @@ db::DbResult Run_Checks(db::Connection& connection, const BoundSql& listQuery, C
                         const RecordCheckContext& context, const QList<ErrDesc>& catalogue,
                         const CheckRunHooks& hooks = {});
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -11,6 +11,8 @@
 #include <array>
 #include <memory>
 
+namespace veridane {
+
 /// One parameter set (a row of 核查参数表) in memory.
 struct CheckPara {
   qint16 registerKind = 0;  // 核对矿权性质: 1 登记矿权 (采矿申请登记), 0 失效矿权 (项目档案), 2 划定矿区范围
@@ -78,3 +80,5 @@ struct CheckState {
 
 /// The process's state.
 CheckState& checkState();
+
+}  // namespace veridane

@@ -4,6 +4,7 @@
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
 #include "veridane/checks/OverlapSketchPrint.h"
+#include "veridane/checks/CheckList.h"
 
 #include <QColorDialog>
 #include <QGuiApplication>
@@ -14,11 +15,10 @@
 #include <QScreen>
 #include <QTableWidget>
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
-const QString kTick = QStringLiteral("√");
 
 // The drawing surface: paints the sketch over the window colour.
 class SketchPicture : public QWidget {
@@ -94,7 +94,7 @@ void Check_Map::Fill_Legend() {
   }
   for (int r = 0; r < mList.size(); ++r) {
     const OverlapItem& e = mList.at(r);
-    const QString texts[] = {kTick,      e.Source, e.Name, e.Licence, depthText(e.DepthTop), depthText(e.DepthBottom),
+    const QString texts[] = {CheckList::kTick,      e.Source, e.Name, e.Licence, depthText(e.DepthTop), depthText(e.DepthBottom),
                              e.SerialNo, QString()};
     for (int c = 0; c < 8; ++c) {
       auto* item = new QTableWidgetItem(texts[c]);
@@ -111,8 +111,8 @@ void Check_Map::legendPressed(int row, int column, bool leftButton) {
   SketchItem& item = mSketch.items()[i];
   if (column == 0) {
     if (!leftButton) return;
-    item.shown = mBGlist->item(i, 0)->text() != kTick;
-    mBGlist->item(i, 0)->setText(item.shown ? kTick : QString());
+    item.shown = mBGlist->item(i, 0)->text() != CheckList::kTick;
+    mBGlist->item(i, 0)->setText(item.shown ? CheckList::kTick : QString());
   } else if (column == 7) {
     const std::optional<QColor> chosen = chooseColour(mBGlist->item(i, 7)->background().color());
     if (!chosen) return;
@@ -169,4 +169,4 @@ void Check_Map::Print_Sketch() {
   printOverlapSketch(mPrinter ? *mPrinter : *mOwnPrinter, paperManual, mSketch, mList, this);
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -17,7 +17,7 @@ namespace printing {
 class ProgramPrinter;
 }
 
-namespace checks {
+namespace veridane::checks {
 
 class Check_Map : public QDialog {
   Q_OBJECT
@@ -62,4 +62,4 @@ class Check_Map : public QDialog {
   bool mSquaring = false;
 };
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace checks {
+namespace veridane::checks {
 
 Chk_Database::Chk_Database(VeridaneState& state, const QString& iniPath, QWidget* parent)
     : QDialog(parent), mState(state), mIniPath(iniPath) {
@@ -110,4 +110,4 @@ void Chk_Database::quit() {
   mState.gCheckConnYQ.reset();
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -7,12 +7,14 @@
 #include <memory>
 
 class QLineEdit;
+namespace veridane {
 struct VeridaneState;
+}
 namespace db {
 class Connection;
 }
 
-namespace checks {
+namespace veridane::checks {
 
 class Chk_Database : public QDialog {
   Q_OBJECT
@@ -34,4 +36,4 @@ class Chk_Database : public QDialog {
   std::array<QLineEdit*, 3> mPaths{};
 };
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-namespace checks {
+namespace veridane::checks {
 
 int comboEntryFor(const QStringList& entries, const QString& value) {
   if (value.isEmpty()) return -1;
@@ -27,4 +27,4 @@ void Set_Combo_Data(QComboBox* box, const QString& value) {
   if (entry < 0 && box->isEditable()) box->setEditText(value);
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -7,7 +7,7 @@
 
 class QComboBox;
 
-namespace checks {
+namespace veridane::checks {
 
 /// The entry that shows the value: the first, in list order, that contains it (a plain entry, one
 /// without a blank) or that contains the value followed by ". " (a code-name entry, never for the
@@ -18,4 +18,4 @@ int comboEntryFor(const QStringList& entries, const QString& value);
 /// and, when the user may type into it, shows the value as its text.
 void Set_Combo_Data(QComboBox* box, const QString& value);
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -36,7 +36,7 @@
 #include <QTableView>
 #include <QToolBar>
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
@@ -405,4 +405,4 @@ void DC_Test::exportList() {
   exportListGrid(this, mList, title, WidthRounding::Truncate, mProgress);
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

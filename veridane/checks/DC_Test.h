@@ -19,10 +19,12 @@ class QProgressBar;
 class QStatusBar;
 class QTableView;
 class QToolBar;
+namespace veridane {
 struct VeridaneState;
 struct CheckState;
+}
 
-namespace checks {
+namespace veridane::checks {
 
 class ListGridModel;
 class SetPic;
@@ -116,4 +118,4 @@ class DC_Test : public QWidget {
   BoundSql mLastQuery;
 };
 
-}  // namespace checks
+}  // namespace veridane::checks

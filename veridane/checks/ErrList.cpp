@@ -1,5 +1,7 @@
 #include "veridane/checks/ErrList.h"
 
+namespace veridane {
+
 void ErrList::Init_Err_List() {
   gErrFound.clear();
   gErrTypeCount = {};
@@ -14,3 +16,5 @@ int Find_Err_Index(const QList<ErrDesc>& catalogue, const QString& code) {
     if (catalogue.at(i).code == code) return i;
   return -1;
 }
+
+}  // namespace veridane

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <array>
 
+namespace veridane {
+
 struct ErrList {
   QStringList gErrFound;                  // in the order found
   std::array<qint16, 3> gErrTypeCount{};  // found codes by 错误类型 1 to 3 (counted by the check run)
@@ -24,3 +26,5 @@ bool Code_Enabled(const QString& enabled, const QString& code);
 
 /// Find_Err_Index: the index of the first catalogue row of the code; -1 when there is none.
 int Find_Err_Index(const QList<ErrDesc>& catalogue, const QString& code);
+
+}  // namespace veridane

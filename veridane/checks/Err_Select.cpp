@@ -2,6 +2,7 @@
 
 #include "common/core/ui/MessageService.h"
 #include "veridane/checks/ErrorTables.h"
+#include "veridane/checks/CheckList.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,13 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-namespace checks {
-
-namespace {
-
-const QString kTick = QStringLiteral("√");
-
-}  // namespace
+namespace veridane::checks {
 
 Err_Select::Err_Select(const QList<ErrDesc>& catalogue, QString& enabled, quint8& dlgResult, QWidget* parent)
     : ErrorWindow(QStringLiteral("核查字段选择"), parent),
@@ -59,14 +54,14 @@ Err_Select::Err_Select(const QList<ErrDesc>& catalogue, QString& enabled, quint8
 void Err_Select::Fill_List() {
   QList<QStringList> rows;
   for (const ErrDesc& desc : mCatalogue)
-    rows << (QStringList{mEnabled.contains(desc.code + u',') ? kTick : QString()} + catalogueRow(desc));
+    rows << (QStringList{mEnabled.contains(desc.code + u',') ? CheckList::kTick : QString()} + catalogueRow(desc));
   setTable(QStringList{QStringLiteral("检查")} + catalogueHeadings(), QList<int>{600} + catalogueWidths(),
            {false, false, true, false, false, true, true, false}, rows);
   recount();
 }
 
 void Err_Select::setTick(int row, bool on) {
-  grid()->item(row, 0)->setText(on ? kTick : QString());
+  grid()->item(row, 0)->setText(on ? CheckList::kTick : QString());
 }
 
 void Err_Select::preset(int button) {
@@ -80,14 +75,14 @@ void Err_Select::preset(int button) {
 }
 
 void Err_Select::toggle(int first, int last) {
-  for (int r = std::min(first, last); r <= std::max(first, last); ++r) setTick(r, grid()->item(r, 0)->text() != kTick);
+  for (int r = std::min(first, last); r <= std::max(first, last); ++r) setTick(r, grid()->item(r, 0)->text() != CheckList::kTick);
   recount();
 }
 
 int Err_Select::tickedCount() const {
   int n = 0;
   for (int r = 0; r < grid()->rowCount(); ++r)
-    if (grid()->item(r, 0)->text() == kTick) ++n;
+    if (grid()->item(r, 0)->text() == CheckList::kTick) ++n;
   return n;
 }
 
@@ -104,11 +99,11 @@ bool Err_Select::confirm() {
   QList<bool> ticked;
   for (int r = 0; r < grid()->rowCount(); ++r) {
     codes << grid()->item(r, 1)->text();
-    ticked << (grid()->item(r, 0)->text() == kTick);
+    ticked << (grid()->item(r, 0)->text() == CheckList::kTick);
   }
   mEnabled = enabledCodes(codes, ticked);
   mDlgResult = 1;
   return true;
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

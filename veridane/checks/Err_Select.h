@@ -8,7 +8,7 @@
 class QLabel;
 class QLineEdit;
 
-namespace checks {
+namespace veridane::checks {
 
 class Err_Select : public ErrorWindow {
   Q_OBJECT
@@ -35,4 +35,4 @@ class Err_Select : public ErrorWindow {
   QLineEdit* mSearch;
 };
 
-}  // namespace checks
+}  // namespace veridane::checks

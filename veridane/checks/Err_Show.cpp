@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-namespace checks {
+namespace veridane::checks {
 
 Err_Show::Err_Show(const QList<ErrDesc>& catalogue, qint16 kind, QWidget* parent)
     : ErrorWindow(QStringLiteral("错误信息查看"), parent), mCatalogue(catalogue) {
@@ -46,4 +46,4 @@ void Err_Show::search(const QString& text) {
   if (const int row = findCodeRow(codes, text); row >= 0) selectRow(row);
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -8,7 +8,7 @@
 class QLabel;
 class QLineEdit;
 
-namespace checks {
+namespace veridane::checks {
 
 class Err_Show : public ErrorWindow {
   Q_OBJECT
@@ -25,4 +25,4 @@ class Err_Show : public ErrorWindow {
   QLineEdit* mSearch;
 };
 
-}  // namespace checks
+}  // namespace veridane::checks

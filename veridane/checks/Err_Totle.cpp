@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-namespace checks {
+namespace veridane::checks {
 
 Err_Totle::Err_Totle(const CheckList& list, const QList<ErrDesc>& catalogue, QWidget* parent)
     : ErrorWindow(QStringLiteral("错误信息汇总"), parent) {
@@ -27,4 +27,4 @@ Err_Totle::Err_Totle(const CheckList& list, const QList<ErrDesc>& catalogue, QWi
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -4,7 +4,7 @@
 #include "veridane/checks/CheckState.h"
 #include "veridane/checks/ErrorWindow.h"
 
-namespace checks {
+namespace veridane::checks {
 
 class CheckList;
 
@@ -14,4 +14,4 @@ class Err_Totle : public ErrorWindow {
   Err_Totle(const CheckList& list, const QList<ErrDesc>& catalogue, QWidget* parent = nullptr);
 };
 
-}  // namespace checks
+}  // namespace veridane::checks

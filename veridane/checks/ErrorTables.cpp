@@ -3,7 +3,7 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "veridane/checks/CheckList.h"
 
-namespace checks {
+namespace veridane::checks {
 
 QString errClassText(int errClass) {
   static const char* const kTexts[] = {"数据项", "关联数据", "空间数据", "重复数据", "过期项目", "越权数据"};
@@ -103,4 +103,4 @@ bool listHasErrors(const CheckList& list) {
   return false;
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QStringList>
 
-namespace checks {
+namespace veridane::checks {
 
 class CheckList;
 
@@ -51,4 +51,4 @@ QList<SummaryRow> errorSummary(const CheckList& list, const QList<ErrDesc>& cata
 /// True when some row of the list holds a count other than 0 in columns 1 to 3.
 bool listHasErrors(const CheckList& list);
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -12,7 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace checks {
+namespace veridane::checks {
 
 ErrorWindow::ErrorWindow(const QString& caption, QWidget* parent)
     : QDialog(parent), mGrid(new QTableWidget(this)), mControls(new QHBoxLayout), mProgress(new QProgressBar(this)) {
@@ -79,4 +79,4 @@ void ErrorWindow::exportGrid(const QString& title, qint16 kind) {
   Put_Excel_Grid(this, path, sheet, title, kind, mProgress);
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -10,7 +10,7 @@ class QHBoxLayout;
 class QProgressBar;
 class QTableWidget;
 
-namespace checks {
+namespace veridane::checks {
 
 class ErrorWindow : public QDialog {
   Q_OBJECT
@@ -36,4 +36,4 @@ class ErrorWindow : public QDialog {
   QList<int> mWidths;
 };
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace veridane {
+
 namespace {
 
 QWidget* swatchRow(const LegendSwatch& swatch, QWidget* parent) {
@@ -66,3 +68,5 @@ LEGEND_T::LEGEND_T(const QList<LegendFrame>& frames, QWidget* parent) : QDialog(
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 3);
   }
 }
+
+}  // namespace veridane

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QList>
 
+namespace veridane {
+
 struct LegendSwatch {
   QColor colour;
   QString text;
@@ -24,3 +26,5 @@ class LEGEND_T : public QDialog {
   explicit LEGEND_T(QWidget* parent = nullptr);
   LEGEND_T(const QList<LegendFrame>& frames, QWidget* parent);
 };
+
+}  // namespace veridane

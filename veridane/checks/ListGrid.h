@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace checks {
+namespace veridane::checks {
 
 struct ListColumn {
   QString heading;  // a two-line heading holds a carriage return
@@ -71,4 +71,4 @@ class ListGrid {
   int mSelectionKey;
 };
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -3,7 +3,7 @@
 #include <QBrush>
 #include <QFont>
 
-namespace checks {
+namespace veridane::checks {
 
 ListGridModel::ListGridModel(const ListGrid& list, QObject* parent) : QAbstractTableModel(parent), mList(list) {}
 
@@ -54,4 +54,4 @@ void ListGridModel::reload() {
   endResetModel();
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

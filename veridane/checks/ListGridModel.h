@@ -6,7 +6,7 @@
 
 #include <QAbstractTableModel>
 
-namespace checks {
+namespace veridane::checks {
 
 class ListGridModel : public QAbstractTableModel {
   Q_OBJECT
@@ -28,4 +28,4 @@ class ListGridModel : public QAbstractTableModel {
   qint16 mColourMode = 0;
 };
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace checks {
+namespace veridane::checks {
 
 int countTickedRows(const QList<QStringList>& rows) {
   return int(std::count_if(rows.begin(), rows.end(), [](const QStringList& r) { return r.value(0) == kTick; }));
@@ -68,4 +68,4 @@ void reportSelectionRestored(QWidget* parent) {
   ui::information(parent, QStringLiteral("项目选择状态提取成功..."));
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

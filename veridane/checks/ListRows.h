@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace checks {
+namespace veridane::checks {
 
 inline const QString kTick = QStringLiteral("√");
 inline const QString kSelectionFile = QStringLiteral("核对选择状态.txt");
@@ -34,4 +34,4 @@ std::optional<QString> readSelectionFile(QWidget* parent);
 /// The message after a selection was applied.
 void reportSelectionRestored(QWidget* parent);
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -18,7 +18,7 @@
 #include <QTableView>
 #include <QToolBar>
 
-namespace checks {
+namespace veridane::checks {
 
 QToolBar* makeListToolbar(QWidget* window) {
   auto* toolbar = new QToolBar(window);
@@ -217,4 +217,4 @@ void exportListGrid(QWidget* window, const ListGrid& list, const QString& title,
   Put_Excel_Grid(window, path, sheet, title, list.kind(), progress);
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

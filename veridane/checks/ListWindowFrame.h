@@ -22,7 +22,7 @@ class QTableView;
 class QToolBar;
 class QWidget;
 
-namespace checks {
+namespace veridane::checks {
 
 class ListGridModel;
 class SetPic;
@@ -84,4 +84,4 @@ enum class WidthRounding { Truncate, Nearest };
 void exportListGrid(QWidget* window, const ListGrid& list, const QString& title, WidthRounding rounding,
                     QProgressBar* progress);
 
-}  // namespace checks
+}  // namespace veridane::checks

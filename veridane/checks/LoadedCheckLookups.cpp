@@ -8,7 +8,7 @@
 #include <shared_mutex>
 #include <thread>
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
@@ -196,4 +196,4 @@ db::DbResult LoadedCheckLookups::preload(qint16 kind) {
   return ok ? db::DbResult::success() : lastError;
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

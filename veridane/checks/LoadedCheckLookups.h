@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-namespace checks {
+namespace veridane::checks {
 
 class LoadedCheckLookups : public CheckLookups {
  public:
@@ -45,4 +45,4 @@ class LoadedCheckLookups : public CheckLookups {
   OverlapQuery mOverlap;
 };
 
-}  // namespace checks
+}  // namespace veridane::checks

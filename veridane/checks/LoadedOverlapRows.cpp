@@ -13,7 +13,7 @@
 #include <shared_mutex>
 #include <thread>
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
@@ -213,4 +213,4 @@ db::DbResult LoadedOverlapRows::candidates(db::Connection& connection, const QSt
   return result;
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace checks {
+namespace veridane::checks {
 
 class LoadedOverlapRows : public OverlapRows {
  public:
@@ -37,4 +37,4 @@ class LoadedOverlapRows : public OverlapRows {
   QHash<QString, std::shared_ptr<Table>> mTables;  // by connection and table name
 };
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -6,7 +6,7 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "veridane/checks/AreaRegion.h"
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
@@ -190,4 +190,4 @@ bool OverlapSearch::searchTable(OverlapRows& rows, db::Connection& connection, c
   return found;
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -20,7 +20,7 @@ namespace db {
 class Connection;
 }
 
-namespace checks {
+namespace veridane::checks {
 
 /// The first row of a key, with the region of its 区域坐标 in the numbered layout.
 struct KeyRow {
@@ -89,4 +89,4 @@ class OverlapSearch {
   OverlapRows* mRows;
 };
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -9,7 +9,7 @@
 #include <QPen>
 #include <cmath>
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
@@ -25,7 +25,7 @@ QPoint convert(double x, double y) {
     return {gridValue(DMS_To_Degree(east)), gridValue(DMS_To_Degree(north))};
   }
   const LonLat lonLat = Trans_XY_To_LB_Auto(x, y);
-  return {gridValue(lonLat.Lon), gridValue(lonLat.Lat)};
+  return {gridValue(lonLat.longitude), gridValue(lonLat.latitude)};
 }
 
 // Reads the fields of an area text one by one: the text before each comma, trimmed.
@@ -158,4 +158,4 @@ void OverlapSketch::draw(QPainter& painter, const QRect& area) const {
   painter.setPen(Qt::black);
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -11,7 +11,7 @@
 
 class QPainter;
 
-namespace checks {
+namespace veridane::checks {
 
 /// One area of the sketch: its points (x east, y north, 1/10000 degree); a point (0, 0) ends a ring
 /// and is never drawn.
@@ -65,4 +65,4 @@ class OverlapSketch {
 QColor sketchColour(quint32 rgb);
 quint32 sketchRgb(const QColor& colour);
 
-}  // namespace checks
+}  // namespace veridane::checks

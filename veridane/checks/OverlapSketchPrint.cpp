@@ -15,7 +15,7 @@
 #include <QPainter>
 #include <QPrinter>
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
@@ -26,7 +26,7 @@ QString padBytes(const QString& text, int bytes) {
   return text + QString(std::max(0, bytes - AnsiByteLen(text)), u' ');
 }
 
-QString depthText(double depth) {
+QString depthTextInOverlapSketchPrint(double depth) {
   return QString::number(depth, 'g', 15);
 }
 
@@ -52,7 +52,9 @@ void drawAreas(QPainter& painter, PrinterTextState& state, const OverlapSketch& 
     const SketchItem& item = sketch.items().at(i);
     if (!item.shown) continue;
     if (i > 0) ++serial;
-    std::optional<QPoint> previous;
+    // The last corner drawn; none at the start of a ring.
+    QPoint previous;
+    bool hasPrevious = false;
     double sumX = 0, sumY = 0;
     int summed = 0;
     bool firstRing = true;
@@ -62,7 +64,7 @@ void drawAreas(QPainter& painter, PrinterTextState& state, const OverlapSketch& 
           PrintTextAt(painter, state, kFont, 8.25f, false, qint32(sumX / summed), qint32(sumY / summed),
                       QString::number(serial));
         firstRing = false;
-        previous.reset();
+        hasPrevious = false;
         continue;
       }
       const QPoint at = sketch.map(f, p);
@@ -71,8 +73,9 @@ void drawAreas(QPainter& painter, PrinterTextState& state, const OverlapSketch& 
         sumY += at.y();
         ++summed;
       }
-      if (previous) printing::PrnLine(painter, state, 0, i == 0 ? 4 : 1, previous->x(), previous->y(), at.x(), at.y());
+      if (hasPrevious) printing::PrnLine(painter, state, 0, i == 0 ? 4 : 1, previous.x(), previous.y(), at.x(), at.y());
       previous = at;
+      hasPrevious = true;
     }
   }
 }
@@ -101,8 +104,8 @@ QStringList overlapListLines(const QList<OverlapItem>& list, const QList<SketchI
     if (!items.at(i).shown) continue;
     const OverlapItem& e = list.at(i);
     lines << QString::number(++serial).rightJustified(14, u' ') + QStringLiteral("   ") + padBytes(e.Source, 14) +
-                 padBytes(e.Licence, 16) + padBytes(depthText(e.DepthTop), 16) +
-                 padBytes(depthText(e.DepthBottom), 16) + padBytes(e.SerialNo, 12) + e.Name;
+                 padBytes(e.Licence, 16) + padBytes(depthTextInOverlapSketchPrint(e.DepthTop), 16) +
+                 padBytes(depthTextInOverlapSketchPrint(e.DepthBottom), 16) + padBytes(e.SerialNo, 12) + e.Name;
   }
   return lines;
 }
@@ -172,4 +175,4 @@ bool printOverlapSketch(printing::ProgramPrinter& printer, bool paperManual, con
   return printed;
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

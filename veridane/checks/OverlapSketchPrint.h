@@ -14,7 +14,7 @@ namespace printing {
 class ProgramPrinter;
 }
 
-namespace checks {
+namespace veridane::checks {
 
 /// The list block under the sketch: an empty line, the heading, the rule, and one row per shown
 /// entry after entry 0 with its serial number (widths in GBK bytes; a value longer than its column
@@ -31,4 +31,4 @@ bool Print_Sketch(printing::ProgramPrinter& printer, const OverlapSketch& sketch
 bool printOverlapSketch(printing::ProgramPrinter& printer, bool paperManual, const OverlapSketch& sketch,
                         const QList<OverlapItem>& list, QWidget* parent);
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
@@ -320,4 +320,4 @@ RecordCheckOutcome Check_HD_Record(const RecordCheckContext& context, const db::
   return x.outcome;
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -13,7 +13,7 @@ namespace db {
 class Record;
 }
 
-namespace checks {
+namespace veridane::checks {
 
 class CheckLookups;
 
@@ -42,4 +42,4 @@ RecordCheckOutcome Check_HD_Record(const RecordCheckContext& context, const db::
 /// and the months left (10 years: 10; two years and six months: 2.6).
 double periodTerm(const QDate& from, const QDate& to);
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -18,11 +18,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace checks {
+namespace veridane::checks {
 
 namespace {
 
-const QString kNoFilter = QStringLiteral("无条件筛选");
+const QString kSetPicNoFilter = QStringLiteral("无条件筛选");
 
 QLabel* label(const char* text, QWidget* parent, double left, double top) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
@@ -164,7 +164,7 @@ void SetPic::Fill_Filter_Panel() {
     for (int i = 0; i < mSXComSZ->count() && found < 0 && !mPara.filterValue1.isEmpty(); ++i)
       if (mSXComSZ->itemText(i).contains(mPara.filterValue1 + u'.')) found = i;
     mSXComSZ->setCurrentIndex(found);
-  } else if (chosen != kNoFilter) {
+  } else if (chosen != kSetPicNoFilter) {
     mText1[0]->setText(mPara.filterValue1);
     if (mPara.filterRelation == u"介于") mText1[1]->setText(mPara.filterValue2);
   }
@@ -176,7 +176,7 @@ void SetPic::itemChosen() {
   mSXComGX->clear();
   mTextNew->clear();
   mList1->hide();
-  if (item == kNoFilter) {
+  if (item == kSetPicNoFilter) {
     mSXComGX->setEnabled(false);
     mSXComGX->setCurrentIndex(-1);
     mSXComSZ->hide();
@@ -289,4 +289,4 @@ bool SetPic::confirm() {
   return true;
 }
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -18,7 +18,7 @@ class QPushButton;
 class QRadioButton;
 struct ShellSession;
 
-namespace checks {
+namespace veridane::checks {
 
 class SetPic : public QFrame {
   Q_OBJECT
@@ -84,4 +84,4 @@ class SetPic : public QFrame {
   QListWidget* mList1 = nullptr;
 };
 
-}  // namespace checks
+}  // namespace veridane::checks

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+namespace veridane {
+
 using namespace coords::grid;
 
 namespace {
@@ -131,3 +133,5 @@ void AreaFlexGrid::markEdited() {
   emit MarkChanged();
   emit sketchDue();
 }
+
+}  // namespace veridane

@@ -25,6 +25,8 @@ class GridCellEditing;
 class GridCommands;
 class QMenu;
 
+namespace veridane {
+
 class AreaFlexGrid : public QWidget {
   Q_OBJECT
  public:
@@ -84,3 +86,5 @@ class AreaFlexGrid : public QWidget {
   GridCellEditing* mEditing = nullptr;
   GridCommands* mCommands = nullptr;
 };
+
+}  // namespace veridane

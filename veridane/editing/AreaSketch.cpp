@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+namespace veridane {
+
 using namespace coords::grid;
 
 namespace {
@@ -107,8 +109,8 @@ SketchResult readRings(const GridRows& rows, SketchState& state, QList<Ring>& ri
       }
       double easting = *y;
       const LonLat lonLat = Trans_XY_To_LB_Auto(*x, easting);
-      lon = lonLat.Lon;
-      lat = lonLat.Lat;
+      lon = lonLat.longitude;
+      lat = lonLat.latitude;
     } else {
       QString lonText = xText;
       QString latText = yText;
@@ -264,3 +266,5 @@ void reportSketchProblem(QWidget* parent, const SketchResult& result) {
   else if (result.outcome == SketchOutcome::ZoneError)
     ui::notify(parent, QStringLiteral("错误坐标系统:") + result.zoneText, ui::MsgIcon::None);
 }
+
+}  // namespace veridane

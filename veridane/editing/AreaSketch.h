@@ -19,6 +19,8 @@
 class QPainter;
 class QWidget;
 
+namespace veridane {
+
 /// The sketch options of the page ("显示拐点号", "显示矿体标识", "填充").
 struct SketchOptions {
   bool showPointNo = false;
@@ -86,3 +88,5 @@ SketchResult Draw_Area_Sketch(QPainter& painter, const coords::grid::GridRows& r
 /// Shows the message of a result that has one: the run-time error box "Error # 13 ..." under the title
 /// "Error", or "错误坐标系统:" and the vertex.
 void reportSketchProblem(QWidget* parent, const SketchResult& result);
+
+}  // namespace veridane

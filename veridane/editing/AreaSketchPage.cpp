@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTimer>
 
+namespace veridane {
+
 AreaSketchPage::AreaSketchPage(const coords::grid::GridRows& rows, SketchOptions& options, QWidget* parent)
     : QWidget(parent), mRows(rows), mOptions(options) {
   setObjectName(QStringLiteral("KnPic_3"));
@@ -52,3 +54,5 @@ void AreaSketchPage::paintEvent(QPaintEvent* event) {
   if (result.outcome == SketchOutcome::TypeMismatch || result.outcome == SketchOutcome::ZoneError)
     QTimer::singleShot(0, this, [this, result] { reportSketchProblem(this, result); });
 }
+
+}  // namespace veridane

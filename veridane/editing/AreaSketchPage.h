@@ -11,6 +11,8 @@
 
 class QCheckBox;
 
+namespace veridane {
+
 class AreaSketchPage : public QWidget {
   Q_OBJECT
  public:
@@ -42,3 +44,5 @@ class AreaSketchPage : public QWidget {
   bool mReportDue = false;
   QCheckBox* mCheck2[3] = {};
 };
+
+}  // namespace veridane

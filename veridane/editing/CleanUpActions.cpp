@@ -6,7 +6,7 @@
 
 using db::DbResult;
 
-namespace editing {
+namespace veridane::editing {
 
 namespace {
 
@@ -124,4 +124,4 @@ DbResult deleteDelineation(db::Connection& connection, CaseSerial serial) {
                   {serial.toVariant()}}});
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

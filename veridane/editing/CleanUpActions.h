@@ -14,7 +14,7 @@ namespace db {
 class Connection;
 }
 
-namespace editing {
+namespace veridane::editing {
 
 /// The shown project: its working table (采矿申请登记 or 项目档案), 申请序号 and 许可证号.
 struct ShownProject {
@@ -55,4 +55,4 @@ db::DbResult deleteRelatedRow(db::Connection& connection, bool change, CaseSeria
 /// project from its lists.
 db::DbResult deleteDelineation(db::Connection& connection, CaseSerial serial);
 
-}  // namespace editing
+}  // namespace veridane::editing

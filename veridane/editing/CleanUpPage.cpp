@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-namespace editing {
+namespace veridane::editing {
 
 namespace {
 
@@ -103,4 +103,4 @@ void CleanUpPage::setPanelMark(QGroupBox* panel, const QColor& colour, bool bold
                                 bold ? QStringLiteral("bold") : QStringLiteral("normal")));
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

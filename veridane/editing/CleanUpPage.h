@@ -13,7 +13,7 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
-namespace editing {
+namespace veridane::editing {
 
 class CleanUpPage : public QWidget {
   Q_OBJECT
@@ -39,4 +39,4 @@ class CleanUpPage : public QWidget {
   QLabel* ChangeLabel = nullptr;
 };
 
-}  // namespace editing
+}  // namespace veridane::editing

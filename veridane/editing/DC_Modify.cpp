@@ -45,7 +45,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-namespace editing {
+namespace veridane::editing {
 
 namespace {
 
@@ -455,9 +455,9 @@ int DC_Modify::showErrorPlace(const ErrDesc& entry) {
   return tab;
 }
 
-}  // namespace editing
+}  // namespace veridane::editing
 
-namespace editing {
+namespace veridane::editing {
 
 void DC_Modify::markTexts(const QString& family, const std::optional<db::Record>& row, const QString& rowTable) {
   for (const FieldSpec& spec : fields().rows()) {
@@ -651,4 +651,4 @@ void DC_Modify::printPage(const QString& key) {
   if (key == u"AREA") printSketchPage();
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

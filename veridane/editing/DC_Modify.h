@@ -10,11 +10,11 @@
 #include <memory>
 #include <optional>
 
-namespace checks {
+namespace veridane::checks {
 class CheckLookups;
 }
 
-namespace editing {
+namespace veridane::editing {
 
 class CleanUpPage;
 class ModifyMineralPicker;
@@ -76,4 +76,4 @@ class DC_Modify : public RecordEditor {
   int mRegKind = 0;
 };
 
-}  // namespace editing
+}  // namespace veridane::editing

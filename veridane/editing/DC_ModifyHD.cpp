@@ -28,12 +28,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace editing {
+namespace veridane::editing {
 
 namespace {
 
-const QString kTxt = QStringLiteral("KnTxT");
-const QString kCom = QStringLiteral("KnCOM");
+const QString kDCModifyHDTxt = QStringLiteral("KnTxT");
+const QString kDCModifyHDCom = QStringLiteral("KnCOM");
 const QString kTransferWord = QStringLiteral("探矿权转采矿权");
 
 }  // namespace
@@ -45,7 +45,7 @@ DC_ModifyHD::DC_ModifyHD(VeridaneState& state, CheckState& checks, checks::Check
   setWindowTitle(QStringLiteral("数据编辑整理"));
   buildPages();
   setErrorPanelWidth(1965);
-  auto* acquisition = static_cast<QComboBox*>(box(kCom, 1));
+  auto* acquisition = static_cast<QComboBox*>(box(kDCModifyHDCom, 1));
   acquisition->addItems(
       {kTransferWord, QStringLiteral("竞争出让"), QStringLiteral("协议出让"), QStringLiteral("无偿")});
   acquisition->setCurrentIndex(-1);
@@ -62,8 +62,8 @@ void DC_ModifyHD::buildPages() {
   mSheet = new EditorSheet(delineationSheet());
   mSheet->setObjectName(QStringLiteral("KnPic_0"));
   placeSheet(mSheet, 1);
-  addDistrictButton(mSheet, {7620, 520, 315, 285}, box(kTxt, 2));
-  box(kTxt, 34)->hide();
+  addDistrictButton(mSheet, {7620, 520, 315, 285}, box(kDCModifyHDTxt, 2));
+  box(kDCModifyHDTxt, 34)->hide();
   buildRepairRow();
   QWidget* coords = buildCoordsPage();
   AreaSketchPage* sketch = buildAreaPage(modifyAreaCaptions(), 4);
@@ -106,12 +106,12 @@ void DC_ModifyHD::buildRepairRow() {
 void DC_ModifyHD::pickRelatedLicence() {
   const QString licence = projectPicker() ? projectPicker()(this) : QString();
   if (licence.isEmpty() || !mState.gMainConn) return;
-  setBoxText(box(kTxt, 33), licence);
+  setBoxText(box(kDCModifyHDTxt, 33), licence);
   for (const QString& table : {schema::kRegisterTable, schema::kArchiveTable}) {
     const db::Recordset rows = mState.gMainConn->query(
         QStringLiteral("select %1 from %2 where 许可证号=?").arg(schema::kArchiveNo, table), {licence});
     if (rows.isEmpty()) continue;
-    setBoxText(box(kTxt, 34), FieldText(rows.at(0), schema::kArchiveNo));
+    setBoxText(box(kDCModifyHDTxt, 34), FieldText(rows.at(0), schema::kArchiveNo));
     return;
   }
 }
@@ -128,11 +128,11 @@ void DC_ModifyHD::showProject(const ErrList& errors) {
     control->setEnabled(false);
   showGrid();
   showErrors(errors);
-  showTextBoxes(kTxt, schema::kDelineationTable);
-  showMineral(static_cast<QComboBox*>(box(kCom, 0)), QStringLiteral("规划规模单位"), QStringLiteral("总储量"));
-  checks::Set_Combo_Data(static_cast<QComboBox*>(box(kCom, 1)), mRecord.text(QStringLiteral("采矿权取得方式")));
+  showTextBoxes(kDCModifyHDTxt, schema::kDelineationTable);
+  showMineral(static_cast<QComboBox*>(box(kDCModifyHDCom, 0)), QStringLiteral("规划规模单位"), QStringLiteral("总储量"));
+  checks::Set_Combo_Data(static_cast<QComboBox*>(box(kDCModifyHDCom, 1)), mRecord.text(QStringLiteral("采矿权取得方式")));
   acquisitionChosen();
-  showStatus(boxText(box(kTxt, 3)));
+  showStatus(boxText(box(kDCModifyHDTxt, 3)));
 }
 
 void DC_ModifyHD::showErrors(const ErrList& errors) {
@@ -159,8 +159,8 @@ void DC_ModifyHD::showErrors(const ErrList& errors) {
 
 void DC_ModifyHD::acquisitionChosen() {
   // 勘查许可证号 belongs to a right that came from an exploration right only.
-  QWidget* licence = box(kTxt, 35);
-  const bool fromExploration = boxText(box(kCom, 1)) == kTransferWord;
+  QWidget* licence = box(kDCModifyHDTxt, 35);
+  const bool fromExploration = boxText(box(kDCModifyHDCom, 1)) == kTransferWord;
   licence->setEnabled(fromExploration);
   const QSignalBlocker quiet(licence);
   setBoxText(licence, fromExploration ? mRecord.text(QStringLiteral("勘查许可证号")) : QString());
@@ -175,12 +175,12 @@ int DC_ModifyHD::showErrorPlace(const ErrDesc& entry) {
 
 bool DC_ModifyHD::checkInput() {
   const QString table = schema::kDelineationTable;
-  QWidget* mineral = box(kCom, 0);
+  QWidget* mineral = box(kDCModifyHDCom, 0);
   if (comboDiffers(mRecord.text(QStringLiteral("开采主矿种")), boxText(mineral), true, false)) markBox(mineral);
-  QWidget* acquisition = box(kCom, 1);
+  QWidget* acquisition = box(kDCModifyHDCom, 1);
   if (comboDiffers(mRecord.text(QStringLiteral("采矿权取得方式")), boxText(acquisition), false)) markBox(acquisition);
-  markTextBoxes(kTxt, table);
-  if (!checkMarkedTexts(kTxt, table, true)) return false;
+  markTextBoxes(kDCModifyHDTxt, table);
+  if (!checkMarkedTexts(kDCModifyHDTxt, table, true)) return false;
   return markGrid();
 }
 
@@ -197,7 +197,7 @@ bool DC_ModifyHD::saveProject() {
     else
       edits.rowTexts << ColumnText{row.column, boxText(widget)};
   }
-  const QString acquisition = boxText(box(kCom, 1));
+  const QString acquisition = boxText(box(kDCModifyHDCom, 1));
   if (!acquisition.isEmpty())
     edits.rowValues << ColumnValue{QStringLiteral("取得方式代码"), checks::Get_qdfs(acquisition)};
   if (marked(grid())) edits.area = grid()->areaToSave();
@@ -223,4 +223,4 @@ void DC_ModifyHD::printPage(const QString& key) {
   if (key == u"AREA") printSketchPage();
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

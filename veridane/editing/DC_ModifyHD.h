@@ -11,11 +11,11 @@
 class QLabel;
 class QRadioButton;
 
-namespace checks {
+namespace veridane::checks {
 class CheckLookups;
 }
 
-namespace editing {
+namespace veridane::editing {
 
 class EditorSheet;
 
@@ -59,4 +59,4 @@ class DC_ModifyHD : public RecordEditor {
   QLabel* mLabelSame = nullptr;
 };
 
-}  // namespace editing
+}  // namespace veridane::editing

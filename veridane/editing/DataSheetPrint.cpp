@@ -22,7 +22,7 @@
 #include <QRadioButton>
 #include <optional>
 
-namespace editing {
+namespace veridane::editing {
 
 namespace {
 
@@ -358,4 +358,4 @@ bool Print_Data_Sheet(printing::ProgramPrinter& printer, QWidget* page, const Sh
   return done(true);
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

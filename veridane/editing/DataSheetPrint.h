@@ -17,7 +17,7 @@ namespace printing {
 class ProgramPrinter;
 }
 
-namespace editing {
+namespace veridane::editing {
 
 struct SheetLayout;
 
@@ -53,4 +53,4 @@ void Print_Page_Controls(QPainter& painter, double dpi, QWidget* page, const She
 bool Print_Data_Sheet(printing::ProgramPrinter& printer, QWidget* page, const SheetLayout* layout,
                       const std::function<void(QPainter&, const SketchTarget&)>& sketch, QWidget* parent);
 
-}  // namespace editing
+}  // namespace veridane::editing

@@ -5,7 +5,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbNumbers.h"
 
-namespace editing {
+namespace veridane::editing {
 
 namespace {
 
@@ -60,4 +60,4 @@ QString Find_Dup_Serial(db::Connection& connection, const QString& table, const 
   return found;
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

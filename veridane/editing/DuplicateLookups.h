@@ -10,7 +10,7 @@ namespace db {
 class Connection;
 }
 
-namespace editing {
+namespace veridane::editing {
 
 /// Find_Dup_Licence: in the working table only when it holds more than one such row, every row but
 /// the first whose 许可证号 is the licence itself; then every such row of the other table.
@@ -21,4 +21,4 @@ QString Find_Dup_Name(db::Connection& connection, const QString& table, const QS
 QString Find_Dup_Serial(db::Connection& connection, const QString& table, const QString& serial,
                         const QString& licence);
 
-}  // namespace editing
+}  // namespace veridane::editing

@@ -5,7 +5,7 @@
 #include "veridane/editing/DC_Modify.h"
 #include "veridane/editing/DC_ModifyHD.h"
 
-namespace editing {
+namespace veridane::editing {
 
 void installRecordEditors(VeridaneState& state, CheckState& checks) {
   checks::DC_Test::editorOpener() = [&state, &checks](checks::DC_Test& list, const QString& editSerial) {
@@ -26,4 +26,4 @@ void installRecordEditors(VeridaneState& state, CheckState& checks) {
   };
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

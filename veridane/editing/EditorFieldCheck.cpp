@@ -10,7 +10,7 @@
 
 #include <QStringList>
 
-namespace editing {
+namespace veridane::editing {
 
 namespace {
 
@@ -101,4 +101,4 @@ QString inputRefusal(const QString& table, const QString& column, const QString&
   }
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

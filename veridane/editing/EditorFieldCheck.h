@@ -9,7 +9,7 @@ namespace db {
 class Record;
 }
 
-namespace editing {
+namespace veridane::editing {
 
 /// The text a box shows for a column of a row: 东经起, 东经止, 北纬起 and 北纬止 in degrees, minutes
 /// and seconds; other columns by their declared type (numbers, "YYYY/M/D" dates, texts; "" for Null).
@@ -40,4 +40,4 @@ QString inputRefusal(const QString& table, const QString& column, const QString&
 /// A number as the pattern "0.########" writes it: at most eight decimals, no trailing zeros.
 QString eightDecimals(double value);
 
-}  // namespace editing
+}  // namespace veridane::editing

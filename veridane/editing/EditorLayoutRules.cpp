@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace editing {
+namespace veridane::editing {
 
 int EditorLayoutRules::panelWidth(int width) {
   return std::min(width, kMaxPanelWidth);
@@ -21,4 +21,4 @@ int EditorLayoutRules::listHeightAfterDrop(int dropped) {
   return dropped > kMinListHeight ? dropped : kMinListHeight;
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

@@ -4,7 +4,7 @@
 // foot, a dropped list at least 1500 high, and a page standing 100 in from the top and left of its area
 // (so that a scroll bar shows only for a page that does not fit with 100 to spare on each side).
 
-namespace editing {
+namespace veridane::editing {
 
 class EditorLayoutRules {
  public:
@@ -30,4 +30,4 @@ class EditorLayoutRules {
   static int listHeightAfterDrop(int dropped);
 };
 
-}  // namespace editing
+}  // namespace veridane::editing

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <cmath>
 
-namespace editing {
+namespace veridane::editing {
 
 namespace {
 const QString kRun(100, u' ');
@@ -73,4 +73,4 @@ int modifyTabForError(const ErrDesc& entry) {
   }
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

@@ -8,7 +8,7 @@
 #include <QColor>
 #include <QString>
 
-namespace editing {
+namespace veridane::editing {
 
 /// An error-list line: 字段名称, "[", 错误编码, "]", 100 blanks and the catalogue index.
 QString errorListLine(const ErrDesc& entry, int catalogueIndex);
@@ -33,4 +33,4 @@ int projectKind(const QString& projectType);
 /// -1 for a class that changes no page.
 int modifyTabForError(const ErrDesc& entry);
 
-}  // namespace editing
+}  // namespace veridane::editing

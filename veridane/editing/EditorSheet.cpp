@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
-namespace editing {
+namespace veridane::editing {
 
 namespace {
 
@@ -116,4 +116,4 @@ void EditorSheet::paintEvent(QPaintEvent* event) {
   }
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

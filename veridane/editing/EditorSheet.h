@@ -14,7 +14,7 @@
 
 class QLabel;
 
-namespace editing {
+namespace veridane::editing {
 
 /// A band of the sheet: its top and bottom, and the vertical rules that divide it into cells (twips).
 struct SheetBand {
@@ -69,4 +69,4 @@ class EditorSheet : public QWidget {
 /// The look of a value box of a sheet: grey (224, 224, 224), borderless, 10.5-point 宋体.
 void styleSheetBox(QWidget* box);
 
-}  // namespace editing
+}  // namespace veridane::editing

@@ -10,7 +10,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
-namespace editing {
+namespace veridane::editing {
 
 ModifyMineralPicker::ModifyMineralPicker(db::Connection* connection, const std::vector<MineralCode>& cache,
                                          QComboBox* combo, const QRectF& tree, const QRectF& list)
@@ -99,4 +99,4 @@ bool ModifyMineralPicker::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

@@ -16,7 +16,7 @@ class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace editing {
+namespace veridane::editing {
 
 class ModifyMineralPicker : public QObject {
   Q_OBJECT
@@ -53,4 +53,4 @@ class ModifyMineralPicker : public QObject {
   QListWidget* mList;
 };
 
-}  // namespace editing
+}  // namespace veridane::editing

@@ -2,7 +2,7 @@
 
 #include "veridane/editing/SheetBoxes.h"
 
-namespace editing {
+namespace veridane::editing {
 
 namespace {
 
@@ -10,7 +10,7 @@ constexpr int kLeft = 210;
 constexpr int kRight = 7977;
 
 // A one-line box in the band starting at y, from x0 to x1.
-QRectF line(double x0, double x1, double bandTop) {
+QRectF sheetLine(double x0, double x1, double bandTop) {
   return QRectF(x0, bandTop + 22, x1 - x0, 255);
 }
 // A box of several lines.
@@ -173,41 +173,41 @@ FieldTable modifyFields(const QString& table) {
   const double hw = 3739;
   std::vector<SheetBox> boxes = {
       // 基本数据项
-      {u"KnTxT", 0, u"申请序号", 1, line(l, 2620, 210), u"R"},
-      {u"KnTxT", 1, u"许可证号", 1, line(3740, 5560, 210), u"R"},
-      {u"KnTxT", 47, u"项目类型", 1, line(6560, 7950, 210), u"RC"},
-      {u"KnTxT", 3, u"矿山名称", 1, line(l, 5560, 510)},
-      {u"KnTxT", 14, u"所在行政区", 1, line(6560, 7600, 510)},
-      {u"KnTxT", 4, u"申请人", 1, line(l, 5560, 810)},
-      {u"KnTxT", 5, u"电话", 1, line(6560, 7950, 810)},
-      {u"KnTxT", 6, u"地址", 1, line(l, 5560, 1110)},
-      {u"KnTxT", 2, u"邮编", 1, line(6560, 7950, 1110), u"C"},
-      {u"KnTxT", 11, u"批准文号", 1, line(l, 4450, 1410)},
-      {u"KnTxT", 48, u"项目审批机关", 1, line(5840, 7950, 1410), u"C"},
-      {u"KnTxT", 10, u"有效期限", 1, line(l, 1900, 1710), u"C"},
-      {u"KnTxT", 7, u"有效期起", 1, line(2100, 3550, 1710), u"C"},
-      {u"KnTxT", 8, u"有效期止", 1, line(3850, 5590, 1710), u"C"},
-      {u"KnTxT", 9, u"受理日期", 1, line(6710, 7950, 1710), u"C"},
+      {u"KnTxT", 0, u"申请序号", 1, sheetLine(l, 2620, 210), u"R"},
+      {u"KnTxT", 1, u"许可证号", 1, sheetLine(3740, 5560, 210), u"R"},
+      {u"KnTxT", 47, u"项目类型", 1, sheetLine(6560, 7950, 210), u"RC"},
+      {u"KnTxT", 3, u"矿山名称", 1, sheetLine(l, 5560, 510)},
+      {u"KnTxT", 14, u"所在行政区", 1, sheetLine(6560, 7600, 510)},
+      {u"KnTxT", 4, u"申请人", 1, sheetLine(l, 5560, 810)},
+      {u"KnTxT", 5, u"电话", 1, sheetLine(6560, 7950, 810)},
+      {u"KnTxT", 6, u"地址", 1, sheetLine(l, 5560, 1110)},
+      {u"KnTxT", 2, u"邮编", 1, sheetLine(6560, 7950, 1110), u"C"},
+      {u"KnTxT", 11, u"批准文号", 1, sheetLine(l, 4450, 1410)},
+      {u"KnTxT", 48, u"项目审批机关", 1, sheetLine(5840, 7950, 1410), u"C"},
+      {u"KnTxT", 10, u"有效期限", 1, sheetLine(l, 1900, 1710), u"C"},
+      {u"KnTxT", 7, u"有效期起", 1, sheetLine(2100, 3550, 1710), u"C"},
+      {u"KnTxT", 8, u"有效期止", 1, sheetLine(3850, 5590, 1710), u"C"},
+      {u"KnTxT", 9, u"受理日期", 1, sheetLine(6710, 7950, 1710), u"C"},
       {u"KnCOM", 3, u"经济类型", 1, QRectF(l, 2010, 4330 - l, 300), u"L"},
       {u"KnCOM", 0, u"开采主矿种", 1, QRectF(5450, 2010, 7950 - 5450, 300)},
-      {u"KnTxT", 13, u"开户银行", 1, line(l, 5410, 2310)},
-      {u"KnTxT", 15, u"其它主矿种", 1, line(6530, 7950, 2310), u"C"},
-      {u"KnTxT", 49, u"投资额", 1, line(l, 2100, 2610)},
+      {u"KnTxT", 13, u"开户银行", 1, sheetLine(l, 5410, 2310)},
+      {u"KnTxT", 15, u"其它主矿种", 1, sheetLine(6530, 7950, 2310), u"C"},
+      {u"KnTxT", 49, u"投资额", 1, sheetLine(l, 2100, 2610)},
       {u"KnCOM", 5, u"投资额单位", 1, QRectF(2110, 2610, 720, 300), u"L"},
-      {u"KnTxT", 37, u"注册资金", 1, line(3830, 4640, 2610)},
+      {u"KnTxT", 37, u"注册资金", 1, sheetLine(3830, 4640, 2610)},
       {u"KnCOM", 6, u"注册资金单位", 1, QRectF(4650, 2610, 770, 300), u"L"},
       {u"KnCOM", 2, u"资金来源", 1, QRectF(6530, 2610, 7950 - 6530, 300)},
-      {u"KnTxT", 35, u"设计规模", 1, line(l, 2220, 2910)},
-      {u"KnTxT", 24, u"设计年限", 1, line(4460, 5140, 2910)},
+      {u"KnTxT", 35, u"设计规模", 1, sheetLine(l, 2220, 2910)},
+      {u"KnTxT", 24, u"设计年限", 1, sheetLine(4460, 5140, 2910)},
       {u"KnCOM", 4, u"开采方式", 1, QRectF(6530, 2910, 7950 - 6530, 300)},
-      {u"KnTxT", 21, u"矿区面积", 1, line(l, 4340, 3210)},
-      {u"KnTxT", 22, u"采矿权使用费", 1, line(6530, 7240, 3210)},
+      {u"KnTxT", 21, u"矿区面积", 1, sheetLine(l, 4340, 3210)},
+      {u"KnTxT", 22, u"采矿权使用费", 1, sheetLine(6530, 7240, 3210)},
       {u"KnCOM", 1, u"选矿方法", 1, QRectF(l, 3510, 2770 - l, 300)},
-      {u"KnTxT", 16, u"采矿回采率", 1, line(3980, 5040, 3510), u"C"},
-      {u"KnTxT", 18, u"矿石贫化率", 1, line(6530, 7690, 3510), u"C"},
-      {u"KnTxT", 19, u"法定代表人", 1, line(l, 2770, 3810), u"C"},
-      {u"KnTxT", 20, u"填表人", 1, line(3980, 5290, 3810), u"C"},
-      {u"KnTxT", 40, u"选矿回收率", 1, line(6530, 7690, 3810), u"C"},
+      {u"KnTxT", 16, u"采矿回采率", 1, sheetLine(3980, 5040, 3510), u"C"},
+      {u"KnTxT", 18, u"矿石贫化率", 1, sheetLine(6530, 7690, 3510), u"C"},
+      {u"KnTxT", 19, u"法定代表人", 1, sheetLine(l, 2770, 3810), u"C"},
+      {u"KnTxT", 20, u"填表人", 1, sheetLine(3980, 5290, 3810), u"C"},
+      {u"KnTxT", 40, u"选矿回收率", 1, sheetLine(6530, 7690, 3810), u"C"},
       {u"KnTxT", 25, u"探明地质储量", 1, lines(lh, hw, 4440, 645)},
       {u"KnTxT", 26, u"设计利用储量", 1, lines(rh, hw, 4440, 645)},
       {u"KnTxT", 42, u"地质报告审批情况", 1, lines(lh, hw, 5455, 555)},
@@ -224,24 +224,24 @@ FieldTable modifyFields(const QString& table) {
       {u"KnTxT", 33, u"复核", 2, lines(840, 7110, 1080, 480)},
       {u"KnTxT", 34, u"审核", 2, lines(840, 7110, 1620, 480)},
       {u"KnTxT", 36, u"审查人意见", 2, lines(570, 7380, 2160, 1410)},
-      {u"KnTxT", 32, u"审查人", 2, line(4620, 7950, 3590), u"C"},
-      {u"KnTxT", 52, u"总储量", 2, line(1620, 3030, 3900), u"", 13},
+      {u"KnTxT", 32, u"审查人", 2, sheetLine(4620, 7950, 3590), u"C"},
+      {u"KnTxT", 52, u"总储量", 2, sheetLine(1620, 3030, 3900), u"", 13},
       {u"KnCOM", 7, u"采矿权取得方式", 2, QRectF(2260, 4220, 1800, 300), u"L"},
-      {u"KnTxT", 51, u"应缴纳采矿权价款", 2, line(5660, 7040, 4220), u"R", 13},
-      {u"KnTxT", 50, u"勘查许可证号", 2, line(2010, 4060, 4540), u"R", 18},
+      {u"KnTxT", 51, u"应缴纳采矿权价款", 2, sheetLine(5660, 7040, 4220), u"R", 13},
+      {u"KnTxT", 50, u"勘查许可证号", 2, sheetLine(2010, 4060, 4540), u"R", 18},
       {u"KnCOM", 8, u"价款处置", 2, QRectF(5860, 4540, 7950 - 5860, 300), u"RL"},
-      {u"KBTxT", 0, u"原许可证号", 2, line(1470, 3560, 5220)},
-      {u"KBTxT", 1, u"原有效期起", 2, line(5220, 6410, 5220), u"C"},
-      {u"KBTxT", 2, u"原有效期止", 2, line(6710, 7950, 5220), u"C"},
+      {u"KBTxT", 0, u"原许可证号", 2, sheetLine(1470, 3560, 5220)},
+      {u"KBTxT", 1, u"原有效期起", 2, sheetLine(5220, 6410, 5220), u"C"},
+      {u"KBTxT", 2, u"原有效期止", 2, sheetLine(6710, 7950, 5220), u"C"},
       {u"CheckChange", 0, u"变更类型", 2, QRectF(800, 5600, 2000, 300)},
       {u"CheckChange", 1, u"变更类型", 2, QRectF(800, 5950, 2000, 300)},
       {u"CheckChange", 2, u"变更类型", 2, QRectF(800, 6300, 2000, 300)},
       {u"CheckChange", 3, u"变更类型", 2, QRectF(800, 6650, 2000, 300)},
-      {u"KCTxT", 0, u"审批文号", 2, line(4700, 7940, 5550)},
-      {u"KCTxT", 1, u"转让申请人", 2, line(4700, 7940, 5850)},
-      {u"KCTxT", 2, u"受让人", 2, line(4700, 7940, 6150)},
-      {u"KCTxT", 3, u"采矿权评估值", 2, line(4700, 6990, 6450)},
-      {u"KCTxT", 4, u"转让价格", 2, line(4700, 5270, 6750)},
+      {u"KCTxT", 0, u"审批文号", 2, sheetLine(4700, 7940, 5550)},
+      {u"KCTxT", 1, u"转让申请人", 2, sheetLine(4700, 7940, 5850)},
+      {u"KCTxT", 2, u"受让人", 2, sheetLine(4700, 7940, 6150)},
+      {u"KCTxT", 3, u"采矿权评估值", 2, sheetLine(4700, 6990, 6450)},
+      {u"KCTxT", 4, u"转让价格", 2, sheetLine(4700, 5270, 6750)},
       {u"KCCOM", 0, u"采矿权转让方式", 2, QRectF(6560, 6750, 7950 - 6560, 300), u"L"},
       {u"KBTxT", 3, u"申请理由", 2, lines(780, 7110, 7080, 780)},
       {u"KBTxT", 4, u"保有储量", 2, lines(780, 7110, 7915, 765)},
@@ -251,12 +251,12 @@ FieldTable modifyFields(const QString& table) {
 }
 
 std::vector<SheetBox> areaPageBoxes(int depthIndex, int extentIndex, int page) {
-  return {{u"KnTxT", depthIndex, u"采深上限", page, line(1320, 2700, 300)},
-          {u"KnTxT", depthIndex + 1, u"采深下限", page, line(3000, 4500, 300)},
-          {u"KnTxT", extentIndex, u"东经起", page, line(2000, 3700, 700), u"R"},
-          {u"KnTxT", extentIndex + 1, u"东经止", page, line(4500, 6200, 700), u"R"},
-          {u"KnTxT", extentIndex + 2, u"北纬起", page, line(2000, 3700, 1050), u"R"},
-          {u"KnTxT", extentIndex + 3, u"北纬止", page, line(4500, 6200, 1050), u"R"}};
+  return {{u"KnTxT", depthIndex, u"采深上限", page, sheetLine(1320, 2700, 300)},
+          {u"KnTxT", depthIndex + 1, u"采深下限", page, sheetLine(3000, 4500, 300)},
+          {u"KnTxT", extentIndex, u"东经起", page, sheetLine(2000, 3700, 700), u"R"},
+          {u"KnTxT", extentIndex + 1, u"东经止", page, sheetLine(4500, 6200, 700), u"R"},
+          {u"KnTxT", extentIndex + 2, u"北纬起", page, sheetLine(2000, 3700, 1050), u"R"},
+          {u"KnTxT", extentIndex + 3, u"北纬止", page, sheetLine(4500, 6200, 1050), u"R"}};
 }
 
 SheetLayout delineationSheet() {
@@ -329,35 +329,35 @@ FieldTable delineationFields() {
   const double rh = 4140;
   const double hw = 3739;
   std::vector<SheetBox> boxes = {
-      {u"KnTxT", 0, u"申请序号", 1, line(l, 3280, 210), u"R"},
-      {u"KnTxT", 33, u"许可证号", 1, line(r, 7000, 210), u"R"},
-      {u"KnTxT", 34, u"项目档案号", 1, line(r, 7000, 210)},  // hidden: the related licence's
-      {u"KnTxT", 1, u"矿区名称", 1, line(l, 4880, 510)},
-      {u"KnTxT", 2, u"所在行政区", 1, line(r, 7600, 510)},
-      {u"KnTxT", 3, u"申请人", 1, line(l, 4880, 810)},
-      {u"KnTxT", 4, u"电话", 1, line(r, 7950, 810)},
-      {u"KnTxT", 5, u"地址", 1, line(l, 4880, 1110)},
-      {u"KnTxT", 6, u"邮编", 1, line(r, 7950, 1110)},
+      {u"KnTxT", 0, u"申请序号", 1, sheetLine(l, 3280, 210), u"R"},
+      {u"KnTxT", 33, u"许可证号", 1, sheetLine(r, 7000, 210), u"R"},
+      {u"KnTxT", 34, u"项目档案号", 1, sheetLine(r, 7000, 210)},  // hidden: the related licence's
+      {u"KnTxT", 1, u"矿区名称", 1, sheetLine(l, 4880, 510)},
+      {u"KnTxT", 2, u"所在行政区", 1, sheetLine(r, 7600, 510)},
+      {u"KnTxT", 3, u"申请人", 1, sheetLine(l, 4880, 810)},
+      {u"KnTxT", 4, u"电话", 1, sheetLine(r, 7950, 810)},
+      {u"KnTxT", 5, u"地址", 1, sheetLine(l, 4880, 1110)},
+      {u"KnTxT", 6, u"邮编", 1, sheetLine(r, 7950, 1110)},
       {u"KnCOM", 0, u"开采主矿种", 1, QRectF(l, 1410, 4880 - l, 300)},
-      {u"KnTxT", 7, u"规划规模", 1, line(r, 7040, 1410)},
-      {u"KnTxT", 8, u"其它主矿种", 1, line(l, 4880, 1710)},
-      {u"KnTxT", 17, u"矿区面积", 1, line(r, 7040, 1710)},
-      {u"KnTxT", 10, u"保留期限", 1, line(l, 1800, 2010), u"C"},
-      {u"KnTxT", 11, u"有效期起", 1, line(2000, 3300, 2010), u"C"},
-      {u"KnTxT", 12, u"有效期止", 1, line(3550, 4880, 2010), u"C"},
-      {u"KnTxT", 13, u"受理日期", 1, line(r, 7950, 2010), u"C"},
-      {u"KnTxT", 14, u"批准文号", 1, line(l, 4880, 2310)},
-      {u"KnTxT", 15, u"审批机关", 1, line(r, 7950, 2310)},
-      {u"KnTxT", 16, u"法定代表人", 1, line(l, 2580, 2610), u"C"},
-      {u"KnTxT", 20, u"规划生产能力", 1, line(3820, 4880, 2610)},
-      {u"KnTxT", 36, u"总储量", 1, line(r, 7040, 2610), u"", 13},
+      {u"KnTxT", 7, u"规划规模", 1, sheetLine(r, 7040, 1410)},
+      {u"KnTxT", 8, u"其它主矿种", 1, sheetLine(l, 4880, 1710)},
+      {u"KnTxT", 17, u"矿区面积", 1, sheetLine(r, 7040, 1710)},
+      {u"KnTxT", 10, u"保留期限", 1, sheetLine(l, 1800, 2010), u"C"},
+      {u"KnTxT", 11, u"有效期起", 1, sheetLine(2000, 3300, 2010), u"C"},
+      {u"KnTxT", 12, u"有效期止", 1, sheetLine(3550, 4880, 2010), u"C"},
+      {u"KnTxT", 13, u"受理日期", 1, sheetLine(r, 7950, 2010), u"C"},
+      {u"KnTxT", 14, u"批准文号", 1, sheetLine(l, 4880, 2310)},
+      {u"KnTxT", 15, u"审批机关", 1, sheetLine(r, 7950, 2310)},
+      {u"KnTxT", 16, u"法定代表人", 1, sheetLine(l, 2580, 2610), u"C"},
+      {u"KnTxT", 20, u"规划生产能力", 1, sheetLine(3820, 4880, 2610)},
+      {u"KnTxT", 36, u"总储量", 1, sheetLine(r, 7040, 2610), u"", 13},
       {u"KnCOM", 1, u"采矿权取得方式", 1, QRectF(1620, 2910, 4880 - 1620, 300), u"L"},
-      {u"KnTxT", 35, u"勘查许可证号", 1, line(r, 7950, 2910), u"", 18},
+      {u"KnTxT", 35, u"勘查许可证号", 1, sheetLine(r, 7950, 2910), u"", 18},
       {u"KnTxT", 18, u"地质储量", 1, lines(lh, hw, 4130, 555)},
       {u"KnTxT", 19, u"可采储量", 1, lines(rh, hw, 4130, 555)},
       {u"KnTxT", 21, u"审查人", 1, lines(lh, hw, 5030, 850)},
       {u"KnTxT", 22, u"签发", 1, lines(rh, hw, 5030, 555)},
-      {u"KnTxT", 23, u"签发时间", 1, line(5220, 7950, 5610)},
+      {u"KnTxT", 23, u"签发时间", 1, sheetLine(5220, 7950, 5610)},
       {u"KnTxT", 24, u"审核", 1, lines(lh, hw, 6230, 555)},
       {u"KnTxT", 25, u"复核", 1, lines(rh, hw, 6230, 555)},
       {u"KnTxT", 26, u"审查意见", 1, lines(lh, 7680, 7130, 1540)},
@@ -366,4 +366,4 @@ FieldTable delineationFields() {
   return sheetFieldTable(QStringLiteral("划定矿区范围"), boxes);
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

@@ -7,7 +7,7 @@
 #include "veridane/editing/EditorSheet.h"
 #include "veridane/editing/SheetBoxes.h"
 
-namespace editing {
+namespace veridane::editing {
 
 SheetLayout modifyBaseSheet();
 SheetLayout modifyOtherSheet();
@@ -27,4 +27,4 @@ SheetLayout delineationSheet();
 /// The boxes of the delineation editor on its pages 1 (基本数据项) and 4 (区域简图).
 FieldTable delineationFields();
 
-}  // namespace editing
+}  // namespace veridane::editing

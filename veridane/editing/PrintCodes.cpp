@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-namespace editing {
+namespace veridane::editing {
 
 namespace {
 
@@ -96,4 +96,4 @@ QString codedEntryName(const QString& text) {
   return (dot >= 0 ? text.mid(dot + 1) : text).trimmed();
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-namespace editing {
+namespace veridane::editing {
 
 struct PrintCodes {
   bool date = false;               // "D": the text printed as "YYYY年M月D日"
@@ -47,4 +47,4 @@ QString printedDate(const QString& text);
 /// "." whole, without surrounding blanks.
 QString codedEntryName(const QString& text);
 
-}  // namespace editing
+}  // namespace veridane::editing

@@ -2,6 +2,8 @@
 
 #include "veridane/checks/CheckList.h"
 
+namespace veridane {
+
 ProjectList::ProjectList(QList<CaseSerial> serials, int current) : mSerials(std::move(serials)) {
   moveTo(current);
 }
@@ -39,3 +41,5 @@ bool ProjectList::dropCurrent() {
   moveTo(mCurrent);
   return !mSerials.isEmpty();
 }
+
+}  // namespace veridane

@@ -7,9 +7,11 @@
 #include <QList>
 #include <QString>
 
-namespace checks {
+namespace veridane::checks {
 class CheckList;
 }
+
+namespace veridane {
 
 class ProjectList {
  public:
@@ -46,3 +48,5 @@ class ProjectList {
   QList<CaseSerial> mSerials;
   int mCurrent = 0;
 };
+
+}  // namespace veridane

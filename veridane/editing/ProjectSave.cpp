@@ -11,7 +11,7 @@
 
 using db::DbResult;
 
-namespace editing {
+namespace veridane::editing {
 
 namespace {
 
@@ -293,4 +293,4 @@ DbResult saveProject(db::Connection& connection, const ProjectEdits& edits) {
   return transaction.commit();
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

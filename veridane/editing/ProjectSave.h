@@ -17,7 +17,7 @@ namespace db {
 class Connection;
 }
 
-namespace editing {
+namespace veridane::editing {
 
 /// A column and the text of its edit box.
 using ColumnText = QPair<QString, QString>;
@@ -68,4 +68,4 @@ std::optional<qint64> highestSerial(db::Connection& connection, const QString& t
 /// fifth is always "0".
 QString changeTypeOf(const bool ticks[4]);
 
-}  // namespace editing
+}  // namespace veridane::editing

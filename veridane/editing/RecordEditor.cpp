@@ -51,7 +51,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace editing {
+namespace veridane::editing {
 
 namespace {
 
@@ -743,4 +743,4 @@ void RecordEditor::printSketchPage() {
   mSketch->setPrinting(false);
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

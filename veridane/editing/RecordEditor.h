@@ -18,8 +18,10 @@
 #include <functional>
 #include <memory>
 
+namespace veridane {
 class AreaFlexGrid;
 class AreaSketchPage;
+}
 class FieldTable;
 class QAction;
 class QComboBox;
@@ -32,18 +34,20 @@ class QSplitter;
 class QStackedWidget;
 class QTabBar;
 class QToolBar;
+namespace veridane {
 struct VeridaneState;
 struct CheckState;
+}
 namespace printing {
 class ProgramPrinter;
 }
-namespace checks {
+namespace veridane::checks {
 class CheckList;
 class CheckLookups;
 struct RecordCheckContext;
-}  // namespace checks
+}  // namespace veridane::checks
 
-namespace editing {
+namespace veridane::editing {
 
 class EditorSheet;
 struct SheetLayout;
@@ -261,4 +265,4 @@ class RecordEditor : public QDialog {
 /// The sketch options both editors share for the life of the process.
 SketchOptions& editorSketchOptions();
 
-}  // namespace editing
+}  // namespace veridane::editing

@@ -1,6 +1,6 @@
 #include "veridane/editing/SheetBoxes.h"
 
-namespace editing {
+namespace veridane::editing {
 
 FieldTable sheetFieldTable(const QString& table, const std::vector<SheetBox>& boxes) {
   std::vector<FieldSpec> rows;
@@ -26,4 +26,4 @@ bool hasFlag(const FieldSpec& row, QChar flag) {
   return row.mask.contains(flag);
 }
 
-}  // namespace editing
+}  // namespace veridane::editing

@@ -9,7 +9,7 @@
 #include <QRectF>
 #include <vector>
 
-namespace editing {
+namespace veridane::editing {
 
 struct SheetBox {
   const char16_t* array;
@@ -27,4 +27,4 @@ FieldTable sheetFieldTable(const QString& table, const std::vector<SheetBox>& bo
 /// True when the row's mask carries the letter.
 bool hasFlag(const FieldSpec& row, QChar flag);
 
-}  // namespace editing
+}  // namespace veridane::editing

@@ -4,6 +4,8 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 
+namespace veridane {
+
 QString AreaRows::heading(int column) const {
   if (column == 2) return geographic ? QStringLiteral("经度(起标高)") : QStringLiteral("X(起标高)");
   return geographic ? QStringLiteral("纬度(止标高)") : QStringLiteral("Y(止标高)");
@@ -48,3 +50,5 @@ AreaRows readAreaRows(const QString& coordText) {
       }
   return out;
 }
+
+}  // namespace veridane

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+namespace veridane {
+
 struct AreaRows {
   bool geographic = true;   // the first vertex in degrees (both values below 1000)
   QList<QStringList> rows;  // six cells each: 序号, 拐点号, x or 起标高, y or 止标高, 矿体标识, 性质
@@ -18,3 +20,5 @@ struct AreaRows {
 /// two; ring lines with their values in the shortest plain form. Stops at an empty line or a vertex
 /// line without "," after x. No line feed: no rows.
 AreaRows readAreaRows(const QString& coordText);
+
+}  // namespace veridane

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace detailpanel {
+namespace veridane::detailpanel {
 
 int rowSpacing(int rows, int panelHeight, int iconHeight) {
   if (rows <= 1) return 0;
@@ -20,4 +20,4 @@ int iconLeft(int j, int c, int panelWidth, int iconWidth) {
   return int(std::nearbyint(usable * (c - j - 1) / c + half + 150 - iconWidth * 0.5));
 }
 
-}  // namespace detailpanel
+}  // namespace veridane::detailpanel

@@ -3,7 +3,7 @@
 // row cut into equal slots from right to left with an icon centred in its slot and its check box to
 // the left of it.
 
-namespace detailpanel {
+namespace veridane::detailpanel {
 
 inline constexpr int kPanelWidth = 2400;
 inline constexpr int kPanelHeight = 4500;
@@ -21,4 +21,4 @@ inline int checkLeft(int iconLeftTwips, int checkWidth = kCheckSize) {
   return iconLeftTwips - checkWidth - 60;
 }
 
-}  // namespace detailpanel
+}  // namespace veridane::detailpanel

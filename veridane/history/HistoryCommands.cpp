@@ -4,7 +4,7 @@
 #include "veridane/history/HistoryState.h"
 #include "veridane/history/ZS_Main.h"
 
-namespace history {
+namespace veridane::history {
 
 void openHistory(VeridaneState& state, CheckState& checks, QWidget* parent, const QString& licence,
                  const QString& serial, int kind) {
@@ -16,4 +16,4 @@ void openHistory(VeridaneState& state, CheckState& checks, QWidget* parent, cons
   window.exec();
 }
 
-}  // namespace history
+}  // namespace veridane::history

@@ -4,14 +4,16 @@
 
 class QWidget;
 class QString;
+namespace veridane {
 struct VeridaneState;
 struct CheckState;
+}
 
-namespace history {
+namespace veridane::history {
 
 /// Sets the record to trace (kind 1 a registered right, 2 an archived one) and shows the timeline
 /// modally over parent.
 void openHistory(VeridaneState& state, CheckState& checks, QWidget* parent, const QString& licence,
                  const QString& serial, int kind);
 
-}  // namespace history
+}  // namespace veridane::history

@@ -1,5 +1,7 @@
 #include "veridane/history/HistoryExample.h"
 
+namespace veridane {
+
 namespace {
 
 struct ExampleRow {
@@ -48,3 +50,5 @@ void Load_Example(ProjectHistory& history) {
   history.RowCount = 4;
   history.EntryCount = 6;
 }
+
+}  // namespace veridane

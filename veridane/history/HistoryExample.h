@@ -5,6 +5,10 @@
 
 #include "veridane/history/ProjectHistory.h"
 
+namespace veridane {
+
 /// Load_Example: fills the rows, RowCount and EntryCount; the archive number and the traced place
 /// stay as they are.
 void Load_Example(ProjectHistory& history);
+
+}  // namespace veridane

@@ -1,6 +1,10 @@
 #include "veridane/history/HistoryState.h"
 
+namespace veridane {
+
 HistoryState& historyState() {
   static HistoryState state;
   return state;
 }
+
+}  // namespace veridane

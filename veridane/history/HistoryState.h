@@ -5,6 +5,8 @@
 
 #include "veridane/history/ProjectHistory.h"
 
+namespace veridane {
+
 struct HistoryState {
   QString gTraceLicence;  // 许可证号 of the record to trace
   QString gTraceSerial;   // its 申请序号
@@ -17,3 +19,5 @@ struct HistoryState {
 };
 
 HistoryState& historyState();
+
+}  // namespace veridane

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace kindicons {
+namespace veridane::kindicons {
 
 namespace {
 
@@ -77,4 +77,4 @@ QString stateTip(int state, int kind) {
   return kind == 7 ? QStringLiteral("注销") : QStringLiteral("档案");
 }
 
-}  // namespace kindicons
+}  // namespace veridane::kindicons

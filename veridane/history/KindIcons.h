@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QString>
 
-namespace kindicons {
+namespace veridane::kindicons {
 
 /// The icon of a record kind: 1 and 6 新立, 2 变更, 3 延续, 4 换证, 7 注销. Any other kind gets a
 /// grey icon of its own, so that every record can be seen and picked.
@@ -20,4 +20,4 @@ QPixmap tick();
 QColor stateColour(int state, int kind);
 QString stateTip(int state, int kind);
 
-}  // namespace kindicons
+}  // namespace veridane::kindicons

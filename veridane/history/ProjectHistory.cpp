@@ -1,5 +1,7 @@
 #include "veridane/history/ProjectHistory.h"
 
+namespace veridane {
+
 const HistoryEntry* ProjectHistory::entry(const QString& nodeId) const {
   if (nodeId.size() < 4) return nullptr;
   bool rowOk = false, posOk = false;
@@ -8,3 +10,5 @@ const HistoryEntry* ProjectHistory::entry(const QString& nodeId) const {
   if (!rowOk || !posOk || row < 0 || row >= Rows.size() || pos < 0 || pos >= Rows[row].Entries.size()) return nullptr;
   return &Rows[row].Entries[pos];
 }
+
+}  // namespace veridane

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace veridane {
+
 /// One registration record of the history. Texts hold the field text of their column ("" for Null,
 /// dates as "yyyy/mm/dd").
 struct HistoryEntry {
@@ -64,3 +66,5 @@ struct ProjectHistory {
   /// The entry a NodeId names ("0102": row 1, position 2); nullptr when there is none.
   const HistoryEntry* entry(const QString& nodeId) const;
 };
+
+}  // namespace veridane

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <cmath>
 
+namespace veridane {
+
 namespace {
 
 qint32 tenThousandths(double degrees) {
@@ -71,8 +73,8 @@ bool Parse_Outline(const QString& area, bool numbered, RecordOutline& outline, O
     } else {
       double y = ys[i];
       const LonLat at = Trans_XY_To_LB_Auto(xs[i], y, parent);
-      outline.Lon[i] = tenThousandths(at.Lon);
-      outline.Lat[i] = tenThousandths(at.Lat);
+      outline.Lon[i] = tenThousandths(at.longitude);
+      outline.Lat[i] = tenThousandths(at.latitude);
     }
     extent.MinX = std::min(extent.MinX, outline.Lon[i]);
     extent.MaxX = std::max(extent.MaxX, outline.Lon[i]);
@@ -102,3 +104,5 @@ SketchMapping sketchMapping(const OutlineExtent& extent, int W, int H) {
 QPoint SketchMapping::map(const OutlineExtent& extent, qint32 lon, qint32 lat) const {
   return QPoint(int(std::nearbyint(x0 + (lon - extent.MinX) / D)), int(std::nearbyint(y0 + (extent.MaxY - lat) / D)));
 }
+
+}  // namespace veridane

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace veridane {
+
 struct RecordOutline {
   std::vector<qint32> Lon;  // 1/10000 degree east; 0 with Lat 0 is a break between rings
   std::vector<qint32> Lat;  // 1/10000 degree north
@@ -40,3 +42,5 @@ struct SketchMapping {
   QPoint map(const OutlineExtent& extent, qint32 lon, qint32 lat) const;
 };
 SketchMapping sketchMapping(const OutlineExtent& extent, int W, int H);
+
+}  // namespace veridane

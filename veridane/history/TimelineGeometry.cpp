@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace timeline {
+namespace veridane::timeline {
 
 int rnd(double v) {
   return int(std::nearbyint(v));
@@ -104,4 +104,4 @@ QList<YearTick> yearTicks(const TimeRange& range, float hScale) {
   return ticks;
 }
 
-}  // namespace timeline
+}  // namespace veridane::timeline

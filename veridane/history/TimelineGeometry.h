@@ -9,7 +9,7 @@
 #include <QList>
 #include <optional>
 
-namespace timeline {
+namespace veridane::timeline {
 
 inline constexpr int kAxisStartX = 450;  // x of the axis start date
 inline constexpr int kBandTop = 300;     // the band of a row's records starts here
@@ -61,4 +61,4 @@ QList<YearTick> yearTicks(const TimeRange& range, float hScale);
 /// rnd: to the nearest whole number, halves to even.
 int rnd(double v);
 
-}  // namespace timeline
+}  // namespace veridane::timeline

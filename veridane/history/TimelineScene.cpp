@@ -9,13 +9,16 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
+#include <QPalette>
 #include <QPen>
+
+namespace veridane {
 
 using namespace timeline;
 
 namespace {
 
-constexpr int kIconSize = 360;
+constexpr int kTimelineIconSize = 360;
 constexpr int kBarHeight = 105;
 constexpr int kTickSize = 150;
 
@@ -123,8 +126,8 @@ void TimelineScene::drawRecord(const HistoryEntry& e, int x, int y, const QStrin
   const QPixmap picture = kindicons::icon(e.Kind);
   auto* item = addPixmap(picture);
   item->setTransformationMode(Qt::SmoothTransformation);
-  item->setScale(double(kIconSize) / picture.width());
-  const int top = rnd(y - kIconSize / 2.0);
+  item->setScale(double(kTimelineIconSize) / picture.width());
+  const int top = rnd(y - kTimelineIconSize / 2.0);
   item->setPos(x, top);
   item->setZValue(2);
   item->setData(0, e.NodeId + u'$' + e.serial);
@@ -139,21 +142,21 @@ void TimelineScene::drawRecord(const HistoryEntry& e, int x, int y, const QStrin
     colour = QColor(0xff, 0, 0);
     bold = true;
   }
-  auto* label = centredText(this, e.licence, drawingFont(9, bold), colour, x + kIconSize / 2.0, top - 250);
+  auto* label = centredText(this, e.licence, drawingFont(9, bold), colour, x + kTimelineIconSize / 2.0, top - 250);
   label->setToolTip(QString::number(e.areaKm2, 'g', 15) + QStringLiteral("平方公里"));
   label->setFlag(QGraphicsItem::ItemIsMovable);
   label->setZValue(3);
   label->setCursor(Qt::OpenHandCursor);
   mLabels << label;
 
-  auto* mark = addRect(0, 0, kIconSize, 100, QPen(Qt::NoPen), kindicons::stateColour(e.State, e.Kind));
-  mark->setPos(x, top + kIconSize);
+  auto* mark = addRect(0, 0, kTimelineIconSize, 100, QPen(Qt::NoPen), kindicons::stateColour(e.State, e.Kind));
+  mark->setPos(x, top + kTimelineIconSize);
   mark->setToolTip(kindicons::stateTip(e.State, e.Kind));
   mark->setZValue(2);
   if (e.oldLicence.contains(QStringLiteral("、"))) {
     auto* stars = new QGraphicsSimpleTextItem(QStringLiteral("****"), mark);
     stars->setFont(drawingFont(5.25));
-    stars->setPos((kIconSize - stars->boundingRect().width()) / 2, (100 - stars->boundingRect().height()) / 2);
+    stars->setPos((kTimelineIconSize - stars->boundingRect().width()) / 2, (100 - stars->boundingRect().height()) / 2);
   }
   mMarks << mark;
 }
@@ -239,3 +242,5 @@ void TimelineScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
   QGraphicsScene::mouseReleaseEvent(event);
   hideTip();
 }
+
+}  // namespace veridane

@@ -15,6 +15,8 @@ class QGraphicsPixmapItem;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 
+namespace veridane {
+
 class TimelineScene : public QGraphicsScene {
   Q_OBJECT
  public:
@@ -78,3 +80,5 @@ class TimelineScene : public QGraphicsScene {
   QList<QGraphicsLineItem*> mYearLines;
   QList<QGraphicsSimpleTextItem*> mYearLabels;
 };
+
+}  // namespace veridane

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace veridane {
+
 ZS_LEGEND::ZS_LEGEND(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("项目追溯图例"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -52,3 +54,5 @@ ZS_LEGEND::ZS_LEGEND(QWidget* parent) : QDialog(parent) {
   layout->addWidget(quit, 0, Qt::AlignRight);
   connect(quit, &QPushButton::clicked, this, &QDialog::accept);
 }
+
+}  // namespace veridane

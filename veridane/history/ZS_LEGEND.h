@@ -4,8 +4,12 @@
 
 #include <QDialog>
 
+namespace veridane {
+
 class ZS_LEGEND : public QDialog {
   Q_OBJECT
  public:
   explicit ZS_LEGEND(QWidget* parent = nullptr);
 };
+
+}  // namespace veridane

@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace veridane {
+
 using namespace timeline;
 
 namespace {
@@ -297,3 +299,5 @@ void ZS_Main::done(int result) {
   mScene->Clear_Drawing();
   QDialog::done(result);
 }
+
+}  // namespace veridane

@@ -14,6 +14,9 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QRadioButton;
+
+namespace veridane {
+
 class TimelineScene;
 struct HistoryState;
 struct OverlapItem;
@@ -79,3 +82,5 @@ class ZS_Main : public QDialog {
   int mLoadResult = -1;
   int mChosenIndex = 0;
 };
+
+}  // namespace veridane

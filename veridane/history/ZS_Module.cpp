@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace veridane {
+
 namespace {
 
 constexpr int kMaxIds = 100;  // NodeIds carry row and position in two digits each
@@ -237,3 +239,5 @@ void ZS_Module::locate(ProjectHistory& history, const QString& licence, const QS
       }
     }
 }
+
+}  // namespace veridane

@@ -12,6 +12,8 @@
 
 class QWidget;
 
+namespace veridane {
+
 class ZS_Module {
  public:
   /// connection: the tool's database (not owned); messages go to parent.
@@ -51,3 +53,5 @@ class ZS_Module {
   db::Connection& mConn;
   QWidget* mParent;
 };
+
+}  // namespace veridane

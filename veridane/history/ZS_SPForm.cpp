@@ -33,6 +33,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace veridane {
+
 using namespace detailpanel;
 
 namespace {
@@ -424,3 +426,5 @@ void ZS_SPForm::Draw_Sketch() {
   }
   mSketch->setPixmap(page);
 }
+
+}  // namespace veridane

@@ -20,6 +20,9 @@ class QRadioButton;
 class QStackedWidget;
 class QTabBar;
 class QTableWidget;
+
+namespace veridane {
+
 struct HistoryEntry;
 struct HistoryState;
 struct OverlapItem;
@@ -94,3 +97,5 @@ class ZS_SPForm : public QDialog {
   QTableWidget* mGrid = nullptr;
   QLabel* mSketch = nullptr;
 };
+
+}  // namespace veridane

@@ -1,6 +1,6 @@
 #include "veridane/lists/CheckSheetColumns.h"
 
-namespace lists {
+namespace veridane::lists {
 
 namespace {
 
@@ -91,4 +91,4 @@ CheckSheetColumns Init_Columns(bool delineation) {
   return table;
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -10,7 +10,7 @@
 #include <QVector>
 #include <array>
 
-namespace lists {
+namespace veridane::lists {
 
 struct CheckSheetColumns {
   int ColCount = 0;
@@ -34,4 +34,4 @@ struct CheckSheetColumns {
 /// (registered and lapsed rights).
 CheckSheetColumns Init_Columns(bool delineation);
 
-}  // namespace lists
+}  // namespace veridane::lists

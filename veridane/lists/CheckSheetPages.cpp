@@ -3,7 +3,7 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "common/gui/printing/PrinterPrimitives.h"
 
-namespace lists {
+namespace veridane::lists {
 
 namespace {
 
@@ -198,4 +198,4 @@ void CheckSheetPages::placePage(int page, const ListSet& set, const ListPageStat
   sheet.body.top = sheet.head.top + sheet.head.height();
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

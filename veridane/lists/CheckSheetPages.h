@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace lists {
+namespace veridane::lists {
 
 /// The paper of the check list, chosen by 输出页面 (1 A4 landscape, any other value A3 landscape).
 struct CheckSheetPaper {
@@ -69,4 +69,4 @@ class CheckSheetPages {
   ListDocument mDoc;
 };
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -19,7 +19,7 @@
 #include <QTableWidget>
 #include <algorithm>
 
-namespace lists {
+namespace veridane::lists {
 
 namespace {
 
@@ -276,4 +276,4 @@ void Chk_ID_SEL::resizeEvent(QResizeEvent* event) {
   mCount->move(mCount->x(), buttonTop + px(30));
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -19,7 +19,7 @@ namespace db {
 class Connection;
 }
 
-namespace lists {
+namespace veridane::lists {
 
 class Chk_ID_SEL : public QDialog {
   Q_OBJECT
@@ -75,4 +75,4 @@ class Chk_ID_SEL : public QDialog {
   QMenu* mSortMenu = nullptr;
 };
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -30,7 +30,7 @@
 #include <QTableView>
 #include <QToolBar>
 
-namespace lists {
+namespace veridane::lists {
 
 namespace {
 
@@ -328,4 +328,4 @@ void DC_Check::exportList() {
   checks::exportListGrid(this, mList, QStringLiteral("Veridane列表"), checks::WidthRounding::Nearest, mProgress);
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -19,15 +19,17 @@ class QProgressBar;
 class QStatusBar;
 class QTableView;
 class QToolBar;
+namespace veridane {
 struct VeridaneState;
 struct CheckState;
+}
 
-namespace checks {
+namespace veridane::checks {
 class ListGridModel;
 class SetPic;
-}  // namespace checks
+}  // namespace veridane::checks
 
-namespace lists {
+namespace veridane::lists {
 
 struct ListState;
 
@@ -112,4 +114,4 @@ class DC_Check : public QWidget {
 QString checkListTitle(qint16 kind);
 float checkListLeftMargin(qint16 kind);
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -24,7 +24,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace lists {
+namespace veridane::lists {
 
 namespace {
 
@@ -263,4 +263,4 @@ void DC_ChkLst::printList() {
   printing::RestorePaper(job, paperManual);
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

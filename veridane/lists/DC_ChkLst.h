@@ -17,15 +17,17 @@ class QLabel;
 class QProgressBar;
 class QScrollArea;
 class QToolBar;
+namespace veridane {
 struct CheckPara;
 struct CheckState;
 struct VeridaneState;
+}
 
 namespace printing {
 class ProgramPrinter;
 }
 
-namespace lists {
+namespace veridane::lists {
 
 class ListPageView;
 
@@ -96,4 +98,4 @@ class DC_ChkLst : public QDialog {
   QHash<QString, QAction*> mActions;
 };
 
-}  // namespace lists
+}  // namespace veridane::lists

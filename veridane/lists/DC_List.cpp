@@ -27,7 +27,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace lists {
+namespace veridane::lists {
 
 namespace {
 
@@ -286,4 +286,4 @@ void DC_List::quit() {
     close();
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -17,14 +17,16 @@ class QLabel;
 class QScrollArea;
 class QProgressBar;
 class QToolBar;
+namespace veridane {
 struct CheckPara;
 struct CheckState;
 struct VeridaneState;
+}
 namespace printing {
 class ProgramPrinter;
 }
 
-namespace lists {
+namespace veridane::lists {
 
 class ListPageView;
 
@@ -77,4 +79,4 @@ class DC_List : public QWidget {
   std::unique_ptr<printing::ProgramPrinter> mOwnPrinter;
 };
 
-}  // namespace lists
+}  // namespace veridane::lists

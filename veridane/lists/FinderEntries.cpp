@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace lists {
+namespace veridane::lists {
 
 FinderSource checkListSource(bool delineation) {
   if (delineation) return {4, -1, 5, 6, 6};
@@ -49,4 +49,4 @@ QStringList FinderEntries::find(const QString& text) const {
   return found;
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

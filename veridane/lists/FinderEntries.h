@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace lists {
+namespace veridane::lists {
 
 /// Where the calling list keeps a project's texts, and how wide its 申请序号 column is printed.
 struct FinderSource {
@@ -52,4 +52,4 @@ class FinderEntries {
   QString mHeading;
 };
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -12,7 +12,7 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 
-namespace lists {
+namespace veridane::lists {
 
 void installProjectFinder() {
   checks::DC_Test::projectFinder() = [](checks::DC_Test& window) {
@@ -47,4 +47,4 @@ void registerListCommands(DCMain& window, VeridaneState& state, CheckState& chec
   });
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -11,7 +11,7 @@
 #include <QVector>
 #include <array>
 
-namespace lists {
+namespace veridane::lists {
 
 /// A list font (the window's ListFonts): entry 0 the title font, entry 1 the list font.
 struct ListFont {
@@ -45,4 +45,4 @@ inline qint32 layoutTwips(double mm, float scale) {
 /// project's coordinate string.
 inline constexpr int kSketchLead = 100;
 
-}  // namespace lists
+}  // namespace veridane::lists

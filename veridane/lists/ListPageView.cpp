@@ -6,7 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-namespace lists {
+namespace veridane::lists {
 
 ListPageView::ListPageView(const ListDocument& doc, const ListSet& set, const ListPageState& pages, QWidget* parent)
     : QWidget(parent), mDoc(doc), mSet(set), mPages(pages) {
@@ -28,4 +28,4 @@ void ListPageView::paintEvent(QPaintEvent* event) {
   drawListPage(painter, state, mDoc, mPages.curPage, mSet, mPages, mDoc.pageHeight);
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-namespace lists {
+namespace veridane::lists {
 
 class ListPageView : public QWidget {
   Q_OBJECT
@@ -25,4 +25,4 @@ class ListPageView : public QWidget {
   const ListPageState& mPages;
 };
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPrinter>
 
-namespace lists {
+namespace veridane::lists {
 
 namespace {
 
@@ -178,4 +178,4 @@ bool Print_Report(printing::ProgramPrinter& printer, const ListDocument& doc, co
   return printed;
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

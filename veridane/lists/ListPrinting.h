@@ -13,7 +13,7 @@ namespace printing {
 class ProgramPrinter;
 }
 
-namespace lists {
+namespace veridane::lists {
 
 /// Count_Lines: the number of lines of a cell text in a box `width` twips wide. A text holding carriage
 /// returns keeps its lines, however wide; any other is broken, character by character, before the
@@ -41,4 +41,4 @@ void drawListPage(QPainter& painter, PrinterTextState& state, const ListDocument
 bool Print_Report(printing::ProgramPrinter& printer, const ListDocument& doc, const ListSet& set,
                   const ListPageState& pages);
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -1,6 +1,6 @@
 #include "veridane/lists/ListSettings.h"
 
-namespace lists {
+namespace veridane::lists {
 
 ListState& listState() {
   static ListState state;
@@ -39,4 +39,4 @@ void initRightsListSet(ListSet& set, const QString& unitCode, const QDate& cutOf
   set.subTitle = QStringLiteral("截止至%1年%2月%3日").arg(cutOff.year()).arg(cutOff.month()).arg(cutOff.day());
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

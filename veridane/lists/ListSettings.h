@@ -9,7 +9,7 @@
 #include <QtGlobal>
 #include <array>
 
-namespace lists {
+namespace veridane::lists {
 
 /// The work contexts that own a page layout (the values of gWorkMode).
 enum class ListKind : quint8 { CheckList = 1, RightsList = 3 };
@@ -66,4 +66,4 @@ void initCheckListSet(ListSet& set);
 /// work context's parameter set. The title is the opener's: it is set at every opening.
 void initRightsListSet(ListSet& set, const QString& unitCode, const QDate& cutOff);
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -27,7 +27,7 @@
 #include <limits>
 #include <optional>
 
-namespace lists {
+namespace veridane::lists {
 
 namespace {
 
@@ -376,4 +376,4 @@ quint8 runListSettings(QWidget* parent, ListKind kind, VeridaneState& vs, CheckP
   return vs.gDlgResult;
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

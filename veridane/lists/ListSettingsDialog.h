@@ -15,14 +15,16 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+namespace veridane {
 struct CheckPara;
 struct VeridaneState;
+}
 
 namespace printing {
 class ProgramPrinter;
 }
 
-namespace lists {
+namespace veridane::lists {
 
 /// The printer dialog of "打印机...": given the page count and the current range, it lets the user
 /// pick a printer and a range; false when cancelled. `allPages` is set when no range was chosen.
@@ -110,4 +112,4 @@ class ListSettingsDialog : public QDialog {
 quint8 runListSettings(QWidget* parent, ListKind kind, VeridaneState& vs, CheckPara& para, ListState& lists,
                        printing::ProgramPrinter* printer = nullptr);
 
-}  // namespace lists
+}  // namespace veridane::lists

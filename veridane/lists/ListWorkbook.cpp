@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 #include <QProgressBar>
 
-namespace lists {
+namespace veridane::lists {
 
 namespace {
 
@@ -83,4 +83,4 @@ void saveListWorkbook(QWidget* parent, const ListDocument& doc, ListKind kind, Q
   exportListWorkbook(parent, doc, kind, path, progress);
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

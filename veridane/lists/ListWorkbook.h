@@ -11,7 +11,7 @@
 class QProgressBar;
 class QWidget;
 
-namespace lists {
+namespace veridane::lists {
 
 /// The whole SAVE flow: the save dialog, the overwrite question, the export and its closing
 /// message. The sheet name is the title grid's first cell without its blanks.
@@ -33,4 +33,4 @@ bool exportListWorkbook(QWidget* parent, const ListDocument& doc, ListKind kind,
 /// cell has the shape of a licence number (13 characters, numeric, no ".").
 QVector<bool> listTextColumns(const ListDocument& doc);
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-namespace lists {
+namespace veridane::lists {
 
 namespace {
 constexpr int kMargin = 120;  // twips
@@ -72,4 +72,4 @@ void Proj_Find::resizeEvent(QResizeEvent* event) {
   mList->setGeometry(margin, top, width() - 2 * margin, height() - top - margin);
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-namespace lists {
+namespace veridane::lists {
 
 class Proj_Find : public QDialog {
   Q_OBJECT
@@ -40,4 +40,4 @@ class Proj_Find : public QDialog {
   QListWidget* mList = nullptr;
 };
 
-}  // namespace lists
+}  // namespace veridane::lists

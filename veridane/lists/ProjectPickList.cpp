@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace lists {
+namespace veridane::lists {
 
 namespace {
 
@@ -81,4 +81,4 @@ bool itemListed(const ProjectItem& item, PickColumn column, const QStringList& w
                      [&](const QString& word) { return WordOccurs(a, word) || WordOccurs(b, word); });
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -14,7 +14,7 @@ namespace db {
 class Connection;
 }
 
-namespace lists {
+namespace veridane::lists {
 
 /// ProjectItem: the texts of one listed project (the picker fills only these).
 struct ProjectItem {
@@ -50,4 +50,4 @@ QList<ProjectItem> Load_Projects(db::Connection& conn, const ShellSession& sessi
 /// are never searched.
 bool itemListed(const ProjectItem& item, PickColumn column, const QStringList& words);
 
-}  // namespace lists
+}  // namespace veridane::lists

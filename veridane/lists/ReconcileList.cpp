@@ -7,7 +7,7 @@
 #include "veridane/checks/CheckLookups.h"
 #include "veridane/checks/ListRows.h"
 
-namespace lists {
+namespace veridane::lists {
 
 namespace {
 
@@ -15,13 +15,13 @@ constexpr Qt::Alignment kLeft = Qt::AlignLeft;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight;
 
-struct ColumnDef {
+struct ReconcileListColumnDef {
   const char* heading;
   double width;
   Qt::Alignment alignment;
 };
 
-const ColumnDef kLicenceColumns[] = {
+const ReconcileListColumnDef kLicenceColumns[] = {
     {"", 7, kCentre},          {"申请序号", 18, kCentre}, {"许可证号", 25, kCentre},   {"矿山名称", 50, kLeft},
     {"采矿权人", 45, kLeft},   {"地址", 45, kLeft},       {"开采主矿种", 22, kCentre}, {"经济类型", 22, kCentre},
     {"有效期限", 17, kCentre}, {"有效期起", 18, kCentre}, {"有效期止", 18, kCentre},   {"设计\r年限", 12, kCentre},
@@ -29,7 +29,7 @@ const ColumnDef kLicenceColumns[] = {
     {"矿区面积", 18, kCentre}, {"受理日期", 18, kCentre}, {"签发时间", 18, kCentre},   {"项目类型", 18, kCentre},
     {"检查状态", 18, kRight},  {"区域坐标", 0, kCentre}};
 
-const ColumnDef kDelineationColumns[] = {
+const ReconcileListColumnDef kReconcileListDelineationColumns[] = {
     {"", 7, kCentre},          {"申请序号", 18, kCentre},   {"矿区名称", 60, kLeft},        {"申请人", 50, kLeft},
     {"开采主矿种", 22, kLeft}, {"保留期限", 17, kCentre},   {"有效期起", 20, kCentre},      {"有效期止", 20, kCentre},
     {"规划规模", 17, kCentre}, {"规划生产能力", 35, kLeft}, {"矿区面积", 18, kCentre},      {"受理日期", 20, kCentre},
@@ -77,10 +77,10 @@ void ReconcileList::setKind(qint16 kind) {
   mColumns.clear();
   mRows.clear();
   const auto add = [this](const auto& defs) {
-    for (const ColumnDef& def : defs) mColumns.append({QString::fromUtf8(def.heading), def.width, def.alignment});
+    for (const ReconcileListColumnDef& def : defs) mColumns.append({QString::fromUtf8(def.heading), def.width, def.alignment});
   };
   if (delineation())
-    add(kDelineationColumns);
+    add(kReconcileListDelineationColumns);
   else
     add(kLicenceColumns);
   while (mColumns.size() < kColumnCount) mColumns.append(checks::ListColumn{});
@@ -237,4 +237,4 @@ db::DbResult Mark_Rows(db::Connection& paraConn, ReconcileList& list, int first,
   return db::DbResult::success();
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -19,11 +19,11 @@ namespace db {
 class Connection;
 class Record;
 }  // namespace db
-namespace checks {
+namespace veridane::checks {
 class CheckLookups;
 }
 
-namespace lists {
+namespace veridane::lists {
 
 class ReconcileList : public checks::ListGrid {
  public:
@@ -74,4 +74,4 @@ db::DbResult loadReconcileList(db::Connection& mainConn, db::Connection* paraCon
 db::DbResult Mark_Rows(db::Connection& paraConn, ReconcileList& list, int first, int last, bool reconciled,
                        const QDate& today = QDate::currentDate());
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -8,7 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-namespace lists {
+namespace veridane::lists {
 
 namespace {
 
@@ -31,4 +31,4 @@ void registerRightsListCommands(DCMain& window, VeridaneState& state, CheckState
   window.setWorkArea(QStringLiteral("REPORT2"), [&] { openRightsList(window, state, checks, 2); });
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -3,12 +3,14 @@
 // of 数据上报 open the list window of their kind as a child window and hide the main window's
 // toolbar and status bar until it closes.
 
+namespace veridane {
 class DCMain;
 struct CheckState;
 struct VeridaneState;
+}
 
-namespace lists {
+namespace veridane::lists {
 
 void registerRightsListCommands(DCMain& window, VeridaneState& state, CheckState& checks);
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -8,7 +8,7 @@
 #include "veridane/checks/LoadedCheckLookups.h"
 #include "veridane/shell/helpers/CodeTexts.h"
 
-namespace lists {
+namespace veridane::lists {
 
 namespace {
 
@@ -20,7 +20,7 @@ const QChar kCr = QChar(13);
 const QString kRegisterColumns = QStringLiteral(
     "许可证号, 矿山名称, 申请人, 开采主矿种, 矿区面积, 有效期限, 有效期起, 有效期止, 经济类型, 总储量, "
     "采矿权取得方式, 勘查许可证号, 价款处置方式, 项目类型, 设计年限, 设计规模, 开采方式");
-const QString kDelineationColumns = QStringLiteral(
+const QString kRightsListContentDelineationColumns = QStringLiteral(
     "矿区名称, 申请人, 地址, 电话, 邮编, 开采主矿种, 矿区面积, 保留期限, 有效期起, 有效期止, 规划规模, 项目类型");
 
 QString twoLines(const char* first, const char* second) {
@@ -83,7 +83,7 @@ RightsQuery selection(RightsKind kind, bool ownAuthorityOnly, const QString& uni
 
 RightsQuery rightsQuery(RightsKind kind, bool ownAuthorityOnly, const QString& unitCode) {
   RightsQuery query = selection(kind, ownAuthorityOnly, unitCode,
-                                kind == RightsKind::Delineation ? kDelineationColumns : kRegisterColumns);
+                                kind == RightsKind::Delineation ? kRightsListContentDelineationColumns : kRegisterColumns);
   // 申请序号 after 有效期起 only makes the order of rights of one day the same on every engine.
   query.sql += QStringLiteral(" order by 有效期起, 申请序号");
   return query;
@@ -194,7 +194,7 @@ RightsReadResult readRightsRows(db::Connection& connection, const ShellSession& 
   RightsReadResult read;
   // The former licences are read before the selection, so that no query runs inside another.
   if (kind == RightsKind::Registration)
-    for (const QString table : {QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记")})
+    for (const QString& table : {QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记")})
       if (!lookups.caseRows(table, QString())) {
         read.result = lookups.lastError;
         return read;
@@ -212,4 +212,4 @@ RightsReadResult readRightsRows(db::Connection& connection, const ShellSession& 
   return read;
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

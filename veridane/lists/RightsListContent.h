@@ -17,11 +17,11 @@ namespace db {
 class Connection;
 class Record;
 }  // namespace db
-namespace checks {
+namespace veridane::checks {
 class CheckLookups;
 }
 
-namespace lists {
+namespace veridane::lists {
 
 /// The two lists: the registration register 采矿申请登记 and the delineation register 划定矿区范围.
 enum class RightsKind { Registration = 1, Delineation = 2 };
@@ -99,4 +99,4 @@ struct RightsReadResult {
 RightsReadResult readRightsRows(db::Connection& connection, const ShellSession& session, RightsKind kind,
                                 bool ownAuthorityOnly, const std::function<void(const QStringList&)>& row);
 
-}  // namespace lists
+}  // namespace veridane::lists

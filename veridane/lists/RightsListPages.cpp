@@ -6,29 +6,29 @@
 
 #include <cmath>
 
-namespace lists {
+namespace veridane::lists {
 
 namespace {
 
 constexpr double kTwipsPerMm = 1440.0 / 25.4;
 constexpr float kBodyRowMm = 10;
-constexpr float kTitleRowMm = 12;
+constexpr float kRightsListPagesTitleRowMm = 12;
 constexpr float kSubtitleRowMm = 4;
 constexpr qint32 kTitleTrim = 15;  // the title grid stands this much shorter than its rows
-constexpr qint32 kTitleGap = 80;   // between the title and the column headings
+constexpr qint32 kRightsListPagesTitleGap = 80;   // between the title and the column headings
 
 sheets::SheetFont font(const char* name, float size, bool bold) {
   return {QString::fromUtf8(name), size, bold};
 }
 
-QString longDate(const QDate& date) {
+QString longDateInRightsListPages(const QDate& date) {
   return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
 sheets::SheetGrid titleGrid(double widthTwips, float scale) {
   sheets::SheetGrid title(2, 3);
   title.setMergeRow(0, true);
-  title.setRowHeight(0, layoutTwips(kTitleRowMm, scale));
+  title.setRowHeight(0, layoutTwips(kRightsListPagesTitleRowMm, scale));
   title.setRowHeight(1, layoutTwips(kSubtitleRowMm, scale));
   const sheets::SheetFont heading = font("黑体", 22 * scale, true);
   const sheets::SheetFont line = font("宋体", (9 + 1) * scale, false);
@@ -106,7 +106,7 @@ void writeTitleTexts(ListDocument& doc, const ListSet& set, const QDate& today) 
   for (int c = 0; c < 3; ++c) doc.title.setText(0, c, set.title);
   doc.title.setText(1, 0, QStringLiteral("填报单位: ") + set.unitName);
   doc.title.setText(1, 1, set.subTitle);
-  doc.title.setText(1, 2, QStringLiteral("填报日期:") + longDate(today));
+  doc.title.setText(1, 2, QStringLiteral("填报日期:") + longDateInRightsListPages(today));
 }
 
 RightsPageFiller::RightsPageFiller(ListDocument& doc) : mDoc(doc), mBodyFormat(doc.pages.first().body) {
@@ -134,7 +134,7 @@ void placePage(ListDocument& doc, int index, const ListSet& set, float scale) {
   if (index == 0) {
     doc.title.top = printing::CmToTwips(set.topMargin) * scale;
     doc.title.left = printing::CmToTwips(set.leftMargin) * scale;
-    page.head.top = doc.title.top + doc.title.height() - kTitleTrim + kTitleGap;
+    page.head.top = doc.title.top + doc.title.height() - kTitleTrim + kRightsListPagesTitleGap;
     page.head.left = doc.title.left;
   } else {
     page.head.top = printing::CmToTwips(set.topMargin - 0.5f) * scale;
@@ -148,9 +148,9 @@ void placePages(ListDocument& doc, const ListSet& set, float scale) {
   for (int p = 0; p < doc.pages.size(); ++p) placePage(doc, p, set, scale);
 }
 
-}  // namespace lists
+}  // namespace veridane::lists
 
-namespace lists {
+namespace veridane::lists {
 
 RightsReadResult buildRightsList(db::Connection& connection, const ShellSession& session, RightsKind kind,
                                  bool ownAuthorityOnly, const ListSet& set, float scale, ListDocument& doc,
@@ -173,4 +173,4 @@ RightsReadResult buildRightsList(db::Connection& connection, const ShellSession&
   return read;
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-namespace lists {
+namespace veridane::lists {
 
 /// The paper of 输出页面: 1 A4 landscape at 0.7 of the A3 layout, any other value A3 landscape.
 struct RightsPaper {
@@ -58,9 +58,9 @@ void placePage(ListDocument& doc, int index, const ListSet& set, float scale);
 /// Places every page (all pages print where the page shown stands).
 void placePages(ListDocument& doc, const ListSet& set, float scale);
 
-}  // namespace lists
+}  // namespace veridane::lists
 
-namespace lists {
+namespace veridane::lists {
 
 /// Run_Query's work without the window: reads the selection into `doc` (an empty document of the
 /// kind, which gains its pages) and places every page. The rows read and the failure, if any; on a
@@ -70,4 +70,4 @@ RightsReadResult buildRightsList(db::Connection& connection, const ShellSession&
                                  bool ownAuthorityOnly, const ListSet& set, float scale, ListDocument& doc,
                                  const std::function<void(int done, int total)>& progress = {});
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -5,7 +5,7 @@
 #include <QToolBar>
 #include <QWidget>
 
-namespace lists {
+namespace veridane::lists {
 
 ViewerBar makeViewerBar(QWidget* parent, std::initializer_list<ToolButtonDef> buttons,
                         const std::function<void(const QString& key)>& click) {
@@ -25,4 +25,4 @@ ViewerBar makeViewerBar(QWidget* parent, std::initializer_list<ToolButtonDef> bu
   return bar;
 }
 
-}  // namespace lists
+}  // namespace veridane::lists

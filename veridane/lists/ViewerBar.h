@@ -11,7 +11,7 @@ class QProgressBar;
 class QToolBar;
 class QWidget;
 
-namespace lists {
+namespace veridane::lists {
 
 struct ViewerBar {
   QWidget* row = nullptr;
@@ -23,4 +23,4 @@ struct ViewerBar {
 ViewerBar makeViewerBar(QWidget* parent, std::initializer_list<ToolButtonDef> buttons,
                         const std::function<void(const QString& key)>& click);
 
-}  // namespace lists
+}  // namespace veridane::lists

@@ -12,7 +12,7 @@
 
 #include <QFileInfo>
 
-namespace merge {
+namespace veridane::merge {
 
 namespace {
 
@@ -194,4 +194,4 @@ void DatabaseMerge::closeConnections() {
   if (mSourceConn) mSourceConn->close();
 }
 
-}  // namespace merge
+}  // namespace veridane::merge

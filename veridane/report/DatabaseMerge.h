@@ -15,7 +15,7 @@
 class QWidget;
 class RunDisplay;
 
-namespace merge {
+namespace veridane::merge {
 
 struct MergeTableInfo {
   QString TableName;
@@ -74,4 +74,4 @@ class DatabaseMerge {
   std::unique_ptr<db::Connection> mSourceConn;
 };
 
-}  // namespace merge
+}  // namespace veridane::merge

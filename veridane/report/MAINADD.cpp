@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace veridane {
+
 namespace {
 
 const QString kFilter = QStringLiteral("MS Access Files(*.mdb) (*.mdb)");
@@ -146,3 +148,5 @@ merge::MergeOutcome MAINADD::run() {
   merge.closeConnections();
   return outcome;
 }
+
+}  // namespace veridane

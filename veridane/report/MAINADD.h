@@ -10,6 +10,9 @@
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
+
+namespace veridane {
+
 class ReportLogDisplay;
 struct VeridaneState;
 
@@ -45,3 +48,5 @@ class MAINADD : public QDialog {
   QProgressBar* mBar;
   std::unique_ptr<ReportLogDisplay> mDisplay;
 };
+
+}  // namespace veridane

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace veridane {
+
 MAINTEN::MAINTEN(VeridaneState& state, QWidget* parent) : QDialog(parent), mState(state) {
   setWindowTitle(QStringLiteral("矿业权数据上报(采矿权)"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -72,3 +74,5 @@ bool MAINTEN::Write_Report_DB() {
       [this](const QString& t) { mDisplay->appendLog(t); }, this);
   return report.Write_Report_DB(ProgramFolder::filePath(QStringLiteral("采矿权.SYS")), reportPath());
 }
+
+}  // namespace veridane

@@ -11,6 +11,9 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+
+namespace veridane {
+
 class ReportLogDisplay;
 struct VeridaneState;
 
@@ -43,3 +46,5 @@ class MAINTEN : public QDialog {
   QPushButton* mRun;
   std::unique_ptr<ReportLogDisplay> mDisplay;
 };
+
+}  // namespace veridane

@@ -5,7 +5,7 @@
 #include "common/core/ui/ErrorBox.h"
 #include "common/core/ui/MessageService.h"
 
-namespace merge {
+namespace veridane::merge {
 
 namespace {
 
@@ -81,4 +81,4 @@ int Check_Merge_DB(const QString& path, std::unique_ptr<db::Connection>& slot, c
   return match.error.isEmpty() ? kCheckNotUpgraded : checkError(parent, match.error, kCheckNotUpgraded);
 }
 
-}  // namespace merge
+}  // namespace veridane::merge

@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace merge {
+namespace veridane::merge {
 
 enum MergeCheckResult : int {
   kCheckUnreadable = -1,  // opened, but its table list cannot be read or holds no table to keep
@@ -30,4 +30,4 @@ int Check_Merge_DB(const QString& path, std::unique_ptr<db::Connection>& slot, c
 /// character, less the four code tables.
 QStringList keptTables(db::Connection& connection);
 
-}  // namespace merge
+}  // namespace veridane::merge

@@ -2,7 +2,7 @@
 
 #include "common/core/helpers/FieldHelpers.h"
 
-namespace merge {
+namespace veridane::merge {
 
 SameDataKey sameDataKey(const QString& table) {
   const QString licence = QStringLiteral("许可证号");
@@ -35,4 +35,4 @@ QVariantList keyValues(const SameDataKey& key, const db::Record& source) {
   return values;
 }
 
-}  // namespace merge
+}  // namespace veridane::merge

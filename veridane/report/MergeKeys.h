@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-namespace merge {
+namespace veridane::merge {
 
 struct SameDataKey {
   QString leaveOutColumn;     // a source row with this column empty is left out
@@ -23,4 +23,4 @@ SameDataKey sameDataKey(const QString& table);
 QString keyCondition(const SameDataKey& key);
 QVariantList keyValues(const SameDataKey& key, const db::Record& source);
 
-}  // namespace merge
+}  // namespace veridane::merge

@@ -4,7 +4,7 @@
 #include "veridane/report/MAINTEN.h"
 #include "veridane/shell/DCMain.h"
 
-namespace report {
+namespace veridane::report {
 
 void registerReportCommands(DCMain& window, VeridaneState& state) {
   const auto openReport = [&window, &state] {
@@ -19,4 +19,4 @@ void registerReportCommands(DCMain& window, VeridaneState& state) {
   });
 }
 
-}  // namespace report
+}  // namespace veridane::report

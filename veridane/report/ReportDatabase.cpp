@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+namespace veridane {
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -164,3 +166,5 @@ db::DbResult ReportDatabase::Has_Radioactive_Data(db::Connection& report, bool& 
   }
   return db::DbResult::success();
 }
+
+}  // namespace veridane

@@ -13,6 +13,8 @@
 class QWidget;
 class RunDisplay;
 
+namespace veridane {
+
 class ReportDatabase {
  public:
   using Log = std::function<void(const QString& text)>;
@@ -54,3 +56,5 @@ class ReportDatabase {
   QWidget* mParent;
   QString mFailure;
 };
+
+}  // namespace veridane

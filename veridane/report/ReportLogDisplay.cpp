@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <limits>
 
+namespace veridane {
+
 ReportLogDisplay::~ReportLogDisplay() {
   setBusy(false);
 }
@@ -57,3 +59,5 @@ void ReportLogDisplay::appendLog(const QString& text) {
   mLog->verticalScrollBar()->setValue(mLog->verticalScrollBar()->maximum());
   mLog->repaint();
 }
+
+}  // namespace veridane

@@ -8,6 +8,8 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 
+namespace veridane {
+
 class ReportLogDisplay : public RunDisplay {
  public:
   /// hint may be null (no status line). None is owned.
@@ -31,3 +33,5 @@ class ReportLogDisplay : public RunDisplay {
   QProgressBar* mBar;
   bool mBusy = false;
 };
+
+}  // namespace veridane

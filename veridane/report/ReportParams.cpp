@@ -3,6 +3,8 @@
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FieldHelpers.h"
 
+namespace veridane {
+
 ReportParams ReportParams::load(const QString& parameterFile) {
   db::Connection connection;
   if (!connection.openFile(parameterFile)) return ReportParams();
@@ -32,3 +34,5 @@ bool ReportParams::Is_Field_Left_Out(const QString& table, const QString& field)
     if (row.table == table) return row.fields.contains(field, Qt::CaseSensitive);
   return false;
 }
+
+}  // namespace veridane

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace veridane {
+
 struct ReportParamRow {
   QString table;      // 表名
   QString fields;     // 字段名: a field is left out when its name occurs anywhere in this text
@@ -31,3 +33,5 @@ class ReportParams {
  private:
   QList<ReportParamRow> mRows;
 };
+
+}  // namespace veridane

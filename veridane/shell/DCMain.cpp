@@ -22,6 +22,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+namespace veridane {
+
 namespace {
 
 const char* const kReportItems[][2] = {
@@ -152,3 +154,5 @@ void DCMain::closeEvent(QCloseEvent* event) {
   event->accept();
   QApplication::quit();
 }
+
+}  // namespace veridane

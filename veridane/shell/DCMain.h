@@ -14,6 +14,9 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QToolBar;
+
+namespace veridane {
+
 struct VeridaneState;
 
 class DCMain : public QMainWindow {
@@ -57,3 +60,5 @@ class DCMain : public QMainWindow {
   QPixmap mBackground;
   bool mClosed = false;
 };
+
+}  // namespace veridane

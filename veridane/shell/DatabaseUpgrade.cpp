@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace veridane {
+
 QString DatabaseUpgrade::backupPath(const QString& path) {
   return ProgramFolder::filePath(QFileInfo(path).fileName() + QStringLiteral(".bak"));
 }
@@ -97,3 +99,5 @@ UpgradeOutcome DatabaseUpgrade::Upgrade_Database(const QString& path, const QStr
   tellOutcome(outcome, backup);
   return outcome;
 }
+
+}  // namespace veridane

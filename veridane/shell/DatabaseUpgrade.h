@@ -15,6 +15,9 @@
 #include <functional>
 
 class QWidget;
+class RunErrors;
+
+namespace veridane {
 
 enum class UpgradeOutcome {
   Upgraded,      // the file now holds the upgraded database
@@ -44,7 +47,7 @@ class DatabaseUpgrade {
   static bool makeBackup(const QString& path, const QString& backup);
   /// Runs the conversion and the password carry-over on the work file; failures are counted.
   void convert(const QString& path, const QString& password, const QStringList& tables, const QString& work,
-               class RunErrors& errors);
+               RunErrors& errors);
   /// Renames the work file over the database unless another connection is using it.
   static bool replace(const QString& work, const QString& path, const QString& password);
   void tellOutcome(UpgradeOutcome outcome, const QString& backup);
@@ -55,3 +58,5 @@ class DatabaseUpgrade {
   QWidget* mParent;
   RunDisplay& mDisplay;
 };
+
+}  // namespace veridane

@@ -3,9 +3,13 @@
 #include "common/core/helpers/RudIni.h"
 #include "veridane/shell/VeridaneState.h"
 
+namespace veridane {
+
 LogON::LogON(VeridaneState& state, QWidget* parent)
     : LoginDialog(state, LoginDialogOptions::veridane(), parent), mService(state, this) {
   attempt = [this](const QString& user, const QString& password) { return mService.Login_Database(user, password); };
   loggedIn = [this] { mService.Write_Rud_Ini(rudIniPath()); };
   mService.Read_Rud_Ini(rudIniPath());
 }
+
+}  // namespace veridane

@@ -6,6 +6,8 @@
 #include "forms/shell/LoginDialog.h"
 #include "veridane/shell/VeridaneLogin.h"
 
+namespace veridane {
+
 struct VeridaneState;
 
 class LogON : public LoginDialog {
@@ -22,3 +24,5 @@ class LogON : public LoginDialog {
  private:
   VeridaneLogin mService;
 };
+
+}  // namespace veridane

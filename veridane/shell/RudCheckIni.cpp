@@ -4,6 +4,8 @@
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/text/TextFile.h"
 
+namespace veridane {
+
 QList<CheckDatabaseEntry> readRudCheckIni(const QString& path) {
   QList<CheckDatabaseEntry> entries;
   const TextFile::ReadResult file = TextFile::readLines(path);
@@ -23,3 +25,5 @@ QList<CheckDatabaseEntry> readRudCheckIni(const QString& path) {
 QString rudCheckIniPath() {
   return ProgramFolder::filePath(QStringLiteral("rudCHECK.ini"));
 }
+
+}  // namespace veridane

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+namespace veridane {
+
 struct CheckDatabaseEntry {
   QString key;  // "CK", "TK" or "YQ"
   QString path;
@@ -18,3 +20,5 @@ QList<CheckDatabaseEntry> readRudCheckIni(const QString& path);
 
 /// The program folder's rudCHECK.ini.
 QString rudCheckIniPath();
+
+}  // namespace veridane

@@ -5,6 +5,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+namespace veridane {
+
 QHash<QString, QAction*> addToolButtons(QToolBar* toolbar, std::initializer_list<ToolButtonDef> buttons,
                                         const std::function<void(const QString& key)>& click) {
   QHash<QString, QAction*> actions;
@@ -37,3 +39,5 @@ void addToolButtonMenu(QToolBar* toolbar, QHash<QString, QAction*>& actions, con
   if (auto* tool = qobject_cast<QToolButton*>(toolbar->widgetForAction(owner)))
     tool->setPopupMode(QToolButton::MenuButtonPopup);
 }
+
+}  // namespace veridane

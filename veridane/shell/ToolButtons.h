@@ -10,6 +10,8 @@
 class QAction;
 class QToolBar;
 
+namespace veridane {
+
 struct ToolButtonDef {
   const char* key;
   const char* caption;
@@ -31,3 +33,5 @@ struct ToolMenuItemDef {
 void addToolButtonMenu(QToolBar* toolbar, QHash<QString, QAction*>& actions, const char* button,
                        std::initializer_list<ToolMenuItemDef> items,
                        const std::function<void(const QString& key)>& click);
+
+}  // namespace veridane

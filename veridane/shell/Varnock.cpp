@@ -19,6 +19,8 @@
 #include <QDeadlineTimer>
 #include <QPrinterInfo>
 
+namespace veridane {
+
 namespace {
 
 void endWith(QWidget* parent, const QString& text) {
@@ -140,3 +142,5 @@ void Varnock::fillStatus(DCMain& window) {
   mState.gIsAccessDB =
       !mState.gIsODBC || db::odbcDriverOf(mState.gDSN).toUpper().contains(QStringLiteral("MICROSOFT ACCESS DRIVER"));
 }
+
+}  // namespace veridane

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+namespace veridane {
+
 class DCMain;
 struct VeridaneState;
 
@@ -43,3 +45,5 @@ class Varnock {
   VeridaneState& mState;
   bool mHandedOver = false;  // started by Veltrane, which keeps the database open
 };
+
+}  // namespace veridane

@@ -13,6 +13,8 @@
 
 #include <QGuiApplication>
 
+namespace veridane {
+
 namespace {
 
 const QStringList kCodeTables{QStringLiteral("矿产代码词表"), QStringLiteral("矿类词表"), QStringLiteral("综合词表"),
@@ -149,3 +151,5 @@ LoginOutcome VeridaneLogin::Login_Database(const QString& userName, const QStrin
   }
   return outcome;
 }
+
+}  // namespace veridane

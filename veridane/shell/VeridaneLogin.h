@@ -11,6 +11,9 @@
 #include <functional>
 
 class QWidget;
+
+namespace veridane {
+
 struct VeridaneState;
 
 class VeridaneLogin {
@@ -57,3 +60,5 @@ class VeridaneLogin {
   VeridaneState& mState;
   QWidget* mParent;
 };
+
+}  // namespace veridane

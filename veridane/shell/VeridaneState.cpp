@@ -1,5 +1,7 @@
 #include "veridane/shell/VeridaneState.h"
 
+namespace veridane {
+
 void VeridaneState::closeAll() {
   gCheckConnCK.reset();
   gCheckConnTK.reset();
@@ -11,3 +13,5 @@ VeridaneState& veridaneState() {
   static VeridaneState state;
   return state;
 }
+
+}  // namespace veridane

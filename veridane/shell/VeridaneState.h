@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace veridane {
+
 struct VeridaneState : ShellSession {
   // --- Start-up ---
   bool gIniComplete = false;  // result of the last Read_Rud_Ini
@@ -40,3 +42,5 @@ struct VeridaneState : ShellSession {
 
 /// The process's state.
 VeridaneState& veridaneState();
+
+}  // namespace veridane

@@ -17,8 +17,8 @@ enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
 
 struct Message {
-  QString text;
-  QString title;
+  QString text{};
+  QString title{};
   MsgIcon icon = MsgIcon::Information;
   MsgButtons buttons = MsgButtons::Ok;
   MsgAnswer defaultAnswer = MsgAnswer::Ok;

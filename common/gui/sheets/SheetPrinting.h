@@ -47,7 +47,7 @@ struct SheetPrinter {
   bool centreLinesOnlyAtCentre = false;
   /// A body cell merged down over several rows that this hook takes as a picture (an area sketch): it
   /// draws the picture into the cell and returns true, and the cell gets its box and no text.
-  std::function<bool(QPainter& painter, const CellRect& cell, const QString& text)> mergedDownPicture;
+  std::function<bool(QPainter& painter, const CellRect& cell, const QString& text)> mergedDownPicture{};
 };
 
 /// How the header grid joins its cells. The plain rule joins along a row (any equal texts, empty

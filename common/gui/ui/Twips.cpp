@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPaintDevice>
+#include <QRect>
 #include <QRectF>
 #include <QScreen>
 #include <QWidget>
@@ -23,6 +24,11 @@ int twipsToPixels(double twips, const QPaintDevice* device) {
 
 double pixelsToTwips(int pixels, const QPaintDevice* device) {
   return pixels * 1440.0 / logicalDpi(device);
+}
+
+QRect twipsRectToPixels(const QRectF& twips, const QPaintDevice* device) {
+  return QRect(twipsToPixels(twips.left(), device), twipsToPixels(twips.top(), device), twipsToPixels(twips.width(), device),
+               twipsToPixels(twips.height(), device));
 }
 
 void placeInTwips(QWidget* widget, const QRectF& twips) {

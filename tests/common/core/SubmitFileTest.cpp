@@ -13,14 +13,14 @@ const QString kHeader = "[登记项目]";
 const QString kKind = "***Veltrane项目内容***";
 const QString kCount = "矿区范围拐点坐标与标高的总行数";
 
-struct CheckCase {
+struct SubmitFileCheckCase {
   const char* name;
   QStringList lines;
   const char* message;  // "" when the file passes
 };
 
 TEST(SubmitFile, CheckSubmitFile) {
-  const CheckCase cases[] = {
+  const SubmitFileCheckCase cases[] = {
       {"blanks around the first line", {"  [登记项目]  ", kKind, "矿区名称=金山铁矿"}, ""},
       {"another kind header", {kHeader, "***国家矿区范围登记内容***"}, ""},
       {"no count key", {kHeader, kKind, "矿区名称=金山铁矿", "***续行***", "无等号的行"}, ""},
@@ -42,7 +42,7 @@ TEST(SubmitFile, CheckSubmitFile) {
        "坐标数据标识有错!"},
   };
   QTemporaryDir dir;
-  for (const CheckCase& c : cases) {
+  for (const SubmitFileCheckCase& c : cases) {
     ScriptedMessages::Guard guard;
     const QString path = dir.filePath("zTempz.txt");
     ASSERT_TRUE(TextFile::writeLines(path, c.lines).ok());
@@ -82,14 +82,14 @@ TEST(SubmitFile, FixtureReadsIntoAnAreaCoordinateString) {
   EXPECT_TRUE(guard.messages.shown.isEmpty());
 }
 
-struct ReadCase {
+struct SubmitFileReadCase {
   const char* name;
   QStringList lines;
   const char* expected;  // "" when refused with "坐标数据格式错!"
 };
 
 TEST(SubmitFile, ReadCoordLines) {
-  const ReadCase cases[] = {
+  const SubmitFileReadCase cases[] = {
       {"a line without comma is skipped",
        {"XY001=1,1,1", "XY002=2,2,2", "XY003=5", "XY004=3,3,3", "XY005=标高,850,600,a,1"},
        "1,3,1,1,1,2,2,2,3,3,3,850,600,a,1,"},
@@ -104,7 +104,7 @@ TEST(SubmitFile, ReadCoordLines) {
       {"no key", {"1,1,1", "XY002=标高,850,600,,"}, ""},
       {"key not XY", {"AB001=1,1,1", "XY002=标高,850,600,,"}, ""},
   };
-  for (const ReadCase& c : cases) {
+  for (const SubmitFileReadCase& c : cases) {
     ScriptedMessages::Guard guard;
     qsizetype position = 0;
     const QString result = ReadCoordLines(c.lines, position, int(c.lines.size()));

@@ -7,8 +7,8 @@
 
 #include "common/core/db/Connection.h"
 #include "mapengine/MapLibrary.h"
-#include "veltrane/coords/MapContext.h"
-#include "veltrane/coords/MapView.h"
+#include "forms/coords/MapContext.h"
+#include "forms/coords/MapView.h"
 
 #include <gtest/gtest.h>
 #include <QVariantMap>

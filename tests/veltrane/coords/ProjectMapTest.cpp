@@ -11,7 +11,7 @@
 namespace {
 
 const QString kRegistered = QStringLiteral("采矿申请登记");
-const QString kPending = QStringLiteral("采矿申请受理");
+const QString kProjectMapPending = QStringLiteral("采矿申请受理");
 const QString kDelineation = QStringLiteral("划定矿区范围");
 
 class ProjectMap : public MapFixture {};
@@ -68,14 +68,14 @@ TEST_F(ProjectMap, ExistingFigureIsReplacedOnlyOnYes) {
 TEST_F(ProjectMap, CompletionMovesTheFigureOutOfThePendingLayer) {
   addCase(kRegistered, 3, geographicBlockString(), 1010);
   // The pending figure, as the login draws it.
-  const qint64 pending = Draw_CoodEntity(library, geographicBlockString(), kPending).oid;
-  ASSERT_TRUE(mapDb.insertRow(kPending, {"OID", "申请序号"}, {pending, "3"}).ok);
+  const qint64 pending = Draw_CoodEntity(library, geographicBlockString(), kProjectMapPending).oid;
+  ASSERT_TRUE(mapDb.insertRow(kProjectMapPending, {"OID", "申请序号"}, {pending, "3"}).ok);
 
   const ProjectMapResult registered = Write_ProjectMap(context, kRegistered, 3);
   ASSERT_EQ(registered.status, ProjectMapStatus::Written);
-  EXPECT_TRUE(attributeOids(kPending, 3).isEmpty());
+  EXPECT_TRUE(attributeOids(kProjectMapPending, 3).isEmpty());
   EXPECT_FALSE(library.entity(pending).isValid());
-  EXPECT_EQ(entityCount(kPending), 0);
+  EXPECT_EQ(entityCount(kProjectMapPending), 0);
   EXPECT_EQ(attributeOids(kRegistered, 3), QList<qint64>{registered.oid});
 }
 

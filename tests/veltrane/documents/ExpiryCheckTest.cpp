@@ -18,7 +18,7 @@ using namespace documents;
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kExpiryCheckRegister = QStringLiteral("采矿申请登记");
 
 TEST(ExpiryRules, BoundariesOfBothLists) {
   const QDate today = QDate::currentDate();
@@ -81,10 +81,10 @@ class ExpiryCheckTest : public ::testing::TestWithParam<TestEngine> {
     right(4, "丁", today.addDays(90), 1010);
     right(5, "戊", today.addDays(91), 1010);
     right(6, "己", today.addDays(-5), 10);  // not registered yet
-    data.insert(kRegister, {{"申请序号", 7}, {"许可证号", "1100000510007"}, {"项目类型", 1010}});
+    data.insert(kExpiryCheckRegister, {{"申请序号", 7}, {"许可证号", "1100000510007"}, {"项目类型", 1010}});
   }
   void right(int serial, const char* holder, const QDate& end, int type) {
-    data.insert(kRegister, {{"申请序号", serial},
+    data.insert(kExpiryCheckRegister, {{"申请序号", serial},
                             {"许可证号", "110000051000" + QString::number(serial)},
                             {"申请人", QString::fromUtf8(holder)},
                             {"有效期起", QDate(2001, 1, 1)},

@@ -21,8 +21,8 @@ using mapengine::UnitOfWork;
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
-const QString kLicence = QStringLiteral("1100000510001");
+const QString kPenaltyRegister = QStringLiteral("采矿申请登记");
+const QString kPenaltyLicence = QStringLiteral("1100000510001");
 const QString kBlock = QStringLiteral(
     "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
 const QString kOtherBlock = QStringLiteral(
@@ -34,10 +34,10 @@ class PenaltyTest : public ::testing::TestWithParam<TestEngine> {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
     // Two registration rows of one licence (a right registered, then changed), each with a figure.
     for (int serial : {1, 2})
-      data.insert(kRegister, {{"申请序号", serial},
+      data.insert(kPenaltyRegister, {{"申请序号", serial},
                               {"项目类型", 1010},
-                              {"许可证号", kLicence},
-                              {"项目档案号", kLicence},
+                              {"许可证号", kPenaltyLicence},
+                              {"项目档案号", kPenaltyLicence},
                               {"申请人", "甲公司"},
                               {"区域坐标", serial == 1 ? kBlock : kOtherBlock}});
     // The file template brings the penalty types; the server schema starts without them.
@@ -50,7 +50,7 @@ class PenaltyTest : public ::testing::TestWithParam<TestEngine> {
   void TearDown() override { UnitOfWork::setFaultHook({}); }
   bool drawFigures(NewRegMap& maps) {
     UnitOfWork unit(maps.library);
-    return redrawCases(maps.context, unit, {{kRegister, "1"}, {kRegister, "2"}}).isEmpty() && unit.commit().ok();
+    return redrawCases(maps.context, unit, {{kPenaltyRegister, "1"}, {kPenaltyRegister, "2"}}).isEmpty() && unit.commit().ok();
   }
   NewRegDatabase data{GetParam()};
   ScriptedMessages::Guard scripted;
@@ -67,18 +67,18 @@ TEST_P(PenaltyTest, ChecksInOrderAndSaveWithDefaults) {
   } cases[] = {
       {{"", "", "1. 警告", "", "", ""}, PenaltyField::Licence},
       {{"x' or '1'='1", "", "1. 警告", "", "", ""}, PenaltyField::Licence},
-      {{kLicence, "", "", "", "", ""}, PenaltyField::Type},
-      {{kLicence, "", "1. 警告", "五百", "", ""}, PenaltyField::Amount},
-      {{kLicence, "1899/12/31", "1. 警告", "", "", ""}, PenaltyField::Date},
-      {{kLicence, "", "1. 警告", "", "", ""}, PenaltyField::None},
+      {{kPenaltyLicence, "", "", "", "", ""}, PenaltyField::Type},
+      {{kPenaltyLicence, "", "1. 警告", "五百", "", ""}, PenaltyField::Amount},
+      {{kPenaltyLicence, "1899/12/31", "1. 警告", "", "", ""}, PenaltyField::Date},
+      {{kPenaltyLicence, "", "1. 警告", "", "", ""}, PenaltyField::None},
   };
   for (const auto& c : cases)
     EXPECT_EQ(checkPenalty(data.conn(), c.entry).field, c.field) << c.entry.licence.toStdString();
 
   const SerialResult first =
-      savePenalty(data.conn(), {kLicence, "", "6. 吊销许可证", "", " 越界 ", ""}, QDate(2006, 1, 2));
+      savePenalty(data.conn(), {kPenaltyLicence, "", "6. 吊销许可证", "", " 越界 ", ""}, QDate(2006, 1, 2));
   ASSERT_TRUE(first.ok);
-  const SerialResult second = savePenalty(data.conn(), {kLicence, "2005/3/4", "1. 警告", "500", "", kLicence}, {});
+  const SerialResult second = savePenalty(data.conn(), {kPenaltyLicence, "2005/3/4", "1. 警告", "500", "", kPenaltyLicence}, {});
   ASSERT_TRUE(second.ok);
   EXPECT_EQ(second.serial, first.serial + 1);
   const Penalty p = *readPenalty(data.conn(), first.serial);
@@ -94,22 +94,22 @@ TEST_P(PenaltyTest, ChecksInOrderAndSaveWithDefaults) {
 TEST_P(PenaltyTest, DecisionWithoutLoadedLicenceIsNotStored) {
   DocumentDraft decision;
   decision.type = kPenaltyDecisionType;
-  decision.table = kRegister;
+  decision.table = kPenaltyRegister;
   decision.texts.date = QStringLiteral("2006年1月2日");
   EXPECT_FALSE(saveRefusal(decision).isEmpty());
   EXPECT_FALSE(saveDocument(data.conn(), decision).ok);
   decision.sqxh = 1;
-  decision.licence = kLicence;
+  decision.licence = kPenaltyLicence;
   EXPECT_TRUE(saveDocument(data.conn(), decision).ok);
   EXPECT_EQ(data.count("发文记录", "申请序号=0"), 0);
 }
 
 TEST_P(PenaltyTest, RevocationWithoutMapArchivesAndDeletesAllRows) {
-  const RevocationOutcome out = Revoke_Licence(data.conn(), nullptr, kLicence);
+  const RevocationOutcome out = Revoke_Licence(data.conn(), nullptr, kPenaltyLicence);
   ASSERT_TRUE(out.ok) << out.failure.toStdString();
   EXPECT_EQ(out.rows, 2);
-  EXPECT_EQ(data.count(kRegister), 0);
-  EXPECT_EQ(data.count("项目档案", "许可证号=?", {kLicence}), 2);
+  EXPECT_EQ(data.count(kPenaltyRegister), 0);
+  EXPECT_EQ(data.count("项目档案", "许可证号=?", {kPenaltyLicence}), 2);
 }
 
 TEST_P(PenaltyTest, RevocationFailingAtAnyStepChangesNothing) {
@@ -120,22 +120,22 @@ TEST_P(PenaltyTest, RevocationFailingAtAnyStepChangesNothing) {
                            FaultPoint::BeforeRegisterCommit}) {
     SCOPED_TRACE(int(point));
     UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
-    const RevocationOutcome out = Revoke_Licence(data.conn(), &maps.context, kLicence);
+    const RevocationOutcome out = Revoke_Licence(data.conn(), &maps.context, kPenaltyLicence);
     UnitOfWork::setFaultHook({});
     EXPECT_FALSE(out.ok);
     EXPECT_FALSE(out.failure.isEmpty());
-    EXPECT_EQ(data.count(kRegister), 2);
+    EXPECT_EQ(data.count(kPenaltyRegister), 2);
     EXPECT_EQ(data.count("项目档案"), 0);
-    EXPECT_EQ(maps.rows(kRegister, 1), 1);
-    EXPECT_EQ(maps.rows(kRegister, 2), 1);
+    EXPECT_EQ(maps.rows(kPenaltyRegister, 1), 1);
+    EXPECT_EQ(maps.rows(kPenaltyRegister, 2), 1);
   }
-  const RevocationOutcome out = Revoke_Licence(data.conn(), &maps.context, kLicence);
+  const RevocationOutcome out = Revoke_Licence(data.conn(), &maps.context, kPenaltyLicence);
   ASSERT_TRUE(out.ok) << out.failure.toStdString();
-  EXPECT_EQ(data.count(kRegister), 0);
-  EXPECT_EQ(data.count("项目档案", "许可证号=?", {kLicence}), 2);
-  EXPECT_EQ(maps.rows(kRegister, 1), 0);
-  EXPECT_EQ(maps.rows(kRegister, 2), 0);
-  EXPECT_TRUE(maps.library.layer(kRegister).entitiesOfType(mapengine::EntityType::None).isEmpty());
+  EXPECT_EQ(data.count(kPenaltyRegister), 0);
+  EXPECT_EQ(data.count("项目档案", "许可证号=?", {kPenaltyLicence}), 2);
+  EXPECT_EQ(maps.rows(kPenaltyRegister, 1), 0);
+  EXPECT_EQ(maps.rows(kPenaltyRegister, 2), 0);
+  EXPECT_TRUE(maps.library.layer(kPenaltyRegister).entitiesOfType(mapengine::EntityType::None).isEmpty());
 }
 
 TEST_P(PenaltyTest, WindowRecordsRevokesAndDeletes) {
@@ -143,7 +143,7 @@ TEST_P(PenaltyTest, WindowRecordsRevokesAndDeletes) {
   EXPECT_EQ(window.List1()->count(), 0);
   EXPECT_TRUE(window.Command1(3)->isEnabled());  // ready for a first entry
   EXPECT_TRUE(window.Command1(5)->isEnabled());
-  window.Text1(XMCF::Licence)->setText(kLicence);
+  window.Text1(XMCF::Licence)->setText(kPenaltyLicence);
   window.Command1_Click(5);  // 调库..
   EXPECT_EQ(window.Text1(XMCF::Holder)->text(), QStringLiteral("甲公司"));
   EXPECT_EQ(window.licenceSerial(), 1);
@@ -153,7 +153,7 @@ TEST_P(PenaltyTest, WindowRecordsRevokesAndDeletes) {
   ASSERT_EQ(window.List1()->count(), 1);
   EXPECT_FALSE(window.Command1(3)->isEnabled());
   EXPECT_TRUE(scripted.messages.texts().last().startsWith(QStringLiteral("对【甲公司】的处罚为[吊销许可证]。")));
-  EXPECT_EQ(data.count(kRegister), 0);
+  EXPECT_EQ(data.count(kPenaltyRegister), 0);
   EXPECT_EQ(data.count("项目档案"), 2);
   EXPECT_EQ(data.count("项目处罚"), 1);
 

@@ -24,8 +24,8 @@ using namespace documents;
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
-const QString kLicence = QStringLiteral("1100000510002");
+const QString kPrintDialogRegister = QStringLiteral("采矿申请登记");
+const QString kPrintDialogLicence = QStringLiteral("1100000510002");
 
 /// Prints the preview that opens next into the desk's PDF and closes it.
 void printNextPreview() {
@@ -54,9 +54,9 @@ class PrintDialogTest : public ::testing::TestWithParam<TestEngine> {
   void SetUp() override {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
     ASSERT_TRUE(data.folder().copyStaged(QStringLiteral("Pellucor.mdb")));
-    request.table = kRegister;
+    request.table = kPrintDialogRegister;
     request.sqxh = 7;
-    request.licence = kLicence;
+    request.licence = kPrintDialogLicence;
     request.print.holder = QStringLiteral("甲公司");
     request.print.acceptDate = QStringLiteral("2004年3月5日");
     request.print.issueDate = QStringLiteral("2004-5-6");
@@ -103,7 +103,7 @@ TEST_P(PrintDialogTest, TheAreaSheetOptionOpensTheSheetServiceOnTheCase) {
   EXPECT_FALSE(without.Option2(1)->isEnabled());
   QStringList opened;
   request.table = QStringLiteral("采矿注销登记");
-  request.oldLicence = kLicence;
+  request.oldLicence = kPrintDialogLicence;
   request.areaSheet = [&opened](QWidget*, const PrintCaseRequest& r) {
     opened << r.table + QLatin1Char('/') + QString::number(r.sqxh) + QLatin1Char('/') + r.oldLicence;
   };
@@ -111,7 +111,7 @@ TEST_P(PrintDialogTest, TheAreaSheetOptionOpensTheSheetServiceOnTheCase) {
   ASSERT_TRUE(dialog.Option2(1)->isEnabled());
   dialog.Option2(1)->click();
   dialog.Command1()->click();
-  EXPECT_EQ(opened, QStringList{QStringLiteral("采矿注销登记/7/") + kLicence});
+  EXPECT_EQ(opened, QStringList{QStringLiteral("采矿注销登记/7/") + kPrintDialogLicence});
 }
 
 TEST_P(PrintDialogTest, CancellationPrintsNoLicenceNorNoticeAndNoPrinterDisablesTwoPages) {
@@ -120,7 +120,7 @@ TEST_P(PrintDialogTest, CancellationPrintsNoLicenceNorNoticeAndNoPrinterDisables
   for (int i = 0; i < 6; ++i) EXPECT_FALSE(cancel.Option1(i)->isEnabled());
   EXPECT_TRUE(cancel.Command1()->isEnabled());
 
-  request.table = kRegister;
+  request.table = kPrintDialogRegister;
   auto none = makeDesk(false);
   Document_print noPrinter(request, data.conn(), *none, PrintPage::ApprovalTable);
   EXPECT_EQ(scripted.messages.texts(),
@@ -195,7 +195,7 @@ TEST_P(PrintDialogTest, SavedNoticeIsFoundAgainPreviewedAndPrintedToPdf) {
   QFile::remove(pdf);
   GW_View browser(data.conn(), desk);
   ASSERT_EQ(browser.Flex1()->rowCount(), 1);
-  EXPECT_EQ(browser.Flex1()->item(0, GW_View::Licence)->text(), kLicence);
+  EXPECT_EQ(browser.Flex1()->item(0, GW_View::Licence)->text(), kPrintDialogLicence);
   browser.Flex1()->setRangeSelected({0, 1, 0, 1}, true);
   browser.toggleSelectedTicks();
   printNextPreview();

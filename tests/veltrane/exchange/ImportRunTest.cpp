@@ -11,9 +11,9 @@ using namespace exchange;
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kImportRunRegister = QStringLiteral("采矿申请登记");
 const QString kFees = QStringLiteral("采矿权缴费");
-const QString kDocuments = QStringLiteral("发文记录");
+const QString kImportRunDocuments = QStringLiteral("发文记录");
 
 class ImportRunTest : public ExchangeTest {
  protected:
@@ -23,8 +23,8 @@ class ImportRunTest : public ExchangeTest {
     path = out.filePath(QStringLiteral("imp.mdb"));
     ASSERT_TRUE(QFile::copy(program.filePath(QStringLiteral("采矿权.SYS")), path));
     ASSERT_TRUE(source.openFile(path));
-    data.addRight(kRegister, 5, "1100000510001", 1010, "旧甲矿");
-    data.addRight(kRegister, 6, "1100000510009", 10, "待办矿");  // pending: never a match
+    data.addRight(kImportRunRegister, 5, "1100000510001", 1010, "旧甲矿");
+    data.addRight(kImportRunRegister, 6, "1100000510009", 10, "待办矿");  // pending: never a match
   }
 
   void addSource(const QString& table, const QVariantMap& values) {
@@ -32,7 +32,7 @@ class ImportRunTest : public ExchangeTest {
   }
   void addSourceRight(qint32 serial, const QString& licence, int type, const QString& name) {
     addSource(
-        kRegister,
+        kImportRunRegister,
         {{"申请序号", serial}, {"许可证号", licence}, {"项目档案号", licence}, {"项目类型", type}, {"矿山名称", name}});
   }
   bool importFile() { return ImportRun(data.conn(), display, nullptr).importDatabase(path); }
@@ -49,7 +49,7 @@ TEST_P(ImportRunTest, NewRowsTakeTheNextNumbersAndExistingOnesWaitForTheClerk) {
   addSourceRight(2, "1100000510009", 1010, "乙矿");    // only pending in the register: added
   addSourceRight(3, "1100000510003", 10, "待办");      // pending in the file: left out
   addSourceRight(4, "1100000510004", 1010, "丁矿");
-  addSource(kDocuments, {{"序号", 1}, {"申请序号", 1}, {"许可证号", "1100000510004"}, {"公文类别", "批复"}});
+  addSource(kImportRunDocuments, {{"序号", 1}, {"申请序号", 1}, {"许可证号", "1100000510004"}, {"公文类别", "批复"}});
   scripted.messages.answers = {ui::MsgAnswer::Yes};
   ASSERT_TRUE(importFile());
   EXPECT_EQ(scripted.messages.texts().first(), "许可证号【1100000510001】在【采矿申请登记】库内已存在!是否进行覆盖？");
@@ -57,7 +57,7 @@ TEST_P(ImportRunTest, NewRowsTakeTheNextNumbersAndExistingOnesWaitForTheClerk) {
   EXPECT_EQ(nameOf(7), "新甲矿");
   EXPECT_EQ(nameOf(8), "丁矿");
   EXPECT_EQ(nameOf(9), "乙矿");
-  EXPECT_EQ(data.count(kRegister), 4);
+  EXPECT_EQ(data.count(kImportRunRegister), 4);
   // The document follows its licence's new number.
   EXPECT_EQ(data.conn().scalar("select 申请序号 from 发文记录 where 许可证号='1100000510004'").toInt(), 8);
   EXPECT_TRUE(
@@ -66,26 +66,26 @@ TEST_P(ImportRunTest, NewRowsTakeTheNextNumbersAndExistingOnesWaitForTheClerk) {
 }
 
 TEST_P(ImportRunTest, NoLeavesARowAndCancelEndsOnlyItsTable) {
-  data.addRight(kRegister, 7, "1100000510002", 1010, "旧乙矿");
+  data.addRight(kImportRunRegister, 7, "1100000510002", 1010, "旧乙矿");
   addSourceRight(1, "1100000510001", 1010, "新甲矿");
   addSourceRight(2, "1100000510002", 1010, "新乙矿");
   addSourceRight(3, "1100000510003", 1010, "丙矿");
-  addSource(kDocuments, {{"序号", 1}, {"许可证号", "1100000510003"}, {"公文类别", "批复"}});
+  addSource(kImportRunDocuments, {{"序号", 1}, {"许可证号", "1100000510003"}, {"公文类别", "批复"}});
   scripted.messages.answers = {ui::MsgAnswer::No, ui::MsgAnswer::Cancel};
   ASSERT_TRUE(importFile());
   EXPECT_EQ(nameOf(5), "旧甲矿");
   EXPECT_EQ(nameOf(7), "旧乙矿");
-  EXPECT_EQ(data.count(kRegister, "矿山名称='丙矿'"), 0);  // after Cancel: the rest of the table is left
-  EXPECT_EQ(data.count(kDocuments), 1);                    // the next table is merged
+  EXPECT_EQ(data.count(kImportRunRegister, "矿山名称='丙矿'"), 0);  // after Cancel: the rest of the table is left
+  EXPECT_EQ(data.count(kImportRunDocuments), 1);                    // the next table is merged
 }
 
 TEST_P(ImportRunTest, KeysMatchWithoutRegardToLetterCase) {
-  data.addRight(kRegister, 7, "C1100000510002", 1010, "旧乙矿");
+  data.addRight(kImportRunRegister, 7, "C1100000510002", 1010, "旧乙矿");
   addSourceRight(1, "c1100000510002", 1010, "新乙矿");
   scripted.messages.answers = {ui::MsgAnswer::Yes};
   ASSERT_TRUE(importFile());
-  EXPECT_EQ(data.count(kRegister, "矿山名称='新乙矿'"), 1);
-  EXPECT_EQ(data.count(kRegister, "矿山名称='旧乙矿'"), 0);
+  EXPECT_EQ(data.count(kImportRunRegister, "矿山名称='新乙矿'"), 1);
+  EXPECT_EQ(data.count(kImportRunRegister, "矿山名称='旧乙矿'"), 0);
 }
 
 TEST_P(ImportRunTest, FeeRowsKeepTheirKeyRemarksAndPriceInstalmentsMatchTheirOwn) {
@@ -113,7 +113,7 @@ TEST_P(ImportRunTest, AFailureThatEndsTheImportLeavesTheRegisterAsItWas) {
   // The register's 发文记录 has no 许可证号 any more: the realignment after the merges fails.
   ASSERT_TRUE(data.conn().execute("alter table 发文记录 rename column 许可证号 to 旧许可证号"));
   EXPECT_FALSE(importFile());
-  EXPECT_EQ(data.count(kRegister), 2);
+  EXPECT_EQ(data.count(kImportRunRegister), 2);
   EXPECT_EQ(scripted.messages.texts().last(), "打开数据库" + path + "失败或数据库结构不一致!\r\n没有导入任何数据。");
 }
 
@@ -122,7 +122,7 @@ TEST_P(ImportRunTest, WrongFilesAreRefused) {
   addSourceRight(1, "1100000510004", 1010, "丁矿");
   ASSERT_TRUE(importFile());
   EXPECT_TRUE(scripted.messages.texts().contains("导入文件[imp.mdb]数据库结构不正确！"));
-  EXPECT_EQ(data.count(kRegister), 3);  // the other tables are merged
+  EXPECT_EQ(data.count(kImportRunRegister), 3);  // the other tables are merged
 
   ASSERT_TRUE(source.execute("drop table 采矿申请登记"));
   EXPECT_FALSE(importFile());

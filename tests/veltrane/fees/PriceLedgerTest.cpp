@@ -10,13 +10,13 @@ using namespace fees;
 namespace {
 
 const QString kPrices = QStringLiteral("采矿权价款");
-const QString kLicence = QStringLiteral("1100000510001");
+const QString kPriceLedgerLicence = QStringLiteral("1100000510001");
 
 PriceEntry entryOf(PriceMode mode) {
   PriceEntry e;
-  e.licence = kLicence;
+  e.licence = kPriceLedgerLicence;
   e.holder = QStringLiteral("甲矿业公司");
-  e.archiveNo = kLicence;
+  e.archiveNo = kPriceLedgerLicence;
   e.mode = mode;
   e.capital = {"100.5", "国土资发[2005]1号", "2005/03/01", "转增"};
   e.lumpSum = {"20.25", "", "0.5", "", "2005/04/01", "现金"};
@@ -33,8 +33,8 @@ class PriceLedgerTest : public ::testing::TestWithParam<TestEngine> {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
     data.insert(QStringLiteral("采矿申请登记"), {{"申请序号", 1},
                                                  {"项目类型", 1010},
-                                                 {"许可证号", kLicence},
-                                                 {"项目档案号", kLicence},
+                                                 {"许可证号", kPriceLedgerLicence},
+                                                 {"项目档案号", kPriceLedgerLicence},
                                                  {"申请人", "甲矿业公司"}});
   }
   double priceDue() {
@@ -67,12 +67,12 @@ TEST_P(PriceLedgerTest, EachShapeStoresItsRowsAndTotal) {
     EXPECT_TRUE(saved.refused.isEmpty());
     EXPECT_EQ(data.count(kPrices), c.rows) << int(c.mode);
     EXPECT_EQ(data.count(kPrices, QStringLiteral("总价款 = ?"), {c.total}), c.rows) << int(c.mode);
-    const std::optional<PriceRecord> loaded = ledger.load(kLicence);
+    const std::optional<PriceRecord> loaded = ledger.load(kPriceLedgerLicence);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->loadedMode, c.mixed ? 0 : int(c.mode));
     EXPECT_EQ(loaded->mixed, c.mixed);
   }
-  const std::optional<PriceRecord> instalments = ledger.load(kLicence);
+  const std::optional<PriceRecord> instalments = ledger.load(kPriceLedgerLicence);
   EXPECT_EQ(instalments->count, 3);
   EXPECT_EQ(instalments->total, QStringLiteral("60.500"));
   EXPECT_EQ(instalments->instalments[0][1], QStringLiteral("2005/01/01"));
@@ -87,10 +87,10 @@ TEST_P(PriceLedgerTest, DeleteByModeLeavesTheOtherPart) {
   PriceEntry e = entryOf(PriceMode::LumpSum);
   e.mixed = true;
   ASSERT_TRUE(ledger.save(e).result.ok);
-  EXPECT_TRUE(ledger.exists(kLicence, 0));
-  ASSERT_TRUE(ledger.remove(kLicence, 0).ok);
-  EXPECT_FALSE(ledger.exists(kLicence, 0));
-  EXPECT_TRUE(ledger.exists(kLicence, 1));
+  EXPECT_TRUE(ledger.exists(kPriceLedgerLicence, 0));
+  ASSERT_TRUE(ledger.remove(kPriceLedgerLicence, 0).ok);
+  EXPECT_FALSE(ledger.exists(kPriceLedgerLicence, 0));
+  EXPECT_TRUE(ledger.exists(kPriceLedgerLicence, 1));
   // Typed text never widens a statement.
   ASSERT_TRUE(ledger.remove(QStringLiteral("11' or '1'='1"), 1).ok);
   EXPECT_EQ(data.count(kPrices), 1);
@@ -129,20 +129,20 @@ TEST_P(PriceLedgerTest, AFailedSaveRestoresTheStoredRows) {
   EXPECT_FALSE(saved.result.ok);
   EXPECT_TRUE(saved.result.message.contains(u"refused"));
   EXPECT_EQ(data.count(kPrices), 1);
-  EXPECT_TRUE(ledger.exists(kLicence, 0));  // the capitalised row is back
+  EXPECT_TRUE(ledger.exists(kPriceLedgerLicence, 0));  // the capitalised row is back
   EXPECT_DOUBLE_EQ(priceDue(), 0);          // and the register was not touched
 }
 
 TEST_P(PriceLedgerTest, LooksLicencesUpInTheCaseTables) {
   data.insert(QStringLiteral("采矿转让登记"),
-              {{"申请序号", 7}, {"原许可证号", kLicence}, {"受让人", "乙公司"}, {"项目档案号", "X1"}});
-  data.insert(QStringLiteral("采矿变更登记"), {{"申请序号", 8}, {"许可证号", kLicence}, {"申请人", "丙公司"}});
-  EXPECT_EQ(ledger.findLicence(kLicence)->holder, QStringLiteral("甲矿业公司"));
-  EXPECT_EQ(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kLicence)->holder, QStringLiteral("乙公司"));
-  EXPECT_EQ(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kLicence)->archiveNo, QStringLiteral("X1"));
-  EXPECT_EQ(ledger.findLicenceOther(QStringLiteral("采矿变更登记"), kLicence)->holder, QStringLiteral("丙公司"));
-  EXPECT_FALSE(ledger.findLicenceOther(QStringLiteral("采矿注销登记"), kLicence));
-  EXPECT_FALSE(ledger.findLicenceOther(QStringLiteral("采矿申请登记; drop table x"), kLicence));
+              {{"申请序号", 7}, {"原许可证号", kPriceLedgerLicence}, {"受让人", "乙公司"}, {"项目档案号", "X1"}});
+  data.insert(QStringLiteral("采矿变更登记"), {{"申请序号", 8}, {"许可证号", kPriceLedgerLicence}, {"申请人", "丙公司"}});
+  EXPECT_EQ(ledger.findLicence(kPriceLedgerLicence)->holder, QStringLiteral("甲矿业公司"));
+  EXPECT_EQ(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kPriceLedgerLicence)->holder, QStringLiteral("乙公司"));
+  EXPECT_EQ(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kPriceLedgerLicence)->archiveNo, QStringLiteral("X1"));
+  EXPECT_EQ(ledger.findLicenceOther(QStringLiteral("采矿变更登记"), kPriceLedgerLicence)->holder, QStringLiteral("丙公司"));
+  EXPECT_FALSE(ledger.findLicenceOther(QStringLiteral("采矿注销登记"), kPriceLedgerLicence));
+  EXPECT_FALSE(ledger.findLicenceOther(QStringLiteral("采矿申请登记; drop table x"), kPriceLedgerLicence));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PriceLedgerTest, bothEngines(), engineParamName);

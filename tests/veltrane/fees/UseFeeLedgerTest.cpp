@@ -10,7 +10,7 @@ using namespace fees;
 namespace {
 
 const QString kFees = QStringLiteral("采矿权缴费");
-const QString kLicence = QStringLiteral("1100000510001");
+const QString kUseFeeLedgerLicence = QStringLiteral("1100000510001");
 const QString kEarlier = QStringLiteral("1100000410007");
 
 class UseFeeLedgerTest : public ::testing::TestWithParam<TestEngine> {
@@ -19,7 +19,7 @@ class UseFeeLedgerTest : public ::testing::TestWithParam<TestEngine> {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
     data.insert(QStringLiteral("采矿申请登记"), {{"申请序号", 1},
                                                  {"项目类型", 1020},
-                                                 {"许可证号", kLicence},
+                                                 {"许可证号", kUseFeeLedgerLicence},
                                                  {"项目档案号", kEarlier},
                                                  {"申请人", "甲矿业公司"},
                                                  {"矿区面积", 12.3}});
@@ -27,7 +27,7 @@ class UseFeeLedgerTest : public ::testing::TestWithParam<TestEngine> {
   }
   FeeSpan span(const QString& start, const QString& years, const QString& due, const QString& paid) {
     FeeSpan s;
-    s.licence = kLicence;
+    s.licence = kUseFeeLedgerLicence;
     s.startYear = start;
     s.years = years;
     s.holder = QStringLiteral("甲矿业公司");
@@ -45,7 +45,7 @@ class UseFeeLedgerTest : public ::testing::TestWithParam<TestEngine> {
     return data.conn()
         .scalar(
             QStringLiteral("select ") + column + QStringLiteral(" from 采矿权缴费 where 许可证号 = ? and 缴费年度 = ?"),
-            {kLicence, year})
+            {kUseFeeLedgerLicence, year})
         .toString();
   }
   NewRegDatabase data{GetParam()};
@@ -55,18 +55,18 @@ class UseFeeLedgerTest : public ::testing::TestWithParam<TestEngine> {
 
 TEST_P(UseFeeLedgerTest, LoadsARegisteredLicenceWithTheFeeOfItsYears) {
   LicenceFee fee;
-  EXPECT_EQ(ledger.load(kLicence, QStringLiteral("3"), &fee), LicenceLoad::Found);
+  EXPECT_EQ(ledger.load(kUseFeeLedgerLicence, QStringLiteral("3"), &fee), LicenceLoad::Found);
   EXPECT_EQ(fee.holder, QStringLiteral("甲矿业公司"));
   EXPECT_EQ(fee.areaText, QStringLiteral("12.3000"));
   EXPECT_EQ(fee.archiveNo, kEarlier);
   EXPECT_EQ(fee.dueText, QStringLiteral("37.5"));  // 3 × 12.5
-  EXPECT_EQ(ledger.load(kLicence, QStringLiteral("x"), &fee), LicenceLoad::Found);
+  EXPECT_EQ(ledger.load(kUseFeeLedgerLicence, QStringLiteral("x"), &fee), LicenceLoad::Found);
   EXPECT_EQ(fee.dueText, QStringLiteral("12.5"));  // a years text that is no number counts as one year
   // Not registered (项目类型 1), unknown, or a typed text that tries to widen the query.
   for (const char* licence : {"1100000510009", "1100000510002", "11' or '1'='1"})
     EXPECT_EQ(ledger.load(QString::fromUtf8(licence), QStringLiteral("1")), LicenceLoad::NotFound) << licence;
   UseFeeLedger huge{data.conn(), Decimal::parse(u"1e12"), true};
-  EXPECT_EQ(huge.load(kLicence, QStringLiteral("1"), &fee), LicenceLoad::Overflow);
+  EXPECT_EQ(huge.load(kUseFeeLedgerLicence, QStringLiteral("1"), &fee), LicenceLoad::Overflow);
 }
 
 TEST_P(UseFeeLedgerTest, SpansShareDueAndPaidExactlyAndRepeatTheRest) {
@@ -118,7 +118,7 @@ TEST_P(UseFeeLedgerTest, TypedTextIsStoredAsAValue) {
 TEST_P(UseFeeLedgerTest, HistoryFollowsTheRightAcrossItsLicenceNumbers) {
   ledger.save(span("2005", "1", "12.5", "12.5"), {});
   data.insert(kFees, {{"许可证号", kEarlier}, {"缴费年度", "2004"}, {"项目档案号", kEarlier}, {"矿区面积", 12.3}});
-  const FeeHistory history = ledger.history(kLicence);
+  const FeeHistory history = ledger.history(kUseFeeLedgerLicence);
   EXPECT_EQ(history.rows, 2);
   EXPECT_EQ(history.caption, QStringLiteral("(1100000510001)"));
   const QStringList lines = history.text.split(QStringLiteral("\r\n"));
@@ -130,7 +130,7 @@ TEST_P(UseFeeLedgerTest, HistoryFollowsTheRightAcrossItsLicenceNumbers) {
   EXPECT_EQ(lines[5], QStringLiteral("  滞纳金:  0.5 千元"));
   EXPECT_EQ(lines[7], QStringLiteral("  缴费年度:  2004年(1100000410007)"));  // latest year first
   EXPECT_EQ(lines[9], QStringLiteral("  减缴金额:  "));
-  const std::optional<YearPayment> paid = ledger.payment(kLicence, QStringLiteral("2005"));
+  const std::optional<YearPayment> paid = ledger.payment(kUseFeeLedgerLicence, QStringLiteral("2005"));
   ASSERT_TRUE(paid);
   EXPECT_EQ(paid->paid, QStringLiteral("12.5"));
   EXPECT_EQ(paid->lateFee, QStringLiteral("0.50"));

@@ -92,7 +92,7 @@ void MapWindowFixture::addCase(qint32 sqxh, const QString& mine, double x, doubl
 frmMap* MapWindowFixture::openWindow(const QString& table, qint32 sqxh) {
   state->gCurProject.table = table;
   state->gCurProject.sqxh = CaseSerial(sqxh);
-  window = state->loadMapWindow();
+  window = loadMapWindow(*state);
   if (!window) return nullptr;
   window->resize(1000, 700);
   window->show();

@@ -1,5 +1,6 @@
 #include "MapWindowFixture.h"
 
+#include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/map/Disp_Result.h"
 #include "veltrane/map/DistrictSeek.h"
 #include "veltrane/map/InfoPopup.h"
@@ -30,7 +31,7 @@ frmMap* MapWindowFixture::openFromCaseScreen(CommandRegistry& commands, RegServi
   state->gCurProject.table = QStringLiteral("采矿申请登记");
   state->gCurProject.sqxh = CaseSerial(sqxh);
   services.showMap(nullptr);
-  window = state->mapWindow;
+  window = loadedMapWindow(*state);
   return window;
 }
 
@@ -101,7 +102,7 @@ TEST_P(MapWindowFixture, ACaseWithoutAFigureIsDrawnIntoTheCaseLayerOfTheOneWindo
   addCase(4, QStringLiteral("四号矿"), 117.30, 39.30, 0.02);
   state->gCurProject.table = QStringLiteral("采矿申请登记");
   state->gCurProject.sqxh = CaseSerial(4);
-  window = state->loadMapWindow();
+  window = loadMapWindow(*state);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(state->mapWindow.data(), window);
   int windows = 0;
@@ -129,7 +130,7 @@ TEST_P(MapWindowFixture, ACaseWithoutARowYetReloadsTheOpenWindowOnTheWholeMapAnd
     state->gCurProject.table = QString::fromUtf8(c.table);
     state->gCurProject.sqxh = CaseSerial(c.sqxh);
     services.showMap(nullptr);
-    window = state->mapWindow;
+    window = loadedMapWindow(*state);
     ASSERT_NE(window, nullptr) << c.table << c.sqxh;
     EXPECT_TRUE(before.isNull()) << "the open window was unloaded";
     EXPECT_TRUE(window->isVisible());

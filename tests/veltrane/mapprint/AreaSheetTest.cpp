@@ -127,8 +127,9 @@ TEST(AreaSheet, TheDrawingLabelsEverySecondColumnAndEveryRow) {
   const AreaSheetDrawing t = AreaSheet::drawing(typed, {246.8, 148.08, 24.68}, texts, false);
   EXPECT_EQ(t.texts.front().text, QStringLiteral("   矿区标高：1200.00米至米"));
   for (const SheetText& label : t.texts)
-    if (label.style == QStringLiteral("标注3"))
+    if (label.style == QStringLiteral("标注3")) {
       EXPECT_FALSE(label.text.contains(QLatin1Char('.'))) << label.text.toStdString();
+    }
   EXPECT_DOUBLE_EQ(t.view.maxX, 500000.5 + 1.8 * 246.8);
 }
 
@@ -144,8 +145,9 @@ TEST(AreaSheet, GeographicLabelsAreDegreesMinutesSeconds) {
   AreaSheetTexts texts{QStringLiteral("矿"), {}, {}, QStringLiteral("20"), true, QStringLiteral("1:5000")};
   const AreaSheetDrawing d = AreaSheet::drawing({100, 10, 6, 500000, 4000000}, {1000, 600, 100}, texts, true);
   for (const SheetText& t : d.texts)
-    if (t.style == QStringLiteral("标注3") || t.style == QStringLiteral("标注4"))
+    if (t.style == QStringLiteral("标注3") || t.style == QStringLiteral("标注4")) {
       EXPECT_TRUE(t.text.endsWith(QStringLiteral("″"))) << t.text.toStdString();
+    }
   // Zone 20's central meridian is 117°: the easting 500000 lies on it.
   EXPECT_EQ(d.texts[1].style, QStringLiteral("标注8y1"));
   EXPECT_EQ(d.texts[1].text, QStringLiteral("117°0′0″"));

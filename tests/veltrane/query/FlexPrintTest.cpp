@@ -108,9 +108,9 @@ TEST(FlexPrintTest, APageComesOutAsPdf) {
   text.start("pdftotext", {"-layout", pdf, "-"});
   ASSERT_TRUE(text.waitForFinished());
   const QString out = QString::fromUtf8(text.readAllStandardOutput());
-  for (const QString& expected :
+  for (const char* expected :
        {"采矿申请登记查询结果", "记录总数:2", "许可证号", "110001", "合计", "3.000", "200.0", "第 1页"})
-    EXPECT_TRUE(out.contains(expected)) << expected.toStdString() << "\n" << out.toStdString();
+    EXPECT_TRUE(out.contains(QString::fromUtf8(expected))) << expected << "\n" << out.toStdString();
 }
 
 }  // namespace

@@ -66,15 +66,15 @@ TEST(SubmitWriterTest, KeysTheReadersTakeAreWrittenInTheReadersColumns) {
   for (const SubmitBlock* b : {&newRegistrationBlock(), &changeBlock(), &extensionBlock()}) {
     for (const SubmitLine& line : b->lines) {
       const FieldSpec* spec = line.key.isEmpty() ? nullptr : b->reader->bySubmitKey(line.key);
-      if (spec) EXPECT_EQ(spec->column, line.column) << line.key.toStdString();
+      if (spec) { EXPECT_EQ(spec->column, line.column) << line.key.toStdString(); }
     }
   }
 }
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kSubmitWriterRegister = QStringLiteral("采矿申请登记");
 const QString kChange = QStringLiteral("采矿变更登记");
 const QString kExtension = QStringLiteral("采矿延续登记");
-const QString kCoords = "1," + block(4, "850,600,1号,1,");
+const QString kSubmitWriterCoords = "1," + block(4, "850,600,1号,1,");
 
 class SubmitRoundTripTest : public ::testing::TestWithParam<TestEngine> {
  protected:
@@ -83,7 +83,7 @@ class SubmitRoundTripTest : public ::testing::TestWithParam<TestEngine> {
   }
   /// A row of the table with a two-line text in every memo column and text column the block continues.
   QVariantMap filledRow(const QString& table, const SubmitBlock& b) {
-    QVariantMap values{{"申请序号", 7},        {"项目类型", 1010}, {"区域坐标", kCoords},
+    QVariantMap values{{"申请序号", 7},        {"项目类型", 1010}, {"区域坐标", kSubmitWriterCoords},
                        {"矿山名称", "金山矿"}, {"申请人", "张三"}, {"经济类型", 110},
                        {"开采主矿种", 10100},  {"投资额", 12.5},   {"受理日期", QDate(2004, 3, 5)},
                        {"采深上限", 0},        {"采深下限", 300}};
@@ -122,10 +122,10 @@ class SubmitRoundTripTest : public ::testing::TestWithParam<TestEngine> {
 };
 
 TEST_P(SubmitRoundTripTest, NewRegistrationComesBackThroughItsReader) {
-  const QVariantMap values = filledRow(kRegister, newRegistrationBlock());
-  data.insert(kRegister, values);
+  const QVariantMap values = filledRow(kSubmitWriterRegister, newRegistrationBlock());
+  data.insert(kSubmitWriterRegister, values);
   const QString path = dir.filePath("out.txt");
-  const SubmissionOutcome outcome = WriteSubmission(data.conn(), kRegister, true, {7}, path);
+  const SubmissionOutcome outcome = WriteSubmission(data.conn(), kSubmitWriterRegister, true, {7}, path);
   ASSERT_TRUE(outcome.ok());
   EXPECT_EQ(outcome.written, QStringList{path});
 
@@ -144,10 +144,11 @@ TEST_P(SubmitRoundTripTest, NewRegistrationComesBackThroughItsReader) {
   ASSERT_EQ(rows.rowCount(), 1);
   for (const FieldSpec& field : newRegistrationBlock().reader->rows()) {
     if (field.submitKey.isEmpty() || !values.contains(field.column)) continue;
-    if (values.value(field.column).typeId() == QMetaType::QString)
+    if (values.value(field.column).typeId() == QMetaType::QString) {
       EXPECT_EQ(rows.at(0).text(field.column), values.value(field.column).toString()) << field.column.toStdString();
+    }
   }
-  EXPECT_EQ(rows.at(0).text("区域坐标"), kCoords);
+  EXPECT_EQ(rows.at(0).text("区域坐标"), kSubmitWriterCoords);
 }
 
 TEST_P(SubmitRoundTripTest, ChangeComesBackWithItsMultiLineTextsInTheirOwnColumns) {
@@ -162,7 +163,7 @@ TEST_P(SubmitRoundTripTest, ChangeComesBackWithItsMultiLineTextsInTheirOwnColumn
   EXPECT_EQ(row.text("保有储量"), values.value("保有储量").toString());  // no approval line lands here
   EXPECT_EQ(row.text("采深上限"), "0");
   EXPECT_EQ(row.text("采深下限"), "300");
-  EXPECT_EQ(row.text("区域坐标"), kCoords);
+  EXPECT_EQ(row.text("区域坐标"), kSubmitWriterCoords);
 }
 
 TEST_P(SubmitRoundTripTest, ExtensionComesBackWithItsTwoTextsAndNoApprovalLines) {
@@ -198,10 +199,10 @@ TEST_P(SubmitRoundTripTest, TransferBlockNamesEveryColumnButTheSerialAndContinue
 }
 
 TEST_P(SubmitRoundTripTest, FailedRecordsLeaveNoFileAndAreNamed) {
-  data.insert(kRegister, {{"申请序号", 1}, {"项目类型", 1010}, {"区域坐标", kCoords}});
-  data.insert(kRegister, {{"申请序号", 2}, {"项目类型", 1010}, {"区域坐标", "1,4,1,101,"}});
+  data.insert(kSubmitWriterRegister, {{"申请序号", 1}, {"项目类型", 1010}, {"区域坐标", kSubmitWriterCoords}});
+  data.insert(kSubmitWriterRegister, {{"申请序号", 2}, {"项目类型", 1010}, {"区域坐标", "1,4,1,101,"}});
   const QString path = dir.filePath("out.txt");
-  const SubmissionOutcome outcome = WriteSubmission(data.conn(), kRegister, true, {1, 2, 99}, path);
+  const SubmissionOutcome outcome = WriteSubmission(data.conn(), kSubmitWriterRegister, true, {1, 2, 99}, path);
   EXPECT_EQ(outcome.written, QStringList{dir.filePath("out1.txt")});
   EXPECT_FALSE(QFile::exists(dir.filePath("out2.txt")));
   EXPECT_FALSE(QFile::exists(dir.filePath("out3.txt")));

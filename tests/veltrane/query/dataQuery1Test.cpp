@@ -20,15 +20,15 @@ using namespace query;
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kDataQuery1Register = QStringLiteral("采矿申请登记");
 
 class dataQuery1Test : public ::testing::TestWithParam<TestEngine> {
  protected:
   void SetUp() override {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-    data.addRight(kRegister, 1, "1100000510002", 1010, "金山金矿");
-    data.addRight(kRegister, 2, "1100000810001", 1040, "银河铁矿");
-    data.addRight(kRegister, 3, "", 10, "金谷矿");
+    data.addRight(kDataQuery1Register, 1, "1100000510002", 1010, "金山金矿");
+    data.addRight(kDataQuery1Register, 2, "1100000810001", 1040, "银河铁矿");
+    data.addRight(kDataQuery1Register, 3, "", 10, "金谷矿");
     environment.connection = &data.conn();
   }
   QStringList ticked(const dataQuery1& screen) {
@@ -90,7 +90,7 @@ TEST_P(dataQuery1Test, RefusesWhatIsNoConditionAndRunsNothing) {
     EXPECT_EQ(scripted.messages.texts().last(), "查询条件表达式有误!请检查修正.") << text.toStdString();
     EXPECT_EQ(screen.Command1(0)->text(), "执行查询");
   }
-  EXPECT_EQ(data.count(kRegister), 3);
+  EXPECT_EQ(data.count(kDataQuery1Register), 3);
   for (int i = 0; i < screen.List1()->count(); ++i) screen.List1()->item(i)->setCheckState(Qt::Unchecked);
   screen.Text2()->clear();
   screen.Command1(0)->click();

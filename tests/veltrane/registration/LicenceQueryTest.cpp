@@ -15,21 +15,21 @@ using namespace licenceno;
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
-const QString kArchive = QStringLiteral("项目档案");
+const QString kLicenceQueryRegister = QStringLiteral("采矿申请登记");
+const QString kLicenceQueryArchive = QStringLiteral("项目档案");
 // Twelve characters: as typed into the query's box, it must not select every row.
-const QString kInjection = QStringLiteral("x' or '1'='1");
+const QString kLicenceQueryInjection = QStringLiteral("x' or '1'='1");
 
 class LicenceQueryTest : public ::testing::TestWithParam<TestEngine> {
  protected:
   void SetUp() override {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-    data.addRight(kRegister, 1, "1100000510002", 1010, "金山金矿");
-    data.addRight(kRegister, 2, "1100000810001", 1040, "银河铁矿");
-    data.addRight(kRegister, 3, "1100009910001", 1020, "长江铜矿");
-    data.addRight(kRegister, 4, "1100000510009", 10, "待办矿");     // pending
-    data.addRight(kRegister, 5, "1100000510003", 1010, QString());  // no mine name
-    data.addRight(kArchive, 6, "1100000410001", 1020, "旧矿");
+    data.addRight(kLicenceQueryRegister, 1, "1100000510002", 1010, "金山金矿");
+    data.addRight(kLicenceQueryRegister, 2, "1100000810001", 1040, "银河铁矿");
+    data.addRight(kLicenceQueryRegister, 3, "1100009910001", 1020, "长江铜矿");
+    data.addRight(kLicenceQueryRegister, 4, "1100000510009", 10, "待办矿");     // pending
+    data.addRight(kLicenceQueryRegister, 5, "1100000510003", 1010, QString());  // no mine name
+    data.addRight(kLicenceQueryArchive, 6, "1100000410001", 1020, "旧矿");
   }
   NewRegDatabase data{GetParam()};
   ScriptedMessages::Guard scripted;
@@ -42,9 +42,9 @@ TEST_P(LicenceQueryTest, OnlyRegisteredRightsExist) {
   EXPECT_FALSE(registeredExists(data.conn(), "1100000510009"));  // pending
   EXPECT_FALSE(registeredExists(data.conn(), "1100000410001"));  // archive only
   EXPECT_FALSE(registeredExists(data.conn(), "110000051000"));   // compared whole
-  EXPECT_FALSE(registeredExists(data.conn(), kInjection));
+  EXPECT_FALSE(registeredExists(data.conn(), kLicenceQueryInjection));
   EXPECT_TRUE(pickerExists(data.conn(), "1100000410001", true));
-  EXPECT_FALSE(pickerExists(data.conn(), kInjection, true));
+  EXPECT_FALSE(pickerExists(data.conn(), kLicenceQueryInjection, true));
 }
 
 TEST_P(LicenceQueryTest, PickerListsNamedRightsByYearThenSerialDescending) {
@@ -69,9 +69,9 @@ TEST_P(LicenceQueryTest, PickerSelectsByPrefixAndReturnsTheChosenNumber) {
   EXPECT_EQ(picker.Text1()->text(), "1100009910001");
   EXPECT_EQ(picker.LISTVIEW1()->currentRow(), 2);
 
-  picker.Text1()->setText(kInjection);
+  picker.Text1()->setText(kLicenceQueryInjection);
   picker.Command1(0)->click();
-  EXPECT_EQ(scripted.messages.texts().last(), "许可证号" + kInjection + "在登记库中不存在!");
+  EXPECT_EQ(scripted.messages.texts().last(), "许可证号" + kLicenceQueryInjection + "在登记库中不存在!");
   EXPECT_TRUE(curXkzh.isEmpty());
 
   picker.Text1()->setText("1100000510003");  // a right without a mine name is not listed, but exists
@@ -123,9 +123,9 @@ TEST_P(LicenceQueryTest, QueryHandsARegisteredNumberToRegister) {
   EXPECT_EQ(query->Text1()->text(), "1100000810001");
   EXPECT_TRUE(opened.isEmpty());
 
-  query->Text1()->setText(kInjection);
+  query->Text1()->setText(kLicenceQueryInjection);
   query->Command1(0)->click();
-  EXPECT_EQ(scripted.messages.texts().last(), "许可证号[" + kInjection + "]在库内不存在!");
+  EXPECT_EQ(scripted.messages.texts().last(), "许可证号[" + kLicenceQueryInjection + "]在库内不存在!");
   EXPECT_TRUE(query->Text1()->text().isEmpty());
   query->Text1()->setText("1100000510009");  // pending only
   query->Command1(0)->click();

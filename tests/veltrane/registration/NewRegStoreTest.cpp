@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kNewRegStoreRegister = QStringLiteral("采矿申请登记");
 
 class NewRegStoreTest : public ::testing::TestWithParam<TestEngine> {
  protected:
@@ -32,7 +32,7 @@ class NewRegStoreTest : public ::testing::TestWithParam<TestEngine> {
 };
 
 TEST_P(NewRegStoreTest, NewApplicationIsNumberedAndAcceptedToday) {
-  data.addRight(kRegister, 7, "", 10, "甲矿");
+  data.addRight(kNewRegStoreRegister, 7, "", 10, "甲矿");
   ApplicationRecord rec = record();
   ui.setP1(4, "乙矿");
   const SaveOutcome saved = Save_Data(data.conn(), -1, rec);
@@ -50,7 +50,7 @@ TEST_P(NewRegStoreTest, NewApplicationIsNumberedAndAcceptedToday) {
 }
 
 TEST_P(NewRegStoreTest, ARefusedColumnWritesNothingAndIsNamed) {
-  data.addRight(kRegister, 1, "", 10, "甲矿");
+  data.addRight(kNewRegStoreRegister, 1, "", 10, "甲矿");
   ApplicationRecord rec = record();
   ui.setP1(4, "改名矿");
   ui.setP1(3, "1000001");  // 邮编 holds six characters
@@ -60,7 +60,7 @@ TEST_P(NewRegStoreTest, ARefusedColumnWritesNothingAndIsNamed) {
   EXPECT_EQ(column("矿山名称", 1).toString(), "甲矿");  // the other columns were not written either
   saved = Save_Data(data.conn(), -1, rec);
   EXPECT_EQ(saved.status, SaveStatus::Refused);
-  EXPECT_EQ(data.count(kRegister), 1);
+  EXPECT_EQ(data.count(kNewRegStoreRegister), 1);
 
   ui.setP1(3, "100000");
   saved = Save_Data(data.conn(), 5, rec);  // the row is gone
@@ -69,8 +69,8 @@ TEST_P(NewRegStoreTest, ARefusedColumnWritesNothingAndIsNamed) {
 }
 
 TEST_P(NewRegStoreTest, LicenceNumberIsStoredOnlyWhenNoOtherRowHoldsIt) {
-  data.addRight(kRegister, 1, "1100000510001", 1010, "甲矿");
-  data.addRight(kRegister, 2, "", 10, "乙矿");
+  data.addRight(kNewRegStoreRegister, 1, "1100000510001", 1010, "甲矿");
+  data.addRight(kNewRegStoreRegister, 2, "", 10, "乙矿");
   data.addRight("项目档案", 3, "1100000520002", 1020, "丙矿");
   EXPECT_EQ(Save_XKZ(data.conn(), 2, "1100000540001").status, LicenceWriteStatus::UsedInRegister);
   EXPECT_EQ(Save_XKZ(data.conn(), 2, "1100000510002").status, LicenceWriteStatus::UsedInArchive);
@@ -89,8 +89,8 @@ TEST_P(NewRegStoreTest, LicenceNumberIsStoredOnlyWhenNoOtherRowHoldsIt) {
 }
 
 TEST_P(NewRegStoreTest, TwoClerksTakingOneNumberCannotBothCommit) {
-  data.addRight(kRegister, 1, "", 10, "甲矿");
-  data.addRight(kRegister, 2, "", 10, "乙矿");
+  data.addRight(kNewRegStoreRegister, 1, "", 10, "甲矿");
+  data.addRight(kNewRegStoreRegister, 2, "", 10, "乙矿");
   std::unique_ptr<db::Connection> second = data.openSecond();
   ASSERT_TRUE(second);
   bool firstDone = false;
@@ -106,11 +106,11 @@ TEST_P(NewRegStoreTest, TwoClerksTakingOneNumberCannotBothCommit) {
   }
   EXPECT_TRUE(firstDone || secondDone);
   EXPECT_FALSE(firstDone && secondDone);
-  EXPECT_LE(data.count(kRegister, "许可证号 = ?", {"1100000510005"}), 1);
+  EXPECT_LE(data.count(kNewRegStoreRegister, "许可证号 = ?", {"1100000510005"}), 1);
 }
 
 TEST_P(NewRegStoreTest, WithdrawalRemovesTheRowAndOnRequestItsPriceRows) {
-  data.addRight(kRegister, 1, "1100000510001", 10, "甲矿");
+  data.addRight(kNewRegStoreRegister, 1, "1100000510001", 10, "甲矿");
   data.insert("采矿权价款", {{"许可证号", "1100000510001"}, {"期数", 1}});
   data.insert("采矿权价款", {{"许可证号", "1100000510009"}, {"期数", 1}});
   WithdrawOutcome out = withdrawApplication(data.conn(), 1, "x' or '1'='1");
@@ -118,7 +118,7 @@ TEST_P(NewRegStoreTest, WithdrawalRemovesTheRowAndOnRequestItsPriceRows) {
   EXPECT_EQ(out.priceRows, 0);
   EXPECT_EQ(data.count("采矿权价款"), 2);
 
-  data.addRight(kRegister, 2, "1100000510001", 10, "乙矿");
+  data.addRight(kNewRegStoreRegister, 2, "1100000510001", 10, "乙矿");
   out = withdrawApplication(data.conn(), 2, "1100000510001");
   EXPECT_TRUE(out.removed);
   EXPECT_EQ(out.priceRows, 1);
@@ -137,7 +137,7 @@ TEST_P(NewRegStoreTest, EightClerksAllocatingNumbersAtOnceNeverFail) {
   // told it is taken (and takes the next one), never shown a lock or serialization error.
   constexpr int kClerks = 8;
   constexpr int kCases = 4;
-  for (int serial = 1; serial <= kClerks * kCases; ++serial) data.addRight(kRegister, serial, "", 10, "矿");
+  for (int serial = 1; serial <= kClerks * kCases; ++serial) data.addRight(kNewRegStoreRegister, serial, "", 10, "矿");
   std::atomic<int> failures{0};
   std::vector<std::thread> clerks;
   for (int clerk = 0; clerk < kClerks; ++clerk) {
@@ -167,7 +167,7 @@ TEST_P(NewRegStoreTest, EightClerksAllocatingNumbersAtOnceNeverFail) {
   }
   for (std::thread& t : clerks) t.join();
   EXPECT_EQ(failures.load(), 0);
-  EXPECT_EQ(data.count(kRegister, "许可证号 is not null"), kClerks * kCases);
+  EXPECT_EQ(data.count(kNewRegStoreRegister, "许可证号 is not null"), kClerks * kCases);
   EXPECT_EQ(data.conn().scalar("select count(distinct 许可证号) from 采矿申请登记").toInt(), kClerks * kCases);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kNewRegSubmitRegister = QStringLiteral("采矿申请登记");
 
 QStringList head() {
   return {"[登记项目]", "***Veltrane项目内容***"};
@@ -46,7 +46,7 @@ class NewRegSubmitTest : public ::testing::TestWithParam<TestEngine> {
 };
 
 TEST_P(NewRegSubmitTest, AFileOfTheSystemsOwnWriterBecomesAPendingApplication) {
-  data.addRight(kRegister, 4, "1100000510001", 1010, "甲矿");
+  data.addRight(kNewRegSubmitRegister, 4, "1100000510001", 1010, "甲矿");
   QStringList lines = head();
   lines << "采矿权人=华北矿业公司"
         << "电话号码="
@@ -96,7 +96,7 @@ TEST_P(NewRegSubmitTest, AFileOfTheSystemsOwnWriterBecomesAPendingApplication) {
 }
 
 TEST_P(NewRegSubmitTest, RefusedFilesAddNoRow) {
-  data.addRight(kRegister, 1, "", 10, "金山金矿");
+  data.addRight(kNewRegSubmitRegister, 1, "", 10, "金山金矿");
   struct Case {
     QStringList lines;
     SubmitStatus status;
@@ -116,7 +116,7 @@ TEST_P(NewRegSubmitTest, RefusedFilesAddNoRow) {
     scripted.messages.shown.clear();
     EXPECT_EQ(Readfile(data.conn(), write(c.lines), context).status, c.status) << c.message;
     EXPECT_EQ(scripted.messages.texts().value(0), QString::fromUtf8(c.message));
-    EXPECT_EQ(data.count(kRegister), 1);
+    EXPECT_EQ(data.count(kNewRegSubmitRegister), 1);
   }
 }
 
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, NewRegSubmitTest, bothEngines(), engineParamNa
 class NewRegSubmitLinesTest : public ::testing::Test {
  protected:
   db::Record read(const QStringList& body) {
-    db::Record row = blankRow(data.conn(), kRegister);
+    db::Record row = blankRow(data.conn(), kNewRegSubmitRegister);
     EXPECT_EQ(Read_Data01(body, 0, row, context), SubmitStatus::Added);
     return row;
   }
@@ -169,7 +169,7 @@ TEST_F(NewRegSubmitLinesTest, CoordinateCountsThatDoNotFit) {
   EXPECT_TRUE(row.isNull("开采主矿种"));
   EXPECT_TRUE(row.isNull("经济类型"));
 
-  row = blankRow(data.conn(), kRegister);
+  row = blankRow(data.conn(), kNewRegSubmitRegister);
   QString failure;
   EXPECT_EQ(Read_Data01({"矿区范围拐点坐标与标高的总行数= 40000"}, 0, row, context, &failure), SubmitStatus::Failed);
   EXPECT_TRUE(failure.startsWith("错误代码："));

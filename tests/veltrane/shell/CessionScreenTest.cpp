@@ -188,8 +188,8 @@ TEST_F(CessionScreenTest, TheLetterAsTheEditorReturnedItIsWhatPrints) {
                                 QList<printing::PrinterInfo>{{"PDF", "PDF", QString()}}, QStringLiteral("PDF"))};
   const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
   desk.printer().setPdfOutput(pdf);
-  shell->registry.printDesk = [&desk] { return &desk; };
-  CessionScreen* screen = openCase<CessionScreen>();
+  auto* screen = new CessionScreen(*shell, [&desk] { return &desk; });
+  showCase(screen);
   chooseEntry(screen, QStringLiteral("甲矿"));
   const auto printLetter = [&] {
     QFile::remove(pdf);

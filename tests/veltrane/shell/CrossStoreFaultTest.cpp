@@ -15,6 +15,8 @@
 #include <QSet>
 #include <cstdlib>
 
+using namespace veltrane;
+
 namespace {
 
 using mapengine::FaultPoint;

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+using namespace veltrane;
+
 namespace {
 
 class DictEditor : public ShellFixture {

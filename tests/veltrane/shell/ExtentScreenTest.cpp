@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kRight = QStringLiteral("4200000110001");
+const QString kExtentScreenRight = QStringLiteral("4200000110001");
 
 class ExtentScreenTest : public RegFixture {
  protected:
@@ -46,7 +46,7 @@ TEST_F(ExtentScreenTest, OpensOnTwoPagesWithTheStandardCommands) {
 
 TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
   addApplication(3, QStringLiteral("甲矿"), 1010,
-                 {{QStringLiteral("许可证号"), kRight},
+                 {{QStringLiteral("许可证号"), kExtentScreenRight},
                   {QStringLiteral("申请人"), QStringLiteral("华北矿业公司")},
                   {QStringLiteral("项目档案号"), QStringLiteral("档001")},
                   {QStringLiteral("有效期起"), QDate(2000, 1, 1)},
@@ -55,7 +55,7 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
                   {QStringLiteral("开采方式"), QStringLiteral("露天")}});
   ExtentScreen* screen = openCase<ExtentScreen>();
   ExtentControls& c = screen->controls();
-  setBoxText(c.yxDATA[5], kRight);
+  setBoxText(c.yxDATA[5], kExtentScreenRight);
   messages.shown.clear();
   screen->Command3_Click();
   EXPECT_EQ(boxText(c.yxDATA[0]), QStringLiteral("华北矿业公司"));
@@ -68,7 +68,7 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
   EXPECT_EQ(screen->record().archiveNo(), QStringLiteral("档001"));
   EXPECT_TRUE(screen->isModified());
   EXPECT_EQ(messages.texts().value(0),
-            QStringLiteral("请检查许可证【") + kRight + QStringLiteral("】的使用费缴纳情况。"));
+            QStringLiteral("请检查许可证【") + kExtentScreenRight + QStringLiteral("】的使用费缴纳情况。"));
   EXPECT_TRUE(findRegister(shell->area) != nullptr);
   EXPECT_FALSE(shell->menuEnabled);
 
@@ -90,8 +90,8 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
 }
 
 TEST_F(ExtentScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
-  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kRight}});
-  addExtension(1, QStringLiteral("甲矿"), kRight);
+  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kExtentScreenRight}});
+  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight);
   addExtension(2, QStringLiteral("乙矿"), QStringLiteral("4200000110009"));
   ExtentScreen* screen = openCase<ExtentScreen>();
 
@@ -116,8 +116,8 @@ TEST_F(ExtentScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
 }
 
 TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
-  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kRight}});
-  addExtension(1, QStringLiteral("甲矿"), kRight, {{QStringLiteral("电话"), QStringLiteral("123")}});
+  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kExtentScreenRight}});
+  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight, {{QStringLiteral("电话"), QStringLiteral("123")}});
   ExtentScreen* screen = openCase<ExtentScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
   ExtentControls& c = screen->controls();
@@ -133,8 +133,8 @@ TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
 }
 
 TEST_F(ExtentScreenTest, AWithdrawnExtensionLeavesTheListAndTheLogSaysSo) {
-  addExtension(1, QStringLiteral("甲矿"), kRight);
-  addExtension(2, QStringLiteral("乙矿"), kRight);
+  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight);
+  addExtension(2, QStringLiteral("乙矿"), kExtentScreenRight);
   ExtentScreen* screen = openCase<ExtentScreen>();
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
@@ -147,7 +147,7 @@ TEST_F(ExtentScreenTest, AWithdrawnExtensionLeavesTheListAndTheLogSaysSo) {
 }
 
 TEST_F(ExtentScreenTest, TheValidityEndFollowsItsPeriodAndSwitchingPagesIsNoEdit) {
-  addExtension(1, QStringLiteral("甲矿"), kRight, {{QStringLiteral("申请人"), QStringLiteral("华北矿业公司")}});
+  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight, {{QStringLiteral("申请人"), QStringLiteral("华北矿业公司")}});
   ExtentScreen* screen = openCase<ExtentScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
   ExtentControls& c = screen->controls();
@@ -161,11 +161,11 @@ TEST_F(ExtentScreenTest, TheValidityEndFollowsItsPeriodAndSwitchingPagesIsNoEdit
 }
 
 TEST_F(ExtentScreenTest, ReadingAFileWithUnsavedEditsSavesThemToTheirOwnApplication) {
-  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kRight}});
-  addExtension(1, QStringLiteral("甲矿"), kRight);
+  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kExtentScreenRight}});
+  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight);
   const QString path = folder.path() + QStringLiteral("/ext.txt");
   ASSERT_TRUE(TextFile::writeLines(path, {"[登记项目]", "***采矿延续登记项目内容***", "采矿权人=乙公司",
-                                          "矿山名称=乙矿", "原采矿许可证证号=" + kRight})
+                                          "矿山名称=乙矿", "原采矿许可证证号=" + kExtentScreenRight})
                   .ok());
   shell->registry.chooseSubmitFile = [path](QWidget*) { return path; };
   ExtentScreen* screen = openCase<ExtentScreen>();

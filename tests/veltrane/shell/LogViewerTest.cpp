@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+using namespace veltrane;
+
 namespace {
 
 class LogViewer : public ShellFixture {

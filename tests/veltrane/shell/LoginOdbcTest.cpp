@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 
+using namespace veltrane;
+
 namespace {
 
 class LoginOdbc : public ShellFixture {

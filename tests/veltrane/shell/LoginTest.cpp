@@ -9,7 +9,7 @@
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/ProjectFigures.h"
-#include "veltrane/map/frmMap.h"
+#include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/shell/LogON.h"
 #include "veltrane/shell/LoginService.h"
 
@@ -17,10 +17,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace veltrane;
+
 namespace {
 
 const QString kInvalid = QStringLiteral("输入的用户名/密码无效! 请重新输入。");
-const QString kPending = QStringLiteral("采矿申请受理");
+const QString kLoginPending = QStringLiteral("采矿申请受理");
 
 class Login : public ShellFixture {
  protected:
@@ -49,7 +51,7 @@ class Login : public ShellFixture {
                                {sqxh, projectType, coords, area})
                     .ok);
   }
-  int pendingFigures() { return state->oSpaDB.layer(kPending).entityCount(); }
+  int pendingFigures() { return state->oSpaDB.layer(kLoginPending).entityCount(); }
   QStringList pendingRows() {
     QStringList out;
     for (const db::Record& row :
@@ -267,8 +269,8 @@ TEST_F(Login, ASuccessfulLoginLeavesLogIniCachesAndParameters) {
   EXPECT_GT(state->gMapHandle, 0);
   EXPECT_TRUE(state->rCompoundMap.isOpen());
   ASSERT_TRUE(state->mapWindow);
-  EXPECT_FALSE(state->mapWindow->isVisible());
-  EXPECT_TRUE(state->mapWindow->oCompoundMap().isOpen());
+  EXPECT_FALSE(loadedMapWindow(*state)->isVisible());
+  EXPECT_TRUE(loadedMapWindow(*state)->oCompoundMap().isOpen());
   EXPECT_TRUE(state->gMapDB && state->gMapDB->isOpen());
 
   EXPECT_EQ(fileLines("rud.ini"), (QStringList{"[采矿权]", "ISODBC=NO", "DSN=" + registerPath(), "GDSN=" + mapPath()}));
@@ -361,7 +363,7 @@ TEST_F(Login, AMissingPendingLayerIsCreatedWithItsAttributeTable) {
   {
     mapengine::MapLibrary library;
     ASSERT_EQ(library.open(mapPath()), mapengine::MapError::None);
-    ASSERT_EQ(library.deleteLayer(kPending), mapengine::MapError::None);
+    ASSERT_EQ(library.deleteLayer(kLoginPending), mapengine::MapError::None);
     db::Connection mapDb;
     ASSERT_TRUE(mapDb.openFile(library.attributeDatabasePath()).ok);
     ASSERT_TRUE(mapDb.execute("drop table 采矿申请受理").ok);
@@ -369,7 +371,7 @@ TEST_F(Login, AMissingPendingLayerIsCreatedWithItsAttributeTable) {
   ASSERT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
   EXPECT_EQ(pendingFigures(), 1);
   EXPECT_EQ(pendingRows(), QStringList{"2"});
-  EXPECT_GE(state->mapWindow->oCompoundMap().position(kPending), 0);
+  EXPECT_GE(loadedMapWindow(*state)->oCompoundMap().position(kLoginPending), 0);
   EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
 }
 
@@ -423,7 +425,7 @@ TEST_F(Login, WorkInterruptedAfterTheLibraryCommitIsSettledFirstAndSaid) {
     const qint64 oid = Draw_CoodEntity(library, coords, "采矿申请登记").oid;
     ASSERT_GT(oid, 0);
     ASSERT_TRUE(unit.insertRows("采矿申请登记", {{oid, "2"}}));
-    unit.noteCases({{"采矿申请登记", "2"}, {kPending, "2"}});
+    unit.noteCases({{"采矿申请登记", "2"}, {kLoginPending, "2"}});
     EXPECT_EQ(unit.commit().status, mapengine::WorkStatus::RecoveryPending);
     mapengine::UnitOfWork::setFaultHook({});
   }

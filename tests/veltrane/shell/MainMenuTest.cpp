@@ -20,6 +20,8 @@
 #include <QPixmap>
 #include <QStatusBar>
 
+using namespace veltrane;
+
 namespace {
 
 class MainMenu : public ShellFixture {

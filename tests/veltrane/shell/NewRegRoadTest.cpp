@@ -15,6 +15,8 @@
 #include "veltrane/registration/newreg/SubmitReader.h"
 #include "veltrane/shell/PendingLayer.h"
 
+using namespace veltrane;
+
 namespace {
 
 class NewRegRoadTest : public ::testing::TestWithParam<TestEngine> {

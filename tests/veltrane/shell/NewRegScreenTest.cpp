@@ -21,9 +21,11 @@
 #include <QTabBar>
 #include <QTimer>
 
+using namespace veltrane;
+
 namespace {
 
-const QString kBlock = QStringLiteral(
+const QString kNewRegScreenBlock = QStringLiteral(
     "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
 
 // The test shell with a map library.
@@ -56,7 +58,7 @@ class NewRegScreenTest : public RegFixture {
     addApplication(serial, mine, 10,
                    {{"申请人", "华北矿业公司"},
                     {"开采主矿种", 10101},
-                    {"区域坐标", kBlock},
+                    {"区域坐标", kNewRegScreenBlock},
                     {"采深上限", 850},
                     {"采深下限", 600},
                     {"矿区面积", 2.6},

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+using namespace veltrane;
+
 namespace {
 
 class Parm : public ShellFixture {

@@ -11,10 +11,10 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("划定矿区范围");
-const QString kBlock = QStringLiteral(
+const QString kPreAreaOverlapCompletionTable = QStringLiteral("划定矿区范围");
+const QString kPreAreaOverlapCompletionBlock = QStringLiteral(
     "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
-const QString kOverlapping = QStringLiteral(
+const QString kPreAreaOverlapCompletionOverlapping = QStringLiteral(
     "1,4,1,117.3030,39.5430,2,117.3130,39.5430,3,117.3130,39.5330,4,117.3030,39.5330,850,600,1号矿体,1,");
 
 class SpatialOverlapChecks : public SpatialChecks {
@@ -40,7 +40,7 @@ class PreAreaOverlapCompletionTest : public ::testing::TestWithParam<TestEngine>
   bool save(qint32& serial) {
     record.setProjectType(type);
     const SaveOutcome saved =
-        saveCaseRow(data.conn(), kTable, serial, [this](db::Record& row) { return record.Put_Rec(row); });
+        saveCaseRow(data.conn(), kPreAreaOverlapCompletionTable, serial, [this](db::Record& row) { return record.Put_Rec(row); });
     if (saved.ok()) serial = saved.serial;
     return saved.ok();
   }
@@ -67,29 +67,29 @@ TEST_P(PreAreaOverlapCompletionTest, NoLeavesTheCaseSavedAndYesCompletesIt) {
                                {"项目类型", 1010},
                                {"矿山名称", "金山金矿"},
                                {"许可证号", "1100000510009"},
-                               {"区域坐标", kOverlapping},
+                               {"区域坐标", kPreAreaOverlapCompletionOverlapping},
                                {"东经起", 117.5},
                                {"东经止", 117.5194},
                                {"北纬起", 39.8917},
                                {"北纬止", 39.9067}});
   boxes.setP1(4, "金山矿区");
-  boxes.grid->setZB_String(kBlock);
+  boxes.grid->setZB_String(kPreAreaOverlapCompletionBlock);
   SpatialOverlapChecks checks(data.conn(), maps.mapDb);
 
   scripted.messages.answers = {ui::MsgAnswer::No};
   EXPECT_EQ(complete(checks, -1).status, CompletionStatus::Stopped);
-  EXPECT_EQ(checks.asked, QStringList{kTable});
+  EXPECT_EQ(checks.asked, QStringList{kPreAreaOverlapCompletionTable});
   EXPECT_TRUE(scripted.messages.texts().contains("申请区域与其他区域有重叠,是否继续?"));
-  EXPECT_EQ(data.count(kTable, "项目类型=10"), 1);
-  EXPECT_EQ(maps.rows(kTable, 1), 0);
+  EXPECT_EQ(data.count(kPreAreaOverlapCompletionTable, "项目类型=10"), 1);
+  EXPECT_EQ(maps.rows(kPreAreaOverlapCompletionTable, 1), 0);
 
   // The case was stored: the second run rewrites it and completes it after Yes.
   type = 10;
   scripted.messages.answers = {ui::MsgAnswer::Yes};
   ASSERT_EQ(complete(checks, 1).status, CompletionStatus::Completed)
       << scripted.messages.texts().join('\n').toStdString();
-  EXPECT_EQ(data.count(kTable, "项目类型=1010"), 1);
-  EXPECT_EQ(maps.rows(kTable, 1), 1);
+  EXPECT_EQ(data.count(kPreAreaOverlapCompletionTable, "项目类型=1010"), 1);
+  EXPECT_EQ(maps.rows(kPreAreaOverlapCompletionTable, 1), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PreAreaOverlapCompletionTest, bothEngines(), engineParamName);

@@ -21,8 +21,8 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("划定矿区范围");
-const QString kBlock = QStringLiteral(
+const QString kPreAreaScreenTable = QStringLiteral("划定矿区范围");
+const QString kPreAreaScreenBlock = QStringLiteral(
     "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
 
 class PreAreaScreenTest : public RegFixture {
@@ -37,10 +37,10 @@ class PreAreaScreenTest : public RegFixture {
     return screen;
   }
   void addDelineation(qint32 serial, const QString& name, const QVariant& type = 10) {
-    ASSERT_TRUE(conn.insertRow(kTable,
+    ASSERT_TRUE(conn.insertRow(kPreAreaScreenTable,
                                {QStringLiteral("申请序号"), QStringLiteral("项目类型"), QStringLiteral("矿区名称"),
                                 QStringLiteral("区域坐标")},
-                               {serial, type, name, kBlock})
+                               {serial, type, name, kPreAreaScreenBlock})
                     .ok);
   }
   void choose(Pre_Area* screen, const QString& name) {
@@ -76,7 +76,7 @@ TEST_F(PreAreaScreenTest, OpensOnThreePagesWithTheDelineationCommands) {
 
 TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
   ASSERT_TRUE(
-      conn.insertRow(kTable, {QStringLiteral("申请序号"), QStringLiteral("矿区名称")}, {41, QStringLiteral("旧矿区")})
+      conn.insertRow(kPreAreaScreenTable, {QStringLiteral("申请序号"), QStringLiteral("矿区名称")}, {41, QStringLiteral("旧矿区")})
           .ok);
   Pre_Area* screen = open();
   choose(screen, screen->list()->item(screen->list()->count() - 1)->text());  // the new application
@@ -91,7 +91,7 @@ TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
   c.KnCOM->setCurrentIndex(0);
   emit c.KnCOM->activated(0);
   EXPECT_TRUE(c.p1DATA[22]->isEnabled());
-  c.Grid_Graph1->setZB_String(kBlock);
+  c.Grid_Graph1->setZB_String(kPreAreaScreenBlock);
   c.Grid_Graph1->init_grid_graph();
   EXPECT_TRUE(screen->isModified());
   screen->runCommand(QStringLiteral("SAVE"));
@@ -102,7 +102,7 @@ TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
   EXPECT_EQ(row.date(QStringLiteral("受理日期")), QDate::currentDate());
   EXPECT_EQ(row.number(QStringLiteral("项目类型")), 10);
   EXPECT_EQ(row.number(QStringLiteral("取得方式代码")), 1);
-  EXPECT_EQ(FieldText(row, QStringLiteral("区域坐标")), kBlock);
+  EXPECT_EQ(FieldText(row, QStringLiteral("区域坐标")), kPreAreaScreenBlock);
 
   choose(screen, QStringLiteral("旧矿区"));
   choose(screen, QStringLiteral("金山矿区"));
@@ -116,7 +116,7 @@ TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
   messages.shown.clear();
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("矿区《金山矿区》在库内已存在！请修改[矿区名称]后再保存。")});
-  EXPECT_EQ(rowCount(kTable), 2);
+  EXPECT_EQ(rowCount(kPreAreaScreenTable), 2);
 }
 
 TEST_F(PreAreaScreenTest, TheLinkedLicenceIsLookedUpAsAValue) {
@@ -150,7 +150,7 @@ TEST_F(PreAreaScreenTest, AWithdrawnDelineationLeavesTheListAndTheLogSaysSo) {
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("Delete"));
   EXPECT_EQ(messages.texts().value(0), QStringLiteral("确实要撤销\r\n    乙矿区   ?"));
-  EXPECT_EQ(rowCount(kTable), 1);
+  EXPECT_EQ(rowCount(kPreAreaScreenTable), 1);
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿区】划定矿区申请被撤单!")));
 }

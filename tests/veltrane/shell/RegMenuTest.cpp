@@ -26,6 +26,8 @@
 #include <QTabBar>
 #include <QTest>
 
+using namespace veltrane;
+
 namespace {
 
 class RegMenuTest : public ShellFixture {

@@ -383,6 +383,6 @@ TEST_F(RegRegisterTest, EveryFieldStandsWhereItsRowOfTheFieldTableSays) {
         << name;
     QWidget* page = screen->page(Register::configuration().pages[size_t(field.page - 1)].page);
     EXPECT_TRUE(page->isAncestorOf(box)) << name;
-    if (!field.toolTip.isEmpty() && field.array != kGridBox) EXPECT_EQ(box->toolTip(), field.toolTip) << name;
+    if (!field.toolTip.isEmpty() && field.array != kGridBox) { EXPECT_EQ(box->toolTip(), field.toolTip) << name; }
   }
 }

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+using namespace veltrane;
+
 void ShellFixture::SetUp() {
   ASSERT_TRUE(folder.copyStaged(QStringLiteral("采矿权.SYS")));
   ASSERT_TRUE(folder.copyStaged(QStringLiteral("ABIT.SYS")));

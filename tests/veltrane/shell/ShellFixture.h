@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace veltrane {
+class LoginService;
+}
+
 class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -36,7 +40,7 @@ class ShellFixture : public ::testing::Test {
   /// The lines of a GBK text file of the program folder.
   QStringList fileLines(const QString& name) const;
   /// The login's first-use step, answered without a window: the row of the ministry is written.
-  void answerFirstUseWithMinistry(class LoginService& service);
+  void answerFirstUseWithMinistry(veltrane::LoginService& service);
 
   TempProgramFolder folder;
   ScriptedMessages::Guard scripted;

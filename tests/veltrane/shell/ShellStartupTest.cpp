@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTimer>
 
+using namespace veltrane;
+
 namespace {
 
 TEST(RudIni, ReadingRules) {

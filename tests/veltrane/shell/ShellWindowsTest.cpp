@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
+using namespace veltrane;
+
 namespace {
 
 using ShellWindows = ShellFixture;
@@ -177,7 +179,7 @@ TEST_F(ShellWindows, MapWindowThatCannotOpenItsMapSaysSoAndTheProgramCarriesOn) 
   EXPECT_EQ(messages.texts(), QStringList{"CompoundMap open failure!"});
 
   ASSERT_EQ(state->oSpaDB.open(mapPath()), mapengine::MapError::None);
-  frmMap* window = state->loadMapWindow();
+  frmMap* window = loadMapWindow(*state);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle(), "矿业权申请登记图");
   EXPECT_FALSE(window->isVisible());

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kRight = QStringLiteral("4200000110001");
+const QString kUpdateScreenRight = QStringLiteral("4200000110001");
 
 class UpdateScreenTest : public RegFixture {
  protected:
@@ -36,8 +36,8 @@ TEST_F(UpdateScreenTest, OpensOnThreePagesWithTheChangeCommands) {
 }
 
 TEST_F(UpdateScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
-  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kRight}});
-  addChange(1, QStringLiteral("甲矿"), kRight);
+  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kUpdateScreenRight}});
+  addChange(1, QStringLiteral("甲矿"), kUpdateScreenRight);
   addChange(2, QStringLiteral("乙矿"), QStringLiteral("4200000110009"));
   UpdateScreen* screen = openCase<UpdateScreen>();
 
@@ -58,8 +58,8 @@ TEST_F(UpdateScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
 }
 
 TEST_F(UpdateScreenTest, AWithdrawnChangeLeavesTheListAndTheLogSaysSo) {
-  addChange(1, QStringLiteral("甲矿"), kRight);
-  addChange(2, QStringLiteral("乙矿"), kRight);
+  addChange(1, QStringLiteral("甲矿"), kUpdateScreenRight);
+  addChange(2, QStringLiteral("乙矿"), kUpdateScreenRight);
   UpdateScreen* screen = openCase<UpdateScreen>();
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
@@ -72,7 +72,7 @@ TEST_F(UpdateScreenTest, AWithdrawnChangeLeavesTheListAndTheLogSaysSo) {
 }
 
 TEST_F(UpdateScreenTest, TheValidityEndFollowsItsPeriod) {
-  addChange(1, QStringLiteral("甲矿"), kRight);
+  addChange(1, QStringLiteral("甲矿"), kUpdateScreenRight);
   UpdateScreen* screen = openCase<UpdateScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
   UpdateControls& c = screen->controls();

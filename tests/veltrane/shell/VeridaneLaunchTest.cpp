@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+using namespace veltrane;
+
 namespace {
 
 using VeridaneLaunch = ShellFixture;

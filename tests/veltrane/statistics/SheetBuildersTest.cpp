@@ -4,6 +4,8 @@
 #include "veltrane/statistics/PriceSheet.h"
 #include "veltrane/statistics/SheetText.h"
 
+#include <QPointF>
+
 #include <gtest/gtest.h>
 
 using namespace statistics;

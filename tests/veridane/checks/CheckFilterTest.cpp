@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace veridane;
+
 using namespace checks;
 
 TEST(CheckFilter, ConfirmChecksInOrder) {

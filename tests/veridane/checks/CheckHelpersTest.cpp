@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
 
+using namespace veridane;
+
 using namespace checks;
 
 TEST(CheckHelpers, PointKinds) {

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
+using namespace veridane;
+
 using namespace checks;
 
 namespace {

@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+using namespace veridane;
+
 using namespace checks;
 
 namespace {

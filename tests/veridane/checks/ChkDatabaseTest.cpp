@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+using namespace veridane;
+
 using namespace checks;
 
 namespace {

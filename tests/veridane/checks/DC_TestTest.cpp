@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QToolBar>
 
+using namespace veridane;
+
 using namespace checks;
 
 namespace {

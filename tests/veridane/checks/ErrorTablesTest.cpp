@@ -11,11 +11,13 @@
 #include <QLabel>
 #include <QTableWidget>
 
+using namespace veridane;
+
 using namespace checks;
 
 namespace {
 
-ErrDesc desc(const char* code, const char* field, qint16 errClass, qint16 errType, bool batch = false) {
+ErrDesc descInErrorTables(const char* code, const char* field, qint16 errClass, qint16 errType, bool batch = false) {
   ErrDesc d;
   d.code = QString::fromLatin1(code);
   d.field = QString::fromUtf8(field);
@@ -43,10 +45,10 @@ CheckList listOf(int n, const QMap<int, QString>& texts, const QList<int>& expir
 }  // namespace
 
 TEST(ErrorTables, CatalogueRowsAndSearch) {
-  EXPECT_EQ(catalogueRow(desc("0101", "申请序号", 1, 1, true)),
+  EXPECT_EQ(catalogueRow(descInErrorTables("0101", "申请序号", 1, 1, true)),
             (QStringList{"0101", "申请序号", "数据项", "错误", "说明0101", "", "是"}));
-  EXPECT_EQ(catalogueRow(desc("0703", "经济类型", 6, 2)).mid(2, 2), (QStringList{"越权数据", "警告"}));
-  EXPECT_EQ(catalogueRow(desc("4000", "项目过期", 5, 3)).value(6), "否");
+  EXPECT_EQ(catalogueRow(descInErrorTables("0703", "经济类型", 6, 2)).mid(2, 2), (QStringList{"越权数据", "警告"}));
+  EXPECT_EQ(catalogueRow(descInErrorTables("4000", "项目过期", 5, 3)).value(6), "否");
   const QStringList codes{"0101", "0102", "0201"};
   EXPECT_EQ(findCodeRow(codes, " 0101 "), 0);
   EXPECT_EQ(findCodeRow(codes, "02"), 2);
@@ -57,8 +59,8 @@ TEST(ErrorTables, CatalogueRowsAndSearch) {
 }
 
 TEST(ErrorTables, SummaryCountsCodesAndShares) {
-  const QList<ErrDesc> catalogue{desc("0101", "申请序号", 1, 1), desc("0502", "矿山名称", 4, 2),
-                                 desc("4000", "项目过期", 5, 3), desc("0301", "项目档案号", 1, 2)};
+  const QList<ErrDesc> catalogue{descInErrorTables("0101", "申请序号", 1, 1), descInErrorTables("0502", "矿山名称", 4, 2),
+                                 descInErrorTables("4000", "项目过期", 5, 3), descInErrorTables("0301", "项目档案号", 1, 2)};
   const CheckList list = listOf(12, {{0, "申请序号[0101]"}, {3, "申请序号[0101][0101]"}, {5, "x[0502]、y[9999]"}}, {7});
   const QList<SummaryRow> rows = errorSummary(list, catalogue);
   ASSERT_EQ(rows.size(), 4);  // 0301 dropped, the total row added
@@ -79,8 +81,8 @@ TEST(ErrorTables, SummaryCountsCodesAndShares) {
 
 TEST(ErrSelect, PresetsAndConfirm) {
   ScriptedMessages::Guard scripted;
-  const QList<ErrDesc> catalogue{desc("0101", "a", 1, 1), desc("0204", "b", 4, 1), desc("0301", "c", 1, 2),
-                                 desc("1001", "d", 3, 1)};
+  const QList<ErrDesc> catalogue{descInErrorTables("0101", "a", 1, 1), descInErrorTables("0204", "b", 4, 1), descInErrorTables("0301", "c", 1, 2),
+                                 descInErrorTables("1001", "d", 3, 1)};
   QString enabled = QStringLiteral("0101,1001,");
   quint8 result = 0;
   Err_Select window(catalogue, enabled, result);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <QBrush>
 
+using namespace veridane;
+
 using namespace checks;
 
 namespace {

@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+using namespace veridane;
+
 using namespace checks;
 
 namespace {
 
-// A square ring in packed degrees, corners (x0, y0) and (x1, y1), as a numbered one-ring text.
-QString square(const char* x0, const char* y0, const char* x1, const char* y1) {
+// A squareInOverlapSearch ring in packed degrees, corners (x0, y0) and (x1, y1), as a numbered one-ring text.
+QString squareInOverlapSearch(const char* x0, const char* y0, const char* x1, const char* y1) {
   return QStringLiteral("1,4,1,%1,%2,2,%3,%2,3,%3,%4,4,%1,%4,,,,1,").arg(x0, y0, x1, y1);
 }
 
@@ -26,17 +28,17 @@ GridRegion regionOf(const QString& text, bool numbered = true) {
 }  // namespace
 
 TEST(AreaRegion, OverlapOnTheGrid) {
-  const QString base = square("113.0000", "40.0000", "113.0600", "40.0600");
+  const QString base = squareInOverlapSearch("113.0000", "40.0000", "113.0600", "40.0600");
   struct Case {
     const char* name;
     QString other;
     bool overlaps;
   } cases[] = {
-      {"crossing", square("113.0300", "40.0300", "113.0900", "40.0900"), true},
-      {"sharing an edge", square("113.0600", "40.0000", "113.1000", "40.0600"), false},
-      {"sharing a corner", square("113.0600", "40.0600", "113.1000", "40.1000"), false},
-      {"apart", square("113.1000", "40.1000", "113.2000", "40.2000"), false},
-      {"inside", square("113.0100", "40.0100", "113.0200", "40.0200"), true},
+      {"crossing", squareInOverlapSearch("113.0300", "40.0300", "113.0900", "40.0900"), true},
+      {"sharing an edge", squareInOverlapSearch("113.0600", "40.0000", "113.1000", "40.0600"), false},
+      {"sharing a corner", squareInOverlapSearch("113.0600", "40.0600", "113.1000", "40.1000"), false},
+      {"apart", squareInOverlapSearch("113.1000", "40.1000", "113.2000", "40.2000"), false},
+      {"inside", squareInOverlapSearch("113.0100", "40.0100", "113.0200", "40.0200"), true},
   };
   const GridRegion a = regionOf(base);
   for (const Case& c : cases) EXPECT_EQ(regionsOverlap(a, regionOf(c.other)), c.overlaps) << c.name;
@@ -50,8 +52,8 @@ TEST(AreaRegion, ARingInsideAnotherIsAHole) {
   ASSERT_EQ(region.rings.size(), 2);
   EXPECT_EQ(region.rings[0].size(), 4);  // the repeated first point left out
   EXPECT_EQ(region.rings[1].first(), QPoint(1130333, 400333));
-  EXPECT_FALSE(regionsOverlap(region, regionOf(square("113.0210", "40.0210", "113.0350", "40.0350"))));
-  EXPECT_TRUE(regionsOverlap(region, regionOf(square("113.0100", "40.0100", "113.0300", "40.0300"))));
+  EXPECT_FALSE(regionsOverlap(region, regionOf(squareInOverlapSearch("113.0210", "40.0210", "113.0350", "40.0350"))));
+  EXPECT_TRUE(regionsOverlap(region, regionOf(squareInOverlapSearch("113.0100", "40.0100", "113.0300", "40.0300"))));
 }
 
 TEST(AreaRegion, RejectedTexts) {
@@ -100,10 +102,10 @@ class OverlapSearchTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(OverlapSearchTest, FindsOthersAndLeavesTheProjectItselfOut) {
-  const QString mine = square("113.0000", "40.0000", "113.0600", "40.0600");
+  const QString mine = squareInOverlapSearch("113.0000", "40.0000", "113.0600", "40.0600");
   addRight(1, "1101000110001", mine, 113.0, 40.0, 113.1, 40.1);
-  addRight(2, "1101000110002", square("113.0300", "40.0300", "113.0900", "40.0900"), 113.05, 40.05, 113.15, 40.15);
-  addRight(3, "1101000110003", square("113.0000", "39.5400", "113.0600", "40.0000"), 113.0, 39.9, 113.1, 40.0);
+  addRight(2, "1101000110002", squareInOverlapSearch("113.0300", "40.0300", "113.0900", "40.0900"), 113.05, 40.05, 113.15, 40.15);
+  addRight(3, "1101000110003", squareInOverlapSearch("113.0000", "39.5400", "113.0600", "40.0000"), 113.0, 39.9, 113.1, 40.0);
   ASSERT_TRUE(external
                   .insertRow("勘查项目登记",
                              {"申请序号", "许可证号", "项目名称", "区域坐标", "东经起", "东经止", "北纬起", "北纬止"},
@@ -131,13 +133,13 @@ TEST_F(OverlapSearchTest, FindsOthersAndLeavesTheProjectItselfOut) {
 
   // Right 3 only shares an edge with right 1.
   OverlapSearch third({own.get(), nullptr, nullptr, nullptr}, 1);
-  EXPECT_FALSE(third.Find_Overlap(square("113.0000", "39.5400", "113.0600", "40.0000"), "1101000110003",
+  EXPECT_FALSE(third.Find_Overlap(squareInOverlapSearch("113.0000", "39.5400", "113.0600", "40.0000"), "1101000110003",
                                   {113.0f, 113.1f, 39.9f, 40.0f}));
   EXPECT_EQ(third.gOverlapCount(), 0);
 }
 
 TEST_F(OverlapSearchTest, AStoredExtentThatMissesIsNotFound) {
-  const QString mine = square("113.0000", "40.0000", "113.0600", "40.0600");
+  const QString mine = squareInOverlapSearch("113.0000", "40.0000", "113.0600", "40.0600");
   addRight(1, "1101000110001", mine, 113.0, 40.0, 113.1, 40.1);
   addRight(2, "1101000110002", mine, 120.0, 30.0, 120.1, 30.1);  // same ground, wrong stored extent
   OverlapSearch search({own.get(), nullptr, nullptr, nullptr}, 1);
@@ -145,7 +147,7 @@ TEST_F(OverlapSearchTest, AStoredExtentThatMissesIsNotFound) {
 }
 
 TEST_F(OverlapSearchTest, AnOwnRecordWithoutRegionIsReportedWhenAsked) {
-  const QString mine = square("113.0000", "40.0000", "113.0600", "40.0600");
+  const QString mine = squareInOverlapSearch("113.0000", "40.0000", "113.0600", "40.0600");
   addRight(1, "1101000110001", mine, 113.0, 40.0, 113.1, 40.1);
   addRight(2, "O'1", "1,3,1,113.0,40.0,2,113.1,40.0,3,113.1,40.1,,,,1,", 113.0, 40.0, 113.1, 40.1);
   OverlapSearch search({own.get(), nullptr, nullptr, nullptr}, 1);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+using namespace veridane;
+
 using namespace checks;
 
 namespace {

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 
+using namespace veridane;
+
 using namespace areagridtest;
 
 namespace {

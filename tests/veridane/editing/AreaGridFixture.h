@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+using namespace veridane;
+
 namespace areagridtest {
 
 class AreaGridTest : public testing::Test {

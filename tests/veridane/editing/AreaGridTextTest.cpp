@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+using namespace veridane;
+
 using namespace areagridtest;
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <QHBoxLayout>
 
+using namespace veridane;
+
 namespace {
 
 TEST(AreaGridWindow, ShowForScreenshot) {

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QTest>
 
+using namespace veridane;
+
 using namespace coords::grid;
 
 namespace {
@@ -30,7 +32,7 @@ GridRows gridOf(const QStringList& lines) {
 }
 
 // A square of 0.01 degree: 116°00′ to 116°00′36″ east, 40°00′ to 40°00′36″ north.
-const QStringList kSquare = {"1|116.0000|40.0000", "2|116.0036|40.0000", "3|116.0036|40.0036", "4|116.0000|40.0036",
+const QStringList kAreaSketchSquare = {"1|116.0000|40.0000", "2|116.0036|40.0000", "3|116.0036|40.0036", "4|116.0000|40.0036",
                              "*|0|0|矿|1"};
 
 class AreaSketchTest : public testing::Test {
@@ -56,7 +58,7 @@ class AreaSketchTest : public testing::Test {
 };
 
 TEST_F(AreaSketchTest, BoxIsNarrowedByItsMarginsThenCentred) {
-  ASSERT_TRUE(draw(gridOf(kSquare)));
+  ASSERT_TRUE(draw(gridOf(kAreaSketchSquare)));
   // After the margins: 697, 2219, 7513, 8081; the square is limited by the height and centred across.
   EXPECT_EQ(state.box, (SketchBox{1174, 2219, 7036, 8081}));
   EXPECT_FLOAT_EQ(state.areaMinX, 116.0f);
@@ -69,7 +71,7 @@ TEST_F(AreaSketchTest, BoxIsNarrowedByItsMarginsThenCentred) {
   EXPECT_EQ(box, (SketchBox{1052, 3900, 10400, 13950}));
   // After the margins 1636, 4528, 9816, 13322; on the page the width limits and the square is centred
   // down the page.
-  ASSERT_TRUE(draw(gridOf(kSquare), kScreenBox, printer));
+  ASSERT_TRUE(draw(gridOf(kAreaSketchSquare), kScreenBox, printer));
   EXPECT_EQ(state.box, (SketchBox{1636, 4835, 9816, 13015}));
 }
 
@@ -136,7 +138,7 @@ TEST_F(AreaSketchTest, EdgeValuesAndOpenRingsAreDrawn) {
 }
 
 TEST_F(AreaSketchTest, CutOutIsPaintedWhiteAndOutlinedGreen) {
-  QStringList lines = kSquare;
+  QStringList lines = kAreaSketchSquare;
   lines << "5|116.0012|40.0012"
         << "6|116.0024|40.0012"
         << "7|116.0024|40.0024"
@@ -168,7 +170,7 @@ TEST_F(AreaSketchTest, LabelsLeaveThePainterFontAsItWas) {
   QFont font = painter.font();
   font.setPointSizeF(7);
   painter.setFont(font);
-  EXPECT_EQ(Draw_Area_Sketch(painter, gridOf(kSquare), kScreenBox, options, {}, state).outcome, SketchOutcome::Drawn);
+  EXPECT_EQ(Draw_Area_Sketch(painter, gridOf(kAreaSketchSquare), kScreenBox, options, {}, state).outcome, SketchOutcome::Drawn);
   EXPECT_EQ(painter.font().pointSizeF(), 7);
   painter.end();
   EXPECT_GT(pixelsOf(Qt::black), 0);

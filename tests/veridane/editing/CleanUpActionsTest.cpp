@@ -4,6 +4,8 @@
 
 #include "veridane/editing/CleanUpActions.h"
 
+using namespace veridane;
+
 using namespace editing;
 using namespace editingtest;
 

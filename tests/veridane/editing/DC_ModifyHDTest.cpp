@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace veridane;
+
 using namespace editing;
 using namespace editingtest;
 

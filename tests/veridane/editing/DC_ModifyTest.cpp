@@ -35,6 +35,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+using namespace veridane;
+
 using namespace editing;
 using namespace editingtest;
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace veridane;
+
 using namespace editing;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace veridane;
+
 using namespace editing;
 
 namespace {

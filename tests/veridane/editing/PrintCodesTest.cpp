@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+using namespace veridane;
+
 using namespace editing;
 
 namespace {
@@ -158,7 +160,7 @@ TEST_F(WrapTest, TheFirstLineStandsTwentyTwipsInOrCentred) {
 }
 
 template <typename W>
-W* placed(QWidget& page, W* widget, QRect rect, const char* tag) {
+W* placed(W* widget, QRect rect, const char* tag) {
   widget->setGeometry(rect);
   if (*tag) widget->setProperty("Tag", QString::fromUtf8(tag));
   return widget;
@@ -168,23 +170,23 @@ TEST(DataSheetPrintTest, ControlsPrintAsTheirCodesSay) {
   ScriptedMessages::Guard guard;
   QWidget page;
   page.resize(550, 600);
-  placed(page, new QLabel(QStringLiteral("2005/03/07"), &page), {10, 10, 200, 20}, "D");
-  placed(page, new QLineEdit(QStringLiteral("不印此字"), &page), {10, 40, 200, 20}, "P,X");
-  auto* combo = placed(page, new QComboBox(&page), {10, 70, 200, 20}, "Y,+");
+  placed(new QLabel(QStringLiteral("2005/03/07"), &page), {10, 10, 200, 20}, "D");
+  placed(new QLineEdit(QStringLiteral("不印此字"), &page), {10, 40, 200, 20}, "P,X");
+  auto* combo = placed(new QComboBox(&page), {10, 70, 200, 20}, "Y,+");
   combo->addItem(QStringLiteral("12.露天开采"));
-  auto* plain = placed(page, new QComboBox(&page), {260, 70, 200, 20}, "");
+  auto* plain = placed(new QComboBox(&page), {260, 70, 200, 20}, "");
   plain->addItem(QStringLiteral("3.5万元"));
-  auto* ticked = placed(page, new QCheckBox(QStringLiteral("采矿"), &page), {10, 130, 200, 20}, "");
+  auto* ticked = placed(new QCheckBox(QStringLiteral("采矿"), &page), {10, 130, 200, 20}, "");
   ticked->setChecked(true);
-  auto* unit = placed(page, new QCheckBox(QStringLiteral(" 股份制 "), &page), {10, 160, 200, 20}, "");
+  auto* unit = placed(new QCheckBox(QStringLiteral(" 股份制 "), &page), {10, 160, 200, 20}, "");
   unit->setChecked(true);
-  auto* grey = placed(page, new QCheckBox(QStringLiteral("选矿"), &page), {10, 190, 200, 20}, "");
+  auto* grey = placed(new QCheckBox(QStringLiteral("选矿"), &page), {10, 190, 200, 20}, "");
   grey->setTristate(true);
   grey->setCheckState(Qt::PartiallyChecked);
-  auto* change = placed(page, new QRadioButton(QStringLiteral("变 更"), &page), {10, 220, 200, 20}, "");
+  auto* change = placed(new QRadioButton(QStringLiteral("变 更"), &page), {10, 220, 200, 20}, "");
   change->setChecked(true);
-  placed(page, new QRadioButton(QStringLiteral("其他"), &page), {260, 220, 200, 20}, "");
-  placed(page, new QLineEdit(QStringLiteral("移位文字"), &page), {10, 250, 200, 20}, "MT5,MB5,ZS9,ZB");
+  placed(new QRadioButton(QStringLiteral("其他"), &page), {260, 220, 200, 20}, "");
+  placed(new QLineEdit(QStringLiteral("移位文字"), &page), {10, 250, 200, 20}, "MT5,MB5,ZS9,ZB");
   page.show();
 
   QTemporaryDir dir;
@@ -220,8 +222,8 @@ TEST(DataSheetPrintTest, SpreadTextAndLongUnderlineTakeTheirPlaces) {
   QWidget page;
   page.resize(500, 300);
   // 400 screen pixels are 400 × 15 twips of the page; the sheet maps x to 1.2x + 800 twips.
-  placed(page, new QLabel(QStringLiteral("甲 乙 丙"), &page), {0, 0, 400, 20}, "F");
-  placed(page, new QLineEdit(&page), {0, 100, 200, 20}, "XL");
+  placed(new QLabel(QStringLiteral("甲 乙 丙"), &page), {0, 0, 400, 20}, "F");
+  placed(new QLineEdit(&page), {0, 100, 200, 20}, "XL");
   const double twipsPerPixel = 1440.0 / page.logicalDpiX();
   QImage sheet(1300, 1000, QImage::Format_RGB32);
   sheet.setDotsPerMeterX(144 / 0.0254);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace veridane;
+
 namespace {
 
 // A check list of registered rights with these serials; ticked rows are marked by a leading "+".

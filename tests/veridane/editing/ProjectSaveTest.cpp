@@ -5,6 +5,8 @@
 
 #include "veridane/editing/ProjectSave.h"
 
+using namespace veridane;
+
 using namespace editing;
 using namespace editingtest;
 

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QTableWidget>
 
+using namespace veridane;
+
 namespace {
 
 TEST(DetailPanelGeometryTest, RowsAndSlots) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace veridane;
+
 using namespace timeline;
 
 namespace {

@@ -14,6 +14,8 @@
 #include <QGraphicsSimpleTextItem>
 #include <QListWidget>
 
+using namespace veridane;
+
 using namespace editingtest;
 
 namespace {

@@ -3,6 +3,8 @@
 #include "support/ScriptedMessages.h"
 #include "veridane/history/ZS_Module.h"
 
+using namespace veridane;
+
 using namespace editingtest;
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace veridane;
+
 using namespace lists;
 
 namespace {

@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QTest>
 
+using namespace veridane;
+
 using namespace lists;
 
 namespace {

@@ -14,16 +14,18 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+using namespace veridane;
+
 using namespace lists;
 
 namespace {
 
-const QString kTick = QStringLiteral("√");
+const QString kDCChkLstTick = QStringLiteral("√");
 
-QList<QStringList> tickedRows(int count) {
+QList<QStringList> tickedRowsInDCChkLst(int count) {
   QList<QStringList> rows;
   for (int i = 1; i <= count; ++i) {
-    QStringList cells{kTick};
+    QStringList cells{kDCChkLstTick};
     for (int c = 1; c <= 21; ++c) cells << QString();
     cells[1] = QString::number(i);
     cells[3] = QStringLiteral("矿山%1").arg(i);
@@ -62,7 +64,7 @@ TEST(DC_ChkLstTest, OpensOnTheFirstPageWithItsButtons) {
   } cases[] = {{3, 1, {false, false, false, false}}, {24, 3, {false, false, true, true}}};
   for (const auto& c : cases) {
     Fixture f;
-    DC_ChkLst window(tickedRows(c.ticked), false, f.state, f.checks, f.lists);
+    DC_ChkLst window(tickedRowsInDCChkLst(c.ticked), false, f.state, f.checks, f.lists);
     SCOPED_TRACE(c.ticked);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Veridane清单"));
     EXPECT_EQ(f.lists.page.pageCount, c.pages);
@@ -87,7 +89,7 @@ TEST(DC_ChkLstTest, OpensOnTheFirstPageWithItsButtons) {
 TEST(DC_ChkLstTest, DelineationLayoutTakesItsOwnColumns) {
   ScriptedMessages::Guard guard;
   Fixture f;
-  DC_ChkLst window(tickedRows(2), true, f.state, f.checks, f.lists);
+  DC_ChkLst window(tickedRowsInDCChkLst(2), true, f.state, f.checks, f.lists);
   EXPECT_EQ(window.sheet().columns().ColCount, 17);
   EXPECT_EQ(window.sheet().document().pages.at(0).head.text(0, 2), QStringLiteral("矿区名称"));
   EXPECT_EQ(window.sheet().document().pages.at(0).body.text(0, 2), QString());  // list column 2, empty here
@@ -96,7 +98,7 @@ TEST(DC_ChkLstTest, DelineationLayoutTakesItsOwnColumns) {
 TEST(DC_ChkLstTest, PagingMovesThroughThePages) {
   ScriptedMessages::Guard guard;
   Fixture f;
-  DC_ChkLst window(tickedRows(24), false, f.state, f.checks, f.lists);
+  DC_ChkLst window(tickedRowsInDCChkLst(24), false, f.state, f.checks, f.lists);
   const struct {
     const char* key;
     qint16 page;
@@ -119,7 +121,7 @@ TEST(DC_ChkLstTest, PagingMovesThroughThePages) {
 TEST(DC_ChkLstTest, NoPrinterAllowsBrowsingOnly) {
   ScriptedMessages::Guard guard;
   Fixture f(2, 0);
-  DC_ChkLst window(tickedRows(12), false, f.state, f.checks, f.lists);
+  DC_ChkLst window(tickedRowsInDCChkLst(12), false, f.state, f.checks, f.lists);
   EXPECT_EQ(guard.messages.texts(), QStringList{QStringLiteral("没有安装任何打印机，只能进行浏览操作...")});
   EXPECT_FALSE(window.toolAction(QStringLiteral("PRINT"))->isEnabled());
   EXPECT_TRUE(window.toolAction(QStringLiteral("SAVE"))->isEnabled());
@@ -130,7 +132,7 @@ TEST(DC_ChkLstTest, NoPrinterAllowsBrowsingOnly) {
 TEST(DC_ChkLstTest, PaperChangeRebuildsTheListOnTheFirstPage) {
   ScriptedMessages::Guard guard;
   Fixture f;
-  DC_ChkLst window(tickedRows(24), false, f.state, f.checks, f.lists);
+  DC_ChkLst window(tickedRowsInDCChkLst(24), false, f.state, f.checks, f.lists);
   window.click(QStringLiteral("PAGE_END"));
   f.lists.page.printFrom = 2;
   f.lists.page.printTo = 2;
@@ -161,7 +163,7 @@ TEST(DC_ChkLstTest, PaperChangeRebuildsTheListOnTheFirstPage) {
 TEST(DC_ChkLstTest, LayoutChangeRenewsTheTitleAndMovesGridsWhenNextShown) {
   ScriptedMessages::Guard guard;
   Fixture f;
-  DC_ChkLst window(tickedRows(12), false, f.state, f.checks, f.lists);
+  DC_ChkLst window(tickedRowsInDCChkLst(12), false, f.state, f.checks, f.lists);
   window.runSettings = [&f] {
     ListSet& set = f.lists.set(ListKind::CheckList);
     set.title = QStringLiteral("核 对 清 单");
@@ -197,7 +199,7 @@ TEST(DC_ChkLstTest, PrintAsksAboutTheWrongPaperAndRefusesAListBeyondIt) {
   NoA3Printer printer;
   printer.setPdfOutput(out.filePath(QStringLiteral("list.pdf")));
   printer.setPaperSize(printing::PaperA4);
-  DC_ChkLst window(tickedRows(3), false, f.state, f.checks, f.lists);
+  DC_ChkLst window(tickedRowsInDCChkLst(3), false, f.state, f.checks, f.lists);
   window.setPrinter(&printer);
   const QString question = QStringLiteral("打印设置错误，应为[A3横向],是否继续?");
 
@@ -220,7 +222,7 @@ TEST(DC_ChkLstTest, AnA4ListThatFitsGoesToThePrintJob) {
   QTemporaryDir out;
   NoA3Printer printer;
   printer.setPdfOutput(out.filePath(QStringLiteral("list.pdf")));
-  DC_ChkLst window(tickedRows(3), false, f.state, f.checks, f.lists);
+  DC_ChkLst window(tickedRowsInDCChkLst(3), false, f.state, f.checks, f.lists);
   window.setPrinter(&printer);
   window.click(QStringLiteral("PRINT"));
   EXPECT_FALSE(guard.messages.texts().contains(QStringLiteral("打印内容超过打印页面设置大小...")));

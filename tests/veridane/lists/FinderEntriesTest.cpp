@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QTest>
 
+using namespace veridane;
+
 using namespace lists;
 
 namespace {

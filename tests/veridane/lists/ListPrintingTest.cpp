@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using namespace veridane;
+
 using namespace lists;
 
 namespace {

@@ -14,16 +14,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace veridane;
+
 using namespace lists;
 
 namespace {
 
-struct Fixture {
+struct ListSettingsDialogFixture {
   VeridaneState vs;
   CheckPara para;
   ListState lists;
 
-  explicit Fixture(ListKind kind) {
+  explicit ListSettingsDialogFixture(ListKind kind) {
     para.outputPage = 2;
     para.cutOffMode = 2;
     para.cutOffDate = QDate(2024, 3, 5);
@@ -73,13 +75,13 @@ TEST(ListSettingsDialog, ConfirmAnswersNothingLayoutOrPaper) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Fixture f(c.kind);
+    ListSettingsDialogFixture f(c.kind);
     EXPECT_EQ(f.confirm(c.kind, c.edit), c.result);
   }
 }
 
 TEST(ListSettingsDialog, ConfirmStoresTheFieldsAndThePaper) {
-  Fixture f(ListKind::CheckList);
+  ListSettingsDialogFixture f(ListKind::CheckList);
   const int result = f.confirm(ListKind::CheckList, [](ListSettingsDialog& d) {
     d.marginBox(0)->setText("2.3");
     d.marginBox(2)->setText(" 3 ");
@@ -124,7 +126,7 @@ TEST(ListSettingsDialog, RefusesBadInputInOrderAndStoresNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedMessages::Guard guard;
-    Fixture f(ListKind::RightsList);
+    ListSettingsDialogFixture f(ListKind::RightsList);
     const ListSet before = f.lists.set(ListKind::RightsList);
     EXPECT_EQ(f.confirm(ListKind::RightsList,
                         [&c](ListSettingsDialog& d) {
@@ -139,13 +141,13 @@ TEST(ListSettingsDialog, RefusesBadInputInOrderAndStoresNothing) {
     EXPECT_EQ(f.vs.gDlgResult, 0);
   }
   // With the system date chosen the hidden date box is not looked at.
-  Fixture f(ListKind::RightsList);
+  ListSettingsDialogFixture f(ListKind::RightsList);
   f.para.cutOffMode = 1;
   EXPECT_EQ(f.confirm(ListKind::RightsList, [](ListSettingsDialog& d) { d.dateBox()->setText("2024/13/1"); }), 0);
 }
 
 TEST(ListSettingsDialog, DateModeAloneIsNoChange) {
-  Fixture f(ListKind::RightsList);
+  ListSettingsDialogFixture f(ListKind::RightsList);
   f.para.cutOffMode = 1;
   EXPECT_EQ(f.confirm(ListKind::RightsList, [](ListSettingsDialog& d) { d.fixedDateOption()->setChecked(true); }), 0);
   EXPECT_EQ(f.para.cutOffMode, 2);
@@ -155,7 +157,7 @@ TEST(ListSettingsDialog, DateModeAloneIsNoChange) {
 }
 
 TEST(ListSettingsDialog, SpinnersStepWithinTheirBounds) {
-  Fixture f(ListKind::CheckList);
+  ListSettingsDialogFixture f(ListKind::CheckList);
   ListSettingsDialog d(ListKind::CheckList, f.vs, f.para, f.lists, nullptr);
   const struct {
     int box;
@@ -177,7 +179,7 @@ TEST(ListSettingsDialog, SpinnersStepWithinTheirBounds) {
 }
 
 TEST(ListSettingsDialog, OpensOnTheStoredValuesAndPicksThePrintRange) {
-  Fixture f(ListKind::CheckList);
+  ListSettingsDialogFixture f(ListKind::CheckList);
   ListSet& set = f.lists.set(ListKind::CheckList);
   set.leftMargin = 1.26f;
   set.pageNoOn = false;

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+using namespace veridane;
+
 using namespace lists;
 
 namespace {

@@ -19,6 +19,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+using namespace veridane;
+
 using namespace lists;
 
 namespace {

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
+using namespace veridane;
+
 using namespace lists;
 
 namespace {

@@ -20,11 +20,13 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+using namespace veridane;
+
 using namespace lists;
 
 namespace {
 
-const QChar kCr = QChar(13);
+const QChar kRightsListCr = QChar(13);
 
 TEST(RightsListCellsTest, NumbersSpansTypesAndBlanks) {
   const struct {
@@ -41,7 +43,7 @@ TEST(RightsListCellsTest, NumbersSpansTypesAndBlanks) {
   for (const auto& c : types) EXPECT_EQ(rightsTypeName(QString::fromUtf8(c.type)), QString::fromUtf8(c.name)) << c.type;
 
   EXPECT_EQ(validitySpan(QDate(2001, 3, 1), QDate(2011, 12, 31)),
-            QStringLiteral("2001.03.01～") + kCr + QStringLiteral("2011.12.31"));
+            QStringLiteral("2001.03.01～") + kRightsListCr + QStringLiteral("2011.12.31"));
   EXPECT_EQ(validitySpan(QDate(2001, 3, 1), QDate()), "");
   EXPECT_EQ(validitySpan(QDate(), QDate(2001, 3, 1)), "");
 
@@ -89,7 +91,7 @@ TEST(RightsListPagesTest, EmptyFirstPageOfEachKindAndPaper) {
   ASSERT_EQ(page.head.cols(), 20);
   ASSERT_EQ(page.body.rows(), 22);
   EXPECT_EQ(page.head.text(0, 1), "许可证号");
-  EXPECT_EQ(page.head.text(0, 7), QStringLiteral("有效期起～") + kCr + QStringLiteral("有效期止"));
+  EXPECT_EQ(page.head.text(0, 7), QStringLiteral("有效期起～") + kRightsListCr + QStringLiteral("有效期止"));
   EXPECT_EQ(page.head.text(0, 19), "");
   EXPECT_EQ(page.head.colWidth(0), 510);   // 9 mm
   EXPECT_EQ(page.head.colWidth(2), 2835);  // 50 mm
@@ -231,7 +233,7 @@ TEST_P(RightsListDbTest, RegistrationsUpToTheCutOffWithTheirFormerLicences) {
   const QStringList expected{"1",        "4300000110001",
                              "甲矿",     "甲公司",
                              "金",       "12.5",
-                             "10年",     QStringLiteral("2001.03.01～") + kCr + QStringLiteral("2011.03.01"),
+                             "10年",     QStringLiteral("2001.03.01～") + kRightsListCr + QStringLiteral("2011.03.01"),
                              "私营企业", "12",
                              "申请在先", "T001",
                              "已处置",   "新立",
@@ -292,7 +294,7 @@ TEST_P(RightsListDbTest, DelineationsIgnoreTheLevelFlag) {
   EXPECT_EQ(rows.at(0).at(9), "");
   const QStringList expected{
       "2",      "乙矿区", "乙公司", "长沙", "0731",
-      "410000", "金",     "3",      "3年",  QStringLiteral("2010.05.01～") + kCr + QStringLiteral("2013.05.01"),
+      "410000", "金",     "3",      "3年",  QStringLiteral("2010.05.01～") + kRightsListCr + QStringLiteral("2013.05.01"),
       "7.5",    "",       "",       "",     "",
       "",       "",       "",       "",     ""};
   EXPECT_EQ(rows.at(1), expected);

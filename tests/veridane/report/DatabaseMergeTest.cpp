@@ -4,6 +4,8 @@
 
 #include "common/core/upgrade/RunDisplay.h"
 
+using namespace veridane;
+
 using namespace reporttest;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "veridane/report/MergeCheck.h"
 
+using namespace veridane;
+
 using namespace reporttest;
 
 namespace {

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+using namespace veridane;
+
 namespace {
 
 TEST(MergeWindowTest, TargetAndSourcesAreChosenAsTheWindowShowsThem) {

@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+
 namespace reporttest {
 
 inline const QString kTemplate = QStringLiteral("采矿权.SYS");

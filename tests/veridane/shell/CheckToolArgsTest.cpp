@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+
 namespace {
 
 using VeridaneHandOver::ToolArgsKind;

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace veridane;
+
 namespace {
 
 // The current structure made older: no 数据库参数, 经济类型 kept as text, 备注 missing.

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+using namespace veridane;
+
 void VeridaneFixture::SetUp() {
   ASSERT_TRUE(folder.copyStaged(QStringLiteral("采矿权.SYS")));
   ASSERT_TRUE(folder.copyStaged(QStringLiteral("ABIT.SYS")));

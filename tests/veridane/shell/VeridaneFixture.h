@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace veridane;
+
 class VeridaneFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -29,7 +31,7 @@ class VeridaneFixture : public ::testing::Test {
   TempProgramFolder folder;
   ScriptedMessages::Guard scripted;
   ScriptedMessages& messages = scripted.messages;
-  std::unique_ptr<VeridaneState> state;
+  std::unique_ptr<veridane::VeridaneState> state;
   int programEnds = 0;
 
  private:

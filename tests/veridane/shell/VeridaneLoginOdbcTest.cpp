@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+using namespace veridane;
+
 namespace {
 
 class VeridaneLoginOdbc : public VeridaneFixture {

@@ -17,6 +17,8 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
+using namespace veridane;
+
 namespace {
 
 class VeridaneLoginTest : public VeridaneFixture {
@@ -50,7 +52,7 @@ TEST_F(VeridaneLoginTest, ReadsRudIniByTheToolsRules) {
   };
   for (const Case& c : cases) {
     QFile::remove(iniPath());
-    if (!c.lines.isEmpty()) ASSERT_TRUE(TextFile::writeLines(iniPath(), c.lines).ok());
+    if (!c.lines.isEmpty()) { ASSERT_TRUE(TextFile::writeLines(iniPath(), c.lines).ok()); }
     VeridaneLogin service(*state, nullptr);
     SCOPED_TRACE(c.lines.join('|').toStdString());
     EXPECT_EQ(service.Read_Rud_Ini(iniPath()), c.complete);

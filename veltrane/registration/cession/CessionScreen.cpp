@@ -67,7 +67,8 @@ RegScreenConfig CessionScreen::configuration() {
   return c;
 }
 
-CessionScreen::CessionScreen(RegShell& shell, QWidget* parent) : RightCaseScreen(shell, configuration(), parent) {
+CessionScreen::CessionScreen(RegShell& shell, std::function<documents::PrintDesk*()> printDesk, QWidget* parent)
+    : RightCaseScreen(shell, configuration(), parent), mPrintDesk(std::move(printDesk)) {
   setObjectName(QStringLiteral("Cession"));
   buildCessionPages(shell, {page(0), page(1), page(2), page(3)}, mControls);
   mRecord = std::make_unique<CessionRecord>(mControls);
@@ -126,7 +127,7 @@ void CessionScreen::loadScreen(bool selection) {
   const RegServices& services = shell().services();
   c.Command_JKSJ[0]->setEnabled(bool(services.priceScreen));
   c.Command_JKSJ[1]->setEnabled(bool(services.receiptScreen));
-  c.Command1[1]->setEnabled(bool(services.printDesk));
+  c.Command1[1]->setEnabled(bool(mPrintDesk));
   c.Command1[2]->setEnabled(bool(services.printCase));
 }
 
@@ -300,7 +301,7 @@ void CessionScreen::editLetter() {
 
 // 打印批复: the letter the editor returned for this case, else the one composed from the case row.
 void CessionScreen::printLetter() {
-  documents::PrintDesk* desk = shell().services().printDesk ? shell().services().printDesk() : nullptr;
+  documents::PrintDesk* desk = mPrintDesk ? mPrintDesk() : nullptr;
   if (!desk) return;
   const qint32 serial = qint32(currentSerial().value());
   std::optional<documents::DocumentTexts> prepared;

@@ -10,17 +10,24 @@
 
 #include "veltrane/printing/documents/DocumentCase.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class CessionRecord;
 struct CheckOutcome;
 class QMdiArea;
+namespace documents {
+class PrintDesk;
+}
 
 class CessionScreen : public RightCaseScreen {
   Q_OBJECT
  public:
-  explicit CessionScreen(RegShell& shell, QWidget* parent = nullptr);
+  /// printDesk gives the program's print desk, on which the letter is printed in the preview; when it
+  /// is empty the letter button is shown disabled.
+  explicit CessionScreen(RegShell& shell, std::function<documents::PrintDesk*()> printDesk = {},
+                         QWidget* parent = nullptr);
   ~CessionScreen() override;
 
   /// The frame's configuration of this screen.
@@ -69,6 +76,7 @@ class CessionScreen : public RightCaseScreen {
 
   CessionControls mControls;
   std::unique_ptr<CessionRecord> mRecord;
+  std::function<documents::PrintDesk*()> mPrintDesk;
   /// The approval letter as the editor last returned it on this screen, with its case: 打印批复 of
   /// that case prints it (saved or not); choosing an application in the list drops it.
   struct EditedLetter {

@@ -7,7 +7,7 @@
 #include "forms/cases/RightRewrite.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/registration/finish/CancelledLicence.h"
 #include "veltrane/registration/newreg/Completion.h"

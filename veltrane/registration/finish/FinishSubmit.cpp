@@ -12,7 +12,7 @@ SubmitFormat finishSubmitFormat() {
   format.finish = [](db::Record& row) {
     const QString number = FieldText(row, QStringLiteral("原许可证号"));
     if (row.isNull(QStringLiteral("原许可证号"))) return;
-    for (const QString column : {QStringLiteral("原许可证号"), QStringLiteral("许可证号")})
+    for (const QString& column : {QStringLiteral("原许可证号"), QStringLiteral("许可证号")})
       row.setValue(int(row.fields().indexOf(column)), number.left(13));
   };
   return format;

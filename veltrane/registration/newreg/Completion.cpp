@@ -5,7 +5,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectMap.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString& kRegister = schema::kRegisterTable;
+const QString& kCompletionRegister = schema::kRegisterTable;
 const QString kPendingLayer = QStringLiteral("采矿申请受理");
 
 void showMessage(QWidget* parent, const ui::Message& message) {
@@ -90,8 +90,8 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, ApplicationRecord&
     return true;
   };
   hooks.ask = [&](qint32 caseSerial) {
-    run.checks.checkDistrict(parent, kRegister, caseSerial);
-    if (!run.checks.checkOverlap(parent, kRegister, caseSerial) &&
+    run.checks.checkDistrict(parent, kCompletionRegister, caseSerial);
+    if (!run.checks.checkOverlap(parent, kCompletionRegister, caseSerial) &&
         !ui::askYesNo(parent, QStringLiteral("申请区域与其他区域有重叠,是否继续?"), QString(), ui::MsgAnswer::Yes,
                       ui::MsgIcon::Information))
       return false;
@@ -107,11 +107,11 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, ApplicationRecord&
     return saved.ok();
   };
   hooks.figure = [&](qint32 caseSerial) -> std::optional<QList<mapengine::CaseRef>> {
-    const ProjectMapResult figure = Write_ProjectMap(*run.map, kRegister, caseSerial);
+    const ProjectMapResult figure = Write_ProjectMap(*run.map, kCompletionRegister, caseSerial);
     if (figure.status == ProjectMapStatus::Refused || figure.status == ProjectMapStatus::Failed)
       return std::nullopt;  // Write_ProjectMap has said why
     const QString key = QString::number(caseSerial);
-    return QList<mapengine::CaseRef>{{kRegister, key}, {kPendingLayer, key}};
+    return QList<mapengine::CaseRef>{{kCompletionRegister, key}, {kPendingLayer, key}};
   };
   hooks.undo = [&] { record.setProjectType(oldType); };
   hooks.settled = [&] { finishFigureChange(*run.map); };

@@ -2,12 +2,12 @@
 
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString kWithdrawalRegister = QStringLiteral("采矿申请登记");
 const QString kPending = QStringLiteral("采矿申请受理");
 
 // The register's part: the row and the price rows. Runs in the caller's transaction.
@@ -45,7 +45,7 @@ QString removeFromMap(MapContext& map, mapengine::UnitOfWork& unit, const QStrin
 
 WithdrawOutcome withdrawApplication(db::Connection& connection, qint32 sqxh, const QString& priceLicence,
                                     MapContext* map) {
-  return withdrawWithFigures(connection, kRegister, {kRegister, kPending}, sqxh, priceLicence, map);
+  return withdrawWithFigures(connection, kWithdrawalRegister, {kWithdrawalRegister, kPending}, sqxh, priceLicence, map);
 }
 
 WithdrawOutcome withdrawWithFigures(db::Connection& connection, const QString& table, const QStringList& layers,

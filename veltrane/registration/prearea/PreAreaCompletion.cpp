@@ -1,7 +1,7 @@
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 
 #include "common/core/ui/MessageService.h"
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectMap.h"
 

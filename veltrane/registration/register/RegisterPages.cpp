@@ -50,9 +50,6 @@ double rowY(int row) {
 void p1Fields(PageBuilder& b, RegisterControls& c, std::initializer_list<int> boxes) {
   for (const int index : boxes) c.p1DATA[size_t(index)] = b.field(registerFields(), kP1Array, index);
 }
-void spFields(PageBuilder& b, RegisterControls& c, std::initializer_list<int> boxes) {
-  for (const int index : boxes) c.SPdata[size_t(index)] = b.field(registerFields(), kSpArray, index);
-}
 
 /// The coded list Combo1(index) with its caption, where its field-table row says.
 void codedCombo(PageBuilder& b, RegisterControls& c, int index, CodedCombo::Kind kind) {

@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString& kTable = schema::kRegisterTable;
+const QString& kRegisterRecordTable = schema::kRegisterTable;
 const QString kTabKeys[5] = {
     {}, QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
 
@@ -160,9 +160,9 @@ void RegisterRecord::allocateLicence() {
   if (!qianfa_OK()) return;
   RegShell& shell = mScreen.shell();
   RegState& state = shell.regState();
-  shell.setQueryTable(kTable);
+  shell.setQueryTable(kRegisterRecordTable);
   state.newXkzh = mControls.sp(7);
-  xkz_no dialog(shell.mainConn(), {shell.unitCode(), state.print.issueDate, kTable, state.newXkzh}, &mScreen);
+  xkz_no dialog(shell.mainConn(), {shell.unitCode(), state.print.issueDate, kRegisterRecordTable, state.newXkzh}, &mScreen);
   dialog.exec();
   state.newXkzh = dialog.number();
   if (state.newXkzh.isEmpty()) return;  // cancelled: nothing stored

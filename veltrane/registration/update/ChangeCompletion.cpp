@@ -6,7 +6,7 @@
 #include "common/core/ui/MessageService.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/newreg/ApplicationChecks.h"

@@ -29,7 +29,7 @@ struct Tab19Run {
   QString failure;  // why the export failed (the window shows "文件格式不正确,导出失败...")
   int records = 0;  // records appended
   bool logWritten = false;
-  QString logFailure;
+  QString logFailure{};
 };
 
 class Tab19Export {

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <optional>
 
+namespace veridane {
+
 namespace {
 
 qint32 rounded(double value) {
@@ -128,3 +130,5 @@ void PrnNewPage(QPagedPaintDevice& printer) {
 qint32 Map_Print_Y(qint32 y, float printScaleY) {
   return rounded(double(printScaleY) * y + 1200);
 }
+
+}  // namespace veridane

@@ -11,6 +11,8 @@
 class QPainter;
 class QPagedPaintDevice;
 
+namespace veridane {
+
 struct CellSketch {
   QList<qint32> gSketchX;
   QList<qint32> gSketchY;
@@ -37,3 +39,5 @@ void PrnNewPage(QPagedPaintDevice& printer);
 
 /// Map_Print_Y: a vertical form position (twips) on the printed page: scale × y + 1200, rounded.
 qint32 Map_Print_Y(qint32 y, float printScaleY);
+
+}  // namespace veridane

@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 
+namespace veridane {
+
 namespace {
 
 enum class TypeGroup { Number, Date, ShortText, LongText, Other };
@@ -163,3 +165,5 @@ SavedValue Field_Save_Value(int adoType, const QString& text) {
   }
   return {};
 }
+
+}  // namespace veridane

@@ -15,6 +15,8 @@ namespace db {
 class Connection;
 }
 
+namespace veridane {
+
 /// Code_To_Text: the display text of a column's value (as text). Degree columns in degrees, minutes
 /// and seconds; mineral columns by name ("石油天然气" for 11034, "未知" when not cached); 项目类型 as the
 /// kind of case; 所在行政区 by the name in 行政区代码 ("" when none); the four switches by their words;
@@ -52,3 +54,5 @@ struct SavedValue {
 /// number (Null for an empty text), dates when the text is a date within 1900-3000 (else Null), texts
 /// unchanged, other types nothing.
 SavedValue Field_Save_Value(int adoType, const QString& text);
+
+}  // namespace veridane

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace veridane {
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -160,3 +162,5 @@ bool Point_In_Box(double x1, double y1, double x2, double y2, double px, double 
 qint16 StrChrNum(const QString& text, const QString& part) {
   return qint16(CountSubStr(text, part));
 }
+
+}  // namespace veridane

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace veridane {
+
 /// Packed degrees DDD.MMSS to decimal degrees, rounded to eight decimals. The text is padded in place
 /// so that the degrees fill its first three characters ("1.3" becomes "  1.3"); minutes and seconds
 /// are two digits each, later digits are ignored; an empty text gives 0.
@@ -47,3 +49,5 @@ bool Point_In_Box(double x1, double y1, double x2, double y2, double px, double 
 
 /// The number of occurrences of part in text, case-sensitive, overlapping matches counted.
 qint16 StrChrNum(const QString& text, const QString& part);
+
+}  // namespace veridane

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace veridane {
+
 bool centralMeridianOf(double y, double& meridian) {
   const double zone = std::floor(y / 1000000.0);
   meridian = 0;
@@ -31,3 +33,5 @@ LonLat Trans_XY_To_LB_Auto(double x, double& y, QWidget* parent) {
   const mapengine::GeoCoord geo = mapengine::GaussKrugerSeries::inverse(x, y, meridian);
   return {geo.longitude, geo.latitude};
 }
+
+}  // namespace veridane

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QProgressBar>
 
+namespace veridane {
+
 namespace {
 
 using Style = XlsxSheetWriter::Style;
@@ -86,3 +88,5 @@ bool Put_Excel_Grid(QWidget* parent, const QString& path, const GridSheet& grid,
                QStringLiteral("提示"));
   return written;
 }
+
+}  // namespace veridane

@@ -11,6 +11,8 @@
 class QProgressBar;
 class QWidget;
 
+namespace veridane {
+
 /// The grid as the export reads it: row 0 the header row.
 struct GridSheet {
   QList<QStringList> rows;
@@ -30,3 +32,5 @@ QString excelCellText(const QString& text);
 /// runs from 0 to the row count. True when written.
 bool Put_Excel_Grid(QWidget* parent, const QString& path, const GridSheet& grid, const QString& title, qint16 kind,
                     QProgressBar* progress);
+
+}  // namespace veridane

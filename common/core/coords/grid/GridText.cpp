@@ -13,7 +13,7 @@ namespace coords::grid {
 namespace {
 
 constexpr int kMaxLines = kMaxDataRows;
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kGridTextCrLf = QStringLiteral("\r\n");
 
 QString leftTrimBlanks(const QString& text) {
   qsizetype i = 0;
@@ -46,7 +46,7 @@ std::optional<QString> readLines(const QString& text, int& lineCount) {
         if (!token) return std::nullopt;
         lines += leftTrimBlanks(*token) + u',';
       }
-      lines += kCrLf;
+      lines += kGridTextCrLf;
       if (++lineCount > kMaxLines) return QString();
     }
     lines += QStringLiteral("*,");
@@ -57,7 +57,7 @@ std::optional<QString> readLines(const QString& text, int& lineCount) {
     }
     const int before = reader.position();
     const std::optional<QString> nature = reader.next();
-    lines += TrimBlanks(nature ? *nature : (before >= 1 ? text.mid(before - 1) : QString())) + kCrLf;
+    lines += TrimBlanks(nature ? *nature : (before >= 1 ? text.mid(before - 1) : QString())) + kGridTextCrLf;
     ++lineCount;
     if (!nature) break;
   }
@@ -104,7 +104,7 @@ QString Get_XY_Area(const QString& stored, QWidget* parent) {
     return {};
   }
   if (!lines) return {};
-  return QString::number(lineCount) + kCrLf + *lines;
+  return QString::number(lineCount) + kGridTextCrLf + *lines;
 }
 
 std::optional<int> Fill_Grid(const QString& lineText, GridRows& rows) {
@@ -165,15 +165,15 @@ QString Build_ZB_String(GridRows& rows) {
 }
 
 QString List_Grid_Text(const GridRows& rows) {
-  QString text = QString::number(rows.dataRows()) + kCrLf;
+  QString text = QString::number(rows.dataRows()) + kGridTextCrLf;
   for (int row = 1; row <= rows.dataRows(); ++row) {
     auto value = [&](int column) { return TrimBlanks(rows.cell(row, column)); };
     if (rows.isBlockEnd(row)) {
       QStringList cells;
       for (int column = kFirstCellColumn; column <= kLastCellColumn; ++column) cells << value(column);
-      text += cells.join(QStringLiteral(", ")) + kCrLf;
+      text += cells.join(QStringLiteral(", ")) + kGridTextCrLf;
     } else {
-      text += padToBytes(value(ColPointNo), 9) + u',' + padToBytes(value(ColX), 11) + u',' + value(ColY) + kCrLf;
+      text += padToBytes(value(ColPointNo), 9) + u',' + padToBytes(value(ColX), 11) + u',' + value(ColY) + kGridTextCrLf;
     }
   }
   return text;

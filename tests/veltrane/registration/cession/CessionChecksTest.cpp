@@ -7,7 +7,7 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2005, 6, 1), QTime(0, 0));
+const QDateTime kCessionChecksNow(QDate(2005, 6, 1), QTime(0, 0));
 
 CessionTexts dates(const QString& accepted, const QString& year, const QString& month, const QString& day) {
   CessionTexts t;
@@ -42,7 +42,7 @@ TEST(CessionChecksTest, DatesBeforeASave) {
       {dates("", "2004", "12", "2"), "", 0, true},   // 181 days: warned, passes
   };
   for (const Case& c : cases) {
-    const CheckOutcome outcome = cessionchecks::Check01(c.texts, kNow);
+    const CheckOutcome outcome = cessionchecks::Check01(c.texts, kCessionChecksNow);
     EXPECT_EQ(textOf(outcome), c.message) << c.texts.sp[4].toStdString() << " " << c.texts.sp[10].toStdString();
     if (outcome.failure) {
       EXPECT_EQ(outcome.failure->tab, 4);
@@ -66,15 +66,15 @@ TEST(CessionChecksTest, TheFirstFeeThatIsNoNumberIsNamed) {
 
 TEST(CessionChecksTest, ACompletionNeedsTheSignOffAndTheTransferee) {
   CessionTexts t = dates("2005/2/30", "", "", "");
-  EXPECT_EQ(textOf(cessionchecks::Check04(t, kNow)), "签发必须填写！");
+  EXPECT_EQ(textOf(cessionchecks::Check04(t, kCessionChecksNow)), "签发必须填写！");
   t.sp[0] = "王五";
-  EXPECT_EQ(textOf(cessionchecks::Check04(t, kNow)), "签发时间必须填写！");
+  EXPECT_EQ(textOf(cessionchecks::Check04(t, kCessionChecksNow)), "签发时间必须填写！");
   t.sp[10] = "2005";
   t.sp[11] = "5";
   t.sp[12] = "1";
-  EXPECT_EQ(textOf(cessionchecks::Check04(t, kNow)), "[受理时间]格式不正确或数值越界!");
+  EXPECT_EQ(textOf(cessionchecks::Check04(t, kCessionChecksNow)), "[受理时间]格式不正确或数值越界!");
   t.sp[4] = "2005/4/1";
-  EXPECT_TRUE(cessionchecks::Check04(t, kNow).ok());
+  EXPECT_TRUE(cessionchecks::Check04(t, kCessionChecksNow).ok());
 
   EXPECT_EQ(textOf(cessionchecks::Check03(t, "1. 国有")), "受让人未填写!");
   t.p1[34] = "南方矿业";

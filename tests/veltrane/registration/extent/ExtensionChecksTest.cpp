@@ -9,7 +9,7 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2005, 6, 10), QTime(9, 0));
+const QDateTime kExtensionChecksNow(QDate(2005, 6, 10), QTime(9, 0));
 
 // An extension whose every box is filled and well formed.
 ExtentTexts filled() {
@@ -36,7 +36,7 @@ struct Case {
   std::function<void(ExtentTexts&)> edit;
   QString message;  // "" passes
   int tab = 0;
-  std::optional<BoxRef> focus;
+  std::optional<BoxRef> focus{};
 };
 
 void run(const std::vector<Case>& cases, const std::function<CheckOutcome(const ExtentTexts&)>& check) {
@@ -90,9 +90,9 @@ TEST(ExtensionChecksTest, Check01RefusesTheFirstBadDate) {
            "签发日期小于受理日期！", 2, sp(8)},
           {"issued on the acceptance day", [](ExtentTexts& t) { t.sp[10] = "1"; }, ""},
       },
-      [](const ExtentTexts& t) { return extensionchecks::Check01(t, true, kNow); });
+      [](const ExtentTexts& t) { return extensionchecks::Check01(t, true, kExtensionChecksNow); });
 
-  const CheckOutcome missing = extensionchecks::Check01(filled(), false, kNow);
+  const CheckOutcome missing = extensionchecks::Check01(filled(), false, kExtensionChecksNow);
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.failure->message.text, "[原许可证号]在登记库内不存在!");
 }
@@ -102,13 +102,13 @@ TEST(ExtensionChecksTest, AnIssueDateFarFromTodayWarnsButPasses) {
     QDate issued;
     bool warns;
   };
-  for (const Row& r : {Row{kNow.date().addDays(-200), true}, Row{kNow.date().addDays(-179), false}}) {
+  for (const Row& r : {Row{kExtensionChecksNow.date().addDays(-200), true}, Row{kExtensionChecksNow.date().addDays(-179), false}}) {
     ExtentTexts t = filled();
     t.sp[6] = "2004/01/01";
     t.sp[8] = QString::number(r.issued.year());
     t.sp[9] = QString::number(r.issued.month());
     t.sp[10] = QString::number(r.issued.day());
-    const CheckOutcome outcome = extensionchecks::Check01(t, true, kNow);
+    const CheckOutcome outcome = extensionchecks::Check01(t, true, kExtensionChecksNow);
     EXPECT_TRUE(outcome.ok());
     EXPECT_EQ(outcome.warnings.size(), r.warns ? 1 : 0);
     if (r.warns) {

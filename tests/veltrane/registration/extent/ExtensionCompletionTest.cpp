@@ -15,8 +15,8 @@ namespace {
 using mapengine::FaultPoint;
 using mapengine::UnitOfWork;
 
-const QString kRegister = QStringLiteral("采矿申请登记");
-const QString kArchive = QStringLiteral("项目档案");
+const QString kExtensionCompletionRegister = QStringLiteral("采矿申请登记");
+const QString kExtensionCompletionArchive = QStringLiteral("项目档案");
 const QString kExtension = QStringLiteral("采矿延续登记");
 const QString kOld = QStringLiteral("1100000510001");
 const QString kNew = QStringLiteral("1100000530007");
@@ -44,9 +44,9 @@ class ExtensionCompletionTest : public ::testing::TestWithParam<TestEngine> {
                         {"设计利用储量", "100万吨"},
                         {"备注", "原备注"},
                         {"区域坐标", kBlock}});
-    if (table != kRegister) return;
+    if (table != kExtensionCompletionRegister) return;
     UnitOfWork unit(maps.library);
-    ASSERT_TRUE(redrawCases(map, unit, {{kRegister, QString::number(serial)}}).isEmpty());
+    ASSERT_TRUE(redrawCases(map, unit, {{kExtensionCompletionRegister, QString::number(serial)}}).isEmpty());
     ASSERT_TRUE(unit.commit().ok());
   }
   // A pending extension of the right, ready to complete.
@@ -89,7 +89,7 @@ class ExtensionCompletionTest : public ::testing::TestWithParam<TestEngine> {
   // Everything a completion may change, to compare before and after.
   QStringList snapshot() {
     QStringList out;
-    for (const QString& table : {kRegister, kArchive, kExtension, QStringLiteral("采矿权价款")}) {
+    for (const QString& table : {kExtensionCompletionRegister, kExtensionCompletionArchive, kExtension, QStringLiteral("采矿权价款")}) {
       QStringList rows;
       for (const db::Record& r : data.conn().query(QStringLiteral("select * from %1").arg(table))) {
         QStringList values;
@@ -118,10 +118,10 @@ class ExtensionCompletionTest : public ::testing::TestWithParam<TestEngine> {
 };
 
 TEST_P(ExtensionCompletionTest, TheRightIsArchivedAndRewrittenWithTheNewValidity) {
-  addRight(kRegister, 4, kOld, "金山金矿");
-  addRight(kRegister, 6, "1100000510002", "银山银矿");
+  addRight(kExtensionCompletionRegister, 4, kOld, "金山金矿");
+  addRight(kExtensionCompletionRegister, 6, "1100000510002", "银山银矿");
   // An older archive row of the same serial (项目档案 is not unique on 申请序号) stays as it is.
-  data.insert(kArchive, {{"申请序号", 4}, {"许可证号", "1100000490001"}, {"项目类型", 1010}});
+  data.insert(kExtensionCompletionArchive, {{"申请序号", 4}, {"许可证号", "1100000490001"}, {"项目类型", 1010}});
   addExtension(1, kOld);
   addPrice(kOld);
   addPrice("1100000510002");
@@ -129,8 +129,8 @@ TEST_P(ExtensionCompletionTest, TheRightIsArchivedAndRewrittenWithTheNewValidity
   const CompletionOutcome done = complete(1);
   ASSERT_EQ(done.status, CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
 
-  EXPECT_EQ(data.count(kRegister, "申请序号=4"), 0);
-  const db::Record rewritten = row(kRegister, 7);
+  EXPECT_EQ(data.count(kExtensionCompletionRegister, "申请序号=4"), 0);
+  const db::Record rewritten = row(kExtensionCompletionRegister, 7);
   ASSERT_GT(rewritten.count(), 0);
   EXPECT_EQ(FieldText(rewritten, "许可证号"), kNew);
   EXPECT_EQ(rewritten.number("项目类型"), 1030);
@@ -147,30 +147,30 @@ TEST_P(ExtensionCompletionTest, TheRightIsArchivedAndRewrittenWithTheNewValidity
   EXPECT_EQ(rewritten.number("开采主矿种"), 12345);
 
   // The archive: the right as it was, its end stamped on that copy only.
-  const db::Record archived = row(kArchive, 4, QStringLiteral("许可证号='%1'").arg(kOld));
+  const db::Record archived = row(kExtensionCompletionArchive, 4, QStringLiteral("许可证号='%1'").arg(kOld));
   ASSERT_GT(archived.count(), 0);
   EXPECT_EQ(FieldText(archived, "申请人"), "旧矿业公司");
   EXPECT_EQ(archived.date("矿权终止时间"), QDate(2005, 6, 5));
-  EXPECT_TRUE(row(kArchive, 4, "许可证号='1100000490001'").isNull("矿权终止时间"));
+  EXPECT_TRUE(row(kExtensionCompletionArchive, 4, "许可证号='1100000490001'").isNull("矿权终止时间"));
 
   EXPECT_EQ(row(kExtension, 1).number("项目类型"), 1030);
   EXPECT_EQ(data.count("采矿权价款", "许可证号=?", {kNew}), 1);
   EXPECT_EQ(data.count("采矿权价款", "许可证号=?", {"1100000510002"}), 1);
   // The figure follows the new number; the other right keeps its own.
-  EXPECT_EQ(maps.rows(kRegister, 4), 0);
-  EXPECT_EQ(maps.rows(kRegister, 7), 1);
-  EXPECT_EQ(maps.rows(kRegister, 6), 1);
+  EXPECT_EQ(maps.rows(kExtensionCompletionRegister, 4), 0);
+  EXPECT_EQ(maps.rows(kExtensionCompletionRegister, 7), 1);
+  EXPECT_EQ(maps.rows(kExtensionCompletionRegister, 6), 1);
   EXPECT_EQ(logLines(), 1);
 }
 
 TEST_P(ExtensionCompletionTest, ANullRemarkKeepsTheRegisteredRemarkAndANotUpgradedDatabaseStampsNothing) {
-  addRight(kRegister, 4, kOld, "金山金矿");
+  addRight(kExtensionCompletionRegister, 4, kOld, "金山金矿");
   addExtension(1, kOld, {{"备注", QVariant()}, {"所在行政区", 110101}});
   ASSERT_EQ(complete(1, kNew, true, false).status, CompletionStatus::Completed);
-  const db::Record rewritten = row(kRegister, 5);
+  const db::Record rewritten = row(kExtensionCompletionRegister, 5);
   EXPECT_EQ(FieldText(rewritten, "备注"), "原备注");
   EXPECT_TRUE(rewritten.isNull("所在行政区"));
-  EXPECT_TRUE(row(kArchive, 4).isNull("矿权终止时间"));
+  EXPECT_TRUE(row(kExtensionCompletionArchive, 4).isNull("矿权终止时间"));
 }
 
 TEST_P(ExtensionCompletionTest, RefusalsAndIllegalDataChangeNothing) {
@@ -222,9 +222,9 @@ TEST_P(ExtensionCompletionTest, RefusalsAndIllegalDataChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clearAll();
-    addRight(kRegister, 4, kOld, "金山金矿");
-    addRight(kRegister, 5, "1100000510003", c.otherName);
-    addRight(kArchive, 2, "1100000530008", "旧矿");
+    addRight(kExtensionCompletionRegister, 4, kOld, "金山金矿");
+    addRight(kExtensionCompletionRegister, 5, "1100000510003", c.otherName);
+    addRight(kExtensionCompletionArchive, 2, "1100000530008", "旧矿");
     addExtension(1, kOld, c.extension);
     scripted.messages.shown.clear();
     const QStringList before = snapshot();
@@ -242,7 +242,7 @@ TEST_P(ExtensionCompletionTest, AFailureAtAnyStepLeavesEveryStoreAsBefore) {
        {FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit, FaultPoint::BeforeRegisterCommit}) {
     SCOPED_TRACE(int(point));
     clearAll();
-    addRight(kRegister, 4, kOld, "金山金矿");
+    addRight(kExtensionCompletionRegister, 4, kOld, "金山金矿");
     addExtension(1, kOld);
     addPrice(kOld);
     const QStringList before = snapshot();
@@ -255,13 +255,13 @@ TEST_P(ExtensionCompletionTest, AFailureAtAnyStepLeavesEveryStoreAsBefore) {
   // table is dropped on the file database only; the server keeps its schema for the other tests.)
   if (GetParam() != TestEngine::SQLite) return;
   clearAll();
-  addRight(kRegister, 4, kOld, "金山金矿");
+  addRight(kExtensionCompletionRegister, 4, kOld, "金山金矿");
   addExtension(1, kOld);
   ASSERT_TRUE(data.conn().execute("drop table 采矿权价款").ok);
   scripted.messages.shown.clear();
   EXPECT_EQ(complete(1).status, CompletionStatus::Failed);
-  EXPECT_EQ(data.count(kArchive, "申请序号=4"), 0);
-  EXPECT_EQ(row(kRegister, 4).number("项目类型"), 1010);
+  EXPECT_EQ(data.count(kExtensionCompletionArchive, "申请序号=4"), 0);
+  EXPECT_EQ(row(kExtensionCompletionRegister, 4).number("项目类型"), 1010);
   EXPECT_EQ(row(kExtension, 1).number("项目类型"), 30);
   ASSERT_FALSE(scripted.messages.texts().isEmpty());
   EXPECT_TRUE(scripted.messages.texts().last().contains("采矿权价款"));

@@ -17,12 +17,12 @@ namespace {
 using mapengine::FaultPoint;
 using mapengine::UnitOfWork;
 
-const QString kRegister = QStringLiteral("采矿申请登记");
-const QString kArchive = QStringLiteral("项目档案");
-const QString kCancel = QStringLiteral("采矿注销登记");
+const QString kFinishCompletionRegister = QStringLiteral("采矿申请登记");
+const QString kFinishCompletionArchive = QStringLiteral("项目档案");
+const QString kFinishCompletionCancel = QStringLiteral("采矿注销登记");
 const QString kLicence = QStringLiteral("1100000510001");
-const QString kInjection = QStringLiteral("x' or '1'='1");
-const QString kBlock = QStringLiteral(
+const QString kFinishCompletionInjection = QStringLiteral("x' or '1'='1");
+const QString kFinishCompletionBlock = QStringLiteral(
     "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
 
 class FinishCompletionTest : public ::testing::TestWithParam<TestEngine> {
@@ -35,19 +35,19 @@ class FinishCompletionTest : public ::testing::TestWithParam<TestEngine> {
 
   // A registered right with its figure in the layer of registered rights.
   void addRight(qint32 serial, const QString& licence, const QVariant& validTo = QVariant()) {
-    data.insert(kRegister, {{"申请序号", serial},
+    data.insert(kFinishCompletionRegister, {{"申请序号", serial},
                             {"项目类型", 1010},
                             {"许可证号", licence},
                             {"项目档案号", "档" + licence},
                             {"矿山名称", "矿" + QString::number(serial)},
                             {"有效期止", validTo},
-                            {"区域坐标", kBlock}});
+                            {"区域坐标", kFinishCompletionBlock}});
     UnitOfWork unit(maps.library);
-    ASSERT_TRUE(redrawCases(map, unit, {{kRegister, QString::number(serial)}}).isEmpty());
+    ASSERT_TRUE(redrawCases(map, unit, {{kFinishCompletionRegister, QString::number(serial)}}).isEmpty());
     ASSERT_TRUE(unit.commit().ok());
   }
   void addCancellation(qint32 serial, const QString& licence, const QDate& issued = QDate(2008, 5, 1)) {
-    data.insert(kCancel, {{"申请序号", serial},
+    data.insert(kFinishCompletionCancel, {{"申请序号", serial},
                           {"项目类型", 90},
                           {"原许可证号", licence},
                           {"许可证号", licence},
@@ -66,14 +66,14 @@ class FinishCompletionTest : public ::testing::TestWithParam<TestEngine> {
   QString logPath() { return data.folder().filePath("VOR.LOG"); }
   int logLines() { return int(TextFile::readLines(logPath()).lines.filter("项目注销办理完成!").size()); }
   void clearAll() {
-    for (const QString& table : {kRegister, kArchive, kCancel}) data.conn().execute("delete from " + table);
+    for (const QString& table : {kFinishCompletionRegister, kFinishCompletionArchive, kFinishCompletionCancel}) data.conn().execute("delete from " + table);
     maps.mapDb.execute("delete from 采矿申请登记");
   }
 
   // Everything a completion may change, to compare before and after.
   QStringList snapshot() {
     QStringList out;
-    for (const QString& table : {kRegister, kArchive, kCancel}) {
+    for (const QString& table : {kFinishCompletionRegister, kFinishCompletionArchive, kFinishCompletionCancel}) {
       QStringList rows;
       for (const db::Record& r : data.conn().query(QStringLiteral("select * from %1").arg(table))) {
         QStringList values;
@@ -114,14 +114,14 @@ TEST_P(FinishCompletionTest, TheRightIsArchivedWithItsEndAndLeavesRegisterAndMap
     addCancellation(1, kLicence);
     const CompletionOutcome done = complete(1);
     ASSERT_EQ(done.status, CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
-    EXPECT_EQ(data.count(kRegister, "申请序号=4"), 0);
-    EXPECT_EQ(data.count(kRegister, "申请序号=6"), 1);
-    const db::Record archived = row(kArchive, 4);
+    EXPECT_EQ(data.count(kFinishCompletionRegister, "申请序号=4"), 0);
+    EXPECT_EQ(data.count(kFinishCompletionRegister, "申请序号=6"), 1);
+    const db::Record archived = row(kFinishCompletionArchive, 4);
     EXPECT_EQ(FieldText(archived, "许可证号"), kLicence);
     EXPECT_EQ(archived.date("矿权终止时间"), c.end);
-    EXPECT_EQ(row(kCancel, 1).number("项目类型"), 1090);
-    EXPECT_EQ(maps.rows(kRegister, 4), 0);
-    EXPECT_EQ(maps.rows(kRegister, 6), 1);
+    EXPECT_EQ(row(kFinishCompletionCancel, 1).number("项目类型"), 1090);
+    EXPECT_EQ(maps.rows(kFinishCompletionRegister, 4), 0);
+    EXPECT_EQ(maps.rows(kFinishCompletionRegister, 6), 1);
   }
   EXPECT_EQ(logLines(), int(std::size(cases)));
   EXPECT_TRUE(TextFile::readLines(logPath()).lines.last().endsWith("【金山金矿】项目注销办理完成!"));
@@ -131,7 +131,7 @@ TEST_P(FinishCompletionTest, WithoutTheUpgradeTheEndIsNotStamped) {
   addRight(4, kLicence, QDate(2010, 1, 1));
   addCancellation(1, kLicence);
   ASSERT_EQ(complete(1, true, false).status, CompletionStatus::Completed);
-  EXPECT_TRUE(row(kArchive, 4).isNull("矿权终止时间"));
+  EXPECT_TRUE(row(kFinishCompletionArchive, 4).isNull("矿权终止时间"));
 }
 
 TEST_P(FinishCompletionTest, RefusalsAndACancelledConfirmationChangeNothing) {
@@ -146,7 +146,7 @@ TEST_P(FinishCompletionTest, RefusalsAndACancelledConfirmationChangeNothing) {
       {"cancelled", kLicence, false, CompletionStatus::Stopped, ""},
       {"not registered", "1100000510009", true, CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
       {"pending only", "1100000510003", true, CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
-      {"licence written as SQL", kInjection, true, CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
+      {"licence written as SQL", kFinishCompletionInjection, true, CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
       {"no licence", "", true, CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
   };
   for (const Case& c : cases) {
@@ -154,12 +154,12 @@ TEST_P(FinishCompletionTest, RefusalsAndACancelledConfirmationChangeNothing) {
     clearAll();
     addRight(4, kLicence);
     addRight(5, "1100000510002");
-    data.insert(kRegister, {{"申请序号", 7}, {"项目类型", 10}, {"许可证号", "1100000510003"}});
+    data.insert(kFinishCompletionRegister, {{"申请序号", 7}, {"项目类型", 10}, {"许可证号", "1100000510003"}});
     addCancellation(1, c.licence);
     scripted.messages.shown.clear();
     const QStringList before = snapshot();
     EXPECT_EQ(complete(1, c.confirm).status, c.status);
-    if (!c.message.isEmpty()) EXPECT_EQ(scripted.messages.texts().value(0), c.message);
+    if (!c.message.isEmpty()) { EXPECT_EQ(scripted.messages.texts().value(0), c.message); }
     EXPECT_EQ(snapshot(), before);
   }
 }
@@ -169,7 +169,7 @@ TEST_P(FinishCompletionTest, TheLookupTakesTheLicenceAsText) {
   EXPECT_TRUE(cancelledlicence::find(data.conn(), kLicence).found);
   EXPECT_EQ(cancelledlicence::find(data.conn(), kLicence).serial, 4);
   EXPECT_EQ(cancelledlicence::find(data.conn(), kLicence).archiveNo, "档" + kLicence);
-  const RegisteredLicence injected = cancelledlicence::find(data.conn(), kInjection);
+  const RegisteredLicence injected = cancelledlicence::find(data.conn(), kFinishCompletionInjection);
   EXPECT_FALSE(injected.found);
   EXPECT_EQ(injected.serial, -1);
   EXPECT_FALSE(cancelledlicence::find(data.conn(), kLicence + " ").found);  // not trimmed
@@ -189,7 +189,7 @@ TEST_P(FinishCompletionTest, AFailureInsideTheUnitLeavesEveryStoreAsBefore) {
     EXPECT_EQ(snapshot(), before);
     // A repeat after the failure archives the right once.
     ASSERT_EQ(complete(1).status, CompletionStatus::Completed);
-    EXPECT_EQ(data.count(kArchive, "许可证号=?", {kLicence}), 1);
+    EXPECT_EQ(data.count(kFinishCompletionArchive, "许可证号=?", {kLicence}), 1);
   }
 }
 
@@ -207,9 +207,9 @@ TEST_P(FinishCompletionTest, ASubmittedCancellationRunsToItsCompletion) {
       data.conn().execute("update 采矿注销登记 set 签发时间=? where 申请序号=?", {QDate(2008, 5, 1), read.serial}).ok);
   ASSERT_EQ(complete(read.serial).status, CompletionStatus::Completed)
       << scripted.messages.texts().join('\n').toStdString();
-  EXPECT_EQ(data.count(kRegister), 0);
-  EXPECT_EQ(row(kArchive, 4).date("矿权终止时间"), QDate(2008, 5, 1));
-  EXPECT_EQ(row(kCancel, read.serial).number("项目类型"), 1090);
+  EXPECT_EQ(data.count(kFinishCompletionRegister), 0);
+  EXPECT_EQ(row(kFinishCompletionArchive, 4).date("矿权终止时间"), QDate(2008, 5, 1));
+  EXPECT_EQ(row(kFinishCompletionCancel, read.serial).number("项目类型"), 1090);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FinishCompletionTest, bothEngines(), engineParamName);

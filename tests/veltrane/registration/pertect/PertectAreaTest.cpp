@@ -16,7 +16,7 @@
 namespace {
 
 const QString kTable = QStringLiteral("国家规划区域");
-const QString kBlock =
+const QString kPertectAreaBlock =
     QStringLiteral("1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,0,0,规划区,1,");
 
 class PertectAreaTest : public ::testing::TestWithParam<TestEngine> {
@@ -49,7 +49,7 @@ TEST_P(PertectAreaTest, AnAreaIsStoredWithItsExtentAndShownWithThreeDecimals) {
     PertectRecord record(boxes, upgraded);
     const QStringList texts = {"三江源", "自然保护区", "国函[2000]1号", "12.3456", "630000"};
     for (int i = 0; i < 5; ++i) setBoxText(boxes.p1DATA[size_t(i)], texts.at(i));
-    grid.setZB_String(kBlock);
+    grid.setZB_String(kPertectAreaBlock);
     const SaveOutcome saved =
         saveCaseRow(data.conn(), kTable, -1, [&record](db::Record& r) { return record.Put_Rec(r); });
     ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
@@ -64,7 +64,7 @@ TEST_P(PertectAreaTest, AnAreaIsStoredWithItsExtentAndShownWithThreeDecimals) {
     record.Show_Rec(r);
     EXPECT_EQ(boxText(boxes.p1DATA[3]), "12.346");
     EXPECT_EQ(boxText(boxes.p1DATA[4]), upgraded ? "630000" : "");
-    EXPECT_EQ(grid.ZB_String(), kBlock);
+    EXPECT_EQ(grid.ZB_String(), kPertectAreaBlock);
   }
 }
 

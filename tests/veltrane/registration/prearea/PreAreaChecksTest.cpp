@@ -10,7 +10,7 @@
 namespace {
 
 // The texts of a delineation that passes both checks, changed by a case.
-PreAreaTexts passing() {
+PreAreaTexts passingInPreAreaChecks() {
   PreAreaTexts t;
   t.p1[0] = "华北矿业公司";
   t.p1[4] = "金山矿区";
@@ -72,11 +72,11 @@ TEST(PreAreaChecksTest, Check01) {
       {"issue date empty", [](PreAreaTexts& t) { t.sp[8] = t.sp[9] = t.sp[10] = ""; }, "", 0, {}},
   };
   for (const CheckCase& c : cases) {
-    PreAreaTexts t = passing();
+    PreAreaTexts t = passingInPreAreaChecks();
     c.change(t);
     expectOutcome(preareachecks::Check01(t, false), c);
   }
-  const CheckOutcome taken = preareachecks::Check01(passing(), true);
+  const CheckOutcome taken = preareachecks::Check01(passingInPreAreaChecks(), true);
   ASSERT_FALSE(taken.ok());
   EXPECT_EQ(taken.failure->message.text, "矿区《金山矿区》在库内已存在！请修改[矿区名称]后再保存。");
   EXPECT_EQ(taken.failure->message.title, "错误提示");
@@ -103,7 +103,7 @@ TEST(PreAreaChecksTest, Check02) {
        "'签发日期'栏格式有错!" + hint, 3, B{B::SP, 8}},
   };
   for (const CheckCase& c : cases) {
-    PreAreaTexts t = passing();
+    PreAreaTexts t = passingInPreAreaChecks();
     c.change(t);
     expectOutcome(preareachecks::Check02(t), c);
   }

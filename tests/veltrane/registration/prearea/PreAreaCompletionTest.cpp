@@ -17,8 +17,8 @@ namespace {
 using mapengine::FaultPoint;
 using mapengine::UnitOfWork;
 
-const QString kTable = QStringLiteral("划定矿区范围");
-const QString kBlock = QStringLiteral(
+const QString kPreAreaCompletionTable = QStringLiteral("划定矿区范围");
+const QString kPreAreaCompletionBlock = QStringLiteral(
     "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
 
 // The overlap check as the spatial area answers it, recording what it was asked.
@@ -41,7 +41,7 @@ class PreAreaCompletionTest : public ::testing::TestWithParam<TestEngine> {
     boxes.setP1(0, "华北矿业公司");
     boxes.setP1(4, "金山矿区");
     boxes.setSP(6, "2004/03/01");
-    boxes.grid->setZB_String(kBlock);
+    boxes.grid->setZB_String(kPreAreaCompletionBlock);
   }
   void TearDown() override { UnitOfWork::setFaultHook({}); }
 
@@ -49,7 +49,7 @@ class PreAreaCompletionTest : public ::testing::TestWithParam<TestEngine> {
   bool save(qint32& serial) {
     record.setProjectType(type);
     const SaveOutcome saved =
-        saveCaseRow(data.conn(), kTable, serial, [this](db::Record& row) { return record.Put_Rec(row); });
+        saveCaseRow(data.conn(), kPreAreaCompletionTable, serial, [this](db::Record& row) { return record.Put_Rec(row); });
     if (!saved.ok()) return false;
     serial = saved.serial;
     return true;
@@ -87,14 +87,14 @@ class PreAreaCompletionTest : public ::testing::TestWithParam<TestEngine> {
 };
 
 TEST_P(PreAreaCompletionTest, ANewCaseIsStoredCheckedCompletedAndDrawn) {
-  data.insert(kTable, {{"申请序号", 41}, {"矿区名称", "旧矿区"}});
+  data.insert(kPreAreaCompletionTable, {{"申请序号", 41}, {"矿区名称", "旧矿区"}});
   const CompletionOutcome done = complete(-1);
   ASSERT_EQ(done.status, CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
   EXPECT_EQ(done.serial, 42);
   EXPECT_EQ(checks.asked, QStringList{"划定矿区范围:42"});  // the stored case, after its first save
   EXPECT_EQ(row(42).number("项目类型"), 1010);
   EXPECT_EQ(type, 1010);
-  EXPECT_EQ(maps.rows(kTable, 42), 1);
+  EXPECT_EQ(maps.rows(kPreAreaCompletionTable, 42), 1);
   EXPECT_EQ(logLines(), 1);
   EXPECT_TRUE(TextFile::readLines(logPath()).lines.last().endsWith("【金山矿区】划定矿区申请登记办理完成!"));
 }
@@ -111,7 +111,7 @@ TEST_P(PreAreaCompletionTest, AnOverlapAnsweredNoOrACancelLeavesTheCaseSavedAndP
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     data.conn().execute("delete from 划定矿区范围");
-    data.insert(kTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}});  // imported: no 项目类型
+    data.insert(kPreAreaCompletionTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}});  // imported: no 项目类型
     checks.overlaps = c.overlaps;
     scripted.messages.shown.clear();
     scripted.messages.answers = {ui::MsgAnswer::No};
@@ -119,7 +119,7 @@ TEST_P(PreAreaCompletionTest, AnOverlapAnsweredNoOrACancelLeavesTheCaseSavedAndP
     EXPECT_EQ(scripted.messages.texts(), c.messages);
     EXPECT_EQ(row(3).number("项目类型"), 10);  // stored again before the check
     EXPECT_EQ(type, 10);
-    EXPECT_EQ(maps.rows(kTable, 3), 0);
+    EXPECT_EQ(maps.rows(kPreAreaCompletionTable, 3), 0);
     EXPECT_EQ(logLines(), 0);
   }
 }
@@ -129,11 +129,11 @@ TEST_P(PreAreaCompletionTest, AnOverlapAnsweredYesCompletes) {
   scripted.messages.answers = {ui::MsgAnswer::Yes};
   ASSERT_EQ(complete(-1).status, CompletionStatus::Completed);
   EXPECT_EQ(row(1).number("项目类型"), 1010);
-  EXPECT_EQ(maps.rows(kTable, 1), 1);
+  EXPECT_EQ(maps.rows(kPreAreaCompletionTable, 1), 1);
 }
 
 TEST_P(PreAreaCompletionTest, AFailedSaveStopsTheCompletion) {
-  data.insert(kTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}, {"项目类型", 10}});
+  data.insert(kPreAreaCompletionTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}, {"项目类型", 10}});
   boxes.setP1(3, "1234567");  // does not fit 邮编
   const QStringList before = snapshot();
   EXPECT_EQ(complete(3).status, CompletionStatus::Failed);
@@ -147,7 +147,7 @@ TEST_P(PreAreaCompletionTest, AFailureInsideTheUnitLeavesEveryStoreAsBefore) {
        {FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit, FaultPoint::BeforeRegisterCommit}) {
     SCOPED_TRACE(int(point));
     data.conn().execute("delete from 划定矿区范围");
-    data.insert(kTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}, {"项目类型", 10}});
+    data.insert(kPreAreaCompletionTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}, {"项目类型", 10}});
     type = 10;
     qint32 serial = 3;
     ASSERT_TRUE(save(serial));
@@ -159,7 +159,7 @@ TEST_P(PreAreaCompletionTest, AFailureInsideTheUnitLeavesEveryStoreAsBefore) {
     EXPECT_EQ(type, 10);
     // A repeat completes the case with one figure.
     ASSERT_EQ(complete(3).status, CompletionStatus::Completed);
-    EXPECT_EQ(maps.rows(kTable, 3), 1);
+    EXPECT_EQ(maps.rows(kPreAreaCompletionTable, 3), 1);
     maps.mapDb.execute("delete from 划定矿区范围");
   }
 }
@@ -182,7 +182,7 @@ TEST_P(PreAreaCompletionTest, ASubmittedDelineationRunsToItsCompletion) {
   ASSERT_EQ(complete(read.serial).status, CompletionStatus::Completed)
       << scripted.messages.texts().join('\n').toStdString();
   EXPECT_EQ(row(read.serial).number("项目类型"), 1010);
-  EXPECT_EQ(maps.rows(kTable, read.serial), 1);
+  EXPECT_EQ(maps.rows(kPreAreaCompletionTable, read.serial), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PreAreaCompletionTest, bothEngines(), engineParamName);

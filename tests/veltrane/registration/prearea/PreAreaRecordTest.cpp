@@ -9,8 +9,8 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("划定矿区范围");
-const QString kBlock = QStringLiteral(
+const QString kPreAreaRecordTable = QStringLiteral("划定矿区范围");
+const QString kPreAreaRecordBlock = QStringLiteral(
     "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
 
 class PreAreaRecordTest : public ::testing::TestWithParam<TestEngine> {
@@ -42,10 +42,10 @@ class PreAreaRecordTest : public ::testing::TestWithParam<TestEngine> {
     b.setSP(8, "2005");
     b.setSP(9, "3");
     b.setSP(10, "1");
-    b.grid->setZB_String(kBlock);
+    b.grid->setZB_String(kPreAreaRecordBlock);
   }
   SaveOutcome save(PreAreaRecord& record, qint32 serial) {
-    return saveCaseRow(data.conn(), kTable, serial, [&record](db::Record& row) { return record.Put_Rec(row); });
+    return saveCaseRow(data.conn(), kPreAreaRecordTable, serial, [&record](db::Record& row) { return record.Put_Rec(row); });
   }
   db::Record row(qint32 serial) {
     const db::Recordset rows = data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial});
@@ -103,7 +103,7 @@ TEST_P(PreAreaRecordTest, TheGatesDecideWhichColumnsAreWritten) {
     EXPECT_EQ(shown.sp(4), "华北矿业公司");
     EXPECT_EQ(shown.sp(5), "金山矿区");
     EXPECT_EQ((QStringList{shown.sp(8), shown.sp(9), shown.sp(10)}), (QStringList{"2005", "3", "1"}));
-    EXPECT_EQ(shown.grid->ZB_String(), kBlock);
+    EXPECT_EQ(shown.grid->ZB_String(), kPreAreaRecordBlock);
     EXPECT_EQ(again.projectType(), 10);
   }
 }
@@ -148,7 +148,7 @@ TEST_P(PreAreaRecordTest, FieldRules) {
 }
 
 TEST_P(PreAreaRecordTest, AValueThatDoesNotFitStoresNothingAndARowShownWithoutMineralStoresNone) {
-  data.insert(kTable, {{"申请序号", 5}, {"矿区名称", "旧矿区"}, {"开采主矿种", 11111}});
+  data.insert(kPreAreaRecordTable, {{"申请序号", 5}, {"矿区名称", "旧矿区"}, {"开采主矿种", 11111}});
   PreAreaTestBoxes b;
   PreAreaRecord record(b.boxes, context("CK3.5", true));
   fill(b);
@@ -159,7 +159,7 @@ TEST_P(PreAreaRecordTest, AValueThatDoesNotFitStoresNothingAndARowShownWithoutMi
   EXPECT_EQ(FieldText(row(5), "矿区名称"), "旧矿区");
 
   // A row without a mineral, shown after one with a mineral, keeps no mineral of the other.
-  data.insert(kTable, {{"申请序号", 6}, {"矿区名称", "无矿种"}});
+  data.insert(kPreAreaRecordTable, {{"申请序号", 6}, {"矿区名称", "无矿种"}});
   record.Show_Rec(row(5));
   record.Show_Rec(row(6));
   ASSERT_TRUE(save(record, 6).ok());

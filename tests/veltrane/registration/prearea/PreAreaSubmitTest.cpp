@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("划定矿区范围");
+const QString kPreAreaSubmitTable = QStringLiteral("划定矿区范围");
 
 class PreAreaSubmitTest : public ::testing::TestWithParam<TestEngine> {
  protected:
@@ -33,7 +33,7 @@ class PreAreaSubmitTest : public ::testing::TestWithParam<TestEngine> {
 };
 
 TEST_P(PreAreaSubmitTest, ADelineationFileBecomesAPendingDelineation) {
-  data.insert(kTable, {{"申请序号", 41}, {"矿区名称", "旧矿区"}});
+  data.insert(kPreAreaSubmitTable, {{"申请序号", 41}, {"矿区名称", "旧矿区"}});
   const SubmitOutcome done = read({"***续在最前",
                                    " 申请人 = 华北=矿业 ",
                                    "矿山名称=金山矿区",
@@ -79,13 +79,13 @@ TEST_P(PreAreaSubmitTest, ADelineationFileBecomesAPendingDelineation) {
 }
 
 TEST_P(PreAreaSubmitTest, ATakenNameOrAnotherKindStoresNothing) {
-  data.insert(kTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}});
+  data.insert(kPreAreaSubmitTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}});
   EXPECT_EQ(read({"申请人=甲", "矿山名称= 金山矿区 ", "规划规模=1"}).status, SubmitStatus::DuplicateName);
   EXPECT_EQ(scripted.messages.texts(), QStringList{"矿区《金山矿区》在库内已存在！请修改[矿区名称]后再保存。"});
   const QString path = data.folder().filePath(QStringLiteral("other.txt"));
   ASSERT_TRUE(TextFile::writeLines(path, {"[登记项目]", "***采矿注销登记项目内容***"}).ok());
   EXPECT_EQ(readPreAreaFile(data.conn(), path, QDate(2004, 3, 1), nullptr).status, SubmitStatus::WrongKind);
-  EXPECT_EQ(data.count(kTable), 1);
+  EXPECT_EQ(data.count(kPreAreaSubmitTable), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PreAreaSubmitTest, bothEngines(), engineParamName);

@@ -7,10 +7,10 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2005, 6, 10), QTime(9, 0));
+const QDateTime kChangeChecksNow(QDate(2005, 6, 10), QTime(9, 0));
 
-// A change whose every box is filled and well formed.
-ChangeTexts filled() {
+// A change whose every box is filledInChangeChecks and well formed.
+ChangeTexts filledInChangeChecks() {
   ChangeTexts t;
   t.kcdm = "12345 铁矿";
   t.bg[0] = "华北矿业公司";
@@ -34,18 +34,18 @@ ChangeTexts filled() {
   return t;
 }
 
-struct Case {
+struct ChangeChecksCase {
   const char* name;
   std::function<void(ChangeTexts&)> edit;
   QString message;  // "" passes
   int tab = 0;
-  std::optional<BoxRef> focus;
+  std::optional<BoxRef> focus{};
 };
 
-void run(const std::vector<Case>& cases, const std::function<CheckOutcome(const ChangeTexts&)>& check) {
-  for (const Case& c : cases) {
+void runInChangeChecks(const std::vector<ChangeChecksCase>& cases, const std::function<CheckOutcome(const ChangeTexts&)>& check) {
+  for (const ChangeChecksCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ChangeTexts t = filled();
+    ChangeTexts t = filledInChangeChecks();
     c.edit(t);
     const CheckOutcome outcome = check(t);
     if (c.message.isEmpty()) {
@@ -67,7 +67,7 @@ constexpr BoxRef sp(int i) {
 }
 
 TEST(ChangeChecksTest, Check01StopsAtTheFirstRuleThatFails) {
-  run({{"all well", [](ChangeTexts&) {}, ""},
+  runInChangeChecks({{"all well", [](ChangeTexts&) {}, ""},
        {"code and name", [](ChangeTexts& t) { t.kcdm = "12345 铁矿"; }, ""},
        {"empty mineral passes here", [](ChangeTexts& t) { t.kcdm.clear(); }, ""},
        {"name without code", [](ChangeTexts& t) { t.kcdm = "铁矿"; }, "[开采主矿种]栏必须填写矿种代码!", 1, {}},
@@ -83,26 +83,26 @@ TEST(ChangeChecksTest, Check01StopsAtTheFirstRuleThatFails) {
        {"issue before acceptance", [](ChangeTexts& t) { t.sp[10] = "31", t.sp[9] = "5"; }, "签发日期小于受理日期！", 3,
         sp(8)},
        {"issue on acceptance day", [](ChangeTexts& t) { t.sp[9] = "6", t.sp[10] = "1"; }, ""}},
-      [](const ChangeTexts& t) { return changechecks::Check01(t, true, kNow); });
+      [](const ChangeTexts& t) { return changechecks::Check01(t, true, kChangeChecksNow); });
 }
 
 TEST(ChangeChecksTest, Check01NamesAFormerLicenceNotFoundAndWarnsAfter180Days) {
-  const CheckOutcome missing = changechecks::Check01(filled(), false, kNow);
+  const CheckOutcome missing = changechecks::Check01(filledInChangeChecks(), false, kChangeChecksNow);
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.failure->message.text, "[原许可证号]在登记库内不存在!");
   EXPECT_EQ(missing.failure->tab, 0);
 
-  ChangeTexts old = filled();
+  ChangeTexts old = filledInChangeChecks();
   old.sp[6] = "2004/01/01";
   old.sp[8] = "2004", old.sp[9] = "11", old.sp[10] = "1";  // 221 days before now
-  const CheckOutcome warned = changechecks::Check01(old, true, kNow);
+  const CheckOutcome warned = changechecks::Check01(old, true, kChangeChecksNow);
   EXPECT_TRUE(warned.ok());
   ASSERT_EQ(warned.warnings.size(), 1);
   EXPECT_EQ(warned.warnings.first().text, "签发日期与今日间隔超过180天！");
 }
 
 TEST(ChangeChecksTest, Check02AsksForTheFieldsACompletionNeeds) {
-  run({{"all well", [](ChangeTexts&) {}, ""},
+  runInChangeChecks({{"all well", [](ChangeTexts&) {}, ""},
        {"no end of validity", [](ChangeTexts& t) { t.sp[18].clear(); }, ""},
        {"no mineral", [](ChangeTexts& t) { t.kcdm.clear(); }, "[开采主矿种]栏必须填写矿种代码!", 1,
         BoxRef{BoxRef::Mineral, 0}},
@@ -118,7 +118,7 @@ TEST(ChangeChecksTest, Check02AsksForTheFieldsACompletionNeeds) {
 }
 
 TEST(ChangeChecksTest, QianfaOkWantsTheValiditySignerAndANumericIssueDate) {
-  run({{"all well", [](ChangeTexts&) {}, ""},
+  runInChangeChecks({{"all well", [](ChangeTexts&) {}, ""},
        {"month 13 is numeric", [](ChangeTexts& t) { t.sp[9] = "13"; }, ""},
        {"no validity", [](ChangeTexts& t) { t.sp[22] = " "; }, "未输入采矿许可证的有效期！"},
        {"no signer", [](ChangeTexts& t) { t.sp[0].clear(); }, "未经领导签发，不予配号！"},

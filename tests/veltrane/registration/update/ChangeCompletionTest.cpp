@@ -15,12 +15,12 @@ namespace {
 using mapengine::FaultPoint;
 using mapengine::UnitOfWork;
 
-const QString kRegister = QStringLiteral("采矿申请登记");
-const QString kArchive = QStringLiteral("项目档案");
-const QString kChange = QStringLiteral("采矿变更登记");
-const QString kOld = QStringLiteral("1100000510001");
-const QString kNew = QStringLiteral("1100000520007");
-const QString kBlock = QStringLiteral(
+const QString kChangeCompletionRegister = QStringLiteral("采矿申请登记");
+const QString kChangeCompletionArchive = QStringLiteral("项目档案");
+const QString kChangeCompletionChange = QStringLiteral("采矿变更登记");
+const QString kChangeCompletionOld = QStringLiteral("1100000510001");
+const QString kChangeCompletionNew = QStringLiteral("1100000520007");
+const QString kChangeCompletionBlock = QStringLiteral(
     "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
 const QString kMovedBlock = QStringLiteral(
     "1,4,1,117.3200,39.5400,2,117.3300,39.5400,3,117.3300,39.5300,4,117.3200,39.5300,850,600,1号矿体,1,");
@@ -42,17 +42,17 @@ class ChangeCompletionTest : public ::testing::TestWithParam<TestEngine> {
                         {"矿山名称", name},
                         {"设计规模", "12"},
                         {"备注", "原备注"},
-                        {"区域坐标", kBlock}});
-    if (table != kRegister) return;
+                        {"区域坐标", kChangeCompletionBlock}});
+    if (table != kChangeCompletionRegister) return;
     UnitOfWork unit(maps.library);
-    ASSERT_TRUE(redrawCases(map, unit, {{kRegister, QString::number(serial)}}).isEmpty());
+    ASSERT_TRUE(redrawCases(map, unit, {{kChangeCompletionRegister, QString::number(serial)}}).isEmpty());
     ASSERT_TRUE(unit.commit().ok());
   }
   // A pending change of the right, ready to complete.
   void addChange(qint32 serial, const QString& former, const QVariantMap& extra = {}) {
     QVariantMap row{{"申请序号", serial},
                     {"项目类型", 20},
-                    {"许可证号", kNew},
+                    {"许可证号", kChangeCompletionNew},
                     {"原许可证号", former},
                     {"项目档案号", "档" + former},
                     {"申请人", "华北矿业公司"},
@@ -73,13 +73,13 @@ class ChangeCompletionTest : public ::testing::TestWithParam<TestEngine> {
                     {"备注", "张's 矿"},
                     {"有效期起", QDate(2005, 6, 1)}};
     for (auto it = extra.begin(); it != extra.end(); ++it) row.insert(it.key(), it.value());
-    data.insert(kChange, row);
+    data.insert(kChangeCompletionChange, row);
   }
   void addPrice(const QString& licence) { data.insert("采矿权价款", {{"许可证号", licence}, {"期数", 1}}); }
 
-  CompletionOutcome complete(qint32 serial, const QString& newLicence = kNew, bool confirm = true) {
+  CompletionOutcome complete(qint32 serial, const QString& newLicence = kChangeCompletionNew, bool confirm = true) {
     ChangeCompletionRun run{data.conn(), &map, passing, true, logPath(), nullptr, [confirm] { return confirm; }};
-    return completeChange(run, serial, {"金山金矿", kOld, newLicence});
+    return completeChange(run, serial, {"金山金矿", kChangeCompletionOld, newLicence});
   }
   db::Record row(const QString& table, qint32 serial) {
     const db::Recordset rows =
@@ -92,7 +92,7 @@ class ChangeCompletionTest : public ::testing::TestWithParam<TestEngine> {
   // Everything a completion may change, to compare before and after.
   QStringList snapshot() {
     QStringList out;
-    for (const QString& table : {kRegister, kArchive, kChange, QStringLiteral("采矿权价款")}) {
+    for (const QString& table : {kChangeCompletionRegister, kChangeCompletionArchive, kChangeCompletionChange, QStringLiteral("采矿权价款")}) {
       QStringList rows;
       for (const db::Record& r : data.conn().query(QStringLiteral("select * from %1").arg(table))) {
         QStringList values;
@@ -117,57 +117,57 @@ class ChangeCompletionTest : public ::testing::TestWithParam<TestEngine> {
 };
 
 TEST_P(ChangeCompletionTest, TheRightIsArchivedAndRewrittenUnderANewNumber) {
-  addRight(kRegister, 4, kOld, "金山金矿");
-  addRight(kRegister, 6, "1100000510002", "银山银矿");
-  addChange(1, kOld);
-  addPrice(kOld);
+  addRight(kChangeCompletionRegister, 4, kChangeCompletionOld, "金山金矿");
+  addRight(kChangeCompletionRegister, 6, "1100000510002", "银山银矿");
+  addChange(1, kChangeCompletionOld);
+  addPrice(kChangeCompletionOld);
   addPrice("1100000510002");
 
   const CompletionOutcome done = complete(1);
   ASSERT_EQ(done.status, CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
 
   // The register: the old row gone, the new one under the next number with the change's data.
-  EXPECT_EQ(data.count(kRegister, "申请序号=4"), 0);
-  const db::Record rewritten = row(kRegister, 7);
+  EXPECT_EQ(data.count(kChangeCompletionRegister, "申请序号=4"), 0);
+  const db::Record rewritten = row(kChangeCompletionRegister, 7);
   ASSERT_EQ(rewritten.count() > 0, true);
-  EXPECT_EQ(FieldText(rewritten, "许可证号"), kNew);
+  EXPECT_EQ(FieldText(rewritten, "许可证号"), kChangeCompletionNew);
   EXPECT_EQ(rewritten.number("项目类型"), 1020);
   EXPECT_EQ(FieldText(rewritten, "申请人"), "华北矿业公司");
   EXPECT_EQ(rewritten.number("开采主矿种"), 12345);
   EXPECT_EQ(FieldText(rewritten, "区域坐标"), kMovedBlock);
   EXPECT_EQ(FieldText(rewritten, "设计规模"), "12");           // 生产规模 is no number: kept
   EXPECT_EQ(FieldText(rewritten, "备注"), "张's 矿");          // a quote is data, not SQL
-  EXPECT_EQ(FieldText(rewritten, "项目档案号"), "档" + kOld);  // not among the rewritten columns
+  EXPECT_EQ(FieldText(rewritten, "项目档案号"), "档" + kChangeCompletionOld);  // not among the rewritten columns
   EXPECT_TRUE(rewritten.isNull("受理日期"));                   // a Null date stays Null
 
   // The archive keeps the right as it was, with its end.
-  const db::Record archived = row(kArchive, 4);
-  EXPECT_EQ(FieldText(archived, "许可证号"), kOld);
+  const db::Record archived = row(kChangeCompletionArchive, 4);
+  EXPECT_EQ(FieldText(archived, "许可证号"), kChangeCompletionOld);
   EXPECT_EQ(archived.date("矿权终止时间"), QDate(2005, 6, 1));
-  EXPECT_EQ(row(kChange, 1).number("项目类型"), 1020);
-  EXPECT_EQ(data.count("采矿权价款", "许可证号=?", {kNew}), 1);
+  EXPECT_EQ(row(kChangeCompletionChange, 1).number("项目类型"), 1020);
+  EXPECT_EQ(data.count("采矿权价款", "许可证号=?", {kChangeCompletionNew}), 1);
   EXPECT_EQ(data.count("采矿权价款", "许可证号=?", {"1100000510002"}), 1);
 
   // The figure follows the number; the other right keeps its own.
-  EXPECT_EQ(maps.rows(kRegister, 4), 0);
-  EXPECT_EQ(maps.rows(kRegister, 7), 1);
-  EXPECT_EQ(maps.rows(kRegister, 6), 1);
+  EXPECT_EQ(maps.rows(kChangeCompletionRegister, 4), 0);
+  EXPECT_EQ(maps.rows(kChangeCompletionRegister, 7), 1);
+  EXPECT_EQ(maps.rows(kChangeCompletionRegister, 6), 1);
   EXPECT_EQ(logLines(), 1);
 }
 
 TEST_P(ChangeCompletionTest, ASplitRightIsCopiedBackFromTheArchiveWhichKeepsItsRow) {
   // The archive row of the split right shares its number with a live right of another licence.
-  addRight(kRegister, 3, "1100000510009", "铜山铜矿");
-  addRight(kArchive, 3, kOld, "金山金矿");
-  addChange(1, kOld);
+  addRight(kChangeCompletionRegister, 3, "1100000510009", "铜山铜矿");
+  addRight(kChangeCompletionArchive, 3, kChangeCompletionOld, "金山金矿");
+  addChange(1, kChangeCompletionOld);
 
   ASSERT_EQ(complete(1).status, CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
-  EXPECT_EQ(FieldText(row(kRegister, 3), "许可证号"), "1100000510009");  // the live right is untouched
-  EXPECT_EQ(FieldText(row(kRegister, 4), "许可证号"), kNew);
-  EXPECT_EQ(data.count(kArchive, "申请序号=3 and 许可证号=?", {kOld}), 1);
-  EXPECT_EQ(row(kArchive, 3).date("矿权终止时间"), QDate(2005, 6, 1));
-  EXPECT_EQ(maps.rows(kRegister, 3), 1);  // the live right's figure stays
-  EXPECT_EQ(maps.rows(kRegister, 4), 1);
+  EXPECT_EQ(FieldText(row(kChangeCompletionRegister, 3), "许可证号"), "1100000510009");  // the live right is untouched
+  EXPECT_EQ(FieldText(row(kChangeCompletionRegister, 4), "许可证号"), kChangeCompletionNew);
+  EXPECT_EQ(data.count(kChangeCompletionArchive, "申请序号=3 and 许可证号=?", {kChangeCompletionOld}), 1);
+  EXPECT_EQ(row(kChangeCompletionArchive, 3).date("矿权终止时间"), QDate(2005, 6, 1));
+  EXPECT_EQ(maps.rows(kChangeCompletionRegister, 3), 1);  // the live right's figure stays
+  EXPECT_EQ(maps.rows(kChangeCompletionRegister, 4), 1);
 }
 
 TEST_P(ChangeCompletionTest, RefusalsChangeNothing) {
@@ -196,22 +196,22 @@ TEST_P(ChangeCompletionTest, RefusalsChangeNothing) {
        CompletionStatus::Stopped,
        "该许可证号在系统[项目档案]中已存在!\n\r请重新配置许可证号!"},
       {"mine name taken",
-       kNew,
+       kChangeCompletionNew,
        "金山金矿",
        {},
        true,
        CompletionStatus::Stopped,
        "矿山《金山金矿》在库内已存在！请修改[矿山名称]后再保存。"},
-      {"cancelled", kNew, "铜山铜矿", {}, false, CompletionStatus::Stopped, ""},
+      {"cancelled", kChangeCompletionNew, "铜山铜矿", {}, false, CompletionStatus::Stopped, ""},
       {"illegal number",
-       kNew,
+       kChangeCompletionNew,
        "铜山铜矿",
        {{"经济类型", QVariant()}},
        true,
        CompletionStatus::Failed,
        "变更表单中存在非法数据!"},
       {"no former right",
-       kNew,
+       kChangeCompletionNew,
        "铜山铜矿",
        {{"原许可证号", "1100000510005"}},
        true,
@@ -224,14 +224,14 @@ TEST_P(ChangeCompletionTest, RefusalsChangeNothing) {
     data.conn().execute("delete from 项目档案");
     data.conn().execute("delete from 采矿变更登记");
     maps.mapDb.execute("delete from 采矿申请登记");
-    addRight(kRegister, 4, kOld, "金山金矿");
-    addRight(kRegister, 5, "1100000510003", c.otherName);
-    addRight(kArchive, 2, "1100000530008", "旧矿");
-    addChange(1, kOld, c.change);
+    addRight(kChangeCompletionRegister, 4, kChangeCompletionOld, "金山金矿");
+    addRight(kChangeCompletionRegister, 5, "1100000510003", c.otherName);
+    addRight(kChangeCompletionArchive, 2, "1100000530008", "旧矿");
+    addChange(1, kChangeCompletionOld, c.change);
     scripted.messages.shown.clear();
     const QStringList before = snapshot();
     ChangeCompletionRun run{data.conn(), &map, passing, true, logPath(), nullptr, [&] { return c.confirm; }};
-    EXPECT_EQ(completeChange(run, 1, {"金山金矿", kOld, c.licence}).status, c.status);
+    EXPECT_EQ(completeChange(run, 1, {"金山金矿", kChangeCompletionOld, c.licence}).status, c.status);
     if (!c.message.isEmpty()) {
       ASSERT_FALSE(scripted.messages.texts().isEmpty());
       EXPECT_EQ(scripted.messages.texts().last(), c.message);
@@ -249,9 +249,9 @@ TEST_P(ChangeCompletionTest, AFailureInsideTheUnitLeavesEveryStoreAsBefore) {
     data.conn().execute("delete from 采矿变更登记");
     data.conn().execute("delete from 采矿权价款");
     maps.mapDb.execute("delete from 采矿申请登记");
-    addRight(kRegister, 4, kOld, "金山金矿");
-    addChange(1, kOld);
-    addPrice(kOld);
+    addRight(kChangeCompletionRegister, 4, kChangeCompletionOld, "金山金矿");
+    addChange(1, kChangeCompletionOld);
+    addPrice(kChangeCompletionOld);
     const QStringList before = snapshot();
     UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
     EXPECT_EQ(complete(1).status, CompletionStatus::Failed);
@@ -261,11 +261,11 @@ TEST_P(ChangeCompletionTest, AFailureInsideTheUnitLeavesEveryStoreAsBefore) {
 }
 
 TEST_P(ChangeCompletionTest, ASubmittedChangeRunsToItsCompletion) {
-  addRight(kRegister, 4, kOld, "金山金矿");
+  addRight(kChangeCompletionRegister, 4, kChangeCompletionOld, "金山金矿");
   const QString path = data.folder().filePath("zTempz.txt");
   ASSERT_TRUE(
       TextFile::writeLines(path, {"[登记项目]", "***采矿变更登记项目内容***", "采矿权人=华北矿业公司",
-                                  "矿山名称=金山金矿", "原采矿许可证证号=" + kOld, "经济类型=110", "开采矿种=12345铁矿",
+                                  "矿山名称=金山金矿", "原采矿许可证证号=" + kChangeCompletionOld, "经济类型=110", "开采矿种=12345铁矿",
                                   "开采深度上限=850", "开采深度下限=600", "矿区范围拐点坐标与标高的总行数= 5",
                                   "XY001=1,117.3200,39.5400", "XY002=2,117.3300,39.5400", "XY003=3,117.3300,39.5300",
                                   "XY004=4,117.3200,39.5300", "XY005=标高,850,600,1号矿体,1"})
@@ -276,16 +276,16 @@ TEST_P(ChangeCompletionTest, ASubmittedChangeRunsToItsCompletion) {
   ASSERT_TRUE(data.conn()
                   .execute("update 采矿变更登记 set 变更类型='00010', 许可证号=?, 东经起=117.32, 东经止=117.33, "
                            "北纬起=39.53, 北纬止=39.54 where 申请序号=?",
-                           {kNew, read.serial})
+                           {kChangeCompletionNew, read.serial})
                   .ok);
   ASSERT_EQ(complete(read.serial).status, CompletionStatus::Completed)
       << scripted.messages.texts().join('\n').toStdString();
-  const db::Record rewritten = row(kRegister, 5);
+  const db::Record rewritten = row(kChangeCompletionRegister, 5);
   EXPECT_EQ(FieldText(rewritten, "申请人"), "华北矿业公司");
-  EXPECT_EQ(FieldText(rewritten, "许可证号"), kNew);
+  EXPECT_EQ(FieldText(rewritten, "许可证号"), kChangeCompletionNew);
   EXPECT_GT(rewritten.number("矿区面积"), 0);
-  EXPECT_EQ(maps.rows(kRegister, 5), 1);
-  EXPECT_EQ(row(kChange, read.serial).number("项目类型"), 1020);
+  EXPECT_EQ(maps.rows(kChangeCompletionRegister, 5), 1);
+  EXPECT_EQ(row(kChangeCompletionChange, read.serial).number("项目类型"), 1020);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ChangeCompletionTest, bothEngines(), engineParamName);

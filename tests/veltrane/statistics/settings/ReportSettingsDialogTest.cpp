@@ -18,13 +18,13 @@ using namespace stats;
 
 namespace {
 
-const QString kUnit = QStringLiteral("410000 河南省国土资源厅");
+const QString kReportSettingsDialogUnit = QStringLiteral("410000 河南省国土资源厅");
 
 }  // namespace
 
 TEST(ReportSettingsDialog, PriceDialogStoresItsFieldsAndRefusesBadYears) {
   ScriptedMessages::Guard guard;
-  Report_Settings settings = Report_Settings::priceDefaults(kUnit, QDate(2006, 5, 1));
+  Report_Settings settings = Report_Settings::priceDefaults(kReportSettingsDialogUnit, QDate(2006, 5, 1));
   ReportSettingsDialog dialog(SettingsKind::Price, settings, {});
   EXPECT_EQ(dialog.marginBox(0)->text(), "2.0");
   EXPECT_EQ(dialog.dateBox(0)->text(), "2005");
@@ -45,7 +45,7 @@ TEST(ReportSettingsDialog, PriceDialogStoresItsFieldsAndRefusesBadYears) {
 }
 
 TEST(ReportSettingsDialog, SpinArrowsStepTheirBoxWithinBounds) {
-  Report_Settings settings = Report_Settings::issueDefaults(kUnit, QDate(2006, 5, 1));
+  Report_Settings settings = Report_Settings::issueDefaults(kReportSettingsDialogUnit, QDate(2006, 5, 1));
   settings.Top_Margin = 79.9f;
   settings.Page_No_On = true;
   settings.First_Page_No = 999;
@@ -64,7 +64,7 @@ TEST(ReportSettingsDialog, SpinArrowsStepTheirBoxWithinBounds) {
 }
 
 TEST(ReportSettingsDialog, IssueDialogShowsTheYearSubtitleOfAWholeYear) {
-  Report_Settings settings = Report_Settings::issueDefaults(kUnit, QDate(2006, 5, 1));
+  Report_Settings settings = Report_Settings::issueDefaults(kReportSettingsDialogUnit, QDate(2006, 5, 1));
   settings.Sub_Title = "旧副标题";
   ReportSettingsDialog dialog(SettingsKind::Issue, settings, {});
   EXPECT_EQ(dialog.textBox(4)->text(), "2005年");
@@ -78,7 +78,7 @@ TEST(ReportSettingsDialog, IssueDialogShowsTheYearSubtitleOfAWholeYear) {
 
 TEST(ReportSettingsDialog, MineralDialogComposesThePeriodAndItsSubtitle) {
   const QDate today(2006, 3, 15);
-  Report_Settings settings = Report_Settings::mineralDefaults(kUnit, today);
+  Report_Settings settings = Report_Settings::mineralDefaults(kReportSettingsDialogUnit, today);
   SettingsDialogContext context;
   context.today = today;
   context.printerCount = 1;

@@ -37,16 +37,16 @@ SettingsEntry entryOf(const Report_Settings& s, SettingsKind kind) {
   return e;
 }
 
-const QDate kToday(2006, 5, 10);
+const QDate kSettingsRulesToday(2006, 5, 10);
 
 Report_Settings defaultsOf(SettingsKind kind) {
   switch (kind) {
     case SettingsKind::Price:
-      return Report_Settings::priceDefaults("410000 河南省国土资源厅", kToday);
+      return Report_Settings::priceDefaults("410000 河南省国土资源厅", kSettingsRulesToday);
     case SettingsKind::Issue:
-      return Report_Settings::issueDefaults("410000 河南省国土资源厅", kToday);
+      return Report_Settings::issueDefaults("410000 河南省国土资源厅", kSettingsRulesToday);
     case SettingsKind::Mineral:
-      return Report_Settings::mineralDefaults("410000 河南省国土资源厅", kToday);
+      return Report_Settings::mineralDefaults("410000 河南省国土资源厅", kSettingsRulesToday);
   }
   return {};
 }

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
+using namespace veridane;
+
 namespace {
 
 TEST(CellSketch, ParsesRingsClosedAndSeparated) {

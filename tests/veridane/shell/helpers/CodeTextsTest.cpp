@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
+using namespace veridane;
+
 namespace {
 
 class CodeTexts : public ::testing::Test {

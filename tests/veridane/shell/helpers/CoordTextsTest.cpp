@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace veridane;
+
 namespace {
 
 const QString kOneBlock = QStringLiteral("1,4,1,100,200,2,110,200,3,110,210,4,100,200,850,600,矿体,1,");
@@ -92,8 +94,8 @@ TEST(GaussInverse, ReferencePointsOfTheThreeZoneSystems) {
   for (const Case& c : cases) {
     double y = c.y;
     const LonLat result = Trans_XY_To_LB_Auto(c.x, y);
-    EXPECT_NEAR(result.Lon, c.lon, 5e-9);
-    EXPECT_NEAR(result.Lat, c.lat, 5e-9);
+    EXPECT_NEAR(result.longitude, c.lon, 5e-9);
+    EXPECT_NEAR(result.latitude, c.lat, 5e-9);
   }
   double y = 20500000;
   Trans_XY_To_LB_Auto(3800000, y);
@@ -116,8 +118,8 @@ TEST(GaussInverse, ZoneBoundariesAndDegrees) {
   EXPECT_TRUE(scripted.messages.texts().first().startsWith("错误坐标系统:4000000|48000000"));
   double y = 39.5;
   const LonLat degrees = Trans_XY_To_LB_Auto(114.5, y);
-  EXPECT_EQ(degrees.Lon, 114.5);
-  EXPECT_EQ(degrees.Lat, 39.5);
+  EXPECT_EQ(degrees.longitude, 114.5);
+  EXPECT_EQ(degrees.latitude, 39.5);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 
+using namespace veridane;
+
 namespace {
 
 QString unzipped(const QString& workbook, const QString& member) {

@@ -1,4 +1,4 @@
-#include "veltrane/coords/MapView.h"
+#include "forms/coords/MapView.h"
 
 EngineMapView::EngineMapView(int libraryHandle, const QString& mapName, bool mapWindow) : mMapWindow(mapWindow) {
   if (mMap.attach(libraryHandle)) mMap.open(mapName);

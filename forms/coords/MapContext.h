@@ -3,7 +3,7 @@
 // passes it in; tests build one over a temporary library.
 
 #include "forms/coords/GaussZones.h"
-#include "veltrane/coords/MapView.h"
+#include "forms/coords/MapView.h"
 
 #include <functional>
 

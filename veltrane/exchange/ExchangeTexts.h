@@ -1,0 +1,13 @@
+#pragma once
+// Texts the exchange windows and runs share.
+
+#include <QString>
+
+namespace exchange {
+
+/// The title of the exchange's message boxes.
+inline const QString kTitle = QStringLiteral("提示");
+/// The register's table of issued documents.
+inline const QString kDocuments = QStringLiteral("发文记录");
+
+}  // namespace exchange
