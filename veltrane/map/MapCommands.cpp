@@ -71,7 +71,7 @@ void registerMapCommands(CommandRegistry& commands, AppState& state, RegServices
       const auto setProjection = [&state](int mode, int code) {
         if (state.mapWindow) state.mapWindow->canvas()->setProjection(mode, code);
       };
-      ImgTransForm window(state.mapWindow->oCompoundMap(), {{}, wholeMap, setProjection}, parent);
+      ImgTransForm window(*state.mapWindow->canvas(), {{}, wholeMap, setProjection}, parent);
       window.SetThisLayer(layer);
       window.exec();
     };
