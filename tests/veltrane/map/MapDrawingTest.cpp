@@ -54,7 +54,8 @@ enum class Library { Degrees, GaussPlane };
 enum class Opening {
   MenuAfterLoginLoad,   // the login loaded the window (hidden) on an empty library; figures came later
   MenuOnStoredFigures,  // the menu loads the window on a library that holds the figures
-  CaseScreen            // a case screen's map command, on the case of the figures
+  CaseScreen,           // a case screen's map command, on the case of the figures
+  PendingCase           // a case screen's map command on a case without a figure: drawn while loading
 };
 
 // The corners of a box in degrees: south-west, south-east, north-east, north-west.
@@ -118,8 +119,8 @@ class MapDrawingFixture : public ::testing::Test {
 
   /// The drawing stored as registered right 1: its case row, its figure in 采矿申请登记 (one polygon
   /// per block, a compound entity over several) and the attribute row. A Gauss plane library holds
-  /// the corners in metres of the drawing's zone.
-  qint64 store(const Drawing& drawing, Library library) {
+  /// the corners in metres of the drawing's zone. Without a figure only the case row is written.
+  qint64 store(const Drawing& drawing, Library library, bool withFigure = true) {
     mapengine::MapLayer rights = state->oSpaDB.layer(QStringLiteral("采矿申请登记"));
     if (library == Library::GaussPlane) {
       EXPECT_EQ(rights.setProjType(mapengine::ProjType::GaussPlane), mapengine::MapError::None);
@@ -137,23 +138,25 @@ class MapDrawingFixture : public ::testing::Test {
       }
       ring.push_back(ring.front());
       cood += QStringLiteral(",,1号矿体,1,");
-      members.add(rights.addFigure(mapengine::Figure::area(ring)).first());
+      if (withFigure) members.add(rights.addFigure(mapengine::Figure::area(ring)).first());
     }
+    data->addRight(QStringLiteral("采矿申请登记"), 1, QStringLiteral("C1000002010001"), 1010, QStringLiteral("一号矿"));
+    EXPECT_TRUE(data->conn().execute(QStringLiteral("update 采矿申请登记 set 区域坐标=? where 申请序号=1"), {cood}).ok);
+    if (!withFigure) return 0;
     const qint64 oid = members.count() == 1 ? members.item(0) : rights.createCompound(members).first();
     EXPECT_GT(oid, 0);
     EXPECT_TRUE(map->mapDb
                     .insertRow(QStringLiteral("采矿申请登记"), {QStringLiteral("OID"), QStringLiteral("申请序号")},
                                {oid, QStringLiteral("1")})
                     .ok);
-    data->addRight(QStringLiteral("采矿申请登记"), 1, QStringLiteral("C1000002010001"), 1010, QStringLiteral("一号矿"));
-    EXPECT_TRUE(data->conn().execute(QStringLiteral("update 采矿申请登记 set 区域坐标=? where 申请序号=1"), {cood}).ok);
     return oid;
   }
 
   frmMap* open(const Drawing& drawing, Library library, Opening opening) {
     if (opening == Opening::MenuAfterLoginLoad) state->loadMapWindow();  // as the login does, hidden
-    const qint64 oid = store(drawing, library);
-    if (opening == Opening::CaseScreen) {
+    const bool caseScreen = opening == Opening::CaseScreen || opening == Opening::PendingCase;
+    const qint64 oid = store(drawing, library, opening != Opening::PendingCase);
+    if (caseScreen) {
       state->loadMapWindow();
       state->gCurProject.table = QStringLiteral("采矿申请登记");
       state->gCurProject.sqxh = CaseSerial(1);
@@ -167,8 +170,9 @@ class MapDrawingFixture : public ::testing::Test {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     window->canvas()->waitForFrame();
-    if (opening == Opening::CaseScreen) {
-      EXPECT_EQ(window->canvas()->highlighted(), mapengine::OidList{oid});
+    if (caseScreen) {
+      EXPECT_EQ(window->canvas()->highlighted(),
+                mapengine::OidList{opening == Opening::CaseScreen ? oid : state->gCurEntityOID});
     }
     return window;
   }
@@ -208,7 +212,9 @@ TEST_P(MapDrawingTest, NorthAlignedRectanglesAreDrawnAsProjectedAndTheReadOutGiv
   ASSERT_NE(window, nullptr);
   const mapcanvas::MapCanvas& canvas = *window->canvas();
   // The window draws plane figures as they stand when it loads on them, else projected.
-  EXPECT_EQ(canvas.projectionCode(), library == Library::GaussPlane && opening != Opening::MenuAfterLoginLoad ? 0 : 1);
+  // A case drawn while loading holds degrees whatever the library's kind.
+  const bool planeFigures = library == Library::GaussPlane && opening != Opening::PendingCase;
+  EXPECT_EQ(canvas.projectionCode(), planeFigures && opening != Opening::MenuAfterLoginLoad ? 0 : 1);
   const QImage image = window->canvas()->grab().toImage();
   mapengine::MapRect drawn;  // window pixels
   for (const Box& box : drawing.blocks) {
@@ -245,22 +251,22 @@ TEST_P(MapDrawingTest, NorthAlignedRectanglesAreDrawnAsProjectedAndTheReadOutGiv
   EXPECT_TRUE(drawn.minX > 0 && drawn.minY > 0 && drawn.maxX < canvas.width() && drawn.maxY < canvas.height())
       << drawn.minX << "," << drawn.minY << " " << drawn.maxX << "," << drawn.maxY;
   const double share = std::max(drawn.width() / canvas.width(), drawn.height() / canvas.height());
-  if (opening == Opening::CaseScreen)
+  if (opening == Opening::CaseScreen || opening == Opening::PendingCase)
     EXPECT_NEAR(share, 1.0 / 3, 0.05);
   else
     EXPECT_GT(share, 0.8);
   const auto* scale = window->findChild<QLabel*>(QStringLiteral("Label2"));
   ASSERT_NE(scale, nullptr);
   EXPECT_EQ(scale->text().toStdString(), "1：" + std::to_string(qint64(canvas.scale())));
-  // The current layer is the one the right is drawn in.
+  // The current layer is the one the case is drawn in (the case layer under its caption).
   const auto* layer = window->findChild<QComboBox*>(QStringLiteral("cmbLayer"));
   ASSERT_NE(layer, nullptr);
-  EXPECT_EQ(layer->currentText().toStdString(), "采矿申请登记");
+  EXPECT_EQ(layer->currentText().toStdString(), opening == Opening::PendingCase ? "采矿权申请图层" : "采矿申请登记");
 }
 
 std::string drawingCaseName(const ::testing::TestParamInfo<DrawingCase>& info) {
   static const char* const kNames[] = {"TwoBlocksAt117E40N", "AtTheEdgeOfAZone", "CountySized"};
-  static const char* const kOpenings[] = {"_MenuAfterLogin", "_Menu", "_CaseScreen"};
+  static const char* const kOpenings[] = {"_MenuAfterLogin", "_Menu", "_CaseScreen", "_PendingCase"};
   return std::string(kNames[std::get<0>(info.param)]) +
          (std::get<1>(info.param) == Library::Degrees ? "_Degrees" : "_GaussPlane") +
          kOpenings[int(std::get<2>(info.param))];
@@ -270,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Figures, MapDrawingTest,
                          ::testing::Combine(::testing::Range(0, int(std::size(kDrawings))),
                                             ::testing::Values(Library::Degrees, Library::GaussPlane),
                                             ::testing::Values(Opening::MenuAfterLoginLoad, Opening::MenuOnStoredFigures,
-                                                              Opening::CaseScreen)),
+                                                              Opening::CaseScreen, Opening::PendingCase)),
                          drawingCaseName);
 
 class MapReadOutTest : public MapDrawingFixture, public ::testing::WithParamInterface<Library> {};
