@@ -64,6 +64,7 @@ DisplayProjection::DisplayProjection(int code, const MapPoint& centre) : mCode(c
     return;
   }
   if (mCode != 1002 && mCode != 3002) mCode = 1;
+  mCentre = centre;
   const QString proj = projString(mCode, centre);
   mKey = QString::number(mCode) + QLatin1Char(' ') + proj;
   mPj = std::make_unique<Pj>();
@@ -74,6 +75,11 @@ DisplayProjection::DisplayProjection(int code, const MapPoint& centre) : mCode(c
 }
 
 DisplayProjection::~DisplayProjection() = default;
+
+bool DisplayProjection::toDegrees(MapPoint& p, ProjType kind) {
+  if (kind == ProjType::GaussPlane) return planeToDegrees(p);
+  return std::abs(p.x) <= 360 && std::abs(p.y) <= 90;
+}
 
 bool DisplayProjection::forward(MapPoint& p, ProjType kind) const {
   if (mCode == 0) return std::isfinite(p.x) && std::isfinite(p.y);

@@ -29,6 +29,8 @@ class DisplayProjection {
   DisplayProjection& operator=(const DisplayProjection&) = delete;
 
   int code() const { return mCode; }
+  /// The geographic centre (degrees) the projection is laid out about; (0, 0) on the plane display.
+  mapengine::MapPoint centre() const { return mCentre; }
   bool isPlane() const { return mCode == 0; }
   /// Identifies the projection and its centre (for caches).
   QString key() const { return mKey; }
@@ -39,6 +41,10 @@ class DisplayProjection {
   void forward(std::vector<mapengine::MapPoint>& points, mapengine::ProjType kind) const;
   /// Display coordinates back to map coordinates (degrees for a projected display).
   bool inverse(mapengine::MapPoint& point) const;
+  /// A point of a layer of the kind in degrees: Gauss plane points (easting with zone digits,
+  /// northing) taken back, degrees as they are. False for a plane point without zone digits, or a
+  /// geographic one outside the degree ranges.
+  static bool toDegrees(mapengine::MapPoint& point, mapengine::ProjType kind);
   /// Ground metres per display unit at a display point (1 on a plane display; the projection's
   /// local scale elsewhere).
   double groundPerUnit(const mapengine::MapPoint& display) const;
@@ -46,6 +52,7 @@ class DisplayProjection {
  private:
   struct Pj;
   int mCode = 0;
+  mapengine::MapPoint mCentre;
   QString mKey;
   std::unique_ptr<Pj> mPj;
 };

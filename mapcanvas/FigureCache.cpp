@@ -19,8 +19,7 @@ mapengine::MapRect everything() {
 
 }  // namespace
 
-std::shared_ptr<const LayerFigures> FigureCache::figures(const mapengine::MapLayer& layer,
-                                                         const DisplayProjection& projection) {
+std::shared_ptr<const LayerFigures> FigureCache::storedFigures(const mapengine::MapLayer& layer) {
   if (!layer.isValid()) return {};
   Entry& entry = mEntries[layer.id()];
   if (!entry.mapFigures || entry.changes != layer.changeCount()) {
@@ -29,6 +28,13 @@ std::shared_ptr<const LayerFigures> FigureCache::figures(const mapengine::MapLay
     entry.mapFigures = std::make_shared<const LayerFigures>(layer.figuresIn(everything()), layer.projType(), asStored);
     entry.figures.reset();
   }
+  return entry.mapFigures;
+}
+
+std::shared_ptr<const LayerFigures> FigureCache::figures(const mapengine::MapLayer& layer,
+                                                         const DisplayProjection& projection) {
+  if (!storedFigures(layer)) return {};
+  Entry& entry = mEntries[layer.id()];
   if (!entry.figures || entry.projection != projection.key()) {
     entry.projection = projection.key();
     entry.figures = projection.isPlane()

@@ -19,6 +19,8 @@ class FigureCache {
   /// The layers of an open compound map from the bottom of its drawing order to the top, with
   /// their figures (layers the library no longer has are left out).
   std::vector<SceneLayer> scene(const mapengine::CompoundMap& map, const DisplayProjection& projection);
+  /// The figures of one layer in map coordinates, as stored.
+  std::shared_ptr<const LayerFigures> storedFigures(const mapengine::MapLayer& layer);
   /// The figures of one layer in the projection.
   std::shared_ptr<const LayerFigures> figures(const mapengine::MapLayer& layer, const DisplayProjection& projection);
   void clear() { mEntries.clear(); }

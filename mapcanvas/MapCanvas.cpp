@@ -104,22 +104,46 @@ bool MapCanvas::toDisplay(const MapPoint& map, MapPoint& display) const {
 }
 
 void MapCanvas::setProjection(int mode, int code) {
-  const MapPoint oldCentre = centre();
   mProjectionMode = mode;
-  MapRect full;
-  if (code != 0 && mMap) {
-    // The centre of the map in degrees: the extent of its layers, read on the plane display.
-    const DisplayProjection plane;
-    for (const SceneLayer& layer : mCache.scene(*mMap, plane))
-      if (layer.figures && !layer.figures->figures().empty() && layer.figures->bounds().right() < 400) {
-        const QRectF b = layer.figures->bounds();
-        full.include(MapPoint{b.left(), b.top()});
-        full.include(MapPoint{b.right(), b.bottom()});
-      }
-  }
-  mProjection = std::make_unique<DisplayProjection>(code, full.empty ? oldCentre : full.centre());
+  const MapRect extent = code != 0 ? degreeExtent() : MapRect();
+  // A map without figures keeps the place shown (when it is one in degrees) until figures come.
+  MapPoint place = extent.empty ? centre() : extent.centre();
+  if (!DisplayProjection::toDegrees(place, ProjType::Geographic)) place = {};
+  mProjection = std::make_unique<DisplayProjection>(code, place);
+  mProjectionPlaced = !extent.empty;
   mRedrawAll = true;
   viewChanged();
+}
+
+MapRect MapCanvas::degreeExtent() {
+  MapRect extent;
+  mapengine::MapLibrary* library = mMap ? mapengine::MapLibrary::fromHandle(mMap->libraryHandle()) : nullptr;
+  if (!library || !mMap->isOpen()) return extent;
+  for (int position = 0; position < mMap->count(); ++position) {
+    const std::optional<mapengine::LayerConfig> config = mMap->at(position);
+    if (!config || config->image || !config->visible) continue;
+    const mapengine::MapLayer layer = library->layer(config->name);
+    const std::shared_ptr<const LayerFigures> stored = mCache.storedFigures(layer);
+    if (!stored || stored->figures().empty()) continue;
+    const QRectF b = stored->bounds();
+    for (MapPoint corner : {MapPoint{b.left(), b.top()}, MapPoint{b.right(), b.bottom()},
+                            MapPoint{b.left(), b.bottom()}, MapPoint{b.right(), b.top()}})
+      if (DisplayProjection::toDegrees(corner, layer.projType())) extent.include(corner);
+  }
+  return extent;
+}
+
+void MapCanvas::followPlace(const MapPoint& place) {
+  constexpr double kFollowDegrees = 1;
+  MapPoint degrees = place;
+  if (mProjection->isPlane() || !DisplayProjection::toDegrees(degrees, ProjType::Geographic)) return;
+  const MapPoint now = mProjection->centre();
+  if (mProjectionPlaced && std::abs(degrees.x - now.x) <= kFollowDegrees &&
+      std::abs(degrees.y - now.y) <= kFollowDegrees)
+    return;
+  mProjection = std::make_unique<DisplayProjection>(mProjection->code(), degrees);
+  mProjectionPlaced = true;
+  mRedrawAll = true;
 }
 
 MapRect MapCanvas::fullDisplayExtent() const {
@@ -174,18 +198,21 @@ double MapCanvas::metresPerPixel() const {
 }
 
 void MapCanvas::showWholeMap() {
+  if (const MapRect extent = degreeExtent(); !extent.empty) followPlace(extent.centre());
   const MapRect full = fullDisplayExtent();
-  if (full.empty) return;
-  MapRect padded = full;
-  const double margin = std::max(full.width(), full.height()) * 0.02;
-  padded.include(MapPoint{full.minX - margin, full.minY - margin});
-  padded.include(MapPoint{full.maxX + margin, full.maxY + margin});
-  mView = ViewTransform::fitting(padded, size(), logicalDpiX());
-  viewChanged();
-  mFit = padded;
+  if (!full.empty) {
+    MapRect padded = full;
+    const double margin = std::max(full.width(), full.height()) * 0.02;
+    padded.include(MapPoint{full.minX - margin, full.minY - margin});
+    padded.include(MapPoint{full.maxX + margin, full.maxY + margin});
+    mView = ViewTransform::fitting(padded, size(), logicalDpiX());
+    viewChanged();
+  }
+  mWholeMap = true;
 }
 
 void MapCanvas::setViewRect(double x1, double y1, double x2, double y2) {
+  followPlace({(x1 + x2) / 2, (y1 + y2) / 2});
   MapRect display;
   for (MapPoint p : {MapPoint{x1, y1}, MapPoint{x2, y2}, MapPoint{x1, y2}, MapPoint{x2, y1}}) {
     MapPoint d;
@@ -199,7 +226,9 @@ void MapCanvas::setViewRect(double x1, double y1, double x2, double y2) {
 
 void MapCanvas::setScaleAndCentre(double newScale, const MapPoint& at) {
   MapPoint display;
-  if (newScale <= 0 || !toDisplay(at, display)) return;
+  if (newScale <= 0) return;
+  followPlace(at);
+  if (!toDisplay(at, display)) return;
   mView.centre = display;
   const double ground = mProjection->groundPerUnit(display);
   mView.unitsPerPixel = newScale * 0.0254 / (mView.dpi * ground);
@@ -207,6 +236,7 @@ void MapCanvas::setScaleAndCentre(double newScale, const MapPoint& at) {
 }
 
 void MapCanvas::centreOn(const MapPoint& at) {
+  followPlace(at);
   MapPoint display;
   if (!toDisplay(at, display)) return;
   mView.centre = display;
@@ -220,6 +250,7 @@ void MapCanvas::focusEntity(qint64 oid) {
   if (!entity.isValid()) return;
   mSelection = mapengine::OidList{oid};
   const MapRect box = entity.bounds();
+  if (MapPoint middle = box.centre(); DisplayProjection::toDegrees(middle, entity.projType())) followPlace(middle);
   MapPoint a{box.minX, box.minY}, b{box.maxX, box.maxY};
   if (!mProjection->forward(a, entity.projType()) || !mProjection->forward(b, entity.projType())) return;
   mView.centre = {(a.x + b.x) / 2, (a.y + b.y) / 2};
@@ -232,6 +263,13 @@ std::optional<MapPoint> MapCanvas::windowToMap(const QPointF& window) const {
   MapPoint p = mView.toDisplay(window);
   if (!mProjection->inverse(p)) return std::nullopt;
   return p;
+}
+
+std::optional<MapPoint> MapCanvas::windowToDegrees(const QPointF& window) const {
+  std::optional<MapPoint> point = windowToMap(window);
+  if (point && mProjection->isPlane() && !DisplayProjection::toDegrees(*point, ProjType::GaussPlane))
+    return std::nullopt;
+  return point;
 }
 
 std::optional<QPointF> MapCanvas::mapToWindow(const MapPoint& map) const {
@@ -331,16 +369,20 @@ void MapCanvas::showPage(double scale) {
 }
 
 void MapCanvas::refresh() {
-  const std::optional<MapRect> fit = mFit;  // a refresh keeps a view asked for as a rectangle
+  // A refresh keeps a view asked for as a rectangle or as the whole map.
+  const std::optional<MapRect> fit = mFit;
+  const bool wholeMap = mWholeMap;
   mOverlay->wipe();
   mTrackedShape.clear();
   mRedrawAll = true;  // asked to draw anew: nothing of the last frame is reused
   viewChanged();
   mFit = fit;
+  mWholeMap = wholeMap;
 }
 
 void MapCanvas::viewChanged() {
   mFit.reset();
+  mWholeMap = false;
   // Drawings on the map last until the map is drawn again, as the callers expect.
   mOverlay->wipe();
   if (mJob) mJob->cancel = true;
@@ -475,8 +517,9 @@ void MapCanvas::paintOverlays(QPainter& painter) {
 
 void MapCanvas::resizeEvent(QResizeEvent*) {
   if (size().isEmpty()) return;
-  // A view asked for as a rectangle keeps showing that rectangle whole (the window was hidden or
-  // not laid out yet when it was set).
+  // A view asked for as a rectangle or as the whole map keeps showing it whole (the window was
+  // hidden or not laid out yet when it was set, and the map may have gained figures since).
+  if (mWholeMap) return showWholeMap();
   const std::optional<MapRect> fit = mFit;
   mView = fit ? ViewTransform::fitting(*fit, size(), logicalDpiX()) : mView.resized(size(), logicalDpiX());
   viewChanged();

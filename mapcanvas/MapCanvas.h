@@ -48,10 +48,15 @@ class MapCanvas : public QWidget {
 
   // --- projection ---
   /// Mode as the callers set it (1 fixed, 2 automatic) and code (0 plane, 1, 1002, 3002), centred
-  /// on the map's full extent.
+  /// on the map's figures. A projected display follows what it is asked to show: showing the whole
+  /// map centres it on the figures again, and a view set on a place more than a degree away from its
+  /// centre (or set before the map held any figure) centres it on that place, so that figures keep
+  /// their shape and only the meridian convergence turns them.
   void setProjection(int mode, int code);
   int projectionMode() const { return mProjectionMode; }
   int projectionCode() const { return mProjection->code(); }
+  /// The geographic centre (degrees) about which a projected display is laid out.
+  mapengine::MapPoint projectionCentre() const { return mProjection->centre(); }
 
   // --- view (map coordinates) ---
   mapengine::MapRect fullExtent() const;
@@ -59,6 +64,8 @@ class MapCanvas : public QWidget {
   mapengine::MapPoint centre() const;
   /// Ground metres per screen metre at the centre of the view (scale denominator).
   double scale() const;
+  /// Shows the whole map; a canvas not laid out yet, or a map without figures yet, shows it once the
+  /// canvas gets its size (until the view is changed otherwise).
   void showWholeMap();
   /// Shows the rectangle of two opposite corners whole.
   void setViewRect(double x1, double y1, double x2, double y2);
@@ -71,6 +78,9 @@ class MapCanvas : public QWidget {
   // --- conversion ---
   std::optional<mapengine::MapPoint> windowToMap(const QPointF& window) const;
   std::optional<QPointF> mapToWindow(const mapengine::MapPoint& map) const;
+  /// Longitude and latitude (degrees) under a window point: the map coordinates, with Gauss plane
+  /// points (easting with zone digits) of the plane display taken back to degrees.
+  std::optional<mapengine::MapPoint> windowToDegrees(const QPointF& window) const;
   /// Metres on the ground that a window pixel spans at the centre of the view.
   double metresPerPixel() const;
 
@@ -160,6 +170,12 @@ class MapCanvas : public QWidget {
   bool toDisplay(const mapengine::MapPoint& map, mapengine::MapPoint& display) const;
   void paintOverlays(QPainter& painter);
   mapengine::MapRect fullDisplayExtent() const;
+  /// The box in degrees of the figures of the map's visible layers (Gauss plane figures taken back
+  /// to degrees); empty when they hold none.
+  mapengine::MapRect degreeExtent();
+  /// Centres a projected display on a place (degrees) when it has no centre from figures yet or the
+  /// place lies more than a degree from its centre; the view must be set anew afterwards.
+  void followPlace(const mapengine::MapPoint& place);
   /// The map rectangle holding the corners of a display rectangle.
   mapengine::MapRect toMapRect(const mapengine::MapRect& display) const;
   mapengine::ProjType mapKind() const;
@@ -168,6 +184,7 @@ class MapCanvas : public QWidget {
 
   mapengine::CompoundMap* mMap = nullptr;
   std::unique_ptr<DisplayProjection> mProjection;
+  bool mProjectionPlaced = false;  // a projected display is centred on figures or on a place shown
   int mProjectionMode = 2;
   ViewTransform mView;
   FigureCache mCache;
@@ -194,6 +211,7 @@ class MapCanvas : public QWidget {
   QFutureWatcher<QImage> mWatcher;
 
   std::optional<mapengine::MapRect> mFit;  // a display rectangle to show whole again after a resize
+  bool mWholeMap = false;                  // the whole map is asked for: shown anew after a resize
   QPoint mPressAt;
   Qt::MouseButton mPressButton = Qt::NoButton;
   bool mDragging = false;

@@ -13,9 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-ImgTransForm::ImgTransForm(mapengine::CompoundMap& map, Hooks hooks, QWidget* parent)
+ImgTransForm::ImgTransForm(mapcanvas::MapCanvas& map, Hooks hooks, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      mMap(map),
+      mCanvas(map),
+      mMap(*map.compoundMap()),
       mHooks(std::move(hooks)) {
   setWindowTitle(QStringLiteral("图象坐标转换"));
   setFixedSize(ui::twipsToPixels(7800), ui::twipsToPixels(5300));
@@ -69,7 +70,7 @@ void ImgTransForm::capture(int k) {
   } else {
     frmGetShape window(this);
     mapengine::PointList shape;
-    if (window.Init(mMap, 1)) window.exec();
+    if (window.Init(mCanvas, 1)) window.exec();
     if (window.GetShape(shape) && shape.count() > 0) point = shape.item(0);
   }
   if (!point) return;

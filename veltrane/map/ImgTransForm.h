@@ -9,6 +9,10 @@
 #include <QDialog>
 #include <functional>
 
+namespace mapcanvas {
+class MapCanvas;
+}
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -25,7 +29,8 @@ class ImgTransForm : public QDialog {
     std::function<void(int mode, int code)> setProjection{};
   };
 
-  ImgTransForm(mapengine::CompoundMap& map, Hooks hooks, QWidget* parent = nullptr);
+  /// On the map window's map control, which must show a compound map.
+  ImgTransForm(mapcanvas::MapCanvas& map, Hooks hooks, QWidget* parent = nullptr);
 
   /// SetThisLayer: the image layer to place.
   void SetThisLayer(const QString& layer);
@@ -43,6 +48,7 @@ class ImgTransForm : public QDialog {
   void capture(int k);
   void confirm();
 
+  mapcanvas::MapCanvas& mCanvas;
   mapengine::CompoundMap& mMap;
   Hooks mHooks;
   QString mLayer;  // empty until handed over

@@ -73,7 +73,7 @@ void registerMapCommands(CommandRegistry& commands, AppState& state, RegServices
       const auto setProjection = [&state](int mode, int code) {
         if (frmMap* loaded = loadedMapWindow(state)) loaded->canvas()->setProjection(mode, code);
       };
-      ImgTransForm window(map->oCompoundMap(), {{}, wholeMap, setProjection}, parent);
+      ImgTransForm window(*map->canvas(), {{}, wholeMap, setProjection}, parent);
       window.SetThisLayer(layer);
       window.exec();
     };

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -25,18 +26,25 @@ frmGetShape::frmGetShape(QWidget* parent) : QDialog(parent, Qt::Tool) {
   oCompoundMap = new mapcanvas::MapCanvas(this);
   layout->addWidget(oCompoundMap, 1);
   lblMessage = new QLabel(QStringLiteral("按F1获得帮助"), this);
+  lblMessage->setContentsMargins(6, 2, 6, 2);
   layout->addWidget(lblMessage);
   resize(640, 480);
   connect(oCompoundMap, &mapcanvas::MapCanvas::keyPressed, this, &frmGetShape::onKey);
   connect(oCompoundMap, &mapcanvas::MapCanvas::mouseMoved, this, [this](int, const QPoint& at) { onMoved(at); });
   connect(oCompoundMap, &mapcanvas::MapCanvas::mousePressed, this, [this](int, const QPoint& at) { onPressed(at); });
+  // The point is taken by a click of either button (the prompt names the right one).
   connect(oCompoundMap, &mapcanvas::MapCanvas::picked, this, [this](int, const QPoint& at) { onPicked(at); });
+  connect(oCompoundMap, &mapcanvas::MapCanvas::mouseReleased, this, [this](int button, const QPoint& at) {
+    if (button == Qt::RightButton) onPicked(at);
+  });
   connect(this, &QDialog::finished, this, [this] { mDone = true; });
 }
 
-bool frmGetShape::Init(const mapengine::CompoundMap& source, int type) {
-  mLibraryHandle = source.libraryHandle();
-  mMapName = source.name();
+bool frmGetShape::Init(const mapcanvas::MapCanvas& source, int type) {
+  mLibraryHandle = source.compoundMap()->libraryHandle();
+  mMapName = source.compoundMap()->name();
+  mProjectionMode = source.projectionMode();
+  mProjectionCode = source.projectionCode();
   nType = type;
   return true;
 }
@@ -65,7 +73,7 @@ void frmGetShape::activate() {
     return;
   }
   oCompoundMap->setCompoundMap(&mMap);
-  oCompoundMap->setProjection(2, 1);
+  oCompoundMap->setProjection(mProjectionMode, mProjectionCode);
   oCompoundMap->showWholeMap();
   oCompoundMap->setFocus();
   lblMessage->clear();
@@ -94,17 +102,19 @@ void frmGetShape::finish() {
 }
 
 void frmGetShape::onPressed(const QPoint& at) {
+  mZoomingClick = false;
   if (nType != 1 || mZoomed) return;
   const std::optional<mapengine::MapPoint> point = oCompoundMap->windowToMap(at);
   if (!point) return;
   oCompoundMap->setScaleAndCentre(oCompoundMap->scale() * 0.125, *point);
   oCompoundMap->refresh();
   mZoomed = true;
+  mZoomingClick = true;
   lblMessage->setText(QStringLiteral("鼠标右键采点；+：放大、-：缩小、方向键：漫游、ESC：退出；"));
 }
 
 void frmGetShape::onPicked(const QPoint& at) {
-  if (nType != 1 || !mZoomed || mDone) return;
+  if (std::exchange(mZoomingClick, false) || nType != 1 || !mZoomed || mDone) return;
   const std::optional<mapengine::MapPoint> point = oCompoundMap->windowToMap(at);
   if (!point) return;
   mResult = mapengine::PointList{*point};

@@ -19,8 +19,9 @@ class frmGetShape : public QDialog {
   static constexpr int kHelpContext = 6315;
   explicit frmGetShape(QWidget* parent = nullptr);
 
-  /// The compound map of the caller's control (its library and name) and the kind to capture.
-  bool Init(const mapengine::CompoundMap& source, int nType);
+  /// The map of the caller's control (its compound map, projection mode and code; the control must
+  /// show a compound map) and the kind to capture.
+  bool Init(const mapcanvas::MapCanvas& source, int nType);
   /// The captured shape (a point: one point; a line: its vertices; a rectangle: two corners);
   /// false when none was taken.
   bool GetShape(mapengine::PointList& oShape) const;
@@ -45,9 +46,12 @@ class frmGetShape : public QDialog {
   mapengine::CompoundMap mMap;
   int mLibraryHandle = 0;
   QString mMapName;
+  int mProjectionMode = 2;
+  int mProjectionCode = 1;
   int nType = 0;
   bool mActivated = false;
   bool mZoomed = false;
+  bool mZoomingClick = false;  // the click under way is the one that zoomed: its release picks nothing
   bool mDone = false;
   std::optional<mapengine::PointList> mResult;
 };

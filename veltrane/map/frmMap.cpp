@@ -327,7 +327,9 @@ void frmMap::buildToolbar() {
   row->setContentsMargins(0, 0, 8, 0);
   row->addStretch(1);
   txtLongitude = new QLineEdit(readouts);
+  txtLongitude->setObjectName(QStringLiteral("txtLongitude"));
   txtLatitude = new QLineEdit(readouts);
+  txtLatitude->setObjectName(QStringLiteral("txtLatitude"));
   for (QLineEdit* box : {txtLongitude, txtLatitude}) {
     box->setReadOnly(true);
     box->setFixedWidth(110);
@@ -346,11 +348,13 @@ void frmMap::buildStatusPanel() {
   row->setContentsMargins(4, 2, 4, 2);
   row->addWidget(new QLabel(QStringLiteral("比例尺"), Picture1));
   Label2 = new QLabel(Picture1);
+  Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setFrameShape(QFrame::Box);
   Label2->setMinimumWidth(120);
   row->addWidget(Label2);
   row->addWidget(new QLabel(QStringLiteral("当前图层"), Picture1));
   cmbLayer = new QComboBox(Picture1);
+  cmbLayer->setObjectName(QStringLiteral("cmbLayer"));
   cmbLayer->setMinimumWidth(160);
   cmbLayer->setEditable(true);
   row->addWidget(cmbLayer);
@@ -416,8 +420,11 @@ bool frmMap::load() {
   mState.gCurEntityOID = -1;
   cmbLayer->clear();
   cmbLayer->addItems(mCompoundMap.names());
+  // The current layer: that of registered rights, or the case's own (showCurrentCase).
+  mCanvas->setFocusLayer(kRights);
   enableServices();
   showCurrentCase();
+  writeFocusLayer();
   return true;
 }
 
@@ -462,6 +469,7 @@ void frmMap::showCurrentCase() {
     return;
   }
   mState.gCurEntityOID = qint32(oid);
+  mCanvas->setFocusLayer(entity.layerName());
   const FocusView focus = focusViewOf(entity.bounds());
   mState.gFocusCenterX = focus.centerX;
   mState.gFocusCenterY = focus.centerY;
@@ -682,8 +690,10 @@ void frmMap::onPressed(int, const QPoint& at) {
 void frmMap::onMoved(int, const QPoint& at) {
   const auto point = mCanvas->windowToMap(at);
   if (!point) return;
-  txtLongitude->setText(Degree_To_DmsStr(point->x));
-  txtLatitude->setText(Degree_To_DmsStr(point->y));
+  if (const auto degrees = mCanvas->windowToDegrees(at)) {
+    txtLongitude->setText(Degree_To_DmsStr(degrees->x));
+    txtLatitude->setText(Degree_To_DmsStr(degrees->y));
+  }
   if (!IsCircle || !isChecked(QStringLiteral("mnu_Rseek"))) return;
   mCanvas->clearDrawings();
   const MapPoint centre{mState.gDragStartX, mState.gDragStartY};

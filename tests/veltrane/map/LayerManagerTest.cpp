@@ -186,7 +186,8 @@ TEST_P(LayerManagerTest, ThreeControlPointsPlaceTheImageExactly) {
   mapengine::CompoundMap& map = window->oCompoundMap();
   ASSERT_TRUE(map.addImageLayer("sheet1_Image", image("sheet1.bmp")));
   int wholeMap = 0;
-  ImgTransForm form(map, {[](QWidget*) { return std::optional<mapengine::MapPoint>({5, 7}); }, [&] { ++wholeMap; }});
+  const auto captured = [](QWidget*) { return std::optional<mapengine::MapPoint>({5, 7}); };
+  ImgTransForm form(*window->canvas(), {captured, [&] { ++wholeMap; }, {}});
   form.SetThisLayer("sheet1_Image");
   EXPECT_EQ(form.ProjectionMethod()->currentData().toInt(), 1002);
   const double values[3][4] = {{0, 0, 117.0, 39.1}, {20, 0, 117.2, 39.1}, {0, 10, 117.0, 39.0}};
@@ -228,7 +229,8 @@ TEST_P(LayerManagerTest, TheProjectionAndTheScaleTakePartInThePlacing) {
   const mapengine::LayerConfig before = *map.config("sheet1_Image");
   std::vector<std::pair<int, int>> projections;  // mode and code, in the order set
   int wholeMap = 0;
-  ImgTransForm form(map, {{}, [&] { ++wholeMap; }, [&](int mode, int code) { projections.emplace_back(mode, code); }});
+  ImgTransForm form(*window->canvas(),
+                    {{}, [&] { ++wholeMap; }, [&](int mode, int code) { projections.emplace_back(mode, code); }});
   form.SetThisLayer("sheet1_Image");
   const double values[3][4] = {{0, 0, 117.0, 39.1}, {20, 0, 117.2, 39.1}, {0, 10, 117.0, 39.0}};
   for (int k = 0; k < 3; ++k)

@@ -12,29 +12,52 @@
 
 namespace {
 
-mapengine::Figure square(double x, double y, double size) {
-  return mapengine::Figure::area({{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}, {x, y}});
+mapengine::Ring square(double x, double y, double size) {
+  return {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}, {x, y}};
 }
 
 }  // namespace
+
+std::unique_ptr<AppState> openMapState(NewRegDatabase& data, NewRegMap& map) {
+  map.mapWindow.reset();
+  auto state = std::make_unique<AppState>();
+  state->endProgram = [] {};
+  if (state->oSpaDB.open(map.path()) != mapengine::MapError::None) return nullptr;
+  state->gMapDB.reset(&map.mapDb);
+  state->gMainConn.reset(&data.conn());
+  state->mapContext.library = &state->oSpaDB;
+  state->mapContext.mapDb = &map.mapDb;
+  state->mapContext.mainConn = &data.conn();
+  map.library.close();
+  installMapWindow(*state);
+  return state;
+}
+
+void releaseMapState(std::unique_ptr<AppState>& state) {
+  if (!state) return;
+  if (state->mapWindow) delete state->mapWindow.data();
+  (void)state->gMapDB.release();
+  (void)state->gMainConn.release();
+  state->oSpaDB.close();
+  state.reset();
+}
+
+qint64 addLayerFigure(AppState& state, NewRegMap& map, const QString& layer, const QString& keyColumn,
+                      const QVariant& key, const mapengine::Ring& ring) {
+  const qint64 oid = state.oSpaDB.layer(layer).addFigure(mapengine::Figure::area(ring)).first();
+  EXPECT_GT(oid, 0);
+  EXPECT_TRUE(map.mapDb.insertRow(layer, {QStringLiteral("OID"), keyColumn}, {oid, key}).ok);
+  return oid;
+}
 
 void MapWindowFixture::SetUp() {
   data = std::make_unique<NewRegDatabase>(GetParam());
   if (!data->skipReason().isEmpty()) GTEST_SKIP() << data->skipReason().toStdString();
   map = std::make_unique<NewRegMap>(*data);
   ASSERT_TRUE(map->isOpen());
-  map->mapWindow.reset();
-  state = std::make_unique<AppState>();
-  state->endProgram = [] {};
   // The state borrows the fixture's library handles: they are given back in TearDown.
-  ASSERT_EQ(state->oSpaDB.open(map->path()), mapengine::MapError::None);
-  state->gMapDB.reset(&map->mapDb);
-  state->gMainConn.reset(&data->conn());
-  state->mapContext.library = &state->oSpaDB;
-  state->mapContext.mapDb = &map->mapDb;
-  state->mapContext.mainConn = &data->conn();
-  map->library.close();
-  installMapWindow(*state);
+  state = openMapState(*data, *map);
+  ASSERT_NE(state, nullptr);
   right1 = addRight(1, QStringLiteral("一号矿"), 117.00, 39.00, 0.02);
   right2 = addRight(2, QStringLiteral("二号矿"), 117.10, 39.00, 0.02);
   right3 = addRight(3, QStringLiteral("三号矿"), 117.50, 39.50, 0.02);
@@ -43,8 +66,8 @@ void MapWindowFixture::SetUp() {
   addFigure(QStringLiteral("国家规划区域"), QStringLiteral("申请序号"), QStringLiteral("7"), 117.05, 39.05, 0.01);
   // A county of two polygons.
   mapengine::MapLayer counties = state->oSpaDB.layer(QStringLiteral("县行政区"));
-  const qint64 a = counties.addFigure(square(116.9, 38.9, 0.3)).first();
-  const qint64 b = counties.addFigure(square(117.45, 39.45, 0.1)).first();
+  const qint64 a = counties.addFigure(mapengine::Figure::area(square(116.9, 38.9, 0.3))).first();
+  const qint64 b = counties.addFigure(mapengine::Figure::area(square(117.45, 39.45, 0.1))).first();
   county = counties.createCompound(mapengine::OidList{a, b}).first();
   ASSERT_GT(county, 0);
   ASSERT_TRUE(map->mapDb
@@ -54,20 +77,12 @@ void MapWindowFixture::SetUp() {
 }
 
 void MapWindowFixture::TearDown() {
-  if (!state) return;
-  if (state->mapWindow) delete state->mapWindow.data();
-  (void)state->gMapDB.release();
-  (void)state->gMainConn.release();
-  state->oSpaDB.close();
-  state.reset();
+  releaseMapState(state);
 }
 
 qint64 MapWindowFixture::addFigure(const QString& layer, const QString& keyColumn, const QVariant& key, double x,
                                    double y, double size) {
-  const qint64 oid = state->oSpaDB.layer(layer).addFigure(square(x, y, size)).first();
-  EXPECT_GT(oid, 0);
-  EXPECT_TRUE(map->mapDb.insertRow(layer, {QStringLiteral("OID"), keyColumn}, {oid, key}).ok);
-  return oid;
+  return addLayerFigure(*state, *map, layer, keyColumn, key, square(x, y, size));
 }
 
 qint64 MapWindowFixture::addRight(qint32 sqxh, const QString& mine, double x, double y, double size) {

@@ -15,6 +15,15 @@
 class CommandRegistry;
 struct RegServices;
 
+/// The program state of a map window over a register and its map library, as the login leaves it:
+/// the state borrows the library's handles (closing the fixture's own) and loads its map window
+/// through the program's own loader. releaseMapState gives the handles back.
+std::unique_ptr<AppState> openMapState(NewRegDatabase& data, NewRegMap& map);
+void releaseMapState(std::unique_ptr<AppState>& state);
+/// A polygon figure of a ring in a layer with an attribute row holding the key column's value.
+qint64 addLayerFigure(AppState& state, NewRegMap& map, const QString& layer, const QString& keyColumn,
+                      const QVariant& key, const mapengine::Ring& ring);
+
 class MapWindowFixture : public ::testing::TestWithParam<TestEngine> {
  protected:
   void SetUp() override;
