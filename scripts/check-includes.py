@@ -54,6 +54,8 @@ ALLOWED = {
     "veridane/report": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell"],
     "veridane/history": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell", "veridane/checks"],
     "veridane/lists": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell", "veridane/checks"],
+    "veridane/program": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell", "veridane/checks",
+                         "veridane/editing", "veridane/report", "veridane/history", "veridane/lists"],
     "veridane/main.cpp": ["common", "mapengine", "forms", "veridane"],
     "relmor": ["common/core", "common/gui"],
 }

@@ -1,18 +1,7 @@
 // Veridane, the verification and clean-up tool.
 #include "common/core/helpers/VeridaneHandOver.h"
-#include "common/core/runtime/ProgramFolder.h"
-#include "common/core/ui/ErrorBox.h"
 #include "common/gui/ui/ProgramSetup.h"
-#include "veridane/checks/CheckCommands.h"
-#include "veridane/checks/CheckParams.h"
-#include "veridane/checks/CheckState.h"
-#include "veridane/editing/EditingCommands.h"
-#include "veridane/editing/RecordEditor.h"
-#include "veridane/history/HistoryCommands.h"
-#include "veridane/lists/Chk_ID_SEL.h"
-#include "veridane/lists/ListCommands.h"
-#include "veridane/lists/RightsListCommands.h"
-#include "veridane/report/ReportCommands.h"
+#include "veridane/program/VeridaneAreas.h"
 #include "veridane/shell/DCMain.h"
 #include "veridane/shell/Varnock.h"
 #include "veridane/shell/VeridaneState.h"
@@ -28,27 +17,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList arguments = ui::setUpProgram(app, QStringLiteral("Veridane"));
   VeridaneState& state = veridaneState();
-  state.loadCheckParams = [] { return checks::Load_Check_Para(checkState(), ProgramFolder::path()); };
-  state.saveCheckParams = [] {
-    if (const db::DbResult saved = checks::Save_Check_Para(checkState()); !saved)
-      ui::showErrorBox(nullptr, saved.nativeCode, QStringLiteral("Save_Check_Para"), saved.message);
-    checkState().gParaConn.reset();
-  };
+  veridaneprogram::installCheckParams(state);
   Varnock startup(state);
   const std::unique_ptr<DCMain> window = startup.Main(arguments, handedOver);
   if (!window) return 0;
-  checks::registerCheckCommands(*window, state, checkState());
-  editing::RecordEditor::historyOpener() = [&state](QWidget* parent, const QString& licence, const QString& serial,
-                                                    int kind) {
-    history::openHistory(state, checkState(), parent, licence, serial, kind);
-  };
-  editing::installRecordEditors(state, checkState());
-  report::registerReportCommands(*window, state);
-  editing::RecordEditor::projectPicker() = [&state](QWidget* parent) {
-    return state.gMainConn ? lists::Chk_ID_SEL::pick(*state.gMainConn, state, parent) : QString();
-  };
-  lists::installProjectFinder();
-  lists::registerListCommands(*window, state, checkState());
-  lists::registerRightsListCommands(*window, state, checkState());
+  veridaneprogram::registerAreas(*window, state);
   return app.exec();
 }

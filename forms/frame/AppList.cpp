@@ -41,7 +41,9 @@ class AppListItem : public QListWidgetItem {
 }  // namespace
 
 QString newEntryText() {
-  return QString(QChar(0xFF)) + QStringLiteral("...");
+  // The character 255 before the dots only sorted the entry last in an ANSI list and was never meant
+  // to be seen; here the entry stands last by its kind, so it shows the dots alone.
+  return QStringLiteral("...");
 }
 
 AppList::AppList(QWidget* parent) : QListWidget(parent) {

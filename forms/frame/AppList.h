@@ -6,8 +6,8 @@
 
 #include <QListWidget>
 
-/// The text of the new-application entry (the character of code 255 and "..."), the same on every
-/// registration screen and in the project finder.
+/// The text of the new-application entry ("..."), the same on every registration screen and in the
+/// project finder.
 QString newEntryText();
 
 class AppList : public QListWidget {

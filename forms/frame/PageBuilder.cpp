@@ -21,6 +21,21 @@ QLabel* PageBuilder::label(const QString& text, double x, double y, double w, do
   label->setAlignment(align);
   label->setWordWrap(h > kRowHeight);
   place(label, QRectF(x, y, w, h));
+  // A one-line caption a little wider than its place grows away from its box rather than lose the
+  // edge of its first or last character.
+  const int missing = label->wordWrap() ? 0 : label->fontMetrics().horizontalAdvance(text) - label->width();
+  if (missing > 0) {
+    QRect r = label->geometry();
+    if (align & Qt::AlignRight)
+      r.setLeft(r.left() - missing);
+    else if (align & Qt::AlignHCenter)
+      r.adjust(-(missing + 1) / 2, 0, missing / 2, 0);
+    else
+      r.setRight(r.right() + missing);
+    // Never past the page's left edge: a caption standing there grows to the right instead.
+    if (r.left() < 0) r.moveLeft(0);
+    label->setGeometry(r);
+  }
   return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/gui/ui/Twips.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -52,6 +53,8 @@ PageHost::PageHost(QWidget* owner, const std::vector<RegPageSpec>& tabs, Options
   connect(mVScroll, &QScrollBar::valueChanged, this, [this](int value) {
     if (QWidget* page = this->page(currentPage())) page->move(page->x(), ui::twipsToPixels(mOptions.origin - value));
   });
+  // A box that takes the focus (a failed check puts it there) is scrolled into view.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { reveal(now); });
   connect(mTabs, &QTabBar::tabBarClicked, this, [this](int index) {
     if (index < 0) return;
     selectTab(index);
@@ -105,13 +108,44 @@ int PageHost::showSelectedPage() {
   for (const RegPageSpec& spec : mSpecs) {
     if (spec.key != key) continue;
     QWidget* page = mPages[size_t(spec.page)];
-    mPageSizes[size_t(spec.page)] = spec.size;
-    page->setGeometry(ui::twipsToPixels(100), ui::twipsToPixels(100), ui::twipsToPixels(spec.size.width()), ui::twipsToPixels(spec.size.height()));
+    const QSizeF size = heldSize(page, spec.size);
+    mPageSizes[size_t(spec.page)] = size;
+    page->setGeometry(ui::twipsToPixels(100), ui::twipsToPixels(100), ui::twipsToPixels(size.width()),
+                      ui::twipsToPixels(size.height()));
     page->show();
     page->raise();
     return spec.page;
   }
   return 0;
+}
+
+QSizeF PageHost::heldSize(const QWidget* page, const QSizeF& given) const {
+  // The boxes a page holds stay on it (and within reach of the scroll bars), also where they reach
+  // beyond the size the page is given: its far edges keep the margin of its near ones.
+  const QRect content = page->childrenRect();
+  if (content.isEmpty()) return given;
+  return given.expandedTo(QSizeF(ui::pixelsToTwips(content.x() + content.width()) + mOptions.origin,
+                                 ui::pixelsToTwips(content.y() + content.height()) + mOptions.origin));
+}
+
+void PageHost::reveal(QWidget* box) {
+  QWidget* page = this->page(currentPage());
+  if (!box || !page || !page->isVisible() || !page->isAncestorOf(box)) return;
+  const QRect shown(box->mapTo(mViewport, QPoint(0, 0)), box->size());
+  const QRect room = mViewport->rect();
+  // The bars count in twips; a box brought into view keeps a small margin from the edge.
+  const auto scrollBy = [](QScrollBar* bar, int pixels) {
+    if (!bar->isVisible() || pixels == 0) return;
+    const int step = int(ui::pixelsToTwips(std::abs(pixels))) + 50;
+    bar->setValue(bar->value() + (pixels > 0 ? step : -step));
+  };
+  const auto overflow = [](int low, int high, int roomLow, int roomHigh) {
+    if (low < roomLow) return low - roomLow;
+    if (high > roomHigh) return std::min(high - roomHigh, low - roomLow);
+    return 0;
+  };
+  scrollBy(mVScroll, overflow(shown.top(), shown.bottom(), room.top(), room.bottom()));
+  scrollBy(mHScroll, overflow(shown.left(), shown.right(), room.left(), room.right()));
 }
 
 void PageHost::placeTabs(const QRectF& rect) {

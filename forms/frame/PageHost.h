@@ -56,7 +56,8 @@ class PageHost : public QObject {
   void selectTab(int position);
 
   /// Starts a page switch: every page hidden and given the default size, then the page
-  /// of the selected key shown at (100, 100) in its own size. Returns that page's index.
+  /// of the selected key shown at (100, 100) in its own size, grown where its boxes reach beyond
+  /// it. Returns that page's index.
   int showSelectedPage();
 
   /// Lays out the viewport at rect (twips) and fits page into it, with scroll bars where it does not
@@ -64,6 +65,10 @@ class PageHost : public QObject {
   reglayout::PageFit fit(const QRectF& viewport, int page, bool inclusive);
   /// The tab strip at rect (twips).
   void placeTabs(const QRectF& rect);
+
+  /// Scrolls the shown page so that a box of it is in view (a box that takes the focus is brought
+  /// into view by itself); nothing for a box of another page.
+  void reveal(QWidget* box);
 
   double pageWidth(int page) const;
   double pageHeight(int page) const;
@@ -73,6 +78,9 @@ class PageHost : public QObject {
   void tabClicked();
 
  private:
+  /// The given size (twips), grown to hold the page's visible boxes with the page's margin.
+  QSizeF heldSize(const QWidget* page, const QSizeF& given) const;
+
   QTabBar* mTabs;
   QWidget* mViewport;
   QScrollBar* mHScroll;

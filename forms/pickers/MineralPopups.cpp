@@ -4,12 +4,36 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/pickers/MineralCatalog.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace mineralpopups {
+
+namespace {
+
+// The search list shows this many whole rows before it scrolls (fewer when fewer match), each with a
+// little room above and below its text.
+constexpr int kShownRows = 8;
+constexpr int kRowGap = 2;
+
+void fitToRows(QListWidget* list) {
+  list->setSpacing(kRowGap);
+  list->doItemsLayout();
+  const int rows = std::clamp(int(list->count()), 1, kShownRows);
+  const int needed = list->visualItemRect(list->item(rows - 1)).bottom() + 1 + kRowGap;
+  list->resize(list->width(), needed + 2 * list->frameWidth());
+  // A name wider than the list brings a scroll bar under the rows (shown by a queued call): the list
+  // then grows by what the bar takes.
+  QCoreApplication::sendPostedEvents(list, QEvent::MetaCall);
+  if (const int hidden = needed - list->viewport()->height(); hidden > 0)
+    list->resize(list->width(), list->height() + hidden);
+}
+
+}  // namespace
 
 void fillTree(QTreeWidget* tree, db::Connection& connection, const QString& keySeparator) {
   tree->clear();
@@ -27,6 +51,8 @@ void open(QWidget* popup, QWidget* other) {
   if (other) other->hide();
   popup->raise();
   popup->show();
+  // The rows are laid out once the list is shown.
+  if (auto* list = qobject_cast<QListWidget*>(popup)) fitToRows(list);
   popup->setFocus(Qt::OtherFocusReason);
 }
 

@@ -26,7 +26,8 @@ void open(QWidget* popup, QWidget* other);
 /// The search of a typed text: a blank text or one that begins with a number (a code, or a picked
 /// entry) hides the list and gives false. Otherwise the list holds the matches (signals blocked while
 /// filling); when there are any, the first is made current, silently, and true is returned: the caller
-/// takes it and then opens the list with open().
+/// takes it and then opens the list with open(), which makes it as high as up to eight of them with
+/// room between the rows.
 bool search(QListWidget* list, const std::vector<MineralCode>& cache, const QString& text);
 
 /// For an event filter: a pop-up that loses the focus to another control of the window hides.

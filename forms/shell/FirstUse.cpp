@@ -96,7 +96,18 @@ FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget*
   mTree->setHeaderHidden(true);
   mTree->hide();
   mTree->installEventFilter(this);
-  connect(mTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { chooseEntry(item); });
+  connect(mTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    chooseEntry(item);
+    if (!mOptions.clickCloses) return;
+    hideTree();
+    mCombo1->setFocus();
+  });
+  if (mOptions.provincesOnly) {
+    // The ministry stays open above its provinces, which line up with it as one list.
+    mTree->setIndentation(0);
+    mTree->setRootIsDecorated(false);
+    mTree->setItemsExpandable(false);
+  }
   // Enter on an entry chooses it as a click does, so that the tree works from the keyboard too.
   connect(mTree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
     chooseEntry(item);

@@ -5,7 +5,8 @@
 // The two programs differ by FirstUseOptions. Veltrane offers the whole tree (prefectures and counties
 // below their province); a new 参数表 row gets its first-run defaults, an existing row keeps all its
 // values but the authority, which is also offered as the starting choice. Veridane offers the ministry
-// with the provinces below it, and writes the authority, 使用费 "1000" and the three reminders on.
+// with the provinces below it, shown in line as one list where a click chooses and closes the tree,
+// and writes the authority, 使用费 "1000" and the three reminders on.
 
 #include "common/core/db/DbError.h"
 
@@ -21,8 +22,9 @@ struct ShellSession;
 struct FirstUseOptions {
   int helpContext = 3030;
   bool provincesOnly = false;  // the ministry as the root with the provinces below it, nothing deeper
+  bool clickCloses = false;    // a click on an entry chooses it and closes the tree
   /// The verification tool's settings.
-  static FirstUseOptions veridane() { return {3003, true}; }
+  static FirstUseOptions veridane() { return {3003, true, true}; }
 };
 
 class FirstUse : public QDialog {

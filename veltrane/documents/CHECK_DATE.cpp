@@ -293,8 +293,9 @@ void CHECK_DATE::layoutControls() {
                             ui::twipsToPixels(1200), ui::twipsToPixels(300));
   mProgress->setGeometry(frameLeft, mButtonFrame->y() + ui::twipsToPixels(50),
                          qMin(mButtonFrame->x() - frameLeft - t, ui::twipsToPixels(5000)), ui::twipsToPixels(300));
+  // Two lines of counts: as high as two lines of the label's font.
   mCounts->setGeometry(frameLeft + ui::twipsToPixels(200), mButtonFrame->y(), ui::twipsToPixels(4000),
-                       ui::twipsToPixels(500));
+                       2 * mCounts->fontMetrics().lineSpacing() + 2);
 }
 
 void showExpiryCheck(db::Connection& registry, PrintDesk& desk, const ExpirySettings& settings, QWidget* parent) {

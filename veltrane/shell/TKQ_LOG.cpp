@@ -62,6 +62,8 @@ TKQ_LOG::TKQ_LOG(const Session& state, QWidget* parent)
   mOption[1] = new QRadioButton(QStringLiteral("清理"), mFrame3);
   mOption[0]->setChecked(true);
   auto* modes = new QHBoxLayout(mFrame3);
+  // The frame is one row high: the options take its whole height.
+  modes->setContentsMargins(px(120), 0, px(120), 0);
   modes->addWidget(mOption[0]);
   modes->addWidget(mOption[1]);
   connect(mOption[0], &QRadioButton::clicked, this, [this] { optionClicked(0); });

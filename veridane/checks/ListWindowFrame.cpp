@@ -49,6 +49,8 @@ QStatusBar* makeStatusPanels(QWidget* window, QLabel* (&panels)[4]) {
   for (int i = 0; i < 4; ++i) {
     panels[i] = new QLabel(status);
     panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // A whole line of text inside the panel's frame.
+    panels[i]->setMinimumHeight(panels[i]->fontMetrics().height() + 2 * panels[i]->frameWidth() + 2);
     status->addWidget(panels[i], i == 2 ? 1 : 0);
   }
   return status;

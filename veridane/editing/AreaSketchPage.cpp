@@ -20,7 +20,7 @@ AreaSketchPage::AreaSketchPage(const coords::grid::GridRows& rows, SketchOptions
   for (int i = 0; i < 3; ++i) {
     mCheck2[i] = new QCheckBox(captions[i], this);
     mCheck2[i]->setObjectName(QStringLiteral("Check2_%1").arg(i));
-    ui::placeInTwips(mCheck2[i], lefts[i], 1400, 1600, 300);
+    ui::placeInTwips(mCheck2[i], lefts[i], 1400, 1450, 300);
     connect(mCheck2[i], &QCheckBox::clicked, this, &AreaSketchPage::optionsClicked);
   }
 }

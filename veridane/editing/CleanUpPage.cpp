@@ -68,7 +68,7 @@ CleanUpPage::CleanUpPage(QWidget* parent) : QWidget(parent) {
   for (int i = 0; i < 2; ++i) {
     OptionSame[i] = new QRadioButton(QString::fromUtf8(sameCaptions[i]), FrameGL[1]);
     same->addButton(OptionSame[i]);
-    ui::placeInTwips(OptionSame[i], 6100, 350 + i * 400, 1650, 300);
+    ui::placeInTwips(OptionSame[i], 6010, 350 + i * 400, 1740, 300);
   }
   OptionSame[0]->setChecked(true);
   duplicateCommand = new QPushButton(QStringLiteral("执 行"), FrameGL[1]);

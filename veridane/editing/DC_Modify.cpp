@@ -108,7 +108,7 @@ void DC_Modify::buildPages() {
   mFetch = new QPushButton(QStringLiteral("调库"), mSheets[1]);
   mFetch->setObjectName(QStringLiteral("Command3"));
   mFetch->setEnabled(false);
-  ui::placeInTwips(mFetch, 3590, 5240, 540, 252);
+  ui::placeInTwips(mFetch, 3590, 5220, 540, 300);
   connect(mFetch, &QPushButton::clicked, this, &DC_Modify::fetchFormerLicence);
   mCleanUp = new CleanUpPage;
   QWidget* coords = buildCoordsPage();

@@ -31,6 +31,29 @@ QString captionTip(const SheetCaption& caption) {
   return tip;
 }
 
+// Whether the caption's words fit its place whole in its font.
+bool captionFits(const QLabel* label) {
+  const QRect room = label->contentsRect();
+  const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+  const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), flags, label->text());
+  return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+// A caption stands in its cell less a small margin. One that would be cut there takes the whole cell,
+// then a slightly smaller face (down to 9 points): the cells were drawn for a face whose lines are
+// shorter than those of the CJK faces here.
+void fitCaption(QLabel* label, const QRectF& cell) {
+  ui::placeInTwips(label, cell.adjusted(20, 10, -20, -10));
+  if (captionFits(label)) return;
+  ui::placeInTwips(label, cell);
+  QFont font = label->font();
+  for (double size = font.pointSizeF(); !captionFits(label) && size > 9;) {
+    size -= 0.5;
+    font.setPointSizeF(size);
+    label->setFont(font);
+  }
+}
+
 }  // namespace
 
 void styleSheetBox(QWidget* box) {
@@ -47,7 +70,7 @@ EditorSheet::EditorSheet(SheetLayout layout, QWidget* parent) : QWidget(parent),
     label->setToolTip(captionTip(caption));
     label->setAlignment((caption.left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
     label->setWordWrap(caption.rect.height() > 400);
-    ui::placeInTwips(label, caption.rect.adjusted(20, 10, -20, -10));
+    fitCaption(label, caption.rect);
     mCaptions << label;
   }
 }

@@ -50,6 +50,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace veridane::editing {
 
@@ -228,15 +229,23 @@ void RecordEditor::buildErrorPanel() {
     mErrTxt[i]->setReadOnly(true);
     mErrTxt[i]->setFrameStyle(QFrame::NoFrame);
     mErrTxt[i]->setStyleSheet(QStringLiteral("background-color: rgb(224,224,224);"));
-    mErrTxt[i]->setMinimumHeight(ui::twipsToPixels(heights[i] + 60, this));
-    if (i < 2) mErrTxt[i]->setMaximumHeight(ui::twipsToPixels(heights[i] + 120, this));
+    // At least one whole line of the box's font: the number and the field name are one line each.
+    const int line = mErrTxt[i]->fontMetrics().height() + 2 * int(mErrTxt[i]->document()->documentMargin()) + 2;
+    mErrTxt[i]->setMinimumHeight(std::max(ui::twipsToPixels(heights[i] + 60, this), line));
+    if (i < 2) {
+      mErrTxt[i]->setMaximumHeight(std::max(ui::twipsToPixels(heights[i] + 120, this), line));
+      mErrTxt[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     bottomLayout->addWidget(mErrTxt[i], i == 3 ? 1 : 0);
   }
   // The list keeps its height as the panel grows or shrinks, but never comes closer than 2500 to
   // the panel's foot: the details below it keep that height less the heading and the divider.
-  bottom->setMinimumHeight(ui::twipsToPixels(
-      EditorLayoutRules::kDetailsReserve - EditorLayoutRules::kHeadingHeight - EditorLayoutRules::kDividerHeight,
-      this));
+  // (Never less than its boxes need, which would push the last of them out of the panel.)
+  bottom->setMinimumHeight(std::max(
+      ui::twipsToPixels(
+          EditorLayoutRules::kDetailsReserve - EditorLayoutRules::kHeadingHeight - EditorLayoutRules::kDividerHeight,
+          this),
+      bottomLayout->minimumSize().height()));
   panel->setStretchFactor(0, 0);
   panel->setStretchFactor(1, 1);
   panel->setMinimumWidth(ui::twipsToPixels(EditorLayoutRules::kMinPanelWidth, this));

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -66,6 +67,13 @@ DCMain::DCMain(VeridaneState& state, QWidget* parent)
   statusBar()->setObjectName(QStringLiteral("MAINBAR"));
   statusBar()->setSizeGripEnabled(false);
   statusBar()->hide();
+}
+
+DCMain::~DCMain() {
+  // A list window closed with the main window is only marked for deletion (the event loop has
+  // ended); deleted with the MDI area it would tell this half-destroyed window to show its bars.
+  // (A closed one has left the area's list but is still its child.)
+  for (QMdiSubWindow* sub : mMdiArea->findChildren<QMdiSubWindow*>()) delete sub;
 }
 
 void DCMain::buildToolbar() {

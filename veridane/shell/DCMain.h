@@ -25,6 +25,8 @@ class DCMain : public QMainWindow {
   static constexpr int kHelpContext = 1001;
 
   explicit DCMain(VeridaneState& state, QWidget* parent = nullptr);
+  /// The list windows still open go first, while the window they report their closing to is whole.
+  ~DCMain() override;
 
   /// The toolbar buttons by key (CHECK, DCTEST, DOUT, EXIT, help) and the drop-down items of 数据上报
   /// (DISK, REPORT, REPORT2, GATHER).

@@ -72,8 +72,17 @@ MsgAnswer fromQt(int button) {
 
 }  // namespace
 
+QWidget* DialogMessageService::owner(QWidget* parent) {
+  for (QWidget* w = parent; w; w = w->parentWidget())
+    if (w->isVisible()) return w;
+  return QApplication::activeWindow();
+}
+
 MsgAnswer DialogMessageService::show(QWidget* parent, const Message& m) {
-  QMessageBox box(qtIcon(m.icon), m.title.isEmpty() ? programTitle() : m.title, m.text, qtButtons(m.buttons), parent);
+  // A box over a window not shown yet would open where that window stands before it is placed, in
+  // the screen's corner.
+  QMessageBox box(qtIcon(m.icon), m.title.isEmpty() ? programTitle() : m.title, m.text, qtButtons(m.buttons),
+                  owner(parent));
   box.setDefaultButton(qtButton(m.defaultAnswer));
   return fromQt(box.exec());
 }

@@ -2,11 +2,13 @@
 
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/gui/ui/DialogMessageService.h"
+#include "common/gui/ui/FileDialogFit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -85,6 +87,30 @@ void useChineseSystemLocale() {
   if (!qgetenv("LC_ALL").startsWith("zh_CN")) qputenv("LC_ALL", "zh_CN.UTF-8");
 }
 
+namespace {
+
+// The texts of Qt's file-type names that its Chinese translation leaves out (the file dialog's type
+// column would read "Folder").
+class MissingQtTranslations : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char*, int) const override {
+    static const QHash<QByteArray, QString> texts{
+        {"Drive", QStringLiteral("驱动器")},      {"%1 File", QStringLiteral("%1 文件")},
+        {"File", QStringLiteral("文件")},         {"Folder", QStringLiteral("文件夹")},
+        {"Shortcut", QStringLiteral("快捷方式")}, {"Unknown", QStringLiteral("未知")}};
+    if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return QString();
+    return texts.value(QByteArray(sourceText));
+  }
+};
+
+}  // namespace
+
+bool installMissingQtTranslations(QCoreApplication& app) {
+  return QCoreApplication::installTranslator(new MissingQtTranslations(&app));
+}
+
 bool installChineseTranslations(QApplication& app) {
   // Dates, numbers and Qt's own dialogs (the file dialog's labels and dates) in Chinese, whatever
   // the system's locale.
@@ -97,7 +123,7 @@ bool installChineseTranslations(QApplication& app) {
     delete translator;
     return false;
   }
-  return QApplication::installTranslator(translator);
+  return QApplication::installTranslator(translator) && installMissingQtTranslations(app);
 }
 
 QStringList setUpProgram(QApplication& app, const QString& programTitle) {
@@ -110,6 +136,7 @@ QStringList setUpProgram(QApplication& app, const QString& programTitle) {
   font.setFamilies({availableFamily(kSans), font.family()});
   QApplication::setFont(font);
   installChineseTranslations(app);
+  installFileDialogFit(app);
   return ProgramFolder::initialise(app.arguments());
 }
 

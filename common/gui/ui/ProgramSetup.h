@@ -2,13 +2,14 @@
 // What every program does before its first window: the program folder, the print fonts and the
 // font substitutions (宋体 → MRR Serif CJK SC, 黑体 → MRR Sans CJK SC: the Noto CJK SC faces with
 // character maps fit for a PDF's text layer; for screen and print alike; the installed Noto faces
-// when the print fonts are missing) and Qt's Chinese translations, so that standard buttons read
-// 是/否/确定/取消.
+// when the print fonts are missing), Qt's Chinese translations, so that standard buttons read
+// 是/否/确定/取消, and the fit of Qt's file dialog.
 
 #include <QString>
 #include <QStringList>
 
 class QApplication;
+class QCoreApplication;
 
 namespace ui {
 
@@ -27,5 +28,7 @@ QString substituteFontFamily(const QString& family);
 void installFontSubstitutions();
 /// The zh_CN locale as the default and Qt's Chinese translations; false when they cannot be loaded.
 bool installChineseTranslations(QApplication& app);
+/// The Chinese texts Qt's own translation lacks (the file dialog's file-type names); part of the above.
+bool installMissingQtTranslations(QCoreApplication& app);
 
 }  // namespace ui

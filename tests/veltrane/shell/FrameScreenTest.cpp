@@ -48,6 +48,8 @@ TEST_F(FrameScreenTest, PendingListSortsByPronunciationAndKeepsTheNewEntryLast) 
   FrameTestScreen* screen = open();
   EXPECT_EQ(entries(screen->list()),
             (QStringList{QStringLiteral("丙矿"), QStringLiteral("甲矿"), QStringLiteral("乙矿"), newEntryText()}));
+  // The new-application entry reads as dots, with no Latin letter before them.
+  EXPECT_EQ(screen->list()->item(3)->text(), QStringLiteral("..."));
   // The first application is shown; panel 3 counts applications only.
   EXPECT_EQ(screen->name->text(), QStringLiteral("丙矿"));
   EXPECT_EQ(screen->currentSerial().value(), 3);

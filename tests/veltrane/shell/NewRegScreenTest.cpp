@@ -5,6 +5,7 @@
 #include "tests/veltrane/shell/RegFixture.h"
 
 #include "common/core/text/TextFile.h"
+#include "common/gui/ui/Twips.h"
 #include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/PageHost.h"
@@ -147,6 +148,28 @@ TEST_F(NewRegScreenTest, LicenceNumberThenCompletionMoveTheCaseToTheRegister) {
   EXPECT_EQ(mapDb.scalar("select count(*) from 采矿申请受理").toInt(), 0);
   EXPECT_EQ(TextFile::readLines(folder.filePath("VOR.LOG")).lines.filter("【中江铜矿】新立登记办理完成!").size(), 1);
   EXPECT_EQ(screen->list()->applicationCount(), 0);  // no pending application is left
+}
+
+TEST_F(NewRegScreenTest, ACompletionRefusedForAnEmptyDepthShowsTheDepthBox) {
+  addReadyApplication(1, "中江铜矿");
+  Register* screen = showRegister(*shell);
+  // A window so low that the depth frame lies below the fold of the coordinates page.
+  screen->parentWidget()->resize(ui::twipsToPixels(10400), ui::twipsToPixels(7000));
+  settle();
+  RegisterControls& c = screen->controls();
+  setBoxText(c.p1DATA[23], QString());
+  setBoxText(c.p1DATA[24], QString());
+  c.Command1[3]->click();  // 办理完成
+  ASSERT_FALSE(messages.shown.isEmpty());
+  EXPECT_EQ(messages.texts().first(), "[开采深度]栏必须填写!") << messages.texts().join('|').toStdString();
+  EXPECT_EQ(screen->pages()->currentKey(), "Area_Range");
+  QWidget* viewport = screen->pages()->viewport();
+  const QRect box(c.p1DATA[23]->mapTo(viewport, QPoint(0, 0)), c.p1DATA[23]->size());
+  EXPECT_TRUE(viewport->rect().contains(box)) << box.y() << " in " << viewport->height();
+  // Not clipped on the way: the box lies inside its frame, the frame inside its page.
+  for (QWidget* w = c.p1DATA[23]; w->parentWidget() != viewport; w = w->parentWidget())
+    EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << w->objectName().toStdString();
+  EXPECT_TRUE(c.p1DATA[23]->isVisibleTo(screen));
 }
 
 TEST_F(NewRegScreenTest, LicenceQueryOpensTheScreenOnTheRegisteredRight) {

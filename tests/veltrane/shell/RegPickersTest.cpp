@@ -11,10 +11,12 @@
 #include "forms/pickers/MineralEntry.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -182,6 +184,26 @@ TEST_F(RegPickersTest, TypingANameFillsTheBoxAndOpensTheList) {
   EXPECT_TRUE(entry.nameList()->isHidden());
   entry.box()->setText(QStringLiteral("无此矿"));
   EXPECT_EQ(entry.box()->text(), QStringLiteral("无此矿"));
+}
+
+TEST_F(RegPickersTest, TheNameListShowsEightWholeRowsWithRoomBetweenThem) {
+  MineralEntry entry(conn, shell->minerals, &page, QRectF(1000, 100, 2000, 300), QRectF(3000, 100, 300, 300));
+  page.resize(600, 800);
+  page.show();
+  QListWidget* list = entry.nameList();
+  for (const QString& typed : {QStringLiteral("矿"), QStringLiteral("煤")}) {
+    entry.box()->setText(typed);
+    QCoreApplication::processEvents();
+    ASSERT_GT(list->count(), 1) << typed.toStdString();
+    const int rows = std::min(int(list->count()), 8);
+    const QRect first = list->visualItemRect(list->item(0));
+    const QRect last = list->visualItemRect(list->item(rows - 1));
+    // Whole rows top to bottom (a long name may run on to the right, where the list scrolls).
+    EXPECT_LT(last.bottom(), list->viewport()->height()) << typed.toStdString() << " rows " << rows;
+    EXPECT_GE(first.height(), list->fontMetrics().height()) << typed.toStdString();
+    EXPECT_GE(list->visualItemRect(list->item(1)).top() - first.bottom(), 2) << typed.toStdString();
+    entry.box()->clear();
+  }
 }
 
 TEST_F(RegPickersTest, ChoosingInTheTreeSetsTheUnits) {

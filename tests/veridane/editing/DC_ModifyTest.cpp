@@ -34,6 +34,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 
 using namespace veridane;
 
@@ -458,12 +459,14 @@ TEST_P(DC_ModifyTest, TheErrorPanelKeepsItsBoundsInTwips) {
   const int listTop = w->findChild<QListWidget*>("REG_LIST")->mapTo(panel, QPoint()).y();
   drop(panel, QPoint(1, listTop - panel->handle(1)->y() + 10));
   EXPECT_NEAR(w->errorListHeight(), 1500, 2 * twips);
+  // The details keep 2500, or more where their captions and one-line boxes need more in this font.
+  const int details = std::max(2500, int(panel->widget(1)->minimumHeight() * twips) + 330 + 80);
   drop(panel, QPoint(1, panel->height()));
-  EXPECT_NEAR(w->errorListHeight(), inner - 2500, 2 * twips);
+  EXPECT_NEAR(w->errorListHeight(), inner - details, 2 * twips);
   // A smaller window keeps the list clear of the panel's foot.
   w->resize(w->width(), w->minimumHeight());
   QCoreApplication::processEvents();
-  EXPECT_LE(w->errorListHeight(), int(panel->height() * twips) - 2500 + 2 * twips);
+  EXPECT_LE(w->errorListHeight(), int(panel->height() * twips) - details + 2 * twips);
   EXPECT_EQ(w->minimumSize(), QSize(ui::twipsToPixels(10000, w.get()), ui::twipsToPixels(10000, w.get())));
 }
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace veridane;
@@ -143,6 +144,28 @@ TEST_F(VeridaneLoginTest, FirstUseOffersTheMinistryAndProvincesAndWritesFiveColu
   for (const char* column : {"许可证到期提示", "受理超期提示", "交款提示"})
     EXPECT_TRUE(rows.at(0).value(QString::fromUtf8(column)).toBool()) << column;
   EXPECT_TRUE(rows.at(0).isNull("受理期限"));
+}
+
+TEST_F(VeridaneLoginTest, FirstUseListsTheProvincesInLineWithTheMinistryAndAClickChoosesAndCloses) {
+  state->gMainConn = std::make_unique<db::Connection>();
+  ASSERT_TRUE(state->gMainConn->openFile(registerPath()).ok);
+  FirstUse dialog(*state, FirstUseOptions::veridane());
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.nameBox()->showPopup();
+  QTreeWidget* tree = dialog.tree();
+  ASSERT_TRUE(tree->isVisible());
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  ASSERT_NE(root, nullptr);
+  ASSERT_GT(root->childCount(), 1);
+  QTreeWidgetItem* province = root->child(1);
+  const QRect provinceRow = tree->visualItemRect(province);
+  ASSERT_TRUE(provinceRow.isValid());
+  EXPECT_EQ(provinceRow.left(), tree->visualItemRect(root).left());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, provinceRow.center());
+  EXPECT_FALSE(tree->isVisible());
+  EXPECT_EQ(dialog.codeDisplay()->text(), province->data(0, Qt::UserRole).toString());
+  EXPECT_EQ(dialog.nameBox()->currentText(), province->text(0));
 }
 
 TEST_F(VeridaneLoginTest, TheDialogCountsEveryFailureAndEndsOnTheFourth) {

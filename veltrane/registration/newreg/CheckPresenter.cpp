@@ -2,6 +2,7 @@
 
 #include "common/core/ui/MessageService.h"
 #include "forms/frame/CoordGrid.h"
+#include "forms/frame/PageHost.h"
 #include "forms/frame/RegScreen.h"
 
 #include <QWidget>
@@ -17,8 +18,12 @@ void showFailure(RegScreen& screen, const CheckFailure& failure, const CheckTarg
   if (failure.tab > 0 && size_t(failure.tab) < targets.tabKeys.size())
     screen.selectTab(targets.tabKeys[size_t(failure.tab)]);
   if (failure.coorcom && targets.grid) targets.grid->COORCOM();
-  if (failure.focus)
-    if (QWidget* box = targets.boxOf(*failure.focus)) box->setFocus();
+  if (failure.focus) {
+    if (QWidget* box = targets.boxOf(*failure.focus)) {
+      box->setFocus();
+      screen.pages()->reveal(box);
+    }
+  }
 }
 
 }  // namespace

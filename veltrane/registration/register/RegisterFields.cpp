@@ -135,7 +135,7 @@ std::vector<FieldSpec> specs() {
       {kMineralBox, 0, u"开采主矿种", K::Text, R::Custom, u"", u"开采主矿种", u"开采主矿种", kFirst, 0, u"开采矿种",
        {1350, 3000, 2000, 300}, {60, 3000, 1250, 300}, F::MineralCode},
       {kGridBox, 0, u"区域坐标", K::Text, R::Custom, u"", u"", u"坐标", kArea, 0, u"矿区范围拐点坐标与标高的总行数",
-       {20, 20, 7155, 5190}, {}, F::Coordinates},
+       {20, 20, 7155, 4200}, {}, F::Coordinates},
   });
   // clang-format on
 }

@@ -1,0 +1,32 @@
+// A message centres on a window the clerk can see: a dialog that reports while it is still being
+// built (not shown yet, standing in the screen's corner) hands its message to its shown parent.
+#include "common/gui/ui/DialogMessageService.h"
+
+#include <gtest/gtest.h>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+TEST(DialogMessageService, AMessageOfAWindowNotShownYetCentresOnItsShownParent) {
+  QWidget main;
+  main.setGeometry(300, 200, 600, 400);
+  main.show();
+  QDialog building(&main);  // not shown: it stands at (0, 0)
+  EXPECT_EQ(ui::DialogMessageService::owner(&building), &main);
+  EXPECT_EQ(ui::DialogMessageService::owner(&main), &main);
+
+  // The box as it opens stands over the shown window, not in the corner where the dialog stands.
+  QRect shownAt;
+  QTimer::singleShot(0, [&shownAt] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shownAt = box->frameGeometry();
+      box->accept();
+    }
+  });
+  ui::DialogMessageService().show(&building, {QStringLiteral("打印机驱动程序未安装!"), QStringLiteral("提示")});
+  EXPECT_TRUE(main.frameGeometry().contains(shownAt.center())) << shownAt.x() << "," << shownAt.y();
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// The rules a window must keep on screen, checked as a clerk would see it: every visible widget
+// inside its parent's visible area (below the fold only where a scroll bar reaches it) and on the
+// screen; the texts of labels, buttons, tabs, check boxes, option buttons and group titles fitting
+// their widgets (font metrics against the contents rectangle, the style's margins included); no two
+// visible input widgets of one parent overlapping; no English text of Qt's own dialogs and widgets
+// left untranslated; and the window itself fitting the screen.
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+class QWidget;
+
+namespace screencheck {
+
+/// One broken rule: the window (or window and page) checked, the widget by its object name (or its
+/// class and text where it has none), the rule and what was measured.
+struct Finding {
+  QString window;
+  QString widget;
+  QString rule;
+  QString detail;
+};
+
+inline const QString kOutside = QStringLiteral("outside its parent");
+inline const QString kOffScreen = QStringLiteral("off the screen");
+inline const QString kTextCut = QStringLiteral("text cut");
+inline const QString kOverlap = QStringLiteral("inputs overlap");
+inline const QString kEnglish = QStringLiteral("English Qt text");
+inline const QString kTooLarge = QStringLiteral("window larger than the screen");
+
+/// The texts Qt looked up for its own widgets and found no translation for (see QtTextSpy).
+using UntranslatedTexts = QSet<QString>;
+
+/// Checks one shown window as it stands now. untranslated may be null (no English check).
+QList<Finding> checkWindow(QWidget* window, const QString& windowName, const UntranslatedTexts* untranslated);
+
+/// A shown text as the English check compares it: without mnemonic '&', spaces and trailing ':' or '.'.
+QString normalisedText(const QString& text);
+
+/// How a widget is named in the table: its object name, else its class with its text, else its
+/// class inside its parent's name.
+QString widgetName(const QWidget* widget);
+
+}  // namespace screencheck

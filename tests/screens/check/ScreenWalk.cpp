@@ -1,0 +1,213 @@
+#include "ScreenWalk.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTextStream>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+
+namespace screencheck {
+
+// Answers every message No, Cancel or OK (the answer that leaves things as they are) and tells the
+// walk, which notes a message that came before any window.
+class ScreenWalk::Messages : public ui::MessageService {
+ public:
+  explicit Messages(ScreenWalk& walk) : mWalk(walk) {}
+  ui::MsgAnswer show(QWidget*, const ui::Message& message) override {
+    mWalk.messageShown(message);
+    switch (message.buttons) {
+      case ui::MsgButtons::Ok:
+        return ui::MsgAnswer::Ok;
+      case ui::MsgButtons::YesNo:
+      case ui::MsgButtons::YesNoCancel:
+        return ui::MsgAnswer::No;
+      default:
+        return ui::MsgAnswer::Cancel;
+    }
+  }
+
+ private:
+  ScreenWalk& mWalk;
+};
+
+ScreenWalk::ScreenWalk(const QString& program, const CheckExceptions& exceptions, const UntranslatedTexts* untranslated)
+    : mProgram(program), mExceptions(exceptions), mUntranslated(untranslated) {
+  mPrevious = ui::MessageService::install(std::make_unique<Messages>(*this));
+}
+
+ScreenWalk::~ScreenWalk() {
+  ui::MessageService::install(std::move(mPrevious));
+}
+
+QString ScreenWalk::windowName(const QWidget* window) {
+  const QString title = window->windowTitle().trimmed();
+  return title.isEmpty() ? QString::fromLatin1(window->metaObject()->className()) : title;
+}
+
+void ScreenWalk::add(const Finding& finding) {
+  if (mExceptions.allows(finding)) {
+    ++mAllowed;
+    return;
+  }
+  const bool known = std::any_of(mFindings.cbegin(), mFindings.cend(), [&finding](const Finding& f) {
+    return f.window == finding.window && f.widget == finding.widget && f.rule == finding.rule;
+  });
+  if (!known) mFindings.append(finding);
+}
+
+void ScreenWalk::messageShown(const ui::Message& message) {
+  mLog << QStringLiteral("    message: %1").arg(message.text.simplified());
+  if (mCurrent && mCurrent->windows == 0 && mCurrent->firstMessage.isEmpty())
+    mCurrent->firstMessage = message.text.simplified();
+}
+
+void ScreenWalk::check(QWidget* window, const QString& name) {
+  ++mChecked;
+  for (const Finding& f : checkWindow(window, name, mUntranslated)) add(f);
+  // SCREEN_CHECK_SHOTS=<folder> keeps a picture of every window and page checked.
+  const QString shots = qEnvironmentVariable("SCREEN_CHECK_SHOTS");
+  if (shots.isEmpty()) return;
+  QDir().mkpath(shots);
+  QString file = name;
+  file.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>| ]+")), QStringLiteral("_"));
+  window->grab().save(
+      QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(mChecked, 3, 10, QChar(u'0')).arg(file.left(60))));
+}
+
+void ScreenWalk::inspect(QWidget* window, const QString& name) {
+  const QString title = name.isEmpty() ? windowName(window) : name;
+  if (mCurrent) ++mCurrent->windows;
+  mLog << QStringLiteral("  window: %1").arg(title);
+  check(window, title);
+  // Each tab of the window shown in turn, as a click on it shows it.
+  for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+    if (!bar->isVisible() || bar->count() < 2) continue;
+    const int current = bar->currentIndex();
+    for (int i = 0; i < bar->count(); ++i) {
+      if (i == current || !bar->isTabEnabled(i)) continue;
+      bar->setCurrentIndex(i);
+      emit bar->tabBarClicked(i);
+      check(window, title + QStringLiteral(" / ") + bar->tabText(i));
+    }
+    bar->setCurrentIndex(current);
+    emit bar->tabBarClicked(current);
+  }
+}
+
+QList<QWidget*> ScreenWalk::openWindows() const {
+  QList<QWidget*> open;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)) open << w;
+  if (mMdiArea)
+    for (QMdiSubWindow* sub : mMdiArea->subWindowList()) open << sub;
+  return open;
+}
+
+void ScreenWalk::closeWindow(QWidget* window) {
+  if (auto* dialog = qobject_cast<QDialog*>(window)) {
+    dialog->reject();
+  } else {
+    window->close();
+  }
+  if (window->isVisible()) window->hide();
+}
+
+void ScreenWalk::handleModal() {
+  if (mInModal) return;
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal) return;
+  mInModal = true;
+  if (mHandledModals.contains(modal)) {
+    // A dialog that did not go on Cancel is hidden, so that the command can go on.
+    modal->hide();
+  } else {
+    mHandledModals.insert(modal);
+    inspect(modal);
+    closeWindow(modal);
+  }
+  mInModal = false;
+}
+
+void ScreenWalk::runCommand(const QString& command, const std::function<void()>& action, bool deep) {
+  if (const QString reason = mExceptions.skipReason(mProgram, command); !reason.isEmpty()) {
+    mLog << QStringLiteral("%1: not run (%2)").arg(command, reason);
+    return;
+  }
+  mLog << command;
+  Command current{command, 0, QString()};
+  Command* outer = mCurrent;
+  mCurrent = &current;
+  const QList<QWidget*> before = openWindows();
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [this] { handleModal(); });
+  poll.start();
+  action();
+  poll.stop();
+  mHandledModals.clear();
+  QCoreApplication::processEvents();
+  for (QWidget* window : openWindows()) {
+    if (before.contains(window)) continue;
+    auto* sub = qobject_cast<QMdiSubWindow*>(window);
+    QWidget* shown = sub && sub->widget() ? sub->widget() : window;
+    const QPointer<QWidget> guard(window);
+    inspect(shown);
+    if (deep && guard && mPrepare) mPrepare(shown);
+    if (deep && guard) walkToolbars(shown, windowName(shown));
+    if (guard) closeWindow(window);
+  }
+  // Windows closed go now, as they would once the event loop turns.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // A message in place of any window: the command stops at a question or a refusal.
+  if (current.windows == 0 && !current.firstMessage.isEmpty())
+    add({mProgram, command, kAsksFirst, current.firstMessage});
+  else if (current.windows == 0)
+    mLog << QStringLiteral("    (no window)");
+  mCurrent = outer;
+}
+
+void ScreenWalk::walkToolbars(QWidget* window, const QString& windowName, bool deep) {
+  const QPointer<QWidget> guard(window);
+  for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+    const QList<QAction*> actions = bar->actions();
+    for (QAction* action : actions) {
+      if (!guard) return;
+      if (action->isSeparator() || !action->isVisible() || !action->isEnabled() || action->text().isEmpty()) continue;
+      const QPointer<QAction> button(action);
+      QString text = action->text();
+      text.remove(u'&');
+      runCommand(
+          windowName + QStringLiteral(" / ") + text.trimmed(),
+          [button] {
+            if (button) button->trigger();
+          },
+          deep);
+    }
+  }
+}
+
+int ScreenWalk::report(QTextStream& out, const QString& heading) const {
+  out << heading << ": " << mChecked << " windows and pages checked, " << mFindings.size() << " findings";
+  if (mAllowed) out << " (" << mAllowed << " accepted by the exceptions file)";
+  out << "\n";
+  if (qEnvironmentVariableIsSet("SCREEN_CHECK_LOG"))
+    for (const QString& line : mLog) out << "  " << line << "\n";
+  if (!mFindings.isEmpty()) {
+    out << "window | widget | rule | detail\n";
+    for (const Finding& f : mFindings)
+      out << f.window << " | " << f.widget << " | " << f.rule << " | " << f.detail << "\n";
+  }
+  for (const QString& unused : mExceptions.unusedAllowances())
+    out << "note: exception not met in this run: " << unused << "\n";
+  out.flush();
+  return int(mFindings.size());
+}
+
+}  // namespace screencheck

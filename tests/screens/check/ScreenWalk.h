@@ -1,0 +1,90 @@
+#pragma once
+// Walks the windows of a program as a clerk opens them: runs a command (a menu item, a toolbar
+// button), checks every window it opens (a dialog while it runs, a window or MDI child after the
+// command has returned) on each of its tabs, and closes it again. A deep walk also runs the toolbar
+// buttons of the windows opened. Questions and messages are answered No (or Cancel, or OK); a
+// command that shows a message and no window is a finding unless the exceptions skip it.
+
+#include "CheckExceptions.h"
+#include "ScreenRules.h"
+
+#include "common/core/ui/MessageService.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QMdiArea;
+class QTextStream;
+
+namespace screencheck {
+
+inline const QString kAsksFirst = QStringLiteral("message and no window");
+
+class ScreenWalk {
+ public:
+  /// program names the program in the exceptions' skip lines ("Veltrane").
+  ScreenWalk(const QString& program, const CheckExceptions& exceptions, const UntranslatedTexts* untranslated);
+  ~ScreenWalk();
+  ScreenWalk(const ScreenWalk&) = delete;
+  ScreenWalk& operator=(const ScreenWalk&) = delete;
+
+  /// The MDI area whose new children count as windows a command opened.
+  void setMdiArea(QMdiArea* area) { mMdiArea = area; }
+  /// Readies a window a deep walk opened before its toolbar is walked (rows ticked, a case chosen),
+  /// as the clerk would before using its buttons.
+  void setPrepare(std::function<void(QWidget* window)> prepare) { mPrepare = std::move(prepare); }
+
+  /// Checks a window shown now, on each of its tabs, under the given name (its title when empty).
+  void inspect(QWidget* window, const QString& name = QString());
+  /// Runs a command and checks the windows it opens, then closes them; deep also walks their toolbars.
+  void runCommand(const QString& command, const std::function<void()>& action, bool deep = false);
+  /// Runs the toolbar buttons of a window shown now, each as a command named "<window> / <button>";
+  /// deep also walks the toolbars of the windows they open.
+  void walkToolbars(QWidget* window, const QString& windowName, bool deep = false);
+
+  /// The name a window goes by in the table: its title, or its class when it has none.
+  static QString windowName(const QWidget* window);
+
+  /// Notes a finding of the program's own checks (deduplicated, exceptions applied).
+  void add(const Finding& finding);
+
+  /// Prints what was walked and the table of findings; returns the number of findings.
+  int report(QTextStream& out, const QString& heading) const;
+
+  int windowsChecked() const { return mChecked; }
+  const QList<Finding>& findings() const { return mFindings; }
+
+ private:
+  class Messages;
+  void check(QWidget* window, const QString& name);
+  void messageShown(const ui::Message& message);
+  void handleModal();
+  void closeWindow(QWidget* window);
+  QList<QWidget*> openWindows() const;
+
+  QString mProgram;
+  const CheckExceptions& mExceptions;
+  const UntranslatedTexts* mUntranslated;
+  QMdiArea* mMdiArea = nullptr;
+  std::function<void(QWidget*)> mPrepare;
+  std::unique_ptr<ui::MessageService> mPrevious;  // the service in use before the walk's own
+
+  struct Command {
+    QString name;
+    int windows = 0;
+    QString firstMessage;  // the first message shown before any window
+  };
+  Command* mCurrent = nullptr;
+  QSet<QWidget*> mHandledModals;
+  bool mInModal = false;
+  QList<Finding> mFindings;
+  int mAllowed = 0;
+  int mChecked = 0;
+  QStringList mLog;
+};
+
+}  // namespace screencheck

@@ -1,0 +1,104 @@
+// The screen check of Veltrane: the login, settings and first-use dialogs, then, logged in on a
+// register like the demo's with a two-block case in every case table, the main window and every
+// window its menu opens (each case screen on every page with its case loaded, and the windows of
+// their toolbar buttons).
+#include "check/DemoRegister.h"
+#include "check/ScreenCheckMain.h"
+#include "support/TempProgramFolder.h"
+
+#include "common/core/helpers/OperationLog.h"
+#include "common/core/helpers/RudIni.h"
+#include "forms/shell/FirstUse.h"
+#include "forms/shell/SetODBC.h"
+#include "veltrane/map/LayerRebuild.h"
+#include "veltrane/session/AppState.h"
+#include "veltrane/shell/LogON.h"
+#include "veltrane/shell/LoginService.h"
+#include "veltrane/shell/MAINMENU.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+
+using namespace screencheck;
+
+namespace {
+
+// A menu caption as the table names it: without its accelerator.
+QString caption(const QAction* action) {
+  static const QRegularExpression accelerator(QStringLiteral("\\(&.\\)"));
+  QString text = action->text();
+  text.remove(accelerator);
+  text.remove(u'&');
+  return text.trimmed();
+}
+
+void walkMenu(ScreenWalk& walk, const QList<QAction*>& actions, const QString& path) {
+  for (QAction* action : actions) {
+    if (action->isSeparator()) continue;
+    const QString name = path.isEmpty() ? caption(action) : path + QStringLiteral(" / ") + caption(action);
+    if (action->menu()) {
+      walkMenu(walk, action->menu()->actions(), name);
+    } else if (action->isEnabled()) {
+      walk.runCommand(
+          name, [action] { action->trigger(); }, true);
+    }
+  }
+}
+
+void walkVeltrane(ScreenWalk& walk, TempProgramFolder& folder) {
+  const DemoRegister demo = makeDemoRegister(folder);
+  if (!demo.error.isEmpty()) {
+    walk.add({QStringLiteral("Veltrane"), QStringLiteral("fixture"), QStringLiteral("not made"), demo.error});
+    return;
+  }
+  {
+    AppState before;
+    before.endProgram = [] {};
+    walk.runCommand(QStringLiteral("登录"), [&before] {
+      LogON login(before);
+      login.exec();
+    });
+    walk.runCommand(QStringLiteral("登录 / 设置"), [&before] {
+      SetODBC settings(before);
+      settings.exec();
+    });
+  }
+
+  AppState& state = appState();
+  state.endProgram = [] {};
+  // The log the start-up makes, so that the login's line is there for the log viewer.
+  state.gLogFile = folder.filePath(QStringLiteral("VOR.LOG"));
+  OperationLog::CreateLogFile(state.gLogFile);
+  LoginService login(state, nullptr);
+  login.Readini(rudIniPath());
+  if (login.Connect_DB(QStringLiteral("CLERK"), QString()) != LoginOutcome::Connected) {
+    walk.add({QStringLiteral("Veltrane"), QStringLiteral("login"), QStringLiteral("failed"), demo.registerPath});
+    return;
+  }
+  // The login dialog logs the login, as a successful 确认 does.
+  OperationLog(state.gLogFile).LogLogin(state.gUserName);
+  walk.runCommand(QStringLiteral("首次使用"), [&state] {
+    FirstUse firstUse(state);
+    firstUse.exec();
+  });
+
+  MAINMENU window(state);
+  window.show();
+  window.showStatusPanels();
+  state.mapContext.parent = &window;
+  // The registered rights on the map, as 导入矿权数据到图层 draws them.
+  if (state.loadMapWindow())
+    LayerRebuild::run(state.mapContext, LayerRebuild::offeredLayers(state.mapContext), nullptr, [](const QString&) {});
+  walk.setMdiArea(window.mdiArea());
+  walk.inspect(&window);
+  walkMenu(walk, window.menuBar()->actions(), QString());
+  window.close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return runScreenCheck(argc, argv, {QStringLiteral("Veltrane"), QStringLiteral("Quarvex-Tessary"), walkVeltrane});
+}
