@@ -1,4 +1,5 @@
 // Veltrane, the main registration program.
+#include "common/core/runtime/CommandLineHelp.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/gui/ui/ProgramSetup.h"
 #include "veltrane/printing/documents/PrintDocumentCommand.h"
@@ -11,6 +12,16 @@
 #include <cstdio>
 
 namespace {
+QString usage() {
+  return QStringLiteral(
+             "用法:\n"
+             "  veltrane [--program-dir <程序目录>]\n"
+             "      打开采矿权登记管理系统\n"
+             "  veltrane --set-admin-password\n"
+             "      设置词汇编辑的管理员密码: 从标准输入读入新密码两次, 每行一次; 密码不写在命令行上\n") +
+         documents::PrintDocumentUsage() + QStringLiteral("\n\n选项:\n") + CommandLineHelp::programDirOption();
+}
+
 bool isAdminPasswordCommand(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (qstrcmp(argv[i], "--set-admin-password") == 0) return true;
@@ -19,6 +30,7 @@ bool isAdminPasswordCommand(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (CommandLineHelp::requested(argc, argv)) return CommandLineHelp::print(usage());
   // Prints one document of a case to PDF without the user interface (developers and tests).
   if (documents::IsPrintDocumentCommand(argc, argv)) return documents::PrintDocumentMain(argc, argv);
   if (isAdminPasswordCommand(argc, argv)) {

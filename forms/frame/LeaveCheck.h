@@ -1,7 +1,8 @@
 #pragma once
 // Checks that run when the focus leaves a box and can keep it there (the old Validate event): a check
 // that answers false has said why, and the focus goes back into the box. A focus change caused by a
-// message box, a pop-up or the window losing activation runs no check.
+// message box, a pop-up or the window losing activation runs no check; a focus taken to no widget (the
+// window deactivated or going away) runs it afterwards, only while the box is still there.
 
 #include <QObject>
 #include <QPointer>
@@ -25,6 +26,9 @@ class LeaveCheck : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  /// Runs the box's check; a refusal puts the focus back into the box.
+  void runCheck(const QPointer<QWidget>& box);
+
   std::vector<std::pair<QPointer<QWidget>, Check>> mChecks;
   bool mActive = true;
   bool mRunning = false;

@@ -51,7 +51,11 @@ RegScreen::RegScreen(RegShell& shell, RegScreenConfig config, QWidget* parent)
   buildFrame();
 }
 
-RegScreen::~RegScreen() = default;
+RegScreen::~RegScreen() {
+  // The leave checks go before the boxes: a box deleted with the focus in it loses the focus on its
+  // way out, and no check may then run on a screen whose own parts are already gone.
+  delete mLeaveChecks;
+}
 
 void RegScreen::buildFrame() {
   mToolbar = new RegToolbar(
@@ -732,6 +736,7 @@ void RegScreen::closeScreen() {
 
 void RegScreen::closeEvent(QCloseEvent* event) {
   if (mUnloaded || unload()) {
+    mLeaveChecks->setActive(false);  // an unloaded screen checks no box that loses the focus as it closes
     event->accept();
   } else {
     event->ignore();

@@ -166,7 +166,7 @@ void CHECK_DATE::startScan() {
   mExpiring->clear();
   const int expired = Check01(QDate::currentDate(), mExpired, ExpiryMode::Expired);
   if (expired > 0) mButtons[2]->setEnabled(true);
-  mCounts->setText(QStringLiteral("已过期采矿权: ") + QString::number(expired) + QStringLiteral("个 \n"));
+  mCounts->setText(QStringLiteral("已过期采矿权: ") + QString::number(expired) + QStringLiteral("个 \n\r"));
   const int expiring = Check01(*vb::cDate(mCheckDate->text().trimmed()), mExpiring, ExpiryMode::Expiring);
   if (expiring > 0) mButtons[2]->setEnabled(true);
   mCounts->setText(mCounts->text() + QStringLiteral("将到期采矿权: ") + QString::number(expiring) +

@@ -18,8 +18,8 @@
 
 namespace exchange {
 
-DB_Import::DB_Import(Session& session, FloppyDrive& drive, QWidget* parent)
-    : QDialog(parent), mSession(session), mDrive(drive) {
+DB_Import::DB_Import(Session& session, FloppyDrive& drive, QWidget* parent, MapContext* map)
+    : QDialog(parent), mSession(session), mDrive(drive), mMap(map) {
   setWindowTitle(QStringLiteral("数据库导入"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
   build();
@@ -63,7 +63,7 @@ bool DB_Import::run(const ChooseSource& chooseSource) {
   bool imported = false;
   if (!path.isEmpty())
     imported = ImportRun(*mSession.gMainConn, *mDisplay, this,
-                         {[this] { mClip.AnimatePlay(); }, [this] { mClip.AnimateStop(); }})
+                         {[this] { mClip.AnimatePlay(); }, [this] { mClip.AnimateStop(); }}, mMap)
                    .importDatabase(path);
   QFile::remove(scratch);
   mClip.Destroy();

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QProgressBar;
+struct MapContext;
 struct Session;
 
 namespace exchange {
@@ -24,7 +25,8 @@ class DB_Import : public QDialog {
   /// chooseSource asks for the file to import: the chosen path, "" when cancelled.
   using ChooseSource = std::function<QString(QWidget*)>;
 
-  DB_Import(Session& session, FloppyDrive& drive, QWidget* parent = nullptr);
+  /// map: the register's map library, whose figures follow the numbers the import gives; nullptr: none.
+  DB_Import(Session& session, FloppyDrive& drive, QWidget* parent = nullptr, MapContext* map = nullptr);
   ~DB_Import() override;
 
   /// The whole import, as the window loads: false when nothing was imported.
@@ -38,6 +40,7 @@ class DB_Import : public QDialog {
 
   Session& mSession;
   FloppyDrive& mDrive;
+  MapContext* mMap;
   QLabel* mChosen = nullptr;
   QLabel* mSourceName = nullptr;
   QLabel* mStep = nullptr;

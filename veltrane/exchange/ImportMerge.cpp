@@ -166,7 +166,7 @@ QString ImportMerge::prompt(const MergeTable& spec, const db::Record& row) const
 }
 
 db::DbResult ImportMerge::writeRow(const MergeTable& spec, const Columns& columns, const db::Record& row,
-                                   bool overwrite, qint32 number) {
+                                   bool overwrite, qint32 number, QVariant* replaced) {
   QStringList names{columns.target.first()};
   QVariantList values{spec.renumber ? QVariant(number) : row.value(0)};
   for (int i = 1; i < columns.source.size(); ++i) {
@@ -196,6 +196,7 @@ db::DbResult ImportMerge::writeRow(const MergeTable& spec, const Columns& column
   const db::Recordset first = mMain.query(find, m.params, &found);
   if (!found) return found;
   if (first.isEmpty()) return db::DbResult::success(0);
+  *replaced = first.at(0).value(spec.rowIdentity.first());
   QStringList sets;
   for (const QString& name : names) sets << name + QStringLiteral("=?");
   QStringList keys;
@@ -238,10 +239,16 @@ ImportMerge::Answer ImportMerge::mergeRow(const MergeTable& spec, const Columns&
   std::optional<db::Transaction> rowTx;
   if (!mMain.isFileDatabase()) rowTx.emplace(mMain);
   db::DbResult written = rowTx ? rowTx->startResult() : db::DbResult::success();
-  if (written) written = writeRow(spec, columns, row, overwrite, number);
+  QVariant replaced;
+  if (written) written = writeRow(spec, columns, row, overwrite, number, &replaced);
   if (written && rowTx) written = rowTx->commit();
-  if (written) return overwrite && written.rowsAffected == 0 ? Answer::LeftOut : Answer::Written;
-  return askToGoOn(spec.table, row, written) ? Answer::LeftOut : Answer::EndTable;
+  if (!written) return askToGoOn(spec.table, row, written) ? Answer::LeftOut : Answer::EndTable;
+  if (overwrite && written.rowsAffected == 0) return Answer::LeftOut;
+  if (overwrite && spec.renumber && mNumbering.renumbered) {
+    mNumberingFailure = mNumbering.renumbered(spec.table, replaced.toInt(), number);
+    if (!mNumberingFailure.isEmpty()) return Answer::EndTable;
+  }
+  return Answer::Written;
 }
 
 qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
@@ -267,6 +274,13 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
     const SerialResult highest = GetMaxSerial(mMain, spec.table, mParent);
     if (!highest.ok) return giveUp(highest.error);
     next = highest.serial + 1;
+    if (mNumbering.giving) {
+      mNumberingFailure = mNumbering.giving(spec.table, next);
+      if (!mNumberingFailure.isEmpty()) {
+        mDisplay.hideProgress();
+        return 0;
+      }
+    }
   }
   qint64 written = 0;
   Stage stage = Stage::Unset;

@@ -45,11 +45,28 @@ class ImportMerge {
     std::function<void()> stop;
   };
 
-  ImportMerge(db::Connection& main, db::Connection& source, RunDisplay& display, QWidget* parent, Clip clip = {})
-      : mMain(main), mSource(source), mDisplay(display), mParent(parent), mClip(std::move(clip)) {}
+  /// What else follows the numbers a merge gives (the figures of the map library). Each returns an
+  /// empty text when done, else what failed; a failure ends the merge and stops the import.
+  struct Numbering {
+    /// The numbers of a table from first on are about to be given.
+    std::function<QString(const QString& table, qint32 first)> giving;
+    /// A row of the register took the next number in place of its own.
+    std::function<QString(const QString& table, qint32 from, qint32 to)> renumbered;
+  };
+
+  ImportMerge(db::Connection& main, db::Connection& source, RunDisplay& display, QWidget* parent, Clip clip = {},
+              Numbering numbering = {})
+      : mMain(main),
+        mSource(source),
+        mDisplay(display),
+        mParent(parent),
+        mClip(std::move(clip)),
+        mNumbering(std::move(numbering)) {}
 
   /// Merges a table; the number of rows written. fileName names the import file in messages.
   qint64 merge(const QString& fileName, const MergeTable& spec);
+  /// What failed in a Numbering step; the import must not go on (empty while nothing failed).
+  const QString& numberingFailure() const { return mNumberingFailure; }
 
  private:
   struct Columns;
@@ -63,8 +80,10 @@ class ImportMerge {
   QString prompt(const MergeTable& spec, const db::Record& row) const;
   Answer mergeRow(const MergeTable& spec, const Columns& columns, const db::Record& row, bool existing, Stage& stage,
                   qint32& next);
+  /// Adds the row, or overwrites the register's first row with its key; *replaced is then that row's
+  /// own number.
   db::DbResult writeRow(const MergeTable& spec, const Columns& columns, const db::Record& row, bool overwrite,
-                        qint32 number);
+                        qint32 number, QVariant* replaced);
   bool askToGoOn(const QString& table, const db::Record& row, const db::DbResult& failure);
   void play();
   void stop();
@@ -74,6 +93,8 @@ class ImportMerge {
   RunDisplay& mDisplay;
   QWidget* mParent;
   Clip mClip;
+  Numbering mNumbering;
+  QString mNumberingFailure;
 };
 
 }  // namespace exchange

@@ -4,6 +4,10 @@
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
+#include "mapengine/UnitOfWork.h"
+#include "veltrane/coords/CaseFigures.h"
+#include "veltrane/coords/MapLayers.h"
+#include "veltrane/exchange/ImportFigures.h"
 
 namespace exchange {
 
@@ -42,6 +46,46 @@ bool ImportRun::failed(const QString& path) {
   return false;
 }
 
+bool ImportRun::mapFailed(const QString& failure) {
+  if (mClip.stop) mClip.stop();
+  ui::information(mParent, QStringLiteral("图形写入图库失败：") + failure + QStringLiteral("\r\n没有导入任何数据。"),
+                  kTitle);
+  return false;
+}
+
+ImportRun::Merged ImportRun::mergeTables(db::Connection& source, const QString& fileName,
+                                         const ImportMerge::Numbering& numbering) {
+  Merged merged;
+  ImportMerge merge(mMain, source, mDisplay, mParent, mClip, numbering);
+  for (const MergeTable& spec : importTables()) {
+    mDisplay.setStatus(QStringLiteral("导入") + spec.table + QStringLiteral("..."));
+    merged.counts[spec.table] = merge.merge(fileName, spec);
+    merged.numberingFailure = merge.numberingFailure();
+    if (!merged.numberingFailure.isEmpty()) return merged;
+  }
+  merged.ok = bool(realignDocuments(mMain));
+  return merged;
+}
+
+bool ImportRun::importWithMap(db::Connection& source, const QString& path) {
+  mapengine::UnitOfWork unit(*mMap->library, &mMain, caseRedraw(*mMap), QStringLiteral("数据库导入"));
+  if (!unit.started()) return mapFailed(unit.failure());
+  ImportFigures figures(*mMap, unit);
+  const Merged merged = mergeTables(source, StripPathName(path), figures.numbering());
+  if (!merged.numberingFailure.isEmpty()) return mapFailed(merged.numberingFailure);
+  if (!merged.ok) return failed(path);
+  const mapengine::WorkOutcome outcome = unit.commit();
+  if (!outcome.ok()) {
+    if (!outcome.registerError.ok || outcome.failure.isEmpty()) return failed(path);
+    return mapFailed(outcome.status == mapengine::WorkStatus::RecoveryPending
+                         ? outcome.failure + u'\n' + recoveryPendingNote()
+                         : outcome.failure);
+  }
+  if (figures.changed()) finishFigureChange(*mMap);
+  ui::information(mParent, summary(merged.counts), kTitle);
+  return true;
+}
+
 bool ImportRun::importDatabase(const QString& path) {
   db::Connection source;
   if (!source.openFile(path) || !source.isFileDatabase()) return failed(path);
@@ -51,16 +95,12 @@ bool ImportRun::importDatabase(const QString& path) {
                  QStringLiteral("错误"));
     return false;
   }
+  if (mMap) return importWithMap(source, path);
   db::Transaction tx(mMain);
   if (!tx.started()) return failed(path);
-  std::map<QString, qint64> counts;
-  ImportMerge merge(mMain, source, mDisplay, mParent, mClip);
-  for (const MergeTable& spec : importTables()) {
-    mDisplay.setStatus(QStringLiteral("导入") + spec.table + QStringLiteral("..."));
-    counts[spec.table] = merge.merge(fileName, spec);
-  }
-  if (!realignDocuments(mMain) || !tx.commit()) return failed(path);
-  ui::information(mParent, summary(counts), kTitle);
+  const Merged merged = mergeTables(source, fileName, {});
+  if (!merged.ok || !tx.commit()) return failed(path);
+  ui::information(mParent, summary(merged.counts), kTitle);
   return true;
 }
 

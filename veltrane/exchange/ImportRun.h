@@ -2,6 +2,8 @@
 // One import of an export database into the register: the eleven tables merged in their order
 // inside one transaction, then the documents' 申请序号 realigned with the registered rights, then
 // the summary. A failure that ends the import rolls everything back: the register is as before.
+// With the map library the transaction is a unit of work with the library, and the figures follow the
+// numbers the import gives (ImportFigures); a figure that cannot follow stops the import.
 
 #include "common/core/db/Connection.h"
 #include "veltrane/exchange/ImportMerge.h"
@@ -9,12 +11,16 @@
 #include <functional>
 #include <map>
 
+struct MapContext;
+
 namespace exchange {
 
 class ImportRun {
  public:
-  ImportRun(db::Connection& main, RunDisplay& display, QWidget* parent, ImportMerge::Clip clip = {})
-      : mMain(main), mDisplay(display), mParent(parent), mClip(std::move(clip)) {}
+  /// map: the map library of the register (its context's register must be main); nullptr: none.
+  ImportRun(db::Connection& main, RunDisplay& display, QWidget* parent, ImportMerge::Clip clip = {},
+            MapContext* map = nullptr)
+      : mMain(main), mDisplay(display), mParent(parent), mClip(std::move(clip)), mMap(map) {}
 
   /// Merges the database at path; true when the import was committed and its summary shown.
   bool importDatabase(const QString& path);
@@ -26,12 +32,22 @@ class ImportRun {
   static db::DbResult realignDocuments(db::Connection& main);
 
  private:
+  struct Merged {
+    std::map<QString, qint64> counts;
+    bool ok = false;
+    QString numberingFailure;  // what stopped the figures following the numbers
+  };
+  /// Merges every table into the open transaction and realigns the documents.
+  Merged mergeTables(db::Connection& source, const QString& fileName, const ImportMerge::Numbering& numbering);
+  bool importWithMap(db::Connection& source, const QString& path);
   bool failed(const QString& path);
+  bool mapFailed(const QString& failure);
 
   db::Connection& mMain;
   RunDisplay& mDisplay;
   QWidget* mParent;
   ImportMerge::Clip mClip;
+  MapContext* mMap;
 };
 
 }  // namespace exchange

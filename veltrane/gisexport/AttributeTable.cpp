@@ -7,6 +7,7 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "veltrane/gisexport/MapGisAreaFile.h"
 #include "veltrane/gisexport/ShapeCoords.h"
 
 #include <cmath>
@@ -66,6 +67,13 @@ QVariant columnValue(const db::Record& record, const db::ColumnInfo& column, con
   return text;
 }
 
+// The areas the area file writes for a record (a string it cannot read stops the export before the
+// table is written).
+size_t areaFileAreas(const QString& coords) {
+  const std::optional<std::vector<ExportRing>> rings = MapGisAreaFile::recordAreas(coords);
+  return rings ? rings->size() : 0;
+}
+
 }  // namespace
 
 std::vector<dbf::FieldDescriptor> attributeFields(const std::vector<db::ColumnInfo>& ticked) {
@@ -86,12 +94,9 @@ dbf::DbfWriter::Result AttributeTable::write(const QString& path, Layout layout,
   for (const db::Record& record : records) {
     const QString coords = FieldText(record, QStringLiteral("区域坐标"));
     std::vector<AreaValues> areas = Get_Area_Values(coords).value_or(std::vector<AreaValues>());
-    if (layout == Layout::Shapefile) {
-      if (!shapeParts(coords) || areas.empty()) continue;
-      areas.resize(1);
-    } else if (areas.empty()) {
-      areas.emplace_back();  // a record without areas still gets its row
-    }
+    // One row per figure the map file holds for the record, so that the n-th row describes the n-th
+    // area or shape.
+    areas.resize(layout == Layout::Shapefile ? (shapeParts(coords) ? 1 : 0) : areaFileAreas(coords));
     for (const AreaValues& area : areas) {
       std::vector<QVariant> row{++number};
       for (size_t i = 0; i < ticked.size(); ++i)

@@ -1,8 +1,9 @@
 #pragma once
 // The dBASE table beside a GIS export file: a running number, the ticked columns of the exported
 // records and the ore-body label and elevations of one area of the record's coordinate string. The
-// area-file table has one row per area of each record, the shapefile table one row per record whose
-// string passes the shapefile's structure test (so its rows follow the shapes).
+// rows follow the figures of the map file beside the table: the area-file table has one row per area
+// the area file writes (none for a record with an empty string), the shapefile table one row per
+// record whose string passes the shapefile's structure test.
 
 #include "common/core/db/ColumnInfo.h"
 #include "common/core/files/DbfWriter.h"

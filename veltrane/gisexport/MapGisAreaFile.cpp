@@ -1,7 +1,6 @@
 #include "veltrane/gisexport/MapGisAreaFile.h"
 
 #include "common/core/text/TextFile.h"
-#include "veltrane/gisexport/ExportCoords.h"
 
 namespace gisexport {
 
@@ -13,8 +12,7 @@ const QString kArcHead = QStringLiteral("1,0,1,0.050000,10.000000,10.000000,0,0,
 MapGisAreaFile::Result collectAreas(const QStringList& coordStrings, std::vector<ExportRing>& areas) {
   using Status = MapGisAreaFile::Status;
   for (int r = 0; r < coordStrings.size(); ++r) {
-    if (coordStrings[r].isEmpty()) continue;
-    const std::optional<std::vector<ExportRing>> rings = readExportRings(coordStrings[r]);
+    const std::optional<std::vector<ExportRing>> rings = MapGisAreaFile::recordAreas(coordStrings[r]);
     if (!rings) return {Status::Unreadable, 0, r};
     for (const ExportRing& ring : *rings) {
       if (ring.empty()) return {Status::Unreadable, 0, r};
@@ -34,6 +32,11 @@ void appendArc(QStringList& out, const ExportRing& ring, int k) {
 }
 
 }  // namespace
+
+std::optional<std::vector<ExportRing>> MapGisAreaFile::recordAreas(const QString& coords) {
+  if (coords.isEmpty()) return std::vector<ExportRing>();
+  return readExportRings(coords);
+}
 
 short MapGisAreaFile::GetDirect(QPointF p0, QPointF p1) {
   if (p1.x() > p0.x() || (p1.x() == p0.x() && p1.y() > p0.y())) return 1;

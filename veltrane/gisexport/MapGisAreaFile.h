@@ -7,9 +7,13 @@
 // Every vertex is read and checked before anything is written: a refused run leaves no file (and an
 // existing file of the name as it was).
 
+#include "veltrane/gisexport/ExportCoords.h"
+
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace gisexport {
 
@@ -30,6 +34,10 @@ class MapGisAreaFile {
   /// GetDirect: the direction code of the step from p0 to p1: 1 east (or due north), -1 west (or due
   /// south), 0 when the points are equal.
   static short GetDirect(QPointF p0, QPointF p1);
+
+  /// The areas the file holds for one record's coordinate string: none for an empty string, else
+  /// its blocks (readExportRings); nullopt when the string cannot be read.
+  static std::optional<std::vector<ExportRing>> recordAreas(const QString& coords);
 
   /// The lines of the file for the records' coordinate strings, in record order; empty strings
   /// contribute no area. The lines end with three empty ones.

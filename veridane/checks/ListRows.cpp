@@ -6,6 +6,7 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace veridane::checks {
@@ -22,9 +23,14 @@ QString selectionLine(const QList<QStringList>& rows, int keyColumn) {
 }
 
 void applySelectionLine(QList<QStringList>& rows, int keyColumn, const QString& line) {
+  // The keys are the fields each followed by ","; whole fields compare, so 112 ticks neither 12 nor 2.
+  QStringList fields = line.split(u',');
+  fields.removeLast();
+  QSet<QString> keys;
+  for (const QString& field : fields) keys.insert(field.trimmed());
   for (QStringList& row : rows) {
     if (row.isEmpty()) continue;
-    row[0] = line.contains(row.value(keyColumn) + u',') ? kTick : QString();
+    row[0] = keys.contains(row.value(keyColumn)) ? kTick : QString();
   }
 }
 

@@ -20,7 +20,8 @@ int countTickedRows(const QList<QStringList>& rows);
 
 /// The key column's text of every ticked row, each followed by ",".
 QString selectionLine(const QList<QStringList>& rows, int keyColumn);
-/// Ticks every row whose key followed by "," occurs anywhere in the line; unticks the others.
+/// Ticks every row whose key is one of the line's fields followed by "," (whole fields compared);
+/// unticks the others.
 void applySelectionLine(QList<QStringList>& rows, int keyColumn, const QString& line);
 
 /// Sorts the rows by a column: numbers as numbers (before texts), other texts as texts; stable.

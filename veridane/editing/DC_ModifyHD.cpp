@@ -43,6 +43,7 @@ DC_ModifyHD::DC_ModifyHD(VeridaneState& state, CheckState& checks, checks::Check
     : RecordEditor(state, checks, list, std::move(makeLookups), parent) {
   setObjectName(QStringLiteral("DC_ModifyHD"));
   setWindowTitle(QStringLiteral("数据编辑整理"));
+  toolAction(QStringLiteral("Track"))->setVisible(false);  // a delineation has no history to trace
   buildPages();
   setErrorPanelWidth(1965);
   auto* acquisition = static_cast<QComboBox*>(box(kDCModifyHDCom, 1));

@@ -38,7 +38,7 @@ class DC_ModifyHD : public RecordEditor {
   bool saveProject() override;
   int showErrorPlace(const ErrDesc& entry) override;
   void printPage(const QString& key) override;
-  QString kindText() const override { return QStringLiteral("划定矿区"); }
+  QString kindText() const override { return QStringLiteral("划定矿区范围"); }
   int helpContext() const override { return 1023; }
 
  private:

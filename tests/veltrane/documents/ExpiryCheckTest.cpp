@@ -110,7 +110,7 @@ TEST_P(ExpiryCheckTest, ScanListsBothAndStopsMidway) {
   window.Command1_Click(0);
   EXPECT_EQ(licences(window.ListView2()), (QStringList{"1100000510001", "1100000510002"}));
   EXPECT_EQ(licences(window.ListView1()), (QStringList{"1100000510003", "1100000510004"}));
-  EXPECT_EQ(window.Label2()->text(), QStringLiteral("已过期采矿权: 2个 \n将到期采矿权: 2个 "));
+  EXPECT_EQ(window.Label2()->text(), QStringLiteral("已过期采矿权: 2个 \n\r将到期采矿权: 2个 "));
   EXPECT_EQ(window.ListView2()->topLevelItem(0)->text(2).left(9), QStringLiteral("2001年01月至"));
 
   // 停 止 pressed while the first row's events run: the expired scan ends there, the other returns 0.

@@ -3,6 +3,9 @@
 // was, on both engines.
 #include "tests/veltrane/exchange/ExchangeFixture.h"
 
+#include "mapengine/MapEntity.h"
+#include "mapengine/UnitOfWork.h"
+#include "veltrane/coords/CaseFigures.h"
 #include "veltrane/exchange/ImportRun.h"
 
 #include <QFile>
@@ -14,6 +17,11 @@ namespace {
 const QString kImportRunRegister = QStringLiteral("采矿申请登记");
 const QString kFees = QStringLiteral("采矿权缴费");
 const QString kImportRunDocuments = QStringLiteral("发文记录");
+const QString kDelineation = QStringLiteral("划定矿区范围");
+const QString kWest =
+    QStringLiteral("1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号,1,");
+const QString kEast =
+    QStringLiteral("1,4,1,117.4000,39.5400,2,117.4100,39.5400,3,117.4100,39.5300,4,117.4000,39.5300,850,600,1号,1,");
 
 class ImportRunTest : public ExchangeTest {
  protected:
@@ -139,5 +147,92 @@ TEST_P(ImportRunTest, WrongFilesAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ImportRunTest, bothEngines(), engineParamName);
+
+// The figures of the map library are linked to their cases by 申请序号; the import renumbers the rows
+// it overwrites and gives the next numbers to the rows it adds.
+class ImportFiguresTest : public ImportRunTest {
+ protected:
+  void SetUp() override {
+    ImportRunTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(maps.isOpen());
+  }
+  void addCase(const QString& table, qint32 serial, const QVariantMap& values, const QString& coords) {
+    QVariantMap row = values;
+    row.insert("申请序号", serial);
+    row.insert("项目类型", 1010);
+    row.insert("区域坐标", coords);
+    data.insert(table, row);
+    mapengine::UnitOfWork unit(maps.library);
+    ASSERT_TRUE(redrawCases(maps.context, unit, {{table, QString::number(serial)}}).isEmpty());
+    ASSERT_TRUE(unit.commit().ok());
+  }
+  mapengine::MapRect figure(const QString& layer, qint32 serial) {
+    const qint64 oid =
+        maps.mapDb.scalar(QStringLiteral("select OID from %1 where 申请序号=?").arg(layer), {QString::number(serial)})
+            .toLongLong();
+    return maps.library.entity(oid).bounds();
+  }
+  bool importWithMap() { return ImportRun(data.conn(), display, nullptr, {}, &maps.context).importDatabase(path); }
+
+  NewRegMap maps{data};
+};
+
+TEST_P(ImportFiguresTest, AFigureFollowsTheNumberItsCaseTakesAndNoneIsLeftToAnother) {
+  data.conn().execute("delete from 采矿申请登记 where 申请序号=5");
+  addCase(kImportRunRegister, 5, {{"许可证号", "1100000510001"}, {"矿山名称", "旧甲矿"}}, kWest);
+  addCase(kDelineation, 3, {{"矿区名称", "北山"}}, kWest);
+  // A figure left at number 8 by a right that is no longer in the register.
+  addCase(kImportRunRegister, 8, {{"许可证号", "1100000510008"}, {"矿山名称", "已删矿"}}, kWest);
+  ASSERT_TRUE(data.conn().execute("delete from 采矿申请登记 where 申请序号=8"));
+  const double westEdge = figure(kImportRunRegister, 5).minX;
+
+  addSource(kImportRunRegister, {{"申请序号", 1},
+                        {"许可证号", "1100000510001"},
+                        {"项目类型", 1010},
+                        {"矿山名称", "新甲矿"},
+                        {"区域坐标", kEast}});
+  addSourceRight(2, "1100000510004", 1010, "丁矿");
+  addSource(kDelineation, {{"申请序号", 1}, {"项目类型", 1010}, {"矿区名称", "北山"}, {"区域坐标", kEast}});
+  scripted.messages.answers = {ui::MsgAnswer::Yes, ui::MsgAnswer::Yes};
+  ASSERT_TRUE(importWithMap()) << scripted.messages.texts().join('\n').toStdString();
+
+  // Overwritten: 7 and 4 carry the figures of the imported coordinates; 5 and 3 none.
+  EXPECT_EQ(nameOf(7), "新甲矿");
+  const struct {
+    QString layer;
+    qint32 serial;
+    int figures;
+  } cases[] = {{kImportRunRegister, 5, 0}, {kImportRunRegister, 7, 1}, {kImportRunRegister, 8, 0}, {kDelineation, 3, 0}, {kDelineation, 4, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(maps.rows(c.layer, c.serial), c.figures) << c.layer.toStdString() << ' ' << c.serial;
+  EXPECT_GT(figure(kImportRunRegister, 7).minX, westEdge);
+  EXPECT_GT(figure(kDelineation, 4).minX, westEdge);
+  EXPECT_EQ(maps.library.entity(maps.mapDb.scalar("select OID from 采矿申请登记").toLongLong()).bounds().minX,
+            figure(kImportRunRegister, 7).minX);  // the only figure left in the layer
+}
+
+TEST_P(ImportFiguresTest, AFigureThatCannotFollowStopsTheImportAndNothingIsKept) {
+  data.conn().execute("delete from 采矿申请登记 where 申请序号=5");
+  addCase(kImportRunRegister, 5, {{"许可证号", "1100000510001"}, {"矿山名称", "旧甲矿"}}, kWest);
+  addSource(kImportRunRegister, {{"申请序号", 1},
+                        {"许可证号", "1100000510001"},
+                        {"项目类型", 1010},
+                        {"矿山名称", "新甲矿"},
+                        {"区域坐标", kEast}});
+  // The layer's attribute rows can be read but not changed.
+  ASSERT_TRUE(maps.mapDb.execute(
+      "create trigger keep before delete on 采矿申请登记 begin select raise(abort, '属性表只读'); end"));
+  scripted.messages.answers = {ui::MsgAnswer::Yes};
+  EXPECT_FALSE(importWithMap());
+  EXPECT_TRUE(scripted.messages.texts().last().startsWith("图形写入图库失败："))
+      << scripted.messages.texts().last().toStdString();
+  EXPECT_TRUE(scripted.messages.texts().last().endsWith("没有导入任何数据。"));
+  EXPECT_EQ(nameOf(5), "旧甲矿");
+  EXPECT_EQ(data.count(kImportRunRegister), 2);
+  EXPECT_EQ(maps.rows(kImportRunRegister, 5), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ImportFiguresTest, bothEngines(), engineParamName);
 
 }  // namespace

@@ -59,7 +59,9 @@ TEST(AttributeTable, RowsPerAreaOrPerShapeReadBack) {
   const std::vector<db::ColumnInfo> ticked{
       {"矿山名称", db::ado::VarWChar, 10}, {"项目类型", db::ado::Integer, 4}, {"东经起", db::ado::Double, 8}};
   const db::Recordset rows =
-      records({{"三十个字的名称很长很长很长很长", 1010, 116.508333, kTwoBlocks}, {"空坐标", 60, 116.5, QVariant()}});
+      records({{"三十个字的名称很长很长很长很长", 1010, 116.508333, kTwoBlocks},
+               {"空坐标", 1010, 116.5, QVariant()},
+               {"换证矿", 60, 116.5, QStringLiteral("1,4,1,1,1,2,2,2,3,3,3,4,4,4,100,-50,B1,1,")}});
   const std::vector<DicEntry> dic;
   const std::vector<MineralCode> minerals;
   QTemporaryDir dir;
@@ -71,16 +73,17 @@ TEST(AttributeTable, RowsPerAreaOrPerShapeReadBack) {
           .ok());
   const QString area = test::ogrinfoAll(dir.filePath("a.dbf"));
   if (area.isEmpty()) GTEST_SKIP() << "ogrinfo is not installed";
-  EXPECT_TRUE(area.contains("Feature Count: 3")) << area.toStdString();
+  EXPECT_TRUE(area.contains("Feature Count: 3")) << area.toStdString();  // the empty string has no area
+  EXPECT_FALSE(area.contains("空坐标")) << area.toStdString();
+  EXPECT_TRUE(area.contains("项目类型 (String) = 换证中")) << area.toStdString();
   EXPECT_TRUE(area.contains("矿山名称 (String) = 三十个字的名称很长很\n"))
       << area.toStdString();  // field of 20 bytes: 10 characters kept
   EXPECT_TRUE(area.contains("项目类型 (String) = 新立")) << area.toStdString();
-  EXPECT_TRUE(area.contains("项目类型 (String) = 换证中")) << area.toStdString();
   EXPECT_TRUE(area.contains("东经起 (Real) = 116.303000")) << area.toStdString();
   EXPECT_TRUE(area.contains("矿体标识 (String) = A2")) << area.toStdString();
   EXPECT_TRUE(area.contains("矿体下限 (Real) = -60.00")) << area.toStdString();
   const QString shape = test::ogrinfoAll(dir.filePath("s.dbf"));
-  EXPECT_TRUE(shape.contains("Feature Count: 1")) << shape.toStdString();
+  EXPECT_TRUE(shape.contains("Feature Count: 2")) << shape.toStdString();
   EXPECT_FALSE(shape.contains("A2")) << shape.toStdString();
 }
 

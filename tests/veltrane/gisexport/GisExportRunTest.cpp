@@ -159,6 +159,19 @@ TEST_P(GisExportRunTest, AFileThatCannotBeWrittenIsAFailureWithoutACount) {
   EXPECT_EQ(stages.last(), QString());  // the loading box is closed
 }
 
+TEST_P(GisExportRunTest, TheAreaFileTableHasOneRowPerAreaWritten) {
+  ASSERT_TRUE(data.conn().execute("update 采矿申请登记 set 区域坐标=NULL where 申请序号=1"));
+  chosen = QDir(dir.path()).filePath("out.wap");
+  const RunResult result = runExport(ExportFormat::MapGis, request, hooks);
+  ASSERT_EQ(result.outcome, RunOutcome::Written) << errorLists.join('|').toStdString();
+  EXPECT_TRUE(test::fileBytes(*chosen).startsWith("WMAP9023\r\n1\r\n"));  // one area: N = 1
+  const QString table = test::ogrinfoAll(QDir(dir.path()).filePath("out.dbf"));
+  if (table.isEmpty()) GTEST_SKIP() << "ogrinfo is not installed";
+  EXPECT_TRUE(table.contains("Feature Count: 1")) << table.toStdString();
+  EXPECT_TRUE(table.contains(QStringLiteral("矿山名称 (String) = O'Brien矿"))) << table.toStdString();
+  EXPECT_TRUE(table.contains(QStringLiteral("矿体标识 (String) = 1号"))) << table.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GisExportRunTest, bothEngines(), engineParamName);
 
 }  // namespace

@@ -39,7 +39,7 @@ class FinishScreenTest : public RegFixture {
 TEST_F(FinishScreenTest, OpensOnTwoPagesWithoutTheLicenceButtons) {
   Finish* screen = openCase<Finish>();
   EXPECT_EQ(tabKeys(screen), (QStringList{"First", "Approval"}));
-  EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿权注销申请"));
+  EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿注销登记"));  // the caption set on loading
   FinishControls& c = screen->controls();
   EXPECT_TRUE(c.Command1[1]->isHidden());
   EXPECT_TRUE(c.Command1[2]->isHidden());

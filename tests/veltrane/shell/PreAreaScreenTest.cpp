@@ -11,6 +11,8 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/PageHost.h"
+#include "forms/frame/RegServices.h"
+#include "veltrane/registration/prearea/PreAreaLetter.h"
 #include "veltrane/registration/prearea/Pre_Area.h"
 
 #include <QComboBox>
@@ -18,8 +20,14 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 namespace {
+
+// Types the text as keys (key clicks take only Latin-1 characters).
+void typeText(QWidget* box, const QString& text) {
+  for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
 
 const QString kPreAreaScreenTable = QStringLiteral("划定矿区范围");
 const QString kPreAreaScreenBlock = QStringLiteral(
@@ -153,4 +161,36 @@ TEST_F(PreAreaScreenTest, AWithdrawnDelineationLeavesTheListAndTheLogSaysSo) {
   EXPECT_EQ(rowCount(kPreAreaScreenTable), 1);
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿区】划定矿区申请被撤单!")));
+}
+
+TEST_F(PreAreaScreenTest, ValuesOnSeveralLinesStandOnOneLineOfTheDefaultLetter) {
+  addDelineation(1, QStringLiteral("甲矿区"));
+  ASSERT_TRUE(conn.execute(QStringLiteral("update 划定矿区范围 set 可采储量=? where 申请序号=1"),
+                           {QStringLiteral("8万吨\r\n(露天)")}));
+  QStringList letter;
+  shell->services().printZone = [&letter](QWidget*, const CurrentProject&, const QString&, bool,
+                                          const QStringList& values) { letter = values; };
+  Pre_Area* screen = open();
+  choose(screen, QStringLiteral("甲矿区"));
+  PreAreaControls& c = screen->controls();
+  // 地质储量 typed on two lines; 规划生产能力 begins with a line break, which keeps its lines.
+  QWidget* reserves = c.p1DATA[14];
+  reserves->setFocus();
+  typeText(reserves, QStringLiteral("10万吨"));
+  QTest::keyClick(reserves, Qt::Key_Return);
+  typeText(reserves, QStringLiteral("20万吨"));
+  ASSERT_EQ(boxText(reserves), QStringLiteral("10万吨\n20万吨"));
+  setBoxText(c.p1DATA[6], QStringLiteral("\n5万吨/年\n(一期)"));
+  screen->runCommand(QStringLiteral("SAVE"));
+  ASSERT_FALSE(screen->isModified()) << messages.texts().join('\n').toStdString();
+  screen->runCommand(QStringLiteral("Print"));
+  ASSERT_EQ(letter.size(), 10);
+
+  ZoneLetterData data;
+  std::copy(letter.begin(), letter.end(), data.begin());
+  const QString body = zoneLetterBody(data);
+  const QString third = body.split(QStringLiteral("\r\n")).value(2);
+  EXPECT_TRUE(third.contains(QStringLiteral("地质储量10万吨20万吨，"))) << third.toStdString();
+  EXPECT_TRUE(third.contains(QStringLiteral("可采储量8万吨(露天)，"))) << third.toStdString();
+  EXPECT_TRUE(body.contains(QStringLiteral("规划生产能力为\r\n5万吨/年\r\n(一期)，"))) << body.toStdString();
 }

@@ -132,7 +132,7 @@ TEST(CheckList, SelectionLineAndSort) {
   EXPECT_EQ(list.selectionLine(), "112,5,");
   list.applySelectionLine("112,");
   EXPECT_TRUE(list.ticked(0));
-  EXPECT_TRUE(list.ticked(1));  // "12," occurs inside "112,"
+  EXPECT_FALSE(list.ticked(1));  // 12 is not the saved 112
   EXPECT_FALSE(list.ticked(2));
   list.sortBy(4, true);
   EXPECT_EQ(list.cell(0, 4), "5");

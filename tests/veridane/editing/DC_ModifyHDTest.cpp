@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolBar>
 
 using namespace veridane;
 
@@ -134,6 +135,19 @@ TEST_P(DC_ModifyHDTest, ThePickedLicenceComesWithItsArchiveNumber) {
   EXPECT_EQ(boxText(w->box("KnTxT", 33)), "C009");
   EXPECT_FALSE(w->toolAction("SAVE")->isEnabled());
   RecordEditor::projectPicker() = {};
+}
+
+TEST_P(DC_ModifyHDTest, TheStatusNamesTheDelineationRegisterAndTheToolbarHasNoHistoryButton) {
+  addArea(1, "北山");
+  const auto w = editor({1}, "1");
+  EXPECT_EQ(w->statusPanel(2)->text(), "划定矿区范围");
+  auto* toolbar = w->findChild<QToolBar*>("Tool1");
+  ASSERT_TRUE(toolbar);
+  QStringList shown;
+  for (QAction* action : toolbar->actions())
+    if (QWidget* button = toolbar->widgetForAction(action); button && button->isVisible()) shown << action->text();
+  EXPECT_EQ(shown, (QStringList{"数据保存", "错误刷新", "首项目", "尾项目", "上一项目", "下一项目", "表单打印", "返回",
+                                "帮助"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DC_ModifyHDTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

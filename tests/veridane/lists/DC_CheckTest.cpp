@@ -217,4 +217,36 @@ TEST_F(DC_CheckTest, SelectionFileSharedWithTheCheckList) {
   EXPECT_EQ(guard.messages.texts().last(), "未找到项目选择状态参数文件-核对选择状态.txt...");
 }
 
+TEST_F(DC_CheckTest, RestoredTicksCompareWholeSerials) {
+  for (int serial : {7, 12, 17, 112})
+    ASSERT_TRUE(state.gMainConn
+                    ->insertRow("采矿申请登记", {"申请序号", "许可证号", "项目类型", "矿山名称"},
+                                {serial, QStringLiteral("11000020050%1").arg(serial, 2, 10, QChar(u'0')), 1010,
+                                 QStringLiteral("矿%1").arg(serial)})
+                    .ok);
+  DC_Check reconcile(state, checks, lists);
+  reconcile.open();
+  const struct {
+    const char* line;
+    QList<int> ticked;
+  } cases[] = {
+      {"3,17,112,", {3, 17, 112}},  // neither 2, 7 nor 12, which stand inside other keys
+      {"112,", {112}},
+      {"2,", {2}},
+      {"12,1", {12}},  // text after the last comma is no key
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(TextFile::writeLines(folder.filePath("核对选择状态.txt"), {QString::fromUtf8(c.line)}).ok());
+    reconcile.toolAction("GET")->trigger();
+    QList<int> ticked;
+    for (int r = 0; r < reconcile.list().rowCount(); ++r)
+      if (reconcile.grid()->model()->index(r, 0).data().toString() == QStringLiteral("√"))
+        ticked << reconcile.list().cell(r, 1).toInt();
+    std::sort(ticked.begin(), ticked.end());
+    EXPECT_EQ(ticked, c.ticked);
+  }
+  EXPECT_EQ(guard.messages.texts().last(), "项目选择状态提取成功...");
+}
+
 }  // namespace

@@ -109,7 +109,49 @@ QCommandLineOption valueOption(const char* name, const char* what) {
   return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(what), QStringLiteral("value"));
 }
 
+// The options of the command; the first five name the document, the others are optional.
+struct Options {
+  QCommandLineOption document = valueOption("print-document", "文书的打印程序名");
+  QCommandLineOption database = valueOption("database", "登记数据库文件");
+  QCommandLineOption table = valueOption("table", "登记库表");
+  QCommandLineOption sqxh = valueOption("sqxh", "申请序号");
+  QCommandLineOption pdf = valueOption("pdf", "输出的PDF文件");
+  QCommandLineOption title = valueOption("title", "坐标表标题");
+  QCommandLineOption transfer = valueOption("transfer-licence", "转让的原许可证号");
+  QCommandLineOption head = valueOption("doc-head", "公文文头");
+  QCommandLineOption number = valueOption("doc-number", "文号");
+  QCommandLineOption date = valueOption("doc-date", "发文日期");
+  QCommandLineOption body = valueOption("doc-body", "正文");
+  QCommandLineOption copyTo = valueOption("doc-copy-to", "抄送");
+  QCommandLineOption heading{QStringLiteral("print-heading"), QStringLiteral("打印文头")};
+
+  QList<QCommandLineOption> all() const {
+    return {document, database, table, sqxh, pdf, title, transfer, head, number, date, body, copyTo, heading};
+  }
+};
+
+QString optionText(const QCommandLineOption& option) {
+  const QString name = QStringLiteral("--") + option.names().first();
+  return option.valueName().isEmpty() ? name + QStringLiteral("  (") + option.description() + u')'
+                                      : name + QStringLiteral(" <") + option.description() + u'>';
+}
+
 }  // namespace
+
+QString PrintDocumentUsage() {
+  const QList<QCommandLineOption> options = Options().all();
+  QStringList required;
+  for (qsizetype i = 0; i < 5; ++i) required << optionText(options.at(i));
+  QStringList names;
+  for (const auto& [name, routine] : routines()) names << name;
+  QString text = QStringLiteral("  veltrane ") + required.join(u' ') + QStringLiteral(" [其他选项]\n") +
+                 QStringLiteral(
+                     "      不打开窗口, 把一个项目的一份文书打印为 PDF 文件 (打印版式取自程序目录的 "
+                     "Pellucor.mdb)\n      文书的打印程序名: ") +
+                 names.join(QStringLiteral(", ")) + QStringLiteral("\n      其他选项:");
+  for (qsizetype i = 5; i < options.size(); ++i) text += QStringLiteral("\n        ") + optionText(options.at(i));
+  return text;
+}
 
 bool IsPrintDocumentCommand(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
@@ -128,20 +170,10 @@ int PrintDocumentMain(int& argc, char** argv) {
 
 int runPrintDocumentCommand(const QStringList& arguments, QTextStream& err) {
   QCommandLineParser parser;
-  const QCommandLineOption document = valueOption("print-document", "文书的打印程序名");
-  const QCommandLineOption database = valueOption("database", "登记数据库文件");
-  const QCommandLineOption table = valueOption("table", "登记库表");
-  const QCommandLineOption sqxh = valueOption("sqxh", "申请序号");
-  const QCommandLineOption pdf = valueOption("pdf", "输出的PDF文件");
-  const QCommandLineOption title = valueOption("title", "坐标表标题");
-  const QCommandLineOption transfer = valueOption("transfer-licence", "转让的原许可证号");
-  const QCommandLineOption head = valueOption("doc-head", "公文文头");
-  const QCommandLineOption number = valueOption("doc-number", "文号");
-  const QCommandLineOption date = valueOption("doc-date", "发文日期");
-  const QCommandLineOption body = valueOption("doc-body", "正文");
-  const QCommandLineOption copyTo = valueOption("doc-copy-to", "抄送");
-  const QCommandLineOption heading(QStringLiteral("print-heading"), QStringLiteral("打印文头"));
-  parser.addOptions({document, database, table, sqxh, pdf, title, transfer, head, number, date, body, copyTo, heading});
+  const Options options;
+  const auto& [document, database, table, sqxh, pdf, title, transfer, head, number, date, body, copyTo, heading] =
+      options;
+  parser.addOptions(options.all());
   if (!parser.parse(arguments)) {
     err << parser.errorText() << Qt::endl;
     return 2;

@@ -14,11 +14,15 @@
 // folder; the database is a registration database file without a password. Messages go to the
 // error output. Exit code 0: printed; 1: refused or failed; 2: wrong command line.
 
+#include <QString>
 #include <QStringList>
 
 class QTextStream;
 
 namespace documents {
+
+/// The lines of the program's help that describe the command.
+QString PrintDocumentUsage();
 
 /// True when the command line holds --print-document.
 bool IsPrintDocumentCommand(int argc, char** argv);

@@ -51,7 +51,7 @@ RegScreenConfig Finish::configuration() {
   c.table = FinishRecord::table();
   c.formFlag = kFinishFlag;
   c.pendingType = 90;
-  c.caption = QStringLiteral("采矿权注销申请");
+  c.caption = QStringLiteral("采矿注销登记");  // set on loading, in place of the design caption 采矿权注销申请
   c.helpContext = 4160;
   c.windowSize = QSizeF(9900, 9100);
   c.listColumns = {QStringLiteral("矿山名称"), QStringLiteral("申请人"), QStringLiteral("法定代表人"),

@@ -3,6 +3,7 @@
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FieldHelpers.h"
+#include "common/core/runtime/VbFormat.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
@@ -12,10 +13,10 @@
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/coords/MapContext.h"
+#include "veltrane/coords/AreaComputation.h"
 #include "veltrane/coords/ProjectMap.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/newreg/CheckPresenter.h"
-#include "veltrane/registration/newreg/ReviewPage.h"
 #include "veltrane/registration/newreg/Withdrawal.h"
 #include "veltrane/registration/pertect/PertectFields.h"
 #include "veltrane/registration/pertect/PertectSubmit.h"
@@ -103,10 +104,9 @@ Pertect_Area::Pertect_Area(RegShell& shell, QWidget* parent) : RegScreen(shell, 
   areapage::connect(
       this, c.area(), [this] { setModified(true); },
       [this] {
-        CoordGrid& grid = *mControls.Grid_Graph1;
-        const reviewpage::AreaFigures figures = reviewpage::computeAreaFigures(grid.ZB_String(), QString(), this);
-        const double km2 = figures.area.toDouble();
-        setBoxText(mControls.p1DATA[3], QString::number(km2, 'f', 3));
+        // km² from the area in m², rounded once to three decimals.
+        const double km2 = Get_Cood_Area(mControls.Grid_Graph1->ZB_String(), this) / 1000000;
+        setBoxText(mControls.p1DATA[3], vb::format(km2, u"#0.000"));
       });
 }
 

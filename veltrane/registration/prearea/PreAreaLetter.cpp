@@ -13,6 +13,12 @@ QString orBlanks(const QString& value, int width) {
   return value.isEmpty() ? QString(width, u' ') : value;
 }
 
+// A multi-line box gives its lines apart by LF alone; the letter's lines end with CR LF, as the
+// joining of the lines expects.
+QString crLfLines(const QString& text) {
+  return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+}
+
 QString chineseDate(const QDate& date) {
   return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
@@ -22,9 +28,9 @@ QString chineseDate(const QDate& date) {
 ZoneLetterData set_data(const PreAreaTexts& t, const QString& coordinates) {
   ZoneLetterData d;
   d[0] = orBlanks(t.sp[4], 4);
-  d[1] = orBlanks(t.p1[14], 6);
-  d[2] = orBlanks(t.p1[15], 6);
-  d[3] = orBlanks(t.p1[6], 4);
+  d[1] = orBlanks(crLfLines(t.p1[14]), 6);
+  d[2] = orBlanks(crLfLines(t.p1[15]), 6);
+  d[3] = orBlanks(crLfLines(t.p1[6]), 4);
   d[4] = orBlanks(t.p1[7], 2);
   // The end of the reservation comes from this case only; without one the clerk writes it in.
   const QDate end = vb::cDate(t.p1[9]).value_or(QDate());

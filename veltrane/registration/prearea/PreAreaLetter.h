@@ -20,7 +20,8 @@ class Connection;
 /// gives a run of blanks that leaves room to write the value in by hand.
 using ZoneLetterData = std::array<QString, 10>;
 
-/// set_data: the values from the delineation screen's boxes and the grid's coordinate string.
+/// set_data: the values from the delineation screen's boxes and the grid's coordinate string; the
+/// line breaks of the multi-line boxes (reserves, capacity) written as CR LF.
 ZoneLetterData set_data(const PreAreaTexts& texts, const QString& coordinates);
 
 /// Join_Lines: the text with every CR LF removed, unless the text begins with one (then unchanged).

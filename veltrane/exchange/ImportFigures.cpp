@@ -1,0 +1,58 @@
+#include "veltrane/exchange/ImportFigures.h"
+
+#include "mapengine/UnitOfWork.h"
+#include "veltrane/coords/CaseFigures.h"
+
+namespace exchange {
+
+namespace {
+
+// The tables whose cases have figures, each in the layer of its own name.
+bool hasFigures(const QString& table) {
+  return table == QStringLiteral("采矿申请登记") || table == QStringLiteral("划定矿区范围");
+}
+
+}  // namespace
+
+ImportMerge::Numbering ImportFigures::numbering() {
+  ImportMerge::Numbering n;
+  n.giving = [this](const QString& table, qint32 first) {
+    return hasFigures(table) ? clearFrom(table, first) : QString();
+  };
+  n.renumbered = [this](const QString& table, qint32 from, qint32 to) {
+    return hasFigures(table) ? move(table, from, to) : QString();
+  };
+  return n;
+}
+
+void ImportFigures::note(const QList<mapengine::CaseRef>& cases) {
+  if (cases.isEmpty()) return;
+  mUnit.noteCases(cases);
+  mChanged = true;
+}
+
+QString ImportFigures::clearFrom(const QString& table, qint32 first) {
+  const std::optional<QList<QStringList>> keys =
+      mUnit.texts(QStringLiteral("SELECT DISTINCT \"申请序号\" FROM %1 WHERE CAST(\"申请序号\" AS INTEGER) >= ?1")
+                      .arg(mapengine::UnitOfWork::attributeTable(table)),
+                  {first});
+  if (!keys) return QStringLiteral("图形属性表读取失败：%1").arg(mUnit.failure());
+  QList<mapengine::CaseRef> cases;
+  for (const QStringList& key : *keys) {
+    if (QString problem = removeCaseFigures(mMap, mUnit, table, key.value(0)); !problem.isEmpty()) return problem;
+    cases.append({table, key.value(0)});
+  }
+  note(cases);
+  return {};
+}
+
+QString ImportFigures::move(const QString& table, qint32 from, qint32 to) {
+  QString failure;
+  const std::optional<QList<mapengine::CaseRef>> cases =
+      replaceCaseFigure(mMap, mUnit, table, QString::number(from), QString::number(to), &failure);
+  if (!cases) return failure;
+  note(*cases);
+  return {};
+}
+
+}  // namespace exchange
