@@ -9,8 +9,6 @@
 #include "common/core/upgrade/WorkFile.h"
 #include "relmor/source/OpenSourceReader.h"
 
-#include <QFile>
-
 QString ConversionRun::templatePath(quint8 kind) {
   switch (kind) {
     case 1:
@@ -20,10 +18,6 @@ QString ConversionRun::templatePath(quint8 kind) {
     default:
       return ProgramFolder::filePath(QStringLiteral("采矿权.SYS"));
   }
-}
-
-QString ConversionRun::workFilePath(const QString& target) {
-  return workfile::workFilePath(target);
 }
 
 QString ConversionRun::failureText(int failures, bool importOnly) {
@@ -41,8 +35,10 @@ bool ConversionRun::replaceTarget(const QString& work, const QString& target) {
 RunOutcome ConversionRun::Convert_DB(const RunSettings& settings, const Detection& detection) {
   mDisplay.setBusy(true);
   RunErrors errors(mParent, mDisplay);
-  const QString work = workFilePath(settings.target);
-  if (!workfile::copyTemplate(templatePath(detection.DBKind), work)) errors.fail();
+  // Claimed for the run, so that a run killed on its way leaves files the next run can remove.
+  const workfile::RunWorkFile workFile(settings.target);
+  const QString& work = workFile.path();
+  if (!workFile.claimed() || !workfile::copyTemplate(templatePath(detection.DBKind), work)) errors.fail();
   {
     db::DbResult opened;
     std::unique_ptr<SourceReader> source = openSourceReader(settings.source, settings.password, &opened);
@@ -67,7 +63,6 @@ RunOutcome ConversionRun::Convert_DB(const RunSettings& settings, const Detectio
   } else if (!replaceTarget(work, settings.target)) {
     outcome = RunOutcome::NotReplaced;
   }
-  QFile::remove(work);
   mDisplay.hideProgress();
   switch (outcome) {
     case RunOutcome::Converted:
