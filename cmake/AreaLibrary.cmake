@@ -1,12 +1,16 @@
-# area_library(NAME [DEPS ...] [PRIVATE_DEPS ...] [PCH core|gui])
+# area_library(NAME [DEPS ...] [PRIVATE_DEPS ...] [PCH core|gui] [EXCLUDE folder ...])
 # One static library per area folder: every .cpp below the calling folder (recursively) belongs to
-# it, so adding a source file needs no edit here. A program's main.cpp is left to the executable.
+# it, so adding a source file needs no edit here. A program's main.cpp is left to the executable,
+# and so are the EXCLUDE subfolders, which build targets of their own.
 # DEPS are the areas and packages whose headers the area's own headers include; PRIVATE_DEPS those
 # used only inside its sources. Which area may include which is checked by scripts/check-includes.py.
 function(area_library name)
-  cmake_parse_arguments(ARG "" "PCH" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  foreach(folder ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "/${folder}/")
+  endforeach()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

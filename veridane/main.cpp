@@ -35,10 +35,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList arguments = ui::setUpProgram(app, QStringLiteral("Veridane"));
   VeridaneState& state = veridaneState();
-  veridaneprogram::installCheckParams(state);
+  veridane::program::installCheckParams(state);
   Varnock startup(state);
   const std::unique_ptr<DCMain> window = startup.Main(arguments, handedOver);
   if (!window) return 0;
-  veridaneprogram::registerAreas(*window, state);
+  veridane::program::registerAreas(*window, state);
   return app.exec();
 }

@@ -24,10 +24,6 @@ QString ConversionRun::templatePath(quint8 kind) {
   }
 }
 
-QString ConversionRun::workFilePath(const QString& target) {
-  return workfile::workFilePath(target);
-}
-
 QString ConversionRun::failureText(int failures, bool importOnly) {
   return (importOnly ? QStringLiteral("导入未完成: ") : QStringLiteral("转换未完成: ")) + QString::number(failures) +
          QStringLiteral("处错误，源、目标数据库均未改变。");
@@ -43,8 +39,10 @@ bool ConversionRun::replaceTarget(const QString& work, const QString& target) {
 RunOutcome ConversionRun::Convert_DB(const RunSettings& settings, const Detection& detection) {
   mDisplay.setBusy(true);
   RunErrors errors(mParent, mDisplay);
-  const QString work = workFilePath(settings.target);
-  if (!workfile::copyTemplate(templatePath(detection.DBKind), work)) errors.fail();
+  // Claimed for the run, so that a run killed on its way leaves files the next run can remove.
+  const workfile::RunWorkFile workFile(settings.target);
+  const QString& work = workFile.path();
+  if (!workFile.claimed() || !workfile::copyTemplate(templatePath(detection.DBKind), work)) errors.fail();
   {
     db::DbResult opened;
     std::unique_ptr<SourceReader> source = openSourceReader(settings.source, settings.password, &opened);
@@ -69,7 +67,6 @@ RunOutcome ConversionRun::Convert_DB(const RunSettings& settings, const Detectio
   } else if (!replaceTarget(work, settings.target)) {
     outcome = RunOutcome::NotReplaced;
   }
-  QFile::remove(work);
   mDisplay.hideProgress();
   switch (outcome) {
     case RunOutcome::Converted:

@@ -37,8 +37,6 @@ class ConversionRun {
 
   /// The template file of a kind (1 探矿权.SYS, 2 采矿权.SYS, 3 油气.SYS) in the program folder.
   static QString templatePath(quint8 kind);
-  /// The per-process work file in the target's folder, so that the final replace is a rename.
-  static QString workFilePath(const QString& target);
   /// Status line after a run that met failures.
   static QString failureText(int failures, bool importOnly);
 

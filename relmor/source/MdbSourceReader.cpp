@@ -1,28 +1,28 @@
 #include "relmor/source/MdbSourceReader.h"
 
 #include "common/core/db/FieldTypeClass.h"
+#include "relmor/jetrows/RowStream.h"
+#include "relmor/source/JetRowsProcess.h"
 
-#include <mdbtools.h>
-
-#include <QFile>
 #include <QRegularExpression>
+#include <QtEndian>
+#include <bit>
+#include <climits>
 #include <cmath>
-#include <cstring>
+
+using namespace jetrows;
+
+struct MdbSourceReader::Table {
+  QString name;
+  qint64 rows = 0;
+  std::vector<SourceColumn> columns;
+  std::vector<int> jetTypes;
+  std::shared_ptr<const db::Fields> fields;
+};
 
 namespace relmor {
 
 namespace {
-
-constexpr size_t kBindSize = 256 * 1024;
-
-struct TableDefDeleter {
-  void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
-};
-using TableDefPtr = std::unique_ptr<MdbTableDef, TableDefDeleter>;
-
-QString columnName(const MdbColumn* column) {
-  return QString::fromUtf8(column->name);
-}
 
 QVariant dateOfText(const QString& text) {
   // Written by libmdb as "%Y/%m/%d %H:%M:%S"; a year below 1000 comes without leading zeros.
@@ -37,11 +37,9 @@ QVariant dateOfText(const QString& text) {
 }
 
 // A date column's stored value: days since 1899-12-30, the time of day as the fraction, which for
-// days before then counts forward from the negative whole day. Read from the row itself, since
-// libmdb's text form of a date before 1899-12-30 is empty of meaning.
-QVariant dateOfStored(const unsigned char* bytes) {
-  double days = 0;
-  std::memcpy(&days, bytes, sizeof days);
+// days before then counts forward from the negative whole day.
+QVariant dateOfStored(const char* bytes) {
+  const double days = std::bit_cast<double>(qFromLittleEndian<quint64>(bytes));
   if (!std::isfinite(days) || std::fabs(days) > 3e6) return QVariant(QMetaType::fromType<QDateTime>());
   const double whole = std::trunc(days);
   const qint64 msecs = std::llround(std::fabs(days - whole) * 86400000.0);
@@ -49,92 +47,113 @@ QVariant dateOfStored(const unsigned char* bytes) {
   return midnight.addMSecs(msecs - msecs % 1000);
 }
 
-}  // namespace
-
-struct MdbSourceReader::Handle {
-  MdbHandle* mdb = nullptr;
-  ~Handle() {
-    if (mdb) mdb_close(mdb);
-  }
-  // The catalogue entry of a user table of exactly this name; nullptr when there is none.
-  MdbCatalogEntry* table(const QString& name) const {
-    for (guint i = 0; mdb->catalog && i < mdb->catalog->len; ++i) {
-      auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-      if (entry->object_type == MDB_TABLE && !mdb_is_system_table(entry) &&
-          QString::fromUtf8(entry->object_name) == name)
-        return entry;
+// One value of a row of the stream, turned into the value type the readers give.
+bool readValue(JetRowsProcess& in, int jetType, QVariant& value) {
+  quint64 head = 0;
+  const char* data = nullptr;
+  if (!in.readNumber(head)) return false;
+  switch (head & ((1u << kKindBits) - 1)) {
+    case NullValue:
+      value = QVariant(QMetaType::fromType<QString>());
+      return head == NullValue;
+    case TextValue: {
+      const qsizetype size = qsizetype(head >> kKindBits);
+      if (!in.readBytes(size, data)) return false;
+      value = MdbSourceReader::valueOfText(QString::fromUtf8(data, size), jetType);
+      return true;
     }
-    return nullptr;
+    case DateValue:
+      if (head != DateValue || !in.readBytes(8, data)) return false;
+      value = dateOfStored(data);
+      return true;
+    default:
+      return false;
   }
-  TableDefPtr read(const QString& name) const {
-    MdbCatalogEntry* entry = table(name);
-    if (!entry) return nullptr;
-    TableDefPtr def(mdb_read_table(entry));
-    if (def) mdb_read_columns(def.get());
-    return def;
-  }
-};
+}
+
+db::DbResult unreadable(const QString& path) {
+  return db::DbResult::failure(QStringLiteral("无法读取数据库文件 ") + path);
+}
+
+}  // namespace
 
 MdbSourceReader::~MdbSourceReader() = default;
 
 std::unique_ptr<MdbSourceReader> MdbSourceReader::open(const QString& path, db::DbResult* error) {
-  // Old registers were written on Chinese Windows: Jet 3 text is in the GBK code page.
-  qputenv("MDB_JET3_CHARSET", "CP936");
   auto reader = std::unique_ptr<MdbSourceReader>(new MdbSourceReader);
-  reader->mHandle = std::make_unique<Handle>();
-  MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-  if (!mdb || !mdb_read_catalog(mdb, MDB_ANY)) {
-    if (mdb) mdb_close(mdb);
-    if (error) *error = db::DbResult::failure(QStringLiteral("无法读取数据库文件 ") + path);
-    return nullptr;
+  reader->mPath = path;
+  JetRowsProcess in;
+  const bool read = in.start(path) && reader->readCatalogue(in) && in.finishedCleanly();
+  if (error) *error = read ? db::DbResult::success() : unreadable(path);
+  return read ? std::move(reader) : nullptr;
+}
+
+bool MdbSourceReader::readCatalogue(JetRowsProcess& in) {
+  quint64 tableCount = 0;
+  if (!in.readNumber(tableCount) || tableCount > quint64(INT_MAX)) return false;
+  for (quint64 t = 0; t < tableCount; ++t) {
+    Table& table = mTables.emplace_back();
+    quint64 rows = 0, columnCount = 0;
+    if (!in.readName(table.name) || !in.readNumber(rows) || !in.readNumber(columnCount) || rows > quint64(LLONG_MAX) ||
+        columnCount > kMaxColumns)
+      return false;
+    table.rows = qint64(rows);
+    QStringList names;
+    for (quint64 c = 0; c < columnCount; ++c) {
+      QString name;
+      quint64 type = 0;
+      if (!in.readName(name) || !in.readNumber(type) || type > 0xff) return false;
+      names << name;
+      table.columns.push_back({name, adoTypeOfJet(int(type))});
+      table.jetTypes.push_back(int(type));
+    }
+    table.fields = std::make_shared<const db::Fields>(names);
   }
-  reader->mHandle->mdb = mdb;
-  mdb_set_date_fmt(mdb, "%Y/%m/%d %H:%M:%S");
-  mdb_set_boolean_fmt_numbers(mdb);
-  mdb_set_bind_size(mdb, kBindSize);
-  if (error) *error = db::DbResult::success();
-  return reader;
+  quint8 end = 0;
+  return in.readByte(end) && end == EndTag;
+}
+
+const MdbSourceReader::Table* MdbSourceReader::table(const QString& name) const {
+  for (const Table& t : mTables)
+    if (t.name == name) return &t;
+  return nullptr;
 }
 
 QStringList MdbSourceReader::tables() {
   QStringList out;
-  GPtrArray* catalog = mHandle->mdb->catalog;
-  for (guint i = 0; catalog && i < catalog->len; ++i) {
-    auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
-    if (entry->object_type == MDB_TABLE && !mdb_is_system_table(entry)) out << QString::fromUtf8(entry->object_name);
-  }
+  for (const Table& t : mTables) out << t.name;
   return out;
 }
 
 int MdbSourceReader::adoTypeOfJet(int jetType) {
   switch (jetType) {
-    case MDB_BOOL:
+    case BooleanType:
       return db::ado::Boolean;
-    case MDB_BYTE:
+    case ByteType:
       return db::ado::UnsignedTinyInt;
-    case MDB_INT:
+    case IntegerType:
       return db::ado::SmallInt;
-    case MDB_LONGINT:
+    case LongIntegerType:
       return db::ado::Integer;
-    case MDB_MONEY:
+    case MoneyType:
       return db::ado::Currency;
-    case MDB_FLOAT:
+    case FloatType:
       return db::ado::Single;
-    case MDB_DOUBLE:
+    case DoubleType:
       return db::ado::Double;
-    case MDB_DATETIME:
+    case DateTimeType:
       return db::ado::Date;
-    case MDB_BINARY:
+    case BinaryType:
       return db::ado::VarBinary;
-    case MDB_TEXT:
+    case TextType:
       return db::ado::VarWChar;
-    case MDB_OLE:
+    case OleType:
       return db::ado::LongVarBinary;
-    case MDB_MEMO:
+    case MemoType:
       return db::ado::LongVarWChar;
-    case MDB_REPID:
+    case RepIdType:
       return db::ado::Guid;
-    case MDB_NUMERIC:
+    case NumericType:
       return db::ado::Numeric;
     default:
       return 0;
@@ -144,72 +163,51 @@ int MdbSourceReader::adoTypeOfJet(int jetType) {
 QVariant MdbSourceReader::valueOfText(const QString& text, int jetType) {
   if (text.isEmpty()) return QVariant(QMetaType::fromType<QString>());
   switch (jetType) {
-    case MDB_BOOL:
+    case BooleanType:
       return text != u"0";
-    case MDB_BYTE:
-    case MDB_INT:
-    case MDB_LONGINT:
+    case ByteType:
+    case IntegerType:
+    case LongIntegerType:
       return text.toLongLong();
-    case MDB_MONEY:
-    case MDB_FLOAT:
-    case MDB_DOUBLE:
-    case MDB_NUMERIC:
+    case MoneyType:
+    case FloatType:
+    case DoubleType:
+    case NumericType:
       return text.toDouble();
-    case MDB_DATETIME:
+    case DateTimeType:
       return dateOfText(text);
-    case MDB_OLE:
+    case OleType:
       return QVariant(QMetaType::fromType<QString>());
     default:
       return text;
   }
 }
 
-std::vector<SourceColumn> MdbSourceReader::columns(const QString& table) {
-  std::vector<SourceColumn> out;
-  const TableDefPtr def = mHandle->read(table);
-  if (!def) return out;
-  for (guint i = 0; i < def->num_cols; ++i) {
-    const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
-    out.push_back({columnName(column), adoTypeOfJet(column->col_type)});
-  }
-  return out;
+std::vector<SourceColumn> MdbSourceReader::columns(const QString& name) {
+  const Table* t = table(name);
+  return t ? t->columns : std::vector<SourceColumn>();
 }
 
-qint64 MdbSourceReader::rowCount(const QString& table) {
-  const TableDefPtr def = mHandle->read(table);
-  return def ? qint64(def->num_rows) : -1;
+qint64 MdbSourceReader::rowCount(const QString& name) {
+  const Table* t = table(name);
+  return t ? t->rows : -1;
 }
 
-db::DbResult MdbSourceReader::forEachRow(const QString& table, const std::function<bool(const db::Record&)>& visit) {
-  const TableDefPtr def = mHandle->read(table);
-  if (!def) return db::DbResult::failure(QStringLiteral("数据库中表 [") + table + QStringLiteral("] 不存在..."));
-  const int count = int(def->num_cols);
-  QStringList names;
-  std::vector<int> types;
-  std::vector<std::vector<char>> buffers(size_t(count), std::vector<char>(kBindSize + 1));
-  std::vector<int> lengths(size_t(count), 0);
-  for (int i = 0; i < count; ++i) {
-    const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, guint(i)));
-    names << columnName(column);
-    types.push_back(column->col_type);
-    mdb_bind_column(def.get(), i + 1, buffers[size_t(i)].data(), &lengths[size_t(i)]);
+db::DbResult MdbSourceReader::forEachRow(const QString& name, const std::function<bool(const db::Record&)>& visit) {
+  const Table* t = table(name);
+  if (!t) return db::DbResult::failure(QStringLiteral("数据库中表 [") + name + QStringLiteral("] 不存在..."));
+  JetRowsProcess in;
+  if (!in.start(mPath, int(t - mTables.data()))) return unreadable(mPath);
+  const size_t count = t->columns.size();
+  for (;;) {
+    quint8 tag = 0;
+    if (!in.readByte(tag) || (tag != RowTag && tag != EndTag)) return unreadable(mPath);
+    if (tag == EndTag) return in.finishedCleanly() ? db::DbResult::success() : unreadable(mPath);
+    std::vector<QVariant> values(count);
+    for (size_t i = 0; i < count; ++i)
+      if (!readValue(in, t->jetTypes[i], values[i])) return unreadable(mPath);
+    if (!visit(db::Record(t->fields, std::move(values)))) return db::DbResult::success();
   }
-  auto fields = std::make_shared<const db::Fields>(names);
-  mdb_rewind_table(def.get());
-  while (mdb_fetch_row(def.get())) {
-    std::vector<QVariant> values;
-    values.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-      const int length = std::clamp(lengths[size_t(i)], 0, int(kBindSize));
-      const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, guint(i)));
-      if (types[size_t(i)] == MDB_DATETIME && length > 0 && column->cur_value_len == 8)
-        values.push_back(dateOfStored(mHandle->mdb->pg_buf + column->cur_value_start));
-      else
-        values.push_back(valueOfText(QString::fromUtf8(buffers[size_t(i)].data(), length), types[size_t(i)]));
-    }
-    if (!visit(db::Record(fields, std::move(values)))) break;
-  }
-  return db::DbResult::success();
 }
 
 }  // namespace relmor

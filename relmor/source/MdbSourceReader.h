@@ -1,35 +1,45 @@
 #pragma once
-// Reads a genuine Jet 3 or Jet 4 database file of an old register through libmdb (mdbtools), read
-// only. Jet 3 text is read as CP936. Dates are taken from their stored value (libmdb's text form
-// loses every date before 1899-12-30). libmdb checks no database password. A zero-length value reads
-// as Null (libmdb does not tell the two apart); OLE objects read as Null. Memo texts are read up to
+// Reads a genuine Jet 3 or Jet 4 database file of an old register, read only, through the Jet reader
+// program (jetrows), which runs libmdb (mdbtools) in a process of its own for each read: a damaged
+// file that crashes the library ends the reader, and this reader reports the file as unreadable.
+// The catalogue (tables, their columns and row counts) is read once when the file opens; a file whose
+// catalogue or table definitions cannot be read does not open. Jet 3 text is read as CP936. Dates
+// arrive from their stored value. libmdb checks no database password. A zero-length value reads as
+// Null (libmdb does not tell the two apart); OLE objects read as Null. Memo texts are read up to
 // 256 KiB (UTF-8).
 
 #include "common/core/upgrade/SourceReader.h"
 
 namespace relmor {
 
+class JetRowsProcess;
+
 class MdbSourceReader : public SourceReader {
  public:
   ~MdbSourceReader() override;
-  /// Opens the file; nullptr and *error when libmdb cannot read it.
+  /// Opens the file; nullptr and *error when the reader cannot read it.
   static std::unique_ptr<MdbSourceReader> open(const QString& path, db::DbResult* error);
 
   QStringList tables() override;
   std::vector<SourceColumn> columns(const QString& table) override;
   qint64 rowCount(const QString& table) override;
+  /// Fails when the reader cannot read the table to its end; the rows visited before stay visited.
   db::DbResult forEachRow(const QString& table, const std::function<bool(const db::Record&)>& visit) override;
 
-  /// The ADO type number of a libmdb column type (MDB_TEXT, MDB_DATETIME ...), as Access reported it.
+  /// The ADO type number of a Jet column type (jetrows::JetType), as Access reported it.
   static int adoTypeOfJet(int jetType);
-  /// A value of a column as libmdb writes it into a bound buffer, turned into the value type the
-  /// readers give (see SourceReader). An empty text is Null.
+  /// A value of a column as libmdb writes it as text, turned into the value type the readers give
+  /// (see SourceReader). An empty text is Null.
   static QVariant valueOfText(const QString& text, int jetType);
 
  private:
+  struct Table;
   MdbSourceReader() = default;
-  struct Handle;
-  std::unique_ptr<Handle> mHandle;
+  bool readCatalogue(JetRowsProcess& in);
+  const Table* table(const QString& name) const;
+
+  QString mPath;
+  std::vector<Table> mTables;
 };
 
 }  // namespace relmor

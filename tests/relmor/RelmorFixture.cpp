@@ -1,11 +1,27 @@
 #include "RelmorFixture.h"
 
+#include "relmor/source/JetRowsProcess.h"
 #include "relmor/source/OpenSourceReader.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
 
 using namespace relmor;
+
+namespace {
+
+// The tests run outside the program folder: Jet files are read by the staged reader program.
+class StagedJetReader : public ::testing::Environment {
+ public:
+  void SetUp() override { JetRowsProcess::setProgram(stagedJetReader()); }
+};
+const auto* const kStagedJetReader = ::testing::AddGlobalTestEnvironment(new StagedJetReader);
+
+}  // namespace
+
+QString stagedJetReader() {
+  return TempProgramFolder::stagedFolder() + QStringLiteral("/jetrows");
+}
 
 bool makeDatabaseFile(const QString& path, const QStringList& statements) {
   db::Connection c;

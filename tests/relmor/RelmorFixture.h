@@ -16,6 +16,9 @@ bool makeDatabaseFile(const QString& path, const QStringList& statements);
 /// Runs the statements on the connection; a test failure for each that fails.
 void executeAll(db::Connection& connection, const QStringList& statements);
 
+/// The Jet reader program of the build's program folder, which every test here reads Jet files with.
+QString stagedJetReader();
+
 /// The bytes of a file; empty when it cannot be read.
 QByteArray fileBytes(const QString& path);
 

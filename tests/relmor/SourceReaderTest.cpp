@@ -2,11 +2,11 @@
 // Jet reader's refusal of damaged files and its value conversion.
 #include "RelmorFixture.h"
 #include "common/core/db/FieldTypeClass.h"
+#include "relmor/jetrows/RowStream.h"
 #include "relmor/source/MdbSourceReader.h"
 #include "relmor/source/OpenSourceReader.h"
 
 #include <gtest/gtest.h>
-#include <mdbtools.h>
 #include <QFile>
 
 using namespace relmor;
@@ -93,20 +93,21 @@ TEST(SourceReader, JetValuesAndTypesAsAccessReportedThem) {
     int jetType;
     short typeClass;
   };
-  const TypeCase types[] = {{MDB_BOOL, 0},  {MDB_BYTE, 0},   {MDB_INT, 1},      {MDB_LONGINT, 1}, {MDB_MONEY, 0},
-                            {MDB_FLOAT, 1}, {MDB_DOUBLE, 1}, {MDB_DATETIME, 2}, {MDB_BINARY, 0},  {MDB_TEXT, 0},
-                            {MDB_OLE, 0},   {MDB_MEMO, 3},   {MDB_NUMERIC, 1},  {MDB_REPID, 0}};
+  using namespace jetrows;
+  const TypeCase types[] = {{BooleanType, 0}, {ByteType, 0},   {IntegerType, 1},  {LongIntegerType, 1}, {MoneyType, 0},
+                            {FloatType, 1},   {DoubleType, 1}, {DateTimeType, 2}, {BinaryType, 0},      {TextType, 0},
+                            {OleType, 0},     {MemoType, 3},   {NumericType, 1},  {RepIdType, 0}};
   for (const TypeCase& c : types)
     EXPECT_EQ(db::FieldTypeClass(MdbSourceReader::adoTypeOfJet(c.jetType)), c.typeClass) << c.jetType;
 
-  EXPECT_TRUE(MdbSourceReader::valueOfText("", MDB_TEXT).isNull());
-  EXPECT_EQ(MdbSourceReader::valueOfText("采矿权人", MDB_TEXT).toString(), "采矿权人");
-  EXPECT_EQ(MdbSourceReader::valueOfText("42", MDB_LONGINT).toLongLong(), 42);
-  EXPECT_DOUBLE_EQ(MdbSourceReader::valueOfText("12.3456", MDB_MONEY).toDouble(), 12.3456);
-  EXPECT_EQ(MdbSourceReader::valueOfText("0", MDB_BOOL).toBool(), false);
-  EXPECT_EQ(MdbSourceReader::valueOfText("2003/4/5 06:07:08", MDB_DATETIME).toDateTime(),
+  EXPECT_TRUE(MdbSourceReader::valueOfText("", TextType).isNull());
+  EXPECT_EQ(MdbSourceReader::valueOfText("采矿权人", TextType).toString(), "采矿权人");
+  EXPECT_EQ(MdbSourceReader::valueOfText("42", LongIntegerType).toLongLong(), 42);
+  EXPECT_DOUBLE_EQ(MdbSourceReader::valueOfText("12.3456", MoneyType).toDouble(), 12.3456);
+  EXPECT_EQ(MdbSourceReader::valueOfText("0", BooleanType).toBool(), false);
+  EXPECT_EQ(MdbSourceReader::valueOfText("2003/4/5 06:07:08", DateTimeType).toDateTime(),
             QDateTime(QDate(2003, 4, 5), QTime(6, 7, 8), Qt::UTC));
-  EXPECT_EQ(MdbSourceReader::valueOfText("999/1/2 00:00:00", MDB_DATETIME).toDateTime().date(), QDate(999, 1, 2));
+  EXPECT_EQ(MdbSourceReader::valueOfText("999/1/2 00:00:00", DateTimeType).toDateTime().date(), QDate(999, 1, 2));
 }
 
 }  // namespace

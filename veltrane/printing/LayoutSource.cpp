@@ -20,7 +20,7 @@ struct ParseError {
 bool toNumber(const QString& text, double& value) {
   bool ok = false;
   value = text.trimmed().toDouble(&ok);
-  return ok;
+  return ok && !std::isnan(value);
 }
 
 double number(const QString& text, const QString& what) {
@@ -31,6 +31,26 @@ double number(const QString& text, const QString& what) {
 
 // The most columns or rows a grid may have, and so the most a count or a cell position may reach.
 constexpr int kMaxGridLines = 1000;
+
+// The longest length (twips, or mm for the offset) a layout may give, far beyond any sheet: a grid of
+// kMaxGridLines such columns past such an origin still has its cell positions within 32 bits.
+constexpr double kMaxLength = 1000000;
+
+/// A length from -kMaxLength to kMaxLength.
+float length(const QString& text, const QString& what) {
+  const double v = number(text, what);
+  if (!(std::fabs(v) <= kMaxLength))
+    throw ParseError{what + QStringLiteral(" must lie between -%1 and %1: ").arg(kMaxLength, 0, 'f', 0) + text};
+  return float(v);
+}
+
+/// A number a single-precision field can hold.
+float single(const QString& text, const QString& what) {
+  const double v = number(text, what);
+  if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+    throw ParseError{what + QStringLiteral(" is too large: ") + text};
+  return float(v);
+}
 
 int whole(const QString& text, const QString& what) {
   const double v = number(text, what);
@@ -47,12 +67,12 @@ int gridCount(const QString& text, const QString& what) {
   return v;
 }
 
-/// "500 400*3 600" gives 500 400 400 400 600; at most kMaxGridLines numbers.
-std::vector<double> numberList(const QString& text, const QString& what) {
+/// Lengths: "500 400*3 600" gives 500 400 400 400 600; at most kMaxGridLines numbers.
+std::vector<double> lengthList(const QString& text, const QString& what) {
   std::vector<double> list;
   for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     const qsizetype star = token.indexOf(QLatin1Char('*'));
-    const double v = number(star < 0 ? token : token.left(star), what);
+    const double v = length(star < 0 ? token : token.left(star), what);
     const int times = star < 0 ? 1 : gridCount(token.mid(star + 1), what);
     if (qsizetype(list.size()) + times > kMaxGridLines)
       throw ParseError{what + QStringLiteral(" has more than %1 numbers").arg(kMaxGridLines)};
@@ -107,7 +127,7 @@ void applyAttribute(Attributes& a, const QString& key, const QString& value, boo
   } else if (key == QStringLiteral("font")) {
     t.fFontName = value;
   } else if (key == QStringLiteral("size")) {
-    number(value, key);
+    single(value, key);
     t.fFontSize = value;
   } else if (key == QStringLiteral("bold")) {
     t.fFontBold = flagValue(value, key);
@@ -118,13 +138,13 @@ void applyAttribute(Attributes& a, const QString& key, const QString& value, boo
       throw ParseError{QStringLiteral("sides takes four digits (top bottom left right): ") + value};
     t.fSideStyle = value;
   } else if (key == QStringLiteral("brim")) {
-    t.fBrimSpacing = float(number(value, key));
+    t.fBrimSpacing = length(value, key);
   } else if (key == QStringLiteral("spacing")) {
-    t.fRowSpacing = float(number(value, key));
+    t.fRowSpacing = length(value, key);
   } else if (key == QStringLiteral("clip")) {
     t.fTextClip = quint8(whole(value, key));
   } else if (key == QStringLiteral("angle")) {
-    t.fTextAngle = float(number(value, key));
+    t.fTextAngle = single(value, key);
   } else if (key == QStringLiteral("src")) {
     a.sourceType = sourceTypeOf(value);
   } else if (key == QStringLiteral("type")) {
@@ -132,7 +152,7 @@ void applyAttribute(Attributes& a, const QString& key, const QString& value, boo
   } else if (key == QStringLiteral("tag")) {
     a.tag = value;
   } else if (key == QStringLiteral("sidewidth")) {
-    a.sideWidth = float(number(value, key));
+    a.sideWidth = length(value, key);
   } else if (key == QStringLiteral("span") && cell) {
     const QStringList parts = value.split(QLatin1Char('x'));
     if (parts.size() != 2) throw ParseError{QStringLiteral("span takes COLUMNSxROWS: ") + value};
@@ -259,7 +279,7 @@ LayoutSource Parser::parse(const QString& text) {
 void Parser::layoutLine(const QString& key, const QString& value) {
   ReportHeader& h = mOut.header;
   auto pair = [&](float& a, float& b) {
-    const std::vector<double> v = numberList(value, key);
+    const std::vector<double> v = lengthList(value, key);
     if (v.size() != 2) throw ParseError{key + QStringLiteral(" takes two numbers")};
     a = float(v[0]);
     b = float(v[1]);
@@ -281,15 +301,15 @@ void Parser::layoutLine(const QString& key, const QString& value) {
     pair(x, y);
     mOut.offset = QPointF(x, y);
   } else if (key == QStringLiteral("columns")) {
-    mColumns = numberList(value, key);
+    mColumns = lengthList(value, key);
   } else if (key == QStringLiteral("rows")) {
-    mRows = numberList(value, key);
+    mRows = lengthList(value, key);
   } else if (key == QStringLiteral("cases")) {
     mCaseNumber = whole(value, key);
   } else if (key == QStringLiteral("sidewidth")) {
-    h.fSideWidth = float(number(value, key));
+    h.fSideWidth = length(value, key);
   } else if (key == QStringLiteral("mapscale")) {
-    h.fMapScale = float(number(value, key));
+    h.fMapScale = single(value, key);
   } else if (key == QStringLiteral("datasource")) {
     h.fDataSource = value;
   } else if (key == QStringLiteral("datatable")) {
@@ -327,10 +347,10 @@ void Parser::boxLine(const QString& line) {
   box.ID = qint32(mOut.cases.size()) + 1;
   box.fCaseType = quint8(a.type);
   box.fTag = a.tag;
-  box.fLeft = float(number(tokens[0], QStringLiteral("left")));
-  box.fTop = float(number(tokens[1], QStringLiteral("top")));
-  box.fWidth = float(number(tokens[2], QStringLiteral("width")));
-  box.fHeight = float(number(tokens[3], QStringLiteral("height")));
+  box.fLeft = length(tokens[0], QStringLiteral("left"));
+  box.fTop = length(tokens[1], QStringLiteral("top"));
+  box.fWidth = length(tokens[2], QStringLiteral("width"));
+  box.fHeight = length(tokens[3], QStringLiteral("height"));
   box.fSideWidth = a.sideWidth;
   box.fSourceType = qint16(a.sourceType);
   mOut.cases.push_back(box);

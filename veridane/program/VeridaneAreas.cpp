@@ -15,7 +15,7 @@
 #include "veridane/shell/DCMain.h"
 #include "veridane/shell/VeridaneState.h"
 
-namespace veridaneprogram {
+namespace veridane::program {
 
 void installCheckParams(VeridaneState& state) {
   state.loadCheckParams = [] { return checks::Load_Check_Para(checkState(), ProgramFolder::path()); };
@@ -42,4 +42,4 @@ void registerAreas(DCMain& window, VeridaneState& state) {
   lists::registerRightsListCommands(window, state, checkState());
 }
 
-}  // namespace veridaneprogram
+}  // namespace veridane::program

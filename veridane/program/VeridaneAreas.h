@@ -6,11 +6,11 @@
 class DCMain;
 struct VeridaneState;
 
-namespace veridaneprogram {
+namespace veridane::program {
 
 /// The load and save of the check parameters, before the start-up reads them.
 void installCheckParams(VeridaneState& state);
 /// Registers every work area with the logged-in main window.
 void registerAreas(DCMain& window, VeridaneState& state);
 
-}  // namespace veridaneprogram
+}  // namespace veridane::program

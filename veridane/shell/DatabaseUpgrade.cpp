@@ -83,8 +83,10 @@ UpgradeOutcome DatabaseUpgrade::Upgrade_Database(const QString& path, const QStr
   } else {
     done(QStringLiteral("backup"));
     RunErrors errors(mParent, mDisplay);
-    const QString work = workfile::workFilePath(path);
-    if (!workfile::copyTemplate(ProgramFolder::filePath(QStringLiteral("采矿权.SYS")), work)) errors.fail();
+    const workfile::RunWorkFile workFile(path);
+    const QString& work = workFile.path();
+    if (!workFile.claimed() || !workfile::copyTemplate(ProgramFolder::filePath(QStringLiteral("采矿权.SYS")), work))
+      errors.fail();
     done(QStringLiteral("template"));
     convert(path, password, tables, work, errors);
     if (errors.count() > 0)
@@ -92,7 +94,6 @@ UpgradeOutcome DatabaseUpgrade::Upgrade_Database(const QString& path, const QStr
     else if (!replace(work, path, password))
       outcome = UpgradeOutcome::NotReplaced;
     done(QStringLiteral("replace"));
-    QFile::remove(work);
   }
   mDisplay.hideProgress();
   mDisplay.setBusy(false);

@@ -3,7 +3,9 @@
 // name, and put in its place by one rename once the run is clean, so that the target is either the
 // old file or the finished new one, never a half-written file.
 
+#include <QLockFile>
 #include <QString>
+#include <memory>
 
 namespace workfile {
 
@@ -18,5 +20,31 @@ bool copyTemplate(const QString& templatePath, const QString& work);
 /// Puts the work file in place of the target in one step; false when the rename fails, the target
 /// then unchanged and the work file still there.
 bool replaceByRename(const QString& work, const QString& target);
+
+/// The work file of one run, claimed by a lock file beside it ("<work file>.lock") that the run holds
+/// while it lives. A run killed on its way leaves its work file, its journal and its lock behind; the
+/// next run of the stem in that folder finds the lock no longer held and removes them.
+class RunWorkFile {
+ public:
+  /// Removes the work files of the stem in the target's folder whose runs no longer live, then
+  /// claims this process's work file (workFilePath). claimed() is false when the lock cannot be made.
+  explicit RunWorkFile(const QString& target, const QString& stem = QStringLiteral("KYQRELMOR"));
+  /// Removes the work file and its journal, then lets the lock go.
+  ~RunWorkFile();
+  RunWorkFile(const RunWorkFile&) = delete;
+  RunWorkFile& operator=(const RunWorkFile&) = delete;
+
+  const QString& path() const { return mPath; }
+  bool claimed() const;
+
+ private:
+  QString mPath;
+  std::unique_ptr<QLockFile> mLock;
+};
+
+/// Removes from the folder the work files of the stem ("<stem>.<pid>.MDB") whose lock no run holds,
+/// with their journals and locks; returns how many it removed. A work file without a lock file is
+/// left alone: its run may be one that takes none.
+int removeAbandonedWorkFiles(const QString& folder, const QString& stem = QStringLiteral("KYQRELMOR"));
 
 }  // namespace workfile

@@ -93,7 +93,7 @@ void walkVeridane(ScreenWalk& walk, TempProgramFolder& folder) {
       settings.exec();
     });
   }
-  veridaneprogram::installCheckParams(state);
+  veridane::program::installCheckParams(state);
   Varnock startup(state);
   startup.pause = [] {};
   startup.loginDialog = [&state](DCMain& window) { return logIn(state, window); };
@@ -106,7 +106,7 @@ void walkVeridane(ScreenWalk& walk, TempProgramFolder& folder) {
     FirstUse firstUse(state, FirstUseOptions::veridane());
     firstUse.exec();
   });
-  veridaneprogram::registerAreas(*window, state);
+  veridane::program::registerAreas(*window, state);
   walk.setMdiArea(window->mdiArea());
   // The list windows' buttons work on the ticked rows: every row is ticked first.
   walk.setPrepare([](QWidget* shown) {

@@ -75,6 +75,16 @@ TEST(ReportLayoutSource, RefusesBadSourcesWithFileAndLine) {
       {"cases = 1e300\n", "t.layout:7: cases is not a whole number: 1e300"},
       {"[cells]\n1-2000000000 1 | x\n", "t.layout:8: column must lie between 1 and 1000: 2000000000"},
       {"[cells]\n1 1 span=3000000000x1 | x\n", "t.layout:8: span is not a whole number: 3000000000"},
+      // Lengths no sheet can have, and numbers no single-precision field can hold.
+      {"columns = 1e300 1500\n", "t.layout:7: columns must lie between -1000000 and 1000000: 1e300"},
+      {"rows = 800 inf\n", "t.layout:7: rows must lie between -1000000 and 1000000: inf"},
+      {"rows = nan\n", "t.layout:7: rows is not a number: nan"},
+      {"origin = -1000001 0\n", "t.layout:7: origin must lie between -1000000 and 1000000: -1000001"},
+      {"[boxes]\n0 0 1e20 10 | a\n", "t.layout:8: width must lie between -1000000 and 1000000: 1e20"},
+      {"[cell defaults]\nbrim = -inf\n", "t.layout:8: brim must lie between -1000000 and 1000000: -inf"},
+      {"[box defaults]\nangle = 1e39\n", "t.layout:8: angle is too large: 1e39"},
+      {"[cell defaults]\nsize = inf\n", "t.layout:8: size is too large: inf"},
+      {"mapscale = -1e300\n", "t.layout:7: mapscale is too large: -1e300"},
   };
   for (const auto& c : cases) {
     const LayoutSourceResult r = parse(QString::fromUtf8(c.extra));
@@ -84,6 +94,22 @@ TEST(ReportLayoutSource, RefusesBadSourcesWithFileAndLine) {
   EXPECT_TRUE(ParseLayoutSource(QStringLiteral("[layout]\nname = x\n"), "n.layout").error.contains("needs id"));
   EXPECT_EQ(ParseLayoutSource(QStringLiteral("[layout]\nid = 1e300\nname = x\n"), "n.layout").error,
             "n.layout:2: id is not a whole number: 1e300");
+}
+
+TEST(ReportLayoutSource, TheLongestLengthsStillGiveExactCellPositions) {
+  const LayoutSourceResult r = parse(QStringLiteral("origin = 1000000 -1000000\ncolumns = 1000000*1000\n"));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  const LayoutCellRow& last = r.layouts.front().cells.back();
+  EXPECT_EQ(last.fCol, 1000);
+  EXPECT_EQ(last.cell.fLeft, 1000000000);
+  EXPECT_EQ(last.cell.fWidth, 1000000);
+  EXPECT_EQ(last.cell.fTop, -999700);
+}
+
+TEST(ReportLayoutSource, AFileOfHugeSizesIsRefusedWithItsNameAndLine) {
+  const LayoutSourceResult r = ReadLayoutFolder(TempProgramFolder::fixturesFolder() + QStringLiteral("/bad-layouts"));
+  EXPECT_TRUE(r.layouts.empty());
+  EXPECT_EQ(r.error, "layout-huge-size.layout:5: columns must lie between -1000000 and 1000000: 1e300");
 }
 
 TEST(ReportLoad, LoadsTheFixtureLayoutWithDerivedGeometry) {

@@ -7,6 +7,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+using namespace veridane;
+
 namespace {
 
 using DCMainTest = VeridaneFixture;

@@ -1,0 +1,178 @@
+// Damaged Jet files and failing readers: a file that crashes libmdb, or whose column table is
+// corrupt, is refused as a file that cannot be opened while the tool goes on; a reader that dies,
+// hangs, fails or talks nonsense in the middle of a table ends that read with a failure.
+#include "RelmorFixture.h"
+#include "relmor/MAINTEN.h"
+#include "relmor/jetrows/JetFile.h"
+#include "relmor/run/KindDetection.h"
+#include "relmor/source/JetRowsProcess.h"
+#include "relmor/source/OpenSourceReader.h"
+#include "resources/tools/jet/JetFileWriter.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace relmor;
+
+namespace {
+
+const char* const kDamagedFiles[] = {"crash-mdb-catalog.mdb", "crash-mdb-columns-null-sig.mdb"};
+
+QString damagedFile(const char* name) {
+  return TempProgramFolder::fixturesFolder() + QStringLiteral("/damaged-mdb/") + name;
+}
+
+class CollectingSink : public jetrows::ByteSink {
+ public:
+  bool write(const char* data, size_t size) override {
+    bytes.append(data, qsizetype(size));
+    return true;
+  }
+  QByteArray bytes;
+};
+
+// A Jet file of one table of many rows.
+QString writeRowsFile(const QString& path, int rows) {
+  JetFileWriter writer(path);
+  EXPECT_TRUE(
+      writer.beginTable("许多行", {{"序号", JetFileWriter::Type::Long}, {"名称", JetFileWriter::Type::Text, 40}}));
+  for (int i = 1; i <= rows; ++i) EXPECT_TRUE(writer.addRow({i, QString("第%1行矿山").arg(i)}));
+  EXPECT_TRUE(writer.finish()) << writer.errorText().toStdString();
+  return path;
+}
+
+// A reader program that reads the catalogue with the real one and runs its own command for rows.
+class FakeReader {
+ public:
+  explicit FakeReader(const QString& rowsCommand) {
+    const QString path = mFolder.filePath("jetrows");
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nREAL='%1'\nif [ $# -lt 2 ]; then exec \"$REAL\" \"$1\"; fi\n%2\n")
+                     .arg(stagedJetReader(), rowsCommand)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    JetRowsProcess::setProgram(path);
+  }
+  ~FakeReader() {
+    JetRowsProcess::setProgram(stagedJetReader());
+    JetRowsProcess::setSilenceLimit(30000);
+  }
+
+ private:
+  QTemporaryDir mFolder;
+};
+
+TEST(DamagedJetFile, IsRefusedAsAFileThatCannotBeOpened) {
+  for (const char* name : kDamagedFiles) {
+    db::DbResult error;
+    EXPECT_EQ(openSourceReader(damagedFile(name), {}, &error), nullptr) << name;
+    EXPECT_FALSE(error.ok) << name;
+    ScriptedMessages::Guard messages;
+    Detection detection;
+    EXPECT_FALSE(Detect_DB_Kind(nullptr, damagedFile(name), {}, detection)) << name;
+    EXPECT_EQ(messages.messages.texts(), QStringList{"密码输入错误，数据库无法打开..."}) << name;
+  }
+}
+
+TEST(DamagedJetFile, TheWindowRefusesItAndStaysOpenForTheNextFile) {
+  TempProgramFolder folder;
+  ASSERT_TRUE(folder.copyStaged("采矿权.SYS"));
+  ScriptedMessages::Guard messages;
+  MAINTEN window;
+  window.show();
+  const QString status = window.Label2->text();
+  for (const char* name : kDamagedFiles) {
+    window.Text1[0]->setText(damagedFile(name));
+    window.Text1[1]->setText(folder.filePath("new.MDB"));
+    window.Command2[0]->click();
+    EXPECT_TRUE(window.isVisible()) << name;
+    EXPECT_EQ(window.Label2->text(), status) << name;
+  }
+  EXPECT_EQ(messages.messages.texts(), QStringList(2, "密码输入错误，数据库无法打开..."));
+  EXPECT_FALSE(QFile::exists(folder.filePath("new.MDB")));
+
+  // A sound Jet file converts in the same window afterwards.
+  {
+    JetFileWriter writer(folder.filePath("sound.mdb"));
+    ASSERT_TRUE(writer.beginTable("采矿申请登记", {{"申请序号", JetFileWriter::Type::Long}}));
+    ASSERT_TRUE(writer.addRow({7}));
+    ASSERT_TRUE(writer.finish());
+  }
+  window.Text1[0]->setText(folder.filePath("sound.mdb"));
+  window.Command2[0]->click();
+  EXPECT_EQ(window.Label2->text(), "转换成功!");
+  db::Connection target;
+  ASSERT_TRUE(target.openFile(folder.filePath("new.MDB")));
+  EXPECT_EQ(target.scalar("select 申请序号 from 采矿申请登记").toInt(), 7);
+}
+
+TEST(DamagedJetFile, ACorruptColumnTableFailsCleanlyInsideTheReader) {
+  // libmdb reads this file's catalogue but not the table's columns: the reader's own checks refuse it.
+  const std::unique_ptr<jetrows::JetFile> file =
+      jetrows::JetFile::open(QFile::encodeName(damagedFile("crash-mdb-columns-null-sig.mdb")).constData());
+  ASSERT_TRUE(file);
+  CollectingSink sink;
+  jetrows::RowStreamWriter out(sink);
+  EXPECT_FALSE(file->writeCatalogue(out));
+  EXPECT_FALSE(file->writeRows(0, out));
+  ASSERT_TRUE(out.flush());
+  EXPECT_EQ(sink.bytes, QByteArray("FF"));
+}
+
+TEST(JetReaderProcess, AReaderThatFailsMidTableEndsTheReadWithAFailure) {
+  TempProgramFolder folder;
+  const QString path = writeRowsFile(folder.filePath("rows.mdb"), 3000);
+  const struct {
+    const char* what;
+    const char* command;
+  } cases[] = {
+      {"dies", "\"$REAL\" \"$1\" \"$2\" | head -c 20000; kill -KILL $$"},
+      {"hangs", "\"$REAL\" \"$1\" \"$2\" | head -c 20000; exec sleep 30"},
+      {"exits with a failure", "\"$REAL\" \"$1\" \"$2\"; exit 1"},
+      {"writes a row past the end", "\"$REAL\" \"$1\" \"$2\"; printf R"},
+      {"writes a value of no kind", "printf 'JETROWS\\001R\\003'"},
+      {"writes a text longer than the stream", "printf 'JETROWS\\001R\\375\\377\\003abc'"},
+      {"writes another version", "printf 'JETROWS\\002E'"},
+  };
+  for (const auto& c : cases) {
+    FakeReader reader(QString::fromUtf8(c.command));
+    JetRowsProcess::setSilenceLimit(500);
+    db::DbResult error;
+    const std::unique_ptr<SourceReader> source = openSourceReader(path, {}, &error);
+    ASSERT_TRUE(source) << error.message.toStdString();
+    int visited = 0;
+    const db::DbResult read = source->forEachRow("许多行", [&](const db::Record&) {
+      ++visited;
+      return true;
+    });
+    EXPECT_FALSE(read.ok) << c.what;
+    EXPECT_TRUE(read.message.contains(path)) << c.what;
+    EXPECT_LE(visited, 3000) << c.what;
+  }
+}
+
+TEST(JetReaderProcess, AReadStoppedEarlyAndAMissingReader) {
+  TempProgramFolder folder;
+  const QString path = writeRowsFile(folder.filePath("rows.mdb"), 3000);
+  db::DbResult error;
+  const std::unique_ptr<SourceReader> source = openSourceReader(path, {}, &error);
+  ASSERT_TRUE(source) << error.message.toStdString();
+  int visited = 0;
+  EXPECT_TRUE(source->forEachRow("许多行", [&](const db::Record&) { return ++visited < 2; }));
+  EXPECT_EQ(visited, 2);
+  EXPECT_EQ(source->rowCount("许多行"), 3000);
+
+  JetRowsProcess::setProgram(folder.filePath("no-such-reader"));
+  EXPECT_FALSE(source->forEachRow("许多行", [](const db::Record&) { return true; }));
+  EXPECT_EQ(openSourceReader(path, {}, &error), nullptr);
+  EXPECT_FALSE(error.ok);
+  JetRowsProcess::setProgram(stagedJetReader());
+}
+
+}  // namespace
