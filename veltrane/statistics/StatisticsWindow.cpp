@@ -5,16 +5,16 @@
 #include "common/gui/printing/JobPaper.h"
 #include "common/gui/printing/PrintSession.h"
 #include "common/gui/printing/ProgramPrinter.h"
+#include "common/gui/sheets/SheetWorkbook.h"
+#include "common/gui/ui/SaveFileDialog.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/statistics/SheetBuilding.h"
 #include "veltrane/statistics/SheetText.h"
 #include "veltrane/statistics/SheetView.h"
 #include "veltrane/statistics/SheetWindowLayout.h"
-#include "common/gui/sheets/SheetWorkbook.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -218,9 +218,9 @@ int StatisticsWindow::editSettings() {
 }
 
 QString StatisticsWindow::chooseFile(const QString& filter, const QString& proposed) {
-  const QString path = mContext.chooseFile ? mContext.chooseFile(this, filter, proposed)
-                                           : QFileDialog::getSaveFileName(this, QString(), proposed, filter, nullptr,
-                                                                          QFileDialog::DontConfirmOverwrite);
+  const QString path = mContext.chooseFile
+                           ? mContext.chooseFile(this, filter, proposed)
+                           : ui::askSaveFileName(this, QString(), proposed, filter, QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return QString();
   if (QFileInfo::exists(path) && !ui::askYesNo(this, kOverwrite)) return QString();
   return path;
