@@ -241,7 +241,9 @@ void StatisticsWindow::exportWorkbook(const QString& sheetName) {
   if (path.isEmpty()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString error;
-  const bool written = Flex_To_Excel(path, mSheet.head, mSheet.title, mSheet.body, sheetName, &error);
+  // The workbook prints on the sheet's own paper, scaled to one page as the window prints it.
+  const XlsxSheetWriter::PageSetup page{mConfig.paperSize, mConfig.orientation == printing::Landscape, 1, 1};
+  const bool written = Flex_To_Excel(path, mSheet.head, mSheet.title, mSheet.body, sheetName, page, &error);
   QApplication::restoreOverrideCursor();
   if (written)
     ui::information(this, QStringLiteral("Excel表输出完成..."));
