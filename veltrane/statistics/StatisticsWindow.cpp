@@ -262,7 +262,8 @@ void StatisticsWindow::printSheet() {
     ui::notify(this, kTooBig, ui::MsgIcon::Warning, QStringLiteral("错误"));
   } else {
     printReport();
-    if (mContext.writeLog) {
+    // A job the clerk cancelled (no file named for the PDF printer) printed nothing to log.
+    if (mContext.writeLog && !printer->jobCancelled()) {
       mContext.writeLog(QStringLiteral("打印[") + mConfig.caption + mConfig.logSuffix +
                         (mConfig.logPeriod ? periodPanel() : QString()));
     }
@@ -285,7 +286,8 @@ bool StatisticsWindow::printReport() {
   }
   QApplication::restoreOverrideCursor();
   mPanels[0]->setText(kept);
-  if (!printed) ui::notify(this, kPrintFault, ui::MsgIcon::Warning, QStringLiteral("严重错误"));
+  if (!printed && !mContext.printer->jobCancelled())
+    ui::notify(this, kPrintFault, ui::MsgIcon::Warning, QStringLiteral("严重错误"));
   return printed;
 }
 

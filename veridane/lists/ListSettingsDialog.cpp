@@ -75,10 +75,18 @@ bool pickWithPrintDialog(printing::ProgramPrinter* program, QWidget* parent, int
   dialog.setOptions(QAbstractPrintDialog::PrintPageRange);
   dialog.setMinMax(1, std::max(pageCount, 1));
   if (dialog.exec() != QDialog::Accepted) return false;
-  if (program) program->makeCurrent(printer.printerName());
   allPages = printer.printRange() != QPrinter::PageRange;
   from = printer.fromPage();
   to = printer.toPage();
+  if (!program) return true;
+  // The dialog's "print to file" is the PDF printer, with the file already chosen.
+  const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+  if (file.isEmpty()) {
+    program->makeCurrent(printer.printerName());
+  } else {
+    program->makeCurrent(printing::pdfPrinterName());
+    program->setNextJobFile(file);
+  }
   return true;
 }
 

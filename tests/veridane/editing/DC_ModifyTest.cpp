@@ -4,6 +4,7 @@
 // a clean-up action run end to end, and the check list's command that opens the editor.
 #include "EditingDatabase.h"
 
+#include "support/PdfPrinterJobs.h"
 #include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
@@ -268,13 +269,19 @@ TEST_P(DC_ModifyTest, PrintsTheFormAndTheSketchPagesAsTheyLie) {
       EXPECT_TRUE(text.contains("开采深度"));
     }
   }
-  // No printer: nothing printed and no success reported.
-  printing::ProgramPrinter none(
-      std::make_unique<printing::FixedPrinterCatalog>(QList<printing::PrinterInfo>{}, QString()));
-  w->setPrinter(&none);
+  // No system printer: the page goes to the PDF printer; a job without a file prints nothing and
+  // reports no success.
+  PdfPrinterJobs jobs(pdfDir.path());
+  w->setPrinter(&jobs.printer);
   guard.messages.shown.clear();
-  w->toolAction("OTHER")->trigger();
-  EXPECT_EQ(guard.messages.texts(), QStringList{"未安装打印机！"});
+  w->toolAction("BASE")->trigger();
+  EXPECT_EQ(guard.messages.texts(), QStringList{"输出完毕!"});
+  EXPECT_TRUE(pdfTextJoined(jobs.lastFile()).contains("甲矿业公司"));
+  jobs.cancelNext = true;
+  guard.messages.shown.clear();
+  w->toolAction("BASE")->trigger();
+  EXPECT_TRUE(guard.messages.shown.isEmpty());
+  EXPECT_EQ(jobs.files.size(), 1);
 }
 
 TEST_P(DC_ModifyTest, TheMineralTreeAndTheNameSearchFillTheMineralCombo) {
