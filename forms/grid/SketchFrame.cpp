@@ -309,7 +309,7 @@ void SketchFrame::Print_Sketch() {
   }
   if (session.finish() && session.sheetCount() == 1) {
     ui::information(this, QStringLiteral("打印完成！"), QStringLiteral("信息提示"));
-  } else {
+  } else if (!session.cancelled()) {
     ui::critical(this, QStringLiteral("打印失败！\n") + session.error(), QStringLiteral("信息提示"));
   }
 }

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString path = QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("tab_19.sys"));
-  dbf::DbfWriter table(path, stats::Tab19Export::tab19Fields(), QDate(2000, 1, 1), stats::Tab19Export::kCodePage);
+  dbf::DbfWriter table(path, stats::Tab19Export::tab19Fields(), QDate(2000, 1, 1), dbf::kCodePageGbk);
   const dbf::DbfWriter::Result result = table.finish();
   if (!result.ok()) {
     std::fprintf(stderr, "mktab19: %s\n", qPrintable(result.message));

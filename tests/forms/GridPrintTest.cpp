@@ -5,6 +5,8 @@
 
 #include "common/gui/printing/ProgramPrinter.h"
 #include "forms/grid/SketchFrame.h"
+#include "support/PdfPrinterJobs.h"
+#include "support/PdfText.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,11 +98,26 @@ TEST_F(GridPrintTest, FailureIsReportedAsFailure) {
 }
 
 TEST_F(GridPrintTest, APrinterThatCannotStartSaysWhy) {
-  printing::ProgramPrinter none(std::make_unique<printing::FixedPrinterCatalog>(QList<printing::PrinterInfo>{}, ""));
-  graph.setPrinter(&none);
+  printing::ProgramPrinter missing(
+      std::make_unique<printing::FixedPrinterCatalog>(QList<printing::PrinterInfo>{{"坏打印机", "", ""}}, "坏打印机"));
+  graph.setPrinter(&missing);
   print();
-  ASSERT_EQ(scripted.messages.texts(), QStringList{"打印失败！\n打印机无法开始打印: 没有可用的打印机"});
+  ASSERT_EQ(scripted.messages.texts(), QStringList{"打印失败！\n打印机无法开始打印: 坏打印机 未接受打印作业"});
   EXPECT_EQ(scripted.messages.shown[0].icon, ui::MsgIcon::Critical);
+}
+
+TEST_F(GridPrintTest, WithoutASystemPrinterTheSketchGoesToThePdfPrinter) {
+  PdfPrinterJobs jobs(folder.path());
+  graph.setPrinter(&jobs.printer);
+  print();
+  EXPECT_EQ(scripted.messages.texts(), QStringList{"打印完成！"});
+  EXPECT_EQ(pdfPages(jobs.lastFile()), 1);
+  // No file named: nothing printed and nothing said.
+  jobs.cancelNext = true;
+  scripted.messages.shown.clear();
+  print();
+  EXPECT_TRUE(scripted.messages.shown.isEmpty());
+  EXPECT_EQ(jobs.files.size(), 1);
 }
 
 TEST_F(GridPrintTest, WithoutBlocksNothingIsPrinted) {

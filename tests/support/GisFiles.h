@@ -21,13 +21,15 @@ inline bool writeFileBytes(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-/// The output of "ogrinfo -ro -al -oo ENCODING=CP936 path"; "" when ogrinfo is not on PATH.
-inline QString ogrinfoAll(const QString& path) {
+/// The output of "ogrinfo -ro -al -oo ENCODING=CP936 path"; "" when ogrinfo is not on PATH. With
+/// `toldGbk` false the encoding is left to the reader (the file's own code-page mark).
+inline QString ogrinfoAll(const QString& path, bool toldGbk = true) {
   const QString program = QStandardPaths::findExecutable(QStringLiteral("ogrinfo"));
   if (program.isEmpty()) return {};
+  QStringList arguments{QStringLiteral("-ro"), QStringLiteral("-al")};
+  if (toldGbk) arguments << QStringLiteral("-oo") << QStringLiteral("ENCODING=CP936");
   QProcess process;
-  process.start(program, {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-oo"),
-                          QStringLiteral("ENCODING=CP936"), path});
+  process.start(program, arguments << path);
   process.waitForFinished(60000);
   return QString::fromUtf8(process.readAllStandardOutput());
 }

@@ -1,5 +1,6 @@
 // Test entry point: a QApplication (offscreen unless the environment says otherwise) with the
 // program's print fonts around GoogleTest, so that logic tests and widget tests share one runner.
+#include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/ProgramSetup.h"
 #include "support/TempProgramFolder.h"
 
@@ -30,6 +31,12 @@ int main(int argc, char** argv) {
   // The staged print fonts and the font substitutions, as a program sets them up at start.
   ui::loadProgramFonts(TempProgramFolder::stagedFolder() + QStringLiteral("/fonts"));
   ui::installFontSubstitutions();
+  // A print test answers the PDF printer's file question itself; an unscripted one fails instead of
+  // waiting for a dialog nobody sees.
+  printing::ProgramPrinter::setDefaultPdfFileChooser([](QWidget*) {
+    ADD_FAILURE() << "a print job asked for its PDF file without a scripted answer";
+    return QString();
+  });
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

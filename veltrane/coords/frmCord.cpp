@@ -2,6 +2,7 @@
 
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/DropDown.h"
+#include "common/gui/ui/SaveFileDialog.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/coords/CoordConversion.h"
 
@@ -138,6 +139,6 @@ void frmCord::readFileClicked() {
 }
 
 void frmCord::saveClicked() {
-  const QString path = QFileDialog::getSaveFileName(this, QString(), QString(), kFilter);
+  const QString path = ui::askSaveFileName(this, QString(), QString(), kFilter);
   if (!path.isEmpty()) saveFile(path);
 }

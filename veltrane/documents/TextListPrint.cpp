@@ -74,7 +74,8 @@ bool printTextList(printing::ProgramPrinter& printer, bool paperManual, const QS
   printing::PrintSession session(printer);
   const bool printed = drawLines(session, lines);
   printing::RestorePaper(printer, paperManual);
-  if (!printed) ui::critical(parent, QStringLiteral("打印机未准备好"), QStringLiteral("打印错误"));
+  if (!printed && !session.cancelled())
+    ui::critical(parent, QStringLiteral("打印机未准备好"), QStringLiteral("打印错误"));
   return printed;
 }
 

@@ -1,12 +1,12 @@
 #include "veltrane/exchange/DB_Export.h"
 
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/SaveFileDialog.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/exchange/ExportRun.h"
 #include "veltrane/session/Session.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -162,9 +162,8 @@ bool DB_Export::exportNow() {
 }
 
 QString DB_Export::askForTarget(QWidget* parent) {
-  return QFileDialog::getSaveFileName(parent, QStringLiteral("选择导出文件"), QString(),
-                                      QStringLiteral("MS Access Files(*.mdb)"), nullptr,
-                                      QFileDialog::DontConfirmOverwrite);
+  return ui::askSaveFileName(parent, QStringLiteral("选择导出文件"), QString(),
+                             QStringLiteral("MS Access Files(*.mdb)"), QFileDialog::DontConfirmOverwrite);
 }
 
 }  // namespace exchange

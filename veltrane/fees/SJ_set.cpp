@@ -307,7 +307,7 @@ void SJ_set::printClicked() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool printed = Print_Notice(printer, mSelected, texts, mGrids);
   QApplication::restoreOverrideCursor();
-  if (!printed) {
+  if (!printed && !printer.jobCancelled()) {
     ui::warning(this, QStringLiteral("统计报表打印出现不可预知的错误，请与软件提供者联系解决..."),
                 QStringLiteral("严重错误"));
   }

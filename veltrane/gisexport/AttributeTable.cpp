@@ -89,7 +89,7 @@ dbf::DbfWriter::Result AttributeTable::write(const QString& path, Layout layout,
                                              const std::vector<db::ColumnInfo>& ticked, const CodeCaches& caches) {
   if (ticked.empty()) return {};
   const std::vector<dbf::FieldDescriptor> fields = attributeFields(ticked);
-  dbf::DbfWriter writer(path, fields);
+  dbf::DbfWriter writer(path, fields, QDate::currentDate(), dbf::kCodePageGbk);
   int number = 0;
   for (const db::Record& record : records) {
     const QString coords = FieldText(record, QStringLiteral("区域坐标"));

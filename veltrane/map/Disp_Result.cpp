@@ -6,12 +6,12 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/SaveFileDialog.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/map/HitExport.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -297,12 +297,9 @@ void Disp_Result::placeWindows() {
 
 QString Disp_Result::chooseExportFile() {
   if (mHooks.chooseExportFile) return mHooks.chooseExportFile(this);
-  QFileDialog dialog(this, QStringLiteral("选择输出文件(MDB)"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter(QStringLiteral("MS Access Files(*.mdb)"));
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the list asks itself
-  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                 : QString();
+  return ui::askSaveFileName(this, QStringLiteral("选择输出文件(MDB)"), QString(),
+                             QStringLiteral("MS Access Files(*.mdb)"),
+                             QFileDialog::DontConfirmOverwrite);  // the list asks itself
 }
 
 void Disp_Result::bringToFront() {

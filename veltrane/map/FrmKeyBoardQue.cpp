@@ -1,5 +1,6 @@
 #include "veltrane/map/FrmKeyBoardQue.h"
 
+#include "common/gui/ui/SaveFileDialog.h"
 #include "veltrane/map/DistrictSeek.h"
 #include "veltrane/map/HitFile.h"
 #include "veltrane/map/MeasureText.h"
@@ -53,7 +54,7 @@ FrmKeyBoardQue::FrmKeyBoardQue(frmMap& map, QWidget* parent)
     if (!path.isEmpty()) readFile(path);
   });
   connect(command1[3], &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getSaveFileName(this, kDialogTitle, QString(), kFilter);
+    const QString path = ui::askSaveFileName(this, kDialogTitle, QString(), kFilter);
     if (!path.isEmpty() && !saveFile(path))
       ui::show(this,
                {QStringLiteral("文件无法打开！"), QString(), ui::MsgIcon::None, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});

@@ -363,6 +363,10 @@ SheetPrintResult MapSheetPrinter::Print_Map(const MapSheet& sheet, SheetMap& map
     if (!printed) mError = session.error();
   }
   device.setFullPage(wasFullPage);
+  if (mPrinter.jobCancelled()) {
+    printing::RestorePaper(mPrinter, mPaperManual);
+    return SheetPrintResult::Cancelled;
+  }
   if (!printed) return SheetPrintResult::Failed;
   ui::notify(parent, QStringLiteral("输出完毕！"), ui::MsgIcon::None, ui::programTitle());
   printing::RestorePaper(mPrinter, mPaperManual);

@@ -27,6 +27,7 @@ enum class SheetPrintResult {
   Declined,      // the clerk did not go on after the paper question
   RulerRefused,  // the extent is too large for the degree ruler: "请转为非经纬网图，然后打印！" was shown
   Failed,        // the printer could not print the page (nothing came out)
+  Cancelled,     // no file was named for the PDF printer: nothing came out, the paper restored
 };
 
 class MapSheetPrinter {

@@ -336,7 +336,8 @@ void Singl_Map::cmdPrint() {
       return;
     const bool printed = printAsDrawn(paper);
     if (paper.paperCode > 0) printing::RestorePaper(mPrinter, mPaperManual);
-    if (!printed) ui::critical(this, QStringLiteral("打印机错误！"), QStringLiteral("错误"));
+    if (!printed && !mPrinter.jobCancelled())
+      ui::critical(this, QStringLiteral("打印机错误！"), QStringLiteral("错误"));
   }
   s.Fprint = false;
   if (figure) redrawAtScale(*figure);

@@ -96,6 +96,7 @@ PrintOutcome PrintCommand(ReportContext& context, QWidget* parent) {
   ok = session.finish() && ok;
   if (automatic) putBack(printer, paperSize, orientation);
   engine.showContinuationParts(shown);
+  if (session.cancelled()) return PrintOutcome::Cancelled;
   return ok ? PrintOutcome::Printed : failed(parent, session.error());
 }
 
@@ -116,6 +117,7 @@ PrintOutcome PrintAllPages(ReportContext& context, QWidget* parent) {
     }
   }
   ok = session.finish() && ok;
+  if (session.cancelled()) return PrintOutcome::Cancelled;
   return ok ? PrintOutcome::Printed : failed(parent, session.error());
 }
 

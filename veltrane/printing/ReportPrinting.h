@@ -18,7 +18,7 @@ struct ReportContext;
 
 enum class PrintOutcome {
   Printed,
-  Cancelled,  // the user answered Cancel: nothing printed
+  Cancelled,  // the user answered Cancel (or named no file for the PDF printer): nothing printed
   NoPrinter,  // no printer installed (the message was shown)
   Failed,     // the printer or a binding failed (the message was shown)
 };

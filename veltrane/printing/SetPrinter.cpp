@@ -21,7 +21,7 @@ namespace report {
 SetPrinter::SetPrinter(printing::ProgramPrinter& printer, bool paperManual, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mPrinter(printer),
-      mDefaultName(printer.catalog().defaultPrinterName()),
+      mDefaultName(printer.defaultPrinterName()),
       mCombo(new QComboBox(this)),
       mProperties(new QPushButton(QStringLiteral("属性"), this)),
       mStatus(new QLabel(this)),
@@ -55,19 +55,15 @@ SetPrinter::SetPrinter(printing::ProgramPrinter& printer, bool paperManual, QWid
   connect(confirm, &QPushButton::clicked, this, &SetPrinter::confirmClicked);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  const QList<printing::PrinterInfo> printers = printer.catalog().printers();
+  // The list ends with the PDF printer, so it is never empty.
+  const QList<printing::PrinterInfo> printers = printer.printers();
   int selected = 0;
   for (int i = 0; i < printers.size(); ++i) {
     mCombo->addItem(printers.at(i).deviceName);
     if (printers.at(i).deviceName == mDefaultName && selected == 0) selected = i;
   }
-  // With no printer installed the list stays empty and nothing can be chosen but the paper mode.
-  mCombo->setEnabled(!printers.isEmpty());
-  mProperties->setEnabled(!printers.isEmpty());
-  if (!printers.isEmpty()) {
-    mCombo->setCurrentIndex(selected);
-    showPrinter(selected);
-  }
+  mCombo->setCurrentIndex(selected);
+  showPrinter(selected);
   mAutomatic->setChecked(!paperManual);
   adjustSize();
   setFixedSize(sizeHint());
@@ -98,7 +94,7 @@ QString SetPrinter::portText() const {
 
 void SetPrinter::showPrinter(int index) {
   const QString name = mCombo->itemText(index);
-  for (const printing::PrinterInfo& p : mPrinter.catalog().printers()) {
+  for (const printing::PrinterInfo& p : mPrinter.printers()) {
     if (p.deviceName != name) continue;
     mStatus->setText(name == mDefaultName ? QStringLiteral("默认打印机；就绪") : QStringLiteral("就绪"));
     mDriver->setText(p.driverName);
@@ -114,7 +110,7 @@ void SetPrinter::propertiesClicked() {
   QPrinter other(QPrinter::HighResolution);
   QPrinter* target = &mPrinter.device();
   if (name != mPrinter.deviceName()) {
-    other.setPrinterName(name);
+    printing::ProgramPrinter::aim(other, name);
     target = &other;
   }
   if (name.isEmpty() || !target->isValid()) {

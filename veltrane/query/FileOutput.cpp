@@ -2,11 +2,10 @@
 
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/SaveFileDialog.h"
 #include "veltrane/query/ExportToMdb.h"
 #include "veltrane/query/SubmitWriter.h"
 #include "veltrane/query/TextLines.h"
-
-#include <QFileDialog>
 
 namespace query {
 
@@ -22,12 +21,8 @@ QString chooseFile(QWidget* parent, const QueryEnvironment& environment, OutForm
   if (environment.chooseSaveFile) return environment.chooseSaveFile(parent, format);
   const QString filter =
       format == OutFormat::Database ? QStringLiteral("MS Access Files(*.mdb)") : QStringLiteral("文本文件 (*.txt)");
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter(filter);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the window asks itself
-  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                 : QString();
+  return ui::askSaveFileName(parent, QString(), QString(), filter,
+                             QFileDialog::DontConfirmOverwrite);  // the window asks itself
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ void printGrid(QWidget* parent, printing::ProgramPrinter& printer, bool paperMan
     ui::notify(parent, QStringLiteral("超页宽，请调整列宽或重新选择字段名！ "), ui::MsgIcon::None,
                QStringLiteral("打印测试"));
   } else if (!printLayout(printer, layout)) {
-    ui::notify(parent, QStringLiteral("打印机未设置！"), ui::MsgIcon::None);
+    if (!printer.jobCancelled()) ui::notify(parent, QStringLiteral("打印机未设置！"), ui::MsgIcon::None);
     return;
   }
   printing::RestorePaper(printer, paperManual);

@@ -4,6 +4,7 @@
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/runtime/ProgramFolder.h"
+#include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "forms/shell/LOADMESS.h"
 #include "forms/shell/LOADPROM.h"
@@ -15,7 +16,6 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QPrinterInfo>
 #include <QTimer>
 
 namespace veltrane {
@@ -42,7 +42,7 @@ MAINMENU* Main(AppState& state) {
   splash->show();
   splash->repaint();
 
-  state.gPrinterCount = qint16(QPrinterInfo::availablePrinterNames().size());
+  state.gPrinterCount = qint16(printing::availablePrinterCount());
 
   auto* window = new MAINMENU(state);
   waitLettingEventsRun(1500);

@@ -1,13 +1,13 @@
 #include "veltrane/shell/ProgramServerLink.h"
 
 #include "common/core/runtime/ProgramFolder.h"
+#include "common/gui/ui/SaveFileDialog.h"
 #include "veltrane/map/frmMap.h"
 #include "veltrane/query/QueryEnvironment.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/serverlink/ServerLink.h"
 #include "veltrane/session/AppState.h"
 
-#include <QFileDialog>
 #include <QPointer>
 
 namespace veltrane {
@@ -41,11 +41,7 @@ void addMapServerLink(AppState& state, MapWindowServices& services) {
     context.map = &state.mapContext;
     context.programFolder = ProgramFolder::path();
     context.chooseCopyFile = [](QWidget* parent) {
-      QFileDialog dialog(parent);
-      dialog.setAcceptMode(QFileDialog::AcceptSave);
-      dialog.setNameFilters({QStringLiteral("MICOSOFT ACCESS数据库(*.mdb)")});
-      return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                     : QString();
+      return ui::askSaveFileName(parent, QString(), QString(), QStringLiteral("MICOSOFT ACCESS数据库(*.mdb)"));
     };
     const QPointer<frmMap> map(window);
     serverlink::openExtractionDialog(window, state.remote, state.gUnitCode, context, {left, top, right, bottom}, [map] {

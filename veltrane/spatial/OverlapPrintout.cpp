@@ -34,8 +34,9 @@ bool Print_Result(printing::ProgramPrinter& printer, const QString& text, const 
   if (!printing::PrepareJobPaper(printer, 9, 1, paperManual, parent)) return false;
   printing::PrintSession session(printer);
   QPainter* painter = session.beginSheet();
-  const auto fail = [parent] {
-    ui::notify(parent, QStringLiteral("打印机未准备好"), ui::MsgIcon::Critical, QStringLiteral("打印错误"));
+  const auto fail = [parent, &session] {
+    if (!session.cancelled())
+      ui::notify(parent, QStringLiteral("打印机未准备好"), ui::MsgIcon::Critical, QStringLiteral("打印错误"));
     return false;
   };
   if (!painter) return fail();

@@ -5,16 +5,16 @@
 #include "common/gui/printing/JobPaper.h"
 #include "common/gui/printing/PrintSession.h"
 #include "common/gui/printing/ProgramPrinter.h"
+#include "common/gui/sheets/SheetWorkbook.h"
+#include "common/gui/ui/SaveFileDialog.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/statistics/SheetBuilding.h"
 #include "veltrane/statistics/SheetText.h"
 #include "veltrane/statistics/SheetView.h"
 #include "veltrane/statistics/SheetWindowLayout.h"
-#include "common/gui/sheets/SheetWorkbook.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -218,9 +218,9 @@ int StatisticsWindow::editSettings() {
 }
 
 QString StatisticsWindow::chooseFile(const QString& filter, const QString& proposed) {
-  const QString path = mContext.chooseFile ? mContext.chooseFile(this, filter, proposed)
-                                           : QFileDialog::getSaveFileName(this, QString(), proposed, filter, nullptr,
-                                                                          QFileDialog::DontConfirmOverwrite);
+  const QString path = mContext.chooseFile
+                           ? mContext.chooseFile(this, filter, proposed)
+                           : ui::askSaveFileName(this, QString(), proposed, filter, QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return QString();
   if (QFileInfo::exists(path) && !ui::askYesNo(this, kOverwrite)) return QString();
   return path;
@@ -241,7 +241,9 @@ void StatisticsWindow::exportWorkbook(const QString& sheetName) {
   if (path.isEmpty()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString error;
-  const bool written = Flex_To_Excel(path, mSheet.head, mSheet.title, mSheet.body, sheetName, &error);
+  // The workbook prints on the sheet's own paper, scaled to one page as the window prints it.
+  const XlsxSheetWriter::PageSetup page{mConfig.paperSize, mConfig.orientation == printing::Landscape, 1, 1};
+  const bool written = Flex_To_Excel(path, mSheet.head, mSheet.title, mSheet.body, sheetName, page, &error);
   QApplication::restoreOverrideCursor();
   if (written)
     ui::information(this, QStringLiteral("Excel表输出完成..."));
@@ -260,7 +262,8 @@ void StatisticsWindow::printSheet() {
     ui::notify(this, kTooBig, ui::MsgIcon::Warning, QStringLiteral("错误"));
   } else {
     printReport();
-    if (mContext.writeLog) {
+    // A job the clerk cancelled (no file named for the PDF printer) printed nothing to log.
+    if (mContext.writeLog && !printer->jobCancelled()) {
       mContext.writeLog(QStringLiteral("打印[") + mConfig.caption + mConfig.logSuffix +
                         (mConfig.logPeriod ? periodPanel() : QString()));
     }
@@ -283,7 +286,8 @@ bool StatisticsWindow::printReport() {
   }
   QApplication::restoreOverrideCursor();
   mPanels[0]->setText(kept);
-  if (!printed) ui::notify(this, kPrintFault, ui::MsgIcon::Warning, QStringLiteral("严重错误"));
+  if (!printed && !mContext.printer->jobCancelled())
+    ui::notify(this, kPrintFault, ui::MsgIcon::Warning, QStringLiteral("严重错误"));
   return printed;
 }
 

@@ -2,10 +2,10 @@
 
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/SaveFileDialog.h"
 #include "common/gui/ui/Twips.h"
 #include "veridane/shell/helpers/GridToExcel.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressBar>
@@ -62,8 +62,8 @@ void ErrorWindow::selectRow(int r) {
 }
 
 void ErrorWindow::exportGrid(const QString& title, qint16 kind) {
-  const QString path =
-      QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"));
+  const QString path = ui::askSaveFileName(this, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"),
+                                           QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return;
   if (FileExists(path) && !ui::askYesNo(this, QStringLiteral("文件已经存在,是否覆盖?"))) return;
   GridSheet sheet;

@@ -2,13 +2,13 @@
 
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/SaveFileDialog.h"
 #include "common/gui/ui/Twips.h"
 #include "veridane/checks/ListGridModel.h"
 #include "veridane/checks/SetPic.h"
 #include "veridane/shell/helpers/GridToExcel.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -202,8 +202,8 @@ void addSelectionMenu(QMenu* popup, const char* const (&captions)[3], const std:
 
 void exportListGrid(QWidget* window, const ListGrid& list, const QString& title, WidthRounding rounding,
                     QProgressBar* progress) {
-  const QString path =
-      QFileDialog::getSaveFileName(window, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"));
+  const QString path = ui::askSaveFileName(window, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"),
+                                           QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return;
   if (FileExists(path) && !ui::askYesNo(window, QStringLiteral("文件已经存在,是否覆盖?"))) return;
   GridSheet sheet;

@@ -171,7 +171,7 @@ bool printOverlapSketch(printing::ProgramPrinter& printer, bool paperManual, con
   QString error;
   const bool printed = Print_Sketch(printer, sketch, list, markSerials, &error);
   printing::RestorePaper(printer, paperManual);
-  if (!printed) ui::critical(parent, QStringLiteral("打印失败！\n") + error);
+  if (!printed && !printer.jobCancelled()) ui::critical(parent, QStringLiteral("打印失败！\n") + error);
   return printed;
 }
 

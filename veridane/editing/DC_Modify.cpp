@@ -113,10 +113,11 @@ void DC_Modify::buildPages() {
   mCleanUp = new CleanUpPage;
   QWidget* coords = buildCoordsPage();
   AreaSketchPage* sketch = buildAreaPage(modifyAreaCaptions(), 4);
-  auto* recalculate = new QPushButton(QStringLiteral("重新计算"), sketch);
-  recalculate->setObjectName(QStringLiteral("KnCmd_4"));
-  ui::placeInTwips(recalculate, 6400, 860, 1100, 360);
-  connect(recalculate, &QPushButton::clicked, this, &DC_Modify::recalculateExtent);
+  mRecalculate = new QPushButton(QStringLiteral("重新计算"), sketch);
+  mRecalculate->setObjectName(QStringLiteral("KnCmd_4"));
+  ui::placeInTwips(mRecalculate, 6400, 860, 1100, 360);
+  mRecalculate->hide();  // offered only for an error of the extent (showErrors)
+  connect(mRecalculate, &QPushButton::clicked, this, &DC_Modify::recalculateExtent);
 
   addPage(QStringLiteral("DataP"), QStringLiteral("基本数据项"), mSheets[0]);
   addPage(QStringLiteral("DataO"), QStringLiteral("其他数据项"), mSheets[1]);
@@ -256,9 +257,15 @@ void DC_Modify::showErrors(const ErrList& errors) {
   CleanUpPage& page = *mCleanUp;
   const QString licence = mRecord.text(schema::kLicenceNo);
   db::Connection* conn = mState.gMainConn.get();
+  mRecalculate->hide();
+  mRecalculate->setEnabled(false);
   for (const ErrDesc* entry : fillErrorList(errors)) {
     const QColor colour = levelColour(entry->errType);
     if (entry->field == u"区域坐标" && entry->code == u"1008") overlapButton()->show();
+    if (entry->field == u"四至坐标") {
+      mRecalculate->show();
+      mRecalculate->setEnabled(true);
+    }
     switch (entry->errClass) {
       case 1:
       case 3:
@@ -545,15 +552,15 @@ bool DC_Modify::saveProject() {
 }
 
 void DC_Modify::recalculateExtent() {
-  const QString area = mRecord.text(schema::kAreaCoords);
-  const checks::AreaStrResult read = checks::Check_Area_Str(area);
+  const checks::AreaStrResult read = checks::Check_Area_Str(mRecord.text(schema::kAreaCoords));
   if (read.extent.minX == 999) return;  // no point read
-  // Geographic areas leave their extent in packed degrees; the boxes take decimal ones.
-  const bool packed = Get_AreaStr_Kind(area) == 0;
+  // The extent is in decimal degrees already, whatever the notation of the points. A box whose
+  // text stays the same is left alone, so a right extent does not mark the project as edited.
   const float values[4] = {read.extent.minX, read.extent.maxX, read.extent.minY, read.extent.maxY};
   for (int i = 0; i < 4; ++i) {
-    QString text = QString::number(double(values[i]), 'f', 4);
-    setBoxText(box(kTxt, 43 + i), Format_DMS(packed ? DMS_To_Degree(text) : double(values[i])));
+    QWidget* target = box(kTxt, 43 + i);
+    const QString text = Format_DMS(double(values[i]));
+    if (boxText(target) != text) setBoxText(target, text);
   }
 }
 

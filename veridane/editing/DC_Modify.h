@@ -69,7 +69,8 @@ class DC_Modify : public RecordEditor {
 
   EditorSheet* mSheets[2] = {};
   CleanUpPage* mCleanUp = nullptr;
-  QPushButton* mFetch = nullptr;  // 调库
+  QPushButton* mFetch = nullptr;        // 调库
+  QPushButton* mRecalculate = nullptr;  // 重新计算 of the extent
   ModifyMineralPicker* mMineralPicker = nullptr;
   std::optional<db::Record> mRelatedRow;   // the change or extension row
   std::optional<db::Record> mTransferRow;  // the transfer row whose 原许可证号 is the licence

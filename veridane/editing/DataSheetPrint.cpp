@@ -345,7 +345,7 @@ bool Print_Data_Sheet(printing::ProgramPrinter& printer, QWidget* page, const Sh
   printing::PrintSession session(printer);
   QPainter* painter = session.beginSheet();
   if (!painter) {
-    ui::critical(parent, session.error());
+    if (!session.cancelled()) ui::critical(parent, session.error());
     return done(false);
   }
   Print_Page_Controls(*painter, printer.device().resolution(), page, layout, sketch);

@@ -158,6 +158,8 @@ bool Print_Report(printing::ProgramPrinter& printer, const ListDocument& doc, co
   const int first = std::max(int(pages.printFrom) - 1, 0);
   const int last = std::min(int(pages.printTo) - 1, int(doc.pages.size()) - 1);
   if (first > last) return true;
+  // The pages go out as one job (the PDF printer asks for its file here).
+  if (printer.startJob() == printing::ProgramPrinter::JobStart::Cancelled) return false;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   QPrinter& device = printer.device();
   QPainter painter;
@@ -173,6 +175,7 @@ bool Print_Report(printing::ProgramPrinter& printer, const ListDocument& doc, co
   }
   if (printed) printed = printing::PrnEndDoc(painter);
   if (painter.isActive()) painter.end();
+  printer.endJob();
   QGuiApplication::restoreOverrideCursor();
   if (!printed) ui::notify(nullptr, kPrintFault, ui::MsgIcon::Warning, QStringLiteral("严重错误"));
   return printed;

@@ -3,6 +3,7 @@
 #include "common/core/ui/MessageService.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/SaveFileDialog.h"
 #include "veridane/checks/CheckState.h"
 #include "veridane/shell/VeridaneState.h"
 
@@ -72,13 +73,22 @@ bool pickWithPrintDialog(printing::ProgramPrinter* program, QWidget* parent, int
   printer.setFromTo(std::clamp(from, 1, std::max(pageCount, 1)), std::clamp(to, 1, std::max(pageCount, 1)));
   printer.setPrintRange(QPrinter::PageRange);
   QPrintDialog dialog(&printer, parent);
-  dialog.setOptions(QAbstractPrintDialog::PrintPageRange);
+  // Printing to a file stays offered: on a machine without a system printer it is the only printer.
+  dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile);
   dialog.setMinMax(1, std::max(pageCount, 1));
   if (dialog.exec() != QDialog::Accepted) return false;
-  if (program) program->makeCurrent(printer.printerName());
   allPages = printer.printRange() != QPrinter::PageRange;
   from = printer.fromPage();
   to = printer.toPage();
+  if (!program) return true;
+  // The dialog's "print to file" is the PDF printer, with the file already chosen.
+  const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+  if (file.isEmpty()) {
+    program->makeCurrent(printer.printerName());
+  } else {
+    program->makeCurrent(printing::pdfPrinterName());
+    program->setNextJobFile(ui::withFilterSuffix(file, QStringLiteral("PDF 文件 (*.pdf)")));
+  }
   return true;
 }
 

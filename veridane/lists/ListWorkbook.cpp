@@ -2,8 +2,8 @@
 
 #include "common/core/ui/MessageService.h"
 #include "common/gui/sheets/SheetWorkbook.h"
+#include "common/gui/ui/SaveFileDialog.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -75,9 +75,8 @@ bool exportListWorkbook(QWidget* parent, const ListDocument& doc, ListKind kind,
 }
 
 void saveListWorkbook(QWidget* parent, const ListDocument& doc, ListKind kind, QProgressBar* progress) {
-  const QString path =
-      QFileDialog::getSaveFileName(parent, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"),
-                                   nullptr, QFileDialog::DontConfirmOverwrite);
+  const QString path = ui::askSaveFileName(parent, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"),
+                                           QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return;
   if (QFileInfo::exists(path) && !ui::askYesNo(parent, QStringLiteral("文件已经存在,是否覆盖?"))) return;
   exportListWorkbook(parent, doc, kind, path, progress);

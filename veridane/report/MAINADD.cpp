@@ -2,6 +2,7 @@
 
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/SaveFileDialog.h"
 #include "veridane/report/ReportLogDisplay.h"
 #include "veridane/shell/VeridaneState.h"
 
@@ -105,9 +106,8 @@ QString MAINADD::targetPath() const {
 }
 
 void MAINADD::pickTarget() {
-  const QString path =
-      QFileDialog::getSaveFileName(this, QStringLiteral("选择数据库"), QFileInfo(targetPath()).fileName(), kFilter,
-                                   nullptr, QFileDialog::DontConfirmOverwrite);
+  const QString path = ui::askSaveFileName(this, QStringLiteral("选择数据库"), QFileInfo(targetPath()).fileName(),
+                                           kFilter, QFileDialog::DontConfirmOverwrite);
   if (!path.isEmpty()) chooseTarget(path);
 }
 

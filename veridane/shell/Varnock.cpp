@@ -5,6 +5,7 @@
 #include "common/core/helpers/RudIni.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "forms/shell/LOADMESS.h"
 #include "forms/shell/LOADPROM.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QPrinterInfo>
 
 namespace veridane {
 
@@ -83,7 +83,7 @@ std::unique_ptr<DCMain> Varnock::Main(const QStringList& arguments,
   auto splash = std::make_unique<LOADMESS>(SplashTexts::veridane());
   splash->show();
   splash->repaint();
-  mState.gPrinterCount = qint16(QPrinterInfo::availablePrinterNames().size());
+  mState.gPrinterCount = qint16(printing::availablePrinterCount());
   if (!requiredFilesExist()) {
     endWith(splash.get(), QStringLiteral("缺少系统必须的数据库,无法运行..."));
     mState.endProgram();

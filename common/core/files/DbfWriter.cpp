@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace dbf {
 
 namespace {
@@ -79,6 +81,13 @@ std::optional<TableLayout> readLayout(const QByteArray& bytes) {
   return layout;
 }
 
+// The header's date: years since 1900, month, day at bytes 1 to 3.
+void putDate(QByteArray& header, QDate date) {
+  header[1] = char(std::clamp(date.year() - 1900, 0, 255));
+  header[2] = char(date.month());
+  header[3] = char(date.day());
+}
+
 }  // namespace
 
 std::optional<QByteArray> gbkCut(const QString& text, int maxBytes) {
@@ -97,9 +106,7 @@ std::optional<QByteArray> gbkCut(const QString& text, int maxBytes) {
 QByteArray headerBytes(const std::vector<FieldDescriptor>& fields, QDate date, quint32 recordCount, quint8 codePage) {
   QByteArray bytes(32, '\0');
   bytes[0] = char(hasMemo(fields) ? 0x83 : 0x03);
-  bytes[1] = char(date.year() % 100);
-  bytes[2] = char(date.month());
-  bytes[3] = char(date.day());
+  putDate(bytes, date);
   putLe32(bytes, 4, recordCount);
   putLe16(bytes, 8, quint16(32 * fields.size() + 33));
   putLe16(bytes, 10, quint16(recordLength(fields)));
@@ -138,7 +145,7 @@ DbfWriter::DbfWriter(const QString& path, std::vector<FieldDescriptor> fields, Q
 
 DbfWriter::~DbfWriter() = default;
 
-std::unique_ptr<DbfWriter> DbfWriter::openForAppend(const QString& path) {
+std::unique_ptr<DbfWriter> DbfWriter::openForAppend(const QString& path, QDate date) {
   std::unique_ptr<DbfWriter> writer(new DbfWriter());
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
@@ -158,7 +165,9 @@ std::unique_ptr<DbfWriter> DbfWriter::openForAppend(const QString& path) {
     writer->fail(Status::OpenFailed, writer->mFiles->table.errorString());
     return writer;
   }
-  if (writer->mFiles->table.write(bytes.left(layout->end)) != layout->end)
+  QByteArray kept = bytes.left(layout->end);
+  putDate(kept, date);
+  if (writer->mFiles->table.write(kept) != layout->end)
     writer->fail(Status::WriteFailed, writer->mFiles->table.errorString());
   return writer;
 }

@@ -4,12 +4,13 @@
 // whole table: both are written beside their targets and renamed over them at the end, so a failure
 // (a file that cannot be made, a value that does not fit) leaves existing files as they were.
 //
-// Header: version 0x03 (0x83 with a memo field), the date as year modulo 100, month, day, the
-// record count (kept by the writer), header and record lengths, the code-page mark at byte 29 (0
-// unless given); every other reserved byte is zero.
+// Header: version 0x03 (0x83 with a memo field), the date as years since 1900 (2026 is 126), month,
+// day, the record count (kept by the writer), header and record lengths, the code-page mark (the
+// language driver) at byte 29 (0 unless given); every other reserved byte is zero.
 //
-// An existing table without memo fields can also be opened to append rows: its header, fields and
-// records are kept, and the new records follow them, again all or nothing.
+// An existing table without memo fields can also be opened to append rows: its fields, records and
+// code-page mark are kept, its date becomes the date of the writing, and the new records follow
+// them, again all or nothing.
 
 #include <QByteArray>
 #include <QDate>
@@ -21,6 +22,9 @@
 
 namespace dbf {
 
+/// The code-page mark of a table whose texts are GBK (code page 936), as readers such as GDAL take it.
+constexpr quint8 kCodePageGbk = 0x7A;
+
 /// One field of the table. type is 'C' (text), 'N' (number), 'D' (date), 'M' (memo) or 0 for a
 /// column without mapping, which takes no bytes of the record (its length should be 0).
 struct FieldDescriptor {
@@ -30,7 +34,8 @@ struct FieldDescriptor {
   int decimals = 0;
 };
 
-/// The 32-byte header and the descriptors with their 0x0D terminator, as written for the date.
+/// The 32-byte header and the descriptors with their 0x0D terminator, as written for the date
+/// (a year before 1900 is written as 0, after 2155 as 255).
 QByteArray headerBytes(const std::vector<FieldDescriptor>& fields, QDate date, quint32 recordCount = 0,
                        quint8 codePage = 0);
 
@@ -59,9 +64,10 @@ class DbfWriter {
   DbfWriter(const QString& path, std::vector<FieldDescriptor> fields, QDate date = QDate::currentDate(),
             quint8 codePage = 0);
 
-  /// Opens the existing table at path to append rows after its records. A file that is no table, or
-  /// a table with memo fields, fails with OpenFailed; the file stays as it was until finish().
-  static std::unique_ptr<DbfWriter> openForAppend(const QString& path);
+  /// Opens the existing table at path to append rows after its records, its header dated `date`. A
+  /// file that is no table, or a table with memo fields, fails with OpenFailed; the file stays as it
+  /// was until finish().
+  static std::unique_ptr<DbfWriter> openForAppend(const QString& path, QDate date = QDate::currentDate());
 
   /// The table's fields (read from the file when opened for appending).
   const std::vector<FieldDescriptor>& fields() const { return mFields; }

@@ -42,6 +42,7 @@ struct XlsxSheetWriter::Impl {
     format_set_font_size(made, style.fontSize);
     if (style.bold) format_set_bold(made);
     if (style.wrap) format_set_text_wrap(made);
+    if (style.shrink && !style.wrap) format_set_shrink(made);
     if (style.border) format_set_border(made, LXW_BORDER_THIN);
     if (style.text) format_set_num_format(made, "@");
     static const uint8_t kH[] = {LXW_ALIGN_NONE, LXW_ALIGN_LEFT, LXW_ALIGN_CENTER, LXW_ALIGN_RIGHT};
@@ -88,6 +89,17 @@ void XlsxSheetWriter::setColumnWidth(int column, double width) {
 
 void XlsxSheetWriter::setRowHeight(int row, double points) {
   if (d->sheet) worksheet_set_row(d->sheet, lxw_row_t(row), points, nullptr);
+}
+
+void XlsxSheetWriter::setPageSetup(const PageSetup& page) {
+  if (!d->sheet) return;
+  if (page.paper > 0) worksheet_set_paper(d->sheet, uint8_t(page.paper));
+  if (page.landscape)
+    worksheet_set_landscape(d->sheet);
+  else
+    worksheet_set_portrait(d->sheet);
+  if (page.fitWide > 0 || page.fitTall > 0)
+    worksheet_fit_to_pages(d->sheet, uint16_t(page.fitWide), uint16_t(page.fitTall));
 }
 
 namespace {

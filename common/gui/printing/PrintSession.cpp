@@ -19,7 +19,7 @@ QString whyNotStarted(const QPrinter& device, const QString& deviceName) {
 
 }  // namespace
 
-PrintSession::PrintSession(ProgramPrinter& printer) : mPrinter(printer), mToFile(!printer.pdfOutput().isEmpty()) {}
+PrintSession::PrintSession(ProgramPrinter& printer) : mPrinter(printer), mToFile(printer.printsToFile()) {}
 
 PrintSession::~PrintSession() {
   finish();
@@ -27,6 +27,14 @@ PrintSession::~PrintSession() {
 
 QPainter* PrintSession::beginSheet() {
   if (mInSheet) endSheet();
+  if (mCancelled) return nullptr;
+  if (!mStarted) {
+    mStarted = true;
+    if (mPrinter.startJob() == ProgramPrinter::JobStart::Cancelled) {
+      mCancelled = true;
+      return nullptr;
+    }
+  }
   QPrinter& device = mPrinter.device();
   bool ok = true;
   if (mToFile && mPainter.isActive())
@@ -34,7 +42,7 @@ QPainter* PrintSession::beginSheet() {
   else
     ok = mPainter.begin(&device);
   if (!ok) {
-    mError = mToFile ? QStringLiteral("无法写入文件: ") + mPrinter.pdfOutput()
+    mError = mToFile ? QStringLiteral("无法写入文件: ") + mPrinter.outputFile()
                      : QStringLiteral("打印机无法开始打印: ") + whyNotStarted(device, mPrinter.deviceName());
     return nullptr;
   }
@@ -54,7 +62,9 @@ bool PrintSession::endSheet() {
 bool PrintSession::finish() {
   endSheet();
   if (mToFile && mPainter.isActive() && !mPainter.end())
-    mError = QStringLiteral("无法写入文件: ") + mPrinter.pdfOutput();
+    mError = QStringLiteral("无法写入文件: ") + mPrinter.outputFile();
+  if (mStarted && !mCancelled) mPrinter.endJob();
+  mStarted = false;
   return !failed();
 }
 

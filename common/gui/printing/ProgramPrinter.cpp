@@ -1,9 +1,17 @@
 #include "common/gui/printing/ProgramPrinter.h"
 
+#include "common/gui/ui/SaveFileDialog.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
+
+#include <utility>
 
 namespace printing {
 
@@ -11,6 +19,44 @@ namespace {
 // A PDF file gets the resolution of an ordinary laser printer, so that the pixel widths of the
 // layouts' lines look as they do on paper.
 constexpr int kPdfResolution = 600;
+}  // namespace
+
+QString pdfPrinterName() {
+  return QStringLiteral("打印到 PDF 文件");
+}
+
+namespace {
+
+PrinterInfo pdfPrinter() {
+  return {pdfPrinterName(), QStringLiteral("PDF"), QStringLiteral("打印时选择文件")};
+}
+
+// The question starts in the folder of the last PDF file, at first in the user's documents.
+QString& lastPdfFolder() {
+  static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return folder;
+}
+
+QString askPdfFile(QWidget* parent) {
+  // A print command may have put up the wait cursor; the question shows the ordinary one.
+  QList<QCursor> waiting;
+  while (const QCursor* cursor = QGuiApplication::overrideCursor()) {
+    waiting.prepend(*cursor);
+    QGuiApplication::restoreOverrideCursor();
+  }
+  const QString path =
+      ui::askSaveFileName(parent ? parent : QApplication::activeWindow(), QStringLiteral("打印到 PDF 文件"),
+                          lastPdfFolder(), QStringLiteral("PDF 文件 (*.pdf)"));
+  for (const QCursor& cursor : waiting) QGuiApplication::setOverrideCursor(cursor);
+  if (!path.isEmpty()) lastPdfFolder() = QFileInfo(path).absolutePath();
+  return path;
+}
+
+ProgramPrinter::PdfFileChooser& defaultChooser() {
+  static ProgramPrinter::PdfFileChooser chooser;
+  return chooser;
+}
+
 }  // namespace
 
 QList<PrinterInfo> SystemPrinterCatalog::printers() const {
@@ -24,28 +70,48 @@ QString SystemPrinterCatalog::defaultPrinterName() const {
   return QPrinterInfo::defaultPrinterName();
 }
 
+int availablePrinterCount() {
+  return int(QPrinterInfo::availablePrinterNames().size()) + 1;
+}
+
 ProgramPrinter::ProgramPrinter(std::unique_ptr<PrinterCatalog> catalog)
     : mCatalog(catalog ? std::move(catalog) : std::make_unique<SystemPrinterCatalog>()),
-      mPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-  const QList<PrinterInfo> list = mCatalog->printers();
+      mPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      mChooseFile(defaultChooser() ? defaultChooser() : askPdfFile) {
+  const QList<PrinterInfo> list = printers();
   const QString preferred = mCatalog->defaultPrinterName();
   for (const PrinterInfo& p : list)
-    if (p.deviceName == preferred) mDeviceName = preferred;
-  if (mDeviceName.isEmpty() && !list.isEmpty()) mDeviceName = list.first().deviceName;
-  if (!mDeviceName.isEmpty()) mPrinter->setPrinterName(mDeviceName);
+    if (!preferred.isEmpty() && p.deviceName == preferred) mDeviceName = preferred;
+  if (mDeviceName.isEmpty()) mDeviceName = list.first().deviceName;
+  aimDevice();
 }
 
 ProgramPrinter::~ProgramPrinter() = default;
 
+ProgramPrinter::PdfFileChooser ProgramPrinter::setDefaultPdfFileChooser(PdfFileChooser chooser) {
+  return std::exchange(defaultChooser(), std::move(chooser));
+}
+
+QList<PrinterInfo> ProgramPrinter::printers() const {
+  QList<PrinterInfo> list = mCatalog->printers();
+  list.append(pdfPrinter());
+  return list;
+}
+
 int ProgramPrinter::printerCount() const {
-  return int(mCatalog->printers().size());
+  return int(printers().size());
+}
+
+bool ProgramPrinter::isPdfPrinter() const {
+  return mDeviceName == pdfPrinterName();
 }
 
 bool ProgramPrinter::makeCurrent(const QString& deviceName) {
-  for (const PrinterInfo& p : mCatalog->printers()) {
+  for (const PrinterInfo& p : printers()) {
     if (p.deviceName != deviceName) continue;
     mDeviceName = deviceName;
-    if (mPdfOutput.isEmpty()) mPrinter->setPrinterName(deviceName);
+    mJobFile.clear();
+    aimDevice();
     return true;
   }
   return false;
@@ -53,20 +119,65 @@ bool ProgramPrinter::makeCurrent(const QString& deviceName) {
 
 void ProgramPrinter::setPdfOutput(const QString& path) {
   mPdfOutput = path;
-  const QPageLayout layout = mPrinter->pageLayout();
-  const int copies = mPrinter->copyCount();
-  if (path.isEmpty()) {
-    mPrinter->setOutputFileName({});
-    if (!mDeviceName.isEmpty()) mPrinter->setPrinterName(mDeviceName);
+  aimDevice();
+}
+
+void ProgramPrinter::setNextJobFile(const QString& path) {
+  if (!isPdfPrinter() || !mPdfOutput.isEmpty()) return;
+  mJobFile = path;
+  aimDevice();
+}
+
+bool ProgramPrinter::printsToFile() const {
+  return !mPdfOutput.isEmpty() || isPdfPrinter();
+}
+
+QString ProgramPrinter::outputFile() const {
+  return mPdfOutput.isEmpty() ? mJobFile : mPdfOutput;
+}
+
+ProgramPrinter::JobStart ProgramPrinter::startJob() {
+  mJobCancelled = false;
+  if (!mPdfOutput.isEmpty() || !isPdfPrinter() || !mJobFile.isEmpty()) return JobStart::Ready;
+  const QString path = mChooseFile ? mChooseFile(nullptr) : QString();
+  mJobCancelled = path.isEmpty();
+  if (mJobCancelled) return JobStart::Cancelled;
+  mJobFile = path;
+  aimDevice();
+  return JobStart::Ready;
+}
+
+void ProgramPrinter::endJob() {
+  if (mJobFile.isEmpty()) return;
+  mJobFile.clear();
+  aimDevice();
+}
+
+void ProgramPrinter::aim(QPrinter& printer, const QString& deviceName, const QString& outputFile) {
+  const QPageLayout layout = printer.pageLayout();
+  const int copies = printer.copyCount();
+  const bool fromDevice = printer.outputFormat() == QPrinter::NativeFormat;
+  const bool toFile = !outputFile.isEmpty() || deviceName == pdfPrinterName();
+  if (toFile) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(kPdfResolution);
+    printer.setOutputFileName(outputFile);
+    printer.setOutputFormat(QPrinter::PdfFormat);  // an empty file name falls back to the device
   } else {
-    mPrinter->setOutputFormat(QPrinter::PdfFormat);
-    mPrinter->setResolution(kPdfResolution);
-    mPrinter->setOutputFileName(path);
+    printer.setOutputFileName({});
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(deviceName);
   }
-  // Switching the output keeps the job's paper and copies.
-  mPrinter->setPageSize(layout.pageSize());
-  mPrinter->setPageOrientation(layout.orientation());
-  mPrinter->setCopyCount(copies);
+  // Output into a file or back from one keeps the job's paper and copies; another system printer
+  // comes with its own.
+  if (fromDevice && !toFile) return;
+  printer.setPageSize(layout.pageSize());
+  printer.setPageOrientation(layout.orientation());
+  printer.setCopyCount(copies);
+}
+
+void ProgramPrinter::aimDevice() {
+  aim(*mPrinter, mPdfOutput.isEmpty() ? mDeviceName : QString(), outputFile());
 }
 
 namespace {

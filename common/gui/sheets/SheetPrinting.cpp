@@ -7,6 +7,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sheets {
@@ -56,6 +57,23 @@ void printOneCall(const SheetPrinter& printer, const SheetFont& font, const Cell
 CellPlacement place(const SheetPrinter& printer, const CellRect& cell, QString& text, float size, int alignment) {
   if (printer.placement) return printer.placement(printer.painter, cell, text, size, alignment);
   return Print_Cell_Text(printer.painter, cell, text, size, alignment);
+}
+
+// The font size at which a one-line text fits between the cell's borders (20 twips inside each):
+// `size` when it fits already, else a smaller one, so that a long label stays inside its cell
+// instead of running over the next one.
+float fittingSize(QPainter& painter, const CellRect& cell, const QString& text, float size) {
+  const double room = cell.right - cell.left - 40;
+  if (room <= 0) return size;
+  setPrinterFontSize(painter, size);
+  const double width = printerTextWidth(painter, text);
+  if (width <= room) return size;
+  float fitted = float(std::floor(size * room / width * 4) / 4);  // in quarter points
+  for (; fitted > 1; fitted -= 0.25f) {
+    setPrinterFontSize(painter, fitted);
+    if (printerTextWidth(painter, text) <= room) break;
+  }
+  return std::max(fitted, 1.0f);
 }
 
 // The cells one printed cell covers: columns c..right and rows r..bottom.
@@ -119,8 +137,12 @@ void printFramedGrid(const SheetPrinter& printer, const SheetGrid& grid, qint32 
         continue;
       }
       const int alignment = grid.colAlignment(c);
-      const CellPlacement at = place(printer, cell, text, grid.font.size, alignment);
       SheetFont font = grid.font;
+      CellPlacement at = place(printer, cell, text, font.size, alignment);
+      if (rule == Join::Body && at.lines == 1) {
+        const float size = fittingSize(printer.painter, cell, text, font.size);
+        if (size < font.size) at = place(printer, cell, text, font.size = size, alignment);
+      }
       if (span.right > c && rule != Join::Block) {
         printOneCall(printer, font, at, text);
         Draw_Cell_Border(printer.painter, printer.state, 0, 1, cell, 0);

@@ -81,7 +81,9 @@ void writeBody(XlsxSheetWriter& sheet, const SheetGrid& body, int firstRow, cons
       int bottom = r;
       while (right == c && bottom + 1 < body.rows() && body.mergeCol(c) && body.text(bottom + 1, c) == text)
         done[++bottom * body.cols() + c] = true;
-      Style style = gridStyle(body.font, true, true, textColumn(options, c));
+      const bool oneLine = !text.contains(QChar(13)) && !text.contains(QChar(10));
+      Style style = gridStyle(body.font, !(options.shrinkSingleLines && oneLine), true, textColumn(options, c));
+      style.shrink = !style.wrap;
       align(style, body.colAlignment(c));
       writeBlock(sheet, firstRow + r, c, firstRow + bottom, right, bodyText(text, options, right > c), style);
     }
@@ -181,8 +183,11 @@ QString Excel_Range(int firstRow, int firstCol, int lastRow, int lastCol) {
 }
 
 bool Flex_To_Excel(const QString& path, const SheetGrid& head, const SheetGrid& title, const SheetGrid& body,
-                   const QString& sheetName, QString* error) {
-  return Grids_To_Excel(path, title, head, {body}, sheetName, WorkbookOptions{}, error);
+                   const QString& sheetName, const XlsxSheetWriter::PageSetup& page, QString* error) {
+  WorkbookOptions options;
+  options.shrinkSingleLines = true;
+  options.page = page;
+  return Grids_To_Excel(path, title, head, {body}, sheetName, options, error);
 }
 
 bool Grids_To_Excel(const QString& path, const SheetGrid& title, const SheetGrid& head,
@@ -191,6 +196,7 @@ bool Grids_To_Excel(const QString& path, const SheetGrid& title, const SheetGrid
   XlsxSheetWriter sheet(path, sheetName);
   const SheetGrid first = bodies.isEmpty() ? SheetGrid() : bodies.front();
   if (sheet.isOpen()) {
+    if (options.page != XlsxSheetWriter::PageSetup{}) sheet.setPageSetup(options.page);
     const int top = title.rows() + head.rows();
     int total = 0;
     for (const SheetGrid& body : bodies) total += body.rows();

@@ -3,6 +3,7 @@
 // the other into one worksheet of an .xlsx workbook, with their merged cells, fonts, alignments,
 // frames, column widths and row heights.
 
+#include "common/core/files/XlsxSheetWriter.h"
 #include "common/gui/sheets/SheetGrid.h"
 
 #include <QString>
@@ -15,10 +16,12 @@ namespace sheets {
 /// "a1:aa3"; a last column of 0 gives the first corner alone ("a1"). Columns up to 702 ("zz").
 QString Excel_Range(int firstRow, int firstCol, int lastRow, int lastCol);
 
-/// Writes the workbook at `path` (replacing a file there only once it is complete). False, with
-/// `error` saying why, when it could not be written; an existing file is then left as it was.
+/// Writes the workbook of a statistics sheet at `path` (replacing a file there only once it is
+/// complete), set up to print on `page`, with the one-line texts of the body shrunk into their
+/// cells as the sheet shows them. False, with `error` saying why, when it could not be written; an
+/// existing file is then left as it was.
 bool Flex_To_Excel(const QString& path, const SheetGrid& head, const SheetGrid& title, const SheetGrid& body,
-                   const QString& sheetName, QString* error);
+                   const QString& sheetName, const XlsxSheetWriter::PageSetup& page, QString* error);
 
 /// Where the workbooks of the printouts differ.
 struct WorkbookOptions {
@@ -31,6 +34,11 @@ struct WorkbookOptions {
   /// The worksheet columns (from 0) whose cells take the text number format "@"; empty: all. In the
   /// other columns a text that reads as a number is written as that number.
   QVector<bool> textColumns;
+  /// A body text without a line break is shrunk to fit its cell instead of wrapped in it (a wrapped
+  /// text would be cut by the fixed row height).
+  bool shrinkSingleLines = false;
+  /// The sheet's paper, orientation and fit.
+  XlsxSheetWriter::PageSetup page;
   /// Called with the body rows written so far and the body rows in all, once before the first body
   /// and after each body.
   std::function<void(int done, int total)> progress;

@@ -30,7 +30,7 @@ TEST(DbfWriter, HeaderAndDescriptorsFollowTheFieldList) {
   const QByteArray bytes = dbf::headerBytes(exampleFields(), QDate(2005, 3, 9));
   ASSERT_EQ(bytes.size(), 32 * 7 + 33);
   EXPECT_EQ(quint8(bytes[0]), 0x03);
-  EXPECT_EQ(bytes.mid(1, 3), QByteArray("\x05\x03\x09", 3));
+  EXPECT_EQ(bytes.mid(1, 3), QByteArray("\x69\x03\x09", 3));  // 105 years after 1900
   EXPECT_EQ(le32(bytes, 4), 0);
   EXPECT_EQ(le16(bytes, 8), 257);
   EXPECT_EQ(le16(bytes, 10), 287);
@@ -43,7 +43,15 @@ TEST(DbfWriter, HeaderAndDescriptorsFollowTheFieldList) {
   }
   EXPECT_EQ(bytes.mid(64, 12), QByteArray("\xBF\xF3\xC9\xBD\xC3\xFB\xB3\xC6\0\0\0C", 12));  // 矿山名称 in GBK
   EXPECT_EQ(quint8(bytes.back()), 0x0D);
-  EXPECT_EQ(int(dbf::headerBytes(exampleFields(), QDate(2000, 1, 1))[1]), 0);
+}
+
+TEST(DbfWriter, TheHeaderYearCountsFrom1900) {
+  const struct {
+    int year;
+    int stored;
+  } cases[] = {{1900, 0}, {1926, 26}, {1999, 99}, {2000, 100}, {2026, 126}, {2155, 255}, {1899, 0}, {2200, 255}};
+  for (const auto& c : cases)
+    EXPECT_EQ(quint8(dbf::headerBytes(exampleFields(), QDate(c.year, 6, 1))[1]), c.stored) << c.year;
 }
 
 TEST(DbfWriter, NamesAreCutToElevenBytesAtACharacterBoundary) {
@@ -95,6 +103,18 @@ TEST(DbfWriter, RowsReadBackWithTheirValuesAndCount) {
   EXPECT_TRUE(listing.contains("备注 (String) = 1\n")) << listing.toStdString();  // the memo's block number
 }
 
+TEST(DbfWriter, TheGbkMarkLetsAReaderTakeTheNamesAsGbkUntold) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("t.dbf");
+  DbfWriter writer(path, {{"矿山名称", 'C', 20, 0}}, QDate(2026, 1, 1), dbf::kCodePageGbk);
+  ASSERT_TRUE(writer.appendRow({"甲矿"}).ok());
+  ASSERT_TRUE(writer.finish().ok());
+  EXPECT_EQ(quint8(test::fileBytes(path)[29]), 0x7A);
+  const QString listing = test::ogrinfoAll(path, false);
+  if (listing.isEmpty()) GTEST_SKIP() << "ogrinfo is not installed";
+  EXPECT_TRUE(listing.contains("矿山名称 (String) = 甲矿")) << listing.toStdString();
+}
+
 TEST(DbfWriter, WithoutMemoFieldNoMemoFileIsMadeAndAnOldOneStays) {
   QTemporaryDir dir;
   ASSERT_TRUE(test::writeFileBytes(dir.filePath("t.dbt"), "old"));
@@ -140,7 +160,8 @@ TEST(DbfWriter, AppendingKeepsTheHeaderAndRecordsAndAddsAfterThem) {
   }
   const QByteArray before = test::fileBytes(path);
   EXPECT_EQ(quint8(before[29]), 0x7A);
-  std::unique_ptr<DbfWriter> append = DbfWriter::openForAppend(path);
+  EXPECT_EQ(before.mid(1, 3), QByteArray("\x64\x01\x01", 3));
+  std::unique_ptr<DbfWriter> append = DbfWriter::openForAppend(path, QDate(2026, 4, 15));
   ASSERT_TRUE(append->result().ok()) << append->result().message.toStdString();
   ASSERT_EQ(append->fields().size(), 2u);
   EXPECT_EQ(append->fields()[1].name, QStringLiteral("发证数合计"));
@@ -153,6 +174,7 @@ TEST(DbfWriter, AppendingKeepsTheHeaderAndRecordsAndAddsAfterThem) {
   EXPECT_EQ(after.mid(97, 15), before.mid(97, 15));                                           // the first record kept
   EXPECT_EQ(after.mid(112, 15), QByteArray(" \xBC\xAF\xCC\xE5") + QByteArray(9, ' ') + "7");  // 集体 in GBK, the count
   EXPECT_EQ(quint8(after.back()), 0x1A);
+  EXPECT_EQ(after.mid(1, 3), QByteArray("\x7E\x04\x0F", 3));  // dated as written: 2026-04-15
   EXPECT_EQ(quint8(after[29]), 0x7A);
 
   std::unique_ptr<DbfWriter> failing = DbfWriter::openForAppend(path);

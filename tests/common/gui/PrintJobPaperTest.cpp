@@ -54,19 +54,26 @@ TEST(PrintJobPaper, SetsOnlyWhatDiffersAndRemembersTheFormerPaper) {
   EXPECT_EQ(printer.paperSize(), PaperA4);
 }
 
-TEST(PrintJobPaper, ManualModeAndNoPrinterLeaveThePrinterAlone) {
+TEST(PrintJobPaper, ManualModeLeavesThePrinterAlone) {
   RefusingPrinter printer;
   printer.sets = 0;
   EXPECT_FALSE(SetJobPaper(printer, PaperA3, Landscape, true).failed);
   RestorePaper(printer, true);
   EXPECT_EQ(printer.sets, 0);
   EXPECT_EQ(printer.savedPaperSize(), 0);
+}
 
+TEST(PrintJobPaper, WithoutASystemPrinterThePdfPrinterTakesTheJobsPaper) {
   RefusingPrinter none(0);
-  none.refusedSizes = {PaperA3};
-  none.sets = 0;
+  ASSERT_TRUE(none.isPdfPrinter());
+  ASSERT_TRUE(none.setPaperSize(PaperA4));
+  ASSERT_TRUE(none.setOrientation(Portrait));
   EXPECT_FALSE(SetJobPaper(none, PaperA3, Landscape, false).failed);
-  EXPECT_EQ(none.sets, 0);
+  EXPECT_EQ(none.paperSize(), PaperA3);
+  EXPECT_EQ(none.orientation(), Landscape);
+  RestorePaper(none, false);
+  EXPECT_EQ(none.paperSize(), PaperA4);
+  EXPECT_EQ(none.orientation(), Portrait);
 }
 
 TEST(PrintJobPaper, ARefusalNamesTheExpectedPaper) {

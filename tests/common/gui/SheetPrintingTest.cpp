@@ -145,6 +145,31 @@ TEST(SheetPrinting, BodyGridJoinsOnlyNonEmptyTextsAndRowsBeforeColumns) {
   }
 }
 
+TEST(SheetPrinting, ALongBodyLabelShrinksToStayInsideItsCell) {
+  // The statistics placement: a label wider than its column at the grid's size.
+  SheetGrid grid(2, 2);
+  grid.font = SheetFont{QStringLiteral("宋体"), 9.75f, false};
+  grid.setColWidth(0, 2721);  // 4.8 cm
+  grid.setColWidth(1, 1500);
+  for (int r = 0; r < 2; ++r) grid.setRowHeight(r, 400);
+  grid.setColAlignment(0, LeftCentre);
+  grid.setText(0, 0, QStringLiteral("10.合作经营企业（港或澳、台资）"));
+  grid.setText(1, 0, QStringLiteral("1.国有"));
+  Page page;
+  const SheetPrinter printer{page.painter, page.state, {}, false, false, {}};
+  Print_Body_Grid(printer, grid, 0);
+  page.painter.end();
+  // Nothing of the label reaches into the next column (its border line aside).
+  const int right = grid.colWidth(0) / 10;
+  for (int x = right + 2; x < right + 140; ++x)
+    for (int y = 2; y < 38; ++y) ASSERT_FALSE(qGray(page.image.pixel(x, y)) < 128) << x << "," << y;
+  // The label is printed all the same: its ink reaches past the middle of its cell.
+  bool inkRight = false;
+  for (int x = right / 2; x < right - 2 && !inkRight; ++x)
+    for (int y = 2; y < 38 && !inkRight; ++y) inkRight = qGray(page.image.pixel(x, y)) < 128;
+  EXPECT_TRUE(inkRight);
+}
+
 TEST(SheetPrinting, BorderKindsDrawTheirEdges) {
   const struct {
     qint16 kind;

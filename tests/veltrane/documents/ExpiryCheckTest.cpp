@@ -1,5 +1,6 @@
 // The licence expiry check: the boundaries of both lists, the default check date, a scan stopped
 // midway, the aligned list printout in the PDF, and the expiry notice's default body.
+#include "support/PdfText.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/text/Gbk.h"
@@ -144,12 +145,17 @@ TEST_P(ExpiryCheckTest, ListsPrintToPdfInTheMonospacedFont) {
   EXPECT_TRUE(printed.contains("1100000510001")) << printed.toStdString();
   EXPECT_TRUE(printed.contains(QStringLiteral("过期许可证检查结果表")));
 
+  // Without a system printer the list goes to the PDF printer, into the file named for the job.
   PrintDesk none{paperManual, std::make_unique<printing::FixedPrinterCatalog>(QList<printing::PrinterInfo>{}, "")};
+  const QString named = data.folder().filePath("named.pdf");
+  none.printer().setPdfFileChooser([&named](QWidget*) { return named; });
   CHECK_DATE noPrinter(data.conn(), none, {"90", "110000 某局"});
-  noPrinter.Text1()->setText(QDate::currentDate().toString("yyyy/MM/dd"));
+  noPrinter.Text1()->setText(QDate::currentDate().addDays(90).toString("yyyy/MM/dd"));
   noPrinter.Command1_Click(0);
-  EXPECT_FALSE(noPrinter.Out_ListView_To_Print(noPrinter.ListView2(), "x"));
-  EXPECT_EQ(scripted.messages.texts().last(), QStringLiteral("打印机未安装！"));
+  scripted.messages.shown.clear();
+  EXPECT_TRUE(noPrinter.Out_ListView_To_Print(noPrinter.ListView2(), "过期许可证检查结果表"));
+  EXPECT_TRUE(scripted.messages.shown.isEmpty());
+  EXPECT_TRUE(pdfTextJoined(named).contains("1100000510001"));
 }
 
 // The counts label reaches under the buttons; a click on any button must land on the button.

@@ -114,19 +114,19 @@ TEST_P(PrintDialogTest, TheAreaSheetOptionOpensTheSheetServiceOnTheCase) {
   EXPECT_EQ(opened, QStringList{QStringLiteral("采矿注销登记/7/") + kPrintDialogLicence});
 }
 
-TEST_P(PrintDialogTest, CancellationPrintsNoLicenceNorNoticeAndNoPrinterDisablesTwoPages) {
+TEST_P(PrintDialogTest, CancellationPrintsNoLicenceNorNoticeAndWithoutASystemPrinterNothingIsRefused) {
   request.table = QStringLiteral("采矿注销登记");
   Document_print cancel(request, data.conn(), desk, PrintPage::ApprovalTable);
   for (int i = 0; i < 6; ++i) EXPECT_FALSE(cancel.Option1(i)->isEnabled());
   EXPECT_TRUE(cancel.Command1()->isEnabled());
 
   request.table = kPrintDialogRegister;
+  // The PDF printer is there when the system has none: preview and print stay offered.
   auto none = makeDesk(false);
   Document_print noPrinter(request, data.conn(), *none, PrintPage::ApprovalTable);
-  EXPECT_EQ(scripted.messages.texts(),
-            QStringList{QStringLiteral("打印机驱动程序未安装! 不能打印预览。\n请安装打印机驱动程序后再试。")});
-  EXPECT_FALSE(noPrinter.Command1()->isEnabled());
-  EXPECT_FALSE(noPrinter.Command2()->isEnabled());
+  EXPECT_TRUE(scripted.messages.shown.isEmpty()) << scripted.messages.texts().join('|').toStdString();
+  EXPECT_TRUE(noPrinter.Command1()->isEnabled());
+  EXPECT_TRUE(noPrinter.Command2()->isEnabled());
   EXPECT_TRUE(noPrinter.Command5()->isEnabled());
 }
 

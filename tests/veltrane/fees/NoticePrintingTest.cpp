@@ -1,5 +1,6 @@
 // Printing a collection notice: the line breaking of a cell text, the placement by alignment, and
 // both notices printed to PDF with their texts.
+#include "tests/support/PdfPrinterJobs.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -79,7 +80,6 @@ TEST(NoticePrinting, ATextIsPlacedByItsAlignment) {
 
 TEST(NoticePrinting, BothNoticesPrintToPdfWithTheirCopies) {
   TempProgramFolder folder;
-  QTemporaryDir dir;
   NoticeBoxes boxes;
   boxes.text1 = {QStringLiteral("财务司"),
                  QStringLiteral("甲矿业公司"),
@@ -119,16 +119,17 @@ TEST(NoticePrinting, BothNoticesPrintToPdfWithTheirCopies) {
         QStringLiteral("办公厅财务专用章"), QStringLiteral("(Tamsel存)")}},
   };
   for (const auto& c : cases) {
-    const QString pdf = dir.filePath(QStringLiteral("notice%1.pdf").arg(int(c.kind)));
-    printing::ProgramPrinter printer(std::make_unique<printing::FixedPrinterCatalog>(
-        QList<printing::PrinterInfo>{{QStringLiteral("pdf"), QString(), QString()}}, QStringLiteral("pdf")));
-    printer.setPdfOutput(pdf);
+    // As on a machine without a system printer: the PDF printer, the file named when the job starts.
+    QTemporaryDir dir;
+    PdfPrinterJobs jobs(dir.path());
+    printing::ProgramPrinter& printer = jobs.printer;
     printer.setPaperSize(printing::PaperA4);
     printer.setOrientation(printing::Portrait);
     NoticeGrids grids;
     Layout_Notice(c.kind, grids);
     ASSERT_EQ(Check_Input(c.kind, boxes, grids), QString());
     ASSERT_TRUE(Print_Notice(printer, c.kind, boxes, grids));
+    const QString pdf = jobs.lastFile();
     EXPECT_EQ(pdfPages(pdf), 1);
     const QString text = pdfTextJoined(pdf);
     for (const QString& expected : c.texts) {

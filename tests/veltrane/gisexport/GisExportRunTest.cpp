@@ -70,6 +70,12 @@ TEST_P(GisExportRunTest, TheShapefileRunWritesThreeFilesThatGdalReadsAlike) {
   const QString table = test::ogrinfoAll(QDir(dir.path()).filePath("out.dbf"));
   EXPECT_TRUE(table.contains("Feature Count: 2")) << table.toStdString();
   EXPECT_TRUE(table.contains(QStringLiteral("O'Brien矿"))) << table.toStdString();
+  // The table's code-page mark says GBK: a reader that is not told gets the names right too.
+  const QByteArray header = test::fileBytes(QDir(dir.path()).filePath("out.dbf"));
+  ASSERT_GT(header.size(), 29);
+  EXPECT_EQ(quint8(header[29]), 0x7A);
+  const QString untold = test::ogrinfoAll(chosen.value(), false);
+  EXPECT_TRUE(untold.contains(QStringLiteral("矿山名称 (String) = O'Brien矿"))) << untold.toStdString();
 }
 
 TEST_P(GisExportRunTest, TheAreaFileRunCountsTheSelectionAndItsTableOpensInGdal) {

@@ -8,6 +8,7 @@
 #include "mapengine/CompoundMap.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/MapTestSupport.h"
+#include "support/PdfPrinterJobs.h"
 #include "support/ScriptedMessages.h"
 
 #include <QFile>
@@ -118,6 +119,24 @@ TEST_F(SheetPrintFixture, ASheetAtOneToTenThousandPrintsOneKilometreAsOneHundred
     EXPECT_TRUE(text.contains(QStringLiteral("图"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("95-1103"))) << "a hidden number label is not printed";
   }
+}
+
+TEST_F(SheetPrintFixture, WithoutASystemPrinterTheSheetGoesToThePdfPrinter) {
+  MapSheet sheet = a4Sheet(true);
+  sheet.switches[ShowList] = true;
+  PdfPrinterJobs jobs(dir.path());
+  CanvasSheetMap maps(&canvas, nullptr);
+  MapSheetPrinter sheetPrinter(jobs.printer, false);
+  ASSERT_EQ(sheetPrinter.Print_Map(sheet, maps, nullptr), SheetPrintResult::Printed);
+  EXPECT_EQ(scripted.messages.texts(), QStringList{QStringLiteral("输出完毕！")});
+  EXPECT_EQ(pdfPageSize(jobs.lastFile()), QStringLiteral("595 x 842 pts (A4)"));
+  EXPECT_TRUE(pdfText(jobs.lastFile()).contains(QStringLiteral("二号矿")));
+  // No file named: nothing printed and nothing said.
+  jobs.cancelNext = true;
+  scripted.messages.shown.clear();
+  EXPECT_EQ(sheetPrinter.Print_Map(sheet, maps, nullptr), SheetPrintResult::Cancelled);
+  EXPECT_TRUE(scripted.messages.shown.isEmpty());
+  EXPECT_EQ(jobs.files.size(), 1);
 }
 
 TEST_F(SheetPrintFixture, TheListPrintsItsRowsAndTheRulerItsLabels) {

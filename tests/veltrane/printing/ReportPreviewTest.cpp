@@ -3,6 +3,7 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "common/gui/printing/JobPaper.h"
 #include "common/gui/ui/Twips.h"
+#include "support/PdfPrinterJobs.h"
 #include "support/ScriptedMessages.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
 #include "veltrane/printing/L_FrmPreviewSetup.h"
@@ -107,19 +108,19 @@ TEST(ReportPreview, ZoomSizesTheViewAndTheScrollBarsFollow) {
   EXPECT_EQ(preview.verticalBar()->maximum(), 1);
 }
 
-TEST(ReportPreview, WithoutAPrinterNothingIsSizedOrPrinted) {
+TEST(ReportPreview, WithoutASystemPrinterThePreviewShowsAndPrintsOnThePdfPrinter) {
   ScriptedMessages::Guard guard;
   ReportFixture f;
   ASSERT_TRUE(f.ready);
   ASSERT_TRUE(f.loadAndBind(90));
-  printing::ProgramPrinter none(
-      std::make_unique<printing::FixedPrinterCatalog>(QList<printing::PrinterInfo>{}, QString()));
-  ReportContext context{f.engine, none, f.layouts, false};
+  PdfPrinterJobs jobs(f.dir.path());
+  ReportContext context{f.engine, jobs.printer, f.layouts, false};
   L_frmPreview preview(context);
-  EXPECT_EQ(guard.messages.shown.size(), 1);
-  EXPECT_EQ(preview.DircetPrint(), PrintOutcome::NoPrinter);
-  EXPECT_EQ(guard.messages.shown.size(), 1);  // said once
-  EXPECT_EQ(f.engine.header.fColS, 3);        // the window stays open: nothing reset
+  EXPECT_TRUE(guard.messages.shown.isEmpty());  // no "no printer" message
+  EXPECT_EQ(f.engine.printWidth, jobs.printer.scaleWidth());
+  EXPECT_EQ(preview.DircetPrint(), PrintOutcome::Printed);
+  EXPECT_EQ(pdfPageCount(jobs.lastFile()), 1);
+  EXPECT_TRUE(guard.messages.shown.isEmpty());
 }
 
 TEST(ReportPreview, LicenceCopyContinuationPagesHideTheirPartsAndShift) {
@@ -214,7 +215,8 @@ TEST(ReportSetPrinter, ListsThePrintersWithTheDefaultSelected) {
   printer.makeCurrent(QStringLiteral("办公室打印机"));
   SetPrinter dialog(printer, true);
   EXPECT_EQ(dialog.windowTitle(), "打印设置");
-  EXPECT_EQ(dialog.printerList()->count(), 2);
+  EXPECT_EQ(dialog.printerList()->count(), 3);  // the two installed ones and the PDF printer
+  EXPECT_EQ(dialog.printerList()->itemText(2), printing::pdfPrinterName());
   EXPECT_EQ(dialog.printerList()->currentText(), "测试打印机");
   EXPECT_EQ(dialog.statusText(), "默认打印机；就绪");
   EXPECT_EQ(dialog.driverText(), "PDF");
@@ -234,4 +236,18 @@ TEST(ReportSetPrinter, ListsThePrintersWithTheDefaultSelected) {
   EXPECT_EQ(second.printerList()->currentText(), "甲");
   EXPECT_EQ(second.statusText(), "就绪");
   EXPECT_TRUE(second.automaticBox()->isChecked());
+
+  // No printer installed: the PDF printer alone, chosen.
+  printing::ProgramPrinter none(
+      std::make_unique<printing::FixedPrinterCatalog>(QList<printing::PrinterInfo>{}, QString()));
+  none.makeCurrent(printing::pdfPrinterName());
+  SetPrinter third(none, false);
+  EXPECT_EQ(third.printerList()->count(), 1);
+  EXPECT_TRUE(third.printerList()->isEnabled());
+  EXPECT_EQ(third.printerList()->currentText(), printing::pdfPrinterName());
+  EXPECT_EQ(third.statusText(), "就绪");
+  EXPECT_EQ(third.driverText(), "PDF");
+  EXPECT_EQ(third.portText(), "打印时选择文件");
+  third.confirmClicked();
+  EXPECT_TRUE(none.isPdfPrinter());
 }

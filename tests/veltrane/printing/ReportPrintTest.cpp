@@ -1,6 +1,7 @@
 // Printing bound pages into PDF files: texts and page counts, sheets of a layout larger than the
 // paper, what paper leaves out, and the preview's print command with its question and its paper.
 #include "common/gui/printing/JobPaper.h"
+#include "support/PdfPrinterJobs.h"
 #include "support/ScriptedMessages.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
 #include "veltrane/printing/ReportOutput.h"
@@ -176,11 +177,25 @@ TEST(ReportPrint, PrintFailuresAreReportedAsFailures) {
   EXPECT_EQ(PrintAllPages(f.context, nullptr), PrintOutcome::Failed);
   ASSERT_EQ(guard.messages.shown.size(), 1);
   EXPECT_TRUE(guard.messages.texts().front().startsWith(QStringLiteral("打印失败")));
+}
 
-  // Nothing installed: the engine's message, nothing printed.
-  printing::ProgramPrinter none(
-      std::make_unique<printing::FixedPrinterCatalog>(QList<printing::PrinterInfo>{}, QString()));
-  ReportContext context{f.engine, none, f.layouts, false};
-  EXPECT_EQ(PrintAllPages(context, nullptr), PrintOutcome::NoPrinter);
-  EXPECT_TRUE(guard.messages.texts().last().contains(QStringLiteral("没有安装打印机")));
+TEST(ReportPrint, WithoutASystemPrinterTheDocumentGoesToThePdfPrinter) {
+  ScriptedMessages::Guard guard;
+  ReportFixture f;
+  ASSERT_TRUE(f.ready);
+  fillCoordinateTable(f.engine);
+  ASSERT_TRUE(f.loadAndBind(90));
+  PdfPrinterJobs jobs(f.dir.path());
+  ReportContext context{f.engine, jobs.printer, f.layouts, false};
+  EXPECT_EQ(PrintAllPages(context, nullptr), PrintOutcome::Printed);
+  EXPECT_EQ(jobs.questions, 1);
+  EXPECT_EQ(pdfPageCount(jobs.lastFile()), 2);
+  EXPECT_TRUE(pdfText(jobs.lastFile()).contains(QStringLiteral("矿区范围坐标表")));
+  EXPECT_TRUE(guard.messages.shown.isEmpty());
+
+  // The clerk names no file: nothing printed, nothing said.
+  jobs.cancelNext = true;
+  EXPECT_EQ(PrintAllPages(context, nullptr), PrintOutcome::Cancelled);
+  EXPECT_EQ(jobs.files.size(), 1);
+  EXPECT_TRUE(guard.messages.shown.isEmpty());
 }

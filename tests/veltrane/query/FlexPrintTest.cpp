@@ -1,7 +1,10 @@
 // The printed result grid as placed texts and rules: pages of 30 rows, the width limit, the title's
 // place, banded number formats and the sums; one page checked in a PDF.
 #include "common/gui/printing/ProgramPrinter.h"
+#include "support/PdfPrinterJobs.h"
+#include "support/ScriptedMessages.h"
 #include "veltrane/query/FlexPrint.h"
+#include "veltrane/query/GridPrinting.h"
 
 #include <gtest/gtest.h>
 #include <QProcess>
@@ -93,17 +96,15 @@ TEST(FlexPrintTest, AreaAndMoneyCellsAreBandedAndSummed) {
   EXPECT_TRUE(findText(layout.pages[0], "200.0"));
 }
 
-TEST(FlexPrintTest, APageComesOutAsPdf) {
+TEST(FlexPrintTest, APageComesOutOfThePdfPrinter) {
   if (QProcess::execute("pdftotext", {"-v"}) < 0) GTEST_SKIP() << "pdftotext missing";
+  ScriptedMessages::Guard guard;  // "确实要打印采矿申请登记全部查询结果吗?" answered Yes
   QTemporaryDir dir;
-  const QString pdf = dir.filePath("grid.pdf");
-  printing::ProgramPrinter printer{std::make_unique<printing::FixedPrinterCatalog>(
-      QList<printing::PrinterInfo>{{"测试打印机", "PDF", "本机"}}, QStringLiteral("测试打印机"))};
-  printer.setPdfOutput(pdf);
-  printer.setPaperSize(9);
-  printer.setOrientation(2);
+  PdfPrinterJobs jobs(dir.path());
   ResultTable t = grid(2);
-  ASSERT_TRUE(printLayout(printer, layoutFlexPrint(t, allRows(t), "采矿申请登记", false)));
+  printGrid(nullptr, jobs.printer, false, t, {"采矿申请登记", "采矿申请登记"});
+  EXPECT_EQ(guard.messages.texts(), QStringList{"确实要打印采矿申请登记全部查询结果吗?"});
+  const QString pdf = jobs.lastFile();
   QProcess text;
   text.start("pdftotext", {"-layout", pdf, "-"});
   ASSERT_TRUE(text.waitForFinished());
@@ -111,6 +112,13 @@ TEST(FlexPrintTest, APageComesOutAsPdf) {
   for (const char* expected :
        {"采矿申请登记查询结果", "记录总数:2", "许可证号", "110001", "合计", "3.000", "200.0", "第 1页"})
     EXPECT_TRUE(out.contains(QString::fromUtf8(expected))) << expected << "\n" << out.toStdString();
+
+  // No file named: nothing printed and no printer message.
+  jobs.cancelNext = true;
+  guard.messages.shown.clear();
+  printGrid(nullptr, jobs.printer, false, t, {"采矿申请登记", "采矿申请登记"});
+  EXPECT_EQ(guard.messages.texts(), QStringList{"确实要打印采矿申请登记全部查询结果吗?"});
+  EXPECT_EQ(jobs.files.size(), 1);
 }
 
 }  // namespace

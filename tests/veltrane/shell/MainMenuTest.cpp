@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QStatusBar>
 
 using namespace veltrane;
@@ -196,3 +197,20 @@ TEST_F(MainMenu, ClosingRunsTheExitPath) {
 }
 
 }  // namespace
+
+// Veridane's help tells where the main program starts it: the menu and item as the menu bar has them.
+TEST_F(MainMenu, VeridanesHelpNamesTheItemThatStartsIt) {
+  MAINMENU window(*state);
+  QAction* item = window.findChild<QAction*>(QStringLiteral("DB_Check"));
+  ASSERT_NE(item, nullptr);
+  QString menu;
+  for (QAction* top : window.menuBar()->actions())
+    if (top->menu() && top->menu()->actions().contains(item)) menu = top->text();
+  const auto plain = [](QString caption) { return caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))); };
+  const QString path = plain(menu) + QStringLiteral(" → ") + plain(item->text());
+  EXPECT_EQ(path, QStringLiteral("系统维护 → Veridane"));
+  QFile page(TempProgramFolder::stagedFolder() + QStringLiteral("/help/1001.html"));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QString help = QString::fromUtf8(page.readAll());
+  EXPECT_TRUE(help.contains(QStringLiteral("“") + path + QStringLiteral("”"))) << help.toStdString();
+}

@@ -7,6 +7,7 @@
 #include "common/core/db/SchemaSql.h"
 #include "common/core/text/TextFile.h"
 #include "common/gui/printing/ProgramPrinter.h"
+#include "support/PdfPrinterJobs.h"
 #include "veltrane/spatial/MineViewSource.h"
 #include "veltrane/spatial/OverlapPrintout.h"
 #include "veltrane/spatial/frmCdjy01.h"
@@ -80,13 +81,12 @@ TEST_P(OverlapWindowTest, RegionsAreNumberedAcrossTheTables) {
     for (const coords::AreaPoint& point : block.points) EXPECT_LT(point.x, 360) << point.xText.toStdString();
 }
 
-TEST_P(OverlapWindowTest, TheWindowShowsTheRunAndPrintsItAsPdf) {
+TEST_P(OverlapWindowTest, TheWindowShowsTheRunAndPrintsItOnThePdfPrinter) {
   addArea(QStringLiteral("采矿申请登记"), 1, square(116.1, 40.1, 0.1),
           {{QStringLiteral("矿山名称"), QStringLiteral("甲")}});
-  printing::ProgramPrinter printer(std::make_unique<printing::FixedPrinterCatalog>(
-      QList<printing::PrinterInfo>{{QStringLiteral("PDF"), {}, {}}}, QStringLiteral("PDF")));
-  const QString pdf = data->folder().filePath(QStringLiteral("result.pdf"));
-  printer.setPdfOutput(pdf);
+  // No system printer: the PDF printer, its file named when the job starts.
+  PdfPrinterJobs jobs(data->folder().path());
+  printing::ProgramPrinter& printer = jobs.printer;
   spatial::OverlapWindowContext context;
   context.mainConn = &data->conn();
   context.mapDb = &map->mapDb;
@@ -96,6 +96,7 @@ TEST_P(OverlapWindowTest, TheWindowShowsTheRunAndPrintsItAsPdf) {
   spatial::frmCdjy01 window(context, input(square(116, 40, 0.5)));
   EXPECT_TRUE(window.resultText().contains(QStringLiteral("重叠矿区：甲(受理中)")));
   ASSERT_TRUE(spatial::Print_Result(printer, window.resultText(), QDate(2026, 3, 5), false, nullptr));
+  const QString pdf = jobs.lastFile();
   QProcess text;
   text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   ASSERT_TRUE(text.waitForFinished());

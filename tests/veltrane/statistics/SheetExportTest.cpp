@@ -1,14 +1,18 @@
 // The exports of a statistics sheet: the text file's bytes, range addresses, and the workbook read
 // back by the spreadsheet program (LibreOffice, headless) as CSV and as a flat document.
-#include "veltrane/statistics/SheetText.h"
 #include "common/gui/sheets/SheetWorkbook.h"
+#include "veltrane/statistics/SheetText.h"
 
 #include "common/core/text/Gbk.h"
+#include "common/gui/printing/ProgramPrinter.h"
+#include "support/PdfText.h"
+#include "veltrane/statistics/IssueSheet.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -34,6 +38,17 @@ QString convert(const QString& workbook, const QString& format) {
   const QString converted = info.absolutePath() + QStringLiteral("/") + info.completeBaseName() + QStringLiteral(".") +
                             format.section(QLatin1Char(':'), 0, 0);
   return QString::fromUtf8(fileBytes(converted));
+}
+
+// The first length of that attribute in a flat document, in millimetres (-1 when there is none).
+double lengthMm(const QString& document, const char* attribute) {
+  const QRegularExpressionMatch m =
+      QRegularExpression(QString::fromLatin1(attribute) + QStringLiteral("=\"([0-9.]+)(mm|cm|in|pt)\""))
+          .match(document);
+  if (!m.hasMatch()) return -1;
+  const double value = m.captured(1).toDouble();
+  const QString unit = m.captured(2);
+  return unit == u"mm" ? value : unit == u"cm" ? value * 10 : unit == u"in" ? value * 25.4 : value * 25.4 / 72;
 }
 
 }  // namespace
@@ -87,7 +102,7 @@ TEST(SheetExport, WorkbookOpensWithItsMergesWidthsAndTexts) {
   old.write("old");
   old.close();
   QString error;
-  ASSERT_TRUE(Flex_To_Excel(path, head, title, body, QStringLiteral("开采登记发证情况(按经济类型)"), &error))
+  ASSERT_TRUE(Flex_To_Excel(path, head, title, body, QStringLiteral("开采登记发证情况(按经济类型)"), {}, &error))
       << error.toStdString();
 
   const QString csv = convert(path, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"));
@@ -109,7 +124,58 @@ TEST(SheetExport, AWorkbookThatCannotBeWrittenSaysSoAndLeavesNoFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("missing/sheet.xlsx"));
   QString error;
-  EXPECT_FALSE(Flex_To_Excel(path, SheetGrid(1, 1), SheetGrid(1, 1), SheetGrid(1, 1), QStringLiteral("表"), &error));
+  EXPECT_FALSE(
+      Flex_To_Excel(path, SheetGrid(1, 1), SheetGrid(1, 1), SheetGrid(1, 1), QStringLiteral("表"), {}, &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(SheetExport, TheIssueWorkbookPrintsOnOneA4LandscapePageWithWholeLabels) {
+  if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) GTEST_SKIP() << "soffice missing";
+  const char* types[] = {"国有企业",
+                         "集体企业",
+                         "股份合作企业",
+                         "联营企业",
+                         "有限责任公司",
+                         "股份有限公司",
+                         "私营企业",
+                         "其他企业",
+                         "合资经营企业（港或澳、台资）",
+                         "合作经营企业（港或澳、台资）",
+                         "港、澳、台商独资经营企业",
+                         "港、澳、台商投资股份有限公司",
+                         "中外合资经营企业",
+                         "中外合作经营企业",
+                         "外资企业",
+                         "外商投资股份有限公司"};
+  QVector<GroupRow> groups;
+  for (const char* type : types)
+    groups.append({QStringLiteral("%1.").arg(groups.size() + 1) + QString::fromUtf8(type), QString()});
+  const QDate today(2026, 3, 1);
+  Report_Settings settings = Report_Settings::issueDefaults(QStringLiteral("110000 某局"), today);
+  StatisticsSheet sheet;
+  IssueSheet::Build_Sheet(sheet, settings, 0, true, groups, today);
+  IssueSheet::Place_Sheet(sheet, settings);
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("issue.xlsx"));
+  QString error;
+  ASSERT_TRUE(Flex_To_Excel(path, sheet.head, sheet.title, sheet.body, QStringLiteral("开采登记发证情况(按经济类型)"),
+                            {printing::PaperA4, true, 1, 1}, &error))
+      << error.toStdString();
+
+  // The sheet's page setup, and one-line labels shrunk into their cells rather than wrapped.
+  const QString fods = convert(path, QStringLiteral("fods"));
+  EXPECT_TRUE(fods.contains(QStringLiteral("style:print-orientation=\"landscape\""))) << fods.toStdString();
+  EXPECT_NEAR(lengthMm(fods, "fo:page-width"), 297, 1);
+  EXPECT_NEAR(lengthMm(fods, "fo:page-height"), 210, 1);
+  EXPECT_TRUE(fods.contains(QStringLiteral("style:shrink-to-fit=\"true\"")));
+
+  convert(path, QStringLiteral("pdf"));
+  const QString pdf = dir.filePath(QStringLiteral("issue.pdf"));
+  EXPECT_EQ(pdfPages(pdf), 1);
+  const QString text = pdfTextJoined(pdf);
+  for (const char* label :
+       {"10.合作经营企业（港或澳、台资）", "12.港、澳、台商投资股份有限公司", "16.外商投资股份有限公司"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(label).normalized(QString::NormalizationForm_KC))) << label;
 }

@@ -9,6 +9,7 @@
 
 #include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/CommandRegistry.h"
+#include "support/PdfPrinterJobs.h"
 #include "support/PdfText.h"
 #include "support/RegisterDatabase.h"
 #include "support/ScriptedMessages.h"
@@ -114,6 +115,28 @@ TEST(StatisticsWindow, EachWindowComputesPrintsAndLogs) {
   // The issuance window's period panel and its form-19 item, off without an exporter.
   EXPECT_EQ(issueWindow.periodPanel(), QStringLiteral("%1年1月1日/%1年12月31日").arg(QDate::currentDate().year() - 1));
   EXPECT_FALSE(issueWindow.action(QStringLiteral("DBF"))->isEnabled());
+}
+
+TEST(StatisticsWindow, WithoutASystemPrinterTheSheetPrintsOnThePdfPrinter) {
+  ScriptedMessages::Guard guard;
+  Fixture f;
+  QTemporaryDir out;
+  PdfPrinterJobs jobs(out.path());
+  f.context.printer = &jobs.printer;
+  Report_Settings issue;
+  TKQSTA_NEW window(f.context, issue, 2, true, nullptr);
+  window.runCommand(QStringLiteral("RUN"));
+  window.runCommand(QStringLiteral("PRINT"));
+  EXPECT_EQ(f.log.size(), 1);
+  EXPECT_TRUE(guard.messages.shown.isEmpty()) << guard.messages.texts().join('|').toStdString();
+  EXPECT_EQ(pdfPages(jobs.lastFile()), 1);
+  EXPECT_TRUE(pdfTextJoined(jobs.lastFile()).contains(QStringLiteral("1.3")));
+  // No file named: nothing printed, said or logged.
+  jobs.cancelNext = true;
+  window.runCommand(QStringLiteral("PRINT"));
+  EXPECT_EQ(f.log.size(), 1);
+  EXPECT_TRUE(guard.messages.shown.isEmpty());
+  EXPECT_EQ(jobs.files.size(), 1);
 }
 
 TEST(StatisticsWindow, ASheetBeyondThePaperIsRefusedAndNotLogged) {

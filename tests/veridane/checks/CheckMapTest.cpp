@@ -1,5 +1,6 @@
 // The overlap sketch: parsing of both area layouts, the extent and fit, the window's legend, hiding
 // and recolouring, the square window, and the printout to PDF with 20 and 21 overlapping projects.
+#include "support/PdfPrinterJobs.h"
 #include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
 
@@ -170,6 +171,23 @@ TEST(Check_Map, PrintsTheListOnTheSketchPageUpTo20Projects) {
     EXPECT_EQ(pages, n == 20 ? 1 : 2) << n;
     EXPECT_EQ(text.contains("重叠项目较多, 项目详细内容见附页。"), n == 21) << n;
   }
+}
+
+TEST(Check_Map, WithoutASystemPrinterTheSketchGoesToThePdfPrinter) {
+  QTemporaryDir dir;
+  PdfPrinterJobs jobs(dir.path());
+  Check_Map window(overlapList(2), &jobs.printer);
+  ScriptedMessages::Guard guard;
+  guard.messages.answers = {ui::MsgAnswer::Yes};  // serial labels
+  window.Print_Sketch();
+  EXPECT_EQ(guard.messages.texts(), QStringList{"是否标注[序号]标识"});
+  EXPECT_TRUE(pdfTextJoined(jobs.lastFile()).contains("采矿申请登记项目重叠示意图"));
+  // No file named: nothing printed and no failure said.
+  jobs.cancelNext = true;
+  guard.messages.shown.clear();
+  window.Print_Sketch();
+  EXPECT_EQ(guard.messages.texts(), QStringList{"是否标注[序号]标识"});
+  EXPECT_EQ(jobs.files.size(), 1);
 }
 
 TEST(Check_Map, ListRowsPadToTheirWidthsInBytes) {

@@ -4,6 +4,7 @@
 // a clean-up action run end to end, and the check list's command that opens the editor.
 #include "EditingDatabase.h"
 
+#include "support/PdfPrinterJobs.h"
 #include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
@@ -271,13 +272,79 @@ TEST_P(DC_ModifyTest, PrintsTheFormAndTheSketchPagesAsTheyLie) {
       EXPECT_TRUE(text.contains("开采深度"));
     }
   }
-  // No printer: nothing printed and no success reported.
-  printing::ProgramPrinter none(
-      std::make_unique<printing::FixedPrinterCatalog>(QList<printing::PrinterInfo>{}, QString()));
-  w->setPrinter(&none);
+  // No system printer: the page goes to the PDF printer; a job without a file prints nothing and
+  // reports no success.
+  PdfPrinterJobs jobs(pdfDir.path());
+  w->setPrinter(&jobs.printer);
   guard.messages.shown.clear();
-  w->toolAction("OTHER")->trigger();
-  EXPECT_EQ(guard.messages.texts(), QStringList{"未安装打印机！"});
+  w->toolAction("BASE")->trigger();
+  EXPECT_EQ(guard.messages.texts(), QStringList{"输出完毕!"});
+  EXPECT_TRUE(pdfTextJoined(jobs.lastFile()).contains("甲矿业公司"));
+  jobs.cancelNext = true;
+  guard.messages.shown.clear();
+  w->toolAction("BASE")->trigger();
+  EXPECT_TRUE(guard.messages.shown.isEmpty());
+  EXPECT_EQ(jobs.files.size(), 1);
+}
+
+TEST_P(DC_ModifyTest, RecalculatingTheExtentReadsTheStoredCornersOnce) {
+  // Two blocks in packed degrees: 117°05′-117°07′ and 117°08′-117°09′ east, 40°04′-40°05′ north.
+  const QString area =
+      "2,4,1,117.0500,40.0400,2,117.0700,40.0400,3,117.0700,40.0500,4,117.0500,40.0500,0,0,,1,"
+      "4,1,117.0800,40.0400,2,117.0900,40.0400,3,117.0900,40.0500,4,117.0800,40.0500,0,0,,1,";
+  addRight(kRegister, 1, "C001", 1010, {"区域坐标", "东经起", "东经止", "北纬起", "北纬止"},
+           {area, 117.0 + 5 / 60.0, 117.15, 40.0 + 4 / 60.0, 40.0 + 5 / 60.0});
+  addRight(kRegister, 2, "C002", 1010, {"区域坐标", "东经起", "东经止", "北纬起", "北纬止"},
+           {area, 117.0 + 5 / 60.0, 118.0, 40.0 + 4 / 60.0, 40.0 + 5 / 60.0});
+  fillList(1, {1, 2});
+  const auto w = editor("1", true);
+  auto* recalculate = w->findChild<QPushButton*>("KnCmd_4");
+  ASSERT_NE(recalculate, nullptr);
+  // No error of the project names the extent: the button is not offered.
+  EXPECT_TRUE(recalculate->isHidden());
+  EXPECT_FALSE(recalculate->isEnabled());
+  const auto extent = [&w] {
+    QStringList texts;
+    for (int i = 43; i <= 46; ++i) texts << boxText(w->box("KnTxT", i));
+    return texts;
+  };
+  const QStringList right{"117°05′00″", "117°09′00″", "40°04′00″", "40°05′00″"};
+  EXPECT_EQ(extent(), right);
+
+  // As an error of the extent would offer it: a right extent stays as it is and unedited.
+  recalculate->setEnabled(true);
+  recalculate->click();
+  EXPECT_EQ(extent(), right);
+  EXPECT_FALSE(w->modified());
+  EXPECT_FALSE(saveEnabled(*w));
+
+  // A wrong stored extent is put right from the stored coordinates, as an edit to save.
+  w->click("NEXT");
+  EXPECT_EQ(boxText(w->box("KnTxT", 44)), "118°00′00″");
+  recalculate->setEnabled(true);
+  recalculate->click();
+  EXPECT_EQ(extent(), right);
+  EXPECT_TRUE(w->modified());
+  EXPECT_TRUE(saveEnabled(*w));
+}
+
+TEST_P(DC_ModifyTest, RecalculationIsOfferedOnlyForAnErrorOfTheExtent) {
+  // The shipped catalogue names no error after the extent: let the empty mine name stand for one.
+  for (ErrDesc& entry : checks.gErrCatalog)
+    if (entry.code == "0501") entry.field = QStringLiteral("四至坐标");
+  addRight(kRegister, 1, "C001", 1010);
+  addRight(kRegister, 2, "C002", 1010);
+  ASSERT_TRUE(c().execute("update 采矿申请登记 set 矿山名称=null where 申请序号=1").ok);
+  fillList(1, {1, 2});
+  const auto w = editor("1", true);
+  auto* recalculate = w->findChild<QPushButton*>("KnCmd_4");
+  ASSERT_NE(recalculate, nullptr);
+  EXPECT_FALSE(recalculate->isHidden());
+  EXPECT_TRUE(recalculate->isEnabled());
+  // The next project has no such error: the button goes again.
+  w->click("NEXT");
+  EXPECT_TRUE(recalculate->isHidden());
+  EXPECT_FALSE(recalculate->isEnabled());
 }
 
 TEST_P(DC_ModifyTest, TheMineralTreeAndTheNameSearchFillTheMineralCombo) {

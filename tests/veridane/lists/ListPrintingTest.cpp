@@ -4,6 +4,7 @@
 
 #include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/sheets/SheetPrinting.h"
+#include "support/PdfPrinterJobs.h"
 #include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
 
@@ -265,6 +266,25 @@ TEST(ListPrinting, PrintsTheRangeWithItsNumbersAndTheTitleOnlyOnTheFirstPage) {
       EXPECT_EQ(page.contains(QStringLiteral("清单标题")), c.title && i == 0);
     }
   }
+}
+
+TEST(ListPrinting, WithoutASystemPrinterTheRangeGoesToThePdfPrinterAsOneFile) {
+  PrintedList list(3);
+  PdfPrinterJobs jobs(list.dir.path());
+  jobs.printer.setPaperSize(printing::PaperA3);
+  jobs.printer.setOrientation(printing::Landscape);
+  list.pages.printFrom = 1;
+  list.pages.printTo = 3;
+  ScriptedMessages::Guard guard;
+  ASSERT_TRUE(Print_Report(jobs.printer, list.doc, list.set, list.pages));
+  EXPECT_EQ(jobs.questions, 1);
+  EXPECT_EQ(pdfPages(jobs.lastFile()), 3);
+  EXPECT_TRUE(pageText(jobs.lastFile(), 3).contains(QStringLiteral("正文3")));
+  // No file named: nothing printed and no printer fault reported.
+  jobs.cancelNext = true;
+  EXPECT_FALSE(Print_Report(jobs.printer, list.doc, list.set, list.pages));
+  EXPECT_TRUE(guard.messages.shown.isEmpty());
+  EXPECT_EQ(jobs.files.size(), 1);
 }
 
 TEST(ListPrinting, ABodyReachingTheNumberLineSuppressesTheNumberOnThatPageOnly) {

@@ -2,6 +2,9 @@
 // steps and bounds, and the print range of the printer dialog.
 #include "veridane/lists/ListSettingsDialog.h"
 
+#include "common/gui/printing/PrintSession.h"
+#include "support/NextModal.h"
+#include "support/PdfPrinterJobs.h"
 #include "support/ScriptedMessages.h"
 #include "veridane/checks/CheckState.h"
 #include "veridane/shell/VeridaneState.h"
@@ -11,8 +14,10 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 using namespace veridane;
 
@@ -221,6 +226,34 @@ TEST(ListSettingsDialog, OpensOnTheStoredValuesAndPicksThePrintRange) {
   d.choosePrinter();
   EXPECT_EQ(f.lists.page.printFrom, 1);
   EXPECT_EQ(f.vs.gDlgResult, 0);
+}
+
+// Without a system printer the printer dialog still offers printing into a PDF file; the file named
+// there (the extension added) takes the next job of the program printer without a second question.
+TEST(ListSettingsDialog, ThePrinterDialogOffersAPdfFileForTheNextJob) {
+  Fixture f(ListKind::CheckList);
+  f.vs.gPrinterCount = 1;
+  QTemporaryDir dir;
+  PdfPrinterJobs jobs(dir.path());
+  ListSettingsDialog d(ListKind::CheckList, f.vs, f.para, f.lists, &jobs.printer);
+  QStringList offered;
+  onNextModal<QPrintDialog>([&](QPrintDialog* dialog) {
+    if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
+      for (int i = 0; i < printers->count(); ++i) offered << printers->itemText(i);
+    if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+      file->setText(dir.filePath(QStringLiteral("清单")));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  d.choosePrinter();
+  EXPECT_FALSE(offered.isEmpty());
+  EXPECT_TRUE(jobs.printer.isPdfPrinter());
+  {
+    printing::PrintSession session(jobs.printer);
+    ASSERT_NE(session.beginSheet(), nullptr) << session.error().toStdString();
+    EXPECT_TRUE(session.finish());
+  }
+  EXPECT_EQ(jobs.questions, 0);
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("清单.pdf"))));
 }
 
 // The list windows, their viewer and this dialog open their list's help topic; each topic is a page

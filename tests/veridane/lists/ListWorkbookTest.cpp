@@ -3,10 +3,12 @@
 // the closing message only for a workbook that was written.
 #include "veridane/lists/ListWorkbook.h"
 
+#include "support/NextModal.h"
 #include "support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QFileDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -164,4 +166,21 @@ TEST(ListWorkbook, TheClosingMessageTellsWhetherTheWorkbookWasWritten) {
   ASSERT_EQ(guard.messages.shown.size(), 2);
   EXPECT_EQ(guard.messages.shown[1].text, QStringLiteral("Excel表输出完成..."));
   EXPECT_EQ(guard.messages.shown[1].title, QStringLiteral("提示"));
+}
+
+TEST(ListWorkbook, ANameTypedWithoutExtensionIsSavedAsAWorkbookFile) {
+  ScriptedMessages::Guard guard;
+  QTemporaryDir dir;
+  onNextModal<QFileDialog>([&dir](QFileDialog* dialog) {
+    dialog->setDirectory(dir.path());
+    dialog->selectFile(QStringLiteral("核对清单"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  saveListWorkbook(nullptr, checkList(1), ListKind::CheckList);
+  EXPECT_EQ(guard.messages.texts(), QStringList{QStringLiteral("Excel表输出完成...")});
+  // The message is true of the file written: the workbook under the filter's extension.
+  const QString written = dir.filePath(QStringLiteral("核对清单.xlsx"));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("核对清单"))));
+  ASSERT_TRUE(QFile::exists(written));
+  EXPECT_TRUE(part(written, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("<sheet ")));
 }

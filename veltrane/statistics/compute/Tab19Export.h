@@ -47,8 +47,6 @@ class Tab19Export {
 
   /// The 28 fields of the table: ten texts, sixteen counts N(6,0), area and fees N(16,4).
   static std::vector<dbf::FieldDescriptor> tab19Fields();
-  /// The code-page mark of the template (GBK, code page 936).
-  static constexpr quint8 kCodePage = 0x7A;
   /// The economic-type name written for a row label: the text after its first "." with the four
   /// names of Hong Kong, Macao and Taiwan enterprises spelt as the table wants them.
   static QString economicTypeName(const QString& rowLabel);

@@ -203,6 +203,14 @@ TEST_P(IssueStatisticsTest, TheForm19TableTakesOneRecordPerCountedSlot) {
   const Tab19Run run = Tab19Export(data.conn(), caches).Export_Tab19_DBF(path, input);
   ASSERT_TRUE(run.ok) << run.failure.toStdString();
   EXPECT_EQ(run.records, 3);  // the unlisted class's slot counts nothing and writes no record
+  // Dated as written (years since 1900), not as the template.
+  const QDate today = QDate::currentDate();
+  const QByteArray header = test::fileBytes(path);
+  ASSERT_GT(header.size(), 29);
+  EXPECT_EQ(quint8(header[1]), today.year() - 1900);
+  EXPECT_EQ(quint8(header[2]), today.month());
+  EXPECT_EQ(quint8(header[3]), today.day());
+  EXPECT_EQ(quint8(header[29]), 0x7A);
   const QString listing = test::ogrinfoAll(path);
   if (listing.isEmpty()) GTEST_SKIP() << "ogrinfo is not installed";
   const auto values = [&listing](const QString& field) {
