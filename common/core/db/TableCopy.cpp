@@ -325,8 +325,9 @@ DbResult TableCopy::copyMapped(const QString& sourceTable, const QString& target
 // go again in a run of their own, the stopped row through the hook, and the next run starts after it.
 DbResult TableCopy::copyMappedInsideSqlite(const QString& sourceTable, const QString& target, const Mapping& mapping) {
   mMethod = Method::Mapped;
-  Transaction tx(mTarget);
-  if (!tx.started()) return tx.startResult();
+  // A deferred transaction: BEGIN IMMEDIATE would also take the write lock of the attached source,
+  // and its commit would then fail while another program reads that file.
+  if (DbResult r = mTarget.execute(QStringLiteral("begin")); !r) return r;
   startRun(target);
   MappedScan scan;
   const DbResult added = mTarget.addFunction(kRowFunction, 2, [&](const QVariantList& args) -> std::optional<QVariant> {
@@ -338,7 +339,10 @@ DbResult TableCopy::copyMappedInsideSqlite(const QString& sourceTable, const QSt
     if (++scan.seen % 1024 == 0) reportProgress(scan.rowsBefore + scan.seen - 1);
     return QVariant(1);
   });
-  if (!added) return added;
+  if (!added) {
+    mTarget.execute(QStringLiteral("rollback"));
+    return added;
+  }
   const QString condition = mapping.hookCondition.trimmed().isEmpty() ? QStringLiteral("0") : mapping.hookCondition;
   const auto statement = [&](bool checked) {
     return QStringLiteral(
@@ -376,8 +380,14 @@ DbResult TableCopy::copyMappedInsideSqlite(const QString& sourceTable, const QSt
   }
   mTarget.removeFunction(kRowFunction, 2);
   mInsert.reset();
-  if (!failure) return failure;
-  if (const DbResult r = tx.commit(); !r) return r;
+  if (!failure) {
+    mTarget.execute(QStringLiteral("rollback"));
+    return failure;
+  }
+  if (const DbResult r = mTarget.execute(QStringLiteral("commit")); !r) {
+    mTarget.execute(QStringLiteral("rollback"));
+    return r;
+  }
   return DbResult::success(mCopied);
 }
 
