@@ -1,6 +1,7 @@
 // Benchmarks of the licence expiry check on the synthetic register of 100 000 rights: both scans as
-// the window runs them (one row at a time, pending events run after every row) against the same two
-// selections as SQL counts, in the same run.
+// the window runs them (pending events served every 40 ms), against the least SQL that gives the
+// same list (the rows of each mode selected by the end date and read through the data layer), in
+// the same run.
 //
 //   bench_expiry [Google Benchmark options]
 
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -35,10 +37,15 @@ void BM_ExpiryScan(benchmark::State& state) {
   int found = 0;
   for (auto _ : state) {
     db::DbResult read;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     found = documents::scanExpiry(
         connection, mode, kCheckDate, QDateTime::currentDateTime(), [](const documents::ExpiryRow&) {},
-        [] {
-          QCoreApplication::processEvents();
+        [&] {
+          if (sinceEvents.elapsed() >= 40) {
+            sinceEvents.restart();
+            QCoreApplication::processEvents();
+          }
           return true;
         },
         &read);
@@ -48,22 +55,31 @@ void BM_ExpiryScan(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpiryScan)->Arg(1)->Arg(0)->ArgNames({"expired"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same selections counted by the database engine.
-void BM_ExpiryCount(benchmark::State& state) {
+// Baseline: the same list by the least SQL, the mode's rows selected by their end date and every
+// value read through the data layer.
+void BM_ExpiryList(benchmark::State& state) {
   db::Connection connection;
   if (!bench::openFixture(state, connection, fixtureFile())) return;
   const bool expired = state.range(0) == 1;
+  const QString select =
+      QStringLiteral("select 许可证号,申请人,有效期起,有效期止,申请序号 from 采矿申请登记 where 项目类型>1000 ");
   const QString sql =
-      expired
-          ? QStringLiteral("select count(*) from 采矿申请登记 where 项目类型>1000 and 有效期止 <= ?")
-          : QStringLiteral("select count(*) from 采矿申请登记 where 项目类型>1000 and 有效期止 > ? and 有效期止 <= ?");
+      select + (expired ? QStringLiteral("and 有效期止 <= ?") : QStringLiteral("and 有效期止 > ? and 有效期止 <= ?"));
   const QVariantList params =
       expired ? QVariantList{QDate::currentDate()} : QVariantList{QDate::currentDate(), kCheckDate};
-  qint64 count = 0;
-  for (auto _ : state) count = connection.scalar(sql, params).toLongLong();
-  state.counters["rows"] = double(count);
+  int rows = 0;
+  for (auto _ : state) {
+    rows = 0;
+    const db::DbResult read = connection.forEachRow(sql, params, [&](const db::Record& record) {
+      for (int i = 0; i < record.count(); ++i) benchmark::DoNotOptimize(record.value(i));
+      ++rows;
+      return true;
+    });
+    if (!read) state.SkipWithError(qPrintable(read.message));
+  }
+  state.counters["rows"] = rows;
 }
-BENCHMARK(BM_ExpiryCount)->Arg(1)->Arg(0)->ArgNames({"expired"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExpiryList)->Arg(1)->Arg(0)->ArgNames({"expired"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

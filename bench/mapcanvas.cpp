@@ -36,7 +36,12 @@ namespace {
 using mapengine::MapPoint;
 using mapengine::MapRect;
 
-constexpr int kAreas = 100000;
+// The number of areas: 100 000, or MRR_BENCH_AREAS (the first load of a register of a million rights).
+int areaCount() {
+  static const int count =
+      qEnvironmentVariableIntValue("MRR_BENCH_AREAS") > 0 ? qEnvironmentVariableIntValue("MRR_BENCH_AREAS") : 100000;
+  return count;
+}
 const QString kLayer = QStringLiteral("采矿申请登记");
 const QSize kScreen(1920, 1080);
 // A pan moves the view by whole pixels, as a drag of the mouse does: a tenth of the screen's height,
@@ -57,7 +62,7 @@ Fixture* makeFixture() {
   if (mapengine::MapLibrary::createEmpty(fixture->path) != mapengine::MapError::None ||
       fixture->library.open(fixture->path) != mapengine::MapError::None)
     return fixture;
-  const std::vector<bench::AreaFigure> areas = bench::makeAreaFigures(kAreas, 1);
+  const std::vector<bench::AreaFigure> areas = bench::makeAreaFigures(areaCount(), 1);
   if (bench::drawAreaFigures(fixture->library, kLayer, areas).size() != areas.size()) return fixture;
   fixture->map.attach(fixture->library.handle());
   fixture->map.open(mapengine::EmptyLibrary::rightsMap());
@@ -168,6 +173,24 @@ void BM_FirstLoadOfTheCaches(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirstLoadOfTheCaches)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/// The map window opening on the whole register: the first load of the caches and the first frame.
+void BM_WindowOpensWhole(benchmark::State& state) {
+  if (!fixture().library.isOpen()) return state.SkipWithError("no map library fixture");
+  QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    mapcanvas::FigureCache cache;
+    mapcanvas::MapRenderView view;
+    view.layers = cache.scene(fixture().map, projection());
+    view.transform = viewOf(fixture().whole);
+    view.scale = view.transform.scale(1);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    mapcanvas::MapRenderer::render(painter, view, 96);
+  }
+}
+BENCHMARK(BM_WindowOpensWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 /// A canvas of screen size showing a view; each iteration pans (by kPanPixels) or zooms it, and measures either
 /// the frame shown at once or the wait for the sharp one.

@@ -1,7 +1,8 @@
 // Benchmarks of the database query windows on the synthetic register of 100 000 rights:
 //  - the database query screen listing 采矿申请登记 without a condition (its default columns), from the
-//    click on 执行查询 until the first screen of the grid is drawn with every row in it, against a
-//    plain read of the same select through the data layer;
+//    click on 执行查询 until the first screen of the grid is drawn, against a plain read of that
+//    screen's rows through the data layer; and until every row is in the grid (the window serving
+//    its events meanwhile), against a plain read of the whole select;
 //  - the extract database of 10 000 ticked rights with the related rows of their rights (fees,
 //    documents, changes), against the sqlite3 shell's ATTACH + INSERT … SELECT of the same rows into
 //    a fresh template, in the same run.
@@ -21,6 +22,10 @@
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -42,45 +47,127 @@ QList<qint32> tickedSerials() {
   return serials;
 }
 
-// The query screen: a click on 执行查询 with the opening table and columns and no condition, until
-// the grid has drawn its first screen; the next query is reached by 新查询 outside the timing.
-void BM_QueryScreenFirstScreen(benchmark::State& state) {
-  if (bench::syntheticRegisterFile().isEmpty()) return state.SkipWithError("no register");
+// The query screen at 1200 × 900, opened on the register with the opening table and columns.
+struct QueryScreen {
   db::Connection connection;
-  if (!connection.openFile(bench::syntheticRegisterFile())) return state.SkipWithError("cannot open the register");
   query::QueryEnvironment environment;
-  environment.connection = &connection;
-  query::dataQuery1 screen(environment);
-  screen.resize(1200, 900);
-  screen.show();
-  int rows = 0;
-  for (auto _ : state) {
-    screen.Command1(0)->click();
-    screen.Flex1()->viewport()->repaint();
-    rows = screen.table().rows() - 1;
-    state.PauseTiming();
-    screen.Command1(0)->click();
-    state.ResumeTiming();
+  std::unique_ptr<query::dataQuery1> screen;
+
+  bool open() {
+    if (bench::syntheticRegisterFile().isEmpty() || !connection.openFile(bench::syntheticRegisterFile())) return false;
+    environment.connection = &connection;
+    screen = std::make_unique<query::dataQuery1>(environment);
+    screen->resize(1200, 900);
+    screen->show();
+    return true;
   }
+  // The records the grid shows on its first screen.
+  int firstScreenRows() {
+    screen->Command1(0)->click();
+    screen->Flex1()->viewport()->repaint();
+    const int last = screen->Flex1()->rowAt(screen->Flex1()->viewport()->height() - 1);
+    screen->Command1(0)->click();
+    return last < 0 ? screen->table().rows() - 1 : last + 1;
+  }
+};
+
+// A click on 执行查询 with no condition, until the grid has drawn its first screen (with wholeListing,
+// until every row is in); the next query is reached by 新查询 outside the timing. The rows listed.
+int clickQuery(benchmark::State& state, QueryScreen& q, bool wholeListing) {
+  q.screen->Command1(0)->click();
+  q.screen->Flex1()->viewport()->repaint();
+  if (wholeListing)
+    while (!q.screen->listingDone()) QCoreApplication::processEvents();
+  const int rows = q.screen->table().rows() - 1;
+  state.PauseTiming();
+  q.screen->Command1(0)->click();
+  state.ResumeTiming();
+  return rows;
+}
+
+// The first screen of a query with no condition.
+void BM_QueryScreenFirstScreen(benchmark::State& state) {
+  QueryScreen q;
+  if (!q.open()) return state.SkipWithError("cannot open the register");
+  int rows = 0;
+  for (auto _ : state) rows = clickQuery(state, q, false);
+  state.counters["rows_listed"] = rows;
+  // MRR_BENCH_SHOT=<file.png>: the window as the clerk sees it right after the click, for a look.
+  if (const QString shot = qEnvironmentVariable("MRR_BENCH_SHOT"); !shot.isEmpty()) {
+    q.screen->Command1(0)->click();
+    q.screen->grab().save(shot);
+    q.screen->Command1(0)->click();
+  }
+}
+BENCHMARK(BM_QueryScreenFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same click, until every row is in the grid: the window's events run between the batches.
+void BM_QueryScreenFullListing(benchmark::State& state) {
+  QueryScreen q;
+  if (!q.open()) return state.SkipWithError("cannot open the register");
+  int rows = 0;
+  for (auto _ : state) rows = clickQuery(state, q, true);
   state.counters["rows"] = rows;
 }
-BENCHMARK(BM_QueryScreenFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_QueryScreenFullListing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The baseline: the same select read through the data layer, every value fetched and dropped.
+// Reads the first `limit` rows of the select through the data layer, every value fetched and dropped.
+int plainRead(benchmark::State& state, db::Connection& connection, int limit) {
+  int rows = 0;
+  const db::DbResult read = connection.forEachRow(kDefaultSelect, [&](const db::Record& record) {
+    for (int i = 0; i < record.count(); ++i) benchmark::DoNotOptimize(record.value(i));
+    return ++rows < limit;
+  });
+  if (!read) state.SkipWithError("read failed");
+  return rows;
+}
+
+// Baseline of the first screen: the rows the grid shows on it, read plainly.
+void BM_PlainReadFirstScreen(benchmark::State& state) {
+  QueryScreen q;
+  if (!q.open()) return state.SkipWithError("cannot open the register");
+  const int screenRows = q.firstScreenRows();
+  int rows = 0;
+  for (auto _ : state) rows = plainRead(state, q.connection, screenRows);
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_PlainReadFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Baseline of the drawn first screen: that screen's rows read plainly into a plain item model and
+// drawn by a plain table view of the grid's size (the rows' values as Qt writes them).
+void BM_PlainFirstScreenDrawn(benchmark::State& state) {
+  QueryScreen q;
+  if (!q.open()) return state.SkipWithError("cannot open the register");
+  const int screenRows = q.firstScreenRows();
+  const QSize gridSize = q.screen->Flex1()->size();
+  q.screen->hide();
+  QTableView view;
+  view.resize(gridSize);
+  view.show();
+  for (auto _ : state) {
+    QStandardItemModel model;
+    int rows = 0;
+    q.connection.forEachRow(kDefaultSelect, [&](const db::Record& record) {
+      QList<QStandardItem*> items;
+      for (int i = 0; i < record.count(); ++i) items << new QStandardItem(record.value(i).toString());
+      model.appendRow(items);
+      return ++rows < screenRows;
+    });
+    view.setModel(&model);
+    view.viewport()->repaint();
+    view.setModel(nullptr);
+  }
+  state.counters["rows"] = screenRows;
+}
+BENCHMARK(BM_PlainFirstScreenDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Baseline of the whole listing: the same select read plainly.
 void BM_PlainRead(benchmark::State& state) {
   if (bench::syntheticRegisterFile().isEmpty()) return state.SkipWithError("no register");
   db::Connection connection;
   if (!connection.openFile(bench::syntheticRegisterFile())) return state.SkipWithError("cannot open the register");
   int rows = 0;
-  for (auto _ : state) {
-    rows = 0;
-    const db::DbResult read = connection.forEachRow(kDefaultSelect, [&](const db::Record& record) {
-      for (int i = 0; i < record.count(); ++i) benchmark::DoNotOptimize(record.value(i));
-      ++rows;
-      return true;
-    });
-    if (!read) return state.SkipWithError("read failed");
-  }
+  for (auto _ : state) rows = plainRead(state, connection, std::numeric_limits<int>::max());
   state.counters["rows"] = rows;
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -71,6 +71,7 @@ void BM_Convert(benchmark::State& state, bool jet) {
     if (run.Convert_DB({source, target, {}, false, true}, detection) != RunOutcome::Converted)
       return state.SkipWithError("the conversion failed");
     state.PauseTiming();
+    bench::keepResult(target, jet ? QStringLiteral("converted-jet4.mdb") : QStringLiteral("converted.mdb"));
     QFile::remove(target);
     state.ResumeTiming();
   }

@@ -1,9 +1,11 @@
 // Benchmarks of the three statistics computations and the form-19 export on the synthetic register
 // of 100 000 rights, completed with price rows (instalments, lump sums, converted prices), use-fee
 // payments, change and extension chains (former licences in the archive, the change and extension
-// registers naming them) and cancellations; the period is the year 2020. Baseline in the same run:
-// one GROUP BY in the sqlite3 shell on the same file (count and area by economic type of the
-// licences valid on the period's last day).
+// registers naming them) and cancellations; the period is the year 2020. Baselines in the same run:
+// for each computation the least SQL that gives the figures of its table (the same selections of
+// the register and the archive, the superseded former licences, the fees or prices joined, grouped
+// by the sheet's row and the mineral), read through the data layer; and, as before, one GROUP BY in
+// the sqlite3 shell (count and area by economic type of the licences valid on the period's last day).
 //
 //   bench_statistics [Google Benchmark options]
 
@@ -189,6 +191,134 @@ void BM_MineralStatistics(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MineralStatistics)->ArgName("grouping")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The least SQL that gives each computation's table: ?1 and ?2 the period's first and last day. The
+// mineral classes come from a table of the codes beside the register (the program holds them in
+// its code cache).
+const char* const kFeesAndFormer = R"(
+with fee as (select 许可证号, sum(实缴使用费) as 费 from 采矿权缴费 where 缴费日期 >= ?1 and 缴费日期 <= ?2
+             group by 许可证号),
+former as (select c.原许可证号 as 号 from counted r join 采矿变更登记 c on c.许可证号 = r.许可证号
+           where r.项目类型 % 100 / 10 = 2
+           union select e.原许可证号 from counted r join 采矿延续登记 e on e.许可证号 = r.许可证号
+           where r.项目类型 % 100 / 10 = 3))";
+
+QString issueSql(bool standard, int grouping) {
+  const QString columns = QStringLiteral("许可证号, 项目类型, 开采主矿种, 经济类型, 有效期起, 矿区面积");
+  const QString counted =
+      standard ? QStringLiteral(
+                     "select %1 from 采矿申请登记 where 项目类型 > 1000 and 有效期止 > ?2 and 有效期起 <= ?2 "
+                     "union all select %1 from 项目档案 where 项目类型 > 1000 and 有效期止 > ?2 "
+                     "and (矿权终止时间 > ?2 or 矿权终止时间 is null) and 有效期起 <= ?2")
+                     .arg(columns)
+               : QStringLiteral(
+                     "select %1 from 采矿申请登记 where 项目类型 > 1000 and 签发时间 >= ?1 and 签发时间 <= ?2 "
+                     "union all select %1 from 项目档案 where 签发时间 >= ?1 and 签发时间 <= ?2")
+                     .arg(columns);
+  const QString row = grouping == 0 ? QStringLiteral("substr(r.经济类型, 1, 2)")
+                      : grouping == 2
+                          ? QStringLiteral("substr(r.许可证号, 1, 2)")
+                          : QStringLiteral("case when r.有效期起 < ?1 then 4 else r.项目类型 % 100 / 10 end");
+  const QString superseded = QStringLiteral("r.许可证号 in (select 号 from former)");
+  return QStringLiteral(
+             "with counted as (%1), %2 select %3, m.class, r.开采主矿种, count(*), sum(%4), sum(f.费) * 0.1 "
+             "from counted r left join fee f on f.许可证号 = r.许可证号 "
+             "left join mrr_mineral m on m.code = r.开采主矿种 %5 group by 1, 2, 3")
+      .arg(counted, QString::fromUtf8(kFeesAndFormer).trimmed().mid(5), row,
+           standard ? QStringLiteral("r.矿区面积")
+                    : QStringLiteral("case when %1 then 0 else r.矿区面积 end").arg(superseded),
+           standard ? QStringLiteral("where not ") + superseded : QString());
+}
+
+QString priceSql(int mode) {
+  return QStringLiteral(
+             "with reg as (select 许可证号, 开采主矿种, 经济类型 from (select 许可证号, 开采主矿种, 经济类型, "
+             "row_number() over (partition by 许可证号 order by t, 申请序号) as n from ("
+             "select 1 as t, 许可证号, 开采主矿种, 经济类型, 申请序号 from 采矿申请登记 "
+             "union all select 2, 许可证号, 开采主矿种, 经济类型, 申请序号 from 采矿变更登记 "
+             "union all select 3, 许可证号, 开采主矿种, 经济类型, 申请序号 from 采矿延续登记 "
+             "union all select 4, 许可证号, 开采主矿种, 经济类型, 申请序号 from 项目档案)) where n = 1), "
+             "amount as (select 许可证号, case "
+             "when 总期数 = 0 then case when 批准日期 >= ?1 and 批准日期 <= ?2 then 批准转增金额 end "
+             "when 总期数 = 1 then case when 缴纳日期 >= ?1 and 缴纳日期 <= ?2 then 实缴金额 end "
+             "when 总期数 >= 2 and 计划时间 >= ?1 and 计划时间 <= ?2 then %1 end as 金额 "
+             "from 采矿权价款 where 许可证号 is not null and 总期数 is not null) "
+             "select r.经济类型 / 10, m.class, r.开采主矿种, sum(a.金额) from amount a join reg r on r.许可证号 = "
+             "a.许可证号 "
+             "left join mrr_mineral m on m.code = r.开采主矿种 where a.金额 is not null group by 1, 2, 3")
+      .arg(mode == 0 ? QStringLiteral("计划金额") : QStringLiteral("case when 期数 = 1 then 总价款 end"));
+}
+
+QString mineralSql(int grouping) {
+  QStringList codes;
+  for (const QString& code : kMineralKeys) codes << code;
+  const QString filter = QStringLiteral("开采主矿种 in (%1)").arg(codes.join(u','));
+  const QString right =
+      QStringLiteral("许可证号, 项目类型, 开采主矿种, 设计规模, 签发时间, 采矿权取得方式, 应缴纳采矿权价款");
+  return QStringLiteral(
+             "with counted as (select 0 as p, %1, null as 生产规模 from 采矿申请登记 where 项目类型 > 1000 "
+             "and 有效期止 >= ?2 and 有效期起 <= ?2 and %2 "
+             "union all select 1, %1, null from 项目档案 where 矿权终止时间 >= ?2 and 有效期起 <= ?2 and %2 "
+             "union all select 2, 许可证号, 项目类型, 开采主矿种, null, 签发时间, null, null, 生产规模 from "
+             "采矿注销登记 "
+             "where 项目类型 = 1090 and 签发时间 >= ?1 and 签发时间 <= ?2 and %2), "
+             "former as (select c.原许可证号 as 号 from counted r join 采矿变更登记 c on c.许可证号 = r.许可证号 "
+             "where r.p < 2 and r.项目类型 % 100 / 10 = 2 "
+             "union select e.原许可证号 from counted r join 采矿延续登记 e on e.许可证号 = r.许可证号 "
+             "where r.p < 2 and r.项目类型 % 100 / 10 = 3) "
+             "select %3, p, 项目类型 % 100 / 10 = 1, 签发时间 >= ?1, 采矿权取得方式, count(*), sum(设计规模), "
+             "sum(应缴纳采矿权价款), sum(生产规模) from counted "
+             "where p = 2 or 许可证号 not in (select 号 from former where 号 is not null) group by 1, 2, 3, 4, 5")
+      .arg(right, filter, grouping == 1 ? QStringLiteral("开采主矿种") : QStringLiteral("substr(许可证号, 1, 2)"));
+}
+
+// The mineral codes and classes of the bench's code cache, as the table a register keeps them in.
+bool addMineralTable(db::Connection& c) {
+  if (!c.execute(QStringLiteral("create temp table mrr_mineral (code integer primary key, class integer)")))
+    return false;
+  for (const MineralCode& m : minerals())
+    if (!c.execute(QStringLiteral("insert into mrr_mineral values (?, ?)"), {m.code, m.category})) return false;
+  return true;
+}
+
+void BM_SqlBaseline(benchmark::State& state, const QString& sql) {
+  db::Connection connection;
+  if (!bench::openFixture(state, connection, fixtureFile())) return;
+  if (!addMineralTable(connection)) return state.SkipWithError("cannot make the mineral table");
+  int groups = 0;
+  for (auto _ : state) {
+    groups = 0;
+    const db::DbResult read = connection.forEachRow(sql, {kStart, kEnd}, [&](const db::Record& row) {
+      for (int i = 0; i < row.count(); ++i) benchmark::DoNotOptimize(row.value(i));
+      ++groups;
+      return true;
+    });
+    if (!read) return state.SkipWithError(qPrintable(read.message));
+  }
+  state.counters["groups"] = groups;
+}
+BENCHMARK_CAPTURE(BM_SqlBaseline, price_mode0, priceSql(0))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SqlBaseline, price_mode1, priceSql(1))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SqlBaseline, issue_standard_grouping0, issueSql(true, 0))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SqlBaseline, issue_standard_grouping1, issueSql(true, 1))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SqlBaseline, issue_standard_grouping2, issueSql(true, 2))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SqlBaseline, issue_annual_grouping0, issueSql(false, 0))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SqlBaseline, issue_annual_grouping1, issueSql(false, 1))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SqlBaseline, issue_annual_grouping2, issueSql(false, 2))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SqlBaseline, mineral_grouping1, mineralSql(1))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SqlBaseline, mineral_grouping2, mineralSql(2))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: the sqlite3 shell counts and sums the valid licences by economic type on the same file.
 void BM_ShellGroupBy(benchmark::State& state) {

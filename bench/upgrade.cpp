@@ -78,6 +78,7 @@ void BM_Upgrade(benchmark::State& state) {
     if (upgrade.Upgrade_Database(file, {}, tables) != UpgradeOutcome::Upgraded)
       return state.SkipWithError("the upgrade failed");
     state.PauseTiming();
+    bench::keepResult(file, QStringLiteral("upgraded.mdb"));
     QFile::remove(file);
     state.ResumeTiming();
   }

@@ -23,9 +23,16 @@ std::shared_ptr<const LayerFigures> FigureCache::storedFigures(const mapengine::
   if (!layer.isValid()) return {};
   Entry& entry = mEntries[layer.id()];
   if (!entry.mapFigures || entry.changes != layer.changeCount()) {
-    static const DisplayProjection asStored;
     entry.changes = layer.changeCount();
-    entry.mapFigures = std::make_shared<const LayerFigures>(layer.figuresIn(everything()), layer.projType(), asStored);
+    // One pass over the layer's figures straight into the cache; a read that fails part way is
+    // dropped and the figures are asked for as a whole.
+    auto stored = std::make_shared<const LayerFigures>(
+        [&layer](const LayerFigures::FigureVisitor& visit) { return layer.forEachFigure(visit); });
+    if (!stored->ok()) {
+      static const DisplayProjection asStored;
+      stored = std::make_shared<const LayerFigures>(layer.figuresIn(everything()), layer.projType(), asStored);
+    }
+    entry.mapFigures = std::move(stored);
     entry.figures.reset();
   }
   return entry.mapFigures;

@@ -42,27 +42,45 @@ LayerFigures::LayerFigures(const std::map<qint64, Figure>& figures, mapengine::P
                            const DisplayProjection& projection) {
   mFigures.reserve(figures.size());
   for (const auto& [oid, figure] : figures) add(oid, figure, kind, projection);
-  buildIndex();
 }
 
+LayerFigures::LayerFigures(const FigureReader& read) {
+  static const DisplayProjection asStored;
+  mOk = read([this](qint64 oid, const Figure& figure) { add(oid, figure, mapengine::ProjType::Geographic, asStored); });
+  if (mOk) return;
+  mFigures.clear();
+  mPoints.clear();
+  mRingSizes.clear();
+  mBounds = QRectF();
+}
+
+// Every point of the set is projected in one pass, then each figure is kept when all its points came
+// through, as the figures would be one by one.
 LayerFigures::LayerFigures(const LayerFigures& mapFigures, mapengine::ProjType kind,
                            const DisplayProjection& projection) {
+  std::vector<MapPoint> projected;
+  projected.reserve(mapFigures.mPoints.size());
+  for (const QPointF& p : mapFigures.mPoints) projected.push_back({p.x(), p.y()});
+  projection.forward(projected, kind);
   mFigures.reserve(mapFigures.mFigures.size());
+  mPoints.reserve(projected.size());
+  mRingSizes.reserve(mapFigures.mRingSizes.size());
   for (const CachedFigure& f : mapFigures.mFigures) {
-    std::vector<int> rings(mapFigures.mRingSizes.begin() + f.firstRing,
-                           mapFigures.mRingSizes.begin() + f.firstRing + f.ringCount);
-    std::vector<MapPoint> pts;
     int count = 0;
-    for (int r : rings) count += r;
-    pts.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-      const QPointF& p = mapFigures.mPoints[size_t(f.firstPoint + i)];
-      pts.push_back({p.x(), p.y()});
-    }
-    projection.forward(pts, kind);
-    addProjected(f, std::move(pts), std::move(rings));
+    for (int r = 0; r < f.ringCount; ++r) count += mapFigures.mRingSizes[size_t(f.firstRing + r)];
+    const auto first = projected.begin() + f.firstPoint;
+    if (!std::all_of(first, first + count, [](const MapPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }))
+      continue;
+    CachedFigure cached = f;
+    cached.firstRing = int(mRingSizes.size());
+    cached.firstPoint = int(mPoints.size());
+    mRingSizes.insert(mRingSizes.end(), mapFigures.mRingSizes.begin() + f.firstRing,
+                      mapFigures.mRingSizes.begin() + f.firstRing + f.ringCount);
+    for (auto p = first; p != first + count; ++p) mPoints.emplace_back(p->x, p->y);
+    cached.box = boxOf(mPoints, size_t(cached.firstPoint));
+    mBounds = mFigures.empty() ? cached.box : unite(mBounds, cached.box);
+    mFigures.push_back(cached);
   }
-  buildIndex();
 }
 
 void LayerFigures::addProjected(const CachedFigure& figure, std::vector<MapPoint> pts, std::vector<int> rings) {
@@ -104,7 +122,7 @@ void LayerFigures::add(qint64 oid, const Figure& figure, mapengine::ProjType kin
   addProjected(cached, std::move(pts), std::move(rings));
 }
 
-void LayerFigures::buildIndex() {
+void LayerFigures::buildIndex() const {
   // Sort-tile-recursive packing: slices by x, then by y within each slice.
   const int n = int(mFigures.size());
   mLeafOrder.resize(size_t(n));
@@ -152,6 +170,7 @@ void LayerFigures::search(int level, int node, const QRectF& rect, std::vector<i
 }
 
 std::vector<int> LayerFigures::query(const QRectF& rect) const {
+  std::call_once(mIndexed, [this] { buildIndex(); });
   std::vector<int> out;
   if (mTree.empty()) return out;
   const int top = int(mTree.size()) - 1;

@@ -1,14 +1,16 @@
 #pragma once
 // The figures of one layer in display coordinates, projected once and kept until the layer or the
-// projection changes, with a packed R-tree over their boxes for culling. Immutable once built, so
-// that drawing threads can share it.
+// projection changes, with a packed R-tree over their boxes for culling (built when first asked).
+// Immutable once built, so that drawing threads can share it.
 
 #include "mapengine/MapTypes.h"
 
 #include <QPointF>
 #include <QRectF>
 #include <QtGlobal>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace mapcanvas {
@@ -26,19 +28,31 @@ struct CachedFigure {
 
 class LayerFigures {
  public:
+  /// Hands every figure of a layer (by ascending OID) to a visitor; false when the read failed.
+  using FigureVisitor = std::function<void(qint64 oid, const mapengine::Figure& figure)>;
+  using FigureReader = std::function<bool(const FigureVisitor& visit)>;
+
   /// Projects the figures (by OID) of a layer of the kind; figures that cannot be projected whole
   /// are left out.
   LayerFigures(const std::map<qint64, mapengine::Figure>& figures, mapengine::ProjType kind,
                const DisplayProjection& projection);
+  /// The figures a reader hands over, as they are (map coordinates); ok() is false, and the set
+  /// empty, when the read failed.
+  explicit LayerFigures(const FigureReader& read);
   /// The figures of another set (in map coordinates) carried into a projection.
   LayerFigures(const LayerFigures& mapFigures, mapengine::ProjType kind, const DisplayProjection& projection);
+  LayerFigures(const LayerFigures&) = delete;
+  LayerFigures& operator=(const LayerFigures&) = delete;
+
+  bool ok() const { return mOk; }
 
   const std::vector<CachedFigure>& figures() const { return mFigures; }
   const std::vector<QPointF>& points() const { return mPoints; }
   const std::vector<int>& ringSizes() const { return mRingSizes; }
   /// The display box of all figures (meaningless when there are none).
   QRectF bounds() const { return mBounds; }
-  /// Indexes of the figures whose box meets the rectangle, in ascending order.
+  /// Indexes of the figures whose box meets the rectangle, in ascending order. The index over the
+  /// boxes is built by the first query (a drawing of the whole layer needs none).
   std::vector<int> query(const QRectF& rect) const;
   const CachedFigure* find(qint64 oid) const;
 
@@ -50,15 +64,17 @@ class LayerFigures {
   };
   void add(qint64 oid, const mapengine::Figure& figure, mapengine::ProjType kind, const DisplayProjection& projection);
   void addProjected(const CachedFigure& figure, std::vector<mapengine::MapPoint> points, std::vector<int> rings);
-  void buildIndex();
+  void buildIndex() const;
   void search(int level, int node, const QRectF& rect, std::vector<int>& out) const;
 
   std::vector<CachedFigure> mFigures;
   std::vector<QPointF> mPoints;
   std::vector<int> mRingSizes;
   QRectF mBounds;
-  std::vector<int> mLeafOrder;           // figure indexes sorted for the leaves
-  std::vector<std::vector<Node>> mTree;  // level 0: leaves; last level: the root's children
+  bool mOk = true;
+  mutable std::once_flag mIndexed;               // the index is built once, by the first query
+  mutable std::vector<int> mLeafOrder;           // figure indexes sorted for the leaves
+  mutable std::vector<std::vector<Node>> mTree;  // level 0: leaves; last level: the root's children
 };
 
 }  // namespace mapcanvas

@@ -1,6 +1,8 @@
 #include "mapengine/GeometryOps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace mapengine::GeometryOps {
 
@@ -236,6 +238,97 @@ double distance(const Figure& a, const Figure& b) {
     if (gb && GEOSDistance_r(ctx(), part.get(), gb.get(), &d) && (nearest < 0 || d < nearest)) nearest = d;
   }
   return nearest;
+}
+
+namespace {
+
+// The distances as GEOS computes them (Distance::pointToSegment), so that both give the same figure.
+double pointDistance(const MapPoint& p, const MapPoint& q) {
+  const double dx = p.x - q.x, dy = p.y - q.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+double segmentDistance(const MapPoint& p, const MapPoint& a, const MapPoint& b) {
+  if (a.x == b.x && a.y == b.y) return pointDistance(p, a);
+  const double length2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+  const double r = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / length2;
+  if (r <= 0) return pointDistance(p, a);
+  if (r >= 1) return pointDistance(p, b);
+  const double s = ((a.y - p.y) * (b.x - a.x) - (a.x - p.x) * (b.y - a.y)) / length2;
+  return std::abs(s) * std::sqrt(length2);
+}
+
+/// The nearest distance from p to the segments of a vertex chain, closed back to its start for a ring.
+double chainDistance(const MapPoint& p, const std::vector<MapPoint>& chain, bool ring) {
+  double nearest = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i + 1 < chain.size(); ++i) nearest = std::min(nearest, segmentDistance(p, chain[i], chain[i + 1]));
+  if (ring && !(chain.front().x == chain.back().x && chain.front().y == chain.back().y))
+    nearest = std::min(nearest, segmentDistance(p, chain.back(), chain.front()));
+  return nearest;
+}
+
+/// True when p lies inside the ring (crossing number; a point on an edge gives distance 0 anyway).
+bool insideRing(const MapPoint& p, const Ring& ring) {
+  bool inside = false;
+  for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+    const MapPoint& a = ring[i];
+    const MapPoint& b = ring[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+bool finite(const std::vector<MapPoint>& points) {
+  return std::all_of(points.begin(), points.end(),
+                     [](const MapPoint& q) { return std::isfinite(q.x) && std::isfinite(q.y); });
+}
+
+}  // namespace
+
+namespace {
+
+// A ring GEOS builds: at least three points, and four once closed.
+bool buildsRing(const Ring& ring) {
+  if (ring.size() < 3) return false;
+  const bool closed = ring.front().x == ring.back().x && ring.front().y == ring.back().y;
+  return (closed ? ring.size() : ring.size() + 1) >= 4;
+}
+
+}  // namespace
+
+double distanceToPoint(const Figure& figure, const MapPoint& point) {
+  if (!std::isfinite(point.x) || !std::isfinite(point.y)) return -1;
+  double nearest = -1;
+  const auto take = [&nearest](double d) {
+    if (nearest < 0 || d < nearest) nearest = d;
+  };
+  switch (figure.type) {
+    case EntityType::Point:
+      if (figure.points.empty() || !finite(figure.points)) return -1;
+      return pointDistance(point, figure.points[0]);
+    case EntityType::Line:
+      if (figure.points.size() < 2 || !finite(figure.points)) return -1;
+      return chainDistance(point, figure.points, false);
+    case EntityType::Area:
+      for (const Polygon& polygon : figure.polygons) {
+        if (!buildsRing(polygon.outer)) continue;
+        std::vector<const Ring*> rings{&polygon.outer};
+        for (const Ring& hole : polygon.holes)
+          if (buildsRing(hole)) rings.push_back(&hole);
+        if (!std::all_of(rings.begin(), rings.end(), [](const Ring* r) { return finite(*r); })) return -1;
+        const bool inHole =
+            std::any_of(rings.begin() + 1, rings.end(), [&](const Ring* r) { return insideRing(point, *r); });
+        if (insideRing(point, polygon.outer) && !inHole) {
+          take(0);
+          continue;
+        }
+        for (const Ring* ring : rings) take(chainDistance(point, *ring, true));
+      }
+      return nearest;
+    case EntityType::None:
+      break;
+  }
+  return -1;
 }
 
 GeosGeometryPtr intersection(const GEOSGeometry* a, const GEOSGeometry* b) {

@@ -37,6 +37,11 @@ bool relation(const Figure& a, const Figure& b, SpatialRelation kind);
 /// Shortest planar distance between two figures (for several polygons: to the nearest); -1 when
 /// either is empty.
 double distance(const Figure& a, const Figure& b);
+/// distance(figure, Figure::point(point)) computed directly, without building GEOS geometries: 0
+/// for a point inside an area (holes excepted) or on its edge, else the distance to the nearest edge
+/// or vertex. The parts GEOS would not build (rings under three points, lines under two) are left
+/// out; -1 when none is left or a coordinate is no finite number.
+double distanceToPoint(const Figure& figure, const MapPoint& point);
 
 /// Intersection and union of two geometries; nullptr when GEOS fails.
 GeosGeometryPtr intersection(const GEOSGeometry* a, const GEOSGeometry* b);

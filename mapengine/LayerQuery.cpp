@@ -75,9 +75,9 @@ std::map<qint64, Figure> candidatesOf(const LibraryState& state, const LayerReco
 
 /// Distance in metres between a figure and a point of the layer.
 double metresBetween(const Figure& figure, const MapPoint& point, ProjType kind) {
-  if (kind == ProjType::GaussPlane) return GeometryOps::distance(figure, Figure::point(point));
+  if (kind == ProjType::GaussPlane) return GeometryOps::distanceToPoint(figure, point);
   const LocalProjection plane(point.x);
-  return GeometryOps::distance(plane.toMetres(figure), Figure::point(plane.toMetres(point)));
+  return GeometryOps::distanceToPoint(plane.toMetres(figure), plane.toMetres(point));
 }
 
 /// A figure against a prepared area: every member of a compound entity must lie inside (Within), or

@@ -29,9 +29,9 @@ double MapEntity::length() const {
 
 double MapEntity::distanceTo(const MapPoint& point) const {
   if (!isValid()) return -1;
-  if (mProjType == ProjType::GaussPlane) return GeometryOps::distance(mFigure, Figure::point(point));
+  if (mProjType == ProjType::GaussPlane) return GeometryOps::distanceToPoint(mFigure, point);
   const LocalProjection plane(point.x);
-  return GeometryOps::distance(plane.toMetres(mFigure), Figure::point(plane.toMetres(point)));
+  return GeometryOps::distanceToPoint(plane.toMetres(mFigure), plane.toMetres(point));
 }
 
 bool MapEntity::relation(const MapEntity& other, SpatialRelation kind) const {

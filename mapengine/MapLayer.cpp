@@ -7,7 +7,10 @@
 #include "mapengine/LayerStore.h"
 #include "mapengine/LibraryAccess.h"
 #include "mapengine/MapLibrary.h"
+#include "mapengine/StoredFigures.h"
 #include "mapengine/WriteScope.h"
+
+#include <limits>
 
 namespace mapengine {
 
@@ -219,6 +222,25 @@ std::map<qint64, Figure> MapLayer::figuresIn(const MapRect& rect) const {
   LibraryState* state = LibraryAccess::state(mHandle);
   const LayerRecord* layer = record();
   return state && layer ? LayerQuery::figuresInRect(*state, *layer, rect) : std::map<qint64, Figure>();
+}
+
+bool MapLayer::forEachFigure(const std::function<void(qint64 oid, const Figure& figure)>& visit) const {
+  LibraryState* state = LibraryAccess::state(mHandle);
+  const LayerRecord* layer = record();
+  if (!state || !layer) return true;
+  if (StoredFigures* stored = state->storedFigures()) {
+    const StoredFigures::Read read(stored);
+    bool started = false;
+    const bool whole = stored->forEach(*layer, [&](qint64 oid, const Figure& figure) {
+      started = true;
+      visit(oid, figure);
+    });
+    if (whole || started) return whole;
+  }
+  constexpr double big = std::numeric_limits<double>::max() / 4;
+  for (const auto& [oid, figure] : LayerQuery::figuresInRect(*state, *layer, {-big, -big, big, big, false}))
+    visit(oid, figure);
+  return true;
 }
 
 qint64 MapLayer::entityAt(const MapPoint& point, double toleranceMetres) const {

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <map>
 
 namespace mapengine {
@@ -99,6 +100,10 @@ class MapLayer {
   /// The simple entities (members of compound entities included) whose figure's envelope meets the
   /// rectangle (in the layer's coordinates), by OID, with their figures; the drawing reads these.
   std::map<qint64, Figure> figuresIn(const MapRect& rect) const;
+  /// Every simple entity of the layer with its figure, by ascending OID, handed to visit one at a
+  /// time (the figure is valid during the call only): the figures of figuresIn over the whole layer
+  /// without holding them all. false when the read failed part way (what visit got is then incomplete).
+  bool forEachFigure(const std::function<void(qint64 oid, const Figure& figure)>& visit) const;
   /// OIDs of the top-level entities of one kind (EntityType::None: all).
   OidList entitiesOfType(EntityType type) const;
   /// The top-level entity at a point: the last-made area containing it, else the nearest line or

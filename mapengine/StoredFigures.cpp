@@ -57,7 +57,9 @@ StoredFigures::Statements* StoredFigures::statementsOf(const LayerRecord& layer)
                                         " WHERE minx <= ?3 AND maxx >= ?1 AND miny <= ?4 AND maxy >= ?2");
     statements.members =
         compile(mDb, "SELECT \"OID\", \"geom\" FROM " + table + " WHERE \"OID\" IN (SELECT value FROM json_each(?1))");
-    statements.failed = !statements.window || !statements.boxes || !statements.members;
+    statements.all =
+        compile(mDb, "SELECT \"OID\", \"geom\" FROM " + table + " WHERE \"geom\" IS NOT NULL ORDER BY \"OID\"");
+    statements.failed = !statements.window || !statements.boxes || !statements.members || !statements.all;
   }
   return statements.failed ? nullptr : &statements;
 }
@@ -107,6 +109,21 @@ std::optional<std::map<qint64, Figure>> StoredFigures::byOid(const LayerRecord& 
   sqlite3_bind_text(s, 1, list.constData(), int(list.size()), SQLITE_STATIC);
   if (!readFigures(s, found)) return std::nullopt;
   return found;
+}
+
+bool StoredFigures::forEach(const LayerRecord& layer,
+                            const std::function<void(qint64 oid, const Figure& figure)>& visit) {
+  Statements* statements = statementsOf(layer);
+  if (!statements) return false;
+  sqlite3_stmt* s = statements->all.get();
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(s, 1));
+    const Figure figure = GpkgBlob::toFigure(blob, sqlite3_column_bytes(s, 1));
+    if (!figure.isEmpty()) visit(sqlite3_column_int64(s, 0), figure);
+  }
+  sqlite3_reset(s);
+  return rc == SQLITE_DONE;
 }
 
 sqlite3_stmt* StoredFigures::kept(SqliteStatementPtr& slot, const char* sql) {

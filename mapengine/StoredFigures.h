@@ -8,6 +8,7 @@
 #include "mapengine/MapTypes.h"
 #include "mapengine/SqliteHandles.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -29,6 +30,11 @@ class StoredFigures {
   std::optional<std::vector<std::pair<qint64, MapRect>>> boxesInRect(const LayerRecord& layer, const MapRect& rect);
   /// The stored figures of the listed entities of a layer (unknown ones left out); nullopt as above.
   std::optional<std::map<qint64, Figure>> byOid(const LayerRecord& layer, const std::vector<qint64>& oids);
+  /// Every simple entity of a persistent layer that has a figure, in ascending OID order, handed to
+  /// visit one at a time (the figure is valid during the call only): one pass over the layer's
+  /// table, without its R-tree. false when the layer cannot be read this way or a read fails; the
+  /// caller then drops what it was handed.
+  bool forEach(const LayerRecord& layer, const std::function<void(qint64 oid, const Figure& figure)>& visit);
   /// Drops the statements of a layer (the layer is gone).
   void forget(qint64 layerId) { mLayers.erase(layerId); }
 
@@ -49,6 +55,7 @@ class StoredFigures {
     SqliteStatementPtr window;
     SqliteStatementPtr boxes;
     SqliteStatementPtr members;
+    SqliteStatementPtr all;
     bool failed = false;
   };
   Statements* statementsOf(const LayerRecord& layer);

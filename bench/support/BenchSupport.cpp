@@ -48,6 +48,14 @@ QString scratchFile(const QString& fileName) {
   return QDir(scratchFolder()).filePath(name);
 }
 
+void keepResult(const QString& file, const QString& name) {
+  const QString folder = qEnvironmentVariable("MRR_BENCH_KEEP");
+  if (folder.isEmpty()) return;
+  const QString kept = QDir(folder).filePath(name);
+  QFile::remove(kept);
+  QFile::copy(file, kept);
+}
+
 QString templateFile() {
   static const QString path = [] {
     QString found = existingTemplate();

@@ -25,6 +25,9 @@ QString scratchFolder();
 /// number and the suffix ("register.mdb" gives "register-1.mdb", "register-2.mdb", ...). The file
 /// is not created.
 QString scratchFile(const QString& fileName);
+/// With MRR_BENCH_KEEP naming a folder, copies a file a benchmark made (a converted register) there
+/// under the given name, replacing an older copy, so that runs of two versions can be compared.
+void keepResult(const QString& file, const QString& name);
 
 /// The empty mining-right register 采矿权.SYS of a staged program folder: MRR_STAGE_DIR, then the
 /// program folder (MRR_PROGRAM_DIR or the executable's folder), then ../stage beside the executable

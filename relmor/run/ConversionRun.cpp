@@ -47,7 +47,7 @@ RunOutcome ConversionRun::Convert_DB(const RunSettings& settings, const Detectio
     db::DbResult opened;
     std::unique_ptr<SourceReader> source = openSourceReader(settings.source, settings.password, &opened);
     db::Connection workDb;
-    if (!source || !errors.check(workDb.openFile(work))) {
+    if (!source || !errors.check(workfile::openWorkFile(workDb, work))) {
       if (!source) errors.fail();
     } else {
       RunContext context(*source, workDb, errors);

@@ -1,5 +1,6 @@
 // Questions to a layer: listings by kind, the entity at a point, selections by area and by distance,
 // on file layers (R-tree) and memory layers alike.
+#include "mapengine/GeometryOps.h"
 #include "tests/mapengine/MapTestSupport.h"
 
 using namespace mapengine;
@@ -157,3 +158,28 @@ TEST(SpatialQuery, DirectReadsAnswerAsGdalDoes) {
   EXPECT_GT(found, 100);
   EXPECT_EQ(direct.compounds.size(), 80u);
 }
+
+namespace {
+
+// The direct point distance of the distance queries gives what GEOS gives for the same figures:
+// inside, on an edge, in a hole, beside a line, at a point, the nearest part of a compound area.
+TEST(SpatialQuery, PointDistanceAgreesWithGeos) {
+  const Ring square{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
+  const Ring hole{{40, 40}, {60, 40}, {60, 60}, {40, 60}};  // left open: closed as GEOS closes it
+  Figure withHole = Figure::area(square);
+  withHole.polygons[0].holes.push_back(hole);
+  Figure compound = Figure::area(square);
+  compound.polygons.push_back({Ring{{300, 0}, {400, 0}, {350, 80}}, {}});
+  const Figure line = Figure::line({{0, 0}, {100, 0}, {100, 100}});
+  const Figure point = Figure::point({10, 20});
+  const Figure figures[] = {Figure::area(square), withHole, compound, line, point};
+  const MapPoint probes[] = {{50, 50}, {100, 50}, {45, 50}, {-30, -40}, {250, 10}, {350, 30}, {120.5, 80.25}, {10, 20}};
+  for (const Figure& figure : figures)
+    for (const MapPoint& p : probes)
+      EXPECT_NEAR(GeometryOps::distanceToPoint(figure, p), GeometryOps::distance(figure, Figure::point(p)), 1e-9)
+          << int(figure.type) << " at " << p.x << "," << p.y;
+  EXPECT_EQ(GeometryOps::distanceToPoint(Figure::area(Ring{{0, 0}, {1, 1}}), {0, 0}), -1);  // no ring GEOS would build
+  EXPECT_EQ(GeometryOps::distanceToPoint(Figure(), {0, 0}), -1);
+}
+
+}  // namespace

@@ -30,6 +30,12 @@ ExpiryRow rowOf(const db::Record& record) {
 }  // namespace
 
 bool expiryMatches(ExpiryMode mode, const QDate& end, const QDateTime& now, const QDate& checkDate) {
+  // The start of an end date other than today's falls on the same side of now as the date itself;
+  // only today's needs the time of day (and the time zone, which is slow to build for every row).
+  if (end != now.date()) {
+    if (mode == ExpiryMode::Expired) return end < now.date();
+    return end > now.date() && end <= checkDate;
+  }
   const QDateTime endStart(end, QTime(0, 0), now.timeZone());
   if (mode == ExpiryMode::Expired) return endStart <= now;
   return now < endStart && end <= checkDate;
@@ -48,20 +54,41 @@ int registeredRightCount(db::Connection& connection) {
   return result ? count.toInt() : -1;
 }
 
+namespace {
+
+// An end of validity stored in the stored form ("yyyy/mm/dd", which sorts as the dates do) that the
+// mode cannot list is left out by the query: only those rows are never read. Every other row is read
+// and matched as before (other date texts included). A data source keeps its dates as dates and
+// knows no glob: there every registered right is read.
+const QString kStoredDate = QStringLiteral("有效期止 glob '[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9]'");
+
+std::pair<QString, QVariantList> scanQuery(bool fileDatabase, ExpiryMode mode, const QDate& checkDate,
+                                           const QDateTime& now) {
+  QString sql =
+      QStringLiteral("select 许可证号,申请人,有效期起,有效期止,申请序号 from 采矿申请登记 where 项目类型>1000");
+  if (!fileDatabase) return {sql, {}};
+  const QDate today = now.date();
+  if (mode == ExpiryMode::Expired)
+    return {sql + QStringLiteral(" and not (") + kStoredDate + QStringLiteral(" and 有效期止>?)"), {today}};
+  return {sql + QStringLiteral(" and not (") + kStoredDate + QStringLiteral(" and (有效期止<=? or 有效期止>?))"),
+          {today, checkDate}};
+}
+
+}  // namespace
+
 int scanExpiry(db::Connection& connection, ExpiryMode mode, const QDate& checkDate, const QDateTime& now,
                const std::function<void(const ExpiryRow&)>& add, const std::function<bool()>& goOn,
                db::DbResult* result) {
   int found = 0;
-  const db::DbResult read = connection.forEachRow(
-      QStringLiteral("select 许可证号,申请人,有效期起,有效期止,申请序号 from 采矿申请登记 where 项目类型>1000"),
-      [&](const db::Record& record) {
-        const QDate end = record.date(QStringLiteral("有效期止"));
-        if (end.isValid() && expiryMatches(mode, end, now, checkDate)) {
-          add(rowOf(record));
-          ++found;
-        }
-        return goOn();
-      });
+  const auto [sql, params] = scanQuery(connection.isFileDatabase(), mode, checkDate, now);
+  const db::DbResult read = connection.forEachRow(sql, params, [&](const db::Record& record) {
+    const QDate end = record.date(QStringLiteral("有效期止"));
+    if (end.isValid() && expiryMatches(mode, end, now, checkDate)) {
+      add(rowOf(record));
+      ++found;
+    }
+    return goOn();
+  });
   if (result) *result = read;
   return found;
 }

@@ -37,9 +37,10 @@ QDate defaultCheckDate(const QString& aheadDays, const QDate& today);
 /// The number of registered rights the scan reads (for the progress bar); -1 on failure.
 int registeredRightCount(db::Connection& connection);
 
-/// Check01's loop: every registered right in query order; matching rows go to add. After each row
-/// goOn runs (the caller lets pending events run there) and false stops the scan. Returns the
-/// number of rows added.
+/// Check01's loop: every registered right in query order; matching rows go to add. Rights whose end
+/// of validity is stored in the stored form ("yyyy/mm/dd") and falls outside the mode are left out
+/// by the query itself; every other row is read and matched. After each row read goOn runs (the
+/// caller lets pending events run there) and false stops the scan. Returns the number of rows added.
 int scanExpiry(db::Connection& connection, ExpiryMode mode, const QDate& checkDate, const QDateTime& now,
                const std::function<void(const ExpiryRow&)>& add, const std::function<bool()>& goOn,
                db::DbResult* result);

@@ -78,7 +78,7 @@ bool ExportRun::run(const ExportInput& input, const QString& target) {
   bool radioactive = false;
   {
     db::Connection exportDb;
-    if (const db::DbResult opened = exportDb.openFile(work); !opened) {
+    if (const db::DbResult opened = workfile::openWorkFile(exportDb, work); !opened) {
       ui::notify(mParent, opened.message, ui::MsgIcon::Information, kTitle);
       QFile::remove(work);
       return false;

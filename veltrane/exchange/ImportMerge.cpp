@@ -186,7 +186,7 @@ db::DbResult ImportMerge::writeRow(const MergeTable& spec, const Columns& column
       values << v;
     }
   }
-  if (!overwrite) return mMain.insertRow(spec.table, names, values);
+  if (!overwrite) return insertRow(spec.table, names, values);
 
   // The first of the register's rows with the key (and the second key) takes the row.
   const BoundMatch m = matching(spec, row);
@@ -207,6 +207,19 @@ db::DbResult ImportMerge::writeRow(const MergeTable& spec, const Columns& column
   return mMain.execute(
       QStringLiteral("update %1 set %2 where %3").arg(spec.table, sets.join(u','), keys.join(QStringLiteral(" and "))),
       values);
+}
+
+db::DbResult ImportMerge::insertRow(const QString& table, const QStringList& names, const QVariantList& values) {
+  if (!mInsert || table != mInsertTable || names != mInsertNames) {
+    QStringList marks;
+    for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+    mInsert.reset();
+    mInsert = std::make_unique<db::PreparedStatement>(
+        mMain, QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(u','), marks.join(u',')));
+    mInsertTable = table;
+    mInsertNames = names;
+  }
+  return mInsert->run(values);
 }
 
 bool ImportMerge::askToGoOn(const QString& table, const db::Record& row, const db::DbResult& failure) {
@@ -310,6 +323,7 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
     return true;
   });
   mDisplay.hideProgress();
+  mInsert.reset();
   stop();
   if ((!read || !failed) && stage == Stage::Unset) return giveUp(read ? failed : read);
   if (!read || !failed) askToGoOn(spec.table, db::Record(), read ? failed : read);

@@ -9,8 +9,10 @@
 // own, so that a refused row leaves nothing behind and the clerk's answers keep their effect.
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/PreparedStatement.h"
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 class RunDisplay;
@@ -84,6 +86,8 @@ class ImportMerge {
   /// own number.
   db::DbResult writeRow(const MergeTable& spec, const Columns& columns, const db::Record& row, bool overwrite,
                         qint32 number, QVariant* replaced);
+  /// Inserts a new row through the statement kept for its column list.
+  db::DbResult insertRow(const QString& table, const QStringList& names, const QVariantList& values);
   bool askToGoOn(const QString& table, const db::Record& row, const db::DbResult& failure);
   void play();
   void stop();
@@ -95,6 +99,10 @@ class ImportMerge {
   Clip mClip;
   Numbering mNumbering;
   QString mNumberingFailure;
+  // The insert of the last column list written, prepared once for the rows that follow.
+  QString mInsertTable;
+  QStringList mInsertNames;
+  std::unique_ptr<db::PreparedStatement> mInsert;
 };
 
 }  // namespace exchange

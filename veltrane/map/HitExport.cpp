@@ -53,7 +53,7 @@ db::DbResult HitExport::run(const HitExportJob& job, QWidget* parent) {
   }
   {
     db::Connection target;
-    db::DbResult done = target.openFile(work);
+    db::DbResult done = workfile::openWorkFile(target, work);
     for (const QString& table : exportedTables()) {
       if (!done) break;
       done = copyHits(job, target, table);

@@ -50,6 +50,21 @@ QString integerText(CellRules rules, const QString& name, const QVariant& value,
   return QString::number(code);
 }
 
+/// A text in the stored date form "yyyy/mm/dd" that is a valid date (of a year from 1000 on, as
+/// QDate writes four digits only there).
+bool isStoredDate(const QString& text) {
+  if (text.size() != 10 || text[4] != u'/' || text[7] != u'/') return false;
+  int parts[3] = {0, 0, 0};
+  const int starts[3] = {0, 5, 8};
+  const int widths[3] = {4, 2, 2};
+  for (int p = 0; p < 3; ++p)
+    for (int i = starts[p]; i < starts[p] + widths[p]; ++i) {
+      if (text[i] < u'0' || text[i] > u'9') return false;
+      parts[p] = parts[p] * 10 + (text[i].unicode() - u'0');
+    }
+  return parts[0] >= 1000 && QDate::isValid(parts[0], parts[1], parts[2]);
+}
+
 bool isExtentColumn(const QString& name) {
   return name == QStringLiteral("东经起") || name == QStringLiteral("东经止") || name == QStringLiteral("北纬起") ||
          name == QStringLiteral("北纬止");
@@ -82,6 +97,10 @@ QString cellText(CellRules rules, const db::ColumnInfo& column, const QVariant& 
       break;
   }
   if (db::isDateType(column.adoType)) {
+    if (value.typeId() == QMetaType::QString) {
+      const QString text = value.toString().left(10);
+      if (isStoredDate(text)) return u' ' + text;  // reads and writes back as it stands
+    }
     const QDate date = value.typeId() == QMetaType::QDate ? value.toDate()
                        : value.typeId() == QMetaType::QDateTime
                            ? value.toDateTime().date()
@@ -89,7 +108,9 @@ QString cellText(CellRules rules, const db::ColumnInfo& column, const QVariant& 
     if (date.isValid()) return u' ' + date.toString(u"yyyy/MM/dd");
     return u' ' + value.toString().left(10).replace(u'-', u'/');
   }
-  return value.toString().remove(u'\t');
+  QString text = value.toString();
+  if (text.contains(u'\t')) text.remove(u'\t');
+  return text;
 }
 
 }  // namespace query

@@ -21,10 +21,27 @@ void report(QWidget* parent, const db::DbResult& failure) {
   ui::notify(parent, db::errorText(failure), ui::MsgIcon::Information, kTitle);
 }
 
+// The ticked records of a table of a database file whose columns are the extract's 采矿申请登记's,
+// copied inside SQLite by one statement in the grid's order; false when that cannot be done or the
+// extract refuses a row (nothing is then written, and the row-by-row copy names the row).
+bool copyTickedInsideSqlite(const ExtractJob& job, db::Connection& extract, const QStringList& targetColumns) {
+  if (!job.source->isFileDatabase() || job.source->columns(job.table) != targetColumns) return false;
+  db::TableCopy copy(*job.source, extract);
+  if (!copy.copiesInsideSqlite()) return false;
+  QStringList serials;
+  for (const qint32 serial : job.serials) serials << QString::number(serial);
+  const QString select = QStringLiteral(
+                             "select t.* from %1 t join json_each(?) ticked on t.申请序号 = ticked.value "
+                             "order by ticked.key")
+                             .arg(job.table);
+  return copy.copySelect(select, {u'[' + serials.join(u',') + u']'}, schema::kRegisterTable).ok;
+}
+
 // Copies the ticked records into the extract's 采矿申请登记 by position; the number of failures.
 int copyTicked(const ExtractJob& job, db::Connection& extract, QWidget* parent) {
   const QString target = schema::kRegisterTable;
   const QStringList targetColumns = extract.columns(target);
+  if (copyTickedInsideSqlite(job, extract, targetColumns)) return 0;
   int failures = 0;
   db::Record current;
   const auto recordFailure = [&](const QString& description) {
@@ -89,7 +106,7 @@ int ExportToMdb(const ExtractJob& job, QWidget* parent) {
   int failures = 0;
   {
     db::Connection extract;
-    if (const db::DbResult opened = extract.openFile(work); !opened) {
+    if (const db::DbResult opened = workfile::openWorkFile(extract, work); !opened) {
       QFile::remove(work);
       report(parent, opened);
       return -1;

@@ -1,6 +1,7 @@
 #include "veltrane/query/PickerQuery.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/RowCursor.h"
 #include "common/core/db/SchemaNames.h"
 
 namespace query {
@@ -34,8 +35,11 @@ int columnWidthChars(const db::ColumnInfo& column) {
   return std::min(40, std::max(d, 2 * int(column.name.size()) + 2));
 }
 
-db::DbResult listRows(db::Connection& connection, const Listing& listing, const CellCaches& caches, ResultTable& result,
-                      const std::function<void(int row, int count)>& progress) {
+namespace {
+
+/// The columns of the listing that the table has, in select-list order; the table takes their
+/// headings and widths.
+std::vector<db::ColumnInfo> chooseColumns(db::Connection& connection, const Listing& listing, ResultTable& result) {
   const std::vector<db::ColumnInfo> columns = db::columnInfos(connection, listing.table);
   std::vector<db::ColumnInfo> chosen;
   for (const QString& name : listing.fields.split(u',', Qt::SkipEmptyParts)) {
@@ -45,25 +49,70 @@ db::DbResult listRows(db::Connection& connection, const Listing& listing, const 
   QStringList names;
   for (const db::ColumnInfo& column : chosen) names << column.name;
   result.reset(names);
-  if (chosen.empty()) return db::DbResult::failure(QStringLiteral("no columns"));
   for (size_t k = 0; k < chosen.size(); ++k) result.setWidthChars(int(k) + 1, columnWidthChars(chosen[k]));
   result.setWidthChars(0, 3);
+  return chosen;
+}
 
+QString selectOf(const Listing& listing, const std::vector<db::ColumnInfo>& chosen) {
+  QStringList names;
+  for (const db::ColumnInfo& column : chosen) names << column.name;
   QString sql = QStringLiteral("select ") + names.join(u',') + QStringLiteral(" from ") + listing.table;
   if (!listing.where.trimmed().isEmpty()) sql += QStringLiteral(" where ") + listing.where;
   if (!listing.orderBy.isEmpty()) sql += QStringLiteral(" order by ") + listing.orderBy;
+  return sql;
+}
+
+void addRecord(ResultTable& result, CellRules rules, const std::vector<db::ColumnInfo>& chosen,
+               const db::Record& record, const CellCaches& caches) {
+  QStringList cells;
+  cells.reserve(qsizetype(chosen.size()));
+  for (int k = 0; k < int(chosen.size()); ++k) cells << cellText(rules, chosen[size_t(k)], record.value(k), caches);
+  result.addRow(cells);
+}
+
+const db::DbResult kNoColumns = db::DbResult::failure(QStringLiteral("no columns"));
+
+}  // namespace
+
+db::DbResult listRows(db::Connection& connection, const Listing& listing, const CellCaches& caches, ResultTable& result,
+                      const std::function<void(int row, int count)>& progress) {
+  const std::vector<db::ColumnInfo> chosen = chooseColumns(connection, listing, result);
+  if (chosen.empty()) return kNoColumns;
   db::DbResult read;
-  const db::Recordset rows = connection.query(sql, {}, &read);
+  const db::Recordset rows = connection.query(selectOf(listing, chosen), {}, &read);
   if (!read.ok) return read;
   int r = 0;
   for (const db::Record& record : rows) {
-    QStringList cells;
-    for (int k = 0; k < int(chosen.size()); ++k)
-      cells << cellText(listing.rules, chosen[size_t(k)], record.value(k), caches);
-    result.addRow(cells);
+    addRecord(result, listing.rules, chosen, record, caches);
     if (progress) progress(++r, rows.rowCount());
   }
   return db::DbResult::success(rows.rowCount());
+}
+
+ListingRun::ListingRun(db::Connection& connection, const Listing& listing, const CellCaches& caches,
+                       ResultTable& result)
+    : mCaches(caches), mTable(result), mRules(listing.rules), mChosen(chooseColumns(connection, listing, result)) {
+  if (mChosen.empty()) {
+    mResult = kNoColumns;
+    return;
+  }
+  mCursor = std::make_unique<db::RowCursor>(connection, selectOf(listing, mChosen));
+  mResult = mCursor->result();
+}
+
+ListingRun::~ListingRun() = default;
+
+bool ListingRun::done() const {
+  return !mCursor || mCursor->atEnd();
+}
+
+int ListingRun::more(int rows) {
+  if (done()) return 0;
+  const int added =
+      mCursor->read(rows, [&](const db::Record& record) { addRecord(mTable, mRules, mChosen, record, mCaches); });
+  mResult = mCursor->result();
+  return added;
 }
 
 db::DbResult listCompletedCases(db::Connection& connection, const QString& table, const QString& fields,

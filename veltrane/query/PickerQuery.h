@@ -10,10 +10,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace db {
 class Connection;
-}
+class RowCursor;
+}  // namespace db
 
 namespace query {
 
@@ -47,6 +49,32 @@ struct Listing {
 /// select list without any column of the table fails.
 db::DbResult listRows(db::Connection& connection, const Listing& listing, const CellCaches& caches, ResultTable& result,
                       const std::function<void(int row, int count)>& progress = {});
+
+/// A listing read in steps, so that a window shows its first rows at once and reads the rest while
+/// it stays usable: the query runs when the run starts (the table then holds its headings and
+/// widths), and each call of more() adds the next records.
+class ListingRun {
+ public:
+  ListingRun(db::Connection& connection, const Listing& listing, const CellCaches& caches, ResultTable& result);
+  ~ListingRun();
+  ListingRun(const ListingRun&) = delete;
+  ListingRun& operator=(const ListingRun&) = delete;
+
+  /// A failure of the query (a select list without any column of the table included) or of a read.
+  const db::DbResult& result() const { return mResult; }
+  /// True when every record is in the table (or the listing failed).
+  bool done() const;
+  /// Adds up to rows further records to the table; the number added.
+  int more(int rows);
+
+ private:
+  const CellCaches& mCaches;
+  ResultTable& mTable;
+  CellRules mRules;
+  std::vector<db::ColumnInfo> mChosen;
+  std::unique_ptr<db::RowCursor> mCursor;
+  db::DbResult mResult;
+};
 
 /// RunQuery: lists the completed cases of the table meeting the condition (rendered condition text,
 /// "" for none) with the select list ("a,b,申请序号"; names the table lacks are left out) into the

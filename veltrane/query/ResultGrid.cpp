@@ -5,11 +5,12 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace query {
 
 int ResultGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : mTable.rows() - 1;
+  return parent.isValid() ? 0 : mShown;
 }
 
 int ResultGridModel::columnCount(const QModelIndex& parent) const {
@@ -31,7 +32,16 @@ QVariant ResultGridModel::headerData(int section, Qt::Orientation orientation, i
 
 void ResultGridModel::refresh() {
   beginResetModel();
+  mShown = std::max(0, mTable.rows() - 1);
   endResetModel();
+}
+
+void ResultGridModel::showAppended() {
+  const int records = mTable.rows() - 1;
+  if (records <= mShown) return;
+  beginInsertRows({}, mShown, records - 1);
+  mShown = records;
+  endInsertRows();
 }
 
 ResultGrid::ResultGrid(ResultTable& table, const QStringList& sortLabels, QWidget* parent)

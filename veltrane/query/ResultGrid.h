@@ -24,9 +24,12 @@ class ResultGridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   /// Tells the view that the table changed as a whole.
   void refresh();
+  /// Tells the view about the records added at the table's end since the last refresh or append.
+  void showAppended();
 
  private:
   ResultTable& mTable;
+  int mShown = 0;  // the records the view knows of
 };
 
 class ResultGrid : public QTableView {

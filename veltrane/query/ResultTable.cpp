@@ -12,10 +12,12 @@ void ResultTable::reset(const QStringList& headings) {
 }
 
 void ResultTable::addRow(const QStringList& cells) {
-  QStringList row{QString()};
-  row += cells;
+  QStringList row;
+  row.reserve(mColumns);
+  row << QString();
+  for (qsizetype i = 0; i < cells.size() && row.size() < mColumns; ++i) row << cells.at(i);
   while (row.size() < mColumns) row << QString();
-  mCells.push_back(row.mid(0, mColumns));
+  mCells.push_back(std::move(row));
 }
 
 QString ResultTable::cell(int row, int column) const {

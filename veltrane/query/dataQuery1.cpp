@@ -20,10 +20,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace query {
@@ -31,6 +33,8 @@ namespace query {
 namespace {
 const ConnectorWords kWords{QStringLiteral("And"), QStringLiteral("Or")};
 const QString kConditionError = QStringLiteral("查询条件表达式有误!请检查修正.");
+constexpr int kFirstScreenRows = 128;  // more than a maximised grid shows
+constexpr int kBatchRows = 4000;       // a few milliseconds of reading between the window's events
 }  // namespace
 
 dataQuery1::dataQuery1(const QueryEnvironment& environment, QWidget* parent)
@@ -66,6 +70,8 @@ dataQuery1::dataQuery1(const QueryEnvironment& environment, QWidget* parent)
       mLongText->hide();
     });
   connect(mGrid, &QTableView::doubleClicked, this, &dataQuery1::showLongText);
+  // Sorting moves whole rows: every record must be in the grid first.
+  connect(mGrid->sortMenu(), &QMenu::aboutToShow, this, &dataQuery1::finishListing);
   mTables->addItems(openingTables());
   mTables->setCurrentIndex(0);
   Set_TableFields();
@@ -75,6 +81,7 @@ dataQuery1::dataQuery1(const QueryEnvironment& environment, QWidget* parent)
 dataQuery1::~dataQuery1() = default;
 
 void dataQuery1::done(int result) {
+  mListing.reset();  // before its connection goes
   mRemote.reset();
   if (mEnvironment.releaseRemote) mEnvironment.releaseRemote(this, true);
   QDialog::done(result);
@@ -200,6 +207,8 @@ void dataQuery1::addTerm() {
 
 void dataQuery1::runOrNewQuery() {
   if (mResultView) {
+    mListing.reset();
+    mProgress->hide();
     mField->setCurrentIndex(-1);
     mOperator->setCurrentIndex(-1);
     mConnector->setCurrentIndex(-1);
@@ -234,23 +243,58 @@ bool dataQuery1::RunQuery() {
     ui::notify(this, kConditionError, ui::MsgIcon::None, QStringLiteral("错误提示"));
     return false;
   }
-  mProgress->show();
-  const db::DbResult listed =
-      listRows(remoteConn(), {mCurrentTable, mFieldListText, *condition, {}, CellRules::QueryScreen},
-               mEnvironment.caches, mTable, [this](int row, int count) {
-                 mProgress->setMaximum(count + 1);
-                 mProgress->setValue(row);
-               });
-  mProgress->hide();
-  if (!listed.ok) {
+  // The first screen of records is listed before the window is drawn again; the rest follows in
+  // batches between the window's events, so that a long result never holds the window.
+  mListing = std::make_unique<ListingRun>(
+      remoteConn(), Listing{mCurrentTable, mFieldListText, *condition, {}, CellRules::QueryScreen}, mEnvironment.caches,
+      mTable);
+  mListing->more(kFirstScreenRows);
+  if (!mListing->result().ok) {
+    mListing.reset();
     ui::notify(this, QStringLiteral("查询操作发生未知错误..."), ui::MsgIcon::Warning, QStringLiteral("错误"));
     return false;
   }
   if (isDefaultFieldTable(mCurrentTable)) mTable.setWidthChars(mTable.columns() - 1, 0);
   mGrid->refresh();
+  if (mListing->done()) {
+    endListing();
+  } else {
+    mButtons[1]->setEnabled(false);
+    mStatus->setText(QStringLiteral("记录数：") + QString::number(mTable.rows() - 1));
+    mProgress->setRange(0, 0);  // a busy bar: the count is known only at the end
+    mProgress->show();
+    QTimer::singleShot(0, this, &dataQuery1::listMore);
+  }
+  return true;
+}
+
+void dataQuery1::listMore() {
+  if (!mListing) return;
+  mListing->more(kBatchRows);
+  mGrid->gridModel()->showAppended();
+  if (!mListing->done()) {
+    mStatus->setText(QStringLiteral("记录数：") + QString::number(mTable.rows() - 1));
+    QTimer::singleShot(0, this, &dataQuery1::listMore);
+    return;
+  }
+  endListing();
+}
+
+void dataQuery1::finishListing() {
+  if (!mListing) return;
+  while (!mListing->done()) mListing->more(kBatchRows);
+  mGrid->gridModel()->showAppended();
+  endListing();
+}
+
+void dataQuery1::endListing() {
+  const bool failed = mListing && !mListing->result().ok;
+  mListing.reset();
+  mProgress->hide();
   mButtons[1]->setEnabled(mEnvironment.printer && mTable.rows() > 1);
   mStatus->setText(QStringLiteral("记录数：") + QString::number(mTable.rows() - 1));
-  return true;
+  // A read that fails halfway keeps the records listed so far.
+  if (failed) ui::notify(this, QStringLiteral("查询操作发生未知错误..."), ui::MsgIcon::Warning, QStringLiteral("错误"));
 }
 
 void dataQuery1::showResultView(bool result) {
@@ -287,6 +331,8 @@ void dataQuery1::layoutView() {
   const double sw = ui::pixelsToTwips(width(), this);
   const double sh = ui::pixelsToTwips(height(), this);
   ui::placeInTwips(mGrid, 100, 100, sw - 200, sh - 2.2 * h);
+  ui::placeInTwips(mProgress, 100, sh - 2.2 * h + 130, sw - 200, 110);  // a strip under the grid while it fills
+  mProgress->setTextVisible(false);
   const double xs[] = {sw - 5.2 * w - 100, sw - 3.1 * w - 100, sw - 2.05 * w - 100, sw - w - 100, sw - 4.15 * w - 100};
   for (int i = 0; i < 5; ++i) {
     ui::placeInTwips(mButtons[i], xs[i], sh - 1.5 * h, w, h);
@@ -296,6 +342,7 @@ void dataQuery1::layoutView() {
 }
 
 void dataQuery1::fileOutput() {
+  finishListing();
   const auto status = [this](const QString& text) {
     mStatus->setText(text);
     mStatus->repaint();

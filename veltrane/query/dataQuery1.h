@@ -5,6 +5,7 @@
 // ticks, sorting, long-text reader and text output.
 
 #include "veltrane/query/MineralValueList.h"
+#include "veltrane/query/PickerQuery.h"
 #include "veltrane/query/QueryEnvironment.h"
 #include "veltrane/query/ResultTable.h"
 
@@ -52,8 +53,13 @@ class dataQuery1 : public QDialog {
   void Set_TableFields();
   /// Adds the pending term with the connector's choice (rule 5 of the screen).
   void addTerm();
-  /// RunQuery: fills the grid; false after its message.
+  /// RunQuery: lists the first records into the grid and the rest while the window stays usable
+  /// (listingDone() tells when every record is in); false after its message.
   bool RunQuery();
+  /// True when no listing is running.
+  bool listingDone() const { return !mListing; }
+  /// Reads the records the grid still lacks at once (before an action that uses them all).
+  void finishListing();
 
  protected:
   void done(int result) override;
@@ -69,6 +75,10 @@ class dataQuery1 : public QDialog {
   void showResultView(bool result);
   void layoutView();
   void showLongText(const QModelIndex& index);
+  /// The next batch of the running listing, then the next after pending events.
+  void listMore();
+  /// Ends the running listing: the count, the print button, the bar; the message of a failed read.
+  void endListing();
 
   QueryEnvironment mEnvironment;
   FieldFlags mOwnFlags{};
@@ -77,6 +87,7 @@ class dataQuery1 : public QDialog {
   QString mCurrentTable;
   QString mFieldListText;
   ResultTable mTable;
+  std::unique_ptr<ListingRun> mListing;  // the records still being read into the grid
   std::vector<db::ColumnInfo> mColumns;
   QComboBox* mTables = nullptr;
   QRadioButton* mSources[2] = {};

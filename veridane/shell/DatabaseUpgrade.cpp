@@ -29,7 +29,7 @@ void DatabaseUpgrade::convert(const QString& path, const QString& password, cons
   db::DbResult opened;
   const std::unique_ptr<SqliteSourceReader> source = SqliteSourceReader::open(path, password, &opened);
   db::Connection workDb;
-  if (!errors.check(opened) || !errors.check(workDb.openFile(work))) return;
+  if (!errors.check(opened) || !errors.check(workfile::openWorkFile(workDb, work))) return;
   RunContext context(*source, workDb, errors);
   context.taxOnlyIntoZeroPrice = true;
   for (const ConversionStep& step : conversionSteps(tables)) {

@@ -6,6 +6,7 @@
 #include "common/core/db/OdbcEscape.h"
 #include "common/core/db/SqliteStatements.h"
 #include "common/core/db/SqliteValues.h"
+#include "common/core/db/StoredDateFunctions.h"
 
 #include <sqlite3.h>
 #include <QAtomicInt>
@@ -40,6 +41,10 @@ bool isInternalTable(const QString& name) {
 }
 
 }  // namespace
+
+DbResult Connection::driverFailure(const QSqlError& error) {
+  return failureOf(error);
+}
 
 Connection::Connection() : mName(nextConnectionName()), mDb(std::make_unique<QSqlDatabase>()) {}
 
@@ -108,6 +113,7 @@ DbResult Connection::finishOpen() {
     auto* sqlite = *static_cast<sqlite3* const*>(h.data());
     if (sqlite) {
       registerJetFunctions(sqlite);
+      registerStoredDateFunctions(sqlite);
       mStatements = std::make_unique<SqliteStatements>(sqlite);
     }
   }

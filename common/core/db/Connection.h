@@ -15,9 +15,11 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSqlDatabase;
+class QSqlError;
 struct sqlite3;
 
 namespace db {
@@ -102,6 +104,14 @@ class Connection {
   /// write may succeed when tried again from its start.
   bool isConflict(const DbResult& failure) const;
 
+  /// A scalar function of the program's own, computed in C++: it gets its arguments as the data layer
+  /// reads values and gives its result (an invalid or null QVariant for Null); std::nullopt fails
+  /// the statement that called it. Database files only (a data source gives a failure); it serves
+  /// this connection's statements until removeFunction or close.
+  using SqlFunction = std::function<std::optional<QVariant>(const QVariantList& arguments)>;
+  DbResult addFunction(const QString& name, int argumentCount, SqlFunction function);
+  void removeFunction(const QString& name, int argumentCount);
+
   /// The SQL text as sent to the engine (dialect rewrites applied).
   QString dialectSql(const QString& sql) const;
 
@@ -109,6 +119,10 @@ class Connection {
   QSqlDatabase& handle();
 
  private:
+  friend class PreparedStatement;
+  friend class RowCursor;
+  /// The driver's error as a result.
+  static DbResult driverFailure(const QSqlError& error);
   using RowSink = std::function<bool(Record&)>;
   using FieldsPtr = std::shared_ptr<const Fields>;
   DbResult openSqlite(const QString& path);

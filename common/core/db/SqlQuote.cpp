@@ -8,6 +8,10 @@ QString quote(const QString& text) {
   return QLatin1Char('\'') + out + QLatin1Char('\'');
 }
 
+QString quoteName(const QString& name) {
+  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 QString dateLiteral(const QDate& date, bool fileDatabase) {
   const QString text = quote(date.toString("yyyy/MM/dd"));
   return fileDatabase ? QStringLiteral("DateValue(%1)").arg(text) : text;

@@ -31,6 +31,20 @@ int bindText(sqlite3_stmt* statement, int index, const QString& text, QByteArray
   return sqlite3_bind_text(statement, index, held->constData(), int(held->size()), SQLITE_STATIC);
 }
 
+// The stored text of a value that is bound as text: dates in the stored form, others as Qt writes them.
+QString textOf(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::QDate:
+      return value.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    case QMetaType::QDateTime:
+      return storedDateText(value.toDateTime());
+    case QMetaType::QTime:
+      return value.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+    default:
+      return value.toString();
+  }
+}
+
 }  // namespace
 
 int bind(sqlite3_stmt* statement, int index, const QVariant& value, QByteArray* text) {
@@ -51,19 +65,8 @@ int bind(sqlite3_stmt* statement, int index, const QVariant& value, QByteArray* 
     case QMetaType::UInt:
     case QMetaType::LongLong:
       return sqlite3_bind_int64(statement, index, value.toLongLong());
-    case QMetaType::QDate:
-      return bindText(statement, index, value.toDate().toString(QStringLiteral("yyyy/MM/dd")), text);
-    case QMetaType::QDateTime: {
-      const QDateTime dt = value.toDateTime();
-      return bindText(statement, index,
-                      dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("yyyy/MM/dd"))
-                                               : dt.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")),
-                      text);
-    }
-    case QMetaType::QTime:
-      return bindText(statement, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), text);
     default:
-      return bindText(statement, index, value.toString(), text);
+      return bindText(statement, index, textOf(value), text);
   }
 }
 
@@ -72,6 +75,51 @@ int bindAll(sqlite3_stmt* statement, const QVariantList& values, std::vector<QBy
   for (int i = 0; i < values.size(); ++i)
     if (const int rc = bind(statement, i + 1, values.at(i), &texts[size_t(i)]); rc != SQLITE_OK) return rc;
   return SQLITE_OK;
+}
+
+QString storedDateText(const QDateTime& value) {
+  return value.time() == QTime(0, 0) ? value.date().toString(QStringLiteral("yyyy/MM/dd"))
+                                     : value.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+}
+
+QVariant value(sqlite3_value* value) {
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+      return QVariant(qint64(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_value_double(value));
+    case SQLITE_NULL:
+      return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+      const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+      return QVariant(QByteArray(data, sqlite3_value_bytes(value)));
+    }
+    default: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
+    }
+  }
+}
+
+void result(sqlite3_context* context, const QVariant& value) {
+  if (isNullValue(value)) return sqlite3_result_null(context);
+  switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+      const auto* bytes = static_cast<const QByteArray*>(value.constData());
+      return sqlite3_result_blob(context, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+      return sqlite3_result_int64(context, value.toLongLong());
+    case QMetaType::Double:
+      return sqlite3_result_double(context, value.toDouble());
+    default: {
+      const QByteArray utf8 = textOf(value).toUtf8();
+      return sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+  }
 }
 
 QVariant column(sqlite3_stmt* statement, int index) {

@@ -7,7 +7,9 @@
 #include <QVariant>
 #include <vector>
 
+struct sqlite3_context;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace db::SqliteValues {
 
@@ -19,6 +21,12 @@ int bind(sqlite3_stmt* statement, int index, const QVariant& value, QByteArray* 
 int bindAll(sqlite3_stmt* statement, const QVariantList& values, std::vector<QByteArray>& texts);
 /// The value of a column of the current row (0-based).
 QVariant column(sqlite3_stmt* statement, int index);
+/// A function argument as a value, typed as column() types them.
+QVariant value(sqlite3_value* value);
+/// Sets a function's result to a value, converted as bind() converts it (an invalid QVariant: Null).
+void result(sqlite3_context* context, const QVariant& value);
+/// The stored text of a date and time: "yyyy/mm/dd", with " hh:mm:ss" when the time is not midnight.
+QString storedDateText(const QDateTime& value);
 /// The name of a result column as the engine reports it (double quotes removed).
 QString columnName(sqlite3_stmt* statement, int index);
 

@@ -1,8 +1,11 @@
 #include "common/core/db/TableCopy.h"
 
+#include "common/core/db/PreparedStatement.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <limits>
 
 namespace db {
 
@@ -48,6 +51,12 @@ DbResult runAttached(Connection& on, const QString& file, const QString& alias, 
 }
 
 }  // namespace
+
+TableCopy::TableCopy(Connection& source, Connection& target) : mSource(source), mTarget(target) {}
+
+TableCopy::TableCopy(Connection& target) : mSource(target), mTarget(target) {}
+
+TableCopy::~TableCopy() = default;
 
 bool TableCopy::bothFiles() const {
   return mSource.isFileDatabase() && mTarget.isFileDatabase();
@@ -193,50 +202,201 @@ DbResult TableCopy::copyThroughHook(const RowReader& read, const QString& target
     tx.emplace(mTarget);
     if (!tx->started()) return tx->startResult();
   }
-  const QStringList targetColumns = mTarget.columns(target);
-  std::optional<QList<std::pair<QString, QString>>> shared;
-  qint64 number = 0;
-  int copied = 0;
-  DbResult failed = DbResult::success();
-  const DbResult readResult = read([&](const Record& record) {
-    if (!shared) shared = sharedColumns(record.fields().names(), targetColumns);
-    Row row;
-    for (const auto& [from, to] : *shared) {
-      row.columns << to;
-      row.values << record.value(from);
-    }
-    ++number;
-    if (mHook && !mHook(number, record, row)) return true;
-    const DbResult written = writeRow(target, row);
-    if (written) {
-      ++copied;
-      return true;
-    }
-    if (mRefused && mRefused(number, written)) return true;
-    failed = written;
-    return false;
-  });
+  startRun(target);
+  const DbResult readResult = read([&](const Record& record) { return passRow(record, target); });
+  mInsert.reset();
   if (!readResult) return readResult;
-  if (!failed) return failed;
+  if (!mFailed) return mFailed;
   if (tx)
     if (const DbResult r = tx->commit(); !r) return r;
-  return DbResult::success(copied);
+  return DbResult::success(mCopied);
+}
+
+void TableCopy::startRun(const QString& target) {
+  mNumber = 0;
+  mCopied = 0;
+  mReported = 0;
+  mSharedTo.reset();
+  mTargetColumns = mTarget.columns(target);
+  mFailed = DbResult::success();
+}
+
+bool TableCopy::passRow(const Record& record, const QString& target) {
+  if (!mSharedTo) {
+    mSharedFrom.clear();
+    mSharedTo.emplace();
+    for (const auto& [from, to] : sharedColumns(record.fields().names(), mTargetColumns)) {
+      mSharedFrom.push_back(record.fields().indexOf(from));
+      *mSharedTo << to;
+    }
+  }
+  Row row;
+  row.columns = *mSharedTo;
+  row.values.reserve(qsizetype(mSharedFrom.size()));
+  for (const int from : mSharedFrom) row.values << record.value(from);
+  ++mNumber;
+  if (mHook && !mHook(mNumber, record, row)) {
+    reportProgress(mNumber);
+    return true;
+  }
+  const DbResult written = writeRow(target, row);
+  reportProgress(mNumber);
+  if (written) {
+    ++mCopied;
+    return true;
+  }
+  if (mRefused && mRefused(mNumber, written)) return true;
+  mFailed = written;
+  return false;
+}
+
+void TableCopy::reportProgress(qint64 rowsDone) {
+  if (!mProgress || rowsDone <= mReported) return;
+  mReported = rowsDone;
+  mProgress(rowsDone);
 }
 
 DbResult TableCopy::writeRow(const QString& target, const Row& row) {
   if (row.columns.isEmpty()) return mTarget.execute(QStringLiteral("insert into %1 default values").arg(target));
-  if (row.columns != mCheckedColumns) {
-    for (const QString& column : row.columns)
+  if (!mInsert || target != mInsertTarget || row.columns != mInsertColumns) {
+    QStringList marks;
+    for (const QString& column : row.columns) {
       if (!isPlainName(column)) return DbResult::failure(QStringLiteral("字段名无效: %1").arg(column));
-    mCheckedColumns = row.columns;
+      marks << QStringLiteral("?");
+    }
+    mInsert.reset();
+    mInsert = std::make_unique<PreparedStatement>(
+        mTarget,
+        QStringLiteral("insert into %1 (%2) values (%3)").arg(target, row.columns.join(u','), marks.join(u',')));
+    mInsertTarget = target;
+    mInsertColumns = row.columns;
   }
   // A server ends the whole transaction on a failed statement: there a row that may be refused
   // gets a savepoint of its own, so that dropping it keeps the rows before it.
-  if (!mRefused || mTarget.isFileDatabase()) return mTarget.insertRow(target, row.columns, row.values);
+  if (!mRefused || mTarget.isFileDatabase()) return mInsert->run(row.values);
   Transaction own(mTarget);
   if (!own.started()) return own.startResult();
-  const DbResult written = mTarget.insertRow(target, row.columns, row.values);
+  const DbResult written = mInsert->run(row.values);
   return written ? own.commit() : written;
+}
+
+namespace {
+
+const QString kRowFunction = QStringLiteral("mrr_copy_row");
+
+/// Where the scan of a mapped copy's statement stands: the rows it has passed and the row that
+/// stopped it for the hook.
+struct MappedScan {
+  qint64 rowsBefore = 0;  // rows done before the statement
+  qint64 seen = 0;        // rows the statement has reached
+  qint64 lastRow = 0;     // row id of the last row reached
+  std::optional<qint64> marked;
+};
+
+}  // namespace
+
+DbResult TableCopy::copyMapped(const QString& sourceTable, const QString& targetTable, const Mapping& mapping) {
+  mMethod = Method::None;
+  const QString target = targetTable.isEmpty() ? sourceTable : targetTable;
+  if (!mHook) return DbResult::failure(QStringLiteral("映射复制缺少行处理"));
+  if (!mSource.isOpen() || !mTarget.isOpen()) return DbResult::failure(QStringLiteral("数据库未连接"));
+  if (!isPlainName(sourceTable) || !isPlainName(target))
+    return DbResult::failure(QStringLiteral("表名无效: %1").arg(isPlainName(sourceTable) ? target : sourceTable));
+  if (!mSource.tableExists(sourceTable)) return DbResult::failure(QStringLiteral("找不到表: %1").arg(sourceTable));
+  if (!mTarget.tableExists(target)) return DbResult::failure(QStringLiteral("找不到表: %1").arg(target));
+  for (const QString& column : mapping.columns)
+    if (!isPlainName(column)) return DbResult::failure(QStringLiteral("字段名无效: %1").arg(column));
+  if (mapping.columns.size() != mapping.expressions.size())
+    return DbResult::failure(QStringLiteral("映射字段数不符: %1").arg(target));
+  const QString whole = QStringLiteral("select * from ") + sourceTable;
+  const bool rowIds = mSource.execute(QStringLiteral("select rowid from %1 limit 0").arg(sourceTable)).ok;
+  if (!copiesInsideSqlite() || !rowIds || mapping.columns.isEmpty())
+    return copyThroughHook([&](const auto& visit) { return mSource.forEachRow(whole, visit); }, target);
+  if (DbResult r = mTarget.execute(QStringLiteral("attach database ? as %1").arg(kAttached), {mSource.source()}); !r)
+    return r;
+  const DbResult copied = copyMappedInsideSqlite(sourceTable, target, mapping);
+  const DbResult detached = mTarget.execute(QStringLiteral("detach database %1").arg(kAttached));
+  return copied && !detached ? detached : copied;
+}
+
+// The rows go in runs, each one INSERT … SELECT in row-id order from the row after the last one
+// done. The function in its condition counts the rows it reaches and stops the statement at a row
+// the mapping marks; a statement that fails stops at the row it was writing. The rows before the stop
+// go again in a run of their own, the stopped row through the hook, and the next run starts after it.
+DbResult TableCopy::copyMappedInsideSqlite(const QString& sourceTable, const QString& target, const Mapping& mapping) {
+  mMethod = Method::Mapped;
+  // A deferred transaction: BEGIN IMMEDIATE would also take the write lock of the attached source,
+  // and its commit would then fail while another program reads that file.
+  if (DbResult r = mTarget.execute(QStringLiteral("begin")); !r) return r;
+  startRun(target);
+  MappedScan scan;
+  const DbResult added = mTarget.addFunction(kRowFunction, 2, [&](const QVariantList& args) -> std::optional<QVariant> {
+    if (args.at(1).toLongLong() != 0) {
+      scan.marked = args.at(0).toLongLong();
+      return std::nullopt;
+    }
+    scan.lastRow = args.at(0).toLongLong();
+    if (++scan.seen % 1024 == 0) reportProgress(scan.rowsBefore + scan.seen - 1);
+    return QVariant(1);
+  });
+  if (!added) {
+    mTarget.execute(QStringLiteral("rollback"));
+    return added;
+  }
+  const QString condition = mapping.hookCondition.trimmed().isEmpty() ? QStringLiteral("0") : mapping.hookCondition;
+  const auto statement = [&](bool checked) {
+    return QStringLiteral(
+               "insert into %1 (%2) select %3 from %4.%5 where rowid >= ? and rowid <= ? and %6(rowid, %7) "
+               "order by rowid")
+        .arg(target, mapping.columns.join(u','), mapping.expressions.join(u','), kAttached, sourceTable, kRowFunction,
+             checked ? QStringLiteral("(") + condition + u')' : QStringLiteral("0"));
+  };
+  const QString checkedRun = statement(true), plainRun = statement(false);
+  const auto run = [&](const QString& sql, qint64 first, qint64 last) {
+    scan = MappedScan();
+    scan.rowsBefore = mNumber;
+    const DbResult r = mTarget.execute(sql, {first, last});
+    if (r) {
+      mNumber += r.rowsAffected;
+      mCopied += r.rowsAffected;
+      reportProgress(mNumber);
+    }
+    return r;
+  };
+  constexpr qint64 kLowest = std::numeric_limits<qint64>::min(), kHighest = std::numeric_limits<qint64>::max();
+  DbResult failure = DbResult::success();
+  for (qint64 first = kLowest;;) {
+    const DbResult r = run(checkedRun, first, kHighest);
+    if (r) break;
+    if (!scan.marked && scan.seen == 0) {  // a failure of the statement itself, not of a row
+      failure = r;
+      break;
+    }
+    const qint64 stop = scan.marked ? *scan.marked : scan.lastRow;
+    if (stop > first && !run(plainRun, first, stop - 1)) failure = hookRows(sourceTable, first, stop - 1, target);
+    if (failure) failure = hookRows(sourceTable, stop, stop, target);
+    if (!failure || stop == kHighest) break;
+    first = stop + 1;
+  }
+  mTarget.removeFunction(kRowFunction, 2);
+  mInsert.reset();
+  if (!failure) {
+    mTarget.execute(QStringLiteral("rollback"));
+    return failure;
+  }
+  if (const DbResult r = mTarget.execute(QStringLiteral("commit")); !r) {
+    mTarget.execute(QStringLiteral("rollback"));
+    return r;
+  }
+  return DbResult::success(mCopied);
+}
+
+DbResult TableCopy::hookRows(const QString& sourceTable, qint64 first, qint64 last, const QString& target) {
+  const DbResult read = mSource.forEachRow(
+      QStringLiteral("select * from %1 where rowid >= ? and rowid <= ? order by rowid").arg(sourceTable), {first, last},
+      [&](const Record& record) { return passRow(record, target); });
+  if (!read) mFailed = read;
+  return mFailed;
 }
 
 }  // namespace db

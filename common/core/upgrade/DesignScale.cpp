@@ -9,12 +9,23 @@ bool DesignScale::needsScale(const QVariant& design, float scale) {
   return std::abs(design.toDouble() - double(scale)) > 0.001;
 }
 
-float DesignScale::changeScale(const QString& licence) {
-  db::DbResult r;
-  const db::Recordset rows = mContext.work.query(
-      QStringLiteral("select 生产规模 from 采矿变更登记 where 许可证号=? and 原许可证号<>?"), {licence, licence}, &r);
-  if (!mContext.errors.check(r) || rows.isEmpty()) return 0;
-  const QString text = rows.at(0).text(QStringLiteral("生产规模"));
+QHash<QString, QString> DesignScale::changeScales() {
+  QHash<QString, QString> scales;
+  const db::DbResult r = mContext.work.forEachRow(
+      QStringLiteral("select 许可证号, 原许可证号, 生产规模 from 采矿变更登记 order by rowid"),
+      [&](const db::Record& row) {
+        const QString licence = row.text(QStringLiteral("许可证号"));
+        if (row.isNull(QStringLiteral("许可证号")) || row.isNull(QStringLiteral("原许可证号")) ||
+            row.text(QStringLiteral("原许可证号")) == licence)
+          return true;
+        if (!scales.contains(licence)) scales.insert(licence, row.text(QStringLiteral("生产规模")));
+        return true;
+      });
+  mContext.errors.check(r);
+  return scales;
+}
+
+float DesignScale::scaleOf(const QString& text) {
   if (!vb::isNumeric(text)) return 0;
   return vb::cSng(vb::val(text)).value_or(0.0F);
 }
@@ -23,12 +34,18 @@ void DesignScale::run() {
   if (!mContext.work.tableExists(QStringLiteral("采矿申请登记")) ||
       !mContext.work.tableExists(QStringLiteral("采矿变更登记")))
     return;
+  // The change register is read once; without a change row that names a former licence no design
+  // scale can change.
+  const QHash<QString, QString> scales = changeScales();
+  if (scales.isEmpty()) return;
   db::DbResult r;
   const db::Recordset rows = mContext.work.query(
       QStringLiteral("select rowid as mrr_rowid, 许可证号, 设计规模 from 采矿申请登记 where 项目类型=1020"), {}, &r);
   if (!mContext.errors.check(r)) return;
   for (const db::Record& row : rows) {
-    const float scale = changeScale(row.text(QStringLiteral("许可证号")));
+    const auto found = row.isNull(QStringLiteral("许可证号")) ? scales.constEnd()
+                                                              : scales.constFind(row.text(QStringLiteral("许可证号")));
+    const float scale = found == scales.constEnd() ? 0 : scaleOf(*found);
     const QVariant design = row.value(QStringLiteral("设计规模"));
     // A design scale that is text and no number cannot be compared: reported, then overwritten.
     const bool unreadable =

@@ -5,6 +5,8 @@
 
 #include "common/core/upgrade/RunContext.h"
 
+#include <QHash>
+
 class DesignScale {
  public:
   explicit DesignScale(RunContext& context) : mContext(context) {}
@@ -16,9 +18,11 @@ class DesignScale {
   static bool needsScale(const QVariant& design, float scale);
 
  private:
-  /// The 生产规模 of the licence's change row as a single-precision number; 0 when there is none or
-  /// it is no number.
-  float changeScale(const QString& licence);
+  /// The 生产规模 text of each licence's first change row (in stored order) that names another former
+  /// licence, read in one pass over the change register.
+  QHash<QString, QString> changeScales();
+  /// A change row's 生产规模 as a single-precision number; 0 when it is no number.
+  static float scaleOf(const QString& text);
 
   RunContext& mContext;
 };

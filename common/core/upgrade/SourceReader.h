@@ -12,6 +12,10 @@
 #include "common/core/db/DbError.h"
 #include "common/core/db/Record.h"
 
+namespace db {
+class Connection;
+}
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -40,6 +44,9 @@ class SourceReader {
   /// Hands the rows of a table to visit one at a time, in stored order; the record's fields are the
   /// table's columns. visit returns false to stop early, which is no failure.
   virtual db::DbResult forEachRow(const QString& table, const std::function<bool(const db::Record&)>& visit) = 0;
+  /// The connection of a source that is a database file of this system, so that a copy can run
+  /// inside SQLite; nullptr for any other source.
+  virtual db::Connection* databaseFile() { return nullptr; }
 };
 
 /// The format of a file by its first bytes: the SQLite header, or the Jet signature with its version

@@ -2,13 +2,10 @@
 
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/db/Schema.h"
+#include "common/core/db/SqlQuote.h"
 #include "common/core/runtime/VbDates.h"
 
 namespace {
-
-QString quotedName(const QString& name) {
-  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 // The column's type in the current schema of any kind; std::nullopt when no kind declares it.
 std::optional<db::ColumnType> schemaType(const QString& table, const QString& column) {
@@ -84,23 +81,31 @@ std::vector<SourceColumn> SqliteSourceReader::columns(const QString& table) {
 
 qint64 SqliteSourceReader::rowCount(const QString& table) {
   db::DbResult r;
-  const QVariant n = mConnection.scalar(QStringLiteral("select count(*) from ") + quotedName(table), {}, &r);
+  const QVariant n = mConnection.scalar(QStringLiteral("select count(*) from ") + db::quoteName(table), {}, &r);
   return r && n.isValid() ? n.toLongLong() : -1;
 }
 
-db::DbResult SqliteSourceReader::forEachRow(const QString& table, const std::function<bool(const db::Record&)>& visit) {
-  std::vector<int> dateColumns;
+std::vector<int> SqliteSourceReader::dateColumns(const QString& table) {
+  std::vector<int> out;
   const std::vector<SourceColumn> cols = columns(table);
   for (int i = 0; i < int(cols.size()); ++i)
-    if (db::FieldTypeClass(cols[size_t(i)].adoType) == 2) dateColumns.push_back(i);
-  return mConnection.forEachRow(QStringLiteral("select * from ") + quotedName(table), [&](const db::Record& row) {
-    if (dateColumns.empty()) return visit(row);
-    db::Record converted = row;
-    for (int i : dateColumns) {
-      const QVariant v = row.value(i);
-      if (v.isNull() || v.typeId() != QMetaType::QString) continue;
-      if (const auto dt = vb::cDateTime(v.toString())) converted.setValue(i, *dt);
-    }
-    return visit(converted);
+    if (db::FieldTypeClass(cols[size_t(i)].adoType) == 2) out.push_back(i);
+  return out;
+}
+
+db::Record SqliteSourceReader::withDates(const db::Record& row, const std::vector<int>& dateColumns) {
+  db::Record converted = row;
+  for (int i : dateColumns) {
+    const QVariant v = row.value(i);
+    if (v.isNull() || v.typeId() != QMetaType::QString) continue;
+    if (const auto dt = vb::cDateTime(v.toString())) converted.setValue(i, *dt);
+  }
+  return converted;
+}
+
+db::DbResult SqliteSourceReader::forEachRow(const QString& table, const std::function<bool(const db::Record&)>& visit) {
+  const std::vector<int> dates = dateColumns(table);
+  return mConnection.forEachRow(QStringLiteral("select * from ") + db::quoteName(table), [&](const db::Record& row) {
+    return dates.empty() ? visit(row) : visit(withDates(row, dates));
   });
 }

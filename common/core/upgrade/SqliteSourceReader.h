@@ -16,10 +16,17 @@ class SqliteSourceReader : public SourceReader {
   std::vector<SourceColumn> columns(const QString& table) override;
   qint64 rowCount(const QString& table) override;
   db::DbResult forEachRow(const QString& table, const std::function<bool(const db::Record&)>& visit) override;
+  db::Connection* databaseFile() override { return &mConnection; }
+
+  /// A row as forEachRow gives it: the texts of the columns at dateColumns (the date-class columns)
+  /// that are dates (vb::cDateTime) turned into QDateTime values.
+  static db::Record withDates(const db::Record& row, const std::vector<int>& dateColumns);
 
   /// The ADO type number of a column declared with this SQL type in a table of the given name.
   static int adoTypeOfDeclared(const QString& declaredType, const QString& table, const QString& column);
 
  private:
+  std::vector<int> dateColumns(const QString& table);
+
   db::Connection mConnection;
 };

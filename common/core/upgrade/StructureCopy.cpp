@@ -1,7 +1,7 @@
 #include "common/core/upgrade/StructureCopy.h"
 
 #include "common/core/db/FieldTypeClass.h"
-#include "common/core/db/TableCopy.h"
+#include "common/core/db/SqlQuote.h"
 #include "common/core/helpers/EcoTypeRecode.h"
 #include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
@@ -11,6 +11,7 @@ namespace {
 
 const QString kRegionTable = QStringLiteral("行政区代码");
 const QString kEcoType = QStringLiteral("经济类型");
+const QString kEcoFunction = QStringLiteral("mrr_eco_type");
 
 int indexOfColumn(const std::vector<SourceColumn>& columns, const QString& name) {
   for (size_t i = 0; i < columns.size(); ++i)
@@ -96,6 +97,31 @@ void StructureCopy::fillRow(const QString& table, qint64 row, const db::Record& 
   }
 }
 
+db::TableCopy::Mapping StructureCopy::mapping(const std::vector<FieldPlan>& plan,
+                                              const std::vector<SourceColumn>& source) {
+  db::TableCopy::Mapping m;
+  QStringList marked;
+  for (const FieldPlan& f : plan) {
+    if (f.sourceIndex < 0) continue;
+    const QString column = db::quoteName(source[size_t(f.sourceIndex)].name);
+    if (f.sourceClass == 2) {
+      marked << QStringLiteral("mrr_date_year(%1) between 100 and 1000").arg(column);
+      if (f.targetClass != 2) continue;
+      m.columns << f.name;
+      m.expressions << QStringLiteral("mrr_stored_date(%1)").arg(column);
+    } else if (f.ecoType) {
+      marked << QStringLiteral("%1(%2) is null").arg(kEcoFunction, column);
+      m.columns << f.name;
+      m.expressions << QStringLiteral("%1(%2)").arg(kEcoFunction, column);
+    } else if (f.sourceClass == f.targetClass) {
+      m.columns << f.name;
+      m.expressions << column;
+    }
+  }
+  m.hookCondition = marked.join(QStringLiteral(" or "));
+  return m;
+}
+
 void StructureCopy::copyTable(const QString& table, Rule rule) {
   RunDisplay& display = mContext.display();
   const qint64 count = mContext.source.rowCount(table);
@@ -104,21 +130,45 @@ void StructureCopy::copyTable(const QString& table, Rule rule) {
   const std::vector<FieldPlan> fields = plan(table, rule);
   display.startProgress(count);
   // The table's rows run in one transaction of the work database; a row it refuses is reported and
-  // dropped, the rows before and after it are kept.
-  db::TableCopy copy(mContext.work);
-  copy.setRowHook([&](qint64 number, const db::Record& source, db::TableCopy::Row& row) {
-    fillRow(table, number, source, fields, row.columns, row.values);
-    display.stepProgress();
+  // dropped, the rows before and after it are kept. From a database file SQLite copies the rows
+  // itself and only a row with a bad date or an economic type that cannot be recoded, or one the work
+  // database refuses, takes the field rule here.
+  db::Connection* file = mContext.source.databaseFile();
+  std::optional<db::TableCopy> copy;
+  if (file)
+    copy.emplace(*file, mContext.work);
+  else
+    copy.emplace(mContext.work);
+  const std::vector<SourceColumn> sourceColumns = mContext.source.columns(table);
+  std::vector<int> dates;
+  for (const FieldPlan& f : fields)
+    if (f.sourceIndex >= 0 && f.sourceClass == 2) dates.push_back(f.sourceIndex);
+  qint64 shown = 0;
+  copy->setProgress([&](qint64 done) {
+    for (; shown < done; ++shown) display.stepProgress();
+  });
+  copy->setRowHook([&](qint64 number, const db::Record& source, db::TableCopy::Row& row) {
+    fillRow(table, number, file ? SqliteSourceReader::withDates(source, dates) : source, fields, row.columns,
+            row.values);
     return true;
   });
-  copy.setRefusedRow([&](qint64, const db::DbResult& failure) {
+  copy->setRefusedRow([&](qint64, const db::DbResult& failure) {
     mContext.errors.check(failure);
     return true;
   });
-  const auto read = [&](const std::function<bool(const db::Record&)>& visit) {
-    return mContext.source.forEachRow(table, visit);
-  };
-  mContext.errors.check(copy.copyFrom(read, table));
+  if (file) {
+    mContext.errors.check(mContext.work.addFunction(kEcoFunction, 1, [](const QVariantList& args) {
+      const std::optional<qint16> code = Recode_EcoType(fieldStr(args.at(0)));
+      return std::optional<QVariant>(code ? QVariant(int(*code)) : QVariant());
+    }));
+    mContext.errors.check(copy->copyMapped(table, table, mapping(fields, sourceColumns)));
+    mContext.work.removeFunction(kEcoFunction, 1);
+  } else {
+    const auto read = [&](const std::function<bool(const db::Record&)>& visit) {
+      return mContext.source.forEachRow(table, visit);
+    };
+    mContext.errors.check(copy->copyFrom(read, table));
+  }
   display.hideProgress();
 }
 

@@ -4,6 +4,7 @@
 // from 100 to 1000 becomes Null with a message naming table, row, field and value; 经济类型 is
 // recoded; a row the work database refuses is dropped with the failure message, the next row follows.
 
+#include "common/core/db/TableCopy.h"
 #include "common/core/upgrade/RunContext.h"
 
 #include <QDateTime>
@@ -36,6 +37,9 @@ class StructureCopy {
     bool ecoType;       // 经济类型: recoded
   };
   std::vector<FieldPlan> plan(const QString& table, Rule rule);
+  /// The field rule in SQL over the source's columns, for a copy inside SQLite: what it gives an
+  /// ordinary row, and the rows it must see itself (bad dates, an economic type that cannot be recoded).
+  static db::TableCopy::Mapping mapping(const std::vector<FieldPlan>& plan, const std::vector<SourceColumn>& source);
   void copyTable(const QString& table, Rule rule);
   /// Fills the row's columns and values by the field rule; false when a value cannot be set.
   void fillRow(const QString& table, qint64 row, const db::Record& source, const std::vector<FieldPlan>& plan,

@@ -130,7 +130,7 @@ void TransferRows::run() {
   db::DbResult r;
   const db::Recordset rows =
       mContext.work.query(QStringLiteral("select rowid as mrr_rowid, * from 采矿申请登记 where 项目类型=1050"), {}, &r);
-  if (!mContext.errors.check(r)) return;
+  if (!mContext.errors.check(r) || rows.isEmpty()) return;  // without old transfers there is nothing to change
   for (const db::Record& row : rows) {
     // A holder between two old transfers may have been archived by the later one's move already.
     const auto still =

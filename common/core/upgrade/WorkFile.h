@@ -3,6 +3,8 @@
 // name, and put in its place by one rename once the run is clean, so that the target is either the
 // old file or the finished new one, never a half-written file.
 
+#include "common/core/db/Connection.h"
+
 #include <QLockFile>
 #include <QString>
 #include <memory>
@@ -17,8 +19,13 @@ QString workFilePath(const QString& target, const QString& stem = QStringLiteral
 /// copy writable; false when the template cannot be copied.
 bool copyTemplate(const QString& templatePath, const QString& work);
 
-/// Puts the work file in place of the target in one step; false when the rename fails, the target
-/// then unchanged and the work file still there.
+/// Opens the work file with the settings of a scratch file: its rollback journal in memory and no
+/// sync to disk while it is written. A crash leaves only a broken work file, which the next run
+/// removes; the target is never written this way (replaceByRename syncs the file once).
+db::DbResult openWorkFile(db::Connection& connection, const QString& work);
+
+/// Puts the (closed) work file in place of the target in one step, after writing it to disk; false
+/// when the sync or the rename fails, the target then unchanged and the work file still there.
 bool replaceByRename(const QString& work, const QString& target);
 
 /// The work file of one run, claimed by a lock file beside it ("<work file>.lock") that the run holds

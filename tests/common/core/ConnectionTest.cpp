@@ -1,6 +1,8 @@
 // The data layer on both engines: the same SQL text must behave the same on a database file and on
 // the PostgreSQL data source.
 #include "common/core/db/Connection.h"
+#include "common/core/db/PreparedStatement.h"
+#include "common/core/db/RowCursor.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/core/db/SqlQuote.h"
 #include "support/TestDatabases.h"
@@ -186,6 +188,50 @@ TEST_P(ConnectionTest, ForEachRowStreamsStopsAndNests) {
   EXPECT_EQ(calls, 0);
   // The table can still be written and dropped after an early stop: nothing is left open.
   EXPECT_TRUE(insert(6, "f"));
+}
+
+// A statement compiled once runs again with new values; a row it cannot write leaves nothing behind
+// and the next run works as before.
+TEST_P(ConnectionTest, PreparedStatementRunsAgainWithNewValues) {
+  PreparedStatement insertRow(conn(),
+                              QStringLiteral("insert into %1 (编号, 名称, 日期, 面积) values (?,?,?,?)").arg(mTable));
+  ASSERT_TRUE(insertRow.prepared()) << insertRow.prepared().message.toStdString();
+  ASSERT_TRUE(insertRow.run({1, QStringLiteral("黄金矿"), QDate(2020, 5, 1), 1.25}));
+  EXPECT_FALSE(insertRow.run({1, QStringLiteral("重复"), QVariant(), QVariant()}));
+  const DbResult second = insertRow.run({2, QVariant(), QVariant(), QVariant()});
+  ASSERT_TRUE(second) << second.message.toStdString();
+  EXPECT_EQ(second.rowsAffected, 1);
+  const Recordset rs = conn().query(QStringLiteral("select 编号, 名称, 日期 from %1 order by 编号").arg(mTable));
+  ASSERT_EQ(rs.rowCount(), 2);
+  EXPECT_EQ(rs.at(0).text(QStringLiteral("名称")), QStringLiteral("黄金矿"));
+  EXPECT_EQ(rs.at(0).date(QStringLiteral("日期")), QDate(2020, 5, 1));
+  EXPECT_TRUE(rs.at(1).isNull(QStringLiteral("名称")));
+  // A data source may learn of the unknown table only when the statement runs.
+  PreparedStatement unknownTable(conn(), QStringLiteral("insert into 没有这个表 values (?)"));
+  EXPECT_FALSE(unknownTable.prepared() && unknownTable.run({1}));
+}
+
+// A cursor hands the rows of its query a batch at a time, in order, and says when none is left; a
+// query that cannot run gives its failure and no rows.
+TEST_P(ConnectionTest, RowCursorHandsRowsInBatches) {
+  for (int id = 1; id <= 5; ++id) ASSERT_TRUE(insert(id, QStringLiteral("矿%1").arg(id)));
+  RowCursor cursor(conn(), QStringLiteral("select 编号, 名称 from %1 where 编号 > ? order by 编号").arg(mTable), {0});
+  ASSERT_TRUE(cursor.result()) << cursor.result().message.toStdString();
+  QStringList names;
+  const auto keep = [&](const Record& row) { names << row.text(QStringLiteral("名称")); };
+  EXPECT_EQ(cursor.read(2, keep), 2);
+  EXPECT_FALSE(cursor.atEnd());
+  EXPECT_EQ(cursor.read(2, keep), 2);
+  EXPECT_EQ(cursor.read(2, keep), 1);
+  EXPECT_TRUE(cursor.atEnd());
+  EXPECT_EQ(cursor.read(2, keep), 0);
+  EXPECT_EQ(names, (QStringList{"矿1", "矿2", "矿3", "矿4", "矿5"}));
+  EXPECT_TRUE(cursor.result());
+
+  RowCursor broken(conn(), QStringLiteral("select 没有这列 from %1").arg(mTable));
+  EXPECT_FALSE(broken.result());
+  EXPECT_TRUE(broken.atEnd());
+  EXPECT_EQ(broken.read(10, keep), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConnectionTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

@@ -5,6 +5,8 @@
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <optional>
 
 using namespace db;
 
@@ -243,6 +245,68 @@ TEST(TableCopy, CopiesRowsOfAReaderThroughTheHook) {
   EXPECT_FALSE(copy.copyFrom(read, QStringLiteral("登记")));
   EXPECT_EQ(target.connection->scalar(QStringLiteral("select count(*) from 登记")).toInt(), 3);
   EXPECT_FALSE(copy.copyFrom(read, QStringLiteral("没有这个表")));
+}
+
+}  // namespace
+
+namespace {
+
+// A mapped copy between two files: SQLite writes the ordinary rows by the mapping, the marked rows
+// and a row the target refuses go through the hook in their place; the result is the one the hook
+// alone gives. With the target in a transaction every row takes the hook.
+TEST(TableCopy, MappedCopyHooksOnlyTheRowsThatNeedIt) {
+  for (const bool insideSqlite : {true, false}) {
+    QTemporaryDir sourceDir, targetDir;
+    TestDatabase source = openTestDatabase(TestEngine::SQLite, sourceDir);
+    TestDatabase target = openTestDatabase(TestEngine::SQLite, targetDir);
+    ASSERT_TRUE(source.connection && target.connection);
+    Connection& from = *source.connection;
+    Connection& to = *target.connection;
+    ASSERT_TRUE(from.execute(QStringLiteral("create table 登记 (编号 integer, 名称 text, 标记 integer)")));
+    ASSERT_TRUE(to.execute(QStringLiteral("create table 登记 (编号 integer primary key, 名称 text, 说明 text)")));
+    for (int i = 1; i <= 7; ++i)
+      ASSERT_TRUE(from.insertRow(QStringLiteral("登记"), {"编号", "名称", "标记"},
+                                 {i, QStringLiteral("矿%1").arg(i), i == 2 || i == 6 ? 1 : 0}));
+    ASSERT_TRUE(
+        to.insertRow(QStringLiteral("登记"), {"编号", "名称"}, {4, QStringLiteral("已有")}));  // row 4 is refused
+
+    TableCopy copy(from, to);
+    QList<qint64> hooked, refused, progress;
+    copy.setRowHook([&](qint64 number, const Record& row, TableCopy::Row& out) {
+      hooked << number;
+      EXPECT_EQ(row.value(QStringLiteral("编号")).toLongLong(), number);  // the source's whole row, in order
+      out.columns = QStringList{"编号", "名称", "说明"};
+      out.values = {row.value(QStringLiteral("编号")), row.text(QStringLiteral("名称")) + QStringLiteral("号"),
+                    row.value(QStringLiteral("标记")).toInt() ? QStringLiteral("逐行") : QString()};
+      return true;
+    });
+    copy.setRefusedRow([&](qint64 number, const DbResult&) {
+      refused << number;
+      return true;
+    });
+    copy.setProgress([&](qint64 done) { progress << done; });
+    const TableCopy::Mapping mapping{{"编号", "名称"}, {"编号", "名称 || '号'"}, QStringLiteral("标记 = 1")};
+    std::optional<Transaction> tx;
+    if (!insideSqlite) tx.emplace(to);
+    const DbResult r = copy.copyMapped(QStringLiteral("登记"), QStringLiteral("登记"), mapping);
+    ASSERT_TRUE(r) << r.message.toStdString();
+    if (tx) ASSERT_TRUE(tx->commit());
+
+    EXPECT_EQ(r.rowsAffected, 6);
+    EXPECT_EQ(refused, QList<qint64>{4});
+    EXPECT_EQ(copy.lastMethod(), insideSqlite ? TableCopy::Method::Mapped : TableCopy::Method::RowByRow);
+    EXPECT_EQ(hooked, insideSqlite ? (QList<qint64>{2, 4, 6}) : (QList<qint64>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.value(progress.size() - 1), 7);
+    const Recordset rs = to.query(QStringLiteral("select 编号, 名称, 说明 from 登记 order by 编号"));
+    ASSERT_EQ(rs.rowCount(), 7);
+    for (int i = 0; i < 7; ++i) {
+      const Record& row = rs.at(i);
+      const int id = i + 1;
+      EXPECT_EQ(row.text(QStringLiteral("名称")), id == 4 ? QStringLiteral("已有") : QStringLiteral("矿%1号").arg(id));
+      EXPECT_EQ(row.text(QStringLiteral("说明")), id == 2 || id == 6 ? QStringLiteral("逐行") : QString()) << id;
+    }
+  }
 }
 
 }  // namespace

@@ -5,26 +5,40 @@
 namespace stats {
 
 StatTable::StatTable(int rows, int columns)
-    : mRows(qMax(rows, 0)), mColumns(qMax(columns, 0)), mCells(size_t(mRows) * size_t(mColumns)) {}
+    : mRows(qMax(rows, 0)),
+      mColumns(qMax(columns, 0)),
+      mCells(size_t(mRows) * size_t(mColumns)),
+      mSums(mCells.size()),
+      mSummed(mCells.size(), false) {}
 
 QString StatTable::text(int row, int column) const {
-  return inside(row, column) ? mCells[size_t(row) * size_t(mColumns) + size_t(column)] : QString();
+  if (!inside(row, column)) return QString();
+  const size_t cell = at(row, column);
+  return mSummed[cell] ? mSums[cell].toString() : mCells[cell];
 }
 
 void StatTable::setText(int row, int column, const QString& text) {
-  if (inside(row, column)) mCells[size_t(row) * size_t(mColumns) + size_t(column)] = text;
+  if (!inside(row, column)) return;
+  mCells[at(row, column)] = text;
+  mSummed[at(row, column)] = false;
 }
 
 Decimal StatTable::number(int row, int column) const {
+  if (inside(row, column) && mSummed[at(row, column)]) return mSums[at(row, column)];
   return Decimal::val(text(row, column));
 }
 
+// The sum stays a number between adds: the same value as the text written back and read again.
 void StatTable::add(int row, int column, const Decimal& amount) {
-  if (inside(row, column)) setText(row, column, (number(row, column) + amount).toString());
+  if (!inside(row, column)) return;
+  const size_t cell = at(row, column);
+  mSums[cell] = number(row, column) + amount;
+  mSummed[cell] = true;
 }
 
 void StatTable::clear() {
   for (QString& cell : mCells) cell.clear();
+  mSummed.assign(mSummed.size(), false);
 }
 
 std::vector<std::vector<QString>> StatTable::rows() const {

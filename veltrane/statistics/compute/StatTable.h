@@ -34,9 +34,13 @@ class StatTable {
 
  private:
   bool inside(int row, int column) const { return row >= 0 && row < mRows && column >= 0 && column < mColumns; }
+  size_t at(int row, int column) const { return size_t(row) * size_t(mColumns) + size_t(column); }
   int mRows = 0;
   int mColumns = 0;
   std::vector<QString> mCells;
+  // A cell that add() last wrote keeps its sum as a number; its text is the sum's plain text.
+  std::vector<Decimal> mSums;
+  std::vector<bool> mSummed;
 };
 
 /// Reports progress: rows handled so far of a table of `total` rows (0 when not counted).

@@ -1,0 +1,91 @@
+#include "common/core/db/RowCursor.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/SqliteStatements.h"
+#include "common/core/db/SqliteValues.h"
+
+#include <sqlite3.h>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <optional>
+
+namespace db {
+
+struct RowCursor::Engine {
+  explicit Engine(Connection& c) : connection(c) {}
+  Connection& connection;
+  std::optional<SqliteStatements::Lease> statement;  // database file
+  std::vector<QByteArray> texts;                     // the UTF-8 of bound text, alive while the statement runs
+  std::optional<QSqlQuery> query;                    // data source
+  std::shared_ptr<const Fields> fields = std::make_shared<const Fields>();
+};
+
+RowCursor::RowCursor(Connection& connection, const QString& sql, const QVariantList& params)
+    : mEngine(std::make_unique<Engine>(connection)) {
+  if (!connection.isOpen()) {
+    mResult = DbResult::failure(QStringLiteral("数据库未连接"));
+    mAtEnd = true;
+    return;
+  }
+  const QString text = connection.dialectSql(sql);
+  QStringList names;
+  if (connection.isFileDatabase()) {
+    sqlite3_stmt* s = mEngine->statement.emplace(connection.mStatements->prepare(text, &mResult)).get();
+    if (s && SqliteValues::bindAll(s, params, mEngine->texts) != SQLITE_OK)
+      mResult = connection.mStatements->lastError();
+    if (mResult)
+      for (int i = 0; i < sqlite3_column_count(s); ++i) names << SqliteValues::columnName(s, i);
+  } else {
+    QSqlQuery& q = mEngine->query.emplace(connection.handle());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(text);
+    for (int i = 0; ok && i < params.size(); ++i) q.bindValue(i, params.at(i));
+    if (ok) ok = q.exec();
+    if (!ok) mResult = Connection::driverFailure(q.lastError());
+    const QSqlRecord record = q.record();
+    for (int i = 0; ok && i < record.count(); ++i) names << record.fieldName(i);
+  }
+  mEngine->fields = std::make_shared<const Fields>(names);
+  mAtEnd = !mResult;
+}
+
+RowCursor::~RowCursor() = default;
+
+const Fields& RowCursor::fields() const {
+  return *mEngine->fields;
+}
+
+// Moves to the next row; false at the end or on a failure (in mResult).
+bool RowCursor::step() {
+  if (mEngine->query) {
+    if (mEngine->query->next()) return true;
+    if (mEngine->query->lastError().isValid()) mResult = Connection::driverFailure(mEngine->query->lastError());
+    return false;
+  }
+  const int rc = sqlite3_step(mEngine->statement->get());
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) mResult = mEngine->connection.mStatements->lastError();
+  return false;
+}
+
+int RowCursor::read(int count, const std::function<void(const Record&)>& visit) {
+  int handed = 0;
+  const int columns = mEngine->fields->count();
+  while (!mAtEnd && handed < count) {
+    if (!step()) {
+      mAtEnd = true;
+      mEngine->statement.reset();  // lets go of the file at once
+      break;
+    }
+    std::vector<QVariant> values;
+    values.reserve(size_t(columns));
+    for (int i = 0; i < columns; ++i)
+      values.push_back(mEngine->query ? mEngine->query->value(i) : SqliteValues::column(mEngine->statement->get(), i));
+    visit(Record(mEngine->fields, std::move(values)));
+    ++handed;
+  }
+  return handed;
+}
+
+}  // namespace db

@@ -1,0 +1,63 @@
+// The date functions of a database file give a date column what reading the row and writing it back
+// through the data layer gives it, so that a copy inside SQLite stores the same values.
+#include "common/core/db/Connection.h"
+#include "common/core/db/SqliteValues.h"
+#include "common/core/runtime/VbDates.h"
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+using namespace db;
+
+namespace {
+
+// What the data layer stores for a value of a date column read as the conversions read it: a text
+// that is a date in the stored form, any other value unchanged.
+QVariant storedByDataLayer(const QVariant& value) {
+  if (value.typeId() != QMetaType::QString || value.isNull()) return value;
+  const std::optional<QDateTime> date = vb::cDateTime(value.toString());
+  return date ? QVariant(SqliteValues::storedDateText(*date)) : value;
+}
+
+TEST(StoredDateFunctions, GiveWhatReadingAndWritingBackGives) {
+  QTemporaryDir dir;
+  Connection c;
+  ASSERT_TRUE(c.createFile(dir.filePath(QStringLiteral("dates.mdb"))));
+  const QVariant values[] = {
+      QStringLiteral("2020/01/05"),
+      QStringLiteral("2020/1/5"),
+      QStringLiteral("2020-01-05"),
+      QStringLiteral("2020/01/05 00:00:00"),
+      QStringLiteral("2020/01/05 13:45:10"),
+      QStringLiteral("2020/01/05 13:45"),
+      QStringLiteral("2024/02/29"),
+      QStringLiteral("2023/02/29"),
+      QStringLiteral("2020/13/01"),
+      QStringLiteral("0999/12/31"),
+      QStringLiteral("1000/05/01"),
+      QStringLiteral("1001/05/01"),
+      QStringLiteral("2020年1月5日"),
+      QStringLiteral(" 2020/01/05 "),
+      QStringLiteral("2020/01/05 24:00:00"),
+      QStringLiteral("abc"),
+      QString(""),
+      QVariant(qint64(20200105)),
+      QVariant(2.5),
+      QVariant(QMetaType::fromType<QString>()),
+  };
+  for (const QVariant& value : values) {
+    const Record row =
+        c.query(QStringLiteral("select mrr_stored_date(?) as d, mrr_date_year(?) as y"), {value, value}).at(0);
+    const QVariant want = storedByDataLayer(value);
+    EXPECT_EQ(row.isNull(QStringLiteral("d")), want.isNull()) << value.toString().toStdString();
+    EXPECT_EQ(row.value(QStringLiteral("d")).toString(), want.toString()) << value.toString().toStdString();
+    const bool isDate = value.typeId() == QMetaType::QString && !value.isNull() && vb::cDateTime(value.toString());
+    EXPECT_EQ(row.isNull(QStringLiteral("y")), !isDate) << value.toString().toStdString();
+    if (isDate) {
+      EXPECT_EQ(row.number(QStringLiteral("y")), vb::cDateTime(value.toString())->date().year())
+          << value.toString().toStdString();
+    }
+  }
+}
+
+}  // namespace
