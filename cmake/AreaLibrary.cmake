@@ -45,13 +45,15 @@ function(area_precompiled_headers name)
   endif()
 endfunction()
 
-# area_tests(NAME DIR FOLDER [SHARDS N] DEPS ...)
+# area_tests(NAME DIR FOLDER [SHARDS N] [ALONE filter] DEPS ...)
 # One test executable per area library; its tests live in the tests/ folder that mirrors the area
 # (FOLDER, relative to the calling folder), every .cpp in it a GoogleTest source. ctest runs the
 # program as N shards (default 2; GoogleTest splits the tests among them), so that it starts a
 # handful of times instead of once per test: a start loads Qt, the print fonts and the GIS libraries.
+# The tests that ALONE names (a GoogleTest filter) run in a process of their own: they change what a
+# library keeps for the life of the process (unixODBC keeps the first ini folders it was given).
 function(area_tests name)
-  cmake_parse_arguments(ARG "" "DIR;SHARDS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;SHARDS;ALONE" "DEPS" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 2)
   endif()
@@ -63,11 +65,18 @@ function(area_tests name)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} testsupport GTest::gtest GTest::gmock)
   area_precompiled_headers(${name} tests)
+  set(environment "QT_QPA_PLATFORM=offscreen;MRR_STAGE_DIR=${STAGE_DIR};MRR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set(shard_filter "")
+  if(ARG_ALONE)
+    add_test(NAME ${name}/alone COMMAND ${name} --gtest_filter=${ARG_ALONE})
+    set_tests_properties(${name}/alone PROPERTIES ENVIRONMENT "${environment}")
+    set(shard_filter ";GTEST_FILTER=-${ARG_ALONE}")
+  endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}/${shard} COMMAND ${name})
     set_tests_properties(${name}/${shard} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MRR_STAGE_DIR=${STAGE_DIR};MRR_SOURCE_DIR=${PROJECT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}${shard_filter}"
       COST ${ARG_SHARDS})
   endforeach()
 endfunction()

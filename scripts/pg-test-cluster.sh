@@ -30,7 +30,7 @@ echo "$password" > "$pwfile"
 as_pg "$bindir/initdb" -D "$work/data" -U mrr --pwfile="$pwfile" -E UTF8 --locale=C.UTF-8 -A scram-sha-256 >/dev/null
 rm -f "$pwfile"
 as_pg "$bindir/pg_ctl" -D "$work/data" -l "$work/data/server.log" -w \
-  -o "-p $port -k $work/socket -c listen_addresses=127.0.0.1 -c fsync=off" start >/dev/null
+  -o "-p $port -k $work/socket -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=400" start >/dev/null
 
 export PGPASSWORD="$password"
 psql -q -h 127.0.0.1 -p "$port" -U mrr -d postgres -c "create database mrrtest encoding 'UTF8' template template0" >/dev/null

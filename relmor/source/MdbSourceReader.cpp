@@ -12,6 +12,8 @@
 
 using namespace jetrows;
 
+namespace relmor {
+
 struct MdbSourceReader::Table {
   QString name;
   qint64 rows = 0;
@@ -19,8 +21,6 @@ struct MdbSourceReader::Table {
   std::vector<int> jetTypes;
   std::shared_ptr<const db::Fields> fields;
 };
-
-namespace relmor {
 
 namespace {
 

@@ -3,8 +3,10 @@
 // the login, and after it the check lists, the record editors, the report dialogs, the project
 // lists and the history registered with the main window's toolbar.
 
+namespace veridane {
 class DCMain;
 struct VeridaneState;
+}  // namespace veridane
 
 namespace veridane::program {
 

@@ -290,7 +290,9 @@ TEST(TableCopy, MappedCopyHooksOnlyTheRowsThatNeedIt) {
     if (!insideSqlite) tx.emplace(to);
     const DbResult r = copy.copyMapped(QStringLiteral("登记"), QStringLiteral("登记"), mapping);
     ASSERT_TRUE(r) << r.message.toStdString();
-    if (tx) ASSERT_TRUE(tx->commit());
+    if (tx) {
+      ASSERT_TRUE(tx->commit());
+    }
 
     EXPECT_EQ(r.rowsAffected, 6);
     EXPECT_EQ(refused, QList<qint64>{4});

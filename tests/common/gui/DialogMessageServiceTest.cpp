@@ -3,6 +3,7 @@
 #include "common/gui/ui/DialogMessageService.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QTimer>

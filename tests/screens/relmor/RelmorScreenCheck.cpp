@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace relmor;
+
 using namespace screencheck;
 
 namespace {

@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 
+using namespace veltrane;
+
 using namespace screencheck;
 
 namespace {

@@ -28,6 +28,8 @@
 #include <QRegularExpression>
 #include <QTableView>
 
+using namespace veridane;
+
 using namespace screencheck;
 
 namespace {

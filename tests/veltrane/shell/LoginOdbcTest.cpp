@@ -23,9 +23,9 @@ class LoginOdbc : public ShellFixture {
     dsn = qEnvironmentVariable("MRR_TEST_DSN");
     if (dsn.isEmpty()) GTEST_SKIP() << "MRR_TEST_DSN not set (no test server)";
     role = QStringLiteral("SHELL_%1").arg(QCoreApplication::applicationPid());
-    ASSERT_TRUE(
-        admin.openOdbc(dsn, qEnvironmentVariable("MRR_TEST_DSN_USER"), qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"))
-            .ok);
+    const db::DbResult opened =
+        admin.openOdbc(dsn, qEnvironmentVariable("MRR_TEST_DSN_USER"), qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
+    ASSERT_TRUE(opened.ok) << opened.message.toStdString();
     dropRole();
     ASSERT_TRUE(admin.execute(QStringLiteral("create role \"%1\" login password '%2'").arg(role, password)).ok);
     ASSERT_TRUE(admin.execute(QStringLiteral("create schema \"%1\" authorization \"%1\"").arg(role)).ok);
