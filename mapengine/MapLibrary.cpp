@@ -152,8 +152,9 @@ MapError MapLibrary::openAndLoad(LibraryState& state, const QString& path) {
   state.busyTimeoutMs = tuneConnection(*state.file);
   GDALDriver* memoryDriver = GetGDALDriverManager()->GetDriverByName("Memory");
   state.memory.reset(memoryDriver ? memoryDriver->Create("", 0, 0, 0, GDT_Unknown, nullptr) : nullptr);
-  const MapError error = state.memory ? Catalog::load(state) : MapError::StorageFailed;
+  // Noted before the catalogue is read: what another program commits meanwhile is merged later.
   SharedFile::noteSeen(state);
+  const MapError error = state.memory ? Catalog::load(state) : MapError::StorageFailed;
   if (error != MapError::None) {
     state.lastError = GdalErrorScope::lastMessage();
     const bool locked = state.lastError.contains(QLatin1String("locked"), Qt::CaseInsensitive);

@@ -107,6 +107,9 @@ Change detect(LibraryState& state) {
 }
 
 bool mergeRows(LibraryState& state) {
+  // The version before the reads: a commit of another program during them is merged again next time
+  // instead of being taken as seen.
+  const qint64 version = dataVersion(state.sqlite());
   const std::optional<Catalog::LibraryRows> library = Catalog::readLibraryRows(state);
   const std::optional<std::vector<LayerRecord>> layers = Catalog::readLayerRows(state);
   std::optional<QHash<qint64, EntityRecord>> entities = Catalog::readEntities(state);
@@ -119,7 +122,7 @@ bool mergeRows(LibraryState& state) {
   mergeLayerSettings(state, *layers);
   mergeEntities(state, std::move(*entities));
   state.templates = std::move(*templates);
-  noteSeen(state);
+  state.dataVersion = version;
   return true;
 }
 

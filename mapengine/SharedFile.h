@@ -47,7 +47,7 @@ bool mergeRows(LibraryState& state);
 /// file. Returns what changed; Layers is left to the caller (the file must be opened again).
 Change catchUpOutside(LibraryState& state);
 
-/// Notes the file as this program now knows it (after a load, or after mergeRows).
+/// Notes the file as this program now knows it (before its catalogue is loaded).
 void noteSeen(LibraryState& state);
 
 /// Lets go of every read in progress on the file (GDAL's layer readers, the direct reader), so that
