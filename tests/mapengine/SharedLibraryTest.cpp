@@ -16,11 +16,11 @@ namespace {
 
 using test::TempLibrary;
 
-const QString kLayer = QStringLiteral("采矿申请登记");
+const QString kSharedLayer = QStringLiteral("采矿申请登记");
 
 QSet<qint64> figuresOf(MapLibrary& library) {
   QSet<qint64> oids;
-  for (qint64 oid : library.layer(kLayer).entitiesOfType(EntityType::None)) oids.insert(oid);
+  for (qint64 oid : library.layer(kSharedLayer).entitiesOfType(EntityType::None)) oids.insert(oid);
   return oids;
 }
 
@@ -31,12 +31,12 @@ class SharedLibraryTest : public ::testing::Test {
   // A unit as a completion runs it: reads the case's rows first, then replaces its figure and row.
   bool replaceCase(MapLibrary& library, const QString& key, double x) {
     UnitOfWork unit(library);
-    const std::optional<QList<qint64>> old = unit.figureIds(kLayer, key);
-    if (!old || !unit.deleteRows(kLayer, key)) return false;
+    const std::optional<QList<qint64>> old = unit.figureIds(kSharedLayer, key);
+    if (!old || !unit.deleteRows(kSharedLayer, key)) return false;
     for (qint64 oid : *old)
       if (library.deleteEntity(oid) != MapError::None) unit.fail(QStringLiteral("删除失败"));
-    const qint64 oid = test::addSquare(library.layer(kLayer), x, 39.5, 0.001);
-    if (oid <= 0 || !unit.insertRows(kLayer, {{oid, key}})) return false;
+    const qint64 oid = test::addSquare(library.layer(kSharedLayer), x, 39.5, 0.001);
+    if (oid <= 0 || !unit.insertRows(kSharedLayer, {{oid, key}})) return false;
     return unit.commit().ok();
   }
 
@@ -45,8 +45,8 @@ class SharedLibraryTest : public ::testing::Test {
 };
 
 TEST_F(SharedLibraryTest, AWriteBeginsFromWhatAnotherProgramCommitted) {
-  const qint64 mine = test::addSquare(temp.library.layer(kLayer), 117.0, 39.5, 0.01);
-  const qint64 theirs = test::addSquare(other.layer(kLayer), 117.1, 39.5, 0.01);
+  const qint64 mine = test::addSquare(temp.library.layer(kSharedLayer), 117.0, 39.5, 0.01);
+  const qint64 theirs = test::addSquare(other.layer(kSharedLayer), 117.1, 39.5, 0.01);
   ASSERT_GT(mine, 0);
   ASSERT_GT(theirs, 0);
   EXPECT_NE(mine, theirs);  // the sequence went on from this program's figure
@@ -60,9 +60,9 @@ TEST_F(SharedLibraryTest, AWriteBeginsFromWhatAnotherProgramCommitted) {
 
 TEST_F(SharedLibraryTest, ALayerMadeAnewByAnotherProgramIsOpenedAgainBeforeTheNextUnit) {
   ASSERT_TRUE(replaceCase(temp.library, "1", 117.0));
-  ASSERT_EQ(other.deleteLayer(kLayer), MapError::None);
-  ASSERT_EQ(other.createLayer(kLayer, EntityType::Area, 1), MapError::None);
-  const qint64 theirs = test::addSquare(other.layer(kLayer), 117.2, 39.5, 0.01);
+  ASSERT_EQ(other.deleteLayer(kSharedLayer), MapError::None);
+  ASSERT_EQ(other.createLayer(kSharedLayer, EntityType::Area, 1), MapError::None);
+  const qint64 theirs = test::addSquare(other.layer(kSharedLayer), 117.2, 39.5, 0.01);
   ASSERT_GT(theirs, 0);
   // This program's unit opens the file again and writes into the new layer.
   ASSERT_TRUE(replaceCase(temp.library, "2", 117.1));
@@ -98,7 +98,7 @@ TEST_F(SharedLibraryTest, ProgramsWritingAtOnceWaitForEachOtherAndNeverFail) {
   db::Connection attributes;
   ASSERT_TRUE(attributes.openFile(temp.library.attributeDatabasePath()).ok);
   QSet<qint64> rows;
-  for (const db::Record& row : attributes.query(QStringLiteral("select OID from %1").arg(kLayer)))
+  for (const db::Record& row : attributes.query(QStringLiteral("select OID from %1").arg(kSharedLayer)))
     rows.insert(qint64(row.number("OID")));
   EXPECT_EQ(rows.size(), kPrograms * 5);  // one figure per case: the last one drawn
   EXPECT_EQ(figuresOf(temp.library), rows);

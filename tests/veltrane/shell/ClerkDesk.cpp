@@ -22,8 +22,8 @@
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
-const QString kPending = QStringLiteral("采矿申请受理");
+const QString kDeskRegister = QStringLiteral("采矿申请登记");
+const QString kDeskPending = QStringLiteral("采矿申请受理");
 const QString kDelineation = QStringLiteral("划定矿区范围");
 const QString kYear = QStringLiteral("05");
 
@@ -50,7 +50,7 @@ QString caseTable(ClerkWork work) {
     case ClerkWork::Delineation:
       return kDelineation;
     default:
-      return kRegister;
+      return kDeskRegister;
   }
 }
 
@@ -153,12 +153,12 @@ bool ClerkDesk::drawCase(const QString& layer, qint32 serial) {
 std::optional<DeskCase> ClerkDesk::registeredRight(ClerkWork work) {
   DeskCase right{work, 0, {}, {}, nextName()};
   const std::optional<qint32> serial =
-      insertCase(kRegister, {"项目类型", "矿山名称", "申请人", "区域坐标", "有效期起", "有效期止"},
+      insertCase(kDeskRegister, {"项目类型", "矿山名称", "申请人", "区域坐标", "有效期起", "有效期止"},
                  {1010, right.name, QStringLiteral("华北矿业公司"), nextBlock(), QDate(2005, 6, 1), QDate(2015, 6, 1)});
   if (!serial) return std::nullopt;
   right.serial = *serial;
   const std::optional<QString> licence = allocateLicence(right.serial, u'1');
-  if (!licence || !drawCase(kRegister, right.serial)) return std::nullopt;
+  if (!licence || !drawCase(kDeskRegister, right.serial)) return std::nullopt;
   right.licence = *licence;
   return right;
 }
@@ -168,12 +168,12 @@ std::optional<DeskCase> ClerkDesk::prepare(ClerkWork work) {
   switch (work) {
     case ClerkWork::NewRegistration: {
       DeskCase c{work, 0, {}, {}, nextName()};
-      const std::optional<qint32> serial = insertCase(kRegister, {"项目类型", "矿山名称", "申请人", "区域坐标"},
+      const std::optional<qint32> serial = insertCase(kDeskRegister, {"项目类型", "矿山名称", "申请人", "区域坐标"},
                                                       {10, c.name, QStringLiteral("华北矿业公司"), nextBlock()});
       if (!serial) return std::nullopt;
       c.serial = *serial;
       const std::optional<QString> licence = allocateLicence(c.serial, u'1');
-      if (!licence || !drawCase(kPending, c.serial)) return std::nullopt;
+      if (!licence || !drawCase(kDeskPending, c.serial)) return std::nullopt;
       c.licence = *licence;
       return c;
     }

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kClerks = 8;
 constexpr int kDefaultSeconds = 3;
-const char* const kChildVariable = "MRR_CLERK_CHILD";
+const char* const kClerkChildVariable = "MRR_CLERK_CHILD";
 const QString kResultTag = QStringLiteral("clerk-result");
 const QString kFailureTag = QStringLiteral("clerk-failure");
 
@@ -65,8 +65,8 @@ TEST_P(ParallelClerksTest, EightClerksWorkingAtOnceNeverFailAndLeaveTheStoresAgr
   QStringList values;
   for (int clerk = 1; clerk <= kClerks; ++clerk)
     values << QStringList{QString::number(clerk), data.joinText(), QString::number(runSeconds())}.join(u'|');
-  const std::vector<ChildRun> runs =
-      runChildTests(QStringLiteral("ParallelClerkChild.Work"), kChildVariable, values, (runSeconds() + 300) * 1000);
+  const std::vector<ChildRun> runs = runChildTests(QStringLiteral("ParallelClerkChild.Work"), kClerkChildVariable,
+                                                   values, (runSeconds() + 300) * 1000);
 
   Tallies tallies;
   QStringList failures;
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, ParallelClerksTest, bothEngines(), engineParam
 // One clerk of the test above: goes round every kind of work until its time is up, then prints its
 // figures. Skipped unless started by that test.
 TEST(ParallelClerkChild, Work) {
-  const QStringList args = childValue(kChildVariable).split(u'|');
+  const QStringList args = childValue(kClerkChildVariable).split(u'|');
   if (args.size() < 5) GTEST_SKIP() << "run by ParallelClerksTest only";
   ChildStores stores;
   ASSERT_TRUE(stores.open(args[1], args[2], args[3])) << stores.failure().toStdString();
