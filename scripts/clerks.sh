@@ -18,7 +18,11 @@ export QT_QPA_PLATFORM=offscreen MRR_CLERKS_SECONDS="$seconds"
 export MRR_STAGE_DIR="$build/stage" MRR_SOURCE_DIR="$root"
 status=0
 run() {
-  "$@" >"$work/run.log" 2>&1 || status=1
+  if ! "$@" >"$work/run.log" 2>&1; then
+    status=1
+    kept="$build/clerks-failed-$(date +%Y%m%d-%H%M%S).log"
+    cp "$work/run.log" "$kept" && echo "failed run kept in $kept"
+  fi
   grep -E '^\[ figures|^\[  FAILED|^\[       OK' "$work/run.log" || true
 }
 run "$build/tests/veltrane_shell_tests" --gtest_filter='Engines/ParallelClerksTest.*'
