@@ -53,7 +53,7 @@ SqliteStatementPtr prepare(const LibraryState& state, const QString& sql, const 
 }  // namespace
 
 sqlite3* handle(const LibraryState& state) {
-  return state.file ? static_cast<sqlite3*>(state.file->GetInternalHandle("SQLITE_HANDLE")) : nullptr;
+  return state.sqlite();
 }
 
 bool isAttached(const LibraryState& state) {

@@ -1,8 +1,11 @@
 #include "mapengine/LibraryCatalog.h"
 
+#include "mapengine/SqliteHandles.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace mapengine::Catalog {
@@ -80,38 +83,41 @@ QMap<QString, TableBinding> bindingsOf(const QString& text) {
   return bindings;
 }
 
-MapError loadLibraryRows(LibraryState& state) {
-  OGRLayer* table = state.catalogTable(kLibrary);
-  if (!table) return MapError::NotALibrary;
-  bool formatSeen = false;
-  table->ResetReading();
-  while (OgrFeaturePtr row{table->GetNextFeature()}) {
-    const QString key = text(*row, "key");
-    const QString value = text(*row, "value");
-    if (key == QLatin1String("format")) formatSeen = value == QLatin1String(kFormat);
-    if (key == QLatin1String("next_oid")) state.nextOid = std::max<qint64>(1, value.toLongLong());
-    if (key == QLatin1String("next_layer_id")) state.nextLayerId = std::max<qint64>(1, value.toLongLong());
+// Prepares a statement on the file's own connection; nullptr when the file refuses it.
+SqliteStatementPtr prepare(const LibraryState& state, const char* sql) {
+  sqlite3* db = state.sqlite();
+  sqlite3_stmt* raw = nullptr;
+  if (!db || sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return nullptr;
   }
-  state.storedNextOid = state.nextOid;
-  state.storedNextLayerId = state.nextLayerId;
-  return formatSeen ? MapError::None : MapError::NotALibrary;
+  return SqliteStatementPtr(raw);
+}
+
+QString columnText(sqlite3_stmt* statement, int column) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+}
+
+// Steps through the rows of a statement; false when the file fails before the end.
+bool eachRow(const SqliteStatementPtr& statement, const std::function<void(sqlite3_stmt*)>& readRow) {
+  if (!statement) return false;
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) readRow(statement.get());
+  return rc == SQLITE_DONE;
+}
+
+MapError loadLibraryRows(LibraryState& state) {
+  const std::optional<LibraryRows> rows = readLibraryRows(state);
+  if (!rows) return MapError::NotALibrary;
+  state.nextOid = state.storedNextOid = rows->nextOid;
+  state.nextLayerId = state.storedNextLayerId = rows->nextLayerId;
+  return rows->format == QLatin1String(kFormat) ? MapError::None : MapError::NotALibrary;
 }
 
 MapError loadLayers(LibraryState& state) {
-  OGRLayer* table = state.catalogTable(kLayers);
-  if (!table) return MapError::Damaged;
-  table->ResetReading();
-  while (OgrFeaturePtr row{table->GetNextFeature()}) {
-    LayerRecord layer;
-    layer.id = row->GetFID();
-    layer.name = text(*row, "name");
-    layer.kind = EntityType(row->GetFieldAsInteger("kind"));
-    layer.projType = ProjType(row->GetFieldAsInteger("proj_type"));
-    layer.mapScale = row->GetFieldAsDouble("map_scale");
-    layer.templateId = row->GetFieldAsInteger64("template_id");
-    layer.title = text(*row, "title");
-    layer.legendHidden = row->GetFieldAsInteger("legend_hidden") != 0;
-    layer.bindings = bindingsOf(text(*row, "bindings"));
+  std::optional<std::vector<LayerRecord>> rows = readLayerRows(state);
+  if (!rows) return MapError::Damaged;
+  for (LayerRecord& layer : *rows) {
     layer.ogr = state.file->GetLayerByName(layer.name.toUtf8().constData());
     if (!layer.ogr) return MapError::Damaged;
     state.nextLayerId = std::max(state.nextLayerId, layer.id + 1);
@@ -121,49 +127,22 @@ MapError loadLayers(LibraryState& state) {
 }
 
 MapError loadEntities(LibraryState& state) {
-  OGRLayer* table = state.catalogTable(kEntities);
-  if (!table) return MapError::Damaged;
-  std::vector<std::tuple<qint64, int, qint64>> members;  // parent, ordinal, member
-  state.entities.reserve(int(table->GetFeatureCount()));
-  table->ResetReading();
-  while (OgrFeaturePtr row{table->GetNextFeature()}) {
-    const qint64 oid = row->GetFID();
-    EntityRecord entity;
-    entity.layerId = row->GetFieldAsInteger64("layer_id");
-    entity.type = EntityType(row->GetFieldAsInteger("type"));
-    entity.compound = row->GetFieldAsInteger("compound") != 0;
-    entity.parent = row->GetFieldAsInteger64("parent");
-    LayerRecord* layer = state.layerById(entity.layerId);
+  std::optional<QHash<qint64, EntityRecord>> entities = readEntities(state);
+  if (!entities) return MapError::Damaged;
+  for (auto it = entities->cbegin(); it != entities->cend(); ++it) {
+    LayerRecord* layer = state.layerById(it->layerId);
     if (!layer) return MapError::Damaged;
-    layer->entities.insert(oid);
-    if (entity.parent > 0) members.emplace_back(entity.parent, row->GetFieldAsInteger("ordinal"), oid);
-    state.nextOid = std::max(state.nextOid, oid + 1);
-    state.entities.insert(oid, entity);
+    layer->entities.insert(it.key());
+    state.nextOid = std::max(state.nextOid, it.key() + 1);
   }
-  std::sort(members.begin(), members.end());
-  for (const auto& [parent, ordinal, member] : members) {
-    auto found = state.entities.find(parent);
-    if (found == state.entities.end()) return MapError::Damaged;
-    found->members.append(member);
-  }
+  state.entities = std::move(*entities);
   return MapError::None;
 }
 
 MapError loadTemplates(LibraryState& state) {
-  OGRLayer* table = state.catalogTable(kTemplates);
-  if (!table) return MapError::Damaged;
-  table->ResetReading();
-  while (OgrFeaturePtr row{table->GetNextFeature()}) {
-    MapTemplate tpl;
-    tpl.id = row->GetFID();
-    tpl.name = text(*row, "name");
-    tpl.father = row->GetFieldAsInteger64("father");
-    tpl.spaType = EntityType(row->GetFieldAsInteger("spa_type"));
-    tpl.pointTemplate = row->GetFieldAsInteger64("point_tpl");
-    tpl.lineTemplate = row->GetFieldAsInteger64("line_tpl");
-    tpl.areaTemplate = row->GetFieldAsInteger64("area_tpl");
-    state.templates.emplace(tpl.id, tpl);
-  }
+  std::optional<std::map<qint64, MapTemplate>> templates = readTemplates(state);
+  if (!templates) return MapError::Damaged;
+  state.templates = std::move(*templates);
   return MapError::None;
 }
 
@@ -362,6 +341,82 @@ bool removeMap(LibraryState& state, const MapRecord& map) {
   for (qint64 fid : map.rowIds)
     if (!deleteRow(configs, fid)) return false;
   return deleteRow(state.catalogTable(kMaps), map.id);
+}
+
+std::optional<LibraryRows> readLibraryRows(const LibraryState& state) {
+  LibraryRows rows;
+  const bool read = eachRow(prepare(state, "SELECT key, value FROM mapengine_library"), [&](sqlite3_stmt* s) {
+    const QString key = columnText(s, 0);
+    const QString value = columnText(s, 1);
+    if (key == QLatin1String("format")) rows.format = value;
+    if (key == QLatin1String("next_oid")) rows.nextOid = std::max<qint64>(1, value.toLongLong());
+    if (key == QLatin1String("next_layer_id")) rows.nextLayerId = std::max<qint64>(1, value.toLongLong());
+  });
+  return read ? std::optional(rows) : std::nullopt;
+}
+
+std::optional<std::vector<LayerRecord>> readLayerRows(const LibraryState& state) {
+  std::vector<LayerRecord> layers;
+  const bool read = eachRow(prepare(state,
+                                    "SELECT id, name, kind, proj_type, map_scale, template_id, title, legend_hidden, "
+                                    "bindings FROM mapengine_layers ORDER BY id"),
+                            [&](sqlite3_stmt* s) {
+                              LayerRecord layer;
+                              layer.id = sqlite3_column_int64(s, 0);
+                              layer.name = columnText(s, 1);
+                              layer.kind = EntityType(sqlite3_column_int(s, 2));
+                              layer.projType = ProjType(sqlite3_column_int(s, 3));
+                              layer.mapScale = sqlite3_column_double(s, 4);
+                              layer.templateId = sqlite3_column_int64(s, 5);
+                              layer.title = columnText(s, 6);
+                              layer.legendHidden = sqlite3_column_int(s, 7) != 0;
+                              layer.bindings = bindingsOf(columnText(s, 8));
+                              layers.push_back(std::move(layer));
+                            });
+  return read ? std::optional(std::move(layers)) : std::nullopt;
+}
+
+std::optional<QHash<qint64, EntityRecord>> readEntities(const LibraryState& state) {
+  QHash<qint64, EntityRecord> entities;
+  std::vector<std::tuple<qint64, int, qint64>> members;  // parent, ordinal, member
+  const bool read =
+      eachRow(prepare(state, "SELECT id, layer_id, type, compound, parent, ordinal FROM mapengine_entities"),
+              [&](sqlite3_stmt* s) {
+                const qint64 oid = sqlite3_column_int64(s, 0);
+                EntityRecord entity;
+                entity.layerId = sqlite3_column_int64(s, 1);
+                entity.type = EntityType(sqlite3_column_int(s, 2));
+                entity.compound = sqlite3_column_int(s, 3) != 0;
+                entity.parent = sqlite3_column_int64(s, 4);
+                if (entity.parent > 0) members.emplace_back(entity.parent, sqlite3_column_int(s, 5), oid);
+                entities.insert(oid, entity);
+              });
+  if (!read) return std::nullopt;
+  std::sort(members.begin(), members.end());
+  for (const auto& [parent, ordinal, member] : members) {
+    auto found = entities.find(parent);
+    if (found == entities.end()) return std::nullopt;
+    found->members.append(member);
+  }
+  return entities;
+}
+
+std::optional<std::map<qint64, MapTemplate>> readTemplates(const LibraryState& state) {
+  std::map<qint64, MapTemplate> templates;
+  const bool read = eachRow(
+      prepare(state, "SELECT id, name, father, spa_type, point_tpl, line_tpl, area_tpl FROM mapengine_templates"),
+      [&](sqlite3_stmt* s) {
+        MapTemplate tpl;
+        tpl.id = sqlite3_column_int64(s, 0);
+        tpl.name = columnText(s, 1);
+        tpl.father = sqlite3_column_int64(s, 2);
+        tpl.spaType = EntityType(sqlite3_column_int(s, 3));
+        tpl.pointTemplate = sqlite3_column_int64(s, 4);
+        tpl.lineTemplate = sqlite3_column_int64(s, 5);
+        tpl.areaTemplate = sqlite3_column_int64(s, 6);
+        templates.emplace(tpl.id, tpl);
+      });
+  return read ? std::optional(std::move(templates)) : std::nullopt;
 }
 
 }  // namespace mapengine::Catalog

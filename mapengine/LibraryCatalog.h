@@ -5,6 +5,9 @@
 
 #include "mapengine/LibraryState.h"
 
+#include <optional>
+#include <vector>
+
 namespace mapengine::Catalog {
 
 /// Creates the catalogue tables in a new GeoPackage and marks it as a map library.
@@ -12,6 +15,22 @@ bool createSchema(GDALDataset* file);
 /// Reads the catalogue of an opened file into the state: NotALibrary when the file carries no
 /// catalogue, Damaged when a table cannot be read, None on success.
 MapError load(LibraryState& state);
+
+/// The fixed rows of the library table.
+struct LibraryRows {
+  QString format;
+  qint64 nextOid = 1;
+  qint64 nextLayerId = 1;
+};
+
+// The catalogue's rows as the file holds them, read through the file's own SQLite connection (inside
+// a write they see that write); nullopt when the file cannot be read.
+std::optional<LibraryRows> readLibraryRows(const LibraryState& state);
+/// The persistent layers in id order, their settings only (no OGR table, no entities).
+std::optional<std::vector<LayerRecord>> readLayerRows(const LibraryState& state);
+/// The entity index, compound entities with their members in order.
+std::optional<QHash<qint64, EntityRecord>> readEntities(const LibraryState& state);
+std::optional<std::map<qint64, MapTemplate>> readTemplates(const LibraryState& state);
 
 /// Writes the OID and layer-id sequences when they moved since the last successful commit.
 bool saveSequences(LibraryState& state);

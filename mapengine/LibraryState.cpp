@@ -33,6 +33,10 @@ MapRecord* LibraryState::mapByName(const QString& name) {
   return nullptr;
 }
 
+sqlite3* LibraryState::sqlite() const {
+  return file ? static_cast<sqlite3*>(file->GetInternalHandle("SQLITE_HANDLE")) : nullptr;
+}
+
 OGRLayer* LibraryState::catalogTable(const char* name) const {
   return file ? file->GetLayerByName(name) : nullptr;
 }
@@ -52,7 +56,7 @@ void LibraryState::dropStoredFigures() {
 
 StoredFigures* LibraryState::storedFigures() const {
   if (!file || scopeDepth > 0) return nullptr;
-  auto* db = static_cast<sqlite3*>(file->GetInternalHandle("SQLITE_HANDLE"));
+  sqlite3* db = sqlite();
   if (!db) return nullptr;
   if (!stored || stored->db() != db) stored = std::make_unique<StoredFigures>(db);
   return stored.get();

@@ -22,6 +22,8 @@
 #include <set>
 #include <vector>
 
+struct sqlite3;
+
 namespace mapengine {
 
 class UnitOfWork;
@@ -95,11 +97,15 @@ struct LibraryState {
   std::function<void()> reloadFile;  // set by MapLibrary: reopens the file after a structural rollback
   QString lastError;
   UnitOfWork* activeUnit = nullptr;  // the outermost unit of work open on the library
+  qint64 dataVersion = -1;           // the file's data version when this program last read its catalogue
+  int busyTimeoutMs = 0;             // how long a write waits for another program's lock on the file
 
   LayerRecord* layerByName(const QString& name);
   LayerRecord* layerById(qint64 id);
   const EntityRecord* entity(qint64 oid) const;
   MapRecord* mapByName(const QString& name);
+  /// The SQLite connection of the file; nullptr without a file.
+  sqlite3* sqlite() const;
   /// A catalogue table of the file (nullptr when missing).
   OGRLayer* catalogTable(const char* name) const;
   /// The entity that stands for oid in listings: its compound entity when it is a member.

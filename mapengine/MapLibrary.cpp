@@ -1,18 +1,22 @@
 #include "mapengine/MapLibrary.h"
 
+#include "common/core/db/BusyWait.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/EntityStore.h"
 #include "mapengine/LayerOverlay.h"
 #include "mapengine/LayerStore.h"
 #include "mapengine/LibraryAccess.h"
 #include "mapengine/LibraryCatalog.h"
+#include "mapengine/SharedFile.h"
 #include "mapengine/WriteScope.h"
 
 #include <sqlite3.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 
 namespace mapengine {
 
@@ -42,13 +46,17 @@ MapError classifyOpenFailure(const QString& path, const QString& message) {
 }
 
 /// Settings of the file's SQLite connection: how long a write waits for another program's lock
-/// (GDAL's option SQLITE_BUSY_TIMEOUT in milliseconds, default 5000, which its GeoPackage driver does
-/// not keep), and a page cache of 64 MB so that repeated queries do not read the file again.
-void tuneConnection(GDALDataset& file) {
-  auto* db = static_cast<sqlite3*>(file.GetInternalHandle("SQLITE_HANDLE"));
-  if (!db) return;
-  sqlite3_busy_timeout(db, std::max(0, atoi(CPLGetConfigOption("SQLITE_BUSY_TIMEOUT", "5000"))));
-  sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+/// (GDAL's option SQLITE_BUSY_TIMEOUT in milliseconds, by default the programs' common bound, which
+/// its GeoPackage driver does not keep), and a page cache of 64 MB so that repeated queries do not
+/// read the file again. Returns the wait in ms.
+int tuneConnection(GDALDataset& file) {
+  const QByteArray fallback = QByteArray::number(db::defaultBusyTimeoutMs());
+  const int timeoutMs = std::max(0, atoi(CPLGetConfigOption("SQLITE_BUSY_TIMEOUT", fallback.constData())));
+  auto* connection = static_cast<sqlite3*>(file.GetInternalHandle("SQLITE_HANDLE"));
+  if (!connection) return timeoutMs;
+  db::installBusyWait(connection, timeoutMs);
+  sqlite3_exec(connection, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+  return timeoutMs;
 }
 
 }  // namespace
@@ -119,6 +127,20 @@ MapError MapLibrary::loadFile(LibraryState& state, const QString& path, OpenMode
   if (!info.exists() || !info.isFile()) return MapError::FileMissing;
   if (!state.readOnly && !info.isWritable()) return MapError::ReadOnly;
 
+  // The open reads the file before its connection waits for locks: while another program commits
+  // to it, the open is tried again (the busy pointer shown), for as long as a write would wait.
+  db::BusyWatch watch;
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    const MapError error = openAndLoad(state, path);
+    if (error != MapError::FileLocked || waited.elapsed() >= db::defaultBusyTimeoutMs()) return error;
+    db::BusyWatch::noteWaiting();
+    QThread::msleep(10);
+  }
+}
+
+MapError MapLibrary::openAndLoad(LibraryState& state, const QString& path) {
   GdalErrorScope quiet;
   const char* const drivers[] = {"GPKG", nullptr};
   const unsigned flags = GDAL_OF_VECTOR | (state.readOnly ? GDAL_OF_READONLY : GDAL_OF_UPDATE);
@@ -127,14 +149,21 @@ MapError MapLibrary::loadFile(LibraryState& state, const QString& path, OpenMode
     state.lastError = GdalErrorScope::lastMessage();
     return classifyOpenFailure(path, state.lastError);
   }
-  tuneConnection(*state.file);
+  state.busyTimeoutMs = tuneConnection(*state.file);
   GDALDriver* memoryDriver = GetGDALDriverManager()->GetDriverByName("Memory");
   state.memory.reset(memoryDriver ? memoryDriver->Create("", 0, 0, 0, GDT_Unknown, nullptr) : nullptr);
+  // Noted before the catalogue is read: what another program commits meanwhile is merged later.
+  SharedFile::noteSeen(state);
   const MapError error = state.memory ? Catalog::load(state) : MapError::StorageFailed;
   if (error != MapError::None) {
     state.lastError = GdalErrorScope::lastMessage();
     const bool locked = state.lastError.contains(QLatin1String("locked"), Qt::CaseInsensitive);
     state.file.reset();
+    state.memory.reset();
+    state.layers.clear();
+    state.entities.clear();
+    state.templates.clear();
+    state.maps.clear();
     return locked ? MapError::FileLocked : error;
   }
   return MapError::None;
@@ -163,6 +192,8 @@ void MapLibrary::reopenAfterRollback() {
   d->nextLayerId = std::max(d->nextLayerId, fresh.nextLayerId);
   d->storedNextOid = fresh.storedNextOid;
   d->storedNextLayerId = fresh.storedNextLayerId;
+  d->dataVersion = fresh.dataVersion;
+  d->busyTimeoutMs = fresh.busyTimeoutMs;
   d->reloadPending = error != MapError::None;
   if (error != MapError::None) d->lastError = fresh.lastError;
 }
@@ -175,6 +206,11 @@ void MapLibrary::close() {
 bool MapLibrary::isOpen() const {
   if (d && d->reloadPending && d->scopeDepth == 0) const_cast<MapLibrary*>(this)->reopenAfterRollback();
   return d && d->file;
+}
+
+void MapLibrary::refresh() {
+  if (!isOpen() || d->scopeDepth > 0) return;
+  if (SharedFile::catchUpOutside(*d) == SharedFile::Change::Layers) reopenAfterRollback();
 }
 
 bool MapLibrary::isReadOnly() const {
@@ -267,6 +303,7 @@ MapEntity MapLibrary::entity(qint64 oid) const {
 
 MapError MapLibrary::deleteEntity(qint64 oid) {
   if (!isOpen()) return MapError::NotOpen;
+  refresh();  // the entity may be another program's
   if (!d->entity(oid)) return MapError::NoSuchEntity;
   if (d->readOnly) return MapError::ReadOnly;
   WriteScope scope(*d);
@@ -276,6 +313,7 @@ MapError MapLibrary::deleteEntity(qint64 oid) {
 
 MapError MapLibrary::setEntityText(qint64 oid, const QString& text) {
   if (!isOpen()) return MapError::NotOpen;
+  refresh();  // the entity may be another program's
   const EntityRecord* record = d->entity(oid);
   if (!record || record->compound) return MapError::NoSuchEntity;
   if (d->readOnly) return MapError::ReadOnly;
@@ -286,6 +324,7 @@ MapError MapLibrary::setEntityText(qint64 oid, const QString& text) {
 
 MapError MapLibrary::setEntityTemplate(qint64 oid, qint64 templateId) {
   if (!isOpen()) return MapError::NotOpen;
+  refresh();  // the entity may be another program's
   const EntityRecord* record = d->entity(oid);
   if (!record || record->compound) return MapError::NoSuchEntity;
   if (d->readOnly) return MapError::ReadOnly;

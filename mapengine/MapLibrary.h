@@ -13,6 +13,9 @@
 // - Failures are reported as MapError flags (lastErrorMessage() gives the driver's text); no
 //   call throws or crashes on a missing, locked, foreign or damaged file.
 // - One library object is used from one thread.
+// - Several programs may share the file (clerks on one map library): a write waits for another's
+//   and begins from what the others committed (SharedFile.h). What a program reads between its
+//   writes is what it last saw; refresh() brings it up to date.
 
 #include "mapengine/MapEntity.h"
 #include "mapengine/MapLayer.h"
@@ -56,6 +59,10 @@ class MapLibrary {
   void close();
   bool isOpen() const;
   bool isReadOnly() const;
+  /// Brings the layers, entities and templates this program holds up to date with what other
+  /// programs committed to the file since it last looked (the file is opened again when they changed
+  /// the layers themselves; memory layers stay). Nothing inside a write; cheap when nothing changed.
+  void refresh();
   /// The driver's message of the last failure (for logs), empty when none was given.
   QString lastErrorMessage() const;
 
@@ -153,6 +160,8 @@ class MapLibrary {
   friend struct LibraryAccess;
   void reopenAfterRollback();
   static MapError loadFile(LibraryState& state, const QString& path, OpenMode mode);
+  /// One attempt of loadFile: opens the file and reads its catalogue.
+  static MapError openAndLoad(LibraryState& state, const QString& path);
   std::unique_ptr<LibraryState> d;
 };
 

@@ -6,6 +6,8 @@
 #include "mapengine/MapLibrary.h"
 #include "mapengine/WriteScope.h"
 
+#include <QElapsedTimer>
+
 namespace mapengine {
 
 namespace {
@@ -32,6 +34,23 @@ QList<CaseRef> casesOf(const QString& text) {
     if (tab > 0) cases.append({line.left(tab), line.mid(tab + 1)});
   }
   return cases;
+}
+
+// Begins a write of the library. When other programs changed the file's layers meanwhile, the file
+// is opened again and the write begun anew (the unit holds nothing of the old file yet), for as long
+// as a write waits for a lock.
+std::unique_ptr<WriteScope> beginWrite(MapLibrary& library, LibraryState& state, WriteScope::Lock lock) {
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    // The attribute database joins the library's connection before its write begins (SQLite
+    // attaches only outside a transaction); a library without one still takes figure-only work.
+    if (lock == WriteScope::Lock::FileAndAttributes && state.scopeDepth == 0) Attached::attach(state);
+    auto scope = std::make_unique<WriteScope>(state, lock);
+    if (scope->started() || !scope->layersChanged() || waited.elapsed() >= state.busyTimeoutMs) return scope;
+    scope.reset();
+    library.isOpen();  // opens the file again
+  }
 }
 
 }  // namespace
@@ -69,10 +88,7 @@ void UnitOfWork::beginOutermost(db::Connection* registerDb) {
     mRegister = registerDb;
     mRegisterBegun = true;
   }
-  // The attribute database joins the library's connection before its write begins (SQLite attaches
-  // only outside a transaction); a library without one still takes figure-only work.
-  if (mState->scopeDepth == 0) Attached::attach(*mState);
-  mScope = std::make_unique<WriteScope>(*mState);
+  mScope = beginWrite(mLibrary, *mState, WriteScope::Lock::FileAndAttributes);
   if (!mScope->started()) return fail(QStringLiteral("图库写入无法开始：%1").arg(mState->lastError));
   mState->activeUnit = this;
   mStarted = true;
@@ -208,7 +224,8 @@ bool UnitOfWork::writeJournal() {
 
 void UnitOfWork::clearJournal() {
   // An entry that stays (this write failing) only makes the next start draw the cases again.
-  WriteScope scope(*mState);
+  const std::unique_ptr<WriteScope> write = beginWrite(mLibrary, *mState, WriteScope::Lock::File);
+  WriteScope& scope = *write;
   QString error;
   if (!scope.started() ||
       !Attached::execute(*mState, QStringLiteral("DELETE FROM %1 WHERE id = ?1").arg(Attached::journalTable()),

@@ -1,10 +1,16 @@
 #include "mapengine/WriteScope.h"
 
+#include "common/core/db/BusyWait.h"
 #include "mapengine/LibraryCatalog.h"
+#include "mapengine/SharedFile.h"
+
+#include <sqlite3.h>
+#include <QElapsedTimer>
+#include <QThread>
 
 namespace mapengine {
 
-WriteScope::WriteScope(LibraryState& state) : mState(state) {
+WriteScope::WriteScope(LibraryState& state, Lock lock) : mState(state) {
   mOutermost = state.scopeDepth == 0;
   ++state.scopeDepth;
   if (!mOutermost) {
@@ -15,11 +21,59 @@ WriteScope::WriteScope(LibraryState& state) : mState(state) {
   state.structureChanged = false;
   state.undo.clear();
   state.afterCommit.clear();
-  mStarted = state.file && state.file->StartTransaction() == OGRERR_NONE;
-  if (!mStarted) {
-    state.scopeFailed = true;
-    state.lastError = GdalErrorScope::lastMessage();
+  mStarted = state.file && begin(lock);
+  if (!mStarted) state.scopeFailed = true;
+}
+
+bool WriteScope::begin(Lock lock) {
+  if (lock == Lock::FileAndAttributes) mAttributeTable = SharedFile::attributeLockTable(mState);
+  if (mState.file->StartTransaction() != OGRERR_NONE) {
+    mState.lastError = GdalErrorScope::lastMessage();
+    return false;
   }
+  if (takeLock() && catchUp()) return true;
+  mState.file->RollbackTransaction();
+  return false;
+}
+
+// Takes the write lock before anything is read. A read of this program still open makes SQLite refuse
+// at once instead of waiting: the reads are ended and the lock asked for again, within the same bound.
+bool WriteScope::takeLock() {
+  db::BusyWatch watch;
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    bool busy = false;
+    if (SharedFile::lockForWrite(mState, mAttributeTable, &busy)) return true;
+    if (!busy || waited.elapsed() >= mState.busyTimeoutMs) return false;
+    mState.file->RollbackTransaction();
+    SharedFile::endReads(mState);
+    QThread::msleep(5);
+    if (mState.file->StartTransaction() != OGRERR_NONE) {
+      mState.lastError = GdalErrorScope::lastMessage();
+      return false;
+    }
+  }
+}
+
+// Under the lock: what other programs committed since this one last looked comes into memory first.
+bool WriteScope::catchUp() {
+  switch (SharedFile::detect(mState)) {
+    case SharedFile::Change::None:
+      return true;
+    case SharedFile::Change::Rows:
+      if (SharedFile::mergeRows(mState)) return true;
+      break;
+    case SharedFile::Change::Layers:
+      mLayersChanged = true;
+      mState.reloadPending = true;
+      mState.lastError = QStringLiteral("图库的图层已被其他程序改变");
+      return false;
+    case SharedFile::Change::Unknown:
+      break;
+  }
+  mState.lastError = QStringLiteral("图库无法读取：%1").arg(QString::fromUtf8(sqlite3_errmsg(mState.sqlite())));
+  return false;
 }
 
 WriteScope::~WriteScope() {
@@ -49,6 +103,7 @@ MapError WriteScope::commit() {
     rollback();
     return MapError::StorageFailed;
   }
+  db::BusyWatch watch;  // the commit waits for other programs' reads to end
   if (mState.file->CommitTransaction() != OGRERR_NONE) {
     mState.lastError = GdalErrorScope::lastMessage();
     rollback();

@@ -2,6 +2,11 @@
 // One write of the engine: a transaction on the library file that rolls back unless committed, with
 // undo steps for the engine's memory state (entity index, memory layers) run on rollback. Scopes
 // nest: inner ones join the outermost, and a failed inner scope makes the outermost roll back.
+//
+// The outermost scope takes the file's write lock when it begins (waiting for another program's
+// write, the busy pointer shown) and brings the catalogue in memory up to date with what other
+// programs committed (SharedFile.h). When they changed the layers themselves it does not start: the
+// file is opened again at the next use of the library, and the write may then be tried again.
 
 #include "mapengine/LibraryState.h"
 #include "mapengine/MapTypes.h"
@@ -12,13 +17,20 @@ namespace mapengine {
 
 class WriteScope {
  public:
-  explicit WriteScope(LibraryState& state);
+  /// What the outermost scope locks when it begins: the library file, or the file and the attribute
+  /// database attached to it (the unit of work's writes).
+  enum class Lock { File, FileAndAttributes };
+
+  explicit WriteScope(LibraryState& state, Lock lock = Lock::File);
   ~WriteScope();
   WriteScope(const WriteScope&) = delete;
   WriteScope& operator=(const WriteScope&) = delete;
 
   /// False when the file transaction could not start (the scope then rolls back at its end).
   bool started() const { return mStarted; }
+  /// True when it did not start because other programs changed the file's layers: once the file is
+  /// opened again (MapLibrary::isOpen) the write may be tried again.
+  bool layersChanged() const { return mLayersChanged; }
   /// Registers a step that undoes a change of memory state if the write is rolled back.
   void onRollback(std::function<void()> undo);
   /// Registers a step run only after the outermost scope committed (releases that cannot be undone).
@@ -31,11 +43,16 @@ class WriteScope {
   MapError commit();
 
  private:
+  bool begin(Lock lock);
+  bool takeLock();
+  bool catchUp();
   void rollback();
   GdalErrorScope mQuiet;
   LibraryState& mState;
   bool mOutermost = false;
   bool mStarted = false;
+  bool mLayersChanged = false;
+  QString mAttributeTable;  // the attribute database's table whose lock the write takes
   bool mDone = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/ui/MessageService.h"
+#include "mapengine/MapLibrary.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ CompletionOutcome runCompletion(const CompletionContext& context, const Completi
     ui::critical(context.parent, mapClosedText());
     return {CompletionStatus::Failed, serial};
   }
+  // The checks look at the map as other clerks have left it.
+  context.library->refresh();
   if (hooks.prepare && !hooks.prepare(serial)) return {CompletionStatus::Failed, serial};
   if (hooks.ask && !hooks.ask(serial)) return {CompletionStatus::Stopped, serial};
 

@@ -45,15 +45,20 @@ NewRegDatabase::~NewRegDatabase() {
 
 std::unique_ptr<db::Connection> NewRegDatabase::openSecond() {
   auto second = std::make_unique<db::Connection>();
-  if (mEngine == TestEngine::SQLite) {
-    if (!second->openFile(mFolder.filePath(QStringLiteral("采矿权.SYS")))) return nullptr;
-    return second;
-  }
-  if (!second->openOdbc(qEnvironmentVariable("MRR_TEST_DSN"), qEnvironmentVariable("MRR_TEST_DSN_USER"),
-                        qEnvironmentVariable("MRR_TEST_DSN_PASSWORD")))
-    return nullptr;
-  if (!second->execute(QStringLiteral("set search_path to %1, public").arg(mSchema))) return nullptr;
+  if (!openRegisterOf(engineName(mEngine), mFolder.path(), mSchema, *second)) return nullptr;
   return second;
+}
+
+QString NewRegDatabase::joinText() const {
+  return QStringList{engineName(mEngine), mFolder.path(), mSchema}.join(u'|');
+}
+
+db::DbResult openRegisterOf(const QString& engine, const QString& folder, const QString& schema, db::Connection& conn) {
+  if (engine == engineName(TestEngine::SQLite)) return conn.openFile(folder + QStringLiteral("/采矿权.SYS"));
+  db::DbResult r = conn.openOdbc(qEnvironmentVariable("MRR_TEST_DSN"), qEnvironmentVariable("MRR_TEST_DSN_USER"),
+                                 qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
+  if (r) r = conn.execute(QStringLiteral("set search_path to %1, public").arg(schema));
+  return r;
 }
 
 void NewRegDatabase::insert(const QString& table, const QVariantMap& values) {

@@ -29,6 +29,8 @@ class NewRegDatabase {
   QString schema() const { return mSchema; }
   /// A second connection to the same database (another clerk).
   std::unique_ptr<db::Connection> openSecond();
+  /// What another process needs to open this database (openRegisterOf): "engine|folder|schema".
+  QString joinText() const;
 
   /// Inserts a row: columns by name.
   void insert(const QString& table, const QVariantMap& values);
@@ -45,6 +47,10 @@ class NewRegDatabase {
   QString mSchema;  // PostgreSQL: the tests' own schema
   QString mSkipReason;
 };
+
+/// Opens the register of a NewRegDatabase from another process: the register file of its program
+/// folder, or its schema on the test server (engine: engineName()).
+db::DbResult openRegisterOf(const QString& engine, const QString& folder, const QString& schema, db::Connection& conn);
 
 /// The engines a database test runs on.
 inline auto bothEngines() {

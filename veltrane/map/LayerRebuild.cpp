@@ -1,8 +1,11 @@
 #include "veltrane/map/LayerRebuild.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/WriterLock.h"
+#include "common/core/ui/MessageService.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
+#include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/LayerImport.h"
 #include "veltrane/coords/MapLayers.h"
 #include "forms/coords/MapView.h"
@@ -21,13 +24,31 @@ QString LayerRebuild::query(const QString& layer) {
   return QStringLiteral("select * from ") + layer + QStringLiteral(" where 项目类型 >1000 order by 矿区面积");
 }
 
+bool LayerRebuild::rebuild(MapContext& context, const QString& layer, ImportProgress* progress) {
+  // The rows are read with the register's writers of the table finished and held off, inside the
+  // library's write: a completion of another clerk that has stored its figure but not yet its row is
+  // not drawn over with the row as it was, and one that begins later waits for this write. The
+  // register is let go before the drawing. (A database file's lock comes before the library's, as in
+  // every unit of work; a server's table lock after it.)
+  db::Transaction registerRead(*context.mainConn);
+  mapengine::UnitOfWork unit(*context.library);
+  db::DbResult read = !registerRead.started() ? registerRead.startResult()
+                      : !unit.started()       ? db::DbResult::failure(unit.failure())
+                                              : db::lockAgainstWriters(*context.mainConn, layer);
+  // The layer names are the library's own, one of the three above, never typed text.
+  const db::Recordset rows = read ? context.mainConn->query(query(layer), {}, &read) : db::Recordset();
+  if (read) read = registerRead.commit();
+  if (!read || !Import_TableToLayer(context, rows, layer, progress)) return false;
+  const mapengine::WorkOutcome outcome = unit.commit();
+  if (!outcome.ok())
+    ui::critical(context.parent, QStringLiteral("图形写入图库失败：%1").arg(outcome.failure), QStringLiteral("错误"));
+  return outcome.ok();
+}
+
 void LayerRebuild::run(MapContext& context, const QStringList& layers, ImportProgress* progress,
                        const std::function<void(const QString&)>& report) {
   for (const QString& layer : layers) {
-    // The layer names are the library's own, one of the three above, never typed text.
-    db::DbResult read;
-    const db::Recordset rows = context.mainConn->query(query(layer), {}, &read);
-    const bool rebuilt = read.ok && Import_TableToLayer(context, rows, layer, progress);
+    const bool rebuilt = rebuild(context, layer, progress);
     report(QStringLiteral("图层") + layer +
            (rebuilt ? QStringLiteral("导入完成！") : QStringLiteral("对应表中无坐标数据")));
     if (progress) progress->refresh();

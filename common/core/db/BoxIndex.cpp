@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/db/SchemaSql.h"
+#include "common/core/db/WriterLock.h"
 #include "common/core/runtime/VbFormat.h"
 
 namespace db {
@@ -70,13 +71,6 @@ const TableDef* declaredTable(const QString& name) {
     for (const TableDef& t : schemaTables(kind))
       if (t.name == name) return &t;
   return nullptr;
-}
-
-bool isPostgres(Connection& connection) {
-  if (connection.engine() != Engine::Odbc) return false;
-  const QString driver = connection.driverName();
-  return driver.contains(QStringLiteral("postgres"), Qt::CaseInsensitive) ||
-         driver.contains(QStringLiteral("psql"), Qt::CaseInsensitive);
 }
 
 bool indexPresent(Connection& connection, const QString& table) {

@@ -1,5 +1,6 @@
 #include "common/core/db/Connection.h"
 
+#include "common/core/db/BusyWait.h"
 #include "common/core/db/DbPassword.h"
 #include "common/core/db/JetFunctions.h"
 #include "common/core/db/OdbcCatalog.h"
@@ -92,8 +93,6 @@ DbResult Connection::openSqlite(const QString& path) {
   close();
   *mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
   mDb->setDatabaseName(path);
-  // Another program (the verification tool, a second clerk) may hold the file for a moment.
-  mDb->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
   DbResult r = mDb->open() ? DbResult::success() : failureOf(mDb->lastError());
   if (r) {
     mEngine = Engine::SQLiteFile;
@@ -105,19 +104,22 @@ DbResult Connection::openSqlite(const QString& path) {
 }
 
 DbResult Connection::finishOpen() {
-  // A file that is not a database fails on its first read, not on open.
-  QSqlQuery probe(handle());
-  if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) return failureOf(probe.lastError());
   const QVariant h = handle().driver()->handle();
   if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
     auto* sqlite = *static_cast<sqlite3* const*>(h.data());
     if (sqlite) {
+      // Another program (the verification tool, a second clerk) may hold the file for a while.
+      installBusyWait(sqlite, defaultBusyTimeoutMs());
       registerJetFunctions(sqlite);
       registerStoredDateFunctions(sqlite);
       mStatements = std::make_unique<SqliteStatements>(sqlite);
     }
   }
   if (!mStatements) return DbResult::failure(QStringLiteral("无法使用数据库文件的驱动"));
+  // A file that is not a database fails on its first read, not on open (which waits as above while
+  // another program commits to the file).
+  QSqlQuery probe(handle());
+  if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) return failureOf(probe.lastError());
   return DbResult::success();
 }
 
@@ -394,13 +396,17 @@ QString savepointName(size_t level) {
 DbResult Connection::beginOutermost() {
   // BEGIN IMMEDIATE takes the file's write lock now: a second writer waits for it (busy timeout)
   // instead of both reading under a shared lock and one failing when it wants to write.
-  if (isFileDatabase()) return runControl(QStringLiteral("BEGIN IMMEDIATE"));
+  if (isFileDatabase()) {
+    BusyWatch watch;
+    return runControl(QStringLiteral("BEGIN IMMEDIATE"));
+  }
   return handle().transaction() ? DbResult::success() : failureOf(handle().lastError());
 }
 
 DbResult Connection::endOutermost(bool keep) {
   if (isFileDatabase()) {
     if (!keep) return runControl(QStringLiteral("ROLLBACK"));
+    BusyWatch watch;  // the commit waits for other programs' reads to end
     DbResult r = runControl(QStringLiteral("COMMIT"));
     if (!r) runControl(QStringLiteral("ROLLBACK"));
     return r;

@@ -1,5 +1,6 @@
 #include "common/core/helpers/SerialNumbers.h"
 
+#include "common/core/db/WriterLock.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
@@ -59,12 +60,22 @@ SerialResult insertWithNewSerial(db::Connection& connection, const QString& tabl
   for (int attempt = 1; attempt <= attempts; ++attempt) {
     qint32 serial = 0;
     {
+      const bool outermost = !connection.inTransaction();
       db::Transaction transaction(connection);
       if (!transaction.started()) {
         // Another writer held the file's lock beyond the busy timeout: tried again.
         failure = transaction.startResult();
         if (!connection.isConflict(failure)) return {false, 0, failure};
         continue;
+      }
+      // Other clerks numbering rows of the table wait until this one commits (inside an outer
+      // transaction a race is met by the table's key and tried again).
+      if (outermost) {
+        failure = db::lockAgainstWriters(connection, table);
+        if (!failure) {
+          if (!connection.isConflict(failure)) return {false, 0, failure};
+          continue;
+        }
       }
       const std::optional<qint32> highest = maxSerial(connection, table, failure);
       if (!highest) return {false, 0, failure};

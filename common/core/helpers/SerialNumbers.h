@@ -3,9 +3,10 @@
 // plus 1 (序号 in 项目处罚 and 发文记录); the first row of an empty table gets 1.
 //
 // Two clerks saving at once on one server must not get the same number: insertWithNewSerial() takes
-// the number and writes the row in one transaction, and the schema keeps the serial column unique;
-// when another clerk took the number first, the insert fails on that key and is tried again with the
-// next number.
+// the number and writes the row in one transaction, in which other writers of the table wait (a
+// database file's write lock, a table lock on PostgreSQL); the schema keeps the serial column unique,
+// and where another clerk took the number first all the same (inside an outer transaction, another
+// server) the insert fails on that key and is tried again with the next number.
 
 #include "common/core/db/Connection.h"
 

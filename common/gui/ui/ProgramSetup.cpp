@@ -1,6 +1,7 @@
 #include "common/gui/ui/ProgramSetup.h"
 
 #include "common/core/runtime/ProgramFolder.h"
+#include "common/core/ui/WaitNotice.h"
 #include "common/gui/ui/DialogMessageService.h"
 #include "common/gui/ui/FileDialogFit.h"
 
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QThread>
 #include <QTranslator>
 
 namespace ui {
@@ -126,10 +128,21 @@ bool installChineseTranslations(QApplication& app) {
   return QApplication::installTranslator(translator) && installMissingQtTranslations(app);
 }
 
+void installBusyPointer() {
+  installWaitHandler([](bool waiting) {
+    if (!qApp || QThread::currentThread() != qApp->thread()) return;
+    if (waiting)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  });
+}
+
 QStringList setUpProgram(QApplication& app, const QString& programTitle) {
   // Not the application display name: the platform would append it to every window title.
   setProgramTitle(programTitle);
   MessageService::install(std::make_unique<DialogMessageService>());
+  installBusyPointer();
   loadProgramFonts(programFontFolder());
   installFontSubstitutions();
   QFont font = QApplication::font();

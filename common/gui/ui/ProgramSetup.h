@@ -19,6 +19,9 @@ void useChineseSystemLocale();
 /// that messages without a title of their own carry.
 QStringList setUpProgram(QApplication& app, const QString& programTitle);
 
+/// Shows the busy pointer while the program waits for another one's lock on a file (ui::WaitNotice).
+void installBusyPointer();
+
 /// Registers the print fonts (*.otf) of a folder; true when both print families are available.
 bool loadProgramFonts(const QString& folder);
 /// fonts/ beside the binaries, where the build stages the print fonts.

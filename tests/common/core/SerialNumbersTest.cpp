@@ -86,48 +86,33 @@ TEST_P(SerialNumbersTest, FailedWriteLeavesNothing) {
   EXPECT_TRUE(names().isEmpty());
 }
 
-TEST_P(SerialNumbersTest, AnotherClerkTakingTheNumberFirstIsRetried) {
+TEST_P(SerialNumbersTest, AnotherClerkSavingAtTheSameMomentIsWaitedFor) {
   ASSERT_TRUE(insertRowWithNewSerial(conn(), mTable, {"矿区名称"}, {"甲矿"}).ok);
-  if (conn().isFileDatabase()) {
-    // A database file serialises writers: while the other clerk's write is open, ours waits for the
-    // lock (it does not fail) and then takes the number after theirs.
-    QSemaphore written;
-    const QString path = mDir.filePath("test.db");
-    const QString table = mTable;
-    std::thread clerk([&] {
-      Connection c;
-      c.openFile(path);
-      c.beginTransaction();
-      c.insertRow(table, {"申请序号", "矿区名称"}, {2, "乙矿"});
-      written.release();
-      QThread::msleep(300);  // still holding the lock while the other clerk starts to save
-      c.commit();
-      c.close();
-    });
-    written.acquire();
-    int calls = 0;
-    const SerialResult r = insertWithNewSerial(conn(), mTable, [&](Connection& c, qint32 serial) {
-      ++calls;
-      return c.insertRow(mTable, {"申请序号", "矿区名称"}, {serial, "丙矿"});
-    });
-    clerk.join();
-    ASSERT_TRUE(r.ok) << r.error.message.toStdString();
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(r.serial, 3);
-  } else {
-    // On a server both clerks read the same highest serial; the other one commits first.
-    std::unique_ptr<Connection> other = secondClerk();
-    int calls = 0;
-    const SerialResult r = insertWithNewSerial(conn(), mTable, [&](Connection& c, qint32 serial) {
-      if (++calls == 1) {
-        EXPECT_TRUE(other->insertRow(mTable, {"申请序号", "矿区名称"}, {serial, "乙矿"}));
-      }
-      return c.insertRow(mTable, {"申请序号", "矿区名称"}, {serial, "丙矿"});
-    });
-    ASSERT_TRUE(r.ok) << r.error.message.toStdString();
-    EXPECT_EQ(calls, 2);
-    EXPECT_EQ(r.serial, 3);
-  }
+  // Writers of the table are serialised (a database file's write lock, a table lock on the server):
+  // while the other clerk's write is open, ours waits (it does not fail) and then takes the number
+  // after theirs.
+  QSemaphore written;
+  const TestEngine engine = GetParam();
+  const QString table = mTable;
+  std::thread clerk([&] {
+    const std::unique_ptr<Connection> c = openSecondConnection(engine, mDir);
+    c->beginTransaction();
+    c->insertRow(table, {"申请序号", "矿区名称"}, {2, "乙矿"});
+    written.release();
+    QThread::msleep(300);  // still holding the lock while the other clerk starts to save
+    c->commit();
+    c->close();
+  });
+  written.acquire();
+  int calls = 0;
+  const SerialResult r = insertWithNewSerial(conn(), mTable, [&](Connection& c, qint32 serial) {
+    ++calls;
+    return c.insertRow(mTable, {"申请序号", "矿区名称"}, {serial, "丙矿"});
+  });
+  clerk.join();
+  ASSERT_TRUE(r.ok) << r.error.message.toStdString();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(r.serial, 3);
   EXPECT_EQ(names(), (QStringList{"1:甲矿", "2:乙矿", "3:丙矿"}));
 }
 

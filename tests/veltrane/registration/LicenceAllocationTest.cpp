@@ -105,6 +105,12 @@ TEST_P(LicenceAllocationTest, DialogProposesChecksAndHandsBackTheNumber) {
   dialog.Command1(0)->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.number(), "1100000510002");
+  EXPECT_FALSE(dialog.proposalTaken());  // typed: stored as it is or refused
+
+  xkz_no proposed(data.conn(), {"110000 北京市国土资源局", "2005-3-1", kRegister, ""});
+  proposed.Command1(0)->click();
+  EXPECT_EQ(proposed.number(), "1100000510005");
+  EXPECT_TRUE(proposed.proposalTaken());  // moved on when another clerk takes it first
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LicenceAllocationTest, bothEngines(), engineParamName);

@@ -88,25 +88,64 @@ TEST_P(NewRegStoreTest, LicenceNumberIsStoredOnlyWhenNoOtherRowHoldsIt) {
   EXPECT_EQ(column("许可证号", 1).toString(), "1100000510001");
 }
 
+TEST_P(NewRegStoreTest, AnAllocatedNumberIsTheProposalOrTheNextFreeSerial) {
+  data.addRight(kNewRegStoreRegister, 1, "1100000510001", 1010, "甲矿");
+  data.addRight(kNewRegStoreRegister, 2, "1100000510002", 1010, "乙矿");
+  data.addRight("项目档案", 3, "1100000510004", 1010, "丙矿");
+  data.addRight("项目档案", 7, "1100000510007", 1010, "庚矿");
+  data.addRight("采矿变更登记", 4, "1100000520006", 20, "丁矿");
+  data.addRight(kNewRegStoreRegister, 5, "", 10, "戊矿");
+  struct Case {
+    const char* proposed;  // the number the clerk accepted as proposed
+    const char* stored;
+  };
+  // Free: stored as proposed. Taken meanwhile: proposed again from what is stored (one above the
+  // change's 0006), then upwards past the archived 0007. A serial beyond four digits is refused.
+  const Case cases[] = {{"1100000510003", "1100000510003"}, {"1100000510002", "1100000510008"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.proposed);
+    ASSERT_TRUE(data.conn().execute("update 采矿申请登记 set 许可证号=null where 申请序号=5"));
+    const LicenceWriteOutcome written = allocateLicenceNumber(data.conn(), 5, c.proposed);
+    ASSERT_TRUE(written.ok()) << written.error.message.toStdString();
+    EXPECT_EQ(written.number, c.stored);
+    EXPECT_EQ(column("许可证号", 5).toString(), c.stored);
+  }
+  data.addRight(kNewRegStoreRegister, 6, "1100000519999", 1010, "己矿");
+  const LicenceWriteOutcome full = allocateLicenceNumber(data.conn(), 5, "1100000519999");
+  EXPECT_EQ(full.status, LicenceWriteStatus::Failed);
+  EXPECT_EQ(column("许可证号", 5).toString(), "1100000510008");  // unchanged
+}
+
 TEST_P(NewRegStoreTest, TwoClerksTakingOneNumberCannotBothCommit) {
   data.addRight(kNewRegStoreRegister, 1, "", 10, "甲矿");
   data.addRight(kNewRegStoreRegister, 2, "", 10, "乙矿");
-  std::unique_ptr<db::Connection> second = data.openSecond();
-  ASSERT_TRUE(second);
-  bool firstDone = false;
-  bool secondDone = false;
+  // The second clerk begins while the first holds the number: it waits for the first to finish and
+  // then finds the number taken, or proposes the next one.
+  LicenceWriteOutcome first;
+  LicenceWriteOutcome second;
+  LicenceWriteOutcome allocated;
   {
     LicenceWriter a(data.conn());
-    std::optional<LicenceWriter> b(std::in_place, *second);
-    const bool aWrote = a.write(1, "1100000510005").ok();
-    const bool bWrote = b->write(2, "1100000510005").ok();
-    if (!bWrote) b.reset();  // a refused store rolls back at once, as Save_XKZ does
-    firstDone = aWrote && a.commit().ok();
-    secondDone = bWrote && b->commit().ok();
+    first = a.write(1, "1100000510005");
+    std::thread clerk([&] {
+      std::unique_ptr<db::Connection> other = data.openSecond();  // a connection belongs to its thread
+      ASSERT_TRUE(other);
+      {
+        LicenceWriter b(*other);
+        second = b.write(2, "1100000510005");
+      }
+      allocated = allocateLicenceNumber(*other, 2, "1100000510005");
+      other->close();
+    });
+    if (first.ok()) first = a.commit();
+    clerk.join();
   }
-  EXPECT_TRUE(firstDone || secondDone);
-  EXPECT_FALSE(firstDone && secondDone);
-  EXPECT_LE(data.count(kNewRegStoreRegister, "许可证号 = ?", {"1100000510005"}), 1);
+  EXPECT_TRUE(first.ok());
+  EXPECT_EQ(second.status, LicenceWriteStatus::UsedInRegister);
+  EXPECT_TRUE(allocated.ok());
+  EXPECT_EQ(allocated.number, "1100000510006");
+  EXPECT_EQ(data.count(kNewRegStoreRegister, "许可证号 = ?", {"1100000510005"}), 1);
+  EXPECT_EQ(data.count(kNewRegStoreRegister, "许可证号 = ?", {"1100000510006"}), 1);
 }
 
 TEST_P(NewRegStoreTest, WithdrawalRemovesTheRowAndOnRequestItsPriceRows) {

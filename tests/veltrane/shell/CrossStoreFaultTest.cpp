@@ -3,7 +3,10 @@
 // lacks its row, no row lacks its figure, and the register agrees with the map. On SQLite and on the
 // PostgreSQL test server.
 #include "tests/support/veltrane/NewRegBoxes.h"
+#include "tests/veltrane/shell/ChildStores.h"
 #include "tests/veltrane/shell/CompletionFixture.h"
+#include "tests/veltrane/shell/FaultPoints.h"
+#include "tests/veltrane/shell/StoresAgree.h"
 
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
@@ -12,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QSet>
 #include <cstdlib>
 
 using namespace veltrane;
@@ -31,56 +33,8 @@ const QString kOtherBlock = QStringLiteral(
 constexpr int kKilledExit = 86;
 const char* const kChildVariable = "MRR_CROSS_STORE_CHILD";
 
-const FaultPoint kAllPoints[] = {FaultPoint::Begin, FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit,
-                                 FaultPoint::BeforeRegisterCommit, FaultPoint::BeforeJournalClear};
-
-QString pointName(FaultPoint point) {
-  switch (point) {
-    case FaultPoint::Begin:
-      return "Begin";
-    case FaultPoint::AttributeWrite:
-      return "AttributeWrite";
-    case FaultPoint::BeforeLibraryCommit:
-      return "BeforeLibraryCommit";
-    case FaultPoint::BeforeRegisterCommit:
-      return "BeforeRegisterCommit";
-    case FaultPoint::BeforeJournalClear:
-      return "BeforeJournalClear";
-  }
-  return {};
-}
-
-// True when the work is in every store after a failure at that point: only the last boundary comes
-// after the register's commit.
-bool workSurvives(FaultPoint point) {
-  return point == FaultPoint::BeforeJournalClear;
-}
-
 void failAt(FaultPoint point) {
   UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
-}
-
-// No figure lacks its row, no row lacks its figure, and each case of the register has the figure its
-// state gives it: a pending application in 采矿申请受理, a registered right in 采矿申请登记, nothing else.
-void expectStoresAgree(NewRegDatabase& data, NewRegMap& maps) {
-  for (const QString& layer : {kRegister, kPending}) {
-    QSet<qint64> figures;
-    for (qint64 oid : maps.library.layer(layer).entitiesOfType(mapengine::EntityType::None)) figures.insert(oid);
-    QSet<qint64> rows;
-    QSet<QString> keys;
-    for (const db::Record& row : maps.mapDb.query(QStringLiteral("select OID, 申请序号 from %1").arg(layer))) {
-      rows.insert(qint64(row.number("OID")));
-      keys.insert(row.text("申请序号"));
-    }
-    EXPECT_EQ(figures, rows) << layer.toStdString();
-    QSet<QString> expected;
-    for (const db::Record& row : data.conn().query("select 申请序号, 项目类型 from 采矿申请登记")) {
-      const int type = int(row.number("项目类型"));
-      if (layer == kPending ? (type > 0 && type < 100) : type > 1000)
-        expected.insert(QString::number(qint64(row.number("申请序号"))));
-    }
-    EXPECT_EQ(keys, expected) << layer.toStdString();
-  }
 }
 
 class CrossStoreFaultTest : public CompletionFixture {
@@ -113,8 +67,8 @@ class CrossStoreFaultTest : public CompletionFixture {
 };
 
 TEST_P(CrossStoreFaultTest, ACompletionFailingAtAnyBoundaryLeavesTheStoresAgreeing) {
-  for (FaultPoint point : kAllPoints) {
-    SCOPED_TRACE(pointName(point).toStdString());
+  for (FaultPoint point : kAllFaultPoints) {
+    SCOPED_TRACE(faultPointName(point).toStdString());
     failAt(point);
     const CompletionStatus status = completeCase1();
     UnitOfWork::setFaultHook({});
@@ -141,8 +95,8 @@ TEST_P(CrossStoreFaultTest, ACompletionFailingAtAnyBoundaryLeavesTheStoresAgreei
 }
 
 TEST_P(CrossStoreFaultTest, AWithdrawalFailingAtAnyBoundaryLeavesTheStoresAgreeing) {
-  for (FaultPoint point : kAllPoints) {
-    SCOPED_TRACE(pointName(point).toStdString());
+  for (FaultPoint point : kAllFaultPoints) {
+    SCOPED_TRACE(faultPointName(point).toStdString());
     failAt(point);
     const WithdrawOutcome outcome = withdrawApplication(data.conn(), 1, {}, &maps.context);
     UnitOfWork::setFaultHook({});
@@ -159,7 +113,7 @@ TEST_P(CrossStoreFaultTest, AWithdrawalFailingAtAnyBoundaryLeavesTheStoresAgreei
 TEST_P(CrossStoreFaultTest, TheRebuildOfThePendingLayerFailingKeepsTheOldLayerWhole) {
   data.insert(kRegister, {{"申请序号", 3}, {"项目类型", 10}, {"区域坐标", kOtherBlock}});
   for (FaultPoint point : {FaultPoint::Begin, FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit}) {
-    SCOPED_TRACE(pointName(point).toStdString());
+    SCOPED_TRACE(faultPointName(point).toStdString());
     failAt(point);
     const PendingLayerResult rebuilt = Map_CN_Database_SL(maps.context, kPending);
     UnitOfWork::setFaultHook({});
@@ -175,14 +129,14 @@ TEST_P(CrossStoreFaultTest, TheRebuildOfThePendingLayerFailingKeepsTheOldLayerWh
 // The kill test: a child process (this test program again) completes the case and ends itself at a
 // boundary; the next start settles what it left, and the stores agree.
 TEST_P(CrossStoreFaultTest, AProcessKilledAtAnyBoundaryIsSettledByTheNextStart) {
-  for (FaultPoint point : kAllPoints) {
-    SCOPED_TRACE(pointName(point).toStdString());
+  for (FaultPoint point : kAllFaultPoints) {
+    SCOPED_TRACE(faultPointName(point).toStdString());
     maps.close();
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(
         kChildVariable,
-        QStringList{pointName(point), engineName(GetParam()), data.folder().path(), data.schema()}.join('|'));
+        QStringList{faultPointName(point), engineName(GetParam()), data.folder().path(), data.schema()}.join('|'));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CrossStoreChild.CompleteAndDie"});
     ASSERT_TRUE(child.waitForFinished(120000));
@@ -209,22 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Engines, CrossStoreFaultTest, bothEngines(), enginePara
 TEST(CrossStoreChild, CompleteAndDie) {
   const QStringList args = qEnvironmentVariable(kChildVariable).split('|');
   if (args.size() < 4) GTEST_SKIP() << "run by the kill test only";
-  db::Connection connection;
-  if (args[1] == engineName(TestEngine::SQLite)) {
-    ASSERT_TRUE(connection.openFile(args[2] + "/采矿权.SYS"));
-  } else {
-    ASSERT_TRUE(connection.openOdbc(qEnvironmentVariable("MRR_TEST_DSN"), qEnvironmentVariable("MRR_TEST_DSN_USER"),
-                                    qEnvironmentVariable("MRR_TEST_DSN_PASSWORD")));
-    ASSERT_TRUE(connection.execute(QStringLiteral("set search_path to %1, public").arg(args[3])));
-  }
-  mapengine::MapLibrary library;
-  ASSERT_EQ(library.open(args[2] + "/map.gpkg"), mapengine::MapError::None);
-  db::Connection mapDb;
-  ASSERT_TRUE(mapDb.openFile(library.attributeDatabasePath()));
-  MapContext context;
-  context.library = &library;
-  context.mapDb = &mapDb;
-  context.mainConn = &connection;
+  ChildStores stores;
+  ASSERT_TRUE(stores.open(args[1], args[2], args[3])) << stores.failure().toStdString();
+  db::Connection& connection = stores.conn;
+  MapContext& context = stores.context;
   NewRegBoxes ui;
   std::vector<MineralCode> minerals;
   ApplicationRecord record{ui.boxes, {&connection, "CK2.0", true, &minerals}};
@@ -234,7 +176,7 @@ TEST(CrossStoreChild, CompleteAndDie) {
   CompletionRun run{connection, &context, passing, {}, nullptr, [] { return true; }};
   const QString point = args[0];
   UnitOfWork::setFaultHook([point](FaultPoint asked) {
-    if (pointName(asked) == point) std::_Exit(kKilledExit);  // no destructor, no rollback: as a kill
+    if (faultPointName(asked) == point) std::_Exit(kKilledExit);  // no destructor, no rollback: as a kill
     return false;
   });
   completeNewRegistration(run, record, 1, "1100000510001", "金山金矿");

@@ -39,8 +39,11 @@ xkz_no::xkz_no(db::Connection& connection, Case theCase, QWidget* parent)
   build();
 
   for (const QString& code : licenceno::authorityCodes(mCase.unitCode)) mCombo2->addItem(code);
-  connect(mCombo2, &QComboBox::currentTextChanged, this,
-          [this](const QString& code) { mText3->setText(Get_Next_Serial(code)); });
+  connect(mCombo2, &QComboBox::currentTextChanged, this, [this](const QString& code) {
+    mProposedCode = TrimBlanks(code);
+    mProposedSerial = Get_Next_Serial(code);
+    mText3->setText(mProposedSerial);
+  });
   mText2->setText(licenceno::yearDigits(mCase.issueDate));
   mCombo1->addItems(licenceno::typeEntries(mCase.table));
   mCombo1->setCurrentIndex(mCombo1->count() > 0 ? 0 : -1);
@@ -169,10 +172,12 @@ void xkz_no::confirm() {
     return;
   }
   mNumber = number;
+  mProposalTaken = !mProposedSerial.isEmpty() && code == mProposedCode && mText3->text() == mProposedSerial;
   accept();
 }
 
 void xkz_no::cancel() {
   mNumber.clear();
+  mProposalTaken = false;
   reject();
 }

@@ -29,6 +29,10 @@ class xkz_no : public QDialog {
 
   /// The accepted number after exec() returned Accepted; "" when cancelled (gNewXkzh).
   QString number() const { return mNumber; }
+  /// True when the accepted number carries the serial the dialog proposed for its authority (not
+  /// one the clerk typed): the caller then stores it through allocateLicenceNumber, which moves on to
+  /// the next free serial when another clerk took this one meanwhile.
+  bool proposalTaken() const { return mProposalTaken; }
 
   /// xkz_no.Get_Next_Serial: the proposed serial for an authority code ("" after a failed query,
   /// which has been reported).
@@ -54,6 +58,9 @@ class xkz_no : public QDialog {
   db::Connection& mConnection;
   Case mCase;
   QString mNumber;
+  QString mProposedCode;    // the authority code of the last proposal
+  QString mProposedSerial;  // the serial proposed for it
+  bool mProposalTaken = false;
   QComboBox* mCombo2 = nullptr;
   QLineEdit* mText2 = nullptr;
   QComboBox* mCombo1 = nullptr;

@@ -1,6 +1,7 @@
 #include "veltrane/registration/newreg/ApplicationStore.h"
 
 #include "common/core/db/ConflictRetry.h"
+#include "common/core/db/WriterLock.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
@@ -91,13 +92,19 @@ ui::Message LicenceWriteOutcome::message() const {
 }
 
 LicenceWriter::LicenceWriter(db::Connection& connection) : mConnection(connection), mTransaction(connection) {
-  // On a server two clerks may read "free" at once; serialisable transactions let only one commit.
-  if (mTransaction.started() && !connection.isFileDatabase())
+  if (!mTransaction.started()) return;
+  // Two clerks must not both read a number free: the register's writers wait for each other, or,
+  // on a server without that lock, serialisable transactions let only one of them commit.
+  if (db::writersSerialised(connection)) {
+    if (connection.transactionDepth() == 1) mLockResult = db::lockAgainstWriters(connection, kRegister);
+  } else {
     connection.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"));
+  }
 }
 
 LicenceWriteOutcome LicenceWriter::write(qint32 serial, const QString& number) {
   if (!mTransaction.started()) return {LicenceWriteStatus::Failed, mTransaction.startResult()};
+  if (!mLockResult) return {LicenceWriteStatus::Failed, mLockResult};
   db::DbResult r;
   const db::Recordset own =
       mConnection.query(QStringLiteral("select 许可证号 from 采矿申请登记 where 申请序号=?"), {serial}, &r);
@@ -119,7 +126,31 @@ LicenceWriteOutcome LicenceWriter::write(qint32 serial, const QString& number) {
                           {number, number, serial});
   if (!r) return {LicenceWriteStatus::Failed, r};
   if (r.rowsAffected == 0) return {LicenceWriteStatus::NotFound, {}};
-  return {LicenceWriteStatus::Written, {}};
+  return {LicenceWriteStatus::Written, {}, number};
+}
+
+LicenceWriteOutcome LicenceWriter::allocate(qint32 serial, const QString& proposed) {
+  const QString code = proposed.left(6);
+  const QString year = proposed.mid(6, 2);
+  QString number = proposed;
+  for (bool first = true;; first = false) {
+    LicenceWriteOutcome outcome = write(serial, number);
+    const bool taken =
+        outcome.status == LicenceWriteStatus::UsedInRegister || outcome.status == LicenceWriteStatus::UsedInArchive;
+    if (!taken) return outcome;
+    // The number went to another clerk: the proposal is made again from what is stored now, and
+    // from there the serials are tried upwards.
+    int next = number.right(4).toInt() + 1;
+    if (first) {
+      const licenceno::SerialProposal again = licenceno::nextSerial(mConnection, code, year);
+      if (!again.result) return {LicenceWriteStatus::Failed, again.result};
+      next = std::max(next, again.serial.toInt());
+    }
+    const QString nextSerial = vb::format(next, u"0000");
+    if (const QString fault = licenceno::partsFault(code, year, nextSerial); !fault.isEmpty())
+      return {LicenceWriteStatus::Failed, db::DbResult::failure(fault)};
+    number = number.left(9) + nextSerial;
+  }
 }
 
 LicenceWriteOutcome LicenceWriter::commit() {
@@ -128,17 +159,34 @@ LicenceWriteOutcome LicenceWriter::commit() {
   return {LicenceWriteStatus::Written, {}};
 }
 
-LicenceWriteOutcome Save_XKZ(db::Connection& connection, qint32 serial, const QString& number) {
-  // A clerk who loses a race for the number is tried again: the next attempt sees the winner's
-  // number and refuses it in the clerk's own words, instead of the server's serialization failure.
+namespace {
+
+// Runs a licence write in a writer of its own and commits it. A clerk who loses a race on a server
+// without the table lock is tried again: the next attempt sees the winner's number (and refuses it in
+// the clerk's own words, or moves on from it) instead of the server's serialization failure.
+LicenceWriteOutcome storeLicence(db::Connection& connection,
+                                 const std::function<LicenceWriteOutcome(LicenceWriter&)>& store) {
   LicenceWriteOutcome outcome;
   db::retryOnConflict(connection, [&] {
     LicenceWriter writer(connection);
-    outcome = writer.write(serial, number);
-    if (outcome.ok()) outcome = writer.commit();
+    outcome = store(writer);
+    if (outcome.ok()) {
+      const LicenceWriteOutcome committed = writer.commit();
+      if (!committed.ok()) outcome = committed;
+    }
     return outcome.status == LicenceWriteStatus::Failed ? outcome.error : db::DbResult::success();
   });
   return outcome;
+}
+
+}  // namespace
+
+LicenceWriteOutcome Save_XKZ(db::Connection& connection, qint32 serial, const QString& number) {
+  return storeLicence(connection, [&](LicenceWriter& writer) { return writer.write(serial, number); });
+}
+
+LicenceWriteOutcome allocateLicenceNumber(db::Connection& connection, qint32 serial, const QString& proposed) {
+  return storeLicence(connection, [&](LicenceWriter& writer) { return writer.allocate(serial, proposed); });
 }
 
 bool saveShownCase(QWidget* parent, db::Connection& connection, const QString& table, qint32& serial,

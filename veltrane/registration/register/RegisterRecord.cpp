@@ -172,11 +172,14 @@ void RegisterRecord::allocateLicence() {
   qint32 serial = qint32(mScreen.currentSerial().value());
   if (!Save_Data(serial)) return;
   mScreen.setCurrentSerial(CaseSerial(serial));
-  const LicenceWriteOutcome written = Save_XKZ(shell.mainConn(), serial, state.newXkzh);
+  const LicenceWriteOutcome written = dialog.proposalTaken()
+                                          ? allocateLicenceNumber(shell.mainConn(), serial, state.newXkzh)
+                                          : Save_XKZ(shell.mainConn(), serial, state.newXkzh);
   if (!written.ok()) {
     ui::show(&mScreen, written.message());
     state.newXkzh = mControls.sp(7);
   } else {
+    state.newXkzh = written.number;
     setBoxText(mControls.SPdata[7], state.newXkzh);
   }
   mScreen.setModified(false);

@@ -1,0 +1,150 @@
+#include "mapengine/SharedFile.h"
+
+#include "mapengine/AttachedAttributes.h"
+#include "mapengine/LibraryCatalog.h"
+#include "mapengine/SqliteHandles.h"
+#include "mapengine/StoredFigures.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace mapengine::SharedFile {
+
+namespace {
+
+qint64 dataVersion(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  if (!db || sqlite3_prepare_v2(db, "PRAGMA main.data_version", -1, &raw, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return -1;
+  }
+  const SqliteStatementPtr statement(raw);
+  return sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
+}
+
+void mergeLayerSettings(LibraryState& state, const std::vector<LayerRecord>& rows) {
+  for (const LayerRecord& row : rows) {
+    LayerRecord* layer = state.layerById(row.id);
+    if (!layer) continue;  // a new layer comes with a reopen of the file
+    layer->kind = row.kind;
+    layer->projType = row.projType;
+    layer->mapScale = row.mapScale;
+    layer->templateId = row.templateId;
+    layer->title = row.title;
+    layer->legendHidden = row.legendHidden;
+    layer->bindings = row.bindings;
+    state.nextLayerId = std::max(state.nextLayerId, row.id + 1);
+  }
+}
+
+// The persistent part of the entity index is replaced whole; the memory layers' part stays.
+void mergeEntities(LibraryState& state, QHash<qint64, EntityRecord> fromFile) {
+  std::map<qint64, std::set<qint64>> byLayer;
+  for (auto it = fromFile.cbegin(); it != fromFile.cend(); ++it) {
+    byLayer[it->layerId].insert(it.key());
+    state.nextOid = std::max(state.nextOid, it.key() + 1);
+  }
+  for (auto it = state.entities.cbegin(); it != state.entities.cend(); ++it) {
+    const LayerRecord* layer = state.layerById(it->layerId);
+    if (layer && layer->storage == LayerStorage::Memory) fromFile.insert(it.key(), it.value());
+  }
+  for (auto& [id, layer] : state.layers) {
+    if (layer.storage != LayerStorage::Persistent) continue;
+    std::set<qint64>& now = byLayer[id];
+    if (now == layer.entities) continue;
+    layer.entities = std::move(now);
+    ++layer.changes;
+  }
+  state.entities = std::move(fromFile);
+}
+
+}  // namespace
+
+QString attributeLockTable(LibraryState& state) {
+  if (!Attached::isAttached(state)) return {};
+  QString error;
+  const auto rows = Attached::texts(state,
+                                    QStringLiteral("SELECT name FROM mrr_attr.sqlite_master WHERE type = 'table' "
+                                                   "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1"),
+                                    {}, &error);
+  return rows && !rows->isEmpty() ? rows->first().value(0) : QString();
+}
+
+// A write that changes no row takes the write lock of the file it names, waiting up to the busy
+// timeout when nothing of this transaction was read first.
+bool lockForWrite(LibraryState& state, const QString& attributeTable, bool* busy) {
+  *busy = false;
+  sqlite3* db = state.sqlite();
+  if (!db) return true;
+  QByteArrayList statements{"UPDATE mapengine_library SET value = value WHERE 0"};
+  if (!attributeTable.isEmpty()) statements << "DELETE FROM " + Attached::table(attributeTable).toUtf8() + " WHERE 0";
+  for (const QByteArray& sql : statements) {
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) continue;
+    *busy = (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+    state.lastError = QString::fromUtf8(sqlite3_errmsg(db));
+    return false;
+  }
+  return true;
+}
+
+Change detect(LibraryState& state) {
+  const qint64 version = dataVersion(state.sqlite());
+  if (version < 0) return Change::Unknown;
+  if (version == state.dataVersion) return Change::None;
+  if (state.dataVersion < 0) {  // a file this program has not read a catalogue of yet
+    state.dataVersion = version;
+    return Change::None;
+  }
+  const std::optional<std::vector<LayerRecord>> rows = Catalog::readLayerRows(state);
+  if (!rows) return Change::Unknown;
+  std::vector<std::pair<qint64, QString>> inFile;
+  for (const LayerRecord& row : *rows) inFile.emplace_back(row.id, row.name);
+  std::vector<std::pair<qint64, QString>> known;
+  for (const auto& [id, layer] : state.layers)
+    if (layer.storage == LayerStorage::Persistent) known.emplace_back(id, layer.name);
+  return inFile == known ? Change::Rows : Change::Layers;
+}
+
+bool mergeRows(LibraryState& state) {
+  // The version before the reads: a commit of another program during them is merged again next time
+  // instead of being taken as seen.
+  const qint64 version = dataVersion(state.sqlite());
+  const std::optional<Catalog::LibraryRows> library = Catalog::readLibraryRows(state);
+  const std::optional<std::vector<LayerRecord>> layers = Catalog::readLayerRows(state);
+  std::optional<QHash<qint64, EntityRecord>> entities = Catalog::readEntities(state);
+  std::optional<std::map<qint64, MapTemplate>> templates = Catalog::readTemplates(state);
+  if (!library || !layers || !entities || !templates) return false;
+  state.storedNextOid = library->nextOid;
+  state.storedNextLayerId = library->nextLayerId;
+  state.nextOid = std::max(state.nextOid, library->nextOid);
+  state.nextLayerId = std::max(state.nextLayerId, library->nextLayerId);
+  mergeLayerSettings(state, *layers);
+  mergeEntities(state, std::move(*entities));
+  state.templates = std::move(*templates);
+  state.dataVersion = version;
+  return true;
+}
+
+Change catchUpOutside(LibraryState& state) {
+  sqlite3* db = state.sqlite();
+  if (!db || !sqlite3_get_autocommit(db)) return Change::None;
+  // One read transaction, so that the catalogue's tables are read as one state of the file.
+  const bool reading = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  Change change = detect(state);
+  if (change == Change::Rows && !mergeRows(state)) change = Change::Unknown;
+  if (reading) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  return change;
+}
+
+void noteSeen(LibraryState& state) {
+  state.dataVersion = dataVersion(state.sqlite());
+}
+
+void endReads(LibraryState& state) {
+  state.dropStoredFigures();
+  if (!state.file) return;
+  for (int i = 0; i < state.file->GetLayerCount(); ++i) state.file->GetLayer(i)->ResetReading();
+}
+
+}  // namespace mapengine::SharedFile

@@ -1,0 +1,57 @@
+#pragma once
+// The library file as several programs share it (clerks on one map library). For the engine's own
+// classes.
+//
+// - A write takes the file's write lock when it begins, before it reads anything: SQLite gives a
+//   transaction that read first and then wants to write an immediate "database is locked" when
+//   another program writes at the same moment, without waiting, so every write would race.
+// - The engine keeps the catalogue (layers, the entity index, templates, the sequences) in memory.
+//   Under the write lock a write first looks whether another program committed to the file since
+//   this one last looked, and brings its memory up to date: rows in place, or, when the layers
+//   themselves changed (a layer made, dropped or rebuilt), by a reopen of the file that the caller
+//   must run outside the write.
+
+#include "mapengine/LibraryState.h"
+
+#include <QString>
+
+namespace mapengine::SharedFile {
+
+/// What another program changed in the file since this one last looked.
+enum class Change {
+  None,    // nothing
+  Rows,    // rows of the catalogue (entities, sequences, layer settings, templates)
+  Layers,  // the set of layers: the file must be opened again
+  Unknown  // the file could not be read
+};
+
+/// A table of the attached attribute database, by whose write lock a write takes that database's
+/// lock; empty when none is attached or it has no table. Read outside a write.
+QString attributeLockTable(LibraryState& state);
+
+/// Takes the write lock of the library file (and, given attributeTable, of its attached attribute
+/// database) inside a transaction just begun, waiting for another program's write up to the busy
+/// timeout. False with state.lastError set when the lock could not be had; busy tells whether
+/// another writer held it (the transaction should then be rolled back and may be tried again).
+bool lockForWrite(LibraryState& state, const QString& attributeTable, bool* busy);
+
+/// Looks at the file (inside a write, under its lock) for another program's commits.
+Change detect(LibraryState& state);
+
+/// Reads the rows of the catalogue into the state in place: the persistent layers' settings and
+/// entity sets, the entity index, the templates and the sequences. Memory layers and their entities
+/// are kept. Records keep their addresses. False when the file cannot be read.
+bool mergeRows(LibraryState& state);
+
+/// Outside a write: looks for other programs' commits and merges the rows in, all in one read of the
+/// file. Returns what changed; Layers is left to the caller (the file must be opened again).
+Change catchUpOutside(LibraryState& state);
+
+/// Notes the file as this program now knows it (before its catalogue is loaded).
+void noteSeen(LibraryState& state);
+
+/// Lets go of every read in progress on the file (GDAL's layer readers, the direct reader), so that
+/// a write that begins next does not hold an older read.
+void endReads(LibraryState& state);
+
+}  // namespace mapengine::SharedFile

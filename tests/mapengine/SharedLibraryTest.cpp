@@ -1,0 +1,108 @@
+// A map library written by several programs at once, as clerks share one (here several library
+// objects on one file, each with its own connection): a write waits for another's instead of failing,
+// and begins from what the others committed: their figures, the id sequence, a layer they made anew.
+#include "tests/mapengine/MapTestSupport.h"
+
+#include "common/core/db/Connection.h"
+#include "mapengine/UnitOfWork.h"
+
+#include <QSet>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace mapengine {
+namespace {
+
+using test::TempLibrary;
+
+const QString kSharedLayer = QStringLiteral("采矿申请登记");
+
+QSet<qint64> figuresOf(MapLibrary& library) {
+  QSet<qint64> oids;
+  for (qint64 oid : library.layer(kSharedLayer).entitiesOfType(EntityType::None)) oids.insert(oid);
+  return oids;
+}
+
+class SharedLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(other.open(temp.path()), MapError::None); }
+
+  // A unit as a completion runs it: reads the case's rows first, then replaces its figure and row.
+  bool replaceCase(MapLibrary& library, const QString& key, double x) {
+    UnitOfWork unit(library);
+    const std::optional<QList<qint64>> old = unit.figureIds(kSharedLayer, key);
+    if (!old || !unit.deleteRows(kSharedLayer, key)) return false;
+    for (qint64 oid : *old)
+      if (library.deleteEntity(oid) != MapError::None) unit.fail(QStringLiteral("删除失败"));
+    const qint64 oid = test::addSquare(library.layer(kSharedLayer), x, 39.5, 0.001);
+    if (oid <= 0 || !unit.insertRows(kSharedLayer, {{oid, key}})) return false;
+    return unit.commit().ok();
+  }
+
+  TempLibrary temp;
+  MapLibrary other;  // another program on the same file, opened before this one writes
+};
+
+TEST_F(SharedLibraryTest, AWriteBeginsFromWhatAnotherProgramCommitted) {
+  const qint64 mine = test::addSquare(temp.library.layer(kSharedLayer), 117.0, 39.5, 0.01);
+  const qint64 theirs = test::addSquare(other.layer(kSharedLayer), 117.1, 39.5, 0.01);
+  ASSERT_GT(mine, 0);
+  ASSERT_GT(theirs, 0);
+  EXPECT_NE(mine, theirs);  // the sequence went on from this program's figure
+  EXPECT_EQ(figuresOf(other), QSet<qint64>({mine, theirs}));
+  // The other program deletes this one's figure; this one sees that once it looks again.
+  EXPECT_EQ(other.deleteEntity(mine), MapError::None);
+  temp.library.refresh();
+  EXPECT_EQ(figuresOf(temp.library), QSet<qint64>({theirs}));
+  EXPECT_FALSE(temp.library.entity(mine).isValid());
+}
+
+TEST_F(SharedLibraryTest, ALayerMadeAnewByAnotherProgramIsOpenedAgainBeforeTheNextUnit) {
+  ASSERT_TRUE(replaceCase(temp.library, "1", 117.0));
+  ASSERT_EQ(other.deleteLayer(kSharedLayer), MapError::None);
+  ASSERT_EQ(other.createLayer(kSharedLayer, EntityType::Area, 1), MapError::None);
+  const qint64 theirs = test::addSquare(other.layer(kSharedLayer), 117.2, 39.5, 0.01);
+  ASSERT_GT(theirs, 0);
+  // This program's unit opens the file again and writes into the new layer.
+  ASSERT_TRUE(replaceCase(temp.library, "2", 117.1));
+  EXPECT_EQ(figuresOf(temp.library).size(), 2);
+  EXPECT_TRUE(figuresOf(temp.library).contains(theirs));
+  other.refresh();
+  EXPECT_EQ(figuresOf(other), figuresOf(temp.library));
+}
+
+TEST_F(SharedLibraryTest, ProgramsWritingAtOnceWaitForEachOtherAndNeverFail) {
+  constexpr int kPrograms = 4;
+  constexpr int kUnits = 15;
+  other.close();
+  // Each program's library object is opened here and then used by its own thread only.
+  std::vector<std::unique_ptr<MapLibrary>> libraries;
+  for (int program = 0; program < kPrograms; ++program) {
+    libraries.push_back(std::make_unique<MapLibrary>());
+    ASSERT_EQ(libraries.back()->open(temp.path()), MapError::None);
+  }
+  std::atomic<int> failures{0};
+  std::vector<std::thread> programs;
+  for (int program = 0; program < kPrograms; ++program) {
+    programs.emplace_back([&, program] {
+      MapLibrary& library = *libraries[size_t(program)];
+      for (int unit = 0; unit < kUnits; ++unit)
+        if (!replaceCase(library, QStringLiteral("%1-%2").arg(program).arg(unit % 5), 100 + program + unit * 0.01))
+          ++failures;
+    });
+  }
+  for (std::thread& program : programs) program.join();
+  EXPECT_EQ(failures.load(), 0);
+  temp.library.refresh();
+  db::Connection attributes;
+  ASSERT_TRUE(attributes.openFile(temp.library.attributeDatabasePath()).ok);
+  QSet<qint64> rows;
+  for (const db::Record& row : attributes.query(QStringLiteral("select OID from %1").arg(kSharedLayer)))
+    rows.insert(qint64(row.number("OID")));
+  EXPECT_EQ(rows.size(), kPrograms * 5);  // one figure per case: the last one drawn
+  EXPECT_EQ(figuresOf(temp.library), rows);
+}
+
+}  // namespace
+}  // namespace mapengine

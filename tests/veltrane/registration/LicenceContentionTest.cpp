@@ -1,0 +1,103 @@
+// Eight clerks, each a process of its own, save new applications and give each the licence number
+// the dialog proposes, all at once and under one authority and year: no save and no allocation fails
+// because another clerk took a number at the same moment, no number is given twice, and the serials
+// run on from 0001 without a gap, as the proposal counts them. On SQLite and on the PostgreSQL test
+// server. The run lasts a few seconds; MRR_CLERKS_SECONDS sets another length.
+#include "support/ChildTests.h"
+#include "support/RegisterDatabase.h"
+
+#include "common/core/helpers/SerialNumbers.h"
+#include "veltrane/registration/licence/LicenceAllocation.h"
+#include "veltrane/registration/newreg/ApplicationStore.h"
+
+#include <QDeadlineTimer>
+#include <iostream>
+
+namespace {
+
+constexpr int kClerks = 8;
+const char* const kChildVariable = "MRR_LICENCE_CHILD";
+const QString kResultTag = QStringLiteral("licence-result");
+const QString kCode = QStringLiteral("110000");
+const QString kYear = QStringLiteral("05");
+
+int runSeconds() {
+  const int seconds = qEnvironmentVariableIntValue("MRR_CLERKS_SECONDS");
+  return seconds > 0 ? seconds : 3;
+}
+
+class LicenceContentionTest : public ::testing::TestWithParam<TestEngine> {};
+
+TEST_P(LicenceContentionTest, ClerksAllocatingAtOnceNeverFailNorShareANumber) {
+  NewRegDatabase data{GetParam()};
+  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+  QStringList values;
+  for (int clerk = 1; clerk <= kClerks; ++clerk)
+    values << QStringList{QString::number(clerk), data.joinText(), QString::number(runSeconds())}.join(u'|');
+  const std::vector<ChildRun> runs = runChildTests(QStringLiteral("LicenceContentionChild.SaveAndAllocate"),
+                                                   kChildVariable, values, (runSeconds() + 300) * 1000);
+  int figures[4] = {};  // saves, failed saves, allocations, failed allocations
+  for (const ChildRun& run : runs) {
+    EXPECT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();
+    for (const QString& line : QString::fromUtf8(run.output).split(u'\n')) {
+      const QStringList parts = line.trimmed().split(u'\t');
+      if (parts.value(0) != kResultTag || parts.size() != 5) continue;
+      for (int i = 0; i < 4; ++i) figures[i] += parts[i + 1].toInt();
+    }
+  }
+  std::cout << "[ figures  ] " << engineName(GetParam()).toStdString() << " saves: " << figures[1] << " failed of "
+            << figures[0] << "; allocations: " << figures[3] << " failed of " << figures[2] << " in " << runSeconds()
+            << " s\n";
+  EXPECT_EQ(figures[1], 0);
+  EXPECT_EQ(figures[3], 0);
+  EXPECT_GT(figures[2], 0);
+
+  const int allocated = figures[2] - figures[3];
+  EXPECT_EQ(data.count(QStringLiteral("采矿申请登记")), figures[0] - figures[1]);
+  EXPECT_EQ(data.count(QStringLiteral("采矿申请登记"), QStringLiteral("许可证号 is not null")), allocated);
+  // Every number once, and the serials 0001 up to the count.
+  QStringList numbers;
+  for (const db::Record& row : data.conn().query(
+           QStringLiteral("select 许可证号 from 采矿申请登记 where 许可证号 is not null order by 许可证号")))
+    numbers << row.text(QStringLiteral("许可证号"));
+  QStringList expected;
+  for (int serial = 1; serial <= allocated; ++serial)
+    expected << kCode + kYear + u'1' + QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'));
+  EXPECT_EQ(numbers, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LicenceContentionTest, bothEngines(), engineParamName);
+
+// One clerk of the test above: saves an application, then stores the proposed number for it, until
+// its time is up. Skipped unless started by that test.
+TEST(LicenceContentionChild, SaveAndAllocate) {
+  const QStringList args = childValue(kChildVariable).split(u'|');
+  if (args.size() < 5) GTEST_SKIP() << "run by LicenceContentionTest only";
+  db::Connection conn;
+  const db::DbResult opened = openRegisterOf(args[1], args[2], args[3], conn);
+  ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+  int figures[4] = {};
+  const QDeadlineTimer deadline(args[4].toInt() * 1000);
+  for (int count = 1; !deadline.hasExpired(); ++count) {
+    ++figures[0];
+    const SerialResult saved = insertRowWithNewSerial(conn, QStringLiteral("采矿申请登记"), {"项目类型", "矿山名称"},
+                                                      {10, QStringLiteral("%1号台%2号矿").arg(args[0]).arg(count)});
+    if (!saved.ok) {
+      ++figures[1];
+      std::cout << "save failed: " << saved.error.message.toStdString() << '\n';
+      continue;
+    }
+    ++figures[2];
+    const licenceno::SerialProposal proposal = licenceno::nextSerial(conn, kCode, kYear);
+    const LicenceWriteOutcome written =
+        allocateLicenceNumber(conn, saved.serial, kCode + kYear + u'1' + proposal.serial);
+    if (!written.ok()) {
+      ++figures[3];
+      std::cout << "allocation failed: " << written.message().text.toStdString() << '\n';
+    }
+  }
+  std::cout << kResultTag.toStdString() << '\t' << figures[0] << '\t' << figures[1] << '\t' << figures[2] << '\t'
+            << figures[3] << '\n';
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// The stores of a test's register and map library (NewRegDatabase, NewRegMap) opened again by a
+// child process: the register file of the program folder or the tests' schema on the server, the
+// map library map.gpkg beside it and its attribute database.
+
+#include "support/TestDatabases.h"
+
+#include "common/core/db/Connection.h"
+#include "mapengine/MapLibrary.h"
+#include "veltrane/coords/MapContext.h"
+
+class ChildStores {
+ public:
+  /// engine: engineName(); folder: the program folder; schema: the tests' schema on the server.
+  bool open(const QString& engine, const QString& folder, const QString& schema);
+  QString failure() const { return mFailure; }
+
+  db::Connection conn;
+  mapengine::MapLibrary library;
+  db::Connection mapDb;
+  MapContext context;
+
+ private:
+  QString mFailure;
+};

@@ -1,0 +1,350 @@
+#include "tests/veltrane/shell/ClerkDesk.h"
+
+#include "tests/support/veltrane/NewRegBoxes.h"
+#include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/SerialNumbers.h"
+#include "mapengine/UnitOfWork.h"
+#include "veltrane/coords/CaseFigures.h"
+#include "veltrane/documents/Revocation.h"
+#include "veltrane/map/LayerRebuild.h"
+#include "veltrane/registration/cession/CessionCompletion.h"
+#include "veltrane/registration/extent/ExtensionCompletion.h"
+#include "veltrane/registration/finish/FinishCompletion.h"
+#include "veltrane/registration/licence/LicenceAllocation.h"
+#include "veltrane/registration/newreg/ApplicationStore.h"
+#include "veltrane/registration/newreg/Completion.h"
+#include "veltrane/registration/prearea/PreAreaCompletion.h"
+#include "veltrane/registration/update/ChangeCompletion.h"
+
+#include <QDate>
+
+namespace {
+
+const QString kDeskRegister = QStringLiteral("采矿申请登记");
+const QString kDeskPending = QStringLiteral("采矿申请受理");
+const QString kDelineation = QStringLiteral("划定矿区范围");
+const QString kYear = QStringLiteral("05");
+
+struct WorkEntry {
+  ClerkWork work;
+  const char* name;
+};
+constexpr WorkEntry kWork[] = {{ClerkWork::NewRegistration, "new"},       {ClerkWork::Change, "change"},
+                               {ClerkWork::Extension, "extension"},       {ClerkWork::Transfer, "transfer"},
+                               {ClerkWork::Cancellation, "cancellation"}, {ClerkWork::Delineation, "delineation"},
+                               {ClerkWork::Revocation, "revocation"},     {ClerkWork::Import, "import"}};
+
+// The table of the case row a kind of work completes.
+QString caseTable(ClerkWork work) {
+  switch (work) {
+    case ClerkWork::Change:
+      return QStringLiteral("采矿变更登记");
+    case ClerkWork::Extension:
+      return QStringLiteral("采矿延续登记");
+    case ClerkWork::Transfer:
+      return QStringLiteral("采矿转让登记");
+    case ClerkWork::Cancellation:
+      return QStringLiteral("采矿注销登记");
+    case ClerkWork::Delineation:
+      return kDelineation;
+    default:
+      return kDeskRegister;
+  }
+}
+
+QString coordinate(double value) {
+  return QString::number(value, 'f', 4);
+}
+
+}  // namespace
+
+const QList<ClerkWork>& allClerkWork() {
+  static const QList<ClerkWork> all = [] {
+    QList<ClerkWork> list;
+    for (const WorkEntry& entry : kWork) list << entry.work;
+    return list;
+  }();
+  return all;
+}
+
+QString workName(ClerkWork work) {
+  for (const WorkEntry& entry : kWork)
+    if (entry.work == work) return QString::fromLatin1(entry.name);
+  return {};
+}
+
+std::optional<ClerkWork> workNamed(const QString& name) {
+  for (const WorkEntry& entry : kWork)
+    if (name == QLatin1String(entry.name)) return entry.work;
+  return std::nullopt;
+}
+
+QString DeskCase::toText() const {
+  return QStringList{workName(work), QString::number(serial), licence, newLicence, name}.join(u'|');
+}
+
+std::optional<DeskCase> DeskCase::fromText(const QString& text) {
+  const QStringList parts = text.split(u'|');
+  const std::optional<ClerkWork> work = workNamed(parts.value(0));
+  if (parts.size() != 5 || !work) return std::nullopt;
+  return DeskCase{*work, parts[1].toInt(), parts[2], parts[3], parts[4]};
+}
+
+ClerkDesk::ClerkDesk(db::Connection& conn, MapContext& map, int clerk, QString logPath)
+    : mConn(conn), mMap(map), mClerk(clerk), mLogPath(std::move(logPath)) {
+  mCode = QStringLiteral("11") + QString::number(clerk) + QStringLiteral("000");
+}
+
+bool ClerkDesk::fail(const QString& why) {
+  mFailure = why;
+  return false;
+}
+
+QString ClerkDesk::nextName() {
+  return QStringLiteral("%1号台%2号矿").arg(mClerk).arg(++mCount);
+}
+
+// A small square of its own for each case, so that figures never overlap.
+QString ClerkDesk::nextBlock() {
+  const double west = 100.0 + mClerk * 2.0 + (mCount % 100) * 0.01;
+  const double north = 30.0 + ((mCount / 100) % 100) * 0.01;
+  const double east = west + 0.005;
+  const double south = north - 0.005;
+  return QStringLiteral("1,4,1,%1,%2,2,%3,%2,3,%3,%4,4,%1,%4,850,600,1号矿体,1,")
+      .arg(coordinate(west), coordinate(north), coordinate(east), coordinate(south));
+}
+
+std::optional<qint32> ClerkDesk::insertCase(const QString& table, const QStringList& columns,
+                                            const QVariantList& values) {
+  const SerialResult stored = insertRowWithNewSerial(mConn, table, columns, values);
+  if (!stored.ok) {
+    fail(QStringLiteral("%1 未能存入：%2").arg(table, stored.error.message));
+    return std::nullopt;
+  }
+  return stored.serial;
+}
+
+// The dialog's proposal for the clerk's authority, with the type digit.
+QString ClerkDesk::proposedLicence(QChar typeDigit) {
+  const licenceno::SerialProposal proposal = licenceno::nextSerial(mConn, mCode, kYear);
+  return mCode + kYear + typeDigit + proposal.serial;
+}
+
+std::optional<QString> ClerkDesk::allocateLicence(qint32 serial, QChar typeDigit) {
+  const LicenceWriteOutcome written = allocateLicenceNumber(mConn, serial, proposedLicence(typeDigit));
+  if (!written.ok()) {
+    fail(QStringLiteral("许可证号未能配置：") + written.message().text);
+    return std::nullopt;
+  }
+  return written.number;
+}
+
+bool ClerkDesk::drawCase(const QString& layer, qint32 serial) {
+  mapengine::UnitOfWork unit(*mMap.library);
+  const QString problem = redrawCases(mMap, unit, {{layer, QString::number(serial)}});
+  if (!problem.isEmpty()) return fail(QStringLiteral("图形未能画出：") + problem);
+  const mapengine::WorkOutcome outcome = unit.commit();
+  return outcome.ok() || fail(QStringLiteral("图形未能画出：") + outcome.failure);
+}
+
+// A registered right of the clerk with its licence number and its figure.
+std::optional<DeskCase> ClerkDesk::registeredRight(ClerkWork work) {
+  DeskCase right{work, 0, {}, {}, nextName()};
+  const std::optional<qint32> serial =
+      insertCase(kDeskRegister, {"项目类型", "矿山名称", "申请人", "区域坐标", "有效期起", "有效期止"},
+                 {1010, right.name, QStringLiteral("华北矿业公司"), nextBlock(), QDate(2005, 6, 1), QDate(2015, 6, 1)});
+  if (!serial) return std::nullopt;
+  right.serial = *serial;
+  const std::optional<QString> licence = allocateLicence(right.serial, u'1');
+  if (!licence || !drawCase(kDeskRegister, right.serial)) return std::nullopt;
+  right.licence = *licence;
+  return right;
+}
+
+std::optional<DeskCase> ClerkDesk::prepare(ClerkWork work) {
+  mFailure.clear();
+  switch (work) {
+    case ClerkWork::NewRegistration: {
+      DeskCase c{work, 0, {}, {}, nextName()};
+      const std::optional<qint32> serial = insertCase(kDeskRegister, {"项目类型", "矿山名称", "申请人", "区域坐标"},
+                                                      {10, c.name, QStringLiteral("华北矿业公司"), nextBlock()});
+      if (!serial) return std::nullopt;
+      c.serial = *serial;
+      const std::optional<QString> licence = allocateLicence(c.serial, u'1');
+      if (!licence || !drawCase(kDeskPending, c.serial)) return std::nullopt;
+      c.licence = *licence;
+      return c;
+    }
+    case ClerkWork::Change:
+    case ClerkWork::Extension:
+    case ClerkWork::Cancellation: {
+      std::optional<DeskCase> c = registeredRight(work);
+      if (!c) return std::nullopt;
+      QStringList columns{"项目类型", "许可证号", "原许可证号", "矿山名称", "签发时间"};
+      QVariantList values{90, c->licence, c->licence, c->name, QDate(2006, 6, 1)};
+      if (work == ClerkWork::Change) {
+        c->newLicence = proposedLicence(u'2');
+        columns << "申请人"
+                << "有效期起"
+                << "区域坐标"
+                << "变更类型"
+                << "经济类型"
+                << "开采主矿种"
+                << "东经起"
+                << "东经止"
+                << "北纬起"
+                << "北纬止"
+                << "采深上限"
+                << "采深下限"
+                << "矿区面积"
+                << "采矿权使用费";
+        values = {20,
+                  c->newLicence,
+                  c->licence,
+                  c->name,
+                  QDate(2006, 6, 1),
+                  QStringLiteral("华北矿业公司"),
+                  QDate(2006, 6, 1),
+                  nextBlock(),
+                  QStringLiteral("10010"),
+                  110,
+                  12345,
+                  100.0,
+                  100.1,
+                  30.0,
+                  30.1,
+                  850,
+                  600,
+                  1.0,
+                  1.0};
+      } else if (work == ClerkWork::Extension) {
+        c->newLicence = proposedLicence(u'3');
+        columns << "申请人"
+                << "受理日期"
+                << "有效期起"
+                << "有效期止"
+                << "保有储量";
+        values = {30,
+                  c->newLicence,
+                  c->licence,
+                  c->name,
+                  QDate(2006, 6, 1),
+                  QStringLiteral("华北矿业公司"),
+                  QDate(2006, 5, 1),
+                  QDate(2006, 6, 1),
+                  QDate(2016, 6, 1),
+                  QStringLiteral("80万吨")};
+      }
+      const std::optional<qint32> serial = insertCase(caseTable(work), columns, values);
+      if (!serial) return std::nullopt;
+      c->serial = *serial;
+      return c;
+    }
+    case ClerkWork::Revocation:
+      return registeredRight(work);
+    case ClerkWork::Transfer: {
+      DeskCase c{work, 0, {}, {}, nextName()};
+      const std::optional<qint32> serial = insertCase(caseTable(work), {"项目类型", "矿山名称", "转让申请人"},
+                                                      {60, c.name, QStringLiteral("华北矿业公司")});
+      if (!serial) return std::nullopt;
+      c.serial = *serial;
+      return c;
+    }
+    case ClerkWork::Delineation: {
+      DeskCase c{work, 0, {}, {}, nextName()};
+      const std::optional<qint32> serial = insertCase(kDelineation, {"项目类型", "矿区名称", "申请人", "区域坐标"},
+                                                      {10, c.name, QStringLiteral("华北矿业公司"), nextBlock()});
+      if (!serial) return std::nullopt;
+      c.serial = *serial;
+      return c;
+    }
+    case ClerkWork::Import:
+      return DeskCase{work, 0, {}, {}, {}};
+  }
+  return std::nullopt;
+}
+
+bool ClerkDesk::complete(const DeskCase& c) {
+  mFailure.clear();
+  switch (c.work) {
+    case ClerkWork::NewRegistration:
+      return completeNew(c);
+    case ClerkWork::Change:
+    case ClerkWork::Extension:
+      return completeRewrite(c);
+    case ClerkWork::Cancellation:
+      return completeCancellation(c);
+    case ClerkWork::Delineation:
+      return completeDelineation(c);
+    case ClerkWork::Transfer: {
+      const db::DbResult done = completeTransfer(mConn, c.serial);
+      return done.ok || fail(done.message);
+    }
+    case ClerkWork::Revocation: {
+      const documents::RevocationOutcome revoked = documents::Revoke_Licence(mConn, &mMap, c.licence);
+      return revoked.ok || fail(revoked.failure);
+    }
+    case ClerkWork::Import:
+      return LayerRebuild::rebuild(mMap, kDelineation, nullptr) || fail(QStringLiteral("图层导入失败"));
+  }
+  return false;
+}
+
+std::optional<bool> ClerkDesk::isDone(const DeskCase& c) {
+  if (c.work == ClerkWork::Import) return std::nullopt;
+  if (c.work == ClerkWork::Revocation)
+    return mConn.scalar(QStringLiteral("select count(*) from 采矿申请登记 where 申请序号=?"), {c.serial}).toInt() == 0;
+  const QVariant type =
+      mConn.scalar(QStringLiteral("select 项目类型 from %1 where 申请序号=?").arg(caseTable(c.work)), {c.serial});
+  return type.toInt() > 1000;
+}
+
+bool ClerkDesk::completeNew(const DeskCase& c) {
+  NewRegBoxes ui;
+  std::vector<MineralCode> minerals;
+  ApplicationRecord record{ui.boxes, {&mConn, "CK2.0", true, &minerals}};
+  const db::Recordset rows = mConn.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {c.serial});
+  if (rows.isEmpty()) return fail(QStringLiteral("申请不在登记库中"));
+  record.Show_Rec(rows.at(0));
+  PassingSpatialChecks passing;
+  CompletionRun run{mConn, &mMap, passing, mLogPath, nullptr, [] { return true; }};
+  const CompletionOutcome done = completeNewRegistration(run, record, c.serial, c.licence, c.name);
+  return done.status == CompletionStatus::Completed || fail(QStringLiteral("新立未能办理完成"));
+}
+
+bool ClerkDesk::completeRewrite(const DeskCase& c) {
+  PassingSpatialChecks passing;
+  ChangeCompletionRun run{mConn, &mMap, passing, true, mLogPath, nullptr, [] { return true; }};
+  const ChangeCompletionTexts texts{c.name, c.licence, c.newLicence};
+  const CompletionOutcome done =
+      c.work == ClerkWork::Change ? completeChange(run, c.serial, texts) : completeExtension(run, c.serial, texts);
+  return done.status == CompletionStatus::Completed || fail(workName(c.work) + QStringLiteral(" 未能办理完成"));
+}
+
+bool ClerkDesk::completeCancellation(const DeskCase& c) {
+  FinishCompletionRun run{mConn, &mMap, true, mLogPath, nullptr, [] { return true; }};
+  const CompletionOutcome done = ::completeCancellation(run, c.serial, c.name);
+  return done.status == CompletionStatus::Completed || fail(QStringLiteral("注销未能办理完成"));
+}
+
+bool ClerkDesk::completeDelineation(const DeskCase& c) {
+  PreAreaTestBoxes boxes;
+  PreAreaRecord record{boxes.boxes, RecordContext{&mConn, "CK3.5", true, nullptr}};
+  const db::Recordset rows = mConn.query(QStringLiteral("select * from 划定矿区范围 where 申请序号=?"), {c.serial});
+  if (rows.isEmpty()) return fail(QStringLiteral("划定申请不在登记库中"));
+  record.Show_Rec(rows.at(0));
+  qint16 type = 10;
+  const RecordSave save = [&](qint32& serial) {
+    record.setProjectType(type);
+    const SaveOutcome saved =
+        saveCaseRow(mConn, kDelineation, serial, [&record](db::Record& row) { return record.Put_Rec(row); });
+    if (saved.ok()) serial = saved.serial;
+    return saved.ok();
+  };
+  PassingSpatialChecks passing;
+  CompletionRun run{mConn, &mMap, passing, mLogPath, nullptr, [] { return true; }};
+  const CompletionOutcome done = ::completeDelineation(run, type, save, c.serial, c.name);
+  return done.status == CompletionStatus::Completed || fail(QStringLiteral("划定未能办理完成"));
+}
