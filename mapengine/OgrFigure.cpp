@@ -68,7 +68,8 @@ Figure fromOgr(const OGRGeometry* geometry) {
       return figure;
     case wkbMultiPolygon:
       figure.type = EntityType::Area;
-      for (const OGRPolygon* polygon : geometry->toMultiPolygon()) figure.polygons.push_back(polygonOfInOgrFigure(polygon));
+      for (const OGRPolygon* polygon : geometry->toMultiPolygon())
+        figure.polygons.push_back(polygonOfInOgrFigure(polygon));
       return figure;
     case wkbMultiLineString:
     case wkbMultiPoint:

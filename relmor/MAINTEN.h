@@ -3,8 +3,8 @@
 // between a conversion and the import of the region codes alone, the status line and progress bar,
 // and the buttons that start a run and end the program. The run itself lives in ConversionRun.
 
-#include "relmor/run/ConversionRun.h"
 #include "common/core/upgrade/RunDisplay.h"
+#include "relmor/run/ConversionRun.h"
 
 #include <QWidget>
 #include <functional>

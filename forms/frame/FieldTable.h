@@ -33,7 +33,7 @@ struct FieldSpec {
   static constexpr int kColumnSize = -1;
 
   QString array{};  // the control array ("p1DATA", "SPdata", "Combo1") or the single control's name
-  int index = 0;  // the index in that array
+  int index = 0;    // the index in that array
   QString column{};
   BindKind kind = BindKind::Text;
   FieldRule rule = FieldRule::Always;

@@ -151,9 +151,10 @@ void RegScreen::placeWindow() {
   const int n = CountSetFlags(mShell.openRegForms());
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (!sub) return;
-  if (!mBrowse) sub->setMinimumSize(ui::twipsToPixels(reglayout::kMinWindowWidth), ui::twipsToPixels(reglayout::kMinWindowHeight));
-  sub->setGeometry(ui::twipsToPixels(mConfig.cascadeStep.x() * n), ui::twipsToPixels(mConfig.cascadeStep.y() * n), ui::twipsToPixels(mConfig.windowSize.width()),
-                   ui::twipsToPixels(mConfig.windowSize.height()));
+  if (!mBrowse)
+    sub->setMinimumSize(ui::twipsToPixels(reglayout::kMinWindowWidth), ui::twipsToPixels(reglayout::kMinWindowHeight));
+  sub->setGeometry(ui::twipsToPixels(mConfig.cascadeStep.x() * n), ui::twipsToPixels(mConfig.cascadeStep.y() * n),
+                   ui::twipsToPixels(mConfig.windowSize.width()), ui::twipsToPixels(mConfig.windowSize.height()));
 }
 
 void RegScreen::init_Toolbar() {
@@ -603,10 +604,11 @@ void RegScreen::adjust_pic(int pageIndex) {
   in.combo2Height = ui::pixelsToTwips(mCombo2->sizeHint().height());
   in.browse = mBrowse;
   const reglayout::FrameGeometry g = reglayout::layoutFrame(in);
-  QRectF tab = QRectF(ui::pixelsToTwips(mPages->tabBar()->x()), ui::pixelsToTwips(mPages->tabBar()->y()), g.tab.width(), g.tab.height());
+  QRectF tab = QRectF(ui::pixelsToTwips(mPages->tabBar()->x()), ui::pixelsToTwips(mPages->tabBar()->y()), g.tab.width(),
+                      g.tab.height());
   mPages->placeTabs(tab);
-  const QRectF viewport(ui::pixelsToTwips(mPages->viewport()->x()), ui::pixelsToTwips(mPages->viewport()->y()), g.viewport.width(),
-                        g.viewport.height());
+  const QRectF viewport(ui::pixelsToTwips(mPages->viewport()->x()), ui::pixelsToTwips(mPages->viewport()->y()),
+                        g.viewport.width(), g.viewport.height());
   mPages->fit(viewport, pageIndex, true);
 }
 
@@ -652,15 +654,18 @@ void RegScreen::applyListPanelLayout() {
   if (withButton) {
     const double listHeight = innerHeight - ui::pixelsToTwips(mCommand2->height()) - 50;
     mList->setGeometry(0, 0, ui::twipsToPixels(innerWidth - 50), ui::twipsToPixels(listHeight));
-    mCommand2->move(ui::twipsToPixels((innerWidth - ui::pixelsToTwips(mCommand2->width())) / 2), ui::twipsToPixels(listHeight + 50));
+    mCommand2->move(ui::twipsToPixels((innerWidth - ui::pixelsToTwips(mCommand2->width())) / 2),
+                    ui::twipsToPixels(listHeight + 50));
   } else {
-    mList->setGeometry(0, 0, ui::twipsToPixels(innerWidth - 50), ui::twipsToPixels(innerHeight - (mConfig.hasSelectionMode ? 100 : 0)));
+    mList->setGeometry(0, 0, ui::twipsToPixels(innerWidth - 50),
+                       ui::twipsToPixels(innerHeight - (mConfig.hasSelectionMode ? 100 : 0)));
   }
   mCommand2->setVisible(withButton);
 }
 
 void RegScreen::splitterDropped(int xPixels) {
-  mPic3Width = reglayout::droppedPanelWidth(ui::pixelsToTwips(xPixels), ui::pixelsToTwips(mPic3->x()), ui::pixelsToTwips(outerWidget()->width()));
+  mPic3Width = reglayout::droppedPanelWidth(ui::pixelsToTwips(xPixels), ui::pixelsToTwips(mPic3->x()),
+                                            ui::pixelsToTwips(outerWidget()->width()));
   layoutWindow();
 }
 

@@ -26,7 +26,6 @@ QLabel* label(QWidget* parent, const QString& text, const QString& family, doubl
   return l;
 }
 
-
 }  // namespace
 
 LOADMESS::LOADMESS(const SplashTexts& texts, QWidget* parent)
@@ -35,15 +34,18 @@ LOADMESS::LOADMESS(const SplashTexts& texts, QWidget* parent)
   setFixedSize(ui::twipsToPixels(4725), ui::twipsToPixels(2055));
 
   auto* picture = new QLabel(this);
-  picture->setPixmap(shellPicture(QStringLiteral("splash.png"))
-                         .scaled(ui::twipsToPixels(960), ui::twipsToPixels(960), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  picture->setPixmap(
+      shellPicture(QStringLiteral("splash.png"))
+          .scaled(ui::twipsToPixels(960), ui::twipsToPixels(960), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   picture->setGeometry(ui::twipsToPixels(120), ui::twipsToPixels(120), ui::twipsToPixels(960), ui::twipsToPixels(960));
 
   QLabel* welcome = label(this, texts.welcome, QStringLiteral("宋体"), 15, true, QColor(0, 0, 128));
-  welcome->setGeometry(ui::twipsToPixels(1320), ui::twipsToPixels(240), ui::twipsToPixels(3200), ui::twipsToPixels(480));
+  welcome->setGeometry(ui::twipsToPixels(1320), ui::twipsToPixels(240), ui::twipsToPixels(3200),
+                       ui::twipsToPixels(480));
   QLabel* product = label(this, texts.product, QStringLiteral("黑体"), 15.75, false, QColor(0, 0, 255));
   product->setAlignment(Qt::AlignCenter);
-  product->setGeometry(ui::twipsToPixels(1320), ui::twipsToPixels(780), ui::twipsToPixels(3200), ui::twipsToPixels(480));
+  product->setGeometry(ui::twipsToPixels(1320), ui::twipsToPixels(780), ui::twipsToPixels(3200),
+                       ui::twipsToPixels(480));
 
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);

@@ -27,7 +27,8 @@ LOADPROM::LOADPROM(QWidget* parent)
     mImage[i] = new QLabel(this);
     mImage[i]->setScaledContents(true);
     mImage[i]->setPixmap(shellPicture(QStringLiteral("loading%1.png").arg(i)));
-    mImage[i]->setGeometry(ui::twipsToPixels(250), ui::twipsToPixels(180), ui::twipsToPixels(420), ui::twipsToPixels(420));
+    mImage[i]->setGeometry(ui::twipsToPixels(250), ui::twipsToPixels(180), ui::twipsToPixels(420),
+                           ui::twipsToPixels(420));
     mImage[i]->setVisible(i == 0);
   }
   auto* text = mLabel = new QLabel(QStringLiteral("正在加载进程,请等候..."), this);

@@ -100,7 +100,8 @@ TEST(StructureCopy, ImportTakesNameAndClassOnly) {
 
 TEST(StructureCopy, BadDateTextNamesTableRowFieldAndValue) {
   const QDateTime noon(QDate(999, 12, 31), QTime(12, 30), Qt::UTC);
-  EXPECT_EQ(StructureCopy::badDateText("T", 7, "F", noon), "[T]表第7条记录字段[F]日期型数据:0999/12/31 12:30:00错误...");
+  EXPECT_EQ(StructureCopy::badDateText("T", 7, "F", noon),
+            "[T]表第7条记录字段[F]日期型数据:0999/12/31 12:30:00错误...");
   struct Case {
     int year;
     bool bad;

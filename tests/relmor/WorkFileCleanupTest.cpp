@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <cstdio>
@@ -100,6 +101,11 @@ TEST(WorkFileCleanup, AKilledRunsFilesGoWithTheNextRunAndALiveRunsStay) {
   ASSERT_TRUE(killed.copying());
   const QString killedWork = killed.workFile(targets);
   killed.kill();
+  // A run keeps the work file's journal in memory; a journal left on disk by a run that kept it there
+  // goes with the rest.
+  QFile journal(killedWork + "-journal");
+  ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+  journal.close();
   EXPECT_EQ(filesOf(killedWork),
             (QStringList{QFileInfo(killedWork).fileName(), QFileInfo(killedWork).fileName() + "-journal",
                          QFileInfo(killedWork).fileName() + ".lock"}));
@@ -107,7 +113,7 @@ TEST(WorkFileCleanup, AKilledRunsFilesGoWithTheNextRunAndALiveRunsStay) {
   ChildRun living(folder.path(), QDir(targets).filePath("living.MDB"));
   ASSERT_TRUE(living.copying());
   const QString livingWork = living.workFile(targets);
-  ASSERT_EQ(filesOf(livingWork).size(), 3);
+  ASSERT_EQ(filesOf(livingWork).size(), 2);
 
   ScriptedMessages::Guard messages;
   RecordingDisplay display;
@@ -116,7 +122,7 @@ TEST(WorkFileCleanup, AKilledRunsFilesGoWithTheNextRunAndALiveRunsStay) {
       run.Convert_DB(conversion(folder.filePath("source.MDB"), QDir(targets).filePath("new.MDB")), miningDetection()),
       RunOutcome::Converted);
   EXPECT_EQ(filesOf(killedWork), QStringList{});
-  EXPECT_EQ(filesOf(livingWork).size(), 3);
+  EXPECT_EQ(filesOf(livingWork).size(), 2);
 
   living.kill();
   EXPECT_EQ(workfile::removeAbandonedWorkFiles(targets), 1);

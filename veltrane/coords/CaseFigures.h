@@ -4,8 +4,8 @@
 // like the layer. Also what settles a unit the register refused or a kill left unfinished: the
 // journaled cases drawn again from the register as it stands.
 
-#include "mapengine/UnitOfWork.h"
 #include "forms/coords/MapContext.h"
+#include "mapengine/UnitOfWork.h"
 
 #include <QList>
 #include <QString>

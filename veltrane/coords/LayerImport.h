@@ -2,8 +2,8 @@
 // The rebuild of a registration layer from its registration table: all figures and attribute rows
 // are replaced by one figure per row that has coordinates.
 
-#include "veltrane/coords/ImportProgress.h"
 #include "forms/coords/MapContext.h"
+#include "veltrane/coords/ImportProgress.h"
 
 #include "common/core/db/Recordset.h"
 

@@ -2,9 +2,9 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
+#include "forms/coords/MapContext.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "forms/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
 
 namespace documents {

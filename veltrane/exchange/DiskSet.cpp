@@ -14,7 +14,6 @@ namespace exchange {
 
 namespace {
 
-
 bool okOrCancel(QWidget* parent, const QString& text, ui::MsgIcon icon) {
   return ui::show(parent, {text, kTitle, icon, ui::MsgButtons::OkCancel, ui::MsgAnswer::Ok}) != ui::MsgAnswer::Cancel;
 }

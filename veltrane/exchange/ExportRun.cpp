@@ -18,7 +18,6 @@ namespace exchange {
 
 namespace {
 
-
 // The tables searched for uranium and radioactive minerals, with their conditions.
 const std::pair<const char16_t*, const char16_t*> kRadioactive[] = {
     {u"采矿申请登记", u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},

@@ -21,8 +21,7 @@
 
 namespace exchange {
 
-namespace {
-}
+namespace {}
 
 FormDBDivide::FormDBDivide(AppState& state, QWidget* parent) : QDialog(parent), mState(state) {
   setWindowTitle(QStringLiteral("数据库拆分(按省)"));

@@ -13,7 +13,6 @@ namespace exchange {
 
 namespace {
 
-
 // The tables of the summary, in its order.
 const char16_t* const kSummaryOrder[] = {u"采矿申请登记", u"划定矿区范围", u"采矿变更登记", u"采矿延续登记",
                                          u"采矿转让登记", u"采矿注销登记", u"项目档案",     u"项目处罚",

@@ -119,9 +119,10 @@ QStringList InstalmentScan::printLines(const QString& fromText, const QString& t
   for (const InstalmentLine& l : lines) {
     QString holder = l.value(1).left(kInstalmentScanHolderWidth).trimmed();
     if (gbk::ansiByteLen(holder) > kInstalmentScanHolderWidth) holder = holder.left(7) + QStringLiteral("...");
-    out << QStringLiteral("   ") + documents::padToBytes(l.value(0), 15) + documents::padToBytes(holder, kInstalmentScanHolderWidth) +
-               QStringLiteral("   ") + l.value(2).left(20).trimmed() + QString(4, u' ') + l.value(3).trimmed() +
-               QString(5, u' ') + l.value(4).trimmed() + QString(5, u' ') + l.value(5).trimmed() + QString(2, u' ') +
+    out << QStringLiteral("   ") + documents::padToBytes(l.value(0), 15) +
+               documents::padToBytes(holder, kInstalmentScanHolderWidth) + QStringLiteral("   ") +
+               l.value(2).left(20).trimmed() + QString(4, u' ') + l.value(3).trimmed() + QString(5, u' ') +
+               l.value(4).trimmed() + QString(5, u' ') + l.value(5).trimmed() + QString(2, u' ') +
                l.value(6).trimmed() + QString(3, u' ') + l.value(7).trimmed() + QString(3, u' ') + l.value(8).trimmed();
   }
   out << QString() << QString();

@@ -121,7 +121,8 @@ void drawCopy(QPainter& painter, PrinterTextState& state, NoticeKind kind, const
   PrinterTextState free;
   const sheets::SheetFont& font = grids.bodyFont;
   auto text = [&](double xCm, double yCm, qint32 base, const QString& s) {
-    PrintTextAt(painter, free, font.name, font.size, font.bold, x0 + cmInNoticePrinting(xCm), base + cmInNoticePrinting(yCm), s);
+    PrintTextAt(painter, free, font.name, font.size, font.bold, x0 + cmInNoticePrinting(xCm),
+                base + cmInNoticePrinting(yCm), s);
   };
   const qint32 b = bodyTop + h + cmInNoticePrinting(0.5);
   const auto& t1 = boxes.text1;
@@ -141,8 +142,8 @@ void drawCopy(QPainter& painter, PrinterTextState& state, NoticeKind kind, const
     sheets::setPrinterFontSize(painter, font.size);
     const QString stub = QStringLiteral("(") + boxes.text2[8].trimmed() + QStringLiteral(")");
     const double stubWidth = sheets::printerTextWidth(painter, stub);
-    PrintTextAt(painter, free, font.name, font.size, font.bold, wholeTwips(x0 + (w - stubWidth) / 2), b + cmInNoticePrinting(5.4),
-                stub);
+    PrintTextAt(painter, free, font.name, font.size, font.bold, wholeTwips(x0 + (w - stubWidth) / 2),
+                b + cmInNoticePrinting(5.4), stub);
   }
 }
 

@@ -26,8 +26,9 @@ const QString kUseFeeLedgerHolder = QStringLiteral("采矿权人");
 constexpr int kDivisionByZero = 11;
 
 db::Record emptyFeeRow(bool upgraded) {
-  QStringList columns{schema::kLicenceNo, kYear,      kUseFeeLedgerHolder, schema::kMineArea, kPaid, kLateFee, kDue,
-                      kReduction,         kExemption, kDate,   schema::kArchiveNo};
+  QStringList columns{schema::kLicenceNo, kYear, kUseFeeLedgerHolder, schema::kMineArea, kPaid,
+                      kLateFee,           kDue,  kReduction,          kExemption,        kDate,
+                      schema::kArchiveNo};
   if (upgraded) columns << kUseFeeLedgerRemark;
   return db::Record(std::make_shared<db::Fields>(columns), std::vector<QVariant>(size_t(columns.size())));
 }
@@ -177,7 +178,8 @@ db::DbResult UseFeeLedger::saveYear(const FeeSpan& span, int year, const QString
   SetDateField(span.date, row, kDate);
   // The archive number is all digits; it keeps its text form (an empty one gives Null).
   if (!span.archiveNo.isEmpty()) row.setValue(row.fields().indexOf(schema::kArchiveNo), span.archiveNo);
-  if (mUpgraded && !span.remark.trimmed().isEmpty()) row.setValue(row.fields().indexOf(kUseFeeLedgerRemark), span.remark);
+  if (mUpgraded && !span.remark.trimmed().isEmpty())
+    row.setValue(row.fields().indexOf(kUseFeeLedgerRemark), span.remark);
   const db::DbResult added = mConnection.insertRow(schema::kUseFeeTable, row);
   if (!added) return added;
   return transaction.commit();

@@ -1,10 +1,10 @@
 #include "veltrane/map/LayerManager.h"
 
+#include "forms/coords/MapView.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/MapLayers.h"
-#include "forms/coords/MapView.h"
 
 LayerManager::LayerManager(MapContext& context) : mContext(context) {
   mView = context.mapWindow();

@@ -3,12 +3,12 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/WriterLock.h"
 #include "common/core/ui/MessageService.h"
+#include "forms/coords/MapView.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/LayerImport.h"
 #include "veltrane/coords/MapLayers.h"
-#include "forms/coords/MapView.h"
 
 QStringList LayerRebuild::offeredLayers(const MapContext& context) {
   QStringList names;

@@ -3,8 +3,8 @@
 // chosen layer is drawn afresh from the 区域坐标 of its case table (Import_TableToLayer), then the
 // temporary layers are reset and the map and the library committed.
 
-#include "veltrane/coords/ImportProgress.h"
 #include "forms/coords/MapContext.h"
+#include "veltrane/coords/ImportProgress.h"
 
 #include <QString>
 #include <QStringList>

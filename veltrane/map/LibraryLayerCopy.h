@@ -7,8 +7,8 @@
 // one unit of work: it comes with all its rows or not at all.
 
 #include "common/core/db/Connection.h"
-#include "mapengine/MapLibrary.h"
 #include "forms/coords/MapContext.h"
+#include "mapengine/MapLibrary.h"
 
 namespace mapengine {
 class UnitOfWork;

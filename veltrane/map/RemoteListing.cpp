@@ -29,12 +29,14 @@ const std::vector<RemoteLayerRow>& rows() {
   const QString pending = QStringLiteral(" where 项目类型<1000 and 项目类型>0 and oid=");
   static const std::vector<RemoteLayerRow> table = {
       {"远程采矿-采矿申请登记", "ck采矿申请登记", mining, kRemoteListingOid, false},
-      {"远程采矿-国家规划区域", "ck国家规划区域", "区域名称,区域类别,区域面积,采深上限,采深下限,", kRemoteListingOid, false},
+      {"远程采矿-国家规划区域", "ck国家规划区域", "区域名称,区域类别,区域面积,采深上限,采深下限,", kRemoteListingOid,
+       false},
       {"远程采矿-划定矿区范围", "ck划定矿区范围",
        "申请序号,矿区名称,开采主矿种,矿区面积,规划规模,有效期起,有效期止,采深上限,采深下限,", kRemoteListingOid, false},
       {"远程探矿-勘查项目登记", "tk勘查项目登记", exploration, " where 项目类型<1000 and oid=", true},
       {"远程探矿-勘查项目受理", "tk勘查项目受理", exploration, " where 项目类型<2000 and oid=", true},
-      {"远程探矿-国家规划区域", "tk国家规划区域", "区域名称,区域类别,区域面积,矿种,出资类型,出资性质,", kRemoteListingOid, false},
+      {"远程探矿-国家规划区域", "tk国家规划区域", "区域名称,区域类别,区域面积,矿种,出资类型,出资性质,",
+       kRemoteListingOid, false},
       {"远程探矿-地质调查", "tk地质调查",
        "申请序号,许可证号,项目名称,勘查单位,经济类型,地理位置,调查面积,有效期起,有效期止,", kRemoteListingOid, true},
       {"远程油气-油气勘查登记", "yq油气勘查登记", oilSurvey, registered, true},

@@ -4,10 +4,10 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
+#include "forms/coords/MapView.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
 #include "veltrane/coords/MapLayers.h"
-#include "forms/coords/MapView.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -8,10 +8,10 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/coords/GaussZones.h"
-#include "mapengine/MapLibrary.h"
 #include "forms/coords/MapContext.h"
-#include "veltrane/coords/MapLayers.h"
 #include "forms/coords/MapView.h"
+#include "mapengine/MapLibrary.h"
+#include "veltrane/coords/MapLayers.h"
 
 namespace mapprint {
 

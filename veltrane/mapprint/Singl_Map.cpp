@@ -10,8 +10,8 @@
 #include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/ImageList.h"
 #include "common/gui/ui/Twips.h"
-#include "mapcanvas/MapCanvas.h"
 #include "forms/coords/MapView.h"
+#include "mapcanvas/MapCanvas.h"
 #include "veltrane/session/AppState.h"
 
 #include <QCheckBox>

@@ -6,11 +6,11 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/ui/MessageService.h"
+#include "forms/coords/MapContext.h"
 #include "forms/shell/LOADPROM.h"
 #include "mapengine/GeometryOps.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
-#include "forms/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectFigures.h"
 

@@ -4,9 +4,9 @@
 // procedures work on, and the map window once it is loaded.
 
 #include "common/core/db/Connection.h"
+#include "forms/coords/MapContext.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
-#include "forms/coords/MapContext.h"
 
 #include <QPointer>
 #include <QString>

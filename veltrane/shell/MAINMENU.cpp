@@ -2,12 +2,12 @@
 
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/runtime/VbFormat.h"
+#include "common/core/text/AbitTable.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/WindowHelpers.h"
 #include "forms/shell/LOADPROM.h"
 #include "forms/shell/ShellPictures.h"
-#include "common/core/text/AbitTable.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/About.h"
 #include "veltrane/shell/Dict.h"

@@ -77,8 +77,9 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
     mainWindow.openCaseScreen(table, makeScreen);
   };
   AppState& state = mainWindow.state();
-  registerRegistrationCommands(commands, state, mainWindow.regShell(), openCaseScreen,
-                               [&state] { return &programPrintDesk(state); }, &mainWindow);
+  registerRegistrationCommands(
+      commands, state, mainWindow.regShell(), openCaseScreen, [&state] { return &programPrintDesk(state); },
+      &mainWindow);
   spatial::PrintAccess print;
   print.printer = [&state] { return &programPrintDesk(state).printer(); };
   print.paperManual = [&state] { return programPrintDesk(state).paperManual(); };

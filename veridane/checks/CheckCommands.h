@@ -5,7 +5,7 @@ namespace veridane {
 class DCMain;
 struct VeridaneState;
 struct CheckState;
-}
+}  // namespace veridane
 
 namespace veridane::checks {
 

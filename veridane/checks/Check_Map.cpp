@@ -3,8 +3,8 @@
 #include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
-#include "veridane/checks/OverlapSketchPrint.h"
 #include "veridane/checks/CheckList.h"
+#include "veridane/checks/OverlapSketchPrint.h"
 
 #include <QColorDialog>
 #include <QGuiApplication>
@@ -18,7 +18,6 @@
 namespace veridane::checks {
 
 namespace {
-
 
 // The drawing surface: paints the sketch over the window colour.
 class SketchPicture : public QWidget {
@@ -94,8 +93,8 @@ void Check_Map::Fill_Legend() {
   }
   for (int r = 0; r < mList.size(); ++r) {
     const OverlapItem& e = mList.at(r);
-    const QString texts[] = {CheckList::kTick,      e.Source, e.Name, e.Licence, depthText(e.DepthTop), depthText(e.DepthBottom),
-                             e.SerialNo, QString()};
+    const QString texts[] = {CheckList::kTick,         e.Source,   e.Name,   e.Licence, depthText(e.DepthTop),
+                             depthText(e.DepthBottom), e.SerialNo, QString()};
     for (int c = 0; c < 8; ++c) {
       auto* item = new QTableWidgetItem(texts[c]);
       item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -22,7 +22,7 @@ class QToolBar;
 namespace veridane {
 struct VeridaneState;
 struct CheckState;
-}
+}  // namespace veridane
 
 namespace veridane::checks {
 

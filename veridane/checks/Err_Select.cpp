@@ -1,8 +1,8 @@
 #include "veridane/checks/Err_Select.h"
 
 #include "common/core/ui/MessageService.h"
-#include "veridane/checks/ErrorTables.h"
 #include "veridane/checks/CheckList.h"
+#include "veridane/checks/ErrorTables.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,7 +75,8 @@ void Err_Select::preset(int button) {
 }
 
 void Err_Select::toggle(int first, int last) {
-  for (int r = std::min(first, last); r <= std::max(first, last); ++r) setTick(r, grid()->item(r, 0)->text() != CheckList::kTick);
+  for (int r = std::min(first, last); r <= std::max(first, last); ++r)
+    setTick(r, grid()->item(r, 0)->text() != CheckList::kTick);
   recount();
 }
 

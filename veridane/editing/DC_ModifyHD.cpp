@@ -130,8 +130,10 @@ void DC_ModifyHD::showProject(const ErrList& errors) {
   showGrid();
   showErrors(errors);
   showTextBoxes(kDCModifyHDTxt, schema::kDelineationTable);
-  showMineral(static_cast<QComboBox*>(box(kDCModifyHDCom, 0)), QStringLiteral("规划规模单位"), QStringLiteral("总储量"));
-  checks::Set_Combo_Data(static_cast<QComboBox*>(box(kDCModifyHDCom, 1)), mRecord.text(QStringLiteral("采矿权取得方式")));
+  showMineral(static_cast<QComboBox*>(box(kDCModifyHDCom, 0)), QStringLiteral("规划规模单位"),
+              QStringLiteral("总储量"));
+  checks::Set_Combo_Data(static_cast<QComboBox*>(box(kDCModifyHDCom, 1)),
+                         mRecord.text(QStringLiteral("采矿权取得方式")));
   acquisitionChosen();
   showStatus(boxText(box(kDCModifyHDTxt, 3)));
 }

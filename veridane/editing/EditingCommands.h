@@ -5,7 +5,7 @@
 namespace veridane {
 struct VeridaneState;
 struct CheckState;
-}
+}  // namespace veridane
 
 namespace veridane::editing {
 

@@ -21,7 +21,7 @@
 namespace veridane {
 class AreaFlexGrid;
 class AreaSketchPage;
-}
+}  // namespace veridane
 class FieldTable;
 class QAction;
 class QComboBox;
@@ -37,7 +37,7 @@ class QToolBar;
 namespace veridane {
 struct VeridaneState;
 struct CheckState;
-}
+}  // namespace veridane
 namespace printing {
 class ProgramPrinter;
 }

@@ -7,7 +7,7 @@ class QString;
 namespace veridane {
 struct VeridaneState;
 struct CheckState;
-}
+}  // namespace veridane
 
 namespace veridane::history {
 

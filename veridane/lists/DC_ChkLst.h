@@ -21,7 +21,7 @@ namespace veridane {
 struct CheckPara;
 struct CheckState;
 struct VeridaneState;
-}
+}  // namespace veridane
 
 namespace printing {
 class ProgramPrinter;

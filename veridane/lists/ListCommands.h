@@ -6,7 +6,7 @@ namespace veridane {
 class DCMain;
 struct VeridaneState;
 struct CheckState;
-}
+}  // namespace veridane
 
 namespace veridane::lists {
 

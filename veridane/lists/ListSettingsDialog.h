@@ -18,7 +18,7 @@ class QScrollBar;
 namespace veridane {
 struct CheckPara;
 struct VeridaneState;
-}
+}  // namespace veridane
 
 namespace printing {
 class ProgramPrinter;

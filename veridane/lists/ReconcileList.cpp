@@ -77,7 +77,8 @@ void ReconcileList::setKind(qint16 kind) {
   mColumns.clear();
   mRows.clear();
   const auto add = [this](const auto& defs) {
-    for (const ReconcileListColumnDef& def : defs) mColumns.append({QString::fromUtf8(def.heading), def.width, def.alignment});
+    for (const ReconcileListColumnDef& def : defs)
+      mColumns.append({QString::fromUtf8(def.heading), def.width, def.alignment});
   };
   if (delineation())
     add(kReconcileListDelineationColumns);

@@ -7,7 +7,7 @@ namespace veridane {
 class DCMain;
 struct CheckState;
 struct VeridaneState;
-}
+}  // namespace veridane
 
 namespace veridane::lists {
 

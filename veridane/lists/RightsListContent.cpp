@@ -82,8 +82,9 @@ RightsQuery selection(RightsKind kind, bool ownAuthorityOnly, const QString& uni
 }  // namespace
 
 RightsQuery rightsQuery(RightsKind kind, bool ownAuthorityOnly, const QString& unitCode) {
-  RightsQuery query = selection(kind, ownAuthorityOnly, unitCode,
-                                kind == RightsKind::Delineation ? kRightsListContentDelineationColumns : kRegisterColumns);
+  RightsQuery query =
+      selection(kind, ownAuthorityOnly, unitCode,
+                kind == RightsKind::Delineation ? kRightsListContentDelineationColumns : kRegisterColumns);
   // 申请序号 after 有效期起 only makes the order of rights of one day the same on every engine.
   query.sql += QStringLiteral(" order by 有效期起, 申请序号");
   return query;

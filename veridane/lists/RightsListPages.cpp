@@ -14,8 +14,8 @@ constexpr double kTwipsPerMm = 1440.0 / 25.4;
 constexpr float kBodyRowMm = 10;
 constexpr float kRightsListPagesTitleRowMm = 12;
 constexpr float kSubtitleRowMm = 4;
-constexpr qint32 kTitleTrim = 15;  // the title grid stands this much shorter than its rows
-constexpr qint32 kRightsListPagesTitleGap = 80;   // between the title and the column headings
+constexpr qint32 kTitleTrim = 15;                // the title grid stands this much shorter than its rows
+constexpr qint32 kRightsListPagesTitleGap = 80;  // between the title and the column headings
 
 sheets::SheetFont font(const char* name, float size, bool bold) {
   return {QString::fromUtf8(name), size, bold};

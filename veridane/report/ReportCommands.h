@@ -5,7 +5,7 @@
 namespace veridane {
 class DCMain;
 struct VeridaneState;
-}
+}  // namespace veridane
 
 namespace veridane::report {
 

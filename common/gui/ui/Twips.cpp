@@ -27,8 +27,8 @@ double pixelsToTwips(int pixels, const QPaintDevice* device) {
 }
 
 QRect twipsRectToPixels(const QRectF& twips, const QPaintDevice* device) {
-  return QRect(twipsToPixels(twips.left(), device), twipsToPixels(twips.top(), device), twipsToPixels(twips.width(), device),
-               twipsToPixels(twips.height(), device));
+  return QRect(twipsToPixels(twips.left(), device), twipsToPixels(twips.top(), device),
+               twipsToPixels(twips.width(), device), twipsToPixels(twips.height(), device));
 }
 
 void placeInTwips(QWidget* widget, const QRectF& twips) {

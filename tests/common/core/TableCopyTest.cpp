@@ -93,7 +93,9 @@ TEST_P(TableCopyTest, CopiesEveryRowExactly) {
   ASSERT_TRUE(r) << r.message.toStdString();
   EXPECT_EQ(r.rowsAffected, sampleRows().size());
   EXPECT_EQ(copy.lastMethod(), GetParam().method);
-  if (tx) { ASSERT_TRUE(tx->commit()); }
+  if (tx) {
+    ASSERT_TRUE(tx->commit());
+  }
   expectSameRows(target(), mTo);
   // The attached file is let go: the source stays usable and a second copy runs the same way.
   EXPECT_FALSE(copy.copy(mFrom, mTo));  // the keys exist now
@@ -154,7 +156,9 @@ TEST_P(TableCopyTest, CopiesTheRowsOfASelect) {
   EXPECT_EQ(r.rowsAffected, 2);
   EXPECT_EQ(copy.lastMethod(), GetParam().method == TableCopy::Method::AttachedFile ? TableCopy::Method::AttachedFile
                                                                                     : TableCopy::Method::RowByRow);
-  if (tx) { ASSERT_TRUE(tx->commit()); }
+  if (tx) {
+    ASSERT_TRUE(tx->commit());
+  }
   EXPECT_FALSE(copy.copySelect(select, {0}, mTo));  // rows 3 and 4 exist now
   const Recordset rs = target().query(QStringLiteral("select 编号, 名称, 日期 from %1 order by 编号").arg(mTo));
   ASSERT_EQ(rs.rowCount(), 2);

@@ -6,9 +6,9 @@
 #include "support/ScriptedMessages.h"
 
 #include "common/core/db/Connection.h"
-#include "mapengine/MapLibrary.h"
 #include "forms/coords/MapContext.h"
 #include "forms/coords/MapView.h"
+#include "mapengine/MapLibrary.h"
 
 #include <gtest/gtest.h>
 #include <QVariantMap>

@@ -7,9 +7,9 @@
 #include "support/TempProgramFolder.h"
 
 #include "common/core/db/Connection.h"
-#include "mapengine/MapLibrary.h"
 #include "forms/coords/MapContext.h"
 #include "forms/coords/MapView.h"
+#include "mapengine/MapLibrary.h"
 
 #include <gtest/gtest.h>
 #include <memory>

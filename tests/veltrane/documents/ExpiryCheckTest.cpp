@@ -86,11 +86,11 @@ class ExpiryCheckTest : public ::testing::TestWithParam<TestEngine> {
   }
   void right(int serial, const char* holder, const QDate& end, int type) {
     data.insert(kExpiryCheckRegister, {{"申请序号", serial},
-                            {"许可证号", "110000051000" + QString::number(serial)},
-                            {"申请人", QString::fromUtf8(holder)},
-                            {"有效期起", QDate(2001, 1, 1)},
-                            {"有效期止", end},
-                            {"项目类型", type}});
+                                       {"许可证号", "110000051000" + QString::number(serial)},
+                                       {"申请人", QString::fromUtf8(holder)},
+                                       {"有效期起", QDate(2001, 1, 1)},
+                                       {"有效期止", end},
+                                       {"项目类型", type}});
   }
   QStringList licences(QTreeWidget* list) {
     QStringList out;

@@ -35,11 +35,11 @@ class PenaltyTest : public ::testing::TestWithParam<TestEngine> {
     // Two registration rows of one licence (a right registered, then changed), each with a figure.
     for (int serial : {1, 2})
       data.insert(kPenaltyRegister, {{"申请序号", serial},
-                              {"项目类型", 1010},
-                              {"许可证号", kPenaltyLicence},
-                              {"项目档案号", kPenaltyLicence},
-                              {"申请人", "甲公司"},
-                              {"区域坐标", serial == 1 ? kBlock : kOtherBlock}});
+                                     {"项目类型", 1010},
+                                     {"许可证号", kPenaltyLicence},
+                                     {"项目档案号", kPenaltyLicence},
+                                     {"申请人", "甲公司"},
+                                     {"区域坐标", serial == 1 ? kBlock : kOtherBlock}});
     // The file template brings the penalty types; the server schema starts without them.
     if (data.count("综合词表", "类别=8") == 0) {
       const char* names[] = {"警告", "罚款", "没收违法所得", "没收采出的矿产品", "责令停止开采", "吊销许可证"};
@@ -50,7 +50,8 @@ class PenaltyTest : public ::testing::TestWithParam<TestEngine> {
   void TearDown() override { UnitOfWork::setFaultHook({}); }
   bool drawFigures(NewRegMap& maps) {
     UnitOfWork unit(maps.library);
-    return redrawCases(maps.context, unit, {{kPenaltyRegister, "1"}, {kPenaltyRegister, "2"}}).isEmpty() && unit.commit().ok();
+    return redrawCases(maps.context, unit, {{kPenaltyRegister, "1"}, {kPenaltyRegister, "2"}}).isEmpty() &&
+           unit.commit().ok();
   }
   NewRegDatabase data{GetParam()};
   ScriptedMessages::Guard scripted;
@@ -78,7 +79,8 @@ TEST_P(PenaltyTest, ChecksInOrderAndSaveWithDefaults) {
   const SerialResult first =
       savePenalty(data.conn(), {kPenaltyLicence, "", "6. 吊销许可证", "", " 越界 ", ""}, QDate(2006, 1, 2));
   ASSERT_TRUE(first.ok);
-  const SerialResult second = savePenalty(data.conn(), {kPenaltyLicence, "2005/3/4", "1. 警告", "500", "", kPenaltyLicence}, {});
+  const SerialResult second =
+      savePenalty(data.conn(), {kPenaltyLicence, "2005/3/4", "1. 警告", "500", "", kPenaltyLicence}, {});
   ASSERT_TRUE(second.ok);
   EXPECT_EQ(second.serial, first.serial + 1);
   const Penalty p = *readPenalty(data.conn(), first.serial);

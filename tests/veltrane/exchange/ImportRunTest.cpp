@@ -188,10 +188,10 @@ TEST_P(ImportFiguresTest, AFigureFollowsTheNumberItsCaseTakesAndNoneIsLeftToAnot
   const double westEdge = figure(kImportRunRegister, 5).minX;
 
   addSource(kImportRunRegister, {{"申请序号", 1},
-                        {"许可证号", "1100000510001"},
-                        {"项目类型", 1010},
-                        {"矿山名称", "新甲矿"},
-                        {"区域坐标", kEast}});
+                                 {"许可证号", "1100000510001"},
+                                 {"项目类型", 1010},
+                                 {"矿山名称", "新甲矿"},
+                                 {"区域坐标", kEast}});
   addSourceRight(2, "1100000510004", 1010, "丁矿");
   addSource(kDelineation, {{"申请序号", 1}, {"项目类型", 1010}, {"矿区名称", "北山"}, {"区域坐标", kEast}});
   scripted.messages.answers = {ui::MsgAnswer::Yes, ui::MsgAnswer::Yes};
@@ -203,7 +203,11 @@ TEST_P(ImportFiguresTest, AFigureFollowsTheNumberItsCaseTakesAndNoneIsLeftToAnot
     QString layer;
     qint32 serial;
     int figures;
-  } cases[] = {{kImportRunRegister, 5, 0}, {kImportRunRegister, 7, 1}, {kImportRunRegister, 8, 0}, {kDelineation, 3, 0}, {kDelineation, 4, 1}};
+  } cases[] = {{kImportRunRegister, 5, 0},
+               {kImportRunRegister, 7, 1},
+               {kImportRunRegister, 8, 0},
+               {kDelineation, 3, 0},
+               {kDelineation, 4, 1}};
   for (const auto& c : cases)
     EXPECT_EQ(maps.rows(c.layer, c.serial), c.figures) << c.layer.toStdString() << ' ' << c.serial;
   EXPECT_GT(figure(kImportRunRegister, 7).minX, westEdge);
@@ -216,10 +220,10 @@ TEST_P(ImportFiguresTest, AFigureThatCannotFollowStopsTheImportAndNothingIsKept)
   data.conn().execute("delete from 采矿申请登记 where 申请序号=5");
   addCase(kImportRunRegister, 5, {{"许可证号", "1100000510001"}, {"矿山名称", "旧甲矿"}}, kWest);
   addSource(kImportRunRegister, {{"申请序号", 1},
-                        {"许可证号", "1100000510001"},
-                        {"项目类型", 1010},
-                        {"矿山名称", "新甲矿"},
-                        {"区域坐标", kEast}});
+                                 {"许可证号", "1100000510001"},
+                                 {"项目类型", 1010},
+                                 {"矿山名称", "新甲矿"},
+                                 {"区域坐标", kEast}});
   // The layer's attribute rows can be read but not changed.
   ASSERT_TRUE(maps.mapDb.execute(
       "create trigger keep before delete on 采矿申请登记 begin select raise(abort, '属性表只读'); end"));

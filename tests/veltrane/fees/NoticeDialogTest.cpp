@@ -32,12 +32,16 @@ class NoticeDialogTest : public ::testing::TestWithParam<TestEngine> {
                                                  {"矿区面积", 1.25}});
     // An instalment of another year, then this year's: the first row that applies counts.
     const int year = QDate::currentDate().year();
-    data.insert(
-        QStringLiteral("采矿权价款"),
-        {{"许可证号", kNoticeDialogLicence}, {"总期数", 3}, {"期数", 1}, {"计划时间", QDate(year - 1, 6, 1)}, {"计划金额", 1.5}});
-    data.insert(
-        QStringLiteral("采矿权价款"),
-        {{"许可证号", kNoticeDialogLicence}, {"总期数", 3}, {"期数", 2}, {"计划时间", QDate(year, 6, 1)}, {"计划金额", 7.5}});
+    data.insert(QStringLiteral("采矿权价款"), {{"许可证号", kNoticeDialogLicence},
+                                               {"总期数", 3},
+                                               {"期数", 1},
+                                               {"计划时间", QDate(year - 1, 6, 1)},
+                                               {"计划金额", 1.5}});
+    data.insert(QStringLiteral("采矿权价款"), {{"许可证号", kNoticeDialogLicence},
+                                               {"总期数", 3},
+                                               {"期数", 2},
+                                               {"计划时间", QDate(year, 6, 1)},
+                                               {"计划金额", 7.5}});
     context.connection = &data.conn();
     context.useFeeRate = QStringLiteral("1000");
     context.dbUpgraded = true;

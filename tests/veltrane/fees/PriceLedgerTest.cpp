@@ -130,17 +130,21 @@ TEST_P(PriceLedgerTest, AFailedSaveRestoresTheStoredRows) {
   EXPECT_TRUE(saved.result.message.contains(u"refused"));
   EXPECT_EQ(data.count(kPrices), 1);
   EXPECT_TRUE(ledger.exists(kPriceLedgerLicence, 0));  // the capitalised row is back
-  EXPECT_DOUBLE_EQ(priceDue(), 0);          // and the register was not touched
+  EXPECT_DOUBLE_EQ(priceDue(), 0);                     // and the register was not touched
 }
 
 TEST_P(PriceLedgerTest, LooksLicencesUpInTheCaseTables) {
   data.insert(QStringLiteral("采矿转让登记"),
               {{"申请序号", 7}, {"原许可证号", kPriceLedgerLicence}, {"受让人", "乙公司"}, {"项目档案号", "X1"}});
-  data.insert(QStringLiteral("采矿变更登记"), {{"申请序号", 8}, {"许可证号", kPriceLedgerLicence}, {"申请人", "丙公司"}});
+  data.insert(QStringLiteral("采矿变更登记"),
+              {{"申请序号", 8}, {"许可证号", kPriceLedgerLicence}, {"申请人", "丙公司"}});
   EXPECT_EQ(ledger.findLicence(kPriceLedgerLicence)->holder, QStringLiteral("甲矿业公司"));
-  EXPECT_EQ(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kPriceLedgerLicence)->holder, QStringLiteral("乙公司"));
-  EXPECT_EQ(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kPriceLedgerLicence)->archiveNo, QStringLiteral("X1"));
-  EXPECT_EQ(ledger.findLicenceOther(QStringLiteral("采矿变更登记"), kPriceLedgerLicence)->holder, QStringLiteral("丙公司"));
+  EXPECT_EQ(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kPriceLedgerLicence)->holder,
+            QStringLiteral("乙公司"));
+  EXPECT_EQ(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kPriceLedgerLicence)->archiveNo,
+            QStringLiteral("X1"));
+  EXPECT_EQ(ledger.findLicenceOther(QStringLiteral("采矿变更登记"), kPriceLedgerLicence)->holder,
+            QStringLiteral("丙公司"));
   EXPECT_FALSE(ledger.findLicenceOther(QStringLiteral("采矿注销登记"), kPriceLedgerLicence));
   EXPECT_FALSE(ledger.findLicenceOther(QStringLiteral("采矿申请登记; drop table x"), kPriceLedgerLicence));
 }

@@ -5,8 +5,8 @@
 // the meridian convergence, and the cursor read-out must give the corner back.
 #include "MapWindowFixture.h"
 
-#include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/map/MapCommands.h"
+#include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/map/frmGetShape.h"
 
 #include "common/core/coords/PackedDegrees.h"

@@ -1,10 +1,10 @@
 #include "MapWindowFixture.h"
 
-#include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/map/Disp_Result.h"
 #include "veltrane/map/DistrictSeek.h"
 #include "veltrane/map/InfoPopup.h"
 #include "veltrane/map/MapCommands.h"
+#include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/map/frmOrientate.h"
 
 #include "common/gui/ui/CommandRegistry.h"

@@ -9,6 +9,7 @@
 #include "veltrane/map/frmPointseekdataview.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableWidget>

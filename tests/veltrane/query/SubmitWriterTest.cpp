@@ -66,7 +66,9 @@ TEST(SubmitWriterTest, KeysTheReadersTakeAreWrittenInTheReadersColumns) {
   for (const SubmitBlock* b : {&newRegistrationBlock(), &changeBlock(), &extensionBlock()}) {
     for (const SubmitLine& line : b->lines) {
       const FieldSpec* spec = line.key.isEmpty() ? nullptr : b->reader->bySubmitKey(line.key);
-      if (spec) { EXPECT_EQ(spec->column, line.column) << line.key.toStdString(); }
+      if (spec) {
+        EXPECT_EQ(spec->column, line.column) << line.key.toStdString();
+      }
     }
   }
 }

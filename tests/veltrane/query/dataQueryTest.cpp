@@ -28,10 +28,10 @@ class dataQueryTest : public ::testing::TestWithParam<TestEngine> {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
     for (int serial = 1; serial <= 25; ++serial)
       data.insert(kDataQueryRegister, {{"申请序号", serial},
-                              {"项目类型", serial == 2 ? 20 : 1010 + 10 * (serial % 4)},
-                              {"许可证号", QString("11000005%1").arg(10000 + serial)},
-                              {"矿山名称", serial == 3 ? QString("金\t山") : QString("矿%1").arg(serial)},
-                              {"受理日期", QDate(2004, 1, serial)}});
+                                       {"项目类型", serial == 2 ? 20 : 1010 + 10 * (serial % 4)},
+                                       {"许可证号", QString("11000005%1").arg(10000 + serial)},
+                                       {"矿山名称", serial == 3 ? QString("金\t山") : QString("矿%1").arg(serial)},
+                                       {"受理日期", QDate(2004, 1, serial)}});
     environment.connection = &data.conn();
   }
   NewRegDatabase data{GetParam()};

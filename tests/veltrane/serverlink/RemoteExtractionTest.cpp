@@ -6,10 +6,10 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaSql.h"
+#include "forms/coords/MapContext.h"
 #include "mapengine/MapLibrary.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempProgramFolder.h"
-#include "forms/coords/MapContext.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +142,9 @@ TEST(SiblingAreaTest, BlocksAndRings) {
     const SiblingRings r = siblingRings(c.text);
     EXPECT_EQ(r.blocks, c.blocks);
     EXPECT_EQ(r.rings.size(), c.rings);
-    if (!r.rings.empty()) { EXPECT_EQ(r.rings.front().size(), c.firstRingSize); }
+    if (!r.rings.empty()) {
+      EXPECT_EQ(r.rings.front().size(), c.firstRingSize);
+    }
     EXPECT_EQ(r.outOfRange, c.outOfRange);
   }
   EXPECT_EQ(Get_XY_Pnum("0,3,1,1,2,2,3,3,0,0,0,3,1,1,2,2,3,3,0,0,0"), 2);

@@ -28,7 +28,9 @@ QString makeFile(const QTemporaryDir& dir, const QString& name, const QStringLis
     else
       EXPECT_TRUE(file.execute(QStringLiteral("create table \"%1\" (a integer)").arg(table)));
   }
-  if (!password.isEmpty()) { EXPECT_TRUE(db::setFilePassword(file, password)); }
+  if (!password.isEmpty()) {
+    EXPECT_TRUE(db::setFilePassword(file, password));
+  }
   return path;
 }
 

@@ -132,7 +132,9 @@ void runSends(db::Connection& local, db::Connection& server, bool fileServer) {
     if (c.written) {
       // Numbered after the server's highest 申请序号, the registration row under the same number.
       EXPECT_EQ(count(server, "采矿申请登记", "申请序号=6 and 许可证号='" + kNo + "'"), 1);
-      if (*c.registrationTable) { EXPECT_EQ(count(server, c.registrationTable, "申请序号=6"), 1); }
+      if (*c.registrationTable) {
+        EXPECT_EQ(count(server, c.registrationTable, "申请序号=6"), 1);
+      }
     }
     if (c.serverTableDiffers) {
       ASSERT_TRUE(server.execute("drop table 采矿变更登记"));

@@ -6,8 +6,8 @@
 #include "support/TestDatabases.h"
 
 #include "common/core/db/Connection.h"
+#include "forms/coords/MapContext.h"
 #include "mapengine/MapLibrary.h"
-#include "veltrane/coords/MapContext.h"
 
 class ChildStores {
  public:

@@ -4,7 +4,7 @@
 // (counted apart), then completes it. A clerk's licence numbers carry an authority code of its own
 // (11k000) and its mine names its number, so clerks never refuse each other's cases.
 
-#include "veltrane/coords/MapContext.h"
+#include "forms/coords/MapContext.h"
 
 #include <QString>
 #include <QStringList>

@@ -147,7 +147,8 @@ TEST_F(ExtentScreenTest, AWithdrawnExtensionLeavesTheListAndTheLogSaysSo) {
 }
 
 TEST_F(ExtentScreenTest, TheValidityEndFollowsItsPeriodAndSwitchingPagesIsNoEdit) {
-  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight, {{QStringLiteral("申请人"), QStringLiteral("华北矿业公司")}});
+  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight,
+               {{QStringLiteral("申请人"), QStringLiteral("华北矿业公司")}});
   ExtentScreen* screen = openCase<ExtentScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
   ExtentControls& c = screen->controls();

@@ -27,11 +27,11 @@ class NewRegCompletionTest : public CompletionFixture {
   // A pending application with its figure in the pending layer, shown in the boxes.
   void addApplication(qint32 serial, const QString& licence, const QString& coordinates = kNewRegCompletionBlock) {
     data.insert(kNewRegCompletionRegister, {{"申请序号", serial},
-                            {"项目类型", 10},
-                            {"矿山名称", "金山金矿"},
-                            {"许可证号", licence},
-                            {"项目档案号", licence},
-                            {"区域坐标", coordinates}});
+                                            {"项目类型", 10},
+                                            {"矿山名称", "金山金矿"},
+                                            {"许可证号", licence},
+                                            {"项目档案号", licence},
+                                            {"区域坐标", coordinates}});
     const PendingLayerResult pending = Map_CN_Database_SL(map, kNewRegCompletionPending);
     ASSERT_TRUE(pending.ok) << pending.failure.toStdString();
     show(serial);

@@ -34,22 +34,22 @@ class NewRegOverlapCompletionTest : public CompletionFixture {
  protected:
   void add(qint32 serial, int type, const QString& licence, const QString& cood) {
     data.insert(kNewRegOverlapCompletionRegister, {{"申请序号", serial},
-                            {"项目类型", type},
-                            {"矿山名称", "金山金矿"},
-                            {"许可证号", licence},
-                            {"项目档案号", licence},
-                            {"区域坐标", cood},
-                            {"东经起", 117.5},
-                            {"东经止", 117.5194},
-                            {"北纬起", 39.8917},
-                            {"北纬止", 39.9067}});
+                                                   {"项目类型", type},
+                                                   {"矿山名称", "金山金矿"},
+                                                   {"许可证号", licence},
+                                                   {"项目档案号", licence},
+                                                   {"区域坐标", cood},
+                                                   {"东经起", 117.5},
+                                                   {"东经止", 117.5194},
+                                                   {"北纬起", 39.8917},
+                                                   {"北纬止", 39.9067}});
   }
 };
 
 TEST_P(NewRegOverlapCompletionTest, NoStopsTheCompletionAndYesCompletesIt) {
   if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  add(1, 1010, "1100000510009", kOverlapping);  // a registered right
-  add(2, 10, "1100000510002", kNewRegOverlapCompletionBlock);          // the application
+  add(1, 1010, "1100000510009", kOverlapping);                 // a registered right
+  add(2, 10, "1100000510002", kNewRegOverlapCompletionBlock);  // the application
   show(2);
   RegisterOverlapChecks checks(data.conn(), maps.mapDb);
   scripted.messages.answers = {ui::MsgAnswer::No};

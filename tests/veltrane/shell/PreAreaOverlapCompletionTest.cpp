@@ -39,8 +39,8 @@ class PreAreaOverlapCompletionTest : public ::testing::TestWithParam<TestEngine>
  protected:
   bool save(qint32& serial) {
     record.setProjectType(type);
-    const SaveOutcome saved =
-        saveCaseRow(data.conn(), kPreAreaOverlapCompletionTable, serial, [this](db::Record& row) { return record.Put_Rec(row); });
+    const SaveOutcome saved = saveCaseRow(data.conn(), kPreAreaOverlapCompletionTable, serial,
+                                          [this](db::Record& row) { return record.Put_Rec(row); });
     if (saved.ok()) serial = saved.serial;
     return saved.ok();
   }

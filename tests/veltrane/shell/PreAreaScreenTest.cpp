@@ -83,9 +83,9 @@ TEST_F(PreAreaScreenTest, OpensOnThreePagesWithTheDelineationCommands) {
 }
 
 TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
-  ASSERT_TRUE(
-      conn.insertRow(kPreAreaScreenTable, {QStringLiteral("申请序号"), QStringLiteral("矿区名称")}, {41, QStringLiteral("旧矿区")})
-          .ok);
+  ASSERT_TRUE(conn.insertRow(kPreAreaScreenTable, {QStringLiteral("申请序号"), QStringLiteral("矿区名称")},
+                             {41, QStringLiteral("旧矿区")})
+                  .ok);
   Pre_Area* screen = open();
   choose(screen, screen->list()->item(screen->list()->count() - 1)->text());  // the new application
   PreAreaControls& c = screen->controls();

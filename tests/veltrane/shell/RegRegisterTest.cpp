@@ -386,6 +386,8 @@ TEST_F(RegRegisterTest, EveryFieldStandsWhereItsRowOfTheFieldTableSays) {
     EXPECT_EQ(box->geometry(), expected) << name;
     QWidget* page = screen->page(Register::configuration().pages[size_t(field.page - 1)].page);
     EXPECT_TRUE(page->isAncestorOf(box)) << name;
-    if (!field.toolTip.isEmpty() && field.array != kGridBox) { EXPECT_EQ(box->toolTip(), field.toolTip) << name; }
+    if (!field.toolTip.isEmpty() && field.array != kGridBox) {
+      EXPECT_EQ(box->toolTip(), field.toolTip) << name;
+    }
   }
 }

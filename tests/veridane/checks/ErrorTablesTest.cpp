@@ -59,8 +59,9 @@ TEST(ErrorTables, CatalogueRowsAndSearch) {
 }
 
 TEST(ErrorTables, SummaryCountsCodesAndShares) {
-  const QList<ErrDesc> catalogue{descInErrorTables("0101", "申请序号", 1, 1), descInErrorTables("0502", "矿山名称", 4, 2),
-                                 descInErrorTables("4000", "项目过期", 5, 3), descInErrorTables("0301", "项目档案号", 1, 2)};
+  const QList<ErrDesc> catalogue{
+      descInErrorTables("0101", "申请序号", 1, 1), descInErrorTables("0502", "矿山名称", 4, 2),
+      descInErrorTables("4000", "项目过期", 5, 3), descInErrorTables("0301", "项目档案号", 1, 2)};
   const CheckList list = listOf(12, {{0, "申请序号[0101]"}, {3, "申请序号[0101][0101]"}, {5, "x[0502]、y[9999]"}}, {7});
   const QList<SummaryRow> rows = errorSummary(list, catalogue);
   ASSERT_EQ(rows.size(), 4);  // 0301 dropped, the total row added
@@ -81,8 +82,8 @@ TEST(ErrorTables, SummaryCountsCodesAndShares) {
 
 TEST(ErrSelect, PresetsAndConfirm) {
   ScriptedMessages::Guard scripted;
-  const QList<ErrDesc> catalogue{descInErrorTables("0101", "a", 1, 1), descInErrorTables("0204", "b", 4, 1), descInErrorTables("0301", "c", 1, 2),
-                                 descInErrorTables("1001", "d", 3, 1)};
+  const QList<ErrDesc> catalogue{descInErrorTables("0101", "a", 1, 1), descInErrorTables("0204", "b", 4, 1),
+                                 descInErrorTables("0301", "c", 1, 2), descInErrorTables("1001", "d", 3, 1)};
   QString enabled = QStringLiteral("0101,1001,");
   quint8 result = 0;
   Err_Select window(catalogue, enabled, result);

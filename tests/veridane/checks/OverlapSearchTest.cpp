@@ -104,8 +104,10 @@ class OverlapSearchTest : public ::testing::Test {
 TEST_F(OverlapSearchTest, FindsOthersAndLeavesTheProjectItselfOut) {
   const QString mine = squareInOverlapSearch("113.0000", "40.0000", "113.0600", "40.0600");
   addRight(1, "1101000110001", mine, 113.0, 40.0, 113.1, 40.1);
-  addRight(2, "1101000110002", squareInOverlapSearch("113.0300", "40.0300", "113.0900", "40.0900"), 113.05, 40.05, 113.15, 40.15);
-  addRight(3, "1101000110003", squareInOverlapSearch("113.0000", "39.5400", "113.0600", "40.0000"), 113.0, 39.9, 113.1, 40.0);
+  addRight(2, "1101000110002", squareInOverlapSearch("113.0300", "40.0300", "113.0900", "40.0900"), 113.05, 40.05,
+           113.15, 40.15);
+  addRight(3, "1101000110003", squareInOverlapSearch("113.0000", "39.5400", "113.0600", "40.0000"), 113.0, 39.9, 113.1,
+           40.0);
   ASSERT_TRUE(external
                   .insertRow("勘查项目登记",
                              {"申请序号", "许可证号", "项目名称", "区域坐标", "东经起", "东经止", "北纬起", "北纬止"},

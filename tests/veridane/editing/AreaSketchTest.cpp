@@ -32,8 +32,8 @@ GridRows gridOf(const QStringList& lines) {
 }
 
 // A square of 0.01 degree: 116°00′ to 116°00′36″ east, 40°00′ to 40°00′36″ north.
-const QStringList kAreaSketchSquare = {"1|116.0000|40.0000", "2|116.0036|40.0000", "3|116.0036|40.0036", "4|116.0000|40.0036",
-                             "*|0|0|矿|1"};
+const QStringList kAreaSketchSquare = {"1|116.0000|40.0000", "2|116.0036|40.0000", "3|116.0036|40.0036",
+                                       "4|116.0000|40.0036", "*|0|0|矿|1"};
 
 class AreaSketchTest : public testing::Test {
  protected:
@@ -170,7 +170,8 @@ TEST_F(AreaSketchTest, LabelsLeaveThePainterFontAsItWas) {
   QFont font = painter.font();
   font.setPointSizeF(7);
   painter.setFont(font);
-  EXPECT_EQ(Draw_Area_Sketch(painter, gridOf(kAreaSketchSquare), kScreenBox, options, {}, state).outcome, SketchOutcome::Drawn);
+  EXPECT_EQ(Draw_Area_Sketch(painter, gridOf(kAreaSketchSquare), kScreenBox, options, {}, state).outcome,
+            SketchOutcome::Drawn);
   EXPECT_EQ(painter.font().pointSizeF(), 7);
   painter.end();
   EXPECT_GT(pixelsOf(Qt::black), 0);

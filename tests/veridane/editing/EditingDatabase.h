@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDate>
 
-
 namespace editingtest {
 
 inline const QString kRegister = QStringLiteral("采矿申请登记");

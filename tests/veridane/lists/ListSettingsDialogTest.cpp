@@ -231,7 +231,7 @@ TEST(ListSettingsDialog, OpensOnTheStoredValuesAndPicksThePrintRange) {
 // Without a system printer the printer dialog still offers printing into a PDF file; the file named
 // there (the extension added) takes the next job of the program printer without a second question.
 TEST(ListSettingsDialog, ThePrinterDialogOffersAPdfFileForTheNextJob) {
-  Fixture f(ListKind::CheckList);
+  ListSettingsDialogFixture f(ListKind::CheckList);
   f.vs.gPrinterCount = 1;
   QTemporaryDir dir;
   PdfPrinterJobs jobs(dir.path());

@@ -292,11 +292,16 @@ TEST_P(RightsListDbTest, DelineationsIgnoreTheLevelFlag) {
   ASSERT_EQ(rows.size(), 2);
   EXPECT_EQ(rows.at(0).mid(0, 2), (QStringList{"1", "丙矿区"}));
   EXPECT_EQ(rows.at(0).at(9), "");
-  const QStringList expected{
-      "2",      "乙矿区", "乙公司", "长沙", "0731",
-      "410000", "金",     "3",      "3年",  QStringLiteral("2010.05.01～") + kRightsListCr + QStringLiteral("2013.05.01"),
-      "7.5",    "",       "",       "",     "",
-      "",       "",       "",       "",     ""};
+  const QStringList expected{"2",      "乙矿区",
+                             "乙公司", "长沙",
+                             "0731",   "410000",
+                             "金",     "3",
+                             "3年",    QStringLiteral("2010.05.01～") + kRightsListCr + QStringLiteral("2013.05.01"),
+                             "7.5",    "",
+                             "",       "",
+                             "",       "",
+                             "",       "",
+                             "",       ""};
   EXPECT_EQ(rows.at(1), expected);
 }
 

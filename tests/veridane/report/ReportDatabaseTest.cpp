@@ -65,7 +65,9 @@ class ReportRunTest : public ReportFixture {
         *conn, params, display, [this](const QString& t) { log = t; }, [this](const QString& t) { log += t; });
     const bool ok = report.Write_Report_DB(templatePath(), reportPath());
     if (reportConn.isOpen()) reportConn.close();
-    if (QFileInfo::exists(reportPath())) { EXPECT_TRUE(reportConn.openFile(reportPath()).ok); }
+    if (QFileInfo::exists(reportPath())) {
+      EXPECT_TRUE(reportConn.openFile(reportPath()).ok);
+    }
     return ok;
   }
   QString reportPath() const { return folder.filePath(QStringLiteral("ck45(070315).mdb")); }

@@ -9,7 +9,6 @@
 
 #include <QFile>
 
-
 namespace reporttest {
 
 inline const QString kTemplate = QStringLiteral("采矿权.SYS");

@@ -53,7 +53,9 @@ TEST_F(VeridaneLoginTest, ReadsRudIniByTheToolsRules) {
   };
   for (const Case& c : cases) {
     QFile::remove(iniPath());
-    if (!c.lines.isEmpty()) { ASSERT_TRUE(TextFile::writeLines(iniPath(), c.lines).ok()); }
+    if (!c.lines.isEmpty()) {
+      ASSERT_TRUE(TextFile::writeLines(iniPath(), c.lines).ok());
+    }
     VeridaneLogin service(*state, nullptr);
     SCOPED_TRACE(c.lines.join('|').toStdString());
     EXPECT_EQ(service.Read_Rud_Ini(iniPath()), c.complete);

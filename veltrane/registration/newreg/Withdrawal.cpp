@@ -1,8 +1,8 @@
 #include "veltrane/registration/newreg/Withdrawal.h"
 
+#include "forms/coords/MapContext.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "forms/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
 
 namespace {

@@ -162,7 +162,8 @@ void RegisterRecord::allocateLicence() {
   RegState& state = shell.regState();
   shell.setQueryTable(kRegisterRecordTable);
   state.newXkzh = mControls.sp(7);
-  xkz_no dialog(shell.mainConn(), {shell.unitCode(), state.print.issueDate, kRegisterRecordTable, state.newXkzh}, &mScreen);
+  xkz_no dialog(shell.mainConn(), {shell.unitCode(), state.print.issueDate, kRegisterRecordTable, state.newXkzh},
+                &mScreen);
   dialog.exec();
   state.newXkzh = dialog.number();
   if (state.newXkzh.isEmpty()) return;  // cancelled: nothing stored

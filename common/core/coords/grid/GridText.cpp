@@ -173,7 +173,8 @@ QString List_Grid_Text(const GridRows& rows) {
       for (int column = kFirstCellColumn; column <= kLastCellColumn; ++column) cells << value(column);
       text += cells.join(QStringLiteral(", ")) + kGridTextCrLf;
     } else {
-      text += padToBytes(value(ColPointNo), 9) + u',' + padToBytes(value(ColX), 11) + u',' + value(ColY) + kGridTextCrLf;
+      text +=
+          padToBytes(value(ColPointNo), 9) + u',' + padToBytes(value(ColX), 11) + u',' + value(ColY) + kGridTextCrLf;
     }
   }
   return text;

@@ -102,7 +102,8 @@ TEST(ExtensionChecksTest, AnIssueDateFarFromTodayWarnsButPasses) {
     QDate issued;
     bool warns;
   };
-  for (const Row& r : {Row{kExtensionChecksNow.date().addDays(-200), true}, Row{kExtensionChecksNow.date().addDays(-179), false}}) {
+  for (const Row& r :
+       {Row{kExtensionChecksNow.date().addDays(-200), true}, Row{kExtensionChecksNow.date().addDays(-179), false}}) {
     ExtentTexts t = filled();
     t.sp[6] = "2004/01/01";
     t.sp[8] = QString::number(r.issued.year());

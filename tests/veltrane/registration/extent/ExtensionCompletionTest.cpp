@@ -89,7 +89,8 @@ class ExtensionCompletionTest : public ::testing::TestWithParam<TestEngine> {
   // Everything a completion may change, to compare before and after.
   QStringList snapshot() {
     QStringList out;
-    for (const QString& table : {kExtensionCompletionRegister, kExtensionCompletionArchive, kExtension, QStringLiteral("采矿权价款")}) {
+    for (const QString& table :
+         {kExtensionCompletionRegister, kExtensionCompletionArchive, kExtension, QStringLiteral("采矿权价款")}) {
       QStringList rows;
       for (const db::Record& r : data.conn().query(QStringLiteral("select * from %1").arg(table))) {
         QStringList values;

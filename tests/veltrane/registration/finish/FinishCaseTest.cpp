@@ -206,7 +206,9 @@ TEST(FinishChecksTest, Check02) {
     c.change(t);
     const CheckOutcome outcome = finishchecks::Check02(t);
     EXPECT_EQ(outcome.ok(), c.message.isEmpty());
-    if (!outcome.ok()) { EXPECT_EQ(outcome.failure->message.text, c.message); }
+    if (!outcome.ok()) {
+      EXPECT_EQ(outcome.failure->message.text, c.message);
+    }
   }
 }
 

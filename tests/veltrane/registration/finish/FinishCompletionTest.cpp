@@ -36,23 +36,23 @@ class FinishCompletionTest : public ::testing::TestWithParam<TestEngine> {
   // A registered right with its figure in the layer of registered rights.
   void addRight(qint32 serial, const QString& licence, const QVariant& validTo = QVariant()) {
     data.insert(kFinishCompletionRegister, {{"申请序号", serial},
-                            {"项目类型", 1010},
-                            {"许可证号", licence},
-                            {"项目档案号", "档" + licence},
-                            {"矿山名称", "矿" + QString::number(serial)},
-                            {"有效期止", validTo},
-                            {"区域坐标", kFinishCompletionBlock}});
+                                            {"项目类型", 1010},
+                                            {"许可证号", licence},
+                                            {"项目档案号", "档" + licence},
+                                            {"矿山名称", "矿" + QString::number(serial)},
+                                            {"有效期止", validTo},
+                                            {"区域坐标", kFinishCompletionBlock}});
     UnitOfWork unit(maps.library);
     ASSERT_TRUE(redrawCases(map, unit, {{kFinishCompletionRegister, QString::number(serial)}}).isEmpty());
     ASSERT_TRUE(unit.commit().ok());
   }
   void addCancellation(qint32 serial, const QString& licence, const QDate& issued = QDate(2008, 5, 1)) {
     data.insert(kFinishCompletionCancel, {{"申请序号", serial},
-                          {"项目类型", 90},
-                          {"原许可证号", licence},
-                          {"许可证号", licence},
-                          {"矿山名称", "金山金矿"},
-                          {"签发时间", issued}});
+                                          {"项目类型", 90},
+                                          {"原许可证号", licence},
+                                          {"许可证号", licence},
+                                          {"矿山名称", "金山金矿"},
+                                          {"签发时间", issued}});
   }
   CompletionOutcome complete(qint32 serial, bool confirm = true, bool upgraded = true) {
     FinishCompletionRun run{data.conn(), &map, upgraded, logPath(), nullptr, [confirm] { return confirm; }};
@@ -66,7 +66,8 @@ class FinishCompletionTest : public ::testing::TestWithParam<TestEngine> {
   QString logPath() { return data.folder().filePath("VOR.LOG"); }
   int logLines() { return int(TextFile::readLines(logPath()).lines.filter("项目注销办理完成!").size()); }
   void clearAll() {
-    for (const QString& table : {kFinishCompletionRegister, kFinishCompletionArchive, kFinishCompletionCancel}) data.conn().execute("delete from " + table);
+    for (const QString& table : {kFinishCompletionRegister, kFinishCompletionArchive, kFinishCompletionCancel})
+      data.conn().execute("delete from " + table);
     maps.mapDb.execute("delete from 采矿申请登记");
   }
 
@@ -146,7 +147,8 @@ TEST_P(FinishCompletionTest, RefusalsAndACancelledConfirmationChangeNothing) {
       {"cancelled", kLicence, false, CompletionStatus::Stopped, ""},
       {"not registered", "1100000510009", true, CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
       {"pending only", "1100000510003", true, CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
-      {"licence written as SQL", kFinishCompletionInjection, true, CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
+      {"licence written as SQL", kFinishCompletionInjection, true, CompletionStatus::Refused,
+       "[原许可证号]在登记库内不存在!"},
       {"no licence", "", true, CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
   };
   for (const Case& c : cases) {
@@ -159,7 +161,9 @@ TEST_P(FinishCompletionTest, RefusalsAndACancelledConfirmationChangeNothing) {
     scripted.messages.shown.clear();
     const QStringList before = snapshot();
     EXPECT_EQ(complete(1, c.confirm).status, c.status);
-    if (!c.message.isEmpty()) { EXPECT_EQ(scripted.messages.texts().value(0), c.message); }
+    if (!c.message.isEmpty()) {
+      EXPECT_EQ(scripted.messages.texts().value(0), c.message);
+    }
     EXPECT_EQ(snapshot(), before);
   }
 }

@@ -48,8 +48,8 @@ class PreAreaCompletionTest : public ::testing::TestWithParam<TestEngine> {
   // The screen's save: the boxes with the project type of the run, whole or nothing.
   bool save(qint32& serial) {
     record.setProjectType(type);
-    const SaveOutcome saved =
-        saveCaseRow(data.conn(), kPreAreaCompletionTable, serial, [this](db::Record& row) { return record.Put_Rec(row); });
+    const SaveOutcome saved = saveCaseRow(data.conn(), kPreAreaCompletionTable, serial,
+                                          [this](db::Record& row) { return record.Put_Rec(row); });
     if (!saved.ok()) return false;
     serial = saved.serial;
     return true;

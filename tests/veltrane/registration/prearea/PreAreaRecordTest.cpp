@@ -45,7 +45,8 @@ class PreAreaRecordTest : public ::testing::TestWithParam<TestEngine> {
     b.grid->setZB_String(kPreAreaRecordBlock);
   }
   SaveOutcome save(PreAreaRecord& record, qint32 serial) {
-    return saveCaseRow(data.conn(), kPreAreaRecordTable, serial, [&record](db::Record& row) { return record.Put_Rec(row); });
+    return saveCaseRow(data.conn(), kPreAreaRecordTable, serial,
+                       [&record](db::Record& row) { return record.Put_Rec(row); });
   }
   db::Record row(qint32 serial) {
     const db::Recordset rows = data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial});

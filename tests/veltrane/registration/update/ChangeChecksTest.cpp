@@ -42,7 +42,8 @@ struct ChangeChecksCase {
   std::optional<BoxRef> focus{};
 };
 
-void runInChangeChecks(const std::vector<ChangeChecksCase>& cases, const std::function<CheckOutcome(const ChangeTexts&)>& check) {
+void runInChangeChecks(const std::vector<ChangeChecksCase>& cases,
+                       const std::function<CheckOutcome(const ChangeTexts&)>& check) {
   for (const ChangeChecksCase& c : cases) {
     SCOPED_TRACE(c.name);
     ChangeTexts t = filledInChangeChecks();
@@ -67,7 +68,8 @@ constexpr BoxRef sp(int i) {
 }
 
 TEST(ChangeChecksTest, Check01StopsAtTheFirstRuleThatFails) {
-  runInChangeChecks({{"all well", [](ChangeTexts&) {}, ""},
+  runInChangeChecks(
+      {{"all well", [](ChangeTexts&) {}, ""},
        {"code and name", [](ChangeTexts& t) { t.kcdm = "12345 铁矿"; }, ""},
        {"empty mineral passes here", [](ChangeTexts& t) { t.kcdm.clear(); }, ""},
        {"name without code", [](ChangeTexts& t) { t.kcdm = "铁矿"; }, "[开采主矿种]栏必须填写矿种代码!", 1, {}},
@@ -102,7 +104,8 @@ TEST(ChangeChecksTest, Check01NamesAFormerLicenceNotFoundAndWarnsAfter180Days) {
 }
 
 TEST(ChangeChecksTest, Check02AsksForTheFieldsACompletionNeeds) {
-  runInChangeChecks({{"all well", [](ChangeTexts&) {}, ""},
+  runInChangeChecks(
+      {{"all well", [](ChangeTexts&) {}, ""},
        {"no end of validity", [](ChangeTexts& t) { t.sp[18].clear(); }, ""},
        {"no mineral", [](ChangeTexts& t) { t.kcdm.clear(); }, "[开采主矿种]栏必须填写矿种代码!", 1,
         BoxRef{BoxRef::Mineral, 0}},
@@ -119,12 +122,12 @@ TEST(ChangeChecksTest, Check02AsksForTheFieldsACompletionNeeds) {
 
 TEST(ChangeChecksTest, QianfaOkWantsTheValiditySignerAndANumericIssueDate) {
   runInChangeChecks({{"all well", [](ChangeTexts&) {}, ""},
-       {"month 13 is numeric", [](ChangeTexts& t) { t.sp[9] = "13"; }, ""},
-       {"no validity", [](ChangeTexts& t) { t.sp[22] = " "; }, "未输入采矿许可证的有效期！"},
-       {"no signer", [](ChangeTexts& t) { t.sp[0].clear(); }, "未经领导签发，不予配号！"},
-       {"no day", [](ChangeTexts& t) { t.sp[10].clear(); }, "未经领导签发，不予配号！"},
-       {"month in words", [](ChangeTexts& t) { t.sp[9] = "六"; }, "签发日期输入有误！"}},
-      changechecks::qianfa_OK);
+                     {"month 13 is numeric", [](ChangeTexts& t) { t.sp[9] = "13"; }, ""},
+                     {"no validity", [](ChangeTexts& t) { t.sp[22] = " "; }, "未输入采矿许可证的有效期！"},
+                     {"no signer", [](ChangeTexts& t) { t.sp[0].clear(); }, "未经领导签发，不予配号！"},
+                     {"no day", [](ChangeTexts& t) { t.sp[10].clear(); }, "未经领导签发，不予配号！"},
+                     {"month in words", [](ChangeTexts& t) { t.sp[9] = "六"; }, "签发日期输入有误！"}},
+                    changechecks::qianfa_OK);
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ class ChangeCompletionTest : public ::testing::TestWithParam<TestEngine> {
   // Everything a completion may change, to compare before and after.
   QStringList snapshot() {
     QStringList out;
-    for (const QString& table : {kChangeCompletionRegister, kChangeCompletionArchive, kChangeCompletionChange, QStringLiteral("采矿权价款")}) {
+    for (const QString& table :
+         {kChangeCompletionRegister, kChangeCompletionArchive, kChangeCompletionChange, QStringLiteral("采矿权价款")}) {
       QStringList rows;
       for (const db::Record& r : data.conn().query(QStringLiteral("select * from %1").arg(table))) {
         QStringList values;
@@ -135,10 +136,10 @@ TEST_P(ChangeCompletionTest, TheRightIsArchivedAndRewrittenUnderANewNumber) {
   EXPECT_EQ(FieldText(rewritten, "申请人"), "华北矿业公司");
   EXPECT_EQ(rewritten.number("开采主矿种"), 12345);
   EXPECT_EQ(FieldText(rewritten, "区域坐标"), kMovedBlock);
-  EXPECT_EQ(FieldText(rewritten, "设计规模"), "12");           // 生产规模 is no number: kept
-  EXPECT_EQ(FieldText(rewritten, "备注"), "张's 矿");          // a quote is data, not SQL
+  EXPECT_EQ(FieldText(rewritten, "设计规模"), "12");                           // 生产规模 is no number: kept
+  EXPECT_EQ(FieldText(rewritten, "备注"), "张's 矿");                          // a quote is data, not SQL
   EXPECT_EQ(FieldText(rewritten, "项目档案号"), "档" + kChangeCompletionOld);  // not among the rewritten columns
-  EXPECT_TRUE(rewritten.isNull("受理日期"));                   // a Null date stays Null
+  EXPECT_TRUE(rewritten.isNull("受理日期"));                                   // a Null date stays Null
 
   // The archive keeps the right as it was, with its end.
   const db::Record archived = row(kChangeCompletionArchive, 4);
@@ -263,13 +264,13 @@ TEST_P(ChangeCompletionTest, AFailureInsideTheUnitLeavesEveryStoreAsBefore) {
 TEST_P(ChangeCompletionTest, ASubmittedChangeRunsToItsCompletion) {
   addRight(kChangeCompletionRegister, 4, kChangeCompletionOld, "金山金矿");
   const QString path = data.folder().filePath("zTempz.txt");
-  ASSERT_TRUE(
-      TextFile::writeLines(path, {"[登记项目]", "***采矿变更登记项目内容***", "采矿权人=华北矿业公司",
-                                  "矿山名称=金山金矿", "原采矿许可证证号=" + kChangeCompletionOld, "经济类型=110", "开采矿种=12345铁矿",
-                                  "开采深度上限=850", "开采深度下限=600", "矿区范围拐点坐标与标高的总行数= 5",
-                                  "XY001=1,117.3200,39.5400", "XY002=2,117.3300,39.5400", "XY003=3,117.3300,39.5300",
-                                  "XY004=4,117.3200,39.5300", "XY005=标高,850,600,1号矿体,1"})
-          .ok());
+  ASSERT_TRUE(TextFile::writeLines(
+                  path, {"[登记项目]", "***采矿变更登记项目内容***", "采矿权人=华北矿业公司", "矿山名称=金山金矿",
+                         "原采矿许可证证号=" + kChangeCompletionOld, "经济类型=110", "开采矿种=12345铁矿",
+                         "开采深度上限=850", "开采深度下限=600", "矿区范围拐点坐标与标高的总行数= 5",
+                         "XY001=1,117.3200,39.5400", "XY002=2,117.3300,39.5400", "XY003=3,117.3300,39.5300",
+                         "XY004=4,117.3200,39.5300", "XY005=标高,850,600,1号矿体,1"})
+                  .ok());
   const SubmitOutcome read = readChangeFile(data.conn(), path, {"1000", QDate(2005, 6, 1), nullptr});
   ASSERT_EQ(read.status, SubmitStatus::Added);
   // What the clerk adds on the screen before completing: the kinds of change and the new number.
