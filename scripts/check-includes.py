@@ -151,7 +151,8 @@ def check_file(root, rel, area, problems):
 
 
 def main():
-    root = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
+    # The tree to check: the repository, or the folder given (the check's own test fixture).
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     problems = []
     defined = defining_areas(root)
     for rel in source_files(root, SOURCE_ROOTS + ["tests"]):
