@@ -100,7 +100,11 @@ LoadedCheckLookups::LoadedCheckLookups(db::Connection& connection, const ShellSe
     : mStore(std::make_shared<Store>(connection, session)), mOverlap(std::move(overlap)) {}
 
 LoadedCheckLookups::LoadedCheckLookups(const LoadedCheckLookups& shared, OverlapQuery overlap)
-    : mStore(shared.mStore), mOverlap(std::move(overlap)) {}
+    : mStore(shared.mStore), mOverlap(std::move(overlap)) {
+  // A district name has no failure to give: asked on a worker before the table is read, it would
+  // pass for a code not in the table. The table is read here, on the thread that makes the workers.
+  mStore->districtName(QString());
+}
 
 LoadedCheckLookups::~LoadedCheckLookups() = default;
 

@@ -7,7 +7,8 @@
 //
 // A worker's lookups share the tables read by the lookups they are made from and may be asked on
 // another thread; a table not yet read is read only on the thread that made the first lookups (the
-// others get offThreadRead()).
+// others get offThreadRead()). The district names, which a check cannot see fail, are read when a
+// worker's lookups are made.
 
 #include "common/core/db/Record.h"
 #include "veridane/checks/CheckLookups.h"

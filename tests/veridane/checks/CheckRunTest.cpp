@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace veridane;
 
 using namespace checks;
@@ -279,6 +281,46 @@ TEST_P(CheckRunTest, TheLoadedRoadGivesTheCodesOfThePerRecordQueries) {
   conn = std::move(session.gMainConn);
 }
 
+// A worker asked for a district name before anything was read answers from the table, as the
+// calling thread does: a missing name would pass for a code the table does not hold (0902).
+TEST_P(CheckRunTest, AWorkerNamesTheDistrictsBeforeAnyTableIsRead) {
+  addMixedRegister();
+  ShellSession session;
+  LoadedCheckLookups lookups(*conn, session);
+  LoadedCheckLookups worker(lookups, {});
+  QString known, unknown;
+  std::optional<int> serials;
+  std::thread([&] {
+    known = worker.codeText(QStringLiteral("所在行政区"), QStringLiteral("110101"));
+    unknown = worker.codeText(QStringLiteral("所在行政区"), QStringLiteral("999999"));
+    serials = worker.serialCount(QStringLiteral("采矿申请登记"), QStringLiteral("1"));
+  }).join();
+  EXPECT_EQ(known.toStdString(), "东城区");
+  EXPECT_EQ(unknown.toStdString(), "");
+  // The other tables are still read on the calling thread only; the record is checked there again.
+  EXPECT_FALSE(serials);
+  EXPECT_EQ(worker.lastError.message.toStdString(), offThreadRead().message.toStdString());
+  EXPECT_EQ(lookups.codeText(QStringLiteral("所在行政区"), QStringLiteral("110101")).toStdString(), "东城区");
+}
+
+namespace {
+
+// What a check run leaves to be seen: the list's rows, the failures reported, the kept overlap list.
+struct Shown {
+  QList<QStringList> rows;
+  QStringList failures;
+  QStringList lastOverlap;
+  bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& shown, std::ostream* os) {
+  for (int r = 0; r < shown.rows.size(); ++r) *os << "\n  row " << r << ": " << shown.rows[r].join(u'|').toStdString();
+  *os << "\n  failures: " << shown.failures.join(QStringLiteral("; ")).toStdString();
+  *os << "\n  last overlap: " << shown.lastOverlap.join(u' ').toStdString();
+}
+
+}  // namespace
+
 // Workers on several threads show, row by row, what one thread shows, report the same failures and
 // leave the overlap list of the last record that found one; tables not read ahead are read on the
 // calling thread, the records that needed them checked there again.
@@ -288,12 +330,6 @@ TEST_P(CheckRunTest, WorkersShowWhatOneThreadShows) {
   const CheckPara para = registeredUpTo2020();
   session.gMainConn = std::move(conn);
   db::Connection* const register_ = session.gMainConn.get();
-  struct Shown {
-    QList<QStringList> rows;
-    QStringList failures;
-    QStringList lastOverlap;
-    bool operator==(const Shown&) const = default;
-  };
   enum Road { OneThread, Workers, WorkersUnread };
   const auto run = [&](Road road) {
     conn = std::move(session.gMainConn);
