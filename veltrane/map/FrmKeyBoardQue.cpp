@@ -36,6 +36,7 @@ FrmKeyBoardQue::FrmKeyBoardQue(frmMap& map, QWidget* parent)
   setModal(false);
   HelpWindow::setContext(this, kHelpContext);
   auto* grid = new QGridLayout(this);
+  grid->setSizeConstraint(QLayout::SetFixedSize);  // a fixed window: no resize border
   grid->addWidget(new QLabel(QStringLiteral("坐标拐点输入"), this), 0, 0, 1, 4);
   Text1 = new QPlainTextEdit(this);
   Text1->setToolTip(QStringLiteral("行格式:[点号,] X, Y ---其中点号可省略不输入"));

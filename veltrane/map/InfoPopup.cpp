@@ -18,6 +18,7 @@ InfoPopup::InfoPopup(PopupKind kind, QWidget* parent)
   setModal(false);
   HelpWindow::setContext(this, kHelpContext);
   auto* grid = new QGridLayout(this);
+  grid->setSizeConstraint(QLayout::SetFixedSize);  // a fixed window: no resize border
   const QStringList captions = popupCaptions(kind);
   const bool twoColumns = kind != PopupKind::Planning;
   for (int i = 0; i < captions.size(); ++i) {

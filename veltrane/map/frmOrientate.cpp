@@ -24,6 +24,7 @@ frmOrientate::frmOrientate(frmMap& map, AppState& state, QWidget* parent)
   setObjectName(QStringLiteral("frmOrientate"));
   setWindowTitle(QStringLiteral("定位"));
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed window: no resize border
   auto* modes = new QHBoxLayout;
   Option1[0] = new QRadioButton(QStringLiteral("地理位置定位"), this);
   Option1[1] = new QRadioButton(QStringLiteral("矿业权项目定位"), this);

@@ -28,7 +28,9 @@ QString longDate(const db::Record& row, const QString& field) {
 
 }  // namespace
 
-RegToServer::RegToServer(const RegToServerContext& context, QWidget* parent) : QDialog(parent), mContext(context) {
+RegToServer::RegToServer(const RegToServerContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      mContext(context) {
   setWindowTitle(QStringLiteral("远程登记至服务器"));
   auto* choose = new QGroupBox(QStringLiteral("选择发送"), this);
   auto* chooseGrid = new QGridLayout(choose);
@@ -62,6 +64,7 @@ RegToServer::RegToServer(const RegToServerContext& context, QWidget* parent) : Q
   left->addWidget(choose);
   left->addWidget(summary);
   auto* layout = new QGridLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed window: no resize border
   layout->addLayout(left, 0, 0);
   layout->addLayout(buttons, 0, 1);
   layout->addWidget(mStatus, 1, 0, 1, 2);

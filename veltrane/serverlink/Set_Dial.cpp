@@ -67,6 +67,7 @@ Set_Dial::Set_Dial(RemoteLink& link, QWidget* parent) : QDialog(parent), mLink(l
     stack->addWidget(mPictures[i], 0, 0);  // all four at one place
   }
   auto* layout = new QGridLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed window: no resize border
   layout->addWidget(frameBox, 0, 0, 3, 1);
   layout->addWidget(mDial, 0, 1);
   layout->addWidget(mHangUp, 1, 1);

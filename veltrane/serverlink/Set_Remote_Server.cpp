@@ -60,6 +60,7 @@ Set_Remote_Server::Set_Remote_Server(const ServerDialogContext& context, QWidget
   mStatus = new QLabel(this);
   mStatus->setStyleSheet(QStringLiteral("color: red"));
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed window: no resize border
   layout->addWidget(mTabs);
   layout->addWidget(mKindRow);
   layout->addWidget(mStatus);

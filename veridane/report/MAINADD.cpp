@@ -36,6 +36,7 @@ MAINADD::MAINADD(VeridaneState& state, QWidget* parent) : QDialog(parent), mStat
   setWindowTitle(QStringLiteral("数据汇总"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed window: no resize border
 
   auto* targetFrame = new QGroupBox(QStringLiteral("汇总目标文件路径"), this);
   auto* targetLayout = new QGridLayout(targetFrame);
@@ -82,6 +83,10 @@ MAINADD::MAINADD(VeridaneState& state, QWidget* parent) : QDialog(parent), mStat
 
   mBar = new QProgressBar(this);
   mBar->setObjectName(QStringLiteral("PBAR"));
+  // The bar keeps its room while hidden: a run does not make the fixed window grow.
+  QSizePolicy barPolicy = mBar->sizePolicy();
+  barPolicy.setRetainSizeWhenHidden(true);
+  mBar->setSizePolicy(barPolicy);
   mBar->hide();
   layout->addWidget(mBar);
   auto* buttons = new QHBoxLayout;

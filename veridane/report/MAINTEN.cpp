@@ -23,6 +23,7 @@ MAINTEN::MAINTEN(VeridaneState& state, QWidget* parent) : QDialog(parent), mStat
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   HelpWindow::setContext(this, kHelpContext);
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed window: no resize border
   auto* frame = new QGroupBox(QStringLiteral(" 清 单 "), this);
   auto* frameLayout = new QVBoxLayout(frame);
   mLog = new QPlainTextEdit(frame);
@@ -32,6 +33,10 @@ MAINTEN::MAINTEN(VeridaneState& state, QWidget* parent) : QDialog(parent), mStat
   frameLayout->addWidget(mLog);
   mBar = new QProgressBar(frame);
   mBar->setObjectName(QStringLiteral("PBAR"));
+  // The bar keeps its room while hidden: a run does not make the fixed window grow.
+  QSizePolicy barPolicy = mBar->sizePolicy();
+  barPolicy.setRetainSizeWhenHidden(true);
+  mBar->setSizePolicy(barPolicy);
   mBar->hide();
   frameLayout->addWidget(mBar);
   auto* hintRow = new QHBoxLayout;

@@ -253,6 +253,11 @@ class WindowCheck {
       return;
     }
     if (!mRoot->isWindow()) return;
+    // Qt's fixed-size hint acts only on Windows: elsewhere the window must hold its size itself.
+    if (mRoot->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint) && mRoot->minimumSize() != mRoot->maximumSize())
+      add(mRoot, kResizable,
+          QStringLiteral("%1 to %2")
+              .arg(size(mRoot->minimumSize()), size(mRoot->maximumSize().boundedTo({99999, 99999}))));
     const QScreen* screen = mRoot->screen();
     if (!screen) return;
     const QRect free = screen->availableGeometry();

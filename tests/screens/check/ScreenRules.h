@@ -4,7 +4,8 @@
 // screen; the texts of labels, buttons, tabs, check boxes, option buttons and group titles fitting
 // their widgets (font metrics against the contents rectangle, the style's margins included); no two
 // visible input widgets of one parent overlapping; no English text of Qt's own dialogs and widgets
-// left untranslated; and the window itself fitting the screen.
+// left untranslated; the window itself fitting the screen; and a window made as one of fixed size
+// keeping its size (else the window manager offers to resize it and draws its resize border).
 
 #include <QList>
 #include <QSet>
@@ -29,6 +30,7 @@ inline const QString kTextCut = QStringLiteral("text cut");
 inline const QString kOverlap = QStringLiteral("inputs overlap");
 inline const QString kEnglish = QStringLiteral("English Qt text");
 inline const QString kTooLarge = QStringLiteral("window larger than the screen");
+inline const QString kResizable = QStringLiteral("fixed window resizable");
 
 /// The texts Qt looked up for its own widgets and found no translation for (see QtTextSpy).
 using UntranslatedTexts = QSet<QString>;

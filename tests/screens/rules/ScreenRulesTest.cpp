@@ -1,8 +1,8 @@
 // The screen check's rules on small windows that break one rule each, and on one that breaks none:
 // a box below its page's edge with no scroll bar to reach it (and the same box reachable by one), a
 // caption and a button too small for their words, a tab strip too narrow for its tabs, a one-line
-// box lower than a line, two boxes on top of each other, English left by Qt, and a window larger
-// than the screen.
+// box lower than a line, two boxes on top of each other, English left by Qt, a window larger
+// than the screen, and a window made as one of fixed size that can be resized.
 #include "check/ScreenRules.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 using namespace screencheck;
 
@@ -118,6 +119,21 @@ TEST(ScreenRules, EnglishOfQtAndAWindowLargerThanTheScreen) {
   const QStringList found = rulesBroken(window, &english);
   EXPECT_TRUE(found.contains(QStringLiteral("QLabel \"Folder\":") + kEnglish)) << found.join(u'|').toStdString();
   EXPECT_TRUE(found.contains(QStringLiteral("QWidget:") + kTooLarge)) << found.join(u'|').toStdString();
+}
+
+// The window manager draws a resize border (openbox: a bar with grips along the bottom edge) on a
+// window it may resize; Qt's fixed-size hint alone does not stop that outside Windows.
+TEST(ScreenRules, AFixedSizeWindowThatCanBeResized) {
+  QWidget window(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(new QPushButton(QStringLiteral("执 行"), &window));
+  EXPECT_EQ(rulesBroken(window), QStringList{QStringLiteral("QWidget:") + kResizable});
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  EXPECT_EQ(rulesBroken(window), QStringList());
+  // A window that may be resized by design carries no fixed-size hint and is left alone.
+  QWidget sizable(nullptr, Qt::Dialog);
+  sizable.setMinimumSize(200, 100);
+  EXPECT_EQ(rulesBroken(sizable), QStringList());
 }
 
 }  // namespace

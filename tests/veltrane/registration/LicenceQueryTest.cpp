@@ -4,6 +4,7 @@
 
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/LicenceLookup.h"
+#include "veltrane/registration/licence/LicenceQueryWindow.h"
 #include "veltrane/registration/licence/XKZ_Query.h"
 
 #include <QCheckBox>
@@ -105,6 +106,30 @@ TEST_P(LicenceQueryTest, QueryStandsWholeInTheCornerOfTheClientArea) {
   query.placeInCorner(area);
   EXPECT_EQ(query.frameGeometry().bottomRight(), area.bottomRight());
   EXPECT_TRUE(area.contains(query.frameGeometry()));
+}
+
+// The corner is lifted above each status bar the window would cover, and only above those.
+TEST(LicenceQueryCorner, TheCornerClearsTheStatusBarsUnderTheWindow) {
+  const QRect area(100, 50, 800, 600);  // bottom 649, right 899
+  const QSize frame(300, 120);
+  const struct {
+    const char* what;
+    QList<QRect> bars;
+    int bottom;
+  } cases[] = {
+      {"no bar", {}, 649},
+      {"a case screen's bar along the bottom", {QRect(100, 628, 800, 22)}, 627},
+      {"a bar left of the window", {QRect(100, 628, 300, 22)}, 649},
+      {"a bar above the window", {QRect(100, 300, 800, 22)}, 649},
+      {"a bar that the lifted window would cover", {QRect(100, 628, 800, 22), QRect(700, 560, 200, 22)}, 559},
+      {"a bar clipped away", {QRect()}, 649},
+  };
+  for (const auto& c : cases) {
+    const QRect corner = cornerClearOfBars(area, c.bars, frame);
+    EXPECT_EQ(corner.bottom(), c.bottom) << c.what;
+    EXPECT_EQ(corner.topLeft(), area.topLeft()) << c.what;
+    EXPECT_EQ(corner.right(), area.right()) << c.what;
+  }
 }
 
 TEST_P(LicenceQueryTest, QueryHandsARegisteredNumberToRegister) {

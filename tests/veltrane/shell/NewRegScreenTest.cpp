@@ -9,6 +9,7 @@
 #include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/PageHost.h"
+#include "forms/frame/StatusPanels.h"
 #include "veltrane/registration/licence/LicenceQueryWindow.h"
 #include "veltrane/registration/licence/XKZ_Query.h"
 #include "veltrane/registration/licence/xkz_no.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 
@@ -170,6 +172,29 @@ TEST_F(NewRegScreenTest, ACompletionRefusedForAnEmptyDepthShowsTheDepthBox) {
   for (QWidget* w = c.p1DATA[23]; w->parentWidget() != viewport; w = w->parentWidget())
     EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << w->objectName().toStdString();
   EXPECT_TRUE(c.p1DATA[23]->isVisibleTo(screen));
+}
+
+TEST_F(NewRegScreenTest, LicenceQueryStandsAboveTheStatusBarOfAnOpenCaseScreen) {
+  const QRect screenArea = mainWindow->screen()->availableGeometry();
+  mainWindow->setGeometry(screenArea.adjusted(20, 40, -20, -20));
+  mainWindow->show();
+  Register* screen = showRegister(*shell);
+  screen->parentWidget()->showMaximized();
+  settle();
+  const QStatusBar* bar = screen->statusPanels();
+  ASSERT_TRUE(bar->isVisible());
+  const QRect barRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+  const QRect visible = QRect(shell->area->mapToGlobal(QPoint(0, 0)), shell->area->size()) & screenArea;
+  ASSERT_TRUE(visible.contains(barRect));
+
+  XKZ_Query* query = showLicenceQuery(*shell, mainWindow.get());
+  settle();
+  const QRect frame = query->frameGeometry();
+  EXPECT_FALSE(frame.intersects(barRect));
+  EXPECT_EQ(frame.bottom(), barRect.top() - 1);
+  EXPECT_EQ(frame.right(), visible.right());
+  EXPECT_TRUE(visible.contains(frame));
+  query->close();
 }
 
 TEST_F(NewRegScreenTest, LicenceQueryOpensTheScreenOnTheRegisteredRight) {

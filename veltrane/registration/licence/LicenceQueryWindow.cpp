@@ -9,6 +9,30 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <algorithm>
+
+QRect cornerClearOfBars(QRect area, const QList<QRect>& bars, const QSize& frameSize) {
+  // Each pass lifts the bottom above one bar the window would cover; a bar once cleared stays below.
+  for (qsizetype pass = 0; pass <= bars.size(); ++pass) {
+    const QRect placed(area.bottomRight() - QPoint(frameSize.width() - 1, frameSize.height() - 1), frameSize);
+    const auto covered =
+        std::find_if(bars.begin(), bars.end(), [&](const QRect& bar) { return bar.intersects(placed); });
+    if (covered == bars.end()) break;
+    area.setBottom(covered->top() - 1);
+  }
+  return area;
+}
+
+QRect licenceQueryCorner(const QMdiArea* area, const QSize& frameSize) {
+  QRect visible(area->mapToGlobal(QPoint(0, 0)), area->size());
+  if (const QScreen* screen = area->screen()) visible &= screen->availableGeometry();
+  QList<QRect> bars;
+  for (const QStatusBar* bar : area->findChildren<QStatusBar*>())
+    if (bar->isVisible()) bars.append(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()) & visible);
+  return cornerClearOfBars(visible, bars, frameSize);
+}
 
 XKZ_Query* showLicenceQuery(RegShell& shell, QWidget* mainWindow) {
   static QPointer<XKZ_Query> open;
@@ -21,7 +45,8 @@ XKZ_Query* showLicenceQuery(RegShell& shell, QWidget* mainWindow) {
     open->setProperty("helpContext", XKZ_Query::kHelpContext);
   }
   open->show();
-  if (const QMdiArea* area = shell.mdiArea()) open->placeInCorner(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
+  if (const QMdiArea* area = shell.mdiArea())
+    open->placeInCorner(licenceQueryCorner(area, open->frameGeometry().size()));
   open->raise();
   open->activateWindow();
   return open;
