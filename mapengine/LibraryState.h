@@ -90,6 +90,7 @@ struct LibraryState {
   // Write scopes (WriteScope): nesting depth, failure of an inner scope, undo steps for memory state.
   int scopeDepth = 0;
   bool scopeFailed = false;
+  bool committing = false;  // the outermost scope's own commit is under way
   std::vector<std::function<void()>> undo;
   std::vector<std::function<void()>> afterCommit;
   bool structureChanged = false;

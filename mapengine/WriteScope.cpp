@@ -10,6 +10,30 @@
 
 namespace mapengine {
 
+namespace {
+
+QString transactionEnded() {
+  return QStringLiteral("图库的写入事务已中断");
+}
+
+// While a write scope is open every change of the file belongs to its transaction. A failed write
+// (a full disk, say) can make SQLite end that transaction by itself; each statement that follows
+// would then commit on its own and leave part of the write in the file. The hook turns every
+// commit but the scope's own into a rollback of that statement, and the scope fails.
+int refuseCommitOutsideScope(void* data) {
+  auto* state = static_cast<LibraryState*>(data);
+  if (state->committing) return 0;
+  state->scopeFailed = true;
+  state->lastError = transactionEnded();
+  return 1;
+}
+
+void guardCommits(LibraryState& state, bool on) {
+  if (sqlite3* db = state.sqlite()) sqlite3_commit_hook(db, on ? refuseCommitOutsideScope : nullptr, &state);
+}
+
+}  // namespace
+
 WriteScope::WriteScope(LibraryState& state, Lock lock) : mState(state) {
   mOutermost = state.scopeDepth == 0;
   ++state.scopeDepth;
@@ -27,6 +51,7 @@ WriteScope::WriteScope(LibraryState& state, Lock lock) : mState(state) {
 
 bool WriteScope::begin(Lock lock) {
   if (lock == Lock::FileAndAttributes) mAttributeTable = SharedFile::attributeLockTable(mState);
+  guardCommits(mState, true);
   if (mState.file->StartTransaction() != OGRERR_NONE) {
     mState.lastError = GdalErrorScope::lastMessage();
     return false;
@@ -103,12 +128,20 @@ MapError WriteScope::commit() {
     rollback();
     return MapError::StorageFailed;
   }
+  if (!transactionOpen()) {
+    rollback();
+    return MapError::StorageFailed;
+  }
   db::BusyWatch watch;  // the commit waits for other programs' reads to end
-  if (mState.file->CommitTransaction() != OGRERR_NONE) {
+  mState.committing = true;
+  const OGRErr committed = mState.file->CommitTransaction();
+  mState.committing = false;
+  if (committed != OGRERR_NONE) {
     mState.lastError = GdalErrorScope::lastMessage();
     rollback();
     return MapError::StorageFailed;
   }
+  guardCommits(mState, false);
   mState.storedNextOid = mState.nextOid;
   mState.storedNextLayerId = mState.nextLayerId;
   mState.undo.clear();
@@ -118,8 +151,17 @@ MapError WriteScope::commit() {
   return MapError::None;
 }
 
+// SQLite may have ended the transaction by itself after a failed write: nothing of it is kept then.
+bool WriteScope::transactionOpen() {
+  sqlite3* db = mState.sqlite();
+  if (!db || !sqlite3_get_autocommit(db)) return true;
+  mState.lastError = transactionEnded();
+  return false;
+}
+
 void WriteScope::rollback() {
   mDone = true;
+  guardCommits(mState, false);
   if (const QString message = GdalErrorScope::lastMessage(); !message.isEmpty()) mState.lastError = message;
   if (mStarted && mState.file) mState.file->RollbackTransaction();
   mStarted = false;

@@ -7,6 +7,10 @@
 // write, the busy pointer shown) and brings the catalogue in memory up to date with what other
 // programs committed (SharedFile.h). When they changed the layers themselves it does not start: the
 // file is opened again at the next use of the library, and the write may then be tried again.
+//
+// While the outermost scope is open the file commits nothing but the scope's own commit: when SQLite
+// ends the transaction by itself after a failed write (a full disk), the statements that follow are
+// refused instead of each committing alone, and the scope fails and keeps none of its work.
 
 #include "mapengine/LibraryState.h"
 #include "mapengine/MapTypes.h"
@@ -46,6 +50,7 @@ class WriteScope {
   bool begin(Lock lock);
   bool takeLock();
   bool catchUp();
+  bool transactionOpen();
   void rollback();
   GdalErrorScope mQuiet;
   LibraryState& mState;

@@ -5,6 +5,7 @@
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/GdalHandles.h"
+#include "mapengine/LibraryAccess.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -328,6 +329,30 @@ TEST(MapLibrary, AFailedWriteLeavesNothingBehind) {
   EXPECT_EQ(library.layer("采矿申请登记").entityCount(), 2);
   EXPECT_TRUE(library.layer("新图层").isValid());
   EXPECT_TRUE(library.layer("国家规划区域").isValid());
+}
+
+TEST(MapLibrary, ABatchWhoseTransactionEndedUnderItKeepsNoneOfItsWrites) {
+  // A write refused for a full disk can make SQLite end the file's transaction by itself. The writes
+  // the batch goes on with must not then be committed one by one: the batch fails, the file is as
+  // it was before it.
+  TempLibrary temp;
+  MapLibrary& library = temp.library;
+  const qint64 first = addSquare(library.layer("采矿申请登记"), 117, 39, 0.01);
+  {
+    MapLibrary::Batch batch(library);
+    addSquare(library.layer("采矿申请登记"), 117.1, 39, 0.01);
+    sqlite3_exec(LibraryAccess::state(library)->sqlite(), "ROLLBACK", nullptr, nullptr, nullptr);
+    library.deleteLayer("国家规划区域");
+    library.createLayer("新图层", EntityType::Area, 1);
+    addSquare(library.layer("采矿申请登记"), 117.2, 39, 0.01);
+    EXPECT_EQ(batch.commit(), MapError::StorageFailed);
+  }
+  temp.reopen();
+  EXPECT_EQ(library.layer("采矿申请登记").entitiesOfType(EntityType::None), OidList({first}));
+  EXPECT_TRUE(library.layer("国家规划区域").isValid());
+  EXPECT_FALSE(library.layer("新图层").isValid());
+  // The library writes on as before.
+  EXPECT_GT(addSquare(library.layer("采矿申请登记"), 117.3, 39, 0.01), first);
 }
 
 TEST(MapLibrary, BatchKeepsAllOrNothing) {

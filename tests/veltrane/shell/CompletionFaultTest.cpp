@@ -1,7 +1,8 @@
 // The completions of the change, extension, transfer, cancellation and delineation screens, the
 // revocation of a licence and the import of a registration layer (the new registration's are in
 // CrossStoreFaultTest), each run by a child process that is killed at a step boundary of its unit of
-// work, or that finds the disk full from its n-th write on. Afterwards, once the next login has
+// work, or that finds the disk full from its n-th write on (full from then on, or for that one write
+// only, space being freed at once). Afterwards, once the next login has
 // settled what was left, the register, the map library and its attribute rows agree, and the work is
 // in the register whole or not at all. On SQLite and on the PostgreSQL test server.
 #include "support/ChildTests.h"
@@ -13,6 +14,7 @@
 
 #include "veltrane/coords/CaseFigures.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -26,9 +28,31 @@ const char* const kFaultChildVariable = "MRR_FAULT_CHILD";
 constexpr int kFaultKilledExit = 86;
 const QString kKill = QStringLiteral("kill");
 const QString kFullDisk = QStringLiteral("full");
+const QString kFullOnce = QStringLiteral("full-once");
+const QString kImportedLayer = QStringLiteral("划定矿区范围");  // the layer ClerkWork::Import draws again
 
 // The writes after which the disk is full: the first ones one by one, then further apart.
 const int kWritesBeforeFull[] = {0, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377};
+
+// The layer the import draws again, as it stands: its id, its figures and its attribute rows.
+struct LayerSnapshot {
+  qint64 layerId = 0;
+  QList<qint64> figures;
+  QStringList rows;  // "OID 申请序号", sorted
+  bool operator==(const LayerSnapshot&) const = default;
+};
+
+LayerSnapshot snapshot(NewRegMap& maps, const QString& name) {
+  LayerSnapshot taken;
+  const mapengine::MapLayer layer = maps.library.layer(name);
+  taken.layerId = layer.id();
+  for (qint64 oid : layer.entitiesOfType(mapengine::EntityType::None)) taken.figures << oid;
+  std::sort(taken.figures.begin(), taken.figures.end());
+  for (const db::Record& row : maps.mapDb.query(QStringLiteral("select OID, 申请序号 from %1").arg(name)))
+    taken.rows << row.text("OID") + u' ' + row.text("申请序号");
+  taken.rows.sort();
+  return taken;
+}
 
 struct ChildReport {
   bool finished = false;
@@ -70,6 +94,7 @@ class CompletionFaultTest : public ::testing::TestWithParam<TestEngine> {
 
   // What the next login does first, then the check of the stores.
   void settleAndCheck() {
+    SCOPED_TRACE("after the child");
     ASSERT_TRUE(maps.reopen()) << maps.library.lastErrorMessage().toStdString();
     const RecoveryResult recovered = recoverUnfinishedWork(maps.context);
     EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
@@ -110,22 +135,30 @@ TEST_P(CompletionFaultTest, AWorkKilledAtAnyBoundaryIsSettledByTheNextLogin) {
 }
 
 TEST_P(CompletionFaultTest, AFullDiskAtAnyWriteLeavesTheWorkWholeOrNotAtAll) {
-  // The import is left out here: a full disk in the middle of its layer rebuild can leave the
-  // library file failing to open again, which is still to be mended.
+  // A completed delineation for the import to draw again.
+  const std::optional<DeskCase> drawn = desk->prepare(ClerkWork::Delineation);
+  ASSERT_TRUE(drawn && desk->complete(*drawn)) << desk->failure().toStdString();
   for (ClerkWork work : allClerkWork()) {
-    if (work == ClerkWork::Import) continue;
-    for (int writes : kWritesBeforeFull) {
-      SCOPED_TRACE(workName(work).toStdString() + ", disk full after " + std::to_string(writes) + " writes");
-      const std::optional<DeskCase> c = prepare(work);
-      ASSERT_TRUE(c);
-      const ChildReport child = runChild(kFullDisk, QString::number(writes), *c);
-      ASSERT_TRUE(child.finished && !child.killed) << child.output.toStdString();
-      settleAndCheck();
-      if (const std::optional<bool> done = desk->isDone(*c)) {
-        EXPECT_EQ(*done, child.completed);
+    for (const QString& mode : {kFullDisk, kFullOnce}) {
+      for (int writes : kWritesBeforeFull) {
+        SCOPED_TRACE(workName(work).toStdString() + ", " + mode.toStdString() + " after " + std::to_string(writes) +
+                     " writes");
+        const LayerSnapshot before = snapshot(maps, kImportedLayer);
+        const std::optional<DeskCase> c = prepare(work);
+        ASSERT_TRUE(c);
+        const ChildReport child = runChild(mode, QString::number(writes), *c);
+        ASSERT_TRUE(child.finished && !child.killed) << child.output.toStdString();
+        settleAndCheck();
+        if (const std::optional<bool> done = desk->isDone(*c)) {
+          EXPECT_EQ(*done, child.completed);
+        }
+        // An import that failed left the layer it draws as it was: not one figure or row changed.
+        if (work == ClerkWork::Import && !child.completed) {
+          EXPECT_EQ(snapshot(maps, kImportedLayer), before) << child.output.toStdString();
+        }
+        EXPECT_TRUE(child.completed || child.refused) << child.output.toStdString();
+        if (!child.refused) break;  // the work needs fewer writes: every later run is the same
       }
-      EXPECT_TRUE(child.completed || child.refused) << child.output.toStdString();
-      if (!child.refused) break;  // the work needs fewer writes: every later run is the same
     }
   }
 }
@@ -141,7 +174,7 @@ TEST(CompletionFaultChild, Complete) {
   ASSERT_TRUE(c);
   const QStringList join = args[3].split(u'|');
   ASSERT_EQ(join.size(), 3);
-  const bool fullDisk = args[0] == kFullDisk;
+  const bool fullDisk = args[0] == kFullDisk || args[0] == kFullOnce;
   if (fullDisk) {
     ASSERT_TRUE(diskfull::install());  // before any file is opened
   }
@@ -150,7 +183,8 @@ TEST(CompletionFaultChild, Complete) {
   ScriptedMessages::Guard scripted;
   ClerkDesk desk(stores.conn, stores.context, 1, join[1] + QStringLiteral("/VOR.LOG"));
   if (fullDisk) {
-    diskfull::arm(args[1].toInt());
+    diskfull::arm(args[1].toInt(),
+                  args[0] == kFullOnce ? diskfull::Space::FreedAfterRefusal : diskfull::Space::StaysFull);
   } else {
     UnitOfWork::setFaultHook([point = args[1]](FaultPoint asked) {
       if (faultPointName(asked) == point) std::_Exit(kFaultKilledExit);  // no destructor, no rollback: as a kill

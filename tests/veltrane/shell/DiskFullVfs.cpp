@@ -9,7 +9,9 @@ namespace diskfull {
 
 namespace {
 
-std::atomic<int> writesLeft{-1};  // below 0: not armed
+std::atomic<bool> armed{false};
+std::atomic<int> writesLeft{0};
+std::atomic<bool> freedAfterRefusal{false};
 std::atomic<bool> wasRefused{false};
 sqlite3_vfs* underlying = nullptr;
 sqlite3_vfs shim;
@@ -31,8 +33,9 @@ int shimRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
   return realOf(f)->pMethods->xRead(realOf(f), buffer, amount, offset);
 }
 int shimWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
-  if (writesLeft.load() >= 0 && writesLeft.fetch_sub(1) <= 0) {
+  if (armed && writesLeft.fetch_sub(1) <= 0) {
     wasRefused = true;
+    if (freedAfterRefusal) armed = false;
     return SQLITE_FULL;
   }
   return realOf(f)->pMethods->xWrite(realOf(f), buffer, amount, offset);
@@ -120,13 +123,15 @@ bool install() {
   return sqlite3_vfs_register(&shim, 1) == SQLITE_OK;
 }
 
-void arm(int writes) {
+void arm(int writes, Space space) {
   wasRefused = false;
   writesLeft = writes;
+  freedAfterRefusal = space == Space::FreedAfterRefusal;
+  armed = true;
 }
 
 void disarm() {
-  writesLeft = -1;
+  armed = false;
 }
 
 bool refused() {

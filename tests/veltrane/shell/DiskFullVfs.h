@@ -8,8 +8,13 @@ namespace diskfull {
 
 /// Installs the layer as the default (once per process); writes pass until arm() is called.
 bool install();
-/// The next `writes` writes pass, every later one fails.
-void arm(int writes);
+/// What happens after the first refused write: the disk stays full, or space is freed at once (the
+/// refused write is the only one).
+enum class Space { StaysFull, FreedAfterRefusal };
+
+/// The next `writes` writes pass, the one after fails, and so does every later one while the disk
+/// stays full.
+void arm(int writes, Space space = Space::StaysFull);
 /// Every write passes again (space was freed).
 void disarm();
 /// True when a write was refused since the last arm().
