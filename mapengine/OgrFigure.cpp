@@ -18,7 +18,7 @@ std::vector<MapPoint> pointsOf(const OGRSimpleCurve* curve) {
   return points;
 }
 
-Polygon polygonOfInOgrFigure(const OGRPolygon* polygon) {
+Polygon polygonOfOgr(const OGRPolygon* polygon) {
   Polygon out;
   if (const OGRLinearRing* outer = polygon->getExteriorRing()) out.outer = pointsOf(outer);
   for (int i = 0; i < polygon->getNumInteriorRings(); ++i) out.holes.push_back(pointsOf(polygon->getInteriorRing(i)));
@@ -64,12 +64,11 @@ Figure fromOgr(const OGRGeometry* geometry) {
       return Figure::line(pointsOf(geometry->toLineString()));
     case wkbPolygon:
       figure.type = EntityType::Area;
-      figure.polygons.push_back(polygonOfInOgrFigure(geometry->toPolygon()));
+      figure.polygons.push_back(polygonOfOgr(geometry->toPolygon()));
       return figure;
     case wkbMultiPolygon:
       figure.type = EntityType::Area;
-      for (const OGRPolygon* polygon : geometry->toMultiPolygon())
-        figure.polygons.push_back(polygonOfInOgrFigure(polygon));
+      for (const OGRPolygon* polygon : geometry->toMultiPolygon()) figure.polygons.push_back(polygonOfOgr(polygon));
       return figure;
     case wkbMultiLineString:
     case wkbMultiPoint:

@@ -24,7 +24,7 @@ namespace {
 constexpr int kLicenceLength = 13;
 const QString kModeNames[] = {QStringLiteral("转增国家资本"), QStringLiteral("一次性缴清"), QStringLiteral("分期付款")};
 
-QLabel* labelInJKmanager(QWidget* parent, const QString& text, double left, double top, double width = 1100) {
+QLabel* feeCaption(QWidget* parent, const QString& text, double left, double top, double width = 1100) {
   auto* l = new QLabel(text, parent);
   ui::placeInTwips(l, left, top + 40, width, 255);
   return l;
@@ -70,16 +70,16 @@ void JK_manager::build() {
   title->setFont(titleFont);
   title->setStyleSheet(QStringLiteral("color: #C04000"));
   ui::placeInTwips(title, 270, 120, 2535, 375);
-  labelInJKmanager(this, QStringLiteral("许可证号"), 360, 630, 900);
+  feeCaption(this, QStringLiteral("许可证号"), 360, 630, 900);
   mText1[0] = box(this, 1290, 630, 1425);
   mText1[0]->setMaxLength(kLicenceLength);
   auto* fetch = new QPushButton(QStringLiteral("调库.."), this);
   ui::placeInTwips(fetch, 2880, 630, 915, 315);
   connect(fetch, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  labelInJKmanager(this, QStringLiteral("总价款"), 4260, 630, 700);
+  feeCaption(this, QStringLiteral("总价款"), 4260, 630, 700);
   mText1[2] = box(this, 5040, 630, 1425);
-  labelInJKmanager(this, QStringLiteral("万元"), 6540, 630, 500);
-  labelInJKmanager(this, QStringLiteral("采矿权人"), 390, 1020, 900);
+  feeCaption(this, QStringLiteral("万元"), 6540, 630, 500);
+  feeCaption(this, QStringLiteral("采矿权人"), 390, 1020, 900);
   mText1[1] = box(this, 1290, 1020, 6135);
   mText1[1]->setReadOnly(true);
   connect(mText1[0], &QLineEdit::returnPressed, this, [this] {
@@ -113,12 +113,12 @@ void JK_manager::build() {
   ui::placeInTwips(mOption2[1], 240, 480, 1400, 255);
   mOption1[0]->setChecked(true);
   mOption2[0]->setChecked(true);
-  labelInJKmanager(shape, QStringLiteral("共"), 1500, 450, 240);
+  feeCaption(shape, QStringLiteral("共"), 1500, 450, 240);
   mCount = new QSpinBox(shape);
   mCount->setRange(2, 6);
   mCount->setValue(2);
   ui::placeInTwips(mCount, 1740, 420, 750, 300);
-  labelInJKmanager(shape, QStringLiteral("期"), 2560, 450, 240);
+  feeCaption(shape, QStringLiteral("期"), 2560, 450, 240);
   for (int i = 0; i < 2; ++i) {
     connect(mOption1[size_t(i)], &QRadioButton::clicked, this, [this, i] { option1Clicked(i); });
     connect(mOption2[size_t(i)], &QRadioButton::clicked, this, [this, i] { option2Clicked(i); });
@@ -147,11 +147,11 @@ void JK_manager::buildFrames() {
   const QStringList capitalNames{QStringLiteral("批准转增金额"), QStringLiteral("批准文号"),
                                  QStringLiteral("批准日期")};
   for (int i = 0; i < 3; ++i) {
-    labelInJKmanager(capital, capitalNames[i] + QStringLiteral("："), 180, 300 + i * 420, 1300);
+    feeCaption(capital, capitalNames[i] + QStringLiteral("："), 180, 300 + i * 420, 1300);
     mText2[size_t(i)] = box(capital, 1500, 300 + i * 420, 1800, capitalNames[i]);
   }
-  labelInJKmanager(capital, QStringLiteral("万元"), 3360, 300, 500);
-  labelInJKmanager(capital, QStringLiteral("备注："), 3960, 300, 700);
+  feeCaption(capital, QStringLiteral("万元"), 3360, 300, 500);
+  feeCaption(capital, QStringLiteral("备注："), 3960, 300, 700);
   mCapitalRemark = new QPlainTextEdit(capital);
   ui::placeInTwips(mCapitalRemark, 4680, 300, 2025, 1215);
   QGroupBox* lump = mFrame2[1];
@@ -160,11 +160,11 @@ void JK_manager::buildFrames() {
   for (int i = 0; i < 5; ++i) {
     const double left = i % 2 == 0 ? 180 : 3660;
     const double top = 300 + (i / 2) * 420;
-    labelInJKmanager(lump, lumpNames[i] + QStringLiteral("："), left, top, 1100);
+    feeCaption(lump, lumpNames[i] + QStringLiteral("："), left, top, 1100);
     mText3[size_t(i)] = box(lump, left + 1140, top, 1500, lumpNames[i]);
-    if (i < 4) labelInJKmanager(lump, QStringLiteral("万元"), left + 2700, top, 500);
+    if (i < 4) feeCaption(lump, QStringLiteral("万元"), left + 2700, top, 500);
   }
-  labelInJKmanager(lump, QStringLiteral("备注："), 3660, 1140, 700);
+  feeCaption(lump, QStringLiteral("备注："), 3660, 1140, 700);
   mLumpSumRemark = new QPlainTextEdit(lump);
   ui::placeInTwips(mLumpSumRemark, 4800, 1140, 2160, 600);
   for (QLineEdit* e : mText2) connect(e, &QLineEdit::textChanged, this, [this] { edited(); });

@@ -22,7 +22,7 @@ using sheets::wholeTwips;
 
 constexpr QChar kCr{13};
 
-qint32 cmInNoticePrinting(double centimetres) {
+qint32 wholeCmTwips(double centimetres) {
   return wholeTwips(centimetres * 1440.0 / 2.54);
 }
 
@@ -111,20 +111,19 @@ void drawCopy(QPainter& painter, PrinterTextState& state, NoticeKind kind, const
   heavyLine(painter, l + w, t, l + w, t + h);
   heavyLine(painter, l, t + h, l + w, t + h);
   if (!copy.lower) {
-    heavyLine(painter, l, cmInNoticePrinting(14.4), l + w, cmInNoticePrinting(14.4));
+    heavyLine(painter, l, wholeCmTwips(14.4), l + w, wholeCmTwips(14.4));
   } else if (kind == NoticeKind::Voucher) {
-    heavyLine(painter, l, cmInNoticePrinting(27.23), l + w, cmInNoticePrinting(27.23));
-    heavyLine(painter, l, cmInNoticePrinting(27.3), l + w, cmInNoticePrinting(27.3));
+    heavyLine(painter, l, wholeCmTwips(27.23), l + w, wholeCmTwips(27.23));
+    heavyLine(painter, l, wholeCmTwips(27.3), l + w, wholeCmTwips(27.3));
   }
   painter.setPen(QPen(Qt::black, 1));
   // The free texts print in the body font without touching the job's font cache.
   PrinterTextState free;
   const sheets::SheetFont& font = grids.bodyFont;
   auto text = [&](double xCm, double yCm, qint32 base, const QString& s) {
-    PrintTextAt(painter, free, font.name, font.size, font.bold, x0 + cmInNoticePrinting(xCm),
-                base + cmInNoticePrinting(yCm), s);
+    PrintTextAt(painter, free, font.name, font.size, font.bold, x0 + wholeCmTwips(xCm), base + wholeCmTwips(yCm), s);
   };
-  const qint32 b = bodyTop + h + cmInNoticePrinting(0.5);
+  const qint32 b = bodyTop + h + wholeCmTwips(0.5);
   const auto& t1 = boxes.text1;
   if (kind == NoticeKind::UseFeeAndPrice) {
     text(0.2, 0, b, QStringLiteral("矿山名称:") + t1[8]);
@@ -143,7 +142,7 @@ void drawCopy(QPainter& painter, PrinterTextState& state, NoticeKind kind, const
     const QString stub = QStringLiteral("(") + boxes.text2[8].trimmed() + QStringLiteral(")");
     const double stubWidth = sheets::printerTextWidth(painter, stub);
     PrintTextAt(painter, free, font.name, font.size, font.bold, wholeTwips(x0 + (w - stubWidth) / 2),
-                b + cmInNoticePrinting(5.4), stub);
+                b + wholeCmTwips(5.4), stub);
   }
 }
 

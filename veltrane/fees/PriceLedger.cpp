@@ -34,7 +34,7 @@ QString dateText(const db::Record& row, const QString& column) {
   return vb::formatText(FieldText(row, column), u"yyyy/mm/dd");
 }
 
-QString amountTextInPriceLedger(const db::Record& row, const QString& column) {
+QString ledgerAmountText(const db::Record& row, const QString& column) {
   return fixedText(FieldText(row, column), 3);
 }
 
@@ -130,15 +130,15 @@ std::optional<PriceRecord> PriceLedger::load(const QString& licence) {
   PriceRecord out;
   const db::Record& first = rows.at(0);
   out.holder = FieldText(first, kHolder);
-  out.total = amountTextInPriceLedger(first, kTotal);
+  out.total = ledgerAmountText(first, kTotal);
   const int mode = first.value(kMode).toInt();
   const auto readLumpSum = [&out](const db::Record& row) {
-    for (int i = 0; i < 4; ++i) out.lumpSum[size_t(i)] = amountTextInPriceLedger(row, kLumpSumColumns[i]);
+    for (int i = 0; i < 4; ++i) out.lumpSum[size_t(i)] = ledgerAmountText(row, kLumpSumColumns[i]);
     out.lumpSum[4] = dateText(row, kLumpSumColumns[4]);
     out.lumpSum[5] = FieldText(row, kRemark);
   };
   if (mode == 0) {
-    out.capital = {amountTextInPriceLedger(first, kCapitalColumns[0]), FieldText(first, kCapitalColumns[1]),
+    out.capital = {ledgerAmountText(first, kCapitalColumns[0]), FieldText(first, kCapitalColumns[1]),
                    dateText(first, kCapitalColumns[2]), FieldText(first, kRemark)};
     out.archiveNo = FieldText(first, schema::kArchiveNo);
     out.loadedMode = 0;
@@ -158,7 +158,7 @@ std::optional<PriceRecord> PriceLedger::load(const QString& licence) {
         const QString& column = kGridColumns[c];
         cells[size_t(c)] = (c == 1 || c == 4)   ? dateText(row, column)
                            : (c == 0 || c == 8) ? FieldText(row, column)
-                                                : amountTextInPriceLedger(row, column);
+                                                : ledgerAmountText(row, column);
       }
       out.instalments << cells;
       out.archiveNo = FieldText(row, schema::kArchiveNo);

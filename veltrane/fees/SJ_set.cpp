@@ -36,7 +36,7 @@ QString noticeRoom() {
   return settings.value(QStringLiteral("FeeNotice/Room")).toString();
 }
 
-QString dateTextInSJset(const QDate& date) {
+QString settingDateText(const QDate& date) {
   return QStringLiteral("%1/%2/%3").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
@@ -53,7 +53,7 @@ bool yearText(const QString& text) {
   return !trimmed.isEmpty() && Decimal::parse(text).has_value() && text.size() == 4;
 }
 
-QLabel* labelInSJset(QGridLayout* grid, const QString& text, int row, int col, int span = 1) {
+QLabel* gridLabel(QGridLayout* grid, const QString& text, int row, int col, int span = 1) {
   auto* l = new QLabel(text);
   grid->addWidget(l, row, col, 1, span);
   return l;
@@ -117,50 +117,50 @@ QWidget* SJ_set::buildNoticeTab() {
   auto* g = new QGridLayout(page);
   const auto& t = mText1;
   g->addWidget(t[0], 0, 0);
-  labelInSJset(g, QStringLiteral("(上联机关名称)"), 0, 1);
+  gridLabel(g, QStringLiteral("(上联机关名称)"), 0, 1);
   g->addWidget(t[2], 0, 2);
-  labelInSJset(g, QStringLiteral("办公室"), 0, 3);
-  labelInSJset(g, QStringLiteral("请收取"), 1, 0);
+  gridLabel(g, QStringLiteral("办公室"), 0, 3);
+  gridLabel(g, QStringLiteral("请收取"), 1, 0);
   g->addWidget(t[1], 1, 1, 1, 2);
-  labelInSJset(g, QStringLiteral("(单位名称) 以下费用："), 1, 3, 2);
-  labelInSJset(g, QStringLiteral("采矿权使用费"), 2, 0);
+  gridLabel(g, QStringLiteral("(单位名称) 以下费用："), 1, 3, 2);
+  gridLabel(g, QStringLiteral("采矿权使用费"), 2, 0);
   g->addWidget(t[3], 2, 1);
-  labelInSJset(g, QStringLiteral("元  标准"), 2, 2);
+  gridLabel(g, QStringLiteral("元  标准"), 2, 2);
   g->addWidget(t[4], 2, 3);
-  labelInSJset(g, QStringLiteral("元/平方公里"), 2, 4);
-  labelInSJset(g, QStringLiteral("采矿权价款"), 3, 0);
+  gridLabel(g, QStringLiteral("元/平方公里"), 2, 4);
+  gridLabel(g, QStringLiteral("采矿权价款"), 3, 0);
   g->addWidget(t[5], 3, 1);
-  labelInSJset(g, QStringLiteral("元  面积"), 3, 2);
+  gridLabel(g, QStringLiteral("元  面积"), 3, 2);
   g->addWidget(t[6], 3, 3);
-  labelInSJset(g, QStringLiteral("平方公里"), 3, 4);
-  labelInSJset(g, QStringLiteral("年度"), 4, 0);
+  gridLabel(g, QStringLiteral("平方公里"), 3, 4);
+  gridLabel(g, QStringLiteral("年度"), 4, 0);
   g->addWidget(t[7], 4, 1);
-  labelInSJset(g, QStringLiteral("～"), 4, 2);
+  gridLabel(g, QStringLiteral("～"), 4, 2);
   g->addWidget(t[17], 4, 3);
-  labelInSJset(g, QStringLiteral("年度"), 4, 4);
-  labelInSJset(g, QStringLiteral("矿山名称"), 5, 0);
+  gridLabel(g, QStringLiteral("年度"), 4, 4);
+  gridLabel(g, QStringLiteral("矿山名称"), 5, 0);
   g->addWidget(t[8], 5, 1, 1, 4);
-  labelInSJset(g, QStringLiteral("许可证号"), 6, 0);
+  gridLabel(g, QStringLiteral("许可证号"), 6, 0);
   // The licence and the date share the row as they need: a whole licence number stays readable.
   auto* licenceRow = new QHBoxLayout;
   licenceRow->addWidget(t[9], 1);
   licenceRow->addWidget(new QLabel(QStringLiteral("打印日期")));
   licenceRow->addWidget(t[10], 1);
   g->addLayout(licenceRow, 6, 1, 1, 4);
-  labelInSJset(g, QStringLiteral("企业地址"), 7, 0);
+  gridLabel(g, QStringLiteral("企业地址"), 7, 0);
   g->addWidget(t[11], 7, 1, 1, 2);
-  labelInSJset(g, QStringLiteral("邮政编码"), 7, 3);
+  gridLabel(g, QStringLiteral("邮政编码"), 7, 3);
   g->addWidget(t[12], 7, 4);
   g->addWidget(divider(), 8, 0, 1, 2);
-  labelInSJset(g, QStringLiteral("下  联"), 8, 2)->setAlignment(Qt::AlignCenter);
+  gridLabel(g, QStringLiteral("下  联"), 8, 2)->setAlignment(Qt::AlignCenter);
   g->addWidget(divider(), 8, 3, 1, 2);
   g->addWidget(t[13], 9, 0);
-  labelInSJset(g, QStringLiteral("(下联机关名称)"), 9, 1);
+  gridLabel(g, QStringLiteral("(下联机关名称)"), 9, 1);
   g->addWidget(t[14], 9, 2);
-  labelInSJset(g, QStringLiteral("办公室"), 9, 3);
-  labelInSJset(g, QStringLiteral("注： 请于"), 10, 0);
+  gridLabel(g, QStringLiteral("办公室"), 9, 3);
+  gridLabel(g, QStringLiteral("注： 请于"), 10, 0);
   g->addWidget(t[15], 10, 1);
-  labelInSJset(g, QStringLiteral("前将本通知返回"), 10, 2);
+  gridLabel(g, QStringLiteral("前将本通知返回"), 10, 2);
   g->addWidget(t[16], 10, 3, 1, 2);
   return page;
 }
@@ -170,26 +170,26 @@ QWidget* SJ_set::buildVoucherTab() {
   auto* g = new QGridLayout(page);
   const auto& t = mText2;
   g->addWidget(t[0], 0, 0);
-  labelInSJset(g, QStringLiteral("(上联机关名称)"), 0, 1);
+  gridLabel(g, QStringLiteral("(上联机关名称)"), 0, 1);
   g->addWidget(t[1], 0, 2);
-  labelInSJset(g, QStringLiteral("办公室"), 0, 3);
-  labelInSJset(g, QStringLiteral("请收取"), 1, 0);
+  gridLabel(g, QStringLiteral("办公室"), 0, 3);
+  gridLabel(g, QStringLiteral("请收取"), 1, 0);
   g->addWidget(t[2], 1, 1, 1, 2);
-  labelInSJset(g, QStringLiteral("(单位名称) 以下费用："), 1, 3, 2);
-  labelInSJset(g, QStringLiteral("Veltrane费"), 2, 0);
+  gridLabel(g, QStringLiteral("(单位名称) 以下费用："), 1, 3, 2);
+  gridLabel(g, QStringLiteral("Veltrane费"), 2, 0);
   g->addWidget(t[3], 2, 1);
-  labelInSJset(g, QStringLiteral("元   备注"), 2, 2);
+  gridLabel(g, QStringLiteral("元   备注"), 2, 2);
   g->addWidget(mRemark, 2, 3, 2, 1);
-  labelInSJset(g, QStringLiteral("打印日期"), 4, 2);
+  gridLabel(g, QStringLiteral("打印日期"), 4, 2);
   g->addWidget(t[5], 4, 3);
   g->addWidget(t[9], 5, 3);
   g->addWidget(divider(), 6, 0, 1, 1);
-  labelInSJset(g, QStringLiteral("下  联"), 6, 1, 2)->setAlignment(Qt::AlignCenter);
+  gridLabel(g, QStringLiteral("下  联"), 6, 1, 2)->setAlignment(Qt::AlignCenter);
   g->addWidget(divider(), 6, 3, 1, 1);
   g->addWidget(t[7], 7, 0);
-  labelInSJset(g, QStringLiteral("(下联机关名称)"), 7, 1);
+  gridLabel(g, QStringLiteral("(下联机关名称)"), 7, 1);
   g->addWidget(t[6], 7, 2);
-  labelInSJset(g, QStringLiteral("办公室"), 7, 3);
+  gridLabel(g, QStringLiteral("办公室"), 7, 3);
   g->addWidget(t[10], 8, 3);
   t[8]->setAlignment(Qt::AlignCenter);
   g->addWidget(t[8], 9, 0, 1, 4);
@@ -207,12 +207,12 @@ void SJ_set::Set_Defaults() {
   mText1[2]->setText(room);
   mText1[4]->setText(QStringLiteral("1000"));
   mText1[7]->setText(QString::number(today.year()));
-  mText1[10]->setText(dateTextInSJset(today));
+  mText1[10]->setText(settingDateText(today));
   mText1[13]->setText(kShortName);
-  mText1[15]->setText(dateTextInSJset(today.addDays(30)));
+  mText1[15]->setText(settingDateText(today.addDays(30)));
   mText2[0]->setText(QStringLiteral("财务司"));
   mText2[1]->setText(room);
-  mText2[5]->setText(dateTextInSJset(today));
+  mText2[5]->setText(settingDateText(today));
   mText2[7]->setText(kFullName);
   mText2[8]->setText(stubText());
   mText2[9]->setText(QStringLiteral("Veltrane专用章"));

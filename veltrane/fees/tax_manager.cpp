@@ -22,7 +22,7 @@ namespace {
 constexpr int kRemarkBox = 11;
 constexpr int kYearsBox = 10;
 
-QLabel* labelInTaxmanager(QWidget* parent, const QString& text, double left, double top, double width) {
+QLabel* taxCaption(QWidget* parent, const QString& text, double left, double top, double width) {
   auto* l = new QLabel(text, parent);
   ui::placeInTwips(l, left, top + 40, width, 255);
   return l;
@@ -81,25 +81,25 @@ void tax_manager::build() {
   mRemark = new QPlainTextEdit(f);
   mRemark->setObjectName(QStringLiteral("Text1(11)"));
   ui::placeInTwips(mRemark, 1080, 2940, 4700, 840);
-  labelInTaxmanager(f, QStringLiteral("许可证号"), 240, 300, 800);
-  labelInTaxmanager(f, QStringLiteral("起缴年"), 3500, 300, 640);
-  labelInTaxmanager(f, QStringLiteral("共缴"), 4940, 300, 420);
-  labelInTaxmanager(f, QStringLiteral("年"), 5820, 300, 300);
-  labelInTaxmanager(f, QStringLiteral("采矿权人"), 240, 740, 800);
-  labelInTaxmanager(f, QStringLiteral("矿山面积"), 240, 1180, 800);
-  labelInTaxmanager(f, QStringLiteral("平方公里"), 2420, 1180, 800);
-  labelInTaxmanager(f, QStringLiteral("应纳金额"), 3340, 1180, 800);
-  labelInTaxmanager(f, QStringLiteral("千元"), 5520, 1180, 500);
-  labelInTaxmanager(f, QStringLiteral("减缴金额"), 240, 1620, 800);
-  labelInTaxmanager(f, QStringLiteral("千元"), 2420, 1620, 500);
-  labelInTaxmanager(f, QStringLiteral("免缴金额"), 3340, 1620, 800);
-  labelInTaxmanager(f, QStringLiteral("千元"), 5520, 1620, 500);
-  labelInTaxmanager(f, QStringLiteral("实纳金额"), 240, 2060, 800);
-  labelInTaxmanager(f, QStringLiteral("千元"), 2420, 2060, 500);
-  labelInTaxmanager(f, QStringLiteral("滞纳金"), 3340, 2060, 800);
-  labelInTaxmanager(f, QStringLiteral("千元"), 5520, 2060, 500);
-  labelInTaxmanager(f, QStringLiteral("缴纳日期"), 240, 2500, 800);
-  labelInTaxmanager(f, QStringLiteral("备注"), 240, 2940, 800);
+  taxCaption(f, QStringLiteral("许可证号"), 240, 300, 800);
+  taxCaption(f, QStringLiteral("起缴年"), 3500, 300, 640);
+  taxCaption(f, QStringLiteral("共缴"), 4940, 300, 420);
+  taxCaption(f, QStringLiteral("年"), 5820, 300, 300);
+  taxCaption(f, QStringLiteral("采矿权人"), 240, 740, 800);
+  taxCaption(f, QStringLiteral("矿山面积"), 240, 1180, 800);
+  taxCaption(f, QStringLiteral("平方公里"), 2420, 1180, 800);
+  taxCaption(f, QStringLiteral("应纳金额"), 3340, 1180, 800);
+  taxCaption(f, QStringLiteral("千元"), 5520, 1180, 500);
+  taxCaption(f, QStringLiteral("减缴金额"), 240, 1620, 800);
+  taxCaption(f, QStringLiteral("千元"), 2420, 1620, 500);
+  taxCaption(f, QStringLiteral("免缴金额"), 3340, 1620, 800);
+  taxCaption(f, QStringLiteral("千元"), 5520, 1620, 500);
+  taxCaption(f, QStringLiteral("实纳金额"), 240, 2060, 800);
+  taxCaption(f, QStringLiteral("千元"), 2420, 2060, 500);
+  taxCaption(f, QStringLiteral("滞纳金"), 3340, 2060, 800);
+  taxCaption(f, QStringLiteral("千元"), 5520, 2060, 500);
+  taxCaption(f, QStringLiteral("缴纳日期"), 240, 2500, 800);
+  taxCaption(f, QStringLiteral("备注"), 240, 2940, 800);
   mCommand1[0] = new QPushButton(QStringLiteral("调库.."), f);
   ui::placeInTwips(mCommand1[0], 2820, 300, 640, 315);
   mCommand1[1] = new QPushButton(QStringLiteral("保 存"), this);

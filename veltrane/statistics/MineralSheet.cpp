@@ -12,7 +12,7 @@ const SheetFont kFonts[] = {
 constexpr double kUnitCm = 0.75;
 const double kColumnCm[] = {2.8, 1.6, 1.6, 1.6, 1.9, 1.9, 1.9, 2.5, 2.7, 1.6, 2.1, 1.6, 2.1};
 
-void buildHeadInMineralSheet(SheetGrid& head, int grouping) {
+void buildMineralHead(SheetGrid& head, int grouping) {
   head = SheetGrid(5, MineralSheet::kColumns);
   head.font = kFonts[1];
   QVector<qint32> widths;
@@ -40,7 +40,7 @@ void buildHeadInMineralSheet(SheetGrid& head, int grouping) {
   for (int c = 0; c < MineralSheet::kColumns; ++c) head.setMergeCol(c, true);
 }
 
-void buildTitleInMineralSheet(SheetGrid& title, const Report_Settings& settings, qint32 width) {
+void buildMineralTitle(SheetGrid& title, const Report_Settings& settings, qint32 width) {
   title = SheetGrid(7, 3);
   title.setMergeRow(0, true);
   title.setRowHeight(0, wholeTwips(kUnitCm * 2.5 * 1440 / 2.54));
@@ -81,8 +81,8 @@ void MineralSheet::Make_Grids(StatisticsSheet& sheet, const Report_Settings& set
   const SheetPositions kept = positionsOf(sheet);
   sheet.width = kPageWidth;
   sheet.height = kPageHeight;
-  buildHeadInMineralSheet(sheet.head, grouping);
-  buildTitleInMineralSheet(sheet.title, settings, sheet.head.width());
+  buildMineralHead(sheet.head, grouping);
+  buildMineralTitle(sheet.title, settings, sheet.head.width());
   const QVector<GroupRow> rows = grouping == 1 ? minerals() : provinces;
   sheet.body = SheetGrid(rows.size() + 1, kColumns);
   sheet.body.font = kFonts[2];

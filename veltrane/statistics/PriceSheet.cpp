@@ -20,7 +20,7 @@ QVector<qint32> columnWidths() {
   return widths;
 }
 
-void buildHeadInPriceSheet(SheetGrid& head) {
+void buildPriceHead(SheetGrid& head) {
   head = SheetGrid(3, PriceSheet::kColumns);
   head.font = kSheetBodyFont;
   setColumns(head, columnWidths(), CentreCentre);
@@ -70,7 +70,7 @@ void buildHeadInPriceSheet(SheetGrid& head) {
   for (int c = 0; c < PriceSheet::kColumns; ++c) head.setMergeCol(c, true);
 }
 
-void buildTitleInPriceSheet(SheetGrid& title, const Report_Settings& settings, qint32 width) {
+void buildPriceTitle(SheetGrid& title, const Report_Settings& settings, qint32 width) {
   title = SheetGrid(2, 2);
   title.setColWidth(0, wholeTwips(width / 2.0));
   title.setColWidth(1, wholeTwips(width / 2.0));
@@ -96,7 +96,7 @@ void buildTitleInPriceSheet(SheetGrid& title, const Report_Settings& settings, q
   title.setText(1, 1, QStringLiteral("（单位 ： 万元）  "));
 }
 
-void buildBodyInPriceSheet(SheetGrid& body, const QVector<GroupRow>& types) {
+void buildPriceBody(SheetGrid& body, const QVector<GroupRow>& types) {
   body = SheetGrid(types.size() + 1, PriceSheet::kColumns);
   body.font = SheetFont{kSheetBodyFont.name, kSheetBodyFont.size * 0.95f, kSheetBodyFont.bold};
   setColumns(body, columnWidths(), RightCentre);
@@ -116,9 +116,9 @@ void PriceSheet::Build_Sheet(StatisticsSheet& sheet, const Report_Settings& sett
                              const QDate& today) {
   sheet.width = kPageWidth;
   sheet.height = kPageHeight;
-  buildHeadInPriceSheet(sheet.head);
-  buildTitleInPriceSheet(sheet.title, settings, sheet.head.width());
-  buildBodyInPriceSheet(sheet.body, types);
+  buildPriceHead(sheet.head);
+  buildPriceTitle(sheet.title, settings, sheet.head.width());
+  buildPriceBody(sheet.body, types);
   sheet.labels = footerLabels(kSheetBodyFont, today, QStringLiteral("yyyy 年 M 月 d 日"));
   sheet.headRule = HeadRule{false, false};
 }

@@ -26,7 +26,7 @@ QString padBytes(const QString& text, int bytes) {
   return text + QString(std::max(0, bytes - AnsiByteLen(text)), u' ');
 }
 
-QString depthTextInOverlapSketchPrint(double depth) {
+QString sketchDepthText(double depth) {
   return QString::number(depth, 'g', 15);
 }
 
@@ -104,8 +104,8 @@ QStringList overlapListLines(const QList<OverlapItem>& list, const QList<SketchI
     if (!items.at(i).shown) continue;
     const OverlapItem& e = list.at(i);
     lines << QString::number(++serial).rightJustified(14, u' ') + QStringLiteral("   ") + padBytes(e.Source, 14) +
-                 padBytes(e.Licence, 16) + padBytes(depthTextInOverlapSketchPrint(e.DepthTop), 16) +
-                 padBytes(depthTextInOverlapSketchPrint(e.DepthBottom), 16) + padBytes(e.SerialNo, 12) + e.Name;
+                 padBytes(e.Licence, 16) + padBytes(sketchDepthText(e.DepthTop), 16) +
+                 padBytes(sketchDepthText(e.DepthBottom), 16) + padBytes(e.SerialNo, 12) + e.Name;
   }
   return lines;
 }

@@ -21,7 +21,7 @@ sheets::SheetFont font(const char* name, float size, bool bold) {
   return {QString::fromUtf8(name), size, bold};
 }
 
-QString longDateInRightsListPages(const QDate& date) {
+QString printedLongDate(const QDate& date) {
   return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
@@ -106,7 +106,7 @@ void writeTitleTexts(ListDocument& doc, const ListSet& set, const QDate& today) 
   for (int c = 0; c < 3; ++c) doc.title.setText(0, c, set.title);
   doc.title.setText(1, 0, QStringLiteral("填报单位: ") + set.unitName);
   doc.title.setText(1, 1, set.subTitle);
-  doc.title.setText(1, 2, QStringLiteral("填报日期:") + longDateInRightsListPages(today));
+  doc.title.setText(1, 2, QStringLiteral("填报日期:") + printedLongDate(today));
 }
 
 RightsPageFiller::RightsPageFiller(ListDocument& doc) : mDoc(doc), mBodyFormat(doc.pages.first().body) {

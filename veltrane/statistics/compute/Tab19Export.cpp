@@ -31,7 +31,7 @@ struct Slot {
 };
 
 // Adds a licence's counts in the order of the table's fields 11 to 26.
-void countLicenceInTab19Export(Slot& slot, qint32 c, double code) {
+void countTab19Licence(Slot& slot, qint32 c, double code) {
   const bool energy = c == 70010;
   const bool precious = c == 70040 || c == 70050;
   const bool nonMetal = c >= 70070 && c <= 70100;
@@ -135,7 +135,7 @@ Tab19Run Tab19Export::Export_Tab19_DBF(const QString& path, const Tab19Input& in
     slot.economicName = economicTypeName(input.rowLabels[r - 1]);
     slot.kindName = QString::fromUtf8(kKindNames[k - 1]);
     if (record.mineralClass == 0) return;
-    countLicenceInTab19Export(slot, record.mineralClass, record.mineralCode);
+    countTab19Licence(slot, record.mineralClass, record.mineralCode);
     slot.area += record.area;
     slot.fees += record.fees.value_or(Decimal());
   });
