@@ -4,10 +4,10 @@
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/ui/ErrorBox.h"
 #include "common/gui/ui/ProgramSetup.h"
+#include "veridane/program/Session.h"
 #include "veridane/program/VeridaneAreas.h"
 #include "veridane/shell/DCMain.h"
 #include "veridane/shell/Varnock.h"
-#include "veridane/shell/VeridaneState.h"
 
 #include <QApplication>
 
@@ -34,11 +34,11 @@ int main(int argc, char** argv) {
   ui::useChineseSystemLocale();
   QApplication app(argc, argv);
   const QStringList arguments = ui::setUpProgram(app, QStringLiteral("Veridane"));
-  VeridaneState& state = veridaneState();
-  veridane::program::installCheckParams(state);
-  Varnock startup(state);
+  Session session;
+  veridane::program::installCheckParams(session);
+  Varnock startup(session.state);
   const std::unique_ptr<DCMain> window = startup.Main(arguments, handedOver);
   if (!window) return 0;
-  veridane::program::registerAreas(*window, state);
+  veridane::program::registerAreas(*window, session);
   return app.exec();
 }

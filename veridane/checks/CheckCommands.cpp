@@ -8,9 +8,10 @@
 
 namespace veridane::checks {
 
-void registerCheckCommands(DCMain& window, VeridaneState& state, CheckState& checks) {
-  window.setWorkArea(QStringLiteral("DCTEST"), [&window, &state, &checks] {
-    auto* list = new DC_Test(state, checks);
+void registerCheckCommands(DCMain& window, VeridaneState& state, CheckState& checks,
+                           const DC_Test::Services& services) {
+  window.setWorkArea(QStringLiteral("DCTEST"), [&window, &state, &checks, &services] {
+    auto* list = new DC_Test(state, checks, services);
     QMdiSubWindow* frame = window.mdiArea()->addSubWindow(list, Qt::FramelessWindowHint);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(frame, &QObject::destroyed, &window, [&window] { window.showBars(true); });

@@ -1,7 +1,7 @@
 #pragma once
 // The state of the data checks: the three parameter sets of the tool's work contexts, the error
 // catalogue with the enabled codes, and the connection to the working copy of the parameter
-// database. The process has one instance, checkState(); tests make their own.
+// database. The program's session owns it; tests make their own.
 
 #include "common/core/db/Connection.h"
 
@@ -77,8 +77,5 @@ struct CheckState {
 
   qint16 gErrCount() const { return qint16(gErrCatalog.size()); }
 };
-
-/// The process's state.
-CheckState& checkState();
 
 }  // namespace veridane

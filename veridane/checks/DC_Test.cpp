@@ -48,8 +48,8 @@ class WaitCursor {
 
 }  // namespace
 
-DC_Test::DC_Test(VeridaneState& state, CheckState& checks, QWidget* parent)
-    : QWidget(parent), mState(state), mChecks(checks) {
+DC_Test::DC_Test(VeridaneState& state, CheckState& checks, Services services, QWidget* parent)
+    : QWidget(parent), mState(state), mChecks(checks), mServices(std::move(services)) {
   setWindowTitle(QStringLiteral("数据检查"));
   HelpWindow::setContext(this, kHelpContext);
   buildToolbar();
@@ -131,9 +131,9 @@ void DC_Test::buildToolbar() {
                    {"OverLapElse", "外接数据库查重叠(&O)"}});
   addMenu("STATS", {{"SAVE", "保存选择标记(&S)"}, {nullptr, nullptr}, {"GET", "提取选择标记(&G)"}});
   addMenu("help", {{"HELP", "联机帮助(&H)"}, {nullptr, nullptr}, {"ERRHELP", "错误信息查看(&E)"}});
-  // The finder and the editors when their areas installed them.
-  mActions.value(QStringLiteral("Find"))->setEnabled(bool(projectFinder()));
-  mActions.value(QStringLiteral("DATAMOD"))->setEnabled(bool(editorOpener()));
+  // The finder and the editors when the session gave them.
+  mActions.value(QStringLiteral("Find"))->setEnabled(bool(mServices.findProject));
+  mActions.value(QStringLiteral("DATAMOD"))->setEnabled(bool(mServices.openEditor));
   mProgress = makeToolbarProgress(this);
 }
 
@@ -184,40 +184,30 @@ void DC_Test::buildPopup() {
     Err_Totle summary(mList, mChecks.gErrCatalog, this);
     summary.exec();
   });
-  mActions.value(QStringLiteral("ChkMenu11"))->setEnabled(bool(editorOpener()));
-}
-
-DC_Test::EditorOpener& DC_Test::editorOpener() {
-  static EditorOpener opener;
-  return opener;
-}
-
-DC_Test::ProjectFinder& DC_Test::projectFinder() {
-  static ProjectFinder finder;
-  return finder;
+  mActions.value(QStringLiteral("ChkMenu11"))->setEnabled(bool(mServices.openEditor));
 }
 
 void DC_Test::findProject() {
-  if (!projectFinder()) return;
+  if (!mServices.findProject) return;
   if (mList.rowCount() == 0) {
     ui::notify(this, QStringLiteral("无需执行本项操作..."), ui::MsgIcon::Warning, QStringLiteral("提示"));
     return;
   }
-  const QString key = projectFinder()(*this);
+  const QString key = mServices.findProject(*this);
   if (key.isEmpty()) return;
   const QString serial = TrimBlanks(key.left(5));
   showRowOfSerial(mList, mGrid, 4, serial);
 }
 
 void DC_Test::openEditor() {
-  if (!editorOpener()) return;
+  if (!mServices.openEditor) return;
   if (mList.checkedCount() == 0) {
     ui::information(this, QStringLiteral("请首先选择要检查和修改的项目..."));
     return;
   }
   const int row = mGrid->currentIndex().row();
   const QString editSerial = row >= 0 && row < mList.rowCount() && mList.ticked(row) ? mList.cell(row, 4) : QString();
-  editorOpener()(*this, editSerial);
+  mServices.openEditor(*this, editSerial);
   // The editor may have taken archived or deleted projects out of the list.
   mModel->reload();
   Show_List_Status();

@@ -37,7 +37,20 @@ class DC_Test : public QWidget {
   static constexpr int kHelpContext = 1017;
   /// From this many ticked rows a run reads the register once instead of querying per record.
   static constexpr int kLoadedRunRows = 200;
-  DC_Test(VeridaneState& state, CheckState& checks, QWidget* parent = nullptr);
+
+  /// Opens the record editor modally on the ticked rows, starting at editSerial.
+  using EditorOpener = std::function<void(DC_Test& list, const QString& editSerial)>;
+  /// Shows the project finder over the list's rows and gives the chosen line (gFindKey), "" when
+  /// none.
+  using ProjectFinder = std::function<QString(DC_Test& list)>;
+  /// The windows of other areas the list opens, given by the session that builds it; an empty
+  /// entry leaves its commands disabled (检查修改 and 数据修改; 项目定位).
+  struct Services {
+    EditorOpener openEditor;
+    ProjectFinder findProject;
+  };
+
+  DC_Test(VeridaneState& state, CheckState& checks, Services services, QWidget* parent = nullptr);
   ~DC_Test() override;
 
   /// The window's load: kind 登记矿权, columns and the first fill.
@@ -66,18 +79,10 @@ class DC_Test : public QWidget {
   /// Builds the lookups of a run; tests replace it.
   std::function<std::unique_ptr<CheckLookups>()> makeLookups;
 
-  /// Opens the record editor modally on the ticked rows, starting at editSerial; installed by the
-  /// editing area (empty: 检查修改 and 数据修改 stay disabled).
-  using EditorOpener = std::function<void(DC_Test& list, const QString& editSerial)>;
-  static EditorOpener& editorOpener();
   /// 检查修改 and 数据修改: refuses without ticked rows, else opens the editor and refreshes the list
   /// when it closes.
   void openEditor();
 
-  /// Shows the project finder over the list's rows and gives the chosen line (gFindKey), "" when
-  /// none; installed by the lists area (empty: 项目定位 stays disabled).
-  using ProjectFinder = std::function<QString(DC_Test& list)>;
-  static ProjectFinder& projectFinder();
   /// 项目定位: refuses an empty list, else opens the finder and selects the row of the chosen
   /// project, found by the first five characters of the chosen line as 申请序号.
   void findProject();
@@ -104,6 +109,7 @@ class DC_Test : public QWidget {
 
   VeridaneState& mState;
   CheckState& mChecks;
+  Services mServices;
   CheckList mList;
   ListGridModel* mModel = nullptr;
   QToolBar* mToolbar = nullptr;

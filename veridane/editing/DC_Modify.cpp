@@ -58,9 +58,9 @@ bool isTick(const FieldSpec& row) {
 
 }  // namespace
 
-DC_Modify::DC_Modify(VeridaneState& state, CheckState& checks, checks::CheckList& list, LookupsFactory makeLookups,
-                     QWidget* parent)
-    : RecordEditor(state, checks, list, std::move(makeLookups), parent) {
+DC_Modify::DC_Modify(VeridaneState& state, CheckState& checks, Services& services, checks::CheckList& list,
+                     LookupsFactory makeLookups, QWidget* parent)
+    : RecordEditor(state, checks, services, list, std::move(makeLookups), parent) {
   setObjectName(QStringLiteral("DC_Modify"));
   setWindowTitle(QStringLiteral("数据编辑整理"));
   buildPages();
@@ -69,18 +69,18 @@ DC_Modify::DC_Modify(VeridaneState& state, CheckState& checks, checks::CheckList
                    {QStringLiteral("OTHER"), QStringLiteral("其他数据项(&O)")},
                    {QString(), QString()},
                    {QStringLiteral("AREA"), QStringLiteral("区域简图(&A)")}});
-  toolAction(QStringLiteral("Track"))->setEnabled(bool(historyOpener()));
+  toolAction(QStringLiteral("Track"))->setEnabled(bool(mServices.openHistory));
 }
 
 void DC_Modify::traceProject() {
-  if (!historyOpener()) return;
+  if (!mServices.openHistory) return;
   // A registered right whose last registration is a new one has no history to trace.
   if (mRegKind == 1 && registerKind() == 1) {
     ui::information(this, QStringLiteral("新立登记项目,无需执行追溯操作..."));
     return;
   }
-  historyOpener()(this, FieldText(mRecord, QStringLiteral("许可证号")), FieldText(mRecord, QStringLiteral("申请序号")),
-                  2 - registerKind());
+  mServices.openHistory(this, FieldText(mRecord, QStringLiteral("许可证号")),
+                        FieldText(mRecord, QStringLiteral("申请序号")), 2 - registerKind());
 }
 
 DC_Modify::~DC_Modify() = default;
@@ -164,7 +164,7 @@ void DC_Modify::Init_Controls() {
 }
 
 void DC_Modify::fetchFormerLicence() {
-  const QString licence = projectPicker() ? projectPicker()(this) : QString();
+  const QString licence = mServices.pickProject ? mServices.pickProject(this) : QString();
   if (licence.isEmpty() || !mState.gMainConn) return;
   const QString related = QStringLiteral("KBTxT");
   setBoxText(box(related, 0), licence);
@@ -341,7 +341,7 @@ void DC_Modify::showRelated() {
   setFamily(QStringLiteral("KCTxT"), false);
   setFamily(QStringLiteral("KCCOM"), false);
   // 调库 serves change and extension projects only.
-  mFetch->setEnabled((mRegKind == 2 || mRegKind == 3) && projectPicker());
+  mFetch->setEnabled((mRegKind == 2 || mRegKind == 3) && mServices.pickProject);
   mRelatedRow.reset();
   mTransferRow.reset();
   CleanUpPage& page = *mCleanUp;

@@ -24,8 +24,8 @@ class DC_Modify : public RecordEditor {
   Q_OBJECT
  public:
   /// makeLookups builds the lookups of the record checks (the check list's).
-  DC_Modify(VeridaneState& state, CheckState& checks, checks::CheckList& list, LookupsFactory makeLookups,
-            QWidget* parent = nullptr);
+  DC_Modify(VeridaneState& state, CheckState& checks, Services& services, checks::CheckList& list,
+            LookupsFactory makeLookups, QWidget* parent = nullptr);
   ~DC_Modify() override;
 
   /// The working table: 采矿申请登记 for 登记矿权, 项目档案 otherwise.

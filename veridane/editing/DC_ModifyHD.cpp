@@ -38,9 +38,9 @@ const QString kTransferWord = QStringLiteral("探矿权转采矿权");
 
 }  // namespace
 
-DC_ModifyHD::DC_ModifyHD(VeridaneState& state, CheckState& checks, checks::CheckList& list, LookupsFactory makeLookups,
-                         QWidget* parent)
-    : RecordEditor(state, checks, list, std::move(makeLookups), parent) {
+DC_ModifyHD::DC_ModifyHD(VeridaneState& state, CheckState& checks, Services& services, checks::CheckList& list,
+                         LookupsFactory makeLookups, QWidget* parent)
+    : RecordEditor(state, checks, services, list, std::move(makeLookups), parent) {
   setObjectName(QStringLiteral("DC_ModifyHD"));
   setWindowTitle(QStringLiteral("数据编辑整理"));
   toolAction(QStringLiteral("Track"))->setVisible(false);  // a delineation has no history to trace
@@ -76,7 +76,7 @@ void DC_ModifyHD::buildPages() {
 void DC_ModifyHD::buildRepairRow() {
   auto* pick = new QPushButton(QStringLiteral("选择..."), mSheet);
   pick->setObjectName(QStringLiteral("CommandSel"));
-  pick->setEnabled(bool(projectPicker()));
+  pick->setEnabled(bool(mServices.pickProject));
   ui::placeInTwips(pick, 7020, 225, 930, 270);
   connect(pick, &QPushButton::clicked, this, &DC_ModifyHD::pickRelatedLicence);
   const char* options[2] = {"补填关联许可证号", "删除"};
@@ -105,7 +105,7 @@ void DC_ModifyHD::buildRepairRow() {
 }
 
 void DC_ModifyHD::pickRelatedLicence() {
-  const QString licence = projectPicker() ? projectPicker()(this) : QString();
+  const QString licence = mServices.pickProject ? mServices.pickProject(this) : QString();
   if (licence.isEmpty() || !mState.gMainConn) return;
   setBoxText(box(kDCModifyHDTxt, 33), licence);
   for (const QString& table : {schema::kRegisterTable, schema::kArchiveTable}) {

@@ -22,8 +22,8 @@ class EditorSheet;
 class DC_ModifyHD : public RecordEditor {
   Q_OBJECT
  public:
-  DC_ModifyHD(VeridaneState& state, CheckState& checks, checks::CheckList& list, LookupsFactory makeLookups,
-              QWidget* parent = nullptr);
+  DC_ModifyHD(VeridaneState& state, CheckState& checks, Services& services, checks::CheckList& list,
+              LookupsFactory makeLookups, QWidget* parent = nullptr);
   ~DC_ModifyHD() override;
 
   EditorSheet* sheet() const { return mSheet; }

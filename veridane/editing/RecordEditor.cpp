@@ -71,14 +71,14 @@ const QStringList kExtentColumns = {QStringLiteral("东经起"), QStringLiteral(
 
 }  // namespace
 
-SketchOptions& editorSketchOptions() {
-  static SketchOptions options;
-  return options;
-}
-
-RecordEditor::RecordEditor(VeridaneState& state, CheckState& checks, checks::CheckList& list,
+RecordEditor::RecordEditor(VeridaneState& state, CheckState& checks, Services& services, checks::CheckList& list,
                            LookupsFactory makeLookups, QWidget* parent)
-    : QDialog(parent), mState(state), mChecks(checks), mList(list), mMakeLookups(std::move(makeLookups)) {
+    : QDialog(parent),
+      mState(state),
+      mChecks(checks),
+      mServices(services),
+      mList(list),
+      mMakeLookups(std::move(makeLookups)) {
   setWindowFlag(Qt::WindowMaximizeButtonHint);
   const int smallest = ui::twipsToPixels(EditorLayoutRules::kMinWindowSize, this);
   setMinimumSize(smallest, smallest);
@@ -136,11 +136,6 @@ RecordEditor::RecordEditor(VeridaneState& state, CheckState& checks, checks::Che
 
 RecordEditor::~RecordEditor() = default;
 
-RecordEditor::ProjectPicker& RecordEditor::projectPicker() {
-  static ProjectPicker picker;
-  return picker;
-}
-
 void RecordEditor::buildToolbar() {
   mToolbar = new QToolBar(this);
   mToolbar->setObjectName(QStringLiteral("Tool1"));
@@ -159,11 +154,6 @@ void RecordEditor::buildToolbar() {
                             [this](const QString& key) { click(key); });
   // The history window comes with the history area.
   mActions.value(QStringLiteral("Track"))->setEnabled(false);
-}
-
-RecordEditor::HistoryOpener& RecordEditor::historyOpener() {
-  static HistoryOpener opener;
-  return opener;
 }
 
 void RecordEditor::setPrintEntries(const QList<QPair<QString, QString>>& entries) {
@@ -542,7 +532,7 @@ void RecordEditor::placeSheet(EditorSheet* sheet, int page) {
 
 AreaSketchPage* RecordEditor::buildAreaPage(const SheetLayout& captions, int page) {
   if (!mGrid) mGrid = new AreaFlexGrid;
-  mSketch = new AreaSketchPage(mGrid->rows(), editorSketchOptions());
+  mSketch = new AreaSketchPage(mGrid->rows(), mServices.sketchOptions);
   auto* top = new EditorSheet(captions, mSketch);
   top->setObjectName(QStringLiteral("AreaCaptions"));
   top->setAutoFillBackground(false);
@@ -746,7 +736,7 @@ void RecordEditor::printSketchPage() {
   mSketch->setPrinting(true);
   const auto sketch = [this](QPainter& painter, const SketchTarget& target) {
     SketchState state;
-    Draw_Area_Sketch(painter, mGrid->rows(), AreaSketchPage::boxText(), editorSketchOptions(), target, state);
+    Draw_Area_Sketch(painter, mGrid->rows(), AreaSketchPage::boxText(), mServices.sketchOptions, target, state);
   };
   Print_Data_Sheet(mPrinter ? *mPrinter : *mOwnPrinter, mSketch, nullptr, sketch, this);
   mSketch->setPrinting(false);

@@ -59,14 +59,20 @@ class RecordEditor : public QDialog {
   using LookupsFactory = std::function<std::unique_ptr<checks::CheckLookups>()>;
   /// Shows the history of a record (licence, 申请序号, kind 1 registered or 2 archived) over parent.
   using HistoryOpener = std::function<void(QWidget* parent, const QString& licence, const QString& serial, int kind)>;
-  /// The history window behind 项目追溯, installed by the program; empty: the button stays disabled.
-  static HistoryOpener& historyOpener();
-  /// Shows the project picker and gives the chosen 许可证号, "" when none; set by the program (empty:
-  /// the editors' related-licence buttons stay disabled).
+  /// Shows the project picker and gives the chosen 许可证号, "" when none.
   using ProjectPicker = std::function<QString(QWidget* parent)>;
-  static ProjectPicker& projectPicker();
-  RecordEditor(VeridaneState& state, CheckState& checks, checks::CheckList& list, LookupsFactory makeLookups,
-               QWidget* parent = nullptr);
+  /// What the editors of one session share: the windows of other areas they open, given by the
+  /// session (an empty entry leaves its buttons disabled), and the area sketch's options, which
+  /// one editor hands on to the next.
+  struct Services {
+    HistoryOpener openHistory;  // 项目追溯
+    ProjectPicker pickProject;  // the related-licence buttons
+    SketchOptions sketchOptions;
+  };
+
+  /// services is not owned and must outlive the editor.
+  RecordEditor(VeridaneState& state, CheckState& checks, Services& services, checks::CheckList& list,
+               LookupsFactory makeLookups, QWidget* parent = nullptr);
   ~RecordEditor() override;
 
   /// The window's load: the ticked projects of the check list, starting at editSerial, and the first
@@ -222,6 +228,7 @@ class RecordEditor : public QDialog {
 
   VeridaneState& mState;
   CheckState& mChecks;
+  Services& mServices;
   checks::CheckList& mList;
   bool mFilling = false;
 
@@ -261,8 +268,5 @@ class RecordEditor : public QDialog {
   QComboBox* mAreaCom = nullptr;
   QPushButton* mOverlapCmd = nullptr;
 };
-
-/// The sketch options both editors share for the life of the process.
-SketchOptions& editorSketchOptions();
 
 }  // namespace veridane::editing

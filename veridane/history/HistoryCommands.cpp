@@ -6,13 +6,12 @@
 
 namespace veridane::history {
 
-void openHistory(VeridaneState& state, CheckState& checks, QWidget* parent, const QString& licence,
-                 const QString& serial, int kind) {
-  HistoryState& traced = historyState();
-  traced.gTraceLicence = licence;
-  traced.gTraceSerial = serial;
-  traced.gTraceKind = qint16(kind);
-  ZS_Main window(state, traced, checks.gOverlapList, parent);
+void openHistory(VeridaneState& state, CheckState& checks, HistoryState& history, QWidget* parent,
+                 const QString& licence, const QString& serial, int kind) {
+  history.gTraceLicence = licence;
+  history.gTraceSerial = serial;
+  history.gTraceKind = qint16(kind);
+  ZS_Main window(state, history, checks.gOverlapList, parent);
   window.exec();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The state of the history tracing: the record to trace (set by the record editor, changed by the
 // timeline's record list), the collected history, and the licence the detail window shows. The
-// process has one instance, historyState(); tests make their own.
+// program's session owns it; tests make their own.
 
 #include "veridane/history/ProjectHistory.h"
 
@@ -17,7 +17,5 @@ struct HistoryState {
   /// True when a project is traced (either text given); false: the built-in example.
   bool traced() const { return !gTraceLicence.isEmpty() || !gTraceSerial.isEmpty(); }
 };
-
-HistoryState& historyState();
 
 }  // namespace veridane

@@ -67,8 +67,9 @@ float checkListLeftMargin(qint16 kind) {
   return kind == 2 ? 1.5f : 1.0f;
 }
 
-DC_Check::DC_Check(VeridaneState& state, CheckState& checks, ListState& lists, QWidget* parent)
-    : QWidget(parent), mState(state), mChecks(checks), mLists(lists) {
+DC_Check::DC_Check(VeridaneState& state, CheckState& checks, ListState& lists, CheckListViewer showCheckList,
+                   QWidget* parent)
+    : QWidget(parent), mState(state), mChecks(checks), mLists(lists), mShowCheckList(std::move(showCheckList)) {
   setWindowTitle(QStringLiteral("数据核对"));
   HelpWindow::setContext(this, kHelpContext);
   buildToolbar();
@@ -93,11 +94,6 @@ DC_Check::DC_Check(VeridaneState& state, CheckState& checks, ListState& lists, Q
 
 DC_Check::~DC_Check() = default;
 
-DC_Check::CheckListViewer& DC_Check::checkListViewer() {
-  static CheckListViewer viewer;
-  return viewer;
-}
-
 CheckPara& DC_Check::para() {
   return mChecks.gCheckPara[kWorkMode];
 }
@@ -115,8 +111,8 @@ void DC_Check::buildToolbar() {
   addToolButtonMenu(mToolbar, mActions, "STATS",
                     {{"SAVE", "保存选择标记(&S)"}, {nullptr, nullptr}, {"GET", "提取选择标记(&G)"}},
                     [this](const QString& key) { click(key); });
-  // The viewer when its area installed it.
-  mActions.value(QStringLiteral("CHKLST"))->setEnabled(bool(checkListViewer()));
+  // The viewer when the session gave one.
+  mActions.value(QStringLiteral("CHKLST"))->setEnabled(bool(mShowCheckList));
   mProgress = checks::makeToolbarProgress(this);
 }
 
@@ -274,12 +270,12 @@ void DC_Check::findProject() {
 }
 
 void DC_Check::openCheckList() {
-  if (!checkListViewer()) return;
+  if (!mShowCheckList) return;
   if (mList.checkedCount() == 0) {
     ui::information(this, QStringLiteral("请首先选择要核对的项目..."));
     return;
   }
-  checkListViewer()(mList.tickedRows(), mList.delineation(), this);
+  mShowCheckList(mList.tickedRows(), mList.delineation(), this);
 }
 
 void DC_Check::click(const QString& key) {

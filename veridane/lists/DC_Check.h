@@ -38,7 +38,13 @@ class DC_Check : public QWidget {
  public:
   static constexpr int kHelpContext = listHelpTopic(ListKind::CheckList);
 
-  DC_Check(VeridaneState& state, CheckState& checks, ListState& lists, QWidget* parent = nullptr);
+  /// The check-list viewer on the ticked rows (in list order, every column as the grid holds them;
+  /// delineation true for the 划定矿区范围 layout), shown modally.
+  using CheckListViewer = std::function<void(const QList<QStringList>& tickedRows, bool delineation, QWidget* parent)>;
+
+  /// showCheckList: the viewer the session gives; empty leaves 核对清单 disabled.
+  DC_Check(VeridaneState& state, CheckState& checks, ListState& lists, CheckListViewer showCheckList,
+           QWidget* parent = nullptr);
   ~DC_Check() override;
 
   /// The window's load: Init_List_Para, Init_Columns and the first Load_List.
@@ -63,11 +69,6 @@ class DC_Check : public QWidget {
   /// The tick column's click: every highlighted whole row turns its tick over.
   void toggleHighlightedTicks();
 
-  /// The check-list viewer on the ticked rows (in list order, every column as the grid holds them;
-  /// delineation true for the 划定矿区范围 layout), shown modally; installed by the commands (empty:
-  /// 核对清单 stays disabled).
-  using CheckListViewer = std::function<void(const QList<QStringList>& tickedRows, bool delineation, QWidget* parent)>;
-  static CheckListViewer& checkListViewer();
   /// The finder's answer (gFindKey) over the list's rows; tests replace it.
   std::function<QString(const QList<QStringList>& rows, bool delineation)> findKey;
 
@@ -97,6 +98,7 @@ class DC_Check : public QWidget {
   VeridaneState& mState;
   CheckState& mChecks;
   ListState& mLists;
+  CheckListViewer mShowCheckList;
   ReconcileList mList;
   checks::ListGridModel* mModel = nullptr;
   QToolBar* mToolbar = nullptr;

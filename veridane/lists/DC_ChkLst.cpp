@@ -41,9 +41,6 @@ QString todayText() {
 
 }  // namespace
 
-DC_ChkLst::DC_ChkLst(const QList<QStringList>& tickedRows, bool delineationLayout, QWidget* parent)
-    : DC_ChkLst(tickedRows, delineationLayout, veridaneState(), checkState(), listState(), parent) {}
-
 DC_ChkLst::DC_ChkLst(const QList<QStringList>& tickedRows, bool delineationLayout, VeridaneState& state,
                      CheckState& checks, ListState& lists, QWidget* parent)
     : QDialog(parent),

@@ -36,9 +36,7 @@ class DC_ChkLst : public QDialog {
  public:
   /// tickedRows: the ticked rows of the reconciliation list in its order, every cell as the list
   /// holds it (column 0 the tick "√"; other rows are skipped). delineationLayout: the list shows
-  /// 划定矿区范围. Works on the process's state; the whole list is built here.
-  DC_ChkLst(const QList<QStringList>& tickedRows, bool delineationLayout, QWidget* parent);
-  /// The same on the given state (tests).
+  /// 划定矿区范围. The whole list is built here.
   DC_ChkLst(const QList<QStringList>& tickedRows, bool delineationLayout, VeridaneState& state, CheckState& checks,
             ListState& lists, QWidget* parent = nullptr);
   ~DC_ChkLst() override;

@@ -14,8 +14,8 @@
 
 namespace veridane::lists {
 
-void installProjectFinder() {
-  checks::DC_Test::projectFinder() = [](checks::DC_Test& window) {
+checks::DC_Test::ProjectFinder checkListFinder() {
+  return [](checks::DC_Test& window) {
     const checks::CheckList& list = window.list();
     QList<QStringList> rows;
     rows.reserve(list.rowCount());
@@ -26,17 +26,18 @@ void installProjectFinder() {
   };
 }
 
-void registerListCommands(DCMain& window, VeridaneState& state, CheckState& checks) {
-  DC_Check::checkListViewer() = [&state, &checks](const QList<QStringList>& rows, bool delineation, QWidget* parent) {
+void registerListCommands(DCMain& window, VeridaneState& state, CheckState& checks, ListState& lists) {
+  const DC_Check::CheckListViewer viewer = [&state, &checks, &lists](const QList<QStringList>& rows, bool delineation,
+                                                                     QWidget* parent) {
     LOADPROM box;
-    DC_ChkLst viewer(rows, delineation, state, checks, listState(), parent);
+    DC_ChkLst shown(rows, delineation, state, checks, lists, parent);
     box.unload();
-    viewer.exec();
+    shown.exec();
   };
-  window.setWorkArea(QStringLiteral("CHECK"), [&window, &state, &checks] {
+  window.setWorkArea(QStringLiteral("CHECK"), [&window, &state, &checks, &lists, viewer] {
     LOADPROM box;
     box.setText(QStringLiteral("正在加载数据,请等候..."));
-    auto* list = new DC_Check(state, checks, listState());
+    auto* list = new DC_Check(state, checks, lists, viewer);
     QMdiSubWindow* frame = window.mdiArea()->addSubWindow(list, Qt::FramelessWindowHint);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(frame, &QObject::destroyed, &window, [&window] { window.showBars(true); });

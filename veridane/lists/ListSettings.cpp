@@ -2,11 +2,6 @@
 
 namespace veridane::lists {
 
-ListState& listState() {
-  static ListState state;
-  return state;
-}
-
 namespace {
 
 // The defaults both lists share: 1.5 cm at the top, 2 cm at the foot, numbered from 1 in the

@@ -1,8 +1,8 @@
 #pragma once
 // The page layout of Veridane's printed lists (the reconciliation check list and the rights lists),
 // one record per work context, and the page state of the list window that is open. Nothing of it
-// is stored: every run starts from the defaults. The process has one instance, listState(); tests
-// make their own.
+// is stored: every run starts from the defaults. The program's session owns the state; tests make
+// their own.
 
 #include <QDate>
 #include <QString>
@@ -50,9 +50,6 @@ struct ListState {
 
   ListSet& set(ListKind kind) { return gListSet[static_cast<int>(kind)]; }
 };
-
-/// The process's state.
-ListState& listState();
 
 /// The titles the check list takes by the kind of register it lists.
 inline const QString kCheckListTitle = QStringLiteral("采 矿 权 登 记 数 据 整 理 核 对 清 单");

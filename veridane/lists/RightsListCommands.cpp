@@ -12,9 +12,9 @@ namespace veridane::lists {
 
 namespace {
 
-void openRightsList(DCMain& window, VeridaneState& state, CheckState& checks, qint16 registerKind) {
+void openRightsList(DCMain& window, VeridaneState& state, CheckState& checks, ListState& lists, qint16 registerKind) {
   checks.gCheckPara[3].registerKind = registerKind;
-  auto* list = new DC_List(state, checks, listState());
+  auto* list = new DC_List(state, checks, lists);
   // No close box: the window's own 返回 closes it.
   QMdiSubWindow* frame = window.mdiArea()->addSubWindow(
       list, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
@@ -26,9 +26,9 @@ void openRightsList(DCMain& window, VeridaneState& state, CheckState& checks, qi
 
 }  // namespace
 
-void registerRightsListCommands(DCMain& window, VeridaneState& state, CheckState& checks) {
-  window.setWorkArea(QStringLiteral("REPORT"), [&] { openRightsList(window, state, checks, 1); });
-  window.setWorkArea(QStringLiteral("REPORT2"), [&] { openRightsList(window, state, checks, 2); });
+void registerRightsListCommands(DCMain& window, VeridaneState& state, CheckState& checks, ListState& lists) {
+  window.setWorkArea(QStringLiteral("REPORT"), [&] { openRightsList(window, state, checks, lists, 1); });
+  window.setWorkArea(QStringLiteral("REPORT2"), [&] { openRightsList(window, state, checks, lists, 2); });
 }
 
 }  // namespace veridane::lists

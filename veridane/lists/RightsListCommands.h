@@ -11,6 +11,9 @@ struct VeridaneState;
 
 namespace veridane::lists {
 
-void registerRightsListCommands(DCMain& window, VeridaneState& state, CheckState& checks);
+struct ListState;
+
+/// The two items on the given session state (not owned: it must outlive the main window).
+void registerRightsListCommands(DCMain& window, VeridaneState& state, CheckState& checks, ListState& lists);
 
 }  // namespace veridane::lists

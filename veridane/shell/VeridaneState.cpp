@@ -9,9 +9,4 @@ void VeridaneState::closeAll() {
   if (gMainConn) gMainConn->close();
 }
 
-VeridaneState& veridaneState() {
-  static VeridaneState state;
-  return state;
-}
-
 }  // namespace veridane

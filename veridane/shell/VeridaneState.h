@@ -1,7 +1,7 @@
 #pragma once
-// The global state of Veridane (the g... names of the tool), owned by its shell: the shared shell
-// state of the login plus the tool's own. The process has one instance, veridaneState(); tests make
-// their own and pass it to the forms and services they build.
+// The state of a Veridane session (the g... names of the tool): the shared shell state of the login
+// plus the tool's own. The program's session owns it and hands it to the windows it builds; tests
+// make their own.
 
 #include "forms/shell/ShellSession.h"
 
@@ -39,8 +39,5 @@ struct VeridaneState : ShellSession {
   /// Closes the main connection and drops the external ones (the main window's closing steps).
   void closeAll();
 };
-
-/// The process's state.
-VeridaneState& veridaneState();
 
 }  // namespace veridane

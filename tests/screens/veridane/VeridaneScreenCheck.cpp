@@ -9,9 +9,9 @@
 #include "common/core/helpers/RudIni.h"
 #include "forms/shell/FirstUse.h"
 #include "forms/shell/SetODBC.h"
-#include "veridane/checks/CheckState.h"
 #include "veridane/checks/DC_Test.h"
 #include "veridane/lists/DC_Check.h"
+#include "veridane/program/Session.h"
 #include "veridane/program/VeridaneAreas.h"
 #include "veridane/shell/DCMain.h"
 #include "veridane/shell/LogON.h"
@@ -55,8 +55,8 @@ bool logIn(VeridaneState& state, DCMain& window) {
 }
 
 // The check list of a kind opened from the toolbar, every row ticked, and its editor opened on them.
-void walkEditor(ScreenWalk& walk, DCMain& window, qint16 kind, const QString& name) {
-  checkState().gCheckPara[2].registerKind = kind;
+void walkEditor(ScreenWalk& walk, DCMain& window, CheckState& checks, qint16 kind, const QString& name) {
+  checks.gCheckPara[2].registerKind = kind;
   window.action(QStringLiteral("DCTEST"))->trigger();
   const QList<QMdiSubWindow*> frames = window.mdiArea()->subWindowList();
   QMdiSubWindow* frame = frames.isEmpty() ? nullptr : frames.last();
@@ -81,7 +81,8 @@ void walkVeridane(ScreenWalk& walk, TempProgramFolder& folder) {
     walk.add({QStringLiteral("Veridane"), QStringLiteral("fixture"), QStringLiteral("not made"), demo.error});
     return;
   }
-  VeridaneState& state = veridaneState();
+  Session session;
+  VeridaneState& state = session.state;
   state.endProgram = [] {};
   {
     VeridaneState before;
@@ -95,7 +96,7 @@ void walkVeridane(ScreenWalk& walk, TempProgramFolder& folder) {
       settings.exec();
     });
   }
-  veridane::program::installCheckParams(state);
+  veridane::program::installCheckParams(session);
   Varnock startup(state);
   startup.pause = [] {};
   startup.loginDialog = [&state](DCMain& window) { return logIn(state, window); };
@@ -108,7 +109,7 @@ void walkVeridane(ScreenWalk& walk, TempProgramFolder& folder) {
     FirstUse firstUse(state, FirstUseOptions::veridane());
     firstUse.exec();
   });
-  veridane::program::registerAreas(*window, state);
+  veridane::program::registerAreas(*window, session);
   walk.setMdiArea(window->mdiArea());
   // The list windows' buttons work on the ticked rows: every row is ticked first.
   walk.setPrepare([](QWidget* shown) {
@@ -122,8 +123,8 @@ void walkVeridane(ScreenWalk& walk, TempProgramFolder& folder) {
       if (!item->isSeparator() && item->isEnabled())
         walk.runCommand(
             QStringLiteral("数据上报 / ") + caption(item), [item] { item->trigger(); }, true);
-  walkEditor(walk, *window, 1, QStringLiteral("数据检查 / 检查修改 (登记矿权)"));
-  walkEditor(walk, *window, 2, QStringLiteral("数据检查 / 检查修改 (划定矿区范围)"));
+  walkEditor(walk, *window, session.checks, 1, QStringLiteral("数据检查 / 检查修改 (登记矿权)"));
+  walkEditor(walk, *window, session.checks, 2, QStringLiteral("数据检查 / 检查修改 (划定矿区范围)"));
   window->close();
 }
 

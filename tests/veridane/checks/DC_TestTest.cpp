@@ -60,7 +60,7 @@ class DC_TestTest : public ::testing::Test {
 
 TEST_F(DC_TestTest, TheSettingsPanelFiltersTheList) {
   addRights(4);
-  DC_Test window(state, checks);
+  DC_Test window(state, checks, {});
   window.resize(1000, 600);
   window.show();
   window.open();
@@ -89,7 +89,7 @@ TEST_F(DC_TestTest, TheSettingsPanelFiltersTheList) {
 }
 
 TEST_F(DC_TestTest, TheProgressBarFillsTheToolbarRowRightOfHelp) {
-  DC_Test window(state, checks);
+  DC_Test window(state, checks, {});
   window.resize(1200, 600);
   window.show();
   QWidget* help = window.findChild<QToolBar*>()->widgetForAction(window.toolAction(QStringLiteral("help")));
@@ -107,7 +107,7 @@ TEST_F(DC_TestTest, TheProgressBarFillsTheToolbarRowRightOfHelp) {
 
 TEST_F(DC_TestTest, ARunOverManyRowsReadsTheRegisterOnce) {
   addRights(DC_Test::kLoadedRunRows);
-  DC_Test window(state, checks);
+  DC_Test window(state, checks, {});
   window.open();
   for (int r = 0; r < window.list().rowCount(); ++r) window.list().setTicked(r, true);
   ScriptedMessages::Guard guard;
@@ -133,8 +133,9 @@ TEST_F(DC_TestTest, ARunOverManyRowsReadsTheRegisterOnce) {
 
 TEST_F(DC_TestTest, TheFinderSelectsTheRowOfTheChosenProject) {
   QString chosen = QStringLiteral("3     110100011003  矿3");
-  DC_Test::projectFinder() = [&chosen](DC_Test&) { return chosen; };
-  DC_Test window(state, checks);
+  DC_Test::Services services;
+  services.findProject = [&chosen](DC_Test&) { return chosen; };
+  DC_Test window(state, checks, services);
   window.resize(1000, 600);
   window.show();
   window.open();
@@ -154,5 +155,4 @@ TEST_F(DC_TestTest, TheFinderSelectsTheRowOfTheChosenProject) {
     window.toolAction(QStringLiteral("Find"))->trigger();
     EXPECT_EQ(window.grid()->currentIndex().row(), 2);
   }
-  DC_Test::projectFinder() = {};
 }

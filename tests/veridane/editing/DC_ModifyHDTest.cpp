@@ -50,7 +50,7 @@ class DC_ModifyHDTest : public EditingDatabaseTest {
     for (const db::Record& row : c().query("select * from 划定矿区范围 order by 申请序号"))
       list.appendRecord(row, ",", QDate::currentDate(), name);
     for (int r = 0; r < list.rowCount(); ++r) list.setTicked(r, ticked.contains(list.cell(r, 4).toInt()));
-    auto window = std::make_unique<DC_ModifyHD>(state, checks, list, DC_ModifyHD::LookupsFactory());
+    auto window = std::make_unique<DC_ModifyHD>(state, checks, services, list, DC_ModifyHD::LookupsFactory());
     window->resize(1200, 900);
     window->show();
     window->start(editSerial);
@@ -59,6 +59,7 @@ class DC_ModifyHDTest : public EditingDatabaseTest {
 
   VeridaneState state;
   CheckState checks;
+  RecordEditor::Services services;
   checks::CheckList list;
   ScriptedMessages::Guard guard;
 };
@@ -115,7 +116,7 @@ TEST_P(DC_ModifyHDTest, ThePickedLicenceComesWithItsArchiveNumber) {
   addArea(1, "北山");
   ASSERT_TRUE(c().insertRow(kArchive, {"申请序号", "许可证号", "项目档案号"}, {7, "C009", "A9"}).ok);
   QString picked = "C009";
-  RecordEditor::projectPicker() = [&picked](QWidget*) { return picked; };
+  services.pickProject = [&picked](QWidget*) { return picked; };
   const auto w = editor({1}, "1");
   auto* pick = w->findChild<QPushButton*>("CommandSel");
   ASSERT_TRUE(pick->isEnabled());
@@ -134,7 +135,6 @@ TEST_P(DC_ModifyHDTest, ThePickedLicenceComesWithItsArchiveNumber) {
   w->runButton()->click();
   EXPECT_EQ(boxText(w->box("KnTxT", 33)), "C009");
   EXPECT_FALSE(w->toolAction("SAVE")->isEnabled());
-  RecordEditor::projectPicker() = {};
 }
 
 TEST_P(DC_ModifyHDTest, TheStatusNamesTheDelineationRegisterAndTheToolbarHasNoHistoryButton) {

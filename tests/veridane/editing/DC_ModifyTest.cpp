@@ -72,7 +72,7 @@ class DC_ModifyTest : public EditingDatabaseTest {
   std::unique_ptr<DC_Modify> editor(const QString& editSerial, bool withChecks = false) {
     DC_Modify::LookupsFactory lookups;
     if (withChecks) lookups = [this] { return std::make_unique<checks::DbCheckLookups>(*state.gMainConn, state); };
-    auto window = std::make_unique<DC_Modify>(state, checks, list, lookups);
+    auto window = std::make_unique<DC_Modify>(state, checks, services, list, lookups);
     window->resize(1200, 900);
     window->show();
     window->start(editSerial);
@@ -83,6 +83,7 @@ class DC_ModifyTest : public EditingDatabaseTest {
   TempProgramFolder folder;
   VeridaneState state;
   CheckState checks;
+  RecordEditor::Services services;
   checks::CheckList list;
   ScriptedMessages::Guard guard;
 };
@@ -231,8 +232,9 @@ TEST_P(DC_ModifyTest, TheCheckListOpensTheEditorOnTickedRowsOnly) {
   state.gUnitCode = "110100";
   addRight(kRegister, 1, "1101000110001", 1010);
   QString opened = "none";
-  checks::DC_Test::editorOpener() = [&opened](checks::DC_Test&, const QString& serial) { opened = serial; };
-  checks::DC_Test window(state, checks);
+  checks::DC_Test::Services listServices;
+  listServices.openEditor = [&opened](checks::DC_Test&, const QString& serial) { opened = serial; };
+  checks::DC_Test window(state, checks, listServices);
   window.open();
   ASSERT_EQ(window.list().rowCount(), 1);
   ASSERT_TRUE(window.toolAction("DATAMOD")->isEnabled());
@@ -242,7 +244,6 @@ TEST_P(DC_ModifyTest, TheCheckListOpensTheEditorOnTickedRowsOnly) {
   window.list().setTicked(0, true);
   window.toolAction("DATAMOD")->trigger();
   EXPECT_EQ(opened, "");  // the current row is not ticked
-  checks::DC_Test::editorOpener() = {};
 }
 
 TEST_P(DC_ModifyTest, PrintsTheFormAndTheSketchPagesAsTheyLie) {
@@ -484,7 +485,7 @@ TEST_P(DC_ModifyTest, TrackHandsTheShownRecordToTheHistoryUnlessItIsANewRegister
   addRight(kRegister, 2, "C002", 1030);
   fillList(1, {1, 2});
   QStringList opened;
-  RecordEditor::historyOpener() = [&opened](QWidget*, const QString& licence, const QString& serial, int kind) {
+  services.openHistory = [&opened](QWidget*, const QString& licence, const QString& serial, int kind) {
     opened << licence + u'/' + serial + u'/' + QString::number(kind);
   };
   ScriptedMessages::Guard messages;
@@ -495,7 +496,6 @@ TEST_P(DC_ModifyTest, TrackHandsTheShownRecordToTheHistoryUnlessItIsANewRegister
   w->click("NEXT");
   w->click("Track");
   EXPECT_EQ(opened, QStringList{"C002/2/1"});
-  RecordEditor::historyOpener() = nullptr;
 }
 
 TEST_P(DC_ModifyTest, TheErrorPanelKeepsItsBoundsInTwips) {
@@ -543,7 +543,7 @@ TEST_P(DC_ModifyTest, FetchingAFormerLicenceFillsItWithItsValidity) {
   ASSERT_TRUE(c().insertRow(kChange, {"申请序号", "许可证号"}, {1, "C001"}).ok);
   fillList(1, {1});
   QString picked = "C009";
-  RecordEditor::projectPicker() = [&picked](QWidget*) { return picked; };
+  services.pickProject = [&picked](QWidget*) { return picked; };
   const auto w = editor("1");
   auto* fetch = w->findChild<QPushButton*>("Command3");
   ASSERT_TRUE(fetch->isEnabled());
@@ -556,7 +556,6 @@ TEST_P(DC_ModifyTest, FetchingAFormerLicenceFillsItWithItsValidity) {
   picked.clear();
   fetch->click();
   EXPECT_EQ(boxText(w->box("KBTxT", 0)), "C009");
-  RecordEditor::projectPicker() = {};
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DC_ModifyTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

@@ -47,7 +47,6 @@ class DC_CheckTest : public ::testing::Test {
             .ok);
     ASSERT_TRUE(state.gMainConn->insertRow("划定矿区范围", {"申请序号", "矿区名称", "项目类型"}, {9, "北山", 1010}).ok);
   }
-  void TearDown() override { DC_Check::checkListViewer() = {}; }
   void selectRows(DC_Check& window, int first, int last) {
     QTableView* grid = window.grid();
     grid->setCurrentIndex(grid->model()->index(first, 1));
@@ -66,14 +65,14 @@ TEST_F(DC_CheckTest, OpensOnRegisteredRightsAndConfirmsAnotherRegister) {
   checks.gCheckPara[1].registerKind = 2;
   lists.set(ListKind::CheckList).title = QStringLiteral("kept");
   lists.set(ListKind::CheckList).inited = true;
-  DC_Check window(state, checks, lists);
+  DC_Check window(state, checks, lists, {});
   window.open();
   EXPECT_EQ(checks.gCheckPara[1].registerKind, 1);
   EXPECT_EQ(window.list().rowCount(), 5);
   EXPECT_EQ(window.statusPanel(0)->text(), "项目总数:5  选择项目:0");
   EXPECT_EQ(window.statusPanel(1)->text(), "登记矿权");
   EXPECT_EQ(lists.set(ListKind::CheckList).title, "kept");  // a second opening keeps the layout
-  EXPECT_FALSE(window.toolAction("CHKLST")->isEnabled());   // no viewer installed
+  EXPECT_FALSE(window.toolAction("CHKLST")->isEnabled());   // no viewer given
   EXPECT_TRUE(window.grid()->isColumnHidden(21));
 
   checks::SetPic* panel = window.settings();
@@ -95,11 +94,11 @@ TEST_F(DC_CheckTest, OpensOnRegisteredRightsAndConfirmsAnotherRegister) {
 TEST_F(DC_CheckTest, ViewerGetsTheTickedRowsAndMarksFollowThePopup) {
   QList<QStringList> handed;
   bool delineation = true;
-  DC_Check::checkListViewer() = [&](const QList<QStringList>& rows, bool areas, QWidget*) {
+  const DC_Check::CheckListViewer viewer = [&](const QList<QStringList>& rows, bool areas, QWidget*) {
     handed = rows;
     delineation = areas;
   };
-  DC_Check window(state, checks, lists);
+  DC_Check window(state, checks, lists, viewer);
   window.open();
   EXPECT_EQ(lists.set(ListKind::CheckList).title, kCheckListTitle);
   ASSERT_TRUE(window.toolAction("CHKLST")->isEnabled());
@@ -145,7 +144,7 @@ TEST_F(DC_CheckTest, ViewerGetsTheTickedRowsAndMarksFollowThePopup) {
 }
 
 TEST_F(DC_CheckTest, FindSelectsTheRowOfTheFirstFiveCharacters) {
-  DC_Check window(state, checks, lists);
+  DC_Check window(state, checks, lists, {});
   window.open();
   QString key;
   window.findKey = [&key](const QList<QStringList>& rows, bool delineation) {
@@ -181,7 +180,7 @@ TEST_F(DC_CheckTest, FindSelectsTheRowOfTheFirstFiveCharacters) {
 }
 
 TEST_F(DC_CheckTest, SelectionFileSharedWithTheCheckList) {
-  DC_Check reconcile(state, checks, lists);
+  DC_Check reconcile(state, checks, lists, {});
   reconcile.open();
   reconcile.Save_Selection();  // nothing ticked: no file
   EXPECT_FALSE(QFile::exists(folder.filePath("核对选择状态.txt")));
@@ -194,7 +193,7 @@ TEST_F(DC_CheckTest, SelectionFileSharedWithTheCheckList) {
   file.close();
 
   state.gWorkMode = 2;
-  checks::DC_Test checkList(state, checks);
+  checks::DC_Test checkList(state, checks, {});
   checkList.open();
   checkList.Load_Selection();
   EXPECT_TRUE(checkList.list().ticked(0));
@@ -224,7 +223,7 @@ TEST_F(DC_CheckTest, RestoredTicksCompareWholeSerials) {
                                 {serial, QStringLiteral("11000020050%1").arg(serial, 2, 10, QChar(u'0')), 1010,
                                  QStringLiteral("矿%1").arg(serial)})
                     .ok);
-  DC_Check reconcile(state, checks, lists);
+  DC_Check reconcile(state, checks, lists, {});
   reconcile.open();
   const struct {
     const char* line;

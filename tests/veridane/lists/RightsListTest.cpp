@@ -467,8 +467,9 @@ TEST(RightsListCommandsTest, TheReportItemsOpenTheirListAndHideTheMainBarsUntilI
   ScriptedMessages::Guard messages;
   VeridaneState state;
   CheckState checks;
+  ListState lists;
   DCMain main(state);
-  registerRightsListCommands(main, state, checks);
+  registerRightsListCommands(main, state, checks, lists);
   QToolBar* toolbar = main.findChild<QToolBar*>("Toolbar1");
   ASSERT_NE(toolbar, nullptr);
   const struct {
