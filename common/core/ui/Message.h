@@ -37,4 +37,9 @@ struct Refusable {
 /// is handed one by its caller, who shows the question through the message service.
 using Ask = std::function<MsgAnswer(const Message& message)>;
 
+/// The answer of ask, or the message's default answer when ask is empty.
+inline MsgAnswer answerOf(const Ask& ask, const Message& message) {
+  return ask ? ask(message) : message.defaultAnswer;
+}
+
 }  // namespace ui

@@ -22,7 +22,7 @@ class RunErrors {
   bool check(const db::DbResult& result);
   int count() const { return mCount; }
   /// Shows a message of the run and gives the answer.
-  ui::MsgAnswer tell(const ui::Message& message) const { return mTell(message); }
+  ui::MsgAnswer tell(const ui::Message& message) const { return ui::answerOf(mTell, message); }
   RunDisplay& display() const { return mDisplay; }
 
  private:

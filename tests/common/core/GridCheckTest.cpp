@@ -171,6 +171,14 @@ TEST(GridCheck, HandsTheFaultBackWithoutShowingIt) {
   EXPECT_TRUE(scripted.messages.shown.isEmpty());
 }
 
+TEST(GridCheck, WithoutAnAskEachQuestionTakesItsDefaultYes) {
+  GridRows rows = geo({{"1", "4400000", "38500000"}, {"2", "4400000", "38500000"}, {"3", "4401000", "38501000"}});
+  int blocks = -1;
+  const ui::Refusable<bool> checked = Check_ZB_Rows(rows, kPlaneType, 0, blocks, ui::Ask());
+  EXPECT_TRUE(checked.value);
+  EXPECT_FALSE(checked.refusal);
+}
+
 TEST(GridCheck, ANoToAQuestionRefusesWithoutAFault) {
   GridRows rows = geo({{"1", "4400000", "38500000"}, {"2", "4400000", "38500000"}, {"3", "4401000", "38501000"}});
   int blocks = -1;

@@ -34,8 +34,8 @@ class RowCheck {
     return false;
   }
   bool question(const QString& text) const {
-    return mAsk({text, QStringLiteral("警告"), ui::MsgIcon::Question, ui::MsgButtons::YesNo, ui::MsgAnswer::Yes}) ==
-           ui::MsgAnswer::Yes;
+    return ui::answerOf(mAsk, {text, QStringLiteral("警告"), ui::MsgIcon::Question, ui::MsgButtons::YesNo,
+                               ui::MsgAnswer::Yes}) == ui::MsgAnswer::Yes;
   }
   static QString rowText(int row, const char16_t* text) {
     return QStringLiteral("第") + QString::number(row) + QString::fromUtf16(text);
