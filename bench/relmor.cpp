@@ -10,6 +10,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/TableCopy.h"
+#include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/ArchiveRepairs.h"
 #include "common/core/upgrade/DesignScale.h"
 #include "common/core/upgrade/PriceFixes.h"
@@ -86,7 +87,7 @@ void BM_ConvertSteps(benchmark::State& state, bool jet) {
   if (source.isEmpty()) return state.SkipWithError("no fixture");
   for (auto _ : state) {
     SilentDisplay display;
-    RunErrors errors(nullptr, display);
+    RunErrors errors(ui::askOver(nullptr), display);
     const QString work = bench::scratchFile(QStringLiteral("work.mdb"));
     QElapsedTimer clock;
     clock.start();

@@ -35,7 +35,7 @@ function(precompiled_header_target kind)
     target_precompile_headers(pch_${kind} PRIVATE ${ARG_HEADERS})
   endif()
 endfunction()
-precompiled_header_target(core LIBRARIES Qt6::Core Qt6::Gui Qt6::Sql HEADERS ${MRR_PCH_CORE})
+precompiled_header_target(core LIBRARIES Qt6::Core Qt6::Sql HEADERS ${MRR_PCH_CORE})
 precompiled_header_target(gui LIBRARIES Qt6::Widgets Qt6::Sql Qt6::PrintSupport HEADERS ${MRR_PCH_GUI})
 
 # area_precompiled_headers(TARGET [KIND]): the target reuses the header of KIND (none without one).

@@ -5,7 +5,10 @@ Areas are folders; each may include its own headers and those of the areas liste
 dependencies run one way: common/core -> common/gui -> mapengine -> forms -> the program areas ->
 each program's shell -> the program. Tests may include what the area they test may include, plus the
 test helpers. A forward declaration counts like an include: declaring a class or struct that only a
-higher area defines is an arrow up. Prints every offence as file:line and exits 1 when there is one.
+higher area defines is an arrow up. common/core stays below the widgets: its sources include no header
+of Qt's widget and drawing modules and its CMakeLists.txt links none of them (with --qt-headers DIR,
+Qt's include folder, every header of those modules is known by name; without it only the module
+prefixes such as <QtGui/...> are). Prints every offence as file:line and exits 1 when there is one.
 """
 import os
 import re
@@ -60,6 +63,11 @@ ALLOWED = {
     "relmor": ["common/core", "common/gui"],
 }
 SOURCE_ROOTS = ["common", "mapengine", "mapcanvas", "forms", "veltrane", "veridane", "relmor"]
+# The area without widgets, and the Qt modules it may neither include nor link.
+NO_WIDGETS_AREA = "common/core"
+WIDGET_MODULES = ["QtGui", "QtWidgets", "QtPrintSupport", "QtOpenGL", "QtOpenGLWidgets"]
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>')
+WIDGET_LINK = re.compile(r'Qt6?::(' + "|".join(m[2:] for m in WIDGET_MODULES) + r')\b')
 TEST_SUPPORT = ["tests/support", "support/"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 NAMESPACE = re.compile(r'^\s*namespace\s+([A-Za-z_][\w:]*)\s*\{')
@@ -150,9 +158,61 @@ def check_file(root, rel, area, problems):
                 problems.append(f"{rel}:{number}: area {area} may not include {include}")
 
 
+def widget_headers(qt_headers):
+    """Header name -> Qt module, for every header of the widget and drawing modules under Qt's include
+    folder (none without one)."""
+    names = {}
+    for module in WIDGET_MODULES if qt_headers else []:
+        folder = os.path.join(qt_headers, module)
+        if os.path.isdir(folder):
+            for name in os.listdir(folder):
+                if os.path.isfile(os.path.join(folder, name)):
+                    names[name] = module
+    return names
+
+
+def widget_module_of(include, headers):
+    module = include.split("/", 1)[0]
+    if module in WIDGET_MODULES:
+        return module
+    return headers.get(include) if "/" not in include else None
+
+
+def check_no_widgets(root, headers, problems):
+    """common/core includes and links nothing of the widget and drawing modules."""
+    for rel in source_files(root, [NO_WIDGETS_AREA]):
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                match = SYSTEM_INCLUDE.match(line)
+                module = match and widget_module_of(match.group(1), headers)
+                if module:
+                    problems.append(
+                        f"{rel}:{number}: area {NO_WIDGETS_AREA} may not include <{match.group(1)}> of {module}")
+    cmake = os.path.join(NO_WIDGETS_AREA, "CMakeLists.txt")
+    if os.path.isfile(os.path.join(root, cmake)):
+        with open(os.path.join(root, cmake), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                for match in WIDGET_LINK.finditer(line.split("#", 1)[0]):
+                    problems.append(f"{cmake}:{number}: area {NO_WIDGETS_AREA} may not link {match.group(0)}")
+
+
+def arguments(argv):
+    """(tree to check, Qt's include folder or None) from [ROOT] [--qt-headers DIR]."""
+    root = None
+    qt_headers = None
+    rest = list(argv)
+    while rest:
+        word = rest.pop(0)
+        if word == "--qt-headers" and rest:
+            qt_headers = rest.pop(0)
+        else:
+            root = word
+    return os.path.abspath(root or os.path.join(os.path.dirname(__file__), "..")), qt_headers
+
+
 def main():
-    # The tree to check: the repository, or the folder given (the check's own test fixture).
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+    # The tree to check: the repository, or the folder given (the check's own test fixtures).
+    root, qt_headers = arguments(sys.argv[1:])
     problems = []
     defined = defining_areas(root)
     for rel in source_files(root, SOURCE_ROOTS + ["tests"]):
@@ -162,6 +222,7 @@ def main():
             continue
         check_file(root, rel, area, problems)
         check_declarations(root, rel, area, defined, problems)
+    check_no_widgets(root, widget_headers(qt_headers), problems)
     for problem in problems:
         print(problem)
     if problems:

@@ -8,6 +8,7 @@
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
 #include "forms/cases/RowLimits.h"
 #include "forms/coords/CoordExtentGauss.h"
 #include "forms/frame/FieldTable.h"
@@ -45,7 +46,7 @@ bool Reading::coordinates(const FieldSpec& field, const QStringList& lines, qsiz
     if (failure) *failure = db::errorText(6, QStringLiteral("溢出"), db::ErrorTextForm::Submission);
     return false;
   }
-  const QString coords = ReadCoordLines(lines, position, *count, parent);
+  const QString coords = ui::shownValue(parent, ReadCoordLines(lines, position, *count));
   setValue(row, field.column, coords);
   const CoordRect rect = SetCoordExtent(coords);
   setValue(row, QStringLiteral("东经起"), rect.west);

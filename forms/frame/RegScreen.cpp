@@ -700,8 +700,8 @@ void RegScreen::commandReadDisk() {
   }
   if (chosen.isEmpty()) return;
   const QString workingCopy = ProgramFolder::filePath(QStringLiteral("zTempz.txt"));
-  if (!SafeFileCopy(chosen, workingCopy, this)) return;
-  if (!CheckSubmitFile(workingCopy, this)) return;
+  if (!ui::passes(this, SafeFileCopy(chosen, workingCopy))) return;
+  if (!ui::passes(this, CheckSubmitFile(workingCopy))) return;
   Readfile(workingCopy);
 }
 

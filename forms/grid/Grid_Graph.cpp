@@ -2,6 +2,7 @@
 
 #include "common/core/coords/grid/GridCheck.h"
 #include "common/core/coords/grid/GridText.h"
+#include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/coords/GaussZones.h"
 #include "forms/grid/FlexGrid.h"
@@ -133,7 +134,8 @@ void Grid_Graph::Flex_Enabled(bool T_F) {
 
 bool Grid_Graph::Check_ZB_Rows(int test_flg) {
   int blocks = 0;
-  const bool accepted = coords::grid::Check_ZB_Rows(mRows, mZbType, test_flg, blocks, this);
+  const bool accepted =
+      ui::shownValue(this, coords::grid::Check_ZB_Rows(mRows, mZbType, test_flg, blocks, ui::askOver(this)));
   mPicFrame->setBlockCount(blocks);
   mAreaFlex->syncRows();
   return accepted;
@@ -182,7 +184,7 @@ QString Grid_Graph::ZB_String() {
 }
 
 void Grid_Graph::setZB_String(const QString& areaCoord) {
-  mZbText = Get_XY_Area(areaCoord, this);
+  mZbText = ui::shownValue(this, Get_XY_Area(areaCoord));
 }
 
 void Grid_Graph::Raise_EnableStatus() {

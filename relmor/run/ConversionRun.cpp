@@ -38,7 +38,7 @@ bool ConversionRun::replaceTarget(const QString& work, const QString& target) {
 
 RunOutcome ConversionRun::Convert_DB(const RunSettings& settings, const Detection& detection) {
   mDisplay.setBusy(true);
-  RunErrors errors(mParent, mDisplay);
+  RunErrors errors(ui::askOver(mParent), mDisplay);
   // Claimed for the run, so that a run killed on its way leaves files the next run can remove.
   const workfile::RunWorkFile workFile(settings.target);
   const QString& work = workFile.path();

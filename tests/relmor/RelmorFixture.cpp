@@ -1,5 +1,6 @@
 #include "RelmorFixture.h"
 
+#include "common/core/ui/MessageService.h"
 #include "relmor/source/JetRowsProcess.h"
 #include "relmor/source/OpenSourceReader.h"
 
@@ -57,6 +58,6 @@ RunFixture::RunFixture(const QStringList& sourceStatements, const QString& templ
   EXPECT_TRUE(QFile::copy(mFolder.filePath(templateName), work));
   QFile(work).setPermissions(QFile(work).permissions() | QFileDevice::WriteOwner);
   EXPECT_TRUE(mWork.openFile(work));
-  mErrors = std::make_unique<RunErrors>(nullptr, display);
+  mErrors = std::make_unique<RunErrors>(ui::askOver(nullptr), display);
   mContext = std::make_unique<RunContext>(*mSource, mWork, *mErrors);
 }

@@ -284,8 +284,11 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
   if (rows > 0) mDisplay.startProgress(rows);
   qint32 next = 1;
   if (spec.renumber) {
-    const SerialResult highest = GetMaxSerial(mMain, spec.table, mParent);
-    if (!highest.ok) return giveUp(highest.error);
+    const SerialResult highest = GetMaxSerial(mMain, spec.table);
+    if (!highest.ok) {
+      ui::MessageService::instance().show(mParent, {serialFailureText(highest.error), QString(), ui::MsgIcon::None});
+      return giveUp(highest.error);
+    }
     next = highest.serial + 1;
     if (mNumbering.giving) {
       mNumberingFailure = mNumbering.giving(spec.table, next);

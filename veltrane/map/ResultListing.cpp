@@ -3,6 +3,7 @@
 #include "veltrane/map/HitFile.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/helpers/ProjectTypeNames.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/text/TextFile.h"
@@ -52,22 +53,7 @@ QString ResultListing::decode(const QString& column, db::ColumnType type, const 
         const QString name = GetMineralName(mMinerals, QString::number(code));
         return name.isEmpty() ? QString::number(code) : name;
       }
-      if (column == QStringLiteral("项目类型")) {
-        switch (code) {
-          case 1010:
-            return QStringLiteral("新立");
-          case 1020:
-            return QStringLiteral("变更");
-          case 1030:
-            return QStringLiteral("延续");
-          case 1040:
-            return QStringLiteral("换证");
-          case 1060:
-            return QStringLiteral("转让");
-          default:
-            return {};
-        }
-      }
+      if (column == QStringLiteral("项目类型")) return completedProjectTypeName(code, QString());
       if (column == QStringLiteral("经济类型")) {
         const QString name = Get_Dic_Name(mMainConn, 1, int(code));
         return name == QStringLiteral("经济类型") ? QStringLiteral(" ") : name;

@@ -3,6 +3,7 @@
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/CoordTokens.h"
+#include "common/core/helpers/ProjectTypeNames.h"
 #include "common/core/runtime/VbFormat.h"
 
 #include <algorithm>
@@ -10,23 +11,6 @@
 namespace query {
 
 namespace {
-
-QString projectTypeName(qint64 code) {
-  switch (code) {
-    case 1010:
-      return QStringLiteral("新立");
-    case 1020:
-      return QStringLiteral("变更");
-    case 1030:
-      return QStringLiteral("延续");
-    case 1040:
-      return QStringLiteral("换证");
-    case 1060:
-      return QStringLiteral("转让");
-    default:
-      return QString::number(code);
-  }
-}
 
 QString mineralText(const CellCaches& caches, const QVariant& value) {
   const QString code = value.toString().trimmed();
@@ -37,7 +21,7 @@ QString mineralText(const CellCaches& caches, const QVariant& value) {
 
 QString integerText(CellRules rules, const QString& name, const QVariant& value, const CellCaches& caches) {
   const qint64 code = value.toLongLong();
-  if (name == schema::kProjectType) return projectTypeName(code);
+  if (name == schema::kProjectType) return completedProjectTypeName(code, QString::number(code));
   if (name == schema::kEconomicType)
     return caches.glossary ? glossaryCellName(*caches.glossary, name, code) : QStringLiteral(" ");
   if (name == schema::kMainMineral) return mineralText(caches, value);

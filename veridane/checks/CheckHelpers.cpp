@@ -1,6 +1,7 @@
 #include "veridane/checks/CheckHelpers.h"
 
 #include "common/core/coords/grid/GridCheck.h"
+#include "common/core/ui/MessageService.h"
 
 #include <utility>
 
@@ -9,8 +10,9 @@ namespace veridane::checks {
 bool Check_Area_Grid(coords::grid::GridRows& grid, int /*mode*/, QWidget* parent) {
   // The grid check of the registration screens without its coordinate rules is exactly this check.
   int blocks = 0;
-  return coords::grid::Check_ZB_Rows(grid, coords::grid::kGeographicType, coords::grid::NoCoordinateRules, blocks,
-                                     parent);
+  return ui::shownValue(
+      parent, coords::grid::Check_ZB_Rows(grid, coords::grid::kGeographicType, coords::grid::NoCoordinateRules, blocks,
+                                          ui::askOver(parent)));
 }
 
 quint8 Get_Point_Kind(double x, double y) {

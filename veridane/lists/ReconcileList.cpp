@@ -2,6 +2,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/ProjectTypeNames.h"
 #include "common/core/helpers/StatFormats.h"
 #include "common/core/runtime/VbFormat.h"
 #include "veridane/checks/CheckLookups.h"
@@ -63,13 +64,7 @@ QString tensDigitOf(const QString& projectType) {
 }  // namespace
 
 QString projectTypeName(const QString& projectType) {
-  const QString digit = tensDigitOf(projectType);
-  if (digit == u"1") return QStringLiteral("新立");
-  if (digit == u"2") return QStringLiteral("变更");
-  if (digit == u"3") return QStringLiteral("延续");
-  if (digit == u"4") return QStringLiteral("换证");
-  if (digit == u"6" || digit == u"5") return QStringLiteral("转让");
-  return QStringLiteral("未知");
+  return ::projectTypeName(projectType, QStringLiteral("未知"));
 }
 
 void ReconcileList::setKind(qint16 kind) {

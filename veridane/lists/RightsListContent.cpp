@@ -2,6 +2,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/ProjectTypeNames.h"
 #include "common/core/helpers/StatFormats.h"
 #include "common/core/runtime/VbFormat.h"
 #include "forms/shell/ShellSession.h"
@@ -119,21 +120,7 @@ QChar projectKindDigit(const QString& projectType) {
 }
 
 QString rightsTypeName(const QString& projectType) {
-  switch (projectKindDigit(projectType).unicode()) {
-    case u'1':
-      return QStringLiteral("新立");
-    case u'2':
-      return QStringLiteral("变更");
-    case u'3':
-      return QStringLiteral("延续");
-    case u'4':
-      return QStringLiteral("换证");
-    case u'5':
-    case u'6':
-      return QStringLiteral("转让");
-    default:
-      return QStringLiteral("未知");
-  }
+  return projectTypeName(projectType, QStringLiteral("未知"));
 }
 
 RightsRowReader::RightsRowReader(RightsKind kind, const ShellSession& session, checks::CheckLookups& lookups)

@@ -82,7 +82,7 @@ UpgradeOutcome DatabaseUpgrade::Upgrade_Database(const QString& path, const QStr
     outcome = UpgradeOutcome::BackupFailed;
   } else {
     done(QStringLiteral("backup"));
-    RunErrors errors(mParent, mDisplay);
+    RunErrors errors(ui::askOver(mParent), mDisplay);
     const workfile::RunWorkFile workFile(path);
     const QString& work = workFile.path();
     if (!workFile.claimed() || !workfile::copyTemplate(ProgramFolder::filePath(QStringLiteral("采矿权.SYS")), work))

@@ -1,7 +1,5 @@
 #include "common/core/helpers/FileHelpers.h"
 
-#include "common/core/ui/MessageService.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -17,9 +15,9 @@ QString withoutTrailingSeparator(const QString& path) {
   return path;
 }
 
-void showReadError(QWidget* parent) {
-  ui::MessageService::instance().show(
-      parent, {QStringLiteral("磁盘读取出错！请检查文件是否存在。"), QStringLiteral("读盘错误"), ui::MsgIcon::None});
+ui::Refusal readError() {
+  return ui::Message{QStringLiteral("磁盘读取出错！请检查文件是否存在。"), QStringLiteral("读盘错误"),
+                     ui::MsgIcon::None};
 }
 
 // Writes the copy beside the target and replaces the target only once it is complete, so a failed
@@ -76,16 +74,10 @@ QString ChangeFileExt(const QString& name, const QString& extension) {
   return name.left(dot + 1) + extension;
 }
 
-bool SafeFileCopy(const QString& source, const QString& target, QWidget* parent) {
-  if (!FileExists(source)) {
-    showReadError(parent);
-    return false;
-  }
+ui::Refusal SafeFileCopy(const QString& source, const QString& target) {
+  if (!FileExists(source)) return readError();
   const QFileInfo to(target);
-  if (to.exists() && to.canonicalFilePath() == QFileInfo(source).canonicalFilePath()) return true;
-  if (!copyReplacing(source, target)) {
-    showReadError(parent);
-    return false;
-  }
-  return true;
+  if (to.exists() && to.canonicalFilePath() == QFileInfo(source).canonicalFilePath()) return {};
+  if (!copyReplacing(source, target)) return readError();
+  return {};
 }

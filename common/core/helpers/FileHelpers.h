@@ -2,9 +2,9 @@
 // File and path helpers the screens share. Paths may use "/" or "\" as separator; the last one of
 // either kind counts.
 
-#include <QString>
+#include "common/core/ui/Message.h"
 
-class QWidget;
+#include <QString>
 
 /// True when the path names a file that can be opened for reading. One trailing separator is
 /// removed first. A folder, a missing file or a file that cannot be read give false.
@@ -29,7 +29,7 @@ QString GetFileDir(const QString& path);
 /// when the name holds no ".". extension is given without its point.
 QString ChangeFileExt(const QString& name, const QString& extension);
 
-/// Copies source over target. On failure shows "磁盘读取出错！请检查文件是否存在。" (title "读盘错误")
-/// and returns false, leaving the target as it was (the copy replaces it only once complete).
+/// Copies source over target. On failure gives the refusal "磁盘读取出错！请检查文件是否存在。" (title
+/// "读盘错误", no icon), leaving the target as it was (the copy replaces it only once complete).
 /// Copying a file onto itself succeeds without touching it.
-bool SafeFileCopy(const QString& source, const QString& target, QWidget* parent = nullptr);
+ui::Refusal SafeFileCopy(const QString& source, const QString& target);

@@ -2,7 +2,6 @@
 
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
-#include "common/core/ui/MessageService.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -49,17 +48,15 @@ QString AddPeriodToDate(const QString& dateText, const QString& period) {
   return QString::number(later.year()) + vb::gDateSep + QString::number(later.month()) + vb::gDateSep + day;
 }
 
-QString PeriodBetween(const QString& startText, const QString& endText, QWidget* parent) {
+ui::Refusable<QString> PeriodBetween(const QString& startText, const QString& endText) {
   const std::optional<QDate> end = vb::cDate(endText);
-  if (!end) {
-    ui::warning(parent, QStringLiteral("有效期止非时间型数值!"), QStringLiteral("错误"));
-    return {};
-  }
+  if (!end)
+    return {{}, ui::Message{QStringLiteral("有效期止非时间型数值!"), QStringLiteral("错误"), ui::MsgIcon::Warning}};
   const std::optional<QDate> start = vb::cDate(startText);
   if (!start) return {};
   const QDate from = qMin(*start, *end);
   const QDate to = qMax(*start, *end);
   int months = (to.year() * 12 + to.month()) - (from.year() * 12 + from.month());
   if (addMonthsKeepingDay(from, months) > to) --months;
-  return QString::number(months / 12) + u'.' + QString::number(months % 12);
+  return {QString::number(months / 12) + u'.' + QString::number(months % 12)};
 }

@@ -3,9 +3,9 @@
 // whole months ("5.0" five years, "1.6" one year six months, "0.10" ten months, "1.1" one year and
 // one month); a text without a point is years only.
 
-#include <QString>
+#include "common/core/ui/Message.h"
 
-class QWidget;
+#include <QString>
 
 /// True for an empty text and for a date on or after 1900-01-01; false for a text that is no date
 /// and for an earlier date.
@@ -21,6 +21,6 @@ QString AddPeriodToDate(const QString& dateText, const QString& period);
 /// The period between two dates as "Y.M" with months 0 to 11: the whole months from the earlier to
 /// the later date, counted the way AddPeriodToDate adds them, so that
 /// PeriodBetween(d, AddPeriodToDate(d, p)) gives p back. The order of the dates does not matter.
-/// An end text that is no date shows "有效期止非时间型数值!" (title "错误") and gives ""; a start text
-/// that is no date gives "" without a message.
-QString PeriodBetween(const QString& startText, const QString& endText, QWidget* parent = nullptr);
+/// An end text that is no date gives "" refused with "有效期止非时间型数值!" (title "错误", warning
+/// icon); a start text that is no date gives "" without a refusal.
+ui::Refusable<QString> PeriodBetween(const QString& startText, const QString& endText);

@@ -3,7 +3,6 @@
 #include "common/core/db/WriterLock.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
-#include "common/core/ui/MessageService.h"
 
 #include <QThread>
 
@@ -44,13 +43,10 @@ QString serialFailureText(const db::DbResult& error) {
          error.message;
 }
 
-SerialResult GetMaxSerial(db::Connection& connection, const QString& table, QWidget* parent) {
+SerialResult GetMaxSerial(db::Connection& connection, const QString& table) {
   db::DbResult r;
   const std::optional<qint32> serial = maxSerial(connection, table, r);
-  if (!serial) {
-    ui::MessageService::instance().show(parent, {serialFailureText(r), QString(), ui::MsgIcon::None});
-    return {false, 0, r};
-  }
+  if (!serial) return {false, 0, r};
   return {true, *serial, {}};
 }
 

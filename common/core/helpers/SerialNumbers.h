@@ -13,8 +13,6 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
-
 /// A serial number, or why none could be had.
 struct SerialResult {
   bool ok = false;
@@ -29,10 +27,10 @@ QString serialColumn(const QString& table);
 /// report a failed numbering.
 QString serialFailureText(const db::DbResult& error);
 
-/// The highest serial of the table, 0 for an empty table. When the query fails it shows
-/// serialFailureText (OK button, the program's title) and reports !ok: the caller must not save.
+/// The highest serial of the table, 0 for an empty table. When the query fails it reports !ok: the
+/// caller shows serialFailureText (OK button, no icon, the program's title) and must not save.
 /// table is a table name of the program's own, never user input.
-SerialResult GetMaxSerial(db::Connection& connection, const QString& table, QWidget* parent = nullptr);
+SerialResult GetMaxSerial(db::Connection& connection, const QString& table);
 
 /// Writes a new row under a new serial: inside one transaction it takes the highest serial plus 1 and
 /// calls writeRow with it, which inserts the row (and may write other rows of the same action); then

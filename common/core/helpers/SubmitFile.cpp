@@ -3,33 +3,30 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/text/TextFile.h"
-#include "common/core/ui/MessageService.h"
 
 namespace {
 
 const QString kCountKey = QStringLiteral("矿区范围拐点坐标与标高的总行数");
 const QString kBlockEnd = QStringLiteral("标高");
 
-bool refuseFile(QWidget* parent, const QString& text) {
-  ui::warning(parent, text, QString());
-  return false;
+ui::Refusal refuseFile(const QString& text) {
+  return ui::Message{text, QString(), ui::MsgIcon::Warning};
 }
 
-QString refuseCoordinates(QWidget* parent) {
-  ui::warning(parent, QStringLiteral("坐标数据格式错!"), QStringLiteral("提示"));
-  return {};
+ui::Refusable<QString> refuseCoordinates() {
+  return {{}, ui::Message{QStringLiteral("坐标数据格式错!"), QStringLiteral("提示"), ui::MsgIcon::Warning}};
 }
 
-// Checks the N lines after the count line at index `countLine`; false after its message.
-bool checkCoordinateLines(const QStringList& lines, qsizetype countLine, const QString& value, QWidget* parent) {
-  if (!vb::isNumeric(value)) return refuseFile(parent, QStringLiteral("有非法数据存在!"));
+// Checks the N lines after the count line at index `countLine`.
+ui::Refusal checkCoordinateLines(const QStringList& lines, qsizetype countLine, const QString& value) {
+  if (!vb::isNumeric(value)) return refuseFile(QStringLiteral("有非法数据存在!"));
   const std::optional<qint16> count = vb::cInt(vb::val(value));
-  if (!count || *count < 0) return refuseFile(parent, QStringLiteral("有非法数据存在!"));
+  if (!count || *count < 0) return refuseFile(QStringLiteral("有非法数据存在!"));
   for (qsizetype i = countLine + 1; i <= countLine + *count; ++i) {
     if (i >= lines.size() || !TrimBlanks(lines.at(i)).startsWith(QStringLiteral("XY")))
-      return refuseFile(parent, QStringLiteral("坐标数据标识有错!"));
+      return refuseFile(QStringLiteral("坐标数据标识有错!"));
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -44,56 +41,53 @@ const QStringList& submitFileKindHeaders() {
   return headers;
 }
 
-bool CheckSubmitFile(const QString& path, QWidget* parent) {
+ui::Refusal CheckSubmitFile(const QString& path) {
   const TextFile::ReadResult file = TextFile::readLines(path);
-  if (!file.result.ok()) {
-    ui::MessageService::instance().show(
-        parent, {QStringLiteral("磁盘读取出错！请检查文件是否存在。"), QStringLiteral("读盘错误"), ui::MsgIcon::None});
-    return false;
-  }
+  if (!file.result.ok())
+    return ui::Message{QStringLiteral("磁盘读取出错！请检查文件是否存在。"), QStringLiteral("读盘错误"),
+                       ui::MsgIcon::None};
   const QStringList& lines = file.lines;
   if (lines.isEmpty() || TrimBlanks(lines.at(0)) != QStringLiteral("[登记项目]"))
-    return refuseFile(parent, QStringLiteral("该文件格式不符合采矿权报盘文件!"));
+    return refuseFile(QStringLiteral("该文件格式不符合采矿权报盘文件!"));
   if (lines.size() < 2 || !submitFileKindHeaders().contains(lines.at(1)))
-    return refuseFile(parent, QStringLiteral("该文件格式不符合采矿权报盘文件格式!"));
+    return refuseFile(QStringLiteral("该文件格式不符合采矿权报盘文件格式!"));
   for (qsizetype i = 2; i < lines.size(); ++i) {
     const QString line = TrimBlanks(lines.at(i));
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0 || TrimBlanks(QStringView(line).left(eq)) != kCountKey) continue;
-    if (!checkCoordinateLines(lines, i, TrimBlanks(QStringView(line).mid(eq + 1)), parent)) return false;
+    if (ui::Refusal refusal = checkCoordinateLines(lines, i, TrimBlanks(QStringView(line).mid(eq + 1)))) return refusal;
   }
-  return true;
+  return {};
 }
 
-QString ReadCoordLines(const QStringList& lines, qsizetype& position, int count, QWidget* parent) {
+ui::Refusable<QString> ReadCoordLines(const QStringList& lines, qsizetype& position, int count) {
   QString blocks;  // the finished blocks
   QString points;  // ",number,x,y" of each point of the current block
   int pointCount = 0;
   int blockCount = 0;
   for (int i = 0; i < count; ++i) {
-    if (position >= lines.size()) return refuseCoordinates(parent);
+    if (position >= lines.size()) return refuseCoordinates();
     const QString line = TrimBlanks(lines.at(position++));
     const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0 || !TrimBlanks(QStringView(line).left(eq)).startsWith(QStringLiteral("XY")))
-      return refuseCoordinates(parent);
+    if (eq < 0 || !TrimBlanks(QStringView(line).left(eq)).startsWith(QStringLiteral("XY"))) return refuseCoordinates();
     const qsizetype comma = line.indexOf(u',', eq + 1);
     if (comma < 0) continue;
     if (TrimBlanks(QStringView(line).sliced(eq + 1, comma - eq - 1)) != kBlockEnd) {
       const QString point = TrimBlanks(QStringView(line).mid(eq + 1));
-      if (CountCommas(point) != 2) return refuseCoordinates(parent);
+      if (CountCommas(point) != 2) return refuseCoordinates();
       points += u',' + point;
       ++pointCount;
       continue;
     }
     QString values = TrimBlanks(QStringView(line).mid(comma + 1));
     const int commas = CountCommas(values);
-    if (commas > 3) return refuseCoordinates(parent);
+    if (commas > 3) return refuseCoordinates();
     values += QString(3 - commas, u',');
     blocks += QString::number(pointCount) + points + u',' + values + u',';
     points.clear();
     pointCount = 0;
     ++blockCount;
   }
-  if (pointCount > 0) return refuseCoordinates(parent);  // points with no block end after them
-  return QString::number(blockCount) + u',' + blocks;
+  if (pointCount > 0) return refuseCoordinates();  // points with no block end after them
+  return {QString::number(blockCount) + u',' + blocks};
 }

@@ -72,4 +72,13 @@ MsgAnswer askYesNoCancel(QWidget* parent, const QString& text, const QString& ti
                                          {text, title, MsgIcon::Question, MsgButtons::YesNoCancel, defaultAnswer});
 }
 
+bool passes(QWidget* parent, const Refusal& refusal) {
+  if (refusal) show(parent, *refusal);
+  return !refusal;
+}
+
+Ask askOver(QWidget* parent) {
+  return [parent](const Message& message) { return show(parent, message); };
+}
+
 }  // namespace ui

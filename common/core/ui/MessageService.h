@@ -2,8 +2,11 @@
 // Every message box and question of the programs goes through this service. The programs install the
 // service that shows QMessageBox windows (common/gui/ui/DialogMessageService.h) when they start; tests
 // install a scripted service that records the texts and gives prepared answers. Until one is installed
-// the texts go to the standard error stream and the default answer is taken, so code below the widget
-// layer can report without depending on it.
+// the texts go to the standard error stream and the default answer is taken. Work below the windows
+// shows nothing itself: it hands its refusals back (common/core/ui/Message.h) and asks its questions
+// through the Ask its caller gives it (askOver), and the calling window shows them here.
+
+#include "common/core/ui/Message.h"
 
 #include <QString>
 #include <memory>
@@ -11,18 +14,6 @@
 class QWidget;
 
 namespace ui {
-
-enum class MsgIcon { None, Information, Warning, Critical, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
-
-struct Message {
-  QString text{};
-  QString title{};
-  MsgIcon icon = MsgIcon::Information;
-  MsgButtons buttons = MsgButtons::Ok;
-  MsgAnswer defaultAnswer = MsgAnswer::Ok;
-};
 
 class MessageService {
  public:
@@ -59,5 +50,17 @@ bool askYesNo(QWidget* parent, const QString& text, const QString& title = QStri
               MsgAnswer defaultAnswer = MsgAnswer::Yes, MsgIcon icon = MsgIcon::Question);
 MsgAnswer askYesNoCancel(QWidget* parent, const QString& text, const QString& title = QStringLiteral("提示"),
                          MsgAnswer defaultAnswer = MsgAnswer::Yes);
+
+// Refusals handed back from below the widgets.
+/// Shows the refusal, if there is one; true when there is none.
+bool passes(QWidget* parent, const Refusal& refusal);
+/// Shows the result's refusal, if there is one, and gives its value.
+template <class T>
+T shownValue(QWidget* parent, Refusable<T> result) {
+  passes(parent, result.refusal);
+  return std::move(result.value);
+}
+/// Questions asked through the service over the parent.
+Ask askOver(QWidget* parent);
 
 }  // namespace ui

@@ -20,6 +20,6 @@ class RunContext {
   // only into a price of 0 so that a price already set is kept (true).
   bool taxOnlyIntoZeroPrice = false;
 
-  QWidget* parent() const { return errors.parent(); }
+  ui::MsgAnswer tell(const ui::Message& message) const { return errors.tell(message); }
   RunDisplay& display() const { return errors.display(); }
 };

@@ -1,11 +1,10 @@
 #include "common/core/upgrade/RunErrors.h"
 
-#include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
 
 void RunErrors::fail() {
   ++mCount;
-  ui::critical(mParent, QStringLiteral("数据库与矿业权数据库格式不符..."), QStringLiteral("错误"));
+  tell({QStringLiteral("数据库与矿业权数据库格式不符..."), QStringLiteral("错误"), ui::MsgIcon::Critical});
   mDisplay.setBusy(false);
 }
 

@@ -1,29 +1,32 @@
 #pragma once
 // The error policy of a conversion run: every failed action is reported to the user with the one
 // message, the pointer returns to the arrow, and the run goes on. The failures are counted, so that
-// the end of the run replaces the target only after a run without any.
+// the end of the run replaces the target only after a run without any. The messages go through the
+// Ask the caller hands in, which shows them over the caller's window.
 
 #include "common/core/db/DbError.h"
+#include "common/core/ui/Message.h"
 
 #include <QString>
+#include <utility>
 
-class QWidget;
 class RunDisplay;
 
 class RunErrors {
  public:
-  RunErrors(QWidget* parent, RunDisplay& display) : mParent(parent), mDisplay(display) {}
+  RunErrors(ui::Ask tell, RunDisplay& display) : mTell(std::move(tell)), mDisplay(display) {}
 
   /// Reports a failure: "数据库与矿业权数据库格式不符..." (critical, title "错误").
   void fail();
   /// fail() when the result is a failure; returns the result's success.
   bool check(const db::DbResult& result);
   int count() const { return mCount; }
-  QWidget* parent() const { return mParent; }
+  /// Shows a message of the run and gives the answer.
+  ui::MsgAnswer tell(const ui::Message& message) const { return ui::answerOf(mTell, message); }
   RunDisplay& display() const { return mDisplay; }
 
  private:
-  QWidget* mParent;
+  ui::Ask mTell;
   RunDisplay& mDisplay;
   int mCount = 0;
 };

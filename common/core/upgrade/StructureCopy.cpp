@@ -3,7 +3,6 @@
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/db/SqlQuote.h"
 #include "common/core/helpers/EcoTypeRecode.h"
-#include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "common/core/upgrade/SqliteSourceReader.h"
 
@@ -81,7 +80,7 @@ void StructureCopy::fillRow(const QString& table, qint64 row, const db::Record& 
       if (v.isNull()) {
         if (f.targetClass == 2) set(f.name, QVariant());
       } else if (v.typeId() == QMetaType::QDateTime && isBadDate(v.toDateTime())) {
-        ui::critical(mContext.parent(), badDateText(table, row, f.name, v.toDateTime()), QStringLiteral("错误"));
+        mContext.tell({badDateText(table, row, f.name, v.toDateTime()), QStringLiteral("错误"), ui::MsgIcon::Critical});
         set(f.name, QVariant());
       } else if (f.targetClass == 2) {
         set(f.name, v);
@@ -175,8 +174,8 @@ void StructureCopy::copyTable(const QString& table, Rule rule) {
 void StructureCopy::copyTables(const QStringList& tables) {
   for (const QString& t : tables) {
     if (!mContext.source.tableExists(t) || !mContext.work.tableExists(t)) {
-      ui::notify(mContext.parent(), QStringLiteral("数据库中表 [") + t + QStringLiteral("] 不存在..."),
-                 ui::MsgIcon::Warning, QStringLiteral("提示"));
+      mContext.tell({QStringLiteral("数据库中表 [") + t + QStringLiteral("] 不存在..."), QStringLiteral("提示"),
+                     ui::MsgIcon::Warning});
       continue;
     }
     if (t == kRegionTable) {

@@ -56,19 +56,19 @@ TEST(FileHelpers, SafeFileCopy) {
   const QString target = dir.filePath("zTempz.txt");
   writeFile(source, "new");
   writeFile(target, "old content");
-  EXPECT_TRUE(SafeFileCopy(source, target));
+  EXPECT_FALSE(SafeFileCopy(source, target));
   EXPECT_EQ(readFile(target), "new");
-  EXPECT_TRUE(SafeFileCopy(target, target));  // onto itself: nothing lost
+  EXPECT_FALSE(SafeFileCopy(target, target));  // onto itself: nothing lost
   EXPECT_EQ(readFile(target), "new");
   EXPECT_TRUE(guard.messages.shown.isEmpty());
 
-  EXPECT_FALSE(SafeFileCopy(dir.filePath("missing.txt"), target));
+  EXPECT_FALSE(ui::passes(nullptr, SafeFileCopy(dir.filePath("missing.txt"), target)));
   EXPECT_EQ(readFile(target), "new");  // the old target stays
   ASSERT_EQ(guard.messages.shown.size(), 1);
   EXPECT_EQ(guard.messages.shown[0].text, "磁盘读取出错！请检查文件是否存在。");
   EXPECT_EQ(guard.messages.shown[0].title, "读盘错误");
 
-  EXPECT_FALSE(SafeFileCopy(source, dir.filePath("no/such/folder/x.txt")));
+  EXPECT_FALSE(ui::passes(nullptr, SafeFileCopy(source, dir.filePath("no/such/folder/x.txt"))));
   EXPECT_EQ(guard.messages.shown.size(), 2);
 }
 

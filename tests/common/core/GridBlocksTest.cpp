@@ -4,6 +4,7 @@
 #include "tests/common/core/GridRowsFixture.h"
 
 #include <gtest/gtest.h>
+#include <QRgb>
 #include <cmath>
 
 using namespace coords::grid;

@@ -11,6 +11,11 @@ using namespace coords::grid;
 
 namespace {
 
+// The check as a window runs it: its questions asked and its fault shown through the message service.
+bool checkShown(GridRows& rows, int type, int testFlg, int& blocks) {
+  return ui::shownValue(nullptr, Check_ZB_Rows(rows, type, testFlg, blocks, ui::askOver(nullptr)));
+}
+
 const QStringList kEnd = {"*", "850", "600", "A", "1"};
 
 struct CheckCase {
@@ -39,7 +44,7 @@ TEST_P(GridCheckCases, Outcome) {
   CheckCase c = GetParam();
   ScriptedMessages::Guard scripted;
   int blocks = -1;
-  EXPECT_EQ(Check_ZB_Rows(c.rows, c.type, c.testFlg, blocks), c.accepted);
+  EXPECT_EQ(checkShown(c.rows, c.type, c.testFlg, blocks), c.accepted);
   EXPECT_EQ(scripted.messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
   EXPECT_EQ(blocks, c.blocks);
 }
@@ -125,7 +130,7 @@ TEST(GridCheck, QuestionsGoOnOnYesAndStopOnNo) {
       scripted.messages.answers = {answer};
       GridRows rows = c.rows;
       int blocks = -1;
-      EXPECT_EQ(Check_ZB_Rows(rows, c.type, 0, blocks), answer == ui::MsgAnswer::Yes);
+      EXPECT_EQ(checkShown(rows, c.type, 0, blocks), answer == ui::MsgAnswer::Yes);
       ASSERT_EQ(scripted.messages.shown.size(), 1);
       EXPECT_EQ(scripted.messages.shown[0].text, c.question);
       EXPECT_EQ(scripted.messages.shown[0].title, "警告");
@@ -141,12 +146,46 @@ TEST(GridCheck, FaultsAreErrorsAndStopAtTheFirst) {
   rows.setCell(5, ColPointNo, "1");
   rows.setCell(6, ColPointNo, "2");
   int blocks = -1;
-  EXPECT_FALSE(Check_ZB_Rows(rows, kGeographicType, 0, blocks));
+  EXPECT_FALSE(checkShown(rows, kGeographicType, 0, blocks));
   ASSERT_EQ(scripted.messages.shown.size(), 1);
   EXPECT_EQ(scripted.messages.shown[0].text, "第5行<坐标>列必须输入数据值...");
   EXPECT_EQ(scripted.messages.shown[0].title, "错误");
   EXPECT_EQ(scripted.messages.shown[0].icon, ui::MsgIcon::Warning);
   EXPECT_EQ(blocks, 1);  // the blocks closed before the fault
+}
+
+TEST(GridCheck, HandsTheFaultBackWithoutShowingIt) {
+  ScriptedMessages::Guard scripted;
+  GridRows rows = geo(kGeoTriangle);
+  rows.setCell(2, ColX, "abc");
+  int blocks = -1;
+  const ui::Ask neverAsked = [](const ui::Message& m) {
+    ADD_FAILURE() << m.text.toStdString();
+    return ui::MsgAnswer::No;
+  };
+  const ui::Refusable<bool> checked = Check_ZB_Rows(rows, kGeographicType, 0, blocks, neverAsked);
+  EXPECT_FALSE(checked.value);
+  ASSERT_TRUE(checked.refusal);
+  EXPECT_EQ(checked.refusal->text, "第2行<坐标>列必须输入数据值...");
+  EXPECT_EQ(checked.refusal->buttons, ui::MsgButtons::Ok);
+  EXPECT_TRUE(scripted.messages.shown.isEmpty());
+}
+
+TEST(GridCheck, WithoutAnAskEachQuestionTakesItsDefaultYes) {
+  GridRows rows = geo({{"1", "4400000", "38500000"}, {"2", "4400000", "38500000"}, {"3", "4401000", "38501000"}});
+  int blocks = -1;
+  const ui::Refusable<bool> checked = Check_ZB_Rows(rows, kPlaneType, 0, blocks, ui::Ask());
+  EXPECT_TRUE(checked.value);
+  EXPECT_FALSE(checked.refusal);
+}
+
+TEST(GridCheck, ANoToAQuestionRefusesWithoutAFault) {
+  GridRows rows = geo({{"1", "4400000", "38500000"}, {"2", "4400000", "38500000"}, {"3", "4401000", "38501000"}});
+  int blocks = -1;
+  const ui::Refusable<bool> checked =
+      Check_ZB_Rows(rows, kPlaneType, 0, blocks, [](const ui::Message&) { return ui::MsgAnswer::No; });
+  EXPECT_FALSE(checked.value);
+  EXPECT_FALSE(checked.refusal);
 }
 
 TEST(GridCheck, FirstPointIsNotComparedWithThePreviousBlock) {
@@ -159,7 +198,7 @@ TEST(GridCheck, FirstPointIsNotComparedWithThePreviousBlock) {
   for (int i = 0; i < 4; ++i)
     for (int c = 0; c < second[i].size(); ++c) rows.setCell(end + 1 + i, c + 1, second[i][c]);
   int blocks = 0;
-  EXPECT_TRUE(Check_ZB_Rows(rows, kPlaneType, 0, blocks));
+  EXPECT_TRUE(checkShown(rows, kPlaneType, 0, blocks));
   EXPECT_TRUE(scripted.messages.shown.isEmpty());
   EXPECT_EQ(blocks, 2);
 }
@@ -168,7 +207,7 @@ TEST(GridCheck, EmptyNatureBecomesOne) {
   ScriptedMessages::Guard scripted;
   GridRows rows = geo(kGeoTriangle, {"*", "850", "600", "", " "});
   int blocks = 0;
-  EXPECT_TRUE(Check_ZB_Rows(rows, kGeographicType, 0, blocks));
+  EXPECT_TRUE(checkShown(rows, kGeographicType, 0, blocks));
   EXPECT_EQ(rows.cell(4, ColNature), "1");
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 QString throughGrid(const QString& stored, int* type = nullptr) {
   GridRows rows;
-  const std::optional<int> detected = Fill_Grid(Get_XY_Area(stored), rows);
+  const std::optional<int> detected = Fill_Grid(Get_XY_Area(stored).value, rows);
   if (type) *type = detected.value_or(-1);
   return Build_ZB_String(rows);
 }
@@ -64,16 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(GridText, LineTextOfOneBlock) {
-  EXPECT_EQ(Get_XY_Area("1,3,1,116.3020,39.4510,2,116.3050,39.4510,3,116.3050,39.4540,800,500,A1,1,"),
+  EXPECT_EQ(Get_XY_Area("1,3,1,116.3020,39.4510,2,116.3050,39.4510,3,116.3050,39.4540,800,500,A1,1,").value,
             "4\r\n1,116.3020,39.4510,\r\n2,116.3050,39.4510,\r\n3,116.3050,39.4540,\r\n*,800,500,A1,1\r\n");
   // A block stored with four empty values.
-  EXPECT_EQ(Get_XY_Area("1,1,1,2,3,,,,,"), "2\r\n1,2,3,\r\n*,,,,\r\n");
+  EXPECT_EQ(Get_XY_Area("1,1,1,2,3,,,,,").value, "2\r\n1,2,3,\r\n*,,,,\r\n");
 }
 
 TEST(GridText, UnreadableStringsGiveNoLines) {
   for (const QString& stored : {QString(), QStringLiteral("abc"), QStringLiteral("1,0,"),
                                 QStringLiteral("1,2,1,10,20,2,30,40,"), QStringLiteral("1,2,1,10,20,2,30")}) {
-    EXPECT_EQ(Get_XY_Area(stored), "") << stored.toStdString();
+    const ui::Refusable<QString> lines = Get_XY_Area(stored);
+    EXPECT_EQ(lines.value, "") << stored.toStdString();
+    EXPECT_FALSE(lines.refusal) << stored.toStdString();  // refused without a message
   }
   GridRows rows = gridRowsOf({{"1", "2", "3"}});
   EXPECT_EQ(Fill_Grid("", rows), std::nullopt);
@@ -85,16 +87,23 @@ TEST(GridText, TooManyLinesOverflow) {
   // Counts past what an int holds overflow the same way, without being converted.
   for (const char* stored : {"1,40000,1,2,3,", "1,2147483648,1,2,3,", "1,1e300,1,2,3,"}) {
     SCOPED_TRACE(stored);
+    const ui::Refusable<QString> lines = Get_XY_Area(stored);
+    EXPECT_EQ(lines.value, "");
+    ASSERT_TRUE(lines.refusal);
+    EXPECT_EQ(lines.refusal->icon, ui::MsgIcon::None);
+    // The caller shows the refusal in the same words.
     ScriptedMessages::Guard scripted;
-    EXPECT_EQ(Get_XY_Area(stored), "");
+    EXPECT_EQ(ui::shownValue(nullptr, lines), "");
     ASSERT_EQ(scripted.messages.texts(), QStringList{"坐标错误: 6\n\r溢出"});
+    EXPECT_EQ(scripted.messages.shown[0].title, "");
   }
 }
 
 TEST(GridText, FillGridRows) {
   GridRows rows;
   ASSERT_EQ(Fill_Grid(Get_XY_Area("2,3,J1,4412345.678,38512345.1,J2,4412345,38513345,J3,4413345,38513345,"
-                                  "1200,800,上部,1,1,K1,1,2,,,,"),
+                                  "1200,800,上部,1,1,K1,1,2,,,,")
+                          .value,
                       rows),
             kPlaneType);
   ASSERT_EQ(rows.rowCount(), 8);
@@ -117,7 +126,7 @@ TEST(GridText, FillGridRows) {
 
 TEST(GridText, GeographicValuesShowWithFourDecimalsAndOnlyEditedCellsChange) {
   GridRows rows;
-  ASSERT_EQ(Fill_Grid(Get_XY_Area("1,3,1,117.302512,39.5,2,117.31,39.5,3,117.31,39.51,850.50,,a,,"), rows),
+  ASSERT_EQ(Fill_Grid(Get_XY_Area("1,3,1,117.302512,39.5,2,117.31,39.5,3,117.31,39.51,850.50,,a,,").value, rows),
             kGeographicType);
   EXPECT_EQ(QStringList({rows.cell(1, ColX), rows.cell(1, ColY)}), QStringList({"117.3025", "39.5000"}));
   EXPECT_EQ(QStringList({rows.cell(4, ColX), rows.cell(4, ColY)}), QStringList({"850.5", "0"}));

@@ -59,8 +59,8 @@ TEST(Period, PeriodBetweenGivesMonthsZeroToEleven) {
       {"2005/01/15", "2006/07/15", "1.6"},  {"2005/03/01", "2005/03/01", "0.0"},
   };
   for (const BetweenCase& c : cases) {
-    EXPECT_EQ(PeriodBetween(c.start, c.end), QString::fromLatin1(c.expected)) << c.start << " to " << c.end;
-    EXPECT_EQ(PeriodBetween(c.end, c.start), QString::fromLatin1(c.expected)) << "swapped " << c.start;
+    EXPECT_EQ(PeriodBetween(c.start, c.end).value, QString::fromLatin1(c.expected)) << c.start << " to " << c.end;
+    EXPECT_EQ(PeriodBetween(c.end, c.start).value, QString::fromLatin1(c.expected)) << "swapped " << c.start;
   }
 }
 
@@ -69,19 +69,19 @@ TEST(Period, PeriodBetweenUndoesAddPeriodToDate) {
   const char* periods[] = {"0.1", "0.11", "1.0", "1.1", "3.6", "5.0", "10.11"};
   for (const char* start : starts)
     for (const char* period : periods)
-      EXPECT_EQ(PeriodBetween(start, AddPeriodToDate(start, period)), QString::fromLatin1(period))
+      EXPECT_EQ(PeriodBetween(start, AddPeriodToDate(start, period)).value, QString::fromLatin1(period))
           << start << " + " << period;
 }
 
 TEST(Period, PeriodBetweenRefusesNoDate) {
   ScriptedMessages::Guard guard;
-  EXPECT_EQ(PeriodBetween("2005/01/01", "2010/13/45"), "");
+  EXPECT_EQ(ui::shownValue(nullptr, PeriodBetween("2005/01/01", "2010/13/45")), "");
   ASSERT_EQ(guard.messages.shown.size(), 1);
   EXPECT_EQ(guard.messages.shown[0].text, "有效期止非时间型数值!");
   EXPECT_EQ(guard.messages.shown[0].title, "错误");
   EXPECT_EQ(guard.messages.shown[0].icon, ui::MsgIcon::Warning);
 
-  EXPECT_EQ(PeriodBetween("abc", "2010/01/01"), "");  // a bad start gives "" without a message
+  EXPECT_EQ(ui::shownValue(nullptr, PeriodBetween("abc", "2010/01/01")), "");  // a bad start gives "" without a message
   EXPECT_EQ(guard.messages.shown.size(), 1);
 }
 

@@ -64,9 +64,9 @@ TEST_P(SerialNumbersTest, FailedNumberingIsReportedNotZero) {
   ScriptedMessages::Guard guard;
   const SerialResult r = GetMaxSerial(conn(), mTable + "_missing");
   EXPECT_FALSE(r.ok);
-  ASSERT_EQ(guard.messages.shown.size(), 1);
-  EXPECT_TRUE(guard.messages.shown[0].text.startsWith("存记录时发现有非法数据。代码: "));
-  EXPECT_EQ(guard.messages.shown[0].buttons, ui::MsgButtons::Ok);
+  EXPECT_TRUE(guard.messages.shown.isEmpty());  // the caller shows serialFailureText
+  EXPECT_FALSE(r.error.message.isEmpty());
+  EXPECT_TRUE(serialFailureText(r.error).startsWith("存记录时发现有非法数据。代码: "));
 
   const SerialResult insert = insertRowWithNewSerial(conn(), mTable + "_missing", {"矿区名称"}, {"甲矿"});
   EXPECT_FALSE(insert.ok);

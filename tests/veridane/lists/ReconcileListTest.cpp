@@ -268,8 +268,9 @@ TEST(ReconcileList, ProjectTypeNames) {
   const struct {
     const char* type;
     const char* name;
-  } cases[] = {{"1010", "新立"}, {"1020", "变更"}, {"1030", "延续"}, {"1040", "换证"}, {"1050", "转让"},
-               {"1060", "转让"}, {"1090", "未知"}, {"", "未知"},     {"1000", "未知"}};
+  } cases[] = {{"1010", "新立"}, {"1020", "变更"}, {"1030", "延续"}, {"1040", "换证"},
+               {"1050", "转让"}, {"1060", "转让"}, {"1090", "未知"}, {"", "未知"},
+               {"1000", "未知"}, {"5", "未知"}};  // a single digit has no tens digit
   for (const auto& c : cases)
     EXPECT_EQ(projectTypeName(QString::fromUtf8(c.type)), QString::fromUtf8(c.name)) << c.type;
 }

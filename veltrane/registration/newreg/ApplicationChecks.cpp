@@ -5,6 +5,7 @@
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/MessageService.h"
 #include "veltrane/registration/newreg/RecordRules.h"
 #include "veltrane/registration/register/RegisterFields.h"
 
@@ -257,7 +258,7 @@ std::optional<KeyGuard> issueDateKeyGuard(const QString& acceptDate, const QStri
 
 std::optional<QString> periodForEnd(const QString& start, const QString& end, const QString& period) {
   if (start.isEmpty() || !vb::isDate(end)) return std::nullopt;
-  const QString between = PeriodBetween(start, end);
+  const QString between = ui::shownValue(nullptr, PeriodBetween(start, end));
   if (between.isEmpty() || between == period) return std::nullopt;
   return between;
 }

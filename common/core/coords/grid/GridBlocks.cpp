@@ -50,7 +50,7 @@ void colourBlocks(BlockModel& model) {
   int red = 255;
   int green = 0;
   for (int i = 0; i < model.blockCount; ++i) {
-    model.blocks[i].Color = qRgb(red, green, 0);
+    model.blocks[i].Color = opaqueRgb(red, green, 0);
     green += step;
     red -= step;
   }

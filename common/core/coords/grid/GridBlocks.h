@@ -6,12 +6,19 @@
 #include "common/core/coords/grid/GridRows.h"
 
 #include <QList>
-#include <QRgb>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 namespace coords::grid {
+
+/// A colour as 0xAARRGGBB, the packed form the widgets' colours take and give.
+using PackedRgb = quint32;
+
+/// The opaque colour of the three parts (0 to 255).
+inline constexpr PackedRgb opaqueRgb(int red, int green, int blue) {
+  return 0xFF000000u | (PackedRgb(red & 0xFF) << 16) | (PackedRgb(green & 0xFF) << 8) | PackedRgb(blue & 0xFF);
+}
 
 /// Points are kept as decimal degrees multiplied by this factor, about one unit per metre.
 inline constexpr double kDegreeUnits = 100800;
@@ -23,7 +30,7 @@ struct Block_Rec {
   QString Body_Label;     // 矿体标识 as the cell holds it
   int Nature = 0;         // 性质: 1 counted, -1 cut out, 0 not counted
   float Area = 0;         // km², never negative
-  QRgb Color = qRgb(0, 0, 0);
+  PackedRgb Color = opaqueRgb(0, 0, 0);
   QStringList Point_No;  // trimmed point numbers
   QList<double> Pt_X;    // longitude × kDegreeUnits
   QList<double> Pt_Y;    // latitude × kDegreeUnits

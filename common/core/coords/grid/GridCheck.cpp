@@ -2,7 +2,6 @@
 
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
-#include "common/core/ui/MessageService.h"
 
 #include <cmath>
 #include <optional>
@@ -18,10 +17,11 @@ struct PlanePoint {
 
 class RowCheck {
  public:
-  RowCheck(GridRows& rows, int zbType, int testFlg, QWidget* parent)
-      : mRows(rows), mGeographic(zbType != kPlaneType), mTestFlg(testFlg), mParent(parent) {}
+  RowCheck(GridRows& rows, int zbType, int testFlg, const ui::Ask& ask)
+      : mRows(rows), mGeographic(zbType != kPlaneType), mTestFlg(testFlg), mAsk(ask) {}
 
   bool run(int& blockCount);
+  const ui::Refusal& refusal() const { return mRefusal; }
 
  private:
   bool checkBlockEnd(int row);
@@ -29,15 +29,13 @@ class RowCheck {
   bool checkGeographic(int row);
   bool checkPlane(int row);
 
-  bool fault(const QString& text) const {
-    ui::MessageService::instance().show(
-        mParent, {text, QStringLiteral("错误"), ui::MsgIcon::Warning, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
+  bool fault(const QString& text) {
+    mRefusal = ui::Message{text, QStringLiteral("错误"), ui::MsgIcon::Warning, ui::MsgButtons::Ok, ui::MsgAnswer::Ok};
     return false;
   }
   bool question(const QString& text) const {
-    return ui::MessageService::instance().show(mParent, {text, QStringLiteral("警告"), ui::MsgIcon::Question,
-                                                         ui::MsgButtons::YesNo, ui::MsgAnswer::Yes}) ==
-           ui::MsgAnswer::Yes;
+    return ui::answerOf(mAsk, {text, QStringLiteral("警告"), ui::MsgIcon::Question, ui::MsgButtons::YesNo,
+                               ui::MsgAnswer::Yes}) == ui::MsgAnswer::Yes;
   }
   static QString rowText(int row, const char16_t* text) {
     return QStringLiteral("第") + QString::number(row) + QString::fromUtf16(text);
@@ -46,7 +44,8 @@ class RowCheck {
   GridRows& mRows;
   const bool mGeographic;
   const int mTestFlg;
-  QWidget* mParent;
+  const ui::Ask& mAsk;
+  ui::Refusal mRefusal;
   int mBlocks = 0;
   int mPointsInBlock = 0;
   std::optional<PlanePoint> mPrevious;
@@ -143,8 +142,10 @@ bool RowCheck::checkPlane(int row) {
 
 }  // namespace
 
-bool Check_ZB_Rows(GridRows& rows, int zbType, int testFlg, int& blockCount, QWidget* parent) {
-  return RowCheck(rows, zbType, testFlg, parent).run(blockCount);
+ui::Refusable<bool> Check_ZB_Rows(GridRows& rows, int zbType, int testFlg, int& blockCount, const ui::Ask& ask) {
+  RowCheck check(rows, zbType, testFlg, ask);
+  const bool accepted = check.run(blockCount);
+  return {accepted, check.refusal()};
 }
 
 double Get_Divi_Degree(const QString& text) {

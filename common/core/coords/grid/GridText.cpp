@@ -4,7 +4,6 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
-#include "common/core/ui/MessageService.h"
 
 #include <QStringList>
 
@@ -93,18 +92,15 @@ void showPlaneMetres(GridRows& rows) {
 
 }  // namespace
 
-QString Get_XY_Area(const QString& stored, QWidget* parent) {
+ui::Refusable<QString> Get_XY_Area(const QString& stored) {
   const QString text = RemoveCrLf(stored);
   if (!text.contains(u',')) return {};
   int lineCount = 0;
   const std::optional<QString> lines = readLines(text, lineCount);
-  if (lineCount > kMaxLines) {
-    ui::MessageService::instance().show(parent, {QStringLiteral("坐标错误: 6\n\r溢出"), QString(), ui::MsgIcon::None,
-                                                 ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
-    return {};
-  }
+  if (lineCount > kMaxLines)
+    return {{}, ui::Message{QStringLiteral("坐标错误: 6\n\r溢出"), QString(), ui::MsgIcon::None}};
   if (!lines) return {};
-  return QString::number(lineCount) + kGridTextCrLf + *lines;
+  return {QString::number(lineCount) + kGridTextCrLf + *lines};
 }
 
 std::optional<int> Fill_Grid(const QString& lineText, GridRows& rows) {

@@ -14,19 +14,18 @@
 // without edits comes back with the same values.
 
 #include "common/core/coords/grid/GridRows.h"
+#include "common/core/ui/Message.h"
 
 #include <QString>
 #include <optional>
-
-class QWidget;
 
 namespace coords::grid {
 
 /// Stored string to line text. CR and LF are removed first; the declared block count is not used
 /// (blocks are read until the text runs out); a last value without its trailing comma is accepted.
 /// Returns "" for a text without a comma, a block of 0 points or a point or block value missing its
-/// comma. More than 32767 lines show "坐标错误: 6", LF CR, "溢出" and give "".
-QString Get_XY_Area(const QString& stored, QWidget* parent = nullptr);
+/// comma. More than 32767 lines give "" refused with "坐标错误: 6", LF CR, "溢出" (no title, no icon).
+ui::Refusable<QString> Get_XY_Area(const QString& stored);
 
 /// Fills the rows from line text (the rows are replaced). Returns the coordinate type detected from
 /// the first data row (geographic when its x and y both read as numbers below 1000, else plane), or
