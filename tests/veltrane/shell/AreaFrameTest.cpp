@@ -74,18 +74,16 @@ class AreaFrameTest : public RegFixture {
 
 }  // namespace
 
-TEST_F(AreaFrameTest, TheAreaFrameStandsBelowTheGridOnEveryScreen) {
-  expectFrameBelowGrid("Pertect_Area", openCase<Pertect_Area>()->controls().area());
-  expectFrameBelowGrid("UpdateScreen", openCase<UpdateScreen>()->controls().area());
-  expectFrameBelowGrid("CessionScreen", openCase<CessionScreen>()->controls().area());
-  expectFrameBelowGrid("Pre_Area", openCase<Pre_Area>()->controls().area());
-  expectFrameBelowGrid("Register", showRegister(*shell)->controls().area());
-}
-
-TEST_F(AreaFrameTest, TheFrameCaptionsHoldTheirWholeTextOnEveryScreen) {
-  expectCaptionsWhole("Pertect_Area", openCase<Pertect_Area>()->controls().area());
-  expectCaptionsWhole("UpdateScreen", openCase<UpdateScreen>()->controls().area());
-  expectCaptionsWhole("CessionScreen", openCase<CessionScreen>()->controls().area());
-  expectCaptionsWhole("Pre_Area", openCase<Pre_Area>()->controls().area());
-  expectCaptionsWhole("Register", showRegister(*shell)->controls().area());
+TEST_F(AreaFrameTest, TheAreaFrameStandsBelowTheGridWithWholeCaptionsOnEveryScreen) {
+  const std::pair<const char*, AreaPageControls> screens[] = {
+      {"Pertect_Area", openCase<Pertect_Area>()->controls().area()},
+      {"UpdateScreen", openCase<UpdateScreen>()->controls().area()},
+      {"CessionScreen", openCase<CessionScreen>()->controls().area()},
+      {"Pre_Area", openCase<Pre_Area>()->controls().area()},
+      {"Register", showRegister(*shell)->controls().area()},
+  };
+  for (const auto& [name, controls] : screens) {
+    expectFrameBelowGrid(name, controls);
+    expectCaptionsWhole(name, controls);
+  }
 }
