@@ -286,6 +286,57 @@ class WindowCheck {
           add(inputs[i], kOverlap,
               QStringLiteral("over %1 at %2")
                   .arg(widgetName(inputs[j]), rect(inputs[i]->geometry().intersected(inputs[j]->geometry()))));
+    checkNestedInputs(parent);
+  }
+
+  // The inputs held inside a child (a frame, a grid control, a panel), as much of each as shows
+  // through the child and its inner containers, in the parent's coordinates.
+  static void heldInputs(QWidget* w, QWidget* parent, const QRect& clip, QList<std::pair<QWidget*, QRect>>& out) {
+    for (QObject* object : w->children()) {
+      auto* child = qobject_cast<QWidget*>(object);
+      if (!child || child->isWindow() || !child->isVisible()) continue;
+      const QRect shown = QRect(child->mapTo(parent, QPoint(0, 0)), child->size()).intersected(clip);
+      if (shown.isEmpty()) continue;
+      if (isInput(child))
+        out.append({child, shown});
+      else if (!keepsItsOwnParts(child))
+        heldInputs(child, parent, shown, out);
+    }
+  }
+
+  // Inputs of two different children of one parent must not overlap either: a frame of boxes laid
+  // over a grid control covers its rows although neither frame nor control is an input itself.
+  void checkNestedInputs(QWidget* parent) {
+    QList<QList<std::pair<QWidget*, QRect>>> byChild;
+    for (QObject* object : parent->children()) {
+      auto* child = qobject_cast<QWidget*>(object);
+      if (!child || child->isWindow() || !child->isVisible() || isScrollBarContainer(child)) continue;
+      if (isInput(child) || keepsItsOwnParts(child)) continue;
+      QList<std::pair<QWidget*, QRect>> held;
+      heldInputs(child, parent, child->geometry(), held);
+      if (!held.isEmpty()) byChild.append(held);
+    }
+    QList<std::pair<QWidget*, QRect>> direct;
+    for (QObject* object : parent->children())
+      if (auto* child = qobject_cast<QWidget*>(object);
+          child && !child->isWindow() && child->isVisible() && isInput(child))
+        direct.append({child, child->geometry()});
+    for (int i = 0; i < byChild.size(); ++i) {
+      QList<std::pair<QWidget*, QRect>> others = direct;
+      for (int j = i + 1; j < byChild.size(); ++j) others += byChild[j];
+      if (const auto over = firstOverlap(byChild[i], others))
+        add(over->first, kOverlap,
+            QStringLiteral("over %1 at %2").arg(widgetName(over->second.first), rect(over->second.second)));
+    }
+  }
+
+  static std::optional<std::pair<QWidget*, std::pair<QWidget*, QRect>>> firstOverlap(
+      const QList<std::pair<QWidget*, QRect>>& mine, const QList<std::pair<QWidget*, QRect>>& others) {
+    for (const auto& [widget, area] : mine)
+      for (const auto& [other, otherArea] : others)
+        if (area.intersects(otherArea))
+          return std::make_pair(widget, std::make_pair(other, area.intersected(otherArea)));
+    return std::nullopt;
   }
 
   void checkTextFit(QWidget* w) {

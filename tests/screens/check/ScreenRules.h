@@ -3,7 +3,8 @@
 // inside its parent's visible area (below the fold only where a scroll bar reaches it) and on the
 // screen; the texts of labels, buttons, tabs, check boxes, option buttons and group titles fitting
 // their widgets (font metrics against the contents rectangle, the style's margins included); no two
-// visible input widgets of one parent overlapping; no English text of Qt's own dialogs and widgets
+// visible input widgets of one parent overlapping, nor the inputs held in two of its children (a
+// frame of boxes over a grid control's rows); no English text of Qt's own dialogs and widgets
 // left untranslated; the window itself fitting the screen; and a window made as one of fixed size
 // keeping its size (else the window manager offers to resize it and draws its resize border).
 

@@ -1,8 +1,9 @@
 // The screen check's rules on small windows that break one rule each, and on one that breaks none:
 // a box below its page's edge with no scroll bar to reach it (and the same box reachable by one), a
 // caption and a button too small for their words, a tab strip too narrow for its tabs, a one-line
-// box lower than a line, two boxes on top of each other, English left by Qt, a window larger
-// than the screen, and a window made as one of fixed size that can be resized.
+// box lower than a line, two boxes on top of each other, a frame of boxes over a grid's rows,
+// English left by Qt, a window larger than the screen, and a window made as one of fixed size that
+// can be resized.
 #include "check/ScreenRules.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace screencheck;
@@ -86,6 +88,20 @@ TEST(ScreenRules, EachBrokenRuleIsNamedWithItsWidget) {
          b->setGeometry(100, 20, 200, 24);
        },
        QStringLiteral("p1DATA_0:") + kOverlap},
+      {"a frame of boxes laid over the rows of a grid control",
+       [](QWidget& w) {
+         auto* control = new QWidget(&w);
+         control->setGeometry(10, 10, 300, 200);
+         auto* rows = new QTableWidget(8, 4, control);
+         rows->setObjectName(QStringLiteral("Area_Flex"));
+         rows->setGeometry(0, 0, 300, 200);
+         auto* frame = new QGroupBox(&w);
+         frame->setGeometry(10, 150, 300, 60);
+         auto* area = new QLineEdit(frame);
+         area->setObjectName(QStringLiteral("p1DATA_3"));
+         area->setGeometry(10, 20, 100, 24);
+       },
+       QStringLiteral("Area_Flex:") + kOverlap},
   };
   for (const Case& c : cases) {
     QWidget window;

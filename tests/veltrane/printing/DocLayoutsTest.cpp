@@ -117,3 +117,28 @@ TEST(DocLayouts, ListCellsGiveTheListsTheirPageSizes) {
     EXPECT_TRUE(e.reportCells.at(2, e.header.fRowS - 2).fText.contains(QStringLiteral("!V16!")));
   }
 }
+
+TEST(DocLayouts, TheLicenceCaptionsStandClearOfTheirValues) {
+  // The captions are spread over their cells, so their last character reaches the cell's inner edge;
+  // the value beside them must begin a visible gap further on (at least a quarter of an inch).
+  constexpr double kGap = 360;
+  LayoutFixture f;
+  ASSERT_TRUE(f.ready);
+  ReportEngine e;
+  ASSERT_TRUE(f.load(e, 10));
+  int captions = 0;
+  for (int r = 1; r <= e.header.fRowS; ++r)
+    for (int c = 1; c <= e.header.fColS; ++c) {
+      const ReportCell& caption = e.reportCells.at(c, r);
+      if (caption.covered || caption.fText.isEmpty() || caption.fSourceType == SourceValueCode) continue;
+      ++captions;
+      int next = c + 1;
+      while (next <= e.header.fColS && e.reportCells.at(next, r).fText.isEmpty()) ++next;
+      ASSERT_LE(next, e.header.fColS) << caption.fText.toStdString();
+      const ReportCell& value = e.reportCells.at(next, r);
+      const double captionEnd = e.geometry.left(c) + e.geometry.width(c) - caption.fBrimSpacing;
+      const double valueStart = e.geometry.left(next) + value.fBrimSpacing;
+      EXPECT_GE(valueStart - captionEnd, kGap) << caption.fText.toStdString();
+    }
+  EXPECT_GT(captions, 0);  // the layout still has its captions
+}

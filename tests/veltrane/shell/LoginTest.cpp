@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace veltrane;
 
@@ -80,6 +81,28 @@ TEST_F(Login, WithoutSettingsTheLoginAsksForThemAndCountsNothing) {
   attempt(*login, "clerk", "");
   EXPECT_EQ(login->result(), QDialog::Accepted);
   EXPECT_EQ(firstUses, 1);
+}
+
+TEST_F(Login, EnterWalksFromTheNameToThePasswordToConfirmAndEnterThereLogsIn) {
+  writeCompleteIni();
+  auto login = dialog();
+  QStringList attempts;
+  login->attempt = [&attempts](const QString& user, const QString& password) {
+    attempts << user + u'/' + password;
+    return LoginOutcome::Refused;
+  };
+  login->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(login.get()));
+  login->text(0)->setFocus();
+  QTest::keyClicks(login->text(0), "clerk");
+  QTest::keyClick(login->text(0), Qt::Key_Return);
+  EXPECT_EQ(login->focusWidget(), login->text(1));
+  QTest::keyClicks(login->text(1), "pw");
+  QTest::keyClick(login->text(1), Qt::Key_Return);
+  EXPECT_EQ(login->focusWidget(), login->button(0));  // 确认
+  EXPECT_TRUE(attempts.isEmpty());
+  QTest::keyClick(login->button(0), Qt::Key_Return);
+  EXPECT_EQ(attempts, QStringList{"CLERK/pw"});
 }
 
 TEST_F(Login, TheFourthRefusedPasswordEndsTheProgram) {

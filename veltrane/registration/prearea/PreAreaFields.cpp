@@ -56,7 +56,7 @@ std::vector<FieldSpec> ownRows() {
       {kGridBox, 0, u"区域坐标", K::Text, R::Custom, u"", u"", u"坐标", area, 0, u"矿区范围拐点坐标与标高的总行数", {20, 20, 7155, 4200}, {}, F::Coordinates},
       {p, 11, u"采深上限", K::Number, R::Always, u"", u"开采深度", u"开采深度", area, kSchema, u"开采深度上限", {900, 220, 900, 300}, {60, 220, 800, 300}},
       {p, 12, u"采深下限", K::Number, R::Always, u"", u"至", u"开采深度", area, kSchema, u"开采深度下限", {2090, 220, 900, 300}, {1820, 220, 250, 300}},
-      {p, 13, u"矿区面积", K::Number, R::Always, u"0.0000", u"矿区面积：（平方公里）", u"矿区面积", area, kSchema, u"", {2000, 600, 1000, 300}, {20, 600, 1970, 300}},
+      {p, 13, u"矿区面积", K::Number, R::Always, u"0.0000", u"矿区面积：（平方公里）", u"矿区面积", area, kSchema, u"", {2090, 600, 910, 300}, {20, 600, 2060, 300}},
       {s, 0, u"签发", K::Text, R::Always, u"", u"签发：", u"签发", approval, kSchema, u"签发", spBox(900, 120, 2500, 600), spBox(60, 120, 800, 300)},
       {s, 1, u"复核", K::Text, R::Always, u"", u"审核：", u"审核", approval, kSchema, u"复核", spBox(4500, 120, 2500, 600), spBox(3600, 120, 850, 300)},
       {s, 2, u"审核", K::Text, R::Always, u"", u"复核：", u"复核", approval, kSchema, u"审核", spBox(900, 840, 2500, 600), spBox(60, 840, 800, 300)},

@@ -37,7 +37,7 @@ std::vector<FieldSpec> ownRows() {
       {b, 13, u"保有储量", K::Text, R::Always, u"", u"保有储量", u"保有储量", first, kSchema, u"保有储量", {1350, 5420, 6300, 720}, {60, 5420, 1250, 720}, F::MultiLine},
       {b, 14, u"采深上限", K::Number, R::Always, u"", u"开采深度", u"开采深度起", area, kSchema, u"开采深度上限", {900, 220, 900, 300}, {60, 220, 800, 300}},
       {b, 15, u"采深下限", K::Number, R::Always, u"", u"至", u"开采深度止", area, kSchema, u"开采深度下限", {2090, 220, 900, 300}, {1820, 220, 250, 300}},
-      {b, 17, u"矿区面积", K::Number, R::Always, u"0.0000", u"矿区面积：（平方公里）", u"矿区面积", area, kSchema, u"", {2000, 600, 880, 300}, {20, 600, 1970, 300}},
+      {b, 17, u"矿区面积", K::Number, R::Always, u"0.0000", u"矿区面积：（平方公里）", u"矿区面积", area, kSchema, u"", {2090, 600, 790, 300}, {20, 600, 2060, 300}},
       {b, 16, u"采矿权使用费", K::Number, R::Always, u"0.00", u"采矿权使用费", u"采矿权使用费", area, kSchema, u"", {4070, 600, 800, 300}, {2900, 600, 1150, 300}},
       {b, 18, u"其它主矿种", K::Text, R::Always, u"", u"其它主矿种", u"其它主矿种", first, kSchema, u"其它主矿种", kColumns.leftBox(7), kColumns.leftCaption(7)},
       {kMethodCombo, 0, u"开采方式", K::Text, R::Always, u"", u"开采方式", u"开采方式", first, kSchema, u"开采方式", kColumns.rightBox(6, 1800), kColumns.rightCaption(6)},
