@@ -3,7 +3,9 @@
 #include "common/core/db/Schema.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
+#include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
+#include "common/core/runtime/VbNumbers.h"
 #include "forms/frame/BoxAccess.h"
 
 #include <QComboBox>
@@ -13,36 +15,69 @@ void RecordBinder::bind(QWidget* box, const QString& column, BindKind kind, cons
   mBindings.push_back({box, column, kind, showMask, std::move(when)});
 }
 
-QStringList RecordBinder::put(db::Record& row, const QString& table) const {
-  QStringList refused;
+namespace {
+
+// SetNumField's write of a box text: Null for an empty box, the number for one that reads as a
+// number; other text leaves the column as it is (nullopt).
+std::optional<QVariant> numberWrite(const QString& text) {
+  if (text.isEmpty()) return QVariant();
+  if (const std::optional<double> number = vb::cDbl(text)) return QVariant(*number);
+  return std::nullopt;
+}
+
+// SetDateField's write: Null for an empty box, the date for one that reads as a date; other text
+// leaves the column as it is.
+std::optional<QVariant> dateWrite(const QString& text) {
+  if (text.isEmpty()) return QVariant();
+  if (const std::optional<QDate> date = vb::cDate(text)) return QVariant(*date);
+  return std::nullopt;
+}
+
+}  // namespace
+
+void RecordBinder::put(CaseDraft& draft, const QString& table) const {
   for (const Binding& binding : mBindings) {
     if (!active(binding)) continue;
     const QString text = boxText(binding.box);
-    bool written = row.contains(binding.column);
-    if (written) {
-      switch (binding.kind) {
-        case BindKind::Text:
-        case BindKind::Trimmed: {
-          const QString value = binding.kind == BindKind::Trimmed ? TrimBlanks(text) : text;
-          const int size = db::declaredSize(table, binding.column);
-          if (size > 0 && value.size() > size) {
-            written = false;
-          } else {
-            row.setValue(row.fields().indexOf(binding.column), value);
-          }
-          break;
+    std::optional<QVariant> write;
+    switch (binding.kind) {
+      case BindKind::Text:
+      case BindKind::Trimmed: {
+        const QString value = binding.kind == BindKind::Trimmed ? TrimBlanks(text) : text;
+        const int size = db::declaredSize(table, binding.column);
+        if (size > 0 && value.size() > size) {
+          draft.refuse(binding.column);
+          continue;
         }
-        case BindKind::Number:
-          written = SetNumField(row, binding.column, text);
-          break;
-        case BindKind::Date:
-          written = SetDateField(text, row, binding.column);
-          break;
+        write = value;
+        break;
       }
+      case BindKind::Number:
+        write = numberWrite(text);
+        break;
+      case BindKind::Date:
+        write = dateWrite(text);
+        break;
     }
-    if (!written) refused << binding.column;
+    if (write) {
+      draft.set(binding.column, *write);
+    } else {
+      draft.markUnchanged(binding.column);
+    }
   }
-  return refused;
+}
+
+QStringList RecordBinder::put(db::Record& row, const QString& table) const {
+  CaseDraft draft;
+  put(draft, table);
+  return draft.putInto(row);
+}
+
+void RecordBinder::putAcceptance(CaseDraft& draft, const QWidget* box) const {
+  if (!box) return;
+  const Binding* binding = find(box);
+  const bool bound = binding && active(*binding);
+  draft.setAcceptance(bound ? binding->column : QString(), !bound || binding->kind == BindKind::Date, boxText(box));
 }
 
 void RecordBinder::show(const db::Record& row) const {

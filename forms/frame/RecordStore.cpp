@@ -1,6 +1,7 @@
 #include "forms/frame/RecordStore.h"
 
 #include "common/core/helpers/SerialNumbers.h"
+#include "forms/cases/RowLimits.h"
 
 #include <QStringList>
 
@@ -31,6 +32,12 @@ StoreResult RecordStore::update(qint32 serial, const PutRec& putRec) {
   if (rows.isEmpty()) return {StoreStatus::NotFound, serial, {}};
   db::Record row = rows.at(0);
   putRec(row);
+  const db::DbResult written = write(serial, row);
+  if (!written.ok) return {StoreStatus::Failed, serial, written};
+  return {StoreStatus::Saved, serial, {}};
+}
+
+db::DbResult RecordStore::write(qint32 serial, const db::Record& row) {
   QStringList assignments;
   QVariantList values;
   for (int i = 0; i < row.count(); ++i) {
@@ -40,8 +47,61 @@ StoreResult RecordStore::update(qint32 serial, const PutRec& putRec) {
     values << row.value(i);
   }
   values << serial;
-  const db::DbResult written = mConnection.execute(
+  return mConnection.execute(
       QStringLiteral("update %1 set %2 where %3=?").arg(mTable, assignments.join(u','), mSerialColumn), values);
-  if (!written.ok) return {StoreStatus::Failed, serial, written};
-  return {StoreStatus::Saved, serial, {}};
+}
+
+QStringList putDraft(const QString& table, const CaseDraft& draft, db::Record& row) {
+  QStringList refused = draft.putInto(row);
+  for (const QString& column : columnsThatDoNotFit(table, row))
+    if (!refused.contains(column)) refused << column;
+  return refused;
+}
+
+ui::Message driverErrorMessage(const db::DbResult& error) {
+  return {QStringLiteral("错误代码: ") + QString::number(error.nativeCode) + u'\n' + error.message, QString(),
+          ui::MsgIcon::Critical};
+}
+
+ui::Message SaveOutcome::message() const {
+  switch (status) {
+    case SaveStatus::Saved:
+      return {};
+    case SaveStatus::NotFound:
+      return {QStringLiteral("无法更新数据! "), QStringLiteral("提示"), ui::MsgIcon::Warning};
+    case SaveStatus::Refused:
+      return {refusedColumnsMessage(columns), QString(), ui::MsgIcon::None};
+    case SaveStatus::Failed:
+      break;
+  }
+  return driverErrorMessage(error);
+}
+
+SaveOutcome RecordStore::save(qint32 serial, const CaseDraft& draft) {
+  return serial < 1 ? insertDraft(draft) : updateDraft(serial, draft);
+}
+
+SaveOutcome RecordStore::insertDraft(const CaseDraft& draft) {
+  db::DbResult read;
+  db::Record row = blankRow(mConnection, mTable, &read);
+  if (!read) return {SaveStatus::Failed, 0, {}, read};
+  if (const QStringList refused = putDraft(mTable, draft, row); !refused.isEmpty())
+    return {SaveStatus::Refused, 0, refused, {}};
+  const SerialResult stored = insertRowWithSerial(mConnection, mTable, row);
+  if (!stored.ok) return {SaveStatus::Failed, 0, {}, stored.error};
+  return {SaveStatus::Saved, stored.serial, {}, {}};
+}
+
+SaveOutcome RecordStore::updateDraft(qint32 serial, const CaseDraft& draft) {
+  db::DbResult read;
+  const db::Recordset rows =
+      mConnection.query(QStringLiteral("select * from %1 where %2=?").arg(mTable, mSerialColumn), {serial}, &read);
+  if (!read) return {SaveStatus::Failed, serial, {}, read};
+  if (rows.isEmpty()) return {SaveStatus::NotFound, serial, {}, {}};
+  db::Record row = rows.at(0);
+  if (const QStringList refused = putDraft(mTable, draft, row); !refused.isEmpty())
+    return {SaveStatus::Refused, serial, refused, {}};
+  const db::DbResult written = write(serial, row);
+  if (!written.ok) return {SaveStatus::Failed, serial, {}, written};
+  return {SaveStatus::Saved, serial, {}, {}};
 }

@@ -2,6 +2,7 @@
 // about the stored delineation (table 划定矿区范围), which finds the right; No leaves the case saved and
 // pending, Yes completes it with its figure. On SQLite and the PostgreSQL test server.
 
+#include "forms/frame/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 #include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
 
@@ -39,8 +40,7 @@ class PreAreaOverlapCompletionTest : public ::testing::TestWithParam<TestEngine>
  protected:
   bool save(qint32& serial) {
     record.setProjectType(type);
-    const SaveOutcome saved = saveCaseRow(data.conn(), kPreAreaOverlapCompletionTable, serial,
-                                          [this](db::Record& row) { return record.Put_Rec(row); });
+    const SaveOutcome saved = RecordStore(data.conn(), kPreAreaOverlapCompletionTable).save(serial, record.Put_Rec());
     if (saved.ok()) serial = saved.serial;
     return saved.ok();
   }
@@ -48,8 +48,11 @@ class PreAreaOverlapCompletionTest : public ::testing::TestWithParam<TestEngine>
     CompletionRun run{data.conn(), &maps.context,      checks, data.folder().filePath("VOR.LOG"),
                       nullptr,     [] {
                         return true; }};
-    return completeDelineation(
-        run, type, [this](qint32& s) { return save(s); }, serial, "金山矿区");
+    record.setProjectType(type);
+    CaseDraft draft = record.Put_Rec();
+    const CompletionOutcome done = completeDelineation(run, draft, serial, "金山矿区");
+    type = draft.projectType().value_or(type);
+    return done;
   }
 
   NewRegDatabase data{GetParam()};

@@ -146,7 +146,7 @@ bool ExtentScreen::showOutcome(const CheckOutcome& outcome) {
 
 bool ExtentScreen::Save_Data(qint32& serial) {
   mRecord->setProjectType(projectType());
-  return storeCase(serial, [this](db::Record& row) { return mRecord->Put_Rec(row); });
+  return storeCase(serial, mRecord->Put_Rec());
 }
 
 RightCaseScreen::CaseBoxes ExtentScreen::caseBoxes() const {

@@ -172,8 +172,8 @@ bool Finish::Save_Data(qint32& serial) {
     return false;
   }
   mRecord->setProjectType(projectType());
-  return saveShownCase(this, shell().mainConn(), FinishRecord::table(), serial, mControls.SPdata[6],
-                       [this](db::Record& row) { return mRecord->Put_Rec(row); });
+  CaseDraft draft = mRecord->Put_Rec();
+  return storeDraft(serial, draft, mControls.SPdata[6]);
 }
 
 bool Finish::Readfile(const QString& path) {

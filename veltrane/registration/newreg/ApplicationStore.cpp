@@ -15,11 +15,6 @@ namespace {
 
 const QString kRegister = QStringLiteral("采矿申请登记");
 
-ui::Message errorMessage(const db::DbResult& error) {
-  return {QStringLiteral("错误代码: ") + QString::number(error.nativeCode) + u'\n' + error.message, QString(),
-          ui::MsgIcon::Critical};
-}
-
 SaveOutcome insertNew(db::Connection& connection, const QString& table, const RowWriter& put) {
   db::DbResult read;
   db::Record row = blankRow(connection, table, &read);
@@ -46,31 +41,8 @@ SaveOutcome updateExisting(db::Connection& connection, const QString& table, qin
 
 }  // namespace
 
-ui::Message SaveOutcome::message() const {
-  switch (status) {
-    case SaveStatus::Saved:
-      return {};
-    case SaveStatus::NotFound:
-      return {QStringLiteral("无法更新数据! "), QStringLiteral("提示"), ui::MsgIcon::Warning};
-    case SaveStatus::Refused:
-      return {refusedColumnsMessage(columns), QString(), ui::MsgIcon::None};
-    case SaveStatus::Failed:
-      break;
-  }
-  return errorMessage(error);
-}
-
 SaveOutcome saveCaseRow(db::Connection& connection, const QString& table, qint32 serial, const RowWriter& put) {
   return serial < 1 ? insertNew(connection, table, put) : updateExisting(connection, table, serial, put);
-}
-
-void acceptToday(QWidget* box) {
-  if (box && !vb::isDate(boxText(box))) setBoxText(box, vb::format(QDate::currentDate(), u"yyyy/mm/dd"));
-}
-
-SaveOutcome Save_Data(db::Connection& connection, qint32 serial, ApplicationRecord& record) {
-  if (serial < 1) acceptToday(record.boxes().SPdata[6]);
-  return saveCaseRow(connection, kRegister, serial, [&record](db::Record& row) { return record.Put_Rec(row); });
 }
 
 ui::Message LicenceWriteOutcome::message() const {
@@ -88,7 +60,7 @@ ui::Message LicenceWriteOutcome::message() const {
     case LicenceWriteStatus::Failed:
       break;
   }
-  return errorMessage(error);
+  return driverErrorMessage(error);
 }
 
 LicenceWriter::LicenceWriter(db::Connection& connection) : mConnection(connection), mTransaction(connection) {
@@ -191,7 +163,8 @@ LicenceWriteOutcome allocateLicenceNumber(db::Connection& connection, qint32 ser
 
 bool saveShownCase(QWidget* parent, db::Connection& connection, const QString& table, qint32& serial,
                    QWidget* acceptBox, const RowWriter& put) {
-  if (serial < 1) acceptToday(acceptBox);
+  if (serial < 1 && acceptBox && !vb::isDate(boxText(acceptBox)))
+    setBoxText(acceptBox, vb::format(QDate::currentDate(), u"yyyy/mm/dd"));
   const SaveOutcome saved = saveCaseRow(connection, table, serial, put);
   if (!saved.ok()) {
     ui::MessageService::instance().show(parent, saved.message());

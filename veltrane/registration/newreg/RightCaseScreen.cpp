@@ -72,22 +72,14 @@ void RightCaseScreen::offerLaterCommands(const std::array<QPushButton*, 4>& comm
   command1[2]->setEnabled(bool(services.printCase));
 }
 
-bool RightCaseScreen::storeCase(qint32& serial, const std::function<QStringList(db::Record&)>& put) {
+bool RightCaseScreen::storeCase(qint32& serial, CaseDraft draft) {
   if (listIndex() < 0) return false;
   const CaseBoxes boxes = caseBoxes();
   if (!Find_XKZ(TrimBlanks(boxText(boxes.formerLicence)), false)) {
     ui::show(this, changechecks::rightMissingMessage());
     return false;
   }
-  if (serial < 1) acceptToday((*boxes.SPdata)[6]);
-  const SaveOutcome saved = saveCaseRow(shell().mainConn(), config().table, serial, put);
-  if (!saved.ok()) {
-    ui::show(this, saved.message());
-    if (serial < 1) serial = -1;  // a failed insert leaves the entry a new application
-    return false;
-  }
-  serial = saved.serial;
-  return true;
+  return storeDraft(serial, draft, (*boxes.SPdata)[6]);
 }
 
 bool RightCaseScreen::caseFileRead(const SubmitOutcome& read) {

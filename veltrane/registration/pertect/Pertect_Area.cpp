@@ -156,8 +156,8 @@ bool Pertect_Area::Check01() {
 
 bool Pertect_Area::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
-  return saveShownCase(this, shell().mainConn(), PertectRecord::table(), serial, nullptr,
-                       [this](db::Record& row) { return mRecord->Put_Rec(row); });
+  CaseDraft draft = mRecord->Put_Rec();
+  return storeDraft(serial, draft);
 }
 
 bool Pertect_Area::Readfile(const QString& path) {

@@ -262,8 +262,8 @@ bool Pre_Area::Save_Data(qint32& serial) {
   mRecord->setProjectType(projectType());
   // A new delineation is accepted on the day of its first save, whatever the box held.
   if (serial < 1) setBoxText(mControls.SPdata[6], QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
-  return saveShownCase(this, shell().mainConn(), PreAreaRecord::table(), serial, mControls.SPdata[6],
-                       [this](db::Record& row) { return mRecord->Put_Rec(row); });
+  CaseDraft draft = mRecord->Put_Rec();
+  return storeDraft(serial, draft, mControls.SPdata[6]);
 }
 
 bool Pre_Area::Readfile(const QString& path) {
@@ -413,15 +413,15 @@ void Pre_Area::completeCase() {
   CompletionRun run{shell().mainConn(), shell().mapContext(), checks, OperationLog::defaultPath(), this, [&] {
                       return !confirm || confirm(this);
                     }};
-  qint16 type = projectType();
-  const auto save = [this, &type](qint32& serial) {
-    setProjectType(type);
-    if (!Save_Data(serial)) return false;
-    setCurrentSerial(CaseSerial(serial));
-    return true;
-  };
+  if (listIndex() < 0) return;
+  mRecord->setProjectType(projectType());
+  CaseDraft draft = mRecord->Put_Rec();
   const CompletionOutcome done =
-      completeDelineation(run, type, save, qint32(currentSerial().value()), boxText(mControls.p1DATA[4]));
+      completeDelineation(run, draft, qint32(currentSerial().value()), boxText(mControls.p1DATA[4]));
+  if (draft.hasAcceptance() && boxText(mControls.SPdata[6]) != draft.acceptanceText())
+    setBoxText(mControls.SPdata[6], draft.acceptanceText());
+  if (done.serial >= 1) setCurrentSerial(CaseSerial(done.serial));
+  const qint16 type = draft.projectType().value_or(projectType());
   setProjectType(type);
   mRecord->setProjectType(type);
   if (done.status != CompletionStatus::Completed) return;

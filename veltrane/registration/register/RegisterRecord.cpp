@@ -47,14 +47,12 @@ RecordContext RegisterRecord::context() const {
 // ---------------------------------------------------------------------------------------------------
 // The record
 
-QStringList RegisterRecord::Put_Rec(db::Record& row) {
-  mRecord.setContext(context());
+CaseDraft RegisterRecord::Put_Rec() {
   mRecord.setProjectType(mScreen.projectType());
-  return mRecord.Put_Rec(row);
+  return mRecord.Put_Rec();
 }
 
 void RegisterRecord::Show_Rec(const db::Record& row) {
-  mRecord.setContext(context());
   mRecord.Show_Rec(row);
   mScreen.setProjectType(mRecord.projectType());
 }
@@ -99,15 +97,13 @@ bool RegisterRecord::qianfa_OK() {
 }
 
 bool RegisterRecord::Save_Data(qint32& serial) {
-  mRecord.setContext(context());
-  mRecord.setProjectType(mScreen.projectType());
-  const SaveOutcome saved = ::Save_Data(mScreen.shell().mainConn(), serial, mRecord);
-  if (!saved.ok()) {
-    ui::show(&mScreen, saved.message());
-    return false;
-  }
-  serial = saved.serial;
-  return true;
+  CaseDraft draft = Put_Rec();
+  return mScreen.storeDraft(serial, draft, mControls.SPdata[6]);
+}
+
+void RegisterRecord::showAcceptance(const CaseDraft& draft) {
+  if (draft.hasAcceptance() && mControls.sp(6) != draft.acceptanceText())
+    setBoxText(mControls.SPdata[6], draft.acceptanceText());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -202,11 +198,12 @@ void RegisterRecord::completeCase() {
   CompletionRun run{shell.mainConn(), shell.mapContext(),
                     checks,           OperationLog::defaultPath(),
                     &mScreen,         [&] { return !confirm || confirm(&mScreen); }};
-  mRecord.setContext(context());
-  mRecord.setProjectType(mScreen.projectType());
+  CaseDraft draft = Put_Rec();
   const CompletionOutcome done =
-      completeNewRegistration(run, mRecord, qint32(mScreen.currentSerial().value()), mControls.sp(7), mControls.p1(4));
+      completeNewRegistration(run, draft, qint32(mScreen.currentSerial().value()), mControls.sp(7), mControls.p1(4));
+  showAcceptance(draft);
   if (done.status != CompletionStatus::Completed) return;
+  mRecord.setProjectType(draft.projectType().value_or(mRecord.projectType()));
   mScreen.setProjectType(mRecord.projectType());
   mScreen.setCurrentSerial(CaseSerial(done.serial));
   mScreen.setModified(false);

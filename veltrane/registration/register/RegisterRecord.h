@@ -25,8 +25,8 @@ class RegisterRecord : public QObject {
 
   ApplicationRecord& application() { return mRecord; }
 
-  /// Writes the boxes into an open row (not stored here). Returns the columns that were refused.
-  QStringList Put_Rec(db::Record& row);
+  /// The boxes as a draft of the row, with the screen's 项目类型 (not stored here).
+  CaseDraft Put_Rec();
   /// Shows a row in the boxes.
   void Show_Rec(const db::Record& row);
   /// Empties the boxes for a new application.
@@ -40,6 +40,8 @@ class RegisterRecord : public QObject {
   /// Inserts (serial below 1: serial becomes the new 申请序号) or updates the application: the whole
   /// row or nothing. True when stored; false has said why and leaves the record modified.
   bool Save_Data(qint32& serial);
+  /// Shows the acceptance date a new case took in its draft.
+  void showAcceptance(const CaseDraft& draft);
   /// A review-page box changed while edits are tracked (see ApprovalBlock::SPdata_Change).
   bool SPdata_Change(int index) { return mApproval.SPdata_Change(index); }
   /// The review page's locked copies of page-1 values.

@@ -185,7 +185,7 @@ bool UpdateScreen::showOutcome(const CheckOutcome& outcome) {
 
 bool UpdateScreen::Save_Data(qint32& serial) {
   mRecord->setProjectType(projectType());
-  return storeCase(serial, [this](db::Record& row) { return mRecord->Put_Rec(row); });
+  return storeCase(serial, mRecord->Put_Rec());
 }
 
 RightCaseScreen::CaseBoxes UpdateScreen::caseBoxes() const {

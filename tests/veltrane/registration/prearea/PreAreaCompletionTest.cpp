@@ -2,6 +2,7 @@
 // case, then 1010 and the figure in the layer 划定矿区范围 in one unit of work, and the log line. An
 // overlap answered No leaves the case saved and pending; a failed save or a failure inside the unit
 // leaves every store as it was; a submission file runs to its completion.
+#include "forms/frame/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 #include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
 
@@ -48,16 +49,18 @@ class PreAreaCompletionTest : public ::testing::TestWithParam<TestEngine> {
   // The screen's save: the boxes with the project type of the run, whole or nothing.
   bool save(qint32& serial) {
     record.setProjectType(type);
-    const SaveOutcome saved = saveCaseRow(data.conn(), kPreAreaCompletionTable, serial,
-                                          [this](db::Record& row) { return record.Put_Rec(row); });
+    const SaveOutcome saved = RecordStore(data.conn(), kPreAreaCompletionTable).save(serial, record.Put_Rec());
     if (!saved.ok()) return false;
     serial = saved.serial;
     return true;
   }
   CompletionOutcome complete(qint32 serial, bool confirm = true) {
     CompletionRun run{data.conn(), &map, checks, logPath(), nullptr, [confirm] { return confirm; }};
-    return completeDelineation(
-        run, type, [this](qint32& s) { return save(s); }, serial, "金山矿区");
+    record.setProjectType(type);
+    CaseDraft draft = record.Put_Rec();
+    const CompletionOutcome done = completeDelineation(run, draft, serial, "金山矿区");
+    type = draft.projectType().value_or(type);
+    return done;
   }
   db::Record row(qint32 serial) {
     const db::Recordset rows = data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial});
