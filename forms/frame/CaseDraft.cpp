@@ -2,6 +2,7 @@
 
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
+#include "common/core/runtime/VbNumbers.h"
 
 void CaseDraft::set(const QString& column, const QVariant& value) {
   mSteps.push_back({column, StepKind::Written});
@@ -15,6 +16,26 @@ void CaseDraft::set(const QString& column, const QVariant& value) {
   names << column;
   values.push_back(value);
   mValues = db::Record(std::make_shared<db::Fields>(names), std::move(values));
+}
+
+void CaseDraft::setNumberText(const QString& column, const QString& text) {
+  if (text.isEmpty()) {
+    set(column, QVariant());
+  } else if (const std::optional<double> number = vb::cDbl(text)) {
+    set(column, *number);
+  } else {
+    markUnchanged(column);
+  }
+}
+
+void CaseDraft::setDateText(const QString& column, const QString& text) {
+  if (text.isEmpty()) {
+    set(column, QVariant());
+  } else if (const std::optional<QDate> date = vb::cDate(text)) {
+    set(column, *date);
+  } else {
+    markUnchanged(column);
+  }
 }
 
 void CaseDraft::refuse(const QString& column) {

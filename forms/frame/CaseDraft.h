@@ -22,6 +22,11 @@ class CaseDraft {
   void set(const QString& column, const QVariant& value);
   /// Marks a column whose box value the column cannot take: a draft with one is not stored.
   void refuse(const QString& column);
+  /// A number box's text: Null when empty, the number when it reads as one; other text leaves the
+  /// column as it is (markUnchanged).
+  void setNumberText(const QString& column, const QString& text);
+  /// A date box's text: Null when empty, the date when it reads as one; other text leaves the column.
+  void setDateText(const QString& column, const QString& text);
   /// A column the screen writes but whose box leaves it as it is (a text that is no number or
   /// date): the row keeps its value, and must have the column.
   void markUnchanged(const QString& column);

@@ -3,9 +3,7 @@
 #include "common/core/db/Schema.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
-#include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
-#include "common/core/runtime/VbNumbers.h"
 #include "forms/frame/BoxAccess.h"
 
 #include <QComboBox>
@@ -15,31 +13,10 @@ void RecordBinder::bind(QWidget* box, const QString& column, BindKind kind, cons
   mBindings.push_back({box, column, kind, showMask, std::move(when)});
 }
 
-namespace {
-
-// SetNumField's write of a box text: Null for an empty box, the number for one that reads as a
-// number; other text leaves the column as it is (nullopt).
-std::optional<QVariant> numberWrite(const QString& text) {
-  if (text.isEmpty()) return QVariant();
-  if (const std::optional<double> number = vb::cDbl(text)) return QVariant(*number);
-  return std::nullopt;
-}
-
-// SetDateField's write: Null for an empty box, the date for one that reads as a date; other text
-// leaves the column as it is.
-std::optional<QVariant> dateWrite(const QString& text) {
-  if (text.isEmpty()) return QVariant();
-  if (const std::optional<QDate> date = vb::cDate(text)) return QVariant(*date);
-  return std::nullopt;
-}
-
-}  // namespace
-
 void RecordBinder::put(CaseDraft& draft, const QString& table) const {
   for (const Binding& binding : mBindings) {
     if (!active(binding)) continue;
     const QString text = boxText(binding.box);
-    std::optional<QVariant> write;
     switch (binding.kind) {
       case BindKind::Text:
       case BindKind::Trimmed: {
@@ -47,22 +24,17 @@ void RecordBinder::put(CaseDraft& draft, const QString& table) const {
         const int size = db::declaredSize(table, binding.column);
         if (size > 0 && value.size() > size) {
           draft.refuse(binding.column);
-          continue;
+        } else {
+          draft.set(binding.column, value);
         }
-        write = value;
         break;
       }
       case BindKind::Number:
-        write = numberWrite(text);
+        draft.setNumberText(binding.column, text);
         break;
       case BindKind::Date:
-        write = dateWrite(text);
+        draft.setDateText(binding.column, text);
         break;
-    }
-    if (write) {
-      draft.set(binding.column, *write);
-    } else {
-      draft.markUnchanged(binding.column);
     }
   }
 }

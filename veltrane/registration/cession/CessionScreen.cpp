@@ -8,6 +8,7 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/helpers/GlossaryCombo.h"
+#include "forms/cases/RowLimits.h"
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
@@ -181,8 +182,8 @@ bool CessionScreen::Check02() {
 bool CessionScreen::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
   Check02();  // a warning only: such a fee is stored as the number it begins with
-  return saveShownCase(this, shell().mainConn(), config().table, serial, mControls.SPdata[4],
-                       [this](db::Record& row) { return mRecord->Put_Rec(row); });
+  CaseDraft draft = mRecord->Put_Rec(blankRow(shell().mainConn(), config().table).fields().names());
+  return storeDraft(serial, draft, mControls.SPdata[4]);
 }
 
 bool CessionScreen::Readfile(const QString& path) {

@@ -1,8 +1,6 @@
 #pragma once
-// Storing a licence number, and the row writer of the transfer screen, which writes its boxes
-// straight into the stored row (the other case screens store a draft through RecordStore::save). A
-// save writes the whole row or nothing: a box whose value its column cannot take refuses the save
-// and is named.
+// Storing a licence number into the row of an application: one number per authority, year and
+// serial, also when two clerks take one at the same moment.
 
 #include "common/core/db/Connection.h"
 #include "common/core/ui/MessageService.h"
@@ -11,20 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-/// Writes the boxes into a row and returns the columns it refused (none: the row may be stored).
-using RowWriter = std::function<QStringList(db::Record& row)>;
-
-/// Stores a case row of table from the boxes, whole or not at all: a serial below 1 inserts under a
-/// new 申请序号 (taken inside the insert's transaction), a serial above 0 rewrites that row. Nothing is
-/// stored when put refuses a column.
-SaveOutcome saveCaseRow(db::Connection& connection, const QString& table, qint32 serial, const RowWriter& put);
-
-/// The transfer screen's save of the boxes shown: a new case (serial below 1) first gets today in its
-/// acceptance box when that holds no date, then saveCaseRow. A failure is shown and keeps the edits
-/// (a failed insert leaves serial at -1, the entry a new application); on success serial is the row's.
-bool saveShownCase(QWidget* parent, db::Connection& connection, const QString& table, qint32& serial,
-                   QWidget* acceptBox, const RowWriter& put);
 
 enum class LicenceWriteStatus {
   Written,         // 许可证号 and 项目档案号 hold the number
