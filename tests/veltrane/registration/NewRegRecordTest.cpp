@@ -5,8 +5,8 @@
 
 #include "forms/cases/RowLimits.h"
 #include "forms/frame/RecordStore.h"
+#include "veltrane/registration/casekit/RecordRules.h"
 #include "veltrane/registration/newreg/ApplicationRecord.h"
-#include "veltrane/registration/newreg/RecordRules.h"
 
 #include <QComboBox>
 #include <QLabel>

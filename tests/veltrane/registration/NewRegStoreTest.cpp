@@ -4,9 +4,9 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "forms/frame/RecordStore.h"
+#include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/Withdrawal.h"
 
 #include <atomic>
 #include <functional>

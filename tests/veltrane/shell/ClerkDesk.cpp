@@ -10,12 +10,12 @@
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/documents/Revocation.h"
 #include "veltrane/map/LayerRebuild.h"
+#include "veltrane/registration/casekit/Completion.h"
 #include "veltrane/registration/cession/CessionCompletion.h"
 #include "veltrane/registration/extent/ExtensionCompletion.h"
 #include "veltrane/registration/finish/FinishCompletion.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/Completion.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
 

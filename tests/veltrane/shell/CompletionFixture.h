@@ -6,7 +6,7 @@
 
 #include "forms/frame/CaseDraft.h"
 
-#include "veltrane/registration/newreg/Completion.h"
+#include "veltrane/registration/casekit/Completion.h"
 
 class CompletionFixture : public ::testing::TestWithParam<TestEngine> {
  protected:

@@ -9,7 +9,7 @@
 
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/registration/newreg/Withdrawal.h"
+#include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/shell/PendingLayer.h"
 
 #include <QCoreApplication>

@@ -6,15 +6,15 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/text/TextFile.h"
+#include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/casekit/ReviewPage.h"
+#include "veltrane/registration/casekit/SubmitReader.h"
 #include "veltrane/registration/finder/FinderItems.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceLookup.h"
-#include "veltrane/registration/newreg/ApplicationChecks.h"
 #include "veltrane/registration/newreg/ApplicationRecord.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/Completion.h"
-#include "veltrane/registration/newreg/ReviewPage.h"
-#include "veltrane/registration/newreg/SubmitReader.h"
 #include "veltrane/shell/PendingLayer.h"
 
 using namespace veltrane;

@@ -6,9 +6,9 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/cases/RowLimits.h"
 #include "forms/frame/CoordGrid.h"
+#include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionRules.h"
-#include "veltrane/registration/newreg/RecordWrites.h"
 
 #include <QComboBox>
 

@@ -12,18 +12,18 @@
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
+#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "veltrane/documents/TransferLetter.h"
 #include "veltrane/documents/gwEdit.h"
+#include "veltrane/registration/casekit/CheckPresenter.h"
 #include "veltrane/registration/cession/CessionChecks.h"
 #include "veltrane/registration/cession/CessionCompletion.h"
 #include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionRecord.h"
 #include "veltrane/registration/cession/CessionSubmit.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/CheckPresenter.h"
 #include "veltrane/registration/update/RightLookup.h"
 
 #include <QApplication>
@@ -35,7 +35,7 @@
 
 namespace {
 
-const QString kTabKeys[5] = {
+const QString kCessionTabKeys[5] = {
     {}, QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
 
 }  // namespace
@@ -167,7 +167,7 @@ void CessionScreen::Clear_Text() {
 }
 
 bool CessionScreen::showOutcome(const CheckOutcome& outcome) {
-  const CheckTargets targets{kTabKeys, mControls.p1DATA, mControls.SPdata, mControls.Combo1[5], nullptr};
+  const CheckTargets targets{kCessionTabKeys, mControls.p1DATA, mControls.SPdata, mControls.Combo1[5], nullptr};
   return presentOutcome(*this, outcome, targets);
 }
 

@@ -13,8 +13,8 @@
 
 #include "common/core/db/Record.h"
 #include "forms/frame/RecordBinder.h"
+#include "veltrane/registration/casekit/CaseRecord.h"
 #include "veltrane/registration/extent/ExtentPages.h"
-#include "veltrane/registration/newreg/ApplicationRecord.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,8 +4,8 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/cases/RowLimits.h"
 #include "forms/frame/CoordGrid.h"
-#include "veltrane/registration/newreg/ApplicationChecks.h"
-#include "veltrane/registration/newreg/RecordWrites.h"
+#include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/pertect/PertectFields.h"
 
 #include <QComboBox>

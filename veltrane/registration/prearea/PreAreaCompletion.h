@@ -8,7 +8,7 @@
 
 #include "forms/cases/CompletionRunner.h"
 #include "forms/frame/CaseDraft.h"
-#include "veltrane/registration/newreg/Completion.h"
+#include "veltrane/registration/casekit/Completion.h"
 
 #include <QString>
 #include <functional>

@@ -1,12 +1,14 @@
 #include "veltrane/registration/prearea/PreAreaRecord.h"
 
+#include "veltrane/registration/newreg/ApplicationRecord.h"
+
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/cases/RowLimits.h"
 #include "forms/frame/CoordGrid.h"
-#include "veltrane/registration/newreg/RecordRules.h"
-#include "veltrane/registration/newreg/RecordWrites.h"
+#include "veltrane/registration/casekit/RecordRules.h"
+#include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 #include "veltrane/registration/register/RegisterFields.h"
 

@@ -12,16 +12,16 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/LeaveCheck.h"
+#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/CheckPresenter.h"
-#include "veltrane/registration/newreg/Completion.h"
-#include "veltrane/registration/newreg/ReviewPage.h"
-#include "veltrane/registration/newreg/SpatialChecks.h"
-#include "veltrane/registration/newreg/Withdrawal.h"
+#include "veltrane/registration/casekit/CheckPresenter.h"
+#include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/casekit/ReviewPage.h"
+#include "veltrane/registration/casekit/SpatialChecks.h"
+#include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/prearea/PreAreaChecks.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
@@ -42,7 +42,8 @@
 
 namespace {
 
-const QString kTabKeys[4] = {{}, QStringLiteral("First"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
+const QString kPreAreaTabKeys[4] = {
+    {}, QStringLiteral("First"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
 constexpr qint16 kCompletedType = 1010;
 
 RecordContext contextOf(RegShell& shell) {
@@ -181,7 +182,7 @@ bool Pre_Area::eventFilter(QObject* watched, QEvent* event) {
   if (guard->focus.index == 6) {
     mControls.SPdata[6]->setFocus();
   } else {
-    selectTab(kTabKeys[kPreAreaFirst]);
+    selectTab(kPreAreaTabKeys[kPreAreaFirst]);
     mControls.p1DATA[7]->setFocus();
   }
   return true;
@@ -215,7 +216,7 @@ void Pre_Area::newApplicationChosen() {
 void Pre_Area::selectionModeChanged(bool selection) {
   mControls.Command1[2]->setVisible(!selection);
   if (!selection) {
-    selectTab(kTabKeys[kPreAreaFirst]);
+    selectTab(kPreAreaTabKeys[kPreAreaFirst]);
     mControls.Grid_Graph1->COORCOM();
   }
 }
@@ -253,7 +254,8 @@ bool Pre_Area::Check02() {
 }
 
 bool Pre_Area::showOutcome(const CheckOutcome& outcome) {
-  const CheckTargets targets{kTabKeys, mControls.p1DATA, mControls.SPdata, mControls.KCDM, mControls.Grid_Graph1.get()};
+  const CheckTargets targets{kPreAreaTabKeys, mControls.p1DATA, mControls.SPdata, mControls.KCDM,
+                             mControls.Grid_Graph1.get()};
   return presentOutcome(*this, outcome, targets);
 }
 
@@ -403,7 +405,7 @@ void Pre_Area::completeCase() {
   CoordGrid& grid = *mControls.Grid_Graph1;
   grid.Check_ZB(0);
   if (!grid.CheckZB()) {
-    selectTab(kTabKeys[kPreAreaRange]);
+    selectTab(kPreAreaTabKeys[kPreAreaRange]);
     grid.COORCOM();
     return;
   }
@@ -427,5 +429,5 @@ void Pre_Area::completeCase() {
   if (done.status != CompletionStatus::Completed) return;
   setModified(false);
   Load_List(columnChooser()->currentText(), isPending());
-  selectTab(kTabKeys[kPreAreaFirst]);
+  selectTab(kPreAreaTabKeys[kPreAreaFirst]);
 }

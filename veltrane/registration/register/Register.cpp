@@ -20,9 +20,9 @@
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/registration/newreg/RecordRules.h"
-#include "veltrane/registration/newreg/ReviewPage.h"
-#include "veltrane/registration/newreg/Withdrawal.h"
+#include "veltrane/registration/casekit/RecordRules.h"
+#include "veltrane/registration/casekit/ReviewPage.h"
+#include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/register/RegisterRecord.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "veltrane/registration/register/RegisterRecord.h"
 #include "common/core/db/SchemaNames.h"
-#include "veltrane/registration/newreg/CheckPresenter.h"
+#include "veltrane/registration/casekit/CheckPresenter.h"
 
 #include "common/core/coords/grid/GridCheck.h"
 #include "common/core/db/Connection.h"
@@ -13,12 +13,12 @@
 #include "forms/frame/LeaveCheck.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/MineralEntry.h"
+#include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/casekit/ReviewPage.h"
+#include "veltrane/registration/casekit/SpatialChecks.h"
+#include "veltrane/registration/casekit/SubmitReader.h"
 #include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/Completion.h"
-#include "veltrane/registration/newreg/ReviewPage.h"
-#include "veltrane/registration/newreg/SpatialChecks.h"
-#include "veltrane/registration/newreg/SubmitReader.h"
 #include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/register/RegisterPages.h"
 
@@ -31,7 +31,7 @@
 namespace {
 
 const QString& kRegisterRecordTable = schema::kRegisterTable;
-const QString kTabKeys[5] = {
+const QString kRegisterTabKeys[5] = {
     {}, QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
 
 }  // namespace
@@ -71,7 +71,7 @@ void RegisterRecord::fillReviewCopies() {
 }
 
 bool RegisterRecord::showOutcome(const CheckOutcome& outcome) {
-  const CheckTargets targets{kTabKeys, mControls.p1DATA, mControls.SPdata, mControls.mineral->box(),
+  const CheckTargets targets{kRegisterTabKeys, mControls.p1DATA, mControls.SPdata, mControls.mineral->box(),
                              mControls.Grid_Graph1.get()};
   return presentOutcome(mScreen, outcome, targets);
 }
@@ -187,7 +187,7 @@ void RegisterRecord::completeCase() {
   CoordGrid& grid = *mControls.Grid_Graph1;
   grid.Check_ZB(0);
   if (!grid.CheckZB()) {
-    mScreen.selectTab(kTabKeys[3]);
+    mScreen.selectTab(kRegisterTabKeys[3]);
     grid.COORCOM();
     return;
   }
@@ -208,7 +208,7 @@ void RegisterRecord::completeCase() {
   mScreen.setCurrentSerial(CaseSerial(done.serial));
   mScreen.setModified(false);
   mScreen.Load_List(mScreen.columnChooser()->currentText(), mScreen.isPending());
-  mScreen.selectTab(kTabKeys[1]);
+  mScreen.selectTab(kRegisterTabKeys[1]);
 }
 
 void RegisterRecord::CALCOM_Click() {

@@ -4,8 +4,8 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "forms/cases/RowLimits.h"
 #include "forms/frame/CoordGrid.h"
-#include "veltrane/registration/newreg/RecordRules.h"
-#include "veltrane/registration/newreg/RecordWrites.h"
+#include "veltrane/registration/casekit/RecordRules.h"
+#include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/register/RegisterFields.h"
 #include "veltrane/registration/update/UpdateFields.h"
 

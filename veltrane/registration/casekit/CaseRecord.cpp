@@ -1,4 +1,4 @@
-#include "veltrane/registration/newreg/CaseRecord.h"
+#include "veltrane/registration/casekit/CaseRecord.h"
 
 #include "forms/frame/FieldTable.h"
 

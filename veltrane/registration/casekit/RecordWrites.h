@@ -6,8 +6,8 @@
 
 #include "common/core/db/Record.h"
 #include "forms/frame/CaseDraft.h"
-#include "veltrane/registration/newreg/ApplicationRecord.h"
-#include "veltrane/registration/newreg/RecordRules.h"
+#include "veltrane/registration/casekit/CaseRecord.h"
+#include "veltrane/registration/casekit/RecordRules.h"
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "veltrane/registration/newreg/RecordWrites.h"
+#include "veltrane/registration/casekit/RecordWrites.h"
 
 #include "common/core/db/Schema.h"
 #include "forms/coords/CoordExtentGauss.h"

@@ -7,7 +7,7 @@
 #include "forms/cases/CompletionRunner.h"
 #include "forms/cases/SubmitReader.h"
 #include "forms/frame/RegScreen.h"
-#include "veltrane/registration/newreg/ApplicationRecord.h"
+#include "veltrane/registration/casekit/CaseRecord.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,4 +1,4 @@
-#include "veltrane/registration/newreg/Completion.h"
+#include "veltrane/registration/casekit/Completion.h"
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
@@ -9,8 +9,7 @@
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectMap.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/ProjectType.h"
+#include "veltrane/registration/casekit/ProjectType.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "veltrane/registration/newreg/ApplicationChecks.h"
+#include "veltrane/registration/casekit/ApplicationChecks.h"
 
 #include "common/core/helpers/Period.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
-#include "veltrane/registration/newreg/RecordRules.h"
+#include "veltrane/registration/casekit/RecordRules.h"
 #include "veltrane/registration/register/RegisterFields.h"
 
 namespace appchecks {
