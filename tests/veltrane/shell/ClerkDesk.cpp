@@ -2,7 +2,6 @@
 
 #include "forms/frame/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
-#include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
 
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/SerialNumbers.h"
@@ -328,13 +327,10 @@ bool ClerkDesk::completeCancellation(const DeskCase& c) {
 }
 
 bool ClerkDesk::completeDelineation(const DeskCase& c) {
-  PreAreaTestBoxes boxes;
-  PreAreaRecord record{boxes.boxes, RecordContext{&mConn, "CK3.5", true, nullptr}};
   const db::Recordset rows = mConn.query(QStringLiteral("select * from 划定矿区范围 where 申请序号=?"), {c.serial});
   if (rows.isEmpty()) return fail(QStringLiteral("划定申请不在登记库中"));
-  record.Show_Rec(rows.at(0));
-  record.setProjectType(10);
-  CaseDraft draft = record.Put_Rec();
+  CaseDraft draft = storedDraft(rows.at(0));
+  draft.setProjectType(10);
   PassingSpatialChecks passing;
   CompletionRun run{mConn, &mMap, passing, mLogPath, nullptr, [] { return true; }};
   const CompletionOutcome done = ::completeDelineation(run, draft, c.serial, c.name);

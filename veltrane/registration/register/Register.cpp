@@ -242,7 +242,8 @@ bool Register::Check01() {
   return mRecord->Check01();
 }
 bool Register::Save_Data(qint32& serial) {
-  return mRecord->Save_Data(serial);
+  CaseDraft draft = mRecord->Put_Rec();
+  return storeDraft(serial, draft, mControls.SPdata[6]);
 }
 bool Register::Readfile(const QString& path) {
   return mRecord->Readfile(path);

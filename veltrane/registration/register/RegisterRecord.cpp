@@ -96,11 +96,6 @@ bool RegisterRecord::qianfa_OK() {
   return showOutcome(appchecks::qianfa_OK(ApplicationTexts::of(mScreen.boxes())));
 }
 
-bool RegisterRecord::Save_Data(qint32& serial) {
-  CaseDraft draft = Put_Rec();
-  return mScreen.storeDraft(serial, draft, mControls.SPdata[6]);
-}
-
 void RegisterRecord::showAcceptance(const CaseDraft& draft) {
   if (draft.hasAcceptance() && mControls.sp(6) != draft.acceptanceText())
     setBoxText(mControls.SPdata[6], draft.acceptanceText());
@@ -167,7 +162,8 @@ void RegisterRecord::allocateLicence() {
   // The application is saved without its value checks, then the number stored with it; the box shows
   // the number only once it is stored.
   qint32 serial = qint32(mScreen.currentSerial().value());
-  if (!Save_Data(serial)) return;
+  CaseDraft draft = Put_Rec();
+  if (!mScreen.storeDraft(serial, draft, mControls.SPdata[6])) return;
   mScreen.setCurrentSerial(CaseSerial(serial));
   const LicenceWriteOutcome written = dialog.proposalTaken()
                                           ? allocateLicenceNumber(shell.mainConn(), serial, state.newXkzh)

@@ -1,7 +1,7 @@
 #pragma once
 // The application record of the new-registration screen and the case commands of its review and
 // coordinate pages: the procedures that move a row between the table and the boxes (Put_Rec,
-// Show_Rec, Clear_Text), check it (Check01, Check02, qianfa_OK) and store it (Save_Data), the
+// Show_Rec, Clear_Text) and check it (Check01, Check02, qianfa_OK) (the screen stores its draft), the
 // submission-file reader (Readfile), the review page's commands (Command1: the print commands, the
 // licence number and the completion), "计 算", and the input rules of the review boxes. The rules
 // themselves live in the case kit (casekit/) and newreg/; this class puts them on the screen's boxes, selects
@@ -37,9 +37,6 @@ class RegisterRecord : public QObject {
   bool Check02();
   /// The sign-off a licence number needs; false has said why.
   bool qianfa_OK();
-  /// Inserts (serial below 1: serial becomes the new 申请序号) or updates the application: the whole
-  /// row or nothing. True when stored; false has said why and leaves the record modified.
-  bool Save_Data(qint32& serial);
   /// Shows the acceptance date a new case took in its draft.
   void showAcceptance(const CaseDraft& draft);
   /// A review-page box changed while edits are tracked (see ApprovalBlock::SPdata_Change).
