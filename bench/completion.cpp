@@ -16,8 +16,8 @@
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
+#include "veltrane/registration/casekit/SpatialChecks.h"
 #include "veltrane/registration/extent/ExtensionCompletion.h"
-#include "veltrane/registration/newreg/SpatialChecks.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
 
 #include <benchmark/benchmark.h>

@@ -13,36 +13,43 @@ void RecordBinder::bind(QWidget* box, const QString& column, BindKind kind, cons
   mBindings.push_back({box, column, kind, showMask, std::move(when)});
 }
 
-QStringList RecordBinder::put(db::Record& row, const QString& table) const {
-  QStringList refused;
+void RecordBinder::put(CaseDraft& draft, const QString& table) const {
   for (const Binding& binding : mBindings) {
     if (!active(binding)) continue;
     const QString text = boxText(binding.box);
-    bool written = row.contains(binding.column);
-    if (written) {
-      switch (binding.kind) {
-        case BindKind::Text:
-        case BindKind::Trimmed: {
-          const QString value = binding.kind == BindKind::Trimmed ? TrimBlanks(text) : text;
-          const int size = db::declaredSize(table, binding.column);
-          if (size > 0 && value.size() > size) {
-            written = false;
-          } else {
-            row.setValue(row.fields().indexOf(binding.column), value);
-          }
-          break;
+    switch (binding.kind) {
+      case BindKind::Text:
+      case BindKind::Trimmed: {
+        const QString value = binding.kind == BindKind::Trimmed ? TrimBlanks(text) : text;
+        const int size = db::declaredSize(table, binding.column);
+        if (size > 0 && value.size() > size) {
+          draft.refuse(binding.column);
+        } else {
+          draft.set(binding.column, value);
         }
-        case BindKind::Number:
-          written = SetNumField(row, binding.column, text);
-          break;
-        case BindKind::Date:
-          written = SetDateField(text, row, binding.column);
-          break;
+        break;
       }
+      case BindKind::Number:
+        draft.setNumberText(binding.column, text);
+        break;
+      case BindKind::Date:
+        draft.setDateText(binding.column, text);
+        break;
     }
-    if (!written) refused << binding.column;
   }
-  return refused;
+}
+
+QStringList RecordBinder::put(db::Record& row, const QString& table) const {
+  CaseDraft draft;
+  put(draft, table);
+  return draft.putInto(row);
+}
+
+void RecordBinder::putAcceptance(CaseDraft& draft, const QWidget* box) const {
+  if (!box) return;
+  const Binding* binding = find(box);
+  const bool bound = binding && active(*binding);
+  draft.setAcceptance(bound ? binding->column : QString(), !bound || binding->kind == BindKind::Date, boxText(box));
 }
 
 void RecordBinder::show(const db::Record& row) const {

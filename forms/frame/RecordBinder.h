@@ -10,6 +10,7 @@
 // (codes before a point, joined dates, cut texts) are written by the screen around put() and show().
 
 #include "common/core/db/Record.h"
+#include "forms/frame/CaseDraft.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,12 @@ class RecordBinder {
   void bind(QWidget* box, const QString& column, BindKind kind = BindKind::Text, const QString& showMask = {},
             std::function<bool()> when = {});
 
+  /// Writes every active binding into the draft: a text longer than the column of `table` allows is
+  /// refused; a number or date box whose text is neither leaves its column as it is.
+  void put(CaseDraft& draft, const QString& table) const;
+  /// The acceptance box of a new case into the draft: its column when the box is bound and active,
+  /// and its text. No box: nothing.
+  void putAcceptance(CaseDraft& draft, const QWidget* box) const;
   /// Writes every active binding into the row. Returns the columns whose write was refused (a column
   /// the row lacks, a text longer than the column of `table` allows); those columns keep their values
   /// and the others are still written.

@@ -1,36 +1,14 @@
 #include "forms/frame/RecordStore.h"
 
 #include "common/core/helpers/SerialNumbers.h"
+#include "forms/cases/RowLimits.h"
 
 #include <QStringList>
 
 RecordStore::RecordStore(db::Connection& connection, QString table)
     : mConnection(connection), mTable(std::move(table)), mSerialColumn(serialColumn(mTable)) {}
 
-StoreResult RecordStore::insert(const PutRec& putRec) {
-  const QStringList columns = mConnection.columns(mTable);
-  if (columns.isEmpty())
-    return {StoreStatus::Failed, 0, db::DbResult::failure(QStringLiteral("表 %1 不存在").arg(mTable))};
-  db::Record row(std::make_shared<db::Fields>(columns), std::vector<QVariant>(size_t(columns.size())));
-  putRec(row);
-  const int serialPosition = row.fields().indexOf(mSerialColumn);
-  const SerialResult result = insertWithNewSerial(mConnection, mTable, [&](db::Connection& connection, qint32 serial) {
-    db::Record stored = row;
-    stored.setValue(serialPosition, serial);
-    return connection.insertRow(mTable, stored);
-  });
-  if (!result.ok) return {StoreStatus::Failed, 0, result.error};
-  return {StoreStatus::Saved, result.serial, {}};
-}
-
-StoreResult RecordStore::update(qint32 serial, const PutRec& putRec) {
-  db::DbResult readResult;
-  const db::Recordset rows = mConnection.query(QStringLiteral("select * from %1 where %2=?").arg(mTable, mSerialColumn),
-                                               {serial}, &readResult);
-  if (!readResult.ok) return {StoreStatus::Failed, serial, readResult};
-  if (rows.isEmpty()) return {StoreStatus::NotFound, serial, {}};
-  db::Record row = rows.at(0);
-  putRec(row);
+db::DbResult RecordStore::write(qint32 serial, const db::Record& row) {
   QStringList assignments;
   QVariantList values;
   for (int i = 0; i < row.count(); ++i) {
@@ -40,8 +18,61 @@ StoreResult RecordStore::update(qint32 serial, const PutRec& putRec) {
     values << row.value(i);
   }
   values << serial;
-  const db::DbResult written = mConnection.execute(
+  return mConnection.execute(
       QStringLiteral("update %1 set %2 where %3=?").arg(mTable, assignments.join(u','), mSerialColumn), values);
-  if (!written.ok) return {StoreStatus::Failed, serial, written};
-  return {StoreStatus::Saved, serial, {}};
+}
+
+QStringList putDraft(const QString& table, const CaseDraft& draft, db::Record& row) {
+  QStringList refused = draft.putInto(row);
+  for (const QString& column : columnsThatDoNotFit(table, row))
+    if (!refused.contains(column)) refused << column;
+  return refused;
+}
+
+ui::Message driverErrorMessage(const db::DbResult& error) {
+  return {QStringLiteral("错误代码: ") + QString::number(error.nativeCode) + u'\n' + error.message, QString(),
+          ui::MsgIcon::Critical};
+}
+
+ui::Message SaveOutcome::message() const {
+  switch (status) {
+    case SaveStatus::Saved:
+      return {};
+    case SaveStatus::NotFound:
+      return {QStringLiteral("无法更新数据! "), QStringLiteral("提示"), ui::MsgIcon::Warning};
+    case SaveStatus::Refused:
+      return {refusedColumnsMessage(columns), QString(), ui::MsgIcon::None};
+    case SaveStatus::Failed:
+      break;
+  }
+  return driverErrorMessage(error);
+}
+
+SaveOutcome RecordStore::save(qint32 serial, const CaseDraft& draft) {
+  return serial < 1 ? insertDraft(draft) : updateDraft(serial, draft);
+}
+
+SaveOutcome RecordStore::insertDraft(const CaseDraft& draft) {
+  db::DbResult read;
+  db::Record row = blankRow(mConnection, mTable, &read);
+  if (!read) return {SaveStatus::Failed, 0, {}, read};
+  if (const QStringList refused = putDraft(mTable, draft, row); !refused.isEmpty())
+    return {SaveStatus::Refused, 0, refused, {}};
+  const SerialResult stored = insertRowWithSerial(mConnection, mTable, row);
+  if (!stored.ok) return {SaveStatus::Failed, 0, {}, stored.error};
+  return {SaveStatus::Saved, stored.serial, {}, {}};
+}
+
+SaveOutcome RecordStore::updateDraft(qint32 serial, const CaseDraft& draft) {
+  db::DbResult read;
+  const db::Recordset rows =
+      mConnection.query(QStringLiteral("select * from %1 where %2=?").arg(mTable, mSerialColumn), {serial}, &read);
+  if (!read) return {SaveStatus::Failed, serial, {}, read};
+  if (rows.isEmpty()) return {SaveStatus::NotFound, serial, {}, {}};
+  db::Record row = rows.at(0);
+  if (const QStringList refused = putDraft(mTable, draft, row); !refused.isEmpty())
+    return {SaveStatus::Refused, serial, refused, {}};
+  const db::DbResult written = write(serial, row);
+  if (!written.ok) return {SaveStatus::Failed, serial, {}, written};
+  return {SaveStatus::Saved, serial, {}, {}};
 }

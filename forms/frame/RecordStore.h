@@ -1,41 +1,62 @@
 #pragma once
-// Storing the record of a registration screen: a new case is inserted under the highest 申请序号 of
-// its table plus 1, a saved case is read, rewritten by the screen (its Put_Rec) and updated. Each
-// store is one statement (the insert runs inside insertWithNewSerial's transaction); every value is
-// bound.
+// Storing the record of a registration screen from its draft: a new case is inserted under the
+// highest 申请序号 of its table plus 1, a saved case is read, rewritten with the draft's columns and
+// updated. Each store is one statement (the insert runs inside the transaction that numbers it);
+// every value is bound.
 
 #include "common/core/db/Connection.h"
+#include "common/core/ui/MessageService.h"
+#include "forms/frame/CaseDraft.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
-enum class StoreStatus {
+enum class SaveStatus {
   Saved,     // the row is stored
-  NotFound,  // the case to update has no row (any more): nothing written
-  Failed     // the database refused: nothing written; error says why
+  NotFound,  // the application's row is gone: nothing written
+  Refused,   // a value does not fit its column: nothing written; columns names them
+  Failed     // the database refused: nothing written
 };
 
-struct StoreResult {
-  StoreStatus status = StoreStatus::Failed;
-  qint32 serial = 0;   // the case's 申请序号 (a new one for an insert)
-  db::DbResult error;  // Failed: the driver's message
-  bool ok() const { return status == StoreStatus::Saved; }
+struct SaveOutcome {
+  SaveStatus status = SaveStatus::Failed;
+  qint32 serial = 0;    // the application's 申请序号 (the new one after an insert)
+  QStringList columns;  // Refused: the columns
+  db::DbResult error;   // Failed: the driver's message
+
+  bool ok() const { return status == SaveStatus::Saved; }
+  /// What to tell the user: "无法更新数据! ", "存记录时发现有非法数据。[column]", or "错误代码: " with the
+  /// driver's number and text. An empty text when saved.
+  ui::Message message() const;
 };
+
+/// Writes a draft into a row of table as stored (or a new one): the columns the row cannot take, in
+/// the order met, then those of its values that do not fit their declared columns. Store nothing
+/// when any comes back.
+QStringList putDraft(const QString& table, const CaseDraft& draft, db::Record& row);
+
+/// "错误代码: " with the driver's number, a line break and its text.
+ui::Message driverErrorMessage(const db::DbResult& error);
 
 class RecordStore {
  public:
-  /// Writes the boxes into a row whose values stand as they are stored (Null for a new row); the
-  /// serial column is set by the store.
-  using PutRec = std::function<void(db::Record& row)>;
-
   RecordStore(db::Connection& connection, QString table);
 
-  /// Inserts a new row: all columns Null, then putRec, then the new serial.
-  StoreResult insert(const PutRec& putRec);
-  /// Reads the row of serial, lets putRec rewrite it and stores every column again.
-  StoreResult update(qint32 serial, const PutRec& putRec);
+  /// Stores a case draft, whole or not at all: a serial below 1 inserts a new row (every column the
+  /// draft does not write Null) under a new 申请序号 taken inside the insert's transaction and tried
+  /// again when another clerk took it first; a serial above 0 rewrites the stored row with the
+  /// draft's columns. Nothing is stored when the draft refuses a column, the row lacks one the draft
+  /// writes, or a value of the row does not fit its declared column. Inside a transaction of the
+  /// caller it joins that one.
+  SaveOutcome save(qint32 serial, const CaseDraft& draft);
 
  private:
+  SaveOutcome insertDraft(const CaseDraft& draft);
+  SaveOutcome updateDraft(qint32 serial, const CaseDraft& draft);
+  /// Stores every column of the row but the serial into the row of serial.
+  db::DbResult write(qint32 serial, const db::Record& row);
+
   db::Connection& mConnection;
   QString mTable;
   QString mSerialColumn;

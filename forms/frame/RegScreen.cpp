@@ -19,6 +19,7 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/LeaveCheck.h"
 #include "forms/frame/PageHost.h"
+#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegShell.h"
 #include "forms/frame/RegToolbar.h"
 #include "forms/frame/Splitter.h"
@@ -721,6 +722,20 @@ void RegScreen::commandSave() {
   setModified(false);
   Load_List(mCombo2->currentText(), mPending);
   setModified(false);
+}
+
+bool RegScreen::storeDraft(qint32& serial, CaseDraft& draft, QWidget* acceptBox) {
+  if (serial < 1) draft.acceptOn(QDate::currentDate());
+  if (acceptBox && draft.hasAcceptance() && boxText(acceptBox) != draft.acceptanceText())
+    setBoxText(acceptBox, draft.acceptanceText());
+  const SaveOutcome saved = RecordStore(mShell.mainConn(), mConfig.table).save(serial, draft);
+  if (!saved.ok()) {
+    ui::MessageService::instance().show(this, saved.message());
+    if (serial < 1) serial = -1;
+    return false;
+  }
+  serial = saved.serial;
+  return true;
 }
 
 void RegScreen::commandFind() {

@@ -14,6 +14,7 @@
 #include "common/core/db/CaseSerial.h"
 #include "common/core/db/DbError.h"
 #include "common/core/db/Record.h"
+#include "forms/frame/CaseDraft.h"
 #include "forms/frame/RecordSelection.h"
 #include "forms/frame/RegScreenConfig.h"
 
@@ -73,6 +74,13 @@ class RegScreen : public QWidget {
   bool isFilling() const { return mFilling; }
   /// Edits of review boxes count only after the first row was shown and not while one is shown.
   bool isTracking() const { return mTracking && !mFilling; }
+
+  /// The one store of the case screens: the draft of the record into the screen's case table, whole
+  /// or not at all. A new case (serial below 1) is first accepted today when its acceptance text is
+  /// no date, and on success serial becomes its 申请序号. A failure is shown and keeps the edits (a
+  /// failed insert leaves serial at -1, the entry of a new application). acceptBox (when given)
+  /// shows the acceptance date the draft took.
+  bool storeDraft(qint32& serial, CaseDraft& draft, QWidget* acceptBox = nullptr);
 
   // --- State ---
   RegShell& shell() const { return mShell; }

@@ -2,11 +2,11 @@
 
 #include "common/gui/ui/CommandRegistry.h"
 #include "forms/frame/RegShell.h"
+#include "veltrane/registration/casekit/RightCaseScreen.h"
 #include "veltrane/registration/cession/CessionScreen.h"
 #include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/licence/LicenceQueryWindow.h"
-#include "veltrane/registration/newreg/RightCaseScreen.h"
 #include "veltrane/registration/pertect/Pertect_Area.h"
 #include "veltrane/registration/prearea/Pre_Area.h"
 #include "veltrane/registration/register/OpenRegister.h"

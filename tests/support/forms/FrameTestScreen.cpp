@@ -61,15 +61,10 @@ bool FrameTestScreen::Check01() {
 bool FrameTestScreen::Save_Data(qint32& serial) {
   ++saves;
   if (saveFails) return false;
-  RecordStore store(shell().mainConn(), config().table);
-  auto put = [this](db::Record& row) {
-    binder.put(row, config().table);
-    row.setValue(row.fields().indexOf(QStringLiteral("项目类型")), projectType());
-  };
-  const StoreResult result = serial < 1 ? store.insert(put) : store.update(serial, put);
-  if (!result.ok()) return false;
-  serial = result.serial;
-  return true;
+  CaseDraft draft;
+  binder.put(draft, config().table);
+  draft.setProjectType(projectType());
+  return storeDraft(serial, draft);
 }
 
 QString FrameTestScreen::statusName() const {

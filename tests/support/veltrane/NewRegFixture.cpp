@@ -29,3 +29,10 @@ int NewRegMap::rows(const QString& layer, qint32 serial) {
   return mapDb.scalar(QStringLiteral("select count(*) from %1 where 申请序号=?").arg(layer), {QString::number(serial)})
       .toInt();
 }
+
+CaseDraft storedDraft(const db::Record& row) {
+  CaseDraft draft;
+  for (int i = 0; i < row.count(); ++i)
+    if (row.fields().name(i) != QStringLiteral("申请序号")) draft.set(row.fields().name(i), row.value(i));
+  return draft;
+}

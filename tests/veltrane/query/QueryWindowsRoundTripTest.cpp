@@ -7,7 +7,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "veltrane/query/dataQuery.h"
 #include "veltrane/query/dataQuery1.h"
-#include "veltrane/registration/newreg/SubmitReader.h"
+#include "veltrane/registration/casekit/SubmitReader.h"
 
 #include <QPushButton>
 

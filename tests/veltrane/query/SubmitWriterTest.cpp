@@ -8,8 +8,8 @@
 #include "common/core/text/TextFile.h"
 #include "forms/frame/FieldTable.h"
 #include "veltrane/query/SubmitWriter.h"
+#include "veltrane/registration/casekit/SubmitReader.h"
 #include "veltrane/registration/extent/ExtensionSubmit.h"
-#include "veltrane/registration/newreg/SubmitReader.h"
 #include "veltrane/registration/update/ChangeSubmit.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // name, and the input rules of the review page.
 #include "tests/support/veltrane/NewRegFixture.h"
 
-#include "veltrane/registration/newreg/ApplicationChecks.h"
+#include "veltrane/registration/casekit/ApplicationChecks.h"
 
 using namespace appchecks;
 

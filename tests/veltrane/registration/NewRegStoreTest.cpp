@@ -1,14 +1,15 @@
 // Storing an application and its licence number, and withdrawing it: the whole row or nothing, one
 // number per authority, year and serial also when two clerks take it at once, and nothing logged or
 // deleted beyond what happened.
-#include "tests/support/veltrane/NewRegBoxes.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "forms/frame/RecordStore.h"
+#include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/Withdrawal.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -20,50 +21,101 @@ class NewRegStoreTest : public ::testing::TestWithParam<TestEngine> {
   void SetUp() override {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
   }
-  ApplicationRecord record() { return ApplicationRecord(ui.boxes, {&data.conn(), "CK2.0", true, &minerals}); }
+  // The draft of a pending application as the screen makes it: its mine name and an empty
+  // acceptance box.
+  static CaseDraft draft(const QString& mineName) {
+    CaseDraft made;
+    made.set("矿山名称", mineName);
+    made.set("受理日期", QVariant());
+    made.setAcceptance("受理日期", true, "");
+    made.setProjectType(10);
+    return made;
+  }
+  // The store of the screens: a new case is accepted today first.
+  SaveOutcome save(qint32 serial, CaseDraft& made) {
+    if (serial < 1) made.acceptOn(QDate::currentDate());
+    return RecordStore(data.conn(), kNewRegStoreRegister).save(serial, made);
+  }
   QVariant column(const QString& name, qint32 serial) {
     return data.conn().scalar(QStringLiteral("select %1 from 采矿申请登记 where 申请序号=?").arg(name), {serial});
   }
 
   NewRegDatabase data{GetParam()};
-  NewRegBoxes ui;
-  std::vector<MineralCode> minerals;
   ScriptedMessages::Guard scripted;
 };
 
 TEST_P(NewRegStoreTest, NewApplicationIsNumberedAndAcceptedToday) {
   data.addRight(kNewRegStoreRegister, 7, "", 10, "甲矿");
-  ApplicationRecord rec = record();
-  ui.setP1(4, "乙矿");
-  const SaveOutcome saved = Save_Data(data.conn(), -1, rec);
+  CaseDraft made = draft("乙矿");
+  const SaveOutcome saved = save(-1, made);
   ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
   EXPECT_EQ(saved.serial, 8);
   EXPECT_EQ(column("矿山名称", 8).toString(), "乙矿");
   EXPECT_EQ(column("项目类型", 8).toInt(), 10);
-  EXPECT_EQ(ui.sp(6), QDate::currentDate().toString("yyyy/MM/dd"));
+  EXPECT_EQ(made.acceptanceText(), QDate::currentDate().toString("yyyy/MM/dd"));
   EXPECT_EQ(QDate::fromString(column("受理日期", 8).toString().left(10).replace('-', '/'), "yyyy/MM/dd"),
             QDate::currentDate());
 
-  ui.setP1(1, "010-12345678");
-  EXPECT_TRUE(Save_Data(data.conn(), 8, rec).ok());
+  made.set("电话", "010-12345678");
+  EXPECT_TRUE(save(8, made).ok());
   EXPECT_EQ(column("电话", 8).toString(), "010-12345678");
+  EXPECT_EQ(column("矿山名称", 8).toString(), "乙矿");
+}
+
+TEST_P(NewRegStoreTest, AnAcceptanceDateTheClerkGaveIsKept) {
+  CaseDraft made = draft("乙矿");
+  made.set("受理日期", QDate(2003, 5, 1));
+  made.setAcceptance("受理日期", true, "2003/05/01");
+  const SaveOutcome saved = save(-1, made);
+  ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
+  EXPECT_EQ(made.acceptanceText(), "2003/05/01");
+  EXPECT_EQ(column("受理日期", saved.serial).toString().left(10).replace('-', '/'), "2003/05/01");
+}
+
+TEST_P(NewRegStoreTest, AColumnTheDraftDoesNotWriteKeepsItsStoredValue) {
+  data.addRight(kNewRegStoreRegister, 1, "1100000510001", 1010, "甲矿");
+  CaseDraft made;
+  made.set("电话", "010-12345678");
+  made.markUnchanged("投资额");  // a box whose text is no number
+  ASSERT_TRUE(save(1, made).ok());
+  EXPECT_EQ(column("矿山名称", 1).toString(), "甲矿");
+  EXPECT_EQ(column("许可证号", 1).toString(), "1100000510001");
+  EXPECT_EQ(column("项目类型", 1).toInt(), 1010);
+  EXPECT_EQ(column("电话", 1).toString(), "010-12345678");
 }
 
 TEST_P(NewRegStoreTest, ARefusedColumnWritesNothingAndIsNamed) {
   data.addRight(kNewRegStoreRegister, 1, "", 10, "甲矿");
-  ApplicationRecord rec = record();
-  ui.setP1(4, "改名矿");
-  ui.setP1(3, "1000001");  // 邮编 holds six characters
-  SaveOutcome saved = Save_Data(data.conn(), 1, rec);
-  EXPECT_EQ(saved.status, SaveStatus::Refused);
-  EXPECT_EQ(saved.message().text, "存记录时发现有非法数据。[邮编]");
-  EXPECT_EQ(column("矿山名称", 1).toString(), "甲矿");  // the other columns were not written either
-  saved = Save_Data(data.conn(), -1, rec);
-  EXPECT_EQ(saved.status, SaveStatus::Refused);
-  EXPECT_EQ(data.count(kNewRegStoreRegister), 1);
+  struct Case {
+    const char* what;
+    std::function<void(CaseDraft&)> spoil;
+    QStringList refused;
+  };
+  const Case cases[] = {
+      {"a text longer than its column", [](CaseDraft& d) { d.set("邮编", "1000001"); }, {"邮编"}},
+      {"a value the screen refused", [](CaseDraft& d) { d.refuse("邮编"); }, {"邮编"}},
+      {"a column the table lacks", [](CaseDraft& d) { d.set("无此列", 1); }, {"无此列"}},
+      {"an unchanged column the table lacks", [](CaseDraft& d) { d.markUnchanged("无此列"); }, {"无此列"}},
+      {"a number beyond single precision", [](CaseDraft& d) { d.set("设计规模", 1e300); }, {"设计规模"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseDraft made = draft("改名矿");
+    c.spoil(made);
+    SaveOutcome saved = save(1, made);
+    EXPECT_EQ(saved.status, SaveStatus::Refused);
+    EXPECT_EQ(saved.columns, c.refused);
+    EXPECT_EQ(column("矿山名称", 1).toString(), "甲矿");  // the other columns were not written either
+    saved = save(-1, made);
+    EXPECT_EQ(saved.status, SaveStatus::Refused);
+    EXPECT_EQ(data.count(kNewRegStoreRegister), 1);
+  }
+  CaseDraft made = draft("改名矿");
+  made.set("邮编", "1000001");
+  EXPECT_EQ(save(1, made).message().text, "存记录时发现有非法数据。[邮编]");
 
-  ui.setP1(3, "100000");
-  saved = Save_Data(data.conn(), 5, rec);  // the row is gone
+  made.set("邮编", "100000");
+  const SaveOutcome saved = save(5, made);  // the row is gone
   EXPECT_EQ(saved.status, SaveStatus::NotFound);
   EXPECT_EQ(saved.message().text, "无法更新数据! ");
 }

@@ -4,8 +4,8 @@
 #include "common/core/helpers/UseFee.h"
 #include "common/core/text/TextFile.h"
 #include "forms/cases/RowLimits.h"
-#include "veltrane/registration/newreg/ApplicationChecks.h"
-#include "veltrane/registration/newreg/SubmitReader.h"
+#include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/casekit/SubmitReader.h"
 
 namespace {
 

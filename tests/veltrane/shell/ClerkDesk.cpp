@@ -1,7 +1,7 @@
 #include "tests/veltrane/shell/ClerkDesk.h"
 
-#include "tests/support/veltrane/NewRegBoxes.h"
-#include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
+#include "forms/frame/RecordStore.h"
+#include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/SerialNumbers.h"
@@ -9,12 +9,12 @@
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/documents/Revocation.h"
 #include "veltrane/map/LayerRebuild.h"
+#include "veltrane/registration/casekit/Completion.h"
 #include "veltrane/registration/cession/CessionCompletion.h"
 #include "veltrane/registration/extent/ExtensionCompletion.h"
 #include "veltrane/registration/finish/FinishCompletion.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/Completion.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
 
@@ -302,15 +302,12 @@ std::optional<bool> ClerkDesk::isDone(const DeskCase& c) {
 }
 
 bool ClerkDesk::completeNew(const DeskCase& c) {
-  NewRegBoxes ui;
-  std::vector<MineralCode> minerals;
-  ApplicationRecord record{ui.boxes, {&mConn, "CK2.0", true, &minerals}};
   const db::Recordset rows = mConn.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {c.serial});
   if (rows.isEmpty()) return fail(QStringLiteral("申请不在登记库中"));
-  record.Show_Rec(rows.at(0));
+  CaseDraft draft = storedDraft(rows.at(0));
   PassingSpatialChecks passing;
   CompletionRun run{mConn, &mMap, passing, mLogPath, nullptr, [] { return true; }};
-  const CompletionOutcome done = completeNewRegistration(run, record, c.serial, c.licence, c.name);
+  const CompletionOutcome done = completeNewRegistration(run, draft, c.serial, c.licence, c.name);
   return done.status == CompletionStatus::Completed || fail(QStringLiteral("新立未能办理完成"));
 }
 
@@ -330,21 +327,12 @@ bool ClerkDesk::completeCancellation(const DeskCase& c) {
 }
 
 bool ClerkDesk::completeDelineation(const DeskCase& c) {
-  PreAreaTestBoxes boxes;
-  PreAreaRecord record{boxes.boxes, RecordContext{&mConn, "CK3.5", true, nullptr}};
   const db::Recordset rows = mConn.query(QStringLiteral("select * from 划定矿区范围 where 申请序号=?"), {c.serial});
   if (rows.isEmpty()) return fail(QStringLiteral("划定申请不在登记库中"));
-  record.Show_Rec(rows.at(0));
-  qint16 type = 10;
-  const RecordSave save = [&](qint32& serial) {
-    record.setProjectType(type);
-    const SaveOutcome saved =
-        saveCaseRow(mConn, kDelineation, serial, [&record](db::Record& row) { return record.Put_Rec(row); });
-    if (saved.ok()) serial = saved.serial;
-    return saved.ok();
-  };
+  CaseDraft draft = storedDraft(rows.at(0));
+  draft.setProjectType(10);
   PassingSpatialChecks passing;
   CompletionRun run{mConn, &mMap, passing, mLogPath, nullptr, [] { return true; }};
-  const CompletionOutcome done = ::completeDelineation(run, type, save, c.serial, c.name);
+  const CompletionOutcome done = ::completeDelineation(run, draft, c.serial, c.name);
   return done.status == CompletionStatus::Completed || fail(QStringLiteral("划定未能办理完成"));
 }

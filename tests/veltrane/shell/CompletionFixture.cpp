@@ -8,13 +8,13 @@ void CompletionFixture::SetUp() {
 void CompletionFixture::show(qint32 serial) {
   const db::Recordset rows = data.conn().query("select * from 采矿申请登记 where 申请序号=?", {serial});
   ASSERT_EQ(rows.rowCount(), 1);
-  record.Show_Rec(rows.at(0));
+  draft = storedDraft(rows.at(0));
 }
 
 CompletionOutcome CompletionFixture::complete(qint32 serial, const QString& licence, SpatialChecks& checks,
                                               bool confirm) {
   CompletionRun run{data.conn(), &map, checks, logPath(), nullptr, [confirm] { return confirm; }};
-  return completeNewRegistration(run, record, serial, licence, "金山金矿");
+  return completeNewRegistration(run, draft, serial, licence, "金山金矿");
 }
 
 int CompletionFixture::type(qint32 serial) {

@@ -1,19 +1,20 @@
 #pragma once
 // The surroundings of a new-registration completion on an engine: the registration database, a map
-// library tied to it, the boxes of the record, spatial checks that pass, and the scripted messages.
+// library tied to it, the draft of the case, spatial checks that pass, and the scripted messages.
 
-#include "tests/support/veltrane/NewRegBoxes.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
-#include "veltrane/registration/newreg/Completion.h"
+#include "forms/frame/CaseDraft.h"
+
+#include "veltrane/registration/casekit/Completion.h"
 
 class CompletionFixture : public ::testing::TestWithParam<TestEngine> {
  protected:
   void SetUp() override;
 
-  /// Shows the case of 采矿申请登记 in the boxes.
+  /// Takes the case of 采矿申请登记 as stored into the draft.
   void show(qint32 serial);
-  /// Completes the case shown, with the licence number in the licence box.
+  /// Completes the case of the draft, with the licence number given.
   CompletionOutcome complete(qint32 serial, const QString& licence, SpatialChecks& checks, bool confirm = true);
   /// 项目类型 of a case of 采矿申请登记.
   int type(qint32 serial);
@@ -22,9 +23,7 @@ class CompletionFixture : public ::testing::TestWithParam<TestEngine> {
   NewRegDatabase data{GetParam()};
   NewRegMap maps{data};
   MapContext& map = maps.context;
-  NewRegBoxes ui;
-  std::vector<MineralCode> minerals;
-  ApplicationRecord record{ui.boxes, {&data.conn(), "CK2.0", true, &minerals}};
+  CaseDraft draft;
   PassingSpatialChecks passing;
   ScriptedMessages::Guard scripted;
 };

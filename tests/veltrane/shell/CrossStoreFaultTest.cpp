@@ -2,7 +2,6 @@
 // at every step boundary of their unit of work, and a child process killed there: afterwards no figure
 // lacks its row, no row lacks its figure, and the register agrees with the map. On SQLite and on the
 // PostgreSQL test server.
-#include "tests/support/veltrane/NewRegBoxes.h"
 #include "tests/veltrane/shell/ChildStores.h"
 #include "tests/veltrane/shell/CompletionFixture.h"
 #include "tests/veltrane/shell/FaultPoints.h"
@@ -10,7 +9,7 @@
 
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/registration/newreg/Withdrawal.h"
+#include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/shell/PendingLayer.h"
 
 #include <QCoreApplication>
@@ -167,10 +166,7 @@ TEST(CrossStoreChild, CompleteAndDie) {
   ASSERT_TRUE(stores.open(args[1], args[2], args[3])) << stores.failure().toStdString();
   db::Connection& connection = stores.conn;
   MapContext& context = stores.context;
-  NewRegBoxes ui;
-  std::vector<MineralCode> minerals;
-  ApplicationRecord record{ui.boxes, {&connection, "CK2.0", true, &minerals}};
-  record.Show_Rec(connection.query("select * from 采矿申请登记 where 申请序号=1").at(0));
+  CaseDraft draft = storedDraft(connection.query("select * from 采矿申请登记 where 申请序号=1").at(0));
   ScriptedMessages::Guard scripted;
   PassingSpatialChecks passing;
   CompletionRun run{connection, &context, passing, {}, nullptr, [] { return true; }};
@@ -179,7 +175,7 @@ TEST(CrossStoreChild, CompleteAndDie) {
     if (faultPointName(asked) == point) std::_Exit(kKilledExit);  // no destructor, no rollback: as a kill
     return false;
   });
-  completeNewRegistration(run, record, 1, "1100000510001", "金山金矿");
+  completeNewRegistration(run, draft, 1, "1100000510001", "金山金矿");
   UnitOfWork::setFaultHook({});
   FAIL() << "the boundary was never reached";
 }

@@ -101,17 +101,17 @@ TEST_F(FrameBinderTest, ShowsFormatsAndSkipsInactiveBindings) {
 TEST_F(FrameBinderTest, StoreInsertsUnderTheNextSerialAndUpdatesInPlace) {
   addApplication(4, QStringLiteral("甲矿"));
   RecordStore store(conn, QStringLiteral("采矿申请登记"));
-  const StoreResult inserted = store.insert(
-      [](db::Record& row) { row.setValue(row.fields().indexOf(QStringLiteral("矿山名称")), QStringLiteral("乙矿")); });
+  CaseDraft named;
+  named.set(QStringLiteral("矿山名称"), QStringLiteral("乙矿"));
+  const SaveOutcome inserted = store.save(-1, named);
   ASSERT_TRUE(inserted.ok());
   EXPECT_EQ(inserted.serial, 5);
-  const StoreResult updated = store.update(4, [](db::Record& row) {
-    row.setValue(row.fields().indexOf(QStringLiteral("矿山名称")), QStringLiteral("甲矿'二"));
-  });
-  EXPECT_TRUE(updated.ok());
+  CaseDraft renamed;
+  renamed.set(QStringLiteral("矿山名称"), QStringLiteral("甲矿'二"));
+  EXPECT_TRUE(store.save(4, renamed).ok());
   EXPECT_EQ(conn.scalar(QStringLiteral("select 矿山名称 from 采矿申请登记 where 申请序号=4")).toString(),
             QStringLiteral("甲矿'二"));
-  EXPECT_EQ(store.update(99, [](db::Record&) {}).status, StoreStatus::NotFound);
+  EXPECT_EQ(store.save(99, CaseDraft()).status, SaveStatus::NotFound);
   EXPECT_EQ(rowCount(QStringLiteral("采矿申请登记")), 2);
 }
 

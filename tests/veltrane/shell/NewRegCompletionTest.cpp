@@ -47,7 +47,7 @@ TEST_P(NewRegCompletionTest, TheFigureMovesAndTheLogGetsOneLine) {
   show(1);
   EXPECT_EQ(complete(1, "1100000510001", passing).status, CompletionStatus::Completed);
   EXPECT_EQ(type(1), 1010);
-  EXPECT_EQ(record.projectType(), 1010);
+  EXPECT_EQ(draft.projectType().value_or(0), 1010);
   EXPECT_EQ(figures(kNewRegCompletionPending, 1), 0);
   EXPECT_EQ(figures(kNewRegCompletionRegister, 1), 1);
   EXPECT_EQ(logLines(), 1);
@@ -86,7 +86,7 @@ TEST_P(NewRegCompletionTest, AFigureTheMapRefusesRollsTheCaseBack) {
   addApplication(1, "1100000510001", "1,2,1,117.3000,39.5400,2,117.3100,39.5400,850,600,,1,");
   EXPECT_EQ(complete(1, "1100000510001", passing).status, CompletionStatus::Failed);
   EXPECT_EQ(type(1), 10);
-  EXPECT_EQ(record.projectType(), 10);
+  EXPECT_EQ(draft.projectType().value_or(0), 10);
   EXPECT_EQ(figures(kNewRegCompletionRegister, 1), 0);
   EXPECT_EQ(logLines(), 0);
 }

@@ -1,18 +1,20 @@
 // The road of one case on each engine: an application read from its submission file, edited and
 // saved, given a licence number, completed with its figure moved, then found by licence number and by
 // the pinyin initials of its name.
+#include "forms/frame/RecordStore.h"
 #include "tests/support/veltrane/NewRegBoxes.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/text/TextFile.h"
+#include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/casekit/ReviewPage.h"
+#include "veltrane/registration/casekit/SubmitReader.h"
 #include "veltrane/registration/finder/FinderItems.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceLookup.h"
-#include "veltrane/registration/newreg/ApplicationChecks.h"
+#include "veltrane/registration/newreg/ApplicationRecord.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/Completion.h"
-#include "veltrane/registration/newreg/ReviewPage.h"
-#include "veltrane/registration/newreg/SubmitReader.h"
 #include "veltrane/shell/PendingLayer.h"
 
 using namespace veltrane;
@@ -78,7 +80,7 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
   const auto ownName = [&](const QString& name) { return appchecks::KSMC_Exist(data.conn(), name, read.serial); };
   ApplicationTexts texts = ApplicationTexts::of(ui.boxes);
   ASSERT_TRUE(appchecks::Check01(texts, ownName, QDateTime(QDate(2005, 3, 2), QTime(9, 0))).ok());
-  ASSERT_TRUE(Save_Data(data.conn(), read.serial, record).ok());
+  ASSERT_TRUE(RecordStore(data.conn(), ApplicationRecord::table()).save(read.serial, record.Put_Rec()).ok());
 
   // 3. A licence number for the authority and year, stored with the application.
   ASSERT_TRUE(appchecks::qianfa_OK(texts).ok());
@@ -95,7 +97,9 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
   ASSERT_TRUE(appchecks::Check02(texts).ok()) << appchecks::Check02(texts).failure->message.text.toStdString();
   PassingSpatialChecks checks;
   CompletionRun run{data.conn(), &map, checks, data.folder().filePath("VOR.LOG"), nullptr, [] { return true; }};
-  ASSERT_EQ(completeNewRegistration(run, record, read.serial, number, ui.p1(4)).status, CompletionStatus::Completed);
+  CaseDraft completing = record.Put_Rec();
+  ASSERT_EQ(completeNewRegistration(run, completing, read.serial, number, ui.p1(4)).status,
+            CompletionStatus::Completed);
   EXPECT_EQ(data.count("采矿申请登记", "项目类型 = 1010"), 2);
   EXPECT_EQ(mapDb.scalar("select count(*) from 采矿申请受理").toInt(), 0);
   EXPECT_EQ(mapDb.scalar("select count(*) from 采矿申请登记").toInt(), 1);

@@ -2,8 +2,9 @@
 // about the stored delineation (table 划定矿区范围), which finds the right; No leaves the case saved and
 // pending, Yes completes it with its figure. On SQLite and the PostgreSQL test server.
 
+#include "forms/frame/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
-#include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
+#include "veltrane/registration/casekit/RecordWrites.h"
 
 #include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
@@ -37,26 +38,20 @@ class SpatialOverlapChecks : public SpatialChecks {
 
 class PreAreaOverlapCompletionTest : public ::testing::TestWithParam<TestEngine> {
  protected:
-  bool save(qint32& serial) {
-    record.setProjectType(type);
-    const SaveOutcome saved = saveCaseRow(data.conn(), kPreAreaOverlapCompletionTable, serial,
-                                          [this](db::Record& row) { return record.Put_Rec(row); });
-    if (saved.ok()) serial = saved.serial;
-    return saved.ok();
-  }
   CompletionOutcome complete(SpatialChecks& checks, qint32 serial) {
     CompletionRun run{data.conn(), &maps.context,      checks, data.folder().filePath("VOR.LOG"),
                       nullptr,     [] {
                         return true; }};
-    return completeDelineation(
-        run, type, [this](qint32& s) { return save(s); }, serial, "金山矿区");
+    draft.setProjectType(type);
+    const CompletionOutcome done = completeDelineation(run, draft, serial, "金山矿区");
+    type = draft.projectType().value_or(type);
+    return done;
   }
 
   NewRegDatabase data{GetParam()};
   NewRegMap maps{data};
   ScriptedMessages::Guard scripted;
-  PreAreaTestBoxes boxes;
-  PreAreaRecord record{boxes.boxes, RecordContext{&data.conn(), "CK3.5", true, nullptr}};
+  CaseDraft draft;
   qint16 type = 10;
 };
 
@@ -72,8 +67,8 @@ TEST_P(PreAreaOverlapCompletionTest, NoLeavesTheCaseSavedAndYesCompletesIt) {
                                {"东经止", 117.5194},
                                {"北纬起", 39.8917},
                                {"北纬止", 39.9067}});
-  boxes.setP1(4, "金山矿区");
-  boxes.grid->setZB_String(kPreAreaOverlapCompletionBlock);
+  draft.set("矿区名称", "金山矿区");
+  recordwrites::applyCoordinates(draft, kPreAreaOverlapCompletionBlock);
   SpatialOverlapChecks checks(data.conn(), maps.mapDb);
 
   scripted.messages.answers = {ui::MsgAnswer::No};

@@ -6,9 +6,9 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/cases/RowLimits.h"
 #include "forms/frame/CoordGrid.h"
+#include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionRules.h"
-#include "veltrane/registration/newreg/RecordWrites.h"
 
 #include <QComboBox>
 
@@ -46,13 +46,16 @@ QString formatted(const db::Record& row, const QString& column, const char* form
   return QString::asprintf(format, row.number(column));
 }
 
-void writeOrRefuse(db::Record& row, const QString& column, const std::optional<ColumnWrite>& write,
-                   QStringList& refused) {
+void writeOrRefuse(CaseDraft& draft, const QString& column, const std::optional<ColumnWrite>& write) {
   if (write) {
-    apply(row, column, *write, refused);
-  } else if (!refused.contains(column)) {
-    refused << column;
+    apply(draft, column, *write);
+  } else if (!draft.refused().contains(column)) {
+    draft.refuse(column);
   }
+}
+
+bool hasColumn(const QStringList& columns, const QString& column) {
+  return columns.contains(column, Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -64,67 +67,69 @@ const QString& CessionRecord::table() {
 
 CessionRecord::CessionRecord(CessionBoxes boxes) : mBoxes(std::move(boxes)) {}
 
-QStringList CessionRecord::Put_Rec(db::Record& row, const QDate& today) const {
-  QStringList refused;
-  putBound(row, refused);
-  putByName(row, today, refused);
-  for (const QString& column : columnsThatDoNotFit(table(), row))
-    if (!refused.contains(column)) refused << column;
-  return refused;
+CaseDraft CessionRecord::Put_Rec(const QStringList& columns, const QDate& today) const {
+  CaseDraft draft;
+  putBound(draft, columns);
+  putByName(draft, columns, today);
+  return draft;
 }
 
 // The boxes of both application pages and the code lists, in the row's column order.
-void CessionRecord::putBound(db::Record& row, QStringList& refused) const {
+void CessionRecord::putBound(CaseDraft& draft, const QStringList& columns) const {
   const db::TableDef* def = db::schemaTable(table());
-  for (int i = 0; i < row.count(); ++i) {
-    const QString column = row.fields().name(i);
+  for (const QString& column : columns) {
     for (const FieldSpec& field : cessionFields().rows()) {
       if (!boundByToolTip(field) || field.toolTip != column) continue;
       if (field.array == kCessionCombo) {
         const QComboBox* combo = mBoxes.Combo1[size_t(field.index)];
-        if (combo) apply(row, column, cessionrules::code(combo->currentText()), refused);
+        if (combo) apply(draft, column, cessionrules::code(combo->currentText()));
       } else if (const QWidget* box = mBoxes.p1DATA[size_t(field.index)]) {
-        writeOrRefuse(row, column, cessionrules::generic(def ? def->column(column) : nullptr, text(box)), refused);
+        writeOrRefuse(draft, column, cessionrules::generic(def ? def->column(column) : nullptr, text(box)));
       }
     }
   }
 }
 
-void CessionRecord::putByName(db::Record& row, const QDate& today, QStringList& refused) const {
+void CessionRecord::putByName(CaseDraft& draft, const QStringList& columns, const QDate& today) const {
   const auto& p = mBoxes.p1DATA;
   const auto& s = mBoxes.SPdata;
   if (p[52])
-    writeOrRefuse(row, QStringLiteral("主管签字时间"), cessionrules::joinedDate(text(p[52]), text(p[53]), text(p[54])),
-                  refused);
+    writeOrRefuse(draft, QStringLiteral("主管签字时间"),
+                  cessionrules::joinedDate(text(p[52]), text(p[53]), text(p[54])));
   for (const auto& [index, column] : kFees)
     if (p[size_t(index)])
-      apply(row, QString::fromUtf16(column), ColumnWrite::of(cessionrules::fee(text(p[size_t(index)]))), refused);
-  apply(row, QStringLiteral("签发"), ColumnWrite::of(text(s[0])), refused);
-  apply(row, QStringLiteral("复核"), ColumnWrite::of(text(s[1])), refused);
-  apply(row, QStringLiteral("审核"), ColumnWrite::of(text(s[2])), refused);
-  recordwrites::applyReviewer(row, table(), text(s[3]), refused);
+      apply(draft, QString::fromUtf16(column), ColumnWrite::of(cessionrules::fee(text(p[size_t(index)]))));
+  apply(draft, QStringLiteral("签发"), ColumnWrite::of(text(s[0])));
+  apply(draft, QStringLiteral("复核"), ColumnWrite::of(text(s[1])));
+  apply(draft, QStringLiteral("审核"), ColumnWrite::of(text(s[2])));
+  recordwrites::applyReviewer(draft, table(), text(s[3]));
   const QString accepted = text(s[4]);
-  if (accepted.isEmpty() || !SetDateField(accepted, row, QStringLiteral("受理时间")))
-    apply(row, QStringLiteral("受理时间"), ColumnWrite::of(today), refused);
-  apply(row, QStringLiteral("审批文号"), ColumnWrite::of(text(s[5])), refused);
-  apply(row, QStringLiteral("审查意见"), ColumnWrite::of(text(s[9])), refused);
+  draft.setAcceptance(QStringLiteral("受理时间"), true, accepted);
+  if (accepted.isEmpty() || !hasColumn(columns, QStringLiteral("受理时间")))
+    apply(draft, QStringLiteral("受理时间"), ColumnWrite::of(today));
+  else
+    draft.setDateText(QStringLiteral("受理时间"), accepted);
+  apply(draft, QStringLiteral("审批文号"), ColumnWrite::of(text(s[5])));
+  apply(draft, QStringLiteral("审查意见"), ColumnWrite::of(text(s[9])));
   // An issue date that is no date leaves the column; the checks report it before a save.
-  apply(row, QStringLiteral("签发时间"), recordrules::issueDate(text(s[10]), text(s[11]), text(s[12])), refused);
-  apply(row, QStringLiteral("许可证号"), ColumnWrite::of(text(p[12])), refused);
-  apply(row, QStringLiteral("有效期限"), ColumnWrite::of(text(p[14])), refused);
-  SetDateField(text(p[15]), row, QStringLiteral("有效期起"));
-  SetDateField(text(p[16]), row, QStringLiteral("有效期止"));
-  if (mBoxes.grid) recordwrites::applyCoordinates(row, mBoxes.grid->ZB_String(), refused);
+  apply(draft, QStringLiteral("签发时间"), recordrules::issueDate(text(s[10]), text(s[11]), text(s[12])));
+  apply(draft, QStringLiteral("许可证号"), ColumnWrite::of(text(p[12])));
+  apply(draft, QStringLiteral("有效期限"), ColumnWrite::of(text(p[14])));
+  // The validity dates are written only where the table has them.
+  for (const auto& [index, column] :
+       {std::pair{15, QStringLiteral("有效期起")}, std::pair{16, QStringLiteral("有效期止")}})
+    if (hasColumn(columns, column)) draft.setDateText(column, text(p[size_t(index)]));
+  if (mBoxes.grid) recordwrites::applyCoordinates(draft, mBoxes.grid->ZB_String());
   for (const AreaBox& box : kAreaBoxes)
     if (QWidget* widget = mBoxes.bgDATA[size_t(box.index)]) {
       const QString column = QString::fromUtf16(box.column);
       const QString typed = text(widget);
       // A number or an empty box decides; other text leaves what the bound box wrote.
       if (!typed.trimmed().isEmpty() && !vb::isNumeric(typed)) continue;
-      SetNumField(row, column, typed);
+      if (hasColumn(columns, column)) draft.setNumberText(column, typed);
     }
-  apply(row, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo), refused);
-  if (!mQueryFlag) apply(row, QStringLiteral("项目类型"), ColumnWrite::of(kPendingType), refused);
+  apply(draft, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo));
+  if (!mQueryFlag) apply(draft, QStringLiteral("项目类型"), ColumnWrite::of(kPendingType));
 }
 
 void CessionRecord::Show_Rec(const db::Record& row) {

@@ -10,6 +10,7 @@
 // SPdata(2) holds 审核, in writing and in showing alike.
 
 #include "common/core/db/Record.h"
+#include "forms/frame/CaseDraft.h"
 #include "forms/frame/RegState.h"
 #include "veltrane/registration/cession/CessionPages.h"
 
@@ -33,11 +34,11 @@ class CessionRecord {
   void setQueryFlag(bool set) { mQueryFlag = set; }
   bool queryFlag() const { return mQueryFlag; }
 
-  /// Writes the boxes into the row. Returns the columns that cannot take their box's value (a number
-  /// or date box holding other text, a column the row lacks, a text longer than its column): the
-  /// caller then stores nothing. An empty 受理时间 is written as today. 申请序号 is the
-  /// caller's.
-  QStringList Put_Rec(db::Record& row, const QDate& today = QDate::currentDate()) const;
+  /// The boxes as a draft of a row of the table whose columns are given (as "select *" returns them):
+  /// a box whose text its column cannot take is refused in the draft, the store refuses the rest (a
+  /// column the row lacks, a text longer than its column). An empty 受理时间 is written as today; the
+  /// acceptance box is the draft's. 申请序号 is the caller's.
+  CaseDraft Put_Rec(const QStringList& columns, const QDate& today = QDate::currentDate()) const;
   /// Fills the boxes from a row of 采矿转让登记; the archive number is taken with it. The former
   /// right's authority and validity boxes and 审批时间 are then locked.
   void Show_Rec(const db::Record& row);
@@ -57,8 +58,8 @@ class CessionRecord {
   qint16 projectType() const { return mProjType; }
 
  private:
-  void putBound(db::Record& row, QStringList& refused) const;
-  void putByName(db::Record& row, const QDate& today, QStringList& refused) const;
+  void putBound(CaseDraft& draft, const QStringList& columns) const;
+  void putByName(CaseDraft& draft, const QStringList& columns, const QDate& today) const;
   void showBound(const db::Record& row) const;
   void lockFormerRight(bool locked) const;
 

@@ -8,21 +8,22 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/helpers/GlossaryCombo.h"
+#include "forms/cases/RowLimits.h"
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
+#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "veltrane/documents/TransferLetter.h"
 #include "veltrane/documents/gwEdit.h"
+#include "veltrane/registration/casekit/CheckPresenter.h"
 #include "veltrane/registration/cession/CessionChecks.h"
 #include "veltrane/registration/cession/CessionCompletion.h"
 #include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionRecord.h"
 #include "veltrane/registration/cession/CessionSubmit.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/CheckPresenter.h"
 #include "veltrane/registration/update/RightLookup.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@
 
 namespace {
 
-const QString kTabKeys[5] = {
+const QString kCessionTabKeys[5] = {
     {}, QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
 
 }  // namespace
@@ -166,7 +167,7 @@ void CessionScreen::Clear_Text() {
 }
 
 bool CessionScreen::showOutcome(const CheckOutcome& outcome) {
-  const CheckTargets targets{kTabKeys, mControls.p1DATA, mControls.SPdata, mControls.Combo1[5], nullptr};
+  const CheckTargets targets{kCessionTabKeys, mControls.p1DATA, mControls.SPdata, mControls.Combo1[5], nullptr};
   return presentOutcome(*this, outcome, targets);
 }
 
@@ -181,8 +182,8 @@ bool CessionScreen::Check02() {
 bool CessionScreen::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
   Check02();  // a warning only: such a fee is stored as the number it begins with
-  return saveShownCase(this, shell().mainConn(), config().table, serial, mControls.SPdata[4],
-                       [this](db::Record& row) { return mRecord->Put_Rec(row); });
+  CaseDraft draft = mRecord->Put_Rec(blankRow(shell().mainConn(), config().table).fields().names());
+  return storeDraft(serial, draft, mControls.SPdata[4]);
 }
 
 bool CessionScreen::Readfile(const QString& path) {

@@ -3,9 +3,9 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "forms/cases/RowLimits.h"
+#include "veltrane/registration/casekit/RecordRules.h"
+#include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/extent/ExtentFields.h"
-#include "veltrane/registration/newreg/RecordRules.h"
-#include "veltrane/registration/newreg/RecordWrites.h"
 #include "veltrane/registration/register/RegisterFields.h"
 
 #include <QComboBox>
@@ -35,23 +35,22 @@ QWidget* ExtensionRecord::boxOf(const QString& array, int index) const {
   return nullptr;
 }
 
-QStringList ExtensionRecord::Put_Rec(db::Record& row) const {
-  QStringList refused = mBinder.put(row, table());
-  apply(row, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo), refused);
-  if (mBoxes.Combo1)
-    apply(row, QStringLiteral("经济类型"), recordrules::economicType(mBoxes.Combo1->currentText()), refused);
+CaseDraft ExtensionRecord::Put_Rec() const {
+  CaseDraft draft;
+  mBinder.put(draft, table());
+  mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
+  apply(draft, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo));
+  if (mBoxes.Combo1) apply(draft, QStringLiteral("经济类型"), recordrules::economicType(mBoxes.Combo1->currentText()));
   if (mContext.dbUpgraded && mBoxes.yxDATA[13])
-    apply(row, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(mBoxes.yxDATA[13]))),
-          refused);
-  apply(row, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)), refused);
+    apply(draft, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(mBoxes.yxDATA[13]))));
+  apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)));
   if (const QString others = text(mBoxes.other_KC); !others.isEmpty())
-    apply(row, QStringLiteral("其它主矿种"), ColumnWrite::of(others), refused);
-  if (mBoxes.SPdata[3]) recordwrites::applyReviewer(row, table(), text(mBoxes.SPdata[3]), refused);
-  apply(row, QStringLiteral("签发时间"),
-        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])), refused);
-  apply(row, QStringLiteral("项目类型"), ColumnWrite::of(mProjType), refused);
-  refuseUnfit(row, refused);
-  return refused;
+    apply(draft, QStringLiteral("其它主矿种"), ColumnWrite::of(others));
+  if (mBoxes.SPdata[3]) recordwrites::applyReviewer(draft, table(), text(mBoxes.SPdata[3]));
+  apply(draft, QStringLiteral("签发时间"),
+        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])));
+  apply(draft, QStringLiteral("项目类型"), ColumnWrite::of(mProjType));
+  return draft;
 }
 
 void ExtensionRecord::Show_Rec(const db::Record& row) {

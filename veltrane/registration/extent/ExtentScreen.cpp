@@ -9,13 +9,13 @@
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
+#include "veltrane/registration/casekit/ApprovalBlock.h"
+#include "veltrane/registration/casekit/CheckPresenter.h"
 #include "veltrane/registration/extent/ExtensionChecks.h"
 #include "veltrane/registration/extent/ExtensionCompletion.h"
 #include "veltrane/registration/extent/ExtensionRecord.h"
 #include "veltrane/registration/extent/ExtensionSubmit.h"
 #include "veltrane/registration/extent/ExtentFields.h"
-#include "veltrane/registration/newreg/ApprovalBlock.h"
-#include "veltrane/registration/newreg/CheckPresenter.h"
 #include "veltrane/registration/update/RightLookup.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kTabKeys[3] = {{}, QStringLiteral("First"), QStringLiteral("Approval")};
+const QString kExtentTabKeys[3] = {{}, QStringLiteral("First"), QStringLiteral("Approval")};
 
 }  // namespace
 
@@ -140,13 +140,13 @@ bool ExtentScreen::qianfa_OK() {
 }
 
 bool ExtentScreen::showOutcome(const CheckOutcome& outcome) {
-  const CheckTargets targets{kTabKeys, mControls.yxDATA, mControls.SPdata, nullptr, nullptr};
+  const CheckTargets targets{kExtentTabKeys, mControls.yxDATA, mControls.SPdata, nullptr, nullptr};
   return presentOutcome(*this, outcome, targets);
 }
 
 bool ExtentScreen::Save_Data(qint32& serial) {
   mRecord->setProjectType(projectType());
-  return storeCase(serial, [this](db::Record& row) { return mRecord->Put_Rec(row); });
+  return storeCase(serial, mRecord->Put_Rec());
 }
 
 RightCaseScreen::CaseBoxes ExtentScreen::caseBoxes() const {

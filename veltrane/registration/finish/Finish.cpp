@@ -8,19 +8,19 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/frame/BoxAccess.h"
+#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
+#include "veltrane/registration/casekit/ApprovalBlock.h"
+#include "veltrane/registration/casekit/CheckPresenter.h"
+#include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/finish/CancelledLicence.h"
 #include "veltrane/registration/finish/FinishChecks.h"
 #include "veltrane/registration/finish/FinishCompletion.h"
 #include "veltrane/registration/finish/FinishFields.h"
 #include "veltrane/registration/finish/FinishRecord.h"
 #include "veltrane/registration/finish/FinishSubmit.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/ApprovalBlock.h"
-#include "veltrane/registration/newreg/CheckPresenter.h"
-#include "veltrane/registration/newreg/Withdrawal.h"
 #include "veltrane/registration/register/OpenRegister.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@
 
 namespace {
 
-const QString kTabKeys[3] = {{}, QStringLiteral("First"), QStringLiteral("Approval")};
+const QString kFinishTabKeys[3] = {{}, QStringLiteral("First"), QStringLiteral("Approval")};
 const QString& kRegisterTable = schema::kRegisterTable;
 
 RecordContext contextOf(RegShell& shell) {
@@ -161,7 +161,7 @@ bool Finish::Check02() {
 }
 
 bool Finish::showOutcome(const CheckOutcome& outcome) {
-  const CheckTargets targets{kTabKeys, mControls.zxDATA, mControls.SPdata, nullptr, nullptr};
+  const CheckTargets targets{kFinishTabKeys, mControls.zxDATA, mControls.SPdata, nullptr, nullptr};
   return presentOutcome(*this, outcome, targets);
 }
 
@@ -172,8 +172,8 @@ bool Finish::Save_Data(qint32& serial) {
     return false;
   }
   mRecord->setProjectType(projectType());
-  return saveShownCase(this, shell().mainConn(), FinishRecord::table(), serial, mControls.SPdata[6],
-                       [this](db::Record& row) { return mRecord->Put_Rec(row); });
+  CaseDraft draft = mRecord->Put_Rec();
+  return storeDraft(serial, draft, mControls.SPdata[6]);
 }
 
 bool Finish::Readfile(const QString& path) {
@@ -315,5 +315,5 @@ void Finish::completeCase() {
   mRecord->setProjectType(1090);
   setModified(false);
   Load_List(columnChooser()->currentText(), isPending());
-  selectTab(kTabKeys[kFinishFirst]);
+  selectTab(kFinishTabKeys[kFinishFirst]);
 }

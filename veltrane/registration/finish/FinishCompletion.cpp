@@ -9,8 +9,8 @@
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/coords/MapLayers.h"
+#include "veltrane/registration/casekit/Completion.h"
 #include "veltrane/registration/finish/CancelledLicence.h"
-#include "veltrane/registration/newreg/Completion.h"
 
 namespace {
 

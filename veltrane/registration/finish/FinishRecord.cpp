@@ -5,9 +5,9 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/cases/RowLimits.h"
+#include "veltrane/registration/casekit/RecordRules.h"
+#include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/finish/FinishFields.h"
-#include "veltrane/registration/newreg/RecordRules.h"
-#include "veltrane/registration/newreg/RecordWrites.h"
 #include "veltrane/registration/register/RegisterFields.h"
 
 #include <QLabel>
@@ -56,21 +56,22 @@ QWidget* FinishRecord::boxOf(const QString& array, int index) const {
   return nullptr;
 }
 
-QStringList FinishRecord::Put_Rec(db::Record& row) const {
-  QStringList refused = mBinder.put(row, table());
+CaseDraft FinishRecord::Put_Rec() const {
+  CaseDraft draft;
+  mBinder.put(draft, table());
+  mBinder.putAcceptance(draft, sp(6));
   if (mContext.dbUpgraded)
-    apply(row, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(zx(18)))), refused);
+    apply(draft, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(zx(18)))));
   int economic = 0;
   if (mContext.connection && !text(sp(20)).isEmpty()) economic = Get_Dic_Code(*mContext.connection, 1, text(sp(20)));
-  apply(row, QStringLiteral("经济类型"), ColumnWrite::of(qMax(economic, 0)), refused);
-  apply(row, QStringLiteral("开采主矿种"), recordrules::mineralCode(mKcdm), refused);
-  if (!mOtherKc.isEmpty()) apply(row, QStringLiteral("其它主矿种"), ColumnWrite::of(mOtherKc), refused);
-  if (sp(3)) recordwrites::applyReviewer(row, table(), text(sp(3)), refused);
-  apply(row, QStringLiteral("签发时间"), recordrules::issueDate(text(sp(8)), text(sp(9)), text(sp(10))), refused);
-  apply(row, QStringLiteral("项目类型"), ColumnWrite::of(mRecType), refused);
-  apply(row, QStringLiteral("项目档案号"), ColumnWrite::of(mFoundDah), refused);
-  refuseUnfit(row, refused);
-  return refused;
+  apply(draft, QStringLiteral("经济类型"), ColumnWrite::of(qMax(economic, 0)));
+  apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(mKcdm));
+  if (!mOtherKc.isEmpty()) apply(draft, QStringLiteral("其它主矿种"), ColumnWrite::of(mOtherKc));
+  if (sp(3)) recordwrites::applyReviewer(draft, table(), text(sp(3)));
+  apply(draft, QStringLiteral("签发时间"), recordrules::issueDate(text(sp(8)), text(sp(9)), text(sp(10))));
+  apply(draft, QStringLiteral("项目类型"), ColumnWrite::of(mRecType));
+  apply(draft, QStringLiteral("项目档案号"), ColumnWrite::of(mFoundDah));
+  return draft;
 }
 
 void FinishRecord::Show_Rec(const db::Record& row) {

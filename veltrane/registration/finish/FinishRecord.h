@@ -11,8 +11,8 @@
 
 #include "common/core/db/Record.h"
 #include "forms/frame/RecordBinder.h"
+#include "veltrane/registration/casekit/CaseRecord.h"
 #include "veltrane/registration/finish/FinishPages.h"
-#include "veltrane/registration/newreg/ApplicationRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,9 +32,9 @@ class FinishRecord : public CaseRecord {
   /// KCDM: the mineral code followed by one blank ("" for none).
   const QString& mineralBox() const { return mKcdm; }
 
-  /// Writes the boxes into the row. Returns the columns the row could not take (a column it lacks, a
-  /// text longer than its column): the caller then stores nothing. 申请序号 is not written.
-  QStringList Put_Rec(db::Record& row) const;
+  /// The boxes as a draft of the row, with the acceptance box of a new case; a text longer than its
+  /// column is refused in the draft, and the store refuses a column the row lacks. 申请序号 is not written.
+  CaseDraft Put_Rec() const;
   /// Fills the boxes from a row of 采矿注销登记 and takes its project type and archive number.
   void Show_Rec(const db::Record& row);
   /// Empties the boxes for a new application (project type 90).

@@ -5,8 +5,8 @@
 #include "forms/cases/RowLimits.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
-#include "veltrane/registration/newreg/RecordRules.h"
-#include "veltrane/registration/newreg/RecordWrites.h"
+#include "veltrane/registration/casekit/RecordRules.h"
+#include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/register/RegisterFields.h"
 
 #include <QComboBox>
@@ -52,25 +52,25 @@ QWidget* ApplicationRecord::boxOf(const QString& array, int index) const {
   return nullptr;
 }
 
-QStringList ApplicationRecord::Put_Rec(db::Record& row) const {
-  QStringList refused = mBinder.put(row, table());
+CaseDraft ApplicationRecord::Put_Rec() const {
+  CaseDraft draft;
+  mBinder.put(draft, table());
+  mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
   if (versioned()) {
-    apply(row, QStringLiteral("采矿权取得方式"), ColumnWrite::of(chosenEntry(mBoxes.Combo1[6])), refused);
-    apply(row, QStringLiteral("价款处置"), ColumnWrite::of(chosenEntry(mBoxes.Combo1[7])), refused);
+    apply(draft, QStringLiteral("采矿权取得方式"), ColumnWrite::of(chosenEntry(mBoxes.Combo1[6])));
+    apply(draft, QStringLiteral("价款处置"), ColumnWrite::of(chosenEntry(mBoxes.Combo1[7])));
   }
   if (mBoxes.Combo1[0])
-    apply(row, QStringLiteral("经济类型"), recordrules::economicType(mBoxes.Combo1[0]->currentText()), refused);
-  if (mBoxes.KCDM) apply(row, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)), refused);
-  if (mBoxes.grid) recordwrites::applyCoordinates(row, mBoxes.grid->ZB_String(), refused);
-  if (QWidget* reviewer = mBoxes.SPdata[3]) recordwrites::applyReviewer(row, table(), text(reviewer), refused);
-  apply(row, QStringLiteral("签发时间"),
-        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])), refused);
-  apply(row, QStringLiteral("项目类型"), ColumnWrite::of(mProjType), refused);
+    apply(draft, QStringLiteral("经济类型"), recordrules::economicType(mBoxes.Combo1[0]->currentText()));
+  if (mBoxes.KCDM) apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)));
+  if (mBoxes.grid) recordwrites::applyCoordinates(draft, mBoxes.grid->ZB_String());
+  if (QWidget* reviewer = mBoxes.SPdata[3]) recordwrites::applyReviewer(draft, table(), text(reviewer));
+  apply(draft, QStringLiteral("签发时间"),
+        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])));
+  apply(draft, QStringLiteral("项目类型"), ColumnWrite::of(mProjType));
   if (mContext.dbUpgraded && mBoxes.p1DATA[32])
-    apply(row, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(mBoxes.p1DATA[32]))),
-          refused);
-  refuseUnfit(row, refused);
-  return refused;
+    apply(draft, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(mBoxes.p1DATA[32]))));
+  return draft;
 }
 
 void ApplicationRecord::Show_Rec(const db::Record& row) {

@@ -12,7 +12,7 @@
 #include "common/core/db/Record.h"
 #include "common/core/helpers/Glossary.h"
 #include "forms/frame/RecordBinder.h"
-#include "veltrane/registration/newreg/CaseRecord.h"
+#include "veltrane/registration/casekit/CaseRecord.h"
 #include "veltrane/registration/newreg/RegisterBoxes.h"
 
 #include <QString>
@@ -31,17 +31,16 @@ class ApplicationRecord : public CaseRecord {
   ApplicationRecord(RegisterBoxes boxes, RecordContext context);
 
   const RegisterBoxes& boxes() const { return mBoxes; }
-  void setContext(RecordContext context) { mContext = std::move(context); }
 
   /// mProjType: the 项目类型 of the application in the boxes (10 for a new one).
   qint16 projectType() const { return mProjType; }
   void setProjectType(qint16 type) { mProjType = type; }
 
-  /// Put_Rec: writes the boxes into the row (a new row with every column Null, or the stored row).
-  /// Returns the columns whose value the row could not take (a column the row lacks, a text longer
-  /// than its column, a number outside its column's range): the caller must then store nothing and
-  /// name them. The serial, 许可证号 and 项目档案号 are never written here.
-  QStringList Put_Rec(db::Record& row) const;
+  /// Put_Rec: the boxes as a draft of the row, with the acceptance box of a new case. A column whose
+  /// box value it cannot take (a text longer than its column) is refused in the draft; the store
+  /// refuses the rest (a column the row lacks, a number outside its column's range) and then stores
+  /// nothing. The serial, 许可证号 and 项目档案号 are never written here.
+  CaseDraft Put_Rec() const;
 
   /// Show_Rec: fills the boxes, the unit labels, the review copies and the grid from the row (of
   /// 采矿申请登记 or 项目档案), and takes its 项目类型 (10 when empty). The caller turns off edit

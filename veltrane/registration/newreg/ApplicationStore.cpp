@@ -3,10 +3,7 @@
 #include "common/core/db/ConflictRetry.h"
 #include "common/core/db/WriterLock.h"
 #include "common/core/helpers/FieldHelpers.h"
-#include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
-#include "forms/cases/RowLimits.h"
-#include "forms/frame/BoxAccess.h"
 #include "forms/frame/RecordStore.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceNo.h"
@@ -15,63 +12,7 @@ namespace {
 
 const QString kRegister = QStringLiteral("采矿申请登记");
 
-ui::Message errorMessage(const db::DbResult& error) {
-  return {QStringLiteral("错误代码: ") + QString::number(error.nativeCode) + u'\n' + error.message, QString(),
-          ui::MsgIcon::Critical};
-}
-
-SaveOutcome insertNew(db::Connection& connection, const QString& table, const RowWriter& put) {
-  db::DbResult read;
-  db::Record row = blankRow(connection, table, &read);
-  if (!read) return {SaveStatus::Failed, 0, {}, read};
-  if (const QStringList refused = put(row); !refused.isEmpty()) return {SaveStatus::Refused, 0, refused, {}};
-  const SerialResult stored = insertRowWithSerial(connection, table, row);
-  if (!stored.ok) return {SaveStatus::Failed, 0, {}, stored.error};
-  return {SaveStatus::Saved, stored.serial, {}, {}};
-}
-
-SaveOutcome updateExisting(db::Connection& connection, const QString& table, qint32 serial, const RowWriter& put) {
-  db::DbResult read;
-  const db::Recordset rows =
-      connection.query(QStringLiteral("select * from %1 where 申请序号=?").arg(table), {serial}, &read);
-  if (!read) return {SaveStatus::Failed, serial, {}, read};
-  if (rows.isEmpty()) return {SaveStatus::NotFound, serial, {}, {}};
-  db::Record row = rows.at(0);
-  if (const QStringList refused = put(row); !refused.isEmpty()) return {SaveStatus::Refused, serial, refused, {}};
-  const StoreResult stored = RecordStore(connection, table).update(serial, [&](db::Record& target) { target = row; });
-  if (stored.status == StoreStatus::NotFound) return {SaveStatus::NotFound, serial, {}, {}};
-  if (!stored.ok()) return {SaveStatus::Failed, serial, {}, stored.error};
-  return {SaveStatus::Saved, serial, {}, {}};
-}
-
 }  // namespace
-
-ui::Message SaveOutcome::message() const {
-  switch (status) {
-    case SaveStatus::Saved:
-      return {};
-    case SaveStatus::NotFound:
-      return {QStringLiteral("无法更新数据! "), QStringLiteral("提示"), ui::MsgIcon::Warning};
-    case SaveStatus::Refused:
-      return {refusedColumnsMessage(columns), QString(), ui::MsgIcon::None};
-    case SaveStatus::Failed:
-      break;
-  }
-  return errorMessage(error);
-}
-
-SaveOutcome saveCaseRow(db::Connection& connection, const QString& table, qint32 serial, const RowWriter& put) {
-  return serial < 1 ? insertNew(connection, table, put) : updateExisting(connection, table, serial, put);
-}
-
-void acceptToday(QWidget* box) {
-  if (box && !vb::isDate(boxText(box))) setBoxText(box, vb::format(QDate::currentDate(), u"yyyy/mm/dd"));
-}
-
-SaveOutcome Save_Data(db::Connection& connection, qint32 serial, ApplicationRecord& record) {
-  if (serial < 1) acceptToday(record.boxes().SPdata[6]);
-  return saveCaseRow(connection, kRegister, serial, [&record](db::Record& row) { return record.Put_Rec(row); });
-}
 
 ui::Message LicenceWriteOutcome::message() const {
   const QString again = QStringLiteral("\n\r请重新配置许可证号!");
@@ -88,7 +29,7 @@ ui::Message LicenceWriteOutcome::message() const {
     case LicenceWriteStatus::Failed:
       break;
   }
-  return errorMessage(error);
+  return driverErrorMessage(error);
 }
 
 LicenceWriter::LicenceWriter(db::Connection& connection) : mConnection(connection), mTransaction(connection) {
@@ -187,17 +128,4 @@ LicenceWriteOutcome Save_XKZ(db::Connection& connection, qint32 serial, const QS
 
 LicenceWriteOutcome allocateLicenceNumber(db::Connection& connection, qint32 serial, const QString& proposed) {
   return storeLicence(connection, [&](LicenceWriter& writer) { return writer.allocate(serial, proposed); });
-}
-
-bool saveShownCase(QWidget* parent, db::Connection& connection, const QString& table, qint32& serial,
-                   QWidget* acceptBox, const RowWriter& put) {
-  if (serial < 1) acceptToday(acceptBox);
-  const SaveOutcome saved = saveCaseRow(connection, table, serial, put);
-  if (!saved.ok()) {
-    ui::MessageService::instance().show(parent, saved.message());
-    if (serial < 1) serial = -1;
-    return false;
-  }
-  serial = saved.serial;
-  return true;
 }

@@ -1,58 +1,14 @@
 #pragma once
-// Storing an application of the new-registration screen and its licence number. A save writes the
-// whole row or nothing: a box whose value its column cannot take refuses the save and is named.
-// A new application is numbered inside the transaction that inserts it (highest 申请序号 + 1, tried
-// again when another clerk took the number first).
+// Storing a licence number into the row of an application: one number per authority, year and
+// serial, also when two clerks take one at the same moment.
 
 #include "common/core/db/Connection.h"
 #include "common/core/ui/MessageService.h"
-#include "veltrane/registration/newreg/ApplicationRecord.h"
+#include "forms/frame/RecordStore.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-enum class SaveStatus {
-  Saved,     // the row is stored
-  NotFound,  // the application's row is gone: nothing written
-  Refused,   // a value does not fit its column: nothing written; columns names them
-  Failed     // the database refused: nothing written
-};
-
-struct SaveOutcome {
-  SaveStatus status = SaveStatus::Failed;
-  qint32 serial = 0;    // the application's 申请序号 (the new one after an insert)
-  QStringList columns;  // Refused: the columns
-  db::DbResult error;   // Failed: the driver's message
-
-  bool ok() const { return status == SaveStatus::Saved; }
-  /// What to tell the user: "无法更新数据! ", "存记录时发现有非法数据。[column]", or "错误代码: " with the
-  /// driver's number and text. An empty text when saved.
-  ui::Message message() const;
-};
-
-/// Writes the boxes into a row and returns the columns it refused (none: the row may be stored).
-using RowWriter = std::function<QStringList(db::Record& row)>;
-
-/// Stores a case row of table from the boxes, whole or not at all: a serial below 1 inserts under a
-/// new 申请序号 (taken inside the insert's transaction), a serial above 0 rewrites that row. Nothing is
-/// stored when put refuses a column.
-SaveOutcome saveCaseRow(db::Connection& connection, const QString& table, qint32 serial, const RowWriter& put);
-
-/// A case screen's save of the boxes shown: a new case (serial below 1) first gets today in its
-/// acceptance box when that holds no date, then saveCaseRow. A failure is shown and keeps the edits
-/// (a failed insert leaves serial at -1, the entry a new application); on success serial is the row's.
-bool saveShownCase(QWidget* parent, db::Connection& connection, const QString& table, qint32& serial,
-                   QWidget* acceptBox, const RowWriter& put);
-
-/// A new application's acceptance box without a valid date gets today ("yyyy/mm/dd").
-void acceptToday(QWidget* box);
-
-/// Save_Data: a serial below 1 inserts a new application under a new 申请序号 (first putting today's
-/// date into an empty or invalid acceptance box SPdata(6)); a serial above 0 rewrites that row from
-/// the boxes. Put_Rec writes the row; nothing is stored when it refuses a column. Inside a
-/// transaction of the caller it joins that one.
-SaveOutcome Save_Data(db::Connection& connection, qint32 serial, ApplicationRecord& record);
 
 enum class LicenceWriteStatus {
   Written,         // 许可证号 and 项目档案号 hold the number

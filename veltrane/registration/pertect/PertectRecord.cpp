@@ -4,8 +4,8 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/cases/RowLimits.h"
 #include "forms/frame/CoordGrid.h"
-#include "veltrane/registration/newreg/ApplicationChecks.h"
-#include "veltrane/registration/newreg/RecordWrites.h"
+#include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/pertect/PertectFields.h"
 
 #include <QComboBox>
@@ -25,19 +25,18 @@ PertectRecord::PertectRecord(PertectBoxes boxes, bool dbUpgraded) : mBoxes(std::
       mBinder.bind(mBoxes.p1DATA[size_t(field.index)], field.column, field.kind, field.mask);
 }
 
-QStringList PertectRecord::Put_Rec(db::Record& row) const {
-  QStringList refused = mBinder.put(row, table());
+CaseDraft PertectRecord::Put_Rec() const {
+  CaseDraft draft;
+  mBinder.put(draft, table());
   if (mUpgraded) {
     const QString district = text(mBoxes.p1DATA[4]);
     if (district.isEmpty())
-      recordwrites::apply(row, QStringLiteral("所在行政区"), recordrules::ColumnWrite::null(), refused);
+      recordwrites::apply(draft, QStringLiteral("所在行政区"), recordrules::ColumnWrite::null());
     else if (const std::optional<double> number = vb::cDbl(district))
-      recordwrites::apply(row, QStringLiteral("所在行政区"), recordrules::ColumnWrite::of(*number), refused);
+      recordwrites::apply(draft, QStringLiteral("所在行政区"), recordrules::ColumnWrite::of(*number));
   }
-  if (mBoxes.grid) recordwrites::applyCoordinates(row, mBoxes.grid->ZB_String(), refused);
-  for (const QString& column : columnsThatDoNotFit(table(), row))
-    if (!refused.contains(column)) refused << column;
-  return refused;
+  if (mBoxes.grid) recordwrites::applyCoordinates(draft, mBoxes.grid->ZB_String());
+  return draft;
 }
 
 void PertectRecord::Show_Rec(const db::Record& row) {

@@ -5,7 +5,7 @@
 
 #include "common/core/db/Record.h"
 #include "forms/frame/RecordBinder.h"
-#include "veltrane/registration/newreg/ApplicationChecks.h"
+#include "veltrane/registration/casekit/ApplicationChecks.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,8 +30,8 @@ class PertectRecord {
 
   PertectRecord(PertectBoxes boxes, bool dbUpgraded);
 
-  /// Writes the boxes into the row; the columns the row could not take (then nothing is stored).
-  QStringList Put_Rec(db::Record& row) const;
+  /// The boxes as a draft of the row; the store refuses what the row cannot take.
+  CaseDraft Put_Rec() const;
   /// Fills the boxes and the grid from a row; 区域面积 shows three decimals.
   void Show_Rec(const db::Record& row);
   /// Empties the boxes and the grid for a new area.

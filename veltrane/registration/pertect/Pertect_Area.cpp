@@ -10,14 +10,14 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/PageBuilder.h"
+#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "veltrane/coords/AreaComputation.h"
 #include "veltrane/coords/ProjectMap.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/CheckPresenter.h"
-#include "veltrane/registration/newreg/Withdrawal.h"
+#include "veltrane/registration/casekit/CheckPresenter.h"
+#include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/pertect/PertectFields.h"
 #include "veltrane/registration/pertect/PertectSubmit.h"
 #include "veltrane/registration/register/RegisterFields.h"
@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString kTabKeys[2] = {{}, QStringLiteral("Area_Range")};
+const QString kPertectTabKeys[2] = {{}, QStringLiteral("Area_Range")};
 const QString kToMap = QStringLiteral("ToMap");
 
 }  // namespace
@@ -126,7 +126,7 @@ void Pertect_Area::loadScreen(bool selection) {
 }
 
 void Pertect_Area::pageShown(const QString& key) {
-  if (key == kTabKeys[1]) areapage::shown(mControls.area());
+  if (key == kPertectTabKeys[1]) areapage::shown(mControls.area());
 }
 
 void Pertect_Area::newApplicationChosen() {
@@ -148,7 +148,7 @@ void Pertect_Area::Clear_Text() {
 bool Pertect_Area::Check01() {
   PertectTexts texts;
   for (size_t i = 0; i < texts.p1.size(); ++i) texts.p1[i] = boxText(mControls.p1DATA[i]);
-  const CheckTargets targets{kTabKeys, mControls.p1DATA, {}, nullptr, mControls.Grid_Graph1.get()};
+  const CheckTargets targets{kPertectTabKeys, mControls.p1DATA, {}, nullptr, mControls.Grid_Graph1.get()};
   if (!presentOutcome(*this, pertectchecks::Check01(texts), targets)) return false;
   mControls.Grid_Graph1->Check_ZB(1);
   return mControls.Grid_Graph1->CheckZB();
@@ -156,8 +156,8 @@ bool Pertect_Area::Check01() {
 
 bool Pertect_Area::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
-  return saveShownCase(this, shell().mainConn(), PertectRecord::table(), serial, nullptr,
-                       [this](db::Record& row) { return mRecord->Put_Rec(row); });
+  CaseDraft draft = mRecord->Put_Rec();
+  return storeDraft(serial, draft);
 }
 
 bool Pertect_Area::Readfile(const QString& path) {

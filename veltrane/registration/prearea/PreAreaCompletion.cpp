@@ -2,6 +2,7 @@
 
 #include "common/core/ui/MessageService.h"
 #include "forms/coords/MapContext.h"
+#include "forms/frame/RecordStore.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectMap.h"
 
@@ -9,17 +10,30 @@ namespace {
 
 const QString kTable = QStringLiteral("划定矿区范围");
 constexpr qint16 kCompleted = 1010;
+constexpr qint16 kPending = 10;
 
 }  // namespace
 
-CompletionOutcome completeDelineation(CompletionRun& run, qint16& projectType, const RecordSave& save, qint32 serial,
-                                      const QString& mineName) {
-  const qint16 oldType = projectType;
+CompletionOutcome completeDelineation(CompletionRun& run, CaseDraft& draft, qint32 serial, const QString& mineName) {
+  const qint16 oldType = draft.projectType().value_or(kPending);
   QWidget* parent = run.parent;
   CompletionHooks hooks;
+  const auto save = [&](qint32& caseSerial) {
+    const SaveOutcome saved = RecordStore(run.connection, kTable).save(caseSerial, draft);
+    if (!saved.ok()) {
+      ui::MessageService::instance().show(parent, saved.message());
+      return false;
+    }
+    caseSerial = saved.serial;
+    return true;
+  };
 
-  // The overlap check reads the area from the stored row.
-  hooks.prepare = [&](qint32& caseSerial) { return save(caseSerial); };
+  // The overlap check reads the area from the stored row. A new delineation is accepted on the day
+  // of its first save, whatever its box held.
+  hooks.prepare = [&](qint32& caseSerial) {
+    if (caseSerial < 1) draft.acceptOn(QDate::currentDate(), true);
+    return save(caseSerial);
+  };
   hooks.ask = [&](qint32 caseSerial) {
     if (!run.checks.checkOverlap(parent, kTable, caseSerial) &&
         !ui::askYesNo(parent, QStringLiteral("申请区域与其他区域有重叠,是否继续?"), QString(), ui::MsgAnswer::Yes,
@@ -28,7 +42,7 @@ CompletionOutcome completeDelineation(CompletionRun& run, qint16& projectType, c
     return !run.confirmFinish || run.confirmFinish();
   };
   hooks.store = [&](qint32 caseSerial) {
-    if (projectType < kCompleted) projectType = kCompleted;
+    if (oldType < kCompleted) draft.setProjectType(kCompleted);
     qint32 stored = caseSerial;
     return save(stored);
   };
@@ -38,7 +52,7 @@ CompletionOutcome completeDelineation(CompletionRun& run, qint16& projectType, c
       return std::nullopt;  // Write_ProjectMap has said why
     return QList<mapengine::CaseRef>{{kTable, QString::number(caseSerial)}};
   };
-  hooks.undo = [&] { projectType = oldType; };
+  hooks.undo = [&] { draft.setProjectType(oldType); };
   hooks.settled = [&] { finishFigureChange(*run.map); };
   hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) {
     reportCaseUnitFailure(parent, outcome);

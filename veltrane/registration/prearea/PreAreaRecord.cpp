@@ -1,12 +1,14 @@
 #include "veltrane/registration/prearea/PreAreaRecord.h"
 
+#include "veltrane/registration/newreg/ApplicationRecord.h"
+
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/cases/RowLimits.h"
 #include "forms/frame/CoordGrid.h"
-#include "veltrane/registration/newreg/RecordRules.h"
-#include "veltrane/registration/newreg/RecordWrites.h"
+#include "veltrane/registration/casekit/RecordRules.h"
+#include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 #include "veltrane/registration/register/RegisterFields.h"
 
@@ -54,34 +56,35 @@ qint16 PreAreaRecord::TranGetStyeFromTextToCode(const QString& text) {
   return index < 0 ? qint16(0) : qint16(index + 1);
 }
 
-QStringList PreAreaRecord::Put_Rec(db::Record& row) const {
-  QStringList refused = mBinder.put(row, table());
+CaseDraft PreAreaRecord::Put_Rec() const {
+  CaseDraft draft;
+  mBinder.put(draft, table());
+  mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
   const auto& p = mBoxes.p1DATA;
-  apply(row, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)), refused);
+  apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)));
   const QString period = text(p[7]);
-  apply(row, QStringLiteral("保留期限"), period.isEmpty() ? ColumnWrite::null() : ColumnWrite::of(period), refused);
+  apply(draft, QStringLiteral("保留期限"), period.isEmpty() ? ColumnWrite::null() : ColumnWrite::of(period));
   if (upgraded()) {
-    apply(row, QStringLiteral("其它主矿种"), ColumnWrite::of(text(p[18])), refused);
-    apply(row, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(p[19]))), refused);
+    apply(draft, QStringLiteral("其它主矿种"), ColumnWrite::of(text(p[18])));
+    apply(draft, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(p[19]))));
   }
   if (versioned()) {
     const QString method = mBoxes.KnCOM && mBoxes.KnCOM->currentIndex() >= 0 ? mBoxes.KnCOM->currentText() : QString();
-    apply(row, QStringLiteral("采矿权取得方式"), ColumnWrite::of(method), refused);
-    apply(row, QStringLiteral("取得方式代码"), ColumnWrite::of(TranGetStyeFromTextToCode(method)), refused);
-    apply(row, QStringLiteral("勘查许可证号"), ColumnWrite::of(text(p[22])), refused);
+    apply(draft, QStringLiteral("采矿权取得方式"), ColumnWrite::of(method));
+    apply(draft, QStringLiteral("取得方式代码"), ColumnWrite::of(TranGetStyeFromTextToCode(method)));
+    apply(draft, QStringLiteral("勘查许可证号"), ColumnWrite::of(text(p[22])));
     const QString total = text(p[23]);
     if (total.isEmpty())
-      apply(row, QStringLiteral("总储量"), ColumnWrite::null(), refused);
+      apply(draft, QStringLiteral("总储量"), ColumnWrite::null());
     else if (const std::optional<double> number = vb::cDbl(total))
-      apply(row, QStringLiteral("总储量"), ColumnWrite::of(*number), refused);
+      apply(draft, QStringLiteral("总储量"), ColumnWrite::of(*number));
   }
-  if (mBoxes.grid) recordwrites::applyCoordinates(row, mBoxes.grid->ZB_String(), refused);
-  recordwrites::applyReviewer(row, table(), text(mBoxes.SPdata[3]), refused);
-  apply(row, QStringLiteral("签发时间"),
-        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])), refused);
-  apply(row, QStringLiteral("项目类型"), ColumnWrite::of(mProjType), refused);
-  refuseUnfit(row, refused);
-  return refused;
+  if (mBoxes.grid) recordwrites::applyCoordinates(draft, mBoxes.grid->ZB_String());
+  recordwrites::applyReviewer(draft, table(), text(mBoxes.SPdata[3]));
+  apply(draft, QStringLiteral("签发时间"),
+        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])));
+  apply(draft, QStringLiteral("项目类型"), ColumnWrite::of(mProjType));
+  return draft;
 }
 
 void PreAreaRecord::Show_Rec(const db::Record& row) {

@@ -14,7 +14,7 @@
 
 #include "common/core/db/Record.h"
 #include "forms/frame/RecordBinder.h"
-#include "veltrane/registration/newreg/ApplicationRecord.h"
+#include "veltrane/registration/casekit/CaseRecord.h"
 #include "veltrane/registration/prearea/PreAreaPages.h"
 
 #include <QString>
@@ -30,9 +30,9 @@ class PreAreaRecord : public CaseRecord {
   qint16 projectType() const { return mProjType; }
   void setProjectType(qint16 type) { mProjType = type; }
 
-  /// Writes the boxes into the row. Returns the columns the row could not take (a column it lacks, a
-  /// text longer than its column): the caller then stores nothing. 申请序号 is not written.
-  QStringList Put_Rec(db::Record& row) const;
+  /// The boxes as a draft of the row, with the acceptance box of a new case; a text longer than its
+  /// column is refused in the draft, and the store refuses a column the row lacks. 申请序号 is not written.
+  CaseDraft Put_Rec() const;
   /// Fills the boxes from a row and takes its project type. An empty mineral code empties the mineral
   /// box, so that a save never stores the previous row's mineral.
   void Show_Rec(const db::Record& row);

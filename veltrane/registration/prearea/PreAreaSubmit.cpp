@@ -1,6 +1,6 @@
 #include "veltrane/registration/prearea/PreAreaSubmit.h"
 
-#include "veltrane/registration/newreg/SubmitReader.h"
+#include "veltrane/registration/casekit/SubmitReader.h"
 #include "veltrane/registration/prearea/PreAreaChecks.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 

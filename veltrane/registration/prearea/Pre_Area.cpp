@@ -12,16 +12,16 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/LeaveCheck.h"
+#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/CheckPresenter.h"
-#include "veltrane/registration/newreg/Completion.h"
-#include "veltrane/registration/newreg/ReviewPage.h"
-#include "veltrane/registration/newreg/SpatialChecks.h"
-#include "veltrane/registration/newreg/Withdrawal.h"
+#include "veltrane/registration/casekit/CheckPresenter.h"
+#include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/casekit/ReviewPage.h"
+#include "veltrane/registration/casekit/SpatialChecks.h"
+#include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/prearea/PreAreaChecks.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
@@ -42,7 +42,8 @@
 
 namespace {
 
-const QString kTabKeys[4] = {{}, QStringLiteral("First"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
+const QString kPreAreaTabKeys[4] = {
+    {}, QStringLiteral("First"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
 constexpr qint16 kCompletedType = 1010;
 
 RecordContext contextOf(RegShell& shell) {
@@ -181,7 +182,7 @@ bool Pre_Area::eventFilter(QObject* watched, QEvent* event) {
   if (guard->focus.index == 6) {
     mControls.SPdata[6]->setFocus();
   } else {
-    selectTab(kTabKeys[kPreAreaFirst]);
+    selectTab(kPreAreaTabKeys[kPreAreaFirst]);
     mControls.p1DATA[7]->setFocus();
   }
   return true;
@@ -215,7 +216,7 @@ void Pre_Area::newApplicationChosen() {
 void Pre_Area::selectionModeChanged(bool selection) {
   mControls.Command1[2]->setVisible(!selection);
   if (!selection) {
-    selectTab(kTabKeys[kPreAreaFirst]);
+    selectTab(kPreAreaTabKeys[kPreAreaFirst]);
     mControls.Grid_Graph1->COORCOM();
   }
 }
@@ -253,7 +254,8 @@ bool Pre_Area::Check02() {
 }
 
 bool Pre_Area::showOutcome(const CheckOutcome& outcome) {
-  const CheckTargets targets{kTabKeys, mControls.p1DATA, mControls.SPdata, mControls.KCDM, mControls.Grid_Graph1.get()};
+  const CheckTargets targets{kPreAreaTabKeys, mControls.p1DATA, mControls.SPdata, mControls.KCDM,
+                             mControls.Grid_Graph1.get()};
   return presentOutcome(*this, outcome, targets);
 }
 
@@ -262,8 +264,8 @@ bool Pre_Area::Save_Data(qint32& serial) {
   mRecord->setProjectType(projectType());
   // A new delineation is accepted on the day of its first save, whatever the box held.
   if (serial < 1) setBoxText(mControls.SPdata[6], QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
-  return saveShownCase(this, shell().mainConn(), PreAreaRecord::table(), serial, mControls.SPdata[6],
-                       [this](db::Record& row) { return mRecord->Put_Rec(row); });
+  CaseDraft draft = mRecord->Put_Rec();
+  return storeDraft(serial, draft, mControls.SPdata[6]);
 }
 
 bool Pre_Area::Readfile(const QString& path) {
@@ -403,7 +405,7 @@ void Pre_Area::completeCase() {
   CoordGrid& grid = *mControls.Grid_Graph1;
   grid.Check_ZB(0);
   if (!grid.CheckZB()) {
-    selectTab(kTabKeys[kPreAreaRange]);
+    selectTab(kPreAreaTabKeys[kPreAreaRange]);
     grid.COORCOM();
     return;
   }
@@ -413,19 +415,19 @@ void Pre_Area::completeCase() {
   CompletionRun run{shell().mainConn(), shell().mapContext(), checks, OperationLog::defaultPath(), this, [&] {
                       return !confirm || confirm(this);
                     }};
-  qint16 type = projectType();
-  const auto save = [this, &type](qint32& serial) {
-    setProjectType(type);
-    if (!Save_Data(serial)) return false;
-    setCurrentSerial(CaseSerial(serial));
-    return true;
-  };
+  if (listIndex() < 0) return;
+  mRecord->setProjectType(projectType());
+  CaseDraft draft = mRecord->Put_Rec();
   const CompletionOutcome done =
-      completeDelineation(run, type, save, qint32(currentSerial().value()), boxText(mControls.p1DATA[4]));
+      completeDelineation(run, draft, qint32(currentSerial().value()), boxText(mControls.p1DATA[4]));
+  if (draft.hasAcceptance() && boxText(mControls.SPdata[6]) != draft.acceptanceText())
+    setBoxText(mControls.SPdata[6], draft.acceptanceText());
+  if (done.serial >= 1) setCurrentSerial(CaseSerial(done.serial));
+  const qint16 type = draft.projectType().value_or(projectType());
   setProjectType(type);
   mRecord->setProjectType(type);
   if (done.status != CompletionStatus::Completed) return;
   setModified(false);
   Load_List(columnChooser()->currentText(), isPending());
-  selectTab(kTabKeys[kPreAreaFirst]);
+  selectTab(kPreAreaTabKeys[kPreAreaFirst]);
 }

@@ -20,9 +20,9 @@
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/registration/newreg/RecordRules.h"
-#include "veltrane/registration/newreg/ReviewPage.h"
-#include "veltrane/registration/newreg/Withdrawal.h"
+#include "veltrane/registration/casekit/RecordRules.h"
+#include "veltrane/registration/casekit/ReviewPage.h"
+#include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/register/RegisterRecord.h"
 
 #include <QComboBox>
@@ -242,7 +242,8 @@ bool Register::Check01() {
   return mRecord->Check01();
 }
 bool Register::Save_Data(qint32& serial) {
-  return mRecord->Save_Data(serial);
+  CaseDraft draft = mRecord->Put_Rec();
+  return storeDraft(serial, draft, mControls.SPdata[6]);
 }
 bool Register::Readfile(const QString& path) {
   return mRecord->Readfile(path);

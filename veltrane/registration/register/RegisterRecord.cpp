@@ -1,6 +1,6 @@
 #include "veltrane/registration/register/RegisterRecord.h"
 #include "common/core/db/SchemaNames.h"
-#include "veltrane/registration/newreg/CheckPresenter.h"
+#include "veltrane/registration/casekit/CheckPresenter.h"
 
 #include "common/core/coords/grid/GridCheck.h"
 #include "common/core/db/Connection.h"
@@ -13,12 +13,12 @@
 #include "forms/frame/LeaveCheck.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/MineralEntry.h"
+#include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/casekit/ReviewPage.h"
+#include "veltrane/registration/casekit/SpatialChecks.h"
+#include "veltrane/registration/casekit/SubmitReader.h"
 #include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/Completion.h"
-#include "veltrane/registration/newreg/ReviewPage.h"
-#include "veltrane/registration/newreg/SpatialChecks.h"
-#include "veltrane/registration/newreg/SubmitReader.h"
 #include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/register/RegisterPages.h"
 
@@ -31,7 +31,7 @@
 namespace {
 
 const QString& kRegisterRecordTable = schema::kRegisterTable;
-const QString kTabKeys[5] = {
+const QString kRegisterTabKeys[5] = {
     {}, QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
 
 }  // namespace
@@ -47,14 +47,12 @@ RecordContext RegisterRecord::context() const {
 // ---------------------------------------------------------------------------------------------------
 // The record
 
-QStringList RegisterRecord::Put_Rec(db::Record& row) {
-  mRecord.setContext(context());
+CaseDraft RegisterRecord::Put_Rec() {
   mRecord.setProjectType(mScreen.projectType());
-  return mRecord.Put_Rec(row);
+  return mRecord.Put_Rec();
 }
 
 void RegisterRecord::Show_Rec(const db::Record& row) {
-  mRecord.setContext(context());
   mRecord.Show_Rec(row);
   mScreen.setProjectType(mRecord.projectType());
 }
@@ -73,7 +71,7 @@ void RegisterRecord::fillReviewCopies() {
 }
 
 bool RegisterRecord::showOutcome(const CheckOutcome& outcome) {
-  const CheckTargets targets{kTabKeys, mControls.p1DATA, mControls.SPdata, mControls.mineral->box(),
+  const CheckTargets targets{kRegisterTabKeys, mControls.p1DATA, mControls.SPdata, mControls.mineral->box(),
                              mControls.Grid_Graph1.get()};
   return presentOutcome(mScreen, outcome, targets);
 }
@@ -98,16 +96,9 @@ bool RegisterRecord::qianfa_OK() {
   return showOutcome(appchecks::qianfa_OK(ApplicationTexts::of(mScreen.boxes())));
 }
 
-bool RegisterRecord::Save_Data(qint32& serial) {
-  mRecord.setContext(context());
-  mRecord.setProjectType(mScreen.projectType());
-  const SaveOutcome saved = ::Save_Data(mScreen.shell().mainConn(), serial, mRecord);
-  if (!saved.ok()) {
-    ui::show(&mScreen, saved.message());
-    return false;
-  }
-  serial = saved.serial;
-  return true;
+void RegisterRecord::showAcceptance(const CaseDraft& draft) {
+  if (draft.hasAcceptance() && mControls.sp(6) != draft.acceptanceText())
+    setBoxText(mControls.SPdata[6], draft.acceptanceText());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -171,7 +162,8 @@ void RegisterRecord::allocateLicence() {
   // The application is saved without its value checks, then the number stored with it; the box shows
   // the number only once it is stored.
   qint32 serial = qint32(mScreen.currentSerial().value());
-  if (!Save_Data(serial)) return;
+  CaseDraft draft = Put_Rec();
+  if (!mScreen.storeDraft(serial, draft, mControls.SPdata[6])) return;
   mScreen.setCurrentSerial(CaseSerial(serial));
   const LicenceWriteOutcome written = dialog.proposalTaken()
                                           ? allocateLicenceNumber(shell.mainConn(), serial, state.newXkzh)
@@ -191,7 +183,7 @@ void RegisterRecord::completeCase() {
   CoordGrid& grid = *mControls.Grid_Graph1;
   grid.Check_ZB(0);
   if (!grid.CheckZB()) {
-    mScreen.selectTab(kTabKeys[3]);
+    mScreen.selectTab(kRegisterTabKeys[3]);
     grid.COORCOM();
     return;
   }
@@ -202,16 +194,17 @@ void RegisterRecord::completeCase() {
   CompletionRun run{shell.mainConn(), shell.mapContext(),
                     checks,           OperationLog::defaultPath(),
                     &mScreen,         [&] { return !confirm || confirm(&mScreen); }};
-  mRecord.setContext(context());
-  mRecord.setProjectType(mScreen.projectType());
+  CaseDraft draft = Put_Rec();
   const CompletionOutcome done =
-      completeNewRegistration(run, mRecord, qint32(mScreen.currentSerial().value()), mControls.sp(7), mControls.p1(4));
+      completeNewRegistration(run, draft, qint32(mScreen.currentSerial().value()), mControls.sp(7), mControls.p1(4));
+  showAcceptance(draft);
   if (done.status != CompletionStatus::Completed) return;
+  mRecord.setProjectType(draft.projectType().value_or(mRecord.projectType()));
   mScreen.setProjectType(mRecord.projectType());
   mScreen.setCurrentSerial(CaseSerial(done.serial));
   mScreen.setModified(false);
   mScreen.Load_List(mScreen.columnChooser()->currentText(), mScreen.isPending());
-  mScreen.selectTab(kTabKeys[1]);
+  mScreen.selectTab(kRegisterTabKeys[1]);
 }
 
 void RegisterRecord::CALCOM_Click() {

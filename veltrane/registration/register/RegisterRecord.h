@@ -1,16 +1,16 @@
 #pragma once
 // The application record of the new-registration screen and the case commands of its review and
 // coordinate pages: the procedures that move a row between the table and the boxes (Put_Rec,
-// Show_Rec, Clear_Text), check it (Check01, Check02, qianfa_OK) and store it (Save_Data), the
+// Show_Rec, Clear_Text) and check it (Check01, Check02, qianfa_OK) (the screen stores its draft), the
 // submission-file reader (Readfile), the review page's commands (Command1: the print commands, the
 // licence number and the completion), "计 算", and the input rules of the review boxes. The rules
-// themselves live in the case logic of newreg/; this class puts them on the screen's boxes, selects
+// themselves live in the case kit (casekit/) and newreg/; this class puts them on the screen's boxes, selects
 // the tab and the box of a failed check and shows the messages.
 
 #include "common/core/db/Record.h"
-#include "veltrane/registration/newreg/ApplicationChecks.h"
+#include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/casekit/ApprovalBlock.h"
 #include "veltrane/registration/newreg/ApplicationRecord.h"
-#include "veltrane/registration/newreg/ApprovalBlock.h"
 
 #include <QObject>
 #include <QString>
@@ -25,8 +25,8 @@ class RegisterRecord : public QObject {
 
   ApplicationRecord& application() { return mRecord; }
 
-  /// Writes the boxes into an open row (not stored here). Returns the columns that were refused.
-  QStringList Put_Rec(db::Record& row);
+  /// The boxes as a draft of the row, with the screen's 项目类型 (not stored here).
+  CaseDraft Put_Rec();
   /// Shows a row in the boxes.
   void Show_Rec(const db::Record& row);
   /// Empties the boxes for a new application.
@@ -37,9 +37,8 @@ class RegisterRecord : public QObject {
   bool Check02();
   /// The sign-off a licence number needs; false has said why.
   bool qianfa_OK();
-  /// Inserts (serial below 1: serial becomes the new 申请序号) or updates the application: the whole
-  /// row or nothing. True when stored; false has said why and leaves the record modified.
-  bool Save_Data(qint32& serial);
+  /// Shows the acceptance date a new case took in its draft.
+  void showAcceptance(const CaseDraft& draft);
   /// A review-page box changed while edits are tracked (see ApprovalBlock::SPdata_Change).
   bool SPdata_Change(int index) { return mApproval.SPdata_Change(index); }
   /// The review page's locked copies of page-1 values.

@@ -5,7 +5,7 @@
 // every case screen; Check02 before a completion; qianfa_OK before a licence number. The answer names the message, the
 // tab and the box to focus; the screen shows and focuses.
 
-#include "veltrane/registration/newreg/ApplicationChecks.h"
+#include "veltrane/registration/casekit/ApplicationChecks.h"
 #include "veltrane/registration/update/UpdateBoxes.h"
 
 #include <QDateTime>

@@ -8,9 +8,9 @@
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/coords/MapLayers.h"
+#include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/casekit/Completion.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
-#include "veltrane/registration/newreg/ApplicationChecks.h"
-#include "veltrane/registration/newreg/Completion.h"
 #include "veltrane/registration/update/ChangeChecks.h"
 #include "veltrane/registration/update/RightLookup.h"
 

@@ -8,7 +8,7 @@
 
 #include "forms/cases/CompletionRunner.h"
 #include "forms/cases/RightRewrite.h"
-#include "veltrane/registration/newreg/SpatialChecks.h"
+#include "veltrane/registration/casekit/SpatialChecks.h"
 
 #include <QString>
 #include <functional>

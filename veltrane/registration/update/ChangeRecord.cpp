@@ -4,8 +4,8 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "forms/cases/RowLimits.h"
 #include "forms/frame/CoordGrid.h"
-#include "veltrane/registration/newreg/RecordRules.h"
-#include "veltrane/registration/newreg/RecordWrites.h"
+#include "veltrane/registration/casekit/RecordRules.h"
+#include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/register/RegisterFields.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
@@ -41,25 +41,24 @@ QWidget* ChangeRecord::boxOf(const QString& array, int index) const {
   return nullptr;
 }
 
-QStringList ChangeRecord::Put_Rec(db::Record& row) const {
-  QStringList refused = mBinder.put(row, table());
-  if (mBoxes.KCDM) apply(row, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)), refused);
-  if (mBoxes.grid) recordwrites::applyCoordinates(row, mBoxes.grid->ZB_String(), refused);
-  if (mBoxes.SPdata[3]) recordwrites::applyReviewer(row, table(), text(mBoxes.SPdata[3]), refused);
-  apply(row, QStringLiteral("签发时间"),
-        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])), refused);
-  if (mBoxes.Combo3)
-    apply(row, QStringLiteral("经济类型"), recordrules::economicType(mBoxes.Combo3->currentText()), refused);
+CaseDraft ChangeRecord::Put_Rec() const {
+  CaseDraft draft;
+  mBinder.put(draft, table());
+  mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
+  if (mBoxes.KCDM) apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)));
+  if (mBoxes.grid) recordwrites::applyCoordinates(draft, mBoxes.grid->ZB_String());
+  if (mBoxes.SPdata[3]) recordwrites::applyReviewer(draft, table(), text(mBoxes.SPdata[3]));
+  apply(draft, QStringLiteral("签发时间"),
+        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])));
+  if (mBoxes.Combo3) apply(draft, QStringLiteral("经济类型"), recordrules::economicType(mBoxes.Combo3->currentText()));
   if (mContext.dbUpgraded && mBoxes.bgDATA[20])
-    apply(row, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(mBoxes.bgDATA[20]))),
-          refused);
-  apply(row, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo), refused);
+    apply(draft, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(mBoxes.bgDATA[20]))));
+  apply(draft, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo));
   std::array<bool, 5> ticks{};
   for (size_t i = 0; i < ticks.size(); ++i) ticks[i] = mBoxes.Check1[i] && mBoxes.Check1[i]->isChecked();
-  apply(row, QStringLiteral("变更类型"), ColumnWrite::of(changeFlags(ticks)), refused);
-  apply(row, QStringLiteral("项目类型"), ColumnWrite::of(ticks[kTransfer] ? qint16(60) : mProjType), refused);
-  refuseUnfit(row, refused);
-  return refused;
+  apply(draft, QStringLiteral("变更类型"), ColumnWrite::of(changeFlags(ticks)));
+  apply(draft, QStringLiteral("项目类型"), ColumnWrite::of(ticks[kTransfer] ? qint16(60) : mProjType));
+  return draft;
 }
 
 void ChangeRecord::Show_Rec(const db::Record& row) {

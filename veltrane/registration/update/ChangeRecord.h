@@ -11,7 +11,7 @@
 
 #include "common/core/db/Record.h"
 #include "forms/frame/RecordBinder.h"
-#include "veltrane/registration/newreg/ApplicationRecord.h"
+#include "veltrane/registration/casekit/CaseRecord.h"
 #include "veltrane/registration/update/UpdateBoxes.h"
 
 #include <QString>
@@ -33,9 +33,9 @@ class ChangeRecord : public CaseRecord {
   const QString& archiveNo() const { return mArchiveNo; }
   void setArchiveNo(const QString& number) { mArchiveNo = number; }
 
-  /// Writes the boxes into the row. Returns the columns the row could not take (a column it lacks, a
-  /// text longer than its column): the caller then stores nothing. 申请序号 and 备注 are not written.
-  QStringList Put_Rec(db::Record& row) const;
+  /// The boxes as a draft of the row, with the acceptance box of a new case; a text longer than its
+  /// column is refused in the draft, and the store refuses a column the row lacks. 申请序号 and 备注 are not written.
+  CaseDraft Put_Rec() const;
   /// Fills the boxes from a row of 采矿变更登记 and takes its project type and archive number.
   void Show_Rec(const db::Record& row);
   /// Empties the boxes for a new application (project type 20).

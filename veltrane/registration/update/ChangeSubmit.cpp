@@ -1,7 +1,7 @@
 #include "veltrane/registration/update/ChangeSubmit.h"
 
 #include "common/core/helpers/FieldHelpers.h"
-#include "veltrane/registration/newreg/SubmitReader.h"
+#include "veltrane/registration/casekit/SubmitReader.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
 void cutFormerLicence(db::Record& row) {

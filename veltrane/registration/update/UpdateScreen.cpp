@@ -11,15 +11,15 @@
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
+#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
+#include "veltrane/registration/casekit/ApprovalBlock.h"
+#include "veltrane/registration/casekit/CheckPresenter.h"
+#include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/licence/xkz_no.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/ApprovalBlock.h"
-#include "veltrane/registration/newreg/CheckPresenter.h"
-#include "veltrane/registration/newreg/Withdrawal.h"
 #include "veltrane/registration/update/ChangeChecks.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
 #include "veltrane/registration/update/ChangeRecord.h"
@@ -40,7 +40,8 @@
 
 namespace {
 
-const QString kTabKeys[4] = {{}, QStringLiteral("First"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
+const QString kUpdateTabKeys[4] = {
+    {}, QStringLiteral("First"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
 
 }  // namespace
 
@@ -179,13 +180,14 @@ bool UpdateScreen::qianfa_OK() {
 }
 
 bool UpdateScreen::showOutcome(const CheckOutcome& outcome) {
-  const CheckTargets targets{kTabKeys, mControls.bgDATA, mControls.SPdata, mControls.KCDM, mControls.Grid_Graph1.get()};
+  const CheckTargets targets{kUpdateTabKeys, mControls.bgDATA, mControls.SPdata, mControls.KCDM,
+                             mControls.Grid_Graph1.get()};
   return presentOutcome(*this, outcome, targets);
 }
 
 bool UpdateScreen::Save_Data(qint32& serial) {
   mRecord->setProjectType(projectType());
-  return storeCase(serial, [this](db::Record& row) { return mRecord->Put_Rec(row); });
+  return storeCase(serial, mRecord->Put_Rec());
 }
 
 RightCaseScreen::CaseBoxes UpdateScreen::caseBoxes() const {
@@ -270,7 +272,7 @@ void UpdateScreen::completeCase() {
   CoordGrid& grid = *mControls.Grid_Graph1;
   grid.Check_ZB(0);
   if (!grid.CheckZB()) {
-    selectTab(kTabKeys[kUpdateArea]);
+    selectTab(kUpdateTabKeys[kUpdateArea]);
     grid.COORCOM();
     return;
   }

@@ -1,6 +1,7 @@
 // The planning area: its record written and shown with the district gate, its checks, and the
 // submission file, whose area and bounding box are stored at once so that the overlap check's box
 // filter finds an imported area.
+#include "forms/frame/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/helpers/FieldHelpers.h"
@@ -50,8 +51,7 @@ TEST_P(PertectAreaTest, AnAreaIsStoredWithItsExtentAndShownWithThreeDecimals) {
     const QStringList texts = {"三江源", "自然保护区", "国函[2000]1号", "12.3456", "630000"};
     for (int i = 0; i < 5; ++i) setBoxText(boxes.p1DATA[size_t(i)], texts.at(i));
     grid.setZB_String(kPertectAreaBlock);
-    const SaveOutcome saved =
-        saveCaseRow(data.conn(), kTable, -1, [&record](db::Record& r) { return record.Put_Rec(r); });
+    const SaveOutcome saved = RecordStore(data.conn(), kTable).save(-1, record.Put_Rec());
     ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
     const db::Record r = row(saved.serial);
     EXPECT_EQ(FieldText(r, "区域名称"), "三江源");

@@ -2,12 +2,13 @@
 // case, then 1010 and the figure in the layer 划定矿区范围 in one unit of work, and the log line. An
 // overlap answered No leaves the case saved and pending; a failed save or a failure inside the unit
 // leaves every store as it was; a submission file runs to its completion.
+#include "forms/frame/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
-#include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "mapengine/UnitOfWork.h"
+#include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 #include "veltrane/registration/prearea/PreAreaSubmit.h"
@@ -38,26 +39,28 @@ class PreAreaCompletionTest : public ::testing::TestWithParam<TestEngine> {
   void SetUp() override {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
     ASSERT_TRUE(maps.isOpen());
-    boxes.setP1(0, "华北矿业公司");
-    boxes.setP1(4, "金山矿区");
-    boxes.setSP(6, "2004/03/01");
-    boxes.grid->setZB_String(kPreAreaCompletionBlock);
+    draft.set("申请人", "华北矿业公司");
+    draft.set("矿区名称", "金山矿区");
+    draft.set("受理日期", QDate(2004, 3, 1));
+    draft.setAcceptance("受理日期", true, "2004/03/01");
+    recordwrites::applyCoordinates(draft, kPreAreaCompletionBlock);
   }
   void TearDown() override { UnitOfWork::setFaultHook({}); }
 
-  // The screen's save: the boxes with the project type of the run, whole or nothing.
+  // The screen's save: the draft with the project type of the run, whole or nothing.
   bool save(qint32& serial) {
-    record.setProjectType(type);
-    const SaveOutcome saved = saveCaseRow(data.conn(), kPreAreaCompletionTable, serial,
-                                          [this](db::Record& row) { return record.Put_Rec(row); });
+    draft.setProjectType(type);
+    const SaveOutcome saved = RecordStore(data.conn(), kPreAreaCompletionTable).save(serial, draft);
     if (!saved.ok()) return false;
     serial = saved.serial;
     return true;
   }
   CompletionOutcome complete(qint32 serial, bool confirm = true) {
     CompletionRun run{data.conn(), &map, checks, logPath(), nullptr, [confirm] { return confirm; }};
-    return completeDelineation(
-        run, type, [this](qint32& s) { return save(s); }, serial, "金山矿区");
+    draft.setProjectType(type);
+    const CompletionOutcome done = completeDelineation(run, draft, serial, "金山矿区");
+    type = draft.projectType().value_or(type);
+    return done;
   }
   db::Record row(qint32 serial) {
     const db::Recordset rows = data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial});
@@ -80,8 +83,7 @@ class PreAreaCompletionTest : public ::testing::TestWithParam<TestEngine> {
   NewRegMap maps{data};
   MapContext& map = maps.context;
   ScriptedMessages::Guard scripted;
-  PreAreaTestBoxes boxes;
-  PreAreaRecord record{boxes.boxes, RecordContext{&data.conn(), "CK3.5", true, nullptr}};
+  CaseDraft draft;
   RecordingChecks checks;
   qint16 type = 10;
 };
@@ -134,7 +136,7 @@ TEST_P(PreAreaCompletionTest, AnOverlapAnsweredYesCompletes) {
 
 TEST_P(PreAreaCompletionTest, AFailedSaveStopsTheCompletion) {
   data.insert(kPreAreaCompletionTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}, {"项目类型", 10}});
-  boxes.setP1(3, "1234567");  // does not fit 邮编
+  draft.set("邮编", "1234567");  // does not fit 邮编
   const QStringList before = snapshot();
   EXPECT_EQ(complete(3).status, CompletionStatus::Failed);
   EXPECT_TRUE(checks.asked.isEmpty());
@@ -177,8 +179,8 @@ TEST_P(PreAreaCompletionTest, ASubmittedDelineationRunsToItsCompletion) {
   EXPECT_FALSE(FieldText(imported, "区域坐标").isEmpty());
   EXPECT_GT(imported.number("矿区面积"), 0.5);
   // The screen shows the row and the clerk completes it.
-  record.Show_Rec(imported);
-  type = record.projectType();
+  draft = storedDraft(imported);
+  type = imported.isNull("项目类型") ? qint16(10) : qint16(imported.number("项目类型"));
   ASSERT_EQ(complete(read.serial).status, CompletionStatus::Completed)
       << scripted.messages.texts().join('\n').toStdString();
   EXPECT_EQ(row(read.serial).number("项目类型"), 1010);

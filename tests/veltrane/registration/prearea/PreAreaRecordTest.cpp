@@ -1,6 +1,7 @@
 // The delineation record written into 划定矿区范围 and shown again: the gates of the upgraded database
 // and of the structure version, the acquisition codes, the mineral and reviewer rules, the joined issue
 // date, and a save that is whole or nothing.
+#include "forms/frame/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 #include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
 
@@ -45,8 +46,7 @@ class PreAreaRecordTest : public ::testing::TestWithParam<TestEngine> {
     b.grid->setZB_String(kPreAreaRecordBlock);
   }
   SaveOutcome save(PreAreaRecord& record, qint32 serial) {
-    return saveCaseRow(data.conn(), kPreAreaRecordTable, serial,
-                       [&record](db::Record& row) { return record.Put_Rec(row); });
+    return RecordStore(data.conn(), kPreAreaRecordTable).save(serial, record.Put_Rec());
   }
   db::Record row(qint32 serial) {
     const db::Recordset rows = data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial});

@@ -1,4 +1,4 @@
-#include "veltrane/registration/newreg/RecordRules.h"
+#include "veltrane/registration/casekit/RecordRules.h"
 
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbDates.h"

@@ -1,4 +1,4 @@
-#include "veltrane/registration/newreg/ApplicationChecks.h"
+#include "veltrane/registration/casekit/ApplicationChecks.h"
 
 #include "common/core/helpers/Period.h"
 #include "common/core/helpers/TextHelpers.h"
@@ -6,7 +6,7 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
-#include "veltrane/registration/newreg/RecordRules.h"
+#include "veltrane/registration/casekit/RecordRules.h"
 #include "veltrane/registration/register/RegisterFields.h"
 
 namespace appchecks {

@@ -1,4 +1,4 @@
-#include "veltrane/registration/newreg/Withdrawal.h"
+#include "veltrane/registration/casekit/Withdrawal.h"
 
 #include "forms/coords/MapContext.h"
 #include "mapengine/UnitOfWork.h"

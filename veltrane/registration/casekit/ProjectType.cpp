@@ -1,4 +1,4 @@
-#include "veltrane/registration/newreg/ProjectType.h"
+#include "veltrane/registration/casekit/ProjectType.h"
 
 #include "veltrane/registration/licence/LicenceNo.h"
 

@@ -1,6 +1,5 @@
-#include "veltrane/registration/newreg/CaseRecord.h"
+#include "veltrane/registration/casekit/CaseRecord.h"
 
-#include "forms/cases/RowLimits.h"
 #include "forms/frame/FieldTable.h"
 
 CaseRecord::CaseRecord(const FieldTable& fields, RecordContext context)
@@ -18,9 +17,4 @@ void CaseRecord::bindBoxes(const std::function<bool()>& versionGate) {
     const bool gated = field.rule == FieldRule::Versioned && versionGate;
     mBinder.bind(box, field.column, field.kind, field.mask, gated ? versionGate : std::function<bool()>());
   }
-}
-
-void CaseRecord::refuseUnfit(const db::Record& row, QStringList& refused) const {
-  for (const QString& column : columnsThatDoNotFit(caseTable(), row))
-    if (!refused.contains(column)) refused << column;
 }

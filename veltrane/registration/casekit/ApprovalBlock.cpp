@@ -1,4 +1,4 @@
-#include "veltrane/registration/newreg/ApprovalBlock.h"
+#include "veltrane/registration/casekit/ApprovalBlock.h"
 
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbDates.h"
@@ -6,7 +6,7 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/LeaveCheck.h"
 #include "forms/frame/RegScreen.h"
-#include "veltrane/registration/newreg/ApplicationChecks.h"
+#include "veltrane/registration/casekit/ApplicationChecks.h"
 
 #include <QKeyEvent>
 

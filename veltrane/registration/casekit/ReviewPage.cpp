@@ -1,4 +1,4 @@
-#include "veltrane/registration/newreg/ReviewPage.h"
+#include "veltrane/registration/casekit/ReviewPage.h"
 
 #include "common/core/coords/grid/GridCheck.h"
 #include "common/core/helpers/CoordTokens.h"

@@ -5,8 +5,9 @@
 // the economic-type list.
 
 #include "common/core/db/Record.h"
-#include "veltrane/registration/newreg/ApplicationRecord.h"
-#include "veltrane/registration/newreg/RecordRules.h"
+#include "forms/frame/CaseDraft.h"
+#include "veltrane/registration/casekit/CaseRecord.h"
+#include "veltrane/registration/casekit/RecordRules.h"
 
 #include <QDate>
 #include <QString>
@@ -23,11 +24,15 @@ QString text(const QWidget* box);
 /// Puts a text into a box that exists.
 void setText(QWidget* box, const QString& value);
 
-/// Writes a rule's result into the column; a column the row lacks is added to refused.
+/// Writes a rule's result into the column of the draft (an unchanged column must still be in the row).
+void apply(CaseDraft& draft, const QString& column, const recordrules::ColumnWrite& write);
+/// The same straight into a row; a column the row lacks is added to refused.
 void apply(db::Record& row, const QString& column, const recordrules::ColumnWrite& write, QStringList& refused);
 /// 区域坐标 and its extent 东经起, 东经止, 北纬起, 北纬止.
+void applyCoordinates(CaseDraft& draft, const QString& coordinates);
 void applyCoordinates(db::Record& row, const QString& coordinates, QStringList& refused);
 /// 审查人 cut to the declared size of its column in table.
+void applyReviewer(CaseDraft& draft, const QString& table, const QString& reviewer);
 void applyReviewer(db::Record& row, const QString& table, const QString& reviewer, QStringList& refused);
 
 /// Shows 签发时间 as year, month and day without leading zeros; all three empty for none.

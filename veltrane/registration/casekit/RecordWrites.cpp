@@ -1,4 +1,4 @@
-#include "veltrane/registration/newreg/RecordWrites.h"
+#include "veltrane/registration/casekit/RecordWrites.h"
 
 #include "common/core/db/Schema.h"
 #include "forms/coords/CoordExtentGauss.h"
@@ -18,29 +18,51 @@ void setText(QWidget* box, const QString& value) {
   if (box) setBoxText(box, value);
 }
 
-void apply(db::Record& row, const QString& column, const ColumnWrite& write, QStringList& refused) {
-  const int position = row.fields().indexOf(column);
-  if (position < 0) {
-    refused << column;
-    return;
+void apply(CaseDraft& draft, const QString& column, const ColumnWrite& write) {
+  switch (write.kind) {
+    case ColumnWrite::Unchanged:
+      draft.markUnchanged(column);
+      break;
+    case ColumnWrite::Null:
+      draft.set(column, QVariant());
+      break;
+    case ColumnWrite::Value:
+      draft.set(column, write.value);
+      break;
   }
-  if (write.kind == ColumnWrite::Null) row.setValue(position, QVariant());
-  if (write.kind == ColumnWrite::Value) row.setValue(position, write.value);
+}
+
+void apply(db::Record& row, const QString& column, const ColumnWrite& write, QStringList& refused) {
+  CaseDraft draft;
+  apply(draft, column, write);
+  refused << draft.putInto(row);
+}
+
+void applyCoordinates(CaseDraft& draft, const QString& coordinates) {
+  const CoordRect rect = SetCoordExtent(coordinates);
+  apply(draft, QStringLiteral("区域坐标"), ColumnWrite::of(coordinates));
+  apply(draft, QStringLiteral("东经起"), ColumnWrite::of(rect.west));
+  apply(draft, QStringLiteral("东经止"), ColumnWrite::of(rect.east));
+  apply(draft, QStringLiteral("北纬起"), ColumnWrite::of(rect.south));
+  apply(draft, QStringLiteral("北纬止"), ColumnWrite::of(rect.north));
 }
 
 void applyCoordinates(db::Record& row, const QString& coordinates, QStringList& refused) {
-  const CoordRect rect = SetCoordExtent(coordinates);
-  apply(row, QStringLiteral("区域坐标"), ColumnWrite::of(coordinates), refused);
-  apply(row, QStringLiteral("东经起"), ColumnWrite::of(rect.west), refused);
-  apply(row, QStringLiteral("东经止"), ColumnWrite::of(rect.east), refused);
-  apply(row, QStringLiteral("北纬起"), ColumnWrite::of(rect.south), refused);
-  apply(row, QStringLiteral("北纬止"), ColumnWrite::of(rect.north), refused);
+  CaseDraft draft;
+  applyCoordinates(draft, coordinates);
+  refused << draft.putInto(row);
+}
+
+void applyReviewer(CaseDraft& draft, const QString& table, const QString& reviewer) {
+  const int size = db::declaredSize(table, QStringLiteral("审查人"));
+  apply(draft, QStringLiteral("审查人"),
+        ColumnWrite::of(size > 0 ? recordrules::cutToBytes(reviewer, size) : reviewer));
 }
 
 void applyReviewer(db::Record& row, const QString& table, const QString& reviewer, QStringList& refused) {
-  const int size = db::declaredSize(table, QStringLiteral("审查人"));
-  apply(row, QStringLiteral("审查人"), ColumnWrite::of(size > 0 ? recordrules::cutToBytes(reviewer, size) : reviewer),
-        refused);
+  CaseDraft draft;
+  applyReviewer(draft, table, reviewer);
+  refused << draft.putInto(row);
 }
 
 void showIssueDate(const std::array<QWidget*, 3>& boxes, const QDate& issued) {

@@ -2,13 +2,13 @@
 // The completion of a new registration (办理完成) after the screen's coordinate and field checks, as a
 // configuration of the general completion runner (forms/cases/CompletionRunner.h): the licence
 // number's type, the district and overlap checks, the questions, and then, in one unit of work over
-// the register, the map library and its attribute database, the new 项目类型 stored with the boxes
+// the register, the map library and its attribute database, the new 项目类型 stored with the draft
 // and the figure moved from the layer of pending applications to the layer of registered rights. The
 // operation log gets its line only when all of it is stored.
 
 #include "forms/cases/CompletionRunner.h"
-#include "veltrane/registration/newreg/ApplicationRecord.h"
-#include "veltrane/registration/newreg/SpatialChecks.h"
+#include "forms/frame/CaseDraft.h"
+#include "veltrane/registration/casekit/SpatialChecks.h"
 
 #include <QString>
 #include <functional>
@@ -42,10 +42,10 @@ void reportCaseUnitFailure(QWidget* parent, const mapengine::WorkOutcome& outcom
 /// The text of the question asked before a case completed before is completed again.
 QString completedBeforeQuestion();
 
-/// Completes the case in the boxes once the grid's check, Check01 and Check02 have passed: the licence
-/// number's type, the clerk's confirmations, the store of a case never saved, the registration of the
-/// right, its figure on the map and the log line. licenceNo is the number in the licence box;
-/// mineName the mine name box.
-/// On Completed the record's project type holds the new value; otherwise it is unchanged.
-CompletionOutcome completeNewRegistration(CompletionRun& run, ApplicationRecord& record, qint32 serial,
-                                          const QString& licenceNo, const QString& mineName);
+/// Completes the case of the draft once the grid's check, Check01 and Check02 have passed: the licence
+/// number's type, the clerk's confirmations, the store of a case never saved (accepted today when its
+/// acceptance text is no date), the registration of the right, its figure on the map and the log
+/// line. licenceNo is the number in the licence box; mineName the mine name box.
+/// On Completed the draft's 项目类型 holds the new value; otherwise it is as it was.
+CompletionOutcome completeNewRegistration(CompletionRun& run, CaseDraft& draft, qint32 serial, const QString& licenceNo,
+                                          const QString& mineName);

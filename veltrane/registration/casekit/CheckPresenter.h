@@ -3,7 +3,7 @@
 // brought back into view and the focus in the failed box; or the warnings of a check that passed. Each
 // case screen names its own tabs and boxes in CheckTargets; the presentation is the same on all.
 
-#include "veltrane/registration/newreg/ApplicationChecks.h"
+#include "veltrane/registration/casekit/ApplicationChecks.h"
 
 #include <QString>
 #include <span>

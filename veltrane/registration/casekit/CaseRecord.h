@@ -44,8 +44,6 @@ class CaseRecord {
   /// shown only while versionGate answers true (none given: always). Called by the derived
   /// constructor, once its boxes are set.
   void bindBoxes(const std::function<bool()>& versionGate = {});
-  /// Completes a Put_Rec: adds to refused every column whose value the case table cannot hold.
-  void refuseUnfit(const db::Record& row, QStringList& refused) const;
 
   const FieldTable& mFields;
   RecordContext mContext;

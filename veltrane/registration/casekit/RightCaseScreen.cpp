@@ -1,4 +1,4 @@
-#include "veltrane/registration/newreg/RightCaseScreen.h"
+#include "veltrane/registration/casekit/RightCaseScreen.h"
 
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/helpers/OperationLog.h"
@@ -8,15 +8,15 @@
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
+#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
+#include "veltrane/registration/casekit/ReviewPage.h"
+#include "veltrane/registration/casekit/SpatialChecks.h"
+#include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/xkz_no.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/ReviewPage.h"
-#include "veltrane/registration/newreg/SpatialChecks.h"
-#include "veltrane/registration/newreg/Withdrawal.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/update/ChangeChecks.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
@@ -72,22 +72,14 @@ void RightCaseScreen::offerLaterCommands(const std::array<QPushButton*, 4>& comm
   command1[2]->setEnabled(bool(services.printCase));
 }
 
-bool RightCaseScreen::storeCase(qint32& serial, const std::function<QStringList(db::Record&)>& put) {
+bool RightCaseScreen::storeCase(qint32& serial, CaseDraft draft) {
   if (listIndex() < 0) return false;
   const CaseBoxes boxes = caseBoxes();
   if (!Find_XKZ(TrimBlanks(boxText(boxes.formerLicence)), false)) {
     ui::show(this, changechecks::rightMissingMessage());
     return false;
   }
-  if (serial < 1) acceptToday((*boxes.SPdata)[6]);
-  const SaveOutcome saved = saveCaseRow(shell().mainConn(), config().table, serial, put);
-  if (!saved.ok()) {
-    ui::show(this, saved.message());
-    if (serial < 1) serial = -1;  // a failed insert leaves the entry a new application
-    return false;
-  }
-  serial = saved.serial;
-  return true;
+  return storeDraft(serial, draft, (*boxes.SPdata)[6]);
 }
 
 bool RightCaseScreen::caseFileRead(const SubmitOutcome& read) {

@@ -1,4 +1,4 @@
-#include "veltrane/registration/newreg/CheckPresenter.h"
+#include "veltrane/registration/casekit/CheckPresenter.h"
 
 #include "common/core/ui/MessageService.h"
 #include "forms/frame/CoordGrid.h"

@@ -1,15 +1,15 @@
-#include "veltrane/registration/newreg/Completion.h"
+#include "veltrane/registration/casekit/Completion.h"
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/coords/MapContext.h"
+#include "forms/frame/RecordStore.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectMap.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
-#include "veltrane/registration/newreg/ProjectType.h"
+#include "veltrane/registration/casekit/ProjectType.h"
 
 namespace {
 
@@ -57,9 +57,10 @@ QString completedBeforeQuestion() {
   return QStringLiteral("该项目已办理完成，是否重新办理？");
 }
 
-CompletionOutcome completeNewRegistration(CompletionRun& run, ApplicationRecord& record, qint32 serial,
-                                          const QString& licenceNo, const QString& mineName) {
-  const qint16 oldType = record.projectType();
+CompletionOutcome completeNewRegistration(CompletionRun& run, CaseDraft& draft, qint32 serial, const QString& licenceNo,
+                                          const QString& mineName) {
+  // A draft without 项目类型 is a new application's.
+  const qint16 oldType = draft.projectType().value_or(qint16(10));
   qint16 newType = oldType;
   QWidget* parent = run.parent;
   CompletionHooks hooks;
@@ -81,7 +82,8 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, ApplicationRecord&
   // A case never saved is stored first, as a pending application.
   hooks.prepare = [&](qint32& caseSerial) {
     if (caseSerial >= 1) return true;
-    const SaveOutcome saved = Save_Data(run.connection, caseSerial, record);
+    draft.acceptOn(QDate::currentDate());
+    const SaveOutcome saved = RecordStore(run.connection, kCompletionRegister).save(caseSerial, draft);
     if (!saved.ok()) {
       showMessage(parent, saved.message());
       return false;
@@ -101,8 +103,8 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, ApplicationRecord&
     return !run.confirmFinish || run.confirmFinish();
   };
   hooks.store = [&](qint32 caseSerial) {
-    record.setProjectType(newType);
-    const SaveOutcome saved = Save_Data(run.connection, caseSerial, record);
+    draft.setProjectType(newType);
+    const SaveOutcome saved = RecordStore(run.connection, kCompletionRegister).save(caseSerial, draft);
     if (!saved.ok()) showMessage(parent, saved.message());
     return saved.ok();
   };
@@ -113,7 +115,7 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, ApplicationRecord&
     const QString key = QString::number(caseSerial);
     return QList<mapengine::CaseRef>{{kCompletionRegister, key}, {kPendingLayer, key}};
   };
-  hooks.undo = [&] { record.setProjectType(oldType); };
+  hooks.undo = [&] { draft.setProjectType(oldType); };
   hooks.settled = [&] { finishFigureChange(*run.map); };
   hooks.reportUnitFailure = [&](qint32 caseSerial, const mapengine::WorkOutcome& outcome) {
     reportUnitFailure(parent, caseSerial, outcome);

@@ -1,10 +1,10 @@
-#include "veltrane/registration/newreg/SubmitReader.h"
+#include "veltrane/registration/casekit/SubmitReader.h"
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/UseFee.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "veltrane/coords/AreaComputation.h"
-#include "veltrane/registration/newreg/ApplicationChecks.h"
+#include "veltrane/registration/casekit/ApplicationChecks.h"
 #include "veltrane/registration/register/RegisterFields.h"
 
 #include <memory>
