@@ -15,12 +15,11 @@ namespace {
 
 constexpr int kColumnWidth = 60;
 
-ExpiryRow rowOf(const db::Record& record) {
+ExpiryRow rowOf(const db::Record& record, const QDate& end) {
   ExpiryRow row;
   row.licence = FieldText(record, schema::kLicenceNo);
   row.holder = FieldText(record, schema::kApplicant);
   const QDate start = record.date(QStringLiteral("有效期起"));
-  const QDate end = record.date(QStringLiteral("有效期止"));
   if (start.isValid())
     row.validity = vb::format(start, u"yyyy年mm月") + QStringLiteral("至") + vb::format(end, u"yyyy年mm月");
   row.sqxh = qint32(record.number(schema::kCaseSerial));
@@ -59,7 +58,8 @@ namespace {
 // An end of validity stored in the stored form ("yyyy/mm/dd", which sorts as the dates do) that the
 // mode cannot list is left out by the query: only those rows are never read. Every other row is read
 // and matched as before (other date texts included). A data source keeps its dates as dates and
-// knows no glob: there every registered right is read.
+// knows no glob: there every registered right is read. The comparison comes first, so that the
+// pattern is tried only on the rows it might leave out.
 const QString kStoredDate = QStringLiteral("有效期止 glob '[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9]'");
 
 std::pair<QString, QVariantList> scanQuery(bool fileDatabase, ExpiryMode mode, const QDate& checkDate,
@@ -69,9 +69,8 @@ std::pair<QString, QVariantList> scanQuery(bool fileDatabase, ExpiryMode mode, c
   if (!fileDatabase) return {sql, {}};
   const QDate today = now.date();
   if (mode == ExpiryMode::Expired)
-    return {sql + QStringLiteral(" and not (") + kStoredDate + QStringLiteral(" and 有效期止>?)"), {today}};
-  return {sql + QStringLiteral(" and not (") + kStoredDate + QStringLiteral(" and (有效期止<=? or 有效期止>?))"),
-          {today, checkDate}};
+    return {sql + QStringLiteral(" and not (有效期止>? and ") + kStoredDate + u')', {today}};
+  return {sql + QStringLiteral(" and not ((有效期止<=? or 有效期止>?) and ") + kStoredDate + u')', {today, checkDate}};
 }
 
 }  // namespace
@@ -84,7 +83,7 @@ int scanExpiry(db::Connection& connection, ExpiryMode mode, const QDate& checkDa
   const db::DbResult read = connection.forEachRow(sql, params, [&](const db::Record& record) {
     const QDate end = record.date(QStringLiteral("有效期止"));
     if (end.isValid() && expiryMatches(mode, end, now, checkDate)) {
-      add(rowOf(record));
+      add(rowOf(record, end));
       ++found;
     }
     return goOn();

@@ -174,22 +174,31 @@ bool isDateMask(QStringView mask) {
   return false;
 }
 
+/// The mask's character in lower case; the date letters and the separator are ASCII, and no other
+/// character becomes one of them in lower case, so the rest stay as they are.
+QChar maskLetter(QChar c) {
+  return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+}
+
 qsizetype runLength(QStringView mask, qsizetype from) {
-  const QChar c = mask[from].toLower();
+  const QChar c = maskLetter(mask[from]);
   qsizetype n = 0;
-  while (from + n < mask.size() && mask[from + n].toLower() == c) ++n;
+  while (from + n < mask.size() && maskLetter(mask[from + n]) == c) ++n;
   return n;
 }
 
 QString twoDigits(int v) {
-  return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+  if (v < 0 || v > 99) return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+  const QChar digits[2] = {QChar(u'0' + v / 10), QChar(u'0' + v % 10)};
+  return QString(digits, 2);
 }
 
 QString formatDateMask(const QDate& date, const QTime& time, QStringView mask) {
   QString out;
+  out.reserve(mask.size() + 8);
   qsizetype i = 0;
   while (i < mask.size()) {
-    const QChar c = mask[i].toLower();
+    const QChar c = maskLetter(mask[i]);
     const qsizetype run = QStringLiteral("ymdhns").contains(c) ? runLength(mask, i) : 1;
     qsizetype take = std::min<qsizetype>(run, 2);
     if (c == u'y') {
