@@ -278,7 +278,7 @@ double dataQuery1::gridHeightTwips() const {
 
 int dataQuery1::gridScreenRows() const {
   const int rowHeight = std::max(1, mGrid->verticalHeader()->defaultSectionSize());
-  return ui::twipsToPixels(gridHeightTwips(), this) / rowHeight + 1;
+  return std::max(0, ui::twipsToPixels(gridHeightTwips(), this)) / rowHeight + 1;
 }
 
 void dataQuery1::listMore() {
