@@ -89,6 +89,8 @@ int clickQuery(benchmark::State& state, QueryScreen& q, bool wholeListing) {
 void BM_QueryScreenFirstScreen(benchmark::State& state) {
   QueryScreen q;
   if (!q.open()) return state.SkipWithError("cannot open the register");
+  // The process's first query loads the grid's fonts; the baseline's view draws with them loaded.
+  q.firstScreenRows();
   int rows = 0;
   for (auto _ : state) rows = clickQuery(state, q, false);
   state.counters["rows_listed"] = rows;

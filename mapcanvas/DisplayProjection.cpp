@@ -3,7 +3,10 @@
 #include "mapengine/GaussKruger.h"
 
 #include <proj.h>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +16,7 @@ using mapengine::MapPoint;
 using mapengine::ProjType;
 
 struct DisplayProjection::Pj {
+  QByteArray pipelineText;
   PJ* pipeline = nullptr;    // degrees → metres
   PJ* projection = nullptr;  // radians → metres (for the scale factors)
   ~Pj() {
@@ -53,6 +57,38 @@ bool planeToDegrees(MapPoint& p) {
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr size_t kPointsPerThread = 200'000;  // fewer are projected on the calling thread
+
+struct PointRun {
+  MapPoint* first;
+  size_t count;
+};
+
+void transform(PJ* pipeline, const PointRun& run) {
+  proj_trans_generic(pipeline, PJ_FWD, &run.first->x, sizeof(MapPoint), run.count, &run.first->y, sizeof(MapPoint),
+                     run.count, nullptr, 0, 0, nullptr, 0, 0);
+}
+
+/// The points in runs over the cores, each run through a pipeline of its own (a PROJ object serves
+/// one thread at a time), made from the same definition: the same results as one pass.
+void transformOnCores(const QByteArray& pipelineText, std::vector<MapPoint>& points) {
+  const size_t threads = std::min<size_t>(size_t(std::max(1, QThread::idealThreadCount())),
+                                          (points.size() + kPointsPerThread - 1) / kPointsPerThread);
+  std::vector<PointRun> runs;
+  const size_t step = (points.size() + threads - 1) / threads;
+  for (size_t from = 0; from < points.size(); from += step)
+    runs.push_back({&points[from], std::min(step, points.size() - from)});
+  QtConcurrent::blockingMap(runs, [&pipelineText](const PointRun& run) {
+    PJ_CONTEXT* context = proj_context_create();
+    if (PJ* pipeline = proj_create(context, pipelineText.constData())) {
+      transform(pipeline, run);
+      proj_destroy(pipeline);
+    } else {
+      std::fill(run.first, run.first + run.count, MapPoint{kNaN, kNaN});
+    }
+    proj_context_destroy(context);
+  });
+}
 
 }  // namespace
 
@@ -70,6 +106,7 @@ DisplayProjection::DisplayProjection(int code, const MapPoint& centre) : mCode(c
   mPj = std::make_unique<Pj>();
   const QByteArray pipeline =
       ("+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step " + proj).toLatin1();
+  mPj->pipelineText = pipeline;
   mPj->pipeline = proj_create(PJ_DEFAULT_CTX, pipeline.constData());
   mPj->projection = proj_create(PJ_DEFAULT_CTX, proj.toLatin1().constData());
 }
@@ -98,8 +135,10 @@ void DisplayProjection::forward(std::vector<MapPoint>& points, ProjType kind) co
       if (!planeToDegrees(p)) p = {kNaN, kNaN};
   }
   if (!mPj || !mPj->pipeline || points.empty()) return;
-  proj_trans_generic(mPj->pipeline, PJ_FWD, &points[0].x, sizeof(MapPoint), points.size(), &points[0].y,
-                     sizeof(MapPoint), points.size(), nullptr, 0, 0, nullptr, 0, 0);
+  if (points.size() < 2 * kPointsPerThread)
+    transform(mPj->pipeline, {points.data(), points.size()});
+  else
+    transformOnCores(mPj->pipelineText, points);
   for (MapPoint& p : points)
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::abs(p.x) > 1e20) p = {kNaN, kNaN};
 }

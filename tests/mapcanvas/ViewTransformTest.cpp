@@ -3,6 +3,8 @@
 #include "mapcanvas/ViewTransform.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <vector>
 
 namespace mapcanvas {
 namespace {
@@ -45,6 +47,27 @@ TEST(DisplayProjectionTest, ProjectionsRoundTripAndAreTrueToScaleAtTheirCentre) 
     ASSERT_TRUE(projection.inverse(p));
     EXPECT_NEAR(p.x, 110.5, 1e-7) << code;  // the equal-area inverses are series: about a millimetre
     EXPECT_NEAR(p.y, 30.25, 1e-7) << code;
+  }
+}
+
+// A large set is projected over the cores: every point as it comes out on its own, the points
+// outside the projection's domain marked as unusable, in the set's order.
+TEST(DisplayProjectionTest, ALargeSetComesOutAsItsPointsOneByOne) {
+  for (int code : {1, 3002}) {
+    const DisplayProjection projection(code, {110, 30});
+    std::vector<MapPoint> points;
+    for (int i = 0; i < 900'000; ++i) points.push_back({100 + (i % 2000) * 0.01, 20 + (i / 2000) * 0.04});
+    points[123'456] = {110, 300};  // no latitude
+    std::vector<MapPoint> bulk = points;
+    projection.forward(bulk, mapengine::ProjType::Geographic);
+    for (size_t i = 0; i < points.size(); ++i) {
+      MapPoint one = points[i];
+      if (projection.forward(one, mapengine::ProjType::Geographic)) {
+        ASSERT_EQ(bulk[i], one) << code << " " << i;
+      } else {
+        ASSERT_TRUE(std::isnan(bulk[i].x)) << code << " " << i;
+      }
+    }
   }
 }
 

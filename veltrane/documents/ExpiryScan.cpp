@@ -3,8 +3,6 @@
 #include "veltrane/documents/TextListPrint.h"
 
 #include "common/core/db/Connection.h"
-#include "common/core/db/SchemaNames.h"
-#include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbFormat.h"
 
 #include <QTimeZone>
@@ -15,15 +13,17 @@ namespace {
 
 constexpr int kColumnWidth = 60;
 
-ExpiryRow rowOf(const db::Record& record) {
+// The columns of the scan's select list, by position.
+enum ScanColumn { kLicence, kHolder, kStart, kEnd, kSerial };
+
+ExpiryRow rowOf(const db::Record& record, const QDate& end) {
   ExpiryRow row;
-  row.licence = FieldText(record, schema::kLicenceNo);
-  row.holder = FieldText(record, schema::kApplicant);
-  const QDate start = record.date(QStringLiteral("有效期起"));
-  const QDate end = record.date(QStringLiteral("有效期止"));
+  row.licence = record.text(kLicence);
+  row.holder = record.text(kHolder);
+  const QDate start = record.date(kStart);
   if (start.isValid())
     row.validity = vb::format(start, u"yyyy年mm月") + QStringLiteral("至") + vb::format(end, u"yyyy年mm月");
-  row.sqxh = qint32(record.number(schema::kCaseSerial));
+  row.sqxh = qint32(record.number(kSerial));
   return row;
 }
 
@@ -59,19 +59,19 @@ namespace {
 // An end of validity stored in the stored form ("yyyy/mm/dd", which sorts as the dates do) that the
 // mode cannot list is left out by the query: only those rows are never read. Every other row is read
 // and matched as before (other date texts included). A data source keeps its dates as dates and
-// knows no glob: there every registered right is read.
+// knows no glob: there every registered right is read. The comparison comes first, so that the
+// pattern is tried only on the rows it might leave out.
 const QString kStoredDate = QStringLiteral("有效期止 glob '[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9]'");
 
 std::pair<QString, QVariantList> scanQuery(bool fileDatabase, ExpiryMode mode, const QDate& checkDate,
                                            const QDateTime& now) {
-  QString sql =
+  QString sql =  // in ScanColumn order
       QStringLiteral("select 许可证号,申请人,有效期起,有效期止,申请序号 from 采矿申请登记 where 项目类型>1000");
   if (!fileDatabase) return {sql, {}};
   const QDate today = now.date();
   if (mode == ExpiryMode::Expired)
-    return {sql + QStringLiteral(" and not (") + kStoredDate + QStringLiteral(" and 有效期止>?)"), {today}};
-  return {sql + QStringLiteral(" and not (") + kStoredDate + QStringLiteral(" and (有效期止<=? or 有效期止>?))"),
-          {today, checkDate}};
+    return {sql + QStringLiteral(" and not (有效期止>? and ") + kStoredDate + u')', {today}};
+  return {sql + QStringLiteral(" and not ((有效期止<=? or 有效期止>?) and ") + kStoredDate + u')', {today, checkDate}};
 }
 
 }  // namespace
@@ -82,9 +82,9 @@ int scanExpiry(db::Connection& connection, ExpiryMode mode, const QDate& checkDa
   int found = 0;
   const auto [sql, params] = scanQuery(connection.isFileDatabase(), mode, checkDate, now);
   const db::DbResult read = connection.forEachRow(sql, params, [&](const db::Record& record) {
-    const QDate end = record.date(QStringLiteral("有效期止"));
+    const QDate end = record.date(kEnd);
     if (end.isValid() && expiryMatches(mode, end, now, checkDate)) {
-      add(rowOf(record));
+      add(rowOf(record, end));
       ++found;
     }
     return goOn();

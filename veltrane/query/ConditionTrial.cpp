@@ -7,7 +7,12 @@ namespace query {
 
 std::optional<QString> tryCondition(db::Connection& connection, const QString& table, const QString& text,
                                     const ConnectorWords& words) {
-  const std::vector<db::ColumnInfo> columns = db::columnInfos(connection, table);
+  return tryCondition(connection, table, db::columnInfos(connection, table), text, words);
+}
+
+std::optional<QString> tryCondition(db::Connection& connection, const QString& table,
+                                    const std::vector<db::ColumnInfo>& columns, const QString& text,
+                                    const ConnectorWords& words) {
   if (columns.empty()) return std::nullopt;
   const std::optional<Condition> condition = parseCondition(text, columns);
   if (!condition) return std::nullopt;

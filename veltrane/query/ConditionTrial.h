@@ -17,5 +17,9 @@ namespace query {
 /// parser or the database rejects the trial (the caller shows its window's message).
 std::optional<QString> tryCondition(db::Connection& connection, const QString& table, const QString& text,
                                     const ConnectorWords& words = {});
+/// The same against the table's columns as the caller has read them.
+std::optional<QString> tryCondition(db::Connection& connection, const QString& table,
+                                    const std::vector<db::ColumnInfo>& columns, const QString& text,
+                                    const ConnectorWords& words);
 
 }  // namespace query

@@ -40,7 +40,8 @@ namespace {
 /// The columns of the listing that the table has, in select-list order; the table takes their
 /// headings and widths.
 std::vector<db::ColumnInfo> chooseColumns(db::Connection& connection, const Listing& listing, ResultTable& result) {
-  const std::vector<db::ColumnInfo> columns = db::columnInfos(connection, listing.table);
+  const std::vector<db::ColumnInfo> columns =
+      listing.columns ? *listing.columns : db::columnInfos(connection, listing.table);
   std::vector<db::ColumnInfo> chosen;
   for (const QString& name : listing.fields.split(u',', Qt::SkipEmptyParts)) {
     for (const db::ColumnInfo& column : columns)
@@ -65,10 +66,11 @@ QString selectOf(const Listing& listing, const std::vector<db::ColumnInfo>& chos
 
 void addRecord(ResultTable& result, CellRules rules, const std::vector<db::ColumnInfo>& chosen,
                const db::Record& record, const CellCaches& caches) {
-  QStringList cells;
-  cells.reserve(qsizetype(chosen.size()));
-  for (int k = 0; k < int(chosen.size()); ++k) cells << cellText(rules, chosen[size_t(k)], record.value(k), caches);
-  result.addRow(cells);
+  QStringList row;
+  row.reserve(qsizetype(chosen.size()) + 1);
+  row << QString();  // the tick column
+  for (int k = 0; k < int(chosen.size()); ++k) row << cellText(rules, chosen[size_t(k)], record.value(k), caches);
+  result.addFullRow(std::move(row));
 }
 
 const db::DbResult kNoColumns = db::DbResult::failure(QStringLiteral("no columns"));

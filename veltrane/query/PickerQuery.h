@@ -43,6 +43,7 @@ struct Listing {
   QString where;
   QString orderBy;
   CellRules rules = CellRules::Picker;
+  const std::vector<db::ColumnInfo>* columns = nullptr;  // the table's columns when the caller has read them
 };
 
 /// Runs the listing. `progress`, when given, is told each row's number and the record count. A

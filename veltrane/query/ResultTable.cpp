@@ -20,6 +20,11 @@ void ResultTable::addRow(const QStringList& cells) {
   mCells.push_back(std::move(row));
 }
 
+void ResultTable::addFullRow(QStringList&& row) {
+  row.resize(mColumns);
+  mCells.push_back(std::move(row));
+}
+
 QString ResultTable::cell(int row, int column) const {
   if (row < 0 || row >= rows() || column < 0 || column >= mColumns) return {};
   return mCells[size_t(row)].at(column);

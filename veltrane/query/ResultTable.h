@@ -19,6 +19,8 @@ class ResultTable {
   void reset(const QStringList& headings);
   /// Adds a record: the texts of columns 1 to n (the tick column starts empty).
   void addRow(const QStringList& cells);
+  /// The same from the texts of every column, the tick column's first; the list is taken over.
+  void addFullRow(QStringList&& row);
 
   int rows() const { return int(mCells.size()); }  // Rows: the heading row included
   int columns() const { return mColumns; }         // Cols: the tick column included

@@ -15,6 +15,7 @@
 #include "veltrane/query/TermInput.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,14 +28,17 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace query {
 
 namespace {
 const ConnectorWords kWords{QStringLiteral("And"), QStringLiteral("Or")};
 const QString kConditionError = QStringLiteral("查询条件表达式有误!请检查修正.");
-constexpr int kFirstScreenRows = 128;  // more than a maximised grid shows
-constexpr int kBatchRows = 4000;       // a few milliseconds of reading between the window's events
+constexpr int kSliceRows = 500;  // records read between looks at the clock
+constexpr qint64 kBatchMs = 40;  // reading between the window's events, which a clerk does not notice
+constexpr double kButtonWidth = 900;
+constexpr double kButtonHeight = 380;
 }  // namespace
 
 dataQuery1::dataQuery1(const QueryEnvironment& environment, QWidget* parent)
@@ -238,17 +242,17 @@ void dataQuery1::runOrNewQuery() {
 
 bool dataQuery1::RunQuery() {
   const std::optional<QString> condition =
-      tryCondition(remoteConn(), mCurrentTable, mExpression->toPlainText(), kWords);
+      tryCondition(remoteConn(), mCurrentTable, mColumns, mExpression->toPlainText(), kWords);
   if (!condition) {
     ui::notify(this, kConditionError, ui::MsgIcon::None, QStringLiteral("错误提示"));
     return false;
   }
-  // The first screen of records is listed before the window is drawn again; the rest follows in
-  // batches between the window's events, so that a long result never holds the window.
+  // The records of the grid's first screen are listed before the window is drawn again; the rest
+  // follows in batches between the window's events, so that a long result never holds the window.
   mListing = std::make_unique<ListingRun>(
-      remoteConn(), Listing{mCurrentTable, mFieldListText, *condition, {}, CellRules::QueryScreen}, mEnvironment.caches,
-      mTable);
-  mListing->more(kFirstScreenRows);
+      remoteConn(), Listing{mCurrentTable, mFieldListText, *condition, {}, CellRules::QueryScreen, &mColumns},
+      mEnvironment.caches, mTable);
+  mListing->more(gridScreenRows());
   if (!mListing->result().ok) {
     mListing.reset();
     ui::notify(this, QStringLiteral("查询操作发生未知错误..."), ui::MsgIcon::Warning, QStringLiteral("错误"));
@@ -268,9 +272,23 @@ bool dataQuery1::RunQuery() {
   return true;
 }
 
+double dataQuery1::gridHeightTwips() const {
+  return ui::pixelsToTwips(height(), this) - 2.2 * kButtonHeight;
+}
+
+int dataQuery1::gridScreenRows() const {
+  const int rowHeight = std::max(1, mGrid->verticalHeader()->defaultSectionSize());
+  return std::max(0, ui::twipsToPixels(gridHeightTwips(), this)) / rowHeight + 1;
+}
+
 void dataQuery1::listMore() {
   if (!mListing) return;
-  mListing->more(kBatchRows);
+  // Batches by time, not by count: each turn of the window's events redraws the grid, which costs
+  // as much as reading a few thousand records.
+  QElapsedTimer batch;
+  batch.start();
+  do mListing->more(kSliceRows);
+  while (!mListing->done() && batch.elapsed() < kBatchMs);
   mGrid->gridModel()->showAppended();
   if (!mListing->done()) {
     mStatus->setText(QStringLiteral("记录数：") + QString::number(mTable.rows() - 1));
@@ -282,7 +300,7 @@ void dataQuery1::listMore() {
 
 void dataQuery1::finishListing() {
   if (!mListing) return;
-  while (!mListing->done()) mListing->more(kBatchRows);
+  while (!mListing->done()) mListing->more(kSliceRows);
   mGrid->gridModel()->showAppended();
   endListing();
 }
@@ -309,8 +327,8 @@ void dataQuery1::showResultView(bool result) {
 
 void dataQuery1::layoutView() {
   mLongText->hide();
-  const double w = 900;
-  const double h = 380;
+  const double w = kButtonWidth;
+  const double h = kButtonHeight;
   if (!mResultView) {
     setFixedSize(ui::twipsToPixels(6820), ui::twipsToPixels(6000));
     const double sw = 6820 - 120;
@@ -330,7 +348,7 @@ void dataQuery1::layoutView() {
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   const double sw = ui::pixelsToTwips(width(), this);
   const double sh = ui::pixelsToTwips(height(), this);
-  ui::placeInTwips(mGrid, 100, 100, sw - 200, sh - 2.2 * h);
+  ui::placeInTwips(mGrid, 100, 100, sw - 200, gridHeightTwips());
   ui::placeInTwips(mProgress, 100, sh - 2.2 * h + 130, sw - 200, 110);  // a strip under the grid while it fills
   mProgress->setTextVisible(false);
   const double xs[] = {sw - 5.2 * w - 100, sw - 3.1 * w - 100, sw - 2.05 * w - 100, sw - w - 100, sw - 4.15 * w - 100};

@@ -77,6 +77,10 @@ class dataQuery1 : public QDialog {
   void showLongText(const QModelIndex& index);
   /// The next batch of the running listing, then the next after pending events.
   void listMore();
+  /// The height of the result grid in the result view, from the window's height.
+  double gridHeightTwips() const;
+  /// The records one screen of the grid shows, and one more: those listed before it is first drawn.
+  int gridScreenRows() const;
   /// Ends the running listing: the count, the print button, the bar; the message of a failed read.
   void endListing();
 

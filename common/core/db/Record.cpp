@@ -42,7 +42,11 @@ bool Record::isNull(const QString& name) const {
 }
 
 QString Record::text(const QString& name) const {
-  const QVariant v = value(name);
+  return text(fields().indexOf(name));
+}
+
+QString Record::text(int position) const {
+  const QVariant v = value(position);
   if (!v.isValid() || v.isNull()) return {};
   if (v.typeId() == QMetaType::QDate) return v.toDate().toString("yyyy/MM/dd");
   if (v.typeId() == QMetaType::QDateTime) {
@@ -54,8 +58,12 @@ QString Record::text(const QString& name) const {
 }
 
 double Record::number(const QString& name) const {
+  return number(fields().indexOf(name));
+}
+
+double Record::number(int position) const {
   bool ok = false;
-  const double d = value(name).toDouble(&ok);
+  const double d = value(position).toDouble(&ok);
   return ok ? d : 0.0;
 }
 
@@ -81,7 +89,11 @@ std::optional<QDate> fixedWidthDate(const QString& t) {
 }  // namespace
 
 QDate Record::date(const QString& name) const {
-  const QVariant v = value(name);
+  return date(fields().indexOf(name));
+}
+
+QDate Record::date(int position) const {
+  const QVariant v = value(position);
   if (!v.isValid() || v.isNull()) return {};
   if (v.typeId() == QMetaType::QDate) return v.toDate();
   if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();

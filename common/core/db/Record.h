@@ -43,10 +43,13 @@ class Record {
 
   /// The value as text: "" for Null or an unknown column. Dates come back as stored ("yyyy/mm/dd").
   QString text(const QString& name) const;
+  QString text(int position) const;
   /// The value as a number: 0 for Null or text that is no number.
   double number(const QString& name) const;
+  double number(int position) const;
   /// The value as a date; an invalid QDate for Null or text that is no date.
   QDate date(const QString& name) const;
+  QDate date(int position) const;
 
   void setValue(int position, const QVariant& value);
   const std::vector<QVariant>& values() const { return mValues; }

@@ -174,36 +174,60 @@ bool isDateMask(QStringView mask) {
   return false;
 }
 
+/// The mask's character in lower case; the date letters and the separator are ASCII, and no other
+/// character becomes one of them in lower case, so the rest stay as they are.
+QChar maskLetter(QChar c) {
+  return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+}
+
 qsizetype runLength(QStringView mask, qsizetype from) {
-  const QChar c = mask[from].toLower();
+  const QChar c = maskLetter(mask[from]);
   qsizetype n = 0;
-  while (from + n < mask.size() && mask[from + n].toLower() == c) ++n;
+  while (from + n < mask.size() && maskLetter(mask[from + n]) == c) ++n;
   return n;
 }
 
-QString twoDigits(int v) {
-  return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+void appendNumber(QString& out, int v) {
+  char text[16];
+  const char* end = std::to_chars(text, text + sizeof text, v).ptr;
+  out += QLatin1String(text, end - text);
+}
+
+void appendTwoDigits(QString& out, int v) {
+  if (v < 0 || v > 99) {
+    out += QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+    return;
+  }
+  out += QChar(u'0' + v / 10);
+  out += QChar(u'0' + v % 10);
 }
 
 QString formatDateMask(const QDate& date, const QTime& time, QStringView mask) {
   QString out;
+  out.reserve(mask.size() + 8);
   qsizetype i = 0;
   while (i < mask.size()) {
-    const QChar c = mask[i].toLower();
+    const QChar c = maskLetter(mask[i]);
     const qsizetype run = QStringLiteral("ymdhns").contains(c) ? runLength(mask, i) : 1;
     qsizetype take = std::min<qsizetype>(run, 2);
     if (c == u'y') {
       take = run >= 4 ? 4 : run >= 2 ? 2 : 1;
-      out += take == 4   ? QString::number(date.year())
-             : take == 2 ? twoDigits(date.year() % 100)
-                         : QString::number(date.dayOfYear());
+      if (take == 4)
+        appendNumber(out, date.year());
+      else if (take == 2)
+        appendTwoDigits(out, date.year() % 100);
+      else
+        appendNumber(out, date.dayOfYear());
     } else if (c == u'm' || c == u'd' || c == u'h' || c == u'n' || c == u's') {
       const int v = c == u'm'   ? date.month()
                     : c == u'd' ? date.day()
                     : c == u'h' ? time.hour()
                     : c == u'n' ? time.minute()
                                 : time.second();
-      out += take == 2 ? twoDigits(v) : QString::number(v);
+      if (take == 2)
+        appendTwoDigits(out, v);
+      else
+        appendNumber(out, v);
     } else if (c == u'/') {
       out += gDateSep;
     } else {

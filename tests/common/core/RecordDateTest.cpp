@@ -23,8 +23,26 @@ TEST(RecordDate, StoredTextGivesTheParsersDay) {
     SCOPED_TRACE(text);
     const db::Record row(fields, {QString::fromLatin1(text)});
     EXPECT_EQ(row.date(QStringLiteral("日期")), parsed(QString::fromLatin1(text)));
+    EXPECT_EQ(row.date(0), row.date(QStringLiteral("日期")));
   }
   EXPECT_EQ(db::Record(fields, {QStringLiteral("2020/05/01")}).date(QStringLiteral("日期")), QDate(2020, 5, 1));
+}
+
+// The value read by position is the value read by name; an unknown name or position gives nothing.
+TEST(RecordDate, ByPositionAsByName) {
+  const auto fields = std::make_shared<const db::Fields>(QStringList{"名称", "数量", "日期", "空"});
+  const db::Record row(fields, {QStringLiteral("甲"), 2.5, QDate(2020, 5, 1), QVariant()});
+  for (int position = -1; position <= 4; ++position) {
+    SCOPED_TRACE(position);
+    const QString name = fields->names().value(position, QStringLiteral("无此列"));
+    EXPECT_EQ(row.text(position), row.text(name));
+    EXPECT_EQ(row.number(position), row.number(name));
+    EXPECT_EQ(row.date(position), row.date(name));
+  }
+  EXPECT_EQ(row.text(1), QStringLiteral("2.5"));
+  EXPECT_EQ(row.date(2), QDate(2020, 5, 1));
+  EXPECT_EQ(row.text(3), QString());
+  EXPECT_EQ(row.number(4), 0.0);
 }
 
 }  // namespace

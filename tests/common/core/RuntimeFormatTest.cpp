@@ -150,6 +150,10 @@ TEST(RuntimeFormat, DateMasks) {
     const QString mask = QString::fromUtf16(c.mask);
     EXPECT_EQ(vb::format(t, mask), QString::fromUtf16(c.expected)) << mask.toStdString();
   }
+  // Two-digit parts of small and negative years; letters outside ASCII are no date letters.
+  EXPECT_EQ(vb::format(QDate(5, 1, 2), u"yy/mm/dd yyyy"), QStringLiteral("05/01/02 5"));
+  EXPECT_EQ(vb::format(QDate(-45, 1, 2), u"yy"), QStringLiteral("-45"));
+  EXPECT_EQ(vb::format(d, u"ＹＹ ÝÝ yy"), QStringLiteral("ＹＹ ÝÝ 04"));
   EXPECT_EQ(vb::format(d, u"Hh:Nn"), QStringLiteral("00:00"));
   EXPECT_EQ(vb::format(d, u""), QStringLiteral("2004/2/9"));
   EXPECT_EQ(vb::format(t, u""), QStringLiteral("2004/2/9 8:05:07"));

@@ -5,10 +5,13 @@
 
 #include "common/core/db/SchemaSql.h"
 #include "common/gui/printing/ProgramPrinter.h"
+#include "veltrane/query/PickerQuery.h"
 #include "veltrane/query/ResultGrid.h"
 #include "veltrane/query/dataQuery1.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,6 +120,36 @@ TEST_P(dataQuery1Test, QueriesALinkedDatabaseAndFallsBackToTheLocalOne) {
   screen.Option1(0)->click();
   EXPECT_EQ(screen.ComDATA()->count(), 9);
   EXPECT_EQ(&screen.remoteConn(), &data.conn());
+}
+
+// A long result: the click lists the records of the grid's first screen and no more; the rest comes
+// between the window's events, in the order and with the texts of a plain listing.
+TEST_P(dataQuery1Test, ListsTheFirstScreenAtOnceAndTheRestBetweenEvents) {
+  constexpr int kRights = 300;
+  for (int serial = 4; serial <= kRights; ++serial)
+    data.addRight(kDataQuery1Register, serial, QString("1100000910%1").arg(serial, 3, 10, QChar('0')), 1010,
+                  QString("矿%1").arg(serial));
+  dataQuery1 screen(environment);
+  screen.Command1(0)->click();
+  const int screenRows = screen.Flex1()->height() / screen.Flex1()->verticalHeader()->defaultSectionSize();
+  EXPECT_GE(screen.table().rows() - 1, screenRows);
+  EXPECT_LT(screen.table().rows() - 1, kRights);
+  EXPECT_FALSE(screen.listingDone());
+  EXPECT_FALSE(screen.Command1(1)->isEnabled());
+  while (!screen.listingDone()) QCoreApplication::processEvents();
+  ResultTable expected;
+  ASSERT_TRUE(
+      listRows(data.conn(),
+               {kDataQuery1Register, "许可证号,申请人,矿山名称,受理日期,申请序号", "", "", CellRules::QueryScreen},
+               environment.caches, expected)
+          .ok);
+  ASSERT_EQ(screen.table().rows(), kRights + 1);
+  ASSERT_EQ(screen.table().columns(), expected.columns());
+  for (int row = 0; row < expected.rows(); ++row)
+    for (int column = 0; column < expected.columns(); ++column)
+      ASSERT_EQ(screen.table().cell(row, column), expected.cell(row, column)) << row << "," << column;
+  EXPECT_EQ(screen.Label4()->text(), QString("记录数：%1").arg(kRights));
+  EXPECT_EQ(screen.Flex1()->model()->rowCount(), kRights);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, dataQuery1Test, bothEngines(), engineParamName);
