@@ -15,6 +15,7 @@ struct ColumnDef {
   const char* heading;
   double width;
   bool left;
+  bool dates = false;
 };
 
 const ColumnDef kMiningColumns[] = {{"", 7, false},
@@ -26,8 +27,8 @@ const ColumnDef kMiningColumns[] = {{"", 7, false},
                                     {"矿山名称", 50, true},
                                     {"申请人", 50, true},
                                     {"开采主矿种", 20, false},
-                                    {"有效期起", 18, false},
-                                    {"有效期止", 18, false},
+                                    {"有效期起", 18, false, true},
+                                    {"有效期止", 18, false, true},
                                     {"检查标记", 16, true},
                                     {"过期", 10, true},
                                     {"数据项检查", 80, true},
@@ -44,8 +45,8 @@ const ColumnDef kDelineationColumns[] = {{"", 7, false},
                                          {"矿区名称", 50, true},
                                          {"申请人", 50, true},
                                          {"开采主矿种", 20, true},
-                                         {"有效期起", 18, false},
-                                         {"有效期止", 18, false},
+                                         {"有效期起", 18, false, true},
+                                         {"有效期止", 18, false, true},
                                          {"检查标记", 16, false},
                                          {"过期", 10, false},
                                          {"数据项检查", 80, true},
@@ -97,7 +98,8 @@ void CheckList::setKind(qint16 kind) {
   mRows.clear();
   const auto add = [this](const auto& defs) {
     for (const ColumnDef& def : defs)
-      mColumns.append({QString::fromUtf8(def.heading), def.width, def.left ? Qt::AlignLeft : Qt::AlignHCenter});
+      mColumns.append(
+          {QString::fromUtf8(def.heading), def.width, def.left ? Qt::AlignLeft : Qt::AlignHCenter, def.dates});
   };
   if (kind == 2)
     add(kDelineationColumns);

@@ -223,10 +223,8 @@ void DC_Test::open() {
 void DC_Test::Init_List_Columns() {
   mList.setKind(para().registerKind);
   mModel->reload();
-  for (int i = 0; i < mList.columnCount(); ++i) {
-    const double twips = mList.columns().at(i).widthMm * 1440 / 25.4;
-    mGrid->setColumnWidth(i, ui::twipsToPixels(twips, mGrid));
-  }
+  for (int i = 0; i < mList.columnCount(); ++i)
+    mGrid->setColumnWidth(i, listColumnPixels(mGrid, mList.columns().at(i)));
   mGrid->horizontalHeader()->setMinimumHeight(ui::twipsToPixels(420, mGrid));
 }
 

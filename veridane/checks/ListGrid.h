@@ -16,6 +16,7 @@ struct ListColumn {
   QString heading;  // a two-line heading holds a carriage return
   double widthMm = 0;
   Qt::Alignment alignment = Qt::AlignHCenter;  // of the data cells
+  bool dates = false;                          // the cells hold dates as "yyyy.mm.dd"
 };
 
 class ListGrid {

@@ -9,14 +9,18 @@
 #include "veridane/shell/helpers/GridToExcel.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace veridane::checks {
 
@@ -40,6 +44,16 @@ QTableView* makeListGrid(QWidget* window, QAbstractItemModel* model, const QStri
   font.setPointSize(9);
   grid->setFont(font);
   return grid;
+}
+
+int listColumnPixels(const QTableView* grid, const ListColumn& column) {
+  const int designed = ui::twipsToPixels(qRound(column.widthMm * 1440 / 25.4), grid);
+  if (!column.dates || column.widthMm <= 0) return designed;
+  const QFontMetrics metrics(grid->font());
+  int digit = 0;
+  for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
+  const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+  return std::max(designed, 8 * digit + 2 * metrics.horizontalAdvance(QLatin1Char('.')) + 2 * margin + 1);
 }
 
 QStatusBar* makeStatusPanels(QWidget* window, QLabel* (&panels)[4]) {

@@ -32,6 +32,10 @@ QToolBar* makeListToolbar(QWidget* window);
 /// The project grid "MEDFLEX": contiguous selection, no row headers, wrapped 9-point text in the
 /// font family given (empty: the grid's own), the context menu left to the window.
 QTableView* makeListGrid(QWidget* window, QAbstractItemModel* model, const QString& fontFamily = {});
+/// The screen width of a column: its width in millimetres, and for a column of dates at least what
+/// "yyyy.mm.dd" needs in the grid's font with the cell's margins (wider digits than the list was laid
+/// out for would otherwise cut every date).
+int listColumnPixels(const QTableView* grid, const ListColumn& column);
 /// The status bar "PAGESTA" with four sunken panels, the third taking the spare width.
 QStatusBar* makeStatusPanels(QWidget* window, QLabel* (&panels)[4]);
 /// The progress bar "PBar" of the toolbar's row, hidden until a long task shows it.

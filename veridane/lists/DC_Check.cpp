@@ -172,7 +172,7 @@ void DC_Check::Init_Columns() {
   for (int c = 0; c < int(mList.columns().size()); ++c) {
     const double widthMm = mList.columns().at(c).widthMm;
     mGrid->setColumnHidden(c, widthMm <= 0);
-    if (widthMm > 0) mGrid->setColumnWidth(c, ui::twipsToPixels(qRound(widthMm * 1440 / 25.4), mGrid));
+    if (widthMm > 0) mGrid->setColumnWidth(c, checks::listColumnPixels(mGrid, mList.columns().at(c)));
   }
   mGrid->horizontalHeader()->setMinimumHeight(ui::twipsToPixels(440, mGrid));
 }

@@ -20,22 +20,51 @@ struct ReconcileListColumnDef {
   const char* heading;
   double width;
   Qt::Alignment alignment;
+  bool dates = false;
 };
 
-const ReconcileListColumnDef kLicenceColumns[] = {
-    {"", 7, kCentre},          {"申请序号", 18, kCentre}, {"许可证号", 25, kCentre},   {"矿山名称", 50, kLeft},
-    {"采矿权人", 45, kLeft},   {"地址", 45, kLeft},       {"开采主矿种", 22, kCentre}, {"经济类型", 22, kCentre},
-    {"有效期限", 17, kCentre}, {"有效期起", 18, kCentre}, {"有效期止", 18, kCentre},   {"设计\r年限", 12, kCentre},
-    {"设计规模", 17, kRight},  {"开采方式", 22, kRight},  {"原许可证号", 25, kRight},  {"项目档案号", 25, kRight},
-    {"矿区面积", 18, kCentre}, {"受理日期", 18, kCentre}, {"签发时间", 18, kCentre},   {"项目类型", 18, kCentre},
-    {"检查状态", 18, kRight},  {"区域坐标", 0, kCentre}};
+const ReconcileListColumnDef kLicenceColumns[] = {{"", 7, kCentre},
+                                                  {"申请序号", 18, kCentre},
+                                                  {"许可证号", 25, kCentre},
+                                                  {"矿山名称", 50, kLeft},
+                                                  {"采矿权人", 45, kLeft},
+                                                  {"地址", 45, kLeft},
+                                                  {"开采主矿种", 22, kCentre},
+                                                  {"经济类型", 22, kCentre},
+                                                  {"有效期限", 17, kCentre},
+                                                  {"有效期起", 18, kCentre, true},
+                                                  {"有效期止", 18, kCentre, true},
+                                                  {"设计\r年限", 12, kCentre},
+                                                  {"设计规模", 17, kRight},
+                                                  {"开采方式", 22, kRight},
+                                                  {"原许可证号", 25, kRight},
+                                                  {"项目档案号", 25, kRight},
+                                                  {"矿区面积", 18, kCentre},
+                                                  {"受理日期", 18, kCentre, true},
+                                                  {"签发时间", 18, kCentre, true},
+                                                  {"项目类型", 18, kCentre},
+                                                  {"检查状态", 18, kRight},
+                                                  {"区域坐标", 0, kCentre}};
 
-const ReconcileListColumnDef kReconcileListDelineationColumns[] = {
-    {"", 7, kCentre},          {"申请序号", 18, kCentre},   {"矿区名称", 60, kLeft},        {"申请人", 50, kLeft},
-    {"开采主矿种", 22, kLeft}, {"保留期限", 17, kCentre},   {"有效期起", 20, kCentre},      {"有效期止", 20, kCentre},
-    {"规划规模", 17, kCentre}, {"规划生产能力", 35, kLeft}, {"矿区面积", 18, kCentre},      {"受理日期", 20, kCentre},
-    {"签发时间", 20, kCentre}, {"项目类型", 22, kCentre},   {"区域坐标", 0, kCentre},       {"电话", 0, kCentre},
-    {"地址", 0, kCentre},      {"邮编", 0, kCentre},        {"关联\r许可证号", 25, kCentre}};
+const ReconcileListColumnDef kReconcileListDelineationColumns[] = {{"", 7, kCentre},
+                                                                   {"申请序号", 18, kCentre},
+                                                                   {"矿区名称", 60, kLeft},
+                                                                   {"申请人", 50, kLeft},
+                                                                   {"开采主矿种", 22, kLeft},
+                                                                   {"保留期限", 17, kCentre},
+                                                                   {"有效期起", 20, kCentre, true},
+                                                                   {"有效期止", 20, kCentre, true},
+                                                                   {"规划规模", 17, kCentre},
+                                                                   {"规划生产能力", 35, kLeft},
+                                                                   {"矿区面积", 18, kCentre},
+                                                                   {"受理日期", 20, kCentre, true},
+                                                                   {"签发时间", 20, kCentre, true},
+                                                                   {"项目类型", 22, kCentre},
+                                                                   {"区域坐标", 0, kCentre},
+                                                                   {"电话", 0, kCentre},
+                                                                   {"地址", 0, kCentre},
+                                                                   {"邮编", 0, kCentre},
+                                                                   {"关联\r许可证号", 25, kCentre}};
 
 QString dateCell(const db::Record& record, const QString& column) {
   if (record.isNull(column)) return {};
@@ -73,7 +102,7 @@ void ReconcileList::setKind(qint16 kind) {
   mRows.clear();
   const auto add = [this](const auto& defs) {
     for (const ReconcileListColumnDef& def : defs)
-      mColumns.append({QString::fromUtf8(def.heading), def.width, def.alignment});
+      mColumns.append({QString::fromUtf8(def.heading), def.width, def.alignment, def.dates});
   };
   if (delineation())
     add(kReconcileListDelineationColumns);

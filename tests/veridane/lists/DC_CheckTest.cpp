@@ -6,6 +6,7 @@
 
 #include "common/core/db/SchemaSql.h"
 #include "common/core/text/TextFile.h"
+#include "common/gui/ui/Twips.h"
 #include "veridane/checks/CheckParams.h"
 #include "veridane/checks/DC_Test.h"
 #include "veridane/checks/SetPic.h"
@@ -16,9 +17,11 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -249,3 +252,41 @@ TEST_F(DC_CheckTest, RestoredTicksCompareWholeSerials) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the grid draws the cell's text whole: the text rectangle is the cell less the style's margin
+// on each side, as the item view's delegate lays it out.
+bool drawnWhole(const QTableView* grid, int column, const QString& text) {
+  const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+  const int room = grid->columnWidth(column) - 2 * margin;
+  return QFontMetrics(grid->font()).elidedText(text, Qt::ElideRight, room) == text;
+}
+
+}  // namespace
+
+TEST_F(DC_CheckTest, DateColumnsShowWholeDatesInBothLists) {
+  ASSERT_TRUE(state.gMainConn
+                  ->execute("update 采矿申请登记 set 有效期起 = '2008-08-08', 有效期止 = '2000-10-30', "
+                            "受理日期 = '2004-05-06', 签发时间 = '2000-06-08'")
+                  .ok);
+  DC_Check reconcile(state, checks, lists, {});
+  reconcile.open();
+  checks::DC_Test checkList(state, checks, {});
+  checkList.open();
+  struct Case {
+    const QTableView* grid;
+    int column;
+    QString text;
+  };
+  const Case cases[] = {{reconcile.grid(), 9, "2008.08.08"},  {reconcile.grid(), 10, "2000.10.30"},
+                        {reconcile.grid(), 17, "2004.05.06"}, {reconcile.grid(), 18, "2000.06.08"},
+                        {checkList.grid(), 9, "2008.08.08"},  {checkList.grid(), 10, "2000.10.30"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    EXPECT_EQ(c.grid->model()->index(0, c.column).data().toString(), c.text);
+    EXPECT_TRUE(drawnWhole(c.grid, c.column, c.text));
+  }
+  // A column of names keeps the width the list gives it.
+  EXPECT_EQ(reconcile.grid()->columnWidth(3), ui::twipsToPixels(qRound(50 * 1440 / 25.4), reconcile.grid()));
+}
