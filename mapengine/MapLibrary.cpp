@@ -59,6 +59,14 @@ int tuneConnection(GDALDataset& file) {
   return timeoutMs;
 }
 
+MapError loadCatalogue(LibraryState& state) {
+  // The catalogue's tables are read as one state of the file, as it was when noted: what another
+  // program commits meanwhile is merged later.
+  const SharedFile::OneRead reading(state);
+  SharedFile::noteSeen(state);
+  return Catalog::load(state);
+}
+
 }  // namespace
 
 // --- access for the engine's own classes ---
@@ -152,9 +160,7 @@ MapError MapLibrary::openAndLoad(LibraryState& state, const QString& path) {
   state.busyTimeoutMs = tuneConnection(*state.file);
   GDALDriver* memoryDriver = GetGDALDriverManager()->GetDriverByName("Memory");
   state.memory.reset(memoryDriver ? memoryDriver->Create("", 0, 0, 0, GDT_Unknown, nullptr) : nullptr);
-  // Noted before the catalogue is read: what another program commits meanwhile is merged later.
-  SharedFile::noteSeen(state);
-  const MapError error = state.memory ? Catalog::load(state) : MapError::StorageFailed;
+  const MapError error = state.memory ? loadCatalogue(state) : MapError::StorageFailed;
   if (error != MapError::None) {
     state.lastError = GdalErrorScope::lastMessage();
     const bool locked = state.lastError.contains(QLatin1String("locked"), Qt::CaseInsensitive);

@@ -129,12 +129,19 @@ bool mergeRows(LibraryState& state) {
 Change catchUpOutside(LibraryState& state) {
   sqlite3* db = state.sqlite();
   if (!db || !sqlite3_get_autocommit(db)) return Change::None;
-  // One read transaction, so that the catalogue's tables are read as one state of the file.
-  const bool reading = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  const OneRead reading(state);
   Change change = detect(state);
   if (change == Change::Rows && !mergeRows(state)) change = Change::Unknown;
-  if (reading) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   return change;
+}
+
+OneRead::OneRead(LibraryState& state) {
+  sqlite3* db = state.sqlite();
+  if (db && sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) mDb = db;
+}
+
+OneRead::~OneRead() {
+  if (mDb) sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 void noteSeen(LibraryState& state) {

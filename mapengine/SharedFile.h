@@ -47,6 +47,20 @@ bool mergeRows(LibraryState& state);
 /// file. Returns what changed; Layers is left to the caller (the file must be opened again).
 Change catchUpOutside(LibraryState& state);
 
+/// One read transaction on the file while it lives (outside a write), so that several reads see one
+/// state of the file: another program may commit between two reads otherwise, and the catalogue's
+/// tables would then disagree (an entity of a layer made anew, say, beside the layer as it was).
+class OneRead {
+ public:
+  explicit OneRead(LibraryState& state);
+  ~OneRead();
+  OneRead(const OneRead&) = delete;
+  OneRead& operator=(const OneRead&) = delete;
+
+ private:
+  sqlite3* mDb = nullptr;
+};
+
 /// Notes the file as this program now knows it (before its catalogue is loaded).
 void noteSeen(LibraryState& state);
 
