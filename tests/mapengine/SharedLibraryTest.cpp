@@ -4,9 +4,12 @@
 #include "support/ChildTests.h"
 #include "tests/mapengine/MapTestSupport.h"
 
+#include "common/core/db/BusyWait.h"
 #include "common/core/db/Connection.h"
+#include "mapengine/SqliteHandles.h"
 #include "mapengine/UnitOfWork.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <atomic>
 #include <iostream>
@@ -109,9 +112,10 @@ TEST_F(SharedLibraryTest, ProgramsWritingAtOnceWaitForEachOtherAndNeverFail) {
 }
 
 // While another program makes a layer anew again and again (one write each: the layer dropped, made
-// again under a new id and given figures), this one opens the file over and over: each open reads
-// the catalogue whole, as one state of the file, never a layer from before a write beside figures
-// from after it.
+// again under a new id and given figures; now and then a layer of a new name besides), this one
+// opens the file over and over: each open reads the catalogue whole, as one state of the file, never
+// a layer from before a write beside figures from after it, and a layer made between GDAL's look at
+// the file's tables and the read of the catalogue does not make the file look damaged.
 TEST_F(SharedLibraryTest, AnOpenWhileAnotherProgramMakesALayerAnewReadsTheCatalogueWhole) {
   other.close();
   ChildRun renewing;
@@ -138,7 +142,29 @@ TEST_F(SharedLibraryTest, AnOpenWhileAnotherProgramMakesALayerAnewReadsTheCatalo
                                   << " opens failed: " << failures.mid(0, 5).join(u'|').toStdString();
 }
 
-// The other program of the test above: makes the shared layer anew the given number of times.
+// A catalogue that names a layer whose table the file does not hold, while no program writes to the
+// file, is damage: the open says so at once instead of waiting as for another program's new layer.
+TEST_F(SharedLibraryTest, ACatalogueNamingAMissingTableIsDamageToldAtOnce) {
+  temp.library.close();
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(temp.path().toUtf8().constData(), &raw), SQLITE_OK);
+    const SqlitePtr db(raw);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE mapengine_layers SET name = '无此表'", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  for (const MapLibrary::OpenMode mode : {MapLibrary::OpenMode::ReadWrite, MapLibrary::OpenMode::ReadOnly}) {
+    SCOPED_TRACE(mode == MapLibrary::OpenMode::ReadOnly ? "read-only" : "read-write");
+    QElapsedTimer took;
+    took.start();
+    MapLibrary library;
+    EXPECT_EQ(library.open(temp.path(), mode), MapError::Damaged);
+    EXPECT_LT(took.elapsed(), db::defaultBusyTimeoutMs() / 4);
+    EXPECT_FALSE(library.isOpen());
+  }
+}
+
+// The other program of the stress test above: makes the shared layer anew the given number of times, and
+// every fifth time a layer of a new name.
 // Skipped unless started by that test.
 TEST(SharedLibraryChild, RenewLayer) {
   const QStringList args = childValue(kRenewChildVariable).split(u'|');
@@ -150,6 +176,9 @@ TEST(SharedLibraryChild, RenewLayer) {
     MapLibrary::Batch batch(library);
     ASSERT_EQ(library.deleteLayer(kSharedLayer), MapError::None);
     ASSERT_EQ(library.createLayer(kSharedLayer, EntityType::Area, 1), MapError::None);
+    if (i % 5 == 0) {
+      ASSERT_EQ(library.createLayer(QStringLiteral("新层%1").arg(i), EntityType::Area, 1), MapError::None);
+    }
     for (int k = 0; k < 3; ++k)
       ASSERT_GT(test::addSquare(library.layer(kSharedLayer), 117.0 + k * 0.01, 39.5, 0.001), 0);
     ASSERT_EQ(batch.commit(), MapError::None);
