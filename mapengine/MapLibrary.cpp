@@ -59,6 +59,14 @@ int tuneConnection(GDALDataset& file) {
   return timeoutMs;
 }
 
+MapError loadCatalogue(LibraryState& state) {
+  // The catalogue's tables are read as one state of the file, as it was when noted: what another
+  // program commits meanwhile is merged later.
+  const SharedFile::OneRead reading(state);
+  SharedFile::noteSeen(state);
+  return Catalog::load(state);
+}
+
 }  // namespace
 
 // --- access for the engine's own classes ---
@@ -129,11 +137,17 @@ MapError MapLibrary::loadFile(LibraryState& state, const QString& path, OpenMode
 
   // The open reads the file before its connection waits for locks: while another program commits
   // to it, the open is tried again (the busy pointer shown), for as long as a write would wait.
+  // GDAL lists the file's tables when it opens the file, before the catalogue is read: a layer
+  // another program makes in between is in the catalogue but unknown to GDAL. A catalogue that does
+  // not fit the tables is damage only when no commit came between the two; otherwise the open was
+  // out of date and is tried again, as while the file is locked.
   db::BusyWatch watch;
   QElapsedTimer waited;
   waited.start();
   for (;;) {
-    const MapError error = openAndLoad(state, path);
+    SharedFile::VersionWatch version(path);
+    MapError error = openAndLoad(state, path);
+    if (error == MapError::Damaged && version.changed()) error = MapError::FileLocked;
     if (error != MapError::FileLocked || waited.elapsed() >= db::defaultBusyTimeoutMs()) return error;
     db::BusyWatch::noteWaiting();
     QThread::msleep(10);
@@ -152,9 +166,7 @@ MapError MapLibrary::openAndLoad(LibraryState& state, const QString& path) {
   state.busyTimeoutMs = tuneConnection(*state.file);
   GDALDriver* memoryDriver = GetGDALDriverManager()->GetDriverByName("Memory");
   state.memory.reset(memoryDriver ? memoryDriver->Create("", 0, 0, 0, GDT_Unknown, nullptr) : nullptr);
-  // Noted before the catalogue is read: what another program commits meanwhile is merged later.
-  SharedFile::noteSeen(state);
-  const MapError error = state.memory ? Catalog::load(state) : MapError::StorageFailed;
+  const MapError error = state.memory ? loadCatalogue(state) : MapError::StorageFailed;
   if (error != MapError::None) {
     state.lastError = GdalErrorScope::lastMessage();
     const bool locked = state.lastError.contains(QLatin1String("locked"), Qt::CaseInsensitive);

@@ -12,14 +12,18 @@ namespace mapengine::SharedFile {
 
 namespace {
 
-qint64 dataVersion(sqlite3* db) {
+// The file's change counter as the connection sees it, or -1; stepResult, when given, gets the
+// result of the read (SQLITE_BUSY while another program commits, say).
+qint64 dataVersion(sqlite3* db, int* stepResult = nullptr) {
   sqlite3_stmt* raw = nullptr;
   if (!db || sqlite3_prepare_v2(db, "PRAGMA main.data_version", -1, &raw, nullptr) != SQLITE_OK) {
     sqlite3_finalize(raw);
     return -1;
   }
   const SqliteStatementPtr statement(raw);
-  return sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
+  const int rc = sqlite3_step(raw);
+  if (stepResult) *stepResult = rc;
+  return rc == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
 }
 
 void mergeLayerSettings(LibraryState& state, const std::vector<LayerRecord>& rows) {
@@ -129,12 +133,40 @@ bool mergeRows(LibraryState& state) {
 Change catchUpOutside(LibraryState& state) {
   sqlite3* db = state.sqlite();
   if (!db || !sqlite3_get_autocommit(db)) return Change::None;
-  // One read transaction, so that the catalogue's tables are read as one state of the file.
-  const bool reading = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  const OneRead reading(state);
   Change change = detect(state);
   if (change == Change::Rows && !mergeRows(state)) change = Change::Unknown;
-  if (reading) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   return change;
+}
+
+OneRead::OneRead(LibraryState& state) {
+  sqlite3* db = state.sqlite();
+  if (db && sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) mDb = db;
+}
+
+OneRead::~OneRead() {
+  if (mDb) sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+VersionWatch::VersionWatch(const QString& path) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  mDb.reset(raw);
+  if (rc == SQLITE_OK) mVersion = look();
+}
+
+qint64 VersionWatch::look() const {
+  int rc = SQLITE_ERROR;
+  const qint64 version = dataVersion(mDb.get(), &rc);
+  if (version >= 0) return version;
+  return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED ? kBusy : kUnreadable;
+}
+
+bool VersionWatch::changed() {
+  const qint64 before = mVersion;
+  mVersion = look();
+  if (before == kUnreadable || mVersion == kUnreadable) return false;
+  return before == kBusy || mVersion != before;  // a busy file: another program was committing
 }
 
 void noteSeen(LibraryState& state) {

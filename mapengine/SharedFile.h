@@ -12,6 +12,7 @@
 //   must run outside the write.
 
 #include "mapengine/LibraryState.h"
+#include "mapengine/SqliteHandles.h"
 
 #include <QString>
 
@@ -46,6 +47,44 @@ bool mergeRows(LibraryState& state);
 /// Outside a write: looks for other programs' commits and merges the rows in, all in one read of the
 /// file. Returns what changed; Layers is left to the caller (the file must be opened again).
 Change catchUpOutside(LibraryState& state);
+
+/// One read transaction on the file while it lives (outside a write), so that several reads see one
+/// state of the file: another program may commit between two reads otherwise, and the catalogue's
+/// tables would then disagree (an entity of a layer made anew, say, beside the layer as it was).
+class OneRead {
+ public:
+  explicit OneRead(LibraryState& state);
+  ~OneRead();
+  OneRead(const OneRead&) = delete;
+  OneRead& operator=(const OneRead&) = delete;
+
+ private:
+  sqlite3* mDb = nullptr;
+};
+
+/// The file's change counter as a connection of its own reads it, outside every transaction: tells
+/// whether a program committed to the file between two looks (GDAL's list of the file's tables, made
+/// when it opens the file, and the catalogue read after it, say).
+class VersionWatch {
+ public:
+  explicit VersionWatch(const QString& path);
+  VersionWatch(const VersionWatch&) = delete;
+  VersionWatch& operator=(const VersionWatch&) = delete;
+
+  /// Looks at the file again: true when a commit happened since the last look, or one was under
+  /// way at either look (the file busy). False when the file could not be read at either look.
+  bool changed();
+
+ private:
+  static constexpr qint64 kUnreadable = -1;
+  static constexpr qint64 kBusy = -2;
+
+  /// The counter, without waiting for another program's lock.
+  qint64 look() const;
+
+  SqlitePtr mDb;
+  qint64 mVersion = kUnreadable;
+};
 
 /// Notes the file as this program now knows it (before its catalogue is loaded).
 void noteSeen(LibraryState& state);

@@ -1,13 +1,18 @@
 // A map library written by several programs at once, as clerks share one (here several library
-// objects on one file, each with its own connection): a write waits for another's instead of failing,
-// and begins from what the others committed: their figures, the id sequence, a layer they made anew.
+// objects on one file, each with its own connection, or another process): a write waits for another's instead of
+// failing, and begins from what the others committed: their figures, the id sequence, a layer they made anew.
+#include "support/ChildTests.h"
 #include "tests/mapengine/MapTestSupport.h"
 
+#include "common/core/db/BusyWait.h"
 #include "common/core/db/Connection.h"
+#include "mapengine/SqliteHandles.h"
 #include "mapengine/UnitOfWork.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <atomic>
+#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -17,6 +22,8 @@ namespace {
 using test::TempLibrary;
 
 const QString kSharedLayer = QStringLiteral("采矿申请登记");
+const char* const kRenewChildVariable = "MRR_RENEW_LAYER_CHILD";
+constexpr int kRenewals = 150;
 
 QSet<qint64> figuresOf(MapLibrary& library) {
   QSet<qint64> oids;
@@ -102,6 +109,82 @@ TEST_F(SharedLibraryTest, ProgramsWritingAtOnceWaitForEachOtherAndNeverFail) {
     rows.insert(qint64(row.number("OID")));
   EXPECT_EQ(rows.size(), kPrograms * 5);  // one figure per case: the last one drawn
   EXPECT_EQ(figuresOf(temp.library), rows);
+}
+
+// While another program makes a layer anew again and again (one write each: the layer dropped, made
+// again under a new id and given figures; now and then a layer of a new name besides), this one
+// opens the file over and over: each open reads the catalogue whole, as one state of the file, never
+// a layer from before a write beside figures from after it, and a layer made between GDAL's look at
+// the file's tables and the read of the catalogue does not make the file look damaged.
+TEST_F(SharedLibraryTest, AnOpenWhileAnotherProgramMakesALayerAnewReadsTheCatalogueWhole) {
+  other.close();
+  ChildRun renewing;
+  std::atomic<bool> renewed{false};
+  std::thread runner([&] {
+    renewing = runChildTests(QStringLiteral("SharedLibraryChild.RenewLayer"), kRenewChildVariable,
+                             {temp.path() + u'|' + QString::number(kRenewals)}, 120000)
+                   .front();
+    renewed = true;
+  });
+  int opens = 0;
+  QStringList failures;
+  while (!renewed) {
+    MapLibrary library;
+    const MapError error = library.open(temp.path());
+    ++opens;
+    if (error != MapError::None) failures << describe(error) + u' ' + library.lastErrorMessage();
+  }
+  runner.join();
+  EXPECT_TRUE(renewing.finished && renewing.exitCode == 0) << renewing.output.toStdString();
+  EXPECT_TRUE(renewing.output.contains("renewed " + QByteArray::number(kRenewals))) << renewing.output.toStdString();
+  EXPECT_GT(opens, 0);
+  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << opens
+                                  << " opens failed: " << failures.mid(0, 5).join(u'|').toStdString();
+}
+
+// A catalogue that names a layer whose table the file does not hold, while no program writes to the
+// file, is damage: the open says so at once instead of waiting as for another program's new layer.
+TEST_F(SharedLibraryTest, ACatalogueNamingAMissingTableIsDamageToldAtOnce) {
+  temp.library.close();
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(temp.path().toUtf8().constData(), &raw), SQLITE_OK);
+    const SqlitePtr db(raw);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE mapengine_layers SET name = '无此表'", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  for (const MapLibrary::OpenMode mode : {MapLibrary::OpenMode::ReadWrite, MapLibrary::OpenMode::ReadOnly}) {
+    SCOPED_TRACE(mode == MapLibrary::OpenMode::ReadOnly ? "read-only" : "read-write");
+    QElapsedTimer took;
+    took.start();
+    MapLibrary library;
+    EXPECT_EQ(library.open(temp.path(), mode), MapError::Damaged);
+    EXPECT_LT(took.elapsed(), db::defaultBusyTimeoutMs() / 4);
+    EXPECT_FALSE(library.isOpen());
+  }
+}
+
+// The other program of the stress test above: makes the shared layer anew the given number of times, and
+// every fifth time a layer of a new name.
+// Skipped unless started by that test.
+TEST(SharedLibraryChild, RenewLayer) {
+  const QStringList args = childValue(kRenewChildVariable).split(u'|');
+  if (args.size() < 2) GTEST_SKIP() << "run by SharedLibraryTest only";
+  MapLibrary library;
+  ASSERT_EQ(library.open(args[0]), MapError::None);
+  int renewed = 0;
+  for (int i = 0; i < args[1].toInt(); ++i) {
+    MapLibrary::Batch batch(library);
+    ASSERT_EQ(library.deleteLayer(kSharedLayer), MapError::None);
+    ASSERT_EQ(library.createLayer(kSharedLayer, EntityType::Area, 1), MapError::None);
+    if (i % 5 == 0) {
+      ASSERT_EQ(library.createLayer(QStringLiteral("新层%1").arg(i), EntityType::Area, 1), MapError::None);
+    }
+    for (int k = 0; k < 3; ++k)
+      ASSERT_GT(test::addSquare(library.layer(kSharedLayer), 117.0 + k * 0.01, 39.5, 0.001), 0);
+    ASSERT_EQ(batch.commit(), MapError::None);
+    ++renewed;
+  }
+  std::cout << "renewed " << renewed << std::endl;
 }
 
 }  // namespace
