@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
 
 namespace relmor {
 
@@ -70,14 +72,12 @@ bool JetRowsProcess::start(const QString& file, int table) {
 bool JetRowsProcess::fill(qsizetype size) {
   while (buffered() < size) {
     if (mPosition > 0) {
-      mBuffer.remove(0, mPosition);
+      const qsizetype rest = buffered();
+      std::memmove(mBuffer.data(), mBuffer.constData() + mPosition, size_t(rest));
+      mBuffer.resize(rest);
       mPosition = 0;
     }
-    const QByteArray more = mProcess.readAll();
-    if (!more.isEmpty()) {
-      mBuffer.append(more);
-      continue;
-    }
+    if (readAvailable()) continue;
     if (mProcess.state() == QProcess::NotRunning) return false;
     if (!mProcess.waitForReadyRead(silenceLimit()) && mProcess.state() != QProcess::NotRunning) {
       stop();  // silent too long: hung
@@ -85,6 +85,17 @@ bool JetRowsProcess::fill(qsizetype size) {
     }
   }
   return true;
+}
+
+// What the reader has sent goes straight to the end of the buffer, which keeps its capacity.
+bool JetRowsProcess::readAvailable() {
+  const qint64 available = mProcess.bytesAvailable();
+  if (available <= 0) return false;
+  const qsizetype held = mBuffer.size();
+  mBuffer.resize(held + qsizetype(available));
+  const qint64 read = mProcess.read(mBuffer.data() + held, available);
+  mBuffer.resize(held + qsizetype(std::max<qint64>(read, 0)));
+  return read > 0;
 }
 
 bool JetRowsProcess::readByte(quint8& value) {

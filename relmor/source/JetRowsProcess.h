@@ -41,6 +41,8 @@ class JetRowsProcess {
 
  private:
   bool fill(qsizetype size);
+  /// Appends what the reader has sent and is not yet read; false when nothing is there.
+  bool readAvailable();
   qsizetype buffered() const { return mBuffer.size() - mPosition; }
 
   QProcess mProcess;

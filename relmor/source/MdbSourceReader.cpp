@@ -6,9 +6,13 @@
 
 #include <QRegularExpression>
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 using namespace jetrows;
 
@@ -47,6 +51,21 @@ QVariant dateOfStored(const char* bytes) {
   return midnight.addMSecs(msecs - msecs % 1000);
 }
 
+// Only digits, signs, a decimal point and exponents: text that std::from_chars reads exactly as
+// QString's conversion does, when it reads all of it (spaces, "inf" or "nan" take the QString road).
+bool isPlainDecimal(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789.-+eE") == std::string_view::npos;
+}
+
+template <typename Number>
+std::optional<Number> plainNumber(std::string_view text) {
+  Number value{};
+  if (!isPlainDecimal(text)) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 // One value of a row of the stream, turned into the value type the readers give.
 bool readValue(JetRowsProcess& in, int jetType, QVariant& value) {
   quint64 head = 0;
@@ -59,7 +78,7 @@ bool readValue(JetRowsProcess& in, int jetType, QVariant& value) {
     case TextValue: {
       const qsizetype size = qsizetype(head >> kKindBits);
       if (!in.readBytes(size, data)) return false;
-      value = MdbSourceReader::valueOfText(QString::fromUtf8(data, size), jetType);
+      value = MdbSourceReader::valueOfUtf8(data, size, jetType);
       return true;
     }
     case DateValue:
@@ -181,6 +200,29 @@ QVariant MdbSourceReader::valueOfText(const QString& text, int jetType) {
     default:
       return text;
   }
+}
+
+QVariant MdbSourceReader::valueOfUtf8(const char* data, qsizetype size, int jetType) {
+  const std::string_view text(data, size_t(std::max<qsizetype>(size, 0)));
+  switch (jetType) {
+    case BooleanType:
+      if (!text.empty()) return text != "0";
+      break;
+    case ByteType:
+    case IntegerType:
+    case LongIntegerType:
+      if (const std::optional<qlonglong> number = plainNumber<qlonglong>(text)) return *number;
+      break;
+    case MoneyType:
+    case FloatType:
+    case DoubleType:
+    case NumericType:
+      if (const std::optional<double> number = plainNumber<double>(text)) return *number;
+      break;
+    default:
+      break;
+  }
+  return valueOfText(QString::fromUtf8(data, size), jetType);
 }
 
 std::vector<SourceColumn> MdbSourceReader::columns(const QString& name) {

@@ -31,6 +31,9 @@ class MdbSourceReader : public SourceReader {
   /// A value of a column as libmdb writes it as text, turned into the value type the readers give
   /// (see SourceReader). An empty text is Null.
   static QVariant valueOfText(const QString& text, int jetType);
+  /// The same from the UTF-8 bytes of the text as the reader sends them; plain decimal numbers are
+  /// read from the bytes without a QString between.
+  static QVariant valueOfUtf8(const char* data, qsizetype size, int jetType);
 
  private:
   struct Table;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <bit>
+#include <cstring>
 
 using namespace relmor;
 
@@ -108,6 +110,60 @@ TEST(SourceReader, JetValuesAndTypesAsAccessReportedThem) {
   EXPECT_EQ(MdbSourceReader::valueOfText("2003/4/5 06:07:08", DateTimeType).toDateTime(),
             QDateTime(QDate(2003, 4, 5), QTime(6, 7, 8), Qt::UTC));
   EXPECT_EQ(MdbSourceReader::valueOfText("999/1/2 00:00:00", DateTimeType).toDateTime().date(), QDate(999, 1, 2));
+}
+
+// The values read from the reader's bytes are those of the text conversion, to the bit: the numbers
+// read straight from the bytes and those that fall back to QString alike.
+TEST(SourceReader, JetValuesFromBytesAreThoseOfTheText) {
+  using namespace jetrows;
+  const char* const texts[] = {"0",
+                               "1",
+                               "-1",
+                               "42",
+                               "+5",
+                               " 7",
+                               "7 ",
+                               "1e5",
+                               "-0",
+                               "0.1",
+                               "-0.0",
+                               "12.3456",
+                               "1e-5",
+                               "2.5E+3",
+                               ".5",
+                               "5.",
+                               "-",
+                               "+",
+                               "e",
+                               "1e400",
+                               "1e-400",
+                               "inf",
+                               "-inf",
+                               "nan",
+                               "NaN",
+                               "0x10",
+                               "1,5",
+                               "3.141592653589793238",
+                               "9223372036854775807",
+                               "9223372036854775808",
+                               "-9223372036854775808",
+                               "99999999999999999999",
+                               "采矿",
+                               ""};
+  const int types[] = {BooleanType, ByteType,   IntegerType, LongIntegerType, MoneyType,
+                       FloatType,   DoubleType, NumericType, TextType,        MemoType};
+  for (const char* text : texts)
+    for (const int type : types) {
+      const QVariant fromText = MdbSourceReader::valueOfText(QString::fromUtf8(text), type);
+      const QVariant fromBytes = MdbSourceReader::valueOfUtf8(text, qsizetype(std::strlen(text)), type);
+      EXPECT_EQ(fromBytes.typeId(), fromText.typeId()) << text << " " << type;
+      EXPECT_EQ(fromBytes.isNull(), fromText.isNull()) << text << " " << type;
+      if (fromText.typeId() == QMetaType::Double)
+        EXPECT_EQ(std::bit_cast<quint64>(fromBytes.toDouble()), std::bit_cast<quint64>(fromText.toDouble()))
+            << text << " " << type;
+      else
+        EXPECT_EQ(fromBytes, fromText) << text << " " << type;
+    }
 }
 
 }  // namespace

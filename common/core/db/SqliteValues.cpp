@@ -45,6 +45,34 @@ QString textOf(const QVariant& value) {
   }
 }
 
+void putDigits(char* at, int value, int count) {
+  for (int i = count - 1; i >= 0; --i, value /= 10) at[i] = char('0' + value % 10);
+}
+
+// The stored text of a date of a four-digit year written straight into held, as storedDateText
+// writes it (the rows of a conversion bind one for every date column); false for any other date.
+bool storedDateUtf8(const QDateTime& value, QByteArray* held) {
+  const QDate date = value.date();
+  if (date.year() < 1000 || date.year() > 9999) return false;
+  const QTime time = value.time();
+  const bool midnight = time == QTime(0, 0);
+  held->resize(midnight ? 10 : 19);
+  char* out = held->data();
+  putDigits(out, date.year(), 4);
+  out[4] = '/';
+  putDigits(out + 5, date.month(), 2);
+  out[7] = '/';
+  putDigits(out + 8, date.day(), 2);
+  if (midnight) return true;
+  out[10] = ' ';
+  putDigits(out + 11, time.hour(), 2);
+  out[13] = ':';
+  putDigits(out + 14, time.minute(), 2);
+  out[16] = ':';
+  putDigits(out + 17, time.second(), 2);
+  return true;
+}
+
 }  // namespace
 
 int bind(sqlite3_stmt* statement, int index, const QVariant& value, QByteArray* text) {
@@ -52,6 +80,10 @@ int bind(sqlite3_stmt* statement, int index, const QVariant& value, QByteArray* 
   switch (value.typeId()) {
     case QMetaType::QString:
       return bindText(statement, index, *static_cast<const QString*>(value.constData()), text);
+    case QMetaType::QDateTime:
+      if (storedDateUtf8(*static_cast<const QDateTime*>(value.constData()), text))
+        return sqlite3_bind_text(statement, index, text->constData(), int(text->size()), SQLITE_STATIC);
+      return bindText(statement, index, textOf(value), text);
     case QMetaType::QByteArray: {
       const auto* bytes = static_cast<const QByteArray*>(value.constData());
       return sqlite3_bind_blob(statement, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);

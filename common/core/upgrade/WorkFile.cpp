@@ -88,6 +88,9 @@ db::DbResult openWorkFile(db::Connection& connection, const QString& work) {
   db::DbResult r = connection.openFile(work);
   if (r) r = connection.execute(QStringLiteral("pragma journal_mode=memory"));
   if (r) r = connection.execute(QStringLiteral("pragma synchronous=off"));
+  // Rows written one at a time land on random pages of the indexes: with the default cache of 2 MiB
+  // those pages are written out and read back again and again before the commit.
+  if (r) r = connection.execute(QStringLiteral("pragma cache_size=-65536"));
   return r;
 }
 

@@ -19,9 +19,10 @@ QString workFilePath(const QString& target, const QString& stem = QStringLiteral
 /// copy writable; false when the template cannot be copied.
 bool copyTemplate(const QString& templatePath, const QString& work);
 
-/// Opens the work file with the settings of a scratch file: its rollback journal in memory and no
-/// sync to disk while it is written. A crash leaves only a broken work file, which the next run
-/// removes; the target is never written this way (replaceByRename syncs the file once).
+/// Opens the work file with the settings of a scratch file: its rollback journal in memory, no sync
+/// to disk while it is written, and a page cache of up to 64 MiB. A crash leaves only a broken work
+/// file, which the next run removes; the target is never written this way (replaceByRename syncs the
+/// file once).
 db::DbResult openWorkFile(db::Connection& connection, const QString& work);
 
 /// Puts the (closed) work file in place of the target in one step, after writing it to disk; false

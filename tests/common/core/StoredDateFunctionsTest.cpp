@@ -1,6 +1,7 @@
 // The date functions of a database file give a date column what reading the row and writing it back
 // through the data layer gives it, so that a copy inside SQLite stores the same values.
 #include "common/core/db/Connection.h"
+#include "common/core/db/PreparedStatement.h"
 #include "common/core/db/SqliteValues.h"
 #include "common/core/runtime/VbDates.h"
 
@@ -58,6 +59,37 @@ TEST(StoredDateFunctions, GiveWhatReadingAndWritingBackGives) {
           << value.toString().toStdString();
     }
   }
+}
+
+// A date bound to a statement is stored as its stored text, whatever its year and time, also when
+// one prepared insert binds a long text, a short one and a date of another form in turn.
+TEST(StoredDateFunctions, DatesAreBoundAsTheirStoredText) {
+  QTemporaryDir dir;
+  Connection c;
+  ASSERT_TRUE(c.createFile(dir.filePath(QStringLiteral("dates.mdb"))));
+  ASSERT_TRUE(c.execute(QStringLiteral("create table t (n integer, d text)")));
+  const QDateTime dates[] = {
+      QDateTime(QDate(2020, 1, 5), QTime(13, 45, 10), Qt::UTC),
+      QDateTime(QDate(2020, 1, 5), QTime(0, 0), Qt::UTC),
+      QDateTime(QDate(2020, 12, 31), QTime(0, 0, 0, 500), Qt::UTC),
+      QDateTime(QDate(2020, 12, 31), QTime(23, 59, 59, 999), Qt::UTC),
+      QDateTime(QDate(1000, 1, 1), QTime(0, 0), Qt::UTC),
+      QDateTime(QDate(9999, 12, 31), QTime(1, 2, 3), Qt::UTC),
+      QDateTime(QDate(999, 12, 31), QTime(0, 0), Qt::UTC),
+      QDateTime(QDate(100, 2, 3), QTime(4, 5, 6), Qt::UTC),
+      QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC),
+      QDateTime(QDate(-44, 3, 15), QTime(0, 0), Qt::UTC),
+      QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+  };
+  {
+    PreparedStatement insert(c, QStringLiteral("insert into t (n, d) values (?, ?)"));
+    for (int i = 0; i < int(std::size(dates)); ++i) ASSERT_TRUE(insert.run({i, dates[i]})) << i;
+  }
+  const Recordset stored = c.query(QStringLiteral("select d from t order by n"));
+  ASSERT_EQ(stored.rowCount(), int(std::size(dates)));
+  for (int i = 0; i < stored.rowCount(); ++i)
+    EXPECT_EQ(stored.at(i).text(QStringLiteral("d")), SqliteValues::storedDateText(dates[size_t(i)]))
+        << dates[size_t(i)].toString(Qt::ISODate).toStdString();
 }
 
 }  // namespace
