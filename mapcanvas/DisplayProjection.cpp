@@ -59,35 +59,61 @@ bool planeToDegrees(MapPoint& p) {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr size_t kPointsPerThread = 200'000;  // fewer are projected on the calling thread
 
+// The coordinates of the two kinds of point lists the canvas projects, both two doubles.
+double& xOf(MapPoint& p) {
+  return p.x;
+}
+double& yOf(MapPoint& p) {
+  return p.y;
+}
+double& xOf(QPointF& p) {
+  return p.rx();
+}
+double& yOf(QPointF& p) {
+  return p.ry();
+}
+
+template <typename Point>
 struct PointRun {
-  MapPoint* first;
+  Point* first;
   size_t count;
 };
 
-void transform(PJ* pipeline, const PointRun& run) {
-  proj_trans_generic(pipeline, PJ_FWD, &run.first->x, sizeof(MapPoint), run.count, &run.first->y, sizeof(MapPoint),
+template <typename Point>
+void transform(PJ* pipeline, const PointRun<Point>& run) {
+  proj_trans_generic(pipeline, PJ_FWD, &xOf(*run.first), sizeof(Point), run.count, &yOf(*run.first), sizeof(Point),
                      run.count, nullptr, 0, 0, nullptr, 0, 0);
 }
 
 /// The points in runs over the cores, each run through a pipeline of its own (a PROJ object serves
 /// one thread at a time), made from the same definition: the same results as one pass.
-void transformOnCores(const QByteArray& pipelineText, std::vector<MapPoint>& points) {
+template <typename Point>
+void transformOnCores(const QByteArray& pipelineText, std::vector<Point>& points) {
   const size_t threads = std::min<size_t>(size_t(std::max(1, QThread::idealThreadCount())),
                                           (points.size() + kPointsPerThread - 1) / kPointsPerThread);
-  std::vector<PointRun> runs;
+  std::vector<PointRun<Point>> runs;
   const size_t step = (points.size() + threads - 1) / threads;
   for (size_t from = 0; from < points.size(); from += step)
     runs.push_back({&points[from], std::min(step, points.size() - from)});
-  QtConcurrent::blockingMap(runs, [&pipelineText](const PointRun& run) {
+  QtConcurrent::blockingMap(runs, [&pipelineText](const PointRun<Point>& run) {
     PJ_CONTEXT* context = proj_context_create();
     if (PJ* pipeline = proj_create(context, pipelineText.constData())) {
       transform(pipeline, run);
       proj_destroy(pipeline);
     } else {
-      std::fill(run.first, run.first + run.count, MapPoint{kNaN, kNaN});
+      std::fill(run.first, run.first + run.count, Point{kNaN, kNaN});
     }
     proj_context_destroy(context);
   });
+}
+
+/// A Gauss plane point of a list back to degrees in place; NaN when it cannot be.
+template <typename Point>
+void takeToDegrees(Point& p) {
+  MapPoint degrees{xOf(p), yOf(p)};
+  if (!planeToDegrees(degrees)) degrees = {kNaN, kNaN};
+  xOf(p) = degrees.x;
+  yOf(p) = degrees.y;
 }
 
 }  // namespace
@@ -128,19 +154,27 @@ bool DisplayProjection::forward(MapPoint& p, ProjType kind) const {
   return true;
 }
 
-void DisplayProjection::forward(std::vector<MapPoint>& points, ProjType kind) const {
+template <typename Point>
+void DisplayProjection::forwardAll(std::vector<Point>& points, ProjType kind) const {
   if (mCode == 0) return;
   if (kind == ProjType::GaussPlane) {
-    for (MapPoint& p : points)
-      if (!planeToDegrees(p)) p = {kNaN, kNaN};
+    for (Point& p : points) takeToDegrees(p);
   }
   if (!mPj || !mPj->pipeline || points.empty()) return;
   if (points.size() < 2 * kPointsPerThread)
-    transform(mPj->pipeline, {points.data(), points.size()});
+    transform(mPj->pipeline, PointRun<Point>{points.data(), points.size()});
   else
     transformOnCores(mPj->pipelineText, points);
-  for (MapPoint& p : points)
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::abs(p.x) > 1e20) p = {kNaN, kNaN};
+  for (Point& p : points)
+    if (!std::isfinite(xOf(p)) || !std::isfinite(yOf(p)) || std::abs(xOf(p)) > 1e20) p = {kNaN, kNaN};
+}
+
+void DisplayProjection::forward(std::vector<MapPoint>& points, ProjType kind) const {
+  forwardAll(points, kind);
+}
+
+void DisplayProjection::forward(std::vector<QPointF>& points, ProjType kind) const {
+  forwardAll(points, kind);
 }
 
 bool DisplayProjection::inverse(MapPoint& p) const {

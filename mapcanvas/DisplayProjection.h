@@ -12,6 +12,7 @@
 
 #include "mapengine/MapTypes.h"
 
+#include <QPointF>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -39,6 +40,7 @@ class DisplayProjection {
   bool forward(mapengine::MapPoint& point, mapengine::ProjType kind) const;
   /// Projects points of a layer in place; points that cannot be projected become NaN.
   void forward(std::vector<mapengine::MapPoint>& points, mapengine::ProjType kind) const;
+  void forward(std::vector<QPointF>& points, mapengine::ProjType kind) const;
   /// Display coordinates back to map coordinates (degrees for a projected display).
   bool inverse(mapengine::MapPoint& point) const;
   /// A point of a layer of the kind in degrees: Gauss plane points (easting with zone digits,
@@ -51,6 +53,8 @@ class DisplayProjection {
 
  private:
   struct Pj;
+  template <typename Point>
+  void forwardAll(std::vector<Point>& points, mapengine::ProjType kind) const;
   int mCode = 0;
   mapengine::MapPoint mCentre;
   QString mKey;

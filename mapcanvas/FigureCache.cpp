@@ -19,35 +19,48 @@ mapengine::MapRect everything() {
 
 }  // namespace
 
+FigureCache::Entry& FigureCache::entryOf(const mapengine::MapLayer& layer) {
+  Entry& entry = mEntries[layer.id()];
+  if (entry.changes != layer.changeCount()) entry = Entry{layer.changeCount(), {}, {}, {}};
+  return entry;
+}
+
+// One pass over the layer's figures straight into the set; a read that fails part way is dropped and
+// the figures are asked for as a whole.
+std::shared_ptr<const LayerFigures> FigureCache::read(const mapengine::MapLayer& layer,
+                                                      const DisplayProjection& projection) {
+  const auto reader = [&layer](const LayerFigures::FigureVisitor& visit) { return layer.forEachFigure(visit); };
+  const auto expected = size_t(layer.allEntityCount());
+  auto figures = projection.isPlane()
+                     ? std::make_shared<const LayerFigures>(reader, expected)
+                     : std::make_shared<const LayerFigures>(reader, layer.projType(), projection, expected);
+  if (!figures->ok())
+    figures = std::make_shared<const LayerFigures>(layer.figuresIn(everything()), layer.projType(), projection);
+  return figures;
+}
+
 std::shared_ptr<const LayerFigures> FigureCache::storedFigures(const mapengine::MapLayer& layer) {
   if (!layer.isValid()) return {};
-  Entry& entry = mEntries[layer.id()];
-  if (!entry.mapFigures || entry.changes != layer.changeCount()) {
-    entry.changes = layer.changeCount();
-    // One pass over the layer's figures straight into the cache; a read that fails part way is
-    // dropped and the figures are asked for as a whole.
-    auto stored = std::make_shared<const LayerFigures>(
-        [&layer](const LayerFigures::FigureVisitor& visit) { return layer.forEachFigure(visit); });
-    if (!stored->ok()) {
-      static const DisplayProjection asStored;
-      stored = std::make_shared<const LayerFigures>(layer.figuresIn(everything()), layer.projType(), asStored);
-    }
-    entry.mapFigures = std::move(stored);
-    entry.figures.reset();
-  }
+  Entry& entry = entryOf(layer);
+  static const DisplayProjection asStored;
+  if (!entry.mapFigures) entry.mapFigures = read(layer, asStored);
   return entry.mapFigures;
 }
 
+// A layer read for the first time in a projection goes straight into it; the set in map
+// coordinates is kept only when it was asked for (and then serves the next projection).
 std::shared_ptr<const LayerFigures> FigureCache::figures(const mapengine::MapLayer& layer,
                                                          const DisplayProjection& projection) {
-  if (!storedFigures(layer)) return {};
-  Entry& entry = mEntries[layer.id()];
-  if (!entry.figures || entry.projection != projection.key()) {
-    entry.projection = projection.key();
-    entry.figures = projection.isPlane()
-                        ? entry.mapFigures
-                        : std::make_shared<const LayerFigures>(*entry.mapFigures, layer.projType(), projection);
-  }
+  if (!layer.isValid()) return {};
+  Entry& entry = entryOf(layer);
+  if (entry.figures && entry.projection == projection.key()) return entry.figures;
+  entry.projection = projection.key();
+  if (projection.isPlane())
+    entry.figures = storedFigures(layer);
+  else if (entry.mapFigures)
+    entry.figures = std::make_shared<const LayerFigures>(*entry.mapFigures, layer.projType(), projection);
+  else
+    entry.figures = read(layer, projection);
   return entry.figures;
 }
 

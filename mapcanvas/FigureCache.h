@@ -1,7 +1,7 @@
 #pragma once
 // Per-layer caches of figures in display coordinates: a layer's figures are read from the library
-// once (kept in map coordinates) and projected once per projection; they are read again only when
-// the layer's change count moves.
+// once and projected once per projection (as they are read when no set in map coordinates was
+// asked for before); they are read again only when the layer's change count moves.
 
 #include "mapcanvas/RenderScene.h"
 #include "mapengine/CompoundMap.h"
@@ -28,10 +28,13 @@ class FigureCache {
  private:
   struct Entry {
     quint64 changes = 0;
-    std::shared_ptr<const LayerFigures> mapFigures;  // in map coordinates, as read
+    std::shared_ptr<const LayerFigures> mapFigures;  // in map coordinates, as read (when asked for)
     QString projection;
     std::shared_ptr<const LayerFigures> figures;  // in the projection
   };
+  Entry& entryOf(const mapengine::MapLayer& layer);
+  static std::shared_ptr<const LayerFigures> read(const mapengine::MapLayer& layer,
+                                                  const DisplayProjection& projection);
   SceneLayer imageLayer(const mapengine::LayerConfig& config, const DisplayProjection& projection);
   QHash<qint64, Entry> mEntries;   // by layer id
   QHash<QString, QImage> mImages;  // by file path

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace mapcanvas {
 
@@ -14,16 +15,23 @@ using mapengine::MapPoint;
 namespace {
 
 constexpr int kFanout = 16;
+// The figures read before the lists are sized for the figures expected.
+constexpr size_t kSampleFigures = 1000;
 
-QRectF boxOf(const std::vector<QPointF>& points, size_t from) {
-  double minX = points[from].x(), maxX = minX, minY = points[from].y(), maxY = minY;
-  for (size_t i = from + 1; i < points.size(); ++i) {
-    minX = std::min(minX, points[i].x());
-    maxX = std::max(maxX, points[i].x());
-    minY = std::min(minY, points[i].y());
-    maxY = std::max(maxY, points[i].y());
+QRectF boxOf(const QPointF* first, size_t count) {
+  double minX = first->x(), maxX = minX, minY = first->y(), maxY = minY;
+  for (const QPointF* p = first + 1; p != first + count; ++p) {
+    minX = std::min(minX, p->x());
+    maxX = std::max(maxX, p->x());
+    minY = std::min(minY, p->y());
+    maxY = std::max(maxY, p->y());
   }
   return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+}
+
+bool allFinite(const QPointF* first, size_t count) {
+  return std::all_of(first, first + count,
+                     [](const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); });
 }
 
 /// The box holding both (QRectF::united passes over boxes of no size, such as a point's).
@@ -41,85 +49,126 @@ bool meets(const QRectF& a, const QRectF& b) {
 LayerFigures::LayerFigures(const std::map<qint64, Figure>& figures, mapengine::ProjType kind,
                            const DisplayProjection& projection) {
   mFigures.reserve(figures.size());
-  for (const auto& [oid, figure] : figures) add(oid, figure, kind, projection);
+  for (const auto& [oid, figure] : figures) append(oid, figure);
+  project(kind, projection);
 }
 
-LayerFigures::LayerFigures(const FigureReader& read) {
-  static const DisplayProjection asStored;
-  mOk = read([this](qint64 oid, const Figure& figure) { add(oid, figure, mapengine::ProjType::Geographic, asStored); });
-  if (mOk) return;
+LayerFigures::LayerFigures(const FigureReader& read, size_t expected) {
+  readAll(read, expected);
+}
+
+LayerFigures::LayerFigures(const FigureReader& read, mapengine::ProjType kind, const DisplayProjection& projection,
+                           size_t expected) {
+  if (readAll(read, expected)) project(kind, projection);
+}
+
+LayerFigures::LayerFigures(const LayerFigures& mapFigures, mapengine::ProjType kind,
+                           const DisplayProjection& projection)
+    : mFigures(mapFigures.mFigures),
+      mPoints(mapFigures.mPoints),
+      mRingSizes(mapFigures.mRingSizes),
+      mBounds(mapFigures.mBounds) {
+  project(kind, projection);
+}
+
+bool LayerFigures::readAll(const FigureReader& read, size_t expected) {
+  mFigures.reserve(expected);
+  mOk = read([this, expected](qint64 oid, const Figure& figure) {
+    append(oid, figure);
+    if (mFigures.size() == kSampleFigures && expected > kSampleFigures) reserveFor(expected);
+  });
+  if (mOk) return true;
   mFigures.clear();
   mPoints.clear();
   mRingSizes.clear();
   mBounds = QRectF();
+  return false;
 }
 
-// Every point of the set is projected in one pass, then each figure is kept when all its points came
-// through, as the figures would be one by one.
-LayerFigures::LayerFigures(const LayerFigures& mapFigures, mapengine::ProjType kind,
-                           const DisplayProjection& projection) {
-  std::vector<MapPoint> projected;
-  projected.reserve(mapFigures.mPoints.size());
-  for (const QPointF& p : mapFigures.mPoints) projected.push_back({p.x(), p.y()});
-  projection.forward(projected, kind);
-  mFigures.reserve(mapFigures.mFigures.size());
-  mPoints.reserve(projected.size());
-  mRingSizes.reserve(mapFigures.mRingSizes.size());
-  for (const CachedFigure& f : mapFigures.mFigures) {
-    int count = 0;
-    for (int r = 0; r < f.ringCount; ++r) count += mapFigures.mRingSizes[size_t(f.firstRing + r)];
-    const auto first = projected.begin() + f.firstPoint;
-    if (!std::all_of(first, first + count, [](const MapPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }))
-      continue;
-    CachedFigure cached = f;
-    cached.firstRing = int(mRingSizes.size());
-    cached.firstPoint = int(mPoints.size());
-    mRingSizes.insert(mRingSizes.end(), mapFigures.mRingSizes.begin() + f.firstRing,
-                      mapFigures.mRingSizes.begin() + f.firstRing + f.ringCount);
-    for (auto p = first; p != first + count; ++p) mPoints.emplace_back(p->x, p->y);
-    cached.box = boxOf(mPoints, size_t(cached.firstPoint));
-    mBounds = mFigures.empty() ? cached.box : unite(mBounds, cached.box);
-    mFigures.push_back(cached);
-  }
+// The lists sized for the figures expected, by the points and rings of those read so far (and a
+// twentieth more), so that a large layer's lists are not moved as they grow.
+void LayerFigures::reserveFor(size_t expected) {
+  const double share = 1.05 * double(expected) / double(mFigures.size());
+  mPoints.reserve(size_t(double(mPoints.size()) * share));
+  mRingSizes.reserve(size_t(double(mRingSizes.size()) * share));
 }
 
-void LayerFigures::addProjected(const CachedFigure& figure, std::vector<MapPoint> pts, std::vector<int> rings) {
-  for (const MapPoint& p : pts)
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-  CachedFigure cached = figure;
-  cached.firstRing = int(mRingSizes.size());
-  cached.firstPoint = int(mPoints.size());
-  mRingSizes.insert(mRingSizes.end(), rings.begin(), rings.end());
-  for (const MapPoint& p : pts) mPoints.emplace_back(p.x, p.y);
-  cached.box = boxOf(mPoints, size_t(cached.firstPoint));
-  mBounds = mFigures.empty() ? cached.box : unite(mBounds, cached.box);
-  mFigures.push_back(cached);
+void LayerFigures::appendPoints(const std::vector<MapPoint>& points) {
+  for (const MapPoint& p : points) mPoints.emplace_back(p.x, p.y);
 }
 
-void LayerFigures::add(qint64 oid, const Figure& figure, mapengine::ProjType kind,
-                       const DisplayProjection& projection) {
-  std::vector<MapPoint> pts;
-  std::vector<int> rings;
-  if (figure.type == EntityType::Area) {
-    for (const mapengine::Polygon& polygon : figure.polygons) {
-      pts.insert(pts.end(), polygon.outer.begin(), polygon.outer.end());
-      rings.push_back(int(polygon.outer.size()));
-      for (const mapengine::Ring& hole : polygon.holes) {
-        pts.insert(pts.end(), hole.begin(), hole.end());
-        rings.push_back(int(hole.size()));
-      }
-    }
-  } else {
-    pts = figure.points;
-    rings.push_back(int(pts.size()));
-  }
-  if (pts.empty()) return;
-  projection.forward(pts, kind);
+// The figure's points and rings go straight onto the ends of the set's lists, and come off again
+// when the figure has no points or one that is not a number.
+void LayerFigures::append(qint64 oid, const Figure& figure) {
   CachedFigure cached;
   cached.oid = oid;
   cached.type = figure.type;
-  cached.ringCount = int(rings.size());
-  addProjected(cached, std::move(pts), std::move(rings));
+  cached.firstRing = int(mRingSizes.size());
+  cached.firstPoint = int(mPoints.size());
+  if (figure.type == EntityType::Area) {
+    for (const mapengine::Polygon& polygon : figure.polygons) {
+      appendPoints(polygon.outer);
+      mRingSizes.push_back(int(polygon.outer.size()));
+      for (const mapengine::Ring& hole : polygon.holes) {
+        appendPoints(hole);
+        mRingSizes.push_back(int(hole.size()));
+      }
+    }
+  } else {
+    appendPoints(figure.points);
+    mRingSizes.push_back(int(figure.points.size()));
+  }
+  cached.ringCount = int(mRingSizes.size()) - cached.firstRing;
+  if (int(mPoints.size()) > cached.firstPoint && keep(cached)) return;
+  mPoints.resize(size_t(cached.firstPoint));
+  mRingSizes.resize(size_t(cached.firstRing));
+}
+
+int LayerFigures::pointCount(const CachedFigure& figure) const {
+  const auto first = mRingSizes.begin() + figure.firstRing;
+  return std::accumulate(first, first + figure.ringCount, 0);
+}
+
+/// Adds a figure whose points and rings lie at the ends of the lists, with its box, unless one of
+/// its points is not a number.
+bool LayerFigures::keep(CachedFigure figure) {
+  const QPointF* first = mPoints.data() + figure.firstPoint;
+  const size_t count = size_t(pointCount(figure));
+  if (!allFinite(first, count)) return false;
+  figure.box = boxOf(first, count);
+  mBounds = mFigures.empty() ? figure.box : unite(mBounds, figure.box);
+  mFigures.push_back(figure);
+  return true;
+}
+
+// Every point of the set is projected in one pass; then the figures whose points all came through
+// are moved up, in place, over those left out, and get their boxes in the projection, as the
+// figures would one by one.
+void LayerFigures::project(mapengine::ProjType kind, const DisplayProjection& projection) {
+  if (projection.isPlane()) return;
+  projection.forward(mPoints, kind);
+  size_t kept = 0;
+  int points = 0, rings = 0;
+  for (size_t i = 0; i < mFigures.size(); ++i) {
+    CachedFigure figure = mFigures[i];
+    const int count = pointCount(figure);
+    const auto from = mPoints.begin() + figure.firstPoint;
+    if (!allFinite(&*from, size_t(count))) continue;
+    if (figure.firstPoint != points) std::copy(from, from + count, mPoints.begin() + points);
+    const auto ringsFrom = mRingSizes.begin() + figure.firstRing;
+    if (figure.firstRing != rings) std::copy(ringsFrom, ringsFrom + figure.ringCount, mRingSizes.begin() + rings);
+    figure.firstPoint = points;
+    figure.firstRing = rings;
+    figure.box = boxOf(&*(mPoints.begin() + points), size_t(count));
+    mBounds = kept == 0 ? figure.box : unite(mBounds, figure.box);
+    mFigures[kept++] = figure;
+    points += count;
+    rings += figure.ringCount;
+  }
+  if (kept == 0) mBounds = QRectF();
+  mFigures.resize(kept);
+  mPoints.resize(size_t(points));
+  mRingSizes.resize(size_t(rings));
 }
 
 void LayerFigures::buildIndex() const {

@@ -38,7 +38,13 @@ class LayerFigures {
                const DisplayProjection& projection);
   /// The figures a reader hands over, as they are (map coordinates); ok() is false, and the set
   /// empty, when the read failed.
-  explicit LayerFigures(const FigureReader& read);
+  /// About `expected` figures: the lists are sized for them once the first figures have shown how
+  /// many points a figure has.
+  explicit LayerFigures(const FigureReader& read, size_t expected = 0);
+  /// The figures a reader hands over, carried into a projection as they come in (no set in map
+  /// coordinates is kept); ok() and `expected` as above.
+  LayerFigures(const FigureReader& read, mapengine::ProjType kind, const DisplayProjection& projection,
+               size_t expected = 0);
   /// The figures of another set (in map coordinates) carried into a projection.
   LayerFigures(const LayerFigures& mapFigures, mapengine::ProjType kind, const DisplayProjection& projection);
   LayerFigures(const LayerFigures&) = delete;
@@ -62,8 +68,13 @@ class LayerFigures {
     int first = 0;  // children: nodes of the next level, or figure indexes at the leaves
     int count = 0;
   };
-  void add(qint64 oid, const mapengine::Figure& figure, mapengine::ProjType kind, const DisplayProjection& projection);
-  void addProjected(const CachedFigure& figure, std::vector<mapengine::MapPoint> points, std::vector<int> rings);
+  bool readAll(const FigureReader& read, size_t expected);
+  void reserveFor(size_t expected);
+  void append(qint64 oid, const mapengine::Figure& figure);
+  void appendPoints(const std::vector<mapengine::MapPoint>& points);
+  void project(mapengine::ProjType kind, const DisplayProjection& projection);
+  bool keep(CachedFigure figure);
+  int pointCount(const CachedFigure& figure) const;
   void buildIndex() const;
   void search(int level, int node, const QRectF& rect, std::vector<int>& out) const;
 

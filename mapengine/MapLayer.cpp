@@ -156,6 +156,11 @@ int MapLayer::entityCount() const {
   return layer && state ? LayerQuery::entitiesOfType(*state, *layer, EntityType::None).count() : 0;
 }
 
+int MapLayer::allEntityCount() const {
+  const LayerRecord* layer = record();
+  return layer ? int(layer->entities.size()) : 0;
+}
+
 AddResult MapLayer::addPolygons(const PointList& points, const QVector<int>& ringSizes) {
   std::vector<Figure> figures;
   size_t start = 0;

@@ -81,6 +81,9 @@ class MapLayer {
   // --- Entities ---
   /// Number of top-level entities.
   int entityCount() const;
+  /// Number of entities, members of compound ones included, without looking at any (what a
+  /// buffer for the layer's figures is sized by).
+  int allEntityCount() const;
   /// One area entity per ring: points holds the rings one after another, ringSizes the number of
   /// points of each (rings are closed here when open). All or nothing: the first bad ring refuses
   /// the whole call with TooFewPoints, SelfIntersecting or InvalidGeometry.

@@ -1,5 +1,6 @@
-// The display cache of a layer: a stored set carried into a projection holds what projecting its
-// figures one by one gives, whether every figure comes through or some are left out.
+// The display cache of a layer: a stored set carried into a projection, and figures projected as
+// they are read, hold what projecting the figures one by one gives, whether every figure comes
+// through or some are left out.
 #include "mapcanvas/DisplayProjection.h"
 #include "mapcanvas/LayerFigures.h"
 
@@ -50,17 +51,38 @@ TEST(LayerFiguresTest, ASetCarriedIntoAProjectionIsItsFiguresProjectedOneByOne) 
   for (const double lastLatitude : {30.5, 300.0}) {  // the second leaves the line out
     SCOPED_TRACE(lastLatitude);
     const std::map<qint64, Figure> figures = someFigures(lastLatitude);
-    const LayerFigures stored([&figures](const LayerFigures::FigureVisitor& visit) {
+    const auto reader = [&figures](const LayerFigures::FigureVisitor& visit) {
       for (const auto& [oid, figure] : figures) visit(oid, figure);
       return true;
-    });
+    };
+    const LayerFigures stored(reader);
     ASSERT_TRUE(stored.ok());
     const LayerFigures carried(stored, mapengine::ProjType::Geographic, projection);
     const LayerFigures direct(figures, mapengine::ProjType::Geographic, projection);
+    const LayerFigures projectedAsRead(reader, mapengine::ProjType::Geographic, projection);
+    ASSERT_TRUE(projectedAsRead.ok());
     expectSame(carried, direct);
+    expectSame(projectedAsRead, direct);
     EXPECT_EQ(carried.figures().size(), lastLatitude < 90 ? 4u : 3u);
     EXPECT_EQ(carried.find(9) != nullptr, lastLatitude < 90);
   }
+}
+
+// A figure held one by one before: its box and points in the projection are those of its own
+// projected points, also after a figure left out before it.
+TEST(LayerFiguresTest, AFigureAfterOneLeftOutKeepsItsOwnPointsAndBox) {
+  const mapcanvas::DisplayProjection projection(1, {110, 30});
+  std::map<qint64, Figure> figures = someFigures(300.0);
+  figures[12] = {EntityType::Area, {}, {{square(110.5, 30.5, 0.01), {}}}};
+  const LayerFigures set(figures, mapengine::ProjType::Geographic, projection);
+  const LayerFigures alone(std::map<qint64, Figure>{{12, figures[12]}}, mapengine::ProjType::Geographic, projection);
+  const mapcanvas::CachedFigure* found = set.find(12);
+  ASSERT_NE(found, nullptr);
+  ASSERT_EQ(alone.figures().size(), 1u);
+  EXPECT_EQ(found->box, alone.figures()[0].box);
+  const auto first = set.points().begin() + found->firstPoint;
+  EXPECT_EQ(std::vector<QPointF>(first, first + 5), alone.points());
+  EXPECT_EQ(set.ringSizes()[size_t(found->firstRing)], 5);
 }
 
 }  // namespace
