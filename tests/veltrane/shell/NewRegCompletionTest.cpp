@@ -17,8 +17,8 @@ const QString kNewRegCompletionBlock = QStringLiteral(
 
 class OverlapFound : public SpatialChecks {
  public:
-  void checkDistrict(QWidget*, const QString&, qint32 sqxh) override { districtChecked = sqxh; }
-  bool checkOverlap(QWidget*, const QString&, qint32) override { return false; }
+  void checkDistrict(const QString&, qint32 sqxh) override { districtChecked = sqxh; }
+  bool checkOverlap(const QString&, qint32) override { return false; }
   qint32 districtChecked = 0;
 };
 

@@ -189,12 +189,15 @@ void RightCaseScreen::allocateLicence() {
 }
 
 bool RightCaseScreen::completeRightCase(const RewriteCaseKind& kind, const ChangeCompletionTexts& texts) {
-  ServiceSpatialChecks checks(shell().services());
+  ServiceSpatialChecks checks(shell().services(), this);
   const auto& confirm = shell().services().confirmFinish;
-  ChangeCompletionRun run{
-      shell().mainConn(), shell().mapContext(), checks, shell().dbUpgraded(), OperationLog::defaultPath(), this, [&] {
-        return !confirm || confirm(this);
-      }};
+  ChangeCompletionRun run{shell().mainConn(),
+                          shell().mapContext(),
+                          checks,
+                          shell().dbUpgraded(),
+                          OperationLog::defaultPath(),
+                          ui::askOver(this),
+                          [&] { return !confirm || confirm(this); }};
   const CompletionOutcome done = completeRightRewrite(run, kind, qint32(currentSerial().value()), texts);
   if (done.status != CompletionStatus::Completed) return false;
   setProjectType(kind.completedType);

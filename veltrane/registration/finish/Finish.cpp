@@ -304,10 +304,9 @@ void Finish::Command1_Click(int index) {
 void Finish::completeCase() {
   if (!Check01() || !Check02()) return;
   const auto& confirm = shell().services().confirmFinish;
-  FinishCompletionRun run{
-      shell().mainConn(), shell().mapContext(), shell().dbUpgraded(), OperationLog::defaultPath(), this, [&] {
-        return !confirm || confirm(this);
-      }};
+  FinishCompletionRun run{shell().mainConn(),          shell().mapContext(), shell().dbUpgraded(),
+                          OperationLog::defaultPath(), ui::askOver(this),    [&] {
+        return !confirm || confirm(this); }};
   const CompletionOutcome done =
       completeCancellation(run, qint32(currentSerial().value()), boxText(mControls.zxDATA[4]));
   if (done.status != CompletionStatus::Completed) return;

@@ -22,7 +22,7 @@ struct FinishCompletionRun {
   MapContext* map = nullptr;   // the map library and its attribute database
   bool upgraded = false;       // gDBUpgraded
   QString logPath;             // gLogFile
-  QWidget* parent = nullptr;   // owner of the messages
+  ui::Ask ask;                 // shows the messages and asks the questions
   /// The confirmation wkFin: true when the clerk pressed "完成 ".
   std::function<bool()> confirmFinish;
 };

@@ -410,11 +410,11 @@ void Pre_Area::completeCase() {
     return;
   }
   if (!Check01() || !Check02()) return;
-  ServiceSpatialChecks checks(shell().services());
+  ServiceSpatialChecks checks(shell().services(), this);
   const auto& confirm = shell().services().confirmFinish;
-  CompletionRun run{shell().mainConn(), shell().mapContext(), checks, OperationLog::defaultPath(), this, [&] {
-                      return !confirm || confirm(this);
-                    }};
+  CompletionRun run{shell().mainConn(),          shell().mapContext(), checks,
+                    OperationLog::defaultPath(), ui::askOver(this),    [&] {
+                      return !confirm || confirm(this); }};
   if (listIndex() < 0) return;
   mRecord->setProjectType(projectType());
   CaseDraft draft = mRecord->Put_Rec();

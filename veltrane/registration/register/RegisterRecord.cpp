@@ -190,10 +190,11 @@ void RegisterRecord::completeCase() {
   if (!Check01() || !Check02()) return;
   RegShell& shell = mScreen.shell();
   const auto& confirm = shell.services().confirmFinish;
-  ServiceSpatialChecks checks(shell.services());
-  CompletionRun run{shell.mainConn(), shell.mapContext(),
-                    checks,           OperationLog::defaultPath(),
-                    &mScreen,         [&] { return !confirm || confirm(&mScreen); }};
+  ServiceSpatialChecks checks(shell.services(), &mScreen);
+  CompletionRun run{
+      shell.mainConn(), shell.mapContext(), checks, OperationLog::defaultPath(), ui::askOver(&mScreen), [&] {
+        return !confirm || confirm(&mScreen);
+      }};
   CaseDraft draft = Put_Rec();
   const CompletionOutcome done =
       completeNewRegistration(run, draft, qint32(mScreen.currentSerial().value()), mControls.sp(7), mControls.p1(4));

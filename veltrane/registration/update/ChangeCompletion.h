@@ -26,9 +26,9 @@ struct ChangeCompletionRun {
   db::Connection& connection;  // gMainConn
   MapContext* map = nullptr;   // the map library and its attribute database
   SpatialChecks& checks;
-  bool upgraded = false;      // gDBUpgraded
-  QString logPath;            // gLogFile
-  QWidget* parent = nullptr;  // owner of the messages
+  bool upgraded = false;  // gDBUpgraded
+  QString logPath;        // gLogFile
+  ui::Ask ask;            // shows the messages and asks the questions
   /// The confirmation wkFin: true when the clerk pressed "完成 ".
   std::function<bool()> confirmFinish;
 };

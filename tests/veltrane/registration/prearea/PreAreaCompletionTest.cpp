@@ -7,6 +7,7 @@
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
@@ -25,8 +26,8 @@ const QString kPreAreaCompletionBlock = QStringLiteral(
 // The overlap check as the spatial area answers it, recording what it was asked.
 class RecordingChecks : public SpatialChecks {
  public:
-  void checkDistrict(QWidget*, const QString&, qint32) override {}
-  bool checkOverlap(QWidget*, const QString& table, qint32 sqxh) override {
+  void checkDistrict(const QString&, qint32) override {}
+  bool checkOverlap(const QString& table, qint32 sqxh) override {
     asked << table + ':' + QString::number(sqxh);
     return !overlaps;
   }
@@ -56,7 +57,7 @@ class PreAreaCompletionTest : public ::testing::TestWithParam<TestEngine> {
     return true;
   }
   CompletionOutcome complete(qint32 serial, bool confirm = true) {
-    CompletionRun run{data.conn(), &map, checks, logPath(), nullptr, [confirm] { return confirm; }};
+    CompletionRun run{data.conn(), &map, checks, logPath(), ui::askOver(nullptr), [confirm] { return confirm; }};
     draft.setProjectType(type);
     const CompletionOutcome done = completeDelineation(run, draft, serial, "金山矿区");
     type = draft.projectType().value_or(type);
