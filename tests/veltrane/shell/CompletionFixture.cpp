@@ -1,4 +1,5 @@
 #include "tests/veltrane/shell/CompletionFixture.h"
+
 #include "common/core/ui/MessageService.h"
 
 void CompletionFixture::SetUp() {
