@@ -6,13 +6,13 @@
 // becomes 1090, and the right's figure and attribute row leave the map. The log line is written only
 // after all of it is stored.
 
+#include "common/core/ui/Message.h"
 #include "forms/cases/CompletionRunner.h"
 
 #include <QString>
 #include <functional>
 
 struct MapContext;
-class QWidget;
 namespace db {
 class Connection;
 }
