@@ -48,7 +48,7 @@ void RightCaseScreen::connectAreaPage(const AreaPageControls& area, const std::a
   std::unique_ptr<CoordGrid>& grid = area.Grid_Graph1;
   areapage::connect(
       this, area, [this] { pendingEdit(); },
-      [this, &grid, boxes] { reviewpage::calculateArea(*grid, shell().useFeeRate(), this, boxes); });
+      [this, &grid, boxes] { reviewpage::calculateArea(*grid, shell().useFeeRate(), ui::askOver(this), boxes); });
 }
 
 void RightCaseScreen::connectCaseControls(DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,

@@ -178,7 +178,7 @@ bool Finish::Save_Data(qint32& serial) {
 
 bool Finish::Readfile(const QString& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const SubmitOutcome read = readFinishFile(shell().mainConn(), path, QDate::currentDate(), this);
+  const SubmitOutcome read = readFinishFile(shell().mainConn(), path, QDate::currentDate(), ui::askOver(this));
   QApplication::restoreOverrideCursor();
   if (read.status != SubmitStatus::Added) return false;
   setProjectType(90);
