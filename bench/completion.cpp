@@ -11,6 +11,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FieldHelpers.h"
+#include "common/core/ui/MessageService.h"
 #include "forms/cases/RowLimits.h"
 #include "forms/coords/MapContext.h"
 #include "mapengine/MapLibrary.h"
@@ -106,7 +107,8 @@ void runCompletions(benchmark::State& state, const RewriteCaseKind& kind) {
     return;
   }
   PassingSpatialChecks checks;
-  ChangeCompletionRun run{s.conn, &s.context, checks, true, bench::scratchFile(QStringLiteral("VOR.LOG")), nullptr, {}};
+  ChangeCompletionRun run{
+      s.conn, &s.context, checks, true, bench::scratchFile(QStringLiteral("VOR.LOG")), ui::askOver(nullptr), {}};
   qint32 caseSerial = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -1,7 +1,6 @@
 #include "forms/cases/CompletionRunner.h"
 
 #include "common/core/helpers/OperationLog.h"
-#include "common/core/ui/MessageService.h"
 #include "mapengine/MapLibrary.h"
 
 namespace {
@@ -44,7 +43,7 @@ CompletionOutcome runCompletion(const CompletionContext& context, const Completi
     if (refused != CompletionStatus::Completed) return {refused, serial};
   }
   if (!context.library) {
-    ui::critical(context.parent, mapClosedText());
+    ui::answerOf(context.ask, {mapClosedText(), QStringLiteral("错误"), ui::MsgIcon::Critical});
     return {CompletionStatus::Failed, serial};
   }
   // The checks look at the map as other clerks have left it.
@@ -57,7 +56,7 @@ CompletionOutcome runCompletion(const CompletionContext& context, const Completi
   if (hooks.logLine) {
     if (const QString line = hooks.logLine(); !line.isEmpty()) {
       const TextFile::Result logged = OperationLog(context.logPath).WriteLog(line);
-      if (!logged.ok()) ui::warning(context.parent, logged.message, QStringLiteral("提示"));
+      if (!logged.ok()) ui::answerOf(context.ask, {logged.message, QStringLiteral("提示"), ui::MsgIcon::Warning});
     }
   }
   return {CompletionStatus::Completed, serial};

@@ -14,6 +14,7 @@
 //   commit   - the unit commits every store or none; settled() runs after it
 //   log      - the operation log's line, only when everything is stored
 
+#include "common/core/ui/Message.h"
 #include "mapengine/UnitOfWork.h"
 
 #include <QList>
@@ -21,7 +22,6 @@
 #include <functional>
 #include <optional>
 
-class QWidget;
 namespace db {
 class Connection;
 }
@@ -74,8 +74,8 @@ struct CompletionContext {
   mapengine::UnitOfWork::Redraw redraw;  // draws journaled cases again when the register refuses
   /// Names the unit in the journal ("申请序号n办理完成"), from the serial after prepare.
   std::function<QString(qint32 serial)> workLabel;
-  QString logPath;            // gLogFile
-  QWidget* parent = nullptr;  // owner of the messages
+  QString logPath;  // gLogFile
+  ui::Ask ask;      // shows the messages (an empty one shows none and takes their defaults)
 };
 
 /// The text shown when the map library is not open.

@@ -26,7 +26,7 @@ void setValue(db::Record& row, const QString& column, const QVariant& value) {
 struct Reading {
   const SubmitFormat& format;
   db::Record& row;
-  QWidget* parent;
+  const ui::Ask& ask;
   QHash<QString, QString> texts;  // MultiLine columns and their texts so far
   QStringList textOrder;          // those columns, first one read first
   QString currentText;            // the column the continuation lines go to
@@ -46,7 +46,9 @@ bool Reading::coordinates(const FieldSpec& field, const QStringList& lines, qsiz
     if (failure) *failure = db::errorText(6, QStringLiteral("溢出"), db::ErrorTextForm::Submission);
     return false;
   }
-  const QString coords = ui::shownValue(parent, ReadCoordLines(lines, position, *count));
+  const ui::Refusable<QString> coordsRead = ReadCoordLines(lines, position, *count);
+  if (coordsRead.refusal) ui::answerOf(ask, *coordsRead.refusal);
+  const QString coords = coordsRead.value;
   setValue(row, field.column, coords);
   const CoordRect rect = SetCoordExtent(coords);
   setValue(row, QStringLiteral("东经起"), rect.west);
@@ -140,9 +142,9 @@ SubmitStatus readColumnLines(const SubmitFormat& format, const QStringList& line
 }  // namespace
 
 SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
-                             const QDate& today, QWidget* parent, QString* failure) {
+                             const QDate& today, const ui::Ask& ask, QString* failure) {
   if (format.keysAreColumns) return readColumnLines(format, lines, position, row, failure);
-  Reading reading{format, row, parent, {}, {}, {}, false};
+  Reading reading{format, row, ask, {}, {}, {}, false};
   // Continuation lines before any multi-line key go to the table's first multi-line text.
   for (const FieldSpec& field : format.fields->rows())
     if (field.submitForm == SubmitForm::MultiLine && !field.submitKey.isEmpty()) {
@@ -197,7 +199,7 @@ SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& line
         break;
       case SubmitForm::MineName:
         if (format.nameTaken && format.nameTaken(value)) {
-          if (format.duplicateMessage) ui::MessageService::instance().show(parent, format.duplicateMessage(value));
+          if (format.duplicateMessage) ui::answerOf(ask, format.duplicateMessage(value));
           return SubmitStatus::DuplicateName;
         }
         setValue(row, column, value);
@@ -212,43 +214,52 @@ SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& line
 }
 
 SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& format, const QString& path,
-                             const QDate& today, QWidget* parent) {
+                             const QDate& today, const ui::Ask& ask) {
   const TextFile::ReadResult file = TextFile::readLines(path);
   if (!file.result.ok()) {
-    ui::critical(parent, file.result.message);
+    ui::answerOf(ask, {file.result.message, QStringLiteral("错误"), ui::MsgIcon::Critical});
     return {SubmitStatus::Failed, 0, {}, file.result.message};
   }
   if (file.lines.isEmpty() || TrimBlanks(file.lines.at(0)) != QStringLiteral("[登记项目]")) {
-    ui::warning(parent, QStringLiteral("该文件格式不符合采矿权报盘文件!"), QString());
+    ui::answerOf(ask, {QStringLiteral("该文件格式不符合采矿权报盘文件!"), QString(), ui::MsgIcon::Warning});
     return {SubmitStatus::NotSubmitFile, 0, {}, {}};
   }
   if (file.lines.size() < 2 || TrimBlanks(file.lines.at(1)) != format.kindLine) {
-    ui::warning(parent, QStringLiteral("该文件格式不符合采矿权报盘文件格式!"), QString());
+    ui::answerOf(ask, {QStringLiteral("该文件格式不符合采矿权报盘文件格式!"), QString(), ui::MsgIcon::Warning});
     return {SubmitStatus::WrongKind, 0, {}, {}};
   }
   const QString& table = format.fields->table();
   db::DbResult readTable;
   db::Record row = blankRow(connection, table, &readTable);
   if (!readTable) {
-    ui::critical(parent, readTable.message);
+    ui::answerOf(ask, {readTable.message, QStringLiteral("错误"), ui::MsgIcon::Critical});
     return {SubmitStatus::Failed, 0, {}, readTable.message};
   }
   QString failure;
-  const SubmitStatus read = readSubmitLines(format, file.lines, 2, row, today, parent, &failure);
-  if (read == SubmitStatus::Failed) ui::critical(parent, failure, QString());
-  if (read == SubmitStatus::Refused)
-    ui::MessageService::instance().show(parent, {failure, QString(), ui::MsgIcon::None});
+  const SubmitStatus read = readSubmitLines(format, file.lines, 2, row, today, ask, &failure);
+  if (read == SubmitStatus::Failed) ui::answerOf(ask, {failure, QString(), ui::MsgIcon::Critical});
+  if (read == SubmitStatus::Refused) ui::answerOf(ask, {failure, QString(), ui::MsgIcon::None});
   if (read != SubmitStatus::Added) return {read, 0, {}, failure};
 
   if (const QStringList refused = columnsThatDoNotFit(table, row); !refused.isEmpty()) {
-    ui::MessageService::instance().show(parent, {refusedColumnsMessage(refused), QString(), ui::MsgIcon::None});
+    ui::answerOf(ask, {refusedColumnsMessage(refused), QString(), ui::MsgIcon::None});
     return {SubmitStatus::Refused, 0, refused, {}};
   }
   const SerialResult stored = insertRowWithSerial(connection, table, row);
   if (!stored.ok) {
     const QString message = db::errorText(stored.error, db::ErrorTextForm::Submission);
-    ui::critical(parent, message, QString());
+    ui::answerOf(ask, {message, QString(), ui::MsgIcon::Critical});
     return {SubmitStatus::Failed, 0, {}, message};
   }
   return {SubmitStatus::Added, stored.serial, {}, {}};
+}
+
+SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
+                             const QDate& today, QWidget* parent, QString* failure) {
+  return readSubmitLines(format, lines, position, row, today, ui::askOver(parent), failure);
+}
+
+SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& format, const QString& path,
+                             const QDate& today, QWidget* parent) {
+  return readSubmitFile(connection, format, path, today, ui::askOver(parent));
 }

@@ -63,14 +63,20 @@ struct SubmitOutcome {
 };
 
 /// The row the lines of a submission file give from position on: the values of its keys in the
-/// columns of `row` (which starts with every column Null). Shows the messages of the coordinate
-/// reader. Stops at a duplicate mine name (DuplicateName, the rest unread) and at a coordinate count
+/// columns of `row` (which starts with every column Null). Asks ask to show the messages of the
+/// coordinate reader. Stops at a duplicate mine name (DuplicateName, the rest unread) and at a coordinate count
 /// beyond 32767 (Failed, *failure says so). The generic column reader answers Refused (with the
 /// message naming the columns in *failure) for a value its column's type cannot read.
+SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
+                             const QDate& today, const ui::Ask& ask, QString* failure = nullptr);
+/// readSubmitLines with its messages shown over parent.
 SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
                              const QDate& today, QWidget* parent, QString* failure = nullptr);
 
 /// Checks the first two lines of the file at path and reads it into a new row of the format's table.
-/// Every refusal has been shown to the user when this returns.
+/// Every refusal has gone to ask when this returns.
+SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& format, const QString& path,
+                             const QDate& today, const ui::Ask& ask);
+/// readSubmitFile with its messages shown over parent.
 SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& format, const QString& path,
                              const QDate& today, QWidget* parent);

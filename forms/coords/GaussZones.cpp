@@ -74,11 +74,11 @@ double Get_ZoneWidth(const QString& areaCoord) {
   return GaussKruger::zoneWidthOfZone(zoneOfLeadingDigits(first->yText));
 }
 
-QString Unify_Cood_Zone(const QString& areaCoord, LayerTplKind* layerTplKind, QWidget* parent) {
+QString Unify_Cood_Zone(const QString& areaCoord, LayerTplKind* layerTplKind, const ui::Ask& ask) {
   if (layerTplKind) *layerTplKind = LayerTplKind::Plane;
   AreaCoord coord = AreaCoord::read(areaCoord);
   if (coord.blocks().isEmpty() || coord.blocks().first().points.size() < 3) {
-    ui::information(parent, kUnclosed, QString());
+    ui::answerOf(ask, {kUnclosed, QString(), ui::MsgIcon::Information});
     return {};
   }
   if (!coord.isOk()) return {};

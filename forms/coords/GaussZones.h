@@ -9,6 +9,8 @@
 // degrees: L the longitude, B the latitude. Zone numbers up to 23 are 6-degree zones (central
 // meridian 6z - 3), 24 to 47 3-degree zones (3z), 48 and above 1.5-degree zones (1.5z).
 
+#include "common/core/ui/MessageService.h"
+
 #include <QString>
 
 class QWidget;
@@ -46,7 +48,7 @@ CoordPoint Trans_LB_To_XY(double L, double B, double zoneWidth);
 double Get_ZoneWidth(const QString& areaCoord);
 
 /// Prepares a plane string for an area computation in one plane. Returns:
-/// - "" when the first block has fewer than 3 points (after showing "坐标数据存在不闭合图形!"), also
+/// - "" when the first block has fewer than 3 points (after showing "坐标数据存在不闭合图形!" through ask), also
 ///   for a blank text; "" without a message for a string that ends before its counts are satisfied;
 /// - "1" when the string can be used unchanged: a geographic string (first x below 360) or a plane
 ///   string whose points all carry the first point's zone digits;
@@ -54,7 +56,8 @@ double Get_ZoneWidth(const QString& areaCoord);
 ///   later zone number is larger, west when smaller) and projected again in the first point's zone
 ///   width, values written "0.00".
 /// *layerTplKind, when given, is set: Geographic for a geographic string, Plane otherwise.
-QString Unify_Cood_Zone(const QString& areaCoord, LayerTplKind* layerTplKind = nullptr, QWidget* parent = nullptr);
+QString Unify_Cood_Zone(const QString& areaCoord, LayerTplKind* layerTplKind = nullptr,
+                        const ui::Ask& ask = ui::askOver(nullptr));
 
 /// A geographic string (packed degrees) with every point in 6-degree plane coordinates, written
 /// "0.00"; point numbers and block values copied as written. "" for a text without geometry or one

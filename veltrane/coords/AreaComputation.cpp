@@ -75,13 +75,13 @@ double netArea(const BlockSet& counted, const BlockSet& cut, ProjType kind) {
 
 }  // namespace
 
-double Get_Cood_Area(const QString& areaCoord, QWidget* parent, LayerTplKind* layerTplKind) {
+double Get_Cood_Area(const QString& areaCoord, const ui::Ask& ask, LayerTplKind* layerTplKind) {
   if (!AreaCoord::hasGeometry(areaCoord)) return 0;
   if (AreaCoord::read(areaCoord).status() == coords::ReadStatus::Truncated) {
-    ui::information(parent, QStringLiteral("坐标数据不完整，无法计算面积！"), QString());
+    ui::answerOf(ask, {QStringLiteral("坐标数据不完整，无法计算面积！"), QString(), ui::MsgIcon::Information});
     return 0;
   }
-  QString text = Unify_Cood_Zone(areaCoord, layerTplKind, parent);
+  QString text = Unify_Cood_Zone(areaCoord, layerTplKind, ask);
   if (text.isEmpty()) return 0;
   if (text.size() == 1) text = areaCoord;
 
@@ -91,10 +91,14 @@ double Get_Cood_Area(const QString& areaCoord, QWidget* parent, LayerTplKind* la
   BlockSet cut;
   for (const AreaBlock& block : coord.blocks()) {
     if (block.points.size() < 3) {
-      ui::information(parent, QStringLiteral("坐标数据存在不闭合图形!"), QString());
+      ui::answerOf(ask, {QStringLiteral("坐标数据存在不闭合图形!"), QString(), ui::MsgIcon::Information});
       continue;
     }
     (block.isCutOut() ? cut : counted).add(ringOf(block, geographic));
   }
   return netArea(counted, cut, geographic ? ProjType::Geographic : ProjType::GaussPlane);
+}
+
+double Get_Cood_Area(const QString& areaCoord, QWidget* parent, LayerTplKind* layerTplKind) {
+  return Get_Cood_Area(areaCoord, ui::askOver(parent), layerTplKind);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The area of a mining area described by an area coordinate string.
 
+#include "common/core/ui/Message.h"
 #include "forms/coords/GaussZones.h"
 
 #include <QString>
@@ -14,6 +15,8 @@ class QWidget;
 /// the map library is touched.
 /// 0 for a blank text and for a first block of fewer than three points; a later block of fewer than
 /// three points shows "坐标数据存在不闭合图形!" and adds nothing; a string that ends before its counts
-/// are satisfied shows "坐标数据不完整，无法计算面积！" and gives 0. *layerTplKind, when given, is set
-/// as Unify_Cood_Zone sets it.
+/// are satisfied shows "坐标数据不完整，无法计算面积！" and gives 0; the messages go to ask. *layerTplKind,
+/// when given, is set as Unify_Cood_Zone sets it.
+double Get_Cood_Area(const QString& areaCoord, const ui::Ask& ask, LayerTplKind* layerTplKind = nullptr);
+/// Get_Cood_Area with its messages shown over parent.
 double Get_Cood_Area(const QString& areaCoord, QWidget* parent = nullptr, LayerTplKind* layerTplKind = nullptr);

@@ -67,10 +67,15 @@ class CompletionRunnerTest : public ::testing::Test {
     return h;
   }
   CompletionOutcome run(Stop stop) {
-    const CompletionContext context{
-        registerDb, stop == Stop::MapClosed ? nullptr : &temp.library,
-        {},         [](qint32 serial) { return QStringLiteral("申请序号%1办理完成").arg(serial); },
-        logPath,    nullptr};
+    const CompletionContext context{registerDb,
+                                    stop == Stop::MapClosed ? nullptr : &temp.library,
+                                    {},
+                                    [](qint32 serial) { return QStringLiteral("申请序号%1办理完成").arg(serial); },
+                                    logPath,
+                                    [this](const ui::Message& message) {
+                                      asked << message;
+                                      return message.defaultAnswer;
+                                    }};
     return runCompletion(context, hooks(stop), 0);
   }
   int registerState() { return registerDb.scalar("select 状态 from 案件 where 申请序号=7").toInt(); }
@@ -82,6 +87,7 @@ class CompletionRunnerTest : public ::testing::Test {
   db::Connection registerDb;
   QString logPath;
   QStringList steps;
+  QList<ui::Message> asked;  // what the run showed through its Ask
   ScriptedMessages::Guard scripted;
 };
 
@@ -123,10 +129,14 @@ TEST_F(CompletionRunnerTest, AStepThatStopsTheRunLeavesEveryStoreAsItWas) {
   }
 }
 
-TEST_F(CompletionRunnerTest, AClosedMapIsRefusedInTheSystemsWords) {
+TEST_F(CompletionRunnerTest, AClosedMapIsRefusedInTheSystemsWordsThroughTheRunsAsk) {
   run(Stop::MapClosed);
-  EXPECT_EQ(scripted.messages.texts(), QStringList{mapClosedText()});
-  EXPECT_EQ(mapClosedText(), QStringLiteral("图库未打开，项目不能办理完成！"));
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0].text, QStringLiteral("图库未打开，项目不能办理完成！"));
+  EXPECT_EQ(asked[0].title, QStringLiteral("错误"));
+  EXPECT_EQ(asked[0].icon, ui::MsgIcon::Critical);
+  EXPECT_EQ(asked[0].buttons, ui::MsgButtons::Ok);
+  EXPECT_TRUE(scripted.messages.shown.isEmpty());  // nothing goes past the Ask to the program's service
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/core/db/Schema.h"
 #include "common/core/text/Gbk.h"
 #include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
 #include "forms/frame/FieldTable.h"
 #include "veltrane/query/SubmitWriter.h"
 #include "veltrane/registration/casekit/SubmitReader.h"
@@ -174,7 +175,7 @@ TEST_P(SubmitRoundTripTest, ExtensionComesBackWithItsTwoTextsAndNoApprovalLines)
   values["审查人意见"] = "同意\r\n另议";
   values["签发"] = "王五\r\n代签";
   const db::Record row = readBack(kExtension, values, [&](const QString& path) {
-    return readExtensionFile(data.conn(), path, QDate(2008, 6, 1), nullptr);
+    return readExtensionFile(data.conn(), path, QDate(2008, 6, 1), ui::askOver(nullptr));
   });
   EXPECT_EQ(row.text("延续理由"), values.value("延续理由").toString());
   EXPECT_EQ(row.text("保有储量"), values.value("保有储量").toString());  // no approval line lands here

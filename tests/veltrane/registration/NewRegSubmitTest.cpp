@@ -3,6 +3,7 @@
 
 #include "common/core/helpers/UseFee.h"
 #include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
 #include "forms/cases/RowLimits.h"
 #include "veltrane/registration/casekit/ApplicationChecks.h"
 #include "veltrane/registration/casekit/SubmitReader.h"
@@ -131,7 +132,7 @@ class NewRegSubmitLinesTest : public ::testing::Test {
     return row;
   }
   NewRegDatabase data{TestEngine::SQLite};
-  SubmitContext context{"1000", {}, QDate(2005, 6, 1), nullptr};
+  SubmitContext context{"1000", {}, QDate(2005, 6, 1), ui::askOver(nullptr)};
   ScriptedMessages::Guard scripted;
 };
 

@@ -1,5 +1,6 @@
 #include "tests/veltrane/shell/ClerkDesk.h"
 
+#include "common/core/ui/MessageService.h"
 #include "forms/frame/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
@@ -306,14 +307,14 @@ bool ClerkDesk::completeNew(const DeskCase& c) {
   if (rows.isEmpty()) return fail(QStringLiteral("申请不在登记库中"));
   CaseDraft draft = storedDraft(rows.at(0));
   PassingSpatialChecks passing;
-  CompletionRun run{mConn, &mMap, passing, mLogPath, nullptr, [] { return true; }};
+  CompletionRun run{mConn, &mMap, passing, mLogPath, ui::askOver(nullptr), [] { return true; }};
   const CompletionOutcome done = completeNewRegistration(run, draft, c.serial, c.licence, c.name);
   return done.status == CompletionStatus::Completed || fail(QStringLiteral("新立未能办理完成"));
 }
 
 bool ClerkDesk::completeRewrite(const DeskCase& c) {
   PassingSpatialChecks passing;
-  ChangeCompletionRun run{mConn, &mMap, passing, true, mLogPath, nullptr, [] { return true; }};
+  ChangeCompletionRun run{mConn, &mMap, passing, true, mLogPath, ui::askOver(nullptr), [] { return true; }};
   const ChangeCompletionTexts texts{c.name, c.licence, c.newLicence};
   const CompletionOutcome done =
       c.work == ClerkWork::Change ? completeChange(run, c.serial, texts) : completeExtension(run, c.serial, texts);
@@ -321,7 +322,7 @@ bool ClerkDesk::completeRewrite(const DeskCase& c) {
 }
 
 bool ClerkDesk::completeCancellation(const DeskCase& c) {
-  FinishCompletionRun run{mConn, &mMap, true, mLogPath, nullptr, [] { return true; }};
+  FinishCompletionRun run{mConn, &mMap, true, mLogPath, ui::askOver(nullptr), [] { return true; }};
   const CompletionOutcome done = ::completeCancellation(run, c.serial, c.name);
   return done.status == CompletionStatus::Completed || fail(QStringLiteral("注销未能办理完成"));
 }
@@ -332,7 +333,7 @@ bool ClerkDesk::completeDelineation(const DeskCase& c) {
   CaseDraft draft = storedDraft(rows.at(0));
   draft.setProjectType(10);
   PassingSpatialChecks passing;
-  CompletionRun run{mConn, &mMap, passing, mLogPath, nullptr, [] { return true; }};
+  CompletionRun run{mConn, &mMap, passing, mLogPath, ui::askOver(nullptr), [] { return true; }};
   const CompletionOutcome done = ::completeDelineation(run, draft, c.serial, c.name);
   return done.status == CompletionStatus::Completed || fail(QStringLiteral("划定未能办理完成"));
 }

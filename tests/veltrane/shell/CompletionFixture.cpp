@@ -1,5 +1,7 @@
 #include "tests/veltrane/shell/CompletionFixture.h"
 
+#include "common/core/ui/MessageService.h"
+
 void CompletionFixture::SetUp() {
   if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
   ASSERT_TRUE(maps.isOpen());
@@ -13,7 +15,7 @@ void CompletionFixture::show(qint32 serial) {
 
 CompletionOutcome CompletionFixture::complete(qint32 serial, const QString& licence, SpatialChecks& checks,
                                               bool confirm) {
-  CompletionRun run{data.conn(), &map, checks, logPath(), nullptr, [confirm] { return confirm; }};
+  CompletionRun run{data.conn(), &map, checks, logPath(), ui::askOver(nullptr), [confirm] { return confirm; }};
   return completeNewRegistration(run, draft, serial, licence, "金山金矿");
 }
 

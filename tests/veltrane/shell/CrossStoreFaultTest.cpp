@@ -7,6 +7,7 @@
 #include "tests/veltrane/shell/FaultPoints.h"
 #include "tests/veltrane/shell/StoresAgree.h"
 
+#include "common/core/ui/MessageService.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
@@ -169,7 +170,7 @@ TEST(CrossStoreChild, CompleteAndDie) {
   CaseDraft draft = storedDraft(connection.query("select * from 采矿申请登记 where 申请序号=1").at(0));
   ScriptedMessages::Guard scripted;
   PassingSpatialChecks passing;
-  CompletionRun run{connection, &context, passing, {}, nullptr, [] { return true; }};
+  CompletionRun run{connection, &context, passing, {}, ui::askOver(nullptr), [] { return true; }};
   const QString point = args[0];
   UnitOfWork::setFaultHook([point](FaultPoint asked) {
     if (faultPointName(asked) == point) std::_Exit(kKilledExit);  // no destructor, no rollback: as a kill

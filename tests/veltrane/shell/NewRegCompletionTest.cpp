@@ -17,8 +17,8 @@ const QString kNewRegCompletionBlock = QStringLiteral(
 
 class OverlapFound : public SpatialChecks {
  public:
-  void checkDistrict(QWidget*, const QString&, qint32 sqxh) override { districtChecked = sqxh; }
-  bool checkOverlap(QWidget*, const QString&, qint32) override { return false; }
+  void checkDistrict(const QString&, qint32 sqxh) override { districtChecked = sqxh; }
+  bool checkOverlap(const QString&, qint32) override { return false; }
   qint32 districtChecked = 0;
 };
 
@@ -97,6 +97,41 @@ TEST_P(NewRegCompletionTest, ACompletedCaseIsCompletedAgainOnlyWhenConfirmed) {
   scripted.messages.answers = {ui::MsgAnswer::No};
   EXPECT_EQ(complete(1, "1100000510001", passing).status, CompletionStatus::Stopped);
   EXPECT_EQ(scripted.messages.texts().last(), completedBeforeQuestion());
+  EXPECT_EQ(logLines(), 1);
+}
+
+TEST_P(NewRegCompletionTest, TheQuestionsGoInOrderThroughTheAskTheScreenGives) {
+  addApplication(1, "1100000510001");
+  ASSERT_EQ(complete(1, "1100000510001", passing).status, CompletionStatus::Completed);
+  scripted.messages.shown.clear();
+  QList<ui::Message> asked;
+  const ui::Ask answerYesThenNo = [&](const ui::Message& question) {
+    asked << question;
+    return asked.size() == 1 ? ui::MsgAnswer::Yes : ui::MsgAnswer::No;
+  };
+  OverlapFound overlapping;
+  CompletionRun run{data.conn(), &map, overlapping, logPath(), answerYesThenNo, [] { return true; }};
+  EXPECT_EQ(completeNewRegistration(run, draft, 1, "1100000510001", "金山金矿").status, CompletionStatus::Stopped);
+
+  struct Expected {
+    QString text, title;
+    ui::MsgIcon icon;
+    ui::MsgAnswer defaultAnswer;
+  };
+  const Expected expected[] = {
+      {"申请区域与其他区域有重叠,是否继续?", "", ui::MsgIcon::Information, ui::MsgAnswer::Yes},
+      {completedBeforeQuestion(), "警告", ui::MsgIcon::Warning, ui::MsgAnswer::No},
+  };
+  ASSERT_EQ(asked.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].text.toStdString());
+    EXPECT_EQ(asked[qsizetype(i)].text, expected[i].text);
+    EXPECT_EQ(asked[qsizetype(i)].title, expected[i].title);
+    EXPECT_EQ(asked[qsizetype(i)].icon, expected[i].icon);
+    EXPECT_EQ(asked[qsizetype(i)].buttons, ui::MsgButtons::YesNo);
+    EXPECT_EQ(asked[qsizetype(i)].defaultAnswer, expected[i].defaultAnswer);
+  }
+  EXPECT_TRUE(scripted.messages.shown.isEmpty());  // nothing past the Ask
   EXPECT_EQ(logLines(), 1);
 }
 

@@ -17,8 +17,8 @@ const QString kOverlapping = QStringLiteral(
 class RegisterOverlapChecks : public SpatialChecks {
  public:
   RegisterOverlapChecks(db::Connection& conn, db::Connection& mapDb) : mConn(conn), mMapDb(mapDb) {}
-  void checkDistrict(QWidget*, const QString&, qint32) override {}
-  bool checkOverlap(QWidget*, const QString& table, qint32 sqxh) override {
+  void checkDistrict(const QString&, qint32) override {}
+  bool checkOverlap(const QString& table, qint32 sqxh) override {
     CurrentProject project;
     spatial::Check_Project_Overlap({&mConn, &mMapDb, nullptr}, state, project, table, sqxh);
     return state.gNoOverlap;

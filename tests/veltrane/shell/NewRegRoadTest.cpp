@@ -6,6 +6,7 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
 #include "veltrane/registration/casekit/ApplicationChecks.h"
 #include "veltrane/registration/casekit/Completion.h"
 #include "veltrane/registration/casekit/ReviewPage.h"
@@ -96,7 +97,8 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
   texts = ApplicationTexts::of(ui.boxes);
   ASSERT_TRUE(appchecks::Check02(texts).ok()) << appchecks::Check02(texts).failure->message.text.toStdString();
   PassingSpatialChecks checks;
-  CompletionRun run{data.conn(), &map, checks, data.folder().filePath("VOR.LOG"), nullptr, [] { return true; }};
+  CompletionRun run{data.conn(),        &map, checks, data.folder().filePath("VOR.LOG"), ui::askOver(nullptr),
+                    [] { return true; }};
   CaseDraft completing = record.Put_Rec();
   ASSERT_EQ(completeNewRegistration(run, completing, read.serial, number, ui.p1(4)).status,
             CompletionStatus::Completed);

@@ -6,6 +6,7 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
 
+#include "common/core/ui/MessageService.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 #include "veltrane/spatial/ProjectOverlap.h"
@@ -21,8 +22,8 @@ const QString kPreAreaOverlapCompletionOverlapping = QStringLiteral(
 class SpatialOverlapChecks : public SpatialChecks {
  public:
   SpatialOverlapChecks(db::Connection& conn, db::Connection& mapDb) : mConn(conn), mMapDb(mapDb) {}
-  void checkDistrict(QWidget*, const QString&, qint32) override {}
-  bool checkOverlap(QWidget*, const QString& table, qint32 sqxh) override {
+  void checkDistrict(const QString&, qint32) override {}
+  bool checkOverlap(const QString& table, qint32 sqxh) override {
     asked << table;
     CurrentProject project;
     spatial::Check_Project_Overlap({&mConn, &mMapDb, nullptr}, state, project, table, sqxh);
@@ -39,8 +40,8 @@ class SpatialOverlapChecks : public SpatialChecks {
 class PreAreaOverlapCompletionTest : public ::testing::TestWithParam<TestEngine> {
  protected:
   CompletionOutcome complete(SpatialChecks& checks, qint32 serial) {
-    CompletionRun run{data.conn(), &maps.context,      checks, data.folder().filePath("VOR.LOG"),
-                      nullptr,     [] {
+    CompletionRun run{data.conn(),          &maps.context,      checks, data.folder().filePath("VOR.LOG"),
+                      ui::askOver(nullptr), [] {
                         return true; }};
     draft.setProjectType(type);
     const CompletionOutcome done = completeDelineation(run, draft, serial, "金山矿区");

@@ -3,7 +3,6 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
-#include "common/core/ui/MessageService.h"
 #include "forms/coords/MapContext.h"
 #include "forms/frame/RecordStore.h"
 #include "veltrane/coords/CaseFigures.h"
@@ -16,41 +15,49 @@ namespace {
 const QString& kCompletionRegister = schema::kRegisterTable;
 const QString kPendingLayer = QStringLiteral("采矿申请受理");
 
-void showMessage(QWidget* parent, const ui::Message& message) {
-  ui::MessageService::instance().show(parent, message);
-}
-
 // What the clerk is told when the unit of work did not commit (the step that failed inside it has
 // shown its own message already): the register's refusal, or the library's.
-void reportUnitFailure(QWidget* parent, qint32 serial, const mapengine::WorkOutcome& outcome) {
+void reportUnitFailure(const ui::Ask& ask, qint32 serial, const mapengine::WorkOutcome& outcome) {
   if (!outcome.registerError.ok) {
     ui::Message message = SaveOutcome{SaveStatus::Failed, serial, {}, outcome.registerError}.message();
     if (outcome.status == mapengine::WorkStatus::RecoveryPending) message.text += u'\n' + recoveryPendingNote();
-    showMessage(parent, message);
+    ui::answerOf(ask, message);
     return;
   }
-  ui::critical(parent, QStringLiteral("图形写入图库失败：%1").arg(outcome.failure));
+  ui::answerOf(ask, figureWriteFailure(outcome.failure));
 }
 
 }  // namespace
 
 CompletionContext mapCompletionContext(db::Connection& connection, MapContext* map,
-                                       std::function<QString(qint32)> workLabel, const QString& logPath,
-                                       QWidget* parent) {
+                                       std::function<QString(qint32)> workLabel, const QString& logPath, ui::Ask ask) {
   const bool mapOpen = map && map->library && map->mapDb;
   return CompletionContext{connection,
                            mapOpen ? map->library : nullptr,
                            mapOpen ? caseRedraw(*map) : mapengine::UnitOfWork::Redraw(),
                            std::move(workLabel),
                            logPath,
-                           parent};
+                           std::move(ask)};
 }
 
-void reportCaseUnitFailure(QWidget* parent, const mapengine::WorkOutcome& outcome) {
-  QString text = outcome.registerError.ok ? QStringLiteral("图形写入图库失败：%1").arg(outcome.failure)
-                                          : db::errorText(outcome.registerError);
+void reportCaseUnitFailure(const ui::Ask& ask, const mapengine::WorkOutcome& outcome) {
+  QString text =
+      outcome.registerError.ok ? figureWriteFailure(outcome.failure).text : db::errorText(outcome.registerError);
   if (outcome.status == mapengine::WorkStatus::RecoveryPending) text += u'\n' + recoveryPendingNote();
-  ui::critical(parent, text);
+  ui::answerOf(ask, {text, QStringLiteral("错误"), ui::MsgIcon::Critical});
+}
+
+ui::Message figureWriteFailure(const QString& failure) {
+  return {QStringLiteral("图形写入图库失败：%1").arg(failure), QStringLiteral("错误"), ui::MsgIcon::Critical};
+}
+
+ui::Message overlapQuestion() {
+  return {QStringLiteral("申请区域与其他区域有重叠,是否继续?"), QString(), ui::MsgIcon::Information,
+          ui::MsgButtons::YesNo, ui::MsgAnswer::Yes};
+}
+
+bool answersYes(const ui::Ask& ask, const ui::Message& question) {
+  return ui::answerOf(ask, question) == ui::MsgAnswer::Yes;
 }
 
 QString completedBeforeQuestion() {
@@ -62,7 +69,7 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, CaseDraft& draft, 
   // A draft without 项目类型 is a new application's.
   const qint16 oldType = draft.projectType().value_or(qint16(10));
   qint16 newType = oldType;
-  QWidget* parent = run.parent;
+  const ui::Ask& ask = run.ask;
   CompletionHooks hooks;
 
   // Only a licence number of type 1 (new) or 4 (exchange) makes a case that can be completed.
@@ -70,10 +77,9 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, CaseDraft& draft, 
     if (projecttype::isRegistered(newType)) return CompletionStatus::Completed;
     const std::optional<qint16> completed = projecttype::completedNewType(licenceNo);
     if (!completed) {
-      ui::warning(
-          parent,
-          QStringLiteral("许可证号[") + licenceNo + QStringLiteral("]的类型码不是1(新立)或4(换证)，项目不能办理完成！"),
-          QStringLiteral("提示"));
+      ui::answerOf(ask, {QStringLiteral("许可证号[") + licenceNo +
+                             QStringLiteral("]的类型码不是1(新立)或4(换证)，项目不能办理完成！"),
+                         QStringLiteral("提示"), ui::MsgIcon::Warning});
       return CompletionStatus::Refused;
     }
     newType = *completed;
@@ -85,27 +91,25 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, CaseDraft& draft, 
     draft.acceptOn(QDate::currentDate());
     const SaveOutcome saved = RecordStore(run.connection, kCompletionRegister).save(caseSerial, draft);
     if (!saved.ok()) {
-      showMessage(parent, saved.message());
+      ui::answerOf(ask, saved.message());
       return false;
     }
     caseSerial = saved.serial;
     return true;
   };
   hooks.ask = [&](qint32 caseSerial) {
-    run.checks.checkDistrict(parent, kCompletionRegister, caseSerial);
-    if (!run.checks.checkOverlap(parent, kCompletionRegister, caseSerial) &&
-        !ui::askYesNo(parent, QStringLiteral("申请区域与其他区域有重叠,是否继续?"), QString(), ui::MsgAnswer::Yes,
-                      ui::MsgIcon::Information))
-      return false;
-    if (projecttype::isRegistered(oldType) && !ui::askYesNo(parent, completedBeforeQuestion(), QStringLiteral("警告"),
-                                                            ui::MsgAnswer::No, ui::MsgIcon::Warning))
+    run.checks.checkDistrict(kCompletionRegister, caseSerial);
+    if (!run.checks.checkOverlap(kCompletionRegister, caseSerial) && !answersYes(ask, overlapQuestion())) return false;
+    if (projecttype::isRegistered(oldType) &&
+        !answersYes(ask, {completedBeforeQuestion(), QStringLiteral("警告"), ui::MsgIcon::Warning,
+                          ui::MsgButtons::YesNo, ui::MsgAnswer::No}))
       return false;
     return !run.confirmFinish || run.confirmFinish();
   };
   hooks.store = [&](qint32 caseSerial) {
     draft.setProjectType(newType);
     const SaveOutcome saved = RecordStore(run.connection, kCompletionRegister).save(caseSerial, draft);
-    if (!saved.ok()) showMessage(parent, saved.message());
+    if (!saved.ok()) ui::answerOf(ask, saved.message());
     return saved.ok();
   };
   hooks.figure = [&](qint32 caseSerial) -> std::optional<QList<mapengine::CaseRef>> {
@@ -118,12 +122,12 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, CaseDraft& draft, 
   hooks.undo = [&] { draft.setProjectType(oldType); };
   hooks.settled = [&] { finishFigureChange(*run.map); };
   hooks.reportUnitFailure = [&](qint32 caseSerial, const mapengine::WorkOutcome& outcome) {
-    reportUnitFailure(parent, caseSerial, outcome);
+    reportUnitFailure(ask, caseSerial, outcome);
   };
   hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】新立登记办理完成!"); };
 
   const CompletionContext context = mapCompletionContext(
       run.connection, run.map, [](qint32 caseSerial) { return QStringLiteral("申请序号%1办理完成").arg(caseSerial); },
-      run.logPath, parent);
+      run.logPath, ask);
   return runCompletion(context, hooks, serial);
 }

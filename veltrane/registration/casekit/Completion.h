@@ -6,6 +6,7 @@
 // and the figure moved from the layer of pending applications to the layer of registered rights. The
 // operation log gets its line only when all of it is stored.
 
+#include "common/core/ui/Message.h"
 #include "forms/cases/CompletionRunner.h"
 #include "forms/frame/CaseDraft.h"
 #include "veltrane/registration/casekit/SpatialChecks.h"
@@ -14,7 +15,6 @@
 #include <functional>
 
 struct MapContext;
-class QWidget;
 namespace db {
 class Connection;
 }
@@ -23,8 +23,8 @@ struct CompletionRun {
   db::Connection& connection;  // gMainConn
   MapContext* map = nullptr;   // the map library and its attribute database
   SpatialChecks& checks;
-  QString logPath;            // gLogFile
-  QWidget* parent = nullptr;  // owner of the messages
+  QString logPath;  // gLogFile
+  ui::Ask ask;      // shows the messages and asks the questions
   /// The confirmation wkFin: true when the clerk pressed "完成 ".
   std::function<bool()> confirmFinish;
 };
@@ -32,12 +32,18 @@ struct CompletionRun {
 /// The context of a completion over a map context (its library when it is open) and the register.
 /// workLabel names the unit in the journal from the case's serial.
 CompletionContext mapCompletionContext(db::Connection& connection, MapContext* map,
-                                       std::function<QString(qint32)> workLabel, const QString& logPath,
-                                       QWidget* parent);
+                                       std::function<QString(qint32)> workLabel, const QString& logPath, ui::Ask ask);
 
 /// Tells the clerk why a case screen's unit of work did not commit: the register's refusal
 /// (db::errorText) or the library's failure, with the note when the map is put back at the next login.
-void reportCaseUnitFailure(QWidget* parent, const mapengine::WorkOutcome& outcome);
+void reportCaseUnitFailure(const ui::Ask& ask, const mapengine::WorkOutcome& outcome);
+
+/// The message shown when the library refused a figure's writes (failure: the library's words).
+ui::Message figureWriteFailure(const QString& failure);
+/// The question asked when the case's area overlaps another; 是 goes on.
+ui::Message overlapQuestion();
+/// True when the answer to question, asked through ask, is 是.
+bool answersYes(const ui::Ask& ask, const ui::Message& question);
 
 /// The text of the question asked before a case completed before is completed again.
 QString completedBeforeQuestion();

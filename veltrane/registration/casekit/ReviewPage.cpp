@@ -29,9 +29,9 @@ PrintTexts printTexts(const std::array<QString, 23>& sp, const QString& useFeeRa
   return out;
 }
 
-AreaFigures computeAreaFigures(const QString& coordinates, const QString& useFeeRate, QWidget* parent) {
+AreaFigures computeAreaFigures(const QString& coordinates, const QString& useFeeRate, const ui::Ask& ask) {
   AreaFigures out;
-  const double area = Get_Cood_Area(coordinates, parent) / 1000000;
+  const double area = Get_Cood_Area(coordinates, ask) / 1000000;
   out.area = vb::format(area, u"#0.0000");
   if (const std::optional<double> fee = CalcUsageFee(vb::val(out.area), useFeeRate))
     out.fee = vb::format(*fee, u"0.00");
@@ -42,10 +42,11 @@ AreaFigures computeAreaFigures(const QString& coordinates, const QString& useFee
   return out;
 }
 
-void calculateArea(CoordGrid& grid, const QString& useFeeRate, QWidget* parent, const std::array<QWidget*, 4>& boxes) {
+void calculateArea(CoordGrid& grid, const QString& useFeeRate, const ui::Ask& ask,
+                   const std::array<QWidget*, 4>& boxes) {
   grid.Check_ZB(coords::grid::NoElevationRules);
   if (!grid.CheckZB()) return;
-  const AreaFigures figures = computeAreaFigures(grid.ZB_String(), useFeeRate, parent);
+  const AreaFigures figures = computeAreaFigures(grid.ZB_String(), useFeeRate, ask);
   const auto& [upper, lower, area, fee] = boxes;
   setBoxText(area, figures.area);
   setBoxText(fee, figures.fee);

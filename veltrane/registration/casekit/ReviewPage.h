@@ -2,6 +2,7 @@
 // Values the review and coordinate pages compute from the boxes: the print texts handed to the print
 // dialog and the licence-number dialog, and the area, use fee and depth range of "计 算".
 
+#include "common/core/ui/MessageService.h"
 #include "forms/frame/RegState.h"
 #include "veltrane/registration/newreg/RegisterBoxes.h"
 
@@ -31,11 +32,13 @@ struct AreaFigures {
 };
 
 /// The area of the coordinates (Get_Cood_Area, m² to km²), its use fee at the rate and the depth
-/// range of the blocks. Messages of the area computation go to parent.
-AreaFigures computeAreaFigures(const QString& coordinates, const QString& useFeeRate, QWidget* parent = nullptr);
+/// range of the blocks. Messages of the area computation go to ask.
+AreaFigures computeAreaFigures(const QString& coordinates, const QString& useFeeRate,
+                               const ui::Ask& ask = ui::askOver(nullptr));
 
 /// 计 算 of a coordinates page: rows the grid itself refuses give no figures (its message is shown);
 /// otherwise computeAreaFigures of its coordinates written into the boxes (a depth only when found).
-void calculateArea(CoordGrid& grid, const QString& useFeeRate, QWidget* parent, const std::array<QWidget*, 4>& boxes);
+void calculateArea(CoordGrid& grid, const QString& useFeeRate, const ui::Ask& ask,
+                   const std::array<QWidget*, 4>& boxes);
 
 }  // namespace reviewpage

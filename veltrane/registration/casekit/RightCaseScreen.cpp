@@ -48,7 +48,7 @@ void RightCaseScreen::connectAreaPage(const AreaPageControls& area, const std::a
   std::unique_ptr<CoordGrid>& grid = area.Grid_Graph1;
   areapage::connect(
       this, area, [this] { pendingEdit(); },
-      [this, &grid, boxes] { reviewpage::calculateArea(*grid, shell().useFeeRate(), this, boxes); });
+      [this, &grid, boxes] { reviewpage::calculateArea(*grid, shell().useFeeRate(), ui::askOver(this), boxes); });
 }
 
 void RightCaseScreen::connectCaseControls(DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,
@@ -189,12 +189,15 @@ void RightCaseScreen::allocateLicence() {
 }
 
 bool RightCaseScreen::completeRightCase(const RewriteCaseKind& kind, const ChangeCompletionTexts& texts) {
-  ServiceSpatialChecks checks(shell().services());
+  ServiceSpatialChecks checks(shell().services(), this);
   const auto& confirm = shell().services().confirmFinish;
-  ChangeCompletionRun run{
-      shell().mainConn(), shell().mapContext(), checks, shell().dbUpgraded(), OperationLog::defaultPath(), this, [&] {
-        return !confirm || confirm(this);
-      }};
+  ChangeCompletionRun run{shell().mainConn(),
+                          shell().mapContext(),
+                          checks,
+                          shell().dbUpgraded(),
+                          OperationLog::defaultPath(),
+                          ui::askOver(this),
+                          [&] { return !confirm || confirm(this); }};
   const CompletionOutcome done = completeRightRewrite(run, kind, qint32(currentSerial().value()), texts);
   if (done.status != CompletionStatus::Completed) return false;
   setProjectType(kind.completedType);

@@ -1,6 +1,7 @@
 #pragma once
 // The district and overlap checks that the completion of a new registration runs on its stored case.
-// The spatial checks fill this in; until then PassingSpatialChecks lets every case pass.
+// The spatial checks fill this in; until then PassingSpatialChecks lets every case pass. The checks show
+// their own messages and windows, over the window their maker gives them.
 
 #include "forms/frame/RegServices.h"
 
@@ -13,30 +14,32 @@ class SpatialChecks {
   virtual ~SpatialChecks() = default;
   /// Check_Project_Bound: tells the user when the case's area leaves the authority's district; never
   /// stops its caller.
-  virtual void checkDistrict(QWidget* parent, const QString& table, qint32 sqxh) = 0;
+  virtual void checkDistrict(const QString& table, qint32 sqxh) = 0;
   /// Check_Project_Overlap on the local register (the case itself left out): true when the area
   /// overlaps no other (gNoOverlap).
-  virtual bool checkOverlap(QWidget* parent, const QString& table, qint32 sqxh) = 0;
+  virtual bool checkOverlap(const QString& table, qint32 sqxh) = 0;
 };
 
 /// Until the spatial checks exist: no district message, no overlap.
 class PassingSpatialChecks : public SpatialChecks {
  public:
-  void checkDistrict(QWidget*, const QString&, qint32) override {}
-  bool checkOverlap(QWidget*, const QString&, qint32) override { return true; }
+  void checkDistrict(const QString&, qint32) override {}
+  bool checkOverlap(const QString&, qint32) override { return true; }
 };
 
-/// The checks as the registration services provide them; a service left empty passes.
+/// The checks as the registration services provide them, over the case screen owner; a service left
+/// empty passes.
 class ServiceSpatialChecks : public SpatialChecks {
  public:
-  explicit ServiceSpatialChecks(const RegServices& services) : mServices(services) {}
-  void checkDistrict(QWidget* parent, const QString& table, qint32 sqxh) override {
-    if (mServices.checkDistrict) mServices.checkDistrict(parent, table, sqxh, 0);
+  ServiceSpatialChecks(const RegServices& services, QWidget* owner) : mServices(services), mOwner(owner) {}
+  void checkDistrict(const QString& table, qint32 sqxh) override {
+    if (mServices.checkDistrict) mServices.checkDistrict(mOwner, table, sqxh, 0);
   }
-  bool checkOverlap(QWidget* parent, const QString& table, qint32 sqxh) override {
-    return !mServices.checkOverlap || mServices.checkOverlap(parent, table, sqxh);
+  bool checkOverlap(const QString& table, qint32 sqxh) override {
+    return !mServices.checkOverlap || mServices.checkOverlap(mOwner, table, sqxh);
   }
 
  private:
   const RegServices& mServices;
+  QWidget* mOwner;
 };

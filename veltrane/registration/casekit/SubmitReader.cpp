@@ -29,7 +29,7 @@ SubmitFormat registerFormat(const SubmitContext& context, const std::shared_ptr<
   format.nameTaken = context.nameTaken;
   format.duplicateMessage = appchecks::duplicateNameMessage;
   format.coordinatesRead = [&context](const QString& coords, db::Record& row) {
-    storeAreaAndFee(coords, row, context.useFeeRate, context.parent);
+    storeAreaAndFee(coords, row, context.useFeeRate, context.ask);
   };
   format.otherKey = [bankLines](const QString& key, const QString& value, bool hasValue) {
     if (!hasValue) return;
@@ -49,15 +49,15 @@ SubmitFormat registerFormat(const SubmitContext& context, const std::shared_ptr<
 
 }  // namespace
 
-double storeArea(const QString& coordinates, db::Record& row, QWidget* parent, const QString& column) {
+double storeArea(const QString& coordinates, db::Record& row, const ui::Ask& ask, const QString& column) {
   // A string without blocks ("0," or the empty text after a format error) has no area to compute.
-  const double area = vb::val(coordinates) >= 1 ? Get_Cood_Area(coordinates, parent) / 1000000 : 0.0;
+  const double area = vb::val(coordinates) >= 1 ? Get_Cood_Area(coordinates, ask) / 1000000 : 0.0;
   SetNumField(row, column, area);
   return area;
 }
 
-void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString& useFeeRate, QWidget* parent) {
-  const double area = storeArea(coordinates, row, parent);
+void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString& useFeeRate, const ui::Ask& ask) {
+  const double area = storeArea(coordinates, row, ask);
   if (const std::optional<double> fee = CalcUsageFee(area, useFeeRate))
     SetNumField(row, QStringLiteral("采矿权使用费"), *fee);
 }
@@ -65,10 +65,10 @@ void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString&
 SubmitStatus Read_Data01(const QStringList& lines, qsizetype position, db::Record& row, const SubmitContext& context,
                          QString* failure) {
   const SubmitFormat format = registerFormat(context, std::make_shared<BankLines>());
-  return readSubmitLines(format, lines, position, row, context.today, context.parent, failure);
+  return readSubmitLines(format, lines, position, row, context.today, context.ask, failure);
 }
 
 SubmitOutcome Readfile(db::Connection& connection, const QString& path, const SubmitContext& context) {
   const SubmitFormat format = registerFormat(context, std::make_shared<BankLines>());
-  return readSubmitFile(connection, format, path, context.today, context.parent);
+  return readSubmitFile(connection, format, path, context.today, context.ask);
 }

@@ -12,23 +12,21 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
-
 struct SubmitContext {
   QString useFeeRate;  // gUseFeeRate: yuan per km² and year
   /// The duplicate test of the mine name (KSMC_Exist with serial -1: every row counts).
   std::function<bool(const QString& name)> nameTaken;
   QDate today = QDate::currentDate();
-  QWidget* parent = nullptr;  // owner of the messages
+  ui::Ask ask = ui::askOver(nullptr);  // shows the messages
 };
 
 /// The area of a submission file's coordinates (km², 0 without blocks) into the column; returns it.
-double storeArea(const QString& coordinates, db::Record& row, QWidget* parent,
+double storeArea(const QString& coordinates, db::Record& row, const ui::Ask& ask,
                  const QString& column = QStringLiteral("矿区面积"));
 
 /// The area of a submission file's coordinates (km²) into 矿区面积 and its yearly use fee at the rate
 /// into 采矿权使用费.
-void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString& useFeeRate, QWidget* parent);
+void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString& useFeeRate, const ui::Ask& ask);
 
 /// The row a new-right submission file gives, from the line after the kind line on (see
 /// readSubmitLines).

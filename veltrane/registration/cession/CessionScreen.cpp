@@ -188,7 +188,7 @@ bool CessionScreen::Save_Data(qint32& serial) {
 
 bool CessionScreen::Readfile(const QString& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const SubmitOutcome read = readTransferFile(shell().mainConn(), path, QDate::currentDate(), this);
+  const SubmitOutcome read = readTransferFile(shell().mainConn(), path, QDate::currentDate(), ui::askOver(this));
   QApplication::restoreOverrideCursor();
   return caseFileRead(read);
 }

@@ -12,6 +12,7 @@ SubmitFormat transferSubmitFormat() {
   return format;
 }
 
-SubmitOutcome readTransferFile(db::Connection& connection, const QString& path, const QDate& today, QWidget* parent) {
-  return readSubmitFile(connection, transferSubmitFormat(), path, today, parent);
+SubmitOutcome readTransferFile(db::Connection& connection, const QString& path, const QDate& today,
+                               const ui::Ask& ask) {
+  return readSubmitFile(connection, transferSubmitFormat(), path, today, ask);
 }

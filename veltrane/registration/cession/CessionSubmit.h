@@ -12,4 +12,4 @@ SubmitFormat transferSubmitFormat();
 
 /// Readfile: checks the two header lines and reads the file into a new transfer application, whole or
 /// not at all. Every refusal has been shown when this returns.
-SubmitOutcome readTransferFile(db::Connection& connection, const QString& path, const QDate& today, QWidget* parent);
+SubmitOutcome readTransferFile(db::Connection& connection, const QString& path, const QDate& today, const ui::Ask& ask);

@@ -15,6 +15,7 @@ SubmitFormat extensionSubmitFormat() {
   return format;
 }
 
-SubmitOutcome readExtensionFile(db::Connection& connection, const QString& path, const QDate& today, QWidget* parent) {
-  return readSubmitFile(connection, extensionSubmitFormat(), path, today, parent);
+SubmitOutcome readExtensionFile(db::Connection& connection, const QString& path, const QDate& today,
+                                const ui::Ask& ask) {
+  return readSubmitFile(connection, extensionSubmitFormat(), path, today, ask);
 }

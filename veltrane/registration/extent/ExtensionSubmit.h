@@ -14,4 +14,5 @@ SubmitFormat extensionSubmitFormat();
 
 /// Readfile: checks the two header lines and reads the file into a new extension application. Every
 /// refusal has been shown when this returns.
-SubmitOutcome readExtensionFile(db::Connection& connection, const QString& path, const QDate& today, QWidget* parent);
+SubmitOutcome readExtensionFile(db::Connection& connection, const QString& path, const QDate& today,
+                                const ui::Ask& ask);

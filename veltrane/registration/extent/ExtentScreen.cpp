@@ -155,7 +155,7 @@ RightCaseScreen::CaseBoxes ExtentScreen::caseBoxes() const {
 
 bool ExtentScreen::Readfile(const QString& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const SubmitOutcome read = readExtensionFile(shell().mainConn(), path, QDate::currentDate(), this);
+  const SubmitOutcome read = readExtensionFile(shell().mainConn(), path, QDate::currentDate(), ui::askOver(this));
   QApplication::restoreOverrideCursor();
   return caseFileRead(read);
 }

@@ -178,7 +178,7 @@ bool Finish::Save_Data(qint32& serial) {
 
 bool Finish::Readfile(const QString& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const SubmitOutcome read = readFinishFile(shell().mainConn(), path, QDate::currentDate(), this);
+  const SubmitOutcome read = readFinishFile(shell().mainConn(), path, QDate::currentDate(), ui::askOver(this));
   QApplication::restoreOverrideCursor();
   if (read.status != SubmitStatus::Added) return false;
   setProjectType(90);
@@ -304,10 +304,9 @@ void Finish::Command1_Click(int index) {
 void Finish::completeCase() {
   if (!Check01() || !Check02()) return;
   const auto& confirm = shell().services().confirmFinish;
-  FinishCompletionRun run{
-      shell().mainConn(), shell().mapContext(), shell().dbUpgraded(), OperationLog::defaultPath(), this, [&] {
-        return !confirm || confirm(this);
-      }};
+  FinishCompletionRun run{shell().mainConn(),          shell().mapContext(), shell().dbUpgraded(),
+                          OperationLog::defaultPath(), ui::askOver(this),    [&] {
+        return !confirm || confirm(this); }};
   const CompletionOutcome done =
       completeCancellation(run, qint32(currentSerial().value()), boxText(mControls.zxDATA[4]));
   if (done.status != CompletionStatus::Completed) return;

@@ -3,7 +3,6 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
-#include "common/core/ui/MessageService.h"
 #include "forms/cases/RightRewrite.h"
 #include "forms/coords/MapContext.h"
 #include "mapengine/UnitOfWork.h"
@@ -20,7 +19,7 @@ const QString kCancellation = QStringLiteral("采矿注销登记");
 }  // namespace
 
 CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, const QString& mineName) {
-  QWidget* parent = run.parent;
+  const ui::Ask& ask = run.ask;
   RegisteredLicence right;
   CompletionHooks hooks;
 
@@ -29,11 +28,11 @@ CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, 
     const QString licence = cancelledlicence::savedLicence(run.connection, caseSerial, &read);
     if (read && !licence.isEmpty()) right = cancelledlicence::find(run.connection, licence, &read);
     if (!read) {
-      ui::critical(parent, db::errorText(read));
+      ui::answerOf(ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
       return CompletionStatus::Failed;
     }
     if (right.found) return CompletionStatus::Completed;
-    ui::MessageService::instance().show(parent, cancelledlicence::missingMessage());
+    ui::answerOf(ask, cancelledlicence::missingMessage());
     return CompletionStatus::Refused;
   };
   hooks.ask = [&](qint32) { return !run.confirmFinish || run.confirmFinish(); };
@@ -50,8 +49,7 @@ CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, 
     plan.completedType = 1090;
     const RewriteOutcome removed = rewriteRight(run.connection, plan);
     if (!removed.ok) {
-      ui::MessageService::instance().show(
-          parent, {rewriteFailureText(removed), QStringLiteral("警告"), ui::MsgIcon::Information});
+      ui::answerOf(ask, {rewriteFailureText(removed), QStringLiteral("警告"), ui::MsgIcon::Information});
       return false;
     }
     return true;
@@ -61,19 +59,17 @@ CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, 
     const QString key = QString::number(right.serial);
     const QString failure = removeCaseFigures(*run.map, unit, kRegister, key);
     if (!failure.isEmpty()) {
-      ui::critical(parent, QStringLiteral("图形写入图库失败：%1").arg(failure));
+      ui::answerOf(ask, figureWriteFailure(failure));
       return std::nullopt;
     }
     return QList<mapengine::CaseRef>{{kRegister, key}};
   };
   hooks.settled = [&] { finishFigureChange(*run.map); };
-  hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) {
-    reportCaseUnitFailure(parent, outcome);
-  };
+  hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportCaseUnitFailure(ask, outcome); };
   hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】项目注销办理完成!"); };
 
   const CompletionContext context = mapCompletionContext(
       run.connection, run.map,
-      [](qint32 caseSerial) { return QStringLiteral("注销申请序号%1办理完成").arg(caseSerial); }, run.logPath, parent);
+      [](qint32 caseSerial) { return QStringLiteral("注销申请序号%1办理完成").arg(caseSerial); }, run.logPath, ask);
   return runCompletion(context, hooks, serial);
 }

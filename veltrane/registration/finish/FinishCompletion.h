@@ -6,13 +6,13 @@
 // becomes 1090, and the right's figure and attribute row leave the map. The log line is written only
 // after all of it is stored.
 
+#include "common/core/ui/Message.h"
 #include "forms/cases/CompletionRunner.h"
 
 #include <QString>
 #include <functional>
 
 struct MapContext;
-class QWidget;
 namespace db {
 class Connection;
 }
@@ -22,7 +22,7 @@ struct FinishCompletionRun {
   MapContext* map = nullptr;   // the map library and its attribute database
   bool upgraded = false;       // gDBUpgraded
   QString logPath;             // gLogFile
-  QWidget* parent = nullptr;   // owner of the messages
+  ui::Ask ask;                 // shows the messages and asks the questions
   /// The confirmation wkFin: true when the clerk pressed "完成 ".
   std::function<bool()> confirmFinish;
 };

@@ -18,6 +18,6 @@ SubmitFormat finishSubmitFormat() {
   return format;
 }
 
-SubmitOutcome readFinishFile(db::Connection& connection, const QString& path, const QDate& today, QWidget* parent) {
-  return readSubmitFile(connection, finishSubmitFormat(), path, today, parent);
+SubmitOutcome readFinishFile(db::Connection& connection, const QString& path, const QDate& today, const ui::Ask& ask) {
+  return readSubmitFile(connection, finishSubmitFormat(), path, today, ask);
 }

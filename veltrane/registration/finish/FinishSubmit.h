@@ -13,4 +13,4 @@ SubmitFormat finishSubmitFormat();
 
 /// Readfile: checks the two header lines and reads the file into a new cancellation.
 SubmitOutcome readFinishFile(db::Connection& connection, const QString& path, const QDate& today,
-                             QWidget* parent = nullptr);
+                             const ui::Ask& ask = ui::askOver(nullptr));

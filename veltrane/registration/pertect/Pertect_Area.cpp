@@ -105,7 +105,7 @@ Pertect_Area::Pertect_Area(RegShell& shell, QWidget* parent) : RegScreen(shell, 
       this, c.area(), [this] { setModified(true); },
       [this] {
         // km² from the area in m², rounded once to three decimals.
-        const double km2 = Get_Cood_Area(mControls.Grid_Graph1->ZB_String(), this) / 1000000;
+        const double km2 = Get_Cood_Area(mControls.Grid_Graph1->ZB_String(), ui::askOver(this)) / 1000000;
         setBoxText(mControls.p1DATA[3], vb::format(km2, u"#0.000"));
       });
 }
@@ -162,7 +162,7 @@ bool Pertect_Area::Save_Data(qint32& serial) {
 
 bool Pertect_Area::Readfile(const QString& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const SubmitOutcome read = readPertectFile(shell().mainConn(), path, this);
+  const SubmitOutcome read = readPertectFile(shell().mainConn(), path, ui::askOver(this));
   QApplication::restoreOverrideCursor();
   if (read.status != SubmitStatus::Added) return false;
   setCurrentSerial(CaseSerial(read.serial));

@@ -1,6 +1,5 @@
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 
-#include "common/core/ui/MessageService.h"
 #include "forms/coords/MapContext.h"
 #include "forms/frame/RecordStore.h"
 #include "veltrane/coords/MapLayers.h"
@@ -16,12 +15,12 @@ constexpr qint16 kPending = 10;
 
 CompletionOutcome completeDelineation(CompletionRun& run, CaseDraft& draft, qint32 serial, const QString& mineName) {
   const qint16 oldType = draft.projectType().value_or(kPending);
-  QWidget* parent = run.parent;
+  const ui::Ask& ask = run.ask;
   CompletionHooks hooks;
   const auto save = [&](qint32& caseSerial) {
     const SaveOutcome saved = RecordStore(run.connection, kTable).save(caseSerial, draft);
     if (!saved.ok()) {
-      ui::MessageService::instance().show(parent, saved.message());
+      ui::answerOf(ask, saved.message());
       return false;
     }
     caseSerial = saved.serial;
@@ -35,10 +34,7 @@ CompletionOutcome completeDelineation(CompletionRun& run, CaseDraft& draft, qint
     return save(caseSerial);
   };
   hooks.ask = [&](qint32 caseSerial) {
-    if (!run.checks.checkOverlap(parent, kTable, caseSerial) &&
-        !ui::askYesNo(parent, QStringLiteral("申请区域与其他区域有重叠,是否继续?"), QString(), ui::MsgAnswer::Yes,
-                      ui::MsgIcon::Information))
-      return false;
+    if (!run.checks.checkOverlap(kTable, caseSerial) && !answersYes(ask, overlapQuestion())) return false;
     return !run.confirmFinish || run.confirmFinish();
   };
   hooks.store = [&](qint32 caseSerial) {
@@ -54,14 +50,11 @@ CompletionOutcome completeDelineation(CompletionRun& run, CaseDraft& draft, qint
   };
   hooks.undo = [&] { draft.setProjectType(oldType); };
   hooks.settled = [&] { finishFigureChange(*run.map); };
-  hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) {
-    reportCaseUnitFailure(parent, outcome);
-  };
+  hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportCaseUnitFailure(ask, outcome); };
   hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】划定矿区申请登记办理完成!"); };
 
   const CompletionContext context = mapCompletionContext(
       run.connection, run.map,
-      [](qint32 caseSerial) { return QStringLiteral("划定矿区申请序号%1办理完成").arg(caseSerial); }, run.logPath,
-      parent);
+      [](qint32 caseSerial) { return QStringLiteral("划定矿区申请序号%1办理完成").arg(caseSerial); }, run.logPath, ask);
   return runCompletion(context, hooks, serial);
 }

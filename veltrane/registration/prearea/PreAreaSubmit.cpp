@@ -4,7 +4,7 @@
 #include "veltrane/registration/prearea/PreAreaChecks.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 
-SubmitFormat preAreaSubmitFormat(const std::function<bool(const QString&)>& nameTaken, QWidget* parent) {
+SubmitFormat preAreaSubmitFormat(const std::function<bool(const QString&)>& nameTaken, const ui::Ask& ask) {
   SubmitFormat format;
   format.kindLine = QStringLiteral("***采矿划定矿区范围登记内容***");
   format.fields = &preAreaFields();
@@ -12,11 +12,11 @@ SubmitFormat preAreaSubmitFormat(const std::function<bool(const QString&)>& name
   format.todayColumn = QStringLiteral("受理日期");
   format.nameTaken = nameTaken;
   format.duplicateMessage = preareachecks::duplicateNameMessage;
-  format.coordinatesRead = [parent](const QString& coords, db::Record& row) { storeArea(coords, row, parent); };
+  format.coordinatesRead = [ask](const QString& coords, db::Record& row) { storeArea(coords, row, ask); };
   return format;
 }
 
-SubmitOutcome readPreAreaFile(db::Connection& connection, const QString& path, const QDate& today, QWidget* parent) {
+SubmitOutcome readPreAreaFile(db::Connection& connection, const QString& path, const QDate& today, const ui::Ask& ask) {
   const auto nameTaken = [&connection](const QString& name) { return preareachecks::KQMC_Exist(connection, name, -1); };
-  return readSubmitFile(connection, preAreaSubmitFormat(nameTaken, parent), path, today, parent);
+  return readSubmitFile(connection, preAreaSubmitFormat(nameTaken, ask), path, today, ask);
 }

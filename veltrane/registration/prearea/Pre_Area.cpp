@@ -121,7 +121,7 @@ void Pre_Area::connectEdits() {
   areapage::connect(
       this, c.area(), [this] { setModified(true); },
       [this] {
-        reviewpage::calculateArea(*mControls.Grid_Graph1, QString(), this,
+        reviewpage::calculateArea(*mControls.Grid_Graph1, QString(), ui::askOver(this),
                                   {mControls.p1DATA[11], mControls.p1DATA[12], mControls.p1DATA[13], nullptr});
       });
   for (const int i : {8, 9, 10}) c.SPdata[size_t(i)]->installEventFilter(this);
@@ -270,7 +270,7 @@ bool Pre_Area::Save_Data(qint32& serial) {
 
 bool Pre_Area::Readfile(const QString& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const SubmitOutcome read = readPreAreaFile(shell().mainConn(), path, QDate::currentDate(), this);
+  const SubmitOutcome read = readPreAreaFile(shell().mainConn(), path, QDate::currentDate(), ui::askOver(this));
   QApplication::restoreOverrideCursor();
   if (read.status != SubmitStatus::Added) return false;
   setCurrentSerial(CaseSerial(read.serial));
@@ -410,11 +410,11 @@ void Pre_Area::completeCase() {
     return;
   }
   if (!Check01() || !Check02()) return;
-  ServiceSpatialChecks checks(shell().services());
+  ServiceSpatialChecks checks(shell().services(), this);
   const auto& confirm = shell().services().confirmFinish;
-  CompletionRun run{shell().mainConn(), shell().mapContext(), checks, OperationLog::defaultPath(), this, [&] {
-                      return !confirm || confirm(this);
-                    }};
+  CompletionRun run{shell().mainConn(),          shell().mapContext(), checks,
+                    OperationLog::defaultPath(), ui::askOver(this),    [&] {
+                      return !confirm || confirm(this); }};
   if (listIndex() < 0) return;
   mRecord->setProjectType(projectType());
   CaseDraft draft = mRecord->Put_Rec();

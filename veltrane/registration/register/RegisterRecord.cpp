@@ -112,7 +112,7 @@ bool RegisterRecord::Readfile(const QString& path) {
   db::Connection& conn = shell.mainConn();
   const SubmitContext context{shell.useFeeRate(),
                               [&conn](const QString& name) { return appchecks::KSMC_Exist(conn, name, -1); },
-                              QDate::currentDate(), &mScreen};
+                              QDate::currentDate(), ui::askOver(&mScreen)};
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const SubmitOutcome read = ::Readfile(conn, path, context);
   QApplication::restoreOverrideCursor();
@@ -190,10 +190,11 @@ void RegisterRecord::completeCase() {
   if (!Check01() || !Check02()) return;
   RegShell& shell = mScreen.shell();
   const auto& confirm = shell.services().confirmFinish;
-  ServiceSpatialChecks checks(shell.services());
-  CompletionRun run{shell.mainConn(), shell.mapContext(),
-                    checks,           OperationLog::defaultPath(),
-                    &mScreen,         [&] { return !confirm || confirm(&mScreen); }};
+  ServiceSpatialChecks checks(shell.services(), &mScreen);
+  CompletionRun run{
+      shell.mainConn(), shell.mapContext(), checks, OperationLog::defaultPath(), ui::askOver(&mScreen), [&] {
+        return !confirm || confirm(&mScreen);
+      }};
   CaseDraft draft = Put_Rec();
   const CompletionOutcome done =
       completeNewRegistration(run, draft, qint32(mScreen.currentSerial().value()), mControls.sp(7), mControls.p1(4));
@@ -208,6 +209,6 @@ void RegisterRecord::completeCase() {
 }
 
 void RegisterRecord::CALCOM_Click() {
-  reviewpage::calculateArea(*mControls.Grid_Graph1, mScreen.shell().useFeeRate(), &mScreen,
+  reviewpage::calculateArea(*mControls.Grid_Graph1, mScreen.shell().useFeeRate(), ui::askOver(&mScreen),
                             {mControls.p1DATA[23], mControls.p1DATA[24], mControls.p1DATA[25], mControls.p1DATA[26]});
 }

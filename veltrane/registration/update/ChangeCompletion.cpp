@@ -3,7 +3,6 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
-#include "common/core/ui/MessageService.h"
 #include "forms/coords/MapContext.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
@@ -17,10 +16,6 @@
 namespace {
 
 const QString& kRegister = schema::kRegisterTable;
-
-void showMessage(QWidget* parent, const ui::Message& message) {
-  ui::MessageService::instance().show(parent, message);
-}
 
 // The mine name and the new licence number must be free; the message of the first that is not,
 // else empty.
@@ -105,7 +100,7 @@ CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const 
 
 CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCaseKind& kind, qint32 serial,
                                        const ChangeCompletionTexts& texts) {
-  QWidget* parent = run.parent;
+  const ui::Ask& ask = run.ask;
   rightlookup::RightRow right;
   qint32 newSerial = 0;
   CompletionHooks hooks;
@@ -114,23 +109,20 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
     db::DbResult read;
     right = rightlookup::rightOfCase(run.connection, kind.caseTable, caseSerial, kind.archiveToo, &read);
     if (!read) {
-      ui::critical(parent, db::errorText(read));
+      ui::answerOf(ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
       return CompletionStatus::Failed;
     }
     if (right.serial > 0) return CompletionStatus::Completed;
-    showMessage(parent, changechecks::rightMissingMessage());
+    ui::answerOf(ask, changechecks::rightMissingMessage());
     return CompletionStatus::Refused;
   };
   hooks.ask = [&](qint32 caseSerial) {
     if (kind.spatialChecks) {
-      run.checks.checkDistrict(parent, kind.caseTable, caseSerial);
-      if (!run.checks.checkOverlap(parent, kind.caseTable, caseSerial) &&
-          !ui::askYesNo(parent, QStringLiteral("申请区域与其他区域有重叠,是否继续?"), QString(), ui::MsgAnswer::Yes,
-                        ui::MsgIcon::Information))
-        return false;
+      run.checks.checkDistrict(kind.caseTable, caseSerial);
+      if (!run.checks.checkOverlap(kind.caseTable, caseSerial) && !answersYes(ask, overlapQuestion())) return false;
     }
     if (const std::optional<ui::Message> fault = uniquenessFault(run.connection, texts, right.serial)) {
-      showMessage(parent, *fault);
+      ui::answerOf(ask, *fault);
       return false;
     }
     return !run.confirmFinish || run.confirmFinish();
@@ -138,7 +130,7 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
   hooks.store = [&](qint32 caseSerial) {
     // Tested again inside the unit: another clerk may have taken the name or number meanwhile.
     if (const std::optional<ui::Message> fault = uniquenessFault(run.connection, texts, right.serial)) {
-      showMessage(parent, *fault);
+      ui::answerOf(ask, *fault);
       return false;
     }
     RightRewritePlan plan;
@@ -155,8 +147,8 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
     plan.newLicence = texts.newLicence;
     const RewriteOutcome rewritten = rewriteRight(run.connection, plan);
     if (!rewritten.ok) {
-      showMessage(parent,
-                  {rewriteFailureText(rewritten, kind.illegalText), QStringLiteral("警告"), ui::MsgIcon::Information});
+      ui::answerOf(ask,
+                   {rewriteFailureText(rewritten, kind.illegalText), QStringLiteral("警告"), ui::MsgIcon::Information});
       return false;
     }
     newSerial = rewritten.newSerial;
@@ -175,13 +167,11 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
     } else {
       cases = replaceCaseFigure(*run.map, unit, kRegister, QString::number(right.serial), newKey, &failure);
     }
-    if (!cases) ui::critical(parent, QStringLiteral("图形写入图库失败：%1").arg(failure));
+    if (!cases) ui::answerOf(ask, figureWriteFailure(failure));
     return cases;
   };
   hooks.settled = [&] { finishFigureChange(*run.map); };
-  hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) {
-    reportCaseUnitFailure(parent, outcome);
-  };
+  hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportCaseUnitFailure(ask, outcome); };
   hooks.logLine = [&] {
     return QStringLiteral("【") + texts.mineName + QStringLiteral("】") + kind.name +
            QStringLiteral("申请登记办理完成!");
@@ -191,6 +181,6 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
   const CompletionContext context = mapCompletionContext(
       run.connection, run.map,
       [name](qint32 caseSerial) { return name + QStringLiteral("申请序号%1办理完成").arg(caseSerial); }, run.logPath,
-      parent);
+      ask);
   return runCompletion(context, hooks, serial);
 }

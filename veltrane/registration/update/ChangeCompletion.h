@@ -6,6 +6,7 @@
 // price rows moved to the new licence) and the right's figure redrawn under the new number. The log
 // line is written only after all of it is stored.
 
+#include "common/core/ui/Message.h"
 #include "forms/cases/CompletionRunner.h"
 #include "forms/cases/RightRewrite.h"
 #include "veltrane/registration/casekit/SpatialChecks.h"
@@ -14,7 +15,6 @@
 #include <functional>
 
 struct MapContext;
-class QWidget;
 namespace db {
 class Connection;
 }
@@ -26,9 +26,9 @@ struct ChangeCompletionRun {
   db::Connection& connection;  // gMainConn
   MapContext* map = nullptr;   // the map library and its attribute database
   SpatialChecks& checks;
-  bool upgraded = false;      // gDBUpgraded
-  QString logPath;            // gLogFile
-  QWidget* parent = nullptr;  // owner of the messages
+  bool upgraded = false;  // gDBUpgraded
+  QString logPath;        // gLogFile
+  ui::Ask ask;            // shows the messages and asks the questions
   /// The confirmation wkFin: true when the clerk pressed "完成 ".
   std::function<bool()> confirmFinish;
 };

@@ -18,14 +18,14 @@ SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context) {
   format.todayColumn = QStringLiteral("受理日期");
   format.emptyKeySelectsText = true;
   format.coordinatesRead = [context](const QString& coords, db::Record& row) {
-    storeAreaAndFee(coords, row, context.useFeeRate, context.parent);
+    storeAreaAndFee(coords, row, context.useFeeRate, context.ask);
   };
   format.finish = cutFormerLicence;
   return format;
 }
 
 SubmitOutcome readChangeFile(db::Connection& connection, const QString& path, const ChangeSubmitContext& context) {
-  return readSubmitFile(connection, changeSubmitFormat(context), path, context.today, context.parent);
+  return readSubmitFile(connection, changeSubmitFormat(context), path, context.today, context.ask);
 }
 
 ui::Message feeReminder(const QString& licence) {

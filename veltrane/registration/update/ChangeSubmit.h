@@ -11,7 +11,7 @@
 struct ChangeSubmitContext {
   QString useFeeRate;  // gUseFeeRate
   QDate today = QDate::currentDate();
-  QWidget* parent = nullptr;
+  ui::Ask ask = ui::askOver(nullptr);  // shows the messages
 };
 
 /// 原许可证号 cut to its first 13 characters (a file may carry a longer number).

@@ -197,7 +197,7 @@ RightCaseScreen::CaseBoxes UpdateScreen::caseBoxes() const {
 bool UpdateScreen::Readfile(const QString& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const SubmitOutcome read =
-      readChangeFile(shell().mainConn(), path, {shell().useFeeRate(), QDate::currentDate(), this});
+      readChangeFile(shell().mainConn(), path, {shell().useFeeRate(), QDate::currentDate(), ui::askOver(this)});
   QApplication::restoreOverrideCursor();
   return caseFileRead(read);
 }

@@ -5,6 +5,7 @@
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
 #include "veltrane/registration/cession/CessionSubmit.h"
 
 namespace {
@@ -18,7 +19,7 @@ class CessionSubmitTest : public ::testing::TestWithParam<TestEngine> {
   SubmitOutcome read(const QStringList& lines) {
     const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
     EXPECT_TRUE(TextFile::writeLines(path, lines).ok());  // GBK, CR LF
-    return readTransferFile(data.conn(), path, QDate(2005, 6, 1), nullptr);
+    return readTransferFile(data.conn(), path, QDate(2005, 6, 1), ui::askOver(nullptr));
   }
   db::Record stored(qint32 serial) {
     const db::Recordset rows = data.conn().query("select * from 采矿转让登记 where 申请序号=?", {serial});

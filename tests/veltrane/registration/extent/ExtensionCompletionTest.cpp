@@ -6,6 +6,7 @@
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/registration/extent/ExtensionCompletion.h"
@@ -75,7 +76,8 @@ class ExtensionCompletionTest : public ::testing::TestWithParam<TestEngine> {
 
   CompletionOutcome complete(qint32 serial, const QString& newLicence = kNew, bool confirm = true,
                              bool upgraded = true) {
-    ChangeCompletionRun run{data.conn(), &map, passing, upgraded, logPath(), nullptr, [confirm] { return confirm; }};
+    ChangeCompletionRun run{
+        data.conn(), &map, passing, upgraded, logPath(), ui::askOver(nullptr), [confirm] { return confirm; }};
     return completeExtension(run, serial, {"金山金矿", kOld, newLicence});
   }
   db::Record row(const QString& table, qint32 serial, const QString& where = "1=1") {

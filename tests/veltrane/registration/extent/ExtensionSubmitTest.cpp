@@ -5,6 +5,7 @@
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
 #include "veltrane/registration/extent/ExtensionSubmit.h"
 
 namespace {
@@ -17,7 +18,7 @@ class ExtensionSubmitTest : public ::testing::TestWithParam<TestEngine> {
   SubmitOutcome read(const QStringList& lines) {
     const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
     EXPECT_TRUE(TextFile::writeLines(path, lines).ok());  // GBK, CR LF
-    return readExtensionFile(data.conn(), path, kToday, nullptr);
+    return readExtensionFile(data.conn(), path, kToday, ui::askOver(nullptr));
   }
   db::Record stored(qint32 serial) {
     const db::Recordset rows = data.conn().query("select * from 采矿延续登记 where 申请序号=?", {serial});

@@ -6,6 +6,7 @@
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/registration/finish/CancelledLicence.h"
@@ -55,7 +56,8 @@ class FinishCompletionTest : public ::testing::TestWithParam<TestEngine> {
                                           {"签发时间", issued}});
   }
   CompletionOutcome complete(qint32 serial, bool confirm = true, bool upgraded = true) {
-    FinishCompletionRun run{data.conn(), &map, upgraded, logPath(), nullptr, [confirm] { return confirm; }};
+    FinishCompletionRun run{
+        data.conn(), &map, upgraded, logPath(), ui::askOver(nullptr), [confirm] { return confirm; }};
     return completeCancellation(run, serial, "金山金矿");
   }
   db::Record row(const QString& table, qint32 serial) {

@@ -1,6 +1,7 @@
 // The planning area: its record written and shown with the district gate, its checks, and the
 // submission file, whose area and bounding box are stored at once so that the overlap check's box
 // filter finds an imported area.
+#include "common/core/ui/MessageService.h"
 #include "forms/frame/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
@@ -34,7 +35,7 @@ class PertectAreaTest : public ::testing::TestWithParam<TestEngine> {
   SubmitOutcome read(const QStringList& body) {
     const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
     EXPECT_TRUE(TextFile::writeLines(path, QStringList{" [登记项目] ", "***国家矿区范围登记内容***"} + body).ok());
-    return readPertectFile(data.conn(), path, nullptr);
+    return readPertectFile(data.conn(), path, ui::askOver(nullptr));
   }
 
   NewRegDatabase data{GetParam()};

@@ -7,6 +7,7 @@
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
@@ -25,8 +26,8 @@ const QString kPreAreaCompletionBlock = QStringLiteral(
 // The overlap check as the spatial area answers it, recording what it was asked.
 class RecordingChecks : public SpatialChecks {
  public:
-  void checkDistrict(QWidget*, const QString&, qint32) override {}
-  bool checkOverlap(QWidget*, const QString& table, qint32 sqxh) override {
+  void checkDistrict(const QString&, qint32) override {}
+  bool checkOverlap(const QString& table, qint32 sqxh) override {
     asked << table + ':' + QString::number(sqxh);
     return !overlaps;
   }
@@ -56,7 +57,7 @@ class PreAreaCompletionTest : public ::testing::TestWithParam<TestEngine> {
     return true;
   }
   CompletionOutcome complete(qint32 serial, bool confirm = true) {
-    CompletionRun run{data.conn(), &map, checks, logPath(), nullptr, [confirm] { return confirm; }};
+    CompletionRun run{data.conn(), &map, checks, logPath(), ui::askOver(nullptr), [confirm] { return confirm; }};
     draft.setProjectType(type);
     const CompletionOutcome done = completeDelineation(run, draft, serial, "金山矿区");
     type = draft.projectType().value_or(type);
@@ -173,7 +174,7 @@ TEST_P(PreAreaCompletionTest, ASubmittedDelineationRunsToItsCompletion) {
                          "矿区范围拐点坐标与标高的总行数= 5", "XY001=1,117.3000,39.5400", "XY002=2,117.3100,39.5400",
                          "XY003=3,117.3100,39.5300", "XY004=4,117.3000,39.5300", "XY005=标高,850,600,1号矿体,1"})
                   .ok());
-  const SubmitOutcome read = readPreAreaFile(data.conn(), path, QDate(2004, 3, 1), nullptr);
+  const SubmitOutcome read = readPreAreaFile(data.conn(), path, QDate(2004, 3, 1), ui::askOver(nullptr));
   ASSERT_EQ(read.status, SubmitStatus::Added) << scripted.messages.texts().join('\n').toStdString();
   const db::Record imported = row(read.serial);
   EXPECT_FALSE(FieldText(imported, "区域坐标").isEmpty());

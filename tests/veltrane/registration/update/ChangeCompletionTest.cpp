@@ -5,6 +5,7 @@
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
+#include "common/core/ui/MessageService.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
@@ -78,7 +79,8 @@ class ChangeCompletionTest : public ::testing::TestWithParam<TestEngine> {
   void addPrice(const QString& licence) { data.insert("采矿权价款", {{"许可证号", licence}, {"期数", 1}}); }
 
   CompletionOutcome complete(qint32 serial, const QString& newLicence = kChangeCompletionNew, bool confirm = true) {
-    ChangeCompletionRun run{data.conn(), &map, passing, true, logPath(), nullptr, [confirm] { return confirm; }};
+    ChangeCompletionRun run{
+        data.conn(), &map, passing, true, logPath(), ui::askOver(nullptr), [confirm] { return confirm; }};
     return completeChange(run, serial, {"金山金矿", kChangeCompletionOld, newLicence});
   }
   db::Record row(const QString& table, qint32 serial) {
@@ -231,7 +233,8 @@ TEST_P(ChangeCompletionTest, RefusalsChangeNothing) {
     addChange(1, kChangeCompletionOld, c.change);
     scripted.messages.shown.clear();
     const QStringList before = snapshot();
-    ChangeCompletionRun run{data.conn(), &map, passing, true, logPath(), nullptr, [&] { return c.confirm; }};
+    ChangeCompletionRun run{
+        data.conn(), &map, passing, true, logPath(), ui::askOver(nullptr), [&] { return c.confirm; }};
     EXPECT_EQ(completeChange(run, 1, {"金山金矿", kChangeCompletionOld, c.licence}).status, c.status);
     if (!c.message.isEmpty()) {
       ASSERT_FALSE(scripted.messages.texts().isEmpty());
