@@ -88,6 +88,10 @@ void BM_ImportIntoEmpty(benchmark::State& state) {
     state.ResumeTiming();
     if (!exchange::ImportRun(empty, display, nullptr).importDatabase(bench::syntheticRegisterFile()))
       return state.SkipWithError("import failed");
+    state.PauseTiming();
+    empty.close();
+    bench::keepResult(target, QStringLiteral("imported.mdb"));
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_ImportIntoEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -188,6 +188,9 @@ void BM_Extract(benchmark::State& state) {
   for (auto _ : state) {
     job.path = bench::scratchFile(QStringLiteral("extract.mdb"));
     if (query::ExportToMdb(job, nullptr) != job.serials.size()) return state.SkipWithError("extract failed");
+    state.PauseTiming();
+    bench::keepResult(job.path, QStringLiteral("extract.mdb"));
+    state.ResumeTiming();
   }
   state.counters["rights"] = job.serials.size();
 }

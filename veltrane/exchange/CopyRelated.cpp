@@ -12,6 +12,10 @@ namespace {
 
 // The temporary table of the register that holds the archive numbers of the extract's rights.
 const QString kTickedKeys = QStringLiteral("mrr_extract_archives");
+// Its archive numbers that a right of the register holds: any right, and a completed one.
+const QString kListedKeys = QStringLiteral("mrr_extract_listed");
+const QString kCompletedKeys = QStringLiteral("mrr_extract_completed");
+const QString kArchive = QStringLiteral("项目档案号");
 const QString kNote = QStringLiteral("备注");
 
 // The tables whose own 项目类型 decides whether a row is completed; the others go by the right's.
@@ -131,13 +135,21 @@ void CopyRelated::run(const QString& objectTable, const QString& parentTable, co
   const QString& p = parentTable;
   const QString typed = ownsProjectType(t) ? t : p;
   // %1 stands for the result columns.
-  QString select = (mOdbc ? QStringLiteral("select %1") : QStringLiteral("select distinct %1")) +
-                   QStringLiteral(" from ") + t + u',' + p + QStringLiteral(" where ") + t + u'.' + objectKey + u'=' +
-                   p + u'.' + parentKey + QStringLiteral(" and len(") + p + u'.' + parentKey +
-                   QStringLiteral(")>0 and ") + typed + QStringLiteral(".项目类型>1000");
-  if (mTickedKeys)
-    select += QStringLiteral(" and (") + t + QStringLiteral(".项目档案号 is null or ") + t +
-              QStringLiteral(".项目档案号 in (select 项目档案号 from ") + kTickedKeys + QStringLiteral("))");
+  QString select =
+      (mOdbc ? QStringLiteral("select %1") : QStringLiteral("select distinct %1")) + QStringLiteral(" from ") + t;
+  if (mMatchedKeys && objectKey == kArchive && parentKey == kArchive) {
+    // Joined by the archive number, the rights' side was matched once for every table.
+    select += QStringLiteral(" where ") + t + QStringLiteral(".项目档案号 in (select 项目档案号 from ") +
+              (typed == t ? kListedKeys : kCompletedKeys) + u')';
+    if (typed == t) select += QStringLiteral(" and ") + t + QStringLiteral(".项目类型>1000");
+  } else {
+    select += u',' + p + QStringLiteral(" where ") + t + u'.' + objectKey + u'=' + p + u'.' + parentKey +
+              QStringLiteral(" and len(") + p + u'.' + parentKey + QStringLiteral(")>0 and ") + typed +
+              QStringLiteral(".项目类型>1000");
+    if (mTickedKeys)
+      select += QStringLiteral(" and (") + t + QStringLiteral(".项目档案号 is null or ") + t +
+                QStringLiteral(".项目档案号 in (select 项目档案号 from ") + kTickedKeys + QStringLiteral("))");
+  }
   if (const db::DbResult cleared = mExtract.execute(QStringLiteral("delete from ") + t); !cleared) {
     report(cleared);
     return;
@@ -171,13 +183,36 @@ bool CopyRelated::makeTickedKeys(const QString& parentTable) {
     return false;
   mTickedKeys = true;
   if (keys.empty() ||
-      mMain.executeMany(QStringLiteral("insert into ") + kTickedKeys + QStringLiteral(" values (?)"), keys))
+      mMain.executeMany(QStringLiteral("insert into ") + kTickedKeys + QStringLiteral(" values (?)"), keys)) {
+    makeMatchedKeys(parentTable);
     return true;
+  }
   dropTickedKeys();
   return false;
 }
 
+void CopyRelated::makeMatchedKeys(const QString& parentTable) {
+  const auto make = [&](const QString& table, const QString& condition) {
+    return mMain.execute(QStringLiteral("create temporary table ") + table + QStringLiteral(" (项目档案号 text)")) &&
+           mMain.execute(QStringLiteral("insert into ") + table + QStringLiteral(" select k.项目档案号 from ") +
+                         kTickedKeys + QStringLiteral(" k where exists (select 1 from ") + parentTable +
+                         QStringLiteral(" p where p.项目档案号=k.项目档案号 and len(p.项目档案号)>0") + condition +
+                         u')');
+  };
+  mMatchedKeys = true;
+  if (make(kListedKeys, QString()) && make(kCompletedKeys, QStringLiteral(" and p.项目类型>1000"))) return;
+  dropMatchedKeys();
+}
+
+void CopyRelated::dropMatchedKeys() {
+  if (!mMatchedKeys) return;
+  for (const QString& table : {kListedKeys, kCompletedKeys})
+    mMain.execute(QStringLiteral("drop table if exists ") + table);
+  mMatchedKeys = false;
+}
+
 void CopyRelated::dropTickedKeys() {
+  dropMatchedKeys();
   if (mTickedKeys) mMain.execute(QStringLiteral("drop table ") + kTickedKeys);
   mTickedKeys = false;
 }

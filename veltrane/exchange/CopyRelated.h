@@ -63,6 +63,11 @@ class CopyRelated {
   /// Puts the archive numbers of the extract's parentTable in a temporary table of the register;
   /// false (the rows are then trimmed afterwards) when the register refuses it.
   bool makeTickedKeys(const QString& parentTable);
+  /// Puts in two more temporary tables those archive numbers that a right of parentTable in the
+  /// register holds (any right; a completed one), so that the tables joined by the archive number
+  /// look the rights up once; without them (the register refused them) each table joins the rights.
+  void makeMatchedKeys(const QString& parentTable);
+  void dropMatchedKeys();
   void dropTickedKeys();
   void report(const db::DbResult& failure) const;
 
@@ -70,7 +75,8 @@ class CopyRelated {
   db::Connection& mExtract;
   bool mOdbc;
   QWidget* mParent;
-  bool mTickedKeys = false;  // the temporary table of the extract's archive numbers exists
+  bool mTickedKeys = false;   // the temporary table of the extract's archive numbers exists
+  bool mMatchedKeys = false;  // so do the tables of makeMatchedKeys
 };
 
 }  // namespace exchange

@@ -94,6 +94,8 @@ bool ImportRun::importDatabase(const QString& path) {
                  QStringLiteral("错误"));
     return false;
   }
+  // Each row is one statement inside the import's transaction: its undo record stays in memory.
+  const db::TempStoreInMemory rowJournals(mMain);
   if (mMap) return importWithMap(source, path);
   db::Transaction tx(mMain);
   if (!tx.started()) return failed(path);

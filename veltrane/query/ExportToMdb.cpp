@@ -10,6 +10,7 @@
 #include "veltrane/exchange/ExportTableCopy.h"
 
 #include <QFile>
+#include <optional>
 
 namespace query {
 
@@ -21,6 +22,21 @@ void report(QWidget* parent, const db::DbResult& failure) {
   ui::notify(parent, db::errorText(failure), ui::MsgIcon::Information, kTitle);
 }
 
+// The temporary table of the source that lists the ticked serial numbers in the grid's order.
+const QString kTicked = QStringLiteral("mrr_extract_ticked");
+
+// Lists the ticked serial numbers in kTicked, numbered in the grid's order.
+bool listTicked(const ExtractJob& job) {
+  QStringList serials;
+  for (const qint32 serial : job.serials) serials << QString::number(serial);
+  db::Connection& source = *job.source;
+  return source.execute(
+             QStringLiteral("create temporary table %1 (position integer primary key, serial integer)").arg(kTicked)) &&
+         source.execute(
+             QStringLiteral("insert into %1 (serial) select value from json_each(?) order by key").arg(kTicked),
+             {u'[' + serials.join(u',') + u']'});
+}
+
 // The ticked records of a table of a database file whose columns are the extract's 采矿申请登记's,
 // copied inside SQLite by one statement in the grid's order; false when that cannot be done or the
 // extract refuses a row (nothing is then written, and the row-by-row copy names the row).
@@ -28,13 +44,16 @@ bool copyTickedInsideSqlite(const ExtractJob& job, db::Connection& extract, cons
   if (!job.source->isFileDatabase() || job.source->columns(job.table) != targetColumns) return false;
   db::TableCopy copy(*job.source, extract);
   if (!copy.copiesInsideSqlite()) return false;
-  QStringList serials;
-  for (const qint32 serial : job.serials) serials << QString::number(serial);
-  const QString select = QStringLiteral(
-                             "select t.* from %1 t join json_each(?) ticked on t.申请序号 = ticked.value "
-                             "order by ticked.key")
-                             .arg(job.table);
-  return copy.copySelect(select, {u'[' + serials.join(u',') + u']'}, schema::kRegisterTable).ok;
+  // The list is read in its own order, so that the records need no sorting.
+  const bool copied =
+      listTicked(job) &&
+      copy.copySelect(QStringLiteral("select t.* from %1 ticked cross join %2 t on t.申请序号 = ticked.serial "
+                                     "order by ticked.position")
+                          .arg(kTicked, job.table),
+                      {}, schema::kRegisterTable)
+          .ok;
+  job.source->execute(QStringLiteral("drop table if exists temp.") + kTicked);
+  return copied;
 }
 
 // Copies the ticked records into the extract's 采矿申请登记 by position; the number of failures.
@@ -111,6 +130,10 @@ int ExportToMdb(const ExtractJob& job, QWidget* parent) {
       report(parent, opened);
       return -1;
     }
+    // The copies' sorts and temporary tables stay in memory.
+    const db::TempStoreInMemory sourceTemp(*job.source);
+    std::optional<db::TempStoreInMemory> mainTemp;
+    if (job.main != job.source) mainTemp.emplace(*job.main);
     status(QStringLiteral("导出采矿申请登记..."));
     failures = copyTicked(job, extract, parent);
     if (job.table == schema::kRegisterTable) {

@@ -168,4 +168,21 @@ class Transaction {
   bool mDone = false;
 };
 
+/// For the span of a run that writes many rows to a database file: the connection's temporary
+/// storage (statement journals, sorts, temporary tables) kept in memory, then set back. A statement
+/// inside a transaction keeps an undo record of the pages it changes; on disk each row written then
+/// costs writes to a temporary file. Changing the setting drops the connection's temporary tables, so
+/// none may be in use when the span starts or ends. A data source is left as it is.
+class TempStoreInMemory {
+ public:
+  explicit TempStoreInMemory(Connection& connection);
+  ~TempStoreInMemory();
+  TempStoreInMemory(const TempStoreInMemory&) = delete;
+  TempStoreInMemory& operator=(const TempStoreInMemory&) = delete;
+
+ private:
+  Connection& mConnection;
+  QString mPrevious;  // the setting before the span; empty when it was not changed
+};
+
 }  // namespace db

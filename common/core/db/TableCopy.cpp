@@ -1,5 +1,6 @@
 #include "common/core/db/TableCopy.h"
 
+#include "common/core/db/BusyWait.h"
 #include "common/core/db/PreparedStatement.h"
 
 #include <QFileInfo>
@@ -33,18 +34,29 @@ QList<std::pair<QString, QString>> sharedColumns(const QStringList& source, cons
   return shared;
 }
 
-/// Runs statement on a connection with file attached as alias, in a transaction of its own.
+/// Gives the file attached as alias the journal and sync settings of its own connection, so that a
+/// work file written through another connection stays a scratch file.
+void takeSettings(Connection& on, const QString& alias, Connection& owner) {
+  for (const char* setting : {"journal_mode", "synchronous"}) {
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9]+$"));
+    const QString value = owner.scalar(QStringLiteral("pragma %1").arg(QLatin1String(setting))).toString();
+    if (word.match(value).hasMatch())
+      on.execute(QStringLiteral("pragma %1.%2=%3").arg(alias, QLatin1String(setting), value));
+  }
+}
+
+/// Runs statement on a connection with file attached as alias (with the settings of settingsOf,
+/// when given). The statement is its own transaction: SQLite takes the write lock of the one file it
+/// inserts into and only reads the other, so the file read stays open to other writers and the
+/// commit spans one file.
 DbResult runAttached(Connection& on, const QString& file, const QString& alias, const QString& statement,
-                     const QVariantList& params) {
+                     const QVariantList& params, Connection* settingsOf = nullptr) {
   DbResult r = on.execute(QStringLiteral("attach database ? as %1").arg(alias), {file});
   if (!r) return r;
+  if (settingsOf) takeSettings(on, alias, *settingsOf);
   {
-    Transaction tx(on);
-    r = tx.startResult();
-    if (r) r = on.execute(statement, params);
-    const int rows = r.rowsAffected;
-    if (r) r = tx.commit();
-    if (r) r.rowsAffected = rows;
+    BusyWatch watch;
+    r = on.execute(statement, params);
   }
   const DbResult detached = on.execute(QStringLiteral("detach database %1").arg(alias));
   return r && !detached ? detached : r;
@@ -192,7 +204,7 @@ DbResult TableCopy::copySelectInsideSqlite(const QString& select, const QVariant
   return runAttached(mSource, mTarget.source(), kAttachedTarget,
                      QStringLiteral("insert into %1.%2 (%3) select %4 from (%5) mrr_rows")
                          .arg(kAttachedTarget, target, to.join(u','), from.join(u','), select),
-                     params);
+                     params, &mTarget);
 }
 
 DbResult TableCopy::copyThroughHook(const RowReader& read, const QString& target) {

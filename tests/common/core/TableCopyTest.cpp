@@ -208,6 +208,36 @@ TEST(TableCopy, CopiesTheColumnsBothTablesHaveByName) {
   EXPECT_TRUE(rs.at(0).isNull(QStringLiteral("备注")));
 }
 
+// A copy only reads its source file: another connection's open write there does not hold it up.
+TEST(TableCopy, CopiesOutOfAFileThatAnotherConnectionIsWriting) {
+  QTemporaryDir sourceDir, targetDir;
+  TestDatabase source = openTestDatabase(TestEngine::SQLite, sourceDir);
+  TestDatabase target = openTestDatabase(TestEngine::SQLite, targetDir);
+  ASSERT_TRUE(source.connection && target.connection);
+  for (const QString& table : {QStringLiteral("登记"), QStringLiteral("全部")}) {
+    ASSERT_TRUE(createTable(*source.connection, table));
+    ASSERT_TRUE(createTable(*target.connection, table));
+  }
+  for (const QVariantList& row : sampleRows())
+    ASSERT_TRUE(source.connection->insertRow(QStringLiteral("登记"), {"编号", "名称", "日期", "面积"}, row));
+  Connection writer;
+  ASSERT_TRUE(writer.openFile(source.connection->source()));
+  Transaction writing(writer);
+  ASSERT_TRUE(writing.started());
+  ASSERT_TRUE(writer.execute(QStringLiteral("update 登记 set 名称='改' where 编号=1")));
+
+  TableCopy copy(*source.connection, *target.connection);
+  const DbResult selected = copy.copySelect(QStringLiteral("select * from 登记 where 编号 <= ?"), {2}, "登记");
+  ASSERT_TRUE(selected) << selected.message.toStdString();
+  EXPECT_EQ(copy.lastMethod(), TableCopy::Method::AttachedFile);
+  const DbResult whole = copy.copy(QStringLiteral("登记"), QStringLiteral("全部"));
+  ASSERT_TRUE(whole) << whole.message.toStdString();
+  EXPECT_EQ(copy.lastMethod(), TableCopy::Method::AttachedFile);
+  EXPECT_TRUE(writing.commit());  // the copies hold no lock of the source any more
+  EXPECT_EQ(target.connection->scalar(QStringLiteral("select count(*) from 登记")).toInt(), 2);
+  expectSameRows(*target.connection, QStringLiteral("全部"));  // the rows as they were before the write
+}
+
 }  // namespace
 
 namespace {
