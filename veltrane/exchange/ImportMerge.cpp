@@ -42,6 +42,12 @@ QString selectText(const MergeTable& spec) {
   return QStringLiteral("select * from %1  order by 许可证号 Asc").arg(spec.table);
 }
 
+// The number of rows of selectText, counted without reading them in order.
+QString countText(const MergeTable& spec) {
+  return QStringLiteral("select count(*) from %1%2")
+      .arg(spec.table, spec.completedOnly ? QStringLiteral(" where 项目类型>1000") : QString());
+}
+
 QString completedFilter(const MergeTable& spec) {
   return spec.completedOnly ? QStringLiteral("项目类型>1000 and ") : QString();
 }
@@ -278,8 +284,7 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
   const QSet<QString> keys = spec.second.isEmpty() ? registerKeys(spec, result) : QSet<QString>();
   if (!result) return giveUp(result);
   const QString select = selectText(spec);
-  const qint64 rows =
-      mSource.scalar(QStringLiteral("select count(*) from (%1) counted").arg(select), {}, &result).toLongLong();
+  const qint64 rows = mSource.scalar(countText(spec), {}, &result).toLongLong();
   if (!result) return giveUp(result);
   if (rows > 0) mDisplay.startProgress(rows);
   qint32 next = 1;
