@@ -486,16 +486,13 @@ bool Connection::isConflict(const DbResult& failure) const {
 
 TempStoreInMemory::TempStoreInMemory(Connection& connection) : mConnection(connection) {
   if (!connection.isFileDatabase() || !connection.isOpen()) return;
-  const QString previous = connection.scalar(QStringLiteral("pragma temp_store")).toString();
-  if (!previous.isEmpty() && previous != QStringLiteral("2") &&
-      connection.execute(QStringLiteral("pragma temp_store=memory")))
-    mPrevious = previous;
+  DbResult read;
+  const int previous = connection.scalar(QStringLiteral("pragma temp_store"), {}, &read).toInt();
+  if (read && previous != 2 && connection.execute(QStringLiteral("pragma temp_store=memory"))) mPrevious = previous;
 }
 
 TempStoreInMemory::~TempStoreInMemory() {
-  bool isNumber = false;
-  const int previous = mPrevious.toInt(&isNumber);
-  if (isNumber && mConnection.isOpen()) mConnection.execute(QStringLiteral("pragma temp_store=%1").arg(previous));
+  if (mPrevious && mConnection.isOpen()) mConnection.execute(QStringLiteral("pragma temp_store=%1").arg(*mPrevious));
 }
 
 Transaction::Transaction(Connection& connection) : mConnection(connection), mStarted(connection.beginTransaction()) {}

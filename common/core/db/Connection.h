@@ -182,7 +182,7 @@ class TempStoreInMemory {
 
  private:
   Connection& mConnection;
-  QString mPrevious;  // the setting before the span; empty when it was not changed
+  std::optional<int> mPrevious;  // the setting before the span, when the span changed it
 };
 
 }  // namespace db

@@ -37,8 +37,8 @@ QList<std::pair<QString, QString>> sharedColumns(const QStringList& source, cons
 /// Gives the file attached as alias the journal and sync settings of its own connection, so that a
 /// work file written through another connection stays a scratch file.
 void takeSettings(Connection& on, const QString& alias, Connection& owner) {
+  static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9]+$"));
   for (const char* setting : {"journal_mode", "synchronous"}) {
-    static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9]+$"));
     const QString value = owner.scalar(QStringLiteral("pragma %1").arg(QLatin1String(setting))).toString();
     if (word.match(value).hasMatch())
       on.execute(QStringLiteral("pragma %1.%2=%3").arg(alias, QLatin1String(setting), value));
