@@ -2,6 +2,7 @@
 // objects on one file, each with its own connection, or another process): a write waits for another's instead of
 // failing, and begins from what the others committed: their figures, the id sequence, a layer they made anew.
 #include "support/ChildTests.h"
+#include "support/Reads.h"
 #include "tests/mapengine/MapTestSupport.h"
 
 #include "common/core/db/BusyWait.h"
@@ -105,7 +106,7 @@ TEST_F(SharedLibraryTest, ProgramsWritingAtOnceWaitForEachOtherAndNeverFail) {
   db::Connection attributes;
   ASSERT_TRUE(attributes.openFile(temp.library.attributeDatabasePath()).ok);
   QSet<qint64> rows;
-  for (const db::Record& row : attributes.query(QStringLiteral("select OID from %1").arg(kSharedLayer)))
+  for (const db::Record& row : readRows(attributes.query(QStringLiteral("select OID from %1").arg(kSharedLayer))))
     rows.insert(qint64(row.number("OID")));
   EXPECT_EQ(rows.size(), kPrograms * 5);  // one figure per case: the last one drawn
   EXPECT_EQ(figuresOf(temp.library), rows);

@@ -5,6 +5,7 @@
 
 #include "common/core/db/Connection.h"
 #include "mapengine/UnitOfWork.h"
+#include "support/Reads.h"
 
 #include <QSet>
 
@@ -38,11 +39,11 @@ class UnitOfWorkTest : public ::testing::Test {
   }
   QSet<qint64> rows() {
     QSet<qint64> oids;
-    for (const db::Record& row : attributes.query(QStringLiteral("select OID from %1").arg(kLayer)))
+    for (const db::Record& row : readRows(attributes.query(QStringLiteral("select OID from %1").arg(kLayer))))
       oids.insert(qint64(row.number("OID")));
     return oids;
   }
-  int registerState() { return registerDb.scalar("select 状态 from 案件 where 申请序号=1").toInt(); }
+  int registerState() { return readValue(registerDb.scalar("select 状态 from 案件 where 申请序号=1")).toInt(); }
   void failAt(FaultPoint point) {
     UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
   }

@@ -1,4 +1,5 @@
 #include "support/RegisterDatabase.h"
+#include "support/Reads.h"
 
 #include "common/core/db/SchemaSql.h"
 
@@ -81,5 +82,5 @@ void NewRegDatabase::addRight(const QString& table, qint32 serial, const QString
 int NewRegDatabase::count(const QString& table, const QString& condition, const QVariantList& params) {
   QString sql = QStringLiteral("select count(*) from ") + table;
   if (!condition.isEmpty()) sql += QStringLiteral(" where ") + condition;
-  return conn().scalar(sql, params).toInt();
+  return readValue(conn().scalar(sql, params)).toInt();
 }

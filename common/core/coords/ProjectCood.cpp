@@ -19,10 +19,9 @@ std::optional<double> extentField(const db::Record& row, const QString& field) {
 bool Load_Project_Cood(db::Connection& mainConn, CurrentProject& project) {
   project.printSqxh = project.sqxh;
   if (!db::schemaTable(project.table)) return false;
-  db::DbResult result;
-  const db::Recordset rows = mainConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(project.table),
-                                            {project.sqxh.toVariant()}, &result);
-  if (!result.ok) return false;
+  const auto rows = mainConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(project.table),
+                                   {project.sqxh.toVariant()});
+  if (!rows) return false;
   if (rows.isEmpty()) {
     project.cood.clear();
     project.rect = CoordRect{};

@@ -73,17 +73,16 @@ const TableDef* declaredTable(const QString& name) {
   return nullptr;
 }
 
-bool indexPresent(Connection& connection, const QString& table) {
-  if (connection.isFileDatabase())
-    return connection
-               .scalar(QStringLiteral("select count(*) from sqlite_master where type='trigger' and name=?"),
-                       {triggerName(table, QStringLiteral("ins"))})
-               .toInt() == 1;
-  return connection
-             .scalar(
-                 QStringLiteral("select count(*) from pg_indexes where indexname=? and schemaname=current_schema()"),
-                 {gistName(table)})
-             .toInt() == 1;
+ReadResult<bool> indexPresent(Connection& connection, const QString& table) {
+  const auto found =
+      connection.isFileDatabase()
+          ? connection.scalar(QStringLiteral("select count(*) from sqlite_master where type='trigger' and name=?"),
+                              {triggerName(table, QStringLiteral("ins"))})
+          : connection.scalar(
+                QStringLiteral("select count(*) from pg_indexes where indexname=? and schemaname=current_schema()"),
+                {gistName(table)});
+  if (!found) return found.error();
+  return found->toInt() == 1;
 }
 
 DbResult buildIndex(Connection& connection, const TableDef& table) {
@@ -142,7 +141,9 @@ bool ensureBoxIndex(Connection& connection, const QString& table) {
   if (!def || !def->boxIndex || !hasBoxColumns(*def)) return false;
   if (!connection.isFileDatabase() && !isPostgres(connection)) return false;
   // The index's trigger or GiST index exists only beside its table: when present, nothing more to ask.
-  if (indexPresent(connection, table)) return true;
+  // When that cannot be read nothing is built; the query without the index then meets the failure.
+  const auto present = indexPresent(connection, table);
+  if (!present.ok() || *present) return present.ok();
   if (!connection.tableExists(table)) return false;
   return bool(buildIndex(connection, *def));
 }

@@ -36,8 +36,8 @@ QStringList createBoxIndexSql(const TableDef& table, Dialect dialect);
 QString boxCondition(const StoredBox& box);
 
 /// Makes sure the index of a declared table exists, building it (and filling it from the rows) for
-/// an older database that lacks it. False when the table has no declared index or it could not be
-/// built; the caller then queries without it.
+/// an older database that lacks it. False when the table has no declared index, when whether it has
+/// one cannot be read, or when it could not be built; the caller then queries without it.
 bool ensureBoxIndex(Connection& connection, const QString& table);
 
 /// "select <columns> from <table>" with the stored-box condition, through the index when the table

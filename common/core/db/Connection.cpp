@@ -82,10 +82,8 @@ DbResult Connection::openFile(const QString& path, const QString& password) {
     return DbResult::failure(QStringLiteral("找不到数据库文件: %1").arg(path));
   }
   DbResult r = openSqlite(path);
-  if (r && !checkFilePassword(*this, password)) {
-    close();
-    return DbResult::failure(QStringLiteral("不是有效的密码。"), kWrongPasswordCode);
-  }
+  if (r) r = checkFilePassword(*this, password);
+  if (!r) close();
   return r;
 }
 
@@ -310,7 +308,7 @@ DbResult Connection::executeMany(const QString& sql, const std::vector<QVariantL
   return DbResult::success(affected);
 }
 
-Recordset Connection::query(const QString& sql, const QVariantList& params, DbResult* result) {
+QueryResult Connection::query(const QString& sql, const QVariantList& params) {
   std::vector<Record> rows;
   FieldsPtr fields;
   const RowSink keep = [&](Record& record) {
@@ -318,9 +316,8 @@ Recordset Connection::query(const QString& sql, const QVariantList& params, DbRe
     return true;
   };
   const DbResult r = run(sql, params, &keep, &fields);
-  if (result) *result = r.ok ? DbResult::success() : r;
-  if (!r) return {};
-  return fields ? Recordset(fields, std::move(rows)) : Recordset();
+  if (!r) return QueryResult(r);
+  return QueryResult(fields ? Recordset(fields, std::move(rows)) : Recordset());
 }
 
 DbResult Connection::forEachRow(const QString& sql, const QVariantList& params,
@@ -330,14 +327,13 @@ DbResult Connection::forEachRow(const QString& sql, const QVariantList& params,
   return r.ok ? DbResult::success() : r;
 }
 
-QVariant Connection::scalar(const QString& sql, const QVariantList& params, DbResult* result) {
+ScalarResult Connection::scalar(const QString& sql, const QVariantList& params) {
   QVariant first;
   const DbResult r = forEachRow(sql, params, [&](const Record& row) {
     first = row.value(0);
     return false;
   });
-  if (result) *result = r;
-  return first;
+  return r ? ScalarResult(first) : ScalarResult(r);
 }
 
 DbResult Connection::insertRow(const QString& table, const Record& values) {
@@ -486,9 +482,9 @@ bool Connection::isConflict(const DbResult& failure) const {
 
 TempStoreInMemory::TempStoreInMemory(Connection& connection) : mConnection(connection) {
   if (!connection.isFileDatabase() || !connection.isOpen()) return;
-  DbResult read;
-  const int previous = connection.scalar(QStringLiteral("pragma temp_store"), {}, &read).toInt();
-  if (read && previous != 2 && connection.execute(QStringLiteral("pragma temp_store=memory"))) mPrevious = previous;
+  const auto previous = connection.scalar(QStringLiteral("pragma temp_store"));
+  if (previous && previous->toInt() != 2 && connection.execute(QStringLiteral("pragma temp_store=memory")))
+    mPrevious = previous->toInt();
 }
 
 TempStoreInMemory::~TempStoreInMemory() {

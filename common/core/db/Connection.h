@@ -8,6 +8,7 @@
 // on both engines, and "delete * from" is accepted.
 
 #include "common/core/db/DbError.h"
+#include "common/core/db/ReadResults.h"
 #include "common/core/db/Recordset.h"
 
 #include <QString>
@@ -62,16 +63,18 @@ class Connection {
   /// Runs one statement once per parameter row, prepared once (bulk inserts and copies). Stops at
   /// the first failure; run it inside a Transaction so that a failure leaves nothing half-written.
   DbResult executeMany(const QString& sql, const std::vector<QVariantList>& rows);
-  /// Runs a query and reads all its rows. A failed query gives an empty recordset and sets *result.
-  Recordset query(const QString& sql, const QVariantList& params = {}, DbResult* result = nullptr);
+  /// Runs a query and reads all its rows; a failed query gives its failure and no rows.
+  QueryResult query(const QString& sql, const QVariantList& params = {});
   /// Runs a query and hands its rows to visit one at a time, keeping none (scans over a whole table).
   /// visit returns false to stop early, which is no failure. The record is valid during the call only.
-  DbResult forEachRow(const QString& sql, const QVariantList& params, const std::function<bool(const Record&)>& visit);
-  DbResult forEachRow(const QString& sql, const std::function<bool(const Record&)>& visit) {
+  /// A failure may come after some rows were visited.
+  [[nodiscard]] DbResult forEachRow(const QString& sql, const QVariantList& params,
+                                    const std::function<bool(const Record&)>& visit);
+  [[nodiscard]] DbResult forEachRow(const QString& sql, const std::function<bool(const Record&)>& visit) {
     return forEachRow(sql, {}, visit);
   }
-  /// The first column of the first row, or an invalid QVariant when there is no row or the query fails.
-  QVariant scalar(const QString& sql, const QVariantList& params = {}, DbResult* result = nullptr);
+  /// The first column of the first row (an invalid value when there is no row), or the failure.
+  ScalarResult scalar(const QString& sql, const QVariantList& params = {});
 
   /// Inserts one row: values by column name.
   DbResult insertRow(const QString& table, const Record& values);

@@ -9,19 +9,24 @@ namespace {
 const char kTable[] = "_dbsecurity";
 }  // namespace
 
-bool hasFilePassword(Connection& connection) {
+ReadResult<bool> hasFilePassword(Connection& connection) {
   if (!connection.isFileDatabase()) return false;
-  const QVariant n =
-      connection.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"),
-                        {QString::fromLatin1(kTable)});
-  if (n.toInt() == 0) return false;
-  return connection.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(kTable))).toInt() > 0;
+  const auto n = connection.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"),
+                                   {QString::fromLatin1(kTable)});
+  if (!n) return n.error();
+  if (n->toInt() == 0) return false;
+  const auto hashes = connection.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(kTable)));
+  if (!hashes) return hashes.error();
+  return hashes->toInt() > 0;
 }
 
-bool checkFilePassword(Connection& connection, const QString& password) {
-  if (!hasFilePassword(connection)) return true;
-  const QVariant stored = connection.scalar(QStringLiteral("select hash from %1").arg(QLatin1String(kTable)));
-  return PasswordHash::matches(password.toUtf8(), stored.toString());
+DbResult checkFilePassword(Connection& connection, const QString& password) {
+  const auto has = hasFilePassword(connection);
+  if (!has.ok() || !*has) return has.error();
+  const auto stored = connection.scalar(QStringLiteral("select hash from %1").arg(QLatin1String(kTable)));
+  if (!stored) return stored.error();
+  if (PasswordHash::matches(password.toUtf8(), stored->toString())) return DbResult::success();
+  return DbResult::failure(QStringLiteral("不是有效的密码。"), kWrongPasswordCode);
 }
 
 namespace {
@@ -47,11 +52,12 @@ DbResult setFilePassword(Connection& connection, const QString& password) {
 }
 
 DbResult copyFilePassword(Connection& from, Connection& to) {
-  if (!hasFilePassword(from)) return storeHash(to, {});
-  DbResult read;
-  const QVariant hash = from.scalar(QStringLiteral("select hash from %1").arg(QLatin1String(kTable)), {}, &read);
-  if (!read) return read;
-  return storeHash(to, hash.toString());
+  const auto has = hasFilePassword(from);
+  if (!has.ok()) return has.error();
+  if (!*has) return storeHash(to, {});
+  const auto hash = from.scalar(QStringLiteral("select hash from %1").arg(QLatin1String(kTable)));
+  if (!hash) return hash.error();
+  return storeHash(to, hash->toString());
 }
 
 }  // namespace db

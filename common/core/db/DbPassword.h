@@ -3,6 +3,7 @@
 // clear. A file without one opens with any password; a file with one only with that password.
 
 #include "common/core/db/DbError.h"
+#include "common/core/db/ReadResults.h"
 
 #include <QString>
 
@@ -10,10 +11,12 @@ namespace db {
 
 class Connection;
 
-/// True when the open file carries no password or the password matches.
-bool checkFilePassword(Connection& connection, const QString& password);
-/// True when the open file carries a password.
-bool hasFilePassword(Connection& connection);
+/// Success when the open file carries no password or the password matches; a failure with
+/// kWrongPasswordCode when it does not match; the read's own failure when the file's password cannot
+/// be read (a locked or damaged file), which is no wrong password and opens nothing either.
+DbResult checkFilePassword(Connection& connection, const QString& password);
+/// True when the open file carries a password; the failure when that cannot be read.
+ReadResult<bool> hasFilePassword(Connection& connection);
 /// Sets the password of the open file; an empty password clears it.
 DbResult setFilePassword(Connection& connection, const QString& password);
 /// Gives the open file `to` the password of the open file `from` (its stored hash, as it is): a copy

@@ -8,10 +8,21 @@
 
 namespace db {
 
+class QueryResult;
+
 class Recordset {
  public:
   Recordset() = default;
   Recordset(std::shared_ptr<const Fields> fields, std::vector<Record> rows);
+  // A query's result is not taken as plain rows: that would drop its failure unseen.
+  Recordset(const QueryResult&) = delete;
+  Recordset(QueryResult&&) = delete;
+  Recordset& operator=(const QueryResult&) = delete;
+  Recordset& operator=(QueryResult&&) = delete;
+  Recordset(const Recordset&) = default;
+  Recordset(Recordset&&) = default;
+  Recordset& operator=(const Recordset&) = default;
+  Recordset& operator=(Recordset&&) = default;
 
   const Fields& fields() const { return *mFields; }
   int rowCount() const { return int(mRows.size()); }

@@ -35,14 +35,18 @@ QList<std::pair<QString, QString>> sharedColumns(const QStringList& source, cons
 }
 
 /// Gives the file attached as alias the journal and sync settings of its own connection, so that a
-/// work file written through another connection stays a scratch file.
-void takeSettings(Connection& on, const QString& alias, Connection& owner) {
+/// work file written through another connection stays a scratch file. A setting that cannot be read
+/// fails.
+DbResult takeSettings(Connection& on, const QString& alias, Connection& owner) {
   static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9]+$"));
   for (const char* setting : {"journal_mode", "synchronous"}) {
-    const QString value = owner.scalar(QStringLiteral("pragma %1").arg(QLatin1String(setting))).toString();
+    const auto read = owner.scalar(QStringLiteral("pragma %1").arg(QLatin1String(setting)));
+    if (!read) return read.error();
+    const QString value = read->toString();
     if (word.match(value).hasMatch())
       on.execute(QStringLiteral("pragma %1.%2=%3").arg(alias, QLatin1String(setting), value));
   }
+  return DbResult::success();
 }
 
 /// Runs statement on a connection with file attached as alias (with the settings of settingsOf,
@@ -53,8 +57,8 @@ DbResult runAttached(Connection& on, const QString& file, const QString& alias, 
                      const QVariantList& params, Connection* settingsOf = nullptr) {
   DbResult r = on.execute(QStringLiteral("attach database ? as %1").arg(alias), {file});
   if (!r) return r;
-  if (settingsOf) takeSettings(on, alias, *settingsOf);
-  {
+  if (settingsOf) r = takeSettings(on, alias, *settingsOf);
+  if (r) {
     BusyWatch watch;
     r = on.execute(statement, params);
   }
@@ -188,10 +192,8 @@ DbResult TableCopy::copySelect(const QString& select, const QVariantList& params
 }
 
 DbResult TableCopy::copySelectInsideSqlite(const QString& select, const QVariantList& params, const QString& target) {
-  DbResult r;
-  const Recordset described =
-      mSource.query(QStringLiteral("select * from (%1) mrr_rows limit 0").arg(select), params, &r);
-  if (!r) return r;
+  const auto described = mSource.query(QStringLiteral("select * from (%1) mrr_rows limit 0").arg(select), params);
+  if (!described) return described.error();
   QStringList from, to;
   for (const auto& [sourceName, targetName] : sharedColumns(described.fields().names(), mTarget.columns(target))) {
     if (!isPlainName(sourceName) || !isPlainName(targetName))

@@ -13,10 +13,9 @@ const QString& kVersionTable = schema::kVersionTable;
 
 // 版本号 of the first row of 数据库参数; nullopt with *message set when it cannot be read.
 std::optional<QString> readVersion(db::Connection& connection, const QString& where, QString& message) {
-  db::DbResult r;
-  const db::Recordset rows = connection.query(QStringLiteral("select * from 数据库参数"), {}, &r);
-  if (!r) {
-    message = QStringLiteral("无法读取%1的数据库参数: %2").arg(where, r.message);
+  const auto rows = connection.query(QStringLiteral("select * from 数据库参数"));
+  if (!rows) {
+    message = QStringLiteral("无法读取%1的数据库参数: %2").arg(where, rows.error().message);
     return std::nullopt;
   }
   if (rows.isEmpty()) {

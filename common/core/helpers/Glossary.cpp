@@ -16,9 +16,10 @@ QVariant codeValue(double code) {
 
 }  // namespace
 
-QStringList dicComboEntries(db::Connection& connection, int category, bool withCode, db::DbResult* result) {
-  const db::Recordset rows = connection.query(
-      QStringLiteral("select * from 综合词表 where 类别 = ? and 代码 > 0 order by 代码"), {category}, result);
+db::ReadResult<QStringList> dicComboEntries(db::Connection& connection, int category, bool withCode) {
+  const auto rows =
+      connection.query(QStringLiteral("select * from 综合词表 where 类别 = ? and 代码 > 0 order by 代码"), {category});
+  if (!rows) return rows.error();
   QStringList entries;
   for (const db::Record& row : rows) {
     const QString name = FieldText(row, QStringLiteral("名称"));
@@ -28,15 +29,17 @@ QStringList dicComboEntries(db::Connection& connection, int category, bool withC
   return entries;
 }
 
-QString Get_Dic_Name(db::Connection& connection, int category, int code, db::DbResult* result) {
-  const db::Recordset rows =
-      connection.query(QStringLiteral("select * from 综合词表 where 类别 = ? and 代码 = ?"), {category, code}, result);
+db::ReadResult<QString> Get_Dic_Name(db::Connection& connection, int category, int code) {
+  const auto rows =
+      connection.query(QStringLiteral("select * from 综合词表 where 类别 = ? and 代码 = ?"), {category, code});
+  if (!rows) return rows.error();
   return rows.isEmpty() ? QString() : TrimBlanks(FieldText(rows.at(0), QStringLiteral("名称")));
 }
 
-int Get_Dic_Code(db::Connection& connection, int category, const QString& name, db::DbResult* result) {
-  const db::Recordset rows =
-      connection.query(QStringLiteral("select * from 综合词表 where 类别 = ? and 名称 = ?"), {category, name}, result);
+db::ReadResult<int> Get_Dic_Code(db::Connection& connection, int category, const QString& name) {
+  const auto rows =
+      connection.query(QStringLiteral("select * from 综合词表 where 类别 = ? and 名称 = ?"), {category, name});
+  if (!rows) return rows.error();
   if (rows.isEmpty()) return 0;
   return vb::cLng(rows.at(0).number(QStringLiteral("代码"))).value_or(0);
 }
@@ -60,10 +63,11 @@ QString GetMineralName(const std::vector<MineralCode>& cache, const QString& min
   return QStringLiteral("未知");
 }
 
-QString GetDesignScaleUnit(db::Connection& connection, const QString& mineralCode, db::DbResult* result) {
+db::ReadResult<QString> GetDesignScaleUnit(db::Connection& connection, const QString& mineralCode) {
   const std::optional<double> code = vb::cDbl(mineralCode);
-  if (!code) return {};
-  const db::Recordset rows =
-      connection.query(QStringLiteral("select * from 矿产代码词表 where 矿产代码 = ?"), {codeValue(*code)}, result);
+  if (!code) return QString();
+  const auto rows =
+      connection.query(QStringLiteral("select * from 矿产代码词表 where 矿产代码 = ?"), {codeValue(*code)});
+  if (!rows) return rows.error();
   return rows.isEmpty() ? QString() : FieldText(rows.at(0), QStringLiteral("设计规模"));
 }

@@ -25,14 +25,14 @@ struct DicEntry {
 };
 
 /// The combo entries of a category in ascending 代码, heading row left out: "代码. 名称" (code trimmed,
-/// name as stored) with codes, else the trimmed 名称. A failed query gives no entries and sets *result.
-QStringList dicComboEntries(db::Connection& connection, int category, bool withCode, db::DbResult* result = nullptr);
+/// name as stored) with codes, else the trimmed 名称; the failure when they cannot be read.
+db::ReadResult<QStringList> dicComboEntries(db::Connection& connection, int category, bool withCode);
 
-/// The trimmed 名称 of (category, code); "" when there is none.
-QString Get_Dic_Name(db::Connection& connection, int category, int code, db::DbResult* result = nullptr);
+/// The trimmed 名称 of (category, code); "" when there is none; the failure when it cannot be read.
+db::ReadResult<QString> Get_Dic_Name(db::Connection& connection, int category, int code);
 
-/// The 代码 of (category, name); 0 when there is none.
-int Get_Dic_Code(db::Connection& connection, int category, const QString& name, db::DbResult* result = nullptr);
+/// The 代码 of (category, name); 0 when there is none; the failure when it cannot be read.
+db::ReadResult<int> Get_Dic_Code(db::Connection& connection, int category, const QString& name);
 
 /// The lookup in the cached glossary: the trimmed name of the entry whose 代码, as a decimal number,
 /// equals the code text exactly ("01" does not match 1), in the category whose heading row (代码 0)
@@ -45,5 +45,5 @@ std::optional<QString> dicCategoryText(const std::vector<DicEntry>& cache, const
 QString GetMineralName(const std::vector<MineralCode>& cache, const QString& mineralCode);
 
 /// 设计规模 of the mineral code in 矿产代码词表 (the unit of a mine's design scale); "" for a blank or
-/// non-numeric code and for a code that is not in the table.
-QString GetDesignScaleUnit(db::Connection& connection, const QString& mineralCode, db::DbResult* result = nullptr);
+/// non-numeric code and for a code that is not in the table; the failure when it cannot be read.
+db::ReadResult<QString> GetDesignScaleUnit(db::Connection& connection, const QString& mineralCode);

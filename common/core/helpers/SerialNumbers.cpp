@@ -11,8 +11,10 @@ namespace {
 // The highest serial, 0 for an empty table; nullopt when the query fails.
 std::optional<qint32> maxSerial(db::Connection& connection, const QString& table, db::DbResult& result) {
   const QString column = serialColumn(table);
-  const QVariant v = connection.scalar(QStringLiteral("select max(%1) from %2").arg(column, table), {}, &result);
+  const auto highest = connection.scalar(QStringLiteral("select max(%1) from %2").arg(column, table));
+  result = highest.error();
   if (!result) return std::nullopt;
+  const QVariant& v = *highest;
   if (!v.isValid() || v.isNull()) return 0;
   bool ok = false;
   const double d = v.toDouble(&ok);
@@ -25,10 +27,9 @@ std::optional<qint32> maxSerial(db::Connection& connection, const QString& table
 // another writer held the lock too long (or the server could not serialise the two).
 bool lostTheRace(db::Connection& connection, const QString& table, qint32 serial, const db::DbResult& failure) {
   if (connection.isConflict(failure)) return true;
-  db::DbResult r;
-  const QVariant taken = connection.scalar(
-      QStringLiteral("select count(*) from %1 where %2 = ?").arg(table, serialColumn(table)), {serial}, &r);
-  return r && taken.toLongLong() > 0;
+  const auto taken = connection.scalar(
+      QStringLiteral("select count(*) from %1 where %2 = ?").arg(table, serialColumn(table)), {serial});
+  return taken && taken->toLongLong() > 0;
 }
 
 }  // namespace

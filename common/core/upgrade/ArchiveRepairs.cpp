@@ -21,24 +21,20 @@ bool ArchiveRepairs::haveTables(const QStringList& tables) {
 
 void ArchiveRepairs::repairDocuments() {
   if (!haveTables({QStringLiteral("发文记录"), QStringLiteral("采矿申请登记")})) return;
-  db::DbResult r;
-  const db::Recordset rows = mContext.work.query(
+  const auto rows = mContext.work.query(
       QStringLiteral("select rowid as mrr_rowid, 许可证号 from 发文记录 where ISNULL(项目档案号) and len(许可证号)>0 "
-                     "and left(公文类别,6)<>'划定矿区范围'"),
-      {}, &r);
-  if (!mContext.errors.check(r) || rows.isEmpty()) return;
+                     "and left(公文类别,6)<>'划定矿区范围'"));
+  if (!mContext.errors.check(rows.error()) || rows.isEmpty()) return;
   RunDisplay& display = mContext.display();
   display.setStatus(QStringLiteral("正在重新整理[发文记录]表..."));
   display.startProgress(rows.rowCount());
   for (const db::Record& row : rows) {
     const QString licence = row.text(QStringLiteral("许可证号"));
     if (!licence.isEmpty()) {
-      db::DbResult looked;
-      const QString archiveNo =
-          mContext.work
-              .scalar(QStringLiteral("select 项目档案号 from 采矿申请登记 where 许可证号=?"), {licence}, &looked)
-              .toString();
-      if (mContext.errors.check(looked) && !archiveNo.isEmpty())
+      const auto looked =
+          mContext.work.scalar(QStringLiteral("select 项目档案号 from 采矿申请登记 where 许可证号=?"), {licence});
+      const QString archiveNo = looked->toString();
+      if (mContext.errors.check(looked.error()) && !archiveNo.isEmpty())
         mContext.errors.check(mContext.work.execute(QStringLiteral("update 发文记录 set 项目档案号=? where rowid=?"),
                                                     {archiveNo, row.value(kRowId)}));
     }
@@ -65,11 +61,10 @@ std::optional<QVariant> ArchiveRepairs::successorStart(const QString& licence) {
   QString renumbered;
   for (const QString& table : successorTables) {
     if (!mContext.work.tableExists(table)) continue;
-    db::DbResult r;
-    const db::Recordset first = mContext.work.query(
+    const auto first = mContext.work.query(
         QStringLiteral("select 许可证号 from ") + table + QStringLiteral(" where 原许可证号=? and 项目类型>1000"),
-        {licence}, &r);
-    if (!mContext.errors.check(r) || first.isEmpty()) continue;
+        {licence});
+    if (!mContext.errors.check(first.error()) || first.isEmpty()) continue;
     const QString number = first.at(0).text(QStringLiteral("许可证号"));
     if (number != licence) {
       renumbered = number;
@@ -78,11 +73,11 @@ std::optional<QVariant> ArchiveRepairs::successorStart(const QString& licence) {
   }
   if (renumbered.isNull()) return std::nullopt;
   for (const QString& table : {QStringLiteral("采矿申请登记"), QStringLiteral("项目档案")}) {
-    db::DbResult r;
-    const db::Recordset found = mContext.work.query(
+    const auto found = mContext.work.query(
         QStringLiteral("select 有效期起 from ") + table + QStringLiteral(" where 许可证号=? and 项目类型>1000"),
-        {renumbered}, &r);
-    if (mContext.errors.check(r) && !found.isEmpty()) return dateValue(found.at(0), QStringLiteral("有效期起"));
+        {renumbered});
+    if (mContext.errors.check(found.error()) && !found.isEmpty())
+      return dateValue(found.at(0), QStringLiteral("有效期起"));
   }
   return std::nullopt;
 }
@@ -94,10 +89,9 @@ std::optional<QVariant> ArchiveRepairs::endDateFromSources(const db::Record& row
   if (!start.isValid() || licence.isEmpty() || archiveNo.isEmpty()) return std::nullopt;
 
   // A cancelled right ended at the earlier of its issue date and its validity end.
-  db::DbResult r;
-  const db::Recordset cancelled =
-      mContext.work.query(QStringLiteral("select 许可证号 from 采矿注销登记 where 许可证号=?"), {licence}, &r);
-  if (mContext.errors.check(r) && !cancelled.isEmpty()) {
+  const auto cancelled =
+      mContext.work.query(QStringLiteral("select 许可证号 from 采矿注销登记 where 许可证号=?"), {licence});
+  if (mContext.errors.check(cancelled.error()) && !cancelled.isEmpty()) {
     const QDate issued = row.date(QStringLiteral("签发时间"));
     const QDate end = row.date(QStringLiteral("有效期止"));
     return issued.isValid() && end.isValid() && issued < end ? QVariant(issued)
@@ -117,11 +111,10 @@ std::optional<QVariant> ArchiveRepairs::endDateFromSources(const db::Record& row
 
 void ArchiveRepairs::repairArchiveEndDates() {
   if (!haveTables({QStringLiteral("项目档案"), QStringLiteral("采矿申请登记"), QStringLiteral("采矿注销登记")})) return;
-  db::DbResult r;
-  const db::Recordset rows = mContext.work.query(
-      QStringLiteral("select rowid as mrr_rowid, * from 项目档案 order by 许可证号, 项目档案号"), {}, &r);
+  const auto rows =
+      mContext.work.query(QStringLiteral("select rowid as mrr_rowid, * from 项目档案 order by 许可证号, 项目档案号"));
   RunDisplay& display = mContext.display();
-  if (mContext.errors.check(r) && !rows.isEmpty()) {
+  if (mContext.errors.check(rows.error()) && !rows.isEmpty()) {
     display.setStatus(QStringLiteral("正在重新整理[项目档案]表..."));
     display.startProgress(rows.rowCount());
     for (const db::Record& row : rows) {

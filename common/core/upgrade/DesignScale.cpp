@@ -38,10 +38,9 @@ void DesignScale::run() {
   // scale can change.
   const QHash<QString, QString> scales = changeScales();
   if (scales.isEmpty()) return;
-  db::DbResult r;
-  const db::Recordset rows = mContext.work.query(
-      QStringLiteral("select rowid as mrr_rowid, 许可证号, 设计规模 from 采矿申请登记 where 项目类型=1020"), {}, &r);
-  if (!mContext.errors.check(r)) return;
+  const auto rows = mContext.work.query(
+      QStringLiteral("select rowid as mrr_rowid, 许可证号, 设计规模 from 采矿申请登记 where 项目类型=1020"));
+  if (!mContext.errors.check(rows.error())) return;
   for (const db::Record& row : rows) {
     const auto found = row.isNull(QStringLiteral("许可证号")) ? scales.constEnd()
                                                               : scales.constFind(row.text(QStringLiteral("许可证号")));

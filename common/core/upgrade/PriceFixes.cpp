@@ -22,9 +22,8 @@ QString PriceFixes::sourceVersion(bool* hasTable) {
 
 void PriceFixes::movePrices() {
   if (!mContext.work.tableExists(QStringLiteral("采矿权价款"))) return;
-  db::DbResult r;
-  const db::Recordset rows = mContext.work.query(QStringLiteral("select 许可证号,总价款 from 采矿权价款"), {}, &r);
-  if (!mContext.errors.check(r)) return;
+  const auto rows = mContext.work.query(QStringLiteral("select 许可证号,总价款 from 采矿权价款"));
+  if (!mContext.errors.check(rows.error())) return;
   // Only the first row of each run of rows of one licence counts.
   QString previous;
   for (const db::Record& row : rows) {
@@ -44,10 +43,8 @@ void PriceFixes::movePrices() {
 
 void PriceFixes::moveResourceTax() {
   if (!mContext.work.tableExists(QStringLiteral("采矿转让登记"))) return;
-  db::DbResult r;
-  const db::Recordset probe =
-      mContext.work.query(QStringLiteral("select 应缴资源税 from 采矿转让登记 where 应缴资源税>0"), {}, &r);
-  if (mContext.errors.check(r) && probe.isEmpty()) return;
+  const auto probe = mContext.work.query(QStringLiteral("select 应缴资源税 from 采矿转让登记 where 应缴资源税>0"));
+  if (mContext.errors.check(probe.error()) && probe.isEmpty()) return;
   // Each tax amount moves into its price column, then is cleared wherever that price holds an amount.
   static const std::pair<QString, QString> columns[] = {
       {QStringLiteral("应缴资源税"), QStringLiteral("应缴采矿权价款")},

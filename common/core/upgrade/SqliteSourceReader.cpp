@@ -36,22 +36,30 @@ db::ColumnType declaredColumnType(const QString& declared) {
 std::unique_ptr<SqliteSourceReader> SqliteSourceReader::open(const QString& path, const QString& password,
                                                              db::DbResult* error) {
   auto reader = std::unique_ptr<SqliteSourceReader>(new SqliteSourceReader);
-  const db::DbResult r = reader->mConnection.openFile(path, password);
+  db::DbResult r = reader->mConnection.openFile(path, password);
+  if (r) r = reader->readCatalogue();
   if (error) *error = r;
   return r ? std::move(reader) : nullptr;
 }
 
-QStringList SqliteSourceReader::tables() {
+db::DbResult SqliteSourceReader::readCatalogue() {
   // Catalogue order: the order in which the file's tables and views were made.
   const QStringList user = mConnection.tables();
-  QStringList out;
-  mConnection.forEachRow(QStringLiteral("select name from sqlite_master where type in ('table','view') order by rowid"),
-                         [&](const db::Record& row) {
-                           const QString name = row.text(QStringLiteral("name"));
-                           if (user.contains(name, Qt::CaseSensitive)) out << name;
-                           return true;
-                         });
-  return out;
+  const db::DbResult r = mConnection.forEachRow(
+      QStringLiteral("select name from sqlite_master where type in ('table','view') order by rowid"),
+      [&](const db::Record& row) {
+        const QString name = row.text(QStringLiteral("name"));
+        if (user.contains(name, Qt::CaseSensitive)) mTables << name;
+        return true;
+      });
+  if (!r) return r;
+  for (const QString& table : std::as_const(mTables))
+    if (const db::DbResult read = readColumns(table); !read) return read;
+  return db::DbResult::success();
+}
+
+QStringList SqliteSourceReader::tables() {
+  return mTables;
 }
 
 int SqliteSourceReader::adoTypeOfDeclared(const QString& declaredType, const QString& table, const QString& column) {
@@ -67,22 +75,23 @@ int SqliteSourceReader::adoTypeOfDeclared(const QString& declaredType, const QSt
   return db::adoTypeOf(type);
 }
 
+db::DbResult SqliteSourceReader::readColumns(const QString& table) {
+  std::vector<SourceColumn>& out = mColumns[table];
+  return mConnection.forEachRow(
+      QStringLiteral("select name, type from pragma_table_info(?)"), {table}, [&](const db::Record& row) {
+        const QString name = row.text(QStringLiteral("name"));
+        out.push_back({name, adoTypeOfDeclared(row.text(QStringLiteral("type")), table, name)});
+        return true;
+      });
+}
+
 std::vector<SourceColumn> SqliteSourceReader::columns(const QString& table) {
-  std::vector<SourceColumn> out;
-  if (!tableExists(table)) return out;
-  mConnection.forEachRow(QStringLiteral("select name, type from pragma_table_info(?)"), {table},
-                         [&](const db::Record& row) {
-                           const QString name = row.text(QStringLiteral("name"));
-                           out.push_back({name, adoTypeOfDeclared(row.text(QStringLiteral("type")), table, name)});
-                           return true;
-                         });
-  return out;
+  return mColumns.value(table);
 }
 
 qint64 SqliteSourceReader::rowCount(const QString& table) {
-  db::DbResult r;
-  const QVariant n = mConnection.scalar(QStringLiteral("select count(*) from ") + db::quoteName(table), {}, &r);
-  return r && n.isValid() ? n.toLongLong() : -1;
+  const auto n = mConnection.scalar(QStringLiteral("select count(*) from ") + db::quoteName(table));
+  return n && n->isValid() ? n->toLongLong() : -1;
 }
 
 std::vector<int> SqliteSourceReader::dateColumns(const QString& table) {

@@ -7,9 +7,12 @@
 #include "common/core/db/Connection.h"
 #include "common/core/upgrade/SourceReader.h"
 
+#include <QHash>
+
 class SqliteSourceReader : public SourceReader {
  public:
-  /// Opens the file with the password; nullptr and *error when it cannot be opened.
+  /// Opens the file with the password and reads its tables and their columns; nullptr and *error when
+  /// it cannot be opened or that cannot be read.
   static std::unique_ptr<SqliteSourceReader> open(const QString& path, const QString& password, db::DbResult* error);
 
   QStringList tables() override;
@@ -27,6 +30,10 @@ class SqliteSourceReader : public SourceReader {
 
  private:
   std::vector<int> dateColumns(const QString& table);
+  db::DbResult readCatalogue();
+  db::DbResult readColumns(const QString& table);
 
   db::Connection mConnection;
+  QStringList mTables;                                 // catalogue order
+  QHash<QString, std::vector<SourceColumn>> mColumns;  // by table, in stored order
 };

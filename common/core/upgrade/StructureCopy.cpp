@@ -45,12 +45,12 @@ QString StructureCopy::badDateText(const QString& table, qint64 row, const QStri
 
 std::vector<std::pair<QString, int>> StructureCopy::targetColumns(const QString& table) {
   std::vector<std::pair<QString, int>> out;
-  mContext.work.forEachRow(
+  mContext.errors.check(mContext.work.forEachRow(
       QStringLiteral("select name, type from pragma_table_info(?)"), {table}, [&](const db::Record& row) {
         const QString name = row.text(QStringLiteral("name"));
         out.emplace_back(name, SqliteSourceReader::adoTypeOfDeclared(row.text(QStringLiteral("type")), table, name));
         return true;
-      });
+      }));
   return out;
 }
 

@@ -7,9 +7,8 @@ const QString kTransfers = QStringLiteral("采矿转让登记");
 const QString kArchive = QStringLiteral("项目档案");
 
 std::optional<db::Record> firstRow(db::Connection& c, RunErrors& errors, const QString& sql, const QVariantList& p) {
-  db::DbResult r;
-  const db::Recordset rows = c.query(sql, p, &r);
-  if (!errors.check(r) || rows.isEmpty()) return std::nullopt;
+  const auto rows = c.query(sql, p);
+  if (!errors.check(rows.error()) || rows.isEmpty()) return std::nullopt;
   return rows.at(0);
 }
 
@@ -127,10 +126,10 @@ void TransferRows::handle(const db::Record& row) {
 
 void TransferRows::run() {
   if (!mContext.work.tableExists(kRegister) || !mContext.work.tableExists(kTransfers)) return;
-  db::DbResult r;
-  const db::Recordset rows =
-      mContext.work.query(QStringLiteral("select rowid as mrr_rowid, * from 采矿申请登记 where 项目类型=1050"), {}, &r);
-  if (!mContext.errors.check(r) || rows.isEmpty()) return;  // without old transfers there is nothing to change
+  const auto rows =
+      mContext.work.query(QStringLiteral("select rowid as mrr_rowid, * from 采矿申请登记 where 项目类型=1050"));
+  if (!mContext.errors.check(rows.error()) || rows.isEmpty())
+    return;  // without old transfers there is nothing to change
   for (const db::Record& row : rows) {
     // A holder between two old transfers may have been archived by the later one's move already.
     const auto still =

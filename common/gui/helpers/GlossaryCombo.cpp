@@ -5,9 +5,8 @@
 #include <QComboBox>
 
 db::DbResult Fill_Combo_Dic(db::Connection& connection, int category, QComboBox* combo, bool withCode) {
-  db::DbResult result;
-  const QStringList entries = dicComboEntries(connection, category, withCode, &result);
+  const auto entries = dicComboEntries(connection, category, withCode);
   combo->clear();
-  combo->addItems(entries);
-  return result;
+  combo->addItems(*entries);
+  return entries.error();
 }

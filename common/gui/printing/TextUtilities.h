@@ -2,6 +2,8 @@
 // Text utilities of the printouts: replace-every-occurrence, and the names that a six-digit
 // administrative code gives the issuing authority, its province, city and county.
 
+#include "common/core/db/ReadResults.h"
+
 #include <QString>
 
 namespace db {
@@ -29,7 +31,8 @@ enum class AuthorityKind : qint16 {
 
 /// The text of the given kind (0 to 5; any other gives an empty text) for a six-digit code, with
 /// names read from 行政区代码 on the registration database. Codes whose text begins with "10" or
-/// "01" denote the ministry. A code that the table does not hold gives an empty name.
-QString AuthorityName(db::Connection& connection, qint32 code, qint16 kind);
+/// "01" denote the ministry. A code that the table does not hold gives an empty name; a name that
+/// cannot be read gives the failure.
+db::ReadResult<QString> AuthorityName(db::Connection& connection, qint32 code, qint16 kind);
 
 }  // namespace printing

@@ -5,6 +5,7 @@
 #include "common/core/db/RowCursor.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/core/db/SqlQuote.h"
+#include "support/Reads.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +45,8 @@ class ConnectionTest : public ::testing::TestWithParam<TestEngine> {
 
 TEST_P(ConnectionTest, ChineseNamesRoundTripByNameAndPosition) {
   ASSERT_TRUE(insert(1, QStringLiteral("黄金矿"), QDate(2020, 5, 1), 1.25));
-  DbResult r;
-  const Recordset rs = conn().query(QStringLiteral("select * from %1").arg(mTable), {}, &r);
-  ASSERT_TRUE(r) << r.message.toStdString();
+  const auto rs = conn().query(QStringLiteral("select * from %1").arg(mTable));
+  ASSERT_TRUE(rs) << rs.error().message.toStdString();
   ASSERT_EQ(rs.rowCount(), 1);
   const Record& row = rs.at(0);
   EXPECT_EQ(row.text(QStringLiteral("名称")), QStringLiteral("黄金矿"));
@@ -66,16 +66,16 @@ TEST_P(ConnectionTest, DatesCompareChronologically) {
   // A literal as the screens write it, and the DateValue of an unpadded text.
   const QString literal = dateLiteral(QDate(2020, 1, 5), conn().isFileDatabase());
   const Recordset a =
-      conn().query(QStringLiteral("select 编号 from %1 where 日期 >= %2 order by 日期").arg(mTable, literal));
+      readRows(conn().query(QStringLiteral("select 编号 from %1 where 日期 >= %2 order by 日期").arg(mTable, literal)));
   ASSERT_EQ(a.rowCount(), 2);
   EXPECT_EQ(a.at(0).value(0).toInt(), 2);
   EXPECT_EQ(a.at(1).value(0).toInt(), 3);
   const Recordset b =
-      conn().query(QStringLiteral("select 编号 from %1 where 日期 < DateValue('2020/1/5')").arg(mTable));
+      readRows(conn().query(QStringLiteral("select 编号 from %1 where 日期 < DateValue('2020/1/5')").arg(mTable)));
   ASSERT_EQ(b.rowCount(), 1);
   EXPECT_EQ(b.at(0).value(0).toInt(), 1);
   const Recordset c =
-      conn().query(QStringLiteral("select 编号 from %1 where 日期 > ?").arg(mTable), {QDate(2020, 6, 1)});
+      readRows(conn().query(QStringLiteral("select 编号 from %1 where 日期 > ?").arg(mTable), {QDate(2020, 6, 1)}));
   ASSERT_EQ(c.rowCount(), 1);
   EXPECT_EQ(c.at(0).value(0).toInt(), 3);
 }
@@ -86,27 +86,30 @@ TEST_P(ConnectionTest, TransactionRollsBackUnlessCommitted) {
     ASSERT_TRUE(tx.started());
     ASSERT_TRUE(insert(1, "kept only if committed"));
   }
-  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from %1").arg(mTable)).toInt(), 0);
+  EXPECT_EQ(readValue(conn().scalar(QStringLiteral("select count(*) from %1").arg(mTable))).toInt(), 0);
   {
     Transaction tx(conn());
     ASSERT_TRUE(insert(2, "committed"));
     ASSERT_TRUE(tx.commit());
   }
-  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from %1").arg(mTable)).toInt(), 1);
+  EXPECT_EQ(readValue(conn().scalar(QStringLiteral("select count(*) from %1").arg(mTable))).toInt(), 1);
 }
 
 TEST_P(ConnectionTest, QuotesRoundTripAndInjectionMatchesNothing) {
   const QString tricky = QStringLiteral("O'Brien's ''矿'' ;--");
   ASSERT_TRUE(insert(1, tricky));
   ASSERT_TRUE(conn().execute(QStringLiteral("insert into %1 (编号, 名称) values (2, %2)").arg(mTable, quote(tricky))));
-  const Recordset rs = conn().query(QStringLiteral("select 名称 from %1 order by 编号").arg(mTable));
+  const Recordset rs = readRows(conn().query(QStringLiteral("select 名称 from %1 order by 编号").arg(mTable)));
   ASSERT_EQ(rs.rowCount(), 2);
   EXPECT_EQ(rs.at(0).text("名称"), tricky);
   EXPECT_EQ(rs.at(1).text("名称"), tricky);
 
   const QString attack = QStringLiteral("x' or '1'='1");
-  EXPECT_EQ(conn().query(QStringLiteral("select * from %1 where 名称 = ?").arg(mTable), {attack}).rowCount(), 0);
-  EXPECT_EQ(conn().query(QStringLiteral("select * from %1 where 名称 = %2").arg(mTable, quote(attack))).rowCount(), 0);
+  EXPECT_EQ(readRows(conn().query(QStringLiteral("select * from %1 where 名称 = ?").arg(mTable), {attack})).rowCount(),
+            0);
+  EXPECT_EQ(
+      readRows(conn().query(QStringLiteral("select * from %1 where 名称 = %2").arg(mTable, quote(attack)))).rowCount(),
+      0);
 }
 
 TEST_P(ConnectionTest, JetFunctionsGiveTheSameResultsOnBothEngines) {
@@ -122,16 +125,17 @@ TEST_P(ConnectionTest, JetFunctionsGiveTheSameResultsOnBothEngines) {
       {"val('abc')", "0"},         {"iif(编号 = 1, 'one', 'other')", "one"},
   };
   for (const Case& c : cases) {
-    DbResult r;
-    const QVariant v = conn().scalar(
-        QStringLiteral("select %1 from %2 where 编号 = 1").arg(QString::fromUtf8(c.expression), mTable), {}, &r);
-    ASSERT_TRUE(r) << c.expression << ": " << r.message.toStdString();
+    const auto read =
+        conn().scalar(QStringLiteral("select %1 from %2 where 编号 = 1").arg(QString::fromUtf8(c.expression), mTable));
+    ASSERT_TRUE(read) << c.expression << ": " << read.error().message.toStdString();
+    const QVariant& v = *read;
     const QString got = v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString();
     EXPECT_EQ(got, c.expected) << c.expression;
   }
-  EXPECT_EQ(conn().query(QStringLiteral("select 编号 from %1 where isnull(名称)").arg(mTable)).rowCount(), 1);
+  EXPECT_EQ(readRows(conn().query(QStringLiteral("select 编号 from %1 where isnull(名称)").arg(mTable))).rowCount(), 1);
   EXPECT_EQ(
-      conn().query(QStringLiteral("select 编号 from %1 where 日期 = DateValue('2020年1月2日')").arg(mTable)).rowCount(),
+      readRows(conn().query(QStringLiteral("select 编号 from %1 where 日期 = DateValue('2020年1月2日')").arg(mTable)))
+          .rowCount(),
       1);
 }
 
@@ -140,13 +144,65 @@ TEST_P(ConnectionTest, DeleteStarFromAndFailuresCarryTheDriverMessage) {
   ASSERT_TRUE(insert(2, "b"));
   DbResult r = conn().execute(QStringLiteral("delete * from %1 where 编号 = 1").arg(mTable));
   ASSERT_TRUE(r) << r.message.toStdString();
-  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from %1").arg(mTable)).toInt(), 1);
+  EXPECT_EQ(readValue(conn().scalar(QStringLiteral("select count(*) from %1").arg(mTable))).toInt(), 1);
 
   r = insert(2, "duplicate key");
   EXPECT_FALSE(r);
   EXPECT_FALSE(r.message.isEmpty());
-  conn().query(QStringLiteral("select nosuchcolumn from %1").arg(mTable), {}, &r);
-  EXPECT_FALSE(r);
+}
+
+// A read that fails gives its failure with the driver's text, never rows or a value that look like
+// no data: a statement the engine refuses, a table another clerk holds locked beyond this clerk's
+// wait, a connection that is not open.
+TEST_P(ConnectionTest, AReadThatFailsIsAFailureNeverNoRows) {
+  ASSERT_TRUE(insert(1, "a"));
+  std::unique_ptr<Connection> other = openSecondConnection(GetParam(), mDir);
+  ASSERT_TRUE(other && other->isOpen());
+  const bool file = conn().isFileDatabase();
+  // The other clerk's lock: the whole file, or the table on the server; this clerk waits 0.1 s.
+  const auto hold = [&] {
+    if (file) return other->execute(QStringLiteral("begin exclusive"));
+    if (DbResult r = other->beginTransaction(); !r) return r;
+    return other->execute(QStringLiteral("lock table %1 in access exclusive mode").arg(mTable));
+  };
+  const auto release = [&] { return file ? other->execute(QStringLiteral("rollback")) : other->rollback(); };
+  ASSERT_TRUE(
+      conn().execute(file ? QStringLiteral("pragma busy_timeout=100") : QStringLiteral("set lock_timeout = 100")));
+  Connection neverOpened;
+  const QString select = QStringLiteral("select 名称 from %1").arg(mTable);
+  struct Case {
+    const char* what;
+    Connection& reader;
+    QString sql;
+    bool locked;
+  } cases[] = {
+      {"refused statement", conn(), QStringLiteral("select nosuchcolumn from %1").arg(mTable), false},
+      {"locked table", conn(), select, true},
+      {"closed connection", neverOpened, select, false},
+  };
+  for (const Case& c : cases) {
+    if (c.locked) {
+      ASSERT_TRUE(hold());
+    }
+    const QueryResult rows = c.reader.query(c.sql);
+    const ScalarResult value = c.reader.scalar(c.sql);
+    int visited = 0;
+    const DbResult scanned = c.reader.forEachRow(c.sql, [&](const Record&) { return ++visited > 0; });
+    if (c.locked) {
+      ASSERT_TRUE(release());
+    }
+    EXPECT_FALSE(rows) << c.what;
+    EXPECT_FALSE(rows.error().message.isEmpty()) << c.what;
+    EXPECT_EQ(rows.rowCount(), 0) << c.what;
+    EXPECT_FALSE(value) << c.what;
+    EXPECT_FALSE(value->isValid()) << c.what;
+    EXPECT_FALSE(value.error().message.isEmpty()) << c.what;
+    EXPECT_FALSE(scanned) << c.what;
+    EXPECT_EQ(visited, 0) << c.what;
+  }
+  // Once the lock is gone the same reads find the row.
+  EXPECT_EQ(readValue(conn().scalar(select)).toString(), "a");
+  EXPECT_EQ(readRows(conn().query(select)).rowCount(), 1);
 }
 
 TEST_P(ConnectionTest, TableExistsIsCaseSensitiveAndHidesInternalTables) {
@@ -164,7 +220,7 @@ TEST_P(ConnectionTest, ForEachRowStreamsStopsAndNests) {
   for (int id = 1; id <= 5; ++id)
     ASSERT_TRUE(insert(id, id == 3 ? QVariant() : QVariant(QStringLiteral("矿%1").arg(id)), QDate(2021, 1, id)));
   const QString select = QStringLiteral("select 编号, 名称, 日期 from %1 where 编号 >= ? order by 编号").arg(mTable);
-  const Recordset all = conn().query(select, {2});
+  const Recordset all = readRows(conn().query(select, {2}));
   QList<int> seen;
   const DbResult r = conn().forEachRow(select, {2}, [&](const Record& row) {
     const Record& expected = all.at(int(seen.size()));
@@ -173,7 +229,7 @@ TEST_P(ConnectionTest, ForEachRowStreamsStopsAndNests) {
     EXPECT_EQ(row.text(QStringLiteral("名称")), expected.text(QStringLiteral("名称")));
     EXPECT_EQ(row.date(QStringLiteral("日期")), QDate(2021, 1, row.value(0).toInt()));
     // The same text again while the outer scan runs.
-    EXPECT_EQ(conn().query(select, {row.value(0).toInt()}).rowCount(), 6 - row.value(0).toInt());
+    EXPECT_EQ(readRows(conn().query(select, {row.value(0).toInt()})).rowCount(), 6 - row.value(0).toInt());
     seen << row.value(0).toInt();
     return seen.size() < 3;
   });
@@ -201,7 +257,8 @@ TEST_P(ConnectionTest, PreparedStatementRunsAgainWithNewValues) {
   const DbResult second = insertRow.run({2, QVariant(), QVariant(), QVariant()});
   ASSERT_TRUE(second) << second.message.toStdString();
   EXPECT_EQ(second.rowsAffected, 1);
-  const Recordset rs = conn().query(QStringLiteral("select 编号, 名称, 日期 from %1 order by 编号").arg(mTable));
+  const Recordset rs =
+      readRows(conn().query(QStringLiteral("select 编号, 名称, 日期 from %1 order by 编号").arg(mTable)));
   ASSERT_EQ(rs.rowCount(), 2);
   EXPECT_EQ(rs.at(0).text(QStringLiteral("名称")), QStringLiteral("黄金矿"));
   EXPECT_EQ(rs.at(0).date(QStringLiteral("日期")), QDate(2020, 5, 1));

@@ -51,3 +51,25 @@ TEST(DbPasswordTest, MissingOrForeignFilesFailCleanly) {
   EXPECT_FALSE(c.openFile(junk.fileName()));
   EXPECT_FALSE(c.isOpen());
 }
+
+// A file whose password cannot be read (here its table is one the engine cannot open) opens nothing:
+// it is neither taken for a file without a password nor called a wrong password.
+TEST(DbPasswordTest, APasswordThatCannotBeReadOpensNothing) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("register.mdb");
+  {
+    Connection c;
+    ASSERT_TRUE(c.createFile(path));
+    ASSERT_TRUE(setFilePassword(c, "密码-Secret1"));
+    ASSERT_TRUE(c.execute("pragma writable_schema=1"));
+    ASSERT_TRUE(
+        c.execute("update sqlite_master set sql='CREATE VIRTUAL TABLE _dbsecurity USING nosuchmodule(hash)', "
+                  "rootpage=0 where name='_dbsecurity'"));
+  }
+  Connection c;
+  const DbResult opened = c.openFile(path, "");
+  EXPECT_FALSE(opened);
+  EXPECT_FALSE(c.isOpen());
+  EXPECT_NE(opened.nativeCode, kWrongPasswordCode);
+  EXPECT_TRUE(opened.message.contains("nosuchmodule")) << opened.message.toStdString();
+}

@@ -3,6 +3,7 @@
 #include "common/core/db/SchemaSql.h"
 #include "common/core/helpers/DbHelpers.h"
 #include "common/core/helpers/DbVersionCheck.h"
+#include "support/Reads.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -124,10 +125,10 @@ TEST_F(DbVersionCheckTest, SchemaTests) {
   EXPECT_TRUE(TableExists("Parameters", mMain));
   EXPECT_FALSE(TableExists("parameters", mMain));  // case counts
 
-  const db::Recordset rs = mMain.query("select 申请序号, 矿山名称 from 采矿申请登记");
+  const db::Recordset rs = readRows(mMain.query("select 申请序号, 矿山名称 from 采矿申请登记"));
   EXPECT_TRUE(FieldExists("矿山名称", rs.fields()));
   ASSERT_TRUE(mMain.execute("alter table Parameters add column VersionNo text"));
-  const db::Recordset p = mMain.query("select * from Parameters");
+  const db::Recordset p = readRows(mMain.query("select * from Parameters"));
   EXPECT_TRUE(FieldExists("versionno", p.fields()));
   EXPECT_TRUE(FieldExists("VERSIONNO", p.fields()));
   EXPECT_FALSE(FieldExists("Version", p.fields()));

@@ -3,6 +3,7 @@
 // the PostgreSQL data source.
 #include "common/core/db/SchemaSql.h"
 #include "common/core/helpers/SerialNumbers.h"
+#include "support/Reads.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabases.h"
 
@@ -35,7 +36,7 @@ class SerialNumbersTest : public ::testing::TestWithParam<TestEngine> {
   QStringList names() {
     QStringList out;
     for (const Record& r :
-         conn().query(QStringLiteral("select 申请序号, 矿区名称 from %1 order by 申请序号").arg(mTable)))
+         readRows(conn().query(QStringLiteral("select 申请序号, 矿区名称 from %1 order by 申请序号").arg(mTable))))
       out << r.text("申请序号") + ":" + r.text("矿区名称");
     return out;
   }

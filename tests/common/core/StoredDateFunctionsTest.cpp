@@ -4,6 +4,7 @@
 #include "common/core/db/PreparedStatement.h"
 #include "common/core/db/SqliteValues.h"
 #include "common/core/runtime/VbDates.h"
+#include "support/Reads.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -48,7 +49,8 @@ TEST(StoredDateFunctions, GiveWhatReadingAndWritingBackGives) {
   };
   for (const QVariant& value : values) {
     const Record row =
-        c.query(QStringLiteral("select mrr_stored_date(?) as d, mrr_date_year(?) as y"), {value, value}).at(0);
+        readRows(c.query(QStringLiteral("select mrr_stored_date(?) as d, mrr_date_year(?) as y"), {value, value}))
+            .at(0);
     const QVariant want = storedByDataLayer(value);
     EXPECT_EQ(row.isNull(QStringLiteral("d")), want.isNull()) << value.toString().toStdString();
     EXPECT_EQ(row.value(QStringLiteral("d")).toString(), want.toString()) << value.toString().toStdString();
@@ -85,7 +87,7 @@ TEST(StoredDateFunctions, DatesAreBoundAsTheirStoredText) {
     PreparedStatement insert(c, QStringLiteral("insert into t (n, d) values (?, ?)"));
     for (int i = 0; i < int(std::size(dates)); ++i) ASSERT_TRUE(insert.run({i, dates[i]})) << i;
   }
-  const Recordset stored = c.query(QStringLiteral("select d from t order by n"));
+  const Recordset stored = readRows(c.query(QStringLiteral("select d from t order by n")));
   ASSERT_EQ(stored.rowCount(), int(std::size(dates)));
   for (int i = 0; i < stored.rowCount(); ++i)
     EXPECT_EQ(stored.at(i).text(QStringLiteral("d")), SqliteValues::storedDateText(dates[size_t(i)]))

@@ -2,6 +2,7 @@
 // source (row by row): every row arrives exactly, Null, dates and Chinese text included.
 #include "common/core/db/SchemaSql.h"
 #include "common/core/db/TableCopy.h"
+#include "support/Reads.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,8 @@ const QList<QVariantList>& sampleRows() {
 }
 
 void expectSameRows(Connection& c, const QString& table) {
-  const Recordset rs = c.query(QStringLiteral("select 编号, 名称, 日期, 面积 from %1 order by 编号").arg(table));
+  const Recordset rs =
+      readRows(c.query(QStringLiteral("select 编号, 名称, 日期, 面积 from %1 order by 编号").arg(table)));
   ASSERT_EQ(rs.rowCount(), sampleRows().size());
   for (int i = 0; i < rs.rowCount(); ++i) {
     const Record& row = rs.at(i);
@@ -99,7 +101,8 @@ TEST_P(TableCopyTest, CopiesEveryRowExactly) {
   expectSameRows(target(), mTo);
   // The attached file is let go: the source stays usable and a second copy runs the same way.
   EXPECT_FALSE(copy.copy(mFrom, mTo));  // the keys exist now
-  EXPECT_EQ(target().scalar(QStringLiteral("select count(*) from %1").arg(mTo)).toInt(), sampleRows().size());
+  EXPECT_EQ(readValue(target().scalar(QStringLiteral("select count(*) from %1").arg(mTo))).toInt(),
+            sampleRows().size());
 }
 
 TEST_P(TableCopyTest, RefusesUnknownAndUnsafeNames) {
@@ -107,7 +110,7 @@ TEST_P(TableCopyTest, RefusesUnknownAndUnsafeNames) {
   EXPECT_FALSE(copy.copy(QStringLiteral("没有这个表"), mTo));
   EXPECT_FALSE(copy.copy(mFrom + QStringLiteral("; drop table ") + mTo, mTo));
   EXPECT_TRUE(target().tableExists(mTo));
-  EXPECT_EQ(target().scalar(QStringLiteral("select count(*) from %1").arg(mTo)).toInt(), 0);
+  EXPECT_EQ(readValue(target().scalar(QStringLiteral("select count(*) from %1").arg(mTo))).toInt(), 0);
 }
 
 TEST_P(TableCopyTest, HookChangesOrLeavesOutRowsAndRefusedRowsAreDroppedOnlyWhenAsked) {
@@ -131,12 +134,12 @@ TEST_P(TableCopyTest, HookChangesOrLeavesOutRowsAndRefusedRowsAreDroppedOnlyWhen
     EXPECT_EQ(copy.lastMethod(), TableCopy::Method::RowByRow);
     if (!goOn) {
       EXPECT_FALSE(r);  // all or nothing: row 1 is not kept
-      EXPECT_EQ(target().scalar(QStringLiteral("select count(*) from %1").arg(mTo)).toInt(), 1);
+      EXPECT_EQ(readValue(target().scalar(QStringLiteral("select count(*) from %1").arg(mTo))).toInt(), 1);
       continue;
     }
     ASSERT_TRUE(r) << r.message.toStdString();
     EXPECT_EQ(r.rowsAffected, 2);
-    const Recordset rs = target().query(QStringLiteral("select 编号, 名称 from %1 order by 编号").arg(mTo));
+    const Recordset rs = readRows(target().query(QStringLiteral("select 编号, 名称 from %1 order by 编号").arg(mTo)));
     ASSERT_EQ(rs.rowCount(), 3);
     EXPECT_EQ(rs.at(0).text(QStringLiteral("名称")), QStringLiteral("第1行"));
     EXPECT_EQ(rs.at(1).text(QStringLiteral("名称")), QStringLiteral("已有"));
@@ -160,7 +163,8 @@ TEST_P(TableCopyTest, CopiesTheRowsOfASelect) {
     ASSERT_TRUE(tx->commit());
   }
   EXPECT_FALSE(copy.copySelect(select, {0}, mTo));  // rows 3 and 4 exist now
-  const Recordset rs = target().query(QStringLiteral("select 编号, 名称, 日期 from %1 order by 编号").arg(mTo));
+  const Recordset rs =
+      readRows(target().query(QStringLiteral("select 编号, 名称, 日期 from %1 order by 编号").arg(mTo)));
   ASSERT_EQ(rs.rowCount(), 2);
   EXPECT_EQ(rs.at(0).value(0).toInt(), 3);
   EXPECT_EQ(rs.at(1).text(QStringLiteral("名称")), QStringLiteral("钨矿（露天）"));
@@ -200,7 +204,7 @@ TEST(TableCopy, CopiesTheColumnsBothTablesHaveByName) {
   const DbResult r = copy.copy(QStringLiteral("登记"));
   ASSERT_TRUE(r) << r.message.toStdString();
   EXPECT_EQ(copy.lastMethod(), TableCopy::Method::AttachedFile);
-  const Recordset rs = target.connection->query(QStringLiteral("select * from 登记 order by 编号"));
+  const Recordset rs = readRows(target.connection->query(QStringLiteral("select * from 登记 order by 编号")));
   ASSERT_EQ(rs.rowCount(), sampleRows().size());
   EXPECT_EQ(rs.at(0).text(QStringLiteral("名称")), QStringLiteral("湖南省郴州市黄金矿"));
   EXPECT_EQ(rs.at(3).value(QStringLiteral("编号")).toInt(), 4);
@@ -234,7 +238,7 @@ TEST(TableCopy, CopiesOutOfAFileThatAnotherConnectionIsWriting) {
   ASSERT_TRUE(whole) << whole.message.toStdString();
   EXPECT_EQ(copy.lastMethod(), TableCopy::Method::AttachedFile);
   EXPECT_TRUE(writing.commit());  // the copies hold no lock of the source any more
-  EXPECT_EQ(target.connection->scalar(QStringLiteral("select count(*) from 登记")).toInt(), 2);
+  EXPECT_EQ(readValue(target.connection->scalar(QStringLiteral("select count(*) from 登记"))).toInt(), 2);
   expectSameRows(*target.connection, QStringLiteral("全部"));  // the rows as they were before the write
 }
 
@@ -267,7 +271,7 @@ TEST(TableCopy, CopiesRowsOfAReaderThroughTheHook) {
   const DbResult r = copy.copyFrom(read, QStringLiteral("登记"));
   ASSERT_TRUE(r) << r.message.toStdString();
   EXPECT_EQ(r.rowsAffected, 3);
-  const Recordset rs = target.connection->query(QStringLiteral("select 名称 from 登记 order by 编号"));
+  const Recordset rs = readRows(target.connection->query(QStringLiteral("select 名称 from 登记 order by 编号")));
   ASSERT_EQ(rs.rowCount(), 3);
   EXPECT_EQ(rs.at(0).text(QStringLiteral("名称")), QStringLiteral("名1"));
   EXPECT_EQ(rs.at(1).text(QStringLiteral("名称")), QStringLiteral("无"));
@@ -277,7 +281,7 @@ TEST(TableCopy, CopiesRowsOfAReaderThroughTheHook) {
     return true;
   });
   EXPECT_FALSE(copy.copyFrom(read, QStringLiteral("登记")));
-  EXPECT_EQ(target.connection->scalar(QStringLiteral("select count(*) from 登记")).toInt(), 3);
+  EXPECT_EQ(readValue(target.connection->scalar(QStringLiteral("select count(*) from 登记"))).toInt(), 3);
   EXPECT_FALSE(copy.copyFrom(read, QStringLiteral("没有这个表")));
 }
 
@@ -334,7 +338,7 @@ TEST(TableCopy, MappedCopyHooksOnlyTheRowsThatNeedIt) {
     EXPECT_EQ(hooked, insideSqlite ? (QList<qint64>{2, 4, 6}) : (QList<qint64>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.value(progress.size() - 1), 7);
-    const Recordset rs = to.query(QStringLiteral("select 编号, 名称, 说明 from 登记 order by 编号"));
+    const Recordset rs = readRows(to.query(QStringLiteral("select 编号, 名称, 说明 from 登记 order by 编号")));
     ASSERT_EQ(rs.rowCount(), 7);
     for (int i = 0; i < 7; ++i) {
       const Record& row = rs.at(i);

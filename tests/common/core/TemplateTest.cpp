@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/Schema.h"
 #include "common/core/db/TemplateBuilder.h"
+#include "support/Reads.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,10 @@ TEST(TemplateTest, StagedMiningTemplateHoldsTheDeclaredSchema) {
     ASSERT_TRUE(c.tableExists(t.name)) << t.name.toStdString();
     EXPECT_EQ(c.columns(t.name), t.columnNames()) << t.name.toStdString();
   }
-  EXPECT_EQ(c.scalar(QStringLiteral("select 版本号 from 数据库参数")).toString(), currentSchemaVersion());
-  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from 参数表")).toInt(), 0);
-  EXPECT_GT(c.scalar(QStringLiteral("select count(*) from 行政区代码")).toInt(), 300);
-  EXPECT_GT(c.scalar(QStringLiteral("select count(*) from 综合词表 where 代码 = '0'")).toInt(), 0);
+  EXPECT_EQ(readValue(c.scalar(QStringLiteral("select 版本号 from 数据库参数"))).toString(), currentSchemaVersion());
+  EXPECT_EQ(readValue(c.scalar(QStringLiteral("select count(*) from 参数表"))).toInt(), 0);
+  EXPECT_GT(readValue(c.scalar(QStringLiteral("select count(*) from 行政区代码"))).toInt(), 300);
+  EXPECT_GT(readValue(c.scalar(QStringLiteral("select count(*) from 综合词表 where 代码 = '0'"))).toInt(), 0);
 }
 
 TEST(TemplateTest, ArchiveAndRegisterShareOneColumnList) {

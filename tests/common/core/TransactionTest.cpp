@@ -4,6 +4,7 @@
 #include "common/core/db/ConflictRetry.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/core/helpers/SerialNumbers.h"
+#include "support/Reads.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ class TransactionTest : public ::testing::TestWithParam<TestEngine> {
   }
   QList<int> ids() {
     QList<int> out;
-    for (const Record& r : conn().query(QStringLiteral("select 编号 from %1 order by 编号").arg(mTable)))
+    for (const Record& r : readRows(conn().query(QStringLiteral("select 编号 from %1 order by 编号").arg(mTable))))
       out << int(r.number("编号"));
     return out;
   }
@@ -100,8 +101,9 @@ TEST_P(TransactionTest, EightWritersAtOnceAllSave) {
   }
   for (std::thread& t : writers) t.join();
   EXPECT_EQ(failures.load(), 0);
-  EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(), kWriters * kSaves);
-  EXPECT_EQ(conn().scalar(QStringLiteral("select max(申请序号) from %1").arg(table)).toInt(), kWriters * kSaves);
+  EXPECT_EQ(readValue(conn().scalar(QStringLiteral("select count(*) from %1").arg(table))).toInt(), kWriters * kSaves);
+  EXPECT_EQ(readValue(conn().scalar(QStringLiteral("select max(申请序号) from %1").arg(table))).toInt(),
+            kWriters * kSaves);
   conn().execute("drop table " + table);
 }
 
@@ -119,7 +121,7 @@ TEST_P(TransactionTest, AConflictIsToldApartAndTriedAgain) {
   const QString serializable = QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE");
   ASSERT_TRUE(conn().beginTransaction());
   ASSERT_TRUE(conn().execute(serializable));
-  ASSERT_EQ(conn().scalar(QStringLiteral("select 数量 from %1 where 编号 = 1").arg(mTable)).toInt(), 10);
+  ASSERT_EQ(readValue(conn().scalar(QStringLiteral("select 数量 from %1 where 编号 = 1").arg(mTable))).toInt(), 10);
   ASSERT_TRUE(other->execute(update));  // another clerk commits first
   const DbResult lost = conn().execute(update);
   conn().rollback();
@@ -130,14 +132,15 @@ TEST_P(TransactionTest, AConflictIsToldApartAndTriedAgain) {
   const DbResult retried = retryOnConflict(conn(), [&] {
     Transaction tx(conn());
     conn().execute(serializable);
-    conn().scalar(QStringLiteral("select 数量 from %1 where 编号 = 1").arg(mTable));
+    if (const auto read = conn().scalar(QStringLiteral("select 数量 from %1 where 编号 = 1").arg(mTable)); !read)
+      return read.error();
     if (++attempts == 1) other->execute(update);
     const DbResult r = conn().execute(update);
     return r ? tx.commit() : r;
   });
   EXPECT_TRUE(retried.ok) << retried.message.toStdString();
   EXPECT_EQ(attempts, 2);
-  EXPECT_EQ(conn().scalar(QStringLiteral("select 数量 from %1 where 编号 = 1").arg(mTable)).toInt(), 13);
+  EXPECT_EQ(readValue(conn().scalar(QStringLiteral("select 数量 from %1 where 编号 = 1").arg(mTable))).toInt(), 13);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TransactionTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

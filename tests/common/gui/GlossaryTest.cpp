@@ -3,6 +3,7 @@
 #include "common/core/db/SchemaSql.h"
 #include "common/core/helpers/Glossary.h"
 #include "common/gui/helpers/GlossaryCombo.h"
+#include "support/Reads.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -30,10 +31,11 @@ class GlossaryTest : public ::testing::Test {
 };
 
 TEST_F(GlossaryTest, ComboEntriesLeaveOutTheHeadingInCodeOrder) {
-  EXPECT_EQ(dicComboEntries(mConn, 1, true), (QStringList{"110. 国有企业", "120. 集体企业", "130. O'Brien合资"}));
-  EXPECT_EQ(dicComboEntries(mConn, 2, false), (QStringList{"露天开采", "地下开采"}));
-  EXPECT_EQ(dicComboEntries(mConn, 2, true).last(), "2. 地下开采  ");  // the name as stored
-  EXPECT_TRUE(dicComboEntries(mConn, 9, true).isEmpty());
+  EXPECT_EQ(readValue(dicComboEntries(mConn, 1, true)),
+            (QStringList{"110. 国有企业", "120. 集体企业", "130. O'Brien合资"}));
+  EXPECT_EQ(readValue(dicComboEntries(mConn, 2, false)), (QStringList{"露天开采", "地下开采"}));
+  EXPECT_EQ(readValue(dicComboEntries(mConn, 2, true)).last(), "2. 地下开采  ");  // the name as stored
+  EXPECT_TRUE(readValue(dicComboEntries(mConn, 9, true)).isEmpty());
 
   QComboBox combo;
   combo.addItem("old");
@@ -43,24 +45,23 @@ TEST_F(GlossaryTest, ComboEntriesLeaveOutTheHeadingInCodeOrder) {
 }
 
 TEST_F(GlossaryTest, NamesAndCodes) {
-  EXPECT_EQ(Get_Dic_Name(mConn, 1, 120), "集体企业");
-  EXPECT_EQ(Get_Dic_Name(mConn, 2, 2), "地下开采");  // trimmed
-  EXPECT_EQ(Get_Dic_Name(mConn, 1, 999), "");
-  EXPECT_EQ(Get_Dic_Code(mConn, 1, "国有企业"), 110);
-  EXPECT_EQ(Get_Dic_Code(mConn, 1, "O'Brien合资"), 130);  // a quote in the name is bound, not pasted
-  EXPECT_EQ(Get_Dic_Code(mConn, 1, "x' or '1'='1"), 0);
-  EXPECT_EQ(Get_Dic_Code(mConn, 2, "国有企业"), 0);
+  EXPECT_EQ(readValue(Get_Dic_Name(mConn, 1, 120)), "集体企业");
+  EXPECT_EQ(readValue(Get_Dic_Name(mConn, 2, 2)), "地下开采");  // trimmed
+  EXPECT_EQ(readValue(Get_Dic_Name(mConn, 1, 999)), "");
+  EXPECT_EQ(readValue(Get_Dic_Code(mConn, 1, "国有企业")), 110);
+  EXPECT_EQ(readValue(Get_Dic_Code(mConn, 1, "O'Brien合资")), 130);  // a quote in the name is bound, not pasted
+  EXPECT_EQ(readValue(Get_Dic_Code(mConn, 1, "x' or '1'='1")), 0);
+  EXPECT_EQ(readValue(Get_Dic_Code(mConn, 2, "国有企业")), 0);
 }
 
 TEST_F(GlossaryTest, DesignScaleUnit) {
-  EXPECT_EQ(GetDesignScaleUnit(mConn, "11001"), "万吨/年");
-  EXPECT_EQ(GetDesignScaleUnit(mConn, " 011001 "), "万吨/年");
-  EXPECT_EQ(GetDesignScaleUnit(mConn, ""), "");
-  EXPECT_EQ(GetDesignScaleUnit(mConn, "99999"), "");
-  EXPECT_EQ(GetDesignScaleUnit(mConn, "11001 or 1=1"), "");
-  db::DbResult r;
-  GetDesignScaleUnit(mConn, "11001", &r);
-  EXPECT_TRUE(r);
+  EXPECT_EQ(readValue(GetDesignScaleUnit(mConn, "11001")), "万吨/年");
+  EXPECT_EQ(readValue(GetDesignScaleUnit(mConn, " 011001 ")), "万吨/年");
+  EXPECT_EQ(readValue(GetDesignScaleUnit(mConn, "")), "");
+  EXPECT_EQ(readValue(GetDesignScaleUnit(mConn, "99999")), "");
+  EXPECT_EQ(readValue(GetDesignScaleUnit(mConn, "11001 or 1=1")), "");
+  db::Connection closed;
+  EXPECT_FALSE(GetDesignScaleUnit(closed, "11001").ok());  // a read that fails is no empty unit
 }
 
 TEST(Glossary, MineralNameFromTheCache) {

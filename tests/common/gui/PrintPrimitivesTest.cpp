@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "common/gui/printing/PrinterPrimitives.h"
 #include "common/gui/printing/TextUtilities.h"
+#include "support/Reads.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -96,5 +97,5 @@ TEST(PrintPrimitives, AuthorityNamesFromTheCodeTable) {
       {110101, 9, ""},
   };
   for (const auto& t : cases)
-    EXPECT_EQ(AuthorityName(c, t.code, t.kind), QString::fromUtf8(t.text)) << t.code << "/" << t.kind;
+    EXPECT_EQ(readValue(AuthorityName(c, t.code, t.kind)), QString::fromUtf8(t.text)) << t.code << "/" << t.kind;
 }
