@@ -114,18 +114,17 @@ class Rewriter {
 
   // The case row and the right's row, each exactly one.
   bool readRows() {
-    db::DbResult r;
-    const db::Recordset cases =
-        mConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(mPlan.caseTable), {mPlan.caseSerial}, &r);
-    if (!r) return fail(RewriteStep::ReadCase, r);
+    const auto cases =
+        mConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(mPlan.caseTable), {mPlan.caseSerial});
+    if (!cases) return fail(RewriteStep::ReadCase, cases.error());
     if (cases.isEmpty()) return fail(RewriteStep::ReadCase, db::DbResult::failure(QStringLiteral("申请不存在")));
     mCase = cases.at(0);
-    const db::Recordset rights =
+    const auto rights =
         mPlan.source == RightRewritePlan::Register
-            ? mConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(kRegister), {mPlan.rightSerial}, &r)
+            ? mConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(kRegister), {mPlan.rightSerial})
             : mConn.query(QStringLiteral("select * from %1 where 申请序号=? and 许可证号=?").arg(kArchive),
-                          {mPlan.rightSerial, mPlan.rightLicence}, &r);
-    if (!r) return fail(RewriteStep::ArchiveCopy, r);
+                          {mPlan.rightSerial, mPlan.rightLicence});
+    if (!rights) return fail(RewriteStep::ArchiveCopy, rights.error());
     if (rights.isEmpty())
       return fail(RewriteStep::ArchiveCopy, db::DbResult::failure(QStringLiteral("登记库内无此采矿权")));
     mRight = rights.at(0);

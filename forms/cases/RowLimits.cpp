@@ -57,14 +57,10 @@ QString refusedColumnsMessage(const QStringList& columns) {
   return text;
 }
 
-db::Record blankRow(db::Connection& connection, const QString& table, db::DbResult* result) {
-  db::DbResult r;
-  const db::Recordset none = connection.query(QStringLiteral("select * from %1 where 1=0").arg(table), {}, &r);
-  if (result) *result = r;
-  if (!r || none.fields().count() == 0) {
-    if (result && r) *result = db::DbResult::failure(QStringLiteral("表 %1 不存在").arg(table));
-    return {};
-  }
+db::ReadResult<db::Record> blankRow(db::Connection& connection, const QString& table) {
+  const auto none = connection.query(QStringLiteral("select * from %1 where 1=0").arg(table));
+  if (!none) return none.error();
+  if (none.fields().count() == 0) return db::DbResult::failure(QStringLiteral("表 %1 不存在").arg(table));
   auto fields = std::make_shared<db::Fields>(none.fields().names());
   return db::Record(fields, std::vector<QVariant>(size_t(fields->count())));
 }

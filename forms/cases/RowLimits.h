@@ -20,8 +20,8 @@ QStringList columnsThatDoNotFit(const QString& table, const db::Record& row);
 QString refusedColumnsMessage(const QStringList& columns);
 
 /// A new row of the table with every column Null, its columns as the database returns them for
-/// "select *". An empty record, with *result set, when the table cannot be read.
-db::Record blankRow(db::Connection& connection, const QString& table, db::DbResult* result = nullptr);
+/// "select *"; the failure when the table cannot be read.
+db::ReadResult<db::Record> blankRow(db::Connection& connection, const QString& table);
 
 /// Inserts the row under a new serial (highest 申请序号 + 1, taken inside the inserting transaction
 /// and tried again when another clerk took it first). ok with the serial, or the driver's error.

@@ -198,7 +198,10 @@ SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& line
         reading.multiLine(column, value);
         break;
       case SubmitForm::MineName:
-        if (format.nameTaken && format.nameTaken(value)) {
+        if (const auto taken = format.nameTaken ? format.nameTaken(value) : db::ReadResult<bool>(false); !taken.ok()) {
+          if (failure) *failure = db::errorText(taken.error(), db::ErrorTextForm::Submission);
+          return SubmitStatus::Failed;
+        } else if (*taken) {
           if (format.duplicateMessage) ui::answerOf(ask, format.duplicateMessage(value));
           return SubmitStatus::DuplicateName;
         }
@@ -229,12 +232,12 @@ SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& for
     return {SubmitStatus::WrongKind, 0, {}, {}};
   }
   const QString& table = format.fields->table();
-  db::DbResult readTable;
-  db::Record row = blankRow(connection, table, &readTable);
+  const auto readTable = blankRow(connection, table);
   if (!readTable) {
-    ui::answerOf(ask, {readTable.message, QStringLiteral("错误"), ui::MsgIcon::Critical});
-    return {SubmitStatus::Failed, 0, {}, readTable.message};
+    ui::answerOf(ask, {readTable.error().message, QStringLiteral("错误"), ui::MsgIcon::Critical});
+    return {SubmitStatus::Failed, 0, {}, readTable.error().message};
   }
+  db::Record row = *readTable;
   QString failure;
   const SubmitStatus read = readSubmitLines(format, file.lines, 2, row, today, ask, &failure);
   if (read == SubmitStatus::Failed) ui::answerOf(ask, {failure, QString(), ui::MsgIcon::Critical});

@@ -35,8 +35,9 @@ struct SubmitFormat {
   /// as its column's type reads it; a continued value whose key names no column fails the file.
   bool keysAreColumns = false;
 
-  /// MineName: whether another case bears the name; true stops the reading with duplicateMessage.
-  std::function<bool(const QString& name)> nameTaken;
+  /// MineName: whether another case bears the name; true stops the reading with duplicateMessage, a
+  /// failed read fails it.
+  std::function<db::ReadResult<bool>(const QString& name)> nameTaken;
   std::function<ui::Message(const QString& name)> duplicateMessage;
   /// Coordinates: after the area coordinate string and its extent (东经起 ... 北纬止) are in the row.
   std::function<void(const QString& coordinates, db::Record& row)> coordinatesRead;

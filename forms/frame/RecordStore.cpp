@@ -53,9 +53,9 @@ SaveOutcome RecordStore::save(qint32 serial, const CaseDraft& draft) {
 }
 
 SaveOutcome RecordStore::insertDraft(const CaseDraft& draft) {
-  db::DbResult read;
-  db::Record row = blankRow(mConnection, mTable, &read);
-  if (!read) return {SaveStatus::Failed, 0, {}, read};
+  const auto read = blankRow(mConnection, mTable);
+  if (!read) return {SaveStatus::Failed, 0, {}, read.error()};
+  db::Record row = *read;
   if (const QStringList refused = putDraft(mTable, draft, row); !refused.isEmpty())
     return {SaveStatus::Refused, 0, refused, {}};
   const SerialResult stored = insertRowWithSerial(mConnection, mTable, row);
@@ -64,10 +64,9 @@ SaveOutcome RecordStore::insertDraft(const CaseDraft& draft) {
 }
 
 SaveOutcome RecordStore::updateDraft(qint32 serial, const CaseDraft& draft) {
-  db::DbResult read;
-  const db::Recordset rows =
-      mConnection.query(QStringLiteral("select * from %1 where %2=?").arg(mTable, mSerialColumn), {serial}, &read);
-  if (!read) return {SaveStatus::Failed, serial, {}, read};
+  const auto rows =
+      mConnection.query(QStringLiteral("select * from %1 where %2=?").arg(mTable, mSerialColumn), {serial});
+  if (!rows) return {SaveStatus::Failed, serial, {}, rows.error()};
   if (rows.isEmpty()) return {SaveStatus::NotFound, serial, {}, {}};
   db::Record row = rows.at(0);
   if (const QStringList refused = putDraft(mTable, draft, row); !refused.isEmpty())

@@ -309,16 +309,15 @@ bool RegScreen::Fill_List(const QString& column, const QString& table, const QSt
                           const QVariantList& params) {
   db::Connection& conn = mShell.mainConn();
   const QString tail = QStringLiteral(" order by 申请序号;");
-  db::DbResult result;
-  db::Recordset rows = conn.query(
-      QStringLiteral("select ") + column + QStringLiteral(",申请序号 from ") + table + where + tail, params, &result);
-  if (result.ok && rows.isEmpty() && !mConfig.archiveTable.isEmpty()) {
+  auto rows =
+      conn.query(QStringLiteral("select ") + column + QStringLiteral(",申请序号 from ") + table + where + tail, params);
+  if (rows && rows.isEmpty() && !mConfig.archiveTable.isEmpty()) {
     rows = conn.query(QStringLiteral("select ") + column + QStringLiteral(",申请序号 from ") + mConfig.archiveTable +
                           u' ' + where + tail,
-                      params, &result);
+                      params);
   }
-  if (!result.ok) {
-    reportDbError(result);
+  if (!rows) {
+    reportDbError(rows.error());
     return false;
   }
   for (const db::Record& row : rows) {
@@ -372,20 +371,19 @@ void RegScreen::showEntry(int index) {
   }
   const qint32 serial = mList->serialAt(index);
   db::Connection& conn = mShell.mainConn();
-  db::DbResult result;
-  db::Recordset rows = conn.query(
-      QStringLiteral("select * from ") + mConfig.table + QStringLiteral(" where 申请序号 = ?"), {serial}, &result);
-  if (result.ok && rows.isEmpty() && !mConfig.archiveTable.isEmpty()) {
+  auto rows =
+      conn.query(QStringLiteral("select * from ") + mConfig.table + QStringLiteral(" where 申请序号 = ?"), {serial});
+  if (rows && rows.isEmpty() && !mConfig.archiveTable.isEmpty()) {
     // The archived row of the chosen entry (its 申请序号) under the list's own condition.
     QString condition = mPending ? mConfig.pendingCondition : mWhere.condition();
     QVariantList params{serial};
     if (!mPending) params += mWhere.parameters();
     QString sql = QStringLiteral("select * from ") + mConfig.archiveTable + QStringLiteral(" where 申请序号 = ?");
     if (!condition.isEmpty()) sql += QStringLiteral(" and (") + condition + u')';
-    rows = conn.query(sql, params, &result);
+    rows = conn.query(sql, params);
   }
-  if (!result.ok) {
-    reportDbError(result);
+  if (!rows) {
+    reportDbError(rows.error());
     return;
   }
   {

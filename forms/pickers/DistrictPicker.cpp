@@ -1,5 +1,7 @@
 #include "forms/pickers/DistrictPicker.h"
 
+#include "common/core/db/DbErrorText.h"
+#include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
 
 #include "common/core/helpers/TextHelpers.h"
@@ -40,8 +42,10 @@ QTreeWidgetItem* DistrictPicker::addNode(const DistrictNode& node) {
 }
 
 void DistrictPicker::init_tvw1() {
-  const int province = districtProvince(mConnection);
-  for (const DistrictNode& node : districtNodes(mConnection, province, mOptions)) addNode(node);
+  const auto province = districtProvince(mConnection);
+  const auto nodes = province.ok() ? districtNodes(mConnection, *province, mOptions) : province.error();
+  if (!nodes) ui::critical(this, db::errorText(nodes.error()), QString());
+  for (const DistrictNode& node : *nodes) addNode(node);
 }
 
 void DistrictPicker::dropDownUnderBox() {
@@ -62,7 +66,9 @@ void DistrictPicker::expand(QTreeWidgetItem* item) {
   QTreeWidgetItem* placeholder = item->child(0);
   mByKey.remove(placeholder->data(0, kKeyRole).toString());
   delete placeholder;
-  for (const DistrictNode& node : countyNodes(mConnection, item->data(0, kKeyRole).toString())) addNode(node);
+  const auto counties = countyNodes(mConnection, item->data(0, kKeyRole).toString());
+  if (!counties) ui::critical(this, db::errorText(counties.error()), QString());
+  for (const DistrictNode& node : *counties) addNode(node);
 }
 
 QString DistrictPicker::pathOf(QTreeWidgetItem* item) const {

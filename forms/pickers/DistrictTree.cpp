@@ -12,21 +12,23 @@ bool neverShown(const QString& code) {
 }
 }  // namespace
 
-int districtProvince(db::Connection& connection) {
-  db::DbResult result;
-  const db::Recordset rows = connection.query(QStringLiteral("select * from 参数表"), {}, &result);
-  if (!result.ok || rows.isEmpty()) return 0;
+db::ReadResult<int> districtProvince(db::Connection& connection) {
+  const auto rows = connection.query(QStringLiteral("select * from 参数表"));
+  if (!rows) return rows.error();
+  if (rows.isEmpty()) return 0;
   return int(vb::val(FieldText(rows.at(0), QStringLiteral("发证机关")).left(2)));
 }
 
-std::vector<DistrictNode> districtNodes(db::Connection& connection, int province, const DistrictTreeOptions& options) {
+db::ReadResult<std::vector<DistrictNode>> districtNodes(db::Connection& connection, int province,
+                                                        const DistrictTreeOptions& options) {
   std::vector<DistrictNode> nodes;
   int running = 0;
   const bool national = province == 10;
-  const db::Recordset rows =
+  const auto rows =
       national ? connection.query(QStringLiteral("select * from 行政区代码 WHERE RIGHT(代码,2)='00' ORDER BY 代码;"))
                : connection.query(QStringLiteral("select * from 行政区代码 where left(代码,2)=? ORDER BY 代码;"),
                                   {QString::number(province)});
+  if (!rows) return rows.error();
   for (const db::Record& row : rows) {
     const QString code = FieldText(row, QStringLiteral("代码"));
     if (neverShown(code)) continue;
@@ -57,11 +59,12 @@ std::vector<DistrictNode> districtNodes(db::Connection& connection, int province
   return nodes;
 }
 
-std::vector<DistrictNode> countyNodes(db::Connection& connection, const QString& prefectureKey) {
+db::ReadResult<std::vector<DistrictNode>> countyNodes(db::Connection& connection, const QString& prefectureKey) {
   std::vector<DistrictNode> nodes;
-  const db::Recordset rows = connection.query(
+  const auto rows = connection.query(
       QStringLiteral("select * from 行政区代码 WHERE RIGHT(代码,2)<>'00' AND LEFT(代码,4)=? ORDER BY 代码;"),
       {prefectureKey.mid(1)});
+  if (!rows) return rows.error();
   for (const db::Record& row : rows) {
     const QString code = FieldText(row, QStringLiteral("代码"));
     nodes.push_back({QStringLiteral("C") + code, FieldText(row, QStringLiteral("名称")), prefectureKey});

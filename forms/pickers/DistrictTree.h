@@ -23,15 +23,16 @@ struct DistrictTreeOptions {
 };
 
 /// The province number: the first two characters of 参数表.发证机关 read as a whole number; 0 when the
-/// table cannot be read or has no row.
-int districtProvince(db::Connection& connection);
+/// table has no row; the failure when it cannot be read.
+db::ReadResult<int> districtProvince(db::Connection& connection);
 
-/// The nodes of the tree, parents before children, in code order. A failing query gives what was
-/// read before it.
-std::vector<DistrictNode> districtNodes(db::Connection& connection, int province, const DistrictTreeOptions& options);
+/// The nodes of the tree, parents before children, in code order; the failure when they cannot be read.
+db::ReadResult<std::vector<DistrictNode>> districtNodes(db::Connection& connection, int province,
+                                                        const DistrictTreeOptions& options);
 
-/// The counties of a prefecture node (its key less the first letter is the prefecture's four digits).
-std::vector<DistrictNode> countyNodes(db::Connection& connection, const QString& prefectureKey);
+/// The counties of a prefecture node (its key less the first letter is the prefecture's four digits);
+/// the failure when they cannot be read.
+db::ReadResult<std::vector<DistrictNode>> countyNodes(db::Connection& connection, const QString& prefectureKey);
 
 /// The six-digit code a node stands for: for "root" the authority's own code (the first six
 /// characters of the trimmed unitCode); otherwise the key less its first letter, completed with

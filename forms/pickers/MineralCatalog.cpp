@@ -3,17 +3,19 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 
-std::vector<MineralCategoryNode> mineralTree(db::Connection& connection, const QString& keySeparator) {
+db::ReadResult<std::vector<MineralCategoryNode>> mineralTree(db::Connection& connection, const QString& keySeparator) {
   std::vector<MineralCategoryNode> tree;
   int counter = 0;
-  const db::Recordset categories = connection.query(QStringLiteral("select * from 矿类词表 order by 代码"));
+  const auto categories = connection.query(QStringLiteral("select * from 矿类词表 order by 代码"));
+  if (!categories) return categories.error();
   for (const db::Record& category : categories) {
     MineralCategoryNode node;
     node.key = QStringLiteral("root") + QString::number(tree.size());
     node.text = TrimBlanks(FieldText(category, QStringLiteral("矿类名称")));
-    const db::Recordset minerals =
+    const auto minerals =
         connection.query(QStringLiteral("select 矿产代码,矿产名称 from 矿产代码词表 where 矿类 = ? order by 矿产代码"),
                          {category.value(QStringLiteral("代码"))});
+    if (!minerals) return minerals.error();
     QString last = QStringLiteral("0000");
     for (const db::Record& mineral : minerals) {
       const QString code = TrimBlanks(FieldText(mineral, QStringLiteral("矿产代码")));

@@ -19,9 +19,9 @@ struct MineralCategoryNode {
 /// The tree in category order (代码), each category's minerals in code order. A mineral is taken only
 /// when its trimmed code sorts after the last one taken in its category (compared by character codes,
 /// starting from "0000"), so a repeated code appears once. keySeparator goes between "parent" and the
-/// counter (" " on the new-registration screen).
-std::vector<MineralCategoryNode> mineralTree(db::Connection& connection,
-                                             const QString& keySeparator = QStringLiteral(" "));
+/// counter (" " on the new-registration screen). The failure when the tables cannot be read.
+db::ReadResult<std::vector<MineralCategoryNode>> mineralTree(db::Connection& connection,
+                                                             const QString& keySeparator = QStringLiteral(" "));
 
 /// The entries of the name list for a typed text: every cached mineral whose 20-character name holds
 /// the trimmed text (exact comparison), in cache order, as the code, a blank and the name as cached.

@@ -1,7 +1,9 @@
 #include "forms/pickers/MineralEntry.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/frame/EnterAsTab.h"
 #include "forms/frame/PageBuilder.h"
@@ -89,7 +91,9 @@ void MineralEntry::openTree() {
 void MineralEntry::nodeClicked(QTreeWidgetItem* item) {
   if (!item || !item->parent() || item->childCount() > 0) return;
   mBox->setText(item->text(0));
-  const QString unit = GetDesignScaleUnit(mConnection, mBox->text().left(5));
+  const auto read = GetDesignScaleUnit(mConnection, mBox->text().left(5));
+  if (!read) ui::critical(mBox->window(), db::errorText(read.error()), QString());
+  const QString& unit = *read;
   if (mDesignScaleUnit) mDesignScaleUnit->setText(unit);
   if (mReservesUnit && unit.size() >= 3) mReservesUnit->setText(unit.left(unit.size() - 2));
 }

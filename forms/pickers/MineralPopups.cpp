@@ -1,7 +1,9 @@
 #include "forms/pickers/MineralPopups.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/MessageService.h"
 #include "forms/pickers/MineralCatalog.h"
 
 #include <QCoreApplication>
@@ -37,7 +39,9 @@ void fitToRows(QListWidget* list) {
 
 void fillTree(QTreeWidget* tree, db::Connection& connection, const QString& keySeparator) {
   tree->clear();
-  for (const MineralCategoryNode& category : mineralTree(connection, keySeparator)) {
+  const auto categories = mineralTree(connection, keySeparator);
+  if (!categories) ui::critical(tree, db::errorText(categories.error()), QString());
+  for (const MineralCategoryNode& category : *categories) {
     auto* top = new QTreeWidgetItem(tree, {category.text});
     top->setData(0, Qt::UserRole, category.key);
     for (qsizetype i = 0; i < category.minerals.size(); ++i) {

@@ -34,10 +34,9 @@ LoginOutcome openRegisterDatabase(ShellSession& state, const QString& user, cons
 }
 
 std::optional<bool> userInSystemUsers(db::Connection& connection, const QString& userName, QWidget* parent) {
-  db::DbResult result;
-  const db::Recordset users = connection.query(QStringLiteral("select 用户ID from 系统用户"), {}, &result);
-  if (!result) {
-    ui::showErrorBox(parent, result.nativeCode, QStringLiteral("LogON.User_Exists"), result.message);
+  const auto users = connection.query(QStringLiteral("select 用户ID from 系统用户"));
+  if (!users) {
+    ui::showErrorBox(parent, users.error().nativeCode, QStringLiteral("LogON.User_Exists"), users.error().message);
     return std::nullopt;
   }
   if (users.isEmpty()) return true;
@@ -55,19 +54,23 @@ bool writeRudIniIfComplete(const ShellSession& state, const QString& path, QWidg
   return result.ok();
 }
 
-void loadCodeCaches(ShellSession& state) {
-  state.gMineralCache = loadMineralCache(*state.gMainConn);
-  state.gDicCache = loadDicCache(*state.gMainConn);
+db::DbResult loadCodeCaches(ShellSession& state) {
+  const auto minerals = loadMineralCache(*state.gMainConn);
+  const auto entries = loadDicCache(*state.gMainConn);
+  state.gMineralCache = *minerals;
+  state.gDicCache = *entries;
+  return minerals ? entries.error() : minerals.error();
 }
 
 QString cacheName(const QString& name) {
   return name.leftJustified(20, u' ', true);
 }
 
-std::vector<MineralCode> loadMineralCache(db::Connection& connection) {
+db::ReadResult<std::vector<MineralCode>> loadMineralCache(db::Connection& connection) {
   std::vector<MineralCode> cache;
-  const db::Recordset rows = connection.query(
+  const auto rows = connection.query(
       QStringLiteral("select 矿类,矿产代码,矿产名称 from 矿产代码词表 GROUP BY 矿类,矿产代码,矿产名称"));
+  if (!rows) return rows.error();
   for (const db::Record& row : rows) {
     if (cache.size() == kCacheLimit) break;
     MineralCode entry;
@@ -79,9 +82,10 @@ std::vector<MineralCode> loadMineralCache(db::Connection& connection) {
   return cache;
 }
 
-std::vector<DicEntry> loadDicCache(db::Connection& connection) {
+db::ReadResult<std::vector<DicEntry>> loadDicCache(db::Connection& connection) {
   std::vector<DicEntry> cache;
-  const db::Recordset rows = connection.query(QStringLiteral("select 类别,代码,名称 from 综合词表 ORDER BY 类别,代码"));
+  const auto rows = connection.query(QStringLiteral("select 类别,代码,名称 from 综合词表 ORDER BY 类别,代码"));
+  if (!rows) return rows.error();
   for (const db::Record& row : rows) {
     if (cache.size() == kCacheLimit) break;
     DicEntry entry;

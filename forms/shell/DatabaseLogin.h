@@ -27,13 +27,14 @@ std::optional<bool> userInSystemUsers(db::Connection& connection, const QString&
 /// written. A file that cannot be written is reported; the login stands.
 bool writeRudIniIfComplete(const ShellSession& state, const QString& path, QWidget* parent);
 
-/// Rebuilds gMineralCache and gDicCache from the main connection.
-void loadCodeCaches(ShellSession& state);
+/// Rebuilds gMineralCache and gDicCache from the main connection; the failure of a cache that could
+/// not be read (that cache is left empty).
+db::DbResult loadCodeCaches(ShellSession& state);
 
 /// A name as the caches keep it: exactly 20 characters, left-aligned, padded with blanks or cut.
 QString cacheName(const QString& name);
 
 /// The minerals of 矿产代码词表 (grouped by 矿类, 矿产代码, 矿产名称) and the glossary entries of 综合词表
-/// (by 类别, 代码), at most 500 of each; a failed query leaves that cache empty.
-std::vector<MineralCode> loadMineralCache(db::Connection& connection);
-std::vector<DicEntry> loadDicCache(db::Connection& connection);
+/// (by 类别, 代码), at most 500 of each; the failure when they cannot be read.
+db::ReadResult<std::vector<MineralCode>> loadMineralCache(db::Connection& connection);
+db::ReadResult<std::vector<DicEntry>> loadDicCache(db::Connection& connection);

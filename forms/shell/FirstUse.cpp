@@ -1,5 +1,6 @@
 #include "forms/shell/FirstUse.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -126,9 +127,10 @@ FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget*
 }
 
 void FirstUse::takeExistingChoice() {
-  const QString current =
-      TrimBlanks(mState.gMainConn ? mState.gMainConn->scalar(QStringLiteral("select 发证机关 from 参数表")).toString()
-                                  : QString());
+  if (!mState.gMainConn) return;
+  const auto chosen = mState.gMainConn->scalar(QStringLiteral("select 发证机关 from 参数表"));
+  if (!chosen) ui::critical(this, db::errorText(chosen.error()), QStringLiteral("错误"));
+  const QString current = TrimBlanks(chosen->toString());
   if (current.isEmpty()) return;
   mCode->setText(current.left(6));
   mCombo1->setEditText(TrimBlanks(current.mid(7)));
@@ -137,8 +139,9 @@ void FirstUse::takeExistingChoice() {
 void FirstUse::Fill_Unit_Tree() {
   mTree->clear();
   if (!mState.gMainConn) return;
-  const db::Recordset rows =
+  const auto rows =
       mState.gMainConn->query(QStringLiteral("select * from 行政区代码 WHERE RIGHT(代码,2)='00' ORDER BY 代码;"));
+  if (!rows) ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
   for (const db::Record& row : rows) {
     const QString code = FieldText(row, QStringLiteral("代码"));
     const QString name = FieldText(row, QStringLiteral("名称"));
@@ -182,9 +185,10 @@ void FirstUse::expandEntry(QTreeWidgetItem* item) {
       !item->child(0)->data(0, kCodeRole).isNull())
     return;
   delete item->takeChild(0);
-  const db::Recordset rows = mState.gMainConn->query(
+  const auto rows = mState.gMainConn->query(
       QStringLiteral("select * from 行政区代码 WHERE RIGHT(代码,2)<>'00' AND LEFT(代码,4)=? ORDER BY 代码;"),
       {item->data(0, kCodeRole).toString().left(4)});
+  if (!rows) ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
   for (const db::Record& row : rows)
     item->addChild(entry(FieldText(row, QStringLiteral("名称")), FieldText(row, QStringLiteral("代码"))));
 }
@@ -269,13 +273,12 @@ void FirstUse::cancel() {
 
 db::DbResult FirstUse::saveVeridaneRow() {
   db::Connection& connection = *mState.gMainConn;
-  db::DbResult result;
-  const QVariant rows = connection.scalar(QStringLiteral("select count(*) from 参数表"), {}, &result);
-  if (!result) return result;
+  const auto rows = connection.scalar(QStringLiteral("select count(*) from 参数表"));
+  if (!rows) return rows.error();
   const QStringList columns{QStringLiteral("发证机关"), QStringLiteral("使用费"), QStringLiteral("许可证到期提示"),
                             QStringLiteral("受理超期提示"), QStringLiteral("交款提示")};
   const QVariantList values{mState.gUnitCode, QStringLiteral("1000"), true, true, true};
-  if (rows.toInt() == 0) return connection.insertRow(QStringLiteral("参数表"), columns, values);
+  if (rows->toInt() == 0) return connection.insertRow(QStringLiteral("参数表"), columns, values);
   return connection.execute(
       QStringLiteral("update 参数表 set 发证机关=?, 使用费=?, 许可证到期提示=?, 受理超期提示=?, 交款提示=?"), values);
 }
@@ -287,10 +290,10 @@ bool FirstUse::Save_SysParm() {
     return saved.ok;
   }
   db::Connection& connection = *mState.gMainConn;
-  db::DbResult result;
-  const QVariant rows = connection.scalar(QStringLiteral("select count(*) from 参数表"), {}, &result);
+  const auto rows = connection.scalar(QStringLiteral("select count(*) from 参数表"));
+  db::DbResult result = rows.error();
   if (result) {
-    if (rows.toInt() == 0)
+    if (rows->toInt() == 0)
       result = connection.insertRow(
           QStringLiteral("参数表"),
           {QStringLiteral("发证机关"), QStringLiteral("许可证到期提示"), QStringLiteral("受理超期提示"),

@@ -5,6 +5,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/text/TextFile.h"
+#include "support/Reads.h"
 #include "tests/mapengine/MapTestSupport.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -78,8 +79,10 @@ class CompletionRunnerTest : public ::testing::Test {
                                     }};
     return runCompletion(context, hooks(stop), 0);
   }
-  int registerState() { return registerDb.scalar("select 状态 from 案件 where 申请序号=7").toInt(); }
-  qsizetype attributeRows() { return attributes.query(QStringLiteral("select OID from %1").arg(kLayer)).rowCount(); }
+  int registerState() { return readValue(registerDb.scalar("select 状态 from 案件 where 申请序号=7")).toInt(); }
+  qsizetype attributeRows() {
+    return readRows(attributes.query(QStringLiteral("select OID from %1").arg(kLayer))).rowCount();
+  }
   bool logged() { return TextFile::readLines(logPath).lines.join('\n').contains(QStringLiteral("甲矿")); }
 
   mapengine::test::TempLibrary temp;
