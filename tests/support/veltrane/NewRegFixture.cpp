@@ -1,4 +1,5 @@
 #include "tests/support/veltrane/NewRegFixture.h"
+#include "support/Reads.h"
 
 NewRegMap::NewRegMap(NewRegDatabase& data) : mPath(data.folder().filePath(QStringLiteral("map.gpkg"))) {
   if (mapengine::MapLibrary::createEmpty(mPath) != mapengine::MapError::None) return;
@@ -26,7 +27,8 @@ bool NewRegMap::reopen() {
 }
 
 int NewRegMap::rows(const QString& layer, qint32 serial) {
-  return mapDb.scalar(QStringLiteral("select count(*) from %1 where 申请序号=?").arg(layer), {QString::number(serial)})
+  return readValue(mapDb.scalar(QStringLiteral("select count(*) from %1 where 申请序号=?").arg(layer),
+                                {QString::number(serial)}))
       .toInt();
 }
 

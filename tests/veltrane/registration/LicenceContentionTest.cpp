@@ -4,6 +4,7 @@
 // run on from 0001 without a gap, as the proposal counts them. On SQLite and on the PostgreSQL test
 // server. The run lasts a few seconds; MRR_CLERKS_SECONDS sets another length.
 #include "support/ChildTests.h"
+#include "support/Reads.h"
 #include "support/RegisterDatabase.h"
 
 #include "common/core/helpers/SerialNumbers.h"
@@ -57,8 +58,8 @@ TEST_P(LicenceContentionTest, ClerksAllocatingAtOnceNeverFailNorShareANumber) {
   EXPECT_EQ(data.count(QStringLiteral("采矿申请登记"), QStringLiteral("许可证号 is not null")), allocated);
   // Every number once, and the serials 0001 up to the count.
   QStringList numbers;
-  for (const db::Record& row : data.conn().query(
-           QStringLiteral("select 许可证号 from 采矿申请登记 where 许可证号 is not null order by 许可证号")))
+  for (const db::Record& row : readRows(data.conn().query(
+           QStringLiteral("select 许可证号 from 采矿申请登记 where 许可证号 is not null order by 许可证号"))))
     numbers << row.text(QStringLiteral("许可证号"));
   QStringList expected;
   for (int serial = 1; serial <= allocated; ++serial)

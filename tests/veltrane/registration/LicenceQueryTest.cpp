@@ -1,5 +1,6 @@
 // The licence query and the licence picker: which licences they find and list, what they hand back,
 // and that a typed number is never read as SQL.
+#include "support/Reads.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "veltrane/registration/licence/ID_SELECT.h"
@@ -39,21 +40,19 @@ class LicenceQueryTest : public ::testing::TestWithParam<TestEngine> {
 };
 
 TEST_P(LicenceQueryTest, OnlyRegisteredRightsExist) {
-  EXPECT_TRUE(registeredExists(data.conn(), "1100000510002"));
-  EXPECT_FALSE(registeredExists(data.conn(), "1100000510009"));  // pending
-  EXPECT_FALSE(registeredExists(data.conn(), "1100000410001"));  // archive only
-  EXPECT_FALSE(registeredExists(data.conn(), "110000051000"));   // compared whole
-  EXPECT_FALSE(registeredExists(data.conn(), kLicenceQueryInjection));
-  EXPECT_TRUE(pickerExists(data.conn(), "1100000410001", true));
-  EXPECT_FALSE(pickerExists(data.conn(), kLicenceQueryInjection, true));
+  EXPECT_TRUE(readValue(registeredExists(data.conn(), "1100000510002")));
+  EXPECT_FALSE(readValue(registeredExists(data.conn(), "1100000510009")));  // pending
+  EXPECT_FALSE(readValue(registeredExists(data.conn(), "1100000410001")));  // archive only
+  EXPECT_FALSE(readValue(registeredExists(data.conn(), "110000051000")));   // compared whole
+  EXPECT_FALSE(readValue(registeredExists(data.conn(), kLicenceQueryInjection)));
+  EXPECT_TRUE(readValue(pickerExists(data.conn(), "1100000410001", true)));
+  EXPECT_FALSE(readValue(pickerExists(data.conn(), kLicenceQueryInjection, true)));
 }
 
 TEST_P(LicenceQueryTest, PickerListsNamedRightsByYearThenSerialDescending) {
-  db::DbResult r;
-  EXPECT_EQ(pickerLines(data.conn(), false, &r),
+  EXPECT_EQ(readValue(pickerLines(data.conn(), false)),
             (QStringList{"1100000510002   金山金矿", "1100000810001   银河铁矿", "1100009910001   长江铜矿"}));
-  EXPECT_TRUE(r.ok) << r.message.toStdString();
-  EXPECT_EQ(pickerLines(data.conn(), true), QStringList{"1100000410001   旧矿"});
+  EXPECT_EQ(readValue(pickerLines(data.conn(), true)), QStringList{"1100000410001   旧矿"});
 }
 
 TEST_P(LicenceQueryTest, PickerSelectsByPrefixAndReturnsTheChosenNumber) {

@@ -1,5 +1,6 @@
 // The checks of an application before a save, a completion and a licence number, the duplicate mine
 // name, and the input rules of the review page.
+#include "support/Reads.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "veltrane/registration/casekit/ApplicationChecks.h"
@@ -185,13 +186,11 @@ class NewRegNameTest : public ::testing::TestWithParam<TestEngine> {
 TEST_P(NewRegNameTest, AnotherRowWithTheNameCountsPendingOrRegistered) {
   data.addRight("采矿申请登记", 1, "", 10, "金山金矿");
   data.addRight("采矿申请登记", 2, "1100000510001", 1010, "O'Brien矿");
-  EXPECT_TRUE(KSMC_Exist(data.conn(), "金山金矿", -1));
-  EXPECT_FALSE(KSMC_Exist(data.conn(), "金山金矿", 1));  // the application itself
-  EXPECT_TRUE(KSMC_Exist(data.conn(), " O'Brien矿 ", 5));
-  EXPECT_FALSE(KSMC_Exist(data.conn(), "x' or '1'='1", -1));
-  db::DbResult r;
-  EXPECT_FALSE(KSMC_Exist(data.conn(), "金山金矿' --", -1, &r));
-  EXPECT_TRUE(r.ok) << r.message.toStdString();
+  EXPECT_TRUE(readValue(KSMC_Exist(data.conn(), "金山金矿", -1)));
+  EXPECT_FALSE(readValue(KSMC_Exist(data.conn(), "金山金矿", 1)));  // the application itself
+  EXPECT_TRUE(readValue(KSMC_Exist(data.conn(), " O'Brien矿 ", 5)));
+  EXPECT_FALSE(readValue(KSMC_Exist(data.conn(), "x' or '1'='1", -1)));
+  EXPECT_FALSE(readValue(KSMC_Exist(data.conn(), "金山金矿' --", -1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NewRegNameTest, bothEngines(), engineParamName);

@@ -67,7 +67,9 @@ class NewRegRecordTest : public ::testing::Test {
   }
   db::Record blank() {
     db::DbResult r;
-    db::Record row = blankRow(data.conn(), "采矿申请登记", &r);
+    const auto blank = blankRow(data.conn(), "采矿申请登记");
+    r = blank.error();
+    db::Record row = *blank;
     EXPECT_TRUE(r.ok) << r.message.toStdString();
     return row;
   }

@@ -4,6 +4,7 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "forms/frame/RecordStore.h"
+#include "support/Reads.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
@@ -37,7 +38,8 @@ class NewRegStoreTest : public ::testing::TestWithParam<TestEngine> {
     return RecordStore(data.conn(), kNewRegStoreRegister).save(serial, made);
   }
   QVariant column(const QString& name, qint32 serial) {
-    return data.conn().scalar(QStringLiteral("select %1 from 采矿申请登记 where 申请序号=?").arg(name), {serial});
+    return readValue(
+        data.conn().scalar(QStringLiteral("select %1 from 采矿申请登记 where 申请序号=?").arg(name), {serial}));
   }
 
   NewRegDatabase data{GetParam()};
@@ -259,7 +261,8 @@ TEST_P(NewRegStoreTest, EightClerksAllocatingNumbersAtOnceNeverFail) {
   for (std::thread& t : clerks) t.join();
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(data.count(kNewRegStoreRegister, "许可证号 is not null"), kClerks * kCases);
-  EXPECT_EQ(data.conn().scalar("select count(distinct 许可证号) from 采矿申请登记").toInt(), kClerks * kCases);
+  EXPECT_EQ(readValue(data.conn().scalar("select count(distinct 许可证号) from 采矿申请登记")).toInt(),
+            kClerks * kCases);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NewRegStoreTest, bothEngines(), engineParamName);

@@ -61,21 +61,19 @@ QString numberFault(int i, const QString& text) {
 
 }  // namespace
 
-bool nameTaken(db::Connection& connection, const QString& table, const QString& column, const QString& name,
-               qint32 serial, db::DbResult* result) {
-  db::DbResult r;
-  const db::Recordset rows = connection.query(
+db::ReadResult<bool> nameTaken(db::Connection& connection, const QString& table, const QString& column,
+                               const QString& name, qint32 serial) {
+  const auto rows = connection.query(
       QStringLiteral("select 申请序号 from ") + table + QStringLiteral(" where ") + column + QStringLiteral(" = ?"),
-      {TrimBlanks(name)}, &r);
-  if (result) *result = r;
-  if (!r) return false;
+      {TrimBlanks(name)});
+  if (!rows) return rows.error();
   for (const db::Record& row : rows)
     if (qint64(row.number(QStringLiteral("申请序号"))) != serial) return true;
   return false;
 }
 
-bool KSMC_Exist(db::Connection& connection, const QString& name, qint32 serial, db::DbResult* result) {
-  return nameTaken(connection, QStringLiteral("采矿申请登记"), QStringLiteral("矿山名称"), name, serial, result);
+db::ReadResult<bool> KSMC_Exist(db::Connection& connection, const QString& name, qint32 serial) {
+  return nameTaken(connection, QStringLiteral("采矿申请登记"), QStringLiteral("矿山名称"), name, serial);
 }
 
 ui::Message duplicateNameMessage(const QString& name) {

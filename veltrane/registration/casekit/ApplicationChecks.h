@@ -40,13 +40,13 @@ struct CheckOutcome {
 namespace appchecks {
 
 /// True when a row of the case table other than serial has this name (trimmed) in column; the name is
-/// bound, never pasted into the statement. *result is set when the query fails (then false).
-bool nameTaken(db::Connection& connection, const QString& table, const QString& column, const QString& name,
-               qint32 serial, db::DbResult* result = nullptr);
+/// bound, never pasted into the statement. The failure when that cannot be read.
+db::ReadResult<bool> nameTaken(db::Connection& connection, const QString& table, const QString& column,
+                               const QString& name, qint32 serial);
 
 /// True when another row of 采矿申请登记 (a 申请序号 other than serial) has this 矿山名称 (trimmed);
-/// every row counts, pending or registered. *result is set when the query fails (then false).
-bool KSMC_Exist(db::Connection& connection, const QString& name, qint32 serial, db::DbResult* result = nullptr);
+/// every row counts, pending or registered. The failure when that cannot be read.
+db::ReadResult<bool> KSMC_Exist(db::Connection& connection, const QString& name, qint32 serial);
 
 /// The message of a duplicate mine name: "矿山《" + name as typed + "》在库内已存在！请修改[矿山名称]后再保存。".
 ui::Message duplicateNameMessage(const QString& name);

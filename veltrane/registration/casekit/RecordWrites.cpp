@@ -1,6 +1,8 @@
 #include "veltrane/registration/casekit/RecordWrites.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/db/Schema.h"
+#include "common/core/ui/MessageService.h"
 #include "forms/coords/CoordExtentGauss.h"
 #include "forms/frame/BoxAccess.h"
 
@@ -77,7 +79,16 @@ std::optional<QString> showMineral(QWidget* box, const RecordContext& context, c
   const QString name = context.mineralCache ? GetMineralName(*context.mineralCache, code) : QStringLiteral("未知");
   setText(box, code + u' ' + name);
   if (!context.connection) return std::nullopt;
-  return GetDesignScaleUnit(*context.connection, code);
+  const auto unit = GetDesignScaleUnit(*context.connection, code);
+  if (!unit) {
+    showReadFailure(box, unit.error());
+    return std::nullopt;
+  }
+  return *unit;
+}
+
+void showReadFailure(QWidget* box, const db::DbResult& failure) {
+  ui::critical(box ? box->window() : nullptr, db::errorText(failure), QString());
 }
 
 void showEconomicType(QComboBox* box, const QString& stored) {

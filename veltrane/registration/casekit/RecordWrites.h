@@ -38,8 +38,12 @@ void applyReviewer(db::Record& row, const QString& table, const QString& reviewe
 /// Shows 签发时间 as year, month and day without leading zeros; all three empty for none.
 void showIssueDate(const std::array<QWidget*, 3>& boxes, const QDate& issued);
 /// Shows a mineral code as the code, a blank and its name (empty for an empty code). Returns the
-/// mineral's design-scale unit, or nothing when the code is empty or no connection is given.
+/// mineral's design-scale unit, or nothing when the code is empty, no connection is given or the unit
+/// cannot be read (that failure is shown).
 std::optional<QString> showMineral(QWidget* box, const RecordContext& context, const QString& code);
+/// Shows a read that failed while a case was shown, over the box's window, as the case screens show a
+/// database failure ("错误代码", the number and the driver's text; the program's title).
+void showReadFailure(QWidget* box, const db::DbResult& failure);
 /// Chooses the economic-type entry whose leading number is the stored code; none when none matches.
 void showEconomicType(QComboBox* box, const QString& stored);
 

@@ -15,7 +15,7 @@
 struct SubmitContext {
   QString useFeeRate;  // gUseFeeRate: yuan per km² and year
   /// The duplicate test of the mine name (KSMC_Exist with serial -1: every row counts).
-  std::function<bool(const QString& name)> nameTaken;
+  std::function<db::ReadResult<bool>(const QString& name)> nameTaken;
   QDate today = QDate::currentDate();
   ui::Ask ask = ui::askOver(nullptr);  // shows the messages
 };

@@ -182,7 +182,12 @@ bool CessionScreen::Check02() {
 bool CessionScreen::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
   Check02();  // a warning only: such a fee is stored as the number it begins with
-  CaseDraft draft = mRecord->Put_Rec(blankRow(shell().mainConn(), config().table).fields().names());
+  const auto blank = blankRow(shell().mainConn(), config().table);
+  if (!blank) {
+    reportDbError(blank.error());
+    return false;
+  }
+  CaseDraft draft = mRecord->Put_Rec(blank->fields().names());
   return storeDraft(serial, draft, mControls.SPdata[4]);
 }
 
@@ -218,11 +223,10 @@ bool CessionScreen::Find_XKZ(const QString& number, bool fill) {
 
 QString CessionScreen::Get_XZQ_Name(qint32 code) {
   const QString digits = QString::number(code);
-  db::DbResult result;
-  const QVariant name =
-      shell().mainConn().scalar(QStringLiteral("select 名称 from 行政区代码 where 代码 = ?"), {digits}, &result);
-  if (!result || name.isNull()) return digits;
-  return digits + QStringLiteral(" ") + name.toString();
+  const auto name = shell().mainConn().scalar(QStringLiteral("select 名称 from 行政区代码 where 代码 = ?"), {digits});
+  if (!name) reportDbError(name.error());
+  if (!name || name->isNull()) return digits;
+  return digits + QStringLiteral(" ") + name->toString();
 }
 
 void CessionScreen::Command3_Click(int index) {

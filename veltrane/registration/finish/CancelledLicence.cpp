@@ -7,8 +7,9 @@ namespace cancelledlicence {
 RegisteredLicence find(db::Connection& connection, const QString& licence, db::DbResult* result) {
   db::DbResult ok;
   db::DbResult& status = result ? *result : ok;
-  const db::Recordset rows = connection.query(
-      QStringLiteral("select * from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {licence}, &status);
+  const auto rows =
+      connection.query(QStringLiteral("select * from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {licence});
+  status = rows.error();
   if (!status || rows.isEmpty()) return {};
   const db::Record& row = rows.at(0);
   return {true, qint32(row.number(QStringLiteral("申请序号"))), FieldText(row, QStringLiteral("项目档案号")), row};
@@ -17,8 +18,9 @@ RegisteredLicence find(db::Connection& connection, const QString& licence, db::D
 QString savedLicence(db::Connection& connection, qint32 serial, db::DbResult* result) {
   db::DbResult ok;
   db::DbResult& status = result ? *result : ok;
-  const db::Recordset rows =
-      connection.query(QStringLiteral("select 原许可证号 from 采矿注销登记 where 申请序号 = ?"), {serial}, &status);
+  const auto rows =
+      connection.query(QStringLiteral("select 原许可证号 from 采矿注销登记 where 申请序号 = ?"), {serial});
+  status = rows.error();
   if (!status || rows.isEmpty()) return {};
   const QString licence = FieldText(rows.at(0), QStringLiteral("原许可证号"));
   if (licence.isEmpty() || !find(connection, licence, &status).found) return {};

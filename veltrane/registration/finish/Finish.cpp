@@ -172,7 +172,12 @@ bool Finish::Save_Data(qint32& serial) {
     return false;
   }
   mRecord->setProjectType(projectType());
-  CaseDraft draft = mRecord->Put_Rec();
+  const auto put = mRecord->Put_Rec();
+  if (!put) {
+    reportDbError(put.error());
+    return false;
+  }
+  CaseDraft draft = *put;
   return storeDraft(serial, draft, mControls.SPdata[6]);
 }
 

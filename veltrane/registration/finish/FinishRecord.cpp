@@ -56,14 +56,18 @@ QWidget* FinishRecord::boxOf(const QString& array, int index) const {
   return nullptr;
 }
 
-CaseDraft FinishRecord::Put_Rec() const {
+db::ReadResult<CaseDraft> FinishRecord::Put_Rec() const {
   CaseDraft draft;
   mBinder.put(draft, table());
   mBinder.putAcceptance(draft, sp(6));
   if (mContext.dbUpgraded)
     apply(draft, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(zx(18)))));
   int economic = 0;
-  if (mContext.connection && !text(sp(20)).isEmpty()) economic = Get_Dic_Code(*mContext.connection, 1, text(sp(20)));
+  if (mContext.connection && !text(sp(20)).isEmpty()) {
+    const auto code = Get_Dic_Code(*mContext.connection, 1, text(sp(20)));
+    if (!code.ok()) return code.error();
+    economic = *code;
+  }
   apply(draft, QStringLiteral("经济类型"), ColumnWrite::of(qMax(economic, 0)));
   apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(mKcdm));
   if (!mOtherKc.isEmpty()) apply(draft, QStringLiteral("其它主矿种"), ColumnWrite::of(mOtherKc));
@@ -141,8 +145,11 @@ void FinishRecord::showMineral(const QString& code, const QString& others) {
   QString name = mContext.mineralCache ? GetMineralName(*mContext.mineralCache, code) : QStringLiteral("未知");
   if (!others.isEmpty()) name += QStringLiteral("、") + others;
   setText(sp(14), name);
-  if (mBoxes.reviewScaleUnit && mContext.connection)
-    mBoxes.reviewScaleUnit->setText(GetDesignScaleUnit(*mContext.connection, code));
+  if (mBoxes.reviewScaleUnit && mContext.connection) {
+    const auto unit = GetDesignScaleUnit(*mContext.connection, code);
+    if (!unit) recordwrites::showReadFailure(mBoxes.reviewScaleUnit, unit.error());
+    mBoxes.reviewScaleUnit->setText(*unit);
+  }
 }
 
 // 经济类型 shows the name of its code in category 1; an empty value counts as 0, a text that is no
@@ -150,6 +157,10 @@ void FinishRecord::showMineral(const QString& code, const QString& others) {
 void FinishRecord::showEconomicType(const QString& stored) const {
   QString name;
   const QString value = stored.isEmpty() ? QStringLiteral("0") : stored;
-  if (mContext.connection && vb::isNumeric(value)) name = Get_Dic_Name(*mContext.connection, 1, int(vb::val(value)));
+  if (mContext.connection && vb::isNumeric(value)) {
+    const auto read = Get_Dic_Name(*mContext.connection, 1, int(vb::val(value)));
+    if (!read) recordwrites::showReadFailure(sp(20), read.error());
+    name = *read;
+  }
   setText(sp(20), name);
 }

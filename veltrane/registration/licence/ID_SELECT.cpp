@@ -75,18 +75,17 @@ void ID_SELECT::Fill_ID_List_Archive() {
 }
 
 void ID_SELECT::fill(bool archive) {
-  db::DbResult result;
-  mLines = licenceno::pickerLines(mConnection, archive, &result);
+  const auto lines = licenceno::pickerLines(mConnection, archive);
+  mLines = *lines;
   mList->clear();
   mList->addItems(mLines);
-  if (!result) ui::critical(this, result.message, QStringLiteral("错误"));
+  if (!lines) ui::critical(this, lines.error().message, QStringLiteral("错误"));
 }
 
 bool ID_SELECT::ID_Exist(const QString& number) {
-  db::DbResult result;
-  const bool exists = licenceno::pickerExists(mConnection, number, mCheck1->isChecked(), &result);
-  if (!result) ui::critical(this, result.message, QStringLiteral("错误"));
-  return exists;
+  const auto exists = licenceno::pickerExists(mConnection, number, mCheck1->isChecked());
+  if (!exists.ok()) ui::critical(this, exists.error().message, QStringLiteral("错误"));
+  return *exists;
 }
 
 void ID_SELECT::textChanged() {

@@ -41,11 +41,12 @@ SerialProposal nextSerial(db::Connection& connection, const QString& code, const
   SerialProposal proposal;
   int next = 1;
   for (const QString& table : proposalTables()) {
-    const db::Recordset rows = connection.query(
+    const auto rows = connection.query(
         QStringLiteral("select 许可证号 from %1 where left(right(许可证号,7),2) = ? and left(许可证号,6)=? "
                        "order by right(许可证号,4) desc")
             .arg(table),
-        {year, code}, &proposal.result);
+        {year, code});
+    proposal.result = rows.error();
     if (!proposal.result) return proposal;
     if (rows.isEmpty()) continue;
     const QString highest = FieldText(rows.at(0), schema::kLicenceNo);
@@ -58,12 +59,11 @@ SerialProposal nextSerial(db::Connection& connection, const QString& code, const
 }
 
 bool isUsed(db::Connection& connection, const QString& table, const QString& number, db::DbResult* result) {
-  db::DbResult r;
-  const db::Recordset rows = connection.query(
+  const auto rows = connection.query(
       QStringLiteral("select 申请序号 from %1 where left(许可证号,8) = ? and right(许可证号,4) = ?").arg(table),
-      {number.left(8), number.right(4)}, &r);
-  if (result) *result = r;
-  return r && !rows.isEmpty();
+      {number.left(8), number.right(4)});
+  if (result) *result = rows.error();
+  return rows && !rows.isEmpty();
 }
 
 QStringList freeSerialLines(const QList<int>& registered, const QSet<QString>& archivedEndings) {
@@ -89,13 +89,11 @@ QStringList freeSerialLines(const QList<int>& registered, const QSet<QString>& a
 }
 
 QStringList listFreeSerials(db::Connection& connection, const QString& prefix, db::DbResult* result) {
-  db::DbResult r;
   const QString sql = QStringLiteral("select 许可证号 from %1 where left(许可证号,8) = ? order by right(许可证号,4)");
-  const db::Recordset archivedRows = connection.query(sql.arg(kArchive), {prefix}, &r);
-  db::Recordset registeredRows;
-  if (r) registeredRows = connection.query(sql.arg(kRegister), {prefix}, &r);
-  if (result) *result = r;
-  if (!r) return {};
+  const auto archivedRows = connection.query(sql.arg(kArchive), {prefix});
+  const auto registeredRows = archivedRows ? connection.query(sql.arg(kRegister), {prefix}) : archivedRows.error();
+  if (result) *result = registeredRows.error();
+  if (!registeredRows) return {};
   QSet<QString> archived;
   for (const db::Record& row : archivedRows) archived.insert(FieldText(row, schema::kLicenceNo).right(4));
   QList<int> registered;

@@ -6,33 +6,29 @@
 
 namespace licenceno {
 
-bool registeredExists(db::Connection& connection, const QString& number, db::DbResult* result) {
-  db::DbResult r;
-  const db::Recordset rows = connection.query(
-      QStringLiteral("select 申请序号 from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {number}, &r);
-  if (result) *result = r;
-  return r && !rows.isEmpty();
+db::ReadResult<bool> registeredExists(db::Connection& connection, const QString& number) {
+  const auto rows = connection.query(
+      QStringLiteral("select 申请序号 from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {number});
+  if (!rows) return rows.error();
+  return !rows.isEmpty();
 }
 
-bool pickerExists(db::Connection& connection, const QString& number, bool archive, db::DbResult* result) {
-  if (!archive) return registeredExists(connection, number, result);
-  db::DbResult r;
-  const db::Recordset rows =
-      connection.query(QStringLiteral("select 许可证号 from 项目档案 where 许可证号 = ?"), {number}, &r);
-  if (result) *result = r;
-  return r && !rows.isEmpty();
+db::ReadResult<bool> pickerExists(db::Connection& connection, const QString& number, bool archive) {
+  if (!archive) return registeredExists(connection, number);
+  const auto rows = connection.query(QStringLiteral("select 许可证号 from 项目档案 where 许可证号 = ?"), {number});
+  if (!rows) return rows.error();
+  return !rows.isEmpty();
 }
 
-QStringList pickerLines(db::Connection& connection, bool archive, db::DbResult* result) {
+db::ReadResult<QStringList> pickerLines(db::Connection& connection, bool archive) {
   const QString sql = archive ? QStringLiteral(
                                     "select 许可证号,矿山名称 from 项目档案 "
                                     "order by left(right(许可证号,7),2),right(许可证号,4) desc")
                               : QStringLiteral(
                                     "select 许可证号,矿山名称 from 采矿申请登记 where 项目类型>1000 "
                                     "order by left(right(许可证号,7),2),right(许可证号,4) desc");
-  db::DbResult r;
-  const db::Recordset rows = connection.query(sql, {}, &r);
-  if (result) *result = r;
+  const auto rows = connection.query(sql);
+  if (!rows) return rows.error();
   QStringList lines;
   for (const db::Record& row : rows) {
     if (row.isNull(schema::kMineName)) continue;

@@ -51,10 +51,9 @@ XKZ_Query::XKZ_Query(db::Connection& connection, QString& curXkzh, const QString
 }
 
 bool XKZ_Query::XKZ_Exist(const QString& number) {
-  db::DbResult result;
-  const bool exists = licenceno::registeredExists(mConnection, number, &result);
-  if (!result) ui::critical(this, result.message, QStringLiteral("错误"));
-  return exists;
+  const auto exists = licenceno::registeredExists(mConnection, number);
+  if (!exists.ok()) ui::critical(this, exists.error().message, QStringLiteral("错误"));
+  return *exists;
 }
 
 namespace {

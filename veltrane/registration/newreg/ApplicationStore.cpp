@@ -46,16 +46,15 @@ LicenceWriter::LicenceWriter(db::Connection& connection) : mConnection(connectio
 LicenceWriteOutcome LicenceWriter::write(qint32 serial, const QString& number) {
   if (!mTransaction.started()) return {LicenceWriteStatus::Failed, mTransaction.startResult()};
   if (!mLockResult) return {LicenceWriteStatus::Failed, mLockResult};
-  db::DbResult r;
-  const db::Recordset own =
-      mConnection.query(QStringLiteral("select 许可证号 from 采矿申请登记 where 申请序号=?"), {serial}, &r);
-  if (!r) return {LicenceWriteStatus::Failed, r};
+  const auto own = mConnection.query(QStringLiteral("select 许可证号 from 采矿申请登记 where 申请序号=?"), {serial});
+  if (!own) return {LicenceWriteStatus::Failed, own.error()};
   if (own.isEmpty()) return {LicenceWriteStatus::NotFound, {}};
-  const db::Recordset others = mConnection.query(
+  const auto others = mConnection.query(
       QStringLiteral("select 申请序号 from 采矿申请登记 where left(许可证号,8) = ? and right(许可证号,4) = ? "
                      "and 申请序号 <> ?"),
-      {number.left(8), number.right(4), serial}, &r);
-  if (!r) return {LicenceWriteStatus::Failed, r};
+      {number.left(8), number.right(4), serial});
+  if (!others) return {LicenceWriteStatus::Failed, others.error()};
+  db::DbResult r;
   if (!others.isEmpty()) return {LicenceWriteStatus::UsedInRegister, {}};
   const QString stored = FieldText(own.at(0), QStringLiteral("许可证号"));
   if (!licenceno::sameSerialKey(stored, number) || stored.size() != licenceno::kLength) {

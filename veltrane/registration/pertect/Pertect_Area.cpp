@@ -225,12 +225,11 @@ void Pertect_Area::toMap() {
                     ui::MsgIcon::Information))
     return;
   const qint32 serial = qint32(currentSerial().value());
-  db::DbResult read;
-  const db::Recordset rows =
-      shell().mainConn().query(QStringLiteral("select 区域坐标 from 国家规划区域 where 申请序号=?"), {serial}, &read);
+  const auto rows =
+      shell().mainConn().query(QStringLiteral("select 区域坐标 from 国家规划区域 where 申请序号=?"), {serial});
   const QString stored = rows.isEmpty() ? QString() : FieldText(rows.at(0), QStringLiteral("区域坐标"));
-  if (!read) {
-    reportDbError(read);
+  if (!rows) {
+    reportDbError(rows.error());
     return;
   }
   if (stored.size() < 30) {

@@ -42,9 +42,8 @@ CheckOutcome boxChecks(const PreAreaTexts& t) {
 
 }  // namespace
 
-bool KQMC_Exist(db::Connection& connection, const QString& name, qint32 serial, db::DbResult* result) {
-  return appchecks::nameTaken(connection, QStringLiteral("划定矿区范围"), QStringLiteral("矿区名称"), name, serial,
-                              result);
+db::ReadResult<bool> KQMC_Exist(db::Connection& connection, const QString& name, qint32 serial) {
+  return appchecks::nameTaken(connection, QStringLiteral("划定矿区范围"), QStringLiteral("矿区名称"), name, serial);
 }
 
 ui::Message duplicateNameMessage(const QString& name) {

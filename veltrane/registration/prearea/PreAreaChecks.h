@@ -14,8 +14,8 @@
 namespace preareachecks {
 
 /// KQMC_Exist: true when a row of 划定矿区范围 other than serial has the trimmed 矿区名称 (-1: every
-/// row counts). The name is bound, so any text can be tested. *result is set when the query fails.
-bool KQMC_Exist(db::Connection& connection, const QString& name, qint32 serial, db::DbResult* result = nullptr);
+/// row counts). The name is bound, so any text can be tested. The failure when that cannot be read.
+db::ReadResult<bool> KQMC_Exist(db::Connection& connection, const QString& name, qint32 serial);
 
 /// "矿区《" + name + "》在库内已存在！请修改[矿区名称]后再保存。", titled "错误提示".
 ui::Message duplicateNameMessage(const QString& name);

@@ -4,7 +4,8 @@
 #include "veltrane/registration/prearea/PreAreaChecks.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 
-SubmitFormat preAreaSubmitFormat(const std::function<bool(const QString&)>& nameTaken, const ui::Ask& ask) {
+SubmitFormat preAreaSubmitFormat(const std::function<db::ReadResult<bool>(const QString&)>& nameTaken,
+                                 const ui::Ask& ask) {
   SubmitFormat format;
   format.kindLine = QStringLiteral("***采矿划定矿区范围登记内容***");
   format.fields = &preAreaFields();

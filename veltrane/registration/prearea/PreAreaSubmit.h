@@ -9,7 +9,8 @@
 #include <QDate>
 
 /// The format of a delineation submission file; nameTaken is the name test (every row counts).
-SubmitFormat preAreaSubmitFormat(const std::function<bool(const QString&)>& nameTaken, const ui::Ask& ask);
+SubmitFormat preAreaSubmitFormat(const std::function<db::ReadResult<bool>(const QString&)>& nameTaken,
+                                 const ui::Ask& ask);
 
 /// Readfile: checks the two header lines and reads the file into a new delineation. Every refusal has
 /// been shown when this returns.

@@ -239,14 +239,13 @@ void Pre_Area::Clear_Text() {
 }
 
 bool Pre_Area::Check01() {
-  db::DbResult read;
-  const bool taken = preareachecks::KQMC_Exist(shell().mainConn(), boxText(mControls.p1DATA[4]),
-                                               qint32(currentSerial().value()), &read);
-  if (!read) {
-    reportDbError(read);
+  const auto taken =
+      preareachecks::KQMC_Exist(shell().mainConn(), boxText(mControls.p1DATA[4]), qint32(currentSerial().value()));
+  if (!taken.ok()) {
+    reportDbError(taken.error());
     return false;
   }
-  return showOutcome(preareachecks::Check01(PreAreaTexts::of(mControls), taken));
+  return showOutcome(preareachecks::Check01(PreAreaTexts::of(mControls), *taken));
 }
 
 bool Pre_Area::Check02() {
@@ -286,11 +285,10 @@ std::optional<QString> Pre_Area::archiveNumberOf(db::Connection& connection, con
   const std::pair<QString, QString> lookups[] = {{QStringLiteral("采矿申请登记"), licence},
                                                  {QStringLiteral("项目档案"), licence.left(13)}};
   for (const auto& [table, number] : lookups) {
-    db::DbResult read;
-    const db::Recordset rows = connection.query(
-        QStringLiteral("select 项目档案号 from ") + table + QStringLiteral(" where 许可证号 = ?"), {number}, &read);
-    if (result) *result = read;
-    if (!read) return std::nullopt;
+    const auto rows = connection.query(
+        QStringLiteral("select 项目档案号 from ") + table + QStringLiteral(" where 许可证号 = ?"), {number});
+    if (result) *result = rows.error();
+    if (!rows) return std::nullopt;
     for (const db::Record& row : rows) return FieldText(row, QStringLiteral("项目档案号"));
   }
   return std::nullopt;

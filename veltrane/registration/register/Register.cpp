@@ -136,19 +136,21 @@ void Register::Combo1_Click(int index) {
     const bool reload = !isFilling();
     if (entry == 0) {
       exploration->setEnabled(true);
-      const db::Recordset rows =
+      const auto rows =
           reload ? conn.query(QStringLiteral("select 勘查许可证号,许可证号 from 采矿申请登记 where 申请序号=?"),
                               {currentSerial().toVariant()})
-                 : db::Recordset();
+                 : db::QueryResult(db::Recordset());
+      if (!rows) reportDbError(rows.error());
       if (!rows.isEmpty()) exploration->setText(FieldText(rows.at(0), QStringLiteral("勘查许可证号")));
     } else if (entry == 1 || entry == 2) {
       c.Combo1[7]->setEnabled(true);
       price->setEnabled(true);
-      const db::Recordset rows =
+      const auto rows =
           reload ? conn.query(
                        QStringLiteral("select 价款处置,应缴纳采矿权价款,许可证号 from 采矿申请登记 where 申请序号=?"),
                        {currentSerial().toVariant()})
-                 : db::Recordset();
+                 : db::QueryResult(db::Recordset());
+      if (!rows) reportDbError(rows.error());
       if (!rows.isEmpty()) {
         Set_Combo_Data(c.Combo1[7], FieldText(rows.at(0), schema::kPriceDisposal));
         price->setText(FieldText(rows.at(0), schema::kPriceDue));

@@ -77,15 +77,14 @@ bool RegisterRecord::showOutcome(const CheckOutcome& outcome) {
 }
 
 bool RegisterRecord::Check01() {
-  db::DbResult result;
-  const bool taken = appchecks::KSMC_Exist(mScreen.shell().mainConn(), mControls.p1(4),
-                                           qint32(mScreen.currentSerial().value()), &result);
-  if (!result) {
-    ui::show(&mScreen, SaveOutcome{SaveStatus::Failed, 0, {}, result}.message());
+  const auto taken =
+      appchecks::KSMC_Exist(mScreen.shell().mainConn(), mControls.p1(4), qint32(mScreen.currentSerial().value()));
+  if (!taken.ok()) {
+    ui::show(&mScreen, SaveOutcome{SaveStatus::Failed, 0, {}, taken.error()}.message());
     return false;
   }
   return showOutcome(
-      appchecks::Check01(ApplicationTexts::of(mScreen.boxes()), [taken](const QString&) { return taken; }));
+      appchecks::Check01(ApplicationTexts::of(mScreen.boxes()), [&taken](const QString&) { return *taken; }));
 }
 
 bool RegisterRecord::Check02() {

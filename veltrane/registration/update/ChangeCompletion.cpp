@@ -20,12 +20,13 @@ const QString& kRegister = schema::kRegisterTable;
 // The mine name and the new licence number must be free; the message of the first that is not,
 // else empty.
 std::optional<ui::Message> uniquenessFault(db::Connection& conn, const ChangeCompletionTexts& texts, qint32 right) {
-  db::DbResult read;
-  if (appchecks::KSMC_Exist(conn, texts.mineName, right, &read)) {
+  const auto taken = appchecks::KSMC_Exist(conn, texts.mineName, right);
+  if (taken.ok() && *taken) {
     ui::Message message = appchecks::duplicateNameMessage(texts.mineName);
     message.title = QStringLiteral("错误提示");
     return message;
   }
+  db::DbResult read = taken.error();
   QString used;
   if (read) used = usedLicenceText(conn, texts.newLicence, &read);
   if (!read) return ui::Message{db::errorText(read), QStringLiteral("错误提示"), ui::MsgIcon::Critical};

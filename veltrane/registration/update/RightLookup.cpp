@@ -25,8 +25,8 @@ FoundRight find(db::Connection& connection, const QString& number, db::DbResult*
     if (!status) return {};
     if (registered.found()) return registered;
   }
-  const db::Recordset archived =
-      connection.query(QStringLiteral("select * from 项目档案 where 许可证号 = ?"), {head}, &status);
+  const auto archived = connection.query(QStringLiteral("select * from 项目档案 where 许可证号 = ?"), {head});
+  status = archived.error();
   if (!status) return {};
   FoundRight right = firstRow(archived, FoundRight::Archive);
   right.splitQuestion = right.found() && number.size() == kLicenceLength;
@@ -36,8 +36,9 @@ FoundRight find(db::Connection& connection, const QString& number, db::DbResult*
 FoundRight findRegistered(db::Connection& connection, const QString& number, db::DbResult* result) {
   db::DbResult ok;
   db::DbResult& status = result ? *result : ok;
-  const db::Recordset rows = connection.query(
-      QStringLiteral("select * from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {number}, &status);
+  const auto rows =
+      connection.query(QStringLiteral("select * from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {number});
+  status = rows.error();
   if (!status) return {};
   return firstRow(rows, FoundRight::Register);
 }
@@ -46,8 +47,9 @@ RightRow rightOfCase(db::Connection& connection, const QString& caseTable, qint3
                      db::DbResult* result) {
   db::DbResult ok;
   db::DbResult& status = result ? *result : ok;
-  const db::Recordset stored = connection.query(
-      QStringLiteral("select 原许可证号 from %1 where 申请序号 = ?").arg(caseTable), {caseSerial}, &status);
+  const auto stored =
+      connection.query(QStringLiteral("select 原许可证号 from %1 where 申请序号 = ?").arg(caseTable), {caseSerial});
+  status = stored.error();
   if (!status || stored.isEmpty()) return {};
   const QString number = FieldText(stored.at(0), QStringLiteral("原许可证号"));
   if (number.isEmpty()) return {};
@@ -55,8 +57,9 @@ RightRow rightOfCase(db::Connection& connection, const QString& caseTable, qint3
                                                            {FoundRight::Archive, QStringLiteral("项目档案")}};
   for (const auto& [source, table] : tables) {
     if (source == FoundRight::Archive && !archiveToo) break;
-    const db::Recordset rows = connection.query(
-        QStringLiteral("select 申请序号 from %1 where 许可证号 = ? and 项目类型 > 1000").arg(table), {number}, &status);
+    const auto rows = connection.query(
+        QStringLiteral("select 申请序号 from %1 where 许可证号 = ? and 项目类型 > 1000").arg(table), {number});
+    status = rows.error();
     if (!status) return {};
     if (!rows.isEmpty()) return {source, qint32(rows.at(0).number(QStringLiteral("申请序号"))), number};
   }

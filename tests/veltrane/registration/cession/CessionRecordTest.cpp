@@ -8,6 +8,7 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
+#include "support/Reads.h"
 #include "veltrane/registration/cession/CessionRecord.h"
 #include "veltrane/registration/cession/CessionRules.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
@@ -95,11 +96,11 @@ class CessionRecordTest : public ::testing::TestWithParam<TestEngine> {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
   }
   SaveOutcome save(const CessionRecord& record, qint32 serial) {
-    const QStringList columns = blankRow(data.conn(), CessionRecord::table()).fields().names();
+    const QStringList columns = readValue(blankRow(data.conn(), CessionRecord::table())).fields().names();
     return RecordStore(data.conn(), CessionRecord::table()).save(serial, record.Put_Rec(columns, QDate(2005, 6, 1)));
   }
   db::Record stored(qint32 serial) {
-    const db::Recordset rows = data.conn().query("select * from 采矿转让登记 where 申请序号=?", {serial});
+    const db::Recordset rows = readRows(data.conn().query("select * from 采矿转让登记 where 申请序号=?", {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
 

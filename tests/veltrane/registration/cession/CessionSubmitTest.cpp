@@ -6,6 +6,7 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
+#include "support/Reads.h"
 #include "veltrane/registration/cession/CessionSubmit.h"
 
 namespace {
@@ -22,7 +23,7 @@ class CessionSubmitTest : public ::testing::TestWithParam<TestEngine> {
     return readTransferFile(data.conn(), path, QDate(2005, 6, 1), ui::askOver(nullptr));
   }
   db::Record stored(qint32 serial) {
-    const db::Recordset rows = data.conn().query("select * from 采矿转让登记 where 申请序号=?", {serial});
+    const db::Recordset rows = readRows(data.conn().query("select * from 采矿转让登记 where 申请序号=?", {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
 

@@ -8,6 +8,7 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "mapengine/UnitOfWork.h"
+#include "support/Reads.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/registration/extent/ExtensionCompletion.h"
 
@@ -81,8 +82,8 @@ class ExtensionCompletionTest : public ::testing::TestWithParam<TestEngine> {
     return completeExtension(run, serial, {"金山金矿", kOld, newLicence});
   }
   db::Record row(const QString& table, qint32 serial, const QString& where = "1=1") {
-    const db::Recordset rows =
-        data.conn().query(QStringLiteral("select * from %1 where 申请序号=? and %2").arg(table, where), {serial});
+    const db::Recordset rows = readRows(
+        data.conn().query(QStringLiteral("select * from %1 where 申请序号=? and %2").arg(table, where), {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
   QString logPath() { return data.folder().filePath("VOR.LOG"); }
@@ -94,7 +95,7 @@ class ExtensionCompletionTest : public ::testing::TestWithParam<TestEngine> {
     for (const QString& table :
          {kExtensionCompletionRegister, kExtensionCompletionArchive, kExtension, QStringLiteral("采矿权价款")}) {
       QStringList rows;
-      for (const db::Record& r : data.conn().query(QStringLiteral("select * from %1").arg(table))) {
+      for (const db::Record& r : readRows(data.conn().query(QStringLiteral("select * from %1").arg(table)))) {
         QStringList values;
         for (int i = 0; i < r.count(); ++i) values << r.value(i).toString();
         rows << values.join('|');
@@ -102,7 +103,7 @@ class ExtensionCompletionTest : public ::testing::TestWithParam<TestEngine> {
       rows.sort();
       out << table + ':' + rows.join('\n');
     }
-    for (const db::Record& r : maps.mapDb.query("select 申请序号 from 采矿申请登记 order by 申请序号"))
+    for (const db::Record& r : readRows(maps.mapDb.query("select 申请序号 from 采矿申请登记 order by 申请序号")))
       out << "figure " + r.value(0).toString();
     out << QString::number(logLines());
     return out;

@@ -6,6 +6,7 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
+#include "support/Reads.h"
 #include "veltrane/registration/extent/ExtensionSubmit.h"
 
 namespace {
@@ -21,7 +22,7 @@ class ExtensionSubmitTest : public ::testing::TestWithParam<TestEngine> {
     return readExtensionFile(data.conn(), path, kToday, ui::askOver(nullptr));
   }
   db::Record stored(qint32 serial) {
-    const db::Recordset rows = data.conn().query("select * from 采矿延续登记 where 申请序号=?", {serial});
+    const db::Recordset rows = readRows(data.conn().query("select * from 采矿延续登记 where 申请序号=?", {serial}));
     EXPECT_EQ(rows.rowCount(), 1);
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }

@@ -3,6 +3,7 @@
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
+#include "support/Reads.h"
 #include "veltrane/registration/finish/FinishChecks.h"
 #include "veltrane/registration/finish/FinishFields.h"
 #include "veltrane/registration/finish/FinishSubmit.h"
@@ -22,7 +23,7 @@ class FinishSubmitTest : public ::testing::TestWithParam<TestEngine> {
     return path;
   }
   db::Record stored(qint32 serial) {
-    const db::Recordset rows = data.conn().query("select * from 采矿注销登记 where 申请序号=?", {serial});
+    const db::Recordset rows = readRows(data.conn().query("select * from 采矿注销登记 where 申请序号=?", {serial}));
     EXPECT_EQ(rows.rowCount(), 1);
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }

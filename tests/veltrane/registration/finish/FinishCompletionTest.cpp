@@ -8,6 +8,7 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "mapengine/UnitOfWork.h"
+#include "support/Reads.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/registration/finish/CancelledLicence.h"
 #include "veltrane/registration/finish/FinishCompletion.h"
@@ -62,7 +63,7 @@ class FinishCompletionTest : public ::testing::TestWithParam<TestEngine> {
   }
   db::Record row(const QString& table, qint32 serial) {
     const db::Recordset rows =
-        data.conn().query(QStringLiteral("select * from %1 where 申请序号=?").arg(table), {serial});
+        readRows(data.conn().query(QStringLiteral("select * from %1 where 申请序号=?").arg(table), {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
   QString logPath() { return data.folder().filePath("VOR.LOG"); }
@@ -78,7 +79,7 @@ class FinishCompletionTest : public ::testing::TestWithParam<TestEngine> {
     QStringList out;
     for (const QString& table : {kFinishCompletionRegister, kFinishCompletionArchive, kFinishCompletionCancel}) {
       QStringList rows;
-      for (const db::Record& r : data.conn().query(QStringLiteral("select * from %1").arg(table))) {
+      for (const db::Record& r : readRows(data.conn().query(QStringLiteral("select * from %1").arg(table)))) {
         QStringList values;
         for (int i = 0; i < r.count(); ++i) values << r.value(i).toString();
         rows << values.join('|');
@@ -86,7 +87,7 @@ class FinishCompletionTest : public ::testing::TestWithParam<TestEngine> {
       rows.sort();
       out << table + ':' + rows.join('\n');
     }
-    for (const db::Record& r : maps.mapDb.query("select 申请序号 from 采矿申请登记 order by 申请序号"))
+    for (const db::Record& r : readRows(maps.mapDb.query("select 申请序号 from 采矿申请登记 order by 申请序号")))
       out << "figure " + r.value(0).toString();
     out << QString::number(logLines());
     return out;

@@ -9,6 +9,7 @@
 #include "common/core/text/TextFile.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
+#include "support/Reads.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/pertect/PertectRecord.h"
 #include "veltrane/registration/pertect/PertectSubmit.h"
@@ -29,7 +30,7 @@ class PertectAreaTest : public ::testing::TestWithParam<TestEngine> {
     boxes.grid = &grid;
   }
   db::Record row(qint32 serial) {
-    const db::Recordset rows = data.conn().query("select * from 国家规划区域 where 申请序号=?", {serial});
+    const db::Recordset rows = readRows(data.conn().query("select * from 国家规划区域 where 申请序号=?", {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
   SubmitOutcome read(const QStringList& body) {

@@ -1,5 +1,6 @@
 // The delineation's checks: before saving, before completion, the reservation period, and the name
 // test, which takes any text as a value.
+#include "support/Reads.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "veltrane/registration/prearea/PreAreaChecks.h"
@@ -151,9 +152,7 @@ TEST_P(PreAreaNameTest, TheNameIsAValueNeverSql) {
                         {"银山矿区", -1, false},  {"x' or '1'='1", -1, false}, {"O'Brien矿区", -1, true},
                         {"O'Brien矿区", 4, false}};
   for (const Case& c : cases) {
-    db::DbResult result;
-    EXPECT_EQ(preareachecks::KQMC_Exist(data.conn(), c.name, c.serial, &result), c.taken) << c.name.toStdString();
-    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(readValue(preareachecks::KQMC_Exist(data.conn(), c.name, c.serial)), c.taken) << c.name.toStdString();
   }
 }
 

@@ -9,6 +9,7 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "mapengine/UnitOfWork.h"
+#include "support/Reads.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
@@ -64,7 +65,7 @@ class PreAreaCompletionTest : public ::testing::TestWithParam<TestEngine> {
     return done;
   }
   db::Record row(qint32 serial) {
-    const db::Recordset rows = data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial});
+    const db::Recordset rows = readRows(data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
   QString logPath() { return data.folder().filePath("VOR.LOG"); }
@@ -72,9 +73,9 @@ class PreAreaCompletionTest : public ::testing::TestWithParam<TestEngine> {
   QStringList snapshot() {
     QStringList out;
     for (const db::Record& r :
-         data.conn().query("select 申请序号, 项目类型, 矿区名称 from 划定矿区范围 order by 申请序号"))
+         readRows(data.conn().query("select 申请序号, 项目类型, 矿区名称 from 划定矿区范围 order by 申请序号")))
       out << r.value(0).toString() + '|' + r.value(1).toString() + '|' + r.value(2).toString();
-    for (const db::Record& r : maps.mapDb.query("select 申请序号 from 划定矿区范围 order by 申请序号"))
+    for (const db::Record& r : readRows(maps.mapDb.query("select 申请序号 from 划定矿区范围 order by 申请序号")))
       out << "figure " + r.value(0).toString();
     out << QString::number(logLines());
     return out;

@@ -6,6 +6,7 @@
 #include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
 
 #include "common/core/helpers/FieldHelpers.h"
+#include "support/Reads.h"
 #include "veltrane/registration/newreg/ApplicationStore.h"
 
 namespace {
@@ -49,7 +50,7 @@ class PreAreaRecordTest : public ::testing::TestWithParam<TestEngine> {
     return RecordStore(data.conn(), kPreAreaRecordTable).save(serial, record.Put_Rec());
   }
   db::Record row(qint32 serial) {
-    const db::Recordset rows = data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial});
+    const db::Recordset rows = readRows(data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
 

@@ -5,6 +5,7 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
+#include "support/Reads.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 #include "veltrane/registration/prearea/PreAreaSubmit.h"
 
@@ -24,7 +25,7 @@ class PreAreaSubmitTest : public ::testing::TestWithParam<TestEngine> {
     return readPreAreaFile(data.conn(), path, QDate(2004, 3, 1), ui::askOver(nullptr));
   }
   db::Record row(qint32 serial) {
-    const db::Recordset rows = data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial});
+    const db::Recordset rows = readRows(data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial}));
     EXPECT_EQ(rows.rowCount(), 1);
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }

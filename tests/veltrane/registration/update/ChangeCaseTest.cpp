@@ -3,6 +3,7 @@
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
+#include "support/Reads.h"
 #include "veltrane/registration/update/ChangeRecord.h"
 #include "veltrane/registration/update/ChangeSubmit.h"
 #include "veltrane/registration/update/RightLookup.h"
@@ -25,7 +26,7 @@ class ChangeCaseTest : public ::testing::TestWithParam<TestEngine> {
     return path;
   }
   db::Record stored(qint32 serial) {
-    const db::Recordset rows = data.conn().query("select * from 采矿变更登记 where 申请序号=?", {serial});
+    const db::Recordset rows = readRows(data.conn().query("select * from 采矿变更登记 where 申请序号=?", {serial}));
     EXPECT_EQ(rows.rowCount(), 1);
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }

@@ -7,6 +7,7 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "mapengine/UnitOfWork.h"
+#include "support/Reads.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
 #include "veltrane/registration/update/ChangeSubmit.h"
@@ -85,7 +86,7 @@ class ChangeCompletionTest : public ::testing::TestWithParam<TestEngine> {
   }
   db::Record row(const QString& table, qint32 serial) {
     const db::Recordset rows =
-        data.conn().query(QStringLiteral("select * from %1 where 申请序号=?").arg(table), {serial});
+        readRows(data.conn().query(QStringLiteral("select * from %1 where 申请序号=?").arg(table), {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
   QString logPath() { return data.folder().filePath("VOR.LOG"); }
@@ -97,7 +98,7 @@ class ChangeCompletionTest : public ::testing::TestWithParam<TestEngine> {
     for (const QString& table :
          {kChangeCompletionRegister, kChangeCompletionArchive, kChangeCompletionChange, QStringLiteral("采矿权价款")}) {
       QStringList rows;
-      for (const db::Record& r : data.conn().query(QStringLiteral("select * from %1").arg(table))) {
+      for (const db::Record& r : readRows(data.conn().query(QStringLiteral("select * from %1").arg(table)))) {
         QStringList values;
         for (int i = 0; i < r.count(); ++i) values << r.value(i).toString();
         rows << values.join('|');
@@ -106,7 +107,7 @@ class ChangeCompletionTest : public ::testing::TestWithParam<TestEngine> {
       out << table + ':' + rows.join('\n');
     }
     // Figures drawn again from the register get new ids: the keys are compared.
-    for (const db::Record& r : maps.mapDb.query("select 申请序号 from 采矿申请登记 order by 申请序号"))
+    for (const db::Record& r : readRows(maps.mapDb.query("select 申请序号 from 采矿申请登记 order by 申请序号")))
       out << "figure " + r.value(0).toString();
     out << QString::number(logLines());
     return out;

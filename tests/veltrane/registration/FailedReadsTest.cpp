@@ -1,0 +1,103 @@
+// Reads that fail are seen: while another clerk holds the register locked beyond this clerk's wait,
+// no licence number is proposed or accepted as free, no serial is taken as the highest, no right is
+// said to be missing, and the licence picker shows the failure rather than an empty list. On SQLite
+// and on the PostgreSQL test server.
+#include "tests/support/veltrane/NewRegFixture.h"
+
+#include "common/core/helpers/SerialNumbers.h"
+#include "veltrane/registration/licence/ID_SELECT.h"
+#include "veltrane/registration/licence/LicenceAllocation.h"
+#include "veltrane/registration/licence/LicenceLookup.h"
+
+#include <QListWidget>
+#include <functional>
+
+using namespace licenceno;
+
+namespace {
+
+// The tables the licence reads touch, as another clerk's write holds them.
+const QStringList kHeldTables{QStringLiteral("采矿申请登记"), QStringLiteral("项目档案"),
+                              QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记"),
+                              QStringLiteral("采矿转让登记"), QStringLiteral("采矿注销登记")};
+
+class FailedReadsTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    data.addRight(QStringLiteral("采矿申请登记"), 1, "1100000510003", 1010, "甲矿");
+    other = data.openSecond();
+    ASSERT_TRUE(other && other->isOpen());
+    // This clerk waits a tenth of a second for another clerk's lock.
+    ASSERT_TRUE(data.conn().execute(file() ? QStringLiteral("pragma busy_timeout=100")
+                                           : QStringLiteral("set lock_timeout = 100")));
+  }
+  bool file() { return data.conn().isFileDatabase(); }
+  db::DbResult hold() {
+    if (file()) return other->execute(QStringLiteral("begin exclusive"));
+    if (db::DbResult r = other->beginTransaction(); !r) return r;
+    return other->execute(QStringLiteral("lock table %1 in access exclusive mode").arg(kHeldTables.join(u',')));
+  }
+  db::DbResult release() { return file() ? other->execute(QStringLiteral("rollback")) : other->rollback(); }
+
+  NewRegDatabase data{GetParam()};
+  std::unique_ptr<db::Connection> other;
+  ScriptedMessages::Guard scripted;
+};
+
+TEST_P(FailedReadsTest, AReadThatFailsNeverPassesForNoRowsOrAFreeNumber) {
+  struct Case {
+    const char* what;
+    std::function<bool(db::Connection&)> seen;  // the failure came through as a failure
+  } cases[] = {
+      {"the next serial is not proposed",
+       [](db::Connection& c) {
+         const SerialProposal proposal = nextSerial(c, "110000", "05");
+         return !proposal.result.ok && proposal.serial.isEmpty();
+       }},
+      {"a number is not accepted as free",
+       [](db::Connection& c) {
+         const AcceptResult accepted = checkAccepted(c, "", "1100000510007");
+         return accepted.status == AcceptStatus::Failed && !accepted.message().isEmpty();
+       }},
+      {"the free serials are not listed as none",
+       [](db::Connection& c) {
+         db::DbResult read;
+         const QStringList lines = listFreeSerials(c, "11000005", &read);
+         return !read.ok && lines.isEmpty();
+       }},
+      {"no serial is taken as the highest",
+       [](db::Connection& c) { return !GetMaxSerial(c, QStringLiteral("采矿申请登记")).ok; }},
+      {"a registered right is not said to be missing",
+       [](db::Connection& c) { return !registeredExists(c, "1100000510003").ok(); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(hold()) << c.what;
+    const bool seen = c.seen(data.conn());
+    ASSERT_TRUE(release()) << c.what;
+    EXPECT_TRUE(seen) << c.what;
+  }
+  // The same reads go through once the lock is gone.
+  EXPECT_EQ(nextSerial(data.conn(), "110000", "05").serial, "0004");
+  EXPECT_EQ(checkAccepted(data.conn(), "", "1100000510007").status, AcceptStatus::Accepted);
+}
+
+TEST_P(FailedReadsTest, TheLicencePickerShowsTheFailureNotAnEmptyList) {
+  QString curXkzh;
+  ASSERT_TRUE(hold());
+  ID_SELECT picker(data.conn(), curXkzh, QString());
+  ASSERT_TRUE(release());
+  EXPECT_EQ(picker.LISTVIEW1()->count(), 0);
+  ASSERT_EQ(scripted.messages.shown.size(), 1);
+  EXPECT_EQ(scripted.messages.shown.front().icon, ui::MsgIcon::Critical);
+  EXPECT_FALSE(scripted.messages.shown.front().text.isEmpty());
+
+  scripted.messages.shown.clear();
+  picker.Fill_ID_List();  // the lock is gone: the right is listed, nothing is said
+  EXPECT_EQ(picker.LISTVIEW1()->count(), 1);
+  EXPECT_TRUE(scripted.messages.shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FailedReadsTest, bothEngines(), engineParamName);
+
+}  // namespace
