@@ -23,11 +23,10 @@ constexpr int kMinPendingCoordLength = 30;
 std::optional<QString> registerCoordinates(MapContext& context, const CaseRef& c, QString* failure) {
   const QString table = c.layer == kPending ? kRegister : c.layer;
   const QString columns = c.layer == kPlanning ? QStringLiteral("区域坐标") : QStringLiteral("区域坐标,项目类型");
-  db::DbResult read;
-  const db::Recordset rows = context.mainConn->query(
-      QStringLiteral("select %1 from %2 where 申请序号=?").arg(columns, table), {c.key.toLongLong()}, &read);
-  if (!read) {
-    *failure = QStringLiteral("读取[%1]失败：%2").arg(table, read.message);
+  const auto rows = context.mainConn->query(QStringLiteral("select %1 from %2 where 申请序号=?").arg(columns, table),
+                                            {c.key.toLongLong()});
+  if (!rows) {
+    *failure = QStringLiteral("读取[%1]失败：%2").arg(table, rows.error().message);
     return std::nullopt;
   }
   if (rows.isEmpty()) return std::nullopt;

@@ -65,10 +65,9 @@ ProjectMapResult Write_ProjectMap(MapContext& context, const QString& table, qin
                                             ui::MsgAnswer::Yes, ui::MsgIcon::Information))
     return {ProjectMapStatus::Declined, 0, {}};
 
-  db::DbResult result;
-  const db::Recordset cases =
-      context.mainConn->query(QStringLiteral("select 区域坐标 from %1 where 申请序号=?").arg(table), {sqxh}, &result);
-  if (!result.ok) return failUnit(context, unit, ProjectMapStatus::Failed, result.message);
+  const auto cases =
+      context.mainConn->query(QStringLiteral("select 区域坐标 from %1 where 申请序号=?").arg(table), {sqxh});
+  if (!cases) return failUnit(context, unit, ProjectMapStatus::Failed, cases.error().message);
   if (cases.isEmpty())
     return failUnit(context, unit, ProjectMapStatus::Failed,
                     QStringLiteral("[%1]中没有申请序号为%2的项目！").arg(table, key));

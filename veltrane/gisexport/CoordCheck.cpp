@@ -45,12 +45,11 @@ CoordCheckResult checkRows(const QString& table, const db::Recordset& rows) {
 }
 
 CoordCheckResult Check_Recordset(db::Connection& connection, const QString& table, const QString& condition) {
-  db::DbResult dbResult;
-  const db::Recordset rows = connection.query(selectionStatement(table, condition), {}, &dbResult);
-  if (!dbResult.ok) {
+  const auto rows = connection.query(selectionStatement(table, condition));
+  if (!rows) {
     CoordCheckResult failed;
     failed.stop = true;
-    failed.dbError = dbResult.message;
+    failed.read = rows.error();
     return failed;
   }
   return checkRows(table, rows);

@@ -2,6 +2,8 @@
 // The check before a MapGIS area file is written: every vertex of every selected record must lie
 // inside longitude 65 to 140 and latitude 0 to 80. The faulty records are listed for the clerk.
 
+#include "common/core/db/DbError.h"
+
 #include <QString>
 
 namespace db {
@@ -22,7 +24,7 @@ struct CoordCheckResult {
   bool empty = false;  // the selection held no record ("符合该查询条件的记录为空!,请检查修正.")
   int faulty = 0;
   QString errorList;  // the list for 坐标错误记录, "" when nothing is faulty
-  QString dbError;    // the driver's message when the selection could not be read
+  db::DbResult read;  // the failure when the selection could not be read
 };
 
 /// The error list of the rows of the table: a header "<table>:" CR LF, then per faulty record

@@ -1,6 +1,7 @@
 #include "veltrane/gisexport/FrmTransToGis.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/ui/MessageService.h"
@@ -174,8 +175,10 @@ void FrmTransToGis::chooseColumn(int index) {
 
 void FrmTransToGis::prepareValueInput() {
   Cmb_Value->clear();
-  const std::optional<QStringList> list =
-      mContext.connection ? valueListOf(*mContext.connection, Cmb_Field->currentText()) : std::nullopt;
+  const auto read = mContext.connection ? valueListOf(*mContext.connection, Cmb_Field->currentText())
+                                        : db::ReadResult<std::optional<QStringList>>(std::nullopt);
+  if (!read.ok()) ui::critical(this, db::errorText(read.error()));
+  const std::optional<QStringList>& list = *read;
   if (!list) {
     Cmb_Value->hide();
     Txt_Value->show();
@@ -276,6 +279,9 @@ void FrmTransToGis::report(ExportFormat format, const RunResult& result) {
       break;
     case RunOutcome::ConditionRefused:
       ui::notify(this, condition, ui::MsgIcon::Warning, QStringLiteral("错误"));
+      break;
+    case RunOutcome::ReadFailed:
+      ui::critical(this, db::errorText(result.read));
       break;
     case RunOutcome::Cancelled:
     case RunOutcome::NoPoint:

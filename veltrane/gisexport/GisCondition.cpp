@@ -19,14 +19,14 @@ QString listTextOf(const QString& table) {
       "采深上限,采深下限,");
 }
 
-QStringList glossaryEntries(db::Connection& connection, const QString& column) {
-  const db::Recordset heading =
-      connection.query(QStringLiteral("select * from 综合词表 where 名称 = ?"), {column.trimmed()});
-  if (heading.isEmpty()) return {};
+db::ReadResult<QStringList> glossaryEntries(db::Connection& connection, const QString& column) {
+  const auto heading = connection.query(QStringLiteral("select * from 综合词表 where 名称 = ?"), {column.trimmed()});
+  if (!heading) return heading.error();
+  if (heading.isEmpty()) return QStringList();
   QStringList entries;
-  const db::Recordset rows =
-      connection.query(QStringLiteral("select * from 综合词表 where 类别 = ? and 代码 > 0 order by 代码"),
-                       {heading.at(0).value("类别")});
+  const auto rows = connection.query(QStringLiteral("select * from 综合词表 where 类别 = ? and 代码 > 0 order by 代码"),
+                                     {heading.at(0).value("类别")});
+  if (!rows) return rows.error();
   for (const db::Record& row : rows) entries << row.text(QStringLiteral("代码")).trimmed() + u' ' + row.text("名称");
   return entries;
 }
@@ -47,13 +47,18 @@ QStringList operatorsFor(int adoType) {
   return ops;
 }
 
-std::optional<QStringList> valueListOf(db::Connection& connection, const QString& column) {
-  if (column == QStringLiteral("开采主矿种")) return QStringList();
+db::ReadResult<std::optional<QStringList>> valueListOf(db::Connection& connection, const QString& column) {
+  using List = std::optional<QStringList>;
+  if (column == QStringLiteral("开采主矿种")) return List(QStringList());
   if (column == QStringLiteral("项目类型"))
-    return QStringList{"10 新立",       "20 变更",       "30 延续",       "40 换证",       "70 注销",
-                       "1010 新立登记", "1020 变更登记", "1030 延续登记", "1040 换证登记", "1070 注销登记"};
-  if (QStringLiteral("经济类型,项目类型,").contains(column)) return glossaryEntries(connection, column);
-  return std::nullopt;
+    return List(QStringList{"10 新立", "20 变更", "30 延续", "40 换证", "70 注销", "1010 新立登记", "1020 变更登记",
+                            "1030 延续登记", "1040 换证登记", "1070 注销登记"});
+  if (QStringLiteral("经济类型,项目类型,").contains(column)) {
+    const auto entries = glossaryEntries(connection, column);
+    if (!entries) return entries.error();
+    return List(*entries);
+  }
+  return List();
 }
 
 std::optional<QString> clauseText(const ClauseInput& input) {

@@ -4,6 +4,7 @@
 // are rendered by the query screens' one render function, so a typed text value is quoted.
 
 #include "common/core/db/ColumnInfo.h"
+#include "common/core/db/ReadResults.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,8 +26,8 @@ QStringList operatorsFor(int adoType);
 
 /// The value list of a column, shown in place of the value box: 开采主矿种 (filled from the mineral
 /// tree), 项目类型 (ten fixed entries) and 经济类型 (the glossary category named like the column, "代码
-/// 名称"); nullopt for a column typed into the value box.
-std::optional<QStringList> valueListOf(db::Connection& connection, const QString& column);
+/// 名称"); nullopt for a column typed into the value box; the failure when the glossary cannot be read.
+db::ReadResult<std::optional<QStringList>> valueListOf(db::Connection& connection, const QString& column);
 
 /// What the builder's controls hold when a connector is chosen.
 struct ClauseInput {

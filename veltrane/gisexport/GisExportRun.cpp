@@ -97,9 +97,11 @@ RunResult runExport(ExportFormat format, const RunRequest& request, const RunHoo
   const std::optional<QString> condition =
       query::tryCondition(connection, request.table, request.conditionText, kWords);
   if (!condition) return stop(RunOutcome::ConditionRefused);
-  db::DbResult read;
-  const db::Recordset records = connection.query(runStatement(request.table, *condition), {}, &read);
-  if (!read.ok) return stop(RunOutcome::ConditionRefused);
+  const auto records = connection.query(runStatement(request.table, *condition));
+  if (!records) {
+    stopped.read = records.error();
+    return stop(RunOutcome::ReadFailed);
+  }
   if (records.isEmpty()) return stop(RunOutcome::Empty);
   if (!areaFile && request.ticked.empty()) return stop(RunOutcome::NoColumn);
   if (areaFile) {
@@ -107,7 +109,10 @@ RunResult runExport(ExportFormat format, const RunRequest& request, const RunHoo
     const CoordCheckResult check = Check_Recordset(connection, request.table, *condition);
     hooks.stage(QString());
     if (check.stop) {
-      if (!check.dbError.isEmpty()) return stop(RunOutcome::ConditionRefused);
+      if (!check.read) {
+        stopped.read = check.read;
+        return stop(RunOutcome::ReadFailed);
+      }
       if (!check.errorList.isEmpty()) hooks.showErrorList(check.errorList);
       return stop(check.empty ? RunOutcome::Empty : RunOutcome::CheckStopped);
     }

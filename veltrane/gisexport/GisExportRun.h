@@ -7,6 +7,7 @@
 // rendered again (query::tryCondition); a text that does not parse is refused.
 
 #include "common/core/db/ColumnInfo.h"
+#include "common/core/db/DbError.h"
 #include "common/core/helpers/CodeToName.h"
 
 #include <QString>
@@ -46,6 +47,7 @@ enum class RunOutcome {
   NoColumn,          // no ticked column
   Empty,             // the condition selects no record
   ConditionRefused,  // the condition text does not parse or the database refuses it
+  ReadFailed,        // the records could not be read (RunResult::read holds the failure)
   CheckStopped,      // the coordinate check listed faulty records (already shown)
   Cancelled,         // the save dialog was cancelled
   NoPoint,           // the chosen file name holds no "."
@@ -73,7 +75,8 @@ struct RunHooks {
 
 struct RunResult {
   RunOutcome outcome = RunOutcome::Written;
-  int count = 0;  // records selected (area file) or polygon records written (shapefile)
+  db::DbResult read;  // ReadFailed: the failure
+  int count = 0;      // records selected (area file) or polygon records written (shapefile)
   ExportTarget target;
 };
 

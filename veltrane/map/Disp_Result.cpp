@@ -192,6 +192,7 @@ void Disp_Result::Load_Result() {
   Command2->show();
   Command1->show();
   Command4->show();
+  if (!rows.read) ui::critical(this, db::errorText(rows.read));
 }
 
 void Disp_Result::writeStatus() {
@@ -244,7 +245,13 @@ void Disp_Result::focusRemoteRow(int row) {
     if (!header || header->text().trimmed() != QStringLiteral("申请序号")) continue;
     const QTableWidgetItem* key = Flex1->item(row - 1, c);
     const QString serial = key ? key->text().trimmed() : QString();
-    if (!serial.isEmpty() && mHooks.focusEntity) mHooks.focusEntity(mHooks.remote->oidOf(mLayer, serial));
+    if (serial.isEmpty() || !mHooks.focusEntity) return;
+    const auto oid = mHooks.remote->oidOf(mLayer, serial);
+    if (!oid.ok()) {
+      ui::critical(this, db::errorText(oid.error()));
+      return;
+    }
+    mHooks.focusEntity(*oid);
     return;
   }
 }

@@ -38,20 +38,21 @@ namespace {
 
 /// The attribute row of a figure in the table of its layer (the layer names come from the
 /// library, the OID is bound).
-db::Record attributeRow(const MapQueryContext& context, const QString& layer, qint64 oid, bool* found) {
-  *found = false;
-  if (!context.mapDb || !context.mapDb->tableExists(layer)) return {};
-  db::Recordset rows =
+db::ReadResult<std::optional<db::Record>> attributeRow(const MapQueryContext& context, const QString& layer,
+                                                       qint64 oid) {
+  if (!context.mapDb || !context.mapDb->tableExists(layer)) return std::optional<db::Record>();
+  const auto rows =
       context.mapDb->query(QStringLiteral("select * from ") + layer + QStringLiteral(" where OID=?"), {oid});
-  if (rows.isEmpty()) return {};
-  *found = true;
-  return rows.at(0);
+  if (!rows) return rows.error();
+  if (rows.isEmpty()) return std::optional<db::Record>();
+  return std::optional<db::Record>(rows.at(0));
 }
 
 /// The 申请序号 of figures of one layer by OID, from the layer's attribute table; a figure without a
 /// row, or whose row holds no 申请序号, is left out. The OIDs are bound in groups: one query per
 /// figure would read the table once per hit.
-QHash<qint64, QString> caseSerials(const MapQueryContext& context, const QString& layer, const QList<qint64>& oids) {
+db::ReadResult<QHash<qint64, QString>> caseSerials(const MapQueryContext& context, const QString& layer,
+                                                   const QList<qint64>& oids) {
   constexpr qsizetype kGroup = 500;
   QHash<qint64, QString> serials;
   QSet<qint64> seen;  // the first row of an OID decides, as a keyed read would
@@ -61,29 +62,34 @@ QHash<qint64, QString> caseSerials(const MapQueryContext& context, const QString
     QVariantList params;
     for (qint64 oid : group) params << oid;
     const QString marks = QStringLiteral("?,").repeated(group.size()).chopped(1);
-    context.mapDb->forEachRow(QStringLiteral("select OID,申请序号 from ") + layer + QStringLiteral(" where OID in (") +
-                                  marks + QLatin1Char(')'),
-                              params, [&](const db::Record& row) {
-                                const qint64 oid = qint64(row.number(QStringLiteral("OID")));
-                                if (seen.contains(oid)) return true;
-                                seen.insert(oid);
-                                if (!row.isNull(QStringLiteral("申请序号")))
-                                  serials.insert(oid, row.text(QStringLiteral("申请序号")));
-                                return true;
-                              });
+    const db::DbResult read =
+        context.mapDb->forEachRow(QStringLiteral("select OID,申请序号 from ") + layer +
+                                      QStringLiteral(" where OID in (") + marks + QLatin1Char(')'),
+                                  params, [&](const db::Record& row) {
+                                    const qint64 oid = qint64(row.number(QStringLiteral("OID")));
+                                    if (seen.contains(oid)) return true;
+                                    seen.insert(oid);
+                                    if (!row.isNull(QStringLiteral("申请序号")))
+                                      serials.insert(oid, row.text(QStringLiteral("申请序号")));
+                                    return true;
+                                  });
+    if (!read) return read;
   }
   return serials;
 }
 
 using Select = std::function<OidList(const MapLayer&)>;
 
-bool search(const MapQueryContext& context, const Select& select) {
+db::ReadResult<bool> search(const MapQueryContext& context, const Select& select) {
   QStringList lines;
   for (const QString& name : searchedLayers()) {
     const MapLayer layer = context.library->layer(name);
     if (!layer.isValid()) continue;
     const OidList hits = select(layer);
-    if (hits.count() > 0) lines << Write_SeekResult(context, hits);
+    if (hits.count() == 0) continue;
+    const auto found = Write_SeekResult(context, hits);
+    if (!found) return found.error();
+    lines << *found;
   }
   const MapLayer remote = remoteLayer(*context.library);
   if (remote.isValid()) {
@@ -96,30 +102,31 @@ bool search(const MapQueryContext& context, const Select& select) {
 
 }  // namespace
 
-bool searchArea(const MapQueryContext& context, const mapengine::Figure& area) {
+db::ReadResult<bool> searchArea(const MapQueryContext& context, const mapengine::Figure& area) {
   return search(context, [&area](const MapLayer& layer) {
     return layer.selectInArea(area, mapengine::SelectMode::Within, mapengine::EntityType::Area);
   });
 }
 
-bool searchRadius(const MapQueryContext& context, const mapengine::MapPoint& centre, double radiusMetres) {
+db::ReadResult<bool> searchRadius(const MapQueryContext& context, const mapengine::MapPoint& centre,
+                                  double radiusMetres) {
   return search(context, [&](const MapLayer& layer) {
     return layer.selectInRange(centre, radiusMetres, mapengine::EntityType::Area);
   });
 }
 
-DistrictResult Seek_By_District(const MapQueryContext& context, qint64 oid) {
+db::ReadResult<DistrictResult> Seek_By_District(const MapQueryContext& context, qint64 oid) {
   const mapengine::MapEntity entity = context.library->entity(oid);
   const QString layer = entity.layerName();
   if (!entity.isValid() || !districtLayers().contains(layer)) return DistrictResult::NotDistrict;
-  bool found = false;
-  attributeRow(context, layer, oid, &found);
-  if (!found) return DistrictResult::NoRow;
-  searchArea(context, entity.figure());
+  const auto row = attributeRow(context, layer, oid);
+  if (!row.ok()) return row.error();
+  if (!*row) return DistrictResult::NoRow;
+  if (const auto searched = searchArea(context, entity.figure()); !searched.ok()) return searched.error();
   return DistrictResult::Written;
 }
 
-QStringList Write_SeekResult(const MapQueryContext& context, const OidList& oids) {
+db::ReadResult<QStringList> Write_SeekResult(const MapQueryContext& context, const OidList& oids) {
   // The figures' layers first, then each layer's serials in one pass; the lines keep the OIDs' order.
   QList<qint64> order;
   QHash<qint64, QString> layerOf;
@@ -132,8 +139,11 @@ QStringList Write_SeekResult(const MapQueryContext& context, const OidList& oids
     byLayer[layer] << oid;
   }
   QHash<QString, QHash<qint64, QString>> serials;
-  for (auto it = byLayer.cbegin(); it != byLayer.cend(); ++it)
-    serials.insert(it.key(), caseSerials(context, it.key(), it.value()));
+  for (auto it = byLayer.cbegin(); it != byLayer.cend(); ++it) {
+    const auto layerSerials = caseSerials(context, it.key(), it.value());
+    if (!layerSerials) return layerSerials.error();
+    serials.insert(it.key(), *layerSerials);
+  }
   QStringList lines;
   for (qint64 oid : order) {
     const QString layer = layerOf.value(oid);
@@ -151,25 +161,26 @@ QStringList Write_RemoteSeekResult(const MapQueryContext& context, const OidList
   return lines;
 }
 
-QString Show_EntityName(const MapQueryContext& context, qint64 oid) {
+db::ReadResult<QString> Show_EntityName(const MapQueryContext& context, qint64 oid) {
   const mapengine::MapEntity entity = context.library->entity(oid);
-  if (!entity.isValid()) return {};
+  if (!entity.isValid()) return QString();
   const QString layer = entity.layerName();
   static const QHash<QString, QString> nameColumns = {{QStringLiteral("国家规划区域"), QStringLiteral("区域名称")},
                                                       {QStringLiteral("采矿申请登记"), QStringLiteral("矿山名称")},
                                                       {QStringLiteral("划定矿区范围"), QStringLiteral("矿区名称")}};
   const QString nameColumn = nameColumns.value(layer);
   const QString keyColumn = nameColumn.isEmpty() ? QStringLiteral("NAME") : QStringLiteral("申请序号");
-  bool found = false;
-  const db::Record row = attributeRow(context, layer, oid, &found);
-  if (!found || !row.contains(keyColumn) || row.isNull(keyColumn)) return {};
-  const QString key = row.text(keyColumn).trimmed();
+  const auto found = attributeRow(context, layer, oid);
+  if (!found.ok()) return found.error();
+  if (!*found || !(*found)->contains(keyColumn) || (*found)->isNull(keyColumn)) return QString();
+  const QString key = (*found)->text(keyColumn).trimmed();
   if (nameColumn.isEmpty()) return key;
-  if (!context.mainConn) return {};
-  db::Recordset cases = context.mainConn->query(
+  if (!context.mainConn) return QString();
+  const auto cases = context.mainConn->query(
       QStringLiteral("select ") + nameColumn + QStringLiteral(" from ") + layer + QStringLiteral(" where 申请序号 = ?"),
       {key.toLongLong()});
-  if (cases.isEmpty() || cases.at(0).isNull(nameColumn)) return {};
+  if (!cases) return cases.error();
+  if (cases.isEmpty() || cases.at(0).isNull(nameColumn)) return QString();
   return cases.at(0).text(nameColumn);
 }
 

@@ -1,5 +1,6 @@
 #include "veltrane/map/FrmKeyBoardQue.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/gui/ui/SaveFileDialog.h"
 #include "veltrane/map/DistrictSeek.h"
 #include "veltrane/map/HitFile.h"
@@ -119,7 +120,9 @@ void FrmKeyBoardQue::Seek_By_CoodFile(const QString& list) {
   AppState& state = mMap.state();
   mapengine::MapLayer layer = Create_Maplayer(state.mapContext, kTypedLayer, mapengine::EntityType::Area, &mMap);
   if (!layer.isValid() || !layer.addFigure(mapengine::Figure::area(ring)).ok()) return;
-  DistrictSeek::searchArea(mMap.queryContext(), mapengine::Figure::area(ring));
+  if (const auto searched = DistrictSeek::searchArea(mMap.queryContext(), mapengine::Figure::area(ring));
+      !searched.ok())
+    ui::critical(this, db::errorText(searched.error()));
   mMap.refresh();
 }
 

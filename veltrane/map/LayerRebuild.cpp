@@ -1,6 +1,7 @@
 #include "veltrane/map/LayerRebuild.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/db/WriterLock.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/coords/MapView.h"
@@ -36,8 +37,9 @@ bool LayerRebuild::rebuild(MapContext& context, const QString& layer, ImportProg
                       : !unit.started()       ? db::DbResult::failure(unit.failure())
                                               : db::lockAgainstWriters(*context.mainConn, layer);
   // The layer names are the library's own, one of the three above, never typed text.
-  const db::Recordset rows = read ? context.mainConn->query(query(layer), {}, &read) : db::Recordset();
-  if (read) read = registerRead.commit();
+  const auto rows = read ? context.mainConn->query(query(layer)) : db::QueryResult(read);
+  read = rows ? registerRead.commit() : rows.error();
+  if (!read) ui::critical(context.parent, db::errorText(read), QStringLiteral("错误"));
   if (!read || !Import_TableToLayer(context, rows, layer, progress)) return false;
   const mapengine::WorkOutcome outcome = unit.commit();
   if (!outcome.ok())

@@ -26,6 +26,7 @@ class LayerRebuild {
                   const std::function<void(const QString&)>& report);
   /// Rebuilds one layer (Import_TableToLayer) from its rows read inside the same unit of work, so
   /// that completions of other clerks at the same moment are neither lost nor half drawn; false
-  /// when the rows cannot be read or the rebuild failed (the layer is kept as it was).
+  /// when the rows cannot be read (the failure is shown) or the rebuild failed (the layer is kept as it
+  /// was).
   static bool rebuild(MapContext& context, const QString& layer, ImportProgress* progress);
 };

@@ -22,27 +22,32 @@ QString nameColumn(const QString& rightLayer) {
   return {};
 }
 
-std::optional<qint64> findPlace(const MapQueryContext& context, const QString& layer, const QString& name) {
-  if (!context.mapDb || !placeLayers().contains(layer)) return std::nullopt;
-  const db::Recordset rows =
+db::ReadResult<std::optional<qint64>> findPlace(const MapQueryContext& context, const QString& layer,
+                                                const QString& name) {
+  if (!context.mapDb || !placeLayers().contains(layer)) return std::optional<qint64>();
+  const auto rows =
       context.mapDb->query(QStringLiteral("select * from ") + layer + QStringLiteral(" where NAME like ?"),
                            {QStringLiteral("%") + name + QStringLiteral("%")});
-  if (rows.isEmpty()) return std::nullopt;
-  return qint64(rows.at(0).number(QStringLiteral("Oid")));
+  if (!rows) return rows.error();
+  if (rows.isEmpty()) return std::optional<qint64>();
+  return std::optional<qint64>(qint64(rows.at(0).number(QStringLiteral("Oid"))));
 }
 
-std::optional<qint64> findRight(const MapQueryContext& context, const QString& layer, const QString& name) {
+db::ReadResult<std::optional<qint64>> findRight(const MapQueryContext& context, const QString& layer,
+                                                const QString& name) {
   const QString column = nameColumn(layer);
-  if (column.isEmpty() || !context.mainConn || !context.mapDb) return std::nullopt;
-  const db::Recordset rights = context.mainConn->query(
+  if (column.isEmpty() || !context.mainConn || !context.mapDb) return std::optional<qint64>();
+  const auto rights = context.mainConn->query(
       QStringLiteral("select 申请序号 from ") + layer + QStringLiteral(" where ") + column + QStringLiteral(" like ?"),
       {QStringLiteral("%") + name + QStringLiteral("%")});
-  if (rights.isEmpty()) return std::nullopt;
+  if (!rights) return rights.error();
+  if (rights.isEmpty()) return std::optional<qint64>();
   const QString sqxh = QString::number(qint64(rights.at(0).number(QStringLiteral("申请序号"))));
-  const db::Recordset figures =
+  const auto figures =
       context.mapDb->query(QStringLiteral("select * from ") + layer + QStringLiteral(" where 申请序号 =?"), {sqxh});
-  if (figures.isEmpty()) return std::nullopt;
-  return qint64(figures.at(0).number(QStringLiteral("Oid")));
+  if (!figures) return figures.error();
+  if (figures.isEmpty()) return std::optional<qint64>();
+  return std::optional<qint64>(qint64(figures.at(0).number(QStringLiteral("Oid"))));
 }
 
 }  // namespace Locator

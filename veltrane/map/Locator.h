@@ -4,6 +4,7 @@
 // settlement point. Names are bound as LIKE patterns ("%" typed by the user still widens the
 // search; a quote is just a character).
 
+#include "common/core/db/ReadResults.h"
 #include "mapengine/MapTypes.h"
 
 #include <QString>
@@ -20,10 +21,13 @@ QStringList rightLayers();  // 采矿申请登记, 国家规划区域, 划定矿
 /// The name column of a right layer (矿山名称, 区域名称, 矿区名称); empty for another layer.
 QString nameColumn(const QString& rightLayer);
 
-/// The OID of the first place of the layer whose NAME contains the name; nullopt when none.
-std::optional<qint64> findPlace(const MapQueryContext& context, const QString& layer, const QString& name);
+/// The OID of the first place of the layer whose NAME contains the name; nullopt when none; the
+/// failure when it cannot be read.
+db::ReadResult<std::optional<qint64>> findPlace(const MapQueryContext& context, const QString& layer,
+                                                const QString& name);
 /// The OID of the figure of the first right whose name column contains the name; nullopt when
-/// there is none or the first match has no figure.
-std::optional<qint64> findRight(const MapQueryContext& context, const QString& layer, const QString& name);
+/// there is none or the first match has no figure; the failure when it cannot be read.
+db::ReadResult<std::optional<qint64>> findRight(const MapQueryContext& context, const QString& layer,
+                                                const QString& name);
 
 }  // namespace Locator

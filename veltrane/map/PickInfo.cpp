@@ -52,34 +52,41 @@ QString monthOf(const db::Record& row, const QString& field) {
 
 }  // namespace
 
-QStringList Fill_LJS_Info(const db::Record& row, db::Connection& mainConn, const std::vector<MineralCode>& minerals) {
+db::ReadResult<QStringList> Fill_LJS_Info(const db::Record& row, db::Connection& mainConn,
+                                          const std::vector<MineralCode>& minerals) {
   const QString mineral = FieldText(row, QStringLiteral("开采主矿种"));
-  const QString economy = row.isNull(QStringLiteral("经济类型"))
-                              ? QString()
-                              : Get_Dic_Name(mainConn, 1, int(row.number(QStringLiteral("经济类型"))));
-  return {FieldText(row, QStringLiteral("许可证号")),
-          FieldText(row, QStringLiteral("矿山名称")),
-          economy,
-          GetMineralName(minerals, mineral),
-          generalWith(row, QStringLiteral("设计年限"), QStringLiteral("年")),
-          FieldText(row, QStringLiteral("开采方式")),
-          numberWith(row, QStringLiteral("矿区面积"), QStringLiteral("0.000"), QStringLiteral("平方公里")),
-          numberWith(row, QStringLiteral("设计规模"), QStringLiteral("0.00"), GetDesignScaleUnit(mainConn, mineral)),
-          FieldText(row, QStringLiteral("法定代表人"))};
+  const auto economy = row.isNull(QStringLiteral("经济类型"))
+                           ? db::ReadResult<QString>(QString())
+                           : Get_Dic_Name(mainConn, 1, int(row.number(QStringLiteral("经济类型"))));
+  if (!economy) return economy.error();
+  const auto unit = GetDesignScaleUnit(mainConn, mineral);
+  if (!unit) return unit.error();
+  return QStringList{FieldText(row, QStringLiteral("许可证号")),
+                     FieldText(row, QStringLiteral("矿山名称")),
+                     *economy,
+                     GetMineralName(minerals, mineral),
+                     generalWith(row, QStringLiteral("设计年限"), QStringLiteral("年")),
+                     FieldText(row, QStringLiteral("开采方式")),
+                     numberWith(row, QStringLiteral("矿区面积"), QStringLiteral("0.000"), QStringLiteral("平方公里")),
+                     numberWith(row, QStringLiteral("设计规模"), QStringLiteral("0.00"), *unit),
+                     FieldText(row, QStringLiteral("法定代表人"))};
 }
 
-QStringList Fill_HD_Info(const db::Record& row, db::Connection& mainConn, const std::vector<MineralCode>& minerals) {
+db::ReadResult<QStringList> Fill_HD_Info(const db::Record& row, db::Connection& mainConn,
+                                         const std::vector<MineralCode>& minerals) {
   const QString mineral = FieldText(row, QStringLiteral("开采主矿种")).trimmed();
-  const QString unit = mineral.isEmpty() ? QString() : GetDesignScaleUnit(mainConn, mineral);
-  return {monthOf(row, QStringLiteral("有效期起")),
-          FieldText(row, QStringLiteral("矿区名称")),
-          monthOf(row, QStringLiteral("有效期止")),
-          mineral.isEmpty() ? QString() : GetMineralName(minerals, mineral),
-          generalWith(row, QStringLiteral("预计服务年限"), QStringLiteral("年")),
-          numberWith(row, QStringLiteral("规划生产能力"), QStringLiteral("0.00"), unit),
-          numberWith(row, QStringLiteral("矿区面积"), QStringLiteral("0.000"), QStringLiteral("平方公里")),
-          numberWith(row, QStringLiteral("规划规模"), QStringLiteral("0.00"), unit),
-          FieldText(row, QStringLiteral("法定代表人"))};
+  const auto readUnit = mineral.isEmpty() ? db::ReadResult<QString>(QString()) : GetDesignScaleUnit(mainConn, mineral);
+  if (!readUnit) return readUnit.error();
+  const QString& unit = *readUnit;
+  return QStringList{monthOf(row, QStringLiteral("有效期起")),
+                     FieldText(row, QStringLiteral("矿区名称")),
+                     monthOf(row, QStringLiteral("有效期止")),
+                     mineral.isEmpty() ? QString() : GetMineralName(minerals, mineral),
+                     generalWith(row, QStringLiteral("预计服务年限"), QStringLiteral("年")),
+                     numberWith(row, QStringLiteral("规划生产能力"), QStringLiteral("0.00"), unit),
+                     numberWith(row, QStringLiteral("矿区面积"), QStringLiteral("0.000"), QStringLiteral("平方公里")),
+                     numberWith(row, QStringLiteral("规划规模"), QStringLiteral("0.00"), unit),
+                     FieldText(row, QStringLiteral("法定代表人"))};
 }
 
 QStringList Fill_GJ_Info(const db::Record& row) {

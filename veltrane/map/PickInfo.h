@@ -25,6 +25,9 @@ QStringList popupCaptions(PopupKind kind);
 /// The window caption of a pop-up.
 QString popupTitle(PopupKind kind);
 
-QStringList Fill_LJS_Info(const db::Record& row, db::Connection& mainConn, const std::vector<MineralCode>& minerals);
-QStringList Fill_HD_Info(const db::Record& row, db::Connection& mainConn, const std::vector<MineralCode>& minerals);
+/// The two give the failure when a code's name or unit cannot be read.
+db::ReadResult<QStringList> Fill_LJS_Info(const db::Record& row, db::Connection& mainConn,
+                                          const std::vector<MineralCode>& minerals);
+db::ReadResult<QStringList> Fill_HD_Info(const db::Record& row, db::Connection& mainConn,
+                                         const std::vector<MineralCode>& minerals);
 QStringList Fill_GJ_Info(const db::Record& row);

@@ -97,12 +97,13 @@ QString shownValue(qint16 kind, const QString& field, int adoType, const QVarian
   return text;
 }
 
-std::vector<AttributeRow> attributeRows(db::Connection& connection, const QString& table, qint64 oid,
-                                        const std::vector<int>& tickedOrdinals, qint16 kind, const CodeCaches& caches) {
+db::ReadResult<std::vector<AttributeRow>> attributeRows(db::Connection& connection, const QString& table, qint64 oid,
+                                                        const std::vector<int>& tickedOrdinals, qint16 kind,
+                                                        const CodeCaches& caches) {
   std::vector<AttributeRow> rows;
   if (tickedOrdinals.empty() || !connection.tableExists(table)) return rows;
-  const db::Recordset found =
-      connection.query(QStringLiteral("select * from ") + table + QStringLiteral(" where OID=?"), {oid});
+  const auto found = connection.query(QStringLiteral("select * from ") + table + QStringLiteral(" where OID=?"), {oid});
+  if (!found) return found.error();
   if (found.isEmpty()) return rows;
   const db::Record& record = found.at(0);
   const std::vector<int> types = columnTypes(connection, table);

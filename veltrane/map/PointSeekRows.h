@@ -3,6 +3,7 @@
 // the clerk reads it (codes decoded, dates and areas in words) and whether it is a long text; and the
 // corner list of a remote area string.
 
+#include "common/core/db/ReadResults.h"
 #include "common/core/helpers/CodeToName.h"
 
 #include <QString>
@@ -34,10 +35,12 @@ struct AttributeRow {
 };
 
 /// The ticked columns (ordinals from 0 in the table's column order) of the record of the table whose
-/// OID is oid, in ordinal order. Empty when nothing is ticked, the record is missing or the table
-/// cannot be read; an ordinal past the table's columns is passed over.
-std::vector<AttributeRow> attributeRows(db::Connection& connection, const QString& table, qint64 oid,
-                                        const std::vector<int>& tickedOrdinals, qint16 kind, const CodeCaches& caches);
+/// OID is oid, in ordinal order. Empty when nothing is ticked, the table is missing or the record is
+/// missing; the failure when the record cannot be read. An ordinal past the table's columns is passed
+/// over.
+db::ReadResult<std::vector<AttributeRow>> attributeRows(db::Connection& connection, const QString& table, qint64 oid,
+                                                        const std::vector<int>& tickedOrdinals, qint16 kind,
+                                                        const CodeCaches& caches);
 
 /// Tran_AreaStr_XY: the corner list of a remote area string ("blocks, then per block n, n pairs x, y
 /// and three block values"): one line per point "x,y,", one line per block of its first two values

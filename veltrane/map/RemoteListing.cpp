@@ -92,9 +92,9 @@ ResultRows RemoteListing::load(const QString& hitFile, const QString& layer, con
   const QString select =
       QStringLiteral("select ") + columns.join(u',') + QStringLiteral(" from ") + row->table + row->hitFilter + u'?';
   const bool complete = HitFile::forEachKey(lines.lines, layer, [&](qint64 key) {
-    db::DbResult status;
-    const db::Recordset found = file.query(select, {key}, &status);
-    if (!status) return false;
+    const auto found = file.query(select, {key});
+    result.read = found.error();
+    if (!found) return false;
     for (const db::Record& record : found) {
       QStringList cells;
       for (int c = 0; c < record.count(); ++c) {
@@ -119,10 +119,13 @@ ResultRows RemoteListing::load(const QString& hitFile, const QString& layer, con
   return result;
 }
 
-qint64 RemoteListing::oidOf(const QString& layer, const QString& serial) const {
+db::ReadResult<qint64> RemoteListing::oidOf(const QString& layer, const QString& serial) const {
   const std::optional<RemoteLayerRow> row = remoteLayerRow(layer);
   db::Connection file;
-  if (!row || serial.trimmed().isEmpty() || !file.openFile(mDatabase)) return 0;
+  if (!row || serial.trimmed().isEmpty()) return 0;
+  if (const db::DbResult opened = file.openFile(mDatabase); !opened) return opened;
   const QVariant key = row->textKey ? QVariant(serial.trimmed()) : QVariant(vb::val(serial));
-  return file.scalar(QStringLiteral("select Oid from %1 where 申请序号=?").arg(row->table), {key}).toLongLong();
+  const auto oid = file.scalar(QStringLiteral("select Oid from %1 where 申请序号=?").arg(row->table), {key});
+  if (!oid) return oid.error();
+  return oid->toLongLong();
 }

@@ -35,8 +35,9 @@ class RemoteListing {
   /// layer's filter. A hit whose OID is no number ends the reading; so does any other failure.
   ResultRows load(const QString& hitFile, const QString& layer, const QStringList& columns) const;
   /// RemoteSET_FOCUS's lookup: the OID of the first record of the layer's table with that 申请序号
-  /// (compared as a number or a text, as the layer's table keeps it); 0 when there is none.
-  qint64 oidOf(const QString& layer, const QString& serial) const;
+  /// (compared as a number or a text, as the layer's table keeps it); 0 when there is none; the
+  /// failure when the database cannot be opened or read.
+  db::ReadResult<qint64> oidOf(const QString& layer, const QString& serial) const;
 
  private:
   QString mDatabase;

@@ -41,9 +41,9 @@ QStringList ResultListing::listedColumns(const std::vector<OfferedColumn>& offer
   return columns;
 }
 
-QString ResultListing::decode(const QString& column, db::ColumnType type, const QVariant& value) const {
+db::ReadResult<QString> ResultListing::decode(const QString& column, db::ColumnType type, const QVariant& value) const {
   using db::ColumnType;
-  if (value.isNull() || !value.isValid()) return {};
+  if (value.isNull() || !value.isValid()) return QString();
   switch (type) {
     case ColumnType::Integer:
     case ColumnType::Long:
@@ -55,8 +55,9 @@ QString ResultListing::decode(const QString& column, db::ColumnType type, const 
       }
       if (column == QStringLiteral("项目类型")) return completedProjectTypeName(code, QString());
       if (column == QStringLiteral("经济类型")) {
-        const QString name = Get_Dic_Name(mMainConn, 1, int(code));
-        return name == QStringLiteral("经济类型") ? QStringLiteral(" ") : name;
+        const auto name = Get_Dic_Name(mMainConn, 1, int(code));
+        if (!name) return name;
+        return *name == QStringLiteral("经济类型") ? QStringLiteral(" ") : *name;
       }
       return QString::number(code);
     }
@@ -89,12 +90,17 @@ ResultRows ResultListing::load(const QString& hitFile, const QString& layer, con
   const QString select = QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" from ") + table +
                          QStringLiteral(" where 申请序号 = ?");
   const bool complete = HitFile::forEachKey(file.lines, layer, [&](qint64 key) {
-    db::DbResult status;
-    const db::Recordset rows = mMainConn.query(select, {key}, &status);
-    if (!status) return false;
+    const auto rows = mMainConn.query(select, {key});
+    result.read = rows.error();
+    if (!rows) return false;
     for (int r = 0; r < rows.rowCount(); ++r) {
       QStringList cells;
-      for (int c = 0; c < int(columns.size()); ++c) cells << decode(columns[c], types[size_t(c)], rows.at(r).value(c));
+      for (int c = 0; c < int(columns.size()); ++c) {
+        const auto cell = decode(columns[c], types[size_t(c)], rows.at(r).value(c));
+        result.read = cell.error();
+        if (!cell) return false;
+        cells << *cell;
+      }
       result.rows.push_back(cells);
     }
     return true;

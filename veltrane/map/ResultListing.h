@@ -3,6 +3,7 @@
 // the rows of the hits of one layer in the hit file, each cell decoded for display (Decode_Values).
 // Hits are read in the file's order; a hit whose key is not a number ends the reading.
 
+#include "common/core/db/ReadResults.h"
 #include "common/core/db/Schema.h"
 #include "common/core/helpers/Glossary.h"
 
@@ -24,6 +25,7 @@ struct ResultRows {
   std::vector<int> sizes;  // declared size of each column (text), 0 for other types
   std::vector<QStringList> rows;
   bool complete = true;  // false when the reading stopped early (a bad key or a failed query)
+  db::DbResult read;     // the failure of the query that stopped the reading
 };
 
 class ResultListing {
@@ -46,8 +48,9 @@ class ResultListing {
 
   /// Load_Result: the hits of the layer in the hit file (lines naming exactly that layer).
   ResultRows load(const QString& hitFile, const QString& layer, const QStringList& columns) const;
-  /// Decode_Values of one cell by its column's declared type.
-  QString decode(const QString& column, db::ColumnType type, const QVariant& value) const;
+  /// Decode_Values of one cell by its column's declared type; the failure when a code's name cannot be
+  /// read.
+  db::ReadResult<QString> decode(const QString& column, db::ColumnType type, const QVariant& value) const;
 
  private:
   db::Connection& mMainConn;

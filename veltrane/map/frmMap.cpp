@@ -1,5 +1,6 @@
 #include "veltrane/map/frmMap.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "veltrane/map/frmMapfig.h"
 
@@ -437,11 +438,12 @@ void frmMap::showCurrentCase() {
   }
   if (!caseTables().contains(project.table)) return;
   project.printSqxh = project.sqxh;
-  const db::Recordset rows =
+  const auto rows =
       mState.gMainConn
           ? mState.gMainConn->query(
                 QStringLiteral("select * from ") + project.table + QStringLiteral(" where 申请序号=?"), {sqxh})
-          : db::Recordset();
+          : db::QueryResult(db::Recordset());
+  if (!rows) ui::critical(this, db::errorText(rows.error()));
   const QString cood = rows.isEmpty() ? QString() : rows.at(0).text(QStringLiteral("区域坐标"));
   if (rows.isEmpty() || rows.at(0).isNull(QStringLiteral("区域坐标")) || cood.isEmpty()) {
     mState.gFocusCenterX = mState.gFocusCenterY = -1;
@@ -451,9 +453,13 @@ void frmMap::showCurrentCase() {
   qint64 oid = 0;
   if (DistrictSeek::searchedLayers().contains(project.table) && project.table != QStringLiteral("采矿申请受理") &&
       mState.gMapDB) {
-    const db::Recordset figure =
+    const auto figure =
         mState.gMapDB->query(QStringLiteral("select * from ") + project.table + QStringLiteral(" where 申请序号=?"),
                              {QString::number(sqxh)});
+    if (!figure) {
+      ui::critical(this, db::errorText(figure.error()));
+      return;
+    }
     if (!figure.isEmpty()) oid = qint64(figure.at(0).number(QStringLiteral("Oid")));
   }
   if (const int position = mCompoundMap.position(kCaseLayer); position > 0) mCompoundMap.move(position, 0);
@@ -582,10 +588,14 @@ void frmMap::showResultList() {
 }
 
 void frmMap::Seek_By_Radius(const MapPoint& centre, double radiusMetres) {
-  DistrictSeek::searchRadius(queryContext(), centre, radiusMetres);
+  const auto searched = DistrictSeek::searchRadius(queryContext(), centre, radiusMetres);
   mState.gCircleCenterX = mState.gDragStartX;
   mState.gCircleCenterY = mState.gDragStartY;
   mState.gCircleRadius = radius;
+  if (!searched.ok()) {
+    ui::critical(this, db::errorText(searched.error()));
+    return;
+  }
   showResultList();
 }
 
@@ -601,7 +611,8 @@ void frmMap::Seek_By_Polygon(const mapengine::Figure& polygon) {
   if (oid > 0) SetFocusEntity(oid);
   mCanvas->refresh();
   mCanvas->drawShape(line, trackStyle());
-  DistrictSeek::searchArea(queryContext(), mapengine::Figure::area(ring));
+  if (const auto searched = DistrictSeek::searchArea(queryContext(), mapengine::Figure::area(ring)); !searched.ok())
+    ui::critical(this, db::errorText(searched.error()));
 }
 
 void frmMap::Seek_By_Buffer() {
@@ -613,7 +624,8 @@ void frmMap::Seek_By_Buffer() {
   mCanvas->setViewRect(frame.minX, frame.minY, frame.maxX, frame.maxY);
   SetFocusEntity(oid);
   mCanvas->refresh();
-  DistrictSeek::searchArea(queryContext(), polygon.figure());
+  if (const auto searched = DistrictSeek::searchArea(queryContext(), polygon.figure()); !searched.ok())
+    ui::critical(this, db::errorText(searched.error()));
   const int at = mCompoundMap.position(QStringLiteral("省行政区"));
   const int from = mCompoundMap.position(kBuffer);
   if (at >= 0 && from >= 0) mCompoundMap.move(from, at);
@@ -650,8 +662,9 @@ void frmMap::Restore_RegLayer() {
 
 void frmMap::Locate_Project(const QString& layer, qint64 sqxh) {
   if (!mState.gMapDB || !DistrictSeek::searchedLayers().contains(layer)) return;
-  const db::Recordset rows = mState.gMapDB->query(
+  const auto rows = mState.gMapDB->query(
       QStringLiteral("select OID from ") + layer + QStringLiteral("  where 申请序号=?"), {QString::number(sqxh)});
+  if (!rows) ui::critical(this, db::errorText(rows.error()));
   const qint64 oid = rows.isEmpty() ? 0 : qint64(rows.at(0).number(QStringLiteral("OID")));
   if (oid != 0) SetFocusEntity(oid);
 }
@@ -739,7 +752,9 @@ void frmMap::onEntitySelected(qint64 oid) {
   const mapengine::MapEntity entity = mState.oSpaDB.entity(oid);
   mPickedEntity = oid;
   const QString layer = entity.layerName();
-  const QString name = DistrictSeek::Show_EntityName(queryContext(), oid);
+  const auto named = DistrictSeek::Show_EntityName(queryContext(), oid);
+  if (!named) ui::critical(this, db::errorText(named.error()));
+  const QString& name = *named;
   CurEntityName->setText(name.isEmpty() ? QStringLiteral("未设置") : name);
   CurEntityName->setToolTip(name);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -756,7 +771,9 @@ void frmMap::onEntitySelected(qint64 oid) {
   }
   if (isChecked(QStringLiteral("mnu_pointseek")) && !pointQuery(oid)) return;
   if (isChecked(QStringLiteral("mnu_Rangeseek"))) {
-    const DistrictSeek::DistrictResult result = DistrictSeek::Seek_By_District(queryContext(), oid);
+    const auto seek = DistrictSeek::Seek_By_District(queryContext(), oid);
+    if (!seek) ui::critical(this, db::errorText(seek.error()));
+    const DistrictSeek::DistrictResult result = seek ? *seek : DistrictSeek::DistrictResult::NoRow;
     if (result == DistrictSeek::DistrictResult::NotDistrict)
       ui::show(this,
                {QStringLiteral("请点行政区域！"), QString(), ui::MsgIcon::None, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
@@ -778,10 +795,11 @@ bool frmMap::pointQuery(qint64 oid) {
   bool record = false;
   if (DistrictSeek::searchedLayers().contains(layer)) {
     if (!mState.gMapDB) return false;
-    const db::Recordset rows =
+    const auto rows =
         mState.gMapDB->query(QStringLiteral("select * from ") + layer + QStringLiteral(" where OID=?"), {oid});
     mState.gCurProject.table = layer;
     table = layer;
+    if (!rows) ui::critical(this, db::errorText(rows.error()));
     if (rows.isEmpty()) return false;
     key = QString::number(qint64(rows.at(0).number(QStringLiteral("申请序号"))));
     record = rows.at(0).number(QStringLiteral("OID")) != 0;
@@ -792,15 +810,21 @@ bool frmMap::pointQuery(qint64 oid) {
   if (!record || !mState.gMainConn) return false;
   const QString read = table == QStringLiteral("采矿申请受理") ? kRights : table;
   if (!caseTables().contains(read)) return false;
-  const db::Recordset rows = mState.gMainConn->query(
+  const auto rows = mState.gMainConn->query(
       QStringLiteral("select * from ") + read + QStringLiteral(" where 申请序号=?"), {key.toLongLong()});
+  if (!rows) ui::critical(this, db::errorText(rows.error()));
   if (rows.isEmpty()) return false;
   const db::Record& row = rows.at(0);
-  if (read == kRights)
-    showPopup(PopupKind::Right, Fill_LJS_Info(row, *mState.gMainConn, mState.gMineralCache));
-  else if (read == QStringLiteral("划定矿区范围"))
-    showPopup(PopupKind::Delineation, Fill_HD_Info(row, *mState.gMainConn, mState.gMineralCache));
-  else if (read == QStringLiteral("国家规划区域"))
+  if (read == kRights || read == QStringLiteral("划定矿区范围")) {
+    const bool right = read == kRights;
+    const auto values = right ? Fill_LJS_Info(row, *mState.gMainConn, mState.gMineralCache)
+                              : Fill_HD_Info(row, *mState.gMainConn, mState.gMineralCache);
+    if (!values) {
+      ui::critical(this, db::errorText(values.error()));
+      return false;
+    }
+    showPopup(right ? PopupKind::Right : PopupKind::Delineation, *values);
+  } else if (read == QStringLiteral("国家规划区域"))
     showPopup(PopupKind::Planning, Fill_GJ_Info(row));
   mState.gPickSqxh = key;
   return true;
@@ -1064,22 +1088,22 @@ void frmMap::checkOverlap() {
   if (layer == kCaseLayer) {
     project.printSqxh = project.sqxh;
   } else {
-    const db::Recordset rows =
+    const auto rows =
         mState.gMapDB
             ? mState.gMapDB->query(QStringLiteral("select * from ") + layer + QStringLiteral(" where OID=?"), {oid})
-            : db::Recordset();
+            : db::QueryResult(db::Recordset());
+    if (!rows) ui::critical(this, QStringLiteral("矿区坐标读取失败，未能检查：") + rows.error().message);
     if (rows.isEmpty()) return;
     project.printSqxh = CaseSerial(qint64(rows.at(0).number(QStringLiteral("申请序号"))));
     project.table = layer;
   }
-  db::DbResult read;
-  const db::Recordset cases =
+  const auto cases =
       mState.gMainConn->query(QStringLiteral("select * from ") + project.table + QStringLiteral(" where 申请序号 =?"),
-                              {project.printSqxh.value()}, &read);
+                              {project.printSqxh.value()});
   // An area that cannot be read is not checked: the overlap window would show another case's area.
-  if (!read) {
+  if (!cases) {
     project.table = formerTable;
-    ui::critical(this, QStringLiteral("矿区坐标读取失败，未能检查：") + read.message);
+    ui::critical(this, QStringLiteral("矿区坐标读取失败，未能检查：") + cases.error().message);
     return;
   }
   if (cases.isEmpty()) {
@@ -1104,10 +1128,11 @@ void frmMap::checkDistrict() {
   if (layer == kCaseLayer) {
     mServices.checkProjectBound(this, mState.gCurProject.table, mState.gCurProject.sqxh.value(), 1);
   } else if (layer == kRights || layer == QStringLiteral("划定矿区范围") || layer == QStringLiteral("国家规划区域")) {
-    const db::Recordset rows =
+    const auto rows =
         mState.gMapDB ? mState.gMapDB->query(QStringLiteral("select * from ") + layer + QStringLiteral(" where OID=?"),
                                              {ooEntityOID})
-                      : db::Recordset();
+                      : db::QueryResult(db::Recordset());
+    if (!rows) ui::critical(this, db::errorText(rows.error()));
     if (!rows.isEmpty())
       mServices.checkProjectBound(this, layer, qint64(rows.at(0).number(QStringLiteral("申请序号"))), 1);
   }

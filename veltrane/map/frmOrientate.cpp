@@ -1,5 +1,6 @@
 #include "veltrane/map/frmOrientate.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "veltrane/map/FocusView.h"
 #include "veltrane/map/Locator.h"
 #include "veltrane/map/frmMap.h"
@@ -96,8 +97,12 @@ void frmOrientate::locate(bool fromEnter) {
     ui::information(this, QStringLiteral("请从列表中选择图层！"), QStringLiteral("提示"));
     return;
   }
-  const bool found = place ? Locate_Place(layer, name) : Locate_Right(layer, name);
-  if (found) {
+  const auto found = place ? Locate_Place(layer, name) : Locate_Right(layer, name);
+  if (!found.ok()) {
+    ui::critical(this, db::errorText(found.error()));
+    return;
+  }
+  if (*found) {
     accept();
     return;
   }
@@ -107,16 +112,20 @@ void frmOrientate::locate(bool fromEnter) {
                   QStringLiteral("提示"));
 }
 
-bool frmOrientate::Locate_Place(const QString& layer, const QString& name) {
-  const std::optional<qint64> oid = Locator::findPlace(mMap.queryContext(), layer, name);
+db::ReadResult<bool> frmOrientate::Locate_Place(const QString& layer, const QString& name) {
+  const auto found = Locator::findPlace(mMap.queryContext(), layer, name);
+  if (!found.ok()) return found.error();
+  const std::optional<qint64>& oid = *found;
   if (!oid || !mState.oSpaDB.entity(*oid).isValid()) return false;
   showFound(*oid, layer != QStringLiteral("乡镇居民点"));
   mMap.refresh();
   return true;
 }
 
-bool frmOrientate::Locate_Right(const QString& layer, const QString& name) {
-  const std::optional<qint64> oid = Locator::findRight(mMap.queryContext(), layer, name);
+db::ReadResult<bool> frmOrientate::Locate_Right(const QString& layer, const QString& name) {
+  const auto found = Locator::findRight(mMap.queryContext(), layer, name);
+  if (!found.ok()) return found.error();
+  const std::optional<qint64>& oid = *found;
   if (!oid || !mState.oSpaDB.entity(*oid).isValid()) return false;
   showFound(*oid, true);
   return true;

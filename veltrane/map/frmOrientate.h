@@ -2,6 +2,8 @@
 // The locating window "定位": a place of a district layer (地理位置定位) or a mining right,
 // planning or delineated area (矿业权项目定位) by part of its name.
 
+#include "common/core/db/ReadResults.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -23,8 +25,9 @@ class frmOrientate : public QDialog {
   QLineEdit* nameBox() const { return Text1; }
   /// 定位 (Enter: also with an empty name); closes the window when found, else says so.
   void locate(bool fromEnter = false);
-  bool Locate_Place(const QString& layer, const QString& name);
-  bool Locate_Right(const QString& layer, const QString& name);
+  /// True when found and shown; the failure when the layer or register cannot be read.
+  db::ReadResult<bool> Locate_Place(const QString& layer, const QString& name);
+  db::ReadResult<bool> Locate_Right(const QString& layer, const QString& name);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

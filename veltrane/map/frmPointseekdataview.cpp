@@ -1,7 +1,9 @@
 #include "veltrane/map/frmPointseekdataview.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/runtime/ProgramFolder.h"
+#include "common/core/ui/MessageService.h"
 #include "common/gui/ui/ProgramSetup.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/map/PointSeekRows.h"
@@ -123,11 +125,15 @@ void frmPointseekdataview::RemoteFillData(qint64 oid) {
     if (List1->item(k)->checkState() == Qt::Checked) ticked.push_back(k);
   mShownOid = oid;
   std::vector<pointseek::AttributeRow> rows;
+  db::DbResult read;
   if (!ticked.empty()) {
     db::Connection connection;
-    if (connection.openFile(ProgramFolder::filePath(QStringLiteral("RemoteMapData.MDB"))).ok)
-      rows =
+    if (connection.openFile(ProgramFolder::filePath(QStringLiteral("RemoteMapData.MDB"))).ok) {
+      const auto found =
           pointseek::attributeRows(connection, TableName, oid, ticked, pointseek::remoteKindOf(oldLayerName), mCaches);
+      read = found.error();
+      rows = *found;
+    }
   }
   if (!rows.empty()) {
     MSFG_point->setUpdatesEnabled(false);
@@ -150,6 +156,7 @@ void frmPointseekdataview::RemoteFillData(qint64 oid) {
     MSFG_point->setUpdatesEnabled(true);
   }
   QApplication::restoreOverrideCursor();
+  if (!read) ui::critical(this, db::errorText(read));
 }
 
 void frmPointseekdataview::layoutGrid(int dataRows) {

@@ -1,5 +1,6 @@
 #include "veltrane/mapprint/Singl_Map.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "veltrane/mapprint/CanvasSheetMap.h"
 
 #include "common/core/helpers/FieldHelpers.h"
@@ -152,7 +153,12 @@ void Singl_Map::load() {
   if (!openMap()) return;
   if (mCase.table == QStringLiteral("采矿注销登记") || mCase.table == QStringLiteral("采矿延续登记")) {
     wwwtable = QStringLiteral("采矿申请登记");
-    wwwxh = Licence_Sqxh(mCase.oldLicence);
+    const auto serial = Licence_Sqxh(mCase.oldLicence);
+    if (!serial.ok()) {
+      ui::critical(this, db::errorText(serial.error()), ui::programTitle());
+      return;
+    }
+    wwwxh = *serial;
     if (wwwxh == 0) {
       ui::notify(this, QStringLiteral("许可证号在库内不存在!"), ui::MsgIcon::Critical, ui::programTitle());
       return;
@@ -172,20 +178,30 @@ void Singl_Map::load() {
   mState.singlMap.Fprint = false;
 }
 
-qint32 Singl_Map::Licence_Sqxh(const QString& licence) const {
+db::ReadResult<qint32> Singl_Map::Licence_Sqxh(const QString& licence) const {
   if (!mState.gMainConn) return 0;
-  const QVariant sqxh =
+  const auto sqxh =
       mState.gMainConn->scalar(QStringLiteral("select 申请序号 from 采矿申请登记 where 许可证号 = ?"), {licence});
-  return sqxh.isValid() && !sqxh.isNull() ? qint32(sqxh.toLongLong()) : 0;
+  if (!sqxh) return sqxh.error();
+  return sqxh->isValid() && !sqxh->isNull() ? qint32(sqxh->toLongLong()) : 0;
 }
 
 bool Singl_Map::readRecord(bool all, QString* areaCoord) {
+  return recordFound(readRecordRow(all, areaCoord));
+}
+
+bool Singl_Map::recordFound(const db::ReadResult<bool>& read) {
+  if (!read.ok()) ui::critical(this, db::errorText(read.error()), ui::programTitle());
+  return read.ok() && *read;
+}
+
+db::ReadResult<bool> Singl_Map::readRecordRow(bool all, QString* areaCoord) {
   if (!mState.gMainConn || !isSheetTable(wwwtable)) return false;
   const QString name = mCase.preArea ? QStringLiteral("矿区名称") : QStringLiteral("矿山名称");
   const QString columns = all ? QStringLiteral("区域坐标,") + name + QStringLiteral(",采深上限,采深下限")
                               : QStringLiteral("区域坐标, ") + name;
   bool found = false;
-  mState.gMainConn->forEachRow(
+  const db::DbResult read = mState.gMainConn->forEachRow(
       QStringLiteral("select ") + columns + QStringLiteral(" from ") + wwwtable + QStringLiteral(" where 申请序号=?"),
       {wwwxh}, [&](const db::Record& row) {
         found = true;
@@ -197,6 +213,7 @@ bool Singl_Map::readRecord(bool all, QString* areaCoord) {
         }
         return false;
       });
+  if (!read) return read;
   return found;
 }
 
@@ -317,8 +334,9 @@ void Singl_Map::cmdPrint() {
   s.Fprint = true;
   QString coords;
   // Without its record row the sheet cannot be drawn again: nothing is printed.
-  if (!readRecord(false, &coords)) {
-    ui::notify(this, QStringLiteral("记录不存在，不能打印！"), ui::MsgIcon::Information, ui::programTitle());
+  if (const auto read = readRecordRow(false, &coords); !recordFound(read)) {
+    if (read.ok())
+      ui::notify(this, QStringLiteral("记录不存在，不能打印！"), ui::MsgIcon::Information, ui::programTitle());
     return;
   }
   drawArea(coords);

@@ -4,6 +4,7 @@
 // at the automatic scale or a typed one (1: and Text2), printed as drawn on the paper its grid
 // needs. Modal; opened by the print dialogs of the case screens.
 
+#include "common/core/db/ReadResults.h"
 #include "veltrane/mapprint/AreaDrawing.h"
 
 #include "mapengine/CompoundMap.h"
@@ -50,8 +51,9 @@ class Singl_Map : public QDialog {
   static void showSheet(AppState& state, printing::ProgramPrinter& printer, bool paperManual,
                         const AreaSheetCase& sheetCase, QWidget* parent);
 
-  /// Singl_Map.Licence_Sqxh: the 申请序号 of the registered right with that licence number; 0 for none.
-  qint32 Licence_Sqxh(const QString& licence) const;
+  /// Singl_Map.Licence_Sqxh: the 申请序号 of the registered right with that licence number; 0 for none;
+  /// the failure when it cannot be read.
+  db::ReadResult<qint32> Licence_Sqxh(const QString& licence) const;
 
   // --- the commands, as the controls run them ---
   void scaleEntered();      // Enter in Text2, or leaving it
@@ -76,8 +78,12 @@ class Singl_Map : public QDialog {
   void buildWindow();
   void load();
   bool openMap();
-  /// Reads the record; all: also the depths. False when there is no row.
+  /// Reads the record; all: also the depths. False when there is no row; a failed read is shown and
+  /// gives false as well.
   bool readRecord(bool all, QString* areaCoord);
+  /// The record was read and found; a failed read is shown first.
+  bool recordFound(const db::ReadResult<bool>& read);
+  db::ReadResult<bool> readRecordRow(bool all, QString* areaCoord);
   /// Draws the record's area anew; the figure's OID (0 when none).
   qint64 drawArea(const QString& areaCoord);
   void Drawride(const mapengine::MapRect& figure);

@@ -1,5 +1,6 @@
 #include "veltrane/mapprint/frmPrintMap.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "veltrane/mapprint/CanvasSheetMap.h"
 #include "veltrane/mapprint/MapSheetPrinter.h"
 #include "veltrane/mapprint/PreviewPage.h"
@@ -687,14 +688,16 @@ void frmPrintMap::pickFigure(qint64 oid) {
   const QString column = nameColumn(layer);
   // Only the three registration layers have a case table of their name; their names are fixed.
   if (column.isEmpty()) return;
-  db::DbResult read;
-  const QVariant sqxh = mState.gMapDB->scalar(
-      QStringLiteral("select 申请序号 from ") + layer + QStringLiteral(" where OID=?"), {oid}, &read);
-  if (!read.ok || !sqxh.isValid() || sqxh.isNull()) return;
-  const QVariant name = mState.gMainConn->scalar(
+  const auto sqxh =
+      mState.gMapDB->scalar(QStringLiteral("select 申请序号 from ") + layer + QStringLiteral(" where OID=?"), {oid});
+  if (!sqxh) ui::critical(this, db::errorText(sqxh.error()));
+  if (!sqxh || !sqxh->isValid() || sqxh->isNull()) return;
+  const auto named = mState.gMainConn->scalar(
       QStringLiteral("select ") + column + QStringLiteral(" from ") + layer + QStringLiteral(" where 申请序号=?"),
-      {sqxh}, &read);
-  if (!read.ok || !name.isValid()) return;
+      {*sqxh});
+  if (!named) ui::critical(this, db::errorText(named.error()));
+  if (!named || !named->isValid()) return;
+  const QVariant& name = *named;
   const int r = std::max(0, GridInfo->currentRow());
   if (r >= GridInfo->rowCount()) return;
   GridInfo->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));

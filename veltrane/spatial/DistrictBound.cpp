@@ -42,9 +42,14 @@ DistrictBound DistrictBound::prepare(const mapengine::MapLibrary& library, db::C
     out.mStatus = Status::NoTable;
     return out;
   }
-  const qint64 oid =
-      mapDb.scalar(QStringLiteral("select OID from ") + layer + QStringLiteral(" where geo_code=?"), {code})
-          .toLongLong();
+  const auto found =
+      mapDb.scalar(QStringLiteral("select OID from ") + layer + QStringLiteral(" where geo_code=?"), {code});
+  if (!found) {
+    out.mStatus = Status::ReadFailed;
+    out.mRead = found.error();
+    return out;
+  }
+  const qint64 oid = found->toLongLong();
   if (oid == 0) return out;
   out.mStatus = Status::Found;
   const mapengine::MapEntity entity = library.entity(oid);

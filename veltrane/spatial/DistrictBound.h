@@ -8,6 +8,7 @@
 // belongs to the district (an area along the border passes). Several polygons of a district are not
 // joined: an area straddling two of them does not pass.
 
+#include "common/core/db/DbError.h"
 #include "mapengine/GeosHandles.h"
 
 #include <QString>
@@ -33,16 +34,19 @@ QString districtPrefixOf(qint32 code);
 class DistrictBound {
  public:
   enum class Status {
-    Found,     // the district's figure is prepared
-    NoTable,   // the district layer's attribute table is missing
-    NoFigure,  // no row of the layer bears the code
-    National   // the code 100000: no district, nothing is checked
+    Found,       // the district's figure is prepared
+    NoTable,     // the district layer's attribute table is missing
+    NoFigure,    // no row of the layer bears the code
+    National,    // the code 100000: no district, nothing is checked
+    ReadFailed,  // the layer's attribute table could not be read (readFailure)
   };
 
   /// Draw_District_Bound, once: finds the district's figure and prepares its polygons.
   static DistrictBound prepare(const mapengine::MapLibrary& library, db::Connection& mapDb, qint32 code);
 
   Status status() const { return mStatus; }
+  /// The failure of the read, for ReadFailed.
+  const db::DbResult& readFailure() const { return mRead; }
   qint32 code() const { return mCode; }
   /// The entity the attribute row names reports itself invalid ("实体非法"): no polygon to test.
   bool invalidEntity() const { return mInvalidEntity; }
@@ -56,6 +60,7 @@ class DistrictBound {
 
  private:
   Status mStatus = Status::NoFigure;
+  db::DbResult mRead;
   qint32 mCode = 0;
   bool mInvalidEntity = false;
   std::vector<mapengine::GeosGeometryPtr> mPolygons;

@@ -1,5 +1,6 @@
 #include "veltrane/spatial/DistrictCheck.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "veltrane/spatial/DistrictBound.h"
 
 #include "common/core/db/Connection.h"
@@ -35,10 +36,13 @@ qint32 districtCodeOf(const QString& entry) {
 void Check_Project_Bound(QWidget* parent, const DistrictServices& services, const QString& table, qint32 sqxh,
                          int mode) {
   const QString name = nameColumnOf(table);
-  const db::Recordset rows =
-      services.mainConn->query(QStringLiteral("select ") + name + QStringLiteral(",区域坐标 from ") + table +
-                                   QStringLiteral(" where 申请序号=?"),
-                               {sqxh});
+  const auto rows = services.mainConn->query(QStringLiteral("select ") + name + QStringLiteral(",区域坐标 from ") +
+                                                 table + QStringLiteral(" where 申请序号=?"),
+                                             {sqxh});
+  if (!rows) {
+    ui::critical(parent, db::errorText(rows.error()));
+    return;
+  }
   if (rows.isEmpty()) return;
   const db::Record& row = rows.at(0);
   const QString area = row.text(QStringLiteral("区域坐标"));
@@ -47,6 +51,10 @@ void Check_Project_Bound(QWidget* parent, const DistrictServices& services, cons
   const qint32 code = districtCodeOf(services.unitCode);
   if (code == 100000) return;
   const DistrictBound district = DistrictBound::prepare(*services.library, *services.mapDb, code);
+  if (district.status() == DistrictBound::Status::ReadFailed) {
+    ui::critical(parent, db::errorText(district.readFailure()));
+    return;
+  }
   if (district.status() == DistrictBound::Status::NoTable ||
       (mode == 1 && district.status() == DistrictBound::Status::NoFigure)) {
     tellMissing(parent, district);
@@ -65,18 +73,22 @@ BoundAllOutcome Check_Bound_All(const DistrictServices& services, qint32 code, c
   BoundAllOutcome out;
   if (code == 100000) return out;
   const DistrictBound district = DistrictBound::prepare(*services.library, *services.mapDb, code);
+  if (district.status() == DistrictBound::Status::ReadFailed) {
+    out.result = BoundAllResult::Error;
+    out.message = district.readFailure().message;
+    return out;
+  }
   if (district.status() != DistrictBound::Status::Found) {
     out.result = BoundAllResult::DistrictMissing;
     out.message = district.missingText();
     return out;
   }
-  db::DbResult read;
-  const db::Recordset rows =
+  const auto rows =
       services.mainConn->query(QStringLiteral("select 区域坐标,申请序号 from 采矿申请登记 where 许可证号 like ?"),
-                               {districtPrefixOf(code) + QLatin1Char('%')}, &read);
-  if (!read) {
+                               {districtPrefixOf(code) + QLatin1Char('%')});
+  if (!rows) {
     out.result = BoundAllResult::Error;
-    out.message = read.message;
+    out.message = rows.error().message;
     return out;
   }
   const int maximum = int(rows.rowCount()) + 1;

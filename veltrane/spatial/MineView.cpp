@@ -92,7 +92,9 @@ MineView* MineView::MineView1(db::Connection& mainConn, const QString& sqxh, con
 
 MineView* MineView::MineView2(db::Connection& mapDb, const QString& regionFile, QWidget* parent) {
   auto* view = new MineView(2, parent);
-  view->load(overlapFigure(mapDb, regionFile));
+  const auto figure = overlapFigure(mapDb, regionFile);
+  if (!figure) ui::critical(view, figure.error().message);
+  view->load(*figure);
   view->drawFigure();
   return view;
 }

@@ -38,7 +38,7 @@ QString toPackedDegrees(const QString& areaCoord) {
   return coord.toText();
 }
 
-QString overlapFigure(db::Connection& mapDb, const QString& regionFile) {
+db::ReadResult<QString> overlapFigure(db::Connection& mapDb, const QString& regionFile) {
   int total = 0;
   QString blocks;
   const auto add = [&](const QString& text) {
@@ -47,10 +47,12 @@ QString overlapFigure(db::Connection& mapDb, const QString& regionFile) {
     total += GetBlockCount(packed);
     blocks += Region_To_Cood(packed);
   };
-  mapDb.forEachRow(QStringLiteral("select 区域坐标 from 重叠信息"), [&](const db::Record& row) {
-    if (!row.isNull(QStringLiteral("区域坐标"))) add(row.text(QStringLiteral("区域坐标")));
-    return true;
-  });
+  const db::DbResult read =
+      mapDb.forEachRow(QStringLiteral("select 区域坐标 from 重叠信息"), [&](const db::Record& row) {
+        if (!row.isNull(QStringLiteral("区域坐标"))) add(row.text(QStringLiteral("区域坐标")));
+        return true;
+      });
+  if (!read) return read;
   if (QFileInfo::exists(regionFile)) add(TextFile::readLines(regionFile).lines.join(QString()));
   return total > 0 ? QString::number(total) + QLatin1Char(',') + blocks : QString();
 }
@@ -58,12 +60,11 @@ QString overlapFigure(db::Connection& mapDb, const QString& regionFile) {
 MineViewRecord Show_Area(db::Connection& mainConn, const QString& sqxh, const QString& table) {
   MineViewRecord out;
   const QString source = table == u"采矿申请受理" ? QStringLiteral("采矿申请登记") : table;
-  db::DbResult read;
-  const db::Recordset rows = mainConn.query(
+  const auto rows = mainConn.query(
       QStringLiteral("select 区域坐标,采深上限,采深下限,矿区面积 from ") + source + QStringLiteral(" where 申请序号=?"),
-      {sqxh.toLongLong()}, &read);
-  if (!read) {
-    out.message = read.message;
+      {sqxh.toLongLong()});
+  if (!rows) {
+    out.message = rows.error().message;
     return out;
   }
   if (rows.isEmpty()) return out;

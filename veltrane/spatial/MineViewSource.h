@@ -3,6 +3,8 @@
 // overlap check (MineView2): the checked area, the compared blocks (重叠信息) and the overlap regions
 // (cd000001.txt), joined into one area string.
 
+#include "common/core/db/ReadResults.h"
+
 #include <QString>
 
 namespace db {
@@ -22,8 +24,8 @@ QString toPackedDegrees(const QString& areaCoord);
 
 /// Show_Overlap's figure string: the 区域坐标 of every 重叠信息 row that has one, in table order, then
 /// the regions of the region file when it exists; "" when there are no blocks. Points are given in
-/// packed degrees throughout.
-QString overlapFigure(db::Connection& mapDb, const QString& regionFile);
+/// packed degrees throughout. The failure when 重叠信息 cannot be read.
+db::ReadResult<QString> overlapFigure(db::Connection& mapDb, const QString& regionFile);
 
 /// The row Show_Area reads: 区域坐标, 采深上限, 采深下限, 矿区面积 of the 申请序号 in the table
 /// (采矿申请受理 is read from 采矿申请登记). found is false when there is no such row or it cannot be

@@ -9,10 +9,8 @@ namespace {
 const QString kInfoTable = QStringLiteral("重叠信息");
 
 db::DbResult readCase(db::Connection& conn, CurrentProject& project, const QString& table, qint32 sqxh) {
-  db::DbResult read;
-  const db::Recordset rows =
-      conn.query(QStringLiteral("select * from ") + table + QStringLiteral(" where 申请序号=?"), {sqxh}, &read);
-  if (!read) return read;
+  const auto rows = conn.query(QStringLiteral("select * from ") + table + QStringLiteral(" where 申请序号=?"), {sqxh});
+  if (!rows) return rows.error();
   if (rows.isEmpty()) return db::DbResult::failure(QStringLiteral("申请序号为%1的记录不存在").arg(sqxh));
   const db::Record& row = rows.at(0);
   for (const char* column : {"东经起", "东经止", "北纬起", "北纬止"})

@@ -1,6 +1,7 @@
 #include "veltrane/spatial/frmAlarmSeek.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
 
@@ -89,7 +90,7 @@ frmAlarmSeek::frmAlarmSeek(const AlarmSeekContext& context, QWidget* parent) : Q
 
 void frmAlarmSeek::init_tvw1() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  mContext.district.mainConn->forEachRow(
+  const db::DbResult read = mContext.district.mainConn->forEachRow(
       QStringLiteral("select * from 行政区代码 WHERE RIGHT(代码,2)='00' ORDER BY 代码;"),
       [this](const db::Record& row) {
         const QString code = row.text(QStringLiteral("代码")).trimmed();
@@ -110,19 +111,21 @@ void frmAlarmSeek::init_tvw1() {
         return true;
       });
   QApplication::restoreOverrideCursor();
+  if (!read) ui::critical(this, db::errorText(read));
 }
 
 void frmAlarmSeek::expandNode(QTreeWidgetItem* node) {
   if (node->childCount() == 0 || node->child(0)->text(0) != u"NULL") return;
   delete node->takeChild(0);
   const QString prefix = node->data(0, kKeyRole).toString().mid(1);
-  mContext.district.mainConn->forEachRow(
+  const db::DbResult read = mContext.district.mainConn->forEachRow(
       QStringLiteral("select * from 行政区代码 WHERE RIGHT(代码,2)<>'00' AND LEFT(代码,4)=? ORDER BY 代码;"), {prefix},
       [&](const db::Record& row) {
         addNode(node, TreeView1, QStringLiteral("C") + row.text(QStringLiteral("代码")).trimmed(),
                 row.text(QStringLiteral("名称")));
         return true;
       });
+  if (!read) ui::critical(this, db::errorText(read));
 }
 
 void frmAlarmSeek::chooseNode(QTreeWidgetItem* node) {

@@ -3,6 +3,7 @@
 #include "tests/veltrane/coords/MapFixture.h"
 
 #include "mapengine/UnitOfWork.h"
+#include "support/Reads.h"
 #include "veltrane/coords/LayerImport.h"
 #include "veltrane/coords/ProjectFigures.h"
 
@@ -31,8 +32,8 @@ struct RecordingProgress : ImportProgress {
 class LayerImport : public MapFixture {
  protected:
   db::Recordset pendingRows() {
-    return mainConn.query(
-        QStringLiteral("select 申请序号,区域坐标,项目类型 from 采矿申请登记 where 项目类型<100 order by 申请序号"));
+    return readRows(mainConn.query(
+        QStringLiteral("select 申请序号,区域坐标,项目类型 from 采矿申请登记 where 项目类型<100 order by 申请序号")));
   }
 };
 
@@ -77,7 +78,7 @@ TEST_F(LayerImport, RowsWithBadCoordinatesAreReportedAndSkipped) {
 
 TEST_F(LayerImport, PlanningAreasHaveNoProjectType) {
   addCase("国家规划区域", 12, geographicBlockString());
-  const db::Recordset rows = mainConn.query(QStringLiteral("select 申请序号,区域坐标 from 国家规划区域"));
+  const db::Recordset rows = readRows(mainConn.query(QStringLiteral("select 申请序号,区域坐标 from 国家规划区域")));
   RecordingProgress progress;
   ASSERT_TRUE(Import_TableToLayer(context, rows, "国家规划区域", &progress));
   EXPECT_EQ(attributeOids("国家规划区域", 12).size(), 1);

@@ -1,4 +1,5 @@
 #include "tests/veltrane/coords/MapFixture.h"
+#include "support/Reads.h"
 
 #include <QDir>
 
@@ -36,13 +37,13 @@ void MapFixture::addCase(const QString& table, qint64 sqxh, const QVariant& coor
 QList<qint64> MapFixture::attributeOids(const QString& table, qint64 sqxh) {
   QList<qint64> oids;
   for (const db::Record& row :
-       mapDb.query(QStringLiteral("select OID from %1 where 申请序号=?").arg(table), {QString::number(sqxh)}))
+       readRows(mapDb.query(QStringLiteral("select OID from %1 where 申请序号=?").arg(table), {QString::number(sqxh)})))
     oids.append(qint64(row.number(QStringLiteral("OID"))));
   return oids;
 }
 
 int MapFixture::attributeRowCount(const QString& table) {
-  return mapDb.scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt();
+  return readValue(mapDb.scalar(QStringLiteral("select count(*) from %1").arg(table))).toInt();
 }
 
 int MapFixture::entityCount(const QString& layer) {

@@ -2,6 +2,7 @@
 // running numbers, a hit twice exported twice, a vanished row and other layers' hits left out, a bad
 // key ending its table's hits, the related rows of the exported rights, and a failure that leaves the
 // target as it was.
+#include "support/Reads.h"
 #include "support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/SchemaNames.h"
@@ -34,7 +35,7 @@ class HitExportTest : public ::testing::TestWithParam<TestEngine> {
     db::Connection file;
     EXPECT_TRUE(file.openFile(job.path));
     QStringList values;
-    for (const db::Record& row : file.query("select " + name + " from " + table + " order by " + order))
+    for (const db::Record& row : readRows(file.query("select " + name + " from " + table + " order by " + order)))
       values << row.text(name);
     return values;
   }

@@ -5,6 +5,7 @@
 #include "MapWindowFixture.h"
 
 #include "mapengine/MapLibrary.h"
+#include "support/Reads.h"
 #include "veltrane/map/frmDisLayer.h"
 
 #include <QListWidget>
@@ -14,7 +15,9 @@ namespace {
 
 class LayerRebuildTest : public MapWindowFixture {
  protected:
-  int attributeRows(const QString& layer) { return map->mapDb.scalar("select count(*) from " + layer).toInt(); }
+  int attributeRows(const QString& layer) {
+    return readValue(map->mapDb.scalar("select count(*) from " + layer)).toInt();
+  }
 };
 
 TEST_P(LayerRebuildTest, ChosenLayersAreDrawnAgainInOrderWithTheirMessages) {

@@ -7,6 +7,7 @@
 
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/MapLibrary.h"
+#include "support/Reads.h"
 #include "veltrane/map/frmImportMap.h"
 
 #include <QListWidget>
@@ -42,7 +43,7 @@ class LibraryLayerCopyTest : public MapWindowFixture {
   }
   QStringList column(const QString& table, const QString& name) {
     QStringList values;
-    for (const db::Record& row : map->mapDb.query("select " + name + " from " + table + " order by 申请序号"))
+    for (const db::Record& row : readRows(map->mapDb.query("select " + name + " from " + table + " order by 申请序号")))
       values << (row.isNull(name) ? QStringLiteral("<null>") : row.text(name));
     return values;
   }
@@ -82,11 +83,11 @@ TEST_P(LibraryLayerCopyTest, AOneTableLayerComesWithItsRowsUnderTheNextFreeName)
     EXPECT_EQ(state->oSpaDB.entity(oid).layerId(), copied.id());
   }
   EXPECT_EQ(column("矿区1", "OID"), QStringList{QString::number(oldOids[0])});
-  EXPECT_EQ(map->mapDb
-                .scalar("select count(*) from sqlite_master where type='index' and tbl_name='矿区2' and "
-                        "sql like 'CREATE UNIQUE INDEX%'")
-                .toInt(),
-            1);
+  EXPECT_EQ(
+      readValue(map->mapDb.scalar("select count(*) from sqlite_master where type='index' and tbl_name='矿区2' and "
+                                  "sql like 'CREATE UNIQUE INDEX%'"))
+          .toInt(),
+      1);
   EXPECT_TRUE(state->oSpaDB.layer("矿区").isValid());
 }
 

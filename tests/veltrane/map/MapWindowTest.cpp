@@ -10,6 +10,7 @@
 #include "common/gui/ui/CommandRegistry.h"
 #include "forms/frame/RegServices.h"
 #include "mapengine/MapLibrary.h"
+#include "support/Reads.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,11 +75,11 @@ TEST_P(MapWindowFixture, FromTheCaseScreenARadiusQueryListsTheRightsInTheCircleA
   db::Connection file;
   ASSERT_TRUE(file.openFile(path));
   const db::Recordset rows =
-      file.query(QStringLiteral("select 申请序号, 矿山名称 from 采矿申请登记 order by 申请序号"));
+      readRows(file.query(QStringLiteral("select 申请序号, 矿山名称 from 采矿申请登记 order by 申请序号")));
   ASSERT_EQ(rows.rowCount(), 2);
   EXPECT_EQ(rows.at(0).text(QStringLiteral("矿山名称")), "一号矿");
   EXPECT_EQ(rows.at(1).text(QStringLiteral("申请序号")), "2");
-  EXPECT_EQ(file.scalar(QStringLiteral("select count(*) from 国家规划区域")).toInt(), 1);
+  EXPECT_EQ(readValue(file.scalar(QStringLiteral("select count(*) from 国家规划区域"))).toInt(), 1);
 }
 
 TEST_P(MapWindowFixture, TheCaseScreensMapCommandOpensTheWindowOnTheCase) {
@@ -166,9 +167,11 @@ TEST_P(MapWindowFixture, APickWithThePointQueryOnOpensThePopupOfTheRight) {
 
 TEST_P(MapWindowFixture, TheDistrictQuerySearchesTheWholeCountyOfTwoPolygons) {
   ASSERT_NE(openWindow(), nullptr);
-  EXPECT_EQ(DistrictSeek::Seek_By_District(window->queryContext(), county), DistrictSeek::DistrictResult::Written);
+  EXPECT_EQ(readValue(DistrictSeek::Seek_By_District(window->queryContext(), county)),
+            DistrictSeek::DistrictResult::Written);
   EXPECT_EQ(hitLines(), (QStringList{"采矿申请登记,1", "采矿申请登记,2", "采矿申请登记,3", "国家规划区域,7"}));
-  EXPECT_EQ(DistrictSeek::Seek_By_District(window->queryContext(), right1), DistrictSeek::DistrictResult::NotDistrict);
+  EXPECT_EQ(readValue(DistrictSeek::Seek_By_District(window->queryContext(), right1)),
+            DistrictSeek::DistrictResult::NotDistrict);
 }
 
 TEST_P(MapWindowFixture, AHitListOfManyFiguresKeepsTheirOrderAndLeavesOutFiguresWithoutASerial) {
@@ -193,7 +196,7 @@ TEST_P(MapWindowFixture, AHitListOfManyFiguresKeepsTheirOrderAndLeavesOutFigures
     }
   }
   ASSERT_NE(openWindow(), nullptr);
-  EXPECT_EQ(DistrictSeek::Write_SeekResult(window->queryContext(), oids), expected);
+  EXPECT_EQ(readValue(DistrictSeek::Write_SeekResult(window->queryContext(), oids)), expected);
 }
 
 TEST_P(MapWindowFixture, RestoreRegLayerPutsTheLayerBackWhereTheRaiseFoundIt) {

@@ -4,6 +4,7 @@
 #include "veltrane/map/RemoteListing.h"
 
 #include "common/core/db/Connection.h"
+#include "support/Reads.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST(RemoteListingTest, TicksTheDefaultsAndListsOnlyTheLayersHitsWithinItsFilter
   EXPECT_EQ(exploration.rows[0], QStringList{"受理的"});
 
   // A marked row's record by its 申请序号: a number for the planning areas, a text for exploration.
-  EXPECT_EQ(listing.oidOf("远程采矿-国家规划区域", "2"), 12);
-  EXPECT_EQ(listing.oidOf("远程探矿-勘查项目登记", "T1"), 21);
-  EXPECT_EQ(listing.oidOf("远程采矿-国家规划区域", "9"), 0);
+  EXPECT_EQ(readValue(listing.oidOf("远程采矿-国家规划区域", "2")), 12);
+  EXPECT_EQ(readValue(listing.oidOf("远程探矿-勘查项目登记", "T1")), 21);
+  EXPECT_EQ(readValue(listing.oidOf("远程采矿-国家规划区域", "9")), 0);
 }

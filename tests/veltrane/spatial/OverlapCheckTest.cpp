@@ -24,10 +24,12 @@ class OverlapCheckTest : public SpatialFixture {
 
   QStringList infoRows() {
     QStringList out;
-    map->mapDb.forEachRow(QStringLiteral("select * from 重叠信息"), [&](const db::Record& row) {
-      out << row.text(QStringLiteral("类别")) + QLatin1Char('|') + row.text(QStringLiteral("数据来源"));
-      return true;
-    });
+    const db::DbResult read =
+        map->mapDb.forEachRow(QStringLiteral("select * from 重叠信息"), [&](const db::Record& row) {
+          out << row.text(QStringLiteral("类别")) + QLatin1Char('|') + row.text(QStringLiteral("数据来源"));
+          return true;
+        });
+    EXPECT_TRUE(read) << read.message.toStdString();
     return out;
   }
 

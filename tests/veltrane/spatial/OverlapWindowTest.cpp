@@ -8,6 +8,7 @@
 #include "common/core/text/TextFile.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "support/PdfPrinterJobs.h"
+#include "support/Reads.h"
 #include "veltrane/spatial/MineViewSource.h"
 #include "veltrane/spatial/OverlapPrintout.h"
 #include "veltrane/spatial/frmCdjy01.h"
@@ -46,8 +47,9 @@ TEST_P(OverlapWindowTest, ARunWithoutOverlapsReadsAsPassed) {
                              .join(QStringLiteral("\r\n")));
   EXPECT_TRUE(state.gNoOverlap);
   EXPECT_EQ(TextFile::readLines(regionFile).lines, QStringList{QStringLiteral("0,")});
-  EXPECT_EQ(map->mapDb.scalar(QStringLiteral("select count(*) from 重叠信息")).toInt(), 1);
-  EXPECT_EQ(map->mapDb.scalar(QStringLiteral("select 区域坐标 from 重叠信息")).toString(), square(116, 40, 0.5));
+  EXPECT_EQ(readValue(map->mapDb.scalar(QStringLiteral("select count(*) from 重叠信息"))).toInt(), 1);
+  EXPECT_EQ(readValue(map->mapDb.scalar(QStringLiteral("select 区域坐标 from 重叠信息"))).toString(),
+            square(116, 40, 0.5));
 }
 
 TEST_P(OverlapWindowTest, RegionsAreNumberedAcrossTheTables) {
@@ -68,11 +70,11 @@ TEST_P(OverlapWindowTest, RegionsAreNumberedAcrossTheTables) {
   ASSERT_EQ(lines.size(), 1);
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("3,4,1,")));
   for (int n = 1; n <= 3; ++n) EXPECT_TRUE(lines[0].contains(QStringLiteral(",,重叠区%1,,").arg(n))) << n;
-  EXPECT_EQ(map->mapDb.scalar(QStringLiteral("select count(*) from 重叠信息")).toInt(), 4);
+  EXPECT_EQ(readValue(map->mapDb.scalar(QStringLiteral("select count(*) from 重叠信息"))).toInt(), 4);
 
   // The viewer's figure: the checked area, the three compared blocks, then the three regions, all in
   // packed degrees (the regions were Gauss metres).
-  const QString figure = spatial::overlapFigure(map->mapDb, regionFile);
+  const QString figure = readValue(spatial::overlapFigure(map->mapDb, regionFile));
   EXPECT_TRUE(figure.startsWith(QStringLiteral("7,4,1,116.0000,40.3000,")));
   EXPECT_TRUE(figure.contains(QStringLiteral(",,重叠区3,,")));
   const coords::AreaCoord read = coords::AreaCoord::read(figure);
