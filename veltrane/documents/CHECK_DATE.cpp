@@ -186,9 +186,13 @@ void CHECK_DATE::finishScan() {
 int CHECK_DATE::Check01(const QDate& checkDate, QTreeWidget* list, ExpiryMode mode) {
   if (!mRunning) return 0;
   const QDateTime now = QDateTime::currentDateTime();
-  const int count = registeredRightCount(mRegistry);
-  if (count > 0) {
-    mProgress->setRange(0, count);
+  const auto count = registeredRightCount(mRegistry);
+  if (!count.ok()) {
+    ui::critical(this, db::errorText(count.error()));
+    return 0;
+  }
+  if (*count > 0) {
+    mProgress->setRange(0, *count);
     mProgress->setValue(0);
     mProgress->show();
     mDateCaption->hide();

@@ -16,10 +16,9 @@ const QString kSelect = QStringLiteral("select * from 发文记录 where ");
 
 std::optional<StoredDocument> firstDocument(db::Connection& connection, const QString& condition,
                                             const QVariantList& params, db::DbResult* result) {
-  db::DbResult read;
-  const db::Recordset rows = connection.query(kSelect + condition + QStringLiteral(" order by 序号"), params, &read);
-  if (result) *result = read;
-  if (!read || rows.isEmpty()) return std::nullopt;
+  const auto rows = connection.query(kSelect + condition + QStringLiteral(" order by 序号"), params);
+  if (result) *result = rows.error();
+  if (!rows || rows.isEmpty()) return std::nullopt;
   const db::Record& row = rows.at(0);
   StoredDocument stored;
   stored.serial = qint32(row.number(QStringLiteral("序号")));
@@ -68,13 +67,14 @@ std::optional<StoredDocument> findBySerial(db::Connection& connection, const QSt
   return firstDocument(connection, QStringLiteral("申请序号=? and 公文类别=?"), {sqxh, type}, result);
 }
 
-QString Get_XMDAH(db::Connection& connection, const QString& table, const QString& licence) {
-  if (licence.trimmed().isEmpty()) return {};
+db::ReadResult<QString> Get_XMDAH(db::Connection& connection, const QString& table, const QString& licence) {
+  if (licence.trimmed().isEmpty()) return QString();
   const QString caseTable = table.isEmpty() ? kNewTable : table;
-  if (!isCaseTable(caseTable)) return {};
-  const QVariant value = connection.scalar(
+  if (!isCaseTable(caseTable)) return QString();
+  const auto value = connection.scalar(
       QStringLiteral("select 项目档案号 from ") + caseTable + QStringLiteral(" where 许可证号 = ?"), {licence});
-  return value.isNull() ? QString() : value.toString();
+  if (!value) return value.error();
+  return value->isNull() ? QString() : value->toString();
 }
 
 std::optional<QVariant> documentDate(const QString& dateText) {
@@ -95,7 +95,9 @@ db::DbResult saveDocument(db::Connection& connection, const DocumentDraft& draft
   if (!date) return db::DbResult::failure(QStringLiteral("类型不匹配"), 13);
   const bool zoneReply = draft.type == kZoneReplyType;
   const int code = pendingCode(draft.table);
-  const QString archive = zoneReply ? QString() : Get_XMDAH(connection, draft.table, draft.licence);
+  const auto archive =
+      zoneReply ? db::ReadResult<QString>(QString()) : Get_XMDAH(connection, draft.table, draft.licence);
+  if (!archive) return archive.error();
   QStringList columns{QStringLiteral("文号"),     QStringLiteral("抄送"),     QStringLiteral("发文时间"),
                       QStringLiteral("项目类型"), QStringLiteral("公文类别"), QStringLiteral("申请序号"),
                       QStringLiteral("拟稿"),     QStringLiteral("签发"),     QStringLiteral("正文"),
@@ -105,12 +107,14 @@ db::DbResult saveDocument(db::Connection& connection, const DocumentDraft& draft
                       draft.texts.body,   draft.texts.head};
   if (!zoneReply) {
     columns << QStringLiteral("许可证号") << QStringLiteral("项目档案号");
-    values << draft.licence << archive;
+    values << draft.licence << *archive;
   }
   const SerialResult saved = insertWithNewSerial(connection, kTable, [&](db::Connection& c, qint32 serial) {
-    const QVariant existing =
+    const auto found =
         c.scalar(QStringLiteral("select min(序号) from 发文记录 where 申请序号=? and 项目类型=? and 公文类别=?"),
                  {draft.sqxh, code, draft.type});
+    if (!found) return found.error();
+    const QVariant& existing = *found;
     if (!existing.isNull() && existing.isValid()) {
       QString sql = QStringLiteral("update 发文记录 set ");
       for (qsizetype i = 0; i < columns.size(); ++i)
@@ -139,10 +143,11 @@ QString saveFailureText(const db::DbResult& result) {
   return QStringLiteral("错误代码: ") + QString::number(result.nativeCode) + QLatin1Char('\n') + result.message;
 }
 
-QString readRemark(db::Connection& connection, const QString& table, qint32 sqxh) {
-  if (!isCaseTable(table)) return {};
-  const db::Recordset rows =
+db::ReadResult<QString> readRemark(db::Connection& connection, const QString& table, qint32 sqxh) {
+  if (!isCaseTable(table)) return QString();
+  const auto rows =
       connection.query(QStringLiteral("select 备注 from ") + table + QStringLiteral(" where 申请序号=?"), {sqxh});
+  if (!rows) return rows.error();
   return rows.isEmpty() ? QString() : FieldText(rows.at(0), QStringLiteral("备注"));
 }
 

@@ -5,6 +5,7 @@
 // every value is bound.
 
 #include "common/core/db/DbError.h"
+#include "common/core/db/ReadResults.h"
 #include "veltrane/documents/DocumentDraft.h"
 
 #include <QDate>
@@ -44,8 +45,8 @@ std::optional<StoredDocument> findBySerial(db::Connection& connection, const QSt
                                            std::optional<int> code, db::DbResult* result = nullptr);
 
 /// Get_XMDAH: the 项目档案号 of the licence in the case table ("" for an empty licence, a table
-/// that is not a case table — "" means 采矿申请登记 — no row, Null or any failure).
-QString Get_XMDAH(db::Connection& connection, const QString& table, const QString& licence);
+/// that is not a case table — "" means 采矿申请登记 — no row or Null); the failure when it cannot be read.
+db::ReadResult<QString> Get_XMDAH(db::Connection& connection, const QString& table, const QString& licence);
 
 /// The date a document's date text stands for: "" gives Null; a date text in any form the screens
 /// accept gives that date; anything else gives nothing (std::nullopt) and must not be stored.
@@ -69,8 +70,9 @@ void reportRegisterFailure(QWidget* parent);
 /// The failure text of a save as the editor shows it: "错误代码: " + number + line break + text.
 QString saveFailureText(const db::DbResult& result);
 
-/// The licence copy's remark (备注) of the case row, "" when Null or no row.
-QString readRemark(db::Connection& connection, const QString& table, qint32 sqxh);
+/// The licence copy's remark (备注) of the case row, "" when Null or no row; the failure when it cannot
+/// be read.
+db::ReadResult<QString> readRemark(db::Connection& connection, const QString& table, qint32 sqxh);
 /// Writes the remark into the case row; a table that is not a case table is refused.
 db::DbResult saveRemark(db::Connection& connection, const QString& table, qint32 sqxh, const QString& remark);
 

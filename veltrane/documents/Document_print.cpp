@@ -1,6 +1,7 @@
 #include "veltrane/documents/Document_print.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
@@ -179,7 +180,12 @@ void Document_print::Command6_Click() {
   remark.table = mRequest.table;
   remark.sqxh = mRequest.sqxh;
   remark.licence = mRequest.licence;
-  remark.texts.body = readRemark(mRegistry, mRequest.table, mRequest.sqxh);
+  const auto stored = readRemark(mRegistry, mRequest.table, mRequest.sqxh);
+  if (!stored) {
+    ui::critical(this, db::errorText(stored.error()));
+    return;
+  }
+  remark.texts.body = *stored;
   gwEdit::edit(remark, mRegistry, this);
 }
 

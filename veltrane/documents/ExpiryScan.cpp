@@ -47,11 +47,10 @@ QDate defaultCheckDate(const QString& aheadDays, const QDate& today) {
   return whole ? today.addDays(days) : today;
 }
 
-int registeredRightCount(db::Connection& connection) {
-  db::DbResult result;
-  const QVariant count =
-      connection.scalar(QStringLiteral("select count(*) from 采矿申请登记 where 项目类型>1000"), {}, &result);
-  return result ? count.toInt() : -1;
+db::ReadResult<int> registeredRightCount(db::Connection& connection) {
+  const auto count = connection.scalar(QStringLiteral("select count(*) from 采矿申请登记 where 项目类型>1000"));
+  if (!count) return count.error();
+  return count->toInt();
 }
 
 namespace {

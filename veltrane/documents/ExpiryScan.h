@@ -3,6 +3,8 @@
 // validity, read one row at a time, matched as expired (end date not after now) or expiring (after
 // now and not after the check date), and the printout lines of a result list.
 
+#include "common/core/db/ReadResults.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -11,7 +13,6 @@
 
 namespace db {
 class Connection;
-class DbResult;
 }  // namespace db
 
 namespace documents {
@@ -34,8 +35,9 @@ bool expiryMatches(ExpiryMode mode, const QDate& end, const QDateTime& now, cons
 /// The default check date: today plus the look-ahead days; today when the days are no whole number.
 QDate defaultCheckDate(const QString& aheadDays, const QDate& today);
 
-/// The number of registered rights the scan reads (for the progress bar); -1 on failure.
-int registeredRightCount(db::Connection& connection);
+/// The number of registered rights the scan reads (for the progress bar); the failure when it cannot
+/// be read.
+db::ReadResult<int> registeredRightCount(db::Connection& connection);
 
 /// Check01's loop: every registered right in query order; matching rows go to add. Rights whose end
 /// of validity is stored in the stored form ("yyyy/mm/dd") and falls outside the mode are left out

@@ -171,9 +171,8 @@ void GW_View::Show_Doc_List() {
     ui::notify(this, QStringLiteral("日期格式错或日期数据非法！"), ui::MsgIcon::Information);
     return;
   }
-  db::DbResult read;
-  const db::Recordset rows = mRegistry.query(query.sql, query.params, &read);
-  if (!read) {
+  const auto rows = mRegistry.query(query.sql, query.params);
+  if (!rows) {
     reportRegisterFailure(this);
     return;
   }

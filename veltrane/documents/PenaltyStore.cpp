@@ -1,6 +1,7 @@
 #include "veltrane/documents/PenaltyStore.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
@@ -34,21 +35,23 @@ std::optional<double> amountOf(const QString& text) {
 
 }  // namespace
 
-QStringList penaltyTypes(db::Connection& connection) {
+db::ReadResult<QStringList> penaltyTypes(db::Connection& connection) {
   QStringList entries;
-  const db::Recordset rows =
+  const auto rows =
       connection.query(QStringLiteral("select 代码,名称 from 综合词表 where 类别 = 8 and 代码 > 0 order by 代码"));
+  if (!rows) return rows.error();
   for (const db::Record& row : rows)
     entries << FieldText(row, QStringLiteral("代码")).trimmed() + QStringLiteral(". ") +
                    FieldText(row, QStringLiteral("名称"));
   return entries;
 }
 
-LicenceInfo loadLicenceInfo(db::Connection& connection, const QString& licence) {
+db::ReadResult<LicenceInfo> loadLicenceInfo(db::Connection& connection, const QString& licence) {
   LicenceInfo info;
-  const db::Recordset rows = connection.query(
+  const auto rows = connection.query(
       QStringLiteral("select 矿山名称,法定代表人,申请人,项目档案号,地址,申请序号 from 采矿申请登记 where 许可证号=?"),
       {licence.trimmed()});
+  if (!rows) return rows.error();
   if (rows.isEmpty()) return info;
   const db::Record& row = rows.at(0);
   info.found = true;
@@ -63,22 +66,26 @@ LicenceInfo loadLicenceInfo(db::Connection& connection, const QString& licence) 
 
 QList<Penalty> penalties(db::Connection& connection, db::DbResult* result) {
   QList<Penalty> list;
-  const db::Recordset rows = connection.query(QStringLiteral("select * from 项目处罚"), {}, result);
+  const auto rows = connection.query(QStringLiteral("select * from 项目处罚"));
+  if (result) *result = rows.error();
   for (const db::Record& row : rows) list.append(penaltyOf(row));
   return list;
 }
 
-std::optional<Penalty> readPenalty(db::Connection& connection, qint32 serial) {
-  const db::Recordset rows = connection.query(QStringLiteral("select * from 项目处罚 where 序号=?"), {serial});
-  if (rows.isEmpty()) return std::nullopt;
-  return penaltyOf(rows.at(0));
+db::ReadResult<std::optional<Penalty>> readPenalty(db::Connection& connection, qint32 serial) {
+  const auto rows = connection.query(QStringLiteral("select * from 项目处罚 where 序号=?"), {serial});
+  if (!rows) return rows.error();
+  if (rows.isEmpty()) return std::optional<Penalty>();
+  return std::optional<Penalty>(penaltyOf(rows.at(0)));
 }
 
 PenaltyCheck checkPenalty(db::Connection& connection, const PenaltyEntry& entry) {
   PenaltyCheck check;
   const QString error = QStringLiteral("错误");
   if (entry.licence.isEmpty()) return {PenaltyField::Licence, QStringLiteral("许可证号必须填写..."), error, {}};
-  check.licence = loadLicenceInfo(connection, entry.licence);
+  const auto info = loadLicenceInfo(connection, entry.licence);
+  if (!info) return {PenaltyField::Licence, db::errorText(info.error()), error, {}};
+  check.licence = *info;
   if (!check.licence.found) return {PenaltyField::Licence, QStringLiteral("许可证号填写错误..."), error, {}};
   if (entry.typeEntry.isEmpty()) {
     check.field = PenaltyField::Type;

@@ -21,8 +21,10 @@ namespace documents {
 /// Penalty type 6: the revocation of the licence.
 inline constexpr int kRevocationType = 6;
 
+// Each read gives the failure when its rows cannot be read.
+
 /// The penalty types of 综合词表 category 8 (代码 > 0, by 代码), each "代码. 名称".
-QStringList penaltyTypes(db::Connection& connection);
+db::ReadResult<QStringList> penaltyTypes(db::Connection& connection);
 
 /// What the register says about a licence.
 struct LicenceInfo {
@@ -30,7 +32,7 @@ struct LicenceInfo {
   QString mine, holder, representative, address, archiveNo;
   qint32 sqxh = 0;  // 0 when not found
 };
-LicenceInfo loadLicenceInfo(db::Connection& connection, const QString& licence);
+db::ReadResult<LicenceInfo> loadLicenceInfo(db::Connection& connection, const QString& licence);
 
 /// One recorded penalty as listed and shown.
 struct Penalty {
@@ -44,7 +46,7 @@ struct Penalty {
 };
 /// Every penalty, in the order the database returns them.
 QList<Penalty> penalties(db::Connection& connection, db::DbResult* result = nullptr);
-std::optional<Penalty> readPenalty(db::Connection& connection, qint32 serial);
+db::ReadResult<std::optional<Penalty>> readPenalty(db::Connection& connection, qint32 serial);
 
 /// A new penalty as the window holds it.
 struct PenaltyEntry {

@@ -23,8 +23,8 @@ db::DbResult archiveAndDelete(db::Connection& registry, const QString& licence) 
 
 QStringList serialsOf(db::Connection& registry, const QString& licence, db::DbResult* read) {
   QStringList keys;
-  const db::Recordset rows =
-      registry.query(QStringLiteral("select 申请序号 from 采矿申请登记 where 许可证号=?"), {licence}, read);
+  const auto rows = registry.query(QStringLiteral("select 申请序号 from 采矿申请登记 where 许可证号=?"), {licence});
+  *read = rows.error();
   for (const db::Record& row : rows) keys << QString::number(qint64(row.number(QStringLiteral("申请序号"))));
   return keys;
 }

@@ -1,6 +1,7 @@
 #include "veltrane/documents/StoredDocumentPrint.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/ui/MessageService.h"
 #include "veltrane/documents/DocumentDraft.h"
 #include "veltrane/printing/ReportContext.h"
 #include "veltrane/printing/ReportEngine.h"
@@ -41,11 +42,14 @@ report::ReportOutcome Print_Doc(DocumentContext& context, const StoredPrint& doc
   engine.reportValues[3] = document.issued.isValid() ? ChineseDate(document.issued) : QString();
   engine.reportValues[4] = document.texts.copyTo;
   engine.reportValues[10] = document.texts.head;
-  const QString layout =
-      context.report.layouts
-          .scalar(QStringLiteral("select fReportNote from tReport where ID = ?"), {Get_ReportNo(document.type)})
-          .toString();
-  return report::PrintReport(context.report, {layout, printing::PaperA4, printing::Portrait}, context.parent);
+  const auto layout = context.report.layouts.scalar(QStringLiteral("select fReportNote from tReport where ID = ?"),
+                                                    {Get_ReportNo(document.type)});
+  if (!layout) {
+    ui::critical(context.parent, layout.error().message, QStringLiteral("错误"));
+    return report::ReportOutcome::LayoutFailed;
+  }
+  return report::PrintReport(context.report, {layout->toString(), printing::PaperA4, printing::Portrait},
+                             context.parent);
 }
 
 }  // namespace documents

@@ -53,8 +53,8 @@ DocumentDraft transferLetterDraft(db::Connection& connection, qint32 sqxh, const
     draft.signer = stored->signer;
     return draft;
   }
-  const db::Recordset rows =
-      connection.query(QStringLiteral("select * from 采矿转让登记 where 申请序号=?"), {sqxh}, result);
+  const auto rows = connection.query(QStringLiteral("select * from 采矿转让登记 where 申请序号=?"), {sqxh});
+  if (result) *result = rows.error();
   composeLetter(rows.isEmpty() ? db::Record() : rows.at(0), today, draft);
   return draft;
 }

@@ -44,7 +44,9 @@ XMCF::XMCF(db::Connection& registry, PenaltyServices services, QWidget* parent)
   setFixedSize(ui::twipsToPixels(8200), ui::twipsToPixels(5600));
   HelpWindow::setContext(this, kHelpContext);
   buildControls();
-  mType->addItems(penaltyTypes(mRegistry));
+  const auto types = penaltyTypes(mRegistry);
+  if (!types) ui::critical(this, db::errorText(types.error()));
+  mType->addItems(*types);
   mType->setCurrentIndex(-1);
   fillList();
   const bool empty = mList->count() == 0;
@@ -152,7 +154,9 @@ void XMCF::List1_Click() {
   if (!item) return;
   mSerial = item->data(Qt::UserRole).toInt();
   mButtons[Delete]->setEnabled(true);
-  if (const std::optional<Penalty> p = readPenalty(mRegistry, mSerial)) {
+  const auto read = readPenalty(mRegistry, mSerial);
+  if (!read.ok()) ui::critical(this, db::errorText(read.error()));
+  if (const std::optional<Penalty>& p = *read) {
     mBoxes[Licence]->setText(p->licence);
     mBoxes[Date]->setText(p->date);
     mType->setCurrentIndex(-1);
@@ -165,7 +169,7 @@ void XMCF::List1_Click() {
     mBoxes[Amount]->setText(p->amount);
     mArchiveNo = p->archiveNo;
   }
-  showLicence(loadLicenceInfo(mRegistry, item->text()));
+  showLicence(readLicence(item->text()));
   mButtons[Save]->setEnabled(false);
   mButtons[Fetch]->setEnabled(false);
 }
@@ -177,6 +181,12 @@ void XMCF::showLicence(const LicenceInfo& info) {
   mBoxes[Address]->setText(info.address);
   mArchiveNo = info.archiveNo;
   mLicenceSerial = info.sqxh;
+}
+
+LicenceInfo XMCF::readLicence(const QString& licence) {
+  const auto info = loadLicenceInfo(mRegistry, licence);
+  if (!info) ui::critical(this, db::errorText(info.error()));
+  return *info;
 }
 
 void XMCF::clearBoxes() {
@@ -203,7 +213,7 @@ void XMCF::newPenalty() {
 }
 
 void XMCF::licenceEntered() {
-  if (!mBoxes[Licence]->text().isEmpty()) showLicence(loadLicenceInfo(mRegistry, mBoxes[Licence]->text()));
+  if (!mBoxes[Licence]->text().isEmpty()) showLicence(readLicence(mBoxes[Licence]->text()));
 }
 
 void XMCF::fetchLicence() {
@@ -211,7 +221,12 @@ void XMCF::fetchLicence() {
   if (licence.isEmpty() && mServices.pickLicence) licence = mServices.pickLicence(this);
   if (licence.isEmpty()) return;
   mBoxes[Licence]->setText(licence);
-  const LicenceInfo info = loadLicenceInfo(mRegistry, licence);
+  const auto read = loadLicenceInfo(mRegistry, licence);
+  if (!read) {
+    ui::critical(this, db::errorText(read.error()));
+    return;
+  }
+  const LicenceInfo& info = *read;
   showLicence(info);
   if (info.found) {
     mBoxes[Date]->setText(vb::format(QDate::currentDate(), u"yyyy/mm/dd"));

@@ -53,6 +53,8 @@ class XMCF : public QDialog {
   void buildControls();
   void fillList();
   void showLicence(const LicenceInfo& info);
+  /// The register's details of the licence; a failed read is shown and gives none.
+  LicenceInfo readLicence(const QString& licence);
   void clearBoxes();
   void enterMode();
   void newPenalty();

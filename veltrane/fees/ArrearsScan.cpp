@@ -50,8 +50,10 @@ QString amountText(const Decimal& value) {
 ArrearsScan::ArrearsScan(db::Connection& connection, std::optional<Decimal> rate)
     : mConnection(connection), mRate(rate) {}
 
-int ArrearsScan::rightCount() {
-  return mConnection.scalar(QStringLiteral("select count(*) from 采矿申请登记 where 项目类型>1000")).toInt();
+db::ReadResult<int> ArrearsScan::rightCount() {
+  const auto count = mConnection.scalar(QStringLiteral("select count(*) from 采矿申请登记 where 项目类型>1000"));
+  if (!count) return count.error();
+  return count->toInt();
 }
 
 ArrearsFigures ArrearsScan::run(int year, const QString& yearText, const std::function<void(const ArrearsRow&)>& listed,
@@ -71,7 +73,7 @@ ArrearsFigures ArrearsScan::run(int year, const QString& yearText, const std::fu
           return true;
         });
     if (!read) {
-      f.readFailed = true;
+      f.read = read;
       return f;
     }
   }
@@ -132,7 +134,7 @@ ArrearsFigures ArrearsScan::run(int year, const QString& yearText, const std::fu
         }
         return next();
       });
-  f.readFailed = !read;
+  f.read = read;
   return f;
 }
 

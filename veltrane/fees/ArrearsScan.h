@@ -5,6 +5,7 @@
 // number), the list of those without one and the eight summary figures. Amounts in thousand yuan,
 // summed in exact decimals. Reads only.
 
+#include "common/core/db/ReadResults.h"
 #include "common/core/runtime/Decimal.h"
 
 #include <QDate>
@@ -41,15 +42,15 @@ struct ArrearsFigures {
   /// "licence (reason)"; they add to no figure but the due count where their dueness was known.
   QStringList unjudged;
   bool stopped = false;
-  bool readFailed = false;  // the rights or payments could not be read (nothing judged)
+  db::DbResult read;  // the failure when the rights or payments could not be read (nothing judged)
 };
 
 class ArrearsScan {
  public:
   ArrearsScan(db::Connection& connection, std::optional<Decimal> rate);
 
-  /// The number of registered rights the scan will visit.
-  int rightCount();
+  /// The number of registered rights the scan will visit; the failure when it cannot be read.
+  db::ReadResult<int> rightCount();
 
   /// Scans every registered right for the year. yearText is compared as text with 缴费年度; year is
   /// its whole number. listed receives each unpaid right in the order read; afterEach is called

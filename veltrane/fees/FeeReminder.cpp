@@ -1,9 +1,11 @@
 #include "veltrane/fees/FeeReminder.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
+#include "common/core/ui/MessageService.h"
 #include "veltrane/documents/DocumentDraft.h"
 #include "veltrane/documents/IssueDocument.h"
 #include "veltrane/printing/documents/DocumentPrinting.h"
@@ -95,10 +97,13 @@ void issuePriceReminder(const FeeContext& context, const InstalmentNotice& notic
   documents::DocumentDraft draft;
   draft.type = documents::kPriceNoticeType;
   // Filed under the licence's registered row, so it never lands on another case's notice.
-  draft.sqxh = context.connection
-                   ->scalar(QStringLiteral("select 申请序号 from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"),
-                            {notice.licence})
-                   .toInt();
+  const auto serial = context.connection->scalar(
+      QStringLiteral("select 申请序号 from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {notice.licence});
+  if (!serial) {
+    ui::critical(parent, db::errorText(serial.error(), db::ErrorTextForm::Usual), QString());
+    return;
+  }
+  draft.sqxh = serial->toInt();
   draft.table = schema::kRegisterTable;
   draft.licence = notice.licence;
   draft.texts = priceReminderTexts(notice, documents::FeeAccount::fromSettings(), QDate::currentDate());

@@ -26,8 +26,10 @@ QString chineseDate(const db::Record& row, const QString& column) {
 
 InstalmentScan::InstalmentScan(db::Connection& connection) : mConnection(connection) {}
 
-int InstalmentScan::rowCount() {
-  return mConnection.scalar(QStringLiteral("select count(*) from 采矿权价款")).toInt();
+db::ReadResult<int> InstalmentScan::rowCount() {
+  const auto count = mConnection.scalar(QStringLiteral("select count(*) from 采矿权价款"));
+  if (!count) return count.error();
+  return count->toInt();
 }
 
 InstalmentFigures InstalmentScan::run(int from, int to, const std::function<void(const InstalmentLine&)>& listed,
@@ -84,7 +86,7 @@ InstalmentFigures InstalmentScan::run(int from, int to, const std::function<void
         f.stopped = !afterEach(++handled);
         return !f.stopped;
       });
-  f.readFailed = !read;
+  f.read = read;
   return f;
 }
 

@@ -3,6 +3,7 @@
 // lists every instalment planned in the range and sums, in exact decimals (万元), what was
 // capitalised, paid at once, due by instalments and paid in the range, with the licences concerned.
 
+#include "common/core/db/ReadResults.h"
 #include "common/core/runtime/Decimal.h"
 
 #include <QDate>
@@ -28,15 +29,15 @@ struct InstalmentFigures {
   Decimal paid;             // everything paid in the range
   qint32 licences = 0;
   bool stopped = false;
-  bool readFailed = false;
+  db::DbResult read;  // the failure when the rows could not be read
 };
 
 class InstalmentScan {
  public:
   explicit InstalmentScan(db::Connection& connection);
 
-  /// The number of rows the scan will visit.
-  int rowCount();
+  /// The number of rows the scan will visit; the failure when it cannot be read.
+  db::ReadResult<int> rowCount();
 
   /// Scans the table for the years from..to (both included). listed receives each instalment
   /// planned in the range; afterEach, after each row with the number handled, returns false to stop.

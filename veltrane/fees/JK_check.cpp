@@ -1,5 +1,6 @@
 #include "veltrane/fees/JK_check.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
@@ -88,11 +89,17 @@ void JK_check::scan() {
   const QString fromText = mText1[0]->text().trimmed();
   const int from = fromText.isEmpty() ? 1 : vb::cInt(vb::val(fromText)).value_or(1);
   const int to = vb::cInt(vb::val(mText1[1]->text())).value_or(0);
-  startProgress(scan.rowCount());
+  const auto total = scan.rowCount();
+  if (!total.ok()) {
+    ui::critical(this, db::errorText(total.error(), db::ErrorTextForm::Usual), QString());
+    return;
+  }
+  startProgress(*total);
   mFigures = scan.run(
       from, to, [this](const InstalmentLine& line) { addLine(line); }, [this](int handled) { return goOn(handled); });
   mText2->setPlainText(InstalmentScan::summary(mFigures));
   endProgress();
+  if (!mFigures.read) ui::critical(this, db::errorText(mFigures.read, db::ErrorTextForm::Usual), QString());
 }
 
 void JK_check::printList() {

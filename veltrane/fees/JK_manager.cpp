@@ -246,7 +246,9 @@ void JK_manager::fitInstalmentRows() {
     return;
   }
   // Appended rows take the stored instalment at their place, when there is one.
-  const QList<InstalmentCells> stored = mLedger.storedInstalments(mFetched);
+  const auto read = mLedger.storedInstalments(mFetched);
+  readWentThrough(read.error());
+  const QList<InstalmentCells>& stored = *read;
   const bool wasLoading = mLoading;
   mLoading = true;
   mGrid->setRowCount(n);
@@ -274,10 +276,17 @@ void JK_manager::fillHolder(const LicenceHolder& found) {
   mArchiveNo = found.archiveNo;
 }
 
+bool JK_manager::readWentThrough(const db::DbResult& read) {
+  if (!read) ui::critical(this, db::errorText(read, db::ErrorTextForm::Usual), QString());
+  return read.ok;
+}
+
 void JK_manager::Load_Price_Rows() {
   mLoadedMode = -1;
   mMixed = false;
-  const std::optional<PriceRecord> record = mLedger.load(mFetched);
+  const auto read = mLedger.load(mFetched);
+  readWentThrough(read.error());
+  const std::optional<PriceRecord>& record = *read;
   mLoading = true;
   if (record) {
     mText1[1]->setText(record->holder);
@@ -338,14 +347,20 @@ void JK_manager::Command1_Click() {
     ui::information(this, QStringLiteral("许可证号[") + mText1[0]->text() + QStringLiteral("]在登记库中不存在!"),
                     QStringLiteral("信息提示"));
   };
-  if (mLedger.load(licence)) {
+  const auto stored = mLedger.load(licence);
+  if (!readWentThrough(stored.error())) return;
+  if (*stored) {
     mFetched = licence;
     Load_Price_Rows();
     return;
   }
   std::optional<LicenceHolder> found;
+  const auto find = [this, &found](const db::ReadResult<std::optional<LicenceHolder>>& read) {
+    found = *read;
+    return readWentThrough(read.error());
+  };
   if (mFromCase) {
-    found = mLedger.findLicenceOther(mCaseTable, licence);
+    if (!find(mLedger.findLicenceOther(mCaseTable, licence))) return;
     if (!found) {
       ui::information(
           this,
@@ -354,11 +369,11 @@ void JK_manager::Command1_Click() {
       return;
     }
   } else {
-    found = mLedger.findLicence(licence);
+    if (!find(mLedger.findLicence(licence))) return;
     if (!found) {
       pick();
       if (licence.isEmpty()) return;
-      found = mLedger.findLicence(licence);
+      if (!find(mLedger.findLicence(licence))) return;
     }
     if (!found) return notRegistered();
   }
@@ -432,7 +447,9 @@ void JK_manager::savePrice() {
     return ui::show(this, {confirm, QStringLiteral("注意"), ui::MsgIcon::Information, ui::MsgButtons::OkCancel,
                            ui::MsgAnswer::Ok}) == ui::MsgAnswer::Ok;
   };
-  if (m < 2 && mLedger.exists(mFetched, 1 - m)) {
+  const auto otherMode = m < 2 ? mLedger.exists(mFetched, 1 - m) : db::ReadResult<bool>(false);
+  if (!readWentThrough(otherMode.error())) return;
+  if (*otherMode) {
     const ui::MsgAnswer mixedAnswer = ui::askYesNoCancel(
         this, QStringLiteral("确认采矿权价款处置方式为[部分转增国家资本、部分一次性缴清]吗？"), QStringLiteral("注意"));
     if (mixedAnswer == ui::MsgAnswer::Cancel) return;

@@ -74,6 +74,8 @@ class JK_manager : public QDialog {
   bool askSaveFirst();
   void edited();
   void fillHolder(const LicenceHolder& found);
+  /// Shows a read of the ledger that failed in the fee windows' usual box; true when it went through.
+  bool readWentThrough(const db::DbResult& read);
   PriceEntry entry() const;
   bool licenceComplete() const;
 

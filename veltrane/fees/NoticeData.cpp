@@ -44,12 +44,11 @@ NoticeData loadNoticeData(db::Connection& connection, const QString& caseTable, 
                                schema::kCancellationTable, schema::kTransferTable};
   if (caseTables.contains(caseTable)) {  // only a known table name enters the SQL text
     const bool byFormer = caseTable == schema::kCancellationTable || caseTable == schema::kTransferTable;
-    db::DbResult result;
-    const db::Recordset rows =
+    const auto rows =
         connection.query(QStringLiteral("select * from ") + caseTable + QStringLiteral(" where ") +
                              (byFormer ? QStringLiteral("原许可证号") : schema::kLicenceNo) + QStringLiteral(" = ?"),
-                         {licence}, &result);
-    if (!result) out.errors << errorLine(result);
+                         {licence});
+    if (!rows) out.errors << errorLine(rows.error());
     if (!rows.isEmpty()) {
       const db::Record& row = rows.at(0);
       const bool transfer = caseTable == schema::kTransferTable;
@@ -62,10 +61,8 @@ NoticeData loadNoticeData(db::Connection& connection, const QString& caseTable, 
     }
   }
   if (!dbUpgraded) return out;
-  db::DbResult result;
-  const db::Recordset prices =
-      connection.query(QStringLiteral("select * from 采矿权价款 where 许可证号 = ?"), {licence}, &result);
-  if (!result) out.errors << errorLine(result);
+  const auto prices = connection.query(QStringLiteral("select * from 采矿权价款 where 许可证号 = ?"), {licence});
+  if (!prices) out.errors << errorLine(prices.error());
   for (int i = 0; i < prices.rowCount(); ++i) {
     if (const std::optional<Decimal> price = rowPrice(prices.at(i), today)) {
       out.price = price->scaled(4).significant(15).toString();

@@ -123,10 +123,11 @@ PriceFault checkPriceEntry(const PriceEntry& e) {
 
 PriceLedger::PriceLedger(db::Connection& connection) : mConnection(connection) {}
 
-std::optional<PriceRecord> PriceLedger::load(const QString& licence) {
-  const db::Recordset rows =
+db::ReadResult<std::optional<PriceRecord>> PriceLedger::load(const QString& licence) {
+  const auto rows =
       mConnection.query(QStringLiteral("select * from 采矿权价款 where 许可证号 = ? order by 总期数, 期数"), {licence});
-  if (rows.isEmpty()) return std::nullopt;
+  if (!rows) return rows.error();
+  if (rows.isEmpty()) return std::optional<PriceRecord>();
   PriceRecord out;
   const db::Record& first = rows.at(0);
   out.holder = FieldText(first, kHolder);
@@ -165,20 +166,21 @@ std::optional<PriceRecord> PriceLedger::load(const QString& licence) {
     }
     out.loadedMode = 2;
   }
-  return out;
+  return std::optional<PriceRecord>(out);
 }
 
-bool PriceLedger::exists(const QString& licence, int totalPeriods) {
-  return mConnection
-             .scalar(QStringLiteral("select count(*) from 采矿权价款 where 许可证号 = ? and 总期数 = ?"),
-                     {licence, totalPeriods})
-             .toInt() > 0;
+db::ReadResult<bool> PriceLedger::exists(const QString& licence, int totalPeriods) {
+  const auto count = mConnection.scalar(
+      QStringLiteral("select count(*) from 采矿权价款 where 许可证号 = ? and 总期数 = ?"), {licence, totalPeriods});
+  if (!count) return count.error();
+  return count->toInt() > 0;
 }
 
-QList<InstalmentCells> PriceLedger::storedInstalments(const QString& licence) {
+db::ReadResult<QList<InstalmentCells>> PriceLedger::storedInstalments(const QString& licence) {
   QList<InstalmentCells> out;
-  const db::Recordset rows =
+  const auto rows =
       mConnection.query(QStringLiteral("select * from 采矿权价款 where 许可证号 = ? order by 期数"), {licence});
+  if (!rows) return rows.error();
   for (const db::Record& row : rows) {
     InstalmentCells cells;
     for (int c = 0; c < 9; ++c)
@@ -188,25 +190,31 @@ QList<InstalmentCells> PriceLedger::storedInstalments(const QString& licence) {
   return out;
 }
 
-std::optional<LicenceHolder> PriceLedger::findLicence(const QString& licence) {
-  const db::Recordset rows =
+db::ReadResult<std::optional<LicenceHolder>> PriceLedger::findLicence(const QString& licence) {
+  const auto rows =
       mConnection.query(QStringLiteral("select * from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {licence});
-  if (rows.isEmpty()) return std::nullopt;
-  return LicenceHolder{FieldText(rows.at(0), schema::kApplicant), FieldText(rows.at(0), schema::kArchiveNo)};
+  if (!rows) return rows.error();
+  if (rows.isEmpty()) return std::optional<LicenceHolder>();
+  return std::optional<LicenceHolder>(
+      LicenceHolder{FieldText(rows.at(0), schema::kApplicant), FieldText(rows.at(0), schema::kArchiveNo)});
 }
 
-std::optional<LicenceHolder> PriceLedger::findLicenceOther(const QString& table, const QString& licence) {
+db::ReadResult<std::optional<LicenceHolder>> PriceLedger::findLicenceOther(const QString& table,
+                                                                           const QString& licence) {
   const QStringList caseTables{schema::kRegisterTable, schema::kChangeTable, schema::kExtensionTable,
                                schema::kCancellationTable, schema::kTransferTable};
-  if (!caseTables.contains(table)) return std::nullopt;  // only a known table name enters the SQL text
+  // only a known table name enters the SQL text
+  if (!caseTables.contains(table)) return std::optional<LicenceHolder>();
   const bool byFormer = table == schema::kCancellationTable || table == schema::kTransferTable;
-  const db::Recordset rows =
+  const auto rows =
       mConnection.query(QStringLiteral("select * from ") + table + QStringLiteral(" where ") +
                             (byFormer ? QStringLiteral("原许可证号") : schema::kLicenceNo) + QStringLiteral(" = ?"),
                         {licence});
-  if (rows.isEmpty()) return std::nullopt;
+  if (!rows) return rows.error();
+  if (rows.isEmpty()) return std::optional<LicenceHolder>();
   const QString holderColumn = table == schema::kTransferTable ? QStringLiteral("受让人") : schema::kApplicant;
-  return LicenceHolder{FieldText(rows.at(0), holderColumn), FieldText(rows.at(0), schema::kArchiveNo)};
+  return std::optional<LicenceHolder>(
+      LicenceHolder{FieldText(rows.at(0), holderColumn), FieldText(rows.at(0), schema::kArchiveNo)});
 }
 
 Decimal PriceLedger::totalOf(const PriceEntry& e, QStringList* refused) {
@@ -271,9 +279,9 @@ PriceSaveResult PriceLedger::save(const PriceEntry& e) {
     out.result = row.insert(mConnection);
   }
   if (!out.result) return out;
-  const db::Recordset right =
-      mConnection.query(QStringLiteral("select 申请序号, 应缴纳采矿权价款 from 采矿申请登记 where 许可证号 = ?"),
-                        {e.licence}, &out.result);
+  const auto right = mConnection.query(
+      QStringLiteral("select 申请序号, 应缴纳采矿权价款 from 采矿申请登记 where 许可证号 = ?"), {e.licence});
+  out.result = right.error();
   if (!out.result) return out;
   if (!right.isEmpty() && Decimal::val(FieldText(right.at(0), schema::kPriceDue)).isZero()) {
     out.result = mConnection.execute(QStringLiteral("update 采矿申请登记 set 应缴纳采矿权价款 = ? where 申请序号 = ?"),

@@ -5,6 +5,7 @@
 // the licence's rows and fills the register's empty 应缴纳采矿权价款 as one transaction.
 
 #include "common/core/db/DbError.h"
+#include "common/core/db/ReadResults.h"
 #include "common/core/runtime/Decimal.h"
 
 #include <QList>
@@ -92,19 +93,21 @@ class PriceLedger {
  public:
   explicit PriceLedger(db::Connection& connection);
 
+  // Each read gives the failure when the rows cannot be read.
+
   /// The stored rows of a licence (ordered by 总期数, 期数); nullopt when it has none.
-  std::optional<PriceRecord> load(const QString& licence);
+  db::ReadResult<std::optional<PriceRecord>> load(const QString& licence);
   /// True when the licence has a row of that 总期数.
-  bool exists(const QString& licence, int totalPeriods);
+  db::ReadResult<bool> exists(const QString& licence, int totalPeriods);
   /// The stored instalment rows of the licence in 期数 order, as stored (for the grid refill).
-  QList<InstalmentCells> storedInstalments(const QString& licence);
+  db::ReadResult<QList<InstalmentCells>> storedInstalments(const QString& licence);
 
   /// A registered right (项目类型 > 1000) of the licence.
-  std::optional<LicenceHolder> findLicence(const QString& licence);
+  db::ReadResult<std::optional<LicenceHolder>> findLicence(const QString& licence);
   /// The licence in a case table: by 原许可证号 in 采矿注销登记 and 采矿转让登记 (the holder from
   /// 受让人 in the latter), else by 许可证号 (from 申请人); no condition on 项目类型. An unknown
   /// table gives nullopt.
-  std::optional<LicenceHolder> findLicenceOther(const QString& table, const QString& licence);
+  db::ReadResult<std::optional<LicenceHolder>> findLicenceOther(const QString& table, const QString& licence);
 
   /// The total price a save writes on every row (see PriceSaveResult.refused for cells left out).
   static Decimal totalOf(const PriceEntry& entry, QStringList* refused);

@@ -45,9 +45,10 @@ QString amountLine(const QString& label, const QString& value) {
 UseFeeLedger::UseFeeLedger(db::Connection& connection, std::optional<Decimal> rate, bool upgraded)
     : mConnection(connection), mRate(rate), mUpgraded(upgraded) {}
 
-LicenceLoad UseFeeLedger::load(const QString& licence, const QString& yearsText, LicenceFee* fill) {
-  const db::Recordset rows =
+db::ReadResult<LicenceLoad> UseFeeLedger::load(const QString& licence, const QString& yearsText, LicenceFee* fill) {
+  const auto rows =
       mConnection.query(QStringLiteral("select * from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {licence});
+  if (!rows) return rows.error();
   if (rows.isEmpty()) return LicenceLoad::NotFound;
   if (!fill) return LicenceLoad::Found;
   const db::Record& row = rows.at(0);
@@ -67,10 +68,11 @@ LicenceLoad UseFeeLedger::load(const QString& licence, const QString& yearsText,
   return LicenceLoad::Found;
 }
 
-std::optional<YearPayment> UseFeeLedger::payment(const QString& licence, const QString& year) {
-  const db::Recordset rows = mConnection.query(
-      QStringLiteral("select * from 采矿权缴费 where 许可证号 = ? and 缴费年度 = ?"), {licence, year});
-  if (rows.isEmpty()) return std::nullopt;
+db::ReadResult<std::optional<YearPayment>> UseFeeLedger::payment(const QString& licence, const QString& year) {
+  const auto rows = mConnection.query(QStringLiteral("select * from 采矿权缴费 where 许可证号 = ? and 缴费年度 = ?"),
+                                      {licence, year});
+  if (!rows) return rows.error();
+  if (rows.isEmpty()) return std::optional<YearPayment>();
   const db::Record& row = rows.at(0);
   YearPayment out;
   out.paid = fixedText(FieldText(row, kPaid), 1);
@@ -78,27 +80,31 @@ std::optional<YearPayment> UseFeeLedger::payment(const QString& licence, const Q
   out.reduction = fixedText(FieldText(row, kReduction), 1);
   out.exemption = fixedText(FieldText(row, kExemption), 1);
   if (mUpgraded) out.remark = FieldText(row, kUseFeeLedgerRemark);
-  return out;
+  return std::optional<YearPayment>(out);
 }
 
-QString UseFeeLedger::archiveNo(const QString& licence) {
-  if (licence.trimmed().isEmpty()) return {};
+db::ReadResult<QString> UseFeeLedger::archiveNo(const QString& licence) {
+  if (licence.trimmed().isEmpty()) return QString();
   for (const QString& table : {schema::kRegisterTable, schema::kArchiveTable}) {
-    const db::Recordset rows = mConnection.query(
+    const auto rows = mConnection.query(
         QStringLiteral("select 项目档案号 from ") + table + QStringLiteral(" where 许可证号 = ?"), {licence});
+    if (!rows) return rows.error();
     if (!rows.isEmpty()) return FieldText(rows.at(0), schema::kArchiveNo);
   }
-  return {};
+  return QString();
 }
 
-FeeHistory UseFeeLedger::history(const QString& licence) {
-  const QString archive = archiveNo(licence);
-  const db::Recordset rows =
+db::ReadResult<FeeHistory> UseFeeLedger::history(const QString& licence) {
+  const auto read = archiveNo(licence);
+  if (!read) return read.error();
+  const QString& archive = *read;
+  const auto rows =
       archive.isEmpty()
           ? mConnection.query(QStringLiteral("select * from 采矿权缴费 where 许可证号 = ? order by 缴费年度"),
                               {licence})
           : mConnection.query(QStringLiteral("select * from 采矿权缴费 where 项目档案号 = ? order by 缴费年度 DESC"),
                               {archive});
+  if (!rows) return rows.error();
   FeeHistory out;
   for (const db::Record& row : rows) {
     if (out.rows++ == 0) out.caption = u'(' + licence + u')';
@@ -149,18 +155,16 @@ FeeSaveReport UseFeeLedger::save(const FeeSpan& span, const std::function<bool(c
 db::DbResult UseFeeLedger::saveYear(const FeeSpan& span, int year, const QString& paidShare, const QString& dueShare,
                                     const std::function<bool(const QString&)>& askReplace, bool& kept) {
   const QString yearText = QString::number(year);
-  db::DbResult read;
-  const QVariant found =
-      mConnection.scalar(QStringLiteral("select count(*) from 采矿权缴费 where 许可证号 = ? and 缴费年度 = ?"),
-                         {span.licence, yearText}, &read);
-  if (!read) return read;
-  if (found.toInt() > 0 && !askReplace(replaceQuestion(span.licence, year))) {
+  const auto found = mConnection.scalar(
+      QStringLiteral("select count(*) from 采矿权缴费 where 许可证号 = ? and 缴费年度 = ?"), {span.licence, yearText});
+  if (!found) return found.error();
+  if (found->toInt() > 0 && !askReplace(replaceQuestion(span.licence, year))) {
     kept = true;
     return db::DbResult::success();
   }
   db::Transaction transaction(mConnection);
   if (!transaction.started()) return transaction.startResult();
-  if (found.toInt() > 0) {
+  if (found->toInt() > 0) {
     const db::DbResult removed = mConnection.execute(
         QStringLiteral("delete from 采矿权缴费 where 许可证号 = ? and 缴费年度 = ?"), {span.licence, yearText});
     if (!removed) return removed;

@@ -4,6 +4,7 @@
 // Amounts are in thousand yuan, areas in km². Every value is bound, never pasted into SQL.
 
 #include "common/core/db/DbError.h"
+#include "common/core/db/ReadResults.h"
 #include "common/core/runtime/Decimal.h"
 
 #include <QString>
@@ -19,8 +20,9 @@ namespace fees {
 /// What loading a licence found.
 enum class LicenceLoad {
   Found,     // a registered right (项目类型 > 1000) with the licence number
-  NotFound,  // no such right (or the read failed)
-  Overflow   // found, but the fee of its area leaves the number range
+  NotFound,  // no such right
+  Overflow,  // found, but the fee of its area leaves the number range
+  Failed     // the right could not be read
 };
 
 /// A registered right as the use-fee window shows it.
@@ -80,19 +82,20 @@ class UseFeeLedger {
   UseFeeLedger(db::Connection& connection, std::optional<Decimal> rate, bool upgraded);
 
   /// A registered right of the licence; with fill, its holder, area, archive number and the fee due
-  /// for yearsText years (a numeric text read as a whole number, else 1).
-  LicenceLoad load(const QString& licence, const QString& yearsText, LicenceFee* fill = nullptr);
+  /// for yearsText years (a numeric text read as a whole number, else 1). Each read gives the failure
+  /// when its rows cannot be read.
+  db::ReadResult<LicenceLoad> load(const QString& licence, const QString& yearsText, LicenceFee* fill = nullptr);
 
   /// The payment of a licence and year ("" when none is recorded).
-  std::optional<YearPayment> payment(const QString& licence, const QString& year);
+  db::ReadResult<std::optional<YearPayment>> payment(const QString& licence, const QString& year);
 
   /// The archive number of a licence: from the register (any row), else from the archive; "" when
   /// none or Null.
-  QString archiveNo(const QString& licence);
+  db::ReadResult<QString> archiveNo(const QString& licence);
 
   /// The rows of the right under every licence number it has had (latest year first) when it has
   /// an archive number, else the rows of this licence (earliest year first).
-  FeeHistory history(const QString& licence);
+  db::ReadResult<FeeHistory> history(const QString& licence);
 
   /// Writes one row per year of the span, paid and due shared evenly (to 15 significant digits),
   /// reduction, exemption and late fee in full on every year. A year already recorded is replaced

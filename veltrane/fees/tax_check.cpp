@@ -1,5 +1,6 @@
 #include "veltrane/fees/tax_check.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
@@ -72,7 +73,12 @@ void tax_check::scan() {
   ArrearsScan scan(*mContext.connection, Decimal::parse(mContext.useFeeRate));
   // The year is read once; the lookups compare the box's text as typed with 缴费年度.
   const QString yearText = mText1->text();
-  startProgress(scan.rightCount());
+  const auto total = scan.rightCount();
+  if (!total.ok()) {
+    ui::critical(this, db::errorText(total.error(), db::ErrorTextForm::Usual), QString());
+    return;
+  }
+  startProgress(*total);
   mFigures = scan.run(
       vb::cInt(vb::val(yearText)).value_or(0), yearText,
       [this](const ArrearsRow& row) {
@@ -81,6 +87,7 @@ void tax_check::scan() {
       [this](int handled) { return goOn(handled); });
   mText2->setPlainText(ArrearsScan::summary(mFigures));
   endProgress();
+  if (!mFigures.read) ui::critical(this, db::errorText(mFigures.read, db::ErrorTextForm::Usual), QString());
   const QString unjudged = ArrearsScan::unjudgedMessage(mFigures);
   if (!unjudged.isEmpty()) ui::information(this, unjudged);
 }

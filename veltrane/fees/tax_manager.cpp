@@ -1,5 +1,6 @@
 #include "veltrane/fees/tax_manager.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
@@ -164,22 +165,29 @@ void tax_manager::setCurXkzh(const QString& licence) {
   (mContext.curXkzh ? *mContext.curXkzh : mOwnCurXkzh) = licence;
 }
 
-bool tax_manager::Load_Licence_Fee(const QString& licence, bool fill) {
+LicenceLoad tax_manager::Load_Licence_Fee(const QString& licence, bool fill) {
   LicenceFee fee;
-  const LicenceLoad load = mLedger.load(licence, boxText(kYearsBox), fill ? &fee : nullptr);
+  const auto read = mLedger.load(licence, boxText(kYearsBox), fill ? &fee : nullptr);
+  if (!readWentThrough(read.error())) return LicenceLoad::Failed;
+  const LicenceLoad load = *read;
   if (load == LicenceLoad::Overflow) {
     ui::notify(this, QStringLiteral("矿区面积溢出【") + curXkzh() + QStringLiteral("】，请修正。"),
                ui::MsgIcon::Critical);
-    return false;
+    return load;
   }
-  if (load != LicenceLoad::Found) return false;
+  if (load != LicenceLoad::Found) return load;
   if (fill) {
     setBox(2, fee.holder);
     setBox(3, fee.areaText);
     mArchiveNo = fee.archiveNo;
     setBox(7, fee.dueText);
   }
-  return true;
+  return load;
+}
+
+bool tax_manager::readWentThrough(const db::DbResult& read) {
+  if (!read) ui::critical(this, db::errorText(read, db::ErrorTextForm::Usual), QString());
+  return read.ok;
 }
 
 void tax_manager::Command1_Click(int index) {
@@ -191,20 +199,24 @@ void tax_manager::Command1_Click(int index) {
 
 void tax_manager::fetchLicence() {
   setCurXkzh(boxText(0).trimmed());
-  if (!Load_Licence_Fee(curXkzh(), true) && mContext.pickLicence) mContext.pickLicence(this);
+  const LicenceLoad typed = Load_Licence_Fee(curXkzh(), true);
+  if (typed == LicenceLoad::Failed) return;
+  if (typed != LicenceLoad::Found && mContext.pickLicence) mContext.pickLicence(this);
   setBox(0, curXkzh());
   if (curXkzh().isEmpty()) return;
-  if (!Load_Licence_Fee(curXkzh(), true)) {
-    ui::information(this, QStringLiteral("许可证号[") + boxText(0) + QStringLiteral("]在登记库中不存在!"),
-                    QStringLiteral("信息提示"));
+  if (const LicenceLoad load = Load_Licence_Fee(curXkzh(), true); load != LicenceLoad::Found) {
+    if (load != LicenceLoad::Failed)
+      ui::information(this, QStringLiteral("许可证号[") + boxText(0) + QStringLiteral("]在登记库中不存在!"),
+                      QStringLiteral("信息提示"));
     clearBoxes();
     mArchiveNo.clear();
     return;
   }
   setBox(1, currentYearText());
   setBox(6, today());
-  const std::optional<YearPayment> paid = mLedger.payment(curXkzh(), boxText(1));
-  const YearPayment shown = paid.value_or(YearPayment());
+  const auto paid = mLedger.payment(curXkzh(), boxText(1));
+  readWentThrough(paid.error());
+  const YearPayment shown = paid->value_or(YearPayment());
   setBox(4, shown.paid);
   setBox(5, shown.lateFee);
   setBox(8, shown.reduction);
@@ -214,9 +226,10 @@ void tax_manager::fetchLicence() {
 
 bool tax_manager::Check_Fee_Input() {
   // The box's licence is loaded afresh, so a save never writes another licence's holder or area.
-  if (!Load_Licence_Fee(boxText(0), true)) {
-    ui::information(this, QStringLiteral("许可证号[") + boxText(0) + QStringLiteral("]在登记库中不存在!"),
-                    QStringLiteral("信息提示"));
+  if (const LicenceLoad load = Load_Licence_Fee(boxText(0), true); load != LicenceLoad::Found) {
+    if (load != LicenceLoad::Failed)
+      ui::information(this, QStringLiteral("许可证号[") + boxText(0) + QStringLiteral("]在登记库中不存在!"),
+                      QStringLiteral("信息提示"));
     return false;
   }
   UseFeeBoxes boxes;
@@ -264,9 +277,10 @@ void tax_manager::resetForNextPayment() {
 
 void tax_manager::yearsChanged() {
   if (boxText(0).size() != 13) return;
-  if (!Load_Licence_Fee(boxText(0), true)) {
-    ui::information(this, QStringLiteral("许可证号[") + boxText(0) + QStringLiteral("]在登记库中不存在!"),
-                    QStringLiteral("信息提示"));
+  if (const LicenceLoad load = Load_Licence_Fee(boxText(0), true); load != LicenceLoad::Found) {
+    if (load != LicenceLoad::Failed)
+      ui::information(this, QStringLiteral("许可证号[") + boxText(0) + QStringLiteral("]在登记库中不存在!"),
+                      QStringLiteral("信息提示"));
     clearBoxes();
     mArchiveNo.clear();
   }
@@ -274,11 +288,14 @@ void tax_manager::yearsChanged() {
 
 void tax_manager::showHistory() {
   setCurXkzh(boxText(0).trimmed());
-  if (!Load_Licence_Fee(curXkzh(), true)) {
-    ui::information(this, QStringLiteral("请输入正确的许可证号!"), QStringLiteral("信息提示"));
+  if (const LicenceLoad load = Load_Licence_Fee(curXkzh(), true); load != LicenceLoad::Found) {
+    if (load != LicenceLoad::Failed)
+      ui::information(this, QStringLiteral("请输入正确的许可证号!"), QStringLiteral("信息提示"));
     return;
   }
-  const FeeHistory history = mLedger.history(curXkzh());
+  const auto read = mLedger.history(curXkzh());
+  if (!readWentThrough(read.error())) return;
+  const FeeHistory& history = *read;
   if (history.rows > 0) {
     mLabel2[0]->setText(history.caption);
     mLabel2[1]->setText(history.holder);

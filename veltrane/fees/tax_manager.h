@@ -47,8 +47,10 @@ class tax_manager : public QDialog {
   void clearBoxes();
   void resetForNextPayment();
   /// Loads the licence; with fill the holder, area, due and archive number are set. An overflow of
-  /// the fee is reported and counts as not found.
-  bool Load_Licence_Fee(const QString& licence, bool fill);
+  /// the fee and a failed read are reported (Overflow, Failed).
+  LicenceLoad Load_Licence_Fee(const QString& licence, bool fill);
+  /// Shows a failed read in the fee windows' usual box; true when the read went through.
+  bool readWentThrough(const db::DbResult& read);
   void fetchLicence();
   void save();
   bool Check_Fee_Input();

@@ -62,9 +62,13 @@ PreviewSetupResult ApplyPreviewSetup(ReportContext& context, const PreviewSetupI
     ui::warning(parent, QStringLiteral("打印份数应输入数值!"), QStringLiteral("提示"));
     return PreviewSetupResult::CopiesRefused;
   }
-  const QVariant rows =
+  const auto rows =
       context.layouts.scalar(QStringLiteral("select count(*) from tReport where ID = ?"), {engine.reportId});
-  if (rows.toInt() < 1) return PreviewSetupResult::LayoutMissing;
+  if (!rows) {
+    ui::critical(parent, rows.error().message, QStringLiteral("错误"));
+    return PreviewSetupResult::ReadFailed;
+  }
+  if (rows->toInt() < 1) return PreviewSetupResult::LayoutMissing;
 
   const bool continuation = engine.hasContinuationPages() && engine.currentPage >= 2;
   if (continuation) {

@@ -28,6 +28,7 @@ enum class PreviewSetupResult {
   CopiesRefused,  // copies not a whole number from 1 to 999: "打印份数应输入数值!"
   LayoutMissing,  // the layout has no tReport row: nothing said, the dialog stays
   StoreFailed,    // the layout database refused the offsets (its message was shown)
+  ReadFailed,     // the layout could not be read (its message was shown)
 };
 
 /// The 退出 of the dialog: checks both offsets and the copies first and applies nothing unless all

@@ -141,11 +141,7 @@ bool OpenReportDB(db::Connection& connection, QWidget* parent) {
   connection.close();
   db::DbResult r = connection.openFile(ProgramFolder::filePath(LayoutDatabaseName()));
   // The file may be held locked by another program: a first read tells.
-  if (r) {
-    db::DbResult probe;
-    connection.query(QStringLiteral("select count(*) from tReport"), {}, &probe);
-    r = probe;
-  }
+  if (r) r = connection.query(QStringLiteral("select count(*) from tReport")).error();
   if (r) return true;
   connection.close();
   const bool locked = r.message.contains(QStringLiteral("locked"), Qt::CaseInsensitive) ||
@@ -155,10 +151,11 @@ bool OpenReportDB(db::Connection& connection, QWidget* parent) {
   return false;
 }
 
-qint32 GetReportID(db::Connection& connection, const QString& layoutName) {
-  const QVariant id =
+db::ReadResult<qint32> GetReportID(db::Connection& connection, const QString& layoutName) {
+  const auto id =
       connection.scalar(QStringLiteral("select ID from tReport where fReportNote = ? order by ID"), {layoutName});
-  return id.isValid() && !id.isNull() ? id.toInt() : 0;
+  if (!id) return id.error();
+  return id->isValid() && !id->isNull() ? id->toInt() : 0;
 }
 
 db::DbResult StoreReportOffsets(db::Connection& connection, qint32 reportId, double offsetX, double offsetY) {

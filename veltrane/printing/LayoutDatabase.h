@@ -4,6 +4,7 @@
 // it: open it, find a layout's number by its name, store a layout's print offsets.
 
 #include "common/core/db/DbError.h"
+#include "common/core/db/ReadResults.h"
 #include "common/core/ui/MessageService.h"
 #include "veltrane/printing/LayoutSource.h"
 
@@ -38,8 +39,9 @@ ui::MsgAnswer PrintMsgBox(QWidget* parent, const QString& prompt, ui::MsgButtons
 /// driver's message, both titled "打印测试", leaves the connection closed and returns false.
 bool OpenReportDB(db::Connection& connection, QWidget* parent);
 
-/// GetReportID: the ID of the first layout whose fReportNote equals the name exactly; 0 when none.
-qint32 GetReportID(db::Connection& connection, const QString& layoutName);
+/// GetReportID: the ID of the first layout whose fReportNote equals the name exactly; 0 when none;
+/// the failure when it cannot be read.
+db::ReadResult<qint32> GetReportID(db::Connection& connection, const QString& layoutName);
 
 /// Stores a layout's print offsets (mm) in forgx and forgy. Fails when the layout has no row.
 db::DbResult StoreReportOffsets(db::Connection& connection, qint32 reportId, double offsetX, double offsetY);

@@ -214,10 +214,9 @@ void ReportEngine::clearValues() {
 }
 
 EngineResult ReportEngine::LoadReport(db::Connection& layouts) {
-  db::DbResult dbResult;
   const QVariantList id{reportId};
-  const db::Recordset head = layouts.query(QStringLiteral("select * from tReport where ID = ?"), id, &dbResult);
-  if (!dbResult) return {EngineResult::Failed, dbResult.message};
+  const auto head = layouts.query(QStringLiteral("select * from tReport where ID = ?"), id);
+  if (!head) return {EngineResult::Failed, head.error().message};
   if (head.isEmpty()) return {EngineResult::NotFound, {}};
   ReportHeader newHeader;
   QString missing = readHeader(head.at(0), newHeader);
@@ -229,17 +228,15 @@ EngineResult ReportEngine::LoadReport(db::Connection& layouts) {
   CellGrid cells;
   cells.reset(2 * newHeader.fColS, newHeader.fRowS);
   EdgeList columns(2 * newHeader.fColS), rows(newHeader.fRowS);
-  const db::Recordset grid =
-      layouts.query(QStringLiteral("select * from tReport_Grid where fReportID = ? order by ID"), id, &dbResult);
-  if (!dbResult) return {EngineResult::Failed, dbResult.message};
+  const auto grid = layouts.query(QStringLiteral("select * from tReport_Grid where fReportID = ? order by ID"), id);
+  if (!grid) return {EngineResult::Failed, grid.error().message};
   for (const db::Record& record : grid) {
     const QString error = readCell(record, cells, columns, rows);
     if (!error.isEmpty()) return layoutError(error);
   }
 
-  const db::Recordset boxes =
-      layouts.query(QStringLiteral("select * from tReport_Case where fReportID = ? order by ID"), id, &dbResult);
-  if (!dbResult) return {EngineResult::Failed, dbResult.message};
+  const auto boxes = layouts.query(QStringLiteral("select * from tReport_Case where fReportID = ? order by ID"), id);
+  if (!boxes) return {EngineResult::Failed, boxes.error().message};
   std::vector<ReportCase> cases(size_t(boxes.isEmpty() ? newHeader.fCaseNumber : boxes.rowCount()) + 1);
   for (int n = 0; n < boxes.rowCount(); ++n) {
     missing = readCase(boxes.at(n), cases[size_t(n) + 1]);

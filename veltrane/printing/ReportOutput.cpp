@@ -18,7 +18,12 @@ ReportOutcome BeginReportJob(ReportContext& context, int paperSize, int orientat
 
 ReportOutcome LoadBoundLayout(ReportContext& context, const QString& layoutName, QWidget* parent) {
   ReportEngine& engine = context.engine;
-  engine.reportId = GetReportID(context.layouts, layoutName);
+  const auto id = GetReportID(context.layouts, layoutName);
+  if (!id.ok()) {
+    ui::critical(parent, id.error().message, QStringLiteral("错误"));
+    return ReportOutcome::LayoutFailed;
+  }
+  engine.reportId = *id;
   const EngineResult loaded = engine.LoadReport(context.layouts);
   if (loaded.status == EngineResult::NotFound || engine.reportId == 0) {
     ui::warning(parent, QStringLiteral("打印格式库中没有“") + layoutName + QStringLiteral("”的格式，无法打印！"),

@@ -3,6 +3,7 @@
 // ticked document, and the deletion of ticked documents in one step.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "support/Reads.h"
 #include "veltrane/documents/DocumentFilter.h"
 #include "veltrane/documents/DocumentStore.h"
 #include "veltrane/documents/GW_View.h"
@@ -40,7 +41,8 @@ class DocumentBrowserTest : public ::testing::TestWithParam<TestEngine> {
     const DocumentQuery query = documentQuery(filter, kToday);
     QList<int> serials;
     if (!query.ok) return {-1};
-    for (const db::Record& row : data.conn().query(query.sql, query.params)) serials << int(row.number("序号"));
+    for (const db::Record& row : readRows(data.conn().query(query.sql, query.params)))
+      serials << int(row.number("序号"));
     return serials;
   }
   NewRegDatabase data{GetParam()};

@@ -1,5 +1,6 @@
 // The document register: the editor's save (one row per case, pending code and type), lookups by
 // licence and by serial, the archive number, the remark, and headings from the override file.
+#include "support/Reads.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/text/TextFile.h"
@@ -97,10 +98,10 @@ TEST_P(DocumentStoreTest, DateTextsInEveryFormAndNoDateStoresNothing) {
 }
 
 TEST_P(DocumentStoreTest, ArchiveNumberIsReadBoundAndOnlyFromCaseTables) {
-  EXPECT_EQ(Get_XMDAH(data.conn(), QString(), kLicence), QStringLiteral("1100000410001"));
-  EXPECT_EQ(Get_XMDAH(data.conn(), kRegister, QStringLiteral("x' or '1'='1")), QString());
-  EXPECT_EQ(Get_XMDAH(data.conn(), QStringLiteral("参数表"), kLicence), QString());
-  EXPECT_EQ(Get_XMDAH(data.conn(), kRegister, QStringLiteral("  ")), QString());
+  EXPECT_EQ(readValue(Get_XMDAH(data.conn(), QString(), kLicence)), QStringLiteral("1100000410001"));
+  EXPECT_EQ(readValue(Get_XMDAH(data.conn(), kRegister, QStringLiteral("x' or '1'='1"))), QString());
+  EXPECT_EQ(readValue(Get_XMDAH(data.conn(), QStringLiteral("参数表"), kLicence)), QString());
+  EXPECT_EQ(readValue(Get_XMDAH(data.conn(), kRegister, QStringLiteral("  "))), QString());
 }
 
 TEST_P(DocumentStoreTest, EditorSavesAndHandsBackFourTextsOnReturn) {
@@ -129,7 +130,7 @@ TEST_P(DocumentStoreTest, RemarkModeStoresTheBodyIntactInTheCaseRow) {
   gwEdit editor(d, data.conn());
   editor.Text2()->setPlainText(QStringLiteral("备注 it's"));
   EXPECT_TRUE(editor.Command2_Click());
-  EXPECT_EQ(readRemark(data.conn(), kRegister, 7), QStringLiteral("备注 it's"));
+  EXPECT_EQ(readValue(readRemark(data.conn(), kRegister, 7)), QStringLiteral("备注 it's"));
   EXPECT_EQ(data.count("发文记录"), 0);
   EXPECT_FALSE(saveRemark(data.conn(), QStringLiteral("参数表"), 7, QStringLiteral("x")).ok);
 }

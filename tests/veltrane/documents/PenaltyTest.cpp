@@ -1,6 +1,7 @@
 // Penalties: the checks of a new penalty, its save and deletion, the decision's save refused without
 // a loaded licence, and the revocation of a licence as one unit over register, archive and map,
 // with a fault injected at each step.
+#include "support/Reads.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "mapengine/UnitOfWork.h"
@@ -58,7 +59,7 @@ class PenaltyTest : public ::testing::TestWithParam<TestEngine> {
 };
 
 TEST_P(PenaltyTest, ChecksInOrderAndSaveWithDefaults) {
-  const QStringList types = penaltyTypes(data.conn());  // the template's category 8
+  const QStringList types = readValue(penaltyTypes(data.conn()));  // the template's category 8
   ASSERT_GE(types.size(), 6);
   EXPECT_EQ(types.first(), QStringLiteral("1. 警告"));
   EXPECT_EQ(types[5], QStringLiteral("6. 吊销许可证"));
@@ -83,7 +84,7 @@ TEST_P(PenaltyTest, ChecksInOrderAndSaveWithDefaults) {
       savePenalty(data.conn(), {kPenaltyLicence, "2005/3/4", "1. 警告", "500", "", kPenaltyLicence}, {});
   ASSERT_TRUE(second.ok);
   EXPECT_EQ(second.serial, first.serial + 1);
-  const Penalty p = *readPenalty(data.conn(), first.serial);
+  const Penalty p = *readValue(readPenalty(data.conn(), first.serial));
   EXPECT_EQ(p.date, QStringLiteral("2006/01/02"));
   EXPECT_EQ(p.type, QStringLiteral("6"));
   EXPECT_EQ(p.amount, QString());

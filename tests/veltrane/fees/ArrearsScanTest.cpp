@@ -75,7 +75,7 @@ class ArrearsScanTest : public ::testing::TestWithParam<TestEngine> {
 TEST_P(ArrearsScanTest, JudgesEachRightByItsValidityYearsAndPayments) {
   QList<ArrearsRow> rows;
   const ArrearsFigures f = scan(QStringLiteral("2005"), &rows);
-  ASSERT_FALSE(f.readFailed);
+  ASSERT_TRUE(f.read) << f.read.message.toStdString();
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0].licence, QStringLiteral("1100000510001"));
   EXPECT_EQ(rows[0].holder, QStringLiteral("矿主1"));

@@ -3,6 +3,7 @@
 // halfway rolled back whole, on both engines.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "support/Reads.h"
 #include "veltrane/fees/PriceLedger.h"
 
 using namespace fees;
@@ -38,8 +39,7 @@ class PriceLedgerTest : public ::testing::TestWithParam<TestEngine> {
                                                  {"申请人", "甲矿业公司"}});
   }
   double priceDue() {
-    return data.conn()
-        .scalar(QStringLiteral("select 应缴纳采矿权价款 from 采矿申请登记 where 申请序号 = 1"))
+    return readValue(data.conn().scalar(QStringLiteral("select 应缴纳采矿权价款 from 采矿申请登记 where 申请序号 = 1")))
         .toDouble();
   }
   NewRegDatabase data{GetParam()};
@@ -67,12 +67,12 @@ TEST_P(PriceLedgerTest, EachShapeStoresItsRowsAndTotal) {
     EXPECT_TRUE(saved.refused.isEmpty());
     EXPECT_EQ(data.count(kPrices), c.rows) << int(c.mode);
     EXPECT_EQ(data.count(kPrices, QStringLiteral("总价款 = ?"), {c.total}), c.rows) << int(c.mode);
-    const std::optional<PriceRecord> loaded = ledger.load(kPriceLedgerLicence);
+    const std::optional<PriceRecord> loaded = readValue(ledger.load(kPriceLedgerLicence));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->loadedMode, c.mixed ? 0 : int(c.mode));
     EXPECT_EQ(loaded->mixed, c.mixed);
   }
-  const std::optional<PriceRecord> instalments = ledger.load(kPriceLedgerLicence);
+  const std::optional<PriceRecord> instalments = readValue(ledger.load(kPriceLedgerLicence));
   EXPECT_EQ(instalments->count, 3);
   EXPECT_EQ(instalments->total, QStringLiteral("60.500"));
   EXPECT_EQ(instalments->instalments[0][1], QStringLiteral("2005/01/01"));
@@ -87,10 +87,10 @@ TEST_P(PriceLedgerTest, DeleteByModeLeavesTheOtherPart) {
   PriceEntry e = entryOf(PriceMode::LumpSum);
   e.mixed = true;
   ASSERT_TRUE(ledger.save(e).result.ok);
-  EXPECT_TRUE(ledger.exists(kPriceLedgerLicence, 0));
+  EXPECT_TRUE(readValue(ledger.exists(kPriceLedgerLicence, 0)));
   ASSERT_TRUE(ledger.remove(kPriceLedgerLicence, 0).ok);
-  EXPECT_FALSE(ledger.exists(kPriceLedgerLicence, 0));
-  EXPECT_TRUE(ledger.exists(kPriceLedgerLicence, 1));
+  EXPECT_FALSE(readValue(ledger.exists(kPriceLedgerLicence, 0)));
+  EXPECT_TRUE(readValue(ledger.exists(kPriceLedgerLicence, 1)));
   // Typed text never widens a statement.
   ASSERT_TRUE(ledger.remove(QStringLiteral("11' or '1'='1"), 1).ok);
   EXPECT_EQ(data.count(kPrices), 1);
@@ -98,7 +98,7 @@ TEST_P(PriceLedgerTest, DeleteByModeLeavesTheOtherPart) {
   e.holder = QStringLiteral("x'); delete from 采矿权价款; --");
   ASSERT_TRUE(ledger.save(e).result.ok);
   EXPECT_EQ(data.count(kPrices), 3);
-  EXPECT_FALSE(ledger.findLicence(QStringLiteral("' or ''='")));
+  EXPECT_FALSE(readValue(ledger.findLicence(QStringLiteral("' or ''='"))));
 }
 
 TEST_P(PriceLedgerTest, RefusedValuesAreReportedAndLeftEmpty) {
@@ -129,7 +129,7 @@ TEST_P(PriceLedgerTest, AFailedSaveRestoresTheStoredRows) {
   EXPECT_FALSE(saved.result.ok);
   EXPECT_TRUE(saved.result.message.contains(u"refused"));
   EXPECT_EQ(data.count(kPrices), 1);
-  EXPECT_TRUE(ledger.exists(kPriceLedgerLicence, 0));  // the capitalised row is back
+  EXPECT_TRUE(readValue(ledger.exists(kPriceLedgerLicence, 0)));  // the capitalised row is back
   EXPECT_DOUBLE_EQ(priceDue(), 0);                     // and the register was not touched
 }
 
@@ -138,15 +138,15 @@ TEST_P(PriceLedgerTest, LooksLicencesUpInTheCaseTables) {
               {{"申请序号", 7}, {"原许可证号", kPriceLedgerLicence}, {"受让人", "乙公司"}, {"项目档案号", "X1"}});
   data.insert(QStringLiteral("采矿变更登记"),
               {{"申请序号", 8}, {"许可证号", kPriceLedgerLicence}, {"申请人", "丙公司"}});
-  EXPECT_EQ(ledger.findLicence(kPriceLedgerLicence)->holder, QStringLiteral("甲矿业公司"));
-  EXPECT_EQ(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kPriceLedgerLicence)->holder,
+  EXPECT_EQ(readValue(ledger.findLicence(kPriceLedgerLicence))->holder, QStringLiteral("甲矿业公司"));
+  EXPECT_EQ(readValue(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kPriceLedgerLicence))->holder,
             QStringLiteral("乙公司"));
-  EXPECT_EQ(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kPriceLedgerLicence)->archiveNo,
+  EXPECT_EQ(readValue(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kPriceLedgerLicence))->archiveNo,
             QStringLiteral("X1"));
-  EXPECT_EQ(ledger.findLicenceOther(QStringLiteral("采矿变更登记"), kPriceLedgerLicence)->holder,
+  EXPECT_EQ(readValue(ledger.findLicenceOther(QStringLiteral("采矿变更登记"), kPriceLedgerLicence))->holder,
             QStringLiteral("丙公司"));
-  EXPECT_FALSE(ledger.findLicenceOther(QStringLiteral("采矿注销登记"), kPriceLedgerLicence));
-  EXPECT_FALSE(ledger.findLicenceOther(QStringLiteral("采矿申请登记; drop table x"), kPriceLedgerLicence));
+  EXPECT_FALSE(readValue(ledger.findLicenceOther(QStringLiteral("采矿注销登记"), kPriceLedgerLicence)));
+  EXPECT_FALSE(readValue(ledger.findLicenceOther(QStringLiteral("采矿申请登记; drop table x"), kPriceLedgerLicence)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PriceLedgerTest, bothEngines(), engineParamName);

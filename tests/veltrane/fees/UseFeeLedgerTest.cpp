@@ -3,6 +3,7 @@
 // values that stay values, and a failed year rolled back whole, on both engines.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "support/Reads.h"
 #include "veltrane/fees/UseFeeLedger.h"
 
 using namespace fees;
@@ -42,10 +43,9 @@ class UseFeeLedgerTest : public ::testing::TestWithParam<TestEngine> {
     return s;
   }
   QString stored(const QString& column, const QString& year) {
-    return data.conn()
-        .scalar(
-            QStringLiteral("select ") + column + QStringLiteral(" from 采矿权缴费 where 许可证号 = ? and 缴费年度 = ?"),
-            {kUseFeeLedgerLicence, year})
+    return readValue(data.conn().scalar(QStringLiteral("select ") + column +
+                                            QStringLiteral(" from 采矿权缴费 where 许可证号 = ? and 缴费年度 = ?"),
+                                        {kUseFeeLedgerLicence, year}))
         .toString();
   }
   NewRegDatabase data{GetParam()};
@@ -55,18 +55,19 @@ class UseFeeLedgerTest : public ::testing::TestWithParam<TestEngine> {
 
 TEST_P(UseFeeLedgerTest, LoadsARegisteredLicenceWithTheFeeOfItsYears) {
   LicenceFee fee;
-  EXPECT_EQ(ledger.load(kUseFeeLedgerLicence, QStringLiteral("3"), &fee), LicenceLoad::Found);
+  EXPECT_EQ(readValue(ledger.load(kUseFeeLedgerLicence, QStringLiteral("3"), &fee)), LicenceLoad::Found);
   EXPECT_EQ(fee.holder, QStringLiteral("甲矿业公司"));
   EXPECT_EQ(fee.areaText, QStringLiteral("12.3000"));
   EXPECT_EQ(fee.archiveNo, kEarlier);
   EXPECT_EQ(fee.dueText, QStringLiteral("37.5"));  // 3 × 12.5
-  EXPECT_EQ(ledger.load(kUseFeeLedgerLicence, QStringLiteral("x"), &fee), LicenceLoad::Found);
+  EXPECT_EQ(readValue(ledger.load(kUseFeeLedgerLicence, QStringLiteral("x"), &fee)), LicenceLoad::Found);
   EXPECT_EQ(fee.dueText, QStringLiteral("12.5"));  // a years text that is no number counts as one year
   // Not registered (项目类型 1), unknown, or a typed text that tries to widen the query.
   for (const char* licence : {"1100000510009", "1100000510002", "11' or '1'='1"})
-    EXPECT_EQ(ledger.load(QString::fromUtf8(licence), QStringLiteral("1")), LicenceLoad::NotFound) << licence;
+    EXPECT_EQ(readValue(ledger.load(QString::fromUtf8(licence), QStringLiteral("1"))), LicenceLoad::NotFound)
+        << licence;
   UseFeeLedger huge{data.conn(), Decimal::parse(u"1e12"), true};
-  EXPECT_EQ(huge.load(kUseFeeLedgerLicence, QStringLiteral("1"), &fee), LicenceLoad::Overflow);
+  EXPECT_EQ(readValue(huge.load(kUseFeeLedgerLicence, QStringLiteral("1"), &fee)), LicenceLoad::Overflow);
 }
 
 TEST_P(UseFeeLedgerTest, SpansShareDueAndPaidExactlyAndRepeatTheRest) {
@@ -112,13 +113,13 @@ TEST_P(UseFeeLedgerTest, TypedTextIsStoredAsAValue) {
   EXPECT_EQ(ledger.save(s, {}).written, QList<int>{2005});
   EXPECT_EQ(data.count(kFees), 2);
   EXPECT_EQ(data.count(kFees, QStringLiteral("采矿权人 = ?"), {s.holder}), 1);
-  EXPECT_FALSE(ledger.payment(QStringLiteral("' or ''='"), QStringLiteral("2005")));
+  EXPECT_FALSE(readValue(ledger.payment(QStringLiteral("' or ''='"), QStringLiteral("2005"))));
 }
 
 TEST_P(UseFeeLedgerTest, HistoryFollowsTheRightAcrossItsLicenceNumbers) {
   ledger.save(span("2005", "1", "12.5", "12.5"), {});
   data.insert(kFees, {{"许可证号", kEarlier}, {"缴费年度", "2004"}, {"项目档案号", kEarlier}, {"矿区面积", 12.3}});
-  const FeeHistory history = ledger.history(kUseFeeLedgerLicence);
+  const FeeHistory history = readValue(ledger.history(kUseFeeLedgerLicence));
   EXPECT_EQ(history.rows, 2);
   EXPECT_EQ(history.caption, QStringLiteral("(1100000510001)"));
   const QStringList lines = history.text.split(QStringLiteral("\r\n"));
@@ -130,7 +131,7 @@ TEST_P(UseFeeLedgerTest, HistoryFollowsTheRightAcrossItsLicenceNumbers) {
   EXPECT_EQ(lines[5], QStringLiteral("  滞纳金:  0.5 千元"));
   EXPECT_EQ(lines[7], QStringLiteral("  缴费年度:  2004年(1100000410007)"));  // latest year first
   EXPECT_EQ(lines[9], QStringLiteral("  减缴金额:  "));
-  const std::optional<YearPayment> paid = ledger.payment(kUseFeeLedgerLicence, QStringLiteral("2005"));
+  const std::optional<YearPayment> paid = readValue(ledger.payment(kUseFeeLedgerLicence, QStringLiteral("2005")));
   ASSERT_TRUE(paid);
   EXPECT_EQ(paid->paid, QStringLiteral("12.5"));
   EXPECT_EQ(paid->lateFee, QStringLiteral("0.50"));

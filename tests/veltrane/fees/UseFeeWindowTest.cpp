@@ -2,6 +2,7 @@
 // licence in the box, the years box recomputing the due amount, and the history panel.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "support/Reads.h"
 #include "veltrane/fees/UseFeeInput.h"
 #include "veltrane/fees/tax_manager.h"
 
@@ -78,8 +79,9 @@ class UseFeeWindowTest : public ::testing::Test {
     };
   }
   QString stored(const QString& column, const QString& licence) {
-    return data.conn()
-        .scalar(QStringLiteral("select ") + column + QStringLiteral(" from 采矿权缴费 where 许可证号 = ?"), {licence})
+    return readValue(data.conn().scalar(
+                         QStringLiteral("select ") + column + QStringLiteral(" from 采矿权缴费 where 许可证号 = ?"),
+                         {licence}))
         .toString();
   }
   NewRegDatabase data{TestEngine::SQLite};

@@ -1,6 +1,7 @@
 // The layout database the build makes: the seventeen layouts under their numbers and names, the
 // letterhead box of each letter, and the list cells the documents' paging relies on.
 #include "common/core/db/Connection.h"
+#include "support/Reads.h"
 #include "support/TempProgramFolder.h"
 #include "veltrane/printing/LayoutDatabase.h"
 #include "veltrane/printing/ReportEngine.h"
@@ -65,12 +66,13 @@ TEST(DocLayouts, TheCatalogueHoldsEveryLayoutUnderItsNumberAndName) {
                                             {18, "采矿许可证（副2）"},
                                             {20, "采矿权转让批复"},
                                             {21, "采矿权转让审批责任表"}};
-  const db::Recordset all = f.layouts.query(QStringLiteral("select ID, fReportNote from tReport order by ID"));
+  const db::Recordset all =
+      readRows(f.layouts.query(QStringLiteral("select ID, fReportNote from tReport order by ID")));
   ASSERT_EQ(all.rowCount(), int(catalogue.size()));
   for (const db::Record& row : all)
     EXPECT_EQ(row.text(QStringLiteral("fReportNote")), catalogue.at(int(row.number(QStringLiteral("ID")))));
-  for (const auto& [id, name] : catalogue) EXPECT_EQ(GetReportID(f.layouts, name), id) << name.toStdString();
-  EXPECT_EQ(GetReportID(f.layouts, QStringLiteral("采矿许可证(副)")), 0);  // the brackets are full width
+  for (const auto& [id, name] : catalogue) EXPECT_EQ(readValue(GetReportID(f.layouts, name)), id) << name.toStdString();
+  EXPECT_EQ(readValue(GetReportID(f.layouts, QStringLiteral("采矿许可证(副)"))), 0);  // the brackets are full width
 }
 
 TEST(DocLayouts, EachLetterHasItsHeadingInItsLetterheadBox) {

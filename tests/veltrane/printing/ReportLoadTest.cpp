@@ -1,5 +1,6 @@
 // Layout text sources and the loading of a layout into the engine: geometry derived from the cells,
 // merged cells and what they cover, box numbering, offsets, and the refusals of bad layouts.
+#include "support/Reads.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
@@ -115,7 +116,7 @@ TEST(ReportLayoutSource, AFileOfHugeSizesIsRefusedWithItsNameAndLine) {
 TEST(ReportLoad, LoadsTheFixtureLayoutWithDerivedGeometry) {
   ReportFixture f;
   ASSERT_TRUE(f.ready);
-  f.engine.reportId = GetReportID(f.layouts, QStringLiteral("坐标测试表"));
+  f.engine.reportId = readValue(GetReportID(f.layouts, QStringLiteral("坐标测试表")));
   EXPECT_EQ(f.engine.reportId, 90);
   ASSERT_TRUE(f.engine.LoadReport(f.layouts).ok());
   const ReportEngine& e = f.engine;
@@ -135,7 +136,7 @@ TEST(ReportLoad, LoadsTheFixtureLayoutWithDerivedGeometry) {
   ASSERT_EQ(e.reportCases.size(), 3u);
   EXPECT_EQ(e.reportCases[2].fText, "制表：打印测试");
   EXPECT_EQ(e.offsetX, 0);  // forgx Null
-  EXPECT_EQ(GetReportID(f.layouts, QStringLiteral("没有这个格式")), 0);
+  EXPECT_EQ(readValue(GetReportID(f.layouts, QStringLiteral("没有这个格式"))), 0);
 }
 
 TEST(ReportLoad, MergedCellsCoverTheirSpanAndOffsetsNeedBothColumns) {

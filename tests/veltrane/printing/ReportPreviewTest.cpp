@@ -4,6 +4,7 @@
 #include "common/gui/printing/JobPaper.h"
 #include "common/gui/ui/Twips.h"
 #include "support/PdfPrinterJobs.h"
+#include "support/Reads.h"
 #include "support/ScriptedMessages.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
 #include "veltrane/printing/L_FrmPreviewSetup.h"
@@ -169,7 +170,7 @@ TEST(ReportPreviewSetup, OffsetsAreCheckedBeforeAnythingIsApplied) {
     const PreviewSetupResult r = ApplyPreviewSetup(
         f.context, {QString::fromUtf8(c.x), QString::fromUtf8(c.y), true, QString::fromUtf8(c.copies)}, nullptr);
     EXPECT_EQ(r, c.result) << c.x << " " << c.copies;
-    const QVariant stored = f.layouts.scalar("select forgx from tReport where ID = 90");
+    const QVariant stored = readValue(f.layouts.scalar("select forgx from tReport where ID = 90"));
     if (c.message) {
       EXPECT_EQ(guard.messages.texts(), QStringList{QString::fromUtf8(c.message)});
       EXPECT_EQ(f.engine.offsetX, 7);  // the old value is kept
@@ -195,7 +196,7 @@ TEST(ReportPreviewSetup, ContinuationPagesEditTheSecondPairOnly) {
   EXPECT_EQ(f.engine.offsetX2, 5);
   EXPECT_EQ(f.engine.offsetY2, 3);
   EXPECT_EQ(f.engine.offsetX, 0);
-  EXPECT_TRUE(f.layouts.scalar("select forgx from tReport where ID = 12").isNull());
+  EXPECT_TRUE(readValue(f.layouts.scalar("select forgx from tReport where ID = 12")).isNull());
   EXPECT_TRUE(f.engine.reportCells.at(2, f.engine.header.fRowS - 2).covered);
   EXPECT_EQ(f.printer->copies(), 2);
 

@@ -68,6 +68,7 @@ FillResult FillRegApproval(db::Connection& registry, const QString& table, const
   if (!economic.result.ok()) return economic.result;
   const MineralText mineral =
       MainMineral(registry, FieldText(row, QStringLiteral("开采主矿种")), FieldText(row, QStringLiteral("其它主矿种")));
+  if (!mineral.result.ok()) return mineral.result;
 
   v[12] = textOrBlank(row, QStringLiteral("签发"));
   v[13] = textOrBlank(row, QStringLiteral("复核"));

@@ -21,11 +21,10 @@ CaseRow ReadCaseRow(db::Connection& registry, const QString& table, CaseSerial s
     out.result = FillResult::refused(QStringLiteral("[") + table + QStringLiteral("]不是可打印文书的登记库表！"));
     return out;
   }
-  db::DbResult r;
-  const db::Recordset rows = registry.query(
-      QStringLiteral("select * from ") + table + QStringLiteral(" where 申请序号 = ?"), {sqxh.toVariant()}, &r);
-  if (!r) {
-    out.result = FillResult::refused(r.message);
+  const auto rows = registry.query(QStringLiteral("select * from ") + table + QStringLiteral(" where 申请序号 = ?"),
+                                   {sqxh.toVariant()});
+  if (!rows) {
+    out.result = FillResult::refused(rows.error().message);
   } else if (rows.isEmpty()) {
     out.result = FillResult::refused(QStringLiteral("[") + table + QStringLiteral("]中没有申请序号为") + sqxh.toText() +
                                      QStringLiteral("的记录，无法打印！"));
@@ -35,11 +34,12 @@ CaseRow ReadCaseRow(db::Connection& registry, const QString& table, CaseSerial s
   return out;
 }
 
-std::optional<db::Record> RegisteredRight(db::Connection& registry, const QString& licenceNo) {
-  const db::Recordset rows =
+db::ReadResult<std::optional<db::Record>> RegisteredRight(db::Connection& registry, const QString& licenceNo) {
+  const auto rows =
       registry.query(QStringLiteral("select * from 采矿申请登记 where 许可证号 = ?"), {TrimBlanks(licenceNo)});
-  if (rows.isEmpty()) return std::nullopt;
-  return rows.at(0);
+  if (!rows) return rows.error();
+  if (rows.isEmpty()) return std::optional<db::Record>();
+  return std::optional<db::Record>(rows.at(0));
 }
 
 EconomicType EconomicTypeName(db::Connection& registry, const QString& stored) {
@@ -50,15 +50,23 @@ EconomicType EconomicTypeName(db::Connection& registry, const QString& stored) {
     return out;
   }
   const QString category = QStringLiteral("经济类型");
-  const QVariant kind =
+  const auto kind =
       registry.scalar(QStringLiteral("select 类别 from 综合词表 where 名称 = ? order by 类别"), {category});
-  if (!kind.isValid() || kind.isNull()) {
+  if (!kind) {
+    out.result = FillResult::refused(kind.error().message);
+    return out;
+  }
+  if (!kind->isValid() || kind->isNull()) {
     out.result = FillResult::refused(QStringLiteral("综合词表中没有“经济类型”类别，无法打印经济类型！"));
     return out;
   }
   const double code = vb::val(stored);
-  const db::Recordset rows =
-      registry.query(QStringLiteral("select 名称 from 综合词表 where 类别 = ? and 代码 = ?"), {kind.toInt(), code});
+  const auto rows =
+      registry.query(QStringLiteral("select 名称 from 综合词表 where 类别 = ? and 代码 = ?"), {kind->toInt(), code});
+  if (!rows) {
+    out.result = FillResult::refused(rows.error().message);
+    return out;
+  }
   if (rows.isEmpty()) {
     out.result = FillResult::refused(QStringLiteral("综合词表中没有经济类型代码为") + TrimBlanks(stored) +
                                      QStringLiteral("的记录，请补充词表后再打印！"));
@@ -73,8 +81,9 @@ EconomicType EconomicTypeName(db::Connection& registry, const QString& stored) {
 MineralText MainMineral(db::Connection& registry, const QString& code, const QString& otherMinerals) {
   MineralText out;
   if (TrimBlanks(code).isEmpty() || !vb::isNumeric(code)) return out;
-  const db::Recordset rows =
+  const auto rows =
       registry.query(QStringLiteral("select 矿产名称, 设计规模 from 矿产代码词表 where 矿产代码 = ?"), {vb::val(code)});
+  if (!rows) out.result = FillResult::refused(rows.error().message);
   if (rows.isEmpty()) return out;
   out.names = FieldText(rows.at(0), QStringLiteral("矿产名称"));
   out.unit = FieldText(rows.at(0), QStringLiteral("设计规模"));

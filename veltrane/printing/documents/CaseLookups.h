@@ -4,6 +4,7 @@
 // name reaches SQL only after it was found among the case tables.
 
 #include "common/core/db/CaseSerial.h"
+#include "common/core/db/ReadResults.h"
 #include "common/core/db/Record.h"
 
 #include <QString>
@@ -34,13 +35,14 @@ struct CaseRow {
 CaseRow ReadCaseRow(db::Connection& registry, const QString& table, CaseSerial sqxh);
 
 /// The row of 采矿申请登记 whose 许可证号 equals the number (trimmed of blanks); nullopt when there
-/// is none or the read fails.
-std::optional<db::Record> RegisteredRight(db::Connection& registry, const QString& licenceNo);
+/// is none; the failure when it cannot be read.
+db::ReadResult<std::optional<db::Record>> RegisteredRight(db::Connection& registry, const QString& licenceNo);
 
 /// The name of an economic type as stored in a case row: a text that is not numeric is its own
 /// name; a numeric one is looked up in 综合词表 (the category of the row named "经济类型", then the
 /// row of that category and code). An empty text, and the category's own heading row, give "".
-/// A missing category or code row refuses the print with a message that names the code.
+/// A missing category or code row refuses the print with a message that names the code; a failed read
+/// refuses it with the driver's message.
 struct EconomicType {
   QString name;
   FillResult result;
@@ -49,10 +51,12 @@ EconomicType EconomicTypeName(db::Connection& registry, const QString& stored);
 
 /// The main mineral of a case: names = 矿产名称 of the code in 矿产代码词表, followed by "、" and the
 /// other minerals when those are not empty; unit = that row's 设计规模 (the unit of a scale). Both
-/// empty for an empty or non-numeric code and for a code the table lacks.
+/// empty for an empty or non-numeric code and for a code the table lacks. A failed read refuses the
+/// print with the driver's message.
 struct MineralText {
   QString names;
   QString unit;
+  FillResult result;
 };
 MineralText MainMineral(db::Connection& registry, const QString& code, const QString& otherMinerals);
 

@@ -8,21 +8,24 @@
 
 namespace documents {
 
-QString CoordListAreaText(db::Connection& registry, const QString& table, const db::Record& caseRow) {
+db::ReadResult<QString> CoordListAreaText(db::Connection& registry, const QString& table, const db::Record& caseRow) {
   if (table == kExtensionTable || table == kCancellationTable) {
     const auto right = RegisteredRight(registry, FieldText(caseRow, QStringLiteral("原许可证号")));
-    return right ? TrimBlanks(FieldText(*right, QStringLiteral("区域坐标"))) : QString();
+    if (!right.ok()) return right.error();
+    return *right ? TrimBlanks(FieldText(**right, QStringLiteral("区域坐标"))) : QString();
   }
   return TrimBlanks(FieldText(caseRow, QStringLiteral("区域坐标")));
 }
 
-void FillCoordList(db::Connection& registry, const QString& table, const db::Record& caseRow, const QString& title,
-                   report::ReportEngine& engine) {
+FillResult FillCoordList(db::Connection& registry, const QString& table, const db::Record& caseRow,
+                         const QString& title, report::ReportEngine& engine) {
   engine.reportValues[1] =
       FieldText(caseRow, table == kZoneTable ? QStringLiteral("矿区名称") : QStringLiteral("矿山名称"));
   engine.reportValues[2] = title;
   engine.listBase = kCoordListBase;
-  const coords::AreaCoord area = coords::AreaCoord::read(CoordListAreaText(registry, table, caseRow));
+  const auto areaText = CoordListAreaText(registry, table, caseRow);
+  if (!areaText) return FillResult::refused(areaText.error().message);
+  const coords::AreaCoord area = coords::AreaCoord::read(*areaText);
   int k = 0;  // rows used so far
   for (const coords::AreaBlock& block : area.blocks()) {
     const int n = int(block.points.size());
@@ -43,6 +46,7 @@ void FillCoordList(db::Connection& registry, const QString& table, const db::Rec
   } else if (k < 45) {
     engine.reportValues[5].clear();
   }
+  return {};
 }
 
 }  // namespace documents

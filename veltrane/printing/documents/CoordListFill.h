@@ -17,11 +17,13 @@ namespace documents {
 constexpr int kCoordListBase = 5;
 
 /// The area coordinate string the list shows: extension and cancellation cases list the registered
-/// right of their 原许可证号, every other case its own 区域坐标 (trimmed; empty when Null).
-QString CoordListAreaText(db::Connection& registry, const QString& table, const db::Record& caseRow);
+/// right of their 原许可证号, every other case its own 区域坐标 (trimmed; empty when Null). The failure
+/// when the right cannot be read.
+db::ReadResult<QString> CoordListAreaText(db::Connection& registry, const QString& table, const db::Record& caseRow);
 
-/// Fills the list of the case row; the engine's value list is expected empty.
-void FillCoordList(db::Connection& registry, const QString& table, const db::Record& caseRow, const QString& title,
-                   report::ReportEngine& engine);
+/// Fills the list of the case row; the engine's value list is expected empty. Refuses with the
+/// driver's message when the right's area cannot be read.
+FillResult FillCoordList(db::Connection& registry, const QString& table, const db::Record& caseRow,
+                         const QString& title, report::ReportEngine& engine);
 
 }  // namespace documents

@@ -148,7 +148,10 @@ DocumentOutcome PrintLicenceCopy(DocumentContext& context, const DocumentCase& c
   if (outcome == ReportOutcome::Done && engine.pageCount > 1) {
     // The table needs more than the first layout's page: the copy is printed on the continuation
     // layout alone, its table laid out again for the longer columns.
-    FillLicenceCopy2(context.registry, c.table, caseRow.row, engine);
+    if (const FillResult again = FillLicenceCopy2(context.registry, c.table, caseRow.row, engine); !again.ok()) {
+      report::AbandonReportJob(report);
+      return refuse(context, again);
+    }
     outcome = report::LoadBoundLayout(report, QStringLiteral("采矿许可证（副2）"), context.parent);
   }
   if (outcome != ReportOutcome::Done) {
@@ -185,8 +188,7 @@ DocumentOutcome PrintCoordList(DocumentContext& context, const DocumentCase& c, 
                                ReportOutputMode mode) {
   return printCaseDocument(context, c.table, c.sqxh, QStringLiteral("坐标列表"), mode,
                            [&](const db::Record& row, report::ReportEngine& engine) {
-                             FillCoordList(context.registry, c.table, row, title, engine);
-                             return FillResult{};
+                             return FillCoordList(context.registry, c.table, row, title, engine);
                            });
 }
 

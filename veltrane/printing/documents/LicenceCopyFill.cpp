@@ -35,10 +35,11 @@ void fillTable(const QString& area, const db::Record& caseRow, int columnHeight,
 
 }  // namespace
 
-QString CopyAreaText(db::Connection& registry, const QString& table, const db::Record& caseRow) {
+db::ReadResult<QString> CopyAreaText(db::Connection& registry, const QString& table, const db::Record& caseRow) {
   if (table == kExtensionTable) {
     const auto right = RegisteredRight(registry, FieldText(caseRow, QStringLiteral("原许可证号")));
-    return right ? TrimBlanks(FieldText(*right, QStringLiteral("区域坐标"))) : QString();
+    if (!right.ok()) return right.error();
+    return *right ? TrimBlanks(FieldText(**right, QStringLiteral("区域坐标"))) : QString();
   }
   return TrimBlanks(FieldText(caseRow, QStringLiteral("区域坐标")));
 }
@@ -51,15 +52,20 @@ FillResult FillLicenceCopy(db::Connection& registry, const DocumentCase& documen
                                 engine.reportValues)
           : FillLicence(registry, documentCase.table, caseRow, engine.reportValues);
   if (!licence.ok()) return licence;
-  fillTable(CopyAreaText(registry, documentCase.table, caseRow), caseRow, kCopyColumnRows, 0, engine);
+  const auto area = CopyAreaText(registry, documentCase.table, caseRow);
+  if (!area) return FillResult::refused(area.error().message);
+  fillTable(*area, caseRow, kCopyColumnRows, 0, engine);
   return {};
 }
 
-void FillLicenceCopy2(db::Connection& registry, const QString& table, const db::Record& caseRow,
-                      report::ReportEngine& engine) {
+FillResult FillLicenceCopy2(db::Connection& registry, const QString& table, const db::Record& caseRow,
+                            report::ReportEngine& engine) {
   for (int i = kCopyListBase + 1; i < report::kValueCount; ++i) engine.reportValues[size_t(i)].clear();
   engine.extraListValues.clear();
-  fillTable(CopyAreaText(registry, table, caseRow), caseRow, kCopyContinuationRows, 1, engine);
+  const auto area = CopyAreaText(registry, table, caseRow);
+  if (!area) return FillResult::refused(area.error().message);
+  fillTable(*area, caseRow, kCopyContinuationRows, 1, engine);
+  return {};
 }
 
 }  // namespace documents

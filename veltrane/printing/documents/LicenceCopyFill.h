@@ -22,8 +22,9 @@ constexpr int kCopyContinuationRows = 41;  // 采矿许可证（副2）
 constexpr int kCopyListBase = 19;
 
 /// The area coordinate string the copy lists: an extension case has no area of its own and lists
-/// the registered right of its 原许可证号; every other case its own 区域坐标 (trimmed).
-QString CopyAreaText(db::Connection& registry, const QString& table, const db::Record& caseRow);
+/// the registered right of its 原许可证号; every other case its own 区域坐标 (trimmed). The failure
+/// when the right cannot be read.
+db::ReadResult<QString> CopyAreaText(db::Connection& registry, const QString& table, const db::Record& caseRow);
 
 /// FillLicenceCopy / FillTransferLicenceCopy: values 1 to 15 as the licence takes them (a transfer
 /// case from the transferee and the licence being transferred), then the table for the first
@@ -31,8 +32,9 @@ QString CopyAreaText(db::Connection& registry, const QString& table, const db::R
 FillResult FillLicenceCopy(db::Connection& registry, const DocumentCase& documentCase, const db::Record& caseRow,
                            report::ReportEngine& engine);
 
-/// FillLicenceCopy2: the table again for the continuation layout; values 1 to 15 stay.
-void FillLicenceCopy2(db::Connection& registry, const QString& table, const db::Record& caseRow,
-                      report::ReportEngine& engine);
+/// FillLicenceCopy2: the table again for the continuation layout; values 1 to 15 stay. Refuses as
+/// FillLicenceCopy does when the area cannot be read.
+FillResult FillLicenceCopy2(db::Connection& registry, const QString& table, const db::Record& caseRow,
+                            report::ReportEngine& engine);
 
 }  // namespace documents

@@ -46,6 +46,7 @@ FillResult fill(db::Connection& registry, const LicenceSources& s, report::Value
   if (s.mineralRow)
     mineral = MainMineral(registry, FieldText(*s.mineralRow, QStringLiteral("开采主矿种")),
                           FieldText(*s.mineralRow, QStringLiteral("其它主矿种")));
+  if (!mineral.result.ok()) return mineral.result;
 
   v[1] = storedOrBlanks(row, QStringLiteral("许可证号"));
   v[2] = storedOrBlanks(row, s.holder);
@@ -104,8 +105,9 @@ FillResult FillLicence(db::Connection& registry, const QString& table, const db:
 }
 
 FillResult FillTransferLicence(db::Connection& registry, const db::Record& transferRow,
-                               const std::optional<db::Record>& licenceRow, report::ValueList& values) {
-  const db::Record* licence = licenceRow ? &*licenceRow : nullptr;
+                               const db::ReadResult<std::optional<db::Record>>& licenceRow, report::ValueList& values) {
+  if (!licenceRow.ok()) return FillResult::refused(licenceRow.error().message);
+  const db::Record* licence = *licenceRow ? &**licenceRow : nullptr;
   const LicenceSources sources{
       transferRow, QStringLiteral("受让人"),  QStringLiteral("受让人地址"), QStringLiteral("受让人经济类型"), licence,
       licence,     QStringLiteral("设计规模")};

@@ -32,8 +32,9 @@ FillResult FillLicence(db::Connection& registry, const QString& table, const db:
 
 /// Values 1 to 15 of a transfer: the licence is made out to the transferee (受让人, 受让人地址,
 /// 受让人经济类型); minerals, method and scale come from the registered row of the licence being
-/// transferred (none: empty minerals, "  " for method and scale).
+/// transferred (none: empty minerals, "  " for method and scale). A licence row that could not be read
+/// refuses the print with the driver's message.
 FillResult FillTransferLicence(db::Connection& registry, const db::Record& transferRow,
-                               const std::optional<db::Record>& licenceRow, report::ValueList& values);
+                               const db::ReadResult<std::optional<db::Record>>& licenceRow, report::ValueList& values);
 
 }  // namespace documents

@@ -100,8 +100,11 @@ db::DbResult IssueScan::run(const IssueScanInput& input, const std::function<voi
     if (progress) {
       const int from = int(sql.indexOf(QStringLiteral(" from ")));
       const int order = int(sql.lastIndexOf(QStringLiteral(" order by ")));
-      total = mConnection.scalar(QStringLiteral("select count(*)") + sql.mid(from, order - from), input.level.params)
-                  .toInt();
+      const auto counted =
+          mConnection.scalar(QStringLiteral("select count(*)") + sql.mid(from, order - from), input.level.params);
+      result = counted.error();
+      if (!result) break;
+      total = counted->toInt();
     }
     int handled = 0;
     result = mConnection.forEachRow(sql, input.level.params, [&](const db::Record& row) {

@@ -132,7 +132,11 @@ StatRun PriceStatistics::Calc_Price_Sta(const PriceStaInput& input, const StatPr
   const QString sql = QStringLiteral(
       "select 许可证号, 总期数, 批准日期, 批准转增金额, 缴纳日期, 实缴金额, 期数, 计划时间, 计划金额, 总价款 "
       "from 采矿权价款 order by 许可证号");
-  const int total = progress ? mConnection.scalar(QStringLiteral("select count(*) from 采矿权价款")).toInt() : 0;
+  const auto counted =
+      progress ? mConnection.scalar(QStringLiteral("select count(*) from 采矿权价款")) : db::ScalarResult(QVariant(0));
+  run.failure = counted.error();
+  if (!run.ok()) return run;
+  const int total = counted->toInt();
   int handled = 0;
   run.failure = mConnection.forEachRow(sql, [&](const db::Record& row) {
     if (progress) progress(++handled, total);

@@ -109,7 +109,11 @@ Tab19Run Tab19Export::Export_Tab19_DBF(const QString& path, const Tab19Input& in
   Tab19Run run;
   const qint32 authority = qint32(vb::val(input.unitCode.left(6)));
   QStringList authorityTexts;
-  for (qint16 kind = 0; kind <= 5; ++kind) authorityTexts << printing::AuthorityName(mConnection, authority, kind);
+  for (qint16 kind = 0; kind <= 5; ++kind) {
+    const auto text = printing::AuthorityName(mConnection, authority, kind);
+    if (!text) return {false, text.error().message};
+    authorityTexts << *text;
+  }
   std::unique_ptr<dbf::DbfWriter> table = dbf::DbfWriter::openForAppend(path);
   if (!table->result().ok()) return {false, table->result().message};
   for (const dbf::FieldDescriptor& wanted : tab19Fields()) {
