@@ -1,4 +1,5 @@
 #include "veltrane/exchange/ExportRun.h"
+#include "common/core/db/DbErrorText.h"
 #include "veltrane/exchange/ExchangeTexts.h"
 
 #include "common/core/helpers/FileHelpers.h"
@@ -37,11 +38,12 @@ QString floppyScratch() {
 
 }  // namespace
 
-bool ExportRun::holdsRadioactive(db::Connection& exportDb) {
+db::ReadResult<bool> ExportRun::holdsRadioactive(db::Connection& exportDb) {
   for (const auto& [table, condition] : kRadioactive) {
-    const QVariant count = exportDb.scalar(QStringLiteral("select  count(*)  from ") + QString::fromUtf16(table) +
-                                           QString::fromUtf16(condition));
-    if (count.toLongLong() > 0) return true;
+    const auto count = exportDb.scalar(QStringLiteral("select  count(*)  from ") + QString::fromUtf16(table) +
+                                       QString::fromUtf16(condition));
+    if (!count) return count.error();
+    if (count->toLongLong() > 0) return true;
   }
   return false;
 }
@@ -83,7 +85,10 @@ bool ExportRun::run(const ExportInput& input, const QString& target) {
       return false;
     }
     failed = copyTables(std::get<std::vector<ExportStep>>(plan), exportDb);
-    radioactive = holdsRadioactive(exportDb);
+    // Where the check cannot be read the warning is given all the same.
+    const auto held = holdsRadioactive(exportDb);
+    if (!held.ok()) ui::notify(mParent, db::errorText(held.error()), ui::MsgIcon::Information, kTitle);
+    radioactive = !held.ok() || *held;
   }
   if (radioactive) ui::information(mParent, QStringLiteral("导出的数据库中有放射性矿产数据，请注意保密！"), kTitle);
   finish(work, target, floppy, failed);

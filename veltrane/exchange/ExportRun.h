@@ -23,8 +23,9 @@ class ExportRun {
   /// was written: the input refused, the overwrite declined, or the work file not made.
   bool run(const ExportInput& input, const QString& target);
 
-  /// True when a table of the export database holds a uranium or radioactive mineral.
-  static bool holdsRadioactive(db::Connection& exportDb);
+  /// True when a table of the export database holds a uranium or radioactive mineral; the failure
+  /// when that cannot be read.
+  static db::ReadResult<bool> holdsRadioactive(db::Connection& exportDb);
 
  private:
   bool askOverwrite(const QString& target) const;

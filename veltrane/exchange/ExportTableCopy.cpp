@@ -75,15 +75,13 @@ void ExportTableCopy::reportFailure(const db::DbResult& failure) {
 
 bool ExportTableCopy::copy(const ExportStep& step) {
   const BoundSql select = sourceSelect(step);
-  db::DbResult counted;
-  const qint64 count = mMain
-                           .scalar(QStringLiteral("select count(*) from (") + select.sql + QStringLiteral(") counted"),
-                                   select.params, &counted)
-                           .toLongLong();
+  const auto counted =
+      mMain.scalar(QStringLiteral("select count(*) from (") + select.sql + QStringLiteral(") counted"), select.params);
   if (!counted || !mExport.tableExists(step.table)) {
-    reportFailure(counted ? db::DbResult::failure(QStringLiteral("找不到表: ") + step.table) : counted);
+    reportFailure(counted ? db::DbResult::failure(QStringLiteral("找不到表: ") + step.table) : counted.error());
     return false;
   }
+  const qint64 count = counted->toLongLong();
   if (count > 0) mDisplay.startProgress(count);
   // A table that SQLite cannot take at once (a refused row among them) goes again row by row, which
   // names each refused row.

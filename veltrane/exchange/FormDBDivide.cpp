@@ -1,4 +1,5 @@
 #include "veltrane/exchange/FormDBDivide.h"
+#include "common/core/db/DbErrorText.h"
 #include "veltrane/exchange/ExchangeTexts.h"
 
 #include "common/core/helpers/FileHelpers.h"
@@ -28,7 +29,9 @@ FormDBDivide::FormDBDivide(AppState& state, QWidget* parent) : QDialog(parent), 
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
   build();
   mDisplay = std::make_unique<BarDisplay>(mBar, mLabel2);
-  mList1->addItems(ProvinceSplit::provinceChoices(*mState.gMainConn));
+  const auto choices = ProvinceSplit::provinceChoices(*mState.gMainConn);
+  if (!choices) ui::critical(this, db::errorText(choices.error()), QStringLiteral("错误"));
+  mList1->addItems(*choices);
   for (int i = 0; i < mList1->count(); ++i) mList1->item(i)->setCheckState(Qt::Unchecked);
   mList1->setCurrentRow(0);
 }

@@ -159,8 +159,10 @@ BoundMatch ImportMerge::matching(const MergeTable& spec, const db::Record& row) 
 
 bool ImportMerge::exists(const MergeTable& spec, const db::Record& row, db::DbResult& result) {
   const BoundMatch m = matching(spec, row);
-  return mMain.scalar(QStringLiteral("select count(*) from %1 where %2").arg(spec.table, m.where), m.params, &result)
-             .toLongLong() > 0;
+  const auto count =
+      mMain.scalar(QStringLiteral("select count(*) from %1 where %2").arg(spec.table, m.where), m.params);
+  result = count.error();
+  return count && count->toLongLong() > 0;
 }
 
 QString ImportMerge::prompt(const MergeTable& spec, const db::Record& row) const {
@@ -198,9 +200,8 @@ db::DbResult ImportMerge::writeRow(const MergeTable& spec, const Columns& column
   const BoundMatch m = matching(spec, row);
   const QString find = QStringLiteral("select %1 from %2 where %3 order by %1 limit 1")
                            .arg(spec.rowIdentity.join(u','), spec.table, m.where);
-  db::DbResult found;
-  const db::Recordset first = mMain.query(find, m.params, &found);
-  if (!found) return found;
+  const auto first = mMain.query(find, m.params);
+  if (!first) return first.error();
   if (first.isEmpty()) return db::DbResult::success(0);
   *replaced = first.at(0).value(spec.rowIdentity.first());
   QStringList sets;
@@ -284,8 +285,9 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
   const QSet<QString> keys = spec.second.isEmpty() ? registerKeys(spec, result) : QSet<QString>();
   if (!result) return giveUp(result);
   const QString select = selectText(spec);
-  const qint64 rows = mSource.scalar(countText(spec), {}, &result).toLongLong();
-  if (!result) return giveUp(result);
+  const auto counted = mSource.scalar(countText(spec));
+  if (!counted) return giveUp(counted.error());
+  const qint64 rows = counted->toLongLong();
   if (rows > 0) mDisplay.startProgress(rows);
   qint32 next = 1;
   if (spec.renumber) {

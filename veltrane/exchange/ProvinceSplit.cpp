@@ -57,24 +57,25 @@ const std::vector<ProvinceSplit::Kind>& ProvinceSplit::kinds() {
   return all;
 }
 
-QStringList ProvinceSplit::provinceChoices(db::Connection& main) {
+db::ReadResult<QStringList> ProvinceSplit::provinceChoices(db::Connection& main) {
   QStringList names;
-  main.forEachRow(
+  const db::DbResult read = main.forEachRow(
       QStringLiteral("select 代码, 名称 from 行政区代码 where RIGHT(代码,4)='0000' AND 代码<'700000' order by 代码"),
       [&](const db::Record& row) {
         if (!FieldText(row, QStringLiteral("代码")).startsWith(QStringLiteral("10")))
           names << FieldText(row, QStringLiteral("名称"));
         return true;
       });
+  if (!read) return read;
   return names;
 }
 
 bool ProvinceSplit::copyConfiguredTable(const DivideConfig& config, int index, const QString& table,
                                         db::Connection& extraction) {
   mDisplay.setStatus(QStringLiteral("正在提取[") + table + QStringLiteral("]..."));
-  db::DbResult counted;
-  const qint64 rows = mMain.scalar(QStringLiteral("select count(*) from ") + table, {}, &counted).toLongLong();
+  const auto counted = mMain.scalar(QStringLiteral("select count(*) from ") + table);
   if (!counted || !extraction.tableExists(table)) return false;
+  const qint64 rows = counted->toLongLong();
   if (rows <= 0) return true;
   mDisplay.startProgress(rows);
   QStringList taken;  // the target's fields the configuration takes
@@ -132,13 +133,15 @@ bool ProvinceSplit::Extract_Data(const DivideConfig& config, db::Connection& ext
   return true;
 }
 
-std::vector<Province> ProvinceSplit::provinces() {
+db::ReadResult<std::vector<Province>> ProvinceSplit::provinces() {
   std::vector<Province> out;
-  mMapDb.forEachRow(QStringLiteral("select * from 省行政区 where NAME<>'台湾省'"), [&](const db::Record& row) {
-    out.push_back({row.value(QStringLiteral("Oid")).toLongLong(), FieldText(row, QStringLiteral("Name")),
-                   FieldText(row, QStringLiteral("geo_code"))});
-    return true;
-  });
+  const db::DbResult read =
+      mMapDb.forEachRow(QStringLiteral("select * from 省行政区 where NAME<>'台湾省'"), [&](const db::Record& row) {
+        out.push_back({row.value(QStringLiteral("Oid")).toLongLong(), FieldText(row, QStringLiteral("Name")),
+                       FieldText(row, QStringLiteral("geo_code"))});
+        return true;
+      });
+  if (!read) return read;
   return out;
 }
 
@@ -181,10 +184,9 @@ db::DbResult ProvinceSplit::assign(const Province& province, db::Connection& div
       if (!mapengine::GeometryOps::relation(mLibrary.entity(oid).figure(), area.figure(),
                                             mapengine::SpatialRelation::Overlaps))
         continue;
-      db::DbResult found;
-      const QVariant serial =
-          mMapDb.scalar(QStringLiteral("select 申请序号 from %1 where OID=?").arg(layer.name()), {oid}, &found);
-      if (!found) return found;
+      const auto found = mMapDb.scalar(QStringLiteral("select 申请序号 from %1 where OID=?").arg(layer.name()), {oid});
+      if (!found) return found.error();
+      const QVariant& serial = *found;
       if (serial.isNull()) continue;
       const db::DbResult r = divide.execute(
           QStringLiteral("update DBDIVIDE set 政区编码 = case when 政区编码='0' then ? else 政区编码 || ',' || ? end "
@@ -221,14 +223,15 @@ db::DbResult ProvinceSplit::write(const Province& province, const QString& targe
 void ProvinceSplit::DB_Devide_With_Province(const QString& selection, const QString& targetDir,
                                             db::Connection& extraction, const QString& dividePath) {
   mDisplay.setBusy(true);
-  const std::vector<Province> all = provinces();
+  const auto read = provinces();
+  const std::vector<Province>& all = *read;
   std::vector<Province> chosen;
   for (const Province& p : all)
     if (selection.contains(p.name.left(2))) chosen.push_back(p);
-  db::DbResult r;
+  db::DbResult r = read.error();
   {
     db::Connection divide;
-    r = divide.openFile(dividePath);
+    if (r) r = divide.openFile(dividePath);
     if (r) r = listCases(extraction, divide);
     mDisplay.startProgress(qint64(all.size()));
     for (const Province& p : chosen) {

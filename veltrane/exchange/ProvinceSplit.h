@@ -33,8 +33,8 @@ class ProvinceSplit {
       : mMain(main), mMapDb(mapDb), mLibrary(library), mDisplay(display), mParent(parent) {}
 
   /// The names the window offers: the province-level rows of 行政区代码 (code ending in 0000, below
-  /// 700000, not beginning with 10), in code order.
-  static QStringList provinceChoices(db::Connection& main);
+  /// 700000, not beginning with 10), in code order; the failure when they cannot be read.
+  static db::ReadResult<QStringList> provinceChoices(db::Connection& main);
 
   /// Splits into targetDir for the provinces named in selection ("," before each ticked name).
   /// False when the extraction failed (reported); the split then wrote nothing.
@@ -51,7 +51,7 @@ class ProvinceSplit {
   };
   static const std::vector<Kind>& kinds();
   bool copyConfiguredTable(const DivideConfig& config, int index, const QString& table, db::Connection& extraction);
-  std::vector<Province> provinces();
+  db::ReadResult<std::vector<Province>> provinces();
   db::DbResult listCases(db::Connection& extraction, db::Connection& divide);
   db::DbResult assign(const Province& province, db::Connection& divide);
   db::DbResult write(const Province& province, const QString& targetDir, db::Connection& extraction,

@@ -1,6 +1,8 @@
 #include "veltrane/query/MineralValueList.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/MessageService.h"
 #include "forms/pickers/MineralCatalog.h"
 
 #include <QListWidget>
@@ -14,7 +16,9 @@ MineralValueList::MineralValueList(ValueListBox& values, QWidget* host, db::Conn
   mNames->hide();
   mTree->hide();
   mTree->setHeaderHidden(true);
-  for (const MineralCategoryNode& category : mineralTree(connection)) {
+  const auto categories = mineralTree(connection);
+  if (!categories) ui::critical(host, db::errorText(categories.error()));
+  for (const MineralCategoryNode& category : *categories) {
     auto* top = new QTreeWidgetItem(mTree, {category.text});
     for (const QString& mineral : category.minerals) new QTreeWidgetItem(top, {mineral});
   }

@@ -81,9 +81,8 @@ db::DbResult listRows(db::Connection& connection, const Listing& listing, const 
                       const std::function<void(int row, int count)>& progress) {
   const std::vector<db::ColumnInfo> chosen = chooseColumns(connection, listing, result);
   if (chosen.empty()) return kNoColumns;
-  db::DbResult read;
-  const db::Recordset rows = connection.query(selectOf(listing, chosen), {}, &read);
-  if (!read.ok) return read;
+  const auto rows = connection.query(selectOf(listing, chosen));
+  if (!rows) return rows.error();
   int r = 0;
   for (const db::Record& record : rows) {
     addRecord(result, listing.rules, chosen, record, caches);

@@ -126,9 +126,9 @@ SubmissionOutcome WriteSubmission(db::Connection& connection, const QString& tab
   const QString select = QStringLiteral("select * from ") + table + QStringLiteral(" where 申请序号=?");
   for (int k = 1; k <= serials.size(); ++k) {
     const qint32 serial = serials.at(k - 1);
-    db::DbResult read;
-    const db::Recordset rows = block ? connection.query(select, {serial}, &read) : db::Recordset();
-    if (!block || !read.ok || rows.isEmpty()) {
+    // A record that cannot be read is listed as failed.
+    const auto rows = block ? connection.query(select, {serial}) : db::QueryResult(db::Recordset());
+    if (!block || !rows || rows.isEmpty()) {
       outcome.failed << serial;
       continue;
     }

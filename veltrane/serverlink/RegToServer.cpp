@@ -83,8 +83,8 @@ RegToServer::RegToServer(const RegToServerContext& context, QWidget* parent)
 RegToServer::~RegToServer() = default;
 
 bool RegToServer::Show_Summary(const QString& licenceNo) {
-  const db::Recordset rows =
-      mContext.local->query(QStringLiteral("select * from 采矿申请登记 where 许可证号=?"), {licenceNo});
+  const auto rows = mContext.local->query(QStringLiteral("select * from 采矿申请登记 where 许可证号=?"), {licenceNo});
+  if (!rows) writeFailed(this, rows.error());
   if (rows.isEmpty()) return false;
   const db::Record& row = rows.at(0);
   mLicence->setText(row.text(QStringLiteral("许可证号")));
@@ -110,7 +110,9 @@ void RegToServer::linkServer() {
 }
 
 bool RegToServer::send() {
-  const std::optional<SendRows> rows = readSendRows(*mContext.local, mLicence->text());
+  const auto read = readSendRows(*mContext.local, mLicence->text());
+  if (!read.ok()) return writeFailed(this, read.error());
+  const std::optional<SendRows>& rows = *read;
   if (!rows) {
     ui::notify(this, QStringLiteral("该许可证号在库内不存在！"), ui::MsgIcon::Critical, QStringLiteral("提示"));
     return false;

@@ -85,6 +85,7 @@ int copyRows(db::Connection& remote, db::Connection& extraction, int kind, const
   const QVariantList values{rect.Left,   rect.Right, rect.Left,   rect.Right, rect.Left,   rect.Right,
                             rect.Bottom, rect.Top,   rect.Bottom, rect.Top,   rect.Bottom, rect.Top};
   const QStringList target = extraction.columns(source.extractionTable);
+  db::DbResult stopped;  // a failure inside the scan, which ends it
   *failure = remote.forEachRow(
       QStringLiteral("select * from %1 where ").arg(quotedName(source.remoteTable)) + box + source.typeCondition,
       values, [&](const db::Record& row) {
@@ -99,12 +100,18 @@ int copyRows(db::Connection& remote, db::Connection& extraction, int kind, const
           rowValues << row.value(j);
         }
         if (db::DbResult r = extraction.insertRow(source.extractionTable, columns, rowValues); !r) {
-          *failure = r;
+          stopped = r;
           return false;
         }
-        copied->push_back({extraction.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong(), area});
+        const auto rowId = extraction.scalar(QStringLiteral("select last_insert_rowid()"));
+        if (!rowId) {
+          stopped = rowId.error();
+          return false;
+        }
+        copied->push_back({rowId->toLongLong(), area});
         return true;
       });
+  if (*failure && !stopped) *failure = stopped;
   return failure->ok ? int(copied->size()) : -1;
 }
 

@@ -57,12 +57,15 @@ bool dateFits(const db::Record& row, const QString& field, const QDateTime& now,
   return d && d->date().year() >= 1949 && !(notAfterNow && isAfter(*d, now));
 }
 
-// A failure of the write: its text as the run-time error message.
+}  // namespace
+
 bool writeFailed(QWidget* parent, const db::DbResult& result) {
   ui::notify(parent, QStringLiteral("错误代码: %1\n\r%2").arg(result.nativeCode).arg(result.message),
              ui::MsgIcon::None);
   return false;
 }
+
+namespace {
 
 // Adds a copy of a local row to a server table: column 0 the new 申请序号, the others by position.
 // The server's table must have the local table's columns in the same order.
@@ -78,19 +81,21 @@ db::DbResult insertCopy(db::Connection& server, db::Connection& local, const QSt
 
 }  // namespace
 
-std::optional<SendRows> readSendRows(db::Connection& local, const QString& licenceNo) {
-  const db::Recordset licence = local.query(QStringLiteral("select * from 采矿申请登记 where 许可证号=?"), {licenceNo});
-  if (licence.isEmpty()) return std::nullopt;
+db::ReadResult<std::optional<SendRows>> readSendRows(db::Connection& local, const QString& licenceNo) {
+  const auto licence = local.query(QStringLiteral("select * from 采矿申请登记 where 许可证号=?"), {licenceNo});
+  if (!licence) return licence.error();
+  if (licence.isEmpty()) return std::optional<SendRows>();
   SendRows rows;
   rows.licence = licence.at(0);
   rows.caseDigit = caseDigitOf(rows.licence.text(QStringLiteral("项目类型")));
   rows.registrationTable = registrationTableOf(rows.caseDigit);
   if (!rows.registrationTable.isEmpty()) {
-    const db::Recordset registration =
+    const auto registration =
         local.query(QStringLiteral("select * from %1 where 许可证号=?").arg(rows.registrationTable), {licenceNo});
+    if (!registration) return registration.error();
     if (!registration.isEmpty()) rows.registration = registration.at(0);
   }
-  return rows;
+  return std::optional<SendRows>(rows);
 }
 
 QString Check_Rec(const db::Record& r, const QDateTime& now) {
@@ -129,14 +134,17 @@ QString Check_Rec(const db::Record& r, const QDateTime& now) {
 
 bool RemoteDB_Check(QWidget* parent, db::Connection& server, const db::Record& licence) {
   const QString number = licence.text(QStringLiteral("许可证号"));
-  if (server.scalar(QStringLiteral("SELECT count(*) FROM 采矿申请登记 WHERE (许可证号=?)"), {number}).toLongLong() >
-      0) {
+  const auto numbered = server.scalar(QStringLiteral("SELECT count(*) FROM 采矿申请登记 WHERE (许可证号=?)"), {number});
+  if (!numbered) return writeFailed(parent, numbered.error());
+  if (numbered->toLongLong() > 0) {
     ui::notify(parent, QStringLiteral("在服务器采矿权数据库内许可证号《") + number + QStringLiteral("》已经存在！\n\r"),
                ui::MsgIcon::Information, QStringLiteral("错误提示"));
     return false;
   }
   const QString name = licence.text(QStringLiteral("矿山名称"));
-  if (server.scalar(QStringLiteral("SELECT count(*) FROM 采矿申请登记 WHERE (矿山名称=?)"), {name}).toLongLong() > 0)
+  const auto named = server.scalar(QStringLiteral("SELECT count(*) FROM 采矿申请登记 WHERE (矿山名称=?)"), {name});
+  if (!named) return writeFailed(parent, named.error());
+  if (named->toLongLong() > 0)
     return ui::askYesNo(
         parent, QStringLiteral("在服务器采矿权数据库内《") + name + QStringLiteral("》已经存在！是否替换？\n\r"),
         QStringLiteral("错误提示"), ui::MsgAnswer::Yes, ui::MsgIcon::Information);
@@ -146,10 +154,9 @@ bool RemoteDB_Check(QWidget* parent, db::Connection& server, const db::Record& l
 bool Reg_Server(QWidget* parent, db::Connection& server, db::Connection& local, const SendRows& rows) {
   db::Transaction transaction(server);
   if (!transaction.started()) return writeFailed(parent, transaction.startResult());
-  db::DbResult read;
-  const QVariant highest = server.scalar(QStringLiteral("select max(申请序号) from 采矿申请登记"), {}, &read);
-  if (!read.ok) return writeFailed(parent, read);
-  const qint64 serial = highest.isNull() ? 1 : highest.toLongLong() + 1;
+  const auto highest = server.scalar(QStringLiteral("select max(申请序号) from 采矿申请登记"));
+  if (!highest) return writeFailed(parent, highest.error());
+  const qint64 serial = highest->isNull() ? 1 : highest->toLongLong() + 1;
   if (db::DbResult r = insertCopy(server, local, kRegister, rows.licence, serial); !r) return writeFailed(parent, r);
   if (rows.registration) {
     if (db::DbResult r = insertCopy(server, local, rows.registrationTable, *rows.registration, serial); !r)

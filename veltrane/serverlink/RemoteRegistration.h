@@ -6,6 +6,7 @@
 // licence moved into its archive. The write is one transaction on the server: a failure leaves the
 // server as it was.
 
+#include "common/core/db/ReadResults.h"
 #include "common/core/db/Record.h"
 
 #include <QDateTime>
@@ -29,13 +30,18 @@ struct SendRows {
 };
 
 /// Reads the licence row and, by the tens digit of its 项目类型, the registration row. Nothing when
-/// the licence is not in the register.
-std::optional<SendRows> readSendRows(db::Connection& local, const QString& licenceNo);
+/// the licence is not in the register; the failure when the rows cannot be read.
+db::ReadResult<std::optional<SendRows>> readSendRows(db::Connection& local, const QString& licenceNo);
 
 /// Check_Rec: the message of the first local check that fails, or an empty text when all pass.
 QString Check_Rec(const db::Record& licence, const QDateTime& now);
 
-/// RemoteDB_Check: true when the write may go on (asks about a mine name already on the server).
+/// Shows a failed read or write of the registration as its run-time error message ("错误代码: ", the
+/// number, LF CR and the driver's text); gives false.
+bool writeFailed(QWidget* parent, const db::DbResult& result);
+
+/// RemoteDB_Check: true when the write may go on (asks about a mine name already on the server). A
+/// failed read of the server is shown and stops the write.
 bool RemoteDB_Check(QWidget* parent, db::Connection& server, const db::Record& licence);
 
 /// Reg_Server: the write in one server transaction; false after its message ("错误代码: ...").

@@ -25,22 +25,25 @@ QString serverDirectoryFileName() {
   return QStringLiteral("参数.MDB");
 }
 
-std::vector<ServerEntry> loadServerDirectory(const QString& file, const QString& unitCode) {
+db::ReadResult<std::vector<ServerEntry>> loadServerDirectory(const QString& file, const QString& unitCode) {
   std::vector<ServerEntry> entries;
   if (!QFileInfo(file).isFile()) return entries;
   db::Connection connection;
-  if (!connection.openFile(file)) return entries;
+  if (const db::DbResult opened = connection.openFile(file); !opened) return opened;
   const QString code = unitCode.trimmed();
   if (code.mid(2, 4) != u"0000") {
-    const db::Recordset rows =
+    const auto rows =
         connection.query(QStringLiteral("select * from 词表 where 省代码=?"), {code.left(2) + QStringLiteral("0000")});
+    if (!rows) return rows.error();
     entries.push_back(rows.isEmpty() ? ServerEntry{} : entryOf(rows.at(0)));
     return entries;
   }
-  connection.forEachRow(QStringLiteral("select * from 词表 order by 省代码"), [&](const db::Record& row) {
-    entries.push_back(entryOf(row));
-    return int(entries.size()) < kMaxOffices;
-  });
+  const db::DbResult read =
+      connection.forEachRow(QStringLiteral("select * from 词表 order by 省代码"), [&](const db::Record& row) {
+        entries.push_back(entryOf(row));
+        return int(entries.size()) < kMaxOffices;
+      });
+  if (!read) return read;
   return entries;
 }
 

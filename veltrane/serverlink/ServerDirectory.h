@@ -3,6 +3,8 @@
 // province (省代码, 省名, 服务器名 and the database name of each kind). The server dialog offers its
 // rows as the office list and saves an edited server and database name back.
 
+#include "common/core/db/ReadResults.h"
+
 #include <QString>
 #include <vector>
 
@@ -30,8 +32,8 @@ QString serverDirectoryFileName();
 /// The offices the authority may link to: for an authority below province level (characters 3 to 6
 /// of its code not "0000") the one row of its province (an empty entry when there is none); for a
 /// provincial authority every row in the order of 省代码, at most kMaxOffices. Null columns read as
-/// empty texts. A file that is missing or unreadable gives what was read so far (nothing).
-std::vector<ServerEntry> loadServerDirectory(const QString& file, const QString& unitCode);
+/// empty texts. A missing file gives none; a file that cannot be opened or read gives the failure.
+db::ReadResult<std::vector<ServerEntry>> loadServerDirectory(const QString& file, const QString& unitCode);
 
 /// Writes the server name and the kind's database name into the row of that 省名, each cut to its
 /// declared size. False when the file could not be written; a 省名 without a row writes nothing and

@@ -1,5 +1,6 @@
 #include "veltrane/serverlink/Set_Remote_Server.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "veltrane/serverlink/RemoteKinds.h"
 #include "veltrane/serverlink/RemoteLogin.h"
 
@@ -190,7 +191,9 @@ void Set_Remote_Server::SetRemoteDataType(int kind) {
 }
 
 void Set_Remote_Server::loadOffices() {
-  mEntries = loadServerDirectory(mContext.directoryFile, mContext.unitCode);
+  const auto entries = loadServerDirectory(mContext.directoryFile, mContext.unitCode);
+  if (!entries) ui::critical(this, db::errorText(entries.error()));
+  mEntries = *entries;
   mOffices->clear();
   for (const ServerEntry& entry : mEntries) mOffices->addItem(entry.office);
   if (!mEntries.empty()) {

@@ -7,18 +7,17 @@
 
 namespace veltrane {
 
-bool CodeTableModel::load(db::Connection& connection, const QString& table, const QString& sql,
-                          const QVariantList& params) {
+db::DbResult CodeTableModel::load(db::Connection& connection, const QString& table, const QString& sql,
+                                  const QVariantList& params) {
   beginResetModel();
   mConnection = &connection;
   mTable = table;
   mRows.clear();
-  db::DbResult result;
-  const db::Recordset rows = connection.query(sql, params, &result);
+  const auto rows = connection.query(sql, params);
   mColumns = rows.fields().names();
   for (const db::Record& record : rows) mRows.push_back({record.values(), record.values(), false});
   endResetModel();
-  return result.ok;
+  return rows.error();
 }
 
 void CodeTableModel::setEditable(bool editable) {

@@ -20,7 +20,9 @@ class CodeTableModel : public QAbstractTableModel {
 
   /// Loads the result of the query. Its last column is hidden (the grid does not show it); the
   /// columns are written into `table` under their names (a name that occurs twice is written once).
-  bool load(db::Connection& connection, const QString& table, const QString& sql, const QVariantList& params = {});
+  /// The failure when the rows cannot be read (the model is then empty).
+  db::DbResult load(db::Connection& connection, const QString& table, const QString& sql,
+                    const QVariantList& params = {});
 
   /// Edit mode: cells can be changed and the new-row line is shown.
   void setEditable(bool editable);

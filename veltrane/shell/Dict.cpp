@@ -1,4 +1,5 @@
 #include "veltrane/shell/Dict.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
 
 #include "common/core/helpers/FieldHelpers.h"
@@ -96,8 +97,8 @@ Dict::Dict(const Session& state, QWidget* parent)
 }
 
 void Dict::fillList() {
-  const db::Recordset headers =
-      mState.gMainConn->query(QStringLiteral("select * from 综合词表 where 代码 = 0 order by 类别"));
+  const auto headers = mState.gMainConn->query(QStringLiteral("select * from 综合词表 where 代码 = 0 order by 类别"));
+  if (!headers) ui::critical(this, db::errorText(headers.error()));
   for (const db::Record& header : headers) {
     const int number = int(header.number(QStringLiteral("类别")));
     // Only the categories 1 to 22 have a query here; other header rows are not offered.
@@ -113,19 +114,21 @@ void Dict::fillList() {
 void Dict::loadTable(int number) {
   if (number == mCurrent) return;
   db::Connection& connection = *mState.gMainConn;
+  db::DbResult loaded;
   if (isGlossaryCategory(number))
-    mModel->load(connection, kGlossary,
-                 QStringLiteral("select 代码,名称,类别 from 综合词表 where 类别 = ? and 代码 <> 0"), {number});
+    loaded = mModel->load(connection, kGlossary,
+                          QStringLiteral("select 代码,名称,类别 from 综合词表 where 类别 = ? and 代码 <> 0"), {number});
   else if (number == kMinerals)
-    mModel->load(
+    loaded = mModel->load(
         connection, QStringLiteral("矿产代码词表"),
         QStringLiteral("select 矿类,矿产代码,矿产名称,设计规模,sst,ssd,ssx,A1,A2,A3,区块数,矿类  from 矿产代码词表 "
                        "ORDER BY 矿类,矿产代码;"));
   else if (number == kDivisions)
-    mModel->load(connection, QStringLiteral("行政区代码"),
-                 QStringLiteral("select 代码,名称,代码 from 行政区代码 order by 代码;"));
+    loaded = mModel->load(connection, QStringLiteral("行政区代码"),
+                          QStringLiteral("select 代码,名称,代码 from 行政区代码 order by 代码;"));
   else
     return;
+  if (!loaded) ui::critical(this, db::errorText(loaded));
   for (int c = 0; c < mModel->columnCount(); ++c) mGrid->setColumnHidden(c, c == mModel->columnCount() - 1);
   mGrid->resizeColumnsToContents();
   mCurrent = number;

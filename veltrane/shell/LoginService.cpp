@@ -44,7 +44,8 @@ bool LoginService::Readini(const QString& path) {
 
 bool LoginService::Writeini(const QString& path) {
   const bool written = writeRudIniIfComplete(mState, path, mParent);
-  loadCodeCaches(mState);
+  if (const db::DbResult loaded = loadCodeCaches(mState); !loaded)
+    showError(loaded.nativeCode, QStringLiteral("LogON.Writeini"), loaded.message);
   return written;
 }
 
@@ -178,15 +179,14 @@ LoginOutcome LoginService::Connect_DB(const QString& userName, const QString& pa
 bool LoginService::Get_SysParm() {
   db::Connection& connection = *mState.gMainConn;
   const QString query = QStringLiteral("select * from 参数表;");
-  db::DbResult result;
-  db::Recordset rows = connection.query(query, {}, &result);
-  if (result && (rows.isEmpty() || !mIniComplete)) {
+  auto rows = connection.query(query);
+  if (rows && (rows.isEmpty() || !mIniComplete)) {
     if (!firstUse()) return false;
     if (mParent) mParent->repaint();
-    rows = connection.query(query, {}, &result);
+    rows = connection.query(query);
   }
-  if (!result) {
-    showError(result.nativeCode, QStringLiteral("LogON.Get_SysParm"), result.message);
+  if (!rows) {
+    showError(rows.error().nativeCode, QStringLiteral("LogON.Get_SysParm"), rows.error().message);
     return true;
   }
   if (!rows.isEmpty()) {
@@ -194,8 +194,10 @@ bool LoginService::Get_SysParm() {
       showError(94, QStringLiteral("LogON.Get_SysParm"), read.failure);
   }
   if (TableExists(QStringLiteral("数据库参数"), connection)) {
-    mState.gDBVersion = connection.scalar(QStringLiteral("select 版本号 from 数据库参数")).toString();
-    if (versionNumber(mState.gDBVersion) < 3.2) {
+    const auto version = connection.scalar(QStringLiteral("select 版本号 from 数据库参数"));
+    if (!version) showError(version.error().nativeCode, QStringLiteral("LogON.Get_SysParm"), version.error().message);
+    mState.gDBVersion = version->toString();
+    if (version && versionNumber(mState.gDBVersion) < 3.2) {
       if (const db::DbResult moved = moveResourceTax(connection); !moved)
         showError(moved.nativeCode, QStringLiteral("LogON.Get_SysParm"), moved.message);
     }

@@ -116,9 +116,7 @@ void MAINMENU::showStatusPanels() {
 bool MAINMENU::Confirm_Table(db::Connection* connection, const QString& table, QWidget* parent) {
   if (!connection || !connection->isOpen()) return false;
   // Opening the table is the whole probe: no row needs to be read.
-  db::DbResult result;
-  connection->query(QStringLiteral("select * from ") + table + QStringLiteral(" where 1=0"), {}, &result);
-  if (result) return true;
+  if (connection->query(QStringLiteral("select * from ") + table + QStringLiteral(" where 1=0"))) return true;
   ui::warning(parent, QStringLiteral("[") + table + QStringLiteral("]库表已被其它任务锁定打开!\n\r"),
               QStringLiteral("错误"));
   return false;

@@ -49,12 +49,9 @@ PendingLayerResult Map_CN_Database_SL(MapContext& context, const QString& layerN
     return failed(QStringLiteral("图库未打开"));
   if (const QString problem = ensureLayer(context, layerName); !problem.isEmpty()) return failed(problem);
 
-  db::DbResult result;
-  const db::Recordset pending = context.mainConn->query(
-      QStringLiteral(
-          "select 申请序号,区域坐标 from 采矿申请登记 where 项目类型<100 and 项目类型>0 order by 矿区面积 ;"),
-      {}, &result);
-  if (!result) return failed(QStringLiteral("读取采矿申请登记失败: ") + result.message);
+  const auto pending = context.mainConn->query(QStringLiteral(
+      "select 申请序号,区域坐标 from 采矿申请登记 where 项目类型<100 and 项目类型>0 order by 矿区面积 ;"));
+  if (!pending) return failed(QStringLiteral("读取采矿申请登记失败: ") + pending.error().message);
 
   // Figures and attribute rows in one write of the library: both change or neither does.
   mapengine::UnitOfWork unit(*context.library);

@@ -34,10 +34,9 @@ ParameterRead readParameterRow(const db::Record& row, AppState& state) {
 }
 
 db::DbResult moveResourceTax(db::Connection& connection) {
+  const auto any = connection.scalar(QStringLiteral("select 应缴资源税 from 采矿转让登记 where 应缴资源税>0"));
+  if (!any || !any->isValid()) return any.error();
   db::DbResult result;
-  const QVariant any =
-      connection.scalar(QStringLiteral("select 应缴资源税 from 采矿转让登记 where 应缴资源税>0"), {}, &result);
-  if (!result || !any.isValid()) return result;
   db::Transaction transaction(connection);
   if (!transaction.started()) return transaction.startResult();
   static const char* const kPairs[][2] = {

@@ -1,4 +1,5 @@
 #include "tests/veltrane/exchange/ExchangeFixture.h"
+#include "support/Reads.h"
 
 void ExchangeTest::SetUp() {
   if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
@@ -10,5 +11,5 @@ int ExchangeTest::countIn(const QString& file, const QString& table, const QStri
   if (!connection.openFile(file)) return -1;
   QString sql = QStringLiteral("select count(*) from ") + table;
   if (!condition.isEmpty()) sql += QStringLiteral(" where ") + condition;
-  return connection.scalar(sql).toInt();
+  return readValue(connection.scalar(sql)).toInt();
 }

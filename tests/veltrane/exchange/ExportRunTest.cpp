@@ -2,6 +2,7 @@
 // of bad input, the work file and the closing messages, on both engines.
 #include "tests/veltrane/exchange/ExchangeFixture.h"
 
+#include "support/Reads.h"
 #include "veltrane/exchange/ExportRun.h"
 #include "veltrane/exchange/ExportTableCopy.h"
 
@@ -186,7 +187,7 @@ TEST(ExportDuplicates, KeyTuplesDecideAndTheFirstOfEachRunStays) {
   SilentDisplay display;
   ExportTableCopy copy(file, file, display, nullptr);
   ASSERT_TRUE(copy.removeDuplicates(fees));
-  EXPECT_EQ(file.scalar("select count(*) from 采矿权缴费").toInt(), 4);
+  EXPECT_EQ(readValue(file.scalar("select count(*) from 采矿权缴费")).toInt(), 4);
   EXPECT_TRUE(ExportTableCopy::duplicateKeys(QStringLiteral("参数表")).isEmpty());
 }
 

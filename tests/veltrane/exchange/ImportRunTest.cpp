@@ -5,6 +5,7 @@
 
 #include "mapengine/MapEntity.h"
 #include "mapengine/UnitOfWork.h"
+#include "support/Reads.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/exchange/ImportRun.h"
 
@@ -45,7 +46,7 @@ class ImportRunTest : public ExchangeTest {
   }
   bool importFile() { return ImportRun(data.conn(), display, nullptr).importDatabase(path); }
   QString nameOf(qint32 serial) {
-    return data.conn().scalar("select 矿山名称 from 采矿申请登记 where 申请序号=?", {serial}).toString();
+    return readValue(data.conn().scalar("select 矿山名称 from 采矿申请登记 where 申请序号=?", {serial})).toString();
   }
 
   QString path;
@@ -67,7 +68,7 @@ TEST_P(ImportRunTest, NewRowsTakeTheNextNumbersAndExistingOnesWaitForTheClerk) {
   EXPECT_EQ(nameOf(9), "乙矿");
   EXPECT_EQ(data.count(kImportRunRegister), 4);
   // The document follows its licence's new number.
-  EXPECT_EQ(data.conn().scalar("select 申请序号 from 发文记录 where 许可证号='1100000510004'").toInt(), 8);
+  EXPECT_EQ(readValue(data.conn().scalar("select 申请序号 from 发文记录 where 许可证号='1100000510004'")).toInt(), 8);
   EXPECT_TRUE(
       scripted.messages.texts().last().startsWith("导入【采矿申请登记】记录数:3\r\n导入【划定矿区范围】记录数:0\r\n"));
   EXPECT_TRUE(scripted.messages.texts().last().endsWith("导入【采矿权缴费】记录数:0\r\n    数据库导入结束!"));
@@ -108,9 +109,9 @@ TEST_P(ImportRunTest, FeeRowsKeepTheirKeyRemarksAndPriceInstalmentsMatchTheirOwn
   scripted.messages.fallback = ui::MsgAnswer::Yes;
   ASSERT_TRUE(importFile());
   EXPECT_EQ(data.count(kFees), 1);
-  EXPECT_EQ(data.conn().scalar("select 备注 from 采矿权缴费").toString(), "旧备注");
-  EXPECT_DOUBLE_EQ(data.conn().scalar("select 实缴使用费 from 采矿权缴费").toDouble(), 2.0);
-  EXPECT_DOUBLE_EQ(data.conn().scalar("select 计划金额 from 采矿权价款 where 期数=2").toDouble(), 200.0);
+  EXPECT_EQ(readValue(data.conn().scalar("select 备注 from 采矿权缴费")).toString(), "旧备注");
+  EXPECT_DOUBLE_EQ(readValue(data.conn().scalar("select 实缴使用费 from 采矿权缴费")).toDouble(), 2.0);
+  EXPECT_DOUBLE_EQ(readValue(data.conn().scalar("select 计划金额 from 采矿权价款 where 期数=2")).toDouble(), 200.0);
   EXPECT_EQ(data.count(price), 2);
   EXPECT_TRUE(scripted.messages.texts().contains(
       "许可证号【1100000510001】(缴费年度 2005)在【采矿权缴费】库内已存在!是否进行覆盖？"));
@@ -168,9 +169,9 @@ class ImportFiguresTest : public ImportRunTest {
     ASSERT_TRUE(unit.commit().ok());
   }
   mapengine::MapRect figure(const QString& layer, qint32 serial) {
-    const qint64 oid =
-        maps.mapDb.scalar(QStringLiteral("select OID from %1 where 申请序号=?").arg(layer), {QString::number(serial)})
-            .toLongLong();
+    const qint64 oid = readValue(maps.mapDb.scalar(QStringLiteral("select OID from %1 where 申请序号=?").arg(layer),
+                                                   {QString::number(serial)}))
+                           .toLongLong();
     return maps.library.entity(oid).bounds();
   }
   bool importWithMap() { return ImportRun(data.conn(), display, nullptr, {}, &maps.context).importDatabase(path); }
@@ -212,8 +213,9 @@ TEST_P(ImportFiguresTest, AFigureFollowsTheNumberItsCaseTakesAndNoneIsLeftToAnot
     EXPECT_EQ(maps.rows(c.layer, c.serial), c.figures) << c.layer.toStdString() << ' ' << c.serial;
   EXPECT_GT(figure(kImportRunRegister, 7).minX, westEdge);
   EXPECT_GT(figure(kDelineation, 4).minX, westEdge);
-  EXPECT_EQ(maps.library.entity(maps.mapDb.scalar("select OID from 采矿申请登记").toLongLong()).bounds().minX,
-            figure(kImportRunRegister, 7).minX);  // the only figure left in the layer
+  EXPECT_EQ(
+      maps.library.entity(readValue(maps.mapDb.scalar("select OID from 采矿申请登记")).toLongLong()).bounds().minX,
+      figure(kImportRunRegister, 7).minX);  // the only figure left in the layer
 }
 
 TEST_P(ImportFiguresTest, AFigureThatCannotFollowStopsTheImportAndNothingIsKept) {

@@ -3,6 +3,7 @@
 #include "tests/veltrane/exchange/ExchangeFixture.h"
 
 #include "mapengine/MapLayer.h"
+#include "support/Reads.h"
 #include "veltrane/exchange/DivideConfig.h"
 #include "veltrane/exchange/ProvinceSplit.h"
 
@@ -64,11 +65,12 @@ class ProvinceSplitTest : public ExchangeTest {
     db::Connection connection;
     if (!connection.openFile(file)) return {-1};
     QList<int> serials;
-    connection.forEachRow(QStringLiteral("select 申请序号 from %1 order by 申请序号").arg(table),
-                          [&](const db::Record& r) {
-                            serials << r.value(0).toInt();
-                            return true;
-                          });
+    const db::DbResult read = connection.forEachRow(
+        QStringLiteral("select 申请序号 from %1 order by 申请序号").arg(table), [&](const db::Record& r) {
+          serials << r.value(0).toInt();
+          return true;
+        });
+    EXPECT_TRUE(read) << read.message.toStdString();
     return serials;
   }
 
@@ -117,7 +119,7 @@ TEST_P(ProvinceSplitTest, OldDatesAreReportedAndLeftEmpty) {
   EXPECT_EQ(scripted.messages.texts().first(), "[采矿申请登记]表第1条记录字段[签发时间]日期型数据:1800/12/31错误...");
   db::Connection file;
   ASSERT_TRUE(file.openFile(out.filePath("北京市.mdb")));
-  EXPECT_EQ(file.scalar("select count(*) from 采矿申请登记 where 签发时间 is null").toInt(), 1);
+  EXPECT_EQ(readValue(file.scalar("select count(*) from 采矿申请登记 where 签发时间 is null")).toInt(), 1);
 }
 
 TEST_P(ProvinceSplitTest, TheProvinceListHoldsProvinceLevelCodesOnly) {
@@ -125,7 +127,7 @@ TEST_P(ProvinceSplitTest, TheProvinceListHoldsProvinceLevelCodesOnly) {
   for (const auto& [code, name] : std::vector<std::pair<QString, QString>>{
            {"120000", "天津市"}, {"100000", "全国"}, {"110101", "东城区"}, {"710000", "台湾省"}, {"110000", "北京市"}})
     data.insert("行政区代码", {{"代码", code}, {"名称", name}});
-  EXPECT_EQ(ProvinceSplit::provinceChoices(data.conn()), QStringList({"北京市", "天津市"}));
+  EXPECT_EQ(readValue(ProvinceSplit::provinceChoices(data.conn())), QStringList({"北京市", "天津市"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProvinceSplitTest, bothEngines(), engineParamName);

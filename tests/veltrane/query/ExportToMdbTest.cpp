@@ -5,6 +5,7 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/SchemaNames.h"
+#include "support/Reads.h"
 #include "veltrane/query/ExportToMdb.h"
 
 #include <QDir>
@@ -38,7 +39,7 @@ class ExportToMdbTest : public ::testing::TestWithParam<TestEngine> {
     db::Connection extract;
     EXPECT_TRUE(extract.openFile(path));
     QStringList values;
-    for (const db::Record& row : extract.query("select " + name + " from " + table + " order by " + name))
+    for (const db::Record& row : readRows(extract.query("select " + name + " from " + table + " order by " + name)))
       values << (row.isNull(name) ? QStringLiteral("<null>") : row.text(name));
     return values;
   }
@@ -124,7 +125,7 @@ TEST_P(ExportToMdbTest, APendingRightBringsOnlyItsCompletedChanges) {
   EXPECT_TRUE(column(schema::kArchiveTable, "申请序号").isEmpty());
   EXPECT_EQ(column(schema::kDocumentTable, "序号"), QStringList{"2"});
   if (data.conn().isFileDatabase()) {  // the register's connection is left as it was
-    EXPECT_EQ(data.conn().scalar("pragma temp_store").toInt(), 0);
+    EXPECT_EQ(readValue(data.conn().scalar("pragma temp_store")).toInt(), 0);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/core/db/Schema.h"
 #include "common/core/db/SchemaNames.h"
+#include "support/Reads.h"
 #include "veltrane/query/dataQuery.h"
 #include "veltrane/query/dataQuery1.h"
 #include "veltrane/registration/casekit/SubmitReader.h"
@@ -74,7 +75,7 @@ TEST_P(QueryWindowsRoundTripTest, ARightGoesThroughPickerSubmissionFileAndExtrac
   context.useFeeRate = "100";
   const SubmitOutcome read = Readfile(data.conn(), path, context);
   ASSERT_EQ(read.status, SubmitStatus::Added);
-  const db::Recordset back = data.conn().query("select * from 采矿申请登记 where 申请序号=?", {read.serial});
+  const db::Recordset back = readRows(data.conn().query("select * from 采矿申请登记 where 申请序号=?", {read.serial}));
   ASSERT_EQ(back.rowCount(), 1);
   EXPECT_EQ(back.at(0).text("矿山名称"), "金山金矿");
   EXPECT_EQ(back.at(0).text("矿石品位"), "金 5 克/吨\r\n银 20 克/吨");
@@ -93,12 +94,12 @@ TEST_P(QueryWindowsRoundTripTest, ARightGoesThroughPickerSubmissionFileAndExtrac
 
   db::Connection extract;
   ASSERT_TRUE(extract.openFile(path));
-  EXPECT_EQ(extract.scalar("select 版本号 from 数据库参数").toString(), db::currentSchemaVersion());
-  const db::Recordset rights = extract.query("select 申请序号, 矿山名称, 区域坐标 from 采矿申请登记");
+  EXPECT_EQ(readValue(extract.scalar("select 版本号 from 数据库参数")).toString(), db::currentSchemaVersion());
+  const db::Recordset rights = readRows(extract.query("select 申请序号, 矿山名称, 区域坐标 from 采矿申请登记"));
   ASSERT_EQ(rights.rowCount(), 1);
   EXPECT_EQ(rights.at(0).text("矿山名称"), "金山金矿");
   EXPECT_EQ(rights.at(0).text("区域坐标"), kCoords);
-  EXPECT_EQ(extract.scalar("select count(*) from 采矿权缴费 where 项目档案号='A5'").toInt(), 1);
+  EXPECT_EQ(readValue(extract.scalar("select count(*) from 采矿权缴费 where 项目档案号='A5'")).toInt(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryWindowsRoundTripTest, bothEngines(), engineParamName);

@@ -8,6 +8,7 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/frame/FieldTable.h"
+#include "support/Reads.h"
 #include "veltrane/query/SubmitWriter.h"
 #include "veltrane/registration/casekit/SubmitReader.h"
 #include "veltrane/registration/extent/ExtensionSubmit.h"
@@ -115,7 +116,8 @@ class SubmitRoundTripTest : public ::testing::TestWithParam<TestEngine> {
     }
     const SubmitOutcome read = reader(path);
     EXPECT_EQ(read.status, SubmitStatus::Added);
-    const db::Recordset rows = data.conn().query("select * from " + table + " where 申请序号=?", {read.serial});
+    const db::Recordset rows =
+        readRows(data.conn().query("select * from " + table + " where 申请序号=?", {read.serial}));
     EXPECT_EQ(rows.rowCount(), 1);
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
@@ -143,7 +145,7 @@ TEST_P(SubmitRoundTripTest, NewRegistrationComesBackThroughItsReader) {
   context.useFeeRate = "100";
   const SubmitOutcome read = Readfile(data.conn(), path, context);
   ASSERT_EQ(read.status, SubmitStatus::Added);
-  const db::Recordset rows = data.conn().query("select * from 采矿申请登记 where 申请序号=?", {read.serial});
+  const db::Recordset rows = readRows(data.conn().query("select * from 采矿申请登记 where 申请序号=?", {read.serial}));
   ASSERT_EQ(rows.rowCount(), 1);
   for (const FieldSpec& field : newRegistrationBlock().reader->rows()) {
     if (field.submitKey.isEmpty() || !values.contains(field.column)) continue;

@@ -8,6 +8,7 @@
 #include "common/core/db/SchemaSql.h"
 #include "forms/coords/MapContext.h"
 #include "mapengine/MapLibrary.h"
+#include "support/Reads.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -54,7 +55,7 @@ class RemoteExtraction : public ::testing::Test {
   db::Recordset extracted(const QString& table) {
     db::Connection file;
     EXPECT_TRUE(file.openFile(folder.filePath("RemoteMapData.MDB")));
-    return file.query("select * from " + table + " order by 申请序号");
+    return readRows(file.query("select * from " + table + " order by 申请序号"));
   }
 
   TempProgramFolder folder;

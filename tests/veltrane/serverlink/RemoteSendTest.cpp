@@ -5,6 +5,7 @@
 #include "veltrane/serverlink/RemoteRegistration.h"
 
 #include "common/core/db/SchemaSql.h"
+#include "support/Reads.h"
 #include "tests/support/ScriptedMessages.h"
 #include "veltrane/session/RemoteLink.h"
 
@@ -53,7 +54,7 @@ void insert(db::Connection& c, const QString& table, const QVariantHash& values)
 }
 
 int count(db::Connection& c, const QString& table, const QString& where = "1=1") {
-  return c.scalar("select count(*) from " + table + " where " + where).toInt();
+  return readValue(c.scalar("select count(*) from " + table + " where " + where)).toInt();
 }
 
 void clearServer(db::Connection& server) {

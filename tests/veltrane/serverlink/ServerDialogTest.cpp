@@ -4,6 +4,7 @@
 #include "veltrane/serverlink/Set_Remote_Server.h"
 
 #include "common/core/db/Connection.h"
+#include "support/Reads.h"
 #include "tests/support/ScriptedMessages.h"
 #include "veltrane/session/RemoteLink.h"
 
@@ -37,15 +38,15 @@ QString directory(const QTemporaryDir& dir, int provinces) {
 TEST(ServerDialogTest, OfficesByTheAuthoritysLevel) {
   QTemporaryDir dir;
   const QString file = directory(dir, 51);
-  const auto provincial = loadServerDirectory(file, "110000 省局");
+  const auto provincial = readValue(loadServerDirectory(file, "110000 省局"));
   ASSERT_EQ(provincial.size(), 50u);  // a 51st row is not offered
   EXPECT_EQ(provincial[0].office, "省1");
-  const auto county = loadServerDirectory(file, "120102 县局");
+  const auto county = readValue(loadServerDirectory(file, "120102 县局"));
   ASSERT_EQ(county.size(), 1u);
   EXPECT_EQ(county[0].server, "srv12");
   EXPECT_EQ(county[0].databases[1], "");  // Null reads as empty
-  EXPECT_EQ(loadServerDirectory(file, "990101 无").at(0).office, "");
-  EXPECT_TRUE(loadServerDirectory(dir.filePath("none.MDB"), "110000").empty());
+  EXPECT_EQ(readValue(loadServerDirectory(file, "990101 无")).at(0).office, "");
+  EXPECT_TRUE(readValue(loadServerDirectory(dir.filePath("none.MDB"), "110000")).empty());
 }
 
 TEST(ServerDialogTest, SavesTheServerOfTheChosenOfficeAndKind) {
@@ -65,7 +66,7 @@ TEST(ServerDialogTest, SavesTheServerOfTheChosenOfficeAndKind) {
   EXPECT_TRUE(dialog.Command1(3)->isEnabled());
   dialog.Command1(3)->click();
   EXPECT_FALSE(dialog.Command1(3)->isEnabled());
-  EXPECT_EQ(loadServerDirectory(context.directoryFile, context.unitCode).at(0).server, "新服务器");
+  EXPECT_EQ(readValue(loadServerDirectory(context.directoryFile, context.unitCode)).at(0).server, "新服务器");
 }
 
 TEST(ServerDialogTest, CancelInTheExtractionModeEndsTheMode) {

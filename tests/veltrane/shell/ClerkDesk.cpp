@@ -7,6 +7,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/SerialNumbers.h"
 #include "mapengine/UnitOfWork.h"
+#include "support/Reads.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/documents/Revocation.h"
 #include "veltrane/map/LayerRebuild.h"
@@ -296,14 +297,16 @@ bool ClerkDesk::complete(const DeskCase& c) {
 std::optional<bool> ClerkDesk::isDone(const DeskCase& c) {
   if (c.work == ClerkWork::Import) return std::nullopt;
   if (c.work == ClerkWork::Revocation)
-    return mConn.scalar(QStringLiteral("select count(*) from 采矿申请登记 where 申请序号=?"), {c.serial}).toInt() == 0;
-  const QVariant type =
-      mConn.scalar(QStringLiteral("select 项目类型 from %1 where 申请序号=?").arg(caseTable(c.work)), {c.serial});
+    return readValue(mConn.scalar(QStringLiteral("select count(*) from 采矿申请登记 where 申请序号=?"), {c.serial}))
+               .toInt() == 0;
+  const QVariant type = readValue(
+      mConn.scalar(QStringLiteral("select 项目类型 from %1 where 申请序号=?").arg(caseTable(c.work)), {c.serial}));
   return type.toInt() > 1000;
 }
 
 bool ClerkDesk::completeNew(const DeskCase& c) {
-  const db::Recordset rows = mConn.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {c.serial});
+  const db::Recordset rows =
+      readRows(mConn.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {c.serial}));
   if (rows.isEmpty()) return fail(QStringLiteral("申请不在登记库中"));
   CaseDraft draft = storedDraft(rows.at(0));
   PassingSpatialChecks passing;
@@ -328,7 +331,8 @@ bool ClerkDesk::completeCancellation(const DeskCase& c) {
 }
 
 bool ClerkDesk::completeDelineation(const DeskCase& c) {
-  const db::Recordset rows = mConn.query(QStringLiteral("select * from 划定矿区范围 where 申请序号=?"), {c.serial});
+  const db::Recordset rows =
+      readRows(mConn.query(QStringLiteral("select * from 划定矿区范围 where 申请序号=?"), {c.serial}));
   if (rows.isEmpty()) return fail(QStringLiteral("划定申请不在登记库中"));
   CaseDraft draft = storedDraft(rows.at(0));
   draft.setProjectType(10);

@@ -6,6 +6,7 @@
 // settled what was left, the register, the map library and its attribute rows agree, and the work is
 // in the register whole or not at all. On SQLite and on the PostgreSQL test server.
 #include "support/ChildTests.h"
+#include "support/Reads.h"
 #include "tests/veltrane/shell/ChildStores.h"
 #include "tests/veltrane/shell/ClerkDesk.h"
 #include "tests/veltrane/shell/DiskFullVfs.h"
@@ -48,7 +49,7 @@ LayerSnapshot snapshot(NewRegMap& maps, const QString& name) {
   taken.layerId = layer.id();
   for (qint64 oid : layer.entitiesOfType(mapengine::EntityType::None)) taken.figures << oid;
   std::sort(taken.figures.begin(), taken.figures.end());
-  for (const db::Record& row : maps.mapDb.query(QStringLiteral("select OID, 申请序号 from %1").arg(name)))
+  for (const db::Record& row : readRows(maps.mapDb.query(QStringLiteral("select OID, 申请序号 from %1").arg(name))))
     taken.rows << row.text("OID") + u' ' + row.text("申请序号");
   taken.rows.sort();
   return taken;

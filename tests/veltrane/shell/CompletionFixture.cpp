@@ -1,6 +1,7 @@
 #include "tests/veltrane/shell/CompletionFixture.h"
 
 #include "common/core/ui/MessageService.h"
+#include "support/Reads.h"
 
 void CompletionFixture::SetUp() {
   if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
@@ -8,7 +9,7 @@ void CompletionFixture::SetUp() {
 }
 
 void CompletionFixture::show(qint32 serial) {
-  const db::Recordset rows = data.conn().query("select * from 采矿申请登记 where 申请序号=?", {serial});
+  const db::Recordset rows = readRows(data.conn().query("select * from 采矿申请登记 where 申请序号=?", {serial}));
   ASSERT_EQ(rows.rowCount(), 1);
   draft = storedDraft(rows.at(0));
 }
@@ -20,5 +21,5 @@ CompletionOutcome CompletionFixture::complete(qint32 serial, const QString& lice
 }
 
 int CompletionFixture::type(qint32 serial) {
-  return data.conn().scalar("select 项目类型 from 采矿申请登记 where 申请序号=?", {serial}).toInt();
+  return readValue(data.conn().scalar("select 项目类型 from 采矿申请登记 where 申请序号=?", {serial})).toInt();
 }

@@ -9,6 +9,7 @@
 
 #include "common/core/ui/MessageService.h"
 #include "mapengine/UnitOfWork.h"
+#include "support/Reads.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/shell/PendingLayer.h"
@@ -167,7 +168,7 @@ TEST(CrossStoreChild, CompleteAndDie) {
   ASSERT_TRUE(stores.open(args[1], args[2], args[3])) << stores.failure().toStdString();
   db::Connection& connection = stores.conn;
   MapContext& context = stores.context;
-  CaseDraft draft = storedDraft(connection.query("select * from 采矿申请登记 where 申请序号=1").at(0));
+  CaseDraft draft = storedDraft(readRows(connection.query("select * from 采矿申请登记 where 申请序号=1")).at(0));
   ScriptedMessages::Guard scripted;
   PassingSpatialChecks passing;
   CompletionRun run{connection, &context, passing, {}, ui::askOver(nullptr), [] { return true; }};

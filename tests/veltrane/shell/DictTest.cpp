@@ -2,6 +2,7 @@
 // tries, the glossary category rule, writes and deletes in the grid.
 #include "tests/veltrane/shell/ShellFixture.h"
 
+#include "support/Reads.h"
 #include "veltrane/shell/AdminPassword.h"
 #include "veltrane/shell/CodeTableModel.h"
 #include "veltrane/shell/Dict.h"
@@ -26,7 +27,7 @@ class DictEditor : public ShellFixture {
     ASSERT_TRUE(state->gMainConn->openFile(registerPath()).ok);
   }
   int glossaryRows(const QString& condition) {
-    return registerDb().scalar("select count(*) from 综合词表 where " + condition).toInt();
+    return readValue(registerDb().scalar("select count(*) from 综合词表 where " + condition)).toInt();
   }
   // Types a value into a cell of the grid's model, as the grid's editor does.
   static void type(Dict& dict, int row, int column, const QString& text) {
@@ -156,7 +157,7 @@ TEST_F(DictEditor, CodeTablesOtherThanTheGlossaryHaveNoCategoryRule) {
   type(dict, row, 0, "659999");
   EXPECT_TRUE(messages.shown.isEmpty());
   dict.grid()->setCurrentIndex(dict.model()->index(0, 0));
-  EXPECT_EQ(registerDb().scalar("select 名称 from 行政区代码 where 代码='659999'").toString(), "新区");
+  EXPECT_EQ(readValue(registerDb().scalar("select 名称 from 行政区代码 where 代码='659999'")).toString(), "新区");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "tests/veltrane/shell/ShellFixture.h"
 
 #include "forms/shell/FirstUse.h"
+#include "support/Reads.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -84,7 +85,7 @@ TEST_F(FirstUseDialog, ChoosingTheMinistryWritesTheFirstRunRow) {
   EXPECT_EQ(messages.shown.first().text, "您选择的\n\r   审批机关: Ostrovar   \n\r   代    码: 100000");
   EXPECT_EQ(messages.shown.first().buttons, ui::MsgButtons::OkCancel);
   EXPECT_EQ(state->gUnitCode, "100000 Ostrovar");
-  const db::Recordset rows = registerDb().query("select * from 参数表");
+  const db::Recordset rows = readRows(registerDb().query("select * from 参数表"));
   ASSERT_EQ(rows.rowCount(), 1);
   const db::Record& row = rows.at(0);
   EXPECT_EQ(row.text("发证机关"), "100000 Ostrovar");
@@ -107,7 +108,7 @@ TEST_F(FirstUseDialog, AnExistingRowIsTheStartingChoiceAndKeepsItsValues) {
   dialog.nameBox()->setEditText("北京市国土资源局");  // an edited name keeps the chosen code
   confirm(dialog);
   ASSERT_EQ(dialog.result(), QDialog::Accepted);
-  const db::Record row = registerDb().query("select * from 参数表").at(0);
+  const db::Record row = readRows(registerDb().query("select * from 参数表")).at(0);
   EXPECT_EQ(row.text("发证机关"), "110100 北京市国土资源局");
   EXPECT_EQ(row.text("使用费"), "2500");
   EXPECT_EQ(row.text("提前提示"), "60");
@@ -126,7 +127,7 @@ TEST_F(FirstUseDialog, RefusalsCancelAndTheEnd) {
   messages.answers = {ui::MsgAnswer::Cancel};
   dialog.confirm();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(registerDb().scalar("select count(*) from 参数表").toInt(), 0);
+  EXPECT_EQ(readValue(registerDb().scalar("select count(*) from 参数表")).toInt(), 0);
 
   dialog.cancel();
   EXPECT_EQ(programEnds, 1);

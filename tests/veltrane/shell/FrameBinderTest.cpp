@@ -8,6 +8,7 @@
 #include "forms/frame/RecordBinder.h"
 #include "forms/frame/RecordSelection.h"
 #include "forms/frame/RecordStore.h"
+#include "support/Reads.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,7 +18,7 @@ namespace {
 class FrameBinderTest : public RegFixture {
  protected:
   db::Record storedRow(qint32 serial) {
-    return conn.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {serial}).at(0);
+    return readRows(conn.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {serial})).at(0);
   }
   QWidget page;
 };
@@ -109,7 +110,7 @@ TEST_F(FrameBinderTest, StoreInsertsUnderTheNextSerialAndUpdatesInPlace) {
   CaseDraft renamed;
   renamed.set(QStringLiteral("矿山名称"), QStringLiteral("甲矿'二"));
   EXPECT_TRUE(store.save(4, renamed).ok());
-  EXPECT_EQ(conn.scalar(QStringLiteral("select 矿山名称 from 采矿申请登记 where 申请序号=4")).toString(),
+  EXPECT_EQ(readValue(conn.scalar(QStringLiteral("select 矿山名称 from 采矿申请登记 where 申请序号=4"))).toString(),
             QStringLiteral("甲矿'二"));
   EXPECT_EQ(store.save(99, CaseDraft()).status, SaveStatus::NotFound);
   EXPECT_EQ(rowCount(QStringLiteral("采矿申请登记")), 2);

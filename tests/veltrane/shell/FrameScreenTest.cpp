@@ -10,6 +10,7 @@
 #include "forms/frame/AppList.h"
 #include "forms/frame/RegToolbar.h"
 #include "forms/frame/StatusPanels.h"
+#include "support/Reads.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,7 +32,8 @@ class FrameScreenTest : public RegFixture {
     return screen;
   }
   QString storedName(qint32 serial) {
-    return conn.scalar(QStringLiteral("select 矿山名称 from 采矿申请登记 where 申请序号=?"), {serial}).toString();
+    return readValue(conn.scalar(QStringLiteral("select 矿山名称 from 采矿申请登记 where 申请序号=?"), {serial}))
+        .toString();
   }
   void addThree() {
     addApplication(1, QStringLiteral("乙矿"));
@@ -159,7 +161,7 @@ TEST_F(FrameScreenTest, SavingANewApplicationNumbersItAndSelectsItAgain) {
 
   EXPECT_EQ(screen->currentSerial().value(), 4);
   EXPECT_EQ(storedName(4), QStringLiteral("阿矿"));
-  EXPECT_EQ(conn.scalar(QStringLiteral("select 项目类型 from 采矿申请登记 where 申请序号=4")).toInt(), 10);
+  EXPECT_EQ(readValue(conn.scalar(QStringLiteral("select 项目类型 from 采矿申请登记 where 申请序号=4"))).toInt(), 10);
   EXPECT_EQ(screen->list()->item(screen->list()->currentRow())->text(), QStringLiteral("阿矿"));
   EXPECT_EQ(screen->list()->serialAt(screen->list()->currentRow()), 4);
   EXPECT_FALSE(screen->isModified());

@@ -8,6 +8,7 @@
 #include "common/core/helpers/RudIni.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
+#include "support/Reads.h"
 #include "veltrane/coords/ProjectFigures.h"
 #include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/shell/LogON.h"
@@ -56,7 +57,7 @@ class Login : public ShellFixture {
   QStringList pendingRows() {
     QStringList out;
     for (const db::Record& row :
-         state->gMapDB->query(QStringLiteral("select 申请序号 from 采矿申请受理 order by 申请序号")))
+         readRows(state->gMapDB->query(QStringLiteral("select 申请序号 from 采矿申请受理 order by 申请序号"))))
       out << FieldText(row, QStringLiteral("申请序号"));
     return out;
   }
@@ -328,8 +329,9 @@ TEST_F(Login, ResourceTaxMovesOnlyIntoEmptyPriceColumns) {
   ASSERT_TRUE(registerDb().insertRow("采矿转让登记", columns, {1, 120, 0, 10, QVariant()}).ok);
   ASSERT_TRUE(registerDb().insertRow("采矿转让登记", columns, {2, 50, 80, 0, 5}).ok);
   const auto row = [this](int sqxh) {
-    return registerDb()
-        .query("select 应缴资源税,应缴采矿权价款,减免资源税,减免采矿权价款 from 采矿转让登记 where 申请序号=?", {sqxh})
+    return readRows(registerDb().query(
+                        "select 应缴资源税,应缴采矿权价款,减免资源税,减免采矿权价款 from 采矿转让登记 where 申请序号=?",
+                        {sqxh}))
         .at(0);
   };
 
@@ -454,7 +456,7 @@ TEST_F(Login, WorkInterruptedAfterTheLibraryCommitIsSettledFirstAndSaid) {
   }
   ASSERT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
   EXPECT_EQ(state->oSpaDB.layer("采矿申请登记").entityCount(), 0);
-  EXPECT_EQ(state->gMapDB->scalar("select count(*) from 采矿申请登记").toInt(), 0);
+  EXPECT_EQ(readValue(state->gMapDB->scalar("select count(*) from 采矿申请登记")).toInt(), 0);
   EXPECT_EQ(pendingRows(), QStringList{"2"});
   ASSERT_EQ(messages.shown.size(), 1);
   EXPECT_EQ(messages.shown.first().text,

@@ -7,6 +7,7 @@
 
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
+#include "support/Reads.h"
 #include "veltrane/registration/casekit/ApplicationChecks.h"
 #include "veltrane/registration/casekit/Completion.h"
 #include "veltrane/registration/casekit/ReviewPage.h"
@@ -31,7 +32,7 @@ class NewRegRoadTest : public ::testing::TestWithParam<TestEngine> {
     ASSERT_TRUE(Load_ABIT(&error)) << error.toStdString();
   }
   void show(qint32 serial) {
-    const db::Recordset rows = data.conn().query("select * from 采矿申请登记 where 申请序号=?", {serial});
+    const db::Recordset rows = readRows(data.conn().query("select * from 采矿申请登记 where 申请序号=?", {serial}));
     ASSERT_EQ(rows.rowCount(), 1);
     record.Show_Rec(rows.at(0));
   }
@@ -78,7 +79,9 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
   ui.setSP(10, "1");
   ui.setSP(17, "2005/03/01");
   ui.setSP(18, "2010/03/01");
-  const auto ownName = [&](const QString& name) { return appchecks::KSMC_Exist(data.conn(), name, read.serial); };
+  const auto ownName = [&](const QString& name) {
+    return readValue(appchecks::KSMC_Exist(data.conn(), name, read.serial));
+  };
   ApplicationTexts texts = ApplicationTexts::of(ui.boxes);
   ASSERT_TRUE(appchecks::Check01(texts, ownName, QDateTime(QDate(2005, 3, 2), QTime(9, 0))).ok());
   ASSERT_TRUE(RecordStore(data.conn(), ApplicationRecord::table()).save(read.serial, record.Put_Rec()).ok());
@@ -103,14 +106,14 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
   ASSERT_EQ(completeNewRegistration(run, completing, read.serial, number, ui.p1(4)).status,
             CompletionStatus::Completed);
   EXPECT_EQ(data.count("采矿申请登记", "项目类型 = 1010"), 2);
-  EXPECT_EQ(mapDb.scalar("select count(*) from 采矿申请受理").toInt(), 0);
-  EXPECT_EQ(mapDb.scalar("select count(*) from 采矿申请登记").toInt(), 1);
+  EXPECT_EQ(readValue(mapDb.scalar("select count(*) from 采矿申请受理")).toInt(), 0);
+  EXPECT_EQ(readValue(mapDb.scalar("select count(*) from 采矿申请登记")).toInt(), 1);
   EXPECT_EQ(TextFile::readLines(data.folder().filePath("VOR.LOG")).lines.filter("【中江铜矿】新立登记办理完成!").size(),
             1);
 
   // Found again by licence number and by initials.
-  EXPECT_TRUE(licenceno::registeredExists(data.conn(), number));
-  EXPECT_TRUE(licenceno::pickerLines(data.conn(), false).contains(number + "   中江铜矿"));
+  EXPECT_TRUE(readValue(licenceno::registeredExists(data.conn(), number)));
+  EXPECT_TRUE(readValue(licenceno::pickerLines(data.conn(), false)).contains(number + "   中江铜矿"));
   FinderItems items;
   items.load({"银河铁矿", "中江铜矿"});
   ASSERT_EQ(items.find("zjt").size(), 1);

@@ -10,6 +10,7 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/PageHost.h"
 #include "forms/frame/StatusPanels.h"
+#include "support/Reads.h"
 #include "veltrane/registration/licence/LicenceQueryWindow.h"
 #include "veltrane/registration/licence/XKZ_Query.h"
 #include "veltrane/registration/licence/xkz_no.h"
@@ -74,7 +75,8 @@ class NewRegScreenTest : public RegFixture {
                     {"有效期止", QDate::currentDate().addYears(5)}});
   }
   QString column(const QString& name, qint32 serial) {
-    return conn.scalar(QStringLiteral("select %1 from 采矿申请登记 where 申请序号=?").arg(name), {serial}).toString();
+    return readValue(conn.scalar(QStringLiteral("select %1 from 采矿申请登记 where 申请序号=?").arg(name), {serial}))
+        .toString();
   }
 
   mapengine::MapLibrary library;
@@ -146,8 +148,8 @@ TEST_F(NewRegScreenTest, LicenceNumberThenCompletionMoveTheCaseToTheRegister) {
 
   c.Command1[3]->click();  // 办理完成
   EXPECT_EQ(column("项目类型", 2), "1010") << messages.texts().join('|').toStdString();
-  EXPECT_EQ(mapDb.scalar("select count(*) from 采矿申请登记 where 申请序号='2'").toInt(), 1);
-  EXPECT_EQ(mapDb.scalar("select count(*) from 采矿申请受理").toInt(), 0);
+  EXPECT_EQ(readValue(mapDb.scalar("select count(*) from 采矿申请登记 where 申请序号='2'")).toInt(), 1);
+  EXPECT_EQ(readValue(mapDb.scalar("select count(*) from 采矿申请受理")).toInt(), 0);
   EXPECT_EQ(TextFile::readLines(folder.filePath("VOR.LOG")).lines.filter("【中江铜矿】新立登记办理完成!").size(), 1);
   EXPECT_EQ(screen->list()->applicationCount(), 0);  // no pending application is left
 }

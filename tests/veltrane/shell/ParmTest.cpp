@@ -1,6 +1,7 @@
 // The system parameters dialog: its checks in their order and what it writes into 参数表.
 #include "tests/veltrane/shell/ShellFixture.h"
 
+#include "support/Reads.h"
 #include "veltrane/shell/PARM.h"
 
 #include <QCheckBox>
@@ -25,7 +26,7 @@ class Parm : public ShellFixture {
     state->gAcceptDays = "30";
     state->gDocNo1 = "京国土";
   }
-  db::Record storedRow() { return registerDb().query("select * from 参数表").at(0); }
+  db::Record storedRow() { return readRows(registerDb().query("select * from 参数表")).at(0); }
 };
 
 TEST_F(Parm, LoadsTheVariablesIntoItsBoxes) {

@@ -12,6 +12,7 @@
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/PageHost.h"
 #include "forms/frame/RegServices.h"
+#include "support/Reads.h"
 #include "veltrane/registration/prearea/PreAreaLetter.h"
 #include "veltrane/registration/prearea/Pre_Area.h"
 
@@ -57,7 +58,8 @@ class PreAreaScreenTest : public RegFixture {
     settle();
   }
   db::Record stored(qint32 serial) {
-    const db::Recordset rows = conn.query(QStringLiteral("select * from 划定矿区范围 where 申请序号=?"), {serial});
+    const db::Recordset rows =
+        readRows(conn.query(QStringLiteral("select * from 划定矿区范围 where 申请序号=?"), {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
   QStringList logLines() {

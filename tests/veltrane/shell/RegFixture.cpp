@@ -5,6 +5,7 @@
 #include "forms/frame/AppList.h"
 #include "forms/frame/PageHost.h"
 #include "forms/frame/RegScreen.h"
+#include "support/Reads.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,7 +27,7 @@ void RegFixture::SetUp() {
   mainWindow->setCentralWidget(shell->area);
   mainWindow->resize(1200, 900);
   for (const db::Record& row :
-       conn.query(QStringLiteral("select 矿类,矿产代码,矿产名称 from 矿产代码词表 order by 矿产代码")))
+       readRows(conn.query(QStringLiteral("select 矿类,矿产代码,矿产名称 from 矿产代码词表 order by 矿产代码"))))
     shell->minerals.push_back({qint32(row.number(QStringLiteral("矿类"))),
                                qint32(row.number(QStringLiteral("矿产代码"))),
                                row.text(QStringLiteral("矿产名称")).leftJustified(20)});
@@ -42,7 +43,7 @@ void RegFixture::addApplication(qint32 serial, const QString& mine, int projectT
 }
 
 int RegFixture::rowCount(const QString& table) {
-  return conn.scalar(QStringLiteral("select count(*) from ") + table).toInt();
+  return readValue(conn.scalar(QStringLiteral("select count(*) from ") + table)).toInt();
 }
 
 void RegFixture::settle() {
@@ -82,7 +83,7 @@ QStringList RegFixture::entries(const AppList* list) {
 
 db::Record RegFixture::caseRow(const QString& table, qint32 serial) {
   const db::Recordset rows =
-      conn.query(QStringLiteral("select * from ") + table + QStringLiteral(" where 申请序号=?"), {serial});
+      readRows(conn.query(QStringLiteral("select * from ") + table + QStringLiteral(" where 申请序号=?"), {serial}));
   return rows.isEmpty() ? db::Record() : rows.at(0);
 }
 

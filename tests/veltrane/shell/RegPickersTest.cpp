@@ -2,6 +2,7 @@
 // demand, the code a node writes), the mineral catalogue and entry, and the coded lists' choice by a
 // stored value.
 
+#include "support/Reads.h"
 #include "tests/veltrane/shell/RegFixture.h"
 
 #include "forms/pickers/CodedCombo.h"
@@ -41,7 +42,7 @@ QTreeWidgetItem* itemWithText(QTreeWidget* tree, const QString& text) {
 }  // namespace
 
 TEST_F(RegPickersTest, ProvinceTreeHoldsPrefecturesWithPlaceholders) {
-  const std::vector<DistrictNode> nodes = districtNodes(conn, districtProvince(conn), {});
+  const std::vector<DistrictNode> nodes = readValue(districtNodes(conn, readValue(districtProvince(conn)), {}));
   ASSERT_FALSE(nodes.empty());
   EXPECT_EQ(nodes.front().key, QStringLiteral("root"));
   EXPECT_EQ(nodes.front().text, QStringLiteral("湖北省"));
@@ -55,7 +56,7 @@ TEST_F(RegPickersTest, ProvinceTreeHoldsPrefecturesWithPlaceholders) {
   EXPECT_EQ(placeholder->parentKey, QStringLiteral("A4201"));
   for (const DistrictNode& node : nodes) EXPECT_FALSE(node.key.startsWith(u'C')) << node.key.toStdString();
 
-  const std::vector<DistrictNode> counties = countyNodes(conn, QStringLiteral("A4201"));
+  const std::vector<DistrictNode> counties = readValue(countyNodes(conn, QStringLiteral("A4201")));
   ASSERT_FALSE(counties.empty());
   EXPECT_EQ(counties.front().key, QStringLiteral("C420102"));
   EXPECT_EQ(counties.front().text, QStringLiteral("江岸区"));
@@ -69,7 +70,7 @@ TEST_F(RegPickersTest, NationalTreeAndCodesThatNeverShow) {
   ASSERT_TRUE(conn.insertRow(QStringLiteral("行政区代码"), {QStringLiteral("代码"), QStringLiteral("名称")},
                              {QStringLiteral("300100"), QStringLiteral("特区")})
                   .ok);
-  const std::vector<DistrictNode> nodes = districtNodes(conn, districtProvince(conn), {});
+  const std::vector<DistrictNode> nodes = readValue(districtNodes(conn, readValue(districtProvince(conn)), {}));
   ASSERT_FALSE(nodes.empty());
   EXPECT_EQ(nodes.front().key, QStringLiteral("root"));
   EXPECT_EQ(nodes.front().text, QStringLiteral("Ostrovar"));
@@ -79,7 +80,7 @@ TEST_F(RegPickersTest, NationalTreeAndCodesThatNeverShow) {
   EXPECT_EQ(find(nodes, QStringLiteral("A20")), nullptr);
   EXPECT_EQ(find(nodes, QStringLiteral("B3001")), nullptr);
   // The transfer screen's variant: provinces at the top, no common node.
-  const std::vector<DistrictNode> flat = districtNodes(conn, 10, {false});
+  const std::vector<DistrictNode> flat = readValue(districtNodes(conn, 10, {false}));
   EXPECT_EQ(find(flat, QStringLiteral("root")), nullptr);
   EXPECT_TRUE(find(flat, QStringLiteral("A42"))->parentKey.isEmpty());
 }
@@ -154,7 +155,7 @@ TEST_F(RegPickersTest, MineralTreeTakesEachCodeOnceInCodeOrder) {
                              {QStringLiteral("矿类"), QStringLiteral("矿产代码"), QStringLiteral("矿产名称")},
                              {70010, 11001, QStringLiteral("煤（重复）")})
                   .ok);
-  const std::vector<MineralCategoryNode> tree = mineralTree(conn);
+  const std::vector<MineralCategoryNode> tree = readValue(mineralTree(conn));
   ASSERT_EQ(tree.size(), 10u);
   EXPECT_EQ(tree[0].key, QStringLiteral("root0"));
   EXPECT_EQ(tree[0].text, QStringLiteral("能源矿产"));

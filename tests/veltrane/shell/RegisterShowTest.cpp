@@ -6,6 +6,7 @@
 
 #include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
+#include "support/Reads.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
 
@@ -27,7 +28,7 @@ class RegisterShowTest : public RegFixture {
     FAIL() << "no entry for " << serial;
   }
   QVariant column(const QString& name, qint32 serial) {
-    return conn.scalar(QStringLiteral("select %1 from 采矿申请登记 where 申请序号=?").arg(name), {serial});
+    return readValue(conn.scalar(QStringLiteral("select %1 from 采矿申请登记 where 申请序号=?").arg(name), {serial}));
   }
 };
 

@@ -1,4 +1,5 @@
 #include "tests/veltrane/shell/StoresAgree.h"
+#include "support/Reads.h"
 
 #include <QSet>
 
@@ -27,14 +28,15 @@ void expectStoresAgree(db::Connection& registerDb, mapengine::MapLibrary& librar
     for (qint64 oid : library.layer(rule.layer).entitiesOfType(mapengine::EntityType::None)) figures.insert(oid);
     QSet<qint64> rows;
     QSet<QString> keys;
-    for (const db::Record& row : mapDb.query(QStringLiteral("select OID, 申请序号 from %1").arg(rule.layer))) {
+    for (const db::Record& row :
+         readRows(mapDb.query(QStringLiteral("select OID, 申请序号 from %1").arg(rule.layer)))) {
       rows.insert(qint64(row.number("OID")));
       keys.insert(row.text("申请序号"));
     }
     EXPECT_EQ(figures, rows) << rule.layer.toStdString();
     QSet<QString> expected;
     for (const db::Record& row :
-         registerDb.query(QStringLiteral("select 申请序号, 项目类型 from %1").arg(rule.table))) {
+         readRows(registerDb.query(QStringLiteral("select 申请序号, 项目类型 from %1").arg(rule.table)))) {
       const int type = int(row.number("项目类型"));
       if (type > rule.lowest && type < rule.highest) expected.insert(QString::number(qint64(row.number("申请序号"))));
     }
