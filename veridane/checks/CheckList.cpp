@@ -187,12 +187,11 @@ db::DbResult Mark_Checked(db::Connection& paraConn, CheckList& list, int first, 
   if (!transaction.started()) return transaction.startResult();
   for (int r = std::min(first, last); r <= std::max(first, last); ++r) {
     const QString serial = list.cell(r, 4);
+    const auto counted = paraConn.scalar(
+        QStringLiteral("select count(*) from 核查记录 where 核查类型=? and 申请序号=?"), {type, serial});
+    if (!counted) return counted.error();
+    const int found = counted->toInt();
     db::DbResult result;
-    const int found = paraConn
-                          .scalar(QStringLiteral("select count(*) from 核查记录 where 核查类型=? and 申请序号=?"),
-                                  {type, serial}, &result)
-                          .toInt();
-    if (!result) return result;
     if (done && found == 0) {
       const QVariant licence = list.delineation() ? QVariant() : QVariant(list.cell(r, 5));
       result = paraConn.insertRow(QStringLiteral("核查记录"), {"申请序号", "许可证号", "核查日期", "核查类型"},

@@ -35,13 +35,12 @@ DbCheckLookups::DbCheckLookups(db::Connection& connection, const ShellSession& s
     : mConnection(connection), mSession(session), mOverlap(std::move(overlap)) {}
 
 std::optional<int> DbCheckLookups::count(const QString& sql, const QVariantList& params) {
-  db::DbResult result;
-  const QVariant value = mConnection.scalar(sql, params, &result);
-  if (!result) {
-    lastError = result;
+  const auto value = mConnection.scalar(sql, params);
+  if (!value) {
+    lastError = value.error();
     return std::nullopt;
   }
-  return value.toInt();
+  return value->toInt();
 }
 
 std::optional<int> DbCheckLookups::serialCount(const QString& table, const QString& serial) {
@@ -62,11 +61,10 @@ std::optional<int> DbCheckLookups::fieldCount(const QString& table, const QStrin
 }
 
 std::optional<CaseRows> DbCheckLookups::caseRows(const QString& table, const QString& licence) {
-  db::DbResult result;
-  const db::Recordset rows = mConnection.query(
-      QStringLiteral("select 原许可证号, 项目档案号 from %1 where 许可证号=?").arg(table), {licence}, &result);
-  if (!result) {
-    lastError = result;
+  const auto rows =
+      mConnection.query(QStringLiteral("select 原许可证号, 项目档案号 from %1 where 许可证号=?").arg(table), {licence});
+  if (!rows) {
+    lastError = rows.error();
     return std::nullopt;
   }
   CaseRows found;
@@ -79,7 +77,9 @@ std::optional<CaseRows> DbCheckLookups::caseRows(const QString& table, const QSt
 }
 
 QString DbCheckLookups::codeText(const QString& field, const QString& value) {
-  return Code_To_Text(mSession, field, value);
+  const auto text = Code_To_Text(mSession, field, value);
+  if (!text) lastError = text.error();
+  return *text;
 }
 
 std::optional<bool> DbCheckLookups::overlaps(const QString& area, const QString& key, const AreaExtent& extent) {

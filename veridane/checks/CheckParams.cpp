@@ -84,16 +84,15 @@ db::DbResult readParaRow(const db::Record& row, CheckPara& para) {
 
 db::DbResult loadParaSet(db::Connection& conn, int n, CheckPara& para) {
   const QString select = QStringLiteral("select * from 核查参数表 where 参数类型=?");
-  db::DbResult result;
-  db::Recordset rows = conn.query(select, {n}, &result);
-  if (!result) return result;
+  auto rows = conn.query(select, {n});
+  if (!rows) return rows.error();
   if (rows.isEmpty()) {
     QStringList columns;
     QVariantList values;
     defaultRow(n, columns, values);
-    if (result = conn.insertRow(kParaTable, columns, values); !result) return result;
-    rows = conn.query(select, {n}, &result);
-    if (!result) return result;
+    if (const db::DbResult result = conn.insertRow(kParaTable, columns, values); !result) return result;
+    rows = conn.query(select, {n});
+    if (!rows) return rows.error();
     if (rows.isEmpty()) return db::DbResult::failure(QStringLiteral("核查参数表"));
   }
   return readParaRow(rows.at(0), para);
@@ -117,10 +116,9 @@ db::DbResult readCatalogueRow(const db::Record& row, ErrDesc& desc) {
 db::DbResult loadCatalogue(CheckState& state, const QString& shipped) {
   db::Connection conn;
   if (db::DbResult opened = conn.openFile(shipped); !opened) return opened;
+  const auto rows = conn.query(QStringLiteral("select * from 数据错误描述 order by 错误编码,字段名称"));
+  if (!rows) return rows.error();
   db::DbResult result;
-  const db::Recordset rows =
-      conn.query(QStringLiteral("select * from 数据错误描述 order by 错误编码,字段名称"), {}, &result);
-  if (!result) return result;
   state.gErrEnabled.clear();
   if (rows.isEmpty()) return result;
   QList<ErrDesc> catalogue;

@@ -239,13 +239,17 @@ void DC_Test::Load_Project_List() {
   if (result && mState.gMainConn) {
     WaitCursor wait;
     mPanels[0]->setText(QStringLiteral("正在提取相关数据..."));
-    const auto mineral = [this](const QString& code) {
-      return Code_To_Text(mState, QStringLiteral("开采主矿种"), code);
+    db::DbResult named;
+    const auto mineral = [this, &named](const QString& code) {
+      const auto text = Code_To_Text(mState, QStringLiteral("开采主矿种"), code);
+      if (!text) named = text.error();
+      return *text;
     };
     result = mState.gMainConn->forEachRow(mLastQuery.sql, mLastQuery.params, [&](const db::Record& record) {
       mList.appendRecord(record, marked, p.cutOffDate, mineral);
-      return true;
+      return named.ok;
     });
+    if (result) result = named;
   }
   if (!result) ui::showErrorBox(this, result.nativeCode, QStringLiteral("DC_Test.Load_Project_List"), result.message);
   mModel->reload();

@@ -174,7 +174,9 @@ std::optional<CaseRows> LoadedCheckLookups::caseRows(const QString& table, const
 QString LoadedCheckLookups::codeText(const QString& field, const QString& value) {
   // The district names are the only code texts read from the database; the others come from caches.
   if (field == u"所在行政区") return mStore->districtName(value);
-  return Code_To_Text(mStore->session, field, value);
+  const auto text = Code_To_Text(mStore->session, field, value);
+  if (!text) lastError = text.error();
+  return *text;
 }
 
 std::optional<bool> LoadedCheckLookups::overlaps(const QString& area, const QString& key, const AreaExtent& extent) {

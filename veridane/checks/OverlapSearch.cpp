@@ -55,12 +55,10 @@ class QueryOverlapRows : public OverlapRows {
  public:
   db::DbResult firstRow(db::Connection& connection, const QString& table, const QString& keyField, const QVariant& key,
                         std::optional<KeyRow>& found) override {
-    db::DbResult result;
-    const db::Recordset rows =
-        connection.query(QStringLiteral("select * from %1 where %2=?").arg(table, keyField), {key}, &result);
-    if (result && !rows.isEmpty())
+    const auto rows = connection.query(QStringLiteral("select * from %1 where %2=?").arg(table, keyField), {key});
+    if (rows && !rows.isEmpty())
       found = KeyRow{rows.at(0), Make_Area_Region(FieldText(rows.at(0), QStringLiteral("区域坐标")), true).region};
-    return result;
+    return rows.error();
   }
   db::DbResult candidates(db::Connection& connection, const QString& table, bool numbered, const AreaExtent& extent,
                           const Visit& visit) override {

@@ -56,15 +56,14 @@ std::optional<QString> openCaseOf(db::Connection& connection, const QString& lic
                                                {schema::kExtensionTable, QStringLiteral("延续")},
                                                {schema::kTransferTable, QStringLiteral("转让")}};
   for (const auto& [table, name] : cases) {
-    DbResult result;
-    const QVariant found = connection.scalar(QStringLiteral("select count(*) from %1 where %2=? and %3<1000")
-                                                 .arg(table, kFormerLicence, schema::kProjectType),
-                                             {licence}, &result);
-    if (!result.ok) {
-      if (failure) *failure = result;
+    const auto found = connection.scalar(QStringLiteral("select count(*) from %1 where %2=? and %3<1000")
+                                             .arg(table, kFormerLicence, schema::kProjectType),
+                                         {licence});
+    if (!found) {
+      if (failure) *failure = found.error();
       return cases[0].second;
     }
-    if (found.toInt() > 0) return name;
+    if (found->toInt() > 0) return name;
   }
   return std::nullopt;
 }
@@ -85,10 +84,11 @@ DbResult archiveExpired(db::Connection& connection, const ShownProject& project)
                   {project.licence}}});
 }
 
-QString Get_Archive_No(db::Connection& connection, const QString& table, const QString& licence) {
-  const QVariant number = connection.scalar(
+db::ReadResult<QString> Get_Archive_No(db::Connection& connection, const QString& table, const QString& licence) {
+  const auto number = connection.scalar(
       QStringLiteral("select %1 from %2 where %3=?").arg(schema::kArchiveNo, table, schema::kLicenceNo), {licence});
-  return number.isValid() && !number.isNull() ? number.toString() : QString();
+  if (!number) return number.error();
+  return number->isValid() && !number->isNull() ? number->toString() : QString();
 }
 
 QString archiveNoRefusal(const QString& newNumber, const QString& licence, bool newRight) {

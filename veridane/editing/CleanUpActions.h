@@ -6,6 +6,7 @@
 
 #include "common/core/db/CaseSerial.h"
 #include "common/core/db/DbError.h"
+#include "common/core/db/ReadResults.h"
 
 #include <QString>
 #include <optional>
@@ -36,8 +37,9 @@ std::optional<QString> openCaseOf(db::Connection& connection, const QString& lic
 /// without a licence moves its shown row only.
 db::DbResult archiveExpired(db::Connection& connection, const ShownProject& project);
 
-/// Get_Archive_No: the stored 项目档案号 of the licence in the working table ("" when none).
-QString Get_Archive_No(db::Connection& connection, const QString& table, const QString& licence);
+/// Get_Archive_No: the stored 项目档案号 of the licence in the working table ("" when none); the failure
+/// when it cannot be read.
+db::ReadResult<QString> Get_Archive_No(db::Connection& connection, const QString& table, const QString& licence);
 
 /// Why a new archive number is refused, in the tool's words; "" when it may be written. newRight:
 /// the project's 项目类型 reads "新立", whose archive number must be its licence.

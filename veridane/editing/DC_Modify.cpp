@@ -1,6 +1,7 @@
 #include "veridane/editing/DC_Modify.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/db/Recordset.h"
 #include "common/core/db/Schema.h"
 #include "common/core/db/SchemaNames.h"
@@ -168,8 +169,9 @@ void DC_Modify::fetchFormerLicence() {
   if (licence.isEmpty() || !mState.gMainConn) return;
   const QString related = QStringLiteral("KBTxT");
   setBoxText(box(related, 0), licence);
-  const db::Recordset rows = mState.gMainConn->query(
+  const auto rows = mState.gMainConn->query(
       QStringLiteral("select 有效期起, 有效期止 from %1 where 许可证号=?").arg(table()), {licence});
+  if (!rows) ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
   if (rows.isEmpty()) return;
   setBoxText(box(related, 1), FieldText(rows.at(0), QStringLiteral("有效期起")));
   setBoxText(box(related, 2), FieldText(rows.at(0), QStringLiteral("有效期止")));
@@ -181,7 +183,9 @@ void DC_Modify::closePopups() {
 
 void DC_Modify::mineralPicked(const QString& text) {
   if (!mState.gMainConn) return;
-  const QString unit = GetDesignScaleUnit(*mState.gMainConn, text.left(5));
+  const auto read = GetDesignScaleUnit(*mState.gMainConn, text.left(5));
+  if (!read) ui::critical(this, db::errorText(read.error()), QStringLiteral("错误"));
+  const QString& unit = *read;
   for (QLabel* label : captionLabels()) {
     if (label->toolTip() == u"设计规模单位") label->setText(unit);
     // The reserves unit is the design-scale unit without its time part ("万吨/年" gives "万吨").
@@ -204,8 +208,9 @@ void DC_Modify::acquisitionChosen() {
   permit->setEnabled(way == 0);
   price->setEnabled(true);
   disposal->setEnabled(true);
-  const db::Recordset rows = mState.gMainConn->query(QStringLiteral("select * from %1 where 许可证号=?").arg(table()),
-                                                     {boxText(box(kTxt, 1))});
+  const auto rows = mState.gMainConn->query(QStringLiteral("select * from %1 where 许可证号=?").arg(table()),
+                                            {boxText(box(kTxt, 1))});
+  if (!rows) ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
   if (rows.isEmpty()) return;
   const db::Record& row = rows.at(0);
   if (way == 0) permit->setText(row.text(QStringLiteral("勘查许可证号")));
@@ -273,7 +278,7 @@ void DC_Modify::showErrors(const ErrList& errors) {
       case 6:
       case 7: {
         markCaptions(entry->field, colour, false);
-        QString found;
+        db::ReadResult<QString> found = QString();
         QString heading;
         if (entry->code == u"0204" && conn) {
           found = Find_Dup_Licence(*conn, table(), licence);
@@ -285,7 +290,8 @@ void DC_Modify::showErrors(const ErrList& errors) {
           found = Find_Dup_Serial(*conn, table(), mRecord.text(schema::kCaseSerial), licence);
           heading = QStringLiteral("与本记录申请序号重复的记录为：");
         }
-        if (!found.isEmpty()) page.SameText->setPlainText(heading + QStringLiteral("\r\n") + found);
+        if (!found) ui::critical(this, db::errorText(found.error()), QStringLiteral("错误"));
+        if (!found->isEmpty()) page.SameText->setPlainText(heading + QStringLiteral("\r\n") + *found);
         if (entry->errClass == 4) {
           CleanUpPage::setPanelMark(page.FrameGL[1], colour, false);
           page.FrameGL[1]->setEnabled(true);
@@ -362,8 +368,13 @@ void DC_Modify::showRelated() {
     box(QStringLiteral("KBTxT"), 3)->setToolTip(reason);
     setFamily(QStringLiteral("KBTxT"), true);
     setFamily(QStringLiteral("CheckChange"), change);
-    const db::Recordset rows = conn->query(
+    const auto rows = conn->query(
         QStringLiteral("select * from %1 where 许可证号=? order by 申请序号").arg(relatedTable()), {licence});
+    if (!rows) {
+      page.FrameGL[2]->hide();
+      ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
+      return;
+    }
     const db::TableDef* def = db::schemaTable(relatedTable());
     const QStringList columns = def ? def->columnNames() : QStringList();
     grid->setColumnCount(int(columns.size()) + 1);
@@ -403,8 +414,9 @@ void DC_Modify::showRelated() {
     page.FrameGL[2]->hide();
   }
   if (!conn) return;
-  const db::Recordset transfer = conn->query(
+  const auto transfer = conn->query(
       QStringLiteral("select * from %1 where 原许可证号=? order by 申请序号").arg(schema::kTransferTable), {licence});
+  if (!transfer) ui::critical(this, db::errorText(transfer.error()), QStringLiteral("错误"));
   if (transfer.isEmpty()) return;
   mTransferRow = transfer.at(0);
   setFamily(QStringLiteral("KCTxT"), true);
@@ -431,8 +443,9 @@ void DC_Modify::showArchiveAndExpiry() {
   const int mode = mState.gWorkMode >= 1 && mState.gWorkMode <= 3 ? mState.gWorkMode : 2;
   const CheckPara& para = mChecks.gCheckPara[size_t(mode)];
   const QDate cutOff = para.cutOffMode == 2 && para.cutOffDate.isValid() ? para.cutOffDate : QDate::currentDate();
-  const db::Recordset rows = mState.gMainConn->query(
+  const auto rows = mState.gMainConn->query(
       QStringLiteral("select 有效期止 from %1 where 许可证号=?").arg(schema::kRegisterTable), {boxText(box(kTxt, 1))});
+  if (!rows) ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
   if (rows.isEmpty()) return;
   const QDate expiry = rows.at(0).date(QStringLiteral("有效期止"));
   if (expiry.isValid() && expiry < cutOff) {
@@ -582,7 +595,12 @@ void DC_Modify::resolveDuplicate() {
 void DC_Modify::archiveExpired() {
   const QString licence = mRecord.text(schema::kLicenceNo);
   db::DbResult failure;
-  if (const std::optional<QString> open = openCaseOf(*mState.gMainConn, licence, &failure)) {
+  const std::optional<QString> open = openCaseOf(*mState.gMainConn, licence, &failure);
+  if (!failure) {
+    ui::critical(this, db::errorText(failure), QStringLiteral("错误"));
+    return;
+  }
+  if (open) {
     ui::notify(this, QStringLiteral("正在[") + *open + QStringLiteral("]受理中的项目,不能执行此操作..."),
                ui::MsgIcon::Information, QStringLiteral("错误"));
     return;
@@ -599,7 +617,9 @@ void DC_Modify::archiveExpired() {
 void DC_Modify::archiveNoEdited() {
   if (mFilling || !mState.gMainConn) return;
   const QString licence = boxText(box(kTxt, 1));
-  const QString stored = Get_Archive_No(*mState.gMainConn, table(), licence);
+  const auto read = Get_Archive_No(*mState.gMainConn, table(), licence);
+  if (!read) ui::critical(this, db::errorText(read.error()), QStringLiteral("错误"));
+  const QString& stored = *read;
   const QString typed = mCleanUp->KnGTxT[1]->text();
   const bool offer = typed != stored && !licence.isEmpty() && typed.size() == 13;
   mCleanUp->archiveCommand->setEnabled(offer);

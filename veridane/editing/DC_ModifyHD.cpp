@@ -1,6 +1,7 @@
 #include "veridane/editing/DC_ModifyHD.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -109,8 +110,12 @@ void DC_ModifyHD::pickRelatedLicence() {
   if (licence.isEmpty() || !mState.gMainConn) return;
   setBoxText(box(kDCModifyHDTxt, 33), licence);
   for (const QString& table : {schema::kRegisterTable, schema::kArchiveTable}) {
-    const db::Recordset rows = mState.gMainConn->query(
+    const auto rows = mState.gMainConn->query(
         QStringLiteral("select %1 from %2 where 许可证号=?").arg(schema::kArchiveNo, table), {licence});
+    if (!rows) {
+      ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
+      return;
+    }
     if (rows.isEmpty()) continue;
     setBoxText(box(kDCModifyHDTxt, 34), FieldText(rows.at(0), schema::kArchiveNo));
     return;

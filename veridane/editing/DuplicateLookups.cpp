@@ -17,7 +17,7 @@ QString otherTable(const QString& table) {
   return table == schema::kRegisterTable ? schema::kArchiveTable : schema::kRegisterTable;
 }
 
-db::Recordset sameLicence(db::Connection& connection, const QString& table, const QString& licence) {
+db::QueryResult sameLicence(db::Connection& connection, const QString& table, const QString& licence) {
   return connection.query(
       QStringLiteral("select * from %1 where left(许可证号,8)=? and right(许可证号,4)=?").arg(table),
       {licence.left(8), licence.right(4)});
@@ -25,9 +25,10 @@ db::Recordset sameLicence(db::Connection& connection, const QString& table, cons
 
 }  // namespace
 
-QString Find_Dup_Licence(db::Connection& connection, const QString& table, const QString& licence) {
+db::ReadResult<QString> Find_Dup_Licence(db::Connection& connection, const QString& table, const QString& licence) {
   QString found;
-  const db::Recordset own = sameLicence(connection, table, licence);
+  const auto own = sameLicence(connection, table, licence);
+  if (!own) return own.error();
   if (own.rowCount() > 1) {
     bool selfSkipped = false;
     for (const db::Record& row : own) {
@@ -39,24 +40,29 @@ QString Find_Dup_Licence(db::Connection& connection, const QString& table, const
     }
   }
   const QString other = otherTable(table);
-  for (const db::Record& row : sameLicence(connection, other, licence)) found += line(other, row);
+  const auto others = sameLicence(connection, other, licence);
+  if (!others) return others.error();
+  for (const db::Record& row : others) found += line(other, row);
   return found;
 }
 
-QString Find_Dup_Name(db::Connection& connection, const QString& table, const QString& name, const QString& licence) {
+db::ReadResult<QString> Find_Dup_Name(db::Connection& connection, const QString& table, const QString& name,
+                                      const QString& licence) {
   QString found;
-  for (const db::Record& row : connection.query(
-           QStringLiteral("select * from %1 where 矿山名称=? and 许可证号<>?").arg(table), {name, licence}))
-    found += line(table, row);
+  const auto rows =
+      connection.query(QStringLiteral("select * from %1 where 矿山名称=? and 许可证号<>?").arg(table), {name, licence});
+  if (!rows) return rows.error();
+  for (const db::Record& row : rows) found += line(table, row);
   return found;
 }
 
-QString Find_Dup_Serial(db::Connection& connection, const QString& table, const QString& serial,
-                        const QString& licence) {
+db::ReadResult<QString> Find_Dup_Serial(db::Connection& connection, const QString& table, const QString& serial,
+                                        const QString& licence) {
   QString found;
-  for (const db::Record& row : connection.query(
-           QStringLiteral("select * from %1 where 申请序号=? and 许可证号<>?").arg(table), {vb::val(serial), licence}))
-    found += line(table, row);
+  const auto rows = connection.query(QStringLiteral("select * from %1 where 申请序号=? and 许可证号<>?").arg(table),
+                                     {vb::val(serial), licence});
+  if (!rows) return rows.error();
+  for (const db::Record& row : rows) found += line(table, row);
   return found;
 }
 

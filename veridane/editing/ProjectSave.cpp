@@ -146,12 +146,12 @@ DbResult missingRow() {
 // The related row's 申请序号: the first row found by the column, or a new row numbered above the rest.
 std::optional<qint64> relatedRow(db::Connection& connection, const QString& table, const QString& byColumn,
                                  const QString& licence, bool& added, DbResult& failure) {
-  const QVariant found = connection.scalar(
-      QStringLiteral("select %1 from %2 where %3=? order by %1").arg(schema::kCaseSerial, table, byColumn), {licence},
-      &failure);
+  const auto found = connection.scalar(
+      QStringLiteral("select %1 from %2 where %3=? order by %1").arg(schema::kCaseSerial, table, byColumn), {licence});
+  failure = found.error();
   if (!failure.ok) return std::nullopt;
-  added = !found.isValid() || found.isNull();
-  if (!added) return found.toLongLong();
+  added = !found->isValid() || found->isNull();
+  if (!added) return found->toLongLong();
   const std::optional<qint64> highest = highestSerial(connection, table, &failure);
   if (!highest) return std::nullopt;
   const qint64 serial = *highest + 1;
@@ -221,12 +221,10 @@ DbResult writeProject(db::Connection& connection, const ProjectEdits& edits) {
   if (!done.ok) return done;
   // A row deleted meanwhile by another program is a failure, not a save of nothing.
   const RowKey key = projectKey(edits);
-  const int rows =
-      connection
-          .scalar(QStringLiteral("select count(*) from %1 where %2").arg(edits.table, key.condition), key.params, &done)
-          .toInt();
-  if (!done.ok) return done;
-  if (rows != 1) return missingRow();
+  const auto rows =
+      connection.scalar(QStringLiteral("select count(*) from %1 where %2").arg(edits.table, key.condition), key.params);
+  if (!rows) return rows.error();
+  if (rows->toInt() != 1) return missingRow();
   if (edits.area) values << ColumnValue{schema::kAreaCoords, *edits.area};
   if (edits.related == RelatedKind::Change && edits.changeType)
     values << ColumnValue{QStringLiteral("变更类型"), *edits.changeType};
@@ -234,9 +232,9 @@ DbResult writeProject(db::Connection& connection, const ProjectEdits& edits) {
   if (!done.ok) return done;
   if (edits.related == RelatedKind::None && !edits.transfer) return done;
   // The related rows copy the shown row as it now stands.
-  const db::Recordset source =
-      connection.query(QStringLiteral("select * from %1 where %2").arg(edits.table, key.condition), key.params, &done);
-  if (!done.ok) return done;
+  const auto source =
+      connection.query(QStringLiteral("select * from %1 where %2").arg(edits.table, key.condition), key.params);
+  if (!source) return source.error();
   if (source.isEmpty()) return missingRow();
   if (edits.related != RelatedKind::None) done = writeRelated(connection, edits, source.at(0));
   if (done.ok && edits.transfer) done = writeTransfer(connection, edits, source.at(0));
@@ -249,11 +247,10 @@ DbResult writeDelineation(db::Connection& connection, const DelineationEdits& ed
   DbResult done = convertTexts(table, edits.rowTexts, values, true);
   if (!done.ok) return done;
   const RowKey key = serialKey(edits.serial.value());
-  const int rows =
-      connection.scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, key.condition), key.params, &done)
-          .toInt();
-  if (!done.ok) return done;
-  if (rows < 1) return missingRow();
+  const auto rows =
+      connection.scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, key.condition), key.params);
+  if (!rows) return rows.error();
+  if (rows->toInt() < 1) return missingRow();
   if (edits.area) values << ColumnValue{schema::kAreaCoords, *edits.area};
   return updateRow(connection, table, key, values);
 }
@@ -269,12 +266,10 @@ DbResult saveDelineation(db::Connection& connection, const DelineationEdits& edi
 }
 
 std::optional<qint64> highestSerial(db::Connection& connection, const QString& table, DbResult* failure) {
-  DbResult result;
-  const QVariant highest =
-      connection.scalar(QStringLiteral("select max(%1) from %2").arg(schema::kCaseSerial, table), {}, &result);
-  if (failure) *failure = result;
-  if (!result.ok) return std::nullopt;
-  return highest.isValid() && !highest.isNull() ? highest.toLongLong() : 0;
+  const auto highest = connection.scalar(QStringLiteral("select max(%1) from %2").arg(schema::kCaseSerial, table));
+  if (failure) *failure = highest.error();
+  if (!highest) return std::nullopt;
+  return highest->isValid() && !highest->isNull() ? highest->toLongLong() : 0;
 }
 
 QString changeTypeOf(const bool ticks[4]) {

@@ -1,6 +1,7 @@
 #include "veridane/editing/RecordEditor.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/db/Recordset.h"
 #include "common/core/db/Schema.h"
 #include "common/core/db/SchemaNames.h"
@@ -616,11 +617,11 @@ bool RecordEditor::readRow(const QString& table, const QString& orderBy, ErrList
     return false;
   };
   if (!mState.gMainConn) return lost();
-  db::DbResult result;
-  const db::Recordset rows =
+  // A row that cannot be read is as lost to this window as a deleted one.
+  const auto rows =
       mState.gMainConn->query(QStringLiteral("select * from %1 where 申请序号=? order by %2").arg(table, orderBy),
-                              {mProjects.currentSerial().toVariant()}, &result);
-  if (!result.ok || rows.isEmpty()) return lost();
+                              {mProjects.currentSerial().toVariant()});
+  if (!rows || rows.isEmpty()) return lost();
   mChecks.gOverlapList.clear();
   if (mMakeLookups) {
     const int mode = mState.gWorkMode >= 1 && mState.gWorkMode <= 3 ? mState.gWorkMode : 2;
@@ -665,9 +666,11 @@ void RecordEditor::showTextBoxes(const QString& array, const QString& table) {
       if (row.array != array || !widget) continue;
       const db::ColumnDef* column = def ? def->column(row.column) : nullptr;
       if ((column && column->type == db::ColumnType::Memo) != longTexts) continue;
-      if (row.column == schema::kProjectType)
-        setBoxText(widget, Code_To_Text(mState, row.column, mRecord.text(row.column)));
-      else
+      if (row.column == schema::kProjectType) {
+        const auto text = Code_To_Text(mState, row.column, mRecord.text(row.column));
+        if (!text) ui::critical(this, db::errorText(text.error()), QStringLiteral("错误"));
+        setBoxText(widget, *text);
+      } else
         setBoxText(widget, shownText(table, mRecord, row.column));
     }
   }
@@ -676,7 +679,9 @@ void RecordEditor::showTextBoxes(const QString& array, const QString& table) {
 void RecordEditor::showMineral(QComboBox* combo, const QString& unitTip, const QString& totalTip) {
   const QString value = mRecord.text(QStringLiteral("开采主矿种"));
   if (mState.gMainConn) {
-    const QString unit = GetDesignScaleUnit(*mState.gMainConn, value);
+    const auto read = GetDesignScaleUnit(*mState.gMainConn, value);
+    if (!read) ui::critical(this, db::errorText(read.error()), QStringLiteral("错误"));
+    const QString& unit = *read;
     for (QLabel* label : mCaptions) {
       if (label->toolTip() == unitTip) label->setText(unit);
       if (label->toolTip() == totalTip && unit.size() > 2) label->setText(unit.chopped(2));

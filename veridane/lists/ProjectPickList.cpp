@@ -31,7 +31,7 @@ std::pair<QString, QString> searchedTexts(const ProjectItem& item, PickColumn co
   return {};
 }
 
-ProjectItem itemOf(const db::Record& row, const ShellSession& session, const QString& status) {
+db::ReadResult<ProjectItem> itemOf(const db::Record& row, const ShellSession& session, const QString& status) {
   ProjectItem item;
   item.serial = FieldText(row, QStringLiteral("申请序号"));
   item.licence = FieldText(row, QStringLiteral("许可证号"));
@@ -40,7 +40,10 @@ ProjectItem itemOf(const db::Record& row, const ShellSession& session, const QSt
   item.validFrom = vb::formatText(FieldText(row, QStringLiteral("有效期起")), u"YYYY/MM/DD");
   item.validTo = vb::formatText(FieldText(row, QStringLiteral("有效期止")), u"YYYY/MM/DD");
   item.area = vb::formatText(FieldText(row, QStringLiteral("矿区面积")), u"#.00");
-  item.mineralName = Code_To_Text(session, QStringLiteral("开采主矿种"), FieldText(row, QStringLiteral("开采主矿种")));
+  const auto mineral =
+      Code_To_Text(session, QStringLiteral("开采主矿种"), FieldText(row, QStringLiteral("开采主矿种")));
+  if (!mineral) return mineral.error();
+  item.mineralName = *mineral;
   item.typeText = projectTypeText(FieldText(row, QStringLiteral("项目类型")));
   item.status = status;
   return item;
@@ -66,10 +69,14 @@ QList<ProjectItem> Load_Projects(db::Connection& conn, const ShellSession& sessi
           : QStringLiteral("select * from %1 order by 有效期起 desc").arg(schema::kArchiveTable);
   const QString status = registered ? QStringLiteral("登记") : QStringLiteral("档案");
   QList<ProjectItem> items;
-  const db::DbResult read = conn.forEachRow(sql, [&](const db::Record& row) {
-    items << itemOf(row, session, status);
-    return true;
+  db::DbResult named;
+  db::DbResult read = conn.forEachRow(sql, [&](const db::Record& row) {
+    const auto item = itemOf(row, session, status);
+    named = item.error();
+    if (item) items << *item;
+    return item.ok();
   });
+  if (read) read = named;
   if (!read) items.clear();
   if (result) *result = read;
   return items;

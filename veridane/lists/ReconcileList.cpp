@@ -218,8 +218,9 @@ db::DbResult loadReconcileList(db::Connection& mainConn, db::Connection* paraCon
     // The count for the progress bar, over the same conditions without the order.
     const QString counted =
         QStringLiteral("select count(*)") + query.sql.mid(8, query.sql.lastIndexOf(QStringLiteral(" order by ")) - 8);
-    total = mainConn.scalar(counted, query.params, &result).toInt();
-    if (!result) return result;
+    const auto count = mainConn.scalar(counted, query.params);
+    if (!count) return count.error();
+    total = count->toInt();
   }
   int done = 0;
   result = mainConn.forEachRow(query.sql, query.params, [&](const db::Record& record) {
@@ -242,11 +243,10 @@ db::DbResult Mark_Rows(db::Connection& paraConn, ReconcileList& list, int first,
     const QString licence = list.cell(r, 2);
     db::DbResult result;
     if (reconciled) {
-      const int found = paraConn
-                            .scalar(QStringLiteral("select count(*) from 核查记录 where 核查类型=1 and 许可证号=?"),
-                                    {licence}, &result)
-                            .toInt();
-      if (result && found == 0)
+      const auto found =
+          paraConn.scalar(QStringLiteral("select count(*) from 核查记录 where 核查类型=1 and 许可证号=?"), {licence});
+      result = found.error();
+      if (result && found->toInt() == 0)
         result = paraConn.insertRow(QStringLiteral("核查记录"), {"申请序号", "许可证号", "核查日期", "核查类型"},
                                     {list.cell(r, 1), licence, today, 1});
     } else {

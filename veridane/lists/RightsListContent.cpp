@@ -94,7 +94,9 @@ RightsQuery rightsQuery(RightsKind kind, bool ownAuthorityOnly, const QString& u
 int rightsCount(db::Connection& connection, RightsKind kind, bool ownAuthorityOnly, const QString& unitCode,
                 db::DbResult* result) {
   const RightsQuery query = selection(kind, ownAuthorityOnly, unitCode, QStringLiteral("count(*)"));
-  return connection.scalar(query.sql, query.params, result).toInt();
+  const auto count = connection.scalar(query.sql, query.params);
+  if (result) *result = count.error();
+  return count->toInt();
 }
 
 QString twoDecimals(const QString& number) {
@@ -141,10 +143,14 @@ bool RightsRowReader::formerLicence(const QString& projectType, const QString& l
   return true;
 }
 
-QString RightsRowReader::codeText(const QString& field, const QString& value) {
+db::ReadResult<QString> RightsRowReader::codeText(const QString& field, const QString& value) {
   QHash<QString, QString>& texts = mCodeTexts[field];
   auto known = texts.constFind(value);
-  if (known == texts.constEnd()) known = texts.insert(value, Code_To_Text(mSession, field, value));
+  if (known == texts.constEnd()) {
+    const auto text = Code_To_Text(mSession, field, value);
+    if (!text) return text;
+    known = texts.insert(value, *text);
+  }
   return *known;
 }
 
@@ -152,7 +158,9 @@ bool RightsRowReader::cells(const db::Record& record, int number, QStringList& c
   const auto text = [&record](const char* field) { return FieldText(record, QString::fromUtf8(field)); };
   const auto name = [&](const char* field) {
     const QString column = QString::fromUtf8(field);
-    return codeText(column, FieldText(record, column));
+    const auto text = codeText(column, FieldText(record, column));
+    if (!text) error = text.error();
+    return *text;
   };
   const QString span = validitySpan(record.date(QStringLiteral("有效期起")), record.date(QStringLiteral("有效期止")));
   cells.clear();
@@ -172,7 +180,7 @@ bool RightsRowReader::cells(const db::Record& record, int number, QStringList& c
           << twoDecimals(text("设计规模")) << text("开采方式");
   }
   while (cells.size() < kRightsColumns) cells << QString();
-  return true;
+  return error.ok;
 }
 
 RightsReadResult readRightsRows(db::Connection& connection, const ShellSession& session, RightsKind kind,

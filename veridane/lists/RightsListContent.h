@@ -4,6 +4,7 @@
 // Plain code: the window lays the rows out on pages (RightsListPages).
 
 #include "common/core/db/DbError.h"
+#include "common/core/db/ReadResults.h"
 
 #include <QDate>
 #include <QHash>
@@ -82,7 +83,7 @@ class RightsRowReader {
  private:
   bool formerLicence(const QString& projectType, const QString& licence, QString& former, db::DbResult& error);
   /// Code_To_Text, kept per column and value: the codes of a list repeat.
-  QString codeText(const QString& field, const QString& value);
+  db::ReadResult<QString> codeText(const QString& field, const QString& value);
   RightsKind mKind;
   const ShellSession& mSession;
   checks::CheckLookups& mLookups;

@@ -63,11 +63,9 @@ MergeTables DatabaseMerge::mergeTables() {
 db::DbResult DatabaseMerge::Get_Max_Keys(db::Connection& target, MergeTables& tables) {
   tables = mergeTables();
   for (MergeTableInfo& entry : tables) {
-    db::DbResult r;
-    const QVariant highest =
-        target.scalar(QStringLiteral("select max(%1) from %2").arg(entry.KeyName, entry.TableName), {}, &r);
-    if (!r) return r;
-    entry.MaxKey = highest.isNull() ? 0 : highest.toLongLong();
+    const auto highest = target.scalar(QStringLiteral("select max(%1) from %2").arg(entry.KeyName, entry.TableName));
+    if (!highest) return highest.error();
+    entry.MaxKey = highest->isNull() ? 0 : highest->toLongLong();
   }
   return db::DbResult::success();
 }
@@ -82,9 +80,10 @@ db::DbResult DatabaseMerge::Merge_Table(db::Connection& source, db::Connection& 
   const std::vector<MergeColumn> columns = mergeColumns(source, target, table);
   const QString firstColumn = target.columns(table).value(0);
   const QString remove = QStringLiteral("delete from ") + table + keyCondition(key);
-  db::DbResult counted;
-  const qint64 rows = source.scalar(QStringLiteral("select count(*) from ") + table, {}, &counted).toLongLong();
-  if (counted && rows > 0) mDisplay.startProgress(rows);
+  const auto counted = source.scalar(QStringLiteral("select count(*) from ") + table);
+  if (!counted) return counted.error();
+  const qint64 rows = counted->toLongLong();
+  if (rows > 0) mDisplay.startProgress(rows);
   qint64 next = entry.MaxKey + 1;
   db::DbResult removed = db::DbResult::success();
   db::TableCopy copy(source, target);

@@ -110,12 +110,9 @@ db::DbResult ReportDatabase::copyTable(db::Connection& report, const QString& ta
     fields.push_back(
         {target.name, match->name, db::FieldTypeClass(match->adoType), db::FieldTypeClass(target.adoType)});
   }
-  db::DbResult counted;
-  rows = mSource.scalar(QStringLiteral("select count(*) from ") + table, {}, &counted).toLongLong();
-  if (!counted) {
-    rows = -1;
-    return db::DbResult::success();
-  }
+  const auto counted = mSource.scalar(QStringLiteral("select count(*) from ") + table);
+  if (!counted) return counted.error();
+  rows = counted->toLongLong();
   if (rows < 1) return db::DbResult::success();
   mDisplay.startProgress(rows);
   db::TableCopy copy(mSource, report);
@@ -156,10 +153,9 @@ db::DbResult ReportDatabase::Has_Radioactive_Data(db::Connection& report, bool& 
   };
   found = false;
   for (const auto& [table, condition] : checks) {
-    db::DbResult r;
-    const qint64 n = report.scalar(QStringLiteral("select  count(*)  from ") + table + condition, {}, &r).toLongLong();
-    if (!r) return r;
-    if (n > 0) {
+    const auto n = report.scalar(QStringLiteral("select  count(*)  from ") + table + condition);
+    if (!n) return n.error();
+    if (n->toLongLong() > 0) {
       found = true;
       break;
     }

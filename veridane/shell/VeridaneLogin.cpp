@@ -77,14 +77,13 @@ bool VeridaneLogin::Open_Check_Databases(const QString& path) {
 LoginOutcome VeridaneLogin::Get_SysParm() {
   db::Connection& connection = *mState.gMainConn;
   const QString query = QStringLiteral("select * from 参数表;");
-  db::DbResult result;
-  db::Recordset rows = connection.query(query, {}, &result);
-  if (result && rows.isEmpty()) {
+  auto rows = connection.query(query);
+  if (rows && rows.isEmpty()) {
     if (!firstUse()) return LoginOutcome::Ended;
-    rows = connection.query(query, {}, &result);
+    rows = connection.query(query);
   }
-  if (!result) {
-    ui::showErrorBox(mParent, result.nativeCode, QStringLiteral("LogON.Get_SysParm"), result.message);
+  if (!rows) {
+    ui::showErrorBox(mParent, rows.error().nativeCode, QStringLiteral("LogON.Get_SysParm"), rows.error().message);
     return LoginOutcome::Refused;
   }
   mState.gUnitCode = rows.isEmpty() ? QString() : FieldText(rows.at(0), QStringLiteral("发证机关"));
@@ -93,7 +92,8 @@ LoginOutcome VeridaneLogin::Get_SysParm() {
 
 bool VeridaneLogin::Write_Rud_Ini(const QString& path) {
   const bool written = writeRudIniIfComplete(mState, path, mParent);
-  loadCodeCaches(mState);
+  if (const db::DbResult loaded = loadCodeCaches(mState); !loaded)
+    ui::showErrorBox(mParent, loaded.nativeCode, QStringLiteral("LogON.Write_Rud_Ini"), loaded.message);
   return written;
 }
 

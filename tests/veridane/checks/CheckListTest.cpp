@@ -1,5 +1,6 @@
 // The check list without its window: row texts of a fill, result texts of a check, colours, the
 // selection line, sorting, and the check marks in the parameter database.
+#include "support/Reads.h"
 #include "support/TempProgramFolder.h"
 
 #include "common/core/db/Connection.h"
@@ -159,13 +160,14 @@ TEST(CheckList, MarksInTheParameterDatabase) {
   EXPECT_EQ(list.cell(0, 11), "已检查");
   ASSERT_TRUE(Mark_Checked(para, list, 1, 0, true, QDate(2020, 1, 1)).ok);
   EXPECT_EQ(list.cell(1, 11), "已检查");
-  EXPECT_EQ(para.scalar("select count(*) from 核查记录").toInt(), 2);
-  EXPECT_EQ(para.query("select 核查日期 from 核查记录 where 申请序号='7'").at(0).date("核查日期"), QDate(2001, 1, 1));
+  EXPECT_EQ(readValue(para.scalar("select count(*) from 核查记录")).toInt(), 2);
+  EXPECT_EQ(readRows(para.query("select 核查日期 from 核查记录 where 申请序号='7'")).at(0).date("核查日期"),
+            QDate(2001, 1, 1));
   EXPECT_EQ(Read_Checked_Ids(para, 1), ",1101000110001,1101000110002,");
 
   ASSERT_TRUE(Mark_Checked(para, list, 0, 0, false).ok);
   EXPECT_EQ(list.cell(0, 11), "未检查");
-  EXPECT_EQ(para.scalar("select count(*) from 核查记录").toInt(), 1);
+  EXPECT_EQ(readValue(para.scalar("select count(*) from 核查记录")).toInt(), 1);
   ASSERT_TRUE(Mark_Checked(para, list, 0, 0, false).ok);  // nothing left to delete
   EXPECT_EQ(Read_Checked_Ids(para, 2), ",");
 }

@@ -1,5 +1,6 @@
 // The parameter database: the working copy, the three parameter sets with their defaults, the
 // catalogue and the enabled codes, and saving at exit.
+#include "support/Reads.h"
 #include "support/TempProgramFolder.h"
 
 #include "common/core/db/Connection.h"
@@ -61,7 +62,7 @@ TEST_F(CheckParamsTest, AnEmptyTableGetsTheThreeDefaultSets) {
   EXPECT_EQ(state.gCheckPara[3].colourMode, 0);
   EXPECT_FALSE(state.gCheckPara[3].latestOnly);
   EXPECT_TRUE(state.gParaConn && state.gParaConn->isOpen());
-  EXPECT_EQ(state.gParaConn->scalar("select count(*) from 核查参数表").toInt(), 3);
+  EXPECT_EQ(readValue(state.gParaConn->scalar("select count(*) from 核查参数表")).toInt(), 3);
 }
 
 TEST_F(CheckParamsTest, CutOffModeAndPageOfStoredRows) {
@@ -105,8 +106,8 @@ TEST_F(CheckParamsTest, SavedSetsAndMarksSurviveTheNextLogin) {
   EXPECT_EQ(loaded.cutOffDate, QDate(2019, 12, 31));
   EXPECT_TRUE(loaded.includeChecked);
   EXPECT_TRUE(loaded.mineralText.isEmpty());
-  EXPECT_EQ(next.gParaConn->scalar("select count(*) from 核查记录").toInt(), 1);
-  EXPECT_EQ(next.gParaConn->scalar("select count(*) from 核查参数表").toInt(), 3);
+  EXPECT_EQ(readValue(next.gParaConn->scalar("select count(*) from 核查记录")).toInt(), 1);
+  EXPECT_EQ(readValue(next.gParaConn->scalar("select count(*) from 核查参数表")).toInt(), 3);
 }
 
 TEST_F(CheckParamsTest, TheShippedCatalogueIsLoadedWithEveryCodeEnabled) {

@@ -1,6 +1,7 @@
 // The check run end to end on a register of the test's own, on SQLite and on the PostgreSQL test
 // server: the list query, the ticked rows, the per-record queries with their values bound, and the
 // result texts from the shipped catalogue.
+#include "support/Reads.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
 
@@ -227,9 +228,7 @@ TEST_P(CheckRunTest, TheLoadedRoadGivesTheCodesOfThePerRecordQueries) {
   ShellSession session;
   const CheckPara para = registeredUpTo2020();
   fillAndTick(para);
-  db::DbResult read;
-  const db::Recordset records = conn->query(query.sql, query.params, &read);
-  ASSERT_TRUE(read.ok);
+  const db::Recordset records = readRows(conn->query(query.sql, query.params));
   ASSERT_EQ(records.rowCount(), 8);
   // The district names come through the session's connection, as in the program.
   session.gMainConn = std::move(conn);

@@ -2,6 +2,7 @@
 // moves, rewrites or deletes, and a failure part-way that leaves every table as it was.
 #include "EditingDatabase.h"
 
+#include "support/Reads.h"
 #include "veridane/editing/CleanUpActions.h"
 
 using namespace veridane;
@@ -78,8 +79,8 @@ TEST_P(CleanUpActionsTest, ArchiveNumberIsRewrittenEverywhereOrNowhere) {
   EXPECT_EQ(bySerial(kRegister, 1, "项目档案号").toString(), "0123456789012");
   EXPECT_EQ(bySerial(kChange, 1, "项目档案号").toString(), "0123456789012");
   EXPECT_EQ(bySerial("采矿注销登记", 1, "项目档案号").toString(), "0123456789012");
-  EXPECT_EQ(Get_Archive_No(*conn, kRegister, "C001"), "0123456789012");
-  EXPECT_EQ(Get_Archive_No(*conn, kRegister, "NONE"), "");
+  EXPECT_EQ(readValue(Get_Archive_No(*conn, kRegister, "C001")), "0123456789012");
+  EXPECT_EQ(readValue(Get_Archive_No(*conn, kRegister, "NONE")), "");
 }
 
 TEST_P(CleanUpActionsTest, FailedArchiveMoveKeepsTheRow) {

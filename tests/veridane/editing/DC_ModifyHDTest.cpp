@@ -3,6 +3,7 @@
 // failure reports nothing as done.
 #include "EditingDatabase.h"
 
+#include "support/Reads.h"
 #include "support/ScriptedMessages.h"
 
 #include "forms/frame/BoxAccess.h"
@@ -47,7 +48,7 @@ class DC_ModifyHDTest : public EditingDatabaseTest {
   std::unique_ptr<DC_ModifyHD> editor(const QList<int>& ticked, const QString& editSerial) {
     list.setKind(2);
     const auto name = [](const QString&) { return QString(); };
-    for (const db::Record& row : c().query("select * from 划定矿区范围 order by 申请序号"))
+    for (const db::Record& row : readRows(c().query("select * from 划定矿区范围 order by 申请序号")))
       list.appendRecord(row, ",", QDate::currentDate(), name);
     for (int r = 0; r < list.rowCount(); ++r) list.setTicked(r, ticked.contains(list.cell(r, 4).toInt()));
     auto window = std::make_unique<DC_ModifyHD>(state, checks, services, list, DC_ModifyHD::LookupsFactory());

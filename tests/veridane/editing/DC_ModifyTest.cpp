@@ -6,6 +6,7 @@
 
 #include "support/PdfPrinterJobs.h"
 #include "support/PdfText.h"
+#include "support/Reads.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
 
@@ -65,7 +66,7 @@ class DC_ModifyTest : public EditingDatabaseTest {
     list.setKind(kind);
     const QString table = kind == 1 ? kRegister : kArchive;
     const auto name = [](const QString&) { return QString(); };
-    for (const db::Record& row : c().query("select * from " + table + " order by 申请序号"))
+    for (const db::Record& row : readRows(c().query("select * from " + table + " order by 申请序号")))
       list.appendRecord(row, ",", QDate::currentDate(), name);
     for (int r = 0; r < list.rowCount(); ++r) list.setTicked(r, ticked.contains(list.cell(r, 4).toInt()));
   }

@@ -2,6 +2,7 @@
 // A registration database for the record editor's write tests: a fresh SQLite file, or a schema of
 // the test's own on the PostgreSQL test server (dropped afterwards), with the register's tables.
 
+#include "support/Reads.h"
 #include "support/TestDatabases.h"
 
 #include "common/core/db/Recordset.h"
@@ -47,17 +48,19 @@ class EditingDatabaseTest : public ::testing::TestWithParam<TestEngine> {
                     .ok);
   }
   QVariant value(const QString& table, const QString& column, const QString& condition, const QVariantList& params) {
-    return c().scalar(QStringLiteral("select %1 from %2 where %3").arg(column, table, condition), params);
+    return readValue(c().scalar(QStringLiteral("select %1 from %2 where %3").arg(column, table, condition), params));
   }
   QVariant bySerial(const QString& table, int serial, const QString& column) {
     return value(table, column, QStringLiteral("申请序号=?"), {serial});
   }
   QDate dateBySerial(const QString& table, int serial, const QString& column) {
     const db::Recordset rows =
-        c().query(QStringLiteral("select %1 from %2 where 申请序号=?").arg(column, table), {serial});
+        readRows(c().query(QStringLiteral("select %1 from %2 where 申请序号=?").arg(column, table), {serial}));
     return rows.isEmpty() ? QDate() : rows.at(0).date(column);
   }
-  int count(const QString& table) { return c().scalar(QStringLiteral("select count(*) from ") + table).toInt(); }
+  int count(const QString& table) {
+    return readValue(c().scalar(QStringLiteral("select count(*) from ") + table)).toInt();
+  }
 
   QTemporaryDir dir;
   std::unique_ptr<db::Connection> conn;

@@ -1,6 +1,7 @@
 // The reconciliation list window over a small register: its first load, the settings panel's 确定
 // with the check list's title and margin, the viewer hook on the ticked rows, the marks through the
 // pop-up entries, and the selection file shared with the check list DC_Test.
+#include "support/Reads.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
 
@@ -131,7 +132,7 @@ TEST_F(DC_CheckTest, ViewerGetsTheTickedRowsAndMarksFollowThePopup) {
   EXPECT_TRUE(window.toolAction("ChkMenu3")->isEnabled());
   EXPECT_FALSE(window.toolAction("ChkMenu4")->isEnabled());
   window.toolAction("ChkMenu3")->trigger();
-  EXPECT_EQ(checks.gParaConn->scalar("select count(*) from 核查记录 where 核查类型=1").toInt(), 2);
+  EXPECT_EQ(readValue(checks.gParaConn->scalar("select count(*) from 核查记录 where 核查类型=1")).toInt(), 2);
   selectRows(window, 1, 2);  // 已核对 and 未核对 together: neither entry
   window.updatePopupEntries();
   EXPECT_FALSE(window.toolAction("ChkMenu3")->isEnabled());

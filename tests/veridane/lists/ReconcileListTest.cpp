@@ -2,6 +2,7 @@
 // test server: the filter conditions per data item and relation (values bound, foreign items
 // ignored), both column layouts, and the reconciled marks of 核查类型 1. Then the selection file
 // that the reconciliation list shares with the check list.
+#include "support/Reads.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
@@ -227,17 +228,20 @@ TEST_P(ReconcileListTest, MarksOfType1) {
   CheckPara para;
   para.registerKind = 1;
   ReconcileList list = load(para);
-  const auto marks = [this] { return conn->scalar("select count(*) from 核查记录 where 核查类型=1").toInt(); };
+  const auto marks = [this] {
+    return readValue(conn->scalar("select count(*) from 核查记录 where 核查类型=1")).toInt();
+  };
   // Rows 0 (marked already) to 2: one new mark each for the unmarked licences, dated today.
   ASSERT_TRUE(Mark_Rows(*conn, list, 2, 0, true, QDate(2021, 5, 6)).ok);
   EXPECT_EQ(marks(), 3);
   for (int r = 0; r <= 2; ++r) EXPECT_EQ(list.cell(r, ReconcileList::kStatusColumn), "已核对");
-  const db::Recordset added = conn->query("select 申请序号, 核查日期 from 核查记录 where 许可证号='11000020060003'");
+  const db::Recordset added =
+      readRows(conn->query("select 申请序号, 核查日期 from 核查记录 where 许可证号='11000020060003'"));
   ASSERT_EQ(added.rowCount(), 1);
   EXPECT_EQ(added.at(0).text("申请序号"), "3");
   EXPECT_EQ(added.at(0).date("核查日期"), QDate(2021, 5, 6));
   // The check list's mark of the same licence stays.
-  EXPECT_EQ(conn->scalar("select count(*) from 核查记录 where 核查类型=2").toInt(), 1);
+  EXPECT_EQ(readValue(conn->scalar("select count(*) from 核查记录 where 核查类型=2")).toInt(), 1);
   EXPECT_EQ(Get_Checked_Licences(*conn).split(u',', Qt::SkipEmptyParts).size(), 3);
 
   // A second mark of a licence (written by hand) goes with the first when the row is unmarked.
@@ -251,7 +255,7 @@ TEST_P(ReconcileListTest, MarksOfType1) {
   // Unmarking a row without a mark only changes the cell.
   ASSERT_TRUE(Mark_Rows(*conn, list, 4, 4, false).ok);
   EXPECT_EQ(marks(), 2);
-  EXPECT_EQ(conn->scalar("select count(*) from 核查记录 where 核查类型=2").toInt(), 1);
+  EXPECT_EQ(readValue(conn->scalar("select count(*) from 核查记录 where 核查类型=2")).toInt(), 1);
 
   // The delineations carry no check status and are never marked.
   para.registerKind = 2;

@@ -3,6 +3,7 @@
 #include "veridane/report/DatabaseMerge.h"
 
 #include "common/core/upgrade/RunDisplay.h"
+#include "support/Reads.h"
 
 using namespace veridane;
 
@@ -34,10 +35,11 @@ class DatabaseMergeTest : public ReportFixture {
     insert(on, kRegister, {"申请序号", "许可证号", "矿山名称"}, {serial, licence, name});
   }
   QString nameOf(const QString& licence) {
-    return conn->scalar(QStringLiteral("select 矿山名称 from 采矿申请登记 where 许可证号=?"), {licence}).toString();
+    return readValue(conn->scalar(QStringLiteral("select 矿山名称 from 采矿申请登记 where 许可证号=?"), {licence}))
+        .toString();
   }
   int serialOf(const QString& table, const QString& key, const QString& where, const QVariantList& params) {
-    return conn->scalar(QStringLiteral("select %1 from %2 where %3").arg(key, table, where), params).toInt();
+    return readValue(conn->scalar(QStringLiteral("select %1 from %2 where %3").arg(key, table, where), params)).toInt();
   }
 
   QStringList log;

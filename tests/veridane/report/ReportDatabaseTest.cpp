@@ -3,6 +3,7 @@
 #include "veridane/report/ReportDatabase.h"
 
 #include "common/core/upgrade/RunDisplay.h"
+#include "support/Reads.h"
 
 #include <QDir>
 
@@ -89,7 +90,7 @@ TEST_P(ReportRunTest, CopiesTheAdmittedTablesWithoutTheLeftOutFields) {
   ASSERT_TRUE(write(params));
   EXPECT_TRUE(messages.messages.shown.isEmpty());
   // 审查人 occurs inside 审查人意见: both stay out; the condition is not applied.
-  const db::Recordset rows = reportConn.query(QStringLiteral("select * from 采矿申请登记"));
+  const db::Recordset rows = readRows(reportConn.query(QStringLiteral("select * from 采矿申请登记")));
   ASSERT_EQ(rows.rowCount(), 1);
   EXPECT_EQ(rows.at(0).text(QStringLiteral("矿山名称")), QStringLiteral("东山铁矿"));
   EXPECT_TRUE(rows.at(0).isNull(QStringLiteral("审查人意见")));
@@ -107,7 +108,8 @@ TEST_P(ReportRunTest, WithoutParametersEveryTableButTheCodeTablesIsCopied) {
   insert(*conn, QStringLiteral("综合词表"), {"类别", "代码", "名称"}, {1, 1, QStringLiteral("国有")});
   ASSERT_TRUE(write(ReportParams()));
   EXPECT_EQ(count(reportConn, QStringLiteral("采矿变更登记")), 1);
-  EXPECT_EQ(reportConn.scalar(QStringLiteral("select 审查人 from 采矿申请登记")).toString(), QStringLiteral("张三"));
+  EXPECT_EQ(readValue(reportConn.scalar(QStringLiteral("select 审查人 from 采矿申请登记"))).toString(),
+            QStringLiteral("张三"));
   // The code tables keep the template's rows.
   db::Connection templ;
   ASSERT_TRUE(templ.openFile(templatePath()).ok);
@@ -120,7 +122,7 @@ TEST_P(ReportRunTest, DatesOfTheYearsOneHundredToOneThousandArriveAsNull) {
   addRight(3, QStringLiteral("丙矿"), 1001);
   ASSERT_TRUE(write(ReportParams()));
   const auto issued = [&](int serial) {
-    return reportConn.query(QStringLiteral("select 签发时间 from 采矿申请登记 where 申请序号=?"), {serial})
+    return readRows(reportConn.query(QStringLiteral("select 签发时间 from 采矿申请登记 where 申请序号=?"), {serial}))
         .at(0)
         .date(QStringLiteral("签发时间"));
   };
@@ -153,7 +155,7 @@ TEST_P(ReportRunTest, ASecondRunReplacesTheFirstReport) {
   addRight(2, QStringLiteral("西山铁矿"), 1001);
   ASSERT_TRUE(write(ReportParams()));
   EXPECT_EQ(count(reportConn, QStringLiteral("采矿申请登记")), 1);
-  EXPECT_EQ(reportConn.scalar(QStringLiteral("select 申请序号 from 采矿申请登记")).toInt(), 2);
+  EXPECT_EQ(readValue(reportConn.scalar(QStringLiteral("select 申请序号 from 采矿申请登记"))).toInt(), 2);
 }
 
 TEST_P(ReportRunTest, ASourceLackingATemplateFieldStopsWithTheFormatMessage) {

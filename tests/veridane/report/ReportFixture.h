@@ -3,6 +3,7 @@
 // database on each engine (the editing tests' register database) and database files made from the
 // template.
 
+#include "support/Reads.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
 #include "tests/veridane/editing/EditingDatabase.h"
@@ -39,7 +40,7 @@ class ReportFixture : public editingtest::EditingDatabaseTest {
   }
   static int count(db::Connection& on, const QString& table, const QString& where = {},
                    const QVariantList& params = {}) {
-    return on.scalar(QStringLiteral("select count(*) from ") + table + where, params).toInt();
+    return readValue(on.scalar(QStringLiteral("select count(*) from ") + table + where, params)).toInt();
   }
 
   TempProgramFolder folder;

@@ -5,6 +5,7 @@
 
 #include "common/core/db/DbPassword.h"
 #include "common/core/upgrade/RunDisplay.h"
+#include "support/Reads.h"
 #include "veridane/shell/DatabaseUpgrade.h"
 #include "veridane/shell/VeridaneLogin.h"
 
@@ -80,7 +81,7 @@ class DatabaseUpgradeTest : public VeridaneFixture {
   QVariant value(const QString& sql) {
     db::Connection c;
     EXPECT_TRUE(c.openFile(registerPath()).ok);
-    return c.scalar(sql);
+    return readValue(c.scalar(sql));
   }
 
   QStringList workFiles() const { return QDir(folder.path()).entryList({"KYQRELMOR*"}); }
@@ -151,7 +152,7 @@ TEST_F(DatabaseUpgradeTest, AFailedRunChangesNothing) {
        [&] {
          ASSERT_TRUE(reader.openFile(registerPath()).ok);
          ASSERT_TRUE(reader.execute("begin").ok);
-         ASSERT_TRUE(reader.scalar("select count(*) from 采矿申请登记").isValid());
+         ASSERT_TRUE(readValue(reader.scalar("select count(*) from 采矿申请登记")).isValid());
        },
        "数据库正被其他程序使用，无法替换，原数据库未改变。"},
   };

@@ -5,6 +5,7 @@
 #include "common/core/helpers/RudIni.h"
 #include "common/core/text/TextFile.h"
 #include "forms/shell/FirstUse.h"
+#include "support/Reads.h"
 #include "veridane/shell/DCMain.h"
 #include "veridane/shell/LogON.h"
 #include "veridane/shell/Varnock.h"
@@ -140,7 +141,7 @@ TEST_F(VeridaneLoginTest, FirstUseOffersTheMinistryAndProvincesAndWritesFiveColu
   };
   ASSERT_EQ(service.Login_Database("", ""), LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
   EXPECT_EQ(state->gUnitCode, "130000 河北省");
-  const db::Recordset rows = registerDb().query("select * from 参数表");
+  const db::Recordset rows = readRows(registerDb().query("select * from 参数表"));
   ASSERT_EQ(rows.rowCount(), 1);
   EXPECT_EQ(rows.at(0).text("使用费").toDouble(), 1000);
   for (const char* column : {"许可证到期提示", "受理超期提示", "交款提示"})

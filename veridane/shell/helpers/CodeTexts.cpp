@@ -60,11 +60,11 @@ QString caseKind(const QString& value) {
   return QString::fromUtf8(kKinds[number - 1]);
 }
 
-QString regionName(const ShellSession& state, const QString& value) {
-  if (!state.gMainConn) return {};
+db::ReadResult<QString> regionName(const ShellSession& state, const QString& value) {
+  if (!state.gMainConn) return QString();
   // The code is bound: any value, a bad one too, simply finds no name.
-  const db::Recordset rows =
-      state.gMainConn->query(QStringLiteral("select 名称 from 行政区代码 WHERE 代码=?"), {value});
+  const auto rows = state.gMainConn->query(QStringLiteral("select 名称 from 行政区代码 WHERE 代码=?"), {value});
+  if (!rows) return rows.error();
   return rows.isEmpty() ? QString() : FieldText(rows.at(0), QStringLiteral("名称"));
 }
 
@@ -74,7 +74,7 @@ QString glossaryText(const std::vector<DicEntry>& cache, const QString& category
   return dicCategoryText(cache, category, value).value_or(QString());
 }
 
-QString Code_To_Text(const ShellSession& state, const QString& fieldName, const QString& value) {
+db::ReadResult<QString> Code_To_Text(const ShellSession& state, const QString& fieldName, const QString& value) {
   static const QStringList kDegrees{QStringLiteral("东经止"), QStringLiteral("东经起"), QStringLiteral("北纬起"),
                                     QStringLiteral("北纬止")};
   static const QStringList kMinerals{QStringLiteral("矿种"), QStringLiteral("勘查矿种"), QStringLiteral("开采主矿种"),

@@ -21,7 +21,8 @@ namespace veridane {
 /// and seconds; mineral columns by name ("石油天然气" for 11034, "未知" when not cached); 项目类型 as the
 /// kind of case; 所在行政区 by the name in 行政区代码 ("" when none); the four switches by their words;
 /// any other column by the glossary category named after it (or its fixed category), "" when none.
-QString Code_To_Text(const ShellSession& state, const QString& fieldName, const QString& value);
+/// The failure when the district's name cannot be read.
+db::ReadResult<QString> Code_To_Text(const ShellSession& state, const QString& fieldName, const QString& value);
 
 /// The glossary lookup: the trimmed name of the entry whose 代码, as a decimal number, equals the value
 /// text exactly, in the category whose title row (代码 0) bears the name; "" when there is none.

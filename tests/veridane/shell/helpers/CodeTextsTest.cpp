@@ -1,4 +1,5 @@
 // Code texts from the login caches and the region table, and field values to and from edit boxes.
+#include "support/Reads.h"
 #include "support/TempProgramFolder.h"
 #include "veridane/shell/VeridaneState.h"
 #include "veridane/shell/helpers/CodeTexts.h"
@@ -46,7 +47,7 @@ TEST_F(CodeTexts, DisplayTextsByFieldName) {
       {"东经起", "114.5125", "114°30′45″"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Code_To_Text(state, QString::fromUtf8(c[0]), QString::fromUtf8(c[1])), QString::fromUtf8(c[2]))
+    EXPECT_EQ(readValue(Code_To_Text(state, QString::fromUtf8(c[0]), QString::fromUtf8(c[1]))), QString::fromUtf8(c[2]))
         << c[0] << " " << c[1];
 }
 
@@ -57,9 +58,9 @@ TEST_F(CodeTexts, RegionNamesAreLookedUpWithTheCodeBound) {
   ASSERT_TRUE(state.gMainConn->openFile(folder.filePath(QStringLiteral("采矿权.SYS"))).ok);
   ASSERT_TRUE(state.gMainConn->execute("delete from 行政区代码").ok);
   ASSERT_TRUE(state.gMainConn->insertRow("行政区代码", {"代码", "名称"}, {"110000", "北京市"}).ok);
-  EXPECT_EQ(Code_To_Text(state, "所在行政区", "110000"), "北京市");
+  EXPECT_EQ(readValue(Code_To_Text(state, "所在行政区", "110000")), "北京市");
   for (const char* bad : {"", "abc", "1' or '1'='1", "999999"})
-    EXPECT_EQ(Code_To_Text(state, "所在行政区", QString::fromUtf8(bad)), "") << bad;
+    EXPECT_EQ(readValue(Code_To_Text(state, "所在行政区", QString::fromUtf8(bad))), "") << bad;
 }
 
 TEST_F(CodeTexts, ComboListsFromTheCaches) {
