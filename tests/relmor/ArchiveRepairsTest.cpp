@@ -1,6 +1,7 @@
 // Repairs of the document register and the archive's end dates, on the work database.
 #include "RelmorFixture.h"
 #include "common/core/upgrade/ArchiveRepairs.h"
+#include "support/Reads.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST(ArchiveRepairs, DocumentsTakeTheArchiveNumberOfTheCurrentRegistration) {
               "insert into 发文记录 (序号, 许可证号, 公文类别, 项目档案号) values (5, 'L1', '采矿许可证', '')",
               "insert into 发文记录 (序号, 许可证号, 公文类别) values (6, 'L1', '通知')"});
   ArchiveRepairs(f.context()).repairDocuments();
-  const db::Recordset rows = f.work().query("select 序号, 项目档案号 from 发文记录 order by 序号");
+  const db::Recordset rows = readRows(f.work().query("select 序号, 项目档案号 from 发文记录 order by 序号"));
   QStringList got;
   for (const db::Record& r : rows) got << (r.isNull("项目档案号") ? "null" : r.text("项目档案号"));
   EXPECT_EQ(got, (QStringList{"A1", "null", "null", "null", "", "A1"}));
@@ -71,7 +72,8 @@ TEST(ArchiveRepairs, ArchiveRowsGetTheirEndDateFromTheFirstSourceThatGivesOne) {
   const Case cases[] = {{1, "2001/05/10"}, {2, "2005/05/10"}, {3, "2003/03/03"}, {4, "2004/04/04"}, {5, "2004/04/04"},
                         {6, "2010/10/10"}, {7, "2000/01/01"}, {8, "2008/08/08"}, {9, "2001/01/01"}, {10, "1999/09/09"}};
   for (const Case& c : cases)
-    EXPECT_EQ(f.work().scalar("select 矿权终止时间 from 项目档案 where 申请序号=?", {c.serial}).toString(), c.end)
+    EXPECT_EQ(readValue(f.work().scalar("select 矿权终止时间 from 项目档案 where 申请序号=?", {c.serial})).toString(),
+              c.end)
         << c.serial;
   EXPECT_EQ(f.display.statuses, QStringList{"正在重新整理[项目档案]表..."});
   EXPECT_EQ(f.context().errors.count(), 0);

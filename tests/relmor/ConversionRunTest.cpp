@@ -4,6 +4,7 @@
 #include "RelmorFixture.h"
 #include "relmor/run/ConversionRun.h"
 #include "resources/tools/jet/JetFileWriter.h"
+#include "support/Reads.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -69,14 +70,14 @@ TEST(ConversionRun, OlderDatabaseFileBecomesTheCurrentStructure) {
 
   db::Connection t;
   ASSERT_TRUE(t.openFile(f.target));
-  EXPECT_EQ(t.scalar("select 版本号 from 数据库参数").toString(), "CK3.5");
-  EXPECT_EQ(t.scalar("select 经济类型 from 采矿申请登记 where 许可证号='C001'").toInt(), 172);
-  EXPECT_EQ(t.scalar("select 项目类型 from 采矿申请登记 where 许可证号='C001'").toInt(), 1020);
-  EXPECT_NEAR(t.scalar("select 设计规模 from 采矿申请登记 where 许可证号='C001'").toDouble(), 12.5, 1e-9);
-  EXPECT_EQ(t.scalar("select count(*) from 采矿申请登记 where 许可证号='C000'").toInt(), 0);  // archived
-  EXPECT_EQ(t.scalar("select 矿权终止时间 from 项目档案 where 许可证号='C900'").toString(), "1995/01/01");
-  EXPECT_EQ(t.scalar("select 转让申请人 from 采矿转让登记").toString(), "老矿业公司");
-  EXPECT_EQ(t.scalar("select count(*) from 行政区代码").toInt(), 1);
+  EXPECT_EQ(readValue(t.scalar("select 版本号 from 数据库参数")).toString(), "CK3.5");
+  EXPECT_EQ(readValue(t.scalar("select 经济类型 from 采矿申请登记 where 许可证号='C001'")).toInt(), 172);
+  EXPECT_EQ(readValue(t.scalar("select 项目类型 from 采矿申请登记 where 许可证号='C001'")).toInt(), 1020);
+  EXPECT_NEAR(readValue(t.scalar("select 设计规模 from 采矿申请登记 where 许可证号='C001'")).toDouble(), 12.5, 1e-9);
+  EXPECT_EQ(readValue(t.scalar("select count(*) from 采矿申请登记 where 许可证号='C000'")).toInt(), 0);  // archived
+  EXPECT_EQ(readValue(t.scalar("select 矿权终止时间 from 项目档案 where 许可证号='C900'")).toString(), "1995/01/01");
+  EXPECT_EQ(readValue(t.scalar("select 转让申请人 from 采矿转让登记")).toString(), "老矿业公司");
+  EXPECT_EQ(readValue(t.scalar("select count(*) from 行政区代码")).toInt(), 1);
 }
 
 // The older register of kOldMining as a genuine Jet 4 file, with a memo, a time of day and two old
@@ -129,9 +130,9 @@ TEST(ConversionRun, GenuineJetRegisterBecomesTheCurrentStructure) {
 
   db::Connection t;
   ASSERT_TRUE(t.openFile(f.target));
-  EXPECT_EQ(t.scalar("select 版本号 from 数据库参数").toString(), "CK3.5");
+  EXPECT_EQ(readValue(t.scalar("select 版本号 from 数据库参数")).toString(), "CK3.5");
   const auto c001 = [&](const QString& column) {
-    return t.scalar("select " + column + " from 采矿申请登记 where 许可证号='C001'");
+    return readValue(t.scalar("select " + column + " from 采矿申请登记 where 许可证号='C001'"));
   };
   EXPECT_EQ(c001("申请人").toString(), "新矿业公司");
   EXPECT_EQ(c001("经济类型").toInt(), 172);
@@ -140,11 +141,11 @@ TEST(ConversionRun, GenuineJetRegisterBecomesTheCurrentStructure) {
   EXPECT_EQ(c001("区域坐标").toString(), "东经113°,北纬28°;1,2;3,4");
   EXPECT_EQ(c001("有效期起").toString(), "2001/02/03");
   EXPECT_EQ(c001("签发时间").toString(), "2001/01/20 09:30:00");
-  EXPECT_EQ(t.scalar("select count(*) from 采矿申请登记 where 许可证号='C000'").toInt(), 0);  // archived
-  EXPECT_TRUE(t.scalar("select 签发时间 from 项目档案 where 许可证号='C000'").isNull());
-  EXPECT_EQ(t.scalar("select 有效期起 from 项目档案 where 许可证号='C900'").toString(), "1001/01/01");
-  EXPECT_EQ(t.scalar("select 转让申请人 from 采矿转让登记").toString(), "老矿业公司");
-  EXPECT_EQ(t.scalar("select 名称 from 行政区代码").toString(), "甲县");
+  EXPECT_EQ(readValue(t.scalar("select count(*) from 采矿申请登记 where 许可证号='C000'")).toInt(), 0);  // archived
+  EXPECT_TRUE(readValue(t.scalar("select 签发时间 from 项目档案 where 许可证号='C000'")).isNull());
+  EXPECT_EQ(readValue(t.scalar("select 有效期起 from 项目档案 where 许可证号='C900'")).toString(), "1001/01/01");
+  EXPECT_EQ(readValue(t.scalar("select 转让申请人 from 采矿转让登记")).toString(), "老矿业公司");
+  EXPECT_EQ(readValue(t.scalar("select 名称 from 行政区代码")).toString(), "甲县");
 }
 
 TEST(ConversionRun, SourceMayBeTheTarget) {
@@ -154,7 +155,7 @@ TEST(ConversionRun, SourceMayBeTheTarget) {
   db::Connection t;
   ASSERT_TRUE(t.openFile(f.source));
   EXPECT_TRUE(t.tableExists("采矿注销登记"));
-  EXPECT_EQ(t.scalar("select 经济类型 from 采矿申请登记 where 许可证号='C001'").toInt(), 172);
+  EXPECT_EQ(readValue(t.scalar("select 经济类型 from 采矿申请登记 where 许可证号='C001'")).toInt(), 172);
 }
 
 TEST(ConversionRun, FailureLeavesSourceAndTargetAsTheyWere) {
@@ -183,8 +184,8 @@ TEST(ConversionRun, ImportOnlyReplacesTheTargetWithTheTemplateAndTheSourceCodes)
   db::Connection t;
   ASSERT_TRUE(t.openFile(f.target));
   EXPECT_FALSE(t.tableExists("旧目标"));
-  EXPECT_EQ(t.scalar("select 名称 from 行政区代码").toString(), "甲县");
-  EXPECT_EQ(t.scalar("select count(*) from 采矿申请登记").toInt(), 0);
+  EXPECT_EQ(readValue(t.scalar("select 名称 from 行政区代码")).toString(), "甲县");
+  EXPECT_EQ(readValue(t.scalar("select count(*) from 采矿申请登记")).toInt(), 0);
 }
 
 TEST(ConversionRun, ImportFromASourceWithoutCodesKeepsTheTarget) {

@@ -8,6 +8,7 @@
 #include "relmor/source/JetRowsProcess.h"
 #include "relmor/source/OpenSourceReader.h"
 #include "resources/tools/jet/JetFileWriter.h"
+#include "support/Reads.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -109,7 +110,7 @@ TEST(DamagedJetFile, TheWindowRefusesItAndStaysOpenForTheNextFile) {
   EXPECT_EQ(window.Label2->text(), "转换成功!");
   db::Connection target;
   ASSERT_TRUE(target.openFile(folder.filePath("new.MDB")));
-  EXPECT_EQ(target.scalar("select 申请序号 from 采矿申请登记").toInt(), 7);
+  EXPECT_EQ(readValue(target.scalar("select 申请序号 from 采矿申请登记")).toInt(), 7);
 }
 
 TEST(DamagedJetFile, ACorruptColumnTableFailsCleanlyInsideTheReader) {

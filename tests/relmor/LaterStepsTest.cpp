@@ -3,10 +3,9 @@
 #include "common/core/upgrade/DesignScale.h"
 #include "common/core/upgrade/PriceFixes.h"
 #include "common/core/upgrade/TransferRows.h"
+#include "support/Reads.h"
 
 #include <gtest/gtest.h>
-
-using namespace relmor;
 
 namespace {
 
@@ -52,15 +51,19 @@ TEST(PriceFixes, MovesDependOnTheSourceVersion) {
     executeAll(f.work(), workRows);
     PriceFixes(f.context()).run();
     const QString label = c.source.join(';');
-    EXPECT_EQ(shown(f.work().scalar("select 应缴纳采矿权价款 from 采矿申请登记 where 许可证号='X'")), shown(c.priceX))
+    EXPECT_EQ(shown(readValue(f.work().scalar("select 应缴纳采矿权价款 from 采矿申请登记 where 许可证号='X'"))),
+              shown(c.priceX))
         << label.toStdString();
-    EXPECT_EQ(shown(f.work().scalar("select 应缴纳采矿权价款 from 项目档案 where 许可证号='X'")), shown(c.priceX))
+    EXPECT_EQ(shown(readValue(f.work().scalar("select 应缴纳采矿权价款 from 项目档案 where 许可证号='X'"))),
+              shown(c.priceX))
         << label.toStdString();
-    EXPECT_EQ(shown(f.work().scalar("select 应缴纳采矿权价款 from 采矿申请登记 where 许可证号='Z'")), shown(c.priceZ));
-    EXPECT_EQ(shown(f.work().scalar("select 应缴采矿权价款 from 采矿转让登记")), shown(c.duePrice))
+    EXPECT_EQ(shown(readValue(f.work().scalar("select 应缴纳采矿权价款 from 采矿申请登记 where 许可证号='Z'"))),
+              shown(c.priceZ));
+    EXPECT_EQ(shown(readValue(f.work().scalar("select 应缴采矿权价款 from 采矿转让登记"))), shown(c.duePrice))
         << label.toStdString();
-    EXPECT_EQ(shown(f.work().scalar("select 应缴资源税 from 采矿转让登记")), shown(c.dueTax)) << label.toStdString();
-    EXPECT_EQ(shown(f.work().scalar("select 实缴采矿权价款 from 采矿转让登记")), shown(c.paidPrice))
+    EXPECT_EQ(shown(readValue(f.work().scalar("select 应缴资源税 from 采矿转让登记"))), shown(c.dueTax))
+        << label.toStdString();
+    EXPECT_EQ(shown(readValue(f.work().scalar("select 实缴采矿权价款 from 采矿转让登记"))), shown(c.paidPrice))
         << label.toStdString();
   }
 }
@@ -86,9 +89,9 @@ TEST(TransferRows, OldTransfersGetTransferRowsWithSerialsAndArchiveMoves) {
   TransferRows(f.context()).run();
   db::Connection& w = f.work();
   EXPECT_EQ(f.context().errors.count(), 0);
-  const db::Recordset added = w.query(
+  const db::Recordset added = readRows(w.query(
       "select 申请序号, 项目类型, 转让申请人, 受让人, 受让人经济类型, 原许可证号, 许可证号, 地理位置, 原有效期起 "
-      "from 采矿转让登记 where 申请序号>7 order by 申请序号");
+      "from 采矿转让登记 where 申请序号>7 order by 申请序号"));
   ASSERT_EQ(added.rowCount(), 3);
   EXPECT_EQ(added.at(0).text("转让申请人"), "甲公司");
   EXPECT_EQ(added.at(0).text("受让人"), "乙公司");
@@ -103,11 +106,11 @@ TEST(TransferRows, OldTransfersGetTransferRowsWithSerialsAndArchiveMoves) {
   EXPECT_EQ(added.at(2).number("申请序号"), 10);
   EXPECT_TRUE(added.at(2).isNull("项目类型"));  // no transferor row: the serial alone
   // Both register rows of F1 went into the archive, and only they.
-  EXPECT_EQ(w.scalar("select count(*) from 采矿申请登记 where 许可证号='F1'").toInt(), 0);
-  EXPECT_EQ(w.scalar("select count(*) from 项目档案 where 许可证号='F1'").toInt(), 2);
-  EXPECT_EQ(w.scalar("select count(*) from 项目档案 where 许可证号='F2'").toInt(), 1);
-  EXPECT_EQ(w.scalar("select count(*) from 采矿申请登记 where 项目类型=1050").toInt(), 0);
-  EXPECT_EQ(w.scalar("select count(*) from 采矿申请登记 where 项目类型=1020").toInt(), 4);
+  EXPECT_EQ(readValue(w.scalar("select count(*) from 采矿申请登记 where 许可证号='F1'")).toInt(), 0);
+  EXPECT_EQ(readValue(w.scalar("select count(*) from 项目档案 where 许可证号='F1'")).toInt(), 2);
+  EXPECT_EQ(readValue(w.scalar("select count(*) from 项目档案 where 许可证号='F2'")).toInt(), 1);
+  EXPECT_EQ(readValue(w.scalar("select count(*) from 采矿申请登记 where 项目类型=1050")).toInt(), 0);
+  EXPECT_EQ(readValue(w.scalar("select count(*) from 采矿申请登记 where 项目类型=1020")).toInt(), 4);
 }
 
 TEST(TransferRows, FailedArchiveCopyKeepsTheRegisterRows) {
@@ -120,7 +123,7 @@ TEST(TransferRows, FailedArchiveCopyKeepsTheRegisterRows) {
                         "insert into 项目档案 (申请序号, 许可证号) values (2, 'OTHER')"});
   TransferRows(f.context()).run();
   EXPECT_EQ(f.context().errors.count(), 1);
-  EXPECT_EQ(f.work().scalar("select count(*) from 采矿申请登记 where 许可证号='F1'").toInt(), 1);
+  EXPECT_EQ(readValue(f.work().scalar("select count(*) from 采矿申请登记 where 许可证号='F1'")).toInt(), 1);
 }
 
 TEST(DesignScale, ScaleReplacesDesignOnlyBeyondTheThreshold) {
@@ -142,7 +145,7 @@ TEST(DesignScale, ScaleReplacesDesignOnlyBeyondTheThreshold) {
     ASSERT_TRUE(f.work().execute("update 采矿变更登记 set 生产规模=?",
                                  {c.production ? QVariant(QString::fromUtf8(c.production)) : QVariant()}));
     DesignScale(f.context()).run();
-    const QVariant got = f.work().scalar("select 设计规模 from 采矿申请登记");
+    const QVariant got = readValue(f.work().scalar("select 设计规模 from 采矿申请登记"));
     if (c.expected.isNull())
       EXPECT_TRUE(got.isNull());
     else

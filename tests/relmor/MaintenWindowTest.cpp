@@ -2,6 +2,7 @@
 #include "RelmorFixture.h"
 #include "common/gui/ui/Twips.h"
 #include "relmor/MAINTEN.h"
+#include "support/Reads.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -62,7 +63,7 @@ TEST(MaintenWindow, RunFromTheButtonCompletesNamesAndReportsSuccess) {
   EXPECT_EQ(w.detection().DBKind, 2);
   db::Connection target;
   ASSERT_TRUE(target.openFile(folder.filePath("new.MDB")));
-  EXPECT_EQ(target.scalar("select 申请序号 from 采矿申请登记").toInt(), 7);
+  EXPECT_EQ(readValue(target.scalar("select 申请序号 from 采矿申请登记")).toInt(), 7);
 }
 
 }  // namespace

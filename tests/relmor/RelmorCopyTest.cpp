@@ -2,10 +2,9 @@
 // rows, missing tables and the region codes.
 #include "RelmorFixture.h"
 #include "common/core/upgrade/StructureCopy.h"
+#include "support/Reads.h"
 
 #include <gtest/gtest.h>
-
-using namespace relmor;
 
 namespace {
 
@@ -14,7 +13,7 @@ const QString kOldRegister = QStringLiteral(
     "有效期止 varchar(20), 电话 integer, 矿区面积 varchar(20), 旧备注 varchar(10))");
 
 QVariant workValue(db::Connection& work, const QString& sql) {
-  return work.scalar(sql);
+  return readValue(work.scalar(sql));
 }
 
 TEST(StructureCopy, FieldRulesFollowNamesClassesDatesAndRecoding) {
@@ -59,8 +58,8 @@ TEST(StructureCopy, TransfereeEconomicTypeIsCopiedNotRecoded) {
   RunFixture f({"create table 采矿转让登记 (申请序号 integer, 经济类型 integer, 受让人经济类型 integer)",
                 "insert into 采矿转让登记 values (1, 3, 1)"});
   StructureCopy(f.context()).copyTables({QStringLiteral("采矿转让登记")});
-  EXPECT_EQ(f.work().scalar("select 经济类型 from 采矿转让登记").toInt(), 172);
-  EXPECT_EQ(f.work().scalar("select 受让人经济类型 from 采矿转让登记").toInt(), 1);
+  EXPECT_EQ(readValue(f.work().scalar("select 经济类型 from 采矿转让登记")).toInt(), 172);
+  EXPECT_EQ(readValue(f.work().scalar("select 受让人经济类型 from 采矿转让登记")).toInt(), 1);
 }
 
 TEST(StructureCopy, MissingTableIsReportedAndEmptyTableShowsNoProgress) {
@@ -80,10 +79,10 @@ TEST(StructureCopy, RegionCodesAreReplacedOnlyWhenKept) {
                            "insert into 行政区代码 values ('999902', '乙县', 2)"};
   for (const bool keep : {true, false}) {
     RunFixture f(source);
-    const qint64 templateRows = f.work().scalar("select count(*) from 行政区代码").toLongLong();
+    const qint64 templateRows = readValue(f.work().scalar("select count(*) from 行政区代码")).toLongLong();
     f.context().keepRegionCodes = keep;
     StructureCopy(f.context()).copyTables({QStringLiteral("行政区代码")});
-    EXPECT_EQ(f.work().scalar("select count(*) from 行政区代码").toLongLong(), keep ? 2 : templateRows);
+    EXPECT_EQ(readValue(f.work().scalar("select count(*) from 行政区代码")).toLongLong(), keep ? 2 : templateRows);
     EXPECT_EQ(f.display.statuses.isEmpty(), !keep);
   }
 }
@@ -92,9 +91,9 @@ TEST(StructureCopy, ImportTakesNameAndClassOnly) {
   RunFixture f({"create table 行政区代码 (代码 varchar(6), 名称 date_text)",
                 "insert into 行政区代码 values ('999901', '2001/01/01')"});
   StructureCopy(f.context()).importRegionCodes();
-  EXPECT_EQ(f.work().scalar("select count(*) from 行政区代码").toInt(), 1);
-  EXPECT_EQ(f.work().scalar("select 代码 from 行政区代码").toString(), "999901");
-  EXPECT_TRUE(f.work().scalar("select 名称 from 行政区代码").isNull());  // date into text: stays empty
+  EXPECT_EQ(readValue(f.work().scalar("select count(*) from 行政区代码")).toInt(), 1);
+  EXPECT_EQ(readValue(f.work().scalar("select 代码 from 行政区代码")).toString(), "999901");
+  EXPECT_TRUE(readValue(f.work().scalar("select 名称 from 行政区代码")).isNull());  // date into text: stays empty
   EXPECT_EQ(f.display.statuses, QStringList{QStringLiteral("正在导入[行政区代码]...")});
 }
 
