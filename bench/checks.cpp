@@ -95,16 +95,17 @@ bool openServer(benchmark::State& state, Fixture& f) {
   return true;
 }
 
-void fillList(Fixture& f, CheckList& list) {
+db::DbResult fillList(Fixture& f, CheckList& list) {
   list.setKind(1);
-  f.connection.forEachRow(f.query.sql, f.query.params, [&](const db::Record& r) {
+  const db::DbResult read = f.connection.forEachRow(f.query.sql, f.query.params, [&](const db::Record& r) {
     list.appendRecord(r, QStringLiteral(","), f.para.cutOffDate, [](const QString&) { return QString(); });
     return true;
   });
   for (int r = 0; r < list.rowCount(); ++r) list.setTicked(r, true);
+  return read;
 }
 
-db::Recordset readAll(Fixture& f) {
+db::QueryResult readAll(Fixture& f) {
   return f.connection.query(f.query.sql, f.query.params);
 }
 
@@ -119,7 +120,7 @@ OverlapQuery overlapOf(OverlapSearch& search) {
 // workers the records are checked on every core, as the window runs a long list.
 void runAll(benchmark::State& state, Fixture& f, bool workers) {
   CheckList list;
-  fillList(f, list);
+  if (const db::DbResult read = fillList(f, list); !read) return state.SkipWithError(qPrintable(read.message));
   int failures = 0;
   for (auto _ : state) {
     auto rows = std::make_shared<LoadedOverlapRows>();
@@ -175,7 +176,7 @@ void BM_ListFill(benchmark::State& state) {
   if (!open(state, f)) return;
   for (auto _ : state) {
     CheckList list;
-    fillList(f, list);
+    if (const db::DbResult read = fillList(f, list); !read) return state.SkipWithError(qPrintable(read.message));
     state.counters["rows"] = list.rowCount();
   }
 }
@@ -208,7 +209,8 @@ class ConstantLookups : public CheckLookups {
 void BM_RulesWithoutDatabase(benchmark::State& state) {
   Fixture f;
   if (!open(state, f)) return;
-  const db::Recordset records = readAll(f);
+  const auto records = readAll(f);
+  if (!records) return state.SkipWithError(qPrintable(records.error().message));
   QString enabled;
   for (const ErrDesc& d : checkParams().gErrCatalog)
     if (!d.code.startsWith(QStringLiteral("10")) && d.code != u"1101") enabled += d.code + u',';
@@ -225,7 +227,8 @@ BENCHMARK(BM_RulesWithoutDatabase)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_AreaParse(benchmark::State& state) {
   Fixture f;
   if (!open(state, f)) return;
-  const db::Recordset records = readAll(f);
+  const auto records = readAll(f);
+  if (!records) return state.SkipWithError(qPrintable(records.error().message));
   for (auto _ : state)
     for (const db::Record& r : records)
       benchmark::DoNotOptimize(Check_Area_Str(r.value(QStringLiteral("区域坐标")).toString()));
@@ -235,7 +238,8 @@ BENCHMARK(BM_AreaParse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 void BM_CrossingTests(benchmark::State& state) {
   Fixture f;
   if (!open(state, f)) return;
-  const db::Recordset records = readAll(f);
+  const auto records = readAll(f);
+  if (!records) return state.SkipWithError(qPrintable(records.error().message));
   const OverlapQuery none = [](const QString&, const QString&, const AreaExtent&) {
     return std::optional<bool>(false);
   };
@@ -257,7 +261,8 @@ BENCHMARK(BM_CrossingTests)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 void BM_OverlapSearch(benchmark::State& state) {
   Fixture f;
   if (!open(state, f)) return;
-  const db::Recordset records = readAll(f);
+  const auto records = readAll(f);
+  if (!records) return state.SkipWithError(qPrintable(records.error().message));
   QList<std::tuple<QString, QString, AreaExtent>> areas;
   for (const db::Record& r : records) {
     const QString area = r.value(QStringLiteral("区域坐标")).toString();
@@ -281,7 +286,7 @@ void BM_WriteResults(benchmark::State& state) {
   Fixture f;
   if (!open(state, f)) return;
   CheckList list;
-  fillList(f, list);
+  if (const db::DbResult read = fillList(f, list); !read) return state.SkipWithError(qPrintable(read.message));
   ErrList errors;
   for (const ErrDesc& d : checkParams().gErrCatalog.mid(0, 6)) errors.Add_Err_Code(d.code);
   for (auto _ : state)
@@ -297,7 +302,8 @@ BENCHMARK(BM_WriteResults)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 void BM_PerRecordRoad1000(benchmark::State& state) {
   Fixture f;
   if (!open(state, f)) return;
-  const db::Recordset records = readAll(f);
+  const auto records = readAll(f);
+  if (!records) return state.SkipWithError(qPrintable(records.error().message));
   for (auto _ : state) {
     OverlapSearch search({&f.connection, nullptr, nullptr, nullptr}, 1);
     DbCheckLookups lookups(f.connection, f.session, overlapOf(search));
@@ -316,10 +322,11 @@ void BM_PlainRead(benchmark::State& state) {
   int rows = 0;
   for (auto _ : state) {
     rows = 0;
-    f.connection.forEachRow(f.query.sql, f.query.params, [&](const db::Record&) {
+    const db::DbResult read = f.connection.forEachRow(f.query.sql, f.query.params, [&](const db::Record&) {
       ++rows;
       return true;
     });
+    if (!read) return state.SkipWithError(qPrintable(read.message));
   }
   state.counters["rows"] = rows;
 }

@@ -56,9 +56,13 @@ struct Stores {
     context.library = &library;
     context.mapDb = &mapDb;
     context.mainConn = &conn;
-    for (const db::Record& row : conn.query(QStringLiteral(
-             "select 申请序号 from 采矿申请登记 where 项目类型 > 1000 and 有效期起 is not null order by 申请序号")))
-      rights << qint32(row.number(QStringLiteral("申请序号")));
+    const auto registered = conn.query(QStringLiteral(
+        "select 申请序号 from 采矿申请登记 where 项目类型 > 1000 and 有效期起 is not null order by 申请序号"));
+    if (!registered) {
+      failure = registered.error().message;
+      return;
+    }
+    for (const db::Record& row : registered) rights << qint32(row.number(QStringLiteral("申请序号")));
   }
 };
 
@@ -72,10 +76,12 @@ Stores& stores() {
 std::optional<ChangeCompletionTexts> prepareCase(Stores& s, const RewriteCaseKind& kind, qint32 caseSerial) {
   if (s.rights.isEmpty()) return std::nullopt;
   const qint32 right = s.rights.takeFirst();
-  const db::Recordset rows = s.conn.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {right});
-  if (rows.isEmpty()) return std::nullopt;
+  const auto rows = s.conn.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {right});
+  if (!rows || rows.isEmpty()) return std::nullopt;
   const db::Record registered = rows.at(0);
-  db::Record row = blankRow(s.conn, kind.caseTable);
+  const auto blank = blankRow(s.conn, kind.caseTable);
+  if (!blank) return std::nullopt;
+  db::Record row = *blank;
   const auto set = [&row](const QString& column, const QVariant& value) {
     if (const int at = row.fields().indexOf(column); at >= 0) row.setValue(at, value);
   };

@@ -214,10 +214,13 @@ void reportAgreement(PostgisFixture& pg, Fixture& f, int which) {
   std::vector<qint64> onlyOurs, onlyTheirs;
   std::set_difference(ours.begin(), ours.end(), theirs.begin(), theirs.end(), std::back_inserter(onlyOurs));
   std::set_difference(theirs.begin(), theirs.end(), ours.begin(), ours.end(), std::back_inserter(onlyTheirs));
-  const qint64 selected = f.conn
-                              .scalar(QStringLiteral("select count(*) from 采矿申请登记 where 许可证号 like ?"),
-                                      {spatial::districtPrefixOf(code) + QLatin1Char('%')})
-                              .toLongLong();
+  const auto counted = f.conn.scalar(QStringLiteral("select count(*) from 采矿申请登记 where 许可证号 like ?"),
+                                     {spatial::districtPrefixOf(code) + QLatin1Char('%')});
+  if (!counted) {
+    std::fprintf(stderr, "%s %d: %s\n", kCodeNames[which], code, qPrintable(counted.error().message));
+    return;
+  }
+  const qint64 selected = counted->toLongLong();
   std::fprintf(stderr, "%s %d: %lld rows selected, outside: ours %zu, PostGIS %zu, ours only %zu, PostGIS only %zu\n",
                kCodeNames[which], code, selected, ours.size(), theirs.size(), onlyOurs.size(), onlyTheirs.size());
   for (size_t i = 0; i < std::min<size_t>(onlyOurs.size(), 5); ++i)

@@ -125,7 +125,8 @@ void BM_RightsListLoad(benchmark::State& state) {
   session.gMainConn = std::make_unique<db::Connection>();
   if (!bench::openFixture(state, *session.gMainConn, bench::syntheticRegisterFile())) return;
   session.gUnitCode = QStringLiteral("430000 湖南省");
-  loadCodeCaches(session);
+  if (const db::DbResult loaded = loadCodeCaches(session); !loaded)
+    return state.SkipWithError(qPrintable(loaded.message));
   ListSet set;
   initRightsListSet(set, session.gUnitCode, QDate(2024, 6, 30));
   set.title = rightsListTitle(RightsKind::Registration);

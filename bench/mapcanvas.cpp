@@ -253,8 +253,12 @@ int fillDemo(const QString& folder) {
   }
   QElapsedTimer timer;
   timer.start();
-  const db::Recordset rows = registerDb.query(
+  const auto rows = registerDb.query(
       QStringLiteral("select 申请序号,区域坐标,项目类型 from 采矿申请登记 where 项目类型>1000 order by 申请序号"));
+  if (!rows) {
+    std::fprintf(stderr, "cannot read the demo's register: %s\n", qPrintable(rows.error().message));
+    return 1;
+  }
   MapContext context;
   context.library = &library;
   context.mapDb = &attributes;

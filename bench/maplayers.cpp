@@ -45,21 +45,24 @@ struct Window {
 };
 
 /// The 申请序号 of the registered rights whose box lies in the window, in 申请序号 order.
-QStringList countyHits(db::Connection& registerDb) {
+db::ReadResult<QStringList> countyHits(db::Connection& registerDb) {
   const Window w;
   QStringList serials;
-  for (const db::Record& row : registerDb.query(
-           QStringLiteral("select 申请序号 from 采矿申请登记 where 项目类型>1000 and 东经起>=? and 东经止<=? and "
-                          "北纬起>=? and 北纬止<=? order by 申请序号"),
-           {w.west, w.east, w.south, w.north}))
-    serials << row.text(QStringLiteral("申请序号"));
+  const auto rows = registerDb.query(
+      QStringLiteral("select 申请序号 from 采矿申请登记 where 项目类型>1000 and 东经起>=? and 东经止<=? and "
+                     "北纬起>=? and 北纬止<=? order by 申请序号"),
+      {w.west, w.east, w.south, w.north});
+  if (!rows) return rows.error();
+  for (const db::Record& row : rows) serials << row.text(QStringLiteral("申请序号"));
   return serials;
 }
 
 void BM_ExportCountyHits(benchmark::State& state) {
   db::Connection registerDb;
   if (!bench::openFixture(state, registerDb, bench::registerWithRelatedRows())) return;
-  const QStringList serials = countyHits(registerDb);
+  const auto hits = countyHits(registerDb);
+  if (!hits) return state.SkipWithError(qPrintable(hits.error().message));
+  const QStringList& serials = *hits;
   QStringList lines;
   for (const QString& serial : serials) lines << kLayer + u',' + serial;
   HitExportJob job;
@@ -81,7 +84,9 @@ void BM_ExportCountyHitsSqliteShell(benchmark::State& state) {
   if (bench::SqliteShell::program().isEmpty()) return state.SkipWithError("no sqlite3 shell");
   db::Connection registerDb;
   if (!bench::openFixture(state, registerDb, bench::registerWithRelatedRows())) return;
-  const QString list = countyHits(registerDb).join(u',');
+  const auto hits = countyHits(registerDb);
+  if (!hits) return state.SkipWithError(qPrintable(hits.error().message));
+  const QString list = hits->join(u',');
   const QString picked = QStringLiteral("(select 项目档案号 from src.采矿申请登记 where 申请序号 in (%1))").arg(list);
   QStringList commands{
       QStringLiteral("attach '%1' as src;").arg(bench::registerWithRelatedRows()), QStringLiteral("begin;"),

@@ -202,8 +202,11 @@ BENCHMARK(BM_ShellImport)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTi
 void BM_MaxSerial(benchmark::State& state) {
   db::Connection connection;
   if (!openFixture(state, connection, fixtureFile())) return;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(connection.scalar(QStringLiteral("select max(申请序号) from 采矿申请登记")));
+  for (auto _ : state) {
+    const auto highest = connection.scalar(QStringLiteral("select max(申请序号) from 采矿申请登记"));
+    if (!highest) return fail(state, highest.error());
+    benchmark::DoNotOptimize(*highest);
+  }
 }
 BENCHMARK(BM_MaxSerial)->Unit(benchmark::kMicrosecond);
 
@@ -213,8 +216,8 @@ void BM_MaxSerialOrderedRows(benchmark::State& state) {
   db::Connection connection;
   if (!openFixture(state, connection, fixtureFile())) return;
   for (auto _ : state) {
-    const db::Recordset rs =
-        connection.query(QStringLiteral("select 申请序号 from 采矿申请登记 order by 申请序号 desc"));
+    const auto rs = connection.query(QStringLiteral("select 申请序号 from 采矿申请登记 order by 申请序号 desc"));
+    if (!rs) return fail(state, rs.error());
     benchmark::DoNotOptimize(rs.at(0).value(0));
   }
 }
@@ -233,27 +236,37 @@ void BM_LicencePrefix(benchmark::State& state, PrefixQuery kind, bool indexed) {
   LicenceCycle licences;
   for (auto _ : state) {
     const QString prefix = licences.next().left(8);
+    db::DbResult read;
     switch (kind) {
-      case PrefixQuery::MaxSerial:
-        benchmark::DoNotOptimize(connection.scalar(
-            QStringLiteral("select max(right(许可证号,4)) from 采矿申请登记 where left(许可证号,8)=?"), {prefix}));
+      case PrefixQuery::MaxSerial: {
+        const auto highest = connection.scalar(
+            QStringLiteral("select max(right(许可证号,4)) from 采矿申请登记 where left(许可证号,8)=?"), {prefix});
+        read = highest.error();
+        benchmark::DoNotOptimize(*highest);
         break;
+      }
       case PrefixQuery::MaxSerialRange: {
         QString above = prefix;  // the first text above every licence number with the prefix
         above[7] = QChar(above[7].unicode() + 1);
-        benchmark::DoNotOptimize(connection.scalar(QStringLiteral("select max(right(许可证号,4)) from 采矿申请登记 "
-                                                                  "where 许可证号 >= ? and 许可证号 < ? and "
-                                                                  "left(许可证号,8)=?"),
-                                                   {prefix, above, prefix}));
+        const auto highest = connection.scalar(QStringLiteral("select max(right(许可证号,4)) from 采矿申请登记 "
+                                                              "where 许可证号 >= ? and 许可证号 < ? and "
+                                                              "left(许可证号,8)=?"),
+                                               {prefix, above, prefix});
+        read = highest.error();
+        benchmark::DoNotOptimize(*highest);
         break;
       }
-      case PrefixQuery::AllocationRows:
-        benchmark::DoNotOptimize(
+      case PrefixQuery::AllocationRows: {
+        const auto rows =
             connection.query(QStringLiteral("select * from 采矿申请登记 where left(right(许可证号,7),2) = ? and "
                                             "left(许可证号,6)=? order by right(许可证号,4) desc"),
-                             {prefix.mid(6, 2), prefix.left(6)}));
+                             {prefix.mid(6, 2), prefix.left(6)});
+        read = rows.error();
+        benchmark::DoNotOptimize(rows.rowCount());
         break;
+      }
     }
+    if (!read) return fail(state, read);
   }
 }
 BENCHMARK_CAPTURE(BM_LicencePrefix, max, PrefixQuery::MaxSerial, false)->Unit(benchmark::kMillisecond);
@@ -268,9 +281,11 @@ void BM_LicenceUsed(benchmark::State& state) {
   LicenceCycle licences;
   for (auto _ : state) {
     const QString licence = licences.next();
-    benchmark::DoNotOptimize(connection.scalar(
+    const auto used = connection.scalar(
         QStringLiteral("select 申请序号 from 采矿申请登记 where left(许可证号,8) = ? and right(许可证号,4)=?"),
-        {licence.left(8), licence.right(4)}));
+        {licence.left(8), licence.right(4)});
+    if (!used) return fail(state, used.error());
+    benchmark::DoNotOptimize(*used);
   }
 }
 BENCHMARK(BM_LicenceUsed)->Unit(benchmark::kMillisecond);
@@ -290,12 +305,16 @@ void BM_CompletionUniqueness(benchmark::State& state) {
   size_t next = 0;
   for (auto _ : state) {
     const auto& [name, licence] = rights[next++ % rights.size()];
-    benchmark::DoNotOptimize(
-        connection.query(QStringLiteral("select 申请序号 from 采矿申请登记 where 矿山名称 = ?"), {name}));
-    for (const QString& table : {QStringLiteral("采矿申请登记"), QStringLiteral("项目档案")})
-      benchmark::DoNotOptimize(connection.scalar(
+    const auto named = connection.query(QStringLiteral("select 申请序号 from 采矿申请登记 where 矿山名称 = ?"), {name});
+    if (!named) return fail(state, named.error());
+    benchmark::DoNotOptimize(named.rowCount());
+    for (const QString& table : {QStringLiteral("采矿申请登记"), QStringLiteral("项目档案")}) {
+      const auto used = connection.scalar(
           QStringLiteral("select 申请序号 from %1 where left(许可证号,8) = ? and right(许可证号,4)=?").arg(table),
-          {licence.left(8), licence.right(4)}));
+          {licence.left(8), licence.right(4)});
+      if (!used) return fail(state, used.error());
+      benchmark::DoNotOptimize(*used);
+    }
   }
 }
 BENCHMARK(BM_CompletionUniqueness)->Unit(benchmark::kMillisecond);
@@ -307,8 +326,9 @@ void BM_ReadBySerial(benchmark::State& state) {
   if (!openFixture(state, connection, fixtureFile())) return;
   std::mt19937 random(11);
   for (auto _ : state) {
-    const db::Recordset rs = connection.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"),
-                                              {int(random() % kFixtureRows) + 1});
+    const auto rs = connection.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"),
+                                     {int(random() % kFixtureRows) + 1});
+    if (!rs) return fail(state, rs.error());
     if (rs.rowCount() != 1) return state.SkipWithError("serial not found");
   }
 }
@@ -320,8 +340,9 @@ void BM_ReadByLicence(benchmark::State& state, bool indexed) {
   if (!openFixture(state, connection, indexed ? indexedFixtureFile() : fixtureFile())) return;
   LicenceCycle licences;
   for (auto _ : state) {
-    const db::Recordset rs = connection.query(
-        QStringLiteral("select * from 采矿申请登记 where 许可证号=? and 项目类型>1000"), {licences.next()});
+    const auto rs = connection.query(QStringLiteral("select * from 采矿申请登记 where 许可证号=? and 项目类型>1000"),
+                                     {licences.next()});
+    if (!rs) return fail(state, rs.error());
     if (rs.rowCount() != 1) return state.SkipWithError("licence not found");
   }
 }
@@ -345,13 +366,12 @@ void BM_CopyRegister(benchmark::State& state) {
     db::Transaction tx(target.connection());
     if (!tx.started()) return fail(state, tx.startResult());
     for (int first = 1; first <= kFixtureRows; first += chunk) {
-      db::DbResult r;
-      const db::Recordset rs = source.query(select, {first, first + chunk - 1}, &r);
-      if (!r) return fail(state, r);
+      const auto rs = source.query(select, {first, first + chunk - 1});
+      if (!rs) return fail(state, rs.error());
       std::vector<QVariantList> rows;
       rows.reserve(size_t(rs.rowCount()));
       for (const db::Record& record : rs) rows.emplace_back(record.values().begin(), record.values().end());
-      if (r = target.connection().executeMany(insert, rows); !r) return fail(state, r);
+      if (const db::DbResult r = target.connection().executeMany(insert, rows); !r) return fail(state, r);
     }
     if (const db::DbResult r = tx.commit(); !r) return fail(state, r);
   }
