@@ -47,6 +47,14 @@ Detection miningDetection() {
   return detection;
 }
 
+// A conversion of the folder's source.MDB into the target in this process: the run after a kill.
+RunOutcome laterRun(const QString& folder, const QString& target) {
+  ScriptedMessages::Guard messages;
+  RecordingDisplay display;
+  return ConversionRun(nullptr, display)
+      .Convert_DB(conversion(QDir(folder).filePath("source.MDB"), target), miningDetection());
+}
+
 // A conversion run in a child process of this test program, held in the middle of its copy.
 class ChildRun : public HeldChild {
  public:
@@ -136,12 +144,7 @@ TEST(WorkFileCleanup, AKilledRunsFilesGoWithTheNextRunAndALiveRunsStay) {
   const QString livingWork = living.workFile(targets);
   ASSERT_EQ(filesOf(livingWork).size(), 2);
 
-  ScriptedMessages::Guard messages;
-  RecordingDisplay display;
-  ConversionRun run(nullptr, display);
-  EXPECT_EQ(
-      run.Convert_DB(conversion(folder.filePath("source.MDB"), QDir(targets).filePath("new.MDB")), miningDetection()),
-      RunOutcome::Converted);
+  EXPECT_EQ(laterRun(folder.path(), QDir(targets).filePath("new.MDB")), RunOutcome::Converted);
   EXPECT_EQ(filesOf(killedWork), QStringList{});
   EXPECT_EQ(filesOf(livingWork).size(), 2);
 
@@ -190,12 +193,7 @@ TEST(WorkFileCleanup, WhatRunsKilledInTheirCleanupLeftGoesWithTheNextRun) {
                    targets + "|KYQRELMOR.2001.MDB.lock|KYQRELMOR.2001.MDB");
   ASSERT_TRUE(living.held()) << living.output().toStdString();
 
-  ScriptedMessages::Guard messages;
-  RecordingDisplay display;
-  ConversionRun run(nullptr, display);
-  EXPECT_EQ(
-      run.Convert_DB(conversion(folder.filePath("source.MDB"), QDir(targets).filePath("new.MDB")), miningDetection()),
-      RunOutcome::Converted);
+  EXPECT_EQ(laterRun(folder.path(), QDir(targets).filePath("new.MDB")), RunOutcome::Converted);
   EXPECT_EQ(sortedFiles(targets), (QStringList{"KYQRELMOR.2001.MDB", "KYQRELMOR.2001.MDB.lock", "new.MDB"}));
 
   living.kill();

@@ -22,10 +22,10 @@ const QString kChanges = QStringLiteral("采矿变更登记");
 const QString kDocuments = QStringLiteral("发文记录");
 const char* const kExportChild = "MRR_EXPORT_CHILD_RUN";
 
-// A display that holds the export once its copy writes rows, until the export is killed.
+// A display that holds the export once its copy of a table begins, until the export is killed.
 class HaltingDisplay : public SilentDisplay {
  public:
-  void stepProgress() override { holdUntilKilled(); }
+  void startProgress(qint64) override { holdUntilKilled(); }
 };
 
 // The dialog's input for a choice with the text of its box (two texts for the issue dates).
