@@ -46,7 +46,7 @@ QString rowsLostFile(const char* name) {
 }
 
 // A conversion of the source into the target as the window runs it, the kind confirmed.
-RunOutcome convert(const QString& source, const QString& target, RecordingDisplay& display) {
+RunOutcome convertConfirmed(const QString& source, const QString& target, RecordingDisplay& display) {
   Detection detection;
   QString s = source;
   QString t = target;
@@ -168,7 +168,7 @@ TEST(DamagedJetFile, RowsLostToDamagedPagesRefuseTheConversionAndNothingIsKept) 
       const QByteArray targetBefore = fileBytes(to);
       ScriptedMessages::Guard messages;
       RecordingDisplay display;
-      EXPECT_EQ(convert(source, to, display), RunOutcome::SourceDamaged) << name;
+      EXPECT_EQ(convertConfirmed(source, to, display), RunOutcome::SourceDamaged) << name;
       // The refusal is the last word: no table or step after it runs.
       EXPECT_EQ(messages.messages.texts().last(),
                 RunErrors::missingRowsText(QString::fromUtf8(damaged.table), 60, damaged.received))
@@ -197,7 +197,7 @@ TEST(DamagedJetFile, AReaderThatDiesInATableRefusesTheConversionAsDamaged) {
   FakeReader reader("\"$REAL\" \"$1\" \"$2\" | head -c 2000; kill -KILL $$");
   ScriptedMessages::Guard messages;
   RecordingDisplay display;
-  EXPECT_EQ(convert(source, folder.filePath("new.MDB"), display), RunOutcome::SourceDamaged);
+  EXPECT_EQ(convertConfirmed(source, folder.filePath("new.MDB"), display), RunOutcome::SourceDamaged);
   EXPECT_EQ(messages.messages.texts().last(), RunErrors::unreadableTableText("采矿申请登记"));
   EXPECT_FALSE(QFile::exists(folder.filePath("new.MDB")));
 }
