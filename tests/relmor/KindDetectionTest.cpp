@@ -93,7 +93,9 @@ TEST(KindDetection, PasswordOfADatabaseFileIsChecked) {
     Detection detection;
     EXPECT_EQ(Detect_DB_Kind(nullptr, path, password, detection), expected) << password;
     EXPECT_EQ(detection.DBKind, expected ? 1 : 0);
-    if (!expected) EXPECT_EQ(guard.messages.texts(), QStringList{"密码输入错误，数据库无法打开..."});
+    if (!expected) {
+      EXPECT_EQ(guard.messages.texts(), QStringList{"密码输入错误，数据库无法打开..."});
+    }
   }
 }
 
