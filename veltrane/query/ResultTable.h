@@ -3,10 +3,16 @@
 // rows 1 to rows() - 1 one record each; column 0 the tick column ("√" in a ticked row), columns 1 to
 // columns() - 1 the selected fields in select order, the last one 申请序号 where the window lists it.
 // The grid view, the outputs and the tests all read this one object.
+//
+// A record read from the database keeps its values and the table makes a cell's text when the cell is
+// read (the grid asks for the rows it draws), so that a long listing holds no texts it never shows.
+
+#include "common/core/db/RowValues.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace query {
@@ -15,15 +21,20 @@ inline const QString kTick = QStringLiteral("√");
 
 class ResultTable {
  public:
-  /// Empties the grid and sets its headings (columns 1 to n); column 0 has an empty heading.
-  void reset(const QStringList& headings);
+  /// The text of a record's column (1 to n) from its value.
+  using CellMaker = std::function<QString(int column, const QVariant& value)>;
+
+  /// Empties the grid and sets its headings (columns 1 to n); column 0 has an empty heading. The
+  /// maker gives the texts of the records added as values.
+  void reset(const QStringList& headings, CellMaker maker = {});
   /// Adds a record: the texts of columns 1 to n (the tick column starts empty).
   void addRow(const QStringList& cells);
-  /// The same from the texts of every column, the tick column's first; the list is taken over.
-  void addFullRow(QStringList&& row);
+  /// Adds a record from the values of columns 1 to n, in order (the tick column starts empty); the
+  /// maker gives their texts when they are read. A value missing at the end reads as "".
+  void addValues(db::RowValues values);
 
-  int rows() const { return int(mCells.size()); }  // Rows: the heading row included
-  int columns() const { return mColumns; }         // Cols: the tick column included
+  int rows() const { return int(mRows.size()); }  // Rows: the heading row included
+  int columns() const { return mColumns; }        // Cols: the tick column included
   QString cell(int row, int column) const;
   void setCell(int row, int column, const QString& text);
 
@@ -31,14 +42,14 @@ class ResultTable {
   int widthChars(int column) const;
   void setWidthChars(int column, int chars);
 
-  bool ticked(int row) const { return cell(row, 0) == kTick; }
+  bool ticked(int row) const;
   /// Toggles the tick of every record row from `from` to `to` (either order; row 0 is left alone).
   void toggleTicks(int from, int to);
   /// Grid rows holding a tick, in grid order.
   QList<int> tickedRows() const;
 
-  /// Sorts the record rows by a column in the generic order (numbers by value before or after texts
-  /// compared as texts), whole rows moving with their ticks.
+  /// Sorts the record rows by a column in the generic order (two numbers by value, otherwise as
+  /// texts), whole rows moving with their ticks; rows of equal cells keep their order.
   void sortRows(int column, bool ascending);
 
   /// The last column's values of the first `limit` ticked rows, in grid order (the 申请序号 of the
@@ -46,9 +57,18 @@ class ResultTable {
   QList<qint32> tickedSerials(int limit) const;
 
  private:
-  std::vector<QStringList> mCells;  // row 0 the headings
+  struct Row {
+    QString tick;          // column 0
+    QStringList texts;     // columns 1 to n: the headings, a record added as texts, or one written to
+    db::RowValues values;  // otherwise the record's values
+  };
+  /// The texts of a record added as values, made once it is written to.
+  void makeTexts(Row& row) const;
+
+  std::vector<Row> mRows;  // row 0 the headings
   std::vector<int> mWidths;
   int mColumns = 1;
+  CellMaker mMaker;
 };
 
 }  // namespace query

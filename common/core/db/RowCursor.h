@@ -6,6 +6,7 @@
 
 #include "common/core/db/DbError.h"
 #include "common/core/db/Record.h"
+#include "common/core/db/RowValues.h"
 
 #include <QVariantList>
 #include <functional>
@@ -29,9 +30,9 @@ class RowCursor {
   bool atEnd() const { return mAtEnd; }
   /// The result's column names (empty when the query failed).
   const Fields& fields() const;
-  /// Hands up to count further rows to visit, in order; the number handed. The record is valid
-  /// during the call only.
-  int read(int count, const std::function<void(const Record&)>& visit);
+  /// Hands up to count further rows to visit, in order, as compact values that visit may keep (a
+  /// listing that makes its texts when they are shown); the number handed.
+  int readValues(int count, const std::function<void(RowValues&& values)>& visit);
 
  private:
   struct Engine;
