@@ -80,7 +80,7 @@ db::DbResult listRows(db::Connection& connection, const Listing& listing, const 
   if (!read.ok) return read;
   int r = 0;
   for (const db::Record& record : rows) {
-    result.addValues(db::RowValues::fromVariants(record.values()));
+    result.addRecord(record.values());
     if (progress) progress(++r, rows.rowCount());
   }
   return db::DbResult::success(rows.rowCount());
@@ -105,7 +105,7 @@ bool ListingRun::done() const {
 
 int ListingRun::more(int rows) {
   if (done()) return 0;
-  const int added = mCursor->readValues(rows, [&](db::RowValues&& values) { mTable.addValues(std::move(values)); });
+  const int added = mTable.addRecords(*mCursor, rows);
   mResult = mCursor->result();
   return added;
 }

@@ -1,53 +1,79 @@
 #include "veltrane/query/ResultTable.h"
 
+#include "common/core/db/RowCursor.h"
+
 #include <algorithm>
-#include <numeric>
 
 namespace query {
 
 void ResultTable::reset(const QStringList& headings, CellMaker maker) {
-  mColumns = int(headings.size()) + 1;
-  mRows.clear();
-  mRows.push_back({QString(), headings, {}});
-  mWidths.assign(size_t(mColumns), 10);
+  mHeadings = headings;
+  mValues.clear();
+  mOrder.clear();
+  mTicked.clear();
+  mTexts.clear();
+  mWidths.assign(size_t(columns()), 10);
   mMaker = std::move(maker);
 }
 
-void ResultTable::addRow(const QStringList& cells) {
-  QStringList texts = cells.mid(0, mColumns - 1);
-  while (texts.size() < mColumns - 1) texts << QString();
-  mRows.push_back({QString(), std::move(texts), {}});
+void ResultTable::noteAdded() {
+  for (int record = int(mOrder.size()); record < mValues.rows(); ++record) mOrder.push_back(record);
+  mTicked.resize(mOrder.size(), 0);
 }
 
-void ResultTable::addValues(db::RowValues values) {
-  mRows.push_back({QString(), {}, std::move(values)});
+void ResultTable::addRow(const QStringList& cells) {
+  QStringList texts = cells.mid(0, columns() - 1);
+  while (texts.size() < columns() - 1) texts << QString();
+  mTexts[mValues.rows()] = std::move(texts);
+  mValues.append(std::vector<QVariant>());
+  noteAdded();
+}
+
+void ResultTable::addRecord(const std::vector<QVariant>& values) {
+  mValues.append(values);
+  noteAdded();
+}
+
+int ResultTable::addRecords(db::RowCursor& cursor, int count) {
+  const int added = cursor.readValues(count, mValues);
+  noteAdded();
+  return added;
+}
+
+int ResultTable::recordAt(int row) const {
+  return row >= 1 && row < rows() ? mOrder[size_t(row - 1)] : -1;
 }
 
 QString ResultTable::cell(int row, int column) const {
-  if (row < 0 || row >= rows() || column < 0 || column >= mColumns) return {};
-  const Row& r = mRows[size_t(row)];
-  if (column == 0) return r.tick;
-  if (!r.texts.isEmpty()) return r.texts.at(column - 1);
-  return mMaker && column <= r.values.count() ? mMaker(column, r.values.value(column - 1)) : QString();
-}
-
-void ResultTable::makeTexts(Row& row) const {
-  if (!row.texts.isEmpty()) return;
-  row.texts.reserve(mColumns - 1);
-  for (int column = 1; column < mColumns; ++column)
-    row.texts << (mMaker && column <= row.values.count() ? mMaker(column, row.values.value(column - 1)) : QString());
-  row.values = {};
+  if (column < 0 || column >= columns()) return {};
+  if (row == 0) return column == 0 ? QString() : mHeadings.at(column - 1);
+  const int record = recordAt(row);
+  if (record < 0) return {};
+  if (column == 0) return mTicked[size_t(record)] ? kTick : QString();
+  if (const auto texts = mTexts.find(record); texts != mTexts.end()) return texts->second.at(column - 1);
+  return mMaker && column <= mValues.columns(record) ? mMaker(column, mValues.value(record, column - 1)) : QString();
 }
 
 void ResultTable::setCell(int row, int column, const QString& text) {
-  if (row < 0 || row >= rows() || column < 0 || column >= mColumns) return;
-  Row& r = mRows[size_t(row)];
-  if (column == 0) {
-    r.tick = text;
+  if (column < 0 || column >= columns()) return;
+  if (row == 0) {
+    if (column > 0) mHeadings[column - 1] = text;
     return;
   }
-  makeTexts(r);
-  r.texts[column - 1] = text;
+  const int record = recordAt(row);
+  if (record < 0) return;
+  if (column == 0) {
+    mTicked[size_t(record)] = text == kTick;
+    return;
+  }
+  auto texts = mTexts.find(record);
+  if (texts == mTexts.end()) {
+    // The record's texts are made once, when one of its cells is written.
+    QStringList made;
+    for (int c = 1; c < columns(); ++c) made << cell(row, c);
+    texts = mTexts.emplace(record, std::move(made)).first;
+  }
+  texts->second[column - 1] = text;
 }
 
 int ResultTable::widthChars(int column) const {
@@ -59,12 +85,15 @@ void ResultTable::setWidthChars(int column, int chars) {
 }
 
 bool ResultTable::ticked(int row) const {
-  return row >= 0 && row < rows() && mRows[size_t(row)].tick == kTick;
+  const int record = recordAt(row);
+  return record >= 0 && mTicked[size_t(record)];
 }
 
 void ResultTable::toggleTicks(int from, int to) {
-  for (int row = std::max(1, std::min(from, to)); row <= std::max(from, to) && row < rows(); ++row)
-    mRows[size_t(row)].tick = ticked(row) ? QString() : kTick;
+  for (int row = std::max(1, std::min(from, to)); row <= std::max(from, to) && row < rows(); ++row) {
+    char& tick = mTicked[size_t(recordAt(row))];
+    tick = !tick;
+  }
 }
 
 QList<int> ResultTable::tickedRows() const {
@@ -92,24 +121,18 @@ bool genericLess(const SortKey& a, const SortKey& b) {
 }  // namespace
 
 void ResultTable::sortRows(int column, bool ascending) {
-  if (column < 1 || column >= mColumns || rows() < 3) return;
-  // Each cell's text and number are made once, not once for every comparison.
-  std::vector<SortKey> keys(mRows.size());
+  if (column < 1 || column >= columns() || rows() < 3) return;
+  // Each cell's text and number are made once, not once for every comparison; the records' order
+  // is sorted, the records stay where they are.
+  std::vector<SortKey> keys(size_t(mValues.rows()));
   for (int row = 1; row < rows(); ++row) {
-    SortKey& key = keys[size_t(row)];
+    SortKey& key = keys[size_t(recordAt(row))];
     key.text = cell(row, column);
     key.number = key.text.trimmed().toDouble(&key.isNumber);
   }
-  std::vector<size_t> order(mRows.size() - 1);
-  std::iota(order.begin(), order.end(), size_t(1));
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return ascending ? genericLess(keys[a], keys[b]) : genericLess(keys[b], keys[a]);
+  std::stable_sort(mOrder.begin(), mOrder.end(), [&](int a, int b) {
+    return ascending ? genericLess(keys[size_t(a)], keys[size_t(b)]) : genericLess(keys[size_t(b)], keys[size_t(a)]);
   });
-  std::vector<Row> sorted;
-  sorted.reserve(mRows.size());
-  sorted.push_back(std::move(mRows.front()));
-  for (const size_t row : order) sorted.push_back(std::move(mRows[row]));
-  mRows = std::move(sorted);
 }
 
 QList<qint32> ResultTable::tickedSerials(int limit) const {
@@ -117,7 +140,7 @@ QList<qint32> ResultTable::tickedSerials(int limit) const {
   for (int row = 1; row < rows() && out.size() < limit; ++row) {
     if (!ticked(row)) continue;
     bool ok = false;
-    const qint32 serial = cell(row, mColumns - 1).trimmed().toInt(&ok);
+    const qint32 serial = cell(row, columns() - 1).trimmed().toInt(&ok);
     if (ok) out << serial;
   }
   return out;

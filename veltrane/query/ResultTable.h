@@ -1,19 +1,24 @@
 #pragma once
 // The contents of a query window's result grid (Flex1), without widgets: row 0 the column headings,
-// rows 1 to rows() - 1 one record each; column 0 the tick column ("√" in a ticked row), columns 1 to
-// columns() - 1 the selected fields in select order, the last one 申请序号 where the window lists it.
-// The grid view, the outputs and the tests all read this one object.
+// rows 1 to rows() - 1 one record each; column 0 the tick column ("√" in a ticked row, else ""),
+// columns 1 to columns() - 1 the selected fields in select order, the last one 申请序号 where the
+// window lists it. The grid view, the outputs and the tests all read this one object.
 //
 // A record read from the database keeps its values and the table makes a cell's text when the cell is
 // read (the grid asks for the rows it draws), so that a long listing holds no texts it never shows.
 
-#include "common/core/db/RowValues.h"
+#include "common/core/db/ValueRows.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <unordered_map>
 #include <vector>
+
+namespace db {
+class RowCursor;
+}
 
 namespace query {
 
@@ -31,11 +36,14 @@ class ResultTable {
   void addRow(const QStringList& cells);
   /// Adds a record from the values of columns 1 to n, in order (the tick column starts empty); the
   /// maker gives their texts when they are read. A value missing at the end reads as "".
-  void addValues(db::RowValues values);
+  void addRecord(const std::vector<QVariant>& values);
+  /// Adds up to count further records from the cursor, in the same way; the number added.
+  int addRecords(db::RowCursor& cursor, int count);
 
-  int rows() const { return int(mRows.size()); }  // Rows: the heading row included
-  int columns() const { return mColumns; }        // Cols: the tick column included
+  int rows() const { return int(mOrder.size()) + 1; }        // Rows: the heading row included
+  int columns() const { return int(mHeadings.size()) + 1; }  // Cols: the tick column included
   QString cell(int row, int column) const;
+  /// Writes a cell's text; in the tick column a tick ("√") or none (any other text).
   void setCell(int row, int column, const QString& text);
 
   /// Width of a column in characters (0: hidden, as the query screen hides 申请序号).
@@ -57,17 +65,17 @@ class ResultTable {
   QList<qint32> tickedSerials(int limit) const;
 
  private:
-  struct Row {
-    QString tick;          // column 0
-    QStringList texts;     // columns 1 to n: the headings, a record added as texts, or one written to
-    db::RowValues values;  // otherwise the record's values
-  };
-  /// The texts of a record added as values, made once it is written to.
-  void makeTexts(Row& row) const;
+  /// The record shown in a grid row (1 ..); -1 for the heading row or one out of range.
+  int recordAt(int row) const;
+  /// Notes the records added to mValues since the last one noted.
+  void noteAdded();
 
-  std::vector<Row> mRows;  // row 0 the headings
+  QStringList mHeadings;
+  db::ValueRows mValues;                        // every record's values (none for a record added as texts)
+  std::vector<int> mOrder;                      // the records in grid order
+  std::vector<char> mTicked;                    // by record
+  std::unordered_map<int, QStringList> mTexts;  // by record: the texts of one added as texts or written to
   std::vector<int> mWidths;
-  int mColumns = 1;
   CellMaker mMaker;
 };
 

@@ -69,7 +69,7 @@ bool RowCursor::step() {
   return false;
 }
 
-int RowCursor::readValues(int count, const std::function<void(RowValues&& values)>& visit) {
+int RowCursor::readValues(int count, ValueRows& rows) {
   int handed = 0;
   const int columns = mEngine->fields->count();
   while (!mAtEnd && handed < count) {
@@ -82,9 +82,9 @@ int RowCursor::readValues(int count, const std::function<void(RowValues&& values
       std::vector<QVariant> values;
       values.reserve(size_t(columns));
       for (int i = 0; i < columns; ++i) values.push_back(mEngine->query->value(i));
-      visit(RowValues::fromVariants(std::move(values)));
+      rows.append(values);
     } else {
-      visit(RowValues::fromStatement(mEngine->statement->get(), columns));
+      rows.append(mEngine->statement->get(), columns);
     }
     ++handed;
   }

@@ -8,10 +8,6 @@ using namespace query;
 
 namespace {
 
-db::RowValues values(std::vector<QVariant> row) {
-  return db::RowValues::fromVariants(std::move(row));
-}
-
 struct CountingMaker {
   int* made;
   QString operator()(int column, const QVariant& value) const {
@@ -24,7 +20,7 @@ TEST(ResultTableTest, ARecordOfValuesMakesACellsTextWhenTheCellIsRead) {
   int made = 0;
   ResultTable table;
   table.reset({"甲", "乙"}, CountingMaker{&made});
-  for (int i = 0; i < 1000; ++i) table.addValues(values({i, QStringLiteral("矿%1").arg(i)}));
+  for (int i = 0; i < 1000; ++i) table.addRecord({i, QStringLiteral("矿%1").arg(i)});
   EXPECT_EQ(made, 0);
   EXPECT_EQ(table.rows(), 1001);
   EXPECT_EQ(table.cell(0, 1), "甲");
@@ -34,7 +30,7 @@ TEST(ResultTableTest, ARecordOfValuesMakesACellsTextWhenTheCellIsRead) {
   EXPECT_EQ(table.cell(501, 3), "");  // no such column
   EXPECT_EQ(made, 2);
   // A record shorter than the headings reads "" in its missing cells.
-  table.addValues(values({7}));
+  table.addRecord({7});
   EXPECT_EQ(table.cell(1001, 2), "");
 }
 
@@ -42,7 +38,7 @@ TEST(ResultTableTest, AWrittenCellKeepsItsTextBesideTheOthers) {
   int made = 0;
   ResultTable table;
   table.reset({"许可证号", "矿区面积"}, CountingMaker{&made});
-  table.addValues(values({"C1", 1.5}));
+  table.addRecord({"C1", 1.5});
   table.addRow({"C2", "2"});
   table.setCell(1, 2, "0");
   table.setCell(2, 1, "C2′");
@@ -62,7 +58,7 @@ TEST(ResultTableTest, TheSortMovesWholeRowsAndKeepsEqualCellsInTheirOrder) {
     QVariant name;
     int serial;
   } rows[] = {{"10", 1}, {" 9", 2}, {"乙", 3}, {"甲", 4}, {"10", 5}, {"1e1", 6}, {QString(), 7}};
-  for (const auto& row : rows) table.addValues(values({row.name, row.serial}));
+  for (const auto& row : rows) table.addRecord({row.name, row.serial});
   table.toggleTicks(2, 2);
   table.sortRows(1, true);
   QList<qint32> order;
