@@ -159,8 +159,9 @@ class ParallelClerksTest : public ::testing::TestWithParam<TestEngine> {
     std::cout << "[ figures  ] " << engine << " all: " << failed << " failed of " << attempts << " in " << runSeconds()
               << " s with " << clerkCount() << " clerks; rights completed twice: " << twice
               << "; numbers given twice: " << duplicates << '\n';
-    for (const auto& [cause, count] : figures.refusals)
-      std::cout << "[ figures  ] " << engine << " refused, " << cause.toStdString() << ": " << count << '\n';
+    for (const QString& cause : {kNumberTaken, kRightTaken, kOtherCause})
+      std::cout << "[ figures  ] " << engine << " refused, " << cause.toStdString() << ": " << figures.refusals[cause]
+                << '\n';
     EXPECT_EQ(failed, 0) << figures.failures.mid(0, 20).join(u'\n').toStdString();
     EXPECT_EQ(figures.refusals[kNumberTaken], 0);
     EXPECT_EQ(duplicates, 0);
