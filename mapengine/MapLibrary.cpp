@@ -47,8 +47,10 @@ MapError classifyOpenFailure(const QString& path, const QString& message) {
 
 /// Settings of the file's SQLite connection: how long a write waits for another program's lock
 /// (GDAL's option SQLITE_BUSY_TIMEOUT in milliseconds, by default the programs' common bound, which
-/// its GeoPackage driver does not keep), and a page cache of 64 MB so that repeated queries do not
-/// read the file again. Returns the wait in ms.
+/// its GeoPackage driver does not keep), a page cache of 64 MB so that repeated queries do not read
+/// the file again, and reads through memory-mapped pages (up to 1 GiB of the file): a query reads a
+/// page where the system keeps it instead of copying it first. Writes go through the page cache, the
+/// journal and the file as before. Returns the wait in ms.
 int tuneConnection(GDALDataset& file) {
   const QByteArray fallback = QByteArray::number(db::defaultBusyTimeoutMs());
   const int timeoutMs = std::max(0, atoi(CPLGetConfigOption("SQLITE_BUSY_TIMEOUT", fallback.constData())));
@@ -56,6 +58,7 @@ int tuneConnection(GDALDataset& file) {
   if (!connection) return timeoutMs;
   db::installBusyWait(connection, timeoutMs);
   sqlite3_exec(connection, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+  sqlite3_exec(connection, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
   return timeoutMs;
 }
 

@@ -44,9 +44,9 @@ class MAINTEN : public QWidget, private RunDisplay {
   /// The kind found by the last detection and the tables it kept.
   const Detection& detection() const { return mDetection; }
 
-  /// Click of 开始转换: the input check, the detection and the run.
+  /// 开始转换: the input check, the detection and the run.
   void startRun();
-  /// Click of a 浏览... button: the chosen file replaces the box's text; Cancel changes nothing.
+  /// A 浏览... button: the chosen file replaces the box's text; Cancel changes nothing.
   void browse(int index);
 
  private:

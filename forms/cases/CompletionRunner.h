@@ -69,12 +69,12 @@ struct CompletionHooks {
 
 /// The stores and context of one completion.
 struct CompletionContext {
-  db::Connection& connection;            // gMainConn
+  db::Connection& connection;            // the register
   mapengine::MapLibrary* library;        // null: the map is not open and the case is not completed
   mapengine::UnitOfWork::Redraw redraw;  // draws journaled cases again when the register refuses
   /// Names the unit in the journal ("申请序号n办理完成"), from the serial after prepare.
   std::function<QString(qint32 serial)> workLabel;
-  QString logPath;  // gLogFile
+  QString logPath;  // the operation log (VOR.LOG)
   ui::Ask ask;      // shows the messages (an empty one shows none and takes their defaults)
 };
 

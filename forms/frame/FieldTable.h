@@ -2,8 +2,8 @@
 // The field table of a registration screen: one row per box that holds a column of the screen's case
 // table, read by the page builder (caption, tool tip, page, rectangle, length limit), the record binder (column,
 // kind, rule, mask), the checks (the name and page their messages give) and the submission reader
-// (the key of the submission file). Rows keep the boxes' original control array and index, since the
-// screens' procedures name boxes that way.
+// (the key of the submission file). Rows keep their box's control array and index (SPdata[6] ...),
+// since the screens' code names boxes that way.
 
 #include "forms/frame/RecordBinder.h"
 
@@ -14,7 +14,7 @@
 /// When a row's box is written into the row and shown from it.
 enum class FieldRule {
   Always,     // by the binder, always
-  Versioned,  // by the binder, only while the database has a structure version (gDBVersion)
+  Versioned,  // by the binder, only while the database has a structure version (RegShell::dbVersion())
   Custom      // by the screen's own code (codes, joined dates, cut texts, show-only boxes)
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The rows that one window asks a registration screen to list (gQuerySelection): the 申请序号 of the
+// The rows that one window asks a registration screen to list (RegState::querySelection): the 申请序号 of the
 // rows ticked in the record picker, or one licence number (the licence query and the case screens
 // looking up a registered right). Kept as values, never as SQL text: the condition a screen runs
 // carries placeholders, and the values travel as bound parameters.

@@ -29,8 +29,8 @@ struct RegServices {
   /// The district check of a stored case (Check_Project_Bound) with its show-pass flag.
   std::function<void(QWidget* parent, const QString& table, qint32 sqxh, int showPass)> checkDistrict;
   /// The overlap check of a stored case on the local register, the case itself left out
-  /// (Check_Project_Overlap with gRemoteNotLinked set): true when the area overlaps no other
-  /// (gNoOverlap). When empty, every case passes.
+  /// (Check_Project_Overlap with the server link left out): true when the area overlaps no other.
+  /// When empty, every case passes.
   std::function<bool(QWidget* parent, const QString& table, qint32 sqxh)> checkOverlap;
   /// The overlap window (frmCdjy01), modal, on a case whose coordinates and extent are loaded.
   std::function<void(QWidget* parent, const CurrentProject& project)> showOverlapWindow;
@@ -53,7 +53,7 @@ struct RegServices {
   /// The confirmation before a case is completed (wkFin): true when the clerk pressed "完成 ". When
   /// empty, a completion asks nothing more.
   std::function<bool(QWidget* parent)> confirmFinish;
-  /// The open-file dialog of 读盘 (the main window's Dialog1): the chosen path, "" on cancel. When
+  /// The open-file dialog of 读盘: the chosen path, "" on cancel. When
   /// empty, a plain file dialog with the same filters is used.
   std::function<QString(QWidget* parent)> chooseSubmitFile;
 };

@@ -25,25 +25,25 @@ class RegShell {
  public:
   virtual ~RegShell() = default;
 
-  virtual db::Connection& mainConn() = 0;  // gMainConn
+  virtual db::Connection& mainConn() = 0;  // the register
   virtual RegState& regState() = 0;        // the registration hand-over variables
-  /// gOpenRegForms: which case screens are loaded, by RegFormFlag position.
+  /// Which case screens are loaded, by RegFormFlag position.
   virtual const std::array<bool, 7>& openRegForms() const = 0;
   virtual void setRegFormOpen(int formFlag, bool open) = 0;
-  virtual bool regBrowse() const = 0;  // gRegBrowse
+  virtual bool regBrowse() const = 0;  // the next case screen opens to browse the selected rows
   virtual void setRegBrowse(bool browse) = 0;
-  virtual QString queryTable() const = 0;  // gQueryTable
+  virtual QString queryTable() const = 0;  // the case table of the screen last opened
   virtual void setQueryTable(const QString& table) = 0;
-  virtual qint32 curEntityOID() const = 0;  // gCurEntityOID, -1: none
+  virtual qint32 curEntityOID() const = 0;  // the map figure marked as current, -1: none
   virtual void setCurEntityOID(qint32 oid) = 0;
-  /// gCurTable, gCurSqxh, gCurCood, gCurRect, gPrintSqxh.
+  /// The current case: its table, 申请序号, coordinates, extent and print case.
   virtual const CurrentProject& currentProject() const = 0;
   virtual void setCurrentProject(const CurrentProject& project) = 0;
-  virtual bool dbUpgraded() const = 0;                               // gDBUpgraded
-  virtual QString dbVersion() const = 0;                             // gDBVersion ("" without 数据库参数)
-  virtual QString unitCode() const = 0;                              // gUnitCode: six-digit code, a blank, the name
-  virtual QString useFeeRate() const = 0;                            // gUseFeeRate: yuan per km² and year, as text
-  virtual const std::vector<MineralCode>& mineralCache() const = 0;  // gMineralCache
+  virtual bool dbUpgraded() const = 0;     // the database holds 数据库参数
+  virtual QString dbVersion() const = 0;   // 数据库参数.版本号 ("" without that table)
+  virtual QString unitCode() const = 0;    // the authority: six-digit code, a blank, the name
+  virtual QString useFeeRate() const = 0;  // yuan per km² and year, as text
+  virtual const std::vector<MineralCode>& mineralCache() const = 0;  // the mineral codes read at login
 
   virtual QMdiArea* mdiArea() const = 0;  // the main window's client area
   /// A picture of the main window's image list by key ("ReadDisk", "A5", "A30" ...); a null icon
@@ -56,6 +56,6 @@ class RegShell {
   virtual void showHelp(QWidget* parent, int context) = 0;
   /// The map library and its attribute database; nullptr when no library is open.
   virtual MapContext* mapContext() = 0;
-  /// The windows of other subsystems; an empty entry means that window does not exist yet.
+  /// The windows of other subsystems; an empty entry is skipped (or its command disabled).
   virtual RegServices& services() = 0;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The toolbar Tool1 of a registration screen, built from a list of buttons (key, caption, picture key
+// The toolbar of a registration screen, built from a list of buttons (key, caption, picture key
 // from the main window's image list, tool tip; the description repeats the tool tip) and separators.
 // The screen recognises a button by its key. Whether a button can be clicked is decided by the
 // screen's enable rule and applied with refresh().
@@ -35,7 +35,7 @@ class RegToolbar : public QToolBar {
   void refresh(const std::function<bool(const QString& key)>& rule);
 
  signals:
-  /// ButtonClick of Tool1.
+  /// A button was clicked; key names it.
   void buttonClicked(const QString& key);
 
  private:

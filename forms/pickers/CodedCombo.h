@@ -1,7 +1,7 @@
 #pragma once
-// A coded list of a registration page (Combo1(i)): a combo box whose entries come from the glossary or
+// A coded list of a registration page (Combo1[i]): a combo box whose entries come from the glossary or
 // a fixed list, either "typed or chosen" (any typed text is kept) or "list only". Every choice, by the
-// clerk or by the program, and every typed character runs its Click (clicked()); Enter and the Down
+// clerk or by the program, and every typed character emits clicked(); Enter and the Down
 // arrow move on to the next control instead of stepping through the entries.
 
 #include "common/gui/ui/DropDown.h"
@@ -14,7 +14,7 @@ class CodedCombo : public DropDown {
   explicit CodedCombo(Kind kind, QWidget* parent = nullptr);
 
  signals:
-  /// The Click of the box.
+  /// A choice was made or a character typed.
   void clicked();
 
  protected:
@@ -23,5 +23,5 @@ class CodedCombo : public DropDown {
 
 /// Chooses in the box the first entry, from the top, whose text contains the value (characters
 /// compared exactly); an empty value or a value no entry contains leaves the box without a choice.
-/// The choice runs the box's Click like a clerk's.
+/// The choice emits clicked() as a clerk's does.
 void Set_Combo_Data(QComboBox* box, const QString& value);

@@ -20,7 +20,7 @@ class DistrictPicker : public QTreeWidget {
     CodeAndNames  // the code, two blanks and the names of the node's levels run together
   };
 
-  /// box: the district box the picker writes; unitCode: the authority text (gUnitCode).
+  /// box: the district box the picker writes; unitCode: the authority text (six-digit code, a blank, the name).
   DistrictPicker(db::Connection& connection, QLineEdit* box, QString unitCode, QWidget* parent);
 
   void setWrites(Writes writes) { mWrites = writes; }

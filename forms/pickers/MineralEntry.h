@@ -32,7 +32,7 @@ class MineralEntry : public QObject {
   Q_OBJECT
  public:
   /// Places the box at box and the drop button at button (twips, in the page's coordinates); the name
-  /// list opens below the box. cache: the mineral cache (gMineralCache), read on every search.
+  /// list opens below the box. cache: the mineral codes read at login, read on every search.
   MineralEntry(db::Connection& connection, const std::vector<MineralCode>& cache, QWidget* page, const QRectF& box,
                const QRectF& button);
 
@@ -41,9 +41,9 @@ class MineralEntry : public QObject {
   QListWidget* nameList() const { return mList; }
   QTreeWidget* tree() const { return mTree; }
 
-  /// The unit labels a tree choice sets: designScale (Label1(22)) takes the design-scale unit;
-  /// reserves (Label1(12), may be null) takes that unit without its last two characters when it has
-  /// at least three.
+  /// The unit labels a tree choice sets: designScale (the unit of the design scale) takes the
+  /// design-scale unit; reserves (the unit of the reserves, may be null) takes that unit without its last two
+  /// characters when it has at least three.
   void setUnitLabels(QLabel* designScale, QLabel* reserves);
   /// Places the hidden tree (twips).
   void placeTree(const QRectF& twips);

@@ -1,7 +1,8 @@
 #pragma once
 // First use: the choice of the issuing authority "发证机关登录". The user picks the ministry, a
 // province, a prefecture or a county from the tree of 行政区代码 that drops down under the name box;
-// 确认 (after a confirmation) sets gUnitCode and writes it into 参数表, 取消 ends the program.
+// 确认 (after a confirmation) sets the session's authority and writes it into 参数表, 取消 ends the
+// program.
 // The two programs differ by FirstUseOptions. Veltrane offers the whole tree (prefectures and counties
 // below their province); a new 参数表 row gets its first-run defaults, an existing row keeps all its
 // values but the authority, which is also offered as the starting choice. Veridane offers the ministry
@@ -38,7 +39,7 @@ class FirstUse : public QDialog {
   /// Fills the tree from 行政区代码 (ministry and provinces at the top, prefectures under their
   /// province, each with a "NULL" placeholder until it is first expanded).
   void Fill_Unit_Tree();
-  /// Writes gUnitCode into 参数表: a new row with the first-run defaults when the table is empty,
+  /// Writes the session's authority into 参数表: a new row with the first-run defaults when the table is empty,
   /// otherwise only 发证机关 of the existing row. False after a message when the write failed.
   bool Save_SysParm();
 

@@ -1,9 +1,9 @@
 #pragma once
 // The connection settings "设置数据库连接": an ODBC data source or a database file, and the map
-// library file. 确定 changes only gIsODBC, gDSN and gMapLibFile (the login writes them to rud.ini
-// after the next successful login). 新建 registers a new ODBC data source. The two programs differ
-// by SetODBCOptions: Veltrane makes a missing database file on request (a copy of 采矿权.SYS) and lets
-// the map library be chosen; Veridane refuses a missing file and only shows the map library.
+// library file. 确定 changes only the session's connection settings (ODBC or file, the data source, the map
+// library file); the login writes them to rud.ini after the next successful login. 新建 registers a new ODBC data
+// source. The two programs differ by SetODBCOptions: Veltrane makes a missing database file on request (a copy of
+// 采矿权.SYS) and lets the map library be chosen; Veridane refuses a missing file and only shows the map library.
 
 #include "forms/shell/OdbcRegistration.h"
 

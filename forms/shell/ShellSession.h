@@ -20,7 +20,7 @@ struct ShellSession {
   qint16 gPrinterCount = 0;
 
   // --- Connection settings (rud.ini, the connection-settings dialog) ---
-  bool gIsODBC = false;  // true: gDSN names an ODBC data source; false: the path of a database file
+  bool gIsODBC = false;  // true: the data source is an ODBC name; false: the path of a database file
   QString gDSN;          // "" when not configured
   QString gMapLibFile;   // full path of the map library file; "" when not configured
 

@@ -66,6 +66,41 @@ TEST_F(SharedLibraryTest, AWriteBeginsFromWhatAnotherProgramCommitted) {
   EXPECT_FALSE(temp.library.entity(mine).isValid());
 }
 
+// The queries read the file through mapped pages. What another program writes after a query, the
+// file growing well past what was read, is found by this program's next queries once it looks
+// again, and what the other deletes is gone from them.
+TEST_F(SharedLibraryTest, QueriesFindWhatAnotherProgramWroteOrDeletedSinceTheLastQuery) {
+  const MapPoint centre{117.05, 39.5};
+  const auto inRange = [&] {
+    QSet<qint64> oids;
+    for (qint64 oid : temp.library.layer(kSharedLayer).selectInRange(centre, 20000)) oids.insert(oid);
+    return oids;
+  };
+  const qint64 mine = test::addSquare(temp.library.layer(kSharedLayer), 117.05, 39.5, 0.001);
+  ASSERT_GT(mine, 0);
+  EXPECT_EQ(inRange(), QSet<qint64>({mine}));
+  EXPECT_EQ(temp.library.layer(kSharedLayer).entityAt({117.0505, 39.5005}), mine);
+
+  // Many small squares in one write of the other program, in a row south of this one's.
+  std::vector<qint64> theirs;
+  {
+    MapLibrary::Batch batch(other);
+    for (int i = 0; i < 2000; ++i)
+      theirs.push_back(test::addSquare(other.layer(kSharedLayer), 117.0 + i * 0.00005, 39.45, 0.00004));
+    ASSERT_EQ(batch.commit(), MapError::None);
+  }
+  const QSet<qint64> theirSet(theirs.begin(), theirs.end());
+  ASSERT_FALSE(theirSet.contains(0));
+  temp.library.refresh();
+  EXPECT_EQ(inRange(), theirSet + QSet<qint64>({mine}));
+  EXPECT_EQ(temp.library.layer(kSharedLayer).entityAt({117.0 + 1234 * 0.00005 + 0.00002, 39.45002}), theirs[1234]);
+
+  EXPECT_EQ(other.deleteEntity(mine), MapError::None);
+  temp.library.refresh();
+  EXPECT_EQ(inRange(), theirSet);
+  EXPECT_EQ(temp.library.layer(kSharedLayer).entityAt({117.0505, 39.5005}), 0);
+}
+
 TEST_F(SharedLibraryTest, ALayerMadeAnewByAnotherProgramIsOpenedAgainBeforeTheNextUnit) {
   ASSERT_TRUE(replaceCase(temp.library, "1", 117.0));
   ASSERT_EQ(other.deleteLayer(kSharedLayer), MapError::None);

@@ -26,8 +26,8 @@ class PrintDesk;
 
 /// What the window reads of the session: the look-ahead days and the issuing authority.
 struct ExpirySettings {
-  QString aheadDays;  // gAheadDays
-  QString unitCode;   // gUnitCode: six-digit code, a blank, the authority's name
+  QString aheadDays;  // look-ahead days of the default check date
+  QString unitCode;   // six-digit code, a blank, the authority's name
 };
 
 class CHECK_DATE : public QDialog {

@@ -1,7 +1,7 @@
 #pragma once
 // A document on its way from the screen that issues it, through the editor (gwEdit), to its print:
-// the case it belongs to, its type and its texts (gDocHead, gDocNo, gDocCopyTo, gDocDate, gDocBody,
-// gDocDrafter, gDocSigner).
+// the case it belongs to, its type and its texts (heading, number, copy-to line, date, body, drafter
+// and signer).
 
 #include "veltrane/printing/documents/DocumentCase.h"
 
@@ -26,9 +26,9 @@ inline const QString kPenaltyDecisionType = QStringLiteral("违反矿产资源�
 
 struct DocumentDraft {
   QString type;         // 公文类别, shown as the editor's title; kRemarkCaption for the remark
-  qint32 sqxh = 0;      // gPrintSqxh: the case row the document is about
-  QString table;        // gCurTable: the case table (decides 项目类型)
-  QString licence;      // gNewXkzh: the case's licence number, "" when none
+  qint32 sqxh = 0;      // the case row the document is about
+  QString table;        // the case table (decides 项目类型)
+  QString licence;      // the case's licence number, "" when none
   DocumentTexts texts;  // heading, number, copy-to line, date ("yyyy年m月d日"), body
   QString drafter;      // 拟稿
   QString signer;       // 签发

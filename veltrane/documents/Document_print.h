@@ -30,10 +30,10 @@ class LayoutSession;
 
 /// The case the dialog prints, as the case screen hands it over.
 struct PrintCaseRequest {
-  QString table;       // gCurTable: one of the case tables
-  qint32 sqxh = 0;     // gPrintSqxh
-  QString licence;     // gNewXkzh, "" when none was allocated
-  QString oldLicence;  // gOldXkzh
+  QString table;       // one of the case tables
+  qint32 sqxh = 0;     // the case's 申请序号
+  QString licence;     // "" when none was allocated
+  QString oldLicence;  // the former licence of a change or extension
   PrintTexts print;    // the case's print texts; a use-fee notice writes its blanks here
   QString docNo1;      // 参数表.文号1
   QString docNo3;      // 参数表.文号3

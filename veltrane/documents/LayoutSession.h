@@ -1,5 +1,5 @@
 #pragma once
-// The report layout database (gReportConn) opened for a document window's stay, and the context a
+// The report layout database opened for a document window's stay, and the context a
 // document print routine runs in: the desk's engine and printer, the layouts, the registration
 // database and the window messages belong to.
 

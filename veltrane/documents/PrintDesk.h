@@ -1,6 +1,6 @@
 #pragma once
 // What the document windows print with: the program's printer (its catalogue of installed printers
-// gives the printer count), the report engine, and the shell's paper switch (gPaperManual). The
+// gives the printer count), the report engine, and the shell's paper switch (paper handled by the user). The
 // program keeps one; tests make their own over a fixed catalogue and a PDF file.
 
 #include "common/gui/printing/ProgramPrinter.h"

@@ -4,6 +4,7 @@
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/db/Schema.h"
+#include "common/core/db/SqlQuote.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/SerialNumbers.h"
 #include "common/core/ui/MessageService.h"
@@ -19,6 +20,8 @@ namespace {
 const QString kSerial = QStringLiteral("申请序号");
 const QString kLicence = QStringLiteral("许可证号");
 const QString kFees = QStringLiteral("采矿权缴费");
+const QString kRemark = QStringLiteral("备注");
+const QString kKnownKey = QStringLiteral("mrr_import_known");
 
 bool isDateType(int ado) {
   return ado == db::ado::Date || ado == db::ado::DBDate || ado == db::ado::DBTime || ado == db::ado::DBTimeStamp;
@@ -186,7 +189,7 @@ db::DbResult ImportMerge::writeRow(const MergeTable& spec, const Columns& column
     } else if (isTextType(type)) {
       const QString text = v.isNull() ? QString("") : v.toString();
       // An empty remark of a fee row leaves the register's remark as it is.
-      if (spec.table == kFees && columns.target[i] == QStringLiteral("备注") && text.isEmpty()) continue;
+      if (spec.table == kFees && columns.target[i] == kRemark && text.isEmpty()) continue;
       names << columns.target[i];
       values << text;
     } else if (columns.sourceType[size_t(i)] == type) {
@@ -282,9 +285,10 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
     return qint64(0);
   };
   db::DbResult result;
-  const QSet<QString> keys = spec.second.isEmpty() ? registerKeys(spec, result) : QSet<QString>();
+  // Inside SQLite the keys of a pair-keyed table mark the rows the register may hold too.
+  const QSet<QString> keys =
+      spec.second.isEmpty() || !mAttached.isEmpty() ? registerKeys(spec, result) : QSet<QString>();
   if (!result) return giveUp(result);
-  const QString select = selectText(spec);
   const auto counted = mSource.scalar(countText(spec));
   if (!counted) return giveUp(counted.error());
   const qint64 rows = counted->toLongLong();
@@ -305,40 +309,130 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
       }
     }
   }
-  qint64 written = 0;
-  Stage stage = Stage::Unset;
-  db::DbResult failed = db::DbResult::success();
-  const db::DbResult read = mSource.forEachRow(select, [&](const db::Record& row) {
-    const QString licence = FieldText(row, kLicence);
-    if (!spec.second.isEmpty() && licence.isEmpty() && spec.table != kDocuments) {
-      mDisplay.stepProgress();
-      return true;
-    }
-    bool existing = false;
-    if (spec.second.isEmpty()) {
-      existing = keys.contains(FieldText(row, spec.key).toUpper());
-    } else {
-      db::DbResult asked;
-      existing = exists(spec, row, asked);
-      if (!asked) {
-        failed = asked;
-        return false;
-      }
-    }
-    stage = Stage::Overwriting;
-    const Answer answer = mergeRow(spec, columns, row, existing, stage, next);
-    if (answer == Answer::EndTable) return false;
-    if (answer == Answer::Written) ++written;
-    mDisplay.stepProgress();
-    return true;
-  });
+  Progress progress;
+  progress.next = next;
+  std::optional<db::DbResult> read = mergeInsideSqlite(spec, columns, keys, progress);
+  if (!read) read = mergeRowByRow(spec, columns, keys, progress);
   mDisplay.hideProgress();
   mInsert.reset();
   stop();
-  if ((!read || !failed) && stage == Stage::Unset) return giveUp(read ? failed : read);
-  if (!read || !failed) askToGoOn(spec.table, db::Record(), read ? failed : read);
+  const db::DbResult& failed = progress.failed;
+  if ((!*read || !failed) && progress.stage == Stage::Unset) return giveUp(*read ? failed : *read);
+  if (!*read || !failed) askToGoOn(spec.table, db::Record(), *read ? failed : *read);
   tableTx.commit();
-  return written;
+  return progress.written;
+}
+
+bool ImportMerge::takeRow(const MergeTable& spec, const Columns& columns, const QSet<QString>& keys,
+                          const db::Record& row, Progress& progress) {
+  const QString licence = FieldText(row, kLicence);
+  if (!spec.second.isEmpty() && licence.isEmpty() && spec.table != kDocuments) return true;
+  bool existing = false;
+  if (spec.second.isEmpty()) {
+    existing = keys.contains(FieldText(row, spec.key).toUpper());
+  } else {
+    db::DbResult asked;
+    existing = exists(spec, row, asked);
+    if (!asked) {
+      progress.failed = asked;
+      return false;
+    }
+  }
+  progress.stage = Stage::Overwriting;
+  const Answer answer = mergeRow(spec, columns, row, existing, progress.stage, progress.next);
+  if (answer == Answer::EndTable) return false;
+  if (answer == Answer::Written) ++progress.written;
+  return true;
+}
+
+db::DbResult ImportMerge::mergeRowByRow(const MergeTable& spec, const Columns& columns, const QSet<QString>& keys,
+                                        Progress& progress) {
+  return mSource.forEachRow(selectText(spec), [&](const db::Record& row) {
+    if (!takeRow(spec, columns, keys, row, progress)) return false;
+    mDisplay.stepProgress();
+    return true;
+  });
+}
+
+std::optional<db::DbResult> ImportMerge::mergeInsideSqlite(const MergeTable& spec, const Columns& columns,
+                                                           const QSet<QString>& keys, Progress& progress) {
+  std::optional<ImportPlan> plan = planOf(spec, columns);
+  if (!plan) return std::nullopt;
+  // Marks the rows whose key the register holds (as the rules compare keys).
+  const auto fields = std::make_shared<const db::Fields>(QStringList{spec.key});
+  const db::DbResult added =
+      mMain.addFunction(kKnownKey, 1, [&keys, &fields](const QVariantList& key) -> std::optional<QVariant> {
+        return QVariant(keys.contains(db::Record(fields, {key.value(0)}).text(0).toUpper()) ? 1 : 0);
+      });
+  std::optional<db::DbResult> read;
+  if (added) {
+    ImportRuns runs(mMain, std::move(*plan), mDisplay);
+    if (runs.prepare()) {
+      read =
+          runs.run(progress.next, [&](const db::Record& row) { return takeRow(spec, columns, keys, row, progress); });
+      progress.written += runs.copied();
+      mCopiedInside += runs.copied();
+      if (runs.copied() > 0 && progress.stage == Stage::Unset) progress.stage = Stage::Adding;
+    }
+  }
+  mMain.removeFunction(kKnownKey, 1);
+  return read;
+}
+
+// The rules of writeRow for a new row, in SQL over the export's row "s": dates and columns of the same
+// type as they are, texts as texts (Null as ""). The rows the rules must see themselves: a key that the
+// register holds (as registerKeys and the rules compare keys), and in a pair-keyed table also a key
+// and second key that an earlier row of the file brings along; a pair-keyed row without licence is
+// passed over. A value that SQL would write otherwise (a real number in a text column of a file of
+// another structure) takes the rules too.
+std::optional<ImportPlan> ImportMerge::planOf(const MergeTable& spec, const Columns& columns) {
+  if (mAttached.isEmpty() || !mMain.isFileDatabase()) return std::nullopt;
+  const auto source = [&](int i) { return QStringLiteral("s.") + db::quoteName(columns.source[i]); };
+  const qsizetype keyAt = columns.source.indexOf(spec.key);
+  const bool paired = !spec.second.isEmpty();
+  // A pair-keyed table compares its keys as texts on both sides.
+  if (keyAt < 0 ||
+      (paired && (!isTextType(columns.sourceType[size_t(keyAt)]) || !isTextType(columns.targetType[size_t(keyAt)]))))
+    return std::nullopt;
+  ImportPlan plan;
+  plan.table = spec.table;
+  plan.alias = mAttached;
+  plan.where = spec.completedOnly ? QStringLiteral("s.项目类型>1000") : QString();
+  plan.orderBy = source(int(keyAt));
+  plan.numbered = spec.renumber;
+  plan.columns << db::quoteName(columns.target.first());
+  if (!spec.renumber) plan.expressions << source(0);
+  QStringList hooks{kKnownKey + u'(' + source(int(keyAt)) + u')'};
+  if (paired) {
+    QStringList partition{QStringLiteral("upper(ifnull(") + source(int(keyAt)) + QStringLiteral(", ''))")};
+    for (const QString& column : spec.matchAlso) partition << QStringLiteral("s.") + db::quoteName(column);
+    hooks << QStringLiteral("count(*) over (partition by ") + partition.join(u',') + QStringLiteral(" order by ") +
+                 plan.orderBy + QStringLiteral(", s.rowid rows between unbounded preceding and 1 preceding) > 0");
+    if (spec.table != kDocuments) plan.skipCondition = QStringLiteral("length(ifnull(s.许可证号, '')) = 0");
+  }
+  for (int i = 1; i < columns.source.size(); ++i) {
+    const int type = columns.targetType[size_t(i)];
+    QString value = source(i);
+    if (isTextType(type)) {
+      if (!isTextType(columns.sourceType[size_t(i)]))
+        hooks << QStringLiteral("typeof(") + value + QStringLiteral(") = 'real'");
+      value = QStringLiteral("ifnull(cast(") + value + QStringLiteral(" as text), '')");
+      if (spec.table == kFees && columns.target[i] == kRemark) {
+        // An empty remark leaves the column to the register's default.
+        const QVariant fallback =
+            mMain.scalar(QStringLiteral("select dflt_value from pragma_table_info(?, 'main') where name = ?"),
+                         {spec.table, kRemark});
+        if (!fallback.isNull()) hooks << value + QStringLiteral(" = ''");
+        value = QStringLiteral("nullif(") + value + QStringLiteral(", '')");
+      }
+    } else if (!isDateType(type) && columns.sourceType[size_t(i)] != type) {
+      continue;
+    }
+    plan.columns << db::quoteName(columns.target[i]);
+    plan.expressions << value;
+  }
+  plan.hookCondition = hooks.join(QStringLiteral(" or "));
+  return plan;
 }
 
 }  // namespace exchange

@@ -7,12 +7,20 @@
 //
 // Every table is merged inside a savepoint of the import's transaction, every row inside one of its
 // own, so that a refused row leaves nothing behind and the clerk's answers keep their effect.
+//
+// With the export file attached to the register's connection (a database file), the rows that no
+// rule touches (a key the register does not hold, no clerk to ask) are copied inside SQLite in runs
+// (ImportRuns), numbered as they would be one by one; the other rows take the row-by-row road in their
+// place. The register comes out the same either way.
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/PreparedStatement.h"
+#include "veltrane/exchange/ImportRuns.h"
 
+#include <QSet>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 class RunDisplay;
@@ -65,15 +73,29 @@ class ImportMerge {
         mClip(std::move(clip)),
         mNumbering(std::move(numbering)) {}
 
+  /// The export file is attached to the register's connection under alias (db::AttachedFile): rows
+  /// that need no rule are copied inside SQLite. Empty (the default): every row is read through the
+  /// source connection and written one by one.
+  void copyInsideFrom(const QString& alias) { mAttached = alias; }
+
   /// Merges a table; the number of rows written. fileName names the import file in messages.
   qint64 merge(const QString& fileName, const MergeTable& spec);
   /// What failed in a Numbering step; the import must not go on (empty while nothing failed).
   const QString& numberingFailure() const { return mNumberingFailure; }
+  /// The rows the merges so far copied inside SQLite.
+  qint64 copiedInside() const { return mCopiedInside; }
 
  private:
   struct Columns;
   enum class Stage { Unset, Overwriting, Adding };
   enum class Answer { Written, LeftOut, EndTable };
+  /// Where the merge of a table stands.
+  struct Progress {
+    Stage stage = Stage::Unset;
+    qint32 next = 1;  // the number the next numbered row takes
+    qint64 written = 0;
+    db::DbResult failed = db::DbResult::success();  // a look-up that failed
+  };
 
   bool readColumns(const QString& fileName, const MergeTable& spec, Columns& columns);
   QSet<QString> registerKeys(const MergeTable& spec, db::DbResult& result);
@@ -82,6 +104,17 @@ class ImportMerge {
   QString prompt(const MergeTable& spec, const db::Record& row) const;
   Answer mergeRow(const MergeTable& spec, const Columns& columns, const db::Record& row, bool existing, Stage& stage,
                   qint32& next);
+  /// One source row through the rules; false ends the table's merge.
+  bool takeRow(const MergeTable& spec, const Columns& columns, const QSet<QString>& keys, const db::Record& row,
+               Progress& progress);
+  /// The rows of the table read in the merge's order through the source connection, each through the rules.
+  db::DbResult mergeRowByRow(const MergeTable& spec, const Columns& columns, const QSet<QString>& keys,
+                             Progress& progress);
+  /// The same inside SQLite; nullopt when the table cannot be merged that way (nothing was written).
+  std::optional<db::DbResult> mergeInsideSqlite(const MergeTable& spec, const Columns& columns,
+                                                const QSet<QString>& keys, Progress& progress);
+  /// What the rules do to a row that no rule touches, in SQL; nullopt when they cannot be said so.
+  std::optional<ImportPlan> planOf(const MergeTable& spec, const Columns& columns);
   /// Adds the row, or overwrites the register's first row with its key; *replaced is then that row's
   /// own number.
   db::DbResult writeRow(const MergeTable& spec, const Columns& columns, const db::Record& row, bool overwrite,
@@ -99,6 +132,8 @@ class ImportMerge {
   Clip mClip;
   Numbering mNumbering;
   QString mNumberingFailure;
+  QString mAttached;  // the alias of the attached export file
+  qint64 mCopiedInside = 0;
   // The insert of the last column list written, prepared once for the rows that follow.
   QString mInsertTable;
   QStringList mInsertNames;

@@ -1,6 +1,7 @@
 #include "veltrane/exchange/ImportRun.h"
 #include "veltrane/exchange/ExchangeTexts.h"
 
+#include "common/core/db/AttachedFile.h"
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
@@ -56,6 +57,7 @@ ImportRun::Merged ImportRun::mergeTables(db::Connection& source, const QString& 
                                          const ImportMerge::Numbering& numbering) {
   Merged merged;
   ImportMerge merge(mMain, source, mDisplay, mParent, mClip, numbering);
+  merge.copyInsideFrom(mAttached);
   for (const MergeTable& spec : importTables()) {
     mDisplay.setStatus(QStringLiteral("导入") + spec.table + QStringLiteral("..."));
     merged.counts[spec.table] = merge.merge(fileName, spec);
@@ -94,6 +96,10 @@ bool ImportRun::importDatabase(const QString& path) {
                  QStringLiteral("错误"));
     return false;
   }
+  // The file is read by the register's connection too, so that the rows that need no rule are copied
+  // inside SQLite; attached before the import's transaction begins, detached after it ends.
+  const db::AttachedFile attached(mMain, path, QStringLiteral("mrr_import_source"));
+  mAttached = attached.alias();
   // Each row is one statement inside the import's transaction: its undo record stays in memory.
   const db::TempStoreInMemory rowJournals(mMain);
   if (mMap) return importWithMap(source, path);

@@ -48,6 +48,7 @@ class ImportRun {
   QWidget* mParent;
   ImportMerge::Clip mClip;
   MapContext* mMap;
+  QString mAttached;  // the alias of the import file on the register's connection, while attached
 };
 
 }  // namespace exchange

@@ -27,9 +27,9 @@ class FrmFourPntsPos : public QDialog {
   QLabel* Label3 = nullptr;
   std::array<QLineEdit*, 8> TxtPoint{};
 
-  /// Click of Option1(0) or Option1(1): the headings and the hint of the input kind.
+  /// Option1[0] or Option1[1] chosen: the headings and the hint of the input kind.
   void chooseKind(int index);
-  /// Click of 转出: checks the points, asks for the file and writes it.
+  /// 转出: checks the points, asks for the file and writes it.
   void transfer();
 
  private:

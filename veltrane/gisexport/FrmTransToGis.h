@@ -19,16 +19,16 @@ class QTreeWidget;
 namespace gisexport {
 
 struct GisExportContext {
-  db::Connection* connection = nullptr;                // gMainConn
-  const std::vector<DicEntry>* dic = nullptr;          // gDicCache
-  const std::vector<MineralCode>* minerals = nullptr;  // gMineralCache
-  bool accessDatabase = false;                         // gIsAccessDB, taken as gRemoteIsMdb at load
-  /// The server link's state (gRemoteNotLinked, gRemoteConn, gRasConn); empty entries are skipped.
+  db::Connection* connection = nullptr;                // the register
+  const std::vector<DicEntry>* dic = nullptr;          // the glossary read at login
+  const std::vector<MineralCode>* minerals = nullptr;  // the mineral codes read at login
+  bool accessDatabase = false;                         // date literals as DateValue; the window's start value
+  /// The server link's state (RemoteLink and the dial-up handle); empty entries are skipped.
   std::function<bool()> remoteLinked;       // a remote connection was opened while the window was open
-  std::function<void()> closeRemote;        // closes and releases gRemoteConn
-  std::function<bool()> dialUpOpen;         // gRasConn is not 0
-  std::function<void()> hangUp;             // Dial_HangUp on gRasConn, then gRasConn = 0
-  std::function<void(bool)> markNotLinked;  // sets gRemoteNotLinked
+  std::function<void()> closeRemote;        // closes and releases the remote connection
+  std::function<bool()> dialUpOpen;         // a dial-up connection is open
+  std::function<void()> hangUp;             // Dial_HangUp on the dial-up handle, then clears the handle
+  std::function<void(bool)> markNotLinked;  // marks the server link as not linked
   /// The save dialog with its filter ("text|pattern"); nothing when cancelled.
   std::function<std::optional<QString>(QWidget* parent, const QString& filter)> askPath;
 };
@@ -49,16 +49,16 @@ class FrmTransToGis : public QDialog {
   QPlainTextEdit* Txt_Condition = nullptr;
   QListWidget* List_Field = nullptr;
 
-  /// Init_Form's result (gDlgResult): 0, or 1 when the lists could not be set up.
+  /// Init_Form's result: 0, or 1 when the lists could not be set up.
   int initResult() const { return mInitResult; }
-  /// Click of Cmb_Layer: the column lists of the chosen table, every column ticked; the condition empty.
+  /// Cmb_Layer chosen: the column lists of the chosen table, every column ticked; the condition empty.
   void chooseTable(int index);
-  /// Click of Cmb_Field and the loss of its focus: operators and the value input of the column.
+  /// Cmb_Field chosen or left: operators and the value input of the column.
   void chooseColumn(int index);
   void prepareValueInput();
-  /// Click of Cmb_LSymbol: appends the clause and its connector.
+  /// Cmb_LSymbol chosen: appends the clause and its connector.
   void appendClause();
-  /// The two runs (Cmd_Trans, Cmd_TransToShp).
+  /// The two runs: the MapGIS area file and the shapefile, each with its dBASE table.
   void runMapGis();
   void runShapefile();
 

@@ -42,7 +42,7 @@ class Disp_Result : public QWidget {
 
   Disp_Result(ResultListing listing, QString hitFile, bool& seekResultLoaded, Hooks hooks, QWidget* parent = nullptr);
 
-  /// Lists the hits when new ones wait (gSeekResultLoaded false), as the window's activation does.
+  /// Lists the hits when new ones wait (seekResultLoaded false), as the window's activation does.
   void reloadIfPending();
   /// Places the map window and the list side by side (2/3 : 1/3 of the screen's available area).
   void placeWindows();
@@ -74,7 +74,7 @@ class Disp_Result : public QWidget {
   /// Offers the library's remote layer in the layer box (and drops one that is gone).
   void offerRemoteLayer();
   bool remoteLayerChosen() const;
-  /// RemoteSET_FOCUS: the map on the record of a marked row of a remote layer.
+  /// The map on the record of a marked row of a remote layer.
   void focusRemoteRow(int row);
   void Load_Result();
   void writeStatus();

@@ -18,7 +18,7 @@ class Connection;
 }
 
 struct HitExportJob {
-  db::Connection* main = nullptr;              // gMainConn: the hit rows and the related rows
+  db::Connection* main = nullptr;              // the register: the hit rows and the related rows
   QString hitFile;                             // kyqwk.txt
   QString path;                                // the export file
   QString templatePath;                        // 采矿权.SYS

@@ -1,5 +1,5 @@
 #pragma once
-// The click counters of the map window's five toggling query tools (gToolClicks): a click adds one
+// The click counters of the map window's five toggling query tools: a click adds one
 // to the tool's counter; an odd count switches the tool on and sets the others back to 2, an even
 // count switches it off and sets its own back to 2.
 

@@ -39,7 +39,7 @@ enum class PopupKind;
 struct MapWindowServices {
   std::function<void(QWidget* parent)> showCoordConversion;  // 坐标转换 (frmCord)
   /// The overlap window (frmCdjy01), modal, on the case (table, printSqxh, cood, rect) and the
-  /// coordinates handed over as gCheckCood.
+  /// coordinates handed over to check (checkCood).
   std::function<void(QWidget* parent, const CurrentProject& project, const QString& checkCood)> overlapWindow;
   /// Check_Project_Bound (table, 申请序号, show-pass flag).
   std::function<void(QWidget* parent, const QString& table, qint64 sqxh, int showPass)> checkProjectBound;
@@ -59,10 +59,10 @@ class frmMap : public QMainWindow, public MapView {
   explicit frmMap(AppState& state, QWidget* parent = nullptr);
   ~frmMap() override;
 
-  /// Steps of the load up to the compound map: help context, tool counters, gMapHandle, attach
+  /// Steps of the load up to the compound map: help context, tool counters, the map handle, attach
   /// and open "矿业权图". False when the map cannot be opened.
   bool load();
-  /// The rest of the load: the view on the current case (gCurTable, gCurSqxh) or the whole map.
+  /// The rest of the load: the view on the current case (its table and 申请序号) or the whole map.
   void showCurrentCase();
 
   /// frmMap.oCompoundMap: the window's compound-map control.
@@ -103,7 +103,7 @@ class frmMap : public QMainWindow, public MapView {
   QString curEntityName() const;
   Disp_Result* resultList() const;
   InfoPopup* popup(PopupKind kind) const;
-  /// Shows the result list with the hits of the last query (gSeekResultLoaded set false first).
+  /// Shows the result list with the hits of the last query (the loaded flag set false first).
   void showResultList();
   /// Runs the polygon query on a closed ring of map coordinates (the traced or typed polygon).
   void Seek_By_Polygon(const mapengine::Figure& polygon);

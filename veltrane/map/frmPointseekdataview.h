@@ -42,9 +42,9 @@ class frmPointseekdataview : public QDialog {
   /// The corner list of a remote area string (see pointseek::Tran_AreaStr_XY).
   static QString Tran_AreaStr_XY(const QString& text);
 
-  /// Click of 字 段: shows or hides the field chooser.
+  /// 字 段: shows or hides the field chooser.
   void toggleFieldChooser();
-  /// Click of 确定: takes the ticks as fldname_str and fills again on a remote layer.
+  /// 确定: takes the ticks as fldname_str and fills again on a remote layer.
   void confirmFields();
   /// Double click on the grid: the pop-up over a long value of the current cell; for 区域坐标 its
   /// corner list (pointseek::cornerList).

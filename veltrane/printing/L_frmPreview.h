@@ -37,8 +37,8 @@ class L_frmPreview : public QDialog {
   PrintOutcome DircetPrint();
 
   // The window's state, for the screens that look at it and for tests.
-  double zoom() const { return mZoom; }  // gZoom
-  QWidget* view() const;                 // picView
+  double zoom() const { return mZoom; }  // page scale, 1 = full size
+  QWidget* view() const;                 // the page drawing
   QScrollBar* horizontalBar() const { return mHScroll; }
   QScrollBar* verticalBar() const { return mVScroll; }
   QToolButton* zoomButton() const { return mZoomButton; }
@@ -74,13 +74,13 @@ class L_frmPreview : public QDialog {
   PreviewView* mView = nullptr;
   QScrollBar* mHScroll = nullptr;
   QScrollBar* mVScroll = nullptr;
-  QWidget* mCorner = nullptr;  // Picture2
+  QWidget* mCorner = nullptr;  // fills the corner between the scroll bars
   bool mReady = false;         // the opening found a printer
   bool mClosed = false;
   double mZoom = 0.75;
   double mBaseWidth = 0;  // twips: the whole layout at zoom 1
   double mBaseHeight = 0;
-  double mBaseLeft = 180;  // twips: picView's place at opening
+  double mBaseLeft = 180;  // twips: the page drawing's place at opening
   double mBaseTop = 540;
 };
 

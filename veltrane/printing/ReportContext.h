@@ -1,6 +1,6 @@
 #pragma once
 // What the report printing works on: the engine, the program's printer, the open layout database
-// (gReportConn) and the shell's paper switch (gPaperManual), which stays as the shell set it for the
+// and the shell's paper switch (paperManual), which stays as the shell set it for the
 // duration of one print.
 
 namespace db {

@@ -41,35 +41,35 @@ class ReportEngine {
   ReportEngine();
 
   // Set by the document print routines before loading and binding.
-  qint32 reportId = 0;     // gReportID: the tReport.ID to load
-  ValueList reportValues;  // gReportValues
-  int listBase = 0;        // gListBase: the index in front of the first list value
-  int listCount = 0;       // gListCount: the number of list values
-  int remarkLines = 0;     // gRemarkLines: remark lines at the foot of the licence copy's table
+  qint32 reportId = 0;     // the tReport.ID to load
+  ValueList reportValues;  // the values the layout's codes read
+  int listBase = 0;        // the index in front of the first list value
+  int listCount = 0;       // the number of list values
+  int remarkLines = 0;     // remark lines at the foot of the licence copy's table
   /// A list longer than the value list goes on here: list index 501 + k is extraListValues[k]. Only
   /// list cells ("L" codes) reach these; "V" and "M" codes stay within 0 to 500.
   std::vector<QString> extraListValues;
 
   // The loaded layout.
   ReportHeader header;
-  CellGrid reportCells;                 // gReportCells
-  std::vector<ReportCase> reportCases;  // gReportCases, index 0 stays empty
+  CellGrid reportCells;                 // the layout's cells
+  std::vector<ReportCase> reportCases;  // the layout's texts, index 0 stays empty
   GridGeometry geometry;                // derived from the cells when the layout loads
-  double offsetX = 0;                   // gOffsetX, gOffsetY: print offset, mm; +x right, +y up
+  double offsetX = 0;                   // print offset (with offsetY), mm; +x right, +y up
   double offsetY = 0;
-  double offsetX2 = 0;  // gOffsetX2, gOffsetY2: offset of the licence copy's continuation pages
+  double offsetX2 = 0;  // offset (with offsetY2) of the licence copy's continuation pages
   double offsetY2 = 0;
 
   // Pages of the bound layout and the printable area.
-  int listPerPage = 0;    // gListPerPage: list cells of the layout
-  int pageCount = 0;      // gPageCount
-  int currentPage = 0;    // gCurrentPage, from 1
-  double printWidth = 0;  // gPrintWidth, gPrintHeight: printable area of one sheet, twips
+  int listPerPage = 0;  // list cells of the layout
+  int pageCount = 0;
+  int currentPage = 0;    // from 1
+  double printWidth = 0;  // printable area of one sheet (with printHeight), twips
   double printHeight = 0;
-  int pagesAcross = 0;  // gPagesAcross, gPagesDown: sheets the layout needs
+  int pagesAcross = 0;  // sheets the layout needs (with pagesDown)
   int pagesDown = 0;
 
-  bool printHeading = false;  // gPrintHeading: print the letterhead box (set by the print options)
+  bool printHeading = false;  // print the letterhead box (set by the print options)
 
   /// Empties the value list (with its extra list values) and the list window, for a document's fill
   /// to start from.

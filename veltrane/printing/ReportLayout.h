@@ -76,7 +76,7 @@ struct ReportCase : ReportText {
   qint16 fSourceType = 0;
 };
 
-/// gReportCells: the cells indexed (column, row), columns 0 to 2 × fColS and rows 0 to fRowS. The
+/// The layout's cells indexed (column, row), columns 0 to 2 × fColS and rows 0 to fRowS. The
 /// layout's cells sit at columns 1 to fColS and rows 1 to fRowS; the rest stay empty.
 class CellGrid {
  public:

@@ -2,7 +2,7 @@
 // Printing a document through a named layout: what a document print routine calls once its fill has
 // written the engine's value list (context.engine.reportValues, listBase, listCount).
 //
-//   report::ReportContext context{engine, printer, layouts, gPaperManual};
+//   report::ReportContext context{engine, printer, layouts, paperManual};
 //   engine.clearValues();
 //   engine.reportValues[1] = holder; ...                       // the document's fill
 //   report::PrintReport(context, {QStringLiteral("采矿许可证"), printing::PaperA3, printing::Landscape},

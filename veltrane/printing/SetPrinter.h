@@ -1,8 +1,8 @@
 #pragma once
 // The printer choice dialog "打印设置": which installed printer the program prints on, its page
 // settings (属性), and whether the program sets paper size and orientation for each print job
-// (自动; unticked means gPaperManual). The dialog hands its choice back; the caller keeps
-// gPaperManual.
+// (自动; unticked means the user handles the paper). The dialog hands its choice back; the caller
+// keeps the paper switch.
 
 #include <QDialog>
 #include <QPageLayout>

@@ -17,8 +17,8 @@ enum class CellRules {
 };
 
 struct CellCaches {
-  const std::vector<MineralCode>* minerals = nullptr;  // gMineralCache
-  const std::vector<DicEntry>* glossary = nullptr;     // gDicCache
+  const std::vector<MineralCode>* minerals = nullptr;  // the mineral codes read at login
+  const std::vector<DicEntry>* glossary = nullptr;     // the glossary read at login
 };
 
 /// The cell text of a value of the column. Null values give "" in every column; a 项目类型 code

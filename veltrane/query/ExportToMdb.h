@@ -17,7 +17,7 @@ namespace query {
 
 struct ExtractJob {
   db::Connection* source = nullptr;            // the ticked records' connection (the window's)
-  db::Connection* main = nullptr;              // gMainConn: the related rows
+  db::Connection* main = nullptr;              // the register: the related rows
   QString table;                               // the window's table
   QList<qint32> serials;                       // 申请序号 of the ticked rows, in grid order
   QString path;                                // the extract's path

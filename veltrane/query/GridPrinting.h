@@ -13,7 +13,7 @@ class ProgramPrinter;
 namespace query {
 
 struct GridPrintJob {
-  QString promptTable;      // gQueryTable in the questions ("确实要打印" + it + ...)
+  QString promptTable;      // the table named in the questions ("确实要打印" + it + ...)
   QString title;            // the table of the title
   bool skipHidden = false;  // the query screen leaves out its hidden column
 };

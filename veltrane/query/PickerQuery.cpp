@@ -38,8 +38,9 @@ int columnWidthChars(const db::ColumnInfo& column) {
 namespace {
 
 /// The columns of the listing that the table has, in select-list order; the table takes their
-/// headings and widths.
-std::vector<db::ColumnInfo> chooseColumns(db::Connection& connection, const Listing& listing, ResultTable& result) {
+/// headings, widths and the cell texts of the window's rules.
+std::vector<db::ColumnInfo> chooseColumns(db::Connection& connection, const Listing& listing, const CellCaches& caches,
+                                          ResultTable& result) {
   const std::vector<db::ColumnInfo> columns =
       listing.columns ? *listing.columns : db::columnInfos(connection, listing.table);
   std::vector<db::ColumnInfo> chosen;
@@ -49,7 +50,9 @@ std::vector<db::ColumnInfo> chooseColumns(db::Connection& connection, const List
   }
   QStringList names;
   for (const db::ColumnInfo& column : chosen) names << column.name;
-  result.reset(names);
+  result.reset(names, [rules = listing.rules, chosen, caches](int column, const QVariant& value) {
+    return cellText(rules, chosen[size_t(column - 1)], value, caches);
+  });
   for (size_t k = 0; k < chosen.size(); ++k) result.setWidthChars(int(k) + 1, columnWidthChars(chosen[k]));
   result.setWidthChars(0, 3);
   return chosen;
@@ -64,28 +67,19 @@ QString selectOf(const Listing& listing, const std::vector<db::ColumnInfo>& chos
   return sql;
 }
 
-void addRecord(ResultTable& result, CellRules rules, const std::vector<db::ColumnInfo>& chosen,
-               const db::Record& record, const CellCaches& caches) {
-  QStringList row;
-  row.reserve(qsizetype(chosen.size()) + 1);
-  row << QString();  // the tick column
-  for (int k = 0; k < int(chosen.size()); ++k) row << cellText(rules, chosen[size_t(k)], record.value(k), caches);
-  result.addFullRow(std::move(row));
-}
-
 const db::DbResult kNoColumns = db::DbResult::failure(QStringLiteral("no columns"));
 
 }  // namespace
 
 db::DbResult listRows(db::Connection& connection, const Listing& listing, const CellCaches& caches, ResultTable& result,
                       const std::function<void(int row, int count)>& progress) {
-  const std::vector<db::ColumnInfo> chosen = chooseColumns(connection, listing, result);
+  const std::vector<db::ColumnInfo> chosen = chooseColumns(connection, listing, caches, result);
   if (chosen.empty()) return kNoColumns;
   const auto rows = connection.query(selectOf(listing, chosen));
   if (!rows) return rows.error();
   int r = 0;
   for (const db::Record& record : rows) {
-    addRecord(result, listing.rules, chosen, record, caches);
+    result.addRecord(record.values());
     if (progress) progress(++r, rows.rowCount());
   }
   return db::DbResult::success(rows.rowCount());
@@ -93,7 +87,7 @@ db::DbResult listRows(db::Connection& connection, const Listing& listing, const 
 
 ListingRun::ListingRun(db::Connection& connection, const Listing& listing, const CellCaches& caches,
                        ResultTable& result)
-    : mCaches(caches), mTable(result), mRules(listing.rules), mChosen(chooseColumns(connection, listing, result)) {
+    : mTable(result), mChosen(chooseColumns(connection, listing, caches, result)) {
   if (mChosen.empty()) {
     mResult = kNoColumns;
     return;
@@ -110,8 +104,7 @@ bool ListingRun::done() const {
 
 int ListingRun::more(int rows) {
   if (done()) return 0;
-  const int added =
-      mCursor->read(rows, [&](const db::Record& record) { addRecord(mTable, mRules, mChosen, record, mCaches); });
+  const int added = mTable.addRecords(*mCursor, rows);
   mResult = mCursor->result();
   return added;
 }

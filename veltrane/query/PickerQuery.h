@@ -69,9 +69,7 @@ class ListingRun {
   int more(int rows);
 
  private:
-  const CellCaches& mCaches;
   ResultTable& mTable;
-  CellRules mRules;
   std::vector<db::ColumnInfo> mChosen;
   std::unique_ptr<db::RowCursor> mCursor;
   db::DbResult mResult;

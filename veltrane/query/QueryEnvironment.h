@@ -23,16 +23,16 @@ struct BuiltQuery;
 /// text of the link.
 struct RemoteDatabase {
   std::shared_ptr<db::Connection> connection;
-  QStringList tables;  // gRemoteTableList
-  QString status;      // gRemoteStatusText
+  QStringList tables;  // the tables and views the login listed
+  QString status;      // "当前连接：【office】--服务器名：server" or "【path】"
 };
 
 struct QueryEnvironment {
-  db::Connection* connection = nullptr;  // gMainConn
+  db::Connection* connection = nullptr;  // the register
   CellCaches caches;
-  FieldFlags* flags = nullptr;                  // gQueryFieldFlags
+  FieldFlags* flags = nullptr;                  // the columns ticked for the query, kept between queries
   printing::ProgramPrinter* printer = nullptr;  // null: 打印输出 stays disabled
-  bool paperManual = false;                     // gPaperManual
+  bool paperManual = false;                     // the user handles the paper
   /// The save dialog of 文件输出 for a format: the chosen path, "" when cancelled. Empty: a file dialog.
   std::function<QString(QWidget* parent, OutFormat format)> chooseSaveFile;
   /// The format choice (Sel_OutFormat) with or without its third option. Empty: the dialog.

@@ -1,13 +1,24 @@
 #pragma once
 // The contents of a query window's result grid (Flex1), without widgets: row 0 the column headings,
-// rows 1 to rows() - 1 one record each; column 0 the tick column ("√" in a ticked row), columns 1 to
-// columns() - 1 the selected fields in select order, the last one 申请序号 where the window lists it.
-// The grid view, the outputs and the tests all read this one object.
+// rows 1 to rows() - 1 one record each; column 0 the tick column ("√" in a ticked row, else ""),
+// columns 1 to columns() - 1 the selected fields in select order, the last one 申请序号 where the
+// window lists it. The grid view, the outputs and the tests all read this one object.
+//
+// A record read from the database keeps its values and the table makes a cell's text when the cell is
+// read (the grid asks for the rows it draws), so that a long listing holds no texts it never shows.
+
+#include "common/core/db/ValueRows.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <unordered_map>
 #include <vector>
+
+namespace db {
+class RowCursor;
+}
 
 namespace query {
 
@@ -15,30 +26,38 @@ inline const QString kTick = QStringLiteral("√");
 
 class ResultTable {
  public:
-  /// Empties the grid and sets its headings (columns 1 to n); column 0 has an empty heading.
-  void reset(const QStringList& headings);
+  /// The text of a record's column (1 to n) from its value.
+  using CellMaker = std::function<QString(int column, const QVariant& value)>;
+
+  /// Empties the grid and sets its headings (columns 1 to n); column 0 has an empty heading. The
+  /// maker gives the texts of the records added as values.
+  void reset(const QStringList& headings, CellMaker maker = {});
   /// Adds a record: the texts of columns 1 to n (the tick column starts empty).
   void addRow(const QStringList& cells);
-  /// The same from the texts of every column, the tick column's first; the list is taken over.
-  void addFullRow(QStringList&& row);
+  /// Adds a record from the values of columns 1 to n, in order (the tick column starts empty); the
+  /// maker gives their texts when they are read. A value missing at the end reads as "".
+  void addRecord(const std::vector<QVariant>& values);
+  /// Adds up to count further records from the cursor, in the same way; the number added.
+  int addRecords(db::RowCursor& cursor, int count);
 
-  int rows() const { return int(mCells.size()); }  // Rows: the heading row included
-  int columns() const { return mColumns; }         // Cols: the tick column included
+  int rows() const { return int(mOrder.size()) + 1; }        // Rows: the heading row included
+  int columns() const { return int(mHeadings.size()) + 1; }  // Cols: the tick column included
   QString cell(int row, int column) const;
+  /// Writes a cell's text; in the tick column a tick ("√") or none (any other text).
   void setCell(int row, int column, const QString& text);
 
   /// Width of a column in characters (0: hidden, as the query screen hides 申请序号).
   int widthChars(int column) const;
   void setWidthChars(int column, int chars);
 
-  bool ticked(int row) const { return cell(row, 0) == kTick; }
+  bool ticked(int row) const;
   /// Toggles the tick of every record row from `from` to `to` (either order; row 0 is left alone).
   void toggleTicks(int from, int to);
   /// Grid rows holding a tick, in grid order.
   QList<int> tickedRows() const;
 
-  /// Sorts the record rows by a column in the generic order (numbers by value before or after texts
-  /// compared as texts), whole rows moving with their ticks.
+  /// Sorts the record rows by a column in the generic order (two numbers by value, otherwise as
+  /// texts), whole rows moving with their ticks; rows of equal cells keep their order.
   void sortRows(int column, bool ascending);
 
   /// The last column's values of the first `limit` ticked rows, in grid order (the 申请序号 of the
@@ -46,9 +65,18 @@ class ResultTable {
   QList<qint32> tickedSerials(int limit) const;
 
  private:
-  std::vector<QStringList> mCells;  // row 0 the headings
+  /// The record shown in a grid row (1 ..); -1 for the heading row or one out of range.
+  int recordAt(int row) const;
+  /// Notes the records added to mValues since the last one noted.
+  void noteAdded();
+
+  QStringList mHeadings;
+  db::ValueRows mValues;                        // every record's values (none for a record added as texts)
+  std::vector<int> mOrder;                      // the records in grid order
+  std::vector<char> mTicked;                    // by record
+  std::unordered_map<int, QStringList> mTexts;  // by record: the texts of one added as texts or written to
   std::vector<int> mWidths;
-  int mColumns = 1;
+  CellMaker mMaker;
 };
 
 }  // namespace query

@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace query {
 
-/// gOutFormat.
+/// The output format the dialog hands back.
 enum class OutFormat { Cancelled = 0, TextLines = 1, Submission = 2, Database = 3 };
 
 class Sel_OutFormat : public QDialog {

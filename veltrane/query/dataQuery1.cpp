@@ -61,7 +61,7 @@ dataQuery1::dataQuery1(const QueryEnvironment& environment, QWidget* parent)
   mButtons[1]->setEnabled(false);
   connect(mButtons[0], &QPushButton::clicked, this, &dataQuery1::runOrNewQuery);
   connect(mButtons[1], &QPushButton::clicked, this, [this] {
-    // The questions name gQueryTable, which the menu cleared; the title names the chosen table.
+    // The questions name no table (the menu cleared the query table); the title names the chosen table.
     printGrid(this, *mEnvironment.printer, mEnvironment.paperManual, mTable, {QString(), mCurrentTable, true});
     mGrid->refresh();
   });

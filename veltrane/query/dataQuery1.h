@@ -45,7 +45,7 @@ class dataQuery1 : public QDialog {
   QLabel* Label4() const { return mStatus; }
   ResultGrid* Flex1() const { return mGrid; }
   ResultTable& table() { return mTable; }
-  /// The connection statements run on (gRemoteConn).
+  /// The connection statements run on: the linked database when one is chosen, else the register.
   db::Connection& remoteConn() const;
   QString currentTable() const { return mCurrentTable; }
 

@@ -21,14 +21,14 @@ namespace query {
 /// What "确认" hands back.
 struct BuiltQuery {
   QString condition;  // the rendered condition ("" for all rows)
-  QString fields;     // gQueryFields: the ticked names each followed by ",", then "申请序号"
+  QString fields;     // the ticked names each followed by ",", then "申请序号"
 };
 
 class sql_exp : public QDialog {
   Q_OBJECT
  public:
-  /// The builder on a table of the connection; flags are gQueryFieldFlags (reset and set here).
-  /// minerals (gMineralCache) feeds the name search of the value list; null: no search.
+  /// The builder on a table of the connection; flags are the query's ticked columns (reset and set
+  /// here). minerals (the codes read at login) feeds the name search of the value list; null: no search.
   sql_exp(db::Connection& connection, const QString& table, FieldFlags& flags, QWidget* parent = nullptr,
           const std::vector<MineralCode>* minerals = nullptr);
 

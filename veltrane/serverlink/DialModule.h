@@ -16,9 +16,9 @@ namespace serverlink {
 /// How long a hang-up waits for the connection to go before it gives up, in milliseconds.
 constexpr int kHangUpWaitMs = 10000;
 
-/// Dial_Connect: starts the dial and returns its handle (also left in link.gRasConn), or 0 when the
-/// dial did not start. 602: asks whether to hang up the open connection (Yes hangs it up, gRasConn
-/// 0); 680 and other codes show their message and leave gRasConn 0.
+/// Dial_Connect: starts the dial and returns its handle (also left in the link's dial-up handle), or
+/// 0 when the dial did not start. 602: asks whether to hang up the open connection (Yes hangs it up,
+/// the handle 0); 680 and other codes show their message and leave the handle 0.
 qint32 Dial_Connect(QWidget* parent, RemoteLink& link, const QString& entry, const QString& user,
                     const QString& password);
 
@@ -35,7 +35,7 @@ struct DialStatusLine {
 };
 DialStatusLine Dial_Status(const DialProgress& progress);
 
-/// The closing screens' step: while link.gRasConn is set, asks "拨号端口已被打开，是否关闭？（Yes/No）"
+/// The closing screens' step: while the link's dial-up handle is set, asks "拨号端口已被打开，是否关闭？（Yes/No）"
 /// and on Yes hangs up and clears it.
 void offerHangUp(QWidget* parent, RemoteLink& link);
 

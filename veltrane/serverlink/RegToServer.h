@@ -18,7 +18,7 @@ class Connection;
 namespace serverlink {
 
 struct RegToServerContext {
-  db::Connection* local = nullptr;  // gMainConn
+  db::Connection* local = nullptr;  // the register
   RemoteLink* link = nullptr;
   /// The server dialog, modal, with only the server login of the mining kind.
   std::function<void(QWidget* parent)> openServerDialog;

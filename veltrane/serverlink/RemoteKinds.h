@@ -9,7 +9,7 @@ namespace serverlink {
 
 struct RemoteKind {
   QString caption;         // the option's caption, "采矿权数据库" ...
-  QString kindText;        // gRemoteDBKind: "采矿", "探矿", "油气"
+  QString kindText;        // the link's kind: "采矿", "探矿", "油气"
   QString requiredTable;   // the table a login to this kind requires
   QString databaseColumn;  // the column of 词表 holding the kind's database name
   QStringList layers;      // the remote tables offered for an extraction, in list order
@@ -21,7 +21,7 @@ constexpr int kRemoteKindCount = 3;
 
 /// The kind of an option index; indexes outside 0..2 give the mining kind.
 const RemoteKind& remoteKind(int index);
-/// The option index of a gRemoteDBKind text; -1 for any other text.
+/// The option index of a kind text; -1 for any other text.
 int remoteKindIndex(const QString& kindText);
 
 }  // namespace serverlink

@@ -47,10 +47,10 @@ class RemoteLogin {
  public:
   explicit RemoteLogin(RemoteLink& link, QWidget* parent = nullptr) : mLink(link), mParent(parent) {}
 
-  /// 确 认 of the server tab. Linked: the link holds the new connection, gRemoteIsMdb false and
+  /// 确 认 of the server tab. Linked: the link holds the new connection, not marked as a database file, and
   /// the status "当前连接：【office】--服务器名：server".
   LoginOutcome loginServer(const ServerLoginInput& input);
-  /// 确定 of the shared-file tab. Linked: gRemoteIsMdb true and the status "【path】".
+  /// 确定 of the shared-file tab. Linked: marked as a database file, the status "【path】".
   LoginOutcome loginFile(const FileLoginInput& input);
 
   /// The connection of the last Linked login when the link was not to be replaced (the extraction,

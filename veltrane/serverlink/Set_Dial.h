@@ -1,7 +1,7 @@
 #pragma once
 // The dial-up dialog `Set_Dial` ("拨号连接"): the phonebook's entries, user name and password, 开始连接,
 // 挂断连接 and 返 回; a 500 ms timer follows the dial, animates the four pictures and closes the
-// dialog once connected. The connection outlives the dialog (RemoteLink::gRasConn).
+// dialog once connected. The connection outlives the dialog (its handle stays in RemoteLink).
 
 #include <QDialog>
 

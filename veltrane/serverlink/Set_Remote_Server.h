@@ -36,7 +36,7 @@ struct RectParam {
 
 struct ServerDialogContext {
   RemoteLink* link = nullptr;
-  QString unitCode;       // gUnitCode
+  QString unitCode;       // six-digit code, a blank, the authority's name
   QString directoryFile;  // 参数.MDB in the program folder
   /// The dial-up dialog. Empty: 拨号... is disabled.
   std::function<void(QWidget* parent)> dial;

@@ -23,7 +23,7 @@ struct AppState : Session, MapSession, WindowState {
   MapSession& mapSession() { return *this; }
   WindowState& windowState() { return *this; }
 
-  /// The remote link (gRemoteConn ... gRasConn).
+  /// The remote link: its connection, state, tables and dial-up handle.
   RemoteLink remote;
 
   /// Closes the map library, the attribute database and the main connection, and drops the map

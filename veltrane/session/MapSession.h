@@ -39,7 +39,7 @@ struct MapSession {
   bool mapWindowUnavailable = false;  // the last load could not open the compound map
 
   // --- The map window's state, read by the queries, pop-ups and checks ---
-  /// Click counters of the toggling query tools (点选查询, 半径查询, 交互输入多边形, 读文件输入多边形,
+  /// Counters of the clicks on the toggling query tools (点选查询, 半径查询, 交互输入多边形, 读文件输入多边形,
   /// 政区查询); 2 is the resting value, an odd count means the tool was switched on.
   std::array<int, 5> gToolClicks{2, 2, 2, 2, 2};
   double gFocusCenterX = -1;  // centre of the current case's figure (map coordinates); -1: none

@@ -7,11 +7,11 @@
 namespace spatial {
 
 struct OverlapState {
-  /// gOverlapLines: the result lines of the last per-table check.
+  /// The result lines of the last per-table check.
   QStringList gOverlapLines;
-  /// gOverlapHits: flags 1 to 6 (index 0 unused), one per compared table of a run.
+  /// Flags 1 to 6 (index 0 unused), one per compared table of a run.
   std::array<bool, 7> gOverlapHits{};
-  /// gNoOverlap: true when the last run found no overlapping pair; false also when it could not run.
+  /// True when the last run found no overlapping pair; false also when it could not run.
   bool gNoOverlap = false;
 };
 

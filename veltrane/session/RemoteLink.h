@@ -2,7 +2,7 @@
 // The link to a remote registration database (the province's server or a shared database file) and
 // the dial-up connection it may run over: one object, set by the server dialog on a successful login
 // and read by the screens that work on the link (query, overlap check, remote registration). While no
-// link is open gRemoteNotLinked is true and the other fields describe nothing.
+// link is open the not-linked flag is set and the other fields describe nothing.
 
 #include "common/core/db/Connection.h"
 
@@ -21,7 +21,7 @@ struct RemoteLink {
   /// offer to hang it up when they close.
   qint32 gRasConn = 0;
 
-  /// gRemoteTableList as the text the screens read: each name followed by ",".
+  /// The table list as the text the screens read: each name followed by ",".
   QString tableListText() const;
   bool linked() const { return !gRemoteNotLinked && gRemoteConn && gRemoteConn->isOpen(); }
   /// Closes and releases the connection and marks no link (the closing screens' step).

@@ -39,7 +39,7 @@ struct Report_Settings {
   static Report_Settings mineralDefaults(const QString& unitCode, const QDate& today);
 };
 
-/// What a settings dialog tells its report (gDlgResult): nothing changed, redraw, recompute.
+/// What a settings dialog tells its report: nothing changed, redraw, recompute.
 enum class SettingsChange : quint8 { None = 0, Layout = 1, Figures = 2 };
 
 namespace report_settings_detail {

@@ -11,7 +11,7 @@
 #include <array>
 
 struct WindowState {
-  CurrentProject gCurProject;  // the current case: gCurTable, gCurSqxh (.sqxh), gCurCood, gCurRect, gPrintSqxh
+  CurrentProject gCurProject;  // the current case: table, 申请序号, coordinates, extent, print case
   qint32 gCurEntityOID = 0;
   bool gRegBrowse = false;
   QString gQueryTable;
@@ -28,6 +28,6 @@ struct WindowState {
   std::array<bool, 7> gOpenRegForms{};
   /// The target directory last confirmed for the split by province; kept for the program's run.
   QString gSplitTargetDir;
-  /// What the last overlap check left: gOverlapLines, gOverlapHits, gNoOverlap.
+  /// What the last overlap check left: result lines, hit flags, the no-overlap flag.
   spatial::OverlapState overlap;
 };

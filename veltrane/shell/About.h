@@ -13,7 +13,7 @@ class About : public QDialog {
  public:
   explicit About(const AppState& state, QWidget* parent = nullptr);
 
-  /// Label2: the authority's name (gUnitCode from character 8) and a line break.
+  /// Label2: the authority's name (the authority text from character 8) and a line break.
   QLabel* authorityLabel() const { return mLabel2; }
 
  private:

@@ -9,7 +9,7 @@ class PrintDesk;
 
 namespace veltrane {
 
-/// The desk of the running program over its state's paper switch (gPaperManual).
+/// The desk of the running program over its state's paper switch (paper handled by the user).
 documents::PrintDesk& programPrintDesk(AppState& state);
 
 }  // namespace veltrane

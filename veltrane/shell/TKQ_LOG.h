@@ -27,9 +27,9 @@ class TKQ_LOG : public QDialog {
   bool hasDays() const;
 
   void Init_LogGrid();
-  /// The Click of List1 on the selected day (browse: show it; clean-up: delete up to it).
+  /// A click on a day in List1 (browse: show it; clean-up: delete up to it).
   void dayClicked();
-  /// The Click of Option1: 0 浏览, 1 清理.
+  /// A choice in Option1: 0 浏览, 1 清理.
   void optionClicked(int index);
 
   QRadioButton* option(int index) const { return mOption[index]; }

@@ -22,10 +22,10 @@ struct DistrictServices {
   db::Connection* mainConn = nullptr;              // the register
   db::Connection* mapDb = nullptr;                 // the map attribute database (district tables)
   const mapengine::MapLibrary* library = nullptr;  // the map library (district figures)
-  QString unitCode;                                // gUnitCode: six-digit code, a blank, the name
+  QString unitCode;                                // the authority: six-digit code, a blank, the name
 };
 
-/// Checks the case (table, sqxh) against the district of gUnitCode. mode 1 announces a pass too
+/// Checks the case (table, sqxh) against the district of unitCode. mode 1 announces a pass too
 /// ("矿区越界检验通过!"); any other mode only a failure ("跨出本级行政区界"). Says nothing for a missing
 /// row, an area of 10 characters or fewer, or the national code 100000. A missing district layer
 /// table is told ("行政区【..】图形面元未生成！"); with mode 1 a district without a figure is told the same

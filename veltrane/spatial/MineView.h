@@ -18,14 +18,14 @@ namespace spatial {
 class MineView : public QDialog {
   Q_OBJECT
  public:
-  /// MineView1 on the record sqxh of table (gPickSqxh, gCurTable).
+  /// MineView1 on the record sqxh of table (the last map pick, or the current case).
   static MineView* MineView1(db::Connection& mainConn, const QString& sqxh, const QString& table,
                              QWidget* parent = nullptr);
   /// MineView2 on 重叠信息 and the region file.
   static MineView* MineView2(db::Connection& mapDb, const QString& regionFile, QWidget* parent = nullptr);
 
   Grid_Graph* grid() const { return Grid_Graph1; }
-  /// The Click of 图 形: hides the depth line and draws the figure.
+  /// 图 形: hides the depth line and draws the figure.
   void drawFigure();
 
  private:

@@ -1,6 +1,6 @@
 #pragma once
 // The overlap check of one case's area against a register: every pair of blocks (case block, row
-// block) whose figures share an area, as result lines (gOverlapLines), rows for 重叠信息 and a
+// block) whose figures share an area, as result lines, rows for 重叠信息 and a
 // Boolean per compared table. Check_Overlap_CK compares with the mining registers, _TK with the
 // exploration registers, _YQ with the oil-and-gas registers; they take any connection.
 
@@ -26,12 +26,12 @@ namespace spatial {
 
 /// The case under check.
 struct OverlapCase {
-  QString cood;                // gCurCood: the case's area
-  CoordRect rect;              // gCurRect: the box the register is searched with
+  QString cood;                // the case's area
+  CoordRect rect;              // the box the register is searched with
   QString table;               // the case's table
-  qint32 sqxh = 0;             // gPrintSqxh: the case's 申请序号
+  qint32 sqxh = 0;             // the case's 申请序号
   bool leaveOwnRowOut = true;  // the case's own row (same table, same 申请序号) is not compared: a local run
-  QString oldXkzh;             // gOldXkzh: the former licence of a change, whose registered figure is left out
+  QString oldXkzh;             // the former licence of a change, whose registered figure is left out
 };
 
 /// A row of 重叠信息. oid is Null when no figure was drawn.

@@ -2,7 +2,7 @@
 // One run of the overlap check window: the case compared with the tables of one kind of register
 // on one connection, written up as the window's result text (section headings, dash lines, the
 // result lines, the verdict), the overlap regions for the region file cd000001.txt, the flags and
-// gNoOverlap, and 重叠信息 rewritten once at the end.
+// the no-overlap verdict, and 重叠信息 rewritten once at the end.
 
 #include "veltrane/spatial/OverlapCheck.h"
 
@@ -12,12 +12,12 @@ enum class RegisterKind { Mining, Exploration, OilGas };
 
 /// The checked case as the window's callers hand it over.
 struct OverlapWindowInput {
-  QString table;         // gCurTable
-  qint32 printSqxh = 0;  // gPrintSqxh
-  QString checkCood;     // gCheckCood: stored in the header row of 重叠信息
-  QString cood;          // gCurCood: intersected
-  CoordRect rect;        // gCurRect
-  QString oldXkzh;       // gOldXkzh
+  QString table;         // the case's table
+  qint32 printSqxh = 0;  // the case's 申请序号
+  QString checkCood;     // the coordinates handed to check: stored in the header row of 重叠信息
+  QString cood;          // the case's area: intersected
+  CoordRect rect;        // the box the registers are searched with
+  QString oldXkzh;       // the former licence of a change, whose registered figure is left out
 };
 
 struct OverlapWindowResult {

@@ -11,13 +11,13 @@ namespace spatial {
 
 /// What a run works on and writes to.
 struct OverlapServices {
-  db::Connection* mainConn = nullptr;  // the register (gMainConn)
+  db::Connection* mainConn = nullptr;  // the register
   db::Connection* mapDb = nullptr;     // the map attribute database holding 重叠信息; null: not written
   OverlapFigures* figures = nullptr;   // where overlapping pairs are drawn; null: not drawn
 };
 
 enum class OverlapVerdict {
-  NoOverlap,  // gNoOverlap true
+  NoOverlap,  // the run completed and no pair overlapped
   Overlap,    // at least one pair overlapped
   NotRun      // the case row could not be read or a step failed: not passed
 };
@@ -29,7 +29,8 @@ struct ProjectOverlapResult {
 
 /// Reads the case row (table, sqxh) into project (cood, rect, printSqxh), then runs the mining check
 /// against the three tables on the main connection, the case's own row left out, with oldXkzh the
-/// former licence of a change. gNoOverlap is cleared at entry and set only by a run that completed.
+/// former licence of a change. The state's no-overlap flag is cleared at entry and set only by a run
+/// that completed.
 ProjectOverlapResult Check_Project_Overlap(const OverlapServices& services, OverlapState& state,
                                            CurrentProject& project, const QString& table, qint32 sqxh,
                                            const QString& oldXkzh = {});

@@ -45,7 +45,7 @@ void installSpatialServices(AppState& state, RegShell& shell, const PrintAccess&
 void showOverlapWindow(AppState& state, QWidget* parent, const CurrentProject& project, const QString& checkCood,
                        const QString& oldXkzh, const PrintAccess& print, const RemoteAccess& remote = {});
 
-/// MineView1 on the last map pick (gPickSqxh, gCurTable), modeless; an open one is closed first.
+/// MineView1 on the last map pick in the current case's table, modeless; an open one is closed first.
 void showMineView1(AppState& state, QWidget* parent);
 
 /// Check_Project_Bound on the program's state.

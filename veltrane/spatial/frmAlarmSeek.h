@@ -18,7 +18,7 @@ namespace spatial {
 struct AlarmSeekContext {
   DistrictServices district;
   QString hitFile;  // kyqwk.txt in the program folder
-  /// Shows the map window's result list of the hit file (gSeekResultLoaded cleared first).
+  /// Shows the map window's result list of the hit file (its loaded flag cleared first).
   std::function<void()> showResult;
 };
 
@@ -35,7 +35,7 @@ class frmAlarmSeek : public QDialog {
   void init_tvw1();
   /// The click of "查询".
   void runQuery();
-  /// NodeClick: writes the node's code and path into the entry.
+  /// A click on a node: writes the node's code and path into the entry.
   void chooseNode(QTreeWidgetItem* node);
   /// Expand: a prefecture's counties on its first expansion.
   void expandNode(QTreeWidgetItem* node);

@@ -19,11 +19,12 @@ struct StatisticsProgram {
   std::function<StatisticsContext()> context;
   /// What the computations read (asked each time a window opens).
   std::function<FigureInputs()> inputs;
-  /// gDBUpgraded.
+  /// True when the database holds 数据库参数.
   std::function<bool()> upgraded;
-  /// Records the menu's choice: gStaKind (-1 leaves it), gStaGroup, gStaStandard (-1 leaves it).
+  /// Records the menu's choice: the report kind (-1 leaves it), the grouping, the standard (-1 leaves
+  /// it).
   std::function<void(int kind, int group, int standard)> choose;
-  /// The report's settings for the program's run (gPriceStaSet, gIssueStaSet, gMineralStaSet).
+  /// The report's settings, kept for the program's run.
   std::function<Report_Settings&(StatisticsReport report)> settings;
 };
 

@@ -35,7 +35,7 @@ using FigureSource = std::function<SheetFigures(const Report_Settings& settings,
 
 struct StatisticsContext {
   db::Connection* connection = nullptr;
-  QString unitCode;  // gUnitCode: six-digit code, a blank, the name
+  QString unitCode;  // the authority: six-digit code, a blank, the name
   printing::ProgramPrinter* printer = nullptr;
   bool paperManual = false;
   /// Appends a line to the operation log.

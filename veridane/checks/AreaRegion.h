@@ -21,7 +21,7 @@ struct GridRegion {
 /// What Make_Area_Region gives.
 struct AreaRegionResult {
   std::optional<GridRegion> region;  // none when no region could be made
-  bool rgnError = false;             // gAreaRgnError: a text of the current layout that gives no region
+  bool rgnError = false;             // a text of the current layout that gives no region
   bool fault = false;                // a coordinate that is no number (a fault the caller reports)
 };
 

@@ -19,14 +19,13 @@ QString shippedParamsPath(const QString& folder);
 QString workingParamsPath(const QString& folder);
 
 /// Load_Check_Para: makes the working copy when it is missing (an existing copy keeps the saved
-/// parameters and marks), opens gParaConn on it, fills gCheckPara 1 to 3 (adding a missing row
-/// with its defaults), then loads the catalogue and enables every code. A failure (missing or
-/// locked file, a Null where a value is required) is returned for the login to report; the state
-/// then holds what was loaded before it.
+/// parameters and marks), opens the state's parameter connection on it, fills parameter sets 1 to 3 (adding a missing
+/// row with its defaults), then loads the catalogue and enables every code. A failure (missing or locked file, a Null
+/// where a value is required) is returned for the login to report; the state then holds what was loaded before it.
 db::DbResult Load_Check_Para(CheckState& state, const QString& folder);
 
-/// Save_Check_Para: writes the three parameter sets into 核查参数表 of gParaConn (a missing row is
-/// added). Nothing is written when gParaConn is not open.
+/// Save_Check_Para: writes the three parameter sets into 核查参数表 of the working copy (a missing
+/// row is added). Nothing is written when the copy is not open.
 db::DbResult Save_Check_Para(CheckState& state);
 
 }  // namespace veridane::checks

@@ -62,17 +62,17 @@ struct OverlapItem {
 struct CheckState {
   /// Elements 1 to 3 hold the parameter sets of 参数类型 1 to 3; element 0 is unused.
   std::array<CheckPara, 4> gCheckPara;
-  /// The catalogue in the order "错误编码, 字段名称"; gErrCount is its size.
+  /// The catalogue in the order "错误编码, 字段名称"; its size is the error count.
   QList<ErrDesc> gErrCatalog;
   /// The codes the record checks test, each followed by ","; every catalogue code after the load.
   QString gErrEnabled;
   /// The working copy 数据核查参数.mdb; open from the load to the close of the main window.
   std::unique_ptr<db::Connection> gParaConn;
 
-  /// gOverlapList: the checked project and the records overlapping it, from the last overlap
+  /// The checked project and the records overlapping it, from the last overlap
   /// search that found one (Check_Map draws them).
   QList<OverlapItem> gOverlapList;
-  /// gShowCoordErrors: the overlap search reports own records whose area gives no region.
+  /// The overlap search reports own records whose area gives no region.
   bool gShowCoordErrors = false;
 
   qint16 gErrCount() const { return qint16(gErrCatalog.size()); }

@@ -23,7 +23,7 @@ class Check_Map : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 29;
-  /// list: gOverlapList (entry 0 the checked project). printer: the program's printer (not owned;
+  /// list: the last overlap search's list (entry 0 the checked project). printer: the program's printer (not owned;
   /// null makes one of the window's own).
   explicit Check_Map(const QList<OverlapItem>& list, printing::ProgramPrinter* printer = nullptr,
                      QWidget* parent = nullptr);
@@ -39,9 +39,9 @@ class Check_Map : public QDialog {
   /// The print command of 打 印.
   void Print_Sketch();
 
-  /// The colour chooser (CCOLOR); nullopt when cancelled. Tests replace it.
+  /// The colour chooser; nullopt when cancelled. Tests replace it.
   std::function<std::optional<QColor>(const QColor& initial)> chooseColour;
-  /// Paper handled by the user (gPaperManual).
+  /// Paper handled by the user.
   bool paperManual = false;
 
  protected:

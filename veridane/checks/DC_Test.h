@@ -40,8 +40,7 @@ class DC_Test : public QWidget {
 
   /// Opens the record editor modally on the ticked rows, starting at editSerial.
   using EditorOpener = std::function<void(DC_Test& list, const QString& editSerial)>;
-  /// Shows the project finder over the list's rows and gives the chosen line (gFindKey), "" when
-  /// none.
+  /// Shows the project finder over the list's rows and gives the chosen line, "" when none.
   using ProjectFinder = std::function<QString(DC_Test& list)>;
   /// The windows of other areas the list opens, given by the session that builds it; an empty
   /// entry leaves its commands disabled (检查修改 and 数据修改; 项目定位).

@@ -13,7 +13,7 @@ namespace veridane::checks {
 class Err_Select : public ErrorWindow {
   Q_OBJECT
  public:
-  /// enabled is gErrEnabled, rewritten on 确 定; dlgResult is gDlgResult, set to 1 then.
+  /// enabled: the codes the record checks test, rewritten on 确 定; dlgResult is set to 1 then.
   Err_Select(const QList<ErrDesc>& catalogue, QString& enabled, quint8& dlgResult, QWidget* parent = nullptr);
   void Fill_List();
   /// 全 选 (0), 全不选 (1), 还 原 (2), "3.0专有" (3).

@@ -52,10 +52,10 @@ class OverlapRows {
 };
 
 struct OverlapSources {
-  db::Connection* own = nullptr;          // gMainConn
-  db::Connection* mining = nullptr;       // gCheckConnCK; null when not attached
-  db::Connection* exploration = nullptr;  // gCheckConnTK
-  db::Connection* oilGas = nullptr;       // gCheckConnYQ
+  db::Connection* own = nullptr;          // the database under check
+  db::Connection* mining = nullptr;       // the attached mining register; null when not attached
+  db::Connection* exploration = nullptr;  // the attached exploration register
+  db::Connection* oilGas = nullptr;       // the attached oil-and-gas register
 };
 
 class OverlapSearch {
@@ -71,10 +71,10 @@ class OverlapSearch {
   /// Has the rows read every table a search reads (a run does this before its first record).
   void preload();
 
-  /// gOverlapList and gOverlapCount: the entries of the last search that found an overlap.
+  /// The entries of the last search that found an overlap.
   QList<OverlapItem> gOverlapList;
   int gOverlapCount() const { return int(gOverlapList.size()); }
-  /// gShowCoordErrors: report own records whose area gives no region.
+  /// Report own records whose area gives no region.
   bool gShowCoordErrors = false;
   /// The report of such a record ("坐标错误，请检查：..."); tests record it.
   std::function<void(const QString& text)> coordError;

@@ -18,8 +18,8 @@ namespace veridane::checks {
 class CheckLookups;
 
 struct RecordCheckContext {
-  const QString& enabled;  // gErrEnabled
-  const CheckPara& para;   // gCheckPara(gWorkMode): 核对矿权性质 and 统计截止日期
+  const QString& enabled;  // the codes the checks test, each followed by ","
+  const CheckPara& para;   // the parameter set of the work mode: 核对矿权性质 and 统计截止日期
   CheckLookups& lookups;
   QDate today = QDate::currentDate();
 };

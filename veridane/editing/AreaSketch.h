@@ -37,9 +37,8 @@ struct SketchBox {
   friend bool operator==(const SketchBox&, const SketchBox&) = default;
 };
 
-/// What the sketch leaves for others: the box it used (gSketchLeft ... gSketchBottom; kept from the
-/// previous call where the box text gives no edge) and the raw extent of the vertices read
-/// (gAreaMinX ... gAreaMaxY, reset to 999 and 0 at each call).
+/// What the sketch leaves for others: the box it used (kept from the previous call where the box
+/// text gives no edge) and the raw extent of the vertices read (reset to 999 and 0 at each call).
 struct SketchState {
   SketchBox box;
   float areaMinX = 999;

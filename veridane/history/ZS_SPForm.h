@@ -31,7 +31,7 @@ struct VeridaneState;
 class ZS_SPForm : public QDialog {
   Q_OBJECT
  public:
-  /// The window's load: the outlines, the panel, and the record of gDetailLicence picked (none when
+  /// The window's load: the outlines, the panel, and the record of the history's detail licence picked (none when
   /// no icon bears it). overlaps: the tool's outline list, refilled from the history.
   ZS_SPForm(VeridaneState& state, HistoryState& history, QList<OverlapItem>& overlaps, QWidget* parent = nullptr);
   ~ZS_SPForm() override;

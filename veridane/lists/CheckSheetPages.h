@@ -18,7 +18,7 @@ namespace veridane::lists {
 struct CheckSheetPaper {
   qint32 width = 0;  // the page picture, twips
   qint32 height = 0;
-  float scale = 1.0f;    // layout scale of the A3 design (gViewScale)
+  float scale = 1.0f;    // layout scale of the A3 design
   int printerPaper = 0;  // printer paper number: 9 A4, 8 A3 (always landscape)
   QString panelText;     // "打印页面:420×297mm"
 };

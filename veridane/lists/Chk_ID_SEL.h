@@ -30,11 +30,11 @@ class Chk_ID_SEL : public QDialog {
   Chk_ID_SEL(db::Connection& conn, const ShellSession& session, QWidget* parent = nullptr);
   ~Chk_ID_SEL() override;
 
-  /// Shows the picker modally: the 许可证号 of the confirmed row (gSelLicence), or "" when the
+  /// Shows the picker modally: the 许可证号 of the confirmed row, or "" when the
   /// clerk left without one.
   static QString pick(db::Connection& conn, const ShellSession& session, QWidget* parent);
 
-  /// gSelLicence: the confirmed licence; "" until a row is confirmed.
+  /// The confirmed licence; "" until a row is confirmed.
   const QString& selectedLicence() const { return mSelLicence; }
 
   void Load_Projects(PickKind kind);

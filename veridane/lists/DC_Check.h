@@ -69,7 +69,7 @@ class DC_Check : public QWidget {
   /// The tick column's click: every highlighted whole row turns its tick over.
   void toggleHighlightedTicks();
 
-  /// The finder's answer (gFindKey) over the list's rows; tests replace it.
+  /// The finder's chosen line over the list's rows; tests replace it.
   std::function<QString(const QList<QStringList>& rows, bool delineation)> findKey;
 
   ReconcileList& list() { return mList; }

@@ -55,7 +55,7 @@ class DC_ChkLst : public QDialog {
   /// only redraws it (title and page number).
   void Show_Page(int mode);
 
-  /// The settings dialog of PSET; returns gDlgResult (0 nothing, 1 layout, 2 paper). Tests replace it.
+  /// The settings dialog of PSET; returns what changed (0 nothing, 1 layout, 2 paper). Tests replace it.
   std::function<quint8()> runSettings;
 
   const CheckSheetPages& sheet() const { return mSheet; }

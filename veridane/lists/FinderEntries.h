@@ -31,9 +31,9 @@ class FinderEntries {
   /// Load_Projects: one entry per data row (rows hold the list's cells by column), in row order.
   void load(const QList<QStringList>& rows, const FinderSource& source, const abit::AbitTable& table = abit::table());
 
-  int count() const { return int(mLines.size()); }           // gFindCount
-  const QStringList& lines() const { return mLines; }        // gFindLines
-  const QStringList& initials() const { return mInitials; }  // gFindInitials
+  int count() const { return int(mLines.size()); }
+  const QStringList& lines() const { return mLines; }        // one fixed-width line per row
+  const QStringList& initials() const { return mInitials; }  // the pinyin-initials form of each line
   /// The heading above the list, for the layout of the last load.
   const QString& heading() const { return mHeading; }
 

@@ -11,7 +11,7 @@
 
 namespace veridane::lists {
 
-/// The work contexts that own a page layout (the values of gWorkMode).
+/// The work contexts that own a page layout (the values of the session's work mode).
 enum class ListKind : quint8 { CheckList = 1, RightsList = 3 };
 
 /// The help topic of a list's windows: 数据核对 for the reconciliation list, its check-list viewer

@@ -1,6 +1,6 @@
 #pragma once
-// The page settings dialog "设 置" of the list viewers: Chk_TBSET for the reconciliation check list,
-// Lst_TBSET (with the cut-off date, subtitle and reporting unit) for the rights lists.
+// The page settings dialog "设 置" of the list viewers: one form for the reconciliation check list,
+// one (with the cut-off date, subtitle and reporting unit) for the rights lists.
 
 #include "veridane/lists/ListSettings.h"
 
@@ -39,7 +39,7 @@ class ListSettingsDialog : public QDialog {
                      printing::ProgramPrinter* printer, QWidget* parent = nullptr);
 
   /// 确 定: checks the boxes (a refusal shows its message and keeps the dialog open), stores what
-  /// changed, raises gDlgResult and closes. False when refused.
+  /// changed, raises the dialog result and closes. False when refused.
   bool confirm();
   /// A click on a spinner's upper (up true) or lower arrow: box 0-2 the margins, 3 the first page.
   void stepSpinner(int box, bool up);
@@ -107,7 +107,7 @@ class ListSettingsDialog : public QDialog {
 };
 
 /// Opens the dialog of `kind` modally on the kind's layout entry and the work context's parameter
-/// set. Returns what it leaves in gDlgResult (also set in `vs`): 0 nothing changed, 1 the layout,
+/// set. Returns the dialog result (also set in `vs`): 0 nothing changed, 1 the layout,
 /// 2 the paper (and, for the rights lists, the cut-off date).
 quint8 runListSettings(QWidget* parent, ListKind kind, VeridaneState& vs, CheckPara& para, ListState& lists,
                        printing::ProgramPrinter* printer = nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 // The project finder "查找项目": the projects of the calling list as lines, narrowed while the clerk
-// types pinyin initials, digits or letters; a double-click hands the line back (gFindKey).
+// types pinyin initials, digits or letters; a double-click hands the line back (findKey()).
 
 #include "veridane/lists/FinderEntries.h"
 
@@ -20,7 +20,7 @@ class Proj_Find : public QDialog {
   /// The finder over the rows of the calling list (cells by column) in the source's layout.
   Proj_Find(const QList<QStringList>& rows, const FinderSource& source, QWidget* parent = nullptr);
 
-  /// gFindKey: the chosen line trimmed of blanks; "" until a line is chosen.
+  /// The chosen line trimmed of blanks; "" until a line is chosen.
   const QString& findKey() const { return mFindKey; }
 
   void Filter_List(const QString& text);

@@ -15,7 +15,7 @@ class LogON : public LoginDialog {
  public:
   static constexpr int kHelpContext = 3003;
 
-  /// Reads rud.ini of the program folder into the state (gIniComplete).
+  /// Reads rud.ini of the program folder into the state (and whether it named both files).
   explicit LogON(VeridaneState& state, QWidget* parent = nullptr);
 
   /// The work behind the dialog (tests replace its first-use and upgrade steps).

@@ -32,7 +32,7 @@ class Varnock {
   /// Shows the login dialog modally: true after a successful login (tests script it).
   std::function<bool(DCMain&)> loginDialog;
   /// The in-place upgrade handed to the login (empty: an older file is refused). By default the
-  /// DatabaseUpgrade of gDSN, refused while Veltrane, which started the tool, holds the file open.
+  /// DatabaseUpgrade of the database file, refused while Veltrane, which started the tool, holds it open.
   std::function<bool(QWidget* parent)> upgrade;
 
   /// The program's required files: 数据核查参数.sys and ABIT.SYS in the program folder.

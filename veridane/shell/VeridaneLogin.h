@@ -21,7 +21,7 @@ class VeridaneLogin {
   VeridaneLogin(VeridaneState& state, QWidget* parent);
 
   /// Read_Rud_Ini: resets the settings (ODBC, nothing named) and reads them; true when both the data
-  /// source and the map library are named. The result is also kept in gIniComplete.
+  /// source and the map library are named. The result is also kept in the state.
   bool Read_Rud_Ini(const QString& path);
 
   /// Login_Database: the whole login with the user name (as given) and the password. Connected
@@ -29,7 +29,7 @@ class VeridaneLogin {
   /// the failure was shown.
   LoginOutcome Login_Database(const QString& userName, const QString& password);
 
-  /// Check_DB_Tables: fills gTableList and tests that the database holds a kind table.
+  /// Check_DB_Tables: fills the state's table list and tests that the database holds a kind table.
   bool Check_DB_Tables();
 
   /// User_Exists: true when 系统用户 is empty or some 用户ID, upper-cased, equals the name unchanged.
@@ -39,7 +39,8 @@ class VeridaneLogin {
   /// the "Error # " box) when a named, existing database cannot be opened.
   bool Open_Check_Databases(const QString& path);
 
-  /// Get_SysParm: gUnitCode from the first row of 参数表, after the first-use dialog when it has none.
+  /// Get_SysParm: the authority from the first row of 参数表, after the first-use dialog when it has
+  /// none.
   LoginOutcome Get_SysParm();
 
   /// Write_Rud_Ini: rud.ini written back when both the data source and the map library are set
@@ -48,7 +49,7 @@ class VeridaneLogin {
 
   /// The first-use dialog, modal: true when it wrote the row. Tests replace it.
   std::function<bool()> firstUse;
-  /// The in-place upgrade of the database file gDSN (the main connection is closed), its messages
+  /// The in-place upgrade of the configured database file (the main connection is closed), its messages
   /// shown over the given window: true when the file was replaced by the upgraded database; false
   /// when it was left as it was (the upgrade has told the user). Left empty, an older database file
   /// is refused like an ODBC source.

@@ -12,11 +12,11 @@ class Connection;
 
 /// The current case of the registration screens, as the shell keeps it.
 struct CurrentProject {
-  QString table;         // the case table (gCurTable)
-  CaseSerial sqxh;       // the case's 申请序号 (gCurSqxh)
-  QString cood;          // its 区域坐标 (gCurCood)
-  CoordRect rect;        // its stored extent 东经起, 东经止, 北纬起, 北纬止 in decimal degrees (gCurRect)
-  CaseSerial printSqxh;  // the case the print routines work on (gPrintSqxh)
+  QString table;         // the case table
+  CaseSerial sqxh;       // the case's 申请序号
+  QString cood;          // its 区域坐标
+  CoordRect rect;        // its stored extent 东经起, 东经止, 北纬起, 北纬止 in decimal degrees
+  CaseSerial printSqxh;  // the case the documents and printouts work on
 };
 
 /// Copies sqxh into printSqxh and reads the case row: no row empties cood and zeroes rect; a row

@@ -69,7 +69,7 @@ bool RowCursor::step() {
   return false;
 }
 
-int RowCursor::read(int count, const std::function<void(const Record&)>& visit) {
+int RowCursor::readValues(int count, ValueRows& rows) {
   int handed = 0;
   const int columns = mEngine->fields->count();
   while (!mAtEnd && handed < count) {
@@ -78,11 +78,14 @@ int RowCursor::read(int count, const std::function<void(const Record&)>& visit) 
       mEngine->statement.reset();  // lets go of the file at once
       break;
     }
-    std::vector<QVariant> values;
-    values.reserve(size_t(columns));
-    for (int i = 0; i < columns; ++i)
-      values.push_back(mEngine->query ? mEngine->query->value(i) : SqliteValues::column(mEngine->statement->get(), i));
-    visit(Record(mEngine->fields, std::move(values)));
+    if (mEngine->query) {
+      std::vector<QVariant> values;
+      values.reserve(size_t(columns));
+      for (int i = 0; i < columns; ++i) values.push_back(mEngine->query->value(i));
+      rows.append(values);
+    } else {
+      rows.append(mEngine->statement->get(), columns);
+    }
     ++handed;
   }
   return handed;

@@ -6,9 +6,9 @@
 
 #include "common/core/db/DbError.h"
 #include "common/core/db/Record.h"
+#include "common/core/db/ValueRows.h"
 
 #include <QVariantList>
-#include <functional>
 #include <memory>
 
 namespace db {
@@ -29,9 +29,9 @@ class RowCursor {
   bool atEnd() const { return mAtEnd; }
   /// The result's column names (empty when the query failed).
   const Fields& fields() const;
-  /// Hands up to count further rows to visit, in order; the number handed. The record is valid
-  /// during the call only.
-  int read(int count, const std::function<void(const Record&)>& visit);
+  /// Appends up to count further rows, in order, to rows (a listing that makes its texts when they
+  /// are shown); the number appended.
+  int readValues(int count, ValueRows& rows);
 
  private:
   struct Engine;

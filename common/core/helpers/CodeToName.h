@@ -13,8 +13,8 @@ enum class RightKind : qint16 { Exploration = 1, Mining = 2, OilAndGas = 3 };
 
 /// The login caches the decoding reads.
 struct CodeCaches {
-  const std::vector<DicEntry>& dic;          // gDicCache, in the order 类别, 代码
-  const std::vector<MineralCode>& minerals;  // gMineralCache
+  const std::vector<DicEntry>& dic;          // the glossary read at login, in the order 类别, 代码
+  const std::vector<MineralCode>& minerals;  // the mineral codes read at login
 };
 
 /// The word of one of the four two-valued columns (国内国外 涉外/自营, 勘查开采 开采/勘查, 缴费状态

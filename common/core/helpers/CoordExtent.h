@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-/// The bounding box (gCurRect): west = 东经起, east = 东经止, south = 北纬起, north = 北纬止, in decimal
+/// The bounding box: west = 东经起, east = 东经止, south = 北纬起, north = 北纬止, in decimal
 /// degrees; all 0 when no box could be made.
 struct CoordRect {
   double west = 0;

@@ -21,7 +21,7 @@ struct DbVersionCheck {
   /// When ok: -1 not a database of this kind (neither 数据库参数 nor 采矿申请登记), 0 same version,
   /// 1 older structure (no 数据库参数, or a lower version), 3 newer structure (a higher version).
   int result = -1;
-  /// True when the database has 数据库参数 and its version was read: the caller then sets gDBUpgraded
+  /// True when the database has 数据库参数 and its version was read: the caller then marks its session upgraded
   /// (the check never clears it).
   bool upgraded = false;
   QString databaseVersion;  // 版本号 of the database, as read ("" without 数据库参数)

@@ -21,7 +21,7 @@
 
 class OperationLog {
  public:
-  /// The log at path (gLogFile: the program folder's VOR.LOG, see defaultPath()).
+  /// The log at path (usually the program folder's VOR.LOG, see defaultPath()).
   explicit OperationLog(QString path) : mPath(std::move(path)) {}
 
   static QString defaultPath();

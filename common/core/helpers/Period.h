@@ -11,7 +11,7 @@
 /// and for an earlier date.
 bool IsValidDate(const QString& text);
 
-/// The date the period later, as text "yyyy/m/d" (gDateSep between the parts; year and month without
+/// The date the period later, as text "yyyy/m/d" ("/" between the parts; year and month without
 /// leading zeros; the day as the text wrote it, so "2005/01/05" plus "2.0" gives "2007/1/05"). Where
 /// that day does not exist in the resulting month, the month's last day is taken ("2005/01/31" plus
 /// "0.1" gives "2005/2/28"). Months above 11 in the period carry into years. "" when the first

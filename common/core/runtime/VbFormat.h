@@ -11,7 +11,7 @@
 // "General Number" is the plain form of generalNumber below.
 //
 // Date masks (letters in either case): yyyy, yy, y (day of the year), mm, m, dd, d, hh, h, nn, n,
-// ss, s; "/" stands for gDateSep and ":" for the time separator ":"; every other character is written
+// ss, s; "/" stands for the date separator "/" and ":" for the time separator ":"; every other character is written
 // as it stands ("yyyy年mm月dd日", "(YYMMDD)", "Hh:Nn"). Minutes are always "n" ("m" is the month).
 
 #include <QDate>

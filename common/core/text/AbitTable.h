@@ -26,7 +26,7 @@ inline constexpr int kMaxFileSize = 32767;
 /// outside A1..FE).
 int cellNumber(unsigned char hi, unsigned char lo);
 
-/// The table in memory (gAbitTable).
+/// The table in memory; abit::table() is the process's one.
 class AbitTable {
  public:
   /// Reads the whole file. False, with the table left as it was, when the file is missing,

@@ -6,8 +6,8 @@
 
 class QPainter;
 
-/// The printer font last set and the current print position (gPrtFontName, gPrtFontSize,
-/// gPrtFontBold), and the pen that PrnLine set last (gPrtDrawStyle, gPrtDrawWidth). A print job
+/// The printer font last set, the current print position and the pen that PrnLine set last. A
+/// print job
 /// starts with a fresh state, so that its first call sets the font and the pen cache claims the
 /// printer's own pen: style 0 (solid), width 1.
 struct PrinterTextState {

@@ -1,7 +1,7 @@
 #pragma once
 // Paper per print job: a job asks the printer for its paper size and orientation before it lays
 // anything out (SetJobPaper) and gives the printer back its former paper when it ends
-// (RestorePaper). While the user has taken paper handling into his own hands (gPaperManual, owned
+// (RestorePaper). While the user has taken paper handling into his own hands (paperManual, owned
 // by the shell and passed in here) both leave the printer alone.
 
 #include "common/gui/printing/ProgramPrinter.h"

@@ -6,7 +6,7 @@
 class QMdiArea;
 
 /// The number of set flags minus 1: the cascade step of a registration window that has just set its
-/// own flag in gOpenRegForms (0 for a window opened alone, 2 for the third one open).
+/// own flag among the open screens' flags (0 for a window opened alone, 2 for the third one open).
 int CountSetFlags(std::span<const bool> openRegForms);
 
 /// False when the main window's MDI area holds no child window; otherwise true when n is 0 or the

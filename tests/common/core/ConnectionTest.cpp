@@ -274,21 +274,67 @@ TEST_P(ConnectionTest, RowCursorHandsRowsInBatches) {
   for (int id = 1; id <= 5; ++id) ASSERT_TRUE(insert(id, QStringLiteral("矿%1").arg(id)));
   RowCursor cursor(conn(), QStringLiteral("select 编号, 名称 from %1 where 编号 > ? order by 编号").arg(mTable), {0});
   ASSERT_TRUE(cursor.result()) << cursor.result().message.toStdString();
-  QStringList names;
-  const auto keep = [&](const Record& row) { names << row.text(QStringLiteral("名称")); };
-  EXPECT_EQ(cursor.read(2, keep), 2);
+  ValueRows rows;
+  EXPECT_EQ(cursor.readValues(2, rows), 2);
   EXPECT_FALSE(cursor.atEnd());
-  EXPECT_EQ(cursor.read(2, keep), 2);
-  EXPECT_EQ(cursor.read(2, keep), 1);
+  EXPECT_EQ(cursor.readValues(2, rows), 2);
+  EXPECT_EQ(cursor.readValues(2, rows), 1);
   EXPECT_TRUE(cursor.atEnd());
-  EXPECT_EQ(cursor.read(2, keep), 0);
+  EXPECT_EQ(cursor.readValues(2, rows), 0);
+  QStringList names;
+  for (int row = 0; row < rows.rows(); ++row) names << rows.value(row, 1).toString();
   EXPECT_EQ(names, (QStringList{"矿1", "矿2", "矿3", "矿4", "矿5"}));
   EXPECT_TRUE(cursor.result());
 
   RowCursor broken(conn(), QStringLiteral("select 没有这列 from %1").arg(mTable));
   EXPECT_FALSE(broken.result());
   EXPECT_TRUE(broken.atEnd());
-  EXPECT_EQ(broken.read(10, keep), 0);
+  EXPECT_EQ(broken.readValues(10, rows), 0);
+}
+
+// The compact values a cursor hands keep each value as a record of the same row gives it: its type,
+// Null apart from an empty text, the text of every character and the number's every bit.
+TEST_P(ConnectionTest, CursorValuesAreTheValuesOfARecord) {
+  ASSERT_TRUE(insert(1, QStringLiteral("黄金矿 Ⅱ号"), QDate(2020, 5, 1), 0.1 + 0.2));
+  ASSERT_TRUE(insert(2, QString(""), QVariant(), -1e300));
+  ASSERT_TRUE(insert(3, QVariant(), QDateTime(QDate(1999, 12, 31), QTime(8, 30)), QVariant()));
+  const QString select =
+      QStringLiteral("select 编号, 名称, 日期, 面积, 编号 * 2 - 3, null from %1 order by 编号").arg(mTable);
+  const Recordset records = readRows(conn().query(select));
+  ASSERT_EQ(records.rowCount(), 3);
+  RowCursor cursor(conn(), select);
+  ValueRows rows;
+  // Kept with rows of a data source's values between them, as a listing of two sources would.
+  rows.append(std::vector<QVariant>{QDate(2001, 2, 3), 7});
+  EXPECT_EQ(cursor.readValues(10, rows), 3);
+  ASSERT_EQ(rows.rows(), 4);
+  EXPECT_EQ(rows.value(0, 0), QVariant(QDate(2001, 2, 3)));
+  EXPECT_EQ(rows.columns(0), 2);
+  for (int r = 0; r < 3; ++r) {
+    const Record& record = records.at(r);
+    ASSERT_EQ(rows.columns(r + 1), record.count());
+    for (int c = 0; c < record.count(); ++c) {
+      const QVariant expected = record.value(c);
+      const QVariant got = rows.value(r + 1, c);
+      EXPECT_EQ(got.typeId(), expected.typeId()) << r << ',' << c;
+      EXPECT_EQ(got.isNull(), expected.isNull()) << r << ',' << c;
+      EXPECT_EQ(got, expected) << r << ',' << c;
+    }
+    EXPECT_FALSE(rows.value(r + 1, record.count()).isValid());
+  }
+  EXPECT_FALSE(rows.value(4, 0).isValid());
+  if (!conn().isFileDatabase()) return;
+  // Blobs, an empty one among them, as a database file gives them.
+  const QString blobs = QStringLiteral("select x'00ff', x'', '', 7");
+  const Record blobRecord = readRows(conn().query(blobs)).at(0);
+  RowCursor blobCursor(conn(), blobs);
+  ValueRows blobRows;
+  ASSERT_EQ(blobCursor.readValues(1, blobRows), 1);
+  for (int c = 0; c < blobRecord.count(); ++c) {
+    EXPECT_EQ(blobRows.value(0, c).typeId(), blobRecord.value(c).typeId()) << c;
+    EXPECT_EQ(blobRows.value(0, c).isNull(), blobRecord.value(c).isNull()) << c;
+    EXPECT_EQ(blobRows.value(0, c), blobRecord.value(c)) << c;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConnectionTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

@@ -28,15 +28,15 @@ inline const QString kZoneTable = QStringLiteral("划定矿区范围");
 
 /// One case of a registration table.
 struct DocumentCase {
-  QString table;    // gCurTable: one of the case tables above
-  CaseSerial sqxh;  // gPrintSqxh: the 申请序号 of the case row
+  QString table;    // one of the case tables above
+  CaseSerial sqxh;  // the 申请序号 of the case row
   /// For a transfer case: the number of the licence being transferred (the transfer screen's
   /// 原许可证号 box), whose registered row gives the licence its minerals, method and scale.
   QString transferLicence;
   PrintTexts print;  // the case screen's print texts (holder, acceptance date, …)
 };
 
-/// The texts of a letter or notice (gDocHead, gDocNo, gDocCopyTo, gDocDate, gDocBody).
+/// The texts of a letter or notice.
 struct DocumentTexts {
   QString head;    // the heading (文头), printed when the print options ask for it
   QString number;  // 文号
@@ -49,7 +49,7 @@ struct DocumentTexts {
 /// the registration database the case is read from, and the window messages belong to.
 struct DocumentContext {
   report::ReportContext& report;
-  db::Connection& registry;  // gMainConn
+  db::Connection& registry;  // the register
   QWidget* parent = nullptr;
 };
 

@@ -18,7 +18,7 @@ namespace documents {
 
 struct CopyList {
   std::vector<QString> rows;  // by list position; rows not written are empty
-  int count = 0;              // gListCount: the rows the list pages over (the final offset − 1, at least 0)
+  int count = 0;              // the rows the list pages over (the final offset − 1, at least 0)
   int points = 0;             // corner points of all blocks
   QString heading;            // the heading of the last point read; empty without points
 };

@@ -20,10 +20,10 @@ class Connection;
 }
 
 struct CompletionRun {
-  db::Connection& connection;  // gMainConn
+  db::Connection& connection;  // the register
   MapContext* map = nullptr;   // the map library and its attribute database
   SpatialChecks& checks;
-  QString logPath;  // gLogFile
+  QString logPath;  // the operation log (VOR.LOG)
   ui::Ask ask;      // shows the messages and asks the questions
   /// The confirmation wkFin: true when the clerk pressed "完成 ".
   std::function<bool()> confirmFinish;

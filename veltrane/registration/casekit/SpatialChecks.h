@@ -1,6 +1,7 @@
 #pragma once
 // The district and overlap checks that the completion of a new registration runs on its stored case.
-// The spatial checks fill this in; until then PassingSpatialChecks lets every case pass. The checks show
+// ServiceSpatialChecks runs them through the registration services; PassingSpatialChecks lets every
+// case pass. The checks show
 // their own messages and windows, over the window their maker gives them.
 
 #include "forms/frame/RegServices.h"
@@ -16,11 +17,11 @@ class SpatialChecks {
   /// stops its caller.
   virtual void checkDistrict(const QString& table, qint32 sqxh) = 0;
   /// Check_Project_Overlap on the local register (the case itself left out): true when the area
-  /// overlaps no other (gNoOverlap).
+  /// overlaps no other.
   virtual bool checkOverlap(const QString& table, qint32 sqxh) = 0;
 };
 
-/// Until the spatial checks exist: no district message, no overlap.
+/// Lets every case pass (no district message, no overlap), for runs that are not about the checks.
 class PassingSpatialChecks : public SpatialChecks {
  public:
   void checkDistrict(const QString&, qint32) override {}

@@ -42,7 +42,7 @@ class CessionScreen : public RightCaseScreen {
   bool Find_XKZ(const QString& number, bool fill) override;
   /// The transfer allocates no licence number: nothing to check.
   bool qianfa_OK() override { return true; }
-  /// The Click of Command3: 0 ">>" (the district tree above 地理位置), 1 调库.
+  /// Command3[0] ">>" drops the district tree above 地理位置; Command3[1] 调库 fetches the right.
   void Command3_Click(int index);
   /// Get_XZQ_Name: the code followed by a blank and the district's name; the code alone when the
   /// district is unknown or cannot be read.

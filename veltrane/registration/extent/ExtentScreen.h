@@ -29,7 +29,7 @@ class ExtentScreen : public RightCaseScreen {
   /// Find_XKZ: looks the licence up among the registered rights (as given, never the archive) and
   /// takes its 项目档案号 (empty when none); with fill the right is copied into the form.
   bool Find_XKZ(const QString& number, bool fill) override;
-  /// The Click of Command3 (调库).
+  /// 调库 (Command3): fetchRight on the former licence.
   void Command3_Click();
   /// The approval page's buttons: 0 打印责任书, 1 配许可证号, 2 打印许可证, 3 办理完成.
   void Command1_Click(int index);

@@ -12,15 +12,15 @@
 class FinderItems {
  public:
   struct Item {
-    QString text;      // the entry's text (gFindTexts without its blanks and position)
+    QString text;      // the entry's text without its blanks and position
     int position = 0;  // its position in the caller's list
-    QString initials;  // To_Initials of the text (gFindInitials)
+    QString initials;  // To_Initials of the text
   };
 
   /// Load_Items: takes every entry except the new-application entry, in list order.
   void load(const QStringList& listTexts, const abit::AbitTable& table = abit::table());
 
-  int count() const { return int(mItems.size()); }  // gFindCount
+  int count() const { return int(mItems.size()); }
   const Item& at(int i) const { return mItems.at(i); }
 
   /// Find_Items: the items (indexes into this list, in order) that match the words as typed. An

@@ -1,7 +1,7 @@
 #pragma once
 // The project finder "查找项目": the clerk types words and the window lists the entries of the calling
 // screen's application list that contain every word, in their text or in their pinyin initials; a
-// double-click hands the entry's position back (gFindIndex).
+// double-click hands the entry's position back.
 
 #include "veltrane/registration/finder/FinderItems.h"
 
@@ -13,8 +13,8 @@ class QListWidget;
 class TABLE_ADD : public QDialog {
   Q_OBJECT
  public:
-  /// entries: the texts of the caller's list in order (gFindList). form: the calling window
-  /// (gFindForm), by which the finder is placed; mainArea: the main window's client area, in global
+  /// entries: the texts of the caller's list in order. form: the calling window, by which the finder
+  /// is placed; mainArea: the main window's client area, in global
   /// coordinates, used when the form leaves no room.
   TABLE_ADD(const QStringList& entries, QWidget* form, const QRect& mainArea, QWidget* parent = nullptr);
 

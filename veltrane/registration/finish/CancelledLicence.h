@@ -1,6 +1,6 @@
 #pragma once
-// The licence a cancellation names: Find_XKZ looks a licence number up among the registered rights
-// (a row of 采矿申请登记 with that 许可证号 and 项目类型 above 1000); Get_XKZ gives the stored
+// The licence a cancellation names: find looks a licence number up among the registered rights
+// (a row of 采矿申请登记 with that 许可证号 and 项目类型 above 1000); savedLicence gives the stored
 // 原许可证号 of a saved cancellation when it is still a registered licence. Numbers are bound as
 // parameters, never pasted into the statement.
 
@@ -12,18 +12,18 @@
 
 struct RegisteredLicence {
   bool found = false;
-  qint32 serial = -1;  // gCurSqxh: the right's 申请序号, -1 when none
-  QString archiveNo;   // FoundDah: its 项目档案号 ("" for none or Null)
+  qint32 serial = -1;  // the right's 申请序号, -1 when none
+  QString archiveNo;   // its 项目档案号 ("" for none or Null)
   db::Record row;      // the right's row
 };
 
 namespace cancelledlicence {
 
-/// Find_XKZ: the registered right of the licence text as given (not trimmed). *result is set when the
+/// The registered right of the licence text as given (not trimmed). *result is set when the
 /// query fails (then nothing is found).
 RegisteredLicence find(db::Connection& connection, const QString& licence, db::DbResult* result = nullptr);
 
-/// Get_XKZ: the 原许可证号 of the cancellation serial when it names a registered right, else "".
+/// The 原许可证号 of the cancellation serial when it names a registered right, else "".
 QString savedLicence(db::Connection& connection, qint32 serial, db::DbResult* result = nullptr);
 
 /// "[原许可证号]在登记库内不存在!" (title "提示", exclamation).

@@ -26,10 +26,12 @@ class Finish : public RegScreen {
   FinishControls& controls() { return mControls; }
   FinishRecord& record() { return *mRecord; }
 
-  /// Find_XKZ: looks the licence text up among the registered rights; sets gCurSqxh (-1 when none)
-  /// and FoundDah; with fill the right's values go into the boxes. False when none is registered.
+  /// Find_XKZ: looks the licence text up among the registered rights; sets the current case's 申请序号
+  /// (-1 when none) and the record's archive number; with fill the right's values go into the boxes.
+  /// False when none is registered.
   bool Find_XKZ(const QString& licence, bool fill);
-  /// The Click of Command3 (调库).
+  /// 调库 (Command3): the licence picker when the licence box is empty, then Find_XKZ with filling and
+  /// the right opened in the read-only viewer; a message when the licence is not registered.
   void Command3_Click();
   /// The approval page's buttons: 0 打印责任书, 3 办理完成 (1 and 2 are hidden and do nothing).
   void Command1_Click(int index);

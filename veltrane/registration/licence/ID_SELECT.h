@@ -1,7 +1,7 @@
 #pragma once
 // The licence picker "项目选择": lists the registered licences with their mine names (or, for a right
 // being split by a change, the archived ones), narrows the list as a number is typed, and leaves the
-// chosen number in the caller's current-licence text (gCurXkzh). Reads only.
+// chosen number in the caller's current-licence text (RegState::curXkzh). Reads only.
 
 #include <QDialog>
 #include <functional>
@@ -19,9 +19,9 @@ class Connection;
 class ID_SELECT : public QDialog {
   Q_OBJECT
  public:
-  /// curXkzh is the caller's gCurXkzh: every button empties it, 确 认 sets it to the chosen number
+  /// curXkzh is the caller's current licence: every button empties it, 确 认 sets it to the chosen number
   /// (followed by "(分立)" for an archived licence of a split right); closing the window by its close
-  /// box leaves it as it was. curOperation is gCurOperation ("变更" offers the split-right box).
+  /// box leaves it as it was. curOperation is the open operation ("变更" offers the split-right box).
   /// showHelp opens a help context (may be empty).
   ID_SELECT(db::Connection& connection, QString& curXkzh, const QString& curOperation,
             std::function<void(QWidget*, int)> showHelp = {}, QWidget* parent = nullptr);

@@ -18,14 +18,14 @@ class XKZ_Query : public QDialog {
  public:
   struct Hooks {
     /// Opens Register on the rows of a licence number (the trimmed number as typed): the
-    /// hand-over of gQuerySelection and the showing of the screen.
+    /// hand-over through RegState::querySelection and the showing of the screen.
     std::function<void(const QString& licence)> openRegister;
     /// The licence picker: left to ID_SELECT over the same connection when empty.
     std::function<void(QWidget* parent)> pickLicence;
     std::function<void(QWidget*, int)> showHelp;
   };
 
-  /// curXkzh is the shared gCurXkzh, curOperation gCurOperation (for the picker).
+  /// curXkzh and curOperation are the shared RegState texts (for the picker).
   XKZ_Query(db::Connection& connection, QString& curXkzh, const QString& curOperation, Hooks hooks,
             QWidget* parent = nullptr);
 

@@ -19,15 +19,15 @@ class xkz_no : public QDialog {
   Q_OBJECT
  public:
   struct Case {
-    QString unitCode;   // gUnitCode: six-digit code, a blank, the authority's name
-    QString issueDate;  // gPrintIssueDate: year-month-day, four-digit year
-    QString table;      // gQueryTable: the case table; chooses the type digits offered
-    QString current;    // gNewXkzh before opening: the case's number, "" when it has none
+    QString unitCode;   // six-digit code, a blank, the authority's name
+    QString issueDate;  // the print texts' issue date: year-month-day, four-digit year
+    QString table;      // the case table; chooses the type digits offered
+    QString current;    // the case's number before opening, "" when it has none
   };
 
   xkz_no(db::Connection& connection, Case theCase, QWidget* parent = nullptr);
 
-  /// The accepted number after exec() returned Accepted; "" when cancelled (gNewXkzh).
+  /// The accepted number after exec() returned Accepted; "" when cancelled.
   QString number() const { return mNumber; }
   /// True when the accepted number carries the serial the dialog proposed for its authority (not
   /// one the clerk typed): the caller then stores it through allocateLicenceNumber, which moves on to

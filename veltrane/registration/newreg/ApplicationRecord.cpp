@@ -169,7 +169,7 @@ void ApplicationRecord::Set_Combo_Data(QComboBox* box, const QString& value) {
   if (!box) return;
   const int index = recordrules::entryContaining(comboEntries(box), value);
   box->setCurrentIndex(index);
-  if (index >= 0) emit box->activated(index);  // runs the box's Click like a user's choice
+  if (index >= 0) emit box->activated(index);  // runs the box's handler as a user's choice does
 }
 
 ApplicationTexts ApplicationTexts::of(const RegisterBoxes& boxes) {

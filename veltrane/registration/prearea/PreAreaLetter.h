@@ -15,7 +15,7 @@ namespace db {
 class Connection;
 }
 
-/// gZoneLetterData: applicant, geological reserves, recoverable reserves, planned capacity, period
+/// The approval letter's values: applicant, geological reserves, recoverable reserves, planned capacity, period
 /// (years), end of the reservation, corner points, upper and lower depth, area (km²). An empty box
 /// gives a run of blanks that leaves room to write the value in by hand.
 using ZoneLetterData = std::array<QString, 10>;

@@ -96,7 +96,8 @@ void PreAreaRecord::Show_Rec(const db::Record& row) {
   setText(p[19], upgraded() ? FieldText(row, QStringLiteral("所在行政区")) : QString());
   mStoredExploration = FieldText(row, QStringLiteral("勘查许可证号"));
   if (versioned()) {
-    // The list's choice runs its Click, which empties 勘查许可证号; the stored value is set after it.
+    // The list's choice runs acquisitionChosen(), which empties 勘查许可证号; the stored value is set
+    // after it.
     ApplicationRecord::Set_Combo_Data(mBoxes.KnCOM, FieldText(row, QStringLiteral("采矿权取得方式")));
     setText(p[22], FieldText(row, QStringLiteral("勘查许可证号")));
     setText(p[23], FieldText(row, QStringLiteral("总储量")));

@@ -6,11 +6,11 @@
 // the reviewer text cut to its column, the joined issue date and the project type are written here.
 //
 // Two gates decide whether some columns are touched: 其它主矿种 and 所在行政区 only on an upgraded
-// database (gDBUpgraded); 采矿权取得方式, 取得方式代码, 勘查许可证号 and 总储量 only while the structure
-// version (gDBVersion, "CK3.5") is above 3.4.
+// database (one with 数据库参数); 采矿权取得方式, 取得方式代码, 勘查许可证号 and 总储量 only while the
+// structure version (数据库参数.版本号, "CK3.5") is above 3.4.
 //
-// The boxes captioned "审核：" (SPdata(1)) and "复核：" (SPdata(2)) cross over: SPdata(1) holds 复核 and
-// SPdata(2) holds 审核, in writing and in showing alike.
+// The boxes captioned "审核：" (SPdata[1]) and "复核：" (SPdata[2]) cross over: SPdata[1] holds 复核 and
+// SPdata[2] holds 审核, in writing and in showing alike.
 
 #include "common/core/db/Record.h"
 #include "forms/frame/RecordBinder.h"
@@ -26,7 +26,7 @@ class PreAreaRecord : public CaseRecord {
 
   PreAreaRecord(PreAreaBoxes boxes, RecordContext context);
 
-  /// CurRecType: 10 for a new or cleared application and for a row whose 项目类型 is Null.
+  /// The project type: 10 for a new or cleared application and for a row whose 项目类型 is Null.
   qint16 projectType() const { return mProjType; }
   void setProjectType(qint16 type) { mProjType = type; }
 
@@ -41,11 +41,11 @@ class PreAreaRecord : public CaseRecord {
   void Clear_Text();
   /// The approval page's locked copies: 申请人 and 矿区名称.
   void fillReviewCopies() const;
-  /// The Click of KnCOM: 探矿权转采矿权 enables 勘查许可证号 and refills it with the value stored for the
+  /// A choice in KnCOM: 探矿权转采矿权 enables 勘查许可证号 and refills it with the value stored for the
   /// application shown (empty for a new one); any other choice empties and disables it.
   void acquisitionChosen() const;
 
-  /// The version gate: gDBVersion's number after its two letters is above 3.4 ("CK3.5" opens it,
+  /// The version gate: the structure version's number after its two letters is above 3.4 ("CK3.5" opens it,
   /// "CK3.4" and "" keep it closed).
   static bool versionGateOpen(const QString& dbVersion);
   /// TranGetStyeFromTextToCode: 探矿权转采矿权 1, 竞争出让 2, 协议出让 3, 无偿 4, any other text 0.

@@ -36,7 +36,8 @@ class Pre_Area : public RegScreen {
   /// Get_DAH: puts the licence's archive number into the hidden box (emptied when none); false when
   /// the licence is in neither table.
   bool Get_DAH(const QString& licence);
-  /// The Click of Command3 (调库).
+  /// 调库 (Command3): the licence picker when the licence box is empty, then Get_DAH; a message when
+  /// the licence is not registered.
   void Command3_Click();
   /// The approval page's buttons: 0 打  印, 2 办理完成.
   void Command1_Click(int index);

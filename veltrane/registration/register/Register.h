@@ -39,7 +39,8 @@ class Register : public RegScreen {
 
   /// Command_JKSJ: 0 价款 (price payments), 1 收据 (receipts) for the licence shown.
   void Command_JKSJ_Click(int index);
-  /// The Click of a coded list Combo1(index).
+  /// A choice in the coded list Combo1[index]: fills the box the list feeds; 采矿权取得方式 (6) opens or
+  /// closes the exploration-licence and price boxes and refills them from the stored row.
   void Combo1_Click(int index);
 
  protected:

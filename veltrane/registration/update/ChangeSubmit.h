@@ -9,7 +9,7 @@
 #include <QDate>
 
 struct ChangeSubmitContext {
-  QString useFeeRate;  // gUseFeeRate
+  QString useFeeRate;  // yuan per km² and year, as text
   QDate today = QDate::currentDate();
   ui::Ask ask = ui::askOver(nullptr);  // shows the messages
 };

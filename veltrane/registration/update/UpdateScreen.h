@@ -32,7 +32,7 @@ class UpdateScreen : public RightCaseScreen {
   /// the right is copied into the form, after the split question for a 13-character number found only
   /// in the archive. False when nothing was found or the split was declined.
   bool Find_XKZ(const QString& number, bool fill) override;
-  /// The Click of Command3 (调库).
+  /// 调库 (Command3): fetchRight on the former licence, opened in the viewer by its first 13 characters.
   void Command3_Click();
   /// The approval page's buttons: 0 打印责任书, 1 配许可证号, 2 打印许可证, 3 办理完成.
   void Command1_Click(int index);

@@ -18,7 +18,7 @@ struct IssueStaInput {
   bool standard = true;  // valid on the period's last day; false: issued within the period
   IssueGrouping grouping = IssueGrouping::EconomicType;
   bool ownLevelOnly = false;  // 仅统计本级发证项目
-  QString unitCode;           // gUnitCode: "6-digit code, blank, name"
+  QString unitCode;           // the authority: "6-digit code, blank, name"
   bool writeLog = false;      // 写入统计日志文件
   QString programFolder;      // where the detail log goes
   /// Body row k + 1 has code groupRowCodes[k]: economic-type codes (grouping 0) or two-digit

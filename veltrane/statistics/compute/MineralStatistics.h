@@ -20,7 +20,7 @@ struct MineralStaInput {
   QDate end;
   MineralGrouping grouping = MineralGrouping::Mineral;
   bool ownLevelOnly = true;  // 仅统计本级发证项目: the authority's province only
-  QString unitCode;          // gUnitCode
+  QString unitCode;          // the authority: "6-digit code, blank, name"
   /// The mineral entries: one code, or two joined by "、" ("52500、52600"); they make the condition
   /// on 开采主矿种.
   QStringList mineralKeys;

@@ -16,7 +16,7 @@ struct Tab19Input {
   QDate start;
   QDate end;
   bool ownLevelOnly = false;  // 仅统计本级发证项目: licences of the authority's province
-  QString unitCode;           // gUnitCode: "6-digit code, blank, name"
+  QString unitCode;           // the authority: "6-digit code, blank, name"
   bool writeLog = false;      // 写入统计日志文件
   QString programFolder;
   /// The economic-type rows of the sheet: code and column-0 label ("1.国有企业") of body row k + 1.

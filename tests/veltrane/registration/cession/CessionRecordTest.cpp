@@ -11,7 +11,6 @@
 #include "support/Reads.h"
 #include "veltrane/registration/cession/CessionRecord.h"
 #include "veltrane/registration/cession/CessionRules.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -10,7 +10,6 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "support/Reads.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/pertect/PertectRecord.h"
 #include "veltrane/registration/pertect/PertectSubmit.h"
 

@@ -11,7 +11,6 @@
 #include "mapengine/UnitOfWork.h"
 #include "support/Reads.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 #include "veltrane/registration/prearea/PreAreaSubmit.h"
 

@@ -7,7 +7,6 @@
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "support/Reads.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
 
 namespace {
 

@@ -1,0 +1,195 @@
+#include "common/core/db/ValueRows.h"
+
+#include <sqlite3.h>
+#include <QString>
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace db {
+
+namespace {
+
+// A value kept as a data source gave it: the number of the value in the list of such values.
+constexpr char kVariant = 0;
+
+// One value of the statement's current row as SQLite holds it.
+struct Cell {
+  char type = SQLITE_NULL;
+  const char* bytes = nullptr;  // text or blob
+  qint32 size = 0;              // bytes of text or blob
+  char number[8] = {};          // an integer or a real, as it lies in memory
+};
+
+Cell cellOf(sqlite3_stmt* statement, int index) {
+  Cell cell;
+  cell.type = char(sqlite3_column_type(statement, index));
+  switch (cell.type) {
+    case SQLITE_INTEGER: {
+      const qint64 value = sqlite3_column_int64(statement, index);
+      std::memcpy(cell.number, &value, sizeof value);
+      break;
+    }
+    case SQLITE_FLOAT: {
+      const double value = sqlite3_column_double(statement, index);
+      std::memcpy(cell.number, &value, sizeof value);
+      break;
+    }
+    case SQLITE_TEXT:
+      cell.bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+      cell.size = sqlite3_column_bytes(statement, index);
+      break;
+    case SQLITE_BLOB:
+      cell.bytes = static_cast<const char*>(sqlite3_column_blob(statement, index));
+      cell.size = sqlite3_column_bytes(statement, index);
+      break;
+    default:
+      cell.type = SQLITE_NULL;
+      break;
+  }
+  return cell;
+}
+
+bool hasNumber(char type) {
+  return type == SQLITE_INTEGER || type == SQLITE_FLOAT || type == kVariant;
+}
+
+bool hasBytes(char type) {
+  return type == SQLITE_TEXT || type == SQLITE_BLOB;
+}
+
+size_t packedSize(const Cell& cell) {
+  if (hasNumber(cell.type)) return 1 + 8;
+  if (hasBytes(cell.type)) return 1 + sizeof(qint32) + size_t(cell.size);
+  return 1;
+}
+
+char* put(char* out, const void* bytes, size_t size) {
+  if (size > 0) std::memcpy(out, bytes, size);
+  return out + size;
+}
+
+}  // namespace
+
+ValueRows::ValueRows(ValueRows&& other) noexcept {
+  *this = std::move(other);
+}
+
+ValueRows& ValueRows::operator=(ValueRows&& other) noexcept {
+  if (this == &other) return *this;
+  mBlocks = std::move(other.mBlocks);
+  mNext = std::exchange(other.mNext, nullptr);
+  mFree = std::exchange(other.mFree, 0);
+  mStarts = std::move(other.mStarts);
+  mVariants = std::move(other.mVariants);
+  other.clear();
+  return *this;
+}
+
+void ValueRows::clear() {
+  mBlocks.clear();
+  mNext = nullptr;
+  mFree = 0;
+  mStarts.clear();
+  mVariants.clear();
+}
+
+char* ValueRows::place(size_t bytes) {
+  constexpr size_t kBlock = size_t(1) << 20;
+  if (bytes > mFree) {
+    const size_t size = std::max(kBlock, bytes);
+    mBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+    mNext = mBlocks.back().get();
+    mFree = size;
+  }
+  char* start = mNext;
+  mNext += bytes;
+  mFree -= bytes;
+  mStarts.push_back(start);
+  return start;
+}
+
+void ValueRows::append(sqlite3_stmt* statement, int columns) {
+  constexpr int kOnStack = 32;
+  Cell onStack[kOnStack];
+  std::vector<Cell> onHeap(columns > kOnStack ? size_t(columns) : 0);
+  Cell* cells = columns > kOnStack ? onHeap.data() : onStack;
+  size_t size = sizeof(qint32);
+  for (int i = 0; i < columns; ++i) {
+    cells[i] = cellOf(statement, i);
+    size += packedSize(cells[i]);
+  }
+  char* out = place(size);
+  const qint32 count = columns;
+  out = put(out, &count, sizeof count);
+  for (int i = 0; i < columns; ++i) {
+    const Cell& cell = cells[i];
+    *out++ = cell.type;
+    if (hasNumber(cell.type)) {
+      out = put(out, cell.number, 8);
+    } else if (hasBytes(cell.type)) {
+      out = put(out, &cell.size, sizeof cell.size);
+      out = put(out, cell.bytes, size_t(cell.size));
+    }
+  }
+}
+
+void ValueRows::append(const std::vector<QVariant>& values) {
+  const qint32 count = qint32(values.size());
+  char* out = place(sizeof count + values.size() * (1 + 8));
+  out = put(out, &count, sizeof count);
+  for (const QVariant& value : values) {
+    const qint64 index = qint64(mVariants.size());
+    mVariants.push_back(value);
+    *out++ = kVariant;
+    out = put(out, &index, sizeof index);
+  }
+}
+
+int ValueRows::columns(int row) const {
+  if (row < 0 || row >= rows()) return 0;
+  qint32 count = 0;
+  std::memcpy(&count, mStarts[size_t(row)], sizeof count);
+  return count;
+}
+
+QVariant ValueRows::value(int row, int column) const {
+  if (column < 0 || column >= columns(row)) return {};
+  const char* at = mStarts[size_t(row)] + sizeof(qint32);
+  for (int i = 0;; ++i) {
+    const char type = *at++;
+    qint32 size = 0;
+    if (hasNumber(type)) {
+      size = 8;
+    } else if (hasBytes(type)) {
+      std::memcpy(&size, at, sizeof size);
+      at += sizeof size;
+    }
+    if (i < column) {
+      at += size;
+      continue;
+    }
+    qint64 integer = 0;
+    double real = 0;
+    switch (type) {
+      case kVariant:
+        std::memcpy(&integer, at, sizeof integer);
+        return mVariants[size_t(integer)];
+      case SQLITE_INTEGER:
+        std::memcpy(&integer, at, sizeof integer);
+        return QVariant(integer);
+      case SQLITE_FLOAT:
+        std::memcpy(&real, at, sizeof real);
+        return QVariant(real);
+      case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(at, size));
+      case SQLITE_BLOB:
+        // SQLite hands an empty blob as no bytes at all: a null array, as the data layer reads it.
+        return QVariant(size > 0 ? QByteArray(at, size) : QByteArray());
+      default:
+        return QVariant(QMetaType::fromType<QString>());
+    }
+  }
+}
+
+}  // namespace db
