@@ -419,10 +419,12 @@ std::optional<ImportPlan> ImportMerge::planOf(const MergeTable& spec, const Colu
       value = QStringLiteral("ifnull(cast(") + value + QStringLiteral(" as text), '')");
       if (spec.table == kFees && columns.target[i] == kRemark) {
         // An empty remark leaves the column to the register's default.
-        const QVariant fallback =
+        const auto fallback =
             mMain.scalar(QStringLiteral("select dflt_value from pragma_table_info(?, 'main') where name = ?"),
                          {spec.table, kRemark});
-        if (!fallback.isNull()) hooks << value + QStringLiteral(" = ''");
+        // Unread, the default is left to the row-by-row road, which reports its own failed reads.
+        if (!fallback.ok()) return std::nullopt;
+        if (!fallback->isNull()) hooks << value + QStringLiteral(" = ''");
         value = QStringLiteral("nullif(") + value + QStringLiteral(", '')");
       }
     } else if (!isDateType(type) && columns.sourceType[size_t(i)] != type) {

@@ -93,6 +93,14 @@ class ChangeCompletionTest : public ::testing::TestWithParam<TestEngine> {
   QString logPath() { return data.folder().filePath("VOR.LOG"); }
   int logLines() { return int(TextFile::readLines(logPath()).lines.filter("变更申请登记办理完成").size()); }
 
+  // The register, the archive, the changes, the prices and the map library's attribute rows, emptied
+  // between the cases of one test.
+  void emptyStores() {
+    for (const char* table : {"采矿申请登记", "项目档案", "采矿变更登记", "采矿权价款"})
+      ASSERT_TRUE(data.conn().execute(QStringLiteral("delete from %1").arg(QString::fromUtf8(table))).ok);
+    ASSERT_TRUE(maps.mapDb.execute(QStringLiteral("delete from 采矿申请登记")).ok);
+  }
+
   // Everything a completion may change, to compare before and after.
   QStringList snapshot() {
     QStringList out;
@@ -225,10 +233,7 @@ TEST_P(ChangeCompletionTest, RefusalsChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    data.conn().execute("delete from 采矿申请登记");
-    data.conn().execute("delete from 项目档案");
-    data.conn().execute("delete from 采矿变更登记");
-    maps.mapDb.execute("delete from 采矿申请登记");
+    emptyStores();
     addRight(kChangeCompletionRegister, 4, kChangeCompletionOld, "金山金矿");
     addRight(kChangeCompletionRegister, 5, "1100000510003", c.otherName);
     addRight(kChangeCompletionArchive, 2, "1100000530008", "旧矿");
@@ -262,10 +267,7 @@ TEST_P(ChangeCompletionTest, WhatAnotherClerkDidSinceTheReadStopsTheCompletion) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    data.conn().execute("delete from 采矿申请登记");
-    data.conn().execute("delete from 项目档案");
-    data.conn().execute("delete from 采矿变更登记");
-    maps.mapDb.execute("delete from 采矿申请登记");
+    emptyStores();
     addRight(kChangeCompletionRegister, 4, kChangeCompletionOld, "金山金矿");
     addChange(1, kChangeCompletionOld);
     scripted.messages.shown.clear();
@@ -289,11 +291,7 @@ TEST_P(ChangeCompletionTest, AFailureInsideTheUnitLeavesEveryStoreAsBefore) {
   for (const FaultPoint point :
        {FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit, FaultPoint::BeforeRegisterCommit}) {
     SCOPED_TRACE(int(point));
-    data.conn().execute("delete from 采矿申请登记");
-    data.conn().execute("delete from 项目档案");
-    data.conn().execute("delete from 采矿变更登记");
-    data.conn().execute("delete from 采矿权价款");
-    maps.mapDb.execute("delete from 采矿申请登记");
+    emptyStores();
     addRight(kChangeCompletionRegister, 4, kChangeCompletionOld, "金山金矿");
     addChange(1, kChangeCompletionOld);
     addPrice(kChangeCompletionOld);
