@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, stages a demo program folder and starts Veltrane on it.
-#   scripts/demo.sh [folder]       (default: build/demo)
+# Installs what is missing, builds the three programs and what they need to run (no tests, no
+# benchmarks) in a build folder of its own, stages a demo program folder and starts Veltrane on it.
+#   scripts/demo.sh [folder]       (default: build-demo/demo)
+# DEMO_BUILD_DIR=<folder> builds elsewhere (default: build-demo); CMAKE_BUILD_PARALLEL_LEVEL=<n>
+# compiles n files at a time (default: one per processor).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
+build="${DEMO_BUILD_DIR:-$root/build-demo}"
 demo="${1:-$build/demo}"
 
 "$root/scripts/setup.sh"
-BUILD_DIR="$build" "$root/scripts/build.sh"
+echo "== Configuring $build"
+# The build of a clean machine (as in CI, warnings aside): each area compiled in unity batches, lightly
+# optimised, without debug information, precompiled headers or compiler cache.
+cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \
+  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG" \
+  -DCMAKE_UNITY_BUILD=ON -DMRR_USE_PCH=OFF -DMRR_USE_CCACHE=OFF
+echo "== Building the programs and the tools of the demo"
+cmake --build "$build" --target programs -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+echo "== Staging the demo folder"
 "$build/resources/stagedemo" "$build/stage" "$demo"
+echo "== Starting Veltrane"
 exec "$demo/veltrane" --program-dir "$demo"

@@ -22,6 +22,14 @@ QSizeF viewportSize(const FrameInput& in) {
           in.inner.height() - in.toolbarHeight - in.statusHeight - in.tabHeight - 200};
 }
 
+QSizeF innerSizeShowing(const FrameInput& in, const QSizeF& page, double margin) {
+  // The viewport must exceed page + m; a pixel (15 twips) more keeps the test clear of rounding.
+  const QSizeF viewport(page.width() + margin + 15, page.height() + margin + 15);
+  FrameInput none = in;
+  none.inner = QSizeF();
+  return viewport - viewportSize(none);  // the viewport of no inner size: less what the frame takes
+}
+
 FrameGeometry layoutFrame(const FrameInput& in) {
   FrameGeometry g;
   const QSizeF viewport = viewportSize(in);

@@ -49,6 +49,10 @@ FrameGeometry layoutFrame(const FrameInput& in);
 /// The size of the viewport Pic1 before a page is fitted into it, by the same rule as layoutFrame.
 QSizeF viewportSize(const FrameInput& in);
 
+/// The smallest inner size (in.inner aside) whose viewport shows a page of that size whole, with no
+/// scroll bar by fitPage's test with margin m: the other way round from viewportSize.
+QSizeF innerSizeShowing(const FrameInput& in, const QSizeF& page, double margin);
+
 /// How a page fits into the viewport.
 struct PageFitInput {
   QRectF viewport;        // Pic1 as laid out (before the scroll bars)

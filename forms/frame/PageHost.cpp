@@ -119,6 +119,13 @@ int PageHost::showSelectedPage() {
   return 0;
 }
 
+QSizeF PageHost::largestPageSize() const {
+  QSizeF largest;
+  for (const RegPageSpec& spec : mSpecs)
+    if (const QWidget* shown = page(spec.page)) largest = largest.expandedTo(heldSize(shown, spec.size));
+  return largest;
+}
+
 QSizeF PageHost::heldSize(const QWidget* page, const QSizeF& given) const {
   // The boxes a page holds stay on it (and within reach of the scroll bars), also where they reach
   // beyond the size the page is given: its far edges keep the margin of its near ones.

@@ -72,6 +72,8 @@ class PageHost : public QObject {
 
   double pageWidth(int page) const;
   double pageHeight(int page) const;
+  /// The width and the height (twips) that the largest pages take when their tabs are chosen.
+  QSizeF largestPageSize() const;
 
  signals:
   /// The user chose a tab (the Click of Tab1).

@@ -145,6 +145,7 @@ void RegScreen::load() {
   }
   if (mBrowse) browseModeEntered();
   refreshToolbar();
+  growToShowPages();
   layoutWindow();
 }
 
@@ -156,6 +157,18 @@ void RegScreen::placeWindow() {
     sub->setMinimumSize(ui::twipsToPixels(reglayout::kMinWindowWidth), ui::twipsToPixels(reglayout::kMinWindowHeight));
   sub->setGeometry(ui::twipsToPixels(mConfig.cascadeStep.x() * n), ui::twipsToPixels(mConfig.cascadeStep.y() * n),
                    ui::twipsToPixels(mConfig.windowSize.width()), ui::twipsToPixels(mConfig.windowSize.height()));
+}
+
+void RegScreen::growToShowPages() {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!sub || !sub->parentWidget() || mConfig.pages.empty()) return;
+  const QSizeF inner = reglayout::innerSizeShowing(frameInput(), mPages->largestPageSize(), mConfig.pageOptions.margin);
+  const QMargins frame = sub->contentsMargins();  // the sub-window's title bar and borders
+  const QSize wanted = QSize(ui::twipsToPixels(inner.width()), ui::twipsToPixels(inner.height())).grownBy(frame);
+  const QRect area = sub->parentWidget()->rect();
+  const QSize room(area.right() - sub->x() + 1, area.bottom() - sub->y() + 1);
+  const QSize size = sub->size().expandedTo(wanted.boundedTo(room));
+  if (size != sub->size()) sub->resize(size);
 }
 
 void RegScreen::init_Toolbar() {
@@ -611,8 +624,7 @@ void RegScreen::adjust_pic(int pageIndex) {
   mPages->fit(viewport, pageIndex, true);
 }
 
-void RegScreen::layoutWindow() {
-  if (outerWidget()->isMinimized()) return;
+reglayout::FrameInput RegScreen::frameInput() const {
   reglayout::FrameInput in;
   in.inner = QSizeF(ui::pixelsToTwips(width()), ui::pixelsToTwips(height()));
   in.toolbarHeight = ui::pixelsToTwips(mToolbar->sizeHint().height());
@@ -624,6 +636,12 @@ void RegScreen::layoutWindow() {
   in.browse = mBrowse;
   in.pending = mPending;
   in.hasReturnButton = mConfig.hasSelectionMode;
+  return in;
+}
+
+void RegScreen::layoutWindow() {
+  if (outerWidget()->isMinimized()) return;
+  const reglayout::FrameInput in = frameInput();
   const reglayout::FrameGeometry g = reglayout::layoutFrame(in);
 
   const bool frameVisible = !mBrowse;

@@ -211,6 +211,10 @@ class RegScreen : public QWidget {
  private:
   void buildFrame();
   void placeWindow();
+  /// Grows a window opened smaller than its largest page, within the main window's area of windows,
+  /// until every page shows whole; never below its designed size.
+  void growToShowPages();
+  reglayout::FrameInput frameInput() const;
   void init_Toolbar();
   void columnChosen();
   void listClicked();

@@ -107,3 +107,24 @@ TEST(FrameLayoutTest, ScrollMaximumRoundsHalfToEven) {
   EXPECT_EQ(fit.hMax, 1200);  // 1199.5 → 1200
   EXPECT_EQ(fit.vMax, 1198);  // 1198.5 → 1198
 }
+
+// The inner size a window needs to show a page whole: its viewport holds the page and the margin
+// with no scroll bar, and a pixel less shows both bars; in the frame's modes alike.
+TEST(FrameLayoutTest, TheInnerSizeThatShowsAPageWholeIsTheLayoutTurnedRound) {
+  for (const bool browse : {false, true}) {
+    FrameInput in = windowOf(0, 0);
+    in.browse = browse;
+    const QSizeF page(7200, 6400);
+    in.inner = innerSizeShowing(in, page, 400);
+    PageFitInput fit;
+    fit.page = page;
+    fit.margin = 400;
+    fit.viewport = layoutFrame(in).viewport;
+    EXPECT_FALSE(fitPage(fit).hVisible) << browse;
+    EXPECT_FALSE(fitPage(fit).vVisible) << browse;
+    in.inner -= QSizeF(30, 30);
+    fit.viewport = layoutFrame(in).viewport;
+    EXPECT_TRUE(fitPage(fit).hVisible) << browse;
+    EXPECT_TRUE(fitPage(fit).vVisible) << browse;
+  }
+}

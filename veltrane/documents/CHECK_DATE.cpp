@@ -90,9 +90,11 @@ QTreeWidget* CHECK_DATE::makeList(const QString& tooltip, const QString& firstHe
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setHeaderLabels(
       {firstHeader, QStringLiteral("采矿权人"), QStringLiteral("有效期"), QStringLiteral("申请序号")});
-  const int widths[] = {1400, 3000, 2300, 15};
+  const int widths[] = {1400, 3000, 2300};
   list->header()->setStretchLastSection(false);
-  for (int i = 0; i < 4; ++i) list->setColumnWidth(i, ui::twipsToPixels(widths[i]));
+  for (int i = 0; i < 3; ++i) list->setColumnWidth(i, ui::twipsToPixels(widths[i]));
+  // 申请序号 is kept for the notice, out of sight: a column a pixel wide would show its heading cut.
+  list->setColumnHidden(3, true);
   connect(list, &QTreeWidget::itemClicked, this, [this, list] { listClicked(list); });
   return list;
 }

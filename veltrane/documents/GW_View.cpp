@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace documents {
 
@@ -143,7 +144,10 @@ void GW_View::setupColumns() {
   mGrid->setHorizontalHeaderLabels(kHeaders);
   const int charWidth = mGrid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
   mGrid->setColumnWidth(Tick, ui::twipsToPixels(300));
-  for (int i = 1; i < int(kHeaders.size()); ++i) mGrid->setColumnWidth(i, (kColumnChars[i] + 1) * charWidth);
+  // Never narrower than the heading.
+  for (int i = 1; i < int(kHeaders.size()); ++i)
+    mGrid->setColumnWidth(i,
+                          std::max((kColumnChars[i] + 1) * charWidth, mGrid->horizontalHeader()->sectionSizeHint(i)));
   mGrid->setColumnHidden(Serial, true);
 }
 

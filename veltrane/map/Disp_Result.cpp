@@ -7,13 +7,13 @@
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/SaveFileDialog.h"
+#include "common/gui/ui/ScreenPlace.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/map/HitExport.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -289,16 +288,17 @@ void Disp_Result::showSortMenu(const QPoint& at) {
 }
 
 void Disp_Result::placeWindows() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
+  const QRect area = ui::freeScreenArea(mHooks.mapWindow ? mHooks.mapWindow : this);
+  if (area.isEmpty()) return;
   const int w = area.width(), h = area.height();
+  // Outer rectangles: each window with its title bar on the screen.
   if (mHooks.mapWindow) {
     mHooks.mapWindow->showNormal();
-    mHooks.mapWindow->setGeometry(area.left(), area.top(), qRound(2.0 * w / 3), qRound(19.0 * h / 20));
+    ui::placeOuter(mHooks.mapWindow, QRect(area.left(), area.top(), qRound(2.0 * w / 3), qRound(19.0 * h / 20)));
     mHooks.mapWindow->raise();
   }
-  setGeometry(area.left() + qRound(2.0 * w / 3), area.top(), qRound(w / 3.0), qRound(19.0 * h / 20));
+  ui::placeOuter(this, QRect(area.left() + qRound(2.0 * w / 3), area.top(), qRound(w / 3.0), qRound(19.0 * h / 20)),
+                 mHooks.mapWindow);
   raise();
 }
 

@@ -1,14 +1,14 @@
 #include "veltrane/map/InfoPopup.h"
 
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/ScreenPlace.h"
 #include "common/gui/ui/Twips.h"
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
+#include <algorithm>
 
 InfoPopup::InfoPopup(PopupKind kind, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), mKind(kind) {
@@ -58,12 +58,14 @@ void InfoPopup::setShowCoordinates(std::function<void()> show) {
   if (Command1) Command1->setEnabled(bool(mShowCoordinates));
 }
 
-void InfoPopup::showAtPlace() {
+void InfoPopup::showAtPlace(const QRect& keepClear) {
   adjustSize();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    move(area.left(), area.bottom() - frameGeometry().height() - ui::twipsToPixels(400));
-  }
+  const QRect area = ui::freeScreenArea(this);
+  const QSize outer = size().grownBy(ui::windowFrameMargins(this, parentWidget()));
+  int bottom = area.bottom() - ui::twipsToPixels(400);
+  if (keepClear.isValid() && bottom >= keepClear.top()) bottom = keepClear.top() - 1;
+  const int top = std::max(area.top(), bottom - outer.height() + 1);
+  move(area.left(), top);
   show();
   raise();
   activateWindow();

@@ -23,9 +23,10 @@ class InfoPopup : public QDialog {
   QString value(int index) const;
   /// What 矿区坐标 runs (the coordinate view); the button is disabled while none is set.
   void setShowCoordinates(std::function<void()> show);
-  /// Shows the window at the left edge of the screen, bottom 400 twips above the screen's bottom,
-  /// and brings it forward.
-  void showAtPlace();
+  /// Shows the window at the left edge of the screen, the bottom of its frame 400 twips above the
+  /// bottom of the screen's room for windows, raised above keepClear (global pixels, the map window's
+  /// status panel with its scale) where it would cover it; and brings it forward.
+  void showAtPlace(const QRect& keepClear = QRect());
 
  private:
   PopupKind mKind;

@@ -22,6 +22,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/ScreenPlace.h"
 #include "forms/shell/LOADPROM.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/MapLibrary.h"
@@ -36,7 +37,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolTip>
@@ -331,9 +331,11 @@ void frmMap::buildToolbar() {
   txtLongitude->setObjectName(QStringLiteral("txtLongitude"));
   txtLatitude = new QLineEdit(readouts);
   txtLatitude->setObjectName(QStringLiteral("txtLatitude"));
+  // As wide as the longest read-out (DDD.MMSS with a sign), so that the row fits the map window
+  // also when it shares the screen with the result list of a query.
   for (QLineEdit* box : {txtLongitude, txtLatitude}) {
     box->setReadOnly(true);
-    box->setFixedWidth(110);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-000.0000")) + 12);
   }
   row->addWidget(new QLabel(QStringLiteral("经度"), readouts));
   row->addWidget(txtLongitude);
@@ -575,7 +577,7 @@ void frmMap::showResultList() {
         Renew_Maplayer(mState.mapContext, layer);
       DistrictSeek::Remove_TempLayer(queryContext(), kMeasureLine);
       mCanvas->refresh();
-      if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+      ui::placeOuter(this, ui::freeScreenArea(this));  // the whole screen back, title bar included
       raise();
     };
     mResultList = new Disp_Result(ResultListing(*mState.gMainConn, mState.gMineralCache), HitFile::path(),
@@ -839,7 +841,10 @@ void frmMap::showPopup(PopupKind kind, const QStringList& values) {
       popup->setShowCoordinates([this, p = popup.data()] { mServices.showCoordinates(p); });
   }
   popup->fill(values);
-  popup->showAtPlace();
+  // Clear of the status panel, whose scale and layer the clerk reads while picking.
+  const QStatusBar* panel = statusBar();
+  popup->showAtPlace(isVisible() && panel->isVisible() ? QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size())
+                                                       : QRect());
 }
 
 Disp_Result* frmMap::resultList() const {

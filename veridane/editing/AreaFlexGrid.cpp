@@ -22,8 +22,9 @@ struct ColumnSpec {
   const char16_t* header;
   int width;  // twips
 };
-const ColumnSpec kColumns[kColumnCount] = {{u"序号", 400},       {u"拐点号", 800},    {u"X(起标高)", 1800},
-                                           {u"Y(止标高)", 1800}, {u"矿体标识", 1000}, {u"性质", 400}};
+// 序号 and 性质 as wide as their headings.
+const ColumnSpec kColumns[kColumnCount] = {{u"序号", 480},       {u"拐点号", 800},    {u"X(起标高)", 1800},
+                                           {u"Y(止标高)", 1800}, {u"矿体标识", 1000}, {u"性质", 480}};
 
 CellEditRules toolCellRules() {
   CellEditRules rules;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <algorithm>
 
 namespace veridane::editing {
 
@@ -114,8 +115,49 @@ void EditorSheet::setGradientEnd(const QColor& colour) {
   update();
 }
 
-QSize EditorSheet::sizeHint() const {
+QSize EditorSheet::designSize() const {
   return {ui::twipsToPixels(8250, this), ui::twipsToPixels(9000, this)};
+}
+
+QSize EditorSheet::sizeHint() const {
+  return {ui::twipsToPixels(8250 * mAcross, this), ui::twipsToPixels(9000 * mDown, this)};
+}
+
+namespace {
+// Where a child of a sheet stands at the design size, and where the sheet put it last.
+const char* const kDesignPlace = "sheetDesignPlace";
+const char* const kStretchedPlace = "sheetStretchedPlace";
+}  // namespace
+
+void EditorSheet::setStretch(double across, double down) {
+  across = std::max(1.0, across);
+  down = std::max(1.0, down);
+  if (across == mAcross && down == mDown) return;
+  for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow()) continue;
+    const QRect now = child->geometry();
+    QVariant design = child->property(kDesignPlace);
+    // A child placed anew since the last stretch (or never stretched) is designed where it stands now.
+    if (!design.isValid() || child->property(kStretchedPlace).toRect() != now) {
+      design = QRectF(now.x() / mAcross, now.y() / mDown, now.width() / mAcross, now.height() / mDown);
+      child->setProperty(kDesignPlace, design);
+    }
+    const QRectF d = design.toRectF();
+    const QRect placed(qRound(d.x() * across), qRound(d.y() * down), qRound(d.width() * across),
+                       qRound(d.height() * down));
+    child->setGeometry(placed);
+    child->setProperty(kStretchedPlace, placed);
+  }
+  mAcross = across;
+  mDown = down;
+  updateGeometry();
+  update();
+}
+
+QSizeF EditorSheet::stretchFor(const QSize& room) const {
+  const QSize design = designSize();
+  return {std::clamp(double(room.width()) / design.width(), 1.0, kMostStretch),
+          std::clamp(double(room.height()) / design.height(), 1.0, kMostStretch)};
 }
 
 void EditorSheet::paintEvent(QPaintEvent* event) {
@@ -129,13 +171,14 @@ void EditorSheet::paintEvent(QPaintEvent* event) {
                    qint16(mGradientEnd.blue()), true);
   }
   painter.setPen(QPen(Qt::black, 1));
-  const auto px = [this](double twips) { return ui::twipsToPixels(twips, this); };
+  const auto px = [this](double twips) { return ui::twipsToPixels(twips * mAcross, this); };
+  const auto py = [this](double twips) { return ui::twipsToPixels(twips * mDown, this); };
   const QRectF& f = mLayout.frame;
   if (f.isEmpty()) return;
-  painter.drawRect(QRect(px(f.left()), px(f.top()), px(f.width()), px(f.height())));
+  painter.drawRect(QRect(px(f.left()), py(f.top()), px(f.right()) - px(f.left()), py(f.bottom()) - py(f.top())));
   for (const SheetBand& band : mLayout.bands) {
-    painter.drawLine(px(f.left()), px(band.bottom), px(f.right()), px(band.bottom));
-    for (const int x : band.rules) painter.drawLine(px(x), px(band.top), px(x), px(band.bottom));
+    painter.drawLine(px(f.left()), py(band.bottom), px(f.right()), py(band.bottom));
+    for (const int x : band.rules) painter.drawLine(px(x), py(band.top), px(x), py(band.bottom));
   }
 }
 

@@ -2,7 +2,9 @@
 // A page of a record editor drawn as a paper form: a framed sheet ruled into bands, captions in
 // fixed cells and the value boxes of a field table, all placed in twips on a page of 8250 × 9000.
 // The captions carry in their tool tips the columns they label, so that the check result can colour
-// and embolden them. The page prints as it is drawn.
+// and embolden them. The page prints as it is drawn. Where the window leaves it room (a maximised
+// window), the sheet grows across and down, its cells, captions and boxes with it and the font as
+// it is, so that dates, telephone numbers and unit words show whole.
 
 #include "forms/frame/FieldTable.h"
 
@@ -55,6 +57,17 @@ class EditorSheet : public QWidget {
   /// The background runs from white at the top to this colour at the bottom; white by default.
   void setGradientEnd(const QColor& colour);
 
+  /// Stretches the sheet across and down by factors of at least 1 (1: as designed): the rules and
+  /// every child widget, where it was placed last, at the design size times the factors.
+  void setStretch(double across, double down);
+  double stretchAcross() const { return mAcross; }
+  double stretchDown() const { return mDown; }
+  /// The factors (each from 1 to kMostStretch) that make the sheet as large as room (pixels) allows.
+  QSizeF stretchFor(const QSize& room) const;
+  static constexpr double kMostStretch = 2;
+
+  /// The sheet as designed: 8250 × 9000 twips in pixels.
+  QSize designSize() const;
   QSize sizeHint() const override;
 
  protected:
@@ -64,6 +77,8 @@ class EditorSheet : public QWidget {
   SheetLayout mLayout;
   QList<QLabel*> mCaptions;
   QColor mGradientEnd = Qt::white;
+  double mAcross = 1;
+  double mDown = 1;
 };
 
 /// The look of a value box of a sheet: grey (224, 224, 224), borderless, 10.5-point 宋体.

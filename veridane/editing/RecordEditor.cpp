@@ -43,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -110,6 +111,7 @@ RecordEditor::RecordEditor(VeridaneState& state, CheckState& checks, Services& s
   mPages = new QStackedWidget(mPageHolder);
   mScroll->setWidget(mPageHolder);
   mScroll->setWidgetResizable(false);
+  mScroll->installEventFilter(this);  // the sheet grows and shrinks with the page area
   rightLayout->addWidget(mScroll, 1);
   mSplitter->addWidget(right);
   mSplitter->setStretchFactor(1, 1);
@@ -278,6 +280,7 @@ int RecordEditor::errorListHeight() const {
 bool RecordEditor::eventFilter(QObject* watched, QEvent* event) {
   // Until the clerk drops the divider the list takes half of the panel: the window opens maximised
   // after its first layout, and the half is meant of the panel as it then stands.
+  if (watched == mScroll && event->type() == QEvent::Resize) fitPage();
   if (watched == mPanel && event->type() == QEvent::Resize && !mListDropped && mPanel->height() > 0) {
     QTimer::singleShot(0, this, [this] {
       if (mListDropped) return;
@@ -291,8 +294,17 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RecordEditor::fitPage() {
-  const QSize page = pageSize(mPages->currentWidget());
+  QWidget* shown = mPages->currentWidget();
   const int margin = ui::twipsToPixels(EditorLayoutRules::kPageMargin, this);
+  // A sheet grows into the room the page area leaves it, 100 twips kept on each side.
+  if (auto* sheet = qobject_cast<EditorSheet*>(shown)) {
+    QSize room = mScroll->maximumViewportSize() - QSize(2 * margin, 2 * margin);
+    // A sheet higher than the room scrolls down, and the bar takes its width across.
+    if (room.height() < sheet->designSize().height()) room.rwidth() -= mScroll->verticalScrollBar()->sizeHint().width();
+    const QSizeF stretch = sheet->stretchFor(room);
+    sheet->setStretch(stretch.width(), stretch.height());
+  }
+  const QSize page = pageSize(shown);
   mPages->setGeometry(margin, margin, page.width(), page.height());
   mPageHolder->resize(page.width() + 2 * margin, page.height() + 2 * margin);
 }
@@ -732,7 +744,11 @@ bool RecordEditor::markGrid() {
 
 void RecordEditor::printSheet(EditorSheet* sheet) {
   if (!mPrinter && !mOwnPrinter) mOwnPrinter = std::make_unique<printing::ProgramPrinter>();
+  // The paper takes the sheet as designed, whatever room it has on screen.
+  const QSizeF stretch(sheet->stretchAcross(), sheet->stretchDown());
+  sheet->setStretch(1, 1);
   Print_Data_Sheet(mPrinter ? *mPrinter : *mOwnPrinter, sheet, &sheet->layout(), {}, this);
+  sheet->setStretch(stretch.width(), stretch.height());
 }
 
 void RecordEditor::printSketchPage() {

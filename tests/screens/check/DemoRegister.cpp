@@ -17,9 +17,11 @@ namespace {
 
 const QString kLicence = QStringLiteral("1100000410001");
 
-// The values a case row may carry; each table takes the columns it has.
+// The values a case row may carry; each table takes the columns it has. Dates, numbers and units are
+// written as wide as a clerk's entries come (two-digit months and days, a telephone number with a
+// four-digit area code), so that a box too narrow for them shows.
 QVariantMap caseValues(const QString& mine) {
-  const QDate accepted(2004, 3, 5);
+  const QDate accepted(2016, 10, 28);
   return {
       {QStringLiteral("矿山名称"), mine},
       {QStringLiteral("名称"), mine},
@@ -27,7 +29,7 @@ QVariantMap caseValues(const QString& mine) {
       {QStringLiteral("采矿权人"), QStringLiteral("平谷区金海矿业有限公司")},
       {QStringLiteral("法定代表人"), QStringLiteral("王建国")},
       {QStringLiteral("地址"), QStringLiteral("北京市平谷区金海湖镇")},
-      {QStringLiteral("电话"), QStringLiteral("010-69991234")},
+      {QStringLiteral("电话"), QStringLiteral("0311-87654321")},
       {QStringLiteral("邮编"), QStringLiteral("101200")},
       {QStringLiteral("经济类型"), QStringLiteral("110")},
       {QStringLiteral("开采矿种"), QStringLiteral("金矿")},
@@ -45,9 +47,13 @@ QVariantMap caseValues(const QString& mine) {
       {QStringLiteral("采矿权使用费"), 4},
       {QStringLiteral("受理日期"), accepted},
       {QStringLiteral("有效期限"), QStringLiteral("10")},
-      {QStringLiteral("有效期起"), QDate(2004, 5, 6)},
-      {QStringLiteral("有效期止"), QDate(2014, 5, 6)},
-      {QStringLiteral("签发时间"), QDate(2004, 5, 6)},
+      {QStringLiteral("有效期起"), QDate(2016, 12, 15)},
+      {QStringLiteral("有效期止"), QDate(2026, 11, 30)},
+      {QStringLiteral("签发时间"), QDate(2016, 12, 15)},
+      {QStringLiteral("投资额"), 1250.5},
+      {QStringLiteral("投资额单位"), QStringLiteral("万元")},
+      {QStringLiteral("注册资金"), 800},
+      {QStringLiteral("注册资金单位"), QStringLiteral("万元")},
       {QStringLiteral("签发"), QStringLiteral("张局长")},
       {QStringLiteral("审核"), QStringLiteral("陈科长")},
       {QStringLiteral("复核"), QStringLiteral("刘处长")},
@@ -55,8 +61,13 @@ QVariantMap caseValues(const QString& mine) {
       {QStringLiteral("审查人"), QStringLiteral("赵工")},
       {QStringLiteral("审查人意见"), QStringLiteral("资料齐全，同意登记。")},
       {QStringLiteral("行政区代码"), QStringLiteral("110117")},
+      {QStringLiteral("所在行政区"), QStringLiteral("110117")},
       {QStringLiteral("类别"), QStringLiteral("国家规划矿区")},
       {QStringLiteral("批准机关"), QStringLiteral("国土资源部")},
+      {QStringLiteral("区域名称"), mine},
+      {QStringLiteral("区域类别"), QStringLiteral("国家规划矿区")},
+      {QStringLiteral("批准机关及文号"), QStringLiteral("国土资源部 国土资发〔2016〕128号")},
+      {QStringLiteral("区域面积"), 3.4046},
   };
 }
 

@@ -22,13 +22,19 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
 #include <QStyleOptionTab>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -57,6 +63,14 @@ bool keepsItsOwnParts(const QWidget* w) {
 bool isScrollBarContainer(const QWidget* w) {
   return w->objectName().startsWith(QLatin1String("qt_scrollarea_")) &&
          w->objectName() != QLatin1String("qt_scrollarea_viewport");
+}
+
+// What a clerk reads on a window: captions, boxes, lists of choices and buttons with words.
+bool isReadOut(const QWidget* w) {
+  if (const auto* label = qobject_cast<const QLabel*>(w)) return !label->text().isEmpty();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return !button->text().isEmpty();
+  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w);
 }
 
 bool isInput(const QWidget* w) {
@@ -96,6 +110,16 @@ QRect inkRect(const QFontMetrics& fm, const QRect& room, int flags, const QStrin
 std::optional<QString> inkOutside(const QFontMetrics& fm, const QRect& room, int flags, const QString& text) {
   const QRect ink = inkRect(fm, room, flags, text);
   if (ink.isEmpty() || room.contains(ink)) return std::nullopt;
+  return QStringLiteral("glyphs at %1 in %2").arg(rect(ink), rect(room));
+}
+
+// The same for the texts that boxes, lists and grid headings draw on a line of their own: across,
+// where the glyphs fall; upright, only whether the glyphs' height fits the room (such a line is
+// placed with the face's whole line height, whose blank above the glyphs the CJK faces make large).
+std::optional<QString> lineInkOutside(const QFontMetrics& fm, const QRect& room, int flags, const QString& text) {
+  const QRect ink = inkRect(fm, room, flags, text);
+  if (ink.isEmpty()) return std::nullopt;
+  if (ink.left() >= room.left() && ink.right() <= room.right() && ink.height() <= room.height()) return std::nullopt;
   return QStringLiteral("glyphs at %1 in %2").arg(rect(ink), rect(room));
 }
 
@@ -152,6 +176,127 @@ std::optional<QString> buttonCut(const QAbstractButton* button) {
     flags = (flags & ~Qt::AlignHCenter) | Qt::AlignLeft;
   }
   return inkOutside(button->fontMetrics(), room, flags, opt.text);
+}
+
+// The value of a one-line box, as the box draws it: in the room its style leaves less the box's own
+// margins of 2 pixels each side, and a pixel more; a longer value scrolls and shows only a part of it
+// (the last digit of a telephone number, the day of a date).
+std::optional<QString> lineEditCut(const QLineEdit* edit) {
+  const QString text = edit->displayText();
+  if (text.isEmpty()) return std::nullopt;
+  QStyleOptionFrame opt;
+  opt.initFrom(edit);
+  opt.rect = edit->rect();
+  opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+  opt.midLineWidth = 0;
+  opt.state |= QStyle::State_Sunken;
+  if (edit->isReadOnly()) opt.state |= QStyle::State_ReadOnly;
+  const QRect room =
+      edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit).marginsRemoved(edit->textMargins());
+  constexpr int kMargin = 2;
+  const QFontMetrics fm = edit->fontMetrics();
+  const int needed = fm.horizontalAdvance(text) + 1;
+  const int has = room.width() - 2 * kMargin;
+  if (needed > has) return QStringLiteral("value \"%1\" needs %2, has %3").arg(text.left(24)).arg(needed).arg(has);
+  // Upright: the glyphs' height within the box's (the box centres its line, whose blank above and
+  // below the glyphs the CJK faces make large).
+  const int inkHeight = fm.tightBoundingRect(text).height();
+  if (inkHeight <= room.height()) return std::nullopt;
+  return QStringLiteral("value \"%1\": glyphs %2 high in %3").arg(text.left(24)).arg(inkHeight).arg(room.height());
+}
+
+// The entry a drop-down list shows; an editable one shows it in its own box.
+std::optional<QString> comboCut(const QComboBox* combo) {
+  if (combo->lineEdit()) return lineEditCut(combo->lineEdit());
+  const QString text = combo->currentText();
+  if (text.isEmpty()) return std::nullopt;
+  QStyleOptionComboBox opt;
+  opt.initFrom(combo);
+  opt.editable = false;
+  opt.frame = combo->hasFrame();
+  opt.currentText = text;
+  opt.currentIcon = combo->itemIcon(combo->currentIndex());
+  opt.iconSize = combo->iconSize();
+  QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+  // A style sheet's style leaves the entry's drawing to the application's style, which may give the
+  // arrow more room: the narrower field holds.
+  if (combo->style() != QApplication::style()) {
+    const QRect plain =
+        QApplication::style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+    room.setLeft(std::max(room.left(), plain.left()));
+    room.setRight(std::min(room.right(), plain.right()));
+  }
+  if (!opt.currentIcon.isNull()) room.setLeft(room.left() + opt.iconSize.width() + 4);
+  room.adjust(1, 0, -1, 0);
+  if (const auto outside = lineInkOutside(combo->fontMetrics(), room, Qt::AlignLeft | Qt::AlignVCenter, text))
+    return QStringLiteral("entry \"%1\": %2").arg(text.left(24), *outside);
+  return std::nullopt;
+}
+
+// A number or date box shows its value in the one-line box it holds.
+std::optional<QString> spinBoxCut(const QAbstractSpinBox* box) {
+  const auto* edit = box->findChild<const QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+  return edit && edit->isVisible() ? lineEditCut(edit) : std::nullopt;
+}
+
+// The headings of a grid or list, each in its section less the style's margins, in the heading's
+// font. A section of no width is a column left out; one of a pixel or two is a column cut.
+QStringList headerCut(const QHeaderView* header) {
+  QStringList cut;
+  const QAbstractItemModel* model = header->model();
+  if (!model || !header->isVisible()) return cut;
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int logical = header->logicalIndex(visual);
+    const int size = header->sectionSize(logical);
+    if (header->isSectionHidden(logical) || size <= 0) continue;
+    const QString text = model->headerData(logical, header->orientation(), Qt::DisplayRole).toString();
+    if (text.isEmpty()) continue;
+    QStyleOptionHeader opt;
+    opt.initFrom(header);
+    opt.orientation = header->orientation();
+    opt.section = logical;
+    opt.text = text;
+    opt.rect = header->orientation() == Qt::Horizontal ? QRect(0, 0, size, header->height())
+                                                       : QRect(0, 0, header->width(), size);
+    QFont font = header->font();
+    if (const QVariant f = model->headerData(logical, header->orientation(), Qt::FontRole); f.isValid())
+      font = f.value<QFont>();
+    // A heading wider than its label's room is drawn shortened with an ellipsis; upright only the
+    // section clips it.
+    const QFontMetrics fm(font);
+    const QRect room = header->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, header);
+    const QStringList lines = text.split(u'\n');
+    int needed = 0;
+    for (const QString& line : lines) needed = std::max(needed, fm.horizontalAdvance(line));
+    const int high = lines.size() == 1 ? fm.tightBoundingRect(text).height() : int(lines.size()) * fm.height();
+    const QString shown = lines.join(u' ');
+    if (needed > room.width())
+      cut << QStringLiteral("heading %1 needs %2, has %3").arg(shown).arg(needed).arg(room.width());
+    else if (high > opt.rect.height())
+      cut << QStringLiteral("heading %1: glyphs %2 high in %3").arg(shown).arg(high).arg(opt.rect.height());
+  }
+  return cut;
+}
+
+QStringList viewHeadingsCut(const QAbstractItemView* view) {
+  QStringList cut;
+  for (const QHeaderView* header : view->findChildren<const QHeaderView*>(QString(), Qt::FindDirectChildrenOnly))
+    cut += headerCut(header);
+  return cut;
+}
+
+// A toolbar too short for its buttons puts the rest behind its extension arrow, out of sight.
+std::optional<QString> toolbarCut(const QToolBar* bar) {
+  const auto* more =
+      bar->findChild<const QToolButton*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly);
+  if (!more || !more->isVisible()) return std::nullopt;
+  QStringList hidden;
+  for (QAction* action : bar->actions()) {
+    if (action->isSeparator() || !action->isVisible()) continue;
+    const QWidget* item = bar->widgetForAction(action);
+    if (item && !item->isVisible()) hidden << (action->text().isEmpty() ? widgetName(item) : action->text());
+  }
+  return QStringLiteral("%1 wide, behind its arrow: %2").arg(bar->width()).arg(hidden.join(QStringLiteral(", ")));
 }
 
 // A multi-line box shows at least its first line whole (a longer value may scroll).
@@ -266,6 +411,27 @@ class WindowCheck {
       add(mRoot, kTooLarge, QStringLiteral("%1 on %2").arg(size(frame.size()), size(free.size())));
     else if (!free.contains(frame))
       add(mRoot, kOffScreen, QStringLiteral("%1 on %2").arg(rect(frame), rect(free)));
+    checkCoveredOwner(frame);
+  }
+
+  // A pop-up that stays open beside its window (no modal dialog, which is answered and closed) must
+  // leave that window's captions, read-outs and boxes in view.
+  void checkCoveredOwner(const QRect& frame) {
+    if (mRoot->isModal() || !mRoot->parentWidget()) return;
+    const QWidget* owner = mRoot->parentWidget()->window();
+    if (!owner->isVisible()) return;
+    for (const QWidget* w : owner->findChildren<const QWidget*>()) {
+      if (w->window() != owner || !w->isVisible() || !isReadOut(w)) continue;
+      const QRect shown = w->visibleRegion().boundingRect();
+      if (shown.isEmpty()) continue;
+      const QRect global(w->mapToGlobal(shown.topLeft()), shown.size());
+      if (!frame.intersects(global)) continue;
+      add(mRoot, kCovers,
+          QStringLiteral("%1 of %2 at %3 under %4")
+              .arg(widgetName(w), (owner->windowTitle().isEmpty() ? widgetName(owner) : owner->windowTitle()),
+                   rect(global), rect(frame)));
+      return;
+    }
   }
 
   void visit(QWidget* parent) {
@@ -273,8 +439,12 @@ class WindowCheck {
     for (QObject* object : parent->children()) {
       auto* child = qobject_cast<QWidget*>(object);
       if (!child || child->isWindow() || !child->isVisible() || isScrollBarContainer(child)) continue;
-      if (!parent->rect().contains(shownPart(child)) && !reachable(child, parent))
-        add(child, kOutside, QStringLiteral("%1 in %2").arg(rect(shownPart(child)), size(parent->size())));
+      if (!parent->rect().contains(shownPart(child))) {
+        if (!reachable(child, parent))
+          add(child, kOutside, QStringLiteral("%1 in %2").arg(rect(shownPart(child)), size(parent->size())));
+        else if (const auto room = roomToShowWhole(child, parent))
+          add(child, kScrollsWithRoom, *room);
+      }
       checkTextFit(child);
       checkTexts(child);
       if (isInput(child)) inputs << child;
@@ -347,10 +517,22 @@ class WindowCheck {
       cut = buttonCut(button);
     else if (const auto* group = qobject_cast<const QGroupBox*>(w))
       cut = groupTitleCut(group);
-    else if (const auto* box = qobject_cast<const QAbstractScrollArea*>(w))
+    else if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+      cut = lineEditCut(edit);
+    else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+      cut = comboCut(combo);
+    else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+      cut = spinBoxCut(spin);
+    else if (const auto* view = qobject_cast<const QAbstractItemView*>(w)) {
+      if (const QStringList headings = viewHeadingsCut(view); !headings.isEmpty())
+        cut = headings.join(QStringLiteral("; "));
+    } else if (const auto* box = qobject_cast<const QAbstractScrollArea*>(w))
       cut = textBoxCut(box);
-    else if (const auto* bar = qobject_cast<const QTabBar*>(w))
+    else if (const auto* bar = qobject_cast<const QTabBar*>(w)) {
       if (const QStringList tabs = tabsCut(bar); !tabs.isEmpty()) cut = tabs.join(QStringLiteral("; "));
+    } else if (const auto* toolbar = qobject_cast<const QToolBar*>(w)) {
+      if (const auto beyond = toolbarCut(toolbar)) add(w, kToolbarCut, *beyond);
+    }
     if (cut) add(w, kTextCut, *cut);
   }
 
@@ -374,6 +556,33 @@ class WindowCheck {
     if (child->metaObject() != &QWidget::staticMetaObject) return child->geometry();
     const QRect held = child->childrenRect().intersected(child->rect());
     return held.isEmpty() ? child->geometry() : held.translated(child->pos());
+  }
+
+  // A window that opens too small for what it holds, while the screen (or the main window's area of
+  // windows) leaves room to show it whole: the clerk would have to scroll a page that could be seen.
+  std::optional<QString> roomToShowWhole(const QWidget* child, const QWidget* parent) const {
+    const QRect shown = shownPart(child);
+    const QRect room = parent->rect();
+    const QSize missing(std::max(0, shown.right() - room.right()) + std::max(0, room.left() - shown.left()),
+                        std::max(0, shown.bottom() - room.bottom()) + std::max(0, room.top() - shown.top()));
+    QWidget* window = mRoot->window();
+    QRect outer = window->frameGeometry();
+    QRect area;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(mRoot->parentWidget()); sub && sub->parentWidget()) {
+      window = sub;
+      outer = sub->geometry();
+      area = sub->parentWidget()->rect();
+    } else if (const QScreen* screen = window->screen()) {
+      area = screen->availableGeometry();
+    }
+    if (area.isEmpty() || window->isMaximized() || window->isFullScreen() ||
+        window->minimumSize() == window->maximumSize())
+      return std::nullopt;
+    const bool wider = missing.width() > 0 && outer.width() + missing.width() <= area.width();
+    const bool higher = missing.height() > 0 && outer.height() + missing.height() <= area.height();
+    if (!wider && !higher) return std::nullopt;
+    return QStringLiteral("%1 beyond %2: window %3 in %4")
+        .arg(size(missing), size(parent->size()), size(outer.size()), size(area.size()));
   }
 
   // Whether the scroll bars of the window bring every part of child into parent: each bar is moved

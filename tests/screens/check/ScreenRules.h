@@ -2,11 +2,16 @@
 // The rules a window must keep on screen, checked as a clerk would see it: every visible widget
 // inside its parent's visible area (below the fold only where a scroll bar reaches it) and on the
 // screen; the texts of labels, buttons, tabs, check boxes, option buttons and group titles fitting
-// their widgets (font metrics against the contents rectangle, the style's margins included); no two
+// their widgets (font metrics against the contents rectangle, the style's margins included), and so
+// the values shown in one-line boxes and lists and the headings of grids and lists, each in the
+// widget's own font; a toolbar showing all of its buttons; a window that scrolls its page opening
+// large enough to show it whole where its screen (or the main window's area) leaves room; no two
 // visible input widgets of one parent overlapping, nor the inputs held in two of its children (a
 // frame of boxes over a grid control's rows); no English text of Qt's own dialogs and widgets
-// left untranslated; the window itself fitting the screen; and a window made as one of fixed size
-// keeping its size (else the window manager offers to resize it and draws its resize border).
+// left untranslated; the window itself fitting the screen, title bar included; a pop-up that stays
+// open beside its window (modeless) leaving that window's captions and boxes in view; and a window
+// made as one of fixed size keeping its size (else the window manager offers to resize it and draws
+// its resize border).
 
 #include <QList>
 #include <QSet>
@@ -32,6 +37,9 @@ inline const QString kOverlap = QStringLiteral("inputs overlap");
 inline const QString kEnglish = QStringLiteral("English Qt text");
 inline const QString kTooLarge = QStringLiteral("window larger than the screen");
 inline const QString kResizable = QStringLiteral("fixed window resizable");
+inline const QString kToolbarCut = QStringLiteral("toolbar cut");
+inline const QString kCovers = QStringLiteral("pop-up covers its window");
+inline const QString kScrollsWithRoom = QStringLiteral("scrolls with room to spare");
 
 /// The texts Qt looked up for its own widgets and found no translation for (see QtTextSpy).
 using UntranslatedTexts = QSet<QString>;

@@ -85,6 +85,10 @@ void ScreenWalk::inspect(QWidget* window, const QString& name) {
   const QString title = name.isEmpty() ? windowName(window) : name;
   if (mCurrent) ++mCurrent->windows;
   mLog << QStringLiteral("  window: %1").arg(title);
+  checkEachTab(window, title);
+}
+
+void ScreenWalk::checkEachTab(QWidget* window, const QString& title) {
   check(window, title);
   // Each tab of the window shown in turn, as a click on it shows it.
   for (QTabBar* bar : window->findChildren<QTabBar*>()) {
@@ -98,6 +102,29 @@ void ScreenWalk::inspect(QWidget* window, const QString& name) {
     }
     bar->setCurrentIndex(current);
     emit bar->tabBarClicked(current);
+  }
+}
+
+QHash<QWidget*, QRect> ScreenWalk::placesOf(const QList<QWidget*>& windows) {
+  QHash<QWidget*, QRect> places;
+  for (QWidget* window : windows) places.insert(window, window->frameGeometry());
+  return places;
+}
+
+void ScreenWalk::recheckMoved(QHash<QWidget*, QRect>& places, const QString& when) {
+  for (QWidget* window : openWindows()) {
+    const auto known = places.find(window);
+    if (known == places.end() || *known == window->frameGeometry()) continue;
+    mLog << QStringLiteral("  window %1 from %2x%3 to %4x%5")
+                .arg(windowName(window))
+                .arg(known->width())
+                .arg(known->height())
+                .arg(window->frameGeometry().width())
+                .arg(window->frameGeometry().height());
+    *known = window->frameGeometry();
+    auto* sub = qobject_cast<QMdiSubWindow*>(window);
+    QWidget* shown = sub && sub->widget() ? sub->widget() : window;
+    checkEachTab(shown, QStringLiteral("%1 (%2)").arg(windowName(shown), when));
   }
 }
 
@@ -145,6 +172,8 @@ void ScreenWalk::runCommand(const QString& command, const std::function<void()>&
   Command* outer = mCurrent;
   mCurrent = &current;
   const QList<QWidget*> before = openWindows();
+  // A window that was open already and changes its size or place meanwhile is checked again.
+  QHash<QWidget*, QRect> places = placesOf(before);
   QTimer poll;
   poll.setInterval(0);
   QObject::connect(&poll, &QTimer::timeout, [this] { handleModal(); });
@@ -153,6 +182,7 @@ void ScreenWalk::runCommand(const QString& command, const std::function<void()>&
   poll.stop();
   mHandledModals.clear();
   QCoreApplication::processEvents();
+  recheckMoved(places, QStringLiteral("after ") + command);
   for (QWidget* window : openWindows()) {
     if (before.contains(window)) continue;
     auto* sub = qobject_cast<QMdiSubWindow*>(window);
@@ -165,6 +195,8 @@ void ScreenWalk::runCommand(const QString& command, const std::function<void()>&
   }
   // Windows closed go now, as they would once the event loop turns.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  recheckMoved(places, QStringLiteral("after closing the windows of ") + command);
   // A message in place of any window: the command stops at a question or a refusal.
   if (current.windows == 0 && !current.firstMessage.isEmpty())
     add({mProgram, command, kAsksFirst, current.firstMessage});

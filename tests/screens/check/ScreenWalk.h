@@ -1,7 +1,9 @@
 #pragma once
 // Walks the windows of a program as a clerk opens them: runs a command (a menu item, a toolbar
 // button), checks every window it opens (a dialog while it runs, a window or MDI child after the
-// command has returned) on each of its tabs, and closes it again. A deep walk also runs the toolbar
+// command has returned) on each of its tabs, and closes it again; a window open before the command
+// that changes its size or place (a map window that makes room for a result list) is checked again,
+// after the command and after the windows it opened are closed. A deep walk also runs the toolbar
 // buttons of the windows opened. Questions and messages are answered No (or Cancel, or OK); a
 // command that shows a message and no window is a finding unless the exceptions skip it.
 
@@ -10,8 +12,10 @@
 
 #include "common/core/ui/MessageService.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QSet>
 #include <QStringList>
 #include <functional>
@@ -61,6 +65,10 @@ class ScreenWalk {
  private:
   class Messages;
   void check(QWidget* window, const QString& name);
+  void checkEachTab(QWidget* window, const QString& title);
+  static QHash<QWidget*, QRect> placesOf(const QList<QWidget*>& windows);
+  /// Checks again each window of places that has moved or changed its size since, noting its place.
+  void recheckMoved(QHash<QWidget*, QRect>& places, const QString& when);
   void messageShown(const ui::Message& message);
   void handleModal();
   void closeWindow(QWidget* window);

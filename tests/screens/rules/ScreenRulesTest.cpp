@@ -3,19 +3,31 @@
 // caption and a button too small for their words, a tab strip too narrow for its tabs, a one-line
 // box lower than a line, two boxes on top of each other, a frame of boxes over a grid's rows,
 // English left by Qt, a window larger than the screen, and a window made as one of fixed size that
-// can be resized.
+// can be resized; values too wide for their boxes, a grid heading cut, a toolbar too short for its
+// buttons, a modeless pop-up over its window's read-outs, a page scrolled in a window with room to
+// show it whole, and a window that a command narrows, checked again.
 #include "check/ScreenRules.h"
+#include "check/ScreenWalk.h"
 
 #include <gtest/gtest.h>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTextStream>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace screencheck;
@@ -29,13 +41,28 @@ QStringList rulesBroken(QWidget& window, const UntranslatedTexts* english = null
   return found;
 }
 
+// The findings with what was measured, for a failing expectation.
+std::string details(QWidget& window) {
+  QStringList found;
+  for (const Finding& f : checkWindow(&window, QStringLiteral("窗口"), nullptr))
+    found << f.widget + u':' + f.rule + u' ' + f.detail;
+  return found.join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST(ScreenRules, AWindowThatKeepsEveryRuleHasNoFinding) {
   QWidget window;
   window.resize(400, 300);
   auto* caption = new QLabel(QStringLiteral("矿山名称"), &window);
   caption->setGeometry(10, 10, 100, 24);
-  auto* box = new QLineEdit(&window);
+  auto* box = new QLineEdit(QStringLiteral("0311-87654321"), &window);
   box->setGeometry(120, 10, 200, 24);
+  auto* unit = new QComboBox(&window);
+  unit->addItems({QStringLiteral("万元"), QStringLiteral("万美元")});
+  unit->setGeometry(120, 90, 120, 24);
+  auto* list = new QTreeWidget(&window);
+  list->setHeaderLabels({QStringLiteral("许可证号"), QStringLiteral("申请序号")});
+  list->setColumnHidden(1, true);  // a column left out shows no heading to cut
+  list->setGeometry(10, 130, 300, 100);
   auto* button = new QPushButton(QStringLiteral("确定"), &window);
   button->setGeometry(120, 50, 100, 30);
   EXPECT_EQ(rulesBroken(window), QStringList());
@@ -88,6 +115,57 @@ TEST(ScreenRules, EachBrokenRuleIsNamedWithItsWidget) {
          b->setGeometry(100, 20, 200, 24);
        },
        QStringLiteral("p1DATA_0:") + kOverlap},
+      {"a telephone number wider than its box",
+       [](QWidget& w) {
+         auto* box = new QLineEdit(QStringLiteral("0311-87654321"), &w);
+         box->setObjectName(QStringLiteral("KnTxT_5"));
+         box->setGeometry(10, 10, 60, 24);
+       },
+       QStringLiteral("KnTxT_5:") + kTextCut},
+      {"a box lower than its value",
+       [](QWidget& w) {
+         auto* box = new QLineEdit(QStringLiteral("矿山"), &w);
+         box->setObjectName(QStringLiteral("KnTxT_1"));
+         box->setStyleSheet(QStringLiteral("border: none;"));
+         box->setGeometry(10, 10, 120, 6);
+       },
+       QStringLiteral("KnTxT_1:") + kTextCut},
+      {"a date wider than its box",
+       [](QWidget& w) {
+         auto* date = new QDateEdit(QDate(2026, 12, 10), &w);
+         date->setObjectName(QStringLiteral("KnDate_0"));
+         date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+         date->setGeometry(10, 10, 50, 24);
+       },
+       QStringLiteral("KnDate_0:") + kTextCut},
+      {"a unit list whose entry its arrow covers",
+       [](QWidget& w) {
+         auto* unit = new QComboBox(&w);
+         unit->setObjectName(QStringLiteral("KnCOM_5"));
+         unit->addItems({QStringLiteral("万元"), QStringLiteral("万美元")});
+         unit->setGeometry(10, 10, 40, 24);
+       },
+       QStringLiteral("KnCOM_5:") + kTextCut},
+      {"a list whose narrow last column cuts its heading",
+       [](QWidget& w) {
+         auto* list = new QTreeWidget(&w);
+         list->setObjectName(QStringLiteral("ListView1"));
+         list->setHeaderLabels({QStringLiteral("将到期许可证号"), QStringLiteral("申请序号")});
+         list->header()->setStretchLastSection(false);
+         list->setColumnWidth(0, 150);
+         list->setColumnWidth(1, 1);
+         list->setGeometry(10, 10, 300, 100);
+       },
+       QStringLiteral("ListView1:") + kTextCut},
+      {"a toolbar shorter than its buttons",
+       [](QWidget& w) {
+         auto* bar = new QToolBar(&w);
+         bar->setObjectName(QStringLiteral("Toolbar1"));
+         for (const char* tip : {"点选", "放大", "缩小", "漫游", "全图", "复位", "图形检验", "点查询", "半径查询"})
+           bar->addAction(QString::fromUtf8(tip));
+         bar->setGeometry(0, 0, 150, 30);
+       },
+       QStringLiteral("Toolbar1:") + kToolbarCut},
       {"a frame of boxes laid over the rows of a grid control",
        [](QWidget& w) {
          auto* control = new QWidget(&w);
@@ -115,10 +193,10 @@ TEST(ScreenRules, ABoxBelowTheFoldCountsWhenAScrollBarReachesIt) {
   QScrollArea window;
   window.resize(300, 200);
   auto* page = new QWidget;
-  page->resize(260, 600);
+  page->resize(260, 4000);
   auto* box = new QLineEdit(page);
   box->setObjectName(QStringLiteral("p1DATA_25"));
-  box->setGeometry(10, 560, 100, 24);
+  box->setGeometry(10, 3960, 100, 24);
   window.setWidget(page);
   EXPECT_EQ(rulesBroken(window), QStringList());
   window.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -150,6 +228,70 @@ TEST(ScreenRules, AFixedSizeWindowThatCanBeResized) {
   QWidget sizable(nullptr, Qt::Dialog);
   sizable.setMinimumSize(200, 100);
   EXPECT_EQ(rulesBroken(sizable), QStringList());
+}
+
+// A pop-up that stays open beside its window (the information of a picked figure) must not cover
+// what the clerk reads on that window; a modal dialog, answered and closed, may.
+TEST(ScreenRules, AModelessPopupOverItsWindowsReadOuts) {
+  QMainWindow window;
+  const QRect free = window.screen()->availableGeometry();
+  window.setGeometry(free.adjusted(0, 40, 0, 0));
+  auto* scale = new QLabel(QStringLiteral("比例尺"), &window);
+  scale->setObjectName(QStringLiteral("Label1"));
+  window.statusBar()->addWidget(scale);
+  window.show();
+  QDialog popup(&window, Qt::Tool);
+  popup.setObjectName(QStringLiteral("frmQueryLJS"));
+  popup.resize(300, 180);
+  popup.show();
+  const QPoint statusTop = window.statusBar()->mapToGlobal(QPoint(0, 0));
+  const int height = popup.frameGeometry().height();
+  popup.move(free.left(), statusTop.y() - height + 10);
+  EXPECT_EQ(rulesBroken(popup), QStringList{QStringLiteral("frmQueryLJS:") + kCovers}) << details(popup);
+  popup.move(free.left(), statusTop.y() - height - 10);
+  EXPECT_EQ(rulesBroken(popup), QStringList()) << details(popup);
+  popup.move(free.left(), statusTop.y() - height + 10);
+  popup.setModal(true);
+  EXPECT_EQ(rulesBroken(popup), QStringList()) << details(popup);
+}
+
+// A page scrolled in a window that the screen would let grow to show it whole; a page larger than
+// the screen may scroll.
+TEST(ScreenRules, APageScrolledInAWindowWithRoomToShowIt) {
+  QScrollArea window;
+  window.setObjectName(QStringLiteral("Pic1"));
+  window.resize(300, 200);
+  auto* page = new QWidget;
+  page->resize(400, 180);
+  auto* box = new QLineEdit(page);
+  box->setObjectName(QStringLiteral("p1DATA_4"));
+  box->setGeometry(300, 10, 90, 24);
+  window.setWidget(page);
+  EXPECT_EQ(rulesBroken(window), QStringList{QStringLiteral("QWidget in qt_scrollarea_viewport:") + kScrollsWithRoom});
+  window.resize(450, 230);
+  EXPECT_EQ(rulesBroken(window), QStringList());
+}
+
+// A command that narrows a window already open (a query that makes room for its result list) has the
+// window checked again at its new size: its toolbar no longer holds its buttons.
+TEST(ScreenWalk, AWindowThatACommandNarrowsIsCheckedAgain) {
+  QMainWindow window;
+  window.setWindowTitle(QStringLiteral("矿业权申请登记图"));
+  auto* bar = window.addToolBar(QStringLiteral("Toolbar1"));
+  bar->setObjectName(QStringLiteral("Toolbar1"));
+  for (const char* tip : {"点选", "放大", "缩小", "漫游", "全图", "复位", "图形检验", "点查询", "半径查询"})
+    bar->addAction(QString::fromUtf8(tip));
+  window.setCentralWidget(new QWidget);
+  const QRect free = window.screen()->availableGeometry();
+  window.resize(free.width() - 100, 300);
+  window.move(free.topLeft() + QPoint(0, 40));
+  window.show();
+  const CheckExceptions none(QStringLiteral("/nonexistent/exceptions.txt"));
+  ScreenWalk walk(QStringLiteral("Veltrane"), none, nullptr);
+  walk.runCommand(QStringLiteral("半径查询"), [&window] { window.resize(200, 300); });
+  QStringList found;
+  for (const Finding& f : walk.findings()) found << f.window + u'|' + f.widget + u':' + f.rule;
+  EXPECT_EQ(found, QStringList{QStringLiteral("矿业权申请登记图 (after 半径查询)|Toolbar1:") + kToolbarCut});
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The screen check of Veltrane: the login, settings and first-use dialogs, then, logged in on a
 // register like the demo's with a two-block case in every case table, the main window and every
 // window its menu opens (each case screen on every page with its case loaded, and the windows of
-// their toolbar buttons).
+// their toolbar buttons); on the map window the two queries a clerk runs with the mouse on a
+// registered right, the point query with its pop-up and the radius query with its result list.
 #include "check/DemoRegister.h"
 #include "check/ScreenCheckMain.h"
 #include "support/TempProgramFolder.h"
@@ -11,15 +12,19 @@
 #include "forms/shell/FirstUse.h"
 #include "forms/shell/SetODBC.h"
 #include "veltrane/map/LayerRebuild.h"
+#include "veltrane/map/frmMap.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/LogON.h"
 #include "veltrane/shell/LoginService.h"
 #include "veltrane/shell/MAINMENU.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QRegularExpression>
+#include <optional>
 
 using namespace veltrane;
 
@@ -47,6 +52,47 @@ void walkMenu(ScreenWalk& walk, const QList<QAction*>& actions, const QString& p
           name, [action] { action->trigger(); }, true);
     }
   }
+}
+
+// A point inside the first figure of the registered rights' layer (each block a rectangle).
+std::optional<mapengine::MapPoint> insideRegisteredRight(AppState& state) {
+  std::optional<mapengine::MapPoint> inside;
+  state.oSpaDB.layer(QStringLiteral("采矿申请登记")).forEachFigure([&inside](qint64, const mapengine::Figure& figure) {
+    if (!inside) inside = figure.bounds().centre();
+  });
+  return inside;
+}
+
+void mouse(QWidget* canvas, QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, at, canvas->mapToGlobal(at), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(canvas, &event);
+}
+
+// The queries of the map window that a clerk runs with the mouse on a registered right: 点查询 with
+// its pop-up 矿山信息, and 半径查询 dragged out from the right, with its result list.
+void walkMapQueries(ScreenWalk& walk, frmMap& map) {
+  const QString window = ScreenWalk::windowName(&map);
+  mapcanvas::MapCanvas* canvas = map.canvas();
+  canvas->waitForFrame();
+  const std::optional<mapengine::MapPoint> inside = insideRegisteredRight(map.state());
+  const std::optional<QPointF> at = inside ? canvas->mapToWindow(*inside) : std::nullopt;
+  if (!at) {
+    walk.add({window, QStringLiteral("采矿申请登记"), QStringLiteral("no registered right on the map"), QString()});
+    return;
+  }
+  const QPoint press = at->toPoint();
+  walk.runCommand(window + QStringLiteral(" / 点查询 (登记矿权)"), [&map, canvas, press] {
+    map.trigger(QStringLiteral("PointSeek"));
+    mouse(canvas, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
+  });
+  walk.runCommand(window + QStringLiteral(" / 半径查询 (登记矿权)"), [&map, canvas, press] {
+    map.trigger(QStringLiteral("RadiusSeek"));
+    const QPoint rim = press + QPoint(40, 0);
+    mouse(canvas, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, rim, Qt::NoButton, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseButtonRelease, rim, Qt::LeftButton, Qt::NoButton);
+  });
 }
 
 void walkVeltrane(ScreenWalk& walk, TempProgramFolder& folder) {
@@ -94,6 +140,9 @@ void walkVeltrane(ScreenWalk& walk, TempProgramFolder& folder) {
   if (state.loadMapWindow())
     LayerRebuild::run(state.mapContext, LayerRebuild::offeredLayers(state.mapContext), nullptr, [](const QString&) {});
   walk.setMdiArea(window.mdiArea());
+  walk.setPrepare([&walk](QWidget* shown) {
+    if (auto* map = qobject_cast<frmMap*>(shown)) walkMapQueries(walk, *map);
+  });
   walk.inspect(&window);
   walkMenu(walk, window.menuBar()->actions(), QString());
   window.close();

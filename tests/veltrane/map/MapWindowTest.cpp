@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -163,6 +165,25 @@ TEST_P(MapWindowFixture, APickWithThePointQueryOnOpensThePopupOfTheRight) {
   EXPECT_EQ(window->curEntityName(), "二号矿");
   // The pick clears the tool checks after the selection was answered.
   EXPECT_FALSE(window->item(QStringLiteral("mnu_pointseek"))->isChecked());
+}
+
+// The pop-up stands at the left edge of the screen, near its foot, but clear of the map window's
+// status panel, whose scale and layer the clerk reads while picking.
+TEST_P(MapWindowFixture, ThePopupOfAPickLeavesTheScaleInView) {
+  ASSERT_NE(openWindow(), nullptr);
+  const QRect free = window->screen()->availableGeometry();
+  window->setGeometry(free);
+  QCoreApplication::sendPostedEvents();
+  window->canvas()->waitForFrame();
+  window->trigger(QStringLiteral("PointSeek"));
+  QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, windowPointOf({117.115, 39.015}));
+  InfoPopup* popup = window->popup(PopupKind::Right);
+  ASSERT_NE(popup, nullptr);
+  const QStatusBar* panel = window->statusBar();
+  const QRect scale(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+  EXPECT_FALSE(popup->frameGeometry().intersects(scale));
+  EXPECT_TRUE(free.contains(popup->frameGeometry()));
+  EXPECT_EQ(popup->frameGeometry().left(), free.left());
 }
 
 TEST_P(MapWindowFixture, TheDistrictQuerySearchesTheWholeCountyOfTwoPolygons) {

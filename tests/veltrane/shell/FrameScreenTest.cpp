@@ -8,6 +8,7 @@
 #include "common/core/text/Gbk.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/frame/AppList.h"
+#include "forms/frame/PageHost.h"
 #include "forms/frame/RegToolbar.h"
 #include "forms/frame/StatusPanels.h"
 #include "support/Reads.h"
@@ -18,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -321,7 +323,9 @@ TEST_F(FrameScreenTest, CascadePlacementAndTheMainStatusBar) {
   auto* secondSub = qobject_cast<QMdiSubWindow*>(second->parentWidget());
   EXPECT_EQ(firstSub->pos(), QPoint(0, 0));
   EXPECT_EQ(secondSub->pos(), QPoint(ui::twipsToPixels(450), ui::twipsToPixels(250)));
-  EXPECT_EQ(firstSub->size(), QSize(ui::twipsToPixels(10400), ui::twipsToPixels(8600)));
+  // The designed size at the least; the test screen's 审批表 page needs more height.
+  EXPECT_GE(firstSub->width(), ui::twipsToPixels(10400));
+  EXPECT_GE(firstSub->height(), ui::twipsToPixels(8600));
   EXPECT_TRUE(shell->openForms[0] && shell->openForms[1]);
 
   EXPECT_TRUE(secondSub->close());
@@ -373,4 +377,26 @@ TEST_F(FrameScreenTest, ReadDiskCopiesTheChosenFileAndHandsOverTheWorkingCopy) {
   screen->runCommand(QStringLiteral("ReadDisk"));
   EXPECT_EQ(screen->readPaths.size(), 1);
   EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A window whose designed size is too small for its largest page opens as large as the page needs,
+// where the main window's area of windows has the room; a smaller area keeps it inside the area
+// and no smaller than designed (the page then scrolls).
+TEST_F(FrameScreenTest, AWindowOpensLargeEnoughToShowEachPageWhole) {
+  mainWindow->show();  // the area of windows laid out at the main window's size
+  FrameTestScreen* screen = open();
+  auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+  for (const char* key : {"First", "Approval"}) {
+    screen->selectTab(QString::fromLatin1(key));
+    EXPECT_FALSE(screen->pages()->hScroll()->isVisible()) << key;
+    EXPECT_FALSE(screen->pages()->vScroll()->isVisible()) << key;
+  }
+  EXPECT_TRUE(shell->area->viewport()->rect().contains(sub->geometry()));
+  EXPECT_TRUE(sub->close());
+
+  mainWindow->resize(720, 560);
+  settle();
+  screen = open();
+  sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+  EXPECT_EQ(sub->size(), QSize(ui::twipsToPixels(10400), ui::twipsToPixels(8600)));
 }

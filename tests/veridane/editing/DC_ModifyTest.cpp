@@ -22,6 +22,7 @@
 #include "veridane/editing/AreaSketch.h"
 #include "veridane/editing/CleanUpPage.h"
 #include "veridane/editing/DC_Modify.h"
+#include "veridane/editing/EditorSheet.h"
 #include "veridane/shell/VeridaneState.h"
 
 #include <QAction>
@@ -287,6 +288,38 @@ TEST_P(DC_ModifyTest, PrintsTheFormAndTheSketchPagesAsTheyLie) {
   w->toolAction("BASE")->trigger();
   EXPECT_TRUE(guard.messages.shown.isEmpty());
   EXPECT_EQ(jobs.files.size(), 1);
+}
+
+// In a large window the sheet grows so that a telephone number shows whole; the paper still takes
+// the sheet as designed, the same as from a window too small to grow it.
+TEST_P(DC_ModifyTest, TheSheetGrowsOnScreenAndPrintsAsDesigned) {
+  addRight(kRegister, 1, "C001", 1010, {"申请人", "电话"}, {"甲矿业公司", "0311-87654321"});
+  fillList(1, {1});
+  const auto w = editor("1");
+  auto* phone = qobject_cast<QLineEdit*>(w->box("KnTxT", 5));
+  ASSERT_NE(phone, nullptr);
+  EXPECT_GT(w->sheet(0)->stretchAcross(), 1.5);
+  EXPECT_GT(phone->width(), phone->fontMetrics().horizontalAdvance(phone->text()) + 4);
+
+  QTemporaryDir pdfDir;
+  const auto printed = [&](const QString& name) {
+    printing::ProgramPrinter printer(std::make_unique<printing::FixedPrinterCatalog>(
+        QList<printing::PrinterInfo>{{"PDF", "PDF", "本机"}}, QStringLiteral("PDF")));
+    const QString pdf = pdfDir.filePath(name);
+    printer.setPdfOutput(pdf);
+    w->setPrinter(&printer);
+    w->toolAction("BASE")->trigger();
+    w->setPrinter(nullptr);
+    return pdfTextAndPages(pdf).first;
+  };
+  const double across = w->sheet(0)->stretchAcross();
+  const QString grown = printed(QStringLiteral("grown.pdf"));
+  EXPECT_EQ(w->sheet(0)->stretchAcross(), across);  // the screen keeps its sheet
+  w->resize(w->minimumSize());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w->sheet(0)->stretchAcross(), 1);
+  EXPECT_EQ(printed(QStringLiteral("designed.pdf")), grown);
+  EXPECT_TRUE(grown.contains("0311-87654321"));
 }
 
 TEST_P(DC_ModifyTest, RecalculatingTheExtentReadsTheStoredCornersOnce) {
