@@ -146,8 +146,8 @@ struct PostgisFixture {
 };
 
 /// COPY lines of the rights with a value in 区域坐标: one row per polygon of the area, or one row
-/// without a figure for an area that makes none.
-std::vector<QByteArray> rightLines(db::Connection& conn) {
+/// without a figure for an area that makes none; the failure when the rights cannot be read.
+db::ReadResult<std::vector<QByteArray>> rightLines(db::Connection& conn) {
   std::vector<QByteArray> rights;
   const auto add = [&rights](const db::Record& row) {
     const QString cood = row.text(QStringLiteral("区域坐标"));
@@ -161,7 +161,9 @@ std::vector<QByteArray> rightLines(db::Connection& conn) {
       if (rings.status == DrawStatus::Drawn) rights.push_back(head + ringWkt(ring) + '\n');
     return true;
   };
-  conn.forEachRow(QStringLiteral("select 申请序号, 许可证号, 区域坐标 from 采矿申请登记"), add);
+  const db::DbResult read =
+      conn.forEachRow(QStringLiteral("select 申请序号, 许可证号, 区域坐标 from 采矿申请登记"), add);
+  if (!read) return read;
   return rights;
 }
 
@@ -169,8 +171,9 @@ std::vector<QByteArray> rightLines(db::Connection& conn) {
 PostgisFixture* makePostgisFixture(Fixture& f) {
   QElapsedTimer timer;
   timer.start();
-  const std::vector<QByteArray> rights = rightLines(f.conn);
+  const auto rights = rightLines(f.conn);
   auto* pg = new PostgisFixture;
+  if (!rights.ok()) return pg->skipReason = rights.error().message, pg;
   if (!pg->cluster.start()) return pg->skipReason = pg->cluster.skipReason(), pg;
   std::vector<QByteArray> districtLines;
   for (const auto& [code, ring] : f.figures)
@@ -178,7 +181,7 @@ PostgisFixture* makePostgisFixture(Fixture& f) {
   bench::PostgisCluster& c = pg->cluster;
   const bool loaded =
       c.execute("CREATE TABLE rights (sqxh bigint, licence text, geom geometry(Polygon, 4326))") &&
-      c.copyIn("COPY rights (sqxh, licence, geom) FROM STDIN", rights) &&
+      c.copyIn("COPY rights (sqxh, licence, geom) FROM STDIN", *rights) &&
       c.execute("CREATE INDEX rights_licence ON rights (licence text_pattern_ops)") &&
       c.execute("CREATE TABLE districts (code int PRIMARY KEY, geom geometry(Polygon, 4326))") &&
       c.copyIn("COPY districts (code, geom) FROM STDIN", districtLines) && c.execute("VACUUM ANALYZE rights") &&
@@ -188,7 +191,7 @@ PostgisFixture* makePostgisFixture(Fixture& f) {
                 "AND (r.geom IS NULL OR NOT ST_Covers(d.geom, r.geom))",
                 2);
   if (!loaded) return pg->skipReason = QStringLiteral("cannot load PostGIS: ") + c.lastError(), pg;
-  std::fprintf(stderr, "PostGIS: %zu polygons of rights and %zu districts loaded in %.1f s\n", rights.size(),
+  std::fprintf(stderr, "PostGIS: %zu polygons of rights and %zu districts loaded in %.1f s\n", rights->size(),
                districtLines.size(), timer.elapsed() / 1000.0);
   return pg;
 }

@@ -28,7 +28,7 @@ const QString& fixtureFile() {
     if (!connection.openFile(file)) return QString();
     std::vector<QVariantList> rows;
     int n = 0;
-    connection.forEachRow(
+    const db::DbResult read = connection.forEachRow(
         QStringLiteral("select 许可证号, 项目档案号 from 采矿申请登记 where 项目类型>1000"),
         [&rows, &n](const db::Record& r) {
           if (n++ % 3 == 0)
@@ -40,6 +40,7 @@ const QString& fixtureFile() {
             }
           return true;
         });
+    if (!read) return QString();
     db::Transaction transaction(connection);
     const db::DbResult added = connection.executeMany(
         QStringLiteral("insert into 采矿权缴费 (许可证号, 项目档案号, 缴费年度, 实缴使用费) values (?, ?, ?, ?)"),
@@ -79,7 +80,7 @@ void BM_RightsRead(benchmark::State& state) {
   int rows = 0;
   for (auto _ : state) {
     rows = 0;
-    connection.forEachRow(
+    const db::DbResult read = connection.forEachRow(
         QStringLiteral(
             "select 申请序号,许可证号,项目档案号,项目类型,申请人,矿区面积,有效期起,有效期止  from 采矿申请登记 "
             "where 项目类型>1000"),
@@ -87,6 +88,7 @@ void BM_RightsRead(benchmark::State& state) {
           ++rows;
           return true;
         });
+    if (!read) return state.SkipWithError(qPrintable(read.message));
   }
   state.counters["rows"] = rows;
 }

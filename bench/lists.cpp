@@ -55,10 +55,11 @@ void readRows(benchmark::State& state, db::Connection& connection, const QString
   int rows = 0;
   for (auto _ : state) {
     rows = 0;
-    connection.forEachRow(sql, params, [&](const db::Record&) {
+    const db::DbResult read = connection.forEachRow(sql, params, [&](const db::Record&) {
       ++rows;
       return true;
     });
+    if (!read) return state.SkipWithError(qPrintable(read.message));
   }
   state.counters["rows"] = rows;
 }

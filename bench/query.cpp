@@ -149,12 +149,13 @@ void BM_PlainFirstScreenDrawn(benchmark::State& state) {
   for (auto _ : state) {
     QStandardItemModel model;
     int rows = 0;
-    q.connection.forEachRow(kDefaultSelect, [&](const db::Record& record) {
+    const db::DbResult read = q.connection.forEachRow(kDefaultSelect, [&](const db::Record& record) {
       QList<QStandardItem*> items;
       for (int i = 0; i < record.count(); ++i) items << new QStandardItem(record.value(i).toString());
       model.appendRow(items);
       return ++rows < screenRows;
     });
+    if (!read) return state.SkipWithError(qPrintable(read.message));
     view.setModel(&model);
     view.viewport()->repaint();
     view.setModel(nullptr);

@@ -260,16 +260,18 @@ PostgisFixture* makePostgisFixture(Fixture& f) {
   QElapsedTimer timer;
   timer.start();
   std::vector<QByteArray> lines;
-  f.conn.forEachRow(QStringLiteral("select 申请序号, 区域坐标 from 采矿申请登记"), [&](const db::Record& row) {
-    const QString cood = row.text(QStringLiteral("区域坐标"));
-    const QByteArray sqxh = QByteArray::number(qint64(row.number(QStringLiteral("申请序号"))));
-    for (int k = 1; k <= GetBlockCount(cood); ++k)
-      if (const auto figure = spatial::BlockFigure::of(ExtractBlock(cood, k)))
-        if (const QByteArray wkt = degreeWkt(*figure); !wkt.isEmpty())
-          lines.push_back(sqxh + '\t' + QByteArray::number(k) + "\tSRID=" + QByteArray::number(kDegreesSrid) + ';' +
-                          wkt + '\n');
-    return true;
-  });
+  const db::DbResult read =
+      f.conn.forEachRow(QStringLiteral("select 申请序号, 区域坐标 from 采矿申请登记"), [&](const db::Record& row) {
+        const QString cood = row.text(QStringLiteral("区域坐标"));
+        const QByteArray sqxh = QByteArray::number(qint64(row.number(QStringLiteral("申请序号"))));
+        for (int k = 1; k <= GetBlockCount(cood); ++k)
+          if (const auto figure = spatial::BlockFigure::of(ExtractBlock(cood, k)))
+            if (const QByteArray wkt = degreeWkt(*figure); !wkt.isEmpty())
+              lines.push_back(sqxh + '\t' + QByteArray::number(k) + "\tSRID=" + QByteArray::number(kDegreesSrid) + ';' +
+                              wkt + '\n');
+        return true;
+      });
+  if (!read) return pg->skipReason = read.message, pg;
   for (int i : {kDense, kSparse}) {
     const QString& cood = f.cases[size_t(i)].cood;
     for (int k = 1; k <= GetBlockCount(cood); ++k)

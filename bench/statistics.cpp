@@ -43,7 +43,7 @@ std::vector<MineralCode> minerals() {
 bool addStatisticsRows(db::Connection& c) {
   std::vector<QVariantList> prices, fees, changes, extensions, cancellations;
   int n = 0;
-  c.forEachRow(
+  const db::DbResult read = c.forEachRow(
       QStringLiteral("select 申请序号, 许可证号, 项目类型, 开采主矿种, 签发时间 from 采矿申请登记 "
                      "where 项目类型>1000"),
       [&](const db::Record& r) {
@@ -69,6 +69,7 @@ bool addStatisticsRows(db::Connection& c) {
                                    kStart.addDays(n % 360)});
         return true;
       });
+  if (!read) return false;
   db::Transaction transaction(c);
   const struct {
     const char* sql;
