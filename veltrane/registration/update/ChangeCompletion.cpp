@@ -12,6 +12,7 @@
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/update/ChangeChecks.h"
 #include "veltrane/registration/update/RightLookup.h"
+#include "veltrane/registration/update/UpdateFields.h"
 
 namespace {
 
@@ -90,8 +91,14 @@ QString usedLicenceText(db::Connection& connection, const QString& licence, db::
 }
 
 RewriteCaseKind changeKind() {
-  return {QStringLiteral("采矿变更登记"),           changeRewriteColumns(), 1020, true, true, QStringLiteral("变更"),
-          QStringLiteral("变更表单中存在非法数据!")};
+  return {QStringLiteral("采矿变更登记"),
+          changeRewriteColumns(),
+          1020,
+          true,
+          true,
+          QStringLiteral("变更"),
+          QStringLiteral("变更表单中存在非法数据!"),
+          &updateFields()};
 }
 
 CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts) {
@@ -147,8 +154,11 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
     plan.newLicence = texts.newLicence;
     const RewriteOutcome rewritten = rewriteRight(run.connection, plan);
     if (!rewritten.ok) {
-      ui::answerOf(ask,
-                   {rewriteFailureText(rewritten, kind.illegalText), QStringLiteral("警告"), ui::MsgIcon::Information});
+      const QString text =
+          rewritten.illegalData && kind.fields
+              ? changechecks::illegalDataText(kind.illegalText, rewritten.column, kind.columns, *kind.fields)
+              : rewriteFailureText(rewritten, kind.illegalText);
+      ui::answerOf(ask, {text, QStringLiteral("警告"), ui::MsgIcon::Information});
       return false;
     }
     newSerial = rewritten.newSerial;

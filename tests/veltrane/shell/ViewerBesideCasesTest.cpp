@@ -1,0 +1,94 @@
+// The read-only viewer that 调库 opens stays beside the case screens without steering them: a screen
+// opened from the menu while it is open opens in its normal (pending) mode, and 调库 on another screen
+// puts the new viewer in front, with the screen that asked right behind it.
+
+#include "tests/veltrane/shell/RegFixture.h"
+
+#include "forms/frame/AppList.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/RegToolbar.h"
+#include "veltrane/registration/cession/CessionScreen.h"
+#include "veltrane/registration/extent/ExtentScreen.h"
+#include "veltrane/registration/register/OpenRegister.h"
+#include "veltrane/registration/update/UpdateScreen.h"
+
+#include <QMdiSubWindow>
+
+namespace {
+
+const QString kRight = QStringLiteral("4200000110001");
+
+class ViewerBesideCasesTest : public RegFixture {
+ protected:
+  void SetUp() override {
+    RegFixture::SetUp();
+    addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kRight}});
+    mainWindow->show();
+    settle();
+  }
+
+  /// The extension screen with its viewer open on the right.
+  ExtentScreen* extensionWithViewer() {
+    ExtentScreen* extension = openCase<ExtentScreen>();
+    setBoxText(extension->controls().yxDATA[5], kRight);
+    extension->Command3_Click();
+    settle();
+    return extension;
+  }
+
+  RegScreen* activeScreen() const {
+    QMdiSubWindow* sub = shell->area->activeSubWindow();
+    return sub ? qobject_cast<RegScreen*>(sub->widget()) : nullptr;
+  }
+};
+
+TEST_F(ViewerBesideCasesTest, ScreensOpenedWhileTheViewerIsOpenStartInPendingMode) {
+  addCase(QStringLiteral("采矿变更登记"), 1, 20, QStringLiteral("乙矿"), {{QStringLiteral("原许可证号"), kRight}});
+  extensionWithViewer();
+  Register* viewer = findRegister(shell->area);
+  ASSERT_TRUE(viewer != nullptr);
+  ASSERT_TRUE(viewer->isBrowse());
+
+  const auto opensPending = [this](RegScreen* screen) {
+    EXPECT_TRUE(screen->isPending());
+    EXPECT_TRUE(screen->returnButton()->isHidden());
+    ASSERT_GT(screen->list()->count(), 0);
+    EXPECT_EQ(screen->list()->item(screen->list()->count() - 1)->text(), newEntryText());
+    for (const char* key : {"ReadDisk", "Delete", "Print"})
+      EXPECT_TRUE(screen->isCommandEnabled(QString::fromUtf8(key))) << key;
+  };
+  {
+    SCOPED_TRACE("change");
+    UpdateScreen* change = openCase<UpdateScreen>();
+    opensPending(change);
+    EXPECT_EQ(entries(change->list()).first(), QStringLiteral("乙矿"));
+    EXPECT_TRUE(change->controls().Command3->isVisible());  // 调库
+  }
+  {
+    SCOPED_TRACE("transfer");
+    opensPending(openCase<CessionScreen>());
+  }
+  // The viewer keeps its right all the while.
+  EXPECT_TRUE(viewer->isBrowse());
+  EXPECT_EQ(entries(viewer->list()), QStringList{QStringLiteral("甲矿")});
+}
+
+TEST_F(ViewerBesideCasesTest, FetchingOnAChangePutsTheNewViewerInFrontOfTheOtherScreens) {
+  ExtentScreen* extension = extensionWithViewer();
+  UpdateScreen* change = openCase<UpdateScreen>();
+  shell->area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(change->parentWidget()));
+  settle();
+  setBoxText(change->controls().bgDATA[5], kRight);
+  change->Command3_Click();
+  settle();
+  Register* viewer = findRegister(shell->area);
+  ASSERT_TRUE(viewer != nullptr);
+  EXPECT_EQ(activeScreen(), viewer);
+  // Closing the viewer returns to the change, not to the extension screen.
+  qobject_cast<QMdiSubWindow*>(viewer->parentWidget())->close();
+  settle();
+  EXPECT_EQ(activeScreen(), change);
+  EXPECT_NE(activeScreen(), extension);
+}
+
+}  // namespace
