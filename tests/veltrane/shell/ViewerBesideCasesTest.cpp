@@ -10,9 +10,11 @@
 #include "veltrane/registration/cession/CessionScreen.h"
 #include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/register/OpenRegister.h"
+#include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/update/UpdateScreen.h"
 
 #include <QMdiSubWindow>
+#include <QPushButton>
 
 namespace {
 
