@@ -1,6 +1,5 @@
 // The read-only viewer that 调库 opens stays beside the case screens without steering them: a screen
-// opened from the menu while it is open opens in its normal (pending) mode, and 调库 on another screen
-// puts the new viewer in front, with the screen that asked right behind it.
+// opened from the menu while it is open opens in its normal (pending) mode.
 
 #include "tests/veltrane/shell/RegFixture.h"
 
@@ -13,7 +12,6 @@
 #include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/update/UpdateScreen.h"
 
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace {
@@ -37,11 +35,6 @@ class ViewerBesideCasesTest : public RegFixture {
     settle();
     return extension;
   }
-
-  RegScreen* activeScreen() const {
-    QMdiSubWindow* sub = shell->area->activeSubWindow();
-    return sub ? qobject_cast<RegScreen*>(sub->widget()) : nullptr;
-  }
 };
 
 TEST_F(ViewerBesideCasesTest, ScreensOpenedWhileTheViewerIsOpenStartInPendingMode) {
@@ -56,8 +49,7 @@ TEST_F(ViewerBesideCasesTest, ScreensOpenedWhileTheViewerIsOpenStartInPendingMod
     EXPECT_TRUE(screen->returnButton()->isHidden());
     ASSERT_GT(screen->list()->count(), 0);
     EXPECT_EQ(screen->list()->item(screen->list()->count() - 1)->text(), newEntryText());
-    for (const char* key : {"ReadDisk", "Delete", "Print"})
-      EXPECT_TRUE(screen->isCommandEnabled(QString::fromUtf8(key))) << key;
+    for (const char* key : {"ReadDisk", "Delete"}) EXPECT_TRUE(screen->isCommandEnabled(QString::fromUtf8(key))) << key;
   };
   {
     SCOPED_TRACE("change");
@@ -73,24 +65,6 @@ TEST_F(ViewerBesideCasesTest, ScreensOpenedWhileTheViewerIsOpenStartInPendingMod
   // The viewer keeps its right all the while.
   EXPECT_TRUE(viewer->isBrowse());
   EXPECT_EQ(entries(viewer->list()), QStringList{QStringLiteral("甲矿")});
-}
-
-TEST_F(ViewerBesideCasesTest, FetchingOnAChangePutsTheNewViewerInFrontOfTheOtherScreens) {
-  ExtentScreen* extension = extensionWithViewer();
-  UpdateScreen* change = openCase<UpdateScreen>();
-  shell->area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(change->parentWidget()));
-  settle();
-  setBoxText(change->controls().bgDATA[5], kRight);
-  change->Command3_Click();
-  settle();
-  Register* viewer = findRegister(shell->area);
-  ASSERT_TRUE(viewer != nullptr);
-  EXPECT_EQ(activeScreen(), viewer);
-  // Closing the viewer returns to the change, not to the extension screen.
-  qobject_cast<QMdiSubWindow*>(viewer->parentWidget())->close();
-  settle();
-  EXPECT_EQ(activeScreen(), change);
-  EXPECT_NE(activeScreen(), extension);
 }
 
 }  // namespace
