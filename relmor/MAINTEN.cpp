@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kClientWidth = 6120;
 constexpr int kClientHeight = 4035;
+const QString kIdleText = QStringLiteral("请选择源、目标数据库，可选择相同文件名(覆盖源数据库)...");
 
 template <typename W>
 W* placed(W* widget, double left, double top, double width, double height) {
@@ -38,7 +39,7 @@ MAINTEN::MAINTEN(QWidget* parent)
     const QRect area = screen->geometry();
     move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
   }
-  Label2->setText(QStringLiteral("请选择源、目标数据库，可选择相同文件名(覆盖源数据库)..."));
+  Label2->setText(kIdleText);
 }
 
 MAINTEN::~MAINTEN() {
@@ -104,6 +105,8 @@ void MAINTEN::browse(int index) {
 }
 
 void MAINTEN::startRun() {
+  // The outcome of an earlier run no longer stands once another is asked for.
+  Label2->setText(kIdleText);
   Password = Text2[1]->text();
   QString source = Text1[0]->text();
   QString target = Text1[1]->text();

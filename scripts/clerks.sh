@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Clerks working at once, for longer than the tests do: eight processes completing cases of every
-# kind (and revoking, and importing a layer) on one register and one map library, then eight
-# processes saving applications and allocating licence numbers, each on a SQLite register and on a
-# throwaway PostgreSQL server. Prints the figures: failures out of attempts.
-#   scripts/clerks.sh [seconds]     (60 by default; the build in $BUILD_DIR or build/)
+# Clerks of one office working at once, for longer than the tests do: processes completing cases of
+# every kind (and revoking, and importing a layer) on one register and one map library under one
+# authority code (then each under a code of its own), two clerks completing cases of one right at
+# one instant, then processes saving applications and allocating licence numbers, each on a SQLite
+# register and on a throwaway PostgreSQL server. Prints the figures: failures out of attempts,
+# numbers refused because another clerk took them, rights completed twice, numbers given twice.
+#   scripts/clerks.sh [-n clerks] [seconds]   (8 clerks and 60 seconds by default, or $MRR_CLERKS;
+#                                              the build in $BUILD_DIR or build/)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
+clerks="${MRR_CLERKS:-8}"
+while getopts "n:" option; do
+  case "$option" in
+    n) clerks="$OPTARG" ;;
+    *) echo "usage: $0 [-n clerks] [seconds]" >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
 seconds="${1:-60}"
 
 work="$(mktemp -d /tmp/mrr-clerks.XXXXXX)"
@@ -14,7 +25,7 @@ cleanup() { "$root/scripts/pg-test-cluster.sh" stop "$work"; rm -rf "$work"; }
 trap cleanup EXIT
 eval "$("$root/scripts/pg-test-cluster.sh" start "$work" "$build/stage/schema_postgres.sql")"
 
-export QT_QPA_PLATFORM=offscreen MRR_CLERKS_SECONDS="$seconds"
+export QT_QPA_PLATFORM=offscreen MRR_CLERKS_SECONDS="$seconds" MRR_CLERKS="$clerks"
 export MRR_STAGE_DIR="$build/stage" MRR_SOURCE_DIR="$root"
 status=0
 run() {
@@ -26,5 +37,6 @@ run() {
   grep -E '^\[ figures|^\[  FAILED|^\[       OK' "$work/run.log" || true
 }
 run "$build/tests/veltrane_shell_tests" --gtest_filter='Engines/ParallelClerksTest.*'
+run "$build/tests/veltrane_shell_tests" --gtest_filter='Engines/SameRightTest.*'
 run "$build/tests/veltrane_registration_tests" --gtest_filter='Engines/LicenceContentionTest.*'
 exit $status

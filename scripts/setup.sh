@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config ccache mold clang-format
+  cmake ninja-build g++ pkg-config ccache mold clang-format universal-ctags
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-translations-l10n libgl-dev
   libsqlite3-dev sqlite3
   mdbtools-dev

@@ -2,9 +2,11 @@
 
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/db/WriterLock.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/SerialNumbers.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "forms/cases/CaseRecheck.h"
 
 namespace {
 
@@ -94,6 +96,11 @@ class Rewriter {
     return commit(transaction);
   }
 
+  RewriteOutcome recheck() {
+    if (readRows()) mOutcome.ok = true;
+    return mOutcome;
+  }
+
  private:
   RewriteOutcome failed(RewriteStep step, const db::DbResult& error) {
     mOutcome.ok = false;
@@ -105,6 +112,12 @@ class Rewriter {
     failed(step, error);
     return false;
   }
+  // Another clerk completed the case or changed the right since the completion read them.
+  bool taken(RewriteStep step) {
+    failed(step, db::DbResult::failure(caserecheck::takenMeanwhileText()));
+    mOutcome.takenMeanwhile = true;
+    return false;
+  }
   RewriteOutcome commit(db::Transaction& transaction) {
     if (const db::DbResult committed = transaction.commit(); !committed)
       return failed(RewriteStep::PriceRows, committed);
@@ -112,23 +125,33 @@ class Rewriter {
     return mOutcome;
   }
 
-  // The case row and the right's row, each exactly one.
+  static std::optional<qint16> typeOf(const db::Record& row) {
+    const QVariant value = row.value(schema::kProjectType);
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    return qint16(value.toInt());
+  }
+
+  // The right's row and the case row as the completion read them, each exactly one, locked against
+  // other writers until the transaction ends (the right first: two completions lock in one order).
   bool readRows() {
     db::DbResult r;
-    const db::Recordset cases =
-        mConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(mPlan.caseTable), {mPlan.caseSerial}, &r);
-    if (!r) return fail(RewriteStep::ReadCase, r);
-    if (cases.isEmpty()) return fail(RewriteStep::ReadCase, db::DbResult::failure(QStringLiteral("申请不存在")));
-    mCase = cases.at(0);
+    const QString lock = db::lockingReadSuffix(mConn);
     const db::Recordset rights =
         mPlan.source == RightRewritePlan::Register
-            ? mConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(kRegister), {mPlan.rightSerial}, &r)
-            : mConn.query(QStringLiteral("select * from %1 where 申请序号=? and 许可证号=?").arg(kArchive),
+            ? mConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(kRegister) + lock,
+                          {mPlan.rightSerial}, &r)
+            : mConn.query(QStringLiteral("select * from %1 where 申请序号=? and 许可证号=?").arg(kArchive) + lock,
                           {mPlan.rightSerial, mPlan.rightLicence}, &r);
     if (!r) return fail(RewriteStep::ArchiveCopy, r);
-    if (rights.isEmpty())
-      return fail(RewriteStep::ArchiveCopy, db::DbResult::failure(QStringLiteral("登记库内无此采矿权")));
+    if (rights.isEmpty() || FieldText(rights.at(0), schema::kLicenceNo) != mPlan.rightLicence ||
+        typeOf(rights.at(0)) != mPlan.rightType)
+      return taken(RewriteStep::ArchiveCopy);
     mRight = rights.at(0);
+    const db::Recordset cases = mConn.query(
+        QStringLiteral("select * from %1 where 申请序号=?").arg(mPlan.caseTable) + lock, {mPlan.caseSerial}, &r);
+    if (!r) return fail(RewriteStep::ReadCase, r);
+    if (cases.isEmpty() || typeOf(cases.at(0)) != mPlan.caseType) return taken(RewriteStep::ReadCase);
+    mCase = cases.at(0);
     return true;
   }
 
@@ -157,7 +180,19 @@ class Rewriter {
     const db::DbResult r =
         mConn.execute(QStringLiteral("update %1 set %2=? where 申请序号=? and 许可证号=?").arg(kArchive, kEndColumn),
                       {endDate(), mPlan.rightSerial, mPlan.rightLicence});
-    return r ? true : fail(RewriteStep::EndStamp, r);
+    if (!r) return fail(RewriteStep::EndStamp, r);
+    return r.rowsAffected != 0 || taken(RewriteStep::EndStamp);
+  }
+
+  // Removes the right's registered row, which must be there as read.
+  db::DbResult removeRegisteredRow(db::Connection& conn) {
+    db::DbResult removed = conn.execute(QStringLiteral("delete from %1 where 申请序号=? and 许可证号=?").arg(kRegister),
+                                        {mPlan.rightSerial, mPlan.rightLicence});
+    if (removed && removed.rowsAffected != 1) {
+      mOutcome.takenMeanwhile = true;
+      removed = db::DbResult::failure(caserecheck::takenMeanwhileText());
+    }
+    return removed;
   }
 
   // The rewritten row under the next serial of the register, in place of the registered row.
@@ -166,29 +201,34 @@ class Rewriter {
     const bool replace = mPlan.source == RightRewritePlan::Register;
     const SerialResult written = insertWithNewSerial(mConn, kRegister, [&](db::Connection& conn, qint32 serial) {
       if (replace) {
-        const db::DbResult removed =
-            conn.execute(QStringLiteral("delete from %1 where 申请序号=?").arg(kRegister), {mPlan.rightSerial});
+        const db::DbResult removed = removeRegisteredRow(conn);
         if (!removed) return removed;
       }
       row.setValue(serialAt, serial);
       return conn.insertRow(kRegister, row);
     });
-    if (!written.ok) return fail(RewriteStep::Rewrite, written.error);
+    if (!written.ok)
+      return mOutcome.takenMeanwhile ? taken(RewriteStep::Rewrite) : fail(RewriteStep::Rewrite, written.error);
     mOutcome.newSerial = written.serial;
     return true;
   }
 
   // A cancelled right leaves the register; its archived copy keeps it.
   bool removeRight() {
-    const db::DbResult removed =
-        mConn.execute(QStringLiteral("delete from %1 where 申请序号=?").arg(kRegister), {mPlan.rightSerial});
+    const db::DbResult removed = removeRegisteredRow(mConn);
+    if (mOutcome.takenMeanwhile) return taken(RewriteStep::Rewrite);
     return removed ? true : fail(RewriteStep::Rewrite, removed);
   }
 
   bool settleCase() {
-    db::DbResult r = mConn.execute(QStringLiteral("update %1 set 项目类型=? where 申请序号=?").arg(mPlan.caseTable),
-                                   {mPlan.completedType, mPlan.caseSerial});
+    const bool typed = mPlan.caseType.has_value();
+    QVariantList values{mPlan.completedType, mPlan.caseSerial};
+    if (typed) values << *mPlan.caseType;
+    db::DbResult r = mConn.execute(QStringLiteral("update %1 set 项目类型=? where 申请序号=? and 项目类型 %2")
+                                       .arg(mPlan.caseTable, typed ? QStringLiteral("= ?") : QStringLiteral("is null")),
+                                   values);
     if (!r) return fail(RewriteStep::CaseState, r);
+    if (r.rowsAffected != 1) return taken(RewriteStep::CaseState);
     if (mPlan.oldLicence.isEmpty() && mPlan.newLicence.isEmpty()) return true;
     r = mConn.execute(QStringLiteral("update 采矿权价款 set 许可证号=? where 许可证号=?"),
                       {mPlan.newLicence, mPlan.oldLicence});
@@ -205,13 +245,23 @@ class Rewriter {
 }  // namespace
 
 QString rewriteFailureText(const RewriteOutcome& outcome, const QString& illegalText) {
+  if (outcome.takenMeanwhile) return caserecheck::takenMeanwhileText();
   if (outcome.illegalData) return illegalText;
   const QString step = outcome.failedStep ? stepName(*outcome.failedStep) : QString();
   return QStringLiteral("办理完成失败[") + step + QStringLiteral("]：") + db::errorText(outcome.error);
 }
 
+ui::Message rightrewrite::rewriteFailureMessage(const RewriteOutcome& outcome, const QString& illegalText) {
+  if (outcome.takenMeanwhile) return caserecheck::takenMeanwhileMessage();
+  return {rewriteFailureText(outcome, illegalText), QStringLiteral("警告"), ui::MsgIcon::Information};
+}
+
 RewriteOutcome rewriteRight(db::Connection& connection, const RightRewritePlan& plan) {
   return Rewriter(connection, plan).run();
+}
+
+RewriteOutcome rightrewrite::recheckRows(db::Connection& connection, const RightRewritePlan& plan) {
+  return Rewriter(connection, plan).recheck();
 }
 
 std::optional<db::Record> rewrittenRow(const db::Record& base, const db::Record& caseRow,

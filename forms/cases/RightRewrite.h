@@ -6,6 +6,11 @@
 // transaction (joining the caller's, e.g. a unit of work's): any failure leaves every table as it
 // was and names the step. Every value is bound.
 //
+// Clerks share the register: the completion read the case and the right before its unit began, and
+// the rewrite reads both again under the register's write lock (forms/cases/CaseRecheck.h). When
+// another clerk completed the case or changed the right in between, it stops (takenMeanwhile) and
+// writes nothing; each removal and rewrite of a row checks that it touched the one row it names.
+//
 // Where the right stands:
 //   Register - its row of the register (采矿申请登记) is copied into the archive (项目档案) and then
 //              replaced by the rewritten row;
@@ -15,6 +20,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/Record.h"
+#include "common/core/ui/Message.h"
 
 #include <QList>
 #include <QString>
@@ -52,6 +58,9 @@ struct RightRewritePlan {
   enum Source { Register, Archive } source = Register;
   qint32 rightSerial = 0;  // the right's 申请序号 (register or archive)
   QString rightLicence;    // the right's 许可证号 as stored (picks the archive row of a split)
+  // What the completion read before its unit began; the rewrite goes on only while the rows hold it.
+  std::optional<qint16> caseType;   // the case row's 项目类型 (nullopt: Null)
+  std::optional<qint16> rightType;  // the right's 项目类型
   QList<RewriteColumn> columns;
   bool upgraded = false;        // gDBUpgraded: 矿权终止时间 and the WhenUpgraded columns are written
   QString endFromColumn;        // case column whose date becomes 矿权终止时间 (empty: none)
@@ -71,18 +80,34 @@ struct RewriteOutcome {
   bool ok = false;
   qint32 newSerial = 0;  // the rewritten row's 申请序号
   std::optional<RewriteStep> failedStep;
-  bool illegalData = false;  // the case row has a value the map cannot write (see RewriteColumn)
-  QString column;            // with illegalData: the column
-  db::DbResult error;        // the database's refusal, when that was the failure
+  bool takenMeanwhile = false;  // another clerk completed the case or changed the right first
+  bool illegalData = false;     // the case row has a value the map cannot write (see RewriteColumn)
+  QString column;               // with illegalData: the column
+  db::DbResult error;           // the database's refusal, when that was the failure
 };
 
-/// The completed case's own message for a failure: illegalText ("变更表单中存在非法数据!") for illegal
-/// data of the rewrite, else the step and the database's text.
+/// The completed case's own message for a failure: takenMeanwhileText() when another clerk got there
+/// first, illegalText ("变更表单中存在非法数据!") for illegal data of the rewrite, else the step and the
+/// database's text.
 QString rewriteFailureText(const RewriteOutcome& outcome,
                            const QString& illegalText = QStringLiteral("变更表单中存在非法数据!"));
 
 /// Runs the plan in one transaction of the connection.
 RewriteOutcome rewriteRight(db::Connection& connection, const RightRewritePlan& plan);
+
+namespace rightrewrite {
+
+/// The message of a failed completion: takenMeanwhileMessage() when another clerk got there first,
+/// else rewriteFailureText() titled "警告" with the information icon.
+ui::Message rewriteFailureMessage(const RewriteOutcome& outcome,
+                                  const QString& illegalText = QStringLiteral("变更表单中存在非法数据!"));
+
+/// Reads the case row and the right's row again inside the caller's transaction, locking them, and
+/// tells whether they are still as the plan read them (ok), taken by another clerk (takenMeanwhile) or
+/// unreadable (failedStep). Writes nothing; rewriteRight() runs the same test first.
+RewriteOutcome recheckRows(db::Connection& connection, const RightRewritePlan& plan);
+
+}  // namespace rightrewrite
 
 /// The register row that the map gives from a case row: a copy of base with the mapped columns set.
 /// nullopt (with *column set) when the case row has illegal data for a column.

@@ -74,5 +74,7 @@ SaveOutcome RecordStore::updateDraft(qint32 serial, const CaseDraft& draft) {
     return {SaveStatus::Refused, serial, refused, {}};
   const db::DbResult written = write(serial, row);
   if (!written.ok) return {SaveStatus::Failed, serial, {}, written};
+  // Another clerk may have withdrawn the case between the read and the write.
+  if (written.rowsAffected == 0) return {SaveStatus::NotFound, serial, {}, {}};
   return {SaveStatus::Saved, serial, {}, {}};
 }

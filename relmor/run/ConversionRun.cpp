@@ -29,6 +29,11 @@ QString ConversionRun::failureText(int failures, bool importOnly) {
          QStringLiteral("处错误，源、目标数据库均未改变。");
 }
 
+QString ConversionRun::damagedText(bool importOnly) {
+  return (importOnly ? QStringLiteral("导入未完成: ") : QStringLiteral("转换未完成: ")) +
+         QStringLiteral("源数据库文件已损坏，源、目标数据库均未改变。");
+}
+
 bool ConversionRun::replaceTarget(const QString& work, const QString& target) {
   if (workfile::replaceByRename(work, target)) return true;
   ui::critical(mParent, QStringLiteral("无法替换目标数据库 ") + target + QStringLiteral("，目标数据库未改变。"),
@@ -47,9 +52,10 @@ RunOutcome ConversionRun::Convert_DB(const RunSettings& settings, const Detectio
     db::DbResult opened;
     std::unique_ptr<SourceReader> source = openSourceReader(settings.source, settings.password, &opened);
     db::Connection workDb;
-    if (!source || !errors.check(workfile::openWorkFile(workDb, work))) {
-      if (!source) errors.fail();
-    } else {
+    if (!source) {
+      // The file that opened for the detection no longer does: damaged or replaced since.
+      errors.sourceDamaged(RunErrors::damagedFileText());
+    } else if (errors.check(workfile::openWorkFile(workDb, work))) {
       RunContext context(*source, workDb, errors);
       context.keepRegionCodes = settings.keepRegionCodes;
       if (settings.importOnly) {
@@ -62,7 +68,9 @@ RunOutcome ConversionRun::Convert_DB(const RunSettings& settings, const Detectio
   }
   mFailures = errors.count();
   RunOutcome outcome = settings.importOnly ? RunOutcome::Imported : RunOutcome::Converted;
-  if (mFailures > 0) {
+  if (errors.stopped()) {
+    outcome = RunOutcome::SourceDamaged;
+  } else if (mFailures > 0) {
     outcome = RunOutcome::Failed;
   } else if (!replaceTarget(work, settings.target)) {
     outcome = RunOutcome::NotReplaced;
@@ -77,6 +85,9 @@ RunOutcome ConversionRun::Convert_DB(const RunSettings& settings, const Detectio
       break;
     case RunOutcome::Failed:
       mDisplay.setStatus(failureText(mFailures, settings.importOnly));
+      break;
+    case RunOutcome::SourceDamaged:
+      mDisplay.setStatus(damagedText(settings.importOnly));
       break;
     case RunOutcome::NotReplaced:
       mDisplay.setStatus(QStringLiteral("目标数据库未能替换，源、目标数据库均未改变。"));

@@ -3,7 +3,9 @@
 // work file beside the target, filled from the source (all tables, or in the import-only mode the
 // region codes), repaired, and put in place of the target at the very end. The target is replaced
 // whole and only after a run without failure; after failures the work file is removed, source and
-// target stay as they were and the status line names the number of failures.
+// target stay as they were and the status line names the number of failures. A source found damaged
+// (fewer rows than its catalogue holds, or a table that cannot be read) stops the run at once, with
+// the same end.
 
 #include "relmor/run/KindDetection.h"
 
@@ -22,7 +24,7 @@ struct RunSettings {
   bool keepRegionCodes = true;  // CheckXZQ
 };
 
-enum class RunOutcome { Converted, Imported, Failed, NotReplaced };
+enum class RunOutcome { Converted, Imported, Failed, SourceDamaged, NotReplaced };
 
 class ConversionRun {
  public:
@@ -39,6 +41,8 @@ class ConversionRun {
   static QString templatePath(quint8 kind);
   /// Status line after a run that met failures.
   static QString failureText(int failures, bool importOnly);
+  /// Status line after a run stopped by a damaged source.
+  static QString damagedText(bool importOnly);
 
  private:
   /// Puts the work file in place of the target in one step; false (with a message) when it cannot.

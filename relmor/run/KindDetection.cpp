@@ -1,6 +1,7 @@
 #include "relmor/run/KindDetection.h"
 
 #include "common/core/ui/MessageService.h"
+#include "common/core/upgrade/RunErrors.h"
 #include "relmor/source/OpenSourceReader.h"
 
 #include <QFile>
@@ -48,7 +49,11 @@ bool Detect_DB_Kind(QWidget* parent, const QString& source, const QString& passw
   db::DbResult opened;
   std::unique_ptr<SourceReader> reader = openSourceReader(source, password, &opened);
   if (!reader) {
-    ui::critical(parent, QStringLiteral("密码输入错误，数据库无法打开..."), QStringLiteral("错误"));
+    // Only a database file of this system checks a password; a Jet file's is never checked.
+    ui::critical(parent,
+                 opened.nativeCode == db::kWrongPasswordCode ? QStringLiteral("密码输入错误，数据库无法打开...")
+                                                             : RunErrors::damagedFileText(),
+                 QStringLiteral("错误"));
     return false;
   }
   detection.TableList = filterTableList(reader->tables());

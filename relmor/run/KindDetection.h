@@ -28,8 +28,9 @@ QStringList filterTableList(const QStringList& tables);
 quint8 kindOfTables(const QStringList& tables);
 
 /// Opens the source, builds the table list, finds the kind and asks the user to confirm it; true
-/// when confirmed. Messages: "密码输入错误，数据库无法打开..." when the source cannot be opened,
-/// "该数据库文件非矿业权数据库..." when no kind is found.
+/// when confirmed. Messages: "密码输入错误，数据库无法打开..." when the source refuses the password,
+/// the damaged-file message (RunErrors::damagedFileText) when it cannot be opened otherwise (a
+/// damaged file, or no database at all), "该数据库文件非矿业权数据库..." when no kind is found.
 bool Detect_DB_Kind(QWidget* parent, const QString& source, const QString& password, Detection& detection);
 
 /// The whole check before a run: both names given, completed with ".MDB" (written back), the source

@@ -1,15 +1,19 @@
 // Damaged Jet files and failing readers: a file that crashes libmdb, or whose column table is
-// corrupt, is refused as a file that cannot be opened while the tool goes on; a reader that dies,
-// hangs, fails or talks nonsense in the middle of a table ends that read with a failure.
+// corrupt, is refused as a damaged file (never as a wrong password) while the tool goes on; a reader
+// that dies, hangs, fails or talks nonsense in the middle of a table ends that read with a failure;
+// a file whose damaged pages lose rows without a failure of the read is refused by the conversion,
+// which compares the rows it received with the catalogue's count, and nothing is kept.
 #include "RelmorFixture.h"
 #include "relmor/MAINTEN.h"
 #include "relmor/jetrows/JetFile.h"
+#include "relmor/run/ConversionRun.h"
 #include "relmor/run/KindDetection.h"
 #include "relmor/source/JetRowsProcess.h"
 #include "relmor/source/OpenSourceReader.h"
 #include "resources/tools/jet/JetFileWriter.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,9 +25,33 @@ using namespace relmor;
 namespace {
 
 const char* const kDamagedFiles[] = {"crash-mdb-catalog.mdb", "crash-mdb-columns-null-sig.mdb"};
+// Copies of a register of 60 rights (60 archive rows) with damaged pages: the reader passes over rows
+// without a failure. Each with the table that loses rows and what arrives of it.
+const struct {
+  const char* name;
+  const char* table;
+  int received;
+} kRowsLostFiles[] = {
+    {"00007-data.mdb", "采矿申请登记", 52},
+    {"00016-zero.mdb", "项目档案", 48},
+    {"00017-zero.mdb", "采矿申请登记", 52},
+};
 
 QString damagedFile(const char* name) {
   return TempProgramFolder::fixturesFolder() + QStringLiteral("/damaged-mdb/") + name;
+}
+
+QString rowsLostFile(const char* name) {
+  return TempProgramFolder::fixturesFolder() + QStringLiteral("/damaged-mdb-rows-lost/") + name;
+}
+
+// A conversion of the source into the target as the window runs it, the kind confirmed.
+RunOutcome convertConfirmed(const QString& source, const QString& target, RecordingDisplay& display) {
+  Detection detection;
+  QString s = source;
+  QString t = target;
+  if (!Check_Input(nullptr, s, t, {}, detection)) return RunOutcome::Failed;
+  return ConversionRun(nullptr, display).Convert_DB({s, t, {}, false, true}, detection);
 }
 
 class CollectingSink : public jetrows::ByteSink {
@@ -76,7 +104,7 @@ TEST(DamagedJetFile, IsRefusedAsAFileThatCannotBeOpened) {
     ScriptedMessages::Guard messages;
     Detection detection;
     EXPECT_FALSE(Detect_DB_Kind(nullptr, damagedFile(name), {}, detection)) << name;
-    EXPECT_EQ(messages.messages.texts(), QStringList{"密码输入错误，数据库无法打开..."}) << name;
+    EXPECT_EQ(messages.messages.texts(), QStringList{RunErrors::damagedFileText()}) << name;
   }
 }
 
@@ -87,6 +115,7 @@ TEST(DamagedJetFile, TheWindowRefusesItAndStaysOpenForTheNextFile) {
   MAINTEN window;
   window.show();
   const QString status = window.Label2->text();
+  window.Label2->setText("转换成功!");  // the outcome of an earlier run
   for (const char* name : kDamagedFiles) {
     window.Text1[0]->setText(damagedFile(name));
     window.Text1[1]->setText(folder.filePath("new.MDB"));
@@ -94,7 +123,7 @@ TEST(DamagedJetFile, TheWindowRefusesItAndStaysOpenForTheNextFile) {
     EXPECT_TRUE(window.isVisible()) << name;
     EXPECT_EQ(window.Label2->text(), status) << name;
   }
-  EXPECT_EQ(messages.messages.texts(), QStringList(2, "密码输入错误，数据库无法打开..."));
+  EXPECT_EQ(messages.messages.texts(), QStringList(2, RunErrors::damagedFileText()));
   EXPECT_FALSE(QFile::exists(folder.filePath("new.MDB")));
 
   // A sound Jet file converts in the same window afterwards.
@@ -123,6 +152,78 @@ TEST(DamagedJetFile, ACorruptColumnTableFailsCleanlyInsideTheReader) {
   EXPECT_FALSE(file->writeRows(0, out));
   ASSERT_TRUE(out.flush());
   EXPECT_EQ(sink.bytes, QByteArray("FF"));
+}
+
+TEST(DamagedJetFile, RowsLostToDamagedPagesRefuseTheConversionAndNothingIsKept) {
+  for (const auto& damaged : kRowsLostFiles) {
+    const char* name = damaged.name;
+    TempProgramFolder folder;
+    ASSERT_TRUE(folder.copyStaged("采矿权.SYS"));
+    const QString source = folder.filePath("old.mdb");
+    ASSERT_TRUE(QFile::copy(rowsLostFile(name), source)) << name;
+    const QString target = folder.filePath("target.MDB");
+    ASSERT_TRUE(makeDatabaseFile(target, {"create table 旧目标 (a integer)"}));
+    for (const QString& to : {target, source}) {  // the source itself may be the target
+      const QByteArray sourceBefore = fileBytes(source);
+      const QByteArray targetBefore = fileBytes(to);
+      ScriptedMessages::Guard messages;
+      RecordingDisplay display;
+      EXPECT_EQ(convertConfirmed(source, to, display), RunOutcome::SourceDamaged) << name;
+      // The refusal is the last word: no table or step after it runs.
+      EXPECT_EQ(messages.messages.texts().last(),
+                RunErrors::missingRowsText(QString::fromUtf8(damaged.table), 60, damaged.received))
+          << name;
+      EXPECT_EQ(messages.messages.texts().filter("源数据库文件已损坏").size(), 1) << name;
+      EXPECT_FALSE(messages.messages.texts().contains("数据库与矿业权数据库格式不符...")) << name;
+      EXPECT_EQ(display.statuses.last(), ConversionRun::damagedText(false)) << name;
+      EXPECT_FALSE(display.statuses.contains("转换成功!")) << name;
+      EXPECT_EQ(fileBytes(source), sourceBefore) << name;
+      EXPECT_EQ(fileBytes(to), targetBefore) << name;
+      EXPECT_EQ(QDir(folder.path()).entryList({"KYQRELMOR*"}), QStringList{}) << name;
+    }
+  }
+}
+
+TEST(DamagedJetFile, AReaderThatDiesInATableRefusesTheConversionAsDamaged) {
+  TempProgramFolder folder;
+  ASSERT_TRUE(folder.copyStaged("采矿权.SYS"));
+  const QString source = folder.filePath("old.mdb");
+  {
+    JetFileWriter writer(source);
+    ASSERT_TRUE(writer.beginTable("采矿申请登记", {{"申请序号", JetFileWriter::Type::Long}}));
+    for (int i = 1; i <= 3000; ++i) ASSERT_TRUE(writer.addRow({i}));
+    ASSERT_TRUE(writer.finish());
+  }
+  FakeReader reader("\"$REAL\" \"$1\" \"$2\" | head -c 2000; kill -KILL $$");
+  ScriptedMessages::Guard messages;
+  RecordingDisplay display;
+  EXPECT_EQ(convertConfirmed(source, folder.filePath("new.MDB"), display), RunOutcome::SourceDamaged);
+  EXPECT_EQ(messages.messages.texts().last(), RunErrors::unreadableTableText("采矿申请登记"));
+  EXPECT_FALSE(QFile::exists(folder.filePath("new.MDB")));
+}
+
+TEST(DamagedJetFile, TheWindowsStatusLineTellsTheRefusalNotTheRunBefore) {
+  TempProgramFolder folder;
+  ASSERT_TRUE(folder.copyStaged("采矿权.SYS"));
+  {
+    JetFileWriter writer(folder.filePath("sound.mdb"));
+    ASSERT_TRUE(writer.beginTable("采矿申请登记", {{"申请序号", JetFileWriter::Type::Long}}));
+    ASSERT_TRUE(writer.addRow({7}));
+    ASSERT_TRUE(writer.finish());
+  }
+  ScriptedMessages::Guard messages;
+  MAINTEN window;
+  window.show();
+  window.Text1[1]->setText(folder.filePath("new.MDB"));
+  window.Text1[0]->setText(folder.filePath("sound.mdb"));
+  window.Command2[0]->click();
+  ASSERT_EQ(window.Label2->text(), "转换成功!");
+  const QByteArray converted = fileBytes(folder.filePath("new.MDB"));
+  window.Text1[0]->setText(rowsLostFile("00007-data.mdb"));
+  window.Command2[0]->click();
+  EXPECT_EQ(window.Label2->text(), ConversionRun::damagedText(false));
+  EXPECT_TRUE(messages.messages.texts().last().startsWith(QStringLiteral("源数据库文件已损坏：表 [")));
+  EXPECT_EQ(fileBytes(folder.filePath("new.MDB")), converted);
 }
 
 TEST(JetReaderProcess, AReaderThatFailsMidTableEndsTheReadWithAFailure) {

@@ -44,6 +44,12 @@ TEST(KindDetection, CheckInputMessages) {
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
   junk.write("this is no database");
   junk.close();
+  // A database file of this system whose pages after its header are lost.
+  const QString broken = folder.filePath("broken.MDB");
+  QFile cut(broken);
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(fileBytes(mining).left(100) + QByteArray(4000, '\xff'));
+  cut.close();
 
   struct Case {
     QString source, target;
@@ -55,7 +61,8 @@ TEST(KindDetection, CheckInputMessages) {
   const Case cases[] = {
       {"  ", "t", ui::MsgAnswer::Yes, "请先输入源、目标数据库名称...", false, 0},
       {folder.filePath("missing"), "t", ui::MsgAnswer::Yes, "源数据库名称不存在...", false, 0},
-      {garbage, "t", ui::MsgAnswer::Yes, "密码输入错误，数据库无法打开...", false, 0},
+      {garbage, "t", ui::MsgAnswer::Yes, "源数据库文件已损坏或不是数据库文件，无法打开...", false, 0},
+      {broken, "t", ui::MsgAnswer::Yes, "源数据库文件已损坏或不是数据库文件，无法打开...", false, 0},
       {none, "t", ui::MsgAnswer::Yes, "该数据库文件非矿业权数据库...", false, 0},
       {mining, "t", ui::MsgAnswer::No, "该数据库文件为[采矿]数据库,确认吗?", false, 0},
       {mining, "t", ui::MsgAnswer::Yes, "该数据库文件为[采矿]数据库,确认吗?", true, 2},
@@ -86,6 +93,9 @@ TEST(KindDetection, PasswordOfADatabaseFileIsChecked) {
     Detection detection;
     EXPECT_EQ(Detect_DB_Kind(nullptr, path, password, detection), expected) << password;
     EXPECT_EQ(detection.DBKind, expected ? 1 : 0);
+    if (!expected) {
+      EXPECT_EQ(guard.messages.texts(), QStringList{"密码输入错误，数据库无法打开..."});
+    }
   }
 }
 

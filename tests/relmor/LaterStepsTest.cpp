@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace relmor;
-
 namespace {
 
 // A number, or Null: the value as text ("null" for Null) for a readable comparison.

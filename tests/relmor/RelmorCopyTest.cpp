@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace relmor;
-
 namespace {
 
 const QString kOldRegister = QStringLiteral(

@@ -2,6 +2,8 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
+#include "common/core/db/WriterLock.h"
+#include "forms/cases/CaseRecheck.h"
 #include "forms/coords/MapContext.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
@@ -13,30 +15,57 @@ namespace {
 
 const QString kRegister = QStringLiteral("采矿申请登记");
 
-/// The register's part, in the caller's transaction: the archive copy, then the rows.
-db::DbResult archiveAndDelete(db::Connection& registry, const QString& licence) {
-  db::DbResult r =
-      registry.execute(QStringLiteral("insert into 项目档案 select * from 采矿申请登记 where 许可证号=?"), {licence});
-  if (!r) return r;
-  return registry.execute(QStringLiteral("delete from 采矿申请登记 where 许可证号=?"), {licence});
-}
-
-QStringList serialsOf(db::Connection& registry, const QString& licence, db::DbResult* read) {
+// The licence's registration rows as read: their 申请序号 (the keys of their figures) and 项目类型.
+struct LicenceRows {
   QStringList keys;
-  const db::Recordset rows =
-      registry.query(QStringLiteral("select 申请序号 from 采矿申请登记 where 许可证号=?"), {licence}, read);
-  for (const db::Record& row : rows) keys << QString::number(qint64(row.number(QStringLiteral("申请序号"))));
-  return keys;
+  QList<qint64> types;
+  bool operator==(const LicenceRows&) const = default;
+};
+
+// With lock, inside a transaction, the rows stay locked against other writers until it ends.
+LicenceRows rowsOf(db::Connection& registry, const QString& licence, bool lock, db::DbResult* read) {
+  LicenceRows rows;
+  const db::Recordset found =
+      registry.query(QStringLiteral("select 申请序号, 项目类型 from 采矿申请登记 where 许可证号=? order by 申请序号") +
+                         (lock ? db::lockingReadSuffix(registry) : QString()),
+                     {licence}, read);
+  for (const db::Record& row : found) {
+    rows.keys << QString::number(qint64(row.number(QStringLiteral("申请序号"))));
+    rows.types << qint64(row.number(QStringLiteral("项目类型")));
+  }
+  return rows;
 }
 
-RevocationOutcome registerOnly(db::Connection& registry, const QString& licence, int rows) {
+// The register's part, in the caller's transaction: the licence's rows read again under the
+// register's write lock must be the ones read before (another clerk may have revoked the licence or
+// completed a case of it meanwhile: *taken, nothing written); then the archive copy and the removal,
+// each of exactly those rows.
+db::DbResult archiveAndDelete(db::Connection& registry, const QString& licence, const LicenceRows& read, bool* taken) {
+  const auto takenMeanwhile = [&] {
+    *taken = true;
+    return db::DbResult::failure(caserecheck::takenMeanwhileText());
+  };
+  db::DbResult r;
+  if (rowsOf(registry, licence, true, &r) != read) return r ? takenMeanwhile() : r;
+  const int count = int(read.keys.size());
+  r = registry.execute(QStringLiteral("insert into 项目档案 select * from 采矿申请登记 where 许可证号=?"), {licence});
+  if (!r) return r;
+  if (r.rowsAffected != count) return takenMeanwhile();
+  r = registry.execute(QStringLiteral("delete from 采矿申请登记 where 许可证号=?"), {licence});
+  if (r && r.rowsAffected != count) return takenMeanwhile();
+  return r;
+}
+
+RevocationOutcome registerOnly(db::Connection& registry, const QString& licence, const LicenceRows& read) {
   RevocationOutcome out;
   db::Transaction transaction(registry);
-  db::DbResult r = transaction.started() ? archiveAndDelete(registry, licence) : transaction.startResult();
+  bool taken = false;
+  db::DbResult r =
+      transaction.started() ? archiveAndDelete(registry, licence, read, &taken) : transaction.startResult();
   if (r) r = transaction.commit();
   out.ok = r.ok;
-  out.rows = r.ok ? rows : 0;
-  if (!r) out.failure = db::errorText(r);
+  out.rows = r.ok ? int(read.keys.size()) : 0;
+  if (!r) out.failure = taken ? r.message : db::errorText(r);
   return out;
 }
 
@@ -45,26 +74,27 @@ RevocationOutcome registerOnly(db::Connection& registry, const QString& licence,
 RevocationOutcome Revoke_Licence(db::Connection& registry, MapContext* map, const QString& licence) {
   RevocationOutcome out;
   db::DbResult read;
-  const QStringList keys = serialsOf(registry, licence, &read);
+  const LicenceRows rows = rowsOf(registry, licence, false, &read);
   if (!read) {
     out.failure = db::errorText(read);
     return out;
   }
-  if (!map || !map->library) return registerOnly(registry, licence, int(keys.size()));
+  if (!map || !map->library) return registerOnly(registry, licence, rows);
   mapengine::UnitOfWork unit(*map->library, &registry, caseRedraw(*map), QStringLiteral("许可证%1吊销").arg(licence));
   if (unit.started()) {
-    const db::DbResult r = archiveAndDelete(registry, licence);
-    if (!r) unit.fail(db::errorText(r));
+    bool taken = false;
+    const db::DbResult r = archiveAndDelete(registry, licence, rows, &taken);
+    if (!r) unit.fail(taken ? r.message : db::errorText(r));
     QList<mapengine::CaseRef> cases;
-    for (const QString& key : keys) cases.append({kRegister, key});
+    for (const QString& key : rows.keys) cases.append({kRegister, key});
     unit.noteCases(cases);
-    for (const QString& key : keys)
+    for (const QString& key : rows.keys)
       if (!unit.failure().isEmpty() || !removeCaseFigures(*map, unit, kRegister, key).isEmpty()) break;
   }
   const mapengine::WorkOutcome outcome = unit.commit();
   out.ok = outcome.ok();
   if (out.ok) {
-    out.rows = int(keys.size());
+    out.rows = int(rows.keys.size());
     finishFigureChange(*map);
   } else {
     out.failure = outcome.registerError.ok ? outcome.failure : db::errorText(outcome.registerError);

@@ -2,6 +2,8 @@
 // The revocation of a licence after a penalty: every registration row of the licence is copied whole
 // into the archive (项目档案), each row's figure and attribute row leave the map library, and the rows
 // leave 采矿申请登记, all in one unit of work, so a failure at any step leaves every store as it was.
+// The rows are read again inside the unit, under the register's write lock: when another clerk
+// revoked the licence or completed a case of it meanwhile, nothing is written.
 
 #include "common/core/db/DbError.h"
 

@@ -3,15 +3,14 @@
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/ui/MessageService.h"
+#include "common/core/upgrade/WorkFile.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/exchange/DiskSet.h"
 #include "veltrane/exchange/ImportRun.h"
 #include "veltrane/session/Session.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
@@ -56,16 +55,16 @@ bool DB_Import::run(const ChooseSource& chooseSource) {
   mClip.Create(this, clip, 10, 7, 300, 50);
   show();
   repaint();
-  // A disk set is joined into a scratch file of this process, removed when the import ends.
-  const QString scratch =
-      QDir::temp().filePath(QStringLiteral("TEMP0001CK.%1.MDB").arg(QCoreApplication::applicationPid()));
-  const QString path = DiskSet(mDrive, *mDisplay, this).join(chosen, scratch);
+  // A disk set is joined into a scratch file of this process, held by its run lock and removed when
+  // the import ends (or by a later run, after a kill).
+  const workfile::RunWorkFile scratch(QDir::temp().filePath(QStringLiteral("TEMP0001CK.MDB")),
+                                      QStringLiteral("TEMP0001CK"));
+  const QString path = scratch.claimed() ? DiskSet(mDrive, *mDisplay, this).join(chosen, scratch.path()) : QString();
   bool imported = false;
   if (!path.isEmpty())
     imported = ImportRun(*mSession.gMainConn, *mDisplay, this,
                          {[this] { mClip.AnimatePlay(); }, [this] { mClip.AnimateStop(); }}, mMap)
                    .importDatabase(path);
-  QFile::remove(scratch);
   mClip.Destroy();
   return imported;
 }

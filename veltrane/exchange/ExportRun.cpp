@@ -10,7 +10,6 @@
 #include "veltrane/exchange/ExportTableCopy.h"
 #include "veltrane/exchange/FloppyDrive.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -30,10 +29,8 @@ const std::pair<const char16_t*, const char16_t*> kRadioactive[] = {
     {u"国家规划区域", u" where (区域名称  LIKE '%铀矿%' OR 区域名称  LIKE '%放射性%') "},
 };
 
-// The scratch file a floppy export is built in, unique to this process.
-QString floppyScratch() {
-  return QDir::temp().filePath(QStringLiteral("TEMP0001CK.%1.MDB").arg(QCoreApplication::applicationPid()));
-}
+// The work files of exports: beside the target, or for a floppy target in the system's scratch folder.
+const QString kWorkStem = QStringLiteral("TEMP0001CK");
 
 }  // namespace
 
@@ -67,10 +64,12 @@ bool ExportRun::run(const ExportInput& input, const QString& target) {
   }
   const bool floppy = mDrive.isFloppyTarget(target);
   if (!floppy && FileExists(target) && !askOverwrite(target)) return false;
-  const QString work = floppy ? floppyScratch() : workfile::workFilePath(target, QStringLiteral("TEMP0001CK"));
-  if (!workfile::copyTemplate(ProgramFolder::filePath(QStringLiteral("采矿权.SYS")), work)) {
+  // Held for the whole run, so that an export killed on its way leaves files the next one removes.
+  const workfile::RunWorkFile workFile(floppy ? QDir::temp().filePath(kWorkStem + QStringLiteral(".MDB")) : target,
+                                       kWorkStem);
+  const QString& work = workFile.path();
+  if (!workFile.claimed() || !workfile::copyTemplate(ProgramFolder::filePath(QStringLiteral("采矿权.SYS")), work)) {
     ui::notify(mParent, QStringLiteral("无法建立导出数据库: ") + work, ui::MsgIcon::Information, kTitle);
-    QFile::remove(work);
     return false;
   }
   QStringList failed;
@@ -79,35 +78,29 @@ bool ExportRun::run(const ExportInput& input, const QString& target) {
     db::Connection exportDb;
     if (const db::DbResult opened = workfile::openWorkFile(exportDb, work); !opened) {
       ui::notify(mParent, opened.message, ui::MsgIcon::Information, kTitle);
-      QFile::remove(work);
       return false;
     }
     failed = copyTables(std::get<std::vector<ExportStep>>(plan), exportDb);
     radioactive = holdsRadioactive(exportDb);
   }
   if (radioactive) ui::information(mParent, QStringLiteral("导出的数据库中有放射性矿产数据，请注意保密！"), kTitle);
-  finish(work, target, floppy, failed);
-  return true;
+  return finish(work, target, floppy, failed);
 }
 
-void ExportRun::finish(const QString& work, const QString& target, bool floppy, const QStringList& failed) {
+bool ExportRun::finish(const QString& work, const QString& target, bool floppy, const QStringList& failed) {
   if (floppy) {
-    if (FileExists(target) && !askOverwrite(target)) {
-      QFile::remove(work);
-      return;
-    }
+    if (FileExists(target) && !askOverwrite(target)) return false;
     DiskSet(mDrive, mDisplay, mParent).split(work, target);
-    QFile::remove(work);
   } else if (!workfile::replaceByRename(work, target)) {
-    QFile::remove(work);
     ui::notify(mParent, QStringLiteral("无法写入导出文件: ") + target, ui::MsgIcon::Information, kTitle);
-    return;
+    return false;
   }
   if (failed.isEmpty())
     ui::information(mParent, QStringLiteral("数据库导出完成！"), kTitle);
   else
     ui::information(mParent, QStringLiteral("数据库导出完成，以下数据表导出出错：") + failed.join(QStringLiteral("、")),
                     kTitle);
+  return true;
 }
 
 }  // namespace exchange

@@ -20,7 +20,8 @@ class ExportRun {
       : mMain(main), mDrive(drive), mDisplay(display), mParent(parent) {}
 
   /// Exports to target (the template 采矿权.SYS of the program folder filled). False when nothing
-  /// was written: the input refused, the overwrite declined, or the work file not made.
+  /// was written: the input refused, the overwrite declined, the work file not made, or the target
+  /// not writable ("无法写入导出文件: ", a name too long for the file system, for instance).
   bool run(const ExportInput& input, const QString& target);
 
   /// True when a table of the export database holds a uranium or radioactive mineral.
@@ -29,7 +30,9 @@ class ExportRun {
  private:
   bool askOverwrite(const QString& target) const;
   QStringList copyTables(const std::vector<ExportStep>& steps, db::Connection& exportDb);
-  void finish(const QString& work, const QString& target, bool floppy, const QStringList& failed);
+  /// Puts the finished work file in place of the target (or writes it over disks); false when the
+  /// target is not written: its overwrite declined, or a name the system cannot write.
+  bool finish(const QString& work, const QString& target, bool floppy, const QStringList& failed);
 
   db::Connection& mMain;
   FloppyDrive& mDrive;

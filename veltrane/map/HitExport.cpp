@@ -8,8 +8,6 @@
 #include "veltrane/exchange/CopyRelated.h"
 #include "veltrane/map/HitFile.h"
 
-#include <QFile>
-
 const QStringList& HitExport::exportedTables() {
   static const QStringList tables = {schema::kRegisterTable, QStringLiteral("划定矿区范围"),
                                      QStringLiteral("国家规划区域")};
@@ -46,11 +44,11 @@ db::DbResult HitExport::copyHits(const HitExportJob& job, db::Connection& target
 }
 
 db::DbResult HitExport::run(const HitExportJob& job, QWidget* parent) {
-  const QString work = workfile::workFilePath(job.path, QStringLiteral("TEMP0003EX"));
-  if (!workfile::copyTemplate(job.templatePath, work)) {
-    QFile::remove(work);
+  // Held for the whole run, so that a run killed on its way leaves files the next one removes.
+  const workfile::RunWorkFile workFile(job.path, QStringLiteral("TEMP0003EX"));
+  const QString& work = workFile.path();
+  if (!workFile.claimed() || !workfile::copyTemplate(job.templatePath, work))
     return db::DbResult::failure(QStringLiteral("无法复制 ") + job.templatePath);
-  }
   {
     db::Connection target;
     db::DbResult done = workfile::openWorkFile(target, work);
@@ -62,15 +60,8 @@ db::DbResult HitExport::run(const HitExportJob& job, QWidget* parent) {
             .runRelated(table, job.status);
     }
     if (job.status) job.status(QString());
-    if (!done) {
-      target.close();
-      QFile::remove(work);
-      return done;
-    }
+    if (!done) return done;
   }
-  if (!workfile::replaceByRename(work, job.path)) {
-    QFile::remove(work);
-    return db::DbResult::failure(QStringLiteral("无法写入 ") + job.path);
-  }
+  if (!workfile::replaceByRename(work, job.path)) return db::DbResult::failure(QStringLiteral("无法写入 ") + job.path);
   return db::DbResult::success();
 }

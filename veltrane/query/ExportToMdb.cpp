@@ -9,7 +9,6 @@
 #include "veltrane/exchange/CopyRelated.h"
 #include "veltrane/exchange/ExportTableCopy.h"
 
-#include <QFile>
 #include <optional>
 
 namespace query {
@@ -116,9 +115,10 @@ int ExportToMdb(const ExtractJob& job, QWidget* parent) {
   };
   const QString templatePath =
       job.templatePath.isEmpty() ? ProgramFolder::filePath(QStringLiteral("采矿权.SYS")) : job.templatePath;
-  const QString work = workfile::workFilePath(job.path, QStringLiteral("TEMP0002EX"));
-  if (!workfile::copyTemplate(templatePath, work)) {
-    QFile::remove(work);
+  // Held for the whole run, so that a run killed on its way leaves files the next one removes.
+  const workfile::RunWorkFile workFile(job.path, QStringLiteral("TEMP0002EX"));
+  const QString& work = workFile.path();
+  if (!workFile.claimed() || !workfile::copyTemplate(templatePath, work)) {
     report(parent, db::DbResult::failure(QStringLiteral("无法复制 ") + templatePath));
     return -1;
   }
@@ -126,7 +126,6 @@ int ExportToMdb(const ExtractJob& job, QWidget* parent) {
   {
     db::Connection extract;
     if (const db::DbResult opened = workfile::openWorkFile(extract, work); !opened) {
-      QFile::remove(work);
       report(parent, opened);
       return -1;
     }
@@ -143,7 +142,6 @@ int ExportToMdb(const ExtractJob& job, QWidget* parent) {
     status(QString());
   }
   if (!workfile::replaceByRename(work, job.path)) {
-    QFile::remove(work);
     report(parent, db::DbResult::failure(QStringLiteral("无法写入 ") + job.path));
     return -1;
   }

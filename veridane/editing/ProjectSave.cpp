@@ -5,6 +5,8 @@
 #include "common/core/db/Recordset.h"
 #include "common/core/db/Schema.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/db/WriterLock.h"
+#include "common/core/helpers/SerialNumbers.h"
 #include "veridane/shell/helpers/CodeTexts.h"
 
 #include <QStringList>
@@ -152,12 +154,16 @@ std::optional<qint64> relatedRow(db::Connection& connection, const QString& tabl
   if (!failure.ok) return std::nullopt;
   added = !found.isValid() || found.isNull();
   if (!added) return found.toLongLong();
-  const std::optional<qint64> highest = highestSerial(connection, table, &failure);
-  if (!highest) return std::nullopt;
-  const qint64 serial = *highest + 1;
-  failure = connection.insertRow(table, {schema::kCaseSerial}, {serial});
+  // Numbered as the screens number a new case: under the lock against the table's other writers,
+  // through the one writer of serials (which tries the next one when another clerk took it first).
+  failure = db::lockAgainstWriters(connection, table);
   if (!failure.ok) return std::nullopt;
-  return serial;
+  const SerialResult stored = insertRowWithNewSerial(connection, table, {}, {});
+  if (!stored.ok) {
+    failure = stored.error;
+    return std::nullopt;
+  }
+  return stored.serial;
 }
 
 // The shown row's columns for a related row, by the copy table.
@@ -266,15 +272,6 @@ DbResult saveDelineation(db::Connection& connection, const DelineationEdits& edi
   const DbResult done = writeDelineation(connection, edits);
   if (!done.ok) return done;
   return transaction.commit();
-}
-
-std::optional<qint64> highestSerial(db::Connection& connection, const QString& table, DbResult* failure) {
-  DbResult result;
-  const QVariant highest =
-      connection.scalar(QStringLiteral("select max(%1) from %2").arg(schema::kCaseSerial, table), {}, &result);
-  if (failure) *failure = result;
-  if (!result.ok) return std::nullopt;
-  return highest.isValid() && !highest.isNull() ? highest.toLongLong() : 0;
 }
 
 QString changeTypeOf(const bool ticks[4]) {

@@ -44,7 +44,8 @@ struct ProjectEdits {
 
 /// Writes the edits in one transaction. The related change or extension row is the first whose
 /// 许可证号 is the licence, the transfer row the first whose 原许可证号 is the licence; a missing one
-/// is added, numbered one above the table's highest 申请序号 inside the transaction. Each save of a
+/// is added, numbered one above the table's highest 申请序号 as the screens number a new case (under
+/// the table's lock, through insertWithNewSerial) inside the transaction. Each save of a
 /// change or extension project copies the shown row's columns into its related row (项目类型 1020 or
 /// 1030); edited boxes of that row win over the copy. Returns the first failure (nothing written).
 db::DbResult saveProject(db::Connection& connection, const ProjectEdits& edits);
@@ -60,9 +61,6 @@ struct DelineationEdits {
 /// Writes the edits into the rows of 划定矿区范围 with the 申请序号, in one transaction; a missing
 /// row is a failure. Returns the first failure (nothing written).
 db::DbResult saveDelineation(db::Connection& connection, const DelineationEdits& edits);
-
-/// The highest 申请序号 of a table, 0 for an empty one. Run it inside the transaction that inserts.
-std::optional<qint64> highestSerial(db::Connection& connection, const QString& table, db::DbResult* failure);
 
 /// The five characters of 变更类型 from the four change ticks (name, mineral, method, area); the
 /// fifth is always "0".

@@ -35,6 +35,14 @@ std::vector<MergeColumn> mergeColumns(db::Connection& source, db::Connection& ta
   return columns;
 }
 
+// A write refused because the disk is full: SQLite's SQLITE_FULL on a database file, the server's
+// disk_full (SQLSTATE 53100) or its "No space left on device" through ODBC.
+bool isDiskFull(const db::DbResult& failure, const db::Connection& target) {
+  if (target.isFileDatabase()) return (failure.nativeCode & 0xFF) == 13;
+  return failure.message.contains(QStringLiteral("53100")) ||
+         failure.message.contains(QStringLiteral("No space left on device"), Qt::CaseInsensitive);
+}
+
 void informRun(QWidget* parent, const QString& text) {
   ui::notify(parent, text, ui::MsgIcon::Information, QStringLiteral("提示"));
 }
@@ -165,7 +173,8 @@ MergeOutcome DatabaseMerge::Do_Merge(const QString& targetPath, const QStringLis
       continue;
     }
     if (const db::DbResult merged = mergeSource(*mSourceConn, *target); !merged) {
-      const QString why = db::errorText(merged);
+      const QString why = isDiskFull(merged, *target) ? QStringLiteral("磁盘空间已满，无法写入汇总目标数据库。")
+                                                      : db::errorText(merged);
       mLog(QStringLiteral("导入失败，本数据库的数据均未写入：") + why);
       outcome.failed << path + QStringLiteral("：") + why;
     } else {

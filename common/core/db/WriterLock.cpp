@@ -19,6 +19,10 @@ DbResult lockAgainstWriters(Connection& connection, const QString& table) {
   return r;
 }
 
+QString lockingReadSuffix(Connection& connection) {
+  return isPostgres(connection) ? QStringLiteral(" for update") : QString();
+}
+
 bool writersSerialised(Connection& connection) {
   return connection.isFileDatabase() || isPostgres(connection);
 }

@@ -19,6 +19,12 @@ bool isPostgres(Connection& connection);
 /// program's own, never user input.
 DbResult lockAgainstWriters(Connection& connection, const QString& table);
 
+/// The clause that makes a select inside a transaction lock the rows it reads against other writers
+/// until the outermost transaction ends: " for update" on PostgreSQL. Empty on a database file, whose
+/// write transaction holds the lock already, and on other servers, where the writes that follow must
+/// check the rows they touch.
+QString lockingReadSuffix(Connection& connection);
+
 /// True when lockAgainstWriters serialises the table's writers on this connection (a database file
 /// or PostgreSQL); elsewhere the caller must let the server detect the race.
 bool writersSerialised(Connection& connection);

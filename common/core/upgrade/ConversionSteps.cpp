@@ -18,5 +18,8 @@ std::vector<ConversionStep> conversionSteps(const QStringList& tables) {
 }
 
 void runConversionSteps(RunContext& context, const QStringList& tables) {
-  for (const ConversionStep& step : conversionSteps(tables)) step.run(context);
+  for (const ConversionStep& step : conversionSteps(tables)) {
+    if (context.errors.stopped()) return;
+    step.run(context);
+  }
 }

@@ -18,5 +18,6 @@ struct ConversionStep {
 /// documents, end dates of archived rights, prices by structure version, old transfers, design scale.
 std::vector<ConversionStep> conversionSteps(const QStringList& tables);
 
-/// Runs every step on the context; failures are counted by the context's error policy.
+/// Runs the steps on the context; failures are counted by the context's error policy, and a step
+/// that finds the source damaged stops the run (the steps after it do not run).
 void runConversionSteps(RunContext& context, const QStringList& tables);

@@ -163,16 +163,36 @@ void StructureCopy::copyTable(const QString& table, Rule rule) {
     mContext.errors.check(copy->copyMapped(table, table, mapping(fields, sourceColumns)));
     mContext.work.removeFunction(kEcoFunction, 1);
   } else {
-    const auto read = [&](const std::function<bool(const db::Record&)>& visit) {
-      return mContext.source.forEachRow(table, visit);
-    };
-    mContext.errors.check(copy->copyFrom(read, table));
+    copyWhole(*copy, table, count);
   }
   display.hideProgress();
 }
 
+void StructureCopy::copyWhole(db::TableCopy& copy, const QString& table, qint64 catalogued) {
+  // The rows are counted as they arrive: a damaged file can give fewer than its catalogue holds
+  // without a failure of the read (pages the reader cannot follow are passed over).
+  qint64 received = 0;
+  db::DbResult read = db::DbResult::success();
+  const db::DbResult copied = copy.copyFrom(
+      [&](const std::function<bool(const db::Record&)>& visit) {
+        read = mContext.source.forEachRow(table, [&](const db::Record& row) {
+          ++received;
+          return visit(row);
+        });
+        return read;
+      },
+      table);
+  if (!read)
+    mContext.errors.sourceDamaged(RunErrors::unreadableTableText(table));
+  else if (!copied)
+    mContext.errors.fail();
+  else if (received < catalogued)
+    mContext.errors.sourceDamaged(RunErrors::missingRowsText(table, catalogued, received));
+}
+
 void StructureCopy::copyTables(const QStringList& tables) {
   for (const QString& t : tables) {
+    if (mContext.errors.stopped()) return;
     if (!mContext.source.tableExists(t) || !mContext.work.tableExists(t)) {
       mContext.tell({QStringLiteral("数据库中表 [") + t + QStringLiteral("] 不存在..."), QStringLiteral("提示"),
                      ui::MsgIcon::Warning});

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
@@ -57,15 +58,25 @@ class ClaimedHere {
   }
 };
 
+// An unreadable lock (no owner written) is taken for abandoned once it is this old: a run writes its
+// details the moment it makes its lock, so only a run killed in between leaves one.
+constexpr int kUnreadableLockAge = 60 * 1000;
+constexpr int kClaimWait = 1000;
+
 // Takes the lock of a work file that no live run holds. QLockFile finds a lock stale when the
-// process it names has ended (on this machine; a lock of another machine is never taken). A lock
-// naming this very process is an earlier process's that had the same id, unless this one holds it.
+// process it names has ended (on this machine; a lock of another machine is never taken), and never
+// removes one that a live process holds. A lock naming this very process is an earlier process's
+// that had the same id, unless this one holds it. A missing lock is made and taken.
 bool takeAbandonedLock(QLockFile& lock, const QString& work) {
   lock.setStaleLockTime(0);
   if (lock.tryLock(0)) return true;
+  if (lock.error() != QLockFile::LockFailedError) return false;
   qint64 pid = 0;
   QString host;
-  if (lock.error() != QLockFile::LockFailedError || !lock.getLockInfo(&pid, &host, nullptr)) return false;
+  if (!lock.getLockInfo(&pid, &host, nullptr)) {
+    lock.setStaleLockTime(kUnreadableLockAge);
+    return lock.tryLock(0);
+  }
   if (pid != QCoreApplication::applicationPid() || host != QSysInfo::machineHostName() || ClaimedHere::contains(work))
     return false;
   return lock.removeStaleLockFile() && lock.tryLock(0);
@@ -121,7 +132,8 @@ RunWorkFile::RunWorkFile(const QString& target, const QString& stem) : mPath(wor
   removeAbandonedWorkFiles(QFileInfo(mPath).absolutePath(), stem);
   auto lock = std::make_unique<QLockFile>(lockPath(mPath));
   lock->setStaleLockTime(0);
-  if (!lock->tryLock(0)) return;
+  // Waits a moment for another run's cleanup that holds this name while it removes its old files.
+  if (!lock->tryLock(kClaimWait)) return;
   mLock = std::move(lock);
   ClaimedHere::add(mPath);
 }
@@ -138,16 +150,24 @@ bool RunWorkFile::claimed() const {
 }
 
 int removeAbandonedWorkFiles(const QString& folder, const QString& stem) {
-  const QRegularExpression lockName(QStringLiteral("^%1\\.\\d+\\.MDB\\.lock$").arg(QRegularExpression::escape(stem)),
-                                    QRegularExpression::CaseInsensitiveOption);
+  // What a run of the stem leaves: its work file, SQLite's journals beside it, its lock, and the
+  // companions QLockFile makes while it removes a stale lock (".lock.rmlock").
+  const QRegularExpression runFile(QStringLiteral("^(%1\\.\\d+\\.MDB)(?:-journal|-wal|-shm|\\.lock(?:\\.rmlock)*)?$")
+                                       .arg(QRegularExpression::escape(stem)),
+                                   QRegularExpression::CaseInsensitiveOption);
   const QDir dir(folder);
+  QMap<QString, QStringList> runs;  // work file -> the files its run left
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    const QRegularExpressionMatch match = runFile.match(name);
+    if (match.hasMatch()) runs[match.captured(1)] << name;
+  }
   int removed = 0;
-  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
-    if (!lockName.match(name).hasMatch()) continue;
-    const QString work = dir.filePath(name.chopped(int(qstrlen(".lock"))));
-    QLockFile lock(dir.filePath(name));
+  for (auto run = runs.cbegin(); run != runs.cend(); ++run) {
+    const QString work = dir.filePath(run.key());
+    QLockFile lock(lockPath(work));
     if (!takeAbandonedLock(lock, work)) continue;
-    removeWithJournals(work);
+    for (const QString& name : run.value())
+      if (dir.filePath(name) != lockPath(work)) QFile::remove(dir.filePath(name));
     ++removed;  // the lock file goes with the lock, at the end of the turn
   }
   return removed;

@@ -30,8 +30,10 @@ db::DbResult openWorkFile(db::Connection& connection, const QString& work);
 bool replaceByRename(const QString& work, const QString& target);
 
 /// The work file of one run, claimed by a lock file beside it ("<work file>.lock") that the run holds
-/// while it lives. A run killed on its way leaves its work file, its journal and its lock behind; the
-/// next run of the stem in that folder finds the lock no longer held and removes them.
+/// while it lives: every run that writes a work file of a stem holds one, from before the file is made
+/// until after it is gone. A run killed on its way leaves its work file, its journal, its lock and
+/// perhaps the companions of a lock it was removing; the next run of the stem in that folder finds
+/// the lock no longer held and removes them all.
 class RunWorkFile {
  public:
   /// Removes the work files of the stem in the target's folder whose runs no longer live, then
@@ -50,9 +52,11 @@ class RunWorkFile {
   std::unique_ptr<QLockFile> mLock;
 };
 
-/// Removes from the folder the work files of the stem ("<stem>.<pid>.MDB") whose lock no run holds,
-/// with their journals and locks; returns how many it removed. A work file without a lock file is
-/// left alone: its run may be one that takes none.
+/// Removes from the folder the work files of the stem ("<stem>.<pid>.MDB") whose lock no live run
+/// holds, with everything their runs left beside them (journals, the lock, ".lock.rmlock"); returns
+/// how many runs' files it removed. A work file without a lock is abandoned too, as every run takes its
+/// lock before it makes its work file. A lock without readable owner details (a run killed while it
+/// made it) counts as abandoned after a minute.
 int removeAbandonedWorkFiles(const QString& folder, const QString& stem = QStringLiteral("KYQRELMOR"));
 
 }  // namespace workfile

@@ -1,7 +1,11 @@
 // The export: which rows each selection takes, the copy rules, the duplicate removal, the refusals
-// of bad input, the work file and the closing messages, on both engines.
+// of bad input, the work file (also after a kill -9 of an export) and the closing messages, on both
+// engines.
 #include "tests/veltrane/exchange/ExchangeFixture.h"
 
+#include "common/core/runtime/ProgramFolder.h"
+#include "support/ChildTests.h"
+#include "support/HeldChild.h"
 #include "veltrane/exchange/ExportRun.h"
 #include "veltrane/exchange/ExportTableCopy.h"
 
@@ -16,6 +20,13 @@ namespace {
 const QString kRegister = QStringLiteral("采矿申请登记");
 const QString kChanges = QStringLiteral("采矿变更登记");
 const QString kDocuments = QStringLiteral("发文记录");
+const char* const kExportChild = "MRR_EXPORT_CHILD_RUN";
+
+// A display that holds the export once its copy of a table begins, until the export is killed.
+class HaltingDisplay : public SilentDisplay {
+ public:
+  void startProgress(qint64) override { holdUntilKilled(); }
+};
 
 // The dialog's input for a choice with the text of its box (two texts for the issue dates).
 ExportInput input(ExportChoice choice, const QString& text = {}, const QString& last = {}) {
@@ -161,6 +172,45 @@ TEST_P(ExportRunTest, ARowTheExportDatabaseRefusesIsNamedAndTheOthersArrive) {
       scripted.messages.texts().filter(QStringLiteral("【】导出时数据记录错误！。申请序号= 5\r\n"));
   EXPECT_EQ(refusals.size(), 1);
   EXPECT_EQ(scripted.messages.texts().last(), "数据库导出完成！");
+}
+
+TEST_P(ExportRunTest, ANameTheSystemCannotWriteIsAFailureAndLeavesNothing) {
+  target = out.filePath(QString(256, u'长') + QStringLiteral(".mdb"));  // far over the 255 bytes of a name
+  EXPECT_FALSE(run(input(ExportChoice::Whole)));
+  ASSERT_FALSE(scripted.messages.texts().isEmpty());
+  EXPECT_EQ(scripted.messages.texts().last(), QStringLiteral("无法写入导出文件: ") + target);
+  EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+// An export in a child process (engine|folder|schema of the register, program folder, target), held
+// in its copy until the parent kills it; with a sixth field "again", exports one after another until
+// killed at any point (the measurement of kills at random moments).
+TEST(ExportChildRun, ExportsUntilKilled) {
+  const QStringList args = childValue(kExportChild).split('|');
+  if (args.size() < 5) GTEST_SKIP() << "run by the work-file test only";
+  ProgramFolder::setPath(args[3]);
+  db::Connection main;
+  ASSERT_TRUE(openRegisterOf(args[0], args[1], args[2], main));
+  ScriptedMessages::Guard messages;
+  FakeFloppyDrive drive;
+  if (args.value(5) == u"again") {
+    SilentDisplay display;
+    for (;;) ASSERT_TRUE(ExportRun(main, drive, display, nullptr).run(input(ExportChoice::Whole), args[4]));
+  }
+  HaltingDisplay display;
+  ExportRun(main, drive, display, nullptr).run(input(ExportChoice::Whole), args[4]);
+  FAIL() << "the export was to be killed in its copy";
+}
+
+TEST_P(ExportRunTest, AKilledExportsWorkFileAndLockGoWithTheNextExport) {
+  HeldChild killed("ExportChildRun.ExportsUntilKilled", kExportChild,
+                   data.joinText() + u'|' + program.path() + u'|' + out.filePath(QStringLiteral("killed.mdb")));
+  ASSERT_TRUE(killed.held()) << killed.output().toStdString();
+  const QString work = QStringLiteral("TEMP0001CK.%1.MDB").arg(killed.pid());
+  killed.kill();
+  EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{work, work + ".lock"}));
+  ASSERT_TRUE(run(input(ExportChoice::Whole)));
+  EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"exp.mdb"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ExportRunTest, bothEngines(), engineParamName);

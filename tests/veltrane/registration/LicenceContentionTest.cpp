@@ -1,25 +1,31 @@
-// Eight clerks, each a process of its own, save new applications and give each the licence number
+// Clerks (eight by default), each a process of its own, save new applications and give each the licence number
 // the dialog proposes, all at once and under one authority and year: no save and no allocation fails
 // because another clerk took a number at the same moment, no number is given twice, and the serials
 // run on from 0001 without a gap, as the proposal counts them. On SQLite and on the PostgreSQL test
-// server. The run lasts a few seconds; MRR_CLERKS_SECONDS sets another length.
+// server. The run lasts a few seconds with eight clerks; MRR_CLERKS_SECONDS and MRR_CLERKS set other
+// figures.
 #include "support/ChildTests.h"
 #include "support/RegisterDatabase.h"
 
 #include "common/core/helpers/SerialNumbers.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
+#include "veltrane/registration/licence/LicenceWriter.h"
 
 #include <QDeadlineTimer>
 #include <iostream>
 
 namespace {
 
-constexpr int kClerks = 8;
+constexpr int kDefaultClerks = 8;
 const char* const kChildVariable = "MRR_LICENCE_CHILD";
 const QString kResultTag = QStringLiteral("licence-result");
 const QString kCode = QStringLiteral("110000");
 const QString kYear = QStringLiteral("05");
+
+int clerkCount() {
+  const int clerks = qEnvironmentVariableIntValue("MRR_CLERKS");
+  return clerks > 0 ? clerks : kDefaultClerks;
+}
 
 int runSeconds() {
   const int seconds = qEnvironmentVariableIntValue("MRR_CLERKS_SECONDS");
@@ -32,7 +38,7 @@ TEST_P(LicenceContentionTest, ClerksAllocatingAtOnceNeverFailNorShareANumber) {
   NewRegDatabase data{GetParam()};
   if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
   QStringList values;
-  for (int clerk = 1; clerk <= kClerks; ++clerk)
+  for (int clerk = 1; clerk <= clerkCount(); ++clerk)
     values << QStringList{QString::number(clerk), data.joinText(), QString::number(runSeconds())}.join(u'|');
   const std::vector<ChildRun> runs = runChildTests(QStringLiteral("LicenceContentionChild.SaveAndAllocate"),
                                                    kChildVariable, values, (runSeconds() + 300) * 1000);

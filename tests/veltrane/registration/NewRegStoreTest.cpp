@@ -6,7 +6,7 @@
 #include "forms/frame/RecordStore.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
+#include "veltrane/registration/licence/LicenceWriter.h"
 
 #include <atomic>
 #include <functional>
@@ -166,6 +166,47 @@ TEST_P(NewRegStoreTest, AnAllocatedNumberIsTheProposalOrTheNextFreeSerial) {
   const LicenceWriteOutcome full = allocateLicenceNumber(data.conn(), 5, "1100000519999");
   EXPECT_EQ(full.status, LicenceWriteStatus::Failed);
   EXPECT_EQ(column("许可证号", 5).toString(), "1100000510008");  // unchanged
+}
+
+TEST_P(NewRegStoreTest, ChangeAndExtensionNumbersGoThroughTheSameWriter) {
+  data.addRight(kNewRegStoreRegister, 1, "1100000510001", 1010, "甲矿");
+  data.addRight(kNewRegStoreRegister, 2, "1100000510002", 1010, "乙矿");
+  data.addRight("项目档案", 3, "1100000510004", 1010, "丙矿");
+  data.addRight("采矿延续登记", 4, "1100000530005", 30, "丁矿");  // another clerk's pending extension
+  data.addRight("采矿变更登记", 5, "1100000510001", 20, "甲矿");  // the change still holds the right's number
+  struct Case {
+    const char* number;
+    licenceno::LicenceChoice choice;
+    LicenceWriteStatus status;
+    const char* stored;  // the change row's number afterwards
+  };
+  // A proposal another clerk took (in the register, the archive or a pending case) is proposed again
+  // from what is stored, one above the extension's 0005; a free one is stored as proposed. A typed
+  // number in use is refused, as the dialog refuses it; the row's own serial is kept with another
+  // type digit.
+  const Case cases[] = {
+      {"1100000520002", licenceno::LicenceChoice::Proposed, LicenceWriteStatus::Written, "1100000520006"},
+      {"1100000520004", licenceno::LicenceChoice::Proposed, LicenceWriteStatus::Written, "1100000520006"},
+      {"1100000520005", licenceno::LicenceChoice::Proposed, LicenceWriteStatus::Written, "1100000520006"},
+      {"1100000520003", licenceno::LicenceChoice::Proposed, LicenceWriteStatus::Written, "1100000520003"},
+      {"1100000520002", licenceno::LicenceChoice::Typed, LicenceWriteStatus::UsedInRegister, "1100000520003"},
+      {"1100000520004", licenceno::LicenceChoice::Typed, LicenceWriteStatus::UsedInArchive, "1100000520003"},
+      {"1100000540003", licenceno::LicenceChoice::Typed, LicenceWriteStatus::Written, "1100000540003"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.number) + (c.choice == licenceno::LicenceChoice::Typed ? " typed" : " proposed"));
+    if (c.choice == licenceno::LicenceChoice::Proposed) {
+      ASSERT_TRUE(data.conn().execute("update 采矿变更登记 set 许可证号='1100000510001' where 申请序号=5"));
+    }
+    const LicenceWriteOutcome written =
+        licenceno::storeLicenceNumber(data.conn(), "采矿变更登记", 5, c.number, c.choice);
+    EXPECT_EQ(written.status, c.status) << written.message().text.toStdString();
+    EXPECT_EQ(data.conn().scalar("select 许可证号 from 采矿变更登记 where 申请序号=5").toString(), c.stored);
+  }
+  EXPECT_EQ(
+      licenceno::storeLicenceNumber(data.conn(), "采矿变更登记", 9, "1100000520008", licenceno::LicenceChoice::Typed)
+          .status,
+      LicenceWriteStatus::NotFound);
 }
 
 TEST_P(NewRegStoreTest, TwoClerksTakingOneNumberCannotBothCommit) {

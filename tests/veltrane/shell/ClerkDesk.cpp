@@ -1,6 +1,7 @@
 #include "tests/veltrane/shell/ClerkDesk.h"
 
 #include "common/core/ui/MessageService.h"
+#include "forms/cases/CaseRecheck.h"
 #include "forms/frame/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
@@ -15,7 +16,7 @@
 #include "veltrane/registration/extent/ExtensionCompletion.h"
 #include "veltrane/registration/finish/FinishCompletion.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
+#include "veltrane/registration/licence/LicenceWriter.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
 
@@ -93,9 +94,11 @@ std::optional<DeskCase> DeskCase::fromText(const QString& text) {
   return DeskCase{*work, parts[1].toInt(), parts[2], parts[3], parts[4]};
 }
 
-ClerkDesk::ClerkDesk(db::Connection& conn, MapContext& map, int clerk, QString logPath)
-    : mConn(conn), mMap(map), mClerk(clerk), mLogPath(std::move(logPath)) {
-  mCode = QStringLiteral("11") + QString::number(clerk) + QStringLiteral("000");
+ClerkDesk::ClerkDesk(db::Connection& conn, MapContext& map, int clerk, QString logPath, QString authorityCode)
+    : mConn(conn), mMap(map), mClerk(clerk), mLogPath(std::move(logPath)), mCode(std::move(authorityCode)) {}
+
+QString ClerkDesk::ownAuthorityCode(int clerk) {
+  return QStringLiteral("1%1").arg(clerk, 2, 10, QLatin1Char('0')) + QStringLiteral("000");
 }
 
 bool ClerkDesk::fail(const QString& why) {
@@ -133,8 +136,9 @@ QString ClerkDesk::proposedLicence(QChar typeDigit) {
   return mCode + kYear + typeDigit + proposal.serial;
 }
 
-std::optional<QString> ClerkDesk::allocateLicence(qint32 serial, QChar typeDigit) {
-  const LicenceWriteOutcome written = allocateLicenceNumber(mConn, serial, proposedLicence(typeDigit));
+std::optional<QString> ClerkDesk::allocateLicence(const QString& table, qint32 serial, QChar typeDigit) {
+  const LicenceWriteOutcome written = licenceno::storeLicenceNumber(mConn, table, serial, proposedLicence(typeDigit),
+                                                                    licenceno::LicenceChoice::Proposed);
   if (!written.ok()) {
     fail(QStringLiteral("许可证号未能配置：") + written.message().text);
     return std::nullopt;
@@ -150,18 +154,91 @@ bool ClerkDesk::drawCase(const QString& layer, qint32 serial) {
   return outcome.ok() || fail(QStringLiteral("图形未能画出：") + outcome.failure);
 }
 
-// A registered right of the clerk with its licence number and its figure.
-std::optional<DeskCase> ClerkDesk::registeredRight(ClerkWork work) {
-  DeskCase right{work, 0, {}, {}, nextName()};
+std::optional<DeskCase> ClerkDesk::registerRight() {
+  DeskCase right{ClerkWork::Revocation, 0, {}, {}, nextName()};
   const std::optional<qint32> serial =
       insertCase(kDeskRegister, {"项目类型", "矿山名称", "申请人", "区域坐标", "有效期起", "有效期止"},
                  {1010, right.name, QStringLiteral("华北矿业公司"), nextBlock(), QDate(2005, 6, 1), QDate(2015, 6, 1)});
   if (!serial) return std::nullopt;
   right.serial = *serial;
-  const std::optional<QString> licence = allocateLicence(right.serial, u'1');
+  const std::optional<QString> licence = allocateLicence(kDeskRegister, right.serial, u'1');
   if (!licence || !drawCase(kDeskRegister, right.serial)) return std::nullopt;
   right.licence = *licence;
   return right;
+}
+
+std::optional<DeskCase> ClerkDesk::prepareOn(ClerkWork work, const DeskCase& right) {
+  mFailure.clear();
+  DeskCase c{work, right.serial, right.licence, {}, right.name};
+  if (work == ClerkWork::Revocation) return c;
+  QStringList columns{"项目类型", "许可证号", "原许可证号", "矿山名称", "签发时间"};
+  QVariantList values{90, c.licence, c.licence, c.name, QDate(2006, 6, 1)};
+  if (work == ClerkWork::Change) {
+    columns << "申请人"
+            << "有效期起"
+            << "区域坐标"
+            << "变更类型"
+            << "经济类型"
+            << "开采主矿种"
+            << "东经起"
+            << "东经止"
+            << "北纬起"
+            << "北纬止"
+            << "采深上限"
+            << "采深下限"
+            << "矿区面积"
+            << "采矿权使用费";
+    values = {20,
+              QVariant(),
+              c.licence,
+              c.name,
+              QDate(2006, 6, 1),
+              QStringLiteral("华北矿业公司"),
+              QDate(2006, 6, 1),
+              nextBlock(),
+              QStringLiteral("10010"),
+              110,
+              12345,
+              100.0,
+              100.1,
+              30.0,
+              30.1,
+              850,
+              600,
+              1.0,
+              1.0};
+  } else if (work == ClerkWork::Extension) {
+    columns << "申请人"
+            << "受理日期"
+            << "有效期起"
+            << "有效期止"
+            << "保有储量";
+    values = {30,
+              QVariant(),
+              c.licence,
+              c.name,
+              QDate(2006, 6, 1),
+              QStringLiteral("华北矿业公司"),
+              QDate(2006, 5, 1),
+              QDate(2006, 6, 1),
+              QDate(2016, 6, 1),
+              QStringLiteral("80万吨")};
+  } else if (work != ClerkWork::Cancellation) {
+    fail(QStringLiteral("%1 不办理已登记的采矿权").arg(workName(work)));
+    return std::nullopt;
+  }
+  const std::optional<qint32> serial = insertCase(caseTable(work), columns, values);
+  if (!serial) return std::nullopt;
+  c.serial = *serial;
+  // A change or an extension takes its new number as the screens give it: saved first, then the
+  // number the dialog proposes stored through the licence writer.
+  if (work == ClerkWork::Change || work == ClerkWork::Extension) {
+    const std::optional<QString> licence =
+        allocateLicence(caseTable(work), c.serial, work == ClerkWork::Change ? u'2' : u'3');
+    if (!licence) return std::nullopt;
+    c.newLicence = *licence;
+  }
+  return c;
 }
 
 std::optional<DeskCase> ClerkDesk::prepare(ClerkWork work) {
@@ -173,78 +250,19 @@ std::optional<DeskCase> ClerkDesk::prepare(ClerkWork work) {
                                                       {10, c.name, QStringLiteral("华北矿业公司"), nextBlock()});
       if (!serial) return std::nullopt;
       c.serial = *serial;
-      const std::optional<QString> licence = allocateLicence(c.serial, u'1');
+      const std::optional<QString> licence = allocateLicence(kDeskRegister, c.serial, u'1');
       if (!licence || !drawCase(kDeskPending, c.serial)) return std::nullopt;
       c.licence = *licence;
       return c;
     }
     case ClerkWork::Change:
     case ClerkWork::Extension:
-    case ClerkWork::Cancellation: {
-      std::optional<DeskCase> c = registeredRight(work);
-      if (!c) return std::nullopt;
-      QStringList columns{"项目类型", "许可证号", "原许可证号", "矿山名称", "签发时间"};
-      QVariantList values{90, c->licence, c->licence, c->name, QDate(2006, 6, 1)};
-      if (work == ClerkWork::Change) {
-        c->newLicence = proposedLicence(u'2');
-        columns << "申请人"
-                << "有效期起"
-                << "区域坐标"
-                << "变更类型"
-                << "经济类型"
-                << "开采主矿种"
-                << "东经起"
-                << "东经止"
-                << "北纬起"
-                << "北纬止"
-                << "采深上限"
-                << "采深下限"
-                << "矿区面积"
-                << "采矿权使用费";
-        values = {20,
-                  c->newLicence,
-                  c->licence,
-                  c->name,
-                  QDate(2006, 6, 1),
-                  QStringLiteral("华北矿业公司"),
-                  QDate(2006, 6, 1),
-                  nextBlock(),
-                  QStringLiteral("10010"),
-                  110,
-                  12345,
-                  100.0,
-                  100.1,
-                  30.0,
-                  30.1,
-                  850,
-                  600,
-                  1.0,
-                  1.0};
-      } else if (work == ClerkWork::Extension) {
-        c->newLicence = proposedLicence(u'3');
-        columns << "申请人"
-                << "受理日期"
-                << "有效期起"
-                << "有效期止"
-                << "保有储量";
-        values = {30,
-                  c->newLicence,
-                  c->licence,
-                  c->name,
-                  QDate(2006, 6, 1),
-                  QStringLiteral("华北矿业公司"),
-                  QDate(2006, 5, 1),
-                  QDate(2006, 6, 1),
-                  QDate(2016, 6, 1),
-                  QStringLiteral("80万吨")};
-      }
-      const std::optional<qint32> serial = insertCase(caseTable(work), columns, values);
-      if (!serial) return std::nullopt;
-      c->serial = *serial;
-      return c;
+    case ClerkWork::Cancellation:
+    case ClerkWork::Revocation: {
+      const std::optional<DeskCase> right = registerRight();
+      if (!right) return std::nullopt;
+      return prepareOn(work, *right);
     }
-    case ClerkWork::Revocation:
-      return registeredRight(work);
     case ClerkWork::Transfer: {
       DeskCase c{work, 0, {}, {}, nextName()};
       const std::optional<qint32> serial = insertCase(caseTable(work), {"项目类型", "矿山名称", "转让申请人"},
@@ -280,8 +298,8 @@ bool ClerkDesk::complete(const DeskCase& c) {
     case ClerkWork::Delineation:
       return completeDelineation(c);
     case ClerkWork::Transfer: {
-      const db::DbResult done = completeTransfer(mConn, c.serial);
-      return done.ok || fail(done.message);
+      const cessioncompletion::TransferCompletion done = cessioncompletion::completeTransfer(mConn, c.serial, 60);
+      return done.ok() || fail(done.takenMeanwhile ? caserecheck::takenMeanwhileText() : done.error.message);
     }
     case ClerkWork::Revocation: {
       const documents::RevocationOutcome revoked = documents::Revoke_Licence(mConn, &mMap, c.licence);

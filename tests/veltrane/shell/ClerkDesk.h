@@ -1,8 +1,9 @@
 #pragma once
 // One clerk's work on stores shared with other clerks (other processes), as the case screens do it
 // without their windows: each kind of work first prepares its case the way the screens save it
-// (counted apart), then completes it. A clerk's licence numbers carry an authority code of its own
-// (11k000) and its mine names its number, so clerks never refuse each other's cases.
+// (counted apart), then completes it. The clerks of an office share one authority code, so they take
+// licence numbers of one series at the same moment; a clerk's mine names carry its number and its
+// figures lie in a square of its own.
 
 #include "forms/coords/MapContext.h"
 
@@ -35,12 +36,20 @@ struct DeskCase {
 
 class ClerkDesk {
  public:
-  /// clerk: 1..9. map: the shared library and its attribute database, tied to conn.
-  ClerkDesk(db::Connection& conn, MapContext& map, int clerk, QString logPath);
+  /// clerk: 1..99. map: the shared library and its attribute database, tied to conn. authorityCode:
+  /// the six digits of the authority whose licence numbers the clerk gives.
+  ClerkDesk(db::Connection& conn, MapContext& map, int clerk, QString logPath, QString authorityCode);
+  /// An authority code of the clerk's own (1kk000), for an office of several authorities.
+  static QString ownAuthorityCode(int clerk);
 
   /// Stores the case the work needs (a registered right with its figure first where it acts on
   /// one); nullopt when a write failed (failure() says why).
   std::optional<DeskCase> prepare(ClerkWork work);
+  /// A registered right with its licence number and figure (DeskCase: its serial, licence and name).
+  std::optional<DeskCase> registerRight();
+  /// A case of a change, extension, cancellation or revocation of the right, stored as the screens
+  /// store it (a change or extension with the new number the licence writer gives it).
+  std::optional<DeskCase> prepareOn(ClerkWork work, const DeskCase& right);
   /// Completes a prepared case; false when it was not completed (failure() says why).
   bool complete(const DeskCase& deskCase);
   /// Whether the register holds the case completed (the revoked right gone); nullopt for the import,
@@ -53,10 +62,9 @@ class ClerkDesk {
   QString nextName();
   QString nextBlock();
   std::optional<qint32> insertCase(const QString& table, const QStringList& columns, const QVariantList& values);
-  std::optional<QString> allocateLicence(qint32 serial, QChar typeDigit);
+  std::optional<QString> allocateLicence(const QString& table, qint32 serial, QChar typeDigit);
   QString proposedLicence(QChar typeDigit);
   bool drawCase(const QString& layer, qint32 serial);
-  std::optional<DeskCase> registeredRight(ClerkWork work);
   bool completeNew(const DeskCase& c);
   bool completeRewrite(const DeskCase& c);
   bool completeCancellation(const DeskCase& c);

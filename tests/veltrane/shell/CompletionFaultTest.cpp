@@ -67,7 +67,7 @@ class CompletionFaultTest : public ::testing::TestWithParam<TestEngine> {
   void SetUp() override {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
     ASSERT_TRUE(maps.isOpen());
-    desk = std::make_unique<ClerkDesk>(data.conn(), maps.context, 1, logPath());
+    desk = std::make_unique<ClerkDesk>(data.conn(), maps.context, 1, logPath(), ClerkDesk::ownAuthorityCode(1));
   }
   QString logPath() { return data.folder().filePath(QStringLiteral("VOR.LOG")); }
 
@@ -181,7 +181,7 @@ TEST(CompletionFaultChild, Complete) {
   ChildStores stores;
   ASSERT_TRUE(stores.open(join[0], join[1], join[2])) << stores.failure().toStdString();
   ScriptedMessages::Guard scripted;
-  ClerkDesk desk(stores.conn, stores.context, 1, join[1] + QStringLiteral("/VOR.LOG"));
+  ClerkDesk desk(stores.conn, stores.context, 1, join[1] + QStringLiteral("/VOR.LOG"), ClerkDesk::ownAuthorityCode(1));
   if (fullDisk) {
     diskfull::arm(args[1].toInt(),
                   args[0] == kFullOnce ? diskfull::Space::FreedAfterRefusal : diskfull::Space::StaysFull);

@@ -14,8 +14,8 @@
 #include "veltrane/registration/finder/FinderItems.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceLookup.h"
+#include "veltrane/registration/licence/LicenceWriter.h"
 #include "veltrane/registration/newreg/ApplicationRecord.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/shell/PendingLayer.h"
 
 using namespace veltrane;

@@ -1,35 +1,47 @@
-// Eight clerks, each a process of its own, work at once on one register and one map library: each
-// goes round every kind of work (the completions of the case screens, the revocation of a licence and
-// the import of a registration layer), preparing each case as the screens save it. No write of any
-// of them may fail, and afterwards the register, the map library and its attribute rows agree. On
+// Clerks of one office, each a process of its own, work at once on one register and one map library
+// under one authority code, as an office does: each goes round every kind of work (the completions
+// of the case screens, the revocation of a licence and the import of a registration layer),
+// preparing each case as the screens save it, and so takes licence numbers of one series at the same
+// moment as the others. No write of any of them may fail (no number refused because another clerk
+// took it), no number is given twice, no right is completed twice, and afterwards the register, the
+// map library and its attribute rows agree. A second run gives each clerk an authority of its own. On
 // SQLite and on the PostgreSQL test server (the map library is always a GeoPackage file).
 //
-// The run lasts a few seconds; MRR_CLERKS_SECONDS sets another length (scripts/clerks.sh runs a
-// minute on both engines and prints the figures).
+// The run lasts a few seconds with eight clerks; MRR_CLERKS_SECONDS and MRR_CLERKS set other figures
+// (scripts/clerks.sh runs longer on both engines and prints the figures).
 #include "support/ChildTests.h"
 #include "tests/veltrane/shell/ChildStores.h"
 #include "tests/veltrane/shell/ClerkDesk.h"
 #include "tests/veltrane/shell/StoresAgree.h"
 
 #include "common/core/text/TextFile.h"
+#include "forms/cases/CaseRecheck.h"
 #include "veltrane/coords/CaseFigures.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QRegularExpression>
 #include <iostream>
 #include <map>
 
 namespace {
 
-constexpr int kClerks = 8;
+constexpr int kDefaultClerks = 8;
 constexpr int kDefaultSeconds = 3;
 const char* const kClerkChildVariable = "MRR_CLERK_CHILD";
 const QString kResultTag = QStringLiteral("clerk-result");
 const QString kFailureTag = QStringLiteral("clerk-failure");
+const QString kRefusalTag = QStringLiteral("clerk-refusals");
+const QString kOfficeCode = QStringLiteral("110000");
 
 int runSeconds() {
   const int seconds = qEnvironmentVariableIntValue("MRR_CLERKS_SECONDS");
   return seconds > 0 ? seconds : kDefaultSeconds;
+}
+
+int clerkCount() {
+  const int clerks = qEnvironmentVariableIntValue("MRR_CLERKS");
+  return clerks > 0 && clerks < 100 ? clerks : kDefaultClerks;
 }
 
 struct Tally {
@@ -40,69 +52,148 @@ struct Tally {
 // Attempts and failures by kind of work and step ("prepare" or "complete").
 using Tallies = std::map<std::pair<QString, QString>, Tally>;
 
-void addResults(const QByteArray& output, Tallies& tallies, QStringList& failures) {
+struct OfficeFigures {
+  Tallies tallies;
+  QStringList failures;
+  std::map<QString, int> refusals;  // failures by cause (refusalCause)
+};
+
+const QString kNumberTaken = QStringLiteral("another clerk's number");
+const QString kRightTaken = QStringLiteral("another clerk first");
+const QString kOtherCause = QStringLiteral("other");
+
+// Why a clerk's work failed, from what it was told.
+QString refusalCause(const QString& said) {
+  if (said.contains(QStringLiteral("该许可证号在系统"))) return kNumberTaken;
+  if (said.contains(caserecheck::takenMeanwhileText())) return kRightTaken;
+  return kOtherCause;
+}
+
+void addResults(const QByteArray& output, OfficeFigures& figures) {
   for (const QString& line : QString::fromUtf8(output).split(u'\n')) {
     const QStringList parts = line.trimmed().split(u'\t');
     if (parts.value(0) == kResultTag && parts.size() == 5) {
-      Tally& tally = tallies[{parts[1], parts[2]}];
+      Tally& tally = figures.tallies[{parts[1], parts[2]}];
       tally.attempts += parts[3].toInt();
       tally.failures += parts[4].toInt();
     } else if (parts.value(0) == kFailureTag) {
-      failures << parts.mid(1).join(u' ');
+      figures.failures << parts.mid(1).join(u' ');
+    } else if (parts.value(0) == kRefusalTag && parts.size() == 3) {
+      figures.refusals[parts[1]] += parts[2].toInt();
     }
   }
 }
 
-class ParallelClerksTest : public ::testing::TestWithParam<TestEngine> {};
-
-TEST_P(ParallelClerksTest, EightClerksWorkingAtOnceNeverFailAndLeaveTheStoresAgreeing) {
-  NewRegDatabase data{GetParam()};
-  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  NewRegMap maps{data};
-  ASSERT_TRUE(maps.isOpen());
-  maps.close();
-
+QStringList column(db::Connection& conn, const QString& sql) {
   QStringList values;
-  for (int clerk = 1; clerk <= kClerks; ++clerk)
-    values << QStringList{QString::number(clerk), data.joinText(), QString::number(runSeconds())}.join(u'|');
-  const std::vector<ChildRun> runs = runChildTests(QStringLiteral("ParallelClerkChild.Work"), kClerkChildVariable,
-                                                   values, (runSeconds() + 300) * 1000);
+  for (const db::Record& row : conn.query(sql)) values << row.text(0);
+  return values;
+}
 
-  Tallies tallies;
-  QStringList failures;
-  for (const ChildRun& run : runs) {
-    EXPECT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();
-    addResults(run.output, tallies, failures);
-  }
-  int attempts = 0;
-  int failed = 0;
-  int completed = 0;
-  for (const auto& [key, tally] : tallies) {
-    std::cout << "[ figures  ] " << engineName(GetParam()).toStdString() << ' ' << key.first.toStdString() << ' '
-              << key.second.toStdString() << ": " << tally.failures << " failed of " << tally.attempts << '\n';
-    attempts += tally.attempts;
-    failed += tally.failures;
-    if (key.second == QLatin1String("complete")) completed += tally.attempts - tally.failures;
-  }
-  std::cout << "[ figures  ] " << engineName(GetParam()).toStdString() << " all: " << failed << " failed of "
-            << attempts << " in " << runSeconds() << " s\n";
-  EXPECT_EQ(failed, 0) << failures.mid(0, 20).join(u'\n').toStdString();
-  EXPECT_GT(completed, 0);
+// Licence numbers given twice: the authority, year and serial of every number given, where it was
+// given (a new registration's in the register, or in the archive once its right has moved on; a
+// change's and an extension's in their case rows), met more than once.
+int duplicateNumbers(db::Connection& conn) {
+  QStringList given;
+  for (const QString& table : {QStringLiteral("采矿申请登记"), QStringLiteral("项目档案")})
+    for (const QString& number : column(conn, QStringLiteral("select 许可证号 from %1").arg(table)))
+      if (number.size() == 13 && (number.at(8) == u'1' || number.at(8) == u'4')) given << number;
+  for (const QString& table : {QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记")})
+    given << column(conn, QStringLiteral("select 许可证号 from %1 where 许可证号 is not null").arg(table));
+  QHash<QString, int> seen;
+  int twice = 0;
+  for (const QString& number : given)
+    if (++seen[number.left(8) + number.right(4)] == 2) ++twice;
+  return twice;
+}
 
-  ASSERT_TRUE(maps.reopen());
-  const RecoveryResult recovered = recoverUnfinishedWork(maps.context);
-  EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
-  EXPECT_TRUE(recovered.settled.isEmpty()) << recovered.settled.join(u',').toStdString();
-  expectStoresAgree(data, maps);
-  // Every completion that logs wrote its line, whole, into the one operation log.
-  int logged = 0;
-  for (const char* work : {"new", "change", "extension", "cancellation", "delineation"}) {
-    const Tally& tally = tallies[{QString::fromLatin1(work), QStringLiteral("complete")}];
-    logged += tally.attempts - tally.failures;
+// Rights that more than one completed change, extension or cancellation acted on.
+int rightsCompletedTwice(db::Connection& conn) {
+  QHash<QString, int> completed;
+  int twice = 0;
+  for (const QString& table :
+       {QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记"), QStringLiteral("采矿注销登记")})
+    for (const QString& licence :
+         column(conn, QStringLiteral("select 原许可证号 from %1 where 项目类型 > 1000").arg(table)))
+      if (++completed[licence] == 2) ++twice;
+  return twice;
+}
+
+class ParallelClerksTest : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  // One run of the office: every clerk under the office's code, or each under a code of its own.
+  void runOffice(bool oneAuthority) {
+    NewRegDatabase data{GetParam()};
+    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    NewRegMap maps{data};
+    ASSERT_TRUE(maps.isOpen());
+    maps.close();
+
+    QStringList values;
+    for (int clerk = 1; clerk <= clerkCount(); ++clerk) {
+      const QString code = oneAuthority ? kOfficeCode : ClerkDesk::ownAuthorityCode(clerk);
+      values << QStringList{QString::number(clerk), data.joinText(), QString::number(runSeconds()), code}.join(u'|');
+    }
+    const std::vector<ChildRun> runs = runChildTests(QStringLiteral("ParallelClerkChild.Work"), kClerkChildVariable,
+                                                     values, (runSeconds() + 300) * 1000);
+
+    OfficeFigures figures;
+    for (const ChildRun& run : runs) {
+      EXPECT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();
+      addResults(run.output, figures);
+    }
+    const std::string engine =
+        engineName(GetParam()).toStdString() + (oneAuthority ? " one authority" : " own authorities");
+    int attempts = 0;
+    int failed = 0;
+    int completed = 0;
+    for (const auto& [key, tally] : figures.tallies) {
+      std::cout << "[ figures  ] " << engine << ' ' << key.first.toStdString() << ' ' << key.second.toStdString()
+                << ": " << tally.failures << " failed of " << tally.attempts << '\n';
+      attempts += tally.attempts;
+      failed += tally.failures;
+      if (key.second == QLatin1String("complete")) completed += tally.attempts - tally.failures;
+    }
+    const int duplicates = duplicateNumbers(data.conn());
+    const int twice = rightsCompletedTwice(data.conn());
+    std::cout << "[ figures  ] " << engine << " all: " << failed << " failed of " << attempts << " in " << runSeconds()
+              << " s with " << clerkCount() << " clerks; rights completed twice: " << twice
+              << "; numbers given twice: " << duplicates << '\n';
+    for (const auto& [cause, count] : figures.refusals)
+      std::cout << "[ figures  ] " << engine << " refused, " << cause.toStdString() << ": " << count << '\n';
+    EXPECT_EQ(failed, 0) << figures.failures.mid(0, 20).join(u'\n').toStdString();
+    EXPECT_EQ(figures.refusals[kNumberTaken], 0);
+    EXPECT_EQ(duplicates, 0);
+    EXPECT_EQ(twice, 0);
+    EXPECT_GT(completed, 0);
+
+    ASSERT_TRUE(maps.reopen());
+    const RecoveryResult recovered = recoverUnfinishedWork(maps.context);
+    EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
+    EXPECT_TRUE(recovered.settled.isEmpty()) << recovered.settled.join(u',').toStdString();
+    const int faultsBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    expectStoresAgree(data, maps);
+    const bool agree =
+        ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == faultsBefore;
+    std::cout << "[ figures  ] " << engine << " stores agree: " << (agree ? "yes" : "no") << '\n';
+    // Every completion that logs wrote its line, whole, into the one operation log.
+    int logged = 0;
+    for (const char* work : {"new", "change", "extension", "cancellation", "delineation"}) {
+      const Tally& tally = figures.tallies[{QString::fromLatin1(work), QStringLiteral("complete")}];
+      logged += tally.attempts - tally.failures;
+    }
+    const QStringList lines = TextFile::readLines(data.folder().filePath(QStringLiteral("VOR.LOG"))).lines;
+    EXPECT_EQ(lines.filter(QStringLiteral("号台")).size(), logged);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("【\\d+号台\\d+号矿】\\S+办理完成!$"))).size(), logged);
   }
-  const QStringList lines = TextFile::readLines(data.folder().filePath(QStringLiteral("VOR.LOG"))).lines;
-  EXPECT_EQ(lines.filter(QStringLiteral("号台")).size(), logged);
-  EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("【\\d+号台\\d+号矿】\\S+办理完成!$"))).size(), logged);
+};
+
+TEST_P(ParallelClerksTest, ClerksOfOneAuthorityNeverFailNorGiveANumberOrCompleteARightTwice) {
+  runOffice(true);
+}
+
+TEST_P(ParallelClerksTest, ClerksOfSeveralAuthoritiesNeverFail) {
+  runOffice(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ParallelClerksTest, bothEngines(), engineParamName);
@@ -111,17 +202,20 @@ INSTANTIATE_TEST_SUITE_P(Engines, ParallelClerksTest, bothEngines(), engineParam
 // figures. Skipped unless started by that test.
 TEST(ParallelClerkChild, Work) {
   const QStringList args = childValue(kClerkChildVariable).split(u'|');
-  if (args.size() < 5) GTEST_SKIP() << "run by ParallelClerksTest only";
+  if (args.size() < 6) GTEST_SKIP() << "run by ParallelClerksTest only";
   ChildStores stores;
   ASSERT_TRUE(stores.open(args[1], args[2], args[3])) << stores.failure().toStdString();
   ScriptedMessages::Guard scripted;
-  ClerkDesk desk(stores.conn, stores.context, args[0].toInt(), args[2] + QStringLiteral("/VOR.LOG"));
+  ClerkDesk desk(stores.conn, stores.context, args[0].toInt(), args[2] + QStringLiteral("/VOR.LOG"), args.value(5));
   Tallies tallies;
+  std::map<QString, int> refusals;
   const auto note = [&](ClerkWork work, const char* step, bool ok) {
     Tally& tally = tallies[{workName(work), QString::fromLatin1(step)}];
     ++tally.attempts;
     if (ok) return;
     ++tally.failures;
+    const QString said = scripted.messages.texts().join(u' ') + desk.failure();
+    ++refusals[refusalCause(scripted.messages.texts().join(u' ') + desk.failure())];
     std::cout << kFailureTag.toStdString() << '\t' << workName(work).toStdString() << '\t' << step << '\t'
               << QStringList{desk.failure(), scripted.messages.texts().join(u' '), stores.library.lastErrorMessage()}
                      .join(u' ')
@@ -138,6 +232,8 @@ TEST(ParallelClerkChild, Work) {
       if (prepared) note(work, "complete", desk.complete(*prepared));
     }
   }
+  for (const auto& [cause, count] : refusals)
+    std::cout << kRefusalTag.toStdString() << '\t' << cause.toStdString() << '\t' << count << '\n';
   for (const auto& [key, tally] : tallies)
     std::cout << kResultTag.toStdString() << '\t' << key.first.toStdString() << '\t' << key.second.toStdString() << '\t'
               << tally.attempts << '\t' << tally.failures << '\n';

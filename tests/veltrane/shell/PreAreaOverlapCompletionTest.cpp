@@ -7,7 +7,6 @@
 #include "veltrane/registration/casekit/RecordWrites.h"
 
 #include "common/core/ui/MessageService.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 #include "veltrane/spatial/ProjectOverlap.h"
 

@@ -144,6 +144,25 @@ TEST_P(DatabaseMergeTest, AFileTargetIsCheckedAndWritten) {
   EXPECT_EQ(count(*conn, kRegister), 0);
 }
 
+TEST_P(DatabaseMergeTest, AFullDiskIsNamedAsSuchAndTheTargetKeepsWhatItHad) {
+  if (GetParam() != TestEngine::SQLite) GTEST_SKIP() << "the disk of a database file";
+  right(*conn, 5, QStringLiteral("A"), QStringLiteral("旧名"));
+  const QString from = source(QStringLiteral("many.mdb"), [](db::Connection& s) {
+    for (int i = 1; i <= 300; ++i)
+      right(s, i, QStringLiteral("L%1").arg(i), QStringLiteral("第%1号很长很长的矿山名称").arg(i));
+  });
+  // The target's file may grow no further, as on a full disk.
+  const QVariant pages = conn->scalar(QStringLiteral("pragma page_count"));
+  ASSERT_TRUE(conn->execute(QStringLiteral("pragma max_page_count=%1").arg(pages.toInt())).ok);
+  const merge::MergeOutcome outcome = run({from});
+  const QString full = QStringLiteral("磁盘空间已满，无法写入汇总目标数据库。");
+  EXPECT_EQ(outcome.failed, QStringList{from + QStringLiteral("：") + full});
+  EXPECT_TRUE(log.contains(QStringLiteral("导入失败，本数据库的数据均未写入：") + full))
+      << log.join('\n').toStdString();
+  EXPECT_EQ(count(*conn, kRegister), 1);
+  EXPECT_EQ(nameOf(QStringLiteral("A")), QStringLiteral("旧名"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseMergeTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
                          [](const auto& info) { return engineName(info.param).toStdString(); });
 

@@ -16,6 +16,7 @@
 #include "veltrane/registration/casekit/SpatialChecks.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
+#include "veltrane/registration/licence/LicenceWriter.h"
 #include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/update/ChangeChecks.h"
@@ -175,15 +176,26 @@ void RightCaseScreen::allocateLicence() {
   dialog.exec();
   state.newXkzh = dialog.number();
   if (state.newXkzh.isEmpty()) return;
+  // The application is saved with whatever else the boxes hold, then the number stored with it by
+  // the licence writer, which checks it again under the writers' lock; the box shows the number only
+  // once it is stored.
   QWidget* licence = (*caseBoxes().SPdata)[7];
-  const QString before = boxText(licence);
-  setBoxText(licence, state.newXkzh);
   qint32 serial = qint32(currentSerial().value());
   if (!Save_Data(serial)) {
-    setBoxText(licence, before);
+    state.newXkzh = boxText(licence);
     return;
   }
   setCurrentSerial(CaseSerial(serial));
+  const LicenceWriteOutcome written = licenceno::storeLicenceNumber(
+      shell().mainConn(), table, serial, state.newXkzh,
+      dialog.proposalTaken() ? licenceno::LicenceChoice::Proposed : licenceno::LicenceChoice::Typed);
+  if (written.ok()) {
+    state.newXkzh = written.number;
+    setBoxText(licence, written.number);
+  } else {
+    ui::show(this, written.message());
+    state.newXkzh = boxText(licence);
+  }
   setModified(false);
   Load_List(columnChooser()->currentText(), isPending());
 }

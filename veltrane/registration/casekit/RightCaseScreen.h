@@ -86,8 +86,9 @@ class RightCaseScreen : public RegScreen {
   void printShown();
   /// The print texts and the print case (gNewXkzh, gPrint…, gPrintSqxh, gCurTable).
   void fillPrintTexts();
-  /// 配许可证号: the number chosen stored with the application (and whatever else the boxes hold); a
-  /// save that fails puts the former number back and leaves the edits unsaved.
+  /// 配许可证号: the application saved with whatever the boxes hold, then the number chosen stored with
+  /// it through the licence writer (a proposal another clerk took meanwhile moves on to the next free
+  /// serial); a save that fails leaves the edits unsaved and the former number in place.
   void allocateLicence();
   /// 办理完成 of a kind after the screen's checks; true when completed, the list then rebuilt and the
   /// first page shown.

@@ -1,8 +1,27 @@
 #include "veltrane/registration/cession/CessionCompletion.h"
 
-db::DbResult completeTransfer(db::Connection& connection, qint32 serial) {
-  db::DbResult done =
-      connection.execute(QStringLiteral("update 采矿转让登记 set 项目类型=1060 where 申请序号=?"), {serial});
-  if (done && done.rowsAffected == 0) return db::DbResult::failure(QStringLiteral("无法更新数据! "));
+#include "forms/cases/CaseRecheck.h"
+
+namespace {
+
+const QString kTransfer = QStringLiteral("采矿转让登记");
+
+}  // namespace
+
+namespace cessioncompletion {
+
+TransferCompletion completeTransfer(db::Connection& connection, qint32 serial, qint16 readType) {
+  TransferCompletion done;
+  done.error = connection.execute(
+      QStringLiteral("update %1 set 项目类型=1060 where 申请序号=? and 项目类型=?").arg(kTransfer), {serial, readType});
+  if (!done.error || done.error.rowsAffected != 0) return done;
+  const std::optional<caserecheck::ProjectTypeRead> now =
+      caserecheck::readProjectType(connection, kTransfer, serial, false, &done.error);
+  if (now && now->found)
+    done.takenMeanwhile = true;
+  else if (now)
+    done.error = db::DbResult::failure(QStringLiteral("无法更新数据! "));
   return done;
 }
+
+}  // namespace cessioncompletion

@@ -5,5 +5,16 @@
 
 #include "common/core/db/Connection.h"
 
-/// Marks the application completed. A failure when the statement fails or the row is gone ("无法更新数据! ").
-db::DbResult completeTransfer(db::Connection& connection, qint32 serial);
+namespace cessioncompletion {
+
+struct TransferCompletion {
+  bool takenMeanwhile = false;  // another clerk completed the application first: nothing written
+  db::DbResult error;           // the statement failed, or the row is gone ("无法更新数据! ")
+  bool ok() const { return error.ok && !takenMeanwhile; }
+};
+
+/// Marks the application completed, while its 项目类型 is still readType, the value the screen read
+/// (the statement touches the row only then, so two clerks cannot both complete it).
+TransferCompletion completeTransfer(db::Connection& connection, qint32 serial, qint16 readType);
+
+}  // namespace cessioncompletion

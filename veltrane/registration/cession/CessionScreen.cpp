@@ -8,6 +8,7 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/helpers/GlossaryCombo.h"
+#include "forms/cases/CaseRecheck.h"
 #include "forms/cases/RowLimits.h"
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
@@ -319,9 +320,14 @@ void CessionScreen::completeCase() {
     return;
   const auto& confirm = shell().services().confirmFinish;
   if (confirm && !confirm(this)) return;
-  const db::DbResult done = completeTransfer(shell().mainConn(), qint32(currentSerial().value()));
-  if (!done) {
-    reportDbError(done);
+  const cessioncompletion::TransferCompletion done =
+      cessioncompletion::completeTransfer(shell().mainConn(), qint32(currentSerial().value()), projectType());
+  if (done.takenMeanwhile) {
+    ui::show(this, caserecheck::takenMeanwhileMessage());
+    return;
+  }
+  if (!done.ok()) {
+    reportDbError(done.error);
     return;
   }
   setModified(false);

@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
+#include "forms/cases/CaseRecheck.h"
 #include "forms/cases/RightRewrite.h"
 #include "forms/coords/MapContext.h"
 #include "mapengine/UnitOfWork.h"
@@ -21,12 +22,16 @@ const QString kCancellation = QStringLiteral("采矿注销登记");
 CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, const QString& mineName) {
   const ui::Ask& ask = run.ask;
   RegisteredLicence right;
+  QString licence;
+  std::optional<caserecheck::ProjectTypeRead> caseRead;
   CompletionHooks hooks;
 
+  // The case and its right as read here; the unit reads them again before it writes.
   hooks.refuse = [&](qint32 caseSerial) {
     db::DbResult read;
-    const QString licence = cancelledlicence::savedLicence(run.connection, caseSerial, &read);
+    licence = cancelledlicence::savedLicence(run.connection, caseSerial, &read);
     if (read && !licence.isEmpty()) right = cancelledlicence::find(run.connection, licence, &read);
+    if (read) caseRead = caserecheck::readProjectType(run.connection, kCancellation, caseSerial, false, &read);
     if (!read) {
       ui::answerOf(ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
       return CompletionStatus::Failed;
@@ -42,6 +47,9 @@ CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, 
     plan.caseSerial = caseSerial;
     plan.source = RightRewritePlan::Register;
     plan.rightSerial = right.serial;
+    plan.rightLicence = licence;
+    plan.caseType = caseRead ? caseRead->type : std::nullopt;
+    plan.rightType = qint16(right.row.number(schema::kProjectType));
     plan.removeRight = true;
     plan.upgraded = run.upgraded;
     plan.endFromColumn = QStringLiteral("签发时间");
@@ -49,7 +57,7 @@ CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, 
     plan.completedType = 1090;
     const RewriteOutcome removed = rewriteRight(run.connection, plan);
     if (!removed.ok) {
-      ui::answerOf(ask, {rewriteFailureText(removed), QStringLiteral("警告"), ui::MsgIcon::Information});
+      ui::answerOf(ask, rightrewrite::rewriteFailureMessage(removed));
       return false;
     }
     return true;

@@ -3,8 +3,9 @@
 // application must name a registered licence, the clerk confirms, and then in one unit of work the
 // right's row goes into the archive 项目档案 (with 矿权终止时间 on an upgraded database: the issue date
 // or the right's own end of validity, whichever is earlier), leaves the register, the application
-// becomes 1090, and the right's figure and attribute row leave the map. The log line is written only
-// after all of it is stored.
+// becomes 1090, and the right's figure and attribute row leave the map; when another clerk completed
+// a case of the right meanwhile, nothing is kept. The log line is written only after all of it is
+// stored.
 
 #include "common/core/ui/Message.h"
 #include "forms/cases/CompletionRunner.h"

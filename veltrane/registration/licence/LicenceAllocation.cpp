@@ -5,6 +5,7 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "veltrane/registration/licence/LicenceNo.h"
+#include "veltrane/registration/licence/LicenceWriter.h"
 
 namespace licenceno {
 
@@ -116,31 +117,35 @@ QString partsFault(const QString& code, const QString& year, const QString& seri
 }
 
 QString AcceptResult::message() const {
-  QString text;
   switch (status) {
     case AcceptStatus::Accepted:
       return {};
     case AcceptStatus::UsedInRegister:
-      text = QStringLiteral("该许可证号在系统中已被使用!");
-      break;
+      return licenceUsedMessage(LicenceUse::InRegister).text;
     case AcceptStatus::UsedInArchive:
-      text = QStringLiteral("该许可证号在系统[项目档案]中已存在!");
-      break;
+      return licenceUsedMessage(LicenceUse::InArchive).text;
     case AcceptStatus::Failed:
-      return result.message;
+      break;
   }
-  return text + QStringLiteral("\n\r请重新配置许可证号!");
+  return result.message;
 }
 
 AcceptResult checkAccepted(db::Connection& connection, const QString& current, const QString& number) {
   if (current.size() == kLength && current.right(4) == number.right(4)) return {AcceptStatus::Accepted, {}};
+  // The writer's own rule: the number is tested again when it is stored, under the writers' lock.
   AcceptResult out;
-  if (isUsed(connection, kRegister, number, &out.result)) {
-    out.status = AcceptStatus::UsedInRegister;
-  } else if (out.result && isUsed(connection, kArchive, number, &out.result)) {
-    out.status = AcceptStatus::UsedInArchive;
-  } else if (out.result) {
-    out.status = AcceptStatus::Accepted;
+  const std::optional<LicenceUse> use = licenceUse(connection, number, 0, true, &out.result);
+  if (!use) return out;
+  switch (*use) {
+    case LicenceUse::InRegister:
+      out.status = AcceptStatus::UsedInRegister;
+      break;
+    case LicenceUse::InArchive:
+      out.status = AcceptStatus::UsedInArchive;
+      break;
+    case LicenceUse::Free:
+      out.status = AcceptStatus::Accepted;
+      break;
   }
   return out;
 }

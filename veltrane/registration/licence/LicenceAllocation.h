@@ -58,7 +58,8 @@ struct AcceptResult {
 };
 
 /// The in-use check of 确 认: a number with the serial of the case's current 13-character number is
-/// accepted as it is (the case keeps its serial); any other must be in neither 采矿申请登记 nor 项目档案.
+/// accepted as it is (the case keeps its serial); any other must be in neither 采矿申请登记 nor 项目档案
+/// (licenceUse, the rule the writer applies again when it stores the number).
 AcceptResult checkAccepted(db::Connection& connection, const QString& current, const QString& number);
 
 }  // namespace licenceno

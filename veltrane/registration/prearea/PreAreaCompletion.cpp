@@ -1,5 +1,7 @@
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 
+#include "common/core/db/DbErrorText.h"
+#include "forms/cases/CaseRecheck.h"
 #include "forms/coords/MapContext.h"
 #include "forms/frame/RecordStore.h"
 #include "veltrane/coords/MapLayers.h"
@@ -33,11 +35,31 @@ CompletionOutcome completeDelineation(CompletionRun& run, CaseDraft& draft, qint
     if (caseSerial < 1) draft.acceptOn(QDate::currentDate(), true);
     return save(caseSerial);
   };
+  // The case as stored when the checks run; the unit reads it again, under the register's write lock,
+  // and goes on only while no other clerk has completed it meanwhile.
+  std::optional<caserecheck::ProjectTypeRead> readBefore;
   hooks.ask = [&](qint32 caseSerial) {
+    db::DbResult read;
+    readBefore = caserecheck::readProjectType(run.connection, kTable, caseSerial, false, &read);
+    if (!read) {
+      ui::answerOf(ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
+      return false;
+    }
     if (!run.checks.checkOverlap(kTable, caseSerial) && !answersYes(ask, overlapQuestion())) return false;
     return !run.confirmFinish || run.confirmFinish();
   };
   hooks.store = [&](qint32 caseSerial) {
+    db::DbResult read;
+    const std::optional<caserecheck::ProjectTypeRead> now =
+        caserecheck::readProjectType(run.connection, kTable, caseSerial, true, &read);
+    if (!read) {
+      ui::answerOf(ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
+      return false;
+    }
+    if (now != readBefore) {
+      ui::answerOf(ask, caserecheck::takenMeanwhileMessage());
+      return false;
+    }
     if (oldType < kCompleted) draft.setProjectType(kCompleted);
     qint32 stored = caseSerial;
     return save(stored);

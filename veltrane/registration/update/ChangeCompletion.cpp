@@ -3,13 +3,14 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
+#include "forms/cases/CaseRecheck.h"
 #include "forms/coords/MapContext.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/registration/casekit/ApplicationChecks.h"
 #include "veltrane/registration/casekit/Completion.h"
-#include "veltrane/registration/licence/LicenceAllocation.h"
+#include "veltrane/registration/licence/LicenceWriter.h"
 #include "veltrane/registration/update/ChangeChecks.h"
 #include "veltrane/registration/update/RightLookup.h"
 #include "veltrane/registration/update/UpdateFields.h"
@@ -81,13 +82,8 @@ const QList<RewriteColumn>& changeRewriteColumns() {
 }
 
 QString usedLicenceText(db::Connection& connection, const QString& licence, db::DbResult* result) {
-  const QString tail = QStringLiteral("\n\r请重新配置许可证号!");
-  if (licenceno::isUsed(connection, kRegister, licence, result))
-    return QStringLiteral("该许可证号在系统中已被使用!") + tail;
-  if (result && !*result) return {};
-  if (licenceno::isUsed(connection, schema::kArchiveTable, licence, result))
-    return QStringLiteral("该许可证号在系统[项目档案]中已存在!") + tail;
-  return {};
+  const std::optional<licenceno::LicenceUse> use = licenceno::licenceUse(connection, licence, 0, true, result);
+  return use && *use != licenceno::LicenceUse::Free ? licenceno::licenceUsedMessage(*use).text : QString();
 }
 
 RewriteCaseKind changeKind() {
@@ -109,12 +105,15 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
                                        const ChangeCompletionTexts& texts) {
   const ui::Ask& ask = run.ask;
   rightlookup::RightRow right;
+  std::optional<caserecheck::ProjectTypeRead> caseRead;
   qint32 newSerial = 0;
   CompletionHooks hooks;
 
+  // The case and its right as read here; the unit reads them again before it writes.
   hooks.refuse = [&](qint32 caseSerial) {
     db::DbResult read;
     right = rightlookup::rightOfCase(run.connection, kind.caseTable, caseSerial, kind.archiveToo, &read);
+    if (read) caseRead = caserecheck::readProjectType(run.connection, kind.caseTable, caseSerial, false, &read);
     if (!read) {
       ui::answerOf(ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
       return CompletionStatus::Failed;
@@ -135,17 +134,24 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
     return !run.confirmFinish || run.confirmFinish();
   };
   hooks.store = [&](qint32 caseSerial) {
-    // Tested again inside the unit: another clerk may have taken the name or number meanwhile.
-    if (const std::optional<ui::Message> fault = uniquenessFault(run.connection, texts, right.serial)) {
-      ui::answerOf(ask, *fault);
-      return false;
-    }
     RightRewritePlan plan;
     plan.caseTable = kind.caseTable;
     plan.caseSerial = caseSerial;
     plan.source = right.source == FoundRight::Archive ? RightRewritePlan::Archive : RightRewritePlan::Register;
     plan.rightSerial = right.serial;
     plan.rightLicence = right.licence;
+    plan.caseType = caseRead ? caseRead->type : std::nullopt;
+    plan.rightType = right.projectType;
+    // Inside the unit, first the case and the right as read, then the name and number: another clerk
+    // may have completed a case of the right, or taken the name or number, meanwhile.
+    if (const RewriteOutcome again = rightrewrite::recheckRows(run.connection, plan); !again.ok) {
+      ui::answerOf(ask, rightrewrite::rewriteFailureMessage(again, kind.illegalText));
+      return false;
+    }
+    if (const std::optional<ui::Message> fault = uniquenessFault(run.connection, texts, right.serial)) {
+      ui::answerOf(ask, *fault);
+      return false;
+    }
     plan.columns = kind.columns;
     plan.upgraded = run.upgraded;
     plan.endFromColumn = QStringLiteral("有效期起");
@@ -154,11 +160,13 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
     plan.newLicence = texts.newLicence;
     const RewriteOutcome rewritten = rewriteRight(run.connection, plan);
     if (!rewritten.ok) {
-      const QString text =
-          rewritten.illegalData && kind.fields
-              ? changechecks::illegalDataText(kind.illegalText, rewritten.column, kind.columns, *kind.fields)
-              : rewriteFailureText(rewritten, kind.illegalText);
-      ui::answerOf(ask, {text, QStringLiteral("警告"), ui::MsgIcon::Information});
+      if (rewritten.illegalData && kind.fields) {
+        const QString text =
+            changechecks::illegalDataText(kind.illegalText, rewritten.column, kind.columns, *kind.fields);
+        ui::answerOf(ask, {text, QStringLiteral("警告"), ui::MsgIcon::Information});
+      } else {
+        ui::answerOf(ask, rightrewrite::rewriteFailureMessage(rewritten, kind.illegalText));
+      }
       return false;
     }
     newSerial = rewritten.newSerial;

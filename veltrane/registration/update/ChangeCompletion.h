@@ -3,8 +3,9 @@
 // district and overlap checks, the uniqueness of the mine name and of the new licence number, the
 // clerk's confirmation, and then in one unit of work the register rewrite (forms/cases/RightRewrite:
 // the right archived, rewritten under a new 申请序号 from the change row, the change marked 1020, the
-// price rows moved to the new licence) and the right's figure redrawn under the new number. The log
-// line is written only after all of it is stored.
+// price rows moved to the new licence) and the right's figure redrawn under the new number. Inside
+// the unit the case and its right are read again first: when another clerk completed a case of the
+// right meanwhile, nothing is kept. The log line is written only after all of it is stored.
 
 #include "common/core/ui/Message.h"
 #include "forms/cases/CompletionRunner.h"

@@ -56,9 +56,12 @@ RightRow rightOfCase(db::Connection& connection, const QString& caseTable, qint3
   for (const auto& [source, table] : tables) {
     if (source == FoundRight::Archive && !archiveToo) break;
     const db::Recordset rows = connection.query(
-        QStringLiteral("select 申请序号 from %1 where 许可证号 = ? and 项目类型 > 1000").arg(table), {number}, &status);
+        QStringLiteral("select 申请序号, 项目类型 from %1 where 许可证号 = ? and 项目类型 > 1000").arg(table), {number},
+        &status);
     if (!status) return {};
-    if (!rows.isEmpty()) return {source, qint32(rows.at(0).number(QStringLiteral("申请序号"))), number};
+    if (!rows.isEmpty())
+      return {source, qint32(rows.at(0).number(QStringLiteral("申请序号"))), number,
+              qint16(rows.at(0).number(QStringLiteral("项目类型")))};
   }
   return {};
 }

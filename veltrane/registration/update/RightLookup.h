@@ -8,6 +8,7 @@
 #include "common/core/db/Record.h"
 
 #include <QString>
+#include <optional>
 
 struct FoundRight {
   enum Source { None, Register, Archive } source = None;
@@ -34,6 +35,7 @@ struct RightRow {
   FoundRight::Source source = FoundRight::None;
   qint32 serial = 0;  // 0: none found
   QString licence;
+  std::optional<qint16> projectType;  // the right's 项目类型 as read
 };
 /// Get_XKZ with the table it found the right in (the register first, then the archive).
 RightRow rightOf(db::Connection& connection, qint32 changeSerial, db::DbResult* result = nullptr);

@@ -10,7 +10,6 @@
 #include "forms/frame/CoordGrid.h"
 #include "veltrane/registration/cession/CessionRecord.h"
 #include "veltrane/registration/cession/CessionRules.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
 
 #include <QComboBox>
 #include <QLineEdit>

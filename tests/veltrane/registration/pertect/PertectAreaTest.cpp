@@ -9,7 +9,6 @@
 #include "common/core/text/TextFile.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/pertect/PertectRecord.h"
 #include "veltrane/registration/pertect/PertectSubmit.h"
 

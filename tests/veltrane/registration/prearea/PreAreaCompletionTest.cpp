@@ -10,7 +10,6 @@
 #include "common/core/ui/MessageService.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 #include "veltrane/registration/prearea/PreAreaSubmit.h"
 

@@ -6,7 +6,6 @@
 #include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
 
 #include "common/core/helpers/FieldHelpers.h"
-#include "veltrane/registration/newreg/ApplicationStore.h"
 
 namespace {
 

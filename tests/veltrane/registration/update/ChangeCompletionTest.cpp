@@ -6,6 +6,7 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
+#include "forms/cases/CaseRecheck.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
@@ -248,6 +249,45 @@ TEST_P(ChangeCompletionTest, RefusalsChangeNothing) {
       EXPECT_EQ(scripted.messages.texts().last(), c.message);
     }
     EXPECT_EQ(snapshot(), before);
+  }
+}
+
+TEST_P(ChangeCompletionTest, WhatAnotherClerkDidSinceTheReadStopsTheCompletion) {
+  // What another clerk stores while this one confirms: after the read, before the unit.
+  const struct {
+    const char* name;
+    QStringList statements;
+  } cases[] = {
+      {"right cancelled",
+       {"insert into 项目档案 select * from 采矿申请登记 where 申请序号=4",
+        "delete from 采矿申请登记 where 申请序号=4"}},
+      {"change completed", {"update 采矿变更登记 set 项目类型=1020 where 申请序号=1"}},
+      {"change withdrawn", {"delete from 采矿变更登记 where 申请序号=1"}},
+      {"right renumbered", {"update 采矿申请登记 set 许可证号='1100000520009' where 申请序号=4"}},
+      {"right retyped", {"update 采矿申请登记 set 项目类型=1040 where 申请序号=4"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    data.conn().execute("delete from 采矿申请登记");
+    data.conn().execute("delete from 项目档案");
+    data.conn().execute("delete from 采矿变更登记");
+    maps.mapDb.execute("delete from 采矿申请登记");
+    addRight(kChangeCompletionRegister, 4, kChangeCompletionOld, "金山金矿");
+    addChange(1, kChangeCompletionOld);
+    scripted.messages.shown.clear();
+    QStringList meanwhile;
+    const auto otherClerk = [&] {
+      for (const QString& statement : c.statements)
+        EXPECT_TRUE(data.conn().execute(statement).ok) << statement.toStdString();
+      meanwhile = snapshot();
+      return true;
+    };
+    ChangeCompletionRun run{data.conn(), &map, passing, true, logPath(), ui::askOver(nullptr), otherClerk};
+    EXPECT_EQ(completeChange(run, 1, {"金山金矿", kChangeCompletionOld, kChangeCompletionNew}).status,
+              CompletionStatus::Failed);
+    ASSERT_FALSE(scripted.messages.texts().isEmpty());
+    EXPECT_EQ(scripted.messages.texts().last(), caserecheck::takenMeanwhileText());
+    EXPECT_EQ(snapshot(), meanwhile);
   }
 }
 

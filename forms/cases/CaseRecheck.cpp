@@ -1,0 +1,34 @@
+#include "forms/cases/CaseRecheck.h"
+
+#include "common/core/db/SchemaNames.h"
+#include "common/core/db/WriterLock.h"
+
+namespace caserecheck {
+
+std::optional<ProjectTypeRead> readProjectType(db::Connection& connection, const QString& table, qint32 serial,
+                                               bool lock, db::DbResult* result) {
+  db::DbResult r;
+  const db::Recordset rows = connection.query(
+      QStringLiteral("select %1 from %2 where %3=?").arg(schema::kProjectType, table, schema::kCaseSerial) +
+          (lock ? db::lockingReadSuffix(connection) : QString()),
+      {serial}, &r);
+  if (result) *result = r;
+  if (!r) return std::nullopt;
+  ProjectTypeRead read;
+  read.found = !rows.isEmpty();
+  if (read.found) {
+    const QVariant value = rows.at(0).value(0);
+    if (value.isValid() && !value.isNull()) read.type = qint16(value.toInt());
+  }
+  return read;
+}
+
+QString takenMeanwhileText() {
+  return QStringLiteral("该项目在此期间已由其他用户办理，本次办理未作任何修改！");
+}
+
+ui::Message takenMeanwhileMessage() {
+  return {takenMeanwhileText(), QStringLiteral("提示"), ui::MsgIcon::Warning};
+}
+
+}  // namespace caserecheck

@@ -1,0 +1,195 @@
+#include "veltrane/registration/licence/LicenceWriter.h"
+
+#include "common/core/db/ConflictRetry.h"
+#include "common/core/db/WriterLock.h"
+#include "common/core/helpers/FieldHelpers.h"
+#include "common/core/runtime/VbFormat.h"
+#include "forms/frame/RecordStore.h"
+#include "veltrane/registration/licence/LicenceAllocation.h"
+#include "veltrane/registration/licence/LicenceNo.h"
+
+namespace {
+
+const QString& kRegister = schema::kRegisterTable;
+
+bool taken(const LicenceWriteOutcome& outcome) {
+  return outcome.status == LicenceWriteStatus::UsedInRegister || outcome.status == LicenceWriteStatus::UsedInArchive;
+}
+
+LicenceWriteStatus statusOf(licenceno::LicenceUse use) {
+  switch (use) {
+    case licenceno::LicenceUse::InRegister:
+      return LicenceWriteStatus::UsedInRegister;
+    case licenceno::LicenceUse::InArchive:
+      return LicenceWriteStatus::UsedInArchive;
+    case licenceno::LicenceUse::Free:
+      break;
+  }
+  return LicenceWriteStatus::Written;
+}
+
+}  // namespace
+
+ui::Message LicenceWriteOutcome::message() const {
+  switch (status) {
+    case LicenceWriteStatus::Written:
+      return {};
+    case LicenceWriteStatus::NotFound:
+      return {QStringLiteral("无法更新数据! "), QStringLiteral("提示"), ui::MsgIcon::Warning};
+    case LicenceWriteStatus::UsedInRegister:
+      return licenceno::licenceUsedMessage(licenceno::LicenceUse::InRegister);
+    case LicenceWriteStatus::UsedInArchive:
+      return licenceno::licenceUsedMessage(licenceno::LicenceUse::InArchive);
+    case LicenceWriteStatus::Failed:
+      break;
+  }
+  return driverErrorMessage(error);
+}
+
+namespace licenceno {
+
+std::optional<LicenceUse> licenceUse(db::Connection& connection, const QString& number, qint32 ownSerial,
+                                     bool archiveToo, db::DbResult* result) {
+  db::DbResult r;
+  bool inRegister = false;
+  if (ownSerial > 0) {
+    const QVariant others = connection.scalar(
+        QStringLiteral("select count(*) from %1 where left(许可证号,8) = ? and right(许可证号,4) = ? and 申请序号 <> ?")
+            .arg(kRegister),
+        {number.left(8), number.right(4), ownSerial}, &r);
+    inRegister = r && others.toLongLong() > 0;
+  } else {
+    inRegister = isUsed(connection, kRegister, number, &r);
+  }
+  std::optional<LicenceUse> use;
+  if (r && inRegister) {
+    use = LicenceUse::InRegister;
+  } else if (r) {
+    const bool inArchive = archiveToo && isUsed(connection, schema::kArchiveTable, number, &r);
+    if (r) use = inArchive ? LicenceUse::InArchive : LicenceUse::Free;
+  }
+  if (result) *result = r;
+  return use;
+}
+
+ui::Message licenceUsedMessage(LicenceUse use) {
+  const QString text = use == LicenceUse::InArchive ? QStringLiteral("该许可证号在系统[项目档案]中已存在!")
+                                                    : QStringLiteral("该许可证号在系统中已被使用!");
+  return {text + QStringLiteral("\n\r请重新配置许可证号!"), QStringLiteral("错误提示"), ui::MsgIcon::Critical};
+}
+
+}  // namespace licenceno
+
+LicenceWriter::LicenceWriter(db::Connection& connection, QString table)
+    : mConnection(connection), mTable(std::move(table)), mTransaction(connection) {
+  if (!mTransaction.started()) return;
+  // Two clerks must not both read a number free: every writer of licence numbers takes the
+  // register's lock (the new registrations' numbers stand there), or, on a server without that lock,
+  // serialisable transactions let only one of them commit.
+  if (db::writersSerialised(connection)) {
+    if (connection.transactionDepth() == 1) mLockResult = db::lockAgainstWriters(connection, kRegister);
+  } else {
+    connection.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"));
+  }
+}
+
+LicenceWriteOutcome LicenceWriter::write(qint32 serial, const QString& number) {
+  if (!mTransaction.started()) return {LicenceWriteStatus::Failed, mTransaction.startResult()};
+  if (!mLockResult) return {LicenceWriteStatus::Failed, mLockResult};
+  const bool inRegister = mTable == kRegister;
+  db::DbResult r;
+  const db::Recordset own =
+      mConnection.query(QStringLiteral("select 许可证号 from %1 where 申请序号=?").arg(mTable), {serial}, &r);
+  if (!r) return {LicenceWriteStatus::Failed, r};
+  if (own.isEmpty()) return {LicenceWriteStatus::NotFound, {}};
+  const QString stored = FieldText(own.at(0), schema::kLicenceNo);
+  const bool keepsSerial = stored.size() == licenceno::kLength && licenceno::sameSerialKey(stored, number);
+  if (inRegister || !keepsSerial) {
+    const std::optional<licenceno::LicenceUse> use =
+        licenceno::licenceUse(mConnection, number, inRegister ? serial : 0, !keepsSerial, &r);
+    if (!use) return {LicenceWriteStatus::Failed, r};
+    if (*use != licenceno::LicenceUse::Free) return {statusOf(*use), {}};
+  }
+  r = inRegister
+          ? mConnection.execute(QStringLiteral("update %1 set 许可证号=?, 项目档案号=? where 申请序号=?").arg(mTable),
+                                {number, number, serial})
+          : mConnection.execute(QStringLiteral("update %1 set 许可证号=? where 申请序号=?").arg(mTable),
+                                {number, serial});
+  if (!r) return {LicenceWriteStatus::Failed, r};
+  if (r.rowsAffected == 0) return {LicenceWriteStatus::NotFound, {}};
+  return {LicenceWriteStatus::Written, {}, number};
+}
+
+std::optional<bool> LicenceWriter::heldByAnotherCase(qint32 serial, const QString& number, db::DbResult* result) {
+  for (const QString& table : licenceno::proposalTables()) {
+    QString sql =
+        QStringLiteral("select count(*) from %1 where left(许可证号,8) = ? and right(许可证号,4) = ?").arg(table);
+    QVariantList values{number.left(8), number.right(4)};
+    if (table == mTable) {
+      sql += QStringLiteral(" and 申请序号 <> ?");
+      values << serial;
+    }
+    const QVariant held = mConnection.scalar(sql, values, result);
+    if (result && !*result) return std::nullopt;
+    if (held.toLongLong() > 0) return true;
+  }
+  return false;
+}
+
+LicenceWriteOutcome LicenceWriter::allocate(qint32 serial, const QString& proposed) {
+  const QString code = proposed.left(6);
+  const QString year = proposed.mid(6, 2);
+  QString number = proposed;
+  for (bool first = true;; first = false) {
+    db::DbResult r;
+    const std::optional<bool> held = heldByAnotherCase(serial, number, &r);
+    if (!held) return {LicenceWriteStatus::Failed, r};
+    LicenceWriteOutcome outcome =
+        *held ? LicenceWriteOutcome{LicenceWriteStatus::UsedInRegister} : write(serial, number);
+    if (!taken(outcome)) return outcome;
+    // The number went to another clerk: the proposal is made again from what is stored now, and
+    // from there the serials are tried upwards.
+    int next = number.right(4).toInt() + 1;
+    if (first) {
+      const licenceno::SerialProposal again = licenceno::nextSerial(mConnection, code, year);
+      if (!again.result) return {LicenceWriteStatus::Failed, again.result};
+      next = std::max(next, again.serial.toInt());
+    }
+    const QString nextSerial = vb::format(next, u"0000");
+    if (const QString fault = licenceno::partsFault(code, year, nextSerial); !fault.isEmpty())
+      return {LicenceWriteStatus::Failed, db::DbResult::failure(fault)};
+    number = number.left(9) + nextSerial;
+  }
+}
+
+LicenceWriteOutcome LicenceWriter::commit() {
+  const db::DbResult r = mTransaction.commit();
+  if (!r) return {LicenceWriteStatus::Failed, r};
+  return {LicenceWriteStatus::Written, {}};
+}
+
+LicenceWriteOutcome licenceno::storeLicenceNumber(db::Connection& connection, const QString& table, qint32 serial,
+                                                  const QString& number, LicenceChoice choice) {
+  // A clerk who loses a race on a server without the table lock is tried again: the next attempt
+  // sees the winner's number (and refuses it in the clerk's own words, or moves on from it) instead
+  // of the server's serialization failure.
+  LicenceWriteOutcome outcome;
+  db::retryOnConflict(connection, [&] {
+    LicenceWriter writer(connection, table);
+    outcome = choice == LicenceChoice::Proposed ? writer.allocate(serial, number) : writer.write(serial, number);
+    if (outcome.ok()) {
+      const LicenceWriteOutcome committed = writer.commit();
+      if (!committed.ok()) outcome = committed;
+    }
+    return outcome.status == LicenceWriteStatus::Failed ? outcome.error : db::DbResult::success();
+  });
+  return outcome;
+}
+
+LicenceWriteOutcome Save_XKZ(db::Connection& connection, qint32 serial, const QString& number) {
+  return licenceno::storeLicenceNumber(connection, kRegister, serial, number, licenceno::LicenceChoice::Typed);
+}
+
+LicenceWriteOutcome allocateLicenceNumber(db::Connection& connection, qint32 serial, const QString& proposed) {
+  return licenceno::storeLicenceNumber(connection, kRegister, serial, proposed, licenceno::LicenceChoice::Proposed);
+}
