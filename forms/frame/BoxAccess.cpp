@@ -63,7 +63,7 @@ void setBoxText(QWidget* box, const QString& text) {
   }
 }
 
-void lockBox(QWidget* box) {
+void forms::lockBox(QWidget* box) {
   if (auto* line = qobject_cast<QLineEdit*>(box)) line->setReadOnly(true);
   if (auto* multi = qobject_cast<QPlainTextEdit*>(box)) multi->setReadOnly(true);
   box->setFocusPolicy(Qt::NoFocus);

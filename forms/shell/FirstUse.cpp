@@ -121,7 +121,7 @@ FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget*
     mCombo1->setFocus();
   });
 
-  drawOwnCaption(this, false);  // a caption, no window buttons, not moved
+  forms::drawOwnCaption(this, false);  // a caption, no window buttons, not moved
   setFixedSize(sizeHint().expandedTo(QSize(ui::twipsToPixels(6000), 0)));
   Fill_Unit_Tree();
   if (!mOptions.provincesOnly) takeExistingChoice();

@@ -67,7 +67,7 @@ LoginDialog::LoginDialog(ShellSession& state, const LoginDialogOptions& options,
     grid->addWidget(mCheck1, row++, 0, 1, 2);
   }
   grid->addLayout(buttons, row, 0, 1, 2);
-  drawOwnCaption(this, true);  // a caption, no window buttons
+  forms::drawOwnCaption(this, true);  // a caption, no window buttons
   setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());

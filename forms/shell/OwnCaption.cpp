@@ -65,7 +65,7 @@ class CaptionFrame : public QFrame {
 
 }  // namespace
 
-void drawOwnCaption(QDialog* dialog, bool movable) {
+void forms::drawOwnCaption(QDialog* dialog, bool movable) {
   dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   auto* frame = new CaptionFrame(dialog, movable);
   if (QLayout* layout = dialog->layout()) {

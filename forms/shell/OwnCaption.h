@@ -6,8 +6,12 @@
 
 class QDialog;
 
+namespace forms {
+
 /// Frames the dialog: no frame of the window manager, a raised border round it and a caption strip
 /// along its top that shows the window title. The dialog's layout, set before the call, moves inwards
 /// by the border and down by the strip. With movable, dragging the strip moves the dialog; otherwise
 /// a press on it reaches the dialog as a press on the dialog itself.
 void drawOwnCaption(QDialog* dialog, bool movable);
+
+}  // namespace forms

@@ -137,7 +137,7 @@ void buildApprovalPage(QWidget* page, const FieldTable& fields, const ApprovalPa
   auto locked = [&](const Column& col, int row, const QString& caption, const QString& tip, double width = 0) {
     b.label(caption, col.labelX, rowY(row), col.labelW);
     QLineEdit* box = b.line(col.boxX, rowY(row), width > 0 ? width : col.boxW, tip);
-    lockBox(box);
+    forms::lockBox(box);
     return box;
   };
 
@@ -155,12 +155,12 @@ void buildApprovalPage(QWidget* page, const FieldTable& fields, const ApprovalPa
   s[size_t(c.depth.upper)] = locked(right, 4, QStringLiteral("开采深度"), QStringLiteral("开采深度"), 800);
   b.label(QStringLiteral("至"), right.boxX + 800, rowY(4), 280, PageBuilder::kRowHeight, Qt::AlignCenter);
   QLineEdit* lowerDepth = b.line(right.boxX + 1080, rowY(4), 800, QStringLiteral("开采深度"));
-  lockBox(lowerDepth);
+  forms::lockBox(lowerDepth);
   s[size_t(c.depth.lower)] = lowerDepth;
   unitLabel(b, QStringLiteral("米"), right.boxX + 1900, rowY(4), 300);
 
   spFields(b, c, {6, 7});
-  lockBox(s[7]);  // the licence number comes from 配许可证号
+  forms::lockBox(s[7]);  // the licence number comes from 配许可证号
   spFields(b, c, {22});
   unitLabel(b, QStringLiteral("年"), left.boxX + 830, rowY(6), 300);
   // 签发日期: year, month and day, each followed by its unit.

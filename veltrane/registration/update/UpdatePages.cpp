@@ -91,5 +91,5 @@ void buildUpdatePages(RegShell& shell, const std::array<QWidget*, 3>& pages, Upd
   areapage::build(pages[1], updateFields(), {kBgArray, 14, 15, 17, 16}, updateFields().find(kGridBox, 0)->rect,
                   c.area(), [&c](int index, QWidget* box) { c.bgDATA[size_t(index)] = box; });
   buildApprovalPage(pages[2], updateFields(),
-                    {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ, kRightCaseDepthBoxes});
+                    {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ, approvalpage::kRightCaseDepthBoxes});
 }
