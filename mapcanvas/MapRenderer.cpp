@@ -33,6 +33,11 @@ struct LayerDraw {
 
   /// A point symbol's radius in device pixels.
   double symbolRadius() const { return std::max(1.0, layer.config.style.symbolSize / 25.4 * resolution / 2); }
+  /// How far a text keeps off its point: the point's symbol, when one is drawn, and half a millimetre.
+  double clearance(const CachedFigure& f) const {
+    const bool symbol = f.type == EntityType::Point && layer.config.style.symbolSize > 0;
+    return (symbol ? symbolRadius() : 0) + 0.5 / 25.4 * resolution;
+  }
   /// How far the drawing of a line or area, and of a point, reaches beyond its box, in device
   /// pixels (pen or symbol, and a pixel of antialiasing).
   std::pair<double, double> reach() const {
@@ -148,7 +153,7 @@ struct LayerDraw {
         if (!f) continue;
         const QPointF at = view.toWindow({f->box.center().x(), f->box.center().y()});
         painter.drawText(at + MapRenderer::textOffset(annotation.placement, metrics.horizontalAdvance(it.value()),
-                                                      metrics.ascent(), metrics.descent()),
+                                                      metrics.ascent(), metrics.descent(), clearance(*f)),
                          it.value());
       }
     }
@@ -245,7 +250,7 @@ void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const MapRender
 
 }  // namespace
 
-QPointF MapRenderer::textOffset(int placement, double width, double ascent, double descent) {
+QPointF MapRenderer::textOffset(int placement, double width, double ascent, double descent, double clearance) {
   switch (placement) {
     case 1:  // centred, standing on the point
       return {-width / 2, 0};
@@ -257,6 +262,8 @@ QPointF MapRenderer::textOffset(int placement, double width, double ascent, doub
       return {0, (ascent - descent) / 2};
     case 8:  // centred on the point
       return {-width / 2, (ascent - descent) / 2};
+    case 9:  // up and to the right, the whole text clear of the point's symbol
+      return {clearance, -clearance - descent};
     default:  // 0: from the point rightwards, standing on it
       return {0, 0};
   }

@@ -24,8 +24,9 @@ class MapRenderer {
   /// Where an annotation's text starts (baseline left) relative to its point, in device pixels, by
   /// the style's placement code: 0 standing on the point, from it rightwards; 1 standing on it,
   /// centred; 5 hanging below it, centred; 6 hanging below it, rightwards; 7 centred on it
-  /// vertically, rightwards; 8 centred on it both ways. Other codes as 0.
-  static QPointF textOffset(int placement, double width, double ascent, double descent);
+  /// vertically, rightwards; 8 centred on it both ways; 9 above and to the right of the point, clear
+  /// of its symbol (clearance: the symbol's radius and a gap, device pixels). Other codes as 0.
+  static QPointF textOffset(int placement, double width, double ascent, double descent, double clearance = 0);
   static bool inScaleRange(const mapengine::LayerConfig& config, double scale);
   /// The pen and brush of a style at a resolution.
   static QPen pen(const mapengine::DrawingStyle& style, double resolution);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -60,6 +61,15 @@ void setBoxText(QWidget* box, const QString& text) {
   } else if (auto* label = qobject_cast<QLabel*>(box)) {
     label->setText(text);
   }
+}
+
+void forms::lockBox(QWidget* box) {
+  if (auto* line = qobject_cast<QLineEdit*>(box)) line->setReadOnly(true);
+  if (auto* multi = qobject_cast<QPlainTextEdit*>(box)) multi->setReadOnly(true);
+  box->setFocusPolicy(Qt::NoFocus);
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  box->setPalette(palette);
 }
 
 void showTextStarts(QWidget* container) {

@@ -103,7 +103,8 @@ void RegScreen::load() {
   RegState& state = mShell.regState();
 
   mBrowse = !mConfig.browseCaption.isEmpty() && mShell.regBrowse();
-  const bool selection = !mBrowse && mConfig.hasSelectionMode && !state.querySelection.isEmpty();
+  const bool selection =
+      !mBrowse && mConfig.hasSelectionMode && mConfig.takesHandedSelection && !state.querySelection.isEmpty();
   if (mBrowse) {
     mPending = false;
     mWhere = state.querySelection;  // left in place; the Unload empties it

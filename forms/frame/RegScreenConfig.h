@@ -33,7 +33,11 @@ struct RegScreenConfig {
   QStringList listColumns;  // Combo2's entries; the first is chosen when the window opens
   /// Condition of the pending list without "where"; empty lists every row (no pending mode).
   QString pendingCondition = QStringLiteral("项目类型 < 100 or 项目类型 is Null");
-  bool hasSelectionMode = true;       // OPEN and a handed-over selection list chosen rows; 返回受理 returns
+  bool hasSelectionMode = true;  // OPEN lists chosen rows; 返回受理 returns
+  /// The window takes a selection handed over before it loads (gQuerySelection) and opens on it. Only the
+  /// new-registration screen is handed one (licence query, 调库's viewer); the other screens open from the
+  /// menu in pending mode whatever a viewer left there.
+  bool takesHandedSelection = false;
   bool editsCountInSelection = true;  // edits in selection mode mark the record modified
   bool checkBeforeAskedSave = true;   // Yes to the save question runs Check01 before Save_Data
   QString archiveTable;               // read when the case table has no row ("项目档案"); empty: none

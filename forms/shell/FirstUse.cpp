@@ -7,6 +7,7 @@
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/Twips.h"
+#include "forms/shell/OwnCaption.h"
 #include "forms/shell/ShellSession.h"
 
 #include <QComboBox>
@@ -47,7 +48,7 @@ QTreeWidgetItem* entry(const QString& name, const QString& code) {
 }  // namespace
 
 FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(parent),
       mState(state),
       mOptions(options),
       mCombo1(new UnitNameBox(this)),
@@ -121,6 +122,7 @@ FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget*
     mCombo1->setFocus();
   });
 
+  forms::drawOwnCaption(this, false);  // a caption, no window buttons, not moved
   setFixedSize(sizeHint().expandedTo(QSize(ui::twipsToPixels(6000), 0)));
   Fill_Unit_Tree();
   if (!mOptions.provincesOnly) takeExistingChoice();

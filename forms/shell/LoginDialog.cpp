@@ -2,6 +2,7 @@
 
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "forms/shell/OwnCaption.h"
 #include "forms/shell/ShellSession.h"
 
 #include <QCheckBox>
@@ -26,7 +27,7 @@ LoginDialogOptions LoginDialogOptions::veridane() {
 }
 
 LoginDialog::LoginDialog(ShellSession& state, const LoginDialogOptions& options, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mState(state), mOptions(options) {
+    : QDialog(parent), mState(state), mOptions(options) {
   setWindowTitle(QStringLiteral("用户登录"));
   HelpWindow::setContext(this, mOptions.helpContext);
 
@@ -66,6 +67,7 @@ LoginDialog::LoginDialog(ShellSession& state, const LoginDialogOptions& options,
     grid->addWidget(mCheck1, row++, 0, 1, 2);
   }
   grid->addLayout(buttons, row, 0, 1, 2);
+  forms::drawOwnCaption(this, true);  // a caption, no window buttons
   setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());

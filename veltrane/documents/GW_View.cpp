@@ -172,6 +172,9 @@ void GW_View::Show_Doc_List() {
   const DocumentQuery query =
       documentQuery({mType->currentText(), mFrom->text(), mTo->text(), mBody->text()}, QDate::currentDate());
   if (!query.ok) {
+    // A refused filter leaves nothing to rebuild: the window's next activation (the click on 取消 among
+    // them) must not refuse it again.
+    mListPending = false;
     ui::notify(this, QStringLiteral("日期格式错或日期数据非法！"), ui::MsgIcon::Information);
     return;
   }

@@ -8,6 +8,7 @@
 #include "veltrane/fees/FeeTexts.h"
 #include "veltrane/fees/UseFeeInput.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -347,6 +348,8 @@ bool tax_manager::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::FocusOut) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    // 返 回 leaves whatever the boxes hold: going to it checks nothing, so that it closes the window.
+    if (QApplication::focusWidget() == mCommand2[2]) return QDialog::eventFilter(watched, event);
     const QString fault = leaveBoxFault(index, (*it)->text());
     if (!fault.isEmpty() &&
         (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)) {

@@ -21,6 +21,9 @@ using mapengine::MapLayer;
 namespace {
 
 const QColor kSheetBlue(0, 0, 250);
+// The area's boundary stands out from the grid it may run along (corners on whole kilometres).
+const QColor kBoundaryRed(255, 0, 0);
+constexpr double kBoundaryWidth = 2;  // pixels at 96 per inch
 
 // One corner: a plane point keeps its easting after the zone digits; a geographic one is taken into
 // its 6° zone first.
@@ -105,9 +108,9 @@ qint64 AreaDrawing::Draw_Area(MapContext& context, MapView& view, const AreaBloc
     showUnclosed(context);
     return 0;
   }
-  // A single block's numbers stand a little off their corners.
+  // A single block's numbers stand a little off their corners; every number beside its corner's circle.
   const double offset = single ? 0.1 : 0;
-  mapengine::AnnotationStyle labels = SheetLegend::textStyle(QStringLiteral("MS Sans Serif"), 3, 2, kSheetBlue, 8);
+  mapengine::AnnotationStyle labels = SheetLegend::textStyle(QStringLiteral("MS Sans Serif"), 3, 2, kSheetBlue, 9);
   mapengine::OidList parts;
   for (const std::vector<AreaCorner>& block : area.blocks) {
     if (block.size() < 3 && !single) showUnclosed(context);
@@ -120,6 +123,12 @@ qint64 AreaDrawing::Draw_Area(MapContext& context, MapView& view, const AreaBloc
     if (block.size() < 3) continue;
     if (const qint64 oid = figures.addFigure(mapengine::Figure::area(ring)).first()) parts.add(oid);
   }
+  configure(view, kAreaLayer, [](mapengine::LayerConfig& config) {
+    config.style.lineColour = kBoundaryRed;
+    config.style.lineWidth = kBoundaryWidth;
+    config.style.showOutline = true;
+    config.style.showFill = false;  // the grid shows through the area
+  });
   configure(view, kNoteLayer, [&](mapengine::LayerConfig& config) {
     config.style.lineColour = kSheetBlue;
     config.style.showFill = false;
@@ -147,7 +156,7 @@ bool AreaDrawing::drawSheet(MapContext& context, MapView& view, const AreaSheetD
   for (const SheetText& text : drawing.texts)
     if (const qint64 point = sheet.addPoint(text.at).first()) styles[text.style].texts.insert(point, text.text);
   if (batch.commit() != mapengine::MapError::None) return false;
-  return configure(view, sheet.name(), [&](mapengine::LayerConfig& config) {
+  const bool configured = configure(view, sheet.name(), [&](mapengine::LayerConfig& config) {
     config.style.lineColour = kSheetBlue;
     config.style.showFill = false;
     config.style.symbolSize = 0;  // the texts' anchor points are not drawn
@@ -155,6 +164,11 @@ bool AreaDrawing::drawSheet(MapContext& context, MapView& view, const AreaSheetD
     config.maxScale = 1e9;
     config.annotations = styles;
   });
+  // The area and its corner numbers are drawn over the grid (position 0 is drawn last).
+  mapengine::CompoundMap& configs = view.layerConfigs();
+  for (const QString& layer : {kAreaLayer, kNoteLayer})
+    if (const int at = configs.position(layer); at > 0) configs.move(at, 0);
+  return configured;
 }
 
 }  // namespace mapprint

@@ -53,6 +53,9 @@ MAINMENU::MAINMENU(AppState& state, QWidget* parent)
       QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().width() : 1024;
   mBackground = shellPicture(QStringLiteral("background%1.jpg").arg(backgroundPictureIndex(screenWidth)));
   mMdiArea->setBackground(QBrush(Qt::white));
+  // A window that closes hands the front to the one active before it (the case screen whose 调库
+  // opened the viewer), not to the first one opened.
+  mMdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   mMdiArea->viewport()->installEventFilter(this);
 
   for (int i = 0; i < 4; ++i) {

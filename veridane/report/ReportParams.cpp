@@ -9,11 +9,14 @@ ReportParams ReportParams::load(const QString& parameterFile) {
   db::Connection connection;
   if (!connection.openFile(parameterFile)) return ReportParams();
   QList<ReportParamRow> rows;
-  connection.forEachRow(QStringLiteral("select * from 上报数据参数"), [&](const db::Record& row) {
-    rows.append({FieldText(row, QStringLiteral("表名")), FieldText(row, QStringLiteral("字段名")),
-                 FieldText(row, QStringLiteral("条件"))});
-    return true;
-  });
+  const db::DbResult read =
+      connection.forEachRow(QStringLiteral("select * from 上报数据参数"), [&](const db::Record& row) {
+        rows.append({FieldText(row, QStringLiteral("表名")), FieldText(row, QStringLiteral("字段名")),
+                     FieldText(row, QStringLiteral("条件"))});
+        return true;
+      });
+  // A parameter file that cannot be read counts as none, as one that cannot be opened: the built-in rules.
+  if (!read) return ReportParams();
   return ReportParams(std::move(rows));
 }
 

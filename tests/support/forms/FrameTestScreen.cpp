@@ -14,6 +14,7 @@ RegScreenConfig FrameTestScreen::testConfiguration(int formFlag) {
   c.formFlag = formFlag;
   c.caption = QStringLiteral("采矿申请登记");
   c.browseCaption = QStringLiteral("Veltrane项目浏览");
+  c.takesHandedSelection = true;
   c.helpContext = 4130;
   c.windowSize = QSizeF(10400, 8600);
   c.listColumns = {QStringLiteral("矿山名称"), QStringLiteral("申请人"), QStringLiteral("受理日期")};

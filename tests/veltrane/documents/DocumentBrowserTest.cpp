@@ -1,6 +1,6 @@
 // The document register browser: the filter's query (type, dates and body together, one bound
 // only, a body with an apostrophe), the layout numbers, ticks, sorting, preview of the first
-// ticked document, and the deletion of ticked documents in one step.
+// ticked document, the deletion of ticked documents in one step, and a refused date refused once.
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "support/Reads.h"
@@ -10,10 +10,13 @@
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/documents/StoredDocumentPrint.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 using namespace documents;
 
@@ -139,6 +142,27 @@ TEST_P(BrowserWindowTest, TypeFilterAndBadDateInTheWindow) {
   view.Command1_Click();
   EXPECT_EQ(view.Flex1()->rowCount(), 0);
   EXPECT_EQ(scripted.messages.texts().last(), QStringLiteral("日期格式错或日期数据非法！"));
+}
+
+TEST_P(BrowserWindowTest, ARefusedDateIsRefusedOnceAndCancelCloses) {
+  ASSERT_TRUE(data.folder().copyStaged(QStringLiteral("Pellucor.mdb")));
+  GW_View view(data.conn(), *desk);
+  view.show();
+  view.Text2(0)->setText(QStringLiteral("2006/13/40"));
+  view.Command1_Click();
+  // The refusal's message box took the window's activation; it comes back when the box closes, and
+  // again with the click on 取消.
+  for (const QEvent::Type type : {QEvent::WindowDeactivate, QEvent::WindowActivate}) {
+    QEvent event(type);
+    QApplication::sendEvent(&view, &event);
+  }
+  const QList<QPushButton*> buttons = view.findChildren<QPushButton*>();
+  const auto cancel = std::find_if(buttons.begin(), buttons.end(),
+                                   [](const QPushButton* b) { return b->text() == QStringLiteral("取消"); });
+  ASSERT_NE(cancel, buttons.end());
+  (*cancel)->click();
+  EXPECT_EQ(scripted.messages.texts(), QStringList{QStringLiteral("日期格式错或日期数据非法！")});
+  EXPECT_FALSE(view.isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentBrowserTest, bothEngines(), engineParamName);

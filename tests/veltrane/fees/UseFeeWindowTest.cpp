@@ -1,5 +1,6 @@
 // The use-fee window: its input check as a table, 调库 with the picker, a save that follows the
-// licence in the box, the years box recomputing the due amount, and the history panel.
+// licence in the box, the years box recomputing the due amount, the history panel, and 返 回 closing
+// whatever the boxes hold.
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "support/Reads.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace fees;
 
@@ -152,6 +154,26 @@ TEST_F(UseFeeWindowTest, HistoryPanelListsThePayments) {
   window.Text1(0)->setText(QStringLiteral("1100000519999"));
   window.Command2_Click(0);
   EXPECT_EQ(scripted.messages.texts().last(), QStringLiteral("请输入正确的许可证号!"));
+}
+
+TEST_F(UseFeeWindowTest, ReturnClosesTheWindowOverARefusedValue) {
+  tax_manager window(context, {});
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  // A date the box refuses when it is left, then a click on 返 回: the click leaves the box.
+  window.Text1(6)->setFocus();
+  window.Text1(6)->setText(QStringLiteral("2005/02/30"));
+  QTest::mouseClick(window.Command2(2), Qt::LeftButton);
+  EXPECT_TRUE(scripted.messages.texts().isEmpty()) << scripted.messages.texts().join(u'|').toStdString();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.result(), QDialog::Rejected);
+  // Leaving the box for another box still refuses the date.
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.Text1(6)->setFocus();
+  QTest::mouseClick(window.Text1(1), Qt::LeftButton);
+  EXPECT_EQ(scripted.messages.texts(), QStringList{QStringLiteral("非法日期格式输入！")});
+  EXPECT_TRUE(window.Text1(6)->hasFocus());
 }
 
 }  // namespace

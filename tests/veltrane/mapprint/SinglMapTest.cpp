@@ -213,6 +213,47 @@ TEST_P(SinglMapTest, AGeographicAreaIsLabelledInDegrees) {
   for (const QString& label : top) EXPECT_TRUE(label.endsWith(QStringLiteral("″"))) << label.toStdString();
 }
 
+TEST_P(SinglMapTest, AnAreaOnWholeKilometresStandsOutFromTheGridWithItsNumbersBesideTheCorners) {
+  // A 1 km square whose sides lie on grid lines.
+  ASSERT_TRUE(data->conn()
+                  .execute(QStringLiteral("update 采矿申请登记 set 区域坐标=? where 申请序号=2"),
+                           {QStringLiteral("1,4,1,4401000,38501000,2,4401000,38502000,3,4402000,38502000,"
+                                           "4,4402000,38501000,,,1号,1,")})
+                  .ok);
+  const auto sheet = open({QStringLiteral("采矿申请登记"), 2, {}, false});
+  mapcanvas::MapCanvas& canvas = *sheet->rCompoundMap;
+  const auto image = [&canvas] {
+    canvas.refresh();
+    canvas.waitForFrame();
+    return canvas.grab().toImage();
+  };
+  const auto pixel = [&canvas](const QImage& shot, double easting, double northing) {
+    const std::optional<QPointF> at = canvas.mapToWindow({easting, northing});
+    return at ? shot.pixelColor(at->toPoint()) : QColor();
+  };
+  const QImage numbered = image();
+  if (const QString shots = qEnvironmentVariable("MRR_SCREENSHOT_DIR");
+      !shots.isEmpty() && GetParam() == TestEngine::SQLite)
+    sheet->grab().save(shots + QStringLiteral("/area-sheet-whole-km.png"));
+  // The boundary is drawn over the grid lines it runs along, in its own colour.
+  for (const auto& [easting, northing] : {std::pair{501500.0, 4401000.0}, std::pair{502000.0, 4401500.0}}) {
+    const QColor seen = pixel(numbered, easting, northing);
+    EXPECT_GT(seen.red(), 200) << easting << " " << northing;
+    EXPECT_LT(seen.blue(), 100) << easting << " " << northing;
+  }
+  // The numbers keep off the corners' circles: round each corner nothing changes when they go.
+  sheet->Check1->click();
+  const QImage bare = image();
+  const double clear = 0.5 / 25.4 * canvas.logicalDpiX() + 2;  // the circle's reach, pixels
+  for (const auto& [easting, northing] : {std::pair{501000.0, 4401000.0}, std::pair{502000.0, 4402000.0}}) {
+    const QPointF at = *canvas.mapToWindow({easting, northing});
+    for (int dx = -int(clear); dx <= int(clear); ++dx)
+      for (int dy = -int(clear); dy <= int(clear); ++dy)
+        EXPECT_EQ(numbered.pixel(at.toPoint() + QPoint(dx, dy)), bare.pixel(at.toPoint() + QPoint(dx, dy)))
+            << easting << " " << northing << " at " << dx << "," << dy;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SinglMapTest, bothEngines(), engineParamName);
 
 }  // namespace

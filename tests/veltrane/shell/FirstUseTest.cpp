@@ -1,10 +1,14 @@
-// First use: the authority tree, the choice and its confirmation, and the 参数表 row it writes.
+// First use: the authority tree, the choice and its confirmation, and the 参数表 row it writes; it and
+// the login show their caption without any window buttons.
 #include "tests/veltrane/shell/ShellFixture.h"
 
 #include "forms/shell/FirstUse.h"
+#include "forms/shell/LoginDialog.h"
 #include "support/Reads.h"
 
 #include <QComboBox>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
@@ -32,6 +36,46 @@ class FirstUseDialog : public ShellFixture {
     dialog.confirm();
   }
 };
+
+// Neither dialog has a control box or a close box: the window manager is asked for no frame, where it
+// would put buttons, and the dialog draws its caption itself above its controls.
+TEST_F(FirstUseDialog, TheLoginAndFirstUseShowTheirCaptionWithoutWindowButtons) {
+  LoginDialog login(*state, {});
+  FirstUse firstUse(*state);
+  for (QDialog* dialog : {static_cast<QDialog*>(&login), static_cast<QDialog*>(&firstUse)}) {
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    for (const Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                        Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+      EXPECT_FALSE(flags.testFlag(button)) << button;
+
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    const QFrame* frame = dialog->findChild<QFrame*>(QStringLiteral("OwnCaption"));
+    ASSERT_TRUE(frame != nullptr);
+    EXPECT_EQ(frame->geometry(), dialog->rect());
+    const QImage shot = dialog->grab().toImage();
+    const QColor strip = dialog->palette().color(QPalette::Highlight);
+    const QColor text = dialog->palette().color(QPalette::HighlightedText);
+    // The strip runs down from the border; the title is written on it.
+    const int border = frame->frameWidth();
+    int bottom = border;
+    while (bottom < shot.height() && shot.pixelColor(border + 1, bottom) == strip) ++bottom;
+    EXPECT_GT(bottom - border, dialog->fontMetrics().height());
+    int written = 0;
+    for (int y = border; y < bottom; ++y)
+      for (int x = border; x < shot.width() / 2; ++x) written += shot.pixelColor(x, y) == text;
+    EXPECT_GT(written, 10);
+    // The controls stand below the strip.
+    for (const QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child != frame && child->isVisible()) {
+        EXPECT_GE(child->y(), bottom) << child->metaObject()->className();
+      }
+    }
+    dialog->hide();
+  }
+}
 
 TEST_F(FirstUseDialog, TreeOfTheMinistryProvincesPrefecturesAndCounties) {
   FirstUse dialog(*state);

@@ -95,7 +95,7 @@ void buildApprovalPage(QWidget* page, CessionControls& c) {
     c.SPdata[size_t(index)] = b.field(cessionFields(), kCessionSp, index);
   const QRectF day = rectOf(kCessionSp, 12);
   b.label(QStringLiteral("日"), day.right() + 20, day.y(), 260);
-  for (const int locked : {6, 7, 8}) qobject_cast<QLineEdit*>(c.SPdata[size_t(locked)])->setReadOnly(true);
+  for (const int locked : {6, 7, 8}) forms::lockBox(c.SPdata[size_t(locked)]);
   setBoxText(c.SPdata[4], QStringLiteral("    年  月  日"));
   setBoxText(c.SPdata[5], kApprovalNumberDesign);
   const double row = day.bottom() + 200;

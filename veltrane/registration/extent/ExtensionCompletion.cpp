@@ -1,6 +1,7 @@
 #include "veltrane/registration/extent/ExtensionCompletion.h"
 
 #include "veltrane/registration/extent/ExtensionRecord.h"
+#include "veltrane/registration/extent/ExtentFields.h"
 
 const QList<RewriteColumn>& extensionRewriteColumns() {
   using C = RewriteColumn;
@@ -38,7 +39,8 @@ RewriteCaseKind extensionKind() {
           false,
           false,
           QStringLiteral("延续"),
-          QStringLiteral("延续表单中存在非法数据!")};
+          QStringLiteral("延续表单中存在非法数据!"),
+          &extentFields()};
 }
 
 CompletionOutcome completeExtension(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts) {

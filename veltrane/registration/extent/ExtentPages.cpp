@@ -57,7 +57,8 @@ void buildApplicationPage(RegShell& shell, QWidget* page, ExtentControls& c) {
 
 void buildExtentPages(RegShell& shell, const std::array<QWidget*, 2>& pages, ExtentControls& c) {
   buildApplicationPage(shell, pages[0], c);
-  buildApprovalPage(pages[1], extentFields(), {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ});
+  buildApprovalPage(pages[1], extentFields(),
+                    {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ, approvalpage::kRightCaseDepthBoxes});
 }
 
 ExtentTexts ExtentTexts::of(const ExtentBoxes& boxes) {

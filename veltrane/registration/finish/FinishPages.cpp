@@ -36,7 +36,8 @@ void buildApplicationPage(RegShell& shell, QWidget* page, FinishControls& c) {
 
 void buildFinishPages(RegShell& shell, const std::array<QWidget*, 2>& pages, FinishControls& c) {
   buildApplicationPage(shell, pages[0], c);
-  buildApprovalPage(pages[1], finishFields(), {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ});
+  buildApprovalPage(pages[1], finishFields(),
+                    {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ, approvalpage::kRightCaseDepthBoxes});
   // A cancellation gets no licence number: 配许可证号 and 打印许可证 stay hidden.
   c.Command1[1]->setVisible(false);
   c.Command1[2]->setVisible(false);

@@ -90,8 +90,7 @@ void buildApprovalPage(QWidget* page, PreAreaControls& c) {
   PageBuilder b(page);
   for (const int index : {0, 1, 2, 3, 4, 5, 7, 6, 8, 9, 10})
     c.SPdata[size_t(index)] = b.field(fields(), kPreAreaSp, index);
-  for (const int index : {4, 5})
-    if (auto* box = qobject_cast<QLineEdit*>(c.SPdata[size_t(index)])) box->setReadOnly(true);
+  for (const int index : {4, 5}) forms::lockBox(c.SPdata[size_t(index)]);
   const QRectF day = fields().find(kPreAreaSp, 10)->rect;
   unitLabel(b, QStringLiteral("日"), day, 300);
   c.Command1[0] = b.button(QStringLiteral("打  印"), 5800, 4200, 1200);

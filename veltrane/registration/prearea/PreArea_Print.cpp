@@ -6,12 +6,14 @@
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/documents/gwEdit.h"
 #include "veltrane/printing/SetPrinter.h"
+#include "veltrane/printing/documents/CaseLookups.h"
 #include "veltrane/printing/documents/DocumentPrinting.h"
 #include "veltrane/registration/prearea/PreAreaRecord.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace {
 
@@ -78,7 +80,19 @@ void PreArea_Print::Command1_Click(int index) {
   if (index == 2) report::SetPrinter::choose(mDesk.printer(), mDesk.paperManual(), this);
 }
 
+bool PreArea_Print::caseStored() {
+  const documents::CaseRow row = documents::ReadCaseRow(mRegistry, PreAreaRecord::table(), CaseSerial(mRequest.sqxh));
+  if (row.result.ok()) return true;
+  ui::warning(this, row.result.refusal, QStringLiteral("提示"));
+  return false;
+}
+
 void PreArea_Print::printChosen() {
+  const bool chosen =
+      std::any_of(mOption1.begin(), mOption1.end(), [](const QRadioButton* o) { return o->isChecked(); });
+  // Every document is of a stored case: the letter and the map sheet of a case that is not there would
+  // print with every value empty.
+  if (!chosen || !caseStored()) return;
   const documents::DocumentCase documentCase{PreAreaRecord::table(), CaseSerial(mRequest.sqxh), {}, {}};
   const auto run = [this](auto&& print) {
     if (mPrinting->isOpen()) mPrinting->run(this, print);  // the routine reports its own failures
@@ -99,6 +113,7 @@ void PreArea_Print::printChosen() {
 }
 
 void PreArea_Print::Command2_Click() {
+  if (!caseStored()) return;
   Make_PF();
   documents::gwEdit::edit(mLetter.draft, mRegistry, this);
 }

@@ -22,7 +22,8 @@ class LayoutSession;
 class PrintDesk;
 }  // namespace documents
 
-/// The case the dialog prints and what it needs of the program.
+/// The case the dialog prints and what it needs of the program. A case that is not stored prints
+/// nothing: each document and 编 辑 refuse it with the message of a missing case.
 struct ZonePrintRequest {
   qint32 sqxh = 0;        // gPrintSqxh
   QString issueDate;      // gPrintIssueDate: year-month-day as typed
@@ -57,6 +58,8 @@ class PreArea_Print : public QDialog {
   void optionClicked(int index);
   void Make_PF();
   void printChosen();
+  /// True when the case is stored; otherwise its refusal ("[划定矿区范围]中没有申请序号为…") is shown.
+  bool caseStored();
 
   ZonePrintRequest mRequest;
   db::Connection& mRegistry;

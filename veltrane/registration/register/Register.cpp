@@ -46,6 +46,7 @@ RegScreenConfig Register::configuration() {
   c.pendingType = 10;
   c.caption = QStringLiteral("采矿申请登记");
   c.browseCaption = QStringLiteral("Veltrane项目浏览");
+  c.takesHandedSelection = true;
   c.helpContext = 4130;
   c.windowSize = QSizeF(10400, 8600);
   c.cascadeStep = QPointF(450, 250);

@@ -4,7 +4,6 @@
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
-#include "forms/frame/EnterAsTab.h"
 #include "forms/frame/PageBuilder.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/CodedCombo.h"
@@ -138,8 +137,7 @@ void buildApprovalPage(QWidget* page, const FieldTable& fields, const ApprovalPa
   auto locked = [&](const Column& col, int row, const QString& caption, const QString& tip, double width = 0) {
     b.label(caption, col.labelX, rowY(row), col.labelW);
     QLineEdit* box = b.line(col.boxX, rowY(row), width > 0 ? width : col.boxW, tip);
-    installEnterAsTab(box);
-    box->setReadOnly(true);
+    forms::lockBox(box);
     return box;
   };
 
@@ -153,16 +151,16 @@ void buildApprovalPage(QWidget* page, const FieldTable& fields, const ApprovalPa
   c.reviewScaleUnit = unitLabel(b, kDesignScaleUnit, right.boxX + 1530, rowY(3), 800);
   s[16] = locked(left, 4, QStringLiteral("矿区面积"), QStringLiteral("矿区面积"), 1800);
   unitLabel(b, QStringLiteral("平方公里"), left.boxX + 1830, rowY(4), 850);
-  s[21] = locked(right, 4, QStringLiteral("开采深度"), QStringLiteral("开采深度"), 800);
+  // 开采深度 upper 至 lower, as the licence and the printed tables give the range.
+  s[size_t(c.depth.upper)] = locked(right, 4, QStringLiteral("开采深度"), QStringLiteral("开采深度"), 800);
   b.label(QStringLiteral("至"), right.boxX + 800, rowY(4), 280, PageBuilder::kRowHeight, Qt::AlignCenter);
   QLineEdit* lowerDepth = b.line(right.boxX + 1080, rowY(4), 800, QStringLiteral("开采深度"));
-  installEnterAsTab(lowerDepth);
-  lowerDepth->setReadOnly(true);
-  s[19] = lowerDepth;
+  forms::lockBox(lowerDepth);
+  s[size_t(c.depth.lower)] = lowerDepth;
   unitLabel(b, QStringLiteral("米"), right.boxX + 1900, rowY(4), 300);
 
   spFields(b, c, {6, 7});
-  qobject_cast<QLineEdit*>(s[7])->setReadOnly(true);
+  forms::lockBox(s[7]);  // the licence number comes from 配许可证号
   spFields(b, c, {22});
   unitLabel(b, QStringLiteral("年"), left.boxX + 830, rowY(6), 300);
   // 签发日期: year, month and day, each followed by its unit.

@@ -53,6 +53,17 @@ inline const QString kReservesUnit = QStringLiteral("万吨");
 
 class FieldTable;
 
+/// Which SPdata boxes of an approval page hold the depth range: the upper depth (采深上限) stands first,
+/// captioned 开采深度, and the lower (采深下限) after 至, on every case screen.
+namespace approvalpage {
+struct ApprovalDepthBoxes {
+  int upper = 21;
+  int lower = 19;
+};
+/// The depth boxes of the change, extension and cancellation pages: SPdata(19) holds 采深上限 there.
+inline constexpr ApprovalDepthBoxes kRightCaseDepthBoxes{19, 21};
+}  // namespace approvalpage
+
 /// The controls of an approval page (审批表) that the case screens share: SPdata(0..22), the unit
 /// beside the production-scale copy, 打印责任书, 配许可证号, 打印许可证, 办理完成, 价款 and 收据.
 struct ApprovalPageBoxes {
@@ -60,10 +71,11 @@ struct ApprovalPageBoxes {
   QLabel*& reviewScaleUnit;
   std::array<QPushButton*, 4>& Command1;
   std::array<QPushButton*, 2>& Command_JKSJ;
+  approvalpage::ApprovalDepthBoxes depth = {};  // the new registration's: SPdata(21) upper, SPdata(19) lower
 };
 
-/// Builds an approval page: the locked copies of page-1 values, the boxes of the field table's SPdata
-/// rows, and the case buttons.
+/// Builds an approval page: the locked copies of page-1 values (lockBox), the boxes of the field table's
+/// SPdata rows, and the case buttons.
 void buildApprovalPage(QWidget* page, const FieldTable& fields, const ApprovalPageBoxes& boxes);
 
 /// Builds the pages into the screen's page widgets: pages[0] 第一页, pages[3] 第二页, pages[1] 矿区范围,

@@ -3,7 +3,10 @@
 #include "common/core/helpers/Period.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "forms/frame/FieldTable.h"
 #include "veltrane/registration/update/UpdateFields.h"
+
+#include <algorithm>
 
 namespace changechecks {
 
@@ -52,6 +55,19 @@ CheckOutcome Check02(const ChangeTexts& t) {
 
 CheckOutcome qianfa_OK(const ChangeTexts& t) {
   return appchecks::qianfa_OK(t.sp);
+}
+
+QString illegalDataText(const QString& caseText, const QString& column, const QList<RewriteColumn>& columns,
+                        const FieldTable& fields) {
+  const auto mapped =
+      std::find_if(columns.begin(), columns.end(), [&column](const RewriteColumn& c) { return c.target == column; });
+  const bool known = mapped != columns.end();
+  const QString source = known && !mapped->source.isEmpty() ? mapped->source : column;
+  const FieldSpec* field = fields.byColumn(source);
+  const QString box = field && !field->toolTip.isEmpty() ? field->toolTip : source;
+  const bool number = known && mapped->form == RewriteColumn::Number;
+  return caseText + QStringLiteral("\n\r[") + box +
+         (number ? QStringLiteral("]栏必须填写数字!") : QStringLiteral("]栏必须填写!"));
 }
 
 }  // namespace changechecks

@@ -13,6 +13,7 @@
 #include "veltrane/registration/licence/LicenceWriter.h"
 #include "veltrane/registration/update/ChangeChecks.h"
 #include "veltrane/registration/update/RightLookup.h"
+#include "veltrane/registration/update/UpdateFields.h"
 
 namespace {
 
@@ -87,8 +88,14 @@ QString usedLicenceText(db::Connection& connection, const QString& licence, db::
 }
 
 RewriteCaseKind changeKind() {
-  return {QStringLiteral("采矿变更登记"),           changeRewriteColumns(), 1020, true, true, QStringLiteral("变更"),
-          QStringLiteral("变更表单中存在非法数据!")};
+  return {QStringLiteral("采矿变更登记"),
+          changeRewriteColumns(),
+          1020,
+          true,
+          true,
+          QStringLiteral("变更"),
+          QStringLiteral("变更表单中存在非法数据!"),
+          &updateFields()};
 }
 
 CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts) {
@@ -154,7 +161,13 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
     plan.newLicence = texts.newLicence;
     const RewriteOutcome rewritten = rewriteRight(run.connection, plan);
     if (!rewritten.ok) {
-      ui::answerOf(ask, rightrewrite::rewriteFailureMessage(rewritten, kind.illegalText));
+      if (rewritten.illegalData && kind.fields) {
+        const QString text =
+            changechecks::illegalDataText(kind.illegalText, rewritten.column, kind.columns, *kind.fields);
+        ui::answerOf(ask, {text, QStringLiteral("警告"), ui::MsgIcon::Information});
+      } else {
+        ui::answerOf(ask, rightrewrite::rewriteFailureMessage(rewritten, kind.illegalText));
+      }
       return false;
     }
     newSerial = rewritten.newSerial;

@@ -15,6 +15,7 @@
 #include <QString>
 #include <functional>
 
+class FieldTable;
 struct MapContext;
 namespace db {
 class Connection;
@@ -51,6 +52,8 @@ struct RewriteCaseKind {
   bool spatialChecks = true;     // the district and overlap checks before the questions
   QString name;         // "变更": "【mine】变更申请登记办理完成!", "变更申请序号n办理完成"
   QString illegalText;  // "变更表单中存在非法数据!"
+  /// The screen's field table: the refusal of illegal data names the box holding it (none: not named).
+  const FieldTable* fields = nullptr;
 };
 
 /// The kind of a change.

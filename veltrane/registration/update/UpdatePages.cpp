@@ -90,5 +90,6 @@ void buildUpdatePages(RegShell& shell, const std::array<QWidget*, 3>& pages, Upd
   buildApplicationPage(shell, pages[0], c);
   areapage::build(pages[1], updateFields(), {kBgArray, 14, 15, 17, 16}, updateFields().find(kGridBox, 0)->rect,
                   c.area(), [&c](int index, QWidget* box) { c.bgDATA[size_t(index)] = box; });
-  buildApprovalPage(pages[2], updateFields(), {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ});
+  buildApprovalPage(pages[2], updateFields(),
+                    {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ, approvalpage::kRightCaseDepthBoxes});
 }

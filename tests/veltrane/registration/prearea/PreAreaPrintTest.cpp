@@ -98,6 +98,32 @@ TEST_P(PreAreaPrintTest, ALongDefaultLetterContinuesOnASecondSheetWithNothingCut
   EXPECT_TRUE(pdfTextJoined(pdf, 1).contains("关于划定矿区范围的批复"));
 }
 
+// After 办理完成 the list stands on its new entry: no document of that non-case is printed blank.
+TEST_P(PreAreaPrintTest, ACaseThatIsNotStoredIsRefusedByEveryDocument) {
+  for (const qint32 serial : {0, 8}) {
+    SCOPED_TRACE(serial);
+    request.sqxh = serial;
+    bool sheetOpened = false;
+    request.areaSheet = [&sheetOpened](QWidget*) { sheetOpened = true; };
+    PreArea_Print dialog(request, data.conn(), desk);
+    dialog.setOutputMode(report::ReportOutputMode::Direct);
+    const QString refusal = QStringLiteral("[划定矿区范围]中没有申请序号为%1的记录，无法打印！").arg(serial);
+    for (int option = 0; option < 4; ++option) {
+      SCOPED_TRACE(option);
+      dialog.Option1(option)->click();
+      scripted.messages.shown.clear();
+      dialog.Command1_Click(0);
+      EXPECT_EQ(scripted.messages.texts(), QStringList{refusal});
+      EXPECT_FALSE(QFile::exists(pdf));
+    }
+    dialog.Option1(1)->click();
+    scripted.messages.shown.clear();
+    dialog.Command2_Click();  // 编 辑 opens no letter of it either
+    EXPECT_EQ(scripted.messages.texts(), QStringList{refusal});
+    EXPECT_FALSE(sheetOpened);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PreAreaPrintTest, bothEngines(), engineParamName);
 
 }  // namespace

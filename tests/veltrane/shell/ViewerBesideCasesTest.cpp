@@ -1,0 +1,140 @@
+// The read-only viewer that 调库 opens stays beside the case screens without steering them: a screen
+// opened from the menu while it is open opens in its normal (pending) mode, and closing the viewer
+// brings back the screen whose 调库 opened it.
+
+#include "tests/veltrane/shell/RegFixture.h"
+#include "tests/veltrane/shell/ShellFixture.h"
+
+#include "forms/frame/AppList.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/RegToolbar.h"
+#include "veltrane/registration/cession/CessionScreen.h"
+#include "veltrane/registration/extent/ExtentScreen.h"
+#include "veltrane/registration/register/OpenRegister.h"
+#include "veltrane/registration/register/Register.h"
+#include "veltrane/registration/update/UpdateScreen.h"
+#include "veltrane/shell/LoginService.h"
+#include "veltrane/shell/MAINMENU.h"
+#include "veltrane/shell/MainMenuBar.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kRight = QStringLiteral("4200000110001");
+
+class ViewerBesideCasesTest : public RegFixture {
+ protected:
+  void SetUp() override {
+    RegFixture::SetUp();
+    addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kRight}});
+    mainWindow->show();
+    settle();
+  }
+
+  /// The extension screen with its viewer open on the right.
+  ExtentScreen* extensionWithViewer() {
+    ExtentScreen* extension = openCase<ExtentScreen>();
+    setBoxText(extension->controls().yxDATA[5], kRight);
+    extension->Command3_Click();
+    settle();
+    return extension;
+  }
+};
+
+TEST_F(ViewerBesideCasesTest, ScreensOpenedWhileTheViewerIsOpenStartInPendingMode) {
+  addCase(QStringLiteral("采矿变更登记"), 1, 20, QStringLiteral("乙矿"), {{QStringLiteral("原许可证号"), kRight}});
+  extensionWithViewer();
+  Register* viewer = findRegister(shell->area);
+  ASSERT_TRUE(viewer != nullptr);
+  ASSERT_TRUE(viewer->isBrowse());
+
+  const auto opensPending = [this](RegScreen* screen) {
+    EXPECT_TRUE(screen->isPending());
+    EXPECT_TRUE(screen->returnButton()->isHidden());
+    ASSERT_GT(screen->list()->count(), 0);
+    EXPECT_EQ(screen->list()->item(screen->list()->count() - 1)->text(), newEntryText());
+    for (const char* key : {"ReadDisk", "Delete"}) EXPECT_TRUE(screen->isCommandEnabled(QString::fromUtf8(key))) << key;
+  };
+  {
+    SCOPED_TRACE("change");
+    UpdateScreen* change = openCase<UpdateScreen>();
+    opensPending(change);
+    EXPECT_EQ(entries(change->list()).first(), QStringLiteral("乙矿"));
+    EXPECT_TRUE(change->controls().Command3->isVisible());  // 调库
+  }
+  {
+    SCOPED_TRACE("transfer");
+    opensPending(openCase<CessionScreen>());
+  }
+  // The viewer keeps its right all the while.
+  EXPECT_TRUE(viewer->isBrowse());
+  EXPECT_EQ(entries(viewer->list()), QStringList{QStringLiteral("甲矿")});
+}
+
+// The same in the program's main window, where the menu opens the screens.
+class ViewerInMainWindowTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    addParameterRow(QStringLiteral("420000 湖北省国土资源厅"));
+    ASSERT_TRUE(registerDb()
+                    .insertRow(QStringLiteral("采矿申请登记"),
+                               {QStringLiteral("申请序号"), QStringLiteral("矿山名称"), QStringLiteral("项目类型"),
+                                QStringLiteral("许可证号")},
+                               {1, QStringLiteral("甲矿"), 1010, kRight})
+                    .ok);
+    writeCompleteIni();
+    veltrane::LoginService service(*state, nullptr);
+    service.Readini(iniPath());
+    ASSERT_EQ(service.Connect_DB("CLERK", ""), LoginOutcome::Connected);
+    window = std::make_unique<veltrane::MAINMENU>(*state);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+  void TearDown() override {
+    if (window) window->mdiArea()->closeAllSubWindows();
+    window.reset();
+    ShellFixture::TearDown();
+  }
+  template <class Screen>
+  Screen* openFromMenu(const char* item) {
+    window->menu().item(QString::fromUtf8(item))->trigger();
+    QApplication::processEvents();
+    QMdiSubWindow* active = window->mdiArea()->activeSubWindow();
+    return active ? qobject_cast<Screen*>(active->widget()) : nullptr;
+  }
+  QWidget* front() const {
+    QMdiSubWindow* active = window->mdiArea()->activeSubWindow();
+    return active ? active->widget() : nullptr;
+  }
+
+  std::unique_ptr<veltrane::MAINMENU> window;
+};
+
+TEST_F(ViewerInMainWindowTest, ClosingTheViewerBringsBackTheScreenThatFetchedTheRight) {
+  auto* extension = openFromMenu<ExtentScreen>("MENU_RCITEM(5)");
+  ASSERT_TRUE(extension != nullptr);
+  setBoxText(extension->controls().yxDATA[5], kRight);
+  extension->Command3_Click();
+  ASSERT_TRUE(findRegister(window->mdiArea()) != nullptr);
+
+  auto* change = openFromMenu<UpdateScreen>("MENU_RCITEM(4)");
+  ASSERT_TRUE(change != nullptr);
+  setBoxText(change->controls().bgDATA[5], kRight);
+  change->Command3_Click();  // the extension's viewer gives way to the change's
+  Register* viewer = findRegister(window->mdiArea());
+  ASSERT_TRUE(viewer != nullptr);
+  EXPECT_EQ(front(), viewer);
+
+  viewer->closeScreen();
+  QApplication::processEvents();
+  EXPECT_EQ(findRegister(window->mdiArea()), nullptr);
+  EXPECT_EQ(front(), change);
+}
+
+}  // namespace
