@@ -75,11 +75,13 @@ HistoryEntry ZS_Module::readEntry(const db::Record& row, bool archived) {
 QString ZS_Module::firstText(const QString& sql, const QVariantList& params, const QString& column, bool* found) {
   QString text;
   bool any = false;
-  mConn.forEachRow(sql, params, [&](const db::Record& row) {
+  const db::DbResult read = mConn.forEachRow(sql, params, [&](const db::Record& row) {
     text = FieldText(row, column);
     any = true;
     return false;
   });
+  // The trace reports the first failed read once it has walked; until then a failure reads as no row.
+  if (!read && mReadFailure) mReadFailure = read;
   if (found) *found = any;
   return text;
 }
@@ -116,6 +118,11 @@ db::DbResult ZS_Module::collect(const QString& sql, const QVariantList& params, 
   return read;
 }
 
+int ZS_Module::failedRead(const db::DbResult& failure) {
+  ui::warning(mParent, db::errorText(failure), QStringLiteral("提示"));
+  return -1;
+}
+
 int ZS_Module::finish(ProjectHistory& history, const QList<HistoryEntry>& collected, const QString& licence,
                       const QString& serial) {
   arrange(history, collected);
@@ -125,12 +132,14 @@ int ZS_Module::finish(ProjectHistory& history, const QList<HistoryEntry>& collec
 
 int ZS_Module::Trace_By_Archive_No(ProjectHistory& history, const QString& licence, const QString& serial) {
   history.reset();
+  mReadFailure = db::DbResult::success();
   if (licence.isEmpty() && serial.isEmpty()) return -1;
   QString archiveNo = firstText(QStringLiteral("select 项目档案号 from 采矿申请登记 where 许可证号=?"), {licence},
                                 QStringLiteral("项目档案号"));
   if (archiveNo.isEmpty())
     archiveNo = firstText(QStringLiteral("select 项目档案号 from 项目档案 where 许可证号=?"), {licence},
                           QStringLiteral("项目档案号"));
+  if (!mReadFailure) return failedRead(mReadFailure);
   if (archiveNo.isEmpty()) {
     ui::notify(mParent, QStringLiteral("无【项目档案号】！"), ui::MsgIcon::Warning, QStringLiteral("提示"));
     return -1;
@@ -150,15 +159,14 @@ int ZS_Module::Trace_By_Archive_No(ProjectHistory& history, const QString& licen
   if (r)
     r = collect(QStringLiteral("select * from 采矿申请登记 where 项目档案号=?") + kByLicenceAndIssue, {archiveNo},
                 false, collected, newLicence);
-  if (!r) {
-    ui::warning(mParent, db::errorText(r), QStringLiteral("提示"));
-    return -1;
-  }
+  if (r) r = mReadFailure;
+  if (!r) return failedRead(r);
   return finish(history, collected, licence, serial);
 }
 
 int ZS_Module::Trace_By_Old_Licence(ProjectHistory& history, const QString& licence, const QString& serial) {
   history.reset();
+  mReadFailure = db::DbResult::success();
   if (licence.isEmpty() && serial.isEmpty()) return -1;
   // The walk takes each licence once, so a loop of former licences ends.
   QStringList licences{licence};
@@ -177,10 +185,8 @@ int ZS_Module::Trace_By_Old_Licence(ProjectHistory& history, const QString& lice
   for (const QString& l : licences)
     if (r)
       r = collect(QStringLiteral("select * from 采矿申请登记 where 许可证号=?") + kByIssue, {l}, false, collected, {});
-  if (!r) {
-    ui::warning(mParent, db::errorText(r), QStringLiteral("提示"));
-    return -1;
-  }
+  if (r) r = mReadFailure;
+  if (!r) return failedRead(r);
   return finish(history, collected, licence, serial);
 }
 

@@ -49,9 +49,12 @@ class ZS_Module {
   QString firstText(const QString& sql, const QVariantList& params, const QString& column, bool* found = nullptr);
   int finish(ProjectHistory& history, const QList<HistoryEntry>& collected, const QString& licence,
              const QString& serial);
+  /// Shows a failed read as the trace's warning; -1, nothing traced.
+  int failedRead(const db::DbResult& failure);
 
   db::Connection& mConn;
   QWidget* mParent;
+  db::DbResult mReadFailure;  // the first read of a look-up that failed during the current trace
 };
 
 }  // namespace veridane

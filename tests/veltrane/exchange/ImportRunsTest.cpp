@@ -122,12 +122,13 @@ class ImportRunsTest : public ExchangeTest {
     db::Connection connection;
     EXPECT_TRUE(connection.openFile(path));
     QStringList rows;
-    connection.forEachRow(QStringLiteral("select * from %1 order by rowid").arg(table), [&](const db::Record& row) {
-      QStringList values;
-      for (const QVariant& v : row.values()) values << QString::fromLatin1(v.typeName()) + u':' + v.toString();
-      rows << values.join(u'|');
-      return true;
-    });
+    EXPECT_TRUE(
+        connection.forEachRow(QStringLiteral("select * from %1 order by rowid").arg(table), [&](const db::Record& row) {
+          QStringList values;
+          for (const QVariant& v : row.values()) values << QString::fromLatin1(v.typeName()) + u':' + v.toString();
+          rows << values.join(u'|');
+          return true;
+        }));
     return rows;
   }
 

@@ -7,6 +7,7 @@
 #include "forms/frame/RegToolbar.h"
 #include "veltrane/registration/update/UpdateScreen.h"
 
+#include <QComboBox>
 #include <QPushButton>
 
 namespace {
