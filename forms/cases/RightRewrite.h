@@ -62,7 +62,8 @@ struct RightRewritePlan {
   std::optional<qint16> caseType;   // the case row's 项目类型 (nullopt: Null)
   std::optional<qint16> rightType;  // the right's 项目类型
   QList<RewriteColumn> columns;
-  bool upgraded = false;        // gDBUpgraded: 矿权终止时间 and the WhenUpgraded columns are written
+  // The register has the upgraded structure: 矿权终止时间 and the WhenUpgraded columns are written.
+  bool upgraded = false;
   QString endFromColumn;        // case column whose date becomes 矿权终止时间 (empty: none)
   qint16 completedType = 1020;  // the case row's 项目类型 afterwards
   /// The right leaves the register without a rewritten row (a cancellation): its row is archived and

@@ -1,5 +1,5 @@
 #pragma once
-// The pages of a registration screen: the tab strip Tab1 that chooses the page by its key, the
+// The pages of a registration screen: the tab strip that chooses the page by its key, the
 // viewport Pic1 in which the chosen page Pic2(i) lies at (origin, origin) and the scroll bars HScroll1
 // and VScroll1 (small change 80, large change 200, values in twips) that move it. Sizes and positions
 // are given in twips and applied in pixels.
@@ -76,7 +76,7 @@ class PageHost : public QObject {
   QSizeF largestPageSize() const;
 
  signals:
-  /// The user chose a tab (the Click of Tab1).
+  /// The user chose a tab.
   void tabClicked();
 
  private:

@@ -54,7 +54,7 @@ class RegScreen : public QWidget {
   void adjust_pic(int page);
   /// Selects a list entry as code does, which runs the list's choice (with its save question).
   void selectListEntry(int index);
-  /// Selects the tab of a key and runs the page switch (the Click of Tab1).
+  /// Selects the tab of a key and runs the page switch, as a click on the tab does.
   void selectTab(const QString& key);
   /// The page switch for the selected tab.
   void pageSwitch();
@@ -113,7 +113,7 @@ class RegScreen : public QWidget {
   void refreshToolbar();
   /// Whether the toolbar button of a key can be clicked now.
   bool isCommandEnabled(const QString& key) const;
-  /// The ButtonClick of Tool1: runs the command of a key when its button can be clicked. The frame
+  /// Runs the command of a toolbar key when its button can be clicked, as a click on it does. The frame
   /// runs OPEN, SAVE, Find, Exit, Help and the file part of ReadDisk; Delete, Map, Check and Print
   /// go to the screen's hooks below, a key of the screen's own to runOwnCommand.
   void runCommand(const QString& key);
@@ -178,7 +178,7 @@ class RegScreen : public QWidget {
   /// is past the end or is the new-application entry.
   void reselectAfterRemoval(int p);
   /// 图查询 and 查重叠 of a case screen: the current case and the coordinates the grid holds handed
-  /// over (gCurSqxh, gCheckCood, gCurTable = the screen's table) after the save question; then the
+  /// over (its 申请序号, the grid's coordinates and the screen's table) after the save question; then the
   /// map window, or the district check, the overlap window and the map window closed.
   void mapOrCheckCommand(bool check, const QString& gridCoordinates);
   /// The start of 撤单: "请在左边选择需撤销的<what>。" when nothing is chosen (申请, or 项目 for the planning

@@ -21,7 +21,7 @@ enum class AfterPageSwitch {
 
 struct RegScreenConfig {
   QString table;            // the case table ("采矿申请登记")
-  int formFlag = 0;         // the window's flag in gOpenRegForms (RegFormFlag)
+  int formFlag = 0;         // the window's flag among the open case screens (RegFormFlag)
   qint16 pendingType = 10;  // 项目类型 of a new application
   QString caption;          // window caption ("采矿申请登记")
   QString browseCaption;    // caption of the read-only viewer; empty: the screen has no browse mode
@@ -34,7 +34,7 @@ struct RegScreenConfig {
   /// Condition of the pending list without "where"; empty lists every row (no pending mode).
   QString pendingCondition = QStringLiteral("项目类型 < 100 or 项目类型 is Null");
   bool hasSelectionMode = true;  // OPEN lists chosen rows; 返回受理 returns
-  /// The window takes a selection handed over before it loads (gQuerySelection) and opens on it. Only the
+  /// The window takes a selection handed over before it loads (RegState::querySelection) and opens on it. Only the
   /// new-registration screen is handed one (licence query, 调库's viewer); the other screens open from the
   /// menu in pending mode whatever a viewer left there.
   bool takesHandedSelection = false;

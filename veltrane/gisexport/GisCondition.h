@@ -37,7 +37,7 @@ struct ClauseInput {
   bool listShown = false;       // Cmb_Value in place of Txt_Value
   QString listText;             // Cmb_Value's selected entry
   QString value;                // Txt_Value's text
-  bool accessDatabase = false;  // gRemoteIsMdb: dates as DATEVALUE('…')
+  bool accessDatabase = false;  // the register is a Jet file: dates as DATEVALUE('…')
 };
 
 /// The clause " field op literal": a list entry gives its code and the blank after it ("10 新立"

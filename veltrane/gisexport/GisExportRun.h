@@ -57,7 +57,7 @@ enum class RunOutcome {
 };
 
 struct RunRequest {
-  db::Connection* connection = nullptr;  // gMainConn
+  db::Connection* connection = nullptr;  // the register
   QString table;                         // one of exportableTables()
   QString conditionText;                 // Txt_Condition as it stands
   std::vector<db::ColumnInfo> ticked;    // the ticked columns of List_Field, in list order

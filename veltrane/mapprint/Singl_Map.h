@@ -30,10 +30,10 @@ namespace mapprint {
 
 /// The case a sheet shows, as the print dialog hands it over.
 struct AreaSheetCase {
-  QString table;         // gCurTable
-  qint32 sqxh = 0;       // gPrintSqxh
-  QString oldLicence;    // gOldXkzh, for a cancellation or extension case
-  bool preArea = false;  // gSinglMapPreArea: a delineation, named by 矿区名称
+  QString table;         // the case table
+  qint32 sqxh = 0;       // the case's 申请序号
+  QString oldLicence;    // the former licence, for a cancellation or extension case
+  bool preArea = false;  // a delineation, named by 矿区名称
 };
 
 class Singl_Map : public QDialog {

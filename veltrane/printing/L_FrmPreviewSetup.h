@@ -33,7 +33,7 @@ enum class PreviewSetupResult {
 
 /// The 退出 of the dialog: checks both offsets and the copies first and applies nothing unless all
 /// are valid; then sets the offsets (storing the first pair in tReport), the continuation parts'
-/// flags, gPrintHeading and the printer's copies. Text that is not a number reads as offset 0.
+/// flags, printHeading and the printer's copies. Text that is not a number reads as offset 0.
 PreviewSetupResult ApplyPreviewSetup(ReportContext& context, const PreviewSetupInput& input, QWidget* parent);
 
 /// The letterhead check box of a layout: ticked (2, 7, 8, 15), unticked (9, 14, 16, 17, 20), or

@@ -34,7 +34,7 @@ db::DbResult BuildLayoutDatabase(const QString& path, const std::vector<LayoutSo
 ui::MsgAnswer PrintMsgBox(QWidget* parent, const QString& prompt, ui::MsgButtons buttons,
                           ui::MsgIcon icon = ui::MsgIcon::Critical);
 
-/// OpenReportDB: opens Pellucor.mdb of the program folder on connection (gReportConn). On failure
+/// OpenReportDB: opens Pellucor.mdb of the program folder on connection. On failure
 /// shows "数据库文件被独占打开，请先关闭后再打开项目！" when another program holds the file locked, else the
 /// driver's message, both titled "打印测试", leaves the connection closed and returns false.
 bool OpenReportDB(db::Connection& connection, QWidget* parent);

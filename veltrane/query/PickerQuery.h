@@ -19,7 +19,7 @@ class RowCursor;
 
 namespace query {
 
-/// gQueryFieldFlags: flag i is set when the i-th offered column (system columns left out) is chosen.
+/// Flag i is set when the i-th offered column (system columns left out) is chosen.
 using FieldFlags = std::array<bool, 101>;
 
 /// The seven system columns never offered: 申请序号, 东经起, 东经止, 北纬起, 北纬止, 区域坐标, 备注.

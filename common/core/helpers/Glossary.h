@@ -10,14 +10,14 @@
 #include <optional>
 #include <vector>
 
-/// One mineral of the cache loaded after login (gMineralCache).
+/// One mineral of the cache loaded after login.
 struct MineralCode {
   qint32 category = 0;  // 矿类
   qint32 code = 0;      // 矿产代码
   QString name;         // 矿产名称, padded to 20 characters
 };
 
-/// One glossary entry of the cache loaded after login (gDicCache).
+/// One glossary entry of the cache loaded after login.
 struct DicEntry {
   qint16 category = 0;  // 类别
   qint32 code = 0;      // 代码

@@ -2,7 +2,7 @@
 // The values of the coordinate list (坐标列表):
 //   1 the mine's name (矿区名称 of a delineation, 矿山名称 otherwise)   2 the title
 //   3, 4, 5 the headings of the three list columns (4 empty below 23 rows, 5 below 45)
-//   6 on: the rows, row r at value 5 + r (gListBase 5): per block its label, its point rows, the
+//   6 on: the rows, row r at value 5 + r: per block its label, its point rows, the
 //     elevation line and an empty row. Rows past value 500 go on in the engine's extra list values,
 //     so every point is printed.
 

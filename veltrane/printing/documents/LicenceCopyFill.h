@@ -3,8 +3,8 @@
 //   16 the depth line "由" + 采深上限 + "米至" + 采深下限 + "米标高"
 //   17, 18 the headings of the two list columns (18 empty when the list has fewer than 25 rows)
 //   19 the count line "共有" + points + "个拐点圈定"
-//   20 on: the coordinate table, list position p at value 20 + p (gListBase 19), with the remark
-//      (备注) in the last gRemarkLines rows of the first column of the first page.
+//   20 on: the coordinate table, list position p at value 20 + p, with the remark
+//      (备注) in the last remarkLines rows of the first column of the first page.
 // The first layout "采矿许可证（副）" has columns of 24 rows; when the table needs more than its 48,
 // the copy is printed on "采矿许可证（副2）", columns of 41 rows over as many pages as it takes.
 

@@ -35,7 +35,7 @@ class RightCaseScreen : public RegScreen {
   bool canReadFiles() const override { return true; }
   /// The mine name box.
   QString statusName() const override;
-  /// gCurOperation emptied; the read-only viewer that 调库 opened closes with the screen.
+  /// The read-only viewer that 调库 opened closes with the screen.
   void unloadScreen() override;
   /// 撤单 of the shown case (withdrawShown).
   void deleteCase() override { withdrawShown(); }
@@ -80,11 +80,11 @@ class RightCaseScreen : public RegScreen {
   void fetchRight(const std::function<QString(const QString&)>& viewerLicence);
   /// 撤单 of the shown case, with its price rows on request and the log line.
   void withdrawShown();
-  /// gOldXkzh takes the former licence, which must name the right ("原许可证号…在登记库中不存在!").
+  /// The former licence must name a registered right ("原许可证号…在登记库中不存在!").
   bool formerRightFound();
   /// 打印: the right must exist and the edits be saved, then the print dialog on its first page.
   void printShown();
-  /// The print texts and the print case (gNewXkzh, gPrint…, gPrintSqxh, gCurTable).
+  /// The print texts and the print case (the new licence, the case's 申请序号 and table).
   void fillPrintTexts();
   /// 配许可证号: the application saved with whatever the boxes hold, then the number chosen stored with
   /// it through the licence writer (a proposal another clerk took meanwhile moves on to the next free

@@ -13,7 +13,7 @@
 #include <functional>
 
 struct SubmitContext {
-  QString useFeeRate;  // gUseFeeRate: yuan per km² and year
+  QString useFeeRate;  // the use-fee rate, yuan per km² and year
   /// The duplicate test of the mine name (KSMC_Exist with serial -1: every row counts).
   std::function<db::ReadResult<bool>(const QString& name)> nameTaken;
   QDate today = QDate::currentDate();

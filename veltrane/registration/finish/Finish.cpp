@@ -261,7 +261,7 @@ void Finish::showOnMap() {
   if (const auto& showMap = shell().services().showMap) showMap(this);
 }
 
-// gOldXkzh takes the licence, which must be registered.
+// The licence to cancel must be registered.
 bool Finish::licenceRegistered() {
   const QString licence = boxText(mControls.zxDATA[5]);
   shell().regState().oldXkzh = licence;

@@ -19,10 +19,10 @@ class Connection;
 }
 
 struct FinishCompletionRun {
-  db::Connection& connection;  // gMainConn
+  db::Connection& connection;  // the register
   MapContext* map = nullptr;   // the map library and its attribute database
-  bool upgraded = false;       // gDBUpgraded
-  QString logPath;             // gLogFile
+  bool upgraded = false;       // the register has the upgraded structure
+  QString logPath;             // the operation log (VOR.LOG)
   ui::Ask ask;                 // shows the messages and asks the questions
   /// The confirmation wkFin: true when the clerk pressed "完成 ".
   std::function<bool()> confirmFinish;

@@ -25,10 +25,10 @@ class PrintDesk;
 /// The case the dialog prints and what it needs of the program. A case that is not stored prints
 /// nothing: each document and 编 辑 refuse it with the message of a missing case.
 struct ZonePrintRequest {
-  qint32 sqxh = 0;        // gPrintSqxh
-  QString issueDate;      // gPrintIssueDate: year-month-day as typed
+  qint32 sqxh = 0;        // the delineation printed
+  QString issueDate;      // the issue date, year-month-day as typed
   QString docNo2;         // gDocNo2: the delineation document-number prefix
-  ZoneLetterData letter;  // gZoneLetterData
+  ZoneLetterData letter;  // the texts of the reply letter
   /// The area map sheet (Singl_Map for a delineation); empty: the option is disabled.
   std::function<void(QWidget* parent)> areaSheet;
 };
