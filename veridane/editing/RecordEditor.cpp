@@ -155,7 +155,7 @@ void RecordEditor::buildToolbar() {
                              {"EXIT", "返回", "退出数据核对操作,返回主界面", QStyle::SP_DialogCloseButton},
                              {"help", "帮助", "系统帮助信息", QStyle::SP_DialogHelpButton}},
                             [this](const QString& key) { click(key); });
-  // The history window comes with the history area.
+  // 项目追溯 stays off until the screen is given a history window to open (DC_Modify turns it on).
   mActions.value(QStringLiteral("Track"))->setEnabled(false);
 }
 

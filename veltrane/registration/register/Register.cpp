@@ -190,10 +190,9 @@ void Register::loadScreen(bool selection) {
   for (int i : {1, 2}) c.Combo1[size_t(i)]->addItems({QStringLiteral("万元"), QStringLiteral("万美元")});
   for (QComboBox* combo : c.Combo1) combo->setCurrentIndex(-1);
 
-  // The fee screens are offered once their subsystem provides them.
+  // The fee screens and the review page's two print commands are offered when the shell provides them.
   c.Command_JKSJ[0]->setEnabled(bool(shell().services().priceScreen));
   c.Command_JKSJ[1]->setEnabled(bool(shell().services().receiptScreen));
-  // So are the two print commands of the review page, once the print dialog exists.
   c.Command1[0]->setEnabled(bool(shell().services().printCase));
   c.Command1[2]->setEnabled(bool(shell().services().printCase));
 }
