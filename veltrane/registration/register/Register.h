@@ -10,6 +10,7 @@
 #include "veltrane/registration/newreg/RegisterBoxes.h"
 #include "veltrane/registration/register/RegisterPages.h"
 
+#include <QPointer>
 #include <memory>
 
 class RegisterRecord;
@@ -41,6 +42,9 @@ class Register : public RegScreen {
   void Command_JKSJ_Click(int index);
   /// The Click of a coded list Combo1(index).
   void Combo1_Click(int index);
+  /// The screen whose 调库 opened this window as its viewer: it comes back to the front when the
+  /// viewer closes. nullptr when it closes itself.
+  void setOpener(QWidget* screen) { mOpener = screen; }
 
  protected:
   void loadScreen(bool selection) override;
@@ -67,4 +71,5 @@ class Register : public RegScreen {
 
   RegisterControls mControls;
   std::unique_ptr<RegisterRecord> mRecord;
+  QPointer<QWidget> mOpener;
 };
