@@ -17,15 +17,43 @@
 #include "veltrane/shell/MAINMENU.h"
 #include "veltrane/shell/MainMenuBar.h"
 
+#include "common/gui/ui/DialogMessageService.h"
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
 const QString kRight = QStringLiteral("4200000110001");
+
+/// Messages as the program shows them: a modal box that takes the focus from the main window, answered
+/// once it has become the active window.
+class ModalMessages : public ui::MessageService {
+ public:
+  ui::MsgAnswer show(QWidget* parent, const ui::Message& message) override {
+    QTimer::singleShot(0, [] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) return;
+      EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+      if (auto* dialog = qobject_cast<QDialog*>(box)) dialog->accept();
+    });
+    return ui::DialogMessageService().show(parent, message);
+  }
+
+  /// Installs the service for a test's scope and puts the scripted one back afterwards.
+  struct Installed {
+    Installed() : scripted(ui::MessageService::install(std::make_unique<ModalMessages>())) {}
+    ~Installed() { ui::MessageService::install(std::move(scripted)); }
+    Installed(const Installed&) = delete;
+    Installed& operator=(const Installed&) = delete;
+    std::unique_ptr<ui::MessageService> scripted;
+  };
+};
 
 class ViewerBesideCasesTest : public RegFixture {
  protected:
@@ -108,6 +136,12 @@ class ViewerInMainWindowTest : public ShellFixture {
     QMdiSubWindow* active = window->mdiArea()->activeSubWindow();
     return active ? qobject_cast<Screen*>(active->widget()) : nullptr;
   }
+  /// The focus lies in the child window of screen (where it returns after a message box).
+  static bool holdsFocus(const QWidget* screen) {
+    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* sub = screen->parentWidget();
+    return focus && (focus == sub || sub->isAncestorOf(focus));
+  }
   QWidget* front() const {
     QMdiSubWindow* active = window->mdiArea()->activeSubWindow();
     return active ? active->widget() : nullptr;
@@ -135,6 +169,33 @@ TEST_F(ViewerInMainWindowTest, ClosingTheViewerBringsBackTheScreenThatFetchedThe
   QApplication::processEvents();
   EXPECT_EQ(findRegister(window->mdiArea()), nullptr);
   EXPECT_EQ(front(), change);
+}
+
+// The fee reminder of 调库 takes the focus while the viewer changes hands; when it is answered the
+// viewer is in front, and closing the viewer brings back the screen whose 调库 opened it.
+TEST_F(ViewerInMainWindowTest, TheViewerStaysInFrontOfTheFeeReminderAndHandsTheFrontBack) {
+  const ModalMessages::Installed modal;
+  auto* extension = openFromMenu<ExtentScreen>("MENU_RCITEM(5)");
+  ASSERT_TRUE(extension != nullptr);
+  setBoxText(extension->controls().yxDATA[5], kRight);
+  extension->Command3_Click();
+  auto* change = openFromMenu<UpdateScreen>("MENU_RCITEM(4)");
+  ASSERT_TRUE(change != nullptr);
+  setBoxText(change->controls().bgDATA[5], kRight);
+  change->Command3_Click();
+  window->activateWindow();  // the window manager hands the focus back once the reminder is answered
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QApplication::processEvents();
+
+  Register* viewer = findRegister(window->mdiArea());
+  ASSERT_TRUE(viewer != nullptr);
+  EXPECT_EQ(front(), viewer);
+  EXPECT_TRUE(holdsFocus(viewer));
+
+  viewer->closeScreen();
+  QApplication::processEvents();
+  EXPECT_EQ(front(), change);
+  EXPECT_TRUE(holdsFocus(change));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/WindowHelpers.h"
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
@@ -19,6 +20,7 @@
 #include "veltrane/registration/licence/LicenceWriter.h"
 #include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/register/OpenRegister.h"
+#include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/update/ChangeChecks.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
 #include "veltrane/registration/update/ChangeSubmit.h"
@@ -109,8 +111,11 @@ void RightCaseScreen::fetchRight(const std::function<QString(const QString&)>& v
                     QStringLiteral("信息提示"), ui::MsgIcon::Information});
     return;
   }
-  openRegisterViewer(shell(), viewerLicence(boxText(box)));
+  openRegisterViewer(shell(), viewerLicence(boxText(box)), this);
   ui::show(this, feeReminder(boxText(box)));
+  // The reminder took the focus while the viewer opened; it comes back to the viewer, not to the
+  // screen that held it before.
+  ui::bringToFront(shell().mdiArea(), findRegister(shell().mdiArea()));
 }
 
 void RightCaseScreen::withdrawShown() {

@@ -222,7 +222,7 @@ void Finish::Command3_Click() {
     ui::show(this, notRegistered(QStringLiteral("许可证号"), licence));
     return;
   }
-  openRegisterViewer(shell(), TrimBlanks(boxText(box)));
+  openRegisterViewer(shell(), TrimBlanks(boxText(box)), this);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -34,21 +34,26 @@ Register* showRegister(RegShell& shell) {
   return screen;
 }
 
-void openRegisterViewer(RegShell& shell, const QString& licence) {
+void openRegisterViewer(RegShell& shell, const QString& licence, QWidget* opener) {
   if (QPointer<Register> open = findRegister(shell.mdiArea())) {
+    open->setOpener(opener);  // the screen asking stands next in line, not the one that opened it
     open->closeScreen();
     if (open && !open->isVisible()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (open) return;  // the open screen kept its edits
   }
+  ui::bringToFront(shell.mdiArea(), opener);
   shell.setRegBrowse(true);
   shell.setRegisterMenuEnabled(false);
   shell.regState().querySelection = RecordSelection::byLicence(licence);
-  showRegister(shell);
+  showRegister(shell)->setOpener(opener);
 }
 
 void closeRightViewer(RegShell& shell) {
-  if (!shell.registerMenuEnabled())
-    if (Register* viewer = findRegister(shell.mdiArea())) viewer->closeScreen();
+  if (shell.registerMenuEnabled()) return;
+  if (Register* viewer = findRegister(shell.mdiArea())) {
+    viewer->setOpener(nullptr);  // its opener is closing
+    viewer->closeScreen();
+  }
 }
 
 QString pickLicence(RegShell& shell, QWidget* parent) {

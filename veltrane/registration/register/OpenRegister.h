@@ -20,8 +20,10 @@ Register* findRegister(const QMdiArea* area);
 
 /// 调库's viewer: a registered right opened read-only in the new-registration screen (regBrowse, the
 /// menu entry 采矿权新立申请 disabled, the licence handed over as the selection). An open Register is
-/// closed first; when it keeps its window (its edits were not given up) nothing more happens.
-void openRegisterViewer(RegShell& shell, const QString& licence);
+/// closed first; when it keeps its window (its edits were not given up) nothing more happens. The
+/// viewer stands in front of opener (the screen whose 调库 asked), which comes back to the front when
+/// the viewer closes.
+void openRegisterViewer(RegShell& shell, const QString& licence, QWidget* opener);
 
 /// Closes the viewer that 调库 opened (while the menu entry 采矿权新立申请 is disabled).
 void closeRightViewer(RegShell& shell);

@@ -12,6 +12,7 @@
 #include "common/core/ui/MessageService.h"
 #include "common/gui/helpers/GlossaryCombo.h"
 #include "common/gui/ui/Twips.h"
+#include "common/gui/ui/WindowHelpers.h"
 #include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
@@ -211,6 +212,7 @@ void Register::browseModeEntered() {
 
 void Register::unloadScreen() {
   shell().setRegisterMenuEnabled(true);
+  ui::bringToFront(shell().mdiArea(), mOpener);  // before this window hides, so the area picks no other
 }
 
 void Register::newApplicationChosen() {

@@ -10,6 +10,7 @@
 #include "veltrane/registration/newreg/RegisterBoxes.h"
 #include "veltrane/registration/register/RegisterPages.h"
 
+#include <QPointer>
 #include <memory>
 
 class RegisterRecord;
@@ -42,6 +43,9 @@ class Register : public RegScreen {
   /// A choice in the coded list Combo1[index]: fills the box the list feeds; 采矿权取得方式 (6) opens or
   /// closes the exploration-licence and price boxes and refills them from the stored row.
   void Combo1_Click(int index);
+  /// The screen whose 调库 opened this window as its viewer: it comes back to the front when the
+  /// viewer closes. nullptr when it closes itself.
+  void setOpener(QWidget* screen) { mOpener = screen; }
 
  protected:
   void loadScreen(bool selection) override;
@@ -68,4 +72,5 @@ class Register : public RegScreen {
 
   RegisterControls mControls;
   std::unique_ptr<RegisterRecord> mRecord;
+  QPointer<QWidget> mOpener;
 };
