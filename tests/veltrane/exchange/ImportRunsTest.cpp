@@ -6,6 +6,7 @@
 #include "tests/veltrane/exchange/ExchangeFixture.h"
 
 #include "common/core/db/AttachedFile.h"
+#include "common/core/db/SchemaNames.h"
 #include "veltrane/exchange/ImportMerge.h"
 
 #include <QFile>
@@ -14,12 +15,6 @@ using namespace exchange;
 
 namespace {
 
-const QString kRights = QStringLiteral("采矿申请登记");
-const QString kFeeTable = QStringLiteral("采矿权缴费");
-const QString kDocumentTable = QStringLiteral("发文记录");
-const QString kArchive = QStringLiteral("项目档案");
-const QString kPrices = QStringLiteral("采矿权价款");
-const QString kAreas = QStringLiteral("划定矿区范围");
 // The register refuses a right of this name (as it would a row that breaks one of its constraints).
 const QString kRefusedName = QStringLiteral("坏矿");
 
@@ -40,12 +35,13 @@ class ImportRunsTest : public ExchangeTest {
   }
 
   void fillRegister() {
-    for (int i = 1; i <= 20; ++i) data.addRight(kRights, i, licence("L", i), i % 5 == 0 ? 10 : 1010, "旧矿");
+    for (int i = 1; i <= 20; ++i)
+      data.addRight(schema::kRegisterTable, i, licence("L", i), i % 5 == 0 ? 10 : 1010, "旧矿");
     for (int i = 1; i <= 10; ++i)
       for (const char* year : {"2001", "2002"})
-        data.insert(kFeeTable, {{"许可证号", licence("L", i)}, {"缴费年度", year}, {"备注", "旧"}});
-    data.insert(kAreas, {{"申请序号", 1}, {"项目类型", 1010}, {"矿区名称", "北山"}});
-    data.insert(kArchive, {{"申请序号", 1}, {"许可证号", licence("A", 1)}, {"矿山名称", "旧档案"}});
+        data.insert(schema::kUseFeeTable, {{"许可证号", licence("L", i)}, {"缴费年度", year}, {"备注", "旧"}});
+    data.insert(schema::kDelineationTable, {{"申请序号", 1}, {"项目类型", 1010}, {"矿区名称", "北山"}});
+    data.insert(schema::kArchiveTable, {{"申请序号", 1}, {"许可证号", licence("A", 1)}, {"矿山名称", "旧档案"}});
     ASSERT_TRUE(data.conn().execute(QStringLiteral("create trigger refuse before insert on 采矿申请登记 when "
                                                    "new.矿山名称 = '%1' begin select raise(abort, '拒绝'); end")
                                         .arg(kRefusedName)));
@@ -65,7 +61,7 @@ class ImportRunsTest : public ExchangeTest {
       const QVariant name = i == 33      ? QVariant(kRefusedName)
                             : i % 5 == 0 ? QVariant()
                                          : QVariant(QStringLiteral("矿%1").arg(i));
-      add(file, kRights,
+      add(file, schema::kRegisterTable,
           {{"申请序号", i},
            {"许可证号", key},
            {"项目类型", i % 6 == 0 ? 10 : 1010},
@@ -74,24 +70,25 @@ class ImportRunsTest : public ExchangeTest {
            {"有效期起", QDate(2000 + i % 20, 1 + i % 12, 1)}});
     }
     for (int i = 1; i <= 80; ++i)
-      add(file, kFeeTable,
+      add(file, schema::kUseFeeTable,
           {{"许可证号", i % 13 == 0 ? QString() : licence("L", i % 15)},
            {"缴费年度", QString::number(2000 + i % 4)},
            {"备注", i % 3 == 0 ? QString("") : QStringLiteral("备注%1").arg(i)},
            {"实缴使用费", double(i)}});
     for (int i = 1; i <= 12; ++i)
-      add(file, kDocumentTable,
+      add(file, schema::kDocumentTable,
           {{"序号", i},
            {"许可证号", i % 4 == 0 ? QString() : licence("L", i % 6)},
            {"公文类别", i % 2 ? "批复" : "通知"}});
     for (int i = 1; i <= 15; ++i)
-      add(file, kArchive,
+      add(file, schema::kArchiveTable,
           {{"申请序号", i}, {"许可证号", licence("A", i % 5)}, {"矿山名称", QStringLiteral("档案%1").arg(i)}});
     for (int i = 1; i <= 8; ++i)
-      add(file, kPrices,
+      add(file, schema::kPriceTable,
           {{"许可证号", licence("L", i % 3)}, {"总期数", 2}, {"期数", 1 + i % 2}, {"计划金额", 10.0 * i}});
     const char* const areas[] = {"北山", "南山", "西山"};
-    for (int i = 0; i < 3; ++i) add(file, kAreas, {{"申请序号", i + 1}, {"项目类型", 1010}, {"矿区名称", areas[i]}});
+    for (int i = 0; i < 3; ++i)
+      add(file, schema::kDelineationTable, {{"申请序号", i + 1}, {"项目类型", 1010}, {"矿区名称", areas[i]}});
     ASSERT_TRUE(tx.commit());
   }
 
@@ -156,9 +153,9 @@ TEST_P(ImportRunsTest, TheRegisterComesOutTheSameOnBothRoads) {
   for (const MergeTable& spec : importTables())
     EXPECT_EQ(rowsOf(data.conn().source(), spec.table), rowsOf(rowByRow, spec.table)) << spec.table.toStdString();
   // A Null name came in as an empty text, an empty fee remark as Null.
-  EXPECT_GT(data.count(kRights, "矿山名称 = ''"), 0);
-  EXPECT_EQ(data.count(kRights, "矿山名称 is null"), 0);
-  EXPECT_GT(data.count(kFeeTable, "备注 is null"), 0);
+  EXPECT_GT(data.count(schema::kRegisterTable, "矿山名称 = ''"), 0);
+  EXPECT_EQ(data.count(schema::kRegisterTable, "矿山名称 is null"), 0);
+  EXPECT_GT(data.count(schema::kUseFeeTable, "备注 is null"), 0);
 }
 
 // Attached read-only, the file takes no write lock when the import's transaction begins: another
