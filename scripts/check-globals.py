@@ -5,7 +5,8 @@ of known ones does not hold.
 Every area owns its names through a namespace (veridane::, relmor::, mapengine::, ...). Names that still
 stand in the global namespace are listed in scripts/globals-known.txt, one "area kind name" per line;
 the list only shrinks: a new global type or function fails the check, and a listed name that has moved
-into a namespace is reported so that its line can go. main.cpp files are left out (main stays global).
+into a namespace is reported so that its line can go. main.cpp files and the fuzzers' entry points are
+left out (their names must stay global).
     check-globals.py [--write] <source root>
 Needs Universal Ctags (the ctags of package universal-ctags).
 """
@@ -17,6 +18,8 @@ AREA_ROOTS = ["common", "mapengine", "mapcanvas", "forms", "veltrane", "veridane
 TWO_LEVEL_ROOTS = ("common", "veltrane", "veridane")
 TYPE_KINDS = {"class", "struct", "enum", "union", "typedef"}
 KNOWN_FILE = os.path.join("scripts", "globals-known.txt")
+# A fuzzer finds its entry points by their global names, as the linker finds main.
+FUZZER_ENTRY = "LLVMFuzzer"
 
 
 def area_of(path):
@@ -42,7 +45,7 @@ def global_names(root):
         name, path = parts[0], parts[1]
         fields = dict(f.split(":", 1) for f in parts[3:] if ":" in f)
         kind = next((f for f in parts[3:] if ":" not in f), fields.get("kind"))
-        if "scope" in fields or os.path.basename(path) == "main.cpp":
+        if "scope" in fields or os.path.basename(path) == "main.cpp" or name.startswith(FUZZER_ENTRY):
             continue
         if kind in TYPE_KINDS:
             found.add((area_of(path), "type", name))

@@ -3,11 +3,15 @@
 #include "common/gui/ui/CommandRegistry.h"
 #include "veltrane/query/dataQuery1.h"
 
-void registerQueryCommands(CommandRegistry& commands, const std::function<query::QueryEnvironment()>& makeEnvironment,
+namespace query {
+
+void registerQueryCommands(CommandRegistry& commands, const std::function<QueryEnvironment()>& makeEnvironment,
                            const std::function<void()>& clearQueryTable, QWidget* mainWindow) {
   commands.add(QStringLiteral("DB_Query"), [makeEnvironment, clearQueryTable, mainWindow] {
     clearQueryTable();
-    query::dataQuery1 screen(makeEnvironment(), mainWindow);
+    dataQuery1 screen(makeEnvironment(), mainWindow);
     screen.exec();
   });
 }
+
+}  // namespace query

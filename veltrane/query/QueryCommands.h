@@ -6,7 +6,11 @@
 class CommandRegistry;
 class QWidget;
 
+namespace query {
+
 /// Registers DB_Query: clears the query table (clearQueryTable) and shows the screen modally on the
 /// environment that makeEnvironment gives.
-void registerQueryCommands(CommandRegistry& commands, const std::function<query::QueryEnvironment()>& makeEnvironment,
+void registerQueryCommands(CommandRegistry& commands, const std::function<QueryEnvironment()>& makeEnvironment,
                            const std::function<void()>& clearQueryTable, QWidget* mainWindow);
+
+}  // namespace query

@@ -85,7 +85,7 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
   print.paperManual = [&state] { return programPrintDesk(state).paperManual(); };
   const spatial::RemoteAccess remote = overlapServerLink(state);
   spatial::installSpatialServices(state, mainWindow.regShell(), print, remote);
-  registerQueryCommands(
+  query::registerQueryCommands(
       commands,
       [&state] {
         query::QueryEnvironment environment;

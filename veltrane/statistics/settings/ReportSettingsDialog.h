@@ -18,9 +18,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class SpinArrows;
 
 namespace stats {
+
+class SpinArrows;
 
 /// What the dialog needs from its report window.
 struct SettingsDialogContext {

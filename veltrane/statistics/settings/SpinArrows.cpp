@@ -3,6 +3,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace stats {
+
 SpinArrows::SpinArrows(QWidget* parent) : QWidget(parent), mUp(new QToolButton(this)), mDown(new QToolButton(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -18,3 +20,5 @@ SpinArrows::SpinArrows(QWidget* parent) : QWidget(parent), mUp(new QToolButton(t
   connect(mUp, &QToolButton::clicked, this, [this] { emit stepped(true); });
   connect(mDown, &QToolButton::clicked, this, [this] { emit stepped(false); });
 }
+
+}  // namespace stats

@@ -6,6 +6,8 @@
 
 class QToolButton;
 
+namespace stats {
+
 class SpinArrows : public QWidget {
   Q_OBJECT
  public:
@@ -22,3 +24,5 @@ class SpinArrows : public QWidget {
   QToolButton* mUp;
   QToolButton* mDown;
 };
+
+}  // namespace stats
