@@ -1,6 +1,7 @@
 #include "veltrane/registration/RegistrationCommands.h"
 
 #include "common/gui/ui/CommandRegistry.h"
+#include "common/gui/ui/WindowHelpers.h"
 #include "forms/frame/RegShell.h"
 #include "veltrane/registration/casekit/RightCaseScreen.h"
 #include "veltrane/registration/cession/CessionScreen.h"
@@ -15,7 +16,6 @@
 #include "veltrane/session/AppState.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <type_traits>
 
 void registerRegistrationCommands(CommandRegistry& commands, AppState& state, RegShell& shell,
@@ -39,7 +39,7 @@ void registerRegistrationCommands(CommandRegistry& commands, AppState& state, Re
     using Screen = typename decltype(screenType)::type;
     commands.add(QString::fromLatin1(command), [&shell, openCaseScreen, table, makeScreen] {
       if (Screen* open = findCaseScreen<Screen>(shell.mdiArea())) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) shell.mdiArea()->setActiveSubWindow(sub);
+        ui::bringToFront(shell.mdiArea(), open);
         return;
       }
       openCaseScreen(table, makeScreen);

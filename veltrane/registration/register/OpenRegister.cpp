@@ -21,7 +21,7 @@ Register* findRegister(const QMdiArea* area) {
 Register* showRegister(RegShell& shell) {
   QMdiArea* area = shell.mdiArea();
   if (Register* open = findRegister(area)) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) area->setActiveSubWindow(sub);
+    ui::bringToFront(area, open);
     return open;
   }
   auto* screen = new Register(shell);
