@@ -1,6 +1,7 @@
 // The use-fee arrears check of a year on one small register: validity years, changed rights paid
 // under their archive number, rights without licence, the first payment row, reductions, rights
 // that cannot be judged, a stop, the summary and the printed lines.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "veltrane/fees/ArrearsScan.h"
@@ -9,10 +10,11 @@ using namespace fees;
 
 namespace {
 
-class ArrearsScanTest : public ::testing::TestWithParam<TestEngine> {
+class ArrearsScanTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     struct Right {
       int serial;
       int type;
@@ -69,7 +71,6 @@ class ArrearsScanTest : public ::testing::TestWithParam<TestEngine> {
         },
         afterEach);
   }
-  NewRegDatabase data{GetParam()};
 };
 
 TEST_P(ArrearsScanTest, JudgesEachRightByItsValidityYearsAndPayments) {

@@ -3,6 +3,7 @@
 // shown mode, and the checks' first scan, stop and row choice.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "tests/support/TestConstants.h"
 #include "veltrane/fees/FeeCommands.h"
 #include "veltrane/fees/JK_check.h"
 #include "veltrane/fees/JK_manager.h"
@@ -19,15 +20,13 @@ using namespace fees;
 
 namespace {
 
-const QString kLicence = QStringLiteral("1100000510001");
-
 class FeeWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     data.insert(QStringLiteral("采矿申请登记"), {{"申请序号", 1},
                                                  {"项目类型", 1010},
-                                                 {"许可证号", kLicence},
-                                                 {"项目档案号", kLicence},
+                                                 {"许可证号", testworld::kRightLicence},
+                                                 {"项目档案号", testworld::kRightLicence},
                                                  {"申请人", "甲矿业公司"},
                                                  {"矿区面积", 2.0},
                                                  {"有效期起", QDate(2000, 1, 1)},
@@ -61,7 +60,7 @@ TEST_F(FeeWindowsTest, ThePriceWindowNeedsAnUpgradedDatabase) {
 
 TEST_F(FeeWindowsTest, SavesAModeAndAsksTheMixedQuestion) {
   JK_manager window(context, QString(), QString(), {});
-  window.Text1(0)->setText(kLicence);
+  window.Text1(0)->setText(testworld::kRightLicence);
   window.Command1_Click();
   EXPECT_EQ(window.Text1(1)->text(), QStringLiteral("甲矿业公司"));
   EXPECT_EQ(window.loadedMode(), -1);

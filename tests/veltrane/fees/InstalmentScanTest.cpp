@@ -1,5 +1,6 @@
 // The price instalment check over a range of years: listed instalments, the sums in exact
 // decimals, licences counted once at their first marked row, and the summary text.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "veltrane/fees/InstalmentScan.h"
@@ -8,10 +9,11 @@ using namespace fees;
 
 namespace {
 
-class InstalmentScanTest : public ::testing::TestWithParam<TestEngine> {
+class InstalmentScanTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     struct Row {
       const char* licence;
       int mode;
@@ -54,7 +56,6 @@ class InstalmentScanTest : public ::testing::TestWithParam<TestEngine> {
         },
         [](int) { return true; });
   }
-  NewRegDatabase data{GetParam()};
 };
 
 TEST_P(InstalmentScanTest, SumsAndCountsOneYear) {

@@ -3,6 +3,7 @@
 // key ending its table's hits, the related rows of the exported rights, and a failure that leaves the
 // target as it was.
 #include "support/Reads.h"
+#include "support/RegisterTest.h"
 #include "support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/SchemaNames.h"
@@ -14,10 +15,11 @@
 
 namespace {
 
-class HitExportTest : public ::testing::TestWithParam<TestEngine> {
+class HitExportTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     for (int i = 1; i <= 3; ++i)
       data.insert(schema::kRegisterTable, {{"申请序号", i},
                                            {"项目类型", 1010},
@@ -40,8 +42,6 @@ class HitExportTest : public ::testing::TestWithParam<TestEngine> {
     return values;
   }
 
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
   HitExportJob job;
   QStringList statuses;
 };

@@ -2,6 +2,7 @@
 // no licence number is proposed or accepted as free, no serial is taken as the highest, no right is
 // said to be missing, and the licence picker shows the failure rather than an empty list. On SQLite
 // and on the PostgreSQL test server.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/helpers/SerialNumbers.h"
@@ -21,10 +22,11 @@ const QStringList kHeldTables{QStringLiteral("采矿申请登记"), QStringLiter
                               QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记"),
                               QStringLiteral("采矿转让登记"), QStringLiteral("采矿注销登记")};
 
-class FailedReadsTest : public ::testing::TestWithParam<TestEngine> {
+class FailedReadsTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     data.addRight(QStringLiteral("采矿申请登记"), 1, "1100000510003", 1010, "甲矿");
     other = data.openSecond();
     ASSERT_TRUE(other && other->isOpen());
@@ -40,9 +42,7 @@ class FailedReadsTest : public ::testing::TestWithParam<TestEngine> {
   }
   db::DbResult release() { return file() ? other->execute(QStringLiteral("rollback")) : other->rollback(); }
 
-  NewRegDatabase data{GetParam()};
   std::unique_ptr<db::Connection> other;
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(FailedReadsTest, AReadThatFailsNeverPassesForNoRowsOrAFreeNumber) {

@@ -9,6 +9,7 @@
 #include "support/RegisterDatabase.h"
 
 #include "common/core/helpers/SerialNumbers.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceWriter.h"
 
@@ -20,8 +21,6 @@ namespace {
 constexpr int kDefaultClerks = 8;
 const char* const kChildVariable = "MRR_LICENCE_CHILD";
 const QString kResultTag = QStringLiteral("licence-result");
-const QString kCode = QStringLiteral("110000");
-const QString kYear = QStringLiteral("05");
 
 int clerkCount() {
   const int clerks = qEnvironmentVariableIntValue("MRR_CLERKS");
@@ -69,7 +68,8 @@ TEST_P(LicenceContentionTest, ClerksAllocatingAtOnceNeverFailNorShareANumber) {
     numbers << row.text(QStringLiteral("许可证号"));
   QStringList expected;
   for (int serial = 1; serial <= allocated; ++serial)
-    expected << kCode + kYear + u'1' + QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'));
+    expected << testworld::kOfficeCode + testworld::kYear + u'1' +
+                    QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'));
   EXPECT_EQ(numbers, expected);
 }
 
@@ -95,9 +95,9 @@ TEST(LicenceContentionChild, SaveAndAllocate) {
       continue;
     }
     ++figures[2];
-    const licenceno::SerialProposal proposal = licenceno::nextSerial(conn, kCode, kYear);
+    const licenceno::SerialProposal proposal = licenceno::nextSerial(conn, testworld::kOfficeCode, testworld::kYear);
     const LicenceWriteOutcome written =
-        allocateLicenceNumber(conn, saved.serial, kCode + kYear + u'1' + proposal.serial);
+        allocateLicenceNumber(conn, saved.serial, testworld::kOfficeCode + testworld::kYear + u'1' + proposal.serial);
     if (!written.ok()) {
       ++figures[3];
       std::cout << "allocation failed: " << written.message().text.toStdString() << '\n';

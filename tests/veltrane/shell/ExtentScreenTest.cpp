@@ -9,6 +9,7 @@
 #include "common/core/text/TextFile.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RegToolbar.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/registration/extent/ExtensionRecord.h"
 #include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/register/OpenRegister.h"
@@ -17,8 +18,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QString kExtentScreenRight = QStringLiteral("4200000110001");
 
 class ExtentScreenTest : public RegFixture {
  protected:
@@ -46,7 +45,7 @@ TEST_F(ExtentScreenTest, OpensOnTwoPagesWithTheStandardCommands) {
 
 TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
   addApplication(3, QStringLiteral("甲矿"), 1010,
-                 {{QStringLiteral("许可证号"), kExtentScreenRight},
+                 {{QStringLiteral("许可证号"), testworld::kScreenRight},
                   {QStringLiteral("申请人"), QStringLiteral("华北矿业公司")},
                   {QStringLiteral("项目档案号"), QStringLiteral("档001")},
                   {QStringLiteral("有效期起"), QDate(2000, 1, 1)},
@@ -55,7 +54,7 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
                   {QStringLiteral("开采方式"), QStringLiteral("露天")}});
   ExtentScreen* screen = openCase<ExtentScreen>();
   ExtentControls& c = screen->controls();
-  setBoxText(c.yxDATA[5], kExtentScreenRight);
+  setBoxText(c.yxDATA[5], testworld::kScreenRight);
   messages.shown.clear();
   screen->Command3_Click();
   EXPECT_EQ(boxText(c.yxDATA[0]), QStringLiteral("华北矿业公司"));
@@ -68,7 +67,7 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
   EXPECT_EQ(screen->record().archiveNo(), QStringLiteral("档001"));
   EXPECT_TRUE(screen->isModified());
   EXPECT_EQ(messages.texts().value(0),
-            QStringLiteral("请检查许可证【") + kExtentScreenRight + QStringLiteral("】的使用费缴纳情况。"));
+            QStringLiteral("请检查许可证【") + testworld::kScreenRight + QStringLiteral("】的使用费缴纳情况。"));
   EXPECT_TRUE(findRegister(shell->area) != nullptr);
   EXPECT_FALSE(shell->menuEnabled);
 
@@ -90,8 +89,8 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
 }
 
 TEST_F(ExtentScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
-  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kExtentScreenRight}});
-  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight);
+  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
+  addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addExtension(2, QStringLiteral("乙矿"), QStringLiteral("4200000110009"));
   ExtentScreen* screen = openCase<ExtentScreen>();
 
@@ -116,8 +115,8 @@ TEST_F(ExtentScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
 }
 
 TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
-  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kExtentScreenRight}});
-  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight, {{QStringLiteral("电话"), QStringLiteral("123")}});
+  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
+  addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight, {{QStringLiteral("电话"), QStringLiteral("123")}});
   ExtentScreen* screen = openCase<ExtentScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
   ExtentControls& c = screen->controls();
@@ -133,8 +132,8 @@ TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
 }
 
 TEST_F(ExtentScreenTest, AWithdrawnExtensionLeavesTheListAndTheLogSaysSo) {
-  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight);
-  addExtension(2, QStringLiteral("乙矿"), kExtentScreenRight);
+  addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight);
+  addExtension(2, QStringLiteral("乙矿"), testworld::kScreenRight);
   ExtentScreen* screen = openCase<ExtentScreen>();
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
@@ -147,7 +146,7 @@ TEST_F(ExtentScreenTest, AWithdrawnExtensionLeavesTheListAndTheLogSaysSo) {
 }
 
 TEST_F(ExtentScreenTest, TheValidityEndFollowsItsPeriodAndSwitchingPagesIsNoEdit) {
-  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight,
+  addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight,
                {{QStringLiteral("申请人"), QStringLiteral("华北矿业公司")}});
   ExtentScreen* screen = openCase<ExtentScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
@@ -162,11 +161,11 @@ TEST_F(ExtentScreenTest, TheValidityEndFollowsItsPeriodAndSwitchingPagesIsNoEdit
 }
 
 TEST_F(ExtentScreenTest, ReadingAFileWithUnsavedEditsSavesThemToTheirOwnApplication) {
-  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kExtentScreenRight}});
-  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight);
+  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
+  addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   const QString path = folder.path() + QStringLiteral("/ext.txt");
   ASSERT_TRUE(TextFile::writeLines(path, {"[登记项目]", "***采矿延续登记项目内容***", "采矿权人=乙公司",
-                                          "矿山名称=乙矿", "原采矿许可证证号=" + kExtentScreenRight})
+                                          "矿山名称=乙矿", "原采矿许可证证号=" + testworld::kScreenRight})
                   .ok());
   shell->registry.chooseSubmitFile = [path](QWidget*) { return path; };
   ExtentScreen* screen = openCase<ExtentScreen>();

@@ -5,14 +5,13 @@
 
 #include "common/core/helpers/FieldHelpers.h"
 #include "forms/frame/BoxAccess.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/finish/FinishRecord.h"
 
 #include <QPushButton>
 
 namespace {
-
-const QString kFinishScreenRight = QStringLiteral("4200000110001");
 
 class FinishScreenTest : public RegFixture {
  protected:
@@ -21,7 +20,7 @@ class FinishScreenTest : public RegFixture {
   }
   void addRight() {
     addApplication(4, QStringLiteral("金山金矿"), 1010,
-                   {{QStringLiteral("许可证号"), kFinishScreenRight},
+                   {{QStringLiteral("许可证号"), testworld::kScreenRight},
                     {QStringLiteral("项目档案号"), QStringLiteral("档001")},
                     {QStringLiteral("申请人"), QStringLiteral("华北矿业公司")},
                     {QStringLiteral("有效期起"), QDate(2003, 5, 1)},
@@ -53,13 +52,13 @@ TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShows
   const auto zx = [&c](int i) { return c.zxDATA[size_t(i)]; };
   const auto sp = [&c](int i) { return c.SPdata[size_t(i)]; };
 
-  ASSERT_TRUE(screen->Find_XKZ(kFinishScreenRight, true));
+  ASSERT_TRUE(screen->Find_XKZ(testworld::kScreenRight, true));
   EXPECT_EQ(boxText(zx(0)), QStringLiteral("华北矿业公司"));
   EXPECT_EQ(boxText(zx(6)), QStringLiteral("2003/05"));
   EXPECT_EQ(boxText(zx(17)), QStringLiteral("一百万吨"));
   EXPECT_EQ(boxText(zx(18)), QStringLiteral("420100"));
   EXPECT_EQ(boxText(sp(16)), QStringLiteral("1.5000"));
-  EXPECT_EQ(boxText(sp(7)), kFinishScreenRight);
+  EXPECT_EQ(boxText(sp(7)), testworld::kScreenRight);
   EXPECT_EQ(boxText(sp(18)), QStringLiteral("2013/05"));
   EXPECT_EQ(boxText(sp(22)), QStringLiteral("10"));
   EXPECT_TRUE(screen->isModified());  // a filled application must be saved first
@@ -73,8 +72,8 @@ TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShows
   screen->runCommand(QStringLiteral("SAVE"));
   ASSERT_FALSE(screen->isModified()) << messages.texts().join('\n').toStdString();
   const db::Record row = caseRow(QStringLiteral("采矿注销登记"), 1);
-  EXPECT_EQ(FieldText(row, QStringLiteral("原许可证号")), kFinishScreenRight);
-  EXPECT_EQ(FieldText(row, QStringLiteral("许可证号")), kFinishScreenRight);
+  EXPECT_EQ(FieldText(row, QStringLiteral("原许可证号")), testworld::kScreenRight);
+  EXPECT_EQ(FieldText(row, QStringLiteral("许可证号")), testworld::kScreenRight);
   EXPECT_EQ(FieldText(row, QStringLiteral("项目档案号")), QStringLiteral("档001"));
   EXPECT_EQ(row.date(QStringLiteral("原有效期起")), QDate(2003, 5, 1));
   EXPECT_EQ(row.date(QStringLiteral("签发时间")), QDate(2008, 5, 1));
@@ -96,7 +95,7 @@ TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShows
 
 TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
   addRight();
-  addCancellation(1, QStringLiteral("甲矿"), kFinishScreenRight);
+  addCancellation(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addCancellation(2, QStringLiteral("乙矿"), QStringLiteral("x' or '1'='1"));
   Finish* screen = openCase<Finish>();
 
@@ -120,8 +119,8 @@ TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
 }
 
 TEST_F(FinishScreenTest, AWithdrawnCancellationLeavesTheListAndTheLogSaysSo) {
-  addCancellation(1, QStringLiteral("甲矿"), kFinishScreenRight);
-  addCancellation(2, QStringLiteral("乙矿"), kFinishScreenRight);
+  addCancellation(1, QStringLiteral("甲矿"), testworld::kScreenRight);
+  addCancellation(2, QStringLiteral("乙矿"), testworld::kScreenRight);
   Finish* screen = openCase<Finish>();
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();

@@ -9,6 +9,7 @@
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
 #include "support/Reads.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/coords/ProjectFigures.h"
 #include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/shell/LogON.h"
@@ -24,7 +25,6 @@ using namespace veltrane;
 namespace {
 
 const QString kInvalid = QStringLiteral("输入的用户名/密码无效! 请重新输入。");
-const QString kLoginPending = QStringLiteral("采矿申请受理");
 
 class Login : public ShellFixture {
  protected:
@@ -53,7 +53,7 @@ class Login : public ShellFixture {
                                {sqxh, projectType, coords, area})
                     .ok);
   }
-  int pendingFigures() { return state->oSpaDB.layer(kLoginPending).entityCount(); }
+  int pendingFigures() { return state->oSpaDB.layer(testworld::kPendingTable).entityCount(); }
   QStringList pendingRows() {
     QStringList out;
     for (const db::Record& row :
@@ -388,7 +388,7 @@ TEST_F(Login, AMissingPendingLayerIsCreatedWithItsAttributeTable) {
   {
     mapengine::MapLibrary library;
     ASSERT_EQ(library.open(mapPath()), mapengine::MapError::None);
-    ASSERT_EQ(library.deleteLayer(kLoginPending), mapengine::MapError::None);
+    ASSERT_EQ(library.deleteLayer(testworld::kPendingTable), mapengine::MapError::None);
     db::Connection mapDb;
     ASSERT_TRUE(mapDb.openFile(library.attributeDatabasePath()).ok);
     ASSERT_TRUE(mapDb.execute("drop table 采矿申请受理").ok);
@@ -396,7 +396,7 @@ TEST_F(Login, AMissingPendingLayerIsCreatedWithItsAttributeTable) {
   ASSERT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
   EXPECT_EQ(pendingFigures(), 1);
   EXPECT_EQ(pendingRows(), QStringList{"2"});
-  EXPECT_GE(loadedMapWindow(*state)->oCompoundMap().position(kLoginPending), 0);
+  EXPECT_GE(loadedMapWindow(*state)->oCompoundMap().position(testworld::kPendingTable), 0);
   EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
 }
 
@@ -450,7 +450,7 @@ TEST_F(Login, WorkInterruptedAfterTheLibraryCommitIsSettledFirstAndSaid) {
     const qint64 oid = Draw_CoodEntity(library, coords, "采矿申请登记").oid;
     ASSERT_GT(oid, 0);
     ASSERT_TRUE(unit.insertRows("采矿申请登记", {{oid, "2"}}));
-    unit.noteCases({{"采矿申请登记", "2"}, {kLoginPending, "2"}});
+    unit.noteCases({{"采矿申请登记", "2"}, {testworld::kPendingTable, "2"}});
     EXPECT_EQ(unit.commit().status, mapengine::WorkStatus::RecoveryPending);
     mapengine::UnitOfWork::setFaultHook({});
   }

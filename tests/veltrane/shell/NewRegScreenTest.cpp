@@ -11,6 +11,7 @@
 #include "forms/frame/PageHost.h"
 #include "forms/frame/StatusPanels.h"
 #include "support/Reads.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/registration/licence/LicenceQueryWindow.h"
 #include "veltrane/registration/licence/XKZ_Query.h"
 #include "veltrane/registration/licence/xkz_no.h"
@@ -28,9 +29,6 @@
 using namespace veltrane;
 
 namespace {
-
-const QString kNewRegScreenBlock = QStringLiteral(
-    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
 
 // The test shell with a map library.
 class MapRegShell : public TestRegShell {
@@ -62,7 +60,7 @@ class NewRegScreenTest : public RegFixture {
     addApplication(serial, mine, 10,
                    {{"申请人", "华北矿业公司"},
                     {"开采主矿种", 10101},
-                    {"区域坐标", kNewRegScreenBlock},
+                    {"区域坐标", testworld::kRightBlock},
                     {"采深上限", 850},
                     {"采深下限", 600},
                     {"矿区面积", 2.6},

@@ -17,6 +17,7 @@
 #include "common/core/text/TextFile.h"
 #include "forms/cases/CaseRecheck.h"
 #include "support/Reads.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/coords/CaseFigures.h"
 
 #include <QDeadlineTimer>
@@ -33,7 +34,6 @@ const char* const kClerkChildVariable = "MRR_CLERK_CHILD";
 const QString kResultTag = QStringLiteral("clerk-result");
 const QString kFailureTag = QStringLiteral("clerk-failure");
 const QString kRefusalTag = QStringLiteral("clerk-refusals");
-const QString kOfficeCode = QStringLiteral("110000");
 
 int runSeconds() {
   const int seconds = qEnvironmentVariableIntValue("MRR_CLERKS_SECONDS");
@@ -132,7 +132,7 @@ class ParallelClerksTest : public ::testing::TestWithParam<TestEngine> {
 
     QStringList values;
     for (int clerk = 1; clerk <= clerkCount(); ++clerk) {
-      const QString code = oneAuthority ? kOfficeCode : ClerkDesk::ownAuthorityCode(clerk);
+      const QString code = oneAuthority ? testworld::kOfficeCode : ClerkDesk::ownAuthorityCode(clerk);
       values << QStringList{QString::number(clerk), data.joinText(), QString::number(runSeconds()), code}.join(u'|');
     }
     const std::vector<ChildRun> runs = runChildTests(QStringLiteral("ParallelClerkChild.Work"), kClerkChildVariable,

@@ -4,6 +4,7 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/text/Gbk.h"
@@ -13,6 +14,7 @@
 #include "forms/frame/PageHost.h"
 #include "forms/frame/RegServices.h"
 #include "support/Reads.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/registration/prearea/PreAreaLetter.h"
 #include "veltrane/registration/prearea/Pre_Area.h"
 
@@ -30,10 +32,6 @@ void typeText(QWidget* box, const QString& text) {
   for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
-const QString kPreAreaScreenTable = QStringLiteral("划定矿区范围");
-const QString kPreAreaScreenBlock = QStringLiteral(
-    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
-
 class PreAreaScreenTest : public RegFixture {
  protected:
   Pre_Area* open() {
@@ -46,10 +44,10 @@ class PreAreaScreenTest : public RegFixture {
     return screen;
   }
   void addDelineation(qint32 serial, const QString& name, const QVariant& type = 10) {
-    ASSERT_TRUE(conn.insertRow(kPreAreaScreenTable,
+    ASSERT_TRUE(conn.insertRow(schema::kDelineationTable,
                                {QStringLiteral("申请序号"), QStringLiteral("项目类型"), QStringLiteral("矿区名称"),
                                 QStringLiteral("区域坐标")},
-                               {serial, type, name, kPreAreaScreenBlock})
+                               {serial, type, name, testworld::kRightBlock})
                     .ok);
   }
   void choose(Pre_Area* screen, const QString& name) {
@@ -85,7 +83,7 @@ TEST_F(PreAreaScreenTest, OpensOnThreePagesWithTheDelineationCommands) {
 }
 
 TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
-  ASSERT_TRUE(conn.insertRow(kPreAreaScreenTable, {QStringLiteral("申请序号"), QStringLiteral("矿区名称")},
+  ASSERT_TRUE(conn.insertRow(schema::kDelineationTable, {QStringLiteral("申请序号"), QStringLiteral("矿区名称")},
                              {41, QStringLiteral("旧矿区")})
                   .ok);
   Pre_Area* screen = open();
@@ -101,7 +99,7 @@ TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
   c.KnCOM->setCurrentIndex(0);
   emit c.KnCOM->activated(0);
   EXPECT_TRUE(c.p1DATA[22]->isEnabled());
-  c.Grid_Graph1->setZB_String(kPreAreaScreenBlock);
+  c.Grid_Graph1->setZB_String(testworld::kRightBlock);
   c.Grid_Graph1->init_grid_graph();
   EXPECT_TRUE(screen->isModified());
   screen->runCommand(QStringLiteral("SAVE"));
@@ -112,7 +110,7 @@ TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
   EXPECT_EQ(row.date(QStringLiteral("受理日期")), QDate::currentDate());
   EXPECT_EQ(row.number(QStringLiteral("项目类型")), 10);
   EXPECT_EQ(row.number(QStringLiteral("取得方式代码")), 1);
-  EXPECT_EQ(FieldText(row, QStringLiteral("区域坐标")), kPreAreaScreenBlock);
+  EXPECT_EQ(FieldText(row, QStringLiteral("区域坐标")), testworld::kRightBlock);
 
   choose(screen, QStringLiteral("旧矿区"));
   choose(screen, QStringLiteral("金山矿区"));
@@ -126,7 +124,7 @@ TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
   messages.shown.clear();
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("矿区《金山矿区》在库内已存在！请修改[矿区名称]后再保存。")});
-  EXPECT_EQ(rowCount(kPreAreaScreenTable), 2);
+  EXPECT_EQ(rowCount(schema::kDelineationTable), 2);
 }
 
 TEST_F(PreAreaScreenTest, TheLinkedLicenceIsLookedUpAsAValue) {
@@ -160,7 +158,7 @@ TEST_F(PreAreaScreenTest, AWithdrawnDelineationLeavesTheListAndTheLogSaysSo) {
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("Delete"));
   EXPECT_EQ(messages.texts().value(0), QStringLiteral("确实要撤销\r\n    乙矿区   ?"));
-  EXPECT_EQ(rowCount(kPreAreaScreenTable), 1);
+  EXPECT_EQ(rowCount(schema::kDelineationTable), 1);
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿区】划定矿区申请被撤单!")));
 }

@@ -5,14 +5,13 @@
 
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RegToolbar.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/registration/update/UpdateScreen.h"
 
 #include <QComboBox>
 #include <QPushButton>
 
 namespace {
-
-const QString kUpdateScreenRight = QStringLiteral("4200000110001");
 
 class UpdateScreenTest : public RegFixture {
  protected:
@@ -37,8 +36,8 @@ TEST_F(UpdateScreenTest, OpensOnThreePagesWithTheChangeCommands) {
 }
 
 TEST_F(UpdateScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
-  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kUpdateScreenRight}});
-  addChange(1, QStringLiteral("甲矿"), kUpdateScreenRight);
+  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
+  addChange(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addChange(2, QStringLiteral("乙矿"), QStringLiteral("4200000110009"));
   UpdateScreen* screen = openCase<UpdateScreen>();
 
@@ -59,8 +58,8 @@ TEST_F(UpdateScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
 }
 
 TEST_F(UpdateScreenTest, AWithdrawnChangeLeavesTheListAndTheLogSaysSo) {
-  addChange(1, QStringLiteral("甲矿"), kUpdateScreenRight);
-  addChange(2, QStringLiteral("乙矿"), kUpdateScreenRight);
+  addChange(1, QStringLiteral("甲矿"), testworld::kScreenRight);
+  addChange(2, QStringLiteral("乙矿"), testworld::kScreenRight);
   UpdateScreen* screen = openCase<UpdateScreen>();
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
@@ -73,7 +72,7 @@ TEST_F(UpdateScreenTest, AWithdrawnChangeLeavesTheListAndTheLogSaysSo) {
 }
 
 TEST_F(UpdateScreenTest, TheValidityEndFollowsItsPeriod) {
-  addChange(1, QStringLiteral("甲矿"), kUpdateScreenRight);
+  addChange(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   UpdateScreen* screen = openCase<UpdateScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
   UpdateControls& c = screen->controls();

@@ -3,6 +3,7 @@
 // row shown again as it was stored.
 #include "forms/cases/RowLimits.h"
 #include "forms/frame/RecordStore.h"
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/helpers/FieldHelpers.h"
@@ -89,11 +90,8 @@ TEST(CessionRulesTest, CodesFeesAndJoinedDates) {
   EXPECT_EQ(cessionrules::joinedDate("2003", "13", "1"), std::nullopt);
 }
 
-class CessionRecordTest : public ::testing::TestWithParam<TestEngine> {
+class CessionRecordTest : public testworld::RegisterTest {
  protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  }
   SaveOutcome save(const CessionRecord& record, qint32 serial) {
     const QStringList columns = readValue(blankRow(data.conn(), CessionRecord::table())).fields().names();
     return RecordStore(data.conn(), CessionRecord::table()).save(serial, record.Put_Rec(columns, QDate(2005, 6, 1)));
@@ -102,9 +100,6 @@ class CessionRecordTest : public ::testing::TestWithParam<TestEngine> {
     const db::Recordset rows = readRows(data.conn().query("select * from 采矿转让登记 where 申请序号=?", {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
-
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {

@@ -1,6 +1,7 @@
 // The transfer submission file: every key a column, read whole into a new pending transfer (the last
 // multi-line value of the file kept whole), keys that name no column passed over, and the files and
 // values it refuses with nothing stored.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/helpers/FieldHelpers.h"
@@ -11,10 +12,11 @@
 
 namespace {
 
-class CessionSubmitTest : public ::testing::TestWithParam<TestEngine> {
+class CessionSubmitTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     data.insert("采矿转让登记", {{"申请序号", 7}, {"项目类型", 1060}, {"矿山名称", "旧矿"}});
   }
   SubmitOutcome read(const QStringList& lines) {
@@ -26,9 +28,6 @@ class CessionSubmitTest : public ::testing::TestWithParam<TestEngine> {
     const db::Recordset rows = readRows(data.conn().query("select * from 采矿转让登记 where 申请序号=?", {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
-
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
 };
 
 }  // namespace

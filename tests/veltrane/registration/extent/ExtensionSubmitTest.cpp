@@ -1,6 +1,7 @@
 // The extension submission file: read whole into a new pending extension, its multi-line texts with
 // their continuation lines (the last one at the end of the file included), the former licence cut to
 // 13 characters, the keys it does not take, and the files it refuses.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/helpers/FieldHelpers.h"
@@ -11,11 +12,8 @@
 
 namespace {
 
-class ExtensionSubmitTest : public ::testing::TestWithParam<TestEngine> {
+class ExtensionSubmitTest : public testworld::RegisterTest {
  protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  }
   SubmitOutcome read(const QStringList& lines) {
     const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
     EXPECT_TRUE(TextFile::writeLines(path, lines).ok());  // GBK, CR LF
@@ -28,8 +26,6 @@ class ExtensionSubmitTest : public ::testing::TestWithParam<TestEngine> {
   }
 
   const QDate kToday{2005, 6, 1};
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(ExtensionSubmitTest, AFileInTheWritersLayoutIsReadWhole) {

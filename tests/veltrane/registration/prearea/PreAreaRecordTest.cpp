@@ -2,23 +2,19 @@
 // and of the structure version, the acquisition codes, the mineral and reviewer rules, the joined issue
 // date, and a save that is whole or nothing.
 #include "forms/frame/RecordStore.h"
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 #include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "support/Reads.h"
+#include "tests/support/TestConstants.h"
 
 namespace {
 
-const QString kPreAreaRecordTable = QStringLiteral("划定矿区范围");
-const QString kPreAreaRecordBlock = QStringLiteral(
-    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
-
-class PreAreaRecordTest : public ::testing::TestWithParam<TestEngine> {
+class PreAreaRecordTest : public testworld::RegisterTest {
  protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  }
   RecordContext context(const QString& version, bool upgraded) { return {&data.conn(), version, upgraded, nullptr}; }
   void fill(PreAreaTestBoxes& b) {
     b.setP1(0, "华北矿业公司");
@@ -43,18 +39,15 @@ class PreAreaRecordTest : public ::testing::TestWithParam<TestEngine> {
     b.setSP(8, "2005");
     b.setSP(9, "3");
     b.setSP(10, "1");
-    b.grid->setZB_String(kPreAreaRecordBlock);
+    b.grid->setZB_String(testworld::kRightBlock);
   }
   SaveOutcome save(PreAreaRecord& record, qint32 serial) {
-    return RecordStore(data.conn(), kPreAreaRecordTable).save(serial, record.Put_Rec());
+    return RecordStore(data.conn(), schema::kDelineationTable).save(serial, record.Put_Rec());
   }
   db::Record row(qint32 serial) {
     const db::Recordset rows = readRows(data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
-
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(PreAreaRecordTest, TheGatesDecideWhichColumnsAreWritten) {
@@ -104,7 +97,7 @@ TEST_P(PreAreaRecordTest, TheGatesDecideWhichColumnsAreWritten) {
     EXPECT_EQ(shown.sp(4), "华北矿业公司");
     EXPECT_EQ(shown.sp(5), "金山矿区");
     EXPECT_EQ((QStringList{shown.sp(8), shown.sp(9), shown.sp(10)}), (QStringList{"2005", "3", "1"}));
-    EXPECT_EQ(shown.grid->ZB_String(), kPreAreaRecordBlock);
+    EXPECT_EQ(shown.grid->ZB_String(), testworld::kRightBlock);
     EXPECT_EQ(again.projectType(), 10);
   }
 }
@@ -149,7 +142,7 @@ TEST_P(PreAreaRecordTest, FieldRules) {
 }
 
 TEST_P(PreAreaRecordTest, AValueThatDoesNotFitStoresNothingAndARowShownWithoutMineralStoresNone) {
-  data.insert(kPreAreaRecordTable, {{"申请序号", 5}, {"矿区名称", "旧矿区"}, {"开采主矿种", 11111}});
+  data.insert(schema::kDelineationTable, {{"申请序号", 5}, {"矿区名称", "旧矿区"}, {"开采主矿种", 11111}});
   PreAreaTestBoxes b;
   PreAreaRecord record(b.boxes, context("CK3.5", true));
   fill(b);
@@ -160,7 +153,7 @@ TEST_P(PreAreaRecordTest, AValueThatDoesNotFitStoresNothingAndARowShownWithoutMi
   EXPECT_EQ(FieldText(row(5), "矿区名称"), "旧矿区");
 
   // A row without a mineral, shown after one with a mineral, keeps no mineral of the other.
-  data.insert(kPreAreaRecordTable, {{"申请序号", 6}, {"矿区名称", "无矿种"}});
+  data.insert(schema::kDelineationTable, {{"申请序号", 6}, {"矿区名称", "无矿种"}});
   record.Show_Rec(row(5));
   record.Show_Rec(row(6));
   ASSERT_TRUE(save(record, 6).ok());

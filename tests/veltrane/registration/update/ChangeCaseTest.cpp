@@ -1,6 +1,8 @@
 // The change application: its submission file, the lookup of the registered right and the change flags.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "support/Reads.h"
@@ -11,12 +13,11 @@
 
 namespace {
 
-const QString kChange = QStringLiteral("采矿变更登记");
-
-class ChangeCaseTest : public ::testing::TestWithParam<TestEngine> {
+class ChangeCaseTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     context.useFeeRate = "1000";
     context.today = QDate(2005, 6, 1);
   }
@@ -31,9 +32,7 @@ class ChangeCaseTest : public ::testing::TestWithParam<TestEngine> {
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
 
-  NewRegDatabase data{GetParam()};
   ChangeSubmitContext context;
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(ChangeCaseTest, AChangeFileBecomesAPendingChange) {
@@ -62,7 +61,7 @@ TEST_P(ChangeCaseTest, AChangeFileBecomesAPendingChange) {
 TEST_P(ChangeCaseTest, HeadersOfOtherKindsAreRefused) {
   const QString path = write({"[登记项目]", "***采矿延续登记项目内容***", "采矿权人=甲"});
   EXPECT_EQ(readChangeFile(data.conn(), path, context).status, SubmitStatus::WrongKind);
-  EXPECT_EQ(data.count(kChange), 0);
+  EXPECT_EQ(data.count(schema::kChangeTable), 0);
 }
 
 TEST_P(ChangeCaseTest, TheRightIsFoundRegisteredOrArchived) {
@@ -97,7 +96,7 @@ TEST(ChangeFlagsTest, FlagsAndTicksRoundTrip) {
 
 TEST(UpdateFieldsTest, TheTableNamesTheChangeColumnsAndKeys) {
   const FieldTable& fields = updateFields();
-  EXPECT_EQ(fields.table(), kChange);
+  EXPECT_EQ(fields.table(), schema::kChangeTable);
   EXPECT_EQ(fields.bySubmitKey("原采矿许可证证号")->column, "原许可证号");
   EXPECT_EQ(fields.bySubmitKey("变更内容及原因")->submitForm, SubmitForm::MultiLine);
   EXPECT_EQ(fields.bySubmitKey("受理日期"), nullptr);
