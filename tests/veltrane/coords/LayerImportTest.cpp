@@ -2,6 +2,7 @@
 // rows without a figure, and the progress bar.
 #include "tests/veltrane/coords/MapFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "mapengine/UnitOfWork.h"
 #include "support/Reads.h"
 #include "veltrane/coords/LayerImport.h"
@@ -11,7 +12,7 @@ namespace {
 
 const QString kPending = QStringLiteral("采矿申请受理");
 
-struct RecordingProgress : ImportProgress {
+struct RecordingProgress : casecoords::ImportProgress {
   void start(int maximum) override {
     mMaximum = maximum;
     mValue = 0;
@@ -32,14 +33,14 @@ struct RecordingProgress : ImportProgress {
 class LayerImport : public MapFixture {
  protected:
   db::Recordset pendingRows() {
-    return readRows(mainConn.query(
-        QStringLiteral("select 申请序号,区域坐标,项目类型 from 采矿申请登记 where 项目类型<100 order by 申请序号")));
+    return readRows(mainConn.query(QStringLiteral("select 申请序号,区域坐标,项目类型 from ") + schema::kRegisterTable +
+                                   QStringLiteral(" where 项目类型<100 order by 申请序号")));
   }
 };
 
 TEST_F(LayerImport, RebuildsFiguresAndRows) {
   // An old figure and row that the rebuild replaces.
-  const DrawResult old = Draw_CoodEntity(library, geographicBlockString(), kPending);
+  const casecoords::DrawResult old = casecoords::Draw_CoodEntity(library, geographicBlockString(), kPending);
   ASSERT_TRUE(mapDb.insertRow(kPending, {"OID", "申请序号"}, {old.oid, "99"}).ok);
 
   addCase("采矿申请登记", 1, geographicBlockString());
@@ -48,7 +49,7 @@ TEST_F(LayerImport, RebuildsFiguresAndRows) {
   addCase("采矿申请登记", 4, geographicBlockString(), 0);  // kind 0: passed over
   RecordingProgress progress;
 
-  ASSERT_TRUE(Import_TableToLayer(context, pendingRows(), kPending, &progress));
+  ASSERT_TRUE(casecoords::Import_TableToLayer(context, pendingRows(), kPending, &progress));
   EXPECT_EQ(messages.texts(), QStringList{"申请序号: 2,无坐标数据！\n\r请检查该矿区坐标数据后，重新进行数据导入！"});
   EXPECT_EQ(attributeRowCount(kPending), 2);
   EXPECT_EQ(attributeOids(kPending, 1).size(), 1);
@@ -69,7 +70,7 @@ TEST_F(LayerImport, RebuildsFiguresAndRows) {
 TEST_F(LayerImport, RowsWithBadCoordinatesAreReportedAndSkipped) {
   addCase("采矿申请登记", 7, QStringLiteral("1,3,1,117.3,39.54,2,117.31,38500000,3,117.31,39.53,,,,1,"));
   addCase("采矿申请登记", 8, geographicBlockString());
-  ASSERT_TRUE(Import_TableToLayer(context, pendingRows(), kPending, nullptr));
+  ASSERT_TRUE(casecoords::Import_TableToLayer(context, pendingRows(), kPending, nullptr));
   EXPECT_EQ(messages.texts(), QStringList{"导入失败,申请序号= 7\n"
                                           "第1块第2点的坐标既不是经纬度坐标也不是平面坐标，不能生成图形！"});
   EXPECT_EQ(attributeRowCount(kPending), 1);
@@ -78,9 +79,10 @@ TEST_F(LayerImport, RowsWithBadCoordinatesAreReportedAndSkipped) {
 
 TEST_F(LayerImport, PlanningAreasHaveNoProjectType) {
   addCase("国家规划区域", 12, geographicBlockString());
-  const db::Recordset rows = readRows(mainConn.query(QStringLiteral("select 申请序号,区域坐标 from 国家规划区域")));
+  const db::Recordset rows =
+      readRows(mainConn.query(QStringLiteral("select 申请序号,区域坐标 from ") + schema::kPlanningAreaTable));
   RecordingProgress progress;
-  ASSERT_TRUE(Import_TableToLayer(context, rows, "国家规划区域", &progress));
+  ASSERT_TRUE(casecoords::Import_TableToLayer(context, rows, "国家规划区域", &progress));
   EXPECT_EQ(attributeOids("国家规划区域", 12).size(), 1);
   EXPECT_EQ(progress.mMaximum, 1);
   EXPECT_EQ(progress.mValue, 0);
@@ -91,13 +93,13 @@ TEST_F(LayerImport, PlanningAreasHaveNoProjectType) {
 namespace {
 
 TEST_F(LayerImport, AFailureAtAnyBoundaryKeepsTheOldFiguresAndRowsTogether) {
-  const DrawResult old = Draw_CoodEntity(library, geographicBlockString(), kPending);
+  const casecoords::DrawResult old = casecoords::Draw_CoodEntity(library, geographicBlockString(), kPending);
   ASSERT_TRUE(mapDb.insertRow(kPending, {"OID", "申请序号"}, {old.oid, "99"}).ok);
   addCase("采矿申请登记", 1, geographicBlockString());
   for (auto point : {mapengine::FaultPoint::Begin, mapengine::FaultPoint::AttributeWrite,
                      mapengine::FaultPoint::BeforeLibraryCommit}) {
     mapengine::UnitOfWork::setFaultHook([point](mapengine::FaultPoint asked) { return asked == point; });
-    EXPECT_FALSE(Import_TableToLayer(context, pendingRows(), kPending, nullptr));
+    EXPECT_FALSE(casecoords::Import_TableToLayer(context, pendingRows(), kPending, nullptr));
     mapengine::UnitOfWork::setFaultHook({});
     EXPECT_EQ(attributeOids(kPending, 99), QList<qint64>{old.oid});
     EXPECT_EQ(attributeRowCount(kPending), 1);

@@ -3,6 +3,7 @@
 #include "support/Reads.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/text/TextFile.h"
 #include "veltrane/documents/DocumentHead.h"
 #include "veltrane/documents/DocumentStore.h"
@@ -100,7 +101,7 @@ TEST_P(DocumentStoreTest, DateTextsInEveryFormAndNoDateStoresNothing) {
 TEST_P(DocumentStoreTest, ArchiveNumberIsReadBoundAndOnlyFromCaseTables) {
   EXPECT_EQ(readValue(Get_XMDAH(data.conn(), QString(), kLicence)), QStringLiteral("1100000410001"));
   EXPECT_EQ(readValue(Get_XMDAH(data.conn(), kRegister, QStringLiteral("x' or '1'='1"))), QString());
-  EXPECT_EQ(readValue(Get_XMDAH(data.conn(), QStringLiteral("参数表"), kLicence)), QString());
+  EXPECT_EQ(readValue(Get_XMDAH(data.conn(), schema::kParameterTable, kLicence)), QString());
   EXPECT_EQ(readValue(Get_XMDAH(data.conn(), kRegister, QStringLiteral("  "))), QString());
 }
 
@@ -132,7 +133,7 @@ TEST_P(DocumentStoreTest, RemarkModeStoresTheBodyIntactInTheCaseRow) {
   EXPECT_TRUE(editor.Command2_Click());
   EXPECT_EQ(readValue(readRemark(data.conn(), kRegister, 7)), QStringLiteral("备注 it's"));
   EXPECT_EQ(data.count("发文记录"), 0);
-  EXPECT_FALSE(saveRemark(data.conn(), QStringLiteral("参数表"), 7, QStringLiteral("x")).ok);
+  EXPECT_FALSE(saveRemark(data.conn(), schema::kParameterTable, 7, QStringLiteral("x")).ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentStoreTest, bothEngines(), engineParamName);

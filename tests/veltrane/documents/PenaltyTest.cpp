@@ -51,7 +51,7 @@ class PenaltyTest : public ::testing::TestWithParam<TestEngine> {
   void TearDown() override { UnitOfWork::setFaultHook({}); }
   bool drawFigures(NewRegMap& maps) {
     UnitOfWork unit(maps.library);
-    return redrawCases(maps.context, unit, {{kPenaltyRegister, "1"}, {kPenaltyRegister, "2"}}).isEmpty() &&
+    return casecoords::redrawCases(maps.context, unit, {{kPenaltyRegister, "1"}, {kPenaltyRegister, "2"}}).isEmpty() &&
            unit.commit().ok();
   }
   NewRegDatabase data{GetParam()};
@@ -77,10 +77,10 @@ TEST_P(PenaltyTest, ChecksInOrderAndSaveWithDefaults) {
   for (const auto& c : cases)
     EXPECT_EQ(checkPenalty(data.conn(), c.entry).field, c.field) << c.entry.licence.toStdString();
 
-  const SerialResult first =
+  const db::SerialResult first =
       savePenalty(data.conn(), {kPenaltyLicence, "", "6. 吊销许可证", "", " 越界 ", ""}, QDate(2006, 1, 2));
   ASSERT_TRUE(first.ok);
-  const SerialResult second =
+  const db::SerialResult second =
       savePenalty(data.conn(), {kPenaltyLicence, "2005/3/4", "1. 警告", "500", "", kPenaltyLicence}, {});
   ASSERT_TRUE(second.ok);
   EXPECT_EQ(second.serial, first.serial + 1);

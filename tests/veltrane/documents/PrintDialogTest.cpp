@@ -3,6 +3,7 @@
 // notice saved, found again, previewed and printed to PDF.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbFormat.h"
 #include "veltrane/documents/DocumentStore.h"
 #include "veltrane/documents/Document_print.h"
@@ -102,7 +103,7 @@ TEST_P(PrintDialogTest, TheAreaSheetOptionOpensTheSheetServiceOnTheCase) {
   Document_print without(request, data.conn(), desk, PrintPage::ApprovalPage);
   EXPECT_FALSE(without.Option2(1)->isEnabled());
   QStringList opened;
-  request.table = QStringLiteral("采矿注销登记");
+  request.table = schema::kCancellationTable;
   request.oldLicence = kPrintDialogLicence;
   request.areaSheet = [&opened](QWidget*, const PrintCaseRequest& r) {
     opened << r.table + QLatin1Char('/') + QString::number(r.sqxh) + QLatin1Char('/') + r.oldLicence;
@@ -115,7 +116,7 @@ TEST_P(PrintDialogTest, TheAreaSheetOptionOpensTheSheetServiceOnTheCase) {
 }
 
 TEST_P(PrintDialogTest, CancellationPrintsNoLicenceNorNoticeAndWithoutASystemPrinterNothingIsRefused) {
-  request.table = QStringLiteral("采矿注销登记");
+  request.table = schema::kCancellationTable;
   Document_print cancel(request, data.conn(), desk, PrintPage::ApprovalTable);
   for (int i = 0; i < 6; ++i) EXPECT_FALSE(cancel.Option1(i)->isEnabled());
   EXPECT_TRUE(cancel.Command1()->isEnabled());

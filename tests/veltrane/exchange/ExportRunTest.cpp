@@ -3,6 +3,7 @@
 // engines.
 #include "tests/veltrane/exchange/ExchangeFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "support/ChildTests.h"
 #include "support/HeldChild.h"
@@ -24,7 +25,7 @@ const QString kDocuments = QStringLiteral("发文记录");
 const char* const kExportChild = "MRR_EXPORT_CHILD_RUN";
 
 // A display that holds the export once its copy of a table begins, until the export is killed.
-class HaltingDisplay : public SilentDisplay {
+class HaltingDisplay : public upgrade::SilentDisplay {
  public:
   void startProgress(qint64) override { holdUntilKilled(); }
 };
@@ -64,12 +65,16 @@ class ExportRunTest : public ExchangeTest {
     data.addRight(kRegister, 2, "1100000510002", 1010, "乙矿");
     data.addRight(kRegister, 3, "1200000510003", 1010, "丙矿");
     data.addRight(kRegister, 4, "", 10, "丁矿");
-    data.conn().execute(QStringLiteral("update 采矿申请登记 set 所在行政区=110101 where 申请序号 in (1,2)"));
-    data.conn().execute(QStringLiteral("update 采矿申请登记 set 所在行政区=120102 where 申请序号=3"));
-    data.conn().execute(QStringLiteral("update 采矿申请登记 set 签发时间=? where 申请序号=1"),
-                        {QDateTime(QDate(2005, 3, 1), QTime())});
-    data.conn().execute(QStringLiteral("update 采矿申请登记 set 签发时间=? where 申请序号=2"),
-                        {QDateTime(QDate(2006, 3, 1), QTime())});
+    data.conn().execute(QStringLiteral("update ") + schema::kRegisterTable +
+                        QStringLiteral(" set 所在行政区=110101 where 申请序号 in (1,2)"));
+    data.conn().execute(QStringLiteral("update ") + schema::kRegisterTable +
+                        QStringLiteral(" set 所在行政区=120102 where 申请序号=3"));
+    data.conn().execute(
+        QStringLiteral("update ") + schema::kRegisterTable + QStringLiteral(" set 签发时间=? where 申请序号=1"),
+        {QDateTime(QDate(2005, 3, 1), QTime())});
+    data.conn().execute(
+        QStringLiteral("update ") + schema::kRegisterTable + QStringLiteral(" set 签发时间=? where 申请序号=2"),
+        {QDateTime(QDate(2006, 3, 1), QTime())});
   }
 
   bool run(const ExportInput& in) { return ExportRun(data.conn(), drive, display, nullptr).run(in, target); }
@@ -137,10 +142,12 @@ TEST_P(ExportRunTest, DeclinedOverwriteKeepsTheOldFileAndNoWorkFileStays) {
 }
 
 TEST_P(ExportRunTest, OldDatesArriveAsNullAndRadioactiveMineralsAreWarnedOf) {
-  data.conn().execute(QStringLiteral("update 采矿申请登记 set 签发时间=?, 矿山名称='某铀矿' where 申请序号=3"),
+  data.conn().execute(QStringLiteral("update ") + schema::kRegisterTable +
+                          QStringLiteral(" set 签发时间=?, 矿山名称='某铀矿' where 申请序号=3"),
                       {QDateTime(QDate(1000, 6, 1), QTime())});
-  data.conn().execute(QStringLiteral("update 采矿申请登记 set 受理日期=? where 申请序号=2"),
-                      {QDateTime(QDate(1001, 6, 1), QTime())});
+  data.conn().execute(
+      QStringLiteral("update ") + schema::kRegisterTable + QStringLiteral(" set 受理日期=? where 申请序号=2"),
+      {QDateTime(QDate(1001, 6, 1), QTime())});
   ASSERT_TRUE(run(input(ExportChoice::Registered)));
   EXPECT_EQ(rows(kRegister, "签发时间 is null"), 1);
   EXPECT_EQ(rows(kRegister, "受理日期 is not null"), 1);
@@ -152,7 +159,7 @@ TEST_P(ExportRunTest, TheClosingMessageNamesATableThatFailed) {
   {
     db::Connection templateFile;
     ASSERT_TRUE(templateFile.openFile(program.filePath(QStringLiteral("采矿权.SYS"))));
-    ASSERT_TRUE(templateFile.execute(QStringLiteral("drop table 项目处罚")));
+    ASSERT_TRUE(templateFile.execute(QStringLiteral("drop table ") + schema::kPenaltyTable));
   }
   ASSERT_TRUE(run(input(ExportChoice::Registered)));
   EXPECT_EQ(rows(kRegister), 3);  // the other tables are in the file
@@ -163,7 +170,8 @@ TEST_P(ExportRunTest, ARowTheExportDatabaseRefusesIsNamedAndTheOthersArrive) {
   {
     db::Connection templateFile;
     ASSERT_TRUE(templateFile.openFile(program.filePath(QStringLiteral("采矿权.SYS"))));
-    ASSERT_TRUE(templateFile.execute(QStringLiteral("create unique index one_name on 采矿申请登记(矿山名称)")));
+    ASSERT_TRUE(templateFile.execute(QStringLiteral("create unique index one_name on ") + schema::kRegisterTable +
+                                     QStringLiteral("(矿山名称)")));
   }
   data.addRight(kRegister, 5, "1100000510005", 1010, "甲矿");
   ASSERT_TRUE(run(input(ExportChoice::Whole)));
@@ -195,7 +203,7 @@ TEST(ExportChildRun, ExportsUntilKilled) {
   ScriptedMessages::Guard messages;
   FakeFloppyDrive drive;
   if (args.value(5) == u"again") {
-    SilentDisplay display;
+    upgrade::SilentDisplay display;
     for (;;) ASSERT_TRUE(ExportRun(main, drive, display, nullptr).run(input(ExportChoice::Whole), args[4]));
   }
   HaltingDisplay display;
@@ -224,7 +232,7 @@ TEST(ExportDuplicates, KeyTuplesDecideAndTheFirstOfEachRunStays) {
   ASSERT_TRUE(program.copyStaged(QStringLiteral("采矿权.SYS")));
   db::Connection file;
   ASSERT_TRUE(file.openFile(program.filePath(QStringLiteral("采矿权.SYS"))));
-  const QString fees = QStringLiteral("采矿权缴费");  // keyed by 许可证号, 项目档案号, 缴费年度
+  const QString fees = schema::kUseFeeTable;  // keyed by 许可证号, 项目档案号, 缴费年度
   const auto add = [&](const QVariant& licence, const QVariant& archive, const QVariant& year) {
     ASSERT_TRUE(file.insertRow(fees, {"许可证号", "项目档案号", "缴费年度"}, {licence, archive, year}));
   };
@@ -234,11 +242,11 @@ TEST(ExportDuplicates, KeyTuplesDecideAndTheFirstOfEachRunStays) {
   add("5", "a", "b");  // a repeat
   add(QVariant(), QVariant(), QVariant());
   add(QVariant(), QVariant(), QVariant());  // empty keys: the first stays
-  SilentDisplay display;
+  upgrade::SilentDisplay display;
   ExportTableCopy copy(file, file, display, nullptr);
   ASSERT_TRUE(copy.removeDuplicates(fees));
   EXPECT_EQ(readValue(file.scalar("select count(*) from 采矿权缴费")).toInt(), 4);
-  EXPECT_TRUE(ExportTableCopy::duplicateKeys(QStringLiteral("参数表")).isEmpty());
+  EXPECT_TRUE(ExportTableCopy::duplicateKeys(schema::kParameterTable).isEmpty());
 }
 
 }  // namespace

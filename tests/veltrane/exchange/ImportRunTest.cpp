@@ -3,6 +3,7 @@
 // was, on both engines.
 #include "tests/veltrane/exchange/ExchangeFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "mapengine/MapEntity.h"
 #include "mapengine/UnitOfWork.h"
 #include "support/Reads.h"
@@ -101,7 +102,7 @@ TEST_P(ImportRunTest, FeeRowsKeepTheirKeyRemarksAndPriceInstalmentsMatchTheirOwn
   data.insert(kFees, {{"许可证号", "1100000510001"}, {"缴费年度", "2005"}, {"备注", "旧备注"}, {"实缴使用费", 1.0}});
   addSource(kFees, {{"许可证号", "1100000510001"}, {"缴费年度", "2005"}, {"备注", ""}, {"实缴使用费", 2.0}});
   addSource(kFees, {{"许可证号", ""}, {"缴费年度", "2006"}});  // no licence: left out silently
-  const QString price = QStringLiteral("采矿权价款");
+  const QString price = schema::kPriceTable;
   for (int i : {1, 2}) {
     data.insert(price, {{"许可证号", "1100000510001"}, {"总期数", 2}, {"期数", i}, {"计划金额", 10.0 * i}});
     addSource(price, {{"许可证号", "1100000510001"}, {"总期数", 2}, {"期数", i}, {"计划金额", 100.0 * i}});
@@ -165,7 +166,7 @@ class ImportFiguresTest : public ImportRunTest {
     row.insert("区域坐标", coords);
     data.insert(table, row);
     mapengine::UnitOfWork unit(maps.library);
-    ASSERT_TRUE(redrawCases(maps.context, unit, {{table, QString::number(serial)}}).isEmpty());
+    ASSERT_TRUE(casecoords::redrawCases(maps.context, unit, {{table, QString::number(serial)}}).isEmpty());
     ASSERT_TRUE(unit.commit().ok());
   }
   mapengine::MapRect figure(const QString& layer, qint32 serial) {

@@ -3,6 +3,7 @@
 // halfway rolled back whole, on both engines.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "support/Reads.h"
 #include "veltrane/fees/PriceLedger.h"
 
@@ -32,14 +33,15 @@ class PriceLedgerTest : public ::testing::TestWithParam<TestEngine> {
  protected:
   void SetUp() override {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-    data.insert(QStringLiteral("采矿申请登记"), {{"申请序号", 1},
-                                                 {"项目类型", 1010},
-                                                 {"许可证号", kPriceLedgerLicence},
-                                                 {"项目档案号", kPriceLedgerLicence},
-                                                 {"申请人", "甲矿业公司"}});
+    data.insert(schema::kRegisterTable, {{"申请序号", 1},
+                                         {"项目类型", 1010},
+                                         {"许可证号", kPriceLedgerLicence},
+                                         {"项目档案号", kPriceLedgerLicence},
+                                         {"申请人", "甲矿业公司"}});
   }
   double priceDue() {
-    return readValue(data.conn().scalar(QStringLiteral("select 应缴纳采矿权价款 from 采矿申请登记 where 申请序号 = 1")))
+    return readValue(data.conn().scalar(QStringLiteral("select 应缴纳采矿权价款 from ") + schema::kRegisterTable +
+                                        QStringLiteral(" where 申请序号 = 1")))
         .toDouble();
   }
   NewRegDatabase data{GetParam()};
@@ -95,7 +97,7 @@ TEST_P(PriceLedgerTest, DeleteByModeLeavesTheOtherPart) {
   ASSERT_TRUE(ledger.remove(QStringLiteral("11' or '1'='1"), 1).ok);
   EXPECT_EQ(data.count(kPrices), 1);
   e.licence = QStringLiteral("11' or '1'='1");
-  e.holder = QStringLiteral("x'); delete from 采矿权价款; --");
+  e.holder = QStringLiteral("x'); delete from ") + schema::kPriceTable + QStringLiteral("; --");
   ASSERT_TRUE(ledger.save(e).result.ok);
   EXPECT_EQ(data.count(kPrices), 3);
   EXPECT_FALSE(readValue(ledger.findLicence(QStringLiteral("' or ''='"))));
@@ -109,7 +111,7 @@ TEST_P(PriceLedgerTest, RefusedValuesAreReportedAndLeftEmpty) {
   ASSERT_TRUE(saved.result.ok) << saved.result.message.toStdString();
   ASSERT_EQ(saved.refused.size(), 2);
   EXPECT_TRUE(saved.refused[0].startsWith(u"错误代码： 13\n\r")) << saved.refused[0].toStdString();
-  EXPECT_EQ(saved.total, *Decimal::parse(u"40.5"));
+  EXPECT_EQ(saved.total, *money::Decimal::parse(u"40.5"));
   EXPECT_EQ(data.count(kPrices, QStringLiteral("期数 is null")), 1);
 }
 
@@ -124,29 +126,32 @@ TEST_P(PriceLedgerTest, AFailedSaveRestoresTheStoredRows) {
                            QStringLiteral("create trigger refuse3 before insert on 采矿权价款 for each row execute "
                                           "function refuse3()")};
   for (const QString& sql : refuse) ASSERT_TRUE(data.conn().execute(sql).ok) << sql.toStdString();
-  ASSERT_TRUE(data.conn().execute(QStringLiteral("update 采矿申请登记 set 应缴纳采矿权价款 = null")).ok);
+  ASSERT_TRUE(
+      data.conn()
+          .execute(QStringLiteral("update ") + schema::kRegisterTable + QStringLiteral(" set 应缴纳采矿权价款 = null"))
+          .ok);
   const PriceSaveResult saved = ledger.save(entryOf(PriceMode::Instalments));
   EXPECT_FALSE(saved.result.ok);
   EXPECT_TRUE(saved.result.message.contains(u"refused"));
   EXPECT_EQ(data.count(kPrices), 1);
   EXPECT_TRUE(readValue(ledger.exists(kPriceLedgerLicence, 0)));  // the capitalised row is back
-  EXPECT_DOUBLE_EQ(priceDue(), 0);                     // and the register was not touched
+  EXPECT_DOUBLE_EQ(priceDue(), 0);                                // and the register was not touched
 }
 
 TEST_P(PriceLedgerTest, LooksLicencesUpInTheCaseTables) {
-  data.insert(QStringLiteral("采矿转让登记"),
+  data.insert(schema::kTransferTable,
               {{"申请序号", 7}, {"原许可证号", kPriceLedgerLicence}, {"受让人", "乙公司"}, {"项目档案号", "X1"}});
-  data.insert(QStringLiteral("采矿变更登记"),
-              {{"申请序号", 8}, {"许可证号", kPriceLedgerLicence}, {"申请人", "丙公司"}});
+  data.insert(schema::kChangeTable, {{"申请序号", 8}, {"许可证号", kPriceLedgerLicence}, {"申请人", "丙公司"}});
   EXPECT_EQ(readValue(ledger.findLicence(kPriceLedgerLicence))->holder, QStringLiteral("甲矿业公司"));
-  EXPECT_EQ(readValue(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kPriceLedgerLicence))->holder,
+  EXPECT_EQ(readValue(ledger.findLicenceOther(schema::kTransferTable, kPriceLedgerLicence))->holder,
             QStringLiteral("乙公司"));
-  EXPECT_EQ(readValue(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kPriceLedgerLicence))->archiveNo,
+  EXPECT_EQ(readValue(ledger.findLicenceOther(schema::kTransferTable, kPriceLedgerLicence))->archiveNo,
             QStringLiteral("X1"));
-  EXPECT_EQ(readValue(ledger.findLicenceOther(QStringLiteral("采矿变更登记"), kPriceLedgerLicence))->holder,
+  EXPECT_EQ(readValue(ledger.findLicenceOther(schema::kChangeTable, kPriceLedgerLicence))->holder,
             QStringLiteral("丙公司"));
-  EXPECT_FALSE(readValue(ledger.findLicenceOther(QStringLiteral("采矿注销登记"), kPriceLedgerLicence)));
-  EXPECT_FALSE(readValue(ledger.findLicenceOther(QStringLiteral("采矿申请登记; drop table x"), kPriceLedgerLicence)));
+  EXPECT_FALSE(readValue(ledger.findLicenceOther(schema::kCancellationTable, kPriceLedgerLicence)));
+  EXPECT_FALSE(readValue(
+      ledger.findLicenceOther(schema::kRegisterTable + QStringLiteral("; drop table x"), kPriceLedgerLicence)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PriceLedgerTest, bothEngines(), engineParamName);

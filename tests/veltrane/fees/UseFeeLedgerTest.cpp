@@ -3,6 +3,7 @@
 // values that stay values, and a failed year rolled back whole, on both engines.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "support/Reads.h"
 #include "veltrane/fees/UseFeeLedger.h"
 
@@ -18,13 +19,13 @@ class UseFeeLedgerTest : public ::testing::TestWithParam<TestEngine> {
  protected:
   void SetUp() override {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-    data.insert(QStringLiteral("采矿申请登记"), {{"申请序号", 1},
-                                                 {"项目类型", 1020},
-                                                 {"许可证号", kUseFeeLedgerLicence},
-                                                 {"项目档案号", kEarlier},
-                                                 {"申请人", "甲矿业公司"},
-                                                 {"矿区面积", 12.3}});
-    data.insert(QStringLiteral("采矿申请登记"), {{"申请序号", 2}, {"项目类型", 1}, {"许可证号", "1100000510009"}});
+    data.insert(schema::kRegisterTable, {{"申请序号", 1},
+                                         {"项目类型", 1020},
+                                         {"许可证号", kUseFeeLedgerLicence},
+                                         {"项目档案号", kEarlier},
+                                         {"申请人", "甲矿业公司"},
+                                         {"矿区面积", 12.3}});
+    data.insert(schema::kRegisterTable, {{"申请序号", 2}, {"项目类型", 1}, {"许可证号", "1100000510009"}});
   }
   FeeSpan span(const QString& start, const QString& years, const QString& due, const QString& paid) {
     FeeSpan s;
@@ -43,14 +44,15 @@ class UseFeeLedgerTest : public ::testing::TestWithParam<TestEngine> {
     return s;
   }
   QString stored(const QString& column, const QString& year) {
-    return readValue(data.conn().scalar(QStringLiteral("select ") + column +
-                                            QStringLiteral(" from 采矿权缴费 where 许可证号 = ? and 缴费年度 = ?"),
+    return readValue(data.conn().scalar(QStringLiteral("select ") + column + QStringLiteral(" from ") +
+                                            schema::kUseFeeTable +
+                                            QStringLiteral(" where 许可证号 = ? and 缴费年度 = ?"),
                                         {kUseFeeLedgerLicence, year}))
         .toString();
   }
   NewRegDatabase data{GetParam()};
   ScriptedMessages::Guard scripted;
-  UseFeeLedger ledger{data.conn(), Decimal::parse(u"1000"), true};
+  UseFeeLedger ledger{data.conn(), money::Decimal::parse(u"1000"), true};
 };
 
 TEST_P(UseFeeLedgerTest, LoadsARegisteredLicenceWithTheFeeOfItsYears) {
@@ -66,7 +68,7 @@ TEST_P(UseFeeLedgerTest, LoadsARegisteredLicenceWithTheFeeOfItsYears) {
   for (const char* licence : {"1100000510009", "1100000510002", "11' or '1'='1"})
     EXPECT_EQ(readValue(ledger.load(QString::fromUtf8(licence), QStringLiteral("1"))), LicenceLoad::NotFound)
         << licence;
-  UseFeeLedger huge{data.conn(), Decimal::parse(u"1e12"), true};
+  UseFeeLedger huge{data.conn(), money::Decimal::parse(u"1e12"), true};
   EXPECT_EQ(readValue(huge.load(kUseFeeLedgerLicence, QStringLiteral("1"), &fee)), LicenceLoad::Overflow);
 }
 
@@ -107,8 +109,8 @@ TEST_P(UseFeeLedgerTest, ARecordedYearIsReplacedOnlyOnYes) {
 TEST_P(UseFeeLedgerTest, TypedTextIsStoredAsAValue) {
   FeeSpan s = span("2005", "1", "1", "1");
   s.licence = QStringLiteral("11' or '1'='1");
-  s.holder = QStringLiteral("O'Brien; drop table 采矿权缴费");
-  s.remark = QStringLiteral("'); delete from 采矿权缴费; --");
+  s.holder = QStringLiteral("O'Brien; drop table ") + schema::kUseFeeTable;
+  s.remark = QStringLiteral("'); delete from ") + schema::kUseFeeTable + QStringLiteral("; --");
   ledger.save(span("2004", "1", "1", "1"), {});
   EXPECT_EQ(ledger.save(s, {}).written, QList<int>{2005});
   EXPECT_EQ(data.count(kFees), 2);

@@ -2,6 +2,7 @@
 // tables, the free-serial list, the in-use check, and the dialog itself.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceNo.h"
 #include "veltrane/registration/licence/xkz_no.h"
@@ -35,7 +36,7 @@ TEST_P(LicenceAllocationTest, ProposalIsOneAboveTheHighestSerialOfTheAuthorityAn
   data.addRight(kRegister, 2, "1100000610042", 1010, "乙矿");  // another year
   data.addRight(kRegister, 3, "1101000510050", 1010, "丙矿");  // another authority
   EXPECT_EQ(nextSerial(data.conn(), "110000", "05").serial, "0004");
-  data.addRight(QStringLiteral("采矿变更登记"), 1, "1100000520007", 1020, "甲矿");
+  data.addRight(schema::kChangeTable, 1, "1100000520007", 1020, "甲矿");
   const SerialProposal proposal = nextSerial(data.conn(), "110000", "05");
   EXPECT_TRUE(proposal.result.ok);
   EXPECT_EQ(proposal.serial, "0008");  // the highest stands in the change table

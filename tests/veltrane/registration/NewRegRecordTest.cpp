@@ -79,7 +79,7 @@ class NewRegRecordTest : public ::testing::Test {
 
   NewRegDatabase data{TestEngine::SQLite};
   NewRegBoxes ui;
-  std::vector<MineralCode> minerals;
+  std::vector<glossary::MineralCode> minerals;
   ScriptedMessages::Guard scripted;
 };
 

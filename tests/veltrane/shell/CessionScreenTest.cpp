@@ -7,6 +7,7 @@
 #include "support/NextModal.h"
 #include "support/PdfText.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "forms/frame/AppList.h"
@@ -95,8 +96,8 @@ TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheView
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_FALSE(screen->isModified());
   const db::Record row = caseRow(kTable, 1);
-  EXPECT_EQ(FieldText(row, "转让申请人"), QStringLiteral("华北矿业公司"));
-  EXPECT_EQ(FieldText(row, "项目档案号"), QStringLiteral("档001"));
+  EXPECT_EQ(db::FieldText(row, "转让申请人"), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(db::FieldText(row, "项目档案号"), QStringLiteral("档001"));
   EXPECT_EQ(row.date("原有效期起"), QDate(2000, 1, 1));
   EXPECT_EQ(row.number("项目类型"), 60);
 
@@ -109,7 +110,7 @@ TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheView
 }
 
 TEST_F(CessionScreenTest, AnArchivedRightIsFoundToo) {
-  ASSERT_TRUE(conn.insertRow(QStringLiteral("项目档案"),
+  ASSERT_TRUE(conn.insertRow(schema::kArchiveTable,
                              {QStringLiteral("申请序号"), QStringLiteral("项目类型"), QStringLiteral("许可证号"),
                               QStringLiteral("申请人"), QStringLiteral("项目档案号")},
                              {7, 1010, kRight, QStringLiteral("旧矿业公司"), QStringLiteral("档007")})
@@ -119,7 +120,7 @@ TEST_F(CessionScreenTest, AnArchivedRightIsFoundToo) {
   screen->Command3_Click(1);
   EXPECT_EQ(boxText(screen->controls().p1DATA[1]), QStringLiteral("旧矿业公司"));
   EXPECT_EQ(screen->record().archiveNo(), QStringLiteral("档007"));
-  EXPECT_EQ(shell->currentProject().sqxh, CaseSerial(7));
+  EXPECT_EQ(shell->currentProject().sqxh, db::CaseSerial(7));
 }
 
 TEST_F(CessionScreenTest, TheSaveQuestionStoresTheEditsAndTheApprovalSheetCopiesTheNames) {
@@ -137,7 +138,7 @@ TEST_F(CessionScreenTest, TheSaveQuestionStoresTheEditsAndTheApprovalSheetCopies
 
   messages.answers = {ui::MsgAnswer::Yes};
   chooseEntry(screen, QStringLiteral("乙矿"));
-  EXPECT_EQ(FieldText(caseRow(kTable, 1), "受让人"), QStringLiteral("受让公司"));
+  EXPECT_EQ(db::FieldText(caseRow(kTable, 1), "受让人"), QStringLiteral("受让公司"));
   EXPECT_EQ(boxText(c.p1DATA[34]), QString());
   EXPECT_FALSE(screen->isModified());
 }
@@ -168,7 +169,7 @@ TEST_F(CessionScreenTest, RowsListedByOpenStayEditableAndSaveListsThemAgain) {
   EXPECT_EQ(entries(screen->list()), chosen);
   EXPECT_EQ(screen->list()->currentItem()->text(), QStringLiteral("丙矿"));
   const db::Record row = caseRow(kTable, 3);
-  EXPECT_EQ(FieldText(row, "受让人"), QStringLiteral("受让公司"));
+  EXPECT_EQ(db::FieldText(row, "受让人"), QStringLiteral("受让公司"));
   EXPECT_EQ(row.number("项目类型"), 1060);  // a completed transfer stays completed
 
   screen->returnButton()->click();
@@ -213,7 +214,7 @@ TEST_F(CessionScreenTest, TheLetterAsTheEditorReturnedItIsWhatPrints) {
   EXPECT_TRUE(text.contains(QStringLiteral("南方矿业受让甲矿一事经复议同意"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("矿转字(2024)第9号"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("现批复准予转让")));
-  EXPECT_EQ(rowCount(QStringLiteral("发文记录")), 0);
+  EXPECT_EQ(rowCount(schema::kDocumentTable), 0);
 
   // Shown again from the list, the case prints the letter composed from its row.
   screen->list()->setCurrentRow(screen->list()->count() - 1);  // the new-application entry
@@ -246,7 +247,7 @@ TEST_F(CessionScreenTest, CompletionMarksOnlyTheApplicationCompleted) {
                {QStringLiteral("受让人"), QStringLiteral("南方矿业")},
                {QStringLiteral("受让人经济类型"), 901},
                {QStringLiteral("受理时间"), QDate::currentDate()}});
-  ASSERT_TRUE(conn.insertRow(QStringLiteral("综合词表"),
+  ASSERT_TRUE(conn.insertRow(schema::kGlossaryTable,
                              {QStringLiteral("类别"), QStringLiteral("代码"), QStringLiteral("名称")},
                              {1, 901, QStringLiteral("测试类")})
                   .ok);
@@ -274,7 +275,7 @@ TEST_F(CessionScreenTest, CompletionMarksOnlyTheApplicationCompleted) {
   screen->Command1_Click(3);
   EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
   EXPECT_EQ(caseRow(kTable, 1).number("项目类型"), 1060);
-  EXPECT_EQ(caseRow(QStringLiteral("采矿申请登记"), 3).text(QStringLiteral("申请人")), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(caseRow(schema::kRegisterTable, 3).text(QStringLiteral("申请人")), QStringLiteral("华北矿业公司"));
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【甲矿】转让申请登记办理完成!")));
   for (int i = 0; i < screen->list()->count(); ++i) EXPECT_NE(screen->list()->item(i)->text(), QStringLiteral("甲矿"));

@@ -6,6 +6,7 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/SerialNumbers.h"
 #include "mapengine/UnitOfWork.h"
 #include "support/Reads.h"
@@ -43,13 +44,13 @@ constexpr WorkEntry kWork[] = {{ClerkWork::NewRegistration, "new"},       {Clerk
 QString caseTable(ClerkWork work) {
   switch (work) {
     case ClerkWork::Change:
-      return QStringLiteral("采矿变更登记");
+      return schema::kChangeTable;
     case ClerkWork::Extension:
-      return QStringLiteral("采矿延续登记");
+      return schema::kExtensionTable;
     case ClerkWork::Transfer:
-      return QStringLiteral("采矿转让登记");
+      return schema::kTransferTable;
     case ClerkWork::Cancellation:
-      return QStringLiteral("采矿注销登记");
+      return schema::kCancellationTable;
     case ClerkWork::Delineation:
       return kDelineation;
     default:
@@ -123,7 +124,7 @@ QString ClerkDesk::nextBlock() {
 
 std::optional<qint32> ClerkDesk::insertCase(const QString& table, const QStringList& columns,
                                             const QVariantList& values) {
-  const SerialResult stored = insertRowWithNewSerial(mConn, table, columns, values);
+  const db::SerialResult stored = db::insertRowWithNewSerial(mConn, table, columns, values);
   if (!stored.ok) {
     fail(QStringLiteral("%1 未能存入：%2").arg(table, stored.error.message));
     return std::nullopt;
@@ -149,7 +150,7 @@ std::optional<QString> ClerkDesk::allocateLicence(const QString& table, qint32 s
 
 bool ClerkDesk::drawCase(const QString& layer, qint32 serial) {
   mapengine::UnitOfWork unit(*mMap.library);
-  const QString problem = redrawCases(mMap, unit, {{layer, QString::number(serial)}});
+  const QString problem = casecoords::redrawCases(mMap, unit, {{layer, QString::number(serial)}});
   if (!problem.isEmpty()) return fail(QStringLiteral("图形未能画出：") + problem);
   const mapengine::WorkOutcome outcome = unit.commit();
   return outcome.ok() || fail(QStringLiteral("图形未能画出：") + outcome.failure);
@@ -307,7 +308,7 @@ bool ClerkDesk::complete(const DeskCase& c) {
       return revoked.ok || fail(revoked.failure);
     }
     case ClerkWork::Import:
-      return LayerRebuild::rebuild(mMap, kDelineation, nullptr) || fail(QStringLiteral("图层导入失败"));
+      return mapwindow::LayerRebuild::rebuild(mMap, kDelineation, nullptr) || fail(QStringLiteral("图层导入失败"));
   }
   return false;
 }
@@ -315,7 +316,9 @@ bool ClerkDesk::complete(const DeskCase& c) {
 std::optional<bool> ClerkDesk::isDone(const DeskCase& c) {
   if (c.work == ClerkWork::Import) return std::nullopt;
   if (c.work == ClerkWork::Revocation)
-    return readValue(mConn.scalar(QStringLiteral("select count(*) from 采矿申请登记 where 申请序号=?"), {c.serial}))
+    return readValue(mConn.scalar(QStringLiteral("select count(*) from ") + schema::kRegisterTable +
+                                      QStringLiteral(" where 申请序号=?"),
+                                  {c.serial}))
                .toInt() == 0;
   const QVariant type = readValue(
       mConn.scalar(QStringLiteral("select 项目类型 from %1 where 申请序号=?").arg(caseTable(c.work)), {c.serial}));
@@ -323,8 +326,8 @@ std::optional<bool> ClerkDesk::isDone(const DeskCase& c) {
 }
 
 bool ClerkDesk::completeNew(const DeskCase& c) {
-  const db::Recordset rows =
-      readRows(mConn.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {c.serial}));
+  const db::Recordset rows = readRows(mConn.query(
+      QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=?"), {c.serial}));
   if (rows.isEmpty()) return fail(QStringLiteral("申请不在登记库中"));
   CaseDraft draft = storedDraft(rows.at(0));
   PassingSpatialChecks passing;
@@ -349,8 +352,8 @@ bool ClerkDesk::completeCancellation(const DeskCase& c) {
 }
 
 bool ClerkDesk::completeDelineation(const DeskCase& c) {
-  const db::Recordset rows =
-      readRows(mConn.query(QStringLiteral("select * from 划定矿区范围 where 申请序号=?"), {c.serial}));
+  const db::Recordset rows = readRows(mConn.query(
+      QStringLiteral("select * from ") + schema::kDelineationTable + QStringLiteral(" where 申请序号=?"), {c.serial}));
   if (rows.isEmpty()) return fail(QStringLiteral("划定申请不在登记库中"));
   CaseDraft draft = storedDraft(rows.at(0));
   draft.setProjectType(10);

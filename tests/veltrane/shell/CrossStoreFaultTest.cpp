@@ -58,7 +58,7 @@ class CrossStoreFaultTest : public CompletionFixture {
   // The registered right's figure, drawn as a completion would.
   bool drawRegistered(qint32 serial) {
     UnitOfWork unit(maps.library);
-    const QString problem = redrawCases(maps.context, unit, {{kRegister, QString::number(serial)}});
+    const QString problem = casecoords::redrawCases(maps.context, unit, {{kRegister, QString::number(serial)}});
     return problem.isEmpty() && unit.commit().ok();
   }
   CompletionStatus completeCase1() {
@@ -87,7 +87,7 @@ TEST_P(CrossStoreFaultTest, ACompletionFailingAtAnyBoundaryLeavesTheStoresAgreei
           << scripted.messages.texts().last().toStdString();
     }
     if (survives) {  // the entry left behind is settled by the next start: nothing changes then
-      const RecoveryResult recovered = recoverUnfinishedWork(maps.context);
+      const casecoords::RecoveryResult recovered = casecoords::recoverUnfinishedWork(maps.context);
       EXPECT_EQ(recovered.settled, QStringList{"申请序号1办理完成"});
       EXPECT_EQ(type(1), 1010);
       expectStoresAgree(data, maps);
@@ -144,7 +144,8 @@ TEST_P(CrossStoreFaultTest, AProcessKilledAtAnyBoundaryIsSettledByTheNextStart) 
     ASSERT_EQ(child.exitCode(), kKilledExit) << child.readAllStandardOutput().toStdString();
     ASSERT_TRUE(maps.reopen());
 
-    const RecoveryResult recovered = recoverUnfinishedWork(maps.context);  // what the login does first
+    const casecoords::RecoveryResult recovered =
+        casecoords::recoverUnfinishedWork(maps.context);  // what the login does first
     EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
     const bool libraryCommitted = point == FaultPoint::BeforeRegisterCommit || point == FaultPoint::BeforeJournalClear;
     EXPECT_EQ(recovered.settled.size(), libraryCommitted ? 1 : 0);

@@ -17,6 +17,7 @@
 #include "veltrane/shell/MAINMENU.h"
 #include "veltrane/shell/MainMenuBar.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/gui/ui/DialogMessageService.h"
 
 #include <QAction>
@@ -75,7 +76,7 @@ class ViewerBesideCasesTest : public RegFixture {
 };
 
 TEST_F(ViewerBesideCasesTest, ScreensOpenedWhileTheViewerIsOpenStartInPendingMode) {
-  addCase(QStringLiteral("采矿变更登记"), 1, 20, QStringLiteral("乙矿"), {{QStringLiteral("原许可证号"), kRight}});
+  addCase(schema::kChangeTable, 1, 20, QStringLiteral("乙矿"), {{QStringLiteral("原许可证号"), kRight}});
   extensionWithViewer();
   Register* viewer = findRegister(shell->area);
   ASSERT_TRUE(viewer != nullptr);
@@ -111,7 +112,7 @@ class ViewerInMainWindowTest : public ShellFixture {
     ShellFixture::SetUp();
     addParameterRow(QStringLiteral("420000 湖北省国土资源厅"));
     ASSERT_TRUE(registerDb()
-                    .insertRow(QStringLiteral("采矿申请登记"),
+                    .insertRow(schema::kRegisterTable,
                                {QStringLiteral("申请序号"), QStringLiteral("矿山名称"), QStringLiteral("项目类型"),
                                 QStringLiteral("许可证号")},
                                {1, QStringLiteral("甲矿"), 1010, kRight})

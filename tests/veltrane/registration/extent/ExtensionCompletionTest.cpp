@@ -4,6 +4,7 @@
 // failure at any step leaves every store as it was.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
@@ -48,7 +49,8 @@ class ExtensionCompletionTest : public ::testing::TestWithParam<TestEngine> {
                         {"区域坐标", kBlock}});
     if (table != kExtensionCompletionRegister) return;
     UnitOfWork unit(maps.library);
-    ASSERT_TRUE(redrawCases(map, unit, {{kExtensionCompletionRegister, QString::number(serial)}}).isEmpty());
+    ASSERT_TRUE(
+        casecoords::redrawCases(map, unit, {{kExtensionCompletionRegister, QString::number(serial)}}).isEmpty());
     ASSERT_TRUE(unit.commit().ok());
   }
   // A pending extension of the right, ready to complete.
@@ -93,7 +95,7 @@ class ExtensionCompletionTest : public ::testing::TestWithParam<TestEngine> {
   QStringList snapshot() {
     QStringList out;
     for (const QString& table :
-         {kExtensionCompletionRegister, kExtensionCompletionArchive, kExtension, QStringLiteral("采矿权价款")}) {
+         {kExtensionCompletionRegister, kExtensionCompletionArchive, kExtension, schema::kPriceTable}) {
       QStringList rows;
       for (const db::Record& r : readRows(data.conn().query(QStringLiteral("select * from %1").arg(table)))) {
         QStringList values;
@@ -136,24 +138,24 @@ TEST_P(ExtensionCompletionTest, TheRightIsArchivedAndRewrittenWithTheNewValidity
   EXPECT_EQ(data.count(kExtensionCompletionRegister, "申请序号=4"), 0);
   const db::Record rewritten = row(kExtensionCompletionRegister, 7);
   ASSERT_GT(rewritten.count(), 0);
-  EXPECT_EQ(FieldText(rewritten, "许可证号"), kNew);
+  EXPECT_EQ(db::FieldText(rewritten, "许可证号"), kNew);
   EXPECT_EQ(rewritten.number("项目类型"), 1030);
-  EXPECT_EQ(FieldText(rewritten, "申请人"), "华北矿业公司");
-  EXPECT_EQ(FieldText(rewritten, "设计利用储量"), "80万吨");
+  EXPECT_EQ(db::FieldText(rewritten, "申请人"), "华北矿业公司");
+  EXPECT_EQ(db::FieldText(rewritten, "设计利用储量"), "80万吨");
   EXPECT_EQ(rewritten.date("有效期起"), QDate(2005, 6, 5));
   EXPECT_EQ(rewritten.date("有效期止"), QDate(2010, 6, 5));
-  EXPECT_EQ(FieldText(rewritten, "变更类型"), "00000");
-  EXPECT_EQ(FieldText(rewritten, "复核"), "王");
-  EXPECT_EQ(FieldText(rewritten, "备注"), "张's 矿");          // a quote is data, not SQL
-  EXPECT_EQ(FieldText(rewritten, "项目档案号"), "档" + kOld);  // kept
-  EXPECT_DOUBLE_EQ(rewritten.number("矿区面积"), 1.0203);      // the area is kept
-  EXPECT_EQ(FieldText(rewritten, "区域坐标"), kBlock);
+  EXPECT_EQ(db::FieldText(rewritten, "变更类型"), "00000");
+  EXPECT_EQ(db::FieldText(rewritten, "复核"), "王");
+  EXPECT_EQ(db::FieldText(rewritten, "备注"), "张's 矿");          // a quote is data, not SQL
+  EXPECT_EQ(db::FieldText(rewritten, "项目档案号"), "档" + kOld);  // kept
+  EXPECT_DOUBLE_EQ(rewritten.number("矿区面积"), 1.0203);          // the area is kept
+  EXPECT_EQ(db::FieldText(rewritten, "区域坐标"), kBlock);
   EXPECT_EQ(rewritten.number("开采主矿种"), 12345);
 
   // The archive: the right as it was, its end stamped on that copy only.
   const db::Record archived = row(kExtensionCompletionArchive, 4, QStringLiteral("许可证号='%1'").arg(kOld));
   ASSERT_GT(archived.count(), 0);
-  EXPECT_EQ(FieldText(archived, "申请人"), "旧矿业公司");
+  EXPECT_EQ(db::FieldText(archived, "申请人"), "旧矿业公司");
   EXPECT_EQ(archived.date("矿权终止时间"), QDate(2005, 6, 5));
   EXPECT_TRUE(row(kExtensionCompletionArchive, 4, "许可证号='1100000490001'").isNull("矿权终止时间"));
 
@@ -172,7 +174,7 @@ TEST_P(ExtensionCompletionTest, ANullRemarkKeepsTheRegisteredRemarkAndANotUpgrad
   addExtension(1, kOld, {{"备注", QVariant()}, {"所在行政区", 110101}});
   ASSERT_EQ(complete(1, kNew, true, false).status, CompletionStatus::Completed);
   const db::Record rewritten = row(kExtensionCompletionRegister, 5);
-  EXPECT_EQ(FieldText(rewritten, "备注"), "原备注");
+  EXPECT_EQ(db::FieldText(rewritten, "备注"), "原备注");
   EXPECT_TRUE(rewritten.isNull("所在行政区"));
   EXPECT_TRUE(row(kExtensionCompletionArchive, 4).isNull("矿权终止时间"));
 }

@@ -45,7 +45,7 @@ class FinishCompletionTest : public ::testing::TestWithParam<TestEngine> {
                                             {"有效期止", validTo},
                                             {"区域坐标", kFinishCompletionBlock}});
     UnitOfWork unit(maps.library);
-    ASSERT_TRUE(redrawCases(map, unit, {{kFinishCompletionRegister, QString::number(serial)}}).isEmpty());
+    ASSERT_TRUE(casecoords::redrawCases(map, unit, {{kFinishCompletionRegister, QString::number(serial)}}).isEmpty());
     ASSERT_TRUE(unit.commit().ok());
   }
   void addCancellation(qint32 serial, const QString& licence, const QDate& issued = QDate(2008, 5, 1)) {
@@ -121,7 +121,7 @@ TEST_P(FinishCompletionTest, TheRightIsArchivedWithItsEndAndLeavesRegisterAndMap
     EXPECT_EQ(data.count(kFinishCompletionRegister, "申请序号=4"), 0);
     EXPECT_EQ(data.count(kFinishCompletionRegister, "申请序号=6"), 1);
     const db::Record archived = row(kFinishCompletionArchive, 4);
-    EXPECT_EQ(FieldText(archived, "许可证号"), kLicence);
+    EXPECT_EQ(db::FieldText(archived, "许可证号"), kLicence);
     EXPECT_EQ(archived.date("矿权终止时间"), c.end);
     EXPECT_EQ(row(kFinishCompletionCancel, 1).number("项目类型"), 1090);
     EXPECT_EQ(maps.rows(kFinishCompletionRegister, 4), 0);

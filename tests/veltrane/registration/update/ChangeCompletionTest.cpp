@@ -3,6 +3,7 @@
 // number, and the log gets its line; a refusal or a failure at any step leaves every store as it was.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
@@ -48,7 +49,7 @@ class ChangeCompletionTest : public ::testing::TestWithParam<TestEngine> {
                         {"区域坐标", kChangeCompletionBlock}});
     if (table != kChangeCompletionRegister) return;
     UnitOfWork unit(maps.library);
-    ASSERT_TRUE(redrawCases(map, unit, {{kChangeCompletionRegister, QString::number(serial)}}).isEmpty());
+    ASSERT_TRUE(casecoords::redrawCases(map, unit, {{kChangeCompletionRegister, QString::number(serial)}}).isEmpty());
     ASSERT_TRUE(unit.commit().ok());
   }
   // A pending change of the right, ready to complete.
@@ -98,14 +99,14 @@ class ChangeCompletionTest : public ::testing::TestWithParam<TestEngine> {
   void emptyStores() {
     for (const char* table : {"采矿申请登记", "项目档案", "采矿变更登记", "采矿权价款"})
       ASSERT_TRUE(data.conn().execute(QStringLiteral("delete from %1").arg(QString::fromUtf8(table))).ok);
-    ASSERT_TRUE(maps.mapDb.execute(QStringLiteral("delete from 采矿申请登记")).ok);
+    ASSERT_TRUE(maps.mapDb.execute(QStringLiteral("delete from ") + schema::kRegisterTable).ok);
   }
 
   // Everything a completion may change, to compare before and after.
   QStringList snapshot() {
     QStringList out;
     for (const QString& table :
-         {kChangeCompletionRegister, kChangeCompletionArchive, kChangeCompletionChange, QStringLiteral("采矿权价款")}) {
+         {kChangeCompletionRegister, kChangeCompletionArchive, kChangeCompletionChange, schema::kPriceTable}) {
       QStringList rows;
       for (const db::Record& r : readRows(data.conn().query(QStringLiteral("select * from %1").arg(table)))) {
         QStringList values;
@@ -143,19 +144,19 @@ TEST_P(ChangeCompletionTest, TheRightIsArchivedAndRewrittenUnderANewNumber) {
   EXPECT_EQ(data.count(kChangeCompletionRegister, "申请序号=4"), 0);
   const db::Record rewritten = row(kChangeCompletionRegister, 7);
   ASSERT_EQ(rewritten.count() > 0, true);
-  EXPECT_EQ(FieldText(rewritten, "许可证号"), kChangeCompletionNew);
+  EXPECT_EQ(db::FieldText(rewritten, "许可证号"), kChangeCompletionNew);
   EXPECT_EQ(rewritten.number("项目类型"), 1020);
-  EXPECT_EQ(FieldText(rewritten, "申请人"), "华北矿业公司");
+  EXPECT_EQ(db::FieldText(rewritten, "申请人"), "华北矿业公司");
   EXPECT_EQ(rewritten.number("开采主矿种"), 12345);
-  EXPECT_EQ(FieldText(rewritten, "区域坐标"), kMovedBlock);
-  EXPECT_EQ(FieldText(rewritten, "设计规模"), "12");                           // 生产规模 is no number: kept
-  EXPECT_EQ(FieldText(rewritten, "备注"), "张's 矿");                          // a quote is data, not SQL
-  EXPECT_EQ(FieldText(rewritten, "项目档案号"), "档" + kChangeCompletionOld);  // not among the rewritten columns
-  EXPECT_TRUE(rewritten.isNull("受理日期"));                                   // a Null date stays Null
+  EXPECT_EQ(db::FieldText(rewritten, "区域坐标"), kMovedBlock);
+  EXPECT_EQ(db::FieldText(rewritten, "设计规模"), "12");                           // 生产规模 is no number: kept
+  EXPECT_EQ(db::FieldText(rewritten, "备注"), "张's 矿");                          // a quote is data, not SQL
+  EXPECT_EQ(db::FieldText(rewritten, "项目档案号"), "档" + kChangeCompletionOld);  // not among the rewritten columns
+  EXPECT_TRUE(rewritten.isNull("受理日期"));                                       // a Null date stays Null
 
   // The archive keeps the right as it was, with its end.
   const db::Record archived = row(kChangeCompletionArchive, 4);
-  EXPECT_EQ(FieldText(archived, "许可证号"), kChangeCompletionOld);
+  EXPECT_EQ(db::FieldText(archived, "许可证号"), kChangeCompletionOld);
   EXPECT_EQ(archived.date("矿权终止时间"), QDate(2005, 6, 1));
   EXPECT_EQ(row(kChangeCompletionChange, 1).number("项目类型"), 1020);
   EXPECT_EQ(data.count("采矿权价款", "许可证号=?", {kChangeCompletionNew}), 1);
@@ -175,8 +176,9 @@ TEST_P(ChangeCompletionTest, ASplitRightIsCopiedBackFromTheArchiveWhichKeepsItsR
   addChange(1, kChangeCompletionOld);
 
   ASSERT_EQ(complete(1).status, CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
-  EXPECT_EQ(FieldText(row(kChangeCompletionRegister, 3), "许可证号"), "1100000510009");  // the live right is untouched
-  EXPECT_EQ(FieldText(row(kChangeCompletionRegister, 4), "许可证号"), kChangeCompletionNew);
+  EXPECT_EQ(db::FieldText(row(kChangeCompletionRegister, 3), "许可证号"),
+            "1100000510009");  // the live right is untouched
+  EXPECT_EQ(db::FieldText(row(kChangeCompletionRegister, 4), "许可证号"), kChangeCompletionNew);
   EXPECT_EQ(data.count(kChangeCompletionArchive, "申请序号=3 and 许可证号=?", {kChangeCompletionOld}), 1);
   EXPECT_EQ(row(kChangeCompletionArchive, 3).date("矿权终止时间"), QDate(2005, 6, 1));
   EXPECT_EQ(maps.rows(kChangeCompletionRegister, 3), 1);  // the live right's figure stays
@@ -331,8 +333,8 @@ TEST_P(ChangeCompletionTest, ASubmittedChangeRunsToItsCompletion) {
   ASSERT_EQ(complete(read.serial).status, CompletionStatus::Completed)
       << scripted.messages.texts().join('\n').toStdString();
   const db::Record rewritten = row(kChangeCompletionRegister, 5);
-  EXPECT_EQ(FieldText(rewritten, "申请人"), "华北矿业公司");
-  EXPECT_EQ(FieldText(rewritten, "许可证号"), kChangeCompletionNew);
+  EXPECT_EQ(db::FieldText(rewritten, "申请人"), "华北矿业公司");
+  EXPECT_EQ(db::FieldText(rewritten, "许可证号"), kChangeCompletionNew);
   EXPECT_GT(rewritten.number("矿区面积"), 0);
   EXPECT_EQ(maps.rows(kChangeCompletionRegister, 5), 1);
   EXPECT_EQ(row(kChangeCompletionChange, read.serial).number("项目类型"), 1020);

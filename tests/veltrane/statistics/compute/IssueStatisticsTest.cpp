@@ -19,7 +19,8 @@ using namespace stats_test;
 
 namespace {
 
-const std::vector<DicEntry> kDic{{1, 0, "经济类型"}, {1, 100, "国有"}, {1, 110, "国有企业"}, {1, 120, "集体企业"}};
+const std::vector<glossary::DicEntry> kDic{
+    {1, 0, "经济类型"}, {1, 100, "国有"}, {1, 110, "国有企业"}, {1, 120, "集体企业"}};
 
 class IssueStatisticsTest : public ::testing::TestWithParam<TestEngine> {
  protected:
@@ -96,8 +97,8 @@ class IssueStatisticsTest : public ::testing::TestWithParam<TestEngine> {
   }
 
   NewRegDatabase data{GetParam()};
-  std::vector<MineralCode> minerals = testMinerals();
-  CodeCaches caches{kDic, minerals};
+  std::vector<glossary::MineralCode> minerals = testMinerals();
+  glossary::CodeCaches caches{kDic, minerals};
 };
 
 TEST_P(IssueStatisticsTest, CountsTheNewestRegistrationOfAChainAndTidiesTheNumbers) {

@@ -77,7 +77,7 @@ class PriceStatisticsTest : public ::testing::TestWithParam<TestEngine> {
   }
 
   NewRegDatabase data{GetParam()};
-  std::vector<MineralCode> minerals = testMinerals();
+  std::vector<glossary::MineralCode> minerals = testMinerals();
 };
 
 TEST_P(PriceStatisticsTest, CountsEachPriceInTheCellOfItsRegistration) {
