@@ -180,8 +180,8 @@ void frmGetShape::onKey(int key, int modifiers) {
 
 void frmGetShape::ScrollMap(int nDir, double fProportion) {
   const std::optional<ScrollStep> step =
-      mapwindow::ScrollMap(nDir, fProportion, oCompoundMap->visibleExtent(), oCompoundMap->centre(), oCompoundMap->scale(),
-                  oCompoundMap->fullExtent(), oCompoundMap->projectionCode());
+      mapwindow::ScrollMap(nDir, fProportion, oCompoundMap->visibleExtent(), oCompoundMap->centre(),
+                           oCompoundMap->scale(), oCompoundMap->fullExtent(), oCompoundMap->projectionCode());
   if (!step) return;
   oCompoundMap->setScaleAndCentre(step->scale, step->centre);
   oCompoundMap->refresh();
