@@ -25,4 +25,4 @@ db::ReadResult<db::Record> blankRow(db::Connection& connection, const QString& t
 
 /// Inserts the row under a new serial (highest 申请序号 + 1, taken inside the inserting transaction
 /// and tried again when another clerk took it first). ok with the serial, or the driver's error.
-SerialResult insertRowWithSerial(db::Connection& connection, const QString& table, const db::Record& row);
+db::SerialResult insertRowWithSerial(db::Connection& connection, const QString& table, const db::Record& row);

@@ -20,7 +20,7 @@ void RecordBinder::put(CaseDraft& draft, const QString& table) const {
     switch (binding.kind) {
       case BindKind::Text:
       case BindKind::Trimmed: {
-        const QString value = binding.kind == BindKind::Trimmed ? TrimBlanks(text) : text;
+        const QString value = binding.kind == BindKind::Trimmed ? strings::TrimBlanks(text) : text;
         const int size = db::declaredSize(table, binding.column);
         if (size > 0 && value.size() > size) {
           draft.refuse(binding.column);
@@ -55,7 +55,7 @@ void RecordBinder::putAcceptance(CaseDraft& draft, const QWidget* box) const {
 void RecordBinder::show(const db::Record& row) const {
   for (const Binding& binding : mBindings) {
     if (!active(binding)) continue;
-    const QString text = FieldText(row, binding.column);
+    const QString text = db::FieldText(row, binding.column);
     setBoxText(binding.box, binding.showMask.isEmpty() ? text : vb::formatText(text, binding.showMask));
   }
 }

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 RecordStore::RecordStore(db::Connection& connection, QString table)
-    : mConnection(connection), mTable(std::move(table)), mSerialColumn(serialColumn(mTable)) {}
+    : mConnection(connection), mTable(std::move(table)), mSerialColumn(db::serialColumn(mTable)) {}
 
 db::DbResult RecordStore::write(qint32 serial, const db::Record& row) {
   QStringList assignments;
@@ -58,7 +58,7 @@ SaveOutcome RecordStore::insertDraft(const CaseDraft& draft) {
   db::Record row = *read;
   if (const QStringList refused = putDraft(mTable, draft, row); !refused.isEmpty())
     return {SaveStatus::Refused, 0, refused, {}};
-  const SerialResult stored = insertRowWithSerial(mConnection, mTable, row);
+  const db::SerialResult stored = insertRowWithSerial(mConnection, mTable, row);
   if (!stored.ok) return {SaveStatus::Failed, 0, {}, stored.error};
   return {SaveStatus::Saved, stored.serial, {}, {}};
 }

@@ -86,8 +86,8 @@ class RegScreen : public QWidget {
   RegShell& shell() const { return mShell; }
   const RegScreenConfig& config() const { return mConfig; }
   /// mCurSqxh: the 申请序号 of the case shown; 0 none, -1 the new application (no row yet).
-  CaseSerial currentSerial() const { return mCurSqxh; }
-  void setCurrentSerial(CaseSerial serial) { mCurSqxh = serial; }
+  db::CaseSerial currentSerial() const { return mCurSqxh; }
+  void setCurrentSerial(db::CaseSerial serial) { mCurSqxh = serial; }
   qint16 projectType() const { return mProjType; }  // mProjType
   void setProjectType(qint16 type) { mProjType = type; }
   bool isPending() const { return mPending; }  // mPending
@@ -241,7 +241,7 @@ class RegScreen : public QWidget {
   StatusPanels* mStatus = nullptr;
   LeaveCheck* mLeaveChecks = nullptr;
 
-  CaseSerial mCurSqxh;
+  db::CaseSerial mCurSqxh;
   bool mModified = false;
   bool mPending = true;
   bool mBrowse = false;

@@ -2,6 +2,7 @@
 // rows without a figure, and the progress bar.
 #include "tests/veltrane/coords/MapFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "mapengine/UnitOfWork.h"
 #include "support/Reads.h"
 #include "tests/support/TestConstants.h"
@@ -31,8 +32,8 @@ struct RecordingProgress : ImportProgress {
 class LayerImport : public MapFixture {
  protected:
   db::Recordset pendingRows() {
-    return readRows(mainConn.query(
-        QStringLiteral("select 申请序号,区域坐标,项目类型 from 采矿申请登记 where 项目类型<100 order by 申请序号")));
+    return readRows(mainConn.query(QStringLiteral("select 申请序号,区域坐标,项目类型 from ") + schema::kRegisterTable +
+                                   QStringLiteral(" where 项目类型<100 order by 申请序号")));
   }
 };
 
@@ -77,9 +78,10 @@ TEST_F(LayerImport, RowsWithBadCoordinatesAreReportedAndSkipped) {
 
 TEST_F(LayerImport, PlanningAreasHaveNoProjectType) {
   addCase("国家规划区域", 12, geographicBlockString());
-  const db::Recordset rows = readRows(mainConn.query(QStringLiteral("select 申请序号,区域坐标 from 国家规划区域")));
+  const db::Recordset rows =
+      readRows(mainConn.query(QStringLiteral("select 申请序号,区域坐标 from ") + schema::kPlanningAreaTable));
   RecordingProgress progress;
-  ASSERT_TRUE(Import_TableToLayer(context, rows, "国家规划区域", &progress));
+  ASSERT_TRUE(casecoords::Import_TableToLayer(context, rows, "国家规划区域", &progress));
   EXPECT_EQ(attributeOids("国家规划区域", 12).size(), 1);
   EXPECT_EQ(progress.mMaximum, 1);
   EXPECT_EQ(progress.mValue, 0);

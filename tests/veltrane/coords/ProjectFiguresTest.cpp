@@ -39,7 +39,7 @@ TEST_F(ProjectFigures, SeveralBlocksGiveACompoundEntity) {
   for (qint64 member : compound.members().values()) EXPECT_TRUE(library.entity(member).isValid());
   EXPECT_EQ(entityCount(schema::kRegisterTable), 1);  // one top-level figure
 
-  EXPECT_EQ(Delete_Entity(library, drawn.oid), mapengine::MapError::None);
+  EXPECT_EQ(casecoords::Delete_Entity(library, drawn.oid), mapengine::MapError::None);
   EXPECT_FALSE(library.entity(drawn.oid).isValid());
   for (qint64 member : compound.members().values()) EXPECT_FALSE(library.entity(member).isValid());
   EXPECT_EQ(entityCount(schema::kRegisterTable), 0);
@@ -68,22 +68,22 @@ TEST_F(ProjectFigures, PlanePointsAreProjectedBack) {
 TEST_F(ProjectFigures, StringsWithoutASoundFigureAreRefused) {
   const struct {
     const char* text;
-    DrawStatus status;
+    casecoords::DrawStatus status;
     const char* message;
   } cases[] = {
-      {"", DrawStatus::NoCoordinates, ""},
-      {"   ", DrawStatus::NoCoordinates, ""},
-      {"0,", DrawStatus::NoCoordinates, ""},
+      {"", casecoords::DrawStatus::NoCoordinates, ""},
+      {"   ", casecoords::DrawStatus::NoCoordinates, ""},
+      {"0,", casecoords::DrawStatus::NoCoordinates, ""},
       // x in degrees, y in metres: neither kind.
-      {"1,3,1,117.3,39.54,2,117.31,38500000,3,117.31,39.53,,,,1,", DrawStatus::Refused,
+      {"1,3,1,117.3,39.54,2,117.31,38500000,3,117.31,39.53,,,,1,", casecoords::DrawStatus::Refused,
        "第1块第2点的坐标既不是经纬度坐标也不是平面坐标，不能生成图形！"},
-      {"1,3,1,117.3,39.54,2,5000,5000,3,117.31,39.53,,,,1,", DrawStatus::Refused,
+      {"1,3,1,117.3,39.54,2,5000,5000,3,117.31,39.53,,,,1,", casecoords::DrawStatus::Refused,
        "第1块第2点的坐标既不是经纬度坐标也不是平面坐标，不能生成图形！"},
-      {"2,3,1,117.3,39.54,2,117.31,39.54,3,117.31,39.53,,,,1,2,1,117.3,39.54,2,117.31,39.54,,,,1,", DrawStatus::Refused,
-       "第2块坐标数据存在不闭合图形!"},
-      {"1,4,1,117.3,39.54,2,117.31,39.53,3,117.31,39.54,4,117.3,39.53,,,,1,", DrawStatus::Refused,
+      {"2,3,1,117.3,39.54,2,117.31,39.54,3,117.31,39.53,,,,1,2,1,117.3,39.54,2,117.31,39.54,,,,1,",
+       casecoords::DrawStatus::Refused, "第2块坐标数据存在不闭合图形!"},
+      {"1,4,1,117.3,39.54,2,117.31,39.53,3,117.31,39.54,4,117.3,39.53,,,,1,", casecoords::DrawStatus::Refused,
        "第1块坐标构成的图形自相交，不能生成图形！"},
-      {"1,3,1,117.3,39.54,2,117.31,", DrawStatus::Refused, "坐标数据不完整，不能生成图形！"},
+      {"1,3,1,117.3,39.54,2,117.31,", casecoords::DrawStatus::Refused, "坐标数据不完整，不能生成图形！"},
   };
   for (const auto& c : cases) {
     const DrawResult drawn = Draw_CoodEntity(library, QString::fromUtf8(c.text), schema::kRegisterTable);
@@ -93,14 +93,15 @@ TEST_F(ProjectFigures, StringsWithoutASoundFigureAreRefused) {
   }
   EXPECT_EQ(entityCount(schema::kRegisterTable), 0);  // the good first block of the two-block string was not stored
 
-  const DrawResult noLayer = Draw_CoodEntity(library, geographicBlockString(), QStringLiteral("没有的图层"));
-  EXPECT_EQ(noLayer.status, DrawStatus::Failed);
+  const casecoords::DrawResult noLayer =
+      casecoords::Draw_CoodEntity(library, geographicBlockString(), QStringLiteral("没有的图层"));
+  EXPECT_EQ(noLayer.status, casecoords::DrawStatus::Failed);
   EXPECT_EQ(noLayer.message, "地理底图上缺少[没有的图层]图层！");
 }
 
 TEST_F(ProjectFigures, DeletingUnknownIdsIsHarmless) {
-  EXPECT_EQ(Delete_Entity(library, 0), mapengine::MapError::None);
-  EXPECT_EQ(Delete_Entity(library, 987654), mapengine::MapError::None);
+  EXPECT_EQ(casecoords::Delete_Entity(library, 0), mapengine::MapError::None);
+  EXPECT_EQ(casecoords::Delete_Entity(library, 987654), mapengine::MapError::None);
 }
 
 }  // namespace

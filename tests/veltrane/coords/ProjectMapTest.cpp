@@ -33,7 +33,7 @@ TEST_F(ProjectMap, WriteReadMeasureAndRemove) {
   EXPECT_EQ(figure.members().count(), 2);
   // The stored outer block measures as the computed area of that block alone.
   const double outer = library.entity(figure.members().item(0)).area();
-  EXPECT_NEAR(outer, Get_Cood_Area(geographicBlockString()), 1e-6 * outer);
+  EXPECT_NEAR(outer, casecoords::Get_Cood_Area(geographicBlockString()), 1e-6 * outer);
 
   EXPECT_TRUE(Delete_ProjectMap(context, schema::kDelineationTable, 5));
   EXPECT_TRUE(attributeOids(schema::kDelineationTable, 5).isEmpty());
@@ -89,7 +89,8 @@ TEST_F(ProjectMap, NoRowWithoutAFigure) {
   addCase(schema::kDelineationTable, 10, geographicBlockString());
   const qint64 old = Write_ProjectMap(context, schema::kDelineationTable, 10).oid;
   ASSERT_TRUE(mainConn
-                  .execute(QStringLiteral("update 划定矿区范围 set 区域坐标=? where 申请序号=10"),
+                  .execute(QStringLiteral("update ") + schema::kDelineationTable +
+                               QStringLiteral(" set 区域坐标=? where 申请序号=10"),
                            {QStringLiteral("1,3,1,117.3,39.54,2,117.31,38500000,3,117.31,39.53,,,,1,")})
                   .ok);
   const ProjectMapResult refused = Write_ProjectMap(context, schema::kDelineationTable, 10);

@@ -135,7 +135,7 @@ TEST_P(DocumentStoreTest, RemarkModeStoresTheBodyIntactInTheCaseRow) {
   EXPECT_TRUE(editor.Command2_Click());
   EXPECT_EQ(readValue(readRemark(data.conn(), schema::kRegisterTable, 7)), QStringLiteral("备注 it's"));
   EXPECT_EQ(data.count("发文记录"), 0);
-  EXPECT_FALSE(saveRemark(data.conn(), QStringLiteral("参数表"), 7, QStringLiteral("x")).ok);
+  EXPECT_FALSE(saveRemark(data.conn(), schema::kParameterTable, 7, QStringLiteral("x")).ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentStoreTest, bothEngines(), engineParamName);

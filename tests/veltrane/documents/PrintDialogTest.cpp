@@ -114,7 +114,7 @@ TEST_P(PrintDialogTest, TheAreaSheetOptionOpensTheSheetServiceOnTheCase) {
 }
 
 TEST_P(PrintDialogTest, CancellationPrintsNoLicenceNorNoticeAndWithoutASystemPrinterNothingIsRefused) {
-  request.table = QStringLiteral("采矿注销登记");
+  request.table = schema::kCancellationTable;
   Document_print cancel(request, data.conn(), desk, PrintPage::ApprovalTable);
   for (int i = 0; i < 6; ++i) EXPECT_FALSE(cancel.Option1(i)->isEnabled());
   EXPECT_TRUE(cancel.Command1()->isEnabled());

@@ -22,7 +22,7 @@ namespace {
 const char* const kExportChild = "MRR_EXPORT_CHILD_RUN";
 
 // A display that holds the export once its copy of a table begins, until the export is killed.
-class HaltingDisplay : public SilentDisplay {
+class HaltingDisplay : public upgrade::SilentDisplay {
  public:
   void startProgress(qint64) override { holdUntilKilled(); }
 };
@@ -135,10 +135,12 @@ TEST_P(ExportRunTest, DeclinedOverwriteKeepsTheOldFileAndNoWorkFileStays) {
 }
 
 TEST_P(ExportRunTest, OldDatesArriveAsNullAndRadioactiveMineralsAreWarnedOf) {
-  data.conn().execute(QStringLiteral("update 采矿申请登记 set 签发时间=?, 矿山名称='某铀矿' where 申请序号=3"),
+  data.conn().execute(QStringLiteral("update ") + schema::kRegisterTable +
+                          QStringLiteral(" set 签发时间=?, 矿山名称='某铀矿' where 申请序号=3"),
                       {QDateTime(QDate(1000, 6, 1), QTime())});
-  data.conn().execute(QStringLiteral("update 采矿申请登记 set 受理日期=? where 申请序号=2"),
-                      {QDateTime(QDate(1001, 6, 1), QTime())});
+  data.conn().execute(
+      QStringLiteral("update ") + schema::kRegisterTable + QStringLiteral(" set 受理日期=? where 申请序号=2"),
+      {QDateTime(QDate(1001, 6, 1), QTime())});
   ASSERT_TRUE(run(input(ExportChoice::Registered)));
   EXPECT_EQ(rows(schema::kRegisterTable, "签发时间 is null"), 1);
   EXPECT_EQ(rows(schema::kRegisterTable, "受理日期 is not null"), 1);
@@ -150,7 +152,7 @@ TEST_P(ExportRunTest, TheClosingMessageNamesATableThatFailed) {
   {
     db::Connection templateFile;
     ASSERT_TRUE(templateFile.openFile(program.filePath(QStringLiteral("采矿权.SYS"))));
-    ASSERT_TRUE(templateFile.execute(QStringLiteral("drop table 项目处罚")));
+    ASSERT_TRUE(templateFile.execute(QStringLiteral("drop table ") + schema::kPenaltyTable));
   }
   ASSERT_TRUE(run(input(ExportChoice::Registered)));
   EXPECT_EQ(rows(schema::kRegisterTable), 3);  // the other tables are in the file
@@ -161,7 +163,8 @@ TEST_P(ExportRunTest, ARowTheExportDatabaseRefusesIsNamedAndTheOthersArrive) {
   {
     db::Connection templateFile;
     ASSERT_TRUE(templateFile.openFile(program.filePath(QStringLiteral("采矿权.SYS"))));
-    ASSERT_TRUE(templateFile.execute(QStringLiteral("create unique index one_name on 采矿申请登记(矿山名称)")));
+    ASSERT_TRUE(templateFile.execute(QStringLiteral("create unique index one_name on ") + schema::kRegisterTable +
+                                     QStringLiteral("(矿山名称)")));
   }
   data.addRight(schema::kRegisterTable, 5, "1100000510005", 1010, "甲矿");
   ASSERT_TRUE(run(input(ExportChoice::Whole)));
@@ -193,7 +196,7 @@ TEST(ExportChildRun, ExportsUntilKilled) {
   ScriptedMessages::Guard messages;
   FakeFloppyDrive drive;
   if (args.value(5) == u"again") {
-    SilentDisplay display;
+    upgrade::SilentDisplay display;
     for (;;) ASSERT_TRUE(ExportRun(main, drive, display, nullptr).run(input(ExportChoice::Whole), args[4]));
   }
   HaltingDisplay display;
@@ -222,7 +225,7 @@ TEST(ExportDuplicates, KeyTuplesDecideAndTheFirstOfEachRunStays) {
   ASSERT_TRUE(program.copyStaged(QStringLiteral("采矿权.SYS")));
   db::Connection file;
   ASSERT_TRUE(file.openFile(program.filePath(QStringLiteral("采矿权.SYS"))));
-  const QString fees = QStringLiteral("采矿权缴费");  // keyed by 许可证号, 项目档案号, 缴费年度
+  const QString fees = schema::kUseFeeTable;  // keyed by 许可证号, 项目档案号, 缴费年度
   const auto add = [&](const QVariant& licence, const QVariant& archive, const QVariant& year) {
     ASSERT_TRUE(file.insertRow(fees, {"许可证号", "项目档案号", "缴费年度"}, {licence, archive, year}));
   };
@@ -232,11 +235,11 @@ TEST(ExportDuplicates, KeyTuplesDecideAndTheFirstOfEachRunStays) {
   add("5", "a", "b");  // a repeat
   add(QVariant(), QVariant(), QVariant());
   add(QVariant(), QVariant(), QVariant());  // empty keys: the first stays
-  SilentDisplay display;
+  upgrade::SilentDisplay display;
   ExportTableCopy copy(file, file, display, nullptr);
   ASSERT_TRUE(copy.removeDuplicates(fees));
   EXPECT_EQ(readValue(file.scalar("select count(*) from 采矿权缴费")).toInt(), 4);
-  EXPECT_TRUE(ExportTableCopy::duplicateKeys(QStringLiteral("参数表")).isEmpty());
+  EXPECT_TRUE(ExportTableCopy::duplicateKeys(schema::kParameterTable).isEmpty());
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ class ImportFiguresTest : public ImportRunTest {
     row.insert("区域坐标", coords);
     data.insert(table, row);
     mapengine::UnitOfWork unit(maps.library);
-    ASSERT_TRUE(redrawCases(maps.context, unit, {{table, QString::number(serial)}}).isEmpty());
+    ASSERT_TRUE(casecoords::redrawCases(maps.context, unit, {{table, QString::number(serial)}}).isEmpty());
     ASSERT_TRUE(unit.commit().ok());
   }
   mapengine::MapRect figure(const QString& layer, qint32 serial) {

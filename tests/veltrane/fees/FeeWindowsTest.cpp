@@ -45,10 +45,10 @@ class FeeWindowsTest : public ::testing::Test {
 };
 
 TEST_F(FeeWindowsTest, APriceWindowFromACaseScreenLooksInItsTable) {
-  JK_manager fromTransfer(context, QStringLiteral("采矿转让登记"), QStringLiteral("1100000510077"), {});
+  JK_manager fromTransfer(context, schema::kTransferTable, QStringLiteral("1100000510077"), {});
   EXPECT_EQ(fromTransfer.Text1(1)->text(), QStringLiteral("乙公司"));
   EXPECT_TRUE(fromTransfer.Option1(0)->isChecked());
-  JK_manager unknown(context, QStringLiteral("采矿变更登记"), QStringLiteral("1100000510077"), {});
+  JK_manager unknown(context, schema::kChangeTable, QStringLiteral("1100000510077"), {});
   EXPECT_EQ(scripted.messages.texts().last(), QStringLiteral("许可证号[1100000510077]在[采矿变更登记]库中不存在!"));
 }
 
@@ -69,7 +69,7 @@ TEST_F(FeeWindowsTest, SavesAModeAndAsksTheMixedQuestion) {
   EXPECT_TRUE(window.Command3(0)->isEnabled());
   scripted.messages.answers = {ui::MsgAnswer::Ok};  // confirm 转增国家资本
   window.Command3_Click(0);
-  EXPECT_EQ(data.count(QStringLiteral("采矿权价款"), QStringLiteral("总期数 = 0")), 1);
+  EXPECT_EQ(data.count(schema::kPriceTable, QStringLiteral("总期数 = 0")), 1);
   EXPECT_EQ(window.loadedMode(), 0);
   // Now a lump sum: the mixed question, answered 是, keeps both rows.
   window.Option1(1)->click();
@@ -80,14 +80,14 @@ TEST_F(FeeWindowsTest, SavesAModeAndAsksTheMixedQuestion) {
   window.Command3_Click(0);
   EXPECT_TRUE(scripted.messages.texts().contains(
       QStringLiteral("确认采矿权价款处置方式为[部分转增国家资本、部分一次性缴清]吗？")));
-  EXPECT_EQ(data.count(QStringLiteral("采矿权价款"), QStringLiteral("总价款 = 120")), 2);
+  EXPECT_EQ(data.count(schema::kPriceTable, QStringLiteral("总价款 = 120")), 2);
   EXPECT_TRUE(window.mixed());
   // Delete the shown part: the capitalised one remains and shows.
   scripted.messages.answers = {ui::MsgAnswer::Ok};
   window.Option1(1)->click();
   window.Command3_Click(1);
   EXPECT_EQ(scripted.messages.texts().last(), QStringLiteral("确实要删除[1100000510001]采矿权[一次性缴清]价款吗？"));
-  EXPECT_EQ(data.count(QStringLiteral("采矿权价款")), 1);
+  EXPECT_EQ(data.count(schema::kPriceTable), 1);
   EXPECT_TRUE(window.Option1(0)->isChecked());
 }
 

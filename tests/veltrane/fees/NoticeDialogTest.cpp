@@ -71,7 +71,7 @@ TEST_P(NoticeDialogTest, ItProposesTheCaseOfTheScreenThatOpenedIt) {
   EXPECT_TRUE(scripted.messages.texts().isEmpty());
 
   // A licence typed with a quote reads nothing and changes nothing.
-  SJ_set injected(context, QStringLiteral("采矿申请登记"), QStringLiteral("11' or '1'='1"));
+  SJ_set injected(context, schema::kRegisterTable, QStringLiteral("11' or '1'='1"));
   EXPECT_EQ(injected.Text1(1)->text(), QString());
 }
 

@@ -40,7 +40,8 @@ class PriceLedgerTest : public testworld::RegisterTest {
                                                  {"申请人", "甲矿业公司"}});
   }
   double priceDue() {
-    return readValue(data.conn().scalar(QStringLiteral("select 应缴纳采矿权价款 from 采矿申请登记 where 申请序号 = 1")))
+    return readValue(data.conn().scalar(QStringLiteral("select 应缴纳采矿权价款 from ") + schema::kRegisterTable +
+                                        QStringLiteral(" where 申请序号 = 1")))
         .toDouble();
   }
   PriceLedger ledger{data.conn()};
@@ -95,7 +96,7 @@ TEST_P(PriceLedgerTest, DeleteByModeLeavesTheOtherPart) {
   ASSERT_TRUE(ledger.remove(QStringLiteral("11' or '1'='1"), 1).ok);
   EXPECT_EQ(data.count(schema::kPriceTable), 1);
   e.licence = QStringLiteral("11' or '1'='1");
-  e.holder = QStringLiteral("x'); delete from 采矿权价款; --");
+  e.holder = QStringLiteral("x'); delete from ") + schema::kPriceTable + QStringLiteral("; --");
   ASSERT_TRUE(ledger.save(e).result.ok);
   EXPECT_EQ(data.count(schema::kPriceTable), 3);
   EXPECT_FALSE(readValue(ledger.findLicence(QStringLiteral("' or ''='"))));
@@ -124,7 +125,10 @@ TEST_P(PriceLedgerTest, AFailedSaveRestoresTheStoredRows) {
                            QStringLiteral("create trigger refuse3 before insert on 采矿权价款 for each row execute "
                                           "function refuse3()")};
   for (const QString& sql : refuse) ASSERT_TRUE(data.conn().execute(sql).ok) << sql.toStdString();
-  ASSERT_TRUE(data.conn().execute(QStringLiteral("update 采矿申请登记 set 应缴纳采矿权价款 = null")).ok);
+  ASSERT_TRUE(
+      data.conn()
+          .execute(QStringLiteral("update ") + schema::kRegisterTable + QStringLiteral(" set 应缴纳采矿权价款 = null"))
+          .ok);
   const PriceSaveResult saved = ledger.save(entryOf(PriceMode::Instalments));
   EXPECT_FALSE(saved.result.ok);
   EXPECT_TRUE(saved.result.message.contains(u"refused"));

@@ -109,8 +109,8 @@ TEST_P(UseFeeLedgerTest, ARecordedYearIsReplacedOnlyOnYes) {
 TEST_P(UseFeeLedgerTest, TypedTextIsStoredAsAValue) {
   FeeSpan s = span("2005", "1", "1", "1");
   s.licence = QStringLiteral("11' or '1'='1");
-  s.holder = QStringLiteral("O'Brien; drop table 采矿权缴费");
-  s.remark = QStringLiteral("'); delete from 采矿权缴费; --");
+  s.holder = QStringLiteral("O'Brien; drop table ") + schema::kUseFeeTable;
+  s.remark = QStringLiteral("'); delete from ") + schema::kUseFeeTable + QStringLiteral("; --");
   ledger.save(span("2004", "1", "1", "1"), {});
   EXPECT_EQ(ledger.save(s, {}).written, QList<int>{2005});
   EXPECT_EQ(data.count(schema::kUseFeeTable), 2);

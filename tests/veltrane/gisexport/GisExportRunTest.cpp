@@ -50,9 +50,9 @@ class GisExportRunTest : public testworld::RegisterTest {
   }
 
   QTemporaryDir dir;
-  const std::vector<DicEntry> dic;
-  const std::vector<MineralCode> minerals;
-  const CodeCaches caches{dic, minerals};
+  const std::vector<glossary::DicEntry> dic;
+  const std::vector<glossary::MineralCode> minerals;
+  const glossary::CodeCaches caches{dic, minerals};
   RunRequest request;
   RunHooks hooks;
   std::optional<QString> chosen;
@@ -104,7 +104,7 @@ TEST_P(GisExportRunTest, ChecksComeInTheOrderOfEachRun) {
 }
 
 TEST_P(GisExportRunTest, AConditionThatDoesNotParseNeverRuns) {
-  for (const QString& text : {QStringLiteral(" 申请序号 = 1; delete from 采矿申请登记"),
+  for (const QString& text : {QStringLiteral(" 申请序号 = 1; delete from ") + schema::kRegisterTable,
                               QStringLiteral(" 矿山名称 = 'a' or 1=1 --"), QStringLiteral(" 无此字段 = 1 ")}) {
     request.conditionText = text;
     EXPECT_EQ(runExport(ExportFormat::Shapefile, request, hooks).outcome, RunOutcome::ConditionRefused)

@@ -56,7 +56,7 @@ TEST_P(HitExportTest, HitRowsAreNumberedInHitOrderWithTheRowsOfTheirRights) {
                   .ok());
   int advanced = 0;
   job.advance = [&](int step) { advanced += step; };
-  ASSERT_TRUE(HitExport::run(job, nullptr));
+  ASSERT_TRUE(mapwindow::HitExport::run(job, nullptr));
   // Serial 3 stands after the key that is no number; 99 is gone from the register.
   EXPECT_EQ(column(schema::kRegisterTable, "申请序号"), (QStringList{"1", "2", "3"}));
   EXPECT_EQ(column(schema::kRegisterTable, "许可证号"), (QStringList{"L2", "L2", "L1"}));
@@ -78,13 +78,13 @@ TEST_P(HitExportTest, AFailureLeavesTheTargetAsItWas) {
   old.write("old");
   old.close();
   job.templatePath = data.folder().filePath("missing.SYS");
-  EXPECT_FALSE(HitExport::run(job, nullptr));
+  EXPECT_FALSE(mapwindow::HitExport::run(job, nullptr));
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), "old");
 
   job.templatePath = QDir(TempProgramFolder::stagedFolder()).filePath("采矿权.SYS");
   ASSERT_TRUE(TextFile::writeLines(job.hitFile, {"采矿申请登记 1"}).ok());  // a line without a comma
-  EXPECT_FALSE(HitExport::run(job, nullptr));
+  EXPECT_FALSE(mapwindow::HitExport::run(job, nullptr));
   old.close();
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), "old");

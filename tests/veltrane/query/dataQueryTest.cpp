@@ -121,7 +121,7 @@ TEST_P(dataQueryTest, TextOutputWritesTickedRowsWithoutTheSerial) {
 }
 
 TEST_P(dataQueryTest, BuilderTermsFollowTheChosenField) {
-  const std::vector<MineralCode> minerals = {
+  const std::vector<glossary::MineralCode> minerals = {
       {1, 10100, "煤"}, {2, 31100, "铁矿"}, {2, 31200, "锰矿"}, {2, 31300, "黄铁矿"}};
   FieldFlags flags{};
   sql_exp builder(data.conn(), schema::kRegisterTable, flags, nullptr, &minerals);

@@ -5,6 +5,7 @@
 #include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/SerialNumbers.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
@@ -18,9 +19,8 @@ using namespace licenceno;
 namespace {
 
 // The tables the licence reads touch, as another clerk's write holds them.
-const QStringList kHeldTables{QStringLiteral("采矿申请登记"), QStringLiteral("项目档案"),
-                              QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记"),
-                              QStringLiteral("采矿转让登记"), QStringLiteral("采矿注销登记")};
+const QStringList kHeldTables{QStringLiteral("采矿申请登记"), QStringLiteral("项目档案"), schema::kChangeTable,
+                              schema::kExtensionTable,        schema::kTransferTable,     schema::kCancellationTable};
 
 class FailedReadsTest : public testworld::RegisterTest {
  protected:
@@ -67,7 +67,7 @@ TEST_P(FailedReadsTest, AReadThatFailsNeverPassesForNoRowsOrAFreeNumber) {
          return !read.ok && lines.isEmpty();
        }},
       {"no serial is taken as the highest",
-       [](db::Connection& c) { return !GetMaxSerial(c, QStringLiteral("采矿申请登记")).ok; }},
+       [](db::Connection& c) { return !db::GetMaxSerial(c, schema::kRegisterTable).ok; }},
       {"a registered right is not said to be missing",
        [](db::Connection& c) { return !registeredExists(c, "1100000510003").ok(); }},
   };

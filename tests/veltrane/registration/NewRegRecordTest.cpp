@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 
 using recordrules::ColumnWrite;
 
@@ -79,7 +80,7 @@ class NewRegRecordTest : public ::testing::Test {
 
   NewRegDatabase data{TestEngine::SQLite};
   NewRegBoxes ui;
-  std::vector<MineralCode> minerals;
+  std::vector<glossary::MineralCode> minerals;
   ScriptedMessages::Guard scripted;
 };
 

@@ -3,6 +3,7 @@
 // deleted beyond what happened.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/frame/RecordStore.h"
 #include "support/Reads.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
@@ -38,8 +39,9 @@ class NewRegStoreTest : public ::testing::TestWithParam<TestEngine> {
     return RecordStore(data.conn(), kNewRegStoreRegister).save(serial, made);
   }
   QVariant column(const QString& name, qint32 serial) {
-    return readValue(
-        data.conn().scalar(QStringLiteral("select %1 from 采矿申请登记 where 申请序号=?").arg(name), {serial}));
+    return readValue(data.conn().scalar(
+        (QStringLiteral("select %1 from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=?")).arg(name),
+        {serial}));
   }
 
   NewRegDatabase data{GetParam()};

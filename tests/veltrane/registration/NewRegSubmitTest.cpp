@@ -89,7 +89,7 @@ TEST_P(NewRegSubmitTest, AFileOfTheSystemsOwnWriterBecomesAPendingApplication) {
   const double area = row.number("矿区面积");
   EXPECT_GT(area, 2.5);  // from the coordinates, not from the file's own line
   EXPECT_LT(area, 3.0);
-  EXPECT_DOUBLE_EQ(row.number("采矿权使用费"), *CalcUsageFee(area, u"1000"));
+  EXPECT_DOUBLE_EQ(row.number("采矿权使用费"), *money::CalcUsageFee(area, u"1000"));
   EXPECT_EQ(row.text("许可证号"), "not-a-number");
   EXPECT_EQ(row.date("签发时间"), QDate(2005, 3, 1));
   EXPECT_EQ(row.date("受理日期"), QDate(2005, 6, 1));  // none in the file: today

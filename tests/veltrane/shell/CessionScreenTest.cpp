@@ -108,7 +108,7 @@ TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheView
 }
 
 TEST_F(CessionScreenTest, AnArchivedRightIsFoundToo) {
-  ASSERT_TRUE(conn.insertRow(QStringLiteral("项目档案"),
+  ASSERT_TRUE(conn.insertRow(schema::kArchiveTable,
                              {QStringLiteral("申请序号"), QStringLiteral("项目类型"), QStringLiteral("许可证号"),
                               QStringLiteral("申请人"), QStringLiteral("项目档案号")},
                              {7, 1010, testworld::kScreenRight, QStringLiteral("旧矿业公司"), QStringLiteral("档007")})
@@ -118,7 +118,7 @@ TEST_F(CessionScreenTest, AnArchivedRightIsFoundToo) {
   screen->Command3_Click(1);
   EXPECT_EQ(boxText(screen->controls().p1DATA[1]), QStringLiteral("旧矿业公司"));
   EXPECT_EQ(screen->record().archiveNo(), QStringLiteral("档007"));
-  EXPECT_EQ(shell->currentProject().sqxh, CaseSerial(7));
+  EXPECT_EQ(shell->currentProject().sqxh, db::CaseSerial(7));
 }
 
 TEST_F(CessionScreenTest, TheSaveQuestionStoresTheEditsAndTheApprovalSheetCopiesTheNames) {
@@ -212,7 +212,7 @@ TEST_F(CessionScreenTest, TheLetterAsTheEditorReturnedItIsWhatPrints) {
   EXPECT_TRUE(text.contains(QStringLiteral("南方矿业受让甲矿一事经复议同意"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("矿转字(2024)第9号"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("现批复准予转让")));
-  EXPECT_EQ(rowCount(QStringLiteral("发文记录")), 0);
+  EXPECT_EQ(rowCount(schema::kDocumentTable), 0);
 
   // Shown again from the list, the case prints the letter composed from its row.
   screen->list()->setCurrentRow(screen->list()->count() - 1);  // the new-application entry
@@ -246,7 +246,7 @@ TEST_F(CessionScreenTest, CompletionMarksOnlyTheApplicationCompleted) {
                {QStringLiteral("受让人"), QStringLiteral("南方矿业")},
                {QStringLiteral("受让人经济类型"), 901},
                {QStringLiteral("受理时间"), QDate::currentDate()}});
-  ASSERT_TRUE(conn.insertRow(QStringLiteral("综合词表"),
+  ASSERT_TRUE(conn.insertRow(schema::kGlossaryTable,
                              {QStringLiteral("类别"), QStringLiteral("代码"), QStringLiteral("名称")},
                              {1, 901, QStringLiteral("测试类")})
                   .ok);

@@ -147,7 +147,7 @@ std::optional<QString> ClerkDesk::allocateLicence(const QString& table, qint32 s
 
 bool ClerkDesk::drawCase(const QString& layer, qint32 serial) {
   mapengine::UnitOfWork unit(*mMap.library);
-  const QString problem = redrawCases(mMap, unit, {{layer, QString::number(serial)}});
+  const QString problem = casecoords::redrawCases(mMap, unit, {{layer, QString::number(serial)}});
   if (!problem.isEmpty()) return fail(QStringLiteral("图形未能画出：") + problem);
   const mapengine::WorkOutcome outcome = unit.commit();
   return outcome.ok() || fail(QStringLiteral("图形未能画出：") + outcome.failure);
@@ -301,7 +301,9 @@ bool ClerkDesk::complete(const DeskCase& c) {
 std::optional<bool> ClerkDesk::isDone(const DeskCase& c) {
   if (c.work == ClerkWork::Import) return std::nullopt;
   if (c.work == ClerkWork::Revocation)
-    return readValue(mConn.scalar(QStringLiteral("select count(*) from 采矿申请登记 where 申请序号=?"), {c.serial}))
+    return readValue(mConn.scalar(QStringLiteral("select count(*) from ") + schema::kRegisterTable +
+                                      QStringLiteral(" where 申请序号=?"),
+                                  {c.serial}))
                .toInt() == 0;
   const QVariant type = readValue(
       mConn.scalar(QStringLiteral("select 项目类型 from %1 where 申请序号=?").arg(caseTable(c.work)), {c.serial}));
@@ -309,8 +311,8 @@ std::optional<bool> ClerkDesk::isDone(const DeskCase& c) {
 }
 
 bool ClerkDesk::completeNew(const DeskCase& c) {
-  const db::Recordset rows =
-      readRows(mConn.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {c.serial}));
+  const db::Recordset rows = readRows(mConn.query(
+      QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=?"), {c.serial}));
   if (rows.isEmpty()) return fail(QStringLiteral("申请不在登记库中"));
   CaseDraft draft = storedDraft(rows.at(0));
   PassingSpatialChecks passing;
@@ -335,8 +337,8 @@ bool ClerkDesk::completeCancellation(const DeskCase& c) {
 }
 
 bool ClerkDesk::completeDelineation(const DeskCase& c) {
-  const db::Recordset rows =
-      readRows(mConn.query(QStringLiteral("select * from 划定矿区范围 where 申请序号=?"), {c.serial}));
+  const db::Recordset rows = readRows(mConn.query(
+      QStringLiteral("select * from ") + schema::kDelineationTable + QStringLiteral(" where 申请序号=?"), {c.serial}));
   if (rows.isEmpty()) return fail(QStringLiteral("划定申请不在登记库中"));
   CaseDraft draft = storedDraft(rows.at(0));
   draft.setProjectType(10);

@@ -97,7 +97,7 @@ class CompletionFaultTest : public ::testing::TestWithParam<TestEngine> {
   void settleAndCheck() {
     SCOPED_TRACE("after the child");
     ASSERT_TRUE(maps.reopen()) << maps.library.lastErrorMessage().toStdString();
-    const RecoveryResult recovered = recoverUnfinishedWork(maps.context);
+    const casecoords::RecoveryResult recovered = casecoords::recoverUnfinishedWork(maps.context);
     EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
     expectStoresAgree(data, maps);
   }

@@ -86,7 +86,7 @@ TEST_P(CrossStoreFaultTest, ACompletionFailingAtAnyBoundaryLeavesTheStoresAgreei
           << scripted.messages.texts().last().toStdString();
     }
     if (survives) {  // the entry left behind is settled by the next start: nothing changes then
-      const RecoveryResult recovered = recoverUnfinishedWork(maps.context);
+      const casecoords::RecoveryResult recovered = casecoords::recoverUnfinishedWork(maps.context);
       EXPECT_EQ(recovered.settled, QStringList{"申请序号1办理完成"});
       EXPECT_EQ(type(1), 1010);
       expectStoresAgree(data, maps);
@@ -143,7 +143,8 @@ TEST_P(CrossStoreFaultTest, AProcessKilledAtAnyBoundaryIsSettledByTheNextStart) 
     ASSERT_EQ(child.exitCode(), kKilledExit) << child.readAllStandardOutput().toStdString();
     ASSERT_TRUE(maps.reopen());
 
-    const RecoveryResult recovered = recoverUnfinishedWork(maps.context);  // what the login does first
+    const casecoords::RecoveryResult recovered =
+        casecoords::recoverUnfinishedWork(maps.context);  // what the login does first
     EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
     const bool libraryCommitted = point == FaultPoint::BeforeRegisterCommit || point == FaultPoint::BeforeJournalClear;
     EXPECT_EQ(recovered.settled.size(), libraryCommitted ? 1 : 0);

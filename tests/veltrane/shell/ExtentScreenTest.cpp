@@ -5,6 +5,7 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "forms/frame/BoxAccess.h"
@@ -35,7 +36,7 @@ TEST_F(ExtentScreenTest, OpensOnTwoPagesWithTheStandardCommands) {
   QStringList captions;
   EXPECT_EQ(tabKeys(screen, &captions), (QStringList{"First", "Approval"}));
   EXPECT_EQ(captions, (QStringList{"第一页", "审批表"}));
-  EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿延续登记"));
+  EXPECT_EQ(screen->windowTitle(), schema::kExtensionTable);
   for (const char* key : {"ReadDisk", "OPEN", "SAVE", "Delete", "Map", "Print", "Find", "Exit", "Help"})
     EXPECT_TRUE(screen->toolbar()->button(QString::fromUtf8(key)) != nullptr) << key;
   EXPECT_TRUE(screen->toolbar()->button(QStringLiteral("Check")) == nullptr);
@@ -74,9 +75,9 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
   // Saved, the whole row is stored with the fetched values; the list now holds it.
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_FALSE(screen->isModified());
-  const db::Record row = caseRow(QStringLiteral("采矿延续登记"), 1);
-  EXPECT_EQ(FieldText(row, "申请人"), QStringLiteral("华北矿业公司"));
-  EXPECT_EQ(FieldText(row, "项目档案号"), QStringLiteral("档001"));
+  const db::Record row = caseRow(schema::kExtensionTable, 1);
+  EXPECT_EQ(db::FieldText(row, "申请人"), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(db::FieldText(row, "项目档案号"), QStringLiteral("档001"));
   EXPECT_EQ(row.number("矿区面积"), 1.5);
   EXPECT_EQ(row.number("项目类型"), 30);
 
@@ -126,7 +127,7 @@ TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_TRUE(screen->isModified());
   EXPECT_EQ(boxText(c.yxDATA[1]), QStringLiteral("456"));
-  EXPECT_EQ(FieldText(caseRow(QStringLiteral("采矿延续登记"), 1), "电话"), QStringLiteral("123"));
+  EXPECT_EQ(db::FieldText(caseRow(schema::kExtensionTable, 1), "电话"), QStringLiteral("123"));
   ASSERT_FALSE(messages.texts().isEmpty());
   EXPECT_TRUE(messages.texts().last().contains(QStringLiteral("邮编")));
 }
@@ -174,9 +175,9 @@ TEST_F(ExtentScreenTest, ReadingAFileWithUnsavedEditsSavesThemToTheirOwnApplicat
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("ReadDisk"));
-  EXPECT_EQ(FieldText(caseRow(QStringLiteral("采矿延续登记"), 1), "电话"), QStringLiteral("010-1"));
-  const db::Record imported = caseRow(QStringLiteral("采矿延续登记"), 2);
-  EXPECT_EQ(FieldText(imported, "申请人"), QStringLiteral("乙公司"));
+  EXPECT_EQ(db::FieldText(caseRow(schema::kExtensionTable, 1), "电话"), QStringLiteral("010-1"));
+  const db::Record imported = caseRow(schema::kExtensionTable, 2);
+  EXPECT_EQ(db::FieldText(imported, "申请人"), QStringLiteral("乙公司"));
   EXPECT_TRUE(imported.isNull("电话"));
   EXPECT_EQ(boxText(screen->controls().yxDATA[4]), QStringLiteral("乙矿"));
 }

@@ -3,6 +3,7 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "forms/frame/BoxAccess.h"
 #include "tests/support/TestConstants.h"
@@ -16,7 +17,7 @@ namespace {
 class FinishScreenTest : public RegFixture {
  protected:
   void addCancellation(qint32 serial, const QString& mine, const QString& licence) {
-    addCase(QStringLiteral("采矿注销登记"), serial, 90, mine, {{QStringLiteral("原许可证号"), licence}});
+    addCase(schema::kCancellationTable, serial, 90, mine, {{QStringLiteral("原许可证号"), licence}});
   }
   void addRight() {
     addApplication(4, QStringLiteral("金山金矿"), 1010,
@@ -38,7 +39,7 @@ class FinishScreenTest : public RegFixture {
 TEST_F(FinishScreenTest, OpensOnTwoPagesWithoutTheLicenceButtons) {
   Finish* screen = openCase<Finish>();
   EXPECT_EQ(tabKeys(screen), (QStringList{"First", "Approval"}));
-  EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿注销登记"));  // the caption set on loading
+  EXPECT_EQ(screen->windowTitle(), schema::kCancellationTable);  // the caption set on loading
   FinishControls& c = screen->controls();
   EXPECT_TRUE(c.Command1[1]->isHidden());
   EXPECT_TRUE(c.Command1[2]->isHidden());
@@ -81,7 +82,7 @@ TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShows
   EXPECT_EQ(row.number(QStringLiteral("矿区面积")), 1.5);
   EXPECT_EQ(row.number(QStringLiteral("所在行政区")), 420100);
   EXPECT_EQ(row.number(QStringLiteral("项目类型")), 90);
-  EXPECT_LT(FieldText(row, QStringLiteral("审查人")).size(), 40);
+  EXPECT_LT(db::FieldText(row, QStringLiteral("审查人")).size(), 40);
 
   // Shown again: the issue date in its three boxes, the validity from the application's own columns.
   screen->Load_List(QStringLiteral("矿山名称"), true);
@@ -107,7 +108,7 @@ TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
   messages.shown.clear();
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("[原许可证号]在登记库内不存在!")});
-  EXPECT_TRUE(caseRow(QStringLiteral("采矿注销登记"), 2).isNull(QStringLiteral("电话")));
+  EXPECT_TRUE(caseRow(schema::kCancellationTable, 2).isNull(QStringLiteral("电话")));
   screen->setModified(false);
 
   chooseEntry(screen, QStringLiteral("甲矿"));
@@ -115,7 +116,7 @@ TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
   messages.shown.clear();
   screen->Command1_Click(3);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请保存当前编辑内容后再打印!")});
-  EXPECT_EQ(rowCount(QStringLiteral("采矿申请登记")), 1);
+  EXPECT_EQ(rowCount(schema::kRegisterTable), 1);
 }
 
 TEST_F(FinishScreenTest, AWithdrawnCancellationLeavesTheListAndTheLogSaysSo) {
@@ -127,7 +128,7 @@ TEST_F(FinishScreenTest, AWithdrawnCancellationLeavesTheListAndTheLogSaysSo) {
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("Delete"));
   EXPECT_EQ(messages.texts().value(0), QStringLiteral("确实要撤销\r\n    乙矿   ?"));
-  EXPECT_EQ(rowCount(QStringLiteral("采矿注销登记")), 1);
+  EXPECT_EQ(rowCount(schema::kCancellationTable), 1);
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿】注销申请被撤单!")));
 }

@@ -18,7 +18,7 @@ class RegisterOverlapChecks : public SpatialChecks {
   RegisterOverlapChecks(db::Connection& conn, db::Connection& mapDb) : mConn(conn), mMapDb(mapDb) {}
   void checkDistrict(const QString&, qint32) override {}
   bool checkOverlap(const QString& table, qint32 sqxh) override {
-    CurrentProject project;
+    coords::CurrentProject project;
     spatial::Check_Project_Overlap({&mConn, &mMapDb, nullptr}, state, project, table, sqxh);
     return state.gNoOverlap;
   }

@@ -29,7 +29,7 @@ class NewRegRoadTest : public ::testing::TestWithParam<TestEngine> {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
     ASSERT_TRUE(maps.isOpen());
     QString error;
-    ASSERT_TRUE(Load_ABIT(&error)) << error.toStdString();
+    ASSERT_TRUE(abit::Load_ABIT(&error)) << error.toStdString();
   }
   void show(qint32 serial) {
     const db::Recordset rows = readRows(data.conn().query("select * from 采矿申请登记 where 申请序号=?", {serial}));
@@ -42,7 +42,7 @@ class NewRegRoadTest : public ::testing::TestWithParam<TestEngine> {
   MapContext& map = maps.context;
   db::Connection& mapDb = maps.mapDb;
   NewRegBoxes ui;
-  std::vector<MineralCode> minerals{{1, 10101, "金"}};
+  std::vector<glossary::MineralCode> minerals{{1, 10101, "金"}};
   ApplicationRecord record{ui.boxes, {&data.conn(), "CK2.0", true, &minerals}};
   ScriptedMessages::Guard scripted;
 };

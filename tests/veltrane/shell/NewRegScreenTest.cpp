@@ -4,6 +4,7 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/text/TextFile.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/frame/AppList.h"
@@ -73,7 +74,10 @@ class NewRegScreenTest : public RegFixture {
                     {"有效期止", QDate::currentDate().addYears(5)}});
   }
   QString column(const QString& name, qint32 serial) {
-    return readValue(conn.scalar(QStringLiteral("select %1 from 采矿申请登记 where 申请序号=?").arg(name), {serial}))
+    return readValue(conn.scalar((QStringLiteral("select %1 from ") + schema::kRegisterTable +
+                                  QStringLiteral(" where 申请序号=?"))
+                                     .arg(name),
+                                 {serial}))
         .toString();
   }
 

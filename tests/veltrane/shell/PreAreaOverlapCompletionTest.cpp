@@ -24,7 +24,7 @@ class SpatialOverlapChecks : public SpatialChecks {
   void checkDistrict(const QString&, qint32) override {}
   bool checkOverlap(const QString& table, qint32 sqxh) override {
     asked << table;
-    CurrentProject project;
+    coords::CurrentProject project;
     spatial::Check_Project_Overlap({&mConn, &mMapDb, nullptr}, state, project, table, sqxh);
     return state.gNoOverlap;
   }

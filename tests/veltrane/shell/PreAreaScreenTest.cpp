@@ -56,12 +56,12 @@ class PreAreaScreenTest : public RegFixture {
     settle();
   }
   db::Record stored(qint32 serial) {
-    const db::Recordset rows =
-        readRows(conn.query(QStringLiteral("select * from 划定矿区范围 where 申请序号=?"), {serial}));
+    const db::Recordset rows = readRows(conn.query(
+        QStringLiteral("select * from ") + schema::kDelineationTable + QStringLiteral(" where 申请序号=?"), {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
   QStringList logLines() {
-    QFile file(OperationLog::defaultPath());
+    QFile file(files::OperationLog::defaultPath());
     if (!file.open(QIODevice::ReadOnly)) return {};
     return gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   }
@@ -75,7 +75,7 @@ TEST_F(PreAreaScreenTest, OpensOnThreePagesWithTheDelineationCommands) {
   QStringList keys;
   for (int i = 0; i < tabs->count(); ++i) keys << tabs->tabData(i).toString();
   EXPECT_EQ(keys, (QStringList{"First", "Area_Range", "Approval"}));
-  EXPECT_EQ(screen->windowTitle(), QStringLiteral("划定矿区范围"));
+  EXPECT_EQ(screen->windowTitle(), schema::kDelineationTable);
   PreAreaControls& c = screen->controls();
   EXPECT_EQ(c.KnCOM->count(), 4);
   EXPECT_FALSE(c.p1DATA[21]->isVisible());
@@ -105,7 +105,7 @@ TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
   screen->runCommand(QStringLiteral("SAVE"));
   ASSERT_FALSE(screen->isModified()) << messages.texts().join('\n').toStdString();
   const db::Record row = stored(42);
-  EXPECT_EQ(FieldText(row, QStringLiteral("矿区名称")), QStringLiteral("金山矿区"));
+  EXPECT_EQ(db::FieldText(row, QStringLiteral("矿区名称")), QStringLiteral("金山矿区"));
   EXPECT_EQ(row.date(QStringLiteral("有效期止")), QDate(2006, 9, 15));
   EXPECT_EQ(row.date(QStringLiteral("受理日期")), QDate::currentDate());
   EXPECT_EQ(row.number(QStringLiteral("项目类型")), 10);
@@ -165,10 +165,11 @@ TEST_F(PreAreaScreenTest, AWithdrawnDelineationLeavesTheListAndTheLogSaysSo) {
 
 TEST_F(PreAreaScreenTest, ValuesOnSeveralLinesStandOnOneLineOfTheDefaultLetter) {
   addDelineation(1, QStringLiteral("甲矿区"));
-  ASSERT_TRUE(conn.execute(QStringLiteral("update 划定矿区范围 set 可采储量=? where 申请序号=1"),
-                           {QStringLiteral("8万吨\r\n(露天)")}));
+  ASSERT_TRUE(conn.execute(
+      QStringLiteral("update ") + schema::kDelineationTable + QStringLiteral(" set 可采储量=? where 申请序号=1"),
+      {QStringLiteral("8万吨\r\n(露天)")}));
   QStringList letter;
-  shell->services().printZone = [&letter](QWidget*, const CurrentProject&, const QString&, bool,
+  shell->services().printZone = [&letter](QWidget*, const coords::CurrentProject&, const QString&, bool,
                                           const QStringList& values) { letter = values; };
   Pre_Area* screen = open();
   choose(screen, QStringLiteral("甲矿区"));

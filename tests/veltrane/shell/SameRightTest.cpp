@@ -9,6 +9,7 @@
 #include "tests/veltrane/shell/ClerkDesk.h"
 #include "tests/veltrane/shell/StoresAgree.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/cases/CaseRecheck.h"
 #include "tests/support/TestConstants.h"
 #include "veltrane/coords/CaseFigures.h"
@@ -128,13 +129,12 @@ TEST_P(SameRightTest, OfTwoClerksCompletingCasesOfOneRightAtOneInstantExactlyOne
     numbers.removeDuplicates();  // both clerks on one case share its new number
     int alive = 0;
     for (const QString& number : numbers)
-      if (!number.isEmpty())
-        alive += data.count(QStringLiteral("采矿申请登记"), QStringLiteral("许可证号 = ?"), {number});
+      if (!number.isEmpty()) alive += data.count(schema::kRegisterTable, QStringLiteral("许可证号 = ?"), {number});
     EXPECT_EQ(alive, endsRight(won.work) ? 0 : 1);
   }
 
   ASSERT_TRUE(maps.reopen());
-  const RecoveryResult recovered = recoverUnfinishedWork(maps.context);
+  const casecoords::RecoveryResult recovered = casecoords::recoverUnfinishedWork(maps.context);
   EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
   EXPECT_TRUE(recovered.settled.isEmpty()) << recovered.settled.join(u',').toStdString();
   expectStoresAgree(data, maps);

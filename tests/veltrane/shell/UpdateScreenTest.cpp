@@ -3,6 +3,7 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RegToolbar.h"
 #include "tests/support/TestConstants.h"
@@ -16,7 +17,7 @@ namespace {
 class UpdateScreenTest : public RegFixture {
  protected:
   void addChange(qint32 serial, const QString& mine, const QString& former) {
-    addCase(QStringLiteral("采矿变更登记"), serial, 20, mine, {{QStringLiteral("原许可证号"), former}});
+    addCase(schema::kChangeTable, serial, 20, mine, {{QStringLiteral("原许可证号"), former}});
   }
 };
 
@@ -66,7 +67,7 @@ TEST_F(UpdateScreenTest, AWithdrawnChangeLeavesTheListAndTheLogSaysSo) {
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("Delete"));
   EXPECT_EQ(messages.texts().value(0), QStringLiteral("确实要撤销\r\n    乙矿   ?"));
-  EXPECT_EQ(rowCount(QStringLiteral("采矿变更登记")), 1);
+  EXPECT_EQ(rowCount(schema::kChangeTable), 1);
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿】变更申请被撤单!")));
 }

@@ -17,6 +17,7 @@
 #include "veltrane/shell/MAINMENU.h"
 #include "veltrane/shell/MainMenuBar.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/gui/ui/DialogMessageService.h"
 #include "tests/support/TestConstants.h"
 
@@ -111,7 +112,7 @@ class ViewerInMainWindowTest : public ShellFixture {
     ShellFixture::SetUp();
     addParameterRow(QStringLiteral("420000 湖北省国土资源厅"));
     ASSERT_TRUE(registerDb()
-                    .insertRow(QStringLiteral("采矿申请登记"),
+                    .insertRow(schema::kRegisterTable,
                                {QStringLiteral("申请序号"), QStringLiteral("矿山名称"), QStringLiteral("项目类型"),
                                 QStringLiteral("许可证号")},
                                {1, QStringLiteral("甲矿"), 1010, testworld::kScreenRight})

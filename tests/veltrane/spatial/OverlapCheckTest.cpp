@@ -30,7 +30,7 @@ class OverlapCheckTest : public SpatialFixture {
   }
 
   spatial::OverlapState state;
-  CurrentProject project;
+  coords::CurrentProject project;
 };
 
 TEST_P(OverlapCheckTest, ACaseOverlappingEachRegisterIsReportedTableByTable) {
@@ -57,7 +57,7 @@ TEST_P(OverlapCheckTest, ACaseOverlappingEachRegisterIsReportedTableByTable) {
   EXPECT_TRUE(state.gOverlapLines[3].startsWith(QStringLiteral("     1,")));
   // The region of 0.25° × 0.25° on the Gauss plane, against the same square measured on the ellipsoid.
   const double area = state.gOverlapLines[1].mid(5, state.gOverlapLines[1].size() - 8).toDouble();
-  const double expected = Get_Cood_Area(square(116.25, 40.25, 0.25));
+  const double expected = casecoords::Get_Cood_Area(square(116.25, 40.25, 0.25));
   EXPECT_NEAR(area / expected, 1.0, 0.002);
   EXPECT_EQ(infoRows(), (QStringList{QStringLiteral("采矿申请登记|20"), QStringLiteral("划定矿区范围|7"),
                                      QStringLiteral("国家规划区域|8"), QStringLiteral("采矿申请登记|9")}));

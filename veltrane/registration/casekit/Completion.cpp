@@ -20,7 +20,8 @@ const QString kPendingLayer = QStringLiteral("采矿申请受理");
 void reportUnitFailure(const ui::Ask& ask, qint32 serial, const mapengine::WorkOutcome& outcome) {
   if (!outcome.registerError.ok) {
     ui::Message message = SaveOutcome{SaveStatus::Failed, serial, {}, outcome.registerError}.message();
-    if (outcome.status == mapengine::WorkStatus::RecoveryPending) message.text += u'\n' + recoveryPendingNote();
+    if (outcome.status == mapengine::WorkStatus::RecoveryPending)
+      message.text += u'\n' + casecoords::recoveryPendingNote();
     ui::answerOf(ask, message);
     return;
   }
@@ -34,7 +35,7 @@ CompletionContext mapCompletionContext(db::Connection& connection, MapContext* m
   const bool mapOpen = map && map->library && map->mapDb;
   return CompletionContext{connection,
                            mapOpen ? map->library : nullptr,
-                           mapOpen ? caseRedraw(*map) : mapengine::UnitOfWork::Redraw(),
+                           mapOpen ? casecoords::caseRedraw(*map) : mapengine::UnitOfWork::Redraw(),
                            std::move(workLabel),
                            logPath,
                            std::move(ask)};
@@ -43,7 +44,7 @@ CompletionContext mapCompletionContext(db::Connection& connection, MapContext* m
 void reportCaseUnitFailure(const ui::Ask& ask, const mapengine::WorkOutcome& outcome) {
   QString text =
       outcome.registerError.ok ? figureWriteFailure(outcome.failure).text : db::errorText(outcome.registerError);
-  if (outcome.status == mapengine::WorkStatus::RecoveryPending) text += u'\n' + recoveryPendingNote();
+  if (outcome.status == mapengine::WorkStatus::RecoveryPending) text += u'\n' + casecoords::recoveryPendingNote();
   ui::answerOf(ask, {text, QStringLiteral("错误"), ui::MsgIcon::Critical});
 }
 
@@ -113,14 +114,14 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, CaseDraft& draft, 
     return saved.ok();
   };
   hooks.figure = [&](qint32 caseSerial) -> std::optional<QList<mapengine::CaseRef>> {
-    const ProjectMapResult figure = Write_ProjectMap(*run.map, kCompletionRegister, caseSerial);
-    if (figure.status == ProjectMapStatus::Refused || figure.status == ProjectMapStatus::Failed)
+    const casecoords::ProjectMapResult figure = casecoords::Write_ProjectMap(*run.map, kCompletionRegister, caseSerial);
+    if (figure.status == casecoords::ProjectMapStatus::Refused || figure.status == casecoords::ProjectMapStatus::Failed)
       return std::nullopt;  // Write_ProjectMap has said why
     const QString key = QString::number(caseSerial);
     return QList<mapengine::CaseRef>{{kCompletionRegister, key}, {kPendingLayer, key}};
   };
   hooks.undo = [&] { draft.setProjectType(oldType); };
-  hooks.settled = [&] { finishFigureChange(*run.map); };
+  hooks.settled = [&] { casecoords::finishFigureChange(*run.map); };
   hooks.reportUnitFailure = [&](qint32 caseSerial, const mapengine::WorkOutcome& outcome) {
     reportUnitFailure(ask, caseSerial, outcome);
   };

@@ -41,7 +41,7 @@ void apply(db::Record& row, const QString& column, const ColumnWrite& write, QSt
 }
 
 void applyCoordinates(CaseDraft& draft, const QString& coordinates) {
-  const CoordRect rect = SetCoordExtent(coordinates);
+  const coords::CoordRect rect = SetCoordExtent(coordinates);
   apply(draft, QStringLiteral("区域坐标"), ColumnWrite::of(coordinates));
   apply(draft, QStringLiteral("东经起"), ColumnWrite::of(rect.west));
   apply(draft, QStringLiteral("东经止"), ColumnWrite::of(rect.east));
@@ -76,10 +76,11 @@ void showIssueDate(const std::array<QWidget*, 3>& boxes, const QDate& issued) {
 std::optional<QString> showMineral(QWidget* box, const RecordContext& context, const QString& code) {
   setText(box, QString());
   if (code.isEmpty()) return std::nullopt;
-  const QString name = context.mineralCache ? GetMineralName(*context.mineralCache, code) : QStringLiteral("未知");
+  const QString name =
+      context.mineralCache ? glossary::GetMineralName(*context.mineralCache, code) : QStringLiteral("未知");
   setText(box, code + u' ' + name);
   if (!context.connection) return std::nullopt;
-  const auto unit = GetDesignScaleUnit(*context.connection, code);
+  const auto unit = glossary::GetDesignScaleUnit(*context.connection, code);
   if (!unit) {
     showReadFailure(box, unit.error());
     return std::nullopt;

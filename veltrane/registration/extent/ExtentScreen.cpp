@@ -95,7 +95,7 @@ void ExtentScreen::loadScreen(bool selection) {
   shell().regState().curOperation = QStringLiteral("延续");
   c.TreeView1->init_tvw1();
   const QSignalBlocker blocker(c.Combo1);
-  Fill_Combo_Dic(shell().mainConn(), 1, c.Combo1, true);
+  ui::Fill_Combo_Dic(shell().mainConn(), 1, c.Combo1, true);
   c.Combo1->setCurrentIndex(-1);
   c.Combo1->setEditText(QString());
   offerLaterCommands(c.Command1, c.Command_JKSJ);
@@ -127,7 +127,7 @@ void ExtentScreen::Clear_Text() {
 }
 
 bool ExtentScreen::Check01() {
-  const bool found = Find_XKZ(TrimBlanks(boxText(mControls.yxDATA[5])), false);
+  const bool found = Find_XKZ(strings::TrimBlanks(boxText(mControls.yxDATA[5])), false);
   return showOutcome(extensionchecks::Check01(ExtentTexts::of(mControls), found));
 }
 
@@ -177,7 +177,7 @@ bool ExtentScreen::Find_XKZ(const QString& number, bool fill) {
 }
 
 void ExtentScreen::Command3_Click() {
-  fetchRight([](const QString& number) { return TrimBlanks(number); });
+  fetchRight([](const QString& number) { return strings::TrimBlanks(number); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -189,15 +189,15 @@ void ExtentScreen::showOnMap() {
   qint32 serial = qint32(currentSerial().value());
   const bool saved = Save_Data(serial);
   if (saved) {
-    setCurrentSerial(CaseSerial(serial));
+    setCurrentSerial(db::CaseSerial(serial));
     setModified(false);
   }
   db::DbResult read;
   const FoundRight right =
-      rightlookup::findRegistered(shell().mainConn(), TrimBlanks(boxText(mControls.yxDATA[5])), &read);
-  CurrentProject project = shell().currentProject();
+      rightlookup::findRegistered(shell().mainConn(), strings::TrimBlanks(boxText(mControls.yxDATA[5])), &read);
+  coords::CurrentProject project = shell().currentProject();
   project.table = QStringLiteral("采矿申请登记");
-  project.sqxh = CaseSerial(right.found() ? qint32(right.row.number(QStringLiteral("申请序号"))) : -1);
+  project.sqxh = db::CaseSerial(right.found() ? qint32(right.row.number(QStringLiteral("申请序号"))) : -1);
   shell().setCurrentProject(project);
   if (saved) Load_List(columnChooser()->currentText(), isPending());
   if (const auto& show = shell().services().showMap) show(this);
@@ -235,7 +235,7 @@ void ExtentScreen::completeCase() {
     return;
   }
   if (!Check01() || !Check02()) return;
-  const ChangeCompletionTexts texts{boxText(mControls.yxDATA[4]), TrimBlanks(boxText(mControls.yxDATA[5])),
+  const ChangeCompletionTexts texts{boxText(mControls.yxDATA[4]), strings::TrimBlanks(boxText(mControls.yxDATA[5])),
                                     boxText(mControls.SPdata[7])};
   completeRightCase(extensionKind(), texts);
 }

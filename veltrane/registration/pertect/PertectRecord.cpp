@@ -41,9 +41,9 @@ CaseDraft PertectRecord::Put_Rec() const {
 
 void PertectRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
-  setText(mBoxes.p1DATA[4], mUpgraded ? FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(mBoxes.p1DATA[4], mUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
   if (mBoxes.grid) {
-    mBoxes.grid->setZB_String(FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
     mBoxes.grid->init_grid_graph();
   }
 }

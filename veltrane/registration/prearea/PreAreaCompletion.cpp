@@ -65,13 +65,13 @@ CompletionOutcome completeDelineation(CompletionRun& run, CaseDraft& draft, qint
     return save(stored);
   };
   hooks.figure = [&](qint32 caseSerial) -> std::optional<QList<mapengine::CaseRef>> {
-    const ProjectMapResult figure = Write_ProjectMap(*run.map, kTable, caseSerial);
-    if (figure.status == ProjectMapStatus::Refused || figure.status == ProjectMapStatus::Failed)
+    const casecoords::ProjectMapResult figure = casecoords::Write_ProjectMap(*run.map, kTable, caseSerial);
+    if (figure.status == casecoords::ProjectMapStatus::Refused || figure.status == casecoords::ProjectMapStatus::Failed)
       return std::nullopt;  // Write_ProjectMap has said why
     return QList<mapengine::CaseRef>{{kTable, QString::number(caseSerial)}};
   };
   hooks.undo = [&] { draft.setProjectType(oldType); };
-  hooks.settled = [&] { finishFigureChange(*run.map); };
+  hooks.settled = [&] { casecoords::finishFigureChange(*run.map); };
   hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportCaseUnitFailure(ask, outcome); };
   hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】划定矿区申请登记办理完成!"); };
 

@@ -119,7 +119,7 @@ void Register::Combo1_Click(int index) {
   RegisterControls& c = mControls;
   const QString text = c.Combo1[size_t(index)]->currentText();
   if (index == 0) {
-    setBoxText(c.SPdata[20], StrAfterSpace(text));
+    setBoxText(c.SPdata[20], strings::StrAfterSpace(text));
   } else if (index == 4) {
     setBoxText(c.SPdata[13], text);
   } else if (index == 6) {
@@ -143,7 +143,7 @@ void Register::Combo1_Click(int index) {
                               {currentSerial().toVariant()})
                  : db::QueryResult(db::Recordset());
       if (!rows) reportDbError(rows.error());
-      if (!rows.isEmpty()) exploration->setText(FieldText(rows.at(0), QStringLiteral("勘查许可证号")));
+      if (!rows.isEmpty()) exploration->setText(db::FieldText(rows.at(0), QStringLiteral("勘查许可证号")));
     } else if (entry == 1 || entry == 2) {
       c.Combo1[7]->setEnabled(true);
       price->setEnabled(true);
@@ -154,8 +154,8 @@ void Register::Combo1_Click(int index) {
                  : db::QueryResult(db::Recordset());
       if (!rows) reportDbError(rows.error());
       if (!rows.isEmpty()) {
-        Set_Combo_Data(c.Combo1[7], FieldText(rows.at(0), schema::kPriceDisposal));
-        price->setText(FieldText(rows.at(0), schema::kPriceDue));
+        Set_Combo_Data(c.Combo1[7], db::FieldText(rows.at(0), schema::kPriceDisposal));
+        price->setText(db::FieldText(rows.at(0), schema::kPriceDue));
       }
     }
   }
@@ -180,10 +180,10 @@ void Register::loadScreen(bool selection) {
   db::Connection& conn = shell().mainConn();
   const QSignalBlocker b0(c.Combo1[0]), b1(c.Combo1[1]), b2(c.Combo1[2]), b3(c.Combo1[3]), b4(c.Combo1[4]),
       b5(c.Combo1[5]), b6(c.Combo1[6]), b7(c.Combo1[7]);
-  Fill_Combo_Dic(conn, 1, c.Combo1[0], true);
-  Fill_Combo_Dic(conn, 6, c.Combo1[3], false);
-  Fill_Combo_Dic(conn, 4, c.Combo1[4], false);
-  Fill_Combo_Dic(conn, 5, c.Combo1[5], false);
+  ui::Fill_Combo_Dic(conn, 1, c.Combo1[0], true);
+  ui::Fill_Combo_Dic(conn, 6, c.Combo1[3], false);
+  ui::Fill_Combo_Dic(conn, 4, c.Combo1[4], false);
+  ui::Fill_Combo_Dic(conn, 5, c.Combo1[5], false);
   c.Combo1[6]->addItems({QStringLiteral("探矿权转采矿权"), QStringLiteral("竞争出让"), QStringLiteral("协议出让"),
                          QStringLiteral("无偿")});
   c.Combo1[7]->addItems({QStringLiteral("一次性缴纳"), QStringLiteral("分期缴纳"), QStringLiteral("折股"),
@@ -285,7 +285,7 @@ void Register::deleteCase() {
   const WithdrawOutcome outcome = withdrawApplication(shell().mainConn(), serial, prices, shell().mapContext());
   if (!outcome.error.ok) {
     reportDbError(outcome.error);
-    if (outcome.recoveryPending) ui::warning(this, recoveryPendingNote(), QStringLiteral("提示"));
+    if (outcome.recoveryPending) ui::warning(this, casecoords::recoveryPendingNote(), QStringLiteral("提示"));
     return;
   }
   if (!outcome.mapFailure.isEmpty()) {
@@ -294,7 +294,8 @@ void Register::deleteCase() {
   }
   if (outcome.removed) {
     setModified(false);
-    OperationLog(OperationLog::defaultPath()).WriteLog(withdrawalLogText(mControls.p1(4), isSelectionMode()));
+    files::OperationLog(files::OperationLog::defaultPath())
+        .WriteLog(withdrawalLogText(mControls.p1(4), isSelectionMode()));
   }
   Load_List(columnChooser()->currentText(), isPending());
   reselectAfterRemoval(p);
@@ -302,7 +303,7 @@ void Register::deleteCase() {
 
 void Register::fillPrintTexts() {
   RegState& state = shell().regState();
-  CurrentProject project = shell().currentProject();
+  coords::CurrentProject project = shell().currentProject();
   project.printSqxh = currentSerial();
   project.table = kTable;
   shell().setCurrentProject(project);

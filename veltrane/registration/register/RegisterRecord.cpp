@@ -118,7 +118,7 @@ bool RegisterRecord::Readfile(const QString& path) {
   QApplication::restoreOverrideCursor();
   if (read.status != SubmitStatus::Added) return false;
   mScreen.setProjectType(mScreen.config().pendingType);
-  mScreen.setCurrentSerial(CaseSerial(read.serial));
+  mScreen.setCurrentSerial(db::CaseSerial(read.serial));
   mScreen.Load_List(mScreen.columnChooser()->currentText(), mScreen.isPending());
   return true;
 }
@@ -164,7 +164,7 @@ void RegisterRecord::allocateLicence() {
   qint32 serial = qint32(mScreen.currentSerial().value());
   CaseDraft draft = Put_Rec();
   if (!mScreen.storeDraft(serial, draft, mControls.SPdata[6])) return;
-  mScreen.setCurrentSerial(CaseSerial(serial));
+  mScreen.setCurrentSerial(db::CaseSerial(serial));
   const LicenceWriteOutcome written = dialog.proposalTaken()
                                           ? allocateLicenceNumber(shell.mainConn(), serial, state.newXkzh)
                                           : Save_XKZ(shell.mainConn(), serial, state.newXkzh);
@@ -192,7 +192,7 @@ void RegisterRecord::completeCase() {
   const auto& confirm = shell.services().confirmFinish;
   ServiceSpatialChecks checks(shell.services(), &mScreen);
   CompletionRun run{
-      shell.mainConn(), shell.mapContext(), checks, OperationLog::defaultPath(), ui::askOver(&mScreen), [&] {
+      shell.mainConn(), shell.mapContext(), checks, files::OperationLog::defaultPath(), ui::askOver(&mScreen), [&] {
         return !confirm || confirm(&mScreen);
       }};
   CaseDraft draft = Put_Rec();
@@ -202,7 +202,7 @@ void RegisterRecord::completeCase() {
   if (done.status != CompletionStatus::Completed) return;
   mRecord.setProjectType(draft.projectType().value_or(mRecord.projectType()));
   mScreen.setProjectType(mRecord.projectType());
-  mScreen.setCurrentSerial(CaseSerial(done.serial));
+  mScreen.setCurrentSerial(db::CaseSerial(done.serial));
   mScreen.setModified(false);
   mScreen.Load_List(mScreen.columnChooser()->currentText(), mScreen.isPending());
   mScreen.selectTab(kRegisterTabKeys[1]);

@@ -133,9 +133,9 @@ TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {
   const SaveOutcome saved = save(record, 0);
   ASSERT_TRUE(saved.ok()) << saved.error.message.toStdString();
   const db::Record row = stored(saved.serial);
-  EXPECT_EQ(FieldText(row, "转让申请人"), "华北矿业公司");
-  EXPECT_EQ(FieldText(row, "原许可证号"), "4200000110001");
-  EXPECT_EQ(FieldText(row, "许可证号"), "4200000110001");
+  EXPECT_EQ(db::FieldText(row, "转让申请人"), "华北矿业公司");
+  EXPECT_EQ(db::FieldText(row, "原许可证号"), "4200000110001");
+  EXPECT_EQ(db::FieldText(row, "许可证号"), "4200000110001");
   EXPECT_EQ(row.date("原有效期起"), QDate(2003, 5, 1));
   EXPECT_EQ(row.date("有效期止"), QDate(2013, 5, 1));
   EXPECT_DOUBLE_EQ(row.number("采矿权评估值"), 120.5);
@@ -145,11 +145,11 @@ TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {
   EXPECT_EQ(row.number("采矿权转让方式"), 21);
   EXPECT_TRUE(row.isNull("经济类型"));
   EXPECT_EQ(row.date("主管签字时间"), QDate(2004, 3, 1));
-  EXPECT_EQ(FieldText(row, "复核"), "张三");
-  EXPECT_EQ(FieldText(row, "审核"), "李四");
+  EXPECT_EQ(db::FieldText(row, "复核"), "张三");
+  EXPECT_EQ(db::FieldText(row, "审核"), "李四");
   EXPECT_TRUE(row.isNull("签发时间"));
   EXPECT_EQ(row.date("受理时间"), QDate(2005, 6, 1));
-  EXPECT_EQ(FieldText(row, "项目档案号"), "档001");
+  EXPECT_EQ(db::FieldText(row, "项目档案号"), "档001");
   EXPECT_EQ(row.number("项目类型"), 60);
   EXPECT_GT(row.number("东经止"), row.number("东经起"));
 
@@ -191,7 +191,7 @@ TEST_P(CessionRecordTest, AValueItsColumnCannotTakeStoresNothingAndIsNamed) {
     const db::Record row = stored(3);
     EXPECT_EQ(saved.status, SaveStatus::Refused) << c.column.toStdString();
     EXPECT_TRUE(saved.columns.contains(c.column)) << saved.columns.join(",").toStdString();
-    EXPECT_EQ(FieldText(row, "矿山名称"), "甲矿") << c.column.toStdString();
+    EXPECT_EQ(db::FieldText(row, "矿山名称"), "甲矿") << c.column.toStdString();
     EXPECT_DOUBLE_EQ(row.number("转让价格"), 5);
   }
 }

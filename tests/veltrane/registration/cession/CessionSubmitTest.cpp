@@ -41,14 +41,14 @@ TEST_P(CessionSubmitTest, AFileInTheWritersLayoutIsReadWhole) {
   ASSERT_EQ(outcome.status, SubmitStatus::Added);
   EXPECT_EQ(outcome.serial, 8);
   const db::Record row = stored(8);
-  EXPECT_EQ(FieldText(row, "转让申请人"), "华北矿业公司");
-  EXPECT_EQ(FieldText(row, "矿山名称"), "金山金矿");
+  EXPECT_EQ(db::FieldText(row, "转让申请人"), "华北矿业公司");
+  EXPECT_EQ(db::FieldText(row, "矿山名称"), "金山金矿");
   EXPECT_DOUBLE_EQ(row.number("转让价格"), 120.5);
   EXPECT_EQ(row.date("原有效期起"), QDate(2003, 5, 1));
   EXPECT_TRUE(row.isNull("地址"));
   EXPECT_TRUE(row.isNull("区域坐标"));
-  EXPECT_EQ(FieldText(row, "审批机关意见"), "同意\r\n准予转让");
-  EXPECT_EQ(FieldText(row, "审查意见"), "\r\n第一行\r\n第二行");  // the last value of the file, whole
+  EXPECT_EQ(db::FieldText(row, "审批机关意见"), "同意\r\n准予转让");
+  EXPECT_EQ(db::FieldText(row, "审查意见"), "\r\n第一行\r\n第二行");  // the last value of the file, whole
   EXPECT_EQ(row.number("项目类型"), 60);
   EXPECT_EQ(data.count("采矿转让登记"), 2);
 }
@@ -68,7 +68,7 @@ TEST_P(CessionSubmitTest, RefusedFilesAndValuesStoreNothing) {
   for (const Case& c : cases) {
     EXPECT_EQ(read(c.lines).status, c.status) << c.lines.join("|").toStdString();
     EXPECT_EQ(data.count("采矿转让登记"), 1);
-    EXPECT_EQ(FieldText(stored(7), "矿山名称"), "旧矿");
+    EXPECT_EQ(db::FieldText(stored(7), "矿山名称"), "旧矿");
   }
 }
 

@@ -39,8 +39,8 @@ TEST_P(ExtensionCompletionTest, TheRightIsArchivedAndRewrittenWithTheNewValidity
   ASSERT_GT(rewritten.count(), 0);
   EXPECT_EQ(FieldText(rewritten, "许可证号"), kExtendedLicence);
   EXPECT_EQ(rewritten.number("项目类型"), 1030);
-  EXPECT_EQ(FieldText(rewritten, "申请人"), "华北矿业公司");
-  EXPECT_EQ(FieldText(rewritten, "设计利用储量"), "80万吨");
+  EXPECT_EQ(db::FieldText(rewritten, "申请人"), "华北矿业公司");
+  EXPECT_EQ(db::FieldText(rewritten, "设计利用储量"), "80万吨");
   EXPECT_EQ(rewritten.date("有效期起"), QDate(2005, 6, 5));
   EXPECT_EQ(rewritten.date("有效期止"), QDate(2010, 6, 5));
   EXPECT_EQ(FieldText(rewritten, "变更类型"), "00000");
@@ -54,7 +54,7 @@ TEST_P(ExtensionCompletionTest, TheRightIsArchivedAndRewrittenWithTheNewValidity
   // The archive: the right as it was, its end stamped on that copy only.
   const db::Record archived = row(schema::kArchiveTable, 4, QStringLiteral("许可证号='%1'").arg(kRightLicence));
   ASSERT_GT(archived.count(), 0);
-  EXPECT_EQ(FieldText(archived, "申请人"), "旧矿业公司");
+  EXPECT_EQ(db::FieldText(archived, "申请人"), "旧矿业公司");
   EXPECT_EQ(archived.date("矿权终止时间"), QDate(2005, 6, 5));
   EXPECT_TRUE(row(schema::kArchiveTable, 4, "许可证号='1100000490001'").isNull("矿权终止时间"));
 

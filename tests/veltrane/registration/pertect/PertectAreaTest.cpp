@@ -55,7 +55,7 @@ TEST_P(PertectAreaTest, AnAreaIsStoredWithItsExtentAndShownWithThreeDecimals) {
     const SaveOutcome saved = RecordStore(data.conn(), schema::kPlanningAreaTable).save(-1, record.Put_Rec());
     ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
     const db::Record r = row(saved.serial);
-    EXPECT_EQ(FieldText(r, "区域名称"), "三江源");
+    EXPECT_EQ(db::FieldText(r, "区域名称"), "三江源");
     EXPECT_DOUBLE_EQ(r.number("区域面积"), 12.3456);
     EXPECT_EQ(r.isNull("所在行政区"), !upgraded);
     EXPECT_DOUBLE_EQ(r.number("东经起"), 117.5);  // decimal degrees of the packed 117.3000
@@ -75,7 +75,7 @@ TEST_P(PertectAreaTest, AnImportedAreaHasItsAreaAndBoundingBox) {
                                    "XY004=4,117.3000,39.5300", "XY005=标高,0,0,规划区,1"});
   ASSERT_EQ(done.status, SubmitStatus::Added) << scripted.messages.texts().join('\n').toStdString();
   const db::Record r = row(done.serial);
-  EXPECT_EQ(FieldText(r, "区域名称"), "三江源");
+  EXPECT_EQ(db::FieldText(r, "区域名称"), "三江源");
   EXPECT_GT(r.number("区域面积"), 0.5);
   EXPECT_LT(r.number("区域面积"), 3.0);
   // The bounding box in decimal degrees of the packed corners, as a save from the screen writes it.

@@ -166,7 +166,7 @@ TEST_P(PreAreaCompletionTest, ASubmittedDelineationRunsToItsCompletion) {
   const SubmitOutcome read = readPreAreaFile(data.conn(), path, QDate(2004, 3, 1), ui::askOver(nullptr));
   ASSERT_EQ(read.status, SubmitStatus::Added) << scripted.messages.texts().join('\n').toStdString();
   const db::Record imported = row(read.serial);
-  EXPECT_FALSE(FieldText(imported, "区域坐标").isEmpty());
+  EXPECT_FALSE(db::FieldText(imported, "区域坐标").isEmpty());
   EXPECT_GT(imported.number("矿区面积"), 0.5);
   // The screen shows the row and the clerk completes it.
   draft = storedDraft(imported);

@@ -71,20 +71,20 @@ TEST_P(PreAreaRecordTest, TheGatesDecideWhichColumnsAreWritten) {
     EXPECT_EQ(saved.serial, ++serial);
     const db::Record r = row(saved.serial);
     EXPECT_EQ(r.number("开采主矿种"), 12345);
-    EXPECT_EQ(FieldText(r, "保留期限"), "2.6");
+    EXPECT_EQ(db::FieldText(r, "保留期限"), "2.6");
     EXPECT_EQ(r.date("签发时间"), QDate(2005, 3, 1));
-    EXPECT_EQ(FieldText(r, "复核"), "复核人");  // the box captioned 审核 holds 复核
-    EXPECT_EQ(FieldText(r, "审核"), "审核人");
+    EXPECT_EQ(db::FieldText(r, "复核"), "复核人");  // the box captioned 审核 holds 复核
+    EXPECT_EQ(db::FieldText(r, "审核"), "审核人");
     EXPECT_EQ(r.number("项目类型"), 10);
     EXPECT_GT(r.number("东经止"), r.number("东经起"));
-    EXPECT_EQ(FieldText(r, "其它主矿种"), c.upgraded ? "铜" : "");
+    EXPECT_EQ(db::FieldText(r, "其它主矿种"), c.upgraded ? "铜" : "");
     EXPECT_EQ(r.isNull("所在行政区"), !c.upgraded);
-    EXPECT_EQ(FieldText(r, "采矿权取得方式"), c.versioned ? "协议出让" : "");
+    EXPECT_EQ(db::FieldText(r, "采矿权取得方式"), c.versioned ? "协议出让" : "");
     EXPECT_EQ(r.isNull("取得方式代码"), !c.versioned);
     if (c.versioned) {
       EXPECT_EQ(r.number("取得方式代码"), 3);
     }
-    EXPECT_EQ(FieldText(r, "勘查许可证号"), c.versioned ? "T11000001" : "");
+    EXPECT_EQ(db::FieldText(r, "勘查许可证号"), c.versioned ? "T11000001" : "");
 
     // Shown again: the gates decide which boxes are filled.
     PreAreaTestBoxes shown;
@@ -134,7 +134,7 @@ TEST_P(PreAreaRecordTest, FieldRules) {
     if (!c.expected.isValid()) {
       EXPECT_TRUE(r.isNull(c.column));
     } else if (c.expected.typeId() == QMetaType::QString) {
-      EXPECT_EQ(FieldText(r, c.column), c.expected.toString());
+      EXPECT_EQ(db::FieldText(r, c.column), c.expected.toString());
     } else {
       EXPECT_EQ(r.number(c.column), c.expected.toDouble());
     }
@@ -150,7 +150,7 @@ TEST_P(PreAreaRecordTest, AValueThatDoesNotFitStoresNothingAndARowShownWithoutMi
   const SaveOutcome refused = save(record, 5);
   EXPECT_EQ(refused.status, SaveStatus::Refused);
   EXPECT_TRUE(refused.columns.contains("邮编"));
-  EXPECT_EQ(FieldText(row(5), "矿区名称"), "旧矿区");
+  EXPECT_EQ(db::FieldText(row(5), "矿区名称"), "旧矿区");
 
   // A row without a mineral, shown after one with a mineral, keeps no mineral of the other.
   data.insert(schema::kDelineationTable, {{"申请序号", 6}, {"矿区名称", "无矿种"}});

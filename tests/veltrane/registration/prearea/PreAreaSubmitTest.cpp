@@ -55,18 +55,18 @@ TEST_P(PreAreaSubmitTest, ADelineationFileBecomesAPendingDelineation) {
   ASSERT_EQ(done.status, SubmitStatus::Added) << scripted.messages.texts().join('\n').toStdString();
   EXPECT_EQ(done.serial, 42);
   const db::Record r = row(42);
-  EXPECT_EQ(FieldText(r, "申请人"), "华北=矿业");
+  EXPECT_EQ(db::FieldText(r, "申请人"), "华北=矿业");
   EXPECT_EQ(r.number("开采主矿种"), 12345);
   EXPECT_EQ(r.number("规划规模"), 30);
-  EXPECT_EQ(FieldText(r, "规划生产能力"), "\r\n续在最前");
-  EXPECT_EQ(FieldText(r, "地质储量"), "一百万吨\r\n其中金五吨");
-  EXPECT_EQ(FieldText(r, "审查意见"), "同意\r\n报批");
-  EXPECT_EQ(FieldText(r, "保留期限"), "2.6");
+  EXPECT_EQ(db::FieldText(r, "规划生产能力"), "\r\n续在最前");
+  EXPECT_EQ(db::FieldText(r, "地质储量"), "一百万吨\r\n其中金五吨");
+  EXPECT_EQ(db::FieldText(r, "审查意见"), "同意\r\n报批");
+  EXPECT_EQ(db::FieldText(r, "保留期限"), "2.6");
   EXPECT_EQ(r.date("有效期起"), QDate(2004, 3, 15));
   EXPECT_TRUE(r.isNull("有效期止"));
   EXPECT_EQ(r.date("签发时间"), QDate(2005, 3, 1));
-  EXPECT_EQ(FieldText(r, "复核"), "李四");
-  EXPECT_EQ(FieldText(r, "审查人"), "王五");
+  EXPECT_EQ(db::FieldText(r, "复核"), "李四");
+  EXPECT_EQ(db::FieldText(r, "审查人"), "王五");
   EXPECT_EQ(r.date("受理日期"), QDate(2004, 3, 1));
   EXPECT_GT(r.number("矿区面积"), 0.5);  // from the coordinates, not the file's line
   EXPECT_LT(r.number("矿区面积"), 3.0);

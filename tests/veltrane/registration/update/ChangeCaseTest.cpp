@@ -45,17 +45,17 @@ TEST_P(ChangeCaseTest, AChangeFileBecomesAPendingChange) {
   const SubmitOutcome read = readChangeFile(data.conn(), path, context);
   ASSERT_EQ(read.status, SubmitStatus::Added);
   const db::Record row = stored(read.serial);
-  EXPECT_EQ(FieldText(row, "申请人"), "华北矿业公司");
+  EXPECT_EQ(db::FieldText(row, "申请人"), "华北矿业公司");
   EXPECT_TRUE(row.isNull("地址"));
-  EXPECT_EQ(FieldText(row, "原许可证号"), "1100000510001");
-  EXPECT_EQ(FieldText(row, "变更原因"), "扩大矿区范围\r\n增加开采矿种");
+  EXPECT_EQ(db::FieldText(row, "原许可证号"), "1100000510001");
+  EXPECT_EQ(db::FieldText(row, "变更原因"), "扩大矿区范围\r\n增加开采矿种");
   EXPECT_EQ(row.number("开采主矿种"), 12345);
   EXPECT_TRUE(row.isNull("经济类型"));
   EXPECT_TRUE(row.isNull("采深上限"));
   EXPECT_EQ(row.date("受理日期"), QDate(2005, 6, 1));  // the reader takes no approval keys
   EXPECT_EQ(row.number("项目类型"), 20);
   EXPECT_GT(row.number("矿区面积"), 0);
-  EXPECT_FALSE(FieldText(row, "区域坐标").isEmpty());
+  EXPECT_FALSE(db::FieldText(row, "区域坐标").isEmpty());
 }
 
 TEST_P(ChangeCaseTest, HeadersOfOtherKindsAreRefused) {

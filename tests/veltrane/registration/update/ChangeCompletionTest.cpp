@@ -41,7 +41,7 @@ TEST_P(ChangeCompletionTest, TheRightIsArchivedAndRewrittenUnderANewNumber) {
   ASSERT_EQ(rewritten.count() > 0, true);
   EXPECT_EQ(FieldText(rewritten, "许可证号"), kChangedLicence);
   EXPECT_EQ(rewritten.number("项目类型"), 1020);
-  EXPECT_EQ(FieldText(rewritten, "申请人"), "华北矿业公司");
+  EXPECT_EQ(db::FieldText(rewritten, "申请人"), "华北矿业公司");
   EXPECT_EQ(rewritten.number("开采主矿种"), 12345);
   EXPECT_EQ(FieldText(rewritten, "区域坐标"), kMovedRightBlock);
   EXPECT_EQ(FieldText(rewritten, "设计规模"), "12");                    // 生产规模 is no number: kept

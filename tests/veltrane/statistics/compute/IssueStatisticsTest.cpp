@@ -20,7 +20,8 @@ using namespace stats_test;
 
 namespace {
 
-const std::vector<DicEntry> kDic{{1, 0, "经济类型"}, {1, 100, "国有"}, {1, 110, "国有企业"}, {1, 120, "集体企业"}};
+const std::vector<glossary::DicEntry> kDic{
+    {1, 0, "经济类型"}, {1, 100, "国有"}, {1, 110, "国有企业"}, {1, 120, "集体企业"}};
 
 class IssueStatisticsTest : public testworld::RegisterTest {
  protected:
