@@ -55,7 +55,7 @@ int EnvelopeGrid::row(double y) const {
   return at > 0 ? std::min(int(std::min(at, double(mRows))), mRows - 1) : 0;
 }
 
-void EnvelopeGrid::collect(const MapRect& rect, std::vector<Entry>& out) const {
+void EnvelopeGrid::collect(const MapRect& rect, std::vector<uint32_t>& out) const {
   if (rect.empty || mEntries.empty()) return;
   const int firstColumn = column(rect.minX), lastColumn = column(rect.maxX);
   const int firstRow = row(rect.minY), lastRow = row(rect.maxY);
@@ -63,12 +63,12 @@ void EnvelopeGrid::collect(const MapRect& rect, std::vector<Entry>& out) const {
     for (int c = firstColumn; c <= lastColumn; ++c) {
       const size_t cell = size_t(r) * size_t(mColumns) + size_t(c);
       for (uint32_t i = mCellStart[cell]; i < mCellStart[cell + 1]; ++i) {
-        const Entry& entry = mEntries[mItems[i]];
-        const MapRect& box = entry.second;
+        const MapRect& box = mEntries[mItems[i]].second;
         if (!(box.minX <= rect.maxX && box.maxX >= rect.minX && box.minY <= rect.maxY && box.maxY >= rect.minY))
           continue;
         // Reported once: in the cell that holds the corner where the two first overlap.
-        if (column(std::max(box.minX, rect.minX)) == c && row(std::max(box.minY, rect.minY)) == r) out.push_back(entry);
+        if (column(std::max(box.minX, rect.minX)) == c && row(std::max(box.minY, rect.minY)) == r)
+          out.push_back(mItems[i]);
       }
     }
   }

@@ -18,11 +18,12 @@ class EnvelopeGrid {
  public:
   using Entry = std::pair<qint64, MapRect>;
 
-  /// Lays the envelopes out; entries keeps its order for nothing (the answers come by cell).
+  /// Lays the envelopes out; they keep their places (what collect gives are their indices).
   explicit EnvelopeGrid(std::vector<Entry> entries);
 
-  /// Appends to out the envelopes that meet the rectangle (out is not cleared).
-  void collect(const MapRect& rect, std::vector<Entry>& out) const;
+  /// Appends to out the indices of the envelopes that meet the rectangle (out is not cleared).
+  void collect(const MapRect& rect, std::vector<uint32_t>& out) const;
+  const Entry& entry(uint32_t index) const { return mEntries[index]; }
   size_t size() const { return mEntries.size(); }
 
  private:

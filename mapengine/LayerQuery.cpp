@@ -25,6 +25,7 @@ bool typeMatches(EntityType wanted, EntityType actual) {
 /// The figures of compound entities from their members: those at hand, the others read in one go.
 std::map<qint64, Figure> compoundFigures(const LibraryState& state, const LayerRecord& layer,
                                          const std::vector<qint64>& compounds, std::map<qint64, Figure>& simple) {
+  if (compounds.empty()) return {};
   std::vector<qint64> missing;
   for (qint64 oid : compounds)
     for (qint64 member : state.entity(oid)->members)
@@ -121,6 +122,16 @@ struct Decision {
   bool selected = false;  // true: selected by its envelopes; false: its figure decides
 };
 
+/// What the entity index says of an entity that the R-tree found.
+StoredFigures::EntityNote noteOf(const LibraryState& state, qint64 oid) {
+  const EntityRecord* entity = state.entity(oid);
+  const qint64 top = entity && entity->parent > 0 ? entity->parent : oid;
+  const EntityRecord* topEntity = top == oid ? entity : state.entity(top);
+  if (!topEntity) return {.noted = true};
+  return {
+      true, true, top, topEntity->type, topEntity->compound, topEntity->compound ? int(topEntity->members.size()) : 1};
+}
+
 /// What a member's R-tree envelope says about it.
 enum class Envelope { In, Out, Open };
 
@@ -136,28 +147,30 @@ std::optional<std::vector<Decision>> decide(const LibraryState& state, const Lay
   if (!boxes) return std::nullopt;
   struct Hit {
     qint64 top;
-    const EntityRecord* entity;  // of the top-level entity
+    bool compound;  // the top-level entity
+    int members;    // and its member count
     Envelope envelope;
   };
   thread_local std::vector<Hit> hits;  // kept from query to query
   hits.clear();
-  for (const auto& [oid, box] : *boxes) {
-    const Envelope envelope = judge(box);
+  const std::vector<StoredFigures::EntityNote*>& notes = stored->notesOfBoxes();
+  for (size_t i = 0; i < boxes->size(); ++i) {
+    const Envelope envelope = judge((*boxes)[i].second);
     if (envelope == Envelope::Out) continue;
-    const EntityRecord* entity = state.entity(oid);
-    if (!entity) continue;
-    const qint64 top = entity->parent > 0 ? entity->parent : oid;
-    const EntityRecord* topEntity = top == oid ? entity : state.entity(top);
-    if (topEntity && typeMatches(type, topEntity->type)) hits.push_back({top, topEntity, envelope});
+    StoredFigures::EntityNote note = notes.empty() ? StoredFigures::EntityNote{} : *notes[i];
+    if (!note.noted) {
+      note = noteOf(state, (*boxes)[i].first);
+      if (!notes.empty()) *notes[i] = note;
+    }
+    if (note.known && typeMatches(type, note.type)) hits.push_back({note.top, note.compound, note.members, envelope});
   }
   std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.top < b.top; });
   std::vector<Decision> decided;
   for (auto first = hits.begin(); first != hits.end();) {
     const auto last = std::find_if(first, hits.end(), [&](const Hit& h) { return h.top != first->top; });
     const int in = int(std::count_if(first, last, [](const Hit& h) { return h.envelope == Envelope::In; }));
-    const int members = first->entity->compound ? int(first->entity->members.size()) : 1;
-    if (const std::optional<bool> selected = rule(in, int(last - first), members))
-      decided.push_back({first->top, first->entity->compound, *selected});
+    if (const std::optional<bool> selected = rule(in, int(last - first), first->members))
+      decided.push_back({first->top, first->compound, *selected});
     first = last;
   }
   return decided;

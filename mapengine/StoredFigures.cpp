@@ -108,11 +108,21 @@ const std::vector<std::pair<qint64, MapRect>>* StoredFigures::boxesInRect(const 
   Statements* statements = statementsOf(layer);
   if (!statements) return nullptr;
   mBoxes.clear();
+  mNotes.clear();
   if (rect.empty) return &mBoxes;
   Kept& kept = statements->kept;
   if (mLookedReads > 0 && !kept.grid && ++kept.queries > kQueriesBeforeGrid) makeGrid(*statements);
   if (mLookedReads > 0 && kept.grid) {
-    kept.grid->collect(rect, mBoxes);
+    if (kept.notedAt != layer.changes || kept.notes.size() != kept.grid->size()) {
+      kept.notes.assign(kept.grid->size(), EntityNote{});
+      kept.notedAt = layer.changes;
+    }
+    mIndices.clear();
+    kept.grid->collect(rect, mIndices);
+    for (uint32_t index : mIndices) {
+      mBoxes.push_back(kept.grid->entry(index));
+      mNotes.push_back(&kept.notes[index]);
+    }
     return &mBoxes;
   }
   sqlite3_stmt* s = statements->boxes.get();

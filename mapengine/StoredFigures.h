@@ -39,6 +39,20 @@ class StoredFigures {
   /// envelope (held in single precision, widened so that it holds the figure), in no set order; the
   /// list lives until the next call. nullptr as above.
   const std::vector<std::pair<qint64, MapRect>>* boxesInRect(const LayerRecord& layer, const MapRect& rect);
+  /// What the engine's entity index says of an entity whose envelope is kept: noted by the caller
+  /// the first time a query meets it, and kept with the envelope while the layer's entities stay as
+  /// they were (its count of changes) and the file as it was.
+  struct EntityNote {
+    bool noted = false;
+    bool known = false;                  // the entity and its top-level entity are in the index
+    qint64 top = 0;                      // the top-level entity
+    EntityType type = EntityType::None;  // of the top-level entity
+    bool compound = false;
+    int members = 1;
+  };
+  /// One note per box that boxesInRect gave last when they came from the kept envelopes; empty when
+  /// they came from the R-tree.
+  const std::vector<EntityNote*>& notesOfBoxes() const { return mNotes; }
   /// Within a Read that looked at the file: reads the stored figures of the listed entities that
   /// are not kept yet (in one statement) and keeps them until the file changes. false outside such
   /// a Read or when the read fails; the caller then reads them with byOid.
@@ -76,7 +90,9 @@ class StoredFigures {
   /// What is kept of a layer between queries at one state of the file.
   struct Kept {
     std::optional<EnvelopeGrid> grid;
-    int queries = 0;  // asked of the R-tree since the file changed
+    std::vector<EntityNote> notes;  // by the grid's index
+    quint64 notedAt = 0;            // the layer's count of changes when the notes began
+    int queries = 0;                // asked of the R-tree since the file changed
     std::unordered_map<qint64, Figure> figures;
     std::map<double, std::unordered_map<qint64, Figure>> inMetres;  // by the plane's meridian
     size_t inMetresCount = 0;
@@ -105,6 +121,8 @@ class StoredFigures {
   std::pair<qint64, qint64> mSeen{-1, -1};  // the data version and this connection's changed rows
   int mLookedReads = 0;                     // Reads under way that looked at the version
   std::vector<std::pair<qint64, MapRect>> mBoxes;
+  std::vector<EntityNote*> mNotes;
+  std::vector<uint32_t> mIndices;
 };
 
 }  // namespace mapengine

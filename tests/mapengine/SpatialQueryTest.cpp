@@ -213,10 +213,10 @@ TEST(SpatialQuery, KeptEnvelopesAnswerAsTheRtree) {
   }
   questions.push_back(box(10, 10, 0, 0));
   const auto answer = [](const EnvelopeGrid& grid, const MapRect& rect) {
-    std::vector<EnvelopeGrid::Entry> found;
+    std::vector<uint32_t> found;
     grid.collect(rect, found);
     std::vector<qint64> oids;
-    for (const auto& entry : found) oids.push_back(entry.first);
+    for (uint32_t index : found) oids.push_back(grid.entry(index).first);
     std::sort(oids.begin(), oids.end());
     return oids;
   };
