@@ -98,11 +98,13 @@ TEST_F(SharedLibraryTest, QueriesFindWhatAnotherProgramWroteOrDeletedSinceTheLas
   }
   const QSet<qint64> theirSet(theirs.begin(), theirs.end());
   ASSERT_FALSE(theirSet.contains(0));
+  inRange();  // before it looks again: what is kept of the new file meets entities it does not know yet
   temp.library.refresh();
   EXPECT_EQ(inRange(), theirSet + QSet<qint64>({mine}));
   EXPECT_EQ(temp.library.layer(kSharedLayer).entityAt({117.0 + 1234 * 0.00005 + 0.00002, 39.45002}), theirs[1234]);
 
   EXPECT_EQ(other.deleteEntity(mine), MapError::None);
+  inRange();
   temp.library.refresh();
   EXPECT_EQ(inRange(), theirSet);
   EXPECT_EQ(temp.library.layer(kSharedLayer).entityAt({117.0505, 39.5005}), 0);
