@@ -141,7 +141,7 @@ struct DegreeExtent {
 };
 
 template <typename Point>
-DegreeExtent degreeExtent(const PointRun<Point>& run) {
+DegreeExtent extentInDegrees(const PointRun<Point>& run) {
   DegreeExtent extent;
   for (Point* p = run.first; p != run.first + run.count; ++p)
     if (std::abs(xOf(*p)) <= 360 && std::abs(yOf(*p)) <= 90) extent.add(xOf(*p), yOf(*p));
@@ -245,7 +245,7 @@ bool DisplayProjection::forwardThroughGrid(std::vector<Point>& points) const {
   std::vector<Run> runs;
   for (size_t from = 0; from < points.size(); from += kGridRun)
     runs.push_back({{&points[from], std::min(kGridRun, points.size() - from)}, {}});
-  QtConcurrent::blockingMap(runs, [](Run& run) { run.extent = degreeExtent(run.points); });
+  QtConcurrent::blockingMap(runs, [](Run& run) { run.extent = extentInDegrees(run.points); });
   DegreeExtent extent;
   for (const Run& run : runs) extent.add(run.extent);
   if (extent.empty()) return false;
