@@ -6,7 +6,8 @@
 // pan or a zoom (the moved back buffer) and the sharp frame that follows.
 //
 // The baseline QGIS renders the same GeoPackage with bench/qgis_render.py (see bench/README.md);
-// this program prints the library's path and the two views for it.
+// this program prints the library's path and the two views for it. With MRR_BENCH_KEEP naming a
+// folder the library is kept there (mapcanvas-<areas>.gpkg) and reused by the next runs.
 //
 //   QT_QPA_PLATFORM=offscreen bench_mapcanvas [Google Benchmark options]
 //   bench_mapcanvas --fill-demo <demo folder>   draws the registered rights of the demo's register
@@ -59,12 +60,16 @@ struct Fixture {
 
 Fixture* makeFixture() {
   auto* fixture = new Fixture;
-  fixture->path = bench::scratchFile(QStringLiteral("mapcanvas.gpkg"));
-  if (mapengine::MapLibrary::createEmpty(fixture->path) != mapengine::MapError::None ||
-      fixture->library.open(fixture->path) != mapengine::MapError::None)
-    return fixture;
-  const std::vector<bench::AreaFigure> areas = bench::makeAreaFigures(areaCount(), 1);
-  if (bench::drawAreaFigures(fixture->library, kLayer, areas).size() != areas.size()) return fixture;
+  // A library of a million areas takes minutes to make: MRR_BENCH_KEEP keeps it for the next runs.
+  fixture->path = bench::keptFixture(QStringLiteral("mapcanvas-%1.gpkg").arg(areaCount()), [](const QString& path) {
+    mapengine::MapLibrary library;
+    if (mapengine::MapLibrary::createEmpty(path) != mapengine::MapError::None ||
+        library.open(path) != mapengine::MapError::None)
+      return false;
+    const std::vector<bench::AreaFigure> areas = bench::makeAreaFigures(areaCount(), 1);
+    return bench::drawAreaFigures(library, kLayer, areas).size() == areas.size();
+  });
+  if (fixture->path.isEmpty() || fixture->library.open(fixture->path) != mapengine::MapError::None) return fixture;
   fixture->map.attach(fixture->library.handle());
   fixture->map.open(mapengine::EmptyLibrary::rightsMap());
   mapengine::DrawingStyle style;

@@ -1,5 +1,6 @@
 #include "mapcanvas/DisplayProjection.h"
 
+#include "mapcanvas/ProjectionGrid.h"
 #include "mapengine/GaussKruger.h"
 
 #include <proj.h>
@@ -58,6 +59,10 @@ bool planeToDegrees(MapPoint& p) {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr size_t kPointsPerThread = 200'000;  // fewer are projected on the calling thread
+// From this many points on, a set is projected through a grid (where the grid holds the tolerance).
+constexpr size_t kGridFrom = 100'000;
+// The points of a set go through the grid in runs of this many, spread over the cores.
+constexpr size_t kGridRun = 1 << 16;
 
 // The coordinates of the two kinds of point lists the canvas projects, both two doubles.
 double& xOf(MapPoint& p) {
@@ -105,6 +110,66 @@ void transformOnCores(const QByteArray& pipelineText, std::vector<Point>& points
     }
     proj_context_destroy(context);
   });
+}
+
+/// A projected point as the canvas keeps it: NaN both ways when it did not come through.
+template <typename Point>
+void markUnusable(Point& p) {
+  if (!std::isfinite(xOf(p)) || !std::isfinite(yOf(p)) || std::abs(xOf(p)) > 1e20) p = {kNaN, kNaN};
+}
+
+/// The box in degrees of points; empty until a point within the degrees' ranges is added.
+struct DegreeExtent {
+  double west = 0, east = -1, south = 0, north = -1;
+  bool empty() const { return east < west; }
+  void add(double x, double y) {
+    if (empty()) {
+      west = east = x;
+      south = north = y;
+      return;
+    }
+    west = std::min(west, x);
+    east = std::max(east, x);
+    south = std::min(south, y);
+    north = std::max(north, y);
+  }
+  void add(const DegreeExtent& other) {
+    if (other.empty()) return;
+    add(other.west, other.south);
+    add(other.east, other.north);
+  }
+};
+
+template <typename Point>
+DegreeExtent extentInDegrees(const PointRun<Point>& run) {
+  DegreeExtent extent;
+  for (Point* p = run.first; p != run.first + run.count; ++p)
+    if (std::abs(xOf(*p)) <= 360 && std::abs(yOf(*p)) <= 90) extent.add(xOf(*p), yOf(*p));
+  return extent;
+}
+
+/// The points of a run through the grid, those it leaves through a pipeline of the run's own.
+template <typename Point>
+void transformThroughGrid(const ProjectionGrid& grid, const QByteArray& pipelineText, const PointRun<Point>& run) {
+  PJ_CONTEXT* context = nullptr;
+  PJ* pipeline = nullptr;
+  for (Point* p = run.first; p != run.first + run.count; ++p) {
+    QPointF point(xOf(*p), yOf(*p));
+    if (!grid.interpolate(point)) {
+      if (!context) {
+        context = proj_context_create();
+        pipeline = proj_create(context, pipelineText.constData());
+      }
+      const PJ_COORD out = pipeline ? proj_trans(pipeline, PJ_FWD, proj_coord(point.x(), point.y(), 0, 0))
+                                    : proj_coord(kNaN, kNaN, 0, 0);
+      point = {out.xy.x, out.xy.y};
+    }
+    xOf(*p) = point.x();
+    yOf(*p) = point.y();
+    markUnusable(*p);
+  }
+  if (pipeline) proj_destroy(pipeline);
+  if (context) proj_context_destroy(context);
 }
 
 /// A Gauss plane point of a list back to degrees in place; NaN when it cannot be.
@@ -161,12 +226,39 @@ void DisplayProjection::forwardAll(std::vector<Point>& points, ProjType kind) co
     for (Point& p : points) takeToDegrees(p);
   }
   if (!mPj || !mPj->pipeline || points.empty()) return;
+  if (points.size() >= kGridFrom && forwardThroughGrid(points)) return;
   if (points.size() < 2 * kPointsPerThread)
     transform(mPj->pipeline, PointRun<Point>{points.data(), points.size()});
   else
     transformOnCores(mPj->pipelineText, points);
-  for (Point& p : points)
-    if (!std::isfinite(xOf(p)) || !std::isfinite(yOf(p)) || std::abs(xOf(p)) > 1e20) p = {kNaN, kNaN};
+  for (Point& p : points) markUnusable(p);
+}
+
+// A large set goes through a grid laid over its extent, in runs over the cores; false, and the set
+// untouched, when no grid pays off for it.
+template <typename Point>
+bool DisplayProjection::forwardThroughGrid(std::vector<Point>& points) const {
+  struct Run {
+    PointRun<Point> points;
+    DegreeExtent extent;
+  };
+  std::vector<Run> runs;
+  for (size_t from = 0; from < points.size(); from += kGridRun)
+    runs.push_back({{&points[from], std::min(kGridRun, points.size() - from)}, {}});
+  QtConcurrent::blockingMap(runs, [](Run& run) { run.extent = extentInDegrees(run.points); });
+  DegreeExtent extent;
+  for (const Run& run : runs) extent.add(run.extent);
+  if (extent.empty()) return false;
+  PJ* pipeline = mPj->pipeline;
+  const QRectF box(QPointF(extent.west, extent.south), QPointF(extent.east, extent.north));
+  const ProjectionGrid grid(box, points.size(), [pipeline](QPointF* first, size_t count) {
+    transform(pipeline, PointRun<QPointF>{first, count});
+  });
+  if (!grid.isUsable()) return false;
+  const QByteArray& pipelineText = mPj->pipelineText;
+  QtConcurrent::blockingMap(
+      runs, [&grid, &pipelineText](const Run& run) { transformThroughGrid(grid, pipelineText, run.points); });
+  return true;
 }
 
 void DisplayProjection::forward(std::vector<MapPoint>& points, ProjType kind) const {

@@ -38,7 +38,9 @@ class DisplayProjection {
 
   /// Map point (of a layer of the kind) to display coordinates; false when it cannot be projected.
   bool forward(mapengine::MapPoint& point, mapengine::ProjType kind) const;
-  /// Projects points of a layer in place; points that cannot be projected become NaN.
+  /// Projects points of a layer in place; points that cannot be projected become NaN. A large set
+  /// (a hundred thousand points or more) goes through a grid of exactly projected points: each
+  /// point within ProjectionGrid::kTolerance (metres) of its exact projection.
   void forward(std::vector<mapengine::MapPoint>& points, mapengine::ProjType kind) const;
   void forward(std::vector<QPointF>& points, mapengine::ProjType kind) const;
   /// Display coordinates back to map coordinates (degrees for a projected display).
@@ -55,6 +57,8 @@ class DisplayProjection {
   struct Pj;
   template <typename Point>
   void forwardAll(std::vector<Point>& points, mapengine::ProjType kind) const;
+  template <typename Point>
+  bool forwardThroughGrid(std::vector<Point>& points) const;
   int mCode = 0;
   mapengine::MapPoint mCentre;
   QString mKey;

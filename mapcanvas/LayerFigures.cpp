@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace mapcanvas {
 
@@ -27,6 +32,21 @@ QRectF boxOf(const QPointF* first, size_t count) {
     maxY = std::max(maxY, p->y());
   }
   return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+}
+
+/// Asks the system to back the unwritten reserve of a large list with huge pages: the list is
+/// written once from end to end, and each page the system sets up on first touch costs about the
+/// same whatever its size. Only a hint; elsewhere than on Linux, nothing.
+template <typename T>
+void preferHugePages(const std::vector<T>& list) {
+#ifdef Q_OS_LINUX
+  constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(list.data() + list.size()) + kHugePage - 1) & ~(kHugePage - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(list.data() + list.capacity()) & ~(kHugePage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  Q_UNUSED(list);
+#endif
 }
 
 bool allFinite(const QPointF* first, size_t count) {
@@ -59,6 +79,8 @@ LayerFigures::LayerFigures(const FigureReader& read, size_t expected) {
 
 LayerFigures::LayerFigures(const FigureReader& read, mapengine::ProjType kind, const DisplayProjection& projection,
                            size_t expected) {
+  // The projection checks the points and makes the boxes; those in map coordinates would be thrown away.
+  mBoxesInProjection = !projection.isPlane();
   if (readAll(read, expected)) project(kind, projection);
 }
 
@@ -73,6 +95,7 @@ LayerFigures::LayerFigures(const LayerFigures& mapFigures, mapengine::ProjType k
 
 bool LayerFigures::readAll(const FigureReader& read, size_t expected) {
   mFigures.reserve(expected);
+  preferHugePages(mFigures);
   mOk = read([this, expected](qint64 oid, const Figure& figure) {
     append(oid, figure);
     if (mFigures.size() == kSampleFigures && expected > kSampleFigures) reserveFor(expected);
@@ -91,6 +114,8 @@ void LayerFigures::reserveFor(size_t expected) {
   const double share = 1.05 * double(expected) / double(mFigures.size());
   mPoints.reserve(size_t(double(mPoints.size()) * share));
   mRingSizes.reserve(size_t(double(mRingSizes.size()) * share));
+  preferHugePages(mPoints);
+  preferHugePages(mRingSizes);
 }
 
 void LayerFigures::appendPoints(const std::vector<MapPoint>& points) {
@@ -132,6 +157,10 @@ int LayerFigures::pointCount(const CachedFigure& figure) const {
 /// Adds a figure whose points and rings lie at the ends of the lists, with its box, unless one of
 /// its points is not a number.
 bool LayerFigures::keep(CachedFigure figure) {
+  if (mBoxesInProjection) {
+    mFigures.push_back(figure);
+    return true;
+  }
   const QPointF* first = mPoints.data() + figure.firstPoint;
   const size_t count = size_t(pointCount(figure));
   if (!allFinite(first, count)) return false;

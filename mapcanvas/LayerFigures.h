@@ -83,8 +83,9 @@ class LayerFigures {
   std::vector<int> mRingSizes;
   QRectF mBounds;
   bool mOk = true;
-  mutable std::once_flag mIndexed;               // the index is built once, by the first query
-  mutable std::vector<int> mLeafOrder;           // figure indexes sorted for the leaves
+  bool mBoxesInProjection = false;      // a read into a projection: keep() leaves the checks and boxes to project()
+  mutable std::once_flag mIndexed;      // the index is built once, by the first query
+  mutable std::vector<int> mLeafOrder;  // figure indexes sorted for the leaves
   mutable std::vector<std::vector<Node>> mTree;  // level 0: leaves; last level: the root's children
 };
 

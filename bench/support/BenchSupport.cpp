@@ -56,6 +56,35 @@ void keepResult(const QString& file, const QString& name) {
   QFile::copy(file, kept);
 }
 
+QString keptFixture(const QString& fileName, const std::function<bool(const QString& path)>& make) {
+  const QString folder = qEnvironmentVariable("MRR_BENCH_KEEP");
+  const QString kept = folder.isEmpty() ? QString() : QDir(folder).filePath(fileName);
+  if (!kept.isEmpty() && QFileInfo(kept).isFile()) {
+    std::fprintf(stderr, "reusing %s\n", qPrintable(kept));
+    return kept;
+  }
+  const QString made = scratchFile(fileName);
+  if (!make(made)) return {};
+  if (kept.isEmpty()) return made;
+  // The companions under the kept base name first; the file itself appears last, whole, by a rename.
+  const QFileInfo madeInfo(made);
+  const QString keptBase = QFileInfo(fileName).completeBaseName();
+  for (const QFileInfo& companion :
+       madeInfo.dir().entryInfoList({madeInfo.completeBaseName() + QStringLiteral(".*")}, QDir::Files)) {
+    if (companion.fileName() == madeInfo.fileName()) continue;
+    const QString target = QDir(folder).filePath(keptBase + QLatin1Char('.') + companion.suffix());
+    QFile::remove(target);
+    QFile::copy(companion.filePath(), target);
+  }
+  const QString partial = kept + QStringLiteral(".part");
+  QFile::remove(partial);
+  if (!QFile::copy(made, partial) || !QFile::rename(partial, kept)) {
+    std::fprintf(stderr, "cannot keep %s in %s\n", qPrintable(fileName), qPrintable(folder));
+    return made;
+  }
+  return kept;
+}
+
 QString templateFile() {
   static const QString path = [] {
     QString found = existingTemplate();

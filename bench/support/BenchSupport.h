@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -28,6 +29,14 @@ QString scratchFile(const QString& fileName);
 /// With MRR_BENCH_KEEP naming a folder, copies a file a benchmark made (a converted register) there
 /// under the given name, replacing an older copy, so that runs of two versions can be compared.
 void keepResult(const QString& file, const QString& name);
+
+/// A fixture file that takes long to make (a map library of a million areas): with MRR_BENCH_KEEP naming a
+/// folder, the file of that name there when an earlier run left it; else make(path) writes it at a new
+/// scratch path, and with MRR_BENCH_KEEP it is then copied there under fileName, with the files beside it
+/// of the same base name (a library's attribute database), the file itself last, for the next runs.
+/// Returns the path to use; empty when make fails. A kept file is used as it is: remove it when the
+/// program that reads it changes the file's layout.
+QString keptFixture(const QString& fileName, const std::function<bool(const QString& path)>& make);
 
 /// The empty mining-right register 采矿权.SYS of a staged program folder: MRR_STAGE_DIR, then the
 /// program folder (MRR_PROGRAM_DIR or the executable's folder), then ../stage beside the executable

@@ -3,6 +3,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "mapcanvas/DisplayProjection.h"
 #include "mapcanvas/MapCanvas.h"
+#include "mapcanvas/ProjectionGrid.h"
 
 #include <QPdfWriter>
 #include <QProcess>
@@ -129,6 +130,61 @@ TEST(MapRenderer, ALayerDrawnOverTheCoresLooksAsDrawnOnOneThread) {
     blank.fill(Qt::white);
     EXPECT_GT(differingShare(banded, blank), 0.5) << "the figures cover most of the image: " << c.what;
     EXPECT_LE(differingShare(banded, single), c.allowed) << c.what;
+  }
+}
+
+// A layer large enough to be projected through the grid looks as drawn from its points projected
+// one by one: at the whole view and at 1:500 about a corner of a figure.
+TEST(MapRenderer, ALargeLayerLooksAsDrawnFromItsPointsProjectedOneByOne) {
+  std::map<qint64, mapengine::Figure> degrees, projectedOneByOne;
+  const DisplayProjection projection(1, {111.5, 27.3});
+  for (int i = 0; i < 60'000; ++i) {
+    const double x = 108.8 + (i % 173) * 0.0312 + (i % 7) * 0.001, y = 24.6 + (i / 173) * 0.0158;
+    const double side = 0.004 + (i % 11) * 0.0013;
+    const mapengine::Ring ring{{x, y}, {x + side, y + side / 3}, {x + side / 2, y + side}, {x, y}};
+    mapengine::Figure figure{mapengine::EntityType::Area, {}, {{ring, {}}}};
+    degrees[i + 1] = figure;
+    for (MapPoint& p : figure.polygons[0].outer) ASSERT_TRUE(projection.forward(p, mapengine::ProjType::Geographic));
+    projectedOneByOne[i + 1] = figure;
+  }
+  const DisplayProjection plane;
+  SceneLayer throughGrid, exact;
+  throughGrid.config.style.fillColour = exact.config.style.fillColour = QColor(255, 200, 200);
+  throughGrid.config.style.lineColour = exact.config.style.lineColour = QColor(160, 0, 0);
+  throughGrid.figures = std::make_shared<LayerFigures>(degrees, mapengine::ProjType::Geographic, projection);
+  exact.figures = std::make_shared<LayerFigures>(projectedOneByOne, mapengine::ProjType::Geographic, plane);
+  // The layer went through the grid: its points lie within the grid's tolerance, not all exactly.
+  double worst = 0;
+  for (size_t i = 0; i < exact.figures->points().size(); ++i) {
+    const QPointF a = exact.figures->points()[i], b = throughGrid.figures->points()[i];
+    worst = std::max({worst, std::abs(a.x() - b.x()), std::abs(a.y() - b.y())});
+  }
+  EXPECT_GT(worst, 0);
+  EXPECT_LE(worst, ProjectionGrid::kTolerance);
+  const QRectF whole = exact.figures->bounds();
+  const MapPoint corner = projectedOneByOne[4321].polygons[0].outer[1];
+  const mapengine::MapRect views[] = {{whole.left(), whole.top(), whole.right(), whole.bottom(), false},
+                                      {corner.x - 90, corner.y - 50, corner.x + 90, corner.y + 50, false}};
+  for (const mapengine::MapRect& display : views) {
+    const auto draw = [&display](const SceneLayer& layer) {
+      MapRenderView view;
+      view.layers.push_back(layer);
+      view.transform = ViewTransform::fitting(display, QSize(1366, 768), 96);
+      view.scale = view.transform.scale(1);
+      QImage image(view.transform.size, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      MapRenderer::render(painter, view, 96);
+      return image;
+    };
+    const QImage drawn = draw(throughGrid);
+    QImage blank(drawn.size(), drawn.format());
+    blank.fill(Qt::white);
+    EXPECT_GT(differingShare(drawn, blank), 0.01) << display.minX;
+    // A line's antialiasing follows its end points to a sixty-thousandth of a pixel: a long edge
+    // may come out a few levels lighter or darker, nothing that shows.
+    EXPECT_EQ(differingShare(drawn, draw(exact)), 0) << display.minX;
   }
 }
 

@@ -1,4 +1,5 @@
 #include "mapcanvas/DisplayProjection.h"
+#include "mapcanvas/ProjectionGrid.h"
 #include "mapcanvas/ShapeTracker.h"
 #include "mapcanvas/ViewTransform.h"
 
@@ -50,22 +51,38 @@ TEST(DisplayProjectionTest, ProjectionsRoundTripAndAreTrueToScaleAtTheirCentre) 
   }
 }
 
-// A large set is projected over the cores: every point as it comes out on its own, the points
-// outside the projection's domain marked as unusable, in the set's order.
+// A large set is projected over the cores: every point where it comes out on its own (through the
+// grid within its tolerance; exactly where no grid is laid: a set spread over most of the globe), the
+// points outside the projection's domain marked as unusable, in the set's order.
 TEST(DisplayProjectionTest, ALargeSetComesOutAsItsPointsOneByOne) {
-  for (int code : {1, 3002}) {
-    const DisplayProjection projection(code, {110, 30});
+  struct Case {
+    int code;
+    double west, south, columnStep, rowStep;
+    double tolerance;
+  };
+  const Case cases[] = {
+      {1, 100, 20, 0.0025, 0.01, mapcanvas::ProjectionGrid::kTolerance},
+      {3002, 100, 20, 0.0025, 0.01, mapcanvas::ProjectionGrid::kTolerance},
+      {1002, 100, 20, 0.0025, 0.01, mapcanvas::ProjectionGrid::kTolerance},
+      {1, 190, -5, 0.01, 0.0222, mapcanvas::ProjectionGrid::kTolerance},  // a quarter of the globe off the meridian
+      {1, -170, -80, 0.17, 0.36, 0},                                      // 340 by 162 degrees: too large for a grid
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const DisplayProjection projection(c.code, {110, 30});
     std::vector<MapPoint> points;
-    for (int i = 0; i < 900'000; ++i) points.push_back({100 + (i % 2000) * 0.01, 20 + (i / 2000) * 0.04});
+    for (int i = 0; i < 900'000; ++i)
+      points.push_back({c.west + (i % 2000) * c.columnStep, c.south + (i / 2000) * c.rowStep});
     points[123'456] = {110, 300};  // no latitude
     std::vector<MapPoint> bulk = points;
     projection.forward(bulk, mapengine::ProjType::Geographic);
     for (size_t i = 0; i < points.size(); ++i) {
       MapPoint one = points[i];
       if (projection.forward(one, mapengine::ProjType::Geographic)) {
-        ASSERT_EQ(bulk[i], one) << code << " " << i;
+        ASSERT_NEAR(bulk[i].x, one.x, c.tolerance) << i;
+        ASSERT_NEAR(bulk[i].y, one.y, c.tolerance) << i;
       } else {
-        ASSERT_TRUE(std::isnan(bulk[i].x)) << code << " " << i;
+        ASSERT_TRUE(std::isnan(bulk[i].x) && std::isnan(bulk[i].y)) << i;
       }
     }
   }

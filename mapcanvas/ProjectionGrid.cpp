@@ -1,0 +1,97 @@
+#include "mapcanvas/ProjectionGrid.h"
+
+#include <cmath>
+
+namespace mapcanvas {
+
+namespace {
+
+// The finest step (a cubic between grid points five kilometres apart strays by well under a
+// micrometre on a transverse Mercator of the Earth) and the coarsest worth laying.
+constexpr double kFinestStep = 0.05;
+constexpr double kCoarsestStep = 0.4;
+// The grid's exact projections (its points and the middles of its cells) may cost at most this
+// share of projecting every point exactly.
+constexpr size_t kCostShare = 8;
+
+/// The weights of the grid points before, at, after and two after a position t (0 to 1) between
+/// the two middle ones: the cubic through the four.
+void cubicWeights(double t, double w[4]) {
+  const double a = t + 1, b = t - 1, c = t - 2;
+  w[0] = -t * b * c / 6;
+  w[1] = a * b * c / 2;
+  w[2] = -a * t * c / 2;
+  w[3] = a * t * b / 6;
+}
+
+}  // namespace
+
+ProjectionGrid::ProjectionGrid(const QRectF& extent, size_t pointCount, const ExactProjection& exact) {
+  if (!std::isfinite(extent.left()) || !std::isfinite(extent.right()) || !std::isfinite(extent.top()) ||
+      !std::isfinite(extent.bottom()) || extent.width() < 0 || extent.height() < 0)
+    return;
+  const size_t budget = pointCount / kCostShare;
+  double step = kFinestStep;
+  for (;; step *= 2) {
+    if (step > kCoarsestStep) return;
+    const double columns = std::floor(extent.width() / step) + 4, rows = std::floor(extent.height() / step) + 4;
+    if (2 * columns * rows <= double(budget)) break;
+  }
+  mStep = step;
+  mWest = std::floor(extent.left() / step) * step - step;
+  mSouth = std::floor(extent.top() / step) * step - step;
+  mColumns = int(std::floor((extent.right() - mWest) / step)) + 3;
+  mRows = int(std::floor((extent.bottom() - mSouth) / step)) + 3;
+  mNodes.resize(size_t(mColumns) * size_t(mRows));
+  for (int row = 0; row < mRows; ++row)
+    for (int column = 0; column < mColumns; ++column)
+      mNodes[size_t(row) * size_t(mColumns) + size_t(column)] = {mWest + column * step, mSouth + row * step};
+  exact(mNodes.data(), mNodes.size());
+  // The middle of every cell that has a grid point on each side, projected both ways.
+  std::vector<QPointF> middles;
+  middles.reserve(size_t(mColumns - 3) * size_t(mRows - 3));
+  for (int row = 1; row <= mRows - 3; ++row)
+    for (int column = 1; column <= mColumns - 3; ++column)
+      middles.emplace_back(mWest + (column + 0.5) * step, mSouth + (row + 0.5) * step);
+  exact(middles.data(), middles.size());
+  std::vector<char> checked(mNodes.size(), 0);
+  size_t next = 0;
+  for (int row = 1; row <= mRows - 3; ++row)
+    for (int column = 1; column <= mColumns - 3; ++column) {
+      const QPointF exactly = middles[next++];
+      const QPointF between = interpolateInCell(column, row, 0.5, 0.5);
+      // Halved: the cubic strays most at the middle, each way; the two ways add up at most.
+      checked[size_t(row) * size_t(mColumns) + size_t(column)] =
+          std::abs(between.x() - exactly.x()) <= kTolerance / 2 &&
+          std::abs(between.y() - exactly.y()) <= kTolerance / 2;
+    }
+  mCellChecked = std::move(checked);
+}
+
+QPointF ProjectionGrid::interpolateInCell(int column, int row, double t, double s) const {
+  double wx[4], wy[4];
+  cubicWeights(t, wx);
+  cubicWeights(s, wy);
+  double x = 0, y = 0;
+  for (int j = 0; j < 4; ++j) {
+    const QPointF* node = &mNodes[size_t(row - 1 + j) * size_t(mColumns) + size_t(column - 1)];
+    const double rowX = wx[0] * node[0].x() + wx[1] * node[1].x() + wx[2] * node[2].x() + wx[3] * node[3].x();
+    const double rowY = wx[0] * node[0].y() + wx[1] * node[1].y() + wx[2] * node[2].y() + wx[3] * node[3].y();
+    x += wy[j] * rowX;
+    y += wy[j] * rowY;
+  }
+  return {x, y};
+}
+
+bool ProjectionGrid::interpolate(QPointF& point) const {
+  if (mCellChecked.empty()) return false;
+  const double u = (point.x() - mWest) / mStep, v = (point.y() - mSouth) / mStep;
+  // Written so that a point that is not a number fails too.
+  if (!(u >= 1 && u < mColumns - 2 && v >= 1 && v < mRows - 2)) return false;
+  const int column = int(u), row = int(v);
+  if (!mCellChecked[size_t(row) * size_t(mColumns) + size_t(column)]) return false;
+  point = interpolateInCell(column, row, u - column, v - row);
+  return true;
+}
+
+}  // namespace mapcanvas

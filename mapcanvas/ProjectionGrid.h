@@ -1,0 +1,44 @@
+#pragma once
+// A grid of exactly projected points laid over the extent of a large set of points in degrees,
+// through which the set is projected by cubic interpolation between the grid's points: a few
+// multiplications a point instead of the projection's trigonometry. Each cell is checked at its
+// middle, where the interpolation strays most, against the exact projection; a point in a cell that
+// strays more than kTolerance, or outside the grid, is left to the exact projection.
+
+#include <QPointF>
+#include <QRectF>
+#include <functional>
+#include <vector>
+
+namespace mapcanvas {
+
+class ProjectionGrid {
+ public:
+  /// Projects points in degrees (x longitude, y latitude) in place, exactly; a point that cannot be
+  /// projected comes out not finite.
+  using ExactProjection = std::function<void(QPointF* first, size_t count)>;
+  /// The largest distance, in display units (metres), between an interpolated point and the exact
+  /// one: a hundred-thousandth of a pixel at 1:500 on the screen.
+  static constexpr double kTolerance = 1e-6;
+
+  /// A grid over an extent in degrees for pointCount points; not usable when the extent is empty
+  /// or so large against the points that projecting the grid would cost more than it saves.
+  ProjectionGrid(const QRectF& extent, size_t pointCount, const ExactProjection& exact);
+  bool isUsable() const { return !mCellChecked.empty(); }
+  /// The point projected by interpolation, in place; false, and the point unchanged, when it is
+  /// left to the exact projection.
+  bool interpolate(QPointF& point) const;
+
+ private:
+  QPointF interpolateInCell(int column, int row, double t, double s) const;
+
+  double mStep = 0;  // degrees between grid points, both ways
+  double mWest = 0;
+  double mSouth = 0;
+  int mColumns = 0;  // grid points in a row
+  int mRows = 0;
+  std::vector<QPointF> mNodes;     // projected grid points, row by row from the south
+  std::vector<char> mCellChecked;  // per cell (south-west grid point's index): within the tolerance
+};
+
+}  // namespace mapcanvas
