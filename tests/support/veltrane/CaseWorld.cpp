@@ -40,7 +40,7 @@ void CaseWorld::addRight(const QString& table, qint32 serial, const QString& lic
                             extra));
   if (table != schema::kRegisterTable) return;
   mapengine::UnitOfWork unit(maps.library);
-  ASSERT_TRUE(redrawCases(map, unit, {{schema::kRegisterTable, QString::number(serial)}}).isEmpty());
+  ASSERT_TRUE(casecoords::redrawCases(map, unit, {{schema::kRegisterTable, QString::number(serial)}}).isEmpty());
   ASSERT_TRUE(unit.commit().ok());
 }
 
