@@ -11,7 +11,7 @@
 
 namespace {
 
-struct RecordingProgress : ImportProgress {
+struct RecordingProgress : casecoords::ImportProgress {
   void start(int maximum) override {
     mMaximum = maximum;
     mValue = 0;
@@ -39,7 +39,7 @@ class LayerImport : public MapFixture {
 
 TEST_F(LayerImport, RebuildsFiguresAndRows) {
   // An old figure and row that the rebuild replaces.
-  const DrawResult old = Draw_CoodEntity(library, geographicBlockString(), testworld::kPendingTable);
+  const casecoords::DrawResult old = casecoords::Draw_CoodEntity(library, geographicBlockString(), testworld::kPendingTable);
   ASSERT_TRUE(mapDb.insertRow(testworld::kPendingTable, {"OID", "申请序号"}, {old.oid, "99"}).ok);
 
   addCase("采矿申请登记", 1, geographicBlockString());
@@ -48,7 +48,7 @@ TEST_F(LayerImport, RebuildsFiguresAndRows) {
   addCase("采矿申请登记", 4, geographicBlockString(), 0);  // kind 0: passed over
   RecordingProgress progress;
 
-  ASSERT_TRUE(Import_TableToLayer(context, pendingRows(), testworld::kPendingTable, &progress));
+  ASSERT_TRUE(casecoords::Import_TableToLayer(context, pendingRows(), testworld::kPendingTable, &progress));
   EXPECT_EQ(messages.texts(), QStringList{"申请序号: 2,无坐标数据！\n\r请检查该矿区坐标数据后，重新进行数据导入！"});
   EXPECT_EQ(attributeRowCount(testworld::kPendingTable), 2);
   EXPECT_EQ(attributeOids(testworld::kPendingTable, 1).size(), 1);
@@ -69,7 +69,7 @@ TEST_F(LayerImport, RebuildsFiguresAndRows) {
 TEST_F(LayerImport, RowsWithBadCoordinatesAreReportedAndSkipped) {
   addCase("采矿申请登记", 7, QStringLiteral("1,3,1,117.3,39.54,2,117.31,38500000,3,117.31,39.53,,,,1,"));
   addCase("采矿申请登记", 8, geographicBlockString());
-  ASSERT_TRUE(Import_TableToLayer(context, pendingRows(), testworld::kPendingTable, nullptr));
+  ASSERT_TRUE(casecoords::Import_TableToLayer(context, pendingRows(), testworld::kPendingTable, nullptr));
   EXPECT_EQ(messages.texts(), QStringList{"导入失败,申请序号= 7\n"
                                           "第1块第2点的坐标既不是经纬度坐标也不是平面坐标，不能生成图形！"});
   EXPECT_EQ(attributeRowCount(testworld::kPendingTable), 1);
@@ -92,13 +92,13 @@ TEST_F(LayerImport, PlanningAreasHaveNoProjectType) {
 namespace {
 
 TEST_F(LayerImport, AFailureAtAnyBoundaryKeepsTheOldFiguresAndRowsTogether) {
-  const DrawResult old = Draw_CoodEntity(library, geographicBlockString(), testworld::kPendingTable);
+  const casecoords::DrawResult old = casecoords::Draw_CoodEntity(library, geographicBlockString(), testworld::kPendingTable);
   ASSERT_TRUE(mapDb.insertRow(testworld::kPendingTable, {"OID", "申请序号"}, {old.oid, "99"}).ok);
   addCase("采矿申请登记", 1, geographicBlockString());
   for (auto point : {mapengine::FaultPoint::Begin, mapengine::FaultPoint::AttributeWrite,
                      mapengine::FaultPoint::BeforeLibraryCommit}) {
     mapengine::UnitOfWork::setFaultHook([point](mapengine::FaultPoint asked) { return asked == point; });
-    EXPECT_FALSE(Import_TableToLayer(context, pendingRows(), testworld::kPendingTable, nullptr));
+    EXPECT_FALSE(casecoords::Import_TableToLayer(context, pendingRows(), testworld::kPendingTable, nullptr));
     mapengine::UnitOfWork::setFaultHook({});
     EXPECT_EQ(attributeOids(testworld::kPendingTable, 99), QList<qint64>{old.oid});
     EXPECT_EQ(attributeRowCount(testworld::kPendingTable), 1);

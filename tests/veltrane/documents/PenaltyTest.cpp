@@ -49,7 +49,7 @@ class PenaltyTest : public ::testing::TestWithParam<TestEngine> {
   void TearDown() override { UnitOfWork::setFaultHook({}); }
   bool drawFigures(NewRegMap& maps) {
     UnitOfWork unit(maps.library);
-    return redrawCases(maps.context, unit, {{schema::kRegisterTable, "1"}, {schema::kRegisterTable, "2"}}).isEmpty() &&
+    return casecoords::redrawCases(maps.context, unit, {{schema::kRegisterTable, "1"}, {schema::kRegisterTable, "2"}}).isEmpty() &&
            unit.commit().ok();
   }
   NewRegDatabase data{GetParam()};
@@ -75,10 +75,10 @@ TEST_P(PenaltyTest, ChecksInOrderAndSaveWithDefaults) {
   for (const auto& c : cases)
     EXPECT_EQ(checkPenalty(data.conn(), c.entry).field, c.field) << c.entry.licence.toStdString();
 
-  const SerialResult first =
+  const db::SerialResult first =
       savePenalty(data.conn(), {testworld::kRightLicence, "", "6. 吊销许可证", "", " 越界 ", ""}, QDate(2006, 1, 2));
   ASSERT_TRUE(first.ok);
-  const SerialResult second = savePenalty(
+  const db::SerialResult second = savePenalty(
       data.conn(), {testworld::kRightLicence, "2005/3/4", "1. 警告", "500", "", testworld::kRightLicence}, {});
   ASSERT_TRUE(second.ok);
   EXPECT_EQ(second.serial, first.serial + 1);

@@ -110,7 +110,7 @@ TEST_P(PriceLedgerTest, RefusedValuesAreReportedAndLeftEmpty) {
   ASSERT_TRUE(saved.result.ok) << saved.result.message.toStdString();
   ASSERT_EQ(saved.refused.size(), 2);
   EXPECT_TRUE(saved.refused[0].startsWith(u"错误代码： 13\n\r")) << saved.refused[0].toStdString();
-  EXPECT_EQ(saved.total, *Decimal::parse(u"40.5"));
+  EXPECT_EQ(saved.total, *money::Decimal::parse(u"40.5"));
   EXPECT_EQ(data.count(schema::kPriceTable, QStringLiteral("期数 is null")), 1);
 }
 

@@ -52,7 +52,7 @@ class UseFeeLedgerTest : public testworld::RegisterTest {
                                         {kRightLicence, year}))
         .toString();
   }
-  UseFeeLedger ledger{data.conn(), Decimal::parse(u"1000"), true};
+  UseFeeLedger ledger{data.conn(), money::Decimal::parse(u"1000"), true};
 };
 
 TEST_P(UseFeeLedgerTest, LoadsARegisteredLicenceWithTheFeeOfItsYears) {
@@ -68,7 +68,7 @@ TEST_P(UseFeeLedgerTest, LoadsARegisteredLicenceWithTheFeeOfItsYears) {
   for (const char* licence : {"1100000510009", "1100000510002", "11' or '1'='1"})
     EXPECT_EQ(readValue(ledger.load(QString::fromUtf8(licence), QStringLiteral("1"))), LicenceLoad::NotFound)
         << licence;
-  UseFeeLedger huge{data.conn(), Decimal::parse(u"1e12"), true};
+  UseFeeLedger huge{data.conn(), money::Decimal::parse(u"1e12"), true};
   EXPECT_EQ(readValue(huge.load(kRightLicence, QStringLiteral("1"), &fee)), LicenceLoad::Overflow);
 }
 

@@ -42,7 +42,7 @@ class HitExportTest : public testworld::RegisterTest {
     return values;
   }
 
-  HitExportJob job;
+  mapwindow::HitExportJob job;
   QStringList statuses;
 };
 

@@ -121,7 +121,7 @@ QString ClerkDesk::nextBlock() {
 }
 
 std::optional<qint32> ClerkDesk::insertCase(const QString& table, const QVariantMap& row) {
-  const SerialResult stored = insertRowWithNewSerial(mConn, table, row.keys(), row.values());
+  const db::SerialResult stored = insertRowWithNewSerial(mConn, table, row.keys(), row.values());
   if (!stored.ok) {
     fail(QStringLiteral("%1 未能存入：%2").arg(table, stored.error.message));
     return std::nullopt;
@@ -293,7 +293,7 @@ bool ClerkDesk::complete(const DeskCase& c) {
       return revoked.ok || fail(revoked.failure);
     }
     case ClerkWork::Import:
-      return LayerRebuild::rebuild(mMap, schema::kDelineationTable, nullptr) || fail(QStringLiteral("图层导入失败"));
+      return mapwindow::LayerRebuild::rebuild(mMap, schema::kDelineationTable, nullptr) || fail(QStringLiteral("图层导入失败"));
   }
   return false;
 }

@@ -57,7 +57,7 @@ class CrossStoreFaultTest : public CompletionFixture {
   // The registered right's figure, drawn as a completion would.
   bool drawRegistered(qint32 serial) {
     UnitOfWork unit(maps.library);
-    const QString problem = redrawCases(maps.context, unit, {{schema::kRegisterTable, QString::number(serial)}});
+    const QString problem = casecoords::redrawCases(maps.context, unit, {{schema::kRegisterTable, QString::number(serial)}});
     return problem.isEmpty() && unit.commit().ok();
   }
   CompletionStatus completeCase1() {

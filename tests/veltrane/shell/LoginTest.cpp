@@ -397,7 +397,7 @@ TEST_F(Login, AMissingPendingLayerIsCreatedWithItsAttributeTable) {
   ASSERT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
   EXPECT_EQ(pendingFigures(), 1);
   EXPECT_EQ(pendingRows(), QStringList{"2"});
-  EXPECT_GE(loadedMapWindow(*state)->oCompoundMap().position(testworld::kPendingTable), 0);
+  EXPECT_GE(mapwindow::loadedMapWindow(*state)->oCompoundMap().position(testworld::kPendingTable), 0);
   EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
 }
 

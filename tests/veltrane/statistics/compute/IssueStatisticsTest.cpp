@@ -98,8 +98,8 @@ class IssueStatisticsTest : public testworld::RegisterTest {
     return statistics.Calc_Issue_Sta(input);
   }
 
-  std::vector<MineralCode> minerals = testMinerals();
-  CodeCaches caches{kDic, minerals};
+  std::vector<glossary::MineralCode> minerals = testMinerals();
+  glossary::CodeCaches caches{kDic, minerals};
 };
 
 TEST_P(IssueStatisticsTest, CountsTheNewestRegistrationOfAChainAndTidiesTheNumbers) {

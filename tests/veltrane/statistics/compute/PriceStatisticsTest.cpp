@@ -78,7 +78,7 @@ class PriceStatisticsTest : public testworld::RegisterTest {
     return statistics.Calc_Price_Sta({first, last, mode, {100, 110, 120}});
   }
 
-  std::vector<MineralCode> minerals = testMinerals();
+  std::vector<glossary::MineralCode> minerals = testMinerals();
 };
 
 TEST_P(PriceStatisticsTest, CountsEachPriceInTheCellOfItsRegistration) {
