@@ -9,10 +9,10 @@
 #include "support/BenchSupport.h"
 #include "support/RegisterGenerator.h"
 
+#include "common/core/cases/RowLimits.h"
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/ui/MessageService.h"
-#include "forms/cases/RowLimits.h"
 #include "forms/coords/MapContext.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"

@@ -1,5 +1,6 @@
 #include "forms/cases/SubmitReader.h"
 
+#include "common/core/cases/RowLimits.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/Schema.h"
 #include "common/core/helpers/FieldHelpers.h"
@@ -9,7 +10,6 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
-#include "forms/cases/RowLimits.h"
 #include "forms/coords/CoordExtentGauss.h"
 #include "forms/frame/FieldTable.h"
 
@@ -255,14 +255,4 @@ SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& for
     return {SubmitStatus::Failed, 0, {}, message};
   }
   return {SubmitStatus::Added, stored.serial, {}, {}};
-}
-
-SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
-                             const QDate& today, QWidget* parent, QString* failure) {
-  return readSubmitLines(format, lines, position, row, today, ui::askOver(parent), failure);
-}
-
-SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& format, const QString& path,
-                             const QDate& today, QWidget* parent) {
-  return readSubmitFile(connection, format, path, today, ui::askOver(parent));
 }

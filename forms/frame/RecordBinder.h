@@ -9,8 +9,8 @@
 // has one ("#0.0000", "0.00", "yyyy年mm月dd日", "yyyy/mm/dd"). Rules a screen needs beyond these
 // (codes before a point, joined dates, cut texts) are written by the screen around put() and show().
 
+#include "common/core/cases/CaseDraft.h"
 #include "common/core/db/Record.h"
-#include "forms/frame/CaseDraft.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "tests/support/forms/FrameTestScreen.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/EnterAsTab.h"
 #include "forms/frame/PageBuilder.h"
-#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegShell.h"
 
 #include <QLineEdit>
@@ -65,7 +65,7 @@ bool FrameTestScreen::Save_Data(qint32& serial) {
   CaseDraft draft;
   binder.put(draft, config().table);
   draft.setProjectType(projectType());
-  return storeDraft(serial, draft);
+  return takeOutcome(storeDraft(serial, draft), serial);
 }
 
 QString FrameTestScreen::statusName() const {

@@ -2,7 +2,7 @@
 // The registration database of the case tests (support/RegisterDatabase.h) with a map library beside
 // it.
 
-#include "forms/frame/CaseDraft.h"
+#include "common/core/cases/CaseDraft.h"
 #include "support/RegisterDatabase.h"
 #include "support/ScriptedMessages.h"
 

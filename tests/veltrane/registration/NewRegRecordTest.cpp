@@ -3,8 +3,8 @@
 #include "tests/support/veltrane/NewRegBoxes.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
-#include "forms/cases/RowLimits.h"
-#include "forms/frame/RecordStore.h"
+#include "common/core/cases/RecordStore.h"
+#include "common/core/cases/RowLimits.h"
 #include "veltrane/registration/casekit/RecordRules.h"
 #include "veltrane/registration/newreg/ApplicationRecord.h"
 

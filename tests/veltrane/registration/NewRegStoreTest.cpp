@@ -3,7 +3,7 @@
 // deleted beyond what happened.
 #include "tests/support/veltrane/NewRegFixture.h"
 
-#include "forms/frame/RecordStore.h"
+#include "common/core/cases/RecordStore.h"
 #include "support/Reads.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
@@ -16,6 +16,7 @@
 namespace {
 
 const QString kNewRegStoreRegister = QStringLiteral("采矿申请登记");
+const QDate kNewRegStoreToday(2006, 3, 14);
 
 class NewRegStoreTest : public ::testing::TestWithParam<TestEngine> {
  protected:
@@ -32,10 +33,9 @@ class NewRegStoreTest : public ::testing::TestWithParam<TestEngine> {
     made.setProjectType(10);
     return made;
   }
-  // The store of the screens: a new case is accepted today first.
-  SaveOutcome save(qint32 serial, CaseDraft& made) {
-    if (serial < 1) made.acceptOn(QDate::currentDate());
-    return RecordStore(data.conn(), kNewRegStoreRegister).save(serial, made);
+  // The store of the screens, on a day of the test's own.
+  SaveOutcome save(qint32 serial, const CaseDraft& made) {
+    return RecordStore(data.conn(), kNewRegStoreRegister, kNewRegStoreToday).save(serial, made);
   }
   QVariant column(const QString& name, qint32 serial) {
     return readValue(
@@ -54,12 +54,14 @@ TEST_P(NewRegStoreTest, NewApplicationIsNumberedAndAcceptedToday) {
   EXPECT_EQ(saved.serial, 8);
   EXPECT_EQ(column("矿山名称", 8).toString(), "乙矿");
   EXPECT_EQ(column("项目类型", 8).toInt(), 10);
-  EXPECT_EQ(made.acceptanceText(), QDate::currentDate().toString("yyyy/MM/dd"));
+  EXPECT_EQ(saved.acceptance, "2006/03/14");
   EXPECT_EQ(QDate::fromString(column("受理日期", 8).toString().left(10).replace('-', '/'), "yyyy/MM/dd"),
-            QDate::currentDate());
+            kNewRegStoreToday);
 
   made.set("电话", "010-12345678");
-  EXPECT_TRUE(save(8, made).ok());
+  const SaveOutcome updated = save(8, made);
+  EXPECT_TRUE(updated.ok());
+  EXPECT_EQ(updated.acceptance, "");  // a saved case keeps the acceptance its box shows
   EXPECT_EQ(column("电话", 8).toString(), "010-12345678");
   EXPECT_EQ(column("矿山名称", 8).toString(), "乙矿");
 }
@@ -70,7 +72,7 @@ TEST_P(NewRegStoreTest, AnAcceptanceDateTheClerkGaveIsKept) {
   made.setAcceptance("受理日期", true, "2003/05/01");
   const SaveOutcome saved = save(-1, made);
   ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
-  EXPECT_EQ(made.acceptanceText(), "2003/05/01");
+  EXPECT_EQ(saved.acceptance, "2003/05/01");
   EXPECT_EQ(column("受理日期", saved.serial).toString().left(10).replace('-', '/'), "2003/05/01");
 }
 

@@ -1,10 +1,10 @@
 // Reading an applicant's submission file (GBK) into a new pending application.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/cases/RowLimits.h"
 #include "common/core/helpers/UseFee.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
-#include "forms/cases/RowLimits.h"
 #include "support/Reads.h"
 #include "veltrane/registration/casekit/ApplicationChecks.h"
 #include "veltrane/registration/casekit/SubmitReader.h"

@@ -1,8 +1,8 @@
 #include "tests/veltrane/shell/ClerkDesk.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/cases/CaseRecheck.h"
-#include "forms/frame/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/Connection.h"

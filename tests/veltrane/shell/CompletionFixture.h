@@ -4,7 +4,7 @@
 
 #include "tests/support/veltrane/NewRegFixture.h"
 
-#include "forms/frame/CaseDraft.h"
+#include "common/core/cases/CaseDraft.h"
 
 #include "veltrane/registration/casekit/Completion.h"
 

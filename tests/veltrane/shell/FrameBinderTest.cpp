@@ -3,11 +3,11 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RecordBinder.h"
 #include "forms/frame/RecordSelection.h"
-#include "forms/frame/RecordStore.h"
 #include "support/Reads.h"
 
 #include <QComboBox>

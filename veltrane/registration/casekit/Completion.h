@@ -6,9 +6,9 @@
 // and the figure moved from the layer of pending applications to the layer of registered rights. The
 // operation log gets its line only when all of it is stored.
 
+#include "common/core/cases/CaseDraft.h"
 #include "common/core/ui/Message.h"
 #include "forms/cases/CompletionRunner.h"
-#include "forms/frame/CaseDraft.h"
 #include "veltrane/registration/casekit/SpatialChecks.h"
 
 #include <QString>

@@ -1,24 +1,11 @@
 #include "veltrane/registration/casekit/RecordWrites.h"
 
-#include "common/core/db/DbErrorText.h"
 #include "common/core/db/Schema.h"
-#include "common/core/ui/MessageService.h"
 #include "forms/coords/CoordExtentGauss.h"
-#include "forms/frame/BoxAccess.h"
-
-#include <QComboBox>
 
 namespace recordwrites {
 
 using recordrules::ColumnWrite;
-
-QString text(const QWidget* box) {
-  return box ? boxText(box) : QString();
-}
-
-void setText(QWidget* box, const QString& value) {
-  if (box) setBoxText(box, value);
-}
 
 void apply(CaseDraft& draft, const QString& column, const ColumnWrite& write) {
   switch (write.kind) {
@@ -65,39 +52,6 @@ void applyReviewer(db::Record& row, const QString& table, const QString& reviewe
   CaseDraft draft;
   applyReviewer(draft, table, reviewer);
   refused << draft.putInto(row);
-}
-
-void showIssueDate(const std::array<QWidget*, 3>& boxes, const QDate& issued) {
-  setText(boxes[0], issued.isValid() ? QString::number(issued.year()) : QString());
-  setText(boxes[1], issued.isValid() ? QString::number(issued.month()) : QString());
-  setText(boxes[2], issued.isValid() ? QString::number(issued.day()) : QString());
-}
-
-std::optional<QString> showMineral(QWidget* box, const RecordContext& context, const QString& code) {
-  setText(box, QString());
-  if (code.isEmpty()) return std::nullopt;
-  const QString name = context.mineralCache ? GetMineralName(*context.mineralCache, code) : QStringLiteral("未知");
-  setText(box, code + u' ' + name);
-  if (!context.connection) return std::nullopt;
-  const auto unit = GetDesignScaleUnit(*context.connection, code);
-  if (!unit) {
-    showReadFailure(box, unit.error());
-    return std::nullopt;
-  }
-  return *unit;
-}
-
-void showReadFailure(QWidget* box, const db::DbResult& failure) {
-  ui::critical(box ? box->window() : nullptr, db::errorText(failure), QString());
-}
-
-void showEconomicType(QComboBox* box, const QString& stored) {
-  if (!box) return;
-  QStringList entries;
-  for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
-  box->setCurrentIndex(-1);
-  box->setCurrentIndex(recordrules::economicTypeEntry(entries, stored));
-  if (box->currentIndex() < 0 && box->isEditable()) box->setEditText(QString());
 }
 
 }  // namespace recordwrites

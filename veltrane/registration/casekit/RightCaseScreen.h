@@ -7,12 +7,14 @@
 #include "forms/cases/CompletionRunner.h"
 #include "forms/cases/SubmitReader.h"
 #include "forms/frame/RegScreen.h"
+#include "veltrane/registration/casekit/ApprovalBlock.h"
 #include "veltrane/registration/casekit/CaseRecord.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <array>
 #include <functional>
+#include <memory>
 
 class DistrictPicker;
 struct AreaPageControls;
@@ -23,6 +25,7 @@ class RightCaseScreen : public RegScreen {
   Q_OBJECT
  public:
   using RegScreen::RegScreen;
+  ~RightCaseScreen() override;
 
   /// Find_XKZ: looks the licence up and takes its 项目档案号; with fill the right is copied into the
   /// form. False when nothing was found (or the clerk declined).
@@ -51,6 +54,10 @@ class RightCaseScreen : public RegScreen {
     bool pricesWithCase = true;                        // a withdrawal offers to remove the price rows
   };
   virtual CaseBoxes caseBoxes() const = 0;
+
+  /// The approval page's block over the screen's SPdata boxes; an edit of one of them counts as an edit
+  /// of the record (pendingEdit) when the block accepts it (SPdata_Change) while the frame tracks edits.
+  void attachApproval(const std::array<QWidget*, 23>& SPdata);
 
   /// The context of the screen's record.
   RecordContext recordContext() const;
@@ -93,6 +100,8 @@ class RightCaseScreen : public RegScreen {
   /// 办理完成 of a kind after the screen's checks; true when completed, the list then rebuilt and the
   /// first page shown.
   bool completeRightCase(const RewriteCaseKind& kind, const ChangeCompletionTexts& texts);
+
+  std::unique_ptr<ApprovalBlock> mApproval;
 };
 
 /// The open screen of a kind in an MDI area; nullptr when none is open.

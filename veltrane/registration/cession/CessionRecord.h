@@ -9,8 +9,8 @@
 // The boxes captioned "审核：" (SPdata(1)) and "复核：" (SPdata(2)) cross over: SPdata(1) holds 复核 and
 // SPdata(2) holds 审核, in writing and in showing alike.
 
+#include "common/core/cases/CaseDraft.h"
 #include "common/core/db/Record.h"
-#include "forms/frame/CaseDraft.h"
 #include "forms/frame/RegState.h"
 #include "veltrane/registration/cession/CessionPages.h"
 

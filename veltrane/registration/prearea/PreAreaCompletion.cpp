@@ -1,15 +1,16 @@
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/db/DbErrorText.h"
+#include "common/core/db/SchemaNames.h"
 #include "forms/cases/CaseRecheck.h"
 #include "forms/coords/MapContext.h"
-#include "forms/frame/RecordStore.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectMap.h"
 
 namespace {
 
-const QString kTable = QStringLiteral("划定矿区范围");
+const QString& kTable = schema::kDelineationTable;
 constexpr qint16 kCompleted = 1010;
 constexpr qint16 kPending = 10;
 
@@ -65,7 +66,7 @@ CompletionOutcome completeDelineation(CompletionRun& run, CaseDraft& draft, qint
     return save(stored);
   };
   hooks.figure = [&](qint32 caseSerial) -> std::optional<QList<mapengine::CaseRef>> {
-    const ProjectMapResult figure = Write_ProjectMap(*run.map, kTable, caseSerial);
+    const ProjectMapResult figure = Write_ProjectMap(*run.map, kTable, caseSerial, ask);
     if (figure.status == ProjectMapStatus::Refused || figure.status == ProjectMapStatus::Failed)
       return std::nullopt;  // Write_ProjectMap has said why
     return QList<mapengine::CaseRef>{{kTable, QString::number(caseSerial)}};

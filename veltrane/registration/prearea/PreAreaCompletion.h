@@ -6,8 +6,8 @@
 // completed (1010) and its figure written into the layer 划定矿区范围. A failed save stops the
 // completion and says why; the log line is written only when all is stored.
 
+#include "common/core/cases/CaseDraft.h"
 #include "forms/cases/CompletionRunner.h"
-#include "forms/frame/CaseDraft.h"
 #include "veltrane/registration/casekit/Completion.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 // The transfer application record: the rule of a box bound by its tool tip per column type, the code
 // lists, fees, joined dates and the crossed reviewer boxes, a row stored whole or not at all, and a
 // row shown again as it was stored.
-#include "forms/cases/RowLimits.h"
-#include "forms/frame/RecordStore.h"
+#include "common/core/cases/RecordStore.h"
+#include "common/core/cases/RowLimits.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/helpers/FieldHelpers.h"
@@ -96,7 +96,8 @@ class CessionRecordTest : public ::testing::TestWithParam<TestEngine> {
   }
   SaveOutcome save(const CessionRecord& record, qint32 serial) {
     const QStringList columns = readValue(blankRow(data.conn(), CessionRecord::table())).fields().names();
-    return RecordStore(data.conn(), CessionRecord::table()).save(serial, record.Put_Rec(columns, QDate(2005, 6, 1)));
+    return RecordStore(data.conn(), CessionRecord::table(), QDate(2005, 6, 1))
+        .save(serial, record.Put_Rec(columns, QDate(2005, 6, 1)));
   }
   db::Record stored(qint32 serial) {
     const db::Recordset rows = readRows(data.conn().query("select * from 采矿转让登记 where 申请序号=?", {serial}));

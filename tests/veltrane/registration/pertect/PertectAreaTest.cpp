@@ -1,8 +1,8 @@
 // The planning area: its record written and shown with the district gate, its checks, and the
 // submission file, whose area and bounding box are stored at once so that the overlap check's box
 // filter finds an imported area.
+#include "common/core/cases/RecordStore.h"
 #include "common/core/ui/MessageService.h"
-#include "forms/frame/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/helpers/FieldHelpers.h"

@@ -2,7 +2,7 @@
 // case, then 1010 and the figure in the layer 划定矿区范围 in one unit of work, and the log line. An
 // overlap answered No leaves the case saved and pending; a failed save or a failure inside the unit
 // leaves every store as it was; a submission file runs to its completion.
-#include "forms/frame/RecordStore.h"
+#include "common/core/cases/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/helpers/FieldHelpers.h"

@@ -1,7 +1,7 @@
 // The delineation record written into 划定矿区范围 and shown again: the gates of the upgraded database
 // and of the structure version, the acquisition codes, the mineral and reviewer rules, the joined issue
 // date, and a save that is whole or nothing.
-#include "forms/frame/RecordStore.h"
+#include "common/core/cases/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 #include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
 

@@ -1,4 +1,4 @@
-#include "forms/frame/CaseDraft.h"
+#include "common/core/cases/CaseDraft.h"
 
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"

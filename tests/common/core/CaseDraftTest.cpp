@@ -2,7 +2,7 @@
 // its refusals come back in the order they arose; a new case is accepted today unless the clerk gave
 // a date.
 
-#include "forms/frame/CaseDraft.h"
+#include "common/core/cases/CaseDraft.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "forms/cases/RowLimits.h"
+#include "common/core/cases/RowLimits.h"
 
 #include "common/core/db/Schema.h"
 
