@@ -13,6 +13,7 @@
 #include "support/RegisterGenerator.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/TableCopy.h"
 #include "forms/shell/ShellSession.h"
 #include "veridane/checks/CheckList.h"
@@ -86,7 +87,7 @@ bool openServer(benchmark::State& state, Fixture& f) {
   const db::DbResult r = f.connection.openOdbc(dsn, qEnvironmentVariable("MRR_TEST_DSN_USER"),
                                                qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
   if (!r) return state.SkipWithError(qPrintable(r.message)), false;
-  const QString rights = QStringLiteral("采矿申请登记");
+  const QString rights = schema::kRegisterTable;
   if (!f.connection.execute(QStringLiteral("delete from ") + rights) ||
       !db::TableCopy(file.connection, f.connection).copy(rights))
     return state.SkipWithError("cannot load the server"), false;
@@ -167,7 +168,7 @@ void BM_RunAllOnServer(benchmark::State& state) {
   Fixture f;
   if (!openServer(state, f)) return;
   runAll(state, f, true);
-  f.connection.execute(QStringLiteral("delete from 采矿申请登记"));
+  f.connection.execute(QStringLiteral("delete from ") + schema::kRegisterTable);
 }
 BENCHMARK(BM_RunAllOnServer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

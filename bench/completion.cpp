@@ -11,6 +11,7 @@
 
 #include "common/core/cases/RowLimits.h"
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/coords/MapContext.h"
@@ -76,10 +77,11 @@ Stores& stores() {
 std::optional<ChangeCompletionTexts> prepareCase(Stores& s, const RewriteCaseKind& kind, qint32 caseSerial) {
   if (s.rights.isEmpty()) return std::nullopt;
   const qint32 right = s.rights.takeFirst();
-  const auto rows = s.conn.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {right});
+  const auto rows = s.conn.query(
+      QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=?"), {right});
   if (!rows || rows.isEmpty()) return std::nullopt;
   const db::Record registered = rows.at(0);
-  const auto blank = blankRow(s.conn, kind.caseTable);
+  const auto blank = casestore::blankRow(s.conn, kind.caseTable);
   if (!blank) return std::nullopt;
   db::Record row = *blank;
   const auto set = [&row](const QString& column, const QVariant& value) {
@@ -101,9 +103,9 @@ std::optional<ChangeCompletionTexts> prepareCase(Stores& s, const RewriteCaseKin
   for (const char16_t* date : {u"受理日期", u"有效期起", u"有效期止", u"签发时间"}) set(QString::fromUtf16(date), day);
   if (!s.conn.insertRow(kind.caseTable, row)) return std::nullopt;
   mapengine::UnitOfWork unit(s.library);
-  if (!redrawCases(s.context, unit, {{kRegister, QString::number(right)}}).isEmpty() || !unit.commit().ok())
+  if (!casecoords::redrawCases(s.context, unit, {{kRegister, QString::number(right)}}).isEmpty() || !unit.commit().ok())
     return std::nullopt;
-  return ChangeCompletionTexts{name, FieldText(registered, QStringLiteral("许可证号")), licence};
+  return ChangeCompletionTexts{name, db::FieldText(registered, QStringLiteral("许可证号")), licence};
 }
 
 void runCompletions(benchmark::State& state, const RewriteCaseKind& kind) {

@@ -22,6 +22,7 @@
 #include "veltrane/spatial/DistrictBound.h"
 #include "veltrane/spatial/DistrictCheck.h"
 #ifdef MRR_BENCH_POSTGIS
+#include "common/core/db/SchemaNames.h"
 #include "support/PostgisCluster.h"
 #endif
 
@@ -155,14 +156,14 @@ db::ReadResult<std::vector<QByteArray>> rightLines(db::Connection& conn) {
     const QString licence = row.text(QStringLiteral("许可证号"));
     const QByteArray head = QByteArray::number(qint64(row.number(QStringLiteral("申请序号")))) + '\t' +
                             (row.isNull(QStringLiteral("许可证号")) ? QByteArray("\\N") : licence.toUtf8()) + '\t';
-    const CoodRings rings = Cood_Rings(cood);
-    if (rings.status != DrawStatus::Drawn || rings.rings.empty()) rights.push_back(head + "\\N\n");
+    const casecoords::CoodRings rings = casecoords::Cood_Rings(cood);
+    if (rings.status != casecoords::DrawStatus::Drawn || rings.rings.empty()) rights.push_back(head + "\\N\n");
     for (const mapengine::Ring& ring : rings.rings)
-      if (rings.status == DrawStatus::Drawn) rights.push_back(head + ringWkt(ring) + '\n');
+      if (rings.status == casecoords::DrawStatus::Drawn) rights.push_back(head + ringWkt(ring) + '\n');
     return true;
   };
   const db::DbResult read =
-      conn.forEachRow(QStringLiteral("select 申请序号, 许可证号, 区域坐标 from 采矿申请登记"), add);
+      conn.forEachRow(QStringLiteral("select 申请序号, 许可证号, 区域坐标 from ") + schema::kRegisterTable, add);
   if (!read) return read;
   return rights;
 }
@@ -217,8 +218,9 @@ void reportAgreement(PostgisFixture& pg, Fixture& f, int which) {
   std::vector<qint64> onlyOurs, onlyTheirs;
   std::set_difference(ours.begin(), ours.end(), theirs.begin(), theirs.end(), std::back_inserter(onlyOurs));
   std::set_difference(theirs.begin(), theirs.end(), ours.begin(), ours.end(), std::back_inserter(onlyTheirs));
-  const auto counted = f.conn.scalar(QStringLiteral("select count(*) from 采矿申请登记 where 许可证号 like ?"),
-                                     {spatial::districtPrefixOf(code) + QLatin1Char('%')});
+  const auto counted = f.conn.scalar(
+      QStringLiteral("select count(*) from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号 like ?"),
+      {spatial::districtPrefixOf(code) + QLatin1Char('%')});
   if (!counted) {
     std::fprintf(stderr, "%s %d: %s\n", kCodeNames[which], code, qPrintable(counted.error().message));
     return;

@@ -12,6 +12,7 @@
 #include "support/SqliteShell.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/TableCopy.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "veltrane/exchange/ExportRun.h"
@@ -33,7 +34,7 @@ void BM_Export(benchmark::State& state, exchange::ExportChoice choice) {
   db::Connection main;
   if (!main.openFile(bench::syntheticRegisterFile())) return state.SkipWithError("cannot open the register");
   NoFloppy drive;
-  SilentDisplay display;
+  upgrade::SilentDisplay display;
   exchange::ExportInput input;
   input.choice = choice;
   for (auto _ : state) {
@@ -60,11 +61,11 @@ void BM_ExportFromServer(benchmark::State& state) {
   if (!server.openOdbc(dsn, qEnvironmentVariable("MRR_TEST_DSN_USER"), qEnvironmentVariable("MRR_TEST_DSN_PASSWORD")) ||
       !file.openFile(bench::syntheticRegisterFile()))
     return state.SkipWithError("cannot open the server or the register");
-  const QString rights = QStringLiteral("采矿申请登记");
+  const QString rights = schema::kRegisterTable;
   if (!server.execute(QStringLiteral("delete from ") + rights) || !db::TableCopy(file, server).copy(rights))
     return state.SkipWithError("cannot load the server");
   NoFloppy drive;
-  SilentDisplay display;
+  upgrade::SilentDisplay display;
   exchange::ExportInput input;
   input.choice = exchange::ExportChoice::Whole;
   for (auto _ : state) {
@@ -79,7 +80,7 @@ BENCHMARK(BM_ExportFromServer)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 // The import of a whole export into an empty register (no key exists, so nothing is asked).
 void BM_ImportIntoEmpty(benchmark::State& state) {
   if (bench::syntheticRegisterFile().isEmpty()) return state.SkipWithError("no register");
-  SilentDisplay display;
+  upgrade::SilentDisplay display;
   for (auto _ : state) {
     state.PauseTiming();
     const QString target = bench::scratchFile(QStringLiteral("empty.mdb"));
@@ -107,7 +108,8 @@ void BM_ShellAttach(benchmark::State& state) {
     state.ResumeTiming();
     if (!bench::SqliteShell::run(target,
                                  {QStringLiteral("attach database '%1' as source").arg(bench::syntheticRegisterFile()),
-                                  QStringLiteral("insert into 采矿申请登记 select * from source.采矿申请登记")}))
+                                  QStringLiteral("insert into ") + schema::kRegisterTable +
+                                      QStringLiteral(" select * from source.") + schema::kRegisterTable}))
       return state.SkipWithError("shell failed");
   }
 }

@@ -9,6 +9,7 @@
 #include "support/RegisterGenerator.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "veltrane/documents/ExpiryScan.h"
 
 #include <benchmark/benchmark.h>
@@ -61,8 +62,8 @@ void BM_ExpiryList(benchmark::State& state) {
   db::Connection connection;
   if (!bench::openFixture(state, connection, fixtureFile())) return;
   const bool expired = state.range(0) == 1;
-  const QString select =
-      QStringLiteral("select 许可证号,申请人,有效期起,有效期止,申请序号 from 采矿申请登记 where 项目类型>1000 ");
+  const QString select = QStringLiteral("select 许可证号,申请人,有效期起,有效期止,申请序号 from ") +
+                         schema::kRegisterTable + QStringLiteral(" where 项目类型>1000 ");
   const QString sql =
       select + (expired ? QStringLiteral("and 有效期止 <= ?") : QStringLiteral("and 有效期止 > ? and 有效期止 <= ?"));
   const QVariantList params =

@@ -7,6 +7,7 @@
 #include "support/BenchSupport.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "veltrane/fees/ArrearsScan.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +30,8 @@ const QString& fixtureFile() {
     std::vector<QVariantList> rows;
     int n = 0;
     const db::DbResult read = connection.forEachRow(
-        QStringLiteral("select 许可证号, 项目档案号 from 采矿申请登记 where 项目类型>1000"),
+        QStringLiteral("select 许可证号, 项目档案号 from ") + schema::kRegisterTable +
+            QStringLiteral(" where 项目类型>1000"),
         [&rows, &n](const db::Record& r) {
           if (n++ % 3 == 0)
             for (int year = kYear - 1; year <= kYear + 1; ++year) {
@@ -42,9 +44,10 @@ const QString& fixtureFile() {
         });
     if (!read) return QString();
     db::Transaction transaction(connection);
-    const db::DbResult added = connection.executeMany(
-        QStringLiteral("insert into 采矿权缴费 (许可证号, 项目档案号, 缴费年度, 实缴使用费) values (?, ?, ?, ?)"),
-        rows);
+    const db::DbResult added =
+        connection.executeMany(QStringLiteral("insert into ") + schema::kUseFeeTable +
+                                   QStringLiteral(" (许可证号, 项目档案号, 缴费年度, 实缴使用费) values (?, ?, ?, ?)"),
+                               rows);
     if (!added || !transaction.commit()) return QString();
     return file;
   }();
@@ -56,7 +59,7 @@ void BM_ArrearsCheck(benchmark::State& state) {
   if (!bench::openFixture(state, connection, fixtureFile())) return;
   fees::ArrearsFigures figures;
   for (auto _ : state) {
-    fees::ArrearsScan scan(connection, Decimal::parse(u"1000"));
+    fees::ArrearsScan scan(connection, money::Decimal::parse(u"1000"));
     int listed = 0;
     figures = scan.run(
         kYear, QString::number(kYear), [&listed](const fees::ArrearsRow&) { ++listed; },

@@ -12,6 +12,7 @@
 #include "support/BenchSupport.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "forms/shell/DatabaseLogin.h"
 #include "forms/shell/ShellSession.h"
 #include "veridane/checks/CheckLookups.h"
@@ -99,14 +100,14 @@ BENCHMARK(BM_LoadReconcileListLoaded)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // Baseline: the table-copy engine's plain copy of the 100 000 rights between two files.
 void BM_PlainCopy(benchmark::State& state) {
-  bench::runPlainCopy(state, QStringLiteral("采矿申请登记"));
+  bench::runPlainCopy(state, schema::kRegisterTable);
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_PlainRead(benchmark::State& state) {
   db::Connection connection;
   if (!open(state, connection)) return;
-  readRows(state, connection, QStringLiteral("select * from 采矿申请登记"), {});
+  readRows(state, connection, QStringLiteral("select * from ") + schema::kRegisterTable, {});
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

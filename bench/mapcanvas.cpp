@@ -16,6 +16,7 @@
 #include "support/SyntheticAreas.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "mapcanvas/DisplayProjection.h"
 #include "mapcanvas/FigureCache.h"
 #include "mapcanvas/MapCanvas.h"
@@ -253,8 +254,8 @@ int fillDemo(const QString& folder) {
   }
   QElapsedTimer timer;
   timer.start();
-  const auto rows = registerDb.query(
-      QStringLiteral("select 申请序号,区域坐标,项目类型 from 采矿申请登记 where 项目类型>1000 order by 申请序号"));
+  const auto rows = registerDb.query(QStringLiteral("select 申请序号,区域坐标,项目类型 from ") +
+                                     schema::kRegisterTable + QStringLiteral(" where 项目类型>1000 order by 申请序号"));
   if (!rows) {
     std::fprintf(stderr, "cannot read the demo's register: %s\n", qPrintable(rows.error().message));
     return 1;
@@ -264,7 +265,7 @@ int fillDemo(const QString& folder) {
   context.mapDb = &attributes;
   context.mainConn = &registerDb;
   context.layerTplKind = LayerTplKind::Geographic;  // the figures are drawn in degrees
-  const bool ok = Import_TableToLayer(context, rows, kLayer, nullptr);
+  const bool ok = casecoords::Import_TableToLayer(context, rows, kLayer, nullptr);
   std::printf("%d rows drawn in %.1f s: %s\n", rows.rowCount(), timer.elapsed() / 1000.0, ok ? "ok" : "failed");
   return ok ? 0 : 1;
 }

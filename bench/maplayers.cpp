@@ -65,14 +65,14 @@ void BM_ExportCountyHits(benchmark::State& state) {
   const QStringList& serials = *hits;
   QStringList lines;
   for (const QString& serial : serials) lines << kLayer + u',' + serial;
-  HitExportJob job;
+  mapwindow::HitExportJob job;
   job.main = &registerDb;
   job.hitFile = bench::scratchFile(QStringLiteral("kyqwk.txt"));
   job.templatePath = bench::templateFile();
   if (!TextFile::writeLines(job.hitFile, lines).ok()) return state.SkipWithError("cannot write the hit file");
   for (auto _ : state) {
     job.path = bench::scratchFile(QStringLiteral("hits.mdb"));
-    if (!HitExport::run(job, nullptr)) return state.SkipWithError("export failed");
+    if (!mapwindow::HitExport::run(job, nullptr)) return state.SkipWithError("export failed");
   }
   state.counters["hits"] = double(serials.size());
 }
@@ -87,10 +87,14 @@ void BM_ExportCountyHitsSqliteShell(benchmark::State& state) {
   const auto hits = countyHits(registerDb);
   if (!hits) return state.SkipWithError(qPrintable(hits.error().message));
   const QString list = hits->join(u',');
-  const QString picked = QStringLiteral("(select 项目档案号 from src.采矿申请登记 where 申请序号 in (%1))").arg(list);
+  const QString picked = (QStringLiteral("(select 项目档案号 from src.") + schema::kRegisterTable +
+                          QStringLiteral(" where 申请序号 in (%1))"))
+                             .arg(list);
   QStringList commands{
       QStringLiteral("attach '%1' as src;").arg(bench::registerWithRelatedRows()), QStringLiteral("begin;"),
-      QStringLiteral("insert into 采矿申请登记 select * from src.采矿申请登记 where 申请序号 in (%1);").arg(list)};
+      (QStringLiteral("insert into ") + schema::kRegisterTable + QStringLiteral(" select * from src.") +
+       schema::kRegisterTable + QStringLiteral(" where 申请序号 in (%1);"))
+          .arg(list)};
   for (const char* related : {"采矿变更登记", "采矿延续登记", "采矿权缴费", "采矿权价款", "发文记录"})
     commands << QStringLiteral("insert into %1 select * from src.%1 where 项目档案号 in %2;")
                     .arg(QString::fromUtf8(related), picked);
@@ -120,8 +124,8 @@ struct RebuiltLibrary {
   }
   bool rebuild() {
     bool done = false;
-    LayerRebuild::run(context, {kLayer}, nullptr,
-                      [&](const QString& message) { done = message.contains(QStringLiteral("导入完成")); });
+    mapwindow::LayerRebuild::run(context, {kLayer}, nullptr,
+                                 [&](const QString& message) { done = message.contains(QStringLiteral("导入完成")); });
     return done;
   }
 };
@@ -224,10 +228,10 @@ void BM_ImportLayer(benchmark::State& state) {
     context.library = &target;
     context.mapDb = &mapDb;
     context.mainConn = &registerDb;
-    LibraryLayerCopy copy(context);
+    mapwindow::LibraryLayerCopy copy(context);
     state.ResumeTiming();
     if (!copy.open(source)) return state.SkipWithError("cannot open the rebuilt library");
-    if (copy.importLayer(kLayer).status != LibraryLayerCopy::Status::Copied)
+    if (copy.importLayer(kLayer).status != mapwindow::LibraryLayerCopy::Status::Copied)
       return state.SkipWithError("the layer was not copied");
     copy.close();
   }
@@ -257,9 +261,9 @@ BENCHMARK(BM_ImportOgr2ogrBaseline)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_GisExport(benchmark::State& state, gisexport::ExportFormat format) {
   db::Connection registerDb;
   if (!bench::openFixture(state, registerDb, bench::syntheticRegisterFile())) return;
-  const std::vector<DicEntry> dic;
-  const std::vector<MineralCode> minerals;
-  const CodeCaches caches{dic, minerals};
+  const std::vector<glossary::DicEntry> dic;
+  const std::vector<glossary::MineralCode> minerals;
+  const glossary::CodeCaches caches{dic, minerals};
   gisexport::RunRequest request;
   request.connection = &registerDb;
   request.table = kLayer;

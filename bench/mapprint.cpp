@@ -10,6 +10,7 @@
 #include "support/BenchSupport.h"
 #include "support/SyntheticAreas.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "mapcanvas/MapCanvas.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/EmptyLibrary.h"
@@ -46,7 +47,7 @@ PrintFixture& fixture() {
     if (mapengine::MapLibrary::createEmpty(path) != mapengine::MapError::None ||
         f->library.open(path) != mapengine::MapError::None)
       return f;
-    bench::drawAreaFigures(f->library, QStringLiteral("采矿申请登记"), bench::makeAreaFigures(kAreas, 1));
+    bench::drawAreaFigures(f->library, schema::kRegisterTable, bench::makeAreaFigures(kAreas, 1));
     f->map.attach(f->library.handle());
     f->map.open(mapengine::EmptyLibrary::rightsMap());
     const bench::AreaExtent extent;

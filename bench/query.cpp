@@ -15,6 +15,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/Record.h"
+#include "common/core/db/SchemaNames.h"
 #include "veltrane/query/ExportToMdb.h"
 #include "veltrane/query/ResultGrid.h"
 #include "veltrane/query/dataQuery1.h"
@@ -35,9 +36,9 @@ const QString kDefaultSelect = QStringLiteral("select 许可证号,申请人,矿
 
 // The tables the extract fills beside 采矿申请登记 that the register holds rows of, with their key.
 const std::pair<QString, QString> kExtractTables[] = {
-    {QStringLiteral("采矿变更登记"), QStringLiteral("项目档案号")},
-    {QStringLiteral("采矿权缴费"), QStringLiteral("项目档案号")},
-    {QStringLiteral("发文记录"), QStringLiteral("许可证号")},
+    {schema::kChangeTable, QStringLiteral("项目档案号")},
+    {schema::kUseFeeTable, QStringLiteral("项目档案号")},
+    {schema::kDocumentTable, QStringLiteral("许可证号")},
 };
 
 // Every tenth right is ticked: 10 000 of a register of 100 000.
@@ -205,8 +206,8 @@ void BM_ExtractShellAttach(benchmark::State& state) {
   for (const qint32 serial : tickedSerials()) serials << QString::number(serial);
   QStringList commands = {
       QStringLiteral("attach database '%1' as source").arg(bench::registerWithRelatedRows()), QStringLiteral("begin"),
-      QStringLiteral("insert into 采矿申请登记 select * from source.采矿申请登记 where 申请序号 in (%1)")
-          .arg(serials.join(u','))};
+      QStringLiteral("insert into ") + schema::kRegisterTable + QStringLiteral(" select * from source.") +
+          schema::kRegisterTable + QStringLiteral(" where 申请序号 in (%1)").arg(serials.join(u','))};
   for (const auto& [table, key] : kExtractTables)
     commands << QStringLiteral(
                     "insert into %1 select * from source.%1 where %2 in (select %2 from 采矿申请登记 "

@@ -10,6 +10,7 @@
 #include "support/SqliteShell.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/TableCopy.h"
 
 #include <benchmark/benchmark.h>
@@ -48,7 +49,9 @@ const QString& indexedFixtureFile() {
     if (fixtureFile().isEmpty() || !QFile::copy(fixtureFile(), file)) return QString();
     db::Connection connection;
     db::DbResult r = connection.openFile(file);
-    if (r) r = connection.execute(QStringLiteral("create index ix_licence on 采矿申请登记 (许可证号)"));
+    if (r)
+      r = connection.execute(QStringLiteral("create index ix_licence on ") + schema::kRegisterTable +
+                             QStringLiteral(" (许可证号)"));
     return r ? file : QString();
   }();
   return path;
@@ -203,7 +206,7 @@ void BM_MaxSerial(benchmark::State& state) {
   db::Connection connection;
   if (!openFixture(state, connection, fixtureFile())) return;
   for (auto _ : state) {
-    const auto highest = connection.scalar(QStringLiteral("select max(申请序号) from 采矿申请登记"));
+    const auto highest = connection.scalar(QStringLiteral("select max(申请序号) from ") + schema::kRegisterTable);
     if (!highest) return fail(state, highest.error());
     benchmark::DoNotOptimize(*highest);
   }
@@ -216,7 +219,8 @@ void BM_MaxSerialOrderedRows(benchmark::State& state) {
   db::Connection connection;
   if (!openFixture(state, connection, fixtureFile())) return;
   for (auto _ : state) {
-    const auto rs = connection.query(QStringLiteral("select 申请序号 from 采矿申请登记 order by 申请序号 desc"));
+    const auto rs = connection.query(QStringLiteral("select 申请序号 from ") + schema::kRegisterTable +
+                                     QStringLiteral(" order by 申请序号 desc"));
     if (!rs) return fail(state, rs.error());
     benchmark::DoNotOptimize(rs.at(0).value(0));
   }
@@ -239,8 +243,9 @@ void BM_LicencePrefix(benchmark::State& state, PrefixQuery kind, bool indexed) {
     db::DbResult read;
     switch (kind) {
       case PrefixQuery::MaxSerial: {
-        const auto highest = connection.scalar(
-            QStringLiteral("select max(right(许可证号,4)) from 采矿申请登记 where left(许可证号,8)=?"), {prefix});
+        const auto highest = connection.scalar(QStringLiteral("select max(right(许可证号,4)) from ") +
+                                                   schema::kRegisterTable + QStringLiteral(" where left(许可证号,8)=?"),
+                                               {prefix});
         read = highest.error();
         benchmark::DoNotOptimize(*highest);
         break;
@@ -281,9 +286,9 @@ void BM_LicenceUsed(benchmark::State& state) {
   LicenceCycle licences;
   for (auto _ : state) {
     const QString licence = licences.next();
-    const auto used = connection.scalar(
-        QStringLiteral("select 申请序号 from 采矿申请登记 where left(许可证号,8) = ? and right(许可证号,4)=?"),
-        {licence.left(8), licence.right(4)});
+    const auto used = connection.scalar(QStringLiteral("select 申请序号 from ") + schema::kRegisterTable +
+                                            QStringLiteral(" where left(许可证号,8) = ? and right(许可证号,4)=?"),
+                                        {licence.left(8), licence.right(4)});
     if (!used) return fail(state, used.error());
     benchmark::DoNotOptimize(*used);
   }
@@ -296,19 +301,23 @@ void BM_CompletionUniqueness(benchmark::State& state) {
   db::Connection connection;
   if (!openFixture(state, connection, fixtureFile())) return;
   std::vector<std::pair<QString, QString>> rights;  // mine name, licence
-  const db::DbResult read = connection.forEachRow(
-      QStringLiteral("select 矿山名称,许可证号 from 采矿申请登记 where 项目类型>1000"), [&](const db::Record& row) {
-        rights.emplace_back(row.text(QStringLiteral("矿山名称")), row.text(QStringLiteral("许可证号")));
-        return rights.size() < 1000;
-      });
+  const db::DbResult read = connection.forEachRow(QStringLiteral("select 矿山名称,许可证号 from ") +
+                                                      schema::kRegisterTable + QStringLiteral(" where 项目类型>1000"),
+                                                  [&](const db::Record& row) {
+                                                    rights.emplace_back(row.text(QStringLiteral("矿山名称")),
+                                                                        row.text(QStringLiteral("许可证号")));
+                                                    return rights.size() < 1000;
+                                                  });
   if (!read || rights.empty()) return state.SkipWithError("no registered rights");
   size_t next = 0;
   for (auto _ : state) {
     const auto& [name, licence] = rights[next++ % rights.size()];
-    const auto named = connection.query(QStringLiteral("select 申请序号 from 采矿申请登记 where 矿山名称 = ?"), {name});
+    const auto named = connection.query(
+        QStringLiteral("select 申请序号 from ") + schema::kRegisterTable + QStringLiteral(" where 矿山名称 = ?"),
+        {name});
     if (!named) return fail(state, named.error());
     benchmark::DoNotOptimize(named.rowCount());
-    for (const QString& table : {QStringLiteral("采矿申请登记"), QStringLiteral("项目档案")}) {
+    for (const QString& table : {schema::kRegisterTable, schema::kArchiveTable}) {
       const auto used = connection.scalar(
           QStringLiteral("select 申请序号 from %1 where left(许可证号,8) = ? and right(许可证号,4)=?").arg(table),
           {licence.left(8), licence.right(4)});
@@ -326,8 +335,9 @@ void BM_ReadBySerial(benchmark::State& state) {
   if (!openFixture(state, connection, fixtureFile())) return;
   std::mt19937 random(11);
   for (auto _ : state) {
-    const auto rs = connection.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"),
-                                     {int(random() % kFixtureRows) + 1});
+    const auto rs = connection.query(
+        QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=?"),
+        {int(random() % kFixtureRows) + 1});
     if (!rs) return fail(state, rs.error());
     if (rs.rowCount() != 1) return state.SkipWithError("serial not found");
   }
@@ -340,7 +350,8 @@ void BM_ReadByLicence(benchmark::State& state, bool indexed) {
   if (!openFixture(state, connection, indexed ? indexedFixtureFile() : fixtureFile())) return;
   LicenceCycle licences;
   for (auto _ : state) {
-    const auto rs = connection.query(QStringLiteral("select * from 采矿申请登记 where 许可证号=? and 项目类型>1000"),
+    const auto rs = connection.query(QStringLiteral("select * from ") + schema::kRegisterTable +
+                                         QStringLiteral(" where 许可证号=? and 项目类型>1000"),
                                      {licences.next()});
     if (!rs) return fail(state, rs.error());
     if (rs.rowCount() != 1) return state.SkipWithError("licence not found");
@@ -357,8 +368,9 @@ void BM_CopyRegister(benchmark::State& state) {
   const int chunk = int(state.range(0));
   db::Connection source;
   if (!openFixture(state, source, fixtureFile())) return;
-  const QString select = QStringLiteral("select %1 from 采矿申请登记 where 申请序号 between ? and ?")
-                             .arg(bench::RegisterGenerator::columns().join(','));
+  const QString select =
+      QStringLiteral("select %1 from ") + schema::kRegisterTable +
+      QStringLiteral(" where 申请序号 between ? and ?").arg(bench::RegisterGenerator::columns().join(','));
   const QString insert = bench::RegisterGenerator::insertSql();
   for (auto _ : state) {
     ScratchRegister target(state);
@@ -387,7 +399,7 @@ enum class CopyWay {
 };
 
 db::DbResult copyOnce(CopyWay way, const QString& target) {
-  const QString table = QStringLiteral("采矿申请登记");
+  const QString table = schema::kRegisterTable;
   switch (way) {
     case CopyWay::TableCopy:
     case CopyWay::TableCopyRows: {

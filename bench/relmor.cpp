@@ -61,13 +61,13 @@ void BM_Convert(benchmark::State& state, bool jet) {
   detection.DBKind = 2;
   {
     db::DbResult r;
-    const std::unique_ptr<SourceReader> reader = openSourceReader(source, {}, &r);
+    const std::unique_ptr<upgrade::SourceReader> reader = openSourceReader(source, {}, &r);
     if (!reader) return state.SkipWithError(qPrintable(r.message));
     detection.TableList = filterTableList(reader->tables());
   }
   for (auto _ : state) {
     const QString target = bench::scratchFile(QStringLiteral("converted.mdb"));
-    SilentDisplay display;
+    upgrade::SilentDisplay display;
     ConversionRun run(nullptr, display);
     if (run.Convert_DB({source, target, {}, false, true}, detection) != RunOutcome::Converted)
       return state.SkipWithError("the conversion failed");
@@ -86,8 +86,8 @@ void BM_ConvertSteps(benchmark::State& state, bool jet) {
   const QString& source = fixture(jet);
   if (source.isEmpty()) return state.SkipWithError("no fixture");
   for (auto _ : state) {
-    SilentDisplay display;
-    RunErrors errors(ui::askOver(nullptr), display);
+    upgrade::SilentDisplay display;
+    upgrade::RunErrors errors(ui::askOver(nullptr), display);
     const QString work = bench::scratchFile(QStringLiteral("work.mdb"));
     QElapsedTimer clock;
     clock.start();
@@ -98,23 +98,23 @@ void BM_ConvertSteps(benchmark::State& state, bool jet) {
     if (!bench::copyTemplate(work)) return state.SkipWithError("no template");
     lap("template");
     db::DbResult r;
-    const std::unique_ptr<SourceReader> reader = openSourceReader(source, {}, &r);
+    const std::unique_ptr<upgrade::SourceReader> reader = openSourceReader(source, {}, &r);
     db::Connection workDb;
     if (!reader || !workDb.openFile(work)) return state.SkipWithError("cannot open");
-    RunContext context(*reader, workDb, errors);
+    upgrade::RunContext context(*reader, workDb, errors);
     const QStringList tables = filterTableList(reader->tables());
     lap("open");
-    StructureCopy(context).copyTables(tables);
+    upgrade::StructureCopy(context).copyTables(tables);
     lap("copy");
-    ArchiveRepairs repairs(context);
+    upgrade::ArchiveRepairs repairs(context);
     repairs.repairDocuments();
     repairs.repairArchiveEndDates();
     lap("repairs");
-    PriceFixes(context).run();
+    upgrade::PriceFixes(context).run();
     lap("prices");
-    TransferRows(context).run();
+    upgrade::TransferRows(context).run();
     lap("transfers");
-    DesignScale(context).run();
+    upgrade::DesignScale(context).run();
     lap("scale");
     if (errors.count() > 0) return state.SkipWithError("the steps met failures");
     state.PauseTiming();
@@ -132,7 +132,7 @@ void BM_ReadRegister(benchmark::State& state, bool jet) {
   const QString& source = fixture(jet);
   if (source.isEmpty()) return state.SkipWithError("no fixture");
   db::DbResult r;
-  const std::unique_ptr<SourceReader> reader = openSourceReader(source, {}, &r);
+  const std::unique_ptr<upgrade::SourceReader> reader = openSourceReader(source, {}, &r);
   if (!reader) return state.SkipWithError(qPrintable(r.message));
   for (auto _ : state) {
     qint64 rows = 0;

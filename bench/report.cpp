@@ -25,7 +25,7 @@ const QString kRights = QStringLiteral("采矿申请登记");
 void BM_ReportDatabase(benchmark::State& state) {
   db::Connection source;
   if (!bench::openFixture(state, source, bench::syntheticRegisterFile())) return;
-  SilentDisplay display;
+  upgrade::SilentDisplay display;
   const ReportParams params;
   const auto ignore = [](const QString&) {};
   for (auto _ : state) {
@@ -39,7 +39,7 @@ BENCHMARK(BM_ReportDatabase)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 void BM_MergeIntoEmpty(benchmark::State& state) {
   if (bench::syntheticRegisterFile().isEmpty()) return state.SkipWithError("no register");
-  SilentDisplay display;
+  upgrade::SilentDisplay display;
   for (auto _ : state) {
     QString target;
     if (!bench::freshRegister(state, target)) return;

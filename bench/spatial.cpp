@@ -24,6 +24,7 @@
 #include "veltrane/spatial/OverlapCheck.h"
 #include "veltrane/spatial/ProjectOverlap.h"
 #ifdef MRR_BENCH_POSTGIS
+#include "common/core/db/SchemaNames.h"
 #include "support/PostgisCluster.h"
 #endif
 
@@ -93,7 +94,7 @@ std::array<Place, 2> choosePlaces(int rows) {
 
 /// A new area of three square blocks of 1 km: one on the place, one 1.6 km east, one 1.6 km north;
 /// corners in whole arc seconds, elevations spanning every stored one.
-QString caseCood(const Place& p, CoordRect& box) {
+QString caseCood(const Place& p, coords::CoordRect& box) {
   const double perLat = 110574;
   const double perLon = 111320 * std::cos(p.lat * std::numbers::pi / 180);
   const auto packed = [](double degrees) {
@@ -191,7 +192,7 @@ BENCHMARK(BM_OverlapCheck)->Arg(kDense)->Arg(kSparse)->Unit(benchmark::kMicrosec
 void BM_OverlapPrefilter(benchmark::State& state) {
   Fixture* f = fixtureOrSkip(state);
   if (!f) return;
-  const CoordRect& r = f->cases[size_t(state.range(0))].rect;
+  const coords::CoordRect& r = f->cases[size_t(state.range(0))].rect;
   int candidates = 0;
   for (auto _ : state) {
     candidates = 0;
@@ -260,12 +261,12 @@ PostgisFixture* makePostgisFixture(Fixture& f) {
   QElapsedTimer timer;
   timer.start();
   std::vector<QByteArray> lines;
-  const db::DbResult read =
-      f.conn.forEachRow(QStringLiteral("select 申请序号, 区域坐标 from 采矿申请登记"), [&](const db::Record& row) {
+  const db::DbResult read = f.conn.forEachRow(
+      QStringLiteral("select 申请序号, 区域坐标 from ") + schema::kRegisterTable, [&](const db::Record& row) {
         const QString cood = row.text(QStringLiteral("区域坐标"));
         const QByteArray sqxh = QByteArray::number(qint64(row.number(QStringLiteral("申请序号"))));
-        for (int k = 1; k <= GetBlockCount(cood); ++k)
-          if (const auto figure = spatial::BlockFigure::of(ExtractBlock(cood, k)))
+        for (int k = 1; k <= coords::GetBlockCount(cood); ++k)
+          if (const auto figure = spatial::BlockFigure::of(coords::ExtractBlock(cood, k)))
             if (const QByteArray wkt = degreeWkt(*figure); !wkt.isEmpty())
               lines.push_back(sqxh + '\t' + QByteArray::number(k) + "\tSRID=" + QByteArray::number(kDegreesSrid) + ';' +
                               wkt + '\n');
@@ -274,8 +275,8 @@ PostgisFixture* makePostgisFixture(Fixture& f) {
   if (!read) return pg->skipReason = read.message, pg;
   for (int i : {kDense, kSparse}) {
     const QString& cood = f.cases[size_t(i)].cood;
-    for (int k = 1; k <= GetBlockCount(cood); ++k)
-      pg->caseBlocks[size_t(i)].push_back(degreeWkt(*spatial::BlockFigure::of(ExtractBlock(cood, k))));
+    for (int k = 1; k <= coords::GetBlockCount(cood); ++k)
+      pg->caseBlocks[size_t(i)].push_back(degreeWkt(*spatial::BlockFigure::of(coords::ExtractBlock(cood, k))));
   }
   bench::PostgisCluster& c = pg->cluster;
   const QByteArray degrees = QByteArray::number(kDegreesSrid), planeSrid = QByteArray::number(kPlaneSrid);

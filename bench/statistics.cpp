@@ -13,6 +13,7 @@
 #include "support/SqliteShell.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "veltrane/statistics/compute/IssueStatistics.h"
 #include "veltrane/statistics/compute/MineralStatistics.h"
 #include "veltrane/statistics/compute/PriceStatistics.h"
@@ -32,9 +33,9 @@ const QStringList kMineralKeys{"1001", "2001", "2101", "3001", "3101", "3501", "
                                "5301", "6101", "6102", "6201", "6301", "6401", "6501", "7001"};
 
 // The generator's mineral codes by their class: the leading digit tells the group.
-std::vector<MineralCode> minerals() {
+std::vector<glossary::MineralCode> minerals() {
   const qint32 classes[] = {0, 70010, 70020, 70030, 70040, 70080, 70100, 70110};
-  std::vector<MineralCode> cache;
+  std::vector<glossary::MineralCode> cache;
   for (const QString& code : kMineralKeys) cache.push_back({classes[code.left(1).toInt()], code.toInt(), code});
   return cache;
 }
@@ -90,7 +91,8 @@ bool addStatisticsRows(db::Connection& c) {
     if (!c.executeMany(QString::fromUtf8(insert.sql), insert.rows)) return false;
   // The former registrations of the chains, in the archive with their own numbers, ended later.
   const db::DbResult archived =
-      c.execute(QStringLiteral("insert into 项目档案 select * from 采矿申请登记 where 项目类型 in (1020, 1030)"));
+      c.execute(QStringLiteral("insert into ") + schema::kArchiveTable + QStringLiteral(" select * from ") +
+                schema::kRegisterTable + QStringLiteral(" where 项目类型 in (1020, 1030)"));
   const db::DbResult renamed = c.execute(QStringLiteral(
       "update 项目档案 set 许可证号=substr(许可证号, 1, 12) || 'X', 项目类型=1010, 矿权终止时间=有效期止"));
   return archived && renamed && transaction.commit();
@@ -111,9 +113,9 @@ const QString& fixtureFile() {
 
 struct Fixture {
   db::Connection connection;
-  std::vector<MineralCode> mineralCache = minerals();
-  std::vector<DicEntry> dic;
-  CodeCaches caches{dic, mineralCache};
+  std::vector<glossary::MineralCode> mineralCache = minerals();
+  std::vector<glossary::DicEntry> dic;
+  glossary::CodeCaches caches{dic, mineralCache};
 };
 
 void BM_PriceStatistics(benchmark::State& state) {
@@ -277,7 +279,7 @@ QString mineralSql(int grouping) {
 bool addMineralTable(db::Connection& c) {
   if (!c.execute(QStringLiteral("create temp table mrr_mineral (code integer primary key, class integer)")))
     return false;
-  for (const MineralCode& m : minerals())
+  for (const glossary::MineralCode& m : minerals())
     if (!c.execute(QStringLiteral("insert into mrr_mineral values (?, ?)"), {m.code, m.category})) return false;
   return true;
 }

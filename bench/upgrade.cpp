@@ -6,6 +6,7 @@
 #include "support/RegisterGenerator.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/TableCopy.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/upgrade/RunDisplay.h"
@@ -70,7 +71,7 @@ void BM_Upgrade(benchmark::State& state) {
     const QString file = bench::scratchFile(QStringLiteral("upgraded.mdb"));
     QFile::copy(olderRegister(), file);
     state.ResumeTiming();
-    SilentDisplay display;
+    upgrade::SilentDisplay display;
     DatabaseUpgrade upgrade(nullptr, display);
     QElapsedTimer lap;
     lap.start();
@@ -103,7 +104,7 @@ void BM_PlainCopy(benchmark::State& state) {
     // Inside a transaction of the target the copy goes row by row.
     std::optional<db::Transaction> tx;
     if (r && rowByRow) tx.emplace(to);
-    if (r) r = db::TableCopy(from, to).copy(QStringLiteral("采矿申请登记"));
+    if (r) r = db::TableCopy(from, to).copy(schema::kRegisterTable);
     if (r && tx) r = tx->commit();
     if (!r) return state.SkipWithError(qPrintable(r.message));
     state.PauseTiming();

@@ -1,5 +1,6 @@
 #include "mapengine/EmptyLibrary.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/GdalHandles.h"
 #include "mapengine/LibraryAccess.h"
@@ -41,9 +42,9 @@ QVector<LayerConfig> rightsMapConfigs() {
   return {configOf({QStringLiteral("勘探申请"), QColor(255, 0, 0), QColor(255, 255, 0), 1}),
           configOf({QStringLiteral("临时项目"), QColor(255, 0, 0), QColor(255, 200, 0), 1}),
           configOf({QStringLiteral("采矿申请受理"), QColor(0, 0, 255), QColor(200, 220, 255), 1}),
-          configOf({QStringLiteral("采矿申请登记"), QColor(200, 0, 0), QColor(255, 220, 220), 1}),
-          configOf({QStringLiteral("划定矿区范围"), QColor(0, 128, 0), QColor(210, 255, 210), 1}),
-          configOf({QStringLiteral("国家规划区域"), QColor(160, 0, 160), none, 0}),
+          configOf({schema::kRegisterTable, QColor(200, 0, 0), QColor(255, 220, 220), 1}),
+          configOf({schema::kDelineationTable, QColor(0, 128, 0), QColor(210, 255, 210), 1}),
+          configOf({schema::kPlanningAreaTable, QColor(160, 0, 160), none, 0}),
           configOf({QStringLiteral("县行政区"), QColor(128, 128, 128), none, 0}),
           configOf({QStringLiteral("地区级行政区"), QColor(96, 96, 96), none, 0}),
           configOf({QStringLiteral("省行政区"), QColor(64, 64, 64), none, 0})};
@@ -113,8 +114,8 @@ bool createGeoPackage(const QString& path) {
 }  // namespace
 
 QStringList registrationLayers() {
-  return {QStringLiteral("采矿申请登记"), QStringLiteral("采矿申请受理"), QStringLiteral("划定矿区范围"),
-          QStringLiteral("国家规划区域")};
+  return {schema::kRegisterTable, QStringLiteral("采矿申请受理"), schema::kDelineationTable,
+          schema::kPlanningAreaTable};
 }
 
 QStringList districtLayers() {
@@ -126,7 +127,7 @@ QString planeTemplateLayer() {
 }
 
 QString geographicTemplateLayer() {
-  return QStringLiteral("采矿申请登记");
+  return schema::kRegisterTable;
 }
 
 QString projectMap() {

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 namespace mapengine::LayerQuery {
 
@@ -23,6 +25,7 @@ bool typeMatches(EntityType wanted, EntityType actual) {
 /// The figures of compound entities from their members: those at hand, the others read in one go.
 std::map<qint64, Figure> compoundFigures(const LibraryState& state, const LayerRecord& layer,
                                          const std::vector<qint64>& compounds, std::map<qint64, Figure>& simple) {
+  if (compounds.empty()) return {};
   std::vector<qint64> missing;
   for (qint64 oid : compounds)
     for (qint64 member : state.entity(oid)->members)
@@ -119,44 +122,55 @@ struct Decision {
   bool selected = false;  // true: selected by its envelopes; false: its figure decides
 };
 
+/// What the entity index says of an entity that the R-tree found.
+StoredFigures::EntityNote noteOf(const LibraryState& state, qint64 oid) {
+  const EntityRecord* entity = state.entity(oid);
+  const qint64 top = entity && entity->parent > 0 ? entity->parent : oid;
+  const EntityRecord* topEntity = top == oid ? entity : state.entity(top);
+  if (!topEntity) return {.noted = true};
+  return {
+      true, true, top, topEntity->type, topEntity->compound, topEntity->compound ? int(topEntity->members.size()) : 1};
+}
+
 /// What a member's R-tree envelope says about it.
 enum class Envelope { In, Out, Open };
 
 /// The R-tree's envelopes in a rectangle, judged one by one, grouped by top-level entity in
-/// ascending OID order and settled by rule(first, last, memberCount): true selected, false open,
-/// nullopt left out. nullopt when the file's R-tree cannot be read.
+/// ascending OID order and settled by rule(in, found, memberCount): true selected, false open,
+/// nullopt left out. An envelope judged Out counts as not found (its entity is not even looked up).
+/// nullopt when the file's R-tree cannot be read.
 template <typename Judge, typename Rule>
 std::optional<std::vector<Decision>> decide(const LibraryState& state, const LayerRecord& layer, const MapRect& rect,
                                             EntityType type, Judge judge, Rule rule) {
   StoredFigures* stored = state.storedFigures();
-  std::optional<std::vector<std::pair<qint64, MapRect>>> boxes =
-      stored ? stored->boxesInRect(layer, rect) : std::nullopt;
+  const std::vector<std::pair<qint64, MapRect>>* boxes = stored ? stored->boxesInRect(layer, rect) : nullptr;
   if (!boxes) return std::nullopt;
   struct Hit {
     qint64 top;
-    const EntityRecord* entity;  // of the top-level entity
+    bool compound;  // the top-level entity
+    int members;    // and its member count
     Envelope envelope;
   };
-  std::vector<Hit> hits;
-  hits.reserve(boxes->size());
-  for (const auto& [oid, box] : *boxes) {
-    const EntityRecord* entity = state.entity(oid);
-    if (!entity) continue;
-    const qint64 top = entity->parent > 0 ? entity->parent : oid;
-    const EntityRecord* topEntity = top == oid ? entity : state.entity(top);
-    if (topEntity && typeMatches(type, topEntity->type)) hits.push_back({top, topEntity, judge(box)});
+  thread_local std::vector<Hit> hits;  // kept from query to query
+  hits.clear();
+  const std::vector<StoredFigures::EntityNote*>& notes = stored->notesOfBoxes();
+  for (size_t i = 0; i < boxes->size(); ++i) {
+    const Envelope envelope = judge((*boxes)[i].second);
+    if (envelope == Envelope::Out) continue;
+    StoredFigures::EntityNote note = notes.empty() ? StoredFigures::EntityNote{} : *notes[i];
+    if (!note.noted) {
+      note = noteOf(state, (*boxes)[i].first);
+      if (!notes.empty()) *notes[i] = note;
+    }
+    if (note.known && typeMatches(type, note.type)) hits.push_back({note.top, note.compound, note.members, envelope});
   }
   std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.top < b.top; });
   std::vector<Decision> decided;
   for (auto first = hits.begin(); first != hits.end();) {
     const auto last = std::find_if(first, hits.end(), [&](const Hit& h) { return h.top != first->top; });
-    const auto count = [&](Envelope e) {
-      return int(std::count_if(first, last, [e](const Hit& h) { return h.envelope == e; }));
-    };
-    const int members = first->entity->compound ? int(first->entity->members.size()) : 1;
-    if (const std::optional<bool> selected =
-            rule(count(Envelope::In), count(Envelope::Out), int(last - first), members))
-      decided.push_back({first->top, first->entity->compound, *selected});
+    const int in = int(std::count_if(first, last, [](const Hit& h) { return h.envelope == Envelope::In; }));
+    if (const std::optional<bool> selected = rule(in, int(last - first), first->members))
+      decided.push_back({first->top, first->compound, *selected});
     first = last;
   }
   return decided;
@@ -172,7 +186,7 @@ std::optional<std::vector<Decision>> decideInArea(const LibraryState& state, con
   const auto judge = [&](const MapRect& box) {
     return rectangle && holds(bounds, box) ? Envelope::In : Envelope::Open;
   };
-  const auto rule = [mode](int in, int, int found, int members) -> std::optional<bool> {
+  const auto rule = [mode](int in, int found, int members) -> std::optional<bool> {
     if (mode == SelectMode::Intersects) return in > 0;
     if (found < members) return std::nullopt;
     return in == members;
@@ -205,23 +219,36 @@ std::optional<std::vector<Decision>> decideNear(const LibraryState& state, const
     if (std::hypot(farX, farY) * spareFactor + spare <= metres) return Envelope::In;
     return std::hypot(nearX, nearY) / spareFactor - spare > metres ? Envelope::Out : Envelope::Open;
   };
-  const auto rule = [](int in, int out, int found, int) -> std::optional<bool> {
-    if (in > 0) return true;
-    if (out == found) return std::nullopt;
-    return false;
-  };
+  // An entity with an envelope wholly within the distance is selected; one whose envelopes all lie
+  // beyond it never gets here; the others' figures decide.
+  const auto rule = [](int in, int, int) -> std::optional<bool> { return in > 0; };
   return decide(state, layer, rangeRect(centre, metres, layer.projType), type, judge, rule);
 }
 
-/// The figures of the entities that their envelopes left open, read in two statements.
-std::map<qint64, Figure> openFigures(const LibraryState& state, const LayerRecord& layer,
-                                     const std::vector<Decision>& decided) {
+/// The figures of the entities that their envelopes left open, one per decision (nullptr for one
+/// selected already or without a figure): a simple entity's as the reader keeps it, or as read with
+/// the others in one statement into owned; a compound entity's put together into owned.
+std::vector<const Figure*> openFigures(const LibraryState& state, const LayerRecord& layer,
+                                       const std::vector<Decision>& decided, std::map<qint64, Figure>& owned) {
   std::vector<qint64> compounds, simple;
   for (const Decision& d : decided)
     if (!d.selected) (d.compound ? compounds : simple).push_back(d.oid);
   std::map<qint64, Figure> none;
-  std::map<qint64, Figure> figures = compoundFigures(state, layer, compounds, none);
-  if (auto more = state.storedFigures()->byOid(layer, simple)) figures.merge(*more);
+  owned = compoundFigures(state, layer, compounds, none);
+  StoredFigures* stored = state.storedFigures();
+  const bool kept = stored->keepFigures(layer, simple);
+  if (!kept)
+    if (auto more = stored->byOid(layer, simple)) owned.merge(*more);
+  std::vector<const Figure*> figures(decided.size(), nullptr);
+  for (size_t i = 0; i < decided.size(); ++i) {
+    const Decision& d = decided[i];
+    if (d.selected) continue;
+    if (kept && !d.compound) {
+      figures[i] = stored->keptFigure(layer, d.oid);
+    } else if (const auto found = owned.find(d.oid); found != owned.end()) {
+      figures[i] = &found->second;
+    }
+  }
   return figures;
 }
 
@@ -298,10 +325,11 @@ OidList selectInArea(const LibraryState& state, const LayerRecord& layer, const 
   if (!prepared) return list;
   const StoredFigures::Read read(state.storedFigures());
   if (std::optional<std::vector<Decision>> decided = decideInArea(state, layer, area, mode, type)) {
-    const std::map<qint64, Figure> figures = openFigures(state, layer, *decided);
-    for (const Decision& d : *decided) {
-      const auto figure = d.selected ? figures.end() : figures.find(d.oid);
-      if (d.selected || (figure != figures.end() && meets(ctx, prepared.get(), figure->second, mode))) list.add(d.oid);
+    std::map<qint64, Figure> owned;
+    const std::vector<const Figure*> figures = openFigures(state, layer, *decided, owned);
+    for (size_t i = 0; i < decided->size(); ++i) {
+      const Decision& d = (*decided)[i];
+      if (d.selected || (figures[i] && meets(ctx, prepared.get(), *figures[i], mode))) list.add(d.oid);
     }
     return list;
   }
@@ -318,11 +346,27 @@ OidList selectInRange(const LibraryState& state, const LayerRecord& layer, const
   if (!(radiusMetres >= 0)) return list;
   const StoredFigures::Read read(state.storedFigures());
   if (std::optional<std::vector<Decision>> decided = decideNear(state, layer, centre, radiusMetres, type)) {
-    const std::map<qint64, Figure> figures = openFigures(state, layer, *decided);
-    for (const Decision& d : *decided) {
-      const auto figure = d.selected ? figures.end() : figures.find(d.oid);
-      const double distance = figure == figures.end() ? -1 : metresBetween(figure->second, centre, layer.projType);
-      if (d.selected || (distance >= 0 && distance <= radiusMetres)) list.add(d.oid);
+    std::map<qint64, Figure> owned;
+    const std::vector<const Figure*> figures = openFigures(state, layer, *decided, owned);
+    // On a geographic layer a figure the reader keeps is measured on the plane as it keeps it there.
+    const std::optional<LocalProjection> plane =
+        layer.projType != ProjType::GaussPlane ? std::optional<LocalProjection>(std::in_place, centre.x) : std::nullopt;
+    const MapPoint centreInMetres = plane ? plane->toMetres(centre) : centre;
+    StoredFigures* stored = state.storedFigures();
+    const auto distanceOf = [&](const Decision& d, const Figure* figure) {
+      if (!figure) return -1.0;
+      if (plane && plane->isValid() && !d.compound && figure == stored->keptFigure(layer, d.oid))
+        return GeometryOps::distanceToPoint(*stored->keptInMetres(layer, d.oid, *plane), centreInMetres);
+      return metresBetween(*figure, centre, layer.projType);
+    };
+    for (size_t i = 0; i < decided->size(); ++i) {
+      const Decision& d = (*decided)[i];
+      if (d.selected) {
+        list.add(d.oid);
+        continue;
+      }
+      const double distance = distanceOf(d, figures[i]);
+      if (distance >= 0 && distance <= radiusMetres) list.add(d.oid);
     }
     return list;
   }

@@ -8,7 +8,9 @@
 namespace mapengine {
 
 LocalProjection::LocalProjection(double centreLongitude) {
-  if (std::isfinite(centreLongitude)) mPj = krassovskyTransverseMercator(std::round(centreLongitude * 10) / 10);
+  if (!std::isfinite(centreLongitude)) return;
+  mMeridian = std::round(centreLongitude * 10) / 10;
+  mPj = krassovskyTransverseMercator(mMeridian);
 }
 
 MapPoint LocalProjection::toMetres(const MapPoint& degrees) const {

@@ -15,6 +15,8 @@ class LocalProjection {
   explicit LocalProjection(double centreLongitude);
 
   bool isValid() const { return mPj != nullptr; }
+  /// The plane's meridian (degrees).
+  double meridian() const { return mMeridian; }
   /// Degrees (x longitude, y latitude) to metres (x east, y north); (NaN, NaN) when PROJ fails.
   MapPoint toMetres(const MapPoint& degrees) const;
   /// Metres back to degrees.
@@ -24,6 +26,7 @@ class LocalProjection {
 
  private:
   Figure transformed(const Figure& figure, bool forward) const;
+  double mMeridian = 0;
   PJ* mPj = nullptr;  // owned by the per-thread cache
 };
 

@@ -2,6 +2,7 @@
 
 #include "mapengine/GpkgBlob.h"
 #include "mapengine/LibraryState.h"
+#include "mapengine/LocalProjection.h"
 
 namespace mapengine {
 
@@ -41,6 +42,22 @@ void bindRect(sqlite3_stmt* statement, const MapRect& rect) {
   sqlite3_bind_double(statement, 4, rect.maxY);
 }
 
+// Queries at one state of the file before its envelopes are laid on a grid: a file that other
+// programs change often is asked through its R-tree, without reading it whole each time.
+constexpr int kQueriesBeforeGrid = 3;
+
+/// Steps a statement of (id, minx, maxx, miny, maxy) rows into out; false when a step fails.
+bool readBoxes(sqlite3_stmt* s, std::vector<std::pair<qint64, MapRect>>& out) {
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+    out.emplace_back(sqlite3_column_int64(s, 0),
+                     MapRect{sqlite3_column_double(s, 1), sqlite3_column_double(s, 3), sqlite3_column_double(s, 2),
+                             sqlite3_column_double(s, 4), false});
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  return rc == SQLITE_DONE;
+}
+
 }  // namespace
 
 StoredFigures::Statements* StoredFigures::statementsOf(const LayerRecord& layer) {
@@ -55,11 +72,13 @@ StoredFigures::Statements* StoredFigures::statementsOf(const LayerRecord& layer)
                                          "r.miny <= ?4 AND r.maxy >= ?2");
     statements.boxes = compile(mDb, "SELECT id, minx, maxx, miny, maxy FROM " + rtree +
                                         " WHERE minx <= ?3 AND maxx >= ?1 AND miny <= ?4 AND maxy >= ?2");
+    statements.everyBox = compile(mDb, "SELECT id, minx, maxx, miny, maxy FROM " + rtree);
     statements.members =
         compile(mDb, "SELECT \"OID\", \"geom\" FROM " + table + " WHERE \"OID\" IN (SELECT value FROM json_each(?1))");
     statements.all =
         compile(mDb, "SELECT \"OID\", \"geom\" FROM " + table + " WHERE \"geom\" IS NOT NULL ORDER BY \"OID\"");
-    statements.failed = !statements.window || !statements.boxes || !statements.members || !statements.all;
+    statements.failed =
+        !statements.window || !statements.boxes || !statements.everyBox || !statements.members || !statements.all;
   }
   return statements.failed ? nullptr : &statements;
 }
@@ -77,23 +96,77 @@ std::optional<std::map<qint64, Figure>> StoredFigures::inRect(const LayerRecord&
   return found;
 }
 
-std::optional<std::vector<std::pair<qint64, MapRect>>> StoredFigures::boxesInRect(const LayerRecord& layer,
-                                                                                  const MapRect& rect) {
+bool StoredFigures::makeGrid(Statements& statements) {
+  std::vector<std::pair<qint64, MapRect>> every;
+  if (!readBoxes(statements.everyBox.get(), every)) return false;
+  statements.kept.grid.emplace(std::move(every));
+  return true;
+}
+
+const std::vector<std::pair<qint64, MapRect>>* StoredFigures::boxesInRect(const LayerRecord& layer,
+                                                                          const MapRect& rect) {
   Statements* statements = statementsOf(layer);
-  if (!statements) return std::nullopt;
-  std::vector<std::pair<qint64, MapRect>> found;
-  if (rect.empty) return found;
+  if (!statements) return nullptr;
+  mBoxes.clear();
+  mNotes.clear();
+  if (rect.empty) return &mBoxes;
+  Kept& kept = statements->kept;
+  if (mLookedReads > 0 && !kept.grid && ++kept.queries > kQueriesBeforeGrid) makeGrid(*statements);
+  if (mLookedReads > 0 && kept.grid) {
+    if (kept.notedAt != layer.changes || kept.notes.size() != kept.grid->size()) {
+      kept.notes.assign(kept.grid->size(), EntityNote{});
+      kept.notedAt = layer.changes;
+    }
+    mIndices.clear();
+    kept.grid->collect(rect, mIndices);
+    for (uint32_t index : mIndices) {
+      mBoxes.push_back(kept.grid->entry(index));
+      mNotes.push_back(&kept.notes[index]);
+    }
+    return &mBoxes;
+  }
   sqlite3_stmt* s = statements->boxes.get();
   bindRect(s, rect);
-  int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-    found.emplace_back(sqlite3_column_int64(s, 0),
-                       MapRect{sqlite3_column_double(s, 1), sqlite3_column_double(s, 3), sqlite3_column_double(s, 2),
-                               sqlite3_column_double(s, 4), false});
-  sqlite3_reset(s);
-  sqlite3_clear_bindings(s);
-  if (rc != SQLITE_DONE) return std::nullopt;
-  return found;
+  return readBoxes(s, mBoxes) ? &mBoxes : nullptr;
+}
+
+bool StoredFigures::keepFigures(const LayerRecord& layer, const std::vector<qint64>& oids) {
+  Statements* statements = mLookedReads > 0 ? statementsOf(layer) : nullptr;
+  if (!statements) return false;
+  std::unordered_map<qint64, Figure>& figures = statements->kept.figures;
+  std::vector<qint64> missing;
+  for (qint64 oid : oids)
+    if (!figures.count(oid)) missing.push_back(oid);
+  if (missing.empty()) return true;
+  std::optional<std::map<qint64, Figure>> read = byOid(layer, missing);
+  if (!read) return false;
+  for (auto& [oid, figure] : *read) figures.emplace(oid, std::move(figure));
+  return true;
+}
+
+const Figure* StoredFigures::keptFigure(const LayerRecord& layer, qint64 oid) const {
+  const auto statements = mLayers.find(layer.id);
+  if (statements == mLayers.end()) return nullptr;
+  const auto found = statements->second.kept.figures.find(oid);
+  return found == statements->second.kept.figures.end() ? nullptr : &found->second;
+}
+
+const Figure* StoredFigures::keptInMetres(const LayerRecord& layer, qint64 oid, const LocalProjection& plane) {
+  const Figure* degrees = keptFigure(layer, oid);
+  if (!degrees) return nullptr;
+  Kept& kept = mLayers.find(layer.id)->second.kept;
+  // Bounded: a few planes' worth of the figures kept in degrees.
+  if (kept.inMetresCount > 4 * kept.figures.size() + 4096) {
+    kept.inMetres.clear();
+    kept.inMetresCount = 0;
+  }
+  std::unordered_map<qint64, Figure>& onPlane = kept.inMetres[plane.meridian()];
+  auto [found, made] = onPlane.try_emplace(oid);
+  if (made) {
+    found->second = plane.toMetres(*degrees);
+    ++kept.inMetresCount;
+  }
+  return &found->second;
 }
 
 std::optional<std::map<qint64, Figure>> StoredFigures::byOid(const LayerRecord& layer,
@@ -131,16 +204,38 @@ sqlite3_stmt* StoredFigures::kept(SqliteStatementPtr& slot, const char* sql) {
   return slot.get();
 }
 
+bool StoredFigures::lookAtVersion() {
+  sqlite3_stmt* s = kept(mDataVersion, "PRAGMA main.data_version");
+  const int rc = s ? sqlite3_step(s) : SQLITE_ERROR;
+  const qint64 version = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+  if (s) sqlite3_reset(s);
+  // Only inside a transaction does the version read hold for the reads after it.
+  const std::pair<qint64, qint64> now{version, sqlite3_total_changes64(mDb)};
+  const bool held = version >= 0 && !sqlite3_get_autocommit(mDb);
+  if (held && now == mSeen) return true;
+  for (auto& [id, statements] : mLayers) statements.kept = Kept{};
+  mSeen = held ? now : std::pair<qint64, qint64>{-1, -1};
+  return held;
+}
+
 StoredFigures::Read::Read(StoredFigures* figures) {
-  if (!figures || !sqlite3_get_autocommit(figures->mDb)) return;
-  sqlite3_stmt* begin = figures->kept(figures->mBegin, "BEGIN");
-  if (!begin) return;
-  const int rc = sqlite3_step(begin);
-  sqlite3_reset(begin);
-  if (rc == SQLITE_DONE) mFigures = figures;
+  if (!figures) return;
+  if (sqlite3_get_autocommit(figures->mDb)) {
+    sqlite3_stmt* begin = figures->kept(figures->mBegin, "BEGIN");
+    if (!begin) return;
+    const int rc = sqlite3_step(begin);
+    sqlite3_reset(begin);
+    if (rc != SQLITE_DONE) return;
+    mFigures = figures;
+  }
+  if (figures->lookAtVersion()) {
+    mLooked = figures;
+    ++figures->mLookedReads;
+  }
 }
 
 StoredFigures::Read::~Read() {
+  if (mLooked) --mLooked->mLookedReads;
   if (!mFigures) return;
   sqlite3_stmt* commit = mFigures->kept(mFigures->mCommit, "COMMIT");
   const int rc = commit ? sqlite3_step(commit) : SQLITE_ERROR;

@@ -19,7 +19,7 @@ class QRadioButton;
 
 namespace relmor {
 
-class MAINTEN : public QWidget, private RunDisplay {
+class MAINTEN : public QWidget, private upgrade::RunDisplay {
   Q_OBJECT
  public:
   explicit MAINTEN(QWidget* parent = nullptr);

@@ -43,6 +43,6 @@ int main(int argc, char** argv) {
   ui::useChineseSystemLocale();
   QApplication app(argc, argv);
   ui::setUpProgram(app, QStringLiteral("Quarvex-Tessary"));
-  veltrane::Main(appState());
+  veltrane::Main(session::appState());
   return app.exec();
 }

@@ -55,7 +55,7 @@ CompletionOutcome runCompletion(const CompletionContext& context, const Completi
   if (stored != CompletionStatus::Completed) return {stored, serial};
   if (hooks.logLine) {
     if (const QString line = hooks.logLine(); !line.isEmpty()) {
-      const TextFile::Result logged = OperationLog(context.logPath).WriteLog(line);
+      const TextFile::Result logged = files::OperationLog(context.logPath).WriteLog(line);
       if (!logged.ok()) ui::answerOf(context.ask, {logged.message, QStringLiteral("提示"), ui::MsgIcon::Warning});
     }
   }

@@ -142,7 +142,7 @@ class Rewriter {
             : mConn.query(QStringLiteral("select * from %1 where 申请序号=? and 许可证号=?").arg(kArchive) + lock,
                           {mPlan.rightSerial, mPlan.rightLicence});
     if (!rights) return fail(RewriteStep::ArchiveCopy, rights.error());
-    if (rights.isEmpty() || FieldText(rights.at(0), schema::kLicenceNo) != mPlan.rightLicence ||
+    if (rights.isEmpty() || db::FieldText(rights.at(0), schema::kLicenceNo) != mPlan.rightLicence ||
         typeOf(rights.at(0)) != mPlan.rightType)
       return taken(RewriteStep::ArchiveCopy);
     mRight = rights.at(0);
@@ -157,7 +157,7 @@ class Rewriter {
   QVariant endDate() const {
     if (!mPlan.upgraded || mPlan.endFromColumn.isEmpty()) return {};
     QDate end = mCase.date(mPlan.endFromColumn);
-    if (mPlan.endNoLaterThanExpiry) end = EarlierDate(end, mRight, QStringLiteral("有效期止"));
+    if (mPlan.endNoLaterThanExpiry) end = db::EarlierDate(end, mRight, QStringLiteral("有效期止"));
     return end.isValid() ? QVariant(end) : QVariant();
   }
 
@@ -198,14 +198,15 @@ class Rewriter {
   bool rewrite(db::Record row) {
     const int serialAt = row.fields().indexOf(QStringLiteral("申请序号"));
     const bool replace = mPlan.source == RightRewritePlan::Register;
-    const SerialResult written = insertWithNewSerial(mConn, kRegister, [&](db::Connection& conn, qint32 serial) {
-      if (replace) {
-        const db::DbResult removed = removeRegisteredRow(conn);
-        if (!removed) return removed;
-      }
-      row.setValue(serialAt, serial);
-      return conn.insertRow(kRegister, row);
-    });
+    const db::SerialResult written =
+        db::insertWithNewSerial(mConn, kRegister, [&](db::Connection& conn, qint32 serial) {
+          if (replace) {
+            const db::DbResult removed = removeRegisteredRow(conn);
+            if (!removed) return removed;
+          }
+          row.setValue(serialAt, serial);
+          return conn.insertRow(kRegister, row);
+        });
     if (!written.ok)
       return mOutcome.takenMeanwhile ? taken(RewriteStep::Rewrite) : fail(RewriteStep::Rewrite, written.error);
     mOutcome.newSerial = written.serial;

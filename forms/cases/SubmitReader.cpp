@@ -46,11 +46,11 @@ bool Reading::coordinates(const FieldSpec& field, const QStringList& lines, qsiz
     if (failure) *failure = db::errorText(6, QStringLiteral("溢出"), db::ErrorTextForm::Submission);
     return false;
   }
-  const ui::Refusable<QString> coordsRead = ReadCoordLines(lines, position, *count);
+  const ui::Refusable<QString> coordsRead = files::ReadCoordLines(lines, position, *count);
   if (coordsRead.refusal) ui::answerOf(ask, *coordsRead.refusal);
   const QString coords = coordsRead.value;
   setValue(row, field.column, coords);
-  const CoordRect rect = SetCoordExtent(coords);
+  const coords::CoordRect rect = SetCoordExtent(coords);
   setValue(row, QStringLiteral("东经起"), rect.west);
   setValue(row, QStringLiteral("东经止"), rect.east);
   setValue(row, QStringLiteral("北纬起"), rect.south);
@@ -102,7 +102,7 @@ SubmitStatus readColumnLines(const SubmitFormat& format, const QStringList& line
   bool continued = false;
   QStringList refused;
   const auto storeContinued = [&]() {
-    if (!continued || TrimBlanks(current).isEmpty()) return true;
+    if (!continued || strings::TrimBlanks(current).isEmpty()) return true;
     continued = false;
     if (row.fields().indexOf(lastKey) < 0) {
       if (failure)
@@ -114,18 +114,18 @@ SubmitStatus readColumnLines(const SubmitFormat& format, const QStringList& line
     return true;
   };
   while (position < lines.size()) {
-    const QString line = TrimBlanks(lines.at(position++));
+    const QString line = strings::TrimBlanks(lines.at(position++));
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0) {
       if (line.startsWith(QStringLiteral("***"))) {
-        current += QStringLiteral("\r\n") + TrimBlanks(QStringView(line).mid(3));
+        current += QStringLiteral("\r\n") + strings::TrimBlanks(QStringView(line).mid(3));
         continued = true;
       }
       continue;
     }
     if (!storeContinued()) return SubmitStatus::Failed;
     const QString key = line.left(eq);
-    const QString value = TrimBlanks(QStringView(line).mid(eq + 1));
+    const QString value = strings::TrimBlanks(QStringView(line).mid(eq + 1));
     if (!value.isEmpty() && row.fields().indexOf(key) >= 0 && key != QStringLiteral("申请序号"))
       if (!setColumnText(row, table, key, value)) refused << key;
     lastKey = key;
@@ -135,7 +135,7 @@ SubmitStatus readColumnLines(const SubmitFormat& format, const QStringList& line
   if (!storeContinued()) return SubmitStatus::Failed;
   setValue(row, QStringLiteral("项目类型"), format.pendingType);
   if (refused.isEmpty()) return SubmitStatus::Added;
-  if (failure) *failure = refusedColumnsMessage(refused);
+  if (failure) *failure = casestore::refusedColumnsMessage(refused);
   return SubmitStatus::Refused;
 }
 
@@ -152,18 +152,18 @@ SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& line
       break;
     }
   while (position < lines.size()) {
-    const QString line = TrimBlanks(lines.at(position++));
+    const QString line = strings::TrimBlanks(lines.at(position++));
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0) {
       // A continuation line goes to the multi-line text read last.
       if (line.startsWith(QStringLiteral("***")) && !reading.currentText.isEmpty()) {
         if (!reading.texts.contains(reading.currentText)) reading.textOrder << reading.currentText;
-        reading.texts[reading.currentText] += QStringLiteral("\r\n") + TrimBlanks(QStringView(line).mid(3));
+        reading.texts[reading.currentText] += QStringLiteral("\r\n") + strings::TrimBlanks(QStringView(line).mid(3));
       }
       continue;
     }
-    const QString key = TrimBlanks(QStringView(line).left(eq));
-    const QString value = TrimBlanks(QStringView(line).mid(eq + 1));
+    const QString key = strings::TrimBlanks(QStringView(line).left(eq));
+    const QString value = strings::TrimBlanks(QStringView(line).mid(eq + 1));
     const bool hasValue = eq + 1 < line.size();
     const FieldSpec* field = format.fields->bySubmitKey(key);
     if (format.emptyKeySelectsText) reading.currentText.clear();
@@ -180,9 +180,9 @@ SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& line
     switch (field->submitForm) {
       case SubmitForm::ByKind:
         if (field->kind == BindKind::Number) {
-          SetNumField(row, column, value);
+          db::SetNumField(row, column, value);
         } else if (field->kind == BindKind::Date) {
-          SetDateField(value, row, column);
+          db::SetDateField(value, row, column);
           if (column == format.todayColumn) reading.todayGiven = true;
         } else {
           setValue(row, column, value);
@@ -192,7 +192,8 @@ SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& line
         if (vb::isNumeric(value)) setValue(row, column, vb::val(value));
         break;
       case SubmitForm::MineralCode:
-        if (const QString code = TrimBlanks(value.left(5)); vb::isNumeric(code)) setValue(row, column, vb::val(code));
+        if (const QString code = strings::TrimBlanks(value.left(5)); vb::isNumeric(code))
+          setValue(row, column, vb::val(code));
         break;
       case SubmitForm::MultiLine:
         reading.multiLine(column, value);
@@ -223,16 +224,16 @@ SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& for
     ui::answerOf(ask, {file.result.message, QStringLiteral("错误"), ui::MsgIcon::Critical});
     return {SubmitStatus::Failed, 0, {}, file.result.message};
   }
-  if (file.lines.isEmpty() || TrimBlanks(file.lines.at(0)) != QStringLiteral("[登记项目]")) {
+  if (file.lines.isEmpty() || strings::TrimBlanks(file.lines.at(0)) != QStringLiteral("[登记项目]")) {
     ui::answerOf(ask, {QStringLiteral("该文件格式不符合采矿权报盘文件!"), QString(), ui::MsgIcon::Warning});
     return {SubmitStatus::NotSubmitFile, 0, {}, {}};
   }
-  if (file.lines.size() < 2 || TrimBlanks(file.lines.at(1)) != format.kindLine) {
+  if (file.lines.size() < 2 || strings::TrimBlanks(file.lines.at(1)) != format.kindLine) {
     ui::answerOf(ask, {QStringLiteral("该文件格式不符合采矿权报盘文件格式!"), QString(), ui::MsgIcon::Warning});
     return {SubmitStatus::WrongKind, 0, {}, {}};
   }
   const QString& table = format.fields->table();
-  const auto readTable = blankRow(connection, table);
+  const auto readTable = casestore::blankRow(connection, table);
   if (!readTable) {
     ui::answerOf(ask, {readTable.error().message, QStringLiteral("错误"), ui::MsgIcon::Critical});
     return {SubmitStatus::Failed, 0, {}, readTable.error().message};
@@ -244,11 +245,11 @@ SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& for
   if (read == SubmitStatus::Refused) ui::answerOf(ask, {failure, QString(), ui::MsgIcon::None});
   if (read != SubmitStatus::Added) return {read, 0, {}, failure};
 
-  if (const QStringList refused = columnsThatDoNotFit(table, row); !refused.isEmpty()) {
-    ui::answerOf(ask, {refusedColumnsMessage(refused), QString(), ui::MsgIcon::None});
+  if (const QStringList refused = casestore::columnsThatDoNotFit(table, row); !refused.isEmpty()) {
+    ui::answerOf(ask, {casestore::refusedColumnsMessage(refused), QString(), ui::MsgIcon::None});
     return {SubmitStatus::Refused, 0, refused, {}};
   }
-  const SerialResult stored = insertRowWithSerial(connection, table, row);
+  const db::SerialResult stored = casestore::insertRowWithSerial(connection, table, row);
   if (!stored.ok) {
     const QString message = db::errorText(stored.error, db::ErrorTextForm::Submission);
     ui::answerOf(ask, {message, QString(), ui::MsgIcon::Critical});

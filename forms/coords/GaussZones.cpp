@@ -24,7 +24,7 @@ int zoneOfMillions(double Y) {
 
 // The zone number in the first two characters of a value's text.
 int zoneOfLeadingDigits(const QString& text) {
-  return int(vb::val(TrimBlanks(text).left(2)));
+  return int(vb::val(strings::TrimBlanks(text).left(2)));
 }
 
 CoordPoint inverse(double centralMeridian, double zoneWidth, double X, double Y) {
@@ -117,7 +117,8 @@ QString Trans_LBCood_To_XYCood(const QString& areaCoord) {
   if (!coord.isOk()) return {};
   for (AreaBlock& block : coord.blocks()) {
     for (AreaPoint& point : block.points) {
-      const CoordPoint xy = Trans_LB_To_XY(DmsStr_To_Degree(point.xText), DmsStr_To_Degree(point.yText), 6);
+      const CoordPoint xy =
+          Trans_LB_To_XY(coords::DmsStr_To_Degree(point.xText), coords::DmsStr_To_Degree(point.yText), 6);
       point.xText = planeText(xy.x);
       point.yText = planeText(xy.y);
     }

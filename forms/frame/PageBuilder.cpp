@@ -56,7 +56,7 @@ MultiLineBox* PageBuilder::multi(double x, double y, double w, double h, const Q
 }
 
 QComboBox* PageBuilder::combo(double x, double y, double w, bool editable, const QString& toolTip) {
-  auto* combo = new DropDown(mPage);
+  auto* combo = new ui::DropDown(mPage);
   combo->setEditable(editable);
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setToolTip(toolTip);

@@ -13,14 +13,14 @@ void RecordBinder::bind(QWidget* box, const QString& column, BindKind kind, cons
   mBindings.push_back({box, column, kind, showMask, std::move(when)});
 }
 
-void RecordBinder::put(CaseDraft& draft, const QString& table) const {
+void RecordBinder::put(casestore::CaseDraft& draft, const QString& table) const {
   for (const Binding& binding : mBindings) {
     if (!active(binding)) continue;
     const QString text = boxText(binding.box);
     switch (binding.kind) {
       case BindKind::Text:
       case BindKind::Trimmed: {
-        const QString value = binding.kind == BindKind::Trimmed ? TrimBlanks(text) : text;
+        const QString value = binding.kind == BindKind::Trimmed ? strings::TrimBlanks(text) : text;
         const int size = db::declaredSize(table, binding.column);
         if (size > 0 && value.size() > size) {
           draft.refuse(binding.column);
@@ -40,12 +40,12 @@ void RecordBinder::put(CaseDraft& draft, const QString& table) const {
 }
 
 QStringList RecordBinder::put(db::Record& row, const QString& table) const {
-  CaseDraft draft;
+  casestore::CaseDraft draft;
   put(draft, table);
   return draft.putInto(row);
 }
 
-void RecordBinder::putAcceptance(CaseDraft& draft, const QWidget* box) const {
+void RecordBinder::putAcceptance(casestore::CaseDraft& draft, const QWidget* box) const {
   if (!box) return;
   const Binding* binding = find(box);
   const bool bound = binding && active(*binding);
@@ -55,7 +55,7 @@ void RecordBinder::putAcceptance(CaseDraft& draft, const QWidget* box) const {
 void RecordBinder::show(const db::Record& row) const {
   for (const Binding& binding : mBindings) {
     if (!active(binding)) continue;
-    const QString text = FieldText(row, binding.column);
+    const QString text = db::FieldText(row, binding.column);
     setBoxText(binding.box, binding.showMask.isEmpty() ? text : vb::formatText(text, binding.showMask));
   }
 }

@@ -63,7 +63,7 @@ void RegScreen::buildFrame() {
       mConfig.toolbar, [this](const QString& key) { return mShell.toolbarImage(key); }, this);
   connect(mToolbar, &RegToolbar::buttonClicked, this, &RegScreen::runCommand);
 
-  mCombo2 = new DropDown(this);
+  mCombo2 = new ui::DropDown(this);
   mCombo2->setObjectName(QStringLiteral("Combo2"));
   mCombo2->setEditable(false);
   connect(mCombo2, &QComboBox::activated, this, &RegScreen::columnChosen);
@@ -151,7 +151,7 @@ void RegScreen::load() {
 }
 
 void RegScreen::placeWindow() {
-  const int n = CountSetFlags(mShell.openRegForms());
+  const int n = ui::CountSetFlags(mShell.openRegForms());
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (!sub) return;
   if (!mBrowse)
@@ -272,7 +272,7 @@ void RegScreen::setModified(bool modified) {
 // The application list
 
 void RegScreen::columnChosen() {
-  mCurSqxh = CaseSerial();
+  mCurSqxh = db::CaseSerial();
   Load_List(mCombo2->currentText(), mPending);
 }
 
@@ -303,19 +303,19 @@ void RegScreen::Load_List(const QString& column, bool pending) {
     mStatus->setPanel(1, mConfig.emptyStatus.isEmpty() ? mConfig.pendingStatus : mConfig.emptyStatus);
     mStatus->setPanel(3, QStringLiteral("0/0"));
     setModified(false);
-    mCurSqxh = CaseSerial();
+    mCurSqxh = db::CaseSerial();
   } else if (mCurSqxh.value() > 0) {
     const int found = mList->indexOfSerial(qint32(mCurSqxh.value()));
     if (found >= 0) {
       selectListEntry(found);
-      mCurSqxh = CaseSerial(mList->serialAt(found));
+      mCurSqxh = db::CaseSerial(mList->serialAt(found));
       mListIndex = found;
       return;
     }
   }
   if (mList->count() == 0) return;
   selectListEntry(0);
-  mCurSqxh = CaseSerial(mList->serialAt(0));
+  mCurSqxh = db::CaseSerial(mList->serialAt(0));
   mListIndex = 0;
 }
 
@@ -335,8 +335,8 @@ bool RegScreen::Fill_List(const QString& column, const QString& table, const QSt
     return false;
   }
   for (const db::Record& row : rows) {
-    const double serial = vb::val(FieldText(row, schema::kCaseSerial));
-    mList->addEntry(FieldText(row, row.fields().name(0)), qint32(std::lround(serial)));
+    const double serial = vb::val(db::FieldText(row, schema::kCaseSerial));
+    mList->addEntry(db::FieldText(row, row.fields().name(0)), qint32(std::lround(serial)));
   }
   return true;
 }
@@ -378,7 +378,7 @@ void RegScreen::showEntry(int index) {
       const QScopedValueRollback filling(mFilling, true);
       Clear_Text();
     }
-    mCurSqxh = CaseSerial(-1);
+    mCurSqxh = db::CaseSerial(-1);
     setModified(false);
     mProjType = mConfig.pendingType;
     return;
@@ -408,7 +408,7 @@ void RegScreen::showEntry(int index) {
   }
   mTracking = true;
   writeRecordStatus();
-  mCurSqxh = CaseSerial(serial);
+  mCurSqxh = db::CaseSerial(serial);
   setModified(false);
 }
 
@@ -430,7 +430,7 @@ RegScreen::EditOutcome RegScreen::askAndSave() {
       if (mConfig.checkBeforeAskedSave && !Check01()) return EditOutcome::Stay;
       qint32 serial = qint32(mCurSqxh.value());
       if (!Save_Data(serial)) return EditOutcome::Stay;  // a failed save keeps the edits and the question
-      mCurSqxh = CaseSerial(serial);
+      mCurSqxh = db::CaseSerial(serial);
       setModified(false);
       return EditOutcome::Saved;
     }
@@ -453,7 +453,7 @@ bool RegScreen::resolveEditsBeforeCommand(Reselect how) {
     case EditOutcome::Saved:
       break;
   }
-  CurrentProject project = mShell.currentProject();
+  coords::CurrentProject project = mShell.currentProject();
   project.sqxh = mCurSqxh;
   mShell.setCurrentProject(project);
   Load_List(mCombo2->currentText(), mPending);
@@ -467,7 +467,7 @@ bool RegScreen::resolveEditsBeforeCommand(Reselect how) {
 }
 
 void RegScreen::mapOrCheckCommand(bool check, const QString& gridCoordinates) {
-  CurrentProject project = shell().currentProject();
+  coords::CurrentProject project = shell().currentProject();
   project.sqxh = currentSerial();
   shell().setCurrentProject(project);
   if (!resolveEditsBeforeCommand(Reselect::Serial)) return;
@@ -482,7 +482,7 @@ void RegScreen::mapOrCheckCommand(bool check, const QString& gridCoordinates) {
   }
   services.checkDistrict(this, project.table, qint32(project.sqxh.value()), 0);
   project = shell().currentProject();
-  Load_Project_Cood(shell().mainConn(), project);
+  coords::Load_Project_Cood(shell().mainConn(), project);
   shell().setCurrentProject(project);
   services.showOverlapWindow(this, project);
   if (services.closeMap) services.closeMap();
@@ -509,7 +509,7 @@ void RegScreen::printApprovalDocument(int index) {
 
 QString RegScreen::askWithdrawPrices(const QString& licence) {
   const bool withPrices =
-      shell().dbUpgraded() && !TrimBlanks(licence).isEmpty() &&
+      shell().dbUpgraded() && !strings::TrimBlanks(licence).isEmpty() &&
       ui::askYesNo(this, QStringLiteral("是否一并删除采矿权价款中许可证号为[") + licence + QStringLiteral("]的数据?"),
                    QStringLiteral("提示"), ui::MsgAnswer::Yes, ui::MsgIcon::Question);
   return withPrices ? licence : QString();
@@ -718,8 +718,8 @@ void RegScreen::commandReadDisk() {
   }
   if (chosen.isEmpty()) return;
   const QString workingCopy = ProgramFolder::filePath(QStringLiteral("zTempz.txt"));
-  if (!ui::passes(this, SafeFileCopy(chosen, workingCopy))) return;
-  if (!ui::passes(this, CheckSubmitFile(workingCopy))) return;
+  if (!ui::passes(this, files::SafeFileCopy(chosen, workingCopy))) return;
+  if (!ui::passes(this, files::CheckSubmitFile(workingCopy))) return;
   Readfile(workingCopy);
 }
 
@@ -735,19 +735,19 @@ void RegScreen::commandSave() {
   if (!Check01()) return;
   qint32 serial = qint32(mCurSqxh.value());
   if (!Save_Data(serial)) return;  // the record stays modified and SAVE enabled
-  mCurSqxh = CaseSerial(serial);
+  mCurSqxh = db::CaseSerial(serial);
   setModified(false);
   Load_List(mCombo2->currentText(), mPending);
   setModified(false);
 }
 
-SaveOutcome RegScreen::storeDraft(qint32 serial, const CaseDraft& draft) {
-  const SaveOutcome saved = RecordStore(mShell.mainConn(), mConfig.table).save(serial, draft);
+casestore::SaveOutcome RegScreen::storeDraft(qint32 serial, const casestore::CaseDraft& draft) {
+  const casestore::SaveOutcome saved = casestore::RecordStore(mShell.mainConn(), mConfig.table).save(serial, draft);
   if (!saved.ok()) ui::MessageService::instance().show(this, saved.message());
   return saved;
 }
 
-bool RegScreen::takeOutcome(const SaveOutcome& saved, qint32& serial, QWidget* acceptBox) {
+bool RegScreen::takeOutcome(const casestore::SaveOutcome& saved, qint32& serial, QWidget* acceptBox) {
   if (acceptBox && saved.acceptance && boxText(acceptBox) != *saved.acceptance)
     setBoxText(acceptBox, *saved.acceptance);
   if (!saved.ok()) {
@@ -793,8 +793,8 @@ bool RegScreen::unload() {
   unloadScreen();
   mShell.regState().querySelection.clear();
   mShell.setRegFormOpen(mConfig.formFlag, false);
-  mCurSqxh = CaseSerial();
+  mCurSqxh = db::CaseSerial();
   mUnloaded = true;
-  if (!MDIChildTest(mShell.mdiArea(), 1)) mShell.setMainStatusBarVisible(true);
+  if (!ui::MDIChildTest(mShell.mdiArea(), 1)) mShell.setMainStatusBarVisible(true);
   return true;
 }

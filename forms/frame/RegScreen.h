@@ -79,18 +79,18 @@ class RegScreen : public QWidget {
   /// The one store of the case screens: the draft of the record into the screen's case table, whole
   /// or not at all (RecordStore::save, which also accepts a new case today). A failure is shown;
   /// the outcome says what was decided, the acceptance text among it.
-  SaveOutcome storeDraft(qint32 serial, const CaseDraft& draft);
+  casestore::SaveOutcome storeDraft(qint32 serial, const casestore::CaseDraft& draft);
   /// The end of a Save_Data over the store's outcome: acceptBox shows the acceptance text the store
   /// decided, and serial becomes the stored 申请序号 (-1 after a failed insert, the entry of a new
   /// application; kept after a failed update). True when stored.
-  static bool takeOutcome(const SaveOutcome& saved, qint32& serial, QWidget* acceptBox = nullptr);
+  static bool takeOutcome(const casestore::SaveOutcome& saved, qint32& serial, QWidget* acceptBox = nullptr);
 
   // --- State ---
   RegShell& shell() const { return mShell; }
   const RegScreenConfig& config() const { return mConfig; }
   /// mCurSqxh: the 申请序号 of the case shown; 0 none, -1 the new application (no row yet).
-  CaseSerial currentSerial() const { return mCurSqxh; }
-  void setCurrentSerial(CaseSerial serial) { mCurSqxh = serial; }
+  db::CaseSerial currentSerial() const { return mCurSqxh; }
+  void setCurrentSerial(db::CaseSerial serial) { mCurSqxh = serial; }
   qint16 projectType() const { return mProjType; }  // mProjType
   void setProjectType(qint16 type) { mProjType = type; }
   bool isPending() const { return mPending; }  // mPending
@@ -244,7 +244,7 @@ class RegScreen : public QWidget {
   StatusPanels* mStatus = nullptr;
   LeaveCheck* mLeaveChecks = nullptr;
 
-  CaseSerial mCurSqxh;
+  db::CaseSerial mCurSqxh;
   bool mModified = false;
   bool mPending = true;
   bool mBrowse = false;

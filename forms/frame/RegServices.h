@@ -9,7 +9,9 @@
 #include <functional>
 
 class QListWidget;
+namespace coords {
 struct CurrentProject;
+}
 class QWidget;
 
 /// The page on which the registration print dialog opens.
@@ -33,15 +35,15 @@ struct RegServices {
   /// When empty, every case passes.
   std::function<bool(QWidget* parent, const QString& table, qint32 sqxh)> checkOverlap;
   /// The overlap window (frmCdjy01), modal, on a case whose coordinates and extent are loaded.
-  std::function<void(QWidget* parent, const CurrentProject& project)> showOverlapWindow;
+  std::function<void(QWidget* parent, const coords::CurrentProject& project)> showOverlapWindow;
   /// The registration print dialog (Document_print), modal, on the print case of project (its table
   /// and printSqxh).
-  std::function<void(QWidget* parent, PrintPage page, const CurrentProject& project)> printCase;
+  std::function<void(QWidget* parent, PrintPage page, const coords::CurrentProject& project)> printCase;
   /// The delineation print choice (PreArea_Print), modal, on the print case of project (its printSqxh)
   /// with the issue date as typed and the ten values of the approval letter; approvalSheet chooses
   /// 划定矿区范围责任表 first.
-  std::function<void(QWidget* parent, const CurrentProject& project, const QString& issueDate, bool approvalSheet,
-                     const QStringList& letter)>
+  std::function<void(QWidget* parent, const coords::CurrentProject& project, const QString& issueDate,
+                     bool approvalSheet, const QStringList& letter)>
       printZone;
   /// The price-payment screen (JK_manager), modal, opened at once on the case of a licence number.
   std::function<void(QWidget* parent, const QString& licence)> priceScreen;

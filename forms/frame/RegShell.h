@@ -15,7 +15,9 @@
 
 class QMdiArea;
 class QWidget;
+namespace coords {
 struct CurrentProject;
+}
 struct MapContext;
 namespace db {
 class Connection;
@@ -37,13 +39,13 @@ class RegShell {
   virtual qint32 curEntityOID() const = 0;  // the map figure marked as current, -1: none
   virtual void setCurEntityOID(qint32 oid) = 0;
   /// The current case: its table, 申请序号, coordinates, extent and print case.
-  virtual const CurrentProject& currentProject() const = 0;
-  virtual void setCurrentProject(const CurrentProject& project) = 0;
+  virtual const coords::CurrentProject& currentProject() const = 0;
+  virtual void setCurrentProject(const coords::CurrentProject& project) = 0;
   virtual bool dbUpgraded() const = 0;     // the database holds 数据库参数
   virtual QString dbVersion() const = 0;   // 数据库参数.版本号 ("" without that table)
   virtual QString unitCode() const = 0;    // the authority: six-digit code, a blank, the name
   virtual QString useFeeRate() const = 0;  // yuan per km² and year, as text
-  virtual const std::vector<MineralCode>& mineralCache() const = 0;  // the mineral codes read at login
+  virtual const std::vector<glossary::MineralCode>& mineralCache() const = 0;  // the mineral codes read at login
 
   virtual QMdiArea* mdiArea() const = 0;  // the main window's client area
   /// A picture of the main window's image list by key ("ReadDisk", "A5", "A30" ...); a null icon

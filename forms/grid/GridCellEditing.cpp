@@ -110,7 +110,7 @@ QString GridCellEditing::ztrim(const QString& text) const {
   const int column = mGrid->col();
   if (mCurEditor != mMaskEdit || mZbType != kGeographicType || (column != ColX && column != ColY) ||
       mRows.isBlockEnd(mGrid->row()))
-    return TrimBlanks(text);
+    return strings::TrimBlanks(text);
   return maskToPacked(text, maskKindOf(column));
 }
 

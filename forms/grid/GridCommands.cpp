@@ -128,7 +128,7 @@ void GridCommands::rightPressed(const QPoint& globalPosition) {
   const bool block = mGrid->multiCellSelection();
   mItems[0]->setEnabled(block);
   mItems[1]->setEnabled(block);
-  mItems[2]->setEnabled(!TrimBlanks(QApplication::clipboard()->text()).isEmpty());
+  mItems[2]->setEnabled(!strings::TrimBlanks(QApplication::clipboard()->text()).isEmpty());
   mItems[4]->setEnabled(block);
   mMenu->popup(globalPosition);
 }

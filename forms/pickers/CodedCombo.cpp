@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-CodedCombo::CodedCombo(Kind kind, QWidget* parent) : DropDown(parent) {
+CodedCombo::CodedCombo(Kind kind, QWidget* parent) : ui::DropDown(parent) {
   setEditable(kind == Kind::TypedOrChosen);
   setInsertPolicy(QComboBox::NoInsert);
   setMaxVisibleItems(20);
@@ -19,7 +19,7 @@ CodedCombo::CodedCombo(Kind kind, QWidget* parent) : DropDown(parent) {
 }
 
 void CodedCombo::keyPressEvent(QKeyEvent* event) {
-  DropDown::keyPressEvent(event);
+  ui::DropDown::keyPressEvent(event);
   if (!isEditable() && !event->text().isEmpty() && event->text().at(0).isPrint()) emit clicked();
 }
 

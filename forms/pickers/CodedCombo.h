@@ -6,7 +6,7 @@
 
 #include "common/gui/ui/DropDown.h"
 
-class CodedCombo : public DropDown {
+class CodedCombo : public ui::DropDown {
   Q_OBJECT
  public:
   enum class Kind { TypedOrChosen, ListOnly };

@@ -83,7 +83,7 @@ void DistrictPicker::nodeClicked(QTreeWidgetItem* item) {
   const QString code = districtCode(key, mUnitCode);
   const bool root = key == QLatin1String("root");
   if (mWrites == Writes::CodeAndNames) {
-    mBox->setText(code + QStringLiteral("  ") + TrimBlanks(root ? item->text(0) : pathOf(item)));
+    mBox->setText(code + QStringLiteral("  ") + strings::TrimBlanks(root ? item->text(0) : pathOf(item)));
   } else {
     mBox->setText(code);
   }

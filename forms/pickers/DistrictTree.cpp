@@ -17,7 +17,7 @@ db::ReadResult<int> districtProvince(db::Connection& connection) {
   const auto rows = connection.query(QStringLiteral("select * from %1").arg(schema::kParameterTable));
   if (!rows) return rows.error();
   if (rows.isEmpty()) return 0;
-  return int(vb::val(FieldText(rows.at(0), QStringLiteral("发证机关")).left(2)));
+  return int(vb::val(db::FieldText(rows.at(0), QStringLiteral("发证机关")).left(2)));
 }
 
 db::ReadResult<std::vector<DistrictNode>> districtNodes(db::Connection& connection, int province,
@@ -34,9 +34,9 @@ db::ReadResult<std::vector<DistrictNode>> districtNodes(db::Connection& connecti
                 {QString::number(province)});
   if (!rows) return rows.error();
   for (const db::Record& row : rows) {
-    const QString code = FieldText(row, QStringLiteral("代码"));
+    const QString code = db::FieldText(row, QStringLiteral("代码"));
     if (neverShown(code)) continue;
-    const QString name = FieldText(row, QStringLiteral("名称"));
+    const QString name = db::FieldText(row, QStringLiteral("名称"));
     if (!national) {
       if (code.endsWith(QLatin1String("0000"))) {
         nodes.push_back({QStringLiteral("root"), name, {}});
@@ -71,14 +71,14 @@ db::ReadResult<std::vector<DistrictNode>> countyNodes(db::Connection& connection
                        {prefectureKey.mid(1)});
   if (!rows) return rows.error();
   for (const db::Record& row : rows) {
-    const QString code = FieldText(row, QStringLiteral("代码"));
-    nodes.push_back({QStringLiteral("C") + code, FieldText(row, QStringLiteral("名称")), prefectureKey});
+    const QString code = db::FieldText(row, QStringLiteral("代码"));
+    nodes.push_back({QStringLiteral("C") + code, db::FieldText(row, QStringLiteral("名称")), prefectureKey});
   }
   return nodes;
 }
 
 QString districtCode(const QString& key, const QString& unitCode) {
-  if (key == QLatin1String("root")) return TrimBlanks(unitCode).left(6);
+  if (key == QLatin1String("root")) return strings::TrimBlanks(unitCode).left(6);
   QString code = key.mid(1);
   if (code.size() == 2)
     code += QStringLiteral("0000");

@@ -13,7 +13,7 @@ db::ReadResult<std::vector<MineralCategoryNode>> mineralTree(db::Connection& con
   for (const db::Record& category : categories) {
     MineralCategoryNode node;
     node.key = QStringLiteral("root") + QString::number(tree.size());
-    node.text = TrimBlanks(FieldText(category, QStringLiteral("矿类名称")));
+    node.text = strings::TrimBlanks(db::FieldText(category, QStringLiteral("矿类名称")));
     const auto minerals =
         connection.query(QStringLiteral("select 矿产代码,矿产名称 from %1 where 矿类 = ? order by 矿产代码")
                              .arg(schema::kMineralCodeTable),
@@ -21,10 +21,10 @@ db::ReadResult<std::vector<MineralCategoryNode>> mineralTree(db::Connection& con
     if (!minerals) return minerals.error();
     QString last = QStringLiteral("0000");
     for (const db::Record& mineral : minerals) {
-      const QString code = TrimBlanks(FieldText(mineral, QStringLiteral("矿产代码")));
+      const QString code = strings::TrimBlanks(db::FieldText(mineral, QStringLiteral("矿产代码")));
       if (QString::compare(code, last, Qt::CaseSensitive) <= 0) continue;
       node.mineralKeys << QStringLiteral("parent") + keySeparator + QString::number(counter++);
-      node.minerals << code + u' ' + FieldText(mineral, QStringLiteral("矿产名称"));
+      node.minerals << code + u' ' + db::FieldText(mineral, QStringLiteral("矿产名称"));
       last = code;
     }
     tree.push_back(std::move(node));
@@ -32,11 +32,11 @@ db::ReadResult<std::vector<MineralCategoryNode>> mineralTree(db::Connection& con
   return tree;
 }
 
-QStringList searchMineralNames(const std::vector<MineralCode>& cache, const QString& typed) {
-  const QString part = TrimBlanks(typed);
+QStringList searchMineralNames(const std::vector<glossary::MineralCode>& cache, const QString& typed) {
+  const QString part = strings::TrimBlanks(typed);
   QStringList entries;
   if (part.isEmpty()) return entries;
-  for (const MineralCode& mineral : cache)
+  for (const glossary::MineralCode& mineral : cache)
     if (mineral.name.contains(part, Qt::CaseSensitive)) entries << QString::number(mineral.code) + u' ' + mineral.name;
   return entries;
 }

@@ -25,4 +25,4 @@ db::ReadResult<std::vector<MineralCategoryNode>> mineralTree(db::Connection& con
 
 /// The entries of the name list for a typed text: every cached mineral whose 20-character name holds
 /// the trimmed text (exact comparison), in cache order, as the code, a blank and the name as cached.
-QStringList searchMineralNames(const std::vector<MineralCode>& cache, const QString& typed);
+QStringList searchMineralNames(const std::vector<glossary::MineralCode>& cache, const QString& typed);

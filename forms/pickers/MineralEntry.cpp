@@ -17,7 +17,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
-MineralEntry::MineralEntry(db::Connection& connection, const std::vector<MineralCode>& cache, QWidget* page,
+MineralEntry::MineralEntry(db::Connection& connection, const std::vector<glossary::MineralCode>& cache, QWidget* page,
                            const QRectF& box, const QRectF& button)
     : QObject(page), mConnection(connection), mCache(cache) {
   mBox = new QLineEdit(page);
@@ -80,7 +80,7 @@ void MineralEntry::boxChanged() {
 void MineralEntry::listClicked() {
   const QListWidgetItem* item = mList->currentItem();
   if (!item) return;
-  mBox->setText(TrimBlanks(item->text()));
+  mBox->setText(strings::TrimBlanks(item->text()));
   mList->hide();
 }
 
@@ -91,7 +91,7 @@ void MineralEntry::openTree() {
 void MineralEntry::nodeClicked(QTreeWidgetItem* item) {
   if (!item || !item->parent() || item->childCount() > 0) return;
   mBox->setText(item->text(0));
-  const auto read = GetDesignScaleUnit(mConnection, mBox->text().left(5));
+  const auto read = glossary::GetDesignScaleUnit(mConnection, mBox->text().left(5));
   if (!read) ui::critical(mBox->window(), db::errorText(read.error()), QString());
   const QString& unit = *read;
   if (mDesignScaleUnit) mDesignScaleUnit->setText(unit);

@@ -33,8 +33,8 @@ class MineralEntry : public QObject {
  public:
   /// Places the box at box and the drop button at button (twips, in the page's coordinates); the name
   /// list opens below the box. cache: the mineral codes read at login, read on every search.
-  MineralEntry(db::Connection& connection, const std::vector<MineralCode>& cache, QWidget* page, const QRectF& box,
-               const QRectF& button);
+  MineralEntry(db::Connection& connection, const std::vector<glossary::MineralCode>& cache, QWidget* page,
+               const QRectF& box, const QRectF& button);
 
   QLineEdit* box() const { return mBox; }
   DropButton* dropButton() const { return mButton; }
@@ -68,7 +68,7 @@ class MineralEntry : public QObject {
   void nodeDoubleClicked();
 
   db::Connection& mConnection;
-  const std::vector<MineralCode>& mCache;
+  const std::vector<glossary::MineralCode>& mCache;
   QLineEdit* mBox;
   DropButton* mButton;
   QListWidget* mList;

@@ -60,8 +60,8 @@ void open(QWidget* popup, QWidget* other) {
   popup->setFocus(Qt::OtherFocusReason);
 }
 
-bool search(QListWidget* list, const std::vector<MineralCode>& cache, const QString& text) {
-  if (TrimBlanks(text).isEmpty() || vb::val(text) != 0) {
+bool search(QListWidget* list, const std::vector<glossary::MineralCode>& cache, const QString& text) {
+  if (strings::TrimBlanks(text).isEmpty() || vb::val(text) != 0) {
     list->hide();
     return false;
   }

@@ -28,7 +28,7 @@ void open(QWidget* popup, QWidget* other);
 /// filling); when there are any, the first is made current, silently, and true is returned: the caller
 /// takes it and then opens the list with open(), which makes it as high as up to eight of them with
 /// room between the rows.
-bool search(QListWidget* list, const std::vector<MineralCode>& cache, const QString& text);
+bool search(QListWidget* list, const std::vector<glossary::MineralCode>& cache, const QString& text);
 
 /// For an event filter: a pop-up that loses the focus to another control of the window hides.
 void hideOnFocusLoss(QObject* watched, QEvent* event);

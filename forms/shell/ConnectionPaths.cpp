@@ -10,7 +10,7 @@ std::optional<QString> normaliseSettingsPath(const QString& text, const QString&
   const QString folder = text.left(separator);
   QString name = text.mid(separator + 1);
   if (name.isEmpty()) return std::nullopt;
-  name = ChangeFileExt(name, extension);
+  name = files::ChangeFileExt(name, extension);
   QString checked = folder;
   if (checked.isEmpty()) checked = text.at(separator);                              // the root folder
   if (checked.size() == 2 && checked.at(1) == u':') checked += text.at(separator);  // a bare drive

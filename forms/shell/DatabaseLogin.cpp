@@ -48,7 +48,7 @@ std::optional<bool> userInSystemUsers(db::Connection& connection, const QString&
 
 bool writeRudIniIfComplete(const ShellSession& state, const QString& path, QWidget* parent) {
   if (state.gDSN.isEmpty() || state.gMapLibFile.isEmpty()) return false;
-  const TextFile::Result result = writeRudIni(path, {state.gIsODBC, state.gDSN, state.gMapLibFile});
+  const TextFile::Result result = config::writeRudIni(path, {state.gIsODBC, state.gDSN, state.gMapLibFile});
   if (!result.ok())
     ui::notify(parent, QStringLiteral("连接设置未能写入rud.ini: ") + result.message, ui::MsgIcon::Warning,
                QStringLiteral("提示"));
@@ -67,34 +67,34 @@ QString cacheName(const QString& name) {
   return name.leftJustified(20, u' ', true);
 }
 
-db::ReadResult<std::vector<MineralCode>> loadMineralCache(db::Connection& connection) {
-  std::vector<MineralCode> cache;
+db::ReadResult<std::vector<glossary::MineralCode>> loadMineralCache(db::Connection& connection) {
+  std::vector<glossary::MineralCode> cache;
   const auto rows =
       connection.query(QStringLiteral("select 矿类,矿产代码,矿产名称 from %1 GROUP BY 矿类,矿产代码,矿产名称")
                            .arg(schema::kMineralCodeTable));
   if (!rows) return rows.error();
   for (const db::Record& row : rows) {
     if (cache.size() == kCacheLimit) break;
-    MineralCode entry;
+    glossary::MineralCode entry;
     if (!row.isNull(QStringLiteral("矿产代码"))) entry.code = qint32(row.number(QStringLiteral("矿产代码")));
     if (!row.isNull(QStringLiteral("矿类"))) entry.category = qint32(row.number(QStringLiteral("矿类")));
-    entry.name = cacheName(FieldText(row, QStringLiteral("矿产名称")));
+    entry.name = cacheName(db::FieldText(row, QStringLiteral("矿产名称")));
     cache.push_back(entry);
   }
   return cache;
 }
 
-db::ReadResult<std::vector<DicEntry>> loadDicCache(db::Connection& connection) {
-  std::vector<DicEntry> cache;
+db::ReadResult<std::vector<glossary::DicEntry>> loadDicCache(db::Connection& connection) {
+  std::vector<glossary::DicEntry> cache;
   const auto rows =
       connection.query(QStringLiteral("select 类别,代码,名称 from %1 ORDER BY 类别,代码").arg(schema::kGlossaryTable));
   if (!rows) return rows.error();
   for (const db::Record& row : rows) {
     if (cache.size() == kCacheLimit) break;
-    DicEntry entry;
+    glossary::DicEntry entry;
     if (!row.isNull(QStringLiteral("类别"))) entry.category = qint16(row.number(QStringLiteral("类别")));
     if (!row.isNull(QStringLiteral("代码"))) entry.code = qint32(row.number(QStringLiteral("代码")));
-    entry.name = cacheName(FieldText(row, QStringLiteral("名称")));
+    entry.name = cacheName(db::FieldText(row, QStringLiteral("名称")));
     cache.push_back(entry);
   }
   return cache;

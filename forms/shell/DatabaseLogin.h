@@ -36,5 +36,5 @@ QString cacheName(const QString& name);
 
 /// The minerals of 矿产代码词表 (grouped by 矿类, 矿产代码, 矿产名称) and the glossary entries of 综合词表
 /// (by 类别, 代码), at most 500 of each; the failure when they cannot be read.
-db::ReadResult<std::vector<MineralCode>> loadMineralCache(db::Connection& connection);
-db::ReadResult<std::vector<DicEntry>> loadDicCache(db::Connection& connection);
+db::ReadResult<std::vector<glossary::MineralCode>> loadMineralCache(db::Connection& connection);
+db::ReadResult<std::vector<glossary::DicEntry>> loadDicCache(db::Connection& connection);

@@ -56,7 +56,7 @@ FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget*
       mCode(new QLabel(this)),
       mTree(new QTreeWidget(this)) {
   setWindowTitle(QStringLiteral("发证机关登录"));
-  HelpWindow::setContext(this, mOptions.helpContext);
+  ui::HelpWindow::setContext(this, mOptions.helpContext);
 
   auto* heading = new QLabel(QStringLiteral("欢迎使用Quarvex"), this);
   QFont headingFont(QStringLiteral("宋体"));
@@ -133,10 +133,10 @@ void FirstUse::takeExistingChoice() {
   if (!mState.gMainConn) return;
   const auto chosen = mState.gMainConn->scalar(QStringLiteral("select 发证机关 from %1").arg(schema::kParameterTable));
   if (!chosen) ui::critical(this, db::errorText(chosen.error()), QStringLiteral("错误"));
-  const QString current = TrimBlanks(chosen->toString());
+  const QString current = strings::TrimBlanks(chosen->toString());
   if (current.isEmpty()) return;
   mCode->setText(current.left(6));
-  mCombo1->setEditText(TrimBlanks(current.mid(7)));
+  mCombo1->setEditText(strings::TrimBlanks(current.mid(7)));
 }
 
 void FirstUse::Fill_Unit_Tree() {
@@ -146,8 +146,8 @@ void FirstUse::Fill_Unit_Tree() {
       QStringLiteral("select * from %1 WHERE RIGHT(代码,2)='00' ORDER BY 代码;").arg(schema::kDistrictCodeTable));
   if (!rows) ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
   for (const db::Record& row : rows) {
-    const QString code = FieldText(row, QStringLiteral("代码"));
-    const QString name = FieldText(row, QStringLiteral("名称"));
+    const QString code = db::FieldText(row, QStringLiteral("代码"));
+    const QString name = db::FieldText(row, QStringLiteral("名称"));
     if (code.startsWith(QLatin1String("20")) || code.startsWith(QLatin1String("30"))) continue;
     if (code.endsWith(QLatin1String("0000"))) {
       addEntry(code, name);
@@ -194,14 +194,14 @@ void FirstUse::expandEntry(QTreeWidgetItem* item) {
       {item->data(0, kCodeRole).toString().left(4)});
   if (!rows) ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
   for (const db::Record& row : rows)
-    item->addChild(entry(FieldText(row, QStringLiteral("名称")), FieldText(row, QStringLiteral("代码"))));
+    item->addChild(entry(db::FieldText(row, QStringLiteral("名称")), db::FieldText(row, QStringLiteral("代码"))));
 }
 
 void FirstUse::chooseEntry(QTreeWidgetItem* item) {
   if (!item || item->data(0, kCodeRole).isNull()) return;
   const QString code = item->data(0, kCodeRole).toString();
   if (code == kMinistryCode) {
-    mCombo1->setEditText(TrimBlanks(kMinistryName));
+    mCombo1->setEditText(strings::TrimBlanks(kMinistryName));
     mCode->setText(kMinistryCode);
     return;
   }
@@ -211,7 +211,7 @@ void FirstUse::chooseEntry(QTreeWidgetItem* item) {
     path.prepend(up->text(0));
   }
   mCode->setText(code);
-  mCombo1->setEditText(TrimBlanks(path));
+  mCombo1->setEditText(strings::TrimBlanks(path));
 }
 
 void FirstUse::showTree() {

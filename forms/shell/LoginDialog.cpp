@@ -29,7 +29,7 @@ LoginDialogOptions LoginDialogOptions::veridane() {
 LoginDialog::LoginDialog(ShellSession& state, const LoginDialogOptions& options, QWidget* parent)
     : QDialog(parent), mState(state), mOptions(options) {
   setWindowTitle(QStringLiteral("用户登录"));
-  HelpWindow::setContext(this, mOptions.helpContext);
+  ui::HelpWindow::setContext(this, mOptions.helpContext);
 
   for (int i = 0; i < 2; ++i) {
     mText[i] = new QLineEdit(this);

@@ -62,11 +62,11 @@ SetODBC::SetODBC(ShellSession& state, const SetODBCOptions& options, QWidget* pa
       mOptions(options),
       mOdbcFrame(new QGroupBox(QStringLiteral("ODBC数据库连接"), this)),
       mFileFrame(new QGroupBox(QStringLiteral("选择数据库文件"), this)),
-      mDsnList(new DropDown(mOdbcFrame)),
-      mDrivers(new DropDown(mOdbcFrame)) {
+      mDsnList(new ui::DropDown(mOdbcFrame)),
+      mDrivers(new ui::DropDown(mOdbcFrame)) {
   setWindowTitle(QStringLiteral("设置数据库连接"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  HelpWindow::setContext(this, mOptions.helpContext);
+  ui::HelpWindow::setContext(this, mOptions.helpContext);
 
   auto* kind = new QGroupBox(QStringLiteral("连接方式选择"), this);
   mOption[0] = new QRadioButton(QStringLiteral("使用ODBC数据源连接 "), kind);

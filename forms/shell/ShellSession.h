@@ -33,8 +33,8 @@ struct ShellSession {
   QString gUnitCode;
 
   // --- Code caches, built after the login ---
-  std::vector<MineralCode> gMineralCache;
-  std::vector<DicEntry> gDicCache;
+  std::vector<glossary::MineralCode> gMineralCache;
+  std::vector<glossary::DicEntry> gDicCache;
 
   // --- SQL date literals as DateValue('...') ---
   bool gIsAccessDB = false;

@@ -43,25 +43,25 @@ bool ConversionRun::replaceTarget(const QString& work, const QString& target) {
 
 RunOutcome ConversionRun::Convert_DB(const RunSettings& settings, const Detection& detection) {
   mDisplay.setBusy(true);
-  RunErrors errors(ui::askOver(mParent), mDisplay);
+  upgrade::RunErrors errors(ui::askOver(mParent), mDisplay);
   // Claimed for the run, so that a run killed on its way leaves files the next run can remove.
   const workfile::RunWorkFile workFile(settings.target);
   const QString& work = workFile.path();
   if (!workFile.claimed() || !workfile::copyTemplate(templatePath(detection.DBKind), work)) errors.fail();
   {
     db::DbResult opened;
-    std::unique_ptr<SourceReader> source = openSourceReader(settings.source, settings.password, &opened);
+    std::unique_ptr<upgrade::SourceReader> source = openSourceReader(settings.source, settings.password, &opened);
     db::Connection workDb;
     if (!source) {
       // The file that opened for the detection no longer does: damaged or replaced since.
-      errors.sourceDamaged(RunErrors::damagedFileText());
+      errors.sourceDamaged(upgrade::RunErrors::damagedFileText());
     } else if (errors.check(workfile::openWorkFile(workDb, work))) {
-      RunContext context(*source, workDb, errors);
+      upgrade::RunContext context(*source, workDb, errors);
       context.keepRegionCodes = settings.keepRegionCodes;
       if (settings.importOnly) {
-        StructureCopy(context).importRegionCodes();
+        upgrade::StructureCopy(context).importRegionCodes();
       } else {
-        runConversionSteps(context, detection.TableList);
+        upgrade::runConversionSteps(context, detection.TableList);
       }
     }
     // Both databases are closed before the target is replaced: it may be the source itself.

@@ -12,7 +12,9 @@
 #include <QString>
 
 class QWidget;
+namespace upgrade {
 class RunDisplay;
+}
 
 namespace relmor {
 
@@ -28,7 +30,7 @@ enum class RunOutcome { Converted, Imported, Failed, SourceDamaged, NotReplaced 
 
 class ConversionRun {
  public:
-  ConversionRun(QWidget* parent, RunDisplay& display) : mParent(parent), mDisplay(display) {}
+  ConversionRun(QWidget* parent, upgrade::RunDisplay& display) : mParent(parent), mDisplay(display) {}
 
   /// Runs the conversion of the detected source. Status texts: "导入成功!" or "转换成功!" after a
   /// clean run; the failure count otherwise.
@@ -49,7 +51,7 @@ class ConversionRun {
   bool replaceTarget(const QString& work, const QString& target);
 
   QWidget* mParent;
-  RunDisplay& mDisplay;
+  upgrade::RunDisplay& mDisplay;
   int mFailures = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "relmor/run/KindDetection.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunErrors.h"
 #include "relmor/source/OpenSourceReader.h"
@@ -12,7 +13,7 @@ namespace relmor {
 namespace {
 
 const QStringList& kindTables() {
-  static const QStringList names{QStringLiteral("勘查项目登记"), QStringLiteral("采矿申请登记"),
+  static const QStringList names{QStringLiteral("勘查项目登记"), schema::kRegisterTable,
                                  QStringLiteral("油气勘查登记")};
   return names;
 }
@@ -30,9 +31,8 @@ bool FileExists(const QString& name) {
 }
 
 QStringList filterTableList(const QStringList& tables) {
-  static const QStringList codeTables{QStringLiteral("矿产代码词表"), QStringLiteral("矿类词表"),
-                                      QStringLiteral("综合词表"), QStringLiteral("新旧图幅对照表"),
-                                      QStringLiteral("数据库参数")};
+  static const QStringList codeTables{schema::kMineralCodeTable, QStringLiteral("矿类词表"), schema::kGlossaryTable,
+                                      QStringLiteral("新旧图幅对照表"), schema::kVersionTable};
   QStringList out;
   for (const QString& t : tables)
     if (!codeTables.contains(t) && !t.contains(QStringLiteral(" 查询"))) out << t;
@@ -47,12 +47,12 @@ quint8 kindOfTables(const QStringList& tables) {
 
 bool Detect_DB_Kind(QWidget* parent, const QString& source, const QString& password, Detection& detection) {
   db::DbResult opened;
-  std::unique_ptr<SourceReader> reader = openSourceReader(source, password, &opened);
+  std::unique_ptr<upgrade::SourceReader> reader = openSourceReader(source, password, &opened);
   if (!reader) {
     // Only a database file of this system checks a password; a Jet file's is never checked.
     ui::critical(parent,
                  opened.nativeCode == db::kWrongPasswordCode ? QStringLiteral("密码输入错误，数据库无法打开...")
-                                                             : RunErrors::damagedFileText(),
+                                                             : upgrade::RunErrors::damagedFileText(),
                  QStringLiteral("错误"));
     return false;
   }

@@ -21,7 +21,7 @@ namespace relmor {
 struct MdbSourceReader::Table {
   QString name;
   qint64 rows = 0;
-  std::vector<SourceColumn> columns;
+  std::vector<upgrade::SourceColumn> columns;
   std::vector<int> jetTypes;
   std::shared_ptr<const db::Fields> fields;
 };
@@ -225,9 +225,9 @@ QVariant MdbSourceReader::valueOfUtf8(const char* data, qsizetype size, int jetT
   return valueOfText(QString::fromUtf8(data, size), jetType);
 }
 
-std::vector<SourceColumn> MdbSourceReader::columns(const QString& name) {
+std::vector<upgrade::SourceColumn> MdbSourceReader::columns(const QString& name) {
   const Table* t = table(name);
-  return t ? t->columns : std::vector<SourceColumn>();
+  return t ? t->columns : std::vector<upgrade::SourceColumn>();
 }
 
 qint64 MdbSourceReader::rowCount(const QString& name) {

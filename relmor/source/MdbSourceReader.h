@@ -14,14 +14,14 @@ namespace relmor {
 
 class JetRowsProcess;
 
-class MdbSourceReader : public SourceReader {
+class MdbSourceReader : public upgrade::SourceReader {
  public:
   ~MdbSourceReader() override;
   /// Opens the file; nullptr and *error when the reader cannot read it.
   static std::unique_ptr<MdbSourceReader> open(const QString& path, db::DbResult* error);
 
   QStringList tables() override;
-  std::vector<SourceColumn> columns(const QString& table) override;
+  std::vector<upgrade::SourceColumn> columns(const QString& table) override;
   qint64 rowCount(const QString& table) override;
   /// Fails when the reader cannot read the table to its end; the rows visited before stay visited.
   db::DbResult forEachRow(const QString& table, const std::function<bool(const db::Record&)>& visit) override;

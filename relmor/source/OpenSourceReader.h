@@ -9,6 +9,7 @@ namespace relmor {
 /// Opens the reader for the file's format. A database file opens with the password (and fails on a
 /// wrong one); a Jet file ignores it, as the Jet reader checks none. nullptr with *error set when the
 /// file cannot be opened or has no known format.
-std::unique_ptr<SourceReader> openSourceReader(const QString& path, const QString& password, db::DbResult* error);
+std::unique_ptr<upgrade::SourceReader> openSourceReader(const QString& path, const QString& password,
+                                                        db::DbResult* error);
 
 }  // namespace relmor

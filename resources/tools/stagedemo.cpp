@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
 
   const QString iniPath = demo.filePath(QStringLiteral("rud.ini"));
   if (!QFileInfo::exists(iniPath)) {
-    const TextFile::Result written = writeRudIni(iniPath, {false, registerPath, mapPath});
+    const TextFile::Result written = config::writeRudIni(iniPath, {false, registerPath, mapPath});
     if (!written.ok()) return fail(written.message);
   }
   std::printf("demo program folder: %s\n", qPrintable(demo.path()));

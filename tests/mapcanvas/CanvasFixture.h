@@ -2,6 +2,7 @@
 // A small map library for the canvas tests: red squares in 采矿申请登记 and a blue one in
 // 划定矿区范围, on the compound map "矿业权图" with solid fills.
 
+#include "common/core/db/SchemaNames.h"
 #include "mapcanvas/DisplayProjection.h"
 #include "mapcanvas/FigureCache.h"
 #include "mapcanvas/MapRenderer.h"
@@ -21,12 +22,12 @@ class CanvasFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(map.attach(temp.library.handle()));
     ASSERT_TRUE(map.open(mapengine::EmptyLibrary::rightsMap()));
-    rights = temp.library.layer(QStringLiteral("采矿申请登记"));
-    areas = temp.library.layer(QStringLiteral("划定矿区范围"));
+    rights = temp.library.layer(schema::kRegisterTable);
+    areas = temp.library.layer(schema::kDelineationTable);
     first = mapengine::test::addSquare(rights, 110.0, 30.0, 0.1);
     second = mapengine::test::addSquare(rights, 110.3, 30.0, 0.1);
-    setFill(QStringLiteral("采矿申请登记"), Qt::red);
-    setFill(QStringLiteral("划定矿区范围"), Qt::blue);
+    setFill(schema::kRegisterTable, Qt::red);
+    setFill(schema::kDelineationTable, Qt::blue);
   }
 
   void setFill(const QString& layer, const QColor& colour) {

@@ -1,5 +1,6 @@
 #include "CanvasFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "mapcanvas/DisplayProjection.h"
 #include "mapcanvas/MapCanvas.h"
 
@@ -53,10 +54,10 @@ TEST_F(CanvasFixture, PositionZeroIsDrawnOnTopAndHiddenOrOutOfScaleLayersAreLeft
     QColor expected;
   };
   const Case cases[] = {
-      {"delineations on top", [&] { map.move(map.position(QStringLiteral("划定矿区范围")), 0); }, Qt::blue},
-      {"rights on top", [&] { map.move(map.position(QStringLiteral("采矿申请登记")), 0); }, Qt::red},
-      {"rights hidden", [&] { map.setVisible(QStringLiteral("采矿申请登记"), false); }, Qt::blue},
-      {"delineations out of scale", [&] { map.setScaleRange(QStringLiteral("划定矿区范围"), 1e9, 1e10); }, Qt::white},
+      {"delineations on top", [&] { map.move(map.position(schema::kDelineationTable), 0); }, Qt::blue},
+      {"rights on top", [&] { map.move(map.position(schema::kRegisterTable), 0); }, Qt::red},
+      {"rights hidden", [&] { map.setVisible(schema::kRegisterTable, false); }, Qt::blue},
+      {"delineations out of scale", [&] { map.setScaleRange(schema::kDelineationTable, 1e9, 1e10); }, Qt::white},
   };
   for (const Case& c : cases) {
     c.change();

@@ -1,5 +1,6 @@
 // Entities: polygons from point and part lists, compound entities, deletion, refused figures, and
 // what an entity reports of itself.
+#include "common/core/db/SchemaNames.h"
 #include "tests/mapengine/MapTestSupport.h"
 
 using namespace mapengine;
@@ -26,7 +27,7 @@ TEST(MapEntity, PolygonsFromPointAndPartListsBecomeOneEntityEach) {
   const MapEntity second = temp.library.entity(result.oids.item(1));
   ASSERT_TRUE(second.isValid());
   EXPECT_EQ(second.type(), EntityType::Area);
-  EXPECT_EQ(second.layerName(), QStringLiteral("采矿申请登记"));
+  EXPECT_EQ(second.layerName(), schema::kRegisterTable);
   const Ring& vertices = second.figure().vertices();
   ASSERT_EQ(vertices.size(), 5u);
   EXPECT_EQ(vertices.front(), vertices.back());

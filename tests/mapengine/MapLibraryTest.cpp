@@ -2,6 +2,7 @@
 // persistence and atomic writes.
 #include "tests/mapengine/MapTestSupport.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/GdalHandles.h"
@@ -267,8 +268,7 @@ TEST(MapLibrary, OidsAreUniqueAcrossLayersAndNeverReused) {
   MapLibrary& library = temp.library;
   ASSERT_EQ(library.createLayer("临时项目", EntityType::Area, 1, LayerStorage::Memory), MapError::None);
   QSet<qint64> seen;
-  for (const QString& name :
-       {QStringLiteral("采矿申请登记"), QStringLiteral("临时项目"), QStringLiteral("国家规划区域")})
+  for (const QString& name : {schema::kRegisterTable, QStringLiteral("临时项目"), schema::kPlanningAreaTable})
     for (int i = 0; i < 3; ++i) {
       const qint64 oid = addSquare(library.layer(name), 117 + i * 0.1, 39, 0.01);
       EXPECT_GT(oid, 0);

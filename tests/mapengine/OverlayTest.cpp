@@ -2,6 +2,7 @@
 // blocks), buffers, and copies of layers within and between libraries.
 #include "tests/mapengine/MapTestSupport.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "mapengine/Measure.h"
 
 #include <numbers>
@@ -198,7 +199,7 @@ TEST(LayerCopy, WithinTheLibraryAndFromAnother) {
   const MapLayer copy = registered.copyAs("副本", LayerStorage::Persistent, &mapping);
   ASSERT_TRUE(copy.isValid());
   EXPECT_EQ(copy.projType(), ProjType::Geographic);
-  EXPECT_EQ(copy.attributeTable(), QStringLiteral("采矿申请登记"));
+  EXPECT_EQ(copy.attributeTable(), schema::kRegisterTable);
   EXPECT_EQ(mapping.count(), 4);
   const MapEntity copiedPair = source.library.entity(mapping.find(pair));
   EXPECT_TRUE(copiedPair.isCompound());

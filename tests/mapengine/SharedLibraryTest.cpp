@@ -66,14 +66,21 @@ TEST_F(SharedLibraryTest, AWriteBeginsFromWhatAnotherProgramCommitted) {
   EXPECT_FALSE(temp.library.entity(mine).isValid());
 }
 
-// The queries read the file through mapped pages. What another program writes after a query, the
-// file growing well past what was read, is found by this program's next queries once it looks
-// again, and what the other deletes is gone from them.
+// The queries read the file through mapped pages and keep the layer's envelopes and figures between
+// queries. What another program writes after a query, the file growing well past what was read, is
+// found by this program's next queries once it looks again, and what the other deletes is gone from
+// them; so is what this program writes itself. Each state is asked several times, so that the later
+// queries answer from what was kept.
 TEST_F(SharedLibraryTest, QueriesFindWhatAnotherProgramWroteOrDeletedSinceTheLastQuery) {
   const MapPoint centre{117.05, 39.5};
   const auto inRange = [&] {
     QSet<qint64> oids;
     for (qint64 oid : temp.library.layer(kSharedLayer).selectInRange(centre, 20000)) oids.insert(oid);
+    for (int again = 0; again < 5; ++again) {
+      QSet<qint64> later;
+      for (qint64 oid : temp.library.layer(kSharedLayer).selectInRange(centre, 20000)) later.insert(oid);
+      EXPECT_EQ(later, oids);
+    }
     return oids;
   };
   const qint64 mine = test::addSquare(temp.library.layer(kSharedLayer), 117.05, 39.5, 0.001);
@@ -91,14 +98,22 @@ TEST_F(SharedLibraryTest, QueriesFindWhatAnotherProgramWroteOrDeletedSinceTheLas
   }
   const QSet<qint64> theirSet(theirs.begin(), theirs.end());
   ASSERT_FALSE(theirSet.contains(0));
+  inRange();  // before it looks again: what is kept of the new file meets entities it does not know yet
   temp.library.refresh();
   EXPECT_EQ(inRange(), theirSet + QSet<qint64>({mine}));
   EXPECT_EQ(temp.library.layer(kSharedLayer).entityAt({117.0 + 1234 * 0.00005 + 0.00002, 39.45002}), theirs[1234]);
 
   EXPECT_EQ(other.deleteEntity(mine), MapError::None);
+  inRange();
   temp.library.refresh();
   EXPECT_EQ(inRange(), theirSet);
   EXPECT_EQ(temp.library.layer(kSharedLayer).entityAt({117.0505, 39.5005}), 0);
+
+  // This program's own writes: a square added near the centre, one of theirs deleted.
+  const qint64 added = test::addSquare(temp.library.layer(kSharedLayer), 117.06, 39.5, 0.001);
+  ASSERT_GT(added, 0);
+  ASSERT_EQ(temp.library.deleteEntity(theirs[7]), MapError::None);
+  EXPECT_EQ(inRange(), theirSet - QSet<qint64>({theirs[7]}) + QSet<qint64>({added}));
 }
 
 TEST_F(SharedLibraryTest, ALayerMadeAnewByAnotherProgramIsOpenedAgainBeforeTheNextUnit) {

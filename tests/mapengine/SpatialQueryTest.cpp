@@ -1,7 +1,10 @@
 // Questions to a layer: listings by kind, the entity at a point, selections by area and by distance,
 // on file layers (R-tree) and memory layers alike.
+#include "mapengine/EnvelopeGrid.h"
 #include "mapengine/GeometryOps.h"
 #include "tests/mapengine/MapTestSupport.h"
+
+#include <algorithm>
 
 using namespace mapengine;
 using namespace mapengine::test;
@@ -103,9 +106,9 @@ TEST(SpatialQuery, GeographicLayersMeasureInMetres) {
   EXPECT_EQ(layer.entityAt({117.0205, 39.0005}), oids[2]);
 }
 
-// Queries outside a write read the file's R-tree and figures directly; inside a batch they go through
-// GDAL. Both must give the same answers, for rectangles (settled by envelopes where they can) and
-// other areas, simple and compound entities, entities on the edges of the query.
+// Queries outside a write read the file's R-tree and figures directly (and keep them for the next
+// queries); inside a batch they go through GDAL. All must give the same answers, for rectangles (settled by envelopes
+// where they can) and other areas, simple and compound entities, entities on the edges of the query.
 TEST(SpatialQuery, DirectReadsAnswerAsGdalDoes) {
   TempLibrary temp;
   MapLayer layer = temp.library.layer("采矿申请登记");
@@ -150,9 +153,11 @@ TEST(SpatialQuery, DirectReadsAnswerAsGdalDoes) {
     return answers;
   };
   const Answers direct = ask();
+  const Answers fromKept = ask();         // the envelopes and figures kept from the first round
   MapLibrary::Batch batch(temp.library);  // inside a write: through GDAL
   const Answers throughGdal = ask();
   EXPECT_TRUE(direct == throughGdal);
+  EXPECT_TRUE(fromKept == throughGdal);
   int found = 0;
   for (const OidList& list : direct.selections) found += list.count();
   EXPECT_GT(found, 100);
@@ -183,3 +188,54 @@ TEST(SpatialQuery, PointDistanceAgreesWithGeos) {
 }
 
 }  // namespace
+
+// The envelopes kept on a grid answer a rectangle as the R-tree does, each envelope once: envelopes
+// over many cells, points, edges that just touch the rectangle, rectangles beyond the envelopes'
+// extent, a grid of one envelope or none.
+TEST(SpatialQuery, KeptEnvelopesAnswerAsTheRtree) {
+  quint32 seed = 777;
+  const auto next = [&seed](double range) {
+    seed = seed * 1664525u + 1013904223u;
+    return range * (seed >> 8) / double(1u << 24);
+  };
+  const auto box = [](double x, double y, double w, double h) { return MapRect{x, y, x + w, y + h, false}; };
+  std::vector<EnvelopeGrid::Entry> entries;
+  for (qint64 oid = 1; oid <= 3000; ++oid) {
+    const double size = oid % 500 == 0 ? 60 : oid % 7 == 0 ? 0 : next(2);  // a few large, some points
+    entries.emplace_back(oid, box(next(100), next(50), size, size * 0.6));
+  }
+  std::vector<MapRect> questions{box(-500, -500, 1000, 1000), box(200, 200, 5, 5), box(-10, -10, 5, 5)};
+  for (int i = 0; i < 300; ++i) questions.push_back(box(next(110) - 5, next(60) - 5, next(8), next(8)));
+  for (int i = 0; i < 50; ++i) {  // rectangles whose edges lie on envelopes' edges
+    const MapRect& e = entries[size_t(next(3000))].second;
+    questions.push_back(box(e.maxX, e.maxY, 1, 1));
+    questions.push_back(box(e.minX - 1, e.minY - 1, 1, 1));
+  }
+  questions.push_back(box(10, 10, 0, 0));
+  const auto answer = [](const EnvelopeGrid& grid, const MapRect& rect) {
+    std::vector<uint32_t> found;
+    grid.collect(rect, found);
+    std::vector<qint64> oids;
+    for (uint32_t index : found) oids.push_back(grid.entry(index).first);
+    std::sort(oids.begin(), oids.end());
+    return oids;
+  };
+  const auto expected = [](const std::vector<EnvelopeGrid::Entry>& all, const MapRect& rect) {
+    std::vector<qint64> oids;
+    for (const auto& [oid, b] : all)
+      if (b.minX <= rect.maxX && b.maxX >= rect.minX && b.minY <= rect.maxY && b.maxY >= rect.minY) oids.push_back(oid);
+    return oids;
+  };
+  const EnvelopeGrid grid(entries);
+  const EnvelopeGrid one({entries.front()});
+  const EnvelopeGrid none({});
+  int found = 0;
+  for (const MapRect& rect : questions) {
+    const std::vector<qint64> want = expected(entries, rect);
+    EXPECT_EQ(answer(grid, rect), want);
+    EXPECT_EQ(answer(one, rect), expected({entries.front()}, rect));
+    EXPECT_TRUE(answer(none, rect).empty());
+    found += int(want.size());
+  }
+  EXPECT_GT(found, 3000);
+}

@@ -18,7 +18,7 @@ TEST(ArchiveRepairs, DocumentsTakeTheArchiveNumberOfTheCurrentRegistration) {
               "insert into 发文记录 (序号, 许可证号, 公文类别) values (4, 'L1', null)",
               "insert into 发文记录 (序号, 许可证号, 公文类别, 项目档案号) values (5, 'L1', '采矿许可证', '')",
               "insert into 发文记录 (序号, 许可证号, 公文类别) values (6, 'L1', '通知')"});
-  ArchiveRepairs(f.context()).repairDocuments();
+  upgrade::ArchiveRepairs(f.context()).repairDocuments();
   const db::Recordset rows = readRows(f.work().query("select 序号, 项目档案号 from 发文记录 order by 序号"));
   QStringList got;
   for (const db::Record& r : rows) got << (r.isNull("项目档案号") ? "null" : r.text("项目档案号"));
@@ -64,7 +64,7 @@ TEST(ArchiveRepairs, ArchiveRowsGetTheirEndDateFromTheFirstSourceThatGivesOne) {
        // Already set: kept.
        "insert into 项目档案 (申请序号, 许可证号, 项目档案号, 有效期起, 有效期止, 矿权终止时间) values "
        "(10, 'C1', 'A10', '2000/01/01', '2005/05/10', '1999/09/09')"});
-  ArchiveRepairs(f.context()).repairArchiveEndDates();
+  upgrade::ArchiveRepairs(f.context()).repairArchiveEndDates();
   struct Case {
     int serial;
     const char* end;
@@ -82,7 +82,7 @@ TEST(ArchiveRepairs, ArchiveRowsGetTheirEndDateFromTheFirstSourceThatGivesOne) {
 TEST(ArchiveRepairs, EmptyArchiveShowsNothingAndExplorationTemplatesArePassedOver) {
   for (const char* name : {"采矿权.SYS", "探矿权.SYS"}) {
     RunFixture f({"create table t (a integer)"}, QString::fromUtf8(name));
-    ArchiveRepairs repairs(f.context());
+    upgrade::ArchiveRepairs repairs(f.context());
     repairs.repairDocuments();
     repairs.repairArchiveEndDates();
     EXPECT_TRUE(f.display.statuses.isEmpty()) << name;

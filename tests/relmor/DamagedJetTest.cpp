@@ -105,7 +105,7 @@ TEST(DamagedJetFile, IsRefusedAsAFileThatCannotBeOpened) {
     ScriptedMessages::Guard messages;
     Detection detection;
     EXPECT_FALSE(Detect_DB_Kind(nullptr, damagedFile(name), {}, detection)) << name;
-    EXPECT_EQ(messages.messages.texts(), QStringList{RunErrors::damagedFileText()}) << name;
+    EXPECT_EQ(messages.messages.texts(), QStringList{upgrade::RunErrors::damagedFileText()}) << name;
   }
 }
 
@@ -124,7 +124,7 @@ TEST(DamagedJetFile, TheWindowRefusesItAndStaysOpenForTheNextFile) {
     EXPECT_TRUE(window.isVisible()) << name;
     EXPECT_EQ(window.Label2->text(), status) << name;
   }
-  EXPECT_EQ(messages.messages.texts(), QStringList(2, RunErrors::damagedFileText()));
+  EXPECT_EQ(messages.messages.texts(), QStringList(2, upgrade::RunErrors::damagedFileText()));
   EXPECT_FALSE(QFile::exists(folder.filePath("new.MDB")));
 
   // A sound Jet file converts in the same window afterwards.
@@ -172,7 +172,7 @@ TEST(DamagedJetFile, RowsLostToDamagedPagesRefuseTheConversionAndNothingIsKept) 
       EXPECT_EQ(convertConfirmed(source, to, display), RunOutcome::SourceDamaged) << name;
       // The refusal is the last word: no table or step after it runs.
       EXPECT_EQ(messages.messages.texts().last(),
-                RunErrors::missingRowsText(QString::fromUtf8(damaged.table), 60, damaged.received))
+                upgrade::RunErrors::missingRowsText(QString::fromUtf8(damaged.table), 60, damaged.received))
           << name;
       EXPECT_EQ(messages.messages.texts().filter("源数据库文件已损坏").size(), 1) << name;
       EXPECT_FALSE(messages.messages.texts().contains("数据库与矿业权数据库格式不符...")) << name;
@@ -199,7 +199,7 @@ TEST(DamagedJetFile, AReaderThatDiesInATableRefusesTheConversionAsDamaged) {
   ScriptedMessages::Guard messages;
   RecordingDisplay display;
   EXPECT_EQ(convertConfirmed(source, folder.filePath("new.MDB"), display), RunOutcome::SourceDamaged);
-  EXPECT_EQ(messages.messages.texts().last(), RunErrors::unreadableTableText("采矿申请登记"));
+  EXPECT_EQ(messages.messages.texts().last(), upgrade::RunErrors::unreadableTableText("采矿申请登记"));
   EXPECT_FALSE(QFile::exists(folder.filePath("new.MDB")));
 }
 
@@ -246,7 +246,7 @@ TEST(JetReaderProcess, AReaderThatFailsMidTableEndsTheReadWithAFailure) {
     FakeReader reader(QString::fromUtf8(c.command));
     JetRowsProcess::setSilenceLimit(500);
     db::DbResult error;
-    const std::unique_ptr<SourceReader> source = openSourceReader(path, {}, &error);
+    const std::unique_ptr<upgrade::SourceReader> source = openSourceReader(path, {}, &error);
     ASSERT_TRUE(source) << error.message.toStdString();
     int visited = 0;
     const db::DbResult read = source->forEachRow("许多行", [&](const db::Record&) {
@@ -263,7 +263,7 @@ TEST(JetReaderProcess, AReadStoppedEarlyAndAMissingReader) {
   TempProgramFolder folder;
   const QString path = writeRowsFile(folder.filePath("rows.mdb"), 3000);
   db::DbResult error;
-  const std::unique_ptr<SourceReader> source = openSourceReader(path, {}, &error);
+  const std::unique_ptr<upgrade::SourceReader> source = openSourceReader(path, {}, &error);
   ASSERT_TRUE(source) << error.message.toStdString();
   int visited = 0;
   EXPECT_TRUE(source->forEachRow("许多行", [&](const db::Record&) { return ++visited < 2; }));

@@ -18,7 +18,7 @@ const std::vector<JetFileWriter::Column> kColumns = {
     {"设计规模", Type::Single}, {"矿区面积", Type::Double},   {"价款", Type::Currency},   {"有效期起", Type::DateTime},
     {"区域坐标", Type::Memo},   {"注销", Type::Boolean},      {"比例尺", Type::Byte}};
 
-std::vector<QVariantList> rowsOf(SourceReader& reader, const QString& table) {
+std::vector<QVariantList> rowsOf(upgrade::SourceReader& reader, const QString& table) {
   std::vector<QVariantList> rows;
   const db::DbResult walked = reader.forEachRow(table, [&](const db::Record& r) {
     rows.emplace_back(r.values().begin(), r.values().end());
@@ -28,10 +28,10 @@ std::vector<QVariantList> rowsOf(SourceReader& reader, const QString& table) {
   return rows;
 }
 
-std::unique_ptr<SourceReader> openJet(const QString& path) {
-  EXPECT_EQ(detectSourceFormat(path), SourceFormat::Jet4);
+std::unique_ptr<upgrade::SourceReader> openJet(const QString& path) {
+  EXPECT_EQ(upgrade::detectSourceFormat(path), upgrade::SourceFormat::Jet4);
   db::DbResult error;
-  std::unique_ptr<SourceReader> reader = openSourceReader(path, {}, &error);
+  std::unique_ptr<upgrade::SourceReader> reader = openSourceReader(path, {}, &error);
   EXPECT_TRUE(reader) << error.message.toStdString();
   return reader;
 }
@@ -56,7 +56,7 @@ TEST(JetSourceReader, ValuesArriveAsWritten) {
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->tables(), (QStringList{"采矿申请登记", "行政区代码"}));
   QStringList described;
-  for (const SourceColumn& c : reader->columns("采矿申请登记"))
+  for (const upgrade::SourceColumn& c : reader->columns("采矿申请登记"))
     described << c.name + ":" + QString::number(db::FieldTypeClass(c.adoType));
   EXPECT_EQ(described, (QStringList{"申请序号:1", "许可证号:0", "申请人:0", "项目类型:1", "设计规模:1", "矿区面积:1",
                                     "价款:0", "有效期起:2", "区域坐标:3", "注销:0", "比例尺:0"}));

@@ -21,7 +21,7 @@ TEST(PriceFixes, VersionNumberReadsFromTheThirdCharacter) {
   };
   for (const Case& c :
        {Case{"CK00", 0}, Case{"CK3.2", 3.2}, Case{"CK3.15", 3.15}, Case{"CK3.2a", 3.2}, Case{"", 0}, Case{"CK", 0}})
-    EXPECT_DOUBLE_EQ(PriceFixes::versionNumber(c.version), c.number) << c.version;
+    EXPECT_DOUBLE_EQ(upgrade::PriceFixes::versionNumber(c.version), c.number) << c.version;
 }
 
 TEST(PriceFixes, MovesDependOnTheSourceVersion) {
@@ -49,7 +49,7 @@ TEST(PriceFixes, MovesDependOnTheSourceVersion) {
   for (const Case& c : cases) {
     RunFixture f(c.source);
     executeAll(f.work(), workRows);
-    PriceFixes(f.context()).run();
+    upgrade::PriceFixes(f.context()).run();
     const QString label = c.source.join(';');
     EXPECT_EQ(shown(readValue(f.work().scalar("select 应缴纳采矿权价款 from 采矿申请登记 where 许可证号='X'"))),
               shown(c.priceX))
@@ -86,7 +86,7 @@ TEST(TransferRows, OldTransfersGetTransferRowsWithSerialsAndArchiveMoves) {
        // T4 already has its transfer row.
        "insert into 采矿申请登记 (申请序号, 许可证号, 项目类型) values (6, 'T4', 1050)",
        "insert into 采矿转让登记 (申请序号, 原许可证号) values (7, 'T4')"});
-  TransferRows(f.context()).run();
+  upgrade::TransferRows(f.context()).run();
   db::Connection& w = f.work();
   EXPECT_EQ(f.context().errors.count(), 0);
   const db::Recordset added = readRows(w.query(
@@ -121,7 +121,7 @@ TEST(TransferRows, FailedArchiveCopyKeepsTheRegisterRows) {
                         // The archive refuses the copy: the same 申请序号 stands there already.
                         "create unique index archive_serial on 项目档案 (申请序号)",
                         "insert into 项目档案 (申请序号, 许可证号) values (2, 'OTHER')"});
-  TransferRows(f.context()).run();
+  upgrade::TransferRows(f.context()).run();
   EXPECT_EQ(f.context().errors.count(), 1);
   EXPECT_EQ(readValue(f.work().scalar("select count(*) from 采矿申请登记 where 许可证号='F1'")).toInt(), 1);
 }
@@ -144,7 +144,7 @@ TEST(DesignScale, ScaleReplacesDesignOnlyBeyondTheThreshold) {
     ASSERT_TRUE(f.work().execute("update 采矿申请登记 set 设计规模=?", {c.design}));
     ASSERT_TRUE(f.work().execute("update 采矿变更登记 set 生产规模=?",
                                  {c.production ? QVariant(QString::fromUtf8(c.production)) : QVariant()}));
-    DesignScale(f.context()).run();
+    upgrade::DesignScale(f.context()).run();
     const QVariant got = readValue(f.work().scalar("select 设计规模 from 采矿申请登记"));
     if (c.expected.isNull())
       EXPECT_TRUE(got.isNull());

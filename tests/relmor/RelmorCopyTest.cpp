@@ -1,6 +1,7 @@
 // The table-by-table copy: names and type classes, old dates, the economic-type recoding, refused
 // rows, missing tables and the region codes.
 #include "RelmorFixture.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/upgrade/StructureCopy.h"
 #include "support/Reads.h"
 
@@ -23,7 +24,7 @@ TEST(StructureCopy, FieldRulesFollowNamesClassesDatesAndRecoding) {
                 "insert into 采矿申请登记 values (3, 'C3', '40000', null, null, null, null, null)",
                 "insert into 采矿申请登记 values (1, 'DUP', '2', null, null, null, null, null)",
                 "insert into 采矿申请登记 values (5, 'C5', null, null, null, null, null, null)"});
-  StructureCopy(f.context()).copyTables({QStringLiteral("采矿申请登记")});
+  upgrade::StructureCopy(f.context()).copyTables({schema::kRegisterTable});
 
   db::Connection& w = f.work();
   struct Case {
@@ -57,14 +58,14 @@ TEST(StructureCopy, FieldRulesFollowNamesClassesDatesAndRecoding) {
 TEST(StructureCopy, TransfereeEconomicTypeIsCopiedNotRecoded) {
   RunFixture f({"create table 采矿转让登记 (申请序号 integer, 经济类型 integer, 受让人经济类型 integer)",
                 "insert into 采矿转让登记 values (1, 3, 1)"});
-  StructureCopy(f.context()).copyTables({QStringLiteral("采矿转让登记")});
+  upgrade::StructureCopy(f.context()).copyTables({schema::kTransferTable});
   EXPECT_EQ(readValue(f.work().scalar("select 经济类型 from 采矿转让登记")).toInt(), 172);
   EXPECT_EQ(readValue(f.work().scalar("select 受让人经济类型 from 采矿转让登记")).toInt(), 1);
 }
 
 TEST(StructureCopy, MissingTableIsReportedAndEmptyTableShowsNoProgress) {
   RunFixture f({"create table 旧统计表 (a integer)", "create table 采矿注销登记 (申请序号 integer)"});
-  StructureCopy(f.context()).copyTables({QStringLiteral("旧统计表"), QStringLiteral("采矿注销登记")});
+  upgrade::StructureCopy(f.context()).copyTables({QStringLiteral("旧统计表"), schema::kCancellationTable});
   ASSERT_EQ(f.messages().shown.size(), 1);
   EXPECT_EQ(f.messages().shown[0].text, QStringLiteral("数据库中表 [旧统计表] 不存在..."));
   EXPECT_EQ(f.messages().shown[0].title, QStringLiteral("提示"));
@@ -81,7 +82,7 @@ TEST(StructureCopy, RegionCodesAreReplacedOnlyWhenKept) {
     RunFixture f(source);
     const qint64 templateRows = readValue(f.work().scalar("select count(*) from 行政区代码")).toLongLong();
     f.context().keepRegionCodes = keep;
-    StructureCopy(f.context()).copyTables({QStringLiteral("行政区代码")});
+    upgrade::StructureCopy(f.context()).copyTables({QStringLiteral("行政区代码")});
     EXPECT_EQ(readValue(f.work().scalar("select count(*) from 行政区代码")).toLongLong(), keep ? 2 : templateRows);
     EXPECT_EQ(f.display.statuses.isEmpty(), !keep);
   }
@@ -90,7 +91,7 @@ TEST(StructureCopy, RegionCodesAreReplacedOnlyWhenKept) {
 TEST(StructureCopy, ImportTakesNameAndClassOnly) {
   RunFixture f({"create table 行政区代码 (代码 varchar(6), 名称 date_text)",
                 "insert into 行政区代码 values ('999901', '2001/01/01')"});
-  StructureCopy(f.context()).importRegionCodes();
+  upgrade::StructureCopy(f.context()).importRegionCodes();
   EXPECT_EQ(readValue(f.work().scalar("select count(*) from 行政区代码")).toInt(), 1);
   EXPECT_EQ(readValue(f.work().scalar("select 代码 from 行政区代码")).toString(), "999901");
   EXPECT_TRUE(readValue(f.work().scalar("select 名称 from 行政区代码")).isNull());  // date into text: stays empty
@@ -99,14 +100,14 @@ TEST(StructureCopy, ImportTakesNameAndClassOnly) {
 
 TEST(StructureCopy, BadDateTextNamesTableRowFieldAndValue) {
   const QDateTime noon(QDate(999, 12, 31), QTime(12, 30), Qt::UTC);
-  EXPECT_EQ(StructureCopy::badDateText("T", 7, "F", noon),
+  EXPECT_EQ(upgrade::StructureCopy::badDateText("T", 7, "F", noon),
             "[T]表第7条记录字段[F]日期型数据:0999/12/31 12:30:00错误...");
   struct Case {
     int year;
     bool bad;
   };
   for (const Case& c : {Case{99, false}, Case{100, true}, Case{1000, true}, Case{1001, false}, Case{2001, false}})
-    EXPECT_EQ(StructureCopy::isBadDate(QDateTime(QDate(c.year, 1, 1), QTime(), Qt::UTC)), c.bad) << c.year;
+    EXPECT_EQ(upgrade::StructureCopy::isBadDate(QDateTime(QDate(c.year, 1, 1), QTime(), Qt::UTC)), c.bad) << c.year;
 }
 
 }  // namespace

@@ -58,6 +58,6 @@ RunFixture::RunFixture(const QStringList& sourceStatements, const QString& templ
   EXPECT_TRUE(QFile::copy(mFolder.filePath(templateName), work));
   QFile(work).setPermissions(QFile(work).permissions() | QFileDevice::WriteOwner);
   EXPECT_TRUE(mWork.openFile(work));
-  mErrors = std::make_unique<RunErrors>(ui::askOver(nullptr), display);
-  mContext = std::make_unique<RunContext>(*mSource, mWork, *mErrors);
+  mErrors = std::make_unique<upgrade::RunErrors>(ui::askOver(nullptr), display);
+  mContext = std::make_unique<upgrade::RunContext>(*mSource, mWork, *mErrors);
 }

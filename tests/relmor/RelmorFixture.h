@@ -23,7 +23,7 @@ QString stagedJetReader();
 QByteArray fileBytes(const QString& path);
 
 /// A display that records what a run shows.
-class RecordingDisplay : public RunDisplay {
+class RecordingDisplay : public upgrade::RunDisplay {
  public:
   void setStatus(const QString& text) override { statuses << text; }
   void startProgress(qint64 rows) override { progressStarts << rows; }
@@ -41,7 +41,7 @@ class RecordingDisplay : public RunDisplay {
 class RunFixture {
  public:
   explicit RunFixture(const QStringList& sourceStatements, const QString& templateName = QStringLiteral("采矿权.SYS"));
-  RunContext& context() { return *mContext; }
+  upgrade::RunContext& context() { return *mContext; }
   db::Connection& work() { return mWork; }
   QString sourcePath() const { return mFolder.filePath(QStringLiteral("source.MDB")); }
   ScriptedMessages& messages() { return mMessages.messages; }
@@ -50,8 +50,8 @@ class RunFixture {
 
  private:
   ScriptedMessages::Guard mMessages;
-  std::unique_ptr<SourceReader> mSource;
+  std::unique_ptr<upgrade::SourceReader> mSource;
   db::Connection mWork;
-  std::unique_ptr<RunErrors> mErrors;
-  std::unique_ptr<RunContext> mContext;
+  std::unique_ptr<upgrade::RunErrors> mErrors;
+  std::unique_ptr<upgrade::RunContext> mContext;
 };

@@ -40,13 +40,14 @@ TEST(SourceReader, FormatIsTakenFromTheSignatureNotTheName) {
   writeFile(folder.filePath("text.MDB"), "Standard Jet DB");
   struct Case {
     const char* file;
-    SourceFormat format;
+    upgrade::SourceFormat format;
   };
-  const Case cases[] = {{"plain.txt", SourceFormat::DatabaseFile}, {"jet3.MDB", SourceFormat::Jet3},
-                        {"jet4.dat", SourceFormat::Jet4},          {"accdb.MDB", SourceFormat::Unknown},
-                        {"empty.MDB", SourceFormat::Unknown},      {"text.MDB", SourceFormat::Unknown},
-                        {"missing.MDB", SourceFormat::Unknown}};
-  for (const Case& c : cases) EXPECT_EQ(detectSourceFormat(folder.filePath(c.file)), c.format) << c.file;
+  const Case cases[] = {
+      {"plain.txt", upgrade::SourceFormat::DatabaseFile}, {"jet3.MDB", upgrade::SourceFormat::Jet3},
+      {"jet4.dat", upgrade::SourceFormat::Jet4},          {"accdb.MDB", upgrade::SourceFormat::Unknown},
+      {"empty.MDB", upgrade::SourceFormat::Unknown},      {"text.MDB", upgrade::SourceFormat::Unknown},
+      {"missing.MDB", upgrade::SourceFormat::Unknown}};
+  for (const Case& c : cases) EXPECT_EQ(upgrade::detectSourceFormat(folder.filePath(c.file)), c.format) << c.file;
 }
 
 TEST(SourceReader, DamagedOrEmptyJetFilesAreRefusedCleanly) {
@@ -71,11 +72,11 @@ TEST(SourceReader, DatabaseFileReaderGivesColumnsInOrderWithTheirClasses) {
              "create table 行政区代码 (代码 varchar(6))",
              "insert into 采矿申请登记 values (1, 'C1', '坐标', '2001/02/03', 1.5, 2.5, 1)"}));
   db::DbResult error;
-  std::unique_ptr<SourceReader> reader = openSourceReader(path, {}, &error);
+  std::unique_ptr<upgrade::SourceReader> reader = openSourceReader(path, {}, &error);
   ASSERT_TRUE(reader) << error.message.toStdString();
   EXPECT_EQ(reader->tables(), (QStringList{"采矿申请登记", "行政区代码"}));
   QStringList described;
-  for (const SourceColumn& c : reader->columns("采矿申请登记"))
+  for (const upgrade::SourceColumn& c : reader->columns("采矿申请登记"))
     described << c.name + ":" + QString::number(db::FieldTypeClass(c.adoType));
   EXPECT_EQ(described, (QStringList{"申请序号:1", "许可证号:0", "区域坐标:3", "有效期起:2", "矿区面积:1", "设计规模:1",
                                     "是否:0"}));

@@ -3,6 +3,7 @@
 // lock leaves that work file with the lock's ".lock.rmlock"; the next run there removes them all,
 // while the files of a run that still lives stay.
 #include "RelmorFixture.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/upgrade/WorkFile.h"
 #include "relmor/run/ConversionRun.h"
@@ -43,7 +44,7 @@ RunSettings conversion(const QString& source, const QString& target) {
 Detection miningDetection() {
   Detection detection;
   detection.DBKind = 2;
-  detection.TableList = {QStringLiteral("采矿申请登记")};
+  detection.TableList = {schema::kRegisterTable};
   return detection;
 }
 
@@ -87,7 +88,7 @@ TEST(RelmorChildRun, ConvertsUntilKilled) {
   ProgramFolder::setPath(args[0]);
   ScriptedMessages::Guard messages;
   if (args.value(2) == u"again") {
-    SilentDisplay display;
+    upgrade::SilentDisplay display;
     for (;;)
       ASSERT_EQ(ConversionRun(nullptr, display)
                     .Convert_DB(conversion(QDir(args[0]).filePath("source.MDB"), args[1]), miningDetection()),
@@ -121,7 +122,8 @@ TEST(WorkFileCleanup, AKilledRunsFilesGoWithTheNextRunAndALiveRunsStay) {
   TempProgramFolder folder;
   ASSERT_TRUE(folder.copyStaged("采矿权.SYS"));
   QStringList rows{"create table 采矿申请登记 (申请序号 integer, 项目名称 text)"};
-  for (int i = 1; i <= 50; ++i) rows << QStringLiteral("insert into 采矿申请登记 values (%1, '矿山%1')").arg(i);
+  for (int i = 1; i <= 50; ++i)
+    rows << (QStringLiteral("insert into ") + schema::kRegisterTable + QStringLiteral(" values (%1, '矿山%1')")).arg(i);
   ASSERT_TRUE(makeDatabaseFile(folder.filePath("source.MDB"), rows));
   const QString targets = folder.filePath("targets");
   ASSERT_TRUE(QDir().mkpath(targets));

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace casecoords {
+
 using coords::AreaBlock;
 using coords::AreaCoord;
 using coords::AreaPoint;
@@ -49,7 +51,7 @@ Ring ringOf(const AreaBlock& block, bool geographic) {
   Ring ring;
   for (const AreaPoint& point : block.points) {
     if (geographic)
-      ring.push_back({DmsStr_To_Degree(point.xText), DmsStr_To_Degree(point.yText)});
+      ring.push_back({coords::DmsStr_To_Degree(point.xText), coords::DmsStr_To_Degree(point.yText)});
     else
       ring.push_back({vb::val(QStringView(point.yText).mid(2)), point.x});  // easting without the zone digits
   }
@@ -102,3 +104,5 @@ double Get_Cood_Area(const QString& areaCoord, const ui::Ask& ask, LayerTplKind*
 double Get_Cood_Area(const QString& areaCoord, QWidget* parent, LayerTplKind* layerTplKind) {
   return Get_Cood_Area(areaCoord, ui::askOver(parent), layerTplKind);
 }
+
+}  // namespace casecoords

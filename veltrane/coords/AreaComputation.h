@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace casecoords {
+
 /// The net area in m² of an area coordinate string: the ground covered by its counted blocks, each
 /// part once, less the ground of its cut-out blocks (性质 -1) that lies inside it. Plane strings are
 /// measured on the Gauss plane (a string whose points lie in two zones is first unified with
@@ -20,3 +22,5 @@ class QWidget;
 double Get_Cood_Area(const QString& areaCoord, const ui::Ask& ask, LayerTplKind* layerTplKind = nullptr);
 /// Get_Cood_Area with its messages shown over parent.
 double Get_Cood_Area(const QString& areaCoord, QWidget* parent = nullptr, LayerTplKind* layerTplKind = nullptr);
+
+}  // namespace casecoords

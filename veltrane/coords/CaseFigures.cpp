@@ -6,16 +6,19 @@
 #include "veltrane/coords/ProjectFigures.h"
 
 #include <optional>
+#include "common/core/db/SchemaNames.h"
+
+namespace casecoords {
 
 using mapengine::CaseRef;
 using mapengine::UnitOfWork;
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString& kRegister = schema::kRegisterTable;
 const QString kPending = QStringLiteral("采矿申请受理");
-const QString kPlanning = QStringLiteral("国家规划区域");
-const QString kDelineation = QStringLiteral("划定矿区范围");
+const QString& kPlanning = schema::kPlanningAreaTable;
+const QString& kDelineation = schema::kDelineationTable;
 constexpr int kMinPendingCoordLength = 30;
 
 // The 区域坐标 the register gives the case in the layer; nullopt when it has no place there. A
@@ -30,7 +33,7 @@ std::optional<QString> registerCoordinates(MapContext& context, const CaseRef& c
     return std::nullopt;
   }
   if (rows.isEmpty()) return std::nullopt;
-  const QString coords = FieldText(rows.at(0), QStringLiteral("区域坐标"));
+  const QString coords = db::FieldText(rows.at(0), QStringLiteral("区域坐标"));
   if (c.layer == kPlanning) return coords;
   const double type = rows.at(0).number(QStringLiteral("项目类型"));
   if (c.layer == kPending) {
@@ -129,3 +132,5 @@ RecoveryResult recoverUnfinishedWork(MapContext& context) {
   }
   return result;
 }
+
+}  // namespace casecoords

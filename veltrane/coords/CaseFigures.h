@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace casecoords {
+
 /// Removes the case's rows of a layer's attribute table and the figures they name. An empty text when
 /// done (also when the case had none); otherwise the message, and the unit has failed.
 QString removeCaseFigures(MapContext& context, mapengine::UnitOfWork& unit, const QString& layer, const QString& key);
@@ -46,3 +48,5 @@ struct RecoveryResult {
 /// Settles every unit the journal of the context's library holds (left by a kill or by a failed
 /// settling): their cases drawn again from the register, each unit's entry removed with its drawing.
 RecoveryResult recoverUnfinishedWork(MapContext& context);
+
+}  // namespace casecoords

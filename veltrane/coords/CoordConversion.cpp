@@ -56,12 +56,13 @@ std::optional<PointLine> parseLine(const QString& line, bool numbered) {
 
 // Packed degrees (a value below 1000) to decimal degrees.
 double degreesOf(double value) {
-  return value < 1000 ? DmsStr_To_Degree(vb::format(value, u"0.000000")) : value;
+  return value < 1000 ? coords::DmsStr_To_Degree(vb::format(value, u"0.000000")) : value;
 }
 
 QString resultLine(const QString& prefix, const CoordPoint& point) {
   if (point.x < 10000 && point.y < 1000)
-    return prefix + vb::cStr(vb::val(Degree_To_DmsStr(point.x))) + u',' + vb::cStr(vb::val(Degree_To_DmsStr(point.y)));
+    return prefix + vb::cStr(vb::val(coords::Degree_To_DmsStr(point.x))) + u',' +
+           vb::cStr(vb::val(coords::Degree_To_DmsStr(point.y)));
   return prefix + vb::format(point.x, u"####.00") + u',' + vb::format(point.y, u"####.00");
 }
 
@@ -95,8 +96,8 @@ CoordPoint Convert_Point(double x, double y, const QString& sourceKind, const QS
 }
 
 Outcome convert(const QString& sourceText, const QString& sourceKind, const QString& targetKind) {
-  const QString source = TrimBlanks(sourceKind);
-  const QString target = TrimBlanks(targetKind);
+  const QString source = strings::TrimBlanks(sourceKind);
+  const QString target = strings::TrimBlanks(targetKind);
   const double width = widthOf(source);
   const QStringList lines = sourceText.split(u'\n');
   Outcome outcome{true, {}, {}, 0};
@@ -104,7 +105,7 @@ Outcome convert(const QString& sourceText, const QString& sourceKind, const QStr
   for (int i = 0; i < lines.size(); ++i) {
     QString line = lines[i];
     if (line.endsWith(u'\r')) line.chop(1);
-    if (TrimBlanks(line).isEmpty()) continue;
+    if (strings::TrimBlanks(line).isEmpty()) continue;
     if (!numbered) numbered = line.count(u',') == 2;
     const std::optional<PointLine> point = parseLine(line, *numbered);
     if (!point || !fitsSourceKind(point->x, point->y, width)) return mismatch(i + 1, line);

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace casecoords {
+
 // The progress bar of a layer import (the layer import window's bar), as Import_TableToLayer drives
 // it: shown with a maximum and the value 0, advanced row by row, hidden at the end; the window is
 // repainted after each step and after each message.
@@ -16,3 +19,5 @@ class ImportProgress {
   /// Repaints the window that shows the bar.
   virtual void refresh() = 0;
 };
+
+}  // namespace casecoords

@@ -11,10 +11,13 @@
 #include "veltrane/coords/ProjectFigures.h"
 
 #include <vector>
+#include "common/core/db/SchemaNames.h"
+
+namespace casecoords {
 
 namespace {
 
-const QString kPlanningLayer = QStringLiteral("国家规划区域");
+const QString& kPlanningLayer = schema::kPlanningAreaTable;
 constexpr int kProgressLimit = 32767;
 
 void showPlain(QWidget* parent, const QString& text) {
@@ -43,8 +46,8 @@ void importRow(MapContext& context, const db::Record& row, const QString& layerN
     return;
   }
   const double sqxh = row.number(QStringLiteral("申请序号"));
-  const QString coordText = FieldText(row, QStringLiteral("区域坐标"));
-  if (TrimBlanks(coordText).isEmpty()) {
+  const QString coordText = db::FieldText(row, QStringLiteral("区域坐标"));
+  if (strings::TrimBlanks(coordText).isEmpty()) {
     ui::critical(context.parent,
                  QStringLiteral("申请序号:") + vb::str(sqxh) + QStringLiteral(",无坐标数据！") +
                      QStringLiteral("\n\r") + QStringLiteral("请检查该矿区坐标数据后，重新进行数据导入！"),
@@ -54,7 +57,7 @@ void importRow(MapContext& context, const db::Record& row, const QString& layerN
   }
   const DrawResult drawn = Draw_CoodEntity(*context.library, coordText, layerName);
   if (drawn.isDrawn()) {
-    rows.emplace_back(drawn.oid, TrimBlanks(vb::str(sqxh)));
+    rows.emplace_back(drawn.oid, strings::TrimBlanks(vb::str(sqxh)));
   } else if (drawn.status != DrawStatus::NoCoordinates) {
     showPlain(context.parent, QStringLiteral("导入失败,申请序号=") + vb::str(sqxh) + u'\n' + drawn.message);
     refresh(progress);
@@ -102,3 +105,5 @@ bool Import_TableToLayer(MapContext& context, const db::Recordset& rows, const Q
   finishFigureChange(context);
   return true;
 }
+
+}  // namespace casecoords

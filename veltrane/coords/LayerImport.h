@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace casecoords {
+
 /// Rebuilds the layer (a registration layer; its attribute table has the same name) from rows of its
 /// registration table carrying 申请序号, 区域坐标 and, except for 国家规划区域, 项目类型. Rows of kind
 /// (项目类型, 100 for 国家规划区域) 0 or less are passed over; a row without coordinates, or whose
@@ -18,3 +20,5 @@
 /// nothing: when either refuses, the old layer and rows stay and false is returned after a message.
 bool Import_TableToLayer(MapContext& context, const db::Recordset& rows, const QString& layerName,
                          ImportProgress* progress);
+
+}  // namespace casecoords

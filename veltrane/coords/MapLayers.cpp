@@ -4,6 +4,8 @@
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/MapLibrary.h"
 
+namespace casecoords {
+
 using mapengine::EntityType;
 using mapengine::LayerStorage;
 using mapengine::MapLayer;
@@ -48,7 +50,7 @@ MapLayer Create_Maplayer(MapContext& context, const QString& name, EntityType ki
   library.deleteLayer(name);
   if (library.createLayer(name, kind, mapScale, storage) != mapengine::MapError::None) return {};
   MapLayer layer = library.layer(name);
-  layer.setTitle(TrimBlanks(name));
+  layer.setTitle(strings::TrimBlanks(name));
   if (view) view->layerConfigs().create(name);
   layer.setProjType(projType);
   layer.setMapScale(mapScale);
@@ -92,3 +94,5 @@ bool finishFigureChange(MapContext& context) {
   if (MapView* view = context.mapWindow()) view->refresh();
   return context.library->commit() == mapengine::MapError::None;
 }
+
+}  // namespace casecoords

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace casecoords {
+
 /// True for a registration layer (采矿申请登记, 采矿申请受理, 划定矿区范围, 国家规划区域), which has an
 /// attribute table of the same name (OID, 申请序号).
 bool isRegistrationLayer(const QString& name);
@@ -37,3 +39,5 @@ void Reset_TempMaplayers(MapContext& context);
 /// The closing steps of every write or removal of a case figure: the temporary layers reset, the
 /// map window's map redrawn, the library committed. False when the library could not commit.
 bool finishFigureChange(MapContext& context);
+
+}  // namespace casecoords

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace casecoords {
+
 using coords::AreaCoord;
 using coords::AreaPoint;
 using coords::CoordKind;
@@ -34,7 +36,7 @@ QString writeFailedMessage(MapError error) {
 std::optional<MapPoint> degreesOf(const AreaPoint& point) {
   switch (AreaCoord::pointKind(point, coords::KindTest::BothValues)) {
     case CoordKind::Geographic:
-      return MapPoint{DmsStr_To_Degree(point.xText), DmsStr_To_Degree(point.yText)};
+      return MapPoint{coords::DmsStr_To_Degree(point.xText), coords::DmsStr_To_Degree(point.yText)};
     case CoordKind::Plane: {
       const CoordPoint lb = Trans_XY_To_LB_Auto(point.x, point.y);
       if (!lb.isConverted()) return std::nullopt;
@@ -127,3 +129,5 @@ MapError Delete_Entity(mapengine::MapLibrary& library, qint64 oid) {
   if (!library.entity(oid).isValid()) return MapError::None;
   return library.deleteEntity(oid);
 }
+
+}  // namespace casecoords

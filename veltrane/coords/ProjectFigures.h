@@ -13,6 +13,8 @@ namespace mapengine {
 class MapLibrary;
 }
 
+namespace casecoords {
+
 enum class DrawStatus {
   Drawn,          // the figure was stored; oid names it
   NoCoordinates,  // a blank text, or one without blocks: no figure, nothing to report
@@ -49,3 +51,5 @@ DrawResult Draw_CoodEntity(mapengine::MapLibrary& library, const QString& areaCo
 /// Deletes a figure: a compound entity with all its members. An unknown id (0 included) is left
 /// alone (None); otherwise the library's result.
 mapengine::MapError Delete_Entity(mapengine::MapLibrary& library, qint64 oid);
+
+}  // namespace casecoords

@@ -10,12 +10,15 @@
 
 #include <QList>
 #include <optional>
+#include "common/core/db/SchemaNames.h"
+
+namespace casecoords {
 
 namespace {
 
 const QString kErrorTitle = QStringLiteral("错误");
 const QString kPendingLayer = QStringLiteral("采矿申请受理");
-const QString kRegisteredLayer = QStringLiteral("采矿申请登记");
+const QString& kRegisteredLayer = schema::kRegisterTable;
 
 ProjectMapResult report(const ui::Ask& ask, ProjectMapStatus status, const QString& message) {
   ui::answerOf(ask, {message, kErrorTitle, ui::MsgIcon::Critical});
@@ -72,7 +75,8 @@ ProjectMapResult Write_ProjectMap(MapContext& context, const QString& table, qin
     return failUnit(ask, unit, ProjectMapStatus::Failed,
                     QStringLiteral("[%1]中没有申请序号为%2的项目！").arg(table, key));
 
-  const DrawResult drawn = Draw_CoodEntity(*context.library, FieldText(cases.at(0), QStringLiteral("区域坐标")), table);
+  const DrawResult drawn =
+      Draw_CoodEntity(*context.library, db::FieldText(cases.at(0), QStringLiteral("区域坐标")), table);
   if (drawn.status == DrawStatus::Refused) return failUnit(ask, unit, ProjectMapStatus::Refused, drawn.message);
   if (drawn.status == DrawStatus::Failed) return failUnit(ask, unit, ProjectMapStatus::Failed, drawn.message);
 
@@ -104,3 +108,5 @@ bool Delete_ProjectMap(MapContext& context, const QString& table, qint64 sqxh, c
   if (!unit.joined()) finishFigureChange(context);  // else the outer unit's owner does it
   return true;
 }
+
+}  // namespace casecoords

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+namespace casecoords {
+
 enum class ProjectMapStatus {
   Written,   // the new figure and its row are stored (the old ones, if any, are gone)
   NoFigure,  // the case has no coordinates: no figure and no row (an old figure was removed)
@@ -35,3 +37,5 @@ ProjectMapResult Write_ProjectMap(MapContext& context, const QString& table, qin
 /// Removes the figure of case 申请序号 from the layer named like the table, with its members and its
 /// attribute row. True when done (also when the case had none); false after telling ask the failure.
 bool Delete_ProjectMap(MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask);
+
+}  // namespace casecoords

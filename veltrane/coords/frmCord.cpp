@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace casecoords {
+
 namespace {
 
 const QString kFilter = QStringLiteral("坐标文件(*.txt)");
@@ -56,7 +58,7 @@ void frmCord::buildWidgets() {
   for (int i = 0; i < 2; ++i) {
     mLabel[i] = new QLabel(captions[i], this);
     mLabel[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-    mCombo[i] = new DropDown(this);
+    mCombo[i] = new ui::DropDown(this);
     mCombo[i]->setObjectName(QStringLiteral("Combo1_%1").arg(i));
     mText[i] = new QPlainTextEdit(this);
     mText[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
@@ -142,3 +144,5 @@ void frmCord::saveClicked() {
   const QString path = ui::askSaveFileName(this, QString(), QString(), kFilter);
   if (!path.isEmpty()) saveFile(path);
 }
+
+}  // namespace casecoords

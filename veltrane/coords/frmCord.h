@@ -14,6 +14,8 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace casecoords {
+
 class frmCord : public QDialog {
   Q_OBJECT
  public:
@@ -60,3 +62,5 @@ class frmCord : public QDialog {
   QPlainTextEdit* mText[2] = {};
   QPushButton* mCommand[5] = {};
 };
+
+}  // namespace casecoords

@@ -50,7 +50,7 @@ CHECK_DATE::CHECK_DATE(db::Connection& registry, PrintDesk& desk, ExpirySettings
       mSettings(std::move(settings)) {
   setWindowTitle(QStringLiteral("期限检查"));
   setMinimumSize(ui::twipsToPixels(7500), ui::twipsToPixels(4200));
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   mTitle = new QLabel(QStringLiteral("采矿权到期检查"), this);
   QFont titleFont(QStringLiteral("宋体"));
   titleFont.setPointSize(18);

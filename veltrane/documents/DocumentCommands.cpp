@@ -8,8 +8,8 @@
 
 namespace documents {
 
-void registerDocumentCommands(CommandRegistry& commands, AppState& state, const DocumentCommandServices& services,
-                              QWidget* mainWindow) {
+void registerDocumentCommands(ui::CommandRegistry& commands, session::AppState& state,
+                              const DocumentCommandServices& services, QWidget* mainWindow) {
   commands.add(QStringLiteral("MENU_RCITEM(9)"), [&state, services, mainWindow] {
     XMCF window(*state.gMainConn, {&services.desk(), &state.mapContext, services.pickLicence}, mainWindow);
     window.exec();

@@ -4,9 +4,13 @@
 
 #include <functional>
 
+namespace ui {
 class CommandRegistry;
+}
 class QWidget;
+namespace session {
 struct AppState;
+}
 
 namespace documents {
 
@@ -18,7 +22,7 @@ struct DocumentCommandServices {
   std::function<void()> afterDailyWork;          // the main window's status-bar rule
 };
 
-void registerDocumentCommands(CommandRegistry& commands, AppState& state, const DocumentCommandServices& services,
-                              QWidget* mainWindow);
+void registerDocumentCommands(ui::CommandRegistry& commands, session::AppState& state,
+                              const DocumentCommandServices& services, QWidget* mainWindow);
 
 }  // namespace documents

@@ -4,6 +4,7 @@
 #include "veltrane/documents/DocumentDraft.h"
 
 #include <optional>
+#include "common/core/db/SchemaNames.h"
 
 namespace documents {
 
@@ -42,8 +43,10 @@ DocumentQuery documentQuery(const DocumentFilter& filter, const QDate& today) {
     conditions << QStringLiteral("正文 LIKE ?");
     query.params << QLatin1Char('%') + filter.body + QLatin1Char('%');
   }
-  query.sql = QStringLiteral(
-      "select 许可证号,公文类别,发文时间,文号,正文,抄送,拟稿,签发,申请序号,公文文头,项目档案号,序号 from 发文记录");
+  query.sql =
+      QStringLiteral(
+          "select 许可证号,公文类别,发文时间,文号,正文,抄送,拟稿,签发,申请序号,公文文头,项目档案号,序号 from ") +
+      schema::kDocumentTable;
   if (!conditions.isEmpty()) query.sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
   query.sql += QStringLiteral(" ORDER BY 发文时间");
   query.ok = true;

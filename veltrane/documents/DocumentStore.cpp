@@ -1,6 +1,7 @@
 #include "veltrane/documents/DocumentStore.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/SerialNumbers.h"
 #include "common/core/runtime/VbDates.h"
@@ -11,8 +12,8 @@ namespace documents {
 
 namespace {
 
-const QString kTable = QStringLiteral("发文记录");
-const QString kSelect = QStringLiteral("select * from 发文记录 where ");
+const QString& kTable = schema::kDocumentTable;
+const QString kSelect = QStringLiteral("select * from ") + schema::kDocumentTable + QStringLiteral(" where ");
 
 std::optional<StoredDocument> firstDocument(db::Connection& connection, const QString& condition,
                                             const QVariantList& params, db::DbResult* result) {
@@ -22,24 +23,23 @@ std::optional<StoredDocument> firstDocument(db::Connection& connection, const QS
   const db::Record& row = rows.at(0);
   StoredDocument stored;
   stored.serial = qint32(row.number(QStringLiteral("序号")));
-  stored.texts.number = FieldText(row, QStringLiteral("文号"));
-  stored.texts.copyTo = FieldText(row, QStringLiteral("抄送"));
+  stored.texts.number = db::FieldText(row, QStringLiteral("文号"));
+  stored.texts.copyTo = db::FieldText(row, QStringLiteral("抄送"));
   const QDate date = row.date(QStringLiteral("发文时间"));
   stored.texts.date = date.isValid() ? vb::format(date, u"yyyy年m月d日") : QString();
-  stored.texts.body = FieldText(row, QStringLiteral("正文"));
-  stored.texts.head = FieldText(row, QStringLiteral("公文文头"));
-  stored.drafter = FieldText(row, QStringLiteral("拟稿"));
-  stored.signer = FieldText(row, QStringLiteral("签发"));
+  stored.texts.body = db::FieldText(row, QStringLiteral("正文"));
+  stored.texts.head = db::FieldText(row, QStringLiteral("公文文头"));
+  stored.drafter = db::FieldText(row, QStringLiteral("拟稿"));
+  stored.signer = db::FieldText(row, QStringLiteral("签发"));
   return stored;
 }
 
 }  // namespace
 
 bool isCaseTable(const QString& table) {
-  static const QStringList tables{QStringLiteral("采矿申请登记"), QStringLiteral("项目档案"),
-                                  QStringLiteral("划定矿区范围"), QStringLiteral("采矿变更登记"),
-                                  QStringLiteral("采矿延续登记"), QStringLiteral("采矿注销登记"),
-                                  QStringLiteral("采矿转让登记")};
+  static const QStringList tables{schema::kRegisterTable, schema::kArchiveTable,   schema::kDelineationTable,
+                                  schema::kChangeTable,   schema::kExtensionTable, schema::kCancellationTable,
+                                  schema::kTransferTable};
   return tables.contains(table);
 }
 
@@ -109,14 +109,14 @@ db::DbResult saveDocument(db::Connection& connection, const DocumentDraft& draft
     columns << QStringLiteral("许可证号") << QStringLiteral("项目档案号");
     values << draft.licence << *archive;
   }
-  const SerialResult saved = insertWithNewSerial(connection, kTable, [&](db::Connection& c, qint32 serial) {
-    const auto found =
-        c.scalar(QStringLiteral("select min(序号) from 发文记录 where 申请序号=? and 项目类型=? and 公文类别=?"),
-                 {draft.sqxh, code, draft.type});
+  const db::SerialResult saved = db::insertWithNewSerial(connection, kTable, [&](db::Connection& c, qint32 serial) {
+    const auto found = c.scalar(QStringLiteral("select min(序号) from ") + schema::kDocumentTable +
+                                    QStringLiteral(" where 申请序号=? and 项目类型=? and 公文类别=?"),
+                                {draft.sqxh, code, draft.type});
     if (!found) return found.error();
     const QVariant& existing = *found;
     if (!existing.isNull() && existing.isValid()) {
-      QString sql = QStringLiteral("update 发文记录 set ");
+      QString sql = QStringLiteral("update ") + schema::kDocumentTable + QStringLiteral(" set ");
       for (qsizetype i = 0; i < columns.size(); ++i)
         sql += (i ? QStringLiteral(", ") : QString()) + columns[i] + QStringLiteral("=?");
       return c.execute(sql + QStringLiteral(" where 序号=?"), values + QVariantList{existing});
@@ -130,7 +130,8 @@ db::DbResult deleteDocuments(db::Connection& connection, const QVariantList& ser
   std::vector<QVariantList> rows;
   for (const QVariant& serial : serials) rows.push_back({serial});
   db::Transaction transaction(connection);
-  db::DbResult deleted = connection.executeMany(QStringLiteral("delete from 发文记录 where 序号=?"), rows);
+  db::DbResult deleted = connection.executeMany(
+      QStringLiteral("delete from ") + schema::kDocumentTable + QStringLiteral(" where 序号=?"), rows);
   return deleted ? transaction.commit() : deleted;
 }
 
@@ -148,7 +149,7 @@ db::ReadResult<QString> readRemark(db::Connection& connection, const QString& ta
   const auto rows =
       connection.query(QStringLiteral("select 备注 from ") + table + QStringLiteral(" where 申请序号=?"), {sqxh});
   if (!rows) return rows.error();
-  return rows.isEmpty() ? QString() : FieldText(rows.at(0), QStringLiteral("备注"));
+  return rows.isEmpty() ? QString() : db::FieldText(rows.at(0), QStringLiteral("备注"));
 }
 
 db::DbResult saveRemark(db::Connection& connection, const QString& table, qint32 sqxh, const QString& remark) {

@@ -57,7 +57,7 @@ Document_print::Document_print(PrintCaseRequest& request, db::Connection& regist
   QFont dialogFont(QStringLiteral("宋体"));
   dialogFont.setPointSizeF(10.5);
   setFont(dialogFont);
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   buildPages();
   mOption2[1]->setEnabled(bool(request.areaSheet));
   mDraft.table = request.table;
@@ -153,7 +153,7 @@ void Document_print::runPrint(Print&& print) {
 }
 
 void Document_print::Command1_Click() {
-  const DocumentCase documentCase{mRequest.table, CaseSerial(mRequest.sqxh), {}, mRequest.print};
+  const DocumentCase documentCase{mRequest.table, db::CaseSerial(mRequest.sqxh), {}, mRequest.print};
   const bool transfer = mRequest.table == kTransferTable;
   if (mOption2[0]->isChecked()) {
     runPrint([&](DocumentContext& c) {
@@ -169,7 +169,7 @@ void Document_print::Command1_Click() {
 }
 
 void Document_print::Command2_Click() {
-  const DocumentCase documentCase{mRequest.table, CaseSerial(mRequest.sqxh), {}, mRequest.print};
+  const DocumentCase documentCase{mRequest.table, db::CaseSerial(mRequest.sqxh), {}, mRequest.print};
   if (mOption1[0]->isChecked()) runPrint([&](DocumentContext& c) { PrintLicence(c, documentCase); });
   if (mOption1[1]->isChecked()) runPrint([&](DocumentContext& c) { PrintLicenceCopy(c, documentCase); });
 }

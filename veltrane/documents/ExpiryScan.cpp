@@ -3,6 +3,7 @@
 #include "veltrane/documents/TextListPrint.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbFormat.h"
 
 #include <QTimeZone>
@@ -48,7 +49,8 @@ QDate defaultCheckDate(const QString& aheadDays, const QDate& today) {
 }
 
 db::ReadResult<int> registeredRightCount(db::Connection& connection) {
-  const auto count = connection.scalar(QStringLiteral("select count(*) from 采矿申请登记 where 项目类型>1000"));
+  const auto count = connection.scalar(QStringLiteral("select count(*) from ") + schema::kRegisterTable +
+                                       QStringLiteral(" where 项目类型>1000"));
   if (!count) return count.error();
   return count->toInt();
 }
@@ -65,7 +67,8 @@ const QString kStoredDate = QStringLiteral("有效期止 glob '[0-9][0-9][0-9][0
 std::pair<QString, QVariantList> scanQuery(bool fileDatabase, ExpiryMode mode, const QDate& checkDate,
                                            const QDateTime& now) {
   QString sql =  // in ScanColumn order
-      QStringLiteral("select 许可证号,申请人,有效期起,有效期止,申请序号 from 采矿申请登记 where 项目类型>1000");
+      QStringLiteral("select 许可证号,申请人,有效期起,有效期止,申请序号 from ") + schema::kRegisterTable +
+      QStringLiteral(" where 项目类型>1000");
   if (!fileDatabase) return {sql, {}};
   const QDate today = now.date();
   if (mode == ExpiryMode::Expired)

@@ -80,7 +80,7 @@ GW_View::GW_View(db::Connection& registry, PrintDesk& desk, QWidget* parent)
       mPrinting(std::make_unique<LayoutSession>(desk, registry)) {
   setWindowTitle(QStringLiteral("公文管理"));
   setFixedSize(ui::twipsToPixels(6420), ui::twipsToPixels(5040));
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   buildFilter();
   buildList();
   if (mPrinting->open(this)) Command1_Click();

@@ -2,6 +2,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
@@ -10,20 +11,20 @@ namespace documents {
 
 namespace {
 
-const QString kPenaltyTable = QStringLiteral("项目处罚");
+const QString& kPenaltyTable = schema::kPenaltyTable;
 
 Penalty penaltyOf(const db::Record& row) {
   Penalty p;
   p.serial = qint32(row.number(QStringLiteral("序号")));
-  p.licence = FieldText(row, QStringLiteral("许可证号"));
+  p.licence = db::FieldText(row, QStringLiteral("许可证号"));
   const QDate date = row.date(QStringLiteral("项目处罚日期"));
   p.date = date.isValid() ? vb::format(date, u"yyyy/mm/dd") : QString();
   p.type =
       row.isNull(QStringLiteral("处罚类型")) ? QString() : QString::number(int(row.number(QStringLiteral("处罚类型"))));
   p.amount =
       row.isNull(QStringLiteral("处罚金额")) ? QString() : QString::number(row.number(QStringLiteral("处罚金额")));
-  p.reason = FieldText(row, QStringLiteral("处罚原因")).trimmed();
-  p.archiveNo = FieldText(row, QStringLiteral("项目档案号")).trimmed();
+  p.reason = db::FieldText(row, QStringLiteral("处罚原因")).trimmed();
+  p.archiveNo = db::FieldText(row, QStringLiteral("项目档案号")).trimmed();
   return p;
 }
 
@@ -37,43 +38,45 @@ std::optional<double> amountOf(const QString& text) {
 
 db::ReadResult<QStringList> penaltyTypes(db::Connection& connection) {
   QStringList entries;
-  const auto rows =
-      connection.query(QStringLiteral("select 代码,名称 from 综合词表 where 类别 = 8 and 代码 > 0 order by 代码"));
+  const auto rows = connection.query(QStringLiteral("select 代码,名称 from ") + schema::kGlossaryTable +
+                                     QStringLiteral(" where 类别 = 8 and 代码 > 0 order by 代码"));
   if (!rows) return rows.error();
   for (const db::Record& row : rows)
-    entries << FieldText(row, QStringLiteral("代码")).trimmed() + QStringLiteral(". ") +
-                   FieldText(row, QStringLiteral("名称"));
+    entries << db::FieldText(row, QStringLiteral("代码")).trimmed() + QStringLiteral(". ") +
+                   db::FieldText(row, QStringLiteral("名称"));
   return entries;
 }
 
 db::ReadResult<LicenceInfo> loadLicenceInfo(db::Connection& connection, const QString& licence) {
   LicenceInfo info;
-  const auto rows = connection.query(
-      QStringLiteral("select 矿山名称,法定代表人,申请人,项目档案号,地址,申请序号 from 采矿申请登记 where 许可证号=?"),
-      {licence.trimmed()});
+  const auto rows =
+      connection.query(QStringLiteral("select 矿山名称,法定代表人,申请人,项目档案号,地址,申请序号 from ") +
+                           schema::kRegisterTable + QStringLiteral(" where 许可证号=?"),
+                       {licence.trimmed()});
   if (!rows) return rows.error();
   if (rows.isEmpty()) return info;
   const db::Record& row = rows.at(0);
   info.found = true;
-  info.mine = FieldText(row, QStringLiteral("矿山名称"));
-  info.holder = FieldText(row, QStringLiteral("申请人"));
-  info.representative = FieldText(row, QStringLiteral("法定代表人"));
-  info.address = FieldText(row, QStringLiteral("地址"));
-  info.archiveNo = FieldText(row, QStringLiteral("项目档案号"));
+  info.mine = db::FieldText(row, QStringLiteral("矿山名称"));
+  info.holder = db::FieldText(row, QStringLiteral("申请人"));
+  info.representative = db::FieldText(row, QStringLiteral("法定代表人"));
+  info.address = db::FieldText(row, QStringLiteral("地址"));
+  info.archiveNo = db::FieldText(row, QStringLiteral("项目档案号"));
   info.sqxh = qint32(row.number(QStringLiteral("申请序号")));
   return info;
 }
 
 QList<Penalty> penalties(db::Connection& connection, db::DbResult* result) {
   QList<Penalty> list;
-  const auto rows = connection.query(QStringLiteral("select * from 项目处罚"));
+  const auto rows = connection.query(QStringLiteral("select * from ") + schema::kPenaltyTable);
   if (result) *result = rows.error();
   for (const db::Record& row : rows) list.append(penaltyOf(row));
   return list;
 }
 
 db::ReadResult<std::optional<Penalty>> readPenalty(db::Connection& connection, qint32 serial) {
-  const auto rows = connection.query(QStringLiteral("select * from 项目处罚 where 序号=?"), {serial});
+  const auto rows = connection.query(
+      QStringLiteral("select * from ") + schema::kPenaltyTable + QStringLiteral(" where 序号=?"), {serial});
   if (!rows) return rows.error();
   if (rows.isEmpty()) return std::optional<Penalty>();
   return std::optional<Penalty>(penaltyOf(rows.at(0)));
@@ -103,7 +106,7 @@ PenaltyCheck checkPenalty(db::Connection& connection, const PenaltyEntry& entry)
   return check;
 }
 
-SerialResult savePenalty(db::Connection& connection, const PenaltyEntry& entry, const QDate& today) {
+db::SerialResult savePenalty(db::Connection& connection, const PenaltyEntry& entry, const QDate& today) {
   const std::optional<QDate> date = vb::cDate(entry.date);
   QStringList columns{QStringLiteral("许可证号"), QStringLiteral("项目处罚日期"), QStringLiteral("处罚类型")};
   QVariantList values{entry.licence.trimmed(), date ? *date : today, entry.typeEntry.left(1).toInt()};
@@ -119,11 +122,12 @@ SerialResult savePenalty(db::Connection& connection, const PenaltyEntry& entry, 
     columns << QStringLiteral("项目档案号");
     values << entry.archiveNo;
   }
-  return insertRowWithNewSerial(connection, kPenaltyTable, columns, values);
+  return db::insertRowWithNewSerial(connection, kPenaltyTable, columns, values);
 }
 
 db::DbResult deletePenalty(db::Connection& connection, qint32 serial) {
-  return connection.execute(QStringLiteral("delete from 项目处罚 where 序号=?"), {serial});
+  return connection.execute(QStringLiteral("delete from ") + schema::kPenaltyTable + QStringLiteral(" where 序号=?"),
+                            {serial});
 }
 
 }  // namespace documents

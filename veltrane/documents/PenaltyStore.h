@@ -72,7 +72,7 @@ PenaltyCheck checkPenalty(db::Connection& connection, const PenaltyEntry& entry)
 
 /// Put_Penalty under the next 序号 (retried when another clerk took it): the date, or today when it
 /// holds none, amount and reason only when given.
-SerialResult savePenalty(db::Connection& connection, const PenaltyEntry& entry, const QDate& today);
+db::SerialResult savePenalty(db::Connection& connection, const PenaltyEntry& entry, const QDate& today);
 
 db::DbResult deletePenalty(db::Connection& connection, qint32 serial);
 

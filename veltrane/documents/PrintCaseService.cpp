@@ -1,6 +1,7 @@
 #include "veltrane/documents/PrintCaseService.h"
 
 #include "common/core/coords/ProjectCood.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/frame/RegShell.h"
 #include "veltrane/documents/DocumentStore.h"
@@ -9,9 +10,9 @@
 namespace documents {
 
 void showPrintDialog(RegShell& shell, PrintDesk& desk, const QString& docNo1, const QString& docNo3, QWidget* parent,
-                     PrintPage page, const CurrentProject& project,
+                     PrintPage page, const coords::CurrentProject& project,
                      std::function<void(QWidget*, const PrintCaseRequest&)> areaSheet) {
-  if (!isCaseTable(project.table) || project.table == QStringLiteral("项目档案")) {
+  if (!isCaseTable(project.table) || project.table == schema::kArchiveTable) {
     ui::critical(parent, QStringLiteral("[") + project.table + QStringLiteral("]不是登记案件表，不能打印!"));
     return;
   }

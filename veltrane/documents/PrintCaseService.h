@@ -7,7 +7,9 @@
 #include <functional>
 
 class RegShell;
+namespace coords {
 struct CurrentProject;
+}
 class QWidget;
 
 namespace documents {
@@ -20,7 +22,7 @@ struct PrintCaseRequest;
 /// case's own. A current table that is not a case table is refused with a message.
 /// areaSheet, when given, shows the case's single mining-area sheet.
 void showPrintDialog(RegShell& shell, PrintDesk& desk, const QString& docNo1, const QString& docNo3, QWidget* parent,
-                     PrintPage page, const CurrentProject& project,
+                     PrintPage page, const coords::CurrentProject& project,
                      std::function<void(QWidget*, const PrintCaseRequest&)> areaSheet = {});
 
 }  // namespace documents

@@ -2,6 +2,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/WriterLock.h"
 #include "forms/cases/CaseRecheck.h"
 #include "forms/coords/MapContext.h"
@@ -13,7 +14,7 @@ namespace documents {
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString& kRegister = schema::kRegisterTable;
 
 // The licence's registration rows as read: their 申请序号 (the keys of their figures) and 项目类型.
 struct LicenceRows {
@@ -25,10 +26,10 @@ struct LicenceRows {
 // With lock, inside a transaction, the rows stay locked against other writers until it ends.
 LicenceRows rowsOf(db::Connection& registry, const QString& licence, bool lock, db::DbResult* read) {
   LicenceRows rows;
-  const auto found =
-      registry.query(QStringLiteral("select 申请序号, 项目类型 from 采矿申请登记 where 许可证号=? order by 申请序号") +
-                         (lock ? db::lockingReadSuffix(registry) : QString()),
-                     {licence});
+  const auto found = registry.query(QStringLiteral("select 申请序号, 项目类型 from ") + schema::kRegisterTable +
+                                        QStringLiteral(" where 许可证号=? order by 申请序号") +
+                                        (lock ? db::lockingReadSuffix(registry) : QString()),
+                                    {licence});
   *read = found.error();
   for (const db::Record& row : found) {
     rows.keys << QString::number(qint64(row.number(QStringLiteral("申请序号"))));
@@ -49,10 +50,13 @@ db::DbResult archiveAndDelete(db::Connection& registry, const QString& licence, 
   db::DbResult r;
   if (rowsOf(registry, licence, true, &r) != read) return r ? takenMeanwhile() : r;
   const int count = int(read.keys.size());
-  r = registry.execute(QStringLiteral("insert into 项目档案 select * from 采矿申请登记 where 许可证号=?"), {licence});
+  r = registry.execute(QStringLiteral("insert into ") + schema::kArchiveTable + QStringLiteral(" select * from ") +
+                           schema::kRegisterTable + QStringLiteral(" where 许可证号=?"),
+                       {licence});
   if (!r) return r;
   if (r.rowsAffected != count) return takenMeanwhile();
-  r = registry.execute(QStringLiteral("delete from 采矿申请登记 where 许可证号=?"), {licence});
+  r = registry.execute(QStringLiteral("delete from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?"),
+                       {licence});
   if (r && r.rowsAffected != count) return takenMeanwhile();
   return r;
 }
@@ -81,7 +85,8 @@ RevocationOutcome Revoke_Licence(db::Connection& registry, MapContext* map, cons
     return out;
   }
   if (!map || !map->library) return registerOnly(registry, licence, rows);
-  mapengine::UnitOfWork unit(*map->library, &registry, caseRedraw(*map), QStringLiteral("许可证%1吊销").arg(licence));
+  mapengine::UnitOfWork unit(*map->library, &registry, casecoords::caseRedraw(*map),
+                             QStringLiteral("许可证%1吊销").arg(licence));
   if (unit.started()) {
     bool taken = false;
     const db::DbResult r = archiveAndDelete(registry, licence, rows, &taken);
@@ -90,13 +95,13 @@ RevocationOutcome Revoke_Licence(db::Connection& registry, MapContext* map, cons
     for (const QString& key : rows.keys) cases.append({kRegister, key});
     unit.noteCases(cases);
     for (const QString& key : rows.keys)
-      if (!unit.failure().isEmpty() || !removeCaseFigures(*map, unit, kRegister, key).isEmpty()) break;
+      if (!unit.failure().isEmpty() || !casecoords::removeCaseFigures(*map, unit, kRegister, key).isEmpty()) break;
   }
   const mapengine::WorkOutcome outcome = unit.commit();
   out.ok = outcome.ok();
   if (out.ok) {
     out.rows = int(rows.keys.size());
-    finishFigureChange(*map);
+    casecoords::finishFigureChange(*map);
   } else {
     out.failure = outcome.registerError.ok ? outcome.failure : db::errorText(outcome.registerError);
   }

@@ -1,6 +1,7 @@
 #include "veltrane/documents/TransferLetter.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "veltrane/documents/DocumentHead.h"
 #include "veltrane/documents/DocumentStore.h"
@@ -16,7 +17,7 @@ QString longDate(const QDate& date) {
 }
 
 void composeLetter(const db::Record& row, const QDate& today, DocumentDraft& draft) {
-  const auto field = [&row](const char16_t* column) { return FieldText(row, QString::fromUtf16(column)); };
+  const auto field = [&row](const char16_t* column) { return db::FieldText(row, QString::fromUtf16(column)); };
   // A missing row leaves the names and the date empty; a row without a transferee shows the blank.
   const bool none = row.count() == 0;
   QString transferee = field(u"受让人");
@@ -53,7 +54,8 @@ DocumentDraft transferLetterDraft(db::Connection& connection, qint32 sqxh, const
     draft.signer = stored->signer;
     return draft;
   }
-  const auto rows = connection.query(QStringLiteral("select * from 采矿转让登记 where 申请序号=?"), {sqxh});
+  const auto rows = connection.query(
+      QStringLiteral("select * from ") + schema::kTransferTable + QStringLiteral(" where 申请序号=?"), {sqxh});
   if (result) *result = rows.error();
   composeLetter(rows.isEmpty() ? db::Record() : rows.at(0), today, draft);
   return draft;
@@ -65,7 +67,7 @@ DocumentOutcome printTransferLetter(PrintDesk& desk, db::Connection& connection,
   if (!session.open(parent)) return DocumentOutcome::LayoutFailed;
   DocumentTexts texts = prepared.value_or(DocumentTexts{});
   texts.head = Get_DocHead(kTransferReplyType);
-  const DocumentCase documentCase{kTransferTable, CaseSerial(sqxh), transferLicence, {}};
+  const DocumentCase documentCase{kTransferTable, db::CaseSerial(sqxh), transferLicence, {}};
   return session.run(parent, [&](DocumentContext& context) {
     return PrintTransferReply(context, documentCase, texts, prepared.has_value());
   });

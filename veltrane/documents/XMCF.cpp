@@ -42,7 +42,7 @@ XMCF::XMCF(db::Connection& registry, PenaltyServices services, QWidget* parent)
       mServices(std::move(services)) {
   setWindowTitle(QStringLiteral("采矿权处罚管理"));
   setFixedSize(ui::twipsToPixels(8200), ui::twipsToPixels(5600));
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   buildControls();
   const auto types = penaltyTypes(mRegistry);
   if (!types) ui::critical(this, db::errorText(types.error()));
@@ -130,7 +130,7 @@ void XMCF::Command1_Click(int index) {
       newPenalty();
       break;
     case Help:
-      HelpWindow::showContext(kHelpContext);
+      ui::HelpWindow::showContext(kHelpContext);
       break;
     case Delete:
       deleteClicked();
@@ -261,7 +261,7 @@ void XMCF::savePenaltyClicked() {
     focus->setFocus();
     return;
   }
-  const SerialResult saved = savePenalty(mRegistry, entry, QDate::currentDate());
+  const db::SerialResult saved = savePenalty(mRegistry, entry, QDate::currentDate());
   if (!saved.ok) {
     ui::notify(this, saveFailureText(saved.error), ui::MsgIcon::Critical);
     return;

@@ -58,7 +58,7 @@ gwEdit::gwEdit(DocumentDraft& draft, db::Connection& connection, QWidget* parent
   ui::placeInTwips(mReturn, 4450, 3620, 1050, 380);
   connect(mSave, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(mReturn, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
 
   // Every showing starts from the draft.
   mNumber->setText(draft.texts.number);

@@ -9,7 +9,7 @@ class QProgressBar;
 
 namespace exchange {
 
-class BarDisplay : public RunDisplay {
+class BarDisplay : public upgrade::RunDisplay {
  public:
   explicit BarDisplay(QProgressBar* bar, QLabel* status = nullptr) : mBar(bar), mStatus(status) {}
 

@@ -50,14 +50,10 @@ bool samePositions(const QStringList& source, const QStringList& target) {
 
 const std::vector<RelatedTable>& relatedTables() {
   static const std::vector<RelatedTable> tables = {
-      {QStringLiteral("采矿变更登记"), QStringLiteral("项目档案号")},
-      {QStringLiteral("采矿延续登记"), QStringLiteral("项目档案号")},
-      {QStringLiteral("采矿转让登记"), QStringLiteral("项目档案号")},
-      {QStringLiteral("采矿权缴费"), QStringLiteral("项目档案号")},
-      {QStringLiteral("采矿权价款"), QStringLiteral("项目档案号")},
-      {QStringLiteral("项目档案"), QStringLiteral("项目档案号")},
-      {QStringLiteral("项目处罚"), QStringLiteral("项目档案号")},
-      {QStringLiteral("发文记录"), QStringLiteral("许可证号")},
+      {schema::kChangeTable, QStringLiteral("项目档案号")},   {schema::kExtensionTable, QStringLiteral("项目档案号")},
+      {schema::kTransferTable, QStringLiteral("项目档案号")}, {schema::kUseFeeTable, QStringLiteral("项目档案号")},
+      {schema::kPriceTable, QStringLiteral("项目档案号")},    {schema::kArchiveTable, QStringLiteral("项目档案号")},
+      {schema::kPenaltyTable, QStringLiteral("项目档案号")},  {schema::kDocumentTable, QStringLiteral("许可证号")},
   };
   return tables;
 }

@@ -45,7 +45,7 @@ QLineEdit* box(QWidget* parent, int maxLength, double left, double top, double w
 
 }  // namespace
 
-DB_Export::DB_Export(Session& session, FloppyDrive& drive, ChooseTarget chooseTarget, QWidget* parent)
+DB_Export::DB_Export(session::Session& session, FloppyDrive& drive, ChooseTarget chooseTarget, QWidget* parent)
     : QDialog(parent), mSession(session), mDrive(drive), mChooseTarget(std::move(chooseTarget)) {
   setWindowTitle(QStringLiteral("数据库导出"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);

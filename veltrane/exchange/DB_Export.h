@@ -14,7 +14,9 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
+namespace session {
 struct Session;
+}
 
 namespace exchange {
 
@@ -26,7 +28,7 @@ class DB_Export : public QDialog {
   /// chooseTarget asks for the target file: the chosen path, "" when cancelled.
   using ChooseTarget = std::function<QString(QWidget*)>;
 
-  DB_Export(Session& session, FloppyDrive& drive, ChooseTarget chooseTarget, QWidget* parent = nullptr);
+  DB_Export(session::Session& session, FloppyDrive& drive, ChooseTarget chooseTarget, QWidget* parent = nullptr);
   ~DB_Export() override;
 
   /// The selection and the boxes as they stand.
@@ -44,7 +46,7 @@ class DB_Export : public QDialog {
   void build();
   void optionClicked();
 
-  Session& mSession;
+  session::Session& mSession;
   FloppyDrive& mDrive;
   ChooseTarget mChooseTarget;
   std::array<QRadioButton*, 6> mOption{};

@@ -17,7 +17,7 @@
 
 namespace exchange {
 
-DB_Import::DB_Import(Session& session, FloppyDrive& drive, QWidget* parent, MapContext* map)
+DB_Import::DB_Import(session::Session& session, FloppyDrive& drive, QWidget* parent, MapContext* map)
     : QDialog(parent), mSession(session), mDrive(drive), mMap(map) {
   setWindowTitle(QStringLiteral("数据库导入"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
@@ -46,7 +46,7 @@ bool DB_Import::run(const ChooseSource& chooseSource) {
   if (chosen.isEmpty()) return false;
   QApplication::processEvents();
   const QString clip = ProgramFolder::filePath(QStringLiteral("FILECOPY.AVI"));
-  if (!FileExists(clip)) {
+  if (!files::FileExists(clip)) {
     ui::show(this, {QStringLiteral("缺少系统文件 FILECOPY.AVI！"), QString(), ui::MsgIcon::None});
     return false;
   }

@@ -13,7 +13,9 @@
 class QLabel;
 class QProgressBar;
 struct MapContext;
+namespace session {
 struct Session;
+}
 
 namespace exchange {
 
@@ -26,7 +28,7 @@ class DB_Import : public QDialog {
   using ChooseSource = std::function<QString(QWidget*)>;
 
   /// map: the register's map library, whose figures follow the numbers the import gives; nullptr: none.
-  DB_Import(Session& session, FloppyDrive& drive, QWidget* parent = nullptr, MapContext* map = nullptr);
+  DB_Import(session::Session& session, FloppyDrive& drive, QWidget* parent = nullptr, MapContext* map = nullptr);
   ~DB_Import() override;
 
   /// The whole import, as the window loads: false when nothing was imported.
@@ -38,14 +40,14 @@ class DB_Import : public QDialog {
  private:
   void build();
 
-  Session& mSession;
+  session::Session& mSession;
   FloppyDrive& mDrive;
   MapContext* mMap;
   QLabel* mChosen = nullptr;
   QLabel* mSourceName = nullptr;
   QLabel* mStep = nullptr;
   QProgressBar* mBar = nullptr;
-  CAnimate32 mClip;
+  ui::CAnimate32 mClip;
   std::unique_ptr<BarDisplay> mDisplay;
 };
 

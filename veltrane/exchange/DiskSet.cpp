@@ -27,7 +27,7 @@ bool askRetry(QWidget* parent, const QString& heading, const QFileDevice& file) 
 }
 
 // Copies length bytes from one open file to another in blocks of 4,096 bytes.
-bool copyBytes(QFile& from, QFile& to, qint64 length, RunDisplay& display) {
+bool copyBytes(QFile& from, QFile& to, qint64 length, upgrade::RunDisplay& display) {
   QByteArray block;
   while (length > 0) {
     block = from.read(std::min(length, DiskSet::kBlock));
@@ -54,7 +54,7 @@ int DiskSet::diskCount(qint64 size) {
 
 QString DiskSet::partName(const QString& target, int n) {
   if (n == 1) return target;
-  return ChangeFileExt(target, QStringLiteral("%1M").arg(n, 2, 10, QLatin1Char('0')));
+  return files::ChangeFileExt(target, QStringLiteral("%1M").arg(n, 2, 10, QLatin1Char('0')));
 }
 
 QString DiskSet::markerPath(const QString& target, int n) {
@@ -115,7 +115,7 @@ bool DiskSet::writeMarker(const QString& target, int n, int total) {
 }
 
 void DiskSet::split(const QString& source, const QString& target) {
-  const qint64 size = GetFileLength(source);
+  const qint64 size = files::GetFileLength(source);
   const int total = diskCount(size);
   if (!askForDisk(1, total)) return;
   mDisplay.startProgress(std::max<qint64>(1, (size + kBlock - 1) / kBlock));
@@ -157,7 +157,7 @@ QString DiskSet::join(const QString& fileName, const QString& scratch) {
   }
   for (int n = 1; n <= total; ++n) {
     const QString part = partName(fileName, n);
-    if (!FileExists(part) &&
+    if (!files::FileExists(part) &&
         !okOrCancel(mParent, QStringLiteral("请插入第") + QString::number(n) + QStringLiteral("张软盘到驱动器中!"),
                     ui::MsgIcon::Information)) {
       QFile::remove(scratch);

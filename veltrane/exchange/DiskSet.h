@@ -7,7 +7,9 @@
 #include <QString>
 
 class QWidget;
+namespace upgrade {
 class RunDisplay;
+}
 
 namespace exchange {
 
@@ -19,7 +21,7 @@ class DiskSet {
   static constexpr qint64 kLeastFree = 1'440'000;
   static constexpr qint64 kBlock = 4'096;
 
-  DiskSet(FloppyDrive& drive, RunDisplay& display, QWidget* parent)
+  DiskSet(FloppyDrive& drive, upgrade::RunDisplay& display, QWidget* parent)
       : mDrive(drive), mDisplay(display), mParent(parent) {}
 
   /// Writes the database at source over as many disks as it needs, the first part at target. The
@@ -48,7 +50,7 @@ class DiskSet {
   bool appendPart(const QString& part, const QString& scratch);
 
   FloppyDrive& mDrive;
-  RunDisplay& mDisplay;
+  upgrade::RunDisplay& mDisplay;
   QWidget* mParent;
 };
 

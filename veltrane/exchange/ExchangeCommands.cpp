@@ -9,7 +9,7 @@
 
 namespace exchange {
 
-void registerExchangeCommands(CommandRegistry& commands, AppState& state, QWidget* mainWindow) {
+void registerExchangeCommands(ui::CommandRegistry& commands, session::AppState& state, QWidget* mainWindow) {
   commands.add(QStringLiteral("DB_OUT"), [&state, mainWindow] {
     SystemFloppyDrive drive;
     DB_Export dialog(state, drive, &DB_Export::askForTarget, mainWindow);

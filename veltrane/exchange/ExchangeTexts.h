@@ -2,12 +2,13 @@
 // Texts the exchange windows and runs share.
 
 #include <QString>
+#include "common/core/db/SchemaNames.h"
 
 namespace exchange {
 
 /// The title of the exchange's message boxes.
 inline const QString kTitle = QStringLiteral("提示");
 /// The register's table of issued documents.
-inline const QString kDocuments = QStringLiteral("发文记录");
+inline const QString& kDocuments = schema::kDocumentTable;
 
 }  // namespace exchange

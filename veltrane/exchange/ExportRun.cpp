@@ -65,7 +65,7 @@ bool ExportRun::run(const ExportInput& input, const QString& target) {
     return false;
   }
   const bool floppy = mDrive.isFloppyTarget(target);
-  if (!floppy && FileExists(target) && !askOverwrite(target)) return false;
+  if (!floppy && files::FileExists(target) && !askOverwrite(target)) return false;
   // Held for the whole run, so that an export killed on its way leaves files the next one removes.
   const workfile::RunWorkFile workFile(floppy ? QDir::temp().filePath(kWorkStem + QStringLiteral(".MDB")) : target,
                                        kWorkStem);
@@ -94,7 +94,7 @@ bool ExportRun::run(const ExportInput& input, const QString& target) {
 
 bool ExportRun::finish(const QString& work, const QString& target, bool floppy, const QStringList& failed) {
   if (floppy) {
-    if (FileExists(target) && !askOverwrite(target)) return false;
+    if (files::FileExists(target) && !askOverwrite(target)) return false;
     DiskSet(mDrive, mDisplay, mParent).split(work, target);
   } else if (!workfile::replaceByRename(work, target)) {
     ui::notify(mParent, QStringLiteral("无法写入导出文件: ") + target, ui::MsgIcon::Information, kTitle);

@@ -8,7 +8,9 @@
 #include "veltrane/exchange/ExportSelection.h"
 
 class QWidget;
+namespace upgrade {
 class RunDisplay;
+}
 
 namespace exchange {
 
@@ -16,7 +18,7 @@ class FloppyDrive;
 
 class ExportRun {
  public:
-  ExportRun(db::Connection& main, FloppyDrive& drive, RunDisplay& display, QWidget* parent)
+  ExportRun(db::Connection& main, FloppyDrive& drive, upgrade::RunDisplay& display, QWidget* parent)
       : mMain(main), mDrive(drive), mDisplay(display), mParent(parent) {}
 
   /// Exports to target (the template 采矿权.SYS of the program folder filled). False when nothing
@@ -37,7 +39,7 @@ class ExportRun {
 
   db::Connection& mMain;
   FloppyDrive& mDrive;
-  RunDisplay& mDisplay;
+  upgrade::RunDisplay& mDisplay;
   QWidget* mParent;
 };
 

@@ -1,6 +1,7 @@
 #include "veltrane/exchange/ExportSelection.h"
 #include "veltrane/exchange/ExchangeTexts.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbDates.h"
 
 #include <QRegularExpression>
@@ -9,17 +10,17 @@ namespace exchange {
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
-const QString kCancellations = QStringLiteral("采矿注销登记");
-const QString kDelineations = QStringLiteral("划定矿区范围");
+const QString& kRegister = schema::kRegisterTable;
+const QString& kCancellations = schema::kCancellationTable;
+const QString& kDelineations = schema::kDelineationTable;
 
 // The tables filled through their relation to the selected rights, in the order they are copied.
 const QStringList kRelatedTables = {QStringLiteral("采矿变更登记"),
-                                    QStringLiteral("采矿延续登记"),
-                                    QStringLiteral("采矿转让登记"),
-                                    QStringLiteral("采矿权缴费"),
-                                    QStringLiteral("采矿权价款"),
-                                    QStringLiteral("项目处罚"),
+                                    schema::kExtensionTable,
+                                    schema::kTransferTable,
+                                    schema::kUseFeeTable,
+                                    schema::kPriceTable,
+                                    schema::kPenaltyTable,
                                     kDocuments};
 
 // The selection of a choice, written once per table it filters.
@@ -62,12 +63,16 @@ Selection registeredDelineations(BoundSql rights, BoundSql cancellations) {
 std::variant<Selection, QString> selectionOf(const ExportInput& input) {
   switch (input.choice) {
     case ExportChoice::Registered:
-      return registeredDelineations({QStringLiteral(" where 采矿申请登记.项目类型>1000 "), {}},
-                                    whereOn(kCancellations, QStringLiteral("项目类型>1000 "), {}));
+      return registeredDelineations(
+          {QStringLiteral(" where ") + schema::kRegisterTable + QStringLiteral(".项目类型>1000 "), {}},
+          whereOn(kCancellations, QStringLiteral("项目类型>1000 "), {}));
     case ExportChoice::Authority:
       return registeredDelineations(
-          {QStringLiteral(" where LEFT(采矿申请登记.许可证号,6)=?"), {input.authority}},
-          whereOn(kCancellations, QStringLiteral("LEFT(采矿注销登记.许可证号,6)=?"), {input.authority}));
+          {QStringLiteral(" where LEFT(") + schema::kRegisterTable + QStringLiteral(".许可证号,6)=?"),
+           {input.authority}},
+          whereOn(kCancellations,
+                  QStringLiteral("LEFT(") + schema::kCancellationTable + QStringLiteral(".许可证号,6)=?"),
+                  {input.authority}));
     case ExportChoice::IssueDates: {
       const std::optional<QDate> first = vb::cDate(input.firstDate.trimmed());
       const std::optional<QDate> last = vb::cDate(input.lastDate.trimmed());
@@ -81,7 +86,7 @@ std::variant<Selection, QString> selectionOf(const ExportInput& input) {
       return district(code);
     }
     case ExportChoice::Licence: {
-      Selection s{{QStringLiteral(" where 采矿申请登记.许可证号=?"), {input.licence}},
+      Selection s{{QStringLiteral(" where ") + schema::kRegisterTable + QStringLiteral(".许可证号=?"), {input.licence}},
                   whereOn(kCancellations, QStringLiteral("许可证号=?"), {input.licence}),
                   whereOn(kDelineations, QStringLiteral("1<>1 "), {})};
       s.delineationReplies = false;
@@ -96,8 +101,8 @@ std::variant<Selection, QString> selectionOf(const ExportInput& input) {
 std::vector<ExportStep> wholeDatabase() {
   std::vector<ExportStep> steps;
   QStringList tables{kRegister};
-  tables << kRelatedTables << QStringLiteral("参数表") << QStringLiteral("项目档案") << kCancellations << kDelineations
-         << QStringLiteral("国家规划区域");
+  tables << kRelatedTables << schema::kParameterTable << schema::kArchiveTable << kCancellations << kDelineations
+         << schema::kPlanningAreaTable;
   for (const QString& table : tables) steps.push_back({table, CopyMode::Whole, {}});
   return steps;
 }
@@ -105,21 +110,21 @@ std::vector<ExportStep> wholeDatabase() {
 std::vector<ExportStep> selectedRights(const Selection& s) {
   std::vector<ExportStep> steps{{kRegister, CopyMode::Selected, s.rights}};
   for (const QString& table : kRelatedTables) steps.push_back({table, CopyMode::Related, s.rights});
-  steps.push_back({QStringLiteral("参数表"), CopyMode::Whole, {}});
-  steps.push_back({QStringLiteral("项目档案"),
+  steps.push_back({schema::kParameterTable, CopyMode::Whole, {}});
+  steps.push_back({schema::kArchiveTable,
                    CopyMode::Statement,
-                   {QStringLiteral(" select 项目档案.* from 项目档案 INNER JOIN 采矿申请登记 ON "
-                                   "项目档案.项目档案号=采矿申请登记.项目档案号 ") +
+                   {QStringLiteral(" select %1.* from %1 INNER JOIN %2 ON %1.项目档案号=%2.项目档案号 ")
+                            .arg(schema::kArchiveTable, schema::kRegisterTable) +
                         s.rights.sql,
                     s.rights.params}});
   steps.push_back({kCancellations, CopyMode::Statement, s.cancellations});
   steps.push_back({kDelineations, CopyMode::Statement, s.delineations});
-  const QString replies = s.delineationReplies
-                              ? QStringLiteral(
-                                    " select 发文记录.* from 发文记录 INNER JOIN 划定矿区范围 ON "
-                                    "发文记录.申请序号=划定矿区范围.申请序号 where 划定矿区范围.项目类型>1000 "
-                                    "and 发文记录.公文类别='划定矿区范围批复'")
-                              : QStringLiteral(" select * from 发文记录 where 1<>1");
+  const QString replies =
+      s.delineationReplies ? QStringLiteral(
+                                 " select %1.* from %1 INNER JOIN %2 ON %1.申请序号=%2.申请序号 where %2.项目类型>1000 "
+                                 "and %1.公文类别='划定矿区范围批复'")
+                                 .arg(schema::kDocumentTable, schema::kDelineationTable)
+                           : QStringLiteral(" select * from ") + schema::kDocumentTable + QStringLiteral(" where 1<>1");
   steps.push_back({kDocuments, CopyMode::Statement, {replies, {}}});
   return steps;
 }
@@ -137,14 +142,13 @@ BoundSql sourceSelect(const ExportStep& step) {
   const QString& t = step.table;
   switch (step.mode) {
     case CopyMode::Selected:
-      return {QStringLiteral("select * from 采矿申请登记") + step.condition.sql, step.condition.params};
+      return {QStringLiteral("select * from ") + schema::kRegisterTable + step.condition.sql, step.condition.params};
     case CopyMode::Related:
-      return {
-          QStringLiteral("select  %1.* from %1 INNER JOIN 采矿申请登记 ON (%1.项目档案号=采矿申请登记.项目档案号 OR "
-                         "%1.许可证号=采矿申请登记.许可证号)  ")
-                  .arg(t) +
-              step.condition.sql,
-          step.condition.params};
+      return {QStringLiteral("select  %1.* from %1 INNER JOIN %2 ON (%1.项目档案号=%2.项目档案号 OR "
+                             "%1.许可证号=%2.许可证号)  ")
+                      .arg(t, schema::kRegisterTable) +
+                  step.condition.sql,
+              step.condition.params};
     case CopyMode::Whole:
       return {QStringLiteral("select * from ") + t, {}};
     case CopyMode::Statement:

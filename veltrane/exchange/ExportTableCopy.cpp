@@ -6,6 +6,7 @@
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/db/Schema.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/TableCopy.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/ui/MessageService.h"
@@ -34,7 +35,8 @@ std::vector<ColumnPlan> planColumns(const QString& table, const QStringList& tar
 
 QVariant valueFor(const ColumnPlan& c, const QVariant& v) {
   if (c.date)
-    if (const std::optional<QDateTime> date = storedDate(v); date && StructureCopy::isBadDate(*date)) return QVariant();
+    if (const std::optional<QDateTime> date = storedDate(v); date && upgrade::StructureCopy::isBadDate(*date))
+      return QVariant();
   return v;
 }
 
@@ -52,18 +54,18 @@ QString ExportTableCopy::firstColumnText(const db::Record& row) {
 
 QStringList ExportTableCopy::duplicateKeys(const QString& table) {
   static const QHash<QString, QString> keys = {
-      {QStringLiteral("发文记录"), QStringLiteral("序号,申请序号,许可证号,项目类型,公文类别")},
-      {QStringLiteral("采矿申请登记"), QStringLiteral("申请序号,许可证号,项目档案号")},
-      {QStringLiteral("采矿变更登记"), QStringLiteral("申请序号,许可证号,项目档案号")},
-      {QStringLiteral("采矿延续登记"), QStringLiteral("申请序号,许可证号,项目档案号")},
-      {QStringLiteral("采矿转让登记"), QStringLiteral("申请序号,许可证号,项目档案号")},
-      {QStringLiteral("采矿注销登记"), QStringLiteral("申请序号,许可证号,项目档案号")},
-      {QStringLiteral("项目档案"), QStringLiteral("申请序号,许可证号,项目档案号")},
-      {QStringLiteral("国家规划区域"), QStringLiteral("申请序号,区域名称")},
-      {QStringLiteral("划定矿区范围"), QStringLiteral("申请序号,矿区名称")},
-      {QStringLiteral("采矿权缴费"), QStringLiteral("许可证号,项目档案号,缴费年度")},
-      {QStringLiteral("采矿权价款"), QStringLiteral("许可证号,项目档案号,总期数")},
-      {QStringLiteral("项目处罚"), QStringLiteral("序号,许可证号,项目档案号")},
+      {schema::kDocumentTable, QStringLiteral("序号,申请序号,许可证号,项目类型,公文类别")},
+      {schema::kRegisterTable, QStringLiteral("申请序号,许可证号,项目档案号")},
+      {schema::kChangeTable, QStringLiteral("申请序号,许可证号,项目档案号")},
+      {schema::kExtensionTable, QStringLiteral("申请序号,许可证号,项目档案号")},
+      {schema::kTransferTable, QStringLiteral("申请序号,许可证号,项目档案号")},
+      {schema::kCancellationTable, QStringLiteral("申请序号,许可证号,项目档案号")},
+      {schema::kArchiveTable, QStringLiteral("申请序号,许可证号,项目档案号")},
+      {schema::kPlanningAreaTable, QStringLiteral("申请序号,区域名称")},
+      {schema::kDelineationTable, QStringLiteral("申请序号,矿区名称")},
+      {schema::kUseFeeTable, QStringLiteral("许可证号,项目档案号,缴费年度")},
+      {schema::kPriceTable, QStringLiteral("许可证号,项目档案号,总期数")},
+      {schema::kPenaltyTable, QStringLiteral("序号,许可证号,项目档案号")},
   };
   const QString list = keys.value(table.toUpper());
   return list.isEmpty() ? QStringList() : list.split(u',');
@@ -120,7 +122,8 @@ db::DbResult ExportTableCopy::clearBadDates(const QString& table) {
                                .arg(column, table),
                            {}, [&](const db::Record& row) {
                              const std::optional<QDateTime> date = storedDate(row.value(1));
-                             if (date && StructureCopy::isBadDate(*date)) bad.push_back(row.value(0).toLongLong());
+                             if (date && upgrade::StructureCopy::isBadDate(*date))
+                               bad.push_back(row.value(0).toLongLong());
                              return true;
                            });
     if (!read) return read;
@@ -172,7 +175,7 @@ db::DbResult ExportTableCopy::removeDuplicates(const QString& table) {
       QStringLiteral("select rowid as row_id, %1 from %2 order by %1, rowid").arg(keys.join(u','), table), {},
       [&](const db::Record& row) {
         QStringList key;
-        for (const QString& column : keys) key << FieldText(row, column);
+        for (const QString& column : keys) key << db::FieldText(row, column);
         if (previous && *previous == key) repeated.push_back(row.value(0).toLongLong());
         previous = key;
         return true;

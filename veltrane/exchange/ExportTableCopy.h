@@ -8,14 +8,16 @@
 #include "common/core/db/Connection.h"
 #include "veltrane/exchange/ExportSelection.h"
 
+namespace upgrade {
 class RunDisplay;
+}
 class QWidget;
 
 namespace exchange {
 
 class ExportTableCopy {
  public:
-  ExportTableCopy(db::Connection& main, db::Connection& exportDb, RunDisplay& display, QWidget* parent)
+  ExportTableCopy(db::Connection& main, db::Connection& exportDb, upgrade::RunDisplay& display, QWidget* parent)
       : mMain(main), mExport(exportDb), mDisplay(display), mParent(parent) {}
 
   /// Runs one step; false when the table could not be copied (reported). Rows refused one by one do
@@ -44,7 +46,7 @@ class ExportTableCopy {
 
   db::Connection& mMain;
   db::Connection& mExport;
-  RunDisplay& mDisplay;
+  upgrade::RunDisplay& mDisplay;
   QWidget* mParent;
 };
 

@@ -24,7 +24,7 @@ namespace exchange {
 
 namespace {}
 
-FormDBDivide::FormDBDivide(AppState& state, QWidget* parent) : QDialog(parent), mState(state) {
+FormDBDivide::FormDBDivide(session::AppState& state, QWidget* parent) : QDialog(parent), mState(state) {
   setWindowTitle(QStringLiteral("数据库拆分(按省)"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
   build();
@@ -132,7 +132,7 @@ bool FormDBDivide::runSplit() {
     return false;
   }
   const QString configPath = ProgramFolder::filePath(QStringLiteral("数据提取配置文件.sys"));
-  if (!FileExists(configPath)) {
+  if (!files::FileExists(configPath)) {
     ui::show(this, {QStringLiteral("重要参数文件不存在..."), QStringLiteral("错误"), ui::MsgIcon::Warning});
     return false;
   }

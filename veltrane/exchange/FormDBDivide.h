@@ -11,14 +11,16 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
+namespace session {
 struct AppState;
+}
 
 namespace exchange {
 
 class FormDBDivide : public QDialog {
   Q_OBJECT
  public:
-  explicit FormDBDivide(AppState& state, QWidget* parent = nullptr);
+  explicit FormDBDivide(session::AppState& state, QWidget* parent = nullptr);
   ~FormDBDivide() override;
 
   QListWidget* provinces() const { return mList1; }
@@ -35,7 +37,7 @@ class FormDBDivide : public QDialog {
   void chooseDirectory();
   QString selectionText() const;
 
-  AppState& mState;
+  session::AppState& mState;
   QLineEdit* mText1 = nullptr;
   QListWidget* mList1 = nullptr;
   QLabel* mLabel2 = nullptr;

@@ -1,5 +1,6 @@
 #include "veltrane/exchange/ImportFigures.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 // The tables whose cases have figures, each in the layer of its own name.
 bool hasFigures(const QString& table) {
-  return table == QStringLiteral("采矿申请登记") || table == QStringLiteral("划定矿区范围");
+  return table == schema::kRegisterTable || table == schema::kDelineationTable;
 }
 
 }  // namespace
@@ -39,7 +40,8 @@ QString ImportFigures::clearFrom(const QString& table, qint32 first) {
   if (!keys) return QStringLiteral("图形属性表读取失败：%1").arg(mUnit.failure());
   QList<mapengine::CaseRef> cases;
   for (const QStringList& key : *keys) {
-    if (QString problem = removeCaseFigures(mMap, mUnit, table, key.value(0)); !problem.isEmpty()) return problem;
+    if (QString problem = casecoords::removeCaseFigures(mMap, mUnit, table, key.value(0)); !problem.isEmpty())
+      return problem;
     cases.append({table, key.value(0)});
   }
   note(cases);
@@ -49,7 +51,7 @@ QString ImportFigures::clearFrom(const QString& table, qint32 first) {
 QString ImportFigures::move(const QString& table, qint32 from, qint32 to) {
   QString failure;
   const std::optional<QList<mapengine::CaseRef>> cases =
-      replaceCaseFigure(mMap, mUnit, table, QString::number(from), QString::number(to), &failure);
+      casecoords::replaceCaseFigure(mMap, mUnit, table, QString::number(from), QString::number(to), &failure);
   if (!cases) return failure;
   note(*cases);
   return {};

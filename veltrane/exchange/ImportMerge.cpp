@@ -4,6 +4,7 @@
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/db/Schema.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/SqlQuote.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/SerialNumbers.h"
@@ -19,7 +20,7 @@ namespace {
 
 const QString kSerial = QStringLiteral("申请序号");
 const QString kLicence = QStringLiteral("许可证号");
-const QString kFees = QStringLiteral("采矿权缴费");
+const QString& kFees = schema::kUseFeeTable;
 const QString kRemark = QStringLiteral("备注");
 const QString kKnownKey = QStringLiteral("mrr_import_known");
 
@@ -63,8 +64,8 @@ MergeTable caseTable(const QString& table, const QString& key = QStringLiteral("
 
 const std::vector<MergeTable>& importTables() {
   static const std::vector<MergeTable> tables = {
-      caseTable(QStringLiteral("采矿申请登记")),
-      caseTable(QStringLiteral("划定矿区范围"), QStringLiteral("矿区名称")),
+      caseTable(schema::kRegisterTable),
+      caseTable(schema::kDelineationTable, QStringLiteral("矿区名称")),
       {kDocuments,
        kLicence,
        QStringLiteral("公文类别"),
@@ -79,15 +80,15 @@ const std::vector<MergeTable>& importTables() {
        false,
        false,
        {kLicence, QStringLiteral("缴费年度")}},
-      caseTable(QStringLiteral("采矿变更登记")),
-      caseTable(QStringLiteral("采矿延续登记")),
-      {QStringLiteral("项目档案"), kLicence, {}, {}, false, true, {kSerial, kLicence}},
-      {QStringLiteral("项目处罚"), kLicence, {}, {}, false, true, {QStringLiteral("序号")}},
-      caseTable(QStringLiteral("采矿注销登记")),
-      caseTable(QStringLiteral("采矿转让登记")),
+      caseTable(schema::kChangeTable),
+      caseTable(schema::kExtensionTable),
+      {schema::kArchiveTable, kLicence, {}, {}, false, true, {kSerial, kLicence}},
+      {schema::kPenaltyTable, kLicence, {}, {}, false, true, {QStringLiteral("序号")}},
+      caseTable(schema::kCancellationTable),
+      caseTable(schema::kTransferTable),
       // The instalments of a licence share 总期数: each one is matched with its own 期数 as well, so
       // that merging a plan overwrites every instalment with its own and not all with the first.
-      {QStringLiteral("采矿权价款"),
+      {schema::kPriceTable,
        kLicence,
        QStringLiteral("总期数"),
        {QStringLiteral("总期数"), QStringLiteral("期数")},
@@ -120,7 +121,7 @@ bool ImportMerge::readColumns(const QString& fileName, const MergeTable& spec, C
         const QString name = row.text(QStringLiteral("name"));
         columns.source << name;
         columns.sourceType.push_back(
-            SqliteSourceReader::adoTypeOfDeclared(row.text(QStringLiteral("type")), spec.table, name));
+            upgrade::SqliteSourceReader::adoTypeOfDeclared(row.text(QStringLiteral("type")), spec.table, name));
         return true;
       });
   if (!read || columns.source.isEmpty() || columns.target.isEmpty()) {
@@ -144,7 +145,7 @@ QSet<QString> ImportMerge::registerKeys(const MergeTable& spec, db::DbResult& re
   const QString where = spec.completedOnly ? QStringLiteral(" where 项目类型>1000") : QString();
   result = mMain.forEachRow(QStringLiteral("select %1 from %2%3").arg(spec.key, spec.table, where),
                             [&](const db::Record& row) {
-                              keys.insert(FieldText(row, spec.key).toUpper());
+                              keys.insert(db::FieldText(row, spec.key).toUpper());
                               return true;
                             });
   return keys;
@@ -152,7 +153,8 @@ QSet<QString> ImportMerge::registerKeys(const MergeTable& spec, db::DbResult& re
 
 // The register's rows with the key of a source row (letter case ignored) and its other matched columns.
 BoundMatch ImportMerge::matching(const MergeTable& spec, const db::Record& row) {
-  BoundMatch m{QStringLiteral("%1upper(%2)=upper(?)").arg(completedFilter(spec), spec.key), {FieldText(row, spec.key)}};
+  BoundMatch m{QStringLiteral("%1upper(%2)=upper(?)").arg(completedFilter(spec), spec.key),
+               {db::FieldText(row, spec.key)}};
   for (const QString& column : spec.matchAlso) {
     m.where += QStringLiteral(" and %1=?").arg(column);
     m.params << row.value(column);
@@ -171,9 +173,9 @@ bool ImportMerge::exists(const MergeTable& spec, const db::Record& row, db::DbRe
 QString ImportMerge::prompt(const MergeTable& spec, const db::Record& row) const {
   const QString tail = QStringLiteral("在【") + spec.table + QStringLiteral("】库内已存在!是否进行覆盖？");
   if (spec.second.isEmpty())
-    return spec.key + QStringLiteral("【") + FieldText(row, spec.key) + QStringLiteral("】") + tail;
-  return kLicence + QStringLiteral("【") + FieldText(row, kLicence) + QStringLiteral("】(") + spec.second +
-         QStringLiteral(" ") + FieldText(row, spec.second) + QStringLiteral(")") + tail;
+    return spec.key + QStringLiteral("【") + db::FieldText(row, spec.key) + QStringLiteral("】") + tail;
+  return kLicence + QStringLiteral("【") + db::FieldText(row, kLicence) + QStringLiteral("】(") + spec.second +
+         QStringLiteral(" ") + db::FieldText(row, spec.second) + QStringLiteral(")") + tail;
 }
 
 db::DbResult ImportMerge::writeRow(const MergeTable& spec, const Columns& columns, const db::Record& row,
@@ -234,7 +236,7 @@ db::DbResult ImportMerge::insertRow(const QString& table, const QStringList& nam
 
 bool ImportMerge::askToGoOn(const QString& table, const db::Record& row, const db::DbResult& failure) {
   const QString text = QStringLiteral("【") + table + QStringLiteral("】数据导入有错!,申请序号=") +
-                       FieldText(row, kSerial) + QStringLiteral(",该记录未被导入。\r") + db::errorText(failure) +
+                       db::FieldText(row, kSerial) + QStringLiteral(",该记录未被导入。\r") + db::errorText(failure) +
                        QStringLiteral("\r\r        继续导入数据吗？");
   const bool goOn = ui::show(mParent, {text, kTitle, ui::MsgIcon::Information, ui::MsgButtons::YesNo,
                                        ui::MsgAnswer::Yes}) == ui::MsgAnswer::Yes;
@@ -295,9 +297,10 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
   if (rows > 0) mDisplay.startProgress(rows);
   qint32 next = 1;
   if (spec.renumber) {
-    const SerialResult highest = GetMaxSerial(mMain, spec.table);
+    const db::SerialResult highest = db::GetMaxSerial(mMain, spec.table);
     if (!highest.ok) {
-      ui::MessageService::instance().show(mParent, {serialFailureText(highest.error), QString(), ui::MsgIcon::None});
+      ui::MessageService::instance().show(mParent,
+                                          {db::serialFailureText(highest.error), QString(), ui::MsgIcon::None});
       return giveUp(highest.error);
     }
     next = highest.serial + 1;
@@ -325,11 +328,11 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
 
 bool ImportMerge::takeRow(const MergeTable& spec, const Columns& columns, const QSet<QString>& keys,
                           const db::Record& row, Progress& progress) {
-  const QString licence = FieldText(row, kLicence);
+  const QString licence = db::FieldText(row, kLicence);
   if (!spec.second.isEmpty() && licence.isEmpty() && spec.table != kDocuments) return true;
   bool existing = false;
   if (spec.second.isEmpty()) {
-    existing = keys.contains(FieldText(row, spec.key).toUpper());
+    existing = keys.contains(db::FieldText(row, spec.key).toUpper());
   } else {
     db::DbResult asked;
     existing = exists(spec, row, asked);

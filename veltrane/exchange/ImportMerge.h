@@ -23,7 +23,9 @@
 #include <optional>
 
 class QWidget;
+namespace upgrade {
 class RunDisplay;
+}
 
 namespace exchange {
 
@@ -64,8 +66,8 @@ class ImportMerge {
     std::function<QString(const QString& table, qint32 from, qint32 to)> renumbered;
   };
 
-  ImportMerge(db::Connection& main, db::Connection& source, RunDisplay& display, QWidget* parent, Clip clip = {},
-              Numbering numbering = {})
+  ImportMerge(db::Connection& main, db::Connection& source, upgrade::RunDisplay& display, QWidget* parent,
+              Clip clip = {}, Numbering numbering = {})
       : mMain(main),
         mSource(source),
         mDisplay(display),
@@ -127,7 +129,7 @@ class ImportMerge {
 
   db::Connection& mMain;
   db::Connection& mSource;
-  RunDisplay& mDisplay;
+  upgrade::RunDisplay& mDisplay;
   QWidget* mParent;
   Clip mClip;
   Numbering mNumbering;

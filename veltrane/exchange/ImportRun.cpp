@@ -2,6 +2,7 @@
 #include "veltrane/exchange/ExchangeTexts.h"
 
 #include "common/core/db/AttachedFile.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
@@ -33,9 +34,10 @@ QString ImportRun::summary(const std::map<QString, qint64>& counts) {
 }
 
 db::DbResult ImportRun::realignDocuments(db::Connection& main) {
-  return main.execute(QStringLiteral(
-      "update 发文记录 set 申请序号=(select max(r.申请序号) from 采矿申请登记 r where r.许可证号=发文记录.许可证号) "
-      "where exists (select 1 from 采矿申请登记 r where r.许可证号=发文记录.许可证号)"));
+  return main.execute(
+      QStringLiteral("update %1 set 申请序号=(select max(r.申请序号) from %2 r where r.许可证号=%1.许可证号) "
+                     "where exists (select 1 from %2 r where r.许可证号=%1.许可证号)")
+          .arg(schema::kDocumentTable, schema::kRegisterTable));
 }
 
 bool ImportRun::failed(const QString& path) {
@@ -69,20 +71,20 @@ ImportRun::Merged ImportRun::mergeTables(db::Connection& source, const QString& 
 }
 
 bool ImportRun::importWithMap(db::Connection& source, const QString& path) {
-  mapengine::UnitOfWork unit(*mMap->library, &mMain, caseRedraw(*mMap), QStringLiteral("数据库导入"));
+  mapengine::UnitOfWork unit(*mMap->library, &mMain, casecoords::caseRedraw(*mMap), QStringLiteral("数据库导入"));
   if (!unit.started()) return mapFailed(unit.failure());
   ImportFigures figures(*mMap, unit);
-  const Merged merged = mergeTables(source, StripPathName(path), figures.numbering());
+  const Merged merged = mergeTables(source, files::StripPathName(path), figures.numbering());
   if (!merged.numberingFailure.isEmpty()) return mapFailed(merged.numberingFailure);
   if (!merged.ok) return failed(path);
   const mapengine::WorkOutcome outcome = unit.commit();
   if (!outcome.ok()) {
     if (!outcome.registerError.ok || outcome.failure.isEmpty()) return failed(path);
     return mapFailed(outcome.status == mapengine::WorkStatus::RecoveryPending
-                         ? outcome.failure + u'\n' + recoveryPendingNote()
+                         ? outcome.failure + u'\n' + casecoords::recoveryPendingNote()
                          : outcome.failure);
   }
-  if (figures.changed()) finishFigureChange(*mMap);
+  if (figures.changed()) casecoords::finishFigureChange(*mMap);
   ui::information(mParent, summary(merged.counts), kTitle);
   return true;
 }
@@ -90,8 +92,8 @@ bool ImportRun::importWithMap(db::Connection& source, const QString& path) {
 bool ImportRun::importDatabase(const QString& path) {
   db::Connection source;
   if (!source.openFile(path) || !source.isFileDatabase()) return failed(path);
-  const QString fileName = StripPathName(path);
-  if (!source.tableExists(QStringLiteral("采矿申请登记"))) {
+  const QString fileName = files::StripPathName(path);
+  if (!source.tableExists(schema::kRegisterTable)) {
     ui::critical(mParent, fileName + QStringLiteral("数据库结构不正确！[采矿申请登记]表不存在"),
                  QStringLiteral("错误"));
     return false;

@@ -18,7 +18,7 @@ namespace exchange {
 class ImportRun {
  public:
   /// map: the map library of the register (its context's register must be main); nullptr: none.
-  ImportRun(db::Connection& main, RunDisplay& display, QWidget* parent, ImportMerge::Clip clip = {},
+  ImportRun(db::Connection& main, upgrade::RunDisplay& display, QWidget* parent, ImportMerge::Clip clip = {},
             MapContext* map = nullptr)
       : mMain(main), mDisplay(display), mParent(parent), mClip(std::move(clip)), mMap(map) {}
 
@@ -44,7 +44,7 @@ class ImportRun {
   bool mapFailed(const QString& failure);
 
   db::Connection& mMain;
-  RunDisplay& mDisplay;
+  upgrade::RunDisplay& mDisplay;
   QWidget* mParent;
   ImportMerge::Clip mClip;
   MapContext* mMap;

@@ -14,7 +14,7 @@ enum Kind { Copied = 0, Hooked = 1, Skipped = 2 };
 
 }  // namespace
 
-ImportRuns::ImportRuns(db::Connection& main, ImportPlan plan, RunDisplay& display)
+ImportRuns::ImportRuns(db::Connection& main, ImportPlan plan, upgrade::RunDisplay& display)
     : mMain(main), mPlan(std::move(plan)), mDisplay(display) {}
 
 ImportRuns::~ImportRuns() {

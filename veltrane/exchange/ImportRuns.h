@@ -12,7 +12,9 @@
 
 #include <functional>
 
+namespace upgrade {
 class RunDisplay;
+}
 
 namespace exchange {
 
@@ -34,7 +36,7 @@ class ImportRuns {
   /// Gets a row (the export's columns) that the rules must see; false ends the table's merge.
   using RowHook = std::function<bool(const db::Record& row)>;
 
-  ImportRuns(db::Connection& main, ImportPlan plan, RunDisplay& display);
+  ImportRuns(db::Connection& main, ImportPlan plan, upgrade::RunDisplay& display);
   ~ImportRuns();
   ImportRuns(const ImportRuns&) = delete;
   ImportRuns& operator=(const ImportRuns&) = delete;
@@ -58,7 +60,7 @@ class ImportRuns {
 
   db::Connection& mMain;
   ImportPlan mPlan;
-  RunDisplay& mDisplay;
+  upgrade::RunDisplay& mDisplay;
   bool mPrepared = false;
   qint64 mStepped = 0;  // rows the running statement has reached
   qint64 mCopied = 0;

@@ -7,6 +7,7 @@
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/db/Schema.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/TableCopy.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/ProgramFolder.h"
@@ -27,7 +28,7 @@ namespace exchange {
 namespace {
 
 const QStringList kCodeTables = {QStringLiteral("矿产代码词表"), QStringLiteral("矿类词表"),
-                                 QStringLiteral("行政区代码"), QStringLiteral("综合词表"),
+                                 QStringLiteral("行政区代码"), schema::kGlossaryTable,
                                  QStringLiteral("新旧图幅对照表")};
 
 // A date the split does not copy: a year from 100 to 1800.
@@ -49,10 +50,10 @@ QString serialText(const QVariant& v) {
 
 const std::vector<ProvinceSplit::Kind>& ProvinceSplit::kinds() {
   static const std::vector<Kind> all = {
-      {1, QStringLiteral("采矿申请受理"), QStringLiteral("采矿申请登记")},
-      {2, QStringLiteral("采矿申请登记"), QStringLiteral("采矿申请登记")},
-      {3, QStringLiteral("划定矿区范围"), QStringLiteral("划定矿区范围")},
-      {4, QStringLiteral("国家规划区域"), QStringLiteral("国家规划区域")},
+      {1, QStringLiteral("采矿申请受理"), schema::kRegisterTable},
+      {2, schema::kRegisterTable, schema::kRegisterTable},
+      {3, schema::kDelineationTable, schema::kDelineationTable},
+      {4, schema::kPlanningAreaTable, schema::kPlanningAreaTable},
   };
   return all;
 }
@@ -62,8 +63,8 @@ db::ReadResult<QStringList> ProvinceSplit::provinceChoices(db::Connection& main)
   const db::DbResult read = main.forEachRow(
       QStringLiteral("select 代码, 名称 from 行政区代码 where RIGHT(代码,4)='0000' AND 代码<'700000' order by 代码"),
       [&](const db::Record& row) {
-        if (!FieldText(row, QStringLiteral("代码")).startsWith(QStringLiteral("10")))
-          names << FieldText(row, QStringLiteral("名称"));
+        if (!db::FieldText(row, QStringLiteral("代码")).startsWith(QStringLiteral("10")))
+          names << db::FieldText(row, QStringLiteral("名称"));
         return true;
       });
   if (!read) return read;
@@ -95,7 +96,7 @@ bool ProvinceSplit::copyConfiguredTable(const DivideConfig& config, int index, c
       const QVariant v = source.value(at);
       const std::optional<QDateTime> old = columnClass(table, field) == 2 ? oldDate(v) : std::nullopt;
       if (old) {
-        ui::critical(mParent, StructureCopy::badDateText(table, number, field, *old), QStringLiteral("错误"));
+        ui::critical(mParent, upgrade::StructureCopy::badDateText(table, number, field, *old), QStringLiteral("错误"));
         row.columns << field;
         row.values << QVariant();
         continue;
@@ -137,8 +138,8 @@ db::ReadResult<std::vector<Province>> ProvinceSplit::provinces() {
   std::vector<Province> out;
   const db::DbResult read =
       mMapDb.forEachRow(QStringLiteral("select * from 省行政区 where NAME<>'台湾省'"), [&](const db::Record& row) {
-        out.push_back({row.value(QStringLiteral("Oid")).toLongLong(), FieldText(row, QStringLiteral("Name")),
-                       FieldText(row, QStringLiteral("geo_code"))});
+        out.push_back({row.value(QStringLiteral("Oid")).toLongLong(), db::FieldText(row, QStringLiteral("Name")),
+                       db::FieldText(row, QStringLiteral("geo_code"))});
         return true;
       });
   if (!read) return read;
@@ -147,10 +148,12 @@ db::ReadResult<std::vector<Province>> ProvinceSplit::provinces() {
 
 db::DbResult ProvinceSplit::listCases(db::Connection& extraction, db::Connection& divide) {
   const QString lists[] = {
-      QStringLiteral("select distinct 申请序号 from 采矿申请登记 where 项目类型 <1000 and 项目类型 >0"),
-      QStringLiteral("select distinct 申请序号 from 采矿申请登记 where 项目类型 >1000"),
-      QStringLiteral("select distinct 申请序号 from 划定矿区范围"),
-      QStringLiteral("select distinct 申请序号 from 国家规划区域"),
+      QStringLiteral("select distinct 申请序号 from ") + schema::kRegisterTable +
+          QStringLiteral(" where 项目类型 <1000 and 项目类型 >0"),
+      QStringLiteral("select distinct 申请序号 from ") + schema::kRegisterTable +
+          QStringLiteral(" where 项目类型 >1000"),
+      QStringLiteral("select distinct 申请序号 from ") + schema::kDelineationTable,
+      QStringLiteral("select distinct 申请序号 from ") + schema::kPlanningAreaTable,
   };
   db::Transaction tx(divide);
   if (!tx.started()) return tx.startResult();

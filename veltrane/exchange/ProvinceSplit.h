@@ -11,7 +11,9 @@
 #include <vector>
 
 class QWidget;
+namespace upgrade {
 class RunDisplay;
+}
 
 namespace mapengine {
 class MapLibrary;
@@ -28,8 +30,8 @@ struct Province {
 
 class ProvinceSplit {
  public:
-  ProvinceSplit(db::Connection& main, db::Connection& mapDb, mapengine::MapLibrary& library, RunDisplay& display,
-                QWidget* parent)
+  ProvinceSplit(db::Connection& main, db::Connection& mapDb, mapengine::MapLibrary& library,
+                upgrade::RunDisplay& display, QWidget* parent)
       : mMain(main), mMapDb(mapDb), mLibrary(library), mDisplay(display), mParent(parent) {}
 
   /// The names the window offers: the province-level rows of 行政区代码 (code ending in 0000, below
@@ -62,7 +64,7 @@ class ProvinceSplit {
   db::Connection& mMain;
   db::Connection& mMapDb;
   mapengine::MapLibrary& mLibrary;
-  RunDisplay& mDisplay;
+  upgrade::RunDisplay& mDisplay;
   QWidget* mParent;
 };
 

@@ -17,9 +17,9 @@ constexpr qint32 kChangedRight = 1020;
 constexpr int kHolderWidth = 50;  // bytes of the holder column in the printed list
 
 struct Payment {
-  Decimal paid;
-  Decimal reduction;
-  Decimal exemption;
+  money::Decimal paid;
+  money::Decimal reduction;
+  money::Decimal exemption;
 };
 
 // The payments of one year, read once: the first row stored for each licence and archive number.
@@ -28,8 +28,8 @@ struct YearPayments {
   QHash<QString, Payment> byArchive;
 };
 
-Decimal amount(const db::Record& row, const QString& column) {
-  return Decimal::val(FieldText(row, column));
+money::Decimal amount(const db::Record& row, const QString& column) {
+  return money::Decimal::val(db::FieldText(row, column));
 }
 
 // QHash::insert replaces: keep the first row stored by inserting only when absent.
@@ -41,17 +41,18 @@ QString countText(qint64 n) {
   return u' ' + QString::number(n);
 }
 
-QString amountText(const Decimal& value) {
+QString amountText(const money::Decimal& value) {
   return value.toFixed(1) + QStringLiteral("千元");
 }
 
 }  // namespace
 
-ArrearsScan::ArrearsScan(db::Connection& connection, std::optional<Decimal> rate)
+ArrearsScan::ArrearsScan(db::Connection& connection, std::optional<money::Decimal> rate)
     : mConnection(connection), mRate(rate) {}
 
 db::ReadResult<int> ArrearsScan::rightCount() {
-  const auto count = mConnection.scalar(QStringLiteral("select count(*) from 采矿申请登记 where 项目类型>1000"));
+  const auto count = mConnection.scalar(QStringLiteral("select count(*) from ") + schema::kRegisterTable +
+                                        QStringLiteral(" where 项目类型>1000"));
   if (!count) return count.error();
   return count->toInt();
 }
@@ -63,8 +64,8 @@ ArrearsFigures ArrearsScan::run(int year, const QString& yearText, const std::fu
   {
     // Read in stored order, keeping the first row of each key.
     const db::DbResult read = mConnection.forEachRow(
-        QStringLiteral(
-            "select 许可证号, 项目档案号, 实缴使用费, 减缴金额, 免缴金额 from 采矿权缴费 where 缴费年度 = ?"),
+        QStringLiteral("select 许可证号, 项目档案号, 实缴使用费, 减缴金额, 免缴金额 from ") + schema::kUseFeeTable +
+            QStringLiteral(" where 缴费年度 = ?"),
         {yearText}, [&payments](const db::Record& row) {
           const Payment p{amount(row, QStringLiteral("实缴使用费")), amount(row, QStringLiteral("减缴金额")),
                           amount(row, QStringLiteral("免缴金额"))};
@@ -83,9 +84,8 @@ ArrearsFigures ArrearsScan::run(int year, const QString& yearText, const std::fu
     return !f.stopped;
   };
   const db::DbResult read = mConnection.forEachRow(
-      QStringLiteral(
-          "select 申请序号,许可证号,项目档案号,项目类型,申请人,矿区面积,有效期起,有效期止  from 采矿申请登记 "
-          "where 项目类型>1000"),
+      QStringLiteral("select 申请序号,许可证号,项目档案号,项目类型,申请人,矿区面积,有效期起,有效期止  from ") +
+          schema::kRegisterTable + QStringLiteral(" where 项目类型>1000"),
       {}, [&](const db::Record& right) {
         const QString licence = right.text(schema::kLicenceNo);
         const QString name = licence.isEmpty() ? right.text(schema::kCaseSerial) : licence;
@@ -103,8 +103,9 @@ ArrearsFigures ArrearsScan::run(int year, const QString& yearText, const std::fu
         if (!due) return next();
         ++f.dueCount;
         if (right.isNull(schema::kLicenceNo)) return next();
-        std::optional<Decimal> fee;
-        if (!right.isNull(schema::kMineArea) && mRate) fee = CalcUsageFee(amount(right, schema::kMineArea), *mRate);
+        std::optional<money::Decimal> fee;
+        if (!right.isNull(schema::kMineArea) && mRate)
+          fee = money::CalcUsageFee(amount(right, schema::kMineArea), *mRate);
         const Payment* found = nullptr;
         if (auto it = payments.byLicence.constFind(licence); it != payments.byLicence.cend()) found = &*it;
         // A changed right's payment may be filed under the number it was first registered with.

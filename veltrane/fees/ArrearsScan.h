@@ -31,13 +31,13 @@ struct ArrearsRow {
 
 struct ArrearsFigures {
   qint32 dueCount = 0;
-  Decimal dueTotal;
+  money::Decimal dueTotal;
   int listedCount = 0;
-  Decimal unpaidTotal;
+  money::Decimal unpaidTotal;
   qint32 paidCount = 0;
-  Decimal paidTotal;
+  money::Decimal paidTotal;
   qint32 reducedCount = 0;
-  Decimal reducedTotal;
+  money::Decimal reducedTotal;
   /// Rights that could not be judged (a missing validity date or area, a fee out of range), each as
   /// "licence (reason)"; they add to no figure but the due count where their dueness was known.
   QStringList unjudged;
@@ -47,7 +47,7 @@ struct ArrearsFigures {
 
 class ArrearsScan {
  public:
-  ArrearsScan(db::Connection& connection, std::optional<Decimal> rate);
+  ArrearsScan(db::Connection& connection, std::optional<money::Decimal> rate);
 
   /// The number of registered rights the scan will visit; the failure when it cannot be read.
   db::ReadResult<int> rightCount();
@@ -68,7 +68,7 @@ class ArrearsScan {
 
  private:
   db::Connection& mConnection;
-  std::optional<Decimal> mRate;
+  std::optional<money::Decimal> mRate;
 };
 
 }  // namespace fees

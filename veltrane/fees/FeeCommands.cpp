@@ -38,7 +38,7 @@ void showPriceWindow(const FeeContext& context, const QString& caseTable, const 
   window.exec();
 }
 
-void registerFeeCommands(CommandRegistry& commands, std::function<FeeContext()> context, QWidget* mainWindow) {
+void registerFeeCommands(ui::CommandRegistry& commands, std::function<FeeContext()> context, QWidget* mainWindow) {
   commands.add(QStringLiteral("MENU_RCITEM(11)"), [context, mainWindow] { showUseFeeWindow(context(), mainWindow); });
   commands.add(QStringLiteral("MENU_RCITEM(12)"),
                [context, mainWindow] { showPriceWindow(context(), QString(), QString(), mainWindow); });

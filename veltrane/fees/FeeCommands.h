@@ -7,7 +7,9 @@
 
 #include <functional>
 
+namespace ui {
 class CommandRegistry;
+}
 class QWidget;
 
 namespace fees {
@@ -21,6 +23,6 @@ void showUseFeeWindow(const FeeContext& context, QWidget* parent);
 void showPriceWindow(const FeeContext& context, const QString& caseTable, const QString& licence, QWidget* parent);
 
 /// Registers the fee commands; context is asked for the program's state each time a window opens.
-void registerFeeCommands(CommandRegistry& commands, std::function<FeeContext()> context, QWidget* mainWindow);
+void registerFeeCommands(ui::CommandRegistry& commands, std::function<FeeContext()> context, QWidget* mainWindow);
 
 }  // namespace fees

@@ -48,7 +48,7 @@ documents::DocumentOutcome printReminder(documents::DocumentContext& c, const do
 
 documents::DocumentTexts useFeeReminderTexts(const ArrearsRow& row, const QString& unitCode,
                                              const documents::FeeAccount& account, const QDate& today) {
-  const QString yuan = (Decimal::val(row.owed) * 1000).toFixed(0);
+  const QString yuan = (money::Decimal::val(row.owed) * 1000).toFixed(0);
   const QString authority = unitCode.mid(6).trimmed();
   const QString body =
       row.holder + QStringLiteral("：") + kEnd + QStringLiteral("    你单位于") +
@@ -69,8 +69,8 @@ documents::DocumentTexts priceReminderTexts(const InstalmentNotice& notice, cons
   const QString due = reformatDate(notice.plannedDate, u"yyyy年m月d日");
   const QString body =
       notice.holder + QStringLiteral("：") + kEnd + QStringLiteral("    你单位应于") + due +
-      QStringLiteral("前交纳采矿权价款") + Decimal::val(notice.plannedAmount).toFixed(3) + QStringLiteral("万元。") +
-      kEnd +
+      QStringLiteral("前交纳采矿权价款") + money::Decimal::val(notice.plannedAmount).toFixed(3) +
+      QStringLiteral("万元。") + kEnd +
       QStringLiteral(
           "    如你单位未能按期足额缴纳采矿权价款，我部将根据《矿产资源开采登记管理办法》第二十一条的规定，") +
       QStringLiteral("从") + due +
@@ -97,8 +97,9 @@ void issuePriceReminder(const FeeContext& context, const InstalmentNotice& notic
   documents::DocumentDraft draft;
   draft.type = documents::kPriceNoticeType;
   // Filed under the licence's registered row, so it never lands on another case's notice.
-  const auto serial = context.connection->scalar(
-      QStringLiteral("select 申请序号 from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {notice.licence});
+  const auto serial = context.connection->scalar(QStringLiteral("select 申请序号 from ") + schema::kRegisterTable +
+                                                     QStringLiteral(" where 许可证号 = ? and 项目类型 > 1000"),
+                                                 {notice.licence});
   if (!serial) {
     ui::critical(parent, db::errorText(serial.error(), db::ErrorTextForm::Usual), QString());
     return;

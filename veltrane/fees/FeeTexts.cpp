@@ -9,7 +9,7 @@ namespace fees {
 
 QString fixedText(const QString& text, int decimals) {
   if (text.isEmpty()) return text;
-  const std::optional<Decimal> value = Decimal::parse(text);
+  const std::optional<money::Decimal> value = money::Decimal::parse(text);
   return value ? value->toFixed(decimals) : text;
 }
 

@@ -1,6 +1,7 @@
 #include "veltrane/fees/InstalmentScan.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/text/Gbk.h"
@@ -13,8 +14,8 @@ namespace {
 
 constexpr int kInstalmentScanHolderWidth = 20;  // bytes of the holder column in the printed list
 
-Decimal storedAmount(const db::Record& row, const QString& column) {
-  return Decimal::val(FieldText(row, column));
+money::Decimal storedAmount(const db::Record& row, const QString& column) {
+  return money::Decimal::val(db::FieldText(row, column));
 }
 
 QString chineseDate(const db::Record& row, const QString& column) {
@@ -27,7 +28,7 @@ QString chineseDate(const db::Record& row, const QString& column) {
 InstalmentScan::InstalmentScan(db::Connection& connection) : mConnection(connection) {}
 
 db::ReadResult<int> InstalmentScan::rowCount() {
-  const auto count = mConnection.scalar(QStringLiteral("select count(*) from 采矿权价款"));
+  const auto count = mConnection.scalar(QStringLiteral("select count(*) from ") + schema::kPriceTable);
   if (!count) return count.error();
   return count->toInt();
 }
@@ -41,17 +42,19 @@ InstalmentFigures InstalmentScan::run(int from, int to, const std::function<void
   const db::DbResult read = mConnection.forEachRow(
       QStringLiteral(
           "select 许可证号,采矿权人,总价款,总期数,批准转增金额,批准日期,期数,计划时间,计划金额,实缴金额,缴纳日期  "
-          "from 采矿权价款 order by 许可证号"),
+          "from ") +
+          schema::kPriceTable + QStringLiteral(" order by 许可证号"),
       {}, [&](const db::Record& row) {
         const int mode = row.value(QStringLiteral("总期数")).toInt();
         const QDate planned = row.date(QStringLiteral("计划时间"));
         const QDate paidOn = row.date(QStringLiteral("缴纳日期"));
         if (mode > 1 && inRange(planned))
-          listed({FieldText(row, QStringLiteral("许可证号")), FieldText(row, QStringLiteral("采矿权人")),
-                  fixedText(FieldText(row, QStringLiteral("总价款")), 3), FieldText(row, QStringLiteral("总期数")),
-                  FieldText(row, QStringLiteral("期数")), chineseDate(row, QStringLiteral("计划时间")),
-                  fixedText(FieldText(row, QStringLiteral("计划金额")), 3),
-                  fixedText(FieldText(row, QStringLiteral("实缴金额")), 3),
+          listed({db::FieldText(row, QStringLiteral("许可证号")), db::FieldText(row, QStringLiteral("采矿权人")),
+                  fixedText(db::FieldText(row, QStringLiteral("总价款")), 3),
+                  db::FieldText(row, QStringLiteral("总期数")), db::FieldText(row, QStringLiteral("期数")),
+                  chineseDate(row, QStringLiteral("计划时间")),
+                  fixedText(db::FieldText(row, QStringLiteral("计划金额")), 3),
+                  fixedText(db::FieldText(row, QStringLiteral("实缴金额")), 3),
                   chineseDate(row, QStringLiteral("缴纳日期"))});
         bool marked = false;
         if (mode == 0 && inRange(row.date(QStringLiteral("批准日期")))) {
@@ -72,7 +75,7 @@ InstalmentFigures InstalmentScan::run(int from, int to, const std::function<void
             marked = true;
           }
         }
-        const QString licence = FieldText(row, QStringLiteral("许可证号"));
+        const QString licence = db::FieldText(row, QStringLiteral("许可证号"));
         if (marked && licence != lastCounted) {
           if (mode > 1) {
             if (row.value(QStringLiteral("期数")).toInt() == 1)

@@ -21,12 +21,12 @@ namespace fees {
 using InstalmentLine = QStringList;
 
 struct InstalmentFigures {
-  Decimal capitalised;      // 批准转增金额 approved in the range
-  Decimal lumpSum;          // 实缴金额 of lump sums paid in the range
-  Decimal instalmentsDue;   // 计划金额 of instalments planned in the range
-  Decimal firstInstalment;  // 总价款 of licences first counted at their instalment 1
-  Decimal wholePrice;       // 总价款 of licences first counted at a capitalised or lump-sum row
-  Decimal paid;             // everything paid in the range
+  money::Decimal capitalised;      // 批准转增金额 approved in the range
+  money::Decimal lumpSum;          // 实缴金额 of lump sums paid in the range
+  money::Decimal instalmentsDue;   // 计划金额 of instalments planned in the range
+  money::Decimal firstInstalment;  // 总价款 of licences first counted at their instalment 1
+  money::Decimal wholePrice;       // 总价款 of licences first counted at a capitalised or lump-sum row
+  money::Decimal paid;             // everything paid in the range
   qint32 licences = 0;
   bool stopped = false;
   db::DbResult read;  // the failure when the rows could not be read

@@ -1,5 +1,6 @@
 #include "veltrane/fees/NoticeContent.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/gui/printing/PrinterPrimitives.h"
 #include "common/gui/printing/TextUtilities.h"
@@ -46,7 +47,7 @@ void layoutBody(NoticeKind kind, NoticeGrids& grids) {
   body.setText(0, 12, notice ? QStringLiteral("       备  注") : QStringLiteral("        备  注"));
   if (notice) {
     body.setText(2, 0, QStringLiteral("采矿权使用费"));
-    body.setText(3, 0, QStringLiteral("采矿权价款"));
+    body.setText(3, 0, schema::kPriceTable);
     body.setText(4, 0, QStringLiteral("总计金额(大写)"));
   } else {
     body.setText(2, 0, QStringLiteral("Veltrane费"));
@@ -96,18 +97,18 @@ QString firstFailure(const std::vector<BoxTest>& tests) {
   for (const BoxTest& test : tests) {
     const QString trimmed = test.text->trimmed();
     if (trimmed.isEmpty()) continue;
-    const bool ok = test.date ? Is_Date(trimmed) : Decimal::parse(trimmed).has_value();
+    const bool ok = test.date ? Is_Date(trimmed) : money::Decimal::parse(trimmed).has_value();
     if (!ok) return test.message;
   }
   return QString();
 }
 
-const Decimal kPlaceLimit = Decimal::fromLong(1000000000);
+const money::Decimal kPlaceLimit = money::Decimal::fromLong(1000000000);
 
 // The amount as its places show it: to the hundredth, half away from zero; blanks give 0.
-Decimal shownAmount(const QString& text) {
-  const std::optional<Decimal> value = Decimal::parse(text);
-  return value ? value->rounded(2, Decimal::Rounding::HalfAwayFromZero) : Decimal();
+money::Decimal shownAmount(const QString& text) {
+  const std::optional<money::Decimal> value = money::Decimal::parse(text);
+  return value ? value->rounded(2, money::Decimal::Rounding::HalfAwayFromZero) : money::Decimal();
 }
 
 QString tooLarge(const QString& box) {
@@ -155,10 +156,10 @@ QString Check_Input(NoticeKind kind, const NoticeBoxes& boxes, NoticeGrids& grid
                                   {&t1[6], false, QStringLiteral("[采矿权面积]") + notNumber},
                                   {&t1[7], false, QStringLiteral("[采矿权年度]") + notNumber},
                                   {&t1[17], false, QStringLiteral("[采矿权年度]") + notNumber}});
-  const Decimal fee = shownAmount(t1[3]);
-  const Decimal price = shownAmount(t1[5]);
+  const money::Decimal fee = shownAmount(t1[3]);
+  const money::Decimal price = shownAmount(t1[5]);
   if (failure.isEmpty() && fee.abs() >= kPlaceLimit) failure = tooLarge(QStringLiteral("采矿权使用费"));
-  if (failure.isEmpty() && price.abs() >= kPlaceLimit) failure = tooLarge(QStringLiteral("采矿权价款"));
+  if (failure.isEmpty() && price.abs() >= kPlaceLimit) failure = tooLarge(schema::kPriceTable);
   if (failure.isEmpty() && (fee + price).abs() >= kPlaceLimit) failure = tooLarge(QStringLiteral("总计金额"));
   if (!failure.isEmpty()) return failure;
   const QString remark = noticeRemark(boxes);
@@ -172,9 +173,9 @@ QString Check_Input(NoticeKind kind, const NoticeBoxes& boxes, NoticeGrids& grid
   return QString();
 }
 
-QString Amount_To_Capital(const Decimal& amount) {
-  const Decimal cents = amount.abs().rounded(2);
-  const Decimal whole = cents.truncated();
+QString Amount_To_Capital(const money::Decimal& amount) {
+  const money::Decimal cents = amount.abs().rounded(2);
+  const money::Decimal whole = cents.truncated();
   const int fraction = cents.isZero() ? 0 : (cents - whole).scaled(2).toLong().value_or(0);
   const QString digits = whole.isZero() ? QString() : whole.toString();
   const QString padded = digits.rightJustified(9, QLatin1Char(' '));
@@ -201,7 +202,7 @@ QString Amount_To_Capital(const Decimal& amount) {
 
 QString amountPlaces(const QString& boxText) {
   QString formatted = boxText;
-  if (const std::optional<Decimal> value = Decimal::parse(boxText)) {
+  if (const std::optional<money::Decimal> value = money::Decimal::parse(boxText)) {
     formatted = value->toFixed(2);
     // ".00" writes no digit before the point when the whole part is 0.
     if (formatted.startsWith(QStringLiteral("0."))) formatted.remove(0, 1);

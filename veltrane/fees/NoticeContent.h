@@ -42,7 +42,7 @@ QString Check_Input(NoticeKind kind, const NoticeBoxes& boxes, NoticeGrids& grid
 /// unit (zeros included), a blank place as four blanks and its unit; 0 gives the bare place row.
 /// 角 and 分 follow 元 when the total has them (the blank places in front are then left out, so the
 /// text fits its cell), and a negative total writes 负 before its first figure.
-QString Amount_To_Capital(const Decimal& amount);
+QString Amount_To_Capital(const money::Decimal& amount);
 
 /// The eleven place characters of an amount box (nine whole places, 角, 分): the text to the nearest
 /// hundredth, blanks in front; a text of blanks gives eleven blanks.

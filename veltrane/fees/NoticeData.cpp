@@ -14,24 +14,24 @@ QString errorLine(const db::DbResult& result) {
 }
 
 // The price of one row when it applies, else nullopt.
-std::optional<Decimal> rowPrice(const db::Record& row, const QDate& today) {
-  const QString mode = FieldText(row, QStringLiteral("总期数")).trimmed();
+std::optional<money::Decimal> rowPrice(const db::Record& row, const QDate& today) {
+  const QString mode = db::FieldText(row, QStringLiteral("总期数")).trimmed();
   if (mode.isEmpty()) return std::nullopt;
-  const Decimal count = Decimal::val(mode);
-  if (count.isZero()) return Decimal::val(FieldText(row, QStringLiteral("批准转增金额")));
-  if (count == Decimal(1)) return Decimal::val(FieldText(row, QStringLiteral("总价款")));
-  const std::optional<QDate> planned = vb::cDate(FieldText(row, QStringLiteral("计划时间")));
-  if (count > Decimal(1) && planned && planned->year() == today.year())
-    return Decimal::val(FieldText(row, QStringLiteral("计划金额")));
+  const money::Decimal count = money::Decimal::val(mode);
+  if (count.isZero()) return money::Decimal::val(db::FieldText(row, QStringLiteral("批准转增金额")));
+  if (count == money::Decimal(1)) return money::Decimal::val(db::FieldText(row, QStringLiteral("总价款")));
+  const std::optional<QDate> planned = vb::cDate(db::FieldText(row, QStringLiteral("计划时间")));
+  if (count > money::Decimal(1) && planned && planned->year() == today.year())
+    return money::Decimal::val(db::FieldText(row, QStringLiteral("计划金额")));
   return std::nullopt;
 }
 
 }  // namespace
 
 QString noticeArea(const QString& areaText) {
-  const Decimal area = Decimal::val(areaText);
+  const money::Decimal area = money::Decimal::val(areaText);
   if (area.isZero()) return QString();
-  QString text = area.rounded(7, Decimal::Rounding::HalfAwayFromZero).toString();
+  QString text = area.rounded(7, money::Decimal::Rounding::HalfAwayFromZero).toString();
   if (!text.contains(QLatin1Char('.'))) text += QLatin1Char('.');
   return text;
 }
@@ -53,18 +53,19 @@ NoticeData loadNoticeData(db::Connection& connection, const QString& caseTable, 
       const db::Record& row = rows.at(0);
       const bool transfer = caseTable == schema::kTransferTable;
       out.found = true;
-      out.payer = FieldText(row, transfer ? QStringLiteral("受让人") : schema::kApplicant);
-      out.address = FieldText(row, transfer ? QStringLiteral("受让人地址") : QStringLiteral("地址"));
-      out.postcode = FieldText(row, transfer ? QStringLiteral("受让人邮编") : QStringLiteral("邮编"));
-      out.mineName = FieldText(row, schema::kMineName);
-      out.area = noticeArea(FieldText(row, QStringLiteral("矿区面积")));
+      out.payer = db::FieldText(row, transfer ? QStringLiteral("受让人") : schema::kApplicant);
+      out.address = db::FieldText(row, transfer ? QStringLiteral("受让人地址") : QStringLiteral("地址"));
+      out.postcode = db::FieldText(row, transfer ? QStringLiteral("受让人邮编") : QStringLiteral("邮编"));
+      out.mineName = db::FieldText(row, schema::kMineName);
+      out.area = noticeArea(db::FieldText(row, QStringLiteral("矿区面积")));
     }
   }
   if (!dbUpgraded) return out;
-  const auto prices = connection.query(QStringLiteral("select * from 采矿权价款 where 许可证号 = ?"), {licence});
+  const auto prices = connection.query(
+      QStringLiteral("select * from ") + schema::kPriceTable + QStringLiteral(" where 许可证号 = ?"), {licence});
   if (!prices) out.errors << errorLine(prices.error());
   for (int i = 0; i < prices.rowCount(); ++i) {
-    if (const std::optional<Decimal> price = rowPrice(prices.at(i), today)) {
+    if (const std::optional<money::Decimal> price = rowPrice(prices.at(i), today)) {
       out.price = price->scaled(4).significant(15).toString();
       break;
     }

@@ -50,7 +50,7 @@ int wrapLine(const QPainter& painter, qint32 width, QString& line) {
   return breaks;
 }
 
-sheets::SheetPrinter noticePrinter(QPainter& painter, PrinterTextState& state) {
+sheets::SheetPrinter noticePrinter(QPainter& painter, printing::PrinterTextState& state) {
   return sheets::SheetPrinter{painter, state, Print_Cell_Text, true};
 }
 
@@ -91,8 +91,8 @@ std::array<Copy, 2> copiesOf(NoticeKind kind, const NoticeBoxes& boxes) {
       Copy{9921, t2[7], t2[6], QStringLiteral("    已收到 ") + t2[2] + QStringLiteral(" 以下费用："), lowerSeal, true}};
 }
 
-void drawCopy(QPainter& painter, PrinterTextState& state, NoticeKind kind, const NoticeBoxes& boxes, NoticeGrids& grids,
-              const Copy& copy) {
+void drawCopy(QPainter& painter, printing::PrinterTextState& state, NoticeKind kind, const NoticeBoxes& boxes,
+              NoticeGrids& grids, const Copy& copy) {
   const qint32 x0 = 1361;
   SheetGrid& title = grids.title;
   SheetGrid& body = grids.body;
@@ -118,10 +118,11 @@ void drawCopy(QPainter& painter, PrinterTextState& state, NoticeKind kind, const
   }
   painter.setPen(QPen(Qt::black, 1));
   // The free texts print in the body font without touching the job's font cache.
-  PrinterTextState free;
+  printing::PrinterTextState free;
   const sheets::SheetFont& font = grids.bodyFont;
   auto text = [&](double xCm, double yCm, qint32 base, const QString& s) {
-    PrintTextAt(painter, free, font.name, font.size, font.bold, x0 + wholeCmTwips(xCm), base + wholeCmTwips(yCm), s);
+    printing::PrintTextAt(painter, free, font.name, font.size, font.bold, x0 + wholeCmTwips(xCm),
+                          base + wholeCmTwips(yCm), s);
   };
   const qint32 b = bodyTop + h + wholeCmTwips(0.5);
   const auto& t1 = boxes.text1;
@@ -141,8 +142,8 @@ void drawCopy(QPainter& painter, PrinterTextState& state, NoticeKind kind, const
     sheets::setPrinterFontSize(painter, font.size);
     const QString stub = QStringLiteral("(") + boxes.text2[8].trimmed() + QStringLiteral(")");
     const double stubWidth = sheets::printerTextWidth(painter, stub);
-    PrintTextAt(painter, free, font.name, font.size, font.bold, wholeTwips(x0 + (w - stubWidth) / 2),
-                b + wholeCmTwips(5.4), stub);
+    printing::PrintTextAt(painter, free, font.name, font.size, font.bold, wholeTwips(x0 + (w - stubWidth) / 2),
+                          b + wholeCmTwips(5.4), stub);
   }
 }
 
@@ -190,16 +191,16 @@ CellPlacement Print_Cell_Text(QPainter& painter, const CellRect& cell, QString& 
   return at;
 }
 
-void Print_Title_Grid(QPainter& painter, PrinterTextState& state, const SheetGrid& grid, qint32 top) {
+void Print_Title_Grid(QPainter& painter, printing::PrinterTextState& state, const SheetGrid& grid, qint32 top) {
   sheets::Print_Title_Grid(noticePrinter(painter, state), grid, top);
 }
 
-void Print_Body_Grid(QPainter& painter, PrinterTextState& state, const SheetGrid& grid, qint32 top) {
+void Print_Body_Grid(QPainter& painter, printing::PrinterTextState& state, const SheetGrid& grid, qint32 top) {
   sheets::Print_Body_Grid(noticePrinter(painter, state), grid, top);
 }
 
 void drawNotice(QPainter& painter, NoticeKind kind, const NoticeBoxes& boxes, NoticeGrids& grids) {
-  PrinterTextState state;  // a fresh cache: the first text sets the font, the pen is the printer's own
+  printing::PrinterTextState state;  // a fresh cache: the first text sets the font, the pen is the printer's own
   for (const Copy& copy : copiesOf(kind, boxes)) drawCopy(painter, state, kind, boxes, grids, copy);
 }
 

@@ -7,7 +7,9 @@
 #include "veltrane/fees/NoticeContent.h"
 
 class QPainter;
+namespace printing {
 struct PrinterTextState;
+}
 
 namespace printing {
 class ProgramPrinter;
@@ -27,8 +29,8 @@ sheets::CellPlacement Print_Cell_Text(QPainter& painter, const sheets::CellRect&
 
 /// The grid routines of the notice: the sheet engine's with the notice's placement; further lines of
 /// a cell merged over rows are centred under the first only in a centred column.
-void Print_Title_Grid(QPainter& painter, PrinterTextState& state, const sheets::SheetGrid& grid, qint32 top);
-void Print_Body_Grid(QPainter& painter, PrinterTextState& state, const sheets::SheetGrid& grid, qint32 top);
+void Print_Title_Grid(QPainter& painter, printing::PrinterTextState& state, const sheets::SheetGrid& grid, qint32 top);
+void Print_Body_Grid(QPainter& painter, printing::PrinterTextState& state, const sheets::SheetGrid& grid, qint32 top);
 
 /// Draws both copies of the laid-out and checked notice on one page (painter in device units from
 /// the printable area's origin). Leaves the title grid's rows 1 and 2 with the lower copy's texts.

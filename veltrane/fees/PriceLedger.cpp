@@ -31,18 +31,18 @@ const QStringList kGridColumns{QStringLiteral("期数"),     QStringLiteral("计
 constexpr int kTypeMismatch = 13;
 
 QString dateText(const db::Record& row, const QString& column) {
-  return vb::formatText(FieldText(row, column), u"yyyy/mm/dd");
+  return vb::formatText(db::FieldText(row, column), u"yyyy/mm/dd");
 }
 
 QString ledgerAmountText(const db::Record& row, const QString& column) {
-  return fixedText(FieldText(row, column), 3);
+  return fixedText(db::FieldText(row, column), 3);
 }
 
 // A row of the price table under construction: typed values go in by the stored-value rules, and a
 // value its column refuses is noted and left empty.
 class PriceRow {
  public:
-  PriceRow(const PriceEntry& entry, int mode, const Decimal& total, QStringList* refused) : mRefused(refused) {
+  PriceRow(const PriceEntry& entry, int mode, const money::Decimal& total, QStringList* refused) : mRefused(refused) {
     mColumns << schema::kLicenceNo << kHolder << kMode << kTotal << schema::kArchiveNo;
     mValues << entry.licence << entry.holder << mode << total.toDouble()
             << (entry.archiveNo.isEmpty() ? QVariant() : QVariant(entry.archiveNo));
@@ -50,12 +50,12 @@ class PriceRow {
   void text(const QString& column, const QString& value) { add(column, value); }
   void number(const QString& column, const QString& value) {
     if (value.isEmpty()) return add(column, QVariant());
-    const std::optional<Decimal> n = Decimal::parse(value);
+    const std::optional<money::Decimal> n = money::Decimal::parse(value);
     if (!n) return refuse(column, value);
     add(column, n->toDouble());
   }
   void whole(const QString& column, const QString& value) {
-    const std::optional<Decimal> n = Decimal::parse(value);
+    const std::optional<money::Decimal> n = money::Decimal::parse(value);
     if (value.isEmpty()) return add(column, QVariant());
     if (!n || n->truncated() != *n || !n->toLong()) return refuse(column, value);
     add(column, *n->toLong());
@@ -124,24 +124,25 @@ PriceFault checkPriceEntry(const PriceEntry& e) {
 PriceLedger::PriceLedger(db::Connection& connection) : mConnection(connection) {}
 
 db::ReadResult<std::optional<PriceRecord>> PriceLedger::load(const QString& licence) {
-  const auto rows =
-      mConnection.query(QStringLiteral("select * from 采矿权价款 where 许可证号 = ? order by 总期数, 期数"), {licence});
+  const auto rows = mConnection.query(QStringLiteral("select * from ") + schema::kPriceTable +
+                                          QStringLiteral(" where 许可证号 = ? order by 总期数, 期数"),
+                                      {licence});
   if (!rows) return rows.error();
   if (rows.isEmpty()) return std::optional<PriceRecord>();
   PriceRecord out;
   const db::Record& first = rows.at(0);
-  out.holder = FieldText(first, kHolder);
+  out.holder = db::FieldText(first, kHolder);
   out.total = ledgerAmountText(first, kTotal);
   const int mode = first.value(kMode).toInt();
   const auto readLumpSum = [&out](const db::Record& row) {
     for (int i = 0; i < 4; ++i) out.lumpSum[size_t(i)] = ledgerAmountText(row, kLumpSumColumns[i]);
     out.lumpSum[4] = dateText(row, kLumpSumColumns[4]);
-    out.lumpSum[5] = FieldText(row, kRemark);
+    out.lumpSum[5] = db::FieldText(row, kRemark);
   };
   if (mode == 0) {
-    out.capital = {ledgerAmountText(first, kCapitalColumns[0]), FieldText(first, kCapitalColumns[1]),
-                   dateText(first, kCapitalColumns[2]), FieldText(first, kRemark)};
-    out.archiveNo = FieldText(first, schema::kArchiveNo);
+    out.capital = {ledgerAmountText(first, kCapitalColumns[0]), db::FieldText(first, kCapitalColumns[1]),
+                   dateText(first, kCapitalColumns[2]), db::FieldText(first, kRemark)};
+    out.archiveNo = db::FieldText(first, schema::kArchiveNo);
     out.loadedMode = 0;
     if (rows.rowCount() > 1 && rows.at(1).value(kMode).toInt() == 1) {
       readLumpSum(rows.at(1));
@@ -149,7 +150,7 @@ db::ReadResult<std::optional<PriceRecord>> PriceLedger::load(const QString& lice
     }
   } else if (mode == 1) {
     readLumpSum(first);
-    out.archiveNo = FieldText(first, schema::kArchiveNo);
+    out.archiveNo = db::FieldText(first, schema::kArchiveNo);
     out.loadedMode = 1;
   } else {
     out.count = mode;
@@ -158,11 +159,11 @@ db::ReadResult<std::optional<PriceRecord>> PriceLedger::load(const QString& lice
       for (int c = 0; c < 9; ++c) {
         const QString& column = kGridColumns[c];
         cells[size_t(c)] = (c == 1 || c == 4)   ? dateText(row, column)
-                           : (c == 0 || c == 8) ? FieldText(row, column)
+                           : (c == 0 || c == 8) ? db::FieldText(row, column)
                                                 : ledgerAmountText(row, column);
       }
       out.instalments << cells;
-      out.archiveNo = FieldText(row, schema::kArchiveNo);
+      out.archiveNo = db::FieldText(row, schema::kArchiveNo);
     }
     out.loadedMode = 2;
   }
@@ -170,33 +171,36 @@ db::ReadResult<std::optional<PriceRecord>> PriceLedger::load(const QString& lice
 }
 
 db::ReadResult<bool> PriceLedger::exists(const QString& licence, int totalPeriods) {
-  const auto count = mConnection.scalar(
-      QStringLiteral("select count(*) from 采矿权价款 where 许可证号 = ? and 总期数 = ?"), {licence, totalPeriods});
+  const auto count = mConnection.scalar(QStringLiteral("select count(*) from ") + schema::kPriceTable +
+                                            QStringLiteral(" where 许可证号 = ? and 总期数 = ?"),
+                                        {licence, totalPeriods});
   if (!count) return count.error();
   return count->toInt() > 0;
 }
 
 db::ReadResult<QList<InstalmentCells>> PriceLedger::storedInstalments(const QString& licence) {
   QList<InstalmentCells> out;
-  const auto rows =
-      mConnection.query(QStringLiteral("select * from 采矿权价款 where 许可证号 = ? order by 期数"), {licence});
+  const auto rows = mConnection.query(
+      QStringLiteral("select * from ") + schema::kPriceTable + QStringLiteral(" where 许可证号 = ? order by 期数"),
+      {licence});
   if (!rows) return rows.error();
   for (const db::Record& row : rows) {
     InstalmentCells cells;
     for (int c = 0; c < 9; ++c)
-      cells[size_t(c)] = (c == 1 || c == 4) ? dateText(row, kGridColumns[c]) : FieldText(row, kGridColumns[c]);
+      cells[size_t(c)] = (c == 1 || c == 4) ? dateText(row, kGridColumns[c]) : db::FieldText(row, kGridColumns[c]);
     out << cells;
   }
   return out;
 }
 
 db::ReadResult<std::optional<LicenceHolder>> PriceLedger::findLicence(const QString& licence) {
-  const auto rows =
-      mConnection.query(QStringLiteral("select * from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {licence});
+  const auto rows = mConnection.query(QStringLiteral("select * from ") + schema::kRegisterTable +
+                                          QStringLiteral(" where 许可证号 = ? and 项目类型 > 1000"),
+                                      {licence});
   if (!rows) return rows.error();
   if (rows.isEmpty()) return std::optional<LicenceHolder>();
   return std::optional<LicenceHolder>(
-      LicenceHolder{FieldText(rows.at(0), schema::kApplicant), FieldText(rows.at(0), schema::kArchiveNo)});
+      LicenceHolder{db::FieldText(rows.at(0), schema::kApplicant), db::FieldText(rows.at(0), schema::kArchiveNo)});
 }
 
 db::ReadResult<std::optional<LicenceHolder>> PriceLedger::findLicenceOther(const QString& table,
@@ -214,16 +218,16 @@ db::ReadResult<std::optional<LicenceHolder>> PriceLedger::findLicenceOther(const
   if (rows.isEmpty()) return std::optional<LicenceHolder>();
   const QString holderColumn = table == schema::kTransferTable ? QStringLiteral("受让人") : schema::kApplicant;
   return std::optional<LicenceHolder>(
-      LicenceHolder{FieldText(rows.at(0), holderColumn), FieldText(rows.at(0), schema::kArchiveNo)});
+      LicenceHolder{db::FieldText(rows.at(0), holderColumn), db::FieldText(rows.at(0), schema::kArchiveNo)});
 }
 
-Decimal PriceLedger::totalOf(const PriceEntry& e, QStringList* refused) {
+money::Decimal PriceLedger::totalOf(const PriceEntry& e, QStringList* refused) {
   if (e.mode == PriceMode::Instalments) {
-    Decimal total;
+    money::Decimal total;
     const int n = vb::cInt(vb::val(e.count)).value_or(0);
     for (int r = 0; r < n && r < e.grid.size(); ++r) {
       const QString& cell = e.grid[r][2];
-      if (const std::optional<Decimal> planned = Decimal::parse(cell))
+      if (const std::optional<money::Decimal> planned = money::Decimal::parse(cell))
         total += *planned;
       else if (refused)
         *refused << db::errorText(kTypeMismatch, QStringLiteral("类型不匹配: [计划金额] ") + cell,
@@ -231,9 +235,9 @@ Decimal PriceLedger::totalOf(const PriceEntry& e, QStringList* refused) {
     }
     return total;
   }
-  if (e.mixed) return Decimal::val(e.lumpSum[0]) + Decimal::val(e.capital[0]);
+  if (e.mixed) return money::Decimal::val(e.lumpSum[0]) + money::Decimal::val(e.capital[0]);
   const QString& text = e.mode == PriceMode::Capital ? e.capital[0] : e.lumpSum[0];
-  return Decimal::parse(text).value_or(Decimal());
+  return money::Decimal::parse(text).value_or(money::Decimal());
 }
 
 PriceSaveResult PriceLedger::save(const PriceEntry& e) {
@@ -267,24 +271,27 @@ PriceSaveResult PriceLedger::save(const PriceEntry& e) {
       PriceRow row(e, n, out.total, &out.refused);
       row.whole(kGridColumns[0], cells[0]);
       row.date(kGridColumns[1], cells[1]);
-      for (int c : {2, 3, 5, 6, 7}) row.number(kGridColumns[c], Decimal::val(cells[size_t(c)]).toString());
+      for (int c : {2, 3, 5, 6, 7}) row.number(kGridColumns[c], money::Decimal::val(cells[size_t(c)]).toString());
       row.date(kGridColumns[4], cells[4]);
       row.text(kRemark, cells[8]);
       rows.push_back(row);
     }
   }
-  out.result = mConnection.execute(QStringLiteral("delete from 采矿权价款 where 许可证号 = ?"), {e.licence});
+  out.result = mConnection.execute(
+      QStringLiteral("delete from ") + schema::kPriceTable + QStringLiteral(" where 许可证号 = ?"), {e.licence});
   for (const PriceRow& row : rows) {
     if (!out.result) return out;
     out.result = row.insert(mConnection);
   }
   if (!out.result) return out;
-  const auto right = mConnection.query(
-      QStringLiteral("select 申请序号, 应缴纳采矿权价款 from 采矿申请登记 where 许可证号 = ?"), {e.licence});
+  const auto right = mConnection.query(QStringLiteral("select 申请序号, 应缴纳采矿权价款 from ") +
+                                           schema::kRegisterTable + QStringLiteral(" where 许可证号 = ?"),
+                                       {e.licence});
   out.result = right.error();
   if (!out.result) return out;
-  if (!right.isEmpty() && Decimal::val(FieldText(right.at(0), schema::kPriceDue)).isZero()) {
-    out.result = mConnection.execute(QStringLiteral("update 采矿申请登记 set 应缴纳采矿权价款 = ? where 申请序号 = ?"),
+  if (!right.isEmpty() && money::Decimal::val(db::FieldText(right.at(0), schema::kPriceDue)).isZero()) {
+    out.result = mConnection.execute(QStringLiteral("update ") + schema::kRegisterTable +
+                                         QStringLiteral(" set 应缴纳采矿权价款 = ? where 申请序号 = ?"),
                                      {out.total.toDouble(), right.at(0).value(schema::kCaseSerial)});
     if (!out.result) return out;
   }
@@ -293,8 +300,9 @@ PriceSaveResult PriceLedger::save(const PriceEntry& e) {
 }
 
 db::DbResult PriceLedger::remove(const QString& licence, int totalPeriods) {
-  return mConnection.execute(QStringLiteral("delete from 采矿权价款 where 许可证号 = ? and 总期数 = ?"),
-                             {licence, totalPeriods});
+  return mConnection.execute(
+      QStringLiteral("delete from ") + schema::kPriceTable + QStringLiteral(" where 许可证号 = ? and 总期数 = ?"),
+      {licence, totalPeriods});
 }
 
 }  // namespace fees

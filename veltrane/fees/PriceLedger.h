@@ -76,9 +76,9 @@ struct PriceFault {
 
 /// How a save went.
 struct PriceSaveResult {
-  db::DbResult result;  // a failure rolled everything back
-  QStringList refused;  // values a column refused: reported, stored empty
-  Decimal total;        // 总价款 written
+  db::DbResult result;   // a failure rolled everything back
+  QStringList refused;   // values a column refused: reported, stored empty
+  money::Decimal total;  // 总价款 written
 };
 
 /// The input check of the chosen mode: capital 批准转增金额 numeric and 批准日期 a date; lump sum
@@ -110,7 +110,7 @@ class PriceLedger {
   db::ReadResult<std::optional<LicenceHolder>> findLicenceOther(const QString& table, const QString& licence);
 
   /// The total price a save writes on every row (see PriceSaveResult.refused for cells left out).
-  static Decimal totalOf(const PriceEntry& entry, QStringList* refused);
+  static money::Decimal totalOf(const PriceEntry& entry, QStringList* refused);
   /// Replaces every row of the licence by the entry's rows, and writes the total into the
   /// register's 应缴纳采矿权价款 of the licence's first row when that reads as 0. One transaction.
   PriceSaveResult save(const PriceEntry& entry);

@@ -1,5 +1,6 @@
 #include "veltrane/fees/SJ_set.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/UseFee.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/ui/MessageService.h"
@@ -50,7 +51,7 @@ QString stubText() {
 // A year box that counts: four characters that read as a number.
 bool yearText(const QString& text) {
   const QString trimmed = text.trimmed();
-  return !trimmed.isEmpty() && Decimal::parse(text).has_value() && text.size() == 4;
+  return !trimmed.isEmpty() && money::Decimal::parse(text).has_value() && text.size() == 4;
 }
 
 QLabel* gridLabel(QGridLayout* grid, const QString& text, int row, int col, int span = 1) {
@@ -128,7 +129,7 @@ QWidget* SJ_set::buildNoticeTab() {
   gridLabel(g, QStringLiteral("元  标准"), 2, 2);
   g->addWidget(t[4], 2, 3);
   gridLabel(g, QStringLiteral("元/平方公里"), 2, 4);
-  gridLabel(g, QStringLiteral("采矿权价款"), 3, 0);
+  gridLabel(g, schema::kPriceTable, 3, 0);
   g->addWidget(t[5], 3, 1);
   gridLabel(g, QStringLiteral("元  面积"), 3, 2);
   g->addWidget(t[6], 3, 3);
@@ -240,9 +241,10 @@ void SJ_set::Load_Notice_Data() {
 
 std::optional<QString> SJ_set::useFee(int years) const {
   // Computed at the standard in the box: the program's rate stays as it is.
-  const std::optional<Decimal> fee = CalcUsageFee(Decimal::val(mText1[6]->text()), Decimal::val(mText1[4]->text()));
+  const std::optional<money::Decimal> fee =
+      money::CalcUsageFee(money::Decimal::val(mText1[6]->text()), money::Decimal::val(mText1[4]->text()));
   if (!fee) return std::nullopt;
-  return (*fee * Decimal(1000) * Decimal(years)).significant(15).toString();
+  return (*fee * money::Decimal(1000) * money::Decimal(years)).significant(15).toString();
 }
 
 void SJ_set::Text1_Change(int index) {
@@ -252,8 +254,8 @@ void SJ_set::Text1_Change(int index) {
   if (index == 7 || index == 17) {
     const QString first = mText1[7]->text();
     const QString last = mText1[17]->text();
-    if (yearText(first) && yearText(last) && Decimal::val(first) < Decimal::val(last)) {
-      const std::optional<qint32> span = (Decimal::val(last) - Decimal::val(first)).toLong();
+    if (yearText(first) && yearText(last) && money::Decimal::val(first) < money::Decimal::val(last)) {
+      const std::optional<qint32> span = (money::Decimal::val(last) - money::Decimal::val(first)).toLong();
       if (span) fee = useFee(*span + 1);
     } else if (yearText(first) && last.trimmed().isEmpty()) {
       fee = useFee(1);

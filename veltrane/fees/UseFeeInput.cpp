@@ -12,7 +12,7 @@ const QString kMustEnter = QStringLiteral("内容必须输入！");
 const QString kBadCharacter = QStringLiteral("非法字符输入！");
 
 bool sumHolds(const UseFeeBoxes& b) {
-  return Decimal::val(b[4]) + Decimal::val(b[8]) + Decimal::val(b[9]) == Decimal::val(b[7]);
+  return money::Decimal::val(b[4]) + money::Decimal::val(b[8]) + money::Decimal::val(b[9]) == money::Decimal::val(b[7]);
 }
 
 }  // namespace

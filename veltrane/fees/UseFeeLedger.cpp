@@ -36,50 +36,52 @@ db::Record emptyFeeRow(bool upgraded) {
 // One history line of an amount: its label, and the amount with its unit only when above 0.
 QString amountLine(const QString& label, const QString& value) {
   QString line = label;
-  if (Decimal::val(value) > 0) line += fixedText(value, 1) + QStringLiteral(" 千元");
+  if (money::Decimal::val(value) > 0) line += fixedText(value, 1) + QStringLiteral(" 千元");
   return line + QStringLiteral("\r\n");
 }
 
 }  // namespace
 
-UseFeeLedger::UseFeeLedger(db::Connection& connection, std::optional<Decimal> rate, bool upgraded)
+UseFeeLedger::UseFeeLedger(db::Connection& connection, std::optional<money::Decimal> rate, bool upgraded)
     : mConnection(connection), mRate(rate), mUpgraded(upgraded) {}
 
 db::ReadResult<LicenceLoad> UseFeeLedger::load(const QString& licence, const QString& yearsText, LicenceFee* fill) {
-  const auto rows =
-      mConnection.query(QStringLiteral("select * from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {licence});
+  const auto rows = mConnection.query(QStringLiteral("select * from ") + schema::kRegisterTable +
+                                          QStringLiteral(" where 许可证号 = ? and 项目类型 > 1000"),
+                                      {licence});
   if (!rows) return rows.error();
   if (rows.isEmpty()) return LicenceLoad::NotFound;
   if (!fill) return LicenceLoad::Found;
   const db::Record& row = rows.at(0);
-  fill->holder = FieldText(row, schema::kApplicant);
-  fill->areaText = fixedText(FieldText(row, schema::kMineArea), 4);
-  fill->archiveNo = FieldText(row, schema::kArchiveNo);
+  fill->holder = db::FieldText(row, schema::kApplicant);
+  fill->areaText = fixedText(db::FieldText(row, schema::kMineArea), 4);
+  fill->archiveNo = db::FieldText(row, schema::kArchiveNo);
   int years = 1;
   if (vb::isNumeric(yearsText)) years = wholeNumber(yearsText);
   // The fee of one year follows the area as shown, with four decimals.
-  const std::optional<Decimal> fee =
-      mRate ? CalcUsageFee(Decimal::val(fill->areaText), *mRate) : std::optional<Decimal>();
+  const std::optional<money::Decimal> fee =
+      mRate ? money::CalcUsageFee(money::Decimal::val(fill->areaText), *mRate) : std::optional<money::Decimal>();
   if (!fee) {
     fill->dueText.clear();
     return LicenceLoad::Overflow;
   }
-  fill->dueText = (Decimal(years) * *fee).toFixed(1);
+  fill->dueText = (money::Decimal(years) * *fee).toFixed(1);
   return LicenceLoad::Found;
 }
 
 db::ReadResult<std::optional<YearPayment>> UseFeeLedger::payment(const QString& licence, const QString& year) {
-  const auto rows = mConnection.query(QStringLiteral("select * from 采矿权缴费 where 许可证号 = ? and 缴费年度 = ?"),
-                                      {licence, year});
+  const auto rows = mConnection.query(
+      QStringLiteral("select * from ") + schema::kUseFeeTable + QStringLiteral(" where 许可证号 = ? and 缴费年度 = ?"),
+      {licence, year});
   if (!rows) return rows.error();
   if (rows.isEmpty()) return std::optional<YearPayment>();
   const db::Record& row = rows.at(0);
   YearPayment out;
-  out.paid = fixedText(FieldText(row, kPaid), 1);
-  out.lateFee = fixedText(FieldText(row, kLateFee), 2);
-  out.reduction = fixedText(FieldText(row, kReduction), 1);
-  out.exemption = fixedText(FieldText(row, kExemption), 1);
-  if (mUpgraded) out.remark = FieldText(row, kUseFeeLedgerRemark);
+  out.paid = fixedText(db::FieldText(row, kPaid), 1);
+  out.lateFee = fixedText(db::FieldText(row, kLateFee), 2);
+  out.reduction = fixedText(db::FieldText(row, kReduction), 1);
+  out.exemption = fixedText(db::FieldText(row, kExemption), 1);
+  if (mUpgraded) out.remark = db::FieldText(row, kUseFeeLedgerRemark);
   return std::optional<YearPayment>(out);
 }
 
@@ -89,7 +91,7 @@ db::ReadResult<QString> UseFeeLedger::archiveNo(const QString& licence) {
     const auto rows = mConnection.query(
         QStringLiteral("select 项目档案号 from ") + table + QStringLiteral(" where 许可证号 = ?"), {licence});
     if (!rows) return rows.error();
-    if (!rows.isEmpty()) return FieldText(rows.at(0), schema::kArchiveNo);
+    if (!rows.isEmpty()) return db::FieldText(rows.at(0), schema::kArchiveNo);
   }
   return QString();
 }
@@ -98,28 +100,29 @@ db::ReadResult<FeeHistory> UseFeeLedger::history(const QString& licence) {
   const auto read = archiveNo(licence);
   if (!read) return read.error();
   const QString& archive = *read;
-  const auto rows =
-      archive.isEmpty()
-          ? mConnection.query(QStringLiteral("select * from 采矿权缴费 where 许可证号 = ? order by 缴费年度"),
-                              {licence})
-          : mConnection.query(QStringLiteral("select * from 采矿权缴费 where 项目档案号 = ? order by 缴费年度 DESC"),
-                              {archive});
+  const auto rows = archive.isEmpty()
+                        ? mConnection.query(QStringLiteral("select * from ") + schema::kUseFeeTable +
+                                                QStringLiteral(" where 许可证号 = ? order by 缴费年度"),
+                                            {licence})
+                        : mConnection.query(QStringLiteral("select * from ") + schema::kUseFeeTable +
+                                                QStringLiteral(" where 项目档案号 = ? order by 缴费年度 DESC"),
+                                            {archive});
   if (!rows) return rows.error();
   FeeHistory out;
   for (const db::Record& row : rows) {
     if (out.rows++ == 0) out.caption = u'(' + licence + u')';
-    out.holder = FieldText(row, kUseFeeLedgerHolder);
-    QString yearLine = QStringLiteral("  缴费年度:  ") + FieldText(row, kYear) + QStringLiteral("年");
+    out.holder = db::FieldText(row, kUseFeeLedgerHolder);
+    QString yearLine = QStringLiteral("  缴费年度:  ") + db::FieldText(row, kYear) + QStringLiteral("年");
     // A payment recorded under another licence number of the right names that number.
-    if (u'(' + FieldText(row, schema::kLicenceNo) + u')' != out.caption)
-      yearLine += u'(' + FieldText(row, schema::kLicenceNo) + u')';
+    if (u'(' + db::FieldText(row, schema::kLicenceNo) + u')' != out.caption)
+      yearLine += u'(' + db::FieldText(row, schema::kLicenceNo) + u')';
     out.text += yearLine + QStringLiteral("\r\n");
-    out.text += QStringLiteral("  矿区面积:  ") + fixedText(FieldText(row, schema::kMineArea), 3) +
+    out.text += QStringLiteral("  矿区面积:  ") + fixedText(db::FieldText(row, schema::kMineArea), 3) +
                 QStringLiteral(" 平方公里\r\n");
-    out.text += amountLine(QStringLiteral("  减缴金额:  "), FieldText(row, kReduction));
-    out.text += amountLine(QStringLiteral("  免缴金额:  "), FieldText(row, kExemption));
-    out.text += amountLine(QStringLiteral("  实缴金额:  "), FieldText(row, kPaid));
-    out.text += amountLine(QStringLiteral("  滞纳金:  "), FieldText(row, kLateFee));
+    out.text += amountLine(QStringLiteral("  减缴金额:  "), db::FieldText(row, kReduction));
+    out.text += amountLine(QStringLiteral("  免缴金额:  "), db::FieldText(row, kExemption));
+    out.text += amountLine(QStringLiteral("  实缴金额:  "), db::FieldText(row, kPaid));
+    out.text += amountLine(QStringLiteral("  滞纳金:  "), db::FieldText(row, kLateFee));
     out.text += QString(21, u'-') + QStringLiteral("\r\n");
   }
   return out;
@@ -138,9 +141,9 @@ FeeSaveReport UseFeeLedger::save(const FeeSpan& span, const std::function<bool(c
     report.failures << db::errorText(kDivisionByZero, QStringLiteral("除数为零"), db::ErrorTextForm::Usual);
     return report;
   }
-  const Decimal count(years);
-  const QString dueShare = Decimal::val(span.due).dividedBy(count).value_or(Decimal()).toString();
-  const QString paidShare = Decimal::val(span.paid).dividedBy(count).value_or(Decimal()).toString();
+  const money::Decimal count(years);
+  const QString dueShare = money::Decimal::val(span.due).dividedBy(count).value_or(money::Decimal()).toString();
+  const QString paidShare = money::Decimal::val(span.paid).dividedBy(count).value_or(money::Decimal()).toString();
   for (int k = 0; k < years; ++k, ++year) {
     bool kept = false;
     const db::DbResult result = saveYear(span, year, paidShare, dueShare, askReplace, kept);
@@ -155,8 +158,9 @@ FeeSaveReport UseFeeLedger::save(const FeeSpan& span, const std::function<bool(c
 db::DbResult UseFeeLedger::saveYear(const FeeSpan& span, int year, const QString& paidShare, const QString& dueShare,
                                     const std::function<bool(const QString&)>& askReplace, bool& kept) {
   const QString yearText = QString::number(year);
-  const auto found = mConnection.scalar(
-      QStringLiteral("select count(*) from 采矿权缴费 where 许可证号 = ? and 缴费年度 = ?"), {span.licence, yearText});
+  const auto found = mConnection.scalar(QStringLiteral("select count(*) from ") + schema::kUseFeeTable +
+                                            QStringLiteral(" where 许可证号 = ? and 缴费年度 = ?"),
+                                        {span.licence, yearText});
   if (!found) return found.error();
   if (found->toInt() > 0 && !askReplace(replaceQuestion(span.licence, year))) {
     kept = true;
@@ -166,20 +170,21 @@ db::DbResult UseFeeLedger::saveYear(const FeeSpan& span, int year, const QString
   if (!transaction.started()) return transaction.startResult();
   if (found->toInt() > 0) {
     const db::DbResult removed = mConnection.execute(
-        QStringLiteral("delete from 采矿权缴费 where 许可证号 = ? and 缴费年度 = ?"), {span.licence, yearText});
+        QStringLiteral("delete from ") + schema::kUseFeeTable + QStringLiteral(" where 许可证号 = ? and 缴费年度 = ?"),
+        {span.licence, yearText});
     if (!removed) return removed;
   }
   db::Record row = emptyFeeRow(mUpgraded);
   row.setValue(row.fields().indexOf(schema::kLicenceNo), span.licence);
   row.setValue(row.fields().indexOf(kYear), yearText);
   row.setValue(row.fields().indexOf(kUseFeeLedgerHolder), span.holder);
-  SetNumField(row, schema::kMineArea, span.area);
-  SetNumField(row, kPaid, paidShare);
-  SetNumField(row, kLateFee, span.lateFee);
-  SetNumField(row, kDue, dueShare);
-  SetNumField(row, kReduction, span.reduction);
-  SetNumField(row, kExemption, span.exemption);
-  SetDateField(span.date, row, kDate);
+  db::SetNumField(row, schema::kMineArea, span.area);
+  db::SetNumField(row, kPaid, paidShare);
+  db::SetNumField(row, kLateFee, span.lateFee);
+  db::SetNumField(row, kDue, dueShare);
+  db::SetNumField(row, kReduction, span.reduction);
+  db::SetNumField(row, kExemption, span.exemption);
+  db::SetDateField(span.date, row, kDate);
   // The archive number is all digits; it keeps its text form (an empty one gives Null).
   if (!span.archiveNo.isEmpty()) row.setValue(row.fields().indexOf(schema::kArchiveNo), span.archiveNo);
   if (mUpgraded && !span.remark.trimmed().isEmpty())

@@ -79,7 +79,7 @@ class UseFeeLedger {
  public:
   /// rate: the yearly use-fee rate in yuan per km² (参数表.使用费); nullopt when it is no number.
   /// upgraded: the structure has 备注.
-  UseFeeLedger(db::Connection& connection, std::optional<Decimal> rate, bool upgraded);
+  UseFeeLedger(db::Connection& connection, std::optional<money::Decimal> rate, bool upgraded);
 
   /// A registered right of the licence; with fill, its holder, area, archive number and the fee due
   /// for yearsText years (a numeric text read as a whole number, else 1). Each read gives the failure
@@ -112,7 +112,7 @@ class UseFeeLedger {
                         const std::function<bool(const QString&)>& askReplace, bool& kept);
 
   db::Connection& mConnection;
-  std::optional<Decimal> mRate;
+  std::optional<money::Decimal> mRate;
   bool mUpgraded;
 };
 

@@ -70,7 +70,7 @@ bool tax_check::prepareYears() {
 
 void tax_check::scan() {
   mText2->clear();
-  ArrearsScan scan(*mContext.connection, Decimal::parse(mContext.useFeeRate));
+  ArrearsScan scan(*mContext.connection, money::Decimal::parse(mContext.useFeeRate));
   // The year is read once; the lookups compare the box's text as typed with 缴费年度.
   const QString yearText = mText1->text();
   const auto total = scan.rightCount();

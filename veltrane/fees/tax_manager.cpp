@@ -40,7 +40,7 @@ tax_manager::tax_manager(const FeeContext& context, std::function<void(QWidget*)
     : QDialog(parent),
       mContext(context),
       mOpenCheck(std::move(openCheck)),
-      mLedger(*context.connection, Decimal::parse(context.useFeeRate), context.dbUpgraded) {
+      mLedger(*context.connection, money::Decimal::parse(context.useFeeRate), context.dbUpgraded) {
   setWindowTitle(QStringLiteral("采矿权使用费"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   build();

@@ -49,20 +49,20 @@ bool isBoxColumn(const QString& name) {
 }
 
 QVariant columnValue(const db::Record& record, const db::ColumnInfo& column, const dbf::FieldDescriptor& field,
-                     AttributeTable::Layout layout, const CodeCaches& caches) {
+                     AttributeTable::Layout layout, const glossary::CodeCaches& caches) {
   const QVariant value = record.value(column.name);
   if (field.type != 'C') {
     if (isBoxColumn(column.name) && !value.isNull() && value.isValid())
-      return vb::val(Degree_To_DmsStr(value.toDouble()));
+      return vb::val(coords::Degree_To_DmsStr(value.toDouble()));
     if (field.type == 'D') {
-      const std::optional<QDate> date = vb::cDate(FieldText(record, column.name));
+      const std::optional<QDate> date = vb::cDate(db::FieldText(record, column.name));
       return date ? QVariant(*date) : QVariant();
     }
     return value;
   }
-  const QString text = FieldText(record, column.name);
-  if (db::FieldTypeClass(column.adoType) == 1) return Code_To_Name(2, column.name, text, caches);
-  if (layout == AttributeTable::Layout::AreaFile && AnsiByteLen(text) > field.length)
+  const QString text = db::FieldText(record, column.name);
+  if (db::FieldTypeClass(column.adoType) == 1) return glossary::Code_To_Name(2, column.name, text, caches);
+  if (layout == AttributeTable::Layout::AreaFile && strings::AnsiByteLen(text) > field.length)
     return text.left(int(std::nearbyint((field.length - 1) / 2.0)));
   return text;
 }
@@ -86,13 +86,14 @@ std::vector<dbf::FieldDescriptor> attributeFields(const std::vector<db::ColumnIn
 }
 
 dbf::DbfWriter::Result AttributeTable::write(const QString& path, Layout layout, const db::Recordset& records,
-                                             const std::vector<db::ColumnInfo>& ticked, const CodeCaches& caches) {
+                                             const std::vector<db::ColumnInfo>& ticked,
+                                             const glossary::CodeCaches& caches) {
   if (ticked.empty()) return {};
   const std::vector<dbf::FieldDescriptor> fields = attributeFields(ticked);
   dbf::DbfWriter writer(path, fields, QDate::currentDate(), dbf::kCodePageGbk);
   int number = 0;
   for (const db::Record& record : records) {
-    const QString coords = FieldText(record, QStringLiteral("区域坐标"));
+    const QString coords = db::FieldText(record, QStringLiteral("区域坐标"));
     std::vector<AreaValues> areas = Get_Area_Values(coords).value_or(std::vector<AreaValues>());
     // One row per figure the map file holds for the record, so that the n-th row describes the n-th
     // area or shape.
@@ -101,7 +102,7 @@ dbf::DbfWriter::Result AttributeTable::write(const QString& path, Layout layout,
       std::vector<QVariant> row{++number};
       for (size_t i = 0; i < ticked.size(); ++i)
         row.push_back(columnValue(record, ticked[i], fields[i + 1], layout, caches));
-      const QString label = AnsiByteLen(area.label) <= 100 ? area.label : area.label.left(50);
+      const QString label = strings::AnsiByteLen(area.label) <= 100 ? area.label : area.label.left(50);
       row.insert(row.end(), {label, area.top, area.bottom});
       if (!writer.appendRow(row).ok()) return writer.result();
     }

@@ -32,7 +32,7 @@ class AttributeTable {
   /// column: nothing is written and the result is Ok with no rows. The failure of the writer (a file
   /// that cannot be made, a number too wide for its field) is handed back; nothing is then written.
   static dbf::DbfWriter::Result write(const QString& path, Layout layout, const db::Recordset& records,
-                                      const std::vector<db::ColumnInfo>& ticked, const CodeCaches& caches);
+                                      const std::vector<db::ColumnInfo>& ticked, const glossary::CodeCaches& caches);
 };
 
 }  // namespace gisexport

@@ -23,7 +23,7 @@ QString ControlPointsLine::inputMessage(InputKind kind, const PointTexts& texts)
 std::optional<std::array<QPointF, 4>> ControlPointsLine::convertedPoints(InputKind kind, const PointTexts& texts) {
   std::array<QPointF, 4> points;
   for (size_t p = 0; p < 4; ++p) {
-    QPointF point(DmsStr_To_Degree(texts[2 * p]), DmsStr_To_Degree(texts[2 * p + 1]));
+    QPointF point(coords::DmsStr_To_Degree(texts[2 * p]), coords::DmsStr_To_Degree(texts[2 * p + 1]));
     if (kind == InputKind::Plane) point = exportVertex(texts[2 * p], texts[2 * p + 1]);
     if (!inExportRange(point)) return std::nullopt;
     points[p] = point;

@@ -10,7 +10,7 @@ namespace gisexport {
 
 bool Check_PolyCood(const QString& coords) {
   if (coords.isEmpty()) return false;
-  if (GetBlockCount(coords) < 1) return true;
+  if (coords::GetBlockCount(coords) < 1) return true;
   const std::optional<std::vector<ExportRing>> rings = readExportRings(coords);
   if (!rings) return false;
   for (const ExportRing& ring : *rings)
@@ -29,13 +29,13 @@ CoordCheckResult checkRows(const QString& table, const db::Recordset& rows) {
   const QString nameColumn = nameColumnOf(table);
   QString list = table + QLatin1Char(':') + crlf;
   for (const db::Record& row : rows) {
-    const QString coords = FieldText(row, QStringLiteral("区域坐标"));
+    const QString coords = db::FieldText(row, QStringLiteral("区域坐标"));
     if (coords.isEmpty() || Check_PolyCood(coords)) continue;
     ++result.faulty;
     list += QLatin1Char(' ') + QString::number(result.faulty) + QStringLiteral("   申请序号:") +
-            FieldText(row, QStringLiteral("申请序号")) + QStringLiteral(",  许可证号:") +
-            FieldText(row, QStringLiteral("许可证号")) + QStringLiteral(",  项目名称:") + FieldText(row, nameColumn) +
-            crlf;
+            db::FieldText(row, QStringLiteral("申请序号")) + QStringLiteral(",  许可证号:") +
+            db::FieldText(row, QStringLiteral("许可证号")) + QStringLiteral(",  项目名称:") +
+            db::FieldText(row, nameColumn) + crlf;
   }
   if (result.faulty > 0) {
     result.stop = true;

@@ -7,8 +7,8 @@
 namespace gisexport {
 
 QPointF exportVertex(const QString& xToken, const QString& yToken) {
-  const double x = DmsStr_To_Degree(xToken);
-  const double y = DmsStr_To_Degree(yToken);
+  const double x = coords::DmsStr_To_Degree(xToken);
+  const double y = coords::DmsStr_To_Degree(yToken);
   if (x > 10000 && y > 10000) {
     const CoordPoint lb = Trans_XY_To_LB_Auto(x, y);
     return {lb.x, lb.y};
@@ -22,7 +22,7 @@ bool inExportRange(QPointF vertex) {
 
 std::optional<std::vector<ExportRing>> readExportRings(const QString& coords) {
   if (coords.isEmpty()) return std::nullopt;
-  CoordTokenReader reader(coords);
+  coords::CoordTokenReader reader(coords);
   const std::optional<int> blocks = reader.nextCount();
   if (!blocks) return std::nullopt;
   std::vector<ExportRing> rings;

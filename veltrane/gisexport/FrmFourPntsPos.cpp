@@ -16,7 +16,7 @@ namespace gisexport {
 
 FrmFourPntsPos::FrmFourPntsPos(AskPath askPath, QWidget* parent) : QDialog(parent), mAskPath(std::move(askPath)) {
   if (!mAskPath) mAskPath = askSavePath;
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   setWindowTitle(QStringLiteral("控制点转出Mapgis明码文件（*.wal）"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(ui::twipsToPixels(5000), ui::twipsToPixels(3900));

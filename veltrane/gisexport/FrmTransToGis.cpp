@@ -48,7 +48,7 @@ void labelAt(QWidget* parent, const QString& text, double left, double top, doub
 FrmTransToGis::FrmTransToGis(GisExportContext context, QWidget* parent)
     : QDialog(parent), mContext(std::move(context)) {
   if (!mContext.askPath) mContext.askPath = askSavePath;
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   setWindowTitle(QStringLiteral("数据转换__通用GIS明码格式（*.wap）及同名数据库（*.dbf）"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(ui::twipsToPixels(7600), ui::twipsToPixels(7000));
@@ -252,9 +252,10 @@ void FrmTransToGis::run(ExportFormat format) {
     FrmCheckCoosErr window(list, this);
     window.exec();
   };
-  static const std::vector<DicEntry> kNoDic;
-  static const std::vector<MineralCode> kNoMinerals;
-  const CodeCaches caches{mContext.dic ? *mContext.dic : kNoDic, mContext.minerals ? *mContext.minerals : kNoMinerals};
+  static const std::vector<glossary::DicEntry> kNoDic;
+  static const std::vector<glossary::MineralCode> kNoMinerals;
+  const glossary::CodeCaches caches{mContext.dic ? *mContext.dic : kNoDic,
+                                    mContext.minerals ? *mContext.minerals : kNoMinerals};
   const RunRequest request{mContext.connection, Cmb_Layer->currentText(), Txt_Condition->toPlainText(), tickedColumns(),
                            &caches};
   const RunResult result = runExport(format, request, hooks);

@@ -19,10 +19,10 @@ class QTreeWidget;
 namespace gisexport {
 
 struct GisExportContext {
-  db::Connection* connection = nullptr;                // the register
-  const std::vector<DicEntry>* dic = nullptr;          // the glossary read at login
-  const std::vector<MineralCode>* minerals = nullptr;  // the mineral codes read at login
-  bool accessDatabase = false;                         // date literals as DateValue; the window's start value
+  db::Connection* connection = nullptr;                          // the register
+  const std::vector<glossary::DicEntry>* dic = nullptr;          // the glossary read at login
+  const std::vector<glossary::MineralCode>* minerals = nullptr;  // the mineral codes read at login
+  bool accessDatabase = false;                                   // date literals as DateValue; the window's start value
   /// The server link's state (RemoteLink and the dial-up handle); empty entries are skipped.
   std::function<bool()> remoteLinked;       // a remote connection was opened while the window was open
   std::function<void()> closeRemote;        // closes and releases the remote connection

@@ -20,11 +20,14 @@ QString listTextOf(const QString& table) {
 }
 
 db::ReadResult<QStringList> glossaryEntries(db::Connection& connection, const QString& column) {
-  const auto heading = connection.query(QStringLiteral("select * from 综合词表 where 名称 = ?"), {column.trimmed()});
+  const auto heading =
+      connection.query(QStringLiteral("select * from ") + schema::kGlossaryTable + QStringLiteral(" where 名称 = ?"),
+                       {column.trimmed()});
   if (!heading) return heading.error();
   if (heading.isEmpty()) return QStringList();
   QStringList entries;
-  const auto rows = connection.query(QStringLiteral("select * from 综合词表 where 类别 = ? and 代码 > 0 order by 代码"),
+  const auto rows = connection.query(QStringLiteral("select * from ") + schema::kGlossaryTable +
+                                         QStringLiteral(" where 类别 = ? and 代码 > 0 order by 代码"),
                                      {heading.at(0).value("类别")});
   if (!rows) return rows.error();
   for (const db::Record& row : rows) entries << row.text(QStringLiteral("代码")).trimmed() + u' ' + row.text("名称");

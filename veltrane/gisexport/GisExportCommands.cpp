@@ -21,7 +21,7 @@ void bringForward(QWidget* window) {
 
 }  // namespace
 
-void registerGisExportCommands(CommandRegistry& commands, AppState& state, QWidget* mainWindow) {
+void registerGisExportCommands(ui::CommandRegistry& commands, session::AppState& state, QWidget* mainWindow) {
   commands.add(QStringLiteral("mnu_transmapgis"), [&state, mainWindow] {
     static QPointer<FrmTransToGis> open;
     if (!open) {
@@ -30,7 +30,7 @@ void registerGisExportCommands(CommandRegistry& commands, AppState& state, QWidg
       context.dic = &state.gDicCache;
       context.minerals = &state.gMineralCache;
       context.accessDatabase = state.gIsAccessDB;
-      RemoteLink& link = state.remote;
+      session::RemoteLink& link = state.remote;
       context.remoteLinked = [&link] { return link.linked(); };
       context.closeRemote = [&link] { link.closeLink(); };
       context.dialUpOpen = [&link] { return link.gRasConn != 0; };

@@ -3,12 +3,16 @@
 // window and 出图控制点转MAPGIS明码 (mnu_FourPnts) the control-point window, both modeless; a window
 // already open is brought forward.
 
+namespace ui {
 class CommandRegistry;
+}
 class QWidget;
+namespace session {
 struct AppState;
+}
 
 namespace gisexport {
 
-void registerGisExportCommands(CommandRegistry& commands, AppState& state, QWidget* mainWindow);
+void registerGisExportCommands(ui::CommandRegistry& commands, session::AppState& state, QWidget* mainWindow);
 
 }  // namespace gisexport

@@ -21,7 +21,7 @@ const query::ConnectorWords kWords{QStringLiteral("And"), QStringLiteral("Or")};
 
 QStringList coordStrings(const db::Recordset& records) {
   QStringList out;
-  for (const db::Record& record : records) out << FieldText(record, QStringLiteral("区域坐标"));
+  for (const db::Record& record : records) out << db::FieldText(record, QStringLiteral("区域坐标"));
   return out;
 }
 
@@ -79,7 +79,7 @@ TargetStatus exportTarget(const QString& chosenPath, ExportTarget& out) {
   const qsizetype point = title.indexOf(QLatin1Char('.'));
   if (point < 0) return TargetStatus::NoPoint;
   const QString stem = title.left(point);
-  if (AnsiByteLen(stem) > 8) return TargetStatus::StemTooLong;
+  if (strings::AnsiByteLen(stem) > 8) return TargetStatus::StemTooLong;
   out.mapPath = chosenPath;
   out.dbfPath = QDir(chosen.path()).filePath(stem + QStringLiteral(".dbf"));
   return TargetStatus::Ok;

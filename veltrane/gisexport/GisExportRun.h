@@ -61,7 +61,7 @@ struct RunRequest {
   QString table;                         // one of exportableTables()
   QString conditionText;                 // Txt_Condition as it stands
   std::vector<db::ColumnInfo> ticked;    // the ticked columns of List_Field, in list order
-  const CodeCaches* caches = nullptr;
+  const glossary::CodeCaches* caches = nullptr;
 };
 
 struct RunHooks {

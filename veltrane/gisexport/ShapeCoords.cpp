@@ -12,7 +12,7 @@ namespace gisexport {
 namespace {
 
 int wholeNumber(const QString& text) {
-  return int(std::nearbyint(vb::val(TrimBlanks(text))));
+  return int(std::nearbyint(vb::val(strings::TrimBlanks(text))));
 }
 
 // Takes the token up to the next comma from rest; false when no comma follows.
@@ -31,14 +31,14 @@ int readArea(QString& rest, std::vector<AreaValues>& areas) {
   const int points = wholeNumber(token);
   if (points == 0) return -1;
   for (int i = 0; i < 3 * points; ++i)
-    if (!takeToken(rest, token) || TrimBlanks(token).isEmpty()) return -1;
+    if (!takeToken(rest, token) || strings::TrimBlanks(token).isEmpty()) return -1;
   AreaValues& area = areas.emplace_back();
   for (int v = 0; v < 4; ++v) {
     if (!takeToken(rest, token)) return v == 3 ? 1 : -1;
     if (v == 0) area.top = vb::val(token);
     if (v == 1) area.bottom = vb::val(token);
     if (v == 2) area.label = token;
-    if (v < 3 && TrimBlanks(rest).isEmpty()) return -1;
+    if (v < 3 && strings::TrimBlanks(rest).isEmpty()) return -1;
   }
   return 0;
 }
@@ -78,9 +78,9 @@ ShapePart orientedPart(const std::vector<QPointF>& ring, bool cutOut) {
 
 std::optional<std::vector<AreaValues>> Get_Area_Values(const QString& coords) {
   if (coords.isEmpty()) return std::nullopt;
-  QString rest = RemoveCrLf(coords);
+  QString rest = strings::RemoveCrLf(coords);
   QString token;
-  if (!takeToken(rest, token) || TrimBlanks(rest).isEmpty()) return std::nullopt;
+  if (!takeToken(rest, token) || strings::TrimBlanks(rest).isEmpty()) return std::nullopt;
   std::vector<AreaValues> areas;
   while (rest.contains(QLatin1Char(','))) {
     const int read = readArea(rest, areas);
@@ -104,7 +104,7 @@ double StringToDegree(const QString& text) {
 
 std::optional<std::vector<ShapePart>> shapeParts(const QString& coords) {
   if (!Check_CoodFormat(coords)) return std::nullopt;
-  const QStringList tokens = RemoveCrLf(coords).split(QLatin1Char(','));
+  const QStringList tokens = strings::RemoveCrLf(coords).split(QLatin1Char(','));
   const int parts = std::max(1, wholeNumber(tokens.value(0)));
   std::vector<ShapePart> result;
   qsizetype at = 1;
@@ -115,7 +115,7 @@ std::optional<std::vector<ShapePart>> shapeParts(const QString& coords) {
     std::vector<QPointF> ring;
     for (int j = 0; j < n; ++j, at += 3) ring.push_back(shapeVertex(tokens[at + 1], tokens[at + 2]));
     bool numeric = false;
-    const int nature = TrimBlanks(tokens[at + 3]).toInt(&numeric);
+    const int nature = strings::TrimBlanks(tokens[at + 3]).toInt(&numeric);
     at += 4;
     result.push_back(orientedPart(ring, i > 1 && numeric && nature == -1));
   }

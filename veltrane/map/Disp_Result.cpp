@@ -1,6 +1,7 @@
 #include "veltrane/map/Disp_Result.h"
 
 #include "common/core/db/DbErrorText.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -26,13 +27,15 @@
 
 #include <algorithm>
 
+namespace mapwindow {
+
 namespace {
 
 const QString kMark = QStringLiteral("√");
 
 QStringList localLayers() {
-  return {QStringLiteral("采矿申请登记"), QStringLiteral("采矿申请受理"), QStringLiteral("划定矿区范围"),
-          QStringLiteral("国家规划区域")};
+  return {schema::kRegisterTable, QStringLiteral("采矿申请受理"), schema::kDelineationTable,
+          schema::kPlanningAreaTable};
 }
 
 }  // namespace
@@ -45,7 +48,7 @@ Disp_Result::Disp_Result(ResultListing listing, QString hitFile, bool& seekResul
       mHooks(std::move(hooks)) {
   setObjectName(QStringLiteral("Disp_Result"));
   setWindowTitle(QStringLiteral("图形查询显示"));
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel(QStringLiteral("当前图层名"), this));
@@ -317,8 +320,8 @@ void Disp_Result::bringToFront() {
 void Disp_Result::exportHits() {
   const QString title = QStringLiteral("提示");
   Frame1->hide();
-  if (!FileExists(mHitFile)) return;
-  const qint64 length = GetFileLength(mHitFile);
+  if (!files::FileExists(mHitFile)) return;
+  const qint64 length = files::GetFileLength(mHitFile);
   if (length <= 0) {
     ui::notify(this, QStringLiteral("无输出记录！"), ui::MsgIcon::Information, title);
     return;
@@ -327,8 +330,9 @@ void Disp_Result::exportHits() {
   PBar1->setValue(1);
   const QString path = chooseExportFile();
   if (path.isEmpty()) return bringToFront();
-  if (FileExists(path) && !ui::askYesNo(this, QStringLiteral("文件") + path + QStringLiteral("已经存在！是否覆盖？"),
-                                        title, ui::MsgAnswer::Yes, ui::MsgIcon::Warning))
+  if (files::FileExists(path) &&
+      !ui::askYesNo(this, QStringLiteral("文件") + path + QStringLiteral("已经存在！是否覆盖？"), title,
+                    ui::MsgAnswer::Yes, ui::MsgIcon::Warning))
     return bringToFront();
   PBar1->show();
   bringToFront();
@@ -360,3 +364,5 @@ void Disp_Result::closeEvent(QCloseEvent* event) {
   event->accept();
   deleteLater();
 }
+
+}  // namespace mapwindow

@@ -21,6 +21,8 @@ class QPushButton;
 class QTableWidget;
 class QGroupBox;
 
+namespace mapwindow {
+
 class Disp_Result : public QWidget {
   Q_OBJECT
  public:
@@ -101,3 +103,5 @@ class Disp_Result : public QWidget {
   QPushButton* Command2 = nullptr;  // 字段
   QPushButton* Command1 = nullptr;  // 返回
 };
+
+}  // namespace mapwindow

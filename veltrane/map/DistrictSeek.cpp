@@ -3,6 +3,7 @@
 #include "veltrane/map/HitFile.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
 
@@ -16,8 +17,8 @@ using mapengine::MapLayer;
 using mapengine::OidList;
 
 QStringList searchedLayers() {
-  return {QStringLiteral("采矿申请登记"), QStringLiteral("采矿申请受理"), QStringLiteral("国家规划区域"),
-          QStringLiteral("划定矿区范围")};
+  return {schema::kRegisterTable, QStringLiteral("采矿申请受理"), schema::kPlanningAreaTable,
+          schema::kDelineationTable};
 }
 
 QStringList districtLayers() {
@@ -38,7 +39,7 @@ namespace {
 
 /// The attribute row of a figure in the table of its layer (the layer names come from the
 /// library, the OID is bound).
-db::ReadResult<std::optional<db::Record>> attributeRow(const MapQueryContext& context, const QString& layer,
+db::ReadResult<std::optional<db::Record>> attributeRow(const mapwindow::MapQueryContext& context, const QString& layer,
                                                        qint64 oid) {
   if (!context.mapDb || !context.mapDb->tableExists(layer)) return std::optional<db::Record>();
   const auto rows =
@@ -51,7 +52,7 @@ db::ReadResult<std::optional<db::Record>> attributeRow(const MapQueryContext& co
 /// The 申请序号 of figures of one layer by OID, from the layer's attribute table; a figure without a
 /// row, or whose row holds no 申请序号, is left out. The OIDs are bound in groups: one query per
 /// figure would read the table once per hit.
-db::ReadResult<QHash<qint64, QString>> caseSerials(const MapQueryContext& context, const QString& layer,
+db::ReadResult<QHash<qint64, QString>> caseSerials(const mapwindow::MapQueryContext& context, const QString& layer,
                                                    const QList<qint64>& oids) {
   constexpr qsizetype kGroup = 500;
   QHash<qint64, QString> serials;
@@ -80,7 +81,7 @@ db::ReadResult<QHash<qint64, QString>> caseSerials(const MapQueryContext& contex
 
 using Select = std::function<OidList(const MapLayer&)>;
 
-db::ReadResult<bool> search(const MapQueryContext& context, const Select& select) {
+db::ReadResult<bool> search(const mapwindow::MapQueryContext& context, const Select& select) {
   QStringList lines;
   for (const QString& name : searchedLayers()) {
     const MapLayer layer = context.library->layer(name);
@@ -102,20 +103,20 @@ db::ReadResult<bool> search(const MapQueryContext& context, const Select& select
 
 }  // namespace
 
-db::ReadResult<bool> searchArea(const MapQueryContext& context, const mapengine::Figure& area) {
+db::ReadResult<bool> searchArea(const mapwindow::MapQueryContext& context, const mapengine::Figure& area) {
   return search(context, [&area](const MapLayer& layer) {
     return layer.selectInArea(area, mapengine::SelectMode::Within, mapengine::EntityType::Area);
   });
 }
 
-db::ReadResult<bool> searchRadius(const MapQueryContext& context, const mapengine::MapPoint& centre,
+db::ReadResult<bool> searchRadius(const mapwindow::MapQueryContext& context, const mapengine::MapPoint& centre,
                                   double radiusMetres) {
   return search(context, [&](const MapLayer& layer) {
     return layer.selectInRange(centre, radiusMetres, mapengine::EntityType::Area);
   });
 }
 
-db::ReadResult<DistrictResult> Seek_By_District(const MapQueryContext& context, qint64 oid) {
+db::ReadResult<DistrictResult> Seek_By_District(const mapwindow::MapQueryContext& context, qint64 oid) {
   const mapengine::MapEntity entity = context.library->entity(oid);
   const QString layer = entity.layerName();
   if (!entity.isValid() || !districtLayers().contains(layer)) return DistrictResult::NotDistrict;
@@ -126,7 +127,7 @@ db::ReadResult<DistrictResult> Seek_By_District(const MapQueryContext& context, 
   return DistrictResult::Written;
 }
 
-db::ReadResult<QStringList> Write_SeekResult(const MapQueryContext& context, const OidList& oids) {
+db::ReadResult<QStringList> Write_SeekResult(const mapwindow::MapQueryContext& context, const OidList& oids) {
   // The figures' layers first, then each layer's serials in one pass; the lines keep the OIDs' order.
   QList<qint64> order;
   QHash<qint64, QString> layerOf;
@@ -154,20 +155,20 @@ db::ReadResult<QStringList> Write_SeekResult(const MapQueryContext& context, con
   return lines;
 }
 
-QStringList Write_RemoteSeekResult(const MapQueryContext& context, const OidList& oids) {
+QStringList Write_RemoteSeekResult(const mapwindow::MapQueryContext& context, const OidList& oids) {
   QStringList lines;
   for (qint64 oid : oids)
     if (oid != 0) lines << context.library->entity(oid).layerName() + QLatin1Char(',') + QString::number(oid);
   return lines;
 }
 
-db::ReadResult<QString> Show_EntityName(const MapQueryContext& context, qint64 oid) {
+db::ReadResult<QString> Show_EntityName(const mapwindow::MapQueryContext& context, qint64 oid) {
   const mapengine::MapEntity entity = context.library->entity(oid);
   if (!entity.isValid()) return QString();
   const QString layer = entity.layerName();
-  static const QHash<QString, QString> nameColumns = {{QStringLiteral("国家规划区域"), QStringLiteral("区域名称")},
-                                                      {QStringLiteral("采矿申请登记"), QStringLiteral("矿山名称")},
-                                                      {QStringLiteral("划定矿区范围"), QStringLiteral("矿区名称")}};
+  static const QHash<QString, QString> nameColumns = {{schema::kPlanningAreaTable, QStringLiteral("区域名称")},
+                                                      {schema::kRegisterTable, QStringLiteral("矿山名称")},
+                                                      {schema::kDelineationTable, QStringLiteral("矿区名称")}};
   const QString nameColumn = nameColumns.value(layer);
   const QString keyColumn = nameColumn.isEmpty() ? QStringLiteral("NAME") : QStringLiteral("申请序号");
   const auto found = attributeRow(context, layer, oid);
@@ -184,7 +185,7 @@ db::ReadResult<QString> Show_EntityName(const MapQueryContext& context, qint64 o
   return cases.at(0).text(nameColumn);
 }
 
-void Remove_TempLayer(const MapQueryContext& context, const QString& layerName) {
+void Remove_TempLayer(const mapwindow::MapQueryContext& context, const QString& layerName) {
   if (context.map) context.map->remove(layerName);
   if (context.library) context.library->deleteLayer(layerName);
 }

@@ -25,9 +25,9 @@ mapengine::MapLayer remoteLayer(const mapengine::MapLibrary& library);
 
 /// Searches an area (in the layers' coordinates): figures inside it. False when the hit file
 /// could not be written; the failure when the hits' rows cannot be read (nothing is written then).
-db::ReadResult<bool> searchArea(const MapQueryContext& context, const mapengine::Figure& area);
+db::ReadResult<bool> searchArea(const mapwindow::MapQueryContext& context, const mapengine::Figure& area);
 /// Searches a circle: figures coming within radiusMetres of the centre.
-db::ReadResult<bool> searchRadius(const MapQueryContext& context, const mapengine::MapPoint& centre,
+db::ReadResult<bool> searchRadius(const mapwindow::MapQueryContext& context, const mapengine::MapPoint& centre,
                                   double radiusMetres);
 
 enum class DistrictResult {
@@ -36,20 +36,20 @@ enum class DistrictResult {
   NoRow         // the district figure has no attribute row; nothing happened
 };
 /// Seek_By_District on the figure of the last selection; the failure when a row cannot be read.
-db::ReadResult<DistrictResult> Seek_By_District(const MapQueryContext& context, qint64 oid);
+db::ReadResult<DistrictResult> Seek_By_District(const mapwindow::MapQueryContext& context, qint64 oid);
 
 /// The lines of the hits of a registration layer: layer + "," + 申请序号 of the attribute row; a
 /// figure without a row or with a Null 申请序号 gives none. The failure when the rows cannot be read.
-db::ReadResult<QStringList> Write_SeekResult(const MapQueryContext& context, const mapengine::OidList& oids);
+db::ReadResult<QStringList> Write_SeekResult(const mapwindow::MapQueryContext& context, const mapengine::OidList& oids);
 /// The lines of remote hits: layer + "," + OID.
-QStringList Write_RemoteSeekResult(const MapQueryContext& context, const mapengine::OidList& oids);
+QStringList Write_RemoteSeekResult(const mapwindow::MapQueryContext& context, const mapengine::OidList& oids);
 
 /// The name of a picked figure (the case row's name for the three registration layers, the
 /// attribute row's NAME otherwise); empty when none is found (the window then shows "未设置"); the
 /// failure when a row cannot be read.
-db::ReadResult<QString> Show_EntityName(const MapQueryContext& context, qint64 oid);
+db::ReadResult<QString> Show_EntityName(const mapwindow::MapQueryContext& context, qint64 oid);
 
 /// Takes a layer out of the map and deletes it from the library (absent names are ignored).
-void Remove_TempLayer(const MapQueryContext& context, const QString& layerName);
+void Remove_TempLayer(const mapwindow::MapQueryContext& context, const QString& layerName);
 
 }  // namespace DistrictSeek

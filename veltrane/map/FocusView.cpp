@@ -1,5 +1,7 @@
 #include "veltrane/map/FocusView.h"
 
+namespace mapwindow {
+
 FocusView focusViewOf(const mapengine::MapRect& extent) {
   FocusView view;
   const double w = extent.maxX - extent.minX;
@@ -9,3 +11,5 @@ FocusView focusViewOf(const mapengine::MapRect& extent) {
   view.rect = {extent.minX - w, extent.maxY + h, extent.maxX + w, extent.minY - h};
   return view;
 }
+
+}  // namespace mapwindow

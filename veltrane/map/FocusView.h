@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace mapwindow {
+
 struct FocusView {
   double centerX = -1;
   double centerY = -1;
@@ -13,3 +15,5 @@ struct FocusView {
 };
 
 FocusView focusViewOf(const mapengine::MapRect& extent);
+
+}  // namespace mapwindow

@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace mapwindow {
+
 namespace {
 
 const QString kTypedLayer = QStringLiteral("ReadFileToSeek");
@@ -35,7 +37,7 @@ FrmKeyBoardQue::FrmKeyBoardQue(frmMap& map, QWidget* parent)
   setObjectName(QStringLiteral("FrmKeyBoardQue"));
   setWindowTitle(QStringLiteral("键盘输入查询"));
   setModal(false);
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   auto* grid = new QGridLayout(this);
   grid->setSizeConstraint(QLayout::SetFixedSize);  // a fixed window: no resize border
   grid->addWidget(new QLabel(QStringLiteral("坐标拐点输入"), this), 0, 0, 1, 4);
@@ -117,8 +119,9 @@ void FrmKeyBoardQue::Seek_By_CoodFile(const QString& list) {
   mapengine::Ring ring = TypedCoords::vertices(list);
   if (ring.size() < 3) return;  // no polygon: nothing is built, the hits stay as they were
   ring.push_back(ring.front());
-  AppState& state = mMap.state();
-  mapengine::MapLayer layer = Create_Maplayer(state.mapContext, kTypedLayer, mapengine::EntityType::Area, &mMap);
+  session::AppState& state = mMap.state();
+  mapengine::MapLayer layer =
+      casecoords::Create_Maplayer(state.mapContext, kTypedLayer, mapengine::EntityType::Area, &mMap);
   if (!layer.isValid() || !layer.addFigure(mapengine::Figure::area(ring)).ok()) return;
   if (const auto searched = DistrictSeek::searchArea(mMap.queryContext(), mapengine::Figure::area(ring));
       !searched.ok())
@@ -129,8 +132,9 @@ void FrmKeyBoardQue::Seek_By_CoodFile(const QString& list) {
 void FrmKeyBoardQue::Buffer_By_CoodFile(const QString& list) {
   const std::vector<mapengine::MapPoint> points = TypedCoords::vertices(list);
   if (points.size() < 2) return;
-  AppState& state = mMap.state();
-  mapengine::MapLayer layer = Create_Maplayer(state.mapContext, kTypedLayer, mapengine::EntityType::Line, &mMap);
+  session::AppState& state = mMap.state();
+  mapengine::MapLayer layer =
+      casecoords::Create_Maplayer(state.mapContext, kTypedLayer, mapengine::EntityType::Line, &mMap);
   const qint64 oid = layer.isValid() ? layer.addFigure(mapengine::Figure::line(points)).first() : 0;
   const QString buffer = QStringLiteral("Buffer_Poly");
   state.oSpaDB.deleteLayer(buffer);
@@ -144,3 +148,5 @@ void FrmKeyBoardQue::closeEvent(QCloseEvent* event) {
   event->accept();
   deleteLater();
 }
+
+}  // namespace mapwindow

@@ -5,6 +5,8 @@
 #include <QDialog>
 
 class QPlainTextEdit;
+
+namespace mapwindow {
 class frmMap;
 
 class FrmKeyBoardQue : public QDialog {
@@ -41,3 +43,5 @@ class FrmKeyBoardQue : public QDialog {
   Mode mMode = Mode::Polygon;
   QPlainTextEdit* Text1 = nullptr;
 };
+
+}  // namespace mapwindow

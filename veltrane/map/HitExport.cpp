@@ -8,9 +8,10 @@
 #include "veltrane/exchange/CopyRelated.h"
 #include "veltrane/map/HitFile.h"
 
+namespace mapwindow {
+
 const QStringList& HitExport::exportedTables() {
-  static const QStringList tables = {schema::kRegisterTable, QStringLiteral("划定矿区范围"),
-                                     QStringLiteral("国家规划区域")};
+  static const QStringList tables = {schema::kRegisterTable, schema::kDelineationTable, schema::kPlanningAreaTable};
   return tables;
 }
 
@@ -65,3 +66,5 @@ db::DbResult HitExport::run(const HitExportJob& job, QWidget* parent) {
   if (!workfile::replaceByRename(work, job.path)) return db::DbResult::failure(QStringLiteral("无法写入 ") + job.path);
   return db::DbResult::success();
 }
+
+}  // namespace mapwindow

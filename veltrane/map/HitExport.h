@@ -17,6 +17,8 @@ namespace db {
 class Connection;
 }
 
+namespace mapwindow {
+
 struct HitExportJob {
   db::Connection* main = nullptr;              // the register: the hit rows and the related rows
   QString hitFile;                             // kyqwk.txt
@@ -39,3 +41,5 @@ class HitExport {
  private:
   static db::DbResult copyHits(const HitExportJob& job, db::Connection& target, const QString& table);
 };
+
+}  // namespace mapwindow

@@ -5,6 +5,8 @@
 
 #include <limits>
 
+namespace mapwindow {
+
 const std::vector<ProjectionChoice>& ImageTransform::projections() {
   static const std::vector<ProjectionChoice> list = {
       {QStringLiteral("无投影"), 0},
@@ -62,3 +64,5 @@ bool ImageTransform::apply(mapengine::CompoundMap& map, const QString& layer, co
                            const mapengine::ImageProjection& projection) {
   return map.georeference(layer, input.pixels, input.mapPoints, projection);
 }
+
+}  // namespace mapwindow

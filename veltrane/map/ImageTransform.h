@@ -17,6 +17,8 @@ namespace mapengine {
 class CompoundMap;
 }
 
+namespace mapwindow {
+
 struct ProjectionChoice {
   QString text;
   int code = 0;
@@ -50,3 +52,5 @@ class ImageTransform {
   static bool apply(mapengine::CompoundMap& map, const QString& layer, const ImageTransformInput& input,
                     const mapengine::ImageProjection& projection);
 };
+
+}  // namespace mapwindow

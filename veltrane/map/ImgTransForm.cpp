@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace mapwindow {
+
 ImgTransForm::ImgTransForm(mapcanvas::MapCanvas& map, Hooks hooks, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mCanvas(map),
@@ -104,3 +106,5 @@ void ImgTransForm::confirm() {
   if (mHooks.showWholeMap) mHooks.showWholeMap();
   accept();
 }
+
+}  // namespace mapwindow

@@ -17,6 +17,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace mapwindow {
+
 class ImgTransForm : public QDialog {
   Q_OBJECT
  public:
@@ -61,3 +63,5 @@ class ImgTransForm : public QDialog {
   QPushButton* mOk = nullptr;
   QPushButton* mCancel = nullptr;
 };
+
+}  // namespace mapwindow

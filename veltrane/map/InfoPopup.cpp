@@ -10,13 +10,15 @@
 #include <QPushButton>
 #include <algorithm>
 
+namespace mapwindow {
+
 InfoPopup::InfoPopup(PopupKind kind, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), mKind(kind) {
   static const char* const kNames[] = {"frmQueryLJS", "hd_info", "gj_info"};
   setObjectName(QString::fromLatin1(kNames[int(kind)]));
   setWindowTitle(popupTitle(kind));
   setModal(false);
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   auto* grid = new QGridLayout(this);
   grid->setSizeConstraint(QLayout::SetFixedSize);  // a fixed window: no resize border
   const QStringList captions = popupCaptions(kind);
@@ -70,3 +72,5 @@ void InfoPopup::showAtPlace(const QRect& keepClear) {
   raise();
   activateWindow();
 }
+
+}  // namespace mapwindow

@@ -11,6 +11,8 @@
 class QLabel;
 class QPushButton;
 
+namespace mapwindow {
+
 class InfoPopup : public QDialog {
   Q_OBJECT
  public:
@@ -34,3 +36,5 @@ class InfoPopup : public QDialog {
   QPushButton* Command1 = nullptr;
   std::function<void()> mShowCoordinates;
 };
+
+}  // namespace mapwindow

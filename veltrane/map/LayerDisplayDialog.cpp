@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace mapwindow {
+
 namespace {
 
 enum Column { Name, Visible, MinScale, MaxScale, Line, Fill, Width, Columns };
@@ -95,3 +97,5 @@ std::vector<mapengine::LayerConfig> LayerDisplayDialog::edited() const {
 void LayerDisplayDialog::commit() {
   for (const mapengine::LayerConfig& config : edited()) mMap.update(config);
 }
+
+}  // namespace mapwindow

@@ -13,6 +13,8 @@ namespace mapengine {
 class CompoundMap;
 }
 
+namespace mapwindow {
+
 class LayerDisplayDialog : public QDialog {
   Q_OBJECT
  public:
@@ -31,3 +33,5 @@ class LayerDisplayDialog : public QDialog {
   std::vector<mapengine::LayerConfig> mConfigs;
   QTableWidget* mTable = nullptr;
 };
+
+}  // namespace mapwindow

@@ -6,6 +6,8 @@
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/MapLayers.h"
 
+namespace mapwindow {
+
 LayerManager::LayerManager(MapContext& context) : mContext(context) {
   mView = context.mapWindow();
   if (mView) mMap = &mView->layerConfigs();
@@ -71,7 +73,7 @@ QString LayerManager::GetFileBaseName(const QString& path) {
 
 bool LayerManager::importImage(const QString& path) {
   if (!mMap || !mMap->addImageLayer(GetFileBaseName(path) + QStringLiteral("_Image"), path)) return false;
-  Reset_TempMaplayers(mContext);
+  casecoords::Reset_TempMaplayers(mContext);
   mMap->commit();
   mContext.library->commit();
   return true;
@@ -91,7 +93,7 @@ void LayerManager::setVectorLayersVisible(bool visible) {
 void LayerManager::confirm() {
   if (!mMap) return;
   for (int i = 0; i < mMap->count(); ++i) mMap->setVisible(mMap->at(i)->name, true);
-  Reset_TempMaplayers(mContext);
+  casecoords::Reset_TempMaplayers(mContext);
   mMap->commit();
   if (mContext.library) mContext.library->commit();
 }
@@ -99,3 +101,5 @@ void LayerManager::confirm() {
 void LayerManager::refresh() {
   if (mView) mView->refresh();
 }
+
+}  // namespace mapwindow

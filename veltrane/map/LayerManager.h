@@ -15,6 +15,8 @@ namespace mapengine {
 class CompoundMap;
 }
 
+namespace mapwindow {
+
 class LayerManager {
  public:
   /// Works on the context's library and on the map of its map window (loaded hidden when needed).
@@ -61,3 +63,5 @@ class LayerManager {
   MapView* mView = nullptr;
   mapengine::CompoundMap* mMap = nullptr;
 };
+
+}  // namespace mapwindow

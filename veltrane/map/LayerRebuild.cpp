@@ -2,6 +2,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/WriterLock.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/coords/MapView.h"
@@ -11,21 +12,22 @@
 #include "veltrane/coords/LayerImport.h"
 #include "veltrane/coords/MapLayers.h"
 
+namespace mapwindow {
+
 QStringList LayerRebuild::offeredLayers(const MapContext& context) {
   QStringList names;
   if (!context.library) return names;
-  for (const QString& layer :
-       {QStringLiteral("采矿申请登记"), QStringLiteral("国家规划区域"), QStringLiteral("划定矿区范围")})
+  for (const QString& layer : {schema::kRegisterTable, schema::kPlanningAreaTable, schema::kDelineationTable})
     if (const mapengine::MapLayer found = context.library->layer(layer); found.isValid()) names << found.name();
   return names;
 }
 
 QString LayerRebuild::query(const QString& layer) {
-  if (layer.trimmed() == QStringLiteral("国家规划区域")) return QStringLiteral("select * from ") + layer;
+  if (layer.trimmed() == schema::kPlanningAreaTable) return QStringLiteral("select * from ") + layer;
   return QStringLiteral("select * from ") + layer + QStringLiteral(" where 项目类型 >1000 order by 矿区面积");
 }
 
-bool LayerRebuild::rebuild(MapContext& context, const QString& layer, ImportProgress* progress) {
+bool LayerRebuild::rebuild(MapContext& context, const QString& layer, casecoords::ImportProgress* progress) {
   // The rows are read with the register's writers of the table finished and held off, inside the
   // library's write: a completion of another clerk that has stored its figure but not yet its row is
   // not drawn over with the row as it was, and one that begins later waits for this write. The
@@ -40,14 +42,14 @@ bool LayerRebuild::rebuild(MapContext& context, const QString& layer, ImportProg
   const auto rows = read ? context.mainConn->query(query(layer)) : db::QueryResult(read);
   read = rows ? registerRead.commit() : rows.error();
   if (!read) ui::critical(context.parent, db::errorText(read), QStringLiteral("错误"));
-  if (!read || !Import_TableToLayer(context, rows, layer, progress)) return false;
+  if (!read || !casecoords::Import_TableToLayer(context, rows, layer, progress)) return false;
   const mapengine::WorkOutcome outcome = unit.commit();
   if (!outcome.ok())
     ui::critical(context.parent, QStringLiteral("图形写入图库失败：%1").arg(outcome.failure), QStringLiteral("错误"));
   return outcome.ok();
 }
 
-void LayerRebuild::run(MapContext& context, const QStringList& layers, ImportProgress* progress,
+void LayerRebuild::run(MapContext& context, const QStringList& layers, casecoords::ImportProgress* progress,
                        const std::function<void(const QString&)>& report) {
   for (const QString& layer : layers) {
     const bool rebuilt = rebuild(context, layer, progress);
@@ -55,10 +57,12 @@ void LayerRebuild::run(MapContext& context, const QStringList& layers, ImportPro
            (rebuilt ? QStringLiteral("导入完成！") : QStringLiteral("对应表中无坐标数据")));
     if (progress) progress->refresh();
   }
-  Reset_TempMaplayers(context);
+  casecoords::Reset_TempMaplayers(context);
   if (MapView* view = context.mapWindow()) {
     view->layerConfigs().commit();
     view->refresh();
   }
   context.library->commit();
 }
+
+}  // namespace mapwindow

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace mapwindow {
+
 class LayerRebuild {
  public:
   /// The layers offered, in this order, under the names the library gives them; a layer the
@@ -22,11 +24,13 @@ class LayerRebuild {
   /// Rebuilds the layers in order and tells `report` each layer's message ("图层…导入完成！" or
   /// "图层…对应表中无坐标数据"). A layer whose rows cannot be read, or whose rebuild fails, keeps its
   /// figures and attribute rows. Then the temporary layers are reset and map and library committed.
-  static void run(MapContext& context, const QStringList& layers, ImportProgress* progress,
+  static void run(MapContext& context, const QStringList& layers, casecoords::ImportProgress* progress,
                   const std::function<void(const QString&)>& report);
   /// Rebuilds one layer (Import_TableToLayer) from its rows read inside the same unit of work, so
   /// that completions of other clerks at the same moment are neither lost nor half drawn; false
   /// when the rows cannot be read (the failure is shown) or the rebuild failed (the layer is kept as it
   /// was).
-  static bool rebuild(MapContext& context, const QString& layer, ImportProgress* progress);
+  static bool rebuild(MapContext& context, const QString& layer, casecoords::ImportProgress* progress);
 };
+
+}  // namespace mapwindow

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+namespace mapwindow {
+
 namespace {
 
 const QString kOid = QStringLiteral("OID");
@@ -196,3 +198,5 @@ LibraryLayerCopy::Result LibraryLayerCopy::importLayer(const QString& name) {
   const mapengine::WorkOutcome outcome = unit.commit();
   return outcome.ok() ? Result{Status::Copied, {}} : Result{Status::Failed, outcome.failure};
 }
+
+}  // namespace mapwindow

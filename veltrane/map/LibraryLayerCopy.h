@@ -18,6 +18,8 @@ class UnitOfWork;
 #include <QStringList>
 #include <functional>
 
+namespace mapwindow {
+
 class LibraryLayerCopy {
  public:
   explicit LibraryLayerCopy(MapContext& context) : mContext(context) {}
@@ -54,3 +56,5 @@ class LibraryLayerCopy {
   mapengine::MapLibrary mSource;
   db::Connection mSourceAttributes;
 };
+
+}  // namespace mapwindow

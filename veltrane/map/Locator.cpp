@@ -3,6 +3,7 @@
 #include "veltrane/map/MapQueryContext.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 
 namespace Locator {
 
@@ -12,17 +13,17 @@ QStringList placeLayers() {
 }
 
 QStringList rightLayers() {
-  return {QStringLiteral("采矿申请登记"), QStringLiteral("国家规划区域"), QStringLiteral("划定矿区范围")};
+  return {schema::kRegisterTable, schema::kPlanningAreaTable, schema::kDelineationTable};
 }
 
 QString nameColumn(const QString& rightLayer) {
-  if (rightLayer == QStringLiteral("采矿申请登记")) return QStringLiteral("矿山名称");
-  if (rightLayer == QStringLiteral("国家规划区域")) return QStringLiteral("区域名称");
-  if (rightLayer == QStringLiteral("划定矿区范围")) return QStringLiteral("矿区名称");
+  if (rightLayer == schema::kRegisterTable) return QStringLiteral("矿山名称");
+  if (rightLayer == schema::kPlanningAreaTable) return QStringLiteral("区域名称");
+  if (rightLayer == schema::kDelineationTable) return QStringLiteral("矿区名称");
   return {};
 }
 
-db::ReadResult<std::optional<qint64>> findPlace(const MapQueryContext& context, const QString& layer,
+db::ReadResult<std::optional<qint64>> findPlace(const mapwindow::MapQueryContext& context, const QString& layer,
                                                 const QString& name) {
   if (!context.mapDb || !placeLayers().contains(layer)) return std::optional<qint64>();
   const auto rows =
@@ -33,7 +34,7 @@ db::ReadResult<std::optional<qint64>> findPlace(const MapQueryContext& context, 
   return std::optional<qint64>(qint64(rows.at(0).number(QStringLiteral("Oid"))));
 }
 
-db::ReadResult<std::optional<qint64>> findRight(const MapQueryContext& context, const QString& layer,
+db::ReadResult<std::optional<qint64>> findRight(const mapwindow::MapQueryContext& context, const QString& layer,
                                                 const QString& name) {
   const QString column = nameColumn(layer);
   if (column.isEmpty() || !context.mainConn || !context.mapDb) return std::optional<qint64>();

@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <optional>
 
+namespace mapwindow {
 struct MapQueryContext;
+}
 
 namespace Locator {
 
@@ -23,11 +25,11 @@ QString nameColumn(const QString& rightLayer);
 
 /// The OID of the first place of the layer whose NAME contains the name; nullopt when none; the
 /// failure when it cannot be read.
-db::ReadResult<std::optional<qint64>> findPlace(const MapQueryContext& context, const QString& layer,
+db::ReadResult<std::optional<qint64>> findPlace(const mapwindow::MapQueryContext& context, const QString& layer,
                                                 const QString& name);
 /// The OID of the figure of the first right whose name column contains the name; nullopt when
 /// there is none or the first match has no figure; the failure when it cannot be read.
-db::ReadResult<std::optional<qint64>> findRight(const MapQueryContext& context, const QString& layer,
+db::ReadResult<std::optional<qint64>> findRight(const mapwindow::MapQueryContext& context, const QString& layer,
                                                 const QString& name);
 
 }  // namespace Locator

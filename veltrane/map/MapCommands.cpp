@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <memory>
 
+namespace mapwindow {
+
 namespace {
 
 void showMapWindow(frmMap* window) {
@@ -25,8 +27,9 @@ void showMapWindow(frmMap* window) {
 
 }  // namespace
 
-void registerMapCommands(CommandRegistry& commands, AppState& state, RegServices& services, QWidget* mainWindow,
-                         std::function<void()> coordConversion, std::function<void(QWidget*)> printMap,
+void registerMapCommands(ui::CommandRegistry& commands, session::AppState& state, RegServices& services,
+                         QWidget* mainWindow, std::function<void()> coordConversion,
+                         std::function<void(QWidget*)> printMap,
                          const std::function<void(MapWindowServices&)>& addServices) {
   MapWindowServices mapServices;
   mapServices.printMap = std::move(printMap);
@@ -36,7 +39,7 @@ void registerMapCommands(CommandRegistry& commands, AppState& state, RegServices
 
   // 图形查询浏览: the whole map; a loaded window only comes forward.
   commands.add(QStringLiteral("Map_Query"), [&state] {
-    state.gCurProject.sqxh = CaseSerial(0);
+    state.gCurProject.sqxh = db::CaseSerial(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     frmMap* window = loadMapWindow(state);
     QApplication::restoreOverrideCursor();
@@ -100,3 +103,5 @@ void registerMapCommands(CommandRegistry& commands, AppState& state, RegServices
     if (state.mapWindow) state.mapWindow->close();
   };
 }
+
+}  // namespace mapwindow

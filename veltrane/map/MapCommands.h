@@ -4,16 +4,25 @@
 
 #include <functional>
 
+namespace ui {
 class CommandRegistry;
+}
 class QWidget;
+namespace session {
 struct AppState;
+}
 struct RegServices;
+
+namespace mapwindow {
 struct MapWindowServices;
 
 /// Registers the menu items and fills the screens' map services. coordConversion runs the main
 /// window's 坐标转换 (the map window's item of the same name opens it too); printMap the map window's
 /// 地图打印, given the map window (empty: the item stays disabled). addServices fills further
 /// windows of other areas into the map window's services (the spatial checks).
-void registerMapCommands(CommandRegistry& commands, AppState& state, RegServices& services, QWidget* mainWindow,
-                         std::function<void()> coordConversion, std::function<void(QWidget*)> printMap = {},
+void registerMapCommands(ui::CommandRegistry& commands, session::AppState& state, RegServices& services,
+                         QWidget* mainWindow, std::function<void()> coordConversion,
+                         std::function<void(QWidget*)> printMap = {},
                          const std::function<void(MapWindowServices&)>& addServices = {});
+
+}  // namespace mapwindow

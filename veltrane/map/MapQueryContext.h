@@ -12,6 +12,8 @@ class MapLibrary;
 class CompoundMap;
 }  // namespace mapengine
 
+namespace mapwindow {
+
 struct MapQueryContext {
   mapengine::MapLibrary* library = nullptr;
   mapengine::CompoundMap* map = nullptr;
@@ -19,3 +21,5 @@ struct MapQueryContext {
   db::Connection* mainConn = nullptr;
   QString hitFile;  // kyqwk.txt
 };
+
+}  // namespace mapwindow

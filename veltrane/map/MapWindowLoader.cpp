@@ -3,15 +3,17 @@
 #include "common/core/ui/MessageService.h"
 #include "veltrane/session/AppState.h"
 
-frmMap* loadedMapWindow(const MapSession& state) {
+namespace mapwindow {
+
+frmMap* loadedMapWindow(const session::MapSession& state) {
   return qobject_cast<frmMap*>(state.mapWindow.data());
 }
 
-frmMap* loadMapWindow(MapSession& state) {
+frmMap* loadMapWindow(session::MapSession& state) {
   return qobject_cast<frmMap*>(state.loadMapWindow());
 }
 
-void installMapWindow(AppState& state, MapWindowServices services) {
+void installMapWindow(session::AppState& state, MapWindowServices services) {
   state.mapWindowLoader = [&state, services]() -> QWidget* {
     if (state.mapWindow) return state.mapWindow;
     auto* loaded = new frmMap(state);
@@ -40,3 +42,5 @@ void installMapWindow(AppState& state, MapWindowServices services) {
     return loadMapWindow(state);
   };
 }
+
+}  // namespace mapwindow

@@ -1,7 +1,10 @@
 #include "veltrane/map/PickInfo.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbFormat.h"
+
+namespace mapwindow {
 
 QStringList popupCaptions(PopupKind kind) {
   switch (kind) {
@@ -25,7 +28,7 @@ QString popupTitle(PopupKind kind) {
     case PopupKind::Right:
       return QStringLiteral("矿山信息");
     case PopupKind::Delineation:
-      return QStringLiteral("划定矿区范围");
+      return schema::kDelineationTable;
     case PopupKind::Planning:
       return QStringLiteral("国家规划范围");
   }
@@ -53,46 +56,49 @@ QString monthOf(const db::Record& row, const QString& field) {
 }  // namespace
 
 db::ReadResult<QStringList> Fill_LJS_Info(const db::Record& row, db::Connection& mainConn,
-                                          const std::vector<MineralCode>& minerals) {
-  const QString mineral = FieldText(row, QStringLiteral("开采主矿种"));
+                                          const std::vector<glossary::MineralCode>& minerals) {
+  const QString mineral = db::FieldText(row, QStringLiteral("开采主矿种"));
   const auto economy = row.isNull(QStringLiteral("经济类型"))
                            ? db::ReadResult<QString>(QString())
-                           : Get_Dic_Name(mainConn, 1, int(row.number(QStringLiteral("经济类型"))));
+                           : glossary::Get_Dic_Name(mainConn, 1, int(row.number(QStringLiteral("经济类型"))));
   if (!economy) return economy.error();
-  const auto unit = GetDesignScaleUnit(mainConn, mineral);
+  const auto unit = glossary::GetDesignScaleUnit(mainConn, mineral);
   if (!unit) return unit.error();
-  return QStringList{FieldText(row, QStringLiteral("许可证号")),
-                     FieldText(row, QStringLiteral("矿山名称")),
+  return QStringList{db::FieldText(row, QStringLiteral("许可证号")),
+                     db::FieldText(row, QStringLiteral("矿山名称")),
                      *economy,
-                     GetMineralName(minerals, mineral),
+                     glossary::GetMineralName(minerals, mineral),
                      generalWith(row, QStringLiteral("设计年限"), QStringLiteral("年")),
-                     FieldText(row, QStringLiteral("开采方式")),
+                     db::FieldText(row, QStringLiteral("开采方式")),
                      numberWith(row, QStringLiteral("矿区面积"), QStringLiteral("0.000"), QStringLiteral("平方公里")),
                      numberWith(row, QStringLiteral("设计规模"), QStringLiteral("0.00"), *unit),
-                     FieldText(row, QStringLiteral("法定代表人"))};
+                     db::FieldText(row, QStringLiteral("法定代表人"))};
 }
 
 db::ReadResult<QStringList> Fill_HD_Info(const db::Record& row, db::Connection& mainConn,
-                                         const std::vector<MineralCode>& minerals) {
-  const QString mineral = FieldText(row, QStringLiteral("开采主矿种")).trimmed();
-  const auto readUnit = mineral.isEmpty() ? db::ReadResult<QString>(QString()) : GetDesignScaleUnit(mainConn, mineral);
+                                         const std::vector<glossary::MineralCode>& minerals) {
+  const QString mineral = db::FieldText(row, QStringLiteral("开采主矿种")).trimmed();
+  const auto readUnit =
+      mineral.isEmpty() ? db::ReadResult<QString>(QString()) : glossary::GetDesignScaleUnit(mainConn, mineral);
   if (!readUnit) return readUnit.error();
   const QString& unit = *readUnit;
   return QStringList{monthOf(row, QStringLiteral("有效期起")),
-                     FieldText(row, QStringLiteral("矿区名称")),
+                     db::FieldText(row, QStringLiteral("矿区名称")),
                      monthOf(row, QStringLiteral("有效期止")),
-                     mineral.isEmpty() ? QString() : GetMineralName(minerals, mineral),
+                     mineral.isEmpty() ? QString() : glossary::GetMineralName(minerals, mineral),
                      generalWith(row, QStringLiteral("预计服务年限"), QStringLiteral("年")),
                      numberWith(row, QStringLiteral("规划生产能力"), QStringLiteral("0.00"), unit),
                      numberWith(row, QStringLiteral("矿区面积"), QStringLiteral("0.000"), QStringLiteral("平方公里")),
                      numberWith(row, QStringLiteral("规划规模"), QStringLiteral("0.00"), unit),
-                     FieldText(row, QStringLiteral("法定代表人"))};
+                     db::FieldText(row, QStringLiteral("法定代表人"))};
 }
 
 QStringList Fill_GJ_Info(const db::Record& row) {
-  const QString area = FieldText(row, QStringLiteral("区域面积")).trimmed();
-  return {FieldText(row, QStringLiteral("区域名称")), FieldText(row, QStringLiteral("区域类别")),
-          FieldText(row, QStringLiteral("批准机关及文号")),
+  const QString area = db::FieldText(row, QStringLiteral("区域面积")).trimmed();
+  return {db::FieldText(row, QStringLiteral("区域名称")), db::FieldText(row, QStringLiteral("区域类别")),
+          db::FieldText(row, QStringLiteral("批准机关及文号")),
           (area.isEmpty() ? QString() : vb::format(row.number(QStringLiteral("区域面积")), u"0.000")) +
               QStringLiteral("平方公里")};
 }
+
+}  // namespace mapwindow

@@ -14,6 +14,8 @@ namespace db {
 class Connection;
 }
 
+namespace mapwindow {
+
 enum class PopupKind {
   Right,        // 矿山信息, frmQueryLJS
   Delineation,  // 划定矿区范围, hd_info
@@ -27,7 +29,9 @@ QString popupTitle(PopupKind kind);
 
 /// The two give the failure when a code's name or unit cannot be read.
 db::ReadResult<QStringList> Fill_LJS_Info(const db::Record& row, db::Connection& mainConn,
-                                          const std::vector<MineralCode>& minerals);
+                                          const std::vector<glossary::MineralCode>& minerals);
 db::ReadResult<QStringList> Fill_HD_Info(const db::Record& row, db::Connection& mainConn,
-                                         const std::vector<MineralCode>& minerals);
+                                         const std::vector<glossary::MineralCode>& minerals);
 QStringList Fill_GJ_Info(const db::Record& row);
+
+}  // namespace mapwindow

@@ -82,9 +82,10 @@ bool isLongText(int adoType) {
   return adoType == db::ado::LongVarChar || adoType == db::ado::LongVarWChar;
 }
 
-QString shownValue(qint16 kind, const QString& field, int adoType, const QVariant& value, const CodeCaches& caches) {
+QString shownValue(qint16 kind, const QString& field, int adoType, const QVariant& value,
+                   const glossary::CodeCaches& caches) {
   const QString text = isNull(value) ? QString() : value.toString();
-  const QString decoded = Code_To_Name(kind, field, text, caches);
+  const QString decoded = glossary::Code_To_Name(kind, field, text, caches);
   if (!decoded.isEmpty() || text.isEmpty()) return decoded;
   if (db::isDateType(adoType)) {
     const std::optional<QDate> date = vb::cDate(text);
@@ -99,7 +100,7 @@ QString shownValue(qint16 kind, const QString& field, int adoType, const QVarian
 
 db::ReadResult<std::vector<AttributeRow>> attributeRows(db::Connection& connection, const QString& table, qint64 oid,
                                                         const std::vector<int>& tickedOrdinals, qint16 kind,
-                                                        const CodeCaches& caches) {
+                                                        const glossary::CodeCaches& caches) {
   std::vector<AttributeRow> rows;
   if (tickedOrdinals.empty() || !connection.tableExists(table)) return rows;
   const auto found = connection.query(QStringLiteral("select * from ") + table + QStringLiteral(" where OID=?"), {oid});

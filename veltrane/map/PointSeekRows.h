@@ -23,7 +23,8 @@ qint16 remoteKindOf(const QString& layerName);
 /// The text shown for one value: Code_To_Name first (Null decodes as ""); only when that is empty a
 /// date column (ADO 7, 133, 134, 135) as "yyyy年m月d日", 总面积 and 调查面积 as the general number
 /// followed by "平方公里", any other column as its stored text. Null and unreadable values give "".
-QString shownValue(qint16 kind, const QString& field, int adoType, const QVariant& value, const CodeCaches& caches);
+QString shownValue(qint16 kind, const QString& field, int adoType, const QVariant& value,
+                   const glossary::CodeCaches& caches);
 
 /// True for the long-text ADO types 201 and 203.
 bool isLongText(int adoType);
@@ -40,7 +41,7 @@ struct AttributeRow {
 /// over.
 db::ReadResult<std::vector<AttributeRow>> attributeRows(db::Connection& connection, const QString& table, qint64 oid,
                                                         const std::vector<int>& tickedOrdinals, qint16 kind,
-                                                        const CodeCaches& caches);
+                                                        const glossary::CodeCaches& caches);
 
 /// Tran_AreaStr_XY: the corner list of a remote area string ("blocks, then per block n, n pairs x, y
 /// and three block values"): one line per point "x,y,", one line per block of its first two values

@@ -1,5 +1,7 @@
 #include "veltrane/map/QueryToolSwitch.h"
 
+namespace mapwindow {
+
 void resetOtherQueryTools(std::array<int, 5>& counters, QueryTool tool) {
   for (size_t i = 0; i < counters.size(); ++i)
     if (i != size_t(tool)) counters[i] = 2;
@@ -15,3 +17,5 @@ bool clickQueryTool(std::array<int, 5>& counters, QueryTool tool) {
   resetOtherQueryTools(counters, tool);
   return true;
 }
+
+}  // namespace mapwindow

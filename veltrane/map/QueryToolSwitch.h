@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace mapwindow {
+
 enum class QueryTool {
   PointSeek = 0,      // 点选查询
   RadiusSeek = 1,     // 半径查询
@@ -17,3 +19,5 @@ enum class QueryTool {
 bool clickQueryTool(std::array<int, 5>& counters, QueryTool tool);
 /// Every counter back to its resting value 2 but the named one's.
 void resetOtherQueryTools(std::array<int, 5>& counters, QueryTool tool);
+
+}  // namespace mapwindow

@@ -8,6 +8,8 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/text/TextFile.h"
 
+namespace mapwindow {
+
 namespace {
 
 const QString kRemoteListingOid = QStringLiteral(" where  oid=");
@@ -88,7 +90,7 @@ ResultRows RemoteListing::load(const QString& hitFile, const QString& layer, con
     result.complete = false;
     return result;
   }
-  const CodeCaches caches{mDic, mMinerals};
+  const glossary::CodeCaches caches{mDic, mMinerals};
   const QString select =
       QStringLiteral("select ") + columns.join(u',') + QStringLiteral(" from ") + row->table + row->hitFilter + u'?';
   const bool complete = HitFile::forEachKey(lines.lines, layer, [&](qint64 key) {
@@ -103,7 +105,7 @@ ResultRows RemoteListing::load(const QString& hitFile, const QString& layer, con
           cells << QString();
           continue;
         }
-        QString text = Code_To_Name(kindOf(layer), columns[c], value.toString(), caches);
+        QString text = glossary::Code_To_Name(kindOf(layer), columns[c], value.toString(), caches);
         if (text.isEmpty()) {
           const std::optional<QDate> date =
               value.typeId() == QMetaType::QDate ? value.toDate() : std::optional<QDate>{};
@@ -129,3 +131,5 @@ db::ReadResult<qint64> RemoteListing::oidOf(const QString& layer, const QString&
   if (!oid) return oid.error();
   return oid->toLongLong();
 }
+
+}  // namespace mapwindow

@@ -10,6 +10,8 @@
 #include <QString>
 #include <optional>
 
+namespace mapwindow {
+
 /// One row of the remote layer table.
 struct RemoteLayerRow {
   QString layer;         // "远程采矿-采矿申请登记" ...
@@ -25,7 +27,8 @@ std::optional<RemoteLayerRow> remoteLayerRow(const QString& layer);
 class RemoteListing {
  public:
   /// database: RemoteMapData.MDB; caches: the login's code caches (outliving the listing).
-  RemoteListing(QString database, const std::vector<DicEntry>& dic, const std::vector<MineralCode>& minerals)
+  RemoteListing(QString database, const std::vector<glossary::DicEntry>& dic,
+                const std::vector<glossary::MineralCode>& minerals)
       : mDatabase(std::move(database)), mDic(dic), mMinerals(minerals) {}
 
   /// The columns of the layer's table in field order, ticked when the name followed by "," occurs in
@@ -41,6 +44,8 @@ class RemoteListing {
 
  private:
   QString mDatabase;
-  const std::vector<DicEntry>& mDic;
-  const std::vector<MineralCode>& mMinerals;
+  const std::vector<glossary::DicEntry>& mDic;
+  const std::vector<glossary::MineralCode>& mMinerals;
 };
+
+}  // namespace mapwindow

@@ -3,10 +3,13 @@
 #include "veltrane/map/HitFile.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/ProjectTypeNames.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/text/TextFile.h"
+
+namespace mapwindow {
 
 QStringList ResultListing::systemColumns() {
   return {QStringLiteral("申请序号"), QStringLiteral("东经起"),   QStringLiteral("东经止"), QStringLiteral("北纬起"),
@@ -19,12 +22,12 @@ QStringList ResultListing::defaultColumns() {
 }
 
 QString ResultListing::tableOf(const QString& layer) {
-  return layer == QStringLiteral("采矿申请受理") ? QStringLiteral("采矿申请登记") : layer;
+  return layer == QStringLiteral("采矿申请受理") ? schema::kRegisterTable : layer;
 }
 
 std::vector<OfferedColumn> ResultListing::offeredColumns(const QString& layer) const {
   std::vector<OfferedColumn> offered;
-  const bool byDefault = layer == QStringLiteral("采矿申请登记") || layer == QStringLiteral("划定矿区范围");
+  const bool byDefault = layer == schema::kRegisterTable || layer == schema::kDelineationTable;
   const QStringList system = systemColumns(), defaults = defaultColumns();
   for (const QString& column : mMainConn.columns(tableOf(layer))) {
     if (system.contains(column)) continue;
@@ -50,12 +53,12 @@ db::ReadResult<QString> ResultListing::decode(const QString& column, db::ColumnT
     case ColumnType::AutoNumber: {
       const qint64 code = value.toLongLong();
       if (column == QStringLiteral("开采主矿种")) {
-        const QString name = GetMineralName(mMinerals, QString::number(code));
+        const QString name = glossary::GetMineralName(mMinerals, QString::number(code));
         return name.isEmpty() ? QString::number(code) : name;
       }
-      if (column == QStringLiteral("项目类型")) return completedProjectTypeName(code, QString());
+      if (column == QStringLiteral("项目类型")) return glossary::completedProjectTypeName(code, QString());
       if (column == QStringLiteral("经济类型")) {
-        const auto name = Get_Dic_Name(mMainConn, 1, int(code));
+        const auto name = glossary::Get_Dic_Name(mMainConn, 1, int(code));
         if (!name) return name;
         return *name == QStringLiteral("经济类型") ? QStringLiteral(" ") : *name;
       }
@@ -108,3 +111,5 @@ ResultRows ResultListing::load(const QString& hitFile, const QString& layer, con
   if (!complete) result.complete = false;
   return result;
 }
+
+}  // namespace mapwindow

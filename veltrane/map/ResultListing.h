@@ -15,6 +15,8 @@ namespace db {
 class Connection;
 }
 
+namespace mapwindow {
+
 struct OfferedColumn {
   QString name;
   bool ticked = false;
@@ -30,7 +32,7 @@ struct ResultRows {
 
 class ResultListing {
  public:
-  ResultListing(db::Connection& mainConn, const std::vector<MineralCode>& minerals)
+  ResultListing(db::Connection& mainConn, const std::vector<glossary::MineralCode>& minerals)
       : mMainConn(mainConn), mMinerals(minerals) {}
 
   /// The register the rows come from.
@@ -54,5 +56,7 @@ class ResultListing {
 
  private:
   db::Connection& mMainConn;
-  const std::vector<MineralCode>& mMinerals;
+  const std::vector<glossary::MineralCode>& mMinerals;
 };
+
+}  // namespace mapwindow

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace mapwindow {
+
 std::optional<ScrollStep> ScrollMap(int nDir, double p, const mapengine::MapRect& visible,
                                     const mapengine::MapPoint& centre, double scale, const mapengine::MapRect& full,
                                     int projectionCode) {
@@ -25,3 +27,5 @@ std::optional<ScrollStep> ScrollMap(int nDir, double p, const mapengine::MapRect
   if (limited && inside(centre) && !inside(step.centre)) return std::nullopt;
   return step;
 }
+
+}  // namespace mapwindow

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace mapwindow {
+
 struct ScrollStep {
   mapengine::MapPoint centre;
   double scale = 0;
@@ -17,3 +19,5 @@ struct ScrollStep {
 std::optional<ScrollStep> ScrollMap(int nDir, double fProportion, const mapengine::MapRect& visible,
                                     const mapengine::MapPoint& centre, double scale, const mapengine::MapRect& full,
                                     int projectionCode);
+
+}  // namespace mapwindow

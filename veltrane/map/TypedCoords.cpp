@@ -132,7 +132,8 @@ std::vector<mapengine::MapPoint> vertices(const QString& list) {
   for (int i = 0; i < count; ++i) {
     const double X = numberOf(values.value(2 + 3 * i)), Y = numberOf(values.value(3 + 3 * i));
     if (X < 360 && Y < 360) {
-      points.push_back({DmsStr_To_Degree(QString::number(X, 'g', 15)), DmsStr_To_Degree(QString::number(Y, 'g', 15))});
+      points.push_back({coords::DmsStr_To_Degree(QString::number(X, 'g', 15)),
+                        coords::DmsStr_To_Degree(QString::number(Y, 'g', 15))});
     } else if (X > 10000 && Y > 10000) {
       const CoordPoint geo = Trans_XY_To_LB_Auto(X, Y);
       points.push_back({geo.x, geo.y});

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace mapwindow {
+
 frmBuffWidth::frmBuffWidth(const QString& lastWidth, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmBuffWidth"));
   setWindowTitle(QStringLiteral("缓冲区宽度"));
@@ -48,3 +50,5 @@ void frmBuffWidth::confirm() {
   }
   ui::information(this, QStringLiteral("请输入缓冲区宽度数值！"), QStringLiteral("提示"));
 }
+
+}  // namespace mapwindow

@@ -6,6 +6,8 @@
 
 class QLineEdit;
 
+namespace mapwindow {
+
 class frmBuffWidth : public QDialog {
   Q_OBJECT
  public:
@@ -18,3 +20,5 @@ class frmBuffWidth : public QDialog {
  private:
   QLineEdit* mText1 = nullptr;
 };
+
+}  // namespace mapwindow

@@ -11,10 +11,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+namespace mapwindow {
+
 namespace {
 
 // The window's bar as the rebuild drives it.
-class BarProgress : public ImportProgress {
+class BarProgress : public casecoords::ImportProgress {
  public:
   BarProgress(QProgressBar* bar, QWidget* window) : mBar(bar), mWindow(window) {}
   void start(int maximum) override {
@@ -39,7 +41,7 @@ frmDisLayer::frmDisLayer(MapContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mContext(context) {
   setWindowTitle(QStringLiteral("图层数据导入"));
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   setFixedSize(ui::twipsToPixels(5400), ui::twipsToPixels(3900));
   ui::placeInTwips(new QLabel(QStringLiteral("现有图层："), this), {200, 120, 2200, 280});
   ui::placeInTwips(new QLabel(QStringLiteral("选定图层："), this), {2900, 120, 2200, 280});
@@ -76,3 +78,5 @@ void frmDisLayer::rebuild() {
   QApplication::restoreOverrideCursor();
   accept();
 }
+
+}  // namespace mapwindow

@@ -11,6 +11,8 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 
+namespace mapwindow {
+
 class frmDisLayer : public QDialog {
   Q_OBJECT
  public:
@@ -37,3 +39,5 @@ class frmDisLayer : public QDialog {
   QPushButton* mOk = nullptr;
   QPushButton* mCancel = nullptr;
 };
+
+}  // namespace mapwindow

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
+namespace mapwindow {
+
 namespace {
 
 const QString kTitle = QStringLiteral("鼠标采集数据窗口");
@@ -20,7 +22,7 @@ const QString kTitle = QStringLiteral("鼠标采集数据窗口");
 frmGetShape::frmGetShape(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setObjectName(QStringLiteral("frmGetShape"));
   setWindowTitle(kTitle);
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   oCompoundMap = new mapcanvas::MapCanvas(this);
@@ -178,9 +180,11 @@ void frmGetShape::onKey(int key, int modifiers) {
 
 void frmGetShape::ScrollMap(int nDir, double fProportion) {
   const std::optional<ScrollStep> step =
-      ::ScrollMap(nDir, fProportion, oCompoundMap->visibleExtent(), oCompoundMap->centre(), oCompoundMap->scale(),
-                  oCompoundMap->fullExtent(), oCompoundMap->projectionCode());
+      mapwindow::ScrollMap(nDir, fProportion, oCompoundMap->visibleExtent(), oCompoundMap->centre(),
+                           oCompoundMap->scale(), oCompoundMap->fullExtent(), oCompoundMap->projectionCode());
   if (!step) return;
   oCompoundMap->setScaleAndCentre(step->scale, step->centre);
   oCompoundMap->refresh();
 }
+
+}  // namespace mapwindow

@@ -13,6 +13,8 @@
 
 class QLabel;
 
+namespace mapwindow {
+
 class frmGetShape : public QDialog {
   Q_OBJECT
  public:
@@ -55,3 +57,5 @@ class frmGetShape : public QDialog {
   bool mDone = false;
   std::optional<mapengine::PointList> mResult;
 };
+
+}  // namespace mapwindow

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace mapwindow {
+
 frmImportMap::frmImportMap(MapContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mCopy(context) {
@@ -54,3 +56,5 @@ void frmImportMap::importChosen() {
   if (!failures.isEmpty()) ui::notify(this, failures.join(u'\n'), ui::MsgIcon::Warning);
   if (!refused) accept();
 }
+
+}  // namespace mapwindow

@@ -11,6 +11,8 @@
 class QListWidget;
 class QPushButton;
 
+namespace mapwindow {
+
 class frmImportMap : public QDialog {
   Q_OBJECT
  public:
@@ -33,3 +35,5 @@ class frmImportMap : public QDialog {
   QPushButton* mImport = nullptr;
   QPushButton* mClose = nullptr;
 };
+
+}  // namespace mapwindow

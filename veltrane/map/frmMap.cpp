@@ -20,6 +20,7 @@
 
 #include "common/core/coords/PackedDegrees.h"
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/ScreenPlace.h"
@@ -42,6 +43,8 @@
 #include <QToolTip>
 #include <cmath>
 
+namespace mapwindow {
+
 using mapengine::EntityType;
 using mapengine::MapLayer;
 using mapengine::MapPoint;
@@ -49,7 +52,7 @@ using mapengine::OidList;
 
 namespace {
 
-const QString kRights = QStringLiteral("采矿申请登记");
+const QString& kRights = schema::kRegisterTable;
 const QString kCaseLayer = QStringLiteral("勘探申请");
 const QString kBuffer = QStringLiteral("Buffer_Poly");
 const QString kMeasureLine = QStringLiteral("celiang");
@@ -82,10 +85,9 @@ const char* const kQueryButtons[] = {"PointSeek", "RadiusSeek", "InputPolySeek",
 
 // The case tables whose figure the window shows.
 const QStringList& caseTables() {
-  static const QStringList tables = {QStringLiteral("采矿申请登记"), QStringLiteral("划定矿区范围"),
-                                     QStringLiteral("国家规划区域"), QStringLiteral("采矿延续登记"),
-                                     QStringLiteral("采矿变更登记"), QStringLiteral("采矿注销登记"),
-                                     QStringLiteral("项目档案"),     QStringLiteral("采矿转让登记")};
+  static const QStringList tables = {schema::kRegisterTable,  schema::kDelineationTable, schema::kPlanningAreaTable,
+                                     schema::kExtensionTable, schema::kChangeTable,      schema::kCancellationTable,
+                                     schema::kArchiveTable,   schema::kTransferTable};
   return tables;
 }
 
@@ -105,10 +107,10 @@ mapengine::Figure widenedFrame(const mapengine::MapRect& box) {
 
 }  // namespace
 
-frmMap::frmMap(AppState& state, QWidget* parent) : QMainWindow(parent, Qt::Window), mState(state) {
+frmMap::frmMap(session::AppState& state, QWidget* parent) : QMainWindow(parent, Qt::Window), mState(state) {
   setObjectName(QStringLiteral("frmMap"));
   setWindowTitle(QStringLiteral("矿业权申请登记图"));
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   mCanvas = new mapcanvas::MapCanvas(this);
   setCentralWidget(mCanvas);
   buildMenus();
@@ -246,7 +248,8 @@ void frmMap::startRemoteExtraction() {
     for (const MapPoint& p : points.points()) box.include(p);
     const mapengine::Ring outline{
         {box.minX, box.minY}, {box.maxX, box.minY}, {box.maxX, box.maxY}, {box.minX, box.maxY}, {box.minX, box.minY}};
-    MapLayer layer = Create_Maplayer(mState.mapContext, QStringLiteral("PolyORCircle"), EntityType::Line, this);
+    MapLayer layer =
+        casecoords::Create_Maplayer(mState.mapContext, QStringLiteral("PolyORCircle"), EntityType::Line, this);
     const qint64 oid = layer.isValid() ? layer.addFigure(mapengine::Figure::line(outline)).first() : 0;
     if (oid > 0) mCanvas->setSelection(OidList{oid});
     mCanvas->refresh();
@@ -404,7 +407,7 @@ mapengine::ProjType frmMap::libraryKind() const {
 }
 
 bool frmMap::load() {
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   mResizeSeen = false;
   mState.gToolClicks = {2, 2, 2, 2, 2};
   mState.gMapHandle = mState.oSpaDB.handle();
@@ -432,7 +435,7 @@ bool frmMap::load() {
 }
 
 void frmMap::showCurrentCase() {
-  CurrentProject& project = mState.gCurProject;
+  coords::CurrentProject& project = mState.gCurProject;
   const qint64 sqxh = project.sqxh.value();
   if (sqxh <= 0) {
     mCanvas->showWholeMap();
@@ -466,8 +469,8 @@ void frmMap::showCurrentCase() {
   }
   if (const int position = mCompoundMap.position(kCaseLayer); position > 0) mCompoundMap.move(position, 0);
   if (oid == 0) {
-    Renew_Maplayer(mState.mapContext, kCaseLayer);
-    oid = Draw_CoodEntity(mState.oSpaDB, cood, kCaseLayer).oid;
+    casecoords::Renew_Maplayer(mState.mapContext, kCaseLayer);
+    oid = casecoords::Draw_CoodEntity(mState.oSpaDB, cood, kCaseLayer).oid;
   }
   const mapengine::MapEntity entity = mState.oSpaDB.entity(oid);
   if (!entity.isValid()) {
@@ -574,7 +577,7 @@ void frmMap::showResultList() {
     };
     hooks.unloaded = [this] {
       for (const QString& layer : {QStringLiteral("polyorcircle"), QStringLiteral("readfiletoseek"), kBuffer})
-        Renew_Maplayer(mState.mapContext, layer);
+        casecoords::Renew_Maplayer(mState.mapContext, layer);
       DistrictSeek::Remove_TempLayer(queryContext(), kMeasureLine);
       mCanvas->refresh();
       ui::placeOuter(this, ui::freeScreenArea(this));  // the whole screen back, title bar included
@@ -604,7 +607,8 @@ void frmMap::Seek_By_Radius(const MapPoint& centre, double radiusMetres) {
 void frmMap::Seek_By_Polygon(const mapengine::Figure& polygon) {
   mapengine::Ring ring = polygon.vertices();
   mapengine::closeRing(ring);
-  MapLayer outline = Create_Maplayer(mState.mapContext, QStringLiteral("PolyORCircle"), EntityType::Line, this);
+  MapLayer outline =
+      casecoords::Create_Maplayer(mState.mapContext, QStringLiteral("PolyORCircle"), EntityType::Line, this);
   const mapengine::Figure line = mapengine::Figure::line(ring);
   const qint64 oid = outline.isValid() ? outline.addFigure(line).first() : 0;
   const mapengine::MapRect box = line.bounds();
@@ -693,7 +697,8 @@ void frmMap::onPressed(int, const QPoint& at) {
     IsCircle = true;
     mCanvas->setSelection(OidList{0});
     MapLayer centre = mState.oSpaDB.layer(kRadiusCentre);
-    if (!centre.isValid()) centre = Create_Maplayer(mState.mapContext, kRadiusCentre, EntityType::Point, this);
+    if (!centre.isValid())
+      centre = casecoords::Create_Maplayer(mState.mapContext, kRadiusCentre, EntityType::Point, this);
     if (centre.isValid()) centre.addPoint({mState.gDragStartX, mState.gDragStartY});
     mState.gShowCircle = false;
   }
@@ -706,8 +711,8 @@ void frmMap::onMoved(int, const QPoint& at) {
   const auto point = mCanvas->windowToMap(at);
   if (!point) return;
   if (const auto degrees = mCanvas->windowToDegrees(at)) {
-    txtLongitude->setText(Degree_To_DmsStr(degrees->x));
-    txtLatitude->setText(Degree_To_DmsStr(degrees->y));
+    txtLongitude->setText(coords::Degree_To_DmsStr(degrees->x));
+    txtLatitude->setText(coords::Degree_To_DmsStr(degrees->y));
   }
   if (!IsCircle || !isChecked(QStringLiteral("mnu_Rseek"))) return;
   mCanvas->clearDrawings();
@@ -817,7 +822,7 @@ bool frmMap::pointQuery(qint64 oid) {
   if (!rows) ui::critical(this, db::errorText(rows.error()));
   if (rows.isEmpty()) return false;
   const db::Record& row = rows.at(0);
-  if (read == kRights || read == QStringLiteral("划定矿区范围")) {
+  if (read == kRights || read == schema::kDelineationTable) {
     const bool right = read == kRights;
     const auto values = right ? Fill_LJS_Info(row, *mState.gMainConn, mState.gMineralCache)
                               : Fill_HD_Info(row, *mState.gMainConn, mState.gMineralCache);
@@ -826,7 +831,7 @@ bool frmMap::pointQuery(qint64 oid) {
       return false;
     }
     showPopup(right ? PopupKind::Right : PopupKind::Delineation, *values);
-  } else if (read == QStringLiteral("国家规划区域"))
+  } else if (read == schema::kPlanningAreaTable)
     showPopup(PopupKind::Planning, Fill_GJ_Info(row));
   mState.gPickSqxh = key;
   return true;
@@ -879,7 +884,7 @@ void frmMap::measureLength() {
   mCanvas->trackShape(mapcanvas::ShapeTracker::Line, [this](bool finished, const mapengine::PointList& points) {
     if (!finished) return;
     Celiang = true;
-    MapLayer layer = Create_Maplayer(mState.mapContext, kMeasureLine, EntityType::Line, this);
+    MapLayer layer = casecoords::Create_Maplayer(mState.mapContext, kMeasureLine, EntityType::Line, this);
     const mapengine::Figure line = mapengine::Figure::line(points.points());
     mCanvas->drawShape(line, trackStyle());
     if (layer.isValid() && points.isValidLine()) layer.addFigure(line);
@@ -901,7 +906,7 @@ void frmMap::measureArea() {
     mapengine::Ring ring = points.points();
     if (!ring.empty()) ring.push_back(ring.front());
     Celiang = true;
-    Create_Maplayer(mState.mapContext, kMeasureArea, EntityType::Line, this);
+    casecoords::Create_Maplayer(mState.mapContext, kMeasureArea, EntityType::Line, this);
     mCanvas->drawShape(mapengine::Figure::line(ring), trackStyle());
     if (!points.isValidPolygon()) return;
     const double squareMetres =
@@ -996,7 +1001,7 @@ void frmMap::bufferTraced() {
   mCanvas->setTool(mapcanvas::MapCanvas::Select);
   mCanvas->trackShape(mapcanvas::ShapeTracker::Line, [this](bool finished, const mapengine::PointList& points) {
     if (!finished) return;
-    MapLayer layer = Create_Maplayer(mState.mapContext, kMeasureLine, EntityType::Line, this);
+    MapLayer layer = casecoords::Create_Maplayer(mState.mapContext, kMeasureLine, EntityType::Line, this);
     const mapengine::Figure line = mapengine::Figure::line(points.points());
     mCanvas->drawShape(line, trackStyle());
     if (!points.isValidLine() || !layer.isValid()) return;
@@ -1077,15 +1082,15 @@ void frmMap::enableServices() {
 }
 
 void frmMap::checkOverlap() {
-  static const QStringList layers = {kCaseLayer, QStringLiteral("项目档案"), kRights, QStringLiteral("国家规划区域"),
-                                     QStringLiteral("划定矿区范围")};
+  static const QStringList layers = {kCaseLayer, schema::kArchiveTable, kRights, schema::kPlanningAreaTable,
+                                     schema::kDelineationTable};
   const qint64 oid = mState.gCurEntityOID > 0 ? mState.gCurEntityOID : mCanvas->selection().item(0);
   const mapengine::MapEntity entity = mState.oSpaDB.entity(oid);
   if (!entity.isValid() || entity.type() != EntityType::Area || !layers.contains(entity.layerName())) {
     ui::notify(this, QStringLiteral("请选择要检查的矿区"), ui::MsgIcon::Critical, QStringLiteral("提示"));
     return;
   }
-  CurrentProject& project = mState.gCurProject;
+  coords::CurrentProject& project = mState.gCurProject;
   const QString formerTable = project.table;
   const mapengine::MapRect box = entity.bounds();
   project.rect = {box.minX, box.maxX, box.minY, box.maxY};
@@ -1099,7 +1104,7 @@ void frmMap::checkOverlap() {
             : db::QueryResult(db::Recordset());
     if (!rows) ui::critical(this, QStringLiteral("矿区坐标读取失败，未能检查：") + rows.error().message);
     if (rows.isEmpty()) return;
-    project.printSqxh = CaseSerial(qint64(rows.at(0).number(QStringLiteral("申请序号"))));
+    project.printSqxh = db::CaseSerial(qint64(rows.at(0).number(QStringLiteral("申请序号"))));
     project.table = layer;
   }
   const auto cases =
@@ -1132,7 +1137,7 @@ void frmMap::checkDistrict() {
   if (entity.type() != EntityType::Area) return;
   if (layer == kCaseLayer) {
     mServices.checkProjectBound(this, mState.gCurProject.table, mState.gCurProject.sqxh.value(), 1);
-  } else if (layer == kRights || layer == QStringLiteral("划定矿区范围") || layer == QStringLiteral("国家规划区域")) {
+  } else if (layer == kRights || layer == schema::kDelineationTable || layer == schema::kPlanningAreaTable) {
     const auto rows =
         mState.gMapDB ? mState.gMapDB->query(QStringLiteral("select * from ") + layer + QStringLiteral(" where OID=?"),
                                              {ooEntityOID})
@@ -1181,8 +1186,10 @@ void frmMap::closeEvent(QCloseEvent* event) {
   mCompoundMap.commit();
   mState.oSpaDB.commit();
   unloadWindows();
-  Renew_Maplayer(mState.mapContext, kCaseLayer);
+  casecoords::Renew_Maplayer(mState.mapContext, kCaseLayer);
   DistrictSeek::Remove_TempLayer(queryContext(), kBuffer);
   event->accept();
   deleteLater();
 }
+
+}  // namespace mapwindow

@@ -18,14 +18,20 @@
 #include <QTimer>
 #include <functional>
 
+namespace coords {
 struct CurrentProject;
+}
 
 class QAction;
 class QMenu;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+namespace session {
 struct AppState;
+}
+
+namespace mapwindow {
 class Disp_Result;
 class FrmKeyBoardQue;
 class frmPointseekdataview;
@@ -40,7 +46,7 @@ struct MapWindowServices {
   std::function<void(QWidget* parent)> showCoordConversion;  // 坐标转换 (frmCord)
   /// The overlap window (frmCdjy01), modal, on the case (table, printSqxh, cood, rect) and the
   /// coordinates handed over to check (checkCood).
-  std::function<void(QWidget* parent, const CurrentProject& project, const QString& checkCood)> overlapWindow;
+  std::function<void(QWidget* parent, const coords::CurrentProject& project, const QString& checkCood)> overlapWindow;
   /// Check_Project_Bound (table, 申请序号, show-pass flag).
   std::function<void(QWidget* parent, const QString& table, qint64 sqxh, int showPass)> checkProjectBound;
   std::function<void(QWidget* parent)> alarmSeek;        // the batch out-of-bounds window (frmAlarmSeek)
@@ -56,7 +62,7 @@ class frmMap : public QMainWindow, public MapView {
  public:
   static constexpr int kHelpContext = 5010;
 
-  explicit frmMap(AppState& state, QWidget* parent = nullptr);
+  explicit frmMap(session::AppState& state, QWidget* parent = nullptr);
   ~frmMap() override;
 
   /// Steps of the load up to the compound map: help context, tool counters, the map handle, attach
@@ -69,7 +75,7 @@ class frmMap : public QMainWindow, public MapView {
   mapengine::CompoundMap& oCompoundMap() { return mCompoundMap; }
   mapcanvas::MapCanvas* canvas() const { return mCanvas; }
   MapWindowServices& services() { return mServices; }
-  AppState& state() { return mState; }
+  session::AppState& state() { return mState; }
   MapQueryContext queryContext();
 
   // MapView
@@ -164,7 +170,7 @@ class frmMap : public QMainWindow, public MapView {
   void writeFocusLayer();
   mapengine::ProjType libraryKind() const;
 
-  AppState& mState;
+  session::AppState& mState;
   MapWindowServices mServices;
   mapengine::CompoundMap mCompoundMap;
   mapcanvas::MapCanvas* mCanvas = nullptr;
@@ -185,3 +191,5 @@ class frmMap : public QMainWindow, public MapView {
   QPointer<frmPointseekdataview> mAttributeView;
   QHash<int, QPointer<InfoPopup>> mPopups;
 };
+
+}  // namespace mapwindow

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace mapwindow {
+
 namespace {
 
 QStringList selectedTexts(const QListWidget* list) {
@@ -38,7 +40,7 @@ frmMapLayerManage::frmMapLayerManage(MapContext& context, Hooks hooks, QWidget* 
       mHooks(std::move(hooks)) {
   setWindowTitle(QStringLiteral("图层管理器"));
   setModal(false);
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   setFixedSize(ui::twipsToPixels(7300), ui::twipsToPixels(4600));
   auto* left = new QGroupBox(QStringLiteral("待加图层"), this);
   auto* right = new QGroupBox(QStringLiteral("现有图层"), this);
@@ -155,7 +157,7 @@ QString frmMapLayerManage::chooseFile(const QString& title, const QString& filte
 void frmMapLayerManage::importLibrary() {
   const QString path = chooseFile(QStringLiteral("转入数据"), QStringLiteral("图库(*.GPKG) (*.gpkg)"));
   if (path.isEmpty()) return;
-  if (!FileExists(path)) {
+  if (!files::FileExists(path)) {
     notify(this, QStringLiteral("文件不存在！"));
     return;
   }
@@ -193,3 +195,5 @@ void frmMapLayerManage::placeImage() {
 void frmMapLayerManage::redraw() {
   mManager.refresh();
 }
+
+}  // namespace mapwindow

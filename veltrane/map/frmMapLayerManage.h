@@ -13,6 +13,8 @@
 class QListWidget;
 class QPushButton;
 
+namespace mapwindow {
+
 class frmMapLayerManage : public QDialog {
   Q_OBJECT
  public:
@@ -62,3 +64,5 @@ class frmMapLayerManage : public QDialog {
   QPushButton* mImage[2] = {};
   QPushButton* mOver[2] = {};
 };
+
+}  // namespace mapwindow

@@ -17,12 +17,14 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace mapwindow {
+
 frmMapfig::frmMapfig(MapContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mContext(context) {
   setWindowTitle(QStringLiteral("图层显示比例配置"));
   setModal(false);
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   setFixedSize(ui::twipsToPixels(6200), ui::twipsToPixels(4300));
   if (MapView* view = context.mapWindow()) mMap = &view->layerConfigs();
   auto* layers = new QGroupBox(QStringLiteral("图层："), this);
@@ -124,9 +126,11 @@ void frmMapfig::confirm() {
   QStringList names;
   for (int i = 0; i < mList->count(); ++i) names << mList->item(i)->text();
   if (mMap) applyOrder(*mMap, names);
-  Reset_TempMaplayers(mContext);
+  casecoords::Reset_TempMaplayers(mContext);
   if (mMap) mMap->commit();
   if (mContext.library) mContext.library->commit();
   if (MapView* view = mContext.mapWindow()) view->refresh();
   accept();
 }
+
+}  // namespace mapwindow

@@ -17,6 +17,8 @@ namespace mapengine {
 class CompoundMap;
 }
 
+namespace mapwindow {
+
 class frmMapfig : public QDialog {
   Q_OBJECT
  public:
@@ -64,3 +66,5 @@ class frmMapfig : public QDialog {
   QPushButton* mOk = nullptr;
   QPushButton* mCancel = nullptr;
 };
+
+}  // namespace mapwindow

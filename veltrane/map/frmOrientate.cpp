@@ -20,7 +20,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmOrientate::frmOrientate(frmMap& map, AppState& state, QWidget* parent)
+namespace mapwindow {
+
+frmOrientate::frmOrientate(frmMap& map, session::AppState& state, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), mMap(map), mState(state) {
   setObjectName(QStringLiteral("frmOrientate"));
   setWindowTitle(QStringLiteral("定位"));
@@ -159,3 +161,5 @@ bool frmOrientate::eventFilter(QObject* watched, QEvent* event) {
   }
   return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace mapwindow

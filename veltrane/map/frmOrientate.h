@@ -11,13 +11,17 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class frmMap;
+namespace session {
 struct AppState;
+}
+
+namespace mapwindow {
+class frmMap;
 
 class frmOrientate : public QDialog {
   Q_OBJECT
  public:
-  frmOrientate(frmMap& map, AppState& state, QWidget* parent = nullptr);
+  frmOrientate(frmMap& map, session::AppState& state, QWidget* parent = nullptr);
 
   void setRightMode(bool right);
   bool isPlaceMode() const;
@@ -37,7 +41,7 @@ class frmOrientate : public QDialog {
   void layerChosen();
 
   frmMap& mMap;
-  AppState& mState;
+  session::AppState& mState;
   QRadioButton* Option1[2] = {nullptr, nullptr};
   QGroupBox* Frame1 = nullptr;
   QLabel* Label1 = nullptr;
@@ -45,3 +49,5 @@ class frmOrientate : public QDialog {
   QLabel* Label2 = nullptr;
   QLineEdit* Text1 = nullptr;
 };
+
+}  // namespace mapwindow

@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+namespace mapwindow {
+
 namespace {
 
 int px(double twips) {
@@ -37,7 +39,7 @@ constexpr double kMinHeight = 5000;
 
 }  // namespace
 
-frmPointseekdataview::frmPointseekdataview(const CodeCaches& caches, QWidget* parent)
+frmPointseekdataview::frmPointseekdataview(const glossary::CodeCaches& caches, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), mCaches(caches) {
   setWindowTitle(QStringLiteral("点选查询结果"));
   setSizeGripEnabled(true);
@@ -215,3 +217,5 @@ bool frmPointseekdataview::eventFilter(QObject* watched, QEvent* event) {
   if (watched == MSFG_point && event->type() == QEvent::FocusIn) VTEXT->hide();
   return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace mapwindow

@@ -15,11 +15,13 @@ class QPushButton;
 class QGroupBox;
 class QTableWidget;
 
+namespace mapwindow {
+
 class frmPointseekdataview : public QDialog {
   Q_OBJECT
  public:
   /// caches: the login's code caches for decoding (they must outlive the window).
-  explicit frmPointseekdataview(const CodeCaches& caches, QWidget* parent = nullptr);
+  explicit frmPointseekdataview(const glossary::CodeCaches& caches, QWidget* parent = nullptr);
 
   QString TableName;     // the table of RemoteMapData.MDB holding the shown record
   QString oldLayerName;  // the layer of the figure shown last; its first four characters give the kind
@@ -59,10 +61,12 @@ class frmPointseekdataview : public QDialog {
   void layoutGrid(int dataRows);
   void clearRows();
 
-  CodeCaches mCaches;
+  glossary::CodeCaches mCaches;
   qint64 mShownOid = 0;
   std::vector<bool> mLongText;  // per data row
   QPushButton* Command1 = nullptr;
   QGroupBox* Frame1 = nullptr;
   QGroupBox* Framepointseek = nullptr;
 };
+
+}  // namespace mapwindow

@@ -33,7 +33,8 @@ AreaCorner corner(const QString& number, const QString& x, const QString& y, boo
     area.geographic = false;
     return {number, vb::val(y.mid(2)), vb::val(x)};
   }
-  const CoordPoint plane = Trans_LB_To_XY(DmsStr_To_Degree(vb::cStr(vb::val(x))), DmsStr_To_Degree(y), 6);
+  const CoordPoint plane =
+      Trans_LB_To_XY(coords::DmsStr_To_Degree(vb::cStr(vb::val(x))), coords::DmsStr_To_Degree(y), 6);
   const QString easting = vb::cStr(plane.y);
   area.zone = easting.left(2);
   area.geographic = true;
@@ -71,7 +72,7 @@ QMap<QString, mapengine::AnnotationStyle> sheetStyles(bool printing) {
 AreaBlocks AreaDrawing::read(const QString& areaCoord) {
   AreaBlocks area;
   if (areaCoord.trimmed().isEmpty()) return area;
-  CoordTokenReader tokens(areaCoord);
+  coords::CoordTokenReader tokens(areaCoord);
   const int count = tokens.nextCount().value_or(0);
   for (int b = 0; b < count; ++b) {
     const std::optional<int> points = tokens.nextCount();
@@ -94,14 +95,14 @@ qint64 AreaDrawing::Draw_Area(MapContext& context, MapView& view, const AreaBloc
   mapengine::MapLibrary& library = *context.library;
   MapLayer figures = library.layer(kAreaLayer);
   if (!figures.isValid())
-    figures = Create_Maplayer(context, kAreaLayer, EntityType::Area, &view);
+    figures = casecoords::Create_Maplayer(context, kAreaLayer, EntityType::Area, &view);
   else if (view.layerConfigs().position(kAreaLayer) < 0)
     view.layerConfigs().create(kAreaLayer);
   if (!figures.isValid()) return 0;
   const mapengine::OidList old = figures.entitiesOfType(EntityType::None);
   for (int i = 0; i < old.count(); ++i) library.deleteEntity(old.item(i));
 
-  MapLayer note = Create_Maplayer(context, kNoteLayer, EntityType::Line, &view);
+  MapLayer note = casecoords::Create_Maplayer(context, kNoteLayer, EntityType::Line, &view);
   if (!note.isValid()) return 0;
   const bool single = area.blocks.size() == 1;
   if (single && area.unclosed) {
@@ -148,7 +149,7 @@ std::optional<mapengine::MapRect> AreaDrawing::planeFigure(const MapContext& con
 }
 
 bool AreaDrawing::drawSheet(MapContext& context, MapView& view, const AreaSheetDrawing& drawing, bool printing) {
-  MapLayer sheet = Create_Maplayer(context, QStringLiteral("BB1"), EntityType::Line, &view);
+  MapLayer sheet = casecoords::Create_Maplayer(context, QStringLiteral("BB1"), EntityType::Line, &view);
   if (!sheet.isValid()) return false;
   mapengine::MapLibrary::Batch batch(*context.library);
   for (const auto& [from, to] : drawing.lines) sheet.addLine({from, to});

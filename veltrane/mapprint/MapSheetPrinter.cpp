@@ -61,7 +61,8 @@ class SheetPainter {
   }
   void text(const QString& font, double size, bool bold, double x, double y, const QString& text) {
     mPainter.setPen(Qt::black);
-    PrintTextAt(mPainter, mText, font, float(size), bold, qint32(std::lround(x)), qint32(std::lround(y)), text);
+    printing::PrintTextAt(mPainter, mText, font, float(size), bold, qint32(std::lround(x)), qint32(std::lround(y)),
+                          text);
   }
   /// Width and height of a text in the font last used, twips.
   double textWidth(const QString& text) const {
@@ -73,7 +74,7 @@ class SheetPainter {
  private:
   QPainter& mPainter;
   double mDpi;
-  PrinterTextState mText;
+  printing::PrinterTextState mText;
 };
 
 // The rectangle the map and its ruler use: the print area shrunk by 3.8 mm, 7.06 mm higher in

@@ -3,6 +3,7 @@
 #include "common/core/db/DbErrorText.h"
 #include "veltrane/mapprint/CanvasSheetMap.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/ui/MessageService.h"
@@ -30,9 +31,8 @@ const QString kMapName = QStringLiteral("项目范围");
 
 // The tables a sheet is read from; the name is composed into the query, so only these are taken.
 bool isSheetTable(const QString& table) {
-  static const QStringList tables{QStringLiteral("采矿申请登记"), QStringLiteral("采矿变更登记"),
-                                  QStringLiteral("采矿延续登记"), QStringLiteral("采矿转让登记"),
-                                  QStringLiteral("采矿注销登记"), QStringLiteral("划定矿区范围")};
+  static const QStringList tables{schema::kRegisterTable, schema::kChangeTable,       schema::kExtensionTable,
+                                  schema::kTransferTable, schema::kCancellationTable, schema::kDelineationTable};
   return tables.contains(table);
 }
 
@@ -56,13 +56,13 @@ class Singl_Map::SheetView : public MapView {
   mapcanvas::MapCanvas& mCanvas;
 };
 
-void Singl_Map::showSheet(AppState& state, printing::ProgramPrinter& printer, bool paperManual,
+void Singl_Map::showSheet(session::AppState& state, printing::ProgramPrinter& printer, bool paperManual,
                           const AreaSheetCase& sheetCase, QWidget* parent) {
   Singl_Map sheet(state, printer, paperManual, sheetCase, parent);
   sheet.exec();
 }
 
-Singl_Map::Singl_Map(AppState& state, printing::ProgramPrinter& printer, bool paperManual,
+Singl_Map::Singl_Map(session::AppState& state, printing::ProgramPrinter& printer, bool paperManual,
                      const AreaSheetCase& sheetCase, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       mState(state),
@@ -93,7 +93,7 @@ void Singl_Map::buildWindow() {
   const int lefts[] = {270, 684, 1080};
   for (int i = 0; i < 3; ++i) {
     Command3[size_t(i)] = new QToolButton(this);
-    Command3[size_t(i)]->setIcon(ImageList2(QString::fromLatin1(icons[i])));
+    Command3[size_t(i)]->setIcon(ui::ImageList2(QString::fromLatin1(icons[i])));
     place(Command3[size_t(i)], lefts[i], 5340, 400, 330);
     connect(Command3[size_t(i)], &QToolButton::clicked, this, [this, i] { setTool(i); });
   }
@@ -151,8 +151,8 @@ bool Singl_Map::openMap() {
 
 void Singl_Map::load() {
   if (!openMap()) return;
-  if (mCase.table == QStringLiteral("采矿注销登记") || mCase.table == QStringLiteral("采矿延续登记")) {
-    wwwtable = QStringLiteral("采矿申请登记");
+  if (mCase.table == schema::kCancellationTable || mCase.table == schema::kExtensionTable) {
+    wwwtable = schema::kRegisterTable;
     const auto serial = Licence_Sqxh(mCase.oldLicence);
     if (!serial.ok()) {
       ui::critical(this, db::errorText(serial.error()), ui::programTitle());
@@ -180,8 +180,9 @@ void Singl_Map::load() {
 
 db::ReadResult<qint32> Singl_Map::Licence_Sqxh(const QString& licence) const {
   if (!mState.gMainConn) return 0;
-  const auto sqxh =
-      mState.gMainConn->scalar(QStringLiteral("select 申请序号 from 采矿申请登记 where 许可证号 = ?"), {licence});
+  const auto sqxh = mState.gMainConn->scalar(
+      QStringLiteral("select 申请序号 from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号 = ?"),
+      {licence});
   if (!sqxh) return sqxh.error();
   return sqxh->isValid() && !sqxh->isNull() ? qint32(sqxh->toLongLong()) : 0;
 }
@@ -205,11 +206,11 @@ db::ReadResult<bool> Singl_Map::readRecordRow(bool all, QString* areaCoord) {
       QStringLiteral("select ") + columns + QStringLiteral(" from ") + wwwtable + QStringLiteral(" where 申请序号=?"),
       {wwwxh}, [&](const db::Record& row) {
         found = true;
-        *areaCoord = FieldText(row, QStringLiteral("区域坐标"));
-        StrName = FieldText(row, name);
+        *areaCoord = db::FieldText(row, QStringLiteral("区域坐标"));
+        StrName = db::FieldText(row, name);
         if (all) {
-          StrTop = FieldText(row, QStringLiteral("采深上限"));
-          StrBottom = FieldText(row, QStringLiteral("采深下限"));
+          StrTop = db::FieldText(row, QStringLiteral("采深上限"));
+          StrBottom = db::FieldText(row, QStringLiteral("采深下限"));
         }
         return false;
       });

@@ -17,7 +17,9 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+namespace session {
 struct AppState;
+}
 
 namespace mapcanvas {
 class MapCanvas;
@@ -43,12 +45,12 @@ class Singl_Map : public QDialog {
 
   /// Builds the window and runs the opening: the map, the record, the area and the sheet at the
   /// automatic scale. The printer and paper switch are the program's.
-  Singl_Map(AppState& state, printing::ProgramPrinter& printer, bool paperManual, const AreaSheetCase& sheetCase,
-            QWidget* parent = nullptr);
+  Singl_Map(session::AppState& state, printing::ProgramPrinter& printer, bool paperManual,
+            const AreaSheetCase& sheetCase, QWidget* parent = nullptr);
   ~Singl_Map() override;
 
   /// Opens the sheet modally on a case.
-  static void showSheet(AppState& state, printing::ProgramPrinter& printer, bool paperManual,
+  static void showSheet(session::AppState& state, printing::ProgramPrinter& printer, bool paperManual,
                         const AreaSheetCase& sheetCase, QWidget* parent);
 
   /// Singl_Map.Licence_Sqxh: the 申请序号 of the registered right with that licence number; 0 for none;
@@ -94,7 +96,7 @@ class Singl_Map : public QDialog {
   bool printAsDrawn(const AreaPaper& paper);
   AreaSheetTexts texts(const QString& scale) const;
 
-  AppState& mState;
+  session::AppState& mState;
   printing::ProgramPrinter& mPrinter;
   bool mPaperManual = false;
   AreaSheetCase mCase;

@@ -7,6 +7,7 @@
 #include "veltrane/mapprint/SheetLegend.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/printing/ProgramPrinter.h"
@@ -65,9 +66,9 @@ QLineEdit* readOnlyBox(const QString& text = {}) {
 
 // The name column of a registration layer's case table; empty for another layer.
 QString nameColumn(const QString& layer) {
-  if (layer == QStringLiteral("采矿申请登记")) return QStringLiteral("矿山名称");
-  if (layer == QStringLiteral("国家规划区域")) return QStringLiteral("区域名称");
-  if (layer == QStringLiteral("划定矿区范围")) return QStringLiteral("矿区名称");
+  if (layer == schema::kRegisterTable) return QStringLiteral("矿山名称");
+  if (layer == schema::kPlanningAreaTable) return QStringLiteral("区域名称");
+  if (layer == schema::kDelineationTable) return QStringLiteral("矿区名称");
   return {};
 }
 
@@ -82,7 +83,8 @@ constexpr double kPortraitHeight = 7440;
 
 }  // namespace
 
-frmPrintMap* frmPrintMap::open(AppState& state, frmMap& source, printing::ProgramPrinter& printer, bool paperManual) {
+frmPrintMap* frmPrintMap::open(session::AppState& state, mapwindow::frmMap& source, printing::ProgramPrinter& printer,
+                               bool paperManual) {
   QPointer<frmPrintMap>& composer = openComposer();
   if (!composer) {
     composer = new frmPrintMap(state, source, printer, paperManual, &source);
@@ -94,8 +96,8 @@ frmPrintMap* frmPrintMap::open(AppState& state, frmMap& source, printing::Progra
   return composer;
 }
 
-frmPrintMap::frmPrintMap(AppState& state, frmMap& source, printing::ProgramPrinter& printer, bool paperManual,
-                         QWidget* parent)
+frmPrintMap::frmPrintMap(session::AppState& state, mapwindow::frmMap& source, printing::ProgramPrinter& printer,
+                         bool paperManual, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       mState(state),
       mSource(source),
@@ -728,7 +730,7 @@ void frmPrintMap::Make_SubjectAnno(const QString& layer) {
 }
 
 void frmPrintMap::legendSettings() {
-  LayerDisplayDialog dialog(mPreviewCompound, this);
+  mapwindow::LayerDisplayDialog dialog(mPreviewCompound, this);
   if (dialog.exec() == QDialog::Accepted) CompoundMap1->refresh();
   setSwitch(ShowLegend, false);
 }

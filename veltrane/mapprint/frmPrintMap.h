@@ -22,8 +22,12 @@ class QRadioButton;
 class QScrollBar;
 class QTableWidget;
 class QTabWidget;
+namespace session {
 struct AppState;
+}
+namespace mapwindow {
 class frmMap;
+}
 
 namespace mapcanvas {
 class MapCanvas;
@@ -41,12 +45,13 @@ class frmPrintMap : public QWidget {
  public:
   /// Builds the composer over the map window's map and runs the opening steps. The printer and the
   /// paper switch are the program's; the state keeps the ruler labels between prints.
-  frmPrintMap(AppState& state, frmMap& source, printing::ProgramPrinter& printer, bool paperManual,
+  frmPrintMap(session::AppState& state, mapwindow::frmMap& source, printing::ProgramPrinter& printer, bool paperManual,
               QWidget* parent = nullptr);
   ~frmPrintMap() override;
 
   /// Opens the composer, or brings the open one to the front.
-  static frmPrintMap* open(AppState& state, frmMap& source, printing::ProgramPrinter& printer, bool paperManual);
+  static frmPrintMap* open(session::AppState& state, mapwindow::frmMap& source, printing::ProgramPrinter& printer,
+                           bool paperManual);
 
   // --- commands, as the buttons run them ---
   void paperChanged();
@@ -130,8 +135,8 @@ class frmPrintMap : public QWidget {
   void setRowCount();
   void restoreFills();
 
-  AppState& mState;
-  frmMap& mSource;
+  session::AppState& mState;
+  mapwindow::frmMap& mSource;
   printing::ProgramPrinter& mPrinter;
   bool mPaperManual = false;
   mapengine::CompoundMap mPreviewCompound;

@@ -15,13 +15,13 @@ namespace {
 QString mineralText(const CellCaches& caches, const QVariant& value) {
   const QString code = value.toString().trimmed();
   if (!caches.minerals) return code;
-  const QString name = GetMineralName(*caches.minerals, code);
+  const QString name = glossary::GetMineralName(*caches.minerals, code);
   return name.trimmed().isEmpty() ? code : name;
 }
 
 QString integerText(CellRules rules, const QString& name, const QVariant& value, const CellCaches& caches) {
   const qint64 code = value.toLongLong();
-  if (name == schema::kProjectType) return completedProjectTypeName(code, QString::number(code));
+  if (name == schema::kProjectType) return glossary::completedProjectTypeName(code, QString::number(code));
   if (name == schema::kEconomicType)
     return caches.glossary ? glossaryCellName(*caches.glossary, name, code) : QStringLiteral(" ");
   if (name == schema::kMainMineral) return mineralText(caches, value);
@@ -56,9 +56,9 @@ bool isExtentColumn(const QString& name) {
 
 }  // namespace
 
-QString glossaryCellName(const std::vector<DicEntry>& glossary, const QString& category, qint64 code) {
+QString glossaryCellName(const std::vector<glossary::DicEntry>& glossary, const QString& category, qint64 code) {
   auto it = std::find_if(glossary.begin(), glossary.end(),
-                         [&](const DicEntry& e) { return e.code == 0 && e.name.trimmed() == category; });
+                         [&](const glossary::DicEntry& e) { return e.code == 0 && e.name.trimmed() == category; });
   if (it == glossary.end()) return QStringLiteral(" ");
   for (++it; it != glossary.end() && it->code != 0; ++it)
     if (it->code == code) return it->name.trimmed();
@@ -74,7 +74,7 @@ QString cellText(CellRules rules, const db::ColumnInfo& column, const QVariant& 
     case db::ado::Single:
     case db::ado::Double:
       if (rules == CellRules::Picker && isExtentColumn(column.name))
-        return vb::format(DegToDMS(value.toDouble()), u"0.0000");
+        return vb::format(coords::DegToDMS(value.toDouble()), u"0.0000");
       return vb::generalNumber(value.toDouble(),
                                column.adoType == db::ado::Single ? vb::Precision::Single : vb::Precision::Double);
     default:

@@ -17,8 +17,8 @@ enum class CellRules {
 };
 
 struct CellCaches {
-  const std::vector<MineralCode>* minerals = nullptr;  // the mineral codes read at login
-  const std::vector<DicEntry>* glossary = nullptr;     // the glossary read at login
+  const std::vector<glossary::MineralCode>* minerals = nullptr;  // the mineral codes read at login
+  const std::vector<glossary::DicEntry>* glossary = nullptr;     // the glossary read at login
 };
 
 /// The cell text of a value of the column. Null values give "" in every column; a 项目类型 code
@@ -27,6 +27,6 @@ QString cellText(CellRules rules, const db::ColumnInfo& column, const QVariant& 
 
 /// The trimmed name of the glossary entry of the category named `category` (its heading entry with
 /// 代码 0) whose 代码 is the value; " " when there is none.
-QString glossaryCellName(const std::vector<DicEntry>& glossary, const QString& category, qint64 code);
+QString glossaryCellName(const std::vector<glossary::DicEntry>& glossary, const QString& category, qint64 code);
 
 }  // namespace query

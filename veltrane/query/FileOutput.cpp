@@ -33,7 +33,7 @@ void fileOutput(QWidget* parent, const QueryEnvironment& environment, db::Connec
   if (format == OutFormat::Cancelled) return;
   const QString path = chooseFile(parent, environment, format);
   if (path.isEmpty()) return;
-  if (FileExists(path) && !ui::askYesNo(parent, QStringLiteral("文件已经存在,是否覆盖?"))) return;
+  if (files::FileExists(path) && !ui::askYesNo(parent, QStringLiteral("文件已经存在,是否覆盖?"))) return;
   if (format == OutFormat::TextLines) {
     const TextFile::Result written = Put_Text(table, path, job.withLastColumn);
     if (!written.ok())

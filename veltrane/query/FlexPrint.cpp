@@ -1,5 +1,6 @@
 #include "veltrane/query/FlexPrint.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/gui/printing/PrintSession.h"
@@ -97,7 +98,7 @@ void Layout::printRow(int row, int y) {
 void Layout::sumRow(int n) {
   const int r = n - kRowsPerPage * (mPages - 1);
   const int y = (r + 5) * kRowHeight;
-  text(mTitle == QStringLiteral("项目处罚") ? kLeft + 10 : kLeft + 430, y, 10, QStringLiteral("合计"));
+  text(mTitle == schema::kPenaltyTable ? kLeft + 10 : kLeft + 430, y, 10, QStringLiteral("合计"));
   int x = kLeft;
   for (int i = 1; i < mTable.columns(); ++i) {
     if (!printed(i)) continue;
@@ -179,10 +180,10 @@ bool printLayout(printing::ProgramPrinter& printer, const FlexPrintLayout& layou
   for (const PrintedPage& page : layout.pages) {
     QPainter* painter = session.beginSheet();
     if (!painter) break;
-    PrinterTextState state;
+    printing::PrinterTextState state;
     for (const PlacedItem& item : page) {
       if (item.kind == PlacedItem::Text)
-        PrintTextAt(*painter, state, QStringLiteral("宋体"), item.points, false, item.x, item.y, item.text);
+        printing::PrintTextAt(*painter, state, QStringLiteral("宋体"), item.points, false, item.x, item.y, item.text);
       else
         printing::PrnLine(*painter, state, 0, 1, item.x, item.y, item.x2, item.y2);
     }

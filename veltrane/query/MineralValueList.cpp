@@ -11,7 +11,7 @@
 namespace query {
 
 MineralValueList::MineralValueList(ValueListBox& values, QWidget* host, db::Connection& connection,
-                                   const std::vector<MineralCode>* cache)
+                                   const std::vector<glossary::MineralCode>* cache)
     : QObject(host), mValues(values), mCache(cache), mNames(new QListWidget(host)), mTree(new QTreeWidget(host)) {
   mNames->hide();
   mTree->hide();

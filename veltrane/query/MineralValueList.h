@@ -35,7 +35,7 @@ class MineralValueList : public QObject {
  public:
   /// The list and the tree are made as hidden children of host; the tree is read from connection.
   MineralValueList(ValueListBox& values, QWidget* host, db::Connection& connection,
-                   const std::vector<MineralCode>* cache);
+                   const std::vector<glossary::MineralCode>* cache);
 
   QListWidget* List2() const { return mNames; }
   QTreeWidget* TreeView2() const { return mTree; }
@@ -46,7 +46,7 @@ class MineralValueList : public QObject {
   void search(const QString& text);
 
   ValueListBox& mValues;
-  const std::vector<MineralCode>* mCache;
+  const std::vector<glossary::MineralCode>* mCache;
   QListWidget* mNames;
   QTreeWidget* mTree;
   bool mMineralField = false;

@@ -5,7 +5,7 @@
 
 namespace query {
 
-void registerQueryCommands(CommandRegistry& commands, const std::function<QueryEnvironment()>& makeEnvironment,
+void registerQueryCommands(ui::CommandRegistry& commands, const std::function<QueryEnvironment()>& makeEnvironment,
                            const std::function<void()>& clearQueryTable, QWidget* mainWindow) {
   commands.add(QStringLiteral("DB_Query"), [makeEnvironment, clearQueryTable, mainWindow] {
     clearQueryTable();

@@ -24,15 +24,15 @@ QString valueText(const db::Record& row, const QString& column, ValueForm form) 
   if (form == ValueForm::Empty || column.isEmpty() || row.isNull(column)) return {};
   switch (form) {
     case ValueForm::Text:
-      return FieldText(row, column);
+      return db::FieldText(row, column);
     case ValueForm::Continued:
-      return Mask_LineFeeds(FieldText(row, column));
+      return Mask_LineFeeds(db::FieldText(row, column));
     case ValueForm::Number:
       return vb::generalNumber(row.number(column));
     case ValueForm::Date:
     case ValueForm::Month: {
       const QDate date = row.date(column);
-      if (!date.isValid()) return FieldText(row, column);
+      if (!date.isValid()) return db::FieldText(row, column);
       return date.toString(form == ValueForm::Date ? u"yyyy/MM/dd" : u"yyyy/MM");
     }
     case ValueForm::Empty:
@@ -65,7 +65,7 @@ std::optional<QStringList> coordinatePart(const QString& coordinates) {
     lines << QStringLiteral("矿区范围拐点坐标与标高的总行数= 0");
     return lines;
   }
-  CoordTokenReader reader(coordinates);
+  coords::CoordTokenReader reader(coordinates);
   const std::optional<int> blocks = reader.nextCount();
   if (!blocks || *blocks < 0) return std::nullopt;
   QStringList body;

@@ -66,7 +66,7 @@ dataQuery1::dataQuery1(const QueryEnvironment& environment, QWidget* parent)
     mGrid->refresh();
   });
   connect(mButtons[2], &QPushButton::clicked, this, &QDialog::reject);
-  connect(mButtons[3], &QPushButton::clicked, this, [] { HelpWindow::showContext(4220); });
+  connect(mButtons[3], &QPushButton::clicked, this, [] { ui::HelpWindow::showContext(4220); });
   connect(mButtons[4], &QPushButton::clicked, this, &dataQuery1::fileOutput);
   for (QPushButton* button : mButtons)
     connect(button, &QPushButton::pressed, this, [this] {

@@ -31,7 +31,7 @@ bool offersAllColumns(const QString& table) {
 }  // namespace
 
 sql_exp::sql_exp(db::Connection& connection, const QString& table, FieldFlags& flags, QWidget* parent,
-                 const std::vector<MineralCode>* minerals)
+                 const std::vector<glossary::MineralCode>* minerals)
     : QDialog(parent), mConnection(connection), mTable(table), mFlags(flags) {
   setWindowTitle(QStringLiteral("条件表达式"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -71,7 +71,7 @@ sql_exp::sql_exp(db::Connection& connection, const QString& table, FieldFlags& f
 }
 
 std::optional<BuiltQuery> sql_exp::build(db::Connection& connection, const QString& table, FieldFlags& flags,
-                                         QWidget* parent, const std::vector<MineralCode>* minerals) {
+                                         QWidget* parent, const std::vector<glossary::MineralCode>* minerals) {
   sql_exp builder(connection, table, flags, parent, minerals);
   builder.exec();
   return builder.built();

@@ -30,11 +30,11 @@ class sql_exp : public QDialog {
   /// The builder on a table of the connection; flags are the query's ticked columns (reset and set
   /// here). minerals (the codes read at login) feeds the name search of the value list; null: no search.
   sql_exp(db::Connection& connection, const QString& table, FieldFlags& flags, QWidget* parent = nullptr,
-          const std::vector<MineralCode>* minerals = nullptr);
+          const std::vector<glossary::MineralCode>* minerals = nullptr);
 
   /// Shows the builder modally: the condition and fields on "确认", nothing when cancelled or closed.
   static std::optional<BuiltQuery> build(db::Connection& connection, const QString& table, FieldFlags& flags,
-                                         QWidget* parent, const std::vector<MineralCode>* minerals = nullptr);
+                                         QWidget* parent, const std::vector<glossary::MineralCode>* minerals = nullptr);
   const std::optional<BuiltQuery>& built() const { return mBuilt; }
 
   QComboBox* Combo1() const { return mField; }

@@ -4,10 +4,14 @@
 #include <QString>
 #include <functional>
 
+namespace ui {
 class CommandRegistry;
+}
 class QWidget;
 class RegShell;
+namespace session {
 struct AppState;
+}
 namespace documents {
 class PrintDesk;
 }
@@ -19,6 +23,6 @@ using OpenCaseScreen = std::function<void(const QString& table, const std::funct
 using PrintDeskProvider = std::function<documents::PrintDesk*()>;
 
 /// 采矿权新立申请 (MENU_RCITEM(3)), 采矿权变更申请 (MENU_RCITEM(4)) and 许可证号查询 (Licence_Query, F9).
-void registerRegistrationCommands(CommandRegistry& commands, AppState& state, RegShell& shell,
+void registerRegistrationCommands(ui::CommandRegistry& commands, session::AppState& state, RegShell& shell,
                                   const OpenCaseScreen& openCaseScreen, const PrintDeskProvider& printDesk,
                                   QWidget* mainWindow);

@@ -11,7 +11,7 @@
 
 namespace serverlink {
 
-qint32 Dial_Connect(QWidget* parent, RemoteLink& link, const QString& entry, const QString& user,
+qint32 Dial_Connect(QWidget* parent, session::RemoteLink& link, const QString& entry, const QString& user,
                     const QString& password) {
   qint32 handle = 0;
   const quint32 result = dialBackend().dial(entry, user, password, &handle);
@@ -60,7 +60,7 @@ DialStatusLine Dial_Status(const DialProgress& progress) {
   return line;
 }
 
-void offerHangUp(QWidget* parent, RemoteLink& link) {
+void offerHangUp(QWidget* parent, session::RemoteLink& link) {
   if (link.gRasConn == 0) return;
   if (!ui::askYesNo(parent, QStringLiteral("拨号端口已被打开，是否关闭？（Yes/No）"))) return;
   Dial_HangUp(link.gRasConn);

@@ -9,7 +9,9 @@
 #include <optional>
 
 class QWidget;
+namespace session {
 struct RemoteLink;
+}
 
 namespace serverlink {
 
@@ -19,7 +21,7 @@ constexpr int kHangUpWaitMs = 10000;
 /// Dial_Connect: starts the dial and returns its handle (also left in the link's dial-up handle), or
 /// 0 when the dial did not start. 602: asks whether to hang up the open connection (Yes hangs it up,
 /// the handle 0); 680 and other codes show their message and leave the handle 0.
-qint32 Dial_Connect(QWidget* parent, RemoteLink& link, const QString& entry, const QString& user,
+qint32 Dial_Connect(QWidget* parent, session::RemoteLink& link, const QString& entry, const QString& user,
                     const QString& password);
 
 /// Dial_HangUp: asks the connection to end and waits until it is gone, at most waitMs. True when it
@@ -37,6 +39,6 @@ DialStatusLine Dial_Status(const DialProgress& progress);
 
 /// The closing screens' step: while the link's dial-up handle is set, asks "拨号端口已被打开，是否关闭？（Yes/No）"
 /// and on Yes hangs up and clears it.
-void offerHangUp(QWidget* parent, RemoteLink& link);
+void offerHangUp(QWidget* parent, session::RemoteLink& link);
 
 }  // namespace serverlink

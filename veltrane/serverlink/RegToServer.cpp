@@ -4,6 +4,7 @@
 #include "veltrane/serverlink/RemoteRegistration.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
 #include "veltrane/session/RemoteLink.h"
 
@@ -83,7 +84,8 @@ RegToServer::RegToServer(const RegToServerContext& context, QWidget* parent)
 RegToServer::~RegToServer() = default;
 
 bool RegToServer::Show_Summary(const QString& licenceNo) {
-  const auto rows = mContext.local->query(QStringLiteral("select * from 采矿申请登记 where 许可证号=?"), {licenceNo});
+  const auto rows = mContext.local->query(
+      QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?"), {licenceNo});
   if (!rows) writeFailed(this, rows.error());
   if (rows.isEmpty()) return false;
   const db::Record& row = rows.at(0);

@@ -9,7 +9,9 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace session {
 struct RemoteLink;
+}
 
 namespace db {
 class Connection;
@@ -19,7 +21,7 @@ namespace serverlink {
 
 struct RegToServerContext {
   db::Connection* local = nullptr;  // the register
-  RemoteLink* link = nullptr;
+  session::RemoteLink* link = nullptr;
   /// The server dialog, modal, with only the server login of the mining kind.
   std::function<void(QWidget* parent)> openServerDialog;
   /// The licence picker: the chosen number, "" when cancelled.

@@ -29,8 +29,8 @@ QString quotedName(QString name) {
 
 std::vector<mapengine::Ring> ringsOf(int kind, const QString& text) {
   if (kind == 0) {
-    CoodRings rings = Cood_Rings(text);
-    return rings.status == DrawStatus::Drawn ? std::move(rings.rings) : std::vector<mapengine::Ring>{};
+    casecoords::CoodRings rings = casecoords::Cood_Rings(text);
+    return rings.status == casecoords::DrawStatus::Drawn ? std::move(rings.rings) : std::vector<mapengine::Ring>{};
   }
   return siblingRings(text).rings;
 }
@@ -46,7 +46,7 @@ mapengine::Figure areaOf(const std::vector<mapengine::Ring>& rings) {
 // sibling text, grouped into one compound entity when there are several. 0 when none was built.
 qint64 drawArea(mapengine::MapLibrary& library, int kind, const QString& text, const QString& layerName) {
   if (text.trimmed().isEmpty()) return 0;
-  if (kind == 0) return Draw_CoodEntity(library, text, layerName).oid;
+  if (kind == 0) return casecoords::Draw_CoodEntity(library, text, layerName).oid;
   const SiblingRings rings = siblingRings(text);
   if (rings.rings.empty()) return 0;
   mapengine::MapLayer layer = library.layer(layerName);
@@ -189,7 +189,8 @@ int RemoteMapQuery(QWidget* parent, const ExtractionContext& context, db::Connec
     db::DbResult failure;
     n = unit.started() ? copyRows(remote, extraction, kind, source, rect, &copied, &failure) : -1;
     if (n > 0) {
-      if (!Create_Maplayer(map, source.layerName, mapengine::EntityType::Area, map.mapWindow()).isValid()) n = -1;
+      if (!casecoords::Create_Maplayer(map, source.layerName, mapengine::EntityType::Area, map.mapWindow()).isValid())
+        n = -1;
       for (size_t i = 0; n > 0 && i < copied.size(); ++i) {
         QCoreApplication::processEvents();
         const qint64 oid = drawArea(*map.library, kind, copied[i].areaText, source.layerName);

@@ -1,4 +1,5 @@
 #include "veltrane/serverlink/RemoteKinds.h"
+#include "common/core/db/SchemaNames.h"
 
 namespace serverlink {
 
@@ -7,16 +8,16 @@ const RemoteKind* kinds() {
   static const RemoteKind all[kRemoteKindCount] = {
       {QStringLiteral("采矿权数据库"),
        QStringLiteral("采矿"),
-       QStringLiteral("采矿申请登记"),
+       schema::kRegisterTable,
        QStringLiteral("采矿权库名"),
-       {QStringLiteral("采矿申请登记"), QStringLiteral("国家规划区域"), QStringLiteral("划定矿区范围")},
+       {schema::kRegisterTable, schema::kPlanningAreaTable, schema::kDelineationTable},
        QStringLiteral("ck"),
        QStringLiteral("远程采矿-")},
       {QStringLiteral("探矿权数据库"),
        QStringLiteral("探矿"),
        QStringLiteral("勘查项目登记"),
        QStringLiteral("探矿权库名"),
-       {QStringLiteral("勘查项目登记"), QStringLiteral("勘查项目受理"), QStringLiteral("国家规划区域"),
+       {QStringLiteral("勘查项目登记"), QStringLiteral("勘查项目受理"), schema::kPlanningAreaTable,
         QStringLiteral("地质调查")},
        QStringLiteral("tk"),
        QStringLiteral("远程探矿-")},

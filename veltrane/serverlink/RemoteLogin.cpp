@@ -3,6 +3,7 @@
 #include "veltrane/serverlink/RemoteKinds.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
 #include "veltrane/session/RemoteLink.h"
 
@@ -13,17 +14,17 @@ namespace serverlink {
 namespace {
 
 bool isMainTable(const QString& name) {
-  static const QStringList names{QStringLiteral("采矿申请登记"), QStringLiteral("勘查项目登记"),
-                                 QStringLiteral("油气Veltrane"), QStringLiteral("油气勘查登记")};
+  static const QStringList names{schema::kRegisterTable, QStringLiteral("勘查项目登记"), QStringLiteral("油气Veltrane"),
+                                 QStringLiteral("油气勘查登记")};
   return names.contains(name);
 }
 
 bool isKnownTable(const QString& name) {
   static const QStringList names{
-      QStringLiteral("国家规划区域"), QStringLiteral("划定矿区范围"), QStringLiteral("采矿变更登记"),
-      QStringLiteral("采矿延续登记"), QStringLiteral("采矿注销登记"), QStringLiteral("项目档案"),
-      QStringLiteral("项目处罚"),     QStringLiteral("采矿权缴费"),   QStringLiteral("勘查项目受理"),
-      QStringLiteral("地质调查"),     QStringLiteral("油气地质调查")};
+      schema::kPlanningAreaTable, schema::kDelineationTable,     schema::kChangeTable,
+      schema::kExtensionTable,    schema::kCancellationTable,    schema::kArchiveTable,
+      schema::kPenaltyTable,      schema::kUseFeeTable,          QStringLiteral("勘查项目受理"),
+      QStringLiteral("地质调查"), QStringLiteral("油气地质调查")};
   return names.contains(name);
 }
 

@@ -10,7 +10,9 @@
 #include <memory>
 
 class QWidget;
+namespace session {
 struct RemoteLink;
+}
 
 namespace db {
 class Connection;
@@ -45,7 +47,7 @@ bool hasTableOrView(db::Connection& connection, const QString& name);
 
 class RemoteLogin {
  public:
-  explicit RemoteLogin(RemoteLink& link, QWidget* parent = nullptr) : mLink(link), mParent(parent) {}
+  explicit RemoteLogin(session::RemoteLink& link, QWidget* parent = nullptr) : mLink(link), mParent(parent) {}
 
   /// 确 认 of the server tab. Linked: the link holds the new connection, not marked as a database file, and
   /// the status "当前连接：【office】--服务器名：server".
@@ -62,7 +64,7 @@ class RemoteLogin {
  private:
   LoginOutcome finish(std::shared_ptr<db::Connection> connection, int kind, bool isFile, const QString& status);
 
-  RemoteLink& mLink;
+  session::RemoteLink& mLink;
   QWidget* mParent;
   bool mKeepLink = false;
   std::shared_ptr<db::Connection> mOpened;

@@ -1,6 +1,7 @@
 #include "veltrane/serverlink/RemoteRegistration.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
@@ -9,16 +10,16 @@ namespace serverlink {
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
+const QString& kRegister = schema::kRegisterTable;
 
 QString registrationTableOf(int digit) {
   switch (digit) {
     case 2:
-      return QStringLiteral("采矿变更登记");
+      return schema::kChangeTable;
     case 3:
-      return QStringLiteral("采矿延续登记");
+      return schema::kExtensionTable;
     case 6:
-      return QStringLiteral("采矿转让登记");
+      return schema::kTransferTable;
     default:
       return {};
   }
@@ -82,7 +83,8 @@ db::DbResult insertCopy(db::Connection& server, db::Connection& local, const QSt
 }  // namespace
 
 db::ReadResult<std::optional<SendRows>> readSendRows(db::Connection& local, const QString& licenceNo) {
-  const auto licence = local.query(QStringLiteral("select * from 采矿申请登记 where 许可证号=?"), {licenceNo});
+  const auto licence = local.query(
+      QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?"), {licenceNo});
   if (!licence) return licence.error();
   if (licence.isEmpty()) return std::optional<SendRows>();
   SendRows rows;
@@ -134,7 +136,9 @@ QString Check_Rec(const db::Record& r, const QDateTime& now) {
 
 bool RemoteDB_Check(QWidget* parent, db::Connection& server, const db::Record& licence) {
   const QString number = licence.text(QStringLiteral("许可证号"));
-  const auto numbered = server.scalar(QStringLiteral("SELECT count(*) FROM 采矿申请登记 WHERE (许可证号=?)"), {number});
+  const auto numbered = server.scalar(
+      QStringLiteral("SELECT count(*) FROM ") + schema::kRegisterTable + QStringLiteral(" WHERE (许可证号=?)"),
+      {number});
   if (!numbered) return writeFailed(parent, numbered.error());
   if (numbered->toLongLong() > 0) {
     ui::notify(parent, QStringLiteral("在服务器采矿权数据库内许可证号《") + number + QStringLiteral("》已经存在！\n\r"),
@@ -142,7 +146,8 @@ bool RemoteDB_Check(QWidget* parent, db::Connection& server, const db::Record& l
     return false;
   }
   const QString name = licence.text(QStringLiteral("矿山名称"));
-  const auto named = server.scalar(QStringLiteral("SELECT count(*) FROM 采矿申请登记 WHERE (矿山名称=?)"), {name});
+  const auto named = server.scalar(
+      QStringLiteral("SELECT count(*) FROM ") + schema::kRegisterTable + QStringLiteral(" WHERE (矿山名称=?)"), {name});
   if (!named) return writeFailed(parent, named.error());
   if (named->toLongLong() > 0)
     return ui::askYesNo(
@@ -154,7 +159,7 @@ bool RemoteDB_Check(QWidget* parent, db::Connection& server, const db::Record& l
 bool Reg_Server(QWidget* parent, db::Connection& server, db::Connection& local, const SendRows& rows) {
   db::Transaction transaction(server);
   if (!transaction.started()) return writeFailed(parent, transaction.startResult());
-  const auto highest = server.scalar(QStringLiteral("select max(申请序号) from 采矿申请登记"));
+  const auto highest = server.scalar(QStringLiteral("select max(申请序号) from ") + schema::kRegisterTable);
   if (!highest) return writeFailed(parent, highest.error());
   const qint64 serial = highest->isNull() ? 1 : highest->toLongLong() + 1;
   if (db::DbResult r = insertCopy(server, local, kRegister, rows.licence, serial); !r) return writeFailed(parent, r);
@@ -164,13 +169,15 @@ bool Reg_Server(QWidget* parent, db::Connection& server, db::Connection& local, 
     if (rows.caseDigit == 2 || rows.caseDigit == 3) {
       // The former licence's rows move into the archive; the row just written is never among them.
       const QVariantList former{rows.registration->text(QStringLiteral("原许可证号")), serial};
-      if (db::DbResult r = server.execute(QStringLiteral("insert into 项目档案 select * from 采矿申请登记 "
-                                                         "where 许可证号=? and 申请序号<>?"),
-                                          former);
+      if (db::DbResult r =
+              server.execute(QStringLiteral("insert into %1 select * from %2 where 许可证号=? and 申请序号<>?")
+                                 .arg(schema::kArchiveTable, schema::kRegisterTable),
+                             former);
           !r)
         return writeFailed(parent, r);
-      if (db::DbResult r =
-              server.execute(QStringLiteral("delete from 采矿申请登记 where 许可证号=? and 申请序号<>?"), former);
+      if (db::DbResult r = server.execute(QStringLiteral("delete from ") + schema::kRegisterTable +
+                                              QStringLiteral(" where 许可证号=? and 申请序号<>?"),
+                                          former);
           !r)
         return writeFailed(parent, r);
     }

@@ -12,7 +12,7 @@ namespace serverlink {
 
 namespace {
 
-ServerDialogContext dialogContext(RemoteLink& link, const QString& unitCode) {
+ServerDialogContext dialogContext(session::RemoteLink& link, const QString& unitCode) {
   ServerDialogContext context;
   context.link = &link;
   context.unitCode = unitCode;
@@ -26,21 +26,21 @@ ServerDialogContext dialogContext(RemoteLink& link, const QString& unitCode) {
 
 }  // namespace
 
-bool openServerDialog(QWidget* parent, RemoteLink& link, const QString& unitCode, bool serverOnly) {
+bool openServerDialog(QWidget* parent, session::RemoteLink& link, const QString& unitCode, bool serverOnly) {
   ServerDialogContext context = dialogContext(link, unitCode);
   context.serverOnly = serverOnly;
   Set_Remote_Server dialog(context, parent);
   return dialog.exec() == QDialog::Accepted && link.linked();
 }
 
-void releaseRemoteLink(QWidget* parent, RemoteLink& link, bool closing) {
+void releaseRemoteLink(QWidget* parent, session::RemoteLink& link, bool closing) {
   if (link.gRemoteConn) link.closeLink();
   if (closing) offerHangUp(parent, link);
   link.gRemoteNotLinked = true;
 }
 
-void openExtractionDialog(QWidget* window, RemoteLink& link, const QString& unitCode, const ExtractionContext& context,
-                          const RectParam& rect, std::function<void()> endMode) {
+void openExtractionDialog(QWidget* window, session::RemoteLink& link, const QString& unitCode,
+                          const ExtractionContext& context, const RectParam& rect, std::function<void()> endMode) {
   ServerDialogContext dialog = dialogContext(link, unitCode);
   dialog.extract = [window, context, endMode](db::Connection& connection, int kind, const QString& table,
                                               const RectParam& r) {
@@ -55,7 +55,7 @@ void openExtractionDialog(QWidget* window, RemoteLink& link, const QString& unit
   server->show();
 }
 
-void registerServerLinkCommands(CommandRegistry& commands, std::function<RegToServerContext()> makeContext,
+void registerServerLinkCommands(ui::CommandRegistry& commands, std::function<RegToServerContext()> makeContext,
                                 QWidget* mainWindow) {
   commands.add(QStringLiteral("SSS"), [makeContext, mainWindow] {
     const RegToServerContext context = makeContext();

@@ -36,7 +36,7 @@ QPixmap frame(int waves) {
 
 }  // namespace
 
-Set_Dial::Set_Dial(RemoteLink& link, QWidget* parent) : QDialog(parent), mLink(link) {
+Set_Dial::Set_Dial(session::RemoteLink& link, QWidget* parent) : QDialog(parent), mLink(link) {
   setWindowTitle(QStringLiteral("拨号连接"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* frameBox = new QGroupBox(QStringLiteral("设置拨号"), this);

@@ -10,14 +10,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+namespace session {
 struct RemoteLink;
+}
 
 namespace serverlink {
 
 class Set_Dial : public QDialog {
   Q_OBJECT
  public:
-  explicit Set_Dial(RemoteLink& link, QWidget* parent = nullptr);
+  explicit Set_Dial(session::RemoteLink& link, QWidget* parent = nullptr);
   ~Set_Dial() override;
 
   QComboBox* Combo1() const { return mEntries; }
@@ -43,7 +45,7 @@ class Set_Dial : public QDialog {
   void stopAnimation();
   void showPicture(int index);
 
-  RemoteLink& mLink;
+  session::RemoteLink& mLink;
   QComboBox* mEntries = nullptr;
   QLineEdit* mUser = nullptr;
   QLineEdit* mPassword = nullptr;

@@ -18,7 +18,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+namespace session {
 struct RemoteLink;
+}
 
 namespace db {
 class Connection;
@@ -35,7 +37,7 @@ struct RectParam {
 };
 
 struct ServerDialogContext {
-  RemoteLink* link = nullptr;
+  session::RemoteLink* link = nullptr;
   QString unitCode;       // six-digit code, a blank, the authority's name
   QString directoryFile;  // 参数.MDB in the program folder
   /// The dial-up dialog. Empty: 拨号... is disabled.

@@ -71,7 +71,7 @@ SiblingRings siblingRings(const QString& text) {
     mapengine::Ring ring;
     for (int i = 0; i < n; ++i) {
       if (!tokens.take(&x) || !tokens.take(&y, false)) return {{}, blocks, false};
-      const mapengine::MapPoint p{DmsStr_To_Degree(x.trimmed()), DmsStr_To_Degree(y.trimmed())};
+      const mapengine::MapPoint p{coords::DmsStr_To_Degree(x.trimmed()), coords::DmsStr_To_Degree(y.trimmed())};
       if (p.x < 65 || p.x > 140 || p.y < 0 || p.y > 80) return {{}, blocks, true};
       ring.push_back(p);
     }

@@ -1,5 +1,7 @@
 #include "veltrane/session/AppState.h"
 
+namespace session {
+
 AppState::AppState() = default;
 
 // The map window may reach any part of the state while it closes: drop it while all are alive.
@@ -27,3 +29,5 @@ AppState& appState() {
 void resetAppState() {
   instance() = std::make_unique<AppState>();
 }
+
+}  // namespace session

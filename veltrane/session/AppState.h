@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace session {
+
 struct AppState : Session, MapSession, WindowState {
   AppState();
   ~AppState();
@@ -35,3 +37,5 @@ struct AppState : Session, MapSession, WindowState {
 AppState& appState();
 /// A fresh state for the process (tests).
 void resetAppState();
+
+}  // namespace session

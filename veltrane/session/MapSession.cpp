@@ -1,5 +1,7 @@
 #include "veltrane/session/MapSession.h"
 
+namespace session {
+
 MapSession::MapSession() {
   mapContext.library = &oSpaDB;
 }
@@ -15,3 +17,5 @@ void MapSession::close() {
   gMapHandle = 0;
   if (gMapDB) gMapDB->close();
 }
+
+}  // namespace session

@@ -17,6 +17,8 @@
 
 class QWidget;
 
+namespace session {
+
 struct MapSession {
   MapSession();
   ~MapSession();
@@ -78,3 +80,5 @@ struct MapSession {
   /// Drops the map window and closes the compound map, the library and the attribute database.
   void close();
 };
+
+}  // namespace session

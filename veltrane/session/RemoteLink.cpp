@@ -1,5 +1,7 @@
 #include "veltrane/session/RemoteLink.h"
 
+namespace session {
+
 QString RemoteLink::tableListText() const {
   QString text;
   for (const QString& name : gRemoteTableList) text += name + u',';
@@ -11,3 +13,5 @@ void RemoteLink::closeLink() {
   gRemoteConn.reset();
   gRemoteNotLinked = true;
 }
+
+}  // namespace session

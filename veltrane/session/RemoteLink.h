@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <memory>
 
+namespace session {
+
 struct RemoteLink {
   std::shared_ptr<db::Connection> gRemoteConn;  // the linked database; null or closed while not linked
   bool gRemoteNotLinked = true;
@@ -27,3 +29,5 @@ struct RemoteLink {
   /// Closes and releases the connection and marks no link (the closing screens' step).
   void closeLink();
 };
+
+}  // namespace session

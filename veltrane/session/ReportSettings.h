@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 
+namespace session {
+
 struct Report_Settings {
   bool Initialised = false;
   float Top_Margin = 0;   // cm
@@ -87,3 +89,5 @@ inline Report_Settings Report_Settings::mineralDefaults(const QString& unitCode,
   s.Own_Level_Only = true;
   return s;
 }
+
+}  // namespace session

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace session {
+
 struct Session : ShellSession {
   // --- Files ---
   QString gLogFile;  // program folder + "/VOR.LOG"
@@ -32,3 +34,5 @@ struct Session : ShellSession {
   QString gDBVersion;  // 数据库参数.版本号; "" without that table
   bool gPaperManual = false;
 };
+
+}  // namespace session

@@ -10,8 +10,10 @@
 #include <QString>
 #include <array>
 
+namespace session {
+
 struct WindowState {
-  CurrentProject gCurProject;  // the current case: table, 申请序号, coordinates, extent, print case
+  coords::CurrentProject gCurProject;  // the current case: table, 申请序号, coordinates, extent, print case
   qint32 gCurEntityOID = 0;
   bool gRegBrowse = false;
   QString gQueryTable;
@@ -31,3 +33,5 @@ struct WindowState {
   /// What the last overlap check left: result lines, hit flags, the no-overlap flag.
   spatial::OverlapState overlap;
 };
+
+}  // namespace session

@@ -9,7 +9,7 @@
 
 namespace veltrane {
 
-About::About(const AppState& state, QWidget* parent) : QDialog(parent), mLabel2(new QLabel(this)) {
+About::About(const session::AppState& state, QWidget* parent) : QDialog(parent), mLabel2(new QLabel(this)) {
   setWindowTitle(QStringLiteral("关于Quarvex"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 

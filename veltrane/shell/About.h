@@ -4,14 +4,16 @@
 #include <QDialog>
 
 class QLabel;
+namespace session {
 struct AppState;
+}
 
 namespace veltrane {
 
 class About : public QDialog {
   Q_OBJECT
  public:
-  explicit About(const AppState& state, QWidget* parent = nullptr);
+  explicit About(const session::AppState& state, QWidget* parent = nullptr);
 
   /// Label2: the authority's name (the authority text from character 8) and a line break.
   QLabel* authorityLabel() const { return mLabel2; }

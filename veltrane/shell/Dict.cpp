@@ -32,7 +32,7 @@ bool isGlossaryCategory(int number) {
 
 }  // namespace
 
-Dict::Dict(const Session& state, QWidget* parent)
+Dict::Dict(const session::Session& state, QWidget* parent)
     : QDialog(parent),
       mState(state),
       mList(new QListWidget(this)),
@@ -43,7 +43,7 @@ Dict::Dict(const Session& state, QWidget* parent)
       mModeButton(new QPushButton(QStringLiteral("编 辑"), this)) {
   setWindowTitle(QStringLiteral("数据库词表"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
 
   mGrid->setModel(mModel);
   QFont gridFont(QStringLiteral("宋体"));
@@ -97,16 +97,17 @@ Dict::Dict(const Session& state, QWidget* parent)
 }
 
 void Dict::fillList() {
-  const auto headers = mState.gMainConn->query(QStringLiteral("select * from 综合词表 where 代码 = 0 order by 类别"));
+  const auto headers = mState.gMainConn->query(QStringLiteral("select * from ") + schema::kGlossaryTable +
+                                               QStringLiteral(" where 代码 = 0 order by 类别"));
   if (!headers) ui::critical(this, db::errorText(headers.error()));
   for (const db::Record& header : headers) {
     const int number = int(header.number(QStringLiteral("类别")));
     // Only the categories 1 to 22 have a query here; other header rows are not offered.
     if (!isGlossaryCategory(number)) continue;
-    auto* item = new QListWidgetItem(FieldText(header, QStringLiteral("名称")), mList);
+    auto* item = new QListWidgetItem(db::FieldText(header, QStringLiteral("名称")), mList);
     item->setData(kNumberRole, number);
   }
-  (new QListWidgetItem(QStringLiteral("矿产代码词表"), mList))->setData(kNumberRole, kMinerals);
+  (new QListWidgetItem(schema::kMineralCodeTable, mList))->setData(kNumberRole, kMinerals);
   (new QListWidgetItem(QStringLiteral("行政区代码"), mList))->setData(kNumberRole, kDivisions);
   mList->setCurrentRow(0);
 }
@@ -117,12 +118,14 @@ void Dict::loadTable(int number) {
   db::DbResult loaded;
   if (isGlossaryCategory(number))
     loaded = mModel->load(connection, kGlossary,
-                          QStringLiteral("select 代码,名称,类别 from 综合词表 where 类别 = ? and 代码 <> 0"), {number});
+                          QStringLiteral("select 代码,名称,类别 from ") + schema::kGlossaryTable +
+                              QStringLiteral(" where 类别 = ? and 代码 <> 0"),
+                          {number});
   else if (number == kMinerals)
-    loaded = mModel->load(
-        connection, QStringLiteral("矿产代码词表"),
-        QStringLiteral("select 矿类,矿产代码,矿产名称,设计规模,sst,ssd,ssx,A1,A2,A3,区块数,矿类  from 矿产代码词表 "
-                       "ORDER BY 矿类,矿产代码;"));
+    loaded =
+        mModel->load(connection, schema::kMineralCodeTable,
+                     QStringLiteral("select 矿类,矿产代码,矿产名称,设计规模,sst,ssd,ssx,A1,A2,A3,区块数,矿类  from ") +
+                         schema::kMineralCodeTable + QStringLiteral(" ORDER BY 矿类,矿产代码;"));
   else if (number == kDivisions)
     loaded = mModel->load(connection, QStringLiteral("行政区代码"),
                           QStringLiteral("select 代码,名称,代码 from 行政区代码 order by 代码;"));

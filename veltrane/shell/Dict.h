@@ -10,7 +10,9 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QTableView;
+namespace session {
 struct Session;
+}
 
 namespace veltrane {
 
@@ -23,7 +25,7 @@ class Dict : public QDialog {
   static constexpr int kMinerals = 30;
   static constexpr int kDivisions = 40;
 
-  explicit Dict(const Session& state, QWidget* parent = nullptr);
+  explicit Dict(const session::Session& state, QWidget* parent = nullptr);
 
   /// Loads the table of a list entry's number (1 to 22, 30 or 40); the one shown already is left.
   void loadTable(int number);
@@ -54,7 +56,7 @@ class Dict : public QDialog {
   void refreshStatus();
   void refreshCount();
   bool gridKey(QKeyEvent* event);
-  const Session& mState;
+  const session::Session& mState;
   QListWidget* mList;
   QTableView* mGrid;
   CodeTableModel* mModel;

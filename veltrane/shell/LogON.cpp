@@ -10,15 +10,15 @@
 
 namespace veltrane {
 
-LogON::LogON(AppState& state, QWidget* parent)
+LogON::LogON(session::AppState& state, QWidget* parent)
     : LoginDialog(state, LoginDialogOptions{}, parent), mState(state), mService(state, this) {
   attempt = [this](const QString& user, const QString& password) { return mService.Connect_DB(user, password); };
   loggedIn = [this] {
-    const TextFile::Result logged = OperationLog(mState.gLogFile).LogLogin(mState.gUserName);
+    const TextFile::Result logged = files::OperationLog(mState.gLogFile).LogLogin(mState.gUserName);
     if (!logged.ok()) ui::warning(this, QStringLiteral("系统日志写入失败: ") + logged.message, QStringLiteral("提示"));
-    mService.Writeini(rudIniPath());
+    mService.Writeini(config::rudIniPath());
   };
-  mService.Readini(rudIniPath());
+  mService.Readini(config::rudIniPath());
   mState.gDateSep = vb::format(QDate::currentDate(), u"yyyy/mm/dd").at(4);
 }
 

@@ -6,7 +6,9 @@
 #include "forms/shell/LoginDialog.h"
 #include "veltrane/shell/LoginService.h"
 
+namespace session {
 struct AppState;
+}
 
 namespace veltrane {
 
@@ -16,13 +18,13 @@ class LogON : public LoginDialog {
   static constexpr int kHelpContext = 6010;
 
   /// Reads rud.ini of the program folder and notes whether it was complete.
-  explicit LogON(AppState& state, QWidget* parent = nullptr);
+  explicit LogON(session::AppState& state, QWidget* parent = nullptr);
 
   /// The work behind the dialog (tests replace its first-use step).
   LoginService& service() { return mService; }
 
  private:
-  AppState& mState;
+  session::AppState& mState;
   LoginService mService;
 };
 

@@ -26,7 +26,7 @@ const QString kPendingLayer = QStringLiteral("采矿申请受理");
 
 }  // namespace
 
-LoginService::LoginService(AppState& state, QWidget* parent) : mState(state), mParent(parent) {
+LoginService::LoginService(session::AppState& state, QWidget* parent) : mState(state), mParent(parent) {
   firstUse = [this] {
     FirstUse dialog(mState, mParent);
     return dialog.exec() == QDialog::Accepted;
@@ -34,7 +34,7 @@ LoginService::LoginService(AppState& state, QWidget* parent) : mState(state), mP
 }
 
 bool LoginService::Readini(const QString& path) {
-  const RudIni settings = readRudIni(path);
+  const config::RudIni settings = config::readRudIni(path);
   mState.gIsODBC = settings.isOdbc;
   mState.gDSN = settings.dsn;
   mState.gMapLibFile = settings.mapLibFile;
@@ -60,7 +60,7 @@ void LoginService::showError(int number, const QString& source, const QString& d
 }
 
 LoginOutcome LoginService::checkVersion() {
-  const DbVersionCheck check = CheckDBVersion(*mState.gMainConn, 2);
+  const db::DbVersionCheck check = db::CheckDBVersion(*mState.gMainConn, 2);
   if (check.upgraded) mState.gDBUpgraded = true;
   if (!check.ok) {
     // A check that cannot be made (no template, no version row) must not lock everybody out: the
@@ -79,7 +79,7 @@ LoginOutcome LoginService::checkVersion() {
     case 1: {
       const QString upgrade = mState.gIsODBC ? QStringLiteral("Orvane数据结构已更新,请对服务器中采矿权数据库进行升级。")
                                              : QStringLiteral("Orvane数据结构已更新,请使用[RELMOR]对【") +
-                                                   StripPathName(mState.gDSN) + QStringLiteral("】库进行升级。");
+                                                   files::StripPathName(mState.gDSN) + QStringLiteral("】库进行升级。");
       if (!ui::askYesNo(mParent, upgrade + QStringLiteral("\r\r   继续运行将出现不可欲知的错误,继续?"))) {
         mState.gMainConn->close();
         mState.endProgram();
@@ -118,7 +118,7 @@ bool LoginService::openMapLibrary() {
 void LoginService::settleUnfinishedWork() {
   // Work interrupted between the commits of the map library and the register (a kill, a power cut)
   // is settled before anything else reads the map: its cases are drawn again from the register.
-  const RecoveryResult recovered = recoverUnfinishedWork(mState.mapContext);
+  const casecoords::RecoveryResult recovered = casecoords::recoverUnfinishedWork(mState.mapContext);
   if (!recovered.settled.isEmpty())
     ui::information(mParent,
                     QStringLiteral("上次有操作被中断，已按登记库更正其图形：\r\n") +
@@ -134,11 +134,11 @@ void LoginService::settleUnfinishedWork() {
 
 LoginOutcome LoginService::Connect_DB(const QString& userName, const QString& password) {
   mState.gCurEntityOID = -1;
-  mState.gCurProject.sqxh = CaseSerial();
+  mState.gCurProject.sqxh = db::CaseSerial();
   if (const LoginOutcome opened = openRegisterDatabase(mState, userName, password, mParent);
       opened != LoginOutcome::Connected)
     return opened;
-  if (!TableExists(kRequiredTable, *mState.gMainConn)) {
+  if (!db::TableExists(kRequiredTable, *mState.gMainConn)) {
     ui::critical(mParent,
                  QStringLiteral("不能找到采矿权数据库中必需的数据表！\r请检查您的权限，并确认是否为采矿权数据库！"),
                  QStringLiteral("错误"));
@@ -165,7 +165,7 @@ LoginOutcome LoginService::Connect_DB(const QString& userName, const QString& pa
   mState.mapContext.parent = mParent;
   settleUnfinishedWork();
   // The rebuild draws through the map window's compound map: the window is loaded, hidden.
-  if (!mState.mapWindowLoader) installMapWindow(mState);
+  if (!mState.mapWindowLoader) mapwindow::installMapWindow(mState);
   // Without the compound map the program carries on: the rebuild then works on the library alone.
   mState.loadMapWindow();
   const PendingLayerResult rebuilt = Map_CN_Database_SL(mState.mapContext, kPendingLayer);
@@ -178,7 +178,7 @@ LoginOutcome LoginService::Connect_DB(const QString& userName, const QString& pa
 
 bool LoginService::Get_SysParm() {
   db::Connection& connection = *mState.gMainConn;
-  const QString query = QStringLiteral("select * from 参数表;");
+  const QString query = QStringLiteral("select * from ") + schema::kParameterTable + QStringLiteral(";");
   auto rows = connection.query(query);
   if (rows && (rows.isEmpty() || !mIniComplete)) {
     if (!firstUse()) return false;
@@ -193,11 +193,11 @@ bool LoginService::Get_SysParm() {
     if (const ParameterRead read = readParameterRow(rows.at(0), mState); !read.ok)
       showError(94, QStringLiteral("LogON.Get_SysParm"), read.failure);
   }
-  if (TableExists(QStringLiteral("数据库参数"), connection)) {
-    const auto version = connection.scalar(QStringLiteral("select 版本号 from 数据库参数"));
+  if (db::TableExists(schema::kVersionTable, connection)) {
+    const auto version = connection.scalar(QStringLiteral("select 版本号 from ") + schema::kVersionTable);
     if (!version) showError(version.error().nativeCode, QStringLiteral("LogON.Get_SysParm"), version.error().message);
     mState.gDBVersion = version->toString();
-    if (version && versionNumber(mState.gDBVersion) < 3.2) {
+    if (version && db::versionNumber(mState.gDBVersion) < 3.2) {
       if (const db::DbResult moved = moveResourceTax(connection); !moved)
         showError(moved.nativeCode, QStringLiteral("LogON.Get_SysParm"), moved.message);
     }

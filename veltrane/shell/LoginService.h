@@ -11,13 +11,15 @@
 #include <functional>
 
 class QWidget;
+namespace session {
 struct AppState;
+}
 
 namespace veltrane {
 
 class LoginService {
  public:
-  LoginService(AppState& state, QWidget* parent);
+  LoginService(session::AppState& state, QWidget* parent);
 
   /// Readini: resets the settings and reads them from the file; true when the file named both a
   /// data source and a map library. The result is kept as completeness for the first login.
@@ -50,7 +52,7 @@ class LoginService {
   /// Settles work a kill left unfinished across the map library and the register (says what it did).
   void settleUnfinishedWork();
   void showError(int number, const QString& source, const QString& description);
-  AppState& mState;
+  session::AppState& mState;
   QWidget* mParent;
   bool mIniComplete = false;
 };

@@ -34,20 +34,20 @@
 
 namespace veltrane {
 
-MAINMENU::MAINMENU(AppState& state, QWidget* parent)
+MAINMENU::MAINMENU(session::AppState& state, QWidget* parent)
     : QMainWindow(parent), mState(state), mMdiArea(new QMdiArea(this)), mMenu(new MainMenuBar(menuBar())) {
   setWindowTitle(QStringLiteral("Quarvex-Tessary"));
   setWindowIcon(QIcon(shellPicture(QStringLiteral("veltrane.png"))));
   // F1 in the main window itself opens the index, as the help menu's item; in its child windows
   // it opens their own pages.
-  HelpWindow::installF1Key();
+  ui::HelpWindow::installF1Key();
   setCentralWidget(mMdiArea);
   // The whole free screen also where no window manager maximises the window.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
   setWindowState(Qt::WindowMaximized);
 
   // The pinyin initials of the project finder; without them the finder matches no initials.
-  if (QString error; !Load_ABIT(&error)) ui::warning(this, error, QStringLiteral("提示"));
+  if (QString error; !abit::Load_ABIT(&error)) ui::warning(this, error, QStringLiteral("提示"));
 
   const int screenWidth =
       QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().width() : 1024;
@@ -97,7 +97,7 @@ void MAINMENU::registerShellCommands() {
   mCommands.add(QStringLiteral("MENU_RCITEM(14)"), [this] { close(); });
   mCommands.add(QStringLiteral("WINP"), [this] { mMdiArea->cascadeSubWindows(); });
   mCommands.add(QStringLiteral("DB_Check"), [this] { startVeridane(mState, this); });
-  mCommands.add(QStringLiteral("MENU_HPITEM(0)"), [] { HelpWindow::showIndex(); });
+  mCommands.add(QStringLiteral("MENU_HPITEM(0)"), [] { ui::HelpWindow::showIndex(); });
 }
 
 void MAINMENU::connectMenu() {
@@ -126,7 +126,7 @@ bool MAINMENU::Confirm_Table(db::Connection* connection, const QString& table, Q
 }
 
 void MAINMENU::hideStatusBarForChildren() {
-  if (MDIChildTest(mMdiArea, 0)) statusBar()->hide();
+  if (ui::MDIChildTest(mMdiArea, 0)) statusBar()->hide();
 }
 
 void MAINMENU::openCaseScreen(const QString& table, const std::function<QWidget*()>& makeScreen) {
@@ -195,7 +195,7 @@ void MAINMENU::closeEvent(QCloseEvent* event) {
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
       if (child->isWindow()) delete child;
     mState.closeAll();
-    if (mLoggedIn) OperationLog(mState.gLogFile).LogExit(mState.gUserName);  // a failure here is ignored
+    if (mLoggedIn) files::OperationLog(mState.gLogFile).LogExit(mState.gUserName);  // a failure here is ignored
   }
   event->accept();
   QApplication::quit();

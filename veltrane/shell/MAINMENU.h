@@ -16,7 +16,9 @@
 class QLabel;
 class QMdiArea;
 class RegShell;
+namespace session {
 struct AppState;
+}
 namespace db {
 class Connection;
 }
@@ -33,11 +35,11 @@ class MAINMENU : public QMainWindow {
 
   /// The load: maximised, the pinyin-initials table read (a failure is reported), background
   /// picture by screen width; not shown yet.
-  explicit MAINMENU(AppState& state, QWidget* parent = nullptr);
+  explicit MAINMENU(session::AppState& state, QWidget* parent = nullptr);
   ~MAINMENU() override;
 
   QMdiArea* mdiArea() const { return mMdiArea; }
-  AppState& state() const { return mState; }
+  session::AppState& state() const { return mState; }
   const MainMenuBar& menu() const { return *mMenu; }
   /// MAINBAR's four panels.
   QLabel* panel(int index) const { return mPanels[index]; }
@@ -67,7 +69,7 @@ class MAINMENU : public QMainWindow {
   RegShell& regShell();
 
   /// The commands of the menu items, registered by the shell and by the areas (ProgramCommands).
-  const CommandRegistry& commands() const { return mCommands; }
+  const ui::CommandRegistry& commands() const { return mCommands; }
 
   // Menu actions that need no later screen.
   void openLogViewer();
@@ -82,8 +84,8 @@ class MAINMENU : public QMainWindow {
  private:
   void registerShellCommands();
   void connectMenu();
-  AppState& mState;
-  CommandRegistry mCommands;
+  session::AppState& mState;
+  ui::CommandRegistry mCommands;
   QMdiArea* mMdiArea;
   MainMenuBar* mMenu;
   QLabel* mPanels[4] = {};

@@ -115,7 +115,7 @@ MainMenuBar::MainMenuBar(QMenuBar* bar) {
   }
 }
 
-void MainMenuBar::enableItems(const CommandRegistry& commands) {
+void MainMenuBar::enableItems(const ui::CommandRegistry& commands) {
   for (auto it = mItems.constBegin(); it != mItems.constEnd(); ++it) {
     if (it.value()->menu()) continue;
     const bool enabled = commands.isEnabled(it.key());

@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QString>
 
+namespace ui {
 class CommandRegistry;
+}
 class QAction;
 class QMenuBar;
 
@@ -23,7 +25,7 @@ class MainMenuBar {
   const QHash<QString, QAction*>& items() const { return mItems; }
 
   /// Enables the items that have an enabled command (and the submenus holding one); disables the rest.
-  void enableItems(const CommandRegistry& commands);
+  void enableItems(const ui::CommandRegistry& commands);
 
  private:
   QHash<QString, QAction*> mItems;

@@ -33,10 +33,10 @@ void waitLettingEventsRun(int milliseconds) {
   loop.exec();
 }
 
-MAINMENU* Main(AppState& state) {
-  state.gHelpFile = HelpWindow::indexPath();
+MAINMENU* Main(session::AppState& state) {
+  state.gHelpFile = ui::HelpWindow::indexPath();
   state.gLogFile = ProgramFolder::filePath(QStringLiteral("VOR.LOG"));
-  if (!FileExists(state.gLogFile)) OperationLog::CreateLogFile(state.gLogFile);
+  if (!files::FileExists(state.gLogFile)) files::OperationLog::CreateLogFile(state.gLogFile);
 
   auto* splash = new LOADMESS;
   splash->show();
@@ -58,7 +58,7 @@ MAINMENU* Main(AppState& state) {
   // The login dialog goes now: messages of the figure procedures belong to the main window.
   state.mapContext.parent = window;
   window->showStatusPanels();
-  state.gIsAccessDB = decideAccessDb(state.gIsODBC, state.gIsODBC ? GetDSNDriver(state.gDSN) : QString());
+  state.gIsAccessDB = decideAccessDb(state.gIsODBC, state.gIsODBC ? db::GetDSNDriver(state.gDSN) : QString());
   state.remote.gRemoteNotLinked = true;
   if (state.gRemindExpiry)
     documents::showExpiryCheck(*state.gMainConn, programPrintDesk(state), {state.gAheadDays, state.gUnitCode}, window);

@@ -5,7 +5,9 @@
 
 #include <QString>
 
+namespace session {
 struct AppState;
+}
 
 namespace veltrane {
 
@@ -13,7 +15,7 @@ class MAINMENU;
 
 /// Runs the start-up steps and returns the main window, shown and logged in; the program has ended
 /// when the login did not succeed.
-MAINMENU* Main(AppState& state);
+MAINMENU* Main(session::AppState& state);
 
 /// The Access-flag decision: a database file is the desktop database; an ODBC data source counts as
 /// one when its driver description (any case) contains "Microsoft Access Driver" or "SQLite".

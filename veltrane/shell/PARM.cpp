@@ -1,6 +1,7 @@
 #include "veltrane/shell/PARM.h"
 
 #include "common/core/db/DbErrorText.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
@@ -32,10 +33,10 @@ QLineEdit* box(QWidget* parent, const QString& text, int maxLength = 32767) {
 
 }  // namespace
 
-PARM::PARM(Session& state, QWidget* parent) : QDialog(parent), mState(state), mTabs(new QTabWidget(this)) {
+PARM::PARM(session::Session& state, QWidget* parent) : QDialog(parent), mState(state), mTabs(new QTabWidget(this)) {
   setWindowTitle(QStringLiteral("参数设置"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
 
   mTabs->addTab(generalTab(), QStringLiteral("通用"));
   mTabs->addTab(reminderTab(), QStringLiteral("信息提示"));
@@ -52,7 +53,7 @@ PARM::PARM(Session& state, QWidget* parent) : QDialog(parent), mState(state), mT
   }
   connect(command[0], &QPushButton::clicked, this, &PARM::confirm);
   connect(command[1], &QPushButton::clicked, this, &QDialog::reject);
-  connect(command[2], &QPushButton::clicked, this, [] { HelpWindow::showContext(kHelpContext); });
+  connect(command[2], &QPushButton::clicked, this, [] { ui::HelpWindow::showContext(kHelpContext); });
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(mTabs);
@@ -181,7 +182,7 @@ void PARM::Save_Parm() {
   mState.gDocNo3 = mText1[5]->text();
 
   db::Connection& connection = *mState.gMainConn;
-  const QStringList columns = connection.columns(QStringLiteral("参数表"));
+  const QStringList columns = connection.columns(schema::kParameterTable);
   const QList<QPair<int, QVariant>> always{{0, mState.gUnitCode},
                                            {3, mState.gUseFeeRate},
                                            {4, mState.gRemindExpiry},
@@ -202,7 +203,8 @@ void PARM::Save_Parm() {
     values << text;
   }
   // The table holds one row (the login makes sure of it), so the update addresses the table.
-  const db::DbResult result = connection.execute(QStringLiteral("update 参数表 set ") + assignments.join(u','), values);
+  const db::DbResult result = connection.execute(
+      QStringLiteral("update ") + schema::kParameterTable + QStringLiteral(" set ") + assignments.join(u','), values);
   if (!result) ui::critical(this, db::errorText(result), QString());
 }
 

@@ -9,7 +9,9 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+namespace session {
 struct Session;
+}
 
 namespace veltrane {
 
@@ -18,7 +20,7 @@ class PARM : public QDialog {
  public:
   static constexpr int kHelpContext = 4320;
 
-  explicit PARM(Session& state, QWidget* parent = nullptr);
+  explicit PARM(session::Session& state, QWidget* parent = nullptr);
 
   /// The checks of 确定; on a failure shows the message, brings its tab to the front and gives false.
   bool Check_Parm();
@@ -43,7 +45,7 @@ class PARM : public QDialog {
   QWidget* reminderTab();
   QWidget* documentTab();
   void updateCompanions();
-  Session& mState;
+  session::Session& mState;
   QTabWidget* mTabs;
   QLineEdit* mText1[6] = {};
   QLineEdit* mText2 = nullptr;

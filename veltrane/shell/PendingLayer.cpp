@@ -9,13 +9,14 @@
 #include "veltrane/coords/ProjectFigures.h"
 
 #include <vector>
+#include "common/core/db/SchemaNames.h"
 
 namespace veltrane {
 
 namespace {
 
 const QString kPending = QStringLiteral("采矿申请受理");
-const QString kRegistered = QStringLiteral("采矿申请登记");
+const QString& kRegistered = schema::kRegisterTable;
 constexpr int kMinCoordLength = 30;
 
 PendingLayerResult failed(const QString& why) {
@@ -49,30 +50,32 @@ PendingLayerResult Map_CN_Database_SL(MapContext& context, const QString& layerN
     return failed(QStringLiteral("图库未打开"));
   if (const QString problem = ensureLayer(context, layerName); !problem.isEmpty()) return failed(problem);
 
-  const auto pending = context.mainConn->query(QStringLiteral(
-      "select 申请序号,区域坐标 from 采矿申请登记 where 项目类型<100 and 项目类型>0 order by 矿区面积 ;"));
+  const auto pending =
+      context.mainConn->query(QStringLiteral("select 申请序号,区域坐标 from ") + schema::kRegisterTable +
+                              QStringLiteral(" where 项目类型<100 and 项目类型>0 order by 矿区面积 ;"));
   if (!pending) return failed(QStringLiteral("读取采矿申请登记失败: ") + pending.error().message);
 
   // Figures and attribute rows in one write of the library: both change or neither does.
   mapengine::UnitOfWork unit(*context.library);
   if (!unit.started()) return failed(QStringLiteral("图形写入图库失败: ") + unit.failure());
   if (!unit.deleteRows(kPending)) return failed(QStringLiteral("图形属性表写入失败: ") + unit.failure());
-  if (!Renew_Maplayer(context, kPending).isValid())
+  if (!casecoords::Renew_Maplayer(context, kPending).isValid())
     return failed(QStringLiteral("图层[%1]重建失败: %2").arg(kPending, context.library->lastErrorMessage()));
 
   std::vector<std::pair<qint64, QString>> rows;
   for (const db::Record& row : pending) {
-    const QString coords = FieldText(row, QStringLiteral("区域坐标"));
+    const QString coords = db::FieldText(row, QStringLiteral("区域坐标"));
     if (coords.size() < kMinCoordLength) continue;
-    const DrawResult drawn = Draw_CoodEntity(*context.library, coords, kPending);
-    if (drawn.status == DrawStatus::Failed)
-      return failed(QStringLiteral("申请序号=%1: %2").arg(FieldText(row, QStringLiteral("申请序号")), drawn.message));
-    if (drawn.isDrawn()) rows.emplace_back(drawn.oid, FieldText(row, QStringLiteral("申请序号")));
+    const casecoords::DrawResult drawn = casecoords::Draw_CoodEntity(*context.library, coords, kPending);
+    if (drawn.status == casecoords::DrawStatus::Failed)
+      return failed(
+          QStringLiteral("申请序号=%1: %2").arg(db::FieldText(row, QStringLiteral("申请序号")), drawn.message));
+    if (drawn.isDrawn()) rows.emplace_back(drawn.oid, db::FieldText(row, QStringLiteral("申请序号")));
   }
   if (!unit.insertRows(kPending, rows)) return failed(QStringLiteral("图形属性表写入失败: ") + unit.failure());
   if (const mapengine::WorkOutcome outcome = unit.commit(); !outcome.ok())
     return failed(QStringLiteral("图形写入图库失败: ") + outcome.failure);
-  finishFigureChange(context);
+  casecoords::finishFigureChange(context);
   return {true, {}, int(rows.size())};
 }
 

@@ -32,8 +32,8 @@ namespace veltrane {
 namespace {
 
 // The statistics windows over the program's state (their settings live in it for the run).
-void registerProgramStatistics(MAINMENU& mainWindow, CommandRegistry& commands) {
-  AppState& state = mainWindow.state();
+void registerProgramStatistics(MAINMENU& mainWindow, ui::CommandRegistry& commands) {
+  session::AppState& state = mainWindow.state();
   statistics::StatisticsProgram program;
   program.upgraded = [&state] { return state.gDBUpgraded; };
   program.choose = [&state](int kind, int group, int standard) {
@@ -41,7 +41,7 @@ void registerProgramStatistics(MAINMENU& mainWindow, CommandRegistry& commands) 
     state.gStaGroup = group;
     if (standard >= 0) state.gStaStandard = standard;
   };
-  program.settings = [&state](statistics::StatisticsReport report) -> Report_Settings& {
+  program.settings = [&state](statistics::StatisticsReport report) -> session::Report_Settings& {
     if (report == statistics::StatisticsReport::Price) return state.gPriceStaSet;
     if (report == statistics::StatisticsReport::Issue) return state.gIssueStaSet;
     return state.gMineralStaSet;
@@ -61,8 +61,8 @@ void registerProgramStatistics(MAINMENU& mainWindow, CommandRegistry& commands) 
     context.unitCode = state.gUnitCode;
     context.printer = &programPrintDesk(state).printer();
     context.paperManual = programPrintDesk(state).paperManual();
-    context.writeLog = [path = state.gLogFile](const QString& text) { OperationLog(path).WriteLog(text); };
-    context.showHelp = [](int topic) { HelpWindow::showContext(topic); };
+    context.writeLog = [path = state.gLogFile](const QString& text) { files::OperationLog(path).WriteLog(text); };
+    context.showHelp = [](int topic) { ui::HelpWindow::showContext(topic); };
     return context;
   };
   statistics::registerStatisticsCommands(commands, program, &mainWindow);
@@ -70,13 +70,13 @@ void registerProgramStatistics(MAINMENU& mainWindow, CommandRegistry& commands) 
 
 }  // namespace
 
-void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
-  registerCoordsCommands(commands, &mainWindow, [](int context) { HelpWindow::showContext(context); });
+void registerAreaCommands(MAINMENU& mainWindow, ui::CommandRegistry& commands) {
+  casecoords::registerCoordsCommands(commands, &mainWindow, [](int context) { ui::HelpWindow::showContext(context); });
   const OpenCaseScreen openCaseScreen = [&mainWindow](const QString& table,
                                                       const std::function<QWidget*()>& makeScreen) {
     mainWindow.openCaseScreen(table, makeScreen);
   };
-  AppState& state = mainWindow.state();
+  session::AppState& state = mainWindow.state();
   registerRegistrationCommands(
       commands, state, mainWindow.regShell(), openCaseScreen, [&state] { return &programPrintDesk(state); },
       &mainWindow);
@@ -98,17 +98,17 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
         return environment;
       },
       [&state] { state.gQueryTable.clear(); }, &mainWindow);
-  registerMapCommands(
+  mapwindow::registerMapCommands(
       commands, state, mainWindow.regShell().services(), &mainWindow,
       [&commands] { commands.run(QStringLiteral("Coor_Tans")); },
       [&state](QWidget* window) {
-        if (auto* map = qobject_cast<frmMap*>(window)) {
+        if (auto* map = qobject_cast<mapwindow::frmMap*>(window)) {
           documents::PrintDesk& desk = programPrintDesk(state);
           mapprint::frmPrintMap::open(state, *map, desk.printer(), desk.paperManual());
         }
       },
-      [&state, print, remote](MapWindowServices& services) {
-        services.overlapWindow = [&state, print, remote](QWidget* parent, const CurrentProject& project,
+      [&state, print, remote](mapwindow::MapWindowServices& services) {
+        services.overlapWindow = [&state, print, remote](QWidget* parent, const coords::CurrentProject& project,
                                                          const QString& checkCood) {
           spatial::showOverlapWindow(state, parent, project, checkCood, QString(), print, remote);
         };
@@ -123,7 +123,7 @@ void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands) {
           context.hitFile = HitFile::path();
           context.showResult = [&state] {
             state.gSeekResultLoaded = false;
-            if (frmMap* window = loadedMapWindow(state)) window->showResultList();
+            if (mapwindow::frmMap* window = mapwindow::loadedMapWindow(state)) window->showResultList();
           };
           auto* window = new spatial::frmAlarmSeek(context, parent);
           window->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,13 +1,15 @@
 #pragma once
 // The commands that the areas of the program register with the main window's menu.
 
+namespace ui {
 class CommandRegistry;
+}
 
 namespace veltrane {
 
 class MAINMENU;
 
 /// Registers every area's commands (coordinates, registration ...) for the main window.
-void registerAreaCommands(MAINMENU& mainWindow, CommandRegistry& commands);
+void registerAreaCommands(MAINMENU& mainWindow, ui::CommandRegistry& commands);
 
 }  // namespace veltrane

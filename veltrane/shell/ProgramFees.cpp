@@ -10,13 +10,13 @@
 
 namespace veltrane {
 
-fees::FeeContext programFeeContext(AppState& state, RegState& regState) {
+fees::FeeContext programFeeContext(session::AppState& state, RegState& regState) {
   fees::FeeContext context;
   context.connection = state.gMainConn.get();
   context.useFeeRate = state.gUseFeeRate;
   context.dbUpgraded = state.gDBUpgraded;
   context.curXkzh = &regState.curXkzh;
-  context.showHelp = [](int topic) { HelpWindow::showContext(topic); };
+  context.showHelp = [](int topic) { ui::HelpWindow::showContext(topic); };
   context.pickLicence = [&state, &regState](QWidget* parent) {
     ID_SELECT picker(*state.gMainConn, regState.curXkzh, QString(), {}, parent);
     picker.exec();

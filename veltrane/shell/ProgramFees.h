@@ -4,12 +4,14 @@
 
 #include "veltrane/fees/FeeContext.h"
 
+namespace session {
 struct AppState;
+}
 struct RegState;
 
 namespace veltrane {
 
 /// The context of a fee window opened now; curXkzh is the program's current licence.
-fees::FeeContext programFeeContext(AppState& state, RegState& regState);
+fees::FeeContext programFeeContext(session::AppState& state, RegState& regState);
 
 }  // namespace veltrane

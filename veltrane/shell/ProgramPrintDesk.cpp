@@ -7,7 +7,7 @@
 
 namespace veltrane {
 
-documents::PrintDesk& programPrintDesk(AppState& state) {
+documents::PrintDesk& programPrintDesk(session::AppState& state) {
   static std::unique_ptr<documents::PrintDesk> desk;
   if (!desk) desk = std::make_unique<documents::PrintDesk>(state.gPaperManual);
   return *desk;

@@ -1,7 +1,9 @@
 #pragma once
 // The program's one print desk (printer, report engine, paper switch), made on first use.
 
+namespace session {
 struct AppState;
+}
 
 namespace documents {
 class PrintDesk;
@@ -10,6 +12,6 @@ class PrintDesk;
 namespace veltrane {
 
 /// The desk of the running program over its state's paper switch (paper handled by the user).
-documents::PrintDesk& programPrintDesk(AppState& state);
+documents::PrintDesk& programPrintDesk(session::AppState& state);
 
 }  // namespace veltrane

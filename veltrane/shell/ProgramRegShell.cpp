@@ -1,6 +1,7 @@
 #include "veltrane/shell/ProgramRegShell.h"
 #include "common/gui/ui/ImageList.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "forms/frame/RegScreen.h"
 #include "veltrane/documents/Document_print.h"
@@ -29,7 +30,7 @@ namespace {
 const QString kRegisterItem = QStringLiteral("MENU_RCITEM(3)");
 }
 
-ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window)
+ProgramRegShell::ProgramRegShell(session::AppState& state, MAINMENU& window)
     : mSession(state.session()), mMap(state.mapSession()), mWindows(state.windowState()), mWindow(window) {
   mServices.findProject = [this](QWidget* form, const QListWidget* list) {
     const QMdiArea* area = mWindow.mdiArea();
@@ -61,7 +62,7 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window)
     const QString table = screen ? screen->config().table : QString();
     fees::showReceiptWindow(programFeeContext(state, mRegState), table, licence, parent);
   };
-  mServices.printCase = [this, &state](QWidget* parent, PrintPage page, const CurrentProject& project) {
+  mServices.printCase = [this, &state](QWidget* parent, PrintPage page, const coords::CurrentProject& project) {
     documents::PrintDesk& desk = programPrintDesk(state);
     // The registration screens' sheet: the name comes from 矿山名称.
     auto areaSheet = [&state, &desk](QWidget* owner, const documents::PrintCaseRequest& request) {
@@ -70,7 +71,7 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window)
     };
     documents::showPrintDialog(*this, desk, mSession.gDocNo1, mSession.gDocNo3, parent, page, project, areaSheet);
   };
-  mServices.printZone = [this, &state](QWidget* parent, const CurrentProject& project, const QString& issueDate,
+  mServices.printZone = [this, &state](QWidget* parent, const coords::CurrentProject& project, const QString& issueDate,
                                        bool approvalSheet, const QStringList& letter) {
     documents::PrintDesk& desk = programPrintDesk(state);
     ZonePrintRequest request;
@@ -82,7 +83,7 @@ ProgramRegShell::ProgramRegShell(AppState& state, MAINMENU& window)
     // The delineation's sheet: the name comes from 矿区名称.
     request.areaSheet = [&state, &desk, sqxh = request.sqxh](QWidget* owner) {
       mapprint::Singl_Map::showSheet(state, desk.printer(), desk.paperManual(),
-                                     {QStringLiteral("划定矿区范围"), sqxh, QString(), true}, owner);
+                                     {schema::kDelineationTable, sqxh, QString(), true}, owner);
     };
     showPreAreaPrint(request, mainConn(), desk, approvalSheet, parent);
   };
@@ -115,10 +116,10 @@ qint32 ProgramRegShell::curEntityOID() const {
 void ProgramRegShell::setCurEntityOID(qint32 oid) {
   mWindows.gCurEntityOID = oid;
 }
-const CurrentProject& ProgramRegShell::currentProject() const {
+const coords::CurrentProject& ProgramRegShell::currentProject() const {
   return mWindows.gCurProject;
 }
-void ProgramRegShell::setCurrentProject(const CurrentProject& project) {
+void ProgramRegShell::setCurrentProject(const coords::CurrentProject& project) {
   mWindows.gCurProject = project;
 }
 bool ProgramRegShell::dbUpgraded() const {
@@ -133,14 +134,14 @@ QString ProgramRegShell::unitCode() const {
 QString ProgramRegShell::useFeeRate() const {
   return mSession.gUseFeeRate;
 }
-const std::vector<MineralCode>& ProgramRegShell::mineralCache() const {
+const std::vector<glossary::MineralCode>& ProgramRegShell::mineralCache() const {
   return mSession.gMineralCache;
 }
 QMdiArea* ProgramRegShell::mdiArea() const {
   return mWindow.mdiArea();
 }
 QIcon ProgramRegShell::toolbarImage(const QString& key) const {
-  return ImageList2(key);
+  return ui::ImageList2(key);
 }
 void ProgramRegShell::setMainStatusBarVisible(bool visible) {
   mWindow.statusBar()->setVisible(visible);
@@ -156,7 +157,7 @@ void ProgramRegShell::setRegisterMenuEnabled(bool enabled) {
 }
 
 void ProgramRegShell::showHelp(QWidget*, int context) {
-  HelpWindow::showContext(context);
+  ui::HelpWindow::showContext(context);
 }
 
 MapContext* ProgramRegShell::mapContext() {

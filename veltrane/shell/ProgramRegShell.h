@@ -6,10 +6,18 @@
 
 #include "forms/frame/RegShell.h"
 
+namespace session {
 struct AppState;
+}
+namespace session {
 struct MapSession;
+}
+namespace session {
 struct Session;
+}
+namespace session {
 struct WindowState;
+}
 
 namespace veltrane {
 
@@ -17,7 +25,7 @@ class MAINMENU;
 
 class ProgramRegShell : public RegShell {
  public:
-  ProgramRegShell(AppState& state, MAINMENU& window);
+  ProgramRegShell(session::AppState& state, MAINMENU& window);
 
   db::Connection& mainConn() override;
   RegState& regState() override { return mRegState; }
@@ -29,13 +37,13 @@ class ProgramRegShell : public RegShell {
   void setQueryTable(const QString& table) override;
   qint32 curEntityOID() const override;
   void setCurEntityOID(qint32 oid) override;
-  const CurrentProject& currentProject() const override;
-  void setCurrentProject(const CurrentProject& project) override;
+  const coords::CurrentProject& currentProject() const override;
+  void setCurrentProject(const coords::CurrentProject& project) override;
   bool dbUpgraded() const override;
   QString dbVersion() const override;
   QString unitCode() const override;
   QString useFeeRate() const override;
-  const std::vector<MineralCode>& mineralCache() const override;
+  const std::vector<glossary::MineralCode>& mineralCache() const override;
   QMdiArea* mdiArea() const override;
   QIcon toolbarImage(const QString& key) const override;
   void setMainStatusBarVisible(bool visible) override;
@@ -46,9 +54,9 @@ class ProgramRegShell : public RegShell {
   RegServices& services() override { return mServices; }
 
  private:
-  const Session& mSession;  // read-only once the login is done
-  MapSession& mMap;
-  WindowState& mWindows;
+  const session::Session& mSession;  // read-only once the login is done
+  session::MapSession& mMap;
+  session::WindowState& mWindows;
   MAINMENU& mWindow;
   RegState mRegState;
   RegServices mServices;

@@ -12,7 +12,7 @@
 
 namespace veltrane {
 
-void addQueryServerLink(AppState& state, query::QueryEnvironment& environment) {
+void addQueryServerLink(session::AppState& state, query::QueryEnvironment& environment) {
   environment.remoteServer = [&state](QWidget* parent) -> std::optional<query::RemoteDatabase> {
     if (!serverlink::openServerDialog(parent, state.remote, state.gUnitCode)) return std::nullopt;
     return query::RemoteDatabase{state.remote.gRemoteConn, state.remote.gRemoteTableList,
@@ -23,7 +23,7 @@ void addQueryServerLink(AppState& state, query::QueryEnvironment& environment) {
   };
 }
 
-spatial::RemoteAccess overlapServerLink(AppState& state) {
+spatial::RemoteAccess overlapServerLink(session::AppState& state) {
   spatial::RemoteAccess access;
   access.remoteServer = [&state](QWidget* parent) -> std::pair<db::Connection*, QString> {
     if (!serverlink::openServerDialog(parent, state.remote, state.gUnitCode)) return {nullptr, {}};
@@ -35,22 +35,23 @@ spatial::RemoteAccess overlapServerLink(AppState& state) {
   return access;
 }
 
-void addMapServerLink(AppState& state, MapWindowServices& services) {
-  services.remoteExtraction = [&state](frmMap* window, double left, double top, double right, double bottom) {
+void addMapServerLink(session::AppState& state, mapwindow::MapWindowServices& services) {
+  services.remoteExtraction = [&state](mapwindow::frmMap* window, double left, double top, double right,
+                                       double bottom) {
     serverlink::ExtractionContext context;
     context.map = &state.mapContext;
     context.programFolder = ProgramFolder::path();
     context.chooseCopyFile = [](QWidget* parent) {
       return ui::askSaveFileName(parent, QString(), QString(), QStringLiteral("MICOSOFT ACCESS数据库(*.mdb)"));
     };
-    const QPointer<frmMap> map(window);
+    const QPointer<mapwindow::frmMap> map(window);
     serverlink::openExtractionDialog(window, state.remote, state.gUnitCode, context, {left, top, right, bottom}, [map] {
       if (map) map->endRemoteExtraction();
     });
   };
 }
 
-void registerServerLink(AppState& state, CommandRegistry& commands, QWidget* mainWindow) {
+void registerServerLink(session::AppState& state, ui::CommandRegistry& commands, QWidget* mainWindow) {
   serverlink::registerServerLinkCommands(
       commands,
       [&state] {

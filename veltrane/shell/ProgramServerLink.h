@@ -4,10 +4,16 @@
 
 #include "veltrane/spatial/SpatialServices.h"
 
+namespace ui {
 class CommandRegistry;
+}
 class QWidget;
+namespace session {
 struct AppState;
+}
+namespace mapwindow {
 struct MapWindowServices;
+}
 namespace query {
 struct QueryEnvironment;
 }
@@ -15,12 +21,12 @@ struct QueryEnvironment;
 namespace veltrane {
 
 /// Fills remoteServer and releaseRemote of the query screen's environment.
-void addQueryServerLink(AppState& state, query::QueryEnvironment& environment);
+void addQueryServerLink(session::AppState& state, query::QueryEnvironment& environment);
 /// The overlap window's 远程.. and its closing.
-spatial::RemoteAccess overlapServerLink(AppState& state);
+spatial::RemoteAccess overlapServerLink(session::AppState& state);
 /// The map window's remote extraction.
-void addMapServerLink(AppState& state, MapWindowServices& services);
+void addMapServerLink(session::AppState& state, mapwindow::MapWindowServices& services);
 /// 登记至远程服务器 (F8).
-void registerServerLink(AppState& state, CommandRegistry& commands, QWidget* mainWindow);
+void registerServerLink(session::AppState& state, ui::CommandRegistry& commands, QWidget* mainWindow);
 
 }  // namespace veltrane

@@ -1,5 +1,6 @@
 #include "veltrane/shell/SystemParameters.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "veltrane/session/AppState.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 bool readSwitch(const db::Record& row, const QString& column, bool& target, ParameterRead& read) {
   if (row.isNull(column)) {
-    read = {false, QStringLiteral("参数表.%1 为空值").arg(column)};
+    read = {false, (schema::kParameterTable + QStringLiteral(".%1 为空值")).arg(column)};
     return false;
   }
   target = row.value(column).toBool();
@@ -18,23 +19,24 @@ bool readSwitch(const db::Record& row, const QString& column, bool& target, Para
 
 }  // namespace
 
-ParameterRead readParameterRow(const db::Record& row, AppState& state) {
+ParameterRead readParameterRow(const db::Record& row, session::AppState& state) {
   ParameterRead read;
-  state.gUnitCode = FieldText(row, QStringLiteral("发证机关"));
-  state.gUseFeeRate = FieldText(row, QStringLiteral("使用费"));
+  state.gUnitCode = db::FieldText(row, QStringLiteral("发证机关"));
+  state.gUseFeeRate = db::FieldText(row, QStringLiteral("使用费"));
   if (!readSwitch(row, QStringLiteral("许可证到期提示"), state.gRemindExpiry, read)) return read;
   if (!readSwitch(row, QStringLiteral("受理超期提示"), state.gRemindOverdue, read)) return read;
   if (!readSwitch(row, QStringLiteral("交款提示"), state.gRemindPayment, read)) return read;
-  state.gAcceptDays = FieldText(row, QStringLiteral("受理期限"));
-  state.gAheadDays = FieldText(row, QStringLiteral("提前提示"));
-  state.gDocNo1 = FieldText(row, QStringLiteral("文号1"));
-  state.gDocNo2 = FieldText(row, QStringLiteral("文号2"));
-  state.gDocNo3 = FieldText(row, QStringLiteral("文号3"));
+  state.gAcceptDays = db::FieldText(row, QStringLiteral("受理期限"));
+  state.gAheadDays = db::FieldText(row, QStringLiteral("提前提示"));
+  state.gDocNo1 = db::FieldText(row, QStringLiteral("文号1"));
+  state.gDocNo2 = db::FieldText(row, QStringLiteral("文号2"));
+  state.gDocNo3 = db::FieldText(row, QStringLiteral("文号3"));
   return read;
 }
 
 db::DbResult moveResourceTax(db::Connection& connection) {
-  const auto any = connection.scalar(QStringLiteral("select 应缴资源税 from 采矿转让登记 where 应缴资源税>0"));
+  const auto any = connection.scalar(QStringLiteral("select 应缴资源税 from ") + schema::kTransferTable +
+                                     QStringLiteral(" where 应缴资源税>0"));
   if (!any || !any->isValid()) return any.error();
   db::DbResult result;
   db::Transaction transaction(connection);
@@ -44,8 +46,9 @@ db::DbResult moveResourceTax(db::Connection& connection) {
   for (const auto& pair : kPairs) {
     const QString price = QString::fromUtf8(pair[0]);
     const QString tax = QString::fromUtf8(pair[1]);
-    result = connection.execute(
-        QStringLiteral("update 采矿转让登记 set %1=%2, %2=0 where %2>0 and (%1 is null or %1=0)").arg(price, tax));
+    result = connection.execute((QStringLiteral("update ") + schema::kTransferTable +
+                                 QStringLiteral(" set %1=%2, %2=0 where %2>0 and (%1 is null or %1=0)"))
+                                    .arg(price, tax));
     if (!result) return result;
   }
   return transaction.commit();

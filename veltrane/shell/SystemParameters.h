@@ -9,7 +9,9 @@
 #include <QString>
 #include <vector>
 
+namespace session {
 struct AppState;
+}
 
 namespace veltrane {
 
@@ -20,7 +22,7 @@ struct ParameterRead {
   bool ok = true;
   QString failure;
 };
-ParameterRead readParameterRow(const db::Record& row, AppState& state);
+ParameterRead readParameterRow(const db::Record& row, session::AppState& state);
 
 /// Moves the resource-tax amounts of 采矿转让登记 (应缴, 减免, 实缴资源税) into the price columns of a
 /// database below structure version 3.2, when some row still has 应缴资源税 > 0. An amount moves only

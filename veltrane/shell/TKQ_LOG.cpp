@@ -39,13 +39,13 @@ constexpr double kGridLeft = 120;
 const QChar kFullColon(0xFF1A);
 
 QString today() {
-  const QString header = OperationLog::dayHeader(QDate::currentDate());
+  const QString header = files::OperationLog::dayHeader(QDate::currentDate());
   return header.mid(1, header.size() - 2);
 }
 
 }  // namespace
 
-TKQ_LOG::TKQ_LOG(const Session& state, QWidget* parent)
+TKQ_LOG::TKQ_LOG(const session::Session& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mState(state),
       mFrame2(new QGroupBox(QStringLiteral("内容浏览"), this)),
@@ -56,7 +56,7 @@ TKQ_LOG::TKQ_LOG(const Session& state, QWidget* parent)
       mList1(new QListWidget(this)),
       mGrid(new QTableWidget(mFrame2)) {
   setWindowTitle(QStringLiteral("系统日志管理"));
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
 
   mOption[0] = new QRadioButton(QStringLiteral("浏览"), mFrame3);
   mOption[1] = new QRadioButton(QStringLiteral("清理"), mFrame3);
@@ -75,7 +75,7 @@ TKQ_LOG::TKQ_LOG(const Session& state, QWidget* parent)
   mCommand[0] = new QPushButton(QStringLiteral("退  出"), this);
   mCommand[1] = new QPushButton(QStringLiteral("帮  助"), this);
   connect(mCommand[0], &QPushButton::clicked, this, &QDialog::accept);
-  connect(mCommand[1], &QPushButton::clicked, this, [] { HelpWindow::showContext(kHelpContext); });
+  connect(mCommand[1], &QPushButton::clicked, this, [] { ui::HelpWindow::showContext(kHelpContext); });
   connect(mList1, &QListWidget::itemClicked, this, &TKQ_LOG::dayClicked);
 
   mFrame3->setGeometry(px(120), px(60), px(2520), px(620));
@@ -121,13 +121,13 @@ void TKQ_LOG::Init_LogGrid() {
 
 void TKQ_LOG::fillDays() {
   mList1->clear();
-  mList1->addItems(OperationLog(mState.gLogFile).GetLogDays());
-  mLabel2->setText(QString::number(OperationLog(mState.gLogFile).LogInfo(1)));
+  mList1->addItems(files::OperationLog(mState.gLogFile).GetLogDays());
+  mLabel2->setText(QString::number(files::OperationLog(mState.gLogFile).LogInfo(1)));
 }
 
 void TKQ_LOG::showDay(const QString& date) {
   mGrid->setRowCount(0);
-  const QStringList lines = OperationLog(mState.gLogFile).GetLogDay(date);
+  const QStringList lines = files::OperationLog(mState.gLogFile).GetLogDay(date);
   int number = 0;
   for (const QString& line : lines) {
     ++number;
@@ -150,7 +150,7 @@ void TKQ_LOG::cleanUpTo(const QString& date) {
     ui::warning(this, QStringLiteral("不能删除当前时间的系统日志..."), QStringLiteral("错误"));
   } else if (ui::askYesNo(this, QStringLiteral("确实要删除[") + date + QStringLiteral("](包含)以前的系统日志吗?"),
                           QStringLiteral("警告"))) {
-    OperationLog(mState.gLogFile).DeleteLogUpTo(date);
+    files::OperationLog(mState.gLogFile).DeleteLogUpTo(date);
     fillDays();
   }
   mList1->setCurrentRow(-1);

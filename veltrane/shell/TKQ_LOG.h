@@ -11,7 +11,9 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QGroupBox;
+namespace session {
 struct Session;
+}
 
 namespace veltrane {
 
@@ -21,7 +23,7 @@ class TKQ_LOG : public QDialog {
   static constexpr int kHelpContext = 4460;
 
   /// The load: reads the days of the log and shows the first one, when there is one.
-  explicit TKQ_LOG(const Session& state, QWidget* parent = nullptr);
+  explicit TKQ_LOG(const session::Session& state, QWidget* parent = nullptr);
 
   /// True when the log holds at least one day; the menu shows the window only then.
   bool hasDays() const;
@@ -44,7 +46,7 @@ class TKQ_LOG : public QDialog {
   void fillDays();
   void showDay(const QString& date);
   void cleanUpTo(const QString& date);
-  const Session& mState;
+  const session::Session& mState;
   QRadioButton* mOption[2] = {};
   QGroupBox* mFrame2;
   QGroupBox* mFrame3;

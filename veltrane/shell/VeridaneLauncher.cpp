@@ -19,9 +19,9 @@ QString veridaneProgramPath() {
 #endif
 }
 
-bool startVeridane(const AppState& state, QWidget* parent) {
+bool startVeridane(const session::AppState& state, QWidget* parent) {
   const QString program = veridaneProgramPath();
-  if (!FileExists(program)) {
+  if (!files::FileExists(program)) {
     ui::critical(parent, QStringLiteral("没有找到Veridane工具软件..."), QStringLiteral("错误"));
     return false;
   }

@@ -6,7 +6,9 @@
 #include <QString>
 
 class QWidget;
+namespace session {
 struct AppState;
+}
 
 namespace veltrane {
 
@@ -15,6 +17,6 @@ QString veridaneProgramPath();
 
 /// Starts the tool. A missing program file is reported ("没有找到Veridane工具软件..."), and so is a
 /// program that cannot be started; false then.
-bool startVeridane(const AppState& state, QWidget* parent);
+bool startVeridane(const session::AppState& state, QWidget* parent);
 
 }  // namespace veltrane

@@ -11,8 +11,8 @@ namespace spatial {
 using mapengine::geosContext;
 
 std::optional<BlockFigure> BlockFigure::of(const QString& block) {
-  CoodRings rings = Cood_Rings(block);
-  if (rings.status != DrawStatus::Drawn || rings.rings.empty()) return std::nullopt;
+  casecoords::CoodRings rings = casecoords::Cood_Rings(block);
+  if (rings.status != casecoords::DrawStatus::Drawn || rings.rings.empty()) return std::nullopt;
   const mapengine::Figure figure = mapengine::Figure::area(std::move(rings.rings.front()));
   BlockFigure out;
   out.mGeometry = mapengine::GeometryOps::toGeos(figure);

@@ -66,8 +66,8 @@ DistrictBound DistrictBound::prepare(const mapengine::MapLibrary& library, db::C
 
 bool DistrictBound::contains(const QString& areaCoord) const {
   if (mStatus != Status::Found) return true;
-  CoodRings rings = Cood_Rings(areaCoord);
-  if (rings.status != DrawStatus::Drawn) return false;
+  casecoords::CoodRings rings = casecoords::Cood_Rings(areaCoord);
+  if (rings.status != casecoords::DrawStatus::Drawn) return false;
   mapengine::Figure area;
   area.type = mapengine::EntityType::Area;
   for (mapengine::Ring& ring : rings.rings) area.polygons.push_back({std::move(ring), {}});

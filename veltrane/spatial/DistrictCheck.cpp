@@ -4,6 +4,7 @@
 #include "veltrane/spatial/DistrictBound.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/text/TextFile.h"
@@ -47,7 +48,7 @@ void Check_Project_Bound(QWidget* parent, const DistrictServices& services, cons
   const db::Record& row = rows.at(0);
   const QString area = row.text(QStringLiteral("区域坐标"));
   if (row.isNull(QStringLiteral("区域坐标")) || area.size() <= 10) return;
-  const QString head = QStringLiteral("【") + FieldText(row, name) + QStringLiteral("】");
+  const QString head = QStringLiteral("【") + db::FieldText(row, name) + QStringLiteral("】");
   const qint32 code = districtCodeOf(services.unitCode);
   if (code == 100000) return;
   const DistrictBound district = DistrictBound::prepare(*services.library, *services.mapDb, code);
@@ -83,9 +84,9 @@ BoundAllOutcome Check_Bound_All(const DistrictServices& services, qint32 code, c
     out.message = district.missingText();
     return out;
   }
-  const auto rows =
-      services.mainConn->query(QStringLiteral("select 区域坐标,申请序号 from 采矿申请登记 where 许可证号 like ?"),
-                               {districtPrefixOf(code) + QLatin1Char('%')});
+  const auto rows = services.mainConn->query(QStringLiteral("select 区域坐标,申请序号 from ") + schema::kRegisterTable +
+                                                 QStringLiteral(" where 许可证号 like ?"),
+                                             {districtPrefixOf(code) + QLatin1Char('%')});
   if (!rows) {
     out.result = BoundAllResult::Error;
     out.message = rows.error().message;
@@ -94,9 +95,9 @@ BoundAllOutcome Check_Bound_All(const DistrictServices& services, qint32 code, c
   const int maximum = int(rows.rowCount()) + 1;
   for (int i = 0; i < rows.rowCount(); ++i) {
     const db::Record& row = rows.at(i);
-    const QString area = FieldText(row, QStringLiteral("区域坐标"));
+    const QString area = db::FieldText(row, QStringLiteral("区域坐标"));
     if (!area.isEmpty() && !district.contains(area))
-      out.lines << QStringLiteral("采矿申请登记,") + FieldText(row, QStringLiteral("申请序号"));
+      out.lines << QStringLiteral("采矿申请登记,") + db::FieldText(row, QStringLiteral("申请序号"));
     if (progress) progress(i + 2, maximum);
   }
   if (!TextFile::writeLines(hitFile, out.lines).ok()) {

@@ -10,9 +10,11 @@ qint64 MapOverlapFigures::drawPair(const QString& caseBlock, const QString& rowB
   if (!mContext.library) return 0;
   const QString caseLayer = QStringLiteral("临时项目");
   const QString rowLayer = QStringLiteral("查重临时层");
-  if (Renew_Maplayer(mContext, caseLayer).isValid()) Draw_CoodEntity(*mContext.library, caseBlock, caseLayer);
-  if (!Create_Maplayer(mContext, rowLayer, mapengine::EntityType::Area, mContext.mapWindow()).isValid()) return 0;
-  return Draw_CoodEntity(*mContext.library, rowBlock, rowLayer).oid;
+  if (casecoords::Renew_Maplayer(mContext, caseLayer).isValid())
+    casecoords::Draw_CoodEntity(*mContext.library, caseBlock, caseLayer);
+  if (!casecoords::Create_Maplayer(mContext, rowLayer, mapengine::EntityType::Area, mContext.mapWindow()).isValid())
+    return 0;
+  return casecoords::Draw_CoodEntity(*mContext.library, rowBlock, rowLayer).oid;
 }
 
 }  // namespace spatial

@@ -2,6 +2,7 @@
 
 #include "common/core/coords/AreaCoord.h"
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/CoordTokens.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
@@ -32,8 +33,8 @@ QString toPackedDegrees(const QString& areaCoord) {
       if (coords::AreaCoord::pointKind(p, coords::KindTest::BothValues) != coords::CoordKind::Plane) continue;
       const CoordPoint lb = Trans_XY_To_LB_Auto(p.x, p.y);
       if (!lb.isConverted()) continue;
-      p.xText = QString::number(DegToDMS(lb.x), 'f', 4);
-      p.yText = QString::number(DegToDMS(lb.y), 'f', 4);
+      p.xText = QString::number(coords::DegToDMS(lb.x), 'f', 4);
+      p.yText = QString::number(coords::DegToDMS(lb.y), 'f', 4);
     }
   return coord.toText();
 }
@@ -44,7 +45,7 @@ db::ReadResult<QString> overlapFigure(db::Connection& mapDb, const QString& regi
   const auto add = [&](const QString& text) {
     if (text.isEmpty()) return;
     const QString packed = toPackedDegrees(text);
-    total += GetBlockCount(packed);
+    total += coords::GetBlockCount(packed);
     blocks += Region_To_Cood(packed);
   };
   const db::DbResult read =
@@ -59,7 +60,7 @@ db::ReadResult<QString> overlapFigure(db::Connection& mapDb, const QString& regi
 
 MineViewRecord Show_Area(db::Connection& mainConn, const QString& sqxh, const QString& table) {
   MineViewRecord out;
-  const QString source = table == u"采矿申请受理" ? QStringLiteral("采矿申请登记") : table;
+  const QString source = table == u"采矿申请受理" ? schema::kRegisterTable : table;
   const auto rows = mainConn.query(
       QStringLiteral("select 区域坐标,采深上限,采深下限,矿区面积 from ") + source + QStringLiteral(" where 申请序号=?"),
       {sqxh.toLongLong()});
@@ -70,10 +71,10 @@ MineViewRecord Show_Area(db::Connection& mainConn, const QString& sqxh, const QS
   if (rows.isEmpty()) return out;
   const db::Record& row = rows.at(0);
   out.found = true;
-  out.cood = FieldText(row, QStringLiteral("区域坐标"));
-  out.upper = FieldText(row, QStringLiteral("采深上限"));
-  out.lower = FieldText(row, QStringLiteral("采深下限"));
-  out.area = FieldText(row, QStringLiteral("矿区面积"));
+  out.cood = db::FieldText(row, QStringLiteral("区域坐标"));
+  out.upper = db::FieldText(row, QStringLiteral("采深上限"));
+  out.lower = db::FieldText(row, QStringLiteral("采深下限"));
+  out.area = db::FieldText(row, QStringLiteral("矿区面积"));
   return out;
 }
 

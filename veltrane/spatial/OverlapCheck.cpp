@@ -5,6 +5,7 @@
 #include "common/core/coords/AreaCoord.h"
 #include "common/core/db/BoxIndex.h"
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/CoordTokens.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbFormat.h"
@@ -16,17 +17,17 @@ namespace spatial {
 
 namespace {
 
-const QString kPlanning = QStringLiteral("国家规划区域");
-const QString kDelineation = QStringLiteral("划定矿区范围");
-const QString kChange = QStringLiteral("采矿变更登记");
+const QString& kPlanning = schema::kPlanningAreaTable;
+const QString& kDelineation = schema::kDelineationTable;
+const QString& kChange = schema::kChangeTable;
 const QString kPrefix = QStringLiteral("重叠矿区：");
 const QString kPending = QStringLiteral("(受理中)");
 
 QString licenceForm(const db::Record& row, const QString& nameColumn) {
   if (!row.isNull(QStringLiteral("许可证号")))
-    return kPrefix + FieldText(row, nameColumn) + QLatin1Char('(') + FieldText(row, QStringLiteral("许可证号")) +
-           QLatin1Char(')');
-  return kPrefix + FieldText(row, nameColumn) + kPending;
+    return kPrefix + db::FieldText(row, nameColumn) + QLatin1Char('(') +
+           db::FieldText(row, QStringLiteral("许可证号")) + QLatin1Char(')');
+  return kPrefix + db::FieldText(row, nameColumn) + kPending;
 }
 
 // The table an oil-and-gas kind is read from.
@@ -40,7 +41,7 @@ QString oilGasTable(const QString& kind) {
 // ones; an empty type passes both.
 bool oilGasTypeTaken(const QString& kind, const db::Record& row) {
   if (!row.contains(QStringLiteral("项目类型")) || row.isNull(QStringLiteral("项目类型"))) return true;
-  const QString text = FieldText(row, QStringLiteral("项目类型"));
+  const QString text = db::FieldText(row, QStringLiteral("项目类型"));
   if (text.trimmed().isEmpty()) return true;
   const double type = vb::val(text);
   if (kind == u"油气Veltrane" || kind == u"油气勘查登记") return type >= 1000;
@@ -51,15 +52,15 @@ bool oilGasTypeTaken(const QString& kind, const db::Record& row) {
 // The region of an overlapping pair whose overlay gave no polygon: the smaller block, with its own
 // coordinate tokens (equal areas keep the row block).
 OverlapRegion smallerBlock(const QString& caseBlock, const QString& rowBlock) {
-  const double rowArea = Get_Cood_Area(rowBlock);
-  const double caseArea = Get_Cood_Area(caseBlock);
+  const double rowArea = casecoords::Get_Cood_Area(rowBlock);
+  const double caseArea = casecoords::Get_Cood_Area(caseBlock);
   return caseArea < rowArea ? OverlapRegion{caseArea, caseBlock} : OverlapRegion{rowArea, rowBlock};
 }
 
 // The vertex and separator lines of a region string: per polygon its vertices, and between polygons
 // 16 "-" with (polygon number + 3 × ordinal) blanks.
 void appendRegionLines(QStringList& lines, const QString& region, int ordinal) {
-  CoordTokenReader reader(region);
+  coords::CoordTokenReader reader(region);
   const int polygons = reader.nextCount().value_or(0);
   for (int i = 1; i <= polygons; ++i) {
     const std::optional<int> n = reader.nextCount();
@@ -95,17 +96,17 @@ QString OverlapCheck::nameLine(Kind kind, const QString& compared, const db::Rec
     return licenceForm(row, QStringLiteral("矿山名称"));
   if (mining && compared == kDelineation) {
     const bool completed =
-        !row.isNull(QStringLiteral("项目类型")) && vb::val(FieldText(row, QStringLiteral("项目类型"))) >= 1000;
-    return kPrefix + FieldText(row, QStringLiteral("矿区名称")) + (completed ? QString() : kPending);
+        !row.isNull(QStringLiteral("项目类型")) && vb::val(db::FieldText(row, QStringLiteral("项目类型"))) >= 1000;
+    return kPrefix + db::FieldText(row, QStringLiteral("矿区名称")) + (completed ? QString() : kPending);
   }
-  if (kind != Kind::OilGas && compared == kPlanning) return kPrefix + FieldText(row, QStringLiteral("区域名称"));
+  if (kind != Kind::OilGas && compared == kPlanning) return kPrefix + db::FieldText(row, QStringLiteral("区域名称"));
   if (kind == Kind::Exploration && (compared == u"勘查项目登记" || compared == u"勘查项目受理"))
     return licenceForm(row, QStringLiteral("项目名称"));
   if (kind == Kind::OilGas && (compared == u"油气Veltrane" || compared == u"油气勘查登记"))
-    return kPrefix + FieldText(row, QStringLiteral("项目名称")) + QLatin1Char('(') +
-           FieldText(row, QStringLiteral("许可证号")) + QLatin1Char(')');
+    return kPrefix + db::FieldText(row, QStringLiteral("项目名称")) + QLatin1Char('(') +
+           db::FieldText(row, QStringLiteral("许可证号")) + QLatin1Char(')');
   if (kind == Kind::OilGas && (compared == u"油气采矿受理" || compared == u"油气勘查受理"))
-    return kPrefix + FieldText(row, QStringLiteral("项目名称")) + kPending;
+    return kPrefix + db::FieldText(row, QStringLiteral("项目名称")) + kPending;
   return {};
 }
 
@@ -127,7 +128,7 @@ TableOutcome OverlapCheck::Check_Overlap_YQ(db::Connection& connection, const QS
 TableOutcome OverlapCheck::run(db::Connection& connection, Kind kind, const QString& compared, const QString& queried) {
   mState.gOverlapLines.clear();
   TableOutcome outcome;
-  const CoordRect& box = mCase.rect;
+  const coords::CoordRect& box = mCase.rect;
   if (!(box.west > 0.01 && box.east > 0.01 && box.south > 0.01 && box.north > 0.01)) return outcome;
   const QString sql = db::boxQuery(connection, queried, {box.west, box.east, box.south, box.north},
                                    kind == Kind::Mining ? minedColumns(compared) : QStringLiteral("*"));
@@ -143,23 +144,23 @@ TableOutcome OverlapCheck::run(db::Connection& connection, Kind kind, const QStr
 }
 
 bool OverlapCheck::skipRow(Kind kind, const QString& compared, const db::Record& row) const {
-  if (FieldText(row, QStringLiteral("区域坐标")).trimmed().isEmpty()) return true;
+  if (db::FieldText(row, QStringLiteral("区域坐标")).trimmed().isEmpty()) return true;
   if (kind != Kind::Mining) return false;
   if (mCase.leaveOwnRowOut && compared == mCase.table && qint64(row.number(QStringLiteral("申请序号"))) == mCase.sqxh)
     return true;
   return mCase.table == kChange && compared != kDelineation && compared != kPlanning &&
-         FieldText(row, QStringLiteral("许可证号")) == mCase.oldXkzh;
+         db::FieldText(row, QStringLiteral("许可证号")) == mCase.oldXkzh;
 }
 
 const std::vector<OverlapCheck::CaseBlock>& OverlapCheck::caseBlocks() {
   if (!mCaseBlocksRead) {
     mCaseBlocksRead = true;
-    const int count = GetBlockCount(mCase.cood);
+    const int count = coords::GetBlockCount(mCase.cood);
     for (int c = 1; c <= count; ++c) {
       CaseBlock block;
-      block.text = ExtractBlock(mCase.cood, c);
+      block.text = coords::ExtractBlock(mCase.cood, c);
       block.figure = BlockFigure::of(block.text);
-      block.elevations = ElevationRanges(GetBlockElevations(block.text));
+      block.elevations = coords::ElevationRanges(coords::GetBlockElevations(block.text));
       block.zoneWidth = Get_ZoneWidth(block.text);
       mCaseBlocks.push_back(std::move(block));
     }
@@ -168,19 +169,20 @@ const std::vector<OverlapCheck::CaseBlock>& OverlapCheck::caseBlocks() {
 }
 
 bool OverlapCheck::comparePairs(Kind kind, const QString& compared, const db::Record& row, int ordinal) {
-  const QString rowCood = FieldText(row, QStringLiteral("区域坐标"));
+  const QString rowCood = db::FieldText(row, QStringLiteral("区域坐标"));
   const bool elevations = kind == Kind::Mining && mCase.table != kPlanning && compared != kPlanning;
   // The row's blocks are read and made figures once, for every case block.
   struct RowBlock {
     QString text;
     std::optional<BlockFigure> figure;
-    std::vector<ElevationRange> elevations;
+    std::vector<coords::ElevationRange> elevations;
   };
   std::vector<RowBlock> rowBlocks;
-  for (int k = 1, count = GetBlockCount(rowCood); k <= count; ++k) {
-    RowBlock b{kind == Kind::Mining ? ExtractBlock(rowCood, k) : Get_Cood_Block(rowCood, k), std::nullopt, {}};
+  for (int k = 1, count = coords::GetBlockCount(rowCood); k <= count; ++k) {
+    RowBlock b{
+        kind == Kind::Mining ? coords::ExtractBlock(rowCood, k) : coords::Get_Cood_Block(rowCood, k), std::nullopt, {}};
     b.figure = BlockFigure::of(b.text);
-    if (elevations && b.figure) b.elevations = ElevationRanges(GetBlockElevations(b.text));
+    if (elevations && b.figure) b.elevations = coords::ElevationRanges(coords::GetBlockElevations(b.text));
     rowBlocks.push_back(std::move(b));
   }
   bool found = false;
@@ -188,13 +190,13 @@ bool OverlapCheck::comparePairs(Kind kind, const QString& compared, const db::Re
     const QString& caseBlock = block.text;
     const std::optional<BlockFigure>& caseFigure = block.figure;
     if (!caseFigure) continue;
-    const std::vector<ElevationRange>& caseElevations = block.elevations;
+    const std::vector<coords::ElevationRange>& caseElevations = block.elevations;
     const double zoneWidth = block.zoneWidth;
     for (const RowBlock& part : rowBlocks) {
       const QString& rowBlock = part.text;
       const std::optional<BlockFigure>& rowFigure = part.figure;
       if (!rowFigure) continue;
-      if (elevations && !ElevationOverlap(caseElevations, part.elevations)) continue;
+      if (elevations && !coords::ElevationOverlap(caseElevations, part.elevations)) continue;
       // One intersection answers both questions: polygons in it mean the blocks share an area. Only
       // when it has none (blocks apart or touching) is the relation asked, for interiors that meet
       // without a polygon coming out.
@@ -204,7 +206,7 @@ bool OverlapCheck::comparePairs(Kind kind, const QString& compared, const db::Re
         region = smallerBlock(caseBlock, rowBlock);
       }
       const QVariant oid = mFigures ? QVariant(mFigures->drawPair(caseBlock, rowBlock)) : QVariant();
-      mRows.push_back({oid, rowBlock, compared, FieldText(row, QStringLiteral("申请序号"))});
+      mRows.push_back({oid, rowBlock, compared, db::FieldText(row, QStringLiteral("申请序号"))});
       if (const QString name = nameLine(kind, compared, row); !name.isEmpty()) {
         mState.gOverlapLines << name;
         mState.gOverlapLines << QStringLiteral("重叠面积：") + vb::generalNumber(region.area) +

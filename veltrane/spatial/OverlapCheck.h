@@ -27,7 +27,7 @@ namespace spatial {
 /// The case under check.
 struct OverlapCase {
   QString cood;                // the case's area
-  CoordRect rect;              // the box the register is searched with
+  coords::CoordRect rect;      // the box the register is searched with
   QString table;               // the case's table
   qint32 sqxh = 0;             // the case's 申请序号
   bool leaveOwnRowOut = true;  // the case's own row (same table, same 申请序号) is not compared: a local run
@@ -79,7 +79,7 @@ class OverlapCheck {
   struct CaseBlock {
     QString text;  // the one-block string
     std::optional<BlockFigure> figure;
-    std::vector<ElevationRange> elevations;
+    std::vector<coords::ElevationRange> elevations;
     double zoneWidth = 6;
   };
   const std::vector<CaseBlock>& caseBlocks();

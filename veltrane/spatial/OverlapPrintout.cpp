@@ -12,8 +12,8 @@ namespace {
 
 const QString kFont = QStringLiteral("宋体");
 
-void printLine(QPainter& painter, PrinterTextState& state, float size, bool bold, const QString& text) {
-  PrintTextAt(painter, state, kFont, size, bold, 0, qint32(state.currentY), text);
+void printLine(QPainter& painter, printing::PrinterTextState& state, float size, bool bold, const QString& text) {
+  printing::PrintTextAt(painter, state, kFont, size, bold, 0, qint32(state.currentY), text);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ bool Print_Result(printing::ProgramPrinter& printer, const QString& text, const 
     return false;
   };
   if (!painter) return fail();
-  PrinterTextState state;
+  printing::PrinterTextState state;
   printLine(*painter, state, 12, true, QString());
   printLine(*painter, state, 21, true, QString(8, QLatin1Char(' ')) + QStringLiteral("采矿权重叠检查结果表"));
   printLine(*painter, state, 21, true, QString());

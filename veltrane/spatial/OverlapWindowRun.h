@@ -12,12 +12,12 @@ enum class RegisterKind { Mining, Exploration, OilGas };
 
 /// The checked case as the window's callers hand it over.
 struct OverlapWindowInput {
-  QString table;         // the case's table
-  qint32 printSqxh = 0;  // the case's 申请序号
-  QString checkCood;     // the coordinates handed to check: stored in the header row of 重叠信息
-  QString cood;          // the case's area: intersected
-  CoordRect rect;        // the box the registers are searched with
-  QString oldXkzh;       // the former licence of a change, whose registered figure is left out
+  QString table;           // the case's table
+  qint32 printSqxh = 0;    // the case's 申请序号
+  QString checkCood;       // the coordinates handed to check: stored in the header row of 重叠信息
+  QString cood;            // the case's area: intersected
+  coords::CoordRect rect;  // the box the registers are searched with
+  QString oldXkzh;         // the former licence of a change, whose registered figure is left out
 };
 
 struct OverlapWindowResult {

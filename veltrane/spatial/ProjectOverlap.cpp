@@ -8,7 +8,7 @@ namespace {
 
 const QString kInfoTable = QStringLiteral("重叠信息");
 
-db::DbResult readCase(db::Connection& conn, CurrentProject& project, const QString& table, qint32 sqxh) {
+db::DbResult readCase(db::Connection& conn, coords::CurrentProject& project, const QString& table, qint32 sqxh) {
   const auto rows = conn.query(QStringLiteral("select * from ") + table + QStringLiteral(" where 申请序号=?"), {sqxh});
   if (!rows) return rows.error();
   if (rows.isEmpty()) return db::DbResult::failure(QStringLiteral("申请序号为%1的记录不存在").arg(sqxh));
@@ -43,7 +43,7 @@ db::DbResult writeOverlapInfo(db::Connection& mapDb, const QString& caseTable, q
 }
 
 ProjectOverlapResult Check_Project_Overlap(const OverlapServices& services, OverlapState& state,
-                                           CurrentProject& project, const QString& table, qint32 sqxh,
+                                           coords::CurrentProject& project, const QString& table, qint32 sqxh,
                                            const QString& oldXkzh) {
   state.gNoOverlap = false;
   ProjectOverlapResult result;
@@ -51,7 +51,7 @@ ProjectOverlapResult Check_Project_Overlap(const OverlapServices& services, Over
     result.message = overlapFailureText(read);
     return result;
   }
-  project.printSqxh = CaseSerial(sqxh);
+  project.printSqxh = db::CaseSerial(sqxh);
   OverlapCheck check({project.cood, project.rect, table, sqxh, true, oldXkzh}, state, services.figures);
   const std::pair<const char*, int> tables[] = {{"划定矿区范围", 3}, {"国家规划区域", 4}, {"采矿申请登记", 5}};
   db::DbResult failure = db::DbResult::success();

@@ -32,7 +32,7 @@ struct ProjectOverlapResult {
 /// former licence of a change. The state's no-overlap flag is cleared at entry and set only by a run
 /// that completed.
 ProjectOverlapResult Check_Project_Overlap(const OverlapServices& services, OverlapState& state,
-                                           CurrentProject& project, const QString& table, qint32 sqxh,
+                                           coords::CurrentProject& project, const QString& table, qint32 sqxh,
                                            const QString& oldXkzh = {});
 
 /// Rewrites 重叠信息 in one transaction: every row deleted, then the header (类别 = the case table,

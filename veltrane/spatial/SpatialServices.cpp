@@ -18,7 +18,7 @@
 
 namespace spatial {
 
-void showMineView1(AppState& state, QWidget* parent) {
+void showMineView1(session::AppState& state, QWidget* parent) {
   static QPointer<MineView> open;
   if (open) delete open.data();
   if (!state.gMainConn) return;
@@ -27,13 +27,14 @@ void showMineView1(AppState& state, QWidget* parent) {
   open->show();
 }
 
-void checkProjectBound(AppState& state, QWidget* parent, const QString& table, qint64 sqxh, int mode) {
+void checkProjectBound(session::AppState& state, QWidget* parent, const QString& table, qint64 sqxh, int mode) {
   const DistrictServices district{state.gMainConn.get(), state.gMapDB.get(), &state.oSpaDB, state.gUnitCode};
   if (district.mainConn && district.mapDb) Check_Project_Bound(parent, district, table, qint32(sqxh), mode);
 }
 
-void showOverlapWindow(AppState& state, QWidget* parent, const CurrentProject& project, const QString& checkCood,
-                       const QString& oldXkzh, const PrintAccess& print, const RemoteAccess& remote) {
+void showOverlapWindow(session::AppState& state, QWidget* parent, const coords::CurrentProject& project,
+                       const QString& checkCood, const QString& oldXkzh, const PrintAccess& print,
+                       const RemoteAccess& remote) {
   OverlapWindowContext context;
   context.mainConn = state.gMainConn.get();
   context.mapDb = state.gMapDB.get();
@@ -55,7 +56,8 @@ void showOverlapWindow(AppState& state, QWidget* parent, const CurrentProject& p
   window.exec();
 }
 
-void installSpatialServices(AppState& state, RegShell& shell, const PrintAccess& print, const RemoteAccess& remote) {
+void installSpatialServices(session::AppState& state, RegShell& shell, const PrintAccess& print,
+                            const RemoteAccess& remote) {
   RegServices& services = shell.services();
   services.checkDistrict = [&state](QWidget* parent, const QString& table, qint32 sqxh, int showPass) {
     checkProjectBound(state, parent, table, sqxh, showPass);
@@ -63,7 +65,7 @@ void installSpatialServices(AppState& state, RegShell& shell, const PrintAccess&
   services.checkOverlap = [&state, &shell](QWidget* parent, const QString& table, qint32 sqxh) {
     MapOverlapFigures figures(state.mapContext);
     const OverlapServices overlap{state.gMainConn.get(), state.gMapDB.get(), &figures};
-    CurrentProject project = shell.currentProject();
+    coords::CurrentProject project = shell.currentProject();
     const ProjectOverlapResult result =
         Check_Project_Overlap(overlap, state.overlap, project, table, sqxh, shell.regState().oldXkzh);
     shell.setCurrentProject(project);
@@ -71,7 +73,7 @@ void installSpatialServices(AppState& state, RegShell& shell, const PrintAccess&
       ui::notify(parent, result.message, ui::MsgIcon::Critical, ui::programTitle());
     return state.overlap.gNoOverlap;
   };
-  services.showOverlapWindow = [&state, &shell, print, remote](QWidget* parent, const CurrentProject& project) {
+  services.showOverlapWindow = [&state, &shell, print, remote](QWidget* parent, const coords::CurrentProject& project) {
     showOverlapWindow(state, parent, project, shell.regState().checkCood, shell.regState().oldXkzh, print, remote);
   };
 }

@@ -7,8 +7,12 @@
 #include <functional>
 #include <utility>
 
+namespace session {
 struct AppState;
+}
+namespace coords {
 struct CurrentProject;
+}
 class RegShell;
 class QWidget;
 
@@ -37,18 +41,19 @@ struct RemoteAccess {
 
 /// Fills checkDistrict, checkOverlap and showOverlapWindow of the shell's services. The overlap
 /// check draws each overlapping pair into the temporary layers 临时项目 and 查重临时层.
-void installSpatialServices(AppState& state, RegShell& shell, const PrintAccess& print,
+void installSpatialServices(session::AppState& state, RegShell& shell, const PrintAccess& print,
                             const RemoteAccess& remote = {});
 
 /// The overlap window (frmCdjy01), modal, on a case whose table, printSqxh, cood and rect are set;
 /// checkCood goes into the header row of 重叠信息, oldXkzh leaves a changed right's own figure out.
-void showOverlapWindow(AppState& state, QWidget* parent, const CurrentProject& project, const QString& checkCood,
-                       const QString& oldXkzh, const PrintAccess& print, const RemoteAccess& remote = {});
+void showOverlapWindow(session::AppState& state, QWidget* parent, const coords::CurrentProject& project,
+                       const QString& checkCood, const QString& oldXkzh, const PrintAccess& print,
+                       const RemoteAccess& remote = {});
 
 /// MineView1 on the last map pick in the current case's table, modeless; an open one is closed first.
-void showMineView1(AppState& state, QWidget* parent);
+void showMineView1(session::AppState& state, QWidget* parent);
 
 /// Check_Project_Bound on the program's state.
-void checkProjectBound(AppState& state, QWidget* parent, const QString& table, qint64 sqxh, int mode);
+void checkProjectBound(session::AppState& state, QWidget* parent, const QString& table, qint64 sqxh, int mode);
 
 }  // namespace spatial

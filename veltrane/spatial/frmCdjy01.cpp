@@ -61,8 +61,8 @@ frmCdjy01::frmCdjy01(const OverlapWindowContext& context, const OverlapWindowInp
 frmCdjy01::~frmCdjy01() {
   // The working layers of the check are left empty.
   if (mContext.mapContext && mContext.mapContext->library) {
-    Renew_Maplayer(*mContext.mapContext, QStringLiteral("查重临时层"));
-    Renew_Maplayer(*mContext.mapContext, QStringLiteral("临时项目"));
+    casecoords::Renew_Maplayer(*mContext.mapContext, QStringLiteral("查重临时层"));
+    casecoords::Renew_Maplayer(*mContext.mapContext, QStringLiteral("临时项目"));
   }
 }
 

@@ -2,21 +2,24 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/Record.h"
+#include "common/core/db/SchemaNames.h"
 
 namespace statistics {
 
 GroupRows readEconomicTypes(db::Connection& connection) {
   GroupRows out;
-  out.result = connection.forEachRow(
-      QStringLiteral("select * from 综合词表 where 类别 = 1 and 代码 > 0 order by 代码"), [&out](const db::Record& r) {
-        const int code = r.value(QStringLiteral("代码")).toInt();
-        if (code % 10 == 0) {
-          out.rows.push_back(
-              {QString::number(out.rows.size() + 1) + QStringLiteral(".") + r.text(QStringLiteral("名称")).trimmed(),
-               QString::number(code)});
-        }
-        return true;
-      });
+  out.result =
+      connection.forEachRow(QStringLiteral("select * from ") + schema::kGlossaryTable +
+                                QStringLiteral(" where 类别 = 1 and 代码 > 0 order by 代码"),
+                            [&out](const db::Record& r) {
+                              const int code = r.value(QStringLiteral("代码")).toInt();
+                              if (code % 10 == 0) {
+                                out.rows.push_back({QString::number(out.rows.size() + 1) + QStringLiteral(".") +
+                                                        r.text(QStringLiteral("名称")).trimmed(),
+                                                    QString::number(code)});
+                              }
+                              return true;
+                            });
   return out;
 }
 

@@ -101,11 +101,11 @@ void buildBody(SheetGrid& body, int grouping, const QVector<GroupRow>& groups, c
 
 }  // namespace
 
-void IssueSheet::Init_Sheet(Report_Settings& settings, const QString& unitCode, const QDate& today) {
-  if (!settings.Initialised) settings = Report_Settings::issueDefaults(unitCode, today);
+void IssueSheet::Init_Sheet(session::Report_Settings& settings, const QString& unitCode, const QDate& today) {
+  if (!settings.Initialised) settings = session::Report_Settings::issueDefaults(unitCode, today);
 }
 
-void IssueSheet::Build_Sheet(StatisticsSheet& sheet, Report_Settings& settings, int grouping, bool standard,
+void IssueSheet::Build_Sheet(StatisticsSheet& sheet, session::Report_Settings& settings, int grouping, bool standard,
                              const QVector<GroupRow>& groups, const QDate& today) {
   const SheetPositions kept = positionsOf(sheet);
   sheet.width = kPageWidth;
@@ -120,7 +120,7 @@ void IssueSheet::Build_Sheet(StatisticsSheet& sheet, Report_Settings& settings, 
   settings.Preparer.clear();
 }
 
-void IssueSheet::Place_Sheet(StatisticsSheet& sheet, const Report_Settings& settings) {
+void IssueSheet::Place_Sheet(StatisticsSheet& sheet, const session::Report_Settings& settings) {
   sheet.title.setText(5, 0, QStringLiteral("填报单位: ") + settings.Report_Unit);
   sheet.title.setText(5, 1, settings.Sub_Title);
   fillRow(sheet.title, 0, 0, 2, settings.Title);

@@ -16,13 +16,13 @@ class IssueSheet {
   static constexpr int kColumns = 19;
 
   /// The defaults of the first opening in a run: the year before `today`.
-  static void Init_Sheet(Report_Settings& settings, const QString& unitCode, const QDate& today);
+  static void Init_Sheet(session::Report_Settings& settings, const QString& unitCode, const QDate& today);
   /// The grids for a grouping (0 economic type, 1 registration kind, 2 issuing authority) and mode;
   /// `groups` are the group rows (ignored for grouping 1, which has four fixed rows). Empties
   /// 审核人 and 制表人 of the settings.
-  static void Build_Sheet(StatisticsSheet& sheet, Report_Settings& settings, int grouping, bool standard,
+  static void Build_Sheet(StatisticsSheet& sheet, session::Report_Settings& settings, int grouping, bool standard,
                           const QVector<GroupRow>& groups, const QDate& today);
-  static void Place_Sheet(StatisticsSheet& sheet, const Report_Settings& settings);
+  static void Place_Sheet(StatisticsSheet& sheet, const session::Report_Settings& settings);
   /// The grouping's four registration kinds.
   static QVector<GroupRow> registrationKinds();
 };

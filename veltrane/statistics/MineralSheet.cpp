@@ -40,7 +40,7 @@ void buildMineralHead(SheetGrid& head, int grouping) {
   for (int c = 0; c < MineralSheet::kColumns; ++c) head.setMergeCol(c, true);
 }
 
-void buildMineralTitle(SheetGrid& title, const Report_Settings& settings, qint32 width) {
+void buildMineralTitle(SheetGrid& title, const session::Report_Settings& settings, qint32 width) {
   title = SheetGrid(7, 3);
   title.setMergeRow(0, true);
   title.setRowHeight(0, wholeTwips(kUnitCm * 2.5 * 1440 / 2.54));
@@ -72,11 +72,12 @@ void buildMineralTitle(SheetGrid& title, const Report_Settings& settings, qint32
 
 }  // namespace
 
-void MineralSheet::Init_Sheet_Defaults(Report_Settings& settings, const QString& unitCode, const QDate& today) {
-  if (!settings.Initialised) settings = Report_Settings::mineralDefaults(unitCode, today);
+void MineralSheet::Init_Sheet_Defaults(session::Report_Settings& settings, const QString& unitCode,
+                                       const QDate& today) {
+  if (!settings.Initialised) settings = session::Report_Settings::mineralDefaults(unitCode, today);
 }
 
-void MineralSheet::Make_Grids(StatisticsSheet& sheet, const Report_Settings& settings, int grouping,
+void MineralSheet::Make_Grids(StatisticsSheet& sheet, const session::Report_Settings& settings, int grouping,
                               const QVector<GroupRow>& provinces, const QDate& today, QStringList& rowKeys) {
   const SheetPositions kept = positionsOf(sheet);
   sheet.width = kPageWidth;
@@ -102,7 +103,7 @@ void MineralSheet::Make_Grids(StatisticsSheet& sheet, const Report_Settings& set
   restorePositions(sheet, kept);
 }
 
-void MineralSheet::Place_Grids(StatisticsSheet& sheet, const Report_Settings& settings) {
+void MineralSheet::Place_Grids(StatisticsSheet& sheet, const session::Report_Settings& settings) {
   sheet.title.setText(6, 0, QStringLiteral(" 填报单位: ") + settings.Report_Unit);
   sheet.title.setText(6, 1, settings.Sub_Title);
   fillRow(sheet.title, 0, 0, 2, settings.Title);

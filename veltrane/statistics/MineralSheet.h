@@ -17,12 +17,12 @@ class MineralSheet {
   static constexpr int kColumns = 13;
 
   /// The defaults of the first opening in a run: the year before `today`, own level only.
-  static void Init_Sheet_Defaults(Report_Settings& settings, const QString& unitCode, const QDate& today);
+  static void Init_Sheet_Defaults(session::Report_Settings& settings, const QString& unitCode, const QDate& today);
   /// The grids for grouping 1 (the 34 minerals) or 2 (`provinces`). The row keys, body row k + 1
   /// having key k, go to `rowKeys`.
-  static void Make_Grids(StatisticsSheet& sheet, const Report_Settings& settings, int grouping,
+  static void Make_Grids(StatisticsSheet& sheet, const session::Report_Settings& settings, int grouping,
                          const QVector<GroupRow>& provinces, const QDate& today, QStringList& rowKeys);
-  static void Place_Grids(StatisticsSheet& sheet, const Report_Settings& settings);
+  static void Place_Grids(StatisticsSheet& sheet, const session::Report_Settings& settings);
   /// The 34 mineral rows: label and key (one code, or two joined by "、").
   static QVector<GroupRow> minerals();
   /// The mineral keys in row order.

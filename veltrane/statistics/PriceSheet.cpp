@@ -70,7 +70,7 @@ void buildPriceHead(SheetGrid& head) {
   for (int c = 0; c < PriceSheet::kColumns; ++c) head.setMergeCol(c, true);
 }
 
-void buildPriceTitle(SheetGrid& title, const Report_Settings& settings, qint32 width) {
+void buildPriceTitle(SheetGrid& title, const session::Report_Settings& settings, qint32 width) {
   title = SheetGrid(2, 2);
   title.setColWidth(0, wholeTwips(width / 2.0));
   title.setColWidth(1, wholeTwips(width / 2.0));
@@ -108,12 +108,12 @@ void buildPriceBody(SheetGrid& body, const QVector<GroupRow>& types) {
 
 }  // namespace
 
-void PriceSheet::Init_Sheet(Report_Settings& settings, const QString& unitCode, const QDate& today) {
-  if (!settings.Initialised) settings = Report_Settings::priceDefaults(unitCode, today);
+void PriceSheet::Init_Sheet(session::Report_Settings& settings, const QString& unitCode, const QDate& today) {
+  if (!settings.Initialised) settings = session::Report_Settings::priceDefaults(unitCode, today);
 }
 
-void PriceSheet::Build_Sheet(StatisticsSheet& sheet, const Report_Settings& settings, const QVector<GroupRow>& types,
-                             const QDate& today) {
+void PriceSheet::Build_Sheet(StatisticsSheet& sheet, const session::Report_Settings& settings,
+                             const QVector<GroupRow>& types, const QDate& today) {
   sheet.width = kPageWidth;
   sheet.height = kPageHeight;
   buildPriceHead(sheet.head);
@@ -123,7 +123,7 @@ void PriceSheet::Build_Sheet(StatisticsSheet& sheet, const Report_Settings& sett
   sheet.headRule = HeadRule{false, false};
 }
 
-void PriceSheet::Place_Sheet(StatisticsSheet& sheet, const Report_Settings& settings) {
+void PriceSheet::Place_Sheet(StatisticsSheet& sheet, const session::Report_Settings& settings) {
   sheet.title.setText(sheet.title.rows() - 1, 0, QStringLiteral("填报单位: ") + settings.Report_Unit);
   SheetPlaces places;
   places.titleHeight = sheet.title.height() - 30;
@@ -133,7 +133,7 @@ void PriceSheet::Place_Sheet(StatisticsSheet& sheet, const Report_Settings& sett
   placeSheet(sheet, settings, places, kSheetBodyFont.size);
 }
 
-QString PriceSheet::yearText(const Report_Settings& settings) {
+QString PriceSheet::yearText(const session::Report_Settings& settings) {
   if (settings.First_Year == settings.Last_Year) return QString::number(settings.First_Year) + QStringLiteral("年度");
   return QString::number(settings.First_Year) + QStringLiteral("年度 ～ ") + QString::number(settings.Last_Year) +
          QStringLiteral("年度");

@@ -15,14 +15,14 @@ class PriceSheet {
   static constexpr int kColumns = 20;
 
   /// The defaults of the first opening in a run: both years the year before `today`.
-  static void Init_Sheet(Report_Settings& settings, const QString& unitCode, const QDate& today);
+  static void Init_Sheet(session::Report_Settings& settings, const QString& unitCode, const QDate& today);
   /// The three grids and footer lines from scratch; the body rows are `types` then " 总计".
-  static void Build_Sheet(StatisticsSheet& sheet, const Report_Settings& settings, const QVector<GroupRow>& types,
-                          const QDate& today);
+  static void Build_Sheet(StatisticsSheet& sheet, const session::Report_Settings& settings,
+                          const QVector<GroupRow>& types, const QDate& today);
   /// Places the grids by the margins and writes the settings' names and page numbering.
-  static void Place_Sheet(StatisticsSheet& sheet, const Report_Settings& settings);
+  static void Place_Sheet(StatisticsSheet& sheet, const session::Report_Settings& settings);
   /// "2004年度", or "2003年度 ～ 2004年度".
-  static QString yearText(const Report_Settings& settings);
+  static QString yearText(const session::Report_Settings& settings);
 };
 
 }  // namespace statistics

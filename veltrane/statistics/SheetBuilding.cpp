@@ -25,7 +25,7 @@ QVector<SheetLabel> footerLabels(const SheetFont& font, const QDate& today, cons
           {QStringLiteral("报出时间:  ") + today.toString(dateFormat), font, 0, 0}};
 }
 
-void placeSheet(StatisticsSheet& sheet, const Report_Settings& settings, const SheetPlaces& places,
+void placeSheet(StatisticsSheet& sheet, const session::Report_Settings& settings, const SheetPlaces& places,
                 float pageNumberSize) {
   sheet.title.left = printing::CmToTwips(settings.Left_Margin);
   sheet.title.top = printing::CmToTwips(settings.Top_Margin);
@@ -69,7 +69,7 @@ void restorePositions(StatisticsSheet& sheet, const SheetPositions& kept) {
   }
 }
 
-QString periodText(const Report_Settings& settings) {
+QString periodText(const session::Report_Settings& settings) {
   const QString format = QStringLiteral("yyyy年M月d日");
   return settings.Start_Date.toString(format) + QStringLiteral("/") + settings.End_Date.toString(format);
 }

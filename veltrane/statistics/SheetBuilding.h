@@ -33,7 +33,7 @@ struct SheetPlaces {
   qint32 labelGap = 80;
   qint32 labelOffsets[3] = {50, 0, 0};
 };
-void placeSheet(StatisticsSheet& sheet, const Report_Settings& settings, const SheetPlaces& places,
+void placeSheet(StatisticsSheet& sheet, const session::Report_Settings& settings, const SheetPlaces& places,
                 float pageNumberSize);
 
 /// Where a sheet's grids and footer lines stand: a rebuild keeps the places until the sheet is
@@ -46,7 +46,7 @@ SheetPositions positionsOf(const StatisticsSheet& sheet);
 void restorePositions(StatisticsSheet& sheet, const SheetPositions& positions);
 
 /// "yyyy年m月d日/yyyy年m月d日" of the settings' period.
-QString periodText(const Report_Settings& settings);
+QString periodText(const session::Report_Settings& settings);
 
 /// Writes `text` into columns first..last of a row.
 void fillRow(SheetGrid& grid, int row, int first, int last, const QString& text);

@@ -21,7 +21,7 @@ void SheetView::refresh() {
 
 void SheetView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PrinterTextState state;
+  printing::PrinterTextState state;
   drawSheet(painter, state, mSheet, mSheet.height);
 }
 

@@ -28,7 +28,7 @@ StatisticsContext windowContext(const StatisticsProgram& program, stats::Setting
   StatisticsContext context = program.context();
   context.compute = std::move(compute);
   printing::ProgramPrinter* printer = context.printer;
-  context.editSettings = [kind, helpContext, printer](QWidget* parent, Report_Settings& settings) {
+  context.editSettings = [kind, helpContext, printer](QWidget* parent, session::Report_Settings& settings) {
     stats::SettingsDialogContext dialog;
     dialog.printerCount = printer ? printer->printerCount() : 0;
     dialog.printerSetup = [printer](QWidget* owner) {
@@ -44,7 +44,7 @@ StatisticsContext windowContext(const StatisticsProgram& program, stats::Setting
 }
 
 template <typename Window, typename... Args>
-void showModal(StatisticsContext context, Report_Settings& settings, QWidget* parent, Args... args) {
+void showModal(StatisticsContext context, session::Report_Settings& settings, QWidget* parent, Args... args) {
   const auto holder = std::make_unique<StatisticsContext>(std::move(context));
   Window window(*holder, settings, args..., parent);
   window.setWindowState(window.windowState() | Qt::WindowMaximized);
@@ -53,7 +53,7 @@ void showModal(StatisticsContext context, Report_Settings& settings, QWidget* pa
 
 }  // namespace
 
-void registerStatisticsCommands(CommandRegistry& commands, StatisticsProgram program, QWidget* mainWindow) {
+void registerStatisticsCommands(ui::CommandRegistry& commands, StatisticsProgram program, QWidget* mainWindow) {
   commands.add(QStringLiteral("QY_STAT"), [program, mainWindow] {
     if (refuseOldStructure(program, mainWindow)) return;
     program.choose(0, 0, -1);

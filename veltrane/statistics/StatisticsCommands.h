@@ -7,7 +7,9 @@
 
 #include <functional>
 
+namespace ui {
 class CommandRegistry;
+}
 
 namespace statistics {
 
@@ -25,9 +27,9 @@ struct StatisticsProgram {
   /// it).
   std::function<void(int kind, int group, int standard)> choose;
   /// The report's settings, kept for the program's run.
-  std::function<Report_Settings&(StatisticsReport report)> settings;
+  std::function<session::Report_Settings&(StatisticsReport report)> settings;
 };
 
-void registerStatisticsCommands(CommandRegistry& commands, StatisticsProgram program, QWidget* mainWindow);
+void registerStatisticsCommands(ui::CommandRegistry& commands, StatisticsProgram program, QWidget* mainWindow);
 
 }  // namespace statistics

@@ -30,7 +30,7 @@ struct SheetFigures {
 
 /// Computes a sheet's figures from the settings and the body's row keys; `progress` reports rows
 /// handled of a total.
-using FigureSource = std::function<SheetFigures(const Report_Settings& settings, const QStringList& rowKeys,
+using FigureSource = std::function<SheetFigures(const session::Report_Settings& settings, const QStringList& rowKeys,
                                                 const std::function<void(int, int)>& progress)>;
 
 struct StatisticsContext {
@@ -42,12 +42,12 @@ struct StatisticsContext {
   std::function<void(const QString&)> writeLog;
   std::function<void(int context)> showHelp;
   /// The report's settings dialog; returns the dialog result (0 nothing, 1 layout, 2 figures).
-  std::function<int(QWidget* parent, Report_Settings& settings)> editSettings;
+  std::function<int(QWidget* parent, session::Report_Settings& settings)> editSettings;
   FigureSource compute;
   /// Writes the form-19 table to a file the user chose, from the settings and the body's group rows
   /// (keys and column-0 labels); it tells the user how it went.
-  std::function<void(QWidget* parent, const QString& path, const Report_Settings& settings, const QStringList& rowKeys,
-                     const QStringList& rowLabels)>
+  std::function<void(QWidget* parent, const QString& path, const session::Report_Settings& settings,
+                     const QStringList& rowKeys, const QStringList& rowLabels)>
       exportForm19;
   /// Asks for a file to write (save dialog, filter as "文本文件 (*.txt)", a proposed name); empty
   /// when cancelled. Empty hook: the platform's save dialog.

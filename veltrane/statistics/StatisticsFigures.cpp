@@ -23,8 +23,8 @@ SheetFigures figuresOf(const stats::StatRun& run) {
   return figures;
 }
 
-CodeCaches caches(const FigureInputs& inputs) {
-  return CodeCaches{*inputs.dic, *inputs.minerals};
+glossary::CodeCaches caches(const FigureInputs& inputs) {
+  return glossary::CodeCaches{*inputs.dic, *inputs.minerals};
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ std::vector<qint16> groupRowCodes(const QStringList& keys) {
 }
 
 FigureSource priceFigures(const FigureInputs& inputs) {
-  return [inputs](const Report_Settings& settings, const QStringList& keys,
+  return [inputs](const session::Report_Settings& settings, const QStringList& keys,
                   const std::function<void(int, int)>& progress) {
     stats::PriceStaInput input;
     input.firstYear = settings.First_Year;
@@ -49,7 +49,7 @@ FigureSource priceFigures(const FigureInputs& inputs) {
 }
 
 FigureSource issueFigures(const FigureInputs& inputs, int grouping, bool standard) {
-  return [inputs, grouping, standard](const Report_Settings& settings, const QStringList& keys,
+  return [inputs, grouping, standard](const session::Report_Settings& settings, const QStringList& keys,
                                       const std::function<void(int, int)>& progress) {
     stats::IssueStaInput input;
     input.start = settings.Start_Date;
@@ -61,7 +61,7 @@ FigureSource issueFigures(const FigureInputs& inputs, int grouping, bool standar
     input.writeLog = settings.Write_Log;
     input.programFolder = inputs.programFolder;
     input.groupRowCodes = groupRowCodes(keys);
-    const CodeCaches codes = caches(inputs);
+    const glossary::CodeCaches codes = caches(inputs);
     stats::IssueStatistics statistics(*inputs.connection, codes);
     const stats::IssueRun run = statistics.Calc_Issue_Sta(input, progress);
     SheetFigures figures = figuresOf(run);
@@ -71,7 +71,7 @@ FigureSource issueFigures(const FigureInputs& inputs, int grouping, bool standar
 }
 
 FigureSource mineralFigures(const FigureInputs& inputs, int grouping) {
-  return [inputs, grouping](const Report_Settings& settings, const QStringList& keys,
+  return [inputs, grouping](const session::Report_Settings& settings, const QStringList& keys,
                             const std::function<void(int, int)>& progress) {
     stats::MineralStaInput input;
     input.start = settings.Start_Date;
@@ -86,10 +86,10 @@ FigureSource mineralFigures(const FigureInputs& inputs, int grouping) {
   };
 }
 
-std::function<void(QWidget*, const QString&, const Report_Settings&, const QStringList&, const QStringList&)>
+std::function<void(QWidget*, const QString&, const session::Report_Settings&, const QStringList&, const QStringList&)>
 form19Export(const FigureInputs& inputs) {
-  return [inputs](QWidget* parent, const QString& path, const Report_Settings& settings, const QStringList& keys,
-                  const QStringList& labels) {
+  return [inputs](QWidget* parent, const QString& path, const session::Report_Settings& settings,
+                  const QStringList& keys, const QStringList& labels) {
     const QString failed = QStringLiteral("文件格式不正确,导出失败...");
     if (!stats::Tab19Export::copyTemplate(inputs.programFolder, path)) {
       ui::critical(parent, failed);
@@ -104,7 +104,7 @@ form19Export(const FigureInputs& inputs) {
     input.programFolder = inputs.programFolder;
     input.groupRowCodes = groupRowCodes(keys);
     input.rowLabels = labels;
-    const CodeCaches codes = caches(inputs);
+    const glossary::CodeCaches codes = caches(inputs);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const stats::Tab19Run run = stats::Tab19Export(*inputs.connection, codes).Export_Tab19_DBF(path, input);
     QApplication::restoreOverrideCursor();

@@ -12,8 +12,8 @@ namespace statistics {
 /// (where the detail log and the form-19 template live). The pointers must outlive the windows.
 struct FigureInputs {
   db::Connection* connection = nullptr;
-  const std::vector<DicEntry>* dic = nullptr;
-  const std::vector<MineralCode>* minerals = nullptr;
+  const std::vector<glossary::DicEntry>* dic = nullptr;
+  const std::vector<glossary::MineralCode>* minerals = nullptr;
   QString unitCode;
   QString programFolder;
 };
@@ -28,7 +28,7 @@ FigureSource mineralFigures(const FigureInputs& inputs, int grouping);
 
 /// The form-19 export: the template copied onto the chosen file, then the records appended;
 /// "文件格式不正确,导出失败..." on any failure, the detail log's place when it was written.
-std::function<void(QWidget*, const QString&, const Report_Settings&, const QStringList&, const QStringList&)>
+std::function<void(QWidget*, const QString&, const session::Report_Settings&, const QStringList&, const QStringList&)>
 form19Export(const FigureInputs& inputs);
 
 /// The group-row codes the issuance computations take: the keys as numbers, the province prefix 10

@@ -15,7 +15,7 @@ void drawOuterFrame(QPainter& painter, const StatisticsSheet& sheet) {
   const qint32 y0 = wholeTwips(sheet.head.top);
   const qint32 x1 = wholeTwips(sheet.body.left + sheet.body.width());
   const qint32 y1 = wholeTwips(sheet.body.top + sheet.body.height());
-  PrinterTextState thick;
+  printing::PrinterTextState thick;
   thick.drawWidth = 0;  // forces PrnLine to set the pen of width 4 on the first edge
   printing::PrnLine(painter, thick, 0, 4, x0, y0, x0, y1);
   printing::PrnLine(painter, thick, 0, 4, x0, y0, x1, y0);
@@ -26,7 +26,8 @@ void drawOuterFrame(QPainter& painter, const StatisticsSheet& sheet) {
   painter.setPen(pen);
 }
 
-void drawPageNumber(QPainter& painter, PrinterTextState& state, const StatisticsSheet& sheet, double pageLimit) {
+void drawPageNumber(QPainter& painter, printing::PrinterTextState& state, const StatisticsSheet& sheet,
+                    double pageLimit) {
   const PageNumbering& number = sheet.pageNumber;
   if (!number.on) return;
   setPrinterFontName(painter, QStringLiteral("宋体"));
@@ -39,7 +40,7 @@ void drawPageNumber(QPainter& painter, PrinterTextState& state, const Statistics
   if (!(sheet.body.top + sheet.body.height() < y && y < pageLimit)) return;
   const qint32 x = pageNumberX(number.position, printing::CmToTwips(number.leftMargin), sheet.body.width(),
                                printerTextWidth(painter, text));
-  PrintTextAt(painter, state, QStringLiteral("宋体"), number.fontSize, false, x, y, text);
+  printing::PrintTextAt(painter, state, QStringLiteral("宋体"), number.fontSize, false, x, y, text);
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ qint32 pageNumberX(int position, qint32 leftMargin, qint32 bodyWidth, double tex
   }
 }
 
-void drawSheet(QPainter& painter, PrinterTextState& state, const StatisticsSheet& sheet, double pageLimit) {
+void drawSheet(QPainter& painter, printing::PrinterTextState& state, const StatisticsSheet& sheet, double pageLimit) {
   const SheetPrinter printer{painter, state, {}};
   const qint32 headTop = wholeTwips(sheet.head.top);
   Print_Head_Grid(printer, sheet.head, headTop, sheet.headRule);
@@ -81,8 +82,8 @@ void drawSheet(QPainter& painter, PrinterTextState& state, const StatisticsSheet
   drawOuterFrame(painter, sheet);
   drawPageNumber(painter, state, sheet, pageLimit);
   for (const SheetLabel& label : sheet.labels) {
-    PrintTextAt(painter, state, label.font.name, label.font.size, label.font.bold, wholeTwips(label.left),
-                wholeTwips(label.top), label.text);
+    printing::PrintTextAt(painter, state, label.font.name, label.font.size, label.font.bold, wholeTwips(label.left),
+                          wholeTwips(label.top), label.text);
   }
 }
 

@@ -55,6 +55,6 @@ qint32 pageNumberX(int position, qint32 leftMargin, qint32 bodyWidth, double tex
 /// body directly under it, the title, the thick frame round header and body, the page number and
 /// the footer lines. The page number is left out when its line is not below the body or not above
 /// `pageLimit` (twips: the printer page's height; the sheet's own height on screen).
-void drawSheet(QPainter& painter, PrinterTextState& state, const StatisticsSheet& sheet, double pageLimit);
+void drawSheet(QPainter& painter, printing::PrinterTextState& state, const StatisticsSheet& sheet, double pageLimit);
 
 }  // namespace statistics

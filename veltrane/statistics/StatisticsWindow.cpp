@@ -41,7 +41,7 @@ QRect pixels(const QRect& twips, const QWidget* widget) {
 
 }  // namespace
 
-StatisticsWindow::StatisticsWindow(const StatisticsContext& context, Report_Settings& settings,
+StatisticsWindow::StatisticsWindow(const StatisticsContext& context, session::Report_Settings& settings,
                                    StatisticsWindowConfig config, QWidget* parent)
     : QDialog(parent), mContext(context), mSettings(settings), mConfig(std::move(config)) {
   setWindowTitle(mConfig.caption);
@@ -242,7 +242,7 @@ void StatisticsWindow::exportWorkbook(const QString& sheetName) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString error;
   // The workbook prints on the sheet's own paper, scaled to one page as the window prints it.
-  const XlsxSheetWriter::PageSetup page{mConfig.paperSize, mConfig.orientation == printing::Landscape, 1, 1};
+  const xlsx::XlsxSheetWriter::PageSetup page{mConfig.paperSize, mConfig.orientation == printing::Landscape, 1, 1};
   const bool written = Flex_To_Excel(path, mSheet.head, mSheet.title, mSheet.body, sheetName, page, &error);
   QApplication::restoreOverrideCursor();
   if (written)
@@ -279,7 +279,7 @@ bool StatisticsWindow::printReport() {
   {
     printing::PrintSession session(*mContext.printer);
     if (QPainter* painter = session.beginSheet()) {
-      PrinterTextState state;
+      printing::PrinterTextState state;
       drawSheet(*painter, state, mSheet, mContext.printer->scaleHeight());
       printed = session.finish();
     }

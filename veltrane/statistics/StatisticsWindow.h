@@ -48,7 +48,7 @@ struct StatisticsWindowConfig {
 class StatisticsWindow : public QDialog {
   Q_OBJECT
  public:
-  StatisticsWindow(const StatisticsContext& context, Report_Settings& settings, StatisticsWindowConfig config,
+  StatisticsWindow(const StatisticsContext& context, session::Report_Settings& settings, StatisticsWindowConfig config,
                    QWidget* parent);
   ~StatisticsWindow() override;
 
@@ -94,7 +94,7 @@ class StatisticsWindow : public QDialog {
   void showEvent(QShowEvent* event) override;
 
   const StatisticsContext& mContext;
-  Report_Settings& mSettings;
+  session::Report_Settings& mSettings;
   StatisticsWindowConfig mConfig;
   StatisticsSheet mSheet;
   QStringList mRowKeys;  // the key of each group row, in body order

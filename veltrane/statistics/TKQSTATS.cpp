@@ -19,7 +19,7 @@ StatisticsWindowConfig priceConfig() {
 
 }  // namespace
 
-TKQSTATS::TKQSTATS(const StatisticsContext& context, Report_Settings& settings, QWidget* parent)
+TKQSTATS::TKQSTATS(const StatisticsContext& context, session::Report_Settings& settings, QWidget* parent)
     : StatisticsWindow(context, settings, priceConfig(), parent) {
   PriceSheet::Init_Sheet(mSettings, mContext.unitCode, QDate::currentDate());
   loadSheet();

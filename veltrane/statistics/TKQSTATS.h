@@ -10,7 +10,7 @@ class TKQSTATS : public StatisticsWindow {
  public:
   /// Loads the window: the settings' defaults at the first opening in a run, the sheet built from
   /// the economic types of the register and placed by the settings.
-  TKQSTATS(const StatisticsContext& context, Report_Settings& settings, QWidget* parent);
+  TKQSTATS(const StatisticsContext& context, session::Report_Settings& settings, QWidget* parent);
 
  protected:
   bool command(const QString& key) override;

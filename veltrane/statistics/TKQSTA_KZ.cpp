@@ -23,7 +23,8 @@ StatisticsWindowConfig mineralConfig() {
 
 }  // namespace
 
-TKQSTA_KZ::TKQSTA_KZ(const StatisticsContext& context, Report_Settings& settings, int grouping, QWidget* parent)
+TKQSTA_KZ::TKQSTA_KZ(const StatisticsContext& context, session::Report_Settings& settings, int grouping,
+                     QWidget* parent)
     : StatisticsWindow(context, settings, mineralConfig(), parent), mGrouping(grouping) {
   MineralSheet::Init_Sheet_Defaults(mSettings, mContext.unitCode, QDate::currentDate());
   loadSheet();

@@ -10,7 +10,7 @@ class TKQSTA_KZ : public StatisticsWindow {
   Q_OBJECT
  public:
   /// grouping: 1 by main mineral, 2 by issuing authority (the menu's choice).
-  TKQSTA_KZ(const StatisticsContext& context, Report_Settings& settings, int grouping, QWidget* parent);
+  TKQSTA_KZ(const StatisticsContext& context, session::Report_Settings& settings, int grouping, QWidget* parent);
 
   const QStringList& rowKeys() const { return mRowKeys; }
 

@@ -29,8 +29,8 @@ StatisticsWindowConfig issueConfig() {
 
 }  // namespace
 
-TKQSTA_NEW::TKQSTA_NEW(const StatisticsContext& context, Report_Settings& settings, int grouping, bool standard,
-                       QWidget* parent)
+TKQSTA_NEW::TKQSTA_NEW(const StatisticsContext& context, session::Report_Settings& settings, int grouping,
+                       bool standard, QWidget* parent)
     : StatisticsWindow(context, settings, issueConfig(), parent), mGrouping(grouping), mStandard(standard) {
   IssueSheet::Init_Sheet(mSettings, mContext.unitCode, QDate::currentDate());
   if (QAction* dbf = action(QStringLiteral("DBF")))

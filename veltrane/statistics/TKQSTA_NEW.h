@@ -10,7 +10,8 @@ class TKQSTA_NEW : public StatisticsWindow {
   Q_OBJECT
  public:
   /// grouping: 0 经济类型, 1 登记类别, 2 发证机关 (the menu's choice); standard: the menu chose standard 1.
-  TKQSTA_NEW(const StatisticsContext& context, Report_Settings& settings, int grouping, bool standard, QWidget* parent);
+  TKQSTA_NEW(const StatisticsContext& context, session::Report_Settings& settings, int grouping, bool standard,
+             QWidget* parent);
 
  protected:
   bool command(const QString& key) override;

@@ -58,10 +58,10 @@ QRect GridRegion::bounds() const {
 
 AreaRegionResult Make_Area_Region(const QString& area, bool numbered) {
   AreaRegionResult result;
-  const QString s = RemoveCrLf(area);
+  const QString s = strings::RemoveCrLf(area);
   int pos = 1;
   QString token;
-  pos = NextToken(s, pos, token);
+  pos = coords::NextToken(s, pos, token);
   int rings = int(vb::roundHalfEven(vb::val(token)));
   if (rings == 0) rings = numbered ? Get_Block_Count(s) : Get_Block_Count_Old(s);
   if (rings < 1) return result;
@@ -77,7 +77,7 @@ AreaRegionResult Make_Area_Region(const QString& area, bool numbered) {
   GridRegion region;
   for (int r = 0; r < rings; ++r) {
     token.clear();
-    pos = NextToken(s, pos, token);
+    pos = coords::NextToken(s, pos, token);
     const int n = int(vb::roundHalfEven(vb::val(token)));
     if (n < 4) {
       result.rgnError = numbered;
@@ -86,9 +86,9 @@ AreaRegionResult Make_Area_Region(const QString& area, bool numbered) {
     QList<RawPoint> raw;
     for (int k = 0; k < n; ++k) {
       QString number, xs, ys;
-      if (numbered) pos = NextToken(s, pos, number);
-      pos = NextToken(s, pos, xs);
-      pos = NextToken(s, pos, ys);
+      if (numbered) pos = coords::NextToken(s, pos, number);
+      pos = coords::NextToken(s, pos, xs);
+      pos = coords::NextToken(s, pos, ys);
       if (numbered && (xs.trimmed().isEmpty() || ys.trimmed().isEmpty())) {
         result.rgnError = true;
         return result;
@@ -106,7 +106,7 @@ AreaRegionResult Make_Area_Region(const QString& area, bool numbered) {
     for (RawPoint& p : raw) {
       if (plane) {
         double y = vb::val(p.ys);
-        const LonLat d = Trans_XY_To_LB_Auto(vb::val(p.xs), y);
+        const coords::LonLat d = Trans_XY_To_LB_Auto(vb::val(p.xs), y);
         ring.append(gridPoint(d.longitude, d.latitude));
       } else {
         ring.append(gridPoint(DMS_To_Degree(p.xs), DMS_To_Degree(p.ys)));
@@ -115,7 +115,7 @@ AreaRegionResult Make_Area_Region(const QString& area, bool numbered) {
     region.rings.append(ring);
     if (rings >= 2) {
       QString skipped;
-      pos = NthToken(s, pos, skipped, numbered ? 4 : 3);
+      pos = coords::NthToken(s, pos, skipped, numbered ? 4 : 3);
     }
   }
   result.region = region;

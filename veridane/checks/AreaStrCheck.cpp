@@ -23,7 +23,7 @@ struct LonLatPoint {
 LonLatPoint toDegrees(QString xs, QString ys, bool plane) {
   if (plane) {
     double y = vb::val(ys);
-    const LonLat p = Trans_XY_To_LB_Auto(vb::val(xs), y);
+    const coords::LonLat p = Trans_XY_To_LB_Auto(vb::val(xs), y);
     return {p.longitude, p.latitude};
   }
   return {DMS_To_Degree(xs), DMS_To_Degree(ys)};
@@ -32,7 +32,7 @@ LonLatPoint toDegrees(QString xs, QString ys, bool plane) {
 // The token at pos as a count (leading number, half to even); nullopt for a fault or no comma.
 std::optional<int> countAt(const QString& text, int& pos) {
   QString token;
-  pos = NextToken(text, pos, token);
+  pos = coords::NextToken(text, pos, token);
   if (pos < 0) return std::nullopt;
   const double n = vb::roundHalfEven(vb::val(token.trimmed()));
   if (std::fabs(n) > std::numeric_limits<qint16>::max()) return std::nullopt;
@@ -42,10 +42,10 @@ std::optional<int> countAt(const QString& text, int& pos) {
 AreaStrKind readPoints(const QString& s, int& pos, int n, AreaExtent& extent) {
   for (int k = 0; k < n; ++k) {
     QString number, xs, ys;
-    if ((pos = NextToken(s, pos, number)) < 0) return AreaUnreadable;
-    pos = NextToken(s, pos, xs);
+    if ((pos = coords::NextToken(s, pos, number)) < 0) return AreaUnreadable;
+    pos = coords::NextToken(s, pos, xs);
     if (pos < 0) return AreaUnreadable;
-    if ((pos = NextToken(s, pos, ys)) < 0) return AreaUnreadable;
+    if ((pos = coords::NextToken(s, pos, ys)) < 0) return AreaUnreadable;
     xs = xs.trimmed();
     ys = ys.trimmed();
     if (!vb::isNumeric(xs) || !vb::isNumeric(ys)) return AreaBadValue;
@@ -73,7 +73,7 @@ void AreaExtent::include(double lon, double lat) {
 
 AreaStrResult Check_Area_Str(const QString& area) {
   AreaStrResult result;
-  const QString s = RemoveCrLf(area);
+  const QString s = strings::RemoveCrLf(area);
   if (s.isEmpty()) {
     result.kind = AreaEmpty;
     return result;
@@ -99,23 +99,23 @@ AreaStrResult Check_Area_Str(const QString& area) {
       return result;
     }
     // The four ring values; the last one may lack its comma at the end of the text.
-    const int commas = pos < 0 ? 0 : CountCommas(QStringView(s).mid(pos - 1));
+    const int commas = pos < 0 ? 0 : strings::CountCommas(QStringView(s).mid(pos - 1));
     if (commas < 4) {
       result.kind = commas == 3 ? AreaValid : AreaUnreadable;
       return result;
     }
     QString skipped;
-    pos = NthToken(s, pos, skipped, 4);
+    pos = coords::NthToken(s, pos, skipped, 4);
   }
 }
 
 std::vector<Segment> Build_Segments(const QString& area) {
   std::vector<Segment> segments(1);
   bool firstTaken = false;
-  const QString s = RemoveCrLf(area);
+  const QString s = strings::RemoveCrLf(area);
   int pos = 1;
   QString token;
-  pos = NextToken(s, pos, token);
+  pos = coords::NextToken(s, pos, token);
   int rings = int(vb::roundHalfEven(vb::val(token)));
   if (rings == 0) rings = Get_Block_Count(s);
   const bool plane = Get_AreaStr_Kind(s) != 0;
@@ -128,14 +128,14 @@ std::vector<Segment> Build_Segments(const QString& area) {
     }
   };
   for (int r = 0; r < rings && pos > 0; ++r) {
-    pos = NextToken(s, pos, token);
+    pos = coords::NextToken(s, pos, token);
     const int n = int(vb::roundHalfEven(vb::val(token)));
     LonLatPoint first;
     for (int k = 1; k <= n && pos > 0; ++k) {
       QString number, xs, ys;
-      pos = NextToken(s, pos, number);
-      pos = NextToken(s, pos, xs);
-      pos = NextToken(s, pos, ys);
+      pos = coords::NextToken(s, pos, number);
+      pos = coords::NextToken(s, pos, xs);
+      pos = coords::NextToken(s, pos, ys);
       const LonLatPoint p = toDegrees(xs.trimmed(), ys.trimmed(), plane);
       if (k == 1) {
         startAt(p);
@@ -153,7 +153,7 @@ std::vector<Segment> Build_Segments(const QString& area) {
       }
     }
     QString skipped;
-    if (pos > 0) pos = NthToken(s, pos, skipped, 4);
+    if (pos > 0) pos = coords::NthToken(s, pos, skipped, 4);
   }
   return segments;
 }

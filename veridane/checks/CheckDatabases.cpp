@@ -1,5 +1,6 @@
 #include "veridane/checks/CheckDatabases.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/text/TextFile.h"
 #include "veridane/shell/RudCheckIni.h"
 
@@ -7,8 +8,7 @@ namespace veridane::checks {
 
 const std::array<CheckDatabaseKind, 3>& checkDatabaseKinds() {
   static const std::array<CheckDatabaseKind, 3> kKinds{{
-      {QStringLiteral("CK"), QStringLiteral("采矿权数据库："), QStringLiteral("采矿申请登记"),
-       QStringLiteral("采矿权")},
+      {QStringLiteral("CK"), QStringLiteral("采矿权数据库："), schema::kRegisterTable, QStringLiteral("采矿权")},
       {QStringLiteral("TK"), QStringLiteral("探矿权数据库："), QStringLiteral("勘查项目登记"),
        QStringLiteral("探矿权")},
       {QStringLiteral("YQ"), QStringLiteral("油气数据库："), QStringLiteral("油气勘查登记"), QStringLiteral("油气")},

@@ -111,7 +111,7 @@ void CheckList::appendRecord(const db::Record& record, const QString& markedIds,
                              const std::function<QString(const QString&)>& mineralName) {
   QStringList row;
   for (int i = 0; i < columnCount(); ++i) row.append(QString());
-  const auto text = [&record](const char* column) { return FieldText(record, QString::fromUtf8(column)); };
+  const auto text = [&record](const char* column) { return db::FieldText(record, QString::fromUtf8(column)); };
   const bool lapsedKnown = !record.isNull(QStringLiteral("有效期止"));
   const bool lapsed = lapsedKnown && record.date(QStringLiteral("有效期止")) < cutOff;
   row[4] = text("申请序号");

@@ -1,5 +1,6 @@
 #include "veridane/checks/CheckListQuery.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
 
@@ -40,12 +41,12 @@ QString Relation_Operator(const QString& word) {
 }
 
 QString kindTable(qint16 kind) {
-  if (kind == 2) return QStringLiteral("划定矿区范围");
-  return kind == 0 ? QStringLiteral("项目档案") : QStringLiteral("采矿申请登记");
+  if (kind == 2) return schema::kDelineationTable;
+  return kind == 0 ? schema::kArchiveTable : schema::kRegisterTable;
 }
 
 QString kindName(qint16 kind) {
-  if (kind == 2) return QStringLiteral("划定矿区范围");
+  if (kind == 2) return schema::kDelineationTable;
   return kind == 0 ? QStringLiteral("失效矿权") : QStringLiteral("登记矿权");
 }
 

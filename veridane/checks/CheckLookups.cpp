@@ -70,8 +70,8 @@ std::optional<CaseRows> DbCheckLookups::caseRows(const QString& table, const QSt
   CaseRows found;
   found.count = rows.rowCount();
   if (!rows.isEmpty()) {
-    found.formerLicence = FieldText(rows.at(0), QStringLiteral("原许可证号"));
-    found.archiveNo = FieldText(rows.at(0), QStringLiteral("项目档案号"));
+    found.formerLicence = db::FieldText(rows.at(0), QStringLiteral("原许可证号"));
+    found.archiveNo = db::FieldText(rows.at(0), QStringLiteral("项目档案号"));
   }
   return found;
 }

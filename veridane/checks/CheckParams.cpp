@@ -30,7 +30,7 @@ bool isOn(const db::Record& row, const QString& column) {
 }
 
 qint16 leadingInt(const db::Record& row, const QString& column) {
-  return qint16(vb::roundHalfEven(vb::val(FieldText(row, column))));
+  return qint16(vb::roundHalfEven(vb::val(db::FieldText(row, column))));
 }
 
 // The columns and values of the row added for a missing parameter set; the columns a set leaves
@@ -67,10 +67,10 @@ db::DbResult readParaRow(const db::Record& row, CheckPara& para) {
   para.latestOnly = isOn(row, QStringLiteral("显示最新矿权"));
   para.ownAuthorityOnly = isOn(row, QStringLiteral("仅本级"));
   para.includeChecked = isOn(row, QStringLiteral("包含已检项目"));
-  para.filterItem = FieldText(row, QStringLiteral("筛选数据项"));
-  para.filterRelation = FieldText(row, QStringLiteral("筛选关系符"));
-  para.filterValue1 = FieldText(row, QStringLiteral("筛选数值1"));
-  para.filterValue2 = FieldText(row, QStringLiteral("筛选数值2"));
+  para.filterItem = db::FieldText(row, QStringLiteral("筛选数据项"));
+  para.filterRelation = db::FieldText(row, QStringLiteral("筛选关系符"));
+  para.filterValue1 = db::FieldText(row, QStringLiteral("筛选数值1"));
+  para.filterValue2 = db::FieldText(row, QStringLiteral("筛选数值2"));
   para.outputPage = leadingInt(row, QStringLiteral("输出页面"));
   para.cutOffMode = leadingInt(row, QStringLiteral("截止日期方式"));
   if (para.cutOffMode == 0) para.cutOffMode = 1;
@@ -102,14 +102,14 @@ db::DbResult readCatalogueRow(const db::Record& row, ErrDesc& desc) {
   for (const char* column : {"错误编码", "字段名称", "错误描述", "修改方案", "错误分类", "错误类型"})
     if (row.isNull(QString::fromUtf8(column))) return nullValue(QString::fromUtf8(column));
   desc.enabled = true;
-  desc.code = FieldText(row, QStringLiteral("错误编码"));
-  desc.field = FieldText(row, QStringLiteral("字段名称"));
-  desc.description = FieldText(row, QStringLiteral("错误描述"));
-  desc.fix = FieldText(row, QStringLiteral("修改方案"));
+  desc.code = db::FieldText(row, QStringLiteral("错误编码"));
+  desc.field = db::FieldText(row, QStringLiteral("字段名称"));
+  desc.description = db::FieldText(row, QStringLiteral("错误描述"));
+  desc.fix = db::FieldText(row, QStringLiteral("修改方案"));
   desc.errClass = qint16(vb::roundHalfEven(row.number(QStringLiteral("错误分类"))));
   desc.errType = qint16(vb::roundHalfEven(row.number(QStringLiteral("错误类型"))));
   desc.batch = row.isNull(QStringLiteral("批处理标识")) || row.number(QStringLiteral("批处理标识")) != 0;
-  desc.batchText = FieldText(row, QStringLiteral("批处理说明"));
+  desc.batchText = db::FieldText(row, QStringLiteral("批处理说明"));
   return db::DbResult::success();
 }
 

@@ -226,7 +226,7 @@ db::DbResult Run_Checks(db::Connection& connection, const BoundSql& listQuery, C
   std::optional<ParallelChecks> parallel;
   if (hooks.makeWorker) parallel.emplace(run, hooks, size_t(waiting.size()));
   const db::DbResult read = connection.forEachRow(listQuery.sql, listQuery.params, [&](const db::Record& record) {
-    const auto found = waiting.find(FieldText(record, keyField));
+    const auto found = waiting.find(db::FieldText(record, keyField));
     if (found == waiting.end()) return true;
     QList<int> rows = std::move(*found);
     waiting.erase(found);

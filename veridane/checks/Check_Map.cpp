@@ -49,7 +49,7 @@ Check_Map::Check_Map(const QList<OverlapItem>& list, printing::ProgramPrinter* p
   setWindowTitle(QStringLiteral("简图"));
   setWindowFlags(windowFlags() &
                  ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   chooseColour = [this](const QColor& initial) -> std::optional<QColor> {
     const QColor chosen = QColorDialog::getColor(initial, this);
     if (!chosen.isValid()) return std::nullopt;
@@ -70,7 +70,7 @@ Check_Map::Check_Map(const QList<OverlapItem>& list, printing::ProgramPrinter* p
   }
   connect(mCommand1[0], &QPushButton::clicked, this, &Check_Map::Print_Sketch);
   connect(mCommand1[1], &QPushButton::clicked, this, &QDialog::close);
-  connect(mCommand1[2], &QPushButton::clicked, this, [] { HelpWindow::showContext(kHelpContext); });
+  connect(mCommand1[2], &QPushButton::clicked, this, [] { ui::HelpWindow::showContext(kHelpContext); });
   Fill_Legend();
   const QSize start(ui::twipsToPixels(7320, this), ui::twipsToPixels(7080, this));
   resize(start);

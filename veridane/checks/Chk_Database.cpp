@@ -67,7 +67,7 @@ std::unique_ptr<db::Connection>& Chk_Database::connection(int row) {
 }
 
 void Chk_Database::choose(int row, const QString& path) {
-  if (!FileExists(path)) {
+  if (!files::FileExists(path)) {
     ui::information(this, QStringLiteral("文件不存在,请重新选择！"));
     return;
   }

@@ -51,7 +51,7 @@ class WaitCursor {
 DC_Test::DC_Test(VeridaneState& state, CheckState& checks, Services services, QWidget* parent)
     : QWidget(parent), mState(state), mChecks(checks), mServices(std::move(services)) {
   setWindowTitle(QStringLiteral("数据检查"));
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   buildToolbar();
   mModel = new ListGridModel(mList, this);
   mGrid = makeListGrid(this, mModel);
@@ -195,7 +195,7 @@ void DC_Test::findProject() {
   }
   const QString key = mServices.findProject(*this);
   if (key.isEmpty()) return;
-  const QString serial = TrimBlanks(key.left(5));
+  const QString serial = strings::TrimBlanks(key.left(5));
   showRowOfSerial(mList, mGrid, 4, serial);
 }
 
@@ -356,7 +356,7 @@ void DC_Test::click(const QString& key) {
   } else if (key == u"CONENT") {
     chooseCodes();
   } else if (key == u"help" || key == u"HELP") {
-    HelpWindow::showContext(kHelpContext);
+    ui::HelpWindow::showContext(kHelpContext);
   }
 }
 

@@ -65,7 +65,7 @@ void ErrorWindow::exportGrid(const QString& title, qint16 kind) {
   const QString path = ui::askSaveFileName(this, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"),
                                            QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return;
-  if (FileExists(path) && !ui::askYesNo(this, QStringLiteral("文件已经存在,是否覆盖?"))) return;
+  if (files::FileExists(path) && !ui::askYesNo(this, QStringLiteral("文件已经存在,是否覆盖?"))) return;
   GridSheet sheet;
   sheet.columnWidthsTwips = mWidths;
   QStringList headings;

@@ -63,7 +63,7 @@ void saveSelectionFile(QWidget* parent, const QString& line) {
 
 std::optional<QString> readSelectionFile(QWidget* parent) {
   const QString path = ProgramFolder::filePath(kSelectionFile);
-  if (!FileExists(path)) {
+  if (!files::FileExists(path)) {
     ui::information(parent, QStringLiteral("未找到项目选择状态参数文件-") + kSelectionFile + QStringLiteral("..."));
     return std::nullopt;
   }

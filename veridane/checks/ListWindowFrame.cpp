@@ -219,7 +219,7 @@ void exportListGrid(QWidget* window, const ListGrid& list, const QString& title,
   const QString path = ui::askSaveFileName(window, QString(), QString(), QStringLiteral("Microsoft Excel文件 (*.xlsx)"),
                                            QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return;
-  if (FileExists(path) && !ui::askYesNo(window, QStringLiteral("文件已经存在,是否覆盖?"))) return;
+  if (files::FileExists(path) && !ui::askYesNo(window, QStringLiteral("文件已经存在,是否覆盖?"))) return;
   GridSheet sheet;
   QStringList headings;
   for (const ListColumn& column : list.columns()) {

@@ -1,6 +1,7 @@
 #include "veridane/checks/LoadedCheckLookups.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "veridane/shell/helpers/CodeTexts.h"
 
@@ -24,7 +25,7 @@ QString licenceKey(const QString& licence) {
 std::optional<QString> textOf(const db::Record& row, const QString& column) {
   const QVariant value = row.value(column);
   if (value.isNull()) return std::nullopt;
-  return FieldText(row, column);
+  return db::FieldText(row, column);
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ class LoadedCheckLookups::Store {
     const db::DbResult result =
         connection.forEachRow(QStringLiteral("select 代码, 名称 from 行政区代码"), [&](const db::Record& row) {
           const std::optional<QString> code = textOf(row, QStringLiteral("代码"));
-          if (code && !names.contains(*code)) names.insert(*code, FieldText(row, QStringLiteral("名称")));
+          if (code && !names.contains(*code)) names.insert(*code, db::FieldText(row, QStringLiteral("名称")));
           return true;
         });
     if (!result) return;
@@ -162,8 +163,8 @@ std::optional<CaseRows> LoadedCheckLookups::caseRows(const QString& table, const
               if (!l) return true;
               CaseRows& found = rows[*l];
               if (found.count++ == 0) {
-                found.formerLicence = FieldText(row, QStringLiteral("原许可证号"));
-                found.archiveNo = FieldText(row, QStringLiteral("项目档案号"));
+                found.formerLicence = db::FieldText(row, QStringLiteral("原许可证号"));
+                found.archiveNo = db::FieldText(row, QStringLiteral("项目档案号"));
               }
               return true;
             });
@@ -191,12 +192,12 @@ db::DbResult LoadedCheckLookups::preload(qint16 kind) {
   mStore->districtName(QString());  // a failed read gives no district names, as a failed query does
   const bool ok = [&] {
     if (kind == 2)
-      return serialCount(QStringLiteral("划定矿区范围"), QStringLiteral("0")) &&
-             fieldCount(QStringLiteral("划定矿区范围"), QStringLiteral("矿区名称"), QString());
-    const QString table = kind == 0 ? QStringLiteral("项目档案") : QStringLiteral("采矿申请登记");
-    return serialCount(table, QStringLiteral("0")) && licenceCount(QStringLiteral("采矿申请登记"), QString()) &&
-           licenceCount(QStringLiteral("项目档案"), QString()) && caseRows(QStringLiteral("采矿变更登记"), QString()) &&
-           caseRows(QStringLiteral("采矿延续登记"), QString()) &&
+      return serialCount(schema::kDelineationTable, QStringLiteral("0")) &&
+             fieldCount(schema::kDelineationTable, QStringLiteral("矿区名称"), QString());
+    const QString table = kind == 0 ? schema::kArchiveTable : schema::kRegisterTable;
+    return serialCount(table, QStringLiteral("0")) && licenceCount(schema::kRegisterTable, QString()) &&
+           licenceCount(schema::kArchiveTable, QString()) && caseRows(schema::kChangeTable, QString()) &&
+           caseRows(schema::kExtensionTable, QString()) &&
            (kind != 1 || fieldCount(table, QStringLiteral("矿山名称"), QString()));
   }();
   return ok ? db::DbResult::success() : lastError;

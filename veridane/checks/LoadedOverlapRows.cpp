@@ -157,7 +157,7 @@ const AreaRegionResult& LoadedOverlapRows::Table::region(int i, bool numbered) c
   const int layout = numbered ? 1 : 0;
   std::optional<AreaRegionResult>& made = mRegions[layout][size_t(i)];
   std::call_once(mRegionOnce[layout][size_t(i)], [&] {
-    made = Make_Area_Region(RemoveCrLf(FieldText(mRows[size_t(i)], QStringLiteral("区域坐标"))), numbered);
+    made = Make_Area_Region(strings::RemoveCrLf(db::FieldText(mRows[size_t(i)], QStringLiteral("区域坐标"))), numbered);
   });
   return *made;
 }

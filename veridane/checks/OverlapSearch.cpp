@@ -1,6 +1,7 @@
 #include "veridane/checks/OverlapSearch.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -47,7 +48,7 @@ QVariantList extentParams(const AreaExtent& e) {
 }
 
 double depth(const db::Record& row, const QString& column) {
-  return row.contains(column) ? vb::val(FieldText(row, column)) : 0;
+  return row.contains(column) ? vb::val(db::FieldText(row, column)) : 0;
 }
 
 // One query per search and table.
@@ -57,7 +58,7 @@ class QueryOverlapRows : public OverlapRows {
                         std::optional<KeyRow>& found) override {
     const auto rows = connection.query(QStringLiteral("select * from %1 where %2=?").arg(table, keyField), {key});
     if (rows && !rows.isEmpty())
-      found = KeyRow{rows.at(0), Make_Area_Region(FieldText(rows.at(0), QStringLiteral("区域坐标")), true).region};
+      found = KeyRow{rows.at(0), Make_Area_Region(db::FieldText(rows.at(0), QStringLiteral("区域坐标")), true).region};
     return rows.error();
   }
   db::DbResult candidates(db::Connection& connection, const QString& table, bool numbered, const AreaExtent& extent,
@@ -66,7 +67,8 @@ class QueryOverlapRows : public OverlapRows {
         QStringLiteral("select * from ") + table + kExtentCondition, extentParams(extent), [&](const db::Record& row) {
           std::optional<AreaRegionResult> made;
           return visit(row, [&]() -> const AreaRegionResult& {
-            if (!made) made = Make_Area_Region(RemoveCrLf(FieldText(row, QStringLiteral("区域坐标"))), numbered);
+            if (!made)
+              made = Make_Area_Region(strings::RemoveCrLf(db::FieldText(row, QStringLiteral("区域坐标"))), numbered);
             return *made;
           });
         });
@@ -91,7 +93,7 @@ OverlapSearch::OverlapSearch(OverlapSources sources, qint16 kind, OverlapRows* r
 bool OverlapSearch::Find_Overlap(const QString& area, const QString& key, const AreaExtent& extent) {
   lastError = db::DbResult::success();
   Own own;
-  own.table = mKind == 2 ? QStringLiteral("划定矿区范围") : QStringLiteral("采矿申请登记");
+  own.table = mKind == 2 ? schema::kDelineationTable : schema::kRegisterTable;
   if (!mSources.own) return false;
   QVariant bound = key;
   if (mKind == 2) {
@@ -110,9 +112,9 @@ bool OverlapSearch::Find_Overlap(const QString& area, const QString& key, const 
   if (first) {
     const db::Record& row = first->row;
     own.region = first->numberedRegion;
-    own.serial = FieldText(row, QStringLiteral("申请序号"));
-    own.name = FieldText(row, nameField(own.table));
-    own.licence = FieldText(row, QStringLiteral("许可证号"));
+    own.serial = db::FieldText(row, QStringLiteral("申请序号"));
+    own.name = db::FieldText(row, nameField(own.table));
+    own.licence = db::FieldText(row, QStringLiteral("许可证号"));
     own.depthTop = depth(row, QStringLiteral("采深上限"));
     own.depthBottom = depth(row, QStringLiteral("采深下限"));
   }
@@ -135,7 +137,7 @@ bool OverlapSearch::Find_Overlap(const QString& area, const QString& key, const 
 
 void OverlapSearch::preload() {
   if (!mRows || !mSources.own) return;
-  mRows->load(*mSources.own, mKind == 2 ? QStringLiteral("划定矿区范围") : QStringLiteral("采矿申请登记"));
+  mRows->load(*mSources.own, mKind == 2 ? schema::kDelineationTable : schema::kRegisterTable);
   db::Connection* connections[] = {mSources.own, mSources.mining, mSources.exploration, mSources.oilGas};
   for (int sourceIndex = 0; sourceIndex < 4; ++sourceIndex) {
     if (!connections[sourceIndex] || !connections[sourceIndex]->isOpen()) continue;
@@ -150,8 +152,8 @@ bool OverlapSearch::searchTable(OverlapRows& rows, db::Connection& connection, c
   db::DbResult fault;
   const db::DbResult read = rows.candidates(
       connection, table, def.numbered, extent, [&](const db::Record& row, const OverlapRows::RegionOf& region) {
-        const QString licence = FieldText(row, QStringLiteral("许可证号"));
-        const QString serial = FieldText(row, QStringLiteral("申请序号"));
+        const QString licence = db::FieldText(row, QStringLiteral("许可证号"));
+        const QString serial = db::FieldText(row, QStringLiteral("申请序号"));
         if (def.excludesOwn) {
           const bool sameLicence =
               !own.licence.isEmpty() && row.contains(QStringLiteral("许可证号")) && licence == own.licence;
@@ -177,8 +179,8 @@ bool OverlapSearch::searchTable(OverlapRows& rows, db::Connection& connection, c
           gOverlapList.append({own.table, area, own.name, mKind == 2 ? QString() : key, own.serial, kRed, true,
                                own.depthTop, own.depthBottom});
         const bool sibling = !def.numbered;
-        gOverlapList.append({table + def.label, RemoveCrLf(FieldText(row, QStringLiteral("区域坐标"))),
-                             FieldText(row, nameField(table)),
+        gOverlapList.append({table + def.label, strings::RemoveCrLf(db::FieldText(row, QStringLiteral("区域坐标"))),
+                             db::FieldText(row, nameField(table)),
                              table == u"采矿申请登记" || sibling ? licence : QString(), serial, kDarkBlue, def.numbered,
                              sibling ? 0 : depth(row, QStringLiteral("采深上限")),
                              sibling ? 0 : depth(row, QStringLiteral("采深下限"))});

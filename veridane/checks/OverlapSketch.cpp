@@ -24,7 +24,7 @@ QPoint convert(double x, double y) {
     QString north = QString::number(y, 'g', 15);
     return {gridValue(DMS_To_Degree(east)), gridValue(DMS_To_Degree(north))};
   }
-  const LonLat lonLat = Trans_XY_To_LB_Auto(x, y);
+  const coords::LonLat lonLat = Trans_XY_To_LB_Auto(x, y);
   return {gridValue(lonLat.longitude), gridValue(lonLat.latitude)};
 }
 

@@ -23,7 +23,7 @@ const QString kFont = QStringLiteral("宋体");
 constexpr int kListRowsOnSketchPage = 20;
 
 QString padBytes(const QString& text, int bytes) {
-  return text + QString(std::max(0, bytes - AnsiByteLen(text)), u' ');
+  return text + QString(std::max(0, bytes - strings::AnsiByteLen(text)), u' ');
 }
 
 QString sketchDepthText(double depth) {
@@ -43,7 +43,7 @@ struct Frame {
 };
 
 // The areas in black, serial labels inside the first ring of the overlapping ones.
-void drawAreas(QPainter& painter, PrinterTextState& state, const OverlapSketch& sketch, const Frame& frame,
+void drawAreas(QPainter& painter, printing::PrinterTextState& state, const OverlapSketch& sketch, const Frame& frame,
                bool markSerials) {
   const SketchFit f = sketch.fit(frame.right - frame.left, frame.bottom - frame.top, frame.left, frame.top);
   if (!f.usable) return;
@@ -61,8 +61,8 @@ void drawAreas(QPainter& painter, PrinterTextState& state, const OverlapSketch& 
     for (const QPoint& p : item.points) {
       if (p.x() == 0) {
         if (firstRing && summed > 0 && markSerials && i > 0)
-          PrintTextAt(painter, state, kFont, 8.25f, false, qint32(sumX / summed), qint32(sumY / summed),
-                      QString::number(serial));
+          printing::PrintTextAt(painter, state, kFont, 8.25f, false, qint32(sumX / summed), qint32(sumY / summed),
+                                QString::number(serial));
         firstRing = false;
         hasPrevious = false;
         continue;
@@ -82,11 +82,11 @@ void drawAreas(QPainter& painter, PrinterTextState& state, const OverlapSketch& 
 
 // The list block, one line under the other at 1.2 times the font size (the printer's own line height
 // for 宋体 at this size), so that 20 rows fit under the sketch.
-void printLines(QPainter& painter, PrinterTextState& state, qint32 x, qint32 y, const QStringList& lines) {
+void printLines(QPainter& painter, printing::PrinterTextState& state, qint32 x, qint32 y, const QStringList& lines) {
   constexpr float kSize = 9.25f;
   const qint32 step = qint32(kSize * 1.2 * 20);
   for (const QString& line : lines) {
-    PrintTextAt(painter, state, kFont, kSize, false, x, y, line);
+    printing::PrintTextAt(painter, state, kFont, kSize, false, x, y, line);
     y += step;
   }
 }
@@ -119,13 +119,13 @@ bool Print_Sketch(printing::ProgramPrinter& printer, const OverlapSketch& sketch
     if (error) *error = session.error();
     return false;
   }
-  PrinterTextState state;
+  printing::PrinterTextState state;
   const Frame frame{CmToTwips(2.2f), CmToTwips(3.0f), CmToTwips(18.2f), CmToTwips(19.0f)};
   const OverlapItem checked = list.value(0);
   const auto centred = [&](float size, bool bold, float cm, const QString& text) {
     const qint32 width = textWidthTwips(*painter, size, bold, text);
     const double x = vb::roundHalfEven(double(frame.right - frame.left - width) / 2 + frame.left);
-    PrintTextAt(*painter, state, kFont, size, bold, qint32(x), CmToTwips(cm), text);
+    printing::PrintTextAt(*painter, state, kFont, size, bold, qint32(x), CmToTwips(cm), text);
   };
   centred(20, true, 1.3f, checked.Source + QStringLiteral("项目重叠示意图"));
   centred(13, false, 2.3f,
@@ -138,13 +138,13 @@ bool Print_Sketch(printing::ProgramPrinter& printer, const OverlapSketch& sketch
   const QStringList lines = overlapListLines(list, sketch.items());
   qint32 listTop = CmToTwips(19.5f);
   if (lines.size() - 3 > kListRowsOnSketchPage) {
-    PrintTextAt(*painter, state, kFont, 9.25f, false, CmToTwips(1.5f), listTop,
-                QStringLiteral("重叠项目较多, 项目详细内容见附页。"));
+    printing::PrintTextAt(*painter, state, kFont, 9.25f, false, CmToTwips(1.5f), listTop,
+                          QStringLiteral("重叠项目较多, 项目详细内容见附页。"));
     if (!session.endSheet() || !(painter = session.beginSheet())) {
       if (error) *error = session.error();
       return false;
     }
-    state = PrinterTextState();
+    state = printing::PrinterTextState();
     listTop = CmToTwips(2.5f);
   }
   printLines(*painter, state, CmToTwips(1.5f), listTop, lines);

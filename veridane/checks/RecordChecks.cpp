@@ -1,6 +1,7 @@
 #include "veridane/checks/RecordChecks.h"
 
 #include "common/core/db/Record.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -21,9 +22,9 @@ class Rules {
   Rules(const RecordCheckContext& context, const db::Record& record, ErrList& errors)
       : c(context), r(record), e(errors) {}
 
-  QString text(const char* column) const { return FieldText(r, QString::fromUtf8(column)); }
+  QString text(const char* column) const { return db::FieldText(r, QString::fromUtf8(column)); }
   bool empty(const char* column) const { return text(column).isEmpty(); }
-  int bytes(const char* column) const { return AnsiByteLen(text(column)); }
+  int bytes(const char* column) const { return strings::AnsiByteLen(text(column)); }
   double number(const char* column) const { return vb::val(text(column)); }
   bool isNull(const char* column) const { return r.isNull(QString::fromUtf8(column)); }
   QDate date(const char* column) const { return r.date(QString::fromUtf8(column)); }
@@ -64,15 +65,14 @@ bool serialRules(Rules& x, const QString& table) {
 bool licenceRules(Rules& x, const QString& licence, const QString& kind) {
   x.add("0203", !vb::isNumeric(licence));
   if (x.on("0204")) {
-    const auto a = x.c.lookups.licenceCount(QStringLiteral("采矿申请登记"), licence);
+    const auto a = x.c.lookups.licenceCount(schema::kRegisterTable, licence);
     if (x.failed(a)) return false;
-    const auto b = x.c.lookups.licenceCount(QStringLiteral("项目档案"), licence);
+    const auto b = x.c.lookups.licenceCount(schema::kArchiveTable, licence);
     if (x.failed(b)) return false;
     x.add("0204", (*a > 1 && *b == 0) || (*a == 1 && *b > 0) || (*a > 1 && *b > 0));
   }
   if (x.isNull("项目类型") || (kind != u"2" && kind != u"3")) return true;
-  const auto rows =
-      x.c.lookups.caseRows(kind == u"2" ? QStringLiteral("采矿变更登记") : QStringLiteral("采矿延续登记"), licence);
+  const auto rows = x.c.lookups.caseRows(kind == u"2" ? schema::kChangeTable : schema::kExtensionTable, licence);
   if (x.failed(rows)) return false;
   x.add("3501", rows->count == 0);
   if (rows->count > 0) {
@@ -86,7 +86,7 @@ bool licenceRules(Rules& x, const QString& licence, const QString& kind) {
 // 0401 to 0403.
 void projectTypeRules(Rules& x, const QString& licence, const QString& kind) {
   const QString p = x.text("项目类型");
-  const int length = AnsiByteLen(p);
+  const int length = strings::AnsiByteLen(p);
   const double value = vb::val(p);
   const bool passes = length == 4 || length == 2 || (value >= 10 && value <= 2000);
   x.add("0401", !passes);
@@ -229,13 +229,13 @@ RecordCheckOutcome Check_CK_Record(const RecordCheckContext& context, const db::
   errors.Init_Err_List();
   Rules x(context, record, errors);
   const bool registered = context.para.registerKind == 1;
-  const QString table = registered ? QStringLiteral("采矿申请登记") : QStringLiteral("项目档案");
+  const QString table = registered ? schema::kRegisterTable : schema::kArchiveTable;
   const QString licence = x.text("许可证号");
   const QString typeText = x.text("项目类型");
   const QString kind = typeText.right(2).left(1);
 
-  if (!serialRules(x, context.para.registerKind == 2 ? QStringLiteral("划定矿区范围") : table)) return x.outcome;
-  const int licenceBytes = AnsiByteLen(licence);
+  if (!serialRules(x, context.para.registerKind == 2 ? schema::kDelineationTable : table)) return x.outcome;
+  const int licenceBytes = strings::AnsiByteLen(licence);
   x.add("0201", licenceBytes == 0);
   x.add("0202", licenceBytes != 0 && licenceBytes != 13);
   if (licenceBytes == 13 && !licenceRules(x, licence, kind)) return x.outcome;
@@ -289,7 +289,7 @@ RecordCheckOutcome Check_CK_Record(const RecordCheckContext& context, const db::
 RecordCheckOutcome Check_HD_Record(const RecordCheckContext& context, const db::Record& record, ErrList& errors) {
   errors.Init_Err_List();
   Rules x(context, record, errors);
-  const QString table = QStringLiteral("划定矿区范围");
+  const QString table = schema::kDelineationTable;
   if (!serialRules(x, table)) return x.outcome;
   x.add("6001", x.bytes("矿区名称") == 0);
   if (!x.empty("矿区名称")) {

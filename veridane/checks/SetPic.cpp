@@ -234,7 +234,7 @@ void SetPic::mineralTyped() {
     return;
   }
   mList1->clear();
-  for (const MineralCode& mineral : mSession.gMineralCache) {
+  for (const glossary::MineralCode& mineral : mSession.gMineralCache) {
     if (mineral.name.contains(text)) mList1->addItem(QString::number(mineral.code) + u' ' + mineral.name);
     QApplication::processEvents();
     if (mTextNew->text() != text) return;  // a newer search has taken over

@@ -108,7 +108,7 @@ SketchResult readRings(const GridRows& rows, SketchState& state, QList<Ring>& ri
         return {SketchOutcome::ZoneError, vb::cStr(*x) + u'|' + vb::cStr(*y)};
       }
       double easting = *y;
-      const LonLat lonLat = Trans_XY_To_LB_Auto(*x, easting);
+      const coords::LonLat lonLat = Trans_XY_To_LB_Auto(*x, easting);
       lon = lonLat.longitude;
       lat = lonLat.latitude;
     } else {

@@ -92,7 +92,7 @@ db::ReadResult<QString> Get_Archive_No(db::Connection& connection, const QString
 }
 
 QString archiveNoRefusal(const QString& newNumber, const QString& licence, bool newRight) {
-  if (AnsiByteLen(newNumber) != 13) return QStringLiteral("项目档案号非13位...");
+  if (strings::AnsiByteLen(newNumber) != 13) return QStringLiteral("项目档案号非13位...");
   if (newRight && newNumber != licence) return QStringLiteral("新立项目档案号应为许可证号...");
   return {};
 }
@@ -112,13 +112,13 @@ DbResult changeArchiveNo(db::Connection& connection, const QString& licence, con
   return runAll(connection, statements);
 }
 
-DbResult deleteRelatedRow(db::Connection& connection, bool change, CaseSerial serial) {
+DbResult deleteRelatedRow(db::Connection& connection, bool change, db::CaseSerial serial) {
   return runAll(connection, {{QStringLiteral("delete from %1 where %2=?")
                                   .arg(change ? schema::kChangeTable : schema::kExtensionTable, schema::kCaseSerial),
                               {serial.toVariant()}}});
 }
 
-DbResult deleteDelineation(db::Connection& connection, CaseSerial serial) {
+DbResult deleteDelineation(db::Connection& connection, db::CaseSerial serial) {
   return runAll(connection,
                 {{QStringLiteral("delete from %1 where %2=?").arg(schema::kDelineationTable, schema::kCaseSerial),
                   {serial.toVariant()}}});

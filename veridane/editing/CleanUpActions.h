@@ -20,7 +20,7 @@ namespace veridane::editing {
 /// The shown project: its working table (采矿申请登记 or 项目档案), 申请序号 and 许可证号.
 struct ShownProject {
   QString table;
-  CaseSerial serial;
+  db::CaseSerial serial;
   QString licence;
 };
 
@@ -50,11 +50,11 @@ QString archiveNoRefusal(const QString& newNumber, const QString& licence, bool 
 db::DbResult changeArchiveNo(db::Connection& connection, const QString& licence, const QString& newNumber);
 
 /// Deletes the rows of 采矿变更登记 (change) or 采矿延续登记 (extension) with the 申请序号.
-db::DbResult deleteRelatedRow(db::Connection& connection, bool change, CaseSerial serial);
+db::DbResult deleteRelatedRow(db::Connection& connection, bool change, db::CaseSerial serial);
 
 /// Delete_Project of the delineation editor: the row of 划定矿区范围 with the 申请序号. A failure is
 /// returned before anything else happens, so the caller neither reports success nor drops the
 /// project from its lists.
-db::DbResult deleteDelineation(db::Connection& connection, CaseSerial serial);
+db::DbResult deleteDelineation(db::Connection& connection, db::CaseSerial serial);
 
 }  // namespace veridane::editing

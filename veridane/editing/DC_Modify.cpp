@@ -80,8 +80,8 @@ void DC_Modify::traceProject() {
     ui::information(this, QStringLiteral("新立登记项目,无需执行追溯操作..."));
     return;
   }
-  mServices.openHistory(this, FieldText(mRecord, QStringLiteral("许可证号")),
-                        FieldText(mRecord, QStringLiteral("申请序号")), 2 - registerKind());
+  mServices.openHistory(this, db::FieldText(mRecord, QStringLiteral("许可证号")),
+                        db::FieldText(mRecord, QStringLiteral("申请序号")), 2 - registerKind());
 }
 
 DC_Modify::~DC_Modify() = default;
@@ -173,8 +173,8 @@ void DC_Modify::fetchFormerLicence() {
       QStringLiteral("select 有效期起, 有效期止 from %1 where 许可证号=?").arg(table()), {licence});
   if (!rows) ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
   if (rows.isEmpty()) return;
-  setBoxText(box(related, 1), FieldText(rows.at(0), QStringLiteral("有效期起")));
-  setBoxText(box(related, 2), FieldText(rows.at(0), QStringLiteral("有效期止")));
+  setBoxText(box(related, 1), db::FieldText(rows.at(0), QStringLiteral("有效期起")));
+  setBoxText(box(related, 2), db::FieldText(rows.at(0), QStringLiteral("有效期止")));
 }
 
 void DC_Modify::closePopups() {
@@ -183,7 +183,7 @@ void DC_Modify::closePopups() {
 
 void DC_Modify::mineralPicked(const QString& text) {
   if (!mState.gMainConn) return;
-  const auto read = GetDesignScaleUnit(*mState.gMainConn, text.left(5));
+  const auto read = glossary::GetDesignScaleUnit(*mState.gMainConn, text.left(5));
   if (!read) ui::critical(this, db::errorText(read.error()), QStringLiteral("错误"));
   const QString& unit = *read;
   for (QLabel* label : captionLabels()) {
@@ -523,7 +523,7 @@ bool DC_Modify::checkInput() {
 bool DC_Modify::saveProject() {
   ProjectEdits edits;
   edits.table = table();
-  edits.serial = CaseSerial::fromText(mRecord.text(schema::kCaseSerial)).value_or(projects().currentSerial());
+  edits.serial = db::CaseSerial::fromText(mRecord.text(schema::kCaseSerial)).value_or(projects().currentSerial());
   edits.licence = mRecord.text(schema::kLicenceNo);
   static const QStringList kExtent = {QStringLiteral("东经起"), QStringLiteral("东经止"), QStringLiteral("北纬起"),
                                       QStringLiteral("北纬止")};
@@ -572,7 +572,7 @@ void DC_Modify::recalculateExtent() {
   const float values[4] = {read.extent.minX, read.extent.maxX, read.extent.minY, read.extent.maxY};
   for (int i = 0; i < 4; ++i) {
     QWidget* target = box(kTxt, 43 + i);
-    const QString text = Format_DMS(double(values[i]));
+    const QString text = strings::Format_DMS(double(values[i]));
     if (boxText(target) != text) setBoxText(target, text);
   }
 }
@@ -664,7 +664,7 @@ void DC_Modify::deleteRelated() {
   }
   if (mRegKind != 2 && mRegKind != 3) return;
   if (!ui::askYesNo(this, QStringLiteral("确定要删除申请序号为[") + serial + QStringLiteral("]的记录吗？"))) return;
-  const std::optional<CaseSerial> number = CaseSerial::fromText(serial);
+  const std::optional<db::CaseSerial> number = db::CaseSerial::fromText(serial);
   if (!number || !deleteRelatedRow(*mState.gMainConn, mRegKind == 2, *number).ok) {
     ui::information(this, QStringLiteral("操作失败..."));
     return;

@@ -117,7 +117,7 @@ void DC_ModifyHD::pickRelatedLicence() {
       return;
     }
     if (rows.isEmpty()) continue;
-    setBoxText(box(kDCModifyHDTxt, 34), FieldText(rows.at(0), schema::kArchiveNo));
+    setBoxText(box(kDCModifyHDTxt, 34), db::FieldText(rows.at(0), schema::kArchiveNo));
     return;
   }
 }
@@ -196,7 +196,7 @@ bool DC_ModifyHD::saveProject() {
   static const QStringList kExtent = {QStringLiteral("东经起"), QStringLiteral("东经止"), QStringLiteral("北纬起"),
                                       QStringLiteral("北纬止")};
   DelineationEdits edits;
-  edits.serial = CaseSerial::fromText(mRecord.text(schema::kCaseSerial)).value_or(projects().currentSerial());
+  edits.serial = db::CaseSerial::fromText(mRecord.text(schema::kCaseSerial)).value_or(projects().currentSerial());
   for (const FieldSpec& row : fields().rows()) {
     QWidget* widget = box(row.array, row.index);
     if (!widget || !marked(widget)) continue;
@@ -216,7 +216,7 @@ bool DC_ModifyHD::saveProject() {
 void DC_ModifyHD::deleteProject() {
   if (!ui::askYesNo(this, QStringLiteral("删除后该项目将无法恢复! 确实要将当前项目删除吗?"), QStringLiteral("警告")))
     return;
-  const std::optional<CaseSerial> serial = CaseSerial::fromText(mRecord.text(schema::kCaseSerial));
+  const std::optional<db::CaseSerial> serial = db::CaseSerial::fromText(mRecord.text(schema::kCaseSerial));
   if (!serial || !deleteDelineation(*mState.gMainConn, *serial).ok) {
     // The project stays in both lists; no success is reported.
     ui::information(this, QStringLiteral("操作失败..."));

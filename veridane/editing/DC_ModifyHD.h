@@ -3,6 +3,7 @@
 // Pages: 基本数据项 (a paper form with the repair row for an expired or duplicated project), 区域简图
 // and 区域坐标.
 
+#include "common/core/db/SchemaNames.h"
 #include "veridane/editing/RecordEditor.h"
 
 #include <functional>
@@ -38,7 +39,7 @@ class DC_ModifyHD : public RecordEditor {
   bool saveProject() override;
   int showErrorPlace(const ErrDesc& entry) override;
   void printPage(const QString& key) override;
-  QString kindText() const override { return QStringLiteral("划定矿区范围"); }
+  QString kindText() const override { return schema::kDelineationTable; }
   int helpContext() const override { return 1023; }
 
  private:

@@ -55,7 +55,7 @@ QString eightDecimals(double value) {
 
 QString shownText(const QString& table, const db::Record& row, const QString& column) {
   if (!row.contains(column)) return {};
-  if (isExtentColumn(column)) return Format_DMS(row.number(column));
+  if (isExtentColumn(column)) return strings::Format_DMS(row.number(column));
   return Field_Show_Text(adoTypeOf(table, column), row.value(column));
 }
 
@@ -90,7 +90,7 @@ QString inputRefusal(const QString& table, const QString& column, const QString&
     case 1:
       return isPlainNumber(text) ? QString() : refusal("应输入数字型数据...");
     case 2:
-      return Is_Sta_Date(text) ? QString() : refusal("应输入日期型数据...");
+      return strings::Is_Sta_Date(text) ? QString() : refusal("应输入日期型数据...");
     case 0:
     case 3: {
       const int size = db::declaredSize(table, column);

@@ -12,7 +12,7 @@
 
 namespace veridane::editing {
 
-ModifyMineralPicker::ModifyMineralPicker(db::Connection* connection, const std::vector<MineralCode>& cache,
+ModifyMineralPicker::ModifyMineralPicker(db::Connection* connection, const std::vector<glossary::MineralCode>& cache,
                                          QComboBox* combo, const QRectF& tree, const QRectF& list)
     : QObject(combo), mConnection(connection), mCache(cache), mCombo(combo) {
   QWidget* page = combo->parentWidget();
@@ -52,14 +52,14 @@ void ModifyMineralPicker::openTree() {
 void ModifyMineralPicker::typed(const QString& text) {
   if (!mineralpopups::search(mList, mCache, text)) return;
   // The first match goes into the combo at once; the list stays open for another choice.
-  putMineral(TrimBlanks(mList->currentItem()->text()));
+  putMineral(strings::TrimBlanks(mList->currentItem()->text()));
   mineralpopups::open(mList, nullptr);
 }
 
 void ModifyMineralPicker::listChosen() {
   const QListWidgetItem* item = mList->currentItem();
   if (!item) return;
-  putMineral(TrimBlanks(item->text()));
+  putMineral(strings::TrimBlanks(item->text()));
   mList->hide();
 }
 

@@ -22,7 +22,7 @@ class ModifyMineralPicker : public QObject {
   Q_OBJECT
  public:
   /// tree and list: where the two hidden pop-ups open (twips, in the page that holds the combo).
-  ModifyMineralPicker(db::Connection* connection, const std::vector<MineralCode>& cache, QComboBox* combo,
+  ModifyMineralPicker(db::Connection* connection, const std::vector<glossary::MineralCode>& cache, QComboBox* combo,
                       const QRectF& tree, const QRectF& list);
 
   QTreeWidget* tree() const { return mTree; }
@@ -47,7 +47,7 @@ class ModifyMineralPicker : public QObject {
   void putMineral(const QString& text);
 
   db::Connection* mConnection;
-  const std::vector<MineralCode>& mCache;
+  const std::vector<glossary::MineralCode>& mCache;
   QComboBox* mCombo;
   QTreeWidget* mTree;
   QListWidget* mList;

@@ -1,5 +1,6 @@
 #include "veridane/editing/ModifySheets.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "veridane/editing/SheetBoxes.h"
 
 namespace veridane::editing {
@@ -363,7 +364,7 @@ FieldTable delineationFields() {
       {u"KnTxT", 26, u"审查意见", 1, lines(lh, 7680, 7130, 1540)},
   };
   for (const SheetBox& box : areaPageBoxes(27, 29, 4)) boxes.push_back(box);
-  return sheetFieldTable(QStringLiteral("划定矿区范围"), boxes);
+  return sheetFieldTable(schema::kDelineationTable, boxes);
 }
 
 }  // namespace veridane::editing

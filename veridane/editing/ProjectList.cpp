@@ -4,25 +4,25 @@
 
 namespace veridane {
 
-ProjectList::ProjectList(QList<CaseSerial> serials, int current) : mSerials(std::move(serials)) {
+ProjectList::ProjectList(QList<db::CaseSerial> serials, int current) : mSerials(std::move(serials)) {
   moveTo(current);
 }
 
 ProjectList ProjectList::fromCheckList(const checks::CheckList& list, const QString& editSerial) {
   constexpr int kSerialColumn = 4;
-  QList<CaseSerial> serials;
+  QList<db::CaseSerial> serials;
   int start = 0;
   for (int r = 0; r < list.rowCount(); ++r) {
     if (!list.ticked(r)) continue;
     const QString text = list.cell(r, kSerialColumn);
     if (text == editSerial) start = int(serials.size());
-    serials << CaseSerial::fromText(text).value_or(CaseSerial());
+    serials << db::CaseSerial::fromText(text).value_or(db::CaseSerial());
   }
   return ProjectList(serials, start);
 }
 
-CaseSerial ProjectList::currentSerial() const {
-  return mSerials.isEmpty() ? CaseSerial() : mSerials.at(mCurrent);
+db::CaseSerial ProjectList::currentSerial() const {
+  return mSerials.isEmpty() ? db::CaseSerial() : mSerials.at(mCurrent);
 }
 
 void ProjectList::moveTo(int index) {

@@ -18,13 +18,13 @@ class ProjectList {
   /// Load_Serials: the 申请序号 (column 4) of the ticked rows in list order. The start is the last
   /// ticked row whose 申请序号 text is exactly editSerial, else the first.
   static ProjectList fromCheckList(const checks::CheckList& list, const QString& editSerial);
-  explicit ProjectList(QList<CaseSerial> serials = {}, int current = 0);
+  explicit ProjectList(QList<db::CaseSerial> serials = {}, int current = 0);
 
   int count() const { return int(mSerials.size()); }
   int current() const { return mCurrent; }
-  const QList<CaseSerial>& serials() const { return mSerials; }
+  const QList<db::CaseSerial>& serials() const { return mSerials; }
   /// The shown project's 申请序号; the empty serial when the list is empty.
-  CaseSerial currentSerial() const;
+  db::CaseSerial currentSerial() const;
 
   /// Moves to a position, kept within the list.
   void moveTo(int index);
@@ -45,7 +45,7 @@ class ProjectList {
   bool dropCurrent();
 
  private:
-  QList<CaseSerial> mSerials;
+  QList<db::CaseSerial> mSerials;
   int mCurrent = 0;
 };
 

@@ -158,7 +158,7 @@ std::optional<qint64> relatedRow(db::Connection& connection, const QString& tabl
   // through the one writer of serials (which tries the next one when another clerk took it first).
   failure = db::lockAgainstWriters(connection, table);
   if (!failure.ok) return std::nullopt;
-  const SerialResult stored = insertRowWithNewSerial(connection, table, {}, {});
+  const db::SerialResult stored = db::insertRowWithNewSerial(connection, table, {}, {});
   if (!stored.ok) {
     failure = stored.error;
     return std::nullopt;

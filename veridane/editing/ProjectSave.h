@@ -29,7 +29,7 @@ enum class RelatedKind { None, Change, Extension };
 
 struct ProjectEdits {
   QString table;                 // 采矿申请登记 (registered rights) or 项目档案 (lapsed ones)
-  CaseSerial serial;             // 申请序号 of the shown row
+  db::CaseSerial serial;         // 申请序号 of the shown row
   QString licence;               // its 许可证号, which the editor does not change
   QList<ColumnText> rowTexts;    // edited boxes of the project row, converted by the column's type
   QList<ColumnValue> rowValues;  // edited values already converted (extent degrees, list codes)
@@ -52,7 +52,7 @@ db::DbResult saveProject(db::Connection& connection, const ProjectEdits& edits);
 
 /// The edits of a delineation (a row of 划定矿区范围).
 struct DelineationEdits {
-  CaseSerial serial;
+  db::CaseSerial serial;
   QList<ColumnText> rowTexts;    // edited boxes, converted by the column's type
   QList<ColumnValue> rowValues;  // values already converted (extent degrees, 取得方式代码)
   std::optional<QString> area;   // 区域坐标 when the grid was edited

@@ -502,7 +502,7 @@ void RecordEditor::click(const QString& key) {
   } else if (key == u"EXIT") {
     close();
   } else if (key == u"help") {
-    HelpWindow::showContext(helpContext());
+    ui::HelpWindow::showContext(helpContext());
   }
 }
 
@@ -691,7 +691,7 @@ void RecordEditor::showTextBoxes(const QString& array, const QString& table) {
 void RecordEditor::showMineral(QComboBox* combo, const QString& unitTip, const QString& totalTip) {
   const QString value = mRecord.text(QStringLiteral("开采主矿种"));
   if (mState.gMainConn) {
-    const auto read = GetDesignScaleUnit(*mState.gMainConn, value);
+    const auto read = glossary::GetDesignScaleUnit(*mState.gMainConn, value);
     if (!read) ui::critical(this, db::errorText(read.error()), QStringLiteral("错误"));
     const QString& unit = *read;
     for (QLabel* label : mCaptions) {
@@ -702,7 +702,7 @@ void RecordEditor::showMineral(QComboBox* combo, const QString& unitTip, const Q
   combo->clear();
   const QString code = value == u"0" ? QString() : value;
   if (code.isEmpty()) return;
-  const QString name = GetMineralName(mState.gMineralCache, code);
+  const QString name = glossary::GetMineralName(mState.gMineralCache, code);
   combo->addItem(code + u' ' + (name.isEmpty() ? QStringLiteral("未知") : name));
   combo->setCurrentIndex(0);
 }

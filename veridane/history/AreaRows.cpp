@@ -20,21 +20,21 @@ AreaRows readAreaRows(const QString& coordText) {
   std::vector<std::pair<double, double>> vertices;  // the numbers of columns 2 and 3 of each row
   for (int r = 1; r < lines.size(); ++r) {
     const QString line = QString(lines[r]).remove(u'\r');
-    if (TrimBlanks(line).isEmpty()) break;
+    if (strings::TrimBlanks(line).isEmpty()) break;
     const QStringList parts = line.split(u',');
-    QStringList cells{QString::number(r), TrimBlanks(parts.value(0)), {}, {}, {}, {}};
+    QStringList cells{QString::number(r), strings::TrimBlanks(parts.value(0)), {}, {}, {}, {}};
     if (cells[1] != u"*") {
       if (parts.size() < 3) break;
-      const double x = vb::val(TrimBlanks(parts[1]));
-      const double y = vb::val(TrimBlanks(line.section(u',', 2)));
+      const double x = vb::val(strings::TrimBlanks(parts[1]));
+      const double y = vb::val(strings::TrimBlanks(line.section(u',', 2)));
       cells[2] = four(x);
       cells[3] = four(y);
       vertices.emplace_back(x, y);
     } else {
-      cells[2] = vb::cStr(vb::val(TrimBlanks(parts.value(1))));
-      cells[3] = vb::cStr(vb::val(TrimBlanks(parts.value(2))));
-      cells[4] = TrimBlanks(parts.value(3));
-      cells[5] = vb::cStr(vb::val(TrimBlanks(parts.value(4))));
+      cells[2] = vb::cStr(vb::val(strings::TrimBlanks(parts.value(1))));
+      cells[3] = vb::cStr(vb::val(strings::TrimBlanks(parts.value(2))));
+      cells[4] = strings::TrimBlanks(parts.value(3));
+      cells[5] = vb::cStr(vb::val(strings::TrimBlanks(parts.value(4))));
       vertices.emplace_back(vb::val(cells[2]), vb::val(cells[3]));
     }
     out.rows << cells;

@@ -23,7 +23,7 @@ class ValueReader {
   bool more() const { return mAt < mPieces.size(); }
   bool next(double& value) {
     if (!more()) return false;
-    value = vb::val(TrimBlanks(mPieces[mAt++]));
+    value = vb::val(strings::TrimBlanks(mPieces[mAt++]));
     return true;
   }
 
@@ -72,7 +72,7 @@ bool Parse_Outline(const QString& area, bool numbered, RecordOutline& outline, O
       outline.Lat[i] = tenThousandths(DMS_To_Degree(lat));
     } else {
       double y = ys[i];
-      const LonLat at = Trans_XY_To_LB_Auto(xs[i], y, parent);
+      const coords::LonLat at = Trans_XY_To_LB_Auto(xs[i], y, parent);
       outline.Lon[i] = tenThousandths(at.longitude);
       outline.Lat[i] = tenThousandths(at.latitude);
     }

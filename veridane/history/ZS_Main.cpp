@@ -143,7 +143,7 @@ void ZS_Main::buildControls() {
     if (mList->currentRow() >= 0) showDetails(mList->currentRow() + 1);
   });
   connect(quit, &QPushButton::clicked, this, &QDialog::accept);
-  connect(help, &QPushButton::clicked, this, [] { HelpWindow::showContext(0); });
+  connect(help, &QPushButton::clicked, this, [] { ui::HelpWindow::showContext(0); });
   connect(mScene, &TimelineScene::iconMenuRequested, this, &ZS_Main::iconMenu);
 }
 

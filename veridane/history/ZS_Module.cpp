@@ -1,6 +1,7 @@
 #include "veridane/history/ZS_Module.h"
 
 #include "common/core/db/DbErrorText.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
@@ -23,7 +24,7 @@ QString nodeId(int row, int pos) {
 }
 
 double number(const db::Record& row, const QString& column) {
-  return vb::val(FieldText(row, column));
+  return vb::val(db::FieldText(row, column));
 }
 
 /// The number of a text, rounded to the nearest whole number, a half to the even one.
@@ -38,7 +39,7 @@ qint16 ZS_Module::kindOf(const QString& projectType) {
 }
 
 HistoryEntry ZS_Module::readEntry(const db::Record& row, bool archived) {
-  const auto t = [&](const char* column) { return FieldText(row, QString::fromUtf8(column)); };
+  const auto t = [&](const char* column) { return db::FieldText(row, QString::fromUtf8(column)); };
   HistoryEntry e;
   e.serial = t("申请序号");
   e.licence = t("许可证号");
@@ -76,7 +77,7 @@ QString ZS_Module::firstText(const QString& sql, const QVariantList& params, con
   QString text;
   bool any = false;
   const db::DbResult read = mConn.forEachRow(sql, params, [&](const db::Record& row) {
-    text = FieldText(row, column);
+    text = db::FieldText(row, column);
     any = true;
     return false;
   });
@@ -88,15 +89,17 @@ QString ZS_Module::firstText(const QString& sql, const QVariantList& params, con
 
 QString ZS_Module::Get_Old_XKZ(const QString& licence) {
   bool found = false;
-  const QString fromChange = firstText(QStringLiteral("select 原许可证号 from 采矿变更登记 where 许可证号=?"),
-                                       {licence}, QStringLiteral("原许可证号"), &found);
+  const QString fromChange =
+      firstText(QStringLiteral("select 原许可证号 from ") + schema::kChangeTable + QStringLiteral(" where 许可证号=?"),
+                {licence}, QStringLiteral("原许可证号"), &found);
   if (found) return fromChange;
-  return firstText(QStringLiteral("select 原许可证号 from 采矿延续登记 where 许可证号=?"), {licence},
-                   QStringLiteral("原许可证号"));
+  return firstText(
+      QStringLiteral("select 原许可证号 from ") + schema::kExtensionTable + QStringLiteral(" where 许可证号=?"),
+      {licence}, QStringLiteral("原许可证号"));
 }
 
-QString ZS_Module::Get_Dic_Name2(const std::vector<DicEntry>& cache, qint16 category, qint32 code) {
-  for (const DicEntry& e : cache)
+QString ZS_Module::Get_Dic_Name2(const std::vector<glossary::DicEntry>& cache, qint16 category, qint32 code) {
+  for (const glossary::DicEntry& e : cache)
     if (e.code == code && e.category == category) return e.name;
   return {};
 }
@@ -112,7 +115,7 @@ db::DbResult ZS_Module::collect(const QString& sql, const QVariantList& params, 
   if (!read) return read;
   for (const db::Record& row : rows) {
     if (archived && row.isNull(QStringLiteral("签发时间"))) continue;
-    if (keep && !keep(FieldText(row, QStringLiteral("许可证号")))) continue;
+    if (keep && !keep(db::FieldText(row, QStringLiteral("许可证号")))) continue;
     out.append(readEntry(row, archived));
   }
   return read;
@@ -134,11 +137,13 @@ int ZS_Module::Trace_By_Archive_No(ProjectHistory& history, const QString& licen
   history.reset();
   mReadFailure = db::DbResult::success();
   if (licence.isEmpty() && serial.isEmpty()) return -1;
-  QString archiveNo = firstText(QStringLiteral("select 项目档案号 from 采矿申请登记 where 许可证号=?"), {licence},
-                                QStringLiteral("项目档案号"));
+  QString archiveNo = firstText(
+      QStringLiteral("select 项目档案号 from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?"),
+      {licence}, QStringLiteral("项目档案号"));
   if (archiveNo.isEmpty())
-    archiveNo = firstText(QStringLiteral("select 项目档案号 from 项目档案 where 许可证号=?"), {licence},
-                          QStringLiteral("项目档案号"));
+    archiveNo = firstText(
+        QStringLiteral("select 项目档案号 from ") + schema::kArchiveTable + QStringLiteral(" where 许可证号=?"),
+        {licence}, QStringLiteral("项目档案号"));
   if (!mReadFailure) return failedRead(mReadFailure);
   if (archiveNo.isEmpty()) {
     ui::notify(mParent, QStringLiteral("无【项目档案号】！"), ui::MsgIcon::Warning, QStringLiteral("提示"));
@@ -154,11 +159,13 @@ int ZS_Module::Trace_By_Archive_No(ProjectHistory& history, const QString& licen
     return true;
   };
   QList<HistoryEntry> collected;
-  db::DbResult r = collect(QStringLiteral("select * from 项目档案 where 项目档案号=?") + kByLicenceAndIssue,
+  db::DbResult r = collect(QStringLiteral("select * from ") + schema::kArchiveTable +
+                               QStringLiteral(" where 项目档案号=?") + kByLicenceAndIssue,
                            {archiveNo}, true, collected, newLicence);
   if (r)
-    r = collect(QStringLiteral("select * from 采矿申请登记 where 项目档案号=?") + kByLicenceAndIssue, {archiveNo},
-                false, collected, newLicence);
+    r = collect(QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 项目档案号=?") +
+                    kByLicenceAndIssue,
+                {archiveNo}, false, collected, newLicence);
   if (r) r = mReadFailure;
   if (!r) return failedRead(r);
   return finish(history, collected, licence, serial);
@@ -181,10 +188,15 @@ int ZS_Module::Trace_By_Old_Licence(ProjectHistory& history, const QString& lice
   QList<HistoryEntry> collected;
   db::DbResult r = db::DbResult::success();
   for (const QString& l : licences)
-    if (r) r = collect(QStringLiteral("select * from 项目档案 where 许可证号=?") + kByIssue, {l}, true, collected, {});
+    if (r)
+      r = collect(
+          QStringLiteral("select * from ") + schema::kArchiveTable + QStringLiteral(" where 许可证号=?") + kByIssue,
+          {l}, true, collected, {});
   for (const QString& l : licences)
     if (r)
-      r = collect(QStringLiteral("select * from 采矿申请登记 where 许可证号=?") + kByIssue, {l}, false, collected, {});
+      r = collect(
+          QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?") + kByIssue,
+          {l}, false, collected, {});
   if (r) r = mReadFailure;
   if (!r) return failedRead(r);
   return finish(history, collected, licence, serial);

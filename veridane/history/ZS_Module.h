@@ -31,7 +31,7 @@ class ZS_Module {
   QString Get_Old_XKZ(const QString& licence);
 
   /// Get_Dic_Name2: the stored 名称 (blank-padded) of a glossary code; "" when absent.
-  static QString Get_Dic_Name2(const std::vector<DicEntry>& cache, qint16 category, qint32 code);
+  static QString Get_Dic_Name2(const std::vector<glossary::DicEntry>& cache, qint16 category, qint32 code);
 
   /// Arranges collected records into generations under the start (the first record of the archive
   /// number's licence, else the first record); at most 100 rows of 100 entries (the two-digit

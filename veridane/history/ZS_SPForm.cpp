@@ -138,7 +138,7 @@ void ZS_SPForm::buildPages() {
   layout->addLayout(right, 1);
   connect(mTabs, &QTabBar::currentChanged, mPages, &QStackedWidget::setCurrentIndex);
   connect(quit, &QPushButton::clicked, this, &QDialog::accept);
-  connect(help, &QPushButton::clicked, this, [] { HelpWindow::showContext(0); });
+  connect(help, &QPushButton::clicked, this, [] { ui::HelpWindow::showContext(0); });
   Fill_Area_Flex({});
 }
 

@@ -58,7 +58,7 @@ Chk_ID_SEL::Chk_ID_SEL(db::Connection& conn, const ShellSession& session, QWidge
   setObjectName(QStringLiteral("Chk_ID_SEL"));
   setWindowTitle(QStringLiteral("项目选择"));
   setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint);
-  HelpWindow::setContext(this, 27);
+  ui::HelpWindow::setContext(this, 27);
   buildFilter();
   buildGrid();
   buildButtons();
@@ -171,7 +171,7 @@ void Chk_ID_SEL::buildButtons() {
   }
   connect(mButtons[0], &QPushButton::clicked, this, &Chk_ID_SEL::confirm);
   connect(mButtons[1], &QPushButton::clicked, this, &QDialog::reject);
-  connect(mButtons[2], &QPushButton::clicked, this, [] { HelpWindow::showContext(27); });
+  connect(mButtons[2], &QPushButton::clicked, this, [] { ui::HelpWindow::showContext(27); });
 }
 
 QRadioButton* Chk_ID_SEL::kindOption(PickKind kind) const {
@@ -188,7 +188,7 @@ void Chk_ID_SEL::Fill_Grid() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   mGrid->setUpdatesEnabled(false);
   mGrid->setRowCount(0);
-  const QStringList words = SearchWords(mText->text());
+  const QStringList words = strings::SearchWords(mText->text());
   const auto column = PickColumn(std::max(0, mColumn->currentIndex()));
   for (const ProjectItem& item : mItems) {
     if (!itemListed(item, column, words)) continue;
@@ -259,7 +259,7 @@ void Chk_ID_SEL::confirm() {
 
 void Chk_ID_SEL::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   const int minWidth = ui::twipsToPixels(8200, this);
   const int minHeight = ui::twipsToPixels(5450, this);
   if (width() < minWidth || height() < minHeight) {

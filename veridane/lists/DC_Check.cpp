@@ -71,7 +71,7 @@ DC_Check::DC_Check(VeridaneState& state, CheckState& checks, ListState& lists, C
                    QWidget* parent)
     : QWidget(parent), mState(state), mChecks(checks), mLists(lists), mShowCheckList(std::move(showCheckList)) {
   setWindowTitle(QStringLiteral("数据核对"));
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   buildToolbar();
   mModel = new checks::ListGridModel(mList, this);
   mGrid = checks::makeListGrid(this, mModel, QStringLiteral("宋体"));
@@ -265,7 +265,7 @@ void DC_Check::findProject() {
   }
   const QString key = findKey(mList.rows(), mList.delineation());
   if (key.isEmpty()) return;
-  const QString serial = TrimBlanks(key.left(5));
+  const QString serial = strings::TrimBlanks(key.left(5));
   checks::showRowOfSerial(mList, mGrid, 1, serial);
 }
 
@@ -293,7 +293,7 @@ void DC_Check::click(const QString& key) {
     if (QWidget* frame = parentWidget()) frame->close();
     close();
   } else if (key == u"help") {
-    HelpWindow::showContext(kHelpContext);
+    ui::HelpWindow::showContext(kHelpContext);
   }
 }
 

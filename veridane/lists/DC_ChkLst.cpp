@@ -66,7 +66,7 @@ ListSet& DC_ChkLst::set() {
 
 void DC_ChkLst::buildWindow() {
   setWindowTitle(QStringLiteral("Veridane清单"));
-  HelpWindow::setContext(this, listHelpTopic(kKind));
+  ui::HelpWindow::setContext(this, listHelpTopic(kKind));
   setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setMinimumSize(ui::twipsToPixels(kMinWidth, this), ui::twipsToPixels(kMinHeight, this));
   auto* layout = new QVBoxLayout(this);
@@ -209,7 +209,7 @@ void DC_ChkLst::click(const QString& key) {
   } else if (key == QLatin1String("QUIT")) {
     close();
   } else if (key == QLatin1String("HELP")) {
-    HelpWindow::showContext(listHelpTopic(kKind));
+    ui::HelpWindow::showContext(listHelpTopic(kKind));
   }
 }
 

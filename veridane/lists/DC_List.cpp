@@ -47,7 +47,7 @@ class BusyCursor {
 DC_List::DC_List(VeridaneState& state, CheckState& checks, ListState& lists, QWidget* parent)
     : QWidget(parent), mState(state), mChecks(checks), mLists(lists) {
   setWindowTitle(QStringLiteral("矿权清单"));
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   ViewerBar bar = makeViewerBar(this,
                                 {{"RUN", "生成", "生成采矿权清单", QStyle::SP_MediaPlay},
                                  {"RESET", "复位", "返回原始状态", QStyle::SP_BrowserReload},
@@ -168,7 +168,7 @@ void DC_List::click(const QString& key) {
   } else if (key == u"QUIT") {
     quit();
   } else if (key == u"HELP") {
-    HelpWindow::showContext(kHelpContext);
+    ui::HelpWindow::showContext(kHelpContext);
   }
 }
 

@@ -39,11 +39,12 @@ void FinderEntries::load(const QList<QStringList>& rows, const FinderSource& sou
 }
 
 QStringList FinderEntries::find(const QString& text) const {
-  const QStringList words = SearchWords(text);
+  const QStringList words = strings::SearchWords(text);
   QStringList found;
   for (int i = 0; i < count(); ++i) {
     const QString& initials = mInitials.at(i);
-    if (std::all_of(words.begin(), words.end(), [&](const QString& word) { return WordOccurs(initials, word); }))
+    if (std::all_of(words.begin(), words.end(),
+                    [&](const QString& word) { return strings::WordOccurs(initials, word); }))
       found << mLines.at(i);
   }
   return found;

@@ -24,7 +24,7 @@ void ListPageView::paintEvent(QPaintEvent* event) {
   // The page is white whatever the scroll area around it paints.
   painter.fillRect(event->rect(), Qt::white);
   if (mPages.curPage < 0 || mPages.curPage >= mDoc.pages.size()) return;
-  PrinterTextState state;
+  printing::PrinterTextState state;
   drawListPage(painter, state, mDoc, mPages.curPage, mSet, mPages, mDoc.pageHeight);
 }
 

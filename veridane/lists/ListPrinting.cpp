@@ -21,7 +21,7 @@ const QString kPrintFault = QStringLiteral("报表打印出现不可预知的错
 
 // The printer's pen set directly; the pen cache keeps claiming style 0, width 1, so that the cell
 // borders (drawn with exactly those) keep this pen.
-void setPenWidth(QPainter& painter, PrinterTextState& state, int width) {
+void setPenWidth(QPainter& painter, printing::PrinterTextState& state, int width) {
   QPen pen(Qt::black);
   pen.setWidth(width);
   painter.setPen(pen);
@@ -46,14 +46,14 @@ bool drawSketchCell(QPainter& painter, const CellRect& cell, const QString& text
   return true;
 }
 
-sheets::SheetPrinter listPrinter(QPainter& painter, PrinterTextState& state) {
+sheets::SheetPrinter listPrinter(QPainter& painter, printing::PrinterTextState& state) {
   sheets::SheetPrinter printer{painter, state, Place_Cell_Text};
   printer.centreLinesOnlyAtCentre = true;
   printer.mergedDownPicture = drawSketchCell;
   return printer;
 }
 
-void drawFrame(QPainter& painter, PrinterTextState& state, const ListPage& page) {
+void drawFrame(QPainter& painter, printing::PrinterTextState& state, const ListPage& page) {
   setPenWidth(painter, state, 4);
   const qint32 x0 = wholeTwips(page.head.left);
   const qint32 y0 = wholeTwips(page.head.top);
@@ -67,7 +67,7 @@ void drawFrame(QPainter& painter, PrinterTextState& state, const ListPage& page)
 
 // The page number below the body, left out where it would reach into the body or start at or below
 // `pageLimit`.
-void drawPageNumber(QPainter& painter, PrinterTextState& state, const ListDocument& doc, int pageIndex,
+void drawPageNumber(QPainter& painter, printing::PrinterTextState& state, const ListDocument& doc, int pageIndex,
                     const ListSet& set, const ListPageState& pages, double pageLimit) {
   const float size = doc.fonts[1].size;
   const QString name = QStringLiteral("宋体");
@@ -85,7 +85,7 @@ void drawPageNumber(QPainter& painter, PrinterTextState& state, const ListDocume
   double x = width + left;  // 0 页码居左, and 3 左右交错 as it
   if (set.pageNoPos == 1) x = page.body.width() + left - 2 * width;
   if (set.pageNoPos == 2) x = (page.body.width() - width) / 2 + left;
-  PrintTextAt(painter, state, name, size, false, wholeTwips(x), wholeTwips(y), text);
+  printing::PrintTextAt(painter, state, name, size, false, wholeTwips(x), wholeTwips(y), text);
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ QString pageNumberText(qint16 style, int n, int m) {
   }
 }
 
-void drawListPage(QPainter& painter, PrinterTextState& state, const ListDocument& doc, int pageIndex,
+void drawListPage(QPainter& painter, printing::PrinterTextState& state, const ListDocument& doc, int pageIndex,
                   const ListSet& set, const ListPageState& pages, double pageLimit) {
   if (pageIndex < 0 || pageIndex >= doc.pages.size()) return;
   const ListPage& page = doc.pages[pageIndex];
@@ -164,7 +164,7 @@ bool Print_Report(printing::ProgramPrinter& printer, const ListDocument& doc, co
   QPrinter& device = printer.device();
   QPainter painter;
   bool printed = painter.begin(&device);
-  PrinterTextState state;
+  printing::PrinterTextState state;
   for (int p = first; printed && p <= last; ++p) {
     if (p > first && !device.newPage()) {
       device.abort();

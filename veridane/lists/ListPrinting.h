@@ -32,7 +32,7 @@ QString pageNumberText(qint16 style, int n, int m);
 
 /// Draws page `pageIndex` of `doc` on a painter in device units (screen, printer or PDF) as the
 /// print job prints it; `pageLimit` is the height (twips) the page number must start above.
-void drawListPage(QPainter& painter, PrinterTextState& state, const ListDocument& doc, int pageIndex,
+void drawListPage(QPainter& painter, printing::PrinterTextState& state, const ListDocument& doc, int pageIndex,
                   const ListSet& set, const ListPageState& pages, double pageLimit);
 
 /// Print_Report: pages pages.printFrom … pages.printTo of `doc` as one document on the program

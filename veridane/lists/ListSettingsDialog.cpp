@@ -104,7 +104,7 @@ ListSettingsDialog::ListSettingsDialog(ListKind kind, VeridaneState& vs, CheckPa
       mSet(lists.set(kind)),
       mPrinter(printer) {
   setWindowTitle(QStringLiteral("设 置"));
-  HelpWindow::setContext(this, listHelpTopic(mKind));
+  ui::HelpWindow::setContext(this, listHelpTopic(mKind));
   auto* layout = new QVBoxLayout(this);
   if (kind == ListKind::RightsList) layout->addWidget(buildCutOffFrame());
   auto* frames = new QHBoxLayout;
@@ -132,7 +132,7 @@ ListSettingsDialog::ListSettingsDialog(ListKind kind, VeridaneState& vs, CheckPa
   connect(mPrinterButton, &QPushButton::clicked, this, &ListSettingsDialog::choosePrinter);
   connect(ok, &QPushButton::clicked, this, &ListSettingsDialog::confirm);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this, [this] { HelpWindow::showContext(listHelpTopic(mKind)); });
+  connect(help, &QPushButton::clicked, this, [this] { ui::HelpWindow::showContext(listHelpTopic(mKind)); });
   mPicker = [this](QWidget* parent, int count, int& from, int& to, bool& all) {
     return pickWithPrintDialog(mPrinter, parent, count, from, to, all);
   };

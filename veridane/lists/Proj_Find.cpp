@@ -19,7 +19,7 @@ Proj_Find::Proj_Find(const QList<QStringList>& rows, const FinderSource& source,
   setObjectName(QStringLiteral("Proj_Find"));
   setWindowTitle(QStringLiteral("查找项目"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   mSearch = new QLineEdit(this);
   mSearch->setObjectName(QStringLiteral("NCCD"));
   mHeading = new QLabel(this);
@@ -42,7 +42,7 @@ Proj_Find::Proj_Find(const QList<QStringList>& rows, const FinderSource& source,
   connect(mSearch, &QLineEdit::textChanged, this, &Proj_Find::Filter_List);
   connect(mList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     if (!item) return;
-    mFindKey = TrimBlanks(item->text());
+    mFindKey = strings::TrimBlanks(item->text());
     accept();
   });
 }

@@ -33,18 +33,18 @@ std::pair<QString, QString> searchedTexts(const ProjectItem& item, PickColumn co
 
 db::ReadResult<ProjectItem> itemOf(const db::Record& row, const ShellSession& session, const QString& status) {
   ProjectItem item;
-  item.serial = FieldText(row, QStringLiteral("申请序号"));
-  item.licence = FieldText(row, QStringLiteral("许可证号"));
-  item.mineName = FieldText(row, QStringLiteral("矿山名称"));
-  item.applicant = FieldText(row, QStringLiteral("申请人"));
-  item.validFrom = vb::formatText(FieldText(row, QStringLiteral("有效期起")), u"YYYY/MM/DD");
-  item.validTo = vb::formatText(FieldText(row, QStringLiteral("有效期止")), u"YYYY/MM/DD");
-  item.area = vb::formatText(FieldText(row, QStringLiteral("矿区面积")), u"#.00");
+  item.serial = db::FieldText(row, QStringLiteral("申请序号"));
+  item.licence = db::FieldText(row, QStringLiteral("许可证号"));
+  item.mineName = db::FieldText(row, QStringLiteral("矿山名称"));
+  item.applicant = db::FieldText(row, QStringLiteral("申请人"));
+  item.validFrom = vb::formatText(db::FieldText(row, QStringLiteral("有效期起")), u"YYYY/MM/DD");
+  item.validTo = vb::formatText(db::FieldText(row, QStringLiteral("有效期止")), u"YYYY/MM/DD");
+  item.area = vb::formatText(db::FieldText(row, QStringLiteral("矿区面积")), u"#.00");
   const auto mineral =
-      Code_To_Text(session, QStringLiteral("开采主矿种"), FieldText(row, QStringLiteral("开采主矿种")));
+      Code_To_Text(session, QStringLiteral("开采主矿种"), db::FieldText(row, QStringLiteral("开采主矿种")));
   if (!mineral) return mineral.error();
   item.mineralName = *mineral;
-  item.typeText = projectTypeText(FieldText(row, QStringLiteral("项目类型")));
+  item.typeText = projectTypeText(db::FieldText(row, QStringLiteral("项目类型")));
   item.status = status;
   return item;
 }
@@ -85,7 +85,7 @@ QList<ProjectItem> Load_Projects(db::Connection& conn, const ShellSession& sessi
 bool itemListed(const ProjectItem& item, PickColumn column, const QStringList& words) {
   const auto [a, b] = searchedTexts(item, column);
   return std::all_of(words.begin(), words.end(),
-                     [&](const QString& word) { return WordOccurs(a, word) || WordOccurs(b, word); });
+                     [&](const QString& word) { return strings::WordOccurs(a, word) || strings::WordOccurs(b, word); });
 }
 
 }  // namespace veridane::lists

@@ -1,6 +1,7 @@
 #include "veridane/lists/ReconcileList.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/ProjectTypeNames.h"
 #include "common/core/helpers/StatFormats.h"
@@ -73,14 +74,14 @@ QString dateCell(const db::Record& record, const QString& column) {
 
 QString numberCell(const db::Record& record, const QString& column) {
   if (record.isNull(column)) return {};
-  return Trim_Dot(vb::format(record.number(column), u"0.##"));
+  return strings::Trim_Dot(vb::format(record.number(column), u"0.##"));
 }
 
 // The former licence of a change (tens digit 2) or an extension (3): the first row's 原许可证号 of the
 // licence in 采矿变更登记 or 采矿延续登记, "x" when there is none; "-" for every other kind of case.
 QString formerLicence(const QString& tensDigit, const QString& licence, checks::CheckLookups& lookups) {
   if (tensDigit != u"2" && tensDigit != u"3") return QStringLiteral("-");
-  const QString table = tensDigit == u"2" ? QStringLiteral("采矿变更登记") : QStringLiteral("采矿延续登记");
+  const QString table = tensDigit == u"2" ? schema::kChangeTable : schema::kExtensionTable;
   const std::optional<checks::CaseRows> rows = lookups.caseRows(table, licence);
   if (!rows || rows->count == 0) return QStringLiteral("x");
   return rows->formerLicence;
@@ -93,7 +94,7 @@ QString tensDigitOf(const QString& projectType) {
 }  // namespace
 
 QString projectTypeName(const QString& projectType) {
-  return ::projectTypeName(projectType, QStringLiteral("未知"));
+  return glossary::projectTypeName(projectType, QStringLiteral("未知"));
 }
 
 void ReconcileList::setKind(qint16 kind) {
@@ -125,7 +126,7 @@ void ReconcileList::appendRecord(const db::Record& record, const QString& checke
 
 void ReconcileList::fillLicenceRow(QStringList& row, const db::Record& record, const QString& checkedLicences,
                                    checks::CheckLookups& lookups) {
-  const auto text = [&record](const char* column) { return FieldText(record, QString::fromUtf8(column)); };
+  const auto text = [&record](const char* column) { return db::FieldText(record, QString::fromUtf8(column)); };
   row[1] = text("申请序号");
   row[2] = text("许可证号");
   row[3] = text("矿山名称");
@@ -154,7 +155,7 @@ void ReconcileList::fillLicenceRow(QStringList& row, const db::Record& record, c
 }
 
 void ReconcileList::fillDelineationRow(QStringList& row, const db::Record& record, checks::CheckLookups& lookups) {
-  const auto text = [&record](const char* column) { return FieldText(record, QString::fromUtf8(column)); };
+  const auto text = [&record](const char* column) { return db::FieldText(record, QString::fromUtf8(column)); };
   row[1] = text("申请序号");
   row[2] = text("矿区名称");
   row[3] = text("申请人");
@@ -167,7 +168,7 @@ void ReconcileList::fillDelineationRow(QStringList& row, const db::Record& recor
   row[10] = numberCell(record, QStringLiteral("矿区面积"));
   row[11] = dateCell(record, QStringLiteral("受理日期"));
   row[12] = dateCell(record, QStringLiteral("签发时间"));
-  row[13] = QStringLiteral("划定矿区范围");
+  row[13] = schema::kDelineationTable;
   row[14] = text("区域坐标");
   row[15] = text("电话");
   row[16] = text("地址");
@@ -198,7 +199,7 @@ QString Get_Checked_Licences(db::Connection& paraConn, db::DbResult* result) {
   QString licences;
   const db::DbResult read = paraConn.forEachRow(QStringLiteral("select 许可证号 from 核查记录 where 核查类型=1"), {},
                                                 [&licences](const db::Record& row) {
-                                                  licences += FieldText(row, QStringLiteral("许可证号")) + u',';
+                                                  licences += db::FieldText(row, QStringLiteral("许可证号")) + u',';
                                                   return true;
                                                 });
   if (result) *result = read;

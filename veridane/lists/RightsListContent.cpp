@@ -1,6 +1,7 @@
 #include "veridane/lists/RightsListContent.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/ProjectTypeNames.h"
 #include "common/core/helpers/StatFormats.h"
@@ -13,8 +14,8 @@ namespace veridane::lists {
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
-const QString kDelineation = QStringLiteral("划定矿区范围");
+const QString& kRegister = schema::kRegisterTable;
+const QString& kDelineation = schema::kDelineationTable;
 const QChar kCr = QChar(13);
 
 // The columns a kind reads, in the order of its cells.
@@ -100,7 +101,7 @@ int rightsCount(db::Connection& connection, RightsKind kind, bool ownAuthorityOn
 }
 
 QString twoDecimals(const QString& number) {
-  return Trim_Dot(vb::formatText(number, u"0.##"));
+  return strings::Trim_Dot(vb::formatText(number, u"0.##"));
 }
 
 QString validitySpan(const QDate& from, const QDate& to) {
@@ -122,7 +123,7 @@ QChar projectKindDigit(const QString& projectType) {
 }
 
 QString rightsTypeName(const QString& projectType) {
-  return projectTypeName(projectType, QStringLiteral("未知"));
+  return glossary::projectTypeName(projectType, QStringLiteral("未知"));
 }
 
 RightsRowReader::RightsRowReader(RightsKind kind, const ShellSession& session, checks::CheckLookups& lookups)
@@ -134,7 +135,7 @@ bool RightsRowReader::formerLicence(const QString& projectType, const QString& l
   former = QStringLiteral("-");
   if (digit != u'2' && digit != u'3') return true;
   const std::optional<checks::CaseRows> rows =
-      mLookups.caseRows(digit == u'2' ? QStringLiteral("采矿变更登记") : QStringLiteral("采矿延续登记"), licence);
+      mLookups.caseRows(digit == u'2' ? schema::kChangeTable : schema::kExtensionTable, licence);
   if (!rows) {
     error = mLookups.lastError;
     return false;
@@ -155,10 +156,10 @@ db::ReadResult<QString> RightsRowReader::codeText(const QString& field, const QS
 }
 
 bool RightsRowReader::cells(const db::Record& record, int number, QStringList& cells, db::DbResult& error) {
-  const auto text = [&record](const char* field) { return FieldText(record, QString::fromUtf8(field)); };
+  const auto text = [&record](const char* field) { return db::FieldText(record, QString::fromUtf8(field)); };
   const auto name = [&](const char* field) {
     const QString column = QString::fromUtf8(field);
-    const auto text = codeText(column, FieldText(record, column));
+    const auto text = codeText(column, db::FieldText(record, column));
     if (!text) error = text.error();
     return *text;
   };
@@ -190,7 +191,7 @@ RightsReadResult readRightsRows(db::Connection& connection, const ShellSession& 
   RightsReadResult read;
   // The former licences are read before the selection, so that no query runs inside another.
   if (kind == RightsKind::Registration)
-    for (const QString& table : {QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记")})
+    for (const QString& table : {schema::kChangeTable, schema::kExtensionTable})
       if (!lookups.caseRows(table, QString())) {
         read.result = lookups.lastError;
         return read;

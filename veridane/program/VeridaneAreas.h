@@ -5,7 +5,9 @@
 
 namespace veridane {
 class DCMain;
+namespace session {
 struct Session;
+}
 }  // namespace veridane
 
 namespace veridane::program {

@@ -3,6 +3,7 @@
 #include "common/core/db/ColumnInfo.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/FieldTypeClass.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/TableCopy.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/ui/MessageService.h"
@@ -49,23 +50,23 @@ void informRun(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-DatabaseMerge::DatabaseMerge(RunDisplay& display, Log appendLine, QWidget* parent)
+DatabaseMerge::DatabaseMerge(upgrade::RunDisplay& display, Log appendLine, QWidget* parent)
     : mDisplay(display), mLog(std::move(appendLine)), mParent(parent) {}
 
 DatabaseMerge::~DatabaseMerge() = default;
 
 MergeTables DatabaseMerge::mergeTables() {
   const QString serial = QStringLiteral("申请序号");
-  return {{{QStringLiteral("采矿申请登记"), serial},
-           {QStringLiteral("采矿变更登记"), serial},
-           {QStringLiteral("采矿延续登记"), serial},
-           {QStringLiteral("采矿转让登记"), serial},
-           {QStringLiteral("项目档案"), serial},
-           {QStringLiteral("采矿注销登记"), serial},
-           {QStringLiteral("国家规划区域"), serial},
-           {QStringLiteral("划定矿区范围"), serial},
-           {QStringLiteral("项目处罚"), QStringLiteral("序号")},
-           {QStringLiteral("发文记录"), QStringLiteral("序号")}}};
+  return {{{schema::kRegisterTable, serial},
+           {schema::kChangeTable, serial},
+           {schema::kExtensionTable, serial},
+           {schema::kTransferTable, serial},
+           {schema::kArchiveTable, serial},
+           {schema::kCancellationTable, serial},
+           {schema::kPlanningAreaTable, serial},
+           {schema::kDelineationTable, serial},
+           {schema::kPenaltyTable, QStringLiteral("序号")},
+           {schema::kDocumentTable, QStringLiteral("序号")}}};
 }
 
 db::DbResult DatabaseMerge::Get_Max_Keys(db::Connection& target, MergeTables& tables) {
@@ -97,7 +98,7 @@ db::DbResult DatabaseMerge::Merge_Table(db::Connection& source, db::Connection& 
   db::TableCopy copy(source, target);
   copy.setRowHook([&](qint64, const db::Record& from, db::TableCopy::Row& row) {
     mDisplay.stepProgress();
-    if (!removed || FieldText(from, key.leaveOutColumn).isEmpty()) return false;
+    if (!removed || db::FieldText(from, key.leaveOutColumn).isEmpty()) return false;
     removed = target.execute(remove, keyValues(key, from));
     if (!removed) return false;
     row.columns = QStringList{firstColumn};

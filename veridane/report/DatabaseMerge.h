@@ -13,7 +13,9 @@
 #include <memory>
 
 class QWidget;
+namespace upgrade {
 class RunDisplay;
+}
 
 namespace veridane::merge {
 
@@ -38,7 +40,7 @@ class DatabaseMerge {
   using Log = std::function<void(const QString& line)>;
 
   /// appendLine adds CR LF and the line to the log. Messages go to parent.
-  DatabaseMerge(RunDisplay& display, Log appendLine, QWidget* parent = nullptr);
+  DatabaseMerge(upgrade::RunDisplay& display, Log appendLine, QWidget* parent = nullptr);
   ~DatabaseMerge();
 
   /// The ten tables in merge order with their serial columns, MaxKey 0.
@@ -67,7 +69,7 @@ class DatabaseMerge {
  private:
   void finish(const MergeOutcome& outcome);
 
-  RunDisplay& mDisplay;
+  upgrade::RunDisplay& mDisplay;
   Log mLog;
   QWidget* mParent;
   std::unique_ptr<db::Connection> mTargetConn;

@@ -21,7 +21,7 @@ namespace veridane {
 MAINTEN::MAINTEN(VeridaneState& state, QWidget* parent) : QDialog(parent), mState(state) {
   setWindowTitle(QStringLiteral("矿业权数据上报(采矿权)"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::setContext(this, kHelpContext);
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed window: no resize border
   auto* frame = new QGroupBox(QStringLiteral(" 清 单 "), this);

@@ -1,6 +1,7 @@
 #include "veridane/report/MergeCheck.h"
 
 #include "common/core/db/DbErrorText.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/ui/ErrorBox.h"
 #include "common/core/ui/MessageService.h"
@@ -17,7 +18,7 @@ int checkError(QWidget* parent, const QString& description, int reached) {
 
 /// The kind of register the first matching table names: 1 exploration, 2 mining, 3 oil and gas.
 int registerKind(const QStringList& tables) {
-  static const QStringList kinds{QStringLiteral("勘查项目登记"), QStringLiteral("采矿申请登记"),
+  static const QStringList kinds{QStringLiteral("勘查项目登记"), schema::kRegisterTable,
                                  QStringLiteral("油气勘查登记")};
   for (const QString& t : tables)
     if (const qsizetype at = kinds.indexOf(t); at >= 0) return int(at) + 1;
@@ -49,11 +50,11 @@ StructureMatch compareStructure(db::Connection& checked, db::Connection& templ, 
 }  // namespace
 
 QStringList keptTables(db::Connection& connection) {
-  static const QStringList codeTables{QStringLiteral("矿产代码词表"), QStringLiteral("矿类词表"),
-                                      QStringLiteral("行政区代码"), QStringLiteral("综合词表")};
+  static const QStringList codeTables{schema::kMineralCodeTable, QStringLiteral("矿类词表"),
+                                      QStringLiteral("行政区代码"), schema::kGlossaryTable};
   QStringList kept;
   for (const QString& t : connection.tables())
-    if (!t.isEmpty() && AnsiByteLen(QStringView(t).left(1)) == 2 && !codeTables.contains(t)) kept << t;
+    if (!t.isEmpty() && strings::AnsiByteLen(QStringView(t).left(1)) == 2 && !codeTables.contains(t)) kept << t;
   return kept;
 }
 
@@ -72,9 +73,9 @@ int Check_Merge_DB(const QString& path, std::unique_ptr<db::Connection>& slot, c
   db::Connection templ;
   if (const db::DbResult opened = templ.openFile(templatePath); !opened)
     return checkError(parent, db::errorText(opened), kCheckForeign);
-  if (!slot->tableExists(QStringLiteral("项目档案")))
+  if (!slot->tableExists(schema::kArchiveTable))
     return checkError(parent, QStringLiteral("找不到表: 项目档案"), kCheckNotUpgraded);
-  if (!slot->columns(QStringLiteral("项目档案")).contains(QStringLiteral("勘查许可证号"), Qt::CaseInsensitive))
+  if (!slot->columns(schema::kArchiveTable).contains(QStringLiteral("勘查许可证号"), Qt::CaseInsensitive))
     return kCheckNotUpgraded;
   const StructureMatch match = compareStructure(*slot, templ, tables);
   if (match.same) return kCheckAccepted;

@@ -1,14 +1,14 @@
 #include "veridane/report/MergeKeys.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 
 namespace veridane::merge {
 
 SameDataKey sameDataKey(const QString& table) {
   const QString licence = QStringLiteral("许可证号");
-  static const QStringList byLicence{QStringLiteral("采矿申请登记"), QStringLiteral("采矿变更登记"),
-                                     QStringLiteral("采矿延续登记"), QStringLiteral("项目档案"),
-                                     QStringLiteral("采矿注销登记")};
+  static const QStringList byLicence{schema::kRegisterTable, schema::kChangeTable, schema::kExtensionTable,
+                                     schema::kArchiveTable, schema::kCancellationTable};
   if (byLicence.contains(table)) return {licence, {licence}, {licence}};
   // A transfer replaces the rows whose former licence is the source row's licence.
   if (table == u"采矿转让登记") return {licence, {QStringLiteral("原许可证号")}, {licence}};
@@ -31,7 +31,7 @@ QString keyCondition(const SameDataKey& key) {
 
 QVariantList keyValues(const SameDataKey& key, const db::Record& source) {
   QVariantList values;
-  for (const QString& column : key.sourceColumns) values << FieldText(source, column);
+  for (const QString& column : key.sourceColumns) values << db::FieldText(source, column);
   return values;
 }
 

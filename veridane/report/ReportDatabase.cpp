@@ -3,6 +3,7 @@
 #include "common/core/db/ColumnInfo.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/FieldTypeClass.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/TableCopy.h"
 #include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
@@ -43,8 +44,8 @@ QString ReportDatabase::reportFolder(const QString& programFolder) {
   return folder;
 }
 
-ReportDatabase::ReportDatabase(db::Connection& source, const ReportParams& params, RunDisplay& display, Log replaceLog,
-                               Log appendLog, QWidget* parent)
+ReportDatabase::ReportDatabase(db::Connection& source, const ReportParams& params, upgrade::RunDisplay& display,
+                               Log replaceLog, Log appendLog, QWidget* parent)
     : mSource(source),
       mParams(params),
       mDisplay(display),
@@ -142,14 +143,14 @@ db::DbResult ReportDatabase::Has_Radioactive_Data(db::Connection& report, bool& 
   const QString mineral = QStringLiteral("OR 开采主矿种=12712");
   const QString mine = QStringLiteral("矿山名称");
   const std::pair<QString, QString> checks[] = {
-      {QStringLiteral("采矿申请登记"), named.arg(mine) + mineral},
-      {QStringLiteral("项目档案"), named.arg(mine) + mineral},
-      {QStringLiteral("采矿变更登记"), named.arg(mine) + mineral},
-      {QStringLiteral("采矿延续登记"), named.arg(mine) + mineral},
-      {QStringLiteral("采矿注销登记"), named.arg(mine) + mineral},
-      {QStringLiteral("划定矿区范围"), named.arg(QStringLiteral("矿区名称")) + mineral},
-      {QStringLiteral("采矿转让登记"), named.arg(mine)},
-      {QStringLiteral("国家规划区域"), named.arg(QStringLiteral("区域名称"))},
+      {schema::kRegisterTable, named.arg(mine) + mineral},
+      {schema::kArchiveTable, named.arg(mine) + mineral},
+      {schema::kChangeTable, named.arg(mine) + mineral},
+      {schema::kExtensionTable, named.arg(mine) + mineral},
+      {schema::kCancellationTable, named.arg(mine) + mineral},
+      {schema::kDelineationTable, named.arg(QStringLiteral("矿区名称")) + mineral},
+      {schema::kTransferTable, named.arg(mine)},
+      {schema::kPlanningAreaTable, named.arg(QStringLiteral("区域名称"))},
   };
   found = false;
   for (const auto& [table, condition] : checks) {

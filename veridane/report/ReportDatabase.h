@@ -11,7 +11,9 @@
 #include <functional>
 
 class QWidget;
+namespace upgrade {
 class RunDisplay;
+}
 
 namespace veridane {
 
@@ -27,8 +29,8 @@ class ReportDatabase {
 
   /// source: the tool's database (not owned). log replaces the log with its text when replace is
   /// set, else appends. Messages go to parent.
-  ReportDatabase(db::Connection& source, const ReportParams& params, RunDisplay& display, Log replaceLog, Log appendLog,
-                 QWidget* parent = nullptr);
+  ReportDatabase(db::Connection& source, const ReportParams& params, upgrade::RunDisplay& display, Log replaceLog,
+                 Log appendLog, QWidget* parent = nullptr);
 
   /// Write_Report_DB: copies the template over reportPath and copies the taking-part tables into it,
   /// each table in one transaction of the report. A failure (template or report file, a table or
@@ -50,7 +52,7 @@ class ReportDatabase {
 
   db::Connection& mSource;
   const ReportParams& mParams;
-  RunDisplay& mDisplay;
+  upgrade::RunDisplay& mDisplay;
   Log mReplaceLog;
   Log mAppendLog;
   QWidget* mParent;

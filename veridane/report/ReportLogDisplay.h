@@ -10,7 +10,7 @@ class QProgressBar;
 
 namespace veridane {
 
-class ReportLogDisplay : public RunDisplay {
+class ReportLogDisplay : public upgrade::RunDisplay {
  public:
   /// hint may be null (no status line). None is owned.
   ReportLogDisplay(QPlainTextEdit* log, QLabel* hint, QProgressBar* bar) : mLog(log), mHint(hint), mBar(bar) {}

@@ -1,6 +1,7 @@
 #include "veridane/report/ReportParams.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 
 namespace veridane {
@@ -11,8 +12,8 @@ ReportParams ReportParams::load(const QString& parameterFile) {
   QList<ReportParamRow> rows;
   const db::DbResult read =
       connection.forEachRow(QStringLiteral("select * from 上报数据参数"), [&](const db::Record& row) {
-        rows.append({FieldText(row, QStringLiteral("表名")), FieldText(row, QStringLiteral("字段名")),
-                     FieldText(row, QStringLiteral("条件"))});
+        rows.append({db::FieldText(row, QStringLiteral("表名")), db::FieldText(row, QStringLiteral("字段名")),
+                     db::FieldText(row, QStringLiteral("条件"))});
         return true;
       });
   // A parameter file that cannot be read counts as none, as one that cannot be opened: the built-in rules.
@@ -22,8 +23,8 @@ ReportParams ReportParams::load(const QString& parameterFile) {
 
 bool ReportParams::Is_Report_Table(const QString& table) const {
   if (mRows.isEmpty()) {
-    static const QStringList codeTables{QStringLiteral("矿类词表"), QStringLiteral("矿产代码词表"),
-                                        QStringLiteral("行政区代码"), QStringLiteral("综合词表"),
+    static const QStringList codeTables{QStringLiteral("矿类词表"), schema::kMineralCodeTable,
+                                        QStringLiteral("行政区代码"), schema::kGlossaryTable,
                                         QStringLiteral("新旧图幅对照表")};
     return !codeTables.contains(table) && !table.contains(QStringLiteral(" 查询"));
   }

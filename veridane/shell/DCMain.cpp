@@ -39,12 +39,12 @@ const char* const kReportItems[][2] = {
 DCMain::DCMain(VeridaneState& state, QWidget* parent)
     : QMainWindow(parent), mState(state), mMdiArea(new QMdiArea(this)) {
   setWindowTitle(QStringLiteral("Veridane工具-采矿权"));
-  HelpWindow::setContext(this, kHelpContext);
-  HelpWindow::installF1Key();
+  ui::HelpWindow::setContext(this, kHelpContext);
+  ui::HelpWindow::installF1Key();
   mState.gTextSep = u',';
   mState.gDlgResult = 0;
   // The start-up has found ABIT.SYS already; a file that cannot be read is still reported.
-  if (QString error; !Load_ABIT(&error)) ui::warning(this, error, QStringLiteral("提示"));
+  if (QString error; !abit::Load_ABIT(&error)) ui::warning(this, error, QStringLiteral("提示"));
   setCentralWidget(mMdiArea);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
   setWindowState(Qt::WindowMaximized);
@@ -103,7 +103,7 @@ void DCMain::buildToolbar() {
   for (const char* key : {"CHECK", "DCTEST", "DOUT", "DISK", "REPORT", "REPORT2", "GATHER"})
     mActions.value(QString::fromLatin1(key))->setEnabled(false);
   mWork.insert(QStringLiteral("EXIT"), [this] { close(); });
-  mWork.insert(QStringLiteral("help"), [] { HelpWindow::showContext(kHelpContext); });
+  mWork.insert(QStringLiteral("help"), [] { ui::HelpWindow::showContext(kHelpContext); });
 }
 
 QAction* DCMain::action(const QString& key) const {

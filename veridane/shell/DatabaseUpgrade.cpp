@@ -25,14 +25,15 @@ bool DatabaseUpgrade::makeBackup(const QString& path, const QString& backup) {
 }
 
 void DatabaseUpgrade::convert(const QString& path, const QString& password, const QStringList& tables,
-                              const QString& work, RunErrors& errors) {
+                              const QString& work, upgrade::RunErrors& errors) {
   db::DbResult opened;
-  const std::unique_ptr<SqliteSourceReader> source = SqliteSourceReader::open(path, password, &opened);
+  const std::unique_ptr<upgrade::SqliteSourceReader> source =
+      upgrade::SqliteSourceReader::open(path, password, &opened);
   db::Connection workDb;
   if (!errors.check(opened) || !errors.check(workfile::openWorkFile(workDb, work))) return;
-  RunContext context(*source, workDb, errors);
+  upgrade::RunContext context(*source, workDb, errors);
   context.taxOnlyIntoZeroPrice = true;
-  for (const ConversionStep& step : conversionSteps(tables)) {
+  for (const upgrade::ConversionStep& step : upgrade::conversionSteps(tables)) {
     step.run(context);
     done(step.name);
   }
@@ -82,7 +83,7 @@ UpgradeOutcome DatabaseUpgrade::Upgrade_Database(const QString& path, const QStr
     outcome = UpgradeOutcome::BackupFailed;
   } else {
     done(QStringLiteral("backup"));
-    RunErrors errors(ui::askOver(mParent), mDisplay);
+    upgrade::RunErrors errors(ui::askOver(mParent), mDisplay);
     const workfile::RunWorkFile workFile(path);
     const QString& work = workFile.path();
     if (!workFile.claimed() || !workfile::copyTemplate(ProgramFolder::filePath(QStringLiteral("采矿权.SYS")), work))

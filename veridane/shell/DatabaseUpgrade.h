@@ -15,7 +15,9 @@
 #include <functional>
 
 class QWidget;
+namespace upgrade {
 class RunErrors;
+}
 
 namespace veridane {
 
@@ -28,7 +30,7 @@ enum class UpgradeOutcome {
 
 class DatabaseUpgrade {
  public:
-  DatabaseUpgrade(QWidget* parent, RunDisplay& display) : mParent(parent), mDisplay(display) {}
+  DatabaseUpgrade(QWidget* parent, upgrade::RunDisplay& display) : mParent(parent), mDisplay(display) {}
 
   /// Upgrade_Database: upgrades the database file at path (opened with password; the caller has
   /// closed its own connection) copying the tables in the list. Every outcome but Upgraded is told
@@ -47,7 +49,7 @@ class DatabaseUpgrade {
   static bool makeBackup(const QString& path, const QString& backup);
   /// Runs the conversion and the password carry-over on the work file; failures are counted.
   void convert(const QString& path, const QString& password, const QStringList& tables, const QString& work,
-               RunErrors& errors);
+               upgrade::RunErrors& errors);
   /// Renames the work file over the database unless another connection is using it.
   static bool replace(const QString& work, const QString& path, const QString& password);
   void tellOutcome(UpgradeOutcome outcome, const QString& backup);
@@ -56,7 +58,7 @@ class DatabaseUpgrade {
   }
 
   QWidget* mParent;
-  RunDisplay& mDisplay;
+  upgrade::RunDisplay& mDisplay;
 };
 
 }  // namespace veridane

@@ -11,7 +11,7 @@ QList<CheckDatabaseEntry> readRudCheckIni(const QString& path) {
   const TextFile::ReadResult file = TextFile::readLines(path);
   if (!file.result.ok()) return entries;
   for (const QString& raw : file.lines) {
-    const QString line = TrimBlanks(raw);
+    const QString line = strings::TrimBlanks(raw);
     if (line.startsWith(u'\'')) continue;
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0) continue;

@@ -28,7 +28,7 @@ void endWith(QWidget* parent, const QString& text) {
 }
 
 // The upgrade shows only the hourglass while it works.
-class PointerDisplay : public SilentDisplay {
+class PointerDisplay : public upgrade::SilentDisplay {
  public:
   void setBusy(bool busy) override {
     if (busy && !mBusy) QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -73,13 +73,13 @@ bool Varnock::upgradeDatabase(QWidget* parent) {
 Varnock::~Varnock() = default;
 
 bool Varnock::requiredFilesExist() {
-  return FileExists(ProgramFolder::filePath(QStringLiteral("数据核查参数.sys"))) &&
-         FileExists(ProgramFolder::filePath(QStringLiteral("ABIT.SYS")));
+  return files::FileExists(ProgramFolder::filePath(QStringLiteral("数据核查参数.sys"))) &&
+         files::FileExists(ProgramFolder::filePath(QStringLiteral("ABIT.SYS")));
 }
 
 std::unique_ptr<DCMain> Varnock::Main(const QStringList& arguments,
                                       const std::optional<VeridaneHandOver::Credentials>& handedOver) {
-  mState.gHelpFile = HelpWindow::pagePath(DCMain::kHelpContext);
+  mState.gHelpFile = ui::HelpWindow::pagePath(DCMain::kHelpContext);
   auto splash = std::make_unique<LOADMESS>(SplashTexts::veridane());
   splash->show();
   splash->repaint();
@@ -131,9 +131,9 @@ bool Varnock::loginFromCommandLine(DCMain& window, const VeridaneHandOver::Crede
   mState.gUserPassword = credentials.password;
   VeridaneLogin login(mState, &window);
   login.upgrade = upgrade;
-  if (!login.Read_Rud_Ini(rudIniPath())) return false;
+  if (!login.Read_Rud_Ini(config::rudIniPath())) return false;
   if (login.Login_Database(mState.gUserName, mState.gUserPassword) != LoginOutcome::Connected) return false;
-  login.Write_Rud_Ini(rudIniPath());
+  login.Write_Rud_Ini(config::rudIniPath());
   return true;
 }
 

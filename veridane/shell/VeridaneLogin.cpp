@@ -1,5 +1,6 @@
 #include "veridane/shell/VeridaneLogin.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/DbVersionCheck.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/FileHelpers.h"
@@ -18,7 +19,7 @@ namespace veridane {
 namespace {
 
 const QStringList kCodeTables{QStringLiteral("矿产代码词表"), QStringLiteral("矿类词表"), QStringLiteral("综合词表"),
-                              QStringLiteral("新旧图幅对照表"), QStringLiteral("数据库参数")};
+                              QStringLiteral("新旧图幅对照表"), schema::kVersionTable};
 const QStringList kKindTables{QStringLiteral("勘查项目登记"), QStringLiteral("采矿申请登记"),
                               QStringLiteral("油气勘查登记")};
 
@@ -34,7 +35,7 @@ VeridaneLogin::VeridaneLogin(VeridaneState& state, QWidget* parent) : mState(sta
 }
 
 bool VeridaneLogin::Read_Rud_Ini(const QString& path) {
-  const RudIni settings = readRudIni(path);
+  const config::RudIni settings = config::readRudIni(path);
   mState.gIsODBC = settings.isOdbc;
   mState.gDSN = settings.dsn;
   mState.gMapLibFile = settings.mapLibFile;
@@ -58,7 +59,7 @@ bool VeridaneLogin::User_Exists(const QString& userName) {
 
 bool VeridaneLogin::Open_Check_Databases(const QString& path) {
   for (const CheckDatabaseEntry& entry : readRudCheckIni(path)) {
-    if (entry.path.isEmpty() || !FileExists(entry.path)) continue;
+    if (entry.path.isEmpty() || !files::FileExists(entry.path)) continue;
     auto connection = std::make_unique<db::Connection>();
     if (const db::DbResult opened = connection->openFile(entry.path); !opened) {
       ui::showErrorBox(mParent, opened.nativeCode, QStringLiteral("LogON.Open_Check_Databases"), opened.message);
@@ -76,7 +77,7 @@ bool VeridaneLogin::Open_Check_Databases(const QString& path) {
 
 LoginOutcome VeridaneLogin::Get_SysParm() {
   db::Connection& connection = *mState.gMainConn;
-  const QString query = QStringLiteral("select * from 参数表;");
+  const QString query = QStringLiteral("select * from ") + schema::kParameterTable + QStringLiteral(";");
   auto rows = connection.query(query);
   if (rows && rows.isEmpty()) {
     if (!firstUse()) return LoginOutcome::Ended;
@@ -86,7 +87,7 @@ LoginOutcome VeridaneLogin::Get_SysParm() {
     ui::showErrorBox(mParent, rows.error().nativeCode, QStringLiteral("LogON.Get_SysParm"), rows.error().message);
     return LoginOutcome::Refused;
   }
-  mState.gUnitCode = rows.isEmpty() ? QString() : FieldText(rows.at(0), QStringLiteral("发证机关"));
+  mState.gUnitCode = rows.isEmpty() ? QString() : db::FieldText(rows.at(0), QStringLiteral("发证机关"));
   return LoginOutcome::Connected;
 }
 
@@ -98,7 +99,7 @@ bool VeridaneLogin::Write_Rud_Ini(const QString& path) {
 }
 
 bool VeridaneLogin::checkVersion(const QString& userName, const QString& password) {
-  const DbVersionCheck check = CheckDBVersion(*mState.gMainConn, 2);
+  const db::DbVersionCheck check = db::CheckDBVersion(*mState.gMainConn, 2);
   if (!check.ok) {
     ui::showErrorBox(mParent, 0, QStringLiteral("CheckDBVersion"), check.message);
     return false;

@@ -4,6 +4,8 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 
+namespace casestore {
+
 void CaseDraft::set(const QString& column, const QVariant& value) {
   mSteps.push_back({column, StepKind::Written});
   const int position = mValues.fields().indexOf(column);
@@ -85,3 +87,5 @@ QStringList CaseDraft::putInto(db::Record& row) const {
   }
   return refused;
 }
+
+}  // namespace casestore

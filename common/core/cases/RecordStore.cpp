@@ -5,8 +5,10 @@
 
 #include <QStringList>
 
+namespace casestore {
+
 RecordStore::RecordStore(db::Connection& connection, QString table, QDate today)
-    : mConnection(connection), mTable(std::move(table)), mSerialColumn(serialColumn(mTable)), mToday(today) {}
+    : mConnection(connection), mTable(std::move(table)), mSerialColumn(db::serialColumn(mTable)), mToday(today) {}
 
 db::DbResult RecordStore::write(qint32 serial, const db::Record& row) {
   QStringList assignments;
@@ -61,7 +63,7 @@ SaveOutcome RecordStore::insertDraft(const CaseDraft& draft) {
   db::Record row = *read;
   if (const QStringList refused = putDraft(mTable, draft, row); !refused.isEmpty())
     return {SaveStatus::Refused, 0, refused, {}, std::nullopt};
-  const SerialResult stored = insertRowWithSerial(mConnection, mTable, row);
+  const db::SerialResult stored = insertRowWithSerial(mConnection, mTable, row);
   if (!stored.ok) return {SaveStatus::Failed, 0, {}, stored.error, std::nullopt};
   return {SaveStatus::Saved, stored.serial, {}, {}, std::nullopt};
 }
@@ -80,3 +82,5 @@ SaveOutcome RecordStore::updateDraft(qint32 serial, const CaseDraft& draft) {
   if (written.rowsAffected == 0) return {SaveStatus::NotFound, serial, {}, {}, std::nullopt};
   return {SaveStatus::Saved, serial, {}, {}, std::nullopt};
 }
+
+}  // namespace casestore

@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+namespace casestore {
+
 enum class SaveStatus {
   Saved,     // the row is stored
   NotFound,  // the application's row is gone: nothing written
@@ -69,3 +71,5 @@ class RecordStore {
   QString mSerialColumn;
   QDate mToday;
 };
+
+}  // namespace casestore

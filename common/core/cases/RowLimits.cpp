@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace casestore {
+
 namespace {
 
 bool fits(const db::ColumnDef& column, const QVariant& value) {
@@ -65,11 +67,13 @@ db::ReadResult<db::Record> blankRow(db::Connection& connection, const QString& t
   return db::Record(fields, std::vector<QVariant>(size_t(fields->count())));
 }
 
-SerialResult insertRowWithSerial(db::Connection& connection, const QString& table, const db::Record& row) {
-  const int serialPosition = row.fields().indexOf(serialColumn(table));
-  return insertWithNewSerial(connection, table, [&](db::Connection& c, qint32 serial) {
+db::SerialResult insertRowWithSerial(db::Connection& connection, const QString& table, const db::Record& row) {
+  const int serialPosition = row.fields().indexOf(db::serialColumn(table));
+  return db::insertWithNewSerial(connection, table, [&](db::Connection& c, qint32 serial) {
     db::Record stored = row;
     stored.setValue(serialPosition, serial);
     return c.insertRow(table, stored);
   });
 }
+
+}  // namespace casestore

@@ -59,13 +59,13 @@ bool readBlock(CoordTokenReader& reader, const ReadOptions& options, bool lastBl
 }  // namespace
 
 bool AreaBlock::isCutOut() const {
-  const std::optional<double> value = vb::cDbl(TrimBlanks(nature()));
+  const std::optional<double> value = vb::cDbl(strings::TrimBlanks(nature()));
   return value && vb::roundHalfEven(*value) < 0;
 }
 
 bool AreaCoord::hasGeometry(const QString& text, EmptyRule rule) {
   if (rule == EmptyRule::ShorterThan30) return text.size() >= 30;
-  return !TrimBlanks(text).isEmpty();
+  return !strings::TrimBlanks(text).isEmpty();
 }
 
 AreaCoord AreaCoord::read(const QString& text, const ReadOptions& options) {
@@ -132,8 +132,6 @@ QString AreaCoord::toText() const {
   return text;
 }
 
-}  // namespace coords
-
 QString Get_Cood_Block(const QString& sibling, int k) {
   coords::ReadOptions options;
   options.layout = coords::CoordLayout::SiblingAreaCoord;
@@ -147,3 +145,5 @@ QString Get_Cood_Block(const QString& sibling, int k) {
   result.blocks().append(block);
   return result.toText();
 }
+
+}  // namespace coords

@@ -119,10 +119,10 @@ class AreaCoord {
   QList<AreaBlock> mBlocks;
 };
 
-}  // namespace coords
-
 /// Block k (from 1; below 1 the first) of a SiblingAreaCoord text as a one-block AreaCoord: "1,", the
 /// point count as written, the points renumbered 1 to n with x and y as written, and ",,," (three
 /// empty block values; 性质 is absent, which readers take as counted). An empty text when the source
 /// has fewer than k blocks or ends before block k is complete.
 QString Get_Cood_Block(const QString& sibling, int k);
+
+}  // namespace coords

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+namespace coords {
+
 namespace {
 
 // A text of digits with at most six decimals needs no rounding: its parts are read straight from its
@@ -53,3 +55,5 @@ QString Degree_To_DmsStr(double degrees) {
   const double s = std::floor(60 * (60 * r - m));
   return vb::format(d + m / 100 + s / 10000, u"###000.0000");
 }
+
+}  // namespace coords

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace coords {
+
 /// The decimal degrees of a packed-degree text. The text is read by its leading numeric part (0 when
 /// there is none) and rounded to six decimals before it is split. Values of 1000 and more are Gauss
 /// plane metres and come back unchanged. 117.3 gives 117.5, 39.5400 gives 39.9.
@@ -16,3 +18,5 @@ double DmsStr_To_Degree(QStringView text);
 /// an exact minute is not written as 59.99 seconds; the seconds are then truncated, not rounded
 /// (117.506977778 gives "117.3025"). An empty text for a value that is not a finite number.
 QString Degree_To_DmsStr(double degrees);
+
+}  // namespace coords

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace coords {
+
 namespace {
 
 std::optional<double> extentField(const db::Record& row, const QString& field) {
@@ -38,3 +40,5 @@ bool Load_Project_Cood(db::Connection& mainConn, CurrentProject& project) {
   project.rect = CoordRect{*west, *east, *south, *north};
   return true;
 }
+
+}  // namespace coords

@@ -10,13 +10,15 @@ namespace db {
 class Connection;
 }
 
+namespace coords {
+
 /// The current case of the registration screens, as the shell keeps it.
 struct CurrentProject {
-  QString table;         // the case table
-  CaseSerial sqxh;       // the case's 申请序号
-  QString cood;          // its 区域坐标
-  CoordRect rect;        // its stored extent 东经起, 东经止, 北纬起, 北纬止 in decimal degrees
-  CaseSerial printSqxh;  // the case the documents and printouts work on
+  QString table;             // the case table
+  db::CaseSerial sqxh;       // the case's 申请序号
+  QString cood;              // its 区域坐标
+  CoordRect rect;            // its stored extent 东经起, 东经止, 北纬起, 北纬止 in decimal degrees
+  db::CaseSerial printSqxh;  // the case the documents and printouts work on
 };
 
 /// Copies sqxh into printSqxh and reads the case row: no row empties cood and zeroes rect; a row
@@ -25,3 +27,5 @@ struct CurrentProject {
 /// a table of the register, the query fails, or an extent field of a row with coordinates is not a
 /// number.
 bool Load_Project_Cood(db::Connection& mainConn, CurrentProject& project);
+
+}  // namespace coords

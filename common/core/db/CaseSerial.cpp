@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace db {
+
 std::optional<CaseSerial> CaseSerial::fromText(const QString& text) {
   bool ok = false;
   const qint64 value = text.trimmed().toLongLong(&ok);
@@ -27,3 +29,5 @@ std::optional<CaseSerial> CaseSerial::fromValue(const QVariant& value) {
     }
   }
 }
+
+}  // namespace db

@@ -9,6 +9,8 @@
 #include <compare>
 #include <optional>
 
+namespace db {
+
 class CaseSerial {
  public:
   /// No case (0).
@@ -35,3 +37,5 @@ class CaseSerial {
  private:
   qint64 mValue = 0;
 };
+
+}  // namespace db

@@ -1,6 +1,7 @@
 #include "common/core/db/TemplateBuilder.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/SchemaSql.h"
 
 #include <QDir>
@@ -60,7 +61,9 @@ DbResult buildTemplateFile(const QString& path, SchemaKind kind, const QString& 
     r = createSchema(connection, kind);
     if (r && !seedFolder.isEmpty()) r = loadSeedFolder(connection, seedFolder, kind);
     if (r)
-      r = connection.execute(QStringLiteral("insert into 数据库参数 (版本号) values (?)"), {currentSchemaVersion()});
+      r = connection.execute(
+          QStringLiteral("insert into ") + schema::kVersionTable + QStringLiteral(" (版本号) values (?)"),
+          {currentSchemaVersion()});
   }
   if (!r) QFile::remove(path);
   return r;

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace xlsx {
+
 namespace {
 
 struct WorkbookDeleter {
@@ -167,3 +169,5 @@ bool XlsxSheetWriter::close() {
 QString XlsxSheetWriter::error() const {
   return d->error;
 }
+
+}  // namespace xlsx

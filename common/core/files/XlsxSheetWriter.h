@@ -8,6 +8,8 @@
 #include <QString>
 #include <memory>
 
+namespace xlsx {
+
 class XlsxSheetWriter {
  public:
   enum class HAlign { General, Left, Centre, Right };
@@ -71,3 +73,5 @@ class XlsxSheetWriter {
   struct Impl;
   std::unique_ptr<Impl> d;
 };
+
+}  // namespace xlsx

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+namespace glossary {
+
 namespace {
 
 struct CodeText {
@@ -35,7 +37,7 @@ QString explorationCaseKind(const QString& code) {
                                    {"104", "保留中"}, {"106", "换证中"}, {"107", "注销中"}};
   static const CodeText kShort[] = {{"1", "新立"}, {"2", "变更"}, {"3", "延续"},
                                     {"4", "保留"}, {"6", "换证"}, {"7", "注销"}};
-  const int bytes = AnsiByteLen(code);
+  const int bytes = strings::AnsiByteLen(code);
   if (bytes == 4) return lookUp(kLong, code, 3);
   if (bytes == 2) return lookUp(kShort, code, 1);
   return code;
@@ -48,7 +50,7 @@ QString oilGasCaseKind(const QString& code) {
   static const CodeText kShort[] = {{"1", "新立申请"}, {"2", "变更申请"}, {"3", "延续申请"},
                                     {"4", "保留申请"}, {"6", "换证申请"}, {"7", "注销申请"}};
   if (code == QLatin1String("0")) return QStringLiteral("已注销");
-  const int bytes = AnsiByteLen(code);
+  const int bytes = strings::AnsiByteLen(code);
   if (bytes == 4) {
     const QString part = code.left(3);
     if (part >= QLatin1String("501") && part <= QLatin1String("510")) return QStringLiteral("注销中");
@@ -87,7 +89,7 @@ QString Code_To_Name(qint16 kind, const QString& columnName, const QString& code
   static const QStringList kMinerals{QStringLiteral("勘查矿种"), QStringLiteral("矿种"), QStringLiteral("开采主矿种"),
                                      QStringLiteral("开采矿种")};
   const qsizetype nul = columnName.indexOf(QChar(0));
-  const QString name = TrimBlanks(nul < 0 ? QStringView(columnName) : QStringView(columnName).left(nul));
+  const QString name = strings::TrimBlanks(nul < 0 ? QStringView(columnName) : QStringView(columnName).left(nul));
   const QString key = kRenamed.value(name, name);
   if (kMinerals.contains(key))
     return code == QLatin1String("11034") ? QStringLiteral("石油天然气") : GetMineralName(caches.minerals, code);
@@ -95,3 +97,5 @@ QString Code_To_Name(qint16 kind, const QString& columnName, const QString& code
   if (const std::optional<QString> word = switchColumnText(key, code)) return *word;
   return dicCategoryText(caches.dic, key, code).value_or(code);
 }
+
+}  // namespace glossary

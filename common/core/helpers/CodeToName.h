@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace glossary {
+
 /// The kind of right a decoded record belongs to.
 enum class RightKind : qint16 { Exploration = 1, Mining = 2, OilAndGas = 3 };
 
@@ -29,3 +31,5 @@ std::optional<QString> switchColumnText(const QString& column, const QString& co
 /// by its name (主管部门 reads 部门代码, 区域类别 国家规划区域类别): "" when the category lacks the
 /// code, the code unchanged when no category has that heading.
 QString Code_To_Name(qint16 kind, const QString& columnName, const QString& code, const CodeCaches& caches);
+
+}  // namespace glossary

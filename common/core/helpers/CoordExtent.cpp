@@ -4,6 +4,8 @@
 #include "common/core/helpers/CoordTokens.h"
 #include "common/core/runtime/VbFormat.h"
 
+namespace coords {
+
 namespace {
 
 struct Extremes {
@@ -62,3 +64,5 @@ CoordRect SetCoordExtent(const QString& text, const PlaneToLonLat& planeToLonLat
   }
   return {};
 }
+
+}  // namespace coords

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+namespace coords {
+
 /// The bounding box: west = 东经起, east = 东经止, south = 北纬起, north = 北纬止, in decimal
 /// degrees; all 0 when no box could be made.
 struct CoordRect {
@@ -33,3 +35,5 @@ using PlaneToLonLat = std::function<std::optional<LonLat>(double x, double y)>;
 /// mixed string (or a value of exactly 360), a string without blocks, one that ends before the
 /// tokens its counts announce, or a failed conversion give the zero box.
 CoordRect SetCoordExtent(const QString& text, const PlaneToLonLat& planeToLonLat);
+
+}  // namespace coords

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+namespace coords {
+
 namespace {
 
 int countOf(QStringView token) {
@@ -105,14 +107,14 @@ QString GetBlockElevations(const QString& text) {
   const std::optional<QString> first = reader.next();
   const int blocks = first ? countOf(*first) : 0;
   if (blocks <= 0) return {};
-  QString list = TrimBlanks(*first) + u',';
+  QString list = strings::TrimBlanks(*first) + u',';
   for (int b = 0; b < blocks; ++b) {
     const std::optional<int> n = reader.nextCount();
     if (!n || !reader.skipPoints(*n, 0)) return {};
     const std::optional<QString> upper = reader.next();
     const std::optional<QString> lower = reader.next();
     if (!upper || !lower || !reader.skip(2)) return {};
-    list += TrimBlanks(*upper) + u',' + TrimBlanks(*lower) + u',';
+    list += strings::TrimBlanks(*upper) + u',' + strings::TrimBlanks(*lower) + u',';
   }
   return list;
 }
@@ -178,3 +180,5 @@ double DegToDMS(double degrees) {
   const double s = ((y - d) * 60 - m) * 60;
   return d + m / 100 + s / 10000;
 }
+
+}  // namespace coords

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace coords {
+
 /// Reads the token at position: the text up to the next ",". Returns the position after that comma;
 /// -1 with the token set to "" when no comma follows; -1 with the token unchanged when the position
 /// is past the end (or below 1).
@@ -88,3 +90,5 @@ QString ExtractBlock(const QString& text, int k);
 /// Decimal degrees as a packed-degree number DDD.MMSS with the seconds' fraction kept, not rounded:
 /// 116.5 gives 116.30000036.
 double DegToDMS(double degrees);
+
+}  // namespace coords

@@ -2,6 +2,8 @@
 
 #include "common/core/db/OdbcCatalog.h"
 
+namespace db {
+
 bool TableExists(const QString& table, db::Connection& connection) {
   return connection.tableExists(table);
 }
@@ -13,3 +15,5 @@ bool FieldExists(const QString& field, const db::Fields& fields) {
 QString GetDSNDriver(const QString& dataSourceName) {
   return db::odbcDriverOf(dataSourceName);
 }
+
+}  // namespace db

@@ -7,13 +7,15 @@
 
 #include <QFileInfo>
 
+namespace db {
+
 namespace {
 
 const QString& kVersionTable = schema::kVersionTable;
 
 // 版本号 of the first row of 数据库参数; nullopt with *message set when it cannot be read.
 std::optional<QString> readVersion(db::Connection& connection, const QString& where, QString& message) {
-  const auto rows = connection.query(QStringLiteral("select * from 数据库参数"));
+  const auto rows = connection.query(QStringLiteral("select * from ") + schema::kVersionTable);
   if (!rows) {
     message = QStringLiteral("无法读取%1的数据库参数: %2").arg(where, rows.error().message);
     return std::nullopt;
@@ -64,7 +66,7 @@ DbVersionCheck CheckDBVersion(db::Connection& mainConnection, int kind) {
   DbVersionCheck check;
   if (!mainConnection.tableExists(kVersionTable)) {
     check.ok = true;
-    check.result = mainConnection.tableExists(QStringLiteral("采矿申请登记")) ? 1 : -1;
+    check.result = mainConnection.tableExists(schema::kRegisterTable) ? 1 : -1;
     return check;
   }
   const std::optional<QString> own = readVersion(mainConnection, QStringLiteral("数据库"), check.message);
@@ -79,3 +81,5 @@ DbVersionCheck CheckDBVersion(db::Connection& mainConnection, int kind) {
   check.result = mine == theirs ? 0 : (theirs > mine ? 1 : 3);
   return check;
 }
+
+}  // namespace db

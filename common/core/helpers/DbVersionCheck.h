@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace db {
+
 /// Templates by kind: 1 探矿权.SYS (exploration), 2 采矿权.SYS (mining; the main program's), 3 油气.SYS.
 QString templateFileName(int kind);
 
@@ -30,3 +32,5 @@ struct DbVersionCheck {
 /// Compares the database with the template of the kind in the program folder. The template is only
 /// read, never copied or changed, so programs running at once cannot disturb each other's check.
 DbVersionCheck CheckDBVersion(db::Connection& mainConnection, int kind);
+
+}  // namespace db

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace glossary {
+
 namespace {
 
 struct OldEcoType {
@@ -38,3 +40,5 @@ std::optional<qint16> Recode_EcoType(const QString& oldValue) {
   }
   return kDefaultEcoType;
 }
+
+}  // namespace glossary

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+namespace glossary {
+
 /// The current code for an old 经济类型 text:
 /// - when the leading number of the text, read as vb::val reads it (blanks, tabs and line feeds
 ///   ignored, "&H"/"&O" prefixes, no number reads as 0), is above 100, that number rounded half to
@@ -16,3 +18,5 @@
 /// - anything else, the empty text (a Null field) included, gives 110.
 /// std::nullopt when the number rounds beyond 32767: the code does not fit the 16-bit field.
 std::optional<qint16> Recode_EcoType(const QString& oldValue);
+
+}  // namespace glossary

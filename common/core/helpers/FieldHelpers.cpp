@@ -4,6 +4,8 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 
+namespace db {
+
 namespace {
 
 bool isNumberType(const QVariant& v) {
@@ -73,3 +75,5 @@ QDate EarlierDate(const QDate& date, const db::Record& record, const QString& fi
 int GetNumbRecsSS(const db::Recordset& recordset) {
   return recordset.rowCount();
 }
+
+}  // namespace db

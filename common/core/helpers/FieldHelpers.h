@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
+
 /// The field's value as text: "" for Null (and for an unknown column); numbers in their plain form,
 /// dates as "yyyy/mm/dd".
 QString FieldText(const db::Record& record, const QString& field);
@@ -33,3 +35,5 @@ QDate EarlierDate(const QDate& date, const db::Record& record, const QString& fi
 
 /// The number of rows of a recordset.
 int GetNumbRecsSS(const db::Recordset& recordset);
+
+}  // namespace db

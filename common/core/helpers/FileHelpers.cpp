@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace files {
+
 namespace {
 
 qsizetype lastSeparator(const QString& path) {
@@ -81,3 +83,5 @@ ui::Refusal SafeFileCopy(const QString& source, const QString& target) {
   if (!copyReplacing(source, target)) return readError();
   return {};
 }
+
+}  // namespace files

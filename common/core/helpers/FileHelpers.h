@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace files {
+
 /// True when the path names a file that can be opened for reading. One trailing separator is
 /// removed first. A folder, a missing file or a file that cannot be read give false.
 bool FileExists(const QString& path);
@@ -33,3 +35,5 @@ QString ChangeFileExt(const QString& name, const QString& extension);
 /// "读盘错误", no icon), leaving the target as it was (the copy replaces it only once complete).
 /// Copying a file onto itself succeeds without touching it.
 ui::Refusal SafeFileCopy(const QString& source, const QString& target);
+
+}  // namespace files

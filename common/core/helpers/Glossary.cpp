@@ -1,10 +1,13 @@
 #include "common/core/helpers/Glossary.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 
 #include <cmath>
+
+namespace glossary {
 
 namespace {
 
@@ -17,28 +20,31 @@ QVariant codeValue(double code) {
 }  // namespace
 
 db::ReadResult<QStringList> dicComboEntries(db::Connection& connection, int category, bool withCode) {
-  const auto rows =
-      connection.query(QStringLiteral("select * from 综合词表 where 类别 = ? and 代码 > 0 order by 代码"), {category});
+  const auto rows = connection.query(QStringLiteral("select * from ") + schema::kGlossaryTable +
+                                         QStringLiteral(" where 类别 = ? and 代码 > 0 order by 代码"),
+                                     {category});
   if (!rows) return rows.error();
   QStringList entries;
   for (const db::Record& row : rows) {
-    const QString name = FieldText(row, QStringLiteral("名称"));
-    entries << (withCode ? TrimBlanks(FieldText(row, QStringLiteral("代码"))) + QStringLiteral(". ") + name
-                         : TrimBlanks(name));
+    const QString name = db::FieldText(row, QStringLiteral("名称"));
+    entries << (withCode ? strings::TrimBlanks(db::FieldText(row, QStringLiteral("代码"))) + QStringLiteral(". ") + name
+                         : strings::TrimBlanks(name));
   }
   return entries;
 }
 
 db::ReadResult<QString> Get_Dic_Name(db::Connection& connection, int category, int code) {
-  const auto rows =
-      connection.query(QStringLiteral("select * from 综合词表 where 类别 = ? and 代码 = ?"), {category, code});
+  const auto rows = connection.query(
+      QStringLiteral("select * from ") + schema::kGlossaryTable + QStringLiteral(" where 类别 = ? and 代码 = ?"),
+      {category, code});
   if (!rows) return rows.error();
-  return rows.isEmpty() ? QString() : TrimBlanks(FieldText(rows.at(0), QStringLiteral("名称")));
+  return rows.isEmpty() ? QString() : strings::TrimBlanks(db::FieldText(rows.at(0), QStringLiteral("名称")));
 }
 
 db::ReadResult<int> Get_Dic_Code(db::Connection& connection, int category, const QString& name) {
-  const auto rows =
-      connection.query(QStringLiteral("select * from 综合词表 where 类别 = ? and 名称 = ?"), {category, name});
+  const auto rows = connection.query(
+      QStringLiteral("select * from ") + schema::kGlossaryTable + QStringLiteral(" where 类别 = ? and 名称 = ?"),
+      {category, name});
   if (!rows) return rows.error();
   if (rows.isEmpty()) return 0;
   return vb::cLng(rows.at(0).number(QStringLiteral("代码"))).value_or(0);
@@ -47,11 +53,11 @@ db::ReadResult<int> Get_Dic_Code(db::Connection& connection, int category, const
 std::optional<QString> dicCategoryText(const std::vector<DicEntry>& cache, const QString& category,
                                        const QString& code) {
   size_t i = 0;
-  while (i < cache.size() && !(cache[i].code == 0 && TrimBlanks(cache[i].name) == category)) ++i;
+  while (i < cache.size() && !(cache[i].code == 0 && strings::TrimBlanks(cache[i].name) == category)) ++i;
   if (i == cache.size()) return std::nullopt;
   for (++i; i < cache.size(); ++i) {
     if (cache[i].code == 0) return QString();
-    if (QString::number(cache[i].code) == code) return TrimBlanks(cache[i].name);
+    if (QString::number(cache[i].code) == code) return strings::TrimBlanks(cache[i].name);
   }
   return QString();
 }
@@ -59,15 +65,18 @@ std::optional<QString> dicCategoryText(const std::vector<DicEntry>& cache, const
 QString GetMineralName(const std::vector<MineralCode>& cache, const QString& mineralCode) {
   const double code = vb::val(mineralCode);
   for (const MineralCode& entry : cache)
-    if (entry.code == code) return TrimBlanks(entry.name);
+    if (entry.code == code) return strings::TrimBlanks(entry.name);
   return QStringLiteral("未知");
 }
 
 db::ReadResult<QString> GetDesignScaleUnit(db::Connection& connection, const QString& mineralCode) {
   const std::optional<double> code = vb::cDbl(mineralCode);
   if (!code) return QString();
-  const auto rows =
-      connection.query(QStringLiteral("select * from 矿产代码词表 where 矿产代码 = ?"), {codeValue(*code)});
+  const auto rows = connection.query(
+      QStringLiteral("select * from ") + schema::kMineralCodeTable + QStringLiteral(" where 矿产代码 = ?"),
+      {codeValue(*code)});
   if (!rows) return rows.error();
-  return rows.isEmpty() ? QString() : FieldText(rows.at(0), QStringLiteral("设计规模"));
+  return rows.isEmpty() ? QString() : db::FieldText(rows.at(0), QStringLiteral("设计规模"));
 }
+
+}  // namespace glossary

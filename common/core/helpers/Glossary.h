@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace glossary {
+
 /// One mineral of the cache loaded after login.
 struct MineralCode {
   qint32 category = 0;  // 矿类
@@ -47,3 +49,5 @@ QString GetMineralName(const std::vector<MineralCode>& cache, const QString& min
 /// 设计规模 of the mineral code in 矿产代码词表 (the unit of a mine's design scale); "" for a blank or
 /// non-numeric code and for a code that is not in the table; the failure when it cannot be read.
 db::ReadResult<QString> GetDesignScaleUnit(db::Connection& connection, const QString& mineralCode);
+
+}  // namespace glossary

@@ -5,6 +5,8 @@
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/runtime/VbFormat.h"
 
+namespace files {
+
 namespace {
 
 const QString kRecordMark = QStringLiteral("：");
@@ -21,14 +23,14 @@ QString dateOfHeader(const QString& trimmed) {
 // Index of the first day header at or after `from` (-1 when none).
 qsizetype nextHeader(const QStringList& lines, qsizetype from) {
   for (qsizetype i = from; i < lines.size(); ++i)
-    if (isDayHeader(TrimBlanks(lines.at(i)))) return i;
+    if (isDayHeader(strings::TrimBlanks(lines.at(i)))) return i;
   return -1;
 }
 
 qsizetype headerOf(const QStringList& lines, const QString& date) {
   const QString wanted = u'[' + date + u']';
   for (qsizetype i = nextHeader(lines, 0); i >= 0; i = nextHeader(lines, i + 1))
-    if (TrimBlanks(lines.at(i)) == wanted) return i;
+    if (strings::TrimBlanks(lines.at(i)) == wanted) return i;
   return -1;
 }
 
@@ -65,7 +67,7 @@ TextFile::Result OperationLog::LogLogin(const QString& user, const QDateTime& no
   }
   QStringList lines;
   if (LogInfo(2, now.date()) == 0) lines << QString() << dayHeader(now.date());
-  lines << recordLine(QStringLiteral("用户【") + TrimBlanks(user) + QStringLiteral("】登录"), now);
+  lines << recordLine(QStringLiteral("用户【") + strings::TrimBlanks(user) + QStringLiteral("】登录"), now);
   return TextFile::appendLines(mPath, lines);
 }
 
@@ -92,7 +94,7 @@ int OperationLog::LogInfo(int mode, const QDate& today) const {
   if (mode == 2) {
     QString lastDay;
     for (qsizetype i = nextHeader(lines, 0); i >= 0; i = nextHeader(lines, i + 1))
-      lastDay = dateOfHeader(TrimBlanks(lines.at(i)));
+      lastDay = dateOfHeader(strings::TrimBlanks(lines.at(i)));
     return !lastDay.isEmpty() && lastDay == vb::format(today, u"YYYY/MM/DD") ? 1 : 0;
   }
   return 0;
@@ -102,7 +104,7 @@ QStringList OperationLog::GetLogDays() const {
   const QStringList lines = readAll();
   QStringList days;
   for (qsizetype i = nextHeader(lines, 0); i >= 0; i = nextHeader(lines, i + 1))
-    days << dateOfHeader(TrimBlanks(lines.at(i)));
+    days << dateOfHeader(strings::TrimBlanks(lines.at(i)));
   return days;
 }
 
@@ -137,3 +139,5 @@ bool OperationLog::DeleteLogUpTo(const QString& date, QString* error, const QDat
   }
   return true;
 }
+
+}  // namespace files

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace files {
+
 class OperationLog {
  public:
   /// The log at path (usually the program folder's VOR.LOG, see defaultPath()).
@@ -62,3 +64,5 @@ class OperationLog {
   QStringList readAll() const;
   QString mPath;
 };
+
+}  // namespace files

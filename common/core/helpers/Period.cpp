@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QRegularExpression>
 
+namespace period {
+
 namespace {
 
 int wholeNumber(QStringView text) {
@@ -60,3 +62,5 @@ ui::Refusable<QString> PeriodBetween(const QString& startText, const QString& en
   if (addMonthsKeepingDay(from, months) > to) --months;
   return {QString::number(months / 12) + u'.' + QString::number(months % 12)};
 }
+
+}  // namespace period

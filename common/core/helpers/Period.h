@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace period {
+
 /// True for an empty text and for a date on or after 1900-01-01; false for a text that is no date
 /// and for an earlier date.
 bool IsValidDate(const QString& text);
@@ -24,3 +26,5 @@ QString AddPeriodToDate(const QString& dateText, const QString& period);
 /// An end text that is no date gives "" refused with "有效期止非时间型数值!" (title "错误", warning
 /// icon); a start text that is no date gives "" without a refusal.
 ui::Refusable<QString> PeriodBetween(const QString& startText, const QString& endText);
+
+}  // namespace period

@@ -1,5 +1,7 @@
 #include "common/core/helpers/ProjectTypeNames.h"
 
+namespace glossary {
+
 namespace {
 
 // 1010 to 1060 in steps of ten, without the older transfers' 1050.
@@ -31,3 +33,5 @@ QString projectTypeName(const QString& projectType, const QString& otherwise) {
 QString completedProjectTypeName(qint64 projectType, const QString& otherwise) {
   return namedWhenCompleted(projectType) ? projectTypeName(QString::number(projectType), otherwise) : otherwise;
 }
+
+}  // namespace glossary

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace glossary {
+
 /// The kind's name by the tens digit of the 项目类型 text (the character before the last);
 /// `otherwise` for a text of fewer than two characters or another digit.
 QString projectTypeName(const QString& projectType, const QString& otherwise);
@@ -15,3 +17,5 @@ QString projectTypeName(const QString& projectType, const QString& otherwise);
 /// 1020 变更, 1030 延续, 1040 换证, 1060 转让; `otherwise` for any other number, pending values
 /// and the older transfers' 1050 included.
 QString completedProjectTypeName(qint64 projectType, const QString& otherwise);
+
+}  // namespace glossary

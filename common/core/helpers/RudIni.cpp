@@ -3,6 +3,8 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/ProgramFolder.h"
 
+namespace config {
+
 namespace {
 const QString kSection = QStringLiteral("[采矿权]");
 }
@@ -13,7 +15,7 @@ RudIni readRudIni(const QString& path) {
   if (!file.result.ok()) return settings;
   bool inSection = false;
   for (const QString& raw : file.lines) {
-    const QString line = TrimBlanks(raw);
+    const QString line = strings::TrimBlanks(raw);
     if (line.startsWith(u'\'')) continue;
     if (!inSection) {
       if (line != kSection) return RudIni{};
@@ -43,3 +45,5 @@ TextFile::Result writeRudIni(const QString& path, const RudIni& settings) {
 QString rudIniPath() {
   return ProgramFolder::filePath(QStringLiteral("rud.ini"));
 }
+
+}  // namespace config

@@ -18,6 +18,8 @@
 
 #include <QString>
 
+namespace config {
+
 struct RudIni {
   bool isOdbc = true;
   QString dsn;
@@ -36,3 +38,5 @@ TextFile::Result writeRudIni(const QString& path, const RudIni& settings);
 
 /// The program folder's rud.ini.
 QString rudIniPath();
+
+}  // namespace config

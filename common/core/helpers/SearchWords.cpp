@@ -2,6 +2,8 @@
 
 #include "common/core/helpers/TextHelpers.h"
 
+namespace strings {
+
 QStringList SearchWords(const QString& text) {
   if (text.isEmpty()) return {};
   return TrimBlanks(text).split(u' ');
@@ -10,3 +12,5 @@ QStringList SearchWords(const QString& text) {
 bool WordOccurs(const QString& text, const QString& word) {
   return !text.isEmpty() && text.contains(word, Qt::CaseInsensitive);
 }
+
+}  // namespace strings

@@ -1,10 +1,13 @@
 #include "common/core/helpers/SerialNumbers.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/WriterLock.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 
 #include <QThread>
+
+namespace db {
 
 namespace {
 
@@ -35,7 +38,7 @@ bool lostTheRace(db::Connection& connection, const QString& table, qint32 serial
 }  // namespace
 
 QString serialColumn(const QString& table) {
-  if (table == QStringLiteral("项目处罚") || table == QStringLiteral("发文记录")) return QStringLiteral("序号");
+  if (table == schema::kPenaltyTable || table == schema::kDocumentTable) return QStringLiteral("序号");
   return QStringLiteral("申请序号");
 }
 
@@ -96,3 +99,5 @@ SerialResult insertRowWithNewSerial(db::Connection& connection, const QString& t
       },
       attempts);
 }
+
+}  // namespace db

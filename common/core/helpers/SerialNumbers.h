@@ -13,6 +13,8 @@
 #include <QString>
 #include <functional>
 
+namespace db {
+
 /// A serial number, or why none could be had.
 struct SerialResult {
   bool ok = false;
@@ -47,3 +49,5 @@ SerialResult insertWithNewSerial(db::Connection& connection, const QString& tabl
 /// columns and values.
 SerialResult insertRowWithNewSerial(db::Connection& connection, const QString& table, const QStringList& columns,
                                     const QVariantList& values, int attempts = 8);
+
+}  // namespace db

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace strings {
+
 QString Format_DMS(double degrees) {
   if (!std::isfinite(degrees)) return {};
   const double value = degrees + 0.00001;
@@ -46,3 +48,5 @@ QString Excel_Range(qint16 row1, qint16 column1, qint16 row2, qint16 column2) {
   if (last.isEmpty()) return {};
   return address + u':' + last + QString::number(row2);
 }
+
+}  // namespace strings

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace strings {
+
 /// Format_DMS: 0.00001 is added, then whole degrees ("##0°"), whole minutes ("00′") and whole
 /// seconds ("00″"), each taken downwards, not rounded: 114.5125 gives "114°30′45″", -0.5 gives
 /// "-1°30′00″". Empty for a value that is not a finite number.
@@ -22,3 +24,5 @@ QString Trim_Dot(const QString& text);
 /// column2 is 0, else "a1:c5". Columns 1 to 26 are "a" to "z", then "aa" to "zz" (702); a column
 /// outside 1 to 702 gives an empty address.
 QString Excel_Range(qint16 row1, qint16 column1, qint16 row2, qint16 column2);
+
+}  // namespace strings

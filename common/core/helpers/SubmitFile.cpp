@@ -4,6 +4,8 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/text/TextFile.h"
 
+namespace files {
+
 namespace {
 
 const QString kCountKey = QStringLiteral("矿区范围拐点坐标与标高的总行数");
@@ -23,7 +25,7 @@ ui::Refusal checkCoordinateLines(const QStringList& lines, qsizetype countLine, 
   const std::optional<qint16> count = vb::cInt(vb::val(value));
   if (!count || *count < 0) return refuseFile(QStringLiteral("有非法数据存在!"));
   for (qsizetype i = countLine + 1; i <= countLine + *count; ++i) {
-    if (i >= lines.size() || !TrimBlanks(lines.at(i)).startsWith(QStringLiteral("XY")))
+    if (i >= lines.size() || !strings::TrimBlanks(lines.at(i)).startsWith(QStringLiteral("XY")))
       return refuseFile(QStringLiteral("坐标数据标识有错!"));
   }
   return {};
@@ -47,15 +49,16 @@ ui::Refusal CheckSubmitFile(const QString& path) {
     return ui::Message{QStringLiteral("磁盘读取出错！请检查文件是否存在。"), QStringLiteral("读盘错误"),
                        ui::MsgIcon::None};
   const QStringList& lines = file.lines;
-  if (lines.isEmpty() || TrimBlanks(lines.at(0)) != QStringLiteral("[登记项目]"))
+  if (lines.isEmpty() || strings::TrimBlanks(lines.at(0)) != QStringLiteral("[登记项目]"))
     return refuseFile(QStringLiteral("该文件格式不符合采矿权报盘文件!"));
   if (lines.size() < 2 || !submitFileKindHeaders().contains(lines.at(1)))
     return refuseFile(QStringLiteral("该文件格式不符合采矿权报盘文件格式!"));
   for (qsizetype i = 2; i < lines.size(); ++i) {
-    const QString line = TrimBlanks(lines.at(i));
+    const QString line = strings::TrimBlanks(lines.at(i));
     const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0 || TrimBlanks(QStringView(line).left(eq)) != kCountKey) continue;
-    if (ui::Refusal refusal = checkCoordinateLines(lines, i, TrimBlanks(QStringView(line).mid(eq + 1)))) return refusal;
+    if (eq < 0 || strings::TrimBlanks(QStringView(line).left(eq)) != kCountKey) continue;
+    if (ui::Refusal refusal = checkCoordinateLines(lines, i, strings::TrimBlanks(QStringView(line).mid(eq + 1))))
+      return refusal;
   }
   return {};
 }
@@ -67,20 +70,21 @@ ui::Refusable<QString> ReadCoordLines(const QStringList& lines, qsizetype& posit
   int blockCount = 0;
   for (int i = 0; i < count; ++i) {
     if (position >= lines.size()) return refuseCoordinates();
-    const QString line = TrimBlanks(lines.at(position++));
+    const QString line = strings::TrimBlanks(lines.at(position++));
     const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0 || !TrimBlanks(QStringView(line).left(eq)).startsWith(QStringLiteral("XY"))) return refuseCoordinates();
+    if (eq < 0 || !strings::TrimBlanks(QStringView(line).left(eq)).startsWith(QStringLiteral("XY")))
+      return refuseCoordinates();
     const qsizetype comma = line.indexOf(u',', eq + 1);
     if (comma < 0) continue;
-    if (TrimBlanks(QStringView(line).sliced(eq + 1, comma - eq - 1)) != kBlockEnd) {
-      const QString point = TrimBlanks(QStringView(line).mid(eq + 1));
-      if (CountCommas(point) != 2) return refuseCoordinates();
+    if (strings::TrimBlanks(QStringView(line).sliced(eq + 1, comma - eq - 1)) != kBlockEnd) {
+      const QString point = strings::TrimBlanks(QStringView(line).mid(eq + 1));
+      if (strings::CountCommas(point) != 2) return refuseCoordinates();
       points += u',' + point;
       ++pointCount;
       continue;
     }
-    QString values = TrimBlanks(QStringView(line).mid(comma + 1));
-    const int commas = CountCommas(values);
+    QString values = strings::TrimBlanks(QStringView(line).mid(comma + 1));
+    const int commas = strings::CountCommas(values);
     if (commas > 3) return refuseCoordinates();
     values += QString(3 - commas, u',');
     blocks += QString::number(pointCount) + points + u',' + values + u',';
@@ -91,3 +95,5 @@ ui::Refusable<QString> ReadCoordLines(const QStringList& lines, qsizetype& posit
   if (pointCount > 0) return refuseCoordinates();  // points with no block end after them
   return {QString::number(blockCount) + u',' + blocks};
 }
+
+}  // namespace files

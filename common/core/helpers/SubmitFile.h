@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace files {
+
 /// The seven kind headers a submission file's second line may hold, compared exactly.
 const QStringList& submitFileKindHeaders();
 
@@ -31,3 +33,5 @@ ui::Refusal CheckSubmitFile(const QString& path);
 /// values, points after the last block end, or the file ending before N lines. A line whose value
 /// holds no "," is skipped. A block end with fewer than four values gets empty ones.
 ui::Refusable<QString> ReadCoordLines(const QStringList& lines, qsizetype& position, int count);
+
+}  // namespace files

@@ -1,5 +1,7 @@
 #include "common/core/helpers/TextHelpers.h"
 
+namespace strings {
+
 QString TrimBlanks(QStringView text) {
   qsizetype begin = 0;
   qsizetype end = text.size();
@@ -41,3 +43,5 @@ QString StrAfterSpace(const QString& text) {
   const qsizetype blank = text.indexOf(u' ');
   return blank < 0 ? QString() : text.mid(blank + 1);
 }
+
+}  // namespace strings

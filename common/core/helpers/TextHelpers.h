@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace strings {
+
 /// The text without leading and trailing blanks (U+0020 only; tabs and other white space stay), as
 /// the old runtime's Trim worked. File lines and field texts are trimmed this way.
 QString TrimBlanks(QStringView text);
@@ -36,3 +38,5 @@ QString StrBeforeDot(const QString& text);
 
 /// The text after the first blank ("110. 国有企业" gives "国有企业"); empty when there is no blank.
 QString StrAfterSpace(const QString& text);
+
+}  // namespace strings

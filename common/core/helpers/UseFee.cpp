@@ -1,5 +1,7 @@
 #include "common/core/helpers/UseFee.h"
 
+namespace money {
+
 std::optional<Decimal> CalcUsageFee(const Decimal& areaKm2, const Decimal& rate) {
   const Decimal perKm2 = rate.scaled(-3);
   const std::optional<qint32> whole = (perKm2 * areaKm2.truncated()).toLong();
@@ -19,3 +21,5 @@ std::optional<double> CalcUsageFee(double areaKm2, QStringView rateText) {
   if (!fee) return std::nullopt;
   return fee->toDouble();
 }
+
+}  // namespace money

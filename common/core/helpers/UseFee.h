@@ -6,6 +6,8 @@
 #include <QStringView>
 #include <optional>
 
+namespace money {
+
 /// The use fee of one year in thousand yuan for an area in km², at the rate (参数表.使用费, yuan per
 /// km² and year): the whole km² (towards zero) times the rate / 1000, rounded to a whole number with
 /// an exact half to the even one, plus rate / 1000 when the remaining fraction of a km² (area minus
@@ -17,3 +19,5 @@ std::optional<Decimal> CalcUsageFee(const Decimal& areaKm2, const Decimal& rate)
 /// The same for a double area and the rate as text (blanks allowed around it); nullopt when the rate
 /// is no number or the fee overflows. The area enters through its shortest decimal text.
 std::optional<double> CalcUsageFee(double areaKm2, QStringView rateText);
+
+}  // namespace money

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <cmath>
 
+namespace money {
+
 namespace {
 
 using Wide = __int128;
@@ -263,3 +265,5 @@ int Decimal::compare(const Decimal& other) const {
   const Decimal difference = *this - other;
   return difference.isNegative() ? -1 : (difference.isZero() ? 0 : 1);
 }
+
+}  // namespace money

@@ -11,6 +11,8 @@
 #include <QStringView>
 #include <optional>
 
+namespace money {
+
 class Decimal {
  public:
   /// How a value is taken to fewer decimals: an exact half to the even neighbour (the old runtime's
@@ -81,3 +83,5 @@ class Decimal {
   Wide mCoefficient = 0;  // value = mCoefficient × 10^mExponent
   int mExponent = 0;      // normalized: the coefficient ends in no 0 (0 has exponent 0)
 };
+
+}  // namespace money

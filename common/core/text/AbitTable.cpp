@@ -52,8 +52,6 @@ AbitTable& table() {
   return instance;
 }
 
-}  // namespace abit
-
 bool Load_ABIT(QString* error) {
   return abit::table().load(ProgramFolder::filePath(QString::fromLatin1(abit::kFileName)), error);
 }
@@ -61,3 +59,5 @@ bool Load_ABIT(QString* error) {
 QString To_Initials(QStringView text) {
   return abit::table().toInitials(text);
 }
+
+}  // namespace abit

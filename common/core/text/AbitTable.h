@@ -47,11 +47,11 @@ class AbitTable {
 /// The process's table, filled by Load_ABIT.
 AbitTable& table();
 
-}  // namespace abit
-
 /// Load_ABIT: reads ABIT.SYS of the program folder into the process's table. The main window calls it
 /// once while it loads; a failure is reported by the caller with *error.
 bool Load_ABIT(QString* error = nullptr);
 
 /// To_Initials with the process's table.
 QString To_Initials(QStringView text);
+
+}  // namespace abit

@@ -1,6 +1,9 @@
 #include "common/core/upgrade/ArchiveRepairs.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/upgrade/RunDisplay.h"
+
+namespace upgrade {
 
 namespace {
 
@@ -20,10 +23,10 @@ bool ArchiveRepairs::haveTables(const QStringList& tables) {
 }
 
 void ArchiveRepairs::repairDocuments() {
-  if (!haveTables({QStringLiteral("发文记录"), QStringLiteral("采矿申请登记")})) return;
+  if (!haveTables({schema::kDocumentTable, schema::kRegisterTable})) return;
   const auto rows = mContext.work.query(
-      QStringLiteral("select rowid as mrr_rowid, 许可证号 from 发文记录 where ISNULL(项目档案号) and len(许可证号)>0 "
-                     "and left(公文类别,6)<>'划定矿区范围'"));
+      QStringLiteral("select rowid as mrr_rowid, 许可证号 from ") + schema::kDocumentTable +
+      QStringLiteral(" where ISNULL(项目档案号) and len(许可证号)>0 and left(公文类别,6)<>'划定矿区范围'"));
   if (!mContext.errors.check(rows.error()) || rows.isEmpty()) return;
   RunDisplay& display = mContext.display();
   display.setStatus(QStringLiteral("正在重新整理[发文记录]表..."));
@@ -31,12 +34,14 @@ void ArchiveRepairs::repairDocuments() {
   for (const db::Record& row : rows) {
     const QString licence = row.text(QStringLiteral("许可证号"));
     if (!licence.isEmpty()) {
-      const auto looked =
-          mContext.work.scalar(QStringLiteral("select 项目档案号 from 采矿申请登记 where 许可证号=?"), {licence});
+      const auto looked = mContext.work.scalar(
+          QStringLiteral("select 项目档案号 from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?"),
+          {licence});
       const QString archiveNo = looked->toString();
       if (mContext.errors.check(looked.error()) && !archiveNo.isEmpty())
-        mContext.errors.check(mContext.work.execute(QStringLiteral("update 发文记录 set 项目档案号=? where rowid=?"),
-                                                    {archiveNo, row.value(kRowId)}));
+        mContext.errors.check(mContext.work.execute(
+            QStringLiteral("update ") + schema::kDocumentTable + QStringLiteral(" set 项目档案号=? where rowid=?"),
+            {archiveNo, row.value(kRowId)}));
     }
     display.stepProgress();
   }
@@ -56,8 +61,7 @@ std::optional<QVariant> ArchiveRepairs::firstStartFrom(const QString& sql, const
 
 std::optional<QVariant> ArchiveRepairs::successorStart(const QString& licence) {
   // A completed change, extension or transfer that gave the right another licence number.
-  static const QStringList successorTables{QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记"),
-                                           QStringLiteral("采矿转让登记")};
+  static const QStringList successorTables{schema::kChangeTable, schema::kExtensionTable, schema::kTransferTable};
   QString renumbered;
   for (const QString& table : successorTables) {
     if (!mContext.work.tableExists(table)) continue;
@@ -72,7 +76,7 @@ std::optional<QVariant> ArchiveRepairs::successorStart(const QString& licence) {
     }
   }
   if (renumbered.isNull()) return std::nullopt;
-  for (const QString& table : {QStringLiteral("采矿申请登记"), QStringLiteral("项目档案")}) {
+  for (const QString& table : {schema::kRegisterTable, schema::kArchiveTable}) {
     const auto found = mContext.work.query(
         QStringLiteral("select 有效期起 from ") + table + QStringLiteral(" where 许可证号=? and 项目类型>1000"),
         {renumbered});
@@ -89,8 +93,9 @@ std::optional<QVariant> ArchiveRepairs::endDateFromSources(const db::Record& row
   if (!start.isValid() || licence.isEmpty() || archiveNo.isEmpty()) return std::nullopt;
 
   // A cancelled right ended at the earlier of its issue date and its validity end.
-  const auto cancelled =
-      mContext.work.query(QStringLiteral("select 许可证号 from 采矿注销登记 where 许可证号=?"), {licence});
+  const auto cancelled = mContext.work.query(
+      QStringLiteral("select 许可证号 from ") + schema::kCancellationTable + QStringLiteral(" where 许可证号=?"),
+      {licence});
   if (mContext.errors.check(cancelled.error()) && !cancelled.isEmpty()) {
     const QDate issued = row.date(QStringLiteral("签发时间"));
     const QDate end = row.date(QStringLiteral("有效期止"));
@@ -99,20 +104,22 @@ std::optional<QVariant> ArchiveRepairs::endDateFromSources(const db::Record& row
   }
   if (auto successor = successorStart(licence)) return successor;
   const QString ownLicence = row.value(QStringLiteral("许可证号")).toString();
-  if (auto later = firstStartFrom(
-          QStringLiteral("select 许可证号, 有效期起 from 项目档案 where 项目档案号=? order by 有效期起"), archiveNo,
-          start, [&](const db::Record& c) {
-            return !c.isNull(QStringLiteral("许可证号")) && c.text(QStringLiteral("许可证号")) != ownLicence;
-          }))
+  if (auto later = firstStartFrom(QStringLiteral("select 许可证号, 有效期起 from ") + schema::kArchiveTable +
+                                      QStringLiteral(" where 项目档案号=? order by 有效期起"),
+                                  archiveNo, start, [&](const db::Record& c) {
+                                    return !c.isNull(QStringLiteral("许可证号")) &&
+                                           c.text(QStringLiteral("许可证号")) != ownLicence;
+                                  }))
     return later;
-  return firstStartFrom(QStringLiteral("select 有效期起 from 采矿申请登记 where 项目档案号=? order by 有效期起"),
+  return firstStartFrom(QStringLiteral("select 有效期起 from ") + schema::kRegisterTable +
+                            QStringLiteral(" where 项目档案号=? order by 有效期起"),
                         archiveNo, start, [](const db::Record&) { return true; });
 }
 
 void ArchiveRepairs::repairArchiveEndDates() {
-  if (!haveTables({QStringLiteral("项目档案"), QStringLiteral("采矿申请登记"), QStringLiteral("采矿注销登记")})) return;
-  const auto rows =
-      mContext.work.query(QStringLiteral("select rowid as mrr_rowid, * from 项目档案 order by 许可证号, 项目档案号"));
+  if (!haveTables({schema::kArchiveTable, schema::kRegisterTable, schema::kCancellationTable})) return;
+  const auto rows = mContext.work.query(QStringLiteral("select rowid as mrr_rowid, * from ") + schema::kArchiveTable +
+                                        QStringLiteral(" order by 许可证号, 项目档案号"));
   RunDisplay& display = mContext.display();
   if (mContext.errors.check(rows.error()) && !rows.isEmpty()) {
     display.setStatus(QStringLiteral("正在重新整理[项目档案]表..."));
@@ -124,11 +131,14 @@ void ArchiveRepairs::repairArchiveEndDates() {
             found ? *found
                   : (!row.isNull(QStringLiteral("有效期止")) ? dateValue(row, QStringLiteral("有效期止"))
                                                              : dateValue(row, QStringLiteral("签发时间")));
-        mContext.errors.check(mContext.work.execute(QStringLiteral("update 项目档案 set 矿权终止时间=? where rowid=?"),
-                                                    {end, row.value(kRowId)}));
+        mContext.errors.check(mContext.work.execute(
+            QStringLiteral("update ") + schema::kArchiveTable + QStringLiteral(" set 矿权终止时间=? where rowid=?"),
+            {end, row.value(kRowId)}));
       }
       display.stepProgress();
     }
   }
   display.hideProgress();
 }
+
+}  // namespace upgrade

@@ -5,6 +5,8 @@
 
 #include "common/core/upgrade/RunContext.h"
 
+namespace upgrade {
+
 class ArchiveRepairs {
  public:
   explicit ArchiveRepairs(RunContext& context) : mContext(context) {}
@@ -27,3 +29,5 @@ class ArchiveRepairs {
 
   RunContext& mContext;
 };
+
+}  // namespace upgrade

@@ -6,6 +6,8 @@
 #include "common/core/upgrade/StructureCopy.h"
 #include "common/core/upgrade/TransferRows.h"
 
+namespace upgrade {
+
 std::vector<ConversionStep> conversionSteps(const QStringList& tables) {
   return {
       {QStringLiteral("copy"), [tables](RunContext& c) { StructureCopy(c).copyTables(tables); }},
@@ -23,3 +25,5 @@ void runConversionSteps(RunContext& context, const QStringList& tables) {
     step.run(context);
   }
 }
+
+}  // namespace upgrade

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+namespace upgrade {
+
 struct ConversionStep {
   QString name;  // a short name for measurements
   std::function<void(RunContext&)> run;
@@ -21,3 +23,5 @@ std::vector<ConversionStep> conversionSteps(const QStringList& tables);
 /// Runs the steps on the context; failures are counted by the context's error policy, and a step
 /// that finds the source damaged stops the run (the steps after it do not run).
 void runConversionSteps(RunContext& context, const QStringList& tables);
+
+}  // namespace upgrade

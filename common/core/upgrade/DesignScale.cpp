@@ -1,8 +1,11 @@
 #include "common/core/upgrade/DesignScale.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbNumbers.h"
 
 #include <cmath>
+
+namespace upgrade {
 
 bool DesignScale::needsScale(const QVariant& design, float scale) {
   if (scale == 0 || design.isNull()) return false;
@@ -11,16 +14,18 @@ bool DesignScale::needsScale(const QVariant& design, float scale) {
 
 QHash<QString, QString> DesignScale::changeScales() {
   QHash<QString, QString> scales;
-  const db::DbResult r = mContext.work.forEachRow(
-      QStringLiteral("select 许可证号, 原许可证号, 生产规模 from 采矿变更登记 order by rowid"),
-      [&](const db::Record& row) {
-        const QString licence = row.text(QStringLiteral("许可证号"));
-        if (row.isNull(QStringLiteral("许可证号")) || row.isNull(QStringLiteral("原许可证号")) ||
-            row.text(QStringLiteral("原许可证号")) == licence)
-          return true;
-        if (!scales.contains(licence)) scales.insert(licence, row.text(QStringLiteral("生产规模")));
-        return true;
-      });
+  const db::DbResult r = mContext.work.forEachRow(QStringLiteral("select 许可证号, 原许可证号, 生产规模 from ") +
+                                                      schema::kChangeTable + QStringLiteral(" order by rowid"),
+                                                  [&](const db::Record& row) {
+                                                    const QString licence = row.text(QStringLiteral("许可证号"));
+                                                    if (row.isNull(QStringLiteral("许可证号")) ||
+                                                        row.isNull(QStringLiteral("原许可证号")) ||
+                                                        row.text(QStringLiteral("原许可证号")) == licence)
+                                                      return true;
+                                                    if (!scales.contains(licence))
+                                                      scales.insert(licence, row.text(QStringLiteral("生产规模")));
+                                                    return true;
+                                                  });
   mContext.errors.check(r);
   return scales;
 }
@@ -31,15 +36,13 @@ float DesignScale::scaleOf(const QString& text) {
 }
 
 void DesignScale::run() {
-  if (!mContext.work.tableExists(QStringLiteral("采矿申请登记")) ||
-      !mContext.work.tableExists(QStringLiteral("采矿变更登记")))
-    return;
+  if (!mContext.work.tableExists(schema::kRegisterTable) || !mContext.work.tableExists(schema::kChangeTable)) return;
   // The change register is read once; without a change row that names a former licence no design
   // scale can change.
   const QHash<QString, QString> scales = changeScales();
   if (scales.isEmpty()) return;
-  const auto rows = mContext.work.query(
-      QStringLiteral("select rowid as mrr_rowid, 许可证号, 设计规模 from 采矿申请登记 where 项目类型=1020"));
+  const auto rows = mContext.work.query(QStringLiteral("select rowid as mrr_rowid, 许可证号, 设计规模 from ") +
+                                        schema::kRegisterTable + QStringLiteral(" where 项目类型=1020"));
   if (!mContext.errors.check(rows.error())) return;
   for (const db::Record& row : rows) {
     const auto found = row.isNull(QStringLiteral("许可证号")) ? scales.constEnd()
@@ -52,7 +55,9 @@ void DesignScale::run() {
     if (unreadable) mContext.errors.fail();
     if (unreadable || needsScale(design, scale))
       mContext.errors.check(mContext.work.execute(
-          QStringLiteral("update 采矿申请登记 set 设计规模=? where rowid=?"),
+          QStringLiteral("update ") + schema::kRegisterTable + QStringLiteral(" set 设计规模=? where rowid=?"),
           {QString::number(double(scale), 'g', 7).toDouble(), row.value(QStringLiteral("mrr_rowid"))}));
   }
 }
+
+}  // namespace upgrade

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+namespace upgrade {
+
 class DesignScale {
  public:
   explicit DesignScale(RunContext& context) : mContext(context) {}
@@ -26,3 +28,5 @@ class DesignScale {
 
   RunContext& mContext;
 };
+
+}  // namespace upgrade

@@ -1,17 +1,20 @@
 #include "common/core/upgrade/PriceFixes.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbNumbers.h"
+
+namespace upgrade {
 
 double PriceFixes::versionNumber(const QString& version) {
   return vb::val(QStringView(version).mid(qMin<qsizetype>(2, version.size())));
 }
 
 QString PriceFixes::sourceVersion(bool* hasTable) {
-  *hasTable = mContext.source.tableExists(QStringLiteral("数据库参数"));
+  *hasTable = mContext.source.tableExists(schema::kVersionTable);
   if (!*hasTable) return QStringLiteral("CK00");
   QString version;
   bool read = false;
-  mContext.errors.check(mContext.source.forEachRow(QStringLiteral("数据库参数"), [&](const db::Record& row) {
+  mContext.errors.check(mContext.source.forEachRow(schema::kVersionTable, [&](const db::Record& row) {
     read = row.contains(QStringLiteral("版本号"));
     version = row.text(QStringLiteral("版本号"));
     return false;
@@ -21,8 +24,8 @@ QString PriceFixes::sourceVersion(bool* hasTable) {
 }
 
 void PriceFixes::movePrices() {
-  if (!mContext.work.tableExists(QStringLiteral("采矿权价款"))) return;
-  const auto rows = mContext.work.query(QStringLiteral("select 许可证号,总价款 from 采矿权价款"));
+  if (!mContext.work.tableExists(schema::kPriceTable)) return;
+  const auto rows = mContext.work.query(QStringLiteral("select 许可证号,总价款 from ") + schema::kPriceTable);
   if (!mContext.errors.check(rows.error())) return;
   // Only the first row of each run of rows of one licence counts.
   QString previous;
@@ -32,7 +35,7 @@ void PriceFixes::movePrices() {
     previous = licence;
     const double total = vb::val(row.text(QStringLiteral("总价款")));
     if (total == 0) continue;
-    for (const QString& table : {QStringLiteral("采矿申请登记"), QStringLiteral("项目档案")}) {
+    for (const QString& table : {schema::kRegisterTable, schema::kArchiveTable}) {
       if (!mContext.work.tableExists(table)) continue;
       mContext.errors.check(mContext.work.execute(
           QStringLiteral("update ") + table + QStringLiteral(" set 应缴纳采矿权价款=? where 许可证号=?"),
@@ -42,8 +45,9 @@ void PriceFixes::movePrices() {
 }
 
 void PriceFixes::moveResourceTax() {
-  if (!mContext.work.tableExists(QStringLiteral("采矿转让登记"))) return;
-  const auto probe = mContext.work.query(QStringLiteral("select 应缴资源税 from 采矿转让登记 where 应缴资源税>0"));
+  if (!mContext.work.tableExists(schema::kTransferTable)) return;
+  const auto probe = mContext.work.query(QStringLiteral("select 应缴资源税 from ") + schema::kTransferTable +
+                                         QStringLiteral(" where 应缴资源税>0"));
   if (mContext.errors.check(probe.error()) && probe.isEmpty()) return;
   // Each tax amount moves into its price column, then is cleared wherever that price holds an amount.
   static const std::pair<QString, QString> columns[] = {
@@ -52,18 +56,21 @@ void PriceFixes::moveResourceTax() {
       {QStringLiteral("实缴资源税"), QStringLiteral("实缴采矿权价款")},
   };
   for (const auto& [tax, price] : columns) {
-    QString sql = QStringLiteral("update 采矿转让登记 set %1=%2 where %2>0").arg(price, tax);
+    QString sql =
+        (QStringLiteral("update ") + schema::kTransferTable + QStringLiteral(" set %1=%2 where %2>0")).arg(price, tax);
     if (mContext.taxOnlyIntoZeroPrice) sql += QStringLiteral(" and %1=0").arg(price);
     mContext.errors.check(mContext.work.execute(sql));
   }
   for (const auto& [tax, price] : columns)
-    mContext.errors.check(
-        mContext.work.execute(QStringLiteral("update 采矿转让登记 set %1=0 where %2>0").arg(tax, price)));
+    mContext.errors.check(mContext.work.execute(
+        (QStringLiteral("update ") + schema::kTransferTable + QStringLiteral(" set %1=0 where %2>0")).arg(tax, price)));
 }
 
 void PriceFixes::run() {
   bool hasTable = false;
   const QString version = sourceVersion(&hasTable);
   if (!hasTable) movePrices();
-  if (mContext.work.tableExists(QStringLiteral("数据库参数")) && versionNumber(version) < 3.2) moveResourceTax();
+  if (mContext.work.tableExists(schema::kVersionTable) && versionNumber(version) < 3.2) moveResourceTax();
 }
+
+}  // namespace upgrade

@@ -7,6 +7,8 @@
 
 #include "common/core/upgrade/RunContext.h"
 
+namespace upgrade {
+
 class PriceFixes {
  public:
   explicit PriceFixes(RunContext& context) : mContext(context) {}
@@ -24,3 +26,5 @@ class PriceFixes {
 
   RunContext& mContext;
 };
+
+}  // namespace upgrade

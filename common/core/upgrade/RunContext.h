@@ -7,6 +7,8 @@
 #include "common/core/upgrade/RunErrors.h"
 #include "common/core/upgrade/SourceReader.h"
 
+namespace upgrade {
+
 class RunContext {
  public:
   RunContext(SourceReader& source, db::Connection& work, RunErrors& errors)
@@ -23,3 +25,5 @@ class RunContext {
   ui::MsgAnswer tell(const ui::Message& message) const { return errors.tell(message); }
   RunDisplay& display() const { return errors.display(); }
 };
+
+}  // namespace upgrade

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace upgrade {
+
 class RunDisplay {
  public:
   virtual ~RunDisplay() = default;
@@ -28,3 +30,5 @@ class SilentDisplay : public RunDisplay {
   void hideProgress() override {}
   void setBusy(bool) override {}
 };
+
+}  // namespace upgrade

@@ -2,6 +2,8 @@
 
 #include "common/core/upgrade/RunDisplay.h"
 
+namespace upgrade {
+
 void RunErrors::fail() {
   ++mCount;
   tell({QStringLiteral("数据库与矿业权数据库格式不符..."), QStringLiteral("错误"), ui::MsgIcon::Critical});
@@ -34,3 +36,5 @@ QString RunErrors::missingRowsText(const QString& table, qint64 catalogued, qint
 QString RunErrors::unreadableTableText(const QString& table) {
   return QStringLiteral("源数据库文件已损坏：表 [%1] 的记录无法读出，转换未进行...").arg(table);
 }
+
+}  // namespace upgrade

@@ -12,6 +12,7 @@
 #include <QString>
 #include <utility>
 
+namespace upgrade {
 class RunDisplay;
 
 class RunErrors {
@@ -44,3 +45,5 @@ class RunErrors {
   int mCount = 0;
   bool mStopped = false;
 };
+
+}  // namespace upgrade

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+namespace upgrade {
+
 bool SourceReader::tableExists(const QString& table) {
   return tables().contains(table, Qt::CaseSensitive);
 }
@@ -23,3 +25,5 @@ SourceFormat detectSourceFormat(const QString& path) {
       return SourceFormat::Unknown;
   }
 }
+
+}  // namespace upgrade

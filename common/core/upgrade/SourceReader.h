@@ -22,6 +22,8 @@ class Connection;
 #include <memory>
 #include <vector>
 
+namespace upgrade {
+
 struct SourceColumn {
   QString name;
   int adoType = 0;
@@ -53,3 +55,5 @@ class SourceReader {
 /// byte (0 Jet 3, 1 Jet 4); Unknown for anything else, a missing or short file included. Access
 /// 2007 and later files (.accdb) count as Unknown.
 SourceFormat detectSourceFormat(const QString& path);
+
+}  // namespace upgrade

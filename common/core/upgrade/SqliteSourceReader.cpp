@@ -5,6 +5,8 @@
 #include "common/core/db/SqlQuote.h"
 #include "common/core/runtime/VbDates.h"
 
+namespace upgrade {
+
 namespace {
 
 // The column's type in the current schema of any kind; std::nullopt when no kind declares it.
@@ -118,3 +120,5 @@ db::DbResult SqliteSourceReader::forEachRow(const QString& table, const std::fun
     return dates.empty() ? visit(row) : visit(withDates(row, dates));
   });
 }
+
+}  // namespace upgrade

@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+namespace upgrade {
+
 class SqliteSourceReader : public SourceReader {
  public:
   /// Opens the file with the password and reads its tables and their columns; nullptr and *error when
@@ -37,3 +39,5 @@ class SqliteSourceReader : public SourceReader {
   QStringList mTables;                                 // catalogue order
   QHash<QString, std::vector<SourceColumn>> mColumns;  // by table, in stored order
 };
+
+}  // namespace upgrade

@@ -6,6 +6,8 @@
 #include "common/core/upgrade/RunDisplay.h"
 #include "common/core/upgrade/SqliteSourceReader.h"
 
+namespace upgrade {
+
 namespace {
 
 const QString kRegionTable = QStringLiteral("行政区代码");
@@ -86,7 +88,7 @@ void StructureCopy::fillRow(const QString& table, qint64 row, const db::Record& 
         set(f.name, v);
       }
     } else if (f.ecoType) {
-      if (const std::optional<qint16> code = Recode_EcoType(fieldStr(v)))
+      if (const std::optional<qint16> code = glossary::Recode_EcoType(fieldStr(v)))
         set(f.name, int(*code));
       else
         mContext.errors.fail();
@@ -157,7 +159,7 @@ void StructureCopy::copyTable(const QString& table, Rule rule) {
   });
   if (file) {
     mContext.errors.check(mContext.work.addFunction(kEcoFunction, 1, [](const QVariantList& args) {
-      const std::optional<qint16> code = Recode_EcoType(fieldStr(args.at(0)));
+      const std::optional<qint16> code = glossary::Recode_EcoType(fieldStr(args.at(0)));
       return std::optional<QVariant>(code ? QVariant(int(*code)) : QVariant());
     }));
     mContext.errors.check(copy->copyMapped(table, table, mapping(fields, sourceColumns)));
@@ -216,3 +218,5 @@ void StructureCopy::importRegionCodes() {
   }
   copyTable(kRegionTable, Rule::NameAndClass);
 }
+
+}  // namespace upgrade

@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 
+namespace upgrade {
+
 class StructureCopy {
  public:
   explicit StructureCopy(RunContext& context) : mContext(context) {}
@@ -52,3 +54,5 @@ class StructureCopy {
 
   RunContext& mContext;
 };
+
+}  // namespace upgrade

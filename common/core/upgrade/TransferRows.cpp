@@ -1,10 +1,13 @@
 #include "common/core/upgrade/TransferRows.h"
+#include "common/core/db/SchemaNames.h"
+
+namespace upgrade {
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
-const QString kTransfers = QStringLiteral("采矿转让登记");
-const QString kArchive = QStringLiteral("项目档案");
+const QString& kRegister = schema::kRegisterTable;
+const QString& kTransfers = schema::kTransferTable;
+const QString& kArchive = schema::kArchiveTable;
 
 std::optional<db::Record> firstRow(db::Connection& c, RunErrors& errors, const QString& sql, const QVariantList& p) {
   const auto rows = c.query(sql, p);
@@ -59,29 +62,33 @@ const std::vector<std::pair<QString, QString>>& TransferRows::transfereeColumns(
 }
 
 QString TransferRows::formerLicence(const QString& licence) {
-  if (!mContext.work.tableExists(QStringLiteral("采矿变更登记"))) return {};
+  if (!mContext.work.tableExists(schema::kChangeTable)) return {};
   const auto change = firstRow(mContext.work, mContext.errors,
-                               QStringLiteral("select 原许可证号 from 采矿变更登记 where 许可证号=? and 原许可证号<>?"),
+                               QStringLiteral("select 原许可证号 from ") + schema::kChangeTable +
+                                   QStringLiteral(" where 许可证号=? and 原许可证号<>?"),
                                {licence, licence});
   return change ? change->text(QStringLiteral("原许可证号")) : QString();
 }
 
 qint64 TransferRows::highestSerial() {
-  const auto top = firstRow(mContext.work, mContext.errors,
-                            QStringLiteral("select 申请序号 from 采矿转让登记 order by 申请序号 desc"), {});
+  const auto top = firstRow(
+      mContext.work, mContext.errors,
+      QStringLiteral("select 申请序号 from ") + schema::kTransferTable + QStringLiteral(" order by 申请序号 desc"), {});
   return top ? qint64(top->number(QStringLiteral("申请序号"))) : 0;
 }
 
 std::optional<db::Record> TransferRows::transferor(const QString& former, bool* fromRegister) {
   *fromRegister = false;
   if (mContext.work.tableExists(kArchive)) {
-    if (auto archived = firstRow(mContext.work, mContext.errors,
-                                 QStringLiteral("select * from 项目档案 where 许可证号=?"), {former}))
+    if (auto archived = firstRow(
+            mContext.work, mContext.errors,
+            QStringLiteral("select * from ") + schema::kArchiveTable + QStringLiteral(" where 许可证号=?"), {former}))
       return archived;
   }
   if (former.isEmpty()) return std::nullopt;
-  auto registered =
-      firstRow(mContext.work, mContext.errors, QStringLiteral("select * from 采矿申请登记 where 许可证号=?"), {former});
+  auto registered = firstRow(
+      mContext.work, mContext.errors,
+      QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?"), {former});
   *fromRegister = registered.has_value();
   return registered;
 }
@@ -89,9 +96,13 @@ std::optional<db::Record> TransferRows::transferor(const QString& former, bool* 
 void TransferRows::moveToArchive(const QString& former) {
   // Copy and removal in one transaction: the rows leave the register only once they are archived.
   db::Transaction transaction(mContext.work);
-  db::DbResult r = mContext.work.execute(
-      QStringLiteral("insert into 项目档案 select * from 采矿申请登记 where 许可证号=?"), {former});
-  if (r) r = mContext.work.execute(QStringLiteral("delete from 采矿申请登记 where 许可证号=?"), {former});
+  db::DbResult r =
+      mContext.work.execute(QStringLiteral("insert into ") + schema::kArchiveTable + QStringLiteral(" select * from ") +
+                                schema::kRegisterTable + QStringLiteral(" where 许可证号=?"),
+                            {former});
+  if (r)
+    r = mContext.work.execute(
+        QStringLiteral("delete from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?"), {former});
   if (r) r = transaction.commit();
   mContext.errors.check(r);
 }
@@ -99,8 +110,10 @@ void TransferRows::moveToArchive(const QString& former) {
 void TransferRows::handle(const db::Record& row) {
   const QString licence = row.text(QStringLiteral("许可证号"));
   const QString former = formerLicence(licence);
-  const auto existing = firstRow(mContext.work, mContext.errors,
-                                 QStringLiteral("select 申请序号 from 采矿转让登记 where 原许可证号=?"), {licence});
+  const auto existing =
+      firstRow(mContext.work, mContext.errors,
+               QStringLiteral("select 申请序号 from ") + schema::kTransferTable + QStringLiteral(" where 原许可证号=?"),
+               {licence});
   if (existing) return;
 
   const QStringList transferColumns = mContext.work.columns(kTransfers);
@@ -126,17 +139,20 @@ void TransferRows::handle(const db::Record& row) {
 
 void TransferRows::run() {
   if (!mContext.work.tableExists(kRegister) || !mContext.work.tableExists(kTransfers)) return;
-  const auto rows =
-      mContext.work.query(QStringLiteral("select rowid as mrr_rowid, * from 采矿申请登记 where 项目类型=1050"));
+  const auto rows = mContext.work.query(QStringLiteral("select rowid as mrr_rowid, * from ") + schema::kRegisterTable +
+                                        QStringLiteral(" where 项目类型=1050"));
   if (!mContext.errors.check(rows.error()) || rows.isEmpty())
     return;  // without old transfers there is nothing to change
   for (const db::Record& row : rows) {
     // A holder between two old transfers may have been archived by the later one's move already.
     const auto still =
-        firstRow(mContext.work, mContext.errors, QStringLiteral("select 项目类型 from 采矿申请登记 where rowid=?"),
+        firstRow(mContext.work, mContext.errors,
+                 QStringLiteral("select 项目类型 from ") + schema::kRegisterTable + QStringLiteral(" where rowid=?"),
                  {row.value("mrr_rowid")});
     if (still) handle(row);
   }
-  mContext.errors.check(
-      mContext.work.execute(QStringLiteral("update 采矿申请登记 set 项目类型=1020 where 项目类型=1050")));
+  mContext.errors.check(mContext.work.execute(QStringLiteral("update ") + schema::kRegisterTable +
+                                              QStringLiteral(" set 项目类型=1020 where 项目类型=1050")));
 }
+
+}  // namespace upgrade

@@ -6,6 +6,8 @@
 
 #include "common/core/upgrade/RunContext.h"
 
+namespace upgrade {
+
 class TransferRows {
  public:
   explicit TransferRows(RunContext& context) : mContext(context) {}
@@ -27,3 +29,5 @@ class TransferRows {
 
   RunContext& mContext;
 };
+
+}  // namespace upgrade

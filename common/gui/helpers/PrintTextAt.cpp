@@ -6,6 +6,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+namespace printing {
+
 namespace {
 
 double dpiX(const QPainter& painter) {
@@ -34,3 +36,5 @@ void PrintTextAt(QPainter& painter, PrinterTextState& state, const QString& font
   state.currentX = 0;
   state.currentY = y + metrics.height() * 1440.0 / dpiY(painter);
 }
+
+}  // namespace printing

@@ -6,6 +6,8 @@
 
 class QPainter;
 
+namespace printing {
+
 /// The printer font last set, the current print position and the pen that PrnLine set last. A
 /// print job
 /// starts with a fresh state, so that its first call sets the font and the pen cache claims the
@@ -26,3 +28,5 @@ struct PrinterTextState {
 /// and moves the current position to the start of the next line, as the printer did.
 void PrintTextAt(QPainter& painter, PrinterTextState& state, const QString& fontName, float fontSize, bool bold,
                  qint32 x, qint32 y, const QString& text);
+
+}  // namespace printing

@@ -29,8 +29,8 @@ Qt::PenStyle penStyleOf(qint16 style) {
 
 }  // namespace
 
-void PrnLine(QPainter& painter, PrinterTextState& state, qint16 style, qint16 width, qint32 x1, qint32 y1, qint32 x2,
-             qint32 y2) {
+void PrnLine(QPainter& painter, printing::PrinterTextState& state, qint16 style, qint16 width, qint32 x1, qint32 y1,
+             qint32 x2, qint32 y2) {
   if (style != state.drawStyle || width != state.drawWidth) {
     QPen pen(Qt::black);
     pen.setStyle(penStyleOf(style));

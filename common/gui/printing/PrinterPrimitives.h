@@ -15,8 +15,8 @@ namespace printing {
 /// Draws a line from (x1, y1) to (x2, y2), twips. The pen (style: 0 solid, 1 dash, 2 dot,
 /// 3 dash-dot, 4 dash-dot-dot, 5 none, 6 solid inside; width in device pixels) is set only when
 /// style or width differs from the cached ones, which then take the new values.
-void PrnLine(QPainter& painter, PrinterTextState& state, qint16 style, qint16 width, qint32 x1, qint32 y1, qint32 x2,
-             qint32 y2);
+void PrnLine(QPainter& painter, printing::PrinterTextState& state, qint16 style, qint16 width, qint32 x1, qint32 y1,
+             qint32 x2, qint32 y2);
 
 /// Ends the print document, which sends it to the printer (or writes the file). False when the
 /// printer reports a failure.

@@ -45,7 +45,8 @@ void printLines(const SheetPrinter& printer, const SheetFont& font, const CellPl
   for (int i = 0; i < lines.size(); ++i) {
     if (i > 0) y = wholeTwips(y + height);
     const qint32 offset = centre ? wholeTwips((first - printerTextWidth(printer.painter, lines[i])) / 2) : 0;
-    PrintTextAt(printer.painter, printer.state, font.name, font.size, font.bold, at.x + offset, qint32(y), lines[i]);
+    printing::PrintTextAt(printer.painter, printer.state, font.name, font.size, font.bold, at.x + offset, qint32(y),
+                          lines[i]);
   }
 }
 
@@ -155,7 +156,7 @@ void printFramedGrid(const SheetPrinter& printer, const SheetGrid& grid, qint32 
       }
       const bool single = span.right == c && span.bottom == r;
       if (head.boldLastRow && r == grid.rows() - 1 && (single || rule == Join::Block)) font.bold = true;
-      PrintTextAt(printer.painter, printer.state, font.name, font.size, font.bold, at.x, at.y, text);
+      printing::PrintTextAt(printer.painter, printer.state, font.name, font.size, font.bold, at.x, at.y, text);
     }
   }
 }
@@ -213,8 +214,8 @@ void Print_Body_Grid(const SheetPrinter& printer, const SheetGrid& grid, qint32 
   printFramedGrid(printer, grid, top, Join::Body);
 }
 
-void Draw_Cell_Border(QPainter& painter, PrinterTextState& state, qint16 style, qint16 width, const CellRect& cell,
-                      qint16 kind) {
+void Draw_Cell_Border(QPainter& painter, printing::PrinterTextState& state, qint16 style, qint16 width,
+                      const CellRect& cell, qint16 kind) {
   const bool left = kind == 0 || kind == 2 || kind == 3 || kind == 4;
   const bool topEdge = kind == 0 || kind == 1 || kind == 2 || kind == 4;
   const bool bottomEdge = kind == 0 || kind == 1 || kind == 2 || kind == 3;

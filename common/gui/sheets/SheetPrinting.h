@@ -37,7 +37,7 @@ using CellTextPlacement =
 /// The printer, its cached state, and the placement the grid routines use.
 struct SheetPrinter {
   QPainter& painter;
-  PrinterTextState& state;
+  printing::PrinterTextState& state;
   CellTextPlacement placement;
   /// The further lines of a cell merged over several rows: false centres them under the first line,
   /// true does so only in alignment 4 (centre, centre) and starts them at the first line's X otherwise.
@@ -93,8 +93,8 @@ void Print_Head_Grid(const SheetPrinter& printer, const SheetGrid& grid, qint32 
 /// Draws a cell's border lines with PrnLine in the given style and width: kind 0 the full box
 /// (left, top, bottom, right edges), 1 top, bottom and right, 2 left, top and bottom, 3 left, bottom
 /// and right, 4 left, top and right; any other kind nothing.
-void Draw_Cell_Border(QPainter& painter, PrinterTextState& state, qint16 style, qint16 width, const CellRect& cell,
-                      qint16 kind);
+void Draw_Cell_Border(QPainter& painter, printing::PrinterTextState& state, qint16 style, qint16 width,
+                      const CellRect& cell, qint16 kind);
 
 /// Sets the printer font's family (through the font substitutions) or size (points) directly,
 /// leaving the PrintTextAt cache alone.

@@ -8,7 +8,7 @@ namespace sheets {
 
 namespace {
 
-using Style = XlsxSheetWriter::Style;
+using Style = xlsx::XlsxSheetWriter::Style;
 
 // The worksheet's units: column width in characters, row height in points, from twips.
 double columnWidth(qint32 twips) {
@@ -45,10 +45,10 @@ QString bodyText(const QString& text, const WorkbookOptions& options, bool joine
 // The grid's alignment codes 0-8 as the worksheet's; any other code leaves the alignment alone.
 void align(Style& style, int preset) {
   if (preset < 0 || preset > 8) return;
-  static const XlsxSheetWriter::HAlign kH[] = {XlsxSheetWriter::HAlign::Left, XlsxSheetWriter::HAlign::Centre,
-                                               XlsxSheetWriter::HAlign::Right};
-  static const XlsxSheetWriter::VAlign kV[] = {XlsxSheetWriter::VAlign::Top, XlsxSheetWriter::VAlign::Centre,
-                                               XlsxSheetWriter::VAlign::Bottom};
+  static const xlsx::XlsxSheetWriter::HAlign kH[] = {
+      xlsx::XlsxSheetWriter::HAlign::Left, xlsx::XlsxSheetWriter::HAlign::Centre, xlsx::XlsxSheetWriter::HAlign::Right};
+  static const xlsx::XlsxSheetWriter::VAlign kV[] = {
+      xlsx::XlsxSheetWriter::VAlign::Top, xlsx::XlsxSheetWriter::VAlign::Centre, xlsx::XlsxSheetWriter::VAlign::Bottom};
   style.hAlign = kH[preset / 3];
   style.vAlign = kV[preset % 3];
 }
@@ -61,12 +61,12 @@ QString cellText(const QString& text, Style& style) {
   return out;
 }
 
-void writeBlock(XlsxSheetWriter& sheet, int r0, int c0, int r1, int c1, const QString& text, Style style) {
+void writeBlock(xlsx::XlsxSheetWriter& sheet, int r0, int c0, int r1, int c1, const QString& text, Style style) {
   const QString value = cellText(text, style);
   sheet.mergeText(r0, c0, r1, c1, value, style);
 }
 
-void writeBody(XlsxSheetWriter& sheet, const SheetGrid& body, int firstRow, const WorkbookOptions& options) {
+void writeBody(xlsx::XlsxSheetWriter& sheet, const SheetGrid& body, int firstRow, const WorkbookOptions& options) {
   for (int c = 0; c < body.cols(); ++c) sheet.setColumnWidth(c, columnWidth(body.colWidth(c)));
   for (int r = 0; r < body.rows(); ++r) sheet.setRowHeight(firstRow + r, rowHeight(body.rowHeight(r)));
   QVector<bool> done(body.rows() * body.cols(), false);
@@ -102,7 +102,7 @@ int headOffset(const SheetGrid& head, const SheetGrid& body) {
   return 0;
 }
 
-void writeHead(XlsxSheetWriter& sheet, const SheetGrid& head, const SheetGrid& body, int firstRow,
+void writeHead(xlsx::XlsxSheetWriter& sheet, const SheetGrid& head, const SheetGrid& body, int firstRow,
                const WorkbookOptions& options) {
   for (int r = 0; r < head.rows(); ++r) sheet.setRowHeight(firstRow + r, rowHeight(head.rowHeight(r)));
   const int offset = headOffset(head, body);
@@ -146,7 +146,7 @@ QVector<QPair<int, int>> titleColumns(const SheetGrid& title, const SheetGrid& b
   return spans;
 }
 
-void writeTitle(XlsxSheetWriter& sheet, const SheetGrid& title, const SheetGrid& body) {
+void writeTitle(xlsx::XlsxSheetWriter& sheet, const SheetGrid& title, const SheetGrid& body) {
   const QVector<QPair<int, int>> spans = titleColumns(title, body);
   for (int r = 0; r < title.rows(); ++r) {
     sheet.setRowHeight(r, rowHeight(title.rowHeight(r)));
@@ -183,7 +183,7 @@ QString Excel_Range(int firstRow, int firstCol, int lastRow, int lastCol) {
 }
 
 bool Flex_To_Excel(const QString& path, const SheetGrid& head, const SheetGrid& title, const SheetGrid& body,
-                   const QString& sheetName, const XlsxSheetWriter::PageSetup& page, QString* error) {
+                   const QString& sheetName, const xlsx::XlsxSheetWriter::PageSetup& page, QString* error) {
   WorkbookOptions options;
   options.shrinkSingleLines = true;
   options.page = page;
@@ -193,10 +193,10 @@ bool Flex_To_Excel(const QString& path, const SheetGrid& head, const SheetGrid& 
 bool Grids_To_Excel(const QString& path, const SheetGrid& title, const SheetGrid& head,
                     const QVector<SheetGrid>& bodies, const QString& sheetName, const WorkbookOptions& options,
                     QString* error) {
-  XlsxSheetWriter sheet(path, sheetName);
+  xlsx::XlsxSheetWriter sheet(path, sheetName);
   const SheetGrid first = bodies.isEmpty() ? SheetGrid() : bodies.front();
   if (sheet.isOpen()) {
-    if (options.page != XlsxSheetWriter::PageSetup{}) sheet.setPageSetup(options.page);
+    if (options.page != xlsx::XlsxSheetWriter::PageSetup{}) sheet.setPageSetup(options.page);
     const int top = title.rows() + head.rows();
     int total = 0;
     for (const SheetGrid& body : bodies) total += body.rows();

@@ -21,7 +21,7 @@ QString Excel_Range(int firstRow, int firstCol, int lastRow, int lastCol);
 /// cells as the sheet shows them. False, with `error` saying why, when it could not be written; an
 /// existing file is then left as it was.
 bool Flex_To_Excel(const QString& path, const SheetGrid& head, const SheetGrid& title, const SheetGrid& body,
-                   const QString& sheetName, const XlsxSheetWriter::PageSetup& page, QString* error);
+                   const QString& sheetName, const xlsx::XlsxSheetWriter::PageSetup& page, QString* error);
 
 /// Where the workbooks of the printouts differ.
 struct WorkbookOptions {
@@ -38,7 +38,7 @@ struct WorkbookOptions {
   /// text would be cut by the fixed row height).
   bool shrinkSingleLines = false;
   /// The sheet's paper, orientation and fit.
-  XlsxSheetWriter::PageSetup page;
+  xlsx::XlsxSheetWriter::PageSetup page;
   /// Called with the body rows written so far and the body rows in all, once before the first body
   /// and after each body.
   std::function<void(int done, int total)> progress;

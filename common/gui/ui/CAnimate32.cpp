@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QMovie>
 
+namespace ui {
+
 CAnimate32::~CAnimate32() {
   Destroy();
 }
@@ -44,3 +46,5 @@ void CAnimate32::Destroy() {
 bool CAnimate32::isPlaying() const {
   return mMovie && mMovie->state() == QMovie::Running;
 }
+
+}  // namespace ui

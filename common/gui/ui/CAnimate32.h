@@ -11,6 +11,8 @@ class QLabel;
 class QMovie;
 class QWidget;
 
+namespace ui {
+
 class CAnimate32 {
  public:
   CAnimate32() = default;
@@ -37,3 +39,5 @@ class CAnimate32 {
   QPointer<QLabel> mInner;
   QMovie* mMovie = nullptr;  // owned by mInner
 };
+
+}  // namespace ui

@@ -1,5 +1,7 @@
 #include "common/gui/ui/CommandRegistry.h"
 
+namespace ui {
+
 void CommandRegistry::add(const QString& itemName, Action action, EnabledRule enabled) {
   mCommands.insert(itemName, {std::move(action), std::move(enabled)});
 }
@@ -15,3 +17,5 @@ bool CommandRegistry::run(const QString& itemName) const {
   mCommands.value(itemName).action();
   return true;
 }
+
+}  // namespace ui

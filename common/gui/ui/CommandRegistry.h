@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace ui {
+
 class CommandRegistry {
  public:
   using Action = std::function<void()>;
@@ -32,3 +34,5 @@ class CommandRegistry {
   };
   QHash<QString, Command> mCommands;
 };
+
+}  // namespace ui

@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QStyle>
 
+namespace ui {
+
 void DropDown::showPopup() {
   view()->setMinimumWidth(listWidthFor(this));
   QComboBox::showPopup();
@@ -15,3 +17,5 @@ int DropDown::listWidthFor(const QComboBox* box) {
     width += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
   return width;
 }
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 
+namespace ui {
+
 class DropDown : public QComboBox {
   Q_OBJECT
  public:
@@ -15,3 +17,5 @@ class DropDown : public QComboBox {
   /// when the list scrolls, its scroll bar.
   static int listWidthFor(const QComboBox* box);
 };
+
+}  // namespace ui

@@ -12,7 +12,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <QWindow>
+
+namespace ui {
 
 namespace {
 
@@ -126,3 +127,5 @@ void HelpWindow::open(const QString& path) {
   raise();
   activateWindow();
 }
+
+}  // namespace ui

@@ -10,6 +10,8 @@
 
 class QTextBrowser;
 
+namespace ui {
+
 class HelpWindow : public QWidget {
   Q_OBJECT
  public:
@@ -37,3 +39,5 @@ class HelpWindow : public QWidget {
   void open(const QString& path);
   QTextBrowser* mBrowser;
 };
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStyle>
 
+namespace ui {
+
 namespace {
 
 // A printer (the style has no picture of one): paper going in at the top, the body with its lamp,
@@ -75,3 +77,5 @@ QIcon ImageList2(const QString& key) {
   const auto found = images.constFind(key);
   return found == images.constEnd() ? QIcon() : QApplication::style()->standardIcon(*found);
 }
+
+}  // namespace ui

@@ -4,5 +4,9 @@
 #include <QIcon>
 #include <QString>
 
+namespace ui {
+
 /// The picture of a key of ImageList2 ("A1", "ZoomIn", "HELP" ...); a null icon for an unknown key.
 QIcon ImageList2(const QString& key);
+
+}  // namespace ui

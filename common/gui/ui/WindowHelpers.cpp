@@ -4,6 +4,8 @@
 #include <QMdiSubWindow>
 #include <algorithm>
 
+namespace ui {
+
 int CountSetFlags(std::span<const bool> openRegForms) {
   return int(std::count(openRegForms.begin(), openRegForms.end(), true)) - 1;
 }
@@ -13,8 +15,6 @@ bool MDIChildTest(const QMdiArea* area, int n) {
   if (children == 0) return false;
   return n == 0 || children != n;
 }
-
-namespace ui {
 
 void bringToFront(QMdiArea* area, QWidget* screen) {
   auto* sub = screen ? qobject_cast<QMdiSubWindow*>(screen->parentWidget()) : nullptr;

@@ -6,6 +6,8 @@
 class QMdiArea;
 class QWidget;
 
+namespace ui {
+
 /// The number of set flags minus 1: the cascade step of a registration window that has just set its
 /// own flag among the open screens' flags (0 for a window opened alone, 2 for the third one open).
 int CountSetFlags(std::span<const bool> openRegForms);
@@ -16,7 +18,6 @@ int CountSetFlags(std::span<const bool> openRegForms);
 /// opening a screen and hides the status bar on true.
 bool MDIChildTest(const QMdiArea* area, int n);
 
-namespace ui {
 /// Makes the child window that holds screen the area's active one, raised and holding the main
 /// window's focus, so that the focus coming back after a message box does not activate another child.
 /// Nothing happens when screen is not shown in a child window of the area.

@@ -155,13 +155,13 @@ TEST(AreaCoord, BlockLimitStopsReading) {
 }
 
 TEST(AreaCoord, GetCoodBlockCutsASiblingBlock) {
-  EXPECT_EQ(Get_Cood_Block(kSibling, 2), "1,3,1,30,40,2,31,41,3,32,42,,,,");
-  EXPECT_EQ(Get_Cood_Block(kSibling, 1), "1,3,1,10,20,2,11,21,3,12,22,,,,");
-  EXPECT_EQ(Get_Cood_Block(kSibling, 3), "");
-  EXPECT_EQ(Get_Cood_Block(QString(), 1), "");
-  EXPECT_EQ(Get_Cood_Block(QStringLiteral("2,3,10,20,11,21,"), 2), "");  // source ends early
+  EXPECT_EQ(coords::Get_Cood_Block(kSibling, 2), "1,3,1,30,40,2,31,41,3,32,42,,,,");
+  EXPECT_EQ(coords::Get_Cood_Block(kSibling, 1), "1,3,1,10,20,2,11,21,3,12,22,,,,");
+  EXPECT_EQ(coords::Get_Cood_Block(kSibling, 3), "");
+  EXPECT_EQ(coords::Get_Cood_Block(QString(), 1), "");
+  EXPECT_EQ(coords::Get_Cood_Block(QStringLiteral("2,3,10,20,11,21,"), 2), "");  // source ends early
   // The result is a valid one-block AreaCoord.
-  EXPECT_TRUE(AreaCoord::read(Get_Cood_Block(kSibling, 2)).isOk());
+  EXPECT_TRUE(AreaCoord::read(coords::Get_Cood_Block(kSibling, 2)).isOk());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(CaseSerial, ReadsNumbersAndTheAttributeTablesText) {
       {QVariant(QMetaType::fromType<int>()), std::nullopt},  // a Null number column
   };
   for (const ReadCase& c : cases) {
-    const std::optional<CaseSerial> read = CaseSerial::fromValue(c.stored);
+    const std::optional<db::CaseSerial> read = db::CaseSerial::fromValue(c.stored);
     ASSERT_EQ(read.has_value(), c.expected.has_value()) << c.stored.toString().toStdString();
     if (read) {
       EXPECT_EQ(read->value(), *c.expected) << c.stored.toString().toStdString();
@@ -33,19 +33,19 @@ TEST(CaseSerial, ReadsNumbersAndTheAttributeTablesText) {
 }
 
 TEST(CaseSerial, TextFormIsTheOneTheAttributeTablesHold) {
-  EXPECT_EQ(CaseSerial(123).toText(), QStringLiteral("123"));
-  EXPECT_EQ(CaseSerial(-5).toText(), QStringLiteral("-5"));
+  EXPECT_EQ(db::CaseSerial(123).toText(), QStringLiteral("123"));
+  EXPECT_EQ(db::CaseSerial(-5).toText(), QStringLiteral("-5"));
   for (const qint64 value : {qint64(1), qint64(4096), qint64(2147483647)})
-    EXPECT_EQ(CaseSerial::fromText(CaseSerial(value).toText()), CaseSerial(value));
+    EXPECT_EQ(db::CaseSerial::fromText(db::CaseSerial(value).toText()), db::CaseSerial(value));
 }
 
 TEST(CaseSerial, BindsAsANumberAndComparesByValue) {
-  EXPECT_EQ(CaseSerial(8).toVariant().typeId(), QMetaType::LongLong);
-  EXPECT_EQ(CaseSerial(8).toVariant().toLongLong(), 8);
-  EXPECT_FALSE(CaseSerial().isSet());
-  EXPECT_TRUE(CaseSerial(1).isSet());
-  EXPECT_LT(CaseSerial(2), CaseSerial(10));
-  EXPECT_EQ(CaseSerial(), CaseSerial(0));
+  EXPECT_EQ(db::CaseSerial(8).toVariant().typeId(), QMetaType::LongLong);
+  EXPECT_EQ(db::CaseSerial(8).toVariant().toLongLong(), 8);
+  EXPECT_FALSE(db::CaseSerial().isSet());
+  EXPECT_TRUE(db::CaseSerial(1).isSet());
+  EXPECT_LT(db::CaseSerial(2), db::CaseSerial(10));
+  EXPECT_EQ(db::CaseSerial(), db::CaseSerial(0));
 }
 
 }  // namespace

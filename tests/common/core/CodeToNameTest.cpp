@@ -7,10 +7,11 @@
 namespace {
 
 struct Fixture {
-  std::vector<DicEntry> dic{{1, 0, "部门代码"}, {1, 1, "国土部 "},  {1, 2, "水利部"},  {2, 0, "国家规划区域类别"},
-                            {2, 3, "规划区"},   {3, 0, "其他类别"}, {3, 7, "只在后面"}};
-  std::vector<MineralCode> minerals{{1, 101, "煤  "}};
-  CodeCaches caches{dic, minerals};
+  std::vector<glossary::DicEntry> dic{{1, 0, "部门代码"},         {1, 1, "国土部 "}, {1, 2, "水利部"},
+                                      {2, 0, "国家规划区域类别"}, {2, 3, "规划区"},  {3, 0, "其他类别"},
+                                      {3, 7, "只在后面"}};
+  std::vector<glossary::MineralCode> minerals{{1, 101, "煤  "}};
+  glossary::CodeCaches caches{dic, minerals};
 };
 
 TEST(CodeToName, CaseKindsFollowTheKindOfRight) {
@@ -28,7 +29,7 @@ TEST(CodeToName, CaseKindsFollowTheKindOfRight) {
   };
   const Fixture f;
   for (const Case& c : cases)
-    EXPECT_EQ(Code_To_Name(c.kind, "项目类型", c.code, f.caches), QString::fromUtf8(c.expected))
+    EXPECT_EQ(glossary::Code_To_Name(c.kind, "项目类型", c.code, f.caches), QString::fromUtf8(c.expected))
         << c.kind << " " << c.code;
 }
 
@@ -49,13 +50,14 @@ TEST(CodeToName, ColumnsDecodeByTheirName) {
   };
   const Fixture f;
   for (const Case& c : cases)
-    EXPECT_EQ(Code_To_Name(2, c.column, c.code, f.caches), QString::fromUtf8(c.expected)) << c.column.toStdString();
+    EXPECT_EQ(glossary::Code_To_Name(2, c.column, c.code, f.caches), QString::fromUtf8(c.expected))
+        << c.column.toStdString();
 }
 
 TEST(CodeToName, AnEmptyGlossaryGivesTheCodeBack) {
-  const std::vector<DicEntry> dic;
-  const std::vector<MineralCode> minerals;
-  EXPECT_EQ(Code_To_Name(2, "主管部门", "5", {dic, minerals}), QStringLiteral("5"));
+  const std::vector<glossary::DicEntry> dic;
+  const std::vector<glossary::MineralCode> minerals;
+  EXPECT_EQ(glossary::Code_To_Name(2, "主管部门", "5", {dic, minerals}), QStringLiteral("5"));
 }
 
 }  // namespace

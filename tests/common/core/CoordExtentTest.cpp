@@ -7,22 +7,22 @@
 namespace {
 
 TEST(PackedDegrees, DmsStrToDegree) {
-  EXPECT_DOUBLE_EQ(DmsStr_To_Degree(u"117.3"), 117.5);
-  EXPECT_DOUBLE_EQ(DmsStr_To_Degree(u"39.5400"), 39.9);
-  EXPECT_NEAR(DmsStr_To_Degree(u"117.302512"), 117 + 30 / 60.0 + 25.12 / 3600, 1e-12);
-  EXPECT_DOUBLE_EQ(DmsStr_To_Degree(u""), 0);
-  EXPECT_DOUBLE_EQ(DmsStr_To_Degree(u"38512345.67"), 38512345.67);  // plane values pass through
-  EXPECT_NEAR(DmsStr_To_Degree(u"0.3"), 0.5, 1e-12);                // below 1: no digit before the point
+  EXPECT_DOUBLE_EQ(coords::DmsStr_To_Degree(u"117.3"), 117.5);
+  EXPECT_DOUBLE_EQ(coords::DmsStr_To_Degree(u"39.5400"), 39.9);
+  EXPECT_NEAR(coords::DmsStr_To_Degree(u"117.302512"), 117 + 30 / 60.0 + 25.12 / 3600, 1e-12);
+  EXPECT_DOUBLE_EQ(coords::DmsStr_To_Degree(u""), 0);
+  EXPECT_DOUBLE_EQ(coords::DmsStr_To_Degree(u"38512345.67"), 38512345.67);  // plane values pass through
+  EXPECT_NEAR(coords::DmsStr_To_Degree(u"0.3"), 0.5, 1e-12);                // below 1: no digit before the point
 }
 
 // A stand-in projection for the plane case: degrees are the plane values in thousands.
-std::optional<LonLat> fakePlane(double x, double y) {
-  return LonLat{y / 1000, x / 1000};
+std::optional<coords::LonLat> fakePlane(double x, double y) {
+  return coords::LonLat{y / 1000, x / 1000};
 }
 
 struct ExtentCase {
   const char* text;
-  CoordRect expected;
+  coords::CoordRect expected;
 };
 
 TEST(CoordExtent, SetCoordExtent) {
@@ -42,7 +42,7 @@ TEST(CoordExtent, SetCoordExtent) {
       {"1,2,1,117.3000,39.5400,2,117.3100,39.5300,850,600,a,", {}},
   };
   for (const ExtentCase& c : cases) {
-    const CoordRect r = SetCoordExtent(c.text, fakePlane);
+    const coords::CoordRect r = coords::SetCoordExtent(c.text, fakePlane);
     EXPECT_NEAR(r.west, c.expected.west, 1e-9) << c.text;
     EXPECT_NEAR(r.east, c.expected.east, 1e-9) << c.text;
     EXPECT_NEAR(r.south, c.expected.south, 1e-9) << c.text;
@@ -51,8 +51,8 @@ TEST(CoordExtent, SetCoordExtent) {
 }
 
 TEST(CoordExtent, FailedConversionGivesZeroBox) {
-  const CoordRect r =
-      SetCoordExtent("1,1,1,4400000,38500000,850,600,a,1,", [](double, double) { return std::optional<LonLat>(); });
+  const coords::CoordRect r = coords::SetCoordExtent("1,1,1,4400000,38500000,850,600,a,1,",
+                                                     [](double, double) { return std::optional<coords::LonLat>(); });
   EXPECT_TRUE(r.isZero());
 }
 

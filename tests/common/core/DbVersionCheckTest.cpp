@@ -35,11 +35,11 @@ class DbVersionCheckTest : public ::testing::Test {
   void makeTemplate(const QString& version) {
     makeDatabase(mFolder.filePath("采矿权.SYS"), {"数据库参数", "采矿申请登记"}, version);
   }
-  DbVersionCheck check(const QStringList& tables, const QString& version = {}, int kind = 2) {
+  db::DbVersionCheck check(const QStringList& tables, const QString& version = {}, int kind = 2) {
     const QString path = mFolder.filePath(QStringLiteral("register%1.mdb").arg(++mCount));
     makeDatabase(path, tables, version);
     EXPECT_TRUE(mMain.openFile(path));
-    return CheckDBVersion(mMain, kind);
+    return db::CheckDBVersion(mMain, kind);
   }
 
   TempProgramFolder mFolder;
@@ -56,7 +56,7 @@ TEST_F(DbVersionCheckTest, ComparesTheVersionNumbers) {
   };
   const Case cases[] = {{"CK3.4", 0}, {"CK3.2", 1}, {"CK3.5", 3}, {"CK3.40", 0}, {"XX3.4", 0}, {"CK", 1}};
   for (const Case& c : cases) {
-    const DbVersionCheck r = check({"数据库参数", "采矿申请登记"}, c.version);
+    const db::DbVersionCheck r = check({"数据库参数", "采矿申请登记"}, c.version);
     ASSERT_TRUE(r.ok) << c.version << ": " << r.message.toStdString();
     EXPECT_EQ(r.result, c.result) << c.version;
     EXPECT_TRUE(r.upgraded) << c.version;
@@ -69,12 +69,12 @@ TEST_F(DbVersionCheckTest, ComparesTheVersionNumbers) {
 
 TEST_F(DbVersionCheckTest, OlderAndForeignDatabases) {
   makeTemplate("CK3.4");
-  const DbVersionCheck older = check({"采矿申请登记"});
+  const db::DbVersionCheck older = check({"采矿申请登记"});
   ASSERT_TRUE(older.ok);
   EXPECT_EQ(older.result, 1);
   EXPECT_FALSE(older.upgraded);
 
-  const DbVersionCheck foreign = check({"综合词表"});
+  const db::DbVersionCheck foreign = check({"综合词表"});
   ASSERT_TRUE(foreign.ok);
   EXPECT_EQ(foreign.result, -1);
   EXPECT_FALSE(foreign.upgraded);
@@ -82,7 +82,7 @@ TEST_F(DbVersionCheckTest, OlderAndForeignDatabases) {
 
 TEST_F(DbVersionCheckTest, AFailedCheckIsNotTheSameStructure) {
   // No template in the program folder.
-  DbVersionCheck r = check({"数据库参数", "采矿申请登记"}, "CK3.4");
+  db::DbVersionCheck r = check({"数据库参数", "采矿申请登记"}, "CK3.4");
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.message.contains("采矿权.SYS")) << r.message.toStdString();
 
@@ -109,7 +109,7 @@ TEST_F(DbVersionCheckTest, TheShippedTemplateMatchesTheDeclaredSchema) {
     ASSERT_TRUE(c.execute("insert into 数据库参数 (版本号) values (?)", {db::currentSchemaVersion()}));
   }
   ASSERT_TRUE(mMain.openFile(path));
-  const DbVersionCheck r = CheckDBVersion(mMain, 2);
+  const db::DbVersionCheck r = db::CheckDBVersion(mMain, 2);
   ASSERT_TRUE(r.ok) << r.message.toStdString();
   EXPECT_EQ(r.result, 0);
 }
@@ -118,24 +118,24 @@ TEST_F(DbVersionCheckTest, SchemaTests) {
   const QString path = mFolder.filePath("schema.mdb");
   makeDatabase(path, {"采矿申请登记"});
   ASSERT_TRUE(mMain.openFile(path));
-  EXPECT_TRUE(TableExists("采矿申请登记", mMain));
-  EXPECT_FALSE(TableExists("数据库参数", mMain));
-  EXPECT_FALSE(TableExists("sqlite_master", mMain));  // system tables do not count
+  EXPECT_TRUE(db::TableExists("采矿申请登记", mMain));
+  EXPECT_FALSE(db::TableExists("数据库参数", mMain));
+  EXPECT_FALSE(db::TableExists("sqlite_master", mMain));  // system tables do not count
   ASSERT_TRUE(mMain.execute("create table Parameters (a int)"));
-  EXPECT_TRUE(TableExists("Parameters", mMain));
-  EXPECT_FALSE(TableExists("parameters", mMain));  // case counts
+  EXPECT_TRUE(db::TableExists("Parameters", mMain));
+  EXPECT_FALSE(db::TableExists("parameters", mMain));  // case counts
 
   const db::Recordset rs = readRows(mMain.query("select 申请序号, 矿山名称 from 采矿申请登记"));
-  EXPECT_TRUE(FieldExists("矿山名称", rs.fields()));
+  EXPECT_TRUE(db::FieldExists("矿山名称", rs.fields()));
   ASSERT_TRUE(mMain.execute("alter table Parameters add column VersionNo text"));
   const db::Recordset p = readRows(mMain.query("select * from Parameters"));
-  EXPECT_TRUE(FieldExists("versionno", p.fields()));
-  EXPECT_TRUE(FieldExists("VERSIONNO", p.fields()));
-  EXPECT_FALSE(FieldExists("Version", p.fields()));
+  EXPECT_TRUE(db::FieldExists("versionno", p.fields()));
+  EXPECT_TRUE(db::FieldExists("VERSIONNO", p.fields()));
+  EXPECT_FALSE(db::FieldExists("Version", p.fields()));
 }
 
 TEST(DbHelpers, UnknownDataSourceHasNoDriver) {
-  EXPECT_EQ(GetDSNDriver("no-such-data-source-xyz"), "");
+  EXPECT_EQ(db::GetDSNDriver("no-such-data-source-xyz"), "");
 }
 
 }  // namespace

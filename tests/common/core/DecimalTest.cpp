@@ -5,8 +5,8 @@
 
 namespace {
 
-Decimal d(const char* text) {
-  return Decimal::parse(QString::fromLatin1(text)).value();
+money::Decimal d(const char* text) {
+  return money::Decimal::parse(QString::fromLatin1(text)).value();
 }
 
 TEST(Decimal, ReadsStrictTextsAndRefusesOthers) {
@@ -20,7 +20,7 @@ TEST(Decimal, ReadsStrictTextsAndRefusesOthers) {
       {".", nullptr},   {"1e", nullptr},    {"--1", nullptr},
   };
   for (const Case& c : cases) {
-    const std::optional<Decimal> value = Decimal::parse(QString::fromLatin1(c.text));
+    const std::optional<money::Decimal> value = money::Decimal::parse(QString::fromLatin1(c.text));
     if (!c.expected) {
       EXPECT_FALSE(value) << c.text;
       continue;
@@ -28,24 +28,24 @@ TEST(Decimal, ReadsStrictTextsAndRefusesOthers) {
     ASSERT_TRUE(value) << c.text;
     EXPECT_EQ(value->toString(), QString::fromLatin1(c.expected)) << c.text;
   }
-  EXPECT_EQ(Decimal::val(u" 12.5abc").toString(), u"12.5");
-  EXPECT_EQ(Decimal::val(u"abc").toString(), u"0");
+  EXPECT_EQ(money::Decimal::val(u" 12.5abc").toString(), u"12.5");
+  EXPECT_EQ(money::Decimal::val(u"abc").toString(), u"0");
 }
 
 TEST(Decimal, DoublesEnterThroughTheirShortestText) {
-  EXPECT_EQ(Decimal::fromDouble(0.1)->toString(), u"0.1");
-  EXPECT_EQ(Decimal::fromDouble(0.1 + 0.2)->toString(), u"0.30000000000000004");
-  EXPECT_EQ(Decimal::fromDouble(1e20)->toString(), u"100000000000000000000");
-  EXPECT_FALSE(Decimal::fromDouble(std::numeric_limits<double>::infinity()));
+  EXPECT_EQ(money::Decimal::fromDouble(0.1)->toString(), u"0.1");
+  EXPECT_EQ(money::Decimal::fromDouble(0.1 + 0.2)->toString(), u"0.30000000000000004");
+  EXPECT_EQ(money::Decimal::fromDouble(1e20)->toString(), u"100000000000000000000");
+  EXPECT_FALSE(money::Decimal::fromDouble(std::numeric_limits<double>::infinity()));
   EXPECT_DOUBLE_EQ(d("3.33333333333333").toDouble(), 3.33333333333333);
 }
 
 TEST(Decimal, SumsAndComparisonsAreExact) {
   EXPECT_EQ(d("0.1") + d("0.2"), d("0.3"));
   EXPECT_EQ(d("1000000000.01") - d("1000000000"), d("0.01"));
-  EXPECT_LT(d("-0.01"), Decimal());
+  EXPECT_LT(d("-0.01"), money::Decimal());
   EXPECT_GT(d("2.50"), d("2.499999999999999999"));
-  EXPECT_EQ(d("12.000"), Decimal(12));
+  EXPECT_EQ(d("12.000"), money::Decimal(12));
   EXPECT_EQ((d("1.5") * d("-0.2")).toString(), u"-0.3");
 }
 
@@ -66,7 +66,7 @@ TEST(Decimal, QuotientsKeepFifteenSignificantDigits) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(d(c.a).dividedBy(d(c.b))->toString(), QString::fromLatin1(c.expected)) << c.a << "/" << c.b;
-  EXPECT_FALSE(d("1").dividedBy(Decimal()));
+  EXPECT_FALSE(d("1").dividedBy(money::Decimal()));
 }
 
 TEST(Decimal, RoundingAndFixedTexts) {
@@ -84,8 +84,8 @@ TEST(Decimal, RoundingAndFixedTexts) {
     EXPECT_EQ(d(c.value).toFixed(c.decimals), QString::fromLatin1(c.fixed)) << c.value;
     EXPECT_EQ(d(c.value).rounded(c.decimals).toString(), QString::fromLatin1(c.even)) << c.value;
   }
-  EXPECT_EQ(d("-2.7").truncated(), Decimal(-2));
-  EXPECT_EQ(d("-2.3").floor(), Decimal(-3));
+  EXPECT_EQ(d("-2.7").truncated(), money::Decimal(-2));
+  EXPECT_EQ(d("-2.3").floor(), money::Decimal(-3));
   EXPECT_EQ(d("2147483647.4").toLong(), 2147483647);
   EXPECT_FALSE(d("2147483647.5").toLong());
   EXPECT_EQ(d("123456789.123456789").significant(15).toString(), u"123456789.123457");

@@ -24,7 +24,7 @@ TEST(EcoTypeRecode, OldCodesAndNamesGiveTheCurrentCode) {
       {u"10", 230}, {u"港澳台投资(独资)", 230},
       {u"11", 210}, {u"港澳台投资(合资)", 210},
   };
-  for (const Case& c : cases) EXPECT_EQ(Recode_EcoType(QString::fromUtf16(c.oldValue)), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(glossary::Recode_EcoType(QString::fromUtf16(c.oldValue)), c.expected);
 }
 
 TEST(EcoTypeRecode, ComparisonIsWholeAndExact) {
@@ -38,7 +38,7 @@ TEST(EcoTypeRecode, ComparisonIsWholeAndExact) {
       {u"100", 110},
       {u"abc", 110},
   };
-  for (const Case& c : cases) EXPECT_EQ(Recode_EcoType(QString::fromUtf16(c.oldValue)), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(glossary::Recode_EcoType(QString::fromUtf16(c.oldValue)), c.expected);
 }
 
 TEST(EcoTypeRecode, NumbersAbove100AreKeptRounded) {
@@ -57,7 +57,7 @@ TEST(EcoTypeRecode, NumbersAbove100AreKeptRounded) {
       {u"40000", std::nullopt},
       {u"1e10", std::nullopt},  // does not fit
   };
-  for (const Case& c : cases) EXPECT_EQ(Recode_EcoType(QString::fromUtf16(c.oldValue)), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(glossary::Recode_EcoType(QString::fromUtf16(c.oldValue)), c.expected);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ const QDateTime kMarch1Morning(QDate(2005, 3, 1), QTime(8, 5));
 
 TEST(OperationLog, FirstLoginCreatesTheFile) {
   QTemporaryDir dir;
-  const OperationLog log(dir.filePath("VOR.LOG"));
+  const files::OperationLog log(dir.filePath("VOR.LOG"));
   ASSERT_TRUE(log.LogLogin(" admin ", kMarch1Morning).ok());
   const QStringList expected{"----------《Quarvex-Tessary》系统日志文件----------", "创建时间:2005年03月01日", "",
                              "[2005/03/01]", "08:05：用户【admin】登录"};
@@ -38,7 +38,7 @@ TEST(OperationLog, FirstLoginCreatesTheFile) {
 
 TEST(OperationLog, LoginsExitsAndDays) {
   QTemporaryDir dir;
-  const OperationLog log(dir.filePath("VOR.LOG"));
+  const files::OperationLog log(dir.filePath("VOR.LOG"));
   ASSERT_TRUE(log.LogLogin("ADMIN", kMarch1Morning).ok());
   ASSERT_TRUE(log.WriteLog("【金山铁矿】新立登记办理完成!", QDateTime(QDate(2005, 3, 1), QTime(14, 30))).ok());
   ASSERT_TRUE(log.LogLogin("LI", QDateTime(QDate(2005, 3, 1), QTime(15, 0))).ok());  // same day: no header
@@ -56,7 +56,7 @@ TEST(OperationLog, LoginsExitsAndDays) {
 
 TEST(OperationLog, ExitAndWriteLogNeverWriteHeaders) {
   QTemporaryDir dir;
-  const OperationLog log(dir.filePath("VOR.LOG"));
+  const files::OperationLog log(dir.filePath("VOR.LOG"));
   ASSERT_TRUE(log.LogExit("ADMIN", kMarch1Morning).ok());
   EXPECT_EQ(linesOf(log.path()), QStringList{"08:05：用户【ADMIN】退出"});
   EXPECT_EQ(log.LogInfo(2, kMarch1Morning.date()), 0);  // no day header at all
@@ -64,7 +64,7 @@ TEST(OperationLog, ExitAndWriteLogNeverWriteHeaders) {
 
 TEST(OperationLog, TextThatGbkCannotHoldIsRefusedWhole) {
   QTemporaryDir dir;
-  const OperationLog log(dir.filePath("VOR.LOG"));
+  const files::OperationLog log(dir.filePath("VOR.LOG"));
   ASSERT_TRUE(log.LogLogin("ADMIN", kMarch1Morning).ok());
   const QByteArray before = bytesOf(log.path());
   const TextFile::Result r = log.WriteLog(QString::fromUtf8("【\xF0\xA0\x80\x80矿】新立登记办理完成!"), kMarch1Morning);
@@ -80,7 +80,7 @@ class ThreeDayLog : public ::testing::Test {
   }
   QString path() const { return mDir.filePath("VOR.LOG"); }
   QTemporaryDir mDir;
-  OperationLog mLog{mDir.filePath("VOR.LOG")};
+  files::OperationLog mLog{mDir.filePath("VOR.LOG")};
 };
 
 TEST_F(ThreeDayLog, Readers) {
@@ -119,7 +119,7 @@ TEST_F(ThreeDayLog, DeleteOfTheLastOrAnUnknownDayChangesNothing) {
 
 TEST(OperationLog, MissingFileReadsAsEmpty) {
   QTemporaryDir dir;
-  const OperationLog log(dir.filePath("VOR.LOG"));
+  const files::OperationLog log(dir.filePath("VOR.LOG"));
   EXPECT_TRUE(log.GetLogDays().isEmpty());
   EXPECT_EQ(log.LogInfo(1), 0);
   QString error;

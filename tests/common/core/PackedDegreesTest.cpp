@@ -25,7 +25,8 @@ TEST(PackedDegrees, ReadsPackedText) {
       {"abc", 0},
       {"117.3000abc", 117.5},  // the leading numeric part
   };
-  for (const auto& c : cases) EXPECT_NEAR(DmsStr_To_Degree(QString::fromUtf8(c.text)), c.degrees, 1e-9) << c.text;
+  for (const auto& c : cases)
+    EXPECT_NEAR(coords::DmsStr_To_Degree(QString::fromUtf8(c.text)), c.degrees, 1e-9) << c.text;
 }
 
 TEST(PackedDegrees, ShortAndRoundedTextsReadTheSameNumber) {
@@ -34,8 +35,8 @@ TEST(PackedDegrees, ShortAndRoundedTextsReadTheSameNumber) {
   for (const char* text : {"117.302512", "39.54", "108.3", "0.5959", "110"}) {
     const QString plain = QString::fromUtf8(text);
     const QString longer = plain.contains(u'.') ? plain + QStringLiteral("0") : plain + QStringLiteral(".0000000");
-    EXPECT_EQ(DmsStr_To_Degree(plain), DmsStr_To_Degree(longer)) << text;
-    EXPECT_EQ(DmsStr_To_Degree(plain), DmsStr_To_Degree(QStringLiteral(" ") + plain)) << text;
+    EXPECT_EQ(coords::DmsStr_To_Degree(plain), coords::DmsStr_To_Degree(longer)) << text;
+    EXPECT_EQ(coords::DmsStr_To_Degree(plain), coords::DmsStr_To_Degree(QStringLiteral(" ") + plain)) << text;
   }
 }
 
@@ -52,15 +53,16 @@ TEST(PackedDegrees, WritesPackedTextWithTruncatedSeconds) {
       {117.506977778, "117.3025"},        // hundredths of a second are lost
       {1234.5, "1234.3000"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Degree_To_DmsStr(c.degrees), QString::fromUtf8(c.text)) << c.degrees;
-  EXPECT_EQ(Degree_To_DmsStr(std::nan("")), QString());
-  EXPECT_EQ(Degree_To_DmsStr(INFINITY), QString());
+  for (const auto& c : cases) EXPECT_EQ(coords::Degree_To_DmsStr(c.degrees), QString::fromUtf8(c.text)) << c.degrees;
+  EXPECT_EQ(coords::Degree_To_DmsStr(std::nan("")), QString());
+  EXPECT_EQ(coords::Degree_To_DmsStr(INFINITY), QString());
 }
 
 TEST(PackedDegrees, RoundTripLosesOnlyTheHundredthsOfASecond) {
-  EXPECT_EQ(Degree_To_DmsStr(DmsStr_To_Degree(u"117.302512")), "117.3025");
+  EXPECT_EQ(coords::Degree_To_DmsStr(coords::DmsStr_To_Degree(u"117.302512")), "117.3025");
   for (const char* text : {"117.3025", "039.5400", "120.0000", "085.5959", "100.0001"})
-    EXPECT_EQ(Degree_To_DmsStr(DmsStr_To_Degree(QString::fromUtf8(text))), QString::fromUtf8(text)) << text;
+    EXPECT_EQ(coords::Degree_To_DmsStr(coords::DmsStr_To_Degree(QString::fromUtf8(text))), QString::fromUtf8(text))
+        << text;
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 namespace {
 
 TEST(Period, IsValidDateFrom1900) {
-  EXPECT_TRUE(IsValidDate(""));
-  EXPECT_TRUE(IsValidDate("1900/01/01"));
-  EXPECT_TRUE(IsValidDate("2005-03-01"));
-  EXPECT_FALSE(IsValidDate("1899/12/31"));
-  EXPECT_FALSE(IsValidDate("abc"));
-  EXPECT_FALSE(IsValidDate("2005/02/30"));
+  EXPECT_TRUE(period::IsValidDate(""));
+  EXPECT_TRUE(period::IsValidDate("1900/01/01"));
+  EXPECT_TRUE(period::IsValidDate("2005-03-01"));
+  EXPECT_FALSE(period::IsValidDate("1899/12/31"));
+  EXPECT_FALSE(period::IsValidDate("abc"));
+  EXPECT_FALSE(period::IsValidDate("2005/02/30"));
 }
 
 struct AddCase {
@@ -39,7 +39,7 @@ TEST(Period, AddPeriodToDate) {
   for (const AddCase& c : cases) {
     const QString date = QString::fromUtf16(c.date);
     const QString period = QString::fromUtf16(c.period);
-    EXPECT_EQ(AddPeriodToDate(date, period), QString::fromUtf16(c.expected))
+    EXPECT_EQ(period::AddPeriodToDate(date, period), QString::fromUtf16(c.expected))
         << date.toStdString() << " + " << period.toStdString();
   }
 }
@@ -59,8 +59,9 @@ TEST(Period, PeriodBetweenGivesMonthsZeroToEleven) {
       {"2005/01/15", "2006/07/15", "1.6"},  {"2005/03/01", "2005/03/01", "0.0"},
   };
   for (const BetweenCase& c : cases) {
-    EXPECT_EQ(PeriodBetween(c.start, c.end).value, QString::fromLatin1(c.expected)) << c.start << " to " << c.end;
-    EXPECT_EQ(PeriodBetween(c.end, c.start).value, QString::fromLatin1(c.expected)) << "swapped " << c.start;
+    EXPECT_EQ(period::PeriodBetween(c.start, c.end).value, QString::fromLatin1(c.expected))
+        << c.start << " to " << c.end;
+    EXPECT_EQ(period::PeriodBetween(c.end, c.start).value, QString::fromLatin1(c.expected)) << "swapped " << c.start;
   }
 }
 
@@ -69,19 +70,20 @@ TEST(Period, PeriodBetweenUndoesAddPeriodToDate) {
   const char* periods[] = {"0.1", "0.11", "1.0", "1.1", "3.6", "5.0", "10.11"};
   for (const char* start : starts)
     for (const char* period : periods)
-      EXPECT_EQ(PeriodBetween(start, AddPeriodToDate(start, period)).value, QString::fromLatin1(period))
+      EXPECT_EQ(period::PeriodBetween(start, period::AddPeriodToDate(start, period)).value, QString::fromLatin1(period))
           << start << " + " << period;
 }
 
 TEST(Period, PeriodBetweenRefusesNoDate) {
   ScriptedMessages::Guard guard;
-  EXPECT_EQ(ui::shownValue(nullptr, PeriodBetween("2005/01/01", "2010/13/45")), "");
+  EXPECT_EQ(ui::shownValue(nullptr, period::PeriodBetween("2005/01/01", "2010/13/45")), "");
   ASSERT_EQ(guard.messages.shown.size(), 1);
   EXPECT_EQ(guard.messages.shown[0].text, "有效期止非时间型数值!");
   EXPECT_EQ(guard.messages.shown[0].title, "错误");
   EXPECT_EQ(guard.messages.shown[0].icon, ui::MsgIcon::Warning);
 
-  EXPECT_EQ(ui::shownValue(nullptr, PeriodBetween("abc", "2010/01/01")), "");  // a bad start gives "" without a message
+  EXPECT_EQ(ui::shownValue(nullptr, period::PeriodBetween("abc", "2010/01/01")),
+            "");  // a bad start gives "" without a message
   EXPECT_EQ(guard.messages.shown.size(), 1);
 }
 

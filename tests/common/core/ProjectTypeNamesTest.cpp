@@ -20,17 +20,18 @@ TEST(ProjectTypeNames, CodesAndTheCallersOwnDefault) {
   };
   for (const auto& c : cases) {
     const QString type = QString::fromUtf8(c.type);
-    EXPECT_EQ(projectTypeName(type, QStringLiteral("未知")), QString::fromUtf8(c.byTensDigit)) << c.type;
-    EXPECT_EQ(completedProjectTypeName(type.toLongLong(), QStringLiteral("-")), QString::fromUtf8(c.completed))
+    EXPECT_EQ(glossary::projectTypeName(type, QStringLiteral("未知")), QString::fromUtf8(c.byTensDigit)) << c.type;
+    EXPECT_EQ(glossary::completedProjectTypeName(type.toLongLong(), QStringLiteral("-")),
+              QString::fromUtf8(c.completed))
         << c.type;
   }
 }
 
 TEST(ProjectTypeNames, TheDefaultIsTheCallersAsGiven) {
   // The lists of registered rights show nothing or the number itself; Veridane's lists show 未知.
-  EXPECT_EQ(completedProjectTypeName(1050, QString()), QString());
-  EXPECT_EQ(completedProjectTypeName(1050, QStringLiteral("1050")), "1050");
-  EXPECT_EQ(projectTypeName(QStringLiteral("1090"), QString()), QString());
+  EXPECT_EQ(glossary::completedProjectTypeName(1050, QString()), QString());
+  EXPECT_EQ(glossary::completedProjectTypeName(1050, QStringLiteral("1050")), "1050");
+  EXPECT_EQ(glossary::projectTypeName(QStringLiteral("1090"), QString()), QString());
 }
 
 }  // namespace

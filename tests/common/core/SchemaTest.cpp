@@ -2,6 +2,7 @@
 // columns copied by the completions fit at their destination, the positional parameter row keeps
 // its order, and every seed file fits the table it is loaded into.
 #include "common/core/db/Schema.h"
+#include "common/core/db/SchemaNames.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -42,8 +43,8 @@ SeedFile readSeed(const QString& path) {
 }  // namespace
 
 TEST(SchemaTest, ArchiveKeepsTheRegisterColumnListWithTypesAndSizes) {
-  const TableDef& reg = table(QStringLiteral("采矿申请登记"));
-  const TableDef& archive = table(QStringLiteral("项目档案"));
+  const TableDef& reg = table(schema::kRegisterTable);
+  const TableDef& archive = table(schema::kArchiveTable);
   ASSERT_EQ(reg.columns.size(), archive.columns.size());
   for (size_t i = 0; i < reg.columns.size(); ++i) {
     const ColumnDef& a = reg.columns[i];
@@ -99,7 +100,7 @@ TEST(SchemaTest, CompletionCopiesFitTheirDestination) {
       {"采矿延续登记", "复核", "复核"},
       {"采矿延续登记", "审核", "审核"},
   };
-  const TableDef& reg = table(QStringLiteral("采矿申请登记"));
+  const TableDef& reg = table(schema::kRegisterTable);
   for (const Copy& c : copies) {
     const ColumnDef* from = table(QString::fromUtf8(c.table)).column(QString::fromUtf8(c.from));
     const ColumnDef* to = reg.column(QString::fromUtf8(c.to));
@@ -109,7 +110,7 @@ TEST(SchemaTest, CompletionCopiesFitTheirDestination) {
     EXPECT_GE(to->size, from->size) << c.table << "." << c.from << " -> " << c.to;
   }
   // Long texts (保有储量 becomes 设计利用储量, 备注) stay unbounded at both ends.
-  EXPECT_EQ(table(QStringLiteral("采矿变更登记")).column(QStringLiteral("保有储量"))->type, ColumnType::Memo);
+  EXPECT_EQ(table(schema::kChangeTable).column(QStringLiteral("保有储量"))->type, ColumnType::Memo);
   EXPECT_EQ(reg.column(QStringLiteral("设计利用储量"))->type, ColumnType::Memo);
   EXPECT_EQ(reg.column(QStringLiteral("备注"))->type, ColumnType::Memo);
 }
@@ -147,8 +148,8 @@ TEST(SchemaTest, DeclaredSizesThatScreensRelyOn) {
     EXPECT_GE(size, c.minSize) << c.table << "." << c.column;
     EXPECT_LE(size, c.maxSize) << c.table << "." << c.column;
   }
-  EXPECT_EQ(declaredSize(QStringLiteral("采矿申请登记"), QStringLiteral("矿区面积")), 0);  // a number
-  EXPECT_EQ(declaredSize(QStringLiteral("采矿申请登记"), QStringLiteral("没有的字段")), 0);
+  EXPECT_EQ(declaredSize(schema::kRegisterTable, QStringLiteral("矿区面积")), 0);  // a number
+  EXPECT_EQ(declaredSize(schema::kRegisterTable, QStringLiteral("没有的字段")), 0);
   EXPECT_EQ(declaredSize(QStringLiteral("没有的表"), QStringLiteral("申请人")), 0);
 }
 
@@ -160,14 +161,14 @@ TEST(SchemaTest, KeysAndPositionalLayouts) {
     EXPECT_EQ(t.column(QStringLiteral("申请序号"))->type, ColumnType::Long) << name;
   }
   // Archived rows may share a 申请序号 (a number freed in the register is given out again).
-  EXPECT_TRUE(table(QStringLiteral("项目档案")).primaryKey.isEmpty());
+  EXPECT_TRUE(table(schema::kArchiveTable).primaryKey.isEmpty());
   for (const char* name : {"发文记录", "项目处罚"}) {
     const TableDef& t = table(QString::fromUtf8(name));
     EXPECT_EQ(t.columns.front().name, QStringLiteral("序号")) << name;
     EXPECT_EQ(t.primaryKey, QStringList{QStringLiteral("序号")}) << name;
   }
   // The parameter dialog writes the row by position.
-  const QStringList params = table(QStringLiteral("参数表")).columnNames();
+  const QStringList params = table(schema::kParameterTable).columnNames();
   ASSERT_EQ(params.size(), 12);
   EXPECT_EQ(params[0], QStringLiteral("发证机关"));
   EXPECT_EQ(params.mid(3), (QStringList{"使用费", "许可证到期提示", "受理超期提示", "交款提示", "受理期限", "提前提示",
@@ -191,9 +192,9 @@ TEST(SchemaTest, SiblingKindsHoldTheTablesTheOverlapChecksRead) {
         if (t.name == name) return &t;
       return nullptr;
     };
-    EXPECT_TRUE(find(QStringLiteral("数据库参数")));
+    EXPECT_TRUE(find(schema::kVersionTable));
     EXPECT_TRUE(find(QStringLiteral("行政区代码")));  // the maintenance tool imports region codes into any kind
-    EXPECT_FALSE(find(QStringLiteral("采矿申请登记")));
+    EXPECT_FALSE(find(schema::kRegisterTable));
     for (const QString& name : k.caseTables) {
       const TableDef* t = find(name);
       ASSERT_TRUE(t) << name.toStdString();
@@ -241,7 +242,8 @@ TEST(SchemaTest, SeedCodeTablesAreConsistent) {
     EXPECT_TRUE(codes.contains(QString::fromUtf8(code))) << code;
 
   // Glossary: each category has its heading row; the printing finds the economic types by name.
-  const SeedFile glossary = readSeed(seedFolder() + QStringLiteral("/综合词表.tsv"));
+  const SeedFile glossary =
+      readSeed(seedFolder() + QStringLiteral("/") + schema::kGlossaryTable + QStringLiteral(".tsv"));
   QMap<int, QString> headings;
   QSet<int> categories;
   for (const QStringList& row : glossary.rows) {
@@ -258,7 +260,8 @@ TEST(SchemaTest, SeedCodeTablesAreConsistent) {
   // Minerals belong to a listed class; names fit the 20-character cache.
   QSet<QString> classes;
   for (const QStringList& row : readSeed(seedFolder() + QStringLiteral("/矿类词表.tsv")).rows) classes.insert(row[0]);
-  for (const QStringList& row : readSeed(seedFolder() + QStringLiteral("/矿产代码词表.tsv")).rows) {
+  for (const QStringList& row :
+       readSeed(seedFolder() + QStringLiteral("/") + schema::kMineralCodeTable + QStringLiteral(".tsv")).rows) {
     EXPECT_TRUE(classes.contains(row[0])) << row[1].toStdString();
     EXPECT_LE(row[2].size(), 20) << row[1].toStdString();
   }

@@ -1,6 +1,7 @@
 // Serial numbers of case rows: the highest serial, and taking a new one and writing the row in one
 // transaction without duplicates when another clerk saves at the same time. Runs on SQLite and on
 // the PostgreSQL data source.
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/core/helpers/SerialNumbers.h"
 #include "support/Reads.h"
@@ -22,7 +23,7 @@ class SerialNumbersTest : public ::testing::TestWithParam<TestEngine> {
     ASSERT_TRUE(mDir.isValid());
     mDb = openTestDatabase(GetParam(), mDir);
     if (!mDb.skipReason.isEmpty()) GTEST_SKIP() << mDb.skipReason.toStdString();
-    mTable = uniqueTableName(QStringLiteral("采矿申请登记"));
+    mTable = uniqueTableName(schema::kRegisterTable);
     const TableDef def{mTable,
                        {{QStringLiteral("申请序号"), ColumnType::Long, 0, true, true},
                         {QStringLiteral("矿区名称"), ColumnType::Text, 60}},
@@ -49,13 +50,13 @@ class SerialNumbersTest : public ::testing::TestWithParam<TestEngine> {
 };
 
 TEST_P(SerialNumbersTest, NumbersFollowTheHighestSerial) {
-  const SerialResult empty = GetMaxSerial(conn(), mTable);
+  const db::SerialResult empty = db::GetMaxSerial(conn(), mTable);
   ASSERT_TRUE(empty.ok);
   EXPECT_EQ(empty.serial, 0);
-  EXPECT_EQ(insertRowWithNewSerial(conn(), mTable, {"矿区名称"}, {"甲矿"}).serial, 1);
+  EXPECT_EQ(db::insertRowWithNewSerial(conn(), mTable, {"矿区名称"}, {"甲矿"}).serial, 1);
   ASSERT_TRUE(conn().execute(QStringLiteral("insert into %1 (申请序号, 矿区名称) values (41, '乙矿')").arg(mTable)));
-  EXPECT_EQ(GetMaxSerial(conn(), mTable).serial, 41);
-  const SerialResult next = insertRowWithNewSerial(conn(), mTable, {"矿区名称"}, {"丙矿"});
+  EXPECT_EQ(db::GetMaxSerial(conn(), mTable).serial, 41);
+  const db::SerialResult next = db::insertRowWithNewSerial(conn(), mTable, {"矿区名称"}, {"丙矿"});
   ASSERT_TRUE(next.ok) << next.error.message.toStdString();
   EXPECT_EQ(next.serial, 42);
   EXPECT_EQ(names(), (QStringList{"1:甲矿", "41:乙矿", "42:丙矿"}));
@@ -63,20 +64,20 @@ TEST_P(SerialNumbersTest, NumbersFollowTheHighestSerial) {
 
 TEST_P(SerialNumbersTest, FailedNumberingIsReportedNotZero) {
   ScriptedMessages::Guard guard;
-  const SerialResult r = GetMaxSerial(conn(), mTable + "_missing");
+  const db::SerialResult r = db::GetMaxSerial(conn(), mTable + "_missing");
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(guard.messages.shown.isEmpty());  // the caller shows serialFailureText
   EXPECT_FALSE(r.error.message.isEmpty());
-  EXPECT_TRUE(serialFailureText(r.error).startsWith("存记录时发现有非法数据。代码: "));
+  EXPECT_TRUE(db::serialFailureText(r.error).startsWith("存记录时发现有非法数据。代码: "));
 
-  const SerialResult insert = insertRowWithNewSerial(conn(), mTable + "_missing", {"矿区名称"}, {"甲矿"});
+  const db::SerialResult insert = db::insertRowWithNewSerial(conn(), mTable + "_missing", {"矿区名称"}, {"甲矿"});
   EXPECT_FALSE(insert.ok);
   EXPECT_FALSE(insert.error.message.isEmpty());
 }
 
 TEST_P(SerialNumbersTest, FailedWriteLeavesNothing) {
   int calls = 0;
-  const SerialResult r = insertWithNewSerial(conn(), mTable, [&](Connection& c, qint32 serial) {
+  const db::SerialResult r = db::insertWithNewSerial(conn(), mTable, [&](Connection& c, qint32 serial) {
     ++calls;
     const DbResult first = c.insertRow(mTable, {"申请序号", "矿区名称"}, {serial, "甲矿"});
     if (!first) return first;
@@ -88,7 +89,7 @@ TEST_P(SerialNumbersTest, FailedWriteLeavesNothing) {
 }
 
 TEST_P(SerialNumbersTest, AnotherClerkSavingAtTheSameMomentIsWaitedFor) {
-  ASSERT_TRUE(insertRowWithNewSerial(conn(), mTable, {"矿区名称"}, {"甲矿"}).ok);
+  ASSERT_TRUE(db::insertRowWithNewSerial(conn(), mTable, {"矿区名称"}, {"甲矿"}).ok);
   // Writers of the table are serialised (a database file's write lock, a table lock on the server):
   // while the other clerk's write is open, ours waits (it does not fail) and then takes the number
   // after theirs.
@@ -106,7 +107,7 @@ TEST_P(SerialNumbersTest, AnotherClerkSavingAtTheSameMomentIsWaitedFor) {
   });
   written.acquire();
   int calls = 0;
-  const SerialResult r = insertWithNewSerial(conn(), mTable, [&](Connection& c, qint32 serial) {
+  const db::SerialResult r = db::insertWithNewSerial(conn(), mTable, [&](Connection& c, qint32 serial) {
     ++calls;
     return c.insertRow(mTable, {"申请序号", "矿区名称"}, {serial, "丙矿"});
   });

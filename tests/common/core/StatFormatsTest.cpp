@@ -16,9 +16,9 @@ TEST(StatFormats, FormatDmsTakesEachPartDownwards) {
       {116.4999999, "116°30′00″"},  // just below a whole second still shows it
       {114.5125, "114°30′45″"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Format_DMS(c.degrees), QString::fromUtf8(c.text)) << c.degrees;
-  EXPECT_EQ(Format_DMS(std::numeric_limits<double>::quiet_NaN()), QString());
-  EXPECT_EQ(Format_DMS(std::numeric_limits<double>::infinity()), QString());
+  for (const auto& c : cases) EXPECT_EQ(strings::Format_DMS(c.degrees), QString::fromUtf8(c.text)) << c.degrees;
+  EXPECT_EQ(strings::Format_DMS(std::numeric_limits<double>::quiet_NaN()), QString());
+  EXPECT_EQ(strings::Format_DMS(std::numeric_limits<double>::infinity()), QString());
 }
 
 TEST(StatFormats, StatisticsDatesRunFrom1900To3000) {
@@ -27,14 +27,14 @@ TEST(StatFormats, StatisticsDatesRunFrom1900To3000) {
     bool valid;
   } cases[] = {{"1900-1-1", true},  {"3000-1-1", true}, {"2005/12/31", true}, {"1899-12-31", false},
                {"3000-1-2", false}, {"abc", false},     {"", false}};
-  for (const auto& c : cases) EXPECT_EQ(Is_Sta_Date(QString::fromUtf8(c.text)), c.valid) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(strings::Is_Sta_Date(QString::fromUtf8(c.text)), c.valid) << c.text;
 }
 
 TEST(StatFormats, TrimDotDropsOneTrailingPoint) {
-  EXPECT_EQ(Trim_Dot("3."), "3");
-  EXPECT_EQ(Trim_Dot("3.."), "3.");
-  EXPECT_EQ(Trim_Dot("3.5"), "3.5");
-  EXPECT_EQ(Trim_Dot(""), "");
+  EXPECT_EQ(strings::Trim_Dot("3."), "3");
+  EXPECT_EQ(strings::Trim_Dot("3.."), "3.");
+  EXPECT_EQ(strings::Trim_Dot("3.5"), "3.5");
+  EXPECT_EQ(strings::Trim_Dot(""), "");
 }
 
 TEST(StatFormats, ExcelRangeNamesColumnsUpToZz) {
@@ -46,5 +46,5 @@ TEST(StatFormats, ExcelRangeNamesColumnsUpToZz) {
       {1, 702, 1, 0, "zz1"},   {1, 703, 1, 0, ""}, {1, 0, 1, 0, ""},   {1, 1, 2, 703, ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Excel_Range(c.row1, c.column1, c.row2, c.column2), QString::fromUtf8(c.address)) << c.address;
+    EXPECT_EQ(strings::Excel_Range(c.row1, c.column1, c.row2, c.column2), QString::fromUtf8(c.address)) << c.address;
 }

@@ -46,7 +46,7 @@ TEST(SubmitFile, CheckSubmitFile) {
     ScriptedMessages::Guard guard;
     const QString path = dir.filePath("zTempz.txt");
     ASSERT_TRUE(TextFile::writeLines(path, c.lines).ok());
-    const bool passes = ui::passes(nullptr, CheckSubmitFile(path));
+    const bool passes = ui::passes(nullptr, files::CheckSubmitFile(path));
     EXPECT_EQ(passes, QString(c.message).isEmpty()) << c.name;
     if (passes) {
       EXPECT_TRUE(guard.messages.shown.isEmpty()) << c.name;
@@ -62,7 +62,7 @@ TEST(SubmitFile, CheckSubmitFile) {
 TEST(SubmitFile, MissingFileIsAReadError) {
   ScriptedMessages::Guard guard;
   QTemporaryDir dir;
-  EXPECT_FALSE(ui::passes(nullptr, CheckSubmitFile(dir.filePath("missing.txt"))));
+  EXPECT_FALSE(ui::passes(nullptr, files::CheckSubmitFile(dir.filePath("missing.txt"))));
   EXPECT_EQ(guard.messages.texts(), QStringList{"磁盘读取出错！请检查文件是否存在。"});
 }
 
@@ -70,12 +70,12 @@ TEST(SubmitFile, MissingFileIsAReadError) {
 TEST(SubmitFile, FixtureReadsIntoAnAreaCoordinateString) {
   ScriptedMessages::Guard guard;
   const QString path = TempProgramFolder::fixturesFolder() + "/helpers/submit_new.txt";
-  ASSERT_FALSE(CheckSubmitFile(path));
+  ASSERT_FALSE(files::CheckSubmitFile(path));
   const QStringList lines = TextFile::readLines(path).lines;
   qsizetype position = lines.indexOf(kCount + "=7");
   ASSERT_GE(position, 0);
   ++position;
-  EXPECT_EQ(ReadCoordLines(lines, position, 7).value,
+  EXPECT_EQ(files::ReadCoordLines(lines, position, 7).value,
             "2,3,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,850,600,1号,1,"
             "2,1,117.4000,39.5000,2,117.4100,39.5000,800,500,,,");
   EXPECT_EQ(lines.at(position), "开采方式=露天开采");  // the caller goes on after the coordinate lines
@@ -107,7 +107,7 @@ TEST(SubmitFile, ReadCoordLines) {
   for (const SubmitFileReadCase& c : cases) {
     ScriptedMessages::Guard guard;
     qsizetype position = 0;
-    const QString result = ui::shownValue(nullptr, ReadCoordLines(c.lines, position, int(c.lines.size())));
+    const QString result = ui::shownValue(nullptr, files::ReadCoordLines(c.lines, position, int(c.lines.size())));
     EXPECT_EQ(result, QString(c.expected)) << c.name;
     if (result.isEmpty()) {
       ASSERT_EQ(guard.messages.shown.size(), 1) << c.name;
@@ -124,7 +124,7 @@ TEST(SubmitFile, ReadCoordLinesRefusesAFileThatEndsEarly) {
   ScriptedMessages::Guard guard;
   const QStringList lines{"XY001=1,1,1", "XY002=标高,850,600,,"};
   qsizetype position = 0;
-  EXPECT_EQ(ui::shownValue(nullptr, ReadCoordLines(lines, position, 3)), "");
+  EXPECT_EQ(ui::shownValue(nullptr, files::ReadCoordLines(lines, position, 3)), "");
   EXPECT_EQ(guard.messages.texts(), QStringList{"坐标数据格式错!"});
 }
 

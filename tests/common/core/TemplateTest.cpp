@@ -2,6 +2,7 @@
 // version, and an empty parameter table so that first use runs.
 #include "common/core/db/Connection.h"
 #include "common/core/db/Schema.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/TemplateBuilder.h"
 #include "support/Reads.h"
 #include "support/TempProgramFolder.h"
@@ -21,15 +22,19 @@ TEST(TemplateTest, StagedMiningTemplateHoldsTheDeclaredSchema) {
     ASSERT_TRUE(c.tableExists(t.name)) << t.name.toStdString();
     EXPECT_EQ(c.columns(t.name), t.columnNames()) << t.name.toStdString();
   }
-  EXPECT_EQ(readValue(c.scalar(QStringLiteral("select 版本号 from 数据库参数"))).toString(), currentSchemaVersion());
-  EXPECT_EQ(readValue(c.scalar(QStringLiteral("select count(*) from 参数表"))).toInt(), 0);
+  EXPECT_EQ(readValue(c.scalar(QStringLiteral("select 版本号 from ") + schema::kVersionTable)).toString(),
+            currentSchemaVersion());
+  EXPECT_EQ(readValue(c.scalar(QStringLiteral("select count(*) from ") + schema::kParameterTable)).toInt(), 0);
   EXPECT_GT(readValue(c.scalar(QStringLiteral("select count(*) from 行政区代码"))).toInt(), 300);
-  EXPECT_GT(readValue(c.scalar(QStringLiteral("select count(*) from 综合词表 where 代码 = '0'"))).toInt(), 0);
+  EXPECT_GT(readValue(c.scalar(QStringLiteral("select count(*) from ") + schema::kGlossaryTable +
+                               QStringLiteral(" where 代码 = '0'")))
+                .toInt(),
+            0);
 }
 
 TEST(TemplateTest, ArchiveAndRegisterShareOneColumnList) {
-  const TableDef* reg = schemaTable(QStringLiteral("采矿申请登记"));
-  const TableDef* archive = schemaTable(QStringLiteral("项目档案"));
+  const TableDef* reg = schemaTable(schema::kRegisterTable);
+  const TableDef* archive = schemaTable(schema::kArchiveTable);
   ASSERT_TRUE(reg && archive);
   EXPECT_EQ(reg->columnNames(), archive->columnNames());
 }

@@ -2,6 +2,7 @@
 // savepoint each), writers on a database file wait for each other instead of failing, and a
 // server's serialization failure is told apart and tried again.
 #include "common/core/db/ConflictRetry.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/core/helpers/SerialNumbers.h"
 #include "support/Reads.h"
@@ -84,7 +85,7 @@ TEST_P(TransactionTest, EightWritersAtOnceAllSave) {
   // Each writer saves new rows as the screens do: the next serial and the row in one transaction.
   constexpr int kWriters = 8;
   constexpr int kSaves = 15;
-  const QString table = uniqueTableName(QStringLiteral("采矿申请登记"));
+  const QString table = uniqueTableName(schema::kRegisterTable);
   const TableDef def{table,
                      {{QStringLiteral("申请序号"), ColumnType::Long}, {QStringLiteral("数量"), ColumnType::Long}},
                      {QStringLiteral("申请序号")}};
@@ -95,7 +96,7 @@ TEST_P(TransactionTest, EightWritersAtOnceAllSave) {
     writers.emplace_back([&, w] {
       std::unique_ptr<Connection> c = openAnother();  // a connection belongs to its thread
       for (int i = 0; i < kSaves; ++i)
-        if (!insertRowWithNewSerial(*c, table, {QStringLiteral("数量")}, {w}).ok) ++failures;
+        if (!db::insertRowWithNewSerial(*c, table, {QStringLiteral("数量")}, {w}).ok) ++failures;
       c->close();
     });
   }

@@ -21,15 +21,15 @@ TEST(UseFee, CalcUsageFee) {
       {35.2, "100", 4.05},  {3, " 1000 ", 3},  // the rate text may carry blanks
   };
   for (const FeeCase& c : cases) {
-    const std::optional<double> fee = CalcUsageFee(c.area, QString::fromLatin1(c.rate));
+    const std::optional<double> fee = money::CalcUsageFee(c.area, QString::fromLatin1(c.rate));
     ASSERT_TRUE(fee) << c.area;
     EXPECT_DOUBLE_EQ(*fee, c.expected) << c.area << " km² at " << c.rate;
   }
 }
 
 TEST(UseFee, RateThatIsNoNumber) {
-  EXPECT_FALSE(CalcUsageFee(12, u"一千"));
-  EXPECT_FALSE(CalcUsageFee(12, u""));
+  EXPECT_FALSE(money::CalcUsageFee(12, u"一千"));
+  EXPECT_FALSE(money::CalcUsageFee(12, u""));
 }
 
 }  // namespace
@@ -37,12 +37,12 @@ TEST(UseFee, RateThatIsNoNumber) {
 namespace {
 
 TEST(UseFee, ExactDecimalFormAndOverflow) {
-  const Decimal rate = *Decimal::parse(u"1000");
-  EXPECT_EQ(CalcUsageFee(*Decimal::parse(u"12.3"), rate), Decimal::parse(u"12.5"));
-  EXPECT_EQ(CalcUsageFee(*Decimal::parse(u"0.0001"), rate), Decimal::parse(u"0.5"));
+  const money::Decimal rate = *money::Decimal::parse(u"1000");
+  EXPECT_EQ(money::CalcUsageFee(*money::Decimal::parse(u"12.3"), rate), money::Decimal::parse(u"12.5"));
+  EXPECT_EQ(money::CalcUsageFee(*money::Decimal::parse(u"0.0001"), rate), money::Decimal::parse(u"0.5"));
   // The whole-number step leaves the 32-bit range: no fee (the caller reports the overflow).
-  EXPECT_FALSE(CalcUsageFee(*Decimal::parse(u"3000000000"), rate));
-  EXPECT_FALSE(CalcUsageFee(3e9, u"1000"));
+  EXPECT_FALSE(money::CalcUsageFee(*money::Decimal::parse(u"3000000000"), rate));
+  EXPECT_FALSE(money::CalcUsageFee(3e9, u"1000"));
 }
 
 }  // namespace

@@ -31,45 +31,47 @@ class GlossaryTest : public ::testing::Test {
 };
 
 TEST_F(GlossaryTest, ComboEntriesLeaveOutTheHeadingInCodeOrder) {
-  EXPECT_EQ(readValue(dicComboEntries(mConn, 1, true)),
+  EXPECT_EQ(readValue(glossary::dicComboEntries(mConn, 1, true)),
             (QStringList{"110. 国有企业", "120. 集体企业", "130. O'Brien合资"}));
-  EXPECT_EQ(readValue(dicComboEntries(mConn, 2, false)), (QStringList{"露天开采", "地下开采"}));
-  EXPECT_EQ(readValue(dicComboEntries(mConn, 2, true)).last(), "2. 地下开采  ");  // the name as stored
-  EXPECT_TRUE(readValue(dicComboEntries(mConn, 9, true)).isEmpty());
+  EXPECT_EQ(readValue(glossary::dicComboEntries(mConn, 2, false)), (QStringList{"露天开采", "地下开采"}));
+  EXPECT_EQ(readValue(glossary::dicComboEntries(mConn, 2, true)).last(), "2. 地下开采  ");  // the name as stored
+  EXPECT_TRUE(readValue(glossary::dicComboEntries(mConn, 9, true)).isEmpty());
 
   QComboBox combo;
   combo.addItem("old");
-  ASSERT_TRUE(Fill_Combo_Dic(mConn, 1, &combo, true));
+  ASSERT_TRUE(ui::Fill_Combo_Dic(mConn, 1, &combo, true));
   ASSERT_EQ(combo.count(), 3);
   EXPECT_EQ(combo.itemText(0), "110. 国有企业");
 }
 
 TEST_F(GlossaryTest, NamesAndCodes) {
-  EXPECT_EQ(readValue(Get_Dic_Name(mConn, 1, 120)), "集体企业");
-  EXPECT_EQ(readValue(Get_Dic_Name(mConn, 2, 2)), "地下开采");  // trimmed
-  EXPECT_EQ(readValue(Get_Dic_Name(mConn, 1, 999)), "");
-  EXPECT_EQ(readValue(Get_Dic_Code(mConn, 1, "国有企业")), 110);
-  EXPECT_EQ(readValue(Get_Dic_Code(mConn, 1, "O'Brien合资")), 130);  // a quote in the name is bound, not pasted
-  EXPECT_EQ(readValue(Get_Dic_Code(mConn, 1, "x' or '1'='1")), 0);
-  EXPECT_EQ(readValue(Get_Dic_Code(mConn, 2, "国有企业")), 0);
+  EXPECT_EQ(readValue(glossary::Get_Dic_Name(mConn, 1, 120)), "集体企业");
+  EXPECT_EQ(readValue(glossary::Get_Dic_Name(mConn, 2, 2)), "地下开采");  // trimmed
+  EXPECT_EQ(readValue(glossary::Get_Dic_Name(mConn, 1, 999)), "");
+  EXPECT_EQ(readValue(glossary::Get_Dic_Code(mConn, 1, "国有企业")), 110);
+  EXPECT_EQ(readValue(glossary::Get_Dic_Code(mConn, 1, "O'Brien合资")),
+            130);  // a quote in the name is bound, not pasted
+  EXPECT_EQ(readValue(glossary::Get_Dic_Code(mConn, 1, "x' or '1'='1")), 0);
+  EXPECT_EQ(readValue(glossary::Get_Dic_Code(mConn, 2, "国有企业")), 0);
 }
 
 TEST_F(GlossaryTest, DesignScaleUnit) {
-  EXPECT_EQ(readValue(GetDesignScaleUnit(mConn, "11001")), "万吨/年");
-  EXPECT_EQ(readValue(GetDesignScaleUnit(mConn, " 011001 ")), "万吨/年");
-  EXPECT_EQ(readValue(GetDesignScaleUnit(mConn, "")), "");
-  EXPECT_EQ(readValue(GetDesignScaleUnit(mConn, "99999")), "");
-  EXPECT_EQ(readValue(GetDesignScaleUnit(mConn, "11001 or 1=1")), "");
+  EXPECT_EQ(readValue(glossary::GetDesignScaleUnit(mConn, "11001")), "万吨/年");
+  EXPECT_EQ(readValue(glossary::GetDesignScaleUnit(mConn, " 011001 ")), "万吨/年");
+  EXPECT_EQ(readValue(glossary::GetDesignScaleUnit(mConn, "")), "");
+  EXPECT_EQ(readValue(glossary::GetDesignScaleUnit(mConn, "99999")), "");
+  EXPECT_EQ(readValue(glossary::GetDesignScaleUnit(mConn, "11001 or 1=1")), "");
   db::Connection closed;
-  EXPECT_FALSE(GetDesignScaleUnit(closed, "11001").ok());  // a read that fails is no empty unit
+  EXPECT_FALSE(glossary::GetDesignScaleUnit(closed, "11001").ok());  // a read that fails is no empty unit
 }
 
 TEST(Glossary, MineralNameFromTheCache) {
-  const std::vector<MineralCode> cache{{70010, 11001, "煤                  "}, {70010, 12, "铁                  "}};
-  EXPECT_EQ(GetMineralName(cache, "11001"), "煤");
-  EXPECT_EQ(GetMineralName(cache, "012"), "铁");
-  EXPECT_EQ(GetMineralName(cache, "13"), "未知");
-  EXPECT_EQ(GetMineralName({}, "12"), "未知");
+  const std::vector<glossary::MineralCode> cache{{70010, 11001, "煤                  "},
+                                                 {70010, 12, "铁                  "}};
+  EXPECT_EQ(glossary::GetMineralName(cache, "11001"), "煤");
+  EXPECT_EQ(glossary::GetMineralName(cache, "012"), "铁");
+  EXPECT_EQ(glossary::GetMineralName(cache, "13"), "未知");
+  EXPECT_EQ(glossary::GetMineralName({}, "12"), "未知");
 }
 
 }  // namespace

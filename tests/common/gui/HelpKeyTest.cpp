@@ -18,12 +18,12 @@ TEST(HelpKey, F1ThroughTheWindowOpensTheFocusedChildsPage) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<html><body>page</body></html>");
   }
-  HelpWindow::installF1Key();
+  ui::HelpWindow::installF1Key();
   QWidget main;
-  HelpWindow::setContext(&main, 1001);
+  ui::HelpWindow::setContext(&main, 1001);
   auto* layout = new QVBoxLayout(&main);
   auto* child = new QWidget(&main);  // a child window inside the main one
-  HelpWindow::setContext(child, 1009);
+  ui::HelpWindow::setContext(child, 1009);
   auto* box = new QLineEdit(child);
   (new QVBoxLayout(child))->addWidget(box);
   auto* mainBox = new QLineEdit(&main);
@@ -32,7 +32,7 @@ TEST(HelpKey, F1ThroughTheWindowOpensTheFocusedChildsPage) {
   main.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
   main.activateWindow();
-  HelpWindow& help = HelpWindow::instance();
+  ui::HelpWindow& help = ui::HelpWindow::instance();
 
   box->setFocus();
   QTest::keyClick(main.windowHandle(), Qt::Key_F1);

@@ -18,7 +18,7 @@ TEST(ImageList, PrintAndWithdrawShowPicturesOfTheirOwn) {
     QStyle::StandardPixmap misleading;
   } cases[] = {{"A5", QStyle::SP_DialogOpenButton}, {"A6", QStyle::SP_MediaSkipBackward}};
   for (const auto& c : cases) {
-    const QIcon icon = ImageList2(QString::fromLatin1(c.key));
+    const QIcon icon = ui::ImageList2(QString::fromLatin1(c.key));
     ASSERT_FALSE(icon.isNull()) << c.key;
     EXPECT_NE(picture(icon), picture(QApplication::style()->standardIcon(c.misleading))) << c.key;
   }

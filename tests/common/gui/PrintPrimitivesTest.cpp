@@ -18,7 +18,7 @@ TEST(PrintPrimitives, PrnLineSetsThePenOnlyWhenStyleOrWidthChange) {
   image.setDotsPerMeterX(5669);  // 144 dpi: 10 twips a pixel
   image.setDotsPerMeterY(5669);
   QPainter painter(&image);
-  PrinterTextState state;
+  printing::PrinterTextState state;
   QPen marker(Qt::red, 7);  // a pen set behind the cache's back stays while the cache agrees
   painter.setPen(marker);
   PrnLine(painter, state, 0, 1, 0, 100, 1000, 100);

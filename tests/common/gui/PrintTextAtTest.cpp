@@ -27,8 +27,8 @@ QRect inkOf(const QImage& image) {
 TEST(PrintTextAt, SetsTheFontOnlyWhenItChanges) {
   QImage image = page();
   QPainter painter(&image);
-  PrinterTextState state;
-  PrintTextAt(painter, state, "宋体", 12, true, 0, 0, "缴款通知书");
+  printing::PrinterTextState state;
+  printing::PrintTextAt(painter, state, "宋体", 12, true, 0, 0, "缴款通知书");
   EXPECT_EQ(state.fontName, "宋体");
   EXPECT_FLOAT_EQ(state.fontSize, 12);
   EXPECT_TRUE(state.bold);
@@ -40,9 +40,9 @@ TEST(PrintTextAt, SetsTheFontOnlyWhenItChanges) {
   QFont marker = painter.font();  // a font set behind its back stays while the three values agree
   marker.setItalic(true);
   painter.setFont(marker);
-  PrintTextAt(painter, state, "宋体", 12, true, 0, 1000, "x");
+  printing::PrintTextAt(painter, state, "宋体", 12, true, 0, 1000, "x");
   EXPECT_TRUE(painter.font().italic());
-  PrintTextAt(painter, state, "宋体", 10, true, 0, 2000, "x");
+  printing::PrintTextAt(painter, state, "宋体", 10, true, 0, 2000, "x");
   EXPECT_FALSE(painter.font().italic());
   EXPECT_DOUBLE_EQ(painter.font().pointSizeF(), 10);
 }
@@ -51,8 +51,8 @@ TEST(PrintTextAt, PlacesTheTextAtTwips) {
   QImage image = page();
   {
     QPainter painter(&image);
-    PrinterTextState state;
-    PrintTextAt(painter, state, "黑体", 12, false, 1440, 720, "金山铁矿");  // one inch, half an inch
+    printing::PrinterTextState state;
+    printing::PrintTextAt(painter, state, "黑体", 12, false, 1440, 720, "金山铁矿");  // one inch, half an inch
   }
   const QRect ink = inkOf(image);
   ASSERT_FALSE(ink.isEmpty());

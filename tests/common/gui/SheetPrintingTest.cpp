@@ -21,7 +21,7 @@ struct Placed {
 struct Page {
   QImage image{1200, 1200, QImage::Format_RGB32};
   QPainter painter;
-  PrinterTextState state;
+  printing::PrinterTextState state;
   std::vector<Placed> placed;
 
   Page() {

@@ -27,7 +27,7 @@ class CompletionRunnerTest : public ::testing::Test {
     ASSERT_TRUE(registerDb.execute("create table 案件 (申请序号 integer, 状态 integer)").ok);
     ASSERT_TRUE(registerDb.execute("insert into 案件 values (7, 0)").ok);
     logPath = temp.folder() + "/VOR.LOG";
-    ASSERT_TRUE(OperationLog::CreateLogFile(logPath).ok());
+    ASSERT_TRUE(files::OperationLog::CreateLogFile(logPath).ok());
   }
   void TearDown() override { UnitOfWork::setFaultHook({}); }
 

@@ -4,6 +4,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/Schema.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/RudIni.h"
 #include "mapengine/MapLibrary.h"
 
@@ -113,7 +114,7 @@ QString addCases(db::Connection& conn) {
     if (const QString error = insertCase(conn, QString::fromUtf8(c.table), values); !error.isEmpty()) return error;
   }
   const db::DbResult parameters =
-      conn.insertRow(QStringLiteral("参数表"),
+      conn.insertRow(schema::kParameterTable,
                      {QStringLiteral("发证机关"), QStringLiteral("使用费"), QStringLiteral("许可证到期提示"),
                       QStringLiteral("受理超期提示"), QStringLiteral("交款提示"), QStringLiteral("受理期限"),
                       QStringLiteral("提前提示"), QStringLiteral("文号1")},
@@ -153,7 +154,7 @@ DemoRegister makeDemoRegister(const TempProgramFolder& folder) {
     demo.error = addCases(conn);
   }
   if (demo.error.isEmpty() &&
-      !writeRudIni(folder.filePath(QStringLiteral("rud.ini")), {false, demo.registerPath, demo.mapPath}).ok())
+      !config::writeRudIni(folder.filePath(QStringLiteral("rud.ini")), {false, demo.registerPath, demo.mapPath}).ok())
     demo.error = QStringLiteral("cannot write rud.ini");
   return demo;
 }

@@ -7,6 +7,7 @@
 #include "check/ScreenCheckMain.h"
 #include "support/TempProgramFolder.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/helpers/RudIni.h"
 #include "forms/shell/FirstUse.h"
@@ -55,9 +56,9 @@ void walkMenu(ScreenWalk& walk, const QList<QAction*>& actions, const QString& p
 }
 
 // A point inside the first figure of the registered rights' layer (each block a rectangle).
-std::optional<mapengine::MapPoint> insideRegisteredRight(AppState& state) {
+std::optional<mapengine::MapPoint> insideRegisteredRight(session::AppState& state) {
   std::optional<mapengine::MapPoint> inside;
-  state.oSpaDB.layer(QStringLiteral("采矿申请登记")).forEachFigure([&inside](qint64, const mapengine::Figure& figure) {
+  state.oSpaDB.layer(schema::kRegisterTable).forEachFigure([&inside](qint64, const mapengine::Figure& figure) {
     if (!inside) inside = figure.bounds().centre();
   });
   return inside;
@@ -70,14 +71,14 @@ void mouse(QWidget* canvas, QEvent::Type type, const QPoint& at, Qt::MouseButton
 
 // The queries of the map window that a clerk runs with the mouse on a registered right: 点查询 with
 // its pop-up 矿山信息, and 半径查询 dragged out from the right, with its result list.
-void walkMapQueries(ScreenWalk& walk, frmMap& map) {
+void walkMapQueries(ScreenWalk& walk, mapwindow::frmMap& map) {
   const QString window = ScreenWalk::windowName(&map);
   mapcanvas::MapCanvas* canvas = map.canvas();
   canvas->waitForFrame();
   const std::optional<mapengine::MapPoint> inside = insideRegisteredRight(map.state());
   const std::optional<QPointF> at = inside ? canvas->mapToWindow(*inside) : std::nullopt;
   if (!at) {
-    walk.add({window, QStringLiteral("采矿申请登记"), QStringLiteral("no registered right on the map"), QString()});
+    walk.add({window, schema::kRegisterTable, QStringLiteral("no registered right on the map"), QString()});
     return;
   }
   const QPoint press = at->toPoint();
@@ -102,7 +103,7 @@ void walkVeltrane(ScreenWalk& walk, TempProgramFolder& folder) {
     return;
   }
   {
-    AppState before;
+    session::AppState before;
     before.endProgram = [] {};
     walk.runCommand(QStringLiteral("登录"), [&before] {
       LogON login(before);
@@ -114,19 +115,19 @@ void walkVeltrane(ScreenWalk& walk, TempProgramFolder& folder) {
     });
   }
 
-  AppState& state = appState();
+  session::AppState& state = session::appState();
   state.endProgram = [] {};
   // The log the start-up makes, so that the login's line is there for the log viewer.
   state.gLogFile = folder.filePath(QStringLiteral("VOR.LOG"));
-  OperationLog::CreateLogFile(state.gLogFile);
+  files::OperationLog::CreateLogFile(state.gLogFile);
   LoginService login(state, nullptr);
-  login.Readini(rudIniPath());
+  login.Readini(config::rudIniPath());
   if (login.Connect_DB(QStringLiteral("CLERK"), QString()) != LoginOutcome::Connected) {
     walk.add({QStringLiteral("Veltrane"), QStringLiteral("login"), QStringLiteral("failed"), demo.registerPath});
     return;
   }
   // The login dialog logs the login, as a successful 确认 does.
-  OperationLog(state.gLogFile).LogLogin(state.gUserName);
+  files::OperationLog(state.gLogFile).LogLogin(state.gUserName);
   walk.runCommand(QStringLiteral("首次使用"), [&state] {
     FirstUse firstUse(state);
     firstUse.exec();
@@ -138,10 +139,11 @@ void walkVeltrane(ScreenWalk& walk, TempProgramFolder& folder) {
   state.mapContext.parent = &window;
   // The registered rights on the map, as 导入矿权数据到图层 draws them.
   if (state.loadMapWindow())
-    LayerRebuild::run(state.mapContext, LayerRebuild::offeredLayers(state.mapContext), nullptr, [](const QString&) {});
+    mapwindow::LayerRebuild::run(state.mapContext, mapwindow::LayerRebuild::offeredLayers(state.mapContext), nullptr,
+                                 [](const QString&) {});
   walk.setMdiArea(window.mdiArea());
   walk.setPrepare([&walk](QWidget* shown) {
-    if (auto* map = qobject_cast<frmMap*>(shown)) walkMapQueries(walk, *map);
+    if (auto* map = qobject_cast<mapwindow::frmMap*>(shown)) walkMapQueries(walk, *map);
   });
   walk.inspect(&window);
   walkMenu(walk, window.menuBar()->actions(), QString());

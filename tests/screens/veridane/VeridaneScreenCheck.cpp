@@ -48,9 +48,9 @@ void tickAll(checks::ListGrid& rows, QTableView* grid) {
 
 bool logIn(VeridaneState& state, DCMain& window) {
   VeridaneLogin login(state, &window);
-  if (!login.Read_Rud_Ini(rudIniPath())) return false;
+  if (!login.Read_Rud_Ini(config::rudIniPath())) return false;
   if (login.Login_Database(QStringLiteral("CLERK"), QString()) != LoginOutcome::Connected) return false;
-  login.Write_Rud_Ini(rudIniPath());
+  login.Write_Rud_Ini(config::rudIniPath());
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/forms/FrameTestScreen.h"
 
 #include "common/core/cases/RecordStore.h"
+#include "common/core/db/SchemaNames.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/EnterAsTab.h"
 #include "forms/frame/PageBuilder.h"
@@ -10,15 +11,15 @@
 
 RegScreenConfig FrameTestScreen::testConfiguration(int formFlag) {
   RegScreenConfig c;
-  c.table = QStringLiteral("采矿申请登记");
+  c.table = schema::kRegisterTable;
   c.formFlag = formFlag;
-  c.caption = QStringLiteral("采矿申请登记");
+  c.caption = schema::kRegisterTable;
   c.browseCaption = QStringLiteral("Veltrane项目浏览");
   c.takesHandedSelection = true;
   c.helpContext = 4130;
   c.windowSize = QSizeF(10400, 8600);
   c.listColumns = {QStringLiteral("矿山名称"), QStringLiteral("申请人"), QStringLiteral("受理日期")};
-  c.archiveTable = QStringLiteral("项目档案");
+  c.archiveTable = schema::kArchiveTable;
   c.pendingStatus = QStringLiteral("新立申请");
   c.selectionStatus = QStringLiteral("已登记项目编辑/浏览");
   c.pages = {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7800, 6200)},
@@ -62,7 +63,7 @@ bool FrameTestScreen::Check01() {
 bool FrameTestScreen::Save_Data(qint32& serial) {
   ++saves;
   if (saveFails) return false;
-  CaseDraft draft;
+  casestore::CaseDraft draft;
   binder.put(draft, config().table);
   draft.setProjectType(projectType());
   return takeOutcome(storeDraft(serial, draft), serial);

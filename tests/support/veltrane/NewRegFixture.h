@@ -39,4 +39,4 @@ class NewRegMap {
 
 /// A draft that writes every column of a stored row but its 申请序号, as a case screen showing the
 /// row would store it again.
-CaseDraft storedDraft(const db::Record& row);
+casestore::CaseDraft storedDraft(const db::Record& row);

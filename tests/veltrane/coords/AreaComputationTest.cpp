@@ -49,7 +49,7 @@ TEST(AreaComputation, NetAreaOfPlaneBlocks) {
   };
   for (const auto& c : cases) {
     LayerTplKind kind = LayerTplKind::Geographic;
-    EXPECT_NEAR(Get_Cood_Area(blocks(c.parts), nullptr, &kind), c.area, 1e-3) << c.name;
+    EXPECT_NEAR(casecoords::Get_Cood_Area(blocks(c.parts), nullptr, &kind), c.area, 1e-3) << c.name;
     EXPECT_EQ(kind, LayerTplKind::Plane) << c.name;
   }
   EXPECT_TRUE(scripted.messages.shown.isEmpty());
@@ -63,15 +63,17 @@ TEST(AreaComputation, GeographicBlocksOnTheEllipsoid) {
   const auto ring = [](double w, double e, double s, double n) {
     return mapengine::Ring{{w, n}, {e, n}, {e, s}, {w, s}, {w, n}};
   };
-  const double outer = mapengine::Measure::ringArea(ring(DmsStr_To_Degree(u"117.30"), DmsStr_To_Degree(u"117.31"),
-                                                         DmsStr_To_Degree(u"39.53"), DmsStr_To_Degree(u"39.54")),
-                                                    mapengine::ProjType::Geographic);
-  const double inner = mapengine::Measure::ringArea(ring(DmsStr_To_Degree(u"117.3020"), DmsStr_To_Degree(u"117.3040"),
-                                                         DmsStr_To_Degree(u"39.5320"), DmsStr_To_Degree(u"39.5340")),
-                                                    mapengine::ProjType::Geographic);
+  const double outer =
+      mapengine::Measure::ringArea(ring(coords::DmsStr_To_Degree(u"117.30"), coords::DmsStr_To_Degree(u"117.31"),
+                                        coords::DmsStr_To_Degree(u"39.53"), coords::DmsStr_To_Degree(u"39.54")),
+                                   mapengine::ProjType::Geographic);
+  const double inner =
+      mapengine::Measure::ringArea(ring(coords::DmsStr_To_Degree(u"117.3020"), coords::DmsStr_To_Degree(u"117.3040"),
+                                        coords::DmsStr_To_Degree(u"39.5320"), coords::DmsStr_To_Degree(u"39.5340")),
+                                   mapengine::ProjType::Geographic);
   ASSERT_NEAR(outer, 1852.0 * 1852.0 * 0.767, 0.02 * outer);  // about one square minute at 39.9° N
   LayerTplKind kind = LayerTplKind::Plane;
-  EXPECT_NEAR(Get_Cood_Area(text, nullptr, &kind), outer - inner, 1e-6 * outer);
+  EXPECT_NEAR(casecoords::Get_Cood_Area(text, nullptr, &kind), outer - inner, 1e-6 * outer);
   EXPECT_EQ(kind, LayerTplKind::Geographic);
 }
 
@@ -90,28 +92,28 @@ TEST(AreaComputation, PlaneStringInTwoZonesIsUnifiedFirst) {
   text += QStringLiteral(",,,1,");
   ring.push_back(ring.front());
   const double geodesic = mapengine::Measure::ringArea(ring, mapengine::ProjType::Geographic);
-  EXPECT_NEAR(Get_Cood_Area(text), geodesic, 1e-3 * geodesic);
+  EXPECT_NEAR(casecoords::Get_Cood_Area(text), geodesic, 1e-3 * geodesic);
 }
 
 TEST(AreaComputation, EmptyUnclosedAndIncompleteStrings) {
   ScriptedMessages::Guard scripted;
-  EXPECT_EQ(Get_Cood_Area(QString()), 0);
-  EXPECT_EQ(Get_Cood_Area(QStringLiteral("   ")), 0);
+  EXPECT_EQ(casecoords::Get_Cood_Area(QString()), 0);
+  EXPECT_EQ(casecoords::Get_Cood_Area(QStringLiteral("   ")), 0);
   EXPECT_TRUE(scripted.messages.shown.isEmpty());
 
   // A first block of two points: no area.
-  EXPECT_EQ(Get_Cood_Area(QStringLiteral("1,2,1,4420000,38500000,2,4421000,38500000,,,,1,")), 0);
+  EXPECT_EQ(casecoords::Get_Cood_Area(QStringLiteral("1,2,1,4420000,38500000,2,4421000,38500000,,,,1,")), 0);
   EXPECT_EQ(scripted.messages.texts(), QStringList{"坐标数据存在不闭合图形!"});
 
   // A later block of two points is reported and adds nothing.
   scripted.messages.shown.clear();
   const QString twoBlocks = blocks({rect(0, 0, 1000, 1000, "1")}).replace(0, 1, u'2') +
                             QStringLiteral("2,1,4420000,38600000,2,4421000,38600000,,,,1,");
-  EXPECT_NEAR(Get_Cood_Area(twoBlocks), 1e6, 1e-3);
+  EXPECT_NEAR(casecoords::Get_Cood_Area(twoBlocks), 1e6, 1e-3);
   EXPECT_EQ(scripted.messages.texts(), QStringList{"坐标数据存在不闭合图形!"});
 
   scripted.messages.shown.clear();
-  EXPECT_EQ(Get_Cood_Area(QStringLiteral("1,4,1,4420000,38500000,2,4421000,38500000,3,")), 0);
+  EXPECT_EQ(casecoords::Get_Cood_Area(QStringLiteral("1,4,1,4420000,38500000,2,4421000,38500000,3,")), 0);
   EXPECT_EQ(scripted.messages.texts(), QStringList{"坐标数据不完整，无法计算面积！"});
 }
 

@@ -1,4 +1,5 @@
 #include "tests/veltrane/coords/MapFixture.h"
+#include "common/core/db/SchemaNames.h"
 #include "support/Reads.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ void MapFixture::reopenLibrary() {
 void MapFixture::addCase(const QString& table, qint64 sqxh, const QVariant& coords, int projectType) {
   QStringList columns{QStringLiteral("申请序号"), QStringLiteral("区域坐标")};
   QVariantList values{sqxh, coords};
-  if (table != QStringLiteral("国家规划区域")) {
+  if (table != schema::kPlanningAreaTable) {
     columns << QStringLiteral("项目类型");
     values << projectType;
   }

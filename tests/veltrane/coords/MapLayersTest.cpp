@@ -18,11 +18,11 @@ class MapLayers : public MapFixture {
 };
 
 TEST_F(MapLayers, CreatingAnExistingNameReplacesTheLayer) {
-  ASSERT_TRUE(Create_Maplayer(context, "Celiang", EntityType::Line, mapWindow.get()).isValid());
-  ASSERT_TRUE(Draw_CoodEntity(library, geographicBlockString(), "Celiang").isDrawn());
+  ASSERT_TRUE(casecoords::Create_Maplayer(context, "Celiang", EntityType::Line, mapWindow.get()).isValid());
+  ASSERT_TRUE(casecoords::Draw_CoodEntity(library, geographicBlockString(), "Celiang").isDrawn());
   const int layers = library.layerCount();
 
-  const mapengine::MapLayer layer = Create_Maplayer(context, "Celiang", EntityType::Line, mapWindow.get());
+  const mapengine::MapLayer layer = casecoords::Create_Maplayer(context, "Celiang", EntityType::Line, mapWindow.get());
   ASSERT_TRUE(layer.isValid());
   EXPECT_EQ(library.layerCount(), layers);
   EXPECT_EQ(configCount("Celiang"), 1);
@@ -38,31 +38,31 @@ TEST_F(MapLayers, TemplateOfTheNewLayer) {
   library.layer("采矿申请登记").setMapScale(50000);
 
   // The map window shows 省行政区: its settings are taken.
-  mapengine::MapLayer onWindow = Create_Maplayer(context, "BB1", EntityType::Line, mapWindow.get());
+  mapengine::MapLayer onWindow = casecoords::Create_Maplayer(context, "BB1", EntityType::Line, mapWindow.get());
   EXPECT_EQ(onWindow.mapScale(), 250000);
   EXPECT_EQ(onWindow.projType(), ProjType::Geographic);
   // Without it, 采矿申请登记's.
   ASSERT_TRUE(configs().remove("省行政区"));
-  onWindow = Create_Maplayer(context, "BB1", EntityType::Line, mapWindow.get());
+  onWindow = casecoords::Create_Maplayer(context, "BB1", EntityType::Line, mapWindow.get());
   EXPECT_EQ(onWindow.mapScale(), 50000);
 
   // Other maps follow the template kind: 申请 (plane) or 采矿申请登记 (geographic).
   EngineMapView hidden(library.handle(), "项目范围", false);
   context.layerTplKind = LayerTplKind::Plane;
-  mapengine::MapLayer onSheet = Create_Maplayer(context, "Note", EntityType::Line, &hidden);
+  mapengine::MapLayer onSheet = casecoords::Create_Maplayer(context, "Note", EntityType::Line, &hidden);
   EXPECT_EQ(onSheet.projType(), ProjType::GaussPlane);
   EXPECT_EQ(onSheet.mapScale(), 10000);
   EXPECT_TRUE(hidden.layerConfigs().config("Note").has_value());
   EXPECT_FALSE(configs().config("Note").has_value());
   context.layerTplKind = LayerTplKind::Geographic;
-  onSheet = Create_Maplayer(context, "Note", EntityType::Line, &hidden);
+  onSheet = casecoords::Create_Maplayer(context, "Note", EntityType::Line, &hidden);
   EXPECT_EQ(onSheet.projType(), ProjType::Geographic);
   EXPECT_EQ(onSheet.mapScale(), 50000);
 }
 
 TEST_F(MapLayers, RenewKeepsPositionAndStyle) {
   const QString name = "采矿申请受理";
-  ASSERT_TRUE(Draw_CoodEntity(library, geographicBlockString(), name).isDrawn());
+  ASSERT_TRUE(casecoords::Draw_CoodEntity(library, geographicBlockString(), name).isDrawn());
   mapengine::DrawingStyle style = configs().config(name)->style;
   style.fillColour = QColor(1, 2, 3);
   style.lineWidth = 3;
@@ -70,7 +70,7 @@ TEST_F(MapLayers, RenewKeepsPositionAndStyle) {
   const int position = configs().position(name);
   ASSERT_GT(position, 0);
 
-  const mapengine::MapLayer renewed = Renew_Maplayer(context, name);
+  const mapengine::MapLayer renewed = casecoords::Renew_Maplayer(context, name);
   ASSERT_TRUE(renewed.isValid());
   EXPECT_EQ(renewed.entityCount(), 0);
   EXPECT_EQ(renewed.storage(), LayerStorage::Persistent);
@@ -81,11 +81,11 @@ TEST_F(MapLayers, RenewKeepsPositionAndStyle) {
 
 TEST_F(MapLayers, ResetClearsTheTemporaryLayers) {
   for (const char* name : {"Celiang", "查重临时层", "ReadFileToSeek"})
-    ASSERT_TRUE(Create_Maplayer(context, name, EntityType::Area, mapWindow.get()).isValid());
-  ASSERT_TRUE(Create_Maplayer(context, "勘探申请", EntityType::Area, mapWindow.get()).isValid());
-  ASSERT_TRUE(Draw_CoodEntity(library, geographicBlockString(), "勘探申请").isDrawn());
+    ASSERT_TRUE(casecoords::Create_Maplayer(context, name, EntityType::Area, mapWindow.get()).isValid());
+  ASSERT_TRUE(casecoords::Create_Maplayer(context, "勘探申请", EntityType::Area, mapWindow.get()).isValid());
+  ASSERT_TRUE(casecoords::Draw_CoodEntity(library, geographicBlockString(), "勘探申请").isDrawn());
 
-  Reset_TempMaplayers(context);
+  casecoords::Reset_TempMaplayers(context);
   for (const char* name : {"Celiang", "查重临时层", "ReadFileToSeek", "BB1", "Note"}) {
     EXPECT_FALSE(library.layer(name).isValid()) << name;
     EXPECT_EQ(configCount(name), 0) << name;

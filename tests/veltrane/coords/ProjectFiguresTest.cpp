@@ -3,47 +3,48 @@
 #include "tests/veltrane/coords/MapFixture.h"
 
 #include "common/core/coords/PackedDegrees.h"
+#include "common/core/db/SchemaNames.h"
 #include "forms/coords/GaussZones.h"
 #include "mapengine/MapEntity.h"
 #include "veltrane/coords/ProjectFigures.h"
 
 namespace {
 
-const QString kLayer = QStringLiteral("采矿申请登记");
-
 class ProjectFigures : public MapFixture {};
 
 TEST_F(ProjectFigures, OneBlockGivesAClosedPolygonInDegrees) {
-  const DrawResult drawn = Draw_CoodEntity(library, geographicBlockString(), kLayer);
+  const casecoords::DrawResult drawn =
+      casecoords::Draw_CoodEntity(library, geographicBlockString(), schema::kRegisterTable);
   ASSERT_TRUE(drawn.isDrawn()) << qPrintable(drawn.message);
   const mapengine::MapEntity entity = library.entity(drawn.oid);
   ASSERT_TRUE(entity.isValid());
   EXPECT_FALSE(entity.isCompound());
-  EXPECT_EQ(entity.layerName(), kLayer);
+  EXPECT_EQ(entity.layerName(), schema::kRegisterTable);
   const mapengine::Ring& ring = entity.figure().vertices();
   ASSERT_EQ(ring.size(), 5u);
   EXPECT_EQ(ring.front(), ring.back());
   EXPECT_DOUBLE_EQ(ring[0].x, 117.5);
   EXPECT_DOUBLE_EQ(ring[0].y, 39.9);
-  EXPECT_EQ(entityCount(kLayer), 1);
+  EXPECT_EQ(entityCount(schema::kRegisterTable), 1);
 }
 
 TEST_F(ProjectFigures, SeveralBlocksGiveACompoundEntity) {
   const QString block = geographicBlockString().mid(2);  // without the block count
   const QString cut = QStringLiteral("3,1,117.3020,39.5340,2,117.3040,39.5340,3,117.3040,39.5320,,,,-1,");
   const QString east = QString(block).replace("117.3", "117.4");
-  const DrawResult drawn = Draw_CoodEntity(library, QStringLiteral("3,") + block + cut + east, kLayer);
+  const casecoords::DrawResult drawn =
+      casecoords::Draw_CoodEntity(library, QStringLiteral("3,") + block + cut + east, schema::kRegisterTable);
   ASSERT_TRUE(drawn.isDrawn()) << qPrintable(drawn.message);
   const mapengine::MapEntity compound = library.entity(drawn.oid);
   ASSERT_TRUE(compound.isCompound());
   ASSERT_EQ(compound.members().count(), 3);
   for (qint64 member : compound.members().values()) EXPECT_TRUE(library.entity(member).isValid());
-  EXPECT_EQ(entityCount(kLayer), 1);  // one top-level figure
+  EXPECT_EQ(entityCount(schema::kRegisterTable), 1);  // one top-level figure
 
-  EXPECT_EQ(Delete_Entity(library, drawn.oid), mapengine::MapError::None);
+  EXPECT_EQ(casecoords::Delete_Entity(library, drawn.oid), mapengine::MapError::None);
   EXPECT_FALSE(library.entity(drawn.oid).isValid());
   for (qint64 member : compound.members().values()) EXPECT_FALSE(library.entity(member).isValid());
-  EXPECT_EQ(entityCount(kLayer), 0);
+  EXPECT_EQ(entityCount(schema::kRegisterTable), 0);
 }
 
 TEST_F(ProjectFigures, PlanePointsAreProjectedBack) {
@@ -57,7 +58,7 @@ TEST_F(ProjectFigures, PlanePointsAreProjectedBack) {
                            .arg(b.y, 0, 'f', 2)
                            .arg(c.x, 0, 'f', 2)
                            .arg(c.y, 0, 'f', 2);
-  const DrawResult drawn = Draw_CoodEntity(library, text, kLayer);
+  const casecoords::DrawResult drawn = casecoords::Draw_CoodEntity(library, text, schema::kRegisterTable);
   ASSERT_TRUE(drawn.isDrawn()) << qPrintable(drawn.message);
   const mapengine::MapEntity entity = library.entity(drawn.oid);
   const mapengine::Ring& ring = entity.figure().vertices();
@@ -69,39 +70,41 @@ TEST_F(ProjectFigures, PlanePointsAreProjectedBack) {
 TEST_F(ProjectFigures, StringsWithoutASoundFigureAreRefused) {
   const struct {
     const char* text;
-    DrawStatus status;
+    casecoords::DrawStatus status;
     const char* message;
   } cases[] = {
-      {"", DrawStatus::NoCoordinates, ""},
-      {"   ", DrawStatus::NoCoordinates, ""},
-      {"0,", DrawStatus::NoCoordinates, ""},
+      {"", casecoords::DrawStatus::NoCoordinates, ""},
+      {"   ", casecoords::DrawStatus::NoCoordinates, ""},
+      {"0,", casecoords::DrawStatus::NoCoordinates, ""},
       // x in degrees, y in metres: neither kind.
-      {"1,3,1,117.3,39.54,2,117.31,38500000,3,117.31,39.53,,,,1,", DrawStatus::Refused,
+      {"1,3,1,117.3,39.54,2,117.31,38500000,3,117.31,39.53,,,,1,", casecoords::DrawStatus::Refused,
        "第1块第2点的坐标既不是经纬度坐标也不是平面坐标，不能生成图形！"},
-      {"1,3,1,117.3,39.54,2,5000,5000,3,117.31,39.53,,,,1,", DrawStatus::Refused,
+      {"1,3,1,117.3,39.54,2,5000,5000,3,117.31,39.53,,,,1,", casecoords::DrawStatus::Refused,
        "第1块第2点的坐标既不是经纬度坐标也不是平面坐标，不能生成图形！"},
-      {"2,3,1,117.3,39.54,2,117.31,39.54,3,117.31,39.53,,,,1,2,1,117.3,39.54,2,117.31,39.54,,,,1,", DrawStatus::Refused,
-       "第2块坐标数据存在不闭合图形!"},
-      {"1,4,1,117.3,39.54,2,117.31,39.53,3,117.31,39.54,4,117.3,39.53,,,,1,", DrawStatus::Refused,
+      {"2,3,1,117.3,39.54,2,117.31,39.54,3,117.31,39.53,,,,1,2,1,117.3,39.54,2,117.31,39.54,,,,1,",
+       casecoords::DrawStatus::Refused, "第2块坐标数据存在不闭合图形!"},
+      {"1,4,1,117.3,39.54,2,117.31,39.53,3,117.31,39.54,4,117.3,39.53,,,,1,", casecoords::DrawStatus::Refused,
        "第1块坐标构成的图形自相交，不能生成图形！"},
-      {"1,3,1,117.3,39.54,2,117.31,", DrawStatus::Refused, "坐标数据不完整，不能生成图形！"},
+      {"1,3,1,117.3,39.54,2,117.31,", casecoords::DrawStatus::Refused, "坐标数据不完整，不能生成图形！"},
   };
   for (const auto& c : cases) {
-    const DrawResult drawn = Draw_CoodEntity(library, QString::fromUtf8(c.text), kLayer);
+    const casecoords::DrawResult drawn =
+        casecoords::Draw_CoodEntity(library, QString::fromUtf8(c.text), schema::kRegisterTable);
     EXPECT_EQ(drawn.status, c.status) << c.text;
     EXPECT_EQ(drawn.oid, 0) << c.text;
     EXPECT_EQ(drawn.message, QString::fromUtf8(c.message)) << c.text;
   }
-  EXPECT_EQ(entityCount(kLayer), 0);  // the good first block of the two-block string was not stored
+  EXPECT_EQ(entityCount(schema::kRegisterTable), 0);  // the good first block of the two-block string was not stored
 
-  const DrawResult noLayer = Draw_CoodEntity(library, geographicBlockString(), QStringLiteral("没有的图层"));
-  EXPECT_EQ(noLayer.status, DrawStatus::Failed);
+  const casecoords::DrawResult noLayer =
+      casecoords::Draw_CoodEntity(library, geographicBlockString(), QStringLiteral("没有的图层"));
+  EXPECT_EQ(noLayer.status, casecoords::DrawStatus::Failed);
   EXPECT_EQ(noLayer.message, "地理底图上缺少[没有的图层]图层！");
 }
 
 TEST_F(ProjectFigures, DeletingUnknownIdsIsHarmless) {
-  EXPECT_EQ(Delete_Entity(library, 0), mapengine::MapError::None);
-  EXPECT_EQ(Delete_Entity(library, 987654), mapengine::MapError::None);
+  EXPECT_EQ(casecoords::Delete_Entity(library, 0), mapengine::MapError::None);
+  EXPECT_EQ(casecoords::Delete_Entity(library, 987654), mapengine::MapError::None);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ QStringList items(const QComboBox* box) {
 }
 
 TEST(frmCord, CaptionsAndLists) {
-  frmCord window;
+  casecoords::frmCord window;
   EXPECT_EQ(window.windowTitle(), "坐标转换");
   EXPECT_EQ(window.findChild<QLabel*>("Label1_0")->text(), "原始坐标：");
   EXPECT_EQ(window.findChild<QLabel*>("Label1_1")->text(), "结果坐标：");
@@ -39,7 +39,7 @@ TEST(frmCord, CaptionsAndLists) {
   EXPECT_EQ(items(window.targetKinds()), (QStringList{"经纬度坐标", "6度带坐标", "1.5度带坐标"}));
   EXPECT_EQ(window.targetKinds()->currentText(), "经纬度坐标");
 
-  QSignalSpy help(&window, &frmCord::helpRequested);
+  QSignalSpy help(&window, &casecoords::frmCord::helpRequested);
   window.button(2)->click();
   ASSERT_EQ(help.count(), 1);
   EXPECT_EQ(help.at(0).at(0).toInt(), 4310);
@@ -47,11 +47,11 @@ TEST(frmCord, CaptionsAndLists) {
 
 TEST(frmCord, OneWindowPerParent) {
   QWidget main;
-  frmCord* first = frmCord::showWindow(&main);
+  casecoords::frmCord* first = casecoords::frmCord::showWindow(&main);
   EXPECT_TRUE(first->isVisible());
   EXPECT_FALSE(first->isModal());
-  EXPECT_EQ(frmCord::showWindow(&main), first);
-  EXPECT_EQ(main.findChildren<frmCord*>().size(), 1);
+  EXPECT_EQ(casecoords::frmCord::showWindow(&main), first);
+  EXPECT_EQ(main.findChildren<casecoords::frmCord*>().size(), 1);
 }
 
 TEST(frmCord, ConvertsFilesBothWays) {
@@ -59,7 +59,7 @@ TEST(frmCord, ConvertsFilesBothWays) {
   TempProgramFolder folder;
   ASSERT_TRUE(TextFile::writeLines(folder.filePath("geo.txt"), {"1,117.3000,39.5400", "2,117.3100,39.5300"}).ok());
 
-  frmCord window;
+  casecoords::frmCord window;
   ASSERT_TRUE(window.loadFile(folder.filePath("geo.txt")));
   EXPECT_EQ(window.sourceText()->toPlainText(), "1,117.3000,39.5400\n2,117.3100,39.5300\n");
   window.targetKinds()->setCurrentIndex(1);  // 3度带坐标
@@ -70,7 +70,7 @@ TEST(frmCord, ConvertsFilesBothWays) {
   EXPECT_EQ(plane[0].section(',', 2).left(2), "39");
   ASSERT_TRUE(window.saveFile(folder.filePath("plane.txt")));
 
-  frmCord back;
+  casecoords::frmCord back;
   ASSERT_TRUE(back.loadFile(folder.filePath("plane.txt")));
   back.sourceKinds()->setCurrentIndex(2);
   back.Fill_TargetTypes();

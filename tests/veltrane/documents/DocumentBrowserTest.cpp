@@ -1,6 +1,7 @@
 // The document register browser: the filter's query (type, dates and body together, one bound
 // only, a body with an apostrophe), the layout numbers, ticks, sorting, preview of the first
 // ticked document, the deletion of ticked documents in one step, and a refused date refused once.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "support/Reads.h"
@@ -24,10 +25,11 @@ namespace {
 
 const QDate kToday(2006, 6, 1);
 
-class DocumentBrowserTest : public ::testing::TestWithParam<TestEngine> {
+class DocumentBrowserTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     add(1, kGrantNoticeType, "2005-03-04", "甲公司：正文 it's 一");
     add(2, kExpiryNoticeType, "2005-05-06", "乙公司：到期");
     add(3, kGrantNoticeType, "2006-01-02", "丙公司：准予");
@@ -48,8 +50,6 @@ class DocumentBrowserTest : public ::testing::TestWithParam<TestEngine> {
       serials << int(row.number("序号"));
     return serials;
   }
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(DocumentBrowserTest, FilterConditionsCombineAndBindTypedText) {

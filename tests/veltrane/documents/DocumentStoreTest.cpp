@@ -1,9 +1,12 @@
 // The document register: the editor's save (one row per case, pending code and type), lookups by
 // licence and by serial, the archive number, the remark, and headings from the override file.
 #include "support/Reads.h"
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/text/TextFile.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/documents/DocumentHead.h"
 #include "veltrane/documents/DocumentStore.h"
 #include "veltrane/documents/gwEdit.h"
@@ -16,9 +19,6 @@
 using namespace documents;
 
 namespace {
-
-const QString kRegister = QStringLiteral("采矿申请登记");
-const QString kLicence = QStringLiteral("1100000510002");
 
 DocumentDraft draftOf(const QString& type, const QString& table, qint32 sqxh, const QString& licence) {
   DocumentDraft d;
@@ -33,19 +33,20 @@ DocumentDraft draftOf(const QString& type, const QString& table, qint32 sqxh, co
   return d;
 }
 
-class DocumentStoreTest : public ::testing::TestWithParam<TestEngine> {
+class DocumentStoreTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-    data.insert(kRegister,
-                {{"申请序号", 7}, {"许可证号", kLicence}, {"项目类型", 1010}, {"项目档案号", "1100000410001"}});
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
+    data.insert(schema::kRegisterTable, {{"申请序号", 7},
+                                         {"许可证号", testworld::kOtherRightLicence},
+                                         {"项目类型", 1010},
+                                         {"项目档案号", "1100000410001"}});
   }
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(DocumentStoreTest, TwoSavesOfOneCaseWriteOneRowAndBothAreFoundAgain) {
-  DocumentDraft d = draftOf(kExpiryNoticeType, kRegister, 7, kLicence);
+  DocumentDraft d = draftOf(kExpiryNoticeType, schema::kRegisterTable, 7, testworld::kOtherRightLicence);
   ASSERT_TRUE(saveDocument(data.conn(), d).ok);
   d.texts.body = QStringLiteral("改过的正文");
   ASSERT_TRUE(saveDocument(data.conn(), d).ok);
@@ -56,7 +57,7 @@ TEST_P(DocumentStoreTest, TwoSavesOfOneCaseWriteOneRowAndBothAreFoundAgain) {
   EXPECT_EQ(bySerial->texts.body, QStringLiteral("改过的正文"));
   EXPECT_EQ(bySerial->texts.date, QStringLiteral("2005年3月4日"));
   EXPECT_EQ(bySerial->drafter, QStringLiteral("张三"));
-  const auto byLicence = findByLicence(data.conn(), kExpiryNoticeType, kLicence);
+  const auto byLicence = findByLicence(data.conn(), kExpiryNoticeType, testworld::kOtherRightLicence);
   ASSERT_TRUE(byLicence);
   EXPECT_EQ(byLicence->texts.number, QStringLiteral("号1"));
   EXPECT_EQ(data.count("发文记录", "项目档案号=?", {"1100000410001"}), 1);
@@ -71,18 +72,19 @@ TEST_P(DocumentStoreTest, PendingCodeFollowsTheCaseTable) {
   } cases[] = {{"采矿申请登记", 10}, {"项目档案", 10},     {"划定矿区范围", 10}, {"采矿变更登记", 20},
                {"采矿延续登记", 30}, {"采矿转让登记", 60}, {"采矿注销登记", 10}, {"", 10}};
   for (const auto& c : cases) EXPECT_EQ(pendingCode(QString::fromUtf8(c.table)), c.code) << c.table;
-  ASSERT_TRUE(saveDocument(data.conn(), draftOf(kExpiryNoticeType, "采矿变更登记", 7, kLicence)).ok);
+  ASSERT_TRUE(
+      saveDocument(data.conn(), draftOf(kExpiryNoticeType, "采矿变更登记", 7, testworld::kOtherRightLicence)).ok);
   EXPECT_EQ(data.count("发文记录", "项目类型=20"), 1);
   EXPECT_FALSE(findBySerial(data.conn(), kExpiryNoticeType, 7, 10));
 }
 
 TEST_P(DocumentStoreTest, DelineationLetterCarriesNoLicenceFields) {
-  ASSERT_TRUE(saveDocument(data.conn(), draftOf(kZoneReplyType, "划定矿区范围", 3, kLicence)).ok);
+  ASSERT_TRUE(saveDocument(data.conn(), draftOf(kZoneReplyType, "划定矿区范围", 3, testworld::kOtherRightLicence)).ok);
   EXPECT_EQ(data.count("发文记录", "许可证号 is null and 项目档案号 is null"), 1);
 }
 
 TEST_P(DocumentStoreTest, DateTextsInEveryFormAndNoDateStoresNothing) {
-  DocumentDraft d = draftOf(kGrantNoticeType, kRegister, 7, kLicence);
+  DocumentDraft d = draftOf(kGrantNoticeType, schema::kRegisterTable, 7, testworld::kOtherRightLicence);
   d.texts.date = QStringLiteral("2005/3/4");
   ASSERT_TRUE(saveDocument(data.conn(), d).ok);
   EXPECT_EQ(findBySerial(data.conn(), kGrantNoticeType, 7, 10)->texts.date, QStringLiteral("2005年3月4日"));
@@ -98,14 +100,15 @@ TEST_P(DocumentStoreTest, DateTextsInEveryFormAndNoDateStoresNothing) {
 }
 
 TEST_P(DocumentStoreTest, ArchiveNumberIsReadBoundAndOnlyFromCaseTables) {
-  EXPECT_EQ(readValue(Get_XMDAH(data.conn(), QString(), kLicence)), QStringLiteral("1100000410001"));
-  EXPECT_EQ(readValue(Get_XMDAH(data.conn(), kRegister, QStringLiteral("x' or '1'='1"))), QString());
-  EXPECT_EQ(readValue(Get_XMDAH(data.conn(), QStringLiteral("参数表"), kLicence)), QString());
-  EXPECT_EQ(readValue(Get_XMDAH(data.conn(), kRegister, QStringLiteral("  "))), QString());
+  EXPECT_EQ(readValue(Get_XMDAH(data.conn(), QString(), testworld::kOtherRightLicence)),
+            QStringLiteral("1100000410001"));
+  EXPECT_EQ(readValue(Get_XMDAH(data.conn(), schema::kRegisterTable, QStringLiteral("x' or '1'='1"))), QString());
+  EXPECT_EQ(readValue(Get_XMDAH(data.conn(), QStringLiteral("参数表"), testworld::kOtherRightLicence)), QString());
+  EXPECT_EQ(readValue(Get_XMDAH(data.conn(), schema::kRegisterTable, QStringLiteral("  "))), QString());
 }
 
 TEST_P(DocumentStoreTest, EditorSavesAndHandsBackFourTextsOnReturn) {
-  DocumentDraft d = draftOf(kExpiryNoticeType, kRegister, 7, kLicence);
+  DocumentDraft d = draftOf(kExpiryNoticeType, schema::kRegisterTable, 7, testworld::kOtherRightLicence);
   gwEdit editor(d, data.conn());
   EXPECT_EQ(editor.Label1()->text(), kExpiryNoticeType);
   EXPECT_EQ(editor.Text5()->maxLength(), 5);
@@ -125,14 +128,14 @@ TEST_P(DocumentStoreTest, EditorSavesAndHandsBackFourTextsOnReturn) {
 }
 
 TEST_P(DocumentStoreTest, RemarkModeStoresTheBodyIntactInTheCaseRow) {
-  DocumentDraft d = draftOf(kRemarkCaption, kRegister, 7, kLicence);
+  DocumentDraft d = draftOf(kRemarkCaption, schema::kRegisterTable, 7, testworld::kOtherRightLicence);
   d.texts.body.clear();
   gwEdit editor(d, data.conn());
   editor.Text2()->setPlainText(QStringLiteral("备注 it's"));
   EXPECT_TRUE(editor.Command2_Click());
-  EXPECT_EQ(readValue(readRemark(data.conn(), kRegister, 7)), QStringLiteral("备注 it's"));
+  EXPECT_EQ(readValue(readRemark(data.conn(), schema::kRegisterTable, 7)), QStringLiteral("备注 it's"));
   EXPECT_EQ(data.count("发文记录"), 0);
-  EXPECT_FALSE(saveRemark(data.conn(), QStringLiteral("参数表"), 7, QStringLiteral("x")).ok);
+  EXPECT_FALSE(saveRemark(data.conn(), schema::kParameterTable, 7, QStringLiteral("x")).ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentStoreTest, bothEngines(), engineParamName);

@@ -1,8 +1,10 @@
 // The licence expiry check: the boundaries of both lists, the default check date, a scan stopped
 // midway, the aligned list printout in the PDF, and the expiry notice's default body.
 #include "support/PdfText.h"
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/text/Gbk.h"
 #include "veltrane/documents/CHECK_DATE.h"
 #include "veltrane/documents/ExpiryListPrint.h"
@@ -18,8 +20,6 @@
 using namespace documents;
 
 namespace {
-
-const QString kExpiryCheckRegister = QStringLiteral("采矿申请登记");
 
 TEST(ExpiryRules, BoundariesOfBothLists) {
   const QDate today = QDate::currentDate();
@@ -71,10 +71,11 @@ TEST(ExpiryRules, NoticeBodyNamesHolderLicenceAndValidity) {
   EXPECT_TRUE(blank.body.contains(QStringLiteral("有效期自至，")));
 }
 
-class ExpiryCheckTest : public ::testing::TestWithParam<TestEngine> {
+class ExpiryCheckTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     const QDate today = QDate::currentDate();
     right(1, "甲", today.addDays(-10), 1010);
     right(2, "乙", today, 1010);
@@ -82,15 +83,15 @@ class ExpiryCheckTest : public ::testing::TestWithParam<TestEngine> {
     right(4, "丁", today.addDays(90), 1010);
     right(5, "戊", today.addDays(91), 1010);
     right(6, "己", today.addDays(-5), 10);  // not registered yet
-    data.insert(kExpiryCheckRegister, {{"申请序号", 7}, {"许可证号", "1100000510007"}, {"项目类型", 1010}});
+    data.insert(schema::kRegisterTable, {{"申请序号", 7}, {"许可证号", "1100000510007"}, {"项目类型", 1010}});
   }
   void right(int serial, const char* holder, const QDate& end, int type) {
-    data.insert(kExpiryCheckRegister, {{"申请序号", serial},
-                                       {"许可证号", "110000051000" + QString::number(serial)},
-                                       {"申请人", QString::fromUtf8(holder)},
-                                       {"有效期起", QDate(2001, 1, 1)},
-                                       {"有效期止", end},
-                                       {"项目类型", type}});
+    data.insert(schema::kRegisterTable, {{"申请序号", serial},
+                                         {"许可证号", "110000051000" + QString::number(serial)},
+                                         {"申请人", QString::fromUtf8(holder)},
+                                         {"有效期起", QDate(2001, 1, 1)},
+                                         {"有效期止", end},
+                                         {"项目类型", type}});
   }
   QStringList licences(QTreeWidget* list) {
     QStringList out;
@@ -98,8 +99,6 @@ class ExpiryCheckTest : public ::testing::TestWithParam<TestEngine> {
     out.sort();
     return out;
   }
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
   bool paperManual = false;
   PrintDesk desk{paperManual, std::make_unique<printing::FixedPrinterCatalog>(
                                   QList<printing::PrinterInfo>{{"PDF", "PDF", QString()}}, QStringLiteral("PDF"))};

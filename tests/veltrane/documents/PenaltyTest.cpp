@@ -4,7 +4,9 @@
 #include "support/Reads.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "mapengine/UnitOfWork.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/documents/DocumentStore.h"
 #include "veltrane/documents/PenaltyStore.h"
@@ -22,10 +24,6 @@ using mapengine::UnitOfWork;
 
 namespace {
 
-const QString kPenaltyRegister = QStringLiteral("采矿申请登记");
-const QString kPenaltyLicence = QStringLiteral("1100000510001");
-const QString kBlock = QStringLiteral(
-    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
 const QString kOtherBlock = QStringLiteral(
     "1,4,1,117.4000,39.5400,2,117.4100,39.5400,3,117.4100,39.5300,4,117.4000,39.5300,850,600,1号矿体,1,");
 
@@ -35,12 +33,12 @@ class PenaltyTest : public ::testing::TestWithParam<TestEngine> {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
     // Two registration rows of one licence (a right registered, then changed), each with a figure.
     for (int serial : {1, 2})
-      data.insert(kPenaltyRegister, {{"申请序号", serial},
-                                     {"项目类型", 1010},
-                                     {"许可证号", kPenaltyLicence},
-                                     {"项目档案号", kPenaltyLicence},
-                                     {"申请人", "甲公司"},
-                                     {"区域坐标", serial == 1 ? kBlock : kOtherBlock}});
+      data.insert(schema::kRegisterTable, {{"申请序号", serial},
+                                           {"项目类型", 1010},
+                                           {"许可证号", testworld::kRightLicence},
+                                           {"项目档案号", testworld::kRightLicence},
+                                           {"申请人", "甲公司"},
+                                           {"区域坐标", serial == 1 ? testworld::kRightBlock : kOtherBlock}});
     // The file template brings the penalty types; the server schema starts without them.
     if (data.count("综合词表", "类别=8") == 0) {
       const char* names[] = {"警告", "罚款", "没收违法所得", "没收采出的矿产品", "责令停止开采", "吊销许可证"};
@@ -51,7 +49,8 @@ class PenaltyTest : public ::testing::TestWithParam<TestEngine> {
   void TearDown() override { UnitOfWork::setFaultHook({}); }
   bool drawFigures(NewRegMap& maps) {
     UnitOfWork unit(maps.library);
-    return redrawCases(maps.context, unit, {{kPenaltyRegister, "1"}, {kPenaltyRegister, "2"}}).isEmpty() &&
+    return casecoords::redrawCases(maps.context, unit, {{schema::kRegisterTable, "1"}, {schema::kRegisterTable, "2"}})
+               .isEmpty() &&
            unit.commit().ok();
   }
   NewRegDatabase data{GetParam()};
@@ -69,19 +68,19 @@ TEST_P(PenaltyTest, ChecksInOrderAndSaveWithDefaults) {
   } cases[] = {
       {{"", "", "1. 警告", "", "", ""}, PenaltyField::Licence},
       {{"x' or '1'='1", "", "1. 警告", "", "", ""}, PenaltyField::Licence},
-      {{kPenaltyLicence, "", "", "", "", ""}, PenaltyField::Type},
-      {{kPenaltyLicence, "", "1. 警告", "五百", "", ""}, PenaltyField::Amount},
-      {{kPenaltyLicence, "1899/12/31", "1. 警告", "", "", ""}, PenaltyField::Date},
-      {{kPenaltyLicence, "", "1. 警告", "", "", ""}, PenaltyField::None},
+      {{testworld::kRightLicence, "", "", "", "", ""}, PenaltyField::Type},
+      {{testworld::kRightLicence, "", "1. 警告", "五百", "", ""}, PenaltyField::Amount},
+      {{testworld::kRightLicence, "1899/12/31", "1. 警告", "", "", ""}, PenaltyField::Date},
+      {{testworld::kRightLicence, "", "1. 警告", "", "", ""}, PenaltyField::None},
   };
   for (const auto& c : cases)
     EXPECT_EQ(checkPenalty(data.conn(), c.entry).field, c.field) << c.entry.licence.toStdString();
 
-  const SerialResult first =
-      savePenalty(data.conn(), {kPenaltyLicence, "", "6. 吊销许可证", "", " 越界 ", ""}, QDate(2006, 1, 2));
+  const db::SerialResult first =
+      savePenalty(data.conn(), {testworld::kRightLicence, "", "6. 吊销许可证", "", " 越界 ", ""}, QDate(2006, 1, 2));
   ASSERT_TRUE(first.ok);
-  const SerialResult second =
-      savePenalty(data.conn(), {kPenaltyLicence, "2005/3/4", "1. 警告", "500", "", kPenaltyLicence}, {});
+  const db::SerialResult second = savePenalty(
+      data.conn(), {testworld::kRightLicence, "2005/3/4", "1. 警告", "500", "", testworld::kRightLicence}, {});
   ASSERT_TRUE(second.ok);
   EXPECT_EQ(second.serial, first.serial + 1);
   const Penalty p = *readValue(readPenalty(data.conn(), first.serial));
@@ -97,22 +96,22 @@ TEST_P(PenaltyTest, ChecksInOrderAndSaveWithDefaults) {
 TEST_P(PenaltyTest, DecisionWithoutLoadedLicenceIsNotStored) {
   DocumentDraft decision;
   decision.type = kPenaltyDecisionType;
-  decision.table = kPenaltyRegister;
+  decision.table = schema::kRegisterTable;
   decision.texts.date = QStringLiteral("2006年1月2日");
   EXPECT_FALSE(saveRefusal(decision).isEmpty());
   EXPECT_FALSE(saveDocument(data.conn(), decision).ok);
   decision.sqxh = 1;
-  decision.licence = kPenaltyLicence;
+  decision.licence = testworld::kRightLicence;
   EXPECT_TRUE(saveDocument(data.conn(), decision).ok);
   EXPECT_EQ(data.count("发文记录", "申请序号=0"), 0);
 }
 
 TEST_P(PenaltyTest, RevocationWithoutMapArchivesAndDeletesAllRows) {
-  const RevocationOutcome out = Revoke_Licence(data.conn(), nullptr, kPenaltyLicence);
+  const RevocationOutcome out = Revoke_Licence(data.conn(), nullptr, testworld::kRightLicence);
   ASSERT_TRUE(out.ok) << out.failure.toStdString();
   EXPECT_EQ(out.rows, 2);
-  EXPECT_EQ(data.count(kPenaltyRegister), 0);
-  EXPECT_EQ(data.count("项目档案", "许可证号=?", {kPenaltyLicence}), 2);
+  EXPECT_EQ(data.count(schema::kRegisterTable), 0);
+  EXPECT_EQ(data.count("项目档案", "许可证号=?", {testworld::kRightLicence}), 2);
 }
 
 TEST_P(PenaltyTest, RevocationFailingAtAnyStepChangesNothing) {
@@ -123,22 +122,22 @@ TEST_P(PenaltyTest, RevocationFailingAtAnyStepChangesNothing) {
                            FaultPoint::BeforeRegisterCommit}) {
     SCOPED_TRACE(int(point));
     UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
-    const RevocationOutcome out = Revoke_Licence(data.conn(), &maps.context, kPenaltyLicence);
+    const RevocationOutcome out = Revoke_Licence(data.conn(), &maps.context, testworld::kRightLicence);
     UnitOfWork::setFaultHook({});
     EXPECT_FALSE(out.ok);
     EXPECT_FALSE(out.failure.isEmpty());
-    EXPECT_EQ(data.count(kPenaltyRegister), 2);
+    EXPECT_EQ(data.count(schema::kRegisterTable), 2);
     EXPECT_EQ(data.count("项目档案"), 0);
-    EXPECT_EQ(maps.rows(kPenaltyRegister, 1), 1);
-    EXPECT_EQ(maps.rows(kPenaltyRegister, 2), 1);
+    EXPECT_EQ(maps.rows(schema::kRegisterTable, 1), 1);
+    EXPECT_EQ(maps.rows(schema::kRegisterTable, 2), 1);
   }
-  const RevocationOutcome out = Revoke_Licence(data.conn(), &maps.context, kPenaltyLicence);
+  const RevocationOutcome out = Revoke_Licence(data.conn(), &maps.context, testworld::kRightLicence);
   ASSERT_TRUE(out.ok) << out.failure.toStdString();
-  EXPECT_EQ(data.count(kPenaltyRegister), 0);
-  EXPECT_EQ(data.count("项目档案", "许可证号=?", {kPenaltyLicence}), 2);
-  EXPECT_EQ(maps.rows(kPenaltyRegister, 1), 0);
-  EXPECT_EQ(maps.rows(kPenaltyRegister, 2), 0);
-  EXPECT_TRUE(maps.library.layer(kPenaltyRegister).entitiesOfType(mapengine::EntityType::None).isEmpty());
+  EXPECT_EQ(data.count(schema::kRegisterTable), 0);
+  EXPECT_EQ(data.count("项目档案", "许可证号=?", {testworld::kRightLicence}), 2);
+  EXPECT_EQ(maps.rows(schema::kRegisterTable, 1), 0);
+  EXPECT_EQ(maps.rows(schema::kRegisterTable, 2), 0);
+  EXPECT_TRUE(maps.library.layer(schema::kRegisterTable).entitiesOfType(mapengine::EntityType::None).isEmpty());
 }
 
 TEST_P(PenaltyTest, WindowRecordsRevokesAndDeletes) {
@@ -146,7 +145,7 @@ TEST_P(PenaltyTest, WindowRecordsRevokesAndDeletes) {
   EXPECT_EQ(window.List1()->count(), 0);
   EXPECT_TRUE(window.Command1(3)->isEnabled());  // ready for a first entry
   EXPECT_TRUE(window.Command1(5)->isEnabled());
-  window.Text1(XMCF::Licence)->setText(kPenaltyLicence);
+  window.Text1(XMCF::Licence)->setText(testworld::kRightLicence);
   window.Command1_Click(5);  // 调库..
   EXPECT_EQ(window.Text1(XMCF::Holder)->text(), QStringLiteral("甲公司"));
   EXPECT_EQ(window.licenceSerial(), 1);
@@ -156,7 +155,7 @@ TEST_P(PenaltyTest, WindowRecordsRevokesAndDeletes) {
   ASSERT_EQ(window.List1()->count(), 1);
   EXPECT_FALSE(window.Command1(3)->isEnabled());
   EXPECT_TRUE(scripted.messages.texts().last().startsWith(QStringLiteral("对【甲公司】的处罚为[吊销许可证]。")));
-  EXPECT_EQ(data.count(kPenaltyRegister), 0);
+  EXPECT_EQ(data.count(schema::kRegisterTable), 0);
   EXPECT_EQ(data.count("项目档案"), 2);
   EXPECT_EQ(data.count("项目处罚"), 1);
 

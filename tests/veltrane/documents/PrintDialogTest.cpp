@@ -1,9 +1,12 @@
 // The registration print dialog: pages and options by the caller's page and case table, the printer
 // rules, the notices composed from defaults or from a stored document, the use-fee blanks, and a
 // notice saved, found again, previewed and printed to PDF.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbFormat.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/documents/DocumentStore.h"
 #include "veltrane/documents/Document_print.h"
 #include "veltrane/documents/GW_View.h"
@@ -23,9 +26,6 @@
 using namespace documents;
 
 namespace {
-
-const QString kPrintDialogRegister = QStringLiteral("采矿申请登记");
-const QString kPrintDialogLicence = QStringLiteral("1100000510002");
 
 /// Prints the preview that opens next into the desk's PDF and closes it.
 void printNextPreview() {
@@ -49,14 +49,15 @@ QString pdfText(const QString& path) {
       .remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
-class PrintDialogTest : public ::testing::TestWithParam<TestEngine> {
+class PrintDialogTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     ASSERT_TRUE(data.folder().copyStaged(QStringLiteral("Pellucor.mdb")));
-    request.table = kPrintDialogRegister;
+    request.table = schema::kRegisterTable;
     request.sqxh = 7;
-    request.licence = kPrintDialogLicence;
+    request.licence = testworld::kOtherRightLicence;
     request.print.holder = QStringLiteral("甲公司");
     request.print.acceptDate = QStringLiteral("2004年3月5日");
     request.print.issueDate = QStringLiteral("2004-5-6");
@@ -70,8 +71,6 @@ class PrintDialogTest : public ::testing::TestWithParam<TestEngine> {
     return std::make_unique<PrintDesk>(
         paperManual, std::make_unique<printing::FixedPrinterCatalog>(printers, QStringLiteral("PDF")));
   }
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
   bool paperManual = false;
   std::unique_ptr<PrintDesk> deskHolder = makeDesk(true);
   PrintDesk& desk = *deskHolder;
@@ -103,7 +102,7 @@ TEST_P(PrintDialogTest, TheAreaSheetOptionOpensTheSheetServiceOnTheCase) {
   EXPECT_FALSE(without.Option2(1)->isEnabled());
   QStringList opened;
   request.table = QStringLiteral("采矿注销登记");
-  request.oldLicence = kPrintDialogLicence;
+  request.oldLicence = testworld::kOtherRightLicence;
   request.areaSheet = [&opened](QWidget*, const PrintCaseRequest& r) {
     opened << r.table + QLatin1Char('/') + QString::number(r.sqxh) + QLatin1Char('/') + r.oldLicence;
   };
@@ -111,16 +110,16 @@ TEST_P(PrintDialogTest, TheAreaSheetOptionOpensTheSheetServiceOnTheCase) {
   ASSERT_TRUE(dialog.Option2(1)->isEnabled());
   dialog.Option2(1)->click();
   dialog.Command1()->click();
-  EXPECT_EQ(opened, QStringList{QStringLiteral("采矿注销登记/7/") + kPrintDialogLicence});
+  EXPECT_EQ(opened, QStringList{QStringLiteral("采矿注销登记/7/") + testworld::kOtherRightLicence});
 }
 
 TEST_P(PrintDialogTest, CancellationPrintsNoLicenceNorNoticeAndWithoutASystemPrinterNothingIsRefused) {
-  request.table = QStringLiteral("采矿注销登记");
+  request.table = schema::kCancellationTable;
   Document_print cancel(request, data.conn(), desk, PrintPage::ApprovalTable);
   for (int i = 0; i < 6; ++i) EXPECT_FALSE(cancel.Option1(i)->isEnabled());
   EXPECT_TRUE(cancel.Command1()->isEnabled());
 
-  request.table = kPrintDialogRegister;
+  request.table = schema::kRegisterTable;
   // The PDF printer is there when the system has none: preview and print stay offered.
   auto none = makeDesk(false);
   Document_print noPrinter(request, data.conn(), *none, PrintPage::ApprovalTable);
@@ -195,7 +194,7 @@ TEST_P(PrintDialogTest, SavedNoticeIsFoundAgainPreviewedAndPrintedToPdf) {
   QFile::remove(pdf);
   GW_View browser(data.conn(), desk);
   ASSERT_EQ(browser.Flex1()->rowCount(), 1);
-  EXPECT_EQ(browser.Flex1()->item(0, GW_View::Licence)->text(), kPrintDialogLicence);
+  EXPECT_EQ(browser.Flex1()->item(0, GW_View::Licence)->text(), testworld::kOtherRightLicence);
   browser.Flex1()->setRangeSelected({0, 1, 0, 1}, true);
   browser.toggleSelectedTicks();
   printNextPreview();

@@ -31,7 +31,7 @@ class DiskSetTest : public ::testing::Test {
   QTemporaryDir floppy;
   ScriptedMessages::Guard scripted;
   FakeFloppyDrive drive;
-  SilentDisplay display;
+  upgrade::SilentDisplay display;
   DiskSet set{drive, display, nullptr};
 };
 

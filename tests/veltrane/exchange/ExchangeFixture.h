@@ -40,5 +40,5 @@ class ExchangeTest : public ::testing::TestWithParam<TestEngine> {
   ScriptedMessages::Guard scripted;
   QTemporaryDir out;
   FakeFloppyDrive drive;
-  SilentDisplay display;
+  upgrade::SilentDisplay display;
 };

@@ -27,7 +27,7 @@ class ExchangeWindowsTest : public ::testing::Test {
   }
 
   TempProgramFolder program;
-  AppState state;
+  session::AppState state;
   ScriptedMessages::Guard scripted;
   FakeFloppyDrive drive;
 };

@@ -3,6 +3,7 @@
 // engines.
 #include "tests/veltrane/exchange/ExchangeFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "support/ChildTests.h"
 #include "support/HeldChild.h"
@@ -18,13 +19,10 @@ using namespace exchange;
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
-const QString kChanges = QStringLiteral("采矿变更登记");
-const QString kDocuments = QStringLiteral("发文记录");
 const char* const kExportChild = "MRR_EXPORT_CHILD_RUN";
 
 // A display that holds the export once its copy of a table begins, until the export is killed.
-class HaltingDisplay : public SilentDisplay {
+class HaltingDisplay : public upgrade::SilentDisplay {
  public:
   void startProgress(qint64) override { holdUntilKilled(); }
 };
@@ -60,10 +58,10 @@ class ExportRunTest : public ExchangeTest {
     if (IsSkipped()) return;
     target = out.filePath(QStringLiteral("exp.mdb"));
     // Two registered rights of 110000, one of 120000, a pending application.
-    data.addRight(kRegister, 1, "1100000510001", 1010, "甲矿");
-    data.addRight(kRegister, 2, "1100000510002", 1010, "乙矿");
-    data.addRight(kRegister, 3, "1200000510003", 1010, "丙矿");
-    data.addRight(kRegister, 4, "", 10, "丁矿");
+    data.addRight(schema::kRegisterTable, 1, "1100000510001", 1010, "甲矿");
+    data.addRight(schema::kRegisterTable, 2, "1100000510002", 1010, "乙矿");
+    data.addRight(schema::kRegisterTable, 3, "1200000510003", 1010, "丙矿");
+    data.addRight(schema::kRegisterTable, 4, "", 10, "丁矿");
     data.conn().execute(QStringLiteral("update 采矿申请登记 set 所在行政区=110101 where 申请序号 in (1,2)"));
     data.conn().execute(QStringLiteral("update 采矿申请登记 set 所在行政区=120102 where 申请序号=3"));
     data.conn().execute(QStringLiteral("update 采矿申请登记 set 签发时间=? where 申请序号=1"),
@@ -95,22 +93,22 @@ TEST_P(ExportRunTest, EachSelectionTakesItsRightsAndWholeDatabaseTakesEverything
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.input.choice));
     ASSERT_TRUE(run(c.input));
-    EXPECT_EQ(rows(kRegister), c.rights);
+    EXPECT_EQ(rows(schema::kRegisterTable), c.rights);
     EXPECT_EQ(scripted.messages.texts().last(), "数据库导出完成！");
   }
 }
 
 TEST_P(ExportRunTest, RelatedRowsComeOnceAndTypedTextStaysAValue) {
   // A change row tied to right 1 by its archive number and to right 2 by its licence: found twice.
-  data.insert(kChanges,
+  data.insert(schema::kChangeTable,
               {{"申请序号", 7}, {"项目类型", 1020}, {"项目档案号", "1100000510001"}, {"许可证号", "1100000510002"}});
-  data.insert(kChanges, {{"申请序号", 8}, {"项目类型", 1020}, {"许可证号", "9900000510009"}});  // unrelated
+  data.insert(schema::kChangeTable, {{"申请序号", 8}, {"项目类型", 1020}, {"许可证号", "9900000510009"}});  // unrelated
   ASSERT_TRUE(run(input(ExportChoice::Registered)));
-  EXPECT_EQ(rows(kChanges), 1);
+  EXPECT_EQ(rows(schema::kChangeTable), 1);
   ASSERT_TRUE(run(input(ExportChoice::Licence, "x' or '1'='1")));
-  EXPECT_EQ(rows(kRegister), 0);
-  EXPECT_EQ(rows(kChanges), 0);
-  EXPECT_EQ(data.count(kRegister), 4);  // the register untouched
+  EXPECT_EQ(rows(schema::kRegisterTable), 0);
+  EXPECT_EQ(rows(schema::kChangeTable), 0);
+  EXPECT_EQ(data.count(schema::kRegisterTable), 4);  // the register untouched
 }
 
 TEST_P(ExportRunTest, BadInputIsRefusedBeforeAnythingIsWritten) {
@@ -132,18 +130,20 @@ TEST_P(ExportRunTest, DeclinedOverwriteKeepsTheOldFileAndNoWorkFileStays) {
   ASSERT_TRUE(run(input(ExportChoice::Whole)));
   scripted.messages.answers = {ui::MsgAnswer::No};
   EXPECT_FALSE(run(input(ExportChoice::Licence, "none")));
-  EXPECT_EQ(rows(kRegister), 4);
+  EXPECT_EQ(rows(schema::kRegisterTable), 4);
   EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"exp.mdb"});
 }
 
 TEST_P(ExportRunTest, OldDatesArriveAsNullAndRadioactiveMineralsAreWarnedOf) {
-  data.conn().execute(QStringLiteral("update 采矿申请登记 set 签发时间=?, 矿山名称='某铀矿' where 申请序号=3"),
+  data.conn().execute(QStringLiteral("update ") + schema::kRegisterTable +
+                          QStringLiteral(" set 签发时间=?, 矿山名称='某铀矿' where 申请序号=3"),
                       {QDateTime(QDate(1000, 6, 1), QTime())});
-  data.conn().execute(QStringLiteral("update 采矿申请登记 set 受理日期=? where 申请序号=2"),
-                      {QDateTime(QDate(1001, 6, 1), QTime())});
+  data.conn().execute(
+      QStringLiteral("update ") + schema::kRegisterTable + QStringLiteral(" set 受理日期=? where 申请序号=2"),
+      {QDateTime(QDate(1001, 6, 1), QTime())});
   ASSERT_TRUE(run(input(ExportChoice::Registered)));
-  EXPECT_EQ(rows(kRegister, "签发时间 is null"), 1);
-  EXPECT_EQ(rows(kRegister, "受理日期 is not null"), 1);
+  EXPECT_EQ(rows(schema::kRegisterTable, "签发时间 is null"), 1);
+  EXPECT_EQ(rows(schema::kRegisterTable, "受理日期 is not null"), 1);
   EXPECT_TRUE(scripted.messages.texts().contains("导出的数据库中有放射性矿产数据，请注意保密！"));
 }
 
@@ -152,10 +152,10 @@ TEST_P(ExportRunTest, TheClosingMessageNamesATableThatFailed) {
   {
     db::Connection templateFile;
     ASSERT_TRUE(templateFile.openFile(program.filePath(QStringLiteral("采矿权.SYS"))));
-    ASSERT_TRUE(templateFile.execute(QStringLiteral("drop table 项目处罚")));
+    ASSERT_TRUE(templateFile.execute(QStringLiteral("drop table ") + schema::kPenaltyTable));
   }
   ASSERT_TRUE(run(input(ExportChoice::Registered)));
-  EXPECT_EQ(rows(kRegister), 3);  // the other tables are in the file
+  EXPECT_EQ(rows(schema::kRegisterTable), 3);  // the other tables are in the file
   EXPECT_EQ(scripted.messages.texts().last(), "数据库导出完成，以下数据表导出出错：项目处罚");
 }
 
@@ -163,12 +163,13 @@ TEST_P(ExportRunTest, ARowTheExportDatabaseRefusesIsNamedAndTheOthersArrive) {
   {
     db::Connection templateFile;
     ASSERT_TRUE(templateFile.openFile(program.filePath(QStringLiteral("采矿权.SYS"))));
-    ASSERT_TRUE(templateFile.execute(QStringLiteral("create unique index one_name on 采矿申请登记(矿山名称)")));
+    ASSERT_TRUE(templateFile.execute(QStringLiteral("create unique index one_name on ") + schema::kRegisterTable +
+                                     QStringLiteral("(矿山名称)")));
   }
-  data.addRight(kRegister, 5, "1100000510005", 1010, "甲矿");
+  data.addRight(schema::kRegisterTable, 5, "1100000510005", 1010, "甲矿");
   ASSERT_TRUE(run(input(ExportChoice::Whole)));
-  EXPECT_EQ(rows(kRegister), 4);
-  EXPECT_EQ(rows(kRegister, "申请序号 = 5"), 0);
+  EXPECT_EQ(rows(schema::kRegisterTable), 4);
+  EXPECT_EQ(rows(schema::kRegisterTable, "申请序号 = 5"), 0);
   const QStringList refusals =
       scripted.messages.texts().filter(QStringLiteral("【】导出时数据记录错误！。申请序号= 5\r\n"));
   EXPECT_EQ(refusals.size(), 1);
@@ -195,7 +196,7 @@ TEST(ExportChildRun, ExportsUntilKilled) {
   ScriptedMessages::Guard messages;
   FakeFloppyDrive drive;
   if (args.value(5) == u"again") {
-    SilentDisplay display;
+    upgrade::SilentDisplay display;
     for (;;) ASSERT_TRUE(ExportRun(main, drive, display, nullptr).run(input(ExportChoice::Whole), args[4]));
   }
   HaltingDisplay display;
@@ -224,7 +225,7 @@ TEST(ExportDuplicates, KeyTuplesDecideAndTheFirstOfEachRunStays) {
   ASSERT_TRUE(program.copyStaged(QStringLiteral("采矿权.SYS")));
   db::Connection file;
   ASSERT_TRUE(file.openFile(program.filePath(QStringLiteral("采矿权.SYS"))));
-  const QString fees = QStringLiteral("采矿权缴费");  // keyed by 许可证号, 项目档案号, 缴费年度
+  const QString fees = schema::kUseFeeTable;  // keyed by 许可证号, 项目档案号, 缴费年度
   const auto add = [&](const QVariant& licence, const QVariant& archive, const QVariant& year) {
     ASSERT_TRUE(file.insertRow(fees, {"许可证号", "项目档案号", "缴费年度"}, {licence, archive, year}));
   };
@@ -234,11 +235,11 @@ TEST(ExportDuplicates, KeyTuplesDecideAndTheFirstOfEachRunStays) {
   add("5", "a", "b");  // a repeat
   add(QVariant(), QVariant(), QVariant());
   add(QVariant(), QVariant(), QVariant());  // empty keys: the first stays
-  SilentDisplay display;
+  upgrade::SilentDisplay display;
   ExportTableCopy copy(file, file, display, nullptr);
   ASSERT_TRUE(copy.removeDuplicates(fees));
   EXPECT_EQ(readValue(file.scalar("select count(*) from 采矿权缴费")).toInt(), 4);
-  EXPECT_TRUE(ExportTableCopy::duplicateKeys(QStringLiteral("参数表")).isEmpty());
+  EXPECT_TRUE(ExportTableCopy::duplicateKeys(schema::kParameterTable).isEmpty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // was, on both engines.
 #include "tests/veltrane/exchange/ExchangeFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "mapengine/MapEntity.h"
 #include "mapengine/UnitOfWork.h"
 #include "support/Reads.h"
@@ -15,10 +16,6 @@ using namespace exchange;
 
 namespace {
 
-const QString kImportRunRegister = QStringLiteral("采矿申请登记");
-const QString kFees = QStringLiteral("采矿权缴费");
-const QString kImportRunDocuments = QStringLiteral("发文记录");
-const QString kDelineation = QStringLiteral("划定矿区范围");
 const QString kWest =
     QStringLiteral("1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号,1,");
 const QString kEast =
@@ -32,8 +29,8 @@ class ImportRunTest : public ExchangeTest {
     path = out.filePath(QStringLiteral("imp.mdb"));
     ASSERT_TRUE(QFile::copy(program.filePath(QStringLiteral("采矿权.SYS")), path));
     ASSERT_TRUE(source.openFile(path));
-    data.addRight(kImportRunRegister, 5, "1100000510001", 1010, "旧甲矿");
-    data.addRight(kImportRunRegister, 6, "1100000510009", 10, "待办矿");  // pending: never a match
+    data.addRight(schema::kRegisterTable, 5, "1100000510001", 1010, "旧甲矿");
+    data.addRight(schema::kRegisterTable, 6, "1100000510009", 10, "待办矿");  // pending: never a match
   }
 
   void addSource(const QString& table, const QVariantMap& values) {
@@ -41,7 +38,7 @@ class ImportRunTest : public ExchangeTest {
   }
   void addSourceRight(qint32 serial, const QString& licence, int type, const QString& name) {
     addSource(
-        kImportRunRegister,
+        schema::kRegisterTable,
         {{"申请序号", serial}, {"许可证号", licence}, {"项目档案号", licence}, {"项目类型", type}, {"矿山名称", name}});
   }
   bool importFile() { return ImportRun(data.conn(), display, nullptr).importDatabase(path); }
@@ -58,7 +55,8 @@ TEST_P(ImportRunTest, NewRowsTakeTheNextNumbersAndExistingOnesWaitForTheClerk) {
   addSourceRight(2, "1100000510009", 1010, "乙矿");    // only pending in the register: added
   addSourceRight(3, "1100000510003", 10, "待办");      // pending in the file: left out
   addSourceRight(4, "1100000510004", 1010, "丁矿");
-  addSource(kImportRunDocuments, {{"序号", 1}, {"申请序号", 1}, {"许可证号", "1100000510004"}, {"公文类别", "批复"}});
+  addSource(schema::kDocumentTable,
+            {{"序号", 1}, {"申请序号", 1}, {"许可证号", "1100000510004"}, {"公文类别", "批复"}});
   scripted.messages.answers = {ui::MsgAnswer::Yes};
   ASSERT_TRUE(importFile());
   EXPECT_EQ(scripted.messages.texts().first(), "许可证号【1100000510001】在【采矿申请登记】库内已存在!是否进行覆盖？");
@@ -66,7 +64,7 @@ TEST_P(ImportRunTest, NewRowsTakeTheNextNumbersAndExistingOnesWaitForTheClerk) {
   EXPECT_EQ(nameOf(7), "新甲矿");
   EXPECT_EQ(nameOf(8), "丁矿");
   EXPECT_EQ(nameOf(9), "乙矿");
-  EXPECT_EQ(data.count(kImportRunRegister), 4);
+  EXPECT_EQ(data.count(schema::kRegisterTable), 4);
   // The document follows its licence's new number.
   EXPECT_EQ(readValue(data.conn().scalar("select 申请序号 from 发文记录 where 许可证号='1100000510004'")).toInt(), 8);
   EXPECT_TRUE(
@@ -75,32 +73,34 @@ TEST_P(ImportRunTest, NewRowsTakeTheNextNumbersAndExistingOnesWaitForTheClerk) {
 }
 
 TEST_P(ImportRunTest, NoLeavesARowAndCancelEndsOnlyItsTable) {
-  data.addRight(kImportRunRegister, 7, "1100000510002", 1010, "旧乙矿");
+  data.addRight(schema::kRegisterTable, 7, "1100000510002", 1010, "旧乙矿");
   addSourceRight(1, "1100000510001", 1010, "新甲矿");
   addSourceRight(2, "1100000510002", 1010, "新乙矿");
   addSourceRight(3, "1100000510003", 1010, "丙矿");
-  addSource(kImportRunDocuments, {{"序号", 1}, {"许可证号", "1100000510003"}, {"公文类别", "批复"}});
+  addSource(schema::kDocumentTable, {{"序号", 1}, {"许可证号", "1100000510003"}, {"公文类别", "批复"}});
   scripted.messages.answers = {ui::MsgAnswer::No, ui::MsgAnswer::Cancel};
   ASSERT_TRUE(importFile());
   EXPECT_EQ(nameOf(5), "旧甲矿");
   EXPECT_EQ(nameOf(7), "旧乙矿");
-  EXPECT_EQ(data.count(kImportRunRegister, "矿山名称='丙矿'"), 0);  // after Cancel: the rest of the table is left
-  EXPECT_EQ(data.count(kImportRunDocuments), 1);                    // the next table is merged
+  EXPECT_EQ(data.count(schema::kRegisterTable, "矿山名称='丙矿'"), 0);  // after Cancel: the rest of the table is left
+  EXPECT_EQ(data.count(schema::kDocumentTable), 1);                     // the next table is merged
 }
 
 TEST_P(ImportRunTest, KeysMatchWithoutRegardToLetterCase) {
-  data.addRight(kImportRunRegister, 7, "C1100000510002", 1010, "旧乙矿");
+  data.addRight(schema::kRegisterTable, 7, "C1100000510002", 1010, "旧乙矿");
   addSourceRight(1, "c1100000510002", 1010, "新乙矿");
   scripted.messages.answers = {ui::MsgAnswer::Yes};
   ASSERT_TRUE(importFile());
-  EXPECT_EQ(data.count(kImportRunRegister, "矿山名称='新乙矿'"), 1);
-  EXPECT_EQ(data.count(kImportRunRegister, "矿山名称='旧乙矿'"), 0);
+  EXPECT_EQ(data.count(schema::kRegisterTable, "矿山名称='新乙矿'"), 1);
+  EXPECT_EQ(data.count(schema::kRegisterTable, "矿山名称='旧乙矿'"), 0);
 }
 
 TEST_P(ImportRunTest, FeeRowsKeepTheirKeyRemarksAndPriceInstalmentsMatchTheirOwn) {
-  data.insert(kFees, {{"许可证号", "1100000510001"}, {"缴费年度", "2005"}, {"备注", "旧备注"}, {"实缴使用费", 1.0}});
-  addSource(kFees, {{"许可证号", "1100000510001"}, {"缴费年度", "2005"}, {"备注", ""}, {"实缴使用费", 2.0}});
-  addSource(kFees, {{"许可证号", ""}, {"缴费年度", "2006"}});  // no licence: left out silently
+  data.insert(schema::kUseFeeTable,
+              {{"许可证号", "1100000510001"}, {"缴费年度", "2005"}, {"备注", "旧备注"}, {"实缴使用费", 1.0}});
+  addSource(schema::kUseFeeTable,
+            {{"许可证号", "1100000510001"}, {"缴费年度", "2005"}, {"备注", ""}, {"实缴使用费", 2.0}});
+  addSource(schema::kUseFeeTable, {{"许可证号", ""}, {"缴费年度", "2006"}});  // no licence: left out silently
   const QString price = QStringLiteral("采矿权价款");
   for (int i : {1, 2}) {
     data.insert(price, {{"许可证号", "1100000510001"}, {"总期数", 2}, {"期数", i}, {"计划金额", 10.0 * i}});
@@ -108,7 +108,7 @@ TEST_P(ImportRunTest, FeeRowsKeepTheirKeyRemarksAndPriceInstalmentsMatchTheirOwn
   }
   scripted.messages.fallback = ui::MsgAnswer::Yes;
   ASSERT_TRUE(importFile());
-  EXPECT_EQ(data.count(kFees), 1);
+  EXPECT_EQ(data.count(schema::kUseFeeTable), 1);
   EXPECT_EQ(readValue(data.conn().scalar("select 备注 from 采矿权缴费")).toString(), "旧备注");
   EXPECT_DOUBLE_EQ(readValue(data.conn().scalar("select 实缴使用费 from 采矿权缴费")).toDouble(), 2.0);
   EXPECT_DOUBLE_EQ(readValue(data.conn().scalar("select 计划金额 from 采矿权价款 where 期数=2")).toDouble(), 200.0);
@@ -122,7 +122,7 @@ TEST_P(ImportRunTest, AFailureThatEndsTheImportLeavesTheRegisterAsItWas) {
   // The register's 发文记录 has no 许可证号 any more: the realignment after the merges fails.
   ASSERT_TRUE(data.conn().execute("alter table 发文记录 rename column 许可证号 to 旧许可证号"));
   EXPECT_FALSE(importFile());
-  EXPECT_EQ(data.count(kImportRunRegister), 2);
+  EXPECT_EQ(data.count(schema::kRegisterTable), 2);
   EXPECT_EQ(scripted.messages.texts().last(), "打开数据库" + path + "失败或数据库结构不一致!\r\n没有导入任何数据。");
 }
 
@@ -131,7 +131,7 @@ TEST_P(ImportRunTest, WrongFilesAreRefused) {
   addSourceRight(1, "1100000510004", 1010, "丁矿");
   ASSERT_TRUE(importFile());
   EXPECT_TRUE(scripted.messages.texts().contains("导入文件[imp.mdb]数据库结构不正确！"));
-  EXPECT_EQ(data.count(kImportRunRegister), 3);  // the other tables are merged
+  EXPECT_EQ(data.count(schema::kRegisterTable), 3);  // the other tables are merged
 
   ASSERT_TRUE(source.execute("drop table 采矿申请登记"));
   EXPECT_FALSE(importFile());
@@ -165,7 +165,7 @@ class ImportFiguresTest : public ImportRunTest {
     row.insert("区域坐标", coords);
     data.insert(table, row);
     mapengine::UnitOfWork unit(maps.library);
-    ASSERT_TRUE(redrawCases(maps.context, unit, {{table, QString::number(serial)}}).isEmpty());
+    ASSERT_TRUE(casecoords::redrawCases(maps.context, unit, {{table, QString::number(serial)}}).isEmpty());
     ASSERT_TRUE(unit.commit().ok());
   }
   mapengine::MapRect figure(const QString& layer, qint32 serial) {
@@ -181,20 +181,21 @@ class ImportFiguresTest : public ImportRunTest {
 
 TEST_P(ImportFiguresTest, AFigureFollowsTheNumberItsCaseTakesAndNoneIsLeftToAnother) {
   data.conn().execute("delete from 采矿申请登记 where 申请序号=5");
-  addCase(kImportRunRegister, 5, {{"许可证号", "1100000510001"}, {"矿山名称", "旧甲矿"}}, kWest);
-  addCase(kDelineation, 3, {{"矿区名称", "北山"}}, kWest);
+  addCase(schema::kRegisterTable, 5, {{"许可证号", "1100000510001"}, {"矿山名称", "旧甲矿"}}, kWest);
+  addCase(schema::kDelineationTable, 3, {{"矿区名称", "北山"}}, kWest);
   // A figure left at number 8 by a right that is no longer in the register.
-  addCase(kImportRunRegister, 8, {{"许可证号", "1100000510008"}, {"矿山名称", "已删矿"}}, kWest);
+  addCase(schema::kRegisterTable, 8, {{"许可证号", "1100000510008"}, {"矿山名称", "已删矿"}}, kWest);
   ASSERT_TRUE(data.conn().execute("delete from 采矿申请登记 where 申请序号=8"));
-  const double westEdge = figure(kImportRunRegister, 5).minX;
+  const double westEdge = figure(schema::kRegisterTable, 5).minX;
 
-  addSource(kImportRunRegister, {{"申请序号", 1},
-                                 {"许可证号", "1100000510001"},
-                                 {"项目类型", 1010},
-                                 {"矿山名称", "新甲矿"},
-                                 {"区域坐标", kEast}});
+  addSource(schema::kRegisterTable, {{"申请序号", 1},
+                                     {"许可证号", "1100000510001"},
+                                     {"项目类型", 1010},
+                                     {"矿山名称", "新甲矿"},
+                                     {"区域坐标", kEast}});
   addSourceRight(2, "1100000510004", 1010, "丁矿");
-  addSource(kDelineation, {{"申请序号", 1}, {"项目类型", 1010}, {"矿区名称", "北山"}, {"区域坐标", kEast}});
+  addSource(schema::kDelineationTable,
+            {{"申请序号", 1}, {"项目类型", 1010}, {"矿区名称", "北山"}, {"区域坐标", kEast}});
   scripted.messages.answers = {ui::MsgAnswer::Yes, ui::MsgAnswer::Yes};
   ASSERT_TRUE(importWithMap()) << scripted.messages.texts().join('\n').toStdString();
 
@@ -204,28 +205,28 @@ TEST_P(ImportFiguresTest, AFigureFollowsTheNumberItsCaseTakesAndNoneIsLeftToAnot
     QString layer;
     qint32 serial;
     int figures;
-  } cases[] = {{kImportRunRegister, 5, 0},
-               {kImportRunRegister, 7, 1},
-               {kImportRunRegister, 8, 0},
-               {kDelineation, 3, 0},
-               {kDelineation, 4, 1}};
+  } cases[] = {{schema::kRegisterTable, 5, 0},
+               {schema::kRegisterTable, 7, 1},
+               {schema::kRegisterTable, 8, 0},
+               {schema::kDelineationTable, 3, 0},
+               {schema::kDelineationTable, 4, 1}};
   for (const auto& c : cases)
     EXPECT_EQ(maps.rows(c.layer, c.serial), c.figures) << c.layer.toStdString() << ' ' << c.serial;
-  EXPECT_GT(figure(kImportRunRegister, 7).minX, westEdge);
-  EXPECT_GT(figure(kDelineation, 4).minX, westEdge);
+  EXPECT_GT(figure(schema::kRegisterTable, 7).minX, westEdge);
+  EXPECT_GT(figure(schema::kDelineationTable, 4).minX, westEdge);
   EXPECT_EQ(
       maps.library.entity(readValue(maps.mapDb.scalar("select OID from 采矿申请登记")).toLongLong()).bounds().minX,
-      figure(kImportRunRegister, 7).minX);  // the only figure left in the layer
+      figure(schema::kRegisterTable, 7).minX);  // the only figure left in the layer
 }
 
 TEST_P(ImportFiguresTest, AFigureThatCannotFollowStopsTheImportAndNothingIsKept) {
   data.conn().execute("delete from 采矿申请登记 where 申请序号=5");
-  addCase(kImportRunRegister, 5, {{"许可证号", "1100000510001"}, {"矿山名称", "旧甲矿"}}, kWest);
-  addSource(kImportRunRegister, {{"申请序号", 1},
-                                 {"许可证号", "1100000510001"},
-                                 {"项目类型", 1010},
-                                 {"矿山名称", "新甲矿"},
-                                 {"区域坐标", kEast}});
+  addCase(schema::kRegisterTable, 5, {{"许可证号", "1100000510001"}, {"矿山名称", "旧甲矿"}}, kWest);
+  addSource(schema::kRegisterTable, {{"申请序号", 1},
+                                     {"许可证号", "1100000510001"},
+                                     {"项目类型", 1010},
+                                     {"矿山名称", "新甲矿"},
+                                     {"区域坐标", kEast}});
   // The layer's attribute rows can be read but not changed.
   ASSERT_TRUE(maps.mapDb.execute(
       "create trigger keep before delete on 采矿申请登记 begin select raise(abort, '属性表只读'); end"));
@@ -235,8 +236,8 @@ TEST_P(ImportFiguresTest, AFigureThatCannotFollowStopsTheImportAndNothingIsKept)
       << scripted.messages.texts().last().toStdString();
   EXPECT_TRUE(scripted.messages.texts().last().endsWith("没有导入任何数据。"));
   EXPECT_EQ(nameOf(5), "旧甲矿");
-  EXPECT_EQ(data.count(kImportRunRegister), 2);
-  EXPECT_EQ(maps.rows(kImportRunRegister, 5), 1);
+  EXPECT_EQ(data.count(schema::kRegisterTable), 2);
+  EXPECT_EQ(maps.rows(schema::kRegisterTable, 5), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ImportFiguresTest, bothEngines(), engineParamName);

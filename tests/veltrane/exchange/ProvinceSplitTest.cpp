@@ -2,6 +2,7 @@
 // figures reach into, and the files written, on both engines.
 #include "tests/veltrane/exchange/ExchangeFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "mapengine/MapLayer.h"
 #include "support/Reads.h"
 #include "veltrane/exchange/DivideConfig.h"
@@ -51,10 +52,10 @@ class ProvinceSplitTest : public ExchangeTest {
     ASSERT_TRUE(map.mapDb.execute("insert into 省行政区 (OID, geo_code, NAME) values (?, ?, ?)", {oid, code, name}));
   }
   void addCase(const QString& layer, qint32 serial, int type, const mapengine::Figure& figure) {
-    if (layer == QStringLiteral("划定矿区范围"))
+    if (layer == schema::kDelineationTable)
       data.insert(layer, {{"申请序号", serial}, {"项目类型", type}, {"矿区名称", "矿区"}});
     else
-      data.addRight(QStringLiteral("采矿申请登记"), serial,
+      data.addRight(schema::kRegisterTable, serial,
                     QStringLiteral("11000005100%1").arg(serial, 2, 10, QLatin1Char('0')), type, "矿");
     const qint64 oid = map.library.layer(layer).addFigure(figure).first();
     ASSERT_GT(oid, 0);

@@ -1,18 +1,21 @@
 // The use-fee arrears check of a year on one small register: validity years, changed rights paid
 // under their archive number, rights without licence, the first payment row, reductions, rights
 // that cannot be judged, a stop, the summary and the printed lines.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "veltrane/fees/ArrearsScan.h"
 
 using namespace fees;
 
 namespace {
 
-class ArrearsScanTest : public ::testing::TestWithParam<TestEngine> {
+class ArrearsScanTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     struct Right {
       int serial;
       int type;
@@ -41,16 +44,16 @@ class ArrearsScanTest : public ::testing::TestWithParam<TestEngine> {
       if (*r.archive) row.insert("项目档案号", r.archive);
       if (*r.from) row.insert("有效期起", QDate::fromString(r.from, "yyyy/MM/dd"));
       if (*r.to) row.insert("有效期止", QDate::fromString(r.to, "yyyy/MM/dd"));
-      data.insert(QStringLiteral("采矿申请登记"), row);
+      data.insert(schema::kRegisterTable, row);
     }
     const auto pay = [this](const char* licence, const char* archive, const char* year, double paid,
                             QVariant reduction = {}, QVariant exemption = {}) {
-      data.insert(QStringLiteral("采矿权缴费"), {{"许可证号", licence},
-                                                 {"项目档案号", archive},
-                                                 {"缴费年度", year},
-                                                 {"实缴使用费", paid},
-                                                 {"减缴金额", reduction},
-                                                 {"免缴金额", exemption}});
+      data.insert(schema::kUseFeeTable, {{"许可证号", licence},
+                                         {"项目档案号", archive},
+                                         {"缴费年度", year},
+                                         {"实缴使用费", paid},
+                                         {"减缴金额", reduction},
+                                         {"免缴金额", exemption}});
     };
     pay("1100000310003", "1100000310003", "2005", 2);  // filed under the changed right's archive number
     pay("1100000510005", "1100000510005", "2005", 0);
@@ -61,7 +64,7 @@ class ArrearsScanTest : public ::testing::TestWithParam<TestEngine> {
   ArrearsFigures scan(
       const QString& year, QList<ArrearsRow>* rows = nullptr,
       std::function<bool(int)> afterEach = [](int) { return true; }) {
-    ArrearsScan s(data.conn(), Decimal::parse(u"1000"));
+    ArrearsScan s(data.conn(), money::Decimal::parse(u"1000"));
     return s.run(
         year.toInt(), year,
         [rows](const ArrearsRow& row) {
@@ -69,7 +72,6 @@ class ArrearsScanTest : public ::testing::TestWithParam<TestEngine> {
         },
         afterEach);
   }
-  NewRegDatabase data{GetParam()};
 };
 
 TEST_P(ArrearsScanTest, JudgesEachRightByItsValidityYearsAndPayments) {
@@ -82,14 +84,14 @@ TEST_P(ArrearsScanTest, JudgesEachRightByItsValidityYearsAndPayments) {
   EXPECT_EQ(rows[0].owed, QStringLiteral("12.5"));
   EXPECT_EQ(rows[0].validity, QStringLiteral("2003年07月"));
   EXPECT_EQ(rows[0].serial, QStringLiteral("1"));
-  EXPECT_EQ(f.dueCount, 5);                       // rights 1, 3, 4, 5, 6
-  EXPECT_EQ(f.dueTotal, *Decimal::parse(u"16"));  // 12.5 + 2 + 1 + 0.5
+  EXPECT_EQ(f.dueCount, 5);                              // rights 1, 3, 4, 5, 6
+  EXPECT_EQ(f.dueTotal, *money::Decimal::parse(u"16"));  // 12.5 + 2 + 1 + 0.5
   EXPECT_EQ(f.listedCount, 1);
-  EXPECT_EQ(f.unpaidTotal, *Decimal::parse(u"12.5"));
+  EXPECT_EQ(f.unpaidTotal, *money::Decimal::parse(u"12.5"));
   EXPECT_EQ(f.paidCount, 3);
-  EXPECT_EQ(f.paidTotal, *Decimal::parse(u"2.2"));
+  EXPECT_EQ(f.paidTotal, *money::Decimal::parse(u"2.2"));
   EXPECT_EQ(f.reducedCount, 1);
-  EXPECT_EQ(f.reducedTotal, *Decimal::parse(u"0.3"));  // 0.1 + 0.2 exactly
+  EXPECT_EQ(f.reducedTotal, *money::Decimal::parse(u"0.3"));  // 0.1 + 0.2 exactly
   EXPECT_EQ(f.unjudged, QStringList{QStringLiteral("1100000510007 (有效期)")});
   EXPECT_EQ(ArrearsScan::summary(f), QStringLiteral("应缴纳使用费的矿山总数: 5\r\n"
                                                     "应缴纳使用费矿山总计:  16.0千元\r\n"

@@ -3,6 +3,7 @@
 // shown mode, and the checks' first scan, stop and row choice.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "tests/support/TestConstants.h"
 #include "veltrane/fees/FeeCommands.h"
 #include "veltrane/fees/JK_check.h"
 #include "veltrane/fees/JK_manager.h"
@@ -19,15 +20,13 @@ using namespace fees;
 
 namespace {
 
-const QString kLicence = QStringLiteral("1100000510001");
-
 class FeeWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     data.insert(QStringLiteral("采矿申请登记"), {{"申请序号", 1},
                                                  {"项目类型", 1010},
-                                                 {"许可证号", kLicence},
-                                                 {"项目档案号", kLicence},
+                                                 {"许可证号", testworld::kRightLicence},
+                                                 {"项目档案号", testworld::kRightLicence},
                                                  {"申请人", "甲矿业公司"},
                                                  {"矿区面积", 2.0},
                                                  {"有效期起", QDate(2000, 1, 1)},
@@ -46,10 +45,10 @@ class FeeWindowsTest : public ::testing::Test {
 };
 
 TEST_F(FeeWindowsTest, APriceWindowFromACaseScreenLooksInItsTable) {
-  JK_manager fromTransfer(context, QStringLiteral("采矿转让登记"), QStringLiteral("1100000510077"), {});
+  JK_manager fromTransfer(context, schema::kTransferTable, QStringLiteral("1100000510077"), {});
   EXPECT_EQ(fromTransfer.Text1(1)->text(), QStringLiteral("乙公司"));
   EXPECT_TRUE(fromTransfer.Option1(0)->isChecked());
-  JK_manager unknown(context, QStringLiteral("采矿变更登记"), QStringLiteral("1100000510077"), {});
+  JK_manager unknown(context, schema::kChangeTable, QStringLiteral("1100000510077"), {});
   EXPECT_EQ(scripted.messages.texts().last(), QStringLiteral("许可证号[1100000510077]在[采矿变更登记]库中不存在!"));
 }
 
@@ -61,7 +60,7 @@ TEST_F(FeeWindowsTest, ThePriceWindowNeedsAnUpgradedDatabase) {
 
 TEST_F(FeeWindowsTest, SavesAModeAndAsksTheMixedQuestion) {
   JK_manager window(context, QString(), QString(), {});
-  window.Text1(0)->setText(kLicence);
+  window.Text1(0)->setText(testworld::kRightLicence);
   window.Command1_Click();
   EXPECT_EQ(window.Text1(1)->text(), QStringLiteral("甲矿业公司"));
   EXPECT_EQ(window.loadedMode(), -1);
@@ -70,7 +69,7 @@ TEST_F(FeeWindowsTest, SavesAModeAndAsksTheMixedQuestion) {
   EXPECT_TRUE(window.Command3(0)->isEnabled());
   scripted.messages.answers = {ui::MsgAnswer::Ok};  // confirm 转增国家资本
   window.Command3_Click(0);
-  EXPECT_EQ(data.count(QStringLiteral("采矿权价款"), QStringLiteral("总期数 = 0")), 1);
+  EXPECT_EQ(data.count(schema::kPriceTable, QStringLiteral("总期数 = 0")), 1);
   EXPECT_EQ(window.loadedMode(), 0);
   // Now a lump sum: the mixed question, answered 是, keeps both rows.
   window.Option1(1)->click();
@@ -81,14 +80,14 @@ TEST_F(FeeWindowsTest, SavesAModeAndAsksTheMixedQuestion) {
   window.Command3_Click(0);
   EXPECT_TRUE(scripted.messages.texts().contains(
       QStringLiteral("确认采矿权价款处置方式为[部分转增国家资本、部分一次性缴清]吗？")));
-  EXPECT_EQ(data.count(QStringLiteral("采矿权价款"), QStringLiteral("总价款 = 120")), 2);
+  EXPECT_EQ(data.count(schema::kPriceTable, QStringLiteral("总价款 = 120")), 2);
   EXPECT_TRUE(window.mixed());
   // Delete the shown part: the capitalised one remains and shows.
   scripted.messages.answers = {ui::MsgAnswer::Ok};
   window.Option1(1)->click();
   window.Command3_Click(1);
   EXPECT_EQ(scripted.messages.texts().last(), QStringLiteral("确实要删除[1100000510001]采矿权[一次性缴清]价款吗？"));
-  EXPECT_EQ(data.count(QStringLiteral("采矿权价款")), 1);
+  EXPECT_EQ(data.count(schema::kPriceTable), 1);
   EXPECT_TRUE(window.Option1(0)->isChecked());
 }
 

@@ -1,17 +1,20 @@
 // The price instalment check over a range of years: listed instalments, the sums in exact
 // decimals, licences counted once at their first marked row, and the summary text.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "veltrane/fees/InstalmentScan.h"
 
 using namespace fees;
 
 namespace {
 
-class InstalmentScanTest : public ::testing::TestWithParam<TestEngine> {
+class InstalmentScanTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     struct Row {
       const char* licence;
       int mode;
@@ -42,7 +45,7 @@ class InstalmentScanTest : public ::testing::TestWithParam<TestEngine> {
       if (r.plannedAmount) v.insert("计划金额", r.plannedAmount);
       if (*r.paidOn) v.insert("缴纳日期", QDate::fromString(r.paidOn, "yyyy/MM/dd"));
       if (r.paid) v.insert("实缴金额", r.paid);
-      data.insert(QStringLiteral("采矿权价款"), v);
+      data.insert(schema::kPriceTable, v);
     }
   }
   InstalmentFigures scan(int from, int to, QList<InstalmentLine>* lines = nullptr) {
@@ -54,7 +57,6 @@ class InstalmentScanTest : public ::testing::TestWithParam<TestEngine> {
         },
         [](int) { return true; });
   }
-  NewRegDatabase data{GetParam()};
 };
 
 TEST_P(InstalmentScanTest, SumsAndCountsOneYear) {
@@ -65,13 +67,13 @@ TEST_P(InstalmentScanTest, SumsAndCountsOneYear) {
   for (const InstalmentLine& l : lines) numbers << l[0] + u'/' + l[4];
   numbers.sort();
   EXPECT_EQ(numbers, (QStringList{"1100000510002/2", "1100000510003/2"}));
-  EXPECT_EQ(f.capitalised, *Decimal::parse(u"100.1"));
-  EXPECT_EQ(f.lumpSum, *Decimal::parse(u"0.2"));
-  EXPECT_EQ(f.instalmentsDue, *Decimal::parse(u"24.1"));
-  EXPECT_EQ(f.paid, *Decimal::parse(u"110.4"));  // 100.1 + 0.2 + 10.1, exactly
+  EXPECT_EQ(f.capitalised, *money::Decimal::parse(u"100.1"));
+  EXPECT_EQ(f.lumpSum, *money::Decimal::parse(u"0.2"));
+  EXPECT_EQ(f.instalmentsDue, *money::Decimal::parse(u"24.1"));
+  EXPECT_EQ(f.paid, *money::Decimal::parse(u"110.4"));  // 100.1 + 0.2 + 10.1, exactly
   EXPECT_EQ(f.licences, 3);
-  EXPECT_EQ(f.wholePrice, *Decimal::parse(u"100.1"));      // licence 1 once
-  EXPECT_EQ(f.firstInstalment, *Decimal::parse(u"60.3"));  // licence 3 first met at instalment 2: nothing
+  EXPECT_EQ(f.wholePrice, *money::Decimal::parse(u"100.1"));      // licence 1 once
+  EXPECT_EQ(f.firstInstalment, *money::Decimal::parse(u"60.3"));  // licence 3 first met at instalment 2: nothing
   const QStringList summary = InstalmentScan::summary(f).split(QStringLiteral("\r\n"));
   EXPECT_EQ(summary[0], QStringLiteral("年度总价款1（本年度内期次价款）:             124.400万元"));
   EXPECT_EQ(summary[1], QStringLiteral("年度总价款2（第一期跨本年度包括未到期价款）: 160.400万元"));

@@ -52,7 +52,7 @@ TEST(NoticeContent, TheCapitalTotalWritesEveryDigitWithItsUnitAndKeepsFractionAn
       {"-0.5", QStringLiteral("负 伍 角")},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Amount_To_Capital(*Decimal::parse(QString::fromUtf8(c.amount))), c.text) << c.amount;
+    EXPECT_EQ(Amount_To_Capital(*money::Decimal::parse(QString::fromUtf8(c.amount))), c.text) << c.amount;
   }
 }
 

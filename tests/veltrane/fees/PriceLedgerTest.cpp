@@ -1,23 +1,23 @@
 // Price payments: the shapes of a settlement, totals in exact decimals, the register's price due,
 // the input check, lookups in the case tables, values that stay values, and a save that fails
 // halfway rolled back whole, on both engines.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "support/Reads.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/fees/PriceLedger.h"
 
 using namespace fees;
 
 namespace {
 
-const QString kPrices = QStringLiteral("采矿权价款");
-const QString kPriceLedgerLicence = QStringLiteral("1100000510001");
-
 PriceEntry entryOf(PriceMode mode) {
   PriceEntry e;
-  e.licence = kPriceLedgerLicence;
+  e.licence = testworld::kRightLicence;
   e.holder = QStringLiteral("甲矿业公司");
-  e.archiveNo = kPriceLedgerLicence;
+  e.archiveNo = testworld::kRightLicence;
   e.mode = mode;
   e.capital = {"100.5", "国土资发[2005]1号", "2005/03/01", "转增"};
   e.lumpSum = {"20.25", "", "0.5", "", "2005/04/01", "现金"};
@@ -28,21 +28,22 @@ PriceEntry entryOf(PriceMode mode) {
   return e;
 }
 
-class PriceLedgerTest : public ::testing::TestWithParam<TestEngine> {
+class PriceLedgerTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     data.insert(QStringLiteral("采矿申请登记"), {{"申请序号", 1},
                                                  {"项目类型", 1010},
-                                                 {"许可证号", kPriceLedgerLicence},
-                                                 {"项目档案号", kPriceLedgerLicence},
+                                                 {"许可证号", testworld::kRightLicence},
+                                                 {"项目档案号", testworld::kRightLicence},
                                                  {"申请人", "甲矿业公司"}});
   }
   double priceDue() {
-    return readValue(data.conn().scalar(QStringLiteral("select 应缴纳采矿权价款 from 采矿申请登记 where 申请序号 = 1")))
+    return readValue(data.conn().scalar(QStringLiteral("select 应缴纳采矿权价款 from ") + schema::kRegisterTable +
+                                        QStringLiteral(" where 申请序号 = 1")))
         .toDouble();
   }
-  NewRegDatabase data{GetParam()};
   PriceLedger ledger{data.conn()};
 };
 
@@ -65,14 +66,14 @@ TEST_P(PriceLedgerTest, EachShapeStoresItsRowsAndTotal) {
     const PriceSaveResult saved = ledger.save(e);
     ASSERT_TRUE(saved.result.ok) << saved.result.message.toStdString();
     EXPECT_TRUE(saved.refused.isEmpty());
-    EXPECT_EQ(data.count(kPrices), c.rows) << int(c.mode);
-    EXPECT_EQ(data.count(kPrices, QStringLiteral("总价款 = ?"), {c.total}), c.rows) << int(c.mode);
-    const std::optional<PriceRecord> loaded = readValue(ledger.load(kPriceLedgerLicence));
+    EXPECT_EQ(data.count(schema::kPriceTable), c.rows) << int(c.mode);
+    EXPECT_EQ(data.count(schema::kPriceTable, QStringLiteral("总价款 = ?"), {c.total}), c.rows) << int(c.mode);
+    const std::optional<PriceRecord> loaded = readValue(ledger.load(testworld::kRightLicence));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->loadedMode, c.mixed ? 0 : int(c.mode));
     EXPECT_EQ(loaded->mixed, c.mixed);
   }
-  const std::optional<PriceRecord> instalments = readValue(ledger.load(kPriceLedgerLicence));
+  const std::optional<PriceRecord> instalments = readValue(ledger.load(testworld::kRightLicence));
   EXPECT_EQ(instalments->count, 3);
   EXPECT_EQ(instalments->total, QStringLiteral("60.500"));
   EXPECT_EQ(instalments->instalments[0][1], QStringLiteral("2005/01/01"));
@@ -87,17 +88,17 @@ TEST_P(PriceLedgerTest, DeleteByModeLeavesTheOtherPart) {
   PriceEntry e = entryOf(PriceMode::LumpSum);
   e.mixed = true;
   ASSERT_TRUE(ledger.save(e).result.ok);
-  EXPECT_TRUE(readValue(ledger.exists(kPriceLedgerLicence, 0)));
-  ASSERT_TRUE(ledger.remove(kPriceLedgerLicence, 0).ok);
-  EXPECT_FALSE(readValue(ledger.exists(kPriceLedgerLicence, 0)));
-  EXPECT_TRUE(readValue(ledger.exists(kPriceLedgerLicence, 1)));
+  EXPECT_TRUE(readValue(ledger.exists(testworld::kRightLicence, 0)));
+  ASSERT_TRUE(ledger.remove(testworld::kRightLicence, 0).ok);
+  EXPECT_FALSE(readValue(ledger.exists(testworld::kRightLicence, 0)));
+  EXPECT_TRUE(readValue(ledger.exists(testworld::kRightLicence, 1)));
   // Typed text never widens a statement.
   ASSERT_TRUE(ledger.remove(QStringLiteral("11' or '1'='1"), 1).ok);
-  EXPECT_EQ(data.count(kPrices), 1);
+  EXPECT_EQ(data.count(schema::kPriceTable), 1);
   e.licence = QStringLiteral("11' or '1'='1");
-  e.holder = QStringLiteral("x'); delete from 采矿权价款; --");
+  e.holder = QStringLiteral("x'); delete from ") + schema::kPriceTable + QStringLiteral("; --");
   ASSERT_TRUE(ledger.save(e).result.ok);
-  EXPECT_EQ(data.count(kPrices), 3);
+  EXPECT_EQ(data.count(schema::kPriceTable), 3);
   EXPECT_FALSE(readValue(ledger.findLicence(QStringLiteral("' or ''='"))));
 }
 
@@ -109,8 +110,8 @@ TEST_P(PriceLedgerTest, RefusedValuesAreReportedAndLeftEmpty) {
   ASSERT_TRUE(saved.result.ok) << saved.result.message.toStdString();
   ASSERT_EQ(saved.refused.size(), 2);
   EXPECT_TRUE(saved.refused[0].startsWith(u"错误代码： 13\n\r")) << saved.refused[0].toStdString();
-  EXPECT_EQ(saved.total, *Decimal::parse(u"40.5"));
-  EXPECT_EQ(data.count(kPrices, QStringLiteral("期数 is null")), 1);
+  EXPECT_EQ(saved.total, *money::Decimal::parse(u"40.5"));
+  EXPECT_EQ(data.count(schema::kPriceTable, QStringLiteral("期数 is null")), 1);
 }
 
 TEST_P(PriceLedgerTest, AFailedSaveRestoresTheStoredRows) {
@@ -124,29 +125,33 @@ TEST_P(PriceLedgerTest, AFailedSaveRestoresTheStoredRows) {
                            QStringLiteral("create trigger refuse3 before insert on 采矿权价款 for each row execute "
                                           "function refuse3()")};
   for (const QString& sql : refuse) ASSERT_TRUE(data.conn().execute(sql).ok) << sql.toStdString();
-  ASSERT_TRUE(data.conn().execute(QStringLiteral("update 采矿申请登记 set 应缴纳采矿权价款 = null")).ok);
+  ASSERT_TRUE(
+      data.conn()
+          .execute(QStringLiteral("update ") + schema::kRegisterTable + QStringLiteral(" set 应缴纳采矿权价款 = null"))
+          .ok);
   const PriceSaveResult saved = ledger.save(entryOf(PriceMode::Instalments));
   EXPECT_FALSE(saved.result.ok);
   EXPECT_TRUE(saved.result.message.contains(u"refused"));
-  EXPECT_EQ(data.count(kPrices), 1);
-  EXPECT_TRUE(readValue(ledger.exists(kPriceLedgerLicence, 0)));  // the capitalised row is back
-  EXPECT_DOUBLE_EQ(priceDue(), 0);                     // and the register was not touched
+  EXPECT_EQ(data.count(schema::kPriceTable), 1);
+  EXPECT_TRUE(readValue(ledger.exists(testworld::kRightLicence, 0)));  // the capitalised row is back
+  EXPECT_DOUBLE_EQ(priceDue(), 0);                                     // and the register was not touched
 }
 
 TEST_P(PriceLedgerTest, LooksLicencesUpInTheCaseTables) {
   data.insert(QStringLiteral("采矿转让登记"),
-              {{"申请序号", 7}, {"原许可证号", kPriceLedgerLicence}, {"受让人", "乙公司"}, {"项目档案号", "X1"}});
+              {{"申请序号", 7}, {"原许可证号", testworld::kRightLicence}, {"受让人", "乙公司"}, {"项目档案号", "X1"}});
   data.insert(QStringLiteral("采矿变更登记"),
-              {{"申请序号", 8}, {"许可证号", kPriceLedgerLicence}, {"申请人", "丙公司"}});
-  EXPECT_EQ(readValue(ledger.findLicence(kPriceLedgerLicence))->holder, QStringLiteral("甲矿业公司"));
-  EXPECT_EQ(readValue(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kPriceLedgerLicence))->holder,
+              {{"申请序号", 8}, {"许可证号", testworld::kRightLicence}, {"申请人", "丙公司"}});
+  EXPECT_EQ(readValue(ledger.findLicence(testworld::kRightLicence))->holder, QStringLiteral("甲矿业公司"));
+  EXPECT_EQ(readValue(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), testworld::kRightLicence))->holder,
             QStringLiteral("乙公司"));
-  EXPECT_EQ(readValue(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), kPriceLedgerLicence))->archiveNo,
+  EXPECT_EQ(readValue(ledger.findLicenceOther(QStringLiteral("采矿转让登记"), testworld::kRightLicence))->archiveNo,
             QStringLiteral("X1"));
-  EXPECT_EQ(readValue(ledger.findLicenceOther(QStringLiteral("采矿变更登记"), kPriceLedgerLicence))->holder,
+  EXPECT_EQ(readValue(ledger.findLicenceOther(QStringLiteral("采矿变更登记"), testworld::kRightLicence))->holder,
             QStringLiteral("丙公司"));
-  EXPECT_FALSE(readValue(ledger.findLicenceOther(QStringLiteral("采矿注销登记"), kPriceLedgerLicence)));
-  EXPECT_FALSE(readValue(ledger.findLicenceOther(QStringLiteral("采矿申请登记; drop table x"), kPriceLedgerLicence)));
+  EXPECT_FALSE(readValue(ledger.findLicenceOther(QStringLiteral("采矿注销登记"), testworld::kRightLicence)));
+  EXPECT_FALSE(
+      readValue(ledger.findLicenceOther(QStringLiteral("采矿申请登记; drop table x"), testworld::kRightLicence)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PriceLedgerTest, bothEngines(), engineParamName);

@@ -3,6 +3,7 @@
 // whatever the boxes hold.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "support/Reads.h"
 #include "veltrane/fees/UseFeeInput.h"
 #include "veltrane/fees/tax_manager.h"
@@ -65,12 +66,12 @@ class UseFeeWindowTest : public ::testing::Test {
   void SetUp() override {
     const char* holders[] = {"甲矿业公司", "乙矿业公司"};
     for (int i = 0; i < 2; ++i)
-      data.insert(QStringLiteral("采矿申请登记"), {{"申请序号", i + 1},
-                                                   {"项目类型", 1010},
-                                                   {"许可证号", QStringLiteral("110000051000%1").arg(i + 1)},
-                                                   {"项目档案号", QStringLiteral("110000051000%1").arg(i + 1)},
-                                                   {"申请人", QString::fromUtf8(holders[i])},
-                                                   {"矿区面积", i == 0 ? 12.3 : 2.0}});
+      data.insert(schema::kRegisterTable, {{"申请序号", i + 1},
+                                           {"项目类型", 1010},
+                                           {"许可证号", QStringLiteral("110000051000%1").arg(i + 1)},
+                                           {"项目档案号", QStringLiteral("110000051000%1").arg(i + 1)},
+                                           {"申请人", QString::fromUtf8(holders[i])},
+                                           {"矿区面积", i == 0 ? 12.3 : 2.0}});
     context.connection = &data.conn();
     context.useFeeRate = QStringLiteral("1000");
     context.dbUpgraded = true;
@@ -81,9 +82,9 @@ class UseFeeWindowTest : public ::testing::Test {
     };
   }
   QString stored(const QString& column, const QString& licence) {
-    return readValue(data.conn().scalar(
-                         QStringLiteral("select ") + column + QStringLiteral(" from 采矿权缴费 where 许可证号 = ?"),
-                         {licence}))
+    return readValue(data.conn().scalar(QStringLiteral("select ") + column + QStringLiteral(" from ") +
+                                            schema::kUseFeeTable + QStringLiteral(" where 许可证号 = ?"),
+                                        {licence}))
         .toString();
   }
   NewRegDatabase data{TestEngine::SQLite};
@@ -135,7 +136,7 @@ TEST_F(UseFeeWindowTest, ASaveWritesTheLicenceInTheBoxAndEmptiesTheWindow) {
   window.Text1(4)->setText(QStringLiteral("1"));
   window.Command1_Click(1);
   EXPECT_EQ(scripted.messages.texts().last(), QStringLiteral("实缴金额与应缴金额不符！"));
-  EXPECT_EQ(data.count(QStringLiteral("采矿权缴费")), 1);
+  EXPECT_EQ(data.count(schema::kUseFeeTable), 1);
 }
 
 TEST_F(UseFeeWindowTest, HistoryPanelListsThePayments) {

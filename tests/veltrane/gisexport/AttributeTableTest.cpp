@@ -62,8 +62,8 @@ TEST(AttributeTable, RowsPerAreaOrPerShapeReadBack) {
       records({{"三十个字的名称很长很长很长很长", 1010, 116.508333, kTwoBlocks},
                {"空坐标", 1010, 116.5, QVariant()},
                {"换证矿", 60, 116.5, QStringLiteral("1,4,1,1,1,2,2,2,3,3,3,4,4,4,100,-50,B1,1,")}});
-  const std::vector<DicEntry> dic;
-  const std::vector<MineralCode> minerals;
+  const std::vector<glossary::DicEntry> dic;
+  const std::vector<glossary::MineralCode> minerals;
   QTemporaryDir dir;
   ASSERT_TRUE(
       AttributeTable::write(dir.filePath("a.dbf"), AttributeTable::Layout::AreaFile, rows, ticked, {dic, minerals})

@@ -3,6 +3,7 @@
 #include "veltrane/gisexport/CoordCheck.h"
 
 #include "common/core/db/Recordset.h"
+#include "common/core/db/SchemaNames.h"
 #include "veltrane/gisexport/GisSelection.h"
 
 #include <gtest/gtest.h>
@@ -73,9 +74,11 @@ TEST(CoordCheck, EmptyCoordinatesPassAndAnEmptySelectionStops) {
 }
 
 TEST(CoordCheck, TheSelectionReadsOnlyExportableTables) {
-  EXPECT_EQ(gisexport::selectionStatement("划定矿区范围", ""), QStringLiteral("select * from 划定矿区范围"));
+  EXPECT_EQ(gisexport::selectionStatement("划定矿区范围", ""),
+            QStringLiteral("select * from ") + schema::kDelineationTable);
   EXPECT_EQ(gisexport::selectionStatement("采矿申请登记", "项目类型=10"),
-            QStringLiteral("select * from 采矿申请登记 where 项目类型=10 order by 申请序号;"));
+            QStringLiteral("select * from ") + schema::kRegisterTable +
+                QStringLiteral(" where 项目类型=10 order by 申请序号;"));
   EXPECT_EQ(gisexport::selectionStatement("系统用户; drop table x", ""), QString());
 }
 

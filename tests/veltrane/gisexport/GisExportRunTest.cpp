@@ -2,6 +2,7 @@
 // condition that does not parse refused, the coordinate check stopping only the area file, a writer
 // failure, and every file written read back by GDAL; on SQLite and on the PostgreSQL test server.
 #include "support/GisFiles.h"
+#include "support/RegisterTest.h"
 #include "support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/FieldTypeClass.h"
@@ -21,10 +22,11 @@ const QString kSquare =
 const QString kOutside =
     QStringLiteral("1,4,1,141.0000,39.4500,2,116.3100,39.4500,3,116.3100,39.4400,4,116.3000,39.4400,1000,800,2号,1,");
 
-class GisExportRunTest : public ::testing::TestWithParam<TestEngine> {
+class GisExportRunTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     addRight(1, kSquare, QStringLiteral("红山矿"));
     addRight(2, kSquare, QStringLiteral("O'Brien矿"));
     request.connection = &data.conn();
@@ -47,11 +49,10 @@ class GisExportRunTest : public ::testing::TestWithParam<TestEngine> {
                                          {"区域坐标", coords}});
   }
 
-  NewRegDatabase data{GetParam()};
   QTemporaryDir dir;
-  const std::vector<DicEntry> dic;
-  const std::vector<MineralCode> minerals;
-  const CodeCaches caches{dic, minerals};
+  const std::vector<glossary::DicEntry> dic;
+  const std::vector<glossary::MineralCode> minerals;
+  const glossary::CodeCaches caches{dic, minerals};
   RunRequest request;
   RunHooks hooks;
   std::optional<QString> chosen;
@@ -103,7 +104,7 @@ TEST_P(GisExportRunTest, ChecksComeInTheOrderOfEachRun) {
 }
 
 TEST_P(GisExportRunTest, AConditionThatDoesNotParseNeverRuns) {
-  for (const QString& text : {QStringLiteral(" 申请序号 = 1; delete from 采矿申请登记"),
+  for (const QString& text : {QStringLiteral(" 申请序号 = 1; delete from ") + schema::kRegisterTable,
                               QStringLiteral(" 矿山名称 = 'a' or 1=1 --"), QStringLiteral(" 无此字段 = 1 ")}) {
     request.conditionText = text;
     EXPECT_EQ(runExport(ExportFormat::Shapefile, request, hooks).outcome, RunOutcome::ConditionRefused)

@@ -3,6 +3,7 @@
 // key ending its table's hits, the related rows of the exported rights, and a failure that leaves the
 // target as it was.
 #include "support/Reads.h"
+#include "support/RegisterTest.h"
 #include "support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/SchemaNames.h"
@@ -14,10 +15,11 @@
 
 namespace {
 
-class HitExportTest : public ::testing::TestWithParam<TestEngine> {
+class HitExportTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     for (int i = 1; i <= 3; ++i)
       data.insert(schema::kRegisterTable, {{"申请序号", i},
                                            {"项目类型", 1010},
@@ -40,9 +42,7 @@ class HitExportTest : public ::testing::TestWithParam<TestEngine> {
     return values;
   }
 
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
-  HitExportJob job;
+  mapwindow::HitExportJob job;
   QStringList statuses;
 };
 
@@ -56,7 +56,7 @@ TEST_P(HitExportTest, HitRowsAreNumberedInHitOrderWithTheRowsOfTheirRights) {
                   .ok());
   int advanced = 0;
   job.advance = [&](int step) { advanced += step; };
-  ASSERT_TRUE(HitExport::run(job, nullptr));
+  ASSERT_TRUE(mapwindow::HitExport::run(job, nullptr));
   // Serial 3 stands after the key that is no number; 99 is gone from the register.
   EXPECT_EQ(column(schema::kRegisterTable, "申请序号"), (QStringList{"1", "2", "3"}));
   EXPECT_EQ(column(schema::kRegisterTable, "许可证号"), (QStringList{"L2", "L2", "L1"}));
@@ -78,13 +78,13 @@ TEST_P(HitExportTest, AFailureLeavesTheTargetAsItWas) {
   old.write("old");
   old.close();
   job.templatePath = data.folder().filePath("missing.SYS");
-  EXPECT_FALSE(HitExport::run(job, nullptr));
+  EXPECT_FALSE(mapwindow::HitExport::run(job, nullptr));
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), "old");
 
   job.templatePath = QDir(TempProgramFolder::stagedFolder()).filePath("采矿权.SYS");
   ASSERT_TRUE(TextFile::writeLines(job.hitFile, {"采矿申请登记 1"}).ok());  // a line without a comma
-  EXPECT_FALSE(HitExport::run(job, nullptr));
+  EXPECT_FALSE(mapwindow::HitExport::run(job, nullptr));
   old.close();
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), "old");

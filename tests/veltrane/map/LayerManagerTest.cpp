@@ -61,7 +61,7 @@ class LayerManagerTest : public MapWindowFixture {
     return path;
   }
 
-  frmMapLayerManage::Hooks hooks;
+  mapwindow::frmMapLayerManage::Hooks hooks;
   QString chosenFile;
   QStringList titles;
   QString placed;
@@ -72,7 +72,7 @@ class LayerManagerTest : public MapWindowFixture {
 TEST_P(LayerManagerTest, LayersMoveBetweenTheListsAndTheReservedOnesNeverShow) {
   ASSERT_EQ(state->oSpaDB.createLayer("当前项目", mapengine::EntityType::Area, 1), mapengine::MapError::None);
   ASSERT_EQ(state->oSpaDB.createLayer("新图层", mapengine::EntityType::Area, 1), mapengine::MapError::None);
-  frmMapLayerManage manager(state->mapContext, hooks);
+  mapwindow::frmMapLayerManage manager(state->mapContext, hooks);
   const QStringList left = texts(manager.addMaplayers());
   EXPECT_TRUE(left.contains("新图层"));
   EXPECT_FALSE(left.contains("当前项目"));
@@ -100,7 +100,7 @@ TEST_P(LayerManagerTest, DeletingALayerTakesItsTableAlong) {
   ASSERT_EQ(attributes.createLayerTable("删除层表"), mapengine::MapError::None);
   attributes.close();
   ASSERT_EQ(state->oSpaDB.layer("删除层").bindAttributeTable({}, "删除层表"), mapengine::MapError::None);
-  frmMapLayerManage manager(state->mapContext, hooks);
+  mapwindow::frmMapLayerManage manager(state->mapContext, hooks);
   EXPECT_EQ(manager.manager().layerTable("删除层"), "删除层表");
   select(manager.addMaplayers(), {"删除层", "无表层"});
   emit manager.addMaplayers()->itemClicked(manager.addMaplayers()->currentItem());
@@ -116,7 +116,7 @@ TEST_P(LayerManagerTest, DeletingALayerTakesItsTableAlong) {
 }
 
 TEST_P(LayerManagerTest, AnImportedImageIsPlacedWithOnlyImagesShowing) {
-  frmMapLayerManage manager(state->mapContext, hooks);
+  mapwindow::frmMapLayerManage manager(state->mapContext, hooks);
   manager.Command3(0)->click();  // the dialog cancelled
   EXPECT_EQ(messages.texts().last(), "没有此文件！");
   chosenFile = dir.filePath("broken.tif");
@@ -156,7 +156,7 @@ TEST_P(LayerManagerTest, DisplaySettingsChangeAtOnceAndTheOrderOnConfirm) {
   mapengine::CompoundMap& map = window->oCompoundMap();
   const QStringList before = map.names();
   ASSERT_GE(before.size(), 3);
-  frmMapfig settings(state->mapContext);
+  mapwindow::frmMapfig settings(state->mapContext);
   EXPECT_TRUE(settings.Check1()->isHidden());
   EXPECT_FALSE(settings.oCmdup()->isEnabled());
   settings.clickLayer(0);
@@ -187,7 +187,7 @@ TEST_P(LayerManagerTest, ThreeControlPointsPlaceTheImageExactly) {
   ASSERT_TRUE(map.addImageLayer("sheet1_Image", image("sheet1.bmp")));
   int wholeMap = 0;
   const auto captured = [](QWidget*) { return std::optional<mapengine::MapPoint>({5, 7}); };
-  ImgTransForm form(*window->canvas(), {captured, [&] { ++wholeMap; }, {}});
+  mapwindow::ImgTransForm form(*window->canvas(), {captured, [&] { ++wholeMap; }, {}});
   form.SetThisLayer("sheet1_Image");
   EXPECT_EQ(form.ProjectionMethod()->currentData().toInt(), 1002);
   const double values[3][4] = {{0, 0, 117.0, 39.1}, {20, 0, 117.2, 39.1}, {0, 10, 117.0, 39.0}};
@@ -229,8 +229,8 @@ TEST_P(LayerManagerTest, TheProjectionAndTheScaleTakePartInThePlacing) {
   const mapengine::LayerConfig before = *map.config("sheet1_Image");
   std::vector<std::pair<int, int>> projections;  // mode and code, in the order set
   int wholeMap = 0;
-  ImgTransForm form(*window->canvas(),
-                    {{}, [&] { ++wholeMap; }, [&](int mode, int code) { projections.emplace_back(mode, code); }});
+  mapwindow::ImgTransForm form(
+      *window->canvas(), {{}, [&] { ++wholeMap; }, [&](int mode, int code) { projections.emplace_back(mode, code); }});
   form.SetThisLayer("sheet1_Image");
   const double values[3][4] = {{0, 0, 117.0, 39.1}, {20, 0, 117.2, 39.1}, {0, 10, 117.0, 39.0}};
   for (int k = 0; k < 3; ++k)
@@ -266,11 +266,12 @@ TEST_P(LayerManagerTest, TheProjectionAndTheScaleTakePartInThePlacing) {
 
 TEST(ImageTransformInput, EveryProjectionOfTheListSetsUp) {
   QStringList boxes = {"0", "0", "116", "40", "20", "0", "117", "40", "0", "10", "116", "39"};
-  for (const ProjectionChoice& choice : ImageTransform::projections()) {
-    const std::optional<ImageTransformInput> input = ImageTransform::read(boxes, choice.text, "10000");
+  for (const mapwindow::ProjectionChoice& choice : mapwindow::ImageTransform::projections()) {
+    const std::optional<mapwindow::ImageTransformInput> input =
+        mapwindow::ImageTransform::read(boxes, choice.text, "10000");
     ASSERT_TRUE(input);
     mapengine::ImageProjection projection;
-    EXPECT_TRUE(ImageTransform::setUp(projection, *input)) << choice.code;
+    EXPECT_TRUE(mapwindow::ImageTransform::setUp(projection, *input)) << choice.code;
     EXPECT_EQ(projection.code(), choice.code);
   }
 }
@@ -278,19 +279,19 @@ TEST(ImageTransformInput, EveryProjectionOfTheListSetsUp) {
 TEST(ImageTransformInput, ScaleAndProjection) {
   QStringList boxes;
   for (int i = 0; i < 12; ++i) boxes << QString::number(i);
-  EXPECT_EQ(ImageTransform::read(boxes, "等面积圆柱", "2500.5")->scale, 2500);
-  EXPECT_EQ(ImageTransform::read(boxes, "等面积圆柱", "2501.5")->scale, 2502);
-  EXPECT_EQ(ImageTransform::read(boxes, "高斯-克吕格", "1")->projection, 4000);
-  EXPECT_FALSE(ImageTransform::read(boxes, "等面积圆柱", "3000000000"));
-  EXPECT_FALSE(ImageTransform::read(boxes, "", "1"));
+  EXPECT_EQ(mapwindow::ImageTransform::read(boxes, "等面积圆柱", "2500.5")->scale, 2500);
+  EXPECT_EQ(mapwindow::ImageTransform::read(boxes, "等面积圆柱", "2501.5")->scale, 2502);
+  EXPECT_EQ(mapwindow::ImageTransform::read(boxes, "高斯-克吕格", "1")->projection, 4000);
+  EXPECT_FALSE(mapwindow::ImageTransform::read(boxes, "等面积圆柱", "3000000000"));
+  EXPECT_FALSE(mapwindow::ImageTransform::read(boxes, "", "1"));
   boxes[5] = "x";
-  EXPECT_FALSE(ImageTransform::read(boxes, "等面积圆柱", "1"));
+  EXPECT_FALSE(mapwindow::ImageTransform::read(boxes, "等面积圆柱", "1"));
 }
 
 TEST(LayerManagerNames, FileBaseNames) {
-  EXPECT_EQ(LayerManager::GetFileBaseName("D:\\图件\\sheet1.tif"), "sheet1");
-  EXPECT_EQ(LayerManager::GetFileBaseName(" /tmp/a.b/map.bmp "), "map");
-  EXPECT_EQ(LayerManager::GetFileBaseName("x.jpg"), "x");
+  EXPECT_EQ(mapwindow::LayerManager::GetFileBaseName("D:\\图件\\sheet1.tif"), "sheet1");
+  EXPECT_EQ(mapwindow::LayerManager::GetFileBaseName(" /tmp/a.b/map.bmp "), "map");
+  EXPECT_EQ(mapwindow::LayerManager::GetFileBaseName("x.jpg"), "x");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LayerManagerTest, bothEngines(), engineParamName);

@@ -27,7 +27,7 @@ TEST_P(LayerRebuildTest, ChosenLayersAreDrawnAgainInOrderWithTheirMessages) {
                                  "1,4,1,117.3,39.3,2,117.31,39.3,3,"
                                  "117.31,39.31,4,117.3,39.31,,,1号矿体,1,"}});
   data->insert("采矿申请登记", {{"申请序号", 9}, {"项目类型", 1010}, {"区域坐标", "  "}});
-  frmDisLayer window(state->mapContext);
+  mapwindow::frmDisLayer window(state->mapContext);
   ASSERT_EQ(window.List1()->count(), 3);
   EXPECT_EQ(window.List1()->item(0)->text(), "采矿申请登记");
   window.chooseLayer("国家规划区域");
@@ -53,7 +53,7 @@ TEST_P(LayerRebuildTest, ALayerWhoseRowsCannotBeReadKeepsItsFigures) {
   const int figures = state->oSpaDB.layer("采矿申请登记").entityCount();
   ASSERT_GT(figures, 0);
   ASSERT_TRUE(data->conn().execute("alter table 采矿申请登记 rename column 矿区面积 to 面积"));
-  frmDisLayer window(state->mapContext);
+  mapwindow::frmDisLayer window(state->mapContext);
   window.chooseLayer("采矿申请登记");
   window.cmdOK()->click();
   EXPECT_EQ(messages.texts().last(), "图层采矿申请登记对应表中无坐标数据");

@@ -50,7 +50,7 @@ class LibraryLayerCopyTest : public MapWindowFixture {
   void importLayers(const QStringList& names) {
     other.close();
     otherRows.close();
-    frmImportMap window(state->mapContext);
+    mapwindow::frmImportMap window(state->mapContext);
     ASSERT_TRUE(window.SetImportDBName(path));
     for (const QString& name : names) window.MapList()->findItems(name, Qt::MatchExactly).value(0)->setSelected(true);
     window.oCmdImport()->click();
@@ -134,17 +134,17 @@ TEST_P(LibraryLayerCopyTest, ALayerWhoseRowsCannotComeIsLeftOutWhole) {
 TEST(LibraryLayerCopyNames, TheTwoNamingRules) {
   QSet<QString> taken = {"矿区", "矿区1"};
   const auto isTaken = [&taken](const QString& name) { return taken.contains(name); };
-  EXPECT_EQ(LibraryLayerCopy::helpFormTableName_AnyLen("矿区", isTaken), "矿区2");
-  EXPECT_EQ(LibraryLayerCopy::helpFormTableName_AnyLen("新", isTaken), "新");
+  EXPECT_EQ(mapwindow::LibraryLayerCopy::helpFormTableName_AnyLen("矿区", isTaken), "矿区2");
+  EXPECT_EQ(mapwindow::LibraryLayerCopy::helpFormTableName_AnyLen("新", isTaken), "新");
   taken = {"采矿申请登记"};
   for (int k = 1; k <= 99; ++k) taken << "采矿申请登记" + QString::number(k);
-  EXPECT_EQ(LibraryLayerCopy::helpFormTableName_8Len("采矿申请登记", isTaken), "采矿申请登");
+  EXPECT_EQ(mapwindow::LibraryLayerCopy::helpFormTableName_8Len("采矿申请登记", isTaken), "采矿申请登");
   taken << "采矿申请登";
-  EXPECT_EQ(LibraryLayerCopy::helpFormTableName_8Len("采矿申请登记", isTaken), "采矿申请登1");
+  EXPECT_EQ(mapwindow::LibraryLayerCopy::helpFormTableName_8Len("采矿申请登记", isTaken), "采矿申请登1");
   taken = {"abcdefgh"};
-  EXPECT_EQ(LibraryLayerCopy::helpFormTableName_8Len("abcdefghij", isTaken), "abcdefg");
+  EXPECT_EQ(mapwindow::LibraryLayerCopy::helpFormTableName_8Len("abcdefghij", isTaken), "abcdefg");
   taken = {"a", "a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9"};
-  EXPECT_EQ(LibraryLayerCopy::helpFormTableName_8Len("a", isTaken), "a10");
+  EXPECT_EQ(mapwindow::LibraryLayerCopy::helpFormTableName_8Len("a", isTaken), "a10");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LibraryLayerCopyTest, bothEngines(), engineParamName);

@@ -10,6 +10,7 @@
 #include "veltrane/map/frmGetShape.h"
 
 #include "common/core/coords/PackedDegrees.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/gui/ui/CommandRegistry.h"
 #include "forms/frame/RegServices.h"
 #include "mapengine/GaussKruger.h"
@@ -114,7 +115,7 @@ class MapDrawingFixture : public ::testing::Test {
     ASSERT_TRUE(map->isOpen());
     state = openMapState(*data, *map);
     ASSERT_NE(state, nullptr);
-    registerMapCommands(commands, *state, services, nullptr, {});
+    mapwindow::registerMapCommands(commands, *state, services, nullptr, {});
   }
   void TearDown() override { releaseMapState(state); }
 
@@ -122,7 +123,7 @@ class MapDrawingFixture : public ::testing::Test {
   /// per block, a compound entity over several) and the attribute row. A Gauss plane library holds
   /// the corners in metres of the drawing's zone. Without a figure only the case row is written.
   qint64 store(const Drawing& drawing, Library library, bool withFigure = true) {
-    mapengine::MapLayer rights = state->oSpaDB.layer(QStringLiteral("采矿申请登记"));
+    mapengine::MapLayer rights = state->oSpaDB.layer(schema::kRegisterTable);
     if (library == Library::GaussPlane) {
       EXPECT_EQ(rights.setProjType(mapengine::ProjType::GaussPlane), mapengine::MapError::None);
     }
@@ -135,37 +136,43 @@ class MapDrawingFixture : public ::testing::Test {
       int number = 0;
       for (const MapPoint& corner : cornersOf(box)) {
         ring.push_back(library == Library::Degrees ? corner : planeOf(gauss, corner));
-        cood += QStringLiteral("%1,%2,%3,").arg(++number).arg(Degree_To_DmsStr(corner.x), Degree_To_DmsStr(corner.y));
+        cood += QStringLiteral("%1,%2,%3,")
+                    .arg(++number)
+                    .arg(coords::Degree_To_DmsStr(corner.x), coords::Degree_To_DmsStr(corner.y));
       }
       ring.push_back(ring.front());
       cood += QStringLiteral(",,1号矿体,1,");
       if (withFigure) members.add(rights.addFigure(mapengine::Figure::area(ring)).first());
     }
-    data->addRight(QStringLiteral("采矿申请登记"), 1, QStringLiteral("C1000002010001"), 1010, QStringLiteral("一号矿"));
-    EXPECT_TRUE(data->conn().execute(QStringLiteral("update 采矿申请登记 set 区域坐标=? where 申请序号=1"), {cood}).ok);
+    data->addRight(schema::kRegisterTable, 1, QStringLiteral("C1000002010001"), 1010, QStringLiteral("一号矿"));
+    EXPECT_TRUE(data->conn()
+                    .execute(QStringLiteral("update ") + schema::kRegisterTable +
+                                 QStringLiteral(" set 区域坐标=? where 申请序号=1"),
+                             {cood})
+                    .ok);
     if (!withFigure) return 0;
     const qint64 oid = members.count() == 1 ? members.item(0) : rights.createCompound(members).first();
     EXPECT_GT(oid, 0);
     EXPECT_TRUE(map->mapDb
-                    .insertRow(QStringLiteral("采矿申请登记"), {QStringLiteral("OID"), QStringLiteral("申请序号")},
+                    .insertRow(schema::kRegisterTable, {QStringLiteral("OID"), QStringLiteral("申请序号")},
                                {oid, QStringLiteral("1")})
                     .ok);
     return oid;
   }
 
-  frmMap* open(const Drawing& drawing, Library library, Opening opening) {
+  mapwindow::frmMap* open(const Drawing& drawing, Library library, Opening opening) {
     if (opening == Opening::MenuAfterLoginLoad) state->loadMapWindow();  // as the login does, hidden
     const bool caseScreen = opening == Opening::CaseScreen || opening == Opening::PendingCase;
     const qint64 oid = store(drawing, library, opening != Opening::PendingCase);
     if (caseScreen) {
       state->loadMapWindow();
-      state->gCurProject.table = QStringLiteral("采矿申请登记");
-      state->gCurProject.sqxh = CaseSerial(1);
+      state->gCurProject.table = schema::kRegisterTable;
+      state->gCurProject.sqxh = db::CaseSerial(1);
       services.showMap(nullptr);
     } else {
       EXPECT_TRUE(commands.run(QStringLiteral("Map_Query")));
     }
-    frmMap* window = loadedMapWindow(*state);
+    mapwindow::frmMap* window = mapwindow::loadedMapWindow(*state);
     if (!window) return nullptr;
     window->resize(1000, 700);
     QCoreApplication::sendPostedEvents();
@@ -196,9 +203,9 @@ class MapDrawingFixture : public ::testing::Test {
 
   std::unique_ptr<NewRegDatabase> data;
   std::unique_ptr<NewRegMap> map;
-  std::unique_ptr<AppState> state;
+  std::unique_ptr<session::AppState> state;
   ScriptedMessages::Guard scripted;
-  CommandRegistry commands;
+  ui::CommandRegistry commands;
   RegServices services;
 };
 
@@ -209,7 +216,7 @@ class MapDrawingTest : public MapDrawingFixture, public ::testing::WithParamInte
 TEST_P(MapDrawingTest, NorthAlignedRectanglesAreDrawnAsProjectedAndTheReadOutGivesTheirCornersBack) {
   const auto [index, library, opening] = GetParam();
   const Drawing& drawing = kDrawings[index];
-  frmMap* window = open(drawing, library, opening);
+  mapwindow::frmMap* window = open(drawing, library, opening);
   ASSERT_NE(window, nullptr);
   const mapcanvas::MapCanvas& canvas = *window->canvas();
   // The window draws plane figures as they stand when it loads on them, else projected.
@@ -285,7 +292,7 @@ class MapReadOutTest : public MapDrawingFixture, public ::testing::WithParamInte
 TEST_P(MapReadOutTest, TheCursorReadOutShowsTheCornerUnderTheMouseAsPackedDegrees) {
   const Library library = GetParam();
   const Drawing& drawing = kDrawings[0];
-  frmMap* window = open(drawing, library, Opening::MenuOnStoredFigures);
+  mapwindow::frmMap* window = open(drawing, library, Opening::MenuOnStoredFigures);
   ASSERT_NE(window, nullptr);
   mapcanvas::MapCanvas* canvas = window->canvas();
   const MapPoint corner{dm(117, 9), dm(40, 5)};
@@ -295,8 +302,8 @@ TEST_P(MapReadOutTest, TheCursorReadOutShowsTheCornerUnderTheMouseAsPackedDegree
   const auto* latitude = window->findChild<QLineEdit*>(QStringLiteral("txtLatitude"));
   ASSERT_TRUE(longitude && latitude);
   // Within a pixel of the corner: the packed degrees of 117°09′ and 40°05′ give or take a second.
-  EXPECT_NEAR(DmsStr_To_Degree(longitude->text()), corner.x, 2.0 / 3600) << longitude->text().toStdString();
-  EXPECT_NEAR(DmsStr_To_Degree(latitude->text()), corner.y, 2.0 / 3600) << latitude->text().toStdString();
+  EXPECT_NEAR(coords::DmsStr_To_Degree(longitude->text()), corner.x, 2.0 / 3600) << longitude->text().toStdString();
+  EXPECT_NEAR(coords::DmsStr_To_Degree(latitude->text()), corner.y, 2.0 / 3600) << latitude->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, MapReadOutTest, ::testing::Values(Library::Degrees, Library::GaussPlane),
@@ -315,12 +322,12 @@ class CaptureWindowTest : public MapDrawingFixture, public ::testing::WithParamI
 TEST_P(CaptureWindowTest, TheCaptureWindowShowsTheCallersProjectionAndTakesThePointClickedAfterZooming) {
   const CaptureCase c = GetParam();
   const Drawing& drawing = kDrawings[0];
-  frmMap* window = open(drawing, c.library, Opening::MenuOnStoredFigures);
+  mapwindow::frmMap* window = open(drawing, c.library, Opening::MenuOnStoredFigures);
   ASSERT_NE(window, nullptr);
   if (c.projectionItem) window->trigger(QString::fromLatin1(c.projectionItem));
   ASSERT_EQ(window->canvas()->projectionCode(), c.code);
 
-  frmGetShape capture(window);
+  mapwindow::frmGetShape capture(window);
   ASSERT_TRUE(capture.Init(*window->canvas(), 1));
   capture.resize(640, 480);
   capture.show();

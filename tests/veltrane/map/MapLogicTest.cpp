@@ -11,23 +11,23 @@ namespace {
 TEST(QueryToolSwitchTest, ClicksSwitchToolsOnAndOffAsTheCountersSay) {
   std::array<int, 5> counters{2, 2, 2, 2, 2};
   struct Step {
-    QueryTool tool;
+    mapwindow::QueryTool tool;
     bool on;
   };
   const Step steps[] = {
-      {QueryTool::PointSeek, true},   // 3
-      {QueryTool::PointSeek, false},  // 4 → back to 2
-      {QueryTool::PointSeek, true},   // 3
-      {QueryTool::RadiusSeek, true},  // point query's counter back to 2
-      {QueryTool::PointSeek, true},   // on again after another tool
-      {QueryTool::DistrictSeek, true}, {QueryTool::DistrictSeek, false},
+      {mapwindow::QueryTool::PointSeek, true},   // 3
+      {mapwindow::QueryTool::PointSeek, false},  // 4 → back to 2
+      {mapwindow::QueryTool::PointSeek, true},   // 3
+      {mapwindow::QueryTool::RadiusSeek, true},  // point query's counter back to 2
+      {mapwindow::QueryTool::PointSeek, true},   // on again after another tool
+      {mapwindow::QueryTool::DistrictSeek, true}, {mapwindow::QueryTool::DistrictSeek, false},
   };
-  for (const Step& step : steps) EXPECT_EQ(clickQueryTool(counters, step.tool), step.on) << int(step.tool);
+  for (const Step& step : steps) EXPECT_EQ(mapwindow::clickQueryTool(counters, step.tool), step.on) << int(step.tool);
   EXPECT_EQ(counters, (std::array<int, 5>{2, 2, 2, 2, 2}));  // every tool at rest again
 }
 
 TEST(FocusViewTest, TheReturnViewIsThreeTimesTheFigureAboutItsCentre) {
-  const FocusView view = focusViewOf({1000, 500, 3000, 1500, false});  // 2 km by 1 km
+  const mapwindow::FocusView view = mapwindow::focusViewOf({1000, 500, 3000, 1500, false});  // 2 km by 1 km
   EXPECT_DOUBLE_EQ(view.centerX, 2000);
   EXPECT_DOUBLE_EQ(view.centerY, 1000);
   EXPECT_EQ(view.rect, (std::array<double, 4>{-1000, 2500, 5000, -500}));  // 6 km by 3 km
@@ -64,7 +64,7 @@ TEST(ScrollMapTest, StepsMoveByAFifthAndStopAtThePlaneMapsEdge) {
       {3, {250, 25}, 0, true, {270, 25}, 1000},  // a centre already outside may move
   };
   for (const Case& c : cases) {
-    const auto step = ScrollMap(c.dir, 0.2, visible, c.centre, 1000, full, c.code);
+    const auto step = mapwindow::ScrollMap(c.dir, 0.2, visible, c.centre, 1000, full, c.code);
     ASSERT_EQ(step.has_value(), c.moves) << c.dir;
     if (!step) continue;
     EXPECT_DOUBLE_EQ(step->centre.x, c.expected.x) << c.dir;

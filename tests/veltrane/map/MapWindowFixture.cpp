@@ -4,6 +4,7 @@
 #include "veltrane/map/MapWindowLoader.h"
 
 #include "common/core/coords/PackedDegrees.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/text/TextFile.h"
 #include "mapengine/MapLibrary.h"
 
@@ -18,9 +19,9 @@ mapengine::Ring square(double x, double y, double size) {
 
 }  // namespace
 
-std::unique_ptr<AppState> openMapState(NewRegDatabase& data, NewRegMap& map) {
+std::unique_ptr<session::AppState> openMapState(NewRegDatabase& data, NewRegMap& map) {
   map.mapWindow.reset();
-  auto state = std::make_unique<AppState>();
+  auto state = std::make_unique<session::AppState>();
   state->endProgram = [] {};
   if (state->oSpaDB.open(map.path()) != mapengine::MapError::None) return nullptr;
   state->gMapDB.reset(&map.mapDb);
@@ -29,11 +30,11 @@ std::unique_ptr<AppState> openMapState(NewRegDatabase& data, NewRegMap& map) {
   state->mapContext.mapDb = &map.mapDb;
   state->mapContext.mainConn = &data.conn();
   map.library.close();
-  installMapWindow(*state);
+  mapwindow::installMapWindow(*state);
   return state;
 }
 
-void releaseMapState(std::unique_ptr<AppState>& state) {
+void releaseMapState(std::unique_ptr<session::AppState>& state) {
   if (!state) return;
   if (state->mapWindow) delete state->mapWindow.data();
   (void)state->gMapDB.release();
@@ -42,7 +43,7 @@ void releaseMapState(std::unique_ptr<AppState>& state) {
   state.reset();
 }
 
-qint64 addLayerFigure(AppState& state, NewRegMap& map, const QString& layer, const QString& keyColumn,
+qint64 addLayerFigure(session::AppState& state, NewRegMap& map, const QString& layer, const QString& keyColumn,
                       const QVariant& key, const mapengine::Ring& ring) {
   const qint64 oid = state.oSpaDB.layer(layer).addFigure(mapengine::Figure::area(ring)).first();
   EXPECT_GT(oid, 0);
@@ -61,9 +62,9 @@ void MapWindowFixture::SetUp() {
   right1 = addRight(1, QStringLiteral("一号矿"), 117.00, 39.00, 0.02);
   right2 = addRight(2, QStringLiteral("二号矿"), 117.10, 39.00, 0.02);
   right3 = addRight(3, QStringLiteral("三号矿"), 117.50, 39.50, 0.02);
-  data->insert(QStringLiteral("国家规划区域"),
+  data->insert(schema::kPlanningAreaTable,
                {{QStringLiteral("申请序号"), 7}, {QStringLiteral("区域名称"), QStringLiteral("规划区")}});
-  addFigure(QStringLiteral("国家规划区域"), QStringLiteral("申请序号"), QStringLiteral("7"), 117.05, 39.05, 0.01);
+  addFigure(schema::kPlanningAreaTable, QStringLiteral("申请序号"), QStringLiteral("7"), 117.05, 39.05, 0.01);
   // A county of two polygons.
   mapengine::MapLayer counties = state->oSpaDB.layer(QStringLiteral("县行政区"));
   const qint64 a = counties.addFigure(mapengine::Figure::area(square(116.9, 38.9, 0.3))).first();
@@ -87,27 +88,31 @@ qint64 MapWindowFixture::addFigure(const QString& layer, const QString& keyColum
 
 qint64 MapWindowFixture::addRight(qint32 sqxh, const QString& mine, double x, double y, double size) {
   addCase(sqxh, mine, x, y, size);
-  return addFigure(QStringLiteral("采矿申请登记"), QStringLiteral("申请序号"), QString::number(sqxh), x, y, size);
+  return addFigure(schema::kRegisterTable, QStringLiteral("申请序号"), QString::number(sqxh), x, y, size);
 }
 
 void MapWindowFixture::addCase(qint32 sqxh, const QString& mine, double x, double y, double size) {
-  data->addRight(QStringLiteral("采矿申请登记"), sqxh,
-                 QStringLiteral("C100000201%1").arg(sqxh, 3, 10, QLatin1Char('0')), 1010, mine);
+  data->addRight(schema::kRegisterTable, sqxh, QStringLiteral("C100000201%1").arg(sqxh, 3, 10, QLatin1Char('0')), 1010,
+                 mine);
   // The case row's coordinates (the window finds the figure through the attribute row).
   QString cood = QStringLiteral("1,4,");
   const double corners[4][2] = {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
   for (int i = 0; i < 4; ++i)
-    cood +=
-        QStringLiteral("%1,%2,%3,").arg(i + 1).arg(Degree_To_DmsStr(corners[i][0]), Degree_To_DmsStr(corners[i][1]));
+    cood += QStringLiteral("%1,%2,%3,")
+                .arg(i + 1)
+                .arg(coords::Degree_To_DmsStr(corners[i][0]), coords::Degree_To_DmsStr(corners[i][1]));
   cood += QStringLiteral(",,1号矿体,1,");
-  EXPECT_TRUE(
-      data->conn().execute(QStringLiteral("update 采矿申请登记 set 区域坐标=? where 申请序号=?"), {cood, sqxh}).ok);
+  EXPECT_TRUE(data->conn()
+                  .execute(QStringLiteral("update ") + schema::kRegisterTable +
+                               QStringLiteral(" set 区域坐标=? where 申请序号=?"),
+                           {cood, sqxh})
+                  .ok);
 }
 
-frmMap* MapWindowFixture::openWindow(const QString& table, qint32 sqxh) {
+mapwindow::frmMap* MapWindowFixture::openWindow(const QString& table, qint32 sqxh) {
   state->gCurProject.table = table;
-  state->gCurProject.sqxh = CaseSerial(sqxh);
-  window = loadMapWindow(*state);
+  state->gCurProject.sqxh = db::CaseSerial(sqxh);
+  window = mapwindow::loadMapWindow(*state);
   if (!window) return nullptr;
   window->resize(1000, 700);
   window->show();

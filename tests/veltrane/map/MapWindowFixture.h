@@ -12,16 +12,18 @@
 
 #include <memory>
 
+namespace ui {
 class CommandRegistry;
+}
 struct RegServices;
 
 /// The program state of a map window over a register and its map library, as the login leaves it:
 /// the state borrows the library's handles (closing the fixture's own) and loads its map window
 /// through the program's own loader. releaseMapState gives the handles back.
-std::unique_ptr<AppState> openMapState(NewRegDatabase& data, NewRegMap& map);
-void releaseMapState(std::unique_ptr<AppState>& state);
+std::unique_ptr<session::AppState> openMapState(NewRegDatabase& data, NewRegMap& map);
+void releaseMapState(std::unique_ptr<session::AppState>& state);
 /// A polygon figure of a ring in a layer with an attribute row holding the key column's value.
-qint64 addLayerFigure(AppState& state, NewRegMap& map, const QString& layer, const QString& keyColumn,
+qint64 addLayerFigure(session::AppState& state, NewRegMap& map, const QString& layer, const QString& keyColumn,
                       const QVariant& key, const mapengine::Ring& ring);
 
 class MapWindowFixture : public ::testing::TestWithParam<TestEngine> {
@@ -38,9 +40,9 @@ class MapWindowFixture : public ::testing::TestWithParam<TestEngine> {
   qint64 addFigure(const QString& layer, const QString& keyColumn, const QVariant& key, double x, double y,
                    double size);
   /// The map window opened by the case screens' map command (registered here) on a right.
-  frmMap* openFromCaseScreen(CommandRegistry& commands, RegServices& services, qint32 sqxh);
+  mapwindow::frmMap* openFromCaseScreen(ui::CommandRegistry& commands, RegServices& services, qint32 sqxh);
   /// The map window, loaded (and shown with a fixed size) on the current case.
-  frmMap* openWindow(const QString& table = {}, qint32 sqxh = 0);
+  mapwindow::frmMap* openWindow(const QString& table = {}, qint32 sqxh = 0);
   /// Lines of kyqwk.txt ("" when it is missing).
   QStringList hitLines() const;
   /// Clicks or drags with the left button on the map canvas between window points.
@@ -49,9 +51,9 @@ class MapWindowFixture : public ::testing::TestWithParam<TestEngine> {
 
   std::unique_ptr<NewRegDatabase> data;
   std::unique_ptr<NewRegMap> map;
-  std::unique_ptr<AppState> state;
+  std::unique_ptr<session::AppState> state;
   ScriptedMessages::Guard scripted;
   ScriptedMessages& messages = scripted.messages;
-  frmMap* window = nullptr;
+  mapwindow::frmMap* window = nullptr;
   qint64 right1 = 0, right2 = 0, right3 = 0, county = 0;
 };

@@ -7,6 +7,7 @@
 #include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/map/frmOrientate.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/gui/ui/CommandRegistry.h"
 #include "forms/frame/RegServices.h"
 #include "mapengine/MapLibrary.h"
@@ -28,13 +29,14 @@ using mapengine::MapPoint;
 
 }  // namespace
 
-frmMap* MapWindowFixture::openFromCaseScreen(CommandRegistry& commands, RegServices& services, qint32 sqxh) {
-  registerMapCommands(commands, *state, services, nullptr, {});
+mapwindow::frmMap* MapWindowFixture::openFromCaseScreen(ui::CommandRegistry& commands, RegServices& services,
+                                                        qint32 sqxh) {
+  mapwindow::registerMapCommands(commands, *state, services, nullptr, {});
   if (!services.showMap) return nullptr;
-  state->gCurProject.table = QStringLiteral("采矿申请登记");
-  state->gCurProject.sqxh = CaseSerial(sqxh);
+  state->gCurProject.table = schema::kRegisterTable;
+  state->gCurProject.sqxh = db::CaseSerial(sqxh);
   services.showMap(nullptr);
-  window = loadedMapWindow(*state);
+  window = mapwindow::loadedMapWindow(*state);
   return window;
 }
 
@@ -42,7 +44,7 @@ namespace {
 
 TEST_P(MapWindowFixture, FromTheCaseScreenARadiusQueryListsTheRightsInTheCircleAndATickFocusesTheMap) {
   // The case screen's map command opens the window on its case, as Register's 图查询 does.
-  CommandRegistry commands;
+  ui::CommandRegistry commands;
   RegServices services;
   ASSERT_NE(openFromCaseScreen(commands, services, 1), nullptr);
   EXPECT_EQ(state->gCurEntityOID, right1);
@@ -55,7 +57,7 @@ TEST_P(MapWindowFixture, FromTheCaseScreenARadiusQueryListsTheRightsInTheCircleA
   EXPECT_EQ(hitLines(), (QStringList{"采矿申请登记,1", "采矿申请登记,2", "国家规划区域,7"}));
   EXPECT_TRUE(state->gShowCircle);
   EXPECT_GT(state->gCircleRadius, 11000);
-  Disp_Result* list = window->resultList();
+  mapwindow::Disp_Result* list = window->resultList();
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(state->gSeekResultLoaded);
   EXPECT_EQ(list->grid()->rowCount(), 2);
@@ -76,20 +78,20 @@ TEST_P(MapWindowFixture, FromTheCaseScreenARadiusQueryListsTheRightsInTheCircleA
   EXPECT_EQ(messages.texts().last(), "记录输出完成！");
   db::Connection file;
   ASSERT_TRUE(file.openFile(path));
-  const db::Recordset rows =
-      readRows(file.query(QStringLiteral("select 申请序号, 矿山名称 from 采矿申请登记 order by 申请序号")));
+  const db::Recordset rows = readRows(file.query(QStringLiteral("select 申请序号, 矿山名称 from ") +
+                                                 schema::kRegisterTable + QStringLiteral(" order by 申请序号")));
   ASSERT_EQ(rows.rowCount(), 2);
   EXPECT_EQ(rows.at(0).text(QStringLiteral("矿山名称")), "一号矿");
   EXPECT_EQ(rows.at(1).text(QStringLiteral("申请序号")), "2");
-  EXPECT_EQ(readValue(file.scalar(QStringLiteral("select count(*) from 国家规划区域"))).toInt(), 1);
+  EXPECT_EQ(readValue(file.scalar(QStringLiteral("select count(*) from ") + schema::kPlanningAreaTable)).toInt(), 1);
 }
 
 TEST_P(MapWindowFixture, TheCaseScreensMapCommandOpensTheWindowOnTheCase) {
-  CommandRegistry commands;
+  ui::CommandRegistry commands;
   RegServices services;
   ASSERT_NE(openFromCaseScreen(commands, services, 2), nullptr);
   EXPECT_EQ(state->gCurEntityOID, right2);
-  EXPECT_EQ(state->gCurProject.printSqxh, CaseSerial(2));
+  EXPECT_EQ(state->gCurProject.printSqxh, db::CaseSerial(2));
   // The return view: three times the figure's extent about its centre.
   EXPECT_NEAR(state->gFocusCenterX, 117.11, 1e-9);
   EXPECT_NEAR(state->gFocusRect[0], 117.08, 1e-9);
@@ -103,13 +105,13 @@ TEST_P(MapWindowFixture, ACaseWithoutAFigureIsDrawnIntoTheCaseLayerOfTheOneWindo
   // A pending application has no figure in its register layer: the window being loaded draws it
   // into its own case layer instead of loading another map window for that.
   addCase(4, QStringLiteral("四号矿"), 117.30, 39.30, 0.02);
-  state->gCurProject.table = QStringLiteral("采矿申请登记");
-  state->gCurProject.sqxh = CaseSerial(4);
-  window = loadMapWindow(*state);
+  state->gCurProject.table = schema::kRegisterTable;
+  state->gCurProject.sqxh = db::CaseSerial(4);
+  window = mapwindow::loadMapWindow(*state);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(state->mapWindow.data(), window);
   int windows = 0;
-  for (QWidget* widget : QApplication::topLevelWidgets()) windows += qobject_cast<frmMap*>(widget) ? 1 : 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) windows += qobject_cast<mapwindow::frmMap*>(widget) ? 1 : 0;
   EXPECT_EQ(windows, 1);
   ASSERT_GT(state->gCurEntityOID, 0);
   EXPECT_EQ(state->oSpaDB.entity(state->gCurEntityOID).layerName(), QStringLiteral("勘探申请"));
@@ -124,23 +126,23 @@ TEST_P(MapWindowFixture, ACaseWithoutARowYetReloadsTheOpenWindowOnTheWholeMapAnd
     qint32 sqxh;
   } cases[] = {{"采矿变更登记", 0}, {"采矿申请登记", -1}, {"采矿变更登记", -1}, {"采矿申请登记", 0}};
   for (const auto& c : cases) {
-    CommandRegistry commands;
+    ui::CommandRegistry commands;
     RegServices services;
     ASSERT_NE(openFromCaseScreen(commands, services, 2), nullptr);
-    const QPointer<frmMap> before = window;
+    const QPointer<mapwindow::frmMap> before = window;
     const double centreX = state->gFocusCenterX;
     window->canvas()->setViewRect(117.0, 39.0, 117.02, 39.02);
     state->gCurProject.table = QString::fromUtf8(c.table);
-    state->gCurProject.sqxh = CaseSerial(c.sqxh);
+    state->gCurProject.sqxh = db::CaseSerial(c.sqxh);
     services.showMap(nullptr);
-    window = loadedMapWindow(*state);
+    window = mapwindow::loadedMapWindow(*state);
     ASSERT_NE(window, nullptr) << c.table << c.sqxh;
     EXPECT_TRUE(before.isNull()) << "the open window was unloaded";
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(state->gCurEntityOID, -1);
     EXPECT_TRUE(window->canvas()->highlighted().isEmpty());
     EXPECT_EQ(state->gFocusCenterX, centreX);
-    EXPECT_EQ(state->gCurProject.printSqxh, CaseSerial(2));  // set by the last case that had a row
+    EXPECT_EQ(state->gCurProject.printSqxh, db::CaseSerial(2));  // set by the last case that had a row
     window->resize(1000, 700);  // the layout of the shown window, as the event loop would give it
     QCoreApplication::sendPostedEvents();
     window->canvas()->waitForFrame();
@@ -156,7 +158,7 @@ TEST_P(MapWindowFixture, APickWithThePointQueryOnOpensThePopupOfTheRight) {
   ASSERT_TRUE(window->item(QStringLiteral("mnu_pointseek"))->isChecked());
   const QPoint at = windowPointOf({117.115, 39.015});
   QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, at);
-  InfoPopup* popup = window->popup(PopupKind::Right);
+  mapwindow::InfoPopup* popup = window->popup(mapwindow::PopupKind::Right);
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->value(0), "C100000201002");
   EXPECT_EQ(popup->value(1), "二号矿");
@@ -177,7 +179,7 @@ TEST_P(MapWindowFixture, ThePopupOfAPickLeavesTheScaleInView) {
   window->canvas()->waitForFrame();
   window->trigger(QStringLiteral("PointSeek"));
   QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, windowPointOf({117.115, 39.015}));
-  InfoPopup* popup = window->popup(PopupKind::Right);
+  mapwindow::InfoPopup* popup = window->popup(mapwindow::PopupKind::Right);
   ASSERT_NE(popup, nullptr);
   const QStatusBar* panel = window->statusBar();
   const QRect scale(panel->mapToGlobal(QPoint(0, 0)), panel->size());
@@ -198,10 +200,10 @@ TEST_P(MapWindowFixture, TheDistrictQuerySearchesTheWholeCountyOfTwoPolygons) {
 TEST_P(MapWindowFixture, AHitListOfManyFiguresKeepsTheirOrderAndLeavesOutFiguresWithoutASerial) {
   // More figures than are read in one group: every one with its serial, but a figure without an
   // attribute row and one whose row holds no serial (an empty OID is passed over too).
-  mapengine::MapLayer rights = state->oSpaDB.layer(QStringLiteral("采矿申请登记"));
+  mapengine::MapLayer rights = state->oSpaDB.layer(schema::kRegisterTable);
   // The lines follow the order of the OIDs given, across layers.
   const qint64 planning =
-      addFigure(QStringLiteral("国家规划区域"), QStringLiteral("申请序号"), QStringLiteral("8"), 119, 41, 0.01);
+      addFigure(schema::kPlanningAreaTable, QStringLiteral("申请序号"), QStringLiteral("8"), 119, 41, 0.01);
   mapengine::OidList oids{planning, right3, 0, right1, right2};
   QStringList expected{"国家规划区域,8", "采矿申请登记,3", "采矿申请登记,1", "采矿申请登记,2"};
   for (int i = 0; i < 600; ++i) {
@@ -209,10 +211,9 @@ TEST_P(MapWindowFixture, AHitListOfManyFiguresKeepsTheirOrderAndLeavesOutFigures
     if (i == 499) {
       oids.add(rights.addFigure(mapengine::Figure::area({{x, y}, {x + 0.005, y}, {x, y + 0.005}, {x, y}})).first());
     } else if (i == 550) {
-      oids.add(addFigure(QStringLiteral("采矿申请登记"), QStringLiteral("申请序号"), QVariant(), x, y, 0.005));
+      oids.add(addFigure(schema::kRegisterTable, QStringLiteral("申请序号"), QVariant(), x, y, 0.005));
     } else {
-      oids.add(addFigure(QStringLiteral("采矿申请登记"), QStringLiteral("申请序号"), QString::number(1000 + i), x, y,
-                         0.005));
+      oids.add(addFigure(schema::kRegisterTable, QStringLiteral("申请序号"), QString::number(1000 + i), x, y, 0.005));
       expected << QStringLiteral("采矿申请登记,%1").arg(1000 + i);
     }
   }
@@ -223,18 +224,18 @@ TEST_P(MapWindowFixture, AHitListOfManyFiguresKeepsTheirOrderAndLeavesOutFigures
 TEST_P(MapWindowFixture, RestoreRegLayerPutsTheLayerBackWhereTheRaiseFoundIt) {
   ASSERT_NE(openWindow(), nullptr);
   mapengine::CompoundMap& configs = window->oCompoundMap();
-  const int home = configs.position(QStringLiteral("采矿申请登记"));
+  const int home = configs.position(schema::kRegisterTable);
   ASSERT_GT(home, 0);
   window->Raise_RegLayer();
   window->Raise_RegLayer();  // a second raise leaves the remembered place alone
-  EXPECT_EQ(configs.position(QStringLiteral("采矿申请登记")), 0);
+  EXPECT_EQ(configs.position(schema::kRegisterTable), 0);
   window->Restore_RegLayer();
-  EXPECT_EQ(configs.position(QStringLiteral("采矿申请登记")), home);
+  EXPECT_EQ(configs.position(schema::kRegisterTable), home);
 }
 
 TEST_P(MapWindowFixture, LocatingBindsTheTypedNameAndRefusesLayersThatAreNotOffered) {
   ASSERT_NE(openWindow(), nullptr);
-  frmOrientate locate(*window, *state);
+  mapwindow::frmOrientate locate(*window, *state);
   locate.setRightMode(true);
   struct Case {
     const char* layer;

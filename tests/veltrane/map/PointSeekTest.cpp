@@ -5,6 +5,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/FieldTypeClass.h"
+#include "common/core/db/SchemaNames.h"
 #include "veltrane/map/PointSeekRows.h"
 #include "veltrane/map/frmPointseekdataview.h"
 
@@ -44,9 +45,9 @@ TEST(PointSeekCorners, ListsOneLinePerPointAndTheFirstTwoValuesOfEachBlock) {
 }
 
 TEST(PointSeekValues, DecodesFirstAndFormatsOnlyWhatDecodesToNothing) {
-  const std::vector<DicEntry> dic{{4, 0, QStringLiteral("经济类型")}, {4, 3, QStringLiteral("国有企业")}};
-  const std::vector<MineralCode> minerals{{1, 10110, QStringLiteral("煤")}};
-  const CodeCaches caches{dic, minerals};
+  const std::vector<glossary::DicEntry> dic{{4, 0, QStringLiteral("经济类型")}, {4, 3, QStringLiteral("国有企业")}};
+  const std::vector<glossary::MineralCode> minerals{{1, 10110, QStringLiteral("煤")}};
+  const glossary::CodeCaches caches{dic, minerals};
   struct Case {
     qint16 kind;
     const char* field;
@@ -70,14 +71,14 @@ TEST(PointSeekValues, DecodesFirstAndFormatsOnlyWhatDecodesToNothing) {
         << c.field;
   EXPECT_EQ(pointseek::remoteKindOf(QStringLiteral("远程探矿-地质调查")), 1);
   EXPECT_EQ(pointseek::remoteKindOf(QStringLiteral("远程油气-油气试采")), 3);
-  EXPECT_EQ(pointseek::remoteKindOf(QStringLiteral("采矿申请登记")), 0);
+  EXPECT_EQ(pointseek::remoteKindOf(schema::kRegisterTable), 0);
 }
 
 TEST(PointSeekValues, DatesAndAreasAreWrittenOutWhenACategoryOfThatNameLacksTheValue) {
   // A glossary category headed like the column decodes an unknown value to "": the formats apply.
-  const std::vector<DicEntry> dic{{7, 0, QStringLiteral("有效期起")}, {8, 0, QStringLiteral("总面积")}};
-  const std::vector<MineralCode> minerals;
-  const CodeCaches caches{dic, minerals};
+  const std::vector<glossary::DicEntry> dic{{7, 0, QStringLiteral("有效期起")}, {8, 0, QStringLiteral("总面积")}};
+  const std::vector<glossary::MineralCode> minerals;
+  const glossary::CodeCaches caches{dic, minerals};
   EXPECT_EQ(pointseek::shownValue(2, QStringLiteral("有效期起"), db::ado::Date, QStringLiteral("2004/03/05"), caches),
             QStringLiteral("2004年3月5日"));
   EXPECT_EQ(pointseek::shownValue(1, QStringLiteral("总面积"), db::ado::Double, 12.5, caches),
@@ -115,9 +116,9 @@ class PointSeekViewTest : public ::testing::Test {
 
   TempProgramFolder folder;
   ScriptedMessages::Guard scripted;
-  const std::vector<DicEntry> dic{{4, 0, QStringLiteral("经济类型")}, {4, 3, QStringLiteral("国有企业")}};
-  const std::vector<MineralCode> minerals;
-  frmPointseekdataview view{CodeCaches{dic, minerals}};
+  const std::vector<glossary::DicEntry> dic{{4, 0, QStringLiteral("经济类型")}, {4, 3, QStringLiteral("国有企业")}};
+  const std::vector<glossary::MineralCode> minerals;
+  mapwindow::frmPointseekdataview view{glossary::CodeCaches{dic, minerals}};
 };
 
 TEST(PointSeekFields, APickOnTheSameLayerKeepsTheChoiceElseTheDefaultsAreTickedAndRemembered) {

@@ -12,9 +12,9 @@
 
 namespace {
 
-QStringList ticked(const std::vector<OfferedColumn>& offered) {
+QStringList ticked(const std::vector<mapwindow::OfferedColumn>& offered) {
   QStringList names;
-  for (const OfferedColumn& c : offered)
+  for (const mapwindow::OfferedColumn& c : offered)
     if (c.ticked) names << c.name;
   return names;
 }
@@ -36,9 +36,9 @@ TEST(RemoteListingTest, TicksTheDefaultsAndListsOnlyTheLayersHitsWithinItsFilter
     ASSERT_TRUE(
         file.execute("insert into tk勘查项目登记 values ('T1', '登记的', 1010, 1, 21), ('T2', '受理的', 10, 1, 22)"));
   }
-  const std::vector<DicEntry> dic;
-  const std::vector<MineralCode> minerals;
-  const RemoteListing listing(database, dic, minerals);
+  const std::vector<glossary::DicEntry> dic;
+  const std::vector<glossary::MineralCode> minerals;
+  const mapwindow::RemoteListing listing(database, dic, minerals);
 
   // 面积 is ticked because the planning areas' defaults hold "区域面积,".
   EXPECT_EQ(ticked(listing.offeredColumns("远程采矿-国家规划区域")), (QStringList{"区域名称", "面积"}));
@@ -49,12 +49,12 @@ TEST(RemoteListingTest, TicksTheDefaultsAndListsOnlyTheLayersHitsWithinItsFilter
   const QString hits = dir.filePath("kyqwk.txt");
   ASSERT_TRUE(HitFile::write(hits, {"采矿申请登记,5", "远程采矿-国家规划区域,12", "远程探矿-勘查项目登记,21",
                                     "远程探矿-勘查项目登记,22", "远程采矿-国家规划区域,11"}));
-  const ResultRows planning = listing.load(hits, "远程采矿-国家规划区域", {"区域名称", "申请序号"});
+  const mapwindow::ResultRows planning = listing.load(hits, "远程采矿-国家规划区域", {"区域名称", "申请序号"});
   ASSERT_EQ(planning.rows.size(), 2u);
   EXPECT_EQ(planning.rows[0], (QStringList{"乙区", "2"}));
   EXPECT_EQ(planning.rows[1], (QStringList{"甲区", "1"}));
   // 勘查项目登记's filter takes the rows below 1000 only.
-  const ResultRows exploration = listing.load(hits, "远程探矿-勘查项目登记", {"项目名称"});
+  const mapwindow::ResultRows exploration = listing.load(hits, "远程探矿-勘查项目登记", {"项目名称"});
   ASSERT_EQ(exploration.rows.size(), 1u);
   EXPECT_EQ(exploration.rows[0], QStringList{"受理的"});
 

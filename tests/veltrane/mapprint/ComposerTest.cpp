@@ -6,6 +6,7 @@
 #include "veltrane/mapprint/SheetLegend.h"
 #include "veltrane/mapprint/frmPrintMap.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "forms/grid/CellEditBox.h"
 #include "mapcanvas/MapCanvas.h"
@@ -33,11 +34,11 @@ class ComposerTest : public MapWindowFixture {
     MapWindowFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     printer.setPdfOutput(pdf);
-    MapWindowServices services;
+    mapwindow::MapWindowServices services;
     services.printMap = [this](QWidget* map) {
-      composer = frmPrintMap::open(*state, *qobject_cast<frmMap*>(map), printer, false);
+      composer = frmPrintMap::open(*state, *qobject_cast<mapwindow::frmMap*>(map), printer, false);
     };
-    installMapWindow(*state, services);
+    mapwindow::installMapWindow(*state, services);
     ASSERT_TRUE(openWindow());
     window->trigger(QStringLiteral("print_map"));
     ASSERT_TRUE(composer);
@@ -175,7 +176,7 @@ TEST_P(ComposerTest, PickedFiguresCarryTheirListNumbersOnThePreviewMap) {
   composer->pickFigure(right1);
   composer->pickFigure(right2);
   const mapengine::AnnotationStyle numbers = composer->CompoundMap1->compoundMap()
-                                                 ->config(QStringLiteral("采矿申请登记"))
+                                                 ->config(schema::kRegisterTable)
                                                  ->annotations.value(QStringLiteral("SubjectAnno"));
   EXPECT_EQ(numbers.texts.value(right1), QStringLiteral("1"));
   EXPECT_EQ(numbers.texts.value(right2), QStringLiteral("2"));

@@ -3,6 +3,7 @@
 #include "veltrane/mapprint/CanvasSheetMap.h"
 #include "veltrane/mapprint/MapSheetPrinter.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "mapcanvas/MapCanvas.h"
 #include "mapengine/CompoundMap.h"
@@ -28,11 +29,11 @@ class SheetPrintFixture : public ::testing::Test {
     if (!pdfToolsInstalled()) GTEST_SKIP() << "poppler-utils not installed";
     ASSERT_TRUE(map.attach(temp.library.handle()));
     ASSERT_TRUE(map.open(mapengine::EmptyLibrary::rightsMap()));
-    mapengine::test::addSquare(temp.library.layer(QStringLiteral("采矿申请登记")), 1000, 1000, 1000);
+    mapengine::test::addSquare(temp.library.layer(schema::kRegisterTable), 1000, 1000, 1000);
     mapengine::DrawingStyle style;
     style.fillColour = kRed;
     style.lineColour = kRed;
-    ASSERT_TRUE(map.setStyle(QStringLiteral("采矿申请登记"), style));
+    ASSERT_TRUE(map.setStyle(schema::kRegisterTable, style));
     canvas.resize(400, 300);
     canvas.setCompoundMap(&map);
     canvas.setProjection(1, 0);

@@ -1,5 +1,6 @@
 #include "veltrane/mapprint/SheetLegend.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
 
@@ -115,7 +116,7 @@ TEST_F(SheetLegendLibrary, TheLegendIsDrawnInMemoryLayersOfTheSampleMap) {
   EXPECT_EQ(texts.fontName, QStringLiteral("Times New Roman"));
   QStringList labels = texts.texts.values();
   labels.sort();
-  QStringList expected{library.layer(QStringLiteral("采矿申请登记")).title(), SheetLegend::kTitle};
+  QStringList expected{library.layer(schema::kRegisterTable).title(), SheetLegend::kTitle};
   expected.sort();
   EXPECT_EQ(labels, expected);
   // A second build starts from scratch.
@@ -126,9 +127,9 @@ TEST_F(SheetLegendLibrary, TheLegendIsDrawnInMemoryLayersOfTheSampleMap) {
 
 TEST_F(SheetLegendLibrary, EveryPickRelabelsAllListedFiguresOfTheLayer) {
   const QList<QPair<QString, QString>> rows{{"1", "41"}, {"2", "42"}, {"3", "43"}, {"4", ""}, {"5", ""}};
-  ASSERT_TRUE(SheetLegend::Make_SubjectAnno(preview, QStringLiteral("采矿申请登记"), rows));
+  ASSERT_TRUE(SheetLegend::Make_SubjectAnno(preview, schema::kRegisterTable, rows));
   const mapengine::AnnotationStyle numbers =
-      preview.config(QStringLiteral("采矿申请登记"))->annotations.value(QStringLiteral("SubjectAnno"));
+      preview.config(schema::kRegisterTable)->annotations.value(QStringLiteral("SubjectAnno"));
   EXPECT_EQ(numbers.colour, QColor(255, 0, 0));
   EXPECT_EQ(numbers.size1, 3.6);
   EXPECT_EQ(numbers.texts.value(41), QStringLiteral("1"));

@@ -3,6 +3,7 @@
 
 #include "veltrane/mapprint/Singl_Map.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "mapcanvas/MapCanvas.h"
 #include "mapengine/MapLibrary.h"
@@ -31,11 +32,11 @@ class SinglMapTest : public MapWindowFixture {
     if (IsSkipped() || HasFatalFailure()) return;
     printer.setPdfOutput(pdf);
     state->singlMap = {};
-    ASSERT_TRUE(
-        data->conn()
-            .execute(QStringLiteral("update 采矿申请登记 set 区域坐标=?, 采深上限=?, 采深下限=? where 申请序号=2"),
-                     {kTwoBlocks, QStringLiteral("1200"), QStringLiteral("800")})
-            .ok);
+    ASSERT_TRUE(data->conn()
+                    .execute(QStringLiteral("update ") + schema::kRegisterTable +
+                                 QStringLiteral(" set 区域坐标=?, 采深上限=?, 采深下限=? where 申请序号=2"),
+                             {kTwoBlocks, QStringLiteral("1200"), QStringLiteral("800")})
+                    .ok);
   }
 
   std::unique_ptr<Singl_Map> open(const AreaSheetCase& sheetCase) {
@@ -75,7 +76,7 @@ class SinglMapTest : public MapWindowFixture {
 };
 
 TEST_P(SinglMapTest, ATwoBlockAreaIsDrawnWithItsCornerNumbersInsideATenBySixGrid) {
-  const auto sheet = open({QStringLiteral("采矿申请登记"), 2, {}, false});
+  const auto sheet = open({schema::kRegisterTable, 2, {}, false});
   EXPECT_EQ(sheet->windowTitle(), QStringLiteral("打印矿区图"));
   EXPECT_EQ(sheet->StrName, QStringLiteral("二号矿"));
   const mapengine::MapEntity figure = state->oSpaDB.entity(sheet->figure());
@@ -112,7 +113,7 @@ TEST_P(SinglMapTest, ATwoBlockAreaIsDrawnWithItsCornerNumbersInsideATenBySixGrid
 
 TEST_P(SinglMapTest, AnA4SheetPrintsItsCellsAtTwoCentimetres) {
   if (!pdfToolsInstalled()) GTEST_SKIP() << "poppler-utils not installed";
-  const auto sheet = open({QStringLiteral("采矿申请登记"), 2, {}, false});
+  const auto sheet = open({schema::kRegisterTable, 2, {}, false});
   sheet->cmdPrint();
   EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
   ASSERT_EQ(pdfPages(pdf), 1);
@@ -128,7 +129,7 @@ TEST_P(SinglMapTest, AnA4SheetPrintsItsCellsAtTwoCentimetres) {
 
 TEST_P(SinglMapTest, ATypedScaleGrowsTheGridAndPrintsOnA3AfterTheQuestion) {
   if (!pdfToolsInstalled()) GTEST_SKIP() << "poppler-utils not installed";
-  const auto sheet = open({QStringLiteral("采矿申请登记"), 2, {}, false});
+  const auto sheet = open({schema::kRegisterTable, 2, {}, false});
   sheet->Text2->setText(QStringLiteral("2000"));
   sheet->scaleEntered();
   EXPECT_EQ(state->singlMap.Flag, 1);
@@ -152,7 +153,7 @@ TEST_P(SinglMapTest, ATypedScaleGrowsTheGridAndPrintsOnA3AfterTheQuestion) {
 TEST_P(SinglMapTest, OnScreenTheTextsShrinkWithTheGridAsThePaperHasThem) {
   // A cell is 2 cm on paper: on screen the sheet's millimetre texts are reduced as the cell is, at
   // the automatic scale (1:5000, D = 100 m) and at a typed one (1:2000, D = 40 m), and follow a zoom.
-  const auto sheet = open({QStringLiteral("采矿申请登记"), 2, {}, false});
+  const auto sheet = open({schema::kRegisterTable, 2, {}, false});
   mapcanvas::MapCanvas& canvas = *sheet->rCompoundMap;
   const auto cellScale = [&canvas](double D) { return D / canvas.metresPerPixel() * 25.4 / canvas.logicalDpiX() / 20; };
   EXPECT_LT(canvas.textScale(), 0.6);
@@ -165,7 +166,7 @@ TEST_P(SinglMapTest, OnScreenTheTextsShrinkWithTheGridAsThePaperHasThem) {
 }
 
 TEST_P(SinglMapTest, AnInvalidScalePutsTheAutomaticOneBack) {
-  const auto sheet = open({QStringLiteral("采矿申请登记"), 2, {}, false});
+  const auto sheet = open({schema::kRegisterTable, 2, {}, false});
   sheet->Text2->setText(QStringLiteral("2000"));
   sheet->scaleEntered();
   struct Case {
@@ -183,18 +184,18 @@ TEST_P(SinglMapTest, AnInvalidScalePutsTheAutomaticOneBack) {
 }
 
 TEST_P(SinglMapTest, TheRecordIsFoundByTableLicenceOrDelineation) {
-  data->insert(QStringLiteral("划定矿区范围"), {{QStringLiteral("申请序号"), 9},
-                                                {QStringLiteral("矿区名称"), QStringLiteral("划定区")},
-                                                {QStringLiteral("区域坐标"), kTwoBlocks}});
+  data->insert(schema::kDelineationTable, {{QStringLiteral("申请序号"), 9},
+                                           {QStringLiteral("矿区名称"), QStringLiteral("划定区")},
+                                           {QStringLiteral("区域坐标"), kTwoBlocks}});
   struct Case {
     AreaSheetCase sheetCase;
     const char* name;
     const char* message;
   } cases[] = {
-      {{QStringLiteral("采矿注销登记"), 77, QStringLiteral("C100000201001"), false}, "一号矿", ""},
-      {{QStringLiteral("采矿延续登记"), 77, QStringLiteral("C100000209999"), false}, "", "许可证号在库内不存在!"},
-      {{QStringLiteral("划定矿区范围"), 9, {}, true}, "划定区", ""},
-      {{QStringLiteral("采矿申请登记"), 0, {}, false}, "", ""},
+      {{schema::kCancellationTable, 77, QStringLiteral("C100000201001"), false}, "一号矿", ""},
+      {{schema::kExtensionTable, 77, QStringLiteral("C100000209999"), false}, "", "许可证号在库内不存在!"},
+      {{schema::kDelineationTable, 9, {}, true}, "划定区", ""},
+      {{schema::kRegisterTable, 0, {}, false}, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,7 +207,7 @@ TEST_P(SinglMapTest, TheRecordIsFoundByTableLicenceOrDelineation) {
 }
 
 TEST_P(SinglMapTest, AGeographicAreaIsLabelledInDegrees) {
-  const auto sheet = open({QStringLiteral("采矿申请登记"), 1, {}, false});
+  const auto sheet = open({schema::kRegisterTable, 1, {}, false});
   ASSERT_TRUE(state->oSpaDB.entity(sheet->figure()).isValid());
   const QStringList top = textsOf(QStringLiteral("BB1"), QStringLiteral("标注3"));
   ASSERT_FALSE(top.isEmpty());
@@ -216,11 +217,12 @@ TEST_P(SinglMapTest, AGeographicAreaIsLabelledInDegrees) {
 TEST_P(SinglMapTest, AnAreaOnWholeKilometresStandsOutFromTheGridWithItsNumbersBesideTheCorners) {
   // A 1 km square whose sides lie on grid lines.
   ASSERT_TRUE(data->conn()
-                  .execute(QStringLiteral("update 采矿申请登记 set 区域坐标=? where 申请序号=2"),
+                  .execute(QStringLiteral("update ") + schema::kRegisterTable +
+                               QStringLiteral(" set 区域坐标=? where 申请序号=2"),
                            {QStringLiteral("1,4,1,4401000,38501000,2,4401000,38502000,3,4402000,38502000,"
                                            "4,4402000,38501000,,,1号,1,")})
                   .ok);
-  const auto sheet = open({QStringLiteral("采矿申请登记"), 2, {}, false});
+  const auto sheet = open({schema::kRegisterTable, 2, {}, false});
   mapcanvas::MapCanvas& canvas = *sheet->rCompoundMap;
   const auto image = [&canvas] {
     canvas.refresh();

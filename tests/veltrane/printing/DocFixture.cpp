@@ -1,5 +1,6 @@
 #include "tests/veltrane/printing/DocFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
 #include "veltrane/printing/LayoutDatabase.h"
 
@@ -84,64 +85,61 @@ DocFixture::DocFixture()
   one.insert(QStringLiteral("备注"), kLongRemark);
   QVariantMap four = right(4, QStringLiteral("4200000410004"), QStringLiteral("无名矿"), PlaneArea({4}));
   four.insert(QStringLiteral("经济类型"), 999);
-  ready =
-      insert(QStringLiteral("采矿申请登记"), one) &&
-      insert(QStringLiteral("采矿申请登记"),
-             right(2, QStringLiteral("4200000410002"), QStringLiteral("大冶铁矿"), PlaneArea({200, 200, 200}))) &&
-      insert(QStringLiteral("采矿申请登记"),
-             right(3, QStringLiteral("4200000410003"), QStringLiteral("金山金矿"),
-                   QStringLiteral("1,4,1,112.3045,35.0508,2,112.3100,35.0508,3,112.3100,35.0400,4,112.3045,35.0400,"
-                                  "300,100,主矿体,1,"))) &&
-      insert(QStringLiteral("采矿申请登记"), four) &&
-      insert(QStringLiteral("采矿延续登记"), {{QStringLiteral("申请序号"), 1},
-                                              {QStringLiteral("原许可证号"), kLicence},
-                                              {QStringLiteral("许可证号"), QStringLiteral("4200000430001")},
-                                              {QStringLiteral("申请人"), QStringLiteral("湖北省宏达矿业有限责任公司")},
-                                              {QStringLiteral("矿山名称"), QStringLiteral("宏达铁矿")},
-                                              {QStringLiteral("经济类型"), 150},
-                                              {QStringLiteral("开采主矿种"), 22001},
-                                              {QStringLiteral("生产规模"), QStringLiteral("20")},
-                                              {QStringLiteral("有效期限"), QStringLiteral("3.12")},
-                                              {QStringLiteral("有效期起"), QStringLiteral("2009/11/12")},
-                                              {QStringLiteral("有效期止"), QStringLiteral("2013/11/12")}}) &&
-      insert(QStringLiteral("采矿变更登记"),
-             {{QStringLiteral("申请序号"), 2},
-              {QStringLiteral("项目类型"), 1020},
-              {QStringLiteral("原许可证号"), kLicence},
-              {QStringLiteral("许可证号"), QStringLiteral("4200000420001")},
-              {QStringLiteral("申请人"), QStringLiteral("湖北省宏达矿业有限责任公司")},
-              {QStringLiteral("矿山名称"), QStringLiteral("宏达铁矿")},
-              {QStringLiteral("经济类型"), 150},
-              {QStringLiteral("开采主矿种"), 22001},
-              {QStringLiteral("审查人意见"), QStringLiteral("变更资料齐全，同意变更。")},
-              {QStringLiteral("区域坐标"), PlaneArea({40, 35})}}) &&
-      insert(QStringLiteral("采矿注销登记"), {{QStringLiteral("申请序号"), 1},
+  ready = insert(schema::kRegisterTable, one) &&
+          insert(schema::kRegisterTable,
+                 right(2, QStringLiteral("4200000410002"), QStringLiteral("大冶铁矿"), PlaneArea({200, 200, 200}))) &&
+          insert(schema::kRegisterTable,
+                 right(3, QStringLiteral("4200000410003"), QStringLiteral("金山金矿"),
+                       QStringLiteral("1,4,1,112.3045,35.0508,2,112.3100,35.0508,3,112.3100,35.0400,4,112.3045,35.0400,"
+                                      "300,100,主矿体,1,"))) &&
+          insert(schema::kRegisterTable, four) &&
+          insert(schema::kExtensionTable, {{QStringLiteral("申请序号"), 1},
+                                           {QStringLiteral("原许可证号"), kLicence},
+                                           {QStringLiteral("许可证号"), QStringLiteral("4200000430001")},
+                                           {QStringLiteral("申请人"), QStringLiteral("湖北省宏达矿业有限责任公司")},
+                                           {QStringLiteral("矿山名称"), QStringLiteral("宏达铁矿")},
+                                           {QStringLiteral("经济类型"), 150},
+                                           {QStringLiteral("开采主矿种"), 22001},
+                                           {QStringLiteral("生产规模"), QStringLiteral("20")},
+                                           {QStringLiteral("有效期限"), QStringLiteral("3.12")},
+                                           {QStringLiteral("有效期起"), QStringLiteral("2009/11/12")},
+                                           {QStringLiteral("有效期止"), QStringLiteral("2013/11/12")}}) &&
+          insert(schema::kChangeTable, {{QStringLiteral("申请序号"), 2},
+                                        {QStringLiteral("项目类型"), 1020},
+                                        {QStringLiteral("原许可证号"), kLicence},
+                                        {QStringLiteral("许可证号"), QStringLiteral("4200000420001")},
+                                        {QStringLiteral("申请人"), QStringLiteral("湖北省宏达矿业有限责任公司")},
+                                        {QStringLiteral("矿山名称"), QStringLiteral("宏达铁矿")},
+                                        {QStringLiteral("经济类型"), 150},
+                                        {QStringLiteral("开采主矿种"), 22001},
+                                        {QStringLiteral("审查人意见"), QStringLiteral("变更资料齐全，同意变更。")},
+                                        {QStringLiteral("区域坐标"), PlaneArea({40, 35})}}) &&
+          insert(schema::kCancellationTable, {{QStringLiteral("申请序号"), 1},
                                               {QStringLiteral("原许可证号"), kLicence},
                                               {QStringLiteral("矿山名称"), QStringLiteral("宏达铁矿")},
                                               {QStringLiteral("生产规模"), 20}}) &&
-      insert(QStringLiteral("采矿转让登记"),
-             {{QStringLiteral("申请序号"), 1},
-              {QStringLiteral("原许可证号"), kLicence},
-              {QStringLiteral("许可证号"), QStringLiteral("4200000460001")},
-              {QStringLiteral("转让申请人"), QStringLiteral("湖北省宏达矿业有限责任公司")},
-              {QStringLiteral("受让人"), QStringLiteral("武汉市江城矿业股份有限公司")},
-              {QStringLiteral("受让人地址"), QStringLiteral("武汉市江岸区解放大道8号")},
-              {QStringLiteral("受让人经济类型"), 160},
-              {QStringLiteral("矿山名称"), QStringLiteral("宏达铁矿")},
-              {QStringLiteral("有效期限"), QStringLiteral("10")},
-              {QStringLiteral("有效期起"), QStringLiteral("2005/01/01")},
-              {QStringLiteral("有效期止"), QStringLiteral("2015/01/01")},
-              {QStringLiteral("矿区面积"), 1.2345},
-              {QStringLiteral("受理时间"), QStringLiteral("2004/12/01")},
-              {QStringLiteral("审查意见"), QStringLiteral("转让双方资料齐全，同意转让。")},
-              {QStringLiteral("区域坐标"), PlaneArea({5})}}) &&
-      insert(QStringLiteral("划定矿区范围"), {{QStringLiteral("申请序号"), 1},
-                                              {QStringLiteral("申请人"), QStringLiteral("黄石市矿产开发公司")},
-                                              {QStringLiteral("矿区名称"), QStringLiteral("黄石龙角山矿区")},
-                                              {QStringLiteral("受理日期"), QStringLiteral("2004/06/03")},
-                                              {QStringLiteral("审查意见"), QStringLiteral("范围清楚，同意划定。")},
-                                              {QStringLiteral("签发"), QStringLiteral("王建国")},
-                                              {QStringLiteral("区域坐标"), PlaneArea({6})}});
+          insert(schema::kTransferTable, {{QStringLiteral("申请序号"), 1},
+                                          {QStringLiteral("原许可证号"), kLicence},
+                                          {QStringLiteral("许可证号"), QStringLiteral("4200000460001")},
+                                          {QStringLiteral("转让申请人"), QStringLiteral("湖北省宏达矿业有限责任公司")},
+                                          {QStringLiteral("受让人"), QStringLiteral("武汉市江城矿业股份有限公司")},
+                                          {QStringLiteral("受让人地址"), QStringLiteral("武汉市江岸区解放大道8号")},
+                                          {QStringLiteral("受让人经济类型"), 160},
+                                          {QStringLiteral("矿山名称"), QStringLiteral("宏达铁矿")},
+                                          {QStringLiteral("有效期限"), QStringLiteral("10")},
+                                          {QStringLiteral("有效期起"), QStringLiteral("2005/01/01")},
+                                          {QStringLiteral("有效期止"), QStringLiteral("2015/01/01")},
+                                          {QStringLiteral("矿区面积"), 1.2345},
+                                          {QStringLiteral("受理时间"), QStringLiteral("2004/12/01")},
+                                          {QStringLiteral("审查意见"), QStringLiteral("转让双方资料齐全，同意转让。")},
+                                          {QStringLiteral("区域坐标"), PlaneArea({5})}}) &&
+          insert(schema::kDelineationTable, {{QStringLiteral("申请序号"), 1},
+                                             {QStringLiteral("申请人"), QStringLiteral("黄石市矿产开发公司")},
+                                             {QStringLiteral("矿区名称"), QStringLiteral("黄石龙角山矿区")},
+                                             {QStringLiteral("受理日期"), QStringLiteral("2004/06/03")},
+                                             {QStringLiteral("审查意见"), QStringLiteral("范围清楚，同意划定。")},
+                                             {QStringLiteral("签发"), QStringLiteral("王建国")},
+                                             {QStringLiteral("区域坐标"), PlaneArea({6})}});
 }
 
 QString DocFixture::pdfPath(const QString& name) {
@@ -159,7 +157,7 @@ bool DocFixture::insert(const QString& table, const QVariantMap& values) {
 documents::DocumentCase DocFixture::caseOf(const QString& table, qint32 sqxh, const QString& transferLicence) {
   documents::DocumentCase c;
   c.table = table;
-  c.sqxh = CaseSerial(sqxh);
+  c.sqxh = db::CaseSerial(sqxh);
   c.transferLicence = transferLicence;
   return c;
 }

@@ -1,6 +1,7 @@
 // The licence copy: its coordinate table laid out over the list columns (rows kept free for the
 // remark, labels that go with their first point), the remark's lines, the switch to the
 // continuation layout, and the copy in PDF files.
+#include "common/core/db/SchemaNames.h"
 #include "support/ScriptedMessages.h"
 #include "tests/veltrane/printing/DocFixture.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
@@ -134,8 +135,9 @@ TEST(DocLicenceCopy, ASmallAreaPrintsOnTheFirstLayout) {
 TEST(DocLicenceCopy, TheRemarkOfAShortTableIsPrintedAtTheFootOfTheFirstColumn) {
   DocFixture f;
   ASSERT_TRUE(f.ready);
-  ASSERT_TRUE(f.registry.execute(QStringLiteral("update 采矿申请登记 set 备注 = ? where 申请序号 = 3"),
-                                 {QStringLiteral("本证副本随正本一并有效。")}));
+  ASSERT_TRUE(f.registry.execute(
+      QStringLiteral("update ") + schema::kRegisterTable + QStringLiteral(" set 备注 = ? where 申请序号 = 3"),
+      {QStringLiteral("本证副本随正本一并有效。")}));
   const QString pdf = f.pdfPath(QStringLiteral("remark.pdf"));
   ASSERT_EQ(PrintLicenceCopy(f.context, DocFixture::caseOf(kNewTable, 3), ReportOutputMode::Direct),
             DocumentOutcome::Done);

@@ -1,5 +1,6 @@
 // The mining licence: its fifteen values from a new, an extension and a transfer case, the refusals
 // of a missing case row and of a missing glossary row, and the licence in a PDF file on A3 landscape.
+#include "common/core/db/SchemaNames.h"
 #include "support/ScriptedMessages.h"
 #include "tests/veltrane/printing/DocFixture.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
@@ -81,7 +82,7 @@ TEST(DocLicence, RefusesAMissingCaseRowAndAMissingGlossaryRowWithAMessage) {
       << guard.messages.texts().last().toStdString();
   EXPECT_FALSE(QFile::exists(pdf));
 
-  EXPECT_EQ(PrintLicence(f.context, DocFixture::caseOf(QStringLiteral("参数表"), 1), ReportOutputMode::Direct),
+  EXPECT_EQ(PrintLicence(f.context, DocFixture::caseOf(schema::kParameterTable, 1), ReportOutputMode::Direct),
             DocumentOutcome::Refused);
 }
 

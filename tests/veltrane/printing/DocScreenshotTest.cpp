@@ -1,5 +1,6 @@
 // Pictures of every document layout, printed for the fixture cases into PDF files and turned into
 // PNG images with pdftoppm, to look at. Runs only when MRR_SCREENSHOT_DIR names a folder.
+#include "common/core/db/SchemaNames.h"
 #include "support/ScriptedMessages.h"
 #include "tests/veltrane/printing/DocFixture.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
@@ -27,9 +28,9 @@ TEST(DocScreenshot, EveryLayoutAsPictures) {
                      "第九条的规定缴纳采矿权使用费，办理登记手续，领取采矿许可证。\r\n\r\n"
                      "开户银行：\r\n帐    户：\r\n收款单位：\r\n")};
   const auto newCase = DocFixture::caseOf(kNewTable, 1);
-  ASSERT_TRUE(
-      f.registry.execute(QStringLiteral("update 采矿申请登记 set 备注 = ? where 申请序号 = 3"),
-                         {QStringLiteral("矿区内的省道两侧各二百米范围内禁止开采。\r\n本证副本随正本一并有效。")}));
+  ASSERT_TRUE(f.registry.execute(
+      QStringLiteral("update ") + schema::kRegisterTable + QStringLiteral(" set 备注 = ? where 申请序号 = 3"),
+      {QStringLiteral("矿区内的省道两侧各二百米范围内禁止开采。\r\n本证副本随正本一并有效。")}));
   const struct {
     const char* name;
     std::function<DocumentOutcome()> print;

@@ -1,9 +1,11 @@
 // Conditions of the query windows: builder terms give the windows' where-texts, a hand-edited
 // expression is read back into terms, and nothing typed — by term or by hand — reaches the database
 // except as a quoted value.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/FieldTypeClass.h"
+#include "common/core/db/SchemaNames.h"
 #include "veltrane/query/ConditionParser.h"
 #include "veltrane/query/ConditionTrial.h"
 
@@ -12,8 +14,6 @@
 using namespace query;
 
 namespace {
-
-const QString kRegister = QStringLiteral("采矿申请登记");
 
 std::vector<db::ColumnInfo> registerColumns() {
   return {{"矿山名称", db::ado::VarWChar, 50},
@@ -82,17 +82,19 @@ TEST(ConditionTest, AnythingButTermsIsRefused) {
   for (const QString& text : refused) EXPECT_FALSE(parseCondition(text, registerColumns())) << text.toStdString();
 }
 
-class ConditionDatabaseTest : public ::testing::TestWithParam<TestEngine> {
+class ConditionDatabaseTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-    data.addRight(kRegister, 1, "1100000510002", 1010, "金山金矿");
-    data.addRight(kRegister, 2, "1100000810001", 1040, "银河铁矿");
-    data.insert(kRegister,
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
+    data.addRight(schema::kRegisterTable, 1, "1100000510002", 1010, "金山金矿");
+    data.addRight(schema::kRegisterTable, 2, "1100000810001", 1040, "银河铁矿");
+    data.insert(schema::kRegisterTable,
                 {{"申请序号", 3}, {"项目类型", 1010}, {"矿山名称", "O'Neil矿"}, {"受理日期", QDate(2004, 5, 6)}});
   }
-  int matching(const QString& sql) { return data.count(kRegister, sql.isEmpty() ? QStringLiteral("1=1") : sql); }
-  NewRegDatabase data{GetParam()};
+  int matching(const QString& sql) {
+    return data.count(schema::kRegisterTable, sql.isEmpty() ? QStringLiteral("1=1") : sql);
+  }
 };
 
 TEST_P(ConditionDatabaseTest, ConditionsRunOnTheEngine) {
@@ -106,7 +108,7 @@ TEST_P(ConditionDatabaseTest, ConditionsRunOnTheEngine) {
       {data.conn().isFileDatabase() ? " 受理日期 >= DATEVALUE('2004-1-1')" : " 受理日期 >= '2004-1-1'", 1},
   };
   for (const Case& c : cases) {
-    const auto sql = tryCondition(data.conn(), kRegister, c.text);
+    const auto sql = tryCondition(data.conn(), schema::kRegisterTable, c.text);
     ASSERT_TRUE(sql) << c.text.toStdString();
     EXPECT_EQ(matching(*sql), c.rows) << c.text.toStdString();
   }
@@ -115,7 +117,8 @@ TEST_P(ConditionDatabaseTest, ConditionsRunOnTheEngine) {
 TEST_P(ConditionDatabaseTest, InjectionLeavesEveryTableUnchanged) {
   // By term: a typed value is only ever a quoted text.
   const ConditionTerm typed{"矿山名称", "=", "x' or '1'='1", ValueKind::Text};
-  const auto byTerm = tryCondition(data.conn(), kRegister, renderTerm(typed, data.conn().isFileDatabase()));
+  const auto byTerm =
+      tryCondition(data.conn(), schema::kRegisterTable, renderTerm(typed, data.conn().isFileDatabase()));
   ASSERT_TRUE(byTerm);
   EXPECT_EQ(matching(*byTerm), 0);
 
@@ -128,9 +131,10 @@ TEST_P(ConditionDatabaseTest, InjectionLeavesEveryTableUnchanged) {
       "矿山名称 = 'x' --",
       "无此字段 = 1",
   };
-  for (const QString& text : byHand) EXPECT_FALSE(tryCondition(data.conn(), kRegister, text)) << text.toStdString();
-  EXPECT_EQ(data.count(kRegister), 3);
-  EXPECT_TRUE(data.conn().tableExists(kRegister));
+  for (const QString& text : byHand)
+    EXPECT_FALSE(tryCondition(data.conn(), schema::kRegisterTable, text)) << text.toStdString();
+  EXPECT_EQ(data.count(schema::kRegisterTable), 3);
+  EXPECT_TRUE(data.conn().tableExists(schema::kRegisterTable));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConditionDatabaseTest, bothEngines(), engineParamName);

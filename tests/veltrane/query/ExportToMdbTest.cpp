@@ -2,6 +2,7 @@
 // template, completed changes only, the fee rows freed of repeated keys when the register is a data
 // source (a Null key value repeating nothing), an empty fee note left at its default, documents
 // matched by licence number, and a file that is replaced only when the extract is finished.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/SchemaNames.h"
@@ -15,10 +16,11 @@ using namespace query;
 
 namespace {
 
-class ExportToMdbTest : public ::testing::TestWithParam<TestEngine> {
+class ExportToMdbTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     for (int i = 1; i <= 3; ++i)
       data.insert(schema::kRegisterTable, {{"申请序号", i},
                                            {"项目类型", 1010},
@@ -48,8 +50,6 @@ class ExportToMdbTest : public ::testing::TestWithParam<TestEngine> {
                 {{"许可证号", licence}, {"项目档案号", archive}, {"缴费年度", year}, {"备注", note}});
   }
 
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
   QString path = data.folder().filePath("extract.mdb");
   QStringList statuses;
 };

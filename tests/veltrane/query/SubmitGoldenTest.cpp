@@ -4,6 +4,7 @@
 // files come out of SQLite and PostgreSQL.
 //
 // MRR_WRITE_REFERENCE=1 writes the reference files afresh (look at them before committing).
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/Schema.h"
@@ -68,11 +69,8 @@ const Kind kKinds[] = {
     {"transfer", "采矿转让登记", 1060, &transferBlock},
 };
 
-class SubmitGoldenTest : public ::testing::TestWithParam<TestEngine> {
+class SubmitGoldenTest : public testworld::RegisterTest {
  protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  }
   /// Stores the fixture row of the kind as 申请序号 serial with the given 区域坐标.
   void insertRow(const Kind& kind, qint32 serial, const QString& coordinates) {
     const db::TableDef* table = db::schemaTable(kind.table);
@@ -104,8 +102,6 @@ class SubmitGoldenTest : public ::testing::TestWithParam<TestEngine> {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     EXPECT_EQ(bytes, file.readAll()) << reference.toStdString();
   }
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
   QTemporaryDir dir;
 };
 

@@ -1,8 +1,10 @@
 // The database query screen: its table lists, default columns, the condition built from its
 // controls, the run and the result view, refusals of hand-edited conditions, and a linked database
 // handed in as the network object.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "veltrane/query/PickerQuery.h"
@@ -23,15 +25,14 @@ using namespace query;
 
 namespace {
 
-const QString kDataQuery1Register = QStringLiteral("采矿申请登记");
-
-class dataQuery1Test : public ::testing::TestWithParam<TestEngine> {
+class dataQuery1Test : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-    data.addRight(kDataQuery1Register, 1, "1100000510002", 1010, "金山金矿");
-    data.addRight(kDataQuery1Register, 2, "1100000810001", 1040, "银河铁矿");
-    data.addRight(kDataQuery1Register, 3, "", 10, "金谷矿");
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
+    data.addRight(schema::kRegisterTable, 1, "1100000510002", 1010, "金山金矿");
+    data.addRight(schema::kRegisterTable, 2, "1100000810001", 1040, "银河铁矿");
+    data.addRight(schema::kRegisterTable, 3, "", 10, "金谷矿");
     environment.connection = &data.conn();
   }
   QStringList ticked(const dataQuery1& screen) {
@@ -41,8 +42,6 @@ class dataQuery1Test : public ::testing::TestWithParam<TestEngine> {
     return out;
   }
   void choose(QComboBox* box, const QString& text) { box->setCurrentIndex(box->findText(text)); }
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
   QueryEnvironment environment;
 };
 
@@ -93,7 +92,7 @@ TEST_P(dataQuery1Test, RefusesWhatIsNoConditionAndRunsNothing) {
     EXPECT_EQ(scripted.messages.texts().last(), "查询条件表达式有误!请检查修正.") << text.toStdString();
     EXPECT_EQ(screen.Command1(0)->text(), "执行查询");
   }
-  EXPECT_EQ(data.count(kDataQuery1Register), 3);
+  EXPECT_EQ(data.count(schema::kRegisterTable), 3);
   for (int i = 0; i < screen.List1()->count(); ++i) screen.List1()->item(i)->setCheckState(Qt::Unchecked);
   screen.Text2()->clear();
   screen.Command1(0)->click();
@@ -127,7 +126,7 @@ TEST_P(dataQuery1Test, QueriesALinkedDatabaseAndFallsBackToTheLocalOne) {
 TEST_P(dataQuery1Test, ListsTheFirstScreenAtOnceAndTheRestBetweenEvents) {
   constexpr int kRights = 300;
   for (int serial = 4; serial <= kRights; ++serial)
-    data.addRight(kDataQuery1Register, serial, QString("1100000910%1").arg(serial, 3, 10, QChar('0')), 1010,
+    data.addRight(schema::kRegisterTable, serial, QString("1100000910%1").arg(serial, 3, 10, QChar('0')), 1010,
                   QString("矿%1").arg(serial));
   dataQuery1 screen(environment);
   screen.Command1(0)->click();
@@ -140,7 +139,7 @@ TEST_P(dataQuery1Test, ListsTheFirstScreenAtOnceAndTheRestBetweenEvents) {
   ResultTable expected;
   ASSERT_TRUE(
       listRows(data.conn(),
-               {kDataQuery1Register, "许可证号,申请人,矿山名称,受理日期,申请序号", "", "", CellRules::QueryScreen},
+               {schema::kRegisterTable, "许可证号,申请人,矿山名称,受理日期,申请序号", "", "", CellRules::QueryScreen},
                environment.caches, expected)
           .ok);
   ASSERT_EQ(screen.table().rows(), kRights + 1);

@@ -1,8 +1,10 @@
 // The record picker on a small register: the completed cases with decoded cells, newest first; the
 // built condition relists; ticks past the twentieth are dropped; sorting moves whole rows; the text
 // output writes the ticked rows without their serial.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/text/TextFile.h"
 #include "veltrane/query/ResultGrid.h"
 #include "veltrane/query/dataQuery.h"
@@ -20,27 +22,24 @@ using namespace query;
 
 namespace {
 
-const QString kDataQueryRegister = QStringLiteral("采矿申请登记");
-
-class dataQueryTest : public ::testing::TestWithParam<TestEngine> {
+class dataQueryTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     for (int serial = 1; serial <= 25; ++serial)
-      data.insert(kDataQueryRegister, {{"申请序号", serial},
-                                       {"项目类型", serial == 2 ? 20 : 1010 + 10 * (serial % 4)},
-                                       {"许可证号", QString("11000005%1").arg(10000 + serial)},
-                                       {"矿山名称", serial == 3 ? QString("金\t山") : QString("矿%1").arg(serial)},
-                                       {"受理日期", QDate(2004, 1, serial)}});
+      data.insert(schema::kRegisterTable, {{"申请序号", serial},
+                                           {"项目类型", serial == 2 ? 20 : 1010 + 10 * (serial % 4)},
+                                           {"许可证号", QString("11000005%1").arg(10000 + serial)},
+                                           {"矿山名称", serial == 3 ? QString("金\t山") : QString("矿%1").arg(serial)},
+                                           {"受理日期", QDate(2004, 1, serial)}});
     environment.connection = &data.conn();
   }
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
   QueryEnvironment environment;
 };
 
 TEST_P(dataQueryTest, ListsCompletedCasesNewestFirstWithDecodedCells) {
-  dataQuery picker(environment, kDataQueryRegister);
+  dataQuery picker(environment, schema::kRegisterTable);
   picker.firstListing();
   const ResultTable& t = picker.table();
   ASSERT_EQ(t.rows(), 25);  // the heading and 24 completed cases; the pending one is left out
@@ -55,7 +54,7 @@ TEST_P(dataQueryTest, ListsCompletedCasesNewestFirstWithDecodedCells) {
 }
 
 TEST_P(dataQueryTest, ChoosesAtMostTwentyTickedRowsInGridOrder) {
-  dataQuery picker(environment, kDataQueryRegister);
+  dataQuery picker(environment, schema::kRegisterTable);
   picker.firstListing();
   picker.table().toggleTicks(1, 24);
   picker.Command1(2)->click();
@@ -63,7 +62,7 @@ TEST_P(dataQueryTest, ChoosesAtMostTwentyTickedRowsInGridOrder) {
   EXPECT_EQ(picker.selection().serials.first(), 25);
   EXPECT_EQ(picker.selection().serials.last(), 6);
 
-  dataQuery sorted(environment, kDataQueryRegister);
+  dataQuery sorted(environment, schema::kRegisterTable);
   sorted.firstListing();
   sorted.table().sortRows(sorted.table().columns() - 1, true);
   sorted.table().toggleTicks(1, 3);
@@ -72,7 +71,7 @@ TEST_P(dataQueryTest, ChoosesAtMostTwentyTickedRowsInGridOrder) {
 }
 
 TEST_P(dataQueryTest, NothingTickedAsksAndReturnsNothing) {
-  dataQuery picker(environment, kDataQueryRegister);
+  dataQuery picker(environment, schema::kRegisterTable);
   picker.firstListing();
   scripted.messages.answers = {ui::MsgAnswer::No};
   picker.Command1(2)->click();
@@ -84,7 +83,7 @@ TEST_P(dataQueryTest, BuiltConditionRelistsAndRefusedTextRunsNothing) {
   environment.buildCondition = [](QWidget*, const QString&) {
     return std::optional<BuiltQuery>({" 矿山名称 Like '%矿1%'", "矿山名称,申请序号"});
   };
-  dataQuery picker(environment, kDataQueryRegister);
+  dataQuery picker(environment, schema::kRegisterTable);
   picker.firstListing();
   picker.table().toggleTicks(1, 2);
   picker.Command1(0)->click();
@@ -94,12 +93,12 @@ TEST_P(dataQueryTest, BuiltConditionRelistsAndRefusedTextRunsNothing) {
   EXPECT_EQ(picker.Label2()->text(), "选中记录数: 0");
 
   FieldFlags flags{};
-  sql_exp builder(data.conn(), kDataQueryRegister, flags);
+  sql_exp builder(data.conn(), schema::kRegisterTable, flags);
   builder.Text2()->setPlainText("矿山名称 = 'x'; delete from 采矿申请登记");
   builder.Command1(0)->click();
   EXPECT_FALSE(builder.built());
   EXPECT_EQ(scripted.messages.texts().last(), "查询条件表达式有误!,请检查修正.");
-  EXPECT_EQ(data.count(kDataQueryRegister), 25);
+  EXPECT_EQ(data.count(schema::kRegisterTable), 25);
 }
 
 TEST_P(dataQueryTest, TextOutputWritesTickedRowsWithoutTheSerial) {
@@ -111,7 +110,7 @@ TEST_P(dataQueryTest, TextOutputWritesTickedRowsWithoutTheSerial) {
     databaseOffered = offerDatabase;
     return OutFormat::TextLines;
   };
-  dataQuery picker(environment, kDataQueryRegister);
+  dataQuery picker(environment, schema::kRegisterTable);
   picker.firstListing();
   picker.table().toggleTicks(2, 3);
   picker.Command1(1)->click();
@@ -122,10 +121,10 @@ TEST_P(dataQueryTest, TextOutputWritesTickedRowsWithoutTheSerial) {
 }
 
 TEST_P(dataQueryTest, BuilderTermsFollowTheChosenField) {
-  const std::vector<MineralCode> minerals = {
+  const std::vector<glossary::MineralCode> minerals = {
       {1, 10100, "煤"}, {2, 31100, "铁矿"}, {2, 31200, "锰矿"}, {2, 31300, "黄铁矿"}};
   FieldFlags flags{};
-  sql_exp builder(data.conn(), kDataQueryRegister, flags, nullptr, &minerals);
+  sql_exp builder(data.conn(), schema::kRegisterTable, flags, nullptr, &minerals);
   auto choose = [&](const QString& field) {
     builder.Combo1()->setCurrentIndex(builder.Combo1()->findText(field));
     builder.chooseField(builder.Combo1()->currentIndex());

@@ -2,8 +2,10 @@
 // no licence number is proposed or accepted as free, no serial is taken as the highest, no right is
 // said to be missing, and the licence picker shows the failure rather than an empty list. On SQLite
 // and on the PostgreSQL test server.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/SerialNumbers.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
@@ -17,14 +19,14 @@ using namespace licenceno;
 namespace {
 
 // The tables the licence reads touch, as another clerk's write holds them.
-const QStringList kHeldTables{QStringLiteral("采矿申请登记"), QStringLiteral("项目档案"),
-                              QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记"),
-                              QStringLiteral("采矿转让登记"), QStringLiteral("采矿注销登记")};
+const QStringList kHeldTables{QStringLiteral("采矿申请登记"), QStringLiteral("项目档案"), schema::kChangeTable,
+                              schema::kExtensionTable,        schema::kTransferTable,     schema::kCancellationTable};
 
-class FailedReadsTest : public ::testing::TestWithParam<TestEngine> {
+class FailedReadsTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     data.addRight(QStringLiteral("采矿申请登记"), 1, "1100000510003", 1010, "甲矿");
     other = data.openSecond();
     ASSERT_TRUE(other && other->isOpen());
@@ -40,9 +42,7 @@ class FailedReadsTest : public ::testing::TestWithParam<TestEngine> {
   }
   db::DbResult release() { return file() ? other->execute(QStringLiteral("rollback")) : other->rollback(); }
 
-  NewRegDatabase data{GetParam()};
   std::unique_ptr<db::Connection> other;
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(FailedReadsTest, AReadThatFailsNeverPassesForNoRowsOrAFreeNumber) {
@@ -67,7 +67,7 @@ TEST_P(FailedReadsTest, AReadThatFailsNeverPassesForNoRowsOrAFreeNumber) {
          return !read.ok && lines.isEmpty();
        }},
       {"no serial is taken as the highest",
-       [](db::Connection& c) { return !GetMaxSerial(c, QStringLiteral("采矿申请登记")).ok; }},
+       [](db::Connection& c) { return !db::GetMaxSerial(c, schema::kRegisterTable).ok; }},
       {"a registered right is not said to be missing",
        [](db::Connection& c) { return !registeredExists(c, "1100000510003").ok(); }},
   };

@@ -2,8 +2,8 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/runtime/ProgramFolder.h"
-#include "forms/frame/AppList.h"
 #include "common/core/text/AbitTable.h"
+#include "forms/frame/AppList.h"
 #include "veltrane/registration/finder/FinderItems.h"
 #include "veltrane/registration/finder/TABLE_ADD.h"
 
@@ -18,7 +18,7 @@ class FinderTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder.copyStaged(QString::fromLatin1(abit::kFileName)));
     QString error;
-    ASSERT_TRUE(Load_ABIT(&error)) << error.toStdString();
+    ASSERT_TRUE(abit::Load_ABIT(&error)) << error.toStdString();
   }
   TempProgramFolder folder;
 };
@@ -49,12 +49,12 @@ TEST(AbitTableTest, TableCellsGiveInitialsAndOtherCharactersStay) {
 
 TEST_F(FinderTest, GeneratedTableCoversBothLevelsByTheCustomaryReading) {
   EXPECT_EQ(abit::table().cells().size(), abit::kFullTableSize);
-  EXPECT_EQ(To_Initials(u"中国黄金矿业ABC12"), "zghjkyABC12");
-  EXPECT_EQ(To_Initials(u"鑫"), "x");  // second level
+  EXPECT_EQ(abit::To_Initials(u"中国黄金矿业ABC12"), "zghjkyABC12");
+  EXPECT_EQ(abit::To_Initials(u"鑫"), "x");  // second level
   // Polyphonic characters are read by their most customary reading only.
-  EXPECT_EQ(To_Initials(u"银行"), "yx");
-  EXPECT_EQ(To_Initials(u"长江"), "zj");  // 长: its kMandarin reading is zhǎng, not cháng
-  EXPECT_EQ(To_Initials(u"重庆"), "zq");
+  EXPECT_EQ(abit::To_Initials(u"银行"), "yx");
+  EXPECT_EQ(abit::To_Initials(u"长江"), "zj");  // 长: its kMandarin reading is zhǎng, not cháng
+  EXPECT_EQ(abit::To_Initials(u"重庆"), "zq");
 }
 
 TEST_F(FinderTest, LoadRefusesAMissingOrOversizedTable) {

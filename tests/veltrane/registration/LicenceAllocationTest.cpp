@@ -1,6 +1,9 @@
 // The licence-number rules of the allocation dialog: the proposal of the next serial over the case
 // tables, the free-serial list, the in-use check, and the dialog itself.
-#include "tests/support/veltrane/NewRegFixture.h"
+#include "support/RegisterTest.h"
+#include "tests/support/TestConstants.h"
+
+#include "common/core/db/SchemaNames.h"
 
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceNo.h"
@@ -16,71 +19,63 @@ using namespace licenceno;
 
 namespace {
 
-const QString kRegister = QStringLiteral("采矿申请登记");
-const QString kArchive = QStringLiteral("项目档案");
-const QString kInjection = QStringLiteral("x' or '1'='1");
+using testworld::kOfficeCode;
+using testworld::kYear;
 
-class LicenceAllocationTest : public ::testing::TestWithParam<TestEngine> {
- protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  }
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
-};
+class LicenceAllocationTest : public testworld::RegisterTest {};
 
 TEST_P(LicenceAllocationTest, ProposalIsOneAboveTheHighestSerialOfTheAuthorityAndYearOverTheCaseTables) {
-  EXPECT_EQ(nextSerial(data.conn(), "110000", "05").serial, "0001");  // nothing yet
-  data.addRight(kRegister, 1, "1100000510003", 1010, "甲矿");
-  data.addRight(kRegister, 2, "1100000610042", 1010, "乙矿");  // another year
-  data.addRight(kRegister, 3, "1101000510050", 1010, "丙矿");  // another authority
-  EXPECT_EQ(nextSerial(data.conn(), "110000", "05").serial, "0004");
+  EXPECT_EQ(nextSerial(data.conn(), kOfficeCode, kYear).serial, "0001");  // nothing yet
+  data.addRight(schema::kRegisterTable, 1, "1100000510003", 1010, "甲矿");
+  data.addRight(schema::kRegisterTable, 2, "1100000610042", 1010, "乙矿");  // another year
+  data.addRight(schema::kRegisterTable, 3, "1101000510050", 1010, "丙矿");  // another authority
+  EXPECT_EQ(nextSerial(data.conn(), kOfficeCode, kYear).serial, "0004");
   data.addRight(QStringLiteral("采矿变更登记"), 1, "1100000520007", 1020, "甲矿");
-  const SerialProposal proposal = nextSerial(data.conn(), "110000", "05");
+  const SerialProposal proposal = nextSerial(data.conn(), kOfficeCode, kYear);
   EXPECT_TRUE(proposal.result.ok);
   EXPECT_EQ(proposal.serial, "0008");  // the highest stands in the change table
   EXPECT_TRUE(proposal.malformed.isEmpty());
 }
 
 TEST_P(LicenceAllocationTest, ProposalNamesMalformedStoredNumbersAndGoesOn) {
-  data.addRight(kRegister, 1, "11000000510012", 1010, "甲矿");  // 14 characters
-  const SerialProposal proposal = nextSerial(data.conn(), "110000", "05");
+  data.addRight(schema::kRegisterTable, 1, "11000000510012", 1010, "甲矿");  // 14 characters
+  const SerialProposal proposal = nextSerial(data.conn(), kOfficeCode, kYear);
   EXPECT_EQ(proposal.malformed, QStringList{"11000000510012"});
   EXPECT_EQ(proposal.serial, "0013");
 }
 
 TEST_P(LicenceAllocationTest, FreeSerialsSkipArchivedOnesAndStopBelowTheHighestRegistered) {
   for (auto [serial, number] : {std::pair{1, "1100000510001"}, {2, "1100000510004"}, {3, "1100000510009"}})
-    data.addRight(kRegister, serial, number, 1010, QStringLiteral("矿%1").arg(serial));
-  data.addRight(kArchive, 9, "1100000520006", 1020, "旧矿");
+    data.addRight(schema::kRegisterTable, serial, number, 1010, QStringLiteral("矿%1").arg(serial));
+  data.addRight(schema::kArchiveTable, 9, "1100000520006", 1020, "旧矿");
   db::DbResult r;
   EXPECT_EQ(listFreeSerials(data.conn(), "11000005", &r), (QStringList{"0002至0003", "0005", "0007至0008"}));
   EXPECT_TRUE(r.ok) << r.message.toStdString();
   EXPECT_TRUE(listFreeSerials(data.conn(), "11000006").isEmpty());
-  EXPECT_TRUE(listFreeSerials(data.conn(), kInjection, &r).isEmpty());
+  EXPECT_TRUE(listFreeSerials(data.conn(), testworld::kSqlInjection, &r).isEmpty());
   EXPECT_TRUE(r.ok);
 }
 
 TEST_P(LicenceAllocationTest, InUseOnAuthorityYearAndSerialWhateverTheTypeDigit) {
-  data.addRight(kRegister, 1, "1100000510005", 1010, "甲矿");
-  data.addRight(kArchive, 2, "1100000530006", 1030, "乙矿");
-  EXPECT_TRUE(isUsed(data.conn(), kRegister, "1100000540005"));
-  EXPECT_FALSE(isUsed(data.conn(), kRegister, "1100000610005"));
+  data.addRight(schema::kRegisterTable, 1, "1100000510005", 1010, "甲矿");
+  data.addRight(schema::kArchiveTable, 2, "1100000530006", 1030, "乙矿");
+  EXPECT_TRUE(isUsed(data.conn(), schema::kRegisterTable, "1100000540005"));
+  EXPECT_FALSE(isUsed(data.conn(), schema::kRegisterTable, "1100000610005"));
   EXPECT_EQ(checkAccepted(data.conn(), "", "1100000540005").status, AcceptStatus::UsedInRegister);
   EXPECT_EQ(checkAccepted(data.conn(), "", "1100000510006").status, AcceptStatus::UsedInArchive);
   EXPECT_EQ(checkAccepted(data.conn(), "", "1100000510007").status, AcceptStatus::Accepted);
   // The case keeps its own serial, with another type digit, without the in-use test.
   EXPECT_EQ(checkAccepted(data.conn(), "1100000510005", "1100000540005").status, AcceptStatus::Accepted);
   // Typed text never changes what a query selects.
-  EXPECT_FALSE(isUsed(data.conn(), kRegister, kInjection + "'0005"));
-  EXPECT_EQ(nextSerial(data.conn(), kInjection, "05").serial, "0001");
-  EXPECT_EQ(nextSerial(data.conn(), "110000", kInjection).serial, "0001");
+  EXPECT_FALSE(isUsed(data.conn(), schema::kRegisterTable, testworld::kSqlInjection + "'0005"));
+  EXPECT_EQ(nextSerial(data.conn(), testworld::kSqlInjection, "05").serial, "0001");
+  EXPECT_EQ(nextSerial(data.conn(), "110000", testworld::kSqlInjection).serial, "0001");
 }
 
 TEST_P(LicenceAllocationTest, DialogProposesChecksAndHandsBackTheNumber) {
-  data.addRight(kRegister, 1, "1100000510001", 1010, "甲矿");
-  data.addRight(kRegister, 2, "1100000510004", 1010, "乙矿");
-  xkz_no dialog(data.conn(), {"110000 北京市国土资源局", "2005-3-1", kRegister, ""});
+  data.addRight(schema::kRegisterTable, 1, "1100000510001", 1010, "甲矿");
+  data.addRight(schema::kRegisterTable, 2, "1100000510004", 1010, "乙矿");
+  xkz_no dialog(data.conn(), {"110000 北京市国土资源局", "2005-3-1", schema::kRegisterTable, ""});
   EXPECT_EQ(dialog.Combo2()->count(), 2);
   EXPECT_EQ(dialog.Combo2()->itemText(1), "100000");
   EXPECT_EQ(dialog.Text2()->text(), "05");
@@ -107,7 +102,7 @@ TEST_P(LicenceAllocationTest, DialogProposesChecksAndHandsBackTheNumber) {
   EXPECT_EQ(dialog.number(), "1100000510002");
   EXPECT_FALSE(dialog.proposalTaken());  // typed: stored as it is or refused
 
-  xkz_no proposed(data.conn(), {"110000 北京市国土资源局", "2005-3-1", kRegister, ""});
+  xkz_no proposed(data.conn(), {"110000 北京市国土资源局", "2005-3-1", schema::kRegisterTable, ""});
   proposed.Command1(0)->click();
   EXPECT_EQ(proposed.number(), "1100000510005");
   EXPECT_TRUE(proposed.proposalTaken());  // moved on when another clerk takes it first

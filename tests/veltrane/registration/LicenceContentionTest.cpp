@@ -8,7 +8,9 @@
 #include "support/Reads.h"
 #include "support/RegisterDatabase.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/SerialNumbers.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceWriter.h"
 
@@ -20,8 +22,6 @@ namespace {
 constexpr int kDefaultClerks = 8;
 const char* const kChildVariable = "MRR_LICENCE_CHILD";
 const QString kResultTag = QStringLiteral("licence-result");
-const QString kCode = QStringLiteral("110000");
-const QString kYear = QStringLiteral("05");
 
 int clerkCount() {
   const int clerks = qEnvironmentVariableIntValue("MRR_CLERKS");
@@ -60,16 +60,18 @@ TEST_P(LicenceContentionTest, ClerksAllocatingAtOnceNeverFailNorShareANumber) {
   EXPECT_GT(figures[2], 0);
 
   const int allocated = figures[2] - figures[3];
-  EXPECT_EQ(data.count(QStringLiteral("采矿申请登记")), figures[0] - figures[1]);
-  EXPECT_EQ(data.count(QStringLiteral("采矿申请登记"), QStringLiteral("许可证号 is not null")), allocated);
+  EXPECT_EQ(data.count(schema::kRegisterTable), figures[0] - figures[1]);
+  EXPECT_EQ(data.count(schema::kRegisterTable, QStringLiteral("许可证号 is not null")), allocated);
   // Every number once, and the serials 0001 up to the count.
   QStringList numbers;
-  for (const db::Record& row : readRows(data.conn().query(
-           QStringLiteral("select 许可证号 from 采矿申请登记 where 许可证号 is not null order by 许可证号"))))
+  for (const db::Record& row :
+       readRows(data.conn().query(QStringLiteral("select 许可证号 from ") + schema::kRegisterTable +
+                                  QStringLiteral(" where 许可证号 is not null order by 许可证号"))))
     numbers << row.text(QStringLiteral("许可证号"));
   QStringList expected;
   for (int serial = 1; serial <= allocated; ++serial)
-    expected << kCode + kYear + u'1' + QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'));
+    expected << testworld::kOfficeCode + testworld::kYear + u'1' +
+                    QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'));
   EXPECT_EQ(numbers, expected);
 }
 
@@ -87,17 +89,18 @@ TEST(LicenceContentionChild, SaveAndAllocate) {
   const QDeadlineTimer deadline(args[4].toInt() * 1000);
   for (int count = 1; !deadline.hasExpired(); ++count) {
     ++figures[0];
-    const SerialResult saved = insertRowWithNewSerial(conn, QStringLiteral("采矿申请登记"), {"项目类型", "矿山名称"},
-                                                      {10, QStringLiteral("%1号台%2号矿").arg(args[0]).arg(count)});
+    const db::SerialResult saved =
+        db::insertRowWithNewSerial(conn, schema::kRegisterTable, {"项目类型", "矿山名称"},
+                                   {10, QStringLiteral("%1号台%2号矿").arg(args[0]).arg(count)});
     if (!saved.ok) {
       ++figures[1];
       std::cout << "save failed: " << saved.error.message.toStdString() << '\n';
       continue;
     }
     ++figures[2];
-    const licenceno::SerialProposal proposal = licenceno::nextSerial(conn, kCode, kYear);
+    const licenceno::SerialProposal proposal = licenceno::nextSerial(conn, testworld::kOfficeCode, testworld::kYear);
     const LicenceWriteOutcome written =
-        allocateLicenceNumber(conn, saved.serial, kCode + kYear + u'1' + proposal.serial);
+        allocateLicenceNumber(conn, saved.serial, testworld::kOfficeCode + testworld::kYear + u'1' + proposal.serial);
     if (!written.ok()) {
       ++figures[3];
       std::cout << "allocation failed: " << written.message().text.toStdString() << '\n';

@@ -1,7 +1,10 @@
 // The licence query and the licence picker: which licences they find and list, what they hand back,
 // and that a typed number is never read as SQL.
 #include "support/Reads.h"
-#include "tests/support/veltrane/NewRegFixture.h"
+#include "support/RegisterTest.h"
+#include "tests/support/TestConstants.h"
+
+#include "common/core/db/SchemaNames.h"
 
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/LicenceLookup.h"
@@ -17,24 +20,21 @@ using namespace licenceno;
 
 namespace {
 
-const QString kLicenceQueryRegister = QStringLiteral("采矿申请登记");
-const QString kLicenceQueryArchive = QStringLiteral("项目档案");
 // Twelve characters: as typed into the query's box, it must not select every row.
-const QString kLicenceQueryInjection = QStringLiteral("x' or '1'='1");
+using testworld::kSqlInjection;
 
-class LicenceQueryTest : public ::testing::TestWithParam<TestEngine> {
+class LicenceQueryTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-    data.addRight(kLicenceQueryRegister, 1, "1100000510002", 1010, "金山金矿");
-    data.addRight(kLicenceQueryRegister, 2, "1100000810001", 1040, "银河铁矿");
-    data.addRight(kLicenceQueryRegister, 3, "1100009910001", 1020, "长江铜矿");
-    data.addRight(kLicenceQueryRegister, 4, "1100000510009", 10, "待办矿");     // pending
-    data.addRight(kLicenceQueryRegister, 5, "1100000510003", 1010, QString());  // no mine name
-    data.addRight(kLicenceQueryArchive, 6, "1100000410001", 1020, "旧矿");
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
+    data.addRight(schema::kRegisterTable, 1, "1100000510002", 1010, "金山金矿");
+    data.addRight(schema::kRegisterTable, 2, "1100000810001", 1040, "银河铁矿");
+    data.addRight(schema::kRegisterTable, 3, "1100009910001", 1020, "长江铜矿");
+    data.addRight(schema::kRegisterTable, 4, "1100000510009", 10, "待办矿");     // pending
+    data.addRight(schema::kRegisterTable, 5, "1100000510003", 1010, QString());  // no mine name
+    data.addRight(schema::kArchiveTable, 6, "1100000410001", 1020, "旧矿");
   }
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
   QString curXkzh;
   QString curOperation;
 };
@@ -44,9 +44,9 @@ TEST_P(LicenceQueryTest, OnlyRegisteredRightsExist) {
   EXPECT_FALSE(readValue(registeredExists(data.conn(), "1100000510009")));  // pending
   EXPECT_FALSE(readValue(registeredExists(data.conn(), "1100000410001")));  // archive only
   EXPECT_FALSE(readValue(registeredExists(data.conn(), "110000051000")));   // compared whole
-  EXPECT_FALSE(readValue(registeredExists(data.conn(), kLicenceQueryInjection)));
+  EXPECT_FALSE(readValue(registeredExists(data.conn(), kSqlInjection)));
   EXPECT_TRUE(readValue(pickerExists(data.conn(), "1100000410001", true)));
-  EXPECT_FALSE(readValue(pickerExists(data.conn(), kLicenceQueryInjection, true)));
+  EXPECT_FALSE(readValue(pickerExists(data.conn(), kSqlInjection, true)));
 }
 
 TEST_P(LicenceQueryTest, PickerListsNamedRightsByYearThenSerialDescending) {
@@ -69,9 +69,9 @@ TEST_P(LicenceQueryTest, PickerSelectsByPrefixAndReturnsTheChosenNumber) {
   EXPECT_EQ(picker.Text1()->text(), "1100009910001");
   EXPECT_EQ(picker.LISTVIEW1()->currentRow(), 2);
 
-  picker.Text1()->setText(kLicenceQueryInjection);
+  picker.Text1()->setText(kSqlInjection);
   picker.Command1(0)->click();
-  EXPECT_EQ(scripted.messages.texts().last(), "许可证号" + kLicenceQueryInjection + "在登记库中不存在!");
+  EXPECT_EQ(scripted.messages.texts().last(), "许可证号" + kSqlInjection + "在登记库中不存在!");
   EXPECT_TRUE(curXkzh.isEmpty());
 
   picker.Text1()->setText("1100000510003");  // a right without a mine name is not listed, but exists
@@ -147,9 +147,9 @@ TEST_P(LicenceQueryTest, QueryHandsARegisteredNumberToRegister) {
   EXPECT_EQ(query->Text1()->text(), "1100000810001");
   EXPECT_TRUE(opened.isEmpty());
 
-  query->Text1()->setText(kLicenceQueryInjection);
+  query->Text1()->setText(kSqlInjection);
   query->Command1(0)->click();
-  EXPECT_EQ(scripted.messages.texts().last(), "许可证号[" + kLicenceQueryInjection + "]在库内不存在!");
+  EXPECT_EQ(scripted.messages.texts().last(), "许可证号[" + kSqlInjection + "]在库内不存在!");
   EXPECT_TRUE(query->Text1()->text().isEmpty());
   query->Text1()->setText("1100000510009");  // pending only
   query->Command1(0)->click();

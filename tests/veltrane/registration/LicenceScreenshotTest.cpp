@@ -4,8 +4,8 @@
 // QT_QPA_PLATFORM=xcb).
 #include "tests/support/veltrane/NewRegFixture.h"
 
-#include "common/gui/ui/ProgramSetup.h"
 #include "common/core/text/AbitTable.h"
+#include "common/gui/ui/ProgramSetup.h"
 #include "veltrane/registration/finder/TABLE_ADD.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/XKZ_Query.h"
@@ -60,7 +60,7 @@ TEST(LicenceScreenshotTest, QueryPickerNumberDialogAndFinder) {
                   names.at(i));
   data.addRight("采矿申请登记", 20, "4200000510001", 1010, "大广山铁矿");
   data.addRight("采矿申请登记", 21, "4200000510004", 1040, "丰山铜矿");
-  ASSERT_TRUE(Load_ABIT());
+  ASSERT_TRUE(abit::Load_ABIT());
 
   QMainWindow main;
   auto* area = new QMdiArea(&main);

@@ -4,6 +4,7 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/cases/RecordStore.h"
+#include "common/core/db/SchemaNames.h"
 #include "support/Reads.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
@@ -25,8 +26,8 @@ class NewRegStoreTest : public ::testing::TestWithParam<TestEngine> {
   }
   // The draft of a pending application as the screen makes it: its mine name and an empty
   // acceptance box.
-  static CaseDraft draft(const QString& mineName) {
-    CaseDraft made;
+  static casestore::CaseDraft draft(const QString& mineName) {
+    casestore::CaseDraft made;
     made.set("矿山名称", mineName);
     made.set("受理日期", QVariant());
     made.setAcceptance("受理日期", true, "");
@@ -34,12 +35,13 @@ class NewRegStoreTest : public ::testing::TestWithParam<TestEngine> {
     return made;
   }
   // The store of the screens, on a day of the test's own.
-  SaveOutcome save(qint32 serial, const CaseDraft& made) {
-    return RecordStore(data.conn(), kNewRegStoreRegister, kNewRegStoreToday).save(serial, made);
+  casestore::SaveOutcome save(qint32 serial, const casestore::CaseDraft& made) {
+    return casestore::RecordStore(data.conn(), kNewRegStoreRegister, kNewRegStoreToday).save(serial, made);
   }
   QVariant column(const QString& name, qint32 serial) {
-    return readValue(
-        data.conn().scalar(QStringLiteral("select %1 from 采矿申请登记 where 申请序号=?").arg(name), {serial}));
+    return readValue(data.conn().scalar(
+        (QStringLiteral("select %1 from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=?")).arg(name),
+        {serial}));
   }
 
   NewRegDatabase data{GetParam()};
@@ -48,8 +50,8 @@ class NewRegStoreTest : public ::testing::TestWithParam<TestEngine> {
 
 TEST_P(NewRegStoreTest, NewApplicationIsNumberedAndAcceptedToday) {
   data.addRight(kNewRegStoreRegister, 7, "", 10, "甲矿");
-  CaseDraft made = draft("乙矿");
-  const SaveOutcome saved = save(-1, made);
+  casestore::CaseDraft made = draft("乙矿");
+  const casestore::SaveOutcome saved = save(-1, made);
   ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
   EXPECT_EQ(saved.serial, 8);
   EXPECT_EQ(column("矿山名称", 8).toString(), "乙矿");
@@ -59,7 +61,7 @@ TEST_P(NewRegStoreTest, NewApplicationIsNumberedAndAcceptedToday) {
             kNewRegStoreToday);
 
   made.set("电话", "010-12345678");
-  const SaveOutcome updated = save(8, made);
+  const casestore::SaveOutcome updated = save(8, made);
   EXPECT_TRUE(updated.ok());
   EXPECT_EQ(updated.acceptance, "");  // a saved case keeps the acceptance its box shows
   EXPECT_EQ(column("电话", 8).toString(), "010-12345678");
@@ -67,10 +69,10 @@ TEST_P(NewRegStoreTest, NewApplicationIsNumberedAndAcceptedToday) {
 }
 
 TEST_P(NewRegStoreTest, AnAcceptanceDateTheClerkGaveIsKept) {
-  CaseDraft made = draft("乙矿");
+  casestore::CaseDraft made = draft("乙矿");
   made.set("受理日期", QDate(2003, 5, 1));
   made.setAcceptance("受理日期", true, "2003/05/01");
-  const SaveOutcome saved = save(-1, made);
+  const casestore::SaveOutcome saved = save(-1, made);
   ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
   EXPECT_EQ(saved.acceptance, "2003/05/01");
   EXPECT_EQ(column("受理日期", saved.serial).toString().left(10).replace('-', '/'), "2003/05/01");
@@ -78,7 +80,7 @@ TEST_P(NewRegStoreTest, AnAcceptanceDateTheClerkGaveIsKept) {
 
 TEST_P(NewRegStoreTest, AColumnTheDraftDoesNotWriteKeepsItsStoredValue) {
   data.addRight(kNewRegStoreRegister, 1, "1100000510001", 1010, "甲矿");
-  CaseDraft made;
+  casestore::CaseDraft made;
   made.set("电话", "010-12345678");
   made.markUnchanged("投资额");  // a box whose text is no number
   ASSERT_TRUE(save(1, made).ok());
@@ -92,35 +94,35 @@ TEST_P(NewRegStoreTest, ARefusedColumnWritesNothingAndIsNamed) {
   data.addRight(kNewRegStoreRegister, 1, "", 10, "甲矿");
   struct Case {
     const char* what;
-    std::function<void(CaseDraft&)> spoil;
+    std::function<void(casestore::CaseDraft&)> spoil;
     QStringList refused;
   };
   const Case cases[] = {
-      {"a text longer than its column", [](CaseDraft& d) { d.set("邮编", "1000001"); }, {"邮编"}},
-      {"a value the screen refused", [](CaseDraft& d) { d.refuse("邮编"); }, {"邮编"}},
-      {"a column the table lacks", [](CaseDraft& d) { d.set("无此列", 1); }, {"无此列"}},
-      {"an unchanged column the table lacks", [](CaseDraft& d) { d.markUnchanged("无此列"); }, {"无此列"}},
-      {"a number beyond single precision", [](CaseDraft& d) { d.set("设计规模", 1e300); }, {"设计规模"}},
+      {"a text longer than its column", [](casestore::CaseDraft& d) { d.set("邮编", "1000001"); }, {"邮编"}},
+      {"a value the screen refused", [](casestore::CaseDraft& d) { d.refuse("邮编"); }, {"邮编"}},
+      {"a column the table lacks", [](casestore::CaseDraft& d) { d.set("无此列", 1); }, {"无此列"}},
+      {"an unchanged column the table lacks", [](casestore::CaseDraft& d) { d.markUnchanged("无此列"); }, {"无此列"}},
+      {"a number beyond single precision", [](casestore::CaseDraft& d) { d.set("设计规模", 1e300); }, {"设计规模"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CaseDraft made = draft("改名矿");
+    casestore::CaseDraft made = draft("改名矿");
     c.spoil(made);
-    SaveOutcome saved = save(1, made);
-    EXPECT_EQ(saved.status, SaveStatus::Refused);
+    casestore::SaveOutcome saved = save(1, made);
+    EXPECT_EQ(saved.status, casestore::SaveStatus::Refused);
     EXPECT_EQ(saved.columns, c.refused);
     EXPECT_EQ(column("矿山名称", 1).toString(), "甲矿");  // the other columns were not written either
     saved = save(-1, made);
-    EXPECT_EQ(saved.status, SaveStatus::Refused);
+    EXPECT_EQ(saved.status, casestore::SaveStatus::Refused);
     EXPECT_EQ(data.count(kNewRegStoreRegister), 1);
   }
-  CaseDraft made = draft("改名矿");
+  casestore::CaseDraft made = draft("改名矿");
   made.set("邮编", "1000001");
   EXPECT_EQ(save(1, made).message().text, "存记录时发现有非法数据。[邮编]");
 
   made.set("邮编", "100000");
-  const SaveOutcome saved = save(5, made);  // the row is gone
-  EXPECT_EQ(saved.status, SaveStatus::NotFound);
+  const casestore::SaveOutcome saved = save(5, made);  // the row is gone
+  EXPECT_EQ(saved.status, casestore::SaveStatus::NotFound);
   EXPECT_EQ(saved.message().text, "无法更新数据! ");
 }
 

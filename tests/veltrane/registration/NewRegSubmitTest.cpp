@@ -89,7 +89,7 @@ TEST_P(NewRegSubmitTest, AFileOfTheSystemsOwnWriterBecomesAPendingApplication) {
   const double area = row.number("矿区面积");
   EXPECT_GT(area, 2.5);  // from the coordinates, not from the file's own line
   EXPECT_LT(area, 3.0);
-  EXPECT_DOUBLE_EQ(row.number("采矿权使用费"), *CalcUsageFee(area, u"1000"));
+  EXPECT_DOUBLE_EQ(row.number("采矿权使用费"), *money::CalcUsageFee(area, u"1000"));
   EXPECT_EQ(row.text("许可证号"), "not-a-number");
   EXPECT_EQ(row.date("签发时间"), QDate(2005, 3, 1));
   EXPECT_EQ(row.date("受理日期"), QDate(2005, 6, 1));  // none in the file: today
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, NewRegSubmitTest, bothEngines(), engineParamNa
 class NewRegSubmitLinesTest : public ::testing::Test {
  protected:
   db::Record read(const QStringList& body) {
-    db::Record row = readValue(blankRow(data.conn(), kNewRegSubmitRegister));
+    db::Record row = readValue(casestore::blankRow(data.conn(), kNewRegSubmitRegister));
     EXPECT_EQ(Read_Data01(body, 0, row, context), SubmitStatus::Added);
     return row;
   }
@@ -171,7 +171,7 @@ TEST_F(NewRegSubmitLinesTest, CoordinateCountsThatDoNotFit) {
   EXPECT_TRUE(row.isNull("开采主矿种"));
   EXPECT_TRUE(row.isNull("经济类型"));
 
-  row = readValue(blankRow(data.conn(), kNewRegSubmitRegister));
+  row = readValue(casestore::blankRow(data.conn(), kNewRegSubmitRegister));
   QString failure;
   EXPECT_EQ(Read_Data01({"矿区范围拐点坐标与标高的总行数= 40000"}, 0, row, context, &failure), SubmitStatus::Failed);
   EXPECT_TRUE(failure.startsWith("错误代码："));

@@ -87,7 +87,7 @@ TEST(DialTest, StatusLineOfStatesAndErrors) {
 TEST(DialTest, ImmediateFailuresOfADial) {
   FakeInstalled installed;
   ScriptedMessages::Guard guard;
-  RemoteLink link;
+  session::RemoteLink link;
   link.gRasConn = 7;  // a connection is open
   installed.fake->dialResult = 602;
   guard.messages.answers = {ui::MsgAnswer::Yes};
@@ -119,7 +119,7 @@ TEST(DialTest, HangUpWaitsABoundedTimeAndTheClosingQuestion) {
   EXPECT_TRUE(Dial_HangUp(42, 50));
 
   ScriptedMessages::Guard guard;
-  RemoteLink link;
+  session::RemoteLink link;
   offerHangUp(nullptr, link);  // nothing open: nothing asked
   EXPECT_TRUE(guard.messages.texts().isEmpty());
   link.gRasConn = 42;
@@ -134,7 +134,7 @@ TEST(DialTest, HangUpWaitsABoundedTimeAndTheClosingQuestion) {
 TEST(DialTest, DialogFollowsTheDialUntilConnected) {
   FakeInstalled installed;
   ScriptedMessages::Guard guard;
-  RemoteLink link;
+  session::RemoteLink link;
   {
     Set_Dial dialog(link);
     EXPECT_EQ(dialog.Combo1()->count(), 2);
@@ -163,7 +163,7 @@ TEST(DialTest, DialogFollowsTheDialUntilConnected) {
 TEST(DialTest, DialogClosedWhileDiallingLeavesTheDial) {
   FakeInstalled installed;
   ScriptedMessages::Guard guard;
-  RemoteLink link;
+  session::RemoteLink link;
   {
     Set_Dial dialog(link);
     dialog.Command1()->click();

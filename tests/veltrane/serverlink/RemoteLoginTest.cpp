@@ -43,7 +43,7 @@ TEST(RemoteLoginTest, ListsMainTablesFirstThenKnownTablesThenViews) {
   ASSERT_TRUE(file.openFile(path));
   ASSERT_TRUE(file.execute("create view 视图一 as select 1 as a"));
   EXPECT_EQ(listRemoteTables(file), (QStringList{"采矿申请登记", "国家规划区域", "视图一"}));
-  RemoteLink link;
+  session::RemoteLink link;
   link.gRemoteTableList = {"采矿申请登记", "国家规划区域", "视图一"};
   EXPECT_EQ(link.tableListText(), "采矿申请登记,国家规划区域,视图一,");
 }
@@ -77,7 +77,7 @@ TEST(RemoteLoginTest, FileLoginsLeaveTheLinkOfTheirOutcome) {
     SCOPED_TRACE(c.what);
     ScriptedMessages::Guard guard;
     // A link to the good file is open before each attempt.
-    RemoteLink link;
+    session::RemoteLink link;
     RemoteLogin(link).loginFile({good, "pw", 0});
     ASSERT_TRUE(link.linked());
     const auto previous = link.gRemoteConn;
@@ -106,7 +106,7 @@ TEST(RemoteLoginTest, FileLoginsLeaveTheLinkOfTheirOutcome) {
 TEST(RemoteLoginTest, AFailedFirstLoginLeavesNoLink) {
   ScriptedMessages::Guard guard;
   QTemporaryDir dir;
-  RemoteLink link;
+  session::RemoteLink link;
   EXPECT_EQ(RemoteLogin(link).loginFile({makeFile(dir, "m.mdb", {"采矿申请登记"}), {}, 2}), LoginOutcome::MissingTable);
   EXPECT_TRUE(link.gRemoteNotLinked);
   EXPECT_FALSE(link.gRemoteConn);
@@ -119,7 +119,7 @@ TEST(RemoteLoginTest, ServerLoginReachesTheProvinceDatabaseByName) {
   const QString user = qEnvironmentVariable("MRR_TEST_DSN_USER");
   const QString password = qEnvironmentVariable("MRR_TEST_DSN_PASSWORD");
   ScriptedMessages::Guard guard;
-  RemoteLink link;
+  session::RemoteLink link;
   const ServerLoginInput good{"省局", dsn, province, user, password, 0};
   ASSERT_EQ(RemoteLogin(link).loginServer(good), LoginOutcome::Linked)
       << guard.messages.texts().join("|").toStdString();

@@ -114,7 +114,7 @@ void runSends(db::Connection& local, db::Connection& server, bool fileServer) {
       ASSERT_TRUE(server.execute("create table 采矿变更登记 (申请序号 integer, 许可证号 varchar(20))"));
     }
 
-    RemoteLink link;
+    session::RemoteLink link;
     ScriptedMessages::Guard guard;
     RegToServer window({&local, &link, {}, {}});
     link.gRemoteConn = std::shared_ptr<db::Connection>(&server, [](db::Connection*) {});
@@ -178,7 +178,7 @@ TEST(RemoteSendTest, NotLinkedAfterTheChecksPass) {
   const db::Record row = licenceRow(*local, 1010);
   ASSERT_TRUE(
       local->insertRow("采矿申请登记", row.fields().names(), QVariantList(row.values().begin(), row.values().end())));
-  RemoteLink link;
+  session::RemoteLink link;
   ScriptedMessages::Guard guard;
   RegToServer window({local.get(), &link, {}, {}});
   window.Text1()->setText(kNo);

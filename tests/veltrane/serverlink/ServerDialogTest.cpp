@@ -51,7 +51,7 @@ TEST(ServerDialogTest, OfficesByTheAuthoritysLevel) {
 
 TEST(ServerDialogTest, SavesTheServerOfTheChosenOfficeAndKind) {
   QTemporaryDir dir;
-  RemoteLink link;
+  session::RemoteLink link;
   ServerDialogContext context;
   context.link = &link;
   context.unitCode = "120102 县局";
@@ -71,7 +71,7 @@ TEST(ServerDialogTest, SavesTheServerOfTheChosenOfficeAndKind) {
 
 TEST(ServerDialogTest, CancelInTheExtractionModeEndsTheMode) {
   QTemporaryDir dir;
-  RemoteLink link;
+  session::RemoteLink link;
   link.gRemoteTableList = {"旧表"};
   int ended = 0;
   ServerDialogContext context;

@@ -4,6 +4,7 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/frame/PageHost.h"
 #include "veltrane/registration/cession/CessionScreen.h"
 #include "veltrane/registration/extent/ExtentScreen.h"
@@ -64,9 +65,9 @@ class ApprovalPageTest : public RegFixture {
 TEST_F(ApprovalPageTest, TheDepthReadsUpperToLowerOnEveryApprovalPage) {
   const QVariantMap depth{{QStringLiteral("采深上限"), 500}, {QStringLiteral("采深下限"), 200}};
   addApplication(1, QStringLiteral("甲矿"), 10, depth);
-  addCase(QStringLiteral("采矿变更登记"), 1, 20, QStringLiteral("甲矿"), depth);
-  addCase(QStringLiteral("采矿延续登记"), 1, 30, QStringLiteral("甲矿"), depth);
-  addCase(QStringLiteral("采矿注销登记"), 1, 90, QStringLiteral("甲矿"), depth);
+  addCase(schema::kChangeTable, 1, 20, QStringLiteral("甲矿"), depth);
+  addCase(schema::kExtensionTable, 1, 30, QStringLiteral("甲矿"), depth);
+  addCase(schema::kCancellationTable, 1, 90, QStringLiteral("甲矿"), depth);
   for (const Kind& kind : kinds()) {
     if (kind.name == std::string("transfer") || kind.name == std::string("delineation")) continue;  // no depth there
     SCOPED_TRACE(kind.name);

@@ -7,6 +7,7 @@
 #include "support/NextModal.h"
 #include "support/PdfText.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "forms/frame/AppList.h"
@@ -14,6 +15,7 @@
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/RegToolbar.h"
 #include "forms/pickers/DistrictPicker.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/documents/gwEdit.h"
 #include "veltrane/printing/L_frmPreview.h"
@@ -29,13 +31,10 @@
 
 namespace {
 
-const QString kRight = QStringLiteral("4200000110001");
-const QString kTable = QStringLiteral("采矿转让登记");
-
 class CessionScreenTest : public RegFixture {
  protected:
   void addTransfer(qint32 serial, const QString& mine, const QVariantMap& more = {}) {
-    addCase(kTable, serial, 60, mine, more);
+    addCase(schema::kTransferTable, serial, 60, mine, more);
   }
 };
 
@@ -63,7 +62,7 @@ TEST_F(CessionScreenTest, OpensOnFourPagesWithItsToolbar) {
 TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheViewer) {
   addApplication(
       3, QStringLiteral("甲矿"), 1010,
-      {{QStringLiteral("许可证号"), kRight},
+      {{QStringLiteral("许可证号"), testworld::kScreenRight},
        {QStringLiteral("申请人"), QStringLiteral("华北矿业公司")},
        {QStringLiteral("项目档案号"), QStringLiteral("档001")},
        {QStringLiteral("有效期起"), QDate(2000, 1, 1)},
@@ -74,7 +73,7 @@ TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheView
             "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,")}});
   CessionScreen* screen = openCase<CessionScreen>();
   CessionControls& c = screen->controls();
-  setBoxText(c.p1DATA[12], kRight);
+  setBoxText(c.p1DATA[12], testworld::kScreenRight);
   messages.shown.clear();
   screen->Command3_Click(1);
   EXPECT_EQ(boxText(c.p1DATA[1]), QStringLiteral("华北矿业公司"));
@@ -88,13 +87,13 @@ TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheView
   EXPECT_EQ(screen->record().archiveNo(), QStringLiteral("档001"));
   EXPECT_TRUE(screen->isModified());
   EXPECT_EQ(messages.texts().value(0),
-            QStringLiteral("请检查许可证【") + kRight + QStringLiteral("】的使用费缴纳情况。"));
+            QStringLiteral("请检查许可证【") + testworld::kScreenRight + QStringLiteral("】的使用费缴纳情况。"));
   EXPECT_TRUE(findRegister(shell->area) != nullptr);
 
   // Saved, the whole row is stored with the fetched values.
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_FALSE(screen->isModified());
-  const db::Record row = caseRow(kTable, 1);
+  const db::Record row = caseRow(schema::kTransferTable, 1);
   EXPECT_EQ(FieldText(row, "转让申请人"), QStringLiteral("华北矿业公司"));
   EXPECT_EQ(FieldText(row, "项目档案号"), QStringLiteral("档001"));
   EXPECT_EQ(row.date("原有效期起"), QDate(2000, 1, 1));
@@ -109,17 +108,17 @@ TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheView
 }
 
 TEST_F(CessionScreenTest, AnArchivedRightIsFoundToo) {
-  ASSERT_TRUE(conn.insertRow(QStringLiteral("项目档案"),
+  ASSERT_TRUE(conn.insertRow(schema::kArchiveTable,
                              {QStringLiteral("申请序号"), QStringLiteral("项目类型"), QStringLiteral("许可证号"),
                               QStringLiteral("申请人"), QStringLiteral("项目档案号")},
-                             {7, 1010, kRight, QStringLiteral("旧矿业公司"), QStringLiteral("档007")})
+                             {7, 1010, testworld::kScreenRight, QStringLiteral("旧矿业公司"), QStringLiteral("档007")})
                   .ok);
   CessionScreen* screen = openCase<CessionScreen>();
-  setBoxText(screen->controls().p1DATA[12], kRight);
+  setBoxText(screen->controls().p1DATA[12], testworld::kScreenRight);
   screen->Command3_Click(1);
   EXPECT_EQ(boxText(screen->controls().p1DATA[1]), QStringLiteral("旧矿业公司"));
   EXPECT_EQ(screen->record().archiveNo(), QStringLiteral("档007"));
-  EXPECT_EQ(shell->currentProject().sqxh, CaseSerial(7));
+  EXPECT_EQ(shell->currentProject().sqxh, db::CaseSerial(7));
 }
 
 TEST_F(CessionScreenTest, TheSaveQuestionStoresTheEditsAndTheApprovalSheetCopiesTheNames) {
@@ -137,7 +136,7 @@ TEST_F(CessionScreenTest, TheSaveQuestionStoresTheEditsAndTheApprovalSheetCopies
 
   messages.answers = {ui::MsgAnswer::Yes};
   chooseEntry(screen, QStringLiteral("乙矿"));
-  EXPECT_EQ(FieldText(caseRow(kTable, 1), "受让人"), QStringLiteral("受让公司"));
+  EXPECT_EQ(FieldText(caseRow(schema::kTransferTable, 1), "受让人"), QStringLiteral("受让公司"));
   EXPECT_EQ(boxText(c.p1DATA[34]), QString());
   EXPECT_FALSE(screen->isModified());
 }
@@ -145,9 +144,9 @@ TEST_F(CessionScreenTest, TheSaveQuestionStoresTheEditsAndTheApprovalSheetCopies
 TEST_F(CessionScreenTest, RowsListedByOpenStayEditableAndSaveListsThemAgain) {
   addTransfer(1, QStringLiteral("甲矿"));
   addTransfer(2, QStringLiteral("乙矿"));
-  addCase(kTable, 3, 1060, QStringLiteral("丙矿"));
+  addCase(schema::kTransferTable, 3, 1060, QStringLiteral("丙矿"));
   shell->registry.pickRecords = [](QWidget*, const QString& table) {
-    EXPECT_EQ(table, kTable);
+    EXPECT_EQ(table, schema::kTransferTable);
     return RecordSelection::bySerials({1, 3});
   };
   CessionScreen* screen = openCase<CessionScreen>();
@@ -167,7 +166,7 @@ TEST_F(CessionScreenTest, RowsListedByOpenStayEditableAndSaveListsThemAgain) {
   EXPECT_FALSE(screen->isModified());
   EXPECT_EQ(entries(screen->list()), chosen);
   EXPECT_EQ(screen->list()->currentItem()->text(), QStringLiteral("丙矿"));
-  const db::Record row = caseRow(kTable, 3);
+  const db::Record row = caseRow(schema::kTransferTable, 3);
   EXPECT_EQ(FieldText(row, "受让人"), QStringLiteral("受让公司"));
   EXPECT_EQ(row.number("项目类型"), 1060);  // a completed transfer stays completed
 
@@ -177,9 +176,9 @@ TEST_F(CessionScreenTest, RowsListedByOpenStayEditableAndSaveListsThemAgain) {
 
 TEST_F(CessionScreenTest, TheLetterAsTheEditorReturnedItIsWhatPrints) {
   ASSERT_TRUE(folder.copyStaged(QStringLiteral("Pellucor.mdb")));
-  addApplication(3, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kRight}});
+  addApplication(3, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
   addTransfer(1, QStringLiteral("甲矿"),
-              {{QStringLiteral("原许可证号"), kRight},
+              {{QStringLiteral("原许可证号"), testworld::kScreenRight},
                {QStringLiteral("转让申请人"), QStringLiteral("甲公司")},
                {QStringLiteral("受让人"), QStringLiteral("南方矿业")}});
   bool paperManual = false;
@@ -213,7 +212,7 @@ TEST_F(CessionScreenTest, TheLetterAsTheEditorReturnedItIsWhatPrints) {
   EXPECT_TRUE(text.contains(QStringLiteral("南方矿业受让甲矿一事经复议同意"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("矿转字(2024)第9号"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("现批复准予转让")));
-  EXPECT_EQ(rowCount(QStringLiteral("发文记录")), 0);
+  EXPECT_EQ(rowCount(schema::kDocumentTable), 0);
 
   // Shown again from the list, the case prints the letter composed from its row.
   screen->list()->setCurrentRow(screen->list()->count() - 1);  // the new-application entry
@@ -225,28 +224,29 @@ TEST_F(CessionScreenTest, TheLetterAsTheEditorReturnedItIsWhatPrints) {
 }
 
 TEST_F(CessionScreenTest, AWithdrawalAsksNoPriceQuestionAndIsLogged) {
-  addTransfer(1, QStringLiteral("甲矿"), {{QStringLiteral("原许可证号"), kRight}});
-  addTransfer(2, QStringLiteral("乙矿"), {{QStringLiteral("原许可证号"), kRight}});
+  addTransfer(1, QStringLiteral("甲矿"), {{QStringLiteral("原许可证号"), testworld::kScreenRight}});
+  addTransfer(2, QStringLiteral("乙矿"), {{QStringLiteral("原许可证号"), testworld::kScreenRight}});
   CessionScreen* screen = openCase<CessionScreen>();
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("Delete"));
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("确实要撤销\r\n    乙矿   ?")});
-  EXPECT_EQ(rowCount(kTable), 1);
+  EXPECT_EQ(rowCount(schema::kTransferTable), 1);
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿】采矿转让申请被撤单!")));
 }
 
 TEST_F(CessionScreenTest, CompletionMarksOnlyTheApplicationCompleted) {
   addApplication(3, QStringLiteral("甲矿"), 1010,
-                 {{QStringLiteral("许可证号"), kRight}, {QStringLiteral("申请人"), QStringLiteral("华北矿业公司")}});
+                 {{QStringLiteral("许可证号"), testworld::kScreenRight},
+                  {QStringLiteral("申请人"), QStringLiteral("华北矿业公司")}});
   addTransfer(1, QStringLiteral("甲矿"),
-              {{QStringLiteral("原许可证号"), kRight},
+              {{QStringLiteral("原许可证号"), testworld::kScreenRight},
                {QStringLiteral("受让人"), QStringLiteral("南方矿业")},
                {QStringLiteral("受让人经济类型"), 901},
                {QStringLiteral("受理时间"), QDate::currentDate()}});
-  ASSERT_TRUE(conn.insertRow(QStringLiteral("综合词表"),
+  ASSERT_TRUE(conn.insertRow(schema::kGlossaryTable,
                              {QStringLiteral("类别"), QStringLiteral("代码"), QStringLiteral("名称")},
                              {1, 901, QStringLiteral("测试类")})
                   .ok);
@@ -258,7 +258,7 @@ TEST_F(CessionScreenTest, CompletionMarksOnlyTheApplicationCompleted) {
   messages.shown.clear();
   screen->Command1_Click(3);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("签发必须填写！")});
-  EXPECT_EQ(caseRow(kTable, 1).number("项目类型"), 60);
+  EXPECT_EQ(caseRow(schema::kTransferTable, 1).number("项目类型"), 60);
 
   setBoxText(c.SPdata[0], QStringLiteral("王五"));
   const QDate today = QDate::currentDate();
@@ -273,7 +273,7 @@ TEST_F(CessionScreenTest, CompletionMarksOnlyTheApplicationCompleted) {
   messages.shown.clear();
   screen->Command1_Click(3);
   EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
-  EXPECT_EQ(caseRow(kTable, 1).number("项目类型"), 1060);
+  EXPECT_EQ(caseRow(schema::kTransferTable, 1).number("项目类型"), 1060);
   EXPECT_EQ(caseRow(QStringLiteral("采矿申请登记"), 3).text(QStringLiteral("申请人")), QStringLiteral("华北矿业公司"));
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【甲矿】转让申请登记办理完成!")));

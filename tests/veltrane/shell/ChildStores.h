@@ -13,6 +13,10 @@ class ChildStores {
  public:
   /// engine: engineName(); folder: the program folder; schema: the tests' schema on the server.
   bool open(const QString& engine, const QString& folder, const QString& schema);
+  /// The same from the parent's NewRegDatabase::joinText() ("engine|folder|schema").
+  bool openJoined(const QString& joinText);
+  /// The operation log in the parent's program folder.
+  QString logPath() const { return mFolder + QStringLiteral("/VOR.LOG"); }
   QString failure() const { return mFailure; }
 
   db::Connection conn;
@@ -22,4 +26,5 @@ class ChildStores {
 
  private:
   QString mFailure;
+  QString mFolder;
 };

@@ -3,9 +3,11 @@
 #include "common/core/cases/RecordStore.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/cases/CaseRecheck.h"
+#include "tests/support/TestConstants.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/SerialNumbers.h"
 #include "mapengine/UnitOfWork.h"
 #include "support/Reads.h"
@@ -25,10 +27,7 @@
 
 namespace {
 
-const QString kDeskRegister = QStringLiteral("采矿申请登记");
-const QString kDeskPending = QStringLiteral("采矿申请受理");
-const QString kDelineation = QStringLiteral("划定矿区范围");
-const QString kYear = QStringLiteral("05");
+using testworld::kYear;
 
 struct WorkEntry {
   ClerkWork work;
@@ -43,17 +42,17 @@ constexpr WorkEntry kWork[] = {{ClerkWork::NewRegistration, "new"},       {Clerk
 QString caseTable(ClerkWork work) {
   switch (work) {
     case ClerkWork::Change:
-      return QStringLiteral("采矿变更登记");
+      return schema::kChangeTable;
     case ClerkWork::Extension:
-      return QStringLiteral("采矿延续登记");
+      return schema::kExtensionTable;
     case ClerkWork::Transfer:
-      return QStringLiteral("采矿转让登记");
+      return schema::kTransferTable;
     case ClerkWork::Cancellation:
-      return QStringLiteral("采矿注销登记");
+      return schema::kCancellationTable;
     case ClerkWork::Delineation:
-      return kDelineation;
+      return schema::kDelineationTable;
     default:
-      return kDeskRegister;
+      return schema::kRegisterTable;
   }
 }
 
@@ -121,9 +120,8 @@ QString ClerkDesk::nextBlock() {
       .arg(coordinate(west), coordinate(north), coordinate(east), coordinate(south));
 }
 
-std::optional<qint32> ClerkDesk::insertCase(const QString& table, const QStringList& columns,
-                                            const QVariantList& values) {
-  const SerialResult stored = insertRowWithNewSerial(mConn, table, columns, values);
+std::optional<qint32> ClerkDesk::insertCase(const QString& table, const QVariantMap& row) {
+  const db::SerialResult stored = db::insertRowWithNewSerial(mConn, table, row.keys(), row.values());
   if (!stored.ok) {
     fail(QStringLiteral("%1 未能存入：%2").arg(table, stored.error.message));
     return std::nullopt;
@@ -149,7 +147,7 @@ std::optional<QString> ClerkDesk::allocateLicence(const QString& table, qint32 s
 
 bool ClerkDesk::drawCase(const QString& layer, qint32 serial) {
   mapengine::UnitOfWork unit(*mMap.library);
-  const QString problem = redrawCases(mMap, unit, {{layer, QString::number(serial)}});
+  const QString problem = casecoords::redrawCases(mMap, unit, {{layer, QString::number(serial)}});
   if (!problem.isEmpty()) return fail(QStringLiteral("图形未能画出：") + problem);
   const mapengine::WorkOutcome outcome = unit.commit();
   return outcome.ok() || fail(QStringLiteral("图形未能画出：") + outcome.failure);
@@ -157,13 +155,16 @@ bool ClerkDesk::drawCase(const QString& layer, qint32 serial) {
 
 std::optional<DeskCase> ClerkDesk::registerRight() {
   DeskCase right{ClerkWork::Revocation, 0, {}, {}, nextName()};
-  const std::optional<qint32> serial =
-      insertCase(kDeskRegister, {"项目类型", "矿山名称", "申请人", "区域坐标", "有效期起", "有效期止"},
-                 {1010, right.name, QStringLiteral("华北矿业公司"), nextBlock(), QDate(2005, 6, 1), QDate(2015, 6, 1)});
+  const std::optional<qint32> serial = insertCase(schema::kRegisterTable, {{"项目类型", 1010},
+                                                                           {"矿山名称", right.name},
+                                                                           {"申请人", QStringLiteral("华北矿业公司")},
+                                                                           {"区域坐标", nextBlock()},
+                                                                           {"有效期起", QDate(2005, 6, 1)},
+                                                                           {"有效期止", QDate(2015, 6, 1)}});
   if (!serial) return std::nullopt;
   right.serial = *serial;
-  const std::optional<QString> licence = allocateLicence(kDeskRegister, right.serial, u'1');
-  if (!licence || !drawCase(kDeskRegister, right.serial)) return std::nullopt;
+  const std::optional<QString> licence = allocateLicence(schema::kRegisterTable, right.serial, u'1');
+  if (!licence || !drawCase(schema::kRegisterTable, right.serial)) return std::nullopt;
   right.licence = *licence;
   return right;
 }
@@ -172,63 +173,42 @@ std::optional<DeskCase> ClerkDesk::prepareOn(ClerkWork work, const DeskCase& rig
   mFailure.clear();
   DeskCase c{work, right.serial, right.licence, {}, right.name};
   if (work == ClerkWork::Revocation) return c;
-  QStringList columns{"项目类型", "许可证号", "原许可证号", "矿山名称", "签发时间"};
-  QVariantList values{90, c.licence, c.licence, c.name, QDate(2006, 6, 1)};
+  // A cancellation names the right it ends; a change or an extension gets its new number below.
+  QVariantMap row{{"项目类型", 90},
+                  {"许可证号", c.licence},
+                  {"原许可证号", c.licence},
+                  {"矿山名称", c.name},
+                  {"签发时间", QDate(2006, 6, 1)}};
   if (work == ClerkWork::Change) {
-    columns << "申请人"
-            << "有效期起"
-            << "区域坐标"
-            << "变更类型"
-            << "经济类型"
-            << "开采主矿种"
-            << "东经起"
-            << "东经止"
-            << "北纬起"
-            << "北纬止"
-            << "采深上限"
-            << "采深下限"
-            << "矿区面积"
-            << "采矿权使用费";
-    values = {20,
-              QVariant(),
-              c.licence,
-              c.name,
-              QDate(2006, 6, 1),
-              QStringLiteral("华北矿业公司"),
-              QDate(2006, 6, 1),
-              nextBlock(),
-              QStringLiteral("10010"),
-              110,
-              12345,
-              100.0,
-              100.1,
-              30.0,
-              30.1,
-              850,
-              600,
-              1.0,
-              1.0};
+    row.insert(QVariantMap{{"项目类型", 20},
+                           {"许可证号", QVariant()},
+                           {"申请人", QStringLiteral("华北矿业公司")},
+                           {"有效期起", QDate(2006, 6, 1)},
+                           {"区域坐标", nextBlock()},
+                           {"变更类型", QStringLiteral("10010")},
+                           {"经济类型", 110},
+                           {"开采主矿种", 12345},
+                           {"东经起", 100.0},
+                           {"东经止", 100.1},
+                           {"北纬起", 30.0},
+                           {"北纬止", 30.1},
+                           {"采深上限", 850},
+                           {"采深下限", 600},
+                           {"矿区面积", 1.0},
+                           {"采矿权使用费", 1.0}});
   } else if (work == ClerkWork::Extension) {
-    columns << "申请人"
-            << "受理日期"
-            << "有效期起"
-            << "有效期止"
-            << "保有储量";
-    values = {30,
-              QVariant(),
-              c.licence,
-              c.name,
-              QDate(2006, 6, 1),
-              QStringLiteral("华北矿业公司"),
-              QDate(2006, 5, 1),
-              QDate(2006, 6, 1),
-              QDate(2016, 6, 1),
-              QStringLiteral("80万吨")};
+    row.insert(QVariantMap{{"项目类型", 30},
+                           {"许可证号", QVariant()},
+                           {"申请人", QStringLiteral("华北矿业公司")},
+                           {"受理日期", QDate(2006, 5, 1)},
+                           {"有效期起", QDate(2006, 6, 1)},
+                           {"有效期止", QDate(2016, 6, 1)},
+                           {"保有储量", QStringLiteral("80万吨")}});
   } else if (work != ClerkWork::Cancellation) {
     fail(QStringLiteral("%1 不办理已登记的采矿权").arg(workName(work)));
     return std::nullopt;
   }
-  const std::optional<qint32> serial = insertCase(caseTable(work), columns, values);
+  const std::optional<qint32> serial = insertCase(caseTable(work), row);
   if (!serial) return std::nullopt;
   c.serial = *serial;
   // A change or an extension takes its new number as the screens give it: saved first, then the
@@ -247,12 +227,15 @@ std::optional<DeskCase> ClerkDesk::prepare(ClerkWork work) {
   switch (work) {
     case ClerkWork::NewRegistration: {
       DeskCase c{work, 0, {}, {}, nextName()};
-      const std::optional<qint32> serial = insertCase(kDeskRegister, {"项目类型", "矿山名称", "申请人", "区域坐标"},
-                                                      {10, c.name, QStringLiteral("华北矿业公司"), nextBlock()});
+      const std::optional<qint32> serial =
+          insertCase(schema::kRegisterTable, {{"项目类型", 10},
+                                              {"矿山名称", c.name},
+                                              {"申请人", QStringLiteral("华北矿业公司")},
+                                              {"区域坐标", nextBlock()}});
       if (!serial) return std::nullopt;
       c.serial = *serial;
-      const std::optional<QString> licence = allocateLicence(kDeskRegister, c.serial, u'1');
-      if (!licence || !drawCase(kDeskPending, c.serial)) return std::nullopt;
+      const std::optional<QString> licence = allocateLicence(schema::kRegisterTable, c.serial, u'1');
+      if (!licence || !drawCase(testworld::kPendingTable, c.serial)) return std::nullopt;
       c.licence = *licence;
       return c;
     }
@@ -266,16 +249,19 @@ std::optional<DeskCase> ClerkDesk::prepare(ClerkWork work) {
     }
     case ClerkWork::Transfer: {
       DeskCase c{work, 0, {}, {}, nextName()};
-      const std::optional<qint32> serial = insertCase(caseTable(work), {"项目类型", "矿山名称", "转让申请人"},
-                                                      {60, c.name, QStringLiteral("华北矿业公司")});
+      const std::optional<qint32> serial = insertCase(
+          caseTable(work), {{"项目类型", 60}, {"矿山名称", c.name}, {"转让申请人", QStringLiteral("华北矿业公司")}});
       if (!serial) return std::nullopt;
       c.serial = *serial;
       return c;
     }
     case ClerkWork::Delineation: {
       DeskCase c{work, 0, {}, {}, nextName()};
-      const std::optional<qint32> serial = insertCase(kDelineation, {"项目类型", "矿区名称", "申请人", "区域坐标"},
-                                                      {10, c.name, QStringLiteral("华北矿业公司"), nextBlock()});
+      const std::optional<qint32> serial =
+          insertCase(schema::kDelineationTable, {{"项目类型", 10},
+                                                 {"矿区名称", c.name},
+                                                 {"申请人", QStringLiteral("华北矿业公司")},
+                                                 {"区域坐标", nextBlock()}});
       if (!serial) return std::nullopt;
       c.serial = *serial;
       return c;
@@ -307,7 +293,8 @@ bool ClerkDesk::complete(const DeskCase& c) {
       return revoked.ok || fail(revoked.failure);
     }
     case ClerkWork::Import:
-      return LayerRebuild::rebuild(mMap, kDelineation, nullptr) || fail(QStringLiteral("图层导入失败"));
+      return mapwindow::LayerRebuild::rebuild(mMap, schema::kDelineationTable, nullptr) ||
+             fail(QStringLiteral("图层导入失败"));
   }
   return false;
 }
@@ -315,7 +302,9 @@ bool ClerkDesk::complete(const DeskCase& c) {
 std::optional<bool> ClerkDesk::isDone(const DeskCase& c) {
   if (c.work == ClerkWork::Import) return std::nullopt;
   if (c.work == ClerkWork::Revocation)
-    return readValue(mConn.scalar(QStringLiteral("select count(*) from 采矿申请登记 where 申请序号=?"), {c.serial}))
+    return readValue(mConn.scalar(QStringLiteral("select count(*) from ") + schema::kRegisterTable +
+                                      QStringLiteral(" where 申请序号=?"),
+                                  {c.serial}))
                .toInt() == 0;
   const QVariant type = readValue(
       mConn.scalar(QStringLiteral("select 项目类型 from %1 where 申请序号=?").arg(caseTable(c.work)), {c.serial}));
@@ -323,10 +312,10 @@ std::optional<bool> ClerkDesk::isDone(const DeskCase& c) {
 }
 
 bool ClerkDesk::completeNew(const DeskCase& c) {
-  const db::Recordset rows =
-      readRows(mConn.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {c.serial}));
+  const db::Recordset rows = readRows(mConn.query(
+      QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=?"), {c.serial}));
   if (rows.isEmpty()) return fail(QStringLiteral("申请不在登记库中"));
-  CaseDraft draft = storedDraft(rows.at(0));
+  casestore::CaseDraft draft = storedDraft(rows.at(0));
   PassingSpatialChecks passing;
   CompletionRun run{mConn, &mMap, passing, mLogPath, ui::askOver(nullptr), [] { return true; }};
   const CompletionOutcome done = completeNewRegistration(run, draft, c.serial, c.licence, c.name);
@@ -349,10 +338,10 @@ bool ClerkDesk::completeCancellation(const DeskCase& c) {
 }
 
 bool ClerkDesk::completeDelineation(const DeskCase& c) {
-  const db::Recordset rows =
-      readRows(mConn.query(QStringLiteral("select * from 划定矿区范围 where 申请序号=?"), {c.serial}));
+  const db::Recordset rows = readRows(mConn.query(
+      QStringLiteral("select * from ") + schema::kDelineationTable + QStringLiteral(" where 申请序号=?"), {c.serial}));
   if (rows.isEmpty()) return fail(QStringLiteral("划定申请不在登记库中"));
-  CaseDraft draft = storedDraft(rows.at(0));
+  casestore::CaseDraft draft = storedDraft(rows.at(0));
   draft.setProjectType(10);
   PassingSpatialChecks passing;
   CompletionRun run{mConn, &mMap, passing, mLogPath, ui::askOver(nullptr), [] { return true; }};

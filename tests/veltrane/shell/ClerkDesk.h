@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 namespace db {
@@ -61,7 +62,7 @@ class ClerkDesk {
   bool fail(const QString& why);
   QString nextName();
   QString nextBlock();
-  std::optional<qint32> insertCase(const QString& table, const QStringList& columns, const QVariantList& values);
+  std::optional<qint32> insertCase(const QString& table, const QVariantMap& row);  // row: column -> value
   std::optional<QString> allocateLicence(const QString& table, qint32 serial, QChar typeDigit);
   QString proposedLicence(QChar typeDigit);
   bool drawCase(const QString& layer, qint32 serial);

@@ -13,6 +13,7 @@
 #include "tests/veltrane/shell/FaultPoints.h"
 #include "tests/veltrane/shell/StoresAgree.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "veltrane/coords/CaseFigures.h"
 
 #include <algorithm>
@@ -30,7 +31,6 @@ constexpr int kFaultKilledExit = 86;
 const QString kKill = QStringLiteral("kill");
 const QString kFullDisk = QStringLiteral("full");
 const QString kFullOnce = QStringLiteral("full-once");
-const QString kImportedLayer = QStringLiteral("划定矿区范围");  // the layer ClerkWork::Import draws again
 
 // The writes after which the disk is full: the first ones one by one, then further apart.
 const int kWritesBeforeFull[] = {0, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377};
@@ -97,7 +97,7 @@ class CompletionFaultTest : public ::testing::TestWithParam<TestEngine> {
   void settleAndCheck() {
     SCOPED_TRACE("after the child");
     ASSERT_TRUE(maps.reopen()) << maps.library.lastErrorMessage().toStdString();
-    const RecoveryResult recovered = recoverUnfinishedWork(maps.context);
+    const casecoords::RecoveryResult recovered = casecoords::recoverUnfinishedWork(maps.context);
     EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
     expectStoresAgree(data, maps);
   }
@@ -144,7 +144,7 @@ TEST_P(CompletionFaultTest, AFullDiskAtAnyWriteLeavesTheWorkWholeOrNotAtAll) {
       for (int writes : kWritesBeforeFull) {
         SCOPED_TRACE(workName(work).toStdString() + ", " + mode.toStdString() + " after " + std::to_string(writes) +
                      " writes");
-        const LayerSnapshot before = snapshot(maps, kImportedLayer);
+        const LayerSnapshot before = snapshot(maps, schema::kDelineationTable);
         const std::optional<DeskCase> c = prepare(work);
         ASSERT_TRUE(c);
         const ChildReport child = runChild(mode, QString::number(writes), *c);
@@ -155,7 +155,7 @@ TEST_P(CompletionFaultTest, AFullDiskAtAnyWriteLeavesTheWorkWholeOrNotAtAll) {
         }
         // An import that failed left the layer it draws as it was: not one figure or row changed.
         if (work == ClerkWork::Import && !child.completed) {
-          EXPECT_EQ(snapshot(maps, kImportedLayer), before) << child.output.toStdString();
+          EXPECT_EQ(snapshot(maps, schema::kDelineationTable), before) << child.output.toStdString();
         }
         EXPECT_TRUE(child.completed || child.refused) << child.output.toStdString();
         if (!child.refused) break;  // the work needs fewer writes: every later run is the same
@@ -173,16 +173,14 @@ TEST(CompletionFaultChild, Complete) {
   if (args.size() < 4) GTEST_SKIP() << "run by CompletionFaultTest only";
   const std::optional<DeskCase> c = DeskCase::fromText(args[2]);
   ASSERT_TRUE(c);
-  const QStringList join = args[3].split(u'|');
-  ASSERT_EQ(join.size(), 3);
   const bool fullDisk = args[0] == kFullDisk || args[0] == kFullOnce;
   if (fullDisk) {
     ASSERT_TRUE(diskfull::install());  // before any file is opened
   }
   ChildStores stores;
-  ASSERT_TRUE(stores.open(join[0], join[1], join[2])) << stores.failure().toStdString();
+  ASSERT_TRUE(stores.openJoined(args[3])) << stores.failure().toStdString();
   ScriptedMessages::Guard scripted;
-  ClerkDesk desk(stores.conn, stores.context, 1, join[1] + QStringLiteral("/VOR.LOG"), ClerkDesk::ownAuthorityCode(1));
+  ClerkDesk desk(stores.conn, stores.context, 1, stores.logPath(), ClerkDesk::ownAuthorityCode(1));
   if (fullDisk) {
     diskfull::arm(args[1].toInt(),
                   args[0] == kFullOnce ? diskfull::Space::FreedAfterRefusal : diskfull::Space::StaysFull);

@@ -23,7 +23,7 @@ class CompletionFixture : public ::testing::TestWithParam<TestEngine> {
   NewRegDatabase data{GetParam()};
   NewRegMap maps{data};
   MapContext& map = maps.context;
-  CaseDraft draft;
+  casestore::CaseDraft draft;
   PassingSpatialChecks passing;
   ScriptedMessages::Guard scripted;
 };

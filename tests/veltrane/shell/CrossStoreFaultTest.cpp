@@ -7,9 +7,11 @@
 #include "tests/veltrane/shell/FaultPoints.h"
 #include "tests/veltrane/shell/StoresAgree.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
 #include "mapengine/UnitOfWork.h"
 #include "support/Reads.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/shell/PendingLayer.h"
@@ -25,10 +27,6 @@ namespace {
 using mapengine::FaultPoint;
 using mapengine::UnitOfWork;
 
-const QString kRegister = QStringLiteral("采矿申请登记");
-const QString kPending = QStringLiteral("采矿申请受理");
-const QString kBlock = QStringLiteral(
-    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
 const QString kOtherBlock = QStringLiteral(
     "1,4,1,117.4000,39.5400,2,117.4100,39.5400,3,117.4100,39.5300,4,117.4000,39.5300,850,600,1号矿体,1,");
 constexpr int kKilledExit = 86;
@@ -43,14 +41,15 @@ class CrossStoreFaultTest : public CompletionFixture {
   void SetUp() override {
     CompletionFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    data.insert(kRegister, {{"申请序号", 1},
-                            {"项目类型", 10},
-                            {"矿山名称", "金山金矿"},
-                            {"许可证号", "1100000510001"},
-                            {"项目档案号", "1100000510001"},
-                            {"区域坐标", kBlock}});
-    data.insert(kRegister, {{"申请序号", 2}, {"项目类型", 1010}, {"矿山名称", "银山银矿"}, {"区域坐标", kOtherBlock}});
-    ASSERT_TRUE(Map_CN_Database_SL(maps.context, kPending).ok);
+    data.insert(schema::kRegisterTable, {{"申请序号", 1},
+                                         {"项目类型", 10},
+                                         {"矿山名称", "金山金矿"},
+                                         {"许可证号", "1100000510001"},
+                                         {"项目档案号", "1100000510001"},
+                                         {"区域坐标", testworld::kRightBlock}});
+    data.insert(schema::kRegisterTable,
+                {{"申请序号", 2}, {"项目类型", 1010}, {"矿山名称", "银山银矿"}, {"区域坐标", kOtherBlock}});
+    ASSERT_TRUE(Map_CN_Database_SL(maps.context, testworld::kPendingTable).ok);
     ASSERT_TRUE(drawRegistered(2));
   }
   void TearDown() override { UnitOfWork::setFaultHook({}); }
@@ -58,7 +57,8 @@ class CrossStoreFaultTest : public CompletionFixture {
   // The registered right's figure, drawn as a completion would.
   bool drawRegistered(qint32 serial) {
     UnitOfWork unit(maps.library);
-    const QString problem = redrawCases(maps.context, unit, {{kRegister, QString::number(serial)}});
+    const QString problem =
+        casecoords::redrawCases(maps.context, unit, {{schema::kRegisterTable, QString::number(serial)}});
     return problem.isEmpty() && unit.commit().ok();
   }
   CompletionStatus completeCase1() {
@@ -76,8 +76,8 @@ TEST_P(CrossStoreFaultTest, ACompletionFailingAtAnyBoundaryLeavesTheStoresAgreei
     const bool survives = workSurvives(point);
     EXPECT_EQ(status, survives ? CompletionStatus::Completed : CompletionStatus::Failed);
     EXPECT_EQ(type(1), survives ? 1010 : 10);
-    EXPECT_EQ(maps.rows(kRegister, 1), survives ? 1 : 0);
-    EXPECT_EQ(maps.rows(kPending, 1), survives ? 0 : 1);
+    EXPECT_EQ(maps.rows(schema::kRegisterTable, 1), survives ? 1 : 0);
+    EXPECT_EQ(maps.rows(testworld::kPendingTable, 1), survives ? 0 : 1);
     expectStoresAgree(data, maps);
     if (!survives) {
       EXPECT_FALSE(scripted.messages.texts().isEmpty());
@@ -87,7 +87,7 @@ TEST_P(CrossStoreFaultTest, ACompletionFailingAtAnyBoundaryLeavesTheStoresAgreei
           << scripted.messages.texts().last().toStdString();
     }
     if (survives) {  // the entry left behind is settled by the next start: nothing changes then
-      const RecoveryResult recovered = recoverUnfinishedWork(maps.context);
+      const casecoords::RecoveryResult recovered = casecoords::recoverUnfinishedWork(maps.context);
       EXPECT_EQ(recovered.settled, QStringList{"申请序号1办理完成"});
       EXPECT_EQ(type(1), 1010);
       expectStoresAgree(data, maps);
@@ -104,26 +104,26 @@ TEST_P(CrossStoreFaultTest, AWithdrawalFailingAtAnyBoundaryLeavesTheStoresAgreei
     const bool survives = workSurvives(point);
     EXPECT_EQ(outcome.removed, survives);
     EXPECT_EQ(outcome.ok(), survives);
-    EXPECT_EQ(data.count(kRegister, "申请序号 = 1"), survives ? 0 : 1);
-    EXPECT_EQ(maps.rows(kPending, 1), survives ? 0 : 1);
+    EXPECT_EQ(data.count(schema::kRegisterTable, "申请序号 = 1"), survives ? 0 : 1);
+    EXPECT_EQ(maps.rows(testworld::kPendingTable, 1), survives ? 0 : 1);
     expectStoresAgree(data, maps);
     if (survives) return;
   }
 }
 
 TEST_P(CrossStoreFaultTest, TheRebuildOfThePendingLayerFailingKeepsTheOldLayerWhole) {
-  data.insert(kRegister, {{"申请序号", 3}, {"项目类型", 10}, {"区域坐标", kOtherBlock}});
+  data.insert(schema::kRegisterTable, {{"申请序号", 3}, {"项目类型", 10}, {"区域坐标", kOtherBlock}});
   for (FaultPoint point : {FaultPoint::Begin, FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit}) {
     SCOPED_TRACE(faultPointName(point).toStdString());
     failAt(point);
-    const PendingLayerResult rebuilt = Map_CN_Database_SL(maps.context, kPending);
+    const PendingLayerResult rebuilt = Map_CN_Database_SL(maps.context, testworld::kPendingTable);
     UnitOfWork::setFaultHook({});
     EXPECT_FALSE(rebuilt.ok);
-    EXPECT_EQ(maps.rows(kPending, 1), 1);  // the old layer, whole
-    EXPECT_EQ(maps.rows(kPending, 3), 0);
-    EXPECT_EQ(maps.library.layer(kPending).entityCount(), 1);
+    EXPECT_EQ(maps.rows(testworld::kPendingTable, 1), 1);  // the old layer, whole
+    EXPECT_EQ(maps.rows(testworld::kPendingTable, 3), 0);
+    EXPECT_EQ(maps.library.layer(testworld::kPendingTable).entityCount(), 1);
   }
-  EXPECT_TRUE(Map_CN_Database_SL(maps.context, kPending).ok);
+  EXPECT_TRUE(Map_CN_Database_SL(maps.context, testworld::kPendingTable).ok);
   expectStoresAgree(data, maps);
 }
 
@@ -144,14 +144,15 @@ TEST_P(CrossStoreFaultTest, AProcessKilledAtAnyBoundaryIsSettledByTheNextStart) 
     ASSERT_EQ(child.exitCode(), kKilledExit) << child.readAllStandardOutput().toStdString();
     ASSERT_TRUE(maps.reopen());
 
-    const RecoveryResult recovered = recoverUnfinishedWork(maps.context);  // what the login does first
+    const casecoords::RecoveryResult recovered =
+        casecoords::recoverUnfinishedWork(maps.context);  // what the login does first
     EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
     const bool libraryCommitted = point == FaultPoint::BeforeRegisterCommit || point == FaultPoint::BeforeJournalClear;
     EXPECT_EQ(recovered.settled.size(), libraryCommitted ? 1 : 0);
     const bool survives = workSurvives(point);
     EXPECT_EQ(type(1), survives ? 1010 : 10);
-    EXPECT_EQ(maps.rows(kRegister, 1), survives ? 1 : 0);
-    EXPECT_EQ(maps.rows(kPending, 1), survives ? 0 : 1);
+    EXPECT_EQ(maps.rows(schema::kRegisterTable, 1), survives ? 1 : 0);
+    EXPECT_EQ(maps.rows(testworld::kPendingTable, 1), survives ? 0 : 1);
     expectStoresAgree(data, maps);
     if (survives) return;
   }
@@ -168,7 +169,8 @@ TEST(CrossStoreChild, CompleteAndDie) {
   ASSERT_TRUE(stores.open(args[1], args[2], args[3])) << stores.failure().toStdString();
   db::Connection& connection = stores.conn;
   MapContext& context = stores.context;
-  CaseDraft draft = storedDraft(readRows(connection.query("select * from 采矿申请登记 where 申请序号=1")).at(0));
+  casestore::CaseDraft draft =
+      storedDraft(readRows(connection.query("select * from 采矿申请登记 where 申请序号=1")).at(0));
   ScriptedMessages::Guard scripted;
   PassingSpatialChecks passing;
   CompletionRun run{connection, &context, passing, {}, ui::askOver(nullptr), [] { return true; }};

@@ -5,10 +5,12 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RegToolbar.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/registration/extent/ExtensionRecord.h"
 #include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/register/OpenRegister.h"
@@ -17,8 +19,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QString kExtentScreenRight = QStringLiteral("4200000110001");
 
 class ExtentScreenTest : public RegFixture {
  protected:
@@ -36,7 +36,7 @@ TEST_F(ExtentScreenTest, OpensOnTwoPagesWithTheStandardCommands) {
   QStringList captions;
   EXPECT_EQ(tabKeys(screen, &captions), (QStringList{"First", "Approval"}));
   EXPECT_EQ(captions, (QStringList{"第一页", "审批表"}));
-  EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿延续登记"));
+  EXPECT_EQ(screen->windowTitle(), schema::kExtensionTable);
   for (const char* key : {"ReadDisk", "OPEN", "SAVE", "Delete", "Map", "Print", "Find", "Exit", "Help"})
     EXPECT_TRUE(screen->toolbar()->button(QString::fromUtf8(key)) != nullptr) << key;
   EXPECT_TRUE(screen->toolbar()->button(QStringLiteral("Check")) == nullptr);
@@ -46,7 +46,7 @@ TEST_F(ExtentScreenTest, OpensOnTwoPagesWithTheStandardCommands) {
 
 TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
   addApplication(3, QStringLiteral("甲矿"), 1010,
-                 {{QStringLiteral("许可证号"), kExtentScreenRight},
+                 {{QStringLiteral("许可证号"), testworld::kScreenRight},
                   {QStringLiteral("申请人"), QStringLiteral("华北矿业公司")},
                   {QStringLiteral("项目档案号"), QStringLiteral("档001")},
                   {QStringLiteral("有效期起"), QDate(2000, 1, 1)},
@@ -55,7 +55,7 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
                   {QStringLiteral("开采方式"), QStringLiteral("露天")}});
   ExtentScreen* screen = openCase<ExtentScreen>();
   ExtentControls& c = screen->controls();
-  setBoxText(c.yxDATA[5], kExtentScreenRight);
+  setBoxText(c.yxDATA[5], testworld::kScreenRight);
   messages.shown.clear();
   screen->Command3_Click();
   EXPECT_EQ(boxText(c.yxDATA[0]), QStringLiteral("华北矿业公司"));
@@ -68,16 +68,16 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
   EXPECT_EQ(screen->record().archiveNo(), QStringLiteral("档001"));
   EXPECT_TRUE(screen->isModified());
   EXPECT_EQ(messages.texts().value(0),
-            QStringLiteral("请检查许可证【") + kExtentScreenRight + QStringLiteral("】的使用费缴纳情况。"));
+            QStringLiteral("请检查许可证【") + testworld::kScreenRight + QStringLiteral("】的使用费缴纳情况。"));
   EXPECT_TRUE(findRegister(shell->area) != nullptr);
   EXPECT_FALSE(shell->menuEnabled);
 
   // Saved, the whole row is stored with the fetched values; the list now holds it.
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_FALSE(screen->isModified());
-  const db::Record row = caseRow(QStringLiteral("采矿延续登记"), 1);
-  EXPECT_EQ(FieldText(row, "申请人"), QStringLiteral("华北矿业公司"));
-  EXPECT_EQ(FieldText(row, "项目档案号"), QStringLiteral("档001"));
+  const db::Record row = caseRow(schema::kExtensionTable, 1);
+  EXPECT_EQ(db::FieldText(row, "申请人"), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(db::FieldText(row, "项目档案号"), QStringLiteral("档001"));
   EXPECT_EQ(row.number("矿区面积"), 1.5);
   EXPECT_EQ(row.number("项目类型"), 30);
 
@@ -90,8 +90,8 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
 }
 
 TEST_F(ExtentScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
-  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kExtentScreenRight}});
-  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight);
+  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
+  addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addExtension(2, QStringLiteral("乙矿"), QStringLiteral("4200000110009"));
   ExtentScreen* screen = openCase<ExtentScreen>();
 
@@ -116,8 +116,8 @@ TEST_F(ExtentScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
 }
 
 TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
-  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kExtentScreenRight}});
-  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight, {{QStringLiteral("电话"), QStringLiteral("123")}});
+  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
+  addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight, {{QStringLiteral("电话"), QStringLiteral("123")}});
   ExtentScreen* screen = openCase<ExtentScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
   ExtentControls& c = screen->controls();
@@ -127,14 +127,14 @@ TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_TRUE(screen->isModified());
   EXPECT_EQ(boxText(c.yxDATA[1]), QStringLiteral("456"));
-  EXPECT_EQ(FieldText(caseRow(QStringLiteral("采矿延续登记"), 1), "电话"), QStringLiteral("123"));
+  EXPECT_EQ(db::FieldText(caseRow(schema::kExtensionTable, 1), "电话"), QStringLiteral("123"));
   ASSERT_FALSE(messages.texts().isEmpty());
   EXPECT_TRUE(messages.texts().last().contains(QStringLiteral("邮编")));
 }
 
 TEST_F(ExtentScreenTest, AWithdrawnExtensionLeavesTheListAndTheLogSaysSo) {
-  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight);
-  addExtension(2, QStringLiteral("乙矿"), kExtentScreenRight);
+  addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight);
+  addExtension(2, QStringLiteral("乙矿"), testworld::kScreenRight);
   ExtentScreen* screen = openCase<ExtentScreen>();
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
@@ -147,7 +147,7 @@ TEST_F(ExtentScreenTest, AWithdrawnExtensionLeavesTheListAndTheLogSaysSo) {
 }
 
 TEST_F(ExtentScreenTest, TheValidityEndFollowsItsPeriodAndSwitchingPagesIsNoEdit) {
-  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight,
+  addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight,
                {{QStringLiteral("申请人"), QStringLiteral("华北矿业公司")}});
   ExtentScreen* screen = openCase<ExtentScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
@@ -162,11 +162,11 @@ TEST_F(ExtentScreenTest, TheValidityEndFollowsItsPeriodAndSwitchingPagesIsNoEdit
 }
 
 TEST_F(ExtentScreenTest, ReadingAFileWithUnsavedEditsSavesThemToTheirOwnApplication) {
-  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kExtentScreenRight}});
-  addExtension(1, QStringLiteral("甲矿"), kExtentScreenRight);
+  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
+  addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   const QString path = folder.path() + QStringLiteral("/ext.txt");
   ASSERT_TRUE(TextFile::writeLines(path, {"[登记项目]", "***采矿延续登记项目内容***", "采矿权人=乙公司",
-                                          "矿山名称=乙矿", "原采矿许可证证号=" + kExtentScreenRight})
+                                          "矿山名称=乙矿", "原采矿许可证证号=" + testworld::kScreenRight})
                   .ok());
   shell->registry.chooseSubmitFile = [path](QWidget*) { return path; };
   ExtentScreen* screen = openCase<ExtentScreen>();
@@ -175,9 +175,9 @@ TEST_F(ExtentScreenTest, ReadingAFileWithUnsavedEditsSavesThemToTheirOwnApplicat
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("ReadDisk"));
-  EXPECT_EQ(FieldText(caseRow(QStringLiteral("采矿延续登记"), 1), "电话"), QStringLiteral("010-1"));
-  const db::Record imported = caseRow(QStringLiteral("采矿延续登记"), 2);
-  EXPECT_EQ(FieldText(imported, "申请人"), QStringLiteral("乙公司"));
+  EXPECT_EQ(db::FieldText(caseRow(schema::kExtensionTable, 1), "电话"), QStringLiteral("010-1"));
+  const db::Record imported = caseRow(schema::kExtensionTable, 2);
+  EXPECT_EQ(db::FieldText(imported, "申请人"), QStringLiteral("乙公司"));
   EXPECT_TRUE(imported.isNull("电话"));
   EXPECT_EQ(boxText(screen->controls().yxDATA[4]), QStringLiteral("乙矿"));
 }

@@ -3,8 +3,10 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "forms/frame/BoxAccess.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/finish/FinishRecord.h"
 
@@ -12,16 +14,14 @@
 
 namespace {
 
-const QString kFinishScreenRight = QStringLiteral("4200000110001");
-
 class FinishScreenTest : public RegFixture {
  protected:
   void addCancellation(qint32 serial, const QString& mine, const QString& licence) {
-    addCase(QStringLiteral("采矿注销登记"), serial, 90, mine, {{QStringLiteral("原许可证号"), licence}});
+    addCase(schema::kCancellationTable, serial, 90, mine, {{QStringLiteral("原许可证号"), licence}});
   }
   void addRight() {
     addApplication(4, QStringLiteral("金山金矿"), 1010,
-                   {{QStringLiteral("许可证号"), kFinishScreenRight},
+                   {{QStringLiteral("许可证号"), testworld::kScreenRight},
                     {QStringLiteral("项目档案号"), QStringLiteral("档001")},
                     {QStringLiteral("申请人"), QStringLiteral("华北矿业公司")},
                     {QStringLiteral("有效期起"), QDate(2003, 5, 1)},
@@ -39,7 +39,7 @@ class FinishScreenTest : public RegFixture {
 TEST_F(FinishScreenTest, OpensOnTwoPagesWithoutTheLicenceButtons) {
   Finish* screen = openCase<Finish>();
   EXPECT_EQ(tabKeys(screen), (QStringList{"First", "Approval"}));
-  EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿注销登记"));  // the caption set on loading
+  EXPECT_EQ(screen->windowTitle(), schema::kCancellationTable);  // the caption set on loading
   FinishControls& c = screen->controls();
   EXPECT_TRUE(c.Command1[1]->isHidden());
   EXPECT_TRUE(c.Command1[2]->isHidden());
@@ -53,13 +53,13 @@ TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShows
   const auto zx = [&c](int i) { return c.zxDATA[size_t(i)]; };
   const auto sp = [&c](int i) { return c.SPdata[size_t(i)]; };
 
-  ASSERT_TRUE(screen->Find_XKZ(kFinishScreenRight, true));
+  ASSERT_TRUE(screen->Find_XKZ(testworld::kScreenRight, true));
   EXPECT_EQ(boxText(zx(0)), QStringLiteral("华北矿业公司"));
   EXPECT_EQ(boxText(zx(6)), QStringLiteral("2003/05"));
   EXPECT_EQ(boxText(zx(17)), QStringLiteral("一百万吨"));
   EXPECT_EQ(boxText(zx(18)), QStringLiteral("420100"));
   EXPECT_EQ(boxText(sp(16)), QStringLiteral("1.5000"));
-  EXPECT_EQ(boxText(sp(7)), kFinishScreenRight);
+  EXPECT_EQ(boxText(sp(7)), testworld::kScreenRight);
   EXPECT_EQ(boxText(sp(18)), QStringLiteral("2013/05"));
   EXPECT_EQ(boxText(sp(22)), QStringLiteral("10"));
   EXPECT_TRUE(screen->isModified());  // a filled application must be saved first
@@ -73,8 +73,8 @@ TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShows
   screen->runCommand(QStringLiteral("SAVE"));
   ASSERT_FALSE(screen->isModified()) << messages.texts().join('\n').toStdString();
   const db::Record row = caseRow(QStringLiteral("采矿注销登记"), 1);
-  EXPECT_EQ(FieldText(row, QStringLiteral("原许可证号")), kFinishScreenRight);
-  EXPECT_EQ(FieldText(row, QStringLiteral("许可证号")), kFinishScreenRight);
+  EXPECT_EQ(FieldText(row, QStringLiteral("原许可证号")), testworld::kScreenRight);
+  EXPECT_EQ(FieldText(row, QStringLiteral("许可证号")), testworld::kScreenRight);
   EXPECT_EQ(FieldText(row, QStringLiteral("项目档案号")), QStringLiteral("档001"));
   EXPECT_EQ(row.date(QStringLiteral("原有效期起")), QDate(2003, 5, 1));
   EXPECT_EQ(row.date(QStringLiteral("签发时间")), QDate(2008, 5, 1));
@@ -82,7 +82,7 @@ TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShows
   EXPECT_EQ(row.number(QStringLiteral("矿区面积")), 1.5);
   EXPECT_EQ(row.number(QStringLiteral("所在行政区")), 420100);
   EXPECT_EQ(row.number(QStringLiteral("项目类型")), 90);
-  EXPECT_LT(FieldText(row, QStringLiteral("审查人")).size(), 40);
+  EXPECT_LT(db::FieldText(row, QStringLiteral("审查人")).size(), 40);
 
   // Shown again: the issue date in its three boxes, the validity from the application's own columns.
   screen->Load_List(QStringLiteral("矿山名称"), true);
@@ -96,7 +96,7 @@ TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShows
 
 TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
   addRight();
-  addCancellation(1, QStringLiteral("甲矿"), kFinishScreenRight);
+  addCancellation(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addCancellation(2, QStringLiteral("乙矿"), QStringLiteral("x' or '1'='1"));
   Finish* screen = openCase<Finish>();
 
@@ -108,7 +108,7 @@ TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
   messages.shown.clear();
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("[原许可证号]在登记库内不存在!")});
-  EXPECT_TRUE(caseRow(QStringLiteral("采矿注销登记"), 2).isNull(QStringLiteral("电话")));
+  EXPECT_TRUE(caseRow(schema::kCancellationTable, 2).isNull(QStringLiteral("电话")));
   screen->setModified(false);
 
   chooseEntry(screen, QStringLiteral("甲矿"));
@@ -116,19 +116,19 @@ TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
   messages.shown.clear();
   screen->Command1_Click(3);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请保存当前编辑内容后再打印!")});
-  EXPECT_EQ(rowCount(QStringLiteral("采矿申请登记")), 1);
+  EXPECT_EQ(rowCount(schema::kRegisterTable), 1);
 }
 
 TEST_F(FinishScreenTest, AWithdrawnCancellationLeavesTheListAndTheLogSaysSo) {
-  addCancellation(1, QStringLiteral("甲矿"), kFinishScreenRight);
-  addCancellation(2, QStringLiteral("乙矿"), kFinishScreenRight);
+  addCancellation(1, QStringLiteral("甲矿"), testworld::kScreenRight);
+  addCancellation(2, QStringLiteral("乙矿"), testworld::kScreenRight);
   Finish* screen = openCase<Finish>();
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("Delete"));
   EXPECT_EQ(messages.texts().value(0), QStringLiteral("确实要撤销\r\n    乙矿   ?"));
-  EXPECT_EQ(rowCount(QStringLiteral("采矿注销登记")), 1);
+  EXPECT_EQ(rowCount(schema::kCancellationTable), 1);
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿】注销申请被撤单!")));
 }

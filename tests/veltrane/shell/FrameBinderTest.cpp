@@ -4,6 +4,7 @@
 #include "tests/veltrane/shell/RegFixture.h"
 
 #include "common/core/cases/RecordStore.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RecordBinder.h"
@@ -18,7 +19,10 @@ namespace {
 class FrameBinderTest : public RegFixture {
  protected:
   db::Record storedRow(qint32 serial) {
-    return readRows(conn.query(QStringLiteral("select * from 采矿申请登记 where 申请序号=?"), {serial})).at(0);
+    return readRows(conn.query(
+                        QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=?"),
+                        {serial}))
+        .at(0);
   }
   QWidget page;
 };
@@ -53,14 +57,14 @@ TEST_F(FrameBinderTest, WritesFollowTheKindOfEachBox) {
     binder.bind(box, QString::fromUtf8(c.column), c.kind);
   }
   db::Record row = storedRow(1);
-  const QStringList refused = binder.put(row, QStringLiteral("采矿申请登记"));
+  const QStringList refused = binder.put(row, schema::kRegisterTable);
   EXPECT_EQ(refused, QStringList{QStringLiteral("邮编")});
   for (const Case& c : cases) {
     const QVariant value = row.value(QString::fromUtf8(c.column));
     if (!c.expected.isValid()) {
       EXPECT_TRUE(value.isNull()) << c.column;
     } else if (c.expected.typeId() == QMetaType::QString) {
-      EXPECT_EQ(FieldText(row, QString::fromUtf8(c.column)), c.expected.toString()) << c.column;
+      EXPECT_EQ(db::FieldText(row, QString::fromUtf8(c.column)), c.expected.toString()) << c.column;
     } else {
       EXPECT_DOUBLE_EQ(value.toDouble(), c.expected.toDouble()) << c.column;
     }
@@ -101,19 +105,21 @@ TEST_F(FrameBinderTest, ShowsFormatsAndSkipsInactiveBindings) {
 
 TEST_F(FrameBinderTest, StoreInsertsUnderTheNextSerialAndUpdatesInPlace) {
   addApplication(4, QStringLiteral("甲矿"));
-  RecordStore store(conn, QStringLiteral("采矿申请登记"));
-  CaseDraft named;
+  casestore::RecordStore store(conn, schema::kRegisterTable);
+  casestore::CaseDraft named;
   named.set(QStringLiteral("矿山名称"), QStringLiteral("乙矿"));
-  const SaveOutcome inserted = store.save(-1, named);
+  const casestore::SaveOutcome inserted = store.save(-1, named);
   ASSERT_TRUE(inserted.ok());
   EXPECT_EQ(inserted.serial, 5);
-  CaseDraft renamed;
+  casestore::CaseDraft renamed;
   renamed.set(QStringLiteral("矿山名称"), QStringLiteral("甲矿'二"));
   EXPECT_TRUE(store.save(4, renamed).ok());
-  EXPECT_EQ(readValue(conn.scalar(QStringLiteral("select 矿山名称 from 采矿申请登记 where 申请序号=4"))).toString(),
+  EXPECT_EQ(readValue(conn.scalar(QStringLiteral("select 矿山名称 from ") + schema::kRegisterTable +
+                                  QStringLiteral(" where 申请序号=4")))
+                .toString(),
             QStringLiteral("甲矿'二"));
-  EXPECT_EQ(store.save(99, CaseDraft()).status, SaveStatus::NotFound);
-  EXPECT_EQ(rowCount(QStringLiteral("采矿申请登记")), 2);
+  EXPECT_EQ(store.save(99, casestore::CaseDraft()).status, casestore::SaveStatus::NotFound);
+  EXPECT_EQ(rowCount(schema::kRegisterTable), 2);
 }
 
 TEST(RecordSelectionTest, ConditionCarriesPlaceholdersOnly) {

@@ -5,6 +5,7 @@
 #include "tests/support/forms/FrameTestScreen.h"
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/text/Gbk.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/frame/AppList.h"
@@ -34,7 +35,9 @@ class FrameScreenTest : public RegFixture {
     return screen;
   }
   QString storedName(qint32 serial) {
-    return readValue(conn.scalar(QStringLiteral("select 矿山名称 from 采矿申请登记 where 申请序号=?"), {serial}))
+    return readValue(conn.scalar(QStringLiteral("select 矿山名称 from ") + schema::kRegisterTable +
+                                     QStringLiteral(" where 申请序号=?"),
+                                 {serial}))
         .toString();
   }
   void addThree() {
@@ -163,7 +166,10 @@ TEST_F(FrameScreenTest, SavingANewApplicationNumbersItAndSelectsItAgain) {
 
   EXPECT_EQ(screen->currentSerial().value(), 4);
   EXPECT_EQ(storedName(4), QStringLiteral("阿矿"));
-  EXPECT_EQ(readValue(conn.scalar(QStringLiteral("select 项目类型 from 采矿申请登记 where 申请序号=4"))).toInt(), 10);
+  EXPECT_EQ(readValue(conn.scalar(QStringLiteral("select 项目类型 from ") + schema::kRegisterTable +
+                                  QStringLiteral(" where 申请序号=4")))
+                .toInt(),
+            10);
   EXPECT_EQ(screen->list()->item(screen->list()->currentRow())->text(), QStringLiteral("阿矿"));
   EXPECT_EQ(screen->list()->serialAt(screen->list()->currentRow()), 4);
   EXPECT_FALSE(screen->isModified());
@@ -197,8 +203,8 @@ TEST_F(FrameScreenTest, ToolbarEnableRules) {
   shell->registry.pickRecords = [](QWidget*, const QString&) { return RecordSelection::bySerials({1, 3}); };
   shell->registry.showMap = [](QWidget*) {};
   shell->registry.checkDistrict = [](QWidget*, const QString&, qint32, int) {};
-  shell->registry.showOverlapWindow = [](QWidget*, const CurrentProject&) {};
-  shell->registry.printCase = [](QWidget*, PrintPage, const CurrentProject&) {};
+  shell->registry.showOverlapWindow = [](QWidget*, const coords::CurrentProject&) {};
+  shell->registry.printCase = [](QWidget*, PrintPage, const coords::CurrentProject&) {};
   shell->registry.findProject = [](QWidget*, const QListWidget*) { return 2; };
   screen->refreshToolbar();
   const QStringList all{QStringLiteral("ReadDisk"), QStringLiteral("OPEN"),  QStringLiteral("Delete"),
@@ -228,12 +234,12 @@ TEST_F(FrameScreenTest, ToolbarEnableRules) {
 TEST_F(FrameScreenTest, SelectionModeListsTheChosenRowsUntilReturn) {
   addThree();
   shell->registry.pickRecords = [](QWidget*, const QString& table) {
-    EXPECT_EQ(table, QStringLiteral("采矿申请登记"));
+    EXPECT_EQ(table, schema::kRegisterTable);
     return RecordSelection::bySerials({1, 3});
   };
   FrameTestScreen* screen = open();
   screen->runCommand(QStringLiteral("OPEN"));
-  EXPECT_EQ(shell->table, QStringLiteral("采矿申请登记"));
+  EXPECT_EQ(shell->table, schema::kRegisterTable);
   EXPECT_EQ(entries(screen->list()), (QStringList{QStringLiteral("丙矿"), QStringLiteral("乙矿")}));
   EXPECT_FALSE(screen->returnButton()->isHidden());
   EXPECT_EQ(screen->statusPanels()->panel(1), QStringLiteral("已登记项目编辑/浏览"));
@@ -276,7 +282,7 @@ TEST_F(FrameScreenTest, AHandedOverLicenceIsBoundNotPastedIntoTheQuery) {
 TEST_F(FrameScreenTest, ArchivedRowsOfALicenceShowTheChosenEntry) {
   const QString licence = QStringLiteral("4200000110001");
   for (const auto& [serial, name] : {std::pair{7, QStringLiteral("旧甲矿")}, std::pair{8, QStringLiteral("旧乙矿")}})
-    ASSERT_TRUE(conn.insertRow(QStringLiteral("项目档案"),
+    ASSERT_TRUE(conn.insertRow(schema::kArchiveTable,
                                {QStringLiteral("申请序号"), QStringLiteral("矿山名称"), QStringLiteral("许可证号"),
                                 QStringLiteral("项目类型")},
                                {serial, name, licence, 1020})

@@ -19,16 +19,16 @@ class LogViewer : public ShellFixture {
   // Three days, the last one today.
   void writeThreeDays() {
     const QDate today = QDate::currentDate();
-    QStringList lines{OperationLog::headerLine(), OperationLog::creationLine(today.addDays(-10))};
-    lines << "" << OperationLog::dayHeader(today.addDays(-5)) << "08:01：用户【A】登录"
+    QStringList lines{files::OperationLog::headerLine(), files::OperationLog::creationLine(today.addDays(-10))};
+    lines << "" << files::OperationLog::dayHeader(today.addDays(-5)) << "08:01：用户【A】登录"
           << "09:30：【甲矿】新立登记办理完成!"
           << "10:00：用户【A】退出";
-    lines << "" << OperationLog::dayHeader(today.addDays(-2)) << "11:11：用户【B】登录";
-    lines << "" << OperationLog::dayHeader(today) << "07:00：用户【C】登录";
+    lines << "" << files::OperationLog::dayHeader(today.addDays(-2)) << "11:11：用户【B】登录";
+    lines << "" << files::OperationLog::dayHeader(today) << "07:00：用户【C】登录";
     ASSERT_TRUE(TextFile::writeLines(state->gLogFile, lines).ok());
   }
   static QString day(int daysAgo) {
-    const QString header = OperationLog::dayHeader(QDate::currentDate().addDays(-daysAgo));
+    const QString header = files::OperationLog::dayHeader(QDate::currentDate().addDays(-daysAgo));
     return header.mid(1, header.size() - 2);
   }
   static QStringList listed(const TKQ_LOG& viewer) {
@@ -95,7 +95,7 @@ TEST_F(LogViewer, CleansDayByDayButNeverToday) {
   clickDay(viewer, 0);
   EXPECT_EQ(listed(viewer), QStringList{day(0)});
   EXPECT_EQ(viewer.countLabel()->text(), "1");
-  EXPECT_EQ(fileLines("VOR.LOG").first(), OperationLog::headerLine());
+  EXPECT_EQ(fileLines("VOR.LOG").first(), files::OperationLog::headerLine());
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ class LoginOdbc : public ShellFixture {
     service.Readini(iniPath());
     return service.Connect_DB(role, password);
   }
-  void writeRudIniComplete() { ASSERT_TRUE(writeRudIni(iniPath(), {true, dsn, mapPath()}).ok()); }
+  void writeRudIniComplete() { ASSERT_TRUE(config::writeRudIni(iniPath(), {true, dsn, mapPath()}).ok()); }
 
   db::Connection admin;
   QString dsn;

@@ -4,11 +4,13 @@
 #include "tests/veltrane/shell/ShellFixture.h"
 
 #include "common/core/db/DbPassword.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/RudIni.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
 #include "support/Reads.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/coords/ProjectFigures.h"
 #include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/shell/LogON.h"
@@ -24,7 +26,6 @@ using namespace veltrane;
 namespace {
 
 const QString kInvalid = QStringLiteral("输入的用户名/密码无效! 请重新输入。");
-const QString kLoginPending = QStringLiteral("采矿申请受理");
 
 class Login : public ShellFixture {
  protected:
@@ -47,18 +48,18 @@ class Login : public ShellFixture {
   int invalidMessages() const { return int(messages.texts().count(kInvalid)); }
   void addPending(qint64 sqxh, int projectType, const QString& coords, double area = 1) {
     ASSERT_TRUE(registerDb()
-                    .insertRow(QStringLiteral("采矿申请登记"),
+                    .insertRow(schema::kRegisterTable,
                                {QStringLiteral("申请序号"), QStringLiteral("项目类型"), QStringLiteral("区域坐标"),
                                 QStringLiteral("矿区面积")},
                                {sqxh, projectType, coords, area})
                     .ok);
   }
-  int pendingFigures() { return state->oSpaDB.layer(kLoginPending).entityCount(); }
+  int pendingFigures() { return state->oSpaDB.layer(testworld::kPendingTable).entityCount(); }
   QStringList pendingRows() {
     QStringList out;
     for (const db::Record& row :
          readRows(state->gMapDB->query(QStringLiteral("select 申请序号 from 采矿申请受理 order by 申请序号"))))
-      out << FieldText(row, QStringLiteral("申请序号"));
+      out << db::FieldText(row, QStringLiteral("申请序号"));
     return out;
   }
 };
@@ -168,17 +169,17 @@ TEST_F(Login, FailuresOtherThanCredentialsShowOnlyTheirOwnMessage) {
   const Case cases[] = {
       {"no required table",
        [&] {
-         ASSERT_TRUE(writeRudIni(iniPath(), {false, emptyFile, mapPath()}).ok());
+         ASSERT_TRUE(config::writeRudIni(iniPath(), {false, emptyFile, mapPath()}).ok());
        },
        "不能找到采矿权数据库中必需的数据表！\r请检查您的权限，并确认是否为采矿权数据库！"},
       {"map library missing",
        [&] {
-         ASSERT_TRUE(writeRudIni(iniPath(), {false, registerPath(), folder.filePath("none.gpkg")}).ok());
+         ASSERT_TRUE(config::writeRudIni(iniPath(), {false, registerPath(), folder.filePath("none.gpkg")}).ok());
        },
        "图库文件" + folder.filePath("none.gpkg") + "打开失败! \r\n请确认图库文件未被破坏！并正确设置图库文件路径。"},
       {"database file missing",
        [&] {
-         ASSERT_TRUE(writeRudIni(iniPath(), {false, folder.filePath("none.mdb"), mapPath()}).ok());
+         ASSERT_TRUE(config::writeRudIni(iniPath(), {false, folder.filePath("none.mdb"), mapPath()}).ok());
        },
        {}},
   };
@@ -242,7 +243,7 @@ TEST_F(Login, AStructureThatCannotBeCheckedIsWarnedAboutAndTheLoginGoesOn) {
       {"template missing", [&] { ASSERT_TRUE(QFile::remove(folder.filePath("采矿权.SYS"))); },
        "无法打开模板数据库采矿权.SYS: 找不到数据库文件: " + folder.filePath("采矿权.SYS")},
       {"数据库参数 without a row",
-       [&] { ASSERT_TRUE(registerDb().execute(QStringLiteral("delete from 数据库参数")).ok); },
+       [&] { ASSERT_TRUE(registerDb().execute(QStringLiteral("delete from ") + schema::kVersionTable).ok); },
        "数据库的数据库参数表中没有版本号。"},
   };
   writeCompleteIni();
@@ -293,8 +294,8 @@ TEST_F(Login, ASuccessfulLoginLeavesLogIniCachesAndParameters) {
   EXPECT_GT(state->gMapHandle, 0);
   EXPECT_TRUE(state->rCompoundMap.isOpen());
   ASSERT_TRUE(state->mapWindow);
-  EXPECT_FALSE(loadedMapWindow(*state)->isVisible());
-  EXPECT_TRUE(loadedMapWindow(*state)->oCompoundMap().isOpen());
+  EXPECT_FALSE(mapwindow::loadedMapWindow(*state)->isVisible());
+  EXPECT_TRUE(mapwindow::loadedMapWindow(*state)->oCompoundMap().isOpen());
   EXPECT_TRUE(state->gMapDB && state->gMapDB->isOpen());
 
   EXPECT_EQ(fileLines("rud.ini"), (QStringList{"[采矿权]", "ISODBC=NO", "DSN=" + registerPath(), "GDSN=" + mapPath()}));
@@ -306,9 +307,9 @@ TEST_F(Login, ASuccessfulLoginLeavesLogIniCachesAndParameters) {
   ASSERT_FALSE(state->gMineralCache.empty());
   ASSERT_FALSE(state->gDicCache.empty());
   EXPECT_LE(state->gMineralCache.size(), 500u);
-  for (const MineralCode& m : state->gMineralCache) EXPECT_EQ(m.name.size(), 20);
+  for (const glossary::MineralCode& m : state->gMineralCache) EXPECT_EQ(m.name.size(), 20);
   const auto longName = std::find_if(state->gMineralCache.begin(), state->gMineralCache.end(),
-                                     [](const MineralCode& m) { return m.code == 99001; });
+                                     [](const glossary::MineralCode& m) { return m.code == 99001; });
   ASSERT_NE(longName, state->gMineralCache.end());
   EXPECT_EQ(longName->name, QString("一个名称长达二十五个字符的非常非常非常长的矿产名").left(20));
   EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
@@ -388,7 +389,7 @@ TEST_F(Login, AMissingPendingLayerIsCreatedWithItsAttributeTable) {
   {
     mapengine::MapLibrary library;
     ASSERT_EQ(library.open(mapPath()), mapengine::MapError::None);
-    ASSERT_EQ(library.deleteLayer(kLoginPending), mapengine::MapError::None);
+    ASSERT_EQ(library.deleteLayer(testworld::kPendingTable), mapengine::MapError::None);
     db::Connection mapDb;
     ASSERT_TRUE(mapDb.openFile(library.attributeDatabasePath()).ok);
     ASSERT_TRUE(mapDb.execute("drop table 采矿申请受理").ok);
@@ -396,7 +397,7 @@ TEST_F(Login, AMissingPendingLayerIsCreatedWithItsAttributeTable) {
   ASSERT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
   EXPECT_EQ(pendingFigures(), 1);
   EXPECT_EQ(pendingRows(), QStringList{"2"});
-  EXPECT_GE(loadedMapWindow(*state)->oCompoundMap().position(kLoginPending), 0);
+  EXPECT_GE(mapwindow::loadedMapWindow(*state)->oCompoundMap().position(testworld::kPendingTable), 0);
   EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
 }
 
@@ -447,10 +448,10 @@ TEST_F(Login, WorkInterruptedAfterTheLibraryCommitIsSettledFirstAndSaid) {
         [](mapengine::UnitOfWork&, const QList<mapengine::CaseRef>&) { return QStringLiteral("重绘失败"); },
         "申请序号2办理完成");
     ASSERT_TRUE(registerDb().execute("update 采矿申请登记 set 项目类型=1010 where 申请序号=2").ok);
-    const qint64 oid = Draw_CoodEntity(library, coords, "采矿申请登记").oid;
+    const qint64 oid = casecoords::Draw_CoodEntity(library, coords, "采矿申请登记").oid;
     ASSERT_GT(oid, 0);
     ASSERT_TRUE(unit.insertRows("采矿申请登记", {{oid, "2"}}));
-    unit.noteCases({{"采矿申请登记", "2"}, {kLoginPending, "2"}});
+    unit.noteCases({{"采矿申请登记", "2"}, {testworld::kPendingTable, "2"}});
     EXPECT_EQ(unit.commit().status, mapengine::WorkStatus::RecoveryPending);
     mapengine::UnitOfWork::setFaultHook({});
   }

@@ -100,8 +100,8 @@ TEST_F(MainMenu, BackgroundPictureByScreenWidth) {
   const std::pair<int, int> cases[] = {{800, 0},  {1000, 0}, {1001, 1}, {1200, 1},
                                        {1201, 2}, {1600, 2}, {1601, 3}, {2560, 3}};
   for (const auto& [width, picture] : cases) EXPECT_EQ(MAINMENU::backgroundPictureIndex(width), picture) << width;
-  EXPECT_FALSE(ImageList2("ZoomIn").isNull());
-  EXPECT_TRUE(ImageList2("nothing").isNull());
+  EXPECT_FALSE(ui::ImageList2("ZoomIn").isNull());
+  EXPECT_TRUE(ui::ImageList2("nothing").isNull());
 }
 
 TEST_F(MainMenu, BackgroundFitsTheClientAreaAndKeepsItsFoot) {

@@ -2,18 +2,15 @@
 // from the layer of pending applications to the layer of registered rights, in one step, and the log
 // gets its line, or nothing changes at all.
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/text/TextFile.h"
+#include "tests/support/TestConstants.h"
 #include "tests/veltrane/shell/CompletionFixture.h"
 #include "veltrane/shell/PendingLayer.h"
 
 using namespace veltrane;
 
 namespace {
-
-const QString kNewRegCompletionRegister = QStringLiteral("采矿申请登记");
-const QString kNewRegCompletionPending = QStringLiteral("采矿申请受理");
-const QString kNewRegCompletionBlock = QStringLiteral(
-    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
 
 class OverlapFound : public SpatialChecks {
  public:
@@ -25,14 +22,14 @@ class OverlapFound : public SpatialChecks {
 class NewRegCompletionTest : public CompletionFixture {
  protected:
   // A pending application with its figure in the pending layer, shown in the boxes.
-  void addApplication(qint32 serial, const QString& licence, const QString& coordinates = kNewRegCompletionBlock) {
-    data.insert(kNewRegCompletionRegister, {{"申请序号", serial},
-                                            {"项目类型", 10},
-                                            {"矿山名称", "金山金矿"},
-                                            {"许可证号", licence},
-                                            {"项目档案号", licence},
-                                            {"区域坐标", coordinates}});
-    const PendingLayerResult pending = Map_CN_Database_SL(map, kNewRegCompletionPending);
+  void addApplication(qint32 serial, const QString& licence, const QString& coordinates = testworld::kRightBlock) {
+    data.insert(schema::kRegisterTable, {{"申请序号", serial},
+                                         {"项目类型", 10},
+                                         {"矿山名称", "金山金矿"},
+                                         {"许可证号", licence},
+                                         {"项目档案号", licence},
+                                         {"区域坐标", coordinates}});
+    const PendingLayerResult pending = Map_CN_Database_SL(map, testworld::kPendingTable);
     ASSERT_TRUE(pending.ok) << pending.failure.toStdString();
     show(serial);
   }
@@ -43,13 +40,13 @@ class NewRegCompletionTest : public CompletionFixture {
 TEST_P(NewRegCompletionTest, TheFigureMovesAndTheLogGetsOneLine) {
   addApplication(1, "1100000510001");
   addApplication(2, "1100000540002");
-  ASSERT_EQ(figures(kNewRegCompletionPending, 1), 1);
+  ASSERT_EQ(figures(testworld::kPendingTable, 1), 1);
   show(1);
   EXPECT_EQ(complete(1, "1100000510001", passing).status, CompletionStatus::Completed);
   EXPECT_EQ(type(1), 1010);
   EXPECT_EQ(draft.projectType().value_or(0), 1010);
-  EXPECT_EQ(figures(kNewRegCompletionPending, 1), 0);
-  EXPECT_EQ(figures(kNewRegCompletionRegister, 1), 1);
+  EXPECT_EQ(figures(testworld::kPendingTable, 1), 0);
+  EXPECT_EQ(figures(schema::kRegisterTable, 1), 1);
   EXPECT_EQ(logLines(), 1);
 
   show(2);
@@ -63,8 +60,8 @@ TEST_P(NewRegCompletionTest, ACaseThatCannotBeCompletedStaysPending) {
   EXPECT_EQ(complete(1, "1100000520001", passing).status, CompletionStatus::Refused);
   EXPECT_TRUE(scripted.messages.texts().last().contains("不能办理完成"));
   EXPECT_EQ(type(1), 10);
-  EXPECT_EQ(figures(kNewRegCompletionPending, 1), 1);
-  EXPECT_EQ(figures(kNewRegCompletionRegister, 1), 0);
+  EXPECT_EQ(figures(testworld::kPendingTable, 1), 1);
+  EXPECT_EQ(figures(schema::kRegisterTable, 1), 0);
   EXPECT_EQ(logLines(), 0);
 }
 
@@ -77,7 +74,7 @@ TEST_P(NewRegCompletionTest, NoToTheOverlapQuestionOrCancelChangesNothing) {
   EXPECT_EQ(scripted.messages.texts().last(), "申请区域与其他区域有重叠,是否继续?");
   EXPECT_EQ(complete(1, "1100000510001", passing, false).status, CompletionStatus::Stopped);
   EXPECT_EQ(type(1), 10);
-  EXPECT_EQ(figures(kNewRegCompletionPending, 1), 1);
+  EXPECT_EQ(figures(testworld::kPendingTable, 1), 1);
   EXPECT_EQ(logLines(), 0);
 }
 
@@ -87,7 +84,7 @@ TEST_P(NewRegCompletionTest, AFigureTheMapRefusesRollsTheCaseBack) {
   EXPECT_EQ(complete(1, "1100000510001", passing).status, CompletionStatus::Failed);
   EXPECT_EQ(type(1), 10);
   EXPECT_EQ(draft.projectType().value_or(0), 10);
-  EXPECT_EQ(figures(kNewRegCompletionRegister, 1), 0);
+  EXPECT_EQ(figures(schema::kRegisterTable, 1), 0);
   EXPECT_EQ(logLines(), 0);
 }
 

@@ -3,13 +3,12 @@
 
 #include "tests/veltrane/shell/CompletionFixture.h"
 
+#include "common/core/db/SchemaNames.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/spatial/ProjectOverlap.h"
 
 namespace {
 
-const QString kNewRegOverlapCompletionRegister = QStringLiteral("采矿申请登记");
-const QString kNewRegOverlapCompletionBlock = QStringLiteral(
-    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
 const QString kOverlapping = QStringLiteral(
     "1,4,1,117.3030,39.5430,2,117.3130,39.5430,3,117.3130,39.5330,4,117.3030,39.5330,850,600,1号矿体,1,");
 
@@ -19,7 +18,7 @@ class RegisterOverlapChecks : public SpatialChecks {
   RegisterOverlapChecks(db::Connection& conn, db::Connection& mapDb) : mConn(conn), mMapDb(mapDb) {}
   void checkDistrict(const QString&, qint32) override {}
   bool checkOverlap(const QString& table, qint32 sqxh) override {
-    CurrentProject project;
+    coords::CurrentProject project;
     spatial::Check_Project_Overlap({&mConn, &mMapDb, nullptr}, state, project, table, sqxh);
     return state.gNoOverlap;
   }
@@ -33,23 +32,23 @@ class RegisterOverlapChecks : public SpatialChecks {
 class NewRegOverlapCompletionTest : public CompletionFixture {
  protected:
   void add(qint32 serial, int type, const QString& licence, const QString& cood) {
-    data.insert(kNewRegOverlapCompletionRegister, {{"申请序号", serial},
-                                                   {"项目类型", type},
-                                                   {"矿山名称", "金山金矿"},
-                                                   {"许可证号", licence},
-                                                   {"项目档案号", licence},
-                                                   {"区域坐标", cood},
-                                                   {"东经起", 117.5},
-                                                   {"东经止", 117.5194},
-                                                   {"北纬起", 39.8917},
-                                                   {"北纬止", 39.9067}});
+    data.insert(schema::kRegisterTable, {{"申请序号", serial},
+                                         {"项目类型", type},
+                                         {"矿山名称", "金山金矿"},
+                                         {"许可证号", licence},
+                                         {"项目档案号", licence},
+                                         {"区域坐标", cood},
+                                         {"东经起", 117.5},
+                                         {"东经止", 117.5194},
+                                         {"北纬起", 39.8917},
+                                         {"北纬止", 39.9067}});
   }
 };
 
 TEST_P(NewRegOverlapCompletionTest, NoStopsTheCompletionAndYesCompletesIt) {
   if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  add(1, 1010, "1100000510009", kOverlapping);                 // a registered right
-  add(2, 10, "1100000510002", kNewRegOverlapCompletionBlock);  // the application
+  add(1, 1010, "1100000510009", kOverlapping);          // a registered right
+  add(2, 10, "1100000510002", testworld::kRightBlock);  // the application
   show(2);
   RegisterOverlapChecks checks(data.conn(), maps.mapDb);
   scripted.messages.answers = {ui::MsgAnswer::No};

@@ -29,7 +29,7 @@ class NewRegRoadTest : public ::testing::TestWithParam<TestEngine> {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
     ASSERT_TRUE(maps.isOpen());
     QString error;
-    ASSERT_TRUE(Load_ABIT(&error)) << error.toStdString();
+    ASSERT_TRUE(abit::Load_ABIT(&error)) << error.toStdString();
   }
   void show(qint32 serial) {
     const db::Recordset rows = readRows(data.conn().query("select * from 采矿申请登记 where 申请序号=?", {serial}));
@@ -42,7 +42,7 @@ class NewRegRoadTest : public ::testing::TestWithParam<TestEngine> {
   MapContext& map = maps.context;
   db::Connection& mapDb = maps.mapDb;
   NewRegBoxes ui;
-  std::vector<MineralCode> minerals{{1, 10101, "金"}};
+  std::vector<glossary::MineralCode> minerals{{1, 10101, "金"}};
   ApplicationRecord record{ui.boxes, {&data.conn(), "CK2.0", true, &minerals}};
   ScriptedMessages::Guard scripted;
 };
@@ -84,7 +84,7 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
   };
   ApplicationTexts texts = newreg::textsOf(ui.boxes);
   ASSERT_TRUE(appchecks::Check01(texts, ownName, QDateTime(QDate(2005, 3, 2), QTime(9, 0))).ok());
-  ASSERT_TRUE(RecordStore(data.conn(), ApplicationRecord::table()).save(read.serial, record.Put_Rec()).ok());
+  ASSERT_TRUE(casestore::RecordStore(data.conn(), ApplicationRecord::table()).save(read.serial, record.Put_Rec()).ok());
 
   // 3. A licence number for the authority and year, stored with the application.
   ASSERT_TRUE(appchecks::qianfa_OK(texts).ok());
@@ -102,7 +102,7 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
   PassingSpatialChecks checks;
   CompletionRun run{data.conn(),        &map, checks, data.folder().filePath("VOR.LOG"), ui::askOver(nullptr),
                     [] { return true; }};
-  CaseDraft completing = record.Put_Rec();
+  casestore::CaseDraft completing = record.Put_Rec();
   ASSERT_EQ(completeNewRegistration(run, completing, read.serial, number, ui.p1(4)).status,
             CompletionStatus::Completed);
   EXPECT_EQ(data.count("采矿申请登记", "项目类型 = 1010"), 2);

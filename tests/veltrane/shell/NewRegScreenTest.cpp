@@ -4,6 +4,7 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/text/TextFile.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/frame/AppList.h"
@@ -11,6 +12,7 @@
 #include "forms/frame/PageHost.h"
 #include "forms/frame/StatusPanels.h"
 #include "support/Reads.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/registration/licence/XKZ_Query.h"
 #include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/register/LicenceQueryWindow.h"
@@ -28,9 +30,6 @@
 using namespace veltrane;
 
 namespace {
-
-const QString kNewRegScreenBlock = QStringLiteral(
-    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
 
 // The test shell with a map library.
 class MapRegShell : public TestRegShell {
@@ -62,7 +61,7 @@ class NewRegScreenTest : public RegFixture {
     addApplication(serial, mine, 10,
                    {{"申请人", "华北矿业公司"},
                     {"开采主矿种", 10101},
-                    {"区域坐标", kNewRegScreenBlock},
+                    {"区域坐标", testworld::kRightBlock},
                     {"采深上限", 850},
                     {"采深下限", 600},
                     {"矿区面积", 2.6},
@@ -75,7 +74,10 @@ class NewRegScreenTest : public RegFixture {
                     {"有效期止", QDate::currentDate().addYears(5)}});
   }
   QString column(const QString& name, qint32 serial) {
-    return readValue(conn.scalar(QStringLiteral("select %1 from 采矿申请登记 where 申请序号=?").arg(name), {serial}))
+    return readValue(conn.scalar((QStringLiteral("select %1 from ") + schema::kRegisterTable +
+                                  QStringLiteral(" where 申请序号=?"))
+                                     .arg(name),
+                                 {serial}))
         .toString();
   }
 

@@ -14,9 +14,11 @@
 #include "tests/veltrane/shell/ClerkDesk.h"
 #include "tests/veltrane/shell/StoresAgree.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/text/TextFile.h"
 #include "forms/cases/CaseRecheck.h"
 #include "support/Reads.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/coords/CaseFigures.h"
 
 #include <QDeadlineTimer>
@@ -33,7 +35,6 @@ const char* const kClerkChildVariable = "MRR_CLERK_CHILD";
 const QString kResultTag = QStringLiteral("clerk-result");
 const QString kFailureTag = QStringLiteral("clerk-failure");
 const QString kRefusalTag = QStringLiteral("clerk-refusals");
-const QString kOfficeCode = QStringLiteral("110000");
 
 int runSeconds() {
   const int seconds = qEnvironmentVariableIntValue("MRR_CLERKS_SECONDS");
@@ -96,10 +97,10 @@ QStringList column(db::Connection& conn, const QString& sql) {
 // change's and an extension's in their case rows), met more than once.
 int duplicateNumbers(db::Connection& conn) {
   QStringList given;
-  for (const QString& table : {QStringLiteral("采矿申请登记"), QStringLiteral("项目档案")})
+  for (const QString& table : {schema::kRegisterTable, schema::kArchiveTable})
     for (const QString& number : column(conn, QStringLiteral("select 许可证号 from %1").arg(table)))
       if (number.size() == 13 && (number.at(8) == u'1' || number.at(8) == u'4')) given << number;
-  for (const QString& table : {QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记")})
+  for (const QString& table : {schema::kChangeTable, schema::kExtensionTable})
     given << column(conn, QStringLiteral("select 许可证号 from %1 where 许可证号 is not null").arg(table));
   QHash<QString, int> seen;
   int twice = 0;
@@ -112,8 +113,7 @@ int duplicateNumbers(db::Connection& conn) {
 int rightsCompletedTwice(db::Connection& conn) {
   QHash<QString, int> completed;
   int twice = 0;
-  for (const QString& table :
-       {QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记"), QStringLiteral("采矿注销登记")})
+  for (const QString& table : {schema::kChangeTable, schema::kExtensionTable, schema::kCancellationTable})
     for (const QString& licence :
          column(conn, QStringLiteral("select 原许可证号 from %1 where 项目类型 > 1000").arg(table)))
       if (++completed[licence] == 2) ++twice;
@@ -132,7 +132,7 @@ class ParallelClerksTest : public ::testing::TestWithParam<TestEngine> {
 
     QStringList values;
     for (int clerk = 1; clerk <= clerkCount(); ++clerk) {
-      const QString code = oneAuthority ? kOfficeCode : ClerkDesk::ownAuthorityCode(clerk);
+      const QString code = oneAuthority ? testworld::kOfficeCode : ClerkDesk::ownAuthorityCode(clerk);
       values << QStringList{QString::number(clerk), data.joinText(), QString::number(runSeconds()), code}.join(u'|');
     }
     const std::vector<ChildRun> runs = runChildTests(QStringLiteral("ParallelClerkChild.Work"), kClerkChildVariable,
@@ -170,7 +170,7 @@ class ParallelClerksTest : public ::testing::TestWithParam<TestEngine> {
     EXPECT_GT(completed, 0);
 
     ASSERT_TRUE(maps.reopen());
-    const RecoveryResult recovered = recoverUnfinishedWork(maps.context);
+    const casecoords::RecoveryResult recovered = casecoords::recoverUnfinishedWork(maps.context);
     EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
     EXPECT_TRUE(recovered.settled.isEmpty()) << recovered.settled.join(u',').toStdString();
     const int faultsBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();

@@ -24,7 +24,7 @@ class SpatialOverlapChecks : public SpatialChecks {
   void checkDistrict(const QString&, qint32) override {}
   bool checkOverlap(const QString& table, qint32 sqxh) override {
     asked << table;
-    CurrentProject project;
+    coords::CurrentProject project;
     spatial::Check_Project_Overlap({&mConn, &mMapDb, nullptr}, state, project, table, sqxh);
     return state.gNoOverlap;
   }
@@ -51,7 +51,7 @@ class PreAreaOverlapCompletionTest : public ::testing::TestWithParam<TestEngine>
   NewRegDatabase data{GetParam()};
   NewRegMap maps{data};
   ScriptedMessages::Guard scripted;
-  CaseDraft draft;
+  casestore::CaseDraft draft;
   qint16 type = 10;
 };
 

@@ -4,6 +4,7 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/text/Gbk.h"
@@ -13,6 +14,7 @@
 #include "forms/frame/PageHost.h"
 #include "forms/frame/RegServices.h"
 #include "support/Reads.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/registration/prearea/PreAreaLetter.h"
 #include "veltrane/registration/prearea/Pre_Area.h"
 
@@ -30,10 +32,6 @@ void typeText(QWidget* box, const QString& text) {
   for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
-const QString kPreAreaScreenTable = QStringLiteral("划定矿区范围");
-const QString kPreAreaScreenBlock = QStringLiteral(
-    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
-
 class PreAreaScreenTest : public RegFixture {
  protected:
   Pre_Area* open() {
@@ -46,10 +44,10 @@ class PreAreaScreenTest : public RegFixture {
     return screen;
   }
   void addDelineation(qint32 serial, const QString& name, const QVariant& type = 10) {
-    ASSERT_TRUE(conn.insertRow(kPreAreaScreenTable,
+    ASSERT_TRUE(conn.insertRow(schema::kDelineationTable,
                                {QStringLiteral("申请序号"), QStringLiteral("项目类型"), QStringLiteral("矿区名称"),
                                 QStringLiteral("区域坐标")},
-                               {serial, type, name, kPreAreaScreenBlock})
+                               {serial, type, name, testworld::kRightBlock})
                     .ok);
   }
   void choose(Pre_Area* screen, const QString& name) {
@@ -58,12 +56,12 @@ class PreAreaScreenTest : public RegFixture {
     settle();
   }
   db::Record stored(qint32 serial) {
-    const db::Recordset rows =
-        readRows(conn.query(QStringLiteral("select * from 划定矿区范围 where 申请序号=?"), {serial}));
+    const db::Recordset rows = readRows(conn.query(
+        QStringLiteral("select * from ") + schema::kDelineationTable + QStringLiteral(" where 申请序号=?"), {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
   QStringList logLines() {
-    QFile file(OperationLog::defaultPath());
+    QFile file(files::OperationLog::defaultPath());
     if (!file.open(QIODevice::ReadOnly)) return {};
     return gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   }
@@ -77,7 +75,7 @@ TEST_F(PreAreaScreenTest, OpensOnThreePagesWithTheDelineationCommands) {
   QStringList keys;
   for (int i = 0; i < tabs->count(); ++i) keys << tabs->tabData(i).toString();
   EXPECT_EQ(keys, (QStringList{"First", "Area_Range", "Approval"}));
-  EXPECT_EQ(screen->windowTitle(), QStringLiteral("划定矿区范围"));
+  EXPECT_EQ(screen->windowTitle(), schema::kDelineationTable);
   PreAreaControls& c = screen->controls();
   EXPECT_EQ(c.KnCOM->count(), 4);
   EXPECT_FALSE(c.p1DATA[21]->isVisible());
@@ -85,7 +83,7 @@ TEST_F(PreAreaScreenTest, OpensOnThreePagesWithTheDelineationCommands) {
 }
 
 TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
-  ASSERT_TRUE(conn.insertRow(kPreAreaScreenTable, {QStringLiteral("申请序号"), QStringLiteral("矿区名称")},
+  ASSERT_TRUE(conn.insertRow(schema::kDelineationTable, {QStringLiteral("申请序号"), QStringLiteral("矿区名称")},
                              {41, QStringLiteral("旧矿区")})
                   .ok);
   Pre_Area* screen = open();
@@ -101,18 +99,18 @@ TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
   c.KnCOM->setCurrentIndex(0);
   emit c.KnCOM->activated(0);
   EXPECT_TRUE(c.p1DATA[22]->isEnabled());
-  c.Grid_Graph1->setZB_String(kPreAreaScreenBlock);
+  c.Grid_Graph1->setZB_String(testworld::kRightBlock);
   c.Grid_Graph1->init_grid_graph();
   EXPECT_TRUE(screen->isModified());
   screen->runCommand(QStringLiteral("SAVE"));
   ASSERT_FALSE(screen->isModified()) << messages.texts().join('\n').toStdString();
   const db::Record row = stored(42);
-  EXPECT_EQ(FieldText(row, QStringLiteral("矿区名称")), QStringLiteral("金山矿区"));
+  EXPECT_EQ(db::FieldText(row, QStringLiteral("矿区名称")), QStringLiteral("金山矿区"));
   EXPECT_EQ(row.date(QStringLiteral("有效期止")), QDate(2006, 9, 15));
   EXPECT_EQ(row.date(QStringLiteral("受理日期")), QDate::currentDate());
   EXPECT_EQ(row.number(QStringLiteral("项目类型")), 10);
   EXPECT_EQ(row.number(QStringLiteral("取得方式代码")), 1);
-  EXPECT_EQ(FieldText(row, QStringLiteral("区域坐标")), kPreAreaScreenBlock);
+  EXPECT_EQ(FieldText(row, QStringLiteral("区域坐标")), testworld::kRightBlock);
 
   choose(screen, QStringLiteral("旧矿区"));
   choose(screen, QStringLiteral("金山矿区"));
@@ -126,7 +124,7 @@ TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
   messages.shown.clear();
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("矿区《金山矿区》在库内已存在！请修改[矿区名称]后再保存。")});
-  EXPECT_EQ(rowCount(kPreAreaScreenTable), 2);
+  EXPECT_EQ(rowCount(schema::kDelineationTable), 2);
 }
 
 TEST_F(PreAreaScreenTest, TheLinkedLicenceIsLookedUpAsAValue) {
@@ -160,17 +158,18 @@ TEST_F(PreAreaScreenTest, AWithdrawnDelineationLeavesTheListAndTheLogSaysSo) {
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("Delete"));
   EXPECT_EQ(messages.texts().value(0), QStringLiteral("确实要撤销\r\n    乙矿区   ?"));
-  EXPECT_EQ(rowCount(kPreAreaScreenTable), 1);
+  EXPECT_EQ(rowCount(schema::kDelineationTable), 1);
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿区】划定矿区申请被撤单!")));
 }
 
 TEST_F(PreAreaScreenTest, ValuesOnSeveralLinesStandOnOneLineOfTheDefaultLetter) {
   addDelineation(1, QStringLiteral("甲矿区"));
-  ASSERT_TRUE(conn.execute(QStringLiteral("update 划定矿区范围 set 可采储量=? where 申请序号=1"),
-                           {QStringLiteral("8万吨\r\n(露天)")}));
+  ASSERT_TRUE(conn.execute(
+      QStringLiteral("update ") + schema::kDelineationTable + QStringLiteral(" set 可采储量=? where 申请序号=1"),
+      {QStringLiteral("8万吨\r\n(露天)")}));
   QStringList letter;
-  shell->services().printZone = [&letter](QWidget*, const CurrentProject&, const QString&, bool,
+  shell->services().printZone = [&letter](QWidget*, const coords::CurrentProject&, const QString&, bool,
                                           const QStringList& values) { letter = values; };
   Pre_Area* screen = open();
   choose(screen, QStringLiteral("甲矿区"));

@@ -1,5 +1,6 @@
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/text/Gbk.h"
 #include "forms/frame/AppList.h"
@@ -18,7 +19,8 @@ TestRegShell::TestRegShell(db::Connection& connection) : mConnection(connection)
 void RegFixture::SetUp() {
   ASSERT_TRUE(folder.copyStaged(QStringLiteral("采矿权.SYS")));
   ASSERT_TRUE(conn.openFile(folder.filePath(QStringLiteral("采矿权.SYS"))).ok);
-  ASSERT_TRUE(conn.execute(QStringLiteral("insert into 参数表 (发证机关,使用费) values (?,?)"),
+  ASSERT_TRUE(conn.execute(QStringLiteral("insert into ") + schema::kParameterTable +
+                               QStringLiteral(" (发证机关,使用费) values (?,?)"),
                            {QStringLiteral("420000 湖北省国土资源厅"), QStringLiteral("1000")})
                   .ok);
   shell = std::make_unique<TestRegShell>(conn);
@@ -26,8 +28,8 @@ void RegFixture::SetUp() {
   shell->area = new QMdiArea(mainWindow.get());
   mainWindow->setCentralWidget(shell->area);
   mainWindow->resize(1200, 900);
-  for (const db::Record& row :
-       readRows(conn.query(QStringLiteral("select 矿类,矿产代码,矿产名称 from 矿产代码词表 order by 矿产代码"))))
+  for (const db::Record& row : readRows(conn.query(QStringLiteral("select 矿类,矿产代码,矿产名称 from ") +
+                                                   schema::kMineralCodeTable + QStringLiteral(" order by 矿产代码"))))
     shell->minerals.push_back({qint32(row.number(QStringLiteral("矿类"))),
                                qint32(row.number(QStringLiteral("矿产代码"))),
                                row.text(QStringLiteral("矿产名称")).leftJustified(20)});
@@ -39,7 +41,7 @@ void RegFixture::TearDown() {
 }
 
 void RegFixture::addApplication(qint32 serial, const QString& mine, int projectType, const QVariantMap& more) {
-  addCase(QStringLiteral("采矿申请登记"), serial, projectType, mine, more);
+  addCase(schema::kRegisterTable, serial, projectType, mine, more);
 }
 
 int RegFixture::rowCount(const QString& table) {
@@ -88,7 +90,7 @@ db::Record RegFixture::caseRow(const QString& table, qint32 serial) {
 }
 
 QStringList RegFixture::logLines() {
-  QFile file(OperationLog::defaultPath());
+  QFile file(files::OperationLog::defaultPath());
   if (!file.open(QIODevice::ReadOnly)) return {};
   return gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }

@@ -34,15 +34,15 @@ class TestRegShell : public RegShell {
   void setQueryTable(const QString& value) override { table = value; }
   qint32 curEntityOID() const override { return entityOid; }
   void setCurEntityOID(qint32 oid) override { entityOid = oid; }
-  const CurrentProject& currentProject() const override { return project; }
-  void setCurrentProject(const CurrentProject& value) override { project = value; }
+  const coords::CurrentProject& currentProject() const override { return project; }
+  void setCurrentProject(const coords::CurrentProject& value) override { project = value; }
   bool dbUpgraded() const override { return upgraded; }
   QString dbVersion() const override { return version; }
   QString unitCode() const override { return unit; }
   QString useFeeRate() const override { return feeRate; }
-  const std::vector<MineralCode>& mineralCache() const override { return minerals; }
+  const std::vector<glossary::MineralCode>& mineralCache() const override { return minerals; }
   QMdiArea* mdiArea() const override { return area; }
-  QIcon toolbarImage(const QString& key) const override { return ImageList2(key); }
+  QIcon toolbarImage(const QString& key) const override { return ui::ImageList2(key); }
   void setMainStatusBarVisible(bool visible) override { mainStatusBarVisible = visible; }
   bool registerMenuEnabled() const override { return menuEnabled; }
   void setRegisterMenuEnabled(bool enabled) override { menuEnabled = enabled; }
@@ -55,12 +55,12 @@ class TestRegShell : public RegShell {
   bool browse = false;
   QString table;
   qint32 entityOid = 0;
-  CurrentProject project;
+  coords::CurrentProject project;
   bool upgraded = true;
   QString version = QStringLiteral("CK3.5");
   QString unit = QStringLiteral("420000 湖北省国土资源厅");
   QString feeRate = QStringLiteral("1000");
-  std::vector<MineralCode> minerals;
+  std::vector<glossary::MineralCode> minerals;
   QMdiArea* area = nullptr;
   bool mainStatusBarVisible = false;
   bool menuEnabled = true;

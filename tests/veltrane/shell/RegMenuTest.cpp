@@ -5,6 +5,7 @@
 
 #include "tests/veltrane/shell/ShellFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "forms/frame/AppList.h"
 #include "forms/frame/RegToolbar.h"
@@ -37,7 +38,7 @@ class RegMenuTest : public ShellFixture {
     addParameterRow(QStringLiteral("420000 湖北省国土资源厅"));
     for (const auto& [serial, mine] : {std::pair{1, QStringLiteral("乙矿")}, std::pair{2, QStringLiteral("甲矿")}})
       ASSERT_TRUE(registerDb()
-                      .insertRow(QStringLiteral("采矿申请登记"),
+                      .insertRow(schema::kRegisterTable,
                                  {QStringLiteral("申请序号"), QStringLiteral("矿山名称"), QStringLiteral("项目类型")},
                                  {serial, mine, 10})
                       .ok);
@@ -62,10 +63,10 @@ TEST_F(RegMenuTest, TheMenuItemOpensRegisterOnThePendingApplications) {
 
   Register* screen = findRegister(window.mdiArea());
   ASSERT_NE(screen, nullptr);
-  EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿申请登记"));
+  EXPECT_EQ(screen->windowTitle(), schema::kRegisterTable);
   EXPECT_TRUE(screen->isPending());
   EXPECT_TRUE(state->gOpenRegForms[kRegisterFlag]);
-  EXPECT_EQ(state->gQueryTable, QStringLiteral("采矿申请登记"));
+  EXPECT_EQ(state->gQueryTable, schema::kRegisterTable);
   EXPECT_TRUE(window.statusBar()->isHidden());
 
   EXPECT_EQ(screen->pages()->tabBar()->count(), 4);
@@ -95,7 +96,7 @@ TEST_F(RegMenuTest, HelpAndF1OpenTheScreensPages) {
   openFromMenu(window);
   Register* screen = findRegister(window.mdiArea());
   ASSERT_NE(screen, nullptr);
-  HelpWindow& help = HelpWindow::instance();
+  ui::HelpWindow& help = ui::HelpWindow::instance();
 
   screen->toolbar()->button(QStringLiteral("Help"))->trigger();  // 帮助
   EXPECT_TRUE(help.isVisible());

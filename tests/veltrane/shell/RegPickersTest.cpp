@@ -5,6 +5,7 @@
 #include "support/Reads.h"
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/pickers/CodedCombo.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/DistrictTree.h"
@@ -24,7 +25,9 @@ namespace {
 class RegPickersTest : public RegFixture {
  protected:
   void setAuthority(const QString& unit) {
-    ASSERT_TRUE(conn.execute(QStringLiteral("update 参数表 set 发证机关=?"), {unit}).ok);
+    ASSERT_TRUE(
+        conn.execute(QStringLiteral("update ") + schema::kParameterTable + QStringLiteral(" set 发证机关=?"), {unit})
+            .ok);
   }
   static const DistrictNode* find(const std::vector<DistrictNode>& nodes, const QString& key) {
     for (const DistrictNode& node : nodes)
@@ -151,7 +154,7 @@ TEST_F(RegPickersTest, PickerCanWriteTheCodeWithTheNamesOfItsLevels) {
 }
 
 TEST_F(RegPickersTest, MineralTreeTakesEachCodeOnceInCodeOrder) {
-  ASSERT_TRUE(conn.insertRow(QStringLiteral("矿产代码词表"),
+  ASSERT_TRUE(conn.insertRow(schema::kMineralCodeTable,
                              {QStringLiteral("矿类"), QStringLiteral("矿产代码"), QStringLiteral("矿产名称")},
                              {70010, 11001, QStringLiteral("煤（重复）")})
                   .ok);

@@ -3,6 +3,7 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/text/Gbk.h"
@@ -40,7 +41,7 @@ class RegRegisterTest : public RegFixture {
   }
   /// The record lines of the operation log.
   QStringList logLines() {
-    QFile file(OperationLog::defaultPath());
+    QFile file(files::OperationLog::defaultPath());
     if (!file.open(QIODevice::ReadOnly)) return {};
     QStringList lines;
     for (const QString& line : gbk::decode(file.readAll()).split(QStringLiteral("\r\n")))
@@ -59,9 +60,9 @@ TEST_F(RegRegisterTest, OpensFromTheMenuWithItsPagesListAndToolbar) {
   addApplication(2, QStringLiteral("甲矿"), 10, {{QStringLiteral("申请人"), QStringLiteral("甲公司")}});
   Register* screen = openFromMenu();
   ASSERT_NE(screen, nullptr);
-  EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿申请登记"));
+  EXPECT_EQ(screen->windowTitle(), schema::kRegisterTable);
   EXPECT_TRUE(shell->openForms[kRegisterFlag]);
-  EXPECT_EQ(shell->table, QStringLiteral("采矿申请登记"));
+  EXPECT_EQ(shell->table, schema::kRegisterTable);
   auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
   EXPECT_EQ(sub->pos(), QPoint(0, 0));
   EXPECT_EQ(sub->size(), QSize(ui::twipsToPixels(10400), ui::twipsToPixels(8600)));
@@ -138,9 +139,10 @@ TEST_F(RegRegisterTest, LongValuesShowTheirStartAfterALoad) {
 TEST_F(RegRegisterTest, WithdrawingAnApplication) {
   addApplication(1, QStringLiteral("甲矿"));
   addApplication(2, QStringLiteral("乙矿"));
-  ASSERT_TRUE(conn.execute(QStringLiteral("update 采矿申请登记 set 许可证号='4200000110009' where 申请序号=2")).ok);
-  ASSERT_TRUE(
-      conn.insertRow(QStringLiteral("采矿权价款"), {QStringLiteral("许可证号")}, {QStringLiteral("4200000110009")}).ok);
+  ASSERT_TRUE(conn.execute(QStringLiteral("update ") + schema::kRegisterTable +
+                           QStringLiteral(" set 许可证号='4200000110009' where 申请序号=2"))
+                  .ok);
+  ASSERT_TRUE(conn.insertRow(schema::kPriceTable, {QStringLiteral("许可证号")}, {QStringLiteral("4200000110009")}).ok);
   Register* screen = openFromMenu();
   screen->list()->setCurrentRow(1);  // 乙矿
   ASSERT_EQ(screen->controls().sp(7), QStringLiteral("4200000110009"));
@@ -149,8 +151,8 @@ TEST_F(RegRegisterTest, WithdrawingAnApplication) {
   ASSERT_EQ(messages.shown.size(), 2);
   EXPECT_EQ(messages.shown[0].text, QStringLiteral("确实要撤销\r\n    乙矿   ?"));
   EXPECT_EQ(messages.shown[1].text, QStringLiteral("是否一并删除采矿权价款中许可证号为[4200000110009]的数据?"));
-  EXPECT_EQ(rowCount(QStringLiteral("采矿申请登记")), 1);
-  EXPECT_EQ(rowCount(QStringLiteral("采矿权价款")), 0);
+  EXPECT_EQ(rowCount(schema::kRegisterTable), 1);
+  EXPECT_EQ(rowCount(schema::kPriceTable), 0);
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿】采矿新立申请被撤单!")));
   // The entry before the new-application entry is chosen.
@@ -167,14 +169,14 @@ TEST_F(RegRegisterTest, WithdrawalRefusalsLeaveEverythingAsItWas) {
   screen->runCommand(QStringLiteral("Delete"));
   ASSERT_EQ(messages.shown.size(), 2);
   EXPECT_EQ(messages.shown[1].text, QStringLiteral("[登记矿]为已登记矿山，\r\n    撤单操作是非法的！还要继续吗？"));
-  EXPECT_EQ(rowCount(QStringLiteral("采矿申请登记")), 1);
+  EXPECT_EQ(rowCount(schema::kRegisterTable), 1);
   EXPECT_TRUE(logLines().isEmpty());
 
   // Withdrawn in selection mode, the log calls it an illegal deletion.
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes, ui::MsgAnswer::Yes, ui::MsgAnswer::No};
   screen->runCommand(QStringLiteral("Delete"));
-  EXPECT_EQ(rowCount(QStringLiteral("采矿申请登记")), 0);
+  EXPECT_EQ(rowCount(schema::kRegisterTable), 0);
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("采矿申请登记库的【登记矿】项目被非法删除!")));
 }
 
@@ -190,8 +192,8 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
   addApplication(3, QStringLiteral("甲矿"));
   PrintPage page = PrintPage::Licence;
   int prints = 0;
-  CurrentProject printed;
-  shell->registry.printCase = [&](QWidget*, PrintPage chosen, const CurrentProject& project) {
+  coords::CurrentProject printed;
+  shell->registry.printCase = [&](QWidget*, PrintPage chosen, const coords::CurrentProject& project) {
     page = chosen;
     printed = project;
     ++prints;
@@ -219,10 +221,10 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
   ASSERT_EQ(prints, 1);
   EXPECT_EQ(page, PrintPage::ApprovalPage);  // the toolbar opens page 0 with no option
   const PrintTexts& print = shell->state.print;
-  EXPECT_EQ(shell->project.printSqxh, CaseSerial(3));
-  EXPECT_EQ(shell->project.table, QStringLiteral("采矿申请登记"));
-  EXPECT_EQ(printed.printSqxh, CaseSerial(3));  // the service is handed the case it prints
-  EXPECT_EQ(printed.table, QStringLiteral("采矿申请登记"));
+  EXPECT_EQ(shell->project.printSqxh, db::CaseSerial(3));
+  EXPECT_EQ(shell->project.table, schema::kRegisterTable);
+  EXPECT_EQ(printed.printSqxh, db::CaseSerial(3));  // the service is handed the case it prints
+  EXPECT_EQ(printed.table, schema::kRegisterTable);
   EXPECT_EQ(shell->state.newXkzh, QStringLiteral("4200000410003"));
   EXPECT_EQ(print.holder, QStringLiteral("甲公司"));
   EXPECT_EQ(print.area, QStringLiteral("12.3457"));
@@ -305,7 +307,7 @@ TEST_F(RegRegisterTest, SelectionModeFromTheLicenceQuery) {
   shell->state.querySelection = RecordSelection::byLicence(QStringLiteral("4200000110001"));
   Register* screen = openFromMenu();
   EXPECT_TRUE(screen->isSelectionMode());
-  EXPECT_EQ(screen->windowTitle(), QStringLiteral("采矿申请登记"));
+  EXPECT_EQ(screen->windowTitle(), schema::kRegisterTable);
   EXPECT_EQ(screen->list()->count(), 1);
   EXPECT_TRUE(screen->controls().Command1[3]->isHidden());
   EXPECT_FALSE(screen->returnButton()->isHidden());
@@ -350,17 +352,19 @@ TEST_F(RegRegisterTest, MapAndCheckHandTheCurrentCaseOver) {
   shell->registry.checkDistrict = [&](QWidget*, const QString& table, qint32 sqxh, int showPass) {
     calls << QStringLiteral("district %1 %2 %3").arg(table).arg(sqxh).arg(showPass);
   };
-  shell->registry.showOverlapWindow = [&](QWidget*, const CurrentProject&) { calls << QStringLiteral("overlap"); };
+  shell->registry.showOverlapWindow = [&](QWidget*, const coords::CurrentProject&) {
+    calls << QStringLiteral("overlap");
+  };
   shell->registry.closeMap = [&] { calls << QStringLiteral("close"); };
   Register* screen = openFromMenu();
   screen->runCommand(QStringLiteral("Map"));
-  EXPECT_EQ(shell->project.sqxh, CaseSerial(4));
-  EXPECT_EQ(shell->project.table, QStringLiteral("采矿申请登记"));
+  EXPECT_EQ(shell->project.sqxh, db::CaseSerial(4));
+  EXPECT_EQ(shell->project.table, schema::kRegisterTable);
   EXPECT_EQ(shell->state.checkCood, area);  // the grid's coordinates as they stand
   screen->runCommand(QStringLiteral("Check"));
   EXPECT_EQ(calls, (QStringList{QStringLiteral("map"), QStringLiteral("district 采矿申请登记 4 0"),
                                 QStringLiteral("overlap"), QStringLiteral("close")}));
-  EXPECT_EQ(shell->project.printSqxh, CaseSerial(4));
+  EXPECT_EQ(shell->project.printSqxh, db::CaseSerial(4));
 }
 
 TEST_F(RegRegisterTest, EveryFieldStandsWhereItsRowOfTheFieldTableSays) {

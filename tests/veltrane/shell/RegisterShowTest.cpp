@@ -4,6 +4,7 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
 #include "support/Reads.h"
@@ -28,7 +29,9 @@ class RegisterShowTest : public RegFixture {
     FAIL() << "no entry for " << serial;
   }
   QVariant column(const QString& name, qint32 serial) {
-    return readValue(conn.scalar(QStringLiteral("select %1 from 采矿申请登记 where 申请序号=?").arg(name), {serial}));
+    return readValue(conn.scalar(
+        (QStringLiteral("select %1 from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=?")).arg(name),
+        {serial}));
   }
 };
 
@@ -43,7 +46,7 @@ TEST_F(RegisterShowTest, AcquisitionBoxesShowTheCasesOwnValuesAndASaveKeepsThem)
   // The mode of the shown case makes its list reaction reload from the case shown before.
   const Case cases[] = {{"协议出让", "T43000003", 55}, {"探矿权转采矿权", "T43000003", 55}};
   for (const Case& c : cases) {
-    conn.execute(QStringLiteral("delete from 采矿申请登记"));
+    conn.execute(QStringLiteral("delete from ") + schema::kRegisterTable);
     addApplication(1, QStringLiteral("甲矿"), 10,
                    {{QStringLiteral("采矿权取得方式"), QString::fromUtf8(c.mode)},
                     {QStringLiteral("勘查许可证号"), QStringLiteral("T11111111")},

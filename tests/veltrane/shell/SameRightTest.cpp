@@ -9,7 +9,9 @@
 #include "tests/veltrane/shell/ClerkDesk.h"
 #include "tests/veltrane/shell/StoresAgree.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/cases/CaseRecheck.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/coords/CaseFigures.h"
 
 #include <QDeadlineTimer>
@@ -26,7 +28,6 @@ using mapengine::FaultPoint;
 using mapengine::UnitOfWork;
 
 const char* const kSameRightChildVariable = "MRR_SAME_RIGHT_CHILD";
-const QString kOfficeCode = QStringLiteral("110000");
 const QString kDoneTag = QStringLiteral("same-right-done");
 const QString kRefusedTag = QStringLiteral("same-right-said");
 
@@ -63,7 +64,8 @@ TEST_P(SameRightTest, OfTwoClerksCompletingCasesOfOneRightAtOneInstantExactlyOne
   if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
   NewRegMap maps{data};
   ASSERT_TRUE(maps.isOpen());
-  ClerkDesk desk(data.conn(), maps.context, 1, data.folder().filePath(QStringLiteral("VOR.LOG")), kOfficeCode);
+  ClerkDesk desk(data.conn(), maps.context, 1, data.folder().filePath(QStringLiteral("VOR.LOG")),
+                 testworld::kOfficeCode);
 
   const Pair pairs[] = {{ClerkWork::Change, ClerkWork::Cancellation},
                         {ClerkWork::Cancellation, ClerkWork::Extension},
@@ -127,13 +129,12 @@ TEST_P(SameRightTest, OfTwoClerksCompletingCasesOfOneRightAtOneInstantExactlyOne
     numbers.removeDuplicates();  // both clerks on one case share its new number
     int alive = 0;
     for (const QString& number : numbers)
-      if (!number.isEmpty())
-        alive += data.count(QStringLiteral("采矿申请登记"), QStringLiteral("许可证号 = ?"), {number});
+      if (!number.isEmpty()) alive += data.count(schema::kRegisterTable, QStringLiteral("许可证号 = ?"), {number});
     EXPECT_EQ(alive, endsRight(won.work) ? 0 : 1);
   }
 
   ASSERT_TRUE(maps.reopen());
-  const RecoveryResult recovered = recoverUnfinishedWork(maps.context);
+  const casecoords::RecoveryResult recovered = casecoords::recoverUnfinishedWork(maps.context);
   EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
   EXPECT_TRUE(recovered.settled.isEmpty()) << recovered.settled.join(u',').toStdString();
   expectStoresAgree(data, maps);
@@ -162,13 +163,11 @@ TEST(SameRightChild, Complete) {
   if (args.size() < 4) GTEST_SKIP() << "run by SameRightTest only";
   const std::optional<DeskCase> c = DeskCase::fromText(args[0]);
   ASSERT_TRUE(c);
-  const QStringList join = args[1].split(u'|');
-  ASSERT_EQ(join.size(), 3);
   ChildStores stores;
-  ASSERT_TRUE(stores.open(join[0], join[1], join[2])) << stores.failure().toStdString();
+  ASSERT_TRUE(stores.openJoined(args[1])) << stores.failure().toStdString();
   ScriptedMessages::Guard scripted;
   const int clerk = args[3].toInt();
-  ClerkDesk desk(stores.conn, stores.context, clerk, join[1] + QStringLiteral("/VOR.LOG"), kOfficeCode);
+  ClerkDesk desk(stores.conn, stores.context, clerk, stores.logPath(), testworld::kOfficeCode);
   bool waited = false;
   bool met = false;
   UnitOfWork::setFaultHook([&](FaultPoint point) {

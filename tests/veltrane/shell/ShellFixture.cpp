@@ -1,5 +1,6 @@
 #include "tests/veltrane/shell/ShellFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/helpers/RudIni.h"
 #include "common/core/text/TextFile.h"
@@ -16,12 +17,12 @@ void ShellFixture::SetUp() {
   ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("采矿权.SYS")), registerPath()));
   ASSERT_EQ(mapengine::MapLibrary::createEmpty(mapPath()), mapengine::MapError::None);
   freshState();
-  OperationLog::CreateLogFile(state->gLogFile);
+  files::OperationLog::CreateLogFile(state->gLogFile);
 }
 
 void ShellFixture::freshState() {
-  state = std::make_unique<AppState>();
-  installMapWindow(*state);
+  state = std::make_unique<session::AppState>();
+  mapwindow::installMapWindow(*state);
   state->endProgram = [this] { ++programEnds; };
   state->gLogFile = folder.filePath(QStringLiteral("VOR.LOG"));
 }
@@ -32,7 +33,7 @@ void ShellFixture::TearDown() {
 }
 
 void ShellFixture::writeCompleteIni() {
-  ASSERT_TRUE(writeRudIni(iniPath(), {false, registerPath(), mapPath()}).ok());
+  ASSERT_TRUE(config::writeRudIni(iniPath(), {false, registerPath(), mapPath()}).ok());
 }
 
 db::Connection& ShellFixture::registerDb() {
@@ -45,7 +46,7 @@ db::Connection& ShellFixture::registerDb() {
 
 void ShellFixture::addParameterRow(const QString& unitCode, const QString& feeRate) {
   ASSERT_TRUE(registerDb()
-                  .insertRow(QStringLiteral("参数表"),
+                  .insertRow(schema::kParameterTable,
                              {QStringLiteral("发证机关"), QStringLiteral("使用费"), QStringLiteral("许可证到期提示"),
                               QStringLiteral("受理超期提示"), QStringLiteral("交款提示"), QStringLiteral("受理期限"),
                               QStringLiteral("提前提示"), QStringLiteral("文号1")},
@@ -55,7 +56,10 @@ void ShellFixture::addParameterRow(const QString& unitCode, const QString& feeRa
 }
 
 void ShellFixture::setVersion(const QString& version) {
-  ASSERT_TRUE(registerDb().execute(QStringLiteral("update 数据库参数 set 版本号=?"), {version}).ok);
+  ASSERT_TRUE(
+      registerDb()
+          .execute(QStringLiteral("update ") + schema::kVersionTable + QStringLiteral(" set 版本号=?"), {version})
+          .ok);
 }
 
 QStringList ShellFixture::fileLines(const QString& name) const {
@@ -67,7 +71,7 @@ void ShellFixture::answerFirstUseWithMinistry(LoginService& service) {
     ++firstUses;
     state->gUnitCode = QStringLiteral("100000 Ostrovar");
     const db::DbResult written =
-        state->gMainConn->insertRow(QStringLiteral("参数表"),
+        state->gMainConn->insertRow(schema::kParameterTable,
                                     {QStringLiteral("发证机关"), QStringLiteral("许可证到期提示"),
                                      QStringLiteral("受理超期提示"), QStringLiteral("交款提示")},
                                     {state->gUnitCode, true, true, false});

@@ -45,7 +45,7 @@ class ShellFixture : public ::testing::Test {
   TempProgramFolder folder;
   ScriptedMessages::Guard scripted;
   ScriptedMessages& messages = scripted.messages;
-  std::unique_ptr<AppState> state;
+  std::unique_ptr<session::AppState> state;
   int programEnds = 0;
   int firstUses = 0;
 

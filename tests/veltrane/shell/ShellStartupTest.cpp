@@ -49,13 +49,13 @@ TEST(RudIni, ReadingRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(TextFile::writeLines(path, c.lines).ok());
-    const RudIni read = readRudIni(path);
+    const config::RudIni read = config::readRudIni(path);
     EXPECT_EQ(read.isOdbc, c.isOdbc);
     EXPECT_EQ(read.dsn, QString::fromUtf8(c.dsn));
     EXPECT_EQ(read.mapLibFile, QString::fromUtf8(c.map));
     EXPECT_EQ(read.isComplete(), *c.dsn && *c.map);
   }
-  const RudIni missing = readRudIni(folder.filePath("none.ini"));
+  const config::RudIni missing = config::readRudIni(folder.filePath("none.ini"));
   EXPECT_TRUE(missing.isOdbc);
   EXPECT_FALSE(missing.isComplete());
 }
@@ -63,7 +63,7 @@ TEST(RudIni, ReadingRules) {
 TEST(RudIni, WritesExactlyFourGbkLines) {
   TempProgramFolder folder;
   const QString path = folder.filePath("rud.ini");
-  ASSERT_TRUE(writeRudIni(path, {false, "/数据/登记.mdb", "/数据/图.gpkg"}).ok());
+  ASSERT_TRUE(config::writeRudIni(path, {false, "/数据/登记.mdb", "/数据/图.gpkg"}).ok());
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
@@ -71,7 +71,7 @@ TEST(RudIni, WritesExactlyFourGbkLines) {
   EXPECT_EQ(bytes.count("\r\n"), 4);
   EXPECT_EQ(TextFile::readLines(path).lines,
             (QStringList{"[采矿权]", "ISODBC=NO", "DSN=/数据/登记.mdb", "GDSN=/数据/图.gpkg"}));
-  const RudIni back = readRudIni(path);
+  const config::RudIni back = config::readRudIni(path);
   EXPECT_FALSE(back.isOdbc);
   EXPECT_EQ(back.dsn, "/数据/登记.mdb");
 }

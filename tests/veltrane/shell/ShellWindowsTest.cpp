@@ -91,7 +91,7 @@ TEST_F(ShellWindows, CompletionConfirmation) {
 TEST_F(ShellWindows, CopyingClipPlaysStopsAndPlaysAgain) {
   ASSERT_TRUE(folder.copyStaged("FILECOPY.AVI"));
   QWidget window;
-  CAnimate32 clip;
+  ui::CAnimate32 clip;
   clip.Create(&window, folder.filePath("FILECOPY.AVI"), 10, 7, 300, 50);
   EXPECT_EQ(clip.outer()->geometry(), QRect(10, 7, 300, 50));
   EXPECT_TRUE(clip.isPlaying());
@@ -102,7 +102,7 @@ TEST_F(ShellWindows, CopyingClipPlaysStopsAndPlaysAgain) {
   clip.Destroy();
   EXPECT_EQ(clip.outer(), nullptr);
 
-  CAnimate32 missing;
+  ui::CAnimate32 missing;
   missing.Create(&window, folder.filePath("none.avi"), 0, 0, 300, 50);
   missing.AnimatePlay();
   EXPECT_FALSE(missing.isPlaying());
@@ -115,11 +115,11 @@ TEST_F(ShellWindows, HelpOpensTheContextsPageOrTheIndex) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<html><body>page</body></html>");
   }
-  HelpWindow::showContext(4460);
-  EXPECT_EQ(HelpWindow::instance().currentPage(), folder.filePath("help/4460.html"));
-  HelpWindow::showContext(9999);
-  EXPECT_EQ(HelpWindow::instance().currentPage(), folder.filePath("help/index.html"));
-  HelpWindow::instance().close();
+  ui::HelpWindow::showContext(4460);
+  EXPECT_EQ(ui::HelpWindow::instance().currentPage(), folder.filePath("help/4460.html"));
+  ui::HelpWindow::showContext(9999);
+  EXPECT_EQ(ui::HelpWindow::instance().currentPage(), folder.filePath("help/index.html"));
+  ui::HelpWindow::instance().close();
 }
 
 TEST_F(ShellWindows, EveryHelpContextOfAWindowHasItsPage) {
@@ -130,8 +130,8 @@ TEST_F(ShellWindows, EveryHelpContextOfAWindowHasItsPage) {
                           TKQ_LOG::kHelpContext,
                           PARM::kHelpContext,
                           Dict::kHelpContext,
-                          frmCord::kHelpContext,
-                          frmMap::kHelpContext,
+                          casecoords::frmCord::kHelpContext,
+                          mapwindow::frmMap::kHelpContext,
                           XKZ_Query::kHelpContext,
                           ID_SELECT::kHelpContext,
                           Register::configuration().helpContext,
@@ -148,9 +148,9 @@ TEST_F(ShellWindows, EveryHelpContextOfAWindowHasItsPage) {
 
 TEST_F(ShellWindows, HelpWithoutAnyPagesStillSaysSomething) {
   // Neither the program folder nor the binaries' folder holds help pages here.
-  ASSERT_FALSE(QFileInfo::exists(HelpWindow::indexPath()));
-  HelpWindow::showContext(4130);
-  HelpWindow& help = HelpWindow::instance();
+  ASSERT_FALSE(QFileInfo::exists(ui::HelpWindow::indexPath()));
+  ui::HelpWindow::showContext(4130);
+  ui::HelpWindow& help = ui::HelpWindow::instance();
   EXPECT_TRUE(help.isVisible());
   const auto* browser = help.findChild<QTextBrowser*>();
   ASSERT_NE(browser, nullptr);
@@ -179,7 +179,7 @@ TEST_F(ShellWindows, MapWindowThatCannotOpenItsMapSaysSoAndTheProgramCarriesOn) 
   EXPECT_EQ(messages.texts(), QStringList{"CompoundMap open failure!"});
 
   ASSERT_EQ(state->oSpaDB.open(mapPath()), mapengine::MapError::None);
-  frmMap* window = loadMapWindow(*state);
+  mapwindow::frmMap* window = mapwindow::loadMapWindow(*state);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle(), "矿业权申请登记图");
   EXPECT_FALSE(window->isVisible());

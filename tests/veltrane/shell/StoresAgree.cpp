@@ -1,4 +1,5 @@
 #include "tests/veltrane/shell/StoresAgree.h"
+#include "common/core/db/SchemaNames.h"
 #include "support/Reads.h"
 
 #include <QSet>
@@ -13,8 +14,8 @@ struct LayerRule {
 };
 
 const LayerRule kRules[] = {{QStringLiteral("采矿申请受理"), QStringLiteral("采矿申请登记"), 0, 100},
-                            {QStringLiteral("采矿申请登记"), QStringLiteral("采矿申请登记"), 1000, 1 << 20},
-                            {QStringLiteral("划定矿区范围"), QStringLiteral("划定矿区范围"), 1000, 1 << 20}};
+                            {schema::kRegisterTable, schema::kRegisterTable, 1000, 1 << 20},
+                            {schema::kDelineationTable, schema::kDelineationTable, 1000, 1 << 20}};
 
 }  // namespace
 

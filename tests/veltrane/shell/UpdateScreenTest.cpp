@@ -3,8 +3,10 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RegToolbar.h"
+#include "tests/support/TestConstants.h"
 #include "veltrane/registration/update/UpdateScreen.h"
 
 #include <QComboBox>
@@ -12,12 +14,10 @@
 
 namespace {
 
-const QString kUpdateScreenRight = QStringLiteral("4200000110001");
-
 class UpdateScreenTest : public RegFixture {
  protected:
   void addChange(qint32 serial, const QString& mine, const QString& former) {
-    addCase(QStringLiteral("采矿变更登记"), serial, 20, mine, {{QStringLiteral("原许可证号"), former}});
+    addCase(schema::kChangeTable, serial, 20, mine, {{QStringLiteral("原许可证号"), former}});
   }
 };
 
@@ -37,8 +37,8 @@ TEST_F(UpdateScreenTest, OpensOnThreePagesWithTheChangeCommands) {
 }
 
 TEST_F(UpdateScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
-  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kUpdateScreenRight}});
-  addChange(1, QStringLiteral("甲矿"), kUpdateScreenRight);
+  addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
+  addChange(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addChange(2, QStringLiteral("乙矿"), QStringLiteral("4200000110009"));
   UpdateScreen* screen = openCase<UpdateScreen>();
 
@@ -59,21 +59,21 @@ TEST_F(UpdateScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
 }
 
 TEST_F(UpdateScreenTest, AWithdrawnChangeLeavesTheListAndTheLogSaysSo) {
-  addChange(1, QStringLiteral("甲矿"), kUpdateScreenRight);
-  addChange(2, QStringLiteral("乙矿"), kUpdateScreenRight);
+  addChange(1, QStringLiteral("甲矿"), testworld::kScreenRight);
+  addChange(2, QStringLiteral("乙矿"), testworld::kScreenRight);
   UpdateScreen* screen = openCase<UpdateScreen>();
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("Delete"));
   EXPECT_EQ(messages.texts().value(0), QStringLiteral("确实要撤销\r\n    乙矿   ?"));
-  EXPECT_EQ(rowCount(QStringLiteral("采矿变更登记")), 1);
+  EXPECT_EQ(rowCount(schema::kChangeTable), 1);
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿】变更申请被撤单!")));
 }
 
 TEST_F(UpdateScreenTest, TheValidityEndFollowsItsPeriod) {
-  addChange(1, QStringLiteral("甲矿"), kUpdateScreenRight);
+  addChange(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   UpdateScreen* screen = openCase<UpdateScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
   UpdateControls& c = screen->controls();

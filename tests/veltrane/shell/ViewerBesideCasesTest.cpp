@@ -17,7 +17,9 @@
 #include "veltrane/shell/MAINMENU.h"
 #include "veltrane/shell/MainMenuBar.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/gui/ui/DialogMessageService.h"
+#include "tests/support/TestConstants.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -28,8 +30,6 @@
 #include <QTimer>
 
 namespace {
-
-const QString kRight = QStringLiteral("4200000110001");
 
 /// Messages as the program shows them: a modal box that takes the focus from the main window, answered
 /// once it has become the active window.
@@ -59,7 +59,7 @@ class ViewerBesideCasesTest : public RegFixture {
  protected:
   void SetUp() override {
     RegFixture::SetUp();
-    addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), kRight}});
+    addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
     mainWindow->show();
     settle();
   }
@@ -67,7 +67,7 @@ class ViewerBesideCasesTest : public RegFixture {
   /// The extension screen with its viewer open on the right.
   ExtentScreen* extensionWithViewer() {
     ExtentScreen* extension = openCase<ExtentScreen>();
-    setBoxText(extension->controls().yxDATA[5], kRight);
+    setBoxText(extension->controls().yxDATA[5], testworld::kScreenRight);
     extension->Command3_Click();
     settle();
     return extension;
@@ -75,7 +75,8 @@ class ViewerBesideCasesTest : public RegFixture {
 };
 
 TEST_F(ViewerBesideCasesTest, ScreensOpenedWhileTheViewerIsOpenStartInPendingMode) {
-  addCase(QStringLiteral("采矿变更登记"), 1, 20, QStringLiteral("乙矿"), {{QStringLiteral("原许可证号"), kRight}});
+  addCase(QStringLiteral("采矿变更登记"), 1, 20, QStringLiteral("乙矿"),
+          {{QStringLiteral("原许可证号"), testworld::kScreenRight}});
   extensionWithViewer();
   Register* viewer = findRegister(shell->area);
   ASSERT_TRUE(viewer != nullptr);
@@ -111,10 +112,10 @@ class ViewerInMainWindowTest : public ShellFixture {
     ShellFixture::SetUp();
     addParameterRow(QStringLiteral("420000 湖北省国土资源厅"));
     ASSERT_TRUE(registerDb()
-                    .insertRow(QStringLiteral("采矿申请登记"),
+                    .insertRow(schema::kRegisterTable,
                                {QStringLiteral("申请序号"), QStringLiteral("矿山名称"), QStringLiteral("项目类型"),
                                 QStringLiteral("许可证号")},
-                               {1, QStringLiteral("甲矿"), 1010, kRight})
+                               {1, QStringLiteral("甲矿"), 1010, testworld::kScreenRight})
                     .ok);
     writeCompleteIni();
     veltrane::LoginService service(*state, nullptr);
@@ -153,13 +154,13 @@ class ViewerInMainWindowTest : public ShellFixture {
 TEST_F(ViewerInMainWindowTest, ClosingTheViewerBringsBackTheScreenThatFetchedTheRight) {
   auto* extension = openFromMenu<ExtentScreen>("MENU_RCITEM(5)");
   ASSERT_TRUE(extension != nullptr);
-  setBoxText(extension->controls().yxDATA[5], kRight);
+  setBoxText(extension->controls().yxDATA[5], testworld::kScreenRight);
   extension->Command3_Click();
   ASSERT_TRUE(findRegister(window->mdiArea()) != nullptr);
 
   auto* change = openFromMenu<UpdateScreen>("MENU_RCITEM(4)");
   ASSERT_TRUE(change != nullptr);
-  setBoxText(change->controls().bgDATA[5], kRight);
+  setBoxText(change->controls().bgDATA[5], testworld::kScreenRight);
   change->Command3_Click();  // the extension's viewer gives way to the change's
   Register* viewer = findRegister(window->mdiArea());
   ASSERT_TRUE(viewer != nullptr);
@@ -177,11 +178,11 @@ TEST_F(ViewerInMainWindowTest, TheViewerStaysInFrontOfTheFeeReminderAndHandsTheF
   const ModalMessages::Installed modal;
   auto* extension = openFromMenu<ExtentScreen>("MENU_RCITEM(5)");
   ASSERT_TRUE(extension != nullptr);
-  setBoxText(extension->controls().yxDATA[5], kRight);
+  setBoxText(extension->controls().yxDATA[5], testworld::kScreenRight);
   extension->Command3_Click();
   auto* change = openFromMenu<UpdateScreen>("MENU_RCITEM(4)");
   ASSERT_TRUE(change != nullptr);
-  setBoxText(change->controls().bgDATA[5], kRight);
+  setBoxText(change->controls().bgDATA[5], testworld::kScreenRight);
   change->Command3_Click();
   window->activateWindow();  // the window manager hands the focus back once the reminder is answered
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -5,6 +5,7 @@
 #include "SpatialFixture.h"
 
 #include "common/core/db/BoxIndex.h"
+#include "common/core/db/SchemaNames.h"
 
 #include <QSet>
 
@@ -32,11 +33,11 @@ class BoxIndexTest : public SpatialFixture {
     };
     for (const auto& r : rows) {
       const auto value = [](double v) { return std::isnan(v) ? QVariant() : QVariant(v); };
-      data->insert(QStringLiteral("采矿申请登记"), {{QStringLiteral("申请序号"), r.serial},
-                                                    {QStringLiteral("东经起"), value(r.e1)},
-                                                    {QStringLiteral("东经止"), value(r.e2)},
-                                                    {QStringLiteral("北纬起"), value(r.n1)},
-                                                    {QStringLiteral("北纬止"), value(r.n2)}});
+      data->insert(schema::kRegisterTable, {{QStringLiteral("申请序号"), r.serial},
+                                            {QStringLiteral("东经起"), value(r.e1)},
+                                            {QStringLiteral("东经止"), value(r.e2)},
+                                            {QStringLiteral("北纬起"), value(r.n1)},
+                                            {QStringLiteral("北纬止"), value(r.n2)}});
     }
   }
 
@@ -55,9 +56,9 @@ class BoxIndexTest : public SpatialFixture {
     const db::StoredBox boxes[] = {
         {10, 20, 30, 40}, {12.5, 13, 33, 33.5}, {0, 100, 0, 100}, {20, 25, 40, 45}, {9.999, 10, 30, 40}};
     for (const db::StoredBox& box : boxes) {
-      const QString plain = QStringLiteral("select * from 采矿申请登记") + db::boxCondition(box);
+      const QString plain = QStringLiteral("select * from ") + schema::kRegisterTable + db::boxCondition(box);
       const QList<qint32> expected = serials(plain);
-      const QList<qint32> indexed = serials(db::boxQuery(data->conn(), QStringLiteral("采矿申请登记"), box));
+      const QList<qint32> indexed = serials(db::boxQuery(data->conn(), schema::kRegisterTable, box));
       EXPECT_EQ(QSet<qint32>(indexed.begin(), indexed.end()), QSet<qint32>(expected.begin(), expected.end()))
           << box.e1 << " " << box.e2 << " " << box.n1 << " " << box.n2;
     }
@@ -76,10 +77,10 @@ class BoxIndexTest : public SpatialFixture {
 };
 
 TEST_P(BoxIndexTest, TheIndexOfANewDatabaseGivesTheRowsOfTheStoredBoxCondition) {
-  ASSERT_TRUE(db::ensureBoxIndex(data->conn(), QStringLiteral("采矿申请登记")));
+  ASSERT_TRUE(db::ensureBoxIndex(data->conn(), schema::kRegisterTable));
   addRows();
   expectSameRows();
-  EXPECT_EQ(serials(db::boxQuery(data->conn(), QStringLiteral("采矿申请登记"), {10, 20, 30, 40})),
+  EXPECT_EQ(serials(db::boxQuery(data->conn(), schema::kRegisterTable, {10, 20, 30, 40})),
             (QList<qint32>{1, 2, 3, 5, 7, 9}));  // in the order of the table
 }
 
@@ -87,18 +88,20 @@ TEST_P(BoxIndexTest, AnOlderDatabaseGetsItsIndexOnFirstUseAndTheTriggersKeepItUp
   dropIndex();
   addRows();
   expectSameRows();  // built here, from the rows already stored
-  ASSERT_TRUE(db::ensureBoxIndex(data->conn(), QStringLiteral("采矿申请登记")));
+  ASSERT_TRUE(db::ensureBoxIndex(data->conn(), schema::kRegisterTable));
   db::Connection& c = data->conn();
-  ASSERT_TRUE(c.execute(QStringLiteral("update 采矿申请登记 set 东经起=11, 东经止=13 where 申请序号=8")));
-  ASSERT_TRUE(c.execute(QStringLiteral("update 采矿申请登记 set 北纬起=60, 北纬止=61 where 申请序号=1")));
-  ASSERT_TRUE(c.execute(QStringLiteral("delete from 采矿申请登记 where 申请序号=2")));
+  ASSERT_TRUE(c.execute(QStringLiteral("update ") + schema::kRegisterTable +
+                        QStringLiteral(" set 东经起=11, 东经止=13 where 申请序号=8")));
+  ASSERT_TRUE(c.execute(QStringLiteral("update ") + schema::kRegisterTable +
+                        QStringLiteral(" set 北纬起=60, 北纬止=61 where 申请序号=1")));
+  ASSERT_TRUE(c.execute(QStringLiteral("delete from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=2")));
   expectSameRows();
 }
 
 TEST_P(BoxIndexTest, ATableWithoutADeclaredIndexIsQueriedByTheConditionAlone) {
-  EXPECT_FALSE(db::ensureBoxIndex(data->conn(), QStringLiteral("采矿变更登记")));
-  const QString sql = db::boxQuery(data->conn(), QStringLiteral("采矿变更登记"), {1, 2, 3, 4});
-  EXPECT_EQ(sql, QStringLiteral("select * from 采矿变更登记") + db::boxCondition({1, 2, 3, 4}));
+  EXPECT_FALSE(db::ensureBoxIndex(data->conn(), schema::kChangeTable));
+  const QString sql = db::boxQuery(data->conn(), schema::kChangeTable, {1, 2, 3, 4});
+  EXPECT_EQ(sql, QStringLiteral("select * from ") + schema::kChangeTable + db::boxCondition({1, 2, 3, 4}));
 }
 
 TEST(BoxConditionTest, TheConditionWritesTheBoxInGeneralForm) {

@@ -5,6 +5,7 @@
 
 #include "support/ScriptedMessages.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/text/TextFile.h"
 #include "mapengine/MapLayer.h"
 #include "veltrane/spatial/DistrictBound.h"
@@ -71,11 +72,9 @@ TEST_P(DistrictCheckTest, APolygonOfTheDistrictMustCoverTheWholeArea) {
 }
 
 TEST_P(DistrictCheckTest, TheCaseCheckTellsByMode) {
-  addArea(QStringLiteral("采矿申请登记"), 1, square(116.2, 40.2, 0.2),
-          {{QStringLiteral("矿山名称"), QStringLiteral("内矿")}});
-  addArea(QStringLiteral("采矿申请登记"), 2, square(116.9, 40.2, 0.2),
-          {{QStringLiteral("矿山名称"), QStringLiteral("跨矿")}});
-  addArea(QStringLiteral("划定矿区范围"), 3, square(120.0, 40.0, 0.2),
+  addArea(schema::kRegisterTable, 1, square(116.2, 40.2, 0.2), {{QStringLiteral("矿山名称"), QStringLiteral("内矿")}});
+  addArea(schema::kRegisterTable, 2, square(116.9, 40.2, 0.2), {{QStringLiteral("矿山名称"), QStringLiteral("跨矿")}});
+  addArea(schema::kDelineationTable, 3, square(120.0, 40.0, 0.2),
           {{QStringLiteral("矿区名称"), QStringLiteral("外区")}});
   struct Case {
     QString table;
@@ -84,11 +83,11 @@ TEST_P(DistrictCheckTest, TheCaseCheckTellsByMode) {
     QStringList texts;
   };
   const Case cases[] = {
-      {QStringLiteral("采矿申请登记"), 1, 0, {}},
-      {QStringLiteral("采矿申请登记"), 1, 1, {QStringLiteral("【内矿】矿区越界检验通过!")}},
-      {QStringLiteral("采矿申请登记"), 2, 0, {QStringLiteral("【跨矿】跨出本级行政区界")}},
-      {QStringLiteral("划定矿区范围"), 3, 1, {QStringLiteral("【外区】跨出本级行政区界")}},
-      {QStringLiteral("采矿申请登记"), 99, 1, {}},
+      {schema::kRegisterTable, 1, 0, {}},
+      {schema::kRegisterTable, 1, 1, {QStringLiteral("【内矿】矿区越界检验通过!")}},
+      {schema::kRegisterTable, 2, 0, {QStringLiteral("【跨矿】跨出本级行政区界")}},
+      {schema::kDelineationTable, 3, 1, {QStringLiteral("【外区】跨出本级行政区界")}},
+      {schema::kRegisterTable, 99, 1, {}},
   };
   for (const Case& c : cases) {
     scripted.messages.shown.clear();
@@ -97,18 +96,18 @@ TEST_P(DistrictCheckTest, TheCaseCheckTellsByMode) {
   }
   services.unitCode = QStringLiteral("100000 全国");
   scripted.messages.shown.clear();
-  spatial::Check_Project_Bound(nullptr, services, QStringLiteral("采矿申请登记"), 2, 1);
+  spatial::Check_Project_Bound(nullptr, services, schema::kRegisterTable, 2, 1);
   EXPECT_TRUE(scripted.messages.texts().isEmpty());
   // A district without a figure is told when a pass would be announced, not in the quiet mode.
   services.unitCode = QStringLiteral("110102 无图县");
-  spatial::Check_Project_Bound(nullptr, services, QStringLiteral("采矿申请登记"), 2, 0);
+  spatial::Check_Project_Bound(nullptr, services, schema::kRegisterTable, 2, 0);
   EXPECT_TRUE(scripted.messages.texts().isEmpty());
-  spatial::Check_Project_Bound(nullptr, services, QStringLiteral("采矿申请登记"), 2, 1);
+  spatial::Check_Project_Bound(nullptr, services, schema::kRegisterTable, 2, 1);
   EXPECT_EQ(scripted.messages.texts(), QStringList{QStringLiteral("行政区【110102】图形面元未生成！")});
 }
 
 TEST_P(DistrictCheckTest, TheBatchListsTheLicencesOfTheDistrictThatLeaveIt) {
-  const QString rights = QStringLiteral("采矿申请登记");
+  const QString rights = schema::kRegisterTable;
   addArea(rights, 1, square(116.2, 40.2, 0.2), {{QStringLiteral("许可证号"), QStringLiteral("1101010000001")}});
   addArea(rights, 2, square(116.9, 40.2, 0.2), {{QStringLiteral("许可证号"), QStringLiteral("1101010000002")}});
   addArea(rights, 3, square(121.0, 40.2, 0.2), {{QStringLiteral("许可证号"), QStringLiteral("1101010000003")}});

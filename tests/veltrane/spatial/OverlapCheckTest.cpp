@@ -3,17 +3,13 @@
 
 #include "SpatialFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "veltrane/coords/AreaComputation.h"
 #include "veltrane/spatial/ProjectOverlap.h"
 
 namespace {
 
 using spatial::OverlapVerdict;
-
-const QString kRights = QStringLiteral("采矿申请登记");
-const QString kDelineation = QStringLiteral("划定矿区范围");
-const QString kPlanning = QStringLiteral("国家规划区域");
-const QString kChange = QStringLiteral("采矿变更登记");
 
 class OverlapCheckTest : public SpatialFixture {
  protected:
@@ -34,20 +30,21 @@ class OverlapCheckTest : public SpatialFixture {
   }
 
   spatial::OverlapState state;
-  CurrentProject project;
+  coords::CurrentProject project;
 };
 
 TEST_P(OverlapCheckTest, ACaseOverlappingEachRegisterIsReportedTableByTable) {
-  addArea(kDelineation, 7, square(116.0, 40.0, 0.5),
+  addArea(schema::kDelineationTable, 7, square(116.0, 40.0, 0.5),
           {{QStringLiteral("矿区名称"), QStringLiteral("划定区")}, {QStringLiteral("项目类型"), 1000}});
-  addArea(kPlanning, 8, square(116.2, 40.2, 0.5), {{QStringLiteral("区域名称"), QStringLiteral("规划区")}});
-  addArea(kRights, 9, square(116.25, 40.25, 0.5),
+  addArea(schema::kPlanningAreaTable, 8, square(116.2, 40.2, 0.5),
+          {{QStringLiteral("区域名称"), QStringLiteral("规划区")}});
+  addArea(schema::kRegisterTable, 9, square(116.25, 40.25, 0.5),
           {{QStringLiteral("矿山名称"), QStringLiteral("甲矿")},
            {QStringLiteral("许可证号"), QStringLiteral("1100000510001")}});
-  addArea(kRights, 10, square(118.0, 40.0, 0.5), {{QStringLiteral("矿山名称"), QStringLiteral("远矿")}});
-  addArea(kRights, 20, square(116.0, 40.0, 0.5), {{QStringLiteral("矿山名称"), QStringLiteral("本案")}});
+  addArea(schema::kRegisterTable, 10, square(118.0, 40.0, 0.5), {{QStringLiteral("矿山名称"), QStringLiteral("远矿")}});
+  addArea(schema::kRegisterTable, 20, square(116.0, 40.0, 0.5), {{QStringLiteral("矿山名称"), QStringLiteral("本案")}});
 
-  const spatial::ProjectOverlapResult result = check(kRights, 20);
+  const spatial::ProjectOverlapResult result = check(schema::kRegisterTable, 20);
   ASSERT_EQ(result.verdict, OverlapVerdict::Overlap) << result.message.toStdString();
   EXPECT_FALSE(state.gNoOverlap);
   EXPECT_TRUE(state.gOverlapHits[3] && state.gOverlapHits[4] && state.gOverlapHits[5]);
@@ -60,7 +57,7 @@ TEST_P(OverlapCheckTest, ACaseOverlappingEachRegisterIsReportedTableByTable) {
   EXPECT_TRUE(state.gOverlapLines[3].startsWith(QStringLiteral("     1,")));
   // The region of 0.25° × 0.25° on the Gauss plane, against the same square measured on the ellipsoid.
   const double area = state.gOverlapLines[1].mid(5, state.gOverlapLines[1].size() - 8).toDouble();
-  const double expected = Get_Cood_Area(square(116.25, 40.25, 0.25));
+  const double expected = casecoords::Get_Cood_Area(square(116.25, 40.25, 0.25));
   EXPECT_NEAR(area / expected, 1.0, 0.002);
   EXPECT_EQ(infoRows(), (QStringList{QStringLiteral("采矿申请登记|20"), QStringLiteral("划定矿区范围|7"),
                                      QStringLiteral("国家规划区域|8"), QStringLiteral("采矿申请登记|9")}));
@@ -80,17 +77,41 @@ TEST_P(OverlapCheckTest, SkipRulesElevationsAndTouchingFigures) {
   };
   const QString licence = QStringLiteral("1100000510009");
   const Case cases[] = {
-      {"apart", kRights, {}, kRights, square(117.0, 40.0, 0.5), {}, false},
-      {"touching along an edge", kRights, {}, kRights, square(116.5, 40.0, 0.5), {}, false},
-      {"touching at a corner", kRights, {}, kRights, square(116.5, 40.5, 0.5), {}, false},
-      {"inside", kRights, {}, kRights, square(116.1, 40.1, 0.1), {}, true},
-      {"elevations apart", kRights, {}, kRights, square(116.1, 40.1, 0.1, "50", "0"), {}, false},
-      {"elevations apart, planning area", kRights, {}, kPlanning, square(116.1, 40.1, 0.1, "50", "0"), {}, true},
-      {"the right under change", kChange, licence, kRights, square(116.1, 40.1, 0.1), {{"许可证号", licence}}, false},
-      {"a delineation of that licence",
-       kChange,
+      {"apart", schema::kRegisterTable, {}, schema::kRegisterTable, square(117.0, 40.0, 0.5), {}, false},
+      {"touching along an edge",
+       schema::kRegisterTable,
+       {},
+       schema::kRegisterTable,
+       square(116.5, 40.0, 0.5),
+       {},
+       false},
+      {"touching at a corner", schema::kRegisterTable, {}, schema::kRegisterTable, square(116.5, 40.5, 0.5), {}, false},
+      {"inside", schema::kRegisterTable, {}, schema::kRegisterTable, square(116.1, 40.1, 0.1), {}, true},
+      {"elevations apart",
+       schema::kRegisterTable,
+       {},
+       schema::kRegisterTable,
+       square(116.1, 40.1, 0.1, "50", "0"),
+       {},
+       false},
+      {"elevations apart, planning area",
+       schema::kRegisterTable,
+       {},
+       schema::kPlanningAreaTable,
+       square(116.1, 40.1, 0.1, "50", "0"),
+       {},
+       true},
+      {"the right under change",
+       schema::kChangeTable,
        licence,
-       kDelineation,
+       schema::kRegisterTable,
+       square(116.1, 40.1, 0.1),
+       {{"许可证号", licence}},
+       false},
+      {"a delineation of that licence",
+       schema::kChangeTable,
+       licence,
+       schema::kDelineationTable,
        square(116.1, 40.1, 0.1),
        {{"许可证号", licence}},
        true},
@@ -108,14 +129,16 @@ TEST_P(OverlapCheckTest, SkipRulesElevationsAndTouchingFigures) {
 }
 
 TEST_P(OverlapCheckTest, TheOwnRowIsLeftOutOnlyOnALocalRun) {
-  addArea(kRights, 5, square(116.0, 40.0, 0.5));
-  spatial::OverlapCheck local({square(116.0, 40.0, 0.5), {116, 116.5, 40, 40.5}, kRights, 5, true, {}}, state);
-  EXPECT_FALSE(local.Check_Overlap_CK(data->conn(), kRights).overlapped);
-  spatial::OverlapCheck remote({square(116.0, 40.0, 0.5), {116, 116.5, 40, 40.5}, kRights, 5, false, {}}, state);
-  EXPECT_TRUE(remote.Check_Overlap_CK(data->conn(), kRights).overlapped);
+  addArea(schema::kRegisterTable, 5, square(116.0, 40.0, 0.5));
+  spatial::OverlapCheck local({square(116.0, 40.0, 0.5), {116, 116.5, 40, 40.5}, schema::kRegisterTable, 5, true, {}},
+                              state);
+  EXPECT_FALSE(local.Check_Overlap_CK(data->conn(), schema::kRegisterTable).overlapped);
+  spatial::OverlapCheck remote({square(116.0, 40.0, 0.5), {116, 116.5, 40, 40.5}, schema::kRegisterTable, 5, false, {}},
+                               state);
+  EXPECT_TRUE(remote.Check_Overlap_CK(data->conn(), schema::kRegisterTable).overlapped);
   // A box value of 0.01 or less: nothing is queried.
-  spatial::OverlapCheck empty({square(116.0, 40.0, 0.5), {0, 0, 0, 0}, kRights, 6, true, {}}, state);
-  EXPECT_FALSE(empty.Check_Overlap_CK(data->conn(), kRights).overlapped);
+  spatial::OverlapCheck empty({square(116.0, 40.0, 0.5), {0, 0, 0, 0}, schema::kRegisterTable, 6, true, {}}, state);
+  EXPECT_FALSE(empty.Check_Overlap_CK(data->conn(), schema::kRegisterTable).overlapped);
   EXPECT_TRUE(state.gOverlapLines.isEmpty());
 }
 
@@ -125,14 +148,14 @@ TEST_P(OverlapCheckTest, ARegionOfTwoPolygonsIsSeparatedByTheRowsOrdinal) {
       "1,8,1,116.0000,40.3000,2,116.1000,40.3000,3,116.1000,40.1000,4,116.2000,40.1000,5,116.2000,40.3000,"
       "6,116.3000,40.3000,7,116.3000,40.0000,8,116.0000,40.0000,900,100,,1,");
   // r = 1: inside the U's notch, within the box but apart from the case.
-  addArea(kRights, 1,
+  addArea(schema::kRegisterTable, 1,
           QStringLiteral("1,4,1,116.1200,40.2800,2,116.1800,40.2800,3,116.1800,40.2500,4,116.1200,40.2500,"
                          "900,100,,1,"));
-  addArea(kRights, 2,
+  addArea(schema::kRegisterTable, 2,
           QStringLiteral("1,4,1,115.5000,40.2400,2,116.5000,40.2400,3,116.5000,40.2000,4,115.5000,"
                          "40.2000,900,100,,1,"));
-  spatial::OverlapCheck check({u, {116, 116.5, 40, 40.5}, kRights, 99, true, {}}, state);
-  ASSERT_TRUE(check.Check_Overlap_CK(data->conn(), kRights).overlapped);
+  spatial::OverlapCheck check({u, {116, 116.5, 40, 40.5}, schema::kRegisterTable, 99, true, {}}, state);
+  ASSERT_TRUE(check.Check_Overlap_CK(data->conn(), schema::kRegisterTable).overlapped);
   const QStringList& lines = state.gOverlapLines;
   ASSERT_GE(lines.size(), 3);
   EXPECT_EQ(lines[0], QStringLiteral("重叠矿区：(受理中)"));
@@ -142,7 +165,7 @@ TEST_P(OverlapCheckTest, ARegionOfTwoPolygonsIsSeparatedByTheRowsOrdinal) {
 
 TEST_P(OverlapCheckTest, ACaseRowThatCannotBeReadHasNotPassed) {
   state.gNoOverlap = true;  // left by an earlier case
-  const spatial::ProjectOverlapResult result = check(kRights, 4242);
+  const spatial::ProjectOverlapResult result = check(schema::kRegisterTable, 4242);
   EXPECT_EQ(result.verdict, OverlapVerdict::NotRun);
   EXPECT_FALSE(state.gNoOverlap);
   EXPECT_TRUE(result.message.startsWith(QStringLiteral("错误代码：")));

@@ -4,6 +4,7 @@
 #include "SpatialFixture.h"
 
 #include "common/core/coords/AreaCoord.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/core/text/TextFile.h"
 #include "common/gui/printing/ProgramPrinter.h"
@@ -29,7 +30,7 @@ class OverlapWindowTest : public SpatialFixture {
   }
 
   spatial::OverlapWindowInput input(const QString& cood) {
-    return {QStringLiteral("采矿申请登记"), 20, cood, cood, {116, 116.5, 40, 40.5}, {}};
+    return {schema::kRegisterTable, 20, cood, cood, {116, 116.5, 40, 40.5}, {}};
   }
 
   spatial::OverlapState state;
@@ -54,12 +55,9 @@ TEST_P(OverlapWindowTest, ARunWithoutOverlapsReadsAsPassed) {
 
 TEST_P(OverlapWindowTest, RegionsAreNumberedAcrossTheTables) {
   // Two rights in 采矿申请登记 and one delineation overlap the case: regions 1, 2 and 3.
-  addArea(QStringLiteral("采矿申请登记"), 1, square(116.1, 40.1, 0.1),
-          {{QStringLiteral("矿山名称"), QStringLiteral("甲")}});
-  addArea(QStringLiteral("采矿申请登记"), 2, square(116.3, 40.3, 0.1),
-          {{QStringLiteral("矿山名称"), QStringLiteral("乙")}});
-  addArea(QStringLiteral("划定矿区范围"), 3, square(116.4, 40.0, 0.2),
-          {{QStringLiteral("矿区名称"), QStringLiteral("丙")}});
+  addArea(schema::kRegisterTable, 1, square(116.1, 40.1, 0.1), {{QStringLiteral("矿山名称"), QStringLiteral("甲")}});
+  addArea(schema::kRegisterTable, 2, square(116.3, 40.3, 0.1), {{QStringLiteral("矿山名称"), QStringLiteral("乙")}});
+  addArea(schema::kDelineationTable, 3, square(116.4, 40.0, 0.2), {{QStringLiteral("矿区名称"), QStringLiteral("丙")}});
   const spatial::OverlapWindowResult result = spatial::OverlapWindowRun::run(
       RegisterKind::Mining, data->conn(), &map->mapDb, input(square(116, 40, 0.5)), true, state, nullptr, regionFile);
   ASSERT_FALSE(result.failed) << result.failureText.toStdString();
@@ -84,8 +82,7 @@ TEST_P(OverlapWindowTest, RegionsAreNumberedAcrossTheTables) {
 }
 
 TEST_P(OverlapWindowTest, TheWindowShowsTheRunAndPrintsItOnThePdfPrinter) {
-  addArea(QStringLiteral("采矿申请登记"), 1, square(116.1, 40.1, 0.1),
-          {{QStringLiteral("矿山名称"), QStringLiteral("甲")}});
+  addArea(schema::kRegisterTable, 1, square(116.1, 40.1, 0.1), {{QStringLiteral("矿山名称"), QStringLiteral("甲")}});
   // No system printer: the PDF printer, its file named when the job starts.
   PdfPrinterJobs jobs(data->folder().path());
   printing::ProgramPrinter& printer = jobs.printer;
@@ -150,7 +147,7 @@ class SiblingRegisterTest : public ::testing::Test {
   db::Connection conn;
   spatial::OverlapState state;
   const spatial::OverlapCase overlapCase{
-      SpatialFixture_square(), {116, 116.5, 40, 40.5}, QStringLiteral("采矿申请登记"), 1, true, {}};
+      SpatialFixture_square(), {116, 116.5, 40, 40.5}, schema::kRegisterTable, 1, true, {}};
   static QString SpatialFixture_square() {
     return QStringLiteral("1,4,1,116.0000,40.3000,2,116.3000,40.3000,3,116.3000,40.0000,4,116.0000,40.0000,,,,1,");
   }

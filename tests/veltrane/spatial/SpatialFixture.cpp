@@ -12,7 +12,7 @@ void SpatialFixture::SetUp() {
 }
 
 QString SpatialFixture::square(double x, double y, double side, const QString& upper, const QString& lower) {
-  const auto packed = [](double degrees) { return QString::number(DegToDMS(degrees), 'f', 4); };
+  const auto packed = [](double degrees) { return QString::number(coords::DegToDMS(degrees), 'f', 4); };
   const double xs[] = {x, x + side, x + side, x};
   const double ys[] = {y + side, y + side, y, y};
   QString text = QStringLiteral("1,4,");
@@ -27,10 +27,10 @@ QString SpatialFixture::blocks(const QStringList& oneBlockStrings) {
 }
 
 void SpatialFixture::addArea(const QString& table, qint32 sqxh, const QString& cood, const QVariantMap& extra) {
-  const CoordRect box = SetCoordExtent(cood, [](double x, double y) -> std::optional<LonLat> {
+  const coords::CoordRect box = coords::SetCoordExtent(cood, [](double x, double y) -> std::optional<coords::LonLat> {
     const CoordPoint lb = Trans_XY_To_LB_Auto(x, y);
     if (!lb.isConverted()) return std::nullopt;
-    return LonLat{lb.x, lb.y};
+    return coords::LonLat{lb.x, lb.y};
   });
   QVariantMap values = extra;
   values.insert(QStringLiteral("申请序号"), sqxh);

@@ -22,7 +22,7 @@ QVector<GroupRow> types() {
 }  // namespace
 
 TEST(SheetBuilders, PriceSheetAtItsDefaults) {
-  Report_Settings settings;
+  session::Report_Settings settings;
   PriceSheet::Init_Sheet(settings, kUnit, kToday);
   EXPECT_EQ(settings.First_Year, 2023);
   EXPECT_EQ(settings.Report_Unit, QStringLiteral("河南省自然资源厅"));
@@ -67,7 +67,7 @@ TEST(SheetBuilders, IssueSheetByGroupingAndMode) {
                {2, true, 2268, 454, 3, CentreCentre}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.grouping);
-    Report_Settings settings;
+    session::Report_Settings settings;
     IssueSheet::Init_Sheet(settings, kUnit, kToday);
     settings.Reviewer = QStringLiteral("张三");
     StatisticsSheet sheet;
@@ -88,7 +88,7 @@ TEST(SheetBuilders, IssueSheetByGroupingAndMode) {
 }
 
 TEST(SheetBuilders, MineralSheetPlacesByTheMargins) {
-  Report_Settings settings;
+  session::Report_Settings settings;
   MineralSheet::Init_Sheet_Defaults(settings, kUnit, kToday);
   EXPECT_TRUE(settings.Own_Level_Only);
   StatisticsSheet sheet;

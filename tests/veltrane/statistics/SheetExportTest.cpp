@@ -152,7 +152,7 @@ TEST(SheetExport, TheIssueWorkbookPrintsOnOneA4LandscapePageWithWholeLabels) {
   for (const char* type : types)
     groups.append({QStringLiteral("%1.").arg(groups.size() + 1) + QString::fromUtf8(type), QString()});
   const QDate today(2026, 3, 1);
-  Report_Settings settings = Report_Settings::issueDefaults(QStringLiteral("110000 某局"), today);
+  session::Report_Settings settings = session::Report_Settings::issueDefaults(QStringLiteral("110000 某局"), today);
   StatisticsSheet sheet;
   IssueSheet::Build_Sheet(sheet, settings, 0, true, groups, today);
   IssueSheet::Place_Sheet(sheet, settings);

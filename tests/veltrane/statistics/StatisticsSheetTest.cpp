@@ -113,7 +113,7 @@ TEST(StatisticsSheet, PrintedSheetKeepsItsPlacesInThePdf) {
     printing::PrintSession session(printer);
     QPainter* painter = session.beginSheet();
     ASSERT_TRUE(painter);
-    PrinterTextState state;
+    printing::PrinterTextState state;
     drawSheet(*painter, state, sheet, printer.scaleHeight());
     ASSERT_TRUE(session.finish());
   }

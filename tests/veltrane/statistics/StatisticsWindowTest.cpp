@@ -7,6 +7,7 @@
 #include "veltrane/statistics/TKQSTA_KZ.h"
 #include "veltrane/statistics/TKQSTA_NEW.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/CommandRegistry.h"
 #include "support/PdfPrinterJobs.h"
@@ -29,10 +30,12 @@ struct Register {
   TestDatabase db = openTestDatabase(TestEngine::SQLite, dir);
   Register() {
     db::Connection& c = *db.connection;
-    c.execute(QStringLiteral("create table 综合词表 (类别 integer, 代码 integer, 名称 text)"));
+    c.execute(QStringLiteral("create table ") + schema::kGlossaryTable +
+              QStringLiteral(" (类别 integer, 代码 integer, 名称 text)"));
     c.execute(QStringLiteral("create table 行政区代码 (代码 text, 名称 text)"));
     for (const auto& [code, name] : {std::pair{10, "国有"}, {11, "国有独资"}, {20, "集体"}})
-      c.execute(QStringLiteral("insert into 综合词表 values (1, ?, ?)"), {code, QString::fromUtf8(name)});
+      c.execute(QStringLiteral("insert into ") + schema::kGlossaryTable + QStringLiteral(" values (1, ?, ?)"),
+                {code, QString::fromUtf8(name)});
     for (const auto& [code, name] :
          {std::pair{"110000", "北京市"}, {"150000", "内蒙古自治区"}, {"110100", "市辖区"}, {"710000", "台湾省"}})
       c.execute(QStringLiteral("insert into 行政区代码 values (?, ?)"),
@@ -55,7 +58,8 @@ struct Fixture {
     context.writeLog = [this](const QString& line) { log << line; };
     context.chooseFile = [this](QWidget*, const QString&, const QString&) { return nextFile; };
     // Every figure cell of every row reads "row.column".
-    context.compute = [this](const Report_Settings&, const QStringList& keys, const std::function<void(int, int)>&) {
+    context.compute = [this](const session::Report_Settings&, const QStringList& keys,
+                             const std::function<void(int, int)>&) {
       keysSeen = keys;
       SheetFigures figures;
       for (int r = 0; r <= keys.size(); ++r) {
@@ -73,7 +77,7 @@ struct Fixture {
 TEST(StatisticsWindow, EachWindowComputesPrintsAndLogs) {
   ScriptedMessages::Guard guard;
   Fixture f;
-  Report_Settings price, issue, mineral;
+  session::Report_Settings price, issue, mineral;
   TKQSTATS priceWindow(f.context, price, nullptr);
   TKQSTA_NEW issueWindow(f.context, issue, 2, true, nullptr);
   TKQSTA_KZ mineralWindow(f.context, mineral, 1, nullptr);
@@ -123,7 +127,7 @@ TEST(StatisticsWindow, WithoutASystemPrinterTheSheetPrintsOnThePdfPrinter) {
   QTemporaryDir out;
   PdfPrinterJobs jobs(out.path());
   f.context.printer = &jobs.printer;
-  Report_Settings issue;
+  session::Report_Settings issue;
   TKQSTA_NEW window(f.context, issue, 2, true, nullptr);
   window.runCommand(QStringLiteral("RUN"));
   window.runCommand(QStringLiteral("PRINT"));
@@ -142,7 +146,7 @@ TEST(StatisticsWindow, WithoutASystemPrinterTheSheetPrintsOnThePdfPrinter) {
 TEST(StatisticsWindow, ASheetBeyondThePaperIsRefusedAndNotLogged) {
   ScriptedMessages::Guard guard;
   Fixture f;
-  Report_Settings price;
+  session::Report_Settings price;
   TKQSTATS window(f.context, price, nullptr);
   QTemporaryDir out;
   f.printer.setPdfOutput(out.filePath(QStringLiteral("a4.pdf")));
@@ -157,7 +161,7 @@ TEST(StatisticsWindow, ASheetBeyondThePaperIsRefusedAndNotLogged) {
 TEST(StatisticsWindow, ExportsWriteTheirFilesAndAFailedComputationLeavesNoFigures) {
   ScriptedMessages::Guard guard;
   Fixture f;
-  Report_Settings issue;
+  session::Report_Settings issue;
   TKQSTA_NEW window(f.context, issue, 0, true, nullptr);
   QTemporaryDir out;
   f.nextFile = out.filePath(QStringLiteral("body.txt"));
@@ -178,7 +182,7 @@ TEST(StatisticsWindow, ExportsWriteTheirFilesAndAFailedComputationLeavesNoFigure
   EXPECT_EQ(QFileInfo(f.nextFile).size(), before);
   EXPECT_EQ(guard.messages.texts().last(), QStringLiteral("文件已经存在,是否覆盖?"));
 
-  f.context.compute = [](const Report_Settings&, const QStringList&, const std::function<void(int, int)>&) {
+  f.context.compute = [](const session::Report_Settings&, const QStringList&, const std::function<void(int, int)>&) {
     return SheetFigures{{}, QStringLiteral("错误代码: 1\n查询失败")};
   };
   window.runCommand(QStringLiteral("RUN"));
@@ -190,7 +194,7 @@ TEST(StatisticsWindow, TheSettingsResultPlacesOrRebuildsTheSheet) {
   ScriptedMessages::Guard guard;
   Fixture f;
   int result = 0;
-  f.context.editSettings = [&result](QWidget*, Report_Settings& settings) {
+  f.context.editSettings = [&result](QWidget*, session::Report_Settings& settings) {
     settings.Reviewer = QStringLiteral("张三");
     settings.Top_Margin = 3.0f;
     return result;
@@ -203,7 +207,7 @@ TEST(StatisticsWindow, TheSettingsResultPlacesOrRebuildsTheSheet) {
   } cases[] = {{0, true, "审核: ", 1417}, {1, true, "审核: 张三", 1701}, {2, false, "审核:", 1701}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.result);
-    Report_Settings mineral;
+    session::Report_Settings mineral;
     TKQSTA_KZ window(f.context, mineral, 1, nullptr);
     window.runCommand(QStringLiteral("RUN"));
     result = c.result;
@@ -217,7 +221,7 @@ TEST(StatisticsWindow, TheSettingsResultPlacesOrRebuildsTheSheet) {
 
 TEST(StatisticsWindow, MenuRefusesThePriceAndIssuanceStatisticsOnAnOldStructure) {
   ScriptedMessages::Guard guard;
-  CommandRegistry commands;
+  ui::CommandRegistry commands;
   StatisticsProgram program;
   program.upgraded = [] { return false; };
   program.choose = [](int, int, int) { ADD_FAILURE() << "the menu went on"; };
@@ -242,17 +246,17 @@ class StatisticsWindowFigures : public ::testing::TestWithParam<TestEngine> {
 TEST_P(StatisticsWindowFigures, TheMainMineralWindowShowsTheComputedFigures) {
   if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
   ScriptedMessages::Guard guard;
-  data.insert(QStringLiteral("采矿申请登记"), {{"申请序号", 1},
-                                               {"项目类型", 1010},
-                                               {"许可证号", "4100000510001"},
-                                               {"开采主矿种", 11001},
-                                               {"签发时间", QDate(2005, 3, 1)},
-                                               {"采矿权取得方式", QStringLiteral("协议出让")},
-                                               {"应缴纳采矿权价款", 12.5},
-                                               {"有效期起", QDate(2001, 1, 1)},
-                                               {"有效期止", QDate(2010, 1, 1)}});
-  const std::vector<DicEntry> dic;
-  const std::vector<MineralCode> minerals;
+  data.insert(schema::kRegisterTable, {{"申请序号", 1},
+                                       {"项目类型", 1010},
+                                       {"许可证号", "4100000510001"},
+                                       {"开采主矿种", 11001},
+                                       {"签发时间", QDate(2005, 3, 1)},
+                                       {"采矿权取得方式", QStringLiteral("协议出让")},
+                                       {"应缴纳采矿权价款", 12.5},
+                                       {"有效期起", QDate(2001, 1, 1)},
+                                       {"有效期止", QDate(2010, 1, 1)}});
+  const std::vector<glossary::DicEntry> dic;
+  const std::vector<glossary::MineralCode> minerals;
   FigureInputs inputs;
   inputs.connection = &data.conn();
   inputs.dic = &dic;
@@ -262,7 +266,7 @@ TEST_P(StatisticsWindowFigures, TheMainMineralWindowShowsTheComputedFigures) {
   context.connection = &data.conn();
   context.unitCode = inputs.unitCode;
   context.compute = mineralFigures(inputs, 1);
-  Report_Settings settings = Report_Settings::mineralDefaults(inputs.unitCode, QDate(2006, 6, 1));
+  session::Report_Settings settings = session::Report_Settings::mineralDefaults(inputs.unitCode, QDate(2006, 6, 1));
   TKQSTA_KZ window(context, settings, 1, nullptr);
   window.runCommand(QStringLiteral("RUN"));
   EXPECT_TRUE(guard.messages.texts().filter(QStringLiteral("错误")).isEmpty())

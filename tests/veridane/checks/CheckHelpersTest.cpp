@@ -40,10 +40,10 @@ TEST(CheckHelpers, UpperLevelLists) {
 }
 
 TEST(CheckHelpers, TrimDotDropsOnePoint) {
-  EXPECT_EQ(Trim_Dot("."), "");
-  EXPECT_EQ(Trim_Dot("a.."), "a.");
-  EXPECT_EQ(Trim_Dot("a"), "a");
-  EXPECT_EQ(Trim_Dot(""), "");
+  EXPECT_EQ(strings::Trim_Dot("."), "");
+  EXPECT_EQ(strings::Trim_Dot("a.."), "a.");
+  EXPECT_EQ(strings::Trim_Dot("a"), "a");
+  EXPECT_EQ(strings::Trim_Dot(""), "");
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "veridane/checks/Check_Map.h"
 #include "veridane/checks/OverlapSketchPrint.h"
@@ -29,7 +30,7 @@ QString square(double x0, double y0, double x1, double y1, bool closed = false) 
 }
 
 OverlapItem entry(const QString& area, quint32 colour, const QString& serial, bool numbered = true) {
-  return {QStringLiteral("采矿申请登记"),
+  return {schema::kRegisterTable,
           area,
           QStringLiteral("矿") + serial,
           QStringLiteral("L") + serial,

@@ -5,6 +5,7 @@
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/SchemaSql.h"
 #include "forms/shell/ShellSession.h"
 #include "veridane/checks/CheckList.h"
@@ -292,7 +293,7 @@ TEST_P(CheckRunTest, AWorkerNamesTheDistrictsBeforeAnyTableIsRead) {
   std::thread([&] {
     known = worker.codeText(QStringLiteral("所在行政区"), QStringLiteral("110101"));
     unknown = worker.codeText(QStringLiteral("所在行政区"), QStringLiteral("999999"));
-    serials = worker.serialCount(QStringLiteral("采矿申请登记"), QStringLiteral("1"));
+    serials = worker.serialCount(schema::kRegisterTable, QStringLiteral("1"));
   }).join();
   EXPECT_EQ(known.toStdString(), "东城区");
   EXPECT_EQ(unknown.toStdString(), "");

@@ -2,6 +2,7 @@
 // of an empty record, and one table row per rule boundary.
 #include "common/core/db/Record.h"
 #include "common/core/db/Schema.h"
+#include "common/core/db/SchemaNames.h"
 #include "veridane/checks/CheckLookups.h"
 #include "veridane/checks/RecordChecks.h"
 
@@ -76,7 +77,7 @@ const QString kSquare =
 
 // A register record that passes every rule.
 db::Record cleanRecord() {
-  db::Record r = nullRecord(QStringLiteral("采矿申请登记"));
+  db::Record r = nullRecord(schema::kRegisterTable);
   const std::pair<const char*, QVariant> values[] = {
       {"申请序号", 7},
       {"许可证号", "1101000110001"},
@@ -140,7 +141,7 @@ struct Bench {
 
 TEST(RecordChecks, AnEmptyRegisterRecordGivesTheCodesInRuleOrder) {
   Bench s;
-  EXPECT_EQ(s.ck(nullRecord(QStringLiteral("采矿申请登记"))).join(u' '),
+  EXPECT_EQ(s.ck(nullRecord(schema::kRegisterTable)).join(u' '),
             "0101 0201 0301 0401 0501 0601 0701 0801 0901 1002 1201 1301 1401 1501 1601 1701 1801 1901 2001 "
             "2101 2201 2301 2401 2501 2601 5001 5005");
 }
@@ -148,7 +149,7 @@ TEST(RecordChecks, AnEmptyRegisterRecordGivesTheCodesInRuleOrder) {
 TEST(RecordChecks, AnEmptyDelineationRecordGivesTheCodesInRuleOrder) {
   Bench s;
   s.para.registerKind = 2;
-  EXPECT_EQ(s.hd(nullRecord(QStringLiteral("划定矿区范围"))).join(u' '),
+  EXPECT_EQ(s.hd(nullRecord(schema::kDelineationTable)).join(u' '),
             "0101 6001 0601 6101 6201 6301 0801 0901 1002 1201 1301 6401 6501 6601 6701 2201 2301 2401 6801 "
             "2601 5001 5005");
 }
@@ -315,7 +316,7 @@ TEST(RecordChecks, DelineationRules) {
     Bench s;
     s.para.registerKind = 2;
     if (c.prepare) c.prepare(s);
-    db::Record r = nullRecord(QStringLiteral("划定矿区范围"));
+    db::Record r = nullRecord(schema::kDelineationTable);
     const std::pair<const char*, QVariant> base[] = {{"申请序号", 3},
                                                      {"矿区名称", "北山矿区"},
                                                      {"申请人", "北山公司"},

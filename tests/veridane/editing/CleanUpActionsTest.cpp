@@ -22,14 +22,14 @@ class CleanUpActionsTest : public EditingDatabaseTest {
 TEST_P(CleanUpActionsTest, DuplicateIsArchivedOrDeleted) {
   addRight(kRegister, 1, "C001", 1010);
   addRight(kRegister, 2, "C001", 1010);
-  ASSERT_TRUE(resolveDuplicate(*conn, {kRegister, CaseSerial(2), "C001"}, true).ok);
+  ASSERT_TRUE(resolveDuplicate(*conn, {kRegister, db::CaseSerial(2), "C001"}, true).ok);
   EXPECT_EQ(rows(kRegister, "许可证号=?", {"C001"}), 1);
   EXPECT_EQ(rows(kArchive, "申请序号=2", {}), 1);
   EXPECT_EQ(bySerial(kRegister, 1, "许可证号").toString(), "C001");  // the other duplicate stays
 
   // An archived duplicate can only be deleted; a reused 申请序号 in the archive is told by its licence.
   addRight(kArchive, 2, "C002", 1010);
-  ASSERT_TRUE(resolveDuplicate(*conn, {kArchive, CaseSerial(2), "C002"}, false).ok);
+  ASSERT_TRUE(resolveDuplicate(*conn, {kArchive, db::CaseSerial(2), "C002"}, false).ok);
   EXPECT_EQ(rows(kArchive, "申请序号=2", {}), 1);
   EXPECT_EQ(value(kArchive, "许可证号", "申请序号=2", {}).toString(), "C001");
 }
@@ -39,11 +39,11 @@ TEST_P(CleanUpActionsTest, ExpiredProjectMovesEveryRowOfItsLicence) {
   addRight(kRegister, 2, "C001", 1020);
   addRight(kRegister, 3, "", 1010);
   addRight(kRegister, 4, "", 1010);
-  ASSERT_TRUE(archiveExpired(*conn, {kRegister, CaseSerial(1), "C001"}).ok);
+  ASSERT_TRUE(archiveExpired(*conn, {kRegister, db::CaseSerial(1), "C001"}).ok);
   EXPECT_EQ(rows(kRegister, "许可证号=?", {"C001"}), 0);
   EXPECT_EQ(rows(kArchive, "许可证号=?", {"C001"}), 2);
   // Without a licence only the shown row moves.
-  ASSERT_TRUE(archiveExpired(*conn, {kRegister, CaseSerial(3), ""}).ok);
+  ASSERT_TRUE(archiveExpired(*conn, {kRegister, db::CaseSerial(3), ""}).ok);
   EXPECT_EQ(count(kRegister), 1);
   EXPECT_EQ(bySerial(kRegister, 4, "项目类型").toInt(), 1010);
   EXPECT_EQ(rows(kArchive, "申请序号=3", {}), 1);
@@ -86,15 +86,15 @@ TEST_P(CleanUpActionsTest, ArchiveNumberIsRewrittenEverywhereOrNowhere) {
 TEST_P(CleanUpActionsTest, FailedArchiveMoveKeepsTheRow) {
   addRight(kRegister, 1, "C001", 1010);
   ASSERT_TRUE(conn->execute("alter table " + kArchive + " drop column 备注").ok);  // a row no longer fits
-  EXPECT_FALSE(archiveExpired(*conn, {kRegister, CaseSerial(1), "C001"}).ok);
-  EXPECT_FALSE(resolveDuplicate(*conn, {kRegister, CaseSerial(1), "C001"}, true).ok);
+  EXPECT_FALSE(archiveExpired(*conn, {kRegister, db::CaseSerial(1), "C001"}).ok);
+  EXPECT_FALSE(resolveDuplicate(*conn, {kRegister, db::CaseSerial(1), "C001"}, true).ok);
   EXPECT_EQ(count(kRegister), 1);
 }
 
 TEST_P(CleanUpActionsTest, RelatedRowIsDeletedBySerial) {
   ASSERT_TRUE(conn->insertRow(kExtension, {"申请序号", "许可证号"}, {1, "C001"}).ok);
   ASSERT_TRUE(conn->insertRow(kExtension, {"申请序号", "许可证号"}, {2, "C001"}).ok);
-  ASSERT_TRUE(deleteRelatedRow(*conn, false, CaseSerial(1)).ok);
+  ASSERT_TRUE(deleteRelatedRow(*conn, false, db::CaseSerial(1)).ok);
   EXPECT_EQ(count(kExtension), 1);
   EXPECT_EQ(bySerial(kExtension, 2, "许可证号").toString(), "C001");
 }
@@ -103,10 +103,10 @@ TEST_P(CleanUpActionsTest, DelineationIsDeletedOrTheFailureReturned) {
   const QString table = "划定矿区范围";
   ASSERT_TRUE(conn->insertRow(table, {"申请序号"}, {1}).ok);
   ASSERT_TRUE(conn->insertRow(table, {"申请序号"}, {2}).ok);
-  ASSERT_TRUE(deleteDelineation(*conn, CaseSerial(1)).ok);
+  ASSERT_TRUE(deleteDelineation(*conn, db::CaseSerial(1)).ok);
   EXPECT_EQ(count(table), 1);
   ASSERT_TRUE(conn->execute("alter table " + table + " rename column 申请序号 to 旧序号").ok);
-  EXPECT_FALSE(deleteDelineation(*conn, CaseSerial(2)).ok);
+  EXPECT_FALSE(deleteDelineation(*conn, db::CaseSerial(2)).ok);
 }
 
 TEST(ArchiveNumberRefusalTest, LengthInBytesAndNewRights) {

@@ -38,7 +38,7 @@ TEST(ProjectListTest, StartsOnTheLastTickedRowOfTheEditSerial) {
     EXPECT_EQ(projects.count(), 4);
     EXPECT_EQ(projects.current(), c.start) << c.editSerial;
   }
-  EXPECT_EQ(ProjectList::fromCheckList(list, "13").currentSerial(), CaseSerial(13));
+  EXPECT_EQ(ProjectList::fromCheckList(list, "13").currentSerial(), db::CaseSerial(13));
 }
 
 TEST(ProjectListTest, SteppingButtonsFollowThePosition) {
@@ -54,8 +54,8 @@ TEST(ProjectListTest, SteppingButtonsFollowThePosition) {
                         {3, 2, {true, false, true, false}},
                         {3, 7, {true, false, true, false}}};  // kept within the list
   for (const Case& c : cases) {
-    QList<CaseSerial> serials;
-    for (int i = 0; i < c.count; ++i) serials << CaseSerial(i + 1);
+    QList<db::CaseSerial> serials;
+    for (int i = 0; i < c.count; ++i) serials << db::CaseSerial(i + 1);
     EXPECT_EQ(ProjectList(serials, c.current).navButtons(), c.buttons) << c.count << " " << c.current;
   }
 }
@@ -69,13 +69,13 @@ TEST(ProjectListTest, ShownProjectLeavesTheList) {
   };
   const Case cases[] = {{1, 0, false, 0}, {3, 2, true, 1}, {3, 0, true, 0}, {3, 1, true, 1}};
   for (const Case& c : cases) {
-    QList<CaseSerial> serials;
-    for (int i = 0; i < c.size; ++i) serials << CaseSerial(10 + i);
+    QList<db::CaseSerial> serials;
+    for (int i = 0; i < c.size; ++i) serials << db::CaseSerial(10 + i);
     ProjectList projects(serials, c.current);
     EXPECT_EQ(projects.dropCurrent(), c.remains);
     EXPECT_EQ(projects.current(), c.next);
     EXPECT_EQ(projects.count(), c.size - 1);
-    EXPECT_FALSE(projects.serials().contains(CaseSerial(10 + c.current)));
+    EXPECT_FALSE(projects.serials().contains(db::CaseSerial(10 + c.current)));
   }
 }
 

@@ -17,7 +17,7 @@ class ProjectSaveTest : public EditingDatabaseTest {
   ProjectEdits edits(const QString& table, int serial, const QString& licence) {
     ProjectEdits e;
     e.table = table;
-    e.serial = CaseSerial(serial);
+    e.serial = db::CaseSerial(serial);
     e.licence = licence;
     return e;
   }

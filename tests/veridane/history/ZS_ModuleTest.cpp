@@ -1,5 +1,6 @@
 #include "tests/veridane/editing/EditingDatabase.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "support/ScriptedMessages.h"
 #include "veridane/history/ZS_Module.h"
 
@@ -51,7 +52,8 @@ TEST_P(ZS_ModuleTest, ArchiveNumberTraceArrangesGenerationsAlongTheFormerLicence
   record(kArchive, 3, "B", 1020, "A", QDate(2004, 1, 1), QDate(2004, 1, 1));
   record(kArchive, 4, "D", 1020, "A", QVariant(QMetaType(QMetaType::QDate)));
   record(kRegister, 5, "C", 1030, "", QDate(2006, 1, 1), QDate(2006, 1, 1));
-  ASSERT_TRUE(c().execute(QStringLiteral("update 采矿申请登记 set 项目档案号='A'")).ok);
+  ASSERT_TRUE(
+      c().execute(QStringLiteral("update ") + schema::kRegisterTable + QStringLiteral(" set 项目档案号='A'")).ok);
   former(kChange, 2, "B", "A");
   former(kExtension, 5, "C", "B");
 
@@ -111,7 +113,8 @@ TEST(ZS_ModuleRulesTest, KindDigitAndGlossaryNames) {
     int kind;
   } kinds[] = {{"1020", 2}, {"20", 2}, {"1070", 7}, {"", 0}, {"5", 5}};
   for (const auto& k : kinds) EXPECT_EQ(ZS_Module::kindOf(QString::fromUtf8(k.type)), k.kind) << k.type;
-  const std::vector<DicEntry> cache{{1, 10, QStringLiteral("国有企业            ")}, {2, 10, QStringLiteral("其它")}};
+  const std::vector<glossary::DicEntry> cache{{1, 10, QStringLiteral("国有企业            ")},
+                                              {2, 10, QStringLiteral("其它")}};
   EXPECT_EQ(ZS_Module::Get_Dic_Name2(cache, 1, 10), QStringLiteral("国有企业            "));
   EXPECT_EQ(ZS_Module::Get_Dic_Name2(cache, 1, 11), QString());
 }

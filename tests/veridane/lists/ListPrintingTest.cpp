@@ -26,7 +26,7 @@ const QChar kCr(13);
 struct Page {
   QImage image{2400, 1700, QImage::Format_RGB32};
   QPainter painter;
-  PrinterTextState state;
+  printing::PrinterTextState state;
 
   Page() {
     image.fill(Qt::white);

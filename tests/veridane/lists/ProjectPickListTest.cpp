@@ -71,7 +71,7 @@ TEST(ProjectPickListTest, EveryWordMustOccurInTheColumnsTexts) {
       {"C51", PickColumn::Applicant, false, false},
   };
   for (const auto& c : cases) {
-    const QStringList words = SearchWords(QString::fromUtf8(c.text));
+    const QStringList words = strings::SearchWords(QString::fromUtf8(c.text));
     EXPECT_EQ(itemListed(gold, c.column, words), c.gold) << c.text;
     EXPECT_EQ(itemListed(unnamed, c.column, words), c.unnamed) << c.text;
   }

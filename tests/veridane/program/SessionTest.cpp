@@ -5,6 +5,7 @@
 #include "support/RegisterDatabase.h"
 #include "support/ScriptedMessages.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "veridane/checks/CheckParams.h"
 #include "veridane/checks/DC_Test.h"
 #include "veridane/checks/SetPic.h"
@@ -40,11 +41,11 @@ class RegisterSession {
  public:
   RegisterSession(const QString& unitCode, const QList<Right>& rights) {
     for (const Right& right : rights)
-      db.insert(QStringLiteral("采矿申请登记"), {{QStringLiteral("申请序号"), right.serial},
-                                                 {QStringLiteral("许可证号"), QString::fromUtf8(right.licence)},
-                                                 {QStringLiteral("项目类型"), 1010},
-                                                 {QStringLiteral("矿山名称"), QString::fromUtf8(right.mine)},
-                                                 {QStringLiteral("地址"), QString::fromUtf8(right.address)}});
+      db.insert(schema::kRegisterTable, {{QStringLiteral("申请序号"), right.serial},
+                                         {QStringLiteral("许可证号"), QString::fromUtf8(right.licence)},
+                                         {QStringLiteral("项目类型"), 1010},
+                                         {QStringLiteral("矿山名称"), QString::fromUtf8(right.mine)},
+                                         {QStringLiteral("地址"), QString::fromUtf8(right.address)}});
     EXPECT_TRUE(db.folder().copyStaged(QStringLiteral("数据核查参数.sys")));
     EXPECT_TRUE(checks::Load_Check_Para(session.checks, db.folder().path()).ok);
     session.state.gUnitCode = unitCode;
@@ -130,10 +131,10 @@ TEST_F(SessionTest, WhatOneSessionSetsOrStoresLeavesTheOtherAsItWas) {
   EXPECT_EQ(column(northChecks, kCheckListLicence), QStringList{"1101000110002"});
 
   // A right stored in the south's register: only the south's list shows it after a refresh.
-  south.db.insert(QStringLiteral("采矿申请登记"), {{QStringLiteral("申请序号"), 5},
-                                                   {QStringLiteral("许可证号"), QStringLiteral("1201000110005")},
-                                                   {QStringLiteral("项目类型"), 1010},
-                                                   {QStringLiteral("地址"), QStringLiteral("南路")}});
+  south.db.insert(schema::kRegisterTable, {{QStringLiteral("申请序号"), 5},
+                                           {QStringLiteral("许可证号"), QStringLiteral("1201000110005")},
+                                           {QStringLiteral("项目类型"), 1010},
+                                           {QStringLiteral("地址"), QStringLiteral("南路")}});
   northChecks->Load_Project_List();
   southChecks->Load_Project_List();
   EXPECT_EQ(column(northChecks, kCheckListLicence), QStringList{"1101000110002"});

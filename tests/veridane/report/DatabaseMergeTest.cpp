@@ -2,6 +2,7 @@
 
 #include "veridane/report/DatabaseMerge.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "support/Reads.h"
 
@@ -25,7 +26,7 @@ class DatabaseMergeTest : public ReportFixture {
     return dir.filePath(name);
   }
   merge::MergeOutcome run(const QStringList& sources) {
-    SilentDisplay display;
+    upgrade::SilentDisplay display;
     merge::DatabaseMerge merge(display, [this](const QString& line) { log << line; });
     const merge::MergeOutcome outcome = merge.Do_Merge(kOwn, sources, kOwn, conn.get(), templatePath());
     merge.closeConnections();
@@ -35,7 +36,9 @@ class DatabaseMergeTest : public ReportFixture {
     insert(on, kRegister, {"申请序号", "许可证号", "矿山名称"}, {serial, licence, name});
   }
   QString nameOf(const QString& licence) {
-    return readValue(conn->scalar(QStringLiteral("select 矿山名称 from 采矿申请登记 where 许可证号=?"), {licence}))
+    return readValue(conn->scalar(QStringLiteral("select 矿山名称 from ") + schema::kRegisterTable +
+                                      QStringLiteral(" where 许可证号=?"),
+                                  {licence}))
         .toString();
   }
   int serialOf(const QString& table, const QString& key, const QString& where, const QVariantList& params) {
@@ -47,19 +50,19 @@ class DatabaseMergeTest : public ReportFixture {
 
 TEST_P(DatabaseMergeTest, RowsReplaceTheirSameDataAndAreNumberedOnFromTheTarget) {
   right(*conn, 120, QStringLiteral("A"), QStringLiteral("旧名"));
-  insert(*conn, QStringLiteral("采矿转让登记"), {"申请序号", "许可证号", "原许可证号"},
+  insert(*conn, schema::kTransferTable, {"申请序号", "许可证号", "原许可证号"},
          {3, QStringLiteral("X"), QStringLiteral("B")});
   insert(*conn, kPenalty, {"序号", "许可证号", "处罚原因"}, {7, QStringLiteral("A"), QStringLiteral("超层")});
   const QString first = source(QStringLiteral("a.mdb"), [](db::Connection& s) {
     right(s, 1, QStringLiteral("A"), QStringLiteral("新名"));
     right(s, 2, QStringLiteral("B"), QStringLiteral("乙矿"));
     right(s, 3, QString(), QStringLiteral("无证"));  // left out
-    insert(s, QStringLiteral("采矿转让登记"), {"申请序号", "许可证号", "原许可证号"},
+    insert(s, schema::kTransferTable, {"申请序号", "许可证号", "原许可证号"},
            {1, QStringLiteral("B"), QStringLiteral("Z")});
     insert(s, kPenalty, {"序号", "许可证号", "处罚原因"}, {1, QStringLiteral("A"), QStringLiteral("超层")});
-    insert(s, QStringLiteral("发文记录"), {"序号", "申请序号", "许可证号", "正文"},
+    insert(s, schema::kDocumentTable, {"序号", "申请序号", "许可证号", "正文"},
            {1, 2, QStringLiteral("B"), QStringLiteral("批复")});
-    insert(s, QStringLiteral("发文记录"), {"序号", "申请序号", "许可证号"},
+    insert(s, schema::kDocumentTable, {"序号", "申请序号", "许可证号"},
            {2, 2, QStringLiteral("B")});  // no 正文: left out
   });
   const QString second = source(QStringLiteral("b.mdb"),
@@ -75,20 +78,22 @@ TEST_P(DatabaseMergeTest, RowsReplaceTheirSameDataAndAreNumberedOnFromTheTarget)
   // The second source starts after the rows the first added.
   EXPECT_EQ(serialOf(kRegister, "申请序号", "许可证号=?", {"C"}), 123);
   // A transfer replaces the rows whose former licence is its licence.
-  EXPECT_EQ(count(*conn, QStringLiteral("采矿转让登记")), 1);
-  EXPECT_EQ(serialOf(QStringLiteral("采矿转让登记"), "申请序号", "许可证号=?", {"B"}), 4);
+  EXPECT_EQ(count(*conn, schema::kTransferTable), 1);
+  EXPECT_EQ(serialOf(schema::kTransferTable, "申请序号", "许可证号=?", {"B"}), 4);
   EXPECT_EQ(count(*conn, kPenalty), 1);
   EXPECT_EQ(serialOf(kPenalty, "序号", "许可证号=?", {"A"}), 8);
   // Other serial columns keep the source's values.
-  EXPECT_EQ(serialOf(QStringLiteral("发文记录"), "申请序号", "序号=?", {1}), 2);
-  EXPECT_EQ(count(*conn, QStringLiteral("发文记录")), 1);
+  EXPECT_EQ(serialOf(schema::kDocumentTable, "申请序号", "序号=?", {1}), 2);
+  EXPECT_EQ(count(*conn, schema::kDocumentTable), 1);
   EXPECT_EQ(log.first(), QStringLiteral("导入数据库：") + first);
   EXPECT_EQ(log.mid(1, 2), (QStringList{QStringLiteral("导入【采矿申请登记】表..."), QStringLiteral("共导入数据2条")}));
 }
 
 TEST_P(DatabaseMergeTest, AFailedSourceLeavesTheTargetUnchangedAndTheNextSourceMerges) {
   right(*conn, 5, QStringLiteral("A"), QStringLiteral("旧名"));
-  ASSERT_TRUE(conn->execute(QStringLiteral("create unique index merge_reason on 项目处罚 (处罚原因)")).ok);
+  ASSERT_TRUE(conn->execute(QStringLiteral("create unique index merge_reason on ") + schema::kPenaltyTable +
+                            QStringLiteral(" (处罚原因)"))
+                  .ok);
   const QString bad = source(QStringLiteral("bad.mdb"), [](db::Connection& s) {
     right(s, 1, QStringLiteral("A"), QStringLiteral("新名"));
     right(s, 2, QStringLiteral("C"), QStringLiteral("丙矿"));
@@ -122,7 +127,7 @@ TEST_P(DatabaseMergeTest, AFailedSourceLeavesTheTargetUnchangedAndTheNextSourceM
 }
 
 TEST_P(DatabaseMergeTest, NoTargetOrNoSourceEndsBeforeWritingAnything) {
-  SilentDisplay display;
+  upgrade::SilentDisplay display;
   merge::DatabaseMerge merge(display, [](const QString&) {});
   EXPECT_FALSE(merge.Do_Merge({}, {QStringLiteral("x.mdb")}, kOwn, conn.get(), templatePath()).started);
   EXPECT_FALSE(merge.Do_Merge(kOwn, {}, kOwn, conn.get(), templatePath()).started);
@@ -136,7 +141,7 @@ TEST_P(DatabaseMergeTest, AFileTargetIsCheckedAndWritten) {
   const QString target = dir.filePath(QStringLiteral("target.mdb"));
   const QString from = source(QStringLiteral("s.mdb"),
                               [](db::Connection& s) { right(s, 1, QStringLiteral("A"), QStringLiteral("甲矿")); });
-  SilentDisplay display;
+  upgrade::SilentDisplay display;
   merge::DatabaseMerge merge(display, [](const QString&) {});
   EXPECT_EQ(merge.Do_Merge(target, {from}, kOwn, conn.get(), templatePath()).merged, QStringList{from});
   merge.closeConnections();

@@ -2,6 +2,7 @@
 
 #include "veridane/report/ReportDatabase.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "support/Reads.h"
 
@@ -41,27 +42,27 @@ TEST(ReportFileTest, FolderIsMadeInTheProgramFolderAndKeptWhenPresent) {
 
 TEST(ReportParamsTest, TablesAndLeftOutFieldsFollowTheRows) {
   const ReportParams none;
-  EXPECT_TRUE(none.Is_Report_Table(QStringLiteral("采矿申请登记")));
-  EXPECT_FALSE(none.Is_Report_Table(QStringLiteral("矿产代码词表")));
+  EXPECT_TRUE(none.Is_Report_Table(schema::kRegisterTable));
+  EXPECT_FALSE(none.Is_Report_Table(schema::kMineralCodeTable));
   EXPECT_FALSE(none.Is_Report_Table(QStringLiteral("新旧图幅对照表")));
   EXPECT_FALSE(none.Is_Report_Table(QStringLiteral("登记 查询")));
-  EXPECT_FALSE(none.Is_Field_Left_Out(QStringLiteral("采矿申请登记"), QStringLiteral("审查人")));
+  EXPECT_FALSE(none.Is_Field_Left_Out(schema::kRegisterTable, QStringLiteral("审查人")));
 
-  const ReportParams rows({{QStringLiteral("采矿申请登记"), QStringLiteral("审查人意见"), {}},
-                           {QStringLiteral("采矿申请登记"), QStringLiteral("矿山名称"), {}},
-                           {QStringLiteral("项目档案"), {}, {}}});
-  EXPECT_TRUE(rows.Is_Report_Table(QStringLiteral("项目档案")));
-  EXPECT_FALSE(rows.Is_Report_Table(QStringLiteral("采矿变更登记")));
+  const ReportParams rows({{schema::kRegisterTable, QStringLiteral("审查人意见"), {}},
+                           {schema::kRegisterTable, QStringLiteral("矿山名称"), {}},
+                           {schema::kArchiveTable, {}, {}}});
+  EXPECT_TRUE(rows.Is_Report_Table(schema::kArchiveTable));
+  EXPECT_FALSE(rows.Is_Report_Table(schema::kChangeTable));
   // The first row naming the table decides, and a name inside its text counts.
-  EXPECT_TRUE(rows.Is_Field_Left_Out(QStringLiteral("采矿申请登记"), QStringLiteral("审查人意见")));
-  EXPECT_TRUE(rows.Is_Field_Left_Out(QStringLiteral("采矿申请登记"), QStringLiteral("审查人")));
-  EXPECT_FALSE(rows.Is_Field_Left_Out(QStringLiteral("采矿申请登记"), QStringLiteral("矿山名称")));
+  EXPECT_TRUE(rows.Is_Field_Left_Out(schema::kRegisterTable, QStringLiteral("审查人意见")));
+  EXPECT_TRUE(rows.Is_Field_Left_Out(schema::kRegisterTable, QStringLiteral("审查人")));
+  EXPECT_FALSE(rows.Is_Field_Left_Out(schema::kRegisterTable, QStringLiteral("矿山名称")));
 }
 
 class ReportRunTest : public ReportFixture {
  protected:
   bool write(const ReportParams& params) {
-    SilentDisplay display;
+    upgrade::SilentDisplay display;
     ReportDatabase report(
         *conn, params, display, [this](const QString& t) { log = t; }, [this](const QString& t) { log += t; });
     const bool ok = report.Write_Report_DB(templatePath(), reportPath());
@@ -73,7 +74,7 @@ class ReportRunTest : public ReportFixture {
   }
   QString reportPath() const { return folder.filePath(QStringLiteral("ck45(070315).mdb")); }
   void addRight(int serial, const QString& name, int mineral, const QVariant& issued = {}) {
-    insert(*conn, QStringLiteral("采矿申请登记"),
+    insert(*conn, schema::kRegisterTable,
            {"申请序号", "许可证号", "矿山名称", "开采主矿种", "审查人意见", "审查人", "签发时间"},
            {serial, QStringLiteral("C45000020070%1").arg(serial), name, mineral, QStringLiteral("同意"),
             QStringLiteral("张三"), issued});
@@ -85,18 +86,18 @@ class ReportRunTest : public ReportFixture {
 
 TEST_P(ReportRunTest, CopiesTheAdmittedTablesWithoutTheLeftOutFields) {
   addRight(1, QStringLiteral("东山铁矿"), 1001);
-  insert(*conn, QStringLiteral("采矿变更登记"), {"申请序号", "许可证号"}, {5, QStringLiteral("C4500002007010")});
-  const ReportParams params({{QStringLiteral("采矿申请登记"), QStringLiteral("审查人意见"), QStringLiteral("1=0")}});
+  insert(*conn, schema::kChangeTable, {"申请序号", "许可证号"}, {5, QStringLiteral("C4500002007010")});
+  const ReportParams params({{schema::kRegisterTable, QStringLiteral("审查人意见"), QStringLiteral("1=0")}});
   ASSERT_TRUE(write(params));
   EXPECT_TRUE(messages.messages.shown.isEmpty());
   // 审查人 occurs inside 审查人意见: both stay out; the condition is not applied.
-  const db::Recordset rows = readRows(reportConn.query(QStringLiteral("select * from 采矿申请登记")));
+  const db::Recordset rows = readRows(reportConn.query(QStringLiteral("select * from ") + schema::kRegisterTable));
   ASSERT_EQ(rows.rowCount(), 1);
   EXPECT_EQ(rows.at(0).text(QStringLiteral("矿山名称")), QStringLiteral("东山铁矿"));
   EXPECT_TRUE(rows.at(0).isNull(QStringLiteral("审查人意见")));
   EXPECT_TRUE(rows.at(0).isNull(QStringLiteral("审查人")));
   // A table no row names keeps what the template holds.
-  EXPECT_EQ(count(reportConn, QStringLiteral("采矿变更登记")), 0);
+  EXPECT_EQ(count(reportConn, schema::kChangeTable), 0);
   EXPECT_TRUE(log.startsWith(QStringLiteral("形成上报数据库文件...\r\n\r\n导出【采矿申请登记】表...1条记录\r\n")));
   EXPECT_TRUE(log.endsWith(QStringLiteral("形成本次上报采矿权数据库。\r\n   文件名【") +
                            QDir::toNativeSeparators(reportPath()) + QStringLiteral("】\r\n")));
@@ -104,16 +105,16 @@ TEST_P(ReportRunTest, CopiesTheAdmittedTablesWithoutTheLeftOutFields) {
 
 TEST_P(ReportRunTest, WithoutParametersEveryTableButTheCodeTablesIsCopied) {
   addRight(1, QStringLiteral("东山铁矿"), 1001);
-  insert(*conn, QStringLiteral("采矿变更登记"), {"申请序号", "许可证号"}, {5, QStringLiteral("C4500002007010")});
-  insert(*conn, QStringLiteral("综合词表"), {"类别", "代码", "名称"}, {1, 1, QStringLiteral("国有")});
+  insert(*conn, schema::kChangeTable, {"申请序号", "许可证号"}, {5, QStringLiteral("C4500002007010")});
+  insert(*conn, schema::kGlossaryTable, {"类别", "代码", "名称"}, {1, 1, QStringLiteral("国有")});
   ASSERT_TRUE(write(ReportParams()));
-  EXPECT_EQ(count(reportConn, QStringLiteral("采矿变更登记")), 1);
-  EXPECT_EQ(readValue(reportConn.scalar(QStringLiteral("select 审查人 from 采矿申请登记"))).toString(),
+  EXPECT_EQ(count(reportConn, schema::kChangeTable), 1);
+  EXPECT_EQ(readValue(reportConn.scalar(QStringLiteral("select 审查人 from ") + schema::kRegisterTable)).toString(),
             QStringLiteral("张三"));
   // The code tables keep the template's rows.
   db::Connection templ;
   ASSERT_TRUE(templ.openFile(templatePath()).ok);
-  EXPECT_EQ(count(reportConn, QStringLiteral("综合词表")), count(templ, QStringLiteral("综合词表")));
+  EXPECT_EQ(count(reportConn, schema::kGlossaryTable), count(templ, schema::kGlossaryTable));
 }
 
 TEST_P(ReportRunTest, DatesOfTheYearsOneHundredToOneThousandArriveAsNull) {
@@ -122,7 +123,9 @@ TEST_P(ReportRunTest, DatesOfTheYearsOneHundredToOneThousandArriveAsNull) {
   addRight(3, QStringLiteral("丙矿"), 1001);
   ASSERT_TRUE(write(ReportParams()));
   const auto issued = [&](int serial) {
-    return readRows(reportConn.query(QStringLiteral("select 签发时间 from 采矿申请登记 where 申请序号=?"), {serial}))
+    return readRows(reportConn.query(QStringLiteral("select 签发时间 from ") + schema::kRegisterTable +
+                                         QStringLiteral(" where 申请序号=?"),
+                                     {serial}))
         .at(0)
         .date(QStringLiteral("签发时间"));
   };
@@ -138,7 +141,7 @@ TEST_P(ReportRunTest, RadioactiveRecordsWarnOnce) {
     bool warned;
   } cases[] = {{"东山铁矿", 1001, false}, {"某铀矿", 1001, true}, {"西山矿", 12712, true}};
   for (const Case& c : cases) {
-    conn->execute(QStringLiteral("delete from 采矿申请登记"));
+    conn->execute(QStringLiteral("delete from ") + schema::kRegisterTable);
     addRight(1, QString::fromUtf8(c.name), c.mineral);
     messages.messages.shown.clear();
     ASSERT_TRUE(write(ReportParams()));
@@ -151,15 +154,17 @@ TEST_P(ReportRunTest, RadioactiveRecordsWarnOnce) {
 TEST_P(ReportRunTest, ASecondRunReplacesTheFirstReport) {
   addRight(1, QStringLiteral("东山铁矿"), 1001);
   ASSERT_TRUE(write(ReportParams()));
-  conn->execute(QStringLiteral("delete from 采矿申请登记"));
+  conn->execute(QStringLiteral("delete from ") + schema::kRegisterTable);
   addRight(2, QStringLiteral("西山铁矿"), 1001);
   ASSERT_TRUE(write(ReportParams()));
-  EXPECT_EQ(count(reportConn, QStringLiteral("采矿申请登记")), 1);
-  EXPECT_EQ(readValue(reportConn.scalar(QStringLiteral("select 申请序号 from 采矿申请登记"))).toInt(), 2);
+  EXPECT_EQ(count(reportConn, schema::kRegisterTable), 1);
+  EXPECT_EQ(readValue(reportConn.scalar(QStringLiteral("select 申请序号 from ") + schema::kRegisterTable)).toInt(), 2);
 }
 
 TEST_P(ReportRunTest, ASourceLackingATemplateFieldStopsWithTheFormatMessage) {
-  ASSERT_TRUE(conn->execute(QStringLiteral("alter table 采矿注销登记 drop column 许可证号")).ok);
+  ASSERT_TRUE(conn->execute(QStringLiteral("alter table ") + schema::kCancellationTable +
+                            QStringLiteral(" drop column 许可证号"))
+                  .ok);
   ASSERT_FALSE(write(ReportParams()));
   EXPECT_TRUE(messages.messages.texts().contains(QStringLiteral("数据库与矿业权数据库格式不符...")));
   // The tables before it are in the report.

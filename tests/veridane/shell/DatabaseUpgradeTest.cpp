@@ -65,7 +65,7 @@ class DatabaseUpgradeTest : public VeridaneFixture {
     closeRegister();
     VeridaneLogin service(*state, nullptr);
     service.upgrade = [&](QWidget* parent) {
-      SilentDisplay display;
+      upgrade::SilentDisplay display;
       return DatabaseUpgrade(parent, display).Upgrade_Database(state->gDSN, password, state->gTableList) ==
              UpgradeOutcome::Upgraded;
     };

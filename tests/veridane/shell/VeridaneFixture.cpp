@@ -1,5 +1,6 @@
 #include "VeridaneFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/RudIni.h"
 
 #include <QFile>
@@ -22,7 +23,8 @@ void VeridaneFixture::TearDown() {
 }
 
 void VeridaneFixture::writeCompleteIni() {
-  ASSERT_TRUE(writeRudIni(iniPath(), {false, registerPath(), folder.filePath(QStringLiteral("map.gpkg"))}).ok());
+  ASSERT_TRUE(
+      config::writeRudIni(iniPath(), {false, registerPath(), folder.filePath(QStringLiteral("map.gpkg"))}).ok());
 }
 
 db::Connection& VeridaneFixture::registerDb() {
@@ -35,7 +37,7 @@ db::Connection& VeridaneFixture::registerDb() {
 
 void VeridaneFixture::addParameterRow(const QString& unitCode) {
   ASSERT_TRUE(registerDb()
-                  .insertRow(QStringLiteral("参数表"),
+                  .insertRow(schema::kParameterTable,
                              {QStringLiteral("发证机关"), QStringLiteral("使用费"), QStringLiteral("许可证到期提示"),
                               QStringLiteral("受理超期提示"), QStringLiteral("交款提示")},
                              {unitCode, QStringLiteral("800"), false, true, true})

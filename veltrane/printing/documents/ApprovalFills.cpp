@@ -22,7 +22,7 @@ QString labelled(const QString& label, const db::Record& row, const QString& col
 
 QString dateText(const db::Record& row, const QString& column, QStringView mask) {
   const QDate date = row.date(column);
-  return date.isValid() ? vb::format(date, mask) : FieldText(row, column);
+  return date.isValid() ? vb::format(date, mask) : db::FieldText(row, column);
 }
 
 struct TableTitles {
@@ -39,7 +39,7 @@ const TableTitles kTitles[] = {
 }  // namespace
 
 QString ApprovalPeriodText(const db::Record& row) {
-  const QString period = FieldText(row, QStringLiteral("有效期限"));
+  const QString period = db::FieldText(row, QStringLiteral("有效期限"));
   if (period.isEmpty()) return {};
   const PeriodParts parts = SplitPeriod(period);
   const QString years = parts.years != 0 ? ToChineseCapital(qint16(parts.years)) : QString();
@@ -64,10 +64,10 @@ FillResult FillRegApproval(db::Connection& registry, const QString& table, const
     v[20] = t.title;
     v[21] = t.heading;
   }
-  const EconomicType economic = EconomicTypeName(registry, FieldText(row, QStringLiteral("经济类型")));
+  const EconomicType economic = EconomicTypeName(registry, db::FieldText(row, QStringLiteral("经济类型")));
   if (!economic.result.ok()) return economic.result;
-  const MineralText mineral =
-      MainMineral(registry, FieldText(row, QStringLiteral("开采主矿种")), FieldText(row, QStringLiteral("其它主矿种")));
+  const MineralText mineral = MainMineral(registry, db::FieldText(row, QStringLiteral("开采主矿种")),
+                                          db::FieldText(row, QStringLiteral("其它主矿种")));
   if (!mineral.result.ok()) return mineral.result;
 
   v[12] = textOrBlank(row, QStringLiteral("签发"));
@@ -88,24 +88,25 @@ FillResult FillRegApproval(db::Connection& registry, const QString& table, const
   v[6] = labelled(QStringLiteral("开采方式：  "), row, QStringLiteral("开采方式"));
   v[7] = row.isNull(QStringLiteral("矿区面积"))
              ? QStringLiteral("矿区面积：  ")
-             : QStringLiteral("矿区面积：  ") + FormatNum4(row.number(QStringLiteral("矿区面积"))) +
+             : QStringLiteral("矿区面积：  ") + db::FormatNum4(row.number(QStringLiteral("矿区面积"))) +
                    QStringLiteral("平方公里");
   v[8] = QStringLiteral("开采矿种：  ") + mineral.names;
-  const QString scale = FieldText(row, table == kNewTable ? QStringLiteral("设计规模") : QStringLiteral("生产规模"));
+  const QString scale =
+      db::FieldText(row, table == kNewTable ? QStringLiteral("设计规模") : QStringLiteral("生产规模"));
   v[9] =
       QStringLiteral("生产规模：  ") + (scale.isEmpty() ? QString() : vb::formatText(scale, u"#0.00") + mineral.unit);
   v[10] = QStringLiteral("有效期限：") + ApprovalPeriodText(row);
   v[11] = row.isNull(QStringLiteral("采深上限"))
               ? QStringLiteral("开采深度：")
-              : QStringLiteral("开采深度： ") + FieldText(row, QStringLiteral("采深上限")) + QStringLiteral("米至") +
-                    FieldText(row, QStringLiteral("采深下限")) + QStringLiteral("米标高");
+              : QStringLiteral("开采深度： ") + db::FieldText(row, QStringLiteral("采深上限")) +
+                    QStringLiteral("米至") + db::FieldText(row, QStringLiteral("采深下限")) + QStringLiteral("米标高");
   return {};
 }
 
 void FillZoneApproval(const db::Record& row, report::ValueList& v) {
   v[1] = row.isNull(QStringLiteral("申请人")) ? QStringLiteral("申 请 人：")
                                               : QStringLiteral("申 请 人： ") + row.text(QStringLiteral("申请人"));
-  v[2] = QStringLiteral("矿区名称： ") + FieldText(row, QStringLiteral("矿区名称"));
+  v[2] = QStringLiteral("矿区名称： ") + db::FieldText(row, QStringLiteral("矿区名称"));
   v[3] = QStringLiteral("受理时间： ") + dateText(row, QStringLiteral("受理日期"), u"yyyy年mm月dd日");
   v[4] = row.isNull(QStringLiteral("审查意见")) ? QStringLiteral(" ")
                                                 : QStringLiteral("    ") + row.text(QStringLiteral("审查意见"));
@@ -116,19 +117,19 @@ void FillZoneApproval(const db::Record& row, report::ValueList& v) {
 }
 
 void FillTransferApproval(const db::Record& row, report::ValueList& v) {
-  v[1] = FieldText(row, QStringLiteral("签发"));
-  v[2] = FieldText(row, QStringLiteral("审核"));
-  v[3] = FieldText(row, QStringLiteral("复核"));
-  v[4] = FieldText(row, QStringLiteral("审查人"));
+  v[1] = db::FieldText(row, QStringLiteral("签发"));
+  v[2] = db::FieldText(row, QStringLiteral("审核"));
+  v[3] = db::FieldText(row, QStringLiteral("复核"));
+  v[4] = db::FieldText(row, QStringLiteral("审查人"));
   v[5] = QStringLiteral("受理时间：") + (row.isNull(QStringLiteral("受理时间"))
                                              ? QStringLiteral("    年  月  日")
                                              : dateText(row, QStringLiteral("受理时间"), u"YYYY年MM月DD日"));
-  const QString number = FieldText(row, QStringLiteral("审批文号"));
+  const QString number = db::FieldText(row, QStringLiteral("审批文号"));
   v[6] = QStringLiteral("审批文号：") + (number.isEmpty() ? QStringLiteral("Ostrovar矿转字(   )第   号") : number);
-  v[7] = QStringLiteral("转让申请人：") + FieldText(row, QStringLiteral("转让申请人"));
-  v[8] = QStringLiteral("矿山名称：") + FieldText(row, QStringLiteral("矿山名称"));
-  v[9] = QStringLiteral("受让人：") + FieldText(row, QStringLiteral("受让人"));
-  v[10] = QStringLiteral("审查意见：\r\n") + FieldText(row, QStringLiteral("审查意见"));
+  v[7] = QStringLiteral("转让申请人：") + db::FieldText(row, QStringLiteral("转让申请人"));
+  v[8] = QStringLiteral("矿山名称：") + db::FieldText(row, QStringLiteral("矿山名称"));
+  v[9] = QStringLiteral("受让人：") + db::FieldText(row, QStringLiteral("受让人"));
+  v[10] = QStringLiteral("审查意见：\r\n") + db::FieldText(row, QStringLiteral("审查意见"));
 }
 
 }  // namespace documents

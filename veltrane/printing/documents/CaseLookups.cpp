@@ -1,6 +1,7 @@
 #include "veltrane/printing/documents/CaseLookups.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -15,7 +16,7 @@ bool IsDocumentTable(const QString& table) {
   return false;
 }
 
-CaseRow ReadCaseRow(db::Connection& registry, const QString& table, CaseSerial sqxh) {
+CaseRow ReadCaseRow(db::Connection& registry, const QString& table, db::CaseSerial sqxh) {
   CaseRow out;
   if (!IsDocumentTable(table)) {
     out.result = FillResult::refused(QStringLiteral("[") + table + QStringLiteral("]不是可打印文书的登记库表！"));
@@ -36,7 +37,8 @@ CaseRow ReadCaseRow(db::Connection& registry, const QString& table, CaseSerial s
 
 db::ReadResult<std::optional<db::Record>> RegisteredRight(db::Connection& registry, const QString& licenceNo) {
   const auto rows =
-      registry.query(QStringLiteral("select * from 采矿申请登记 where 许可证号 = ?"), {TrimBlanks(licenceNo)});
+      registry.query(QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号 = ?"),
+                     {strings::TrimBlanks(licenceNo)});
   if (!rows) return rows.error();
   if (rows.isEmpty()) return std::optional<db::Record>();
   return std::optional<db::Record>(rows.at(0));
@@ -50,8 +52,9 @@ EconomicType EconomicTypeName(db::Connection& registry, const QString& stored) {
     return out;
   }
   const QString category = QStringLiteral("经济类型");
-  const auto kind =
-      registry.scalar(QStringLiteral("select 类别 from 综合词表 where 名称 = ? order by 类别"), {category});
+  const auto kind = registry.scalar(
+      QStringLiteral("select 类别 from ") + schema::kGlossaryTable + QStringLiteral(" where 名称 = ? order by 类别"),
+      {category});
   if (!kind) {
     out.result = FillResult::refused(kind.error().message);
     return out;
@@ -61,32 +64,34 @@ EconomicType EconomicTypeName(db::Connection& registry, const QString& stored) {
     return out;
   }
   const double code = vb::val(stored);
-  const auto rows =
-      registry.query(QStringLiteral("select 名称 from 综合词表 where 类别 = ? and 代码 = ?"), {kind->toInt(), code});
+  const auto rows = registry.query(
+      QStringLiteral("select 名称 from ") + schema::kGlossaryTable + QStringLiteral(" where 类别 = ? and 代码 = ?"),
+      {kind->toInt(), code});
   if (!rows) {
     out.result = FillResult::refused(rows.error().message);
     return out;
   }
   if (rows.isEmpty()) {
-    out.result = FillResult::refused(QStringLiteral("综合词表中没有经济类型代码为") + TrimBlanks(stored) +
+    out.result = FillResult::refused(QStringLiteral("综合词表中没有经济类型代码为") + strings::TrimBlanks(stored) +
                                      QStringLiteral("的记录，请补充词表后再打印！"));
     return out;
   }
-  const QString name = FieldText(rows.at(0), QStringLiteral("名称"));
+  const QString name = db::FieldText(rows.at(0), QStringLiteral("名称"));
   // The category's heading row names the category, not a type.
-  out.name = TrimBlanks(name) == category ? QString() : name;
+  out.name = strings::TrimBlanks(name) == category ? QString() : name;
   return out;
 }
 
 MineralText MainMineral(db::Connection& registry, const QString& code, const QString& otherMinerals) {
   MineralText out;
-  if (TrimBlanks(code).isEmpty() || !vb::isNumeric(code)) return out;
-  const auto rows =
-      registry.query(QStringLiteral("select 矿产名称, 设计规模 from 矿产代码词表 where 矿产代码 = ?"), {vb::val(code)});
+  if (strings::TrimBlanks(code).isEmpty() || !vb::isNumeric(code)) return out;
+  const auto rows = registry.query(QStringLiteral("select 矿产名称, 设计规模 from ") + schema::kMineralCodeTable +
+                                       QStringLiteral(" where 矿产代码 = ?"),
+                                   {vb::val(code)});
   if (!rows) out.result = FillResult::refused(rows.error().message);
   if (rows.isEmpty()) return out;
-  out.names = FieldText(rows.at(0), QStringLiteral("矿产名称"));
-  out.unit = FieldText(rows.at(0), QStringLiteral("设计规模"));
+  out.names = db::FieldText(rows.at(0), QStringLiteral("矿产名称"));
+  out.unit = db::FieldText(rows.at(0), QStringLiteral("设计规模"));
   if (!otherMinerals.isEmpty()) out.names += QStringLiteral("、") + otherMinerals;
   return out;
 }

@@ -32,7 +32,7 @@ struct CaseRow {
   db::Record row;
   FillResult result;
 };
-CaseRow ReadCaseRow(db::Connection& registry, const QString& table, CaseSerial sqxh);
+CaseRow ReadCaseRow(db::Connection& registry, const QString& table, db::CaseSerial sqxh);
 
 /// The row of 采矿申请登记 whose 许可证号 equals the number (trimmed of blanks); nullopt when there
 /// is none; the failure when it cannot be read.

@@ -10,17 +10,17 @@ namespace documents {
 
 db::ReadResult<QString> CoordListAreaText(db::Connection& registry, const QString& table, const db::Record& caseRow) {
   if (table == kExtensionTable || table == kCancellationTable) {
-    const auto right = RegisteredRight(registry, FieldText(caseRow, QStringLiteral("原许可证号")));
+    const auto right = RegisteredRight(registry, db::FieldText(caseRow, QStringLiteral("原许可证号")));
     if (!right.ok()) return right.error();
-    return *right ? TrimBlanks(FieldText(**right, QStringLiteral("区域坐标"))) : QString();
+    return *right ? strings::TrimBlanks(db::FieldText(**right, QStringLiteral("区域坐标"))) : QString();
   }
-  return TrimBlanks(FieldText(caseRow, QStringLiteral("区域坐标")));
+  return strings::TrimBlanks(db::FieldText(caseRow, QStringLiteral("区域坐标")));
 }
 
 FillResult FillCoordList(db::Connection& registry, const QString& table, const db::Record& caseRow,
                          const QString& title, report::ReportEngine& engine) {
   engine.reportValues[1] =
-      FieldText(caseRow, table == kZoneTable ? QStringLiteral("矿区名称") : QStringLiteral("矿山名称"));
+      db::FieldText(caseRow, table == kZoneTable ? QStringLiteral("矿区名称") : QStringLiteral("矿山名称"));
   engine.reportValues[2] = title;
   engine.listBase = kCoordListBase;
   const auto areaText = CoordListAreaText(registry, table, caseRow);

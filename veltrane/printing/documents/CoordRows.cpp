@@ -26,19 +26,20 @@ QString PackedDegreesText(double packed) {
 }
 
 QString PointRow(const coords::AreaPoint& point) {
-  const QString number = TrimBlanks(point.number);
+  const QString number = strings::TrimBlanks(point.number);
   if (IsPlanePoint(point))
-    return number + QLatin1Char(',') + TrimBlanks(point.xText) + QLatin1Char(',') + TrimBlanks(point.yText);
+    return number + QLatin1Char(',') + strings::TrimBlanks(point.xText) + QLatin1Char(',') +
+           strings::TrimBlanks(point.yText);
   return number + QLatin1Char(',') + PackedDegreesText(point.x) + QLatin1Char(',') + PackedDegreesText(point.y);
 }
 
 QString BlockLabel(const coords::AreaBlock& block) {
-  return TrimBlanks(block.label());
+  return strings::TrimBlanks(block.label());
 }
 
 QString ElevationLine(const coords::AreaBlock& block) {
-  return QStringLiteral("标高：从") + TrimBlanks(block.upperElevation()) + QStringLiteral("米至") +
-         TrimBlanks(block.lowerElevation()) + QStringLiteral("米");
+  return QStringLiteral("标高：从") + strings::TrimBlanks(block.upperElevation()) + QStringLiteral("米至") +
+         strings::TrimBlanks(block.lowerElevation()) + QStringLiteral("米");
 }
 
 }  // namespace documents

@@ -9,6 +9,7 @@
 #include "veltrane/printing/ReportOutput.h"
 
 #include <QString>
+#include "common/core/db/SchemaNames.h"
 
 class QWidget;
 
@@ -19,17 +20,17 @@ class Connection;
 namespace documents {
 
 /// The case tables whose documents can be printed.
-inline const QString kNewTable = QStringLiteral("采矿申请登记");
-inline const QString kChangeTable = QStringLiteral("采矿变更登记");
-inline const QString kExtensionTable = QStringLiteral("采矿延续登记");
-inline const QString kCancellationTable = QStringLiteral("采矿注销登记");
-inline const QString kTransferTable = QStringLiteral("采矿转让登记");
-inline const QString kZoneTable = QStringLiteral("划定矿区范围");
+inline const QString& kNewTable = schema::kRegisterTable;
+inline const QString& kChangeTable = schema::kChangeTable;
+inline const QString& kExtensionTable = schema::kExtensionTable;
+inline const QString& kCancellationTable = schema::kCancellationTable;
+inline const QString& kTransferTable = schema::kTransferTable;
+inline const QString& kZoneTable = schema::kDelineationTable;
 
 /// One case of a registration table.
 struct DocumentCase {
-  QString table;    // one of the case tables above
-  CaseSerial sqxh;  // the 申请序号 of the case row
+  QString table;        // one of the case tables above
+  db::CaseSerial sqxh;  // the 申请序号 of the case row
   /// For a transfer case: the number of the licence being transferred (the transfer screen's
   /// 原许可证号 box), whose registered row gives the licence its minerals, method and scale.
   QString transferLicence;

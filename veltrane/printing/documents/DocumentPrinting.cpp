@@ -109,7 +109,7 @@ void flowBody(report::ReportEngine& engine) {
 
 /// A document of a case row: the row (refused when missing), the fill, the layout on A4 portrait.
 template <typename Fill>
-DocumentOutcome printCaseDocument(DocumentContext& context, const QString& table, CaseSerial sqxh,
+DocumentOutcome printCaseDocument(DocumentContext& context, const QString& table, db::CaseSerial sqxh,
                                   const QString& layoutName, ReportOutputMode mode, Fill fill) {
   report::ReportEngine& engine = startDocument(context);
   const CaseRow caseRow = ReadCaseRow(context.registry, table, sqxh);

@@ -29,12 +29,12 @@ FillResult FillLetter(const DocumentTexts& texts, int which, report::ValueList& 
 }
 
 void ComposeTransferReply(const db::Record& row, const QDate& today, DocumentTexts& texts) {
-  QString number = FieldText(row, QStringLiteral("审批文号"));
+  QString number = db::FieldText(row, QStringLiteral("审批文号"));
   if (number.isEmpty())
     number = QStringLiteral("Ostrovar矿转字(") + QString::number(today.year()) + QStringLiteral(")第  号");
-  const QString applicant = FieldText(row, QStringLiteral("转让申请人"));
-  const QString mine = FieldText(row, QStringLiteral("矿山名称"));
-  QString transferee = FieldText(row, QStringLiteral("受让人"));
+  const QString applicant = db::FieldText(row, QStringLiteral("转让申请人"));
+  const QString mine = db::FieldText(row, QStringLiteral("矿山名称"));
+  QString transferee = db::FieldText(row, QStringLiteral("受让人"));
   if (transferee.isEmpty()) transferee = QString(17, QLatin1Char('_'));
   const QDate issued = row.date(QStringLiteral("签发时间"));
 

@@ -14,7 +14,7 @@ namespace {
 /// the remark are kept free at the foot of each column of the first page.
 void fillTable(const QString& area, const db::Record& caseRow, int columnHeight, int freeExtra,
                report::ReportEngine& engine) {
-  const QStringList remark = RemarkLines(FieldText(caseRow, QStringLiteral("备注")));
+  const QStringList remark = RemarkLines(db::FieldText(caseRow, QStringLiteral("备注")));
   const int r = int(remark.size());
   const CopyList list = LayOutCopyList(coords::AreaCoord::read(area), columnHeight, r + freeExtra);
   engine.listBase = kCopyListBase;
@@ -25,8 +25,8 @@ void fillTable(const QString& area, const db::Record& caseRow, int columnHeight,
   // The remark stands at the foot of the first column, which a short list does not reach: the list
   // is paged at least that far, so that the remark's rows are bound.
   engine.listCount = r > 0 ? qMax(list.count, columnHeight) : list.count;
-  engine.reportValues[16] = QStringLiteral("由") + FieldText(caseRow, QStringLiteral("采深上限")) +
-                            QStringLiteral("米至") + FieldText(caseRow, QStringLiteral("采深下限")) +
+  engine.reportValues[16] = QStringLiteral("由") + db::FieldText(caseRow, QStringLiteral("采深上限")) +
+                            QStringLiteral("米至") + db::FieldText(caseRow, QStringLiteral("采深下限")) +
                             QStringLiteral("米标高");
   engine.reportValues[19] = QStringLiteral("共有") + QString::number(list.points) + QStringLiteral("个拐点圈定");
   if (!list.heading.isEmpty()) engine.reportValues[17] = engine.reportValues[18] = list.heading;
@@ -37,11 +37,11 @@ void fillTable(const QString& area, const db::Record& caseRow, int columnHeight,
 
 db::ReadResult<QString> CopyAreaText(db::Connection& registry, const QString& table, const db::Record& caseRow) {
   if (table == kExtensionTable) {
-    const auto right = RegisteredRight(registry, FieldText(caseRow, QStringLiteral("原许可证号")));
+    const auto right = RegisteredRight(registry, db::FieldText(caseRow, QStringLiteral("原许可证号")));
     if (!right.ok()) return right.error();
-    return *right ? TrimBlanks(FieldText(**right, QStringLiteral("区域坐标"))) : QString();
+    return *right ? strings::TrimBlanks(db::FieldText(**right, QStringLiteral("区域坐标"))) : QString();
   }
-  return TrimBlanks(FieldText(caseRow, QStringLiteral("区域坐标")));
+  return strings::TrimBlanks(db::FieldText(caseRow, QStringLiteral("区域坐标")));
 }
 
 FillResult FillLicenceCopy(db::Connection& registry, const DocumentCase& documentCase, const db::Record& caseRow,

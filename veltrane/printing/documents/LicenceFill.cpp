@@ -40,12 +40,12 @@ struct LicenceSources {
 
 FillResult fill(db::Connection& registry, const LicenceSources& s, report::ValueList& v) {
   const db::Record& row = s.caseRow;
-  const EconomicType economic = EconomicTypeName(registry, FieldText(row, s.economicType));
+  const EconomicType economic = EconomicTypeName(registry, db::FieldText(row, s.economicType));
   if (!economic.result.ok()) return economic.result;
   MineralText mineral;
   if (s.mineralRow)
-    mineral = MainMineral(registry, FieldText(*s.mineralRow, QStringLiteral("开采主矿种")),
-                          FieldText(*s.mineralRow, QStringLiteral("其它主矿种")));
+    mineral = MainMineral(registry, db::FieldText(*s.mineralRow, QStringLiteral("开采主矿种")),
+                          db::FieldText(*s.mineralRow, QStringLiteral("其它主矿种")));
   if (!mineral.result.ok()) return mineral.result;
 
   v[1] = storedOrBlanks(row, QStringLiteral("许可证号"));
@@ -54,16 +54,16 @@ FillResult fill(db::Connection& registry, const LicenceSources& s, report::Value
   v[4] = storedOrBlanks(row, QStringLiteral("矿山名称"));
   v[5] = orBlanks(economic.name);
   v[6] = row.isNull(QStringLiteral("有效期限")) ? kTwoBlanks
-                                                : LicencePeriodWords(FieldText(row, QStringLiteral("有效期限")));
+                                                : LicencePeriodWords(db::FieldText(row, QStringLiteral("有效期限")));
   v[7] = dateOrBlanks(row, QStringLiteral("有效期起"));
   v[8] = dateOrBlanks(row, QStringLiteral("有效期止"));
   v[9] = orBlanks(mineral.names);
   v[10] = s.mineralRow ? storedOrBlanks(*s.mineralRow, QStringLiteral("开采方式")) : kTwoBlanks;
-  const QString scale = s.scaleRow ? FieldText(*s.scaleRow, s.scaleColumn) : QString();
+  const QString scale = s.scaleRow ? db::FieldText(*s.scaleRow, s.scaleColumn) : QString();
   v[11] = scale.isEmpty() ? kTwoBlanks : vb::formatText(scale, u"#0.00") + mineral.unit;
   v[12] = row.isNull(QStringLiteral("矿区面积"))
               ? kTwoBlanks
-              : FormatNum4(row.number(QStringLiteral("矿区面积"))) + QStringLiteral("平方公里");
+              : db::FormatNum4(row.number(QStringLiteral("矿区面积"))) + QStringLiteral("平方公里");
   const QDate issued = row.date(QStringLiteral("签发时间"));
   v[13] = issued.isValid() ? ToChineseDigits(qint16(issued.year())) : QString();
   v[14] = issued.isValid() ? ToChineseNumber(qint16(issued.month())) : QString();
@@ -74,7 +74,7 @@ FillResult fill(db::Connection& registry, const LicenceSources& s, report::Value
 }  // namespace
 
 PeriodParts SplitPeriod(const QString& period) {
-  const QString p = TrimBlanks(period);
+  const QString p = strings::TrimBlanks(period);
   const int point = CharOffset(QStringLiteral("."), p);
   auto whole = [](const QString& text) { return int(vb::roundHalfEven(vb::val(text))); };
   if (point > 0) return {whole(p.left(point)), whole(p.mid(point + 1))};

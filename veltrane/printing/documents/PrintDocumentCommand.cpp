@@ -207,7 +207,7 @@ int runPrintDocumentCommand(const QStringList& arguments, QTextStream& err) {
 
   Request request;
   request.documentCase.table = parser.value(table);
-  request.documentCase.sqxh = CaseSerial(serial);
+  request.documentCase.sqxh = db::CaseSerial(serial);
   request.documentCase.transferLicence = parser.value(transfer);
   request.title = parser.isSet(title) ? parser.value(title) : defaultListTitle(request.documentCase.table);
   request.texts = {parser.value(head), parser.value(number), parser.value(copyTo),

@@ -45,7 +45,7 @@ CheckOutcome failP1(int i, const QString& text) {
 }
 
 bool blank(const QString& text) {
-  return TrimBlanks(text).isEmpty();
+  return strings::TrimBlanks(text).isEmpty();
 }
 
 // The number checks of Check01 for p1DATA(i); "" when the box passes.
@@ -66,7 +66,7 @@ db::ReadResult<bool> nameTaken(db::Connection& connection, const QString& table,
                                const QString& name, qint32 serial) {
   const auto rows = connection.query(
       QStringLiteral("select 申请序号 from ") + table + QStringLiteral(" where ") + column + QStringLiteral(" = ?"),
-      {TrimBlanks(name)});
+      {strings::TrimBlanks(name)});
   if (!rows) return rows.error();
   for (const db::Record& row : rows)
     if (qint64(row.number(QStringLiteral("申请序号"))) != serial) return true;
@@ -102,13 +102,14 @@ CheckOutcome approvalDateChecks(const std::array<QString, 23>& sp, int tab, cons
   };
   const QString issueDate = form == IssueDateForm::MonthWhenDayEmpty ? recordrules::issueDateText(sp[8], sp[9], sp[10])
                                                                      : sp[8] + u'/' + sp[9] + u'/' + sp[10];
-  const bool issueGiven = !(TrimBlanks(sp[8]) + TrimBlanks(sp[9]) + TrimBlanks(sp[10])).isEmpty();
+  const bool issueGiven =
+      !(strings::TrimBlanks(sp[8]) + strings::TrimBlanks(sp[9]) + strings::TrimBlanks(sp[10])).isEmpty();
   // Dates: the last failing one in this order is reported.
   std::optional<int> badBox;
-  if (!IsValidDate(sp[6])) badBox = 6;
-  if (issueGiven && !IsValidDate(issueDate)) badBox = 8;
-  if (!IsValidDate(sp[17])) badBox = 17;
-  if (!IsValidDate(sp[18])) badBox = 18;
+  if (!period::IsValidDate(sp[6])) badBox = 6;
+  if (issueGiven && !period::IsValidDate(issueDate)) badBox = 8;
+  if (!period::IsValidDate(sp[17])) badBox = 17;
+  if (!period::IsValidDate(sp[18])) badBox = 18;
   if (badBox) return failAt(QStringLiteral("[") + spName(*badBox) + u']' + badDate, *badBox);
 
   if (!issueGiven) return {};
@@ -186,9 +187,9 @@ bool monthOrDayBad(const QString& month, const QString& day) {
 
 IssueDateEffect issueDatePartsFault(const QString& year, const QString& month, const QString& day) {
   IssueDateEffect effect;
-  const QString y = TrimBlanks(year);
-  const QString m = TrimBlanks(month);
-  const QString d = TrimBlanks(day);
+  const QString y = strings::TrimBlanks(year);
+  const QString m = strings::TrimBlanks(month);
+  const QString d = strings::TrimBlanks(day);
   const ui::Message illegal{QStringLiteral("非法日期输入！"), QStringLiteral("提示"), ui::MsgIcon::Critical};
   if (!y.isEmpty()) {
     const double yearValue = vb::roundHalfEven(vb::val(y));
@@ -206,9 +207,9 @@ IssueDateEffect issueDatePartsFault(const QString& year, const QString& month, c
 
 IssueDateEffect validateIssueDate(const QString& year, const QString& month, const QString& day, const QString& start,
                                   const QString& end, const QString& period) {
-  const QString y = TrimBlanks(year);
-  const QString m = TrimBlanks(month);
-  const QString d = TrimBlanks(day);
+  const QString y = strings::TrimBlanks(year);
+  const QString m = strings::TrimBlanks(month);
+  const QString d = strings::TrimBlanks(day);
   if ((y + m + d).isEmpty()) return {};
   const ui::Message illegal{QStringLiteral("非法日期输入！"), QStringLiteral("提示"), ui::MsgIcon::Critical};
   IssueDateEffect effect = issueDatePartsFault(y, m, d);
@@ -221,7 +222,7 @@ IssueDateEffect validateIssueDate(const QString& year, const QString& month, con
   if (vb::isDate(dateText)) {
     const QString startText = vb::formatText(dateText, u"yyyy/mm/dd");
     if (start != startText) effect.validityStart = startText;
-    const QString endText = vb::formatText(AddPeriodToDate(startText, period), u"yyyy/mm/dd");
+    const QString endText = vb::formatText(period::AddPeriodToDate(startText, period), u"yyyy/mm/dd");
     if (end != endText) effect.validityEnd = endText;
     return effect;
   }
@@ -257,14 +258,14 @@ std::optional<KeyGuard> issueDateKeyGuard(const QString& acceptDate, const QStri
 
 std::optional<QString> periodForEnd(const QString& start, const QString& end, const QString& period) {
   if (start.isEmpty() || !vb::isDate(end)) return std::nullopt;
-  const QString between = ui::shownValue(nullptr, PeriodBetween(start, end));
+  const QString between = ui::shownValue(nullptr, period::PeriodBetween(start, end));
   if (between.isEmpty() || between == period) return std::nullopt;
   return between;
 }
 
 std::optional<QString> endForPeriod(const QString& start, const QString& period, const QString& end) {
   if (start.isEmpty()) return std::nullopt;
-  const QString computed = vb::formatText(AddPeriodToDate(start, period), u"yyyy/mm/dd");
+  const QString computed = vb::formatText(period::AddPeriodToDate(start, period), u"yyyy/mm/dd");
   if (computed == end) return std::nullopt;
   return computed;
 }

@@ -38,7 +38,7 @@ bool ApprovalBlock::SPdata_Change(int index) {
   if (mLockedValidity) return true;
   switch (index) {
     case 17:
-      if (!TrimBlanks(sp(18)).isEmpty()) SPdata_Change(18);  // the period follows the new start
+      if (!strings::TrimBlanks(sp(18)).isEmpty()) SPdata_Change(18);  // the period follows the new start
       return true;
     case 18:
       if (mSkipEndDate) {

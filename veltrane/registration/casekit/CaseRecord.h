@@ -21,10 +21,10 @@ class Connection;
 
 /// What the record needs of the program beyond its boxes.
 struct RecordContext {
-  db::Connection* connection = nullptr;                    // the register (the design-scale unit of a mineral)
-  QString dbVersion;                                       // "" leaves out the acquisition-mode rows
-  bool dbUpgraded = false;                                 // 所在行政区 is written and shown
-  const std::vector<MineralCode>* mineralCache = nullptr;  // the mineral codes read at login
+  db::Connection* connection = nullptr;  // the register (the design-scale unit of a mineral)
+  QString dbVersion;                     // "" leaves out the acquisition-mode rows
+  bool dbUpgraded = false;               // 所在行政区 is written and shown
+  const std::vector<glossary::MineralCode>* mineralCache = nullptr;  // the mineral codes read at login
 };
 
 class CaseRecord {

@@ -19,8 +19,9 @@ const QString kPendingLayer = QStringLiteral("采矿申请受理");
 // shown its own message already): the register's refusal, or the library's.
 void reportUnitFailure(const ui::Ask& ask, const mapengine::WorkOutcome& outcome) {
   if (!outcome.registerError.ok) {
-    ui::Message message = driverErrorMessage(outcome.registerError);
-    if (outcome.status == mapengine::WorkStatus::RecoveryPending) message.text += u'\n' + recoveryPendingNote();
+    ui::Message message = casestore::driverErrorMessage(outcome.registerError);
+    if (outcome.status == mapengine::WorkStatus::RecoveryPending)
+      message.text += u'\n' + casecoords::recoveryPendingNote();
     ui::answerOf(ask, message);
     return;
   }
@@ -34,7 +35,7 @@ CompletionContext mapCompletionContext(db::Connection& connection, MapContext* m
   const bool mapOpen = map && map->library && map->mapDb;
   return CompletionContext{connection,
                            mapOpen ? map->library : nullptr,
-                           mapOpen ? caseRedraw(*map) : mapengine::UnitOfWork::Redraw(),
+                           mapOpen ? casecoords::caseRedraw(*map) : mapengine::UnitOfWork::Redraw(),
                            std::move(workLabel),
                            logPath,
                            std::move(ask)};
@@ -43,7 +44,7 @@ CompletionContext mapCompletionContext(db::Connection& connection, MapContext* m
 void reportCaseUnitFailure(const ui::Ask& ask, const mapengine::WorkOutcome& outcome) {
   QString text =
       outcome.registerError.ok ? figureWriteFailure(outcome.failure).text : db::errorText(outcome.registerError);
-  if (outcome.status == mapengine::WorkStatus::RecoveryPending) text += u'\n' + recoveryPendingNote();
+  if (outcome.status == mapengine::WorkStatus::RecoveryPending) text += u'\n' + casecoords::recoveryPendingNote();
   ui::answerOf(ask, {text, QStringLiteral("错误"), ui::MsgIcon::Critical});
 }
 
@@ -64,8 +65,8 @@ QString completedBeforeQuestion() {
   return QStringLiteral("该项目已办理完成，是否重新办理？");
 }
 
-CompletionOutcome completeNewRegistration(CompletionRun& run, CaseDraft& draft, qint32 serial, const QString& licenceNo,
-                                          const QString& mineName) {
+CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
+                                          const QString& licenceNo, const QString& mineName) {
   // A draft without 项目类型 is a new application's.
   const qint16 oldType = draft.projectType().value_or(qint16(10));
   qint16 newType = oldType;
@@ -88,7 +89,8 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, CaseDraft& draft, 
   // A case never saved is stored first, as a pending application.
   hooks.prepare = [&](qint32& caseSerial) {
     if (caseSerial >= 1) return true;
-    const SaveOutcome saved = RecordStore(run.connection, kCompletionRegister).save(caseSerial, draft);
+    const casestore::SaveOutcome saved =
+        casestore::RecordStore(run.connection, kCompletionRegister).save(caseSerial, draft);
     if (!saved.ok()) {
       ui::answerOf(ask, saved.message());
       return false;
@@ -107,19 +109,21 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, CaseDraft& draft, 
   };
   hooks.store = [&](qint32 caseSerial) {
     draft.setProjectType(newType);
-    const SaveOutcome saved = RecordStore(run.connection, kCompletionRegister).save(caseSerial, draft);
+    const casestore::SaveOutcome saved =
+        casestore::RecordStore(run.connection, kCompletionRegister).save(caseSerial, draft);
     if (!saved.ok()) ui::answerOf(ask, saved.message());
     return saved.ok();
   };
   hooks.figure = [&](qint32 caseSerial) -> std::optional<QList<mapengine::CaseRef>> {
-    const ProjectMapResult figure = Write_ProjectMap(*run.map, kCompletionRegister, caseSerial, ask);
-    if (figure.status == ProjectMapStatus::Refused || figure.status == ProjectMapStatus::Failed)
+    const casecoords::ProjectMapResult figure =
+        casecoords::Write_ProjectMap(*run.map, kCompletionRegister, caseSerial, ask);
+    if (figure.status == casecoords::ProjectMapStatus::Refused || figure.status == casecoords::ProjectMapStatus::Failed)
       return std::nullopt;  // Write_ProjectMap has said why
     const QString key = QString::number(caseSerial);
     return QList<mapengine::CaseRef>{{kCompletionRegister, key}, {kPendingLayer, key}};
   };
   hooks.undo = [&] { draft.setProjectType(oldType); };
-  hooks.settled = [&] { finishFigureChange(*run.map); };
+  hooks.settled = [&] { casecoords::finishFigureChange(*run.map); };
   hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportUnitFailure(ask, outcome); };
   hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】新立登记办理完成!"); };
 

@@ -28,10 +28,11 @@ void showIssueDate(const std::array<QWidget*, 3>& boxes, const QDate& issued) {
 std::optional<QString> showMineral(QWidget* box, const RecordContext& context, const QString& code) {
   setText(box, QString());
   if (code.isEmpty()) return std::nullopt;
-  const QString name = context.mineralCache ? GetMineralName(*context.mineralCache, code) : QStringLiteral("未知");
+  const QString name =
+      context.mineralCache ? glossary::GetMineralName(*context.mineralCache, code) : QStringLiteral("未知");
   setText(box, code + u' ' + name);
   if (!context.connection) return std::nullopt;
-  const auto unit = GetDesignScaleUnit(*context.connection, code);
+  const auto unit = glossary::GetDesignScaleUnit(*context.connection, code);
   if (!unit) {
     showReadFailure(box, unit.error());
     return std::nullopt;

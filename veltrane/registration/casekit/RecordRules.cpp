@@ -7,14 +7,14 @@
 namespace recordrules {
 
 ColumnWrite economicType(const QString& comboText) {
-  const QString code = StrBeforeDot(comboText);
+  const QString code = strings::StrBeforeDot(comboText);
   if (code.isEmpty()) return ColumnWrite::unchanged();
   if (const std::optional<double> number = vb::cDbl(code)) return ColumnWrite::of(*number);
   return ColumnWrite::unchanged();
 }
 
 ColumnWrite mineralCode(const QString& boxText) {
-  const QString trimmed = TrimBlanks(boxText);
+  const QString trimmed = strings::TrimBlanks(boxText);
   if (trimmed.isEmpty()) return ColumnWrite::null();
   const qsizetype blank = boxText.indexOf(u' ');
   const QString candidate = blank >= 0 ? boxText.left(blank) : trimmed.left(5);
@@ -36,7 +36,7 @@ ColumnWrite issueDate(const QString& year, const QString& month, const QString& 
 
 QString cutToBytes(const QString& text, int size) {
   QString out = text;
-  while (!out.isEmpty() && AnsiByteLen(out) > size) {
+  while (!out.isEmpty() && strings::AnsiByteLen(out) > size) {
     out.chop(out.size() >= 2 && out.at(out.size() - 1).isLowSurrogate() ? 2 : 1);
   }
   return out;
@@ -47,7 +47,7 @@ double districtNumber(const QString& text) {
 }
 
 int economicTypeEntry(const QStringList& entries, const QString& stored) {
-  if (TrimBlanks(stored).isEmpty()) return -1;
+  if (strings::TrimBlanks(stored).isEmpty()) return -1;
   const double code = vb::val(stored);
   int chosen = -1;
   for (int i = 0; i < entries.size(); ++i)
@@ -63,7 +63,7 @@ int entryContaining(const QStringList& entries, const QString& value) {
 }
 
 QString reviewMineral(const QString& mineralBox, const QString& otherMinerals) {
-  QString text = StrAfterSpace(mineralBox);
+  QString text = strings::StrAfterSpace(mineralBox);
   if (!otherMinerals.isEmpty()) text += QStringLiteral("、") + otherMinerals;
   return text;
 }

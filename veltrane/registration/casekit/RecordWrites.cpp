@@ -7,7 +7,7 @@ namespace recordwrites {
 
 using recordrules::ColumnWrite;
 
-void apply(CaseDraft& draft, const QString& column, const ColumnWrite& write) {
+void apply(casestore::CaseDraft& draft, const QString& column, const ColumnWrite& write) {
   switch (write.kind) {
     case ColumnWrite::Unchanged:
       draft.markUnchanged(column);
@@ -22,13 +22,13 @@ void apply(CaseDraft& draft, const QString& column, const ColumnWrite& write) {
 }
 
 void apply(db::Record& row, const QString& column, const ColumnWrite& write, QStringList& refused) {
-  CaseDraft draft;
+  casestore::CaseDraft draft;
   apply(draft, column, write);
   refused << draft.putInto(row);
 }
 
-void applyCoordinates(CaseDraft& draft, const QString& coordinates) {
-  const CoordRect rect = SetCoordExtent(coordinates);
+void applyCoordinates(casestore::CaseDraft& draft, const QString& coordinates) {
+  const coords::CoordRect rect = SetCoordExtent(coordinates);
   apply(draft, QStringLiteral("区域坐标"), ColumnWrite::of(coordinates));
   apply(draft, QStringLiteral("东经起"), ColumnWrite::of(rect.west));
   apply(draft, QStringLiteral("东经止"), ColumnWrite::of(rect.east));
@@ -37,19 +37,19 @@ void applyCoordinates(CaseDraft& draft, const QString& coordinates) {
 }
 
 void applyCoordinates(db::Record& row, const QString& coordinates, QStringList& refused) {
-  CaseDraft draft;
+  casestore::CaseDraft draft;
   applyCoordinates(draft, coordinates);
   refused << draft.putInto(row);
 }
 
-void applyReviewer(CaseDraft& draft, const QString& table, const QString& reviewer) {
+void applyReviewer(casestore::CaseDraft& draft, const QString& table, const QString& reviewer) {
   const int size = db::declaredSize(table, QStringLiteral("审查人"));
   apply(draft, QStringLiteral("审查人"),
         ColumnWrite::of(size > 0 ? recordrules::cutToBytes(reviewer, size) : reviewer));
 }
 
 void applyReviewer(db::Record& row, const QString& table, const QString& reviewer, QStringList& refused) {
-  CaseDraft draft;
+  casestore::CaseDraft draft;
   applyReviewer(draft, table, reviewer);
   refused << draft.putInto(row);
 }

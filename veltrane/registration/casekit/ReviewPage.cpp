@@ -19,9 +19,9 @@ PrintTexts printTexts(const std::array<QString, 23>& sp, const QString& useFeeRa
   out.holder = sp[5];
   out.acceptDate = sp[6];
   out.mineral = sp[14];
-  out.area = FormatNum4(vb::val(sp[16]));
+  out.area = db::FormatNum4(vb::val(sp[16]));
   out.validity = vb::formatText(sp[17], u"yyyy年mm月") + QStringLiteral("至") + vb::formatText(sp[18], u"yyyy年mm月");
-  if (const std::optional<double> fee = CalcUsageFee(vb::val(out.area), useFeeRate))
+  if (const std::optional<double> fee = money::CalcUsageFee(vb::val(out.area), useFeeRate))
     out.fee = vb::format(*fee * 1000, u"0.00");
   out.issueDate = sp[8] + u'-' + sp[9] + u'-' + sp[10];
   return out;
@@ -29,11 +29,11 @@ PrintTexts printTexts(const std::array<QString, 23>& sp, const QString& useFeeRa
 
 AreaFigures computeAreaFigures(const QString& coordinates, const QString& useFeeRate, const ui::Ask& ask) {
   AreaFigures out;
-  const double area = Get_Cood_Area(coordinates, ask) / 1000000;
+  const double area = casecoords::Get_Cood_Area(coordinates, ask) / 1000000;
   out.area = vb::format(area, u"#0.0000");
-  if (const std::optional<double> fee = CalcUsageFee(vb::val(out.area), useFeeRate))
+  if (const std::optional<double> fee = money::CalcUsageFee(vb::val(out.area), useFeeRate))
     out.fee = vb::format(*fee, u"0.00");
-  if (const std::optional<DepthRange> depth = GetDepthRange(coordinates)) {
+  if (const std::optional<coords::DepthRange> depth = coords::GetDepthRange(coordinates)) {
     out.upper = vb::cStr(depth->upper, vb::Precision::Single);
     out.lower = vb::cStr(depth->lower, vb::Precision::Single);
   }

@@ -141,15 +141,15 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
     if (right.source == FoundRight::Archive) {
       // A split right has no figure of its own among the registered rights (a live right may share
       // its archived number): the new right gets its figure, the others stay.
-      failure = redrawCases(*run.map, unit, {{kRegister, newKey}});
+      failure = casecoords::redrawCases(*run.map, unit, {{kRegister, newKey}});
       if (failure.isEmpty()) cases = QList<mapengine::CaseRef>{{kRegister, newKey}};
     } else {
-      cases = replaceCaseFigure(*run.map, unit, kRegister, QString::number(right.serial), newKey, &failure);
+      cases = casecoords::replaceCaseFigure(*run.map, unit, kRegister, QString::number(right.serial), newKey, &failure);
     }
     if (!cases) ui::answerOf(ask, figureWriteFailure(failure));
     return cases;
   };
-  hooks.settled = [&] { finishFigureChange(*run.map); };
+  hooks.settled = [&] { casecoords::finishFigureChange(*run.map); };
   hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportCaseUnitFailure(ask, outcome); };
   hooks.logLine = [&] {
     return QStringLiteral("【") + texts.mineName + QStringLiteral("】") + kind.name +

@@ -87,10 +87,10 @@ void RightCaseScreen::offerLaterCommands(const std::array<QPushButton*, 4>& comm
   command1[2]->setEnabled(bool(services.printCase));
 }
 
-bool RightCaseScreen::storeCase(qint32& serial, CaseDraft draft) {
+bool RightCaseScreen::storeCase(qint32& serial, casestore::CaseDraft draft) {
   if (listIndex() < 0) return false;
   const CaseBoxes boxes = caseBoxes();
-  if (!Find_XKZ(TrimBlanks(boxText(boxes.formerLicence)), false)) {
+  if (!Find_XKZ(strings::TrimBlanks(boxText(boxes.formerLicence)), false)) {
     ui::show(this, rightcase::rightMissingMessage());
     return false;
   }
@@ -100,7 +100,7 @@ bool RightCaseScreen::storeCase(qint32& serial, CaseDraft draft) {
 bool RightCaseScreen::caseFileRead(const SubmitOutcome& read) {
   if (read.status != SubmitStatus::Added) return false;
   setProjectType(config().pendingType);
-  setCurrentSerial(CaseSerial(read.serial));
+  setCurrentSerial(db::CaseSerial(read.serial));
   Load_List(columnChooser()->currentText(), isPending());
   ui::show(this, rightcase::feeReminder(boxText(caseBoxes().formerLicence)));
   return true;
@@ -134,7 +134,8 @@ void RightCaseScreen::withdrawShown() {
   const std::optional<int> chosen = askWithdrawal();
   if (!chosen) return;
   const CaseBoxes boxes = caseBoxes();
-  const QString prices = boxes.pricesWithCase ? askWithdrawPrices(TrimBlanks(boxText((*boxes.SPdata)[7]))) : QString();
+  const QString prices =
+      boxes.pricesWithCase ? askWithdrawPrices(strings::TrimBlanks(boxText((*boxes.SPdata)[7]))) : QString();
   const WithdrawOutcome outcome =
       withdrawCase(shell().mainConn(), config().table, qint32(currentSerial().value()), prices);
   if (!outcome.error.ok) {
@@ -145,7 +146,7 @@ void RightCaseScreen::withdrawShown() {
     setModified(false);
     const QString line = QStringLiteral("【") + boxText(boxes.mineName) + QStringLiteral("】") + boxes.caseName +
                          QStringLiteral("申请被撤单!");
-    const TextFile::Result logged = OperationLog(OperationLog::defaultPath()).WriteLog(line);
+    const TextFile::Result logged = files::OperationLog(files::OperationLog::defaultPath()).WriteLog(line);
     if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));
   }
   Load_List(columnChooser()->currentText(), isPending());
@@ -173,7 +174,7 @@ void RightCaseScreen::printShown() {
 
 void RightCaseScreen::fillPrintTexts() {
   RegState& state = shell().regState();
-  CurrentProject project = shell().currentProject();
+  coords::CurrentProject project = shell().currentProject();
   project.printSqxh = currentSerial();
   project.table = config().table;
   shell().setCurrentProject(project);
@@ -202,7 +203,7 @@ void RightCaseScreen::allocateLicence() {
     state.newXkzh = boxText(licence);
     return;
   }
-  setCurrentSerial(CaseSerial(serial));
+  setCurrentSerial(db::CaseSerial(serial));
   const LicenceWriteOutcome written = licenceno::storeLicenceNumber(
       shell().mainConn(), table, serial, state.newXkzh,
       dialog.proposalTaken() ? licenceno::LicenceChoice::Proposed : licenceno::LicenceChoice::Typed);
@@ -224,7 +225,7 @@ bool RightCaseScreen::completeRightCase(const RewriteCaseKind& kind, const Chang
                           shell().mapContext(),
                           checks,
                           shell().dbUpgraded(),
-                          OperationLog::defaultPath(),
+                          files::OperationLog::defaultPath(),
                           ui::askOver(this),
                           [&] { return !confirm || confirm(this); }};
   const CompletionOutcome done = completeRightRewrite(run, kind, qint32(currentSerial().value()), texts);

@@ -79,7 +79,7 @@ class RightCaseScreen : public RegScreen {
   /// Save_Data: the trimmed former licence must name the right ("[原许可证号]在登记库内不存在!"); a
   /// new application gets today as its acceptance date; the row is stored whole or not at all (the
   /// refusal shown, the edits kept). serial becomes the stored row's 申请序号.
-  bool storeCase(qint32& serial, CaseDraft draft);
+  bool storeCase(qint32& serial, casestore::CaseDraft draft);
   /// After a submission file was read: the new case listed and shown, and the use-fee reminder.
   bool caseFileRead(const SubmitOutcome& read);
   /// 调库: the licence picker when the former licence is empty, the lookup with filling, and the right

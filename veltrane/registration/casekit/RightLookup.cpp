@@ -9,7 +9,7 @@ constexpr int kLicenceLength = 13;
 
 FoundRight firstRow(const db::Recordset& rows, FoundRight::Source source) {
   if (rows.isEmpty()) return {};
-  FoundRight right{source, rows.at(0), FieldText(rows.at(0), QStringLiteral("项目档案号")), false};
+  FoundRight right{source, rows.at(0), db::FieldText(rows.at(0), QStringLiteral("项目档案号")), false};
   return right;
 }
 
@@ -53,7 +53,7 @@ RightRow rightOfCase(db::Connection& connection, const QString& caseTable, qint3
       connection.query(QStringLiteral("select 原许可证号 from %1 where 申请序号 = ?").arg(caseTable), {caseSerial});
   status = stored.error();
   if (!status || stored.isEmpty()) return {};
-  const QString number = FieldText(stored.at(0), QStringLiteral("原许可证号"));
+  const QString number = db::FieldText(stored.at(0), QStringLiteral("原许可证号"));
   if (number.isEmpty()) return {};
   const std::pair<FoundRight::Source, QString> tables[] = {{FoundRight::Register, schema::kRegisterTable},
                                                            {FoundRight::Archive, schema::kArchiveTable}};

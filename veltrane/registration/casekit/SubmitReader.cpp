@@ -51,15 +51,15 @@ SubmitFormat registerFormat(const SubmitContext& context, const std::shared_ptr<
 
 double storeArea(const QString& coordinates, db::Record& row, const ui::Ask& ask, const QString& column) {
   // A string without blocks ("0," or the empty text after a format error) has no area to compute.
-  const double area = vb::val(coordinates) >= 1 ? Get_Cood_Area(coordinates, ask) / 1000000 : 0.0;
-  SetNumField(row, column, area);
+  const double area = vb::val(coordinates) >= 1 ? casecoords::Get_Cood_Area(coordinates, ask) / 1000000 : 0.0;
+  db::SetNumField(row, column, area);
   return area;
 }
 
 void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString& useFeeRate, const ui::Ask& ask) {
   const double area = storeArea(coordinates, row, ask);
-  if (const std::optional<double> fee = CalcUsageFee(area, useFeeRate))
-    SetNumField(row, QStringLiteral("采矿权使用费"), *fee);
+  if (const std::optional<double> fee = money::CalcUsageFee(area, useFeeRate))
+    db::SetNumField(row, QStringLiteral("采矿权使用费"), *fee);
 }
 
 SubmitStatus Read_Data01(const QStringList& lines, qsizetype position, db::Record& row, const SubmitContext& context,

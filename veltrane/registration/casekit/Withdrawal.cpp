@@ -38,7 +38,7 @@ QString removeFromMap(MapContext& map, mapengine::UnitOfWork& unit, const QStrin
   for (const QString& layer : layers) cases.append({layer, key});
   unit.noteCases(cases);
   for (const QString& layer : layers)
-    if (QString problem = removeCaseFigures(map, unit, layer, key); !problem.isEmpty()) return problem;
+    if (QString problem = casecoords::removeCaseFigures(map, unit, layer, key); !problem.isEmpty()) return problem;
   return {};
 }
 
@@ -54,7 +54,8 @@ WithdrawOutcome withdrawWithFigures(db::Connection& connection, const QString& t
   if (!map || !map->library) return withdrawCase(connection, table, sqxh, priceLicence);
   WithdrawOutcome out;
   const QString key = QString::number(sqxh);
-  mapengine::UnitOfWork unit(*map->library, &connection, caseRedraw(*map), QStringLiteral("申请序号%1撤单").arg(sqxh));
+  mapengine::UnitOfWork unit(*map->library, &connection, casecoords::caseRedraw(*map),
+                             QStringLiteral("申请序号%1撤单").arg(sqxh));
   if (unit.started()) {
     out.error = deleteRows(connection, table, sqxh, priceLicence, out);
     if (out.error && out.removed) out.mapFailure = removeFromMap(*map, unit, layers, key);
@@ -68,7 +69,7 @@ WithdrawOutcome withdrawWithFigures(db::Connection& connection, const QString& t
       out.mapFailure = QStringLiteral("图形写入图库失败：%1").arg(outcome.failure);
     out.recoveryPending = outcome.status == mapengine::WorkStatus::RecoveryPending;
   }
-  if (out.ok()) finishFigureChange(*map);
+  if (out.ok()) casecoords::finishFigureChange(*map);
   return nothingDeleted(out);
 }
 

@@ -21,7 +21,7 @@ CheckOutcome failOnApproval(const QString& text, int box) {
 }
 
 bool signingGiven(const CessionTexts& t) {
-  return !(TrimBlanks(t.sp[10]) + TrimBlanks(t.sp[11]) + TrimBlanks(t.sp[12])).isEmpty();
+  return !(strings::TrimBlanks(t.sp[10]) + strings::TrimBlanks(t.sp[11]) + strings::TrimBlanks(t.sp[12])).isEmpty();
 }
 
 QString signingDate(const CessionTexts& t) {
@@ -45,7 +45,7 @@ CheckOutcome Check01(const CessionTexts& t, const QDateTime& now) {
 CheckOutcome Check02(const CessionTexts& t) {
   for (const int i : {22, 23, 24, 25, 26, 27, 28, 29, 30, 55, 56, 57}) {
     const QString& text = t.p1[size_t(i)];
-    if (TrimBlanks(text).isEmpty() || vb::isNumeric(text)) continue;
+    if (strings::TrimBlanks(text).isEmpty() || vb::isNumeric(text)) continue;
     return {
         CheckFailure{{cessionFields().toolTip(kCessionP1, i) + kBadValue, QStringLiteral("错误"), ui::MsgIcon::Warning},
                      0,
@@ -58,17 +58,17 @@ CheckOutcome Check02(const CessionTexts& t) {
 
 CheckOutcome Check03(const CessionTexts& t, const QString& combo) {
   const auto missing = [](const QString& name) { return name + QStringLiteral("未填写!"); };
-  if (TrimBlanks(t.p1[34]).isEmpty())
+  if (strings::TrimBlanks(t.p1[34]).isEmpty())
     return fail(missing(QStringLiteral("受让人")), kCessionSecond, BoxRef{BoxRef::P1, 34}, QStringLiteral("错误"),
                 ui::MsgIcon::Warning);
-  if (TrimBlanks(combo).isEmpty())
+  if (strings::TrimBlanks(combo).isEmpty())
     return fail(missing(QStringLiteral("受让人经济类型")), kCessionSecond, BoxRef{BoxRef::Mineral, 0},
                 QStringLiteral("错误"), ui::MsgIcon::Warning);
   return {};
 }
 
 CheckOutcome Check04(const CessionTexts& t, const QDateTime& now) {
-  if (TrimBlanks(t.sp[0]).isEmpty()) return failOnApproval(QStringLiteral("签发必须填写！"), 0);
+  if (strings::TrimBlanks(t.sp[0]).isEmpty()) return failOnApproval(QStringLiteral("签发必须填写！"), 0);
   if (!signingGiven(t)) return failOnApproval(QStringLiteral("签发时间必须填写！"), 10);
   return Check01(t, now);
 }

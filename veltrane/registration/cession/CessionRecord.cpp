@@ -44,11 +44,11 @@ bool boundByToolTip(const FieldSpec& field) {
 }
 
 QString formatted(const db::Record& row, const QString& column, const char* format) {
-  if (!format || row.isNull(column)) return FieldText(row, column);
+  if (!format || row.isNull(column)) return db::FieldText(row, column);
   return QString::asprintf(format, row.number(column));
 }
 
-void writeOrRefuse(CaseDraft& draft, const QString& column, const std::optional<ColumnWrite>& write) {
+void writeOrRefuse(casestore::CaseDraft& draft, const QString& column, const std::optional<ColumnWrite>& write) {
   if (write) {
     apply(draft, column, *write);
   } else if (!draft.refused().contains(column)) {
@@ -69,15 +69,15 @@ const QString& CessionRecord::table() {
 
 CessionRecord::CessionRecord(CessionBoxes boxes) : mBoxes(std::move(boxes)) {}
 
-CaseDraft CessionRecord::Put_Rec(const QStringList& columns, const QDate& today) const {
-  CaseDraft draft;
+casestore::CaseDraft CessionRecord::Put_Rec(const QStringList& columns, const QDate& today) const {
+  casestore::CaseDraft draft;
   putBound(draft, columns);
   putByName(draft, columns, today);
   return draft;
 }
 
 // The boxes of both application pages and the code lists, in the row's column order.
-void CessionRecord::putBound(CaseDraft& draft, const QStringList& columns) const {
+void CessionRecord::putBound(casestore::CaseDraft& draft, const QStringList& columns) const {
   const db::TableDef* def = db::schemaTable(table());
   for (const QString& column : columns) {
     for (const FieldSpec& field : cessionFields().rows()) {
@@ -92,7 +92,7 @@ void CessionRecord::putBound(CaseDraft& draft, const QStringList& columns) const
   }
 }
 
-void CessionRecord::putByName(CaseDraft& draft, const QStringList& columns, const QDate& today) const {
+void CessionRecord::putByName(casestore::CaseDraft& draft, const QStringList& columns, const QDate& today) const {
   const auto& p = mBoxes.p1DATA;
   const auto& s = mBoxes.SPdata;
   if (p[52])
@@ -141,25 +141,26 @@ void CessionRecord::Show_Rec(const db::Record& row) {
   recordboxes::showIssueDate({mBoxes.p1DATA[52], mBoxes.p1DATA[53], mBoxes.p1DATA[54]},
                              row.date(QStringLiteral("主管签字时间")));
   for (const auto& [index, column] : kFees)
-    setText(mBoxes.p1DATA[size_t(index)], FieldText(row, QString::fromUtf16(column)));
+    setText(mBoxes.p1DATA[size_t(index)], db::FieldText(row, QString::fromUtf16(column)));
   const auto& s = mBoxes.SPdata;
   const std::pair<int, const char16_t*> approval[] = {
       {0, u"签发"},     {1, u"复核"},       {2, u"审核"},     {3, u"审查人"}, {4, u"受理时间"},
       {5, u"审批文号"}, {6, u"转让申请人"}, {7, u"矿山名称"}, {8, u"受让人"}, {9, u"审查意见"}};
-  for (const auto& [index, column] : approval) setText(s[size_t(index)], FieldText(row, QString::fromUtf16(column)));
+  for (const auto& [index, column] : approval)
+    setText(s[size_t(index)], db::FieldText(row, QString::fromUtf16(column)));
   if (text(s[5]).isEmpty())
     setText(s[5], QStringLiteral("Ostrovar矿转字(") + QString::number(QDate::currentDate().year()) +
                       QStringLiteral(")第  号"));
   recordboxes::showIssueDate({s[10], s[11], s[12]}, row.date(QStringLiteral("签发时间")));
   if (mBoxes.grid) {
-    mBoxes.grid->setZB_String(FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
     mBoxes.grid->init_grid_graph();
   }
   for (const AreaBox& box : kAreaBoxes)
     setText(mBoxes.bgDATA[size_t(box.index)], formatted(row, QString::fromUtf16(box.column), box.format));
   setText(mBoxes.p1DATA[31], formatted(row, QStringLiteral("矿区面积"), "%.4f"));
   mProjType = row.isNull(QStringLiteral("项目类型")) ? kPendingType : qint16(row.number(QStringLiteral("项目类型")));
-  mArchiveNo = FieldText(row, QStringLiteral("项目档案号"));
+  mArchiveNo = db::FieldText(row, QStringLiteral("项目档案号"));
   lockFormerRight(true);
 }
 
@@ -167,7 +168,7 @@ void CessionRecord::Show_Rec(const db::Record& row) {
 void CessionRecord::showBound(const db::Record& row) const {
   for (const FieldSpec& field : cessionFields().rows()) {
     if (!boundByToolTip(field) || row.fields().indexOf(field.toolTip) < 0) continue;
-    const QString value = FieldText(row, field.toolTip);
+    const QString value = db::FieldText(row, field.toolTip);
     if (field.array == kCessionCombo)
       recordboxes::showEconomicType(mBoxes.Combo1[size_t(field.index)], value);
     else
@@ -196,7 +197,7 @@ void CessionRecord::Clear_Text() {
 }
 
 void CessionRecord::Fill_From_XKZ(const db::Record& right, const QString& authority) {
-  const auto field = [&right](const char16_t* column) { return FieldText(right, QString::fromUtf16(column)); };
+  const auto field = [&right](const char16_t* column) { return db::FieldText(right, QString::fromUtf16(column)); };
   auto& p = mBoxes.p1DATA;
   setText(p[1], field(u"申请人"));
   setText(p[2], field(u"法定代表人"));
@@ -234,8 +235,8 @@ PrintTexts CessionRecord::printTexts(const CessionTexts& t, const QString& useFe
   texts.holder = t.sp[8];
   texts.acceptDate = t.sp[4];
   texts.mineral = t.sp[7];
-  texts.area = FormatNum4(vb::val(t.p1[31]));
-  if (const std::optional<double> fee = CalcUsageFee(vb::val(texts.area), useFeeRate))
+  texts.area = db::FormatNum4(vb::val(t.p1[31]));
+  if (const std::optional<double> fee = money::CalcUsageFee(vb::val(texts.area), useFeeRate))
     texts.fee = QString::asprintf("%.2f", *fee * 1000);
   texts.issueDate = t.sp[10] + u'-' + t.sp[11] + u'-' + t.sp[12];
   return texts;

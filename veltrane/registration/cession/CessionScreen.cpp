@@ -116,7 +116,7 @@ void CessionScreen::loadScreen(bool selection) {
   for (const auto& [index, category] : lists) {
     QComboBox* combo = c.Combo1[size_t(index)];
     const QSignalBlocker blocker(combo);
-    Fill_Combo_Dic(conn, category, combo, true);
+    ui::Fill_Combo_Dic(conn, category, combo, true);
     combo->setCurrentIndex(-1);
   }
   {
@@ -183,12 +183,12 @@ bool CessionScreen::Check02() {
 bool CessionScreen::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
   Check02();  // a warning only: such a fee is stored as the number it begins with
-  const auto blank = blankRow(shell().mainConn(), config().table);
+  const auto blank = casestore::blankRow(shell().mainConn(), config().table);
   if (!blank) {
     reportDbError(blank.error());
     return false;
   }
-  CaseDraft draft = mRecord->Put_Rec(blank->fields().names());
+  casestore::CaseDraft draft = mRecord->Put_Rec(blank->fields().names());
   return takeOutcome(storeDraft(serial, draft), serial, mControls.SPdata[cessionbox::kAcceptanceDate]);
 }
 
@@ -211,8 +211,8 @@ bool CessionScreen::Find_XKZ(const QString& number, bool fill) {
   db::DbResult result;
   const FoundRight right = rightlookup::find(shell().mainConn(), number, &result);
   mRecord->setArchiveNo(right.archiveNo);
-  CurrentProject project = shell().currentProject();
-  project.sqxh = CaseSerial(right.found() ? qint32(right.row.number(QStringLiteral("申请序号"))) : -1);
+  coords::CurrentProject project = shell().currentProject();
+  project.sqxh = db::CaseSerial(right.found() ? qint32(right.row.number(QStringLiteral("申请序号"))) : -1);
   shell().setCurrentProject(project);
   if (!result) {
     reportDbError(result);
@@ -236,7 +236,7 @@ QString CessionScreen::Get_XZQ_Name(qint32 code) {
 
 void CessionScreen::Command3_Click(int index) {
   if (index == 1) {
-    fetchRight([](const QString& number) { return TrimBlanks(number); });
+    fetchRight([](const QString& number) { return strings::TrimBlanks(number); });
     shell().setQueryTable(config().table);
     return;
   }
@@ -253,11 +253,11 @@ void CessionScreen::Command3_Click(int index) {
 void CessionScreen::showOnMap() {
   qint32 serial = qint32(currentSerial().value());
   if (Save_Data(serial)) {
-    setCurrentSerial(CaseSerial(serial));
+    setCurrentSerial(db::CaseSerial(serial));
     setModified(false);
     Load_List(columnChooser()->currentText(), isPending());
   }
-  CurrentProject project = shell().currentProject();
+  coords::CurrentProject project = shell().currentProject();
   project.table = schema::kRegisterTable;
   shell().setCurrentProject(project);
   if (const auto& show = shell().services().showMap) show(this);
@@ -273,7 +273,7 @@ void CessionScreen::printCase() {
 
 // The print dialog on its approval table, with the transfer's print texts.
 void CessionScreen::printApprovalTable() {
-  CurrentProject project = shell().currentProject();
+  coords::CurrentProject project = shell().currentProject();
   project.printSqxh = currentSerial();
   project.table = config().table;
   shell().setCurrentProject(project);
@@ -317,7 +317,7 @@ void CessionScreen::printLetter() {
   std::optional<documents::DocumentTexts> prepared;
   if (mLetter && mLetter->sqxh == serial) prepared = mLetter->texts;
   documents::printTransferLetter(*desk, shell().mainConn(), this, serial,
-                                 TrimBlanks(boxText(mControls.p1DATA[cessionbox::kFormerLicence])), prepared);
+                                 strings::TrimBlanks(boxText(mControls.p1DATA[cessionbox::kFormerLicence])), prepared);
 }
 
 // 办理完成: the sign-off and the transferee checked, the clerk's confirmation, then the application alone
@@ -342,7 +342,7 @@ void CessionScreen::completeCase() {
   setModified(false);
   const QString line = QStringLiteral("【") + boxText(mControls.SPdata[cessionbox::kMineName]) +
                        QStringLiteral("】转让申请登记办理完成!");
-  const TextFile::Result logged = OperationLog(OperationLog::defaultPath()).WriteLog(line);
+  const TextFile::Result logged = files::OperationLog(files::OperationLog::defaultPath()).WriteLog(line);
   if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));
   Load_List(columnChooser()->currentText(), isPending());
   selectTab(QStringLiteral("First"));

@@ -36,8 +36,8 @@ QWidget* ExtensionRecord::boxOf(const QString& array, int index) const {
   return nullptr;
 }
 
-CaseDraft ExtensionRecord::Put_Rec() const {
-  CaseDraft draft;
+casestore::CaseDraft ExtensionRecord::Put_Rec() const {
+  casestore::CaseDraft draft;
   mBinder.put(draft, table());
   mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
   apply(draft, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo));
@@ -56,14 +56,14 @@ CaseDraft ExtensionRecord::Put_Rec() const {
 
 void ExtensionRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
-  recordboxes::showEconomicType(mBoxes.Combo1, FieldText(row, QStringLiteral("经济类型")));
-  setText(mBoxes.yxDATA[13], mContext.dbUpgraded ? FieldText(row, QStringLiteral("所在行政区")) : QString());
-  setText(mBoxes.SPdata[3], FieldText(row, QStringLiteral("审查人")));
+  recordboxes::showEconomicType(mBoxes.Combo1, db::FieldText(row, QStringLiteral("经济类型")));
+  setText(mBoxes.yxDATA[13], mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(mBoxes.SPdata[3], db::FieldText(row, QStringLiteral("审查人")));
   recordboxes::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
                              row.date(QStringLiteral("签发时间")));
-  showMinerals(FieldText(row, QStringLiteral("开采主矿种")), FieldText(row, QStringLiteral("其它主矿种")));
+  showMinerals(db::FieldText(row, QStringLiteral("开采主矿种")), db::FieldText(row, QStringLiteral("其它主矿种")));
   mProjType = row.isNull(QStringLiteral("项目类型")) ? kPendingType : qint16(row.number(QStringLiteral("项目类型")));
-  mArchiveNo = FieldText(row, QStringLiteral("项目档案号"));
+  mArchiveNo = db::FieldText(row, QStringLiteral("项目档案号"));
   fillReviewCopies();
 }
 
@@ -81,7 +81,7 @@ void ExtensionRecord::Clear_Text() {
 }
 
 void ExtensionRecord::Fill_From_XKZ(const db::Record& right, const QDate& today) {
-  const auto field = [&right](const char16_t* column) { return FieldText(right, QString::fromUtf16(column)); };
+  const auto field = [&right](const char16_t* column) { return db::FieldText(right, QString::fromUtf16(column)); };
   const auto& x = mBoxes.yxDATA;
   const std::pair<int, const char16_t*> plain[] = {{0, u"申请人"},     {1, u"电话"},     {2, u"地址"},
                                                    {3, u"邮编"},       {4, u"矿山名称"}, {5, u"许可证号"},
@@ -115,7 +115,7 @@ void ExtensionRecord::fillReviewCopies() const {
   setText(sp(11), yx(2));
   setText(sp(12), yx(4));
   setText(sp(15), yx(12));
-  setText(sp(20), StrAfterSpace(mBoxes.Combo1 ? mBoxes.Combo1->currentText() : QString()));
+  setText(sp(20), strings::StrAfterSpace(mBoxes.Combo1 ? mBoxes.Combo1->currentText() : QString()));
 }
 
 // KCDM takes the code (with its name) and other_KC the other minerals; 开采矿种 and the unit labels follow.

@@ -88,7 +88,7 @@ void ExtentScreen::loadScreen(bool selection) {
   shell().regState().curOperation = QStringLiteral("延续");
   c.TreeView1->init_tvw1();
   const QSignalBlocker blocker(c.Combo1);
-  Fill_Combo_Dic(shell().mainConn(), 1, c.Combo1, true);
+  ui::Fill_Combo_Dic(shell().mainConn(), 1, c.Combo1, true);
   c.Combo1->setCurrentIndex(-1);
   c.Combo1->setEditText(QString());
   offerLaterCommands(c.Command1, c.Command_JKSJ);
@@ -120,7 +120,7 @@ void ExtentScreen::Clear_Text() {
 }
 
 bool ExtentScreen::Check01() {
-  const bool found = Find_XKZ(TrimBlanks(boxText(mControls.yxDATA[extentbox::kFormerLicence])), false);
+  const bool found = Find_XKZ(strings::TrimBlanks(boxText(mControls.yxDATA[extentbox::kFormerLicence])), false);
   return showOutcome(extensionchecks::Check01(ExtentTexts::of(mControls), found));
 }
 
@@ -171,7 +171,7 @@ bool ExtentScreen::Find_XKZ(const QString& number, bool fill) {
 }
 
 void ExtentScreen::Command3_Click() {
-  fetchRight([](const QString& number) { return TrimBlanks(number); });
+  fetchRight([](const QString& number) { return strings::TrimBlanks(number); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -183,15 +183,15 @@ void ExtentScreen::showOnMap() {
   qint32 serial = qint32(currentSerial().value());
   const bool saved = Save_Data(serial);
   if (saved) {
-    setCurrentSerial(CaseSerial(serial));
+    setCurrentSerial(db::CaseSerial(serial));
     setModified(false);
   }
   db::DbResult read;
   const FoundRight right = rightlookup::findRegistered(
-      shell().mainConn(), TrimBlanks(boxText(mControls.yxDATA[extentbox::kFormerLicence])), &read);
-  CurrentProject project = shell().currentProject();
+      shell().mainConn(), strings::TrimBlanks(boxText(mControls.yxDATA[extentbox::kFormerLicence])), &read);
+  coords::CurrentProject project = shell().currentProject();
   project.table = schema::kRegisterTable;
-  project.sqxh = CaseSerial(right.found() ? qint32(right.row.number(QStringLiteral("申请序号"))) : -1);
+  project.sqxh = db::CaseSerial(right.found() ? qint32(right.row.number(QStringLiteral("申请序号"))) : -1);
   shell().setCurrentProject(project);
   if (saved) Load_List(columnChooser()->currentText(), isPending());
   if (const auto& show = shell().services().showMap) show(this);
@@ -230,7 +230,7 @@ void ExtentScreen::completeCase() {
   }
   if (!Check01() || !Check02()) return;
   const ChangeCompletionTexts texts{boxText(mControls.yxDATA[extentbox::kMineName]),
-                                    TrimBlanks(boxText(mControls.yxDATA[extentbox::kFormerLicence])),
+                                    strings::TrimBlanks(boxText(mControls.yxDATA[extentbox::kFormerLicence])),
                                     boxText(mControls.SPdata[approvalbox::kLicenceNo])};
   completeRightCase(extensionKind(), texts);
 }

@@ -21,11 +21,11 @@ QList<int> FinderItems::find(const QString& words) const {
     for (int i = 0; i < count(); ++i) found << i;
     return found;
   }
-  const QStringList parts = SearchWords(words);
+  const QStringList parts = strings::SearchWords(words);
   for (int i = 0; i < count(); ++i) {
     const Item& item = mItems.at(i);
     const bool all = std::all_of(parts.begin(), parts.end(), [&item](const QString& word) {
-      return WordOccurs(item.text, word) || WordOccurs(item.initials, word);
+      return strings::WordOccurs(item.text, word) || strings::WordOccurs(item.initials, word);
     });
     if (all) found << i;
   }
@@ -33,5 +33,5 @@ QList<int> FinderItems::find(const QString& words) const {
 }
 
 int FinderItems::StrChrNum(const QString& text, const QString& pattern) {
-  return CountSubStr(text, pattern);
+  return strings::CountSubStr(text, pattern);
 }

@@ -13,7 +13,7 @@ RegisteredLicence find(db::Connection& connection, const QString& licence, db::D
   status = rows.error();
   if (!status || rows.isEmpty()) return {};
   const db::Record& row = rows.at(0);
-  return {true, qint32(row.number(QStringLiteral("申请序号"))), FieldText(row, QStringLiteral("项目档案号")), row};
+  return {true, qint32(row.number(QStringLiteral("申请序号"))), db::FieldText(row, QStringLiteral("项目档案号")), row};
 }
 
 QString savedLicence(db::Connection& connection, qint32 serial, db::DbResult* result) {
@@ -23,7 +23,7 @@ QString savedLicence(db::Connection& connection, qint32 serial, db::DbResult* re
       QStringLiteral("select 原许可证号 from %1 where 申请序号 = ?").arg(schema::kCancellationTable), {serial});
   status = rows.error();
   if (!status || rows.isEmpty()) return {};
-  const QString licence = FieldText(rows.at(0), QStringLiteral("原许可证号"));
+  const QString licence = db::FieldText(rows.at(0), QStringLiteral("原许可证号"));
   if (licence.isEmpty() || !find(connection, licence, &status).found) return {};
   return licence;
 }

@@ -155,7 +155,7 @@ void Finish::Clear_Text() {
 }
 
 bool Finish::Check01() {
-  const bool found = Find_XKZ(TrimBlanks(boxText(mControls.zxDATA[5])), false);
+  const bool found = Find_XKZ(strings::TrimBlanks(boxText(mControls.zxDATA[5])), false);
   return showOutcome(finishchecks::Check01(FinishTexts::of(mControls), found));
 }
 
@@ -170,7 +170,7 @@ bool Finish::showOutcome(const CheckOutcome& outcome) {
 
 bool Finish::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
-  if (!Find_XKZ(TrimBlanks(boxText(mControls.zxDATA[5])), false)) {
+  if (!Find_XKZ(strings::TrimBlanks(boxText(mControls.zxDATA[5])), false)) {
     ui::show(this, cancelledlicence::missingMessage());
     return false;
   }
@@ -180,7 +180,7 @@ bool Finish::Save_Data(qint32& serial) {
     reportDbError(put.error());
     return false;
   }
-  CaseDraft draft = *put;
+  casestore::CaseDraft draft = *put;
   return takeOutcome(storeDraft(serial, draft), serial, mControls.SPdata[approvalbox::kAcceptanceDate]);
 }
 
@@ -190,7 +190,7 @@ bool Finish::Readfile(const QString& path) {
   QApplication::restoreOverrideCursor();
   if (read.status != SubmitStatus::Added) return false;
   setProjectType(90);
-  setCurrentSerial(CaseSerial(read.serial));
+  setCurrentSerial(db::CaseSerial(read.serial));
   Load_List(columnChooser()->currentText(), isPending());
   return true;
 }
@@ -201,8 +201,8 @@ bool Finish::Readfile(const QString& path) {
 bool Finish::Find_XKZ(const QString& licence, bool fill) {
   db::DbResult result;
   const RegisteredLicence right = cancelledlicence::find(shell().mainConn(), licence, &result);
-  CurrentProject project = shell().currentProject();
-  project.sqxh = CaseSerial(right.serial);
+  coords::CurrentProject project = shell().currentProject();
+  project.sqxh = db::CaseSerial(right.serial);
   shell().setCurrentProject(project);
   mRecord->setArchiveNo(right.archiveNo);
   if (!result) {
@@ -225,7 +225,7 @@ void Finish::Command3_Click() {
     ui::show(this, notRegistered(QStringLiteral("许可证号"), licence));
     return;
   }
-  openRegisterViewer(shell(), TrimBlanks(boxText(box)), this);
+  openRegisterViewer(shell(), strings::TrimBlanks(boxText(box)), this);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -243,7 +243,7 @@ void Finish::deleteCase() {
   if (outcome.removed) {
     setModified(false);
     const QString line = QStringLiteral("【") + boxText(mControls.zxDATA[4]) + QStringLiteral("】注销申请被撤单!");
-    const TextFile::Result logged = OperationLog(OperationLog::defaultPath()).WriteLog(line);
+    const TextFile::Result logged = files::OperationLog(files::OperationLog::defaultPath()).WriteLog(line);
     if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));
   }
   Load_List(columnChooser()->currentText(), isPending());
@@ -255,10 +255,10 @@ void Finish::deleteCase() {
 void Finish::showOnMap() {
   qint32 serial = qint32(currentSerial().value());
   if (listIndex() >= 0 && Save_Data(serial)) {
-    setCurrentSerial(CaseSerial(serial));
+    setCurrentSerial(db::CaseSerial(serial));
     setModified(false);
   }
-  CurrentProject project = shell().currentProject();
+  coords::CurrentProject project = shell().currentProject();
   project.table = kRegisterTable;
   shell().setCurrentProject(project);
   if (const auto& showMap = shell().services().showMap) showMap(this);
@@ -284,7 +284,7 @@ void Finish::printCase() {
 }
 
 void Finish::fillPrintTexts() {
-  CurrentProject project = shell().currentProject();
+  coords::CurrentProject project = shell().currentProject();
   project.printSqxh = currentSerial();
   project.table = FinishRecord::table();
   shell().setCurrentProject(project);
@@ -313,8 +313,9 @@ void Finish::Command1_Click(int index) {
 void Finish::completeCase() {
   if (!Check01() || !Check02()) return;
   const auto& confirm = shell().services().confirmFinish;
-  FinishCompletionRun run{shell().mainConn(),          shell().mapContext(), shell().dbUpgraded(),
-                          OperationLog::defaultPath(), ui::askOver(this),    [&] {
+  FinishCompletionRun run{shell().mainConn(),   shell().mapContext(),
+                          shell().dbUpgraded(), files::OperationLog::defaultPath(),
+                          ui::askOver(this),    [&] {
         return !confirm || confirm(this); }};
   const CompletionOutcome done =
       completeCancellation(run, qint32(currentSerial().value()), boxText(mControls.zxDATA[4]));

@@ -22,7 +22,7 @@ QString zxName(int i) {
 CheckOutcome Check01(const FinishTexts& t, bool licenceFound, const QDateTime& now) {
   if (!licenceFound) return {CheckFailure{cancelledlicence::missingMessage(), 0, false, {}}, {}};
   for (const int i : {6, 7})
-    if (!IsValidDate(t.zx[size_t(i)]))
+    if (!period::IsValidDate(t.zx[size_t(i)]))
       return failAt(QStringLiteral("[") + zxName(i) + QStringLiteral("]格式不正确或数值越界!"), kFinishFirst,
                     BoxRef{BoxRef::P1, i});
   // An issue date without its day is the first of that month, as the record writer stores it.
@@ -32,12 +32,12 @@ CheckOutcome Check01(const FinishTexts& t, bool licenceFound, const QDateTime& n
 
 CheckOutcome Check02(const FinishTexts& t) {
   for (const int i : {0, 4, 5})
-    if (TrimBlanks(t.zx[size_t(i)]).isEmpty())
+    if (strings::TrimBlanks(t.zx[size_t(i)]).isEmpty())
       return failAt(QStringLiteral("[") + zxName(i) + QStringLiteral("]栏必须填写!"), kFinishFirst,
                     BoxRef{BoxRef::P1, i});
   CheckOutcome outcome = appchecks::approvalRequired(t.sp, kFinishApproval);
   // Unlike a new registration, a cancellation needs the validity end too.
-  if (outcome.ok() && TrimBlanks(t.sp[18]).isEmpty())
+  if (outcome.ok() && strings::TrimBlanks(t.sp[18]).isEmpty())
     return failAt(
         QStringLiteral("[") + finishFields().toolTip(QStringLiteral("SPdata"), 18) + QStringLiteral("]栏必须填写!"),
         kFinishApproval, BoxRef{BoxRef::SP, 18});

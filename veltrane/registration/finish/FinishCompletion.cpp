@@ -65,14 +65,14 @@ CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, 
   hooks.figure = [&](qint32) -> std::optional<QList<mapengine::CaseRef>> {
     mapengine::UnitOfWork unit(*run.map->library);  // joins the completion's unit
     const QString key = QString::number(right.serial);
-    const QString failure = removeCaseFigures(*run.map, unit, kRegister, key);
+    const QString failure = casecoords::removeCaseFigures(*run.map, unit, kRegister, key);
     if (!failure.isEmpty()) {
       ui::answerOf(ask, figureWriteFailure(failure));
       return std::nullopt;
     }
     return QList<mapengine::CaseRef>{{kRegister, key}};
   };
-  hooks.settled = [&] { finishFigureChange(*run.map); };
+  hooks.settled = [&] { casecoords::finishFigureChange(*run.map); };
   hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportCaseUnitFailure(ask, outcome); };
   hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】项目注销办理完成!"); };
 

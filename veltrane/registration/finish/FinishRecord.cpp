@@ -35,7 +35,7 @@ constexpr SummaryBox kSummary[] = {{19, u"采深上限", BindKind::Number, u""},
 
 QString monthText(const db::Record& row, const QString& column) {
   const QDate date = row.date(column);
-  return date.isValid() ? vb::format(date, u"yyyy/mm") : FieldText(row, column);
+  return date.isValid() ? vb::format(date, u"yyyy/mm") : db::FieldText(row, column);
 }
 
 }  // namespace
@@ -57,15 +57,15 @@ QWidget* FinishRecord::boxOf(const QString& array, int index) const {
   return nullptr;
 }
 
-db::ReadResult<CaseDraft> FinishRecord::Put_Rec() const {
-  CaseDraft draft;
+db::ReadResult<casestore::CaseDraft> FinishRecord::Put_Rec() const {
+  casestore::CaseDraft draft;
   mBinder.put(draft, table());
   mBinder.putAcceptance(draft, sp(6));
   if (mContext.dbUpgraded)
     apply(draft, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(zx(18)))));
   int economic = 0;
   if (mContext.connection && !text(sp(20)).isEmpty()) {
-    const auto code = Get_Dic_Code(*mContext.connection, 1, text(sp(20)));
+    const auto code = glossary::Get_Dic_Code(*mContext.connection, 1, text(sp(20)));
     if (!code.ok()) return code.error();
     economic = *code;
   }
@@ -81,16 +81,16 @@ db::ReadResult<CaseDraft> FinishRecord::Put_Rec() const {
 
 void FinishRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
-  setText(sp(3), FieldText(row, QStringLiteral("审查人")));
+  setText(sp(3), db::FieldText(row, QStringLiteral("审查人")));
   setText(sp(7), text(zx(5)));
   setText(sp(17), monthText(row, QStringLiteral("原有效期起")));
   setText(sp(18), monthText(row, QStringLiteral("原有效期止")));
   recordboxes::showIssueDate({sp(8), sp(9), sp(10)}, row.date(QStringLiteral("签发时间")));
-  showEconomicType(FieldText(row, QStringLiteral("经济类型")));
-  showMineral(FieldText(row, QStringLiteral("开采主矿种")), FieldText(row, QStringLiteral("其它主矿种")));
-  setText(zx(18), mContext.dbUpgraded ? FieldText(row, QStringLiteral("所在行政区")) : QString());
+  showEconomicType(db::FieldText(row, QStringLiteral("经济类型")));
+  showMineral(db::FieldText(row, QStringLiteral("开采主矿种")), db::FieldText(row, QStringLiteral("其它主矿种")));
+  setText(zx(18), mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
   mRecType = row.isNull(QStringLiteral("项目类型")) ? qint16(90) : qint16(row.number(QStringLiteral("项目类型")));
-  mFoundDah = FieldText(row, QStringLiteral("项目档案号"));
+  mFoundDah = db::FieldText(row, QStringLiteral("项目档案号"));
   fillReviewCopies();
 }
 
@@ -104,7 +104,7 @@ void FinishRecord::Clear_Text() {
 }
 
 void FinishRecord::Fill_From_XKZ(const db::Record& right, const QDate& today) {
-  const auto field = [&right](const char16_t* column) { return FieldText(right, QString::fromUtf16(column)); };
+  const auto field = [&right](const char16_t* column) { return db::FieldText(right, QString::fromUtf16(column)); };
   const std::pair<int, const char16_t*> plain[] = {{0, u"申请人"},     {1, u"电话"},     {2, u"地址"},
                                                    {3, u"邮编"},       {4, u"矿山名称"}, {5, u"许可证号"},
                                                    {9, u"法定代表人"}, {10, u"填表人"},  {17, u"设计利用储量"}};
@@ -143,11 +143,12 @@ void FinishRecord::showMineral(const QString& code, const QString& others) {
   setText(sp(14), QString());
   if (code.isEmpty()) return;
   mKcdm = code + u' ';
-  QString name = mContext.mineralCache ? GetMineralName(*mContext.mineralCache, code) : QStringLiteral("未知");
+  QString name =
+      mContext.mineralCache ? glossary::GetMineralName(*mContext.mineralCache, code) : QStringLiteral("未知");
   if (!others.isEmpty()) name += QStringLiteral("、") + others;
   setText(sp(14), name);
   if (mBoxes.reviewScaleUnit && mContext.connection) {
-    const auto unit = GetDesignScaleUnit(*mContext.connection, code);
+    const auto unit = glossary::GetDesignScaleUnit(*mContext.connection, code);
     if (!unit) recordboxes::showReadFailure(mBoxes.reviewScaleUnit, unit.error());
     mBoxes.reviewScaleUnit->setText(*unit);
   }
@@ -159,7 +160,7 @@ void FinishRecord::showEconomicType(const QString& stored) const {
   QString name;
   const QString value = stored.isEmpty() ? QStringLiteral("0") : stored;
   if (mContext.connection && vb::isNumeric(value)) {
-    const auto read = Get_Dic_Name(*mContext.connection, 1, int(vb::val(value)));
+    const auto read = glossary::Get_Dic_Name(*mContext.connection, 1, int(vb::val(value)));
     if (!read) recordboxes::showReadFailure(sp(20), read.error());
     name = *read;
   }

@@ -10,7 +10,7 @@ SubmitFormat finishSubmitFormat() {
   format.pendingType = 90;
   format.todayColumn = QStringLiteral("受理日期");
   format.finish = [](db::Record& row) {
-    const QString number = FieldText(row, QStringLiteral("原许可证号"));
+    const QString number = db::FieldText(row, QStringLiteral("原许可证号"));
     if (row.isNull(QStringLiteral("原许可证号"))) return;
     for (const QString& column : {QStringLiteral("原许可证号"), QStringLiteral("许可证号")})
       row.setValue(int(row.fields().indexOf(column)), number.left(13));

@@ -120,7 +120,7 @@ void ID_SELECT::confirm() {
                     QStringLiteral("信息提示"));
     return;
   }
-  mCurXkzh = TrimBlanks(typed) + (mCheck1->isChecked() ? licenceno::splitSuffix() : QString());
+  mCurXkzh = strings::TrimBlanks(typed) + (mCheck1->isChecked() ? licenceno::splitSuffix() : QString());
   accept();
 }
 

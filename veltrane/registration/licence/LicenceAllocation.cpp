@@ -50,7 +50,7 @@ SerialProposal nextSerial(db::Connection& connection, const QString& code, const
     proposal.result = rows.error();
     if (!proposal.result) return proposal;
     if (rows.isEmpty()) continue;
-    const QString highest = FieldText(rows.at(0), schema::kLicenceNo);
+    const QString highest = db::FieldText(rows.at(0), schema::kLicenceNo);
     if (highest.size() != kLength) proposal.malformed << highest;
     const int candidate = serialValue(highest) + 1;
     if (table == kRegister || candidate > next) next = candidate;
@@ -96,9 +96,9 @@ QStringList listFreeSerials(db::Connection& connection, const QString& prefix, d
   if (result) *result = registeredRows.error();
   if (!registeredRows) return {};
   QSet<QString> archived;
-  for (const db::Record& row : archivedRows) archived.insert(FieldText(row, schema::kLicenceNo).right(4));
+  for (const db::Record& row : archivedRows) archived.insert(db::FieldText(row, schema::kLicenceNo).right(4));
   QList<int> registered;
-  for (const db::Record& row : registeredRows) registered << serialValue(FieldText(row, schema::kLicenceNo));
+  for (const db::Record& row : registeredRows) registered << serialValue(db::FieldText(row, schema::kLicenceNo));
   return freeSerialLines(registered, archived);
 }
 

@@ -32,14 +32,14 @@ db::ReadResult<QStringList> pickerLines(db::Connection& connection, bool archive
   QStringList lines;
   for (const db::Record& row : rows) {
     if (row.isNull(schema::kMineName)) continue;
-    const QString number = row.isNull(schema::kLicenceNo) ? QString(13, u' ') : FieldText(row, schema::kLicenceNo);
-    lines << number + QStringLiteral("   ") + TrimBlanks(FieldText(row, schema::kMineName));
+    const QString number = row.isNull(schema::kLicenceNo) ? QString(13, u' ') : db::FieldText(row, schema::kLicenceNo);
+    lines << number + QStringLiteral("   ") + strings::TrimBlanks(db::FieldText(row, schema::kMineName));
   }
   return lines;
 }
 
 int firstLineWithPrefix(const QStringList& lines, const QString& prefix) {
-  const QString t = TrimBlanks(prefix);
+  const QString t = strings::TrimBlanks(prefix);
   if (t.isEmpty()) return -1;
   for (int i = 0; i < lines.size(); ++i)
     if (lines.at(i).startsWith(t)) return i;

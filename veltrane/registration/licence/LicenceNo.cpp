@@ -30,7 +30,7 @@ QStringList typeEntries(const QString& caseTable) {
 }
 
 QStringList authorityCodes(const QString& unitCode) {
-  const QString own = TrimBlanks(unitCode).left(6);
+  const QString own = strings::TrimBlanks(unitCode).left(6);
   const QString national = QStringLiteral("100000");
   if (own == national) return {own};
   if (own.endsWith(QStringLiteral("0000"))) return {own, national};

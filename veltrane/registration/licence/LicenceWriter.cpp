@@ -43,7 +43,7 @@ ui::Message LicenceWriteOutcome::message() const {
     case LicenceWriteStatus::Failed:
       break;
   }
-  return driverErrorMessage(error);
+  return casestore::driverErrorMessage(error);
 }
 
 namespace licenceno {
@@ -102,7 +102,7 @@ LicenceWriteOutcome LicenceWriter::write(qint32 serial, const QString& number) {
   const auto own = mConnection.query(QStringLiteral("select 许可证号 from %1 where 申请序号=?").arg(mTable), {serial});
   if (!own) return {LicenceWriteStatus::Failed, own.error()};
   if (own.isEmpty()) return {LicenceWriteStatus::NotFound, {}};
-  const QString stored = FieldText(own.at(0), schema::kLicenceNo);
+  const QString stored = db::FieldText(own.at(0), schema::kLicenceNo);
   const bool keepsSerial = stored.size() == licenceno::kLength && licenceno::sameSerialKey(stored, number);
   if (inRegister || !keepsSerial) {
     const std::optional<licenceno::LicenceUse> use =

@@ -96,7 +96,7 @@ void XKZ_Query::confirm() {
     mText1->setText(mCurXkzh);
     return;
   }
-  mCurXkzh = TrimBlanks(mText1->text());
+  mCurXkzh = strings::TrimBlanks(mText1->text());
   if (mCurXkzh.isEmpty()) return;
   if (!XKZ_Exist(mCurXkzh)) {
     ui::warning(this, QStringLiteral("许可证号[") + mCurXkzh + QStringLiteral("]在库内不存在!"),

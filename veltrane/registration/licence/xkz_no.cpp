@@ -40,7 +40,7 @@ xkz_no::xkz_no(db::Connection& connection, Case theCase, QWidget* parent)
 
   for (const QString& code : licenceno::authorityCodes(mCase.unitCode)) mCombo2->addItem(code);
   connect(mCombo2, &QComboBox::currentTextChanged, this, [this](const QString& code) {
-    mProposedCode = TrimBlanks(code);
+    mProposedCode = strings::TrimBlanks(code);
     mProposedSerial = Get_Next_Serial(code);
     mText3->setText(mProposedSerial);
   });
@@ -57,13 +57,13 @@ xkz_no::xkz_no(db::Connection& connection, Case theCase, QWidget* parent)
 
 void xkz_no::build() {
   auto* numberFrame = new QGroupBox(QStringLiteral("配置采矿许可证号"), this);
-  mCombo2 = new DropDown(numberFrame);
+  mCombo2 = new ui::DropDown(numberFrame);
   mText2 = new QLineEdit(numberFrame);
   mText2->setMaxLength(2);
   mText2->setReadOnly(true);
   mText2->setToolTip(QStringLiteral("许可证签发年号"));
   mText2->setFixedWidth(mText2->fontMetrics().horizontalAdvance(u'0') * 4 + 12);
-  mCombo1 = new DropDown(numberFrame);
+  mCombo1 = new ui::DropDown(numberFrame);
   mCombo1->setToolTip(QStringLiteral("申请类型"));
   mText3 = new QLineEdit(numberFrame);
   // At most four characters typed; a proposal of 10000 is still shown whole, and refused on 确 认.
@@ -149,8 +149,8 @@ void xkz_no::List_Free_Serials() {
 }
 
 void xkz_no::confirm() {
-  const QString code = TrimBlanks(mCombo2->currentText());
-  const QString year = TrimBlanks(mText2->text());
+  const QString code = strings::TrimBlanks(mCombo2->currentText());
+  const QString year = strings::TrimBlanks(mText2->text());
   const QString fault = licenceno::partsFault(code, year, mText3->text());
   if (!fault.isEmpty()) {
     ui::critical(this, fault, kErrorTitle);

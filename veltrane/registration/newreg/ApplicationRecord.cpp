@@ -53,8 +53,8 @@ QWidget* ApplicationRecord::boxOf(const QString& array, int index) const {
   return nullptr;
 }
 
-CaseDraft ApplicationRecord::Put_Rec() const {
-  CaseDraft draft;
+casestore::CaseDraft ApplicationRecord::Put_Rec() const {
+  casestore::CaseDraft draft;
   mBinder.put(draft, table());
   mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
   if (versioned()) {
@@ -76,22 +76,22 @@ CaseDraft ApplicationRecord::Put_Rec() const {
 
 void ApplicationRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
-  showMineral(FieldText(row, QStringLiteral("开采主矿种")));
-  setText(mBoxes.p1DATA[32], mContext.dbUpgraded ? FieldText(row, QStringLiteral("所在行政区")) : QString());
-  setText(mBoxes.SPdata[3], FieldText(row, QStringLiteral("审查人")));
-  setText(mBoxes.SPdata[7], FieldText(row, QStringLiteral("许可证号")));
+  showMineral(db::FieldText(row, QStringLiteral("开采主矿种")));
+  setText(mBoxes.p1DATA[32], mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(mBoxes.SPdata[3], db::FieldText(row, QStringLiteral("审查人")));
+  setText(mBoxes.SPdata[7], db::FieldText(row, QStringLiteral("许可证号")));
   recordboxes::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
                              row.date(QStringLiteral("签发时间")));
-  recordboxes::showEconomicType(mBoxes.Combo1[0], FieldText(row, QStringLiteral("经济类型")));
+  recordboxes::showEconomicType(mBoxes.Combo1[0], db::FieldText(row, QStringLiteral("经济类型")));
   fillReviewCopies();
   // An empty 项目类型 counts as pending.
   mProjType = row.isNull(QStringLiteral("项目类型")) ? qint16(10) : qint16(row.number(QStringLiteral("项目类型")));
   if (versioned()) showAcquisition(row);
   if (mBoxes.grid) {
-    mBoxes.grid->setZB_String(FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
     mBoxes.grid->init_grid_graph();
   }
-  setText(mBoxes.SPdata[4], FieldText(row, QStringLiteral("审查人意见")));
+  setText(mBoxes.SPdata[4], db::FieldText(row, QStringLiteral("审查人意见")));
 }
 
 void ApplicationRecord::showMineral(const QString& code) const {
@@ -109,8 +109,8 @@ void ApplicationRecord::showAcquisition(const db::Record& row) const {
     disposal->setCurrentIndex(-1);
     disposal->setEnabled(false);
   }
-  if (mode) Set_Combo_Data(mode, FieldText(row, QStringLiteral("采矿权取得方式")));
-  if (disposal) Set_Combo_Data(disposal, FieldText(row, QStringLiteral("价款处置")));
+  if (mode) Set_Combo_Data(mode, db::FieldText(row, QStringLiteral("采矿权取得方式")));
+  if (disposal) Set_Combo_Data(disposal, db::FieldText(row, QStringLiteral("价款处置")));
   if (mode && (mode->currentIndex() == 1 || mode->currentIndex() == 2)) {
     setEnabled(disposal, true);
     setEnabled(mBoxes.p1DATA[34], true);
@@ -118,7 +118,7 @@ void ApplicationRecord::showAcquisition(const db::Record& row) const {
   // Filled after the lists: choosing an entry runs the list's reaction, which empties these boxes.
   for (const int i : {33, 34, 35}) {
     QWidget* box = mBoxes.p1DATA[size_t(i)];
-    if (const Binding* binding = box ? mBinder.find(box) : nullptr) setText(box, FieldText(row, binding->column));
+    if (const Binding* binding = box ? mBinder.find(box) : nullptr) setText(box, db::FieldText(row, binding->column));
   }
 }
 
@@ -138,7 +138,7 @@ void ApplicationRecord::fillReviewCopies() const {
   setText(sp(16), p1(25));
   setText(sp(21), p1(23));
   setText(sp(19), p1(24));
-  setText(sp(20), StrAfterSpace(combo(0)));
+  setText(sp(20), strings::StrAfterSpace(combo(0)));
 }
 
 void ApplicationRecord::Clear_Text() {

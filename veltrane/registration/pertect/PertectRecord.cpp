@@ -27,8 +27,8 @@ PertectRecord::PertectRecord(PertectBoxes boxes, bool dbUpgraded) : mBoxes(std::
       mBinder.bind(mBoxes.p1DATA[size_t(field.index)], field.column, field.kind, field.mask);
 }
 
-CaseDraft PertectRecord::Put_Rec() const {
-  CaseDraft draft;
+casestore::CaseDraft PertectRecord::Put_Rec() const {
+  casestore::CaseDraft draft;
   mBinder.put(draft, table());
   if (mUpgraded) {
     const QString district = text(mBoxes.p1DATA[4]);
@@ -43,9 +43,9 @@ CaseDraft PertectRecord::Put_Rec() const {
 
 void PertectRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
-  setText(mBoxes.p1DATA[4], mUpgraded ? FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(mBoxes.p1DATA[4], mUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
   if (mBoxes.grid) {
-    mBoxes.grid->setZB_String(FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
     mBoxes.grid->init_grid_graph();
   }
 }

@@ -106,7 +106,7 @@ Pertect_Area::Pertect_Area(RegShell& shell, QWidget* parent) : RegScreen(shell, 
       this, c.area(), [this] { setModified(true); },
       [this] {
         // km² from the area in m², rounded once to three decimals.
-        const double km2 = Get_Cood_Area(mControls.Grid_Graph1->ZB_String(), ui::askOver(this)) / 1000000;
+        const double km2 = casecoords::Get_Cood_Area(mControls.Grid_Graph1->ZB_String(), ui::askOver(this)) / 1000000;
         setBoxText(mControls.p1DATA[pertectbox::kArea], vb::format(km2, u"#0.000"));
       });
 }
@@ -157,7 +157,7 @@ bool Pertect_Area::Check01() {
 
 bool Pertect_Area::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
-  CaseDraft draft = mRecord->Put_Rec();
+  casestore::CaseDraft draft = mRecord->Put_Rec();
   return takeOutcome(storeDraft(serial, draft), serial);
 }
 
@@ -166,7 +166,7 @@ bool Pertect_Area::Readfile(const QString& path) {
   const SubmitOutcome read = readPertectFile(shell().mainConn(), path, ui::askOver(this));
   QApplication::restoreOverrideCursor();
   if (read.status != SubmitStatus::Added) return false;
-  setCurrentSerial(CaseSerial(read.serial));
+  setCurrentSerial(db::CaseSerial(read.serial));
   Load_List(columnChooser()->currentText(), true);
   return true;
 }
@@ -201,7 +201,7 @@ void Pertect_Area::deleteCase() {
   if (outcome.removed) setModified(false);
   Load_List(columnChooser()->currentText(), true);
   reselectAfterRemoval(*chosen);
-  if (list()->count() < 2) setCurrentSerial(CaseSerial(-1));
+  if (list()->count() < 2) setCurrentSerial(db::CaseSerial(-1));
 }
 
 void Pertect_Area::showOnMap() {
@@ -219,7 +219,7 @@ void Pertect_Area::toMap() {
     if (!Check01()) return;
     qint32 serial = qint32(currentSerial().value());
     if (!Save_Data(serial)) return;
-    setCurrentSerial(CaseSerial(serial));
+    setCurrentSerial(db::CaseSerial(serial));
     Load_List(columnChooser()->currentText(), true);
   }
   if (!ui::askYesNo(this, QStringLiteral("确认是否投影到底图图层？"), QString(), ui::MsgAnswer::Yes,
@@ -228,7 +228,7 @@ void Pertect_Area::toMap() {
   const qint32 serial = qint32(currentSerial().value());
   const auto rows = shell().mainConn().query(
       QStringLiteral("select 区域坐标 from %1 where 申请序号=?").arg(schema::kPlanningAreaTable), {serial});
-  const QString stored = rows.isEmpty() ? QString() : FieldText(rows.at(0), QStringLiteral("区域坐标"));
+  const QString stored = rows.isEmpty() ? QString() : db::FieldText(rows.at(0), QStringLiteral("区域坐标"));
   if (!rows) {
     reportDbError(rows.error());
     return;
@@ -239,8 +239,8 @@ void Pertect_Area::toMap() {
     return;
   }
   // The new figure is drawn before the old one goes, in one unit of work; a failure keeps the old.
-  const ProjectMapResult drawn =
-      Write_ProjectMap(*shell().mapContext(), PertectRecord::table(), serial, ui::askOver(this));
-  if (drawn.status != ProjectMapStatus::Written) return;
+  const casecoords::ProjectMapResult drawn =
+      casecoords::Write_ProjectMap(*shell().mapContext(), PertectRecord::table(), serial, ui::askOver(this));
+  if (drawn.status != casecoords::ProjectMapStatus::Written) return;
   ui::information(this, QStringLiteral("投影到底图图层操作完成！"), QStringLiteral("提示"));
 }

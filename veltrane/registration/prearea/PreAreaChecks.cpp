@@ -33,7 +33,7 @@ CheckOutcome boxChecks(const PreAreaTexts& t) {
     const QString bracketed = u'[' + tipOf(kPreAreaP1, i) + u']';
     if ((i == 5 || i == 7) && numberFault(text))
       return failAt(bracketed + QStringLiteral("'栏必须填写数字!"), kPreAreaFirst, {BoxRef::P1, i});
-    if ((i == 8 || i == 9) && !IsValidDate(text))
+    if ((i == 8 || i == 9) && !period::IsValidDate(text))
       return failAt(bracketed + QStringLiteral("格式不正确或数值越界!"), kPreAreaFirst, {BoxRef::P1, i});
     if (i >= 11 && i <= 13 && numberFault(text))
       return failAt(bracketed + QStringLiteral("'栏必须填写数字!"), kPreAreaRange, {BoxRef::P1, i});
@@ -58,8 +58,9 @@ CheckOutcome Check01(const PreAreaTexts& t, bool nameTaken) {
   if (vb::val(t.p1[12]) > vb::val(t.p1[11]))
     return failAt(QStringLiteral("矿区起始深度应大于终止深度！"), kPreAreaRange, {BoxRef::P1, 11});
   std::optional<int> bad;
-  if (!IsValidDate(t.sp[6])) bad = 6;
-  if (!(t.sp[8] + t.sp[9] + t.sp[10]).isEmpty() && !IsValidDate(t.sp[8] + u'/' + t.sp[9] + u'/' + t.sp[10])) bad = 8;
+  if (!period::IsValidDate(t.sp[6])) bad = 6;
+  if (!(t.sp[8] + t.sp[9] + t.sp[10]).isEmpty() && !period::IsValidDate(t.sp[8] + u'/' + t.sp[9] + u'/' + t.sp[10]))
+    bad = 8;
   if (!bad) return {};
   return failAt(u'\'' + tipOf(kPreAreaSp, *bad) + QStringLiteral("格式不正确或数值越界!"), kPreAreaApproval,
                 {BoxRef::SP, *bad});

@@ -16,12 +16,13 @@ constexpr qint16 kPending = 10;
 
 }  // namespace
 
-CompletionOutcome completeDelineation(CompletionRun& run, CaseDraft& draft, qint32 serial, const QString& mineName) {
+CompletionOutcome completeDelineation(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
+                                      const QString& mineName) {
   const qint16 oldType = draft.projectType().value_or(kPending);
   const ui::Ask& ask = run.ask;
   CompletionHooks hooks;
   const auto save = [&](qint32& caseSerial) {
-    const SaveOutcome saved = RecordStore(run.connection, kTable).save(caseSerial, draft);
+    const casestore::SaveOutcome saved = casestore::RecordStore(run.connection, kTable).save(caseSerial, draft);
     if (!saved.ok()) {
       ui::answerOf(ask, saved.message());
       return false;
@@ -66,13 +67,13 @@ CompletionOutcome completeDelineation(CompletionRun& run, CaseDraft& draft, qint
     return save(stored);
   };
   hooks.figure = [&](qint32 caseSerial) -> std::optional<QList<mapengine::CaseRef>> {
-    const ProjectMapResult figure = Write_ProjectMap(*run.map, kTable, caseSerial, ask);
-    if (figure.status == ProjectMapStatus::Refused || figure.status == ProjectMapStatus::Failed)
+    const casecoords::ProjectMapResult figure = casecoords::Write_ProjectMap(*run.map, kTable, caseSerial, ask);
+    if (figure.status == casecoords::ProjectMapStatus::Refused || figure.status == casecoords::ProjectMapStatus::Failed)
       return std::nullopt;  // Write_ProjectMap has said why
     return QList<mapengine::CaseRef>{{kTable, QString::number(caseSerial)}};
   };
   hooks.undo = [&] { draft.setProjectType(oldType); };
-  hooks.settled = [&] { finishFigureChange(*run.map); };
+  hooks.settled = [&] { casecoords::finishFigureChange(*run.map); };
   hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportCaseUnitFailure(ask, outcome); };
   hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】划定矿区申请登记办理完成!"); };
 

@@ -35,7 +35,7 @@ ZoneLetterData set_data(const PreAreaTexts& t, const QString& coordinates) {
   // The end of the reservation comes from this case only; without one the clerk writes it in.
   const QDate end = vb::cDate(t.p1[9]).value_or(QDate());
   d[5] = end.isValid() ? QStringLiteral("%1年%2月").arg(end.year()).arg(end.month()) : QString(6, u' ');
-  d[6] = QString::number(GetPointCount(coordinates));
+  d[6] = QString::number(coords::GetPointCount(coordinates));
   d[7] = orBlanks(t.p1[11], 3);
   d[8] = orBlanks(t.p1[12], 3);
   d[9] = orBlanks(t.p1[13], 4);

@@ -57,8 +57,8 @@ qint16 PreAreaRecord::TranGetStyeFromTextToCode(const QString& text) {
   return index < 0 ? qint16(0) : qint16(index + 1);
 }
 
-CaseDraft PreAreaRecord::Put_Rec() const {
-  CaseDraft draft;
+casestore::CaseDraft PreAreaRecord::Put_Rec() const {
+  casestore::CaseDraft draft;
   mBinder.put(draft, table());
   mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
   const auto& p = mBoxes.p1DATA;
@@ -91,27 +91,27 @@ CaseDraft PreAreaRecord::Put_Rec() const {
 void PreAreaRecord::Show_Rec(const db::Record& row) {
   const auto& p = mBoxes.p1DATA;
   mBinder.show(row);
-  showMineral(FieldText(row, QStringLiteral("开采主矿种")));
-  setText(p[7], FieldText(row, QStringLiteral("保留期限")));
-  setText(p[18], upgraded() ? FieldText(row, QStringLiteral("其它主矿种")) : QString());
-  setText(p[19], upgraded() ? FieldText(row, QStringLiteral("所在行政区")) : QString());
-  mStoredExploration = FieldText(row, QStringLiteral("勘查许可证号"));
+  showMineral(db::FieldText(row, QStringLiteral("开采主矿种")));
+  setText(p[7], db::FieldText(row, QStringLiteral("保留期限")));
+  setText(p[18], upgraded() ? db::FieldText(row, QStringLiteral("其它主矿种")) : QString());
+  setText(p[19], upgraded() ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
+  mStoredExploration = db::FieldText(row, QStringLiteral("勘查许可证号"));
   if (versioned()) {
     // The list's choice runs acquisitionChosen(), which empties 勘查许可证号; the stored value is set
     // after it.
-    ApplicationRecord::Set_Combo_Data(mBoxes.KnCOM, FieldText(row, QStringLiteral("采矿权取得方式")));
-    setText(p[22], FieldText(row, QStringLiteral("勘查许可证号")));
-    setText(p[23], FieldText(row, QStringLiteral("总储量")));
+    ApplicationRecord::Set_Combo_Data(mBoxes.KnCOM, db::FieldText(row, QStringLiteral("采矿权取得方式")));
+    setText(p[22], db::FieldText(row, QStringLiteral("勘查许可证号")));
+    setText(p[23], db::FieldText(row, QStringLiteral("总储量")));
     if (mBoxes.scaleUnit && mBoxes.reserveUnit)
       if (const std::optional<QString> unit = recordrules::reserveUnit(mBoxes.scaleUnit->text()))
         mBoxes.reserveUnit->setText(*unit);
   }
-  setText(mBoxes.SPdata[3], FieldText(row, QStringLiteral("审查人")));
+  setText(mBoxes.SPdata[3], db::FieldText(row, QStringLiteral("审查人")));
   recordboxes::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
                              row.date(QStringLiteral("签发时间")));
   mProjType = row.isNull(QStringLiteral("项目类型")) ? qint16(10) : qint16(row.number(QStringLiteral("项目类型")));
   if (mBoxes.grid) {
-    mBoxes.grid->setZB_String(FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
     mBoxes.grid->init_grid_graph();
   }
   fillReviewCopies();

@@ -81,7 +81,8 @@ void PreArea_Print::Command1_Click(int index) {
 }
 
 bool PreArea_Print::caseStored() {
-  const documents::CaseRow row = documents::ReadCaseRow(mRegistry, PreAreaRecord::table(), CaseSerial(mRequest.sqxh));
+  const documents::CaseRow row =
+      documents::ReadCaseRow(mRegistry, PreAreaRecord::table(), db::CaseSerial(mRequest.sqxh));
   if (row.result.ok()) return true;
   ui::warning(this, row.result.refusal, QStringLiteral("提示"));
   return false;
@@ -93,7 +94,7 @@ void PreArea_Print::printChosen() {
   // Every document is of a stored case: the letter and the map sheet of a case that is not there would
   // print with every value empty.
   if (!chosen || !caseStored()) return;
-  const documents::DocumentCase documentCase{PreAreaRecord::table(), CaseSerial(mRequest.sqxh), {}, {}};
+  const documents::DocumentCase documentCase{PreAreaRecord::table(), db::CaseSerial(mRequest.sqxh), {}, {}};
   const auto run = [this](auto&& print) {
     if (mPrinting->isOpen()) mPrinting->run(this, print);  // the routine reports its own failures
   };

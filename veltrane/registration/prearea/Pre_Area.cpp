@@ -270,7 +270,7 @@ bool Pre_Area::Save_Data(qint32& serial) {
   if (serial < 1)
     setBoxText(mControls.SPdata[preareabox::kAcceptanceDate],
                QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
-  CaseDraft draft = mRecord->Put_Rec();
+  casestore::CaseDraft draft = mRecord->Put_Rec();
   return takeOutcome(storeDraft(serial, draft), serial, mControls.SPdata[preareabox::kAcceptanceDate]);
 }
 
@@ -279,7 +279,7 @@ bool Pre_Area::Readfile(const QString& path) {
   const SubmitOutcome read = readPreAreaFile(shell().mainConn(), path, QDate::currentDate(), ui::askOver(this));
   QApplication::restoreOverrideCursor();
   if (read.status != SubmitStatus::Added) return false;
-  setCurrentSerial(CaseSerial(read.serial));
+  setCurrentSerial(db::CaseSerial(read.serial));
   Load_List(columnChooser()->currentText(), isPending());
   return true;
 }
@@ -296,7 +296,7 @@ std::optional<QString> Pre_Area::archiveNumberOf(db::Connection& connection, con
         QStringLiteral("select 项目档案号 from ") + table + QStringLiteral(" where 许可证号 = ?"), {number});
     if (result) *result = rows.error();
     if (!rows) return std::nullopt;
-    for (const db::Record& row : rows) return FieldText(row, QStringLiteral("项目档案号"));
+    for (const db::Record& row : rows) return db::FieldText(row, QStringLiteral("项目档案号"));
   }
   return std::nullopt;
 }
@@ -354,7 +354,7 @@ void Pre_Area::deleteCase() {
         isPending() ? QStringLiteral("划定矿区申请被撤单!") : QStringLiteral("划定矿区库项目被非法删除!");
     const QString line =
         QStringLiteral("【") + boxText(mControls.p1DATA[preareabox::kZoneName]) + QStringLiteral("】") + tail;
-    const TextFile::Result logged = OperationLog(OperationLog::defaultPath()).WriteLog(line);
+    const TextFile::Result logged = files::OperationLog(files::OperationLog::defaultPath()).WriteLog(line);
     if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));
   }
   Load_List(columnChooser()->currentText(), isPending());
@@ -379,7 +379,7 @@ void Pre_Area::printCase() {
 
 void Pre_Area::openPrintChoice(bool approvalSheet) {
   const auto sp = [this](int i) { return boxText(mControls.SPdata[size_t(i)]); };
-  CurrentProject project = shell().currentProject();
+  coords::CurrentProject project = shell().currentProject();
   project.table = PreAreaRecord::table();
   project.printSqxh = currentSerial();
   shell().setCurrentProject(project);
@@ -419,17 +419,18 @@ void Pre_Area::completeCase() {
   if (!Check01() || !Check02()) return;
   ServiceSpatialChecks checks(shell().services(), this);
   const auto& confirm = shell().services().confirmFinish;
-  CompletionRun run{shell().mainConn(),          shell().mapContext(), checks,
-                    OperationLog::defaultPath(), ui::askOver(this),    [&] {
-                      return !confirm || confirm(this); }};
+  CompletionRun run{
+      shell().mainConn(), shell().mapContext(), checks, files::OperationLog::defaultPath(), ui::askOver(this), [&] {
+        return !confirm || confirm(this);
+      }};
   if (listIndex() < 0) return;
   mRecord->setProjectType(projectType());
-  CaseDraft draft = mRecord->Put_Rec();
+  casestore::CaseDraft draft = mRecord->Put_Rec();
   const CompletionOutcome done = completeDelineation(run, draft, qint32(currentSerial().value()),
                                                      boxText(mControls.p1DATA[preareabox::kZoneName]));
   if (draft.hasAcceptance() && boxText(mControls.SPdata[preareabox::kAcceptanceDate]) != draft.acceptanceText())
     setBoxText(mControls.SPdata[preareabox::kAcceptanceDate], draft.acceptanceText());
-  if (done.serial >= 1) setCurrentSerial(CaseSerial(done.serial));
+  if (done.serial >= 1) setCurrentSerial(db::CaseSerial(done.serial));
   const qint16 type = draft.projectType().value_or(projectType());
   setProjectType(type);
   mRecord->setProjectType(type);

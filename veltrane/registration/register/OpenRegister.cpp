@@ -29,7 +29,7 @@ Register* showRegister(RegShell& shell) {
   screen->load();
   sub->show();
   area->setActiveSubWindow(sub);
-  if (MDIChildTest(area, 0)) shell.setMainStatusBarVisible(false);
+  if (ui::MDIChildTest(area, 0)) shell.setMainStatusBarVisible(false);
   return screen;
 }
 

@@ -120,7 +120,7 @@ void Register::Combo1_Click(int index) {
   RegisterControls& c = mControls;
   const QString text = c.Combo1[size_t(index)]->currentText();
   if (index == appbox::kEconomicType) {
-    setBoxText(c.SPdata[approvalbox::kEconomicType], StrAfterSpace(text));
+    setBoxText(c.SPdata[approvalbox::kEconomicType], strings::StrAfterSpace(text));
   } else if (index == appbox::kMiningMethod) {
     setBoxText(c.SPdata[approvalbox::kMiningMethod], text);
   } else if (index == appbox::kAcquisition) {
@@ -146,7 +146,7 @@ void Register::Combo1_Click(int index) {
                     {currentSerial().toVariant()})
               : db::QueryResult(db::Recordset());
       if (!rows) reportDbError(rows.error());
-      if (!rows.isEmpty()) exploration->setText(FieldText(rows.at(0), QStringLiteral("勘查许可证号")));
+      if (!rows.isEmpty()) exploration->setText(db::FieldText(rows.at(0), QStringLiteral("勘查许可证号")));
     } else if (entry == 1 || entry == 2) {
       c.Combo1[appbox::kPriceDisposal]->setEnabled(true);
       price->setEnabled(true);
@@ -157,8 +157,8 @@ void Register::Combo1_Click(int index) {
                  : db::QueryResult(db::Recordset());
       if (!rows) reportDbError(rows.error());
       if (!rows.isEmpty()) {
-        Set_Combo_Data(c.Combo1[appbox::kPriceDisposal], FieldText(rows.at(0), schema::kPriceDisposal));
-        price->setText(FieldText(rows.at(0), schema::kPriceDue));
+        Set_Combo_Data(c.Combo1[appbox::kPriceDisposal], db::FieldText(rows.at(0), schema::kPriceDisposal));
+        price->setText(db::FieldText(rows.at(0), schema::kPriceDue));
       }
     }
   }
@@ -183,10 +183,10 @@ void Register::loadScreen(bool selection) {
   db::Connection& conn = shell().mainConn();
   const QSignalBlocker b0(c.Combo1[0]), b1(c.Combo1[1]), b2(c.Combo1[2]), b3(c.Combo1[3]), b4(c.Combo1[4]),
       b5(c.Combo1[5]), b6(c.Combo1[6]), b7(c.Combo1[7]);
-  Fill_Combo_Dic(conn, 1, c.Combo1[appbox::kEconomicType], true);
-  Fill_Combo_Dic(conn, 6, c.Combo1[appbox::kFundSource], false);
-  Fill_Combo_Dic(conn, 4, c.Combo1[appbox::kMiningMethod], false);
-  Fill_Combo_Dic(conn, 5, c.Combo1[appbox::kDressingMethod], false);
+  ui::Fill_Combo_Dic(conn, 1, c.Combo1[appbox::kEconomicType], true);
+  ui::Fill_Combo_Dic(conn, 6, c.Combo1[appbox::kFundSource], false);
+  ui::Fill_Combo_Dic(conn, 4, c.Combo1[appbox::kMiningMethod], false);
+  ui::Fill_Combo_Dic(conn, 5, c.Combo1[appbox::kDressingMethod], false);
   c.Combo1[appbox::kAcquisition]->addItems({QStringLiteral("探矿权转采矿权"), QStringLiteral("竞争出让"),
                                             QStringLiteral("协议出让"), QStringLiteral("无偿")});
   c.Combo1[appbox::kPriceDisposal]->addItems({QStringLiteral("一次性缴纳"), QStringLiteral("分期缴纳"),
@@ -250,7 +250,7 @@ bool Register::Check01() {
   return mRecord->Check01();
 }
 bool Register::Save_Data(qint32& serial) {
-  CaseDraft draft = mRecord->Put_Rec();
+  casestore::CaseDraft draft = mRecord->Put_Rec();
   return takeOutcome(storeDraft(serial, draft), serial, mControls.SPdata[approvalbox::kAcceptanceDate]);
 }
 bool Register::Readfile(const QString& path) {
@@ -289,7 +289,7 @@ void Register::deleteCase() {
   const WithdrawOutcome outcome = withdrawApplication(shell().mainConn(), serial, prices, shell().mapContext());
   if (!outcome.error.ok) {
     reportDbError(outcome.error);
-    if (outcome.recoveryPending) ui::warning(this, recoveryPendingNote(), QStringLiteral("提示"));
+    if (outcome.recoveryPending) ui::warning(this, casecoords::recoveryPendingNote(), QStringLiteral("提示"));
     return;
   }
   if (!outcome.mapFailure.isEmpty()) {
@@ -298,7 +298,7 @@ void Register::deleteCase() {
   }
   if (outcome.removed) {
     setModified(false);
-    OperationLog(OperationLog::defaultPath())
+    files::OperationLog(files::OperationLog::defaultPath())
         .WriteLog(withdrawalLogText(mControls.p1(appbox::kMineName), isSelectionMode()));
   }
   Load_List(columnChooser()->currentText(), isPending());
@@ -307,7 +307,7 @@ void Register::deleteCase() {
 
 void Register::fillPrintTexts() {
   RegState& state = shell().regState();
-  CurrentProject project = shell().currentProject();
+  coords::CurrentProject project = shell().currentProject();
   project.printSqxh = currentSerial();
   project.table = kTable;
   shell().setCurrentProject(project);

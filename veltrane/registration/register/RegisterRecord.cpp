@@ -50,7 +50,7 @@ RecordContext RegisterRecord::context() const {
 // ---------------------------------------------------------------------------------------------------
 // The record
 
-CaseDraft RegisterRecord::Put_Rec() {
+casestore::CaseDraft RegisterRecord::Put_Rec() {
   mRecord.setProjectType(mScreen.projectType());
   return mRecord.Put_Rec();
 }
@@ -83,7 +83,7 @@ bool RegisterRecord::Check01() {
   const auto taken = appchecks::KSMC_Exist(mScreen.shell().mainConn(), mControls.p1(appbox::kMineName),
                                            qint32(mScreen.currentSerial().value()));
   if (!taken.ok()) {
-    ui::show(&mScreen, driverErrorMessage(taken.error()));
+    ui::show(&mScreen, casestore::driverErrorMessage(taken.error()));
     return false;
   }
   return showOutcome(appchecks::Check01(newreg::textsOf(mScreen.boxes()), [&taken](const QString&) { return *taken; }));
@@ -97,7 +97,7 @@ bool RegisterRecord::qianfa_OK() {
   return showOutcome(appchecks::qianfa_OK(newreg::textsOf(mScreen.boxes())));
 }
 
-void RegisterRecord::showAcceptance(const CaseDraft& draft) {
+void RegisterRecord::showAcceptance(const casestore::CaseDraft& draft) {
   if (draft.hasAcceptance() && mControls.sp(approvalbox::kAcceptanceDate) != draft.acceptanceText())
     setBoxText(mControls.SPdata[approvalbox::kAcceptanceDate], draft.acceptanceText());
 }
@@ -119,7 +119,7 @@ bool RegisterRecord::Readfile(const QString& path) {
   QApplication::restoreOverrideCursor();
   if (read.status != SubmitStatus::Added) return false;
   mScreen.setProjectType(mScreen.config().pendingType);
-  mScreen.setCurrentSerial(CaseSerial(read.serial));
+  mScreen.setCurrentSerial(db::CaseSerial(read.serial));
   mScreen.Load_List(mScreen.columnChooser()->currentText(), mScreen.isPending());
   return true;
 }
@@ -163,11 +163,11 @@ void RegisterRecord::allocateLicence() {
   // The application is saved without its value checks, then the number stored with it; the box shows
   // the number only once it is stored.
   qint32 serial = qint32(mScreen.currentSerial().value());
-  CaseDraft draft = Put_Rec();
+  casestore::CaseDraft draft = Put_Rec();
   if (!RegScreen::takeOutcome(mScreen.storeDraft(serial, draft), serial,
                               mControls.SPdata[approvalbox::kAcceptanceDate]))
     return;
-  mScreen.setCurrentSerial(CaseSerial(serial));
+  mScreen.setCurrentSerial(db::CaseSerial(serial));
   const LicenceWriteOutcome written = dialog.proposalTaken()
                                           ? allocateLicenceNumber(shell.mainConn(), serial, state.newXkzh)
                                           : Save_XKZ(shell.mainConn(), serial, state.newXkzh);
@@ -195,10 +195,10 @@ void RegisterRecord::completeCase() {
   const auto& confirm = shell.services().confirmFinish;
   ServiceSpatialChecks checks(shell.services(), &mScreen);
   CompletionRun run{
-      shell.mainConn(), shell.mapContext(), checks, OperationLog::defaultPath(), ui::askOver(&mScreen), [&] {
+      shell.mainConn(), shell.mapContext(), checks, files::OperationLog::defaultPath(), ui::askOver(&mScreen), [&] {
         return !confirm || confirm(&mScreen);
       }};
-  CaseDraft draft = Put_Rec();
+  casestore::CaseDraft draft = Put_Rec();
   const CompletionOutcome done =
       completeNewRegistration(run, draft, qint32(mScreen.currentSerial().value()),
                               mControls.sp(approvalbox::kLicenceNo), mControls.p1(appbox::kMineName));
@@ -206,7 +206,7 @@ void RegisterRecord::completeCase() {
   if (done.status != CompletionStatus::Completed) return;
   mRecord.setProjectType(draft.projectType().value_or(mRecord.projectType()));
   mScreen.setProjectType(mRecord.projectType());
-  mScreen.setCurrentSerial(CaseSerial(done.serial));
+  mScreen.setCurrentSerial(db::CaseSerial(done.serial));
   mScreen.setModified(false);
   mScreen.Load_List(mScreen.columnChooser()->currentText(), mScreen.isPending());
   mScreen.selectTab(kRegisterTabKeys[1]);

@@ -28,7 +28,7 @@ CheckOutcome Check01(const ChangeTexts& t, bool rightFound, const QDateTime& now
     return QStringLiteral("[") + updateFields().toolTip(kBgArray, i) + QStringLiteral("]栏必须填写数字!");
   };
   for (const int i : {6, 7})
-    if (!IsValidDate(t.bg[size_t(i)])) return failAt(numberMessage(i), kUpdateFirst, BoxRef{BoxRef::P1, i});
+    if (!period::IsValidDate(t.bg[size_t(i)])) return failAt(numberMessage(i), kUpdateFirst, BoxRef{BoxRef::P1, i});
   for (const int i : {14, 15, 16})
     if (const QString& text = t.bg[size_t(i)]; !text.isEmpty() && !vb::isNumeric(text))
       return failAt(numberMessage(i), kUpdateArea, BoxRef{BoxRef::P1, i});
@@ -44,7 +44,7 @@ CheckOutcome Check02(const ChangeTexts& t) {
   if (t.kcdm.isEmpty())
     return failAt(QStringLiteral("[开采主矿种]栏必须填写矿种代码!"), kUpdateFirst, BoxRef{BoxRef::Mineral, 0});
   for (const int i : {0, 4, 5})
-    if (TrimBlanks(t.bg[size_t(i)]).isEmpty()) return failAt(required(i), kUpdateFirst, BoxRef{BoxRef::P1, i});
+    if (strings::TrimBlanks(t.bg[size_t(i)]).isEmpty()) return failAt(required(i), kUpdateFirst, BoxRef{BoxRef::P1, i});
   for (const int i : {14, 15, 16, 17})
     if (t.bg[size_t(i)].isEmpty()) return failAt(required(i), kUpdateArea, BoxRef{BoxRef::P1, i});
   return appchecks::approvalRequired(t.sp, kUpdateApproval);

@@ -42,8 +42,8 @@ QWidget* ChangeRecord::boxOf(const QString& array, int index) const {
   return nullptr;
 }
 
-CaseDraft ChangeRecord::Put_Rec() const {
-  CaseDraft draft;
+casestore::CaseDraft ChangeRecord::Put_Rec() const {
+  casestore::CaseDraft draft;
   mBinder.put(draft, table());
   mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
   if (mBoxes.KCDM) apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)));
@@ -64,19 +64,19 @@ CaseDraft ChangeRecord::Put_Rec() const {
 
 void ChangeRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
-  setTicks(ticksOf(FieldText(row, QStringLiteral("变更类型"))));
-  showMineral(FieldText(row, QStringLiteral("开采主矿种")));
-  recordboxes::showEconomicType(mBoxes.Combo3, FieldText(row, QStringLiteral("经济类型")));
-  setText(mBoxes.bgDATA[20], mContext.dbUpgraded ? FieldText(row, QStringLiteral("所在行政区")) : QString());
-  setText(mBoxes.SPdata[3], FieldText(row, QStringLiteral("审查人")));
+  setTicks(ticksOf(db::FieldText(row, QStringLiteral("变更类型"))));
+  showMineral(db::FieldText(row, QStringLiteral("开采主矿种")));
+  recordboxes::showEconomicType(mBoxes.Combo3, db::FieldText(row, QStringLiteral("经济类型")));
+  setText(mBoxes.bgDATA[20], mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(mBoxes.SPdata[3], db::FieldText(row, QStringLiteral("审查人")));
   recordboxes::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
                              row.date(QStringLiteral("签发时间")));
   if (mBoxes.grid) {
-    mBoxes.grid->setZB_String(FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
     mBoxes.grid->init_grid_graph();
   }
   mProjType = qint16(row.number(QStringLiteral("项目类型")));
-  mArchiveNo = FieldText(row, QStringLiteral("项目档案号"));
+  mArchiveNo = db::FieldText(row, QStringLiteral("项目档案号"));
   fillReviewCopies();
 }
 
@@ -102,7 +102,7 @@ void ChangeRecord::Clear_Text() {
 }
 
 void ChangeRecord::Fill_From_XKZ(const db::Record& right) {
-  const auto field = [&right](const char16_t* column) { return FieldText(right, QString::fromUtf16(column)); };
+  const auto field = [&right](const char16_t* column) { return db::FieldText(right, QString::fromUtf16(column)); };
   const auto& b = mBoxes.bgDATA;
   const std::pair<int, const char16_t*> plain[] = {
       {0, u"申请人"},       {1, u"电话"},        {2, u"地址"},        {3, u"邮编"},         {4, u"矿山名称"},
@@ -144,7 +144,7 @@ void ChangeRecord::fillReviewCopies() const {
   setText(sp(19), bg(14));
   setText(sp(21), bg(15));
   setText(sp(16), bg(17));
-  setText(sp(20), StrAfterSpace(mBoxes.Combo3 ? mBoxes.Combo3->currentText() : QString()));
+  setText(sp(20), strings::StrAfterSpace(mBoxes.Combo3 ? mBoxes.Combo3->currentText() : QString()));
   setText(sp(15), bg(19));
   setText(sp(13), mBoxes.Combo1 ? mBoxes.Combo1->currentText() : QString());
   setText(sp(14), recordrules::reviewMineral(text(mBoxes.KCDM), bg(18)));

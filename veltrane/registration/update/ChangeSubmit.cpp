@@ -6,7 +6,7 @@
 
 void cutFormerLicence(db::Record& row) {
   const QString column = QStringLiteral("原许可证号");
-  if (const QString number = FieldText(row, column); number.size() > 13)
+  if (const QString number = db::FieldText(row, column); number.size() > 13)
     row.setValue(int(row.fields().indexOf(column)), number.left(13));
 }
 

@@ -122,8 +122,8 @@ void UpdateScreen::loadScreen(bool selection) {
   c.TreeView1->init_tvw1();
   db::Connection& conn = shell().mainConn();
   const QSignalBlocker b1(c.Combo1), b3(c.Combo3);
-  Fill_Combo_Dic(conn, 4, c.Combo1, false);
-  Fill_Combo_Dic(conn, 1, c.Combo3, true);
+  ui::Fill_Combo_Dic(conn, 4, c.Combo1, false);
+  ui::Fill_Combo_Dic(conn, 1, c.Combo3, true);
   c.Combo1->setCurrentIndex(-1);
   c.Combo3->setCurrentIndex(-1);
   offerLaterCommands(c.Command1, c.Command_JKSJ);
@@ -161,7 +161,7 @@ void UpdateScreen::Clear_Text() {
 }
 
 bool UpdateScreen::Check01() {
-  const bool found = Find_XKZ(TrimBlanks(boxText(mControls.bgDATA[updatebox::kFormerLicence])), false);
+  const bool found = Find_XKZ(strings::TrimBlanks(boxText(mControls.bgDATA[updatebox::kFormerLicence])), false);
   return showOutcome(changechecks::Check01(ChangeTexts::of(mControls), found));
 }
 
@@ -221,7 +221,7 @@ bool UpdateScreen::Find_XKZ(const QString& number, bool fill) {
 }
 
 void UpdateScreen::Command3_Click() {
-  fetchRight([](const QString& number) { return TrimBlanks(number).left(13); });
+  fetchRight([](const QString& number) { return strings::TrimBlanks(number).left(13); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -273,7 +273,7 @@ void UpdateScreen::completeCase() {
   }
   if (!Check01() || !Check02()) return;
   const ChangeCompletionTexts texts{boxText(mControls.bgDATA[updatebox::kMineName]),
-                                    TrimBlanks(boxText(mControls.bgDATA[updatebox::kFormerLicence])),
+                                    strings::TrimBlanks(boxText(mControls.bgDATA[updatebox::kFormerLicence])),
                                     boxText(mControls.SPdata[approvalbox::kLicenceNo])};
   completeRightCase(changeKind(), texts);
 }

@@ -19,7 +19,7 @@ QString logDate(const QDate& date) {
 
 }  // namespace
 
-IssueScan::IssueScan(db::Connection& connection, const CodeCaches& caches)
+IssueScan::IssueScan(db::Connection& connection, const glossary::CodeCaches& caches)
     : mConnection(connection), mCaches(caches), mClasses(caches.minerals) {}
 
 QStringList IssueScan::logHead(const QDate& today) {
@@ -43,7 +43,8 @@ QString IssueScan::tableQuery(bool archive, const IssueScanInput& input) const {
   const QString e = db::dateLiteral(input.end, file);
   QString sql = QStringLiteral(
       "select 项目类型, 许可证号, 矿山名称, 开采主矿种, 经济类型, 有效期起, 有效期止, 签发时间, 矿区面积");
-  sql += archive ? QStringLiteral(", 矿权终止时间 from 项目档案 where ") : QStringLiteral(" from 采矿申请登记 where ");
+  sql += archive ? QStringLiteral(", 矿权终止时间 from ") + schema::kArchiveTable + QStringLiteral(" where ")
+                 : QStringLiteral(" from ") + schema::kRegisterTable + QStringLiteral(" where ");
   if (input.standard) {
     sql += QStringLiteral("项目类型>1000 and 有效期止>") + e;
     if (archive) sql += QStringLiteral(" AND (矿权终止时间>") + e + QStringLiteral(" or 矿权终止时间 is null)");
@@ -58,13 +59,13 @@ QString IssueScan::tableQuery(bool archive, const IssueScanInput& input) const {
 
 db::DbResult IssueScan::readFees(const IssueScanInput& input) {
   mFees.clear();
-  const Decimal tenth = *Decimal::parse(u"0.1");
+  const money::Decimal tenth = *money::Decimal::parse(u"0.1");
   const bool file = mConnection.isFileDatabase();
   return mConnection.forEachRow(
-      QStringLiteral("select 许可证号, 实缴使用费 from 采矿权缴费 where 缴费日期>=") +
+      QStringLiteral("select 许可证号, 实缴使用费 from ") + schema::kUseFeeTable + QStringLiteral(" where 缴费日期>=") +
           db::dateLiteral(input.start, file) + QStringLiteral(" AND 缴费日期<=") + db::dateLiteral(input.end, file),
       [this, &tenth](const db::Record& row) {
-        mFees[row.text(schema::kLicenceNo)] += tenth * Decimal::val(row.text(QStringLiteral("实缴使用费")));
+        mFees[row.text(schema::kLicenceNo)] += tenth * money::Decimal::val(row.text(QStringLiteral("实缴使用费")));
         return true;
       });
 }
@@ -123,7 +124,7 @@ db::DbResult IssueScan::run(const IssueScanInput& input, const std::function<voi
         record.validFrom = row.date(schema::kValidFrom);
         record.mineralCode = vb::val(row.text(schema::kMainMineral));
         record.mineralClass = mClasses.Get_Mineral_Class(qint32(vb::roundHalfEven(record.mineralCode)));
-        record.area = Decimal::val(row.text(schema::kMineArea));
+        record.area = money::Decimal::val(row.text(schema::kMineArea));
         record.areaCounts = !superseded;
         if (const auto fee = mFees.constFind(licence); fee != mFees.constEnd()) record.fees = *fee;
         counted(record);

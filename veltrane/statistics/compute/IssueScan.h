@@ -39,15 +39,15 @@ struct IssueRecord {
   QDate validFrom;          // 有效期起 (invalid when empty)
   double mineralCode = 0;   // the number 开采主矿种 holds
   qint32 mineralClass = 0;  // its 矿类, 0 when the cache lacks it
-  Decimal area;             // 矿区面积, km²
+  money::Decimal area;      // 矿区面积, km²
   bool areaCounts = true;   // false in annual mode for a number another registration named as former
   /// 0.1 × 实缴使用费 of the licence's payments from S to E (ten thousand yuan); none without payments.
-  std::optional<Decimal> fees;
+  std::optional<money::Decimal> fees;
 };
 
 class IssueScan {
  public:
-  IssueScan(db::Connection& connection, const CodeCaches& caches);
+  IssueScan(db::Connection& connection, const glossary::CodeCaches& caches);
 
   /// Scans both tables; counted receives every registration that counts. The first failed query
   /// ends the scan and is returned. progress, when given, sees the rows handled per table.
@@ -70,11 +70,11 @@ class IssueScan {
   void logRow(const db::Record& row, bool archive, bool standard, const QString& verdict, bool numbered);
 
   db::Connection& mConnection;
-  const CodeCaches& mCaches;
+  const glossary::CodeCaches& mCaches;
   MineralClasses mClasses;
   FormerNumbers mFormer;
   SupersededNumbers mSuperseded;
-  QHash<QString, Decimal> mFees;
+  QHash<QString, money::Decimal> mFees;
   QStringList mLog;
   int mLogNumber = 0;
 };

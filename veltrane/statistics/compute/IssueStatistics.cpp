@@ -52,15 +52,15 @@ void countLicence(StatTable& table, int r, const IssueRecord& record) {
 }
 
 // The final text of a figure: areas to four decimals, other figures whole or, below 1, to four.
-QString figureText(int column, const Decimal& value) {
-  const bool fraction = value > Decimal(0) && value < Decimal(1);
-  if (column == kAreaColumn || fraction) return value.rounded(4, Decimal::Rounding::HalfAwayFromZero).toString();
+QString figureText(int column, const money::Decimal& value) {
+  const bool fraction = value > money::Decimal(0) && value < money::Decimal(1);
+  if (column == kAreaColumn || fraction) return value.rounded(4, money::Decimal::Rounding::HalfAwayFromZero).toString();
   return value.significant(15).toString();
 }
 
 void totalsAndTexts(StatTable& table) {
   for (int c = 1; c < table.columnCount(); ++c) {
-    Decimal sum;
+    money::Decimal sum;
     for (int r = 1; r < table.rowCount(); ++r) sum += table.number(r, c);
     if (!sum.isZero()) table.setText(0, c, sum.toString());
     for (int r = 0; r < table.rowCount(); ++r)
@@ -70,7 +70,7 @@ void totalsAndTexts(StatTable& table) {
 
 }  // namespace
 
-IssueStatistics::IssueStatistics(db::Connection& connection, const CodeCaches& caches)
+IssueStatistics::IssueStatistics(db::Connection& connection, const glossary::CodeCaches& caches)
     : mConnection(connection), mCaches(caches) {}
 
 int IssueStatistics::Get_Group_Row(const std::vector<qint16>& codes, IssueGrouping grouping, const QString& key) {

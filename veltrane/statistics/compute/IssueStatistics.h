@@ -37,7 +37,7 @@ class IssueStatistics {
  public:
   static constexpr int kColumns = 19;  // 0 labels, 1..16 counts, 17 area, 18 fees
 
-  IssueStatistics(db::Connection& connection, const CodeCaches& caches);
+  IssueStatistics(db::Connection& connection, const glossary::CodeCaches& caches);
 
   /// Calc_Issue_Sta: a table whose row 0 is the total row and rows 1..n the group rows (n the
   /// number of codes, or 4 for the registration kinds). A failed query gives the failure, an empty
@@ -54,7 +54,7 @@ class IssueStatistics {
 
  private:
   db::Connection& mConnection;
-  const CodeCaches& mCaches;
+  const glossary::CodeCaches& mCaches;
 };
 
 /// Writes a run's detail log (replacing the file); used by the sheet and the form-19 export.

@@ -38,11 +38,12 @@ QStringList passQueries(const MineralStaInput& input, bool fileDatabase, const Q
   const QString right = QStringLiteral(
       "select 许可证号, 项目类型, 开采主矿种, 设计规模, 签发时间, 采矿权取得方式, 应缴纳采矿权价款 from ");
   const Pass passes[] = {
-      {right, QStringLiteral("采矿申请登记 where 项目类型>1000 and ") + valid},
-      {right,
-       QStringLiteral("项目档案 where ") + QString(valid).replace(schema::kValidTo, QStringLiteral("矿权终止时间"))},
+      {right, schema::kRegisterTable + QStringLiteral(" where 项目类型>1000 and ") + valid},
+      {right, schema::kArchiveTable + QStringLiteral(" where ") +
+                  QString(valid).replace(schema::kValidTo, QStringLiteral("矿权终止时间"))},
       {QStringLiteral("select 项目类型, 签发时间, 开采主矿种, 许可证号, 生产规模 from "),
-       QStringLiteral("采矿注销登记 where 项目类型=1090 and 签发时间>=") + s + QStringLiteral(" AND 签发时间<=") + e},
+       schema::kCancellationTable + QStringLiteral(" where 项目类型=1090 and 签发时间>=") + s +
+           QStringLiteral(" AND 签发时间<=") + e},
   };
   QStringList queries;
   for (const Pass& pass : passes)
@@ -70,7 +71,7 @@ void complete(StatTable& table) {
   for (int r = 0; r < table.rowCount(); ++r) {
     for (int c : shownTwoDecimals)
       if (!table.text(r, c).isEmpty())
-        table.setText(r, c, table.number(r, c).rounded(2, Decimal::Rounding::HalfAwayFromZero).toString());
+        table.setText(r, c, table.number(r, c).rounded(2, money::Decimal::Rounding::HalfAwayFromZero).toString());
     for (int c = 1; c < MineralStatistics::kColumns; ++c)
       if (table.text(r, c) == QLatin1String("0")) table.setText(r, c, {});
   }
@@ -121,7 +122,7 @@ StatRun MineralStatistics::Calc_Mineral_Sta(const MineralStaInput& input, const 
       if (pass == 2) {
         if (r < 0) return true;
         table.add(r, kCancelled, 1);
-        if (byMineral) table.add(r, kCancelledScale, Decimal::val(row.text(QStringLiteral("生产规模"))));
+        if (byMineral) table.add(r, kCancelledScale, money::Decimal::val(row.text(QStringLiteral("生产规模"))));
         return true;
       }
       const QString licence = row.text(schema::kLicenceNo);
@@ -129,10 +130,10 @@ StatRun MineralStatistics::Calc_Mineral_Sta(const MineralStaInput& input, const 
       if (!seen.contains(licence) && r >= 0) {
         table.add(r, kValid, 1);
         if (kind == QLatin1String("1")) {
-          if (byMineral) table.add(r, kNewScale, Decimal::val(row.text(QStringLiteral("设计规模"))));
+          if (byMineral) table.add(r, kNewScale, money::Decimal::val(row.text(QStringLiteral("设计规模"))));
           const QDate issued = row.date(QStringLiteral("签发时间"));
           if (issued.isValid() && issued >= input.start) {
-            const Decimal price = Decimal::val(row.text(schema::kPriceDue));
+            const money::Decimal price = money::Decimal::val(row.text(schema::kPriceDue));
             switch (Get_Acquire_Mode(row.text(QStringLiteral("采矿权取得方式")))) {
               case 1:
                 table.add(r, kConverted, 1);

@@ -40,12 +40,13 @@ db::DbResult readRegistrations(db::Connection& connection, QHash<QString, Regist
 }
 
 // The amount a price row counts with in the period, or nullopt when it does not count.
-std::optional<Decimal> countedAmount(const db::Record& row, const QDate& start, const QDate& end, int priceMode) {
+std::optional<money::Decimal> countedAmount(const db::Record& row, const QDate& start, const QDate& end,
+                                            int priceMode) {
   const auto inPeriod = [&](const char* column) {
     const QDate date = row.date(QString::fromUtf8(column));
     return date.isValid() && start <= date && date <= end;
   };
-  const auto amount = [&row](const char* column) { return Decimal::val(row.text(QString::fromUtf8(column))); };
+  const auto amount = [&row](const char* column) { return money::Decimal::val(row.text(QString::fromUtf8(column))); };
   if (row.isNull(QStringLiteral("总期数"))) return std::nullopt;
   const double instalments = row.number(QStringLiteral("总期数"));
   if (instalments == 0) return inPeriod("批准日期") ? std::optional(amount("批准转增金额")) : std::nullopt;
@@ -67,7 +68,7 @@ int priceRow(const std::vector<qint16>& codes, const QString& economicType) {
 // Sub-totals and the row total of one body row, from the figures as read.
 void completeRow(StatTable& table, int r) {
   const auto sum = [&](std::initializer_list<int> columns) {
-    Decimal total;
+    money::Decimal total;
     for (int c : columns) total += table.number(r, c);
     return total;
   };
@@ -85,13 +86,13 @@ void completeRow(StatTable& table, int r) {
 // "0.##" with an exact half away from zero; zero and empty give "".
 QString shown(const QString& text) {
   if (text.isEmpty()) return {};
-  const Decimal value = Decimal::val(text).rounded(2, Decimal::Rounding::HalfAwayFromZero);
+  const money::Decimal value = money::Decimal::val(text).rounded(2, money::Decimal::Rounding::HalfAwayFromZero);
   return value.isZero() ? QString() : value.toString();
 }
 
 }  // namespace
 
-PriceStatistics::PriceStatistics(db::Connection& connection, const std::vector<MineralCode>& minerals)
+PriceStatistics::PriceStatistics(db::Connection& connection, const std::vector<glossary::MineralCode>& minerals)
     : mConnection(connection), mMinerals(minerals) {}
 
 int PriceStatistics::priceColumn(qint32 mineralClass, double code) {
@@ -129,11 +130,13 @@ StatRun PriceStatistics::Calc_Price_Sta(const PriceStaInput& input, const StatPr
   const MineralClasses classes(mMinerals);
   const QDate start(input.firstYear, 1, 1);
   const QDate end(input.lastYear, 12, 31);
-  const QString sql = QStringLiteral(
-      "select 许可证号, 总期数, 批准日期, 批准转增金额, 缴纳日期, 实缴金额, 期数, 计划时间, 计划金额, 总价款 "
-      "from 采矿权价款 order by 许可证号");
-  const auto counted =
-      progress ? mConnection.scalar(QStringLiteral("select count(*) from 采矿权价款")) : db::ScalarResult(QVariant(0));
+  const QString sql =
+      QStringLiteral(
+          "select 许可证号, 总期数, 批准日期, 批准转增金额, 缴纳日期, 实缴金额, 期数, 计划时间, 计划金额, 总价款 "
+          "from ") +
+      schema::kPriceTable + QStringLiteral(" order by 许可证号");
+  const auto counted = progress ? mConnection.scalar(QStringLiteral("select count(*) from ") + schema::kPriceTable)
+                                : db::ScalarResult(QVariant(0));
   run.failure = counted.error();
   if (!run.ok()) return run;
   const int total = counted->toInt();
@@ -141,7 +144,7 @@ StatRun PriceStatistics::Calc_Price_Sta(const PriceStaInput& input, const StatPr
   run.failure = mConnection.forEachRow(sql, [&](const db::Record& row) {
     if (progress) progress(++handled, total);
     if (row.isNull(schema::kLicenceNo)) return true;
-    const std::optional<Decimal> amount = countedAmount(row, start, end, input.priceMode);
+    const std::optional<money::Decimal> amount = countedAmount(row, start, end, input.priceMode);
     if (!amount) return true;
     const auto found = registrations.constFind(row.text(schema::kLicenceNo));
     if (found == registrations.constEnd()) return true;
@@ -157,12 +160,12 @@ StatRun PriceStatistics::Calc_Price_Sta(const PriceStaInput& input, const StatPr
   for (int r = 0; r < bodyRows; ++r) completeRow(table, r);
   const int totalRow = bodyRows;
   for (int c = 1; c < kColumns; ++c) {
-    Decimal sum;
+    money::Decimal sum;
     for (int r = 0; r < bodyRows; ++r) {
       table.setText(r, c, shown(table.text(r, c)));
       sum += table.number(r, c);
     }
-    if (bodyRows == 0) sum = Decimal::val(shown(table.text(totalRow, c)));  // nowhere else to show them
+    if (bodyRows == 0) sum = money::Decimal::val(shown(table.text(totalRow, c)));  // nowhere else to show them
     table.setText(totalRow, c, sum.isZero() ? QString() : sum.toString());
   }
   return run;

@@ -27,7 +27,7 @@ class PriceStatistics {
  public:
   static constexpr int kColumns = 20;  // 0 labels, 1 合计, 2..19 the mineral classes
 
-  PriceStatistics(db::Connection& connection, const std::vector<MineralCode>& minerals);
+  PriceStatistics(db::Connection& connection, const std::vector<glossary::MineralCode>& minerals);
 
   /// Calc_Price_Sta: a table of groupRowCodes.size() + 1 rows (the body rows, then the total row)
   /// and kColumns columns, figures shown as "0.##" with zeros empty. A failed query gives the failure
@@ -39,7 +39,7 @@ class PriceStatistics {
 
  private:
   db::Connection& mConnection;
-  const std::vector<MineralCode>& mMinerals;
+  const std::vector<glossary::MineralCode>& mMinerals;
 };
 
 }  // namespace stats

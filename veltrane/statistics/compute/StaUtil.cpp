@@ -21,7 +21,7 @@ QString projectTypeText(const QString& value) {
   static const QHash<int, QString> kShort{{1, QStringLiteral("新立")}, {2, QStringLiteral("变更")},
                                           {3, QStringLiteral("延续")}, {4, QStringLiteral("保留")},
                                           {6, QStringLiteral("换证")}, {7, QStringLiteral("注销")}};
-  const int bytes = AnsiByteLen(value);
+  const int bytes = strings::AnsiByteLen(value);
   const QHash<int, QString>* table = bytes == 4 ? &kLong : bytes == 2 ? &kShort : nullptr;
   if (!table) return value;
   bool number = false;
@@ -64,16 +64,17 @@ LevelFilter Make_Level_Filter(const QString& unitCode, bool ownLevelOnly, int pr
   return {QStringLiteral("Left(许可证号, %1)=?").arg(prefixLength), {prefix}};
 }
 
-QString Field_Value_Text(const QString& fieldName, const QString& value, const CodeCaches& caches) {
+QString Field_Value_Text(const QString& fieldName, const QString& value, const glossary::CodeCaches& caches) {
   static const QStringList kDegrees{schema::kEastFrom, schema::kEastTo, schema::kNorthFrom, schema::kNorthTo};
   static const QStringList kMinerals{QStringLiteral("矿种"), QStringLiteral("勘查矿种"), QStringLiteral("开采主矿种"),
                                      QStringLiteral("开采矿种"), QStringLiteral("矿种代码")};
-  if (kDegrees.contains(fieldName)) return Format_DMS(vb::val(value));
+  if (kDegrees.contains(fieldName)) return strings::Format_DMS(vb::val(value));
   if (kMinerals.contains(fieldName))
-    return value == QLatin1String("11034") ? QStringLiteral("石油天然气") : GetMineralName(caches.minerals, value);
+    return value == QLatin1String("11034") ? QStringLiteral("石油天然气")
+                                           : glossary::GetMineralName(caches.minerals, value);
   if (fieldName == schema::kProjectType) return projectTypeText(value);
-  if (const std::optional<QString> word = switchColumnText(fieldName, value)) return *word;
-  return dicCategoryText(caches.dic, glossaryCategory(fieldName), value).value_or(QString());
+  if (const std::optional<QString> word = glossary::switchColumnText(fieldName, value)) return *word;
+  return glossary::dicCategoryText(caches.dic, glossaryCategory(fieldName), value).value_or(QString());
 }
 
 db::DbResult FormerNumbers::load(db::Connection& connection) {
@@ -113,8 +114,8 @@ void SupersededNumbers::clear() {
   mLongest = 0;
 }
 
-MineralClasses::MineralClasses(const std::vector<MineralCode>& cache) {
-  for (const MineralCode& mineral : cache)
+MineralClasses::MineralClasses(const std::vector<glossary::MineralCode>& cache) {
+  for (const glossary::MineralCode& mineral : cache)
     if (!mClasses.contains(mineral.code)) mClasses.insert(mineral.code, mineral.category);
 }
 

@@ -38,7 +38,7 @@ LevelFilter Make_Level_Filter(const QString& unitCode, bool ownLevelOnly, int pr
 /// 11034, "未知" when uncached), 项目类型 as its kind word (已登记, 新立, 变更, 延续, 保留, 换证, 注销; any
 /// other value unchanged), the four two-valued columns as their words, any other column by the
 /// glossary category named after it ("" when the category or the code is missing).
-QString Field_Value_Text(const QString& fieldName, const QString& value, const CodeCaches& caches);
+QString Field_Value_Text(const QString& fieldName, const QString& value, const glossary::CodeCaches& caches);
 
 /// The former licence numbers (原许可证号) recorded by the change and the extension registers, read
 /// once per run: Get_Old_XKZ then answers from memory instead of one query per row.
@@ -75,7 +75,7 @@ class SupersededNumbers {
 /// Get_Mineral_Class: the 矿类 of the first cache entry whose 矿产代码 is the code; 0 when none.
 class MineralClasses {
  public:
-  explicit MineralClasses(const std::vector<MineralCode>& cache);
+  explicit MineralClasses(const std::vector<glossary::MineralCode>& cache);
   qint32 Get_Mineral_Class(qint32 code) const { return mClasses.value(code, 0); }
 
  private:

@@ -23,13 +23,13 @@ void StatTable::setText(int row, int column, const QString& text) {
   mSummed[at(row, column)] = false;
 }
 
-Decimal StatTable::number(int row, int column) const {
+money::Decimal StatTable::number(int row, int column) const {
   if (inside(row, column) && mSummed[at(row, column)]) return mSums[at(row, column)];
-  return Decimal::val(text(row, column));
+  return money::Decimal::val(text(row, column));
 }
 
 // The sum stays a number between adds: the same value as the text written back and read again.
-void StatTable::add(int row, int column, const Decimal& amount) {
+void StatTable::add(int row, int column, const money::Decimal& amount) {
   if (!inside(row, column)) return;
   const size_t cell = at(row, column);
   mSums[cell] = number(row, column) + amount;

@@ -24,9 +24,9 @@ class StatTable {
   QString text(int row, int column) const;
   void setText(int row, int column, const QString& text);
   /// The cell's leading number (0 for an empty cell).
-  Decimal number(int row, int column) const;
+  money::Decimal number(int row, int column) const;
   /// Adds to the cell and writes the sum back as plain decimal text ("0" when it comes to 0).
-  void add(int row, int column, const Decimal& amount);
+  void add(int row, int column, const money::Decimal& amount);
   /// Empties every cell.
   void clear();
   /// Every row's texts, row by row (tests and the sheet's copy).
@@ -39,7 +39,7 @@ class StatTable {
   int mColumns = 0;
   std::vector<QString> mCells;
   // A cell that add() last wrote keeps its sum as a number; its text is the sum's plain text.
-  std::vector<Decimal> mSums;
+  std::vector<money::Decimal> mSums;
   std::vector<bool> mSummed;
 };
 

@@ -21,8 +21,8 @@ struct Slot {
   QString economicName;
   QString kindName;
   std::array<qint64, kCounts> counts{};
-  Decimal area;
-  Decimal fees;
+  money::Decimal area;
+  money::Decimal fees;
   bool counted() const {
     for (qint64 c : counts)
       if (c != 0) return true;
@@ -61,7 +61,7 @@ const char* const kKindNames[] = {"新立", "变更", "延续", "其他"};
 
 }  // namespace
 
-Tab19Export::Tab19Export(db::Connection& connection, const CodeCaches& caches)
+Tab19Export::Tab19Export(db::Connection& connection, const glossary::CodeCaches& caches)
     : mConnection(connection), mCaches(caches) {}
 
 std::vector<dbf::FieldDescriptor> Tab19Export::tab19Fields() {
@@ -141,7 +141,7 @@ Tab19Run Tab19Export::Export_Tab19_DBF(const QString& path, const Tab19Input& in
     if (record.mineralClass == 0) return;
     countTab19Licence(slot, record.mineralClass, record.mineralCode);
     slot.area += record.area;
-    slot.fees += record.fees.value_or(Decimal());
+    slot.fees += record.fees.value_or(money::Decimal());
   });
   if (!scanned) return {false, scanned.message};
 

@@ -34,7 +34,7 @@ struct Tab19Run {
 
 class Tab19Export {
  public:
-  Tab19Export(db::Connection& connection, const CodeCaches& caches);
+  Tab19Export(db::Connection& connection, const glossary::CodeCaches& caches);
 
   /// Copies the template tab_19.sys of the program folder onto target (replacing it); false when the
   /// template is missing or the copy fails (the target is then left as it was when it can be).
@@ -53,7 +53,7 @@ class Tab19Export {
 
  private:
   db::Connection& mConnection;
-  const CodeCaches& mCaches;
+  const glossary::CodeCaches& mCaches;
 };
 
 }  // namespace stats

@@ -39,7 +39,7 @@ QLabel* label(const char* text) {
 
 }  // namespace
 
-ReportSettingsDialog::ReportSettingsDialog(SettingsKind kind, const Report_Settings& settings,
+ReportSettingsDialog::ReportSettingsDialog(SettingsKind kind, const session::Report_Settings& settings,
                                            SettingsDialogContext context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mKind(kind),
@@ -64,10 +64,10 @@ ReportSettingsDialog::ReportSettingsDialog(SettingsKind kind, const Report_Setti
   mMargin[0]->setFocus();
 }
 
-SettingsChange ReportSettingsDialog::edit(SettingsKind kind, Report_Settings& settings,
-                                          const SettingsDialogContext& context, QWidget* parent) {
+session::SettingsChange ReportSettingsDialog::edit(SettingsKind kind, session::Report_Settings& settings,
+                                                   const SettingsDialogContext& context, QWidget* parent) {
   ReportSettingsDialog dialog(kind, settings, context, parent);
-  if (dialog.exec() != QDialog::Accepted) return SettingsChange::None;
+  if (dialog.exec() != QDialog::Accepted) return session::SettingsChange::None;
   settings = dialog.settings();
   return dialog.change();
 }
@@ -249,7 +249,7 @@ QWidget* ReportSettingsDialog::buildButtons() {
     connect(help, &QPushButton::clicked, this, [this] {
       // The price settings have their own help page; the main-mineral settings open their window's.
       const int context = mContext.helpContext != 0 ? mContext.helpContext : mKind == SettingsKind::Price ? 4241 : 0;
-      if (context != 0) HelpWindow::showContext(context);
+      if (context != 0) ui::HelpWindow::showContext(context);
     });
     buttons << help;
   }
@@ -264,7 +264,7 @@ QWidget* ReportSettingsDialog::buildButtons() {
 }
 
 void ReportSettingsDialog::fill() {
-  const Report_Settings& s = mSettings;
+  const session::Report_Settings& s = mSettings;
   mStyle->setCurrentIndex(s.Page_No_Style);
   mPosition->setCurrentIndex(s.Page_No_Pos);
   const float margins[] = {s.Top_Margin, s.Left_Margin, s.Bottom_Margin};
@@ -294,7 +294,7 @@ void ReportSettingsDialog::fill() {
 }
 
 void ReportSettingsDialog::fillMineralPeriod() {
-  const Report_Settings& s = mSettings;
+  const session::Report_Settings& s = mSettings;
   const int type = qBound(1, int(s.Period_Type), 4);
   mChoice->button(type)->setChecked(true);
   switchPeriodType(type);

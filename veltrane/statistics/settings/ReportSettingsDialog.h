@@ -35,17 +35,17 @@ struct SettingsDialogContext {
 class ReportSettingsDialog : public QDialog {
   Q_OBJECT
  public:
-  ReportSettingsDialog(SettingsKind kind, const Report_Settings& settings, SettingsDialogContext context,
+  ReportSettingsDialog(SettingsKind kind, const session::Report_Settings& settings, SettingsDialogContext context,
                        QWidget* parent = nullptr);
 
   /// Shows the dialog modally; on 确 定 the changed fields are written into settings. The change
   /// kind tells the report what to do (None after 取 消 or without a change).
-  static SettingsChange edit(SettingsKind kind, Report_Settings& settings, const SettingsDialogContext& context,
-                             QWidget* parent = nullptr);
+  static session::SettingsChange edit(SettingsKind kind, session::Report_Settings& settings,
+                                      const SettingsDialogContext& context, QWidget* parent = nullptr);
 
   /// The settings as confirmed (the opening ones until 确 定 succeeds) and the change kind.
-  const Report_Settings& settings() const { return mSettings; }
-  SettingsChange change() const { return mChange; }
+  const session::Report_Settings& settings() const { return mSettings; }
+  session::SettingsChange change() const { return mChange; }
 
   /// What the controls hold now, as 确 定 reads them (tests drive the dialog through it).
   SettingsEntry entry() const;
@@ -90,9 +90,9 @@ class ReportSettingsDialog : public QDialog {
   void setTabOrders();
 
   SettingsKind mKind;
-  Report_Settings mSettings;
+  session::Report_Settings mSettings;
   SettingsDialogContext mContext;
-  SettingsChange mChange = SettingsChange::None;
+  session::SettingsChange mChange = session::SettingsChange::None;
   QLineEdit* mMargin[3] = {};
   SpinArrows* mMarginArrows[3] = {};
   QLineEdit* mStartPage = nullptr;

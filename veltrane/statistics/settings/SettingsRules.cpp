@@ -39,11 +39,11 @@ enum class Field {
 
 struct Step {
   Field field;
-  SettingsChange change;  // None: stored without touching the result
+  session::SettingsChange change;  // None: stored without touching the result
 };
 
-constexpr SettingsChange L = SettingsChange::Layout;
-constexpr SettingsChange F = SettingsChange::Figures;
+constexpr session::SettingsChange L = session::SettingsChange::Layout;
+constexpr session::SettingsChange F = session::SettingsChange::Figures;
 
 // Each dialog's write-back order: the last changed field of the order decides the result.
 const std::vector<Step>& writeOrder(SettingsKind kind) {
@@ -65,7 +65,7 @@ const std::vector<Step>& writeOrder(SettingsKind kind) {
                                                     {Field::EndDate, F}});
   static const std::vector<Step> kMineral = withTail({{Field::Title, L},
                                                       {Field::Subtitle, L},
-                                                      {Field::PeriodType, SettingsChange::None},
+                                                      {Field::PeriodType, session::SettingsChange::None},
                                                       {Field::StartDate, F},
                                                       {Field::EndDate, F},
                                                       {Field::OwnLevel, F}});
@@ -92,10 +92,10 @@ bool storeMargin(float& field, const QString& text) {
 }
 
 bool storeDate(QDate& field, const QString& text) {
-  return store(field, vb::cDate(TrimBlanks(text)).value_or(QDate()));
+  return store(field, vb::cDate(strings::TrimBlanks(text)).value_or(QDate()));
 }
 
-bool apply(Field field, const SettingsEntry& e, Report_Settings& s) {
+bool apply(Field field, const SettingsEntry& e, session::Report_Settings& s) {
   switch (field) {
     case Field::Left:
       return storeMargin(s.Left_Margin, e.leftMargin);
@@ -112,15 +112,15 @@ bool apply(Field field, const SettingsEntry& e, Report_Settings& s) {
     case Field::Position:
       return store(s.Page_No_Pos, qint16(e.position));
     case Field::Reviewer:
-      return store(s.Reviewer, TrimBlanks(e.reviewer));
+      return store(s.Reviewer, strings::TrimBlanks(e.reviewer));
     case Field::Preparer:
-      return store(s.Preparer, TrimBlanks(e.preparer));
+      return store(s.Preparer, strings::TrimBlanks(e.preparer));
     case Field::ReportUnit:
-      return store(s.Report_Unit, TrimBlanks(e.reportUnit));
+      return store(s.Report_Unit, strings::TrimBlanks(e.reportUnit));
     case Field::Title:
-      return store(s.Title, TrimBlanks(e.title));
+      return store(s.Title, strings::TrimBlanks(e.title));
     case Field::Subtitle:
-      return store(s.Sub_Title, TrimBlanks(e.subtitle));
+      return store(s.Sub_Title, strings::TrimBlanks(e.subtitle));
     case Field::WriteLog:
       return store(s.Write_Log, e.writeLog);
     case Field::OwnLevel:
@@ -143,7 +143,7 @@ bool apply(Field field, const SettingsEntry& e, Report_Settings& s) {
 
 // The number a box holds, whole text; nullopt for any other text.
 std::optional<double> boxNumber(const QString& text) {
-  const std::optional<Decimal> value = Decimal::parse(text);
+  const std::optional<money::Decimal> value = money::Decimal::parse(text);
   return value ? std::optional(value->toDouble()) : std::nullopt;
 }
 
@@ -169,9 +169,10 @@ QString periodRefusal(SettingsKind kind, const SettingsEntry& e) {
     return {};
   }
   if (kind == SettingsKind::Mineral && e.periodType != 4) return {};
-  if (!Is_Sta_Date(TrimBlanks(e.firstText))) return QStringLiteral("开始日期输入错误...");
-  if (!Is_Sta_Date(TrimBlanks(e.secondText))) return QStringLiteral("截止日期输入错误...");
-  if (kind == SettingsKind::Mineral && *vb::cDate(TrimBlanks(e.secondText)) <= *vb::cDate(TrimBlanks(e.firstText)))
+  if (!strings::Is_Sta_Date(strings::TrimBlanks(e.firstText))) return QStringLiteral("开始日期输入错误...");
+  if (!strings::Is_Sta_Date(strings::TrimBlanks(e.secondText))) return QStringLiteral("截止日期输入错误...");
+  if (kind == SettingsKind::Mineral &&
+      *vb::cDate(strings::TrimBlanks(e.secondText)) <= *vb::cDate(strings::TrimBlanks(e.firstText)))
     return QStringLiteral("【开始日期】应小于【截止日期】...");
   return {};
 }
@@ -180,8 +181,8 @@ QString refusal(SettingsKind kind, const SettingsEntry& e) {
   if (!isMargin(e.topMargin) || !isMargin(e.leftMargin) || !isMargin(e.bottomMargin))
     return QStringLiteral("页边距输入错误...");
   if (!isPage(e.firstPage)) return QStringLiteral("起始页码输入错误...");
-  if (TrimBlanks(e.reviewer).size() > 20) return QStringLiteral("审核文字输入超长...");
-  if (TrimBlanks(e.preparer).size() > 20) return QStringLiteral("制表文字输入超长...");
+  if (strings::TrimBlanks(e.reviewer).size() > 20) return QStringLiteral("审核文字输入超长...");
+  if (strings::TrimBlanks(e.preparer).size() > 20) return QStringLiteral("制表文字输入超长...");
   return periodRefusal(kind, e);
 }
 
@@ -196,22 +197,24 @@ QString longDate(const QDate& date) {
 }  // namespace
 
 std::optional<QString> spinStep(const QString& boxText, SpinBox box, bool up) {
-  const std::optional<Decimal> value = Decimal::parse(boxText);
+  const std::optional<money::Decimal> value = money::Decimal::parse(boxText);
   if (!value) return std::nullopt;
   const bool margin = box == SpinBox::Margin;
-  const Decimal step = margin ? *Decimal::parse(u"0.1") : Decimal(1);
-  const Decimal next = up ? *value + step : *value - step;
-  const bool inside =
-      margin ? (next >= Decimal(0) && next <= Decimal(80)) : (next >= Decimal(1) && next < Decimal(1000));
+  const money::Decimal step = margin ? *money::Decimal::parse(u"0.1") : money::Decimal(1);
+  const money::Decimal next = up ? *value + step : *value - step;
+  const bool inside = margin ? (next >= money::Decimal(0) && next <= money::Decimal(80))
+                             : (next >= money::Decimal(1) && next < money::Decimal(1000));
   if (!inside) return std::nullopt;
   return next.significant(15).toString();
 }
 
-SettingsConfirm confirmSettings(SettingsKind kind, const SettingsEntry& entry, const Report_Settings& current) {
-  SettingsConfirm outcome{refusal(kind, entry), current, SettingsChange::None};
+SettingsConfirm confirmSettings(SettingsKind kind, const SettingsEntry& entry,
+                                const session::Report_Settings& current) {
+  SettingsConfirm outcome{refusal(kind, entry), current, session::SettingsChange::None};
   if (!outcome.accepted()) return outcome;
   for (const Step& step : writeOrder(kind))
-    if (apply(step.field, entry, outcome.settings) && step.change != SettingsChange::None) outcome.change = step.change;
+    if (apply(step.field, entry, outcome.settings) && step.change != session::SettingsChange::None)
+      outcome.change = step.change;
   return outcome;
 }
 

@@ -42,12 +42,12 @@ struct SettingsEntry {
 /// with every changed field stored and the change kind of the last changed field of the order.
 struct SettingsConfirm {
   QString refusal;
-  Report_Settings settings;
-  SettingsChange change = SettingsChange::None;
+  session::Report_Settings settings;
+  session::SettingsChange change = session::SettingsChange::None;
   bool accepted() const { return refusal.isEmpty(); }
 };
 
-SettingsConfirm confirmSettings(SettingsKind kind, const SettingsEntry& entry, const Report_Settings& current);
+SettingsConfirm confirmSettings(SettingsKind kind, const SettingsEntry& entry, const session::Report_Settings& current);
 
 /// The main-mineral period of a type (1 year, 2 quarter, 3 month) in a year: 1 January to the end
 /// of the year, of quarter index + 1, or of month index + 1.

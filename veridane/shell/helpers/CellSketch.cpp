@@ -35,7 +35,7 @@ qint16 Parse_Area_Points(QString& areaString, QList<qint32>& xs, QList<qint32>& 
   ys.clear();
   if (!areaString.contains(u',')) return 0;
   const QString text = areaString;
-  CoordTokenReader reader(text);
+  coords::CoordTokenReader reader(text);
   reader.next();
   bool geographic = false;
   const auto finish = [&] {

@@ -49,7 +49,7 @@ TypeGroup groupOf(int adoType) {
 QString caseKind(const QString& value) {
   static const char* const kKinds[] = {"新立", "变更", "延续", "换证", "转让", "转让", "注销"};
   int number = 0;
-  const int bytes = AnsiByteLen(value);
+  const int bytes = strings::AnsiByteLen(value);
   if (bytes == 4)
     number = int(vb::val(value.left(3))) - 100;
   else if (bytes == 2)
@@ -65,13 +65,13 @@ db::ReadResult<QString> regionName(const ShellSession& state, const QString& val
   // The code is bound: any value, a bad one too, simply finds no name.
   const auto rows = state.gMainConn->query(QStringLiteral("select 名称 from 行政区代码 WHERE 代码=?"), {value});
   if (!rows) return rows.error();
-  return rows.isEmpty() ? QString() : FieldText(rows.at(0), QStringLiteral("名称"));
+  return rows.isEmpty() ? QString() : db::FieldText(rows.at(0), QStringLiteral("名称"));
 }
 
 }  // namespace
 
-QString glossaryText(const std::vector<DicEntry>& cache, const QString& category, const QString& value) {
-  return dicCategoryText(cache, category, value).value_or(QString());
+QString glossaryText(const std::vector<glossary::DicEntry>& cache, const QString& category, const QString& value) {
+  return glossary::dicCategoryText(cache, category, value).value_or(QString());
 }
 
 db::ReadResult<QString> Code_To_Text(const ShellSession& state, const QString& fieldName, const QString& value) {
@@ -79,12 +79,13 @@ db::ReadResult<QString> Code_To_Text(const ShellSession& state, const QString& f
                                     QStringLiteral("北纬止")};
   static const QStringList kMinerals{QStringLiteral("矿种"), QStringLiteral("勘查矿种"), QStringLiteral("开采主矿种"),
                                      QStringLiteral("开采矿种"), QStringLiteral("矿种代码")};
-  if (kDegrees.contains(fieldName)) return Format_DMS(vb::val(value));
+  if (kDegrees.contains(fieldName)) return strings::Format_DMS(vb::val(value));
   if (kMinerals.contains(fieldName))
-    return value == QLatin1String("11034") ? QStringLiteral("石油天然气") : GetMineralName(state.gMineralCache, value);
+    return value == QLatin1String("11034") ? QStringLiteral("石油天然气")
+                                           : glossary::GetMineralName(state.gMineralCache, value);
   if (fieldName == QStringLiteral("项目类型")) return caseKind(value);
   if (fieldName == QStringLiteral("所在行政区")) return regionName(state, value);
-  if (const std::optional<QString> word = switchColumnText(fieldName, value)) return *word;
+  if (const std::optional<QString> word = glossary::switchColumnText(fieldName, value)) return *word;
   static const QHash<QString, QString> kCategories{{QStringLiteral("主管部门"), QStringLiteral("部门代码")},
                                                    {QStringLiteral("区域类别"), QStringLiteral("国家规划区域类别")},
                                                    {QStringLiteral("工作类别"), QStringLiteral("地质调查")}};
@@ -94,18 +95,19 @@ db::ReadResult<QString> Code_To_Text(const ShellSession& state, const QString& f
 QStringList comboDicItems(const ShellSession& state, qint16 category, bool minerals) {
   QStringList items;
   if (minerals) {
-    for (const MineralCode& mineral : state.gMineralCache)
+    for (const glossary::MineralCode& mineral : state.gMineralCache)
       items << QString::number(mineral.code) + QStringLiteral(". ") + mineral.name;
     return items;
   }
   const bool withCode = category == 1 || category == 20 || category == 21 || category == 22;
-  for (const DicEntry& entry : state.gDicCache) {
+  for (const glossary::DicEntry& entry : state.gDicCache) {
     if (entry.category != category) {
       if (!items.isEmpty()) break;
       continue;
     }
     if (entry.code == 0) continue;
-    items << (withCode ? QString::number(entry.code) + QStringLiteral(". ") + entry.name : TrimBlanks(entry.name));
+    items << (withCode ? QString::number(entry.code) + QStringLiteral(". ") + entry.name
+                       : strings::TrimBlanks(entry.name));
   }
   return items;
 }
@@ -114,9 +116,9 @@ void Fill_Combo_Dic(const ShellSession& state, qint16 category, QComboBox* box, 
   box->addItems(comboDicItems(state, category, minerals));
 }
 
-QString GetMineralName2(const std::vector<MineralCode>& cache, qint32 code) {
-  for (const MineralCode& mineral : cache)
-    if (mineral.code == code) return TrimBlanks(mineral.name);
+QString GetMineralName2(const std::vector<glossary::MineralCode>& cache, qint32 code) {
+  for (const glossary::MineralCode& mineral : cache)
+    if (mineral.code == code) return strings::TrimBlanks(mineral.name);
   return {};
 }
 
@@ -155,7 +157,7 @@ SavedValue Field_Save_Value(int adoType, const QString& text) {
       if (text.isEmpty()) return {SavedValue::Kind::Null, {}};
       return {SavedValue::Kind::Number, vb::val(text)};
     case TypeGroup::Date:
-      if (!Is_Sta_Date(text)) return {SavedValue::Kind::Null, {}};
+      if (!strings::Is_Sta_Date(text)) return {SavedValue::Kind::Null, {}};
       return {SavedValue::Kind::Date, *vb::cDate(text)};
     case TypeGroup::ShortText:
     case TypeGroup::LongText:

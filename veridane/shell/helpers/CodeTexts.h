@@ -26,7 +26,7 @@ db::ReadResult<QString> Code_To_Text(const ShellSession& state, const QString& f
 
 /// The glossary lookup: the trimmed name of the entry whose 代码, as a decimal number, equals the value
 /// text exactly, in the category whose title row (代码 0) bears the name; "" when there is none.
-QString glossaryText(const std::vector<DicEntry>& cache, const QString& category, const QString& value);
+QString glossaryText(const std::vector<glossary::DicEntry>& cache, const QString& category, const QString& value);
 
 /// Fill_Combo_Dic: adds the minerals ("code. name", name as cached) or the values of the category
 /// (categories 1, 20, 21, 22 as "code. name", others by the trimmed name). The box is not cleared.
@@ -35,7 +35,7 @@ void Fill_Combo_Dic(const ShellSession& state, qint16 category, QComboBox* box, 
 QStringList comboDicItems(const ShellSession& state, qint16 category, bool minerals);
 
 /// GetMineralName2: the trimmed name of the first cached mineral of the code; "" when none.
-QString GetMineralName2(const std::vector<MineralCode>& cache, qint32 code);
+QString GetMineralName2(const std::vector<glossary::MineralCode>& cache, qint32 code);
 
 /// Make_Level_Filter: the 仅本级 condition "Left(许可证号, 6)='<authority code>'", or "" when off.
 QString Make_Level_Filter(const QString& unitCode, bool ownAuthorityOnly);

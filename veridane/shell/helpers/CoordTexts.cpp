@@ -26,16 +26,16 @@ QString restOf(const QString& text, int position) {
 }
 
 // One block's count; nullopt for a missing comma or a count outside 1..32767.
-std::optional<int> blockSize(CoordTokenReader& reader) {
+std::optional<int> blockSize(coords::CoordTokenReader& reader) {
   const std::optional<int> n = reader.nextCount();
   if (!n || *n <= 0 || *n > 32767) return std::nullopt;
   return n;
 }
 
 qint16 blockCount(const QString& areaString, int tokensPerPoint, int blockValues) {
-  const QString text = RemoveCrLf(areaString);
+  const QString text = strings::RemoveCrLf(areaString);
   if (!text.contains(u',')) return 0;
-  CoordTokenReader reader(text);
+  coords::CoordTokenReader reader(text);
   reader.next();
   qint16 count = 0;
   while (true) {
@@ -91,10 +91,10 @@ QString DMSText_To_Degree(const QString& text) {
 }
 
 QString Tran_AreaStr_Text(QString& areaString) {
-  areaString = RemoveCrLf(areaString);
+  areaString = strings::RemoveCrLf(areaString);
   const QString& text = areaString;
   if (!text.contains(u',')) return {};
-  CoordTokenReader reader(text);
+  coords::CoordTokenReader reader(text);
   reader.next();
   QString lines;
   int lineCount = 0;
@@ -118,7 +118,7 @@ QString Tran_AreaStr_Text(QString& areaString) {
     }
     const int before = reader.position();
     const std::optional<QString> last = reader.next();
-    lines += TrimBlanks(last ? *last : restOf(text, before)) + kCrLf;
+    lines += strings::TrimBlanks(last ? *last : restOf(text, before)) + kCrLf;
     ++lineCount;
     if (!last) break;
   }
@@ -137,8 +137,8 @@ qint16 Get_Block_Count_Old(const QString& areaString) {
 }
 
 qint16 Get_AreaStr_Kind(const QString& areaString) {
-  const QString text = RemoveCrLf(areaString);
-  CoordTokenReader reader(text);
+  const QString text = strings::RemoveCrLf(areaString);
+  coords::CoordTokenReader reader(text);
   if (!reader.next()) return -1;
   const std::optional<int> n = reader.nextCount();
   if (!n || *n == 0 || !reader.next()) return -1;
@@ -160,7 +160,7 @@ bool Point_In_Box(double x1, double y1, double x2, double y2, double px, double 
 }
 
 qint16 StrChrNum(const QString& text, const QString& part) {
-  return qint16(CountSubStr(text, part));
+  return qint16(strings::CountSubStr(text, part));
 }
 
 }  // namespace veridane

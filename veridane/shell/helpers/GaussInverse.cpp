@@ -22,7 +22,7 @@ bool centralMeridianOf(double y, double& meridian) {
   return true;
 }
 
-LonLat Trans_XY_To_LB_Auto(double x, double& y, QWidget* parent) {
+coords::LonLat Trans_XY_To_LB_Auto(double x, double& y, QWidget* parent) {
   if (x < 360 && y < 360) return {x, y};
   double meridian = 0;
   if (centralMeridianOf(y, meridian)) {

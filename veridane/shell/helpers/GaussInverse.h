@@ -17,7 +17,7 @@ namespace veridane {
 /// x the northing in metres, y the easting in metres with the zone number in front. Both below 360:
 /// degrees already, returned unchanged (x as longitude, y as latitude). In the plane case y is changed to the
 /// easting relative to the central meridian (unless the zone system is unknown).
-LonLat Trans_XY_To_LB_Auto(double x, double& y, QWidget* parent = nullptr);
+coords::LonLat Trans_XY_To_LB_Auto(double x, double& y, QWidget* parent = nullptr);
 
 /// The central meridian in degrees of a plane y; false (L0 0) when y is in no zone system.
 bool centralMeridianOf(double y, double& meridian);

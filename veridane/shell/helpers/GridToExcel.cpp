@@ -11,8 +11,8 @@ namespace veridane {
 
 namespace {
 
-using Style = XlsxSheetWriter::Style;
-using HAlign = XlsxSheetWriter::HAlign;
+using Style = xlsx::XlsxSheetWriter::Style;
+using HAlign = xlsx::XlsxSheetWriter::HAlign;
 
 const QStringList kTextColumns{QStringLiteral("许可证号"), QStringLiteral("申请序号"), QStringLiteral("原许可证号"),
                                QStringLiteral("项目档案号")};
@@ -40,12 +40,12 @@ Style cellStyle(const GridSheet& grid, int row, int column, qint16 kind, bool te
     style.fontSize = grid.fontSize;
     style.bold = true;
     style.hAlign = HAlign::Centre;
-    style.vAlign = XlsxSheetWriter::VAlign::Centre;
+    style.vAlign = xlsx::XlsxSheetWriter::VAlign::Centre;
   } else {
     style.fontName = QStringLiteral("宋体");
     style.fontSize = 9;
     style.hAlign = dataAlignment(column + 1, kind);
-    style.vAlign = XlsxSheetWriter::VAlign::Centre;
+    style.vAlign = xlsx::XlsxSheetWriter::VAlign::Centre;
   }
   return style;
 }
@@ -63,7 +63,7 @@ bool Put_Excel_Grid(QWidget* parent, const QString& path, const GridSheet& grid,
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const int rowCount = int(grid.rows.size());
   const int columnCount = rowCount > 0 ? int(grid.rows.first().size()) : 0;
-  XlsxSheetWriter sheet(path, title);
+  xlsx::XlsxSheetWriter sheet(path, title);
   if (progress) {
     progress->setMaximum(rowCount);
     progress->setValue(0);

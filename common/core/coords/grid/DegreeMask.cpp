@@ -61,7 +61,7 @@ QString Deg_To_Mask(const QString& value, DegreeMaskKind kind) {
   const int width = kind == DegreeMaskKind::Longitude ? 3 : 2;
   const double degrees = std::trunc(a);
   QString field = vb::cStr(degrees);
-  field.prepend(QString(qMax(0, width - AnsiByteLen(field)), u' '));
+  field.prepend(QString(qMax(0, width - strings::AnsiByteLen(field)), u' '));
   const double f = vb::roundHalfEven((a - degrees) * 10000);
   const double minutes = std::trunc(f / 100);
   const double seconds = f - 100 * minutes;
@@ -126,7 +126,7 @@ std::optional<MaskState> degreeDotKey(const MaskState& state) {
 
 MaskState openMaskOnCharacter(const QString& typed, DegreeMaskKind kind) {
   const QString empty = emptyDegreeMask(kind);
-  const QString text = typed + empty.mid(AnsiByteLen(typed));
+  const QString text = typed + empty.mid(strings::AnsiByteLen(typed));
   if (fitsDegreeMask(text, kind)) return {text, 1};
   return {empty, 0};
 }

@@ -31,7 +31,7 @@ XYPair rowPoint(const GridRows& rows, int row, double& zoneWidth, const GaussCon
   }
   if (y < 1000) {
     zoneWidth = 6;
-    return {DmsStr_To_Degree(vb::cStr(x)), DmsStr_To_Degree(vb::cStr(y))};
+    return {coords::DmsStr_To_Degree(vb::cStr(x)), coords::DmsStr_To_Degree(vb::cStr(y))};
   }
   return {x, y};
 }
@@ -75,7 +75,7 @@ BlockModel Build_Blocks(GridRows& rows, const GaussConversions& conversions) {
       continue;
     }
     const XYPair point = rowPoint(rows, row, zoneWidth, conversions);
-    block.Point_No.append(TrimBlanks(rows.value(row, ColPointNo)));
+    block.Point_No.append(strings::TrimBlanks(rows.value(row, ColPointNo)));
     block.Pt_X.append(point.x * kDegreeUnits);
     block.Pt_Y.append(point.y * kDegreeUnits);
     ++pointIndex;

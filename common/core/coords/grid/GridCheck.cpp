@@ -107,7 +107,8 @@ bool RowCheck::checkBlockEnd(int row) {
 }
 
 bool RowCheck::checkPoint(int row) {
-  if (AnsiByteLen(mRows.value(row, ColPointNo)) > 8) return fault(rowText(row, u"行<拐点号>数据填写超长(>8)..."));
+  if (strings::AnsiByteLen(mRows.value(row, ColPointNo)) > 8)
+    return fault(rowText(row, u"行<拐点号>数据填写超长(>8)..."));
   ++mPointsInBlock;
   if (mTestFlg == NoCoordinateRules) return true;
   if (!vb::isNumeric(mRows.value(row, ColX)) || !vb::isNumeric(mRows.value(row, ColY)))

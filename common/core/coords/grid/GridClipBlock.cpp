@@ -43,7 +43,7 @@ QString makeGridClipBlock(const GridRows& rows, const CellRange& range) {
 
 ClipPaste readGridClipBlock(const QString& clipboardText) {
   ClipPaste paste;
-  QString text = TrimBlanks(clipboardText);
+  QString text = strings::TrimBlanks(clipboardText);
   if (text.isEmpty()) {
     paste.status = ClipPaste::Status::Empty;
     return paste;
@@ -68,7 +68,7 @@ QStringList clipLineCells(const QString& line) {
   QString& last = cells.last();
   const qsizetype cr = last.indexOf(u'\r');
   if (cr >= 0) last.truncate(cr);
-  for (QString& cell : cells) cell = TrimBlanks(cell);
+  for (QString& cell : cells) cell = strings::TrimBlanks(cell);
   return cells;
 }
 

@@ -32,7 +32,7 @@ QString GridRows::value(int row, int column) const {
 }
 
 bool GridRows::isBlockEnd(int row) const {
-  return isDataRow(row) && TrimBlanks(mRows[row - 1].shown[0]) == u"*";
+  return isDataRow(row) && strings::TrimBlanks(mRows[row - 1].shown[0]) == u"*";
 }
 
 void GridRows::setDataRows(int count) {
@@ -55,7 +55,7 @@ void GridRows::removeRows(int first, int count) {
 }
 
 void GridRows::fillEmptyNature(int row) {
-  if (isBlockEnd(row) && TrimBlanks(value(row, ColNature)).isEmpty()) {
+  if (isBlockEnd(row) && strings::TrimBlanks(value(row, ColNature)).isEmpty()) {
     mRows[row - 1].stored[size_t(ColNature - 1)].reset();
     mRows[row - 1].shown[size_t(ColNature - 1)] = QStringLiteral("1");
   }

@@ -27,12 +27,12 @@ bool commaLeft(const QString& text, int position) {
 // Reads the stored string into line text; nullopt when the string is rejected. lineCount counts the
 // closed lines; above kMaxLines the reading stops.
 std::optional<QString> readLines(const QString& text, int& lineCount) {
-  CoordTokenReader reader(text);
+  coords::CoordTokenReader reader(text);
   reader.next();  // the declared block count is not used
   QString lines;
   while (commaLeft(text, reader.position())) {
     const std::optional<QString> countToken = reader.next();
-    const double count = vb::roundHalfEven(vb::val(TrimBlanks(*countToken)));
+    const double count = vb::roundHalfEven(vb::val(strings::TrimBlanks(*countToken)));
     if (count == 0) return std::nullopt;
     if (count > kMaxLines) {
       lineCount = kMaxLines + 1;  // more lines than the grid can count
@@ -56,7 +56,7 @@ std::optional<QString> readLines(const QString& text, int& lineCount) {
     }
     const int before = reader.position();
     const std::optional<QString> nature = reader.next();
-    lines += TrimBlanks(nature ? *nature : (before >= 1 ? text.mid(before - 1) : QString())) + kGridTextCrLf;
+    lines += strings::TrimBlanks(nature ? *nature : (before >= 1 ? text.mid(before - 1) : QString())) + kGridTextCrLf;
     ++lineCount;
     if (!nature) break;
   }
@@ -70,13 +70,13 @@ QStringList piecesOf(QString line) {
 }
 
 QString padToBytes(const QString& text, int bytes) {
-  return text + QString(qMax(0, bytes - AnsiByteLen(text)), u' ');
+  return text + QString(qMax(0, bytes - strings::AnsiByteLen(text)), u' ');
 }
 
 // A cell filled from a stored value: shown as a number, in the mask or in its shortest form (an empty
 // value shows as 0), and kept as stored.
 void loadCell(GridRows& rows, int row, int column, const QString& piece, QStringView mask = {}) {
-  const QString stored = TrimBlanks(piece);
+  const QString stored = strings::TrimBlanks(piece);
   const double number = vb::val(stored);
   rows.setLoadedCell(row, column, mask.isEmpty() ? vb::cStr(number) : vb::format(number, mask), stored);
 }
@@ -93,7 +93,7 @@ void showPlaneMetres(GridRows& rows) {
 }  // namespace
 
 ui::Refusable<QString> Get_XY_Area(const QString& stored) {
-  const QString text = RemoveCrLf(stored);
+  const QString text = strings::RemoveCrLf(stored);
   if (!text.contains(u',')) return {};
   int lineCount = 0;
   const std::optional<QString> lines = readLines(text, lineCount);
@@ -113,9 +113,9 @@ std::optional<int> Fill_Grid(const QString& lineText, GridRows& rows) {
     lf = lineText.indexOf(u'\n', start);
     if (lf < 0) break;
     const QString line = lineText.mid(start, lf - start);
-    if (TrimBlanks(QString(line).remove(u'\r')).isEmpty()) break;
+    if (strings::TrimBlanks(QString(line).remove(u'\r')).isEmpty()) break;
     const QStringList pieces = piecesOf(line);
-    rows.setCell(row, ColPointNo, TrimBlanks(pieces[0]));
+    rows.setCell(row, ColPointNo, strings::TrimBlanks(pieces[0]));
     if (!rows.isBlockEnd(row)) {
       if (pieces.size() < 3) break;
       loadCell(rows, row, ColX, pieces[1], u"0.0000");
@@ -124,7 +124,7 @@ std::optional<int> Fill_Grid(const QString& lineText, GridRows& rows) {
     }
     loadCell(rows, row, ColX, pieces.value(1));
     loadCell(rows, row, ColY, pieces.value(2));
-    rows.setCell(row, ColLabel, TrimBlanks(pieces.value(3)));
+    rows.setCell(row, ColLabel, strings::TrimBlanks(pieces.value(3)));
     loadCell(rows, row, ColNature, pieces.mid(4).join(u','));
   }
   const bool geographic = vb::val(rows.value(1, ColX)) < 1000 && vb::val(rows.value(1, ColY)) < 1000;
@@ -140,15 +140,16 @@ QString Build_ZB_String(GridRows& rows) {
   int blockCount = 0;
   for (int row = 1; row <= rows.dataRows(); ++row) {
     if (!rows.isBlockEnd(row)) {
-      for (int column = ColPointNo; column <= ColY; ++column) points += TrimBlanks(rows.value(row, column)) + u',';
+      for (int column = ColPointNo; column <= ColY; ++column)
+        points += strings::TrimBlanks(rows.value(row, column)) + u',';
       ++pointCount;
       continue;
     }
     rows.fillEmptyNature(row);
     blocks += QString::number(pointCount) + u',' + points;
-    blocks += TrimBlanks(rows.value(row, ColX)) + u',' + TrimBlanks(rows.value(row, ColY)) + u',';
-    blocks += TrimBlanks(rows.value(row, ColLabel)).replace(u',', u'，') + u',';
-    blocks += TrimBlanks(rows.value(row, ColNature)) + u',';
+    blocks += strings::TrimBlanks(rows.value(row, ColX)) + u',' + strings::TrimBlanks(rows.value(row, ColY)) + u',';
+    blocks += strings::TrimBlanks(rows.value(row, ColLabel)).replace(u',', u'，') + u',';
+    blocks += strings::TrimBlanks(rows.value(row, ColNature)) + u',';
     ++blockCount;
     points.clear();
     pointCount = 0;
@@ -163,7 +164,7 @@ QString Build_ZB_String(GridRows& rows) {
 QString List_Grid_Text(const GridRows& rows) {
   QString text = QString::number(rows.dataRows()) + kGridTextCrLf;
   for (int row = 1; row <= rows.dataRows(); ++row) {
-    auto value = [&](int column) { return TrimBlanks(rows.cell(row, column)); };
+    auto value = [&](int column) { return strings::TrimBlanks(rows.cell(row, column)); };
     if (rows.isBlockEnd(row)) {
       QStringList cells;
       for (int column = kFirstCellColumn; column <= kLastCellColumn; ++column) cells << value(column);

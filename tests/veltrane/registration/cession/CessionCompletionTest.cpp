@@ -3,6 +3,7 @@
 // gone is a failure of its own. On SQLite and on the PostgreSQL test server.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "support/Reads.h"
 #include "veltrane/registration/cession/CessionCompletion.h"
 
@@ -26,11 +27,11 @@ TEST_P(CessionCompletionTest, OnlyTheApplicationAsReadIsCompleted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(data.conn().execute(QStringLiteral("delete from 采矿转让登记")));
+    ASSERT_TRUE(data.conn().execute(QStringLiteral("delete from ") + schema::kTransferTable));
     if (c.stored) {
-      data.insert(QStringLiteral("采矿转让登记"), {{QStringLiteral("申请序号"), 7},
-                                                   {QStringLiteral("项目类型"), *c.stored},
-                                                   {QStringLiteral("矿山名称"), QStringLiteral("金山金矿")}});
+      data.insert(schema::kTransferTable, {{QStringLiteral("申请序号"), 7},
+                                           {QStringLiteral("项目类型"), *c.stored},
+                                           {QStringLiteral("矿山名称"), QStringLiteral("金山金矿")}});
     }
     const cessioncompletion::TransferCompletion done = cessioncompletion::completeTransfer(data.conn(), 7, 60);
     EXPECT_EQ(done.ok(), c.ok);
@@ -38,8 +39,8 @@ TEST_P(CessionCompletionTest, OnlyTheApplicationAsReadIsCompleted) {
     if (!c.ok && !c.takenMeanwhile) {
       EXPECT_EQ(done.error.message, QStringLiteral("无法更新数据! "));
     }
-    const QVariant after =
-        readValue(data.conn().scalar(QStringLiteral("select 项目类型 from 采矿转让登记 where 申请序号=7")));
+    const QVariant after = readValue(data.conn().scalar(QStringLiteral("select 项目类型 from ") +
+                                                        schema::kTransferTable + QStringLiteral(" where 申请序号=7")));
     EXPECT_EQ(after.isValid() && !after.isNull() ? std::optional<int>(after.toInt()) : std::nullopt, c.after);
   }
 }

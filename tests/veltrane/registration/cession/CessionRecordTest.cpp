@@ -3,6 +3,7 @@
 // row shown again as it was stored.
 #include "common/core/cases/RecordStore.h"
 #include "common/core/cases/RowLimits.h"
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/helpers/FieldHelpers.h"
@@ -89,23 +90,17 @@ TEST(CessionRulesTest, CodesFeesAndJoinedDates) {
   EXPECT_EQ(cessionrules::joinedDate("2003", "13", "1"), std::nullopt);
 }
 
-class CessionRecordTest : public ::testing::TestWithParam<TestEngine> {
+class CessionRecordTest : public testworld::RegisterTest {
  protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  }
-  SaveOutcome save(const CessionRecord& record, qint32 serial) {
-    const QStringList columns = readValue(blankRow(data.conn(), CessionRecord::table())).fields().names();
-    return RecordStore(data.conn(), CessionRecord::table(), QDate(2005, 6, 1))
+  casestore::SaveOutcome save(const CessionRecord& record, qint32 serial) {
+    const QStringList columns = readValue(casestore::blankRow(data.conn(), CessionRecord::table())).fields().names();
+    return casestore::RecordStore(data.conn(), CessionRecord::table(), QDate(2005, 6, 1))
         .save(serial, record.Put_Rec(columns, QDate(2005, 6, 1)));
   }
   db::Record stored(qint32 serial) {
     const db::Recordset rows = readRows(data.conn().query("select * from 采矿转让登记 where 申请序号=?", {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
-
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {
@@ -136,12 +131,12 @@ TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {
       "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
   record.setArchiveNo("档001");
 
-  const SaveOutcome saved = save(record, 0);
+  const casestore::SaveOutcome saved = save(record, 0);
   ASSERT_TRUE(saved.ok()) << saved.error.message.toStdString();
   const db::Record row = stored(saved.serial);
-  EXPECT_EQ(FieldText(row, "转让申请人"), "华北矿业公司");
-  EXPECT_EQ(FieldText(row, "原许可证号"), "4200000110001");
-  EXPECT_EQ(FieldText(row, "许可证号"), "4200000110001");
+  EXPECT_EQ(db::FieldText(row, "转让申请人"), "华北矿业公司");
+  EXPECT_EQ(db::FieldText(row, "原许可证号"), "4200000110001");
+  EXPECT_EQ(db::FieldText(row, "许可证号"), "4200000110001");
   EXPECT_EQ(row.date("原有效期起"), QDate(2003, 5, 1));
   EXPECT_EQ(row.date("有效期止"), QDate(2013, 5, 1));
   EXPECT_DOUBLE_EQ(row.number("采矿权评估值"), 120.5);
@@ -151,11 +146,11 @@ TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {
   EXPECT_EQ(row.number("采矿权转让方式"), 21);
   EXPECT_TRUE(row.isNull("经济类型"));
   EXPECT_EQ(row.date("主管签字时间"), QDate(2004, 3, 1));
-  EXPECT_EQ(FieldText(row, "复核"), "张三");
-  EXPECT_EQ(FieldText(row, "审核"), "李四");
+  EXPECT_EQ(db::FieldText(row, "复核"), "张三");
+  EXPECT_EQ(db::FieldText(row, "审核"), "李四");
   EXPECT_TRUE(row.isNull("签发时间"));
   EXPECT_EQ(row.date("受理时间"), QDate(2005, 6, 1));
-  EXPECT_EQ(FieldText(row, "项目档案号"), "档001");
+  EXPECT_EQ(db::FieldText(row, "项目档案号"), "档001");
   EXPECT_EQ(row.number("项目类型"), 60);
   EXPECT_GT(row.number("东经止"), row.number("东经起"));
 
@@ -193,11 +188,11 @@ TEST_P(CessionRecordTest, AValueItsColumnCannotTakeStoresNothingAndIsNamed) {
     CessionRecord record(in.boxes);
     in.set(9, "乙矿");
     in.set(c.box, c.text);
-    const SaveOutcome saved = save(record, 3);
+    const casestore::SaveOutcome saved = save(record, 3);
     const db::Record row = stored(3);
-    EXPECT_EQ(saved.status, SaveStatus::Refused) << c.column.toStdString();
+    EXPECT_EQ(saved.status, casestore::SaveStatus::Refused) << c.column.toStdString();
     EXPECT_TRUE(saved.columns.contains(c.column)) << saved.columns.join(",").toStdString();
-    EXPECT_EQ(FieldText(row, "矿山名称"), "甲矿") << c.column.toStdString();
+    EXPECT_EQ(db::FieldText(row, "矿山名称"), "甲矿") << c.column.toStdString();
     EXPECT_DOUBLE_EQ(row.number("转让价格"), 5);
   }
 }
@@ -213,7 +208,7 @@ TEST_P(CessionRecordTest, AQueryListedRowKeepsItsTypeAndAVanishedRowIsReported) 
   record.setQueryFlag(false);
   ASSERT_TRUE(save(record, 4).ok());
   EXPECT_EQ(stored(4).number("项目类型"), 60);
-  EXPECT_EQ(save(record, 9).status, SaveStatus::NotFound);
+  EXPECT_EQ(save(record, 9).status, casestore::SaveStatus::NotFound);
   EXPECT_EQ(data.count("采矿转让登记"), 1);
 }
 

@@ -1,6 +1,7 @@
 // The transfer submission file: every key a column, read whole into a new pending transfer (the last
 // multi-line value of the file kept whole), keys that name no column passed over, and the files and
 // values it refuses with nothing stored.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/helpers/FieldHelpers.h"
@@ -11,10 +12,11 @@
 
 namespace {
 
-class CessionSubmitTest : public ::testing::TestWithParam<TestEngine> {
+class CessionSubmitTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     data.insert("采矿转让登记", {{"申请序号", 7}, {"项目类型", 1060}, {"矿山名称", "旧矿"}});
   }
   SubmitOutcome read(const QStringList& lines) {
@@ -26,9 +28,6 @@ class CessionSubmitTest : public ::testing::TestWithParam<TestEngine> {
     const db::Recordset rows = readRows(data.conn().query("select * from 采矿转让登记 where 申请序号=?", {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
-
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
 };
 
 }  // namespace
@@ -42,14 +41,14 @@ TEST_P(CessionSubmitTest, AFileInTheWritersLayoutIsReadWhole) {
   ASSERT_EQ(outcome.status, SubmitStatus::Added);
   EXPECT_EQ(outcome.serial, 8);
   const db::Record row = stored(8);
-  EXPECT_EQ(FieldText(row, "转让申请人"), "华北矿业公司");
-  EXPECT_EQ(FieldText(row, "矿山名称"), "金山金矿");
+  EXPECT_EQ(db::FieldText(row, "转让申请人"), "华北矿业公司");
+  EXPECT_EQ(db::FieldText(row, "矿山名称"), "金山金矿");
   EXPECT_DOUBLE_EQ(row.number("转让价格"), 120.5);
   EXPECT_EQ(row.date("原有效期起"), QDate(2003, 5, 1));
   EXPECT_TRUE(row.isNull("地址"));
   EXPECT_TRUE(row.isNull("区域坐标"));
-  EXPECT_EQ(FieldText(row, "审批机关意见"), "同意\r\n准予转让");
-  EXPECT_EQ(FieldText(row, "审查意见"), "\r\n第一行\r\n第二行");  // the last value of the file, whole
+  EXPECT_EQ(db::FieldText(row, "审批机关意见"), "同意\r\n准予转让");
+  EXPECT_EQ(db::FieldText(row, "审查意见"), "\r\n第一行\r\n第二行");  // the last value of the file, whole
   EXPECT_EQ(row.number("项目类型"), 60);
   EXPECT_EQ(data.count("采矿转让登记"), 2);
 }
@@ -69,7 +68,7 @@ TEST_P(CessionSubmitTest, RefusedFilesAndValuesStoreNothing) {
   for (const Case& c : cases) {
     EXPECT_EQ(read(c.lines).status, c.status) << c.lines.join("|").toStdString();
     EXPECT_EQ(data.count("采矿转让登记"), 1);
-    EXPECT_EQ(FieldText(stored(7), "矿山名称"), "旧矿");
+    EXPECT_EQ(db::FieldText(stored(7), "矿山名称"), "旧矿");
   }
 }
 

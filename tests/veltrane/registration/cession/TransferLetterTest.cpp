@@ -1,19 +1,13 @@
 // The transfer approval letter's draft: a new letter composed from the transfer row, the stored letter
 // found again by case and type, and the other screens' letters of the same case left alone.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "veltrane/documents/TransferLetter.h"
 
 namespace {
 
-class TransferLetterTest : public ::testing::TestWithParam<TestEngine> {
- protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  }
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
-};
+class TransferLetterTest : public testworld::RegisterTest {};
 
 }  // namespace
 

@@ -4,6 +4,9 @@
 #include "common/core/helpers/Period.h"
 #include "veltrane/registration/extent/ExtensionChecks.h"
 
+#include "tests/support/TestConstants.h"
+#include "tests/support/veltrane/CheckCases.h"
+
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -16,44 +19,18 @@ ExtentTexts filled() {
   ExtentTexts t;
   t.yx[0] = "华北矿业公司";
   t.yx[4] = "金山金矿";
-  t.yx[5] = "1100000510001";
+  t.yx[5] = testworld::kRightLicence;
   t.yx[6] = "2000/01/01";
   t.yx[7] = "2005/01/01";
-  t.sp[0] = "李";
-  t.sp[6] = "2005/06/01";
-  t.sp[7] = "1100000530007";
-  t.sp[8] = "2005";
-  t.sp[9] = "6";
-  t.sp[10] = "5";
-  t.sp[17] = "2005/06/05";
-  t.sp[18] = "2010/06/05";
-  t.sp[22] = "5";
+  testworld::fillApproval(
+      t.sp, {"李", "2005/06/01", testworld::kExtendedLicence, "2005", "6", "5", "2005/06/05", "2010/06/05", "5"});
   return t;
 }
 
-struct Case {
-  const char* name;
-  std::function<void(ExtentTexts&)> edit;
-  QString message;  // "" passes
-  int tab = 0;
-  std::optional<BoxRef> focus{};
-};
+using Case = testworld::CheckCase<ExtentTexts>;
 
 void run(const std::vector<Case>& cases, const std::function<CheckOutcome(const ExtentTexts&)>& check) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ExtentTexts t = filled();
-    c.edit(t);
-    const CheckOutcome outcome = check(t);
-    if (c.message.isEmpty()) {
-      EXPECT_TRUE(outcome.ok()) << outcome.failure->message.text.toStdString();
-      continue;
-    }
-    ASSERT_FALSE(outcome.ok());
-    EXPECT_EQ(outcome.failure->message.text, c.message);
-    EXPECT_EQ(outcome.failure->tab, c.tab);
-    EXPECT_EQ(outcome.failure->focus, c.focus);
-  }
+  testworld::runCheckCases<ExtentTexts>(cases, filled, check);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The extension submission file: read whole into a new pending extension, its multi-line texts with
 // their continuation lines (the last one at the end of the file included), the former licence cut to
 // 13 characters, the keys it does not take, and the files it refuses.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/helpers/FieldHelpers.h"
@@ -11,11 +12,8 @@
 
 namespace {
 
-class ExtensionSubmitTest : public ::testing::TestWithParam<TestEngine> {
+class ExtensionSubmitTest : public testworld::RegisterTest {
  protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  }
   SubmitOutcome read(const QStringList& lines) {
     const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
     EXPECT_TRUE(TextFile::writeLines(path, lines).ok());  // GBK, CR LF
@@ -28,8 +26,6 @@ class ExtensionSubmitTest : public ::testing::TestWithParam<TestEngine> {
   }
 
   const QDate kToday{2005, 6, 1};
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(ExtensionSubmitTest, AFileInTheWritersLayoutIsReadWhole) {
@@ -58,15 +54,15 @@ TEST_P(ExtensionSubmitTest, AFileInTheWritersLayoutIsReadWhole) {
   ASSERT_EQ(outcome.status, SubmitStatus::Added);
   EXPECT_EQ(outcome.serial, 8);
   const db::Record row = stored(8);
-  EXPECT_EQ(FieldText(row, "申请人"), "华北矿业公司");
-  EXPECT_EQ(FieldText(row, "电话"), "010-1234");
-  EXPECT_EQ(FieldText(row, "邮编"), "100000");
-  EXPECT_EQ(FieldText(row, "原许可证号"), "1100000510001");
+  EXPECT_EQ(db::FieldText(row, "申请人"), "华北矿业公司");
+  EXPECT_EQ(db::FieldText(row, "电话"), "010-1234");
+  EXPECT_EQ(db::FieldText(row, "邮编"), "100000");
+  EXPECT_EQ(db::FieldText(row, "原许可证号"), "1100000510001");
   EXPECT_EQ(row.date("原有效期起"), QDate(2000, 1, 1));
   EXPECT_EQ(row.date("原有效期止"), QDate(2005, 1, 1));
-  EXPECT_EQ(FieldText(row, "延续理由"), "资源未采完\r\n第二行\r\n第三行");
-  EXPECT_EQ(FieldText(row, "保有储量"), "80万吨\r\n其中铁矿50万吨");  // the file's last lines too
-  EXPECT_EQ(FieldText(row, "法定代表人"), "张三");
+  EXPECT_EQ(db::FieldText(row, "延续理由"), "资源未采完\r\n第二行\r\n第三行");
+  EXPECT_EQ(db::FieldText(row, "保有储量"), "80万吨\r\n其中铁矿50万吨");  // the file's last lines too
+  EXPECT_EQ(db::FieldText(row, "法定代表人"), "张三");
   EXPECT_TRUE(row.isNull("许可证号"));
   EXPECT_TRUE(row.isNull("有效期起"));
   EXPECT_EQ(row.date("受理日期"), kToday);
@@ -93,8 +89,8 @@ TEST_P(ExtensionSubmitTest, ContinuationLinesFollowTheTextLastNamedEvenWithoutAV
     const SubmitOutcome outcome = read(QStringList{"[登记项目]", "***采矿延续登记项目内容***"} + c.body);
     ASSERT_EQ(outcome.status, SubmitStatus::Added);
     const db::Record row = stored(outcome.serial);
-    EXPECT_EQ(FieldText(row, "延续理由"), c.reasons);
-    EXPECT_EQ(FieldText(row, "保有储量"), c.reserves);
+    EXPECT_EQ(db::FieldText(row, "延续理由"), c.reasons);
+    EXPECT_EQ(db::FieldText(row, "保有储量"), c.reserves);
     if (c.reasons.isEmpty()) {
       EXPECT_TRUE(row.isNull("延续理由"));
     }

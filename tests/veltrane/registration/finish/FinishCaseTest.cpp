@@ -1,6 +1,10 @@
 // The cancellation application: its submission file, its field table and its checks.
+#include "support/RegisterTest.h"
+#include "tests/support/TestConstants.h"
+#include "tests/support/veltrane/CheckCases.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "support/Reads.h"
@@ -10,13 +14,8 @@
 
 namespace {
 
-const QString kCancel = QStringLiteral("采矿注销登记");
-
-class FinishSubmitTest : public ::testing::TestWithParam<TestEngine> {
+class FinishSubmitTest : public testworld::RegisterTest {
  protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  }
   QString write(const QStringList& lines) {
     const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
     EXPECT_TRUE(TextFile::writeLines(path, lines).ok());
@@ -27,13 +26,10 @@ class FinishSubmitTest : public ::testing::TestWithParam<TestEngine> {
     EXPECT_EQ(rows.rowCount(), 1);
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
-
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(FinishSubmitTest, ACancellationFileBecomesAPendingCancellation) {
-  data.insert(kCancel, {{"申请序号", 7}, {"项目类型", 1090}});
+  data.insert(schema::kCancellationTable, {{"申请序号", 7}, {"项目类型", 1090}});
   const QString path =
       write({" [登记项目] ", "***采矿注销登记项目内容***", "***续在最前", "采矿权人 = 华北矿业公司",
              "电话号码=010=1234", "矿山名称=金山金矿", "***接在注销原因", "申请注销采矿许可证证号=11000005100019",
@@ -43,15 +39,15 @@ TEST_P(FinishSubmitTest, ACancellationFileBecomesAPendingCancellation) {
   ASSERT_EQ(read.status, SubmitStatus::Added);
   EXPECT_EQ(read.serial, 8);
   const db::Record row = stored(read.serial);
-  EXPECT_EQ(FieldText(row, "申请人"), "华北矿业公司");
-  EXPECT_EQ(FieldText(row, "电话"), "010=1234");
-  EXPECT_EQ(FieldText(row, "原许可证号"), "1100000510001");
-  EXPECT_EQ(FieldText(row, "许可证号"), "1100000510001");
+  EXPECT_EQ(db::FieldText(row, "申请人"), "华北矿业公司");
+  EXPECT_EQ(db::FieldText(row, "电话"), "010=1234");
+  EXPECT_EQ(db::FieldText(row, "原许可证号"), "1100000510001");
+  EXPECT_EQ(db::FieldText(row, "许可证号"), "1100000510001");
   EXPECT_EQ(row.date("原有效期起"), QDate(2003, 5, 1));
-  EXPECT_EQ(FieldText(row, "注销原因"), "\r\n续在最前\r\n接在注销原因");
-  EXPECT_EQ(FieldText(row, "保有储量"), "一百万吨\r\n其中\r\n");
-  EXPECT_EQ(FieldText(row, "备注"), "新");
-  EXPECT_EQ(FieldText(row, "批准文号"), "国土[2003]5号");
+  EXPECT_EQ(db::FieldText(row, "注销原因"), "\r\n续在最前\r\n接在注销原因");
+  EXPECT_EQ(db::FieldText(row, "保有储量"), "一百万吨\r\n其中\r\n");
+  EXPECT_EQ(db::FieldText(row, "备注"), "新");
+  EXPECT_EQ(db::FieldText(row, "批准文号"), "国土[2003]5号");
   EXPECT_TRUE(row.isNull("补偿费交纳情况"));
   EXPECT_EQ(row.date("受理日期"), QDate(2008, 6, 1));
   EXPECT_EQ(row.number("项目类型"), 90);
@@ -73,7 +69,7 @@ TEST_P(FinishSubmitTest, OtherFilesAreRefusedAndStoreNothing) {
     EXPECT_EQ(readFinishFile(data.conn(), write(c.lines), QDate(2008, 6, 1)).status, c.status);
     EXPECT_EQ(scripted.messages.texts(), QStringList{c.message});
   }
-  EXPECT_EQ(data.count(kCancel), 0);
+  EXPECT_EQ(data.count(schema::kCancellationTable), 0);
 }
 
 TEST_P(FinishSubmitTest, AnEmptyFileGivesARowWithItsDefaultsOnly) {
@@ -91,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, FinishSubmitTest, bothEngines(), engineParamNa
 
 TEST(FinishFieldsTest, TheTableNamesTheCancellationColumnsAndKeys) {
   const FieldTable& fields = finishFields();
-  EXPECT_EQ(fields.table(), kCancel);
+  EXPECT_EQ(fields.table(), schema::kCancellationTable);
   EXPECT_EQ(fields.bySubmitKey("审批文号")->column, "批准文号");
   EXPECT_EQ(fields.bySubmitKey("资源补偿费交纳情况")->submitForm, SubmitForm::MultiLine);
   EXPECT_EQ(fields.bySubmitKey("受理日期"), nullptr);
@@ -106,17 +102,11 @@ FinishTexts passing() {
   FinishTexts t;
   t.zx[0] = "华北矿业公司";
   t.zx[4] = "金山金矿";
-  t.zx[5] = "1100000510001";
+  t.zx[5] = testworld::kRightLicence;
   t.zx[6] = "2003/05";
   t.zx[7] = "2013/05";
-  t.sp[0] = "张三";
-  t.sp[6] = "2008/05/01";
-  t.sp[7] = "1100000510001";
-  t.sp[8] = "2008";
-  t.sp[9] = "5";
-  t.sp[10] = "1";
-  t.sp[17] = "2003/05";
-  t.sp[18] = "2013/05";
+  testworld::fillApproval(t.sp,
+                          {"张三", "2008/05/01", testworld::kRightLicence, "2008", "5", "1", "2003/05", "2013/05", ""});
   return t;
 }
 

@@ -3,8 +3,10 @@
 // filter finds an imported area.
 #include "common/core/cases/RecordStore.h"
 #include "common/core/ui/MessageService.h"
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "forms/frame/BoxAccess.h"
@@ -17,14 +19,14 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("国家规划区域");
 const QString kPertectAreaBlock =
     QStringLiteral("1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,0,0,规划区,1,");
 
-class PertectAreaTest : public ::testing::TestWithParam<TestEngine> {
+class PertectAreaTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     for (QWidget*& box : boxes.p1DATA) box = new QLineEdit(&form);
     boxes.grid = &grid;
   }
@@ -38,8 +40,6 @@ class PertectAreaTest : public ::testing::TestWithParam<TestEngine> {
     return readPertectFile(data.conn(), path, ui::askOver(nullptr));
   }
 
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
   QWidget form;
   CoordGridSlot grid{&form};
   PertectBoxes boxes;
@@ -52,10 +52,11 @@ TEST_P(PertectAreaTest, AnAreaIsStoredWithItsExtentAndShownWithThreeDecimals) {
     const QStringList texts = {"三江源", "自然保护区", "国函[2000]1号", "12.3456", "630000"};
     for (int i = 0; i < 5; ++i) setBoxText(boxes.p1DATA[size_t(i)], texts.at(i));
     grid.setZB_String(kPertectAreaBlock);
-    const SaveOutcome saved = RecordStore(data.conn(), kTable).save(-1, record.Put_Rec());
+    const casestore::SaveOutcome saved =
+        casestore::RecordStore(data.conn(), schema::kPlanningAreaTable).save(-1, record.Put_Rec());
     ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
     const db::Record r = row(saved.serial);
-    EXPECT_EQ(FieldText(r, "区域名称"), "三江源");
+    EXPECT_EQ(db::FieldText(r, "区域名称"), "三江源");
     EXPECT_DOUBLE_EQ(r.number("区域面积"), 12.3456);
     EXPECT_EQ(r.isNull("所在行政区"), !upgraded);
     EXPECT_DOUBLE_EQ(r.number("东经起"), 117.5);  // decimal degrees of the packed 117.3000
@@ -75,7 +76,7 @@ TEST_P(PertectAreaTest, AnImportedAreaHasItsAreaAndBoundingBox) {
                                    "XY004=4,117.3000,39.5300", "XY005=标高,0,0,规划区,1"});
   ASSERT_EQ(done.status, SubmitStatus::Added) << scripted.messages.texts().join('\n').toStdString();
   const db::Record r = row(done.serial);
-  EXPECT_EQ(FieldText(r, "区域名称"), "三江源");
+  EXPECT_EQ(db::FieldText(r, "区域名称"), "三江源");
   EXPECT_GT(r.number("区域面积"), 0.5);
   EXPECT_LT(r.number("区域面积"), 3.0);
   // The bounding box in decimal degrees of the packed corners, as a save from the screen writes it.

@@ -1,6 +1,8 @@
 // The delineation's checks: before saving, before completion, the reservation period, and the name
 // test, which takes any text as a value.
 #include "support/Reads.h"
+#include "support/RegisterTest.h"
+#include "tests/support/veltrane/CheckCases.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "veltrane/registration/prearea/PreAreaChecks.h"
@@ -30,24 +32,10 @@ PreAreaTexts passingInPreAreaChecks() {
   return t;
 }
 
-struct CheckCase {
-  const char* name;
-  std::function<void(PreAreaTexts&)> change;
-  QString message;  // "" passes
-  int tab = 0;
-  std::optional<BoxRef> focus;
-};
+using CheckCase = testworld::CheckCase<PreAreaTexts>;
 
 void expectOutcome(const CheckOutcome& outcome, const CheckCase& c) {
-  SCOPED_TRACE(c.name);
-  if (c.message.isEmpty()) {
-    EXPECT_TRUE(outcome.ok()) << outcome.failure->message.text.toStdString();
-    return;
-  }
-  ASSERT_FALSE(outcome.ok());
-  EXPECT_EQ(outcome.failure->message.text, c.message);
-  EXPECT_EQ(outcome.failure->tab, c.tab);
-  EXPECT_EQ(outcome.failure->focus, c.focus);
+  testworld::expectCheckOutcome(outcome, c);
 }
 
 TEST(PreAreaChecksTest, Check01) {
@@ -74,7 +62,7 @@ TEST(PreAreaChecksTest, Check01) {
   };
   for (const CheckCase& c : cases) {
     PreAreaTexts t = passingInPreAreaChecks();
-    c.change(t);
+    c.edit(t);
     expectOutcome(preareachecks::Check01(t, false), c);
   }
   const CheckOutcome taken = preareachecks::Check01(passingInPreAreaChecks(), true);
@@ -105,7 +93,7 @@ TEST(PreAreaChecksTest, Check02) {
   };
   for (const CheckCase& c : cases) {
     PreAreaTexts t = passingInPreAreaChecks();
-    c.change(t);
+    c.edit(t);
     expectOutcome(preareachecks::Check02(t), c);
   }
 }
@@ -132,13 +120,7 @@ TEST(PreAreaChecksTest, TheReservationPeriod) {
   EXPECT_EQ(appchecks::endForPeriod("2004/03/15", "2", ""), "2006/03/15");
 }
 
-class PreAreaNameTest : public ::testing::TestWithParam<TestEngine> {
- protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  }
-  NewRegDatabase data{GetParam()};
-};
+class PreAreaNameTest : public testworld::RegisterTest {};
 
 TEST_P(PreAreaNameTest, TheNameIsAValueNeverSql) {
   data.insert("划定矿区范围", {{"申请序号", 3}, {"矿区名称", "金山矿区"}});

@@ -3,12 +3,13 @@
 // overlap answered No leaves the case saved and pending; a failed save or a failure inside the unit
 // leaves every store as it was; a submission file runs to its completion.
 #include "common/core/cases/RecordStore.h"
+#include "tests/support/veltrane/CaseWorld.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
-#include "mapengine/UnitOfWork.h"
 #include "support/Reads.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
@@ -16,12 +17,11 @@
 
 namespace {
 
+using namespace testworld;
 using mapengine::FaultPoint;
 using mapengine::UnitOfWork;
 
-const QString kPreAreaCompletionTable = QStringLiteral("划定矿区范围");
-const QString kPreAreaCompletionBlock = QStringLiteral(
-    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
+const QString kDelineationLog = QStringLiteral("划定矿区申请登记办理完成!");
 
 // The overlap check as the spatial area answers it, recording what it was asked.
 class RecordingChecks : public SpatialChecks {
@@ -35,23 +35,22 @@ class RecordingChecks : public SpatialChecks {
   QStringList asked;
 };
 
-class PreAreaCompletionTest : public ::testing::TestWithParam<TestEngine> {
+class PreAreaCompletionTest : public CaseWorldTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-    ASSERT_TRUE(maps.isOpen());
+    CaseWorldTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     draft.set("申请人", "华北矿业公司");
     draft.set("矿区名称", "金山矿区");
     draft.set("受理日期", QDate(2004, 3, 1));
     draft.setAcceptance("受理日期", true, "2004/03/01");
-    recordwrites::applyCoordinates(draft, kPreAreaCompletionBlock);
+    recordwrites::applyCoordinates(draft, kRightBlock);
   }
-  void TearDown() override { UnitOfWork::setFaultHook({}); }
-
   // The screen's save: the draft with the project type of the run, whole or nothing.
   bool save(qint32& serial) {
     draft.setProjectType(type);
-    const SaveOutcome saved = RecordStore(data.conn(), kPreAreaCompletionTable).save(serial, draft);
+    const casestore::SaveOutcome saved =
+        casestore::RecordStore(data.conn(), schema::kDelineationTable).save(serial, draft);
     if (!saved.ok()) return false;
     serial = saved.serial;
     return true;
@@ -63,12 +62,8 @@ class PreAreaCompletionTest : public ::testing::TestWithParam<TestEngine> {
     type = draft.projectType().value_or(type);
     return done;
   }
-  db::Record row(qint32 serial) {
-    const db::Recordset rows = readRows(data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial}));
-    return rows.isEmpty() ? db::Record() : rows.at(0);
-  }
-  QString logPath() { return data.folder().filePath("VOR.LOG"); }
-  int logLines() { return int(TextFile::readLines(logPath()).lines.filter("划定矿区申请登记办理完成!").size()); }
+  db::Record row(qint32 serial) { return CaseWorld::row(schema::kDelineationTable, serial); }
+  int logLines() { return CaseWorld::logLines(kDelineationLog); }
   QStringList snapshot() {
     QStringList out;
     for (const db::Record& r :
@@ -80,24 +75,20 @@ class PreAreaCompletionTest : public ::testing::TestWithParam<TestEngine> {
     return out;
   }
 
-  NewRegDatabase data{GetParam()};
-  NewRegMap maps{data};
-  MapContext& map = maps.context;
-  ScriptedMessages::Guard scripted;
-  CaseDraft draft;
+  casestore::CaseDraft draft;
   RecordingChecks checks;
   qint16 type = 10;
 };
 
 TEST_P(PreAreaCompletionTest, ANewCaseIsStoredCheckedCompletedAndDrawn) {
-  data.insert(kPreAreaCompletionTable, {{"申请序号", 41}, {"矿区名称", "旧矿区"}});
+  data.insert(schema::kDelineationTable, {{"申请序号", 41}, {"矿区名称", "旧矿区"}});
   const CompletionOutcome done = complete(-1);
   ASSERT_EQ(done.status, CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
   EXPECT_EQ(done.serial, 42);
   EXPECT_EQ(checks.asked, QStringList{"划定矿区范围:42"});  // the stored case, after its first save
   EXPECT_EQ(row(42).number("项目类型"), 1010);
   EXPECT_EQ(type, 1010);
-  EXPECT_EQ(maps.rows(kPreAreaCompletionTable, 42), 1);
+  EXPECT_EQ(maps.rows(schema::kDelineationTable, 42), 1);
   EXPECT_EQ(logLines(), 1);
   EXPECT_TRUE(TextFile::readLines(logPath()).lines.last().endsWith("【金山矿区】划定矿区申请登记办理完成!"));
 }
@@ -114,7 +105,7 @@ TEST_P(PreAreaCompletionTest, AnOverlapAnsweredNoOrACancelLeavesTheCaseSavedAndP
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     data.conn().execute("delete from 划定矿区范围");
-    data.insert(kPreAreaCompletionTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}});  // imported: no 项目类型
+    data.insert(schema::kDelineationTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}});  // imported: no 项目类型
     checks.overlaps = c.overlaps;
     scripted.messages.shown.clear();
     scripted.messages.answers = {ui::MsgAnswer::No};
@@ -122,7 +113,7 @@ TEST_P(PreAreaCompletionTest, AnOverlapAnsweredNoOrACancelLeavesTheCaseSavedAndP
     EXPECT_EQ(scripted.messages.texts(), c.messages);
     EXPECT_EQ(row(3).number("项目类型"), 10);  // stored again before the check
     EXPECT_EQ(type, 10);
-    EXPECT_EQ(maps.rows(kPreAreaCompletionTable, 3), 0);
+    EXPECT_EQ(maps.rows(schema::kDelineationTable, 3), 0);
     EXPECT_EQ(logLines(), 0);
   }
 }
@@ -132,11 +123,11 @@ TEST_P(PreAreaCompletionTest, AnOverlapAnsweredYesCompletes) {
   scripted.messages.answers = {ui::MsgAnswer::Yes};
   ASSERT_EQ(complete(-1).status, CompletionStatus::Completed);
   EXPECT_EQ(row(1).number("项目类型"), 1010);
-  EXPECT_EQ(maps.rows(kPreAreaCompletionTable, 1), 1);
+  EXPECT_EQ(maps.rows(schema::kDelineationTable, 1), 1);
 }
 
 TEST_P(PreAreaCompletionTest, AFailedSaveStopsTheCompletion) {
-  data.insert(kPreAreaCompletionTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}, {"项目类型", 10}});
+  data.insert(schema::kDelineationTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}, {"项目类型", 10}});
   draft.set("邮编", "1234567");  // does not fit 邮编
   const QStringList before = snapshot();
   EXPECT_EQ(complete(3).status, CompletionStatus::Failed);
@@ -150,7 +141,7 @@ TEST_P(PreAreaCompletionTest, AFailureInsideTheUnitLeavesEveryStoreAsBefore) {
        {FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit, FaultPoint::BeforeRegisterCommit}) {
     SCOPED_TRACE(int(point));
     data.conn().execute("delete from 划定矿区范围");
-    data.insert(kPreAreaCompletionTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}, {"项目类型", 10}});
+    data.insert(schema::kDelineationTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}, {"项目类型", 10}});
     type = 10;
     qint32 serial = 3;
     ASSERT_TRUE(save(serial));
@@ -162,7 +153,7 @@ TEST_P(PreAreaCompletionTest, AFailureInsideTheUnitLeavesEveryStoreAsBefore) {
     EXPECT_EQ(type, 10);
     // A repeat completes the case with one figure.
     ASSERT_EQ(complete(3).status, CompletionStatus::Completed);
-    EXPECT_EQ(maps.rows(kPreAreaCompletionTable, 3), 1);
+    EXPECT_EQ(maps.rows(schema::kDelineationTable, 3), 1);
     maps.mapDb.execute("delete from 划定矿区范围");
   }
 }
@@ -177,7 +168,7 @@ TEST_P(PreAreaCompletionTest, ASubmittedDelineationRunsToItsCompletion) {
   const SubmitOutcome read = readPreAreaFile(data.conn(), path, QDate(2004, 3, 1), ui::askOver(nullptr));
   ASSERT_EQ(read.status, SubmitStatus::Added) << scripted.messages.texts().join('\n').toStdString();
   const db::Record imported = row(read.serial);
-  EXPECT_FALSE(FieldText(imported, "区域坐标").isEmpty());
+  EXPECT_FALSE(db::FieldText(imported, "区域坐标").isEmpty());
   EXPECT_GT(imported.number("矿区面积"), 0.5);
   // The screen shows the row and the clerk completes it.
   draft = storedDraft(imported);
@@ -185,7 +176,7 @@ TEST_P(PreAreaCompletionTest, ASubmittedDelineationRunsToItsCompletion) {
   ASSERT_EQ(complete(read.serial).status, CompletionStatus::Completed)
       << scripted.messages.texts().join('\n').toStdString();
   EXPECT_EQ(row(read.serial).number("项目类型"), 1010);
-  EXPECT_EQ(maps.rows(kPreAreaCompletionTable, read.serial), 1);
+  EXPECT_EQ(maps.rows(schema::kDelineationTable, read.serial), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PreAreaCompletionTest, bothEngines(), engineParamName);

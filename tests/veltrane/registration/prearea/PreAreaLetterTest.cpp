@@ -1,5 +1,6 @@
 // The delineation approval letter: the values taken from the screen with their blanks, the joined
 // lines, the default letter with its gaps, and a stored letter that replaces it for good.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "veltrane/documents/DocumentStore.h"
@@ -50,14 +51,7 @@ TEST(PreAreaLetterTest, EmptyBoxesLeaveGapsAndTheEndComesFromThisCaseOnly) {
   EXPECT_TRUE(body.contains("并于2006年8月底前持Veltrane申请资料"));
 }
 
-class PreAreaStoredLetterTest : public ::testing::TestWithParam<TestEngine> {
- protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  }
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
-};
+class PreAreaStoredLetterTest : public testworld::RegisterTest {};
 
 TEST_P(PreAreaStoredLetterTest, TheDefaultLetterUntilOneIsSaved) {
   ZoneLetterData values = set_data(PreAreaTexts{}, "");

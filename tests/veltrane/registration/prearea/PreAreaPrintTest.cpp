@@ -1,5 +1,6 @@
 // The delineation print choice: 编 辑 shown with the letter only, and the approval letter and the
 // responsibility sheet printed to PDF, the default letter with its joined lines.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "support/PdfText.h"
@@ -15,10 +16,11 @@
 
 namespace {
 
-class PreAreaPrintTest : public ::testing::TestWithParam<TestEngine> {
+class PreAreaPrintTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     ASSERT_TRUE(data.folder().copyStaged(QStringLiteral("Pellucor.mdb")));
     desk.printer().setPdfOutput(pdf);
     data.insert("划定矿区范围", {{"申请序号", 7},
@@ -35,8 +37,6 @@ class PreAreaPrintTest : public ::testing::TestWithParam<TestEngine> {
     request.letter = set_data(t, "");
   }
 
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
   bool paperManual = false;
   documents::PrintDesk desk{paperManual, std::make_unique<printing::FixedPrinterCatalog>(
                                              QList<printing::PrinterInfo>{{"PDF", "PDF", QString()}}, "PDF")};

@@ -2,23 +2,19 @@
 // and of the structure version, the acquisition codes, the mineral and reviewer rules, the joined issue
 // date, and a save that is whole or nothing.
 #include "common/core/cases/RecordStore.h"
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 #include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "support/Reads.h"
+#include "tests/support/TestConstants.h"
 
 namespace {
 
-const QString kPreAreaRecordTable = QStringLiteral("划定矿区范围");
-const QString kPreAreaRecordBlock = QStringLiteral(
-    "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
-
-class PreAreaRecordTest : public ::testing::TestWithParam<TestEngine> {
+class PreAreaRecordTest : public testworld::RegisterTest {
  protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  }
   RecordContext context(const QString& version, bool upgraded) { return {&data.conn(), version, upgraded, nullptr}; }
   void fill(PreAreaTestBoxes& b) {
     b.setP1(0, "华北矿业公司");
@@ -43,18 +39,15 @@ class PreAreaRecordTest : public ::testing::TestWithParam<TestEngine> {
     b.setSP(8, "2005");
     b.setSP(9, "3");
     b.setSP(10, "1");
-    b.grid->setZB_String(kPreAreaRecordBlock);
+    b.grid->setZB_String(testworld::kRightBlock);
   }
-  SaveOutcome save(PreAreaRecord& record, qint32 serial) {
-    return RecordStore(data.conn(), kPreAreaRecordTable).save(serial, record.Put_Rec());
+  casestore::SaveOutcome save(PreAreaRecord& record, qint32 serial) {
+    return casestore::RecordStore(data.conn(), schema::kDelineationTable).save(serial, record.Put_Rec());
   }
   db::Record row(qint32 serial) {
     const db::Recordset rows = readRows(data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
-
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(PreAreaRecordTest, TheGatesDecideWhichColumnsAreWritten) {
@@ -73,25 +66,25 @@ TEST_P(PreAreaRecordTest, TheGatesDecideWhichColumnsAreWritten) {
     PreAreaTestBoxes b;
     PreAreaRecord record(b.boxes, context(c.version, c.upgraded));
     fill(b);
-    const SaveOutcome saved = save(record, -1);
+    const casestore::SaveOutcome saved = save(record, -1);
     ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
     EXPECT_EQ(saved.serial, ++serial);
     const db::Record r = row(saved.serial);
     EXPECT_EQ(r.number("开采主矿种"), 12345);
-    EXPECT_EQ(FieldText(r, "保留期限"), "2.6");
+    EXPECT_EQ(db::FieldText(r, "保留期限"), "2.6");
     EXPECT_EQ(r.date("签发时间"), QDate(2005, 3, 1));
-    EXPECT_EQ(FieldText(r, "复核"), "复核人");  // the box captioned 审核 holds 复核
-    EXPECT_EQ(FieldText(r, "审核"), "审核人");
+    EXPECT_EQ(db::FieldText(r, "复核"), "复核人");  // the box captioned 审核 holds 复核
+    EXPECT_EQ(db::FieldText(r, "审核"), "审核人");
     EXPECT_EQ(r.number("项目类型"), 10);
     EXPECT_GT(r.number("东经止"), r.number("东经起"));
-    EXPECT_EQ(FieldText(r, "其它主矿种"), c.upgraded ? "铜" : "");
+    EXPECT_EQ(db::FieldText(r, "其它主矿种"), c.upgraded ? "铜" : "");
     EXPECT_EQ(r.isNull("所在行政区"), !c.upgraded);
-    EXPECT_EQ(FieldText(r, "采矿权取得方式"), c.versioned ? "协议出让" : "");
+    EXPECT_EQ(db::FieldText(r, "采矿权取得方式"), c.versioned ? "协议出让" : "");
     EXPECT_EQ(r.isNull("取得方式代码"), !c.versioned);
     if (c.versioned) {
       EXPECT_EQ(r.number("取得方式代码"), 3);
     }
-    EXPECT_EQ(FieldText(r, "勘查许可证号"), c.versioned ? "T11000001" : "");
+    EXPECT_EQ(db::FieldText(r, "勘查许可证号"), c.versioned ? "T11000001" : "");
 
     // Shown again: the gates decide which boxes are filled.
     PreAreaTestBoxes shown;
@@ -104,7 +97,7 @@ TEST_P(PreAreaRecordTest, TheGatesDecideWhichColumnsAreWritten) {
     EXPECT_EQ(shown.sp(4), "华北矿业公司");
     EXPECT_EQ(shown.sp(5), "金山矿区");
     EXPECT_EQ((QStringList{shown.sp(8), shown.sp(9), shown.sp(10)}), (QStringList{"2005", "3", "1"}));
-    EXPECT_EQ(shown.grid->ZB_String(), kPreAreaRecordBlock);
+    EXPECT_EQ(shown.grid->ZB_String(), testworld::kRightBlock);
     EXPECT_EQ(again.projectType(), 10);
   }
 }
@@ -135,13 +128,13 @@ TEST_P(PreAreaRecordTest, FieldRules) {
     PreAreaRecord record(b.boxes, context("CK3.5", true));
     fill(b);
     c.change(b);
-    const SaveOutcome saved = save(record, -1);
+    const casestore::SaveOutcome saved = save(record, -1);
     ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
     const db::Record r = row(saved.serial);
     if (!c.expected.isValid()) {
       EXPECT_TRUE(r.isNull(c.column));
     } else if (c.expected.typeId() == QMetaType::QString) {
-      EXPECT_EQ(FieldText(r, c.column), c.expected.toString());
+      EXPECT_EQ(db::FieldText(r, c.column), c.expected.toString());
     } else {
       EXPECT_EQ(r.number(c.column), c.expected.toDouble());
     }
@@ -149,18 +142,18 @@ TEST_P(PreAreaRecordTest, FieldRules) {
 }
 
 TEST_P(PreAreaRecordTest, AValueThatDoesNotFitStoresNothingAndARowShownWithoutMineralStoresNone) {
-  data.insert(kPreAreaRecordTable, {{"申请序号", 5}, {"矿区名称", "旧矿区"}, {"开采主矿种", 11111}});
+  data.insert(schema::kDelineationTable, {{"申请序号", 5}, {"矿区名称", "旧矿区"}, {"开采主矿种", 11111}});
   PreAreaTestBoxes b;
   PreAreaRecord record(b.boxes, context("CK3.5", true));
   fill(b);
   b.setP1(3, "1234567");  // 邮编 holds six characters
-  const SaveOutcome refused = save(record, 5);
-  EXPECT_EQ(refused.status, SaveStatus::Refused);
+  const casestore::SaveOutcome refused = save(record, 5);
+  EXPECT_EQ(refused.status, casestore::SaveStatus::Refused);
   EXPECT_TRUE(refused.columns.contains("邮编"));
-  EXPECT_EQ(FieldText(row(5), "矿区名称"), "旧矿区");
+  EXPECT_EQ(db::FieldText(row(5), "矿区名称"), "旧矿区");
 
   // A row without a mineral, shown after one with a mineral, keeps no mineral of the other.
-  data.insert(kPreAreaRecordTable, {{"申请序号", 6}, {"矿区名称", "无矿种"}});
+  data.insert(schema::kDelineationTable, {{"申请序号", 6}, {"矿区名称", "无矿种"}});
   record.Show_Rec(row(5));
   record.Show_Rec(row(6));
   ASSERT_TRUE(save(record, 6).ok());

@@ -1,6 +1,8 @@
 // The change application: its submission file, the lookup of the registered right and the change flags.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "support/Reads.h"
@@ -11,12 +13,11 @@
 
 namespace {
 
-const QString kChange = QStringLiteral("采矿变更登记");
-
-class ChangeCaseTest : public ::testing::TestWithParam<TestEngine> {
+class ChangeCaseTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     context.useFeeRate = "1000";
     context.today = QDate(2005, 6, 1);
   }
@@ -31,9 +32,7 @@ class ChangeCaseTest : public ::testing::TestWithParam<TestEngine> {
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
 
-  NewRegDatabase data{GetParam()};
   ChangeSubmitContext context;
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(ChangeCaseTest, AChangeFileBecomesAPendingChange) {
@@ -46,23 +45,23 @@ TEST_P(ChangeCaseTest, AChangeFileBecomesAPendingChange) {
   const SubmitOutcome read = readChangeFile(data.conn(), path, context);
   ASSERT_EQ(read.status, SubmitStatus::Added);
   const db::Record row = stored(read.serial);
-  EXPECT_EQ(FieldText(row, "申请人"), "华北矿业公司");
+  EXPECT_EQ(db::FieldText(row, "申请人"), "华北矿业公司");
   EXPECT_TRUE(row.isNull("地址"));
-  EXPECT_EQ(FieldText(row, "原许可证号"), "1100000510001");
-  EXPECT_EQ(FieldText(row, "变更原因"), "扩大矿区范围\r\n增加开采矿种");
+  EXPECT_EQ(db::FieldText(row, "原许可证号"), "1100000510001");
+  EXPECT_EQ(db::FieldText(row, "变更原因"), "扩大矿区范围\r\n增加开采矿种");
   EXPECT_EQ(row.number("开采主矿种"), 12345);
   EXPECT_TRUE(row.isNull("经济类型"));
   EXPECT_TRUE(row.isNull("采深上限"));
   EXPECT_EQ(row.date("受理日期"), QDate(2005, 6, 1));  // the reader takes no approval keys
   EXPECT_EQ(row.number("项目类型"), 20);
   EXPECT_GT(row.number("矿区面积"), 0);
-  EXPECT_FALSE(FieldText(row, "区域坐标").isEmpty());
+  EXPECT_FALSE(db::FieldText(row, "区域坐标").isEmpty());
 }
 
 TEST_P(ChangeCaseTest, HeadersOfOtherKindsAreRefused) {
   const QString path = write({"[登记项目]", "***采矿延续登记项目内容***", "采矿权人=甲"});
   EXPECT_EQ(readChangeFile(data.conn(), path, context).status, SubmitStatus::WrongKind);
-  EXPECT_EQ(data.count(kChange), 0);
+  EXPECT_EQ(data.count(schema::kChangeTable), 0);
 }
 
 TEST_P(ChangeCaseTest, TheRightIsFoundRegisteredOrArchived) {
@@ -97,7 +96,7 @@ TEST(ChangeFlagsTest, FlagsAndTicksRoundTrip) {
 
 TEST(UpdateFieldsTest, TheTableNamesTheChangeColumnsAndKeys) {
   const FieldTable& fields = updateFields();
-  EXPECT_EQ(fields.table(), kChange);
+  EXPECT_EQ(fields.table(), schema::kChangeTable);
   EXPECT_EQ(fields.bySubmitKey("原采矿许可证证号")->column, "原许可证号");
   EXPECT_EQ(fields.bySubmitKey("变更内容及原因")->submitForm, SubmitForm::MultiLine);
   EXPECT_EQ(fields.bySubmitKey("受理日期"), nullptr);

@@ -2,6 +2,9 @@
 // before a licence number (qianfa_OK). Each table starts from texts that pass and breaks one rule.
 #include "veltrane/registration/update/ChangeChecks.h"
 
+#include "tests/support/TestConstants.h"
+#include "tests/support/veltrane/CheckCases.h"
+
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -9,55 +12,29 @@ namespace {
 
 const QDateTime kChangeChecksNow(QDate(2005, 6, 10), QTime(9, 0));
 
-// A change whose every box is filledInChangeChecks and well formed.
+// A change whose every box is filled and well formed.
 ChangeTexts filledInChangeChecks() {
   ChangeTexts t;
   t.kcdm = "12345 铁矿";
   t.bg[0] = "华北矿业公司";
   t.bg[4] = "金山金矿";
-  t.bg[5] = "1100000510001";
+  t.bg[5] = testworld::kRightLicence;
   t.bg[6] = "2001/01/01";
   t.bg[7] = "2011/01/01";
   t.bg[14] = "850";
   t.bg[15] = "600";
   t.bg[16] = "1.02";
   t.bg[17] = "1.0203";
-  t.sp[0] = "李";
-  t.sp[6] = "2005/06/01";
-  t.sp[7] = "1100000520007";
-  t.sp[8] = "2005";
-  t.sp[9] = "6";
-  t.sp[10] = "5";
-  t.sp[17] = "2005/06/05";
-  t.sp[18] = "2010/06/05";
-  t.sp[22] = "5";
+  testworld::fillApproval(
+      t.sp, {"李", "2005/06/01", testworld::kChangedLicence, "2005", "6", "5", "2005/06/05", "2010/06/05", "5"});
   return t;
 }
 
-struct ChangeChecksCase {
-  const char* name;
-  std::function<void(ChangeTexts&)> edit;
-  QString message;  // "" passes
-  int tab = 0;
-  std::optional<BoxRef> focus{};
-};
+using ChangeChecksCase = testworld::CheckCase<ChangeTexts>;
 
 void runInChangeChecks(const std::vector<ChangeChecksCase>& cases,
                        const std::function<CheckOutcome(const ChangeTexts&)>& check) {
-  for (const ChangeChecksCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ChangeTexts t = filledInChangeChecks();
-    c.edit(t);
-    const CheckOutcome outcome = check(t);
-    if (c.message.isEmpty()) {
-      EXPECT_TRUE(outcome.ok()) << outcome.failure->message.text.toStdString();
-      continue;
-    }
-    ASSERT_FALSE(outcome.ok());
-    EXPECT_EQ(outcome.failure->message.text, c.message);
-    EXPECT_EQ(outcome.failure->tab, c.tab);
-    EXPECT_EQ(outcome.failure->focus, c.focus);
-  }
+  testworld::runCheckCases<ChangeTexts>(cases, filledInChangeChecks, check);
 }
 
 constexpr BoxRef bg(int i) {

@@ -2,6 +2,7 @@
 // and its extension: the chain in both modes, the three groupings, the class rule, number texts,
 // the period's last day against a licence's end, the own-level condition, the detail log and a
 // failed query.
+#include "support/RegisterTest.h"
 #include "veltrane/statistics/compute/IssueStatistics.h"
 #include "veltrane/statistics/compute/Tab19Export.h"
 
@@ -19,12 +20,14 @@ using namespace stats_test;
 
 namespace {
 
-const std::vector<DicEntry> kDic{{1, 0, "经济类型"}, {1, 100, "国有"}, {1, 110, "国有企业"}, {1, 120, "集体企业"}};
+const std::vector<glossary::DicEntry> kDic{
+    {1, 0, "经济类型"}, {1, 100, "国有"}, {1, 110, "国有企业"}, {1, 120, "集体企业"}};
 
-class IssueStatisticsTest : public ::testing::TestWithParam<TestEngine> {
+class IssueStatisticsTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     const struct {
       const char* table;
       const char* licence;
@@ -95,9 +98,8 @@ class IssueStatisticsTest : public ::testing::TestWithParam<TestEngine> {
     return statistics.Calc_Issue_Sta(input);
   }
 
-  NewRegDatabase data{GetParam()};
-  std::vector<MineralCode> minerals = testMinerals();
-  CodeCaches caches{kDic, minerals};
+  std::vector<glossary::MineralCode> minerals = testMinerals();
+  glossary::CodeCaches caches{kDic, minerals};
 };
 
 TEST_P(IssueStatisticsTest, CountsTheNewestRegistrationOfAChainAndTidiesTheNumbers) {

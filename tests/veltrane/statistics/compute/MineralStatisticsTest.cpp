@@ -1,6 +1,7 @@
 // The main-mineral statistics on a small register: valid, new and cancelled licences, scales, the
 // acquisition classes with their prices, a change whose former registration is skipped, the two
 // codes of one row, both groupings, the own-level condition and a failed query.
+#include "support/RegisterTest.h"
 #include "veltrane/statistics/compute/MineralStatistics.h"
 
 #include "StatFixture.h"
@@ -12,10 +13,11 @@ namespace {
 
 const QStringList kMineralKeys{"11001", "52500、52600", "22001"};
 
-class MineralStatisticsTest : public ::testing::TestWithParam<TestEngine> {
+class MineralStatisticsTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     const struct {
       const char* table;
       const char* licence;
@@ -80,8 +82,6 @@ class MineralStatisticsTest : public ::testing::TestWithParam<TestEngine> {
     input.rowKeys = grouping == MineralGrouping::Mineral ? kMineralKeys : QStringList{"41", "42"};
     return MineralStatistics(data.conn()).Calc_Mineral_Sta(input);
   }
-
-  NewRegDatabase data{GetParam()};
 };
 
 TEST_P(MineralStatisticsTest, FillsTheSheetByMineral) {

@@ -1,6 +1,7 @@
 // The price-payment statistics on a small register: which price rows count in each mode and at the
 // period's edges, the order in which the registration tables are asked, the cell of each price,
 // exact sums shown to two decimals, a licence number holding a quote, and a failed query.
+#include "support/RegisterTest.h"
 #include "veltrane/statistics/compute/PriceStatistics.h"
 
 #include "StatFixture.h"
@@ -10,10 +11,11 @@ using namespace stats_test;
 
 namespace {
 
-class PriceStatisticsTest : public ::testing::TestWithParam<TestEngine> {
+class PriceStatisticsTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     const struct {
       const char* table;
       const char* licence;
@@ -76,8 +78,7 @@ class PriceStatisticsTest : public ::testing::TestWithParam<TestEngine> {
     return statistics.Calc_Price_Sta({first, last, mode, {100, 110, 120}});
   }
 
-  NewRegDatabase data{GetParam()};
-  std::vector<MineralCode> minerals = testMinerals();
+  std::vector<glossary::MineralCode> minerals = testMinerals();
 };
 
 TEST_P(PriceStatisticsTest, CountsEachPriceInTheCellOfItsRegistration) {

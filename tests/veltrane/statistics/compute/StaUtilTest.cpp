@@ -36,13 +36,13 @@ TEST(StaUtil, LevelFilterBindsTheAuthorityPrefix) {
 }
 
 TEST(StaUtil, FieldValueTextChoosesTheConversionByColumn) {
-  const std::vector<DicEntry> dic{{1, 0, "经济类型"},   {1, 110, "国有企业            "},
-                                  {1, 120, "集体企业"}, {9, 0, "部门代码"},
-                                  {9, 5, "国土部门"},   {11, 0, "勘查阶段"},
-                                  {11, 2, "详查"},      {12, 0, "地质调查"},
-                                  {12, 3, "区调"}};
-  const std::vector<MineralCode> minerals{{70010, 11001, "煤                  "}};
-  const CodeCaches caches{dic, minerals};
+  const std::vector<glossary::DicEntry> dic{{1, 0, "经济类型"},   {1, 110, "国有企业            "},
+                                            {1, 120, "集体企业"}, {9, 0, "部门代码"},
+                                            {9, 5, "国土部门"},   {11, 0, "勘查阶段"},
+                                            {11, 2, "详查"},      {12, 0, "地质调查"},
+                                            {12, 3, "区调"}};
+  const std::vector<glossary::MineralCode> minerals{{70010, 11001, "煤                  "}};
+  const glossary::CodeCaches caches{dic, minerals};
   const struct {
     const char* field;
     const char* value;

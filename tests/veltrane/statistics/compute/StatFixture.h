@@ -26,7 +26,7 @@ inline QVariant dateValue(const char* text) {
 /// The minerals of the tests: coal, coal-bed gas, oil, geothermal, iron, copper, lead, gold, silver,
 /// rare earths, limestone for cement, a chemical mineral, mineral water and a class-70010 code no
 /// column names.
-inline std::vector<MineralCode> testMinerals() {
+inline std::vector<glossary::MineralCode> testMinerals() {
   return {{70010, 11001, "煤"},     {70010, 11005, "煤层气"}, {70010, 11003, "石油"},       {70010, 17050, "地热"},
           {70020, 22001, "铁"},     {70030, 32006, "铜"},     {70030, 32007, "铅"},         {70040, 42201, "金"},
           {70050, 42202, "银"},     {70060, 52600, "稀土"},   {70090, 83906, "水泥用灰岩"}, {70080, 72001, "磷"},

@@ -24,7 +24,8 @@ const QString kReportSettingsDialogUnit = QStringLiteral("410000 河南省国土
 
 TEST(ReportSettingsDialog, PriceDialogStoresItsFieldsAndRefusesBadYears) {
   ScriptedMessages::Guard guard;
-  Report_Settings settings = Report_Settings::priceDefaults(kReportSettingsDialogUnit, QDate(2006, 5, 1));
+  session::Report_Settings settings =
+      session::Report_Settings::priceDefaults(kReportSettingsDialogUnit, QDate(2006, 5, 1));
   ReportSettingsDialog dialog(SettingsKind::Price, settings, {});
   EXPECT_EQ(dialog.marginBox(0)->text(), "2.0");
   EXPECT_EQ(dialog.dateBox(0)->text(), "2005");
@@ -39,13 +40,14 @@ TEST(ReportSettingsDialog, PriceDialogStoresItsFieldsAndRefusesBadYears) {
   dialog.textBox(0)->setText(" 李四 ");
   dialog.confirm();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(dialog.change(), SettingsChange::Figures);
+  EXPECT_EQ(dialog.change(), session::SettingsChange::Figures);
   EXPECT_EQ(dialog.settings().First_Year, 2004);
   EXPECT_EQ(dialog.settings().Reviewer, "李四");
 }
 
 TEST(ReportSettingsDialog, SpinArrowsStepTheirBoxWithinBounds) {
-  Report_Settings settings = Report_Settings::issueDefaults(kReportSettingsDialogUnit, QDate(2006, 5, 1));
+  session::Report_Settings settings =
+      session::Report_Settings::issueDefaults(kReportSettingsDialogUnit, QDate(2006, 5, 1));
   settings.Top_Margin = 79.9f;
   settings.Page_No_On = true;
   settings.First_Page_No = 999;
@@ -64,21 +66,22 @@ TEST(ReportSettingsDialog, SpinArrowsStepTheirBoxWithinBounds) {
 }
 
 TEST(ReportSettingsDialog, IssueDialogShowsTheYearSubtitleOfAWholeYear) {
-  Report_Settings settings = Report_Settings::issueDefaults(kReportSettingsDialogUnit, QDate(2006, 5, 1));
+  session::Report_Settings settings =
+      session::Report_Settings::issueDefaults(kReportSettingsDialogUnit, QDate(2006, 5, 1));
   settings.Sub_Title = "旧副标题";
   ReportSettingsDialog dialog(SettingsKind::Issue, settings, {});
   EXPECT_EQ(dialog.textBox(4)->text(), "2005年");
   dialog.dateBox(1)->setText("2005-06-30");
   EXPECT_EQ(dialog.textBox(4)->text(), "2005年");  // no longer a whole year: left as it is
   dialog.confirm();
-  EXPECT_EQ(dialog.change(), SettingsChange::Figures);
+  EXPECT_EQ(dialog.change(), session::SettingsChange::Figures);
   EXPECT_EQ(dialog.settings().Sub_Title, "2005年");
   EXPECT_EQ(dialog.settings().End_Date, QDate(2005, 6, 30));
 }
 
 TEST(ReportSettingsDialog, MineralDialogComposesThePeriodAndItsSubtitle) {
   const QDate today(2006, 3, 15);
-  Report_Settings settings = Report_Settings::mineralDefaults(kReportSettingsDialogUnit, today);
+  session::Report_Settings settings = session::Report_Settings::mineralDefaults(kReportSettingsDialogUnit, today);
   SettingsDialogContext context;
   context.today = today;
   context.printerCount = 1;
@@ -91,7 +94,7 @@ TEST(ReportSettingsDialog, MineralDialogComposesThePeriodAndItsSubtitle) {
   EXPECT_EQ(dialog.partList()->currentText(), "2月");
   EXPECT_EQ(dialog.textBox(4)->text(), "2006年2月");
   dialog.confirm();
-  EXPECT_EQ(dialog.change(), SettingsChange::Figures);
+  EXPECT_EQ(dialog.change(), session::SettingsChange::Figures);
   EXPECT_EQ(dialog.settings().Period_Type, 3);
   EXPECT_EQ(dialog.settings().Start_Date, QDate(2006, 1, 1));
   EXPECT_EQ(dialog.settings().End_Date, QDate(2006, 2, 28));

@@ -9,7 +9,7 @@ using namespace stats;
 namespace {
 
 // An entry that shows the settings unchanged.
-SettingsEntry entryOf(const Report_Settings& s, SettingsKind kind) {
+SettingsEntry entryOf(const session::Report_Settings& s, SettingsKind kind) {
   SettingsEntry e;
   e.topMargin = QString::number(s.Top_Margin);
   e.leftMargin = QString::number(s.Left_Margin);
@@ -39,14 +39,14 @@ SettingsEntry entryOf(const Report_Settings& s, SettingsKind kind) {
 
 const QDate kSettingsRulesToday(2006, 5, 10);
 
-Report_Settings defaultsOf(SettingsKind kind) {
+session::Report_Settings defaultsOf(SettingsKind kind) {
   switch (kind) {
     case SettingsKind::Price:
-      return Report_Settings::priceDefaults("410000 河南省国土资源厅", kSettingsRulesToday);
+      return session::Report_Settings::priceDefaults("410000 河南省国土资源厅", kSettingsRulesToday);
     case SettingsKind::Issue:
-      return Report_Settings::issueDefaults("410000 河南省国土资源厅", kSettingsRulesToday);
+      return session::Report_Settings::issueDefaults("410000 河南省国土资源厅", kSettingsRulesToday);
     case SettingsKind::Mineral:
-      return Report_Settings::mineralDefaults("410000 河南省国土资源厅", kSettingsRulesToday);
+      return session::Report_Settings::mineralDefaults("410000 河南省国土资源厅", kSettingsRulesToday);
   }
   return {};
 }
@@ -116,17 +116,17 @@ TEST(SettingsRules, ConfirmRefusesInTheOrderOfTheChecks) {
        "【开始日期】应小于【截止日期】..."},
   };
   for (const auto& c : cases) {
-    const Report_Settings current = defaultsOf(c.kind);
+    const session::Report_Settings current = defaultsOf(c.kind);
     SettingsEntry e = entryOf(current, c.kind);
     c.edit(e);
     const SettingsConfirm outcome = confirmSettings(c.kind, e, current);
     EXPECT_EQ(outcome.refusal, QString::fromUtf8(c.message)) << c.message;
-    EXPECT_EQ(outcome.change, SettingsChange::None);
+    EXPECT_EQ(outcome.change, session::SettingsChange::None);
   }
 }
 
 TEST(SettingsRules, TheLastChangedFieldOfTheOrderDecidesTheResult) {
-  using C = SettingsChange;
+  using C = session::SettingsChange;
   const struct {
     SettingsKind kind;
     void (*edit)(SettingsEntry&);
@@ -173,7 +173,7 @@ TEST(SettingsRules, TheLastChangedFieldOfTheOrderDecidesTheResult) {
       {SettingsKind::Mineral, [](SettingsEntry& e) { e.secondText = "2005-9-30"; }, C::Figures},
   };
   for (const auto& c : cases) {
-    const Report_Settings current = defaultsOf(c.kind);
+    const session::Report_Settings current = defaultsOf(c.kind);
     SettingsEntry e = entryOf(current, c.kind);
     c.edit(e);
     const SettingsConfirm outcome = confirmSettings(c.kind, e, current);
@@ -183,7 +183,7 @@ TEST(SettingsRules, TheLastChangedFieldOfTheOrderDecidesTheResult) {
 }
 
 TEST(SettingsRules, ConfirmStoresTrimmedTextsAndRoundedNumbers) {
-  const Report_Settings current = defaultsOf(SettingsKind::Issue);
+  const session::Report_Settings current = defaultsOf(SettingsKind::Issue);
   SettingsEntry e = entryOf(current, SettingsKind::Issue);
   e.reviewer = "  " + QString(20, u'审') + " ";
   e.topMargin = "100";
@@ -232,16 +232,16 @@ TEST(SettingsRules, SubtitlesFollowThePeriod) {
 }
 
 TEST(SettingsRules, DefaultsFollowTheReport) {
-  const Report_Settings price = defaultsOf(SettingsKind::Price);
+  const session::Report_Settings price = defaultsOf(SettingsKind::Price);
   EXPECT_TRUE(price.Initialised);
   EXPECT_EQ(price.Top_Margin, 2.0f);
   EXPECT_EQ(price.First_Year, 2005);
   EXPECT_EQ(price.Report_Unit, "河南省国土资源厅");
-  const Report_Settings issue = defaultsOf(SettingsKind::Issue);
+  const session::Report_Settings issue = defaultsOf(SettingsKind::Issue);
   EXPECT_EQ(issue.Sub_Title, "2005年");
   EXPECT_TRUE(issue.Write_Log);
   EXPECT_FALSE(issue.Own_Level_Only);
-  const Report_Settings mineral = defaultsOf(SettingsKind::Mineral);
+  const session::Report_Settings mineral = defaultsOf(SettingsKind::Mineral);
   EXPECT_EQ(mineral.Left_Margin, 2.0f);
   EXPECT_TRUE(mineral.Own_Level_Only);
   EXPECT_EQ(mineral.End_Date, QDate(2005, 12, 31));

@@ -82,9 +82,9 @@ TEST(CellSketch, CoincidingPointsDrawNothing) {
 
 TEST(CellSketch, PrintAndRangeHelpers) {
   EXPECT_EQ(Map_Print_Y(1000, 1.5f), 2700);
-  EXPECT_EQ(Excel_Range(1, 1, 10, 5), "a1:e10");
-  EXPECT_EQ(Excel_Range(3, 27, 0, 0), "aa3");
-  EXPECT_EQ(Excel_Range(2, 52, 4, 26), "az2:z4");
+  EXPECT_EQ(strings::Excel_Range(1, 1, 10, 5), "a1:e10");
+  EXPECT_EQ(strings::Excel_Range(3, 27, 0, 0), "aa3");
+  EXPECT_EQ(strings::Excel_Range(2, 52, 4, 26), "az2:z4");
 }
 
 }  // namespace

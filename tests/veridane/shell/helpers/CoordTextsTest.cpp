@@ -93,7 +93,7 @@ TEST(GaussInverse, ReferencePointsOfTheThreeZoneSystems) {
                         {4000000, 48600000, 74.61080260, 36.12450359}};
   for (const Case& c : cases) {
     double y = c.y;
-    const LonLat result = Trans_XY_To_LB_Auto(c.x, y);
+    const coords::LonLat result = Trans_XY_To_LB_Auto(c.x, y);
     EXPECT_NEAR(result.longitude, c.lon, 5e-9);
     EXPECT_NEAR(result.latitude, c.lat, 5e-9);
   }
@@ -117,7 +117,7 @@ TEST(GaussInverse, ZoneBoundariesAndDegrees) {
   EXPECT_EQ(scripted.messages.texts().size(), 2);
   EXPECT_TRUE(scripted.messages.texts().first().startsWith("错误坐标系统:4000000|48000000"));
   double y = 39.5;
-  const LonLat degrees = Trans_XY_To_LB_Auto(114.5, y);
+  const coords::LonLat degrees = Trans_XY_To_LB_Auto(114.5, y);
   EXPECT_EQ(degrees.longitude, 114.5);
   EXPECT_EQ(degrees.latitude, 39.5);
 }
