@@ -9,11 +9,11 @@
 #include "support/BenchSupport.h"
 #include "support/RegisterGenerator.h"
 
+#include "common/core/cases/RowLimits.h"
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/ui/MessageService.h"
-#include "forms/cases/RowLimits.h"
 #include "forms/coords/MapContext.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
@@ -81,7 +81,7 @@ std::optional<ChangeCompletionTexts> prepareCase(Stores& s, const RewriteCaseKin
       QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=?"), {right});
   if (!rows || rows.isEmpty()) return std::nullopt;
   const db::Record registered = rows.at(0);
-  const auto blank = blankRow(s.conn, kind.caseTable);
+  const auto blank = casestore::blankRow(s.conn, kind.caseTable);
   if (!blank) return std::nullopt;
   db::Record row = *blank;
   const auto set = [&row](const QString& column, const QVariant& value) {

@@ -8,7 +8,9 @@ test helpers. A forward declaration counts like an include: declaring a class or
 higher area defines is an arrow up. common/core stays below the widgets: its sources include no header
 of Qt's widget and drawing modules and its CMakeLists.txt links none of them (with --qt-headers DIR,
 Qt's include folder, every header of those modules is known by name; without it only the module
-prefixes such as <QtGui/...> are). Prints every offence as file:line and exits 1 when there is one.
+prefixes such as <QtGui/...> are). Inside veltrane/registration the shared parts lie below the screens:
+the case kit (casekit/) and the licence and finder dialogs include no screen's folder, nor declare a type
+that only a screen defines. Prints every offence as file:line and exits 1 when there is one.
 """
 import os
 import re
@@ -62,6 +64,15 @@ ALLOWED = {
     "veridane/main.cpp": ["common", "mapengine", "forms", "veridane"],
     "relmor": ["common/core", "common/gui"],
 }
+# The folders of veltrane/registration below its screens -> the others of them each may use besides itself.
+# The screens (register/, newreg/, update/, extent/, cession/, finish/, prearea/, pertect/) and the area's
+# own top files may use every folder.
+REGISTRATION = "veltrane/registration"
+REGISTRATION_BELOW_SCREENS = {
+    "licence": [],
+    "finder": [],
+    "casekit": ["licence", "finder"],
+}
 SOURCE_ROOTS = ["common", "mapengine", "mapcanvas", "forms", "veltrane", "veridane", "relmor"]
 # The area without widgets, and the Qt modules it may neither include nor link.
 NO_WIDGETS_AREA = "common/core"
@@ -88,6 +99,21 @@ def allowed(area, include):
     if include.startswith(area + "/") or include == area:
         return True
     return any(include == a or include.startswith(a + "/") for a in ALLOWED[area])
+
+
+def registration_part(path):
+    """The folder of veltrane/registration that path lies in ("" for the area's top files); None outside."""
+    if not path.startswith(REGISTRATION + "/"):
+        return None
+    rest = path[len(REGISTRATION) + 1:]
+    return rest.split("/", 1)[0] if "/" in rest else ""
+
+
+def part_allowed(part, other):
+    """Whether a file in the registration folder part may use one in the folder other."""
+    if part not in REGISTRATION_BELOW_SCREENS or other == part:
+        return True
+    return other in REGISTRATION_BELOW_SCREENS[part]
 
 
 def scoped_types(path, pattern):
@@ -127,20 +153,29 @@ def source_files(root, tops):
 
 
 def defining_areas(root):
-    """Qualified type name -> the areas whose headers define it."""
+    """Qualified type name -> the areas whose headers define it, and the registration folders among them."""
     areas = {}
+    parts = {}
     for rel in source_files(root, SOURCE_ROOTS):
         if rel.endswith(".h"):
             for name, _ in scoped_types(os.path.join(root, rel), TYPE_DEFINITION):
                 areas.setdefault(name, set()).add(area_of(rel, ALLOWED))
-    return areas
+                if registration_part(rel) is not None:
+                    parts.setdefault(name, set()).add(registration_part(rel))
+    return areas, parts
 
 
 def check_declarations(root, rel, area, defined, problems):
+    areas, parts = defined
+    part = registration_part(rel)
     for name, number in scoped_types(os.path.join(root, rel), FORWARD_DECLARATION):
-        owners = defined.get(name)
+        owners = areas.get(name)
         if owners and not any(owner is None or allowed(area, owner) for owner in owners):
             problems.append(f"{rel}:{number}: area {area} may not declare {name} of {', '.join(sorted(owners))}")
+        folders = parts.get(name)
+        if part is not None and folders and not any(part_allowed(part, folder) for folder in folders):
+            problems.append(f"{rel}:{number}: {REGISTRATION}/{part} may not declare {name} of "
+                            f"{', '.join(REGISTRATION + '/' + folder for folder in sorted(folders))}")
 
 
 def check_file(root, rel, area, problems):
@@ -156,6 +191,10 @@ def check_file(root, rel, area, problems):
                 continue  # a generated or external header
             if not allowed(area, include):
                 problems.append(f"{rel}:{number}: area {area} may not include {include}")
+            part = registration_part(rel)
+            if part is not None and registration_part(include) is not None and not part_allowed(
+                    part, registration_part(include)):
+                problems.append(f"{rel}:{number}: {REGISTRATION}/{part} may not include {include}")
 
 
 def widget_headers(qt_headers):

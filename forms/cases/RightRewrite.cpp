@@ -27,7 +27,7 @@ QString stepName(RewriteStep step) {
     case RewriteStep::CaseState:
       return QStringLiteral("申请办结");
     case RewriteStep::PriceRows:
-      return QStringLiteral("采矿权价款");
+      return schema::kPriceTable;
   }
   return {};
 }
@@ -230,7 +230,7 @@ class Rewriter {
     if (!r) return fail(RewriteStep::CaseState, r);
     if (r.rowsAffected != 1) return taken(RewriteStep::CaseState);
     if (mPlan.oldLicence.isEmpty() && mPlan.newLicence.isEmpty()) return true;
-    r = mConn.execute(QStringLiteral("update 采矿权价款 set 许可证号=? where 许可证号=?"),
+    r = mConn.execute(QStringLiteral("update %1 set 许可证号=? where 许可证号=?").arg(schema::kPriceTable),
                       {mPlan.newLicence, mPlan.oldLicence});
     return r ? true : fail(RewriteStep::PriceRows, r);
   }

@@ -1,5 +1,6 @@
 #include "forms/cases/SubmitReader.h"
 
+#include "common/core/cases/RowLimits.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/Schema.h"
 #include "common/core/helpers/FieldHelpers.h"
@@ -9,7 +10,6 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
-#include "forms/cases/RowLimits.h"
 #include "forms/coords/CoordExtentGauss.h"
 #include "forms/frame/FieldTable.h"
 
@@ -135,7 +135,7 @@ SubmitStatus readColumnLines(const SubmitFormat& format, const QStringList& line
   if (!storeContinued()) return SubmitStatus::Failed;
   setValue(row, QStringLiteral("项目类型"), format.pendingType);
   if (refused.isEmpty()) return SubmitStatus::Added;
-  if (failure) *failure = refusedColumnsMessage(refused);
+  if (failure) *failure = casestore::refusedColumnsMessage(refused);
   return SubmitStatus::Refused;
 }
 
@@ -233,7 +233,7 @@ SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& for
     return {SubmitStatus::WrongKind, 0, {}, {}};
   }
   const QString& table = format.fields->table();
-  const auto readTable = blankRow(connection, table);
+  const auto readTable = casestore::blankRow(connection, table);
   if (!readTable) {
     ui::answerOf(ask, {readTable.error().message, QStringLiteral("错误"), ui::MsgIcon::Critical});
     return {SubmitStatus::Failed, 0, {}, readTable.error().message};
@@ -245,25 +245,15 @@ SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& for
   if (read == SubmitStatus::Refused) ui::answerOf(ask, {failure, QString(), ui::MsgIcon::None});
   if (read != SubmitStatus::Added) return {read, 0, {}, failure};
 
-  if (const QStringList refused = columnsThatDoNotFit(table, row); !refused.isEmpty()) {
-    ui::answerOf(ask, {refusedColumnsMessage(refused), QString(), ui::MsgIcon::None});
+  if (const QStringList refused = casestore::columnsThatDoNotFit(table, row); !refused.isEmpty()) {
+    ui::answerOf(ask, {casestore::refusedColumnsMessage(refused), QString(), ui::MsgIcon::None});
     return {SubmitStatus::Refused, 0, refused, {}};
   }
-  const db::SerialResult stored = insertRowWithSerial(connection, table, row);
+  const db::SerialResult stored = casestore::insertRowWithSerial(connection, table, row);
   if (!stored.ok) {
     const QString message = db::errorText(stored.error, db::ErrorTextForm::Submission);
     ui::answerOf(ask, {message, QString(), ui::MsgIcon::Critical});
     return {SubmitStatus::Failed, 0, {}, message};
   }
   return {SubmitStatus::Added, stored.serial, {}, {}};
-}
-
-SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
-                             const QDate& today, QWidget* parent, QString* failure) {
-  return readSubmitLines(format, lines, position, row, today, ui::askOver(parent), failure);
-}
-
-SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& format, const QString& path,
-                             const QDate& today, QWidget* parent) {
-  return readSubmitFile(connection, format, path, today, ui::askOver(parent));
 }

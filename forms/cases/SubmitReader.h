@@ -19,7 +19,6 @@
 #include <functional>
 
 class FieldTable;
-class QWidget;
 
 struct SubmitFormat {
   QString kindLine;                    // line 2 ("***Veltrane项目内容***")
@@ -70,14 +69,8 @@ struct SubmitOutcome {
 /// message naming the columns in *failure) for a value its column's type cannot read.
 SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
                              const QDate& today, const ui::Ask& ask, QString* failure = nullptr);
-/// readSubmitLines with its messages shown over parent.
-SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
-                             const QDate& today, QWidget* parent, QString* failure = nullptr);
 
 /// Checks the first two lines of the file at path and reads it into a new row of the format's table.
 /// Every refusal has gone to ask when this returns.
 SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& format, const QString& path,
                              const QDate& today, const ui::Ask& ask);
-/// readSubmitFile with its messages shown over parent.
-SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& format, const QString& path,
-                             const QDate& today, QWidget* parent);

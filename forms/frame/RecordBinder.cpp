@@ -13,7 +13,7 @@ void RecordBinder::bind(QWidget* box, const QString& column, BindKind kind, cons
   mBindings.push_back({box, column, kind, showMask, std::move(when)});
 }
 
-void RecordBinder::put(CaseDraft& draft, const QString& table) const {
+void RecordBinder::put(casestore::CaseDraft& draft, const QString& table) const {
   for (const Binding& binding : mBindings) {
     if (!active(binding)) continue;
     const QString text = boxText(binding.box);
@@ -40,12 +40,12 @@ void RecordBinder::put(CaseDraft& draft, const QString& table) const {
 }
 
 QStringList RecordBinder::put(db::Record& row, const QString& table) const {
-  CaseDraft draft;
+  casestore::CaseDraft draft;
   put(draft, table);
   return draft.putInto(row);
 }
 
-void RecordBinder::putAcceptance(CaseDraft& draft, const QWidget* box) const {
+void RecordBinder::putAcceptance(casestore::CaseDraft& draft, const QWidget* box) const {
   if (!box) return;
   const Binding* binding = find(box);
   const bool bound = binding && active(*binding);

@@ -9,8 +9,8 @@
 // has one ("#0.0000", "0.00", "yyyy年mm月dd日", "yyyy/mm/dd"). Rules a screen needs beyond these
 // (codes before a point, joined dates, cut texts) are written by the screen around put() and show().
 
+#include "common/core/cases/CaseDraft.h"
 #include "common/core/db/Record.h"
-#include "forms/frame/CaseDraft.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,10 +38,10 @@ class RecordBinder {
 
   /// Writes every active binding into the draft: a text longer than the column of `table` allows is
   /// refused; a number or date box whose text is neither leaves its column as it is.
-  void put(CaseDraft& draft, const QString& table) const;
+  void put(casestore::CaseDraft& draft, const QString& table) const;
   /// The acceptance box of a new case into the draft: its column when the box is bound and active,
   /// and its text. No box: nothing.
-  void putAcceptance(CaseDraft& draft, const QWidget* box) const;
+  void putAcceptance(casestore::CaseDraft& draft, const QWidget* box) const;
   /// Writes every active binding into the row. Returns the columns whose write was refused (a column
   /// the row lacks, a text longer than the column of `table` allows); those columns keep their values
   /// and the others are still written.

@@ -1,6 +1,7 @@
 #include "forms/frame/RegScreen.h"
 #include "common/core/db/SchemaNames.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
@@ -19,7 +20,6 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/LeaveCheck.h"
 #include "forms/frame/PageHost.h"
-#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegShell.h"
 #include "forms/frame/RegToolbar.h"
 #include "forms/frame/Splitter.h"
@@ -741,13 +741,16 @@ void RegScreen::commandSave() {
   setModified(false);
 }
 
-bool RegScreen::storeDraft(qint32& serial, CaseDraft& draft, QWidget* acceptBox) {
-  if (serial < 1) draft.acceptOn(QDate::currentDate());
-  if (acceptBox && draft.hasAcceptance() && boxText(acceptBox) != draft.acceptanceText())
-    setBoxText(acceptBox, draft.acceptanceText());
-  const SaveOutcome saved = RecordStore(mShell.mainConn(), mConfig.table).save(serial, draft);
+casestore::SaveOutcome RegScreen::storeDraft(qint32 serial, const casestore::CaseDraft& draft) {
+  const casestore::SaveOutcome saved = casestore::RecordStore(mShell.mainConn(), mConfig.table).save(serial, draft);
+  if (!saved.ok()) ui::MessageService::instance().show(this, saved.message());
+  return saved;
+}
+
+bool RegScreen::takeOutcome(const casestore::SaveOutcome& saved, qint32& serial, QWidget* acceptBox) {
+  if (acceptBox && saved.acceptance && boxText(acceptBox) != *saved.acceptance)
+    setBoxText(acceptBox, *saved.acceptance);
   if (!saved.ok()) {
-    ui::MessageService::instance().show(this, saved.message());
     if (serial < 1) serial = -1;
     return false;
   }

@@ -11,10 +11,11 @@
 // Opening: the opener sets the hand-over state (regBrowse, querySelection), adds the screen to the
 // MDI area and calls load(); closing runs the Unload (the save question may keep the window open).
 
+#include "common/core/cases/CaseDraft.h"
+#include "common/core/cases/RecordStore.h"
 #include "common/core/db/CaseSerial.h"
 #include "common/core/db/DbError.h"
 #include "common/core/db/Record.h"
-#include "forms/frame/CaseDraft.h"
 #include "forms/frame/RecordSelection.h"
 #include "forms/frame/RegScreenConfig.h"
 
@@ -76,11 +77,13 @@ class RegScreen : public QWidget {
   bool isTracking() const { return mTracking && !mFilling; }
 
   /// The one store of the case screens: the draft of the record into the screen's case table, whole
-  /// or not at all. A new case (serial below 1) is first accepted today when its acceptance text is
-  /// no date, and on success serial becomes its 申请序号. A failure is shown and keeps the edits (a
-  /// failed insert leaves serial at -1, the entry of a new application). acceptBox (when given)
-  /// shows the acceptance date the draft took.
-  bool storeDraft(qint32& serial, CaseDraft& draft, QWidget* acceptBox = nullptr);
+  /// or not at all (RecordStore::save, which also accepts a new case today). A failure is shown;
+  /// the outcome says what was decided, the acceptance text among it.
+  casestore::SaveOutcome storeDraft(qint32 serial, const casestore::CaseDraft& draft);
+  /// The end of a Save_Data over the store's outcome: acceptBox shows the acceptance text the store
+  /// decided, and serial becomes the stored 申请序号 (-1 after a failed insert, the entry of a new
+  /// application; kept after a failed update). True when stored.
+  static bool takeOutcome(const casestore::SaveOutcome& saved, qint32& serial, QWidget* acceptBox = nullptr);
 
   // --- State ---
   RegShell& shell() const { return mShell; }

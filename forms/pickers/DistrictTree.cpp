@@ -1,5 +1,6 @@
 #include "forms/pickers/DistrictTree.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -13,7 +14,7 @@ bool neverShown(const QString& code) {
 }  // namespace
 
 db::ReadResult<int> districtProvince(db::Connection& connection) {
-  const auto rows = connection.query(QStringLiteral("select * from 参数表"));
+  const auto rows = connection.query(QStringLiteral("select * from %1").arg(schema::kParameterTable));
   if (!rows) return rows.error();
   if (rows.isEmpty()) return 0;
   return int(vb::val(db::FieldText(rows.at(0), QStringLiteral("发证机关")).left(2)));
@@ -25,9 +26,12 @@ db::ReadResult<std::vector<DistrictNode>> districtNodes(db::Connection& connecti
   int running = 0;
   const bool national = province == 10;
   const auto rows =
-      national ? connection.query(QStringLiteral("select * from 行政区代码 WHERE RIGHT(代码,2)='00' ORDER BY 代码;"))
-               : connection.query(QStringLiteral("select * from 行政区代码 where left(代码,2)=? ORDER BY 代码;"),
-                                  {QString::number(province)});
+      national
+          ? connection.query(QStringLiteral("select * from %1 WHERE RIGHT(代码,2)='00' ORDER BY 代码;")
+                                 .arg(schema::kDistrictCodeTable))
+          : connection.query(
+                QStringLiteral("select * from %1 where left(代码,2)=? ORDER BY 代码;").arg(schema::kDistrictCodeTable),
+                {QString::number(province)});
   if (!rows) return rows.error();
   for (const db::Record& row : rows) {
     const QString code = db::FieldText(row, QStringLiteral("代码"));
@@ -61,9 +65,10 @@ db::ReadResult<std::vector<DistrictNode>> districtNodes(db::Connection& connecti
 
 db::ReadResult<std::vector<DistrictNode>> countyNodes(db::Connection& connection, const QString& prefectureKey) {
   std::vector<DistrictNode> nodes;
-  const auto rows = connection.query(
-      QStringLiteral("select * from 行政区代码 WHERE RIGHT(代码,2)<>'00' AND LEFT(代码,4)=? ORDER BY 代码;"),
-      {prefectureKey.mid(1)});
+  const auto rows =
+      connection.query(QStringLiteral("select * from %1 WHERE RIGHT(代码,2)<>'00' AND LEFT(代码,4)=? ORDER BY 代码;")
+                           .arg(schema::kDistrictCodeTable),
+                       {prefectureKey.mid(1)});
   if (!rows) return rows.error();
   for (const db::Record& row : rows) {
     const QString code = db::FieldText(row, QStringLiteral("代码"));

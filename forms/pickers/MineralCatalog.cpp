@@ -1,19 +1,22 @@
 #include "forms/pickers/MineralCatalog.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 
 db::ReadResult<std::vector<MineralCategoryNode>> mineralTree(db::Connection& connection, const QString& keySeparator) {
   std::vector<MineralCategoryNode> tree;
   int counter = 0;
-  const auto categories = connection.query(QStringLiteral("select * from 矿类词表 order by 代码"));
+  const auto categories =
+      connection.query(QStringLiteral("select * from %1 order by 代码").arg(schema::kMineralClassTable));
   if (!categories) return categories.error();
   for (const db::Record& category : categories) {
     MineralCategoryNode node;
     node.key = QStringLiteral("root") + QString::number(tree.size());
     node.text = strings::TrimBlanks(db::FieldText(category, QStringLiteral("矿类名称")));
     const auto minerals =
-        connection.query(QStringLiteral("select 矿产代码,矿产名称 from 矿产代码词表 where 矿类 = ? order by 矿产代码"),
+        connection.query(QStringLiteral("select 矿产代码,矿产名称 from %1 where 矿类 = ? order by 矿产代码")
+                             .arg(schema::kMineralCodeTable),
                          {category.value(QStringLiteral("代码"))});
     if (!minerals) return minerals.error();
     QString last = QStringLiteral("0000");

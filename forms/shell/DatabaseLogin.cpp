@@ -2,6 +2,7 @@
 
 #include "common/core/db/OdbcCatalog.h"
 #include "common/core/db/OdbcEscape.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/RudIni.h"
 #include "common/core/ui/ErrorBox.h"
@@ -34,7 +35,7 @@ LoginOutcome openRegisterDatabase(ShellSession& state, const QString& user, cons
 }
 
 std::optional<bool> userInSystemUsers(db::Connection& connection, const QString& userName, QWidget* parent) {
-  const auto users = connection.query(QStringLiteral("select 用户ID from 系统用户"));
+  const auto users = connection.query(QStringLiteral("select 用户ID from %1").arg(schema::kUserTable));
   if (!users) {
     ui::showErrorBox(parent, users.error().nativeCode, QStringLiteral("LogON.User_Exists"), users.error().message);
     return std::nullopt;
@@ -68,8 +69,9 @@ QString cacheName(const QString& name) {
 
 db::ReadResult<std::vector<glossary::MineralCode>> loadMineralCache(db::Connection& connection) {
   std::vector<glossary::MineralCode> cache;
-  const auto rows = connection.query(
-      QStringLiteral("select 矿类,矿产代码,矿产名称 from 矿产代码词表 GROUP BY 矿类,矿产代码,矿产名称"));
+  const auto rows =
+      connection.query(QStringLiteral("select 矿类,矿产代码,矿产名称 from %1 GROUP BY 矿类,矿产代码,矿产名称")
+                           .arg(schema::kMineralCodeTable));
   if (!rows) return rows.error();
   for (const db::Record& row : rows) {
     if (cache.size() == kCacheLimit) break;
@@ -84,7 +86,8 @@ db::ReadResult<std::vector<glossary::MineralCode>> loadMineralCache(db::Connecti
 
 db::ReadResult<std::vector<glossary::DicEntry>> loadDicCache(db::Connection& connection) {
   std::vector<glossary::DicEntry> cache;
-  const auto rows = connection.query(QStringLiteral("select 类别,代码,名称 from 综合词表 ORDER BY 类别,代码"));
+  const auto rows =
+      connection.query(QStringLiteral("select 类别,代码,名称 from %1 ORDER BY 类别,代码").arg(schema::kGlossaryTable));
   if (!rows) return rows.error();
   for (const db::Record& row : rows) {
     if (cache.size() == kCacheLimit) break;

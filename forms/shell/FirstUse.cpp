@@ -1,6 +1,7 @@
 #include "forms/shell/FirstUse.h"
 
 #include "common/core/db/DbErrorText.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -130,7 +131,7 @@ FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget*
 
 void FirstUse::takeExistingChoice() {
   if (!mState.gMainConn) return;
-  const auto chosen = mState.gMainConn->scalar(QStringLiteral("select 发证机关 from 参数表"));
+  const auto chosen = mState.gMainConn->scalar(QStringLiteral("select 发证机关 from %1").arg(schema::kParameterTable));
   if (!chosen) ui::critical(this, db::errorText(chosen.error()), QStringLiteral("错误"));
   const QString current = strings::TrimBlanks(chosen->toString());
   if (current.isEmpty()) return;
@@ -141,8 +142,8 @@ void FirstUse::takeExistingChoice() {
 void FirstUse::Fill_Unit_Tree() {
   mTree->clear();
   if (!mState.gMainConn) return;
-  const auto rows =
-      mState.gMainConn->query(QStringLiteral("select * from 行政区代码 WHERE RIGHT(代码,2)='00' ORDER BY 代码;"));
+  const auto rows = mState.gMainConn->query(
+      QStringLiteral("select * from %1 WHERE RIGHT(代码,2)='00' ORDER BY 代码;").arg(schema::kDistrictCodeTable));
   if (!rows) ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
   for (const db::Record& row : rows) {
     const QString code = db::FieldText(row, QStringLiteral("代码"));
@@ -188,7 +189,8 @@ void FirstUse::expandEntry(QTreeWidgetItem* item) {
     return;
   delete item->takeChild(0);
   const auto rows = mState.gMainConn->query(
-      QStringLiteral("select * from 行政区代码 WHERE RIGHT(代码,2)<>'00' AND LEFT(代码,4)=? ORDER BY 代码;"),
+      QStringLiteral("select * from %1 WHERE RIGHT(代码,2)<>'00' AND LEFT(代码,4)=? ORDER BY 代码;")
+          .arg(schema::kDistrictCodeTable),
       {item->data(0, kCodeRole).toString().left(4)});
   if (!rows) ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
   for (const db::Record& row : rows)
@@ -275,14 +277,16 @@ void FirstUse::cancel() {
 
 db::DbResult FirstUse::saveVeridaneRow() {
   db::Connection& connection = *mState.gMainConn;
-  const auto rows = connection.scalar(QStringLiteral("select count(*) from 参数表"));
+  const auto rows = connection.scalar(QStringLiteral("select count(*) from %1").arg(schema::kParameterTable));
   if (!rows) return rows.error();
   const QStringList columns{QStringLiteral("发证机关"), QStringLiteral("使用费"), QStringLiteral("许可证到期提示"),
                             QStringLiteral("受理超期提示"), QStringLiteral("交款提示")};
   const QVariantList values{mState.gUnitCode, QStringLiteral("1000"), true, true, true};
-  if (rows->toInt() == 0) return connection.insertRow(QStringLiteral("参数表"), columns, values);
+  if (rows->toInt() == 0) return connection.insertRow(schema::kParameterTable, columns, values);
   return connection.execute(
-      QStringLiteral("update 参数表 set 发证机关=?, 使用费=?, 许可证到期提示=?, 受理超期提示=?, 交款提示=?"), values);
+      QStringLiteral("update %1 set 发证机关=?, 使用费=?, 许可证到期提示=?, 受理超期提示=?, 交款提示=?")
+          .arg(schema::kParameterTable),
+      values);
 }
 
 bool FirstUse::Save_SysParm() {
@@ -292,18 +296,19 @@ bool FirstUse::Save_SysParm() {
     return saved.ok;
   }
   db::Connection& connection = *mState.gMainConn;
-  const auto rows = connection.scalar(QStringLiteral("select count(*) from 参数表"));
+  const auto rows = connection.scalar(QStringLiteral("select count(*) from %1").arg(schema::kParameterTable));
   db::DbResult result = rows.error();
   if (result) {
     if (rows->toInt() == 0)
       result = connection.insertRow(
-          QStringLiteral("参数表"),
+          schema::kParameterTable,
           {QStringLiteral("发证机关"), QStringLiteral("许可证到期提示"), QStringLiteral("受理超期提示"),
            QStringLiteral("交款提示"), QStringLiteral("使用费"), QStringLiteral("提前提示"),
            QStringLiteral("受理期限")},
           {mState.gUnitCode, true, true, false, QStringLiteral("1000"), QStringLiteral("90"), QStringLiteral("40")});
     else
-      result = connection.execute(QStringLiteral("update 参数表 set 发证机关=?"), {mState.gUnitCode});
+      result = connection.execute(QStringLiteral("update %1 set 发证机关=?").arg(schema::kParameterTable),
+                                  {mState.gUnitCode});
   }
   if (!result) ui::critical(this, QStringLiteral("系统参数保存失败: ") + result.message, QStringLiteral("错误"));
   return result.ok;

@@ -2,7 +2,6 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/FieldHelpers.h"
-#include "common/core/ui/MessageService.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
@@ -21,8 +20,8 @@ const QString kErrorTitle = QStringLiteral("错误");
 const QString kPendingLayer = QStringLiteral("采矿申请受理");
 const QString& kRegisteredLayer = schema::kRegisterTable;
 
-ProjectMapResult report(MapContext& context, ProjectMapStatus status, const QString& message) {
-  ui::critical(context.parent, message, kErrorTitle);
+ProjectMapResult report(const ui::Ask& ask, ProjectMapStatus status, const QString& message) {
+  ui::answerOf(ask, {message, kErrorTitle, ui::MsgIcon::Critical});
   return {status, 0, message};
 }
 
@@ -38,10 +37,10 @@ QString writeFailure(const mapengine::WorkOutcome& outcome) {
   return QStringLiteral("图形写入图库失败：%1").arg(outcome.failure);
 }
 
-ProjectMapResult failUnit(MapContext& context, mapengine::UnitOfWork& unit, ProjectMapStatus status,
+ProjectMapResult failUnit(const ui::Ask& ask, mapengine::UnitOfWork& unit, ProjectMapStatus status,
                           const QString& message) {
   unit.fail(message);
-  return report(context, status, message);
+  return report(ask, status, message);
 }
 
 // Replaces the case's rows and figures by the new figure and its row (none for no figure); for a
@@ -57,52 +56,53 @@ QString replaceCase(MapContext& context, mapengine::UnitOfWork& unit, const QStr
 
 }  // namespace
 
-ProjectMapResult Write_ProjectMap(MapContext& context, const QString& table, qint64 sqxh) {
-  if (!isRegistrationLayer(table)) return report(context, ProjectMapStatus::Failed, unknownLayerMessage(table));
+ProjectMapResult Write_ProjectMap(MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask) {
+  if (!isRegistrationLayer(table)) return report(ask, ProjectMapStatus::Failed, unknownLayerMessage(table));
   const QString key = QString::number(sqxh);
   // Joins the caller's unit when there is one (a completion commits it with the register).
   mapengine::UnitOfWork unit(*context.library);
   const std::optional<QList<qint64>> existing = unit.figureIds(table, key);
-  if (!existing) return report(context, ProjectMapStatus::Failed, attributeFailure(unit.failure()));
-  if (!existing->isEmpty() && !ui::askYesNo(context.parent, QStringLiteral("该项目图形已存在，是否覆盖？"), QString(),
-                                            ui::MsgAnswer::Yes, ui::MsgIcon::Information))
+  if (!existing) return report(ask, ProjectMapStatus::Failed, attributeFailure(unit.failure()));
+  if (!existing->isEmpty() &&
+      ui::answerOf(ask, {QStringLiteral("该项目图形已存在，是否覆盖？"), QString(), ui::MsgIcon::Information,
+                         ui::MsgButtons::YesNo, ui::MsgAnswer::Yes}) != ui::MsgAnswer::Yes)
     return {ProjectMapStatus::Declined, 0, {}};
 
   const auto cases =
       context.mainConn->query(QStringLiteral("select 区域坐标 from %1 where 申请序号=?").arg(table), {sqxh});
-  if (!cases) return failUnit(context, unit, ProjectMapStatus::Failed, cases.error().message);
+  if (!cases) return failUnit(ask, unit, ProjectMapStatus::Failed, cases.error().message);
   if (cases.isEmpty())
-    return failUnit(context, unit, ProjectMapStatus::Failed,
+    return failUnit(ask, unit, ProjectMapStatus::Failed,
                     QStringLiteral("[%1]中没有申请序号为%2的项目！").arg(table, key));
 
   const DrawResult drawn =
       Draw_CoodEntity(*context.library, db::FieldText(cases.at(0), QStringLiteral("区域坐标")), table);
-  if (drawn.status == DrawStatus::Refused) return failUnit(context, unit, ProjectMapStatus::Refused, drawn.message);
-  if (drawn.status == DrawStatus::Failed) return failUnit(context, unit, ProjectMapStatus::Failed, drawn.message);
+  if (drawn.status == DrawStatus::Refused) return failUnit(ask, unit, ProjectMapStatus::Refused, drawn.message);
+  if (drawn.status == DrawStatus::Failed) return failUnit(ask, unit, ProjectMapStatus::Failed, drawn.message);
 
   if (const QString problem = replaceCase(context, unit, table, key, drawn.oid); !problem.isEmpty())
-    return report(context, ProjectMapStatus::Failed, problem);
+    return report(ask, ProjectMapStatus::Failed, problem);
   unit.noteCases({{table, key}, {kPendingLayer, key}});
   if (const mapengine::WorkOutcome outcome = unit.commit(); !outcome.ok())
-    return report(context, ProjectMapStatus::Failed, writeFailure(outcome));
+    return report(ask, ProjectMapStatus::Failed, writeFailure(outcome));
   if (!unit.joined()) finishFigureChange(context);  // else the outer unit's owner does it
   return {drawn.isDrawn() ? ProjectMapStatus::Written : ProjectMapStatus::NoFigure, drawn.oid, {}};
 }
 
-bool Delete_ProjectMap(MapContext& context, const QString& table, qint64 sqxh) {
+bool Delete_ProjectMap(MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask) {
   if (!isRegistrationLayer(table)) {
-    report(context, ProjectMapStatus::Failed, unknownLayerMessage(table));
+    report(ask, ProjectMapStatus::Failed, unknownLayerMessage(table));
     return false;
   }
   mapengine::UnitOfWork unit(*context.library);
   const QString key = QString::number(sqxh);
   if (const QString problem = removeCaseFigures(context, unit, table, key); !problem.isEmpty()) {
-    report(context, ProjectMapStatus::Failed, problem);
+    report(ask, ProjectMapStatus::Failed, problem);
     return false;
   }
   unit.noteCases({{table, key}});
   if (const mapengine::WorkOutcome outcome = unit.commit(); !outcome.ok()) {
-    report(context, ProjectMapStatus::Failed, writeFailure(outcome));
+    report(ask, ProjectMapStatus::Failed, writeFailure(outcome));
     return false;
   }
   if (!unit.joined()) finishFigureChange(context);  // else the outer unit's owner does it

@@ -5,6 +5,7 @@
 // no figure without a row. Every change ends with the temporary layers cleared, the map window
 // redrawn and the library committed.
 
+#include "common/core/ui/Message.h"
 #include "forms/coords/MapContext.h"
 
 #include <QString>
@@ -30,11 +31,11 @@ struct ProjectMapResult {
 /// Writes the figure of case 申请序号 of a registration table (采矿申请登记, 采矿申请受理, 划定矿区范围,
 /// 国家规划区域) from its 区域坐标 into the layer of that name. When the case has a figure already, asks
 /// "该项目图形已存在，是否覆盖？" first. For 采矿申请登记 (a completed new registration) the case's
-/// figure and row leave 采矿申请受理. Refusals and failures are shown to the user here.
-ProjectMapResult Write_ProjectMap(MapContext& context, const QString& table, qint64 sqxh);
+/// figure and row leave 采矿申请受理. The question, the refusals and the failures go to ask.
+ProjectMapResult Write_ProjectMap(MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask);
 
 /// Removes the figure of case 申请序号 from the layer named like the table, with its members and its
-/// attribute row. True when done (also when the case had none); false after showing a failure.
-bool Delete_ProjectMap(MapContext& context, const QString& table, qint64 sqxh);
+/// attribute row. True when done (also when the case had none); false after telling ask the failure.
+bool Delete_ProjectMap(MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask);
 
 }  // namespace casecoords

@@ -1,8 +1,8 @@
 #include "veltrane/query/SubmitBlock.h"
 
 #include "common/core/db/SchemaNames.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/extent/ExtentFields.h"
-#include "veltrane/registration/register/RegisterFields.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
 namespace query {

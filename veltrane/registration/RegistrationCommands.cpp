@@ -1,5 +1,6 @@
 #include "veltrane/registration/RegistrationCommands.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/gui/ui/CommandRegistry.h"
 #include "common/gui/ui/WindowHelpers.h"
 #include "forms/frame/RegShell.h"
@@ -7,9 +8,9 @@
 #include "veltrane/registration/cession/CessionScreen.h"
 #include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/finish/Finish.h"
-#include "veltrane/registration/licence/LicenceQueryWindow.h"
 #include "veltrane/registration/pertect/Pertect_Area.h"
 #include "veltrane/registration/prearea/Pre_Area.h"
+#include "veltrane/registration/register/LicenceQueryWindow.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/update/UpdateScreen.h"
@@ -27,7 +28,7 @@ void registerRegistrationCommands(ui::CommandRegistry& commands, session::AppSta
       showRegister(shell);
       return;
     }
-    openCaseScreen(QStringLiteral("采矿申请登记"), [&state, &shell]() -> QWidget* {
+    openCaseScreen(schema::kRegisterTable, [&state, &shell]() -> QWidget* {
       state.gRegBrowse = false;
       return new Register(shell);
     });
@@ -48,17 +49,17 @@ void registerRegistrationCommands(ui::CommandRegistry& commands, session::AppSta
   const auto plain = [&shell](auto screenType) {
     return [&shell]() -> QWidget* { return new typename decltype(screenType)::type(shell); };
   };
-  frontOrOpen("MENU_RCITEM(4)", QStringLiteral("采矿变更登记"), std::type_identity<UpdateScreen>{},
+  frontOrOpen("MENU_RCITEM(4)", schema::kChangeTable, std::type_identity<UpdateScreen>{},
               plain(std::type_identity<UpdateScreen>{}));
-  frontOrOpen("MENU_RCITEM(5)", QStringLiteral("采矿延续登记"), std::type_identity<ExtentScreen>{},
+  frontOrOpen("MENU_RCITEM(5)", schema::kExtensionTable, std::type_identity<ExtentScreen>{},
               plain(std::type_identity<ExtentScreen>{}));
-  frontOrOpen("MENU_RCITEM(6)", QStringLiteral("采矿转让登记"), std::type_identity<CessionScreen>{},
+  frontOrOpen("MENU_RCITEM(6)", schema::kTransferTable, std::type_identity<CessionScreen>{},
               [&shell, printDesk]() -> QWidget* { return new CessionScreen(shell, printDesk); });
-  frontOrOpen("MENU_RCITEM(0)", QStringLiteral("国家规划区域"), std::type_identity<Pertect_Area>{},
+  frontOrOpen("MENU_RCITEM(0)", schema::kPlanningAreaTable, std::type_identity<Pertect_Area>{},
               plain(std::type_identity<Pertect_Area>{}));
-  frontOrOpen("MENU_RCITEM(2)", QStringLiteral("划定矿区范围"), std::type_identity<Pre_Area>{},
+  frontOrOpen("MENU_RCITEM(2)", schema::kDelineationTable, std::type_identity<Pre_Area>{},
               plain(std::type_identity<Pre_Area>{}));
-  frontOrOpen("MENU_RCITEM(7)", QStringLiteral("采矿注销登记"), std::type_identity<Finish>{},
+  frontOrOpen("MENU_RCITEM(7)", schema::kCancellationTable, std::type_identity<Finish>{},
               plain(std::type_identity<Finish>{}));
   commands.add(QStringLiteral("Licence_Query"), [&shell, mainWindow] { showLicenceQuery(shell, mainWindow); });
 }

@@ -28,6 +28,8 @@ inline const QString kVersionTable = QStringLiteral("数据库参数");
 inline const QString kUserTable = QStringLiteral("系统用户");
 inline const QString kGlossaryTable = QStringLiteral("综合词表");
 inline const QString kMineralCodeTable = QStringLiteral("矿产代码词表");
+inline const QString kMineralClassTable = QStringLiteral("矿类词表");
+inline const QString kDistrictCodeTable = QStringLiteral("行政区代码");
 
 // --- Columns ---
 inline const QString kCaseSerial = QStringLiteral("申请序号");  // key of every case table (CaseSerial)

@@ -55,7 +55,7 @@ class SubmitReaderTest : public ::testing::Test {
   }
   SubmitStatus read(const QStringList& lines) {
     row = blank();
-    return readSubmitLines(format, lines, 0, row, QDate(2005, 6, 1), nullptr);
+    return readSubmitLines(format, lines, 0, row, QDate(2005, 6, 1), ui::askOver(nullptr));
   }
 
   SubmitFormat format;
@@ -107,7 +107,8 @@ TEST_F(SubmitReaderTest, AFileOfAnotherKindIsRefused) {
   const QString path = folder.filePath("zTempz.txt");
   ASSERT_TRUE(TextFile::writeLines(path, {"[登记项目]", "***Veltrane项目内容***", "矿山名称=金山矿"}).ok());
   db::Connection unused;
-  EXPECT_EQ(readSubmitFile(unused, format, path, QDate(2005, 6, 1), nullptr).status, SubmitStatus::WrongKind);
+  EXPECT_EQ(readSubmitFile(unused, format, path, QDate(2005, 6, 1), ui::askOver(nullptr)).status,
+            SubmitStatus::WrongKind);
   EXPECT_EQ(scripted.messages.texts(), QStringList{QStringLiteral("该文件格式不符合采矿权报盘文件格式!")});
 }
 

@@ -1,10 +1,10 @@
 #include "tests/support/forms/FrameTestScreen.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/db/SchemaNames.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/EnterAsTab.h"
 #include "forms/frame/PageBuilder.h"
-#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegShell.h"
 
 #include <QLineEdit>
@@ -63,10 +63,10 @@ bool FrameTestScreen::Check01() {
 bool FrameTestScreen::Save_Data(qint32& serial) {
   ++saves;
   if (saveFails) return false;
-  CaseDraft draft;
+  casestore::CaseDraft draft;
   binder.put(draft, config().table);
   draft.setProjectType(projectType());
-  return storeDraft(serial, draft);
+  return takeOutcome(storeDraft(serial, draft), serial);
 }
 
 QString FrameTestScreen::statusName() const {

@@ -32,8 +32,8 @@ int NewRegMap::rows(const QString& layer, qint32 serial) {
       .toInt();
 }
 
-CaseDraft storedDraft(const db::Record& row) {
-  CaseDraft draft;
+casestore::CaseDraft storedDraft(const db::Record& row) {
+  casestore::CaseDraft draft;
   for (int i = 0; i < row.count(); ++i)
     if (row.fields().name(i) != QStringLiteral("申请序号")) draft.set(row.fields().name(i), row.value(i));
   return draft;

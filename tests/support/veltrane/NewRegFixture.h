@@ -2,7 +2,7 @@
 // The registration database of the case tests (support/RegisterDatabase.h) with a map library beside
 // it.
 
-#include "forms/frame/CaseDraft.h"
+#include "common/core/cases/CaseDraft.h"
 #include "support/RegisterDatabase.h"
 #include "support/ScriptedMessages.h"
 
@@ -39,4 +39,4 @@ class NewRegMap {
 
 /// A draft that writes every column of a stored row but its 申请序号, as a case screen showing the
 /// row would store it again.
-CaseDraft storedDraft(const db::Record& row);
+casestore::CaseDraft storedDraft(const db::Record& row);

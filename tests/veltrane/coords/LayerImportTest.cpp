@@ -39,7 +39,8 @@ class LayerImport : public MapFixture {
 
 TEST_F(LayerImport, RebuildsFiguresAndRows) {
   // An old figure and row that the rebuild replaces.
-  const casecoords::DrawResult old = casecoords::Draw_CoodEntity(library, geographicBlockString(), testworld::kPendingTable);
+  const casecoords::DrawResult old =
+      casecoords::Draw_CoodEntity(library, geographicBlockString(), testworld::kPendingTable);
   ASSERT_TRUE(mapDb.insertRow(testworld::kPendingTable, {"OID", "申请序号"}, {old.oid, "99"}).ok);
 
   addCase("采矿申请登记", 1, geographicBlockString());
@@ -92,7 +93,8 @@ TEST_F(LayerImport, PlanningAreasHaveNoProjectType) {
 namespace {
 
 TEST_F(LayerImport, AFailureAtAnyBoundaryKeepsTheOldFiguresAndRowsTogether) {
-  const casecoords::DrawResult old = casecoords::Draw_CoodEntity(library, geographicBlockString(), testworld::kPendingTable);
+  const casecoords::DrawResult old =
+      casecoords::Draw_CoodEntity(library, geographicBlockString(), testworld::kPendingTable);
   ASSERT_TRUE(mapDb.insertRow(testworld::kPendingTable, {"OID", "申请序号"}, {old.oid, "99"}).ok);
   addCase("采矿申请登记", 1, geographicBlockString());
   for (auto point : {mapengine::FaultPoint::Begin, mapengine::FaultPoint::AttributeWrite,

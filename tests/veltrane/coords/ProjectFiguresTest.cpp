@@ -13,7 +13,8 @@ namespace {
 class ProjectFigures : public MapFixture {};
 
 TEST_F(ProjectFigures, OneBlockGivesAClosedPolygonInDegrees) {
-  const casecoords::DrawResult drawn = casecoords::Draw_CoodEntity(library, geographicBlockString(), schema::kRegisterTable);
+  const casecoords::DrawResult drawn =
+      casecoords::Draw_CoodEntity(library, geographicBlockString(), schema::kRegisterTable);
   ASSERT_TRUE(drawn.isDrawn()) << qPrintable(drawn.message);
   const mapengine::MapEntity entity = library.entity(drawn.oid);
   ASSERT_TRUE(entity.isValid());
@@ -31,7 +32,8 @@ TEST_F(ProjectFigures, SeveralBlocksGiveACompoundEntity) {
   const QString block = geographicBlockString().mid(2);  // without the block count
   const QString cut = QStringLiteral("3,1,117.3020,39.5340,2,117.3040,39.5340,3,117.3040,39.5320,,,,-1,");
   const QString east = QString(block).replace("117.3", "117.4");
-  const casecoords::DrawResult drawn = casecoords::Draw_CoodEntity(library, QStringLiteral("3,") + block + cut + east, schema::kRegisterTable);
+  const casecoords::DrawResult drawn =
+      casecoords::Draw_CoodEntity(library, QStringLiteral("3,") + block + cut + east, schema::kRegisterTable);
   ASSERT_TRUE(drawn.isDrawn()) << qPrintable(drawn.message);
   const mapengine::MapEntity compound = library.entity(drawn.oid);
   ASSERT_TRUE(compound.isCompound());
@@ -86,7 +88,8 @@ TEST_F(ProjectFigures, StringsWithoutASoundFigureAreRefused) {
       {"1,3,1,117.3,39.54,2,117.31,", casecoords::DrawStatus::Refused, "坐标数据不完整，不能生成图形！"},
   };
   for (const auto& c : cases) {
-    const casecoords::DrawResult drawn = casecoords::Draw_CoodEntity(library, QString::fromUtf8(c.text), schema::kRegisterTable);
+    const casecoords::DrawResult drawn =
+        casecoords::Draw_CoodEntity(library, QString::fromUtf8(c.text), schema::kRegisterTable);
     EXPECT_EQ(drawn.status, c.status) << c.text;
     EXPECT_EQ(drawn.oid, 0) << c.text;
     EXPECT_EQ(drawn.message, QString::fromUtf8(c.message)) << c.text;

@@ -3,6 +3,7 @@
 #include "tests/veltrane/coords/MapFixture.h"
 
 #include "common/core/db/SchemaNames.h"
+#include "common/core/ui/MessageService.h"
 #include "mapengine/MapEntity.h"
 #include "tests/support/TestConstants.h"
 #include "veltrane/coords/AreaComputation.h"
@@ -12,7 +13,10 @@
 
 namespace {
 
-class ProjectMap : public MapFixture {};
+class ProjectMap : public MapFixture {
+ protected:
+  const ui::Ask ask = ui::askOver(nullptr);  // the scripted messages
+};
 
 TEST_F(ProjectMap, WriteReadMeasureAndRemove) {
   const QString text = QStringLiteral("2,") + geographicBlockString().mid(2) +
@@ -20,7 +24,7 @@ TEST_F(ProjectMap, WriteReadMeasureAndRemove) {
   addCase(schema::kDelineationTable, 5, text);
   ASSERT_TRUE(casecoords::Create_Maplayer(context, "Celiang", mapengine::EntityType::Line, mapWindow.get()).isValid());
 
-  const casecoords::ProjectMapResult written = casecoords::Write_ProjectMap(context, schema::kDelineationTable, 5);
+  const casecoords::ProjectMapResult written = casecoords::Write_ProjectMap(context, schema::kDelineationTable, 5, ask);
   ASSERT_EQ(written.status, casecoords::ProjectMapStatus::Written) << qPrintable(written.message);
   EXPECT_EQ(attributeOids(schema::kDelineationTable, 5), QList<qint64>{written.oid});
   EXPECT_FALSE(library.layer("Celiang").isValid());  // the temporary layers were cleared
@@ -35,27 +39,28 @@ TEST_F(ProjectMap, WriteReadMeasureAndRemove) {
   const double outer = library.entity(figure.members().item(0)).area();
   EXPECT_NEAR(outer, casecoords::Get_Cood_Area(geographicBlockString()), 1e-6 * outer);
 
-  EXPECT_TRUE(casecoords::Delete_ProjectMap(context, schema::kDelineationTable, 5));
+  EXPECT_TRUE(casecoords::Delete_ProjectMap(context, schema::kDelineationTable, 5, ask));
   EXPECT_TRUE(attributeOids(schema::kDelineationTable, 5).isEmpty());
   EXPECT_FALSE(library.entity(written.oid).isValid());
   for (qint64 member : figure.members().values()) EXPECT_FALSE(library.entity(member).isValid());
   EXPECT_EQ(entityCount(schema::kDelineationTable), 0);
-  EXPECT_TRUE(casecoords::Delete_ProjectMap(context, schema::kDelineationTable, 5));  // nothing left to remove
+  EXPECT_TRUE(casecoords::Delete_ProjectMap(context, schema::kDelineationTable, 5, ask));  // nothing left to remove
 }
 
 TEST_F(ProjectMap, ExistingFigureIsReplacedOnlyOnYes) {
   addCase(schema::kDelineationTable, 7, geographicBlockString());
-  const qint64 first = casecoords::Write_ProjectMap(context, schema::kDelineationTable, 7).oid;
+  const qint64 first = casecoords::Write_ProjectMap(context, schema::kDelineationTable, 7, ask).oid;
   ASSERT_GT(first, 0);
 
   messages.answers = {ui::MsgAnswer::No};
-  EXPECT_EQ(casecoords::Write_ProjectMap(context, schema::kDelineationTable, 7).status, casecoords::ProjectMapStatus::Declined);
+  EXPECT_EQ(casecoords::Write_ProjectMap(context, schema::kDelineationTable, 7, ask).status,
+            casecoords::ProjectMapStatus::Declined);
   EXPECT_EQ(messages.texts(), QStringList{"该项目图形已存在，是否覆盖？"});
   EXPECT_EQ(attributeOids(schema::kDelineationTable, 7), QList<qint64>{first});
   EXPECT_TRUE(library.entity(first).isValid());
 
   messages.answers = {ui::MsgAnswer::Yes};
-  const casecoords::ProjectMapResult second = casecoords::Write_ProjectMap(context, schema::kDelineationTable, 7);
+  const casecoords::ProjectMapResult second = casecoords::Write_ProjectMap(context, schema::kDelineationTable, 7, ask);
   ASSERT_EQ(second.status, casecoords::ProjectMapStatus::Written);
   EXPECT_NE(second.oid, first);
   EXPECT_FALSE(library.entity(first).isValid());
@@ -69,7 +74,7 @@ TEST_F(ProjectMap, CompletionMovesTheFigureOutOfThePendingLayer) {
   const qint64 pending = casecoords::Draw_CoodEntity(library, geographicBlockString(), testworld::kPendingTable).oid;
   ASSERT_TRUE(mapDb.insertRow(testworld::kPendingTable, {"OID", "申请序号"}, {pending, "3"}).ok);
 
-  const casecoords::ProjectMapResult registered = casecoords::Write_ProjectMap(context, schema::kRegisterTable, 3);
+  const casecoords::ProjectMapResult registered = casecoords::Write_ProjectMap(context, schema::kRegisterTable, 3, ask);
   ASSERT_EQ(registered.status, casecoords::ProjectMapStatus::Written);
   EXPECT_TRUE(attributeOids(testworld::kPendingTable, 3).isEmpty());
   EXPECT_FALSE(library.entity(pending).isValid());
@@ -80,27 +85,31 @@ TEST_F(ProjectMap, CompletionMovesTheFigureOutOfThePendingLayer) {
 TEST_F(ProjectMap, NoRowWithoutAFigure) {
   addCase(schema::kDelineationTable, 8, QVariant());
   addCase(schema::kDelineationTable, 9, QStringLiteral("  "));
-  EXPECT_EQ(casecoords::Write_ProjectMap(context, schema::kDelineationTable, 8).status, casecoords::ProjectMapStatus::NoFigure);
-  EXPECT_EQ(casecoords::Write_ProjectMap(context, schema::kDelineationTable, 9).status, casecoords::ProjectMapStatus::NoFigure);
+  EXPECT_EQ(casecoords::Write_ProjectMap(context, schema::kDelineationTable, 8, ask).status,
+            casecoords::ProjectMapStatus::NoFigure);
+  EXPECT_EQ(casecoords::Write_ProjectMap(context, schema::kDelineationTable, 9, ask).status,
+            casecoords::ProjectMapStatus::NoFigure);
   EXPECT_EQ(attributeRowCount(schema::kDelineationTable), 0);
   EXPECT_TRUE(messages.shown.isEmpty());
 
   // Missing corners: the old figure stays, the user is told.
   addCase(schema::kDelineationTable, 10, geographicBlockString());
-  const qint64 old = casecoords::Write_ProjectMap(context, schema::kDelineationTable, 10).oid;
+  const qint64 old = casecoords::Write_ProjectMap(context, schema::kDelineationTable, 10, ask).oid;
   ASSERT_TRUE(mainConn
                   .execute(QStringLiteral("update ") + schema::kDelineationTable +
                                QStringLiteral(" set 区域坐标=? where 申请序号=10"),
                            {QStringLiteral("1,3,1,117.3,39.54,2,117.31,38500000,3,117.31,39.53,,,,1,")})
                   .ok);
-  const casecoords::ProjectMapResult refused = casecoords::Write_ProjectMap(context, schema::kDelineationTable, 10);
+  const casecoords::ProjectMapResult refused =
+      casecoords::Write_ProjectMap(context, schema::kDelineationTable, 10, ask);
   EXPECT_EQ(refused.status, casecoords::ProjectMapStatus::Refused);
   EXPECT_EQ(messages.texts().last(), "第1块第2点的坐标既不是经纬度坐标也不是平面坐标，不能生成图形！");
   EXPECT_EQ(attributeOids(schema::kDelineationTable, 10), QList<qint64>{old});
   EXPECT_TRUE(library.entity(old).isValid());
 
   // A case that does not exist is reported, not drawn.
-  EXPECT_EQ(casecoords::Write_ProjectMap(context, schema::kDelineationTable, 99).status, casecoords::ProjectMapStatus::Failed);
+  EXPECT_EQ(casecoords::Write_ProjectMap(context, schema::kDelineationTable, 99, ask).status,
+            casecoords::ProjectMapStatus::Failed);
   EXPECT_EQ(messages.texts().last(), "[划定矿区范围]中没有申请序号为99的项目！");
 }
 

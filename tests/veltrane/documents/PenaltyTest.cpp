@@ -49,7 +49,8 @@ class PenaltyTest : public ::testing::TestWithParam<TestEngine> {
   void TearDown() override { UnitOfWork::setFaultHook({}); }
   bool drawFigures(NewRegMap& maps) {
     UnitOfWork unit(maps.library);
-    return casecoords::redrawCases(maps.context, unit, {{schema::kRegisterTable, "1"}, {schema::kRegisterTable, "2"}}).isEmpty() &&
+    return casecoords::redrawCases(maps.context, unit, {{schema::kRegisterTable, "1"}, {schema::kRegisterTable, "2"}})
+               .isEmpty() &&
            unit.commit().ok();
   }
   NewRegDatabase data{GetParam()};

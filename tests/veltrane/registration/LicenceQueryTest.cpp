@@ -8,8 +8,8 @@
 
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/LicenceLookup.h"
-#include "veltrane/registration/licence/LicenceQueryWindow.h"
 #include "veltrane/registration/licence/XKZ_Query.h"
+#include "veltrane/registration/register/LicenceQueryWindow.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 #include "tests/support/veltrane/NewRegBoxes.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
-#include "forms/cases/RowLimits.h"
-#include "forms/frame/RecordStore.h"
+#include "common/core/cases/RecordStore.h"
+#include "common/core/cases/RowLimits.h"
 #include "veltrane/registration/casekit/RecordRules.h"
 #include "veltrane/registration/newreg/ApplicationRecord.h"
 
@@ -68,7 +68,7 @@ class NewRegRecordTest : public ::testing::Test {
   }
   db::Record blank() {
     db::DbResult r;
-    const auto blank = blankRow(data.conn(), "采矿申请登记");
+    const auto blank = casestore::blankRow(data.conn(), "采矿申请登记");
     r = blank.error();
     db::Record row = *blank;
     EXPECT_TRUE(r.ok) << r.message.toStdString();
@@ -108,7 +108,7 @@ TEST_F(NewRegRecordTest, PutWritesEveryRuleAndShowPutsItBack) {
 
   db::Record row = blank();
   row.setValue(row.fields().indexOf("注册资金"), 7.0);
-  EXPECT_EQ(putDraft(ApplicationRecord::table(), rec.Put_Rec(), row), QStringList{});
+  EXPECT_EQ(casestore::putDraft(ApplicationRecord::table(), rec.Put_Rec(), row), QStringList{});
   EXPECT_EQ(row.text("申请人"), "华北矿业公司");
   EXPECT_EQ(row.number("投资额"), 120.5);
   EXPECT_EQ(row.number("注册资金"), 7.0);
@@ -150,7 +150,7 @@ TEST_F(NewRegRecordTest, PutWritesEveryRuleAndShowPutsItBack) {
 
   // Shown and written again unchanged, the acceptance date stays the same date.
   db::Record again = row;
-  EXPECT_TRUE(putDraft(ApplicationRecord::table(), shown.Put_Rec(), again).isEmpty());
+  EXPECT_TRUE(casestore::putDraft(ApplicationRecord::table(), shown.Put_Rec(), again).isEmpty());
   EXPECT_EQ(again.date("受理日期"), QDate(2003, 5, 1));
   EXPECT_EQ(again.text("审查人"), row.text("审查人"));
 }
@@ -161,7 +161,7 @@ TEST_F(NewRegRecordTest, WithoutAStructureVersionTheAcquisitionRowsAndDistrictSt
   ui.setP1(32, "130102");
   ui.boxes.Combo1[6]->setCurrentIndex(1);
   db::Record row = blank();
-  EXPECT_TRUE(putDraft(ApplicationRecord::table(), rec.Put_Rec(), row).isEmpty());
+  EXPECT_TRUE(casestore::putDraft(ApplicationRecord::table(), rec.Put_Rec(), row).isEmpty());
   EXPECT_TRUE(row.isNull("勘查许可证号"));
   EXPECT_TRUE(row.isNull("采矿权取得方式"));
   EXPECT_TRUE(row.isNull("所在行政区"));
@@ -180,8 +180,9 @@ TEST_F(NewRegRecordTest, ValuesTheirColumnsCannotHoldAreNamed) {
   ui.setP1(12, "1e300");           // 设计规模 is single precision
   ui.setMineral("99999999999 x");  // 开采主矿种 is a 32-bit integer
   db::Record row = blank();
-  EXPECT_EQ(putDraft(ApplicationRecord::table(), rec.Put_Rec(), row), (QStringList{"邮编", "设计规模", "开采主矿种"}));
-  EXPECT_EQ(refusedColumnsMessage({"邮编"}), "存记录时发现有非法数据。[邮编]");
+  EXPECT_EQ(casestore::putDraft(ApplicationRecord::table(), rec.Put_Rec(), row),
+            (QStringList{"邮编", "设计规模", "开采主矿种"}));
+  EXPECT_EQ(casestore::refusedColumnsMessage({"邮编"}), "存记录时发现有非法数据。[邮编]");
 }
 
 TEST_F(NewRegRecordTest, ClearTextEmptiesTheBoxesForANewApplication) {

@@ -3,8 +3,8 @@
 // deleted beyond what happened.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/db/SchemaNames.h"
-#include "forms/frame/RecordStore.h"
 #include "support/Reads.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
@@ -17,6 +17,7 @@
 namespace {
 
 const QString kNewRegStoreRegister = QStringLiteral("采矿申请登记");
+const QDate kNewRegStoreToday(2006, 3, 14);
 
 class NewRegStoreTest : public ::testing::TestWithParam<TestEngine> {
  protected:
@@ -25,18 +26,17 @@ class NewRegStoreTest : public ::testing::TestWithParam<TestEngine> {
   }
   // The draft of a pending application as the screen makes it: its mine name and an empty
   // acceptance box.
-  static CaseDraft draft(const QString& mineName) {
-    CaseDraft made;
+  static casestore::CaseDraft draft(const QString& mineName) {
+    casestore::CaseDraft made;
     made.set("矿山名称", mineName);
     made.set("受理日期", QVariant());
     made.setAcceptance("受理日期", true, "");
     made.setProjectType(10);
     return made;
   }
-  // The store of the screens: a new case is accepted today first.
-  SaveOutcome save(qint32 serial, CaseDraft& made) {
-    if (serial < 1) made.acceptOn(QDate::currentDate());
-    return RecordStore(data.conn(), kNewRegStoreRegister).save(serial, made);
+  // The store of the screens, on a day of the test's own.
+  casestore::SaveOutcome save(qint32 serial, const casestore::CaseDraft& made) {
+    return casestore::RecordStore(data.conn(), kNewRegStoreRegister, kNewRegStoreToday).save(serial, made);
   }
   QVariant column(const QString& name, qint32 serial) {
     return readValue(data.conn().scalar(
@@ -50,35 +50,37 @@ class NewRegStoreTest : public ::testing::TestWithParam<TestEngine> {
 
 TEST_P(NewRegStoreTest, NewApplicationIsNumberedAndAcceptedToday) {
   data.addRight(kNewRegStoreRegister, 7, "", 10, "甲矿");
-  CaseDraft made = draft("乙矿");
-  const SaveOutcome saved = save(-1, made);
+  casestore::CaseDraft made = draft("乙矿");
+  const casestore::SaveOutcome saved = save(-1, made);
   ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
   EXPECT_EQ(saved.serial, 8);
   EXPECT_EQ(column("矿山名称", 8).toString(), "乙矿");
   EXPECT_EQ(column("项目类型", 8).toInt(), 10);
-  EXPECT_EQ(made.acceptanceText(), QDate::currentDate().toString("yyyy/MM/dd"));
+  EXPECT_EQ(saved.acceptance, "2006/03/14");
   EXPECT_EQ(QDate::fromString(column("受理日期", 8).toString().left(10).replace('-', '/'), "yyyy/MM/dd"),
-            QDate::currentDate());
+            kNewRegStoreToday);
 
   made.set("电话", "010-12345678");
-  EXPECT_TRUE(save(8, made).ok());
+  const casestore::SaveOutcome updated = save(8, made);
+  EXPECT_TRUE(updated.ok());
+  EXPECT_EQ(updated.acceptance, "");  // a saved case keeps the acceptance its box shows
   EXPECT_EQ(column("电话", 8).toString(), "010-12345678");
   EXPECT_EQ(column("矿山名称", 8).toString(), "乙矿");
 }
 
 TEST_P(NewRegStoreTest, AnAcceptanceDateTheClerkGaveIsKept) {
-  CaseDraft made = draft("乙矿");
+  casestore::CaseDraft made = draft("乙矿");
   made.set("受理日期", QDate(2003, 5, 1));
   made.setAcceptance("受理日期", true, "2003/05/01");
-  const SaveOutcome saved = save(-1, made);
+  const casestore::SaveOutcome saved = save(-1, made);
   ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
-  EXPECT_EQ(made.acceptanceText(), "2003/05/01");
+  EXPECT_EQ(saved.acceptance, "2003/05/01");
   EXPECT_EQ(column("受理日期", saved.serial).toString().left(10).replace('-', '/'), "2003/05/01");
 }
 
 TEST_P(NewRegStoreTest, AColumnTheDraftDoesNotWriteKeepsItsStoredValue) {
   data.addRight(kNewRegStoreRegister, 1, "1100000510001", 1010, "甲矿");
-  CaseDraft made;
+  casestore::CaseDraft made;
   made.set("电话", "010-12345678");
   made.markUnchanged("投资额");  // a box whose text is no number
   ASSERT_TRUE(save(1, made).ok());
@@ -92,35 +94,35 @@ TEST_P(NewRegStoreTest, ARefusedColumnWritesNothingAndIsNamed) {
   data.addRight(kNewRegStoreRegister, 1, "", 10, "甲矿");
   struct Case {
     const char* what;
-    std::function<void(CaseDraft&)> spoil;
+    std::function<void(casestore::CaseDraft&)> spoil;
     QStringList refused;
   };
   const Case cases[] = {
-      {"a text longer than its column", [](CaseDraft& d) { d.set("邮编", "1000001"); }, {"邮编"}},
-      {"a value the screen refused", [](CaseDraft& d) { d.refuse("邮编"); }, {"邮编"}},
-      {"a column the table lacks", [](CaseDraft& d) { d.set("无此列", 1); }, {"无此列"}},
-      {"an unchanged column the table lacks", [](CaseDraft& d) { d.markUnchanged("无此列"); }, {"无此列"}},
-      {"a number beyond single precision", [](CaseDraft& d) { d.set("设计规模", 1e300); }, {"设计规模"}},
+      {"a text longer than its column", [](casestore::CaseDraft& d) { d.set("邮编", "1000001"); }, {"邮编"}},
+      {"a value the screen refused", [](casestore::CaseDraft& d) { d.refuse("邮编"); }, {"邮编"}},
+      {"a column the table lacks", [](casestore::CaseDraft& d) { d.set("无此列", 1); }, {"无此列"}},
+      {"an unchanged column the table lacks", [](casestore::CaseDraft& d) { d.markUnchanged("无此列"); }, {"无此列"}},
+      {"a number beyond single precision", [](casestore::CaseDraft& d) { d.set("设计规模", 1e300); }, {"设计规模"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CaseDraft made = draft("改名矿");
+    casestore::CaseDraft made = draft("改名矿");
     c.spoil(made);
-    SaveOutcome saved = save(1, made);
-    EXPECT_EQ(saved.status, SaveStatus::Refused);
+    casestore::SaveOutcome saved = save(1, made);
+    EXPECT_EQ(saved.status, casestore::SaveStatus::Refused);
     EXPECT_EQ(saved.columns, c.refused);
     EXPECT_EQ(column("矿山名称", 1).toString(), "甲矿");  // the other columns were not written either
     saved = save(-1, made);
-    EXPECT_EQ(saved.status, SaveStatus::Refused);
+    EXPECT_EQ(saved.status, casestore::SaveStatus::Refused);
     EXPECT_EQ(data.count(kNewRegStoreRegister), 1);
   }
-  CaseDraft made = draft("改名矿");
+  casestore::CaseDraft made = draft("改名矿");
   made.set("邮编", "1000001");
   EXPECT_EQ(save(1, made).message().text, "存记录时发现有非法数据。[邮编]");
 
   made.set("邮编", "100000");
-  const SaveOutcome saved = save(5, made);  // the row is gone
-  EXPECT_EQ(saved.status, SaveStatus::NotFound);
+  const casestore::SaveOutcome saved = save(5, made);  // the row is gone
+  EXPECT_EQ(saved.status, casestore::SaveStatus::NotFound);
   EXPECT_EQ(saved.message().text, "无法更新数据! ");
 }
 

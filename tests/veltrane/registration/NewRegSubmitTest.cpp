@@ -1,10 +1,10 @@
 // Reading an applicant's submission file (GBK) into a new pending application.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "common/core/cases/RowLimits.h"
 #include "common/core/helpers/UseFee.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
-#include "forms/cases/RowLimits.h"
 #include "support/Reads.h"
 #include "veltrane/registration/casekit/ApplicationChecks.h"
 #include "veltrane/registration/casekit/SubmitReader.h"
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, NewRegSubmitTest, bothEngines(), engineParamNa
 class NewRegSubmitLinesTest : public ::testing::Test {
  protected:
   db::Record read(const QStringList& body) {
-    db::Record row = readValue(blankRow(data.conn(), kNewRegSubmitRegister));
+    db::Record row = readValue(casestore::blankRow(data.conn(), kNewRegSubmitRegister));
     EXPECT_EQ(Read_Data01(body, 0, row, context), SubmitStatus::Added);
     return row;
   }
@@ -171,7 +171,7 @@ TEST_F(NewRegSubmitLinesTest, CoordinateCountsThatDoNotFit) {
   EXPECT_TRUE(row.isNull("开采主矿种"));
   EXPECT_TRUE(row.isNull("经济类型"));
 
-  row = readValue(blankRow(data.conn(), kNewRegSubmitRegister));
+  row = readValue(casestore::blankRow(data.conn(), kNewRegSubmitRegister));
   QString failure;
   EXPECT_EQ(Read_Data01({"矿区范围拐点坐标与标高的总行数= 40000"}, 0, row, context, &failure), SubmitStatus::Failed);
   EXPECT_TRUE(failure.startsWith("错误代码："));

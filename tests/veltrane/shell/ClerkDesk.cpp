@@ -1,8 +1,8 @@
 #include "tests/veltrane/shell/ClerkDesk.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/cases/CaseRecheck.h"
-#include "forms/frame/RecordStore.h"
 #include "tests/support/TestConstants.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
@@ -121,7 +121,7 @@ QString ClerkDesk::nextBlock() {
 }
 
 std::optional<qint32> ClerkDesk::insertCase(const QString& table, const QVariantMap& row) {
-  const db::SerialResult stored = insertRowWithNewSerial(mConn, table, row.keys(), row.values());
+  const db::SerialResult stored = db::insertRowWithNewSerial(mConn, table, row.keys(), row.values());
   if (!stored.ok) {
     fail(QStringLiteral("%1 未能存入：%2").arg(table, stored.error.message));
     return std::nullopt;
@@ -293,7 +293,8 @@ bool ClerkDesk::complete(const DeskCase& c) {
       return revoked.ok || fail(revoked.failure);
     }
     case ClerkWork::Import:
-      return mapwindow::LayerRebuild::rebuild(mMap, schema::kDelineationTable, nullptr) || fail(QStringLiteral("图层导入失败"));
+      return mapwindow::LayerRebuild::rebuild(mMap, schema::kDelineationTable, nullptr) ||
+             fail(QStringLiteral("图层导入失败"));
   }
   return false;
 }
@@ -314,7 +315,7 @@ bool ClerkDesk::completeNew(const DeskCase& c) {
   const db::Recordset rows = readRows(mConn.query(
       QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=?"), {c.serial}));
   if (rows.isEmpty()) return fail(QStringLiteral("申请不在登记库中"));
-  CaseDraft draft = storedDraft(rows.at(0));
+  casestore::CaseDraft draft = storedDraft(rows.at(0));
   PassingSpatialChecks passing;
   CompletionRun run{mConn, &mMap, passing, mLogPath, ui::askOver(nullptr), [] { return true; }};
   const CompletionOutcome done = completeNewRegistration(run, draft, c.serial, c.licence, c.name);
@@ -340,7 +341,7 @@ bool ClerkDesk::completeDelineation(const DeskCase& c) {
   const db::Recordset rows = readRows(mConn.query(
       QStringLiteral("select * from ") + schema::kDelineationTable + QStringLiteral(" where 申请序号=?"), {c.serial}));
   if (rows.isEmpty()) return fail(QStringLiteral("划定申请不在登记库中"));
-  CaseDraft draft = storedDraft(rows.at(0));
+  casestore::CaseDraft draft = storedDraft(rows.at(0));
   draft.setProjectType(10);
   PassingSpatialChecks passing;
   CompletionRun run{mConn, &mMap, passing, mLogPath, ui::askOver(nullptr), [] { return true; }};

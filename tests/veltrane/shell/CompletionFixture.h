@@ -4,7 +4,7 @@
 
 #include "tests/support/veltrane/NewRegFixture.h"
 
-#include "forms/frame/CaseDraft.h"
+#include "common/core/cases/CaseDraft.h"
 
 #include "veltrane/registration/casekit/Completion.h"
 
@@ -23,7 +23,7 @@ class CompletionFixture : public ::testing::TestWithParam<TestEngine> {
   NewRegDatabase data{GetParam()};
   NewRegMap maps{data};
   MapContext& map = maps.context;
-  CaseDraft draft;
+  casestore::CaseDraft draft;
   PassingSpatialChecks passing;
   ScriptedMessages::Guard scripted;
 };

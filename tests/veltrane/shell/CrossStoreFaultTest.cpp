@@ -57,7 +57,8 @@ class CrossStoreFaultTest : public CompletionFixture {
   // The registered right's figure, drawn as a completion would.
   bool drawRegistered(qint32 serial) {
     UnitOfWork unit(maps.library);
-    const QString problem = casecoords::redrawCases(maps.context, unit, {{schema::kRegisterTable, QString::number(serial)}});
+    const QString problem =
+        casecoords::redrawCases(maps.context, unit, {{schema::kRegisterTable, QString::number(serial)}});
     return problem.isEmpty() && unit.commit().ok();
   }
   CompletionStatus completeCase1() {
@@ -168,7 +169,8 @@ TEST(CrossStoreChild, CompleteAndDie) {
   ASSERT_TRUE(stores.open(args[1], args[2], args[3])) << stores.failure().toStdString();
   db::Connection& connection = stores.conn;
   MapContext& context = stores.context;
-  CaseDraft draft = storedDraft(readRows(connection.query("select * from 采矿申请登记 where 申请序号=1")).at(0));
+  casestore::CaseDraft draft =
+      storedDraft(readRows(connection.query("select * from 采矿申请登记 where 申请序号=1")).at(0));
   ScriptedMessages::Guard scripted;
   PassingSpatialChecks passing;
   CompletionRun run{connection, &context, passing, {}, ui::askOver(nullptr), [] { return true; }};

@@ -3,12 +3,12 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RecordBinder.h"
 #include "forms/frame/RecordSelection.h"
-#include "forms/frame/RecordStore.h"
 #include "support/Reads.h"
 
 #include <QComboBox>
@@ -105,20 +105,20 @@ TEST_F(FrameBinderTest, ShowsFormatsAndSkipsInactiveBindings) {
 
 TEST_F(FrameBinderTest, StoreInsertsUnderTheNextSerialAndUpdatesInPlace) {
   addApplication(4, QStringLiteral("甲矿"));
-  RecordStore store(conn, schema::kRegisterTable);
-  CaseDraft named;
+  casestore::RecordStore store(conn, schema::kRegisterTable);
+  casestore::CaseDraft named;
   named.set(QStringLiteral("矿山名称"), QStringLiteral("乙矿"));
-  const SaveOutcome inserted = store.save(-1, named);
+  const casestore::SaveOutcome inserted = store.save(-1, named);
   ASSERT_TRUE(inserted.ok());
   EXPECT_EQ(inserted.serial, 5);
-  CaseDraft renamed;
+  casestore::CaseDraft renamed;
   renamed.set(QStringLiteral("矿山名称"), QStringLiteral("甲矿'二"));
   EXPECT_TRUE(store.save(4, renamed).ok());
   EXPECT_EQ(readValue(conn.scalar(QStringLiteral("select 矿山名称 from ") + schema::kRegisterTable +
                                   QStringLiteral(" where 申请序号=4")))
                 .toString(),
             QStringLiteral("甲矿'二"));
-  EXPECT_EQ(store.save(99, CaseDraft()).status, SaveStatus::NotFound);
+  EXPECT_EQ(store.save(99, casestore::CaseDraft()).status, casestore::SaveStatus::NotFound);
   EXPECT_EQ(rowCount(schema::kRegisterTable), 2);
 }
 

@@ -1,7 +1,7 @@
 // The road of one case on each engine: an application read from its submission file, edited and
 // saved, given a licence number, completed with its figure moved, then found by licence number and by
 // the pinyin initials of its name.
-#include "forms/frame/RecordStore.h"
+#include "common/core/cases/RecordStore.h"
 #include "tests/support/veltrane/NewRegBoxes.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
@@ -82,9 +82,9 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
   const auto ownName = [&](const QString& name) {
     return readValue(appchecks::KSMC_Exist(data.conn(), name, read.serial));
   };
-  ApplicationTexts texts = ApplicationTexts::of(ui.boxes);
+  ApplicationTexts texts = newreg::textsOf(ui.boxes);
   ASSERT_TRUE(appchecks::Check01(texts, ownName, QDateTime(QDate(2005, 3, 2), QTime(9, 0))).ok());
-  ASSERT_TRUE(RecordStore(data.conn(), ApplicationRecord::table()).save(read.serial, record.Put_Rec()).ok());
+  ASSERT_TRUE(casestore::RecordStore(data.conn(), ApplicationRecord::table()).save(read.serial, record.Put_Rec()).ok());
 
   // 3. A licence number for the authority and year, stored with the application.
   ASSERT_TRUE(appchecks::qianfa_OK(texts).ok());
@@ -97,12 +97,12 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
   EXPECT_EQ(ui.sp(7), number);
 
   // 4. The completion.
-  texts = ApplicationTexts::of(ui.boxes);
+  texts = newreg::textsOf(ui.boxes);
   ASSERT_TRUE(appchecks::Check02(texts).ok()) << appchecks::Check02(texts).failure->message.text.toStdString();
   PassingSpatialChecks checks;
   CompletionRun run{data.conn(),        &map, checks, data.folder().filePath("VOR.LOG"), ui::askOver(nullptr),
                     [] { return true; }};
-  CaseDraft completing = record.Put_Rec();
+  casestore::CaseDraft completing = record.Put_Rec();
   ASSERT_EQ(completeNewRegistration(run, completing, read.serial, number, ui.p1(4)).status,
             CompletionStatus::Completed);
   EXPECT_EQ(data.count("采矿申请登记", "项目类型 = 1010"), 2);

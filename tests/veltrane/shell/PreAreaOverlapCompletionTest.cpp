@@ -2,7 +2,7 @@
 // about the stored delineation (table 划定矿区范围), which finds the right; No leaves the case saved and
 // pending, Yes completes it with its figure. On SQLite and the PostgreSQL test server.
 
-#include "forms/frame/RecordStore.h"
+#include "common/core/cases/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
 
@@ -51,7 +51,7 @@ class PreAreaOverlapCompletionTest : public ::testing::TestWithParam<TestEngine>
   NewRegDatabase data{GetParam()};
   NewRegMap maps{data};
   ScriptedMessages::Guard scripted;
-  CaseDraft draft;
+  casestore::CaseDraft draft;
   qint16 type = 10;
 };
 

@@ -1,13 +1,14 @@
 #include "veltrane/registration/casekit/ApplicationChecks.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/Period.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/casekit/RecordRules.h"
-#include "veltrane/registration/register/RegisterFields.h"
 
 namespace appchecks {
 
@@ -73,7 +74,7 @@ db::ReadResult<bool> nameTaken(db::Connection& connection, const QString& table,
 }
 
 db::ReadResult<bool> KSMC_Exist(db::Connection& connection, const QString& name, qint32 serial) {
-  return nameTaken(connection, QStringLiteral("采矿申请登记"), QStringLiteral("矿山名称"), name, serial);
+  return nameTaken(connection, schema::kRegisterTable, QStringLiteral("矿山名称"), name, serial);
 }
 
 ui::Message duplicateNameMessage(const QString& name) {

@@ -7,7 +7,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/ui/MessageService.h"
-#include "veltrane/registration/newreg/RegisterBoxes.h"
+#include "veltrane/registration/casekit/ApplicationTexts.h"
 
 #include <QDateTime>
 #include <QList>

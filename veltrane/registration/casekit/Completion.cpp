@@ -1,10 +1,10 @@
 #include "veltrane/registration/casekit/Completion.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
 #include "forms/coords/MapContext.h"
-#include "forms/frame/RecordStore.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectMap.h"
@@ -17,9 +17,9 @@ const QString kPendingLayer = QStringLiteral("采矿申请受理");
 
 // What the clerk is told when the unit of work did not commit (the step that failed inside it has
 // shown its own message already): the register's refusal, or the library's.
-void reportUnitFailure(const ui::Ask& ask, qint32 serial, const mapengine::WorkOutcome& outcome) {
+void reportUnitFailure(const ui::Ask& ask, const mapengine::WorkOutcome& outcome) {
   if (!outcome.registerError.ok) {
-    ui::Message message = SaveOutcome{SaveStatus::Failed, serial, {}, outcome.registerError}.message();
+    ui::Message message = casestore::driverErrorMessage(outcome.registerError);
     if (outcome.status == mapengine::WorkStatus::RecoveryPending)
       message.text += u'\n' + casecoords::recoveryPendingNote();
     ui::answerOf(ask, message);
@@ -65,8 +65,8 @@ QString completedBeforeQuestion() {
   return QStringLiteral("该项目已办理完成，是否重新办理？");
 }
 
-CompletionOutcome completeNewRegistration(CompletionRun& run, CaseDraft& draft, qint32 serial, const QString& licenceNo,
-                                          const QString& mineName) {
+CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
+                                          const QString& licenceNo, const QString& mineName) {
   // A draft without 项目类型 is a new application's.
   const qint16 oldType = draft.projectType().value_or(qint16(10));
   qint16 newType = oldType;
@@ -89,8 +89,8 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, CaseDraft& draft, 
   // A case never saved is stored first, as a pending application.
   hooks.prepare = [&](qint32& caseSerial) {
     if (caseSerial >= 1) return true;
-    draft.acceptOn(QDate::currentDate());
-    const SaveOutcome saved = RecordStore(run.connection, kCompletionRegister).save(caseSerial, draft);
+    const casestore::SaveOutcome saved =
+        casestore::RecordStore(run.connection, kCompletionRegister).save(caseSerial, draft);
     if (!saved.ok()) {
       ui::answerOf(ask, saved.message());
       return false;
@@ -109,12 +109,14 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, CaseDraft& draft, 
   };
   hooks.store = [&](qint32 caseSerial) {
     draft.setProjectType(newType);
-    const SaveOutcome saved = RecordStore(run.connection, kCompletionRegister).save(caseSerial, draft);
+    const casestore::SaveOutcome saved =
+        casestore::RecordStore(run.connection, kCompletionRegister).save(caseSerial, draft);
     if (!saved.ok()) ui::answerOf(ask, saved.message());
     return saved.ok();
   };
   hooks.figure = [&](qint32 caseSerial) -> std::optional<QList<mapengine::CaseRef>> {
-    const casecoords::ProjectMapResult figure = casecoords::Write_ProjectMap(*run.map, kCompletionRegister, caseSerial);
+    const casecoords::ProjectMapResult figure =
+        casecoords::Write_ProjectMap(*run.map, kCompletionRegister, caseSerial, ask);
     if (figure.status == casecoords::ProjectMapStatus::Refused || figure.status == casecoords::ProjectMapStatus::Failed)
       return std::nullopt;  // Write_ProjectMap has said why
     const QString key = QString::number(caseSerial);
@@ -122,9 +124,7 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, CaseDraft& draft, 
   };
   hooks.undo = [&] { draft.setProjectType(oldType); };
   hooks.settled = [&] { casecoords::finishFigureChange(*run.map); };
-  hooks.reportUnitFailure = [&](qint32 caseSerial, const mapengine::WorkOutcome& outcome) {
-    reportUnitFailure(ask, caseSerial, outcome);
-  };
+  hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportUnitFailure(ask, outcome); };
   hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】新立登记办理完成!"); };
 
   const CompletionContext context = mapCompletionContext(

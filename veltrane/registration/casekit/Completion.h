@@ -6,9 +6,9 @@
 // and the figure moved from the layer of pending applications to the layer of registered rights. The
 // operation log gets its line only when all of it is stored.
 
+#include "common/core/cases/CaseDraft.h"
 #include "common/core/ui/Message.h"
 #include "forms/cases/CompletionRunner.h"
-#include "forms/frame/CaseDraft.h"
 #include "veltrane/registration/casekit/SpatialChecks.h"
 
 #include <QString>
@@ -53,5 +53,5 @@ QString completedBeforeQuestion();
 /// acceptance text is no date), the registration of the right, its figure on the map and the log
 /// line. licenceNo is the number in the licence box; mineName the mine name box.
 /// On Completed the draft's 项目类型 holds the new value; otherwise it is as it was.
-CompletionOutcome completeNewRegistration(CompletionRun& run, CaseDraft& draft, qint32 serial, const QString& licenceNo,
-                                          const QString& mineName);
+CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
+                                          const QString& licenceNo, const QString& mineName);

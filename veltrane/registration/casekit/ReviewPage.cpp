@@ -6,8 +6,6 @@
 #include "common/core/helpers/UseFee.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
-#include "forms/frame/BoxAccess.h"
-#include "forms/frame/CoordGrid.h"
 #include "veltrane/coords/AreaComputation.h"
 
 namespace reviewpage {
@@ -40,18 +38,6 @@ AreaFigures computeAreaFigures(const QString& coordinates, const QString& useFee
     out.lower = vb::cStr(depth->lower, vb::Precision::Single);
   }
   return out;
-}
-
-void calculateArea(CoordGrid& grid, const QString& useFeeRate, const ui::Ask& ask,
-                   const std::array<QWidget*, 4>& boxes) {
-  grid.Check_ZB(coords::grid::NoElevationRules);
-  if (!grid.CheckZB()) return;
-  const AreaFigures figures = computeAreaFigures(grid.ZB_String(), useFeeRate, ask);
-  const auto& [upper, lower, area, fee] = boxes;
-  setBoxText(area, figures.area);
-  setBoxText(fee, figures.fee);
-  if (figures.upper) setBoxText(upper, *figures.upper);
-  if (figures.lower) setBoxText(lower, *figures.lower);
 }
 
 }  // namespace reviewpage

@@ -4,14 +4,11 @@
 
 #include "common/core/ui/MessageService.h"
 #include "forms/frame/RegState.h"
-#include "veltrane/registration/newreg/RegisterBoxes.h"
+#include "veltrane/registration/casekit/ApplicationTexts.h"
 
 #include <QString>
 #include <array>
 #include <optional>
-
-class CoordGrid;
-class QWidget;
 
 namespace reviewpage {
 
@@ -35,10 +32,5 @@ struct AreaFigures {
 /// range of the blocks. Messages of the area computation go to ask.
 AreaFigures computeAreaFigures(const QString& coordinates, const QString& useFeeRate,
                                const ui::Ask& ask = ui::askOver(nullptr));
-
-/// 计 算 of a coordinates page: rows the grid itself refuses give no figures (its message is shown);
-/// otherwise computeAreaFigures of its coordinates written into the boxes (a depth only when found).
-void calculateArea(CoordGrid& grid, const QString& useFeeRate, const ui::Ask& ask,
-                   const std::array<QWidget*, 4>& boxes);
 
 }  // namespace reviewpage

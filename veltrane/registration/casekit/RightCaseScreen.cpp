@@ -1,5 +1,7 @@
 #include "veltrane/registration/casekit/RightCaseScreen.h"
+#include "veltrane/registration/casekit/AreaCalculation.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/helpers/TextHelpers.h"
@@ -9,26 +11,36 @@
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
-#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/casekit/ApprovalBlock.h"
 #include "veltrane/registration/casekit/ReviewPage.h"
+#include "veltrane/registration/casekit/RewriteCompletion.h"
+#include "veltrane/registration/casekit/RightCaseMessages.h"
+#include "veltrane/registration/casekit/RightViewer.h"
 #include "veltrane/registration/casekit/SpatialChecks.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/LicenceWriter.h"
 #include "veltrane/registration/licence/xkz_no.h"
-#include "veltrane/registration/register/OpenRegister.h"
-#include "veltrane/registration/register/Register.h"
-#include "veltrane/registration/update/ChangeChecks.h"
-#include "veltrane/registration/update/ChangeCompletion.h"
-#include "veltrane/registration/update/ChangeSubmit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+
+RightCaseScreen::~RightCaseScreen() = default;
+
+void RightCaseScreen::attachApproval(const std::array<QWidget*, 23>& SPdata) {
+  mApproval = std::make_unique<ApprovalBlock>(*this, SPdata);
+  for (int i = 0; i < int(SPdata.size()); ++i)
+    onBoxTextChange(SPdata[size_t(i)], this, [this, i] {
+      if (isTracking() && mApproval->SPdata_Change(i)) pendingEdit();
+    });
+}
 
 RecordContext RightCaseScreen::recordContext() const {
   return {&shell().mainConn(), shell().dbVersion(), shell().dbUpgraded(), &shell().mineralCache()};
@@ -51,7 +63,7 @@ void RightCaseScreen::connectAreaPage(const AreaPageControls& area, const std::a
   std::unique_ptr<CoordGrid>& grid = area.Grid_Graph1;
   areapage::connect(
       this, area, [this] { pendingEdit(); },
-      [this, &grid, boxes] { reviewpage::calculateArea(*grid, shell().useFeeRate(), ui::askOver(this), boxes); });
+      [this, &grid, boxes] { areacalculation::calculateArea(*grid, shell().useFeeRate(), ui::askOver(this), boxes); });
 }
 
 void RightCaseScreen::connectCaseControls(DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,
@@ -75,14 +87,14 @@ void RightCaseScreen::offerLaterCommands(const std::array<QPushButton*, 4>& comm
   command1[2]->setEnabled(bool(services.printCase));
 }
 
-bool RightCaseScreen::storeCase(qint32& serial, CaseDraft draft) {
+bool RightCaseScreen::storeCase(qint32& serial, casestore::CaseDraft draft) {
   if (listIndex() < 0) return false;
   const CaseBoxes boxes = caseBoxes();
   if (!Find_XKZ(strings::TrimBlanks(boxText(boxes.formerLicence)), false)) {
-    ui::show(this, changechecks::rightMissingMessage());
+    ui::show(this, rightcase::rightMissingMessage());
     return false;
   }
-  return storeDraft(serial, draft, (*boxes.SPdata)[6]);
+  return takeOutcome(storeDraft(serial, draft), serial, (*boxes.SPdata)[approvalbox::kAcceptanceDate]);
 }
 
 bool RightCaseScreen::caseFileRead(const SubmitOutcome& read) {
@@ -90,7 +102,7 @@ bool RightCaseScreen::caseFileRead(const SubmitOutcome& read) {
   setProjectType(config().pendingType);
   setCurrentSerial(db::CaseSerial(read.serial));
   Load_List(columnChooser()->currentText(), isPending());
-  ui::show(this, feeReminder(boxText(caseBoxes().formerLicence)));
+  ui::show(this, rightcase::feeReminder(boxText(caseBoxes().formerLicence)));
   return true;
 }
 
@@ -111,11 +123,11 @@ void RightCaseScreen::fetchRight(const std::function<QString(const QString&)>& v
                     QStringLiteral("信息提示"), ui::MsgIcon::Information});
     return;
   }
-  openRegisterViewer(shell(), viewerLicence(boxText(box)), this);
-  ui::show(this, feeReminder(boxText(box)));
+  const QPointer<QWidget> viewer = openRegisterViewer(shell(), viewerLicence(boxText(box)), this);
+  ui::show(this, rightcase::feeReminder(boxText(box)));
   // The reminder took the focus while the viewer opened; it comes back to the viewer, not to the
   // screen that held it before.
-  ui::bringToFront(shell().mdiArea(), findRegister(shell().mdiArea()));
+  ui::bringToFront(shell().mdiArea(), viewer);
 }
 
 void RightCaseScreen::withdrawShown() {

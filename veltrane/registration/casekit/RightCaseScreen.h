@@ -7,12 +7,14 @@
 #include "forms/cases/CompletionRunner.h"
 #include "forms/cases/SubmitReader.h"
 #include "forms/frame/RegScreen.h"
+#include "veltrane/registration/casekit/ApprovalBlock.h"
 #include "veltrane/registration/casekit/CaseRecord.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <array>
 #include <functional>
+#include <memory>
 
 class DistrictPicker;
 struct AreaPageControls;
@@ -23,6 +25,7 @@ class RightCaseScreen : public RegScreen {
   Q_OBJECT
  public:
   using RegScreen::RegScreen;
+  ~RightCaseScreen() override;
 
   /// Find_XKZ: looks the licence up and takes its 项目档案号; with fill the right is copied into the
   /// form. False when nothing was found (or the clerk declined).
@@ -52,6 +55,10 @@ class RightCaseScreen : public RegScreen {
   };
   virtual CaseBoxes caseBoxes() const = 0;
 
+  /// The approval page's block over the screen's SPdata boxes; an edit of one of them counts as an edit
+  /// of the record (pendingEdit) when the block accepts it (SPdata_Change) while the frame tracks edits.
+  void attachApproval(const std::array<QWidget*, 23>& SPdata);
+
   /// The context of the screen's record.
   RecordContext recordContext() const;
   /// An edit of a box marks the record modified in pending mode, and in a query list where the
@@ -72,7 +79,7 @@ class RightCaseScreen : public RegScreen {
   /// Save_Data: the trimmed former licence must name the right ("[原许可证号]在登记库内不存在!"); a
   /// new application gets today as its acceptance date; the row is stored whole or not at all (the
   /// refusal shown, the edits kept). serial becomes the stored row's 申请序号.
-  bool storeCase(qint32& serial, CaseDraft draft);
+  bool storeCase(qint32& serial, casestore::CaseDraft draft);
   /// After a submission file was read: the new case listed and shown, and the use-fee reminder.
   bool caseFileRead(const SubmitOutcome& read);
   /// 调库: the licence picker when the former licence is empty, the lookup with filling, and the right
@@ -93,6 +100,8 @@ class RightCaseScreen : public RegScreen {
   /// 办理完成 of a kind after the screen's checks; true when completed, the list then rebuilt and the
   /// first page shown.
   bool completeRightCase(const RewriteCaseKind& kind, const ChangeCompletionTexts& texts);
+
+  std::unique_ptr<ApprovalBlock> mApproval;
 };
 
 /// The open screen of a kind in an MDI area; nullptr when none is open.

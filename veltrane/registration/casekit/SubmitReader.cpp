@@ -5,7 +5,7 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "veltrane/coords/AreaComputation.h"
 #include "veltrane/registration/casekit/ApplicationChecks.h"
-#include "veltrane/registration/register/RegisterFields.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 
 #include <memory>
 

@@ -1,5 +1,6 @@
 #include "veltrane/registration/casekit/Withdrawal.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/coords/MapContext.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
@@ -7,7 +8,7 @@
 
 namespace {
 
-const QString kWithdrawalRegister = QStringLiteral("采矿申请登记");
+const QString& kWithdrawalRegister = schema::kRegisterTable;
 const QString kPending = QStringLiteral("采矿申请受理");
 
 // The register's part: the row and the price rows. Runs in the caller's transaction.
@@ -17,7 +18,7 @@ db::DbResult deleteRows(db::Connection& connection, const QString& table, qint32
   if (!r || r.rowsAffected < 1) return r;  // nothing there: nothing else is deleted
   out.removed = true;
   if (priceLicence.isEmpty()) return r;
-  r = connection.execute(QStringLiteral("delete from 采矿权价款 where 许可证号=?"), {priceLicence});
+  r = connection.execute(QStringLiteral("delete from %1 where 许可证号=?").arg(schema::kPriceTable), {priceLicence});
   if (r) out.priceRows = r.rowsAffected;
   return r;
 }

@@ -1,10 +1,11 @@
 #include "veltrane/registration/cession/CessionCompletion.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/cases/CaseRecheck.h"
 
 namespace {
 
-const QString kTransfer = QStringLiteral("采矿转让登记");
+const QString& kTransfer = schema::kTransferTable;
 
 }  // namespace
 

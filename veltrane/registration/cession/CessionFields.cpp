@@ -1,5 +1,6 @@
 #include "veltrane/registration/cession/CessionFields.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/frame/PageColumns.h"
 
 namespace {
@@ -168,6 +169,6 @@ bool isCessionFeeBox(int index) {
 }
 
 const FieldTable& cessionFields() {
-  static const FieldTable table(QStringLiteral("采矿转让登记"), specs());
+  static const FieldTable table(schema::kTransferTable, specs());
   return table;
 }

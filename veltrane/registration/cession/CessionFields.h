@@ -21,3 +21,16 @@ enum CessionTab { kCessionFirst = 1, kCessionSecond = 2, kCessionArea = 3, kCess
 bool isCessionFeeBox(int index);
 
 const FieldTable& cessionFields();
+
+/// The boxes of the transfer screen that it reads by name.
+namespace cessionbox {
+inline constexpr int kAcceptanceDate = 4;     // SPdata(4): 受理时间
+inline constexpr int kMineName = 7;           // SPdata(7): 矿山名称
+inline constexpr int kReviewOpinion = 9;      // SPdata(9): 审查意见, which follows 审批机关意见
+inline constexpr int kMineNameBox = 9;        // p1DATA(9): 矿山名称
+inline constexpr int kFormerLicence = 12;     // p1DATA(12): 原许可证号
+inline constexpr int kAuthorityOpinion = 50;  // p1DATA(50): 审批机关意见
+inline constexpr int kApprovalTime = 51;      // p1DATA(51): 审批时间
+inline constexpr int kDisputed = 3;           // Combo1(3): 采矿权属有无争议
+inline constexpr int kTransfereeEconomy = 5;  // Combo1(5): 受让人经济类型
+}  // namespace cessionbox

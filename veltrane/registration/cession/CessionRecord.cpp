@@ -1,11 +1,13 @@
 #include "veltrane/registration/cession/CessionRecord.h"
 
+#include "common/core/cases/RowLimits.h"
 #include "common/core/db/Schema.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/UseFee.h"
 #include "common/core/runtime/VbNumbers.h"
-#include "forms/cases/RowLimits.h"
 #include "forms/frame/CoordGrid.h"
+#include "veltrane/registration/casekit/RecordBoxes.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionRules.h"
@@ -14,10 +16,10 @@
 
 namespace {
 
+using recordboxes::setText;
+using recordboxes::text;
 using recordrules::ColumnWrite;
 using recordwrites::apply;
-using recordwrites::setText;
-using recordwrites::text;
 
 // The fee columns by box.
 const std::pair<int, const char16_t*> kFees[] = {
@@ -46,7 +48,7 @@ QString formatted(const db::Record& row, const QString& column, const char* form
   return QString::asprintf(format, row.number(column));
 }
 
-void writeOrRefuse(CaseDraft& draft, const QString& column, const std::optional<ColumnWrite>& write) {
+void writeOrRefuse(casestore::CaseDraft& draft, const QString& column, const std::optional<ColumnWrite>& write) {
   if (write) {
     apply(draft, column, *write);
   } else if (!draft.refused().contains(column)) {
@@ -61,21 +63,21 @@ bool hasColumn(const QStringList& columns, const QString& column) {
 }  // namespace
 
 const QString& CessionRecord::table() {
-  static const QString name = QStringLiteral("采矿转让登记");
+  static const QString name = schema::kTransferTable;
   return name;
 }
 
 CessionRecord::CessionRecord(CessionBoxes boxes) : mBoxes(std::move(boxes)) {}
 
-CaseDraft CessionRecord::Put_Rec(const QStringList& columns, const QDate& today) const {
-  CaseDraft draft;
+casestore::CaseDraft CessionRecord::Put_Rec(const QStringList& columns, const QDate& today) const {
+  casestore::CaseDraft draft;
   putBound(draft, columns);
   putByName(draft, columns, today);
   return draft;
 }
 
 // The boxes of both application pages and the code lists, in the row's column order.
-void CessionRecord::putBound(CaseDraft& draft, const QStringList& columns) const {
+void CessionRecord::putBound(casestore::CaseDraft& draft, const QStringList& columns) const {
   const db::TableDef* def = db::schemaTable(table());
   for (const QString& column : columns) {
     for (const FieldSpec& field : cessionFields().rows()) {
@@ -90,7 +92,7 @@ void CessionRecord::putBound(CaseDraft& draft, const QStringList& columns) const
   }
 }
 
-void CessionRecord::putByName(CaseDraft& draft, const QStringList& columns, const QDate& today) const {
+void CessionRecord::putByName(casestore::CaseDraft& draft, const QStringList& columns, const QDate& today) const {
   const auto& p = mBoxes.p1DATA;
   const auto& s = mBoxes.SPdata;
   if (p[52])
@@ -136,8 +138,8 @@ void CessionRecord::Show_Rec(const db::Record& row) {
   for (QComboBox* combo : mBoxes.Combo1)
     if (combo) combo->setCurrentIndex(-1);
   showBound(row);
-  recordwrites::showIssueDate({mBoxes.p1DATA[52], mBoxes.p1DATA[53], mBoxes.p1DATA[54]},
-                              row.date(QStringLiteral("主管签字时间")));
+  recordboxes::showIssueDate({mBoxes.p1DATA[52], mBoxes.p1DATA[53], mBoxes.p1DATA[54]},
+                             row.date(QStringLiteral("主管签字时间")));
   for (const auto& [index, column] : kFees)
     setText(mBoxes.p1DATA[size_t(index)], db::FieldText(row, QString::fromUtf16(column)));
   const auto& s = mBoxes.SPdata;
@@ -149,7 +151,7 @@ void CessionRecord::Show_Rec(const db::Record& row) {
   if (text(s[5]).isEmpty())
     setText(s[5], QStringLiteral("Ostrovar矿转字(") + QString::number(QDate::currentDate().year()) +
                       QStringLiteral(")第  号"));
-  recordwrites::showIssueDate({s[10], s[11], s[12]}, row.date(QStringLiteral("签发时间")));
+  recordboxes::showIssueDate({s[10], s[11], s[12]}, row.date(QStringLiteral("签发时间")));
   if (mBoxes.grid) {
     mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
     mBoxes.grid->init_grid_graph();
@@ -168,7 +170,7 @@ void CessionRecord::showBound(const db::Record& row) const {
     if (!boundByToolTip(field) || row.fields().indexOf(field.toolTip) < 0) continue;
     const QString value = db::FieldText(row, field.toolTip);
     if (field.array == kCessionCombo)
-      recordwrites::showEconomicType(mBoxes.Combo1[size_t(field.index)], value);
+      recordboxes::showEconomicType(mBoxes.Combo1[size_t(field.index)], value);
     else
       setText(mBoxes.p1DATA[size_t(field.index)], value);
   }
@@ -199,7 +201,7 @@ void CessionRecord::Fill_From_XKZ(const db::Record& right, const QString& author
   auto& p = mBoxes.p1DATA;
   setText(p[1], field(u"申请人"));
   setText(p[2], field(u"法定代表人"));
-  recordwrites::showEconomicType(mBoxes.Combo1[0], field(u"经济类型"));
+  recordboxes::showEconomicType(mBoxes.Combo1[0], field(u"经济类型"));
   setText(p[3], field(u"地址"));
   setText(p[4], field(u"电话"));
   setText(p[6], field(u"邮编"));

@@ -9,8 +9,8 @@
 // The boxes captioned "审核：" (SPdata(1)) and "复核：" (SPdata(2)) cross over: SPdata(1) holds 复核 and
 // SPdata(2) holds 审核, in writing and in showing alike.
 
+#include "common/core/cases/CaseDraft.h"
 #include "common/core/db/Record.h"
-#include "forms/frame/CaseDraft.h"
 #include "forms/frame/RegState.h"
 #include "veltrane/registration/cession/CessionPages.h"
 
@@ -38,7 +38,7 @@ class CessionRecord {
   /// a box whose text its column cannot take is refused in the draft, the store refuses the rest (a
   /// column the row lacks, a text longer than its column). An empty 受理时间 is written as today; the
   /// acceptance box is the draft's. 申请序号 is the caller's.
-  CaseDraft Put_Rec(const QStringList& columns, const QDate& today = QDate::currentDate()) const;
+  casestore::CaseDraft Put_Rec(const QStringList& columns, const QDate& today = QDate::currentDate()) const;
   /// Fills the boxes from a row of 采矿转让登记; the archive number is taken with it. The former
   /// right's authority and validity boxes and 审批时间 are then locked.
   void Show_Rec(const db::Record& row);
@@ -58,8 +58,8 @@ class CessionRecord {
   qint16 projectType() const { return mProjType; }
 
  private:
-  void putBound(CaseDraft& draft, const QStringList& columns) const;
-  void putByName(CaseDraft& draft, const QStringList& columns, const QDate& today) const;
+  void putBound(casestore::CaseDraft& draft, const QStringList& columns) const;
+  void putByName(casestore::CaseDraft& draft, const QStringList& columns, const QDate& today) const;
   void showBound(const db::Record& row) const;
   void lockFormerRight(bool locked) const;
 

@@ -1,7 +1,10 @@
 #include "veltrane/registration/cession/CessionScreen.h"
 
+#include "common/core/cases/RecordStore.h"
+#include "common/core/cases/RowLimits.h"
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -9,23 +12,21 @@
 #include "common/core/ui/MessageService.h"
 #include "common/gui/helpers/GlossaryCombo.h"
 #include "forms/cases/CaseRecheck.h"
-#include "forms/cases/RowLimits.h"
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
-#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "veltrane/documents/TransferLetter.h"
 #include "veltrane/documents/gwEdit.h"
 #include "veltrane/registration/casekit/CheckPresenter.h"
+#include "veltrane/registration/casekit/RightLookup.h"
 #include "veltrane/registration/cession/CessionChecks.h"
 #include "veltrane/registration/cession/CessionCompletion.h"
 #include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionRecord.h"
 #include "veltrane/registration/cession/CessionSubmit.h"
-#include "veltrane/registration/update/RightLookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,10 +80,6 @@ CessionScreen::CessionScreen(RegShell& shell, std::function<documents::PrintDesk
 
 CessionScreen::~CessionScreen() = default;
 
-CessionScreen* findCessionScreen(const QMdiArea* area) {
-  return findCaseScreen<CessionScreen>(area);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Edits
 
@@ -92,14 +89,16 @@ void CessionScreen::connectEdits() {
   for (QWidget* box : c.SPdata) onBoxTextChange(box, this, [this] { pendingEdit(); });
   for (QWidget* box : c.bgDATA) onBoxTextChange(box, this, [this] { pendingEdit(); });
   // The authority's opinion is also the approval sheet's.
-  onBoxTextChange(c.p1DATA[50], this, [this] { setBoxText(mControls.SPdata[9], boxText(mControls.p1DATA[50])); });
+  onBoxTextChange(c.p1DATA[cessionbox::kAuthorityOpinion], this, [this] {
+    setBoxText(mControls.SPdata[cessionbox::kReviewOpinion], boxText(mControls.p1DATA[cessionbox::kAuthorityOpinion]));
+  });
   for (QComboBox* combo : c.Combo1) connect(combo, &QComboBox::activated, this, &CessionScreen::pendingEdit);
   for (int i = 0; i < int(c.Command3.size()); ++i)
     connect(c.Command3[size_t(i)], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
   connectAreaPage(c.area(), {c.bgDATA[14], c.bgDATA[15], c.bgDATA[17], c.bgDATA[16]});
   connectCaseControls(
       c.TreeView1, c.Command1, [this](int i) { Command1_Click(i); }, c.Command_JKSJ,
-      [this] { return boxText(mControls.p1DATA[12]); });
+      [this] { return boxText(mControls.p1DATA[cessionbox::kFormerLicence]); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -121,9 +120,9 @@ void CessionScreen::loadScreen(bool selection) {
     combo->setCurrentIndex(-1);
   }
   {
-    const QSignalBlocker blocker(c.Combo1[3]);
-    c.Combo1[3]->addItems({QStringLiteral("1. 有"), QStringLiteral("2. 无")});
-    c.Combo1[3]->setCurrentIndex(-1);
+    const QSignalBlocker blocker(c.Combo1[cessionbox::kDisputed]);
+    c.Combo1[cessionbox::kDisputed]->addItems({QStringLiteral("1. 有"), QStringLiteral("2. 无")});
+    c.Combo1[cessionbox::kDisputed]->setCurrentIndex(-1);
   }
   c.Grid_Graph1->Flex_Enabled(false);  // the right's area is shown, never edited here
   const RegServices& services = shell().services();
@@ -158,7 +157,7 @@ void CessionScreen::Show_Rec(const db::Record& row) {
   mLetter.reset();  // the next 打印批复 reads the case row again
   mRecord->Show_Rec(row);
   setProjectType(mRecord->projectType());
-  mControls.p1DATA[51]->setEnabled(false);
+  mControls.p1DATA[cessionbox::kApprovalTime]->setEnabled(false);
 }
 
 void CessionScreen::Clear_Text() {
@@ -168,7 +167,8 @@ void CessionScreen::Clear_Text() {
 }
 
 bool CessionScreen::showOutcome(const CheckOutcome& outcome) {
-  const CheckTargets targets{kCessionTabKeys, mControls.p1DATA, mControls.SPdata, mControls.Combo1[5], nullptr};
+  const CheckTargets targets{kCessionTabKeys, mControls.p1DATA, mControls.SPdata,
+                             mControls.Combo1[cessionbox::kTransfereeEconomy], nullptr};
   return presentOutcome(*this, outcome, targets);
 }
 
@@ -183,13 +183,13 @@ bool CessionScreen::Check02() {
 bool CessionScreen::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
   Check02();  // a warning only: such a fee is stored as the number it begins with
-  const auto blank = blankRow(shell().mainConn(), config().table);
+  const auto blank = casestore::blankRow(shell().mainConn(), config().table);
   if (!blank) {
     reportDbError(blank.error());
     return false;
   }
-  CaseDraft draft = mRecord->Put_Rec(blank->fields().names());
-  return storeDraft(serial, draft, mControls.SPdata[4]);
+  casestore::CaseDraft draft = mRecord->Put_Rec(blank->fields().names());
+  return takeOutcome(storeDraft(serial, draft), serial, mControls.SPdata[cessionbox::kAcceptanceDate]);
 }
 
 bool CessionScreen::Readfile(const QString& path) {
@@ -200,7 +200,8 @@ bool CessionScreen::Readfile(const QString& path) {
 }
 
 RightCaseScreen::CaseBoxes CessionScreen::caseBoxes() const {
-  return {mControls.p1DATA[12], mControls.p1DATA[9], nullptr, QStringLiteral("采矿转让"), false};
+  return {mControls.p1DATA[cessionbox::kFormerLicence], mControls.p1DATA[cessionbox::kMineNameBox], nullptr,
+          QStringLiteral("采矿转让"), false};
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -218,13 +219,16 @@ bool CessionScreen::Find_XKZ(const QString& number, bool fill) {
     return false;
   }
   if (!right.found()) return false;
-  if (fill) mRecord->Fill_From_XKZ(right.row, Get_XZQ_Name(qint32(vb::val(boxText(mControls.p1DATA[12]).left(6)))));
+  if (fill)
+    mRecord->Fill_From_XKZ(
+        right.row, Get_XZQ_Name(qint32(vb::val(boxText(mControls.p1DATA[cessionbox::kFormerLicence]).left(6)))));
   return true;
 }
 
 QString CessionScreen::Get_XZQ_Name(qint32 code) {
   const QString digits = QString::number(code);
-  const auto name = shell().mainConn().scalar(QStringLiteral("select 名称 from 行政区代码 where 代码 = ?"), {digits});
+  const auto name = shell().mainConn().scalar(
+      QStringLiteral("select 名称 from %1 where 代码 = ?").arg(schema::kDistrictCodeTable), {digits});
   if (!name) reportDbError(name.error());
   if (!name || name->isNull()) return digits;
   return digits + QStringLiteral(" ") + name->toString();
@@ -254,7 +258,7 @@ void CessionScreen::showOnMap() {
     Load_List(columnChooser()->currentText(), isPending());
   }
   coords::CurrentProject project = shell().currentProject();
-  project.table = QStringLiteral("采矿申请登记");
+  project.table = schema::kRegisterTable;
   shell().setCurrentProject(project);
   if (const auto& show = shell().services().showMap) show(this);
 }
@@ -299,7 +303,7 @@ void CessionScreen::editLetter() {
   const qint32 serial = qint32(currentSerial().value());
   db::DbResult result;
   documents::DocumentDraft draft = documents::transferLetterDraft(
-      shell().mainConn(), serial, boxText(mControls.p1DATA[12]), QDate::currentDate(), &result);
+      shell().mainConn(), serial, boxText(mControls.p1DATA[cessionbox::kFormerLicence]), QDate::currentDate(), &result);
   if (!result) reportDbError(result);
   documents::gwEdit::edit(draft, shell().mainConn(), this);
   mLetter = EditedLetter{serial, draft.texts};
@@ -313,14 +317,15 @@ void CessionScreen::printLetter() {
   std::optional<documents::DocumentTexts> prepared;
   if (mLetter && mLetter->sqxh == serial) prepared = mLetter->texts;
   documents::printTransferLetter(*desk, shell().mainConn(), this, serial,
-                                 strings::TrimBlanks(boxText(mControls.p1DATA[12])), prepared);
+                                 strings::TrimBlanks(boxText(mControls.p1DATA[cessionbox::kFormerLicence])), prepared);
 }
 
 // 办理完成: the sign-off and the transferee checked, the clerk's confirmation, then the application alone
 // becomes completed (1060); the register changes later, through a change.
 void CessionScreen::completeCase() {
   if (!showOutcome(cessionchecks::Check04(CessionTexts::of(mControls))) ||
-      !showOutcome(cessionchecks::Check03(CessionTexts::of(mControls), mControls.Combo1[5]->currentText())))
+      !showOutcome(cessionchecks::Check03(CessionTexts::of(mControls),
+                                          mControls.Combo1[cessionbox::kTransfereeEconomy]->currentText())))
     return;
   const auto& confirm = shell().services().confirmFinish;
   if (confirm && !confirm(this)) return;
@@ -335,7 +340,8 @@ void CessionScreen::completeCase() {
     return;
   }
   setModified(false);
-  const QString line = QStringLiteral("【") + boxText(mControls.SPdata[7]) + QStringLiteral("】转让申请登记办理完成!");
+  const QString line = QStringLiteral("【") + boxText(mControls.SPdata[cessionbox::kMineName]) +
+                       QStringLiteral("】转让申请登记办理完成!");
   const TextFile::Result logged = files::OperationLog(files::OperationLog::defaultPath()).WriteLog(line);
   if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));
   Load_List(columnChooser()->currentText(), isPending());

@@ -85,6 +85,3 @@ class CessionScreen : public RightCaseScreen {
   };
   std::optional<EditedLetter> mLetter;
 };
-
-/// The open transfer screen of an MDI area; nullptr when none is open.
-CessionScreen* findCessionScreen(const QMdiArea* area);

@@ -2,8 +2,8 @@
 
 #include "common/core/helpers/Period.h"
 #include "common/core/helpers/TextHelpers.h"
+#include "veltrane/registration/casekit/RightCaseMessages.h"
 #include "veltrane/registration/extent/ExtentFields.h"
-#include "veltrane/registration/update/ChangeChecks.h"
 
 namespace extensionchecks {
 
@@ -22,7 +22,7 @@ QString nameOf(int box) {
 }  // namespace
 
 CheckOutcome Check01(const ExtentTexts& t, bool rightFound, const QDateTime& now) {
-  if (!rightFound) return {CheckFailure{changechecks::rightMissingMessage(), 0, false, {}}, {}};
+  if (!rightFound) return {CheckFailure{rightcase::rightMissingMessage(), 0, false, {}}, {}};
   for (const int i : {6, 7})
     if (!period::IsValidDate(t.yx[size_t(i)]))
       return failOnFirstPage(nameOf(i) + QStringLiteral("格式不正确或数值超界!"), i);

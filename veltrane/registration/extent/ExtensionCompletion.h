@@ -6,7 +6,7 @@
 // (its area, minerals and 项目档案号 kept), the extension marked 1030, the price rows moved to the new
 // licence and the right's figure re-keyed. The log line is written only after all of it is stored.
 
-#include "veltrane/registration/update/ChangeCompletion.h"
+#include "veltrane/registration/casekit/RewriteCompletion.h"
 
 /// The columns of 采矿申请登记 that a completed extension writes, from 采矿延续登记.
 const QList<RewriteColumn>& extensionRewriteColumns();

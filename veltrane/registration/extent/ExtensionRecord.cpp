@@ -1,22 +1,23 @@
 #include "veltrane/registration/extent/ExtensionRecord.h"
 
+#include "common/core/cases/RowLimits.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
-#include "forms/cases/RowLimits.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/casekit/RecordBoxes.h"
 #include "veltrane/registration/casekit/RecordRules.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/extent/ExtentFields.h"
-#include "veltrane/registration/register/RegisterFields.h"
 
 #include <QComboBox>
 #include <QLabel>
 
 namespace {
 
+using recordboxes::setText;
+using recordboxes::text;
 using recordrules::ColumnWrite;
 using recordwrites::apply;
-using recordwrites::setText;
-using recordwrites::text;
 
 }  // namespace
 
@@ -35,8 +36,8 @@ QWidget* ExtensionRecord::boxOf(const QString& array, int index) const {
   return nullptr;
 }
 
-CaseDraft ExtensionRecord::Put_Rec() const {
-  CaseDraft draft;
+casestore::CaseDraft ExtensionRecord::Put_Rec() const {
+  casestore::CaseDraft draft;
   mBinder.put(draft, table());
   mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
   apply(draft, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo));
@@ -55,11 +56,11 @@ CaseDraft ExtensionRecord::Put_Rec() const {
 
 void ExtensionRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
-  recordwrites::showEconomicType(mBoxes.Combo1, db::FieldText(row, QStringLiteral("经济类型")));
+  recordboxes::showEconomicType(mBoxes.Combo1, db::FieldText(row, QStringLiteral("经济类型")));
   setText(mBoxes.yxDATA[13], mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
   setText(mBoxes.SPdata[3], db::FieldText(row, QStringLiteral("审查人")));
-  recordwrites::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
-                              row.date(QStringLiteral("签发时间")));
+  recordboxes::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
+                             row.date(QStringLiteral("签发时间")));
   showMinerals(db::FieldText(row, QStringLiteral("开采主矿种")), db::FieldText(row, QStringLiteral("其它主矿种")));
   mProjType = row.isNull(QStringLiteral("项目类型")) ? kPendingType : qint16(row.number(QStringLiteral("项目类型")));
   mArchiveNo = db::FieldText(row, QStringLiteral("项目档案号"));
@@ -99,7 +100,7 @@ void ExtensionRecord::Fill_From_XKZ(const db::Record& right, const QDate& today)
   setText(s[16], right.isNull(QStringLiteral("矿区面积"))
                      ? QString()
                      : QString::asprintf("%.4f", right.number(QStringLiteral("矿区面积"))));
-  recordwrites::showEconomicType(mBoxes.Combo1, field(u"经济类型"));
+  recordboxes::showEconomicType(mBoxes.Combo1, field(u"经济类型"));
   setText(s[13], field(u"开采方式"));
   if (const QString code = field(u"开采主矿种"); !code.isEmpty()) showMinerals(code, field(u"其它主矿种"));
   setText(s[6], today.toString(QStringLiteral("yyyy/MM/dd")));
@@ -119,7 +120,7 @@ void ExtensionRecord::fillReviewCopies() const {
 
 // KCDM takes the code (with its name) and other_KC the other minerals; 开采矿种 and the unit labels follow.
 void ExtensionRecord::showMinerals(const QString& code, const QString& others) const {
-  const std::optional<QString> unit = recordwrites::showMineral(mBoxes.KCDM, mContext, code);
+  const std::optional<QString> unit = recordboxes::showMineral(mBoxes.KCDM, mContext, code);
   setText(mBoxes.other_KC, others);
   setText(mBoxes.SPdata[14], code.isEmpty() ? QString() : recordrules::reviewMineral(text(mBoxes.KCDM), others));
   if (!unit) return;

@@ -1,7 +1,8 @@
 #include "veltrane/registration/extent/ExtentFields.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/frame/PageColumns.h"
-#include "veltrane/registration/register/RegisterFields.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 
 namespace {
 
@@ -52,6 +53,6 @@ std::vector<FieldSpec> specs() {
 }  // namespace
 
 const FieldTable& extentFields() {
-  static const FieldTable table(QStringLiteral("采矿延续登记"), specs());
+  static const FieldTable table(schema::kExtensionTable, specs());
   return table;
 }

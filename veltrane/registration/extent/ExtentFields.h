@@ -15,3 +15,9 @@ inline const QString kExtentEconomicCombo = QStringLiteral("Combo1");  // 经济
 enum ExtentTab { kExtentFirst = 1, kExtentApproval = 2 };
 
 const FieldTable& extentFields();
+
+/// The boxes of the extension screen that it reads by name (yxDATA).
+namespace extentbox {
+inline constexpr int kMineName = 4;       // yxDATA(4): 矿山名称
+inline constexpr int kFormerLicence = 5;  // yxDATA(5): 原许可证号
+}  // namespace extentbox

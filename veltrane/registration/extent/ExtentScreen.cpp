@@ -2,6 +2,7 @@
 
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/helpers/GlossaryCombo.h"
@@ -9,14 +10,14 @@
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
-#include "veltrane/registration/casekit/ApprovalBlock.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/casekit/CheckPresenter.h"
+#include "veltrane/registration/casekit/RightLookup.h"
 #include "veltrane/registration/extent/ExtensionChecks.h"
 #include "veltrane/registration/extent/ExtensionCompletion.h"
 #include "veltrane/registration/extent/ExtensionRecord.h"
 #include "veltrane/registration/extent/ExtensionSubmit.h"
 #include "veltrane/registration/extent/ExtentFields.h"
-#include "veltrane/registration/update/RightLookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,15 +56,11 @@ ExtentScreen::ExtentScreen(RegShell& shell, QWidget* parent) : RightCaseScreen(s
   setObjectName(QStringLiteral("extent"));
   buildExtentPages(shell, {page(0), page(1)}, mControls);
   mRecord = std::make_unique<ExtensionRecord>(mControls, recordContext());
-  mApproval = std::make_unique<ApprovalBlock>(*this, mControls.SPdata);
+  attachApproval(mControls.SPdata);
   connectEdits();
 }
 
 ExtentScreen::~ExtentScreen() = default;
-
-ExtentScreen* findExtentScreen(const QMdiArea* area) {
-  return findCaseScreen<ExtentScreen>(area);
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Edits
@@ -71,10 +68,6 @@ ExtentScreen* findExtentScreen(const QMdiArea* area) {
 void ExtentScreen::connectEdits() {
   ExtentControls& c = mControls;
   for (QWidget* box : c.yxDATA) onBoxTextChange(box, this, [this] { pendingEdit(); });
-  for (int i = 0; i < int(c.SPdata.size()); ++i)
-    onBoxTextChange(c.SPdata[size_t(i)], this, [this, i] {
-      if (isTracking() && mApproval->SPdata_Change(i)) pendingEdit();
-    });
   connect(c.Combo1, &QComboBox::activated, this, &ExtentScreen::pendingEdit);
   connect(c.Combo1, &QComboBox::editTextChanged, this, [this] {
     if (!isFilling()) pendingEdit();
@@ -83,7 +76,7 @@ void ExtentScreen::connectEdits() {
   connect(c.Command4, &QPushButton::clicked, c.TreeView1, &DistrictPicker::dropDownUnderBox);
   connectCaseControls(
       c.TreeView1, c.Command1, [this](int i) { Command1_Click(i); }, c.Command_JKSJ,
-      [this] { return boxText(mControls.SPdata[7]); });
+      [this] { return boxText(mControls.SPdata[approvalbox::kLicenceNo]); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -127,7 +120,7 @@ void ExtentScreen::Clear_Text() {
 }
 
 bool ExtentScreen::Check01() {
-  const bool found = Find_XKZ(strings::TrimBlanks(boxText(mControls.yxDATA[5])), false);
+  const bool found = Find_XKZ(strings::TrimBlanks(boxText(mControls.yxDATA[extentbox::kFormerLicence])), false);
   return showOutcome(extensionchecks::Check01(ExtentTexts::of(mControls), found));
 }
 
@@ -150,7 +143,8 @@ bool ExtentScreen::Save_Data(qint32& serial) {
 }
 
 RightCaseScreen::CaseBoxes ExtentScreen::caseBoxes() const {
-  return {mControls.yxDATA[5], mControls.yxDATA[4], &mControls.SPdata, QStringLiteral("延续")};
+  return {mControls.yxDATA[extentbox::kFormerLicence], mControls.yxDATA[extentbox::kMineName], &mControls.SPdata,
+          QStringLiteral("延续")};
 }
 
 bool ExtentScreen::Readfile(const QString& path) {
@@ -193,10 +187,10 @@ void ExtentScreen::showOnMap() {
     setModified(false);
   }
   db::DbResult read;
-  const FoundRight right =
-      rightlookup::findRegistered(shell().mainConn(), strings::TrimBlanks(boxText(mControls.yxDATA[5])), &read);
+  const FoundRight right = rightlookup::findRegistered(
+      shell().mainConn(), strings::TrimBlanks(boxText(mControls.yxDATA[extentbox::kFormerLicence])), &read);
   coords::CurrentProject project = shell().currentProject();
-  project.table = QStringLiteral("采矿申请登记");
+  project.table = schema::kRegisterTable;
   project.sqxh = db::CaseSerial(right.found() ? qint32(right.row.number(QStringLiteral("申请序号"))) : -1);
   shell().setCurrentProject(project);
   if (saved) Load_List(columnChooser()->currentText(), isPending());
@@ -235,7 +229,8 @@ void ExtentScreen::completeCase() {
     return;
   }
   if (!Check01() || !Check02()) return;
-  const ChangeCompletionTexts texts{boxText(mControls.yxDATA[4]), strings::TrimBlanks(boxText(mControls.yxDATA[5])),
-                                    boxText(mControls.SPdata[7])};
+  const ChangeCompletionTexts texts{boxText(mControls.yxDATA[extentbox::kMineName]),
+                                    strings::TrimBlanks(boxText(mControls.yxDATA[extentbox::kFormerLicence])),
+                                    boxText(mControls.SPdata[approvalbox::kLicenceNo])};
   completeRightCase(extensionKind(), texts);
 }

@@ -9,7 +9,6 @@
 
 #include <memory>
 
-class ApprovalBlock;
 class ExtensionRecord;
 class QMdiArea;
 struct CheckOutcome;
@@ -57,8 +56,4 @@ class ExtentScreen : public RightCaseScreen {
 
   ExtentControls mControls;
   std::unique_ptr<ExtensionRecord> mRecord;
-  std::unique_ptr<ApprovalBlock> mApproval;
 };
-
-/// The open extension screen of an MDI area; nullptr when none is open.
-ExtentScreen* findExtentScreen(const QMdiArea* area);

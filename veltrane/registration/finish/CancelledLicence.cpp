@@ -1,5 +1,6 @@
 #include "veltrane/registration/finish/CancelledLicence.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 
 namespace cancelledlicence {
@@ -7,8 +8,8 @@ namespace cancelledlicence {
 RegisteredLicence find(db::Connection& connection, const QString& licence, db::DbResult* result) {
   db::DbResult ok;
   db::DbResult& status = result ? *result : ok;
-  const auto rows =
-      connection.query(QStringLiteral("select * from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {licence});
+  const auto rows = connection.query(
+      QStringLiteral("select * from %1 where 许可证号 = ? and 项目类型 > 1000").arg(schema::kRegisterTable), {licence});
   status = rows.error();
   if (!status || rows.isEmpty()) return {};
   const db::Record& row = rows.at(0);
@@ -18,8 +19,8 @@ RegisteredLicence find(db::Connection& connection, const QString& licence, db::D
 QString savedLicence(db::Connection& connection, qint32 serial, db::DbResult* result) {
   db::DbResult ok;
   db::DbResult& status = result ? *result : ok;
-  const auto rows =
-      connection.query(QStringLiteral("select 原许可证号 from 采矿注销登记 where 申请序号 = ?"), {serial});
+  const auto rows = connection.query(
+      QStringLiteral("select 原许可证号 from %1 where 申请序号 = ?").arg(schema::kCancellationTable), {serial});
   status = rows.error();
   if (!status || rows.isEmpty()) return {};
   const QString licence = db::FieldText(rows.at(0), QStringLiteral("原许可证号"));

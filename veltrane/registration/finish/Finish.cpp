@@ -1,5 +1,6 @@
 #include "veltrane/registration/finish/Finish.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaNames.h"
@@ -8,12 +9,13 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/frame/BoxAccess.h"
-#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/casekit/ApprovalBlock.h"
 #include "veltrane/registration/casekit/CheckPresenter.h"
+#include "veltrane/registration/casekit/RightViewer.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/finish/CancelledLicence.h"
 #include "veltrane/registration/finish/FinishChecks.h"
@@ -21,7 +23,7 @@
 #include "veltrane/registration/finish/FinishFields.h"
 #include "veltrane/registration/finish/FinishRecord.h"
 #include "veltrane/registration/finish/FinishSubmit.h"
-#include "veltrane/registration/register/OpenRegister.h"
+#include "veltrane/registration/licence/ID_SELECT.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -101,7 +103,8 @@ void Finish::connectEdits() {
   for (int i = 0; i < int(c.Command_JKSJ.size()); ++i)
     connect(c.Command_JKSJ[size_t(i)], &QPushButton::clicked, this, [this, i] {
       // Without a licence the fee screens open on nothing: no message.
-      if (const QString licence = boxText(mControls.SPdata[7]); !licence.isEmpty()) feeScreenCommand(i, licence);
+      if (const QString licence = boxText(mControls.SPdata[approvalbox::kLicenceNo]); !licence.isEmpty())
+        feeScreenCommand(i, licence);
     });
 }
 
@@ -177,8 +180,8 @@ bool Finish::Save_Data(qint32& serial) {
     reportDbError(put.error());
     return false;
   }
-  CaseDraft draft = *put;
-  return storeDraft(serial, draft, mControls.SPdata[6]);
+  casestore::CaseDraft draft = *put;
+  return takeOutcome(storeDraft(serial, draft), serial, mControls.SPdata[approvalbox::kAcceptanceDate]);
 }
 
 bool Finish::Readfile(const QString& path) {
@@ -286,7 +289,8 @@ void Finish::fillPrintTexts() {
   project.table = FinishRecord::table();
   shell().setCurrentProject(project);
   const auto sp = [this](int i) { return boxText(mControls.SPdata[size_t(i)]); };
-  shell().regState().print.issueDate = sp(8) + u'-' + sp(9) + u'-' + sp(10);
+  shell().regState().print.issueDate =
+      sp(approvalbox::kIssueYear) + u'-' + sp(approvalbox::kIssueMonth) + u'-' + sp(approvalbox::kIssueDay);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -15,7 +15,7 @@
 namespace {
 
 const QString& kRegister = schema::kRegisterTable;
-const QString kCancellation = QStringLiteral("采矿注销登记");
+const QString& kCancellation = schema::kCancellationTable;
 
 }  // namespace
 

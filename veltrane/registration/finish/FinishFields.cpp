@@ -1,7 +1,8 @@
 #include "veltrane/registration/finish/FinishFields.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/frame/PageColumns.h"
-#include "veltrane/registration/register/RegisterFields.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 
 namespace {
 
@@ -69,6 +70,6 @@ std::vector<FieldSpec> specs() {
 }  // namespace
 
 const FieldTable& finishFields() {
-  static const FieldTable table(QStringLiteral("采矿注销登记"), specs());
+  static const FieldTable table(schema::kCancellationTable, specs());
   return table;
 }

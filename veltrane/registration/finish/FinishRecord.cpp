@@ -1,23 +1,24 @@
 #include "veltrane/registration/finish/FinishRecord.h"
 
+#include "common/core/cases/RowLimits.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/Glossary.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
-#include "forms/cases/RowLimits.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/casekit/RecordBoxes.h"
 #include "veltrane/registration/casekit/RecordRules.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/finish/FinishFields.h"
-#include "veltrane/registration/register/RegisterFields.h"
 
 #include <QLabel>
 
 namespace {
 
+using recordboxes::setText;
+using recordboxes::text;
 using recordrules::ColumnWrite;
 using recordwrites::apply;
-using recordwrites::setText;
-using recordwrites::text;
 
 // The approval page's locked summary boxes that hold columns of their own.
 struct SummaryBox {
@@ -56,8 +57,8 @@ QWidget* FinishRecord::boxOf(const QString& array, int index) const {
   return nullptr;
 }
 
-db::ReadResult<CaseDraft> FinishRecord::Put_Rec() const {
-  CaseDraft draft;
+db::ReadResult<casestore::CaseDraft> FinishRecord::Put_Rec() const {
+  casestore::CaseDraft draft;
   mBinder.put(draft, table());
   mBinder.putAcceptance(draft, sp(6));
   if (mContext.dbUpgraded)
@@ -84,7 +85,7 @@ void FinishRecord::Show_Rec(const db::Record& row) {
   setText(sp(7), text(zx(5)));
   setText(sp(17), monthText(row, QStringLiteral("原有效期起")));
   setText(sp(18), monthText(row, QStringLiteral("原有效期止")));
-  recordwrites::showIssueDate({sp(8), sp(9), sp(10)}, row.date(QStringLiteral("签发时间")));
+  recordboxes::showIssueDate({sp(8), sp(9), sp(10)}, row.date(QStringLiteral("签发时间")));
   showEconomicType(db::FieldText(row, QStringLiteral("经济类型")));
   showMineral(db::FieldText(row, QStringLiteral("开采主矿种")), db::FieldText(row, QStringLiteral("其它主矿种")));
   setText(zx(18), mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
@@ -148,7 +149,7 @@ void FinishRecord::showMineral(const QString& code, const QString& others) {
   setText(sp(14), name);
   if (mBoxes.reviewScaleUnit && mContext.connection) {
     const auto unit = glossary::GetDesignScaleUnit(*mContext.connection, code);
-    if (!unit) recordwrites::showReadFailure(mBoxes.reviewScaleUnit, unit.error());
+    if (!unit) recordboxes::showReadFailure(mBoxes.reviewScaleUnit, unit.error());
     mBoxes.reviewScaleUnit->setText(*unit);
   }
 }
@@ -160,7 +161,7 @@ void FinishRecord::showEconomicType(const QString& stored) const {
   const QString value = stored.isEmpty() ? QStringLiteral("0") : stored;
   if (mContext.connection && vb::isNumeric(value)) {
     const auto read = glossary::Get_Dic_Name(*mContext.connection, 1, int(vb::val(value)));
-    if (!read) recordwrites::showReadFailure(sp(20), read.error());
+    if (!read) recordboxes::showReadFailure(sp(20), read.error());
     name = *read;
   }
   setText(sp(20), name);

@@ -35,7 +35,7 @@ class FinishRecord : public CaseRecord {
   /// The boxes as a draft of the row, with the acceptance box of a new case; a text longer than its
   /// column is refused in the draft, and the store refuses a column the row lacks. 申请序号 is not written.
   /// The failure when the economic type's code cannot be read.
-  db::ReadResult<CaseDraft> Put_Rec() const;
+  db::ReadResult<casestore::CaseDraft> Put_Rec() const;
   /// Fills the boxes from a row of 采矿注销登记 and takes its project type and archive number.
   void Show_Rec(const db::Record& row);
   /// Empties the boxes for a new application (project type 90).

@@ -4,6 +4,8 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
+#include "forms/frame/RegShell.h"
+#include "forms/frame/RegState.h"
 #include "veltrane/registration/licence/LicenceLookup.h"
 #include "veltrane/registration/licence/LicenceNo.h"
 
@@ -148,4 +150,13 @@ void ID_SELECT::resizeEvent(QResizeEvent* event) {
     const int left = inner - int((2 - i) * 1.5 * buttonWidth) - buttonWidth - px(100);
     mCommand1[i]->setGeometry(left, top, buttonWidth, buttonHeight);
   }
+}
+
+QString pickLicence(RegShell& shell, QWidget* parent) {
+  QString picked;
+  ID_SELECT picker(
+      shell.mainConn(), picked, shell.regState().curOperation,
+      [&shell](QWidget* owner, int context) { shell.showHelp(owner, context); }, parent);
+  picker.exec();
+  return picked;
 }

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class RegShell;
 namespace db {
 class Connection;
 }
@@ -61,3 +62,7 @@ class ID_SELECT : public QDialog {
   QListWidget* mList = nullptr;
   QPushButton* mCommand1[3] = {};
 };
+
+/// 调库 with an empty licence box: the licence picker ID_SELECT, modal. The number chosen, "" when
+/// the picker was cancelled.
+QString pickLicence(RegShell& shell, QWidget* parent);

@@ -33,8 +33,8 @@ QString runLine(int first, int last) {
 }  // namespace
 
 const QStringList& proposalTables() {
-  static const QStringList tables{kRegister, QStringLiteral("采矿变更登记"), QStringLiteral("采矿延续登记"),
-                                  QStringLiteral("采矿转让登记"), QStringLiteral("采矿注销登记")};
+  static const QStringList tables{kRegister, schema::kChangeTable, schema::kExtensionTable, schema::kTransferTable,
+                                  schema::kCancellationTable};
   return tables;
 }
 

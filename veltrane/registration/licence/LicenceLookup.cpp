@@ -8,25 +8,25 @@ namespace licenceno {
 
 db::ReadResult<bool> registeredExists(db::Connection& connection, const QString& number) {
   const auto rows = connection.query(
-      QStringLiteral("select 申请序号 from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {number});
+      QStringLiteral("select 申请序号 from %1 where 许可证号 = ? and 项目类型 > 1000").arg(schema::kRegisterTable),
+      {number});
   if (!rows) return rows.error();
   return !rows.isEmpty();
 }
 
 db::ReadResult<bool> pickerExists(db::Connection& connection, const QString& number, bool archive) {
   if (!archive) return registeredExists(connection, number);
-  const auto rows = connection.query(QStringLiteral("select 许可证号 from 项目档案 where 许可证号 = ?"), {number});
+  const auto rows = connection.query(
+      QStringLiteral("select 许可证号 from %1 where 许可证号 = ?").arg(schema::kArchiveTable), {number});
   if (!rows) return rows.error();
   return !rows.isEmpty();
 }
 
 db::ReadResult<QStringList> pickerLines(db::Connection& connection, bool archive) {
-  const QString sql = archive ? QStringLiteral(
-                                    "select 许可证号,矿山名称 from 项目档案 "
-                                    "order by left(right(许可证号,7),2),right(许可证号,4) desc")
-                              : QStringLiteral(
-                                    "select 许可证号,矿山名称 from 采矿申请登记 where 项目类型>1000 "
-                                    "order by left(right(许可证号,7),2),right(许可证号,4) desc");
+  const QString sql =
+      (archive ? QStringLiteral("select 许可证号,矿山名称 from %1 ").arg(schema::kArchiveTable)
+               : QStringLiteral("select 许可证号,矿山名称 from %1 where 项目类型>1000 ").arg(schema::kRegisterTable)) +
+      QStringLiteral("order by left(right(许可证号,7),2),right(许可证号,4) desc");
   const auto rows = connection.query(sql);
   if (!rows) return rows.error();
   QStringList lines;

@@ -1,5 +1,6 @@
 #include "veltrane/registration/licence/LicenceNo.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/TextHelpers.h"
 
 namespace licenceno {
@@ -21,10 +22,10 @@ bool sameSerialKey(const QString& a, const QString& b) {
 }
 
 QStringList typeEntries(const QString& caseTable) {
-  if (caseTable == QStringLiteral("采矿申请登记")) return {QStringLiteral("1 新立"), QStringLiteral("4 换证")};
-  if (caseTable == QStringLiteral("采矿变更登记")) return {QStringLiteral("2 变更")};
-  if (caseTable == QStringLiteral("采矿延续登记")) return {QStringLiteral("3 延续"), QStringLiteral("8 补发")};
-  if (caseTable == QStringLiteral("采矿转让登记")) return {QStringLiteral("6 转让")};
+  if (caseTable == schema::kRegisterTable) return {QStringLiteral("1 新立"), QStringLiteral("4 换证")};
+  if (caseTable == schema::kChangeTable) return {QStringLiteral("2 变更")};
+  if (caseTable == schema::kExtensionTable) return {QStringLiteral("3 延续"), QStringLiteral("8 补发")};
+  if (caseTable == schema::kTransferTable) return {QStringLiteral("6 转让")};
   return {};
 }
 

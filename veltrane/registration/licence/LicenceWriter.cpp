@@ -1,10 +1,10 @@
 #include "veltrane/registration/licence/LicenceWriter.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/db/ConflictRetry.h"
 #include "common/core/db/WriterLock.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbFormat.h"
-#include "forms/frame/RecordStore.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceNo.h"
 
@@ -43,7 +43,7 @@ ui::Message LicenceWriteOutcome::message() const {
     case LicenceWriteStatus::Failed:
       break;
   }
-  return driverErrorMessage(error);
+  return casestore::driverErrorMessage(error);
 }
 
 namespace licenceno {

@@ -1,23 +1,24 @@
 #include "veltrane/registration/newreg/ApplicationRecord.h"
 
+#include "common/core/cases/RowLimits.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
-#include "forms/cases/RowLimits.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/casekit/RecordBoxes.h"
 #include "veltrane/registration/casekit/RecordRules.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
-#include "veltrane/registration/register/RegisterFields.h"
 
 #include <QComboBox>
 #include <QLabel>
 
 namespace {
 
+using recordboxes::setText;
+using recordboxes::text;
 using recordrules::ColumnWrite;
 using recordwrites::apply;
-using recordwrites::setText;
-using recordwrites::text;
 
 void setEnabled(QWidget* box, bool enabled) {
   if (box) box->setEnabled(enabled);
@@ -52,8 +53,8 @@ QWidget* ApplicationRecord::boxOf(const QString& array, int index) const {
   return nullptr;
 }
 
-CaseDraft ApplicationRecord::Put_Rec() const {
-  CaseDraft draft;
+casestore::CaseDraft ApplicationRecord::Put_Rec() const {
+  casestore::CaseDraft draft;
   mBinder.put(draft, table());
   mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
   if (versioned()) {
@@ -79,9 +80,9 @@ void ApplicationRecord::Show_Rec(const db::Record& row) {
   setText(mBoxes.p1DATA[32], mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
   setText(mBoxes.SPdata[3], db::FieldText(row, QStringLiteral("审查人")));
   setText(mBoxes.SPdata[7], db::FieldText(row, QStringLiteral("许可证号")));
-  recordwrites::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
-                              row.date(QStringLiteral("签发时间")));
-  recordwrites::showEconomicType(mBoxes.Combo1[0], db::FieldText(row, QStringLiteral("经济类型")));
+  recordboxes::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
+                             row.date(QStringLiteral("签发时间")));
+  recordboxes::showEconomicType(mBoxes.Combo1[0], db::FieldText(row, QStringLiteral("经济类型")));
   fillReviewCopies();
   // An empty 项目类型 counts as pending.
   mProjType = row.isNull(QStringLiteral("项目类型")) ? qint16(10) : qint16(row.number(QStringLiteral("项目类型")));
@@ -94,7 +95,7 @@ void ApplicationRecord::Show_Rec(const db::Record& row) {
 }
 
 void ApplicationRecord::showMineral(const QString& code) const {
-  const std::optional<QString> unit = recordwrites::showMineral(mBoxes.KCDM, mContext, code);
+  const std::optional<QString> unit = recordboxes::showMineral(mBoxes.KCDM, mContext, code);
   if (!unit || !mBoxes.scaleUnit) return;
   mBoxes.scaleUnit->setText(*unit);
   if (const std::optional<QString> reserve = recordrules::reserveUnit(*unit); reserve && mBoxes.reserveUnit)
@@ -172,7 +173,7 @@ void ApplicationRecord::Set_Combo_Data(QComboBox* box, const QString& value) {
   if (index >= 0) emit box->activated(index);  // runs the box's handler as a user's choice does
 }
 
-ApplicationTexts ApplicationTexts::of(const RegisterBoxes& boxes) {
+ApplicationTexts newreg::textsOf(const RegisterBoxes& boxes) {
   ApplicationTexts texts;
   for (size_t i = 0; i < boxes.p1DATA.size(); ++i) texts.p1[i] = text(boxes.p1DATA[i]);
   for (size_t i = 0; i < boxes.SPdata.size(); ++i) texts.sp[i] = text(boxes.SPdata[i]);

@@ -40,7 +40,7 @@ class ApplicationRecord : public CaseRecord {
   /// box value it cannot take (a text longer than its column) is refused in the draft; the store
   /// refuses the rest (a column the row lacks, a number outside its column's range) and then stores
   /// nothing. The serial, 许可证号 and 项目档案号 are never written here.
-  CaseDraft Put_Rec() const;
+  casestore::CaseDraft Put_Rec() const;
 
   /// Show_Rec: fills the boxes, the unit labels, the review copies and the grid from the row (of
   /// 采矿申请登记 or 项目档案), and takes its 项目类型 (10 when empty). The caller turns off edit

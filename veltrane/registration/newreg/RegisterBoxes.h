@@ -6,6 +6,8 @@
 // and the coordinate grid with the buttons of its page. A box the pages lack is left null and is then
 // neither written nor shown.
 
+#include "veltrane/registration/casekit/ApplicationTexts.h"
+
 #include <QString>
 #include <array>
 
@@ -29,15 +31,9 @@ struct RegisterBoxes {
   QComboBox* AREACOM = nullptr;       // the coordinate-kind list ("直角坐标", "经纬坐标")
 };
 
-/// The texts of the boxes that the checks and the commands read, taken from the screen at one
-/// moment; a box the screen lacks reads "".
-struct ApplicationTexts {
-  std::array<QString, 36> p1;
-  std::array<QString, 23> sp;
-  QString kcdm;
-  std::array<QString, 8> combo;  // the combo texts
-  QString coordinates;           // the grid's AreaCoord text (ZB_String)
+namespace newreg {
 
-  /// The texts of the boxes as they stand.
-  static ApplicationTexts of(const RegisterBoxes& boxes);
-};
+/// The texts of the boxes as they stand.
+ApplicationTexts textsOf(const RegisterBoxes& boxes);
+
+}  // namespace newreg

@@ -1,6 +1,7 @@
 #include "veltrane/registration/pertect/PertectFields.h"
 
-#include "veltrane/registration/register/RegisterFields.h"
+#include "common/core/db/SchemaNames.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 
 namespace {
 
@@ -29,6 +30,6 @@ std::vector<FieldSpec> rows() {
 }  // namespace
 
 const FieldTable& pertectFields() {
-  static const FieldTable table(QStringLiteral("国家规划区域"), rows());
+  static const FieldTable table(schema::kPlanningAreaTable, rows());
   return table;
 }

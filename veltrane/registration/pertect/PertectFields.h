@@ -9,3 +9,10 @@
 inline const QString kPertectP1 = QStringLiteral("p1DATA");
 
 const FieldTable& pertectFields();
+
+/// The boxes of the planning-area screen that it reads by name.
+namespace pertectbox {
+inline constexpr int kName = 0;      // p1DATA(0): 区域名称
+inline constexpr int kArea = 3;      // p1DATA(3): 区域面积
+inline constexpr int kDistrict = 4;  // p1DATA(4): 所在行政区
+}  // namespace pertectbox

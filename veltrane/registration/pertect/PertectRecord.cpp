@@ -1,21 +1,23 @@
 #include "veltrane/registration/pertect/PertectRecord.h"
 
+#include "common/core/cases/RowLimits.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
-#include "forms/cases/RowLimits.h"
 #include "forms/frame/CoordGrid.h"
 #include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/casekit/RecordBoxes.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/pertect/PertectFields.h"
 
 #include <QComboBox>
 #include <QPushButton>
 
-using recordwrites::setText;
-using recordwrites::text;
+using recordboxes::setText;
+using recordboxes::text;
 
 const QString& PertectRecord::table() {
-  static const QString name = QStringLiteral("国家规划区域");
+  static const QString name = schema::kPlanningAreaTable;
   return name;
 }
 
@@ -25,8 +27,8 @@ PertectRecord::PertectRecord(PertectBoxes boxes, bool dbUpgraded) : mBoxes(std::
       mBinder.bind(mBoxes.p1DATA[size_t(field.index)], field.column, field.kind, field.mask);
 }
 
-CaseDraft PertectRecord::Put_Rec() const {
-  CaseDraft draft;
+casestore::CaseDraft PertectRecord::Put_Rec() const {
+  casestore::CaseDraft draft;
   mBinder.put(draft, table());
   if (mUpgraded) {
     const QString district = text(mBoxes.p1DATA[4]);

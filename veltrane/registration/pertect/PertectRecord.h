@@ -31,7 +31,7 @@ class PertectRecord {
   PertectRecord(PertectBoxes boxes, bool dbUpgraded);
 
   /// The boxes as a draft of the row; the store refuses what the row cannot take.
-  CaseDraft Put_Rec() const;
+  casestore::CaseDraft Put_Rec() const;
   /// Fills the boxes and the grid from a row; 区域面积 shows three decimals.
   void Show_Rec(const db::Record& row);
   /// Empties the boxes and the grid for a new area.

@@ -1,7 +1,9 @@
 #include "veltrane/registration/pertect/Pertect_Area.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/ui/MessageService.h"
@@ -10,17 +12,16 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/PageBuilder.h"
-#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "veltrane/coords/AreaComputation.h"
 #include "veltrane/coords/ProjectMap.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/casekit/CheckPresenter.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/pertect/PertectFields.h"
 #include "veltrane/registration/pertect/PertectSubmit.h"
-#include "veltrane/registration/register/RegisterFields.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -85,15 +86,15 @@ Pertect_Area::Pertect_Area(RegShell& shell, QWidget* parent) : RegScreen(shell, 
   QWidget* pageWidget = page(0);
   PageBuilder b(pageWidget);
   for (const int i : {0, 1, 2}) c.p1DATA[size_t(i)] = b.field(pertectFields(), kPertectP1, i);
-  const QRectF district = pertectFields().find(kPertectP1, 4)->rect;
+  const QRectF district = pertectFields().find(kPertectP1, pertectbox::kDistrict)->rect;
   c.Command4 = b.button(QStringLiteral("所在政区>>"), district.x() - 1250, district.y() - 30, 1200, 360);
-  c.p1DATA[4] = b.field(pertectFields(), kPertectP1, 4);
-  areapage::build(pageWidget, pertectFields(), {kPertectP1, -1, -1, 3, -1}, pertectFields().find(kGridBox, 0)->rect,
-                  c.area(), [&c](int index, QWidget* box) {
+  c.p1DATA[pertectbox::kDistrict] = b.field(pertectFields(), kPertectP1, pertectbox::kDistrict);
+  areapage::build(pageWidget, pertectFields(), {kPertectP1, -1, -1, pertectbox::kArea, -1},
+                  pertectFields().find(kGridBox, 0)->rect, c.area(), [&c](int index, QWidget* box) {
                     if (index >= 0) c.p1DATA[size_t(index)] = box;
                   });
-  c.TreeView1 =
-      new DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.p1DATA[4]), shell.unitCode(), pageWidget);
+  c.TreeView1 = new DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.p1DATA[pertectbox::kDistrict]),
+                                   shell.unitCode(), pageWidget);
   mRecord = std::make_unique<PertectRecord>(c, shell.dbUpgraded());
 
   // Every edit counts: there is no browse mode.
@@ -106,7 +107,7 @@ Pertect_Area::Pertect_Area(RegShell& shell, QWidget* parent) : RegScreen(shell, 
       [this] {
         // km² from the area in m², rounded once to three decimals.
         const double km2 = casecoords::Get_Cood_Area(mControls.Grid_Graph1->ZB_String(), ui::askOver(this)) / 1000000;
-        setBoxText(mControls.p1DATA[3], vb::format(km2, u"#0.000"));
+        setBoxText(mControls.p1DATA[pertectbox::kArea], vb::format(km2, u"#0.000"));
       });
 }
 
@@ -134,7 +135,7 @@ void Pertect_Area::newApplicationChosen() {
 }
 
 QString Pertect_Area::statusName() const {
-  return boxText(mControls.p1DATA[0]);
+  return boxText(mControls.p1DATA[pertectbox::kName]);
 }
 
 void Pertect_Area::Show_Rec(const db::Record& row) {
@@ -156,8 +157,8 @@ bool Pertect_Area::Check01() {
 
 bool Pertect_Area::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
-  CaseDraft draft = mRecord->Put_Rec();
-  return storeDraft(serial, draft);
+  casestore::CaseDraft draft = mRecord->Put_Rec();
+  return takeOutcome(storeDraft(serial, draft), serial);
 }
 
 bool Pertect_Area::Readfile(const QString& path) {
@@ -225,8 +226,8 @@ void Pertect_Area::toMap() {
                     ui::MsgIcon::Information))
     return;
   const qint32 serial = qint32(currentSerial().value());
-  const auto rows =
-      shell().mainConn().query(QStringLiteral("select 区域坐标 from 国家规划区域 where 申请序号=?"), {serial});
+  const auto rows = shell().mainConn().query(
+      QStringLiteral("select 区域坐标 from %1 where 申请序号=?").arg(schema::kPlanningAreaTable), {serial});
   const QString stored = rows.isEmpty() ? QString() : db::FieldText(rows.at(0), QStringLiteral("区域坐标"));
   if (!rows) {
     reportDbError(rows.error());
@@ -239,7 +240,7 @@ void Pertect_Area::toMap() {
   }
   // The new figure is drawn before the old one goes, in one unit of work; a failure keeps the old.
   const casecoords::ProjectMapResult drawn =
-      casecoords::Write_ProjectMap(*shell().mapContext(), PertectRecord::table(), serial);
+      casecoords::Write_ProjectMap(*shell().mapContext(), PertectRecord::table(), serial, ui::askOver(this));
   if (drawn.status != casecoords::ProjectMapStatus::Written) return;
   ui::information(this, QStringLiteral("投影到底图图层操作完成！"), QStringLiteral("提示"));
 }

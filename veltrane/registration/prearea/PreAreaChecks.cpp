@@ -1,5 +1,6 @@
 #include "veltrane/registration/prearea/PreAreaChecks.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/Period.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -43,7 +44,7 @@ CheckOutcome boxChecks(const PreAreaTexts& t) {
 }  // namespace
 
 db::ReadResult<bool> KQMC_Exist(db::Connection& connection, const QString& name, qint32 serial) {
-  return appchecks::nameTaken(connection, QStringLiteral("划定矿区范围"), QStringLiteral("矿区名称"), name, serial);
+  return appchecks::nameTaken(connection, schema::kDelineationTable, QStringLiteral("矿区名称"), name, serial);
 }
 
 ui::Message duplicateNameMessage(const QString& name) {

@@ -1,26 +1,28 @@
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/db/DbErrorText.h"
+#include "common/core/db/SchemaNames.h"
 #include "forms/cases/CaseRecheck.h"
 #include "forms/coords/MapContext.h"
-#include "forms/frame/RecordStore.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectMap.h"
 
 namespace {
 
-const QString kTable = QStringLiteral("划定矿区范围");
+const QString& kTable = schema::kDelineationTable;
 constexpr qint16 kCompleted = 1010;
 constexpr qint16 kPending = 10;
 
 }  // namespace
 
-CompletionOutcome completeDelineation(CompletionRun& run, CaseDraft& draft, qint32 serial, const QString& mineName) {
+CompletionOutcome completeDelineation(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
+                                      const QString& mineName) {
   const qint16 oldType = draft.projectType().value_or(kPending);
   const ui::Ask& ask = run.ask;
   CompletionHooks hooks;
   const auto save = [&](qint32& caseSerial) {
-    const SaveOutcome saved = RecordStore(run.connection, kTable).save(caseSerial, draft);
+    const casestore::SaveOutcome saved = casestore::RecordStore(run.connection, kTable).save(caseSerial, draft);
     if (!saved.ok()) {
       ui::answerOf(ask, saved.message());
       return false;
@@ -65,7 +67,7 @@ CompletionOutcome completeDelineation(CompletionRun& run, CaseDraft& draft, qint
     return save(stored);
   };
   hooks.figure = [&](qint32 caseSerial) -> std::optional<QList<mapengine::CaseRef>> {
-    const casecoords::ProjectMapResult figure = casecoords::Write_ProjectMap(*run.map, kTable, caseSerial);
+    const casecoords::ProjectMapResult figure = casecoords::Write_ProjectMap(*run.map, kTable, caseSerial, ask);
     if (figure.status == casecoords::ProjectMapStatus::Refused || figure.status == casecoords::ProjectMapStatus::Failed)
       return std::nullopt;  // Write_ProjectMap has said why
     return QList<mapengine::CaseRef>{{kTable, QString::number(caseSerial)}};

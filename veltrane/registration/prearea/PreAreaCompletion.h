@@ -6,8 +6,8 @@
 // completed (1010) and its figure written into the layer 划定矿区范围. A failed save stops the
 // completion and says why; the log line is written only when all is stored.
 
+#include "common/core/cases/CaseDraft.h"
 #include "forms/cases/CompletionRunner.h"
-#include "forms/frame/CaseDraft.h"
 #include "veltrane/registration/casekit/Completion.h"
 
 #include <QString>
@@ -16,4 +16,5 @@
 /// Completes the delineation of the draft. The draft's 项目类型 (CurRecType) becomes 1010 when it was
 /// below, and is put back when the completion does not commit. mineName: the 矿区名称 box. The
 /// outcome's serial is the case's 申请序号 once stored (the new one of a case never saved).
-CompletionOutcome completeDelineation(CompletionRun& run, CaseDraft& draft, qint32 serial, const QString& mineName);
+CompletionOutcome completeDelineation(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
+                                      const QString& mineName);

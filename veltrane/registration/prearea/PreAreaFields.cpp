@@ -1,7 +1,8 @@
 #include "veltrane/registration/prearea/PreAreaFields.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/frame/PageColumns.h"
-#include "veltrane/registration/register/RegisterFields.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 
 namespace {
 
@@ -75,6 +76,6 @@ std::vector<FieldSpec> ownRows() {
 }  // namespace
 
 const FieldTable& preAreaFields() {
-  static const FieldTable table(QStringLiteral("划定矿区范围"), ownRows());
+  static const FieldTable table(schema::kDelineationTable, ownRows());
   return table;
 }

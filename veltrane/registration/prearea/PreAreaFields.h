@@ -16,3 +16,20 @@ inline const QString kAcquisitionCombo = QStringLiteral("KnCOM");
 enum PreAreaTab { kPreAreaFirst = 1, kPreAreaRange = 2, kPreAreaApproval = 3 };
 
 const FieldTable& preAreaFields();
+
+/// The boxes of the delineation screen that it reads by name.
+namespace preareabox {
+inline constexpr int kZoneName = 4;        // p1DATA(4): 矿区名称
+inline constexpr int kPeriod = 7;          // p1DATA(7): 保留期限
+inline constexpr int kValidFrom = 8;       // p1DATA(8): 有效期起
+inline constexpr int kValidTo = 9;         // p1DATA(9): 有效期止
+inline constexpr int kUpperDepth = 11;     // p1DATA(11): 采深上限
+inline constexpr int kLowerDepth = 12;     // p1DATA(12): 采深下限
+inline constexpr int kArea = 13;           // p1DATA(13): 矿区面积
+inline constexpr int kLicenceNo = 20;      // p1DATA(20): 许可证号
+inline constexpr int kArchiveNo = 21;      // p1DATA(21): 项目档案号
+inline constexpr int kAcceptanceDate = 6;  // SPdata(6): 受理日期
+inline constexpr int kIssueYear = 8;       // SPdata(8) to (10): 签发时间 as year, month and day
+inline constexpr int kIssueMonth = 9;
+inline constexpr int kIssueDay = 10;
+}  // namespace preareabox

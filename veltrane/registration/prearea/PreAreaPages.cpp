@@ -7,8 +7,8 @@
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
-#include "veltrane/registration/register/RegisterFields.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,15 +2,16 @@
 
 #include "veltrane/registration/newreg/ApplicationRecord.h"
 
+#include "common/core/cases/RowLimits.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
-#include "forms/cases/RowLimits.h"
 #include "forms/frame/CoordGrid.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/casekit/RecordBoxes.h"
 #include "veltrane/registration/casekit/RecordRules.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
-#include "veltrane/registration/register/RegisterFields.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,10 +19,10 @@
 
 namespace {
 
+using recordboxes::setText;
+using recordboxes::text;
 using recordrules::ColumnWrite;
 using recordwrites::apply;
-using recordwrites::setText;
-using recordwrites::text;
 
 const QString kExplorationTransfer = QStringLiteral("探矿权转采矿权");
 
@@ -56,8 +57,8 @@ qint16 PreAreaRecord::TranGetStyeFromTextToCode(const QString& text) {
   return index < 0 ? qint16(0) : qint16(index + 1);
 }
 
-CaseDraft PreAreaRecord::Put_Rec() const {
-  CaseDraft draft;
+casestore::CaseDraft PreAreaRecord::Put_Rec() const {
+  casestore::CaseDraft draft;
   mBinder.put(draft, table());
   mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
   const auto& p = mBoxes.p1DATA;
@@ -106,8 +107,8 @@ void PreAreaRecord::Show_Rec(const db::Record& row) {
         mBoxes.reserveUnit->setText(*unit);
   }
   setText(mBoxes.SPdata[3], db::FieldText(row, QStringLiteral("审查人")));
-  recordwrites::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
-                              row.date(QStringLiteral("签发时间")));
+  recordboxes::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
+                             row.date(QStringLiteral("签发时间")));
   mProjType = row.isNull(QStringLiteral("项目类型")) ? qint16(10) : qint16(row.number(QStringLiteral("项目类型")));
   if (mBoxes.grid) {
     mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
@@ -146,6 +147,6 @@ void PreAreaRecord::acquisitionChosen() const {
 }
 
 void PreAreaRecord::showMineral(const QString& code) const {
-  const std::optional<QString> unit = recordwrites::showMineral(mBoxes.KCDM, mContext, code);
+  const std::optional<QString> unit = recordboxes::showMineral(mBoxes.KCDM, mContext, code);
   if (unit && mBoxes.scaleUnit) mBoxes.scaleUnit->setText(*unit);
 }

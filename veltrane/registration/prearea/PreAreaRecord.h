@@ -32,7 +32,7 @@ class PreAreaRecord : public CaseRecord {
 
   /// The boxes as a draft of the row, with the acceptance box of a new case; a text longer than its
   /// column is refused in the draft, and the store refuses a column the row lacks. 申请序号 is not written.
-  CaseDraft Put_Rec() const;
+  casestore::CaseDraft Put_Rec() const;
   /// Fills the boxes from a row and takes its project type. An empty mineral code empties the mineral
   /// box, so that a save never stores the previous row's mineral.
   void Show_Rec(const db::Record& row);

@@ -1,7 +1,9 @@
 #include "veltrane/registration/prearea/Pre_Area.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/runtime/VbDates.h"
@@ -12,23 +14,23 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/LeaveCheck.h"
-#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
+#include "veltrane/registration/casekit/AreaCalculation.h"
 #include "veltrane/registration/casekit/CheckPresenter.h"
 #include "veltrane/registration/casekit/Completion.h"
 #include "veltrane/registration/casekit/ReviewPage.h"
 #include "veltrane/registration/casekit/SpatialChecks.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
+#include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/prearea/PreAreaChecks.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 #include "veltrane/registration/prearea/PreAreaLetter.h"
 #include "veltrane/registration/prearea/PreAreaRecord.h"
 #include "veltrane/registration/prearea/PreAreaSubmit.h"
-#include "veltrane/registration/register/OpenRegister.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -103,7 +105,7 @@ void Pre_Area::connectEdits() {
     if (i == 7) continue;
     onBoxTextChange(c.p1DATA[size_t(i)], this, [this] { markModified(); });
   }
-  onBoxTextChange(c.p1DATA[7], this, [this] { periodChanged(); });
+  onBoxTextChange(c.p1DATA[preareabox::kPeriod], this, [this] { periodChanged(); });
   for (QWidget* box : c.SPdata) onBoxTextChange(box, this, [this] { markModified(); });
   connect(c.KnCOM, &QComboBox::activated, this, [this] {
     mRecord->acquisitionChosen();
@@ -121,8 +123,10 @@ void Pre_Area::connectEdits() {
   areapage::connect(
       this, c.area(), [this] { setModified(true); },
       [this] {
-        reviewpage::calculateArea(*mControls.Grid_Graph1, QString(), ui::askOver(this),
-                                  {mControls.p1DATA[11], mControls.p1DATA[12], mControls.p1DATA[13], nullptr});
+        areacalculation::calculateArea(
+            *mControls.Grid_Graph1, QString(), ui::askOver(this),
+            {mControls.p1DATA[preareabox::kUpperDepth], mControls.p1DATA[preareabox::kLowerDepth],
+             mControls.p1DATA[preareabox::kArea], nullptr});
       });
   for (const int i : {8, 9, 10}) c.SPdata[size_t(i)]->installEventFilter(this);
 }
@@ -139,12 +143,12 @@ void Pre_Area::periodChanged() {
 
 void Pre_Area::connectLeaveChecks() {
   LeaveCheck* checks = leaveChecks();
-  checks->watch(mControls.p1DATA[7], [this](QWidget* box) {
+  checks->watch(mControls.p1DATA[preareabox::kPeriod], [this](QWidget* box) {
     const QList<ui::Message> faults = preareachecks::validatePeriod(boxText(box));
     for (const ui::Message& fault : faults) ui::show(this, fault);
     return faults.isEmpty();
   });
-  checks->watch(mControls.SPdata[6], [this](QWidget* box) {
+  checks->watch(mControls.SPdata[preareabox::kAcceptanceDate], [this](QWidget* box) {
     const std::optional<ui::Message> fault = appchecks::validateAcceptDate(boxText(box));
     if (fault) ui::show(this, *fault);
     return !fault;
@@ -157,8 +161,9 @@ void Pre_Area::connectLeaveChecks() {
 bool Pre_Area::leaveIssueDate() {
   const auto& p = mControls.p1DATA;
   const auto sp = [this](int i) { return boxText(mControls.SPdata[size_t(i)]); };
-  const appchecks::IssueDateEffect effect =
-      appchecks::validateIssueDate(sp(8), sp(9), sp(10), boxText(p[8]), boxText(p[9]), boxText(p[7]));
+  const appchecks::IssueDateEffect effect = appchecks::validateIssueDate(
+      sp(preareabox::kIssueYear), sp(preareabox::kIssueMonth), sp(preareabox::kIssueDay),
+      boxText(p[preareabox::kValidFrom]), boxText(p[preareabox::kValidTo]), boxText(p[preareabox::kPeriod]));
   for (const ui::Message& message : effect.messages) ui::show(this, message);
   // A text that is no date leaves the reservation as it stands.
   if (effect.validityStart && !effect.validityStart->isEmpty()) setBoxText(p[8], *effect.validityStart);
@@ -174,16 +179,16 @@ bool Pre_Area::eventFilter(QObject* watched, QEvent* event) {
   if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt ||
       key->key() == Qt::Key_Tab)
     return false;
-  const std::optional<appchecks::KeyGuard> guard =
-      appchecks::issueDateKeyGuard(boxText(mControls.SPdata[6]), boxText(mControls.p1DATA[7]));
+  const std::optional<appchecks::KeyGuard> guard = appchecks::issueDateKeyGuard(
+      boxText(mControls.SPdata[preareabox::kAcceptanceDate]), boxText(mControls.p1DATA[preareabox::kPeriod]));
   if (!guard) return false;
   ui::show(this, guard->message);
   setBoxText(qobject_cast<QWidget*>(watched), QString());
   if (guard->focus.index == 6) {
-    mControls.SPdata[6]->setFocus();
+    mControls.SPdata[preareabox::kAcceptanceDate]->setFocus();
   } else {
     selectTab(kPreAreaTabKeys[kPreAreaFirst]);
-    mControls.p1DATA[7]->setFocus();
+    mControls.p1DATA[preareabox::kPeriod]->setFocus();
   }
   return true;
 }
@@ -222,7 +227,7 @@ void Pre_Area::selectionModeChanged(bool selection) {
 }
 
 QString Pre_Area::statusName() const {
-  return boxText(mControls.p1DATA[4]);
+  return boxText(mControls.p1DATA[preareabox::kZoneName]);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -239,8 +244,8 @@ void Pre_Area::Clear_Text() {
 }
 
 bool Pre_Area::Check01() {
-  const auto taken =
-      preareachecks::KQMC_Exist(shell().mainConn(), boxText(mControls.p1DATA[4]), qint32(currentSerial().value()));
+  const auto taken = preareachecks::KQMC_Exist(shell().mainConn(), boxText(mControls.p1DATA[preareabox::kZoneName]),
+                                               qint32(currentSerial().value()));
   if (!taken.ok()) {
     reportDbError(taken.error());
     return false;
@@ -262,9 +267,11 @@ bool Pre_Area::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
   mRecord->setProjectType(projectType());
   // A new delineation is accepted on the day of its first save, whatever the box held.
-  if (serial < 1) setBoxText(mControls.SPdata[6], QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
-  CaseDraft draft = mRecord->Put_Rec();
-  return storeDraft(serial, draft, mControls.SPdata[6]);
+  if (serial < 1)
+    setBoxText(mControls.SPdata[preareabox::kAcceptanceDate],
+               QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+  casestore::CaseDraft draft = mRecord->Put_Rec();
+  return takeOutcome(storeDraft(serial, draft), serial, mControls.SPdata[preareabox::kAcceptanceDate]);
 }
 
 bool Pre_Area::Readfile(const QString& path) {
@@ -282,8 +289,8 @@ bool Pre_Area::Readfile(const QString& path) {
 
 std::optional<QString> Pre_Area::archiveNumberOf(db::Connection& connection, const QString& licence,
                                                  db::DbResult* result) {
-  const std::pair<QString, QString> lookups[] = {{QStringLiteral("采矿申请登记"), licence},
-                                                 {QStringLiteral("项目档案"), licence.left(13)}};
+  const std::pair<QString, QString> lookups[] = {{schema::kRegisterTable, licence},
+                                                 {schema::kArchiveTable, licence.left(13)}};
   for (const auto& [table, number] : lookups) {
     const auto rows = connection.query(
         QStringLiteral("select 项目档案号 from ") + table + QStringLiteral(" where 许可证号 = ?"), {number});
@@ -297,13 +304,13 @@ std::optional<QString> Pre_Area::archiveNumberOf(db::Connection& connection, con
 bool Pre_Area::Get_DAH(const QString& licence) {
   db::DbResult read;
   const std::optional<QString> number = archiveNumberOf(shell().mainConn(), licence, &read);
-  setBoxText(mControls.p1DATA[21], number.value_or(QString()));
+  setBoxText(mControls.p1DATA[preareabox::kArchiveNo], number.value_or(QString()));
   if (!read) reportDbError(read);
   return number.has_value();
 }
 
 void Pre_Area::Command3_Click() {
-  QWidget* box = mControls.p1DATA[20];
+  QWidget* box = mControls.p1DATA[preareabox::kLicenceNo];
   if (boxText(box).isEmpty()) {
     const QString picked = pickLicence(shell(), this);
     if (picked.isEmpty()) return;
@@ -345,7 +352,8 @@ void Pre_Area::deleteCase() {
     setModified(false);
     const QString tail =
         isPending() ? QStringLiteral("划定矿区申请被撤单!") : QStringLiteral("划定矿区库项目被非法删除!");
-    const QString line = QStringLiteral("【") + boxText(mControls.p1DATA[4]) + QStringLiteral("】") + tail;
+    const QString line =
+        QStringLiteral("【") + boxText(mControls.p1DATA[preareabox::kZoneName]) + QStringLiteral("】") + tail;
     const TextFile::Result logged = files::OperationLog(files::OperationLog::defaultPath()).WriteLog(line);
     if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));
   }
@@ -375,7 +383,8 @@ void Pre_Area::openPrintChoice(bool approvalSheet) {
   project.table = PreAreaRecord::table();
   project.printSqxh = currentSerial();
   shell().setCurrentProject(project);
-  const QString issueDate = sp(8) + u'-' + sp(9) + u'-' + sp(10);
+  const QString issueDate =
+      sp(preareabox::kIssueYear) + u'-' + sp(preareabox::kIssueMonth) + u'-' + sp(preareabox::kIssueDay);
   shell().regState().print.issueDate = issueDate;
   const ZoneLetterData letter = set_data(PreAreaTexts::of(mControls), mControls.Grid_Graph1->ZB_String());
   if (const auto& printZone = shell().services().printZone)
@@ -416,11 +425,11 @@ void Pre_Area::completeCase() {
       }};
   if (listIndex() < 0) return;
   mRecord->setProjectType(projectType());
-  CaseDraft draft = mRecord->Put_Rec();
-  const CompletionOutcome done =
-      completeDelineation(run, draft, qint32(currentSerial().value()), boxText(mControls.p1DATA[4]));
-  if (draft.hasAcceptance() && boxText(mControls.SPdata[6]) != draft.acceptanceText())
-    setBoxText(mControls.SPdata[6], draft.acceptanceText());
+  casestore::CaseDraft draft = mRecord->Put_Rec();
+  const CompletionOutcome done = completeDelineation(run, draft, qint32(currentSerial().value()),
+                                                     boxText(mControls.p1DATA[preareabox::kZoneName]));
+  if (draft.hasAcceptance() && boxText(mControls.SPdata[preareabox::kAcceptanceDate]) != draft.acceptanceText())
+    setBoxText(mControls.SPdata[preareabox::kAcceptanceDate], draft.acceptanceText());
   if (done.serial >= 1) setCurrentSerial(db::CaseSerial(done.serial));
   const qint16 type = draft.projectType().value_or(projectType());
   setProjectType(type);

@@ -3,7 +3,6 @@
 #include "common/gui/ui/WindowHelpers.h"
 #include "forms/frame/RegShell.h"
 #include "forms/frame/RegState.h"
-#include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/register/Register.h"
 
 #include <QCoreApplication>
@@ -34,18 +33,20 @@ Register* showRegister(RegShell& shell) {
   return screen;
 }
 
-void openRegisterViewer(RegShell& shell, const QString& licence, QWidget* opener) {
+QWidget* openRegisterViewer(RegShell& shell, const QString& licence, QWidget* opener) {
   if (QPointer<Register> open = findRegister(shell.mdiArea())) {
     open->setOpener(opener);  // the screen asking stands next in line, not the one that opened it
     open->closeScreen();
     if (open && !open->isVisible()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (open) return;  // the open screen kept its edits
+    if (open) return open;  // the open screen kept its edits
   }
   ui::bringToFront(shell.mdiArea(), opener);
   shell.setRegBrowse(true);
   shell.setRegisterMenuEnabled(false);
   shell.regState().querySelection = RecordSelection::byLicence(licence);
-  showRegister(shell)->setOpener(opener);
+  Register* viewer = showRegister(shell);
+  viewer->setOpener(opener);
+  return viewer;
 }
 
 void closeRightViewer(RegShell& shell) {
@@ -54,13 +55,4 @@ void closeRightViewer(RegShell& shell) {
     viewer->setOpener(nullptr);  // its opener is closing
     viewer->closeScreen();
   }
-}
-
-QString pickLicence(RegShell& shell, QWidget* parent) {
-  QString picked;
-  ID_SELECT picker(
-      shell.mainConn(), picked, shell.regState().curOperation,
-      [&shell](QWidget* owner, int context) { shell.showHelp(owner, context); }, parent);
-  picker.exec();
-  return picked;
 }

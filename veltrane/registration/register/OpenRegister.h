@@ -1,6 +1,8 @@
 #pragma once
 // Opening the new-registration screen as a child window of the main window.
 
+#include "veltrane/registration/casekit/RightViewer.h"
+
 #include <QString>
 
 class QMdiArea;
@@ -17,17 +19,3 @@ Register* showRegister(RegShell& shell);
 
 /// The open Register window of an MDI area; nullptr when there is none.
 Register* findRegister(const QMdiArea* area);
-
-/// 调库's viewer: a registered right opened read-only in the new-registration screen (regBrowse, the
-/// menu entry 采矿权新立申请 disabled, the licence handed over as the selection). An open Register is
-/// closed first; when it keeps its window (its edits were not given up) nothing more happens. The
-/// viewer stands in front of opener (the screen whose 调库 asked), which comes back to the front when
-/// the viewer closes.
-void openRegisterViewer(RegShell& shell, const QString& licence, QWidget* opener);
-
-/// Closes the viewer that 调库 opened (while the menu entry 采矿权新立申请 is disabled).
-void closeRightViewer(RegShell& shell);
-
-/// 调库 with an empty licence box: the licence picker ID_SELECT, modal. The number chosen, "" when
-/// the picker was cancelled.
-QString pickLicence(RegShell& shell, QWidget* parent);

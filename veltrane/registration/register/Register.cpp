@@ -1,5 +1,6 @@
 #include "veltrane/registration/register/Register.h"
 #include "common/core/db/SchemaNames.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
@@ -118,20 +119,20 @@ void Register::connectEdits() {
 void Register::Combo1_Click(int index) {
   RegisterControls& c = mControls;
   const QString text = c.Combo1[size_t(index)]->currentText();
-  if (index == 0) {
-    setBoxText(c.SPdata[20], strings::StrAfterSpace(text));
-  } else if (index == 4) {
-    setBoxText(c.SPdata[13], text);
-  } else if (index == 6) {
-    QLineEdit* exploration = c.line(33);
-    QLineEdit* price = c.line(34);
+  if (index == appbox::kEconomicType) {
+    setBoxText(c.SPdata[approvalbox::kEconomicType], strings::StrAfterSpace(text));
+  } else if (index == appbox::kMiningMethod) {
+    setBoxText(c.SPdata[approvalbox::kMiningMethod], text);
+  } else if (index == appbox::kAcquisition) {
+    QLineEdit* exploration = c.line(appbox::kExplorationLicence);
+    QLineEdit* price = c.line(appbox::kPriceDue);
     exploration->clear();
     exploration->setEnabled(false);
     price->setText(QStringLiteral("0"));
     price->setEnabled(false);
-    c.Combo1[7]->setCurrentIndex(-1);
-    c.Combo1[7]->setEnabled(false);
-    const int entry = c.Combo1[6]->currentIndex();
+    c.Combo1[appbox::kPriceDisposal]->setCurrentIndex(-1);
+    c.Combo1[appbox::kPriceDisposal]->setEnabled(false);
+    const int entry = c.Combo1[appbox::kAcquisition]->currentIndex();
     db::Connection& conn = shell().mainConn();
     // While a record is being shown the current serial is still the previous record's; the record's
     // own values follow the list.
@@ -139,22 +140,24 @@ void Register::Combo1_Click(int index) {
     if (entry == 0) {
       exploration->setEnabled(true);
       const auto rows =
-          reload ? conn.query(QStringLiteral("select 勘查许可证号,许可证号 from 采矿申请登记 where 申请序号=?"),
-                              {currentSerial().toVariant()})
-                 : db::QueryResult(db::Recordset());
+          reload
+              ? conn.query(
+                    QStringLiteral("select 勘查许可证号,许可证号 from %1 where 申请序号=?").arg(schema::kRegisterTable),
+                    {currentSerial().toVariant()})
+              : db::QueryResult(db::Recordset());
       if (!rows) reportDbError(rows.error());
       if (!rows.isEmpty()) exploration->setText(db::FieldText(rows.at(0), QStringLiteral("勘查许可证号")));
     } else if (entry == 1 || entry == 2) {
-      c.Combo1[7]->setEnabled(true);
+      c.Combo1[appbox::kPriceDisposal]->setEnabled(true);
       price->setEnabled(true);
       const auto rows =
-          reload ? conn.query(
-                       QStringLiteral("select 价款处置,应缴纳采矿权价款,许可证号 from 采矿申请登记 where 申请序号=?"),
-                       {currentSerial().toVariant()})
+          reload ? conn.query(QStringLiteral("select 价款处置,应缴纳采矿权价款,许可证号 from %1 where 申请序号=?")
+                                  .arg(schema::kRegisterTable),
+                              {currentSerial().toVariant()})
                  : db::QueryResult(db::Recordset());
       if (!rows) reportDbError(rows.error());
       if (!rows.isEmpty()) {
-        Set_Combo_Data(c.Combo1[7], db::FieldText(rows.at(0), schema::kPriceDisposal));
+        Set_Combo_Data(c.Combo1[appbox::kPriceDisposal], db::FieldText(rows.at(0), schema::kPriceDisposal));
         price->setText(db::FieldText(rows.at(0), schema::kPriceDue));
       }
     }
@@ -180,14 +183,15 @@ void Register::loadScreen(bool selection) {
   db::Connection& conn = shell().mainConn();
   const QSignalBlocker b0(c.Combo1[0]), b1(c.Combo1[1]), b2(c.Combo1[2]), b3(c.Combo1[3]), b4(c.Combo1[4]),
       b5(c.Combo1[5]), b6(c.Combo1[6]), b7(c.Combo1[7]);
-  ui::Fill_Combo_Dic(conn, 1, c.Combo1[0], true);
-  ui::Fill_Combo_Dic(conn, 6, c.Combo1[3], false);
-  ui::Fill_Combo_Dic(conn, 4, c.Combo1[4], false);
-  ui::Fill_Combo_Dic(conn, 5, c.Combo1[5], false);
-  c.Combo1[6]->addItems({QStringLiteral("探矿权转采矿权"), QStringLiteral("竞争出让"), QStringLiteral("协议出让"),
-                         QStringLiteral("无偿")});
-  c.Combo1[7]->addItems({QStringLiteral("一次性缴纳"), QStringLiteral("分期缴纳"), QStringLiteral("折股"),
-                         QStringLiteral("转增国家资本"), QStringLiteral("部分转增国家资本，部分一次性缴清")});
+  ui::Fill_Combo_Dic(conn, 1, c.Combo1[appbox::kEconomicType], true);
+  ui::Fill_Combo_Dic(conn, 6, c.Combo1[appbox::kFundSource], false);
+  ui::Fill_Combo_Dic(conn, 4, c.Combo1[appbox::kMiningMethod], false);
+  ui::Fill_Combo_Dic(conn, 5, c.Combo1[appbox::kDressingMethod], false);
+  c.Combo1[appbox::kAcquisition]->addItems({QStringLiteral("探矿权转采矿权"), QStringLiteral("竞争出让"),
+                                            QStringLiteral("协议出让"), QStringLiteral("无偿")});
+  c.Combo1[appbox::kPriceDisposal]->addItems({QStringLiteral("一次性缴纳"), QStringLiteral("分期缴纳"),
+                                              QStringLiteral("折股"), QStringLiteral("转增国家资本"),
+                                              QStringLiteral("部分转增国家资本，部分一次性缴清")});
   for (int i : {1, 2}) c.Combo1[size_t(i)]->addItems({QStringLiteral("万元"), QStringLiteral("万美元")});
   for (QComboBox* combo : c.Combo1) combo->setCurrentIndex(-1);
 
@@ -246,14 +250,14 @@ bool Register::Check01() {
   return mRecord->Check01();
 }
 bool Register::Save_Data(qint32& serial) {
-  CaseDraft draft = mRecord->Put_Rec();
-  return storeDraft(serial, draft, mControls.SPdata[6]);
+  casestore::CaseDraft draft = mRecord->Put_Rec();
+  return takeOutcome(storeDraft(serial, draft), serial, mControls.SPdata[approvalbox::kAcceptanceDate]);
 }
 bool Register::Readfile(const QString& path) {
   return mRecord->Readfile(path);
 }
 QString Register::statusName() const {
-  return mControls.p1(4);
+  return mControls.p1(appbox::kMineName);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -278,7 +282,7 @@ void Register::deleteCase() {
       !ui::askYesNo(this, u'[' + entry + QStringLiteral("]为已登记矿山，\r\n    撤单操作是非法的！还要继续吗？"),
                     QStringLiteral("提示"), ui::MsgAnswer::Yes, ui::MsgIcon::Warning))
     return;
-  const QString licence = mControls.sp(7);
+  const QString licence = mControls.sp(approvalbox::kLicenceNo);
   const QString prices = askWithdrawPrices(licence);
 
   // The application, its price rows and its figures go together or not at all.
@@ -295,7 +299,7 @@ void Register::deleteCase() {
   if (outcome.removed) {
     setModified(false);
     files::OperationLog(files::OperationLog::defaultPath())
-        .WriteLog(withdrawalLogText(mControls.p1(4), isSelectionMode()));
+        .WriteLog(withdrawalLogText(mControls.p1(appbox::kMineName), isSelectionMode()));
   }
   Load_List(columnChooser()->currentText(), isPending());
   reselectAfterRemoval(p);
@@ -307,8 +311,8 @@ void Register::fillPrintTexts() {
   project.printSqxh = currentSerial();
   project.table = kTable;
   shell().setCurrentProject(project);
-  state.newXkzh = mControls.sp(7);
-  state.print = reviewpage::printTexts(ApplicationTexts::of(boxes()), shell().useFeeRate());
+  state.newXkzh = mControls.sp(approvalbox::kLicenceNo);
+  state.print = reviewpage::printTexts(newreg::textsOf(boxes()), shell().useFeeRate());
 }
 
 void Register::printCase() {
@@ -321,5 +325,5 @@ void Register::printCase() {
 }
 
 void Register::Command_JKSJ_Click(int index) {
-  feeScreenCommand(index, mControls.sp(7));
+  feeScreenCommand(index, mControls.sp(approvalbox::kLicenceNo));
 }

@@ -1,7 +1,10 @@
 #include "veltrane/registration/register/RegisterRecord.h"
 #include "common/core/db/SchemaNames.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/casekit/AreaCalculation.h"
 #include "veltrane/registration/casekit/CheckPresenter.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/coords/grid/GridCheck.h"
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/OperationLog.h"
@@ -11,7 +14,6 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/LeaveCheck.h"
-#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/MineralEntry.h"
 #include "veltrane/registration/casekit/Completion.h"
@@ -48,7 +50,7 @@ RecordContext RegisterRecord::context() const {
 // ---------------------------------------------------------------------------------------------------
 // The record
 
-CaseDraft RegisterRecord::Put_Rec() {
+casestore::CaseDraft RegisterRecord::Put_Rec() {
   mRecord.setProjectType(mScreen.projectType());
   return mRecord.Put_Rec();
 }
@@ -78,27 +80,26 @@ bool RegisterRecord::showOutcome(const CheckOutcome& outcome) {
 }
 
 bool RegisterRecord::Check01() {
-  const auto taken =
-      appchecks::KSMC_Exist(mScreen.shell().mainConn(), mControls.p1(4), qint32(mScreen.currentSerial().value()));
+  const auto taken = appchecks::KSMC_Exist(mScreen.shell().mainConn(), mControls.p1(appbox::kMineName),
+                                           qint32(mScreen.currentSerial().value()));
   if (!taken.ok()) {
-    ui::show(&mScreen, SaveOutcome{SaveStatus::Failed, 0, {}, taken.error()}.message());
+    ui::show(&mScreen, casestore::driverErrorMessage(taken.error()));
     return false;
   }
-  return showOutcome(
-      appchecks::Check01(ApplicationTexts::of(mScreen.boxes()), [&taken](const QString&) { return *taken; }));
+  return showOutcome(appchecks::Check01(newreg::textsOf(mScreen.boxes()), [&taken](const QString&) { return *taken; }));
 }
 
 bool RegisterRecord::Check02() {
-  return showOutcome(appchecks::Check02(ApplicationTexts::of(mScreen.boxes())));
+  return showOutcome(appchecks::Check02(newreg::textsOf(mScreen.boxes())));
 }
 
 bool RegisterRecord::qianfa_OK() {
-  return showOutcome(appchecks::qianfa_OK(ApplicationTexts::of(mScreen.boxes())));
+  return showOutcome(appchecks::qianfa_OK(newreg::textsOf(mScreen.boxes())));
 }
 
-void RegisterRecord::showAcceptance(const CaseDraft& draft) {
-  if (draft.hasAcceptance() && mControls.sp(6) != draft.acceptanceText())
-    setBoxText(mControls.SPdata[6], draft.acceptanceText());
+void RegisterRecord::showAcceptance(const casestore::CaseDraft& draft) {
+  if (draft.hasAcceptance() && mControls.sp(approvalbox::kAcceptanceDate) != draft.acceptanceText())
+    setBoxText(mControls.SPdata[approvalbox::kAcceptanceDate], draft.acceptanceText());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -152,7 +153,7 @@ void RegisterRecord::allocateLicence() {
   RegShell& shell = mScreen.shell();
   RegState& state = shell.regState();
   shell.setQueryTable(kRegisterRecordTable);
-  state.newXkzh = mControls.sp(7);
+  state.newXkzh = mControls.sp(approvalbox::kLicenceNo);
   xkz_no dialog(shell.mainConn(), {shell.unitCode(), state.print.issueDate, kRegisterRecordTable, state.newXkzh},
                 &mScreen);
   dialog.exec();
@@ -162,18 +163,20 @@ void RegisterRecord::allocateLicence() {
   // The application is saved without its value checks, then the number stored with it; the box shows
   // the number only once it is stored.
   qint32 serial = qint32(mScreen.currentSerial().value());
-  CaseDraft draft = Put_Rec();
-  if (!mScreen.storeDraft(serial, draft, mControls.SPdata[6])) return;
+  casestore::CaseDraft draft = Put_Rec();
+  if (!RegScreen::takeOutcome(mScreen.storeDraft(serial, draft), serial,
+                              mControls.SPdata[approvalbox::kAcceptanceDate]))
+    return;
   mScreen.setCurrentSerial(db::CaseSerial(serial));
   const LicenceWriteOutcome written = dialog.proposalTaken()
                                           ? allocateLicenceNumber(shell.mainConn(), serial, state.newXkzh)
                                           : Save_XKZ(shell.mainConn(), serial, state.newXkzh);
   if (!written.ok()) {
     ui::show(&mScreen, written.message());
-    state.newXkzh = mControls.sp(7);
+    state.newXkzh = mControls.sp(approvalbox::kLicenceNo);
   } else {
     state.newXkzh = written.number;
-    setBoxText(mControls.SPdata[7], state.newXkzh);
+    setBoxText(mControls.SPdata[approvalbox::kLicenceNo], state.newXkzh);
   }
   mScreen.setModified(false);
   mScreen.Load_List(mScreen.columnChooser()->currentText(), mScreen.isPending());
@@ -195,9 +198,10 @@ void RegisterRecord::completeCase() {
       shell.mainConn(), shell.mapContext(), checks, files::OperationLog::defaultPath(), ui::askOver(&mScreen), [&] {
         return !confirm || confirm(&mScreen);
       }};
-  CaseDraft draft = Put_Rec();
+  casestore::CaseDraft draft = Put_Rec();
   const CompletionOutcome done =
-      completeNewRegistration(run, draft, qint32(mScreen.currentSerial().value()), mControls.sp(7), mControls.p1(4));
+      completeNewRegistration(run, draft, qint32(mScreen.currentSerial().value()),
+                              mControls.sp(approvalbox::kLicenceNo), mControls.p1(appbox::kMineName));
   showAcceptance(draft);
   if (done.status != CompletionStatus::Completed) return;
   mRecord.setProjectType(draft.projectType().value_or(mRecord.projectType()));
@@ -209,6 +213,7 @@ void RegisterRecord::completeCase() {
 }
 
 void RegisterRecord::CALCOM_Click() {
-  reviewpage::calculateArea(*mControls.Grid_Graph1, mScreen.shell().useFeeRate(), ui::askOver(&mScreen),
-                            {mControls.p1DATA[23], mControls.p1DATA[24], mControls.p1DATA[25], mControls.p1DATA[26]});
+  areacalculation::calculateArea(*mControls.Grid_Graph1, mScreen.shell().useFeeRate(), ui::askOver(&mScreen),
+                                 {mControls.p1DATA[appbox::kUpperDepth], mControls.p1DATA[appbox::kLowerDepth],
+                                  mControls.p1DATA[appbox::kArea], mControls.p1DATA[appbox::kUseFee]});
 }

@@ -26,7 +26,7 @@ class RegisterRecord : public QObject {
   ApplicationRecord& application() { return mRecord; }
 
   /// The boxes as a draft of the row, with the screen's 项目类型 (not stored here).
-  CaseDraft Put_Rec();
+  casestore::CaseDraft Put_Rec();
   /// Shows a row in the boxes.
   void Show_Rec(const db::Record& row);
   /// Empties the boxes for a new application.
@@ -38,7 +38,7 @@ class RegisterRecord : public QObject {
   /// The sign-off a licence number needs; false has said why.
   bool qianfa_OK();
   /// Shows the acceptance date a new case took in its draft.
-  void showAcceptance(const CaseDraft& draft);
+  void showAcceptance(const casestore::CaseDraft& draft);
   /// A review-page box changed while edits are tracked (see ApprovalBlock::SPdata_Change).
   bool SPdata_Change(int index) { return mApproval.SPdata_Change(index); }
   /// The review page's locked copies of page-1 values.

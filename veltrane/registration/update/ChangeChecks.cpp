@@ -4,6 +4,7 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/frame/FieldTable.h"
+#include "veltrane/registration/casekit/RightCaseMessages.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
 #include <algorithm>
@@ -19,12 +20,8 @@ CheckOutcome failAt(const QString& text, int tab, std::optional<BoxRef> focus) {
 
 }  // namespace
 
-ui::Message rightMissingMessage() {
-  return {QStringLiteral("[原许可证号]在登记库内不存在!"), QStringLiteral("提示"), ui::MsgIcon::Warning};
-}
-
 CheckOutcome Check01(const ChangeTexts& t, bool rightFound, const QDateTime& now) {
-  if (!rightFound) return {CheckFailure{rightMissingMessage(), 0, false, {}}, {}};
+  if (!rightFound) return {CheckFailure{rightcase::rightMissingMessage(), 0, false, {}}, {}};
   if (!t.kcdm.isEmpty() && !vb::isNumeric(t.kcdm.left(5)))
     return failAt(QStringLiteral("[开采主矿种]栏必须填写矿种代码!"), kUpdateFirst, std::nullopt);
   const auto numberMessage = [](int i) {
@@ -55,19 +52,6 @@ CheckOutcome Check02(const ChangeTexts& t) {
 
 CheckOutcome qianfa_OK(const ChangeTexts& t) {
   return appchecks::qianfa_OK(t.sp);
-}
-
-QString illegalDataText(const QString& caseText, const QString& column, const QList<RewriteColumn>& columns,
-                        const FieldTable& fields) {
-  const auto mapped =
-      std::find_if(columns.begin(), columns.end(), [&column](const RewriteColumn& c) { return c.target == column; });
-  const bool known = mapped != columns.end();
-  const QString source = known && !mapped->source.isEmpty() ? mapped->source : column;
-  const FieldSpec* field = fields.byColumn(source);
-  const QString box = field && !field->toolTip.isEmpty() ? field->toolTip : source;
-  const bool number = known && mapped->form == RewriteColumn::Number;
-  return caseText + QStringLiteral("\n\r[") + box +
-         (number ? QStringLiteral("]栏必须填写数字!") : QStringLiteral("]栏必须填写!"));
 }
 
 }  // namespace changechecks

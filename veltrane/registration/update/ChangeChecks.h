@@ -15,9 +15,6 @@ class FieldTable;
 
 namespace changechecks {
 
-/// The message of a former licence that is neither registered nor archived.
-ui::Message rightMissingMessage();
-
 /// Check01. rightFound: the lookup of the trimmed former licence found the right.
 CheckOutcome Check01(const ChangeTexts& texts, bool rightFound, const QDateTime& now = QDateTime::currentDateTime());
 
@@ -27,13 +24,5 @@ CheckOutcome Check02(const ChangeTexts& texts);
 
 /// qianfa_OK: validity period, signer and a numeric issue date before a licence number is allocated.
 CheckOutcome qianfa_OK(const ChangeTexts& texts);
-
-/// The refusal of a completion whose case row holds a value the register cannot take: the case's own
-/// text (caseText, "变更表单中存在非法数据!"), a line break and the box that holds the value, named as the
-/// checks name it: "[经济类型]栏必须填写数字!" for a number column, "[变更内容]栏必须填写!" otherwise. column is
-/// the register column the rewrite stopped at (RewriteOutcome::column); columns map it to the case
-/// column, whose box the screen's field table gives (the column's own name when no box holds it).
-QString illegalDataText(const QString& caseText, const QString& column, const QList<RewriteColumn>& columns,
-                        const FieldTable& fields);
 
 }  // namespace changechecks

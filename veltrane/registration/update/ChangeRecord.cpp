@@ -1,12 +1,13 @@
 #include "veltrane/registration/update/ChangeRecord.h"
 
+#include "common/core/cases/RowLimits.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
-#include "forms/cases/RowLimits.h"
 #include "forms/frame/CoordGrid.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/casekit/RecordBoxes.h"
 #include "veltrane/registration/casekit/RecordRules.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
-#include "veltrane/registration/register/RegisterFields.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
 #include <QCheckBox>
@@ -16,10 +17,10 @@
 
 namespace {
 
+using recordboxes::setText;
+using recordboxes::text;
 using recordrules::ColumnWrite;
 using recordwrites::apply;
-using recordwrites::setText;
-using recordwrites::text;
 
 constexpr int kTransfer = 4;  // Check1(4) 采矿权转让
 
@@ -41,8 +42,8 @@ QWidget* ChangeRecord::boxOf(const QString& array, int index) const {
   return nullptr;
 }
 
-CaseDraft ChangeRecord::Put_Rec() const {
-  CaseDraft draft;
+casestore::CaseDraft ChangeRecord::Put_Rec() const {
+  casestore::CaseDraft draft;
   mBinder.put(draft, table());
   mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
   if (mBoxes.KCDM) apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)));
@@ -65,11 +66,11 @@ void ChangeRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
   setTicks(ticksOf(db::FieldText(row, QStringLiteral("变更类型"))));
   showMineral(db::FieldText(row, QStringLiteral("开采主矿种")));
-  recordwrites::showEconomicType(mBoxes.Combo3, db::FieldText(row, QStringLiteral("经济类型")));
+  recordboxes::showEconomicType(mBoxes.Combo3, db::FieldText(row, QStringLiteral("经济类型")));
   setText(mBoxes.bgDATA[20], mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
   setText(mBoxes.SPdata[3], db::FieldText(row, QStringLiteral("审查人")));
-  recordwrites::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
-                              row.date(QStringLiteral("签发时间")));
+  recordboxes::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
+                             row.date(QStringLiteral("签发时间")));
   if (mBoxes.grid) {
     mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
     mBoxes.grid->init_grid_graph();
@@ -123,7 +124,7 @@ void ChangeRecord::Fill_From_XKZ(const db::Record& right) {
   setText(b[17], number(u"矿区面积", "%.4f"));
   setText(b[16], number(u"采矿权使用费", "%.2f"));
   setText(b[20], mContext.dbUpgraded ? field(u"所在行政区") : QString());
-  recordwrites::showEconomicType(mBoxes.Combo3, field(u"经济类型"));
+  recordboxes::showEconomicType(mBoxes.Combo3, field(u"经济类型"));
   if (mBoxes.Combo1) mBoxes.Combo1->setEditText(field(u"开采方式"));
   if (const QString code = field(u"开采主矿种"); !code.isEmpty()) showMineral(code);
   if (mBoxes.grid) {
@@ -166,7 +167,7 @@ void ChangeRecord::setTicks(const std::array<bool, 5>& ticks) const {
 }
 
 void ChangeRecord::showMineral(const QString& code) const {
-  const std::optional<QString> unit = recordwrites::showMineral(mBoxes.KCDM, mContext, code);
+  const std::optional<QString> unit = recordboxes::showMineral(mBoxes.KCDM, mContext, code);
   if (!unit) return;
   if (mBoxes.scaleUnit) mBoxes.scaleUnit->setText(*unit);
   if (mBoxes.reviewScaleUnit) mBoxes.reviewScaleUnit->setText(*unit);

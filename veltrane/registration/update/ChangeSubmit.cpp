@@ -27,8 +27,3 @@ SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context) {
 SubmitOutcome readChangeFile(db::Connection& connection, const QString& path, const ChangeSubmitContext& context) {
   return readSubmitFile(connection, changeSubmitFormat(context), path, context.today, context.ask);
 }
-
-ui::Message feeReminder(const QString& licence) {
-  return {QStringLiteral("请检查许可证【") + licence + QStringLiteral("】的使用费缴纳情况。"), QStringLiteral("提示"),
-          ui::MsgIcon::Information};
-}

@@ -22,6 +22,3 @@ SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context);
 
 /// Readfile: checks the two header lines and reads the file into a new change application.
 SubmitOutcome readChangeFile(db::Connection& connection, const QString& path, const ChangeSubmitContext& context);
-
-/// The reminder after a file was read: "请检查许可证【" + number + "】的使用费缴纳情况。".
-ui::Message feeReminder(const QString& licence);

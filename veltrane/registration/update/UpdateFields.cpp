@@ -1,7 +1,8 @@
 #include "veltrane/registration/update/UpdateFields.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/frame/PageColumns.h"
-#include "veltrane/registration/register/RegisterFields.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 
 namespace {
 
@@ -60,6 +61,6 @@ std::vector<FieldSpec> specs() {
 }  // namespace
 
 const FieldTable& updateFields() {
-  static const FieldTable table(QStringLiteral("采矿变更登记"), specs());
+  static const FieldTable table(schema::kChangeTable, specs());
   return table;
 }

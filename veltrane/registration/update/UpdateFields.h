@@ -17,3 +17,13 @@ inline const QString kChangeTicks = QStringLiteral("Check1");    // the five kin
 enum UpdateTab { kUpdateFirst = 1, kUpdateArea = 2, kUpdateApproval = 3 };
 
 const FieldTable& updateFields();
+
+/// The boxes of the change screen that it reads by name (bgDATA).
+namespace updatebox {
+inline constexpr int kMineName = 4;       // bgDATA(4): 矿山名称
+inline constexpr int kFormerLicence = 5;  // bgDATA(5): 原许可证号
+inline constexpr int kUpperDepth = 14;    // bgDATA(14): 采深上限
+inline constexpr int kLowerDepth = 15;    // bgDATA(15): 采深下限
+inline constexpr int kUseFee = 16;        // bgDATA(16): 采矿权使用费
+inline constexpr int kArea = 17;          // bgDATA(17): 矿区面积
+}  // namespace updatebox

@@ -1,7 +1,9 @@
 #include "veltrane/registration/update/UpdateScreen.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbDates.h"
@@ -11,20 +13,19 @@
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
-#include "forms/frame/RecordStore.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
-#include "veltrane/registration/casekit/ApprovalBlock.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/casekit/CheckPresenter.h"
+#include "veltrane/registration/casekit/RightLookup.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/update/ChangeChecks.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
 #include "veltrane/registration/update/ChangeRecord.h"
 #include "veltrane/registration/update/ChangeSubmit.h"
-#include "veltrane/registration/update/RightLookup.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ const QString kUpdateTabKeys[4] = {
 
 RegScreenConfig UpdateScreen::configuration() {
   RegScreenConfig c;
-  c.table = QStringLiteral("采矿变更登记");
+  c.table = schema::kChangeTable;
   c.formFlag = kUpdateFlag;
   c.pendingType = 20;
   c.caption = QStringLiteral("采矿变更登记");
@@ -71,15 +72,11 @@ UpdateScreen::UpdateScreen(RegShell& shell, QWidget* parent) : RightCaseScreen(s
   setObjectName(QStringLiteral("update"));
   buildUpdatePages(shell, {page(0), page(1), page(2)}, mControls);
   mRecord = std::make_unique<ChangeRecord>(mControls, recordContext());
-  mApproval = std::make_unique<ApprovalBlock>(*this, mControls.SPdata);
+  attachApproval(mControls.SPdata);
   connectEdits();
 }
 
 UpdateScreen::~UpdateScreen() = default;
-
-UpdateScreen* findUpdateScreen(const QMdiArea* area) {
-  return findCaseScreen<UpdateScreen>(area);
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Edits
@@ -87,10 +84,6 @@ UpdateScreen* findUpdateScreen(const QMdiArea* area) {
 void UpdateScreen::connectEdits() {
   UpdateControls& c = mControls;
   for (QWidget* box : c.bgDATA) onBoxTextChange(box, this, [this] { pendingEdit(); });
-  for (int i = 0; i < int(c.SPdata.size()); ++i)
-    onBoxTextChange(c.SPdata[size_t(i)], this, [this, i] {
-      if (isTracking() && mApproval->SPdata_Change(i)) pendingEdit();
-    });
   for (QCheckBox* tick : c.Check1)
     connect(tick, &QCheckBox::clicked, this, [this] {
       mRecord->applyTickRules();
@@ -109,10 +102,11 @@ void UpdateScreen::connectEdits() {
   connect(c.Command3, &QPushButton::clicked, this, &UpdateScreen::Command3_Click);
   connect(c.Command4, &QPushButton::clicked, c.TreeView1, &DistrictPicker::dropDownUnderBox);
 
-  connectAreaPage(c.area(), {c.bgDATA[14], c.bgDATA[15], c.bgDATA[17], c.bgDATA[16]});
+  connectAreaPage(c.area(), {c.bgDATA[updatebox::kUpperDepth], c.bgDATA[updatebox::kLowerDepth],
+                             c.bgDATA[updatebox::kArea], c.bgDATA[updatebox::kUseFee]});
   connectCaseControls(
       c.TreeView1, c.Command1, [this](int i) { Command1_Click(i); }, c.Command_JKSJ,
-      [this] { return boxText(mControls.SPdata[7]); });
+      [this] { return boxText(mControls.SPdata[approvalbox::kLicenceNo]); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -167,7 +161,7 @@ void UpdateScreen::Clear_Text() {
 }
 
 bool UpdateScreen::Check01() {
-  const bool found = Find_XKZ(strings::TrimBlanks(boxText(mControls.bgDATA[5])), false);
+  const bool found = Find_XKZ(strings::TrimBlanks(boxText(mControls.bgDATA[updatebox::kFormerLicence])), false);
   return showOutcome(changechecks::Check01(ChangeTexts::of(mControls), found));
 }
 
@@ -191,7 +185,8 @@ bool UpdateScreen::Save_Data(qint32& serial) {
 }
 
 RightCaseScreen::CaseBoxes UpdateScreen::caseBoxes() const {
-  return {mControls.bgDATA[5], mControls.bgDATA[4], &mControls.SPdata, QStringLiteral("变更")};
+  return {mControls.bgDATA[updatebox::kFormerLicence], mControls.bgDATA[updatebox::kMineName], &mControls.SPdata,
+          QStringLiteral("变更")};
 }
 
 bool UpdateScreen::Readfile(const QString& path) {
@@ -233,12 +228,12 @@ void UpdateScreen::Command3_Click() {
 // Toolbar commands
 
 void UpdateScreen::showOnMap() {
-  shell().regState().oldXkzh = boxText(mControls.bgDATA[5]);
+  shell().regState().oldXkzh = boxText(mControls.bgDATA[updatebox::kFormerLicence]);
   mapOrCheckCommand(false, mControls.Grid_Graph1->ZB_String());
 }
 
 void UpdateScreen::checkArea() {
-  shell().regState().oldXkzh = boxText(mControls.bgDATA[5]);
+  shell().regState().oldXkzh = boxText(mControls.bgDATA[updatebox::kFormerLicence]);
   mapOrCheckCommand(true, mControls.Grid_Graph1->ZB_String());
 }
 
@@ -277,7 +272,8 @@ void UpdateScreen::completeCase() {
     return;
   }
   if (!Check01() || !Check02()) return;
-  const ChangeCompletionTexts texts{boxText(mControls.bgDATA[4]), strings::TrimBlanks(boxText(mControls.bgDATA[5])),
-                                    boxText(mControls.SPdata[7])};
+  const ChangeCompletionTexts texts{boxText(mControls.bgDATA[updatebox::kMineName]),
+                                    strings::TrimBlanks(boxText(mControls.bgDATA[updatebox::kFormerLicence])),
+                                    boxText(mControls.SPdata[approvalbox::kLicenceNo])};
   completeRightCase(changeKind(), texts);
 }

@@ -9,7 +9,6 @@
 
 #include <memory>
 
-class ApprovalBlock;
 class ChangeRecord;
 struct CheckOutcome;
 class QMdiArea;
@@ -62,8 +61,4 @@ class UpdateScreen : public RightCaseScreen {
 
   UpdateControls mControls;
   std::unique_ptr<ChangeRecord> mRecord;
-  std::unique_ptr<ApprovalBlock> mApproval;
 };
-
-/// The open change screen of an MDI area; nullptr when none is open.
-UpdateScreen* findUpdateScreen(const QMdiArea* area);

@@ -1,8 +1,8 @@
 // The transfer application record: the rule of a box bound by its tool tip per column type, the code
 // lists, fees, joined dates and the crossed reviewer boxes, a row stored whole or not at all, and a
 // row shown again as it was stored.
-#include "forms/cases/RowLimits.h"
-#include "forms/frame/RecordStore.h"
+#include "common/core/cases/RecordStore.h"
+#include "common/core/cases/RowLimits.h"
 #include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
@@ -92,9 +92,10 @@ TEST(CessionRulesTest, CodesFeesAndJoinedDates) {
 
 class CessionRecordTest : public testworld::RegisterTest {
  protected:
-  SaveOutcome save(const CessionRecord& record, qint32 serial) {
-    const QStringList columns = readValue(blankRow(data.conn(), CessionRecord::table())).fields().names();
-    return RecordStore(data.conn(), CessionRecord::table()).save(serial, record.Put_Rec(columns, QDate(2005, 6, 1)));
+  casestore::SaveOutcome save(const CessionRecord& record, qint32 serial) {
+    const QStringList columns = readValue(casestore::blankRow(data.conn(), CessionRecord::table())).fields().names();
+    return casestore::RecordStore(data.conn(), CessionRecord::table(), QDate(2005, 6, 1))
+        .save(serial, record.Put_Rec(columns, QDate(2005, 6, 1)));
   }
   db::Record stored(qint32 serial) {
     const db::Recordset rows = readRows(data.conn().query("select * from 采矿转让登记 where 申请序号=?", {serial}));
@@ -130,7 +131,7 @@ TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {
       "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
   record.setArchiveNo("档001");
 
-  const SaveOutcome saved = save(record, 0);
+  const casestore::SaveOutcome saved = save(record, 0);
   ASSERT_TRUE(saved.ok()) << saved.error.message.toStdString();
   const db::Record row = stored(saved.serial);
   EXPECT_EQ(db::FieldText(row, "转让申请人"), "华北矿业公司");
@@ -187,9 +188,9 @@ TEST_P(CessionRecordTest, AValueItsColumnCannotTakeStoresNothingAndIsNamed) {
     CessionRecord record(in.boxes);
     in.set(9, "乙矿");
     in.set(c.box, c.text);
-    const SaveOutcome saved = save(record, 3);
+    const casestore::SaveOutcome saved = save(record, 3);
     const db::Record row = stored(3);
-    EXPECT_EQ(saved.status, SaveStatus::Refused) << c.column.toStdString();
+    EXPECT_EQ(saved.status, casestore::SaveStatus::Refused) << c.column.toStdString();
     EXPECT_TRUE(saved.columns.contains(c.column)) << saved.columns.join(",").toStdString();
     EXPECT_EQ(db::FieldText(row, "矿山名称"), "甲矿") << c.column.toStdString();
     EXPECT_DOUBLE_EQ(row.number("转让价格"), 5);
@@ -207,7 +208,7 @@ TEST_P(CessionRecordTest, AQueryListedRowKeepsItsTypeAndAVanishedRowIsReported) 
   record.setQueryFlag(false);
   ASSERT_TRUE(save(record, 4).ok());
   EXPECT_EQ(stored(4).number("项目类型"), 60);
-  EXPECT_EQ(save(record, 9).status, SaveStatus::NotFound);
+  EXPECT_EQ(save(record, 9).status, casestore::SaveStatus::NotFound);
   EXPECT_EQ(data.count("采矿转让登记"), 1);
 }
 

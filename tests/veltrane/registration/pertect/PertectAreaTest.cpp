@@ -1,8 +1,8 @@
 // The planning area: its record written and shown with the district gate, its checks, and the
 // submission file, whose area and bounding box are stored at once so that the overlap check's box
 // filter finds an imported area.
+#include "common/core/cases/RecordStore.h"
 #include "common/core/ui/MessageService.h"
-#include "forms/frame/RecordStore.h"
 #include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
@@ -52,7 +52,8 @@ TEST_P(PertectAreaTest, AnAreaIsStoredWithItsExtentAndShownWithThreeDecimals) {
     const QStringList texts = {"三江源", "自然保护区", "国函[2000]1号", "12.3456", "630000"};
     for (int i = 0; i < 5; ++i) setBoxText(boxes.p1DATA[size_t(i)], texts.at(i));
     grid.setZB_String(kPertectAreaBlock);
-    const SaveOutcome saved = RecordStore(data.conn(), schema::kPlanningAreaTable).save(-1, record.Put_Rec());
+    const casestore::SaveOutcome saved =
+        casestore::RecordStore(data.conn(), schema::kPlanningAreaTable).save(-1, record.Put_Rec());
     ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
     const db::Record r = row(saved.serial);
     EXPECT_EQ(db::FieldText(r, "区域名称"), "三江源");

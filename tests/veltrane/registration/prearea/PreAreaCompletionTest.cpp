@@ -2,8 +2,9 @@
 // case, then 1010 and the figure in the layer 划定矿区范围 in one unit of work, and the log line. An
 // overlap answered No leaves the case saved and pending; a failed save or a failure inside the unit
 // leaves every store as it was; a submission file runs to its completion.
-#include "forms/frame/RecordStore.h"
+#include "common/core/cases/RecordStore.h"
 #include "tests/support/veltrane/CaseWorld.h"
+#include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
@@ -48,7 +49,8 @@ class PreAreaCompletionTest : public CaseWorldTest {
   // The screen's save: the draft with the project type of the run, whole or nothing.
   bool save(qint32& serial) {
     draft.setProjectType(type);
-    const SaveOutcome saved = RecordStore(data.conn(), schema::kDelineationTable).save(serial, draft);
+    const casestore::SaveOutcome saved =
+        casestore::RecordStore(data.conn(), schema::kDelineationTable).save(serial, draft);
     if (!saved.ok()) return false;
     serial = saved.serial;
     return true;
@@ -73,7 +75,7 @@ class PreAreaCompletionTest : public CaseWorldTest {
     return out;
   }
 
-  CaseDraft draft;
+  casestore::CaseDraft draft;
   RecordingChecks checks;
   qint16 type = 10;
 };

@@ -1,7 +1,7 @@
 // The delineation record written into 划定矿区范围 and shown again: the gates of the upgraded database
 // and of the structure version, the acquisition codes, the mineral and reviewer rules, the joined issue
 // date, and a save that is whole or nothing.
-#include "forms/frame/RecordStore.h"
+#include "common/core/cases/RecordStore.h"
 #include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 #include "tests/veltrane/registration/prearea/PreAreaBoxes.h"
@@ -41,8 +41,8 @@ class PreAreaRecordTest : public testworld::RegisterTest {
     b.setSP(10, "1");
     b.grid->setZB_String(testworld::kRightBlock);
   }
-  SaveOutcome save(PreAreaRecord& record, qint32 serial) {
-    return RecordStore(data.conn(), schema::kDelineationTable).save(serial, record.Put_Rec());
+  casestore::SaveOutcome save(PreAreaRecord& record, qint32 serial) {
+    return casestore::RecordStore(data.conn(), schema::kDelineationTable).save(serial, record.Put_Rec());
   }
   db::Record row(qint32 serial) {
     const db::Recordset rows = readRows(data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial}));
@@ -66,7 +66,7 @@ TEST_P(PreAreaRecordTest, TheGatesDecideWhichColumnsAreWritten) {
     PreAreaTestBoxes b;
     PreAreaRecord record(b.boxes, context(c.version, c.upgraded));
     fill(b);
-    const SaveOutcome saved = save(record, -1);
+    const casestore::SaveOutcome saved = save(record, -1);
     ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
     EXPECT_EQ(saved.serial, ++serial);
     const db::Record r = row(saved.serial);
@@ -128,7 +128,7 @@ TEST_P(PreAreaRecordTest, FieldRules) {
     PreAreaRecord record(b.boxes, context("CK3.5", true));
     fill(b);
     c.change(b);
-    const SaveOutcome saved = save(record, -1);
+    const casestore::SaveOutcome saved = save(record, -1);
     ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
     const db::Record r = row(saved.serial);
     if (!c.expected.isValid()) {
@@ -147,8 +147,8 @@ TEST_P(PreAreaRecordTest, AValueThatDoesNotFitStoresNothingAndARowShownWithoutMi
   PreAreaRecord record(b.boxes, context("CK3.5", true));
   fill(b);
   b.setP1(3, "1234567");  // 邮编 holds six characters
-  const SaveOutcome refused = save(record, 5);
-  EXPECT_EQ(refused.status, SaveStatus::Refused);
+  const casestore::SaveOutcome refused = save(record, 5);
+  EXPECT_EQ(refused.status, casestore::SaveStatus::Refused);
   EXPECT_TRUE(refused.columns.contains("邮编"));
   EXPECT_EQ(db::FieldText(row(5), "矿区名称"), "旧矿区");
 

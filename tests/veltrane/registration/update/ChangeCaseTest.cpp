@@ -6,9 +6,9 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "support/Reads.h"
+#include "veltrane/registration/casekit/RightLookup.h"
 #include "veltrane/registration/update/ChangeRecord.h"
 #include "veltrane/registration/update/ChangeSubmit.h"
-#include "veltrane/registration/update/RightLookup.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
 namespace {

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+namespace casestore {
+
 class CaseDraft {
  public:
   /// Writes a value into a column (an invalid QVariant writes Null); a later write of the column wins.
@@ -75,3 +77,5 @@ class CaseDraft {
   bool mAcceptanceAsDate = true;
   QString mAcceptanceText;
 };
+
+}  // namespace casestore

@@ -1,9 +1,11 @@
-#include "forms/cases/RowLimits.h"
+#include "common/core/cases/RowLimits.h"
 
 #include "common/core/db/Schema.h"
 
 #include <cmath>
 #include <limits>
+
+namespace casestore {
 
 namespace {
 
@@ -73,3 +75,5 @@ db::SerialResult insertRowWithSerial(db::Connection& connection, const QString& 
     return c.insertRow(table, stored);
   });
 }
+
+}  // namespace casestore

@@ -12,6 +12,8 @@
 
 #include "common/core/helpers/SerialNumbers.h"
 
+namespace casestore {
+
 /// The columns of the row (in row order) whose values the table's declared columns cannot hold.
 /// Columns the schema does not declare are not checked.
 QStringList columnsThatDoNotFit(const QString& table, const db::Record& row);
@@ -26,3 +28,5 @@ db::ReadResult<db::Record> blankRow(db::Connection& connection, const QString& t
 /// Inserts the row under a new serial (highest 申请序号 + 1, taken inside the inserting transaction
 /// and tried again when another clerk took it first). ok with the serial, or the driver's error.
 db::SerialResult insertRowWithSerial(db::Connection& connection, const QString& table, const db::Record& row);
+
+}  // namespace casestore

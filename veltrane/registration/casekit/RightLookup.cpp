@@ -1,5 +1,6 @@
-#include "veltrane/registration/update/RightLookup.h"
+#include "veltrane/registration/casekit/RightLookup.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 
 namespace {
@@ -25,7 +26,8 @@ FoundRight find(db::Connection& connection, const QString& number, db::DbResult*
     if (!status) return {};
     if (registered.found()) return registered;
   }
-  const auto archived = connection.query(QStringLiteral("select * from 项目档案 where 许可证号 = ?"), {head});
+  const auto archived =
+      connection.query(QStringLiteral("select * from %1 where 许可证号 = ?").arg(schema::kArchiveTable), {head});
   status = archived.error();
   if (!status) return {};
   FoundRight right = firstRow(archived, FoundRight::Archive);
@@ -36,8 +38,8 @@ FoundRight find(db::Connection& connection, const QString& number, db::DbResult*
 FoundRight findRegistered(db::Connection& connection, const QString& number, db::DbResult* result) {
   db::DbResult ok;
   db::DbResult& status = result ? *result : ok;
-  const auto rows =
-      connection.query(QStringLiteral("select * from 采矿申请登记 where 许可证号 = ? and 项目类型 > 1000"), {number});
+  const auto rows = connection.query(
+      QStringLiteral("select * from %1 where 许可证号 = ? and 项目类型 > 1000").arg(schema::kRegisterTable), {number});
   status = rows.error();
   if (!status) return {};
   return firstRow(rows, FoundRight::Register);
@@ -53,8 +55,8 @@ RightRow rightOfCase(db::Connection& connection, const QString& caseTable, qint3
   if (!status || stored.isEmpty()) return {};
   const QString number = db::FieldText(stored.at(0), QStringLiteral("原许可证号"));
   if (number.isEmpty()) return {};
-  const std::pair<FoundRight::Source, QString> tables[] = {{FoundRight::Register, QStringLiteral("采矿申请登记")},
-                                                           {FoundRight::Archive, QStringLiteral("项目档案")}};
+  const std::pair<FoundRight::Source, QString> tables[] = {{FoundRight::Register, schema::kRegisterTable},
+                                                           {FoundRight::Archive, schema::kArchiveTable}};
   for (const auto& [source, table] : tables) {
     if (source == FoundRight::Archive && !archiveToo) break;
     const auto rows = connection.query(
@@ -70,7 +72,7 @@ RightRow rightOfCase(db::Connection& connection, const QString& caseTable, qint3
 }
 
 RightRow rightOf(db::Connection& connection, qint32 changeSerial, db::DbResult* result) {
-  return rightOfCase(connection, QStringLiteral("采矿变更登记"), changeSerial, true, result);
+  return rightOfCase(connection, schema::kChangeTable, changeSerial, true, result);
 }
 
 qint32 rightSerial(db::Connection& connection, qint32 changeSerial, db::DbResult* result) {

@@ -1,4 +1,5 @@
-#include "veltrane/registration/register/RegisterFields.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "common/core/db/SchemaNames.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ std::vector<FieldSpec> specs() {
 }  // namespace
 
 const FieldTable& registerFields() {
-  static const FieldTable table(QStringLiteral("采矿申请登记"), specs());
+  static const FieldTable table(schema::kRegisterTable, specs());
   return table;
 }
 

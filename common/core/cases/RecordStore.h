@@ -4,13 +4,17 @@
 // updated. Each store is one statement (the insert runs inside the transaction that numbers it);
 // every value is bound.
 
+#include "common/core/cases/CaseDraft.h"
 #include "common/core/db/Connection.h"
 #include "common/core/ui/MessageService.h"
-#include "forms/frame/CaseDraft.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+
+namespace casestore {
 
 enum class SaveStatus {
   Saved,     // the row is stored
@@ -24,6 +28,9 @@ struct SaveOutcome {
   qint32 serial = 0;    // the application's 申请序号 (the new one after an insert)
   QStringList columns;  // Refused: the columns
   db::DbResult error;   // Failed: the driver's message
+  /// The acceptance text the draft's acceptance box should show, decided by the store whether or not
+  /// the row was stored; none when the draft has no acceptance box.
+  std::optional<QString> acceptance;
 
   bool ok() const { return status == SaveStatus::Saved; }
   /// What to tell the user: "无法更新数据! ", "存记录时发现有非法数据。[column]", or "错误代码: " with the
@@ -41,15 +48,17 @@ ui::Message driverErrorMessage(const db::DbResult& error);
 
 class RecordStore {
  public:
-  RecordStore(db::Connection& connection, QString table);
+  /// today is the day a new case is accepted on.
+  RecordStore(db::Connection& connection, QString table, QDate today = QDate::currentDate());
 
   /// Stores a case draft, whole or not at all: a serial below 1 inserts a new row (every column the
   /// draft does not write Null) under a new 申请序号 taken inside the insert's transaction and tried
   /// again when another clerk took it first; a serial above 0 rewrites the stored row with the
-  /// draft's columns. Nothing is stored when the draft refuses a column, the row lacks one the draft
-  /// writes, or a value of the row does not fit its declared column. Inside a transaction of the
-  /// caller it joins that one.
-  SaveOutcome save(qint32 serial, const CaseDraft& draft);
+  /// draft's columns. A new case whose acceptance text is no date is accepted today (the outcome's
+  /// acceptance says what its box shows). Nothing is stored when the draft refuses a column, the row
+  /// lacks one the draft writes, or a value of the row does not fit its declared column. Inside a
+  /// transaction of the caller it joins that one.
+  SaveOutcome save(qint32 serial, CaseDraft draft);
 
  private:
   SaveOutcome insertDraft(const CaseDraft& draft);
@@ -60,4 +69,7 @@ class RecordStore {
   db::Connection& mConnection;
   QString mTable;
   QString mSerialColumn;
+  QDate mToday;
 };
+
+}  // namespace casestore

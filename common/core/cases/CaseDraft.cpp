@@ -1,8 +1,10 @@
-#include "forms/frame/CaseDraft.h"
+#include "common/core/cases/CaseDraft.h"
 
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
+
+namespace casestore {
 
 void CaseDraft::set(const QString& column, const QVariant& value) {
   mSteps.push_back({column, StepKind::Written});
@@ -85,3 +87,5 @@ QStringList CaseDraft::putInto(db::Record& row) const {
   }
   return refused;
 }
+
+}  // namespace casestore

@@ -1,12 +1,14 @@
-#include "forms/frame/RecordStore.h"
+#include "common/core/cases/RecordStore.h"
 
+#include "common/core/cases/RowLimits.h"
 #include "common/core/helpers/SerialNumbers.h"
-#include "forms/cases/RowLimits.h"
 
 #include <QStringList>
 
-RecordStore::RecordStore(db::Connection& connection, QString table)
-    : mConnection(connection), mTable(std::move(table)), mSerialColumn(db::serialColumn(mTable)) {}
+namespace casestore {
+
+RecordStore::RecordStore(db::Connection& connection, QString table, QDate today)
+    : mConnection(connection), mTable(std::move(table)), mSerialColumn(db::serialColumn(mTable)), mToday(today) {}
 
 db::DbResult RecordStore::write(qint32 serial, const db::Record& row) {
   QStringList assignments;
@@ -48,32 +50,37 @@ ui::Message SaveOutcome::message() const {
   return driverErrorMessage(error);
 }
 
-SaveOutcome RecordStore::save(qint32 serial, const CaseDraft& draft) {
-  return serial < 1 ? insertDraft(draft) : updateDraft(serial, draft);
+SaveOutcome RecordStore::save(qint32 serial, CaseDraft draft) {
+  if (serial < 1) draft.acceptOn(mToday);
+  SaveOutcome outcome = serial < 1 ? insertDraft(draft) : updateDraft(serial, draft);
+  if (draft.hasAcceptance()) outcome.acceptance = draft.acceptanceText();
+  return outcome;
 }
 
 SaveOutcome RecordStore::insertDraft(const CaseDraft& draft) {
   const auto read = blankRow(mConnection, mTable);
-  if (!read) return {SaveStatus::Failed, 0, {}, read.error()};
+  if (!read) return {SaveStatus::Failed, 0, {}, read.error(), std::nullopt};
   db::Record row = *read;
   if (const QStringList refused = putDraft(mTable, draft, row); !refused.isEmpty())
-    return {SaveStatus::Refused, 0, refused, {}};
+    return {SaveStatus::Refused, 0, refused, {}, std::nullopt};
   const db::SerialResult stored = insertRowWithSerial(mConnection, mTable, row);
-  if (!stored.ok) return {SaveStatus::Failed, 0, {}, stored.error};
-  return {SaveStatus::Saved, stored.serial, {}, {}};
+  if (!stored.ok) return {SaveStatus::Failed, 0, {}, stored.error, std::nullopt};
+  return {SaveStatus::Saved, stored.serial, {}, {}, std::nullopt};
 }
 
 SaveOutcome RecordStore::updateDraft(qint32 serial, const CaseDraft& draft) {
   const auto rows =
       mConnection.query(QStringLiteral("select * from %1 where %2=?").arg(mTable, mSerialColumn), {serial});
-  if (!rows) return {SaveStatus::Failed, serial, {}, rows.error()};
-  if (rows.isEmpty()) return {SaveStatus::NotFound, serial, {}, {}};
+  if (!rows) return {SaveStatus::Failed, serial, {}, rows.error(), std::nullopt};
+  if (rows.isEmpty()) return {SaveStatus::NotFound, serial, {}, {}, std::nullopt};
   db::Record row = rows.at(0);
   if (const QStringList refused = putDraft(mTable, draft, row); !refused.isEmpty())
-    return {SaveStatus::Refused, serial, refused, {}};
+    return {SaveStatus::Refused, serial, refused, {}, std::nullopt};
   const db::DbResult written = write(serial, row);
-  if (!written.ok) return {SaveStatus::Failed, serial, {}, written};
+  if (!written.ok) return {SaveStatus::Failed, serial, {}, written, std::nullopt};
   // Another clerk may have withdrawn the case between the read and the write.
-  if (written.rowsAffected == 0) return {SaveStatus::NotFound, serial, {}, {}};
-  return {SaveStatus::Saved, serial, {}, {}};
+  if (written.rowsAffected == 0) return {SaveStatus::NotFound, serial, {}, {}, std::nullopt};
+  return {SaveStatus::Saved, serial, {}, {}, std::nullopt};
 }
+
+}  // namespace casestore

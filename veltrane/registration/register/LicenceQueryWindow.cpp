@@ -1,4 +1,4 @@
-#include "veltrane/registration/licence/LicenceQueryWindow.h"
+#include "veltrane/registration/register/LicenceQueryWindow.h"
 
 #include "forms/frame/RegShell.h"
 #include "veltrane/registration/licence/ID_SELECT.h"

@@ -2,7 +2,7 @@
 // its refusals come back in the order they arose; a new case is accepted today unless the clerk gave
 // a date.
 
-#include "forms/frame/CaseDraft.h"
+#include "common/core/cases/CaseDraft.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ db::Record storedRow() {
 }
 
 TEST(CaseDraftTest, WrittenColumnsReplaceTheStoredValuesAndOthersStay) {
-  CaseDraft draft;
+  casestore::CaseDraft draft;
   draft.set("矿山名称", QStringLiteral("乙矿"));
   draft.set("投资额", QVariant());
   draft.markUnchanged("受理日期");
@@ -32,7 +32,7 @@ TEST(CaseDraftTest, WrittenColumnsReplaceTheStoredValuesAndOthersStay) {
 }
 
 TEST(CaseDraftTest, RefusalsComeBackInTheOrderTheyArose) {
-  CaseDraft draft;
+  casestore::CaseDraft draft;
   draft.set("无此列", 1);
   draft.refuse("矿山名称");
   draft.markUnchanged("另无此列");
@@ -57,13 +57,13 @@ TEST(CaseDraftTest, ANewCaseIsAcceptedTodayUnlessTheBoxHoldsADate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    CaseDraft draft;
+    casestore::CaseDraft draft;
     draft.setAcceptance("受理日期", c.asDate, QString::fromUtf8(c.shown));
     draft.acceptOn(today);
     EXPECT_EQ(draft.acceptanceText(), c.text);
     EXPECT_EQ(draft.value("受理日期"), c.expected);
   }
-  CaseDraft without;
+  casestore::CaseDraft without;
   without.acceptOn(today);
   EXPECT_FALSE(without.hasAcceptance());
   EXPECT_FALSE(without.writes("受理日期"));
