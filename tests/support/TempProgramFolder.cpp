@@ -8,6 +8,11 @@ TempProgramFolder::TempProgramFolder() : mPrevious(ProgramFolder::path()) {
   ProgramFolder::setPath(mDir.path());
 }
 
+TempProgramFolder::TempProgramFolder(const QString& templatePath)
+    : mDir(templatePath), mPrevious(ProgramFolder::path()) {
+  ProgramFolder::setPath(mDir.path());
+}
+
 TempProgramFolder::~TempProgramFolder() {
   ProgramFolder::setPath(mPrevious);
 }

@@ -8,6 +8,8 @@
 class TempProgramFolder {
  public:
   TempProgramFolder();
+  /// A folder made from templatePath (QTemporaryDir's form: the name ends in XXXXXX).
+  explicit TempProgramFolder(const QString& templatePath);
   ~TempProgramFolder();
 
   QString path() const { return mDir.path(); }

@@ -7,6 +7,7 @@
 #include "common/gui/ui/ProgramSetup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -86,7 +87,9 @@ int runScreenCheck(int argc, char** argv, const ProgramCheck& check) {
   for (const QString& error : exceptions.errors()) out << error << "\n";
   int findings = 0;
   {
-    TempProgramFolder folder;
+    // A short folder name: the windows show paths inside it, and a long random name would make
+    // their width differ from run to run.
+    TempProgramFolder folder(QDir::temp().filePath(QStringLiteral("mrr-XXXXXX")));
     stageProgramFolder(folder);
     ScreenWalk walk(check.program, exceptions, &spy->untranslated());
     check.walk(walk, folder);
