@@ -62,7 +62,7 @@ CheckState& checkParams() {
 
 struct Fixture {
   db::Connection connection;
-  ShellSession session;
+  forms::ShellSession session;
   CheckPara para;
   BoundSql query;
 };

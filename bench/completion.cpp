@@ -35,7 +35,7 @@ struct Stores {
   db::Connection conn;
   mapengine::MapLibrary library;
   db::Connection mapDb;
-  MapContext context;
+  forms::MapContext context;
   QList<qint32> rights;  // registered rights not completed yet, in order
   int cases = 0;         // cases made so far (their numbers and names stay unique)
   QString failure;
@@ -87,8 +87,8 @@ std::optional<ChangeCompletionTexts> prepareCase(Stores& s, const RewriteCaseKin
   const auto set = [&row](const QString& column, const QVariant& value) {
     if (const int at = row.fields().indexOf(column); at >= 0) row.setValue(at, value);
   };
-  for (const RewriteColumn& column : kind.columns)
-    if (column.form != RewriteColumn::Fixed) set(column.source, registered.value(column.target));
+  for (const forms::RewriteColumn& column : kind.columns)
+    if (column.form != forms::RewriteColumn::Fixed) set(column.source, registered.value(column.target));
   ++s.cases;
   const QString licence =
       QStringLiteral("99000025%1%2").arg(kind.completedType == 1030 ? 3 : 2).arg(s.cases, 4, 10, QChar(u'0'));
@@ -127,7 +127,7 @@ void runCompletions(benchmark::State& state, const RewriteCaseKind& kind) {
       state.SkipWithError("cannot prepare a case");
       break;
     }
-    if (completeRightRewrite(run, kind, caseSerial, *texts).status != CompletionStatus::Completed) {
+    if (completeRightRewrite(run, kind, caseSerial, *texts).status != forms::CompletionStatus::Completed) {
       state.SkipWithError("the completion failed");
       break;
     }

@@ -70,7 +70,7 @@ void loadList(benchmark::State& state) {
   db::Connection connection;
   if (!open(state, connection)) return;
   if (!checkParams().gParaConn) return state.SkipWithError("no parameter database (stage the program folder)");
-  ShellSession session;
+  forms::ShellSession session;
   CheckPara para;
   para.registerKind = 1;
   int rows = 0;
@@ -123,11 +123,11 @@ void BM_ListQueryRead(benchmark::State& state) {
 BENCHMARK(BM_ListQueryRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_RightsListLoad(benchmark::State& state) {
-  ShellSession session;
+  forms::ShellSession session;
   session.gMainConn = std::make_unique<db::Connection>();
   if (!bench::openFixture(state, *session.gMainConn, bench::syntheticRegisterFile())) return;
   session.gUnitCode = QStringLiteral("430000 湖南省");
-  if (const db::DbResult loaded = loadCodeCaches(session); !loaded)
+  if (const db::DbResult loaded = forms::loadCodeCaches(session); !loaded)
     return state.SkipWithError(qPrintable(loaded.message));
   ListSet set;
   initRightsListSet(set, session.gUnitCode, QDate(2024, 6, 30));

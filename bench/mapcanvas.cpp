@@ -265,11 +265,11 @@ int fillDemo(const QString& folder) {
     std::fprintf(stderr, "cannot read the demo's register: %s\n", qPrintable(rows.error().message));
     return 1;
   }
-  MapContext context;
+  forms::MapContext context;
   context.library = &library;
   context.mapDb = &attributes;
   context.mainConn = &registerDb;
-  context.layerTplKind = LayerTplKind::Geographic;  // the figures are drawn in degrees
+  context.layerTplKind = forms::LayerTplKind::Geographic;  // the figures are drawn in degrees
   const bool ok = casecoords::Import_TableToLayer(context, rows, kLayer, nullptr);
   std::printf("%d rows drawn in %.1f s: %s\n", rows.rowCount(), timer.elapsed() / 1000.0, ok ? "ok" : "failed");
   return ok ? 0 : 1;

@@ -111,7 +111,7 @@ BENCHMARK(BM_ExportCountyHitsSqliteShell)->Unit(benchmark::kMillisecond)->UseRea
 struct RebuiltLibrary {
   db::Connection registerDb, mapDb;
   mapengine::MapLibrary library;
-  MapContext context;
+  forms::MapContext context;
   QString failure;
   QString path;
 
@@ -120,7 +120,7 @@ struct RebuiltLibrary {
     context.library = &library;
     context.mapDb = &mapDb;
     context.mainConn = &registerDb;
-    context.layerTplKind = LayerTplKind::Geographic;
+    context.layerTplKind = forms::LayerTplKind::Geographic;
   }
   bool rebuild() {
     bool done = false;
@@ -224,7 +224,7 @@ void BM_ImportLayer(benchmark::State& state) {
     const QString failure = bench::openRegisterAndMap(registerDb, target, mapDb);
     if (!failure.isEmpty()) return state.SkipWithError(qPrintable(failure));
     target.deleteLayer(kLayer);
-    MapContext context;
+    forms::MapContext context;
     context.library = &target;
     context.mapDb = &mapDb;
     context.mainConn = &registerDb;

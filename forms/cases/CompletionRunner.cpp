@@ -5,33 +5,36 @@
 
 namespace {
 
-CompletionStatus storeInUnit(const CompletionContext& context, const CompletionHooks& hooks, qint32 serial) {
+forms::CompletionStatus storeInUnit(const forms::CompletionContext& context, const forms::CompletionHooks& hooks,
+                                    qint32 serial) {
   mapengine::UnitOfWork unit(*context.library, &context.connection, context.redraw,
                              context.workLabel ? context.workLabel(serial) : QString());
   const auto unitFailed = [&](const mapengine::WorkOutcome& outcome) {
     if (hooks.undo) hooks.undo();
     if (hooks.reportUnitFailure) hooks.reportUnitFailure(serial, outcome);
-    return CompletionStatus::Failed;
+    return forms::CompletionStatus::Failed;
   };
   if (!unit.started()) return unitFailed(unit.commit());
   if (hooks.store && !hooks.store(serial)) {
     if (hooks.undo) hooks.undo();
-    return CompletionStatus::Failed;
+    return forms::CompletionStatus::Failed;
   }
   if (hooks.figure) {
     const std::optional<QList<mapengine::CaseRef>> cases = hooks.figure(serial);
     if (!cases) {
       if (hooks.undo) hooks.undo();
-      return CompletionStatus::Failed;
+      return forms::CompletionStatus::Failed;
     }
     unit.noteCases(*cases);
   }
   if (const mapengine::WorkOutcome outcome = unit.commit(); !outcome.ok()) return unitFailed(outcome);
   if (hooks.settled) hooks.settled();
-  return CompletionStatus::Completed;
+  return forms::CompletionStatus::Completed;
 }
 
 }  // namespace
+
+namespace forms {
 
 QString mapClosedText() {
   return QStringLiteral("图库未打开，项目不能办理完成！");
@@ -61,3 +64,5 @@ CompletionOutcome runCompletion(const CompletionContext& context, const Completi
   }
   return {CompletionStatus::Completed, serial};
 }
+
+}  // namespace forms

@@ -29,6 +29,8 @@ namespace mapengine {
 class MapLibrary;
 }
 
+namespace forms {
+
 enum class CompletionStatus {
   Completed,  // stored, figure moved, logged
   Stopped,    // the clerk answered No or cancelled: nothing changed
@@ -83,3 +85,5 @@ QString mapClosedText();
 
 /// Runs a completion: the steps above with the screen's hooks.
 CompletionOutcome runCompletion(const CompletionContext& context, const CompletionHooks& hooks, qint32 serial);
+
+}  // namespace forms

@@ -14,61 +14,61 @@ const QString& kRegister = schema::kRegisterTable;
 const QString& kArchive = schema::kArchiveTable;
 const QString kEndColumn = QStringLiteral("矿权终止时间");
 
-QString stepName(RewriteStep step) {
+QString stepName(forms::RewriteStep step) {
   switch (step) {
-    case RewriteStep::ReadCase:
+    case forms::RewriteStep::ReadCase:
       return QStringLiteral("读取申请");
-    case RewriteStep::ArchiveCopy:
+    case forms::RewriteStep::ArchiveCopy:
       return QStringLiteral("备份至项目档案");
-    case RewriteStep::EndStamp:
+    case forms::RewriteStep::EndStamp:
       return QStringLiteral("矿权终止时间");
-    case RewriteStep::Rewrite:
+    case forms::RewriteStep::Rewrite:
       return QStringLiteral("改写登记库");
-    case RewriteStep::CaseState:
+    case forms::RewriteStep::CaseState:
       return QStringLiteral("申请办结");
-    case RewriteStep::PriceRows:
+    case forms::RewriteStep::PriceRows:
       return schema::kPriceTable;
   }
   return {};
 }
 
-bool applies(const RewriteColumn& column, const QVariant& value, bool upgraded) {
+bool applies(const forms::RewriteColumn& column, const QVariant& value, bool upgraded) {
   switch (column.when) {
-    case RewriteColumn::Always:
+    case forms::RewriteColumn::Always:
       return true;
-    case RewriteColumn::WhenNumeric:
+    case forms::RewriteColumn::WhenNumeric:
       return !value.isNull() && vb::isNumeric(value.toString());
-    case RewriteColumn::WhenNotNull:
+    case forms::RewriteColumn::WhenNotNull:
       return !value.isNull();
-    case RewriteColumn::WhenUpgraded:
+    case forms::RewriteColumn::WhenUpgraded:
       return upgraded;
   }
   return true;
 }
 
 // The value a column takes, or nullopt for illegal data.
-std::optional<QVariant> mappedValue(const RewriteColumn& column, const db::Record& caseRow) {
+std::optional<QVariant> mappedValue(const forms::RewriteColumn& column, const db::Record& caseRow) {
   const QVariant value = caseRow.value(column.source);
   switch (column.form) {
-    case RewriteColumn::Number: {
+    case forms::RewriteColumn::Number: {
       if (value.isNull() || !vb::isNumeric(value.toString())) return std::nullopt;
       return QVariant(vb::val(value.toString()) + column.add);
     }
-    case RewriteColumn::Date: {
+    case forms::RewriteColumn::Date: {
       const QDate date = caseRow.date(column.source);
       return date.isValid() ? QVariant(date) : QVariant();
     }
-    case RewriteColumn::Plain:
+    case forms::RewriteColumn::Plain:
       if (value.isNull()) return std::nullopt;
       return value;
-    case RewriteColumn::RequiredDate: {
+    case forms::RewriteColumn::RequiredDate: {
       const QDate date = caseRow.date(column.source);
       if (!date.isValid()) return std::nullopt;
       return QVariant(date);
     }
-    case RewriteColumn::Fixed:
+    case forms::RewriteColumn::Fixed:
       return column.fixed;
-    case RewriteColumn::Text:
+    case forms::RewriteColumn::Text:
       return value;
   }
   return value;
@@ -76,51 +76,52 @@ std::optional<QVariant> mappedValue(const RewriteColumn& column, const db::Recor
 
 class Rewriter {
  public:
-  Rewriter(db::Connection& connection, const RightRewritePlan& plan) : mConn(connection), mPlan(plan) {}
+  Rewriter(db::Connection& connection, const forms::RightRewritePlan& plan) : mConn(connection), mPlan(plan) {}
 
-  RewriteOutcome run() {
+  forms::RewriteOutcome run() {
     db::Transaction transaction(mConn);
-    if (!transaction.started()) return failed(RewriteStep::ReadCase, transaction.startResult());
+    if (!transaction.started()) return failed(forms::RewriteStep::ReadCase, transaction.startResult());
     if (!readRows()) return mOutcome;
     if (mPlan.removeRight) {
       if (!archive() || !removeRight() || !settleCase()) return mOutcome;
       return commit(transaction);
     }
-    const std::optional<db::Record> row = rewrittenRow(mRight, mCase, mPlan.columns, mPlan.upgraded, &mOutcome.column);
+    const std::optional<db::Record> row =
+        forms::rewrittenRow(mRight, mCase, mPlan.columns, mPlan.upgraded, &mOutcome.column);
     if (!row) {
       mOutcome.illegalData = true;
-      mOutcome.failedStep = RewriteStep::Rewrite;
+      mOutcome.failedStep = forms::RewriteStep::Rewrite;
       return mOutcome;
     }
     if (!archive() || !rewrite(*row) || !settleCase()) return mOutcome;
     return commit(transaction);
   }
 
-  RewriteOutcome recheck() {
+  forms::RewriteOutcome recheck() {
     if (readRows()) mOutcome.ok = true;
     return mOutcome;
   }
 
  private:
-  RewriteOutcome failed(RewriteStep step, const db::DbResult& error) {
+  forms::RewriteOutcome failed(forms::RewriteStep step, const db::DbResult& error) {
     mOutcome.ok = false;
     mOutcome.failedStep = step;
     mOutcome.error = error;
     return mOutcome;
   }
-  bool fail(RewriteStep step, const db::DbResult& error) {
+  bool fail(forms::RewriteStep step, const db::DbResult& error) {
     failed(step, error);
     return false;
   }
   // Another clerk completed the case or changed the right since the completion read them.
-  bool taken(RewriteStep step) {
+  bool taken(forms::RewriteStep step) {
     failed(step, db::DbResult::failure(caserecheck::takenMeanwhileText()));
     mOutcome.takenMeanwhile = true;
     return false;
   }
-  RewriteOutcome commit(db::Transaction& transaction) {
+  forms::RewriteOutcome commit(db::Transaction& transaction) {
     if (const db::DbResult committed = transaction.commit(); !committed)
-      return failed(RewriteStep::PriceRows, committed);
+      return failed(forms::RewriteStep::PriceRows, committed);
     mOutcome.ok = true;
     return mOutcome;
   }
@@ -136,20 +137,20 @@ class Rewriter {
   bool readRows() {
     const QString lock = db::lockingReadSuffix(mConn);
     const auto rights =
-        mPlan.source == RightRewritePlan::Register
+        mPlan.source == forms::RightRewritePlan::Register
             ? mConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(kRegister) + lock,
                           {mPlan.rightSerial})
             : mConn.query(QStringLiteral("select * from %1 where 申请序号=? and 许可证号=?").arg(kArchive) + lock,
                           {mPlan.rightSerial, mPlan.rightLicence});
-    if (!rights) return fail(RewriteStep::ArchiveCopy, rights.error());
+    if (!rights) return fail(forms::RewriteStep::ArchiveCopy, rights.error());
     if (rights.isEmpty() || db::FieldText(rights.at(0), schema::kLicenceNo) != mPlan.rightLicence ||
         typeOf(rights.at(0)) != mPlan.rightType)
-      return taken(RewriteStep::ArchiveCopy);
+      return taken(forms::RewriteStep::ArchiveCopy);
     mRight = rights.at(0);
     const auto cases = mConn.query(QStringLiteral("select * from %1 where 申请序号=?").arg(mPlan.caseTable) + lock,
                                    {mPlan.caseSerial});
-    if (!cases) return fail(RewriteStep::ReadCase, cases.error());
-    if (cases.isEmpty() || typeOf(cases.at(0)) != mPlan.caseType) return taken(RewriteStep::ReadCase);
+    if (!cases) return fail(forms::RewriteStep::ReadCase, cases.error());
+    if (cases.isEmpty() || typeOf(cases.at(0)) != mPlan.caseType) return taken(forms::RewriteStep::ReadCase);
     mCase = cases.at(0);
     return true;
   }
@@ -165,22 +166,22 @@ class Rewriter {
   // gets the stamp where it stands.
   bool archive() {
     const bool stamp = mPlan.upgraded && !mPlan.endFromColumn.isEmpty();
-    if (mPlan.source == RightRewritePlan::Register) {
+    if (mPlan.source == forms::RightRewritePlan::Register) {
       db::Record copy = mRight;
       if (stamp) {
         const int at = copy.fields().indexOf(kEndColumn);
-        if (at < 0) return fail(RewriteStep::EndStamp, db::DbResult::failure(kEndColumn));
+        if (at < 0) return fail(forms::RewriteStep::EndStamp, db::DbResult::failure(kEndColumn));
         copy.setValue(at, endDate());
       }
-      if (const db::DbResult r = mConn.insertRow(kArchive, copy); !r) return fail(RewriteStep::ArchiveCopy, r);
+      if (const db::DbResult r = mConn.insertRow(kArchive, copy); !r) return fail(forms::RewriteStep::ArchiveCopy, r);
       return true;
     }
     if (!stamp) return true;
     const db::DbResult r =
         mConn.execute(QStringLiteral("update %1 set %2=? where 申请序号=? and 许可证号=?").arg(kArchive, kEndColumn),
                       {endDate(), mPlan.rightSerial, mPlan.rightLicence});
-    if (!r) return fail(RewriteStep::EndStamp, r);
-    return r.rowsAffected != 0 || taken(RewriteStep::EndStamp);
+    if (!r) return fail(forms::RewriteStep::EndStamp, r);
+    return r.rowsAffected != 0 || taken(forms::RewriteStep::EndStamp);
   }
 
   // Removes the right's registered row, which must be there as read.
@@ -197,7 +198,7 @@ class Rewriter {
   // The rewritten row under the next serial of the register, in place of the registered row.
   bool rewrite(db::Record row) {
     const int serialAt = row.fields().indexOf(QStringLiteral("申请序号"));
-    const bool replace = mPlan.source == RightRewritePlan::Register;
+    const bool replace = mPlan.source == forms::RightRewritePlan::Register;
     const db::SerialResult written =
         db::insertWithNewSerial(mConn, kRegister, [&](db::Connection& conn, qint32 serial) {
           if (replace) {
@@ -208,7 +209,8 @@ class Rewriter {
           return conn.insertRow(kRegister, row);
         });
     if (!written.ok)
-      return mOutcome.takenMeanwhile ? taken(RewriteStep::Rewrite) : fail(RewriteStep::Rewrite, written.error);
+      return mOutcome.takenMeanwhile ? taken(forms::RewriteStep::Rewrite)
+                                     : fail(forms::RewriteStep::Rewrite, written.error);
     mOutcome.newSerial = written.serial;
     return true;
   }
@@ -216,8 +218,8 @@ class Rewriter {
   // A cancelled right leaves the register; its archived copy keeps it.
   bool removeRight() {
     const db::DbResult removed = removeRegisteredRow(mConn);
-    if (mOutcome.takenMeanwhile) return taken(RewriteStep::Rewrite);
-    return removed ? true : fail(RewriteStep::Rewrite, removed);
+    if (mOutcome.takenMeanwhile) return taken(forms::RewriteStep::Rewrite);
+    return removed ? true : fail(forms::RewriteStep::Rewrite, removed);
   }
 
   bool settleCase() {
@@ -227,22 +229,24 @@ class Rewriter {
     db::DbResult r = mConn.execute(QStringLiteral("update %1 set 项目类型=? where 申请序号=? and 项目类型 %2")
                                        .arg(mPlan.caseTable, typed ? QStringLiteral("= ?") : QStringLiteral("is null")),
                                    values);
-    if (!r) return fail(RewriteStep::CaseState, r);
-    if (r.rowsAffected != 1) return taken(RewriteStep::CaseState);
+    if (!r) return fail(forms::RewriteStep::CaseState, r);
+    if (r.rowsAffected != 1) return taken(forms::RewriteStep::CaseState);
     if (mPlan.oldLicence.isEmpty() && mPlan.newLicence.isEmpty()) return true;
     r = mConn.execute(QStringLiteral("update %1 set 许可证号=? where 许可证号=?").arg(schema::kPriceTable),
                       {mPlan.newLicence, mPlan.oldLicence});
-    return r ? true : fail(RewriteStep::PriceRows, r);
+    return r ? true : fail(forms::RewriteStep::PriceRows, r);
   }
 
   db::Connection& mConn;
-  const RightRewritePlan& mPlan;
+  const forms::RightRewritePlan& mPlan;
   db::Record mCase;
   db::Record mRight;
-  RewriteOutcome mOutcome;
+  forms::RewriteOutcome mOutcome;
 };
 
 }  // namespace
+
+namespace forms {
 
 QString rewriteFailureText(const RewriteOutcome& outcome, const QString& illegalText) {
   if (outcome.takenMeanwhile) return caserecheck::takenMeanwhileText();
@@ -250,19 +254,25 @@ QString rewriteFailureText(const RewriteOutcome& outcome, const QString& illegal
   const QString step = outcome.failedStep ? stepName(*outcome.failedStep) : QString();
   return QStringLiteral("办理完成失败[") + step + QStringLiteral("]：") + db::errorText(outcome.error);
 }
+}  // namespace forms
 
-ui::Message rightrewrite::rewriteFailureMessage(const RewriteOutcome& outcome, const QString& illegalText) {
+ui::Message rightrewrite::rewriteFailureMessage(const forms::RewriteOutcome& outcome, const QString& illegalText) {
   if (outcome.takenMeanwhile) return caserecheck::takenMeanwhileMessage();
-  return {rewriteFailureText(outcome, illegalText), QStringLiteral("警告"), ui::MsgIcon::Information};
+  return {forms::rewriteFailureText(outcome, illegalText), QStringLiteral("警告"), ui::MsgIcon::Information};
 }
+
+namespace forms {
 
 RewriteOutcome rewriteRight(db::Connection& connection, const RightRewritePlan& plan) {
   return Rewriter(connection, plan).run();
 }
+}  // namespace forms
 
-RewriteOutcome rightrewrite::recheckRows(db::Connection& connection, const RightRewritePlan& plan) {
+forms::RewriteOutcome rightrewrite::recheckRows(db::Connection& connection, const forms::RightRewritePlan& plan) {
   return Rewriter(connection, plan).recheck();
 }
+
+namespace forms {
 
 std::optional<db::Record> rewrittenRow(const db::Record& base, const db::Record& caseRow,
                                        const QList<RewriteColumn>& columns, bool upgraded, QString* column) {
@@ -279,3 +289,5 @@ std::optional<db::Record> rewrittenRow(const db::Record& base, const db::Record&
   }
   return row;
 }
+
+}  // namespace forms

@@ -27,6 +27,8 @@
 #include <QVariant>
 #include <optional>
 
+namespace forms {
+
 /// One column of the rewritten register row.
 struct RewriteColumn {
   enum Form {
@@ -95,22 +97,27 @@ QString rewriteFailureText(const RewriteOutcome& outcome,
 
 /// Runs the plan in one transaction of the connection.
 RewriteOutcome rewriteRight(db::Connection& connection, const RightRewritePlan& plan);
+}  // namespace forms
 
 namespace rightrewrite {
 
 /// The message of a failed completion: takenMeanwhileMessage() when another clerk got there first,
 /// else rewriteFailureText() titled "警告" with the information icon.
-ui::Message rewriteFailureMessage(const RewriteOutcome& outcome,
+ui::Message rewriteFailureMessage(const forms::RewriteOutcome& outcome,
                                   const QString& illegalText = QStringLiteral("变更表单中存在非法数据!"));
 
 /// Reads the case row and the right's row again inside the caller's transaction, locking them, and
 /// tells whether they are still as the plan read them (ok), taken by another clerk (takenMeanwhile) or
 /// unreadable (failedStep). Writes nothing; rewriteRight() runs the same test first.
-RewriteOutcome recheckRows(db::Connection& connection, const RightRewritePlan& plan);
+forms::RewriteOutcome recheckRows(db::Connection& connection, const forms::RightRewritePlan& plan);
 
 }  // namespace rightrewrite
+
+namespace forms {
 
 /// The register row that the map gives from a case row: a copy of base with the mapped columns set.
 /// nullopt (with *column set) when the case row has illegal data for a column.
 std::optional<db::Record> rewrittenRow(const db::Record& base, const db::Record& caseRow,
                                        const QList<RewriteColumn>& columns, bool upgraded, QString* column = nullptr);
+
+}  // namespace forms

@@ -24,7 +24,7 @@ void setValue(db::Record& row, const QString& column, const QVariant& value) {
 
 // The reading of one file: the multi-line texts by column, and what it has remembered.
 struct Reading {
-  const SubmitFormat& format;
+  const forms::SubmitFormat& format;
   db::Record& row;
   const ui::Ask& ask;
   QHash<QString, QString> texts;  // MultiLine columns and their texts so far
@@ -32,14 +32,14 @@ struct Reading {
   QString currentText;            // the column the continuation lines go to
   bool todayGiven = false;
 
-  bool coordinates(const FieldSpec& field, const QStringList& lines, qsizetype& position, const QString& value,
+  bool coordinates(const forms::FieldSpec& field, const QStringList& lines, qsizetype& position, const QString& value,
                    QString* failure);
   void multiLine(const QString& column, const QString& value);
   void finish(const QDate& today);
 };
 
-bool Reading::coordinates(const FieldSpec& field, const QStringList& lines, qsizetype& position, const QString& value,
-                          QString* failure) {
+bool Reading::coordinates(const forms::FieldSpec& field, const QStringList& lines, qsizetype& position,
+                          const QString& value, QString* failure) {
   if (!vb::isNumeric(value)) return true;  // the coordinate lines are then read as keys and change nothing
   const std::optional<qint16> count = vb::cInt(vb::val(value));
   if (!count) {
@@ -50,7 +50,7 @@ bool Reading::coordinates(const FieldSpec& field, const QStringList& lines, qsiz
   if (coordsRead.refusal) ui::answerOf(ask, *coordsRead.refusal);
   const QString coords = coordsRead.value;
   setValue(row, field.column, coords);
-  const coords::CoordRect rect = SetCoordExtent(coords);
+  const coords::CoordRect rect = forms::SetCoordExtent(coords);
   setValue(row, QStringLiteral("东经起"), rect.west);
   setValue(row, QStringLiteral("东经止"), rect.east);
   setValue(row, QStringLiteral("北纬起"), rect.south);
@@ -94,8 +94,8 @@ bool setColumnText(db::Record& row, const QString& table, const QString& column,
 
 // The generic column reader (keysAreColumns): a continued value is stored when the next key line
 // comes, and the one still pending at the end of the file too.
-SubmitStatus readColumnLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
-                             QString* failure) {
+forms::SubmitStatus readColumnLines(const forms::SubmitFormat& format, const QStringList& lines, qsizetype position,
+                                    db::Record& row, QString* failure) {
   const QString& table = format.fields->table();
   QString lastKey;
   QString current;
@@ -123,7 +123,7 @@ SubmitStatus readColumnLines(const SubmitFormat& format, const QStringList& line
       }
       continue;
     }
-    if (!storeContinued()) return SubmitStatus::Failed;
+    if (!storeContinued()) return forms::SubmitStatus::Failed;
     const QString key = line.left(eq);
     const QString value = strings::TrimBlanks(QStringView(line).mid(eq + 1));
     if (!value.isEmpty() && row.fields().indexOf(key) >= 0 && key != QStringLiteral("申请序号"))
@@ -132,14 +132,16 @@ SubmitStatus readColumnLines(const SubmitFormat& format, const QStringList& line
     current = value;
     continued = false;
   }
-  if (!storeContinued()) return SubmitStatus::Failed;
+  if (!storeContinued()) return forms::SubmitStatus::Failed;
   setValue(row, QStringLiteral("项目类型"), format.pendingType);
-  if (refused.isEmpty()) return SubmitStatus::Added;
+  if (refused.isEmpty()) return forms::SubmitStatus::Added;
   if (failure) *failure = casestore::refusedColumnsMessage(refused);
-  return SubmitStatus::Refused;
+  return forms::SubmitStatus::Refused;
 }
 
 }  // namespace
+
+namespace forms {
 
 SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
                              const QDate& today, const ui::Ask& ask, QString* failure) {
@@ -257,3 +259,5 @@ SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& for
   }
   return {SubmitStatus::Added, stored.serial, {}, {}};
 }
+
+}  // namespace forms

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace forms {
+
 class FieldTable;
 
 struct SubmitFormat {
@@ -74,3 +76,5 @@ SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& line
 /// Every refusal has gone to ask when this returns.
 SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& format, const QString& path,
                              const QDate& today, const ui::Ask& ask);
+
+}  // namespace forms

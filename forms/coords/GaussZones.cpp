@@ -27,11 +27,11 @@ int zoneOfLeadingDigits(const QString& text) {
   return int(vb::val(strings::TrimBlanks(text).left(2)));
 }
 
-CoordPoint inverse(double centralMeridian, double zoneWidth, double X, double Y) {
+forms::CoordPoint inverse(double centralMeridian, double zoneWidth, double X, double Y) {
   GaussKruger projection;
   if (!projection.configure(centralMeridian, zoneWidth)) return {};
   const auto point = projection.inverse({X, Y});
-  return point ? CoordPoint{point->longitude, point->latitude} : CoordPoint{};
+  return point ? forms::CoordPoint{point->longitude, point->latitude} : forms::CoordPoint{};
 }
 
 QString planeText(double value) {
@@ -39,6 +39,8 @@ QString planeText(double value) {
 }
 
 }  // namespace
+
+namespace forms {
 
 CoordPoint Trans_XY_To_LB_Auto(double X, double Y) {
   if (!(X >= 1000 && Y >= 1000)) return {};
@@ -125,3 +127,5 @@ QString Trans_LBCood_To_XYCood(const QString& areaCoord) {
   }
   return coord.toText();
 }
+
+}  // namespace forms

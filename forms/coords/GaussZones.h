@@ -15,6 +15,8 @@
 
 class QWidget;
 
+namespace forms {
+
 /// A converted point: (X, Y) plane or (L, B) geographic. (0, 0) means "not converted": the input lay
 /// outside the conversion's range or the projection could not compute it.
 struct CoordPoint {
@@ -63,3 +65,5 @@ QString Unify_Cood_Zone(const QString& areaCoord, LayerTplKind* layerTplKind = n
 /// "0.00"; point numbers and block values copied as written. "" for a text without geometry or one
 /// that ends before its counts are satisfied. A point that cannot be converted is written 0.00, 0.00.
 QString Trans_LBCood_To_XYCood(const QString& areaCoord);
+
+}  // namespace forms

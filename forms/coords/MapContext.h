@@ -16,6 +16,8 @@ namespace mapengine {
 class MapLibrary;
 }
 
+namespace forms {
+
 struct MapContext {
   mapengine::MapLibrary* library = nullptr;  // the open map library
   db::Connection* mapDb = nullptr;           // the library's attribute database
@@ -30,3 +32,5 @@ struct MapContext {
 
   MapView* mapWindow() const { return mapWindowProvider ? mapWindowProvider() : nullptr; }
 };
+
+}  // namespace forms

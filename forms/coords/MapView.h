@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace forms {
+
 class MapView {
  public:
   virtual ~MapView() = default;
@@ -36,3 +38,5 @@ class EngineMapView : public MapView {
   mapengine::CompoundMap mMap;
   bool mMapWindow = false;
 };
+
+}  // namespace forms

@@ -40,6 +40,8 @@ class AppListItem : public QListWidgetItem {
 
 }  // namespace
 
+namespace forms {
+
 QString newEntryText() {
   // The character 255 before the dots only sorted the entry last in an ANSI list and was never meant
   // to be seen; here the entry stands last by its kind, so it shows the dots alone.
@@ -87,3 +89,5 @@ void AppList::selectQuietly(int index) {
   const QSignalBlocker blocker(this);
   setCurrentRow(index);
 }
+
+}  // namespace forms

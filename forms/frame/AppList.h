@@ -6,6 +6,8 @@
 
 #include <QListWidget>
 
+namespace forms {
+
 /// The text of the new-application entry ("..."), the same on every registration screen and in the
 /// project finder.
 QString newEntryText();
@@ -30,3 +32,5 @@ class AppList : public QListWidget {
   /// Makes index the selected entry without running the screen's reaction to a choice.
   void selectQuietly(int index);
 };
+
+}  // namespace forms

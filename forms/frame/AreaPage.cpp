@@ -12,26 +12,26 @@
 
 namespace areapage {
 
-void build(QWidget* page, const FieldTable& fields, const AreaPageBoxes& boxes, const QRectF& gridRect,
-           const AreaPageControls& c, const std::function<void(int index, QWidget* box)>& store) {
-  PageBuilder b(page);
-  c.Grid_Graph1 = std::make_unique<GridGraphHost>(page);
+void build(QWidget* page, const forms::FieldTable& fields, const forms::AreaPageBoxes& boxes, const QRectF& gridRect,
+           const forms::AreaPageControls& c, const std::function<void(int index, QWidget* box)>& store) {
+  forms::PageBuilder b(page);
+  c.Grid_Graph1 = std::make_unique<forms::GridGraphHost>(page);
   c.grid = c.Grid_Graph1.get();
-  PageBuilder::place(c.Grid_Graph1->widget(), gridRect);
+  forms::PageBuilder::place(c.Grid_Graph1->widget(), gridRect);
 
   // The frame stands under the grid; without depth range and fee it holds one row.
   const bool oneRow = !fields.find(boxes.array, boxes.upper) && !fields.find(boxes.array, boxes.fee);
   const double frameTop = gridRect.bottom() + 80;
   c.ZFRAME2 = b.frame(QString(), 100, frameTop, 5650, oneRow ? 640 : 1000);
   c.ZFRAME2->setObjectName(QStringLiteral("ZFRAME2"));
-  PageBuilder f(c.ZFRAME2);  // the depth and area boxes lie in the frame
+  forms::PageBuilder f(c.ZFRAME2);  // the depth and area boxes lie in the frame
   const auto field = [&](int index) {
     QWidget* box = f.field(fields, boxes.array, index);
     store(index, box);
     return box;
   };
   const auto unit = [&](const QString& text, double x, double y, double w) {
-    f.label(text, x, y, w, PageBuilder::kRowHeight, Qt::AlignLeft | Qt::AlignVCenter);
+    f.label(text, x, y, w, forms::PageBuilder::kRowHeight, Qt::AlignLeft | Qt::AlignVCenter);
   };
   // A screen without a depth range (planning areas) has neither depth box nor its unit.
   if (field(boxes.upper)) unit(QStringLiteral("米标高"), 3020, 220, 700);
@@ -49,9 +49,9 @@ void build(QWidget* page, const FieldTable& fields, const AreaPageBoxes& boxes, 
   c.AREACOM->setObjectName(QStringLiteral("AREACOM"));
 }
 
-void connect(QWidget* receiver, const AreaPageControls& c, const std::function<void()>& edited,
+void connect(QWidget* receiver, const forms::AreaPageControls& c, const std::function<void()>& edited,
              const std::function<void()>& calculate) {
-  CoordGrid& grid = *c.Grid_Graph1;
+  forms::CoordGrid& grid = *c.Grid_Graph1;
   QPushButton* calcom = c.CALCOM;
   QPushButton* grphcom = c.GRPHCOM;
   QComboBox* areacom = c.AREACOM;
@@ -69,7 +69,7 @@ void connect(QWidget* receiver, const AreaPageControls& c, const std::function<v
       w->raise();
     }
   };
-  CoordGrid* g = &grid;
+  forms::CoordGrid* g = &grid;
   QObject::connect(areacom, &QComboBox::currentIndexChanged, receiver, [g](int index) {
     if (index < 0) return;
     g->setZB_Type(index);
@@ -84,7 +84,7 @@ void connect(QWidget* receiver, const AreaPageControls& c, const std::function<v
   });
 }
 
-void load(const AreaPageControls& c) {
+void load(const forms::AreaPageControls& c) {
   {
     const QSignalBlocker blocker(c.AREACOM);
     c.AREACOM->clear();
@@ -97,7 +97,7 @@ void load(const AreaPageControls& c) {
   c.AREACOM->setEnabled(true);
 }
 
-void shown(const AreaPageControls& c) {
+void shown(const forms::AreaPageControls& c) {
   if (c.ZFRAME2->isHidden()) c.Grid_Graph1->Graph_Draw(0);
 }
 

@@ -10,12 +10,18 @@
 #include <functional>
 #include <memory>
 
+namespace forms {
+
 class CoordGrid;
 class FieldTable;
+}  // namespace forms
+
 class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QWidget;
+
+namespace forms {
 
 struct AreaPageControls {
   std::unique_ptr<CoordGrid>& Grid_Graph1;
@@ -34,27 +40,28 @@ struct AreaPageBoxes {
   int area = 0;
   int fee = 0;  // a row the table lacks (-1): no fee box
 };
+}  // namespace forms
 
 namespace areapage {
 
 /// Builds the page: the grid at gridRect (twips), the frame under it and the buttons to its right
 /// (图 形 level with the frame's top, the type box under it). The four boxes are
 /// made from the field table and handed to store (index, box) for the screen's box array.
-void build(QWidget* page, const FieldTable& fields, const AreaPageBoxes& boxes, const QRectF& gridRect,
-           const AreaPageControls& c, const std::function<void(int index, QWidget* box)>& store);
+void build(QWidget* page, const forms::FieldTable& fields, const forms::AreaPageBoxes& boxes, const QRectF& gridRect,
+           const forms::AreaPageControls& c, const std::function<void(int index, QWidget* box)>& store);
 
 /// The page's reactions: a coordinate edit calls edited; the grid's rows enable 计 算 and 图 形 and
 /// lock the type box; the type of loaded coordinates picks the type box's entry; the table view
 /// brings the frame back; 图 形 shows the drawing; picking a type retitles the grid; 计 算 calls
 /// calculate. receiver owns the connections.
-void connect(QWidget* receiver, const AreaPageControls& c, const std::function<void()>& edited,
+void connect(QWidget* receiver, const forms::AreaPageControls& c, const std::function<void()>& edited,
              const std::function<void()>& calculate);
 
 /// The load: the type box holds 直角坐标 and 经纬坐标 with the first chosen, the grid takes plane
 /// coordinates, 计 算 and 图 形 wait for rows.
-void load(const AreaPageControls& c);
+void load(const forms::AreaPageControls& c);
 
 /// The page was brought forward: the drawing is redrawn when the grid shows it.
-void shown(const AreaPageControls& c);
+void shown(const forms::AreaPageControls& c);
 
 }  // namespace areapage

@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <algorithm>
 
+namespace forms {
+
 QString boxText(const QWidget* box) {
   if (auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
   if (auto* multi = qobject_cast<const QPlainTextEdit*>(box)) return multi->toPlainText();
@@ -15,6 +17,7 @@ QString boxText(const QWidget* box) {
   if (auto* label = qobject_cast<const QLabel*>(box)) return label->text();
   return {};
 }
+}  // namespace forms
 
 namespace {
 
@@ -42,6 +45,8 @@ void showWhole(QLineEdit* line, const QString& text) {
 
 }  // namespace
 
+namespace forms {
+
 void setBoxText(QWidget* box, const QString& text) {
   if (auto* line = qobject_cast<QLineEdit*>(box)) {
     showWhole(line, text);
@@ -63,7 +68,7 @@ void setBoxText(QWidget* box, const QString& text) {
   }
 }
 
-void forms::lockBox(QWidget* box) {
+void lockBox(QWidget* box) {
   if (auto* line = qobject_cast<QLineEdit*>(box)) line->setReadOnly(true);
   if (auto* multi = qobject_cast<QPlainTextEdit*>(box)) multi->setReadOnly(true);
   box->setFocusPolicy(Qt::NoFocus);
@@ -114,3 +119,5 @@ void onBoxTextChange(QWidget* box, QObject* receiver, const std::function<void()
   if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
     QObject::connect(multi, &QPlainTextEdit::textChanged, receiver, handler);
 }
+
+}  // namespace forms

@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace forms {
+
 /// The box's text; "" for a widget that holds none.
 QString boxText(const QWidget* box);
 /// Puts a text into the box, as a program writes it: the box's change handling runs. A text longer
@@ -18,12 +20,10 @@ QString boxText(const QWidget* box);
 void setBoxText(QWidget* box, const QString& text);
 /// Calls handler on every change of a single-line or multi-line box's text (other widgets: nothing).
 void onBoxTextChange(QWidget* box, QObject* receiver, const std::function<void()>& handler);
-namespace forms {
 /// Locks a box that only shows a value copied from elsewhere (the summary on an approval page): read-only,
 /// out of the tab order and never given the caret, on the window's background so that it does not look
 /// editable. The program still writes it with setBoxText.
 void lockBox(QWidget* box);
-}  // namespace forms
 /// Puts the caret of every single-line box in the container (combo boxes' included) at the start, so
 /// that long values show their beginning, also where a combo took its text from a chosen entry.
 void showTextStarts(QWidget* container);
@@ -47,3 +47,5 @@ class MultiLineBox : public QPlainTextEdit {
   int mAllowed = 0;  // the length typing may reach: the limit, or the longer text the program set
   bool mCutting = false;
 };
+
+}  // namespace forms

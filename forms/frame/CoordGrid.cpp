@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+namespace forms {
+
 GridGraphHost::GridGraphHost(QWidget* parent) : mGrid(new Grid_Graph(parent)) {
   mGrid->setObjectName(QStringLiteral("Grid_Graph1"));
   QObject::connect(mGrid, &Grid_Graph::ZBChanged, mGrid, [this] {
@@ -86,3 +88,5 @@ void CoordGridSlot::init_grid_graph() {
 void CoordGridSlot::COORCOM() {
   if (FrameZB) FrameZB();
 }
+
+}  // namespace forms

@@ -8,10 +8,16 @@
 #include <QString>
 #include <functional>
 
+namespace forms {
+
 class Grid_Graph;
+}  // namespace forms
+
 class QGroupBox;
 class QPlainTextEdit;
 class QWidget;
+
+namespace forms {
 
 class CoordGrid {
  public:
@@ -90,3 +96,5 @@ class CoordGridSlot : public CoordGrid {
   int mType = 0;
   bool mChecked = false;
 };
+
+}  // namespace forms

@@ -32,9 +32,13 @@ class EnterAsTabFilter : public QObject {
 
 }  // namespace
 
+namespace forms {
+
 void installEnterAsTab(QWidget* widget) {
   auto* filter = new EnterAsTabFilter(widget);
   widget->installEventFilter(filter);
   if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
     combo->lineEdit()->installEventFilter(filter);
 }
+
+}  // namespace forms

@@ -5,5 +5,9 @@
 
 class QWidget;
 
+namespace forms {
+
 /// Makes Enter and Down act as Tab in the widget (and in the line edit of an editable combo).
 void installEnterAsTab(QWidget* widget);
+
+}  // namespace forms

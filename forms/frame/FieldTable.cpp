@@ -2,6 +2,8 @@
 
 #include "common/core/db/Schema.h"
 
+namespace forms {
+
 const FieldSpec* FieldTable::find(const QString& array, int index) const {
   for (const FieldSpec& row : mRows)
     if (row.index == index && row.array == array) return &row;
@@ -56,3 +58,5 @@ std::vector<FieldSpec> fieldSpecs(std::initializer_list<FieldRow> rows) {
   for (const FieldRow& r : rows) out.push_back(r.spec());
   return out;
 }
+
+}  // namespace forms

@@ -11,6 +11,8 @@
 #include <QString>
 #include <vector>
 
+namespace forms {
+
 /// When a row's box is written into the row and shown from it.
 enum class FieldRule {
   Always,     // by the binder, always
@@ -101,3 +103,5 @@ class FieldTable {
   QString mTable;
   std::vector<FieldSpec> mRows;
 };
+
+}  // namespace forms

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <algorithm>
 
+namespace forms {
+
 LeaveCheck::LeaveCheck(QObject* parent) : QObject(parent) {}
 
 void LeaveCheck::watch(QWidget* box, Check check) {
@@ -48,3 +50,5 @@ void LeaveCheck::runCheck(const QPointer<QWidget>& box) {
     mRunning = false;
   });
 }
+
+}  // namespace forms

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace forms {
+
 class LeaveCheck : public QObject {
   Q_OBJECT
  public:
@@ -33,3 +35,5 @@ class LeaveCheck : public QObject {
   bool mActive = true;
   bool mRunning = false;
 };
+
+}  // namespace forms

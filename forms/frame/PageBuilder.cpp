@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace forms {
+
 void PageBuilder::place(QWidget* widget, const QRectF& r) {
   ui::placeInTwips(widget, r);
 }
@@ -98,3 +100,5 @@ QWidget* PageBuilder::field(const FieldTable& table, const QString& array, int i
   installEnterAsTab(box);
   return box;
 }
+
+}  // namespace forms

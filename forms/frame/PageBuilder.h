@@ -12,6 +12,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+
+namespace forms {
+
 class MultiLineBox;
 class FieldTable;
 
@@ -45,3 +48,5 @@ class PageBuilder {
  private:
   QWidget* mPage;
 };
+
+}  // namespace forms

@@ -5,6 +5,8 @@
 
 #include <QRectF>
 
+namespace forms {
+
 struct PageColumns {
   double top = 120;        // the first row's top
   double rowHeight = 360;  // from one row's top to the next
@@ -30,3 +32,5 @@ struct PageColumns {
   QRectF leftCaption(double row) const { return {leftCaptionX, y(row), leftCaptionWidth, boxHeight}; }
   QRectF rightCaption(double row) const { return {rightCaptionX, y(row), rightCaptionWidth, boxHeight}; }
 };
+
+}  // namespace forms

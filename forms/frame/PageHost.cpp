@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <algorithm>
 
+namespace forms {
+
 PageHost::PageHost(QWidget* owner, const std::vector<RegPageSpec>& tabs, Options options)
     : QObject(owner), mSpecs(tabs), mOptions(options) {
   mTabs = new QTabBar(owner);
@@ -189,3 +191,5 @@ double PageHost::pageWidth(int page) const {
 double PageHost::pageHeight(int page) const {
   return page >= 0 && page < int(mPageSizes.size()) ? mPageSizes[size_t(page)].height() : 0;
 }
+
+}  // namespace forms

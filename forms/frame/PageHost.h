@@ -16,6 +16,8 @@ class QScrollBar;
 class QTabBar;
 class QWidget;
 
+namespace forms {
+
 /// One tab: its key, caption, the page it shows and the page's size when chosen (twips).
 struct RegPageSpec {
   QString key;
@@ -92,3 +94,5 @@ class PageHost : public QObject {
   std::vector<RegPageSpec> mSpecs;
   Options mOptions;
 };
+
+}  // namespace forms

@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 
+namespace forms {
+
 void RecordBinder::bind(QWidget* box, const QString& column, BindKind kind, const QString& showMask,
                         std::function<bool()> when) {
   mBindings.push_back({box, column, kind, showMask, std::move(when)});
@@ -75,3 +77,5 @@ const Binding* RecordBinder::find(const QWidget* box) const {
     if (binding.box == box) return &binding;
   return nullptr;
 }
+
+}  // namespace forms

@@ -19,6 +19,8 @@
 
 class QWidget;
 
+namespace forms {
+
 enum class BindKind { Text, Trimmed, Number, Date };
 
 struct Binding {
@@ -59,3 +61,5 @@ class RecordBinder {
   static bool active(const Binding& binding) { return !binding.when || binding.when(); }
   std::vector<Binding> mBindings;
 };
+
+}  // namespace forms

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace forms {
+
 RecordSelection RecordSelection::bySerials(const QList<qint32>& serials) {
   RecordSelection selection;
   selection.serials = serials;
@@ -38,3 +40,5 @@ QVariantList RecordSelection::parameters() const {
   }
   return values;
 }
+
+}  // namespace forms

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantList>
 
+namespace forms {
+
 struct RecordSelection {
   QList<qint32> serials;  // 申请序号 in (...)
   QString licence;        // 许可证号 = licence, compared whole
@@ -27,3 +29,5 @@ struct RecordSelection {
 
   bool operator==(const RecordSelection&) const = default;
 };
+
+}  // namespace forms

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace forms {
+
 enum class RegCommand {
   ReadDisk,  // 读盘: read a submission file as a new case (the frame)
   Open,      // 打开: list the rows chosen in the query screen (the frame)
@@ -23,20 +25,21 @@ enum class RegCommand {
   Exit,      // 退出: close the window, with the save question (the frame)
   Help       // 帮助: the screen's help topic (the frame)
 };
+}  // namespace forms
 
 namespace regcommands {
 
 /// The key of a command's button ("ReadDisk", "OPEN", "SAVE", "Delete", "Map", "Check", "Print",
 /// "Find", "Exit", "Help").
-QString key(RegCommand command);
+QString key(forms::RegCommand command);
 /// The command of a key; nullopt for a key of a screen's own button.
-std::optional<RegCommand> fromKey(const QString& key);
+std::optional<forms::RegCommand> fromKey(const QString& key);
 /// The button of a command: key, caption, picture key, tool tip.
-RegToolButtonSpec button(RegCommand command);
+forms::RegToolButtonSpec button(forms::RegCommand command);
 
 /// The standard toolbar of a case screen: 读盘 打开 保存 撤单 图查询 | 打印 | 查找 | 退出 帮助. The
 /// screen's own buttons (own) stand in place of the separator after 图查询.
-std::vector<RegToolButtonSpec> standardToolbar(const std::vector<RegToolButtonSpec>& own = {});
+std::vector<forms::RegToolButtonSpec> standardToolbar(const std::vector<forms::RegToolButtonSpec>& own = {});
 
 /// The keys a case screen disables in selection mode: 读盘, 撤单, 打印 and 图查询.
 QStringList selectionDisabled();

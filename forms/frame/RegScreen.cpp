@@ -43,6 +43,8 @@ const QString kSaveQuestion = QStringLiteral("此次修改需保存吗?");
 
 }  // namespace
 
+namespace forms {
+
 RegScreen::RegScreen(RegShell& shell, RegScreenConfig config, QWidget* parent)
     : QWidget(parent), mShell(shell), mConfig(std::move(config)), mPic3Width(mConfig.listPanelWidth) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -798,3 +800,5 @@ bool RegScreen::unload() {
   if (!ui::MDIChildTest(mShell.mdiArea(), 1)) mShell.setMainStatusBarVisible(true);
   return true;
 }
+
+}  // namespace forms

@@ -23,11 +23,18 @@
 #include <QWidget>
 #include <optional>
 
+namespace forms {
+
 class AppList;
 class LeaveCheck;
 class PageHost;
+}  // namespace forms
+
 class QComboBox;
 class QPushButton;
+
+namespace forms {
+
 class RegShell;
 class RegToolbar;
 class Splitter;
@@ -257,3 +264,5 @@ class RegScreen : public QWidget {
   bool mUnloaded = false;
   double mPic3Width = 1965;  // twips
 };
+
+}  // namespace forms

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace forms {
+
 enum class AfterPageSwitch {
   FitPage,      // adjust_pic for the page shown
   WholeLayout,  // the window's whole layout (Resize)
@@ -59,3 +61,5 @@ struct RegScreenConfig {
   /// Buttons disabled in selection mode (besides SAVE, which follows the modified flag).
   QStringList selectionDisabledKeys = regcommands::selectionDisabled();
 };
+
+}  // namespace forms

@@ -14,6 +14,8 @@ struct CurrentProject;
 }
 class QWidget;
 
+namespace forms {
+
 /// The page on which the registration print dialog opens.
 enum class PrintPage {
   ApprovalPage,   // tab 0, no option ticked (the toolbar's 打印)
@@ -59,3 +61,5 @@ struct RegServices {
   /// empty, a plain file dialog with the same filters is used.
   std::function<QString(QWidget* parent)> chooseSubmitFile;
 };
+
+}  // namespace forms

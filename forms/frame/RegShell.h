@@ -18,10 +18,17 @@ class QWidget;
 namespace coords {
 struct CurrentProject;
 }
+
+namespace forms {
+
 struct MapContext;
+}  // namespace forms
+
 namespace db {
 class Connection;
 }
+
+namespace forms {
 
 class RegShell {
  public:
@@ -61,3 +68,5 @@ class RegShell {
   /// The windows of other subsystems; an empty entry is skipped (or its command disabled).
   virtual RegServices& services() = 0;
 };
+
+}  // namespace forms

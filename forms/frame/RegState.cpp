@@ -1,5 +1,7 @@
 #include "forms/frame/RegState.h"
 
+namespace forms {
+
 void RegState::clearCaseTexts() {
   checkCood.clear();
   newXkzh.clear();
@@ -7,3 +9,5 @@ void RegState::clearCaseTexts() {
   oldXkzh.clear();
   print = PrintTexts{};
 }
+
+}  // namespace forms

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace forms {
+
 /// Positions of the registration windows in RegShell::openRegForms().
 enum RegFormFlag {
   kRegisterFlag = 0,  // Register, new registrations
@@ -45,3 +47,5 @@ struct RegState {
   /// nothing of a case shown before reaches a window opened for another.
   void clearCaseTexts();
 };
+
+}  // namespace forms

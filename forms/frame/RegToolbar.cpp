@@ -2,6 +2,8 @@
 
 #include <QAction>
 
+namespace forms {
+
 RegToolbar::RegToolbar(const std::vector<RegToolButtonSpec>& buttons,
                        const std::function<QIcon(const QString&)>& imageFor, QWidget* parent)
     : QToolBar(parent) {
@@ -29,3 +31,5 @@ RegToolbar::RegToolbar(const std::vector<RegToolButtonSpec>& buttons,
 void RegToolbar::refresh(const std::function<bool(const QString& key)>& rule) {
   for (auto it = mActions.cbegin(); it != mActions.cend(); ++it) it.value()->setEnabled(rule(it.key()));
 }
+
+}  // namespace forms

@@ -13,6 +13,8 @@
 
 class QAction;
 
+namespace forms {
+
 struct RegToolButtonSpec {
   QString key;  // empty: a separator
   QString caption;
@@ -42,3 +44,5 @@ class RegToolbar : public QToolBar {
   QHash<QString, QAction*> mActions;
   QStringList mKeys;
 };
+
+}  // namespace forms

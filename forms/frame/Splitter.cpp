@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+namespace forms {
+
 Splitter::Splitter(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TEMPPIC"));
   setCursor(Qt::SplitHCursor);
@@ -24,3 +26,5 @@ void Splitter::mouseReleaseEvent(QMouseEvent* event) {
   emit dropped(dropX);
   mDragging = false;
 }
+
+}  // namespace forms

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace forms {
+
 class Splitter : public QWidget {
   Q_OBJECT
  public:
@@ -23,3 +25,5 @@ class Splitter : public QWidget {
  private:
   bool mDragging = false;  // mSplitDrag
 };
+
+}  // namespace forms

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace forms {
+
 StatusPanels::StatusPanels(const QStringList& designTexts, QWidget* parent) : QStatusBar(parent) {
   setObjectName(QStringLiteral("reg_StaBar"));
   setSizeGripEnabled(false);
@@ -25,3 +27,5 @@ QString StatusPanels::panel(int panel) const {
 void StatusPanels::setPosition(int position, int count) {
   setPanel(3, QString::number(position) + u'/' + QString::number(count));
 }
+
+}  // namespace forms

@@ -6,6 +6,8 @@
 
 class QLabel;
 
+namespace forms {
+
 class StatusPanels : public QStatusBar {
   Q_OBJECT
  public:
@@ -21,3 +23,5 @@ class StatusPanels : public QStatusBar {
  private:
   QLabel* mPanels[4];
 };
+
+}  // namespace forms

@@ -11,6 +11,8 @@ namespace {
 const QString kTick = QStringLiteral("√");
 }
 
+namespace forms {
+
 BlockList::BlockList(QWidget* parent) : QTableWidget(parent) {
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -118,3 +120,5 @@ void BlockList::mousePressEvent(QMouseEvent* event) {
   }
   emit mouseDown(event->button(), position.y());
 }
+
+}  // namespace forms

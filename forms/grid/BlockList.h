@@ -10,6 +10,8 @@
 
 #include <QTableWidget>
 
+namespace forms {
+
 class BlockList : public QTableWidget {
   Q_OBJECT
  public:
@@ -48,3 +50,5 @@ class BlockList : public QTableWidget {
  private:
   QTableWidgetItem* cellItem(int row, int column);
 };
+
+}  // namespace forms

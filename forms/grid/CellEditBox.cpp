@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+namespace forms {
+
 CellEditBox::CellEditBox(QTableWidget* table) : QLineEdit(table->viewport()), mTable(table) {
   setFrame(false);
   QPalette white = palette();
@@ -42,3 +44,5 @@ void CellEditBox::writeBack(const QString& text) {
     mTable->setItem(row, column, new QTableWidgetItem(text));
   }
 }
+
+}  // namespace forms

@@ -7,6 +7,8 @@
 
 class QTableWidget;
 
+namespace forms {
+
 class CellEditBox : public QLineEdit {
   Q_OBJECT
  public:
@@ -21,3 +23,5 @@ class CellEditBox : public QLineEdit {
 
   QTableWidget* mTable;
 };
+
+}  // namespace forms

@@ -7,6 +7,8 @@
 
 using namespace coords::grid;
 
+namespace forms {
+
 DegreeMaskEdit::DegreeMaskEdit(QWidget* parent) : QLineEdit(parent) {
   setContextMenuPolicy(Qt::NoContextMenu);
   setAcceptDrops(false);
@@ -65,3 +67,5 @@ void DegreeMaskEdit::keyPressEvent(QKeyEvent* event) {
 void DegreeMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
   event->accept();
 }
+
+}  // namespace forms

@@ -9,6 +9,8 @@
 
 #include <QLineEdit>
 
+namespace forms {
+
 class DegreeMaskEdit : public QLineEdit {
   Q_OBJECT
  public:
@@ -34,3 +36,5 @@ class DegreeMaskEdit : public QLineEdit {
 
   coords::grid::DegreeMaskKind mKind = coords::grid::DegreeMaskKind::Longitude;
 };
+
+}  // namespace forms

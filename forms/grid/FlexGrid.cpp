@@ -12,6 +12,8 @@
 
 using namespace coords::grid;
 
+namespace forms {
+
 FlexGrid::FlexGrid(const GridRows& rows, QWidget* parent) : QTableView(parent), mModel(new FlexGridModel(rows, this)) {
   setModel(mModel);
   setSelectionMode(QAbstractItemView::NoSelection);
@@ -210,3 +212,5 @@ void FlexGrid::paintEvent(QPaintEvent* event) {
   option.rect = cellRect(mRow, mCol).adjusted(1, 1, -1, -1);
   style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
+
+}  // namespace forms

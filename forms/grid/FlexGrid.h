@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QTableView>
 
+namespace forms {
+
 class FlexGridModel;
 
 class FlexGrid : public QTableView {
@@ -87,3 +89,5 @@ class FlexGrid : public QTableView {
   bool mRowDrag = false;  // dragging over the row-number column
   bool mQuietScroll = false;
 };
+
+}  // namespace forms

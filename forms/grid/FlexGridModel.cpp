@@ -13,6 +13,8 @@ Qt::Alignment columnAlignment(int column) {
 
 }  // namespace
 
+namespace forms {
+
 FlexGridModel::FlexGridModel(const GridRows& rows, QObject* parent)
     : QAbstractTableModel(parent), mRows(rows), mShownRows(rows.rowCount() - 1) {
   for (int c = 0; c < kColumnCount; ++c) mHeaders << QString();
@@ -87,3 +89,5 @@ void FlexGridModel::sync() {
   }
   if (mShownRows > 0) emit dataChanged(index(0, 0), index(mShownRows - 1, kColumnCount - 1));
 }
+
+}  // namespace forms

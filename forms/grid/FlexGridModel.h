@@ -9,6 +9,8 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+namespace forms {
+
 class FlexGridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -39,3 +41,5 @@ class FlexGridModel : public QAbstractTableModel {
   int mCurrentRow = 1;
   int mCurrentColumn = 1;
 };
+
+}  // namespace forms

@@ -11,6 +11,8 @@
 
 using namespace coords::grid;
 
+namespace forms {
+
 GridCellEditing::GridCellEditing(GridRows& rows, FlexGrid* grid, const int& zbType, QObject* parent,
                                  const CellEditRules& rules)
     : QObject(parent),
@@ -243,3 +245,5 @@ bool GridCellEditing::eventFilter(QObject* watched, QEvent* event) {
     return Editor_Keys(static_cast<QKeyEvent*>(event));
   return QObject::eventFilter(watched, event);
 }
+
+}  // namespace forms

@@ -11,10 +11,16 @@
 
 #include <QObject>
 
+namespace forms {
+
 class DegreeMaskEdit;
 class FlexGrid;
+}  // namespace forms
+
 class QKeyEvent;
 class QLineEdit;
+
+namespace forms {
 
 /// Where the verification tool's record editors edit cells differently from the registration screens.
 struct CellEditRules {
@@ -92,3 +98,5 @@ class GridCellEditing : public QObject {
   bool mMoveNext = false;
   bool mCommitting = false;
 };
+
+}  // namespace forms

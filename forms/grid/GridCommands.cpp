@@ -26,6 +26,8 @@ struct WaitCursor {
 
 }  // namespace
 
+namespace forms {
+
 GridCommands::GridCommands(GridRows& rows, FlexGrid* grid, GridCellEditing* editing, int& zbType,
                            QWidget* messageParent, const GridCommandRules& rules)
     : QObject(grid),
@@ -264,3 +266,5 @@ void GridCommands::finishPaste() {
   }
   emit commandDone();
 }
+
+}  // namespace forms

@@ -10,12 +10,18 @@
 
 #include <QObject>
 
+namespace forms {
+
 class FlexGrid;
 class GridCellEditing;
+}  // namespace forms
+
 class QAction;
 class QKeyEvent;
 class QMenu;
 class QWidget;
+
+namespace forms {
 
 /// Where the verification tool's record editors run the grid commands differently.
 struct GridCommandRules {
@@ -74,3 +80,5 @@ class GridCommands : public QObject {
   QMenu* mMenu;
   QAction* mItems[7] = {};
 };
+
+}  // namespace forms

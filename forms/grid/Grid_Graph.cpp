@@ -20,11 +20,11 @@ namespace {
 
 GaussConversions mapEngineConversions() {
   return {[](double w, double X, double Y) {
-            const CoordPoint p = Trans_XY_To_LB(w, X, Y);
+            const forms::CoordPoint p = forms::Trans_XY_To_LB(w, X, Y);
             return XYPair{p.x, p.y};
           },
           [](double L, double B, double w) {
-            const CoordPoint p = Trans_LB_To_XY(L, B, w);
+            const forms::CoordPoint p = forms::Trans_LB_To_XY(L, B, w);
             return XYPair{p.x, p.y};
           }};
 }
@@ -38,6 +38,8 @@ const ColumnSpec kColumns[kColumnCount] = {
     {u"矿体标识", 1600}, {u"性质", 650}};
 
 }  // namespace
+
+namespace forms {
 
 Grid_Graph::Grid_Graph(QWidget* parent) : QWidget(parent), mConversions(mapEngineConversions()) {
   setFixedSize(sizeHint());  // the control keeps its designed size (7155 × 5190 twips)
@@ -195,3 +197,5 @@ void Grid_Graph::markChanged() {
   mGridChanged = true;
   emit ZBChanged();
 }
+
+}  // namespace forms

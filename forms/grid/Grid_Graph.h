@@ -29,15 +29,25 @@
 
 #include <QWidget>
 
+namespace forms {
+
 class FlexGrid;
 class GridCellEditing;
 class GridCommands;
+}  // namespace forms
+
 class QFrame;
+
+namespace forms {
+
 class SketchFrame;
+}  // namespace forms
 
 namespace printing {
 class ProgramPrinter;
 }
+
+namespace forms {
 
 class Grid_Graph : public QWidget {
   Q_OBJECT
@@ -122,3 +132,5 @@ class Grid_Graph : public QWidget {
   GridCommands* mCommands = nullptr;
   SketchFrame* mPicFrame = nullptr;
 };
+
+}  // namespace forms

@@ -35,6 +35,8 @@ std::optional<QColor> colourDialog(QWidget* parent, const QColor& preset) {
 
 }  // namespace
 
+namespace forms {
+
 SketchFrame::SketchFrame(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("PicFrame"));
   mChooseColour = [this](const QColor& preset) { return colourDialog(this, preset); };
@@ -313,3 +315,5 @@ void SketchFrame::Print_Sketch() {
     ui::critical(this, QStringLiteral("打印失败！\n") + session.error(), QStringLiteral("信息提示"));
   }
 }
+
+}  // namespace forms

@@ -17,7 +17,11 @@
 #include <memory>
 #include <optional>
 
+namespace forms {
+
 class BlockList;
+}  // namespace forms
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -25,11 +29,17 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+
+namespace forms {
+
 class SketchPicture;
+}  // namespace forms
 
 namespace printing {
 class ProgramPrinter;
 }
+
+namespace forms {
 
 class SketchFrame : public QWidget {
   Q_OBJECT
@@ -110,3 +120,5 @@ class SketchFrame : public QWidget {
   QPushButton* mPrintCom = nullptr;
   QPushButton* mCOORCOM = nullptr;
 };
+
+}  // namespace forms

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace forms {
+
 class SketchRenderer;
 struct SketchTransform;
 
@@ -31,3 +33,5 @@ class SketchPicture : public QWidget {
  private:
   QImage mImage;
 };
+
+}  // namespace forms

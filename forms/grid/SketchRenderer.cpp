@@ -52,6 +52,8 @@ void drawTextAt(QPainter& painter, const QPointF& topLeft, const QString& text) 
 
 }  // namespace
 
+namespace forms {
+
 struct SketchRenderer::Extents {
   Box plan;
   double highest = -90000000;
@@ -267,3 +269,5 @@ double SketchRenderer::Tilt_Point(double y, float elevation, double cy, double m
   rotate2d(x, z, sketchRadians(-vZoom), cy, midZ);
   return z;
 }
+
+}  // namespace forms

@@ -18,6 +18,8 @@
 
 class QPainter;
 
+namespace forms {
+
 /// The view settings of the sketch frame.
 struct SketchView {
   bool vertical = false;     // "垂直投影图" instead of "水平投影图"
@@ -79,3 +81,5 @@ class SketchRenderer {
   const QList<SketchListRow>& mList;
   SketchView mView;
 };
+
+}  // namespace forms

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+namespace forms {
+
 CodedCombo::CodedCombo(Kind kind, QWidget* parent) : ui::DropDown(parent) {
   setEditable(kind == Kind::TypedOrChosen);
   setInsertPolicy(QComboBox::NoInsert);
@@ -35,3 +37,5 @@ void Set_Combo_Data(QComboBox* box, const QString& value) {
   }
   box->setCurrentIndex(chosen);
 }
+
+}  // namespace forms

@@ -6,6 +6,8 @@
 
 #include "common/gui/ui/DropDown.h"
 
+namespace forms {
+
 class CodedCombo : public ui::DropDown {
   Q_OBJECT
  public:
@@ -25,3 +27,5 @@ class CodedCombo : public ui::DropDown {
 /// compared exactly); an empty value or a value no entry contains leaves the box without a choice.
 /// The choice emits clicked() as a clerk's does.
 void Set_Combo_Data(QComboBox* box, const QString& value);
+
+}  // namespace forms

@@ -14,6 +14,8 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole;
 }
 
+namespace forms {
+
 DistrictPicker::DistrictPicker(db::Connection& connection, QLineEdit* box, QString unitCode, QWidget* parent)
     : QTreeWidget(parent), mConnection(connection), mBox(box), mUnitCode(std::move(unitCode)) {
   setObjectName(QStringLiteral("TreeView1"));
@@ -102,3 +104,5 @@ void DistrictPicker::focusOutEvent(QFocusEvent* event) {
   if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
   hide();
 }
+
+}  // namespace forms

@@ -11,6 +11,8 @@
 
 class QLineEdit;
 
+namespace forms {
+
 class DistrictPicker : public QTreeWidget {
   Q_OBJECT
  public:
@@ -57,3 +59,5 @@ class DistrictPicker : public QTreeWidget {
   std::function<bool()> mDoubleClickRule;
   QHash<QString, QTreeWidgetItem*> mByKey;
 };
+
+}  // namespace forms

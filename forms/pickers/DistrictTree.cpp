@@ -13,6 +13,8 @@ bool neverShown(const QString& code) {
 }
 }  // namespace
 
+namespace forms {
+
 db::ReadResult<int> districtProvince(db::Connection& connection) {
   const auto rows = connection.query(QStringLiteral("select * from %1").arg(schema::kParameterTable));
   if (!rows) return rows.error();
@@ -86,3 +88,5 @@ QString districtCode(const QString& key, const QString& unitCode) {
     code += QStringLiteral("00");
   return code;
 }
+
+}  // namespace forms

@@ -10,6 +10,8 @@
 #include <QString>
 #include <vector>
 
+namespace forms {
+
 struct DistrictNode {
   QString key;   // "root", "A…", "B…", "C…" (the letter, then the code's significant digits or a running number)
   QString text;  // the district's 名称, "Ostrovar" for the national top node, "NULL" for a placeholder
@@ -38,3 +40,5 @@ db::ReadResult<std::vector<DistrictNode>> countyNodes(db::Connection& connection
 /// characters of the trimmed unitCode); otherwise the key less its first letter, completed with
 /// "0000" (two digits) or "00" (four digits).
 QString districtCode(const QString& key, const QString& unitCode);
+
+}  // namespace forms

@@ -4,6 +4,8 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 
+namespace forms {
+
 db::ReadResult<std::vector<MineralCategoryNode>> mineralTree(db::Connection& connection, const QString& keySeparator) {
   std::vector<MineralCategoryNode> tree;
   int counter = 0;
@@ -40,3 +42,5 @@ QStringList searchMineralNames(const std::vector<glossary::MineralCode>& cache, 
     if (mineral.name.contains(part, Qt::CaseSensitive)) entries << QString::number(mineral.code) + u' ' + mineral.name;
   return entries;
 }
+
+}  // namespace forms

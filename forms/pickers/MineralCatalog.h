@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace forms {
+
 struct MineralCategoryNode {
   QString key;              // "root" + the category's position from 0
   QString text;             // 矿类名称, trimmed
@@ -26,3 +28,5 @@ db::ReadResult<std::vector<MineralCategoryNode>> mineralTree(db::Connection& con
 /// The entries of the name list for a typed text: every cached mineral whose 20-character name holds
 /// the trimmed text (exact comparison), in cache order, as the code, a blank and the name as cached.
 QStringList searchMineralNames(const std::vector<glossary::MineralCode>& cache, const QString& typed);
+
+}  // namespace forms

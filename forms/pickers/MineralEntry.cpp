@@ -17,6 +17,8 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+namespace forms {
+
 MineralEntry::MineralEntry(db::Connection& connection, const std::vector<glossary::MineralCode>& cache, QWidget* page,
                            const QRectF& box, const QRectF& button)
     : QObject(page), mConnection(connection), mCache(cache) {
@@ -110,3 +112,5 @@ bool MineralEntry::eventFilter(QObject* watched, QEvent* event) {
   mineralpopups::hideOnFocusLoss(watched, event);
   return false;
 }
+
+}  // namespace forms

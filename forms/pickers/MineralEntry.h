@@ -18,6 +18,8 @@ class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace forms {
+
 /// A combo box used only for its drop-down arrow: opening it reports dropDown() instead of a list.
 class DropButton : public QComboBox {
   Q_OBJECT
@@ -76,3 +78,5 @@ class MineralEntry : public QObject {
   QLabel* mDesignScaleUnit = nullptr;
   QLabel* mReservesUnit = nullptr;
 };
+
+}  // namespace forms

@@ -39,9 +39,9 @@ void fitToRows(QListWidget* list) {
 
 void fillTree(QTreeWidget* tree, db::Connection& connection, const QString& keySeparator) {
   tree->clear();
-  const auto categories = mineralTree(connection, keySeparator);
+  const auto categories = forms::mineralTree(connection, keySeparator);
   if (!categories) ui::critical(tree, db::errorText(categories.error()), QString());
-  for (const MineralCategoryNode& category : *categories) {
+  for (const forms::MineralCategoryNode& category : *categories) {
     auto* top = new QTreeWidgetItem(tree, {category.text});
     top->setData(0, Qt::UserRole, category.key);
     for (qsizetype i = 0; i < category.minerals.size(); ++i) {
@@ -65,7 +65,7 @@ bool search(QListWidget* list, const std::vector<glossary::MineralCode>& cache, 
     list->hide();
     return false;
   }
-  const QStringList entries = searchMineralNames(cache, text);
+  const QStringList entries = forms::searchMineralNames(cache, text);
   const QSignalBlocker blocker(list);
   list->clear();
   list->addItems(entries);

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace forms {
+
 std::optional<QString> normaliseSettingsPath(const QString& text, const QString& extension) {
   const qsizetype separator = qMax(text.lastIndexOf(u'\\'), text.lastIndexOf(u'/'));
   if (separator < 0) return std::nullopt;
@@ -17,3 +19,5 @@ std::optional<QString> normaliseSettingsPath(const QString& text, const QString&
   if (!QDir(checked).exists()) return std::nullopt;
   return folder + text.at(separator) + name;
 }
+
+}  // namespace forms

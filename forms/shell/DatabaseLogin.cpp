@@ -17,6 +17,8 @@ const QString kWrongFilePassword = QStringLiteral("不是有效的密码。");
 
 }  // namespace
 
+namespace forms {
+
 LoginOutcome openRegisterDatabase(ShellSession& state, const QString& user, const QString& password, QWidget* parent) {
   state.gMainConn = std::make_unique<db::Connection>();
   db::Connection& connection = *state.gMainConn;
@@ -99,3 +101,5 @@ db::ReadResult<std::vector<glossary::DicEntry>> loadDicCache(db::Connection& con
   }
   return cache;
 }
+
+}  // namespace forms

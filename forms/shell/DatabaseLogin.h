@@ -12,6 +12,9 @@
 #include <vector>
 
 class QWidget;
+
+namespace forms {
+
 struct ShellSession;
 
 /// Opens state.gMainConn (a new connection) on gDSN: an ODBC data source with the user and password,
@@ -38,3 +41,5 @@ QString cacheName(const QString& name);
 /// (by 类别, 代码), at most 500 of each; the failure when they cannot be read.
 db::ReadResult<std::vector<glossary::MineralCode>> loadMineralCache(db::Connection& connection);
 db::ReadResult<std::vector<glossary::DicEntry>> loadDicCache(db::Connection& connection);
+
+}  // namespace forms

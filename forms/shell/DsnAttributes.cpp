@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace forms {
+
 DsnAttributes::DsnAttributes(const QString& dataSource, const QString& driver, QWidget* parent)
     : QDialog(parent), mTable(new QTableWidget(this)) {
   setWindowTitle(QStringLiteral("数据源设置"));
@@ -42,3 +44,5 @@ OdbcAttributes DsnAttributes::attributes() const {
   }
   return out;
 }
+
+}  // namespace forms

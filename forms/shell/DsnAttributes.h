@@ -8,6 +8,8 @@
 
 class QTableWidget;
 
+namespace forms {
+
 class DsnAttributes : public QDialog {
   Q_OBJECT
  public:
@@ -20,3 +22,5 @@ class DsnAttributes : public QDialog {
  private:
   QTableWidget* mTable;
 };
+
+}  // namespace forms

@@ -48,6 +48,8 @@ QTreeWidgetItem* entry(const QString& name, const QString& code) {
 
 }  // namespace
 
+namespace forms {
+
 FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget* parent)
     : QDialog(parent),
       mState(state),
@@ -313,3 +315,5 @@ bool FirstUse::Save_SysParm() {
   if (!result) ui::critical(this, QStringLiteral("系统参数保存失败: ") + result.message, QStringLiteral("错误"));
   return result.ok;
 }
+
+}  // namespace forms

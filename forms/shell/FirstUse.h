@@ -18,6 +18,9 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace forms {
+
 struct ShellSession;
 
 struct FirstUseOptions {
@@ -73,3 +76,5 @@ class FirstUse : public QDialog {
   QTreeWidget* mTree;
   QPushButton* mCommand[2] = {};
 };
+
+}  // namespace forms

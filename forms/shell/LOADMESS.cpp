@@ -28,6 +28,8 @@ QLabel* label(QWidget* parent, const QString& text, const QString& family, doubl
 
 }  // namespace
 
+namespace forms {
+
 LOADMESS::LOADMESS(const SplashTexts& texts, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
   setWindowTitle(QStringLiteral("装入..."));
@@ -63,3 +65,5 @@ void LOADMESS::paintEvent(QPaintEvent*) {
   float r = 250, g = 250, b = 220;
   Paint_Gradient(painter, size(), r, g, b, 100, 150, 255, false);
 }
+
+}  // namespace forms

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace forms {
+
 /// The splash's three texts; each program shows its own.
 struct SplashTexts {
   QString welcome = QStringLiteral("欢迎使用");
@@ -24,3 +26,5 @@ class LOADMESS : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+}  // namespace forms

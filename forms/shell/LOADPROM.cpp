@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace forms {
+
 void restoreDefaultPointer() {
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
 }
@@ -75,3 +77,5 @@ void LOADPROM::tick() {
   for (int i = 0; i < 4; ++i) mImage[i]->setVisible(i == mFrame);
   mFrame = (mFrame + 1) % 4;
 }
+
+}  // namespace forms

@@ -13,6 +13,8 @@
 class QLabel;
 class QTimer;
 
+namespace forms {
+
 class LOADPROM : public QWidget {
   Q_OBJECT
  public:
@@ -41,3 +43,5 @@ class LOADPROM : public QWidget {
 
 /// Sets the mouse pointer back to the default pointer (every override cursor removed).
 void restoreDefaultPointer();
+
+}  // namespace forms

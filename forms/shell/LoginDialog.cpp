@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+namespace forms {
+
 LoginDialogOptions LoginDialogOptions::veridane() {
   LoginDialogOptions options;
   options.helpContext = 3003;
@@ -123,3 +125,5 @@ void LoginDialog::confirm() {
   ++mFailed;
   mText[0]->setFocus();
 }
+
+}  // namespace forms

@@ -13,6 +13,9 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+
+namespace forms {
+
 struct ShellSession;
 
 struct LoginDialogOptions {
@@ -65,3 +68,5 @@ class LoginDialog : public QDialog {
   QCheckBox* mCheck1 = nullptr;
   int mFailed = 0;
 };
+
+}  // namespace forms

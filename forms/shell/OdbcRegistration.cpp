@@ -13,7 +13,7 @@ QString installerError() {
   return QString::fromLocal8Bit(text, length);
 }
 
-QString refusal(const QString& name, const OdbcAttributes& attributes) {
+QString refusal(const QString& name, const forms::OdbcAttributes& attributes) {
   static const QRegularExpression badName(QStringLiteral("[\\[\\]=;\\r\\n]"));
   static const QRegularExpression goodKey(QStringLiteral("^[A-Za-z][A-Za-z0-9_ ]*$"));
   if (name.trimmed().isEmpty() || badName.match(name).hasMatch()) return QStringLiteral("数据源名不合法: ") + name;
@@ -25,6 +25,8 @@ QString refusal(const QString& name, const OdbcAttributes& attributes) {
 }
 
 }  // namespace
+
+namespace forms {
 
 OdbcRegistrationResult registerOdbcDataSource(const QString& name, const QString& driver,
                                               const OdbcAttributes& attributes) {
@@ -63,3 +65,5 @@ OdbcAttributes suggestedOdbcAttributes(const QString& driver) {
             {QStringLiteral("Database"), QString()}};
   return {{QStringLiteral("Database"), QString()}};
 }
+
+}  // namespace forms

@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QString>
 
+namespace forms {
+
 using OdbcAttributes = QList<QPair<QString, QString>>;
 
 struct OdbcRegistrationResult {
@@ -25,3 +27,5 @@ OdbcRegistrationResult registerOdbcDataSource(const QString& name, const QString
 /// database for PostgreSQL and SQL Server drivers, the database file for SQLite drivers, the database
 /// otherwise.
 OdbcAttributes suggestedOdbcAttributes(const QString& driver);
+
+}  // namespace forms

@@ -65,7 +65,9 @@ class CaptionFrame : public QFrame {
 
 }  // namespace
 
-void forms::drawOwnCaption(QDialog* dialog, bool movable) {
+namespace forms {
+
+void drawOwnCaption(QDialog* dialog, bool movable) {
   dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   auto* frame = new CaptionFrame(dialog, movable);
   if (QLayout* layout = dialog->layout()) {
@@ -76,3 +78,5 @@ void forms::drawOwnCaption(QDialog* dialog, bool movable) {
   }
   frame->setGeometry(dialog->rect());
 }
+
+}  // namespace forms

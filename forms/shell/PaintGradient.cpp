@@ -13,6 +13,8 @@ int component(float value) {
 }
 }  // namespace
 
+namespace forms {
+
 std::vector<GradientBand> gradientBands(const QSize& client, float& r, float& g, float& b, qint16 endR, qint16 endG,
                                         qint16 endB, bool topToBottom) {
   const double extent = topToBottom ? client.height() : client.width();
@@ -38,3 +40,5 @@ void Paint_Gradient(QPainter& painter, const QSize& client, float& r, float& g, 
   for (const GradientBand& band : gradientBands(client, r, g, b, endR, endG, endB, topToBottom))
     painter.fillRect(band.rect, band.colour);
 }
+
+}  // namespace forms

@@ -8,6 +8,8 @@
 
 class QPainter;
 
+namespace forms {
+
 struct GradientBand {
   QRect rect;
   QColor colour;
@@ -24,3 +26,5 @@ std::vector<GradientBand> gradientBands(const QSize& client, float& r, float& g,
 /// Paints the bands with the painter (client area from (0, 0)).
 void Paint_Gradient(QPainter& painter, const QSize& client, float& r, float& g, float& b, qint16 endR, qint16 endG,
                     qint16 endB, bool topToBottom);
+
+}  // namespace forms

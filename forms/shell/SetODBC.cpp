@@ -56,6 +56,8 @@ QLineEdit* withButton(QWidget* parent, QGridLayout* grid, int row, const QString
 
 }  // namespace
 
+namespace forms {
+
 SetODBC::SetODBC(ShellSession& state, const SetODBCOptions& options, QWidget* parent)
     : QDialog(parent),
       mState(state),
@@ -274,3 +276,5 @@ void SetODBC::confirm() {
   mState.gMapLibFile = *path;
   accept();
 }
+
+}  // namespace forms

@@ -16,6 +16,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedLayout;
+
+namespace forms {
+
 struct ShellSession;
 
 struct SetODBCOptions {
@@ -73,3 +76,5 @@ class SetODBC : public QDialog {
   QLineEdit* mText2;
   QLineEdit* mText1;
 };
+
+}  // namespace forms

@@ -5,5 +5,9 @@
 #include <QPixmap>
 #include <QString>
 
+namespace forms {
+
 /// The picture of that file name in the program folder's pictures/ folder.
 QPixmap shellPicture(const QString& fileName);
+
+}  // namespace forms

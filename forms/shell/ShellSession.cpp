@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+namespace forms {
+
 ShellSession::ShellSession() {
   endProgram = [] { std::exit(0); };
 }
+
+}  // namespace forms

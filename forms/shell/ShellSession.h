@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace forms {
+
 struct ShellSession {
   ShellSession();
 
@@ -43,3 +45,5 @@ struct ShellSession {
   /// replace it by a recorder; callers return right after calling it.
   std::function<void()> endProgram;
 };
+
+}  // namespace forms

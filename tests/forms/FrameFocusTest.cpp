@@ -19,15 +19,15 @@ class FrameFocusTest : public ::testing::Test {
   void SetUp() override {
     auto* layout = new QVBoxLayout(&window);
     first = new QLineEdit(&window);
-    combo = new CodedCombo(CodedCombo::Kind::ListOnly, &window);
+    combo = new forms::CodedCombo(forms::CodedCombo::Kind::ListOnly, &window);
     combo->addItems({QStringLiteral("一次性缴纳"), QStringLiteral("分期缴纳")});
     combo->setCurrentIndex(0);
-    multi = new MultiLineBox(&window);
+    multi = new forms::MultiLineBox(&window);
     last = new QLineEdit(&window);
     for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(combo), static_cast<QWidget*>(multi),
                        static_cast<QWidget*>(last)})
       layout->addWidget(w);
-    installEnterAsTab(first);
+    forms::installEnterAsTab(first);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -38,8 +38,8 @@ class FrameFocusTest : public ::testing::Test {
 
   QWidget window;
   QLineEdit* first = nullptr;
-  CodedCombo* combo = nullptr;
-  MultiLineBox* multi = nullptr;
+  forms::CodedCombo* combo = nullptr;
+  forms::MultiLineBox* multi = nullptr;
   QLineEdit* last = nullptr;
 };
 
@@ -64,7 +64,7 @@ TEST_F(FrameFocusTest, EnterAndDownMoveOnWhereMultiLineBoxesKeepThem) {
 }
 
 TEST_F(FrameFocusTest, AFailingLeaveCheckKeepsTheFocusInTheBox) {
-  LeaveCheck checks;
+  forms::LeaveCheck checks;
   int runs = 0;
   bool passes = false;
   checks.watch(first, [&](QWidget* box) {

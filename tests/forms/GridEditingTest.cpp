@@ -30,9 +30,9 @@ TEST_F(GridEditingTest, CopyWholeRowsAndPasteThemBeforeAnotherRow) {
   select(2, 1, 3, 5);
   ctrl(Qt::Key_C);
   EXPECT_EQ(clipboard(), "STACOL=1;ENDCOL=5;ROWS=2\r\n2,116.2200,39.5600, , \r\n3,116.2200,39.5500, , \r\n");
-  QSignalSpy changed(&graph, &Grid_Graph::ZBChanged);
-  QSignalSpy types(&graph, &Grid_Graph::SetZBType);
-  QSignalSpy status(&graph, &Grid_Graph::EnableStatus);
+  QSignalSpy changed(&graph, &forms::Grid_Graph::ZBChanged);
+  QSignalSpy types(&graph, &forms::Grid_Graph::SetZBType);
+  QSignalSpy status(&graph, &forms::Grid_Graph::EnableStatus);
   flex()->setCurrentCell(1, 2);
   ctrl(Qt::Key_V);
   EXPECT_EQ(dataRows(), 12);
@@ -65,7 +65,7 @@ TEST_F(GridEditingTest, BlockOfColumnsOverwritesCells) {
   ctrl(Qt::Key_V);
   EXPECT_EQ(rowCells(10), QStringList({"*", "116.2000", "39.5600", "南矿体", "1"}));
   EXPECT_EQ(dataRows(), 10);
-  QSignalSpy changed(&graph, &Grid_Graph::ZBChanged);
+  QSignalSpy changed(&graph, &forms::Grid_Graph::ZBChanged);
   flex()->setCurrentCell(11, 2);
   ctrl(Qt::Key_V);
   EXPECT_EQ(dataRows(), 10);
@@ -94,7 +94,7 @@ TEST_F(GridEditingTest, InsertEmptyRow) {
   select(1, 1, 2, 1);
   ctrl(Qt::Key_N);
   EXPECT_EQ(scripted.messages.texts(), QStringList({"该位置不能插入记录...", "不能选定多行执行插入操作..."}));
-  QSignalSpy changed(&graph, &Grid_Graph::ZBChanged);
+  QSignalSpy changed(&graph, &forms::Grid_Graph::ZBChanged);
   select(1, 1, 1, 5);
   ctrl(Qt::Key_N);
   EXPECT_EQ(dataRows(), 11);
@@ -140,7 +140,7 @@ TEST_F(GridEditingTest, DeleteKeyNeedsWholeRows) {
   QTest::keyClick(flex(), Qt::Key_Delete);
   EXPECT_EQ(scripted.messages.texts(), QStringList{"删除记录中不能是无效记录行..."});
   // Whole rows chosen on the row-number column; deleting every data row leaves two rows.
-  QSignalSpy status(&graph, &Grid_Graph::EnableStatus);
+  QSignalSpy status(&graph, &forms::Grid_Graph::EnableStatus);
   QTest::mouseClick(flex()->viewport(), Qt::LeftButton, {}, flex()->cellRect(1, 0).center());
   QTest::mouseClick(flex()->viewport(), Qt::LeftButton, Qt::ShiftModifier, flex()->cellRect(11, 0).center());
   EXPECT_EQ(flex()->selection().lastColumn, 5);
@@ -168,7 +168,7 @@ TEST_F(GridEditingTest, CutDeletesOnlyWhatReachedTheClipboard) {
 TEST_F(GridEditingTest, PasteOverSelectedRowsAsksFirst) {
   select(1, 1, 1, 5);
   ctrl(Qt::Key_C);
-  QSignalSpy changed(&graph, &Grid_Graph::ZBChanged);
+  QSignalSpy changed(&graph, &forms::Grid_Graph::ZBChanged);
   select(3, 1, 4, 2);
   scripted.messages.answers = {ui::MsgAnswer::No};
   ctrl(Qt::Key_V);
@@ -186,7 +186,7 @@ TEST_F(GridEditingTest, PasteOverSelectedRowsAsksFirst) {
 }
 
 TEST_F(GridEditingTest, PlainLinesAndTheDetectedType) {
-  QSignalSpy types(&graph, &Grid_Graph::SetZBType);
+  QSignalSpy types(&graph, &forms::Grid_Graph::SetZBType);
   QApplication::clipboard()->setText("P1,4400000.5,38500000\n标高,900,800, ,1\nno comma\nP2,1,2\n");
   flex()->setCurrentCell(1, 1);
   ctrl(Qt::Key_V);
@@ -224,7 +224,7 @@ TEST_F(GridEditingTest, CommandsWaitForTheCellEditor) {
 }
 
 TEST_F(GridEditingTest, AppendOpensTheEditorOnTheEntryRow) {
-  QSignalSpy status(&graph, &Grid_Graph::EnableStatus);
+  QSignalSpy status(&graph, &forms::Grid_Graph::EnableStatus);
   ctrl(Qt::Key_A);
   EXPECT_EQ(flex()->row(), 11);
   EXPECT_EQ(flex()->col(), 1);

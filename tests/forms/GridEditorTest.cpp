@@ -15,7 +15,7 @@ namespace {
 class GridEditorTest : public GridGraphTest {
  protected:
   QLineEdit* txtEdit() { return child<QLineEdit>("TxtEdit"); }
-  DegreeMaskEdit* maskEdit() { return child<DegreeMaskEdit>("MaskEdit"); }
+  forms::DegreeMaskEdit* maskEdit() { return child<forms::DegreeMaskEdit>("MaskEdit"); }
   // The editor that is open; null when none is.
   QLineEdit* openEditor() {
     if (!txtEdit()->isHidden()) return txtEdit();
@@ -39,7 +39,7 @@ class GridEditorTest : public GridGraphTest {
 };
 
 TEST_F(GridEditorTest, PlaneRowsTypedRowByRow) {
-  QSignalSpy changed(&graph, &Grid_Graph::ZBChanged);
+  QSignalSpy changed(&graph, &forms::Grid_Graph::ZBChanged);
   startTyping(1, 1, 'J');
   type("1");
   EXPECT_EQ(flex()->rows(), 3);  // the entry row became a data row
@@ -91,7 +91,7 @@ TEST_F(GridEditorTest, GeographicValuesThroughTheDegreeMask) {
 }
 
 TEST_F(GridEditorTest, UntouchedEntryRowAddsNoRow) {
-  QSignalSpy changed(&graph, &Grid_Graph::ZBChanged);
+  QSignalSpy changed(&graph, &forms::Grid_Graph::ZBChanged);
   doubleClick(1, 1);
   type("");
   EXPECT_EQ(flex()->rows(), 2);
@@ -121,7 +121,7 @@ TEST_F(GridEditorTest, EscapeAndScrollingLeaveTheCell) {
 
 TEST_F(GridEditorTest, CommitOnData) {
   load(kTwoBlocks);
-  QSignalSpy changed(&graph, &Grid_Graph::ZBChanged);
+  QSignalSpy changed(&graph, &forms::Grid_Graph::ZBChanged);
   doubleClick(1, 1);  // emptying a cell leaves the row
   txtEdit()->clear();
   QTest::keyClick(txtEdit(), Qt::Key_Escape, Qt::NoModifier);
@@ -141,7 +141,7 @@ TEST_F(GridEditorTest, CommitOnData) {
   } cases[] = {{"116.2200", "116.2200", 0}, {"116.253", "116.2530", 0}, {"117.302512", "117.3025", 0}, {"0", "", 1}};
   for (const auto& c : cases) {
     load(QStringLiteral("1,3,1,%1,39.5,2,116.2,39.5,3,116.2,39.4,850,600,,1,").arg(c.before));
-    QSignalSpy spy(&graph, &Grid_Graph::ZBChanged);
+    QSignalSpy spy(&graph, &forms::Grid_Graph::ZBChanged);
     doubleClick(1, 2);
     ASSERT_EQ(openEditor(), maskEdit());
     if (c.before == "0") {
@@ -224,7 +224,7 @@ TEST_F(GridEditorTest, MaskKeys) {
   load("");
   graph.setZB_Type(1);
   doubleClick(1, 2);
-  DegreeMaskEdit* mask = maskEdit();
+  forms::DegreeMaskEdit* mask = maskEdit();
   QTest::keyClicks(mask, "3a5");  // a letter is refused
   EXPECT_EQ(mask->text(), "35 °  ′  ″");
   QTest::keyClick(mask, Qt::Key_Period);

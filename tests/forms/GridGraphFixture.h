@@ -46,7 +46,7 @@ class GridGraphTest : public testing::Test {
     return found;
   }
 
-  FlexGrid* flex() { return child<FlexGrid>("Area_Flex"); }
+  forms::FlexGrid* flex() { return child<forms::FlexGrid>("Area_Flex"); }
 
   QString cell(int row, int column) { return flex()->gridModel()->index(row - 1, column).data().toString(); }
 
@@ -59,7 +59,7 @@ class GridGraphTest : public testing::Test {
   QString header(int column) { return flex()->gridModel()->headerData(column, Qt::Horizontal).toString(); }
 
   ScriptedMessages::Guard scripted;
-  Grid_Graph graph;
+  forms::Grid_Graph graph;
 };
 
 }  // namespace gridtest

@@ -10,8 +10,8 @@ using namespace gridtest;
 namespace {
 
 TEST_F(GridGraphTest, EmptyStringLeavesHeaderAndEntryRowWithoutEvents) {
-  QSignalSpy types(&graph, &Grid_Graph::SetZBType);
-  QSignalSpy status(&graph, &Grid_Graph::EnableStatus);
+  QSignalSpy types(&graph, &forms::Grid_Graph::SetZBType);
+  QSignalSpy status(&graph, &forms::Grid_Graph::EnableStatus);
   graph.setZB_Type(0);
   load("");
   EXPECT_EQ(flex()->rows(), 2);
@@ -32,9 +32,9 @@ TEST_F(GridGraphTest, StoredStringsComeBackUntouched) {
   } cases[] = {{kTwoBlocks, 1, "经度(起标高)"}, {kPlaneWithCutOut, 0, "X_坐标(起标高)"}};
   for (const Case& c : cases) {
     QStringList events;
-    auto a = QObject::connect(&graph, &Grid_Graph::SetZBType,
+    auto a = QObject::connect(&graph, &forms::Grid_Graph::SetZBType,
                               [&](int t) { events << QStringLiteral("SetZBType %1").arg(t); });
-    auto b = QObject::connect(&graph, &Grid_Graph::EnableStatus,
+    auto b = QObject::connect(&graph, &forms::Grid_Graph::EnableStatus,
                               [&](bool on) { events << QStringLiteral("EnableStatus %1").arg(on); });
     load(c.stored);
     QObject::disconnect(a);
@@ -68,7 +68,7 @@ TEST_F(GridGraphTest, TypeIsUsedAtOnceButCaptionsWaitForCoorSelect) {
 TEST_F(GridGraphTest, GraphDrawAndCoordinateFrame) {
   QFrame* txtFrame = child<QFrame>("TxtFrame");
   QWidget* picFrame = child<QWidget>("PicFrame");
-  QSignalSpy frames(&graph, &Grid_Graph::FrameZB);
+  QSignalSpy frames(&graph, &forms::Grid_Graph::FrameZB);
   load(kTwoBlocks);
   graph.Graph_Draw(0);
   EXPECT_TRUE(txtFrame->isHidden());

@@ -8,7 +8,7 @@
 
 GridHostWindow::GridHostWindow(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("矿区范围"));
-  Grid_Graph1 = new Grid_Graph(this);
+  Grid_Graph1 = new forms::Grid_Graph(this);
   Grid_Graph1->setObjectName(QStringLiteral("Grid_Graph1"));
   AREACOM = new QComboBox(this);
   AREACOM->addItems({QStringLiteral("直角坐标"), QStringLiteral("经纬坐标")});
@@ -26,14 +26,14 @@ GridHostWindow::GridHostWindow(QWidget* parent) : QWidget(parent) {
   layout->addWidget(Grid_Graph1);
   layout->addLayout(controls);
 
-  connect(Grid_Graph1, &Grid_Graph::ZBChanged, this, [this] { edited = true; });
-  connect(Grid_Graph1, &Grid_Graph::EnableStatus, this, [this](bool enabled) {
+  connect(Grid_Graph1, &forms::Grid_Graph::ZBChanged, this, [this] { edited = true; });
+  connect(Grid_Graph1, &forms::Grid_Graph::EnableStatus, this, [this](bool enabled) {
     CALCOM->setEnabled(enabled);
     GRPHCOM->setEnabled(enabled);
     AREACOM->setEnabled(!enabled);
   });
-  connect(Grid_Graph1, &Grid_Graph::SetZBType, AREACOM, &QComboBox::setCurrentIndex);
-  connect(Grid_Graph1, &Grid_Graph::FrameZB, this, [this] { GRPHCOM->show(); });
+  connect(Grid_Graph1, &forms::Grid_Graph::SetZBType, AREACOM, &QComboBox::setCurrentIndex);
+  connect(Grid_Graph1, &forms::Grid_Graph::FrameZB, this, [this] { GRPHCOM->show(); });
   connect(AREACOM, &QComboBox::activated, this, [this](int index) {
     Grid_Graph1->setZB_Type(index);
     Grid_Graph1->Coor_Select();

@@ -18,7 +18,7 @@ class GridHostWindow : public QWidget {
   /// Shows a stored coordinate string, as a screen does when it loads a record.
   void showRecord(const QString& areaCoord);
 
-  Grid_Graph* Grid_Graph1 = nullptr;
+  forms::Grid_Graph* Grid_Graph1 = nullptr;
   QComboBox* AREACOM = nullptr;
   QPushButton* CALCOM = nullptr;
   QPushButton* GRPHCOM = nullptr;

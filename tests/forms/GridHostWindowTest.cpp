@@ -33,7 +33,7 @@ TEST(GridHostWindow, FollowsTheControlsEvents) {
   host.Grid_Graph1->COORCOM();
 
   // Deleting every row lets the clerk choose the type again.
-  auto* flex = host.Grid_Graph1->findChild<FlexGrid*>("Area_Flex");
+  auto* flex = host.Grid_Graph1->findChild<forms::FlexGrid*>("Area_Flex");
   flex->setCurrentCell(1, 1);
   flex->setSelectionCorner(10, 5);
   QTest::keyClick(flex, Qt::Key_Y, Qt::ControlModifier);
@@ -62,7 +62,7 @@ TEST(GridHostWindow, ShowForScreenshot) {
   sketch->Grid_Graph1->Graph_Draw(0);
   window.move(0, 0);
   window.show();
-  auto* flex = coordinates->Grid_Graph1->findChild<FlexGrid*>("Area_Flex");
+  auto* flex = coordinates->Grid_Graph1->findChild<forms::FlexGrid*>("Area_Flex");
   flex->setFocus();
   flex->setCurrentCell(2, 2);
   flex->setSelectionCorner(3, 3);

@@ -29,9 +29,9 @@ class GridSketchTest : public GridGraphTest {
     load(kTwoBlocks);
     graph.Graph_Draw(0);
   }
-  QImage image() { return child<SketchPicture>("MinePic")->image(); }
-  BlockList* list() { return child<BlockList>("BGlist"); }
-  SketchFrame* frame() { return child<SketchFrame>("PicFrame"); }
+  QImage image() { return child<forms::SketchPicture>("MinePic")->image(); }
+  forms::BlockList* list() { return child<forms::BlockList>("BGlist"); }
+  forms::SketchFrame* frame() { return child<forms::SketchFrame>("PicFrame"); }
   void press(int row, int column, Qt::MouseButton button = Qt::LeftButton) {
     const QRect cell = list()->visualRect(list()->model()->index(row - 1, column));
     QTest::mouseClick(list()->viewport(), button, {}, cell.center());
@@ -56,7 +56,7 @@ TEST_F(GridSketchTest, PlanViewNorthUpAtOneScale) {
   // The plan box is 1.25 times the larger extent (latitude, 4′): the blocks span 80 % of the height.
   EXPECT_NEAR(double(south.box.bottom() - north.box.top()) / picture.height(), 0.8, 0.02);
   EXPECT_EQ(list()->rowCount(), 2);
-  EXPECT_EQ(list()->item(0, BlockList::ColElevation)->text(), "850,600");
+  EXPECT_EQ(list()->item(0, forms::BlockList::ColElevation)->text(), "850,600");
 }
 
 TEST_F(GridSketchTest, LabelsAndPointNumbersAreOptions) {

@@ -15,7 +15,8 @@ class PageHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     owner.resize(ui::twipsToPixels(9000), ui::twipsToPixels(5000));
-    host = new PageHost(&owner, {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7200, 5400)}}, {});
+    host =
+        new forms::PageHost(&owner, {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7200, 5400)}}, {});
     // A frame of boxes under a tall grid, lower than the page's given 5400.
     depth = new QLineEdit(host->page(0));
     ui::placeInTwips(depth, 300, 6000, 1000, 300);
@@ -28,7 +29,7 @@ class PageHostTest : public ::testing::Test {
   QRect shown() const { return {depth->mapTo(host->viewport(), QPoint(0, 0)), depth->size()}; }
 
   QWidget owner;
-  PageHost* host = nullptr;
+  forms::PageHost* host = nullptr;
   QLineEdit* depth = nullptr;
 };
 

@@ -77,13 +77,13 @@ double netArea(const BlockSet& counted, const BlockSet& cut, ProjType kind) {
 
 }  // namespace
 
-double Get_Cood_Area(const QString& areaCoord, const ui::Ask& ask, LayerTplKind* layerTplKind) {
+double Get_Cood_Area(const QString& areaCoord, const ui::Ask& ask, forms::LayerTplKind* layerTplKind) {
   if (!AreaCoord::hasGeometry(areaCoord)) return 0;
   if (AreaCoord::read(areaCoord).status() == coords::ReadStatus::Truncated) {
     ui::answerOf(ask, {QStringLiteral("坐标数据不完整，无法计算面积！"), QString(), ui::MsgIcon::Information});
     return 0;
   }
-  QString text = Unify_Cood_Zone(areaCoord, layerTplKind, ask);
+  QString text = forms::Unify_Cood_Zone(areaCoord, layerTplKind, ask);
   if (text.isEmpty()) return 0;
   if (text.size() == 1) text = areaCoord;
 
@@ -101,7 +101,7 @@ double Get_Cood_Area(const QString& areaCoord, const ui::Ask& ask, LayerTplKind*
   return netArea(counted, cut, geographic ? ProjType::Geographic : ProjType::GaussPlane);
 }
 
-double Get_Cood_Area(const QString& areaCoord, QWidget* parent, LayerTplKind* layerTplKind) {
+double Get_Cood_Area(const QString& areaCoord, QWidget* parent, forms::LayerTplKind* layerTplKind) {
   return Get_Cood_Area(areaCoord, ui::askOver(parent), layerTplKind);
 }
 

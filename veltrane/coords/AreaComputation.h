@@ -19,8 +19,8 @@ namespace casecoords {
 /// three points shows "坐标数据存在不闭合图形!" and adds nothing; a string that ends before its counts
 /// are satisfied shows "坐标数据不完整，无法计算面积！" and gives 0; the messages go to ask. *layerTplKind,
 /// when given, is set as Unify_Cood_Zone sets it.
-double Get_Cood_Area(const QString& areaCoord, const ui::Ask& ask, LayerTplKind* layerTplKind = nullptr);
+double Get_Cood_Area(const QString& areaCoord, const ui::Ask& ask, forms::LayerTplKind* layerTplKind = nullptr);
 /// Get_Cood_Area with its messages shown over parent.
-double Get_Cood_Area(const QString& areaCoord, QWidget* parent = nullptr, LayerTplKind* layerTplKind = nullptr);
+double Get_Cood_Area(const QString& areaCoord, QWidget* parent = nullptr, forms::LayerTplKind* layerTplKind = nullptr);
 
 }  // namespace casecoords

@@ -23,7 +23,7 @@ constexpr int kMinPendingCoordLength = 30;
 
 // The 区域坐标 the register gives the case in the layer; nullopt when it has no place there. A
 // failed read sets *failure.
-std::optional<QString> registerCoordinates(MapContext& context, const CaseRef& c, QString* failure) {
+std::optional<QString> registerCoordinates(forms::MapContext& context, const CaseRef& c, QString* failure) {
   const QString table = c.layer == kPending ? kRegister : c.layer;
   const QString columns = c.layer == kPlanning ? QStringLiteral("区域坐标") : QStringLiteral("区域坐标,项目类型");
   const auto rows = context.mainConn->query(QStringLiteral("select %1 from %2 where 申请序号=?").arg(columns, table),
@@ -45,7 +45,7 @@ std::optional<QString> registerCoordinates(MapContext& context, const CaseRef& c
   return type > 0 ? std::optional(coords) : std::nullopt;
 }
 
-QString redrawCase(MapContext& context, UnitOfWork& unit, const CaseRef& c) {
+QString redrawCase(forms::MapContext& context, UnitOfWork& unit, const CaseRef& c) {
   if (QString problem = removeCaseFigures(context, unit, c.layer, c.key); !problem.isEmpty()) return problem;
   QString failure;
   const std::optional<QString> coords = registerCoordinates(context, c, &failure);
@@ -66,7 +66,7 @@ QString redrawCase(MapContext& context, UnitOfWork& unit, const CaseRef& c) {
 
 }  // namespace
 
-QString removeCaseFigures(MapContext& context, UnitOfWork& unit, const QString& layer, const QString& key) {
+QString removeCaseFigures(forms::MapContext& context, UnitOfWork& unit, const QString& layer, const QString& key) {
   const std::optional<QList<qint64>> ids = unit.figureIds(layer, key);
   if (!ids || !unit.deleteRows(layer, key)) return QStringLiteral("图形属性表写入失败：%1").arg(unit.failure());
   for (qint64 oid : *ids) {
@@ -80,7 +80,7 @@ QString removeCaseFigures(MapContext& context, UnitOfWork& unit, const QString& 
   return {};
 }
 
-std::optional<QList<CaseRef>> replaceCaseFigure(MapContext& context, UnitOfWork& unit, const QString& layer,
+std::optional<QList<CaseRef>> replaceCaseFigure(forms::MapContext& context, UnitOfWork& unit, const QString& layer,
                                                 const QString& oldKey, const QString& newKey, QString* failure) {
   const std::optional<QList<qint64>> ids = unit.figureIds(layer, oldKey);
   if (!ids) {
@@ -100,13 +100,13 @@ std::optional<QList<CaseRef>> replaceCaseFigure(MapContext& context, UnitOfWork&
   return cases;
 }
 
-QString redrawCases(MapContext& context, UnitOfWork& unit, const QList<CaseRef>& cases) {
+QString redrawCases(forms::MapContext& context, UnitOfWork& unit, const QList<CaseRef>& cases) {
   for (const CaseRef& c : cases)
     if (QString problem = redrawCase(context, unit, c); !problem.isEmpty()) return problem;
   return {};
 }
 
-UnitOfWork::Redraw caseRedraw(MapContext& context) {
+UnitOfWork::Redraw caseRedraw(forms::MapContext& context) {
   return [&context](UnitOfWork& unit, const QList<CaseRef>& cases) { return redrawCases(context, unit, cases); };
 }
 
@@ -114,7 +114,7 @@ QString recoveryPendingNote() {
   return QStringLiteral("图形未能按登记库恢复，将在下次登录时更正。");
 }
 
-RecoveryResult recoverUnfinishedWork(MapContext& context) {
+RecoveryResult recoverUnfinishedWork(forms::MapContext& context) {
   RecoveryResult result;
   QString failure;
   const std::optional<QList<mapengine::JournalEntry>> entries = UnitOfWork::unfinished(*context.library, &failure);

@@ -59,7 +59,7 @@ double degreesOf(double value) {
   return value < 1000 ? coords::DmsStr_To_Degree(vb::format(value, u"0.000000")) : value;
 }
 
-QString resultLine(const QString& prefix, const CoordPoint& point) {
+QString resultLine(const QString& prefix, const forms::CoordPoint& point) {
   if (point.x < 10000 && point.y < 1000)
     return prefix + vb::cStr(vb::val(coords::Degree_To_DmsStr(point.x))) + u',' +
            vb::cStr(vb::val(coords::Degree_To_DmsStr(point.y)));
@@ -85,14 +85,14 @@ std::optional<QStringList> targetKindsFor(const QString& sourceKind) {
   return targets;
 }
 
-CoordPoint Convert_Point(double x, double y, const QString& sourceKind, const QString& targetKind) {
+forms::CoordPoint Convert_Point(double x, double y, const QString& sourceKind, const QString& targetKind) {
   const double from = widthOf(sourceKind);
   const double to = widthOf(targetKind);
   if (from < 0 || to < 0 || from == to) return {};
-  if (from == 0) return Trans_LB_To_XY(x, y, to);
-  const CoordPoint lb = Trans_XY_To_LB(from, x, y);
+  if (from == 0) return forms::Trans_LB_To_XY(x, y, to);
+  const forms::CoordPoint lb = forms::Trans_XY_To_LB(from, x, y);
   if (to == 0) return lb;
-  return Trans_LB_To_XY(lb.x, lb.y, to);
+  return forms::Trans_LB_To_XY(lb.x, lb.y, to);
 }
 
 Outcome convert(const QString& sourceText, const QString& sourceKind, const QString& targetKind) {
@@ -109,7 +109,7 @@ Outcome convert(const QString& sourceText, const QString& sourceKind, const QStr
     if (!numbered) numbered = line.count(u',') == 2;
     const std::optional<PointLine> point = parseLine(line, *numbered);
     if (!point || !fitsSourceKind(point->x, point->y, width)) return mismatch(i + 1, line);
-    const CoordPoint converted = Convert_Point(degreesOf(point->x), degreesOf(point->y), source, target);
+    const forms::CoordPoint converted = Convert_Point(degreesOf(point->x), degreesOf(point->y), source, target);
     if (!converted.isConverted()) return mismatch(i + 1, line);
     outcome.lines.append(resultLine(point->prefix, converted));
   }

@@ -22,7 +22,7 @@ std::optional<QStringList> targetKindsFor(const QString& sourceKind);
 
 /// One point from one kind to another (geographic values in decimal degrees); (0, 0) for a pair of
 /// kinds that has no conversion (the same kind twice, an unknown text).
-CoordPoint Convert_Point(double x, double y, const QString& sourceKind, const QString& targetKind);
+forms::CoordPoint Convert_Point(double x, double y, const QString& sourceKind, const QString& targetKind);
 
 struct Outcome {
   bool ok = false;

@@ -36,7 +36,7 @@ void advance(ImportProgress* progress) {
 }
 
 // Draws the figure of one registration row; its attribute row (OID, 申请序号) is added to rows.
-void importRow(MapContext& context, const db::Record& row, const QString& layerName, ImportProgress* progress,
+void importRow(forms::MapContext& context, const db::Record& row, const QString& layerName, ImportProgress* progress,
                std::vector<std::pair<qint64, QString>>& rows) {
   const double kind = layerName == kPlanningLayer ? 100 : row.number(QStringLiteral("项目类型"));
   if (kind <= 0) return;
@@ -64,14 +64,14 @@ void importRow(MapContext& context, const db::Record& row, const QString& layerN
   }
 }
 
-bool fail(MapContext& context, const QString& message) {
+bool fail(forms::MapContext& context, const QString& message) {
   ui::critical(context.parent, message, QStringLiteral("错误"));
   return false;
 }
 
 }  // namespace
 
-bool Import_TableToLayer(MapContext& context, const db::Recordset& rows, const QString& layerName,
+bool Import_TableToLayer(forms::MapContext& context, const db::Recordset& rows, const QString& layerName,
                          ImportProgress* progress) {
   if (!isRegistrationLayer(layerName)) return fail(context, QStringLiteral("地理底图上缺少[%1]图层！").arg(layerName));
   {

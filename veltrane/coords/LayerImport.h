@@ -18,7 +18,7 @@ namespace casecoords {
 /// drawing position and style and bound to its attribute table. progress (may be null) counts the
 /// rows up to at most 32767. The library and the attribute table are one unit of work, written all or
 /// nothing: when either refuses, the old layer and rows stay and false is returned after a message.
-bool Import_TableToLayer(MapContext& context, const db::Recordset& rows, const QString& layerName,
+bool Import_TableToLayer(forms::MapContext& context, const db::Recordset& rows, const QString& layerName,
                          ImportProgress* progress);
 
 }  // namespace casecoords

@@ -17,12 +17,12 @@ const QString kPlaneTemplate = mapengine::EmptyLibrary::planeTemplateLayer();
 const QString kGeographicTemplate = mapengine::EmptyLibrary::geographicTemplateLayer();
 const QString kProvinceLayer = QStringLiteral("省行政区");
 
-QString templateLayerName(const MapContext& context, MapView* view) {
+QString templateLayerName(const forms::MapContext& context, forms::MapView* view) {
   if (view && view->isMapWindow()) {
     const auto province = view->layerConfigs().config(kProvinceLayer);
     return province && !province->name.isEmpty() ? kProvinceLayer : kGeographicTemplate;
   }
-  return context.layerTplKind == LayerTplKind::Plane ? kPlaneTemplate : kGeographicTemplate;
+  return context.layerTplKind == forms::LayerTplKind::Plane ? kPlaneTemplate : kGeographicTemplate;
 }
 
 LayerStorage storageFor(const mapengine::MapLibrary& library, const QString& name) {
@@ -37,7 +37,7 @@ bool isRegistrationLayer(const QString& name) {
   return mapengine::EmptyLibrary::registrationLayers().contains(name);
 }
 
-MapLayer Create_Maplayer(MapContext& context, const QString& name, EntityType kind, MapView* view) {
+MapLayer Create_Maplayer(forms::MapContext& context, const QString& name, EntityType kind, forms::MapView* view) {
   mapengine::MapLibrary& library = *context.library;
   const MapLayer tpl = library.layer(templateLayerName(context, view));
   const ProjType projType = tpl.isValid() ? tpl.projType() : ProjType::Geographic;
@@ -58,8 +58,8 @@ MapLayer Create_Maplayer(MapContext& context, const QString& name, EntityType ki
   return layer;
 }
 
-MapLayer Renew_Maplayer(MapContext& context, const QString& name) {
-  MapView* view = context.mapWindow();
+MapLayer Renew_Maplayer(forms::MapContext& context, const QString& name) {
+  forms::MapView* view = context.mapWindow();
   std::optional<mapengine::LayerConfig> kept;
   int keptPosition = -1;
   if (view) {
@@ -75,12 +75,12 @@ MapLayer Renew_Maplayer(MapContext& context, const QString& name) {
   return layer;
 }
 
-void Reset_TempMaplayers(MapContext& context) {
+void Reset_TempMaplayers(forms::MapContext& context) {
   static const QStringList temporary{QStringLiteral("Celiang"),       QStringLiteral("areaceliang"),
                                      QStringLiteral("BB1"),           QStringLiteral("PolyORCircle"),
                                      QStringLiteral("Note"),          QStringLiteral("查重临时层"),
                                      QStringLiteral("ReadFileToSeek")};
-  MapView* view = context.mapWindow();
+  forms::MapView* view = context.mapWindow();
   for (const QString& name : temporary) {
     if (view) view->layerConfigs().remove(name);
     context.library->deleteLayer(name);
@@ -89,9 +89,9 @@ void Reset_TempMaplayers(MapContext& context) {
   Renew_Maplayer(context, QStringLiteral("临时项目"));
 }
 
-bool finishFigureChange(MapContext& context) {
+bool finishFigureChange(forms::MapContext& context) {
   Reset_TempMaplayers(context);
-  if (MapView* view = context.mapWindow()) view->refresh();
+  if (forms::MapView* view = context.mapWindow()) view->refresh();
   return context.library->commit() == mapengine::MapError::None;
 }
 

@@ -24,20 +24,20 @@ bool isRegistrationLayer(const QString& name);
 /// plane and 采矿申请登记 for the geographic template kind of the context.
 /// The registration layers, and layers that exist in the library file, are made in the file; other
 /// new layers (temporary and working ones) in memory. An invalid layer when the library refuses.
-mapengine::MapLayer Create_Maplayer(MapContext& context, const QString& name, mapengine::EntityType kind,
-                                    MapView* view);
+mapengine::MapLayer Create_Maplayer(forms::MapContext& context, const QString& name, mapengine::EntityType kind,
+                                    forms::MapView* view);
 
 /// Makes an area layer of that name anew on the map window's map: empty, at the drawing position and
 /// with the drawing style of its old configuration entry (a new entry when it had none). Returns the
 /// new layer (invalid when the library refused).
-mapengine::MapLayer Renew_Maplayer(MapContext& context, const QString& name);
+mapengine::MapLayer Renew_Maplayer(forms::MapContext& context, const QString& name);
 
 /// Removes the temporary layers (Celiang, areaceliang, BB1, PolyORCircle, Note, 查重临时层,
 /// ReadFileToSeek) from the map window's map and the library, and renews 勘探申请 and 临时项目.
-void Reset_TempMaplayers(MapContext& context);
+void Reset_TempMaplayers(forms::MapContext& context);
 
 /// The closing steps of every write or removal of a case figure: the temporary layers reset, the
 /// map window's map redrawn, the library committed. False when the library could not commit.
-bool finishFigureChange(MapContext& context);
+bool finishFigureChange(forms::MapContext& context);
 
 }  // namespace casecoords

@@ -38,7 +38,7 @@ std::optional<MapPoint> degreesOf(const AreaPoint& point) {
     case CoordKind::Geographic:
       return MapPoint{coords::DmsStr_To_Degree(point.xText), coords::DmsStr_To_Degree(point.yText)};
     case CoordKind::Plane: {
-      const CoordPoint lb = Trans_XY_To_LB_Auto(point.x, point.y);
+      const forms::CoordPoint lb = forms::Trans_XY_To_LB_Auto(point.x, point.y);
       if (!lb.isConverted()) return std::nullopt;
       // Kept in single precision (about a metre), as figures have always been stored.
       return MapPoint{vb::cSng(lb.x).value_or(0), vb::cSng(lb.y).value_or(0)};

@@ -46,7 +46,7 @@ ProjectMapResult failUnit(const ui::Ask& ask, mapengine::UnitOfWork& unit, Proje
 // Replaces the case's rows and figures by the new figure and its row (none for no figure); for a
 // registered right also removes its pending figure and row. Empty on success, else the message (the
 // unit has failed).
-QString replaceCase(MapContext& context, mapengine::UnitOfWork& unit, const QString& table, const QString& key,
+QString replaceCase(forms::MapContext& context, mapengine::UnitOfWork& unit, const QString& table, const QString& key,
                     qint64 oid) {
   if (QString problem = removeCaseFigures(context, unit, table, key); !problem.isEmpty()) return problem;
   if (oid > 0 && !unit.insertRows(table, {{oid, key}})) return attributeFailure(unit.failure());
@@ -56,7 +56,7 @@ QString replaceCase(MapContext& context, mapengine::UnitOfWork& unit, const QStr
 
 }  // namespace
 
-ProjectMapResult Write_ProjectMap(MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask) {
+ProjectMapResult Write_ProjectMap(forms::MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask) {
   if (!isRegistrationLayer(table)) return report(ask, ProjectMapStatus::Failed, unknownLayerMessage(table));
   const QString key = QString::number(sqxh);
   // Joins the caller's unit when there is one (a completion commits it with the register).
@@ -89,7 +89,7 @@ ProjectMapResult Write_ProjectMap(MapContext& context, const QString& table, qin
   return {drawn.isDrawn() ? ProjectMapStatus::Written : ProjectMapStatus::NoFigure, drawn.oid, {}};
 }
 
-bool Delete_ProjectMap(MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask) {
+bool Delete_ProjectMap(forms::MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask) {
   if (!isRegistrationLayer(table)) {
     report(ask, ProjectMapStatus::Failed, unknownLayerMessage(table));
     return false;

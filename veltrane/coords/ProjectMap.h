@@ -32,10 +32,10 @@ struct ProjectMapResult {
 /// 国家规划区域) from its 区域坐标 into the layer of that name. When the case has a figure already, asks
 /// "该项目图形已存在，是否覆盖？" first. For 采矿申请登记 (a completed new registration) the case's
 /// figure and row leave 采矿申请受理. The question, the refusals and the failures go to ask.
-ProjectMapResult Write_ProjectMap(MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask);
+ProjectMapResult Write_ProjectMap(forms::MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask);
 
 /// Removes the figure of case 申请序号 from the layer named like the table, with its members and its
 /// attribute row. True when done (also when the case had none); false after telling ask the failure.
-bool Delete_ProjectMap(MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask);
+bool Delete_ProjectMap(forms::MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask);
 
 }  // namespace casecoords

@@ -45,8 +45,8 @@ QPushButton* button(QWidget* parent, const QString& text, double left, double to
 
 }  // namespace
 
-Document_print::Document_print(PrintCaseRequest& request, db::Connection& registry, PrintDesk& desk, PrintPage page,
-                               QWidget* parent)
+Document_print::Document_print(PrintCaseRequest& request, db::Connection& registry, PrintDesk& desk,
+                               forms::PrintPage page, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mRequest(request),
       mRegistry(registry),
@@ -64,9 +64,9 @@ Document_print::Document_print(PrintCaseRequest& request, db::Connection& regist
   mDraft.sqxh = request.sqxh;
   mDraft.licence = request.licence;
 
-  mTabs->setCurrentIndex(page == PrintPage::Licence ? 1 : 0);
-  if (page == PrintPage::ApprovalTable) mOption2[0]->setChecked(true);
-  if (page == PrintPage::Licence) {
+  mTabs->setCurrentIndex(page == forms::PrintPage::Licence ? 1 : 0);
+  if (page == forms::PrintPage::ApprovalTable) mOption2[0]->setChecked(true);
+  if (page == forms::PrintPage::Licence) {
     mOption1[0]->setChecked(true);
     optionClicked(0);
   }

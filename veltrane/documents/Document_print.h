@@ -30,14 +30,14 @@ class LayoutSession;
 
 /// The case the dialog prints, as the case screen hands it over.
 struct PrintCaseRequest {
-  QString table;       // one of the case tables
-  qint32 sqxh = 0;     // the case's 申请序号
-  QString licence;     // "" when none was allocated
-  QString oldLicence;  // the former licence of a change or extension
-  PrintTexts print;    // the case's print texts; a use-fee notice writes its blanks here
-  QString docNo1;      // 参数表.文号1
-  QString docNo3;      // 参数表.文号3
-  FeeAccount account;  // printed on the use-fee notice
+  QString table;            // one of the case tables
+  qint32 sqxh = 0;          // the case's 申请序号
+  QString licence;          // "" when none was allocated
+  QString oldLicence;       // the former licence of a change or extension
+  forms::PrintTexts print;  // the case's print texts; a use-fee notice writes its blanks here
+  QString docNo1;           // 参数表.文号1
+  QString docNo3;           // 参数表.文号3
+  FeeAccount account;       // printed on the use-fee notice
   /// Shows the case's single mining-area sheet (打印矿区范围图); empty: the option is disabled.
   std::function<void(QWidget* parent, const PrintCaseRequest& request)> areaSheet;
 };
@@ -50,7 +50,7 @@ class Document_print : public QDialog {
   /// The load: the layout database opened (a failure is reported by it, and the dialog opens
   /// anyway), the printers counted, the cancellation rule and the no-printer message. The page
   /// chooses the tab and the option ticked.
-  Document_print(PrintCaseRequest& request, db::Connection& registry, PrintDesk& desk, PrintPage page,
+  Document_print(PrintCaseRequest& request, db::Connection& registry, PrintDesk& desk, forms::PrintPage page,
                  QWidget* parent = nullptr);
   ~Document_print() override;
 

@@ -62,7 +62,7 @@ QLineEdit* dateBox(QWidget* parent, double left) {
   auto* box = new QLineEdit(parent);
   box->setToolTip(QStringLiteral("日期格式：年/月/日"));
   ui::placeInTwips(box, left, 660, 1500, 300);
-  installEnterAsTab(box);
+  forms::installEnterAsTab(box);
   return box;
 }
 
@@ -102,7 +102,7 @@ void GW_View::buildFilter() {
   label(frame, QStringLiteral("公 文 正 文"), 120, 1080, 1000);
   mBody = new QLineEdit(frame);
   ui::placeInTwips(mBody, 1150, 1050, 3300, 300);
-  installEnterAsTab(mBody);
+  forms::installEnterAsTab(mBody);
   auto* filter = new QPushButton(QStringLiteral("过滤.."), frame);
   ui::placeInTwips(filter, 4700, 1000, 1300, 380);
   connect(filter, &QPushButton::clicked, this, &GW_View::Command1_Click);

@@ -56,7 +56,7 @@ QString refuseBody(const NoticeCase& n) {
 }
 
 QString feeBody(const NoticeCase& n) {
-  const PrintTexts& p = n.print;
+  const forms::PrintTexts& p = n.print;
   return p.holder + QStringLiteral("：") + kNoticeComposerLineEnd +
          QStringLiteral("    你单位于____年___月已在Ostrovar领取采矿许可证（证号：") +
          orBlank(n.licence, QStringLiteral("_____________")) + QStringLiteral("）。矿区范围面积") + p.area +
@@ -101,7 +101,7 @@ FeeAccount FeeAccount::fromSettings() {
           settings.value(QStringLiteral("Account")).toString()};
 }
 
-void fillFeeBlanks(PrintTexts& print) {
+void fillFeeBlanks(forms::PrintTexts& print) {
   print.holder = orBlank(print.holder, QStringLiteral("___________"));
   if (print.validity.size() < 4) print.validity = QStringLiteral("_______至________");
   print.area = orBlank(print.area, QStringLiteral("_______"));

@@ -26,17 +26,17 @@ struct FeeAccount {
 
 /// What a default notice is composed from.
 struct NoticeCase {
-  QString licence;   // the case's licence number, "" when none
-  PrintTexts print;  // holder, acceptance date, mineral, area, fee, validity, issue date
-  QString docNo1;    // number prefix of the registration notices (参数表.文号1)
-  QString docNo3;    // number prefix of the payment notices (参数表.文号3)
+  QString licence;          // the case's licence number, "" when none
+  forms::PrintTexts print;  // holder, acceptance date, mineral, area, fee, validity, issue date
+  QString docNo1;           // number prefix of the registration notices (参数表.文号1)
+  QString docNo3;           // number prefix of the payment notices (参数表.文号3)
   FeeAccount account;
   QDate today;
 };
 
 /// The underscores a use-fee notice writes into the print texts in place of a blank holder, area,
 /// fee and a validity shorter than four characters (they stay for the rest of the dialog).
-void fillFeeBlanks(PrintTexts& print);
+void fillFeeBlanks(forms::PrintTexts& print);
 
 /// The default texts of the notice: number (prefix, "[", this year, "]", the licence's last four
 /// characters or "0000", "号"), copy-to line "抄送：", date (the issue date, else today,

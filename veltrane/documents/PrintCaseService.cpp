@@ -9,14 +9,14 @@
 
 namespace documents {
 
-void showPrintDialog(RegShell& shell, PrintDesk& desk, const QString& docNo1, const QString& docNo3, QWidget* parent,
-                     PrintPage page, const coords::CurrentProject& project,
+void showPrintDialog(forms::RegShell& shell, PrintDesk& desk, const QString& docNo1, const QString& docNo3,
+                     QWidget* parent, forms::PrintPage page, const coords::CurrentProject& project,
                      std::function<void(QWidget*, const PrintCaseRequest&)> areaSheet) {
   if (!isCaseTable(project.table) || project.table == schema::kArchiveTable) {
     ui::critical(parent, QStringLiteral("[") + project.table + QStringLiteral("]不是登记案件表，不能打印!"));
     return;
   }
-  RegState& state = shell.regState();
+  forms::RegState& state = shell.regState();
   PrintCaseRequest request{
       project.table, qint32(project.printSqxh.value()), state.newXkzh,       state.oldXkzh, state.print, docNo1,
       docNo3,        FeeAccount::fromSettings(),        std::move(areaSheet)};

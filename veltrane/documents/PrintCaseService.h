@@ -6,7 +6,9 @@
 
 #include <functional>
 
+namespace forms {
 class RegShell;
+}  // namespace forms
 namespace coords {
 struct CurrentProject;
 }
@@ -21,8 +23,8 @@ struct PrintCaseRequest;
 /// blanks written into the print texts stay for the calling screen; the licence number stays the
 /// case's own. A current table that is not a case table is refused with a message.
 /// areaSheet, when given, shows the case's single mining-area sheet.
-void showPrintDialog(RegShell& shell, PrintDesk& desk, const QString& docNo1, const QString& docNo3, QWidget* parent,
-                     PrintPage page, const coords::CurrentProject& project,
+void showPrintDialog(forms::RegShell& shell, PrintDesk& desk, const QString& docNo1, const QString& docNo3,
+                     QWidget* parent, forms::PrintPage page, const coords::CurrentProject& project,
                      std::function<void(QWidget*, const PrintCaseRequest&)> areaSheet = {});
 
 }  // namespace documents

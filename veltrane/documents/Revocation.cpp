@@ -76,7 +76,7 @@ RevocationOutcome registerOnly(db::Connection& registry, const QString& licence,
 
 }  // namespace
 
-RevocationOutcome Revoke_Licence(db::Connection& registry, MapContext* map, const QString& licence) {
+RevocationOutcome Revoke_Licence(db::Connection& registry, forms::MapContext* map, const QString& licence) {
   RevocationOutcome out;
   db::DbResult read;
   const LicenceRows rows = rowsOf(registry, licence, false, &read);

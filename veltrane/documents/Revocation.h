@@ -9,7 +9,9 @@
 
 #include <QString>
 
+namespace forms {
 struct MapContext;
+}  // namespace forms
 
 namespace db {
 class Connection;
@@ -24,7 +26,7 @@ struct RevocationOutcome {
 };
 
 /// Revokes the licence. Without a map library only the register is written (in one transaction).
-RevocationOutcome Revoke_Licence(db::Connection& registry, MapContext* map, const QString& licence);
+RevocationOutcome Revoke_Licence(db::Connection& registry, forms::MapContext* map, const QString& licence);
 
 /// The message after a failed revocation.
 QString revocationFailureText(const RevocationOutcome& outcome);

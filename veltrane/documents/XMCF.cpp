@@ -30,7 +30,7 @@ QLineEdit* box(QWidget* parent, const QString& caption, double top, double left 
   ui::placeInTwips(label, left, top + 30, 1000, 300);
   auto* edit = new QLineEdit(parent);
   ui::placeInTwips(edit, left + 1000, top, width, 300);
-  installEnterAsTab(edit);
+  forms::installEnterAsTab(edit);
   return edit;
 }
 
@@ -83,7 +83,7 @@ void XMCF::buildControls() {
   ui::placeInTwips(typeLabel, 200, 2330, 1000, 300);
   mType = new QComboBox(frame);
   ui::placeInTwips(mType, 1200, 2300, 3000, 300);
-  installEnterAsTab(mType);
+  forms::installEnterAsTab(mType);
   mBoxes[Amount] = box(frame, QStringLiteral("处罚金额"), 2700, 200, 1500);
   auto* unit = new QLabel(QStringLiteral("元"), frame);
   ui::placeInTwips(unit, 2750, 2730, 300, 300);

@@ -14,7 +14,9 @@ class QListWidget;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+namespace forms {
 struct MapContext;
+}  // namespace forms
 
 namespace documents {
 
@@ -23,7 +25,7 @@ class PrintDesk;
 /// What the window works with besides the registration database.
 struct PenaltyServices {
   PrintDesk* desk = nullptr;
-  MapContext* map = nullptr;                     // the map library a revocation writes
+  forms::MapContext* map = nullptr;              // the map library a revocation writes
   std::function<QString(QWidget*)> pickLicence;  // ID_SELECT: the chosen licence, "" on cancel
 };
 

@@ -17,7 +17,7 @@
 
 namespace exchange {
 
-DB_Import::DB_Import(session::Session& session, FloppyDrive& drive, QWidget* parent, MapContext* map)
+DB_Import::DB_Import(session::Session& session, FloppyDrive& drive, QWidget* parent, forms::MapContext* map)
     : QDialog(parent), mSession(session), mDrive(drive), mMap(map) {
   setWindowTitle(QStringLiteral("数据库导入"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);

@@ -12,7 +12,9 @@
 
 class QLabel;
 class QProgressBar;
+namespace forms {
 struct MapContext;
+}  // namespace forms
 namespace session {
 struct Session;
 }
@@ -28,7 +30,7 @@ class DB_Import : public QDialog {
   using ChooseSource = std::function<QString(QWidget*)>;
 
   /// map: the register's map library, whose figures follow the numbers the import gives; nullptr: none.
-  DB_Import(session::Session& session, FloppyDrive& drive, QWidget* parent = nullptr, MapContext* map = nullptr);
+  DB_Import(session::Session& session, FloppyDrive& drive, QWidget* parent = nullptr, forms::MapContext* map = nullptr);
   ~DB_Import() override;
 
   /// The whole import, as the window loads: false when nothing was imported.
@@ -42,7 +44,7 @@ class DB_Import : public QDialog {
 
   session::Session& mSession;
   FloppyDrive& mDrive;
-  MapContext* mMap;
+  forms::MapContext* mMap;
   QLabel* mChosen = nullptr;
   QLabel* mSourceName = nullptr;
   QLabel* mStep = nullptr;

@@ -18,7 +18,7 @@ void registerExchangeCommands(ui::CommandRegistry& commands, session::AppState& 
   // The import runs while its window is up; the menu waits for it and then closes the window.
   commands.add(QStringLiteral("DB_IN"), [&state, mainWindow] {
     SystemFloppyDrive drive;
-    MapContext* map = state.mapContext.library && state.mapContext.mapDb ? &state.mapContext : nullptr;
+    forms::MapContext* map = state.mapContext.library && state.mapContext.mapDb ? &state.mapContext : nullptr;
     DB_Import window(state, drive, mainWindow, map);
     window.setWindowModality(Qt::ApplicationModal);
     window.run(&DB_Import::askForSource);

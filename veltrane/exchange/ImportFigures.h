@@ -10,7 +10,9 @@
 
 #include <QList>
 
+namespace forms {
 struct MapContext;
+}  // namespace forms
 namespace mapengine {
 struct CaseRef;
 class UnitOfWork;
@@ -20,7 +22,7 @@ namespace exchange {
 
 class ImportFigures {
  public:
-  ImportFigures(MapContext& map, mapengine::UnitOfWork& unit) : mMap(map), mUnit(unit) {}
+  ImportFigures(forms::MapContext& map, mapengine::UnitOfWork& unit) : mMap(map), mUnit(unit) {}
 
   /// The merge's numbering steps over this unit (tables without a layer of figures pass).
   ImportMerge::Numbering numbering();
@@ -34,7 +36,7 @@ class ImportFigures {
   QString move(const QString& table, qint32 from, qint32 to);
   void note(const QList<mapengine::CaseRef>& cases);
 
-  MapContext& mMap;
+  forms::MapContext& mMap;
   mapengine::UnitOfWork& mUnit;
   bool mChanged = false;
 };

@@ -11,7 +11,9 @@
 #include <functional>
 #include <map>
 
+namespace forms {
 struct MapContext;
+}  // namespace forms
 
 namespace exchange {
 
@@ -19,7 +21,7 @@ class ImportRun {
  public:
   /// map: the map library of the register (its context's register must be main); nullptr: none.
   ImportRun(db::Connection& main, upgrade::RunDisplay& display, QWidget* parent, ImportMerge::Clip clip = {},
-            MapContext* map = nullptr)
+            forms::MapContext* map = nullptr)
       : mMain(main), mDisplay(display), mParent(parent), mClip(std::move(clip)), mMap(map) {}
 
   /// Merges the database at path; true when the import was committed and its summary shown.
@@ -47,7 +49,7 @@ class ImportRun {
   upgrade::RunDisplay& mDisplay;
   QWidget* mParent;
   ImportMerge::Clip mClip;
-  MapContext* mMap;
+  forms::MapContext* mMap;
   QString mAttached;  // the alias of the import file on the register's connection, while attached
 };
 

@@ -10,7 +10,7 @@ QPointF exportVertex(const QString& xToken, const QString& yToken) {
   const double x = coords::DmsStr_To_Degree(xToken);
   const double y = coords::DmsStr_To_Degree(yToken);
   if (x > 10000 && y > 10000) {
-    const CoordPoint lb = Trans_XY_To_LB_Auto(x, y);
+    const forms::CoordPoint lb = forms::Trans_XY_To_LB_Auto(x, y);
     return {lb.x, lb.y};
   }
   return {x, y};

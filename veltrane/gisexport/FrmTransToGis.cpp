@@ -237,7 +237,7 @@ void FrmTransToGis::runShapefile() {
 
 void FrmTransToGis::run(ExportFormat format) {
   if (!mContext.connection) return;
-  std::unique_ptr<LOADPROM> box;
+  std::unique_ptr<forms::LOADPROM> box;
   RunHooks hooks;
   hooks.askPath = [this](const QString& filter) { return mContext.askPath(this, filter); };
   hooks.stage = [&box, this](const QString& text) {
@@ -245,7 +245,7 @@ void FrmTransToGis::run(ExportFormat format) {
       box.reset();
       return;
     }
-    if (!box) box = std::make_unique<LOADPROM>(this);
+    if (!box) box = std::make_unique<forms::LOADPROM>(this);
     box->setText(text);
   };
   hooks.showErrorList = [this](const QString& list) {

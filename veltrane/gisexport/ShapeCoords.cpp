@@ -45,7 +45,7 @@ int readArea(QString& rest, std::vector<AreaValues>& areas) {
 
 QPointF shapeVertex(const QString& x, const QString& y) {
   if (vb::val(x) > 10000 && vb::val(y) > 10000) {
-    const CoordPoint lb = Trans_XY_To_LB_Auto(vb::val(x), vb::val(y));
+    const forms::CoordPoint lb = forms::Trans_XY_To_LB_Auto(vb::val(x), vb::val(y));
     return {lb.x, lb.y};
   }
   return {StringToDegree(x), StringToDegree(y)};

@@ -8,7 +8,7 @@
 
 namespace mapwindow {
 
-LayerManager::LayerManager(MapContext& context) : mContext(context) {
+LayerManager::LayerManager(forms::MapContext& context) : mContext(context) {
   mView = context.mapWindow();
   if (mView) mMap = &mView->layerConfigs();
 }

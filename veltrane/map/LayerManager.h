@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace forms {
 class MapView;
+}  // namespace forms
 
 namespace mapengine {
 class CompoundMap;
@@ -20,7 +22,7 @@ namespace mapwindow {
 class LayerManager {
  public:
   /// Works on the context's library and on the map of its map window (loaded hidden when needed).
-  explicit LayerManager(MapContext& context);
+  explicit LayerManager(forms::MapContext& context);
 
   /// False when there is no map window's map to work on.
   bool isUsable() const { return mMap != nullptr; }
@@ -59,8 +61,8 @@ class LayerManager {
   void refresh();
 
  private:
-  MapContext& mContext;
-  MapView* mView = nullptr;
+  forms::MapContext& mContext;
+  forms::MapView* mView = nullptr;
   mapengine::CompoundMap* mMap = nullptr;
 };
 

@@ -14,7 +14,7 @@
 
 namespace mapwindow {
 
-QStringList LayerRebuild::offeredLayers(const MapContext& context) {
+QStringList LayerRebuild::offeredLayers(const forms::MapContext& context) {
   QStringList names;
   if (!context.library) return names;
   for (const QString& layer : {schema::kRegisterTable, schema::kPlanningAreaTable, schema::kDelineationTable})
@@ -27,7 +27,7 @@ QString LayerRebuild::query(const QString& layer) {
   return QStringLiteral("select * from ") + layer + QStringLiteral(" where 项目类型 >1000 order by 矿区面积");
 }
 
-bool LayerRebuild::rebuild(MapContext& context, const QString& layer, casecoords::ImportProgress* progress) {
+bool LayerRebuild::rebuild(forms::MapContext& context, const QString& layer, casecoords::ImportProgress* progress) {
   // The rows are read with the register's writers of the table finished and held off, inside the
   // library's write: a completion of another clerk that has stored its figure but not yet its row is
   // not drawn over with the row as it was, and one that begins later waits for this write. The
@@ -49,7 +49,7 @@ bool LayerRebuild::rebuild(MapContext& context, const QString& layer, casecoords
   return outcome.ok();
 }
 
-void LayerRebuild::run(MapContext& context, const QStringList& layers, casecoords::ImportProgress* progress,
+void LayerRebuild::run(forms::MapContext& context, const QStringList& layers, casecoords::ImportProgress* progress,
                        const std::function<void(const QString&)>& report) {
   for (const QString& layer : layers) {
     const bool rebuilt = rebuild(context, layer, progress);
@@ -58,7 +58,7 @@ void LayerRebuild::run(MapContext& context, const QStringList& layers, casecoord
     if (progress) progress->refresh();
   }
   casecoords::Reset_TempMaplayers(context);
-  if (MapView* view = context.mapWindow()) {
+  if (forms::MapView* view = context.mapWindow()) {
     view->layerConfigs().commit();
     view->refresh();
   }

@@ -16,7 +16,7 @@ class LayerRebuild {
  public:
   /// The layers offered, in this order, under the names the library gives them; a layer the
   /// library lacks is left out.
-  static QStringList offeredLayers(const MapContext& context);
+  static QStringList offeredLayers(const forms::MapContext& context);
   /// The select of a layer's rows: every planning area; otherwise the completed cases, smallest
   /// area first.
   static QString query(const QString& layer);
@@ -24,13 +24,13 @@ class LayerRebuild {
   /// Rebuilds the layers in order and tells `report` each layer's message ("图层…导入完成！" or
   /// "图层…对应表中无坐标数据"). A layer whose rows cannot be read, or whose rebuild fails, keeps its
   /// figures and attribute rows. Then the temporary layers are reset and map and library committed.
-  static void run(MapContext& context, const QStringList& layers, casecoords::ImportProgress* progress,
+  static void run(forms::MapContext& context, const QStringList& layers, casecoords::ImportProgress* progress,
                   const std::function<void(const QString&)>& report);
   /// Rebuilds one layer (Import_TableToLayer) from its rows read inside the same unit of work, so
   /// that completions of other clerks at the same moment are neither lost nor half drawn; false
   /// when the rows cannot be read (the failure is shown) or the rebuild failed (the layer is kept as it
   /// was).
-  static bool rebuild(MapContext& context, const QString& layer, casecoords::ImportProgress* progress);
+  static bool rebuild(forms::MapContext& context, const QString& layer, casecoords::ImportProgress* progress);
 };
 
 }  // namespace mapwindow

@@ -22,7 +22,7 @@ namespace mapwindow {
 
 class LibraryLayerCopy {
  public:
-  explicit LibraryLayerCopy(MapContext& context) : mContext(context) {}
+  explicit LibraryLayerCopy(forms::MapContext& context) : mContext(context) {}
 
   /// Opens the library to import from and its attribute database, both read-only; false when the
   /// library cannot be opened (its attribute database may be missing: its layers then bring no rows).
@@ -52,7 +52,7 @@ class LibraryLayerCopy {
   struct TableCopy;
   bool copyTable(mapengine::UnitOfWork& unit, const TableCopy& copy);
 
-  MapContext& mContext;
+  forms::MapContext& mContext;
   mapengine::MapLibrary mSource;
   db::Connection mSourceAttributes;
 };

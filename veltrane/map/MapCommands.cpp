@@ -27,7 +27,7 @@ void showMapWindow(frmMap* window) {
 
 }  // namespace
 
-void registerMapCommands(ui::CommandRegistry& commands, session::AppState& state, RegServices& services,
+void registerMapCommands(ui::CommandRegistry& commands, session::AppState& state, forms::RegServices& services,
                          QWidget* mainWindow, std::function<void()> coordConversion,
                          std::function<void(QWidget*)> printMap,
                          const std::function<void(MapWindowServices&)>& addServices) {

@@ -11,7 +11,9 @@ class QWidget;
 namespace session {
 struct AppState;
 }
+namespace forms {
 struct RegServices;
+}  // namespace forms
 
 namespace mapwindow {
 struct MapWindowServices;
@@ -20,7 +22,7 @@ struct MapWindowServices;
 /// window's 坐标转换 (the map window's item of the same name opens it too); printMap the map window's
 /// 地图打印, given the map window (empty: the item stays disabled). addServices fills further
 /// windows of other areas into the map window's services (the spatial checks).
-void registerMapCommands(ui::CommandRegistry& commands, session::AppState& state, RegServices& services,
+void registerMapCommands(ui::CommandRegistry& commands, session::AppState& state, forms::RegServices& services,
                          QWidget* mainWindow, std::function<void()> coordConversion,
                          std::function<void(QWidget*)> printMap = {},
                          const std::function<void(MapWindowServices&)>& addServices = {});

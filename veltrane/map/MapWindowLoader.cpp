@@ -36,7 +36,7 @@ void installMapWindow(session::AppState& state, MapWindowServices services) {
   state.mapWindowCloser = [&state] { delete state.mapWindow.data(); };
   // The figure procedures ask for the map window often: after a failed load they work on the
   // library alone instead of asking (and failing) again.
-  state.mapContext.mapWindowProvider = [&state]() -> MapView* {
+  state.mapContext.mapWindowProvider = [&state]() -> forms::MapView* {
     if (frmMap* loaded = loadedMapWindow(state)) return loaded;
     if (state.mapWindowUnavailable) return nullptr;
     return loadMapWindow(state);

@@ -135,7 +135,7 @@ std::vector<mapengine::MapPoint> vertices(const QString& list) {
       points.push_back({coords::DmsStr_To_Degree(QString::number(X, 'g', 15)),
                         coords::DmsStr_To_Degree(QString::number(Y, 'g', 15))});
     } else if (X > 10000 && Y > 10000) {
-      const CoordPoint geo = Trans_XY_To_LB_Auto(X, Y);
+      const forms::CoordPoint geo = forms::Trans_XY_To_LB_Auto(X, Y);
       points.push_back({geo.x, geo.y});
     }
   }

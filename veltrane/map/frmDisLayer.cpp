@@ -37,7 +37,7 @@ class BarProgress : public casecoords::ImportProgress {
 
 }  // namespace
 
-frmDisLayer::frmDisLayer(MapContext& context, QWidget* parent)
+frmDisLayer::frmDisLayer(forms::MapContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mContext(context) {
   setWindowTitle(QStringLiteral("图层数据导入"));

@@ -18,7 +18,7 @@ class frmDisLayer : public QDialog {
  public:
   static constexpr int kHelpContext = 4430;
 
-  explicit frmDisLayer(MapContext& context, QWidget* parent = nullptr);
+  explicit frmDisLayer(forms::MapContext& context, QWidget* parent = nullptr);
 
   QListWidget* List1() const { return mOffered; }
   QListWidget* List2() const { return mChosen; }
@@ -32,7 +32,7 @@ class frmDisLayer : public QDialog {
  private:
   void rebuild();
 
-  MapContext& mContext;
+  forms::MapContext& mContext;
   QListWidget* mOffered = nullptr;
   QListWidget* mChosen = nullptr;
   QProgressBar* mBar = nullptr;

@@ -10,7 +10,7 @@
 
 namespace mapwindow {
 
-frmImportMap::frmImportMap(MapContext& context, QWidget* parent)
+frmImportMap::frmImportMap(forms::MapContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mCopy(context) {
   setWindowTitle(QStringLiteral("转入数据"));

@@ -16,7 +16,7 @@ namespace mapwindow {
 class frmImportMap : public QDialog {
   Q_OBJECT
  public:
-  frmImportMap(MapContext& context, QWidget* parent = nullptr);
+  frmImportMap(forms::MapContext& context, QWidget* parent = nullptr);
   ~frmImportMap() override;
 
   /// SetImportDBName: opens the library to import from and lists its layers; false when it cannot

@@ -1049,7 +1049,7 @@ void frmMap::RematePointQuery(qint64 entityOID) {
   if (!row || entity.type() != mapengine::EntityType::Area) return;
   frmPointseekdataview* view = attributeView();
   view->clearAll();
-  LOADPROM box(this);
+  forms::LOADPROM box(this);
   box.setWindowTitle(QStringLiteral("进程提示"));
   box.setText(QStringLiteral("正在搜索, 请等候..."));
   view->Label1->setText(layer);

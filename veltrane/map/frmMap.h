@@ -57,7 +57,7 @@ struct MapWindowServices {
   std::function<void(frmMap* window, double left, double top, double right, double bottom)> remoteExtraction;
 };
 
-class frmMap : public QMainWindow, public MapView {
+class frmMap : public QMainWindow, public forms::MapView {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 5010;

@@ -34,7 +34,7 @@ void notify(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-frmMapLayerManage::frmMapLayerManage(MapContext& context, Hooks hooks, QWidget* parent)
+frmMapLayerManage::frmMapLayerManage(forms::MapContext& context, Hooks hooks, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mManager(context),
       mHooks(std::move(hooks)) {

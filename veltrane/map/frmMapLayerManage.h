@@ -31,7 +31,7 @@ class frmMapLayerManage : public QDialog {
     std::function<void()> showWholeMap;
   };
 
-  frmMapLayerManage(MapContext& context, Hooks hooks, QWidget* parent = nullptr);
+  frmMapLayerManage(forms::MapContext& context, Hooks hooks, QWidget* parent = nullptr);
 
   QListWidget* addMaplayers() const { return mAdd; }
   QListWidget* oldMaplayers() const { return mOld; }

@@ -19,14 +19,14 @@
 
 namespace mapwindow {
 
-frmMapfig::frmMapfig(MapContext& context, QWidget* parent)
+frmMapfig::frmMapfig(forms::MapContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mContext(context) {
   setWindowTitle(QStringLiteral("图层显示比例配置"));
   setModal(false);
   ui::HelpWindow::setContext(this, kHelpContext);
   setFixedSize(ui::twipsToPixels(6200), ui::twipsToPixels(4300));
-  if (MapView* view = context.mapWindow()) mMap = &view->layerConfigs();
+  if (forms::MapView* view = context.mapWindow()) mMap = &view->layerConfigs();
   auto* layers = new QGroupBox(QStringLiteral("图层："), this);
   ui::placeInTwips(layers, {120, 100, 2700, 3500});
   mList = new QListWidget(layers);
@@ -129,7 +129,7 @@ void frmMapfig::confirm() {
   casecoords::Reset_TempMaplayers(mContext);
   if (mMap) mMap->commit();
   if (mContext.library) mContext.library->commit();
-  if (MapView* view = mContext.mapWindow()) view->refresh();
+  if (forms::MapView* view = mContext.mapWindow()) view->refresh();
   accept();
 }
 

@@ -25,7 +25,7 @@ class frmMapfig : public QDialog {
   static constexpr int kHelpContext = 5510;
 
   /// Works on the map of the context's map window (view); nothing to do without one.
-  frmMapfig(MapContext& context, QWidget* parent = nullptr);
+  frmMapfig(forms::MapContext& context, QWidget* parent = nullptr);
 
   QListWidget* oldMaplayers() const { return mList; }
   QCheckBox* Check1() const { return mVisible; }
@@ -53,7 +53,7 @@ class frmMapfig : public QDialog {
   void swap(int offset);
   void confirm();
 
-  MapContext& mContext;
+  forms::MapContext& mContext;
   mapengine::CompoundMap* mMap = nullptr;
   bool mFirstSelection = false;
   QListWidget* mList = nullptr;

@@ -33,21 +33,21 @@ AreaCorner corner(const QString& number, const QString& x, const QString& y, boo
     area.geographic = false;
     return {number, vb::val(y.mid(2)), vb::val(x)};
   }
-  const CoordPoint plane =
-      Trans_LB_To_XY(coords::DmsStr_To_Degree(vb::cStr(vb::val(x))), coords::DmsStr_To_Degree(y), 6);
+  const forms::CoordPoint plane =
+      forms::Trans_LB_To_XY(coords::DmsStr_To_Degree(vb::cStr(vb::val(x))), coords::DmsStr_To_Degree(y), 6);
   const QString easting = vb::cStr(plane.y);
   area.zone = easting.left(2);
   area.geographic = true;
   return {number, vb::val(easting.mid(2)), plane.x};
 }
 
-void showUnclosed(const MapContext& context) {
+void showUnclosed(const forms::MapContext& context) {
   ui::notify(context.parent, QStringLiteral("坐标数据存在不闭合图形!"), ui::MsgIcon::Information, ui::programTitle());
 }
 
 // The layer's configuration in the view's map, set by `edit`.
 template <typename Edit>
-bool configure(MapView& view, const QString& layer, Edit&& edit) {
+bool configure(forms::MapView& view, const QString& layer, Edit&& edit) {
   std::optional<mapengine::LayerConfig> config = view.layerConfigs().config(layer);
   if (!config) return false;
   edit(*config);
@@ -91,7 +91,7 @@ AreaBlocks AreaDrawing::read(const QString& areaCoord) {
   return area;
 }
 
-qint64 AreaDrawing::Draw_Area(MapContext& context, MapView& view, const AreaBlocks& area, bool numbers) {
+qint64 AreaDrawing::Draw_Area(forms::MapContext& context, forms::MapView& view, const AreaBlocks& area, bool numbers) {
   mapengine::MapLibrary& library = *context.library;
   MapLayer figures = library.layer(kAreaLayer);
   if (!figures.isValid())
@@ -142,13 +142,14 @@ qint64 AreaDrawing::Draw_Area(MapContext& context, MapView& view, const AreaBloc
   return figures.createCompound(parts).first();
 }
 
-std::optional<mapengine::MapRect> AreaDrawing::planeFigure(const MapContext& context, qint64 oid) {
+std::optional<mapengine::MapRect> AreaDrawing::planeFigure(const forms::MapContext& context, qint64 oid) {
   const mapengine::MapEntity entity = context.library->entity(oid);
   if (!entity.isValid() || entity.bounds().minX <= 10000) return std::nullopt;
   return entity.bounds();
 }
 
-bool AreaDrawing::drawSheet(MapContext& context, MapView& view, const AreaSheetDrawing& drawing, bool printing) {
+bool AreaDrawing::drawSheet(forms::MapContext& context, forms::MapView& view, const AreaSheetDrawing& drawing,
+                            bool printing) {
   MapLayer sheet = casecoords::Create_Maplayer(context, QStringLiteral("BB1"), EntityType::Line, &view);
   if (!sheet.isValid()) return false;
   mapengine::MapLibrary::Batch batch(*context.library);

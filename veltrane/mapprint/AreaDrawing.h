@@ -10,8 +10,12 @@
 #include <optional>
 #include <vector>
 
+namespace forms {
 struct MapContext;
+}  // namespace forms
+namespace forms {
 class MapView;
+}  // namespace forms
 
 namespace mapprint {
 
@@ -43,15 +47,16 @@ class AreaDrawing {
   /// makes Note anew and draws the blocks, the corner points labelled when `numbers` is set. Shows
   /// "坐标数据存在不闭合图形!" for a block under three points (a single block then draws nothing).
   /// Returns the figure's OID; 0 when nothing was drawn.
-  static qint64 Draw_Area(MapContext& context, MapView& view, const AreaBlocks& area, bool numbers);
+  static qint64 Draw_Area(forms::MapContext& context, forms::MapView& view, const AreaBlocks& area, bool numbers);
 
   /// The sheet's figure: its rectangle when the entity exists and lies in plane metres (least
   /// easting above 10000).
-  static std::optional<mapengine::MapRect> planeFigure(const MapContext& context, qint64 oid);
+  static std::optional<mapengine::MapRect> planeFigure(const forms::MapContext& context, qint64 oid);
 
   /// Draws the sheet's grid, frame and texts into BB1 (made anew) of the view's map; false (nothing
   /// drawn) when the library refuses the layer.
-  static bool drawSheet(MapContext& context, MapView& view, const AreaSheetDrawing& drawing, bool printing);
+  static bool drawSheet(forms::MapContext& context, forms::MapView& view, const AreaSheetDrawing& drawing,
+                        bool printing);
 };
 
 }  // namespace mapprint

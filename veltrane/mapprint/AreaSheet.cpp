@@ -52,7 +52,7 @@ void raiseToBand(int& C, int& R) {
 // The longitude (top) or latitude (right) label of a plane point given by its northing and its
 // easting without zone digits.
 QString degreeLabel(const QString& zone, double northing, double easting, bool longitude) {
-  const CoordPoint lb = Trans_XY_To_LB(6, northing, vb::val(zone + vb::cStr(easting)));
+  const forms::CoordPoint lb = forms::Trans_XY_To_LB(6, northing, vb::val(zone + vb::cStr(easting)));
   return AreaSheet::Dms_Text(vb::val(coords::Degree_To_DmsStr(longitude ? lb.x : lb.y)));
 }
 

@@ -44,7 +44,7 @@ void place(QWidget* widget, int left, int top, int width, int height) {
 }  // namespace
 
 // The sheet's own map control as the layer procedures see it.
-class Singl_Map::SheetView : public MapView {
+class Singl_Map::SheetView : public forms::MapView {
  public:
   SheetView(mapengine::CompoundMap& map, mapcanvas::MapCanvas& canvas) : mMap(map), mCanvas(canvas) {}
   bool isMapWindow() const override { return false; }
@@ -219,7 +219,7 @@ db::ReadResult<bool> Singl_Map::readRecordRow(bool all, QString* areaCoord) {
 }
 
 qint64 Singl_Map::drawArea(const QString& areaCoord) {
-  MapContext context = mState.mapContext;
+  forms::MapContext context = mState.mapContext;
   context.parent = this;
   mArea = AreaDrawing::read(areaCoord);
   mFigure = AreaDrawing::Draw_Area(context, *mView, mArea, Check1->isChecked());
@@ -233,7 +233,7 @@ AreaSheetTexts Singl_Map::texts(const QString& scale) const {
 }
 
 void Singl_Map::drawSheet(const AreaSheetDrawing& drawing, const SheetGrid& grid) {
-  MapContext context = mState.mapContext;
+  forms::MapContext context = mState.mapContext;
   context.parent = this;
   if (!AreaDrawing::drawSheet(context, *mView, drawing, mState.singlMap.Fprint)) return;
   rCompoundMap->setViewRect(drawing.view.minX, drawing.view.minY, drawing.view.maxX, drawing.view.maxY);

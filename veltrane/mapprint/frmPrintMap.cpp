@@ -279,7 +279,7 @@ QWidget* frmPrintMap::buildListTab() {
   GridInfo->verticalHeader()->hide();
   // The identifier column is 1 pixel wide, in effect hidden: no least width of the style.
   GridInfo->horizontalHeader()->setMinimumSectionSize(1);
-  TxtEditGrid = new CellEditBox(GridInfo);
+  TxtEditGrid = new forms::CellEditBox(GridInfo);
   ChkPickUp = new QCheckBox(QStringLiteral("拾取"));
   grid->addWidget(new QLabel(QStringLiteral("行数：")), 0, 0);
   grid->addWidget(TxtRows, 0, 1);

@@ -13,7 +13,9 @@
 #include <QWidget>
 #include <array>
 
+namespace forms {
 class CellEditBox;
+}  // namespace forms
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -95,7 +97,7 @@ class frmPrintMap : public QWidget {
   std::array<QCheckBox*, SwitchCount> ChkVisible{};
   QLineEdit* TxtRows = nullptr;
   QTableWidget* GridInfo = nullptr;
-  CellEditBox* TxtEditGrid = nullptr;  // the list grid's cell editor
+  forms::CellEditBox* TxtEditGrid = nullptr;  // the list grid's cell editor
   QCheckBox* ChkPickUp = nullptr;
   QTabWidget* SSTab2 = nullptr;
   QPushButton *CmdPrintSet_ = nullptr, *cmdPrint_ = nullptr, *cmdCancel = nullptr, *Command1 = nullptr,

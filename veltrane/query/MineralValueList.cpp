@@ -16,9 +16,9 @@ MineralValueList::MineralValueList(ValueListBox& values, QWidget* host, db::Conn
   mNames->hide();
   mTree->hide();
   mTree->setHeaderHidden(true);
-  const auto categories = mineralTree(connection);
+  const auto categories = forms::mineralTree(connection);
   if (!categories) ui::critical(host, db::errorText(categories.error()));
-  for (const MineralCategoryNode& category : *categories) {
+  for (const forms::MineralCategoryNode& category : *categories) {
     auto* top = new QTreeWidgetItem(mTree, {category.text});
     for (const QString& mineral : category.minerals) new QTreeWidgetItem(top, {mineral});
   }
@@ -48,7 +48,7 @@ void MineralValueList::search(const QString& text) {
     mNames->hide();
     return;
   }
-  const QStringList found = searchMineralNames(*mCache, typed);
+  const QStringList found = forms::searchMineralNames(*mCache, typed);
   mNames->clear();
   mNames->addItems(found);
   if (found.isEmpty()) {

@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <vector>
 
+namespace forms {
 class FieldTable;
+}  // namespace forms
 
 namespace query {
 
@@ -23,11 +25,11 @@ struct SubmitLine {
 };
 
 struct SubmitBlock {
-  QString kindLine;                    // line 2
-  QString table;                       // the kind's case table
-  std::vector<SubmitLine> lines;       // after the two header lines; empty for the transfer block
-  bool everyColumn = false;            // transfer: one line per column of the row, named after it
-  const FieldTable* reader = nullptr;  // the kind's reader, where one exists
+  QString kindLine;                           // line 2
+  QString table;                              // the kind's case table
+  std::vector<SubmitLine> lines;              // after the two header lines; empty for the transfer block
+  bool everyColumn = false;                   // transfer: one line per column of the row, named after it
+  const forms::FieldTable* reader = nullptr;  // the kind's reader, where one exists
 };
 
 const SubmitBlock& newRegistrationBlock();

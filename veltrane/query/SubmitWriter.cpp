@@ -45,9 +45,9 @@ QString valueText(const db::Record& row, const QString& column, ValueForm form) 
 /// lines.
 SubmitLine asReaderTakesIt(const SubmitBlock& block, SubmitLine line) {
   if (!block.reader || line.key.isEmpty()) return line;
-  if (const FieldSpec* spec = block.reader->bySubmitKey(line.key)) {
+  if (const forms::FieldSpec* spec = block.reader->bySubmitKey(line.key)) {
     line.column = spec->column;
-    if (spec->submitForm == SubmitForm::MultiLine) line.form = ValueForm::Continued;
+    if (spec->submitForm == forms::SubmitForm::MultiLine) line.form = ValueForm::Continued;
   }
   return line;
 }

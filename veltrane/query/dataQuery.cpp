@@ -46,7 +46,7 @@ dataQuery::dataQuery(const QueryEnvironment& environment, const QString& table, 
   connect(mGrid, &ResultGrid::ticksChanged, this, &dataQuery::updateTickCount);
 }
 
-RecordSelection dataQuery::pick(const QueryEnvironment& environment, const QString& table, QWidget* parent) {
+forms::RecordSelection dataQuery::pick(const QueryEnvironment& environment, const QString& table, QWidget* parent) {
   dataQuery picker(environment, table, parent);
   picker.exec();
   return picker.selection();
@@ -121,7 +121,7 @@ void dataQuery::fileOutput() {
 void dataQuery::chooseAndExit() {
   const QList<qint32> serials = mTable.tickedSerials(kMostChosen);
   if (!serials.isEmpty()) {
-    mSelection = RecordSelection::bySerials(serials);
+    mSelection = forms::RecordSelection::bySerials(serials);
     accept();
     return;
   }

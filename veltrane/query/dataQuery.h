@@ -24,10 +24,10 @@ class dataQuery : public QDialog {
   dataQuery(const QueryEnvironment& environment, const QString& table, QWidget* parent = nullptr);
 
   /// Shows the picker modally on the table: the ticked rows of "选定退出", empty otherwise.
-  static RecordSelection pick(const QueryEnvironment& environment, const QString& table, QWidget* parent);
+  static forms::RecordSelection pick(const QueryEnvironment& environment, const QString& table, QWidget* parent);
 
   /// The selection "选定退出" made (empty until then).
-  const RecordSelection& selection() const { return mSelection; }
+  const forms::RecordSelection& selection() const { return mSelection; }
   ResultTable& table() { return mTable; }
   ResultGrid* Flex1() const { return mGrid; }
   QLabel* Label1() const { return mCount; }
@@ -54,7 +54,7 @@ class dataQuery : public QDialog {
   FieldFlags mOwnFlags{};
   bool mListed = false;  // the tag "-1" until the first listing
   ResultTable mTable;
-  RecordSelection mSelection;
+  forms::RecordSelection mSelection;
   ResultGrid* mGrid = nullptr;
   QLabel* mCount = nullptr;
   QLabel* mTicked = nullptr;

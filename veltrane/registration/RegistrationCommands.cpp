@@ -19,7 +19,7 @@
 #include <QMdiArea>
 #include <type_traits>
 
-void registerRegistrationCommands(ui::CommandRegistry& commands, session::AppState& state, RegShell& shell,
+void registerRegistrationCommands(ui::CommandRegistry& commands, session::AppState& state, forms::RegShell& shell,
                                   const OpenCaseScreen& openCaseScreen, const PrintDeskProvider& printDesk,
                                   QWidget* mainWindow) {
   // An open new-registration screen comes to the front; otherwise it opens on the pending applications.

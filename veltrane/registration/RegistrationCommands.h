@@ -8,7 +8,9 @@ namespace ui {
 class CommandRegistry;
 }
 class QWidget;
+namespace forms {
 class RegShell;
+}  // namespace forms
 namespace session {
 struct AppState;
 }
@@ -23,6 +25,6 @@ using OpenCaseScreen = std::function<void(const QString& table, const std::funct
 using PrintDeskProvider = std::function<documents::PrintDesk*()>;
 
 /// 采矿权新立申请 (MENU_RCITEM(3)), 采矿权变更申请 (MENU_RCITEM(4)) and 许可证号查询 (Licence_Query, F9).
-void registerRegistrationCommands(ui::CommandRegistry& commands, session::AppState& state, RegShell& shell,
+void registerRegistrationCommands(ui::CommandRegistry& commands, session::AppState& state, forms::RegShell& shell,
                                   const OpenCaseScreen& openCaseScreen, const PrintDeskProvider& printDesk,
                                   QWidget* mainWindow);

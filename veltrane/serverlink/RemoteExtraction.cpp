@@ -63,8 +63,8 @@ qint64 drawArea(mapengine::MapLibrary& library, int kind, const QString& text, c
   return compound.ok() ? compound.first() : added.first();
 }
 
-void removeRemoteLayers(MapContext& map) {
-  MapView* view = map.mapWindow();
+void removeRemoteLayers(forms::MapContext& map) {
+  forms::MapView* view = map.mapWindow();
   for (const QString& name : remoteLayerNames()) {
     if (view) view->layerConfigs().remove(name);
     map.library->deleteLayer(name);
@@ -168,10 +168,10 @@ int RemoteMapQuery(QWidget* parent, const ExtractionContext& context, db::Connec
   if (!QFile::copy(templ, file)) return -1;
   db::Connection extraction;
   if (!extraction.openFile(file)) return -1;
-  LOADPROM box(parent);
+  forms::LOADPROM box(parent);
   box.setWindowTitle(QStringLiteral("进程提示"));
   box.setText(QStringLiteral("正在进行空间提取..."));
-  MapContext& map = *context.map;
+  forms::MapContext& map = *context.map;
   removeRemoteLayers(map);
 
   const ExtractionSource source = extractionSourceOf(kind, chosenTable);
@@ -208,7 +208,7 @@ int RemoteMapQuery(QWidget* parent, const ExtractionContext& context, db::Connec
     removeRemoteLayers(map);
     return -1;
   }
-  if (MapView* view = map.mapWindow()) view->refresh();
+  if (forms::MapView* view = map.mapWindow()) view->refresh();
   box.unload();
   const QString counted = QStringLiteral("本次远程查询检索对应记录共为%1条！").arg(n);
   if (n < 1) {

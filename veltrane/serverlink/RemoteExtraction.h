@@ -10,7 +10,9 @@
 #include <functional>
 
 class QWidget;
+namespace forms {
 struct MapContext;
+}  // namespace forms
 
 namespace db {
 class Connection;
@@ -41,7 +43,7 @@ bool CheckIsIntersect(int kind, const QString& areaText, const RectParam& rect);
 QStringList remoteLayerNames();
 
 struct ExtractionContext {
-  MapContext* map = nullptr;
+  forms::MapContext* map = nullptr;
   QString programFolder;
   /// The save dialog for a copy of RemoteMapData.MDB: the chosen path, "" when cancelled.
   std::function<QString(QWidget* parent)> chooseCopyFile;

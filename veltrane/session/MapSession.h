@@ -32,7 +32,7 @@ struct MapSession {
   std::unique_ptr<db::Connection> gMapDB;
   /// What the figure and layer procedures work on; filled at login. Its map window is frmMap,
   /// loaded (hidden) on first use.
-  MapContext mapContext;
+  forms::MapContext mapContext;
   /// Loads the map window (hidden) on first use and returns it; nullptr when it could not open its
   /// compound map (the program has then been ended). Installed by the map area (installMapWindow),
   /// which reads the window as its own type (loadedMapWindow, loadMapWindow).

@@ -12,7 +12,7 @@
 
 namespace session {
 
-struct Session : ShellSession {
+struct Session : forms::ShellSession {
   // --- Files ---
   QString gLogFile;  // program folder + "/VOR.LOG"
 

@@ -15,7 +15,7 @@ About::About(const session::AppState& state, QWidget* parent) : QDialog(parent),
 
   auto* picture = new QLabel(this);
   picture->setPixmap(
-      shellPicture(QStringLiteral("splash.png")).scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+      forms::shellPicture(QStringLiteral("splash.png")).scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   auto* title = new QLabel(QStringLiteral("Quarvex-Tessary"), this);
   QFont big = title->font();
   big.setPointSizeF(big.pointSizeF() * 1.4);

@@ -11,7 +11,7 @@
 namespace veltrane {
 
 LogON::LogON(session::AppState& state, QWidget* parent)
-    : LoginDialog(state, LoginDialogOptions{}, parent), mState(state), mService(state, this) {
+    : forms::LoginDialog(state, forms::LoginDialogOptions{}, parent), mState(state), mService(state, this) {
   attempt = [this](const QString& user, const QString& password) { return mService.Connect_DB(user, password); };
   loggedIn = [this] {
     const TextFile::Result logged = files::OperationLog(mState.gLogFile).LogLogin(mState.gUserName);

@@ -12,7 +12,7 @@ struct AppState;
 
 namespace veltrane {
 
-class LogON : public LoginDialog {
+class LogON : public forms::LoginDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 6010;

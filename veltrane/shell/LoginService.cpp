@@ -28,7 +28,7 @@ const QString kPendingLayer = QStringLiteral("采矿申请受理");
 
 LoginService::LoginService(session::AppState& state, QWidget* parent) : mState(state), mParent(parent) {
   firstUse = [this] {
-    FirstUse dialog(mState, mParent);
+    forms::FirstUse dialog(mState, mParent);
     return dialog.exec() == QDialog::Accepted;
   };
 }
@@ -43,14 +43,14 @@ bool LoginService::Readini(const QString& path) {
 }
 
 bool LoginService::Writeini(const QString& path) {
-  const bool written = writeRudIniIfComplete(mState, path, mParent);
-  if (const db::DbResult loaded = loadCodeCaches(mState); !loaded)
+  const bool written = forms::writeRudIniIfComplete(mState, path, mParent);
+  if (const db::DbResult loaded = forms::loadCodeCaches(mState); !loaded)
     showError(loaded.nativeCode, QStringLiteral("LogON.Writeini"), loaded.message);
   return written;
 }
 
 bool LoginService::User_Exists(const QString& upperUserName, bool* failed) {
-  const std::optional<bool> exists = userInSystemUsers(*mState.gMainConn, upperUserName, mParent);
+  const std::optional<bool> exists = forms::userInSystemUsers(*mState.gMainConn, upperUserName, mParent);
   if (failed) *failed = !exists;
   return exists.value_or(false);
 }
@@ -59,7 +59,7 @@ void LoginService::showError(int number, const QString& source, const QString& d
   ui::showErrorBox(mParent, number, source, description);
 }
 
-LoginOutcome LoginService::checkVersion() {
+forms::LoginOutcome LoginService::checkVersion() {
   const db::DbVersionCheck check = db::CheckDBVersion(*mState.gMainConn, 2);
   if (check.upgraded) mState.gDBUpgraded = true;
   if (!check.ok) {
@@ -68,14 +68,14 @@ LoginOutcome LoginService::checkVersion() {
     ui::notify(mParent, QStringLiteral("无法检查数据库结构版本，按当前结构继续运行。\r\n") + check.message,
                ui::MsgIcon::Warning, QStringLiteral("提示"));
     mState.gDBCheckResult = 0;
-    return LoginOutcome::Connected;
+    return forms::LoginOutcome::Connected;
   }
   mState.gDBCheckResult = qint16(check.result);
   switch (check.result) {
     case -1:
       ui::notify(mParent, QStringLiteral("非采矿权数据库！请重新选择！"), ui::MsgIcon::None);
       mState.gMainConn->close();
-      return LoginOutcome::Refused;
+      return forms::LoginOutcome::Refused;
     case 1: {
       const QString upgrade = mState.gIsODBC ? QStringLiteral("Orvane数据结构已更新,请对服务器中采矿权数据库进行升级。")
                                              : QStringLiteral("Orvane数据结构已更新,请使用[RELMOR]对【") +
@@ -83,7 +83,7 @@ LoginOutcome LoginService::checkVersion() {
       if (!ui::askYesNo(mParent, upgrade + QStringLiteral("\r\r   继续运行将出现不可欲知的错误,继续?"))) {
         mState.gMainConn->close();
         mState.endProgram();
-        return LoginOutcome::Ended;
+        return forms::LoginOutcome::Ended;
       }
       break;
     }
@@ -93,7 +93,7 @@ LoginOutcome LoginService::checkVersion() {
     default:
       break;
   }
-  return LoginOutcome::Connected;
+  return forms::LoginOutcome::Connected;
 }
 
 bool LoginService::openMapLibrary() {
@@ -132,31 +132,31 @@ void LoginService::settleUnfinishedWork() {
                 QStringLiteral("提示"));
 }
 
-LoginOutcome LoginService::Connect_DB(const QString& userName, const QString& password) {
+forms::LoginOutcome LoginService::Connect_DB(const QString& userName, const QString& password) {
   mState.gCurEntityOID = -1;
   mState.gCurProject.sqxh = db::CaseSerial();
-  if (const LoginOutcome opened = openRegisterDatabase(mState, userName, password, mParent);
-      opened != LoginOutcome::Connected)
+  if (const forms::LoginOutcome opened = forms::openRegisterDatabase(mState, userName, password, mParent);
+      opened != forms::LoginOutcome::Connected)
     return opened;
   if (!db::TableExists(kRequiredTable, *mState.gMainConn)) {
     ui::critical(mParent,
                  QStringLiteral("不能找到采矿权数据库中必需的数据表！\r请检查您的权限，并确认是否为采矿权数据库！"),
                  QStringLiteral("错误"));
     mState.gMainConn->close();
-    return LoginOutcome::Refused;
+    return forms::LoginOutcome::Refused;
   }
   if (!mState.gIsODBC && !password.isEmpty()) {
     bool failed = false;
     if (!User_Exists(userName, &failed)) {
       mState.gMainConn->close();
-      return failed ? LoginOutcome::Refused : LoginOutcome::BadCredentials;
+      return failed ? forms::LoginOutcome::Refused : forms::LoginOutcome::BadCredentials;
     }
   }
-  if (const LoginOutcome version = checkVersion(); version != LoginOutcome::Connected) return version;
-  if (!Get_SysParm()) return LoginOutcome::Ended;
+  if (const forms::LoginOutcome version = checkVersion(); version != forms::LoginOutcome::Connected) return version;
+  if (!Get_SysParm()) return forms::LoginOutcome::Ended;
   if (!openMapLibrary()) {
     mState.gMainConn->close();
-    return LoginOutcome::Refused;
+    return forms::LoginOutcome::Refused;
   }
 
   mState.mapContext.library = &mState.oSpaDB;
@@ -173,7 +173,7 @@ LoginOutcome LoginService::Connect_DB(const QString& userName, const QString& pa
     ui::information(mParent,
                     QStringLiteral("地理底图上[采矿申请受理]图层未能更新，原有图形保留。\r\n") + rebuilt.failure,
                     QStringLiteral("提示"));
-  return LoginOutcome::Connected;
+  return forms::LoginOutcome::Connected;
 }
 
 bool LoginService::Get_SysParm() {

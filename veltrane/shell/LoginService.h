@@ -35,7 +35,7 @@ class LoginService {
   bool User_Exists(const QString& upperUserName, bool* failed = nullptr);
 
   /// Connect_DB with the user name (upper case) and the password.
-  LoginOutcome Connect_DB(const QString& userName, const QString& password);
+  forms::LoginOutcome Connect_DB(const QString& userName, const QString& password);
 
   /// Get_SysParm: loads 参数表 (opening the first-use dialog first when it has no row or rud.ini
   /// was incomplete), the structure version and the resource-tax move. False when the program was
@@ -47,7 +47,7 @@ class LoginService {
   std::function<bool()> firstUse;
 
  private:
-  LoginOutcome checkVersion();
+  forms::LoginOutcome checkVersion();
   bool openMapLibrary();
   /// Settles work a kill left unfinished across the map library and the register (says what it did).
   void settleUnfinishedWork();

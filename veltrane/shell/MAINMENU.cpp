@@ -37,7 +37,7 @@ namespace veltrane {
 MAINMENU::MAINMENU(session::AppState& state, QWidget* parent)
     : QMainWindow(parent), mState(state), mMdiArea(new QMdiArea(this)), mMenu(new MainMenuBar(menuBar())) {
   setWindowTitle(QStringLiteral("Quarvex-Tessary"));
-  setWindowIcon(QIcon(shellPicture(QStringLiteral("veltrane.png"))));
+  setWindowIcon(QIcon(forms::shellPicture(QStringLiteral("veltrane.png"))));
   // F1 in the main window itself opens the index, as the help menu's item; in its child windows
   // it opens their own pages.
   ui::HelpWindow::installF1Key();
@@ -51,7 +51,7 @@ MAINMENU::MAINMENU(session::AppState& state, QWidget* parent)
 
   const int screenWidth =
       QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().width() : 1024;
-  mBackground = shellPicture(QStringLiteral("background%1.jpg").arg(backgroundPictureIndex(screenWidth)));
+  mBackground = forms::shellPicture(QStringLiteral("background%1.jpg").arg(backgroundPictureIndex(screenWidth)));
   mMdiArea->setBackground(QBrush(Qt::white));
   // A window that closes hands the front to the one active before it (the case screen whose 调库
   // opened the viewer), not to the first one opened.
@@ -75,7 +75,7 @@ MAINMENU::MAINMENU(session::AppState& state, QWidget* parent)
 
 MAINMENU::~MAINMENU() = default;
 
-RegShell& MAINMENU::regShell() {
+forms::RegShell& MAINMENU::regShell() {
   return *mRegShell;
 }
 
@@ -131,7 +131,7 @@ void MAINMENU::hideStatusBarForChildren() {
 
 void MAINMENU::openCaseScreen(const QString& table, const std::function<QWidget*()>& makeScreen) {
   if (Confirm_Table(mState.gMainConn.get(), table, this)) {
-    LOADPROM box(this);
+    forms::LOADPROM box(this);
     QWidget* screen = makeScreen();
     QMdiSubWindow* child = mMdiArea->addSubWindow(screen);
     child->show();
@@ -142,7 +142,7 @@ void MAINMENU::openCaseScreen(const QString& table, const std::function<QWidget*
 }
 
 void MAINMENU::openLogViewer() {
-  auto box = std::make_unique<LOADPROM>(this);
+  auto box = std::make_unique<forms::LOADPROM>(this);
   TKQ_LOG viewer(mState, this);
   box->unload();
   if (viewer.hasDays())

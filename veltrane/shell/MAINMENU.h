@@ -15,7 +15,9 @@
 
 class QLabel;
 class QMdiArea;
+namespace forms {
 class RegShell;
+}  // namespace forms
 namespace session {
 struct AppState;
 }
@@ -66,7 +68,7 @@ class MAINMENU : public QMainWindow {
   static QPixmap backgroundFor(const QPixmap& picture, const QSize& area);
 
   /// What the registration screens need of the program (state, main window, services).
-  RegShell& regShell();
+  forms::RegShell& regShell();
 
   /// The commands of the menu items, registered by the shell and by the areas (ProgramCommands).
   const ui::CommandRegistry& commands() const { return mCommands; }

@@ -38,7 +38,7 @@ MAINMENU* Main(session::AppState& state) {
   state.gLogFile = ProgramFolder::filePath(QStringLiteral("VOR.LOG"));
   if (!files::FileExists(state.gLogFile)) files::OperationLog::CreateLogFile(state.gLogFile);
 
-  auto* splash = new LOADMESS;
+  auto* splash = new forms::LOADMESS;
   splash->show();
   splash->repaint();
 
@@ -46,7 +46,7 @@ MAINMENU* Main(session::AppState& state) {
 
   auto* window = new MAINMENU(state);
   waitLettingEventsRun(1500);
-  restoreDefaultPointer();
+  forms::restoreDefaultPointer();
   delete splash;
   window->showMaximized();
 

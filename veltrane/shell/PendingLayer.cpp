@@ -24,7 +24,7 @@ PendingLayerResult failed(const QString& why) {
 }
 
 // The layer (made like 采矿申请登记) and its attribute table, when missing.
-QString ensureLayer(MapContext& context, const QString& layerName) {
+QString ensureLayer(forms::MapContext& context, const QString& layerName) {
   mapengine::MapLibrary& library = *context.library;
   const mapengine::MapLayer reference = library.layer(kRegistered);
   if (!reference.isValid()) return QStringLiteral("图库中缺少[%1]图层").arg(kRegistered);
@@ -32,7 +32,7 @@ QString ensureLayer(MapContext& context, const QString& layerName) {
     if (library.createLayer(layerName, mapengine::EntityType::Area, reference.mapScale()) != mapengine::MapError::None)
       return QStringLiteral("图层[%1]创建失败: %2").arg(layerName, library.lastErrorMessage());
     library.layer(layerName).setProjType(reference.projType());
-    if (MapView* view = context.mapWindow()) view->layerConfigs().create(layerName);
+    if (forms::MapView* view = context.mapWindow()) view->layerConfigs().create(layerName);
   }
   if (!context.mapDb->tableExists(layerName)) {
     mapengine::AttributeDatabase attributes;
@@ -45,7 +45,7 @@ QString ensureLayer(MapContext& context, const QString& layerName) {
 
 }  // namespace
 
-PendingLayerResult Map_CN_Database_SL(MapContext& context, const QString& layerName) {
+PendingLayerResult Map_CN_Database_SL(forms::MapContext& context, const QString& layerName) {
   if (!context.library || !context.library->isOpen() || !context.mapDb || !context.mainConn)
     return failed(QStringLiteral("图库未打开"));
   if (const QString problem = ensureLayer(context, layerName); !problem.isEmpty()) return failed(problem);

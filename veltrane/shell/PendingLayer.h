@@ -20,6 +20,6 @@ struct PendingLayerResult {
 /// the library lacks it; the rebuild itself always works on 采矿申请受理. A coordinate text the figure
 /// procedure refuses is passed over silently. The context needs the library, its attribute database,
 /// the main connection and the map window.
-PendingLayerResult Map_CN_Database_SL(MapContext& context, const QString& layerName);
+PendingLayerResult Map_CN_Database_SL(forms::MapContext& context, const QString& layerName);
 
 }  // namespace veltrane

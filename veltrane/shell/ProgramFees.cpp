@@ -10,7 +10,7 @@
 
 namespace veltrane {
 
-fees::FeeContext programFeeContext(session::AppState& state, RegState& regState) {
+fees::FeeContext programFeeContext(session::AppState& state, forms::RegState& regState) {
   fees::FeeContext context;
   context.connection = state.gMainConn.get();
   context.useFeeRate = state.gUseFeeRate;

@@ -7,11 +7,13 @@
 namespace session {
 struct AppState;
 }
+namespace forms {
 struct RegState;
+}  // namespace forms
 
 namespace veltrane {
 
 /// The context of a fee window opened now; curXkzh is the program's current licence.
-fees::FeeContext programFeeContext(session::AppState& state, RegState& regState);
+fees::FeeContext programFeeContext(session::AppState& state, forms::RegState& regState);
 
 }  // namespace veltrane

@@ -51,18 +51,18 @@ ProgramRegShell::ProgramRegShell(session::AppState& state, MAINMENU& window)
   };
   // The price window takes the table of the case screen whose 价款 button opened it.
   mServices.priceScreen = [this, &state](QWidget* parent, const QString& licence) {
-    const auto* screen = qobject_cast<const RegScreen*>(parent);
+    const auto* screen = qobject_cast<const forms::RegScreen*>(parent);
     const QString table = screen ? screen->config().table : QString();
     fees::showPriceWindow(programFeeContext(state, mRegState), table, licence, parent);
     mRegState.jkFromRegister = false;
   };
   // The notice dialog, likewise, reads the case row of the screen whose 收据 button opened it.
   mServices.receiptScreen = [this, &state](QWidget* parent, const QString& licence) {
-    const auto* screen = qobject_cast<const RegScreen*>(parent);
+    const auto* screen = qobject_cast<const forms::RegScreen*>(parent);
     const QString table = screen ? screen->config().table : QString();
     fees::showReceiptWindow(programFeeContext(state, mRegState), table, licence, parent);
   };
-  mServices.printCase = [this, &state](QWidget* parent, PrintPage page, const coords::CurrentProject& project) {
+  mServices.printCase = [this, &state](QWidget* parent, forms::PrintPage page, const coords::CurrentProject& project) {
     documents::PrintDesk& desk = programPrintDesk(state);
     // The registration screens' sheet: the name comes from 矿山名称.
     auto areaSheet = [&state, &desk](QWidget* owner, const documents::PrintCaseRequest& request) {
@@ -160,7 +160,7 @@ void ProgramRegShell::showHelp(QWidget*, int context) {
   ui::HelpWindow::showContext(context);
 }
 
-MapContext* ProgramRegShell::mapContext() {
+forms::MapContext* ProgramRegShell::mapContext() {
   return mMap.mapContext.library && mMap.mapContext.mapDb ? &mMap.mapContext : nullptr;
 }
 

@@ -23,12 +23,12 @@ namespace veltrane {
 
 class MAINMENU;
 
-class ProgramRegShell : public RegShell {
+class ProgramRegShell : public forms::RegShell {
  public:
   ProgramRegShell(session::AppState& state, MAINMENU& window);
 
   db::Connection& mainConn() override;
-  RegState& regState() override { return mRegState; }
+  forms::RegState& regState() override { return mRegState; }
   const std::array<bool, 7>& openRegForms() const override;
   void setRegFormOpen(int formFlag, bool open) override;
   bool regBrowse() const override;
@@ -50,16 +50,16 @@ class ProgramRegShell : public RegShell {
   bool registerMenuEnabled() const override;
   void setRegisterMenuEnabled(bool enabled) override;
   void showHelp(QWidget* parent, int context) override;
-  MapContext* mapContext() override;
-  RegServices& services() override { return mServices; }
+  forms::MapContext* mapContext() override;
+  forms::RegServices& services() override { return mServices; }
 
  private:
   const session::Session& mSession;  // read-only once the login is done
   session::MapSession& mMap;
   session::WindowState& mWindows;
   MAINMENU& mWindow;
-  RegState mRegState;
-  RegServices mServices;
+  forms::RegState mRegState;
+  forms::RegServices mServices;
 };
 
 }  // namespace veltrane

@@ -64,7 +64,7 @@ OverlapRegion Get_Overlap_Region(const BlockFigure& caseBlock, const BlockFigure
     text += QString::number(n) + QLatin1Char(',');
     mapengine::Ring plane;
     for (int i = 0; i < n; ++i) {
-      const CoordPoint xy = Trans_LB_To_XY(ring[i].x, ring[i].y, zoneWidth);
+      const forms::CoordPoint xy = forms::Trans_LB_To_XY(ring[i].x, ring[i].y, zoneWidth);
       plane.push_back({xy.x, xy.y});
       text += QString::number(i + 1) + QLatin1Char(',') + vb::generalNumber(xy.x) + QLatin1Char(',') +
               vb::generalNumber(xy.y) + QLatin1Char(',');

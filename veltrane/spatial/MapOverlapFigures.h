@@ -5,18 +5,20 @@
 
 #include "veltrane/spatial/OverlapCheck.h"
 
+namespace forms {
 struct MapContext;
+}  // namespace forms
 
 namespace spatial {
 
 class MapOverlapFigures : public OverlapFigures {
  public:
-  explicit MapOverlapFigures(MapContext& context) : mContext(context) {}
+  explicit MapOverlapFigures(forms::MapContext& context) : mContext(context) {}
   /// The row block's figure id; 0 when it could not be drawn.
   qint64 drawPair(const QString& caseBlock, const QString& rowBlock) override;
 
  private:
-  MapContext& mContext;
+  forms::MapContext& mContext;
 };
 
 }  // namespace spatial

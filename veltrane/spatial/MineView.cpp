@@ -20,7 +20,7 @@ MineView::MineView(int testFlag, QWidget* parent) : QDialog(parent), mTestFlag(t
   setWindowTitle(QStringLiteral("矿山图形"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(ui::twipsToPixels(7275), ui::twipsToPixels(5250));
-  Grid_Graph1 = new Grid_Graph(this);
+  Grid_Graph1 = new forms::Grid_Graph(this);
   ui::placeInTwips(Grid_Graph1, 60, 60, 7100, 4300);
   ZFRAME2 = new QFrame(this);
   ui::placeInTwips(ZFRAME2, 60, 4400, 5800, 420);
@@ -45,12 +45,12 @@ MineView::MineView(int testFlag, QWidget* parent) : QDialog(parent), mTestFlag(t
   ui::placeInTwips(GRPHCOM, 6000, 4420, 1100, 380);
   GRPHCOM->setEnabled(false);
   connect(GRPHCOM, &QPushButton::clicked, this, &MineView::drawFigure);
-  connect(Grid_Graph1, &Grid_Graph::EnableStatus, GRPHCOM, &QPushButton::setEnabled);
-  connect(Grid_Graph1, &Grid_Graph::SetZBType, this, [this](int kind) {
+  connect(Grid_Graph1, &forms::Grid_Graph::EnableStatus, GRPHCOM, &QPushButton::setEnabled);
+  connect(Grid_Graph1, &forms::Grid_Graph::SetZBType, this, [this](int kind) {
     Grid_Graph1->setZB_Type(kind);
     Grid_Graph1->Coor_Select();
   });
-  connect(Grid_Graph1, &Grid_Graph::FrameZB, this, [this] {
+  connect(Grid_Graph1, &forms::Grid_Graph::FrameZB, this, [this] {
     ZFRAME2->show();
     GRPHCOM->show();
     ZFRAME2->raise();

@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+namespace forms {
 class Grid_Graph;
+}  // namespace forms
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -24,7 +26,7 @@ class MineView : public QDialog {
   /// MineView2 on 重叠信息 and the region file.
   static MineView* MineView2(db::Connection& mapDb, const QString& regionFile, QWidget* parent = nullptr);
 
-  Grid_Graph* grid() const { return Grid_Graph1; }
+  forms::Grid_Graph* grid() const { return Grid_Graph1; }
   /// 图 形: hides the depth line and draws the figure.
   void drawFigure();
 
@@ -33,7 +35,7 @@ class MineView : public QDialog {
   void load(const QString& cood);
 
   int mTestFlag;
-  Grid_Graph* Grid_Graph1 = nullptr;
+  forms::Grid_Graph* Grid_Graph1 = nullptr;
   QFrame* ZFRAME2 = nullptr;
   QPushButton* GRPHCOM = nullptr;
   QLineEdit* bgDATA[3] = {};

@@ -31,7 +31,7 @@ QString toPackedDegrees(const QString& areaCoord) {
   for (coords::AreaBlock& block : coord.blocks())
     for (coords::AreaPoint& p : block.points) {
       if (coords::AreaCoord::pointKind(p, coords::KindTest::BothValues) != coords::CoordKind::Plane) continue;
-      const CoordPoint lb = Trans_XY_To_LB_Auto(p.x, p.y);
+      const forms::CoordPoint lb = forms::Trans_XY_To_LB_Auto(p.x, p.y);
       if (!lb.isConverted()) continue;
       p.xText = QString::number(coords::DegToDMS(lb.x), 'f', 4);
       p.yText = QString::number(coords::DegToDMS(lb.y), 'f', 4);

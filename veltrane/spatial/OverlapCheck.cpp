@@ -161,7 +161,7 @@ const std::vector<OverlapCheck::CaseBlock>& OverlapCheck::caseBlocks() {
       block.text = coords::ExtractBlock(mCase.cood, c);
       block.figure = BlockFigure::of(block.text);
       block.elevations = coords::ElevationRanges(coords::GetBlockElevations(block.text));
-      block.zoneWidth = Get_ZoneWidth(block.text);
+      block.zoneWidth = forms::Get_ZoneWidth(block.text);
       mCaseBlocks.push_back(std::move(block));
     }
   }

@@ -56,9 +56,9 @@ void showOverlapWindow(session::AppState& state, QWidget* parent, const coords::
   window.exec();
 }
 
-void installSpatialServices(session::AppState& state, RegShell& shell, const PrintAccess& print,
+void installSpatialServices(session::AppState& state, forms::RegShell& shell, const PrintAccess& print,
                             const RemoteAccess& remote) {
-  RegServices& services = shell.services();
+  forms::RegServices& services = shell.services();
   services.checkDistrict = [&state](QWidget* parent, const QString& table, qint32 sqxh, int showPass) {
     checkProjectBound(state, parent, table, sqxh, showPass);
   };

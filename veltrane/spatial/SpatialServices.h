@@ -13,7 +13,9 @@ struct AppState;
 namespace coords {
 struct CurrentProject;
 }
+namespace forms {
 class RegShell;
+}  // namespace forms
 class QWidget;
 
 namespace db {
@@ -41,7 +43,7 @@ struct RemoteAccess {
 
 /// Fills checkDistrict, checkOverlap and showOverlapWindow of the shell's services. The overlap
 /// check draws each overlapping pair into the temporary layers 临时项目 and 查重临时层.
-void installSpatialServices(session::AppState& state, RegShell& shell, const PrintAccess& print,
+void installSpatialServices(session::AppState& state, forms::RegShell& shell, const PrintAccess& print,
                             const RemoteAccess& remote = {});
 
 /// The overlap window (frmCdjy01), modal, on a case whose table, printSqxh, cood and rect are set;

@@ -10,7 +10,9 @@
 
 class QPlainTextEdit;
 class QPushButton;
+namespace forms {
 struct MapContext;
+}  // namespace forms
 
 namespace printing {
 class ProgramPrinter;
@@ -22,7 +24,7 @@ namespace spatial {
 struct OverlapWindowContext {
   db::Connection* mainConn = nullptr;
   db::Connection* mapDb = nullptr;
-  MapContext* mapContext = nullptr;  // the temporary layers; null: nothing drawn
+  forms::MapContext* mapContext = nullptr;  // the temporary layers; null: nothing drawn
   OverlapState* state = nullptr;
   printing::ProgramPrinter* printer = nullptr;
   bool paperManual = false;

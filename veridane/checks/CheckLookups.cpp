@@ -31,7 +31,7 @@ std::optional<double> CheckLookups::serialNumber(const QString& serial) {
   return vb::val(serial);
 }
 
-DbCheckLookups::DbCheckLookups(db::Connection& connection, const ShellSession& session, OverlapQuery overlap)
+DbCheckLookups::DbCheckLookups(db::Connection& connection, const forms::ShellSession& session, OverlapQuery overlap)
     : mConnection(connection), mSession(session), mOverlap(std::move(overlap)) {}
 
 std::optional<int> DbCheckLookups::count(const QString& sql, const QVariantList& params) {

@@ -10,7 +10,9 @@
 #include <QString>
 #include <optional>
 
+namespace forms {
 struct ShellSession;
+}  // namespace forms
 namespace db {
 class Connection;
 }
@@ -56,7 +58,7 @@ db::DbResult offThreadRead();
 class DbCheckLookups : public CheckLookups {
  public:
   /// overlap may be empty (no overlap is found).
-  DbCheckLookups(db::Connection& connection, const ShellSession& session, OverlapQuery overlap = {});
+  DbCheckLookups(db::Connection& connection, const forms::ShellSession& session, OverlapQuery overlap = {});
   std::optional<int> serialCount(const QString& table, const QString& serial) override;
   std::optional<int> licenceCount(const QString& table, const QString& licence) override;
   std::optional<int> fieldCount(const QString& table, const QString& field, const QString& value) override;
@@ -67,7 +69,7 @@ class DbCheckLookups : public CheckLookups {
  private:
   std::optional<int> count(const QString& sql, const QVariantList& params);
   db::Connection& mConnection;
-  const ShellSession& mSession;
+  const forms::ShellSession& mSession;
   OverlapQuery mOverlap;
 };
 

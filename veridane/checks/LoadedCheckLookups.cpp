@@ -34,7 +34,7 @@ std::optional<QString> textOf(const db::Record& row, const QString& column) {
 // under the exclusive lock, on the owning thread only.
 class LoadedCheckLookups::Store {
  public:
-  Store(db::Connection& connection, const ShellSession& session)
+  Store(db::Connection& connection, const forms::ShellSession& session)
       : connection(connection), session(session), owner(std::this_thread::get_id()) {}
 
   // The answer kept under `name` for `value`; reads the table first when it is not read yet.
@@ -88,7 +88,7 @@ class LoadedCheckLookups::Store {
   }
 
   db::Connection& connection;
-  const ShellSession& session;
+  const forms::ShellSession& session;
   const std::thread::id owner;
   std::shared_mutex lock;
   QHash<QString, QHash<QString, int>> counts;  // by table and question
@@ -97,7 +97,8 @@ class LoadedCheckLookups::Store {
   bool districtsRead = false;
 };
 
-LoadedCheckLookups::LoadedCheckLookups(db::Connection& connection, const ShellSession& session, OverlapQuery overlap)
+LoadedCheckLookups::LoadedCheckLookups(db::Connection& connection, const forms::ShellSession& session,
+                                       OverlapQuery overlap)
     : mStore(std::make_shared<Store>(connection, session)), mOverlap(std::move(overlap)) {}
 
 LoadedCheckLookups::LoadedCheckLookups(const LoadedCheckLookups& shared, OverlapQuery overlap)

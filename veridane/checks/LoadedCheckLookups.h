@@ -22,7 +22,7 @@ namespace veridane::checks {
 class LoadedCheckLookups : public CheckLookups {
  public:
   /// overlap may be empty (no overlap is found).
-  LoadedCheckLookups(db::Connection& connection, const ShellSession& session, OverlapQuery overlap = {});
+  LoadedCheckLookups(db::Connection& connection, const forms::ShellSession& session, OverlapQuery overlap = {});
   /// A worker's lookups: the tables of `shared`, its own overlap search and its own lastError.
   LoadedCheckLookups(const LoadedCheckLookups& shared, OverlapQuery overlap);
   ~LoadedCheckLookups() override;

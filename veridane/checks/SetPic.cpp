@@ -32,7 +32,7 @@ QLabel* label(const char* text, QWidget* parent, double left, double top) {
 
 }  // namespace
 
-SetPic::SetPic(CheckPara& para, const ShellSession& session, QWidget* parent, Use use)
+SetPic::SetPic(CheckPara& para, const forms::ShellSession& session, QWidget* parent, Use use)
     : QFrame(parent), mPara(para), mSession(session), mUse(use) {
   setObjectName(QStringLiteral("SetPic"));
   setFrameStyle(QFrame::Panel | QFrame::Raised);

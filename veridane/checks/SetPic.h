@@ -16,7 +16,9 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+namespace forms {
 struct ShellSession;
+}  // namespace forms
 
 namespace veridane::checks {
 
@@ -28,7 +30,7 @@ class SetPic : public QFrame {
   enum class Use { CheckList, Reconciliation };
 
   /// para: the current parameter set (kept by reference); session: the glossary and mineral caches.
-  SetPic(CheckPara& para, const ShellSession& session, QWidget* parent = nullptr, Use use = Use::CheckList);
+  SetPic(CheckPara& para, const forms::ShellSession& session, QWidget* parent = nullptr, Use use = Use::CheckList);
 
   /// Fill_Kind_Combo: kind 登记矿权 (核对矿权性质 1) and the panel filled for it.
   void Fill_Kind_Combo();
@@ -68,7 +70,7 @@ class SetPic : public QFrame {
   void mineralPicked();
 
   CheckPara& mPara;
-  const ShellSession& mSession;
+  const forms::ShellSession& mSession;
   Use mUse;
   QComboBox* mCombo1 = nullptr;
   QComboBox* mSXComSJ = nullptr;

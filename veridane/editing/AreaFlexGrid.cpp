@@ -26,8 +26,8 @@ struct ColumnSpec {
 const ColumnSpec kColumns[kColumnCount] = {{u"序号", 480},       {u"拐点号", 800},    {u"X(起标高)", 1800},
                                            {u"Y(止标高)", 1800}, {u"矿体标识", 1000}, {u"性质", 480}};
 
-CellEditRules toolCellRules() {
-  CellEditRules rules;
+forms::CellEditRules toolCellRules() {
+  forms::CellEditRules rules;
   rules.degreeMask = false;
   rules.wholePointNumbers = true;
   rules.rightAnglePrefill = true;
@@ -38,31 +38,32 @@ CellEditRules toolCellRules() {
 }  // namespace
 
 AreaFlexGrid::AreaFlexGrid(QWidget* parent) : QWidget(parent) {
-  mFlex = new FlexGrid(mRows, this);
+  mFlex = new forms::FlexGrid(mRows, this);
   mFlex->setObjectName(QStringLiteral("Area_Flex"));
   mFlex->setToolTip(QStringLiteral("*号结束；矿体标识：矿体文字标注；性质：1表示主区，-1表示挖空区"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(mFlex);
-  mEditing = new GridCellEditing(mRows, mFlex, mZbType, this, toolCellRules());
-  GridCommandRules commandRules;
+  mEditing = new forms::GridCellEditing(mRows, mFlex, mZbType, this, toolCellRules());
+  forms::GridCommandRules commandRules;
   commandRules.editMenu = true;
-  mCommands = new GridCommands(mRows, mFlex, mEditing, mZbType, this, commandRules);
+  mCommands = new forms::GridCommands(mRows, mFlex, mEditing, mZbType, this, commandRules);
 
-  connect(mFlex, &FlexGrid::keyDown, this, [this](QKeyEvent* e, bool& handled) { handled = mCommands->keyDown(e); });
-  connect(mFlex, &FlexGrid::keyTyped, mEditing, &GridCellEditing::startFromKey);
-  connect(mFlex, &FlexGrid::cellDoubleClicked, mEditing, &GridCellEditing::startFromDoubleClick);
-  connect(mFlex, &FlexGrid::leaveCell, this, [this] {
+  connect(mFlex, &forms::FlexGrid::keyDown, this,
+          [this](QKeyEvent* e, bool& handled) { handled = mCommands->keyDown(e); });
+  connect(mFlex, &forms::FlexGrid::keyTyped, mEditing, &forms::GridCellEditing::startFromKey);
+  connect(mFlex, &forms::FlexGrid::cellDoubleClicked, mEditing, &forms::GridCellEditing::startFromDoubleClick);
+  connect(mFlex, &forms::FlexGrid::leaveCell, this, [this] {
     mEditing->EDIT_FLEX_GRID();
     emit sketchDue();
   });
-  connect(mFlex, &FlexGrid::gotFocus, mEditing, &GridCellEditing::EDIT_FLEX_GRID);
-  connect(mFlex, &FlexGrid::scrolled, mEditing, &GridCellEditing::drop);
-  connect(mFlex, &FlexGrid::rightPressed, mCommands, &GridCommands::rightPressed);
-  connect(mEditing, &GridCellEditing::cellChanged, this, &AreaFlexGrid::markEdited);
-  connect(mEditing, &GridCellEditing::editStarted, this, &AreaFlexGrid::sketchDue);
-  connect(mCommands, &GridCommands::gridChanged, this, &AreaFlexGrid::markEdited);
-  connect(mCommands, &GridCommands::commandDone, this, &AreaFlexGrid::sketchDue);
+  connect(mFlex, &forms::FlexGrid::gotFocus, mEditing, &forms::GridCellEditing::EDIT_FLEX_GRID);
+  connect(mFlex, &forms::FlexGrid::scrolled, mEditing, &forms::GridCellEditing::drop);
+  connect(mFlex, &forms::FlexGrid::rightPressed, mCommands, &forms::GridCommands::rightPressed);
+  connect(mEditing, &forms::GridCellEditing::cellChanged, this, &AreaFlexGrid::markEdited);
+  connect(mEditing, &forms::GridCellEditing::editStarted, this, &AreaFlexGrid::sketchDue);
+  connect(mCommands, &forms::GridCommands::gridChanged, this, &AreaFlexGrid::markEdited);
+  connect(mCommands, &forms::GridCommands::commandDone, this, &AreaFlexGrid::sketchDue);
   setUpGrid();
 }
 

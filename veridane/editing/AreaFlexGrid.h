@@ -20,9 +20,15 @@
 #include <QWidget>
 #include <optional>
 
+namespace forms {
 class FlexGrid;
+}  // namespace forms
+namespace forms {
 class GridCellEditing;
+}  // namespace forms
+namespace forms {
 class GridCommands;
+}  // namespace forms
 class QMenu;
 
 namespace veridane {
@@ -58,9 +64,9 @@ class AreaFlexGrid : public QWidget {
   /// The number of coordinate rows (DataRows).
   int DataRows() const { return mRows.dataRows(); }
   coords::grid::GridRows& rows() { return mRows; }
-  FlexGrid* flex() const { return mFlex; }
-  GridCellEditing* editing() const { return mEditing; }
-  GridCommands* commands() const { return mCommands; }
+  forms::FlexGrid* flex() const { return mFlex; }
+  forms::GridCellEditing* editing() const { return mEditing; }
+  forms::GridCommands* commands() const { return mCommands; }
   QMenu* EDIT_MENU() const;
 
   /// The grid as laid out on its page: 6675 × 7215 twips.
@@ -82,9 +88,9 @@ class AreaFlexGrid : public QWidget {
   int mZbType = coords::grid::kPlaneType;  // the degree mask is never used here
   int mFormat = 0;
   bool mEdited = false;
-  FlexGrid* mFlex = nullptr;
-  GridCellEditing* mEditing = nullptr;
-  GridCommands* mCommands = nullptr;
+  forms::FlexGrid* mFlex = nullptr;
+  forms::GridCellEditing* mEditing = nullptr;
+  forms::GridCommands* mCommands = nullptr;
 };
 
 }  // namespace veridane

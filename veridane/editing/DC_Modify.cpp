@@ -53,7 +53,7 @@ namespace {
 const QString kTxt = QStringLiteral("KnTxT");
 const QString kCom = QStringLiteral("KnCOM");
 
-bool isTick(const FieldSpec& row) {
+bool isTick(const forms::FieldSpec& row) {
   return row.array == u"CheckChange";
 }
 
@@ -95,7 +95,7 @@ QString DC_Modify::kindText() const {
 }
 
 void DC_Modify::buildPages() {
-  setFields(std::make_unique<FieldTable>(modifyFields(table())));
+  setFields(std::make_unique<forms::FieldTable>(modifyFields(table())));
   mSheets[0] = new EditorSheet(modifyBaseSheet());
   mSheets[0]->setObjectName(QStringLiteral("KnPic_0"));
   placeSheet(mSheets[0], 1);
@@ -168,13 +168,13 @@ void DC_Modify::fetchFormerLicence() {
   const QString licence = mServices.pickProject ? mServices.pickProject(this) : QString();
   if (licence.isEmpty() || !mState.gMainConn) return;
   const QString related = QStringLiteral("KBTxT");
-  setBoxText(box(related, 0), licence);
+  forms::setBoxText(box(related, 0), licence);
   const auto rows = mState.gMainConn->query(
       QStringLiteral("select 有效期起, 有效期止 from %1 where 许可证号=?").arg(table()), {licence});
   if (!rows) ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
   if (rows.isEmpty()) return;
-  setBoxText(box(related, 1), db::FieldText(rows.at(0), QStringLiteral("有效期起")));
-  setBoxText(box(related, 2), db::FieldText(rows.at(0), QStringLiteral("有效期止")));
+  forms::setBoxText(box(related, 1), db::FieldText(rows.at(0), QStringLiteral("有效期起")));
+  forms::setBoxText(box(related, 2), db::FieldText(rows.at(0), QStringLiteral("有效期止")));
 }
 
 void DC_Modify::closePopups() {
@@ -209,7 +209,7 @@ void DC_Modify::acquisitionChosen() {
   price->setEnabled(true);
   disposal->setEnabled(true);
   const auto rows = mState.gMainConn->query(QStringLiteral("select * from %1 where 许可证号=?").arg(table()),
-                                            {boxText(box(kTxt, 1))});
+                                            {forms::boxText(box(kTxt, 1))});
   if (!rows) ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
   if (rows.isEmpty()) return;
   const db::Record& row = rows.at(0);
@@ -250,7 +250,7 @@ void DC_Modify::showProject(const ErrList& errors) {
   showTextBoxes(kTxt, table());
   showRelated();
   showArchiveAndExpiry();
-  showStatus(boxText(box(kTxt, 3)));
+  showStatus(forms::boxText(box(kTxt, 3)));
   page.OptionSame[0]->setEnabled(true);
   if (registerKind() == 0 && page.FrameGL[1]->isEnabled()) {
     page.OptionSame[0]->setEnabled(false);
@@ -322,7 +322,7 @@ void DC_Modify::showErrors(const ErrList& errors) {
 }
 
 void DC_Modify::showCombos() {
-  for (const FieldSpec& row : fields().rows()) {
+  for (const forms::FieldSpec& row : fields().rows()) {
     if (row.array != kCom) continue;
     auto* combo = static_cast<QComboBox*>(box(row.array, row.index));
     const QString value = mRecord.text(row.column);
@@ -337,9 +337,9 @@ void DC_Modify::showCombos() {
 }
 
 void DC_Modify::showRelated() {
-  const QString licence = boxText(box(kTxt, 1));
+  const QString licence = forms::boxText(box(kTxt, 1));
   const auto setFamily = [this](const QString& array, bool enabled) {
-    for (const FieldSpec& row : fields().rows())
+    for (const forms::FieldSpec& row : fields().rows())
       if (row.array == array) box(row.array, row.index)->setEnabled(enabled);
   };
   setFamily(QStringLiteral("KBTxT"), false);
@@ -391,10 +391,10 @@ void DC_Modify::showRelated() {
     }
     if (!rows.isEmpty()) {
       mRelatedRow = rows.at(0);
-      for (const FieldSpec& row : fields().rows()) {
+      for (const forms::FieldSpec& row : fields().rows()) {
         if (row.array != u"KBTxT") continue;
         QWidget* widget = box(row.array, row.index);
-        setBoxText(widget, shownText(relatedTable(), *mRelatedRow, widget->toolTip()));
+        forms::setBoxText(widget, shownText(relatedTable(), *mRelatedRow, widget->toolTip()));
       }
       if (change) {
         const QString type = mRelatedRow->text(QStringLiteral("变更类型"));
@@ -421,9 +421,9 @@ void DC_Modify::showRelated() {
   mTransferRow = transfer.at(0);
   setFamily(QStringLiteral("KCTxT"), true);
   setFamily(QStringLiteral("KCCOM"), true);
-  for (const FieldSpec& row : fields().rows()) {
+  for (const forms::FieldSpec& row : fields().rows()) {
     if (row.array == u"KCTxT")
-      setBoxText(box(row.array, row.index), shownText(schema::kTransferTable, *mTransferRow, row.column));
+      forms::setBoxText(box(row.array, row.index), shownText(schema::kTransferTable, *mTransferRow, row.column));
     if (row.array == u"KCCOM")
       checks::Set_Combo_Data(static_cast<QComboBox*>(box(row.array, row.index)),
                              QString::number(vb::val(mTransferRow->text(row.column))));
@@ -443,8 +443,9 @@ void DC_Modify::showArchiveAndExpiry() {
   const int mode = mState.gWorkMode >= 1 && mState.gWorkMode <= 3 ? mState.gWorkMode : 2;
   const CheckPara& para = mChecks.gCheckPara[size_t(mode)];
   const QDate cutOff = para.cutOffMode == 2 && para.cutOffDate.isValid() ? para.cutOffDate : QDate::currentDate();
-  const auto rows = mState.gMainConn->query(
-      QStringLiteral("select 有效期止 from %1 where 许可证号=?").arg(schema::kRegisterTable), {boxText(box(kTxt, 1))});
+  const auto rows =
+      mState.gMainConn->query(QStringLiteral("select 有效期止 from %1 where 许可证号=?").arg(schema::kRegisterTable),
+                              {forms::boxText(box(kTxt, 1))});
   if (!rows) ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
   if (rows.isEmpty()) return;
   const QDate expiry = rows.at(0).date(QStringLiteral("有效期止"));
@@ -480,23 +481,23 @@ int DC_Modify::showErrorPlace(const ErrDesc& entry) {
 namespace veridane::editing {
 
 void DC_Modify::markTexts(const QString& family, const std::optional<db::Record>& row, const QString& rowTable) {
-  for (const FieldSpec& spec : fields().rows()) {
+  for (const forms::FieldSpec& spec : fields().rows()) {
     if (spec.array != family) continue;
     QWidget* widget = box(spec.array, spec.index);
     // The box's tool tip names its column (变更原因 or 延续理由 for the reason box).
-    if (!row || textDiffers(rowTable, *row, widget->toolTip(), boxText(widget))) markBox(widget);
+    if (!row || textDiffers(rowTable, *row, widget->toolTip(), forms::boxText(widget))) markBox(widget);
   }
 }
 
 bool DC_Modify::checkInput() {
   // Combos of the shown row.
-  for (const FieldSpec& row : fields().rows()) {
+  for (const forms::FieldSpec& row : fields().rows()) {
     if (row.array != kCom) continue;
     QWidget* widget = box(row.array, row.index);
     const QString stored = mRecord.text(row.column);
-    const bool differs = row.index == 0   ? comboDiffers(stored, boxText(widget), true, false)
-                         : row.index == 3 ? comboDiffers(stored, boxText(widget), true)
-                                          : comboDiffers(stored, boxText(widget), false);
+    const bool differs = row.index == 0   ? comboDiffers(stored, forms::boxText(widget), true, false)
+                         : row.index == 3 ? comboDiffers(stored, forms::boxText(widget), true)
+                                          : comboDiffers(stored, forms::boxText(widget), false);
     if (differs || !mRecord.contains(row.column)) markBox(widget);
   }
   if (mRegKind == 2 || mRegKind == 3) {
@@ -512,7 +513,7 @@ bool DC_Modify::checkInput() {
   if (mTransferRow) {
     markTexts(QStringLiteral("KCTxT"), mTransferRow, schema::kTransferTable);
     QWidget* mode = box(QStringLiteral("KCCOM"), 0);
-    if (comboDiffers(mTransferRow->text(QStringLiteral("采矿权转让方式")), boxText(mode), true)) markBox(mode);
+    if (comboDiffers(mTransferRow->text(QStringLiteral("采矿权转让方式")), forms::boxText(mode), true)) markBox(mode);
   }
   markTextBoxes(kTxt, table());
   if (!checkMarkedTexts(kTxt, table(), false)) return false;
@@ -529,10 +530,10 @@ bool DC_Modify::saveProject() {
                                       QStringLiteral("北纬止")};
   bool ticks[4] = {};
   bool tickMarked = false;
-  for (const FieldSpec& row : fields().rows()) {
+  for (const forms::FieldSpec& row : fields().rows()) {
     QWidget* widget = box(row.array, row.index);
     if (!marked(widget)) continue;
-    const QString text = boxText(widget);
+    const QString text = forms::boxText(widget);
     if (row.array == kTxt) {
       if (kExtent.contains(row.column))
         edits.rowValues << ColumnValue{row.column, vb::val(DMSText_To_Degree(text))};
@@ -573,7 +574,7 @@ void DC_Modify::recalculateExtent() {
   for (int i = 0; i < 4; ++i) {
     QWidget* target = box(kTxt, 43 + i);
     const QString text = strings::Format_DMS(double(values[i]));
-    if (boxText(target) != text) setBoxText(target, text);
+    if (forms::boxText(target) != text) forms::setBoxText(target, text);
   }
 }
 
@@ -616,7 +617,7 @@ void DC_Modify::archiveExpired() {
 
 void DC_Modify::archiveNoEdited() {
   if (mFilling || !mState.gMainConn) return;
-  const QString licence = boxText(box(kTxt, 1));
+  const QString licence = forms::boxText(box(kTxt, 1));
   const auto read = Get_Archive_No(*mState.gMainConn, table(), licence);
   if (!read) ui::critical(this, db::errorText(read.error()), QStringLiteral("错误"));
   const QString& stored = *read;
@@ -630,8 +631,8 @@ void DC_Modify::archiveNoEdited() {
 
 void DC_Modify::changeArchiveNo() {
   const QString typed = mCleanUp->KnGTxT[1]->text();
-  const QString licence = boxText(box(kTxt, 1));
-  const QString refusal = archiveNoRefusal(typed, licence, boxText(box(kTxt, 47)) == u"新立");
+  const QString licence = forms::boxText(box(kTxt, 1));
+  const QString refusal = archiveNoRefusal(typed, licence, forms::boxText(box(kTxt, 47)) == u"新立");
   if (!refusal.isEmpty()) {
     ui::notify(this, refusal, ui::MsgIcon::Warning, QStringLiteral("提示"));
     return;

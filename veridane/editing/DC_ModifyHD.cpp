@@ -60,7 +60,7 @@ DC_ModifyHD::DC_ModifyHD(VeridaneState& state, CheckState& checks, Services& ser
 DC_ModifyHD::~DC_ModifyHD() = default;
 
 void DC_ModifyHD::buildPages() {
-  setFields(std::make_unique<FieldTable>(delineationFields()));
+  setFields(std::make_unique<forms::FieldTable>(delineationFields()));
   mSheet = new EditorSheet(delineationSheet());
   mSheet->setObjectName(QStringLiteral("KnPic_0"));
   placeSheet(mSheet, 1);
@@ -108,7 +108,7 @@ void DC_ModifyHD::buildRepairRow() {
 void DC_ModifyHD::pickRelatedLicence() {
   const QString licence = mServices.pickProject ? mServices.pickProject(this) : QString();
   if (licence.isEmpty() || !mState.gMainConn) return;
-  setBoxText(box(kDCModifyHDTxt, 33), licence);
+  forms::setBoxText(box(kDCModifyHDTxt, 33), licence);
   for (const QString& table : {schema::kRegisterTable, schema::kArchiveTable}) {
     const auto rows = mState.gMainConn->query(
         QStringLiteral("select %1 from %2 where 许可证号=?").arg(schema::kArchiveNo, table), {licence});
@@ -117,7 +117,7 @@ void DC_ModifyHD::pickRelatedLicence() {
       return;
     }
     if (rows.isEmpty()) continue;
-    setBoxText(box(kDCModifyHDTxt, 34), db::FieldText(rows.at(0), schema::kArchiveNo));
+    forms::setBoxText(box(kDCModifyHDTxt, 34), db::FieldText(rows.at(0), schema::kArchiveNo));
     return;
   }
 }
@@ -140,7 +140,7 @@ void DC_ModifyHD::showProject(const ErrList& errors) {
   checks::Set_Combo_Data(static_cast<QComboBox*>(box(kDCModifyHDCom, 1)),
                          mRecord.text(QStringLiteral("采矿权取得方式")));
   acquisitionChosen();
-  showStatus(boxText(box(kDCModifyHDTxt, 3)));
+  showStatus(forms::boxText(box(kDCModifyHDTxt, 3)));
 }
 
 void DC_ModifyHD::showErrors(const ErrList& errors) {
@@ -168,10 +168,10 @@ void DC_ModifyHD::showErrors(const ErrList& errors) {
 void DC_ModifyHD::acquisitionChosen() {
   // 勘查许可证号 belongs to a right that came from an exploration right only.
   QWidget* licence = box(kDCModifyHDTxt, 35);
-  const bool fromExploration = boxText(box(kDCModifyHDCom, 1)) == kTransferWord;
+  const bool fromExploration = forms::boxText(box(kDCModifyHDCom, 1)) == kTransferWord;
   licence->setEnabled(fromExploration);
   const QSignalBlocker quiet(licence);
-  setBoxText(licence, fromExploration ? mRecord.text(QStringLiteral("勘查许可证号")) : QString());
+  forms::setBoxText(licence, fromExploration ? mRecord.text(QStringLiteral("勘查许可证号")) : QString());
 }
 
 int DC_ModifyHD::showErrorPlace(const ErrDesc& entry) {
@@ -184,9 +184,10 @@ int DC_ModifyHD::showErrorPlace(const ErrDesc& entry) {
 bool DC_ModifyHD::checkInput() {
   const QString table = schema::kDelineationTable;
   QWidget* mineral = box(kDCModifyHDCom, 0);
-  if (comboDiffers(mRecord.text(QStringLiteral("开采主矿种")), boxText(mineral), true, false)) markBox(mineral);
+  if (comboDiffers(mRecord.text(QStringLiteral("开采主矿种")), forms::boxText(mineral), true, false)) markBox(mineral);
   QWidget* acquisition = box(kDCModifyHDCom, 1);
-  if (comboDiffers(mRecord.text(QStringLiteral("采矿权取得方式")), boxText(acquisition), false)) markBox(acquisition);
+  if (comboDiffers(mRecord.text(QStringLiteral("采矿权取得方式")), forms::boxText(acquisition), false))
+    markBox(acquisition);
   markTextBoxes(kDCModifyHDTxt, table);
   if (!checkMarkedTexts(kDCModifyHDTxt, table, true)) return false;
   return markGrid();
@@ -197,15 +198,15 @@ bool DC_ModifyHD::saveProject() {
                                       QStringLiteral("北纬止")};
   DelineationEdits edits;
   edits.serial = db::CaseSerial::fromText(mRecord.text(schema::kCaseSerial)).value_or(projects().currentSerial());
-  for (const FieldSpec& row : fields().rows()) {
+  for (const forms::FieldSpec& row : fields().rows()) {
     QWidget* widget = box(row.array, row.index);
     if (!widget || !marked(widget)) continue;
     if (kExtent.contains(row.column))
-      edits.rowValues << ColumnValue{row.column, vb::val(DMSText_To_Degree(boxText(widget)))};
+      edits.rowValues << ColumnValue{row.column, vb::val(DMSText_To_Degree(forms::boxText(widget)))};
     else
-      edits.rowTexts << ColumnText{row.column, boxText(widget)};
+      edits.rowTexts << ColumnText{row.column, forms::boxText(widget)};
   }
-  const QString acquisition = boxText(box(kDCModifyHDCom, 1));
+  const QString acquisition = forms::boxText(box(kDCModifyHDCom, 1));
   if (!acquisition.isEmpty())
     edits.rowValues << ColumnValue{QStringLiteral("取得方式代码"), checks::Get_qdfs(acquisition)};
   if (marked(grid())) edits.area = grid()->areaToSave();

@@ -248,7 +248,7 @@ void printControl(const Sheet& sheet, QWidget* control, const QWidget* page) {
   } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
     if (!line->text().isEmpty() || codes.spread || codes.underline || codes.underlineLong)
       printTextBox(sheet, control, line->text(), line->alignment(), false, codes);
-  } else if (auto* multi = qobject_cast<MultiLineBox*>(control)) {
+  } else if (auto* multi = qobject_cast<forms::MultiLineBox*>(control)) {
     QString text = multi->text();
     if (!text.isEmpty() || codes.spread || codes.underline || codes.underlineLong)
       printTextBox(sheet, control, text.replace(QStringLiteral("\n"), QStringLiteral("\r\n")), Qt::AlignLeft, true,

@@ -9,7 +9,7 @@ namespace veridane::editing {
 checks::DC_Test::EditorOpener recordEditorOpener(VeridaneState& state, CheckState& checks,
                                                  RecordEditor::Services& services) {
   return [&state, &checks, &services](checks::DC_Test& list, const QString& editSerial) {
-    auto loading = std::make_unique<LOADPROM>(&list);
+    auto loading = std::make_unique<forms::LOADPROM>(&list);
     loading->setText(QStringLiteral("正在加载数据,请等候..."));
     // The editor checks one record at a time with the check list's lookups.
     const RecordEditor::LookupsFactory lookups = list.makeLookups;

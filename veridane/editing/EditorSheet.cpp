@@ -76,9 +76,9 @@ EditorSheet::EditorSheet(SheetLayout layout, QWidget* parent) : QWidget(parent),
   }
 }
 
-QList<QWidget*> EditorSheet::placeBoxes(const FieldTable& table, int page) {
+QList<QWidget*> EditorSheet::placeBoxes(const forms::FieldTable& table, int page) {
   QList<QWidget*> boxes;
-  for (const FieldSpec& row : table.rows()) {
+  for (const forms::FieldSpec& row : table.rows()) {
     if (row.page != page || row.rect.isEmpty()) continue;
     QWidget* box = nullptr;
     if (row.array.endsWith(u"COM")) {
@@ -90,14 +90,14 @@ QList<QWidget*> EditorSheet::placeBoxes(const FieldTable& table, int page) {
     } else if (row.array == u"CheckChange") {
       box = new QCheckBox(this);
     } else if (row.rect.height() > 300) {
-      auto* multi = new MultiLineBox(this);
+      auto* multi = new forms::MultiLineBox(this);
       multi->setMaxLength(row.maxLength > 0 ? row.maxLength : 0);
       box = multi;
     } else {
       auto* line = new QLineEdit(this);
       if (row.maxLength > 0) line->setMaxLength(row.maxLength);
       if (hasFlag(row, u'C')) line->setAlignment(Qt::AlignCenter);
-      installEnterAsTab(line);
+      forms::installEnterAsTab(line);
       box = line;
     }
     if (hasFlag(row, u'R')) box->setEnabled(false);
@@ -167,8 +167,8 @@ void EditorSheet::paintEvent(QPaintEvent* event) {
     float r = 255;
     float g = 255;
     float b = 255;
-    Paint_Gradient(painter, size(), r, g, b, qint16(mGradientEnd.red()), qint16(mGradientEnd.green()),
-                   qint16(mGradientEnd.blue()), true);
+    forms::Paint_Gradient(painter, size(), r, g, b, qint16(mGradientEnd.red()), qint16(mGradientEnd.green()),
+                          qint16(mGradientEnd.blue()), true);
   }
   painter.setPen(QPen(Qt::black, 1));
   const auto px = [this](double twips) { return ui::twipsToPixels(twips * mAcross, this); };

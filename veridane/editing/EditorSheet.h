@@ -50,7 +50,7 @@ class EditorSheet : public QWidget {
   /// Places the boxes of the table's rows on this page (page number as in the table): text boxes
   /// grey and borderless, several lines when taller than one row. Returns them in table order; rows
   /// of other pages or without a rectangle give no box.
-  QList<QWidget*> placeBoxes(const FieldTable& table, int page);
+  QList<QWidget*> placeBoxes(const forms::FieldTable& table, int page);
 
   const QList<QLabel*>& captions() const { return mCaptions; }
   const SheetLayout& layout() const { return mLayout; }

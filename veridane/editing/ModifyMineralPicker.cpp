@@ -19,11 +19,11 @@ ModifyMineralPicker::ModifyMineralPicker(db::Connection* connection, const std::
   mTree = new QTreeWidget(page);
   mTree->setObjectName(QStringLiteral("TreeView2"));
   mTree->setHeaderHidden(true);
-  PageBuilder::place(mTree, tree);
+  forms::PageBuilder::place(mTree, tree);
   mTree->hide();
   mList = new QListWidget(page);
   mList->setObjectName(QStringLiteral("List1"));
-  PageBuilder::place(mList, list);
+  forms::PageBuilder::place(mList, list);
   mList->hide();
   mTree->installEventFilter(this);
   mList->installEventFilter(this);

@@ -167,7 +167,7 @@ SheetLayout modifyAreaCaptions() {
   return s;
 }
 
-FieldTable modifyFields(const QString& table) {
+forms::FieldTable modifyFields(const QString& table) {
   const double l = 1335;  // left of the boxes of bands 1 to 13
   const double lh = 270;  // left of a box in the left half of bands 14 to 23
   const double rh = 4140;
@@ -323,7 +323,7 @@ SheetLayout delineationSheet() {
   return s;
 }
 
-FieldTable delineationFields() {
+forms::FieldTable delineationFields() {
   const double l = 1320;
   const double r = 6000;
   const double lh = 270;

@@ -20,11 +20,11 @@ std::vector<SheetBox> areaPageBoxes(int depthIndex, int extentIndex, int page);
 /// The boxes of the editor on the pages 1 (基本数据项), 2 (其他数据项) and 4 (区域简图); table is
 /// 采矿申请登记 or 项目档案. The boxes KBTxT show the change or extension row, the boxes KCTxT and
 /// KCCOM the transfer row, the four CheckChange ticks the characters of 变更类型.
-FieldTable modifyFields(const QString& table);
+forms::FieldTable modifyFields(const QString& table);
 
 /// The sheet 基本数据项 of the delineation editor, its repair row included.
 SheetLayout delineationSheet();
 /// The boxes of the delineation editor on its pages 1 (基本数据项) and 4 (区域简图).
-FieldTable delineationFields();
+forms::FieldTable delineationFields();
 
 }  // namespace veridane::editing

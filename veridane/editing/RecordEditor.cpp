@@ -370,7 +370,7 @@ void RecordEditor::watchBox(QWidget* box) {
   } else if (auto* tick = qobject_cast<QCheckBox*>(box)) {
     connect(tick, &QCheckBox::clicked, this, &RecordEditor::setModified);
   } else {
-    onBoxTextChange(box, this, [this] { setModified(); });
+    forms::onBoxTextChange(box, this, [this] { setModified(); });
   }
 }
 
@@ -528,14 +528,14 @@ QWidget* RecordEditor::box(const QString& array, int index) const {
   return mBoxes.value(boxKey(array, index));
 }
 
-void RecordEditor::setFields(std::unique_ptr<FieldTable> fields) {
+void RecordEditor::setFields(std::unique_ptr<forms::FieldTable> fields) {
   mFields = std::move(fields);
 }
 
 void RecordEditor::placeSheet(EditorSheet* sheet, int page) {
   const QList<QWidget*> boxes = sheet->placeBoxes(*mFields, page);
   int i = 0;
-  for (const FieldSpec& row : mFields->rows()) {
+  for (const forms::FieldSpec& row : mFields->rows()) {
     if (row.page != page || row.rect.isEmpty()) continue;
     mBoxes.insert(boxKey(row.array, row.index), boxes.at(i++));
   }
@@ -615,7 +615,7 @@ void RecordEditor::addDistrictButton(EditorSheet* sheet, const QRectF& twips, QW
     auto* line = qobject_cast<QLineEdit*>(districtBox);
     if (!mState.gMainConn || !line) return;
     line->setFocus();
-    auto* picker = new DistrictPicker(*mState.gMainConn, line, mState.gUnitCode, sheet);
+    auto* picker = new forms::DistrictPicker(*mState.gMainConn, line, mState.gUnitCode, sheet);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->init_tvw1();
     picker->dropDownUnderBox();
@@ -658,14 +658,14 @@ bool RecordEditor::finishSave(const db::DbResult& saved) {
 }
 
 void RecordEditor::clearBoxes() {
-  for (const FieldSpec& row : mFields->rows()) {
+  for (const forms::FieldSpec& row : mFields->rows()) {
     QWidget* widget = box(row.array, row.index);
     if (auto* tick = qobject_cast<QCheckBox*>(widget))
       tick->setChecked(false);
     else if (auto* combo = qobject_cast<QComboBox*>(widget))
       combo->setCurrentIndex(-1), combo->setEditText(QString());
     else if (widget)
-      setBoxText(widget, QString());
+      forms::setBoxText(widget, QString());
   }
 }
 
@@ -673,7 +673,7 @@ void RecordEditor::showTextBoxes(const QString& array, const QString& table) {
   const db::TableDef* def = db::schemaTable(table);
   // Long texts after the others, as they are read last.
   for (const bool longTexts : {false, true}) {
-    for (const FieldSpec& row : mFields->rows()) {
+    for (const forms::FieldSpec& row : mFields->rows()) {
       QWidget* widget = box(row.array, row.index);
       if (row.array != array || !widget) continue;
       const db::ColumnDef* column = def ? def->column(row.column) : nullptr;
@@ -681,9 +681,9 @@ void RecordEditor::showTextBoxes(const QString& array, const QString& table) {
       if (row.column == schema::kProjectType) {
         const auto text = Code_To_Text(mState, row.column, mRecord.text(row.column));
         if (!text) ui::critical(this, db::errorText(text.error()), QStringLiteral("错误"));
-        setBoxText(widget, *text);
+        forms::setBoxText(widget, *text);
       } else
-        setBoxText(widget, shownText(table, mRecord, row.column));
+        forms::setBoxText(widget, shownText(table, mRecord, row.column));
     }
   }
 }
@@ -715,18 +715,18 @@ void RecordEditor::showGrid() {
 }
 
 void RecordEditor::markTextBoxes(const QString& array, const QString& table) {
-  for (const FieldSpec& row : mFields->rows()) {
+  for (const forms::FieldSpec& row : mFields->rows()) {
     QWidget* widget = box(row.array, row.index);
     if (row.array != array || !widget || row.column == schema::kProjectType) continue;
-    if (textDiffers(table, mRecord, row.column, boxText(widget))) markBox(widget);
+    if (textDiffers(table, mRecord, row.column, forms::boxText(widget))) markBox(widget);
   }
 }
 
 bool RecordEditor::checkMarkedTexts(const QString& array, const QString& table, bool columnFirst) {
-  for (const FieldSpec& row : mFields->rows()) {
+  for (const forms::FieldSpec& row : mFields->rows()) {
     QWidget* widget = box(row.array, row.index);
     if (row.array != array || !widget || !marked(widget) || kExtentColumns.contains(row.column)) continue;
-    const QString refusal = inputRefusal(table, row.column, boxText(widget), columnFirst);
+    const QString refusal = inputRefusal(table, row.column, forms::boxText(widget), columnFirst);
     if (refusal.isEmpty()) continue;
     ui::notify(this, refusal, ui::MsgIcon::Warning, QStringLiteral("错误"));
     return false;

@@ -22,7 +22,9 @@ namespace veridane {
 class AreaFlexGrid;
 class AreaSketchPage;
 }  // namespace veridane
+namespace forms {
 class FieldTable;
+}  // namespace forms
 class QAction;
 class QComboBox;
 class QLabel;
@@ -150,8 +152,8 @@ class RecordEditor : public QDialog {
   void resetCaptions();
 
   // --- Pages shared by both editors ---
-  void setFields(std::unique_ptr<FieldTable> fields);
-  const FieldTable& fields() const { return *mFields; }
+  void setFields(std::unique_ptr<forms::FieldTable> fields);
+  const forms::FieldTable& fields() const { return *mFields; }
   /// Places the table's boxes of a page on a sheet, watches their edits and takes its captions.
   void placeSheet(EditorSheet* sheet, int page);
   /// The page " 区域简图 ": its captions and boxes (table page) above the sketch of the grid.
@@ -261,7 +263,7 @@ class RecordEditor : public QDialog {
   QLabel* mPanels[4] = {};
   QList<QLabel*> mCaptions;
   QHash<QWidget*, int> mMarks;
-  std::unique_ptr<FieldTable> mFields;
+  std::unique_ptr<forms::FieldTable> mFields;
   QHash<QString, QWidget*> mBoxes;
   AreaFlexGrid* mGrid = nullptr;
   AreaSketchPage* mSketch = nullptr;

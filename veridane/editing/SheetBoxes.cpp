@@ -2,15 +2,15 @@
 
 namespace veridane::editing {
 
-FieldTable sheetFieldTable(const QString& table, const std::vector<SheetBox>& boxes) {
-  std::vector<FieldSpec> rows;
+forms::FieldTable sheetFieldTable(const QString& table, const std::vector<SheetBox>& boxes) {
+  std::vector<forms::FieldSpec> rows;
   rows.reserve(boxes.size());
   for (const SheetBox& box : boxes) {
-    FieldSpec row;
+    forms::FieldSpec row;
     row.array = QString::fromUtf16(box.array);
     row.index = box.index;
     row.column = QString::fromUtf16(box.column);
-    row.rule = FieldRule::Custom;
+    row.rule = forms::FieldRule::Custom;
     row.mask = QString::fromUtf16(box.flags);
     row.toolTip = row.column;
     row.page = box.page;
@@ -19,10 +19,10 @@ FieldTable sheetFieldTable(const QString& table, const std::vector<SheetBox>& bo
     if (row.mask.contains(u'C')) row.captionAlign = Qt::AlignHCenter;
     rows.push_back(std::move(row));
   }
-  return FieldTable(table, std::move(rows));
+  return forms::FieldTable(table, std::move(rows));
 }
 
-bool hasFlag(const FieldSpec& row, QChar flag) {
+bool hasFlag(const forms::FieldSpec& row, QChar flag) {
   return row.mask.contains(flag);
 }
 

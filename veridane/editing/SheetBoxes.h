@@ -22,9 +22,9 @@ struct SheetBox {
 };
 
 /// The field table of the boxes.
-FieldTable sheetFieldTable(const QString& table, const std::vector<SheetBox>& boxes);
+forms::FieldTable sheetFieldTable(const QString& table, const std::vector<SheetBox>& boxes);
 
 /// True when the row's mask carries the letter.
-bool hasFlag(const FieldSpec& row, QChar flag);
+bool hasFlag(const forms::FieldSpec& row, QChar flag);
 
 }  // namespace veridane::editing

@@ -53,7 +53,7 @@ bool genericLess(const QString& a, const QString& b) {
 
 }  // namespace
 
-Chk_ID_SEL::Chk_ID_SEL(db::Connection& conn, const ShellSession& session, QWidget* parent)
+Chk_ID_SEL::Chk_ID_SEL(db::Connection& conn, const forms::ShellSession& session, QWidget* parent)
     : QDialog(parent), mConn(conn), mSession(session) {
   setObjectName(QStringLiteral("Chk_ID_SEL"));
   setWindowTitle(QStringLiteral("项目选择"));
@@ -74,7 +74,7 @@ Chk_ID_SEL::Chk_ID_SEL(db::Connection& conn, const ShellSession& session, QWidge
 
 Chk_ID_SEL::~Chk_ID_SEL() = default;
 
-QString Chk_ID_SEL::pick(db::Connection& conn, const ShellSession& session, QWidget* parent) {
+QString Chk_ID_SEL::pick(db::Connection& conn, const forms::ShellSession& session, QWidget* parent) {
   Chk_ID_SEL picker(conn, session, parent);
   picker.exec();
   return picker.selectedLicence();

@@ -14,7 +14,9 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+namespace forms {
 struct ShellSession;
+}  // namespace forms
 namespace db {
 class Connection;
 }
@@ -27,12 +29,12 @@ class Chk_ID_SEL : public QDialog {
   static constexpr int kHelpContext = 4204;
 
   /// Builds the window and lists the registered rights with every word filter cleared.
-  Chk_ID_SEL(db::Connection& conn, const ShellSession& session, QWidget* parent = nullptr);
+  Chk_ID_SEL(db::Connection& conn, const forms::ShellSession& session, QWidget* parent = nullptr);
   ~Chk_ID_SEL() override;
 
   /// Shows the picker modally: the 许可证号 of the confirmed row, or "" when the
   /// clerk left without one.
-  static QString pick(db::Connection& conn, const ShellSession& session, QWidget* parent);
+  static QString pick(db::Connection& conn, const forms::ShellSession& session, QWidget* parent);
 
   /// The confirmed licence; "" until a row is confirmed.
   const QString& selectedLicence() const { return mSelLicence; }
@@ -61,7 +63,7 @@ class Chk_ID_SEL : public QDialog {
   void widenSelection();
 
   db::Connection& mConn;
-  const ShellSession& mSession;
+  const forms::ShellSession& mSession;
   QList<ProjectItem> mItems;
   QString mSelLicence;
   bool mReady = false;

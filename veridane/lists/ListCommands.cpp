@@ -29,13 +29,13 @@ checks::DC_Test::ProjectFinder checkListFinder() {
 void registerListCommands(DCMain& window, VeridaneState& state, CheckState& checks, ListState& lists) {
   const DC_Check::CheckListViewer viewer = [&state, &checks, &lists](const QList<QStringList>& rows, bool delineation,
                                                                      QWidget* parent) {
-    LOADPROM box;
+    forms::LOADPROM box;
     DC_ChkLst shown(rows, delineation, state, checks, lists, parent);
     box.unload();
     shown.exec();
   };
   window.setWorkArea(QStringLiteral("CHECK"), [&window, &state, &checks, &lists, viewer] {
-    LOADPROM box;
+    forms::LOADPROM box;
     box.setText(QStringLiteral("正在加载数据,请等候..."));
     auto* list = new DC_Check(state, checks, lists, viewer);
     QMdiSubWindow* frame = window.mdiArea()->addSubWindow(list, Qt::FramelessWindowHint);

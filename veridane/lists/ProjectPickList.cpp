@@ -31,7 +31,7 @@ std::pair<QString, QString> searchedTexts(const ProjectItem& item, PickColumn co
   return {};
 }
 
-db::ReadResult<ProjectItem> itemOf(const db::Record& row, const ShellSession& session, const QString& status) {
+db::ReadResult<ProjectItem> itemOf(const db::Record& row, const forms::ShellSession& session, const QString& status) {
   ProjectItem item;
   item.serial = db::FieldText(row, QStringLiteral("申请序号"));
   item.licence = db::FieldText(row, QStringLiteral("许可证号"));
@@ -60,7 +60,7 @@ QString projectTypeText(const QString& projectType) {
   return digit >= 1 && digit <= 5 ? kWords.at(digit - 1) : QStringLiteral("不详");
 }
 
-QList<ProjectItem> Load_Projects(db::Connection& conn, const ShellSession& session, PickKind kind,
+QList<ProjectItem> Load_Projects(db::Connection& conn, const forms::ShellSession& session, PickKind kind,
                                  db::DbResult* result) {
   const bool registered = kind == PickKind::Registered;
   const QString sql =

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace forms {
 struct ShellSession;
+}  // namespace forms
 namespace db {
 class Connection;
 }
@@ -42,7 +44,7 @@ QString projectTypeText(const QString& projectType);
 
 /// Load_Projects: the rights of the kind, latest 有效期起 first (registered ones only with a 项目类型
 /// above 1000). An empty list and the failure when the query fails.
-QList<ProjectItem> Load_Projects(db::Connection& conn, const ShellSession& session, PickKind kind,
+QList<ProjectItem> Load_Projects(db::Connection& conn, const forms::ShellSession& session, PickKind kind,
                                  db::DbResult* result = nullptr);
 
 /// Whether the item is listed under the filter: every word (SearchWords of the typed text) occurs in

@@ -126,7 +126,7 @@ QString rightsTypeName(const QString& projectType) {
   return glossary::projectTypeName(projectType, QStringLiteral("未知"));
 }
 
-RightsRowReader::RightsRowReader(RightsKind kind, const ShellSession& session, checks::CheckLookups& lookups)
+RightsRowReader::RightsRowReader(RightsKind kind, const forms::ShellSession& session, checks::CheckLookups& lookups)
     : mKind(kind), mSession(session), mLookups(lookups) {}
 
 bool RightsRowReader::formerLicence(const QString& projectType, const QString& licence, QString& former,
@@ -184,7 +184,7 @@ bool RightsRowReader::cells(const db::Record& record, int number, QStringList& c
   return error.ok;
 }
 
-RightsReadResult readRightsRows(db::Connection& connection, const ShellSession& session, RightsKind kind,
+RightsReadResult readRightsRows(db::Connection& connection, const forms::ShellSession& session, RightsKind kind,
                                 bool ownAuthorityOnly, const std::function<void(const QStringList&)>& row) {
   const RightsQuery query = rightsQuery(kind, ownAuthorityOnly, session.gUnitCode);
   checks::LoadedCheckLookups lookups(connection, session);

@@ -13,7 +13,9 @@
 #include <QVariantList>
 #include <functional>
 
+namespace forms {
 struct ShellSession;
+}  // namespace forms
 namespace db {
 class Connection;
 class Record;
@@ -75,7 +77,7 @@ QString rightsTypeName(const QString& projectType);
 /// of the licence through the lookups (LoadedCheckLookups reads each table once per list).
 class RightsRowReader {
  public:
-  RightsRowReader(RightsKind kind, const ShellSession& session, checks::CheckLookups& lookups);
+  RightsRowReader(RightsKind kind, const forms::ShellSession& session, checks::CheckLookups& lookups);
   /// The 20 cell texts of a record of the selection, `number` being its running number. False (with
   /// `error`) when a former licence could not be read.
   bool cells(const db::Record& record, int number, QStringList& cells, db::DbResult& error);
@@ -85,7 +87,7 @@ class RightsRowReader {
   /// Code_To_Text, kept per column and value: the codes of a list repeat.
   db::ReadResult<QString> codeText(const QString& field, const QString& value);
   RightsKind mKind;
-  const ShellSession& mSession;
+  const forms::ShellSession& mSession;
   checks::CheckLookups& mLookups;
   QHash<QString, QHash<QString, QString>> mCodeTexts;
 };
@@ -97,7 +99,7 @@ struct RightsReadResult {
   db::DbResult result;
   int rows = 0;
 };
-RightsReadResult readRightsRows(db::Connection& connection, const ShellSession& session, RightsKind kind,
+RightsReadResult readRightsRows(db::Connection& connection, const forms::ShellSession& session, RightsKind kind,
                                 bool ownAuthorityOnly, const std::function<void(const QStringList&)>& row);
 
 }  // namespace veridane::lists

@@ -152,7 +152,7 @@ void placePages(ListDocument& doc, const ListSet& set, float scale) {
 
 namespace veridane::lists {
 
-RightsReadResult buildRightsList(db::Connection& connection, const ShellSession& session, RightsKind kind,
+RightsReadResult buildRightsList(db::Connection& connection, const forms::ShellSession& session, RightsKind kind,
                                  bool ownAuthorityOnly, const ListSet& set, float scale, ListDocument& doc,
                                  const std::function<void(int done, int total)>& progress) {
   int total = 0;

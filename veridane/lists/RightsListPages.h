@@ -66,7 +66,7 @@ namespace veridane::lists {
 /// kind, which gains its pages) and places every page. The rows read and the failure, if any; on a
 /// failure the document may hold part of the rows. With `progress`, the selection's rows are counted
 /// first and progress(rows done, rows in all) is called before the first row and after each one.
-RightsReadResult buildRightsList(db::Connection& connection, const ShellSession& session, RightsKind kind,
+RightsReadResult buildRightsList(db::Connection& connection, const forms::ShellSession& session, RightsKind kind,
                                  bool ownAuthorityOnly, const ListSet& set, float scale, ListDocument& doc,
                                  const std::function<void(int done, int total)>& progress = {});
 

@@ -51,7 +51,7 @@ DCMain::DCMain(VeridaneState& state, QWidget* parent)
 
   const int screenWidth =
       QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().width() : 1024;
-  mBackground = shellPicture(QStringLiteral("background%1.jpg").arg(backgroundPictureIndex(screenWidth)));
+  mBackground = forms::shellPicture(QStringLiteral("background%1.jpg").arg(backgroundPictureIndex(screenWidth)));
   mMdiArea->setBackground(QBrush(Qt::white));
   mMdiArea->viewport()->installEventFilter(this);
 

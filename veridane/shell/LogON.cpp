@@ -6,7 +6,7 @@
 namespace veridane {
 
 LogON::LogON(VeridaneState& state, QWidget* parent)
-    : LoginDialog(state, LoginDialogOptions::veridane(), parent), mService(state, this) {
+    : forms::LoginDialog(state, forms::LoginDialogOptions::veridane(), parent), mService(state, this) {
   attempt = [this](const QString& user, const QString& password) { return mService.Login_Database(user, password); };
   loggedIn = [this] { mService.Write_Rud_Ini(config::rudIniPath()); };
   mService.Read_Rud_Ini(config::rudIniPath());

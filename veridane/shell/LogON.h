@@ -10,7 +10,7 @@ namespace veridane {
 
 struct VeridaneState;
 
-class LogON : public LoginDialog {
+class LogON : public forms::LoginDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 3003;

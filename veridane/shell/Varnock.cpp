@@ -80,7 +80,7 @@ bool Varnock::requiredFilesExist() {
 std::unique_ptr<DCMain> Varnock::Main(const QStringList& arguments,
                                       const std::optional<VeridaneHandOver::Credentials>& handedOver) {
   mState.gHelpFile = ui::HelpWindow::pagePath(DCMain::kHelpContext);
-  auto splash = std::make_unique<LOADMESS>(SplashTexts::veridane());
+  auto splash = std::make_unique<forms::LOADMESS>(forms::SplashTexts::veridane());
   splash->show();
   splash->repaint();
   mState.gPrinterCount = qint16(printing::availablePrinterCount());
@@ -92,7 +92,7 @@ std::unique_ptr<DCMain> Varnock::Main(const QStringList& arguments,
 
   auto window = std::make_unique<DCMain>(mState);
   pause();
-  restoreDefaultPointer();
+  forms::restoreDefaultPointer();
   splash.reset();
   window->show();
 
@@ -132,7 +132,7 @@ bool Varnock::loginFromCommandLine(DCMain& window, const VeridaneHandOver::Crede
   VeridaneLogin login(mState, &window);
   login.upgrade = upgrade;
   if (!login.Read_Rud_Ini(config::rudIniPath())) return false;
-  if (login.Login_Database(mState.gUserName, mState.gUserPassword) != LoginOutcome::Connected) return false;
+  if (login.Login_Database(mState.gUserName, mState.gUserPassword) != forms::LoginOutcome::Connected) return false;
   login.Write_Rud_Ini(config::rudIniPath());
   return true;
 }

@@ -28,7 +28,7 @@ const QStringList kKindTables{QStringLiteral("勘查项目登记"), QStringLiter
 VeridaneLogin::VeridaneLogin(VeridaneState& state, QWidget* parent) : mState(state), mParent(parent) {
   firstUse = [this] {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    FirstUse dialog(mState, FirstUseOptions::veridane(), mParent);
+    forms::FirstUse dialog(mState, forms::FirstUseOptions::veridane(), mParent);
     QGuiApplication::restoreOverrideCursor();
     return dialog.exec() == QDialog::Accepted;
   };
@@ -54,7 +54,7 @@ bool VeridaneLogin::Check_DB_Tables() {
 }
 
 bool VeridaneLogin::User_Exists(const QString& userName) {
-  return userInSystemUsers(*mState.gMainConn, userName, mParent).value_or(false);
+  return forms::userInSystemUsers(*mState.gMainConn, userName, mParent).value_or(false);
 }
 
 bool VeridaneLogin::Open_Check_Databases(const QString& path) {
@@ -75,25 +75,25 @@ bool VeridaneLogin::Open_Check_Databases(const QString& path) {
   return true;
 }
 
-LoginOutcome VeridaneLogin::Get_SysParm() {
+forms::LoginOutcome VeridaneLogin::Get_SysParm() {
   db::Connection& connection = *mState.gMainConn;
   const QString query = QStringLiteral("select * from ") + schema::kParameterTable + QStringLiteral(";");
   auto rows = connection.query(query);
   if (rows && rows.isEmpty()) {
-    if (!firstUse()) return LoginOutcome::Ended;
+    if (!firstUse()) return forms::LoginOutcome::Ended;
     rows = connection.query(query);
   }
   if (!rows) {
     ui::showErrorBox(mParent, rows.error().nativeCode, QStringLiteral("LogON.Get_SysParm"), rows.error().message);
-    return LoginOutcome::Refused;
+    return forms::LoginOutcome::Refused;
   }
   mState.gUnitCode = rows.isEmpty() ? QString() : db::FieldText(rows.at(0), QStringLiteral("发证机关"));
-  return LoginOutcome::Connected;
+  return forms::LoginOutcome::Connected;
 }
 
 bool VeridaneLogin::Write_Rud_Ini(const QString& path) {
-  const bool written = writeRudIniIfComplete(mState, path, mParent);
-  if (const db::DbResult loaded = loadCodeCaches(mState); !loaded)
+  const bool written = forms::writeRudIniIfComplete(mState, path, mParent);
+  if (const db::DbResult loaded = forms::loadCodeCaches(mState); !loaded)
     ui::showErrorBox(mParent, loaded.nativeCode, QStringLiteral("LogON.Write_Rud_Ini"), loaded.message);
   return written;
 }
@@ -124,7 +124,8 @@ bool VeridaneLogin::checkVersion(const QString& userName, const QString& passwor
         return false;
       mState.gMainConn.reset();
       if (!upgrade(mParent)) return false;
-      if (openRegisterDatabase(mState, userName, password, mParent) != LoginOutcome::Connected) return false;
+      if (forms::openRegisterDatabase(mState, userName, password, mParent) != forms::LoginOutcome::Connected)
+        return false;
       ui::notify(mParent, QStringLiteral("升级成功！"), ui::MsgIcon::None);
       break;
     }
@@ -137,18 +138,18 @@ bool VeridaneLogin::checkVersion(const QString& userName, const QString& passwor
   return true;
 }
 
-LoginOutcome VeridaneLogin::Login_Database(const QString& userName, const QString& password) {
-  if (openRegisterDatabase(mState, userName, password, mParent) != LoginOutcome::Connected)
-    return LoginOutcome::Refused;
-  if (!Check_DB_Tables()) return LoginOutcome::Refused;
-  if (!password.isEmpty() && !User_Exists(userName)) return LoginOutcome::Refused;
-  if (!checkVersion(userName, password)) return LoginOutcome::Refused;
-  if (!Open_Check_Databases(rudCheckIniPath())) return LoginOutcome::Refused;
-  const LoginOutcome outcome = Get_SysParm();
-  if (outcome != LoginOutcome::Connected || !mState.loadCheckParams) return outcome;
+forms::LoginOutcome VeridaneLogin::Login_Database(const QString& userName, const QString& password) {
+  if (forms::openRegisterDatabase(mState, userName, password, mParent) != forms::LoginOutcome::Connected)
+    return forms::LoginOutcome::Refused;
+  if (!Check_DB_Tables()) return forms::LoginOutcome::Refused;
+  if (!password.isEmpty() && !User_Exists(userName)) return forms::LoginOutcome::Refused;
+  if (!checkVersion(userName, password)) return forms::LoginOutcome::Refused;
+  if (!Open_Check_Databases(rudCheckIniPath())) return forms::LoginOutcome::Refused;
+  const forms::LoginOutcome outcome = Get_SysParm();
+  if (outcome != forms::LoginOutcome::Connected || !mState.loadCheckParams) return outcome;
   if (const db::DbResult loaded = mState.loadCheckParams(); !loaded) {
     ui::showErrorBox(mParent, loaded.nativeCode, QStringLiteral("Load_Check_Para"), loaded.message);
-    return LoginOutcome::Refused;
+    return forms::LoginOutcome::Refused;
   }
   return outcome;
 }

@@ -27,7 +27,7 @@ class VeridaneLogin {
   /// Login_Database: the whole login with the user name (as given) and the password. Connected
   /// when the tool may start; Ended when the program was ended (取消 in first use); Refused after
   /// the failure was shown.
-  LoginOutcome Login_Database(const QString& userName, const QString& password);
+  forms::LoginOutcome Login_Database(const QString& userName, const QString& password);
 
   /// Check_DB_Tables: fills the state's table list and tests that the database holds a kind table.
   bool Check_DB_Tables();
@@ -41,7 +41,7 @@ class VeridaneLogin {
 
   /// Get_SysParm: the authority from the first row of 参数表, after the first-use dialog when it has
   /// none.
-  LoginOutcome Get_SysParm();
+  forms::LoginOutcome Get_SysParm();
 
   /// Write_Rud_Ini: rud.ini written back when both the data source and the map library are set
   /// (true), then the code caches rebuilt.

@@ -12,7 +12,7 @@
 
 namespace veridane {
 
-struct VeridaneState : ShellSession {
+struct VeridaneState : forms::ShellSession {
   // --- Start-up ---
   bool gIniComplete = false;  // result of the last Read_Rud_Ini
   quint8 gWorkMode = 0;       // 1 数据核对, 2 数据检查, 3 数据上报; 0 before any was chosen

@@ -32,11 +32,11 @@ class CompletionRunnerTest : public ::testing::Test {
   void TearDown() override { UnitOfWork::setFaultHook({}); }
 
   // Hooks that record the steps run; `stop` makes one of them fail.
-  CompletionHooks hooks(Stop stop) {
-    CompletionHooks h;
+  forms::CompletionHooks hooks(Stop stop) {
+    forms::CompletionHooks h;
     h.refuse = [this, stop](qint32) {
       steps << "refuse";
-      return stop == Stop::Refuse ? CompletionStatus::Refused : CompletionStatus::Completed;
+      return stop == Stop::Refuse ? forms::CompletionStatus::Refused : forms::CompletionStatus::Completed;
     };
     h.prepare = [this, stop](qint32& serial) {
       steps << "prepare";
@@ -67,17 +67,18 @@ class CompletionRunnerTest : public ::testing::Test {
       UnitOfWork::setFaultHook([](FaultPoint point) { return point == FaultPoint::BeforeLibraryCommit; });
     return h;
   }
-  CompletionOutcome run(Stop stop) {
-    const CompletionContext context{registerDb,
-                                    stop == Stop::MapClosed ? nullptr : &temp.library,
-                                    {},
-                                    [](qint32 serial) { return QStringLiteral("申请序号%1办理完成").arg(serial); },
-                                    logPath,
-                                    [this](const ui::Message& message) {
-                                      asked << message;
-                                      return message.defaultAnswer;
-                                    }};
-    return runCompletion(context, hooks(stop), 0);
+  forms::CompletionOutcome run(Stop stop) {
+    const forms::CompletionContext context{
+        registerDb,
+        stop == Stop::MapClosed ? nullptr : &temp.library,
+        {},
+        [](qint32 serial) { return QStringLiteral("申请序号%1办理完成").arg(serial); },
+        logPath,
+        [this](const ui::Message& message) {
+          asked << message;
+          return message.defaultAnswer;
+        }};
+    return forms::runCompletion(context, hooks(stop), 0);
   }
   int registerState() { return readValue(registerDb.scalar("select 状态 from 案件 where 申请序号=7")).toInt(); }
   qsizetype attributeRows() {
@@ -95,8 +96,8 @@ class CompletionRunnerTest : public ::testing::Test {
 };
 
 TEST_F(CompletionRunnerTest, ACompletedCaseIsStoredInEveryStoreAndThenLogged) {
-  const CompletionOutcome outcome = run(Stop::None);
-  EXPECT_EQ(outcome.status, CompletionStatus::Completed);
+  const forms::CompletionOutcome outcome = run(Stop::None);
+  EXPECT_EQ(outcome.status, forms::CompletionStatus::Completed);
   EXPECT_EQ(outcome.serial, 7);
   EXPECT_EQ(steps, (QStringList{"refuse", "prepare", "ask", "store", "figure", "settled"}));
   EXPECT_EQ(registerState(), 1);
@@ -107,18 +108,18 @@ TEST_F(CompletionRunnerTest, ACompletedCaseIsStoredInEveryStoreAndThenLogged) {
 TEST_F(CompletionRunnerTest, AStepThatStopsTheRunLeavesEveryStoreAsItWas) {
   struct Case {
     Stop stop;
-    CompletionStatus status;
+    forms::CompletionStatus status;
     QStringList steps;
   };
   const Case cases[] = {
-      {Stop::Refuse, CompletionStatus::Refused, {"refuse"}},
-      {Stop::MapClosed, CompletionStatus::Failed, {"refuse"}},
-      {Stop::Prepare, CompletionStatus::Failed, {"refuse", "prepare"}},
-      {Stop::Ask, CompletionStatus::Stopped, {"refuse", "prepare", "ask"}},
-      {Stop::Store, CompletionStatus::Failed, {"refuse", "prepare", "ask", "store", "undo"}},
-      {Stop::Figure, CompletionStatus::Failed, {"refuse", "prepare", "ask", "store", "figure", "undo"}},
+      {Stop::Refuse, forms::CompletionStatus::Refused, {"refuse"}},
+      {Stop::MapClosed, forms::CompletionStatus::Failed, {"refuse"}},
+      {Stop::Prepare, forms::CompletionStatus::Failed, {"refuse", "prepare"}},
+      {Stop::Ask, forms::CompletionStatus::Stopped, {"refuse", "prepare", "ask"}},
+      {Stop::Store, forms::CompletionStatus::Failed, {"refuse", "prepare", "ask", "store", "undo"}},
+      {Stop::Figure, forms::CompletionStatus::Failed, {"refuse", "prepare", "ask", "store", "figure", "undo"}},
       {Stop::LibraryCommit,
-       CompletionStatus::Failed,
+       forms::CompletionStatus::Failed,
        {"refuse", "prepare", "ask", "store", "figure", "undo", "report"}},
   };
   for (const Case& c : cases) {

@@ -12,29 +12,40 @@
 
 namespace {
 
-const FieldTable& sampleFields() {
-  static const FieldTable table(
+const forms::FieldTable& sampleFields() {
+  static const forms::FieldTable table(
       QStringLiteral("样本案件"),
       {
-          FieldSpec{
-              .array = "b", .index = 0, .column = "名称", .submitKey = "矿山名称", .submitForm = SubmitForm::MineName},
-          FieldSpec{.array = "b", .index = 1, .column = "金额", .kind = BindKind::Number, .submitKey = "投资额"},
-          FieldSpec{
-              .array = "b", .index = 2, .column = "说明", .submitKey = "说明", .submitForm = SubmitForm::MultiLine},
-          FieldSpec{
-              .array = "b", .index = 3, .column = "意见", .submitKey = "意见", .submitForm = SubmitForm::MultiLine},
-          FieldSpec{.array = "b", .index = 4, .column = "受理日期", .kind = BindKind::Date, .submitKey = "受理日期"},
-          FieldSpec{.array = "b",
-                    .index = 5,
-                    .column = "类型",
-                    .submitKey = "经济类型",
-                    .submitForm = SubmitForm::CodeNumber},
-          FieldSpec{.array = "b",
-                    .index = 6,
-                    .column = "矿种",
-                    .submitKey = "开采矿种",
-                    .submitForm = SubmitForm::MineralCode},
-          FieldSpec{.array = "b", .index = 7, .column = "备注"},  // no key: never read
+          forms::FieldSpec{.array = "b",
+                           .index = 0,
+                           .column = "名称",
+                           .submitKey = "矿山名称",
+                           .submitForm = forms::SubmitForm::MineName},
+          forms::FieldSpec{
+              .array = "b", .index = 1, .column = "金额", .kind = forms::BindKind::Number, .submitKey = "投资额"},
+          forms::FieldSpec{.array = "b",
+                           .index = 2,
+                           .column = "说明",
+                           .submitKey = "说明",
+                           .submitForm = forms::SubmitForm::MultiLine},
+          forms::FieldSpec{.array = "b",
+                           .index = 3,
+                           .column = "意见",
+                           .submitKey = "意见",
+                           .submitForm = forms::SubmitForm::MultiLine},
+          forms::FieldSpec{
+              .array = "b", .index = 4, .column = "受理日期", .kind = forms::BindKind::Date, .submitKey = "受理日期"},
+          forms::FieldSpec{.array = "b",
+                           .index = 5,
+                           .column = "类型",
+                           .submitKey = "经济类型",
+                           .submitForm = forms::SubmitForm::CodeNumber},
+          forms::FieldSpec{.array = "b",
+                           .index = 6,
+                           .column = "矿种",
+                           .submitKey = "开采矿种",
+                           .submitForm = forms::SubmitForm::MineralCode},
+          forms::FieldSpec{.array = "b", .index = 7, .column = "备注"},  // no key: never read
       });
   return table;
 }
@@ -53,12 +64,12 @@ class SubmitReaderTest : public ::testing::Test {
     format.todayColumn = QStringLiteral("受理日期");
     format.otherKey = [this](const QString& key, const QString& value, bool) { others << key + u'=' + value; };
   }
-  SubmitStatus read(const QStringList& lines) {
+  forms::SubmitStatus read(const QStringList& lines) {
     row = blank();
-    return readSubmitLines(format, lines, 0, row, QDate(2005, 6, 1), ui::askOver(nullptr));
+    return forms::readSubmitLines(format, lines, 0, row, QDate(2005, 6, 1), ui::askOver(nullptr));
   }
 
-  SubmitFormat format;
+  forms::SubmitFormat format;
   db::Record row;
   QStringList others;
   ScriptedMessages::Guard scripted;
@@ -67,7 +78,7 @@ class SubmitReaderTest : public ::testing::Test {
 TEST_F(SubmitReaderTest, KeysGoToTheColumnsOfTheirFieldRows) {
   ASSERT_EQ(read({"矿山名称= 金山矿 ", "投资额=120.5", "经济类型=110", "经济类型=abc", "开采矿种=10101金", "备注=不读",
                   "联系人=王"}),
-            SubmitStatus::Added);
+            forms::SubmitStatus::Added);
   EXPECT_EQ(row.value("名称").toString(), QStringLiteral("金山矿"));
   EXPECT_DOUBLE_EQ(row.value("金额").toDouble(), 120.5);
   EXPECT_DOUBLE_EQ(row.value("类型").toDouble(), 110);  // the second line is no number: kept
@@ -80,7 +91,7 @@ TEST_F(SubmitReaderTest, KeysGoToTheColumnsOfTheirFieldRows) {
 
 TEST_F(SubmitReaderTest, ContinuationLinesExtendTheMultiLineTextReadLast) {
   ASSERT_EQ(read({"***在任何键之前", "说明=第一行", "***第二行", "意见=同意", "*** 再议 ", "受理日期=2004-3-5"}),
-            SubmitStatus::Added);
+            forms::SubmitStatus::Added);
   EXPECT_EQ(row.value("说明").toString(), QStringLiteral("第一行\r\n第二行"));
   EXPECT_EQ(row.value("意见").toString(), QStringLiteral("同意\r\n再议"));
   EXPECT_EQ(row.value("受理日期").toDate(), QDate(2004, 3, 5));
@@ -89,7 +100,7 @@ TEST_F(SubmitReaderTest, ContinuationLinesExtendTheMultiLineTextReadLast) {
 TEST_F(SubmitReaderTest, ContinuationLinesBelongToTheKeyLineBeforeThemWhenTheFormatSaysSo) {
   format.emptyKeySelectsText = true;
   ASSERT_EQ(read({"说明=第一行", "备注=不读", "***不属于说明", "投资额=1", "***也不属于", "意见=", "***第二行"}),
-            SubmitStatus::Added);
+            forms::SubmitStatus::Added);
   EXPECT_EQ(row.value("说明").toString(), QStringLiteral("第一行"));
   EXPECT_EQ(row.value("意见").toString(), QStringLiteral("\r\n第二行"));  // an empty first line is kept
 }
@@ -97,7 +108,7 @@ TEST_F(SubmitReaderTest, ContinuationLinesBelongToTheKeyLineBeforeThemWhenTheFor
 TEST_F(SubmitReaderTest, ATakenNameStopsTheReadingWithTheScreensMessage) {
   format.nameTaken = [](const QString& name) { return name == QStringLiteral("金山矿"); };
   format.duplicateMessage = [](const QString& name) { return ui::Message{name + QStringLiteral("已存在")}; };
-  EXPECT_EQ(read({"矿山名称=金山矿", "投资额=1"}), SubmitStatus::DuplicateName);
+  EXPECT_EQ(read({"矿山名称=金山矿", "投资额=1"}), forms::SubmitStatus::DuplicateName);
   EXPECT_EQ(scripted.messages.texts(), QStringList{QStringLiteral("金山矿已存在")});
   EXPECT_TRUE(row.value("金额").isNull());  // the rest is not read
 }
@@ -107,8 +118,8 @@ TEST_F(SubmitReaderTest, AFileOfAnotherKindIsRefused) {
   const QString path = folder.filePath("zTempz.txt");
   ASSERT_TRUE(TextFile::writeLines(path, {"[登记项目]", "***Veltrane项目内容***", "矿山名称=金山矿"}).ok());
   db::Connection unused;
-  EXPECT_EQ(readSubmitFile(unused, format, path, QDate(2005, 6, 1), ui::askOver(nullptr)).status,
-            SubmitStatus::WrongKind);
+  EXPECT_EQ(forms::readSubmitFile(unused, format, path, QDate(2005, 6, 1), ui::askOver(nullptr)).status,
+            forms::SubmitStatus::WrongKind);
   EXPECT_EQ(scripted.messages.texts(), QStringList{QStringLiteral("该文件格式不符合采矿权报盘文件格式!")});
 }
 

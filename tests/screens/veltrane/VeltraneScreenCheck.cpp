@@ -110,7 +110,7 @@ void walkVeltrane(ScreenWalk& walk, TempProgramFolder& folder) {
       login.exec();
     });
     walk.runCommand(QStringLiteral("登录 / 设置"), [&before] {
-      SetODBC settings(before);
+      forms::SetODBC settings(before);
       settings.exec();
     });
   }
@@ -122,14 +122,14 @@ void walkVeltrane(ScreenWalk& walk, TempProgramFolder& folder) {
   files::OperationLog::CreateLogFile(state.gLogFile);
   LoginService login(state, nullptr);
   login.Readini(config::rudIniPath());
-  if (login.Connect_DB(QStringLiteral("CLERK"), QString()) != LoginOutcome::Connected) {
+  if (login.Connect_DB(QStringLiteral("CLERK"), QString()) != forms::LoginOutcome::Connected) {
     walk.add({QStringLiteral("Veltrane"), QStringLiteral("login"), QStringLiteral("failed"), demo.registerPath});
     return;
   }
   // The login dialog logs the login, as a successful 确认 does.
   files::OperationLog(state.gLogFile).LogLogin(state.gUserName);
   walk.runCommand(QStringLiteral("首次使用"), [&state] {
-    FirstUse firstUse(state);
+    forms::FirstUse firstUse(state);
     firstUse.exec();
   });
 

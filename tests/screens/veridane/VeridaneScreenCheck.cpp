@@ -49,7 +49,7 @@ void tickAll(checks::ListGrid& rows, QTableView* grid) {
 bool logIn(VeridaneState& state, DCMain& window) {
   VeridaneLogin login(state, &window);
   if (!login.Read_Rud_Ini(config::rudIniPath())) return false;
-  if (login.Login_Database(QStringLiteral("CLERK"), QString()) != LoginOutcome::Connected) return false;
+  if (login.Login_Database(QStringLiteral("CLERK"), QString()) != forms::LoginOutcome::Connected) return false;
   login.Write_Rud_Ini(config::rudIniPath());
   return true;
 }
@@ -92,7 +92,7 @@ void walkVeridane(ScreenWalk& walk, TempProgramFolder& folder) {
       login.exec();
     });
     walk.runCommand(QStringLiteral("登录 / 设置"), [&before] {
-      SetODBC settings(before, SetODBCOptions::veridane());
+      forms::SetODBC settings(before, forms::SetODBCOptions::veridane());
       settings.exec();
     });
   }
@@ -106,7 +106,7 @@ void walkVeridane(ScreenWalk& walk, TempProgramFolder& folder) {
     return;
   }
   walk.runCommand(QStringLiteral("首次使用"), [&state] {
-    FirstUse firstUse(state, FirstUseOptions::veridane());
+    forms::FirstUse firstUse(state, forms::FirstUseOptions::veridane());
     firstUse.exec();
   });
   veridane::program::registerAreas(*window, session);

@@ -9,8 +9,8 @@
 
 #include <QLineEdit>
 
-RegScreenConfig FrameTestScreen::testConfiguration(int formFlag) {
-  RegScreenConfig c;
+forms::RegScreenConfig FrameTestScreen::testConfiguration(int formFlag) {
+  forms::RegScreenConfig c;
   c.table = schema::kRegisterTable;
   c.formFlag = formFlag;
   c.caption = schema::kRegisterTable;
@@ -24,27 +24,28 @@ RegScreenConfig FrameTestScreen::testConfiguration(int formFlag) {
   c.selectionStatus = QStringLiteral("已登记项目编辑/浏览");
   c.pages = {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7800, 6200)},
              {QStringLiteral("Approval"), QStringLiteral("审批表"), 1, QSizeF(7300, 6880)}};
-  c.toolbar = regcommands::standardToolbar({regcommands::button(RegCommand::Check)});
+  c.toolbar = regcommands::standardToolbar({regcommands::button(forms::RegCommand::Check)});
   c.selectionDisabledKeys = {QStringLiteral("ReadDisk")};
   return c;
 }
 
-FrameTestScreen::FrameTestScreen(RegShell& shell, int formFlag) : RegScreen(shell, testConfiguration(formFlag)) {
-  PageBuilder first(page(0));
+FrameTestScreen::FrameTestScreen(forms::RegShell& shell, int formFlag)
+    : forms::RegScreen(shell, testConfiguration(formFlag)) {
+  forms::PageBuilder first(page(0));
   name = first.line(1400, 120, 2400, QStringLiteral("矿区名称"), 100);
   amount = first.line(1400, 480, 2400, QStringLiteral("投资额"));
   remark = first.multi(1400, 840, 4000, 900, QStringLiteral("地质报告审批情况"));
-  PageBuilder review(page(1));
+  forms::PageBuilder review(page(1));
   accepted = review.line(1400, 120, 1800, QStringLiteral("受理日期"), 12);
   for (QLineEdit* box : {name, amount, accepted}) {
-    installEnterAsTab(box);
+    forms::installEnterAsTab(box);
     connect(box, &QLineEdit::textChanged, this, &FrameTestScreen::markModified);
   }
-  connect(remark, &MultiLineBox::textChanged, this, &FrameTestScreen::markModified);
+  connect(remark, &forms::MultiLineBox::textChanged, this, &FrameTestScreen::markModified);
   binder.bind(name, QStringLiteral("矿山名称"));
-  binder.bind(amount, QStringLiteral("投资额"), BindKind::Number);
+  binder.bind(amount, QStringLiteral("投资额"), forms::BindKind::Number);
   binder.bind(remark, QStringLiteral("地质报告审批情况"));
-  binder.bind(accepted, QStringLiteral("受理日期"), BindKind::Date, QStringLiteral("yyyy年mm月dd日"));
+  binder.bind(accepted, QStringLiteral("受理日期"), forms::BindKind::Date, QStringLiteral("yyyy年mm月dd日"));
 }
 
 void FrameTestScreen::Show_Rec(const db::Record& row) {

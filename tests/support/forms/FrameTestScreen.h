@@ -6,20 +6,22 @@
 #include "forms/frame/RecordBinder.h"
 #include "forms/frame/RegScreen.h"
 
+namespace forms {
 class MultiLineBox;
+}  // namespace forms
 class QLineEdit;
 
-class FrameTestScreen : public RegScreen {
+class FrameTestScreen : public forms::RegScreen {
  public:
-  explicit FrameTestScreen(RegShell& shell, int formFlag = 0);
+  explicit FrameTestScreen(forms::RegShell& shell, int formFlag = 0);
 
-  static RegScreenConfig testConfiguration(int formFlag);
+  static forms::RegScreenConfig testConfiguration(int formFlag);
 
-  QLineEdit* name = nullptr;       // 矿山名称
-  QLineEdit* amount = nullptr;     // 投资额
-  MultiLineBox* remark = nullptr;  // 地质报告审批情况
-  QLineEdit* accepted = nullptr;   // 受理日期, review page
-  RecordBinder binder;
+  QLineEdit* name = nullptr;              // 矿山名称
+  QLineEdit* amount = nullptr;            // 投资额
+  forms::MultiLineBox* remark = nullptr;  // 地质报告审批情况
+  QLineEdit* accepted = nullptr;          // 受理日期, review page
+  forms::RecordBinder binder;
 
   bool checkPasses = true;
   bool saveFails = false;
@@ -29,7 +31,7 @@ class FrameTestScreen : public RegScreen {
   QStringList readPaths;
   QStringList pagesShown;
 
-  using RegScreen::returnToPending;
+  using forms::RegScreen::returnToPending;
 
  protected:
   void Show_Rec(const db::Record& row) override;

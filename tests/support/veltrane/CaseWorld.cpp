@@ -105,19 +105,19 @@ void CaseWorld::addPrice(const QString& licence) {
   data.insert(schema::kPriceTable, {{"许可证号", licence}, {"期数", 1}});
 }
 
-CompletionOutcome CaseWorld::completeChange(qint32 serial, const Completing& how) {
+forms::CompletionOutcome CaseWorld::completeChange(qint32 serial, const Completing& how) {
   ChangeCompletionRun run{
       data.conn(), &map, passing, how.upgraded, logPath(), ui::askOver(nullptr), [&how] { return how.confirm; }};
   return ::completeChange(run, serial, {"金山金矿", kRightLicence, how.licence});
 }
 
-CompletionOutcome CaseWorld::completeExtension(qint32 serial, const Completing& how) {
+forms::CompletionOutcome CaseWorld::completeExtension(qint32 serial, const Completing& how) {
   ChangeCompletionRun run{
       data.conn(), &map, passing, how.upgraded, logPath(), ui::askOver(nullptr), [&how] { return how.confirm; }};
   return ::completeExtension(run, serial, {"金山金矿", kRightLicence, how.licence});
 }
 
-CompletionOutcome CaseWorld::completeCancellation(qint32 serial, const Completing& how) {
+forms::CompletionOutcome CaseWorld::completeCancellation(qint32 serial, const Completing& how) {
   FinishCompletionRun run{
       data.conn(), &map, how.upgraded, logPath(), ui::askOver(nullptr), [&how] { return how.confirm; }};
   return ::completeCancellation(run, serial, "金山金矿");

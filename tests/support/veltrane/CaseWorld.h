@@ -41,9 +41,9 @@ class CaseWorld {
     bool confirm = true;
     bool upgraded = true;
   };
-  CompletionOutcome completeChange(qint32 serial, const Completing& how);
-  CompletionOutcome completeExtension(qint32 serial, const Completing& how);
-  CompletionOutcome completeCancellation(qint32 serial, const Completing& how);
+  forms::CompletionOutcome completeChange(qint32 serial, const Completing& how);
+  forms::CompletionOutcome completeExtension(qint32 serial, const Completing& how);
+  forms::CompletionOutcome completeCancellation(qint32 serial, const Completing& how);
 
   /// The first row of table at serial that also meets where (SQL of the test's own); an empty record
   /// when there is none.
@@ -58,7 +58,7 @@ class CaseWorld {
 
   NewRegDatabase data;
   NewRegMap maps;
-  MapContext& map = maps.context;
+  forms::MapContext& map = maps.context;
   PassingSpatialChecks passing;
   ScriptedMessages::Guard scripted;
 };

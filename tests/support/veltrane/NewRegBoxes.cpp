@@ -29,10 +29,12 @@ QComboBox* combo(QWidget* parent, bool editable, const QStringList& entries) {
 NewRegBoxes::NewRegBoxes() {
   for (int i = 0; i < 36; ++i) {
     if (i == 10) continue;
-    boxes.p1DATA[size_t(i)] = isMultiLineP1(i) ? static_cast<QWidget*>(new MultiLineBox(&form)) : new QLineEdit(&form);
+    boxes.p1DATA[size_t(i)] =
+        isMultiLineP1(i) ? static_cast<QWidget*>(new forms::MultiLineBox(&form)) : new QLineEdit(&form);
   }
   for (int i = 0; i < 23; ++i)
-    boxes.SPdata[size_t(i)] = isMultiLineSP(i) ? static_cast<QWidget*>(new MultiLineBox(&form)) : new QLineEdit(&form);
+    boxes.SPdata[size_t(i)] =
+        isMultiLineSP(i) ? static_cast<QWidget*>(new forms::MultiLineBox(&form)) : new QLineEdit(&form);
   boxes.Combo1[0] = combo(&form, false, {"110. 国有企业", "120. 集体企业", "170. 私营企业"});
   boxes.Combo1[1] = combo(&form, true, {"万元", "万美元"});
   boxes.Combo1[2] = combo(&form, true, {"万元", "万美元"});
@@ -46,7 +48,7 @@ NewRegBoxes::NewRegBoxes() {
   boxes.scaleUnit = new QLabel(QStringLiteral("万吨/年"), &form);
   boxes.reserveUnit = new QLabel(QStringLiteral("万吨"), &form);
   boxes.reviewScaleUnit = new QLabel(QStringLiteral("万吨/年"), &form);
-  grid = std::make_unique<CoordGridSlot>(&form);
+  grid = std::make_unique<forms::CoordGridSlot>(&form);
   boxes.grid = grid.get();
   boxes.CALCOM = new QPushButton(&form);
   boxes.GRPHCOM = new QPushButton(&form);
@@ -54,20 +56,20 @@ NewRegBoxes::NewRegBoxes() {
 }
 
 void NewRegBoxes::setP1(int i, const QString& text) {
-  setBoxText(boxes.p1DATA[size_t(i)], text);
+  forms::setBoxText(boxes.p1DATA[size_t(i)], text);
 }
 void NewRegBoxes::setSP(int i, const QString& text) {
-  setBoxText(boxes.SPdata[size_t(i)], text);
+  forms::setBoxText(boxes.SPdata[size_t(i)], text);
 }
 void NewRegBoxes::setMineral(const QString& text) {
-  setBoxText(boxes.KCDM, text);
+  forms::setBoxText(boxes.KCDM, text);
 }
 QString NewRegBoxes::p1(int i) const {
-  return boxText(boxes.p1DATA[size_t(i)]);
+  return forms::boxText(boxes.p1DATA[size_t(i)]);
 }
 QString NewRegBoxes::sp(int i) const {
-  return boxText(boxes.SPdata[size_t(i)]);
+  return forms::boxText(boxes.SPdata[size_t(i)]);
 }
 QString NewRegBoxes::mineral() const {
-  return boxText(boxes.KCDM);
+  return forms::boxText(boxes.KCDM);
 }

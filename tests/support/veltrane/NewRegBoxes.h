@@ -15,7 +15,7 @@ class NewRegBoxes {
 
   RegisterBoxes boxes;
   QWidget form;
-  std::unique_ptr<CoordGridSlot> grid;
+  std::unique_ptr<forms::CoordGridSlot> grid;
 
   void setP1(int i, const QString& text);
   void setSP(int i, const QString& text);

@@ -18,10 +18,10 @@ bool NewRegMap::reopen() {
   close();
   if (library.open(mPath) != mapengine::MapError::None) return false;
   if (!mapDb.openFile(library.attributeDatabasePath())) return false;
-  mapWindow = std::make_unique<EngineMapView>(library.handle(), QStringLiteral("矿业权图"), true);
+  mapWindow = std::make_unique<forms::EngineMapView>(library.handle(), QStringLiteral("矿业权图"), true);
   context.library = &library;
   context.mapDb = &mapDb;
-  context.mapWindowProvider = [this] { return static_cast<MapView*>(mapWindow.get()); };
+  context.mapWindowProvider = [this] { return static_cast<forms::MapView*>(mapWindow.get()); };
   mOpen = mapWindow->isOpen();
   return mOpen;
 }

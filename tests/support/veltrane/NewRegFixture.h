@@ -29,8 +29,8 @@ class NewRegMap {
 
   mapengine::MapLibrary library;
   db::Connection mapDb;
-  std::unique_ptr<EngineMapView> mapWindow;
-  MapContext context;
+  std::unique_ptr<forms::EngineMapView> mapWindow;
+  forms::MapContext context;
 
  private:
   QString mPath;

@@ -48,9 +48,9 @@ TEST(AreaComputation, NetAreaOfPlaneBlocks) {
        2e6 - 2e5},
   };
   for (const auto& c : cases) {
-    LayerTplKind kind = LayerTplKind::Geographic;
+    forms::LayerTplKind kind = forms::LayerTplKind::Geographic;
     EXPECT_NEAR(casecoords::Get_Cood_Area(blocks(c.parts), nullptr, &kind), c.area, 1e-3) << c.name;
-    EXPECT_EQ(kind, LayerTplKind::Plane) << c.name;
+    EXPECT_EQ(kind, forms::LayerTplKind::Plane) << c.name;
   }
   EXPECT_TRUE(scripted.messages.shown.isEmpty());
 }
@@ -72,9 +72,9 @@ TEST(AreaComputation, GeographicBlocksOnTheEllipsoid) {
                                         coords::DmsStr_To_Degree(u"39.5320"), coords::DmsStr_To_Degree(u"39.5340")),
                                    mapengine::ProjType::Geographic);
   ASSERT_NEAR(outer, 1852.0 * 1852.0 * 0.767, 0.02 * outer);  // about one square minute at 39.9° N
-  LayerTplKind kind = LayerTplKind::Plane;
+  forms::LayerTplKind kind = forms::LayerTplKind::Plane;
   EXPECT_NEAR(casecoords::Get_Cood_Area(text, nullptr, &kind), outer - inner, 1e-6 * outer);
-  EXPECT_EQ(kind, LayerTplKind::Geographic);
+  EXPECT_EQ(kind, forms::LayerTplKind::Geographic);
 }
 
 TEST(AreaComputation, PlaneStringInTwoZonesIsUnifiedFirst) {
@@ -85,7 +85,7 @@ TEST(AreaComputation, PlaneStringInTwoZonesIsUnifiedFirst) {
   QString text = QStringLiteral("1,4,");
   mapengine::Ring ring;
   for (int i = 0; i < 4; ++i) {
-    const CoordPoint xy = Trans_LB_To_XY(corners[i][0], corners[i][1], 3);
+    const forms::CoordPoint xy = forms::Trans_LB_To_XY(corners[i][0], corners[i][1], 3);
     text += QStringLiteral("%1,%2,%3,").arg(i + 1).arg(xy.x, 0, 'f', 2).arg(xy.y, 0, 'f', 2);
     ring.push_back({corners[i][0], corners[i][1]});
   }

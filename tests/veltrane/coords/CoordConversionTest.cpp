@@ -24,23 +24,23 @@ TEST(CoordConversion, TargetKindsLeaveOutTheSource) {
 }
 
 TEST(CoordConversion, PointsBetweenKinds) {
-  const CoordPoint six = Convert_Point(117.5, 39.9, kGeo, k6);
+  const forms::CoordPoint six = Convert_Point(117.5, 39.9, kGeo, k6);
   EXPECT_EQ(int(six.y / 1000000), 20);
-  const CoordPoint back = Convert_Point(six.x, six.y, k6, kGeo);
+  const forms::CoordPoint back = Convert_Point(six.x, six.y, k6, kGeo);
   EXPECT_NEAR(back.x, 117.5, 1e-8);
   EXPECT_NEAR(back.y, 39.9, 1e-8);
-  const CoordPoint three = Convert_Point(six.x, six.y, k6, k3);
+  const forms::CoordPoint three = Convert_Point(six.x, six.y, k6, k3);
   EXPECT_EQ(int(three.y / 1000000), 39);
-  const CoordPoint onePointFive = Convert_Point(three.x, three.y, k3, k15);
+  const forms::CoordPoint onePointFive = Convert_Point(three.x, three.y, k3, k15);
   EXPECT_EQ(int(onePointFive.y / 1000000), 78);
-  const CoordPoint geo = Convert_Point(onePointFive.x, onePointFive.y, k15, kGeo);
+  const forms::CoordPoint geo = Convert_Point(onePointFive.x, onePointFive.y, k15, kGeo);
   EXPECT_NEAR(geo.x, 117.5, 1e-8);
   EXPECT_FALSE(Convert_Point(six.x, six.y, k6, k6).isConverted());
   EXPECT_FALSE(Convert_Point(117.5, 39.9, kGeo, QStringLiteral("其它")).isConverted());
 }
 
 TEST(CoordConversion, ConvertsEveryLine) {
-  const CoordPoint expected = Convert_Point(117.5, 39.9, kGeo, k6);
+  const forms::CoordPoint expected = Convert_Point(117.5, 39.9, kGeo, k6);
   const QString plain = QString::number(expected.x, 'f', 2) + u',' + QString::number(expected.y, 'f', 2);
   Outcome outcome = convert(QStringLiteral("117.3000,39.5400"), kGeo, k6);
   ASSERT_TRUE(outcome.ok);

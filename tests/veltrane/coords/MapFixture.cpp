@@ -10,19 +10,19 @@ void MapFixture::SetUp() {
   ASSERT_TRUE(mapDb.openFile(library.attributeDatabasePath()).ok);
   ASSERT_TRUE(folder.copyStaged(QStringLiteral("采矿权.SYS")));
   ASSERT_TRUE(mainConn.openFile(folder.filePath(QStringLiteral("采矿权.SYS"))).ok);
-  mapWindow = std::make_unique<EngineMapView>(library.handle(), QStringLiteral("矿业权图"), true);
+  mapWindow = std::make_unique<forms::EngineMapView>(library.handle(), QStringLiteral("矿业权图"), true);
   ASSERT_TRUE(mapWindow->isOpen());
   context.library = &library;
   context.mapDb = &mapDb;
   context.mainConn = &mainConn;
-  context.mapWindowProvider = [this] { return static_cast<MapView*>(mapWindow.get()); };
+  context.mapWindowProvider = [this] { return static_cast<forms::MapView*>(mapWindow.get()); };
 }
 
 void MapFixture::reopenLibrary() {
   mapWindow.reset();
   library.close();
   ASSERT_EQ(library.open(libraryPath()), mapengine::MapError::None);
-  mapWindow = std::make_unique<EngineMapView>(library.handle(), QStringLiteral("矿业权图"), true);
+  mapWindow = std::make_unique<forms::EngineMapView>(library.handle(), QStringLiteral("矿业权图"), true);
 }
 
 void MapFixture::addCase(const QString& table, qint64 sqxh, const QVariant& coords, int projectType) {

@@ -36,8 +36,8 @@ class MapFixture : public ::testing::Test {
   mapengine::MapLibrary library;
   db::Connection mapDb;
   db::Connection mainConn;
-  std::unique_ptr<EngineMapView> mapWindow;
-  MapContext context;
+  std::unique_ptr<forms::EngineMapView> mapWindow;
+  forms::MapContext context;
 };
 
 /// A one-block 区域坐标 of four corners in packed degrees (117°30′–117°31′ E, 39°53′–39°54′ N).

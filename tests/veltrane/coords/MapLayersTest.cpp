@@ -47,14 +47,14 @@ TEST_F(MapLayers, TemplateOfTheNewLayer) {
   EXPECT_EQ(onWindow.mapScale(), 50000);
 
   // Other maps follow the template kind: 申请 (plane) or 采矿申请登记 (geographic).
-  EngineMapView hidden(library.handle(), "项目范围", false);
-  context.layerTplKind = LayerTplKind::Plane;
+  forms::EngineMapView hidden(library.handle(), "项目范围", false);
+  context.layerTplKind = forms::LayerTplKind::Plane;
   mapengine::MapLayer onSheet = casecoords::Create_Maplayer(context, "Note", EntityType::Line, &hidden);
   EXPECT_EQ(onSheet.projType(), ProjType::GaussPlane);
   EXPECT_EQ(onSheet.mapScale(), 10000);
   EXPECT_TRUE(hidden.layerConfigs().config("Note").has_value());
   EXPECT_FALSE(configs().config("Note").has_value());
-  context.layerTplKind = LayerTplKind::Geographic;
+  context.layerTplKind = forms::LayerTplKind::Geographic;
   onSheet = casecoords::Create_Maplayer(context, "Note", EntityType::Line, &hidden);
   EXPECT_EQ(onSheet.projType(), ProjType::Geographic);
   EXPECT_EQ(onSheet.mapScale(), 50000);

@@ -48,9 +48,9 @@ TEST_F(ProjectFigures, SeveralBlocksGiveACompoundEntity) {
 }
 
 TEST_F(ProjectFigures, PlanePointsAreProjectedBack) {
-  const CoordPoint a = Trans_LB_To_XY(117.5, 39.9, 3);
-  const CoordPoint b = Trans_LB_To_XY(117.52, 39.9, 3);
-  const CoordPoint c = Trans_LB_To_XY(117.52, 39.92, 3);
+  const forms::CoordPoint a = forms::Trans_LB_To_XY(117.5, 39.9, 3);
+  const forms::CoordPoint b = forms::Trans_LB_To_XY(117.52, 39.9, 3);
+  const forms::CoordPoint c = forms::Trans_LB_To_XY(117.52, 39.92, 3);
   const QString text = QStringLiteral("1,3,1,%1,%2,2,%3,%4,3,%5,%6,,,,1,")
                            .arg(a.x, 0, 'f', 2)
                            .arg(a.y, 0, 'f', 2)

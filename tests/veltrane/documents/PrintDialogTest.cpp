@@ -79,12 +79,12 @@ class PrintDialogTest : public testworld::RegisterTest {
 };
 
 TEST_P(PrintDialogTest, CallerPageChoosesTabAndOption) {
-  Document_print toolbar(request, data.conn(), desk, PrintPage::ApprovalPage);
+  Document_print toolbar(request, data.conn(), desk, forms::PrintPage::ApprovalPage);
   EXPECT_EQ(toolbar.SSTab1()->currentIndex(), 0);
   EXPECT_FALSE(toolbar.Option2(0)->isChecked());
-  Document_print approval(request, data.conn(), desk, PrintPage::ApprovalTable);
+  Document_print approval(request, data.conn(), desk, forms::PrintPage::ApprovalTable);
   EXPECT_TRUE(approval.Option2(0)->isChecked());
-  Document_print licence(request, data.conn(), desk, PrintPage::Licence);
+  Document_print licence(request, data.conn(), desk, forms::PrintPage::Licence);
   EXPECT_EQ(licence.SSTab1()->currentIndex(), 1);
   EXPECT_TRUE(licence.Option1(0)->isChecked());
   EXPECT_TRUE(licence.Command6()->isHidden());
@@ -98,7 +98,7 @@ TEST_P(PrintDialogTest, CallerPageChoosesTabAndOption) {
 }
 
 TEST_P(PrintDialogTest, TheAreaSheetOptionOpensTheSheetServiceOnTheCase) {
-  Document_print without(request, data.conn(), desk, PrintPage::ApprovalPage);
+  Document_print without(request, data.conn(), desk, forms::PrintPage::ApprovalPage);
   EXPECT_FALSE(without.Option2(1)->isEnabled());
   QStringList opened;
   request.table = QStringLiteral("采矿注销登记");
@@ -106,7 +106,7 @@ TEST_P(PrintDialogTest, TheAreaSheetOptionOpensTheSheetServiceOnTheCase) {
   request.areaSheet = [&opened](QWidget*, const PrintCaseRequest& r) {
     opened << r.table + QLatin1Char('/') + QString::number(r.sqxh) + QLatin1Char('/') + r.oldLicence;
   };
-  Document_print dialog(request, data.conn(), desk, PrintPage::ApprovalPage);
+  Document_print dialog(request, data.conn(), desk, forms::PrintPage::ApprovalPage);
   ASSERT_TRUE(dialog.Option2(1)->isEnabled());
   dialog.Option2(1)->click();
   dialog.Command1()->click();
@@ -115,14 +115,14 @@ TEST_P(PrintDialogTest, TheAreaSheetOptionOpensTheSheetServiceOnTheCase) {
 
 TEST_P(PrintDialogTest, CancellationPrintsNoLicenceNorNoticeAndWithoutASystemPrinterNothingIsRefused) {
   request.table = schema::kCancellationTable;
-  Document_print cancel(request, data.conn(), desk, PrintPage::ApprovalTable);
+  Document_print cancel(request, data.conn(), desk, forms::PrintPage::ApprovalTable);
   for (int i = 0; i < 6; ++i) EXPECT_FALSE(cancel.Option1(i)->isEnabled());
   EXPECT_TRUE(cancel.Command1()->isEnabled());
 
   request.table = schema::kRegisterTable;
   // The PDF printer is there when the system has none: preview and print stay offered.
   auto none = makeDesk(false);
-  Document_print noPrinter(request, data.conn(), *none, PrintPage::ApprovalTable);
+  Document_print noPrinter(request, data.conn(), *none, forms::PrintPage::ApprovalTable);
   EXPECT_TRUE(scripted.messages.shown.isEmpty()) << scripted.messages.texts().join('|').toStdString();
   EXPECT_TRUE(noPrinter.Command1()->isEnabled());
   EXPECT_TRUE(noPrinter.Command2()->isEnabled());
@@ -131,7 +131,7 @@ TEST_P(PrintDialogTest, CancellationPrintsNoLicenceNorNoticeAndWithoutASystemPri
 
 TEST_P(PrintDialogTest, DefaultNoticeNumberSerialAndDate) {
   const QString year = QString::number(QDate::currentDate().year());
-  Document_print dialog(request, data.conn(), desk, PrintPage::ApprovalPage);
+  Document_print dialog(request, data.conn(), desk, forms::PrintPage::ApprovalPage);
   dialog.Option1(2)->click();
   dialog.Make_Notice();
   EXPECT_EQ(dialog.draft().type, kIssueNoticeType);
@@ -144,7 +144,7 @@ TEST_P(PrintDialogTest, DefaultNoticeNumberSerialAndDate) {
 
   request.licence.clear();
   request.print.issueDate = QStringLiteral("不是日期");
-  Document_print unlicensed(request, data.conn(), desk, PrintPage::ApprovalPage);
+  Document_print unlicensed(request, data.conn(), desk, forms::PrintPage::ApprovalPage);
   unlicensed.Option1(3)->click();
   unlicensed.Make_Notice();
   EXPECT_EQ(unlicensed.draft().texts.number, "国土资矿字[" + year + "]0000号");
@@ -155,7 +155,7 @@ TEST_P(PrintDialogTest, DefaultNoticeNumberSerialAndDate) {
 TEST_P(PrintDialogTest, FeeNoticeBlanksStayInPrintTextsButNeverBecomeTheLicence) {
   request.licence.clear();
   request.print = {};
-  Document_print dialog(request, data.conn(), desk, PrintPage::ApprovalPage);
+  Document_print dialog(request, data.conn(), desk, forms::PrintPage::ApprovalPage);
   dialog.Option1(5)->click();
   dialog.Make_Notice();
   EXPECT_TRUE(dialog.draft().texts.body.contains(QStringLiteral("（证号：_____________）")));
@@ -171,7 +171,7 @@ TEST_P(PrintDialogTest, FeeNoticeBlanksStayInPrintTextsButNeverBecomeTheLicence)
 
 TEST_P(PrintDialogTest, SavedNoticeIsFoundAgainPreviewedAndPrintedToPdf) {
   {
-    Document_print dialog(request, data.conn(), desk, PrintPage::ApprovalPage);
+    Document_print dialog(request, data.conn(), desk, forms::PrintPage::ApprovalPage);
     dialog.Option1(3)->click();
     dialog.Make_Notice();
     DocumentDraft saved = dialog.draft();
@@ -179,7 +179,7 @@ TEST_P(PrintDialogTest, SavedNoticeIsFoundAgainPreviewedAndPrintedToPdf) {
     saved.texts.number = QStringLiteral("国土资矿字[2005]0099号");
     ASSERT_TRUE(saveDocument(data.conn(), saved).ok);
   }
-  Document_print dialog(request, data.conn(), desk, PrintPage::ApprovalPage);
+  Document_print dialog(request, data.conn(), desk, forms::PrintPage::ApprovalPage);
   dialog.Option1(3)->click();
   printNextPreview();
   dialog.Command5_Click();

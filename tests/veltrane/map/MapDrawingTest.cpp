@@ -206,7 +206,7 @@ class MapDrawingFixture : public ::testing::Test {
   std::unique_ptr<session::AppState> state;
   ScriptedMessages::Guard scripted;
   ui::CommandRegistry commands;
-  RegServices services;
+  forms::RegServices services;
 };
 
 using DrawingCase = std::tuple<int, Library, Opening>;

@@ -15,7 +15,9 @@
 namespace ui {
 class CommandRegistry;
 }
+namespace forms {
 struct RegServices;
+}  // namespace forms
 
 /// The program state of a map window over a register and its map library, as the login leaves it:
 /// the state borrows the library's handles (closing the fixture's own) and loads its map window
@@ -40,7 +42,7 @@ class MapWindowFixture : public ::testing::TestWithParam<TestEngine> {
   qint64 addFigure(const QString& layer, const QString& keyColumn, const QVariant& key, double x, double y,
                    double size);
   /// The map window opened by the case screens' map command (registered here) on a right.
-  mapwindow::frmMap* openFromCaseScreen(ui::CommandRegistry& commands, RegServices& services, qint32 sqxh);
+  mapwindow::frmMap* openFromCaseScreen(ui::CommandRegistry& commands, forms::RegServices& services, qint32 sqxh);
   /// The map window, loaded (and shown with a fixed size) on the current case.
   mapwindow::frmMap* openWindow(const QString& table = {}, qint32 sqxh = 0);
   /// Lines of kyqwk.txt ("" when it is missing).

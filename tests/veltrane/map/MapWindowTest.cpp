@@ -29,7 +29,7 @@ using mapengine::MapPoint;
 
 }  // namespace
 
-mapwindow::frmMap* MapWindowFixture::openFromCaseScreen(ui::CommandRegistry& commands, RegServices& services,
+mapwindow::frmMap* MapWindowFixture::openFromCaseScreen(ui::CommandRegistry& commands, forms::RegServices& services,
                                                         qint32 sqxh) {
   mapwindow::registerMapCommands(commands, *state, services, nullptr, {});
   if (!services.showMap) return nullptr;
@@ -45,7 +45,7 @@ namespace {
 TEST_P(MapWindowFixture, FromTheCaseScreenARadiusQueryListsTheRightsInTheCircleAndATickFocusesTheMap) {
   // The case screen's map command opens the window on its case, as Register's 图查询 does.
   ui::CommandRegistry commands;
-  RegServices services;
+  forms::RegServices services;
   ASSERT_NE(openFromCaseScreen(commands, services, 1), nullptr);
   EXPECT_EQ(state->gCurEntityOID, right1);
   window->canvas()->setViewRect(116.95, 38.95, 117.25, 39.1);
@@ -88,7 +88,7 @@ TEST_P(MapWindowFixture, FromTheCaseScreenARadiusQueryListsTheRightsInTheCircleA
 
 TEST_P(MapWindowFixture, TheCaseScreensMapCommandOpensTheWindowOnTheCase) {
   ui::CommandRegistry commands;
-  RegServices services;
+  forms::RegServices services;
   ASSERT_NE(openFromCaseScreen(commands, services, 2), nullptr);
   EXPECT_EQ(state->gCurEntityOID, right2);
   EXPECT_EQ(state->gCurProject.printSqxh, db::CaseSerial(2));
@@ -127,7 +127,7 @@ TEST_P(MapWindowFixture, ACaseWithoutARowYetReloadsTheOpenWindowOnTheWholeMapAnd
   } cases[] = {{"采矿变更登记", 0}, {"采矿申请登记", -1}, {"采矿变更登记", -1}, {"采矿申请登记", 0}};
   for (const auto& c : cases) {
     ui::CommandRegistry commands;
-    RegServices services;
+    forms::RegServices services;
     ASSERT_NE(openFromCaseScreen(commands, services, 2), nullptr);
     const QPointer<mapwindow::frmMap> before = window;
     const double centreX = state->gFocusCenterX;

@@ -73,8 +73,8 @@ TEST_P(QueryWindowsRoundTripTest, ARightGoesThroughPickerSubmissionFileAndExtrac
   EXPECT_EQ(scripted.messages.texts().last(), "文件输出完成！");
   SubmitContext context;
   context.useFeeRate = "100";
-  const SubmitOutcome read = Readfile(data.conn(), path, context);
-  ASSERT_EQ(read.status, SubmitStatus::Added);
+  const forms::SubmitOutcome read = Readfile(data.conn(), path, context);
+  ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   const db::Recordset back = readRows(data.conn().query("select * from 采矿申请登记 where 申请序号=?", {read.serial}));
   ASSERT_EQ(back.rowCount(), 1);
   EXPECT_EQ(back.at(0).text("矿山名称"), "金山金矿");

@@ -67,7 +67,7 @@ TEST(SubmitWriterTest, ContinuedValuesAndNumberedFiles) {
 TEST(SubmitWriterTest, KeysTheReadersTakeAreWrittenInTheReadersColumns) {
   for (const SubmitBlock* b : {&newRegistrationBlock(), &changeBlock(), &extensionBlock()}) {
     for (const SubmitLine& line : b->lines) {
-      const FieldSpec* spec = line.key.isEmpty() ? nullptr : b->reader->bySubmitKey(line.key);
+      const forms::FieldSpec* spec = line.key.isEmpty() ? nullptr : b->reader->bySubmitKey(line.key);
       if (spec) {
         EXPECT_EQ(spec->column, line.column) << line.key.toStdString();
       }
@@ -99,7 +99,7 @@ class SubmitRoundTripTest : public ::testing::TestWithParam<TestEngine> {
       if (!column || values.contains(line.column)) continue;
       if (column->type == db::ColumnType::Memo || line.form == ValueForm::Continued ||
           (b.reader && b.reader->bySubmitKey(line.key) &&
-           b.reader->bySubmitKey(line.key)->submitForm == SubmitForm::MultiLine))
+           b.reader->bySubmitKey(line.key)->submitForm == forms::SubmitForm::MultiLine))
         values[line.column] = line.column + "一\r\n" + line.column + "二";
     }
     return values;
@@ -107,15 +107,15 @@ class SubmitRoundTripTest : public ::testing::TestWithParam<TestEngine> {
   /// Stores the row as 申请序号 7 of the table, writes its file and reads it back through the reader:
   /// the row the reader added (an empty record after a failure).
   db::Record readBack(const QString& table, const QVariantMap& values,
-                      const std::function<SubmitOutcome(const QString& path)>& reader) {
+                      const std::function<forms::SubmitOutcome(const QString& path)>& reader) {
     data.insert(table, values);
     const QString path = dir.filePath("block.txt");
     if (!WriteSubmission(data.conn(), table, false, {7}, path).ok()) {
       ADD_FAILURE() << "not written";
       return {};
     }
-    const SubmitOutcome read = reader(path);
-    EXPECT_EQ(read.status, SubmitStatus::Added);
+    const forms::SubmitOutcome read = reader(path);
+    EXPECT_EQ(read.status, forms::SubmitStatus::Added);
     const db::Recordset rows =
         readRows(data.conn().query("select * from " + table + " where 申请序号=?", {read.serial}));
     EXPECT_EQ(rows.rowCount(), 1);
@@ -143,11 +143,11 @@ TEST_P(SubmitRoundTripTest, NewRegistrationComesBackThroughItsReader) {
 
   SubmitContext context;
   context.useFeeRate = "100";
-  const SubmitOutcome read = Readfile(data.conn(), path, context);
-  ASSERT_EQ(read.status, SubmitStatus::Added);
+  const forms::SubmitOutcome read = Readfile(data.conn(), path, context);
+  ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   const db::Recordset rows = readRows(data.conn().query("select * from 采矿申请登记 where 申请序号=?", {read.serial}));
   ASSERT_EQ(rows.rowCount(), 1);
-  for (const FieldSpec& field : newRegistrationBlock().reader->rows()) {
+  for (const forms::FieldSpec& field : newRegistrationBlock().reader->rows()) {
     if (field.submitKey.isEmpty() || !values.contains(field.column)) continue;
     if (values.value(field.column).typeId() == QMetaType::QString) {
       EXPECT_EQ(rows.at(0).text(field.column), values.value(field.column).toString()) << field.column.toStdString();

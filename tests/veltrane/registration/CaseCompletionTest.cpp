@@ -22,7 +22,7 @@ struct Refusal {
   QString otherName;
   QVariantMap caseValues;
   bool confirm;
-  CompletionStatus status;
+  forms::CompletionStatus status;
   QString message;  // "" when nothing is shown
 };
 
@@ -33,7 +33,7 @@ struct CaseKind {
   QString licence;        // the number a completion gives the right
   QString typeDigitTwin;  // a number that differs from the right's only in the type digit
   void (CaseWorld::*addCase)(qint32 serial, const QString& former, const QVariantMap& values);
-  CompletionOutcome (CaseWorld::*complete)(qint32 serial, const CaseWorld::Completing& how);
+  forms::CompletionOutcome (CaseWorld::*complete)(qint32 serial, const CaseWorld::Completing& how);
   std::vector<Refusal> ownRefusals;  // the refusals of this kind's own data
 };
 
@@ -45,23 +45,23 @@ std::vector<Refusal> renumberingRefusals(const CaseKind& kind) {
            "铜山铜矿",
            {},
            true,
-           CompletionStatus::Stopped,
+           forms::CompletionStatus::Stopped,
            "该许可证号在系统中已被使用!\n\r请重新配置许可证号!"},
           {"archived number",
            "1100000590008",
            "铜山铜矿",
            {},
            true,
-           CompletionStatus::Stopped,
+           forms::CompletionStatus::Stopped,
            "该许可证号在系统[项目档案]中已存在!\n\r请重新配置许可证号!"},
           {"mine name taken",
            kind.licence,
            "金山金矿",
            {},
            true,
-           CompletionStatus::Stopped,
+           forms::CompletionStatus::Stopped,
            "矿山《金山金矿》在库内已存在！请修改[矿山名称]后再保存。"},
-          {"cancelled", kind.licence, "铜山铜矿", {}, false, CompletionStatus::Stopped, ""}};
+          {"cancelled", kind.licence, "铜山铜矿", {}, false, forms::CompletionStatus::Stopped, ""}};
 }
 
 CaseKind changeKind() {
@@ -78,21 +78,21 @@ CaseKind changeKind() {
             "铜山铜矿",
             {{"经济类型", QVariant()}},
             true,
-            CompletionStatus::Failed,
+            forms::CompletionStatus::Failed,
             illegal + "\n\r[经济类型]栏必须填写数字!"},
            {"illegal kind of change",
             kChangedLicence,
             "铜山铜矿",
             {{"变更类型", QVariant()}},
             true,
-            CompletionStatus::Failed,
+            forms::CompletionStatus::Failed,
             illegal + "\n\r[变更内容]栏必须填写!"},
            {"no former right",
             kChangedLicence,
             "铜山铜矿",
             {{"原许可证号", "1100000510005"}},
             true,
-            CompletionStatus::Refused,
+            forms::CompletionStatus::Refused,
             "[原许可证号]在登记库内不存在!"}}};
 }
 
@@ -105,7 +105,7 @@ CaseKind extensionKind() {
                    "铜山铜矿",
                    {{QString::fromUtf8(column), QVariant()}},
                    true,
-                   CompletionStatus::Failed,
+                   forms::CompletionStatus::Failed,
                    illegal + "\n\r[" + QString::fromUtf8(box) + "]栏必须填写!"};
   };
   return {"Extension",
@@ -124,7 +124,7 @@ CaseKind extensionKind() {
             "铜山铜矿",
             {{"原许可证号", "1100000530008"}},
             true,
-            CompletionStatus::Refused,
+            forms::CompletionStatus::Refused,
             "[原许可证号]在登记库内不存在!"}}};
 }
 
@@ -148,7 +148,7 @@ std::string kindParamName(const ::testing::TestParamInfo<KindAndEngine>& info) {
 class CaseCompletionTest : public CaseWorldTestOf<KindAndEngine> {
  protected:
   const CaseKind& kind() const { return std::get<0>(GetParam()); }
-  CompletionOutcome complete(const QString& licence, bool confirm = true) {
+  forms::CompletionOutcome complete(const QString& licence, bool confirm = true) {
     return (this->*kind().complete)(1, {licence, confirm, true});
   }
   QStringList snapshot() { return CaseWorld::snapshot(kind().table, kind().logText); }
@@ -164,11 +164,11 @@ TEST_P(CaseCompletionTest, AFailureInsideTheUnitLeavesEveryStoreAsBefore) {
     addPrice(kRightLicence);
     const QStringList before = snapshot();
     UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
-    EXPECT_EQ(complete(kind().licence).status, CompletionStatus::Failed);
+    EXPECT_EQ(complete(kind().licence).status, forms::CompletionStatus::Failed);
     UnitOfWork::setFaultHook({});
     EXPECT_EQ(snapshot(), before);
     // A repeat after the failure archives the right once.
-    ASSERT_EQ(complete(kind().licence).status, CompletionStatus::Completed)
+    ASSERT_EQ(complete(kind().licence).status, forms::CompletionStatus::Completed)
         << scripted.messages.texts().join('\n').toStdString();
     EXPECT_EQ(data.count(schema::kArchiveTable, "许可证号=?", {kRightLicence}), 1);
   }

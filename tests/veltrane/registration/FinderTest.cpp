@@ -72,7 +72,7 @@ TEST_F(FinderTest, LoadRefusesAMissingOrOversizedTable) {
 
 TEST_F(FinderTest, WordsMatchTextOrInitialsIgnoringCase) {
   FinderItems items;
-  items.load({"金山金矿", "中江铜矿", "Zhongjiang Mine", newEntryText(), "银河铁矿"});
+  items.load({"金山金矿", "中江铜矿", "Zhongjiang Mine", forms::newEntryText(), "银河铁矿"});
   ASSERT_EQ(items.count(), 4);  // the new-application entry is never taken
   EXPECT_EQ(items.at(3).position, 4);
   const auto texts = [&](const QString& words) {
@@ -91,7 +91,7 @@ TEST_F(FinderTest, WordsMatchTextOrInitialsIgnoringCase) {
 }
 
 TEST_F(FinderTest, DoubleClickHandsBackThePositionInTheCallersList) {
-  TABLE_ADD finder({"金山金矿", newEntryText(), "中江铜矿", "长江铜矿"}, nullptr, QRect(0, 0, 800, 600));
+  TABLE_ADD finder({"金山金矿", forms::newEntryText(), "中江铜矿", "长江铜矿"}, nullptr, QRect(0, 0, 800, 600));
   EXPECT_EQ(finder.findIndex(), -1);
   EXPECT_EQ(finder.List1()->count(), 3);
   finder.NCCD()->setText("tk");

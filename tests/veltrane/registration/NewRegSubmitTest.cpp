@@ -70,8 +70,8 @@ TEST_P(NewRegSubmitTest, AFileOfTheSystemsOwnWriterBecomesAPendingApplication) {
   lines << coordinateBlock();
   lines << "许可证号=not-a-number"
         << "签发时间=2005-3-1";
-  const SubmitOutcome out = Readfile(data.conn(), write(lines), context);
-  ASSERT_EQ(out.status, SubmitStatus::Added) << scripted.messages.texts().join('|').toStdString();
+  const forms::SubmitOutcome out = Readfile(data.conn(), write(lines), context);
+  ASSERT_EQ(out.status, forms::SubmitStatus::Added) << scripted.messages.texts().join('|').toStdString();
   EXPECT_EQ(out.serial, 5);
   const db::Record row = stored(5);
   EXPECT_EQ(row.text("申请人"), "华北矿业公司");
@@ -101,17 +101,18 @@ TEST_P(NewRegSubmitTest, RefusedFilesAddNoRow) {
   data.addRight(kNewRegSubmitRegister, 1, "", 10, "金山金矿");
   struct Case {
     QStringList lines;
-    SubmitStatus status;
+    forms::SubmitStatus status;
     const char* message;
   };
   const QStringList tail =
       QStringList{"采矿权人=甲"} + coordinateBlock() + QStringList{"矿山名称=金山金矿", "填表人=乙"};
   const Case cases[] = {
-      {QStringList{"[登记]", "***Veltrane项目内容***"}, SubmitStatus::NotSubmitFile, "该文件格式不符合采矿权报盘文件!"},
-      {QStringList{"[登记项目]", "***采矿变更登记项目内容***"}, SubmitStatus::WrongKind,
+      {QStringList{"[登记]", "***Veltrane项目内容***"}, forms::SubmitStatus::NotSubmitFile,
+       "该文件格式不符合采矿权报盘文件!"},
+      {QStringList{"[登记项目]", "***采矿变更登记项目内容***"}, forms::SubmitStatus::WrongKind,
        "该文件格式不符合采矿权报盘文件格式!"},
-      {head() + tail, SubmitStatus::DuplicateName, "矿山《金山金矿》在库内已存在！请修改[矿山名称]后再保存。"},
-      {head() + QStringList{"矿山名称=新矿", "邮政编码=1000001"}, SubmitStatus::Refused,
+      {head() + tail, forms::SubmitStatus::DuplicateName, "矿山《金山金矿》在库内已存在！请修改[矿山名称]后再保存。"},
+      {head() + QStringList{"矿山名称=新矿", "邮政编码=1000001"}, forms::SubmitStatus::Refused,
        "存记录时发现有非法数据。[邮编]"},
   };
   for (const Case& c : cases) {
@@ -129,7 +130,7 @@ class NewRegSubmitLinesTest : public ::testing::Test {
  protected:
   db::Record read(const QStringList& body) {
     db::Record row = readValue(casestore::blankRow(data.conn(), kNewRegSubmitRegister));
-    EXPECT_EQ(Read_Data01(body, 0, row, context), SubmitStatus::Added);
+    EXPECT_EQ(Read_Data01(body, 0, row, context), forms::SubmitStatus::Added);
     return row;
   }
   NewRegDatabase data{TestEngine::SQLite};
@@ -173,7 +174,8 @@ TEST_F(NewRegSubmitLinesTest, CoordinateCountsThatDoNotFit) {
 
   row = readValue(casestore::blankRow(data.conn(), kNewRegSubmitRegister));
   QString failure;
-  EXPECT_EQ(Read_Data01({"矿区范围拐点坐标与标高的总行数= 40000"}, 0, row, context, &failure), SubmitStatus::Failed);
+  EXPECT_EQ(Read_Data01({"矿区范围拐点坐标与标高的总行数= 40000"}, 0, row, context, &failure),
+            forms::SubmitStatus::Failed);
   EXPECT_TRUE(failure.startsWith("错误代码："));
 }
 

@@ -61,7 +61,7 @@ class RemoteExtraction : public ::testing::Test {
   TempProgramFolder folder;
   ScriptedMessages::Guard scripted;
   mapengine::MapLibrary library;
-  MapContext map;
+  forms::MapContext map;
   ExtractionContext context;
   db::Connection remote;
 };

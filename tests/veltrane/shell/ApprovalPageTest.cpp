@@ -23,22 +23,22 @@ class ApprovalPageTest : public RegFixture {
  protected:
   struct Kind {
     const char* name;
-    std::function<RegScreen*(ApprovalPageTest&)> open;
+    std::function<forms::RegScreen*(ApprovalPageTest&)> open;
   };
   static std::vector<Kind> kinds() {
-    return {{"new registration", [](ApprovalPageTest& t) -> RegScreen* { return t.openCase<Register>(); }},
-            {"change", [](ApprovalPageTest& t) -> RegScreen* { return t.openCase<UpdateScreen>(); }},
-            {"extension", [](ApprovalPageTest& t) -> RegScreen* { return t.openCase<ExtentScreen>(); }},
-            {"cancellation", [](ApprovalPageTest& t) -> RegScreen* { return t.openCase<Finish>(); }},
-            {"transfer", [](ApprovalPageTest& t) -> RegScreen* { return t.openCase<CessionScreen>(); }},
-            {"delineation", [](ApprovalPageTest& t) -> RegScreen* { return t.openCase<Pre_Area>(); }}};
+    return {{"new registration", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<Register>(); }},
+            {"change", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<UpdateScreen>(); }},
+            {"extension", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<ExtentScreen>(); }},
+            {"cancellation", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<Finish>(); }},
+            {"transfer", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<CessionScreen>(); }},
+            {"delineation", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<Pre_Area>(); }}};
   }
 
   /// The approval page of a screen, shown.
-  static QWidget* approvalPage(RegScreen* screen) {
+  static QWidget* approvalPage(forms::RegScreen* screen) {
     const auto& pages = screen->config().pages;
     const auto spec =
-        std::find_if(pages.begin(), pages.end(), [](const RegPageSpec& p) { return p.key == "Approval"; });
+        std::find_if(pages.begin(), pages.end(), [](const forms::RegPageSpec& p) { return p.key == "Approval"; });
     if (spec == pages.end()) return nullptr;
     screen->selectTab(spec->key);
     settle();
@@ -71,7 +71,7 @@ TEST_F(ApprovalPageTest, TheDepthReadsUpperToLowerOnEveryApprovalPage) {
   for (const Kind& kind : kinds()) {
     if (kind.name == std::string("transfer") || kind.name == std::string("delineation")) continue;  // no depth there
     SCOPED_TRACE(kind.name);
-    RegScreen* screen = kind.open(*this);
+    forms::RegScreen* screen = kind.open(*this);
     chooseEntry(screen, QStringLiteral("甲矿"));
     QWidget* page = approvalPage(screen);
     ASSERT_TRUE(page != nullptr);
@@ -83,7 +83,7 @@ TEST_F(ApprovalPageTest, TheDepthReadsUpperToLowerOnEveryApprovalPage) {
 TEST_F(ApprovalPageTest, SummaryBoxesAreLockedAndTakeNoCaret) {
   for (const Kind& kind : kinds()) {
     SCOPED_TRACE(kind.name);
-    RegScreen* screen = kind.open(*this);
+    forms::RegScreen* screen = kind.open(*this);
     QWidget* page = approvalPage(screen);
     ASSERT_TRUE(page != nullptr);
     int locked = 0;

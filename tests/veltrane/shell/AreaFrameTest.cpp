@@ -45,7 +45,7 @@ class AreaFrameTest : public RegFixture {
   /// Every caption of the frame is drawn whole and clear of the frame's edge: a right-aligned caption
   /// wider than its box, or one that begins on the frame's border line, loses part of its first
   /// character.
-  static void expectCaptionsWhole(const char* screen, const AreaPageControls& c) {
+  static void expectCaptionsWhole(const char* screen, const forms::AreaPageControls& c) {
     SCOPED_TRACE(screen);
     const int inner = c.ZFRAME2->contentsRect().left();
     for (const QLabel* label : c.ZFRAME2->findChildren<QLabel*>()) {
@@ -58,7 +58,7 @@ class AreaFrameTest : public RegFixture {
       EXPECT_GE(textLeft, inner) << label->text().toStdString();
     }
   }
-  static void expectFrameBelowGrid(const char* screen, const AreaPageControls& c) {
+  static void expectFrameBelowGrid(const char* screen, const forms::AreaPageControls& c) {
     SCOPED_TRACE(screen);
     QWidget* page = c.ZFRAME2->parentWidget();
     const int bottom = gridBottom(c.Grid_Graph1->widget(), page);
@@ -75,7 +75,7 @@ class AreaFrameTest : public RegFixture {
 }  // namespace
 
 TEST_F(AreaFrameTest, TheAreaFrameStandsBelowTheGridWithWholeCaptionsOnEveryScreen) {
-  const std::pair<const char*, AreaPageControls> screens[] = {
+  const std::pair<const char*, forms::AreaPageControls> screens[] = {
       {"Pertect_Area", openCase<Pertect_Area>()->controls().area()},
       {"UpdateScreen", openCase<UpdateScreen>()->controls().area()},
       {"CessionScreen", openCase<CessionScreen>()->controls().area()},

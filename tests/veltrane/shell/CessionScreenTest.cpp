@@ -49,10 +49,10 @@ TEST_F(CessionScreenTest, OpensOnFourPagesWithItsToolbar) {
   for (const char* key : {"ReadDisk", "OPEN", "SAVE", "Delete", "Print", "Map", "Find", "Exit", "Help"})
     EXPECT_TRUE(screen->toolbar()->button(QString::fromUtf8(key)) != nullptr) << key;
   EXPECT_TRUE(screen->toolbar()->button(QStringLiteral("Check")) == nullptr);
-  EXPECT_TRUE(shell->openForms[kCessionFlag]);
+  EXPECT_TRUE(shell->openForms[forms::kCessionFlag]);
   EXPECT_EQ(shell->regState().curOperation, QStringLiteral("转让"));
   CessionControls& c = screen->controls();
-  EXPECT_EQ(boxText(c.p1DATA[0]), kNoticeNumberDesign);
+  EXPECT_EQ(forms::boxText(c.p1DATA[0]), kNoticeNumberDesign);
   EXPECT_EQ(c.Combo1[3]->count(), 2);
   EXPECT_FALSE(c.TreeView1->isVisible());
   screen->closeScreen();
@@ -73,15 +73,15 @@ TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheView
             "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,")}});
   CessionScreen* screen = openCase<CessionScreen>();
   CessionControls& c = screen->controls();
-  setBoxText(c.p1DATA[12], testworld::kScreenRight);
+  forms::setBoxText(c.p1DATA[12], testworld::kScreenRight);
   messages.shown.clear();
   screen->Command3_Click(1);
-  EXPECT_EQ(boxText(c.p1DATA[1]), QStringLiteral("华北矿业公司"));
-  EXPECT_EQ(boxText(c.p1DATA[9]), QStringLiteral("甲矿"));
-  EXPECT_EQ(boxText(c.p1DATA[13]), QStringLiteral("420000 湖北省"));
-  EXPECT_EQ(boxText(c.p1DATA[15]), QStringLiteral("2000年1月1日"));
-  EXPECT_EQ(boxText(c.p1DATA[31]), QStringLiteral("1.5000"));
-  EXPECT_EQ(boxText(c.bgDATA[16]), QStringLiteral("1.50"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[1]), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[9]), QStringLiteral("甲矿"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[13]), QStringLiteral("420000 湖北省"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[15]), QStringLiteral("2000年1月1日"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[31]), QStringLiteral("1.5000"));
+  EXPECT_EQ(forms::boxText(c.bgDATA[16]), QStringLiteral("1.50"));
   EXPECT_FALSE(c.grid->ZB_String().isEmpty());
   EXPECT_FALSE(c.p1DATA[15]->isEnabled());
   EXPECT_EQ(screen->record().archiveNo(), QStringLiteral("档001"));
@@ -100,11 +100,11 @@ TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheView
   EXPECT_EQ(row.number("项目类型"), 60);
 
   // A licence found nowhere is said so and changes nothing.
-  setBoxText(c.p1DATA[12], QStringLiteral("4200000119999"));
+  forms::setBoxText(c.p1DATA[12], QStringLiteral("4200000119999"));
   messages.shown.clear();
   screen->Command3_Click(1);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("许可证号4200000119999在登记库中不存在!")});
-  EXPECT_EQ(boxText(c.p1DATA[1]), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[1]), QStringLiteral("华北矿业公司"));
 }
 
 TEST_F(CessionScreenTest, AnArchivedRightIsFoundToo) {
@@ -114,9 +114,9 @@ TEST_F(CessionScreenTest, AnArchivedRightIsFoundToo) {
                              {7, 1010, testworld::kScreenRight, QStringLiteral("旧矿业公司"), QStringLiteral("档007")})
                   .ok);
   CessionScreen* screen = openCase<CessionScreen>();
-  setBoxText(screen->controls().p1DATA[12], testworld::kScreenRight);
+  forms::setBoxText(screen->controls().p1DATA[12], testworld::kScreenRight);
   screen->Command3_Click(1);
-  EXPECT_EQ(boxText(screen->controls().p1DATA[1]), QStringLiteral("旧矿业公司"));
+  EXPECT_EQ(forms::boxText(screen->controls().p1DATA[1]), QStringLiteral("旧矿业公司"));
   EXPECT_EQ(screen->record().archiveNo(), QStringLiteral("档007"));
   EXPECT_EQ(shell->currentProject().sqxh, db::CaseSerial(7));
 }
@@ -127,17 +127,17 @@ TEST_F(CessionScreenTest, TheSaveQuestionStoresTheEditsAndTheApprovalSheetCopies
   CessionScreen* screen = openCase<CessionScreen>();
   CessionControls& c = screen->controls();
   chooseEntry(screen, QStringLiteral("甲矿"));
-  setBoxText(c.p1DATA[34], QStringLiteral("受让公司"));
+  forms::setBoxText(c.p1DATA[34], QStringLiteral("受让公司"));
   EXPECT_TRUE(screen->isModified());
   screen->selectTab(QStringLiteral("Approval"));
-  EXPECT_EQ(boxText(c.SPdata[6]), QStringLiteral("甲公司"));
-  EXPECT_EQ(boxText(c.SPdata[8]), QStringLiteral("受让公司"));
+  EXPECT_EQ(forms::boxText(c.SPdata[6]), QStringLiteral("甲公司"));
+  EXPECT_EQ(forms::boxText(c.SPdata[8]), QStringLiteral("受让公司"));
   EXPECT_TRUE(screen->isModified());
 
   messages.answers = {ui::MsgAnswer::Yes};
   chooseEntry(screen, QStringLiteral("乙矿"));
   EXPECT_EQ(FieldText(caseRow(schema::kTransferTable, 1), "受让人"), QStringLiteral("受让公司"));
-  EXPECT_EQ(boxText(c.p1DATA[34]), QString());
+  EXPECT_EQ(forms::boxText(c.p1DATA[34]), QString());
   EXPECT_FALSE(screen->isModified());
 }
 
@@ -147,7 +147,7 @@ TEST_F(CessionScreenTest, RowsListedByOpenStayEditableAndSaveListsThemAgain) {
   addCase(schema::kTransferTable, 3, 1060, QStringLiteral("丙矿"));
   shell->registry.pickRecords = [](QWidget*, const QString& table) {
     EXPECT_EQ(table, schema::kTransferTable);
-    return RecordSelection::bySerials({1, 3});
+    return forms::RecordSelection::bySerials({1, 3});
   };
   CessionScreen* screen = openCase<CessionScreen>();
   CessionControls& c = screen->controls();
@@ -159,7 +159,7 @@ TEST_F(CessionScreenTest, RowsListedByOpenStayEditableAndSaveListsThemAgain) {
   EXPECT_FALSE(screen->toolbar()->button(QStringLiteral("Delete"))->isEnabled());
 
   chooseEntry(screen, QStringLiteral("丙矿"));
-  setBoxText(c.p1DATA[34], QStringLiteral("受让公司"));
+  forms::setBoxText(c.p1DATA[34], QStringLiteral("受让公司"));
   EXPECT_TRUE(screen->isModified());
   EXPECT_TRUE(screen->toolbar()->button(QStringLiteral("SAVE"))->isEnabled());
   screen->runCommand(QStringLiteral("SAVE"));
@@ -260,11 +260,11 @@ TEST_F(CessionScreenTest, CompletionMarksOnlyTheApplicationCompleted) {
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("签发必须填写！")});
   EXPECT_EQ(caseRow(schema::kTransferTable, 1).number("项目类型"), 60);
 
-  setBoxText(c.SPdata[0], QStringLiteral("王五"));
+  forms::setBoxText(c.SPdata[0], QStringLiteral("王五"));
   const QDate today = QDate::currentDate();
-  setBoxText(c.SPdata[10], QString::number(today.year()));
-  setBoxText(c.SPdata[11], QString::number(today.month()));
-  setBoxText(c.SPdata[12], QString::number(today.day()));
+  forms::setBoxText(c.SPdata[10], QString::number(today.year()));
+  forms::setBoxText(c.SPdata[11], QString::number(today.month()));
+  forms::setBoxText(c.SPdata[12], QString::number(today.day()));
   messages.shown.clear();
   screen->Command1_Click(3);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请保存当前编辑内容后再操作!")});

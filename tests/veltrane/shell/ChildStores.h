@@ -22,7 +22,7 @@ class ChildStores {
   db::Connection conn;
   mapengine::MapLibrary library;
   db::Connection mapDb;
-  MapContext context;
+  forms::MapContext context;
 
  private:
   QString mFailure;

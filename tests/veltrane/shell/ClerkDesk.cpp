@@ -94,7 +94,7 @@ std::optional<DeskCase> DeskCase::fromText(const QString& text) {
   return DeskCase{*work, parts[1].toInt(), parts[2], parts[3], parts[4]};
 }
 
-ClerkDesk::ClerkDesk(db::Connection& conn, MapContext& map, int clerk, QString logPath, QString authorityCode)
+ClerkDesk::ClerkDesk(db::Connection& conn, forms::MapContext& map, int clerk, QString logPath, QString authorityCode)
     : mConn(conn), mMap(map), mClerk(clerk), mLogPath(std::move(logPath)), mCode(std::move(authorityCode)) {}
 
 QString ClerkDesk::ownAuthorityCode(int clerk) {
@@ -318,23 +318,23 @@ bool ClerkDesk::completeNew(const DeskCase& c) {
   casestore::CaseDraft draft = storedDraft(rows.at(0));
   PassingSpatialChecks passing;
   CompletionRun run{mConn, &mMap, passing, mLogPath, ui::askOver(nullptr), [] { return true; }};
-  const CompletionOutcome done = completeNewRegistration(run, draft, c.serial, c.licence, c.name);
-  return done.status == CompletionStatus::Completed || fail(QStringLiteral("新立未能办理完成"));
+  const forms::CompletionOutcome done = completeNewRegistration(run, draft, c.serial, c.licence, c.name);
+  return done.status == forms::CompletionStatus::Completed || fail(QStringLiteral("新立未能办理完成"));
 }
 
 bool ClerkDesk::completeRewrite(const DeskCase& c) {
   PassingSpatialChecks passing;
   ChangeCompletionRun run{mConn, &mMap, passing, true, mLogPath, ui::askOver(nullptr), [] { return true; }};
   const ChangeCompletionTexts texts{c.name, c.licence, c.newLicence};
-  const CompletionOutcome done =
+  const forms::CompletionOutcome done =
       c.work == ClerkWork::Change ? completeChange(run, c.serial, texts) : completeExtension(run, c.serial, texts);
-  return done.status == CompletionStatus::Completed || fail(workName(c.work) + QStringLiteral(" 未能办理完成"));
+  return done.status == forms::CompletionStatus::Completed || fail(workName(c.work) + QStringLiteral(" 未能办理完成"));
 }
 
 bool ClerkDesk::completeCancellation(const DeskCase& c) {
   FinishCompletionRun run{mConn, &mMap, true, mLogPath, ui::askOver(nullptr), [] { return true; }};
-  const CompletionOutcome done = ::completeCancellation(run, c.serial, c.name);
-  return done.status == CompletionStatus::Completed || fail(QStringLiteral("注销未能办理完成"));
+  const forms::CompletionOutcome done = ::completeCancellation(run, c.serial, c.name);
+  return done.status == forms::CompletionStatus::Completed || fail(QStringLiteral("注销未能办理完成"));
 }
 
 bool ClerkDesk::completeDelineation(const DeskCase& c) {
@@ -345,6 +345,6 @@ bool ClerkDesk::completeDelineation(const DeskCase& c) {
   draft.setProjectType(10);
   PassingSpatialChecks passing;
   CompletionRun run{mConn, &mMap, passing, mLogPath, ui::askOver(nullptr), [] { return true; }};
-  const CompletionOutcome done = ::completeDelineation(run, draft, c.serial, c.name);
-  return done.status == CompletionStatus::Completed || fail(QStringLiteral("划定未能办理完成"));
+  const forms::CompletionOutcome done = ::completeDelineation(run, draft, c.serial, c.name);
+  return done.status == forms::CompletionStatus::Completed || fail(QStringLiteral("划定未能办理完成"));
 }

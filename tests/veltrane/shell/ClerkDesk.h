@@ -39,7 +39,7 @@ class ClerkDesk {
  public:
   /// clerk: 1..99. map: the shared library and its attribute database, tied to conn. authorityCode:
   /// the six digits of the authority whose licence numbers the clerk gives.
-  ClerkDesk(db::Connection& conn, MapContext& map, int clerk, QString logPath, QString authorityCode);
+  ClerkDesk(db::Connection& conn, forms::MapContext& map, int clerk, QString logPath, QString authorityCode);
   /// An authority code of the clerk's own (1kk000), for an office of several authorities.
   static QString ownAuthorityCode(int clerk);
 
@@ -72,7 +72,7 @@ class ClerkDesk {
   bool completeDelineation(const DeskCase& c);
 
   db::Connection& mConn;
-  MapContext& mMap;
+  forms::MapContext& mMap;
   int mClerk = 1;
   QString mLogPath;
   QString mCode;  // the clerk's authority code

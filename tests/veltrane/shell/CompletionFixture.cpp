@@ -14,8 +14,8 @@ void CompletionFixture::show(qint32 serial) {
   draft = storedDraft(rows.at(0));
 }
 
-CompletionOutcome CompletionFixture::complete(qint32 serial, const QString& licence, SpatialChecks& checks,
-                                              bool confirm) {
+forms::CompletionOutcome CompletionFixture::complete(qint32 serial, const QString& licence, SpatialChecks& checks,
+                                                     bool confirm) {
   CompletionRun run{data.conn(), &map, checks, logPath(), ui::askOver(nullptr), [confirm] { return confirm; }};
   return completeNewRegistration(run, draft, serial, licence, "金山金矿");
 }

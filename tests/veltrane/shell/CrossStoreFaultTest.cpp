@@ -61,7 +61,7 @@ class CrossStoreFaultTest : public CompletionFixture {
         casecoords::redrawCases(maps.context, unit, {{schema::kRegisterTable, QString::number(serial)}});
     return problem.isEmpty() && unit.commit().ok();
   }
-  CompletionStatus completeCase1() {
+  forms::CompletionStatus completeCase1() {
     show(1);
     return complete(1, "1100000510001", passing).status;
   }
@@ -71,10 +71,10 @@ TEST_P(CrossStoreFaultTest, ACompletionFailingAtAnyBoundaryLeavesTheStoresAgreei
   for (FaultPoint point : kAllFaultPoints) {
     SCOPED_TRACE(faultPointName(point).toStdString());
     failAt(point);
-    const CompletionStatus status = completeCase1();
+    const forms::CompletionStatus status = completeCase1();
     UnitOfWork::setFaultHook({});
     const bool survives = workSurvives(point);
-    EXPECT_EQ(status, survives ? CompletionStatus::Completed : CompletionStatus::Failed);
+    EXPECT_EQ(status, survives ? forms::CompletionStatus::Completed : forms::CompletionStatus::Failed);
     EXPECT_EQ(type(1), survives ? 1010 : 10);
     EXPECT_EQ(maps.rows(schema::kRegisterTable, 1), survives ? 1 : 0);
     EXPECT_EQ(maps.rows(testworld::kPendingTable, 1), survives ? 0 : 1);
@@ -168,7 +168,7 @@ TEST(CrossStoreChild, CompleteAndDie) {
   ChildStores stores;
   ASSERT_TRUE(stores.open(args[1], args[2], args[3])) << stores.failure().toStdString();
   db::Connection& connection = stores.conn;
-  MapContext& context = stores.context;
+  forms::MapContext& context = stores.context;
   casestore::CaseDraft draft =
       storedDraft(readRows(connection.query("select * from 采矿申请登记 where 申请序号=1")).at(0));
   ScriptedMessages::Guard scripted;

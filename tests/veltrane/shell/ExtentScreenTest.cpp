@@ -40,7 +40,7 @@ TEST_F(ExtentScreenTest, OpensOnTwoPagesWithTheStandardCommands) {
   for (const char* key : {"ReadDisk", "OPEN", "SAVE", "Delete", "Map", "Print", "Find", "Exit", "Help"})
     EXPECT_TRUE(screen->toolbar()->button(QString::fromUtf8(key)) != nullptr) << key;
   EXPECT_TRUE(screen->toolbar()->button(QStringLiteral("Check")) == nullptr);
-  EXPECT_TRUE(shell->openForms[kExtentFlag]);
+  EXPECT_TRUE(shell->openForms[forms::kExtentFlag]);
   EXPECT_TRUE(screen->controls().Command1[3]->isEnabled());
 }
 
@@ -55,16 +55,16 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
                   {QStringLiteral("开采方式"), QStringLiteral("露天")}});
   ExtentScreen* screen = openCase<ExtentScreen>();
   ExtentControls& c = screen->controls();
-  setBoxText(c.yxDATA[5], testworld::kScreenRight);
+  forms::setBoxText(c.yxDATA[5], testworld::kScreenRight);
   messages.shown.clear();
   screen->Command3_Click();
-  EXPECT_EQ(boxText(c.yxDATA[0]), QStringLiteral("华北矿业公司"));
-  EXPECT_EQ(boxText(c.yxDATA[4]), QStringLiteral("甲矿"));
-  EXPECT_EQ(boxText(c.yxDATA[6]), QStringLiteral("2000/01/01"));
-  EXPECT_EQ(boxText(c.yxDATA[11]), QStringLiteral("80万吨"));
-  EXPECT_EQ(boxText(c.SPdata[16]), QStringLiteral("1.5000"));
-  EXPECT_EQ(boxText(c.SPdata[13]), QStringLiteral("露天"));
-  EXPECT_EQ(boxText(c.SPdata[6]), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+  EXPECT_EQ(forms::boxText(c.yxDATA[0]), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(forms::boxText(c.yxDATA[4]), QStringLiteral("甲矿"));
+  EXPECT_EQ(forms::boxText(c.yxDATA[6]), QStringLiteral("2000/01/01"));
+  EXPECT_EQ(forms::boxText(c.yxDATA[11]), QStringLiteral("80万吨"));
+  EXPECT_EQ(forms::boxText(c.SPdata[16]), QStringLiteral("1.5000"));
+  EXPECT_EQ(forms::boxText(c.SPdata[13]), QStringLiteral("露天"));
+  EXPECT_EQ(forms::boxText(c.SPdata[6]), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
   EXPECT_EQ(screen->record().archiveNo(), QStringLiteral("档001"));
   EXPECT_TRUE(screen->isModified());
   EXPECT_EQ(messages.texts().value(0),
@@ -82,11 +82,11 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
   EXPECT_EQ(row.number("项目类型"), 30);
 
   // An unknown licence is said so and changes nothing.
-  setBoxText(c.yxDATA[5], QStringLiteral("4200000119999"));
+  forms::setBoxText(c.yxDATA[5], QStringLiteral("4200000119999"));
   messages.shown.clear();
   screen->Command3_Click();
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("许可证号4200000119999在登记库中不存在!")});
-  EXPECT_EQ(boxText(c.yxDATA[0]), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(forms::boxText(c.yxDATA[0]), QStringLiteral("华北矿业公司"));
 }
 
 TEST_F(ExtentScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
@@ -121,12 +121,12 @@ TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
   ExtentScreen* screen = openCase<ExtentScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
   ExtentControls& c = screen->controls();
-  setBoxText(c.yxDATA[1], QStringLiteral("456"));
-  setBoxText(c.yxDATA[3], QStringLiteral("1234567890"));  // longer than 邮编 takes
+  forms::setBoxText(c.yxDATA[1], QStringLiteral("456"));
+  forms::setBoxText(c.yxDATA[3], QStringLiteral("1234567890"));  // longer than 邮编 takes
   messages.shown.clear();
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_TRUE(screen->isModified());
-  EXPECT_EQ(boxText(c.yxDATA[1]), QStringLiteral("456"));
+  EXPECT_EQ(forms::boxText(c.yxDATA[1]), QStringLiteral("456"));
   EXPECT_EQ(db::FieldText(caseRow(schema::kExtensionTable, 1), "电话"), QStringLiteral("123"));
   ASSERT_FALSE(messages.texts().isEmpty());
   EXPECT_TRUE(messages.texts().last().contains(QStringLiteral("邮编")));
@@ -153,11 +153,11 @@ TEST_F(ExtentScreenTest, TheValidityEndFollowsItsPeriodAndSwitchingPagesIsNoEdit
   chooseEntry(screen, QStringLiteral("甲矿"));
   ExtentControls& c = screen->controls();
   screen->selectTab(QStringLiteral("Approval"));
-  EXPECT_EQ(boxText(c.SPdata[5]), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(forms::boxText(c.SPdata[5]), QStringLiteral("华北矿业公司"));
   EXPECT_FALSE(screen->isModified());
-  setBoxText(c.SPdata[17], QStringLiteral("2005/06/01"));
-  setBoxText(c.SPdata[22], QStringLiteral("5.6"));
-  EXPECT_EQ(boxText(c.SPdata[18]), QStringLiteral("2010/12/01"));
+  forms::setBoxText(c.SPdata[17], QStringLiteral("2005/06/01"));
+  forms::setBoxText(c.SPdata[22], QStringLiteral("5.6"));
+  EXPECT_EQ(forms::boxText(c.SPdata[18]), QStringLiteral("2010/12/01"));
   EXPECT_TRUE(screen->isModified());
 }
 
@@ -171,7 +171,7 @@ TEST_F(ExtentScreenTest, ReadingAFileWithUnsavedEditsSavesThemToTheirOwnApplicat
   shell->registry.chooseSubmitFile = [path](QWidget*) { return path; };
   ExtentScreen* screen = openCase<ExtentScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
-  setBoxText(screen->controls().yxDATA[1], QStringLiteral("010-1"));
+  forms::setBoxText(screen->controls().yxDATA[1], QStringLiteral("010-1"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("ReadDisk"));
@@ -179,5 +179,5 @@ TEST_F(ExtentScreenTest, ReadingAFileWithUnsavedEditsSavesThemToTheirOwnApplicat
   const db::Record imported = caseRow(schema::kExtensionTable, 2);
   EXPECT_EQ(db::FieldText(imported, "申请人"), QStringLiteral("乙公司"));
   EXPECT_TRUE(imported.isNull("电话"));
-  EXPECT_EQ(boxText(screen->controls().yxDATA[4]), QStringLiteral("乙矿"));
+  EXPECT_EQ(forms::boxText(screen->controls().yxDATA[4]), QStringLiteral("乙矿"));
 }

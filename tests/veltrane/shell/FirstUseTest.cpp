@@ -22,7 +22,7 @@ class FirstUseDialog : public ShellFixture {
     state->gMainConn = std::make_unique<db::Connection>();
     ASSERT_TRUE(state->gMainConn->openFile(registerPath()).ok);
   }
-  static QTreeWidgetItem* top(FirstUse& dialog, const QString& text) {
+  static QTreeWidgetItem* top(forms::FirstUse& dialog, const QString& text) {
     const auto found = dialog.tree()->findItems(text, Qt::MatchExactly);
     return found.isEmpty() ? nullptr : found.first();
   }
@@ -31,7 +31,7 @@ class FirstUseDialog : public ShellFixture {
       if (parent->child(i)->text(0) == text) return parent->child(i);
     return nullptr;
   }
-  void confirm(FirstUse& dialog) {
+  void confirm(forms::FirstUse& dialog) {
     messages.answers = {ui::MsgAnswer::Ok};
     dialog.confirm();
   }
@@ -40,8 +40,8 @@ class FirstUseDialog : public ShellFixture {
 // Neither dialog has a control box or a close box: the window manager is asked for no frame, where it
 // would put buttons, and the dialog draws its caption itself above its controls.
 TEST_F(FirstUseDialog, TheLoginAndFirstUseShowTheirCaptionWithoutWindowButtons) {
-  LoginDialog login(*state, {});
-  FirstUse firstUse(*state);
+  forms::LoginDialog login(*state, {});
+  forms::FirstUse firstUse(*state);
   for (QDialog* dialog : {static_cast<QDialog*>(&login), static_cast<QDialog*>(&firstUse)}) {
     SCOPED_TRACE(dialog->windowTitle().toStdString());
     const Qt::WindowFlags flags = dialog->windowFlags();
@@ -78,7 +78,7 @@ TEST_F(FirstUseDialog, TheLoginAndFirstUseShowTheirCaptionWithoutWindowButtons) 
 }
 
 TEST_F(FirstUseDialog, TreeOfTheMinistryProvincesPrefecturesAndCounties) {
-  FirstUse dialog(*state);
+  forms::FirstUse dialog(*state);
   EXPECT_EQ(dialog.windowTitle(), "发证机关登录");
   EXPECT_TRUE(dialog.tree()->isHidden());
   ASSERT_GT(dialog.tree()->topLevelItemCount(), 2);
@@ -110,7 +110,7 @@ TEST_F(FirstUseDialog, TreeOfTheMinistryProvincesPrefecturesAndCounties) {
 }
 
 TEST_F(FirstUseDialog, TheTreeClosesOnAClickElsewhereInTheDialog) {
-  FirstUse dialog(*state);
+  forms::FirstUse dialog(*state);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   dialog.nameBox()->showPopup();
@@ -122,7 +122,7 @@ TEST_F(FirstUseDialog, TheTreeClosesOnAClickElsewhereInTheDialog) {
 }
 
 TEST_F(FirstUseDialog, ChoosingTheMinistryWritesTheFirstRunRow) {
-  FirstUse dialog(*state);
+  forms::FirstUse dialog(*state);
   dialog.chooseEntry(dialog.tree()->topLevelItem(0));
   confirm(dialog);
   ASSERT_EQ(dialog.result(), QDialog::Accepted);
@@ -143,7 +143,7 @@ TEST_F(FirstUseDialog, ChoosingTheMinistryWritesTheFirstRunRow) {
 
 TEST_F(FirstUseDialog, AnExistingRowIsTheStartingChoiceAndKeepsItsValues) {
   addParameterRow("110000 北京市", "2500");
-  FirstUse dialog(*state);
+  forms::FirstUse dialog(*state);
   EXPECT_EQ(dialog.codeDisplay()->text(), "110000");
   EXPECT_EQ(dialog.nameBox()->currentText(), "北京市");
 
@@ -161,7 +161,7 @@ TEST_F(FirstUseDialog, AnExistingRowIsTheStartingChoiceAndKeepsItsValues) {
 }
 
 TEST_F(FirstUseDialog, RefusalsCancelAndTheEnd) {
-  FirstUse dialog(*state);
+  forms::FirstUse dialog(*state);
   dialog.nameBox()->setEditText("随便输入的名称");
   dialog.confirm();
   EXPECT_EQ(messages.texts(), QStringList{"无对应的审批机关代码!"});

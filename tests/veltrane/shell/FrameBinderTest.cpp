@@ -37,20 +37,20 @@ TEST_F(FrameBinderTest, WritesFollowTheKindOfEachBox) {
                   {QStringLiteral("注册资金"), 7}});
   struct Case {
     const char* column;
-    BindKind kind;
+    forms::BindKind kind;
     QString typed;
     QVariant expected;  // invalid: Null
   } cases[] = {
-      {"矿山名称", BindKind::Text, QStringLiteral(" 甲 矿 "), QStringLiteral(" 甲 矿 ")},  // as typed
-      {"投资额单位", BindKind::Trimmed, QStringLiteral(" 万元 "), QStringLiteral("万元")},
-      {"投资额", BindKind::Number, QStringLiteral("abc"), 50},  // no number: unchanged
-      {"注册资金", BindKind::Number, QString(), QVariant()},    // empty: Null
-      {"设计年限", BindKind::Number, QStringLiteral("12.5"), 12.5},
-      {"受理日期", BindKind::Date, QStringLiteral("2003-5-6"), QStringLiteral("2003/05/06")},
-      {"有效期起", BindKind::Date, QStringLiteral("二〇〇三年"), QVariant()},         // no date: unchanged (Null)
-      {"邮编", BindKind::Text, QStringLiteral("4300001"), QStringLiteral("430000")},  // longer than 6: refused
+      {"矿山名称", forms::BindKind::Text, QStringLiteral(" 甲 矿 "), QStringLiteral(" 甲 矿 ")},  // as typed
+      {"投资额单位", forms::BindKind::Trimmed, QStringLiteral(" 万元 "), QStringLiteral("万元")},
+      {"投资额", forms::BindKind::Number, QStringLiteral("abc"), 50},  // no number: unchanged
+      {"注册资金", forms::BindKind::Number, QString(), QVariant()},    // empty: Null
+      {"设计年限", forms::BindKind::Number, QStringLiteral("12.5"), 12.5},
+      {"受理日期", forms::BindKind::Date, QStringLiteral("2003-5-6"), QStringLiteral("2003/05/06")},
+      {"有效期起", forms::BindKind::Date, QStringLiteral("二〇〇三年"), QVariant()},  // no date: unchanged (Null)
+      {"邮编", forms::BindKind::Text, QStringLiteral("4300001"), QStringLiteral("430000")},  // longer than 6: refused
   };
-  RecordBinder binder;
+  forms::RecordBinder binder;
   for (const Case& c : cases) {
     auto* box = new QLineEdit(&page);
     box->setText(c.typed);
@@ -77,17 +77,17 @@ TEST_F(FrameBinderTest, ShowsFormatsAndSkipsInactiveBindings) {
                   {QStringLiteral("采矿权使用费"), 2.5},
                   {QStringLiteral("受理日期"), QStringLiteral("2004/03/05")},
                   {QStringLiteral("总储量"), 99}});
-  RecordBinder binder;
+  forms::RecordBinder binder;
   auto* area = new QLineEdit(&page);
   auto* fee = new QLineEdit(&page);
   auto* accepted = new QLineEdit(&page);
   auto* reserves = new QLineEdit(&page);
-  auto* name = new MultiLineBox(&page);
+  auto* name = new forms::MultiLineBox(&page);
   bool versioned = false;
-  binder.bind(area, QStringLiteral("矿区面积"), BindKind::Number, QStringLiteral("#0.0000"));
-  binder.bind(fee, QStringLiteral("采矿权使用费"), BindKind::Number, QStringLiteral("0.00"));
-  binder.bind(accepted, QStringLiteral("受理日期"), BindKind::Date, QStringLiteral("yyyy年mm月dd日"));
-  binder.bind(reserves, QStringLiteral("总储量"), BindKind::Number, {}, [&] { return versioned; });
+  binder.bind(area, QStringLiteral("矿区面积"), forms::BindKind::Number, QStringLiteral("#0.0000"));
+  binder.bind(fee, QStringLiteral("采矿权使用费"), forms::BindKind::Number, QStringLiteral("0.00"));
+  binder.bind(accepted, QStringLiteral("受理日期"), forms::BindKind::Date, QStringLiteral("yyyy年mm月dd日"));
+  binder.bind(reserves, QStringLiteral("总储量"), forms::BindKind::Number, {}, [&] { return versioned; });
   binder.bind(name, QStringLiteral("矿山名称"));
   reserves->setText(QStringLiteral("untouched"));
   binder.show(storedRow(1));
@@ -123,13 +123,13 @@ TEST_F(FrameBinderTest, StoreInsertsUnderTheNextSerialAndUpdatesInPlace) {
 }
 
 TEST(RecordSelectionTest, ConditionCarriesPlaceholdersOnly) {
-  const RecordSelection serials = RecordSelection::bySerials({3, 8, 21});
+  const forms::RecordSelection serials = forms::RecordSelection::bySerials({3, 8, 21});
   EXPECT_EQ(serials.condition(), QStringLiteral("申请序号 in(?,?,?)"));
   EXPECT_EQ(serials.parameters(), (QVariantList{3, 8, 21}));
-  const RecordSelection licence = RecordSelection::byLicence(QStringLiteral("42'0000110001"));
+  const forms::RecordSelection licence = forms::RecordSelection::byLicence(QStringLiteral("42'0000110001"));
   EXPECT_EQ(licence.condition(), QStringLiteral(" 许可证号=? "));
   EXPECT_EQ(licence.parameters(), QVariantList{QStringLiteral("42'0000110001")});
-  RecordSelection empty;
+  forms::RecordSelection empty;
   EXPECT_TRUE(empty.isEmpty());
   EXPECT_TRUE(empty.condition().isEmpty());
 }

@@ -53,8 +53,8 @@ TEST_F(FrameScreenTest, PendingListSortsByPronunciationAndKeepsTheNewEntryLast) 
   addThree();
   addApplication(4, QStringLiteral("丁矿"), 1010);  // registered: not pending
   FrameTestScreen* screen = open();
-  EXPECT_EQ(entries(screen->list()),
-            (QStringList{QStringLiteral("丙矿"), QStringLiteral("甲矿"), QStringLiteral("乙矿"), newEntryText()}));
+  EXPECT_EQ(entries(screen->list()), (QStringList{QStringLiteral("丙矿"), QStringLiteral("甲矿"),
+                                                  QStringLiteral("乙矿"), forms::newEntryText()}));
   // The new-application entry reads as dots, with no Latin letter before them.
   EXPECT_EQ(screen->list()->item(3)->text(), QStringLiteral("..."));
   // The first application is shown; panel 3 counts applications only.
@@ -71,7 +71,7 @@ TEST_F(FrameScreenTest, PendingListSortsByPronunciationAndKeepsTheNewEntryLast) 
 
 TEST_F(FrameScreenTest, EmptyPendingListOpensOnANewApplication) {
   FrameTestScreen* screen = open();
-  EXPECT_EQ(entries(screen->list()), QStringList{newEntryText()});
+  EXPECT_EQ(entries(screen->list()), QStringList{forms::newEntryText()});
   EXPECT_EQ(screen->list()->currentRow(), 0);
   EXPECT_EQ(screen->currentSerial().value(), 0);
   EXPECT_EQ(screen->statusPanels()->panel(1), QStringLiteral("新立申请"));
@@ -200,11 +200,11 @@ TEST_F(FrameScreenTest, ToolbarEnableRules) {
   EXPECT_EQ(enabled(), (QStringList{QStringLiteral("Delete"), QStringLiteral("Exit"), QStringLiteral("Help")}));
 
   screen->reads = true;
-  shell->registry.pickRecords = [](QWidget*, const QString&) { return RecordSelection::bySerials({1, 3}); };
+  shell->registry.pickRecords = [](QWidget*, const QString&) { return forms::RecordSelection::bySerials({1, 3}); };
   shell->registry.showMap = [](QWidget*) {};
   shell->registry.checkDistrict = [](QWidget*, const QString&, qint32, int) {};
   shell->registry.showOverlapWindow = [](QWidget*, const coords::CurrentProject&) {};
-  shell->registry.printCase = [](QWidget*, PrintPage, const coords::CurrentProject&) {};
+  shell->registry.printCase = [](QWidget*, forms::PrintPage, const coords::CurrentProject&) {};
   shell->registry.findProject = [](QWidget*, const QListWidget*) { return 2; };
   screen->refreshToolbar();
   const QStringList all{QStringLiteral("ReadDisk"), QStringLiteral("OPEN"),  QStringLiteral("Delete"),
@@ -235,7 +235,7 @@ TEST_F(FrameScreenTest, SelectionModeListsTheChosenRowsUntilReturn) {
   addThree();
   shell->registry.pickRecords = [](QWidget*, const QString& table) {
     EXPECT_EQ(table, schema::kRegisterTable);
-    return RecordSelection::bySerials({1, 3});
+    return forms::RecordSelection::bySerials({1, 3});
   };
   FrameTestScreen* screen = open();
   screen->runCommand(QStringLiteral("OPEN"));
@@ -254,7 +254,7 @@ TEST_F(FrameScreenTest, SelectionModeListsTheChosenRowsUntilReturn) {
 
 TEST_F(FrameScreenTest, ReturnToPendingAsksBeforeDroppingEdits) {
   addThree();
-  shell->state.querySelection = RecordSelection::bySerials({2});
+  shell->state.querySelection = forms::RecordSelection::bySerials({2});
   FrameTestScreen* screen = open();
   ASSERT_TRUE(screen->isSelectionMode());
   screen->name->setText(QStringLiteral("甲矿二"));
@@ -271,7 +271,7 @@ TEST_F(FrameScreenTest, ReturnToPendingAsksBeforeDroppingEdits) {
 TEST_F(FrameScreenTest, AHandedOverLicenceIsBoundNotPastedIntoTheQuery) {
   addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), QStringLiteral("4200000110001")}});
   addApplication(2, QStringLiteral("乙矿"), 1010, {{QStringLiteral("许可证号"), QStringLiteral("4200000110002")}});
-  shell->state.querySelection = RecordSelection::byLicence(QStringLiteral("x' or '1'='1"));
+  shell->state.querySelection = forms::RecordSelection::byLicence(QStringLiteral("x' or '1'='1"));
   FrameTestScreen* screen = open();
   EXPECT_EQ(screen->list()->count(), 0);
   EXPECT_EQ(screen->statusPanels()->panel(3), QStringLiteral("0/0"));
@@ -287,7 +287,7 @@ TEST_F(FrameScreenTest, ArchivedRowsOfALicenceShowTheChosenEntry) {
                                 QStringLiteral("项目类型")},
                                {serial, name, licence, 1020})
                     .ok);
-  shell->state.querySelection = RecordSelection::byLicence(licence);
+  shell->state.querySelection = forms::RecordSelection::byLicence(licence);
   FrameTestScreen* screen = open();
   ASSERT_EQ(entries(screen->list()), (QStringList{QStringLiteral("旧甲矿"), QStringLiteral("旧乙矿")}));
   EXPECT_EQ(screen->name->text(), QStringLiteral("旧甲矿"));
@@ -300,7 +300,7 @@ TEST_F(FrameScreenTest, BrowseModeIsAReadOnlyViewerThatNeverAsks) {
   mainWindow->show();
   shell->browse = true;
   shell->menuEnabled = false;  // the case screen that opened the viewer
-  shell->state.querySelection = RecordSelection::byLicence(QStringLiteral("4200000110005"));
+  shell->state.querySelection = forms::RecordSelection::byLicence(QStringLiteral("4200000110005"));
   FrameTestScreen* screen = open();
   settle();
   QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
@@ -348,7 +348,7 @@ TEST_F(FrameScreenTest, ChangingTheColumnListsDatesAndStartsAgain) {
   screen->list()->setCurrentRow(1);
   screen->columnChooser()->setCurrentIndex(2);
   emit screen->columnChooser()->activated(2);
-  EXPECT_EQ(entries(screen->list()), (QStringList{QString(), QStringLiteral("2004/03/05"), newEntryText()}));
+  EXPECT_EQ(entries(screen->list()), (QStringList{QString(), QStringLiteral("2004/03/05"), forms::newEntryText()}));
   EXPECT_EQ(screen->list()->currentRow(), 0);
   EXPECT_EQ(screen->name->text(), QStringLiteral("甲矿"));
 }

@@ -51,7 +51,7 @@ class LoginOdbc : public ShellFixture {
     admin.execute(QStringLiteral("drop schema if exists \"%1\" cascade").arg(role));
     admin.execute(QStringLiteral("drop role if exists \"%1\"").arg(role));
   }
-  LoginOutcome connect(const QString& password) {
+  forms::LoginOutcome connect(const QString& password) {
     freshState();
     state->gIsODBC = true;
     state->gDSN = dsn;
@@ -72,7 +72,7 @@ class LoginOdbc : public ShellFixture {
 };
 
 TEST_F(LoginOdbc, LogsInWithTheUsersOwnTables) {
-  ASSERT_EQ(connect(password), LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
+  ASSERT_EQ(connect(password), forms::LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
   EXPECT_EQ(state->gMainConn->engine(), db::Engine::Odbc);
   EXPECT_EQ(state->gUnitCode, "650000 新疆维吾尔自治区");
   EXPECT_EQ(state->gUseFeeRate, "800");
@@ -86,8 +86,8 @@ TEST_F(LoginOdbc, LogsInWithTheUsersOwnTables) {
 
 TEST_F(LoginOdbc, APasswordCannotAddAttributesToTheConnection) {
   // Without escaping, "wrong;PWD=<right>" would log in with the right password.
-  EXPECT_EQ(connect(QStringLiteral("wrong;PWD=") + password), LoginOutcome::BadCredentials);
-  EXPECT_EQ(connect(QStringLiteral("wrong")), LoginOutcome::BadCredentials);
+  EXPECT_EQ(connect(QStringLiteral("wrong;PWD=") + password), forms::LoginOutcome::BadCredentials);
+  EXPECT_EQ(connect(QStringLiteral("wrong")), forms::LoginOutcome::BadCredentials);
   EXPECT_FALSE(messages.texts().join('\n').contains(password));
 }
 

@@ -39,7 +39,7 @@ class Login : public ShellFixture {
     login.text(1)->setText(password);
     login.confirm();
   }
-  LoginOutcome connect(const QString& user, const QString& password) {
+  forms::LoginOutcome connect(const QString& user, const QString& password) {
     LoginService service(*state, nullptr);
     answerFirstUseWithMinistry(service);
     service.Readini(iniPath());
@@ -91,7 +91,7 @@ TEST_F(Login, EnterWalksFromTheNameToThePasswordToConfirmAndEnterThereLogsIn) {
   QStringList attempts;
   login->attempt = [&attempts](const QString& user, const QString& password) {
     attempts << user + u'/' + password;
-    return LoginOutcome::Refused;
+    return forms::LoginOutcome::Refused;
   };
   login->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(login.get()));
@@ -130,16 +130,16 @@ TEST_F(Login, FileLoginChecksSystemUsersOnlyWithAPassword) {
     QStringList users;
     const char* user;  // as the dialog passes it: upper case
     const char* password;
-    LoginOutcome expected;
+    forms::LoginOutcome expected;
   };
   const Case cases[] = {
-      {"", {}, "ANYONE", "", LoginOutcome::Connected},
-      {"", {"admin"}, "ANYONE", "", LoginOutcome::Connected},  // an empty password checks no user
-      {"", {"admin"}, "GUEST", "x", LoginOutcome::BadCredentials},
-      {"secret", {"admin"}, "ADMIN", "secret", LoginOutcome::Connected},
-      {"secret", {"admin"}, "BOB", "secret", LoginOutcome::BadCredentials},
-      {"secret", {}, "BOB", "secret", LoginOutcome::Connected},  // an empty table admits everyone
-      {"secret", {}, "BOB", "Secret", LoginOutcome::BadCredentials},
+      {"", {}, "ANYONE", "", forms::LoginOutcome::Connected},
+      {"", {"admin"}, "ANYONE", "", forms::LoginOutcome::Connected},  // an empty password checks no user
+      {"", {"admin"}, "GUEST", "x", forms::LoginOutcome::BadCredentials},
+      {"secret", {"admin"}, "ADMIN", "secret", forms::LoginOutcome::Connected},
+      {"secret", {"admin"}, "BOB", "secret", forms::LoginOutcome::BadCredentials},
+      {"secret", {}, "BOB", "secret", forms::LoginOutcome::Connected},  // an empty table admits everyone
+      {"secret", {}, "BOB", "Secret", forms::LoginOutcome::BadCredentials},
   };
   writeCompleteIni();
   addParameterRow();
@@ -204,15 +204,15 @@ TEST_F(Login, StructureVersionQuestions) {
   struct Case {
     const char* version;
     ui::MsgAnswer answer;
-    LoginOutcome expected;
+    forms::LoginOutcome expected;
     QString message;
   };
   const QString older =
       "Orvane数据结构已更新,请使用[RELMOR]对【register.mdb】库进行升级。\r\r   继续运行将出现不可欲知的错误,继续?";
   const Case cases[] = {
-      {"CK3.1", ui::MsgAnswer::No, LoginOutcome::Ended, older},
-      {"CK3.1", ui::MsgAnswer::Yes, LoginOutcome::Connected, older},
-      {"CK9.9", ui::MsgAnswer::Yes, LoginOutcome::Connected, "Orvane需要升级..."},
+      {"CK3.1", ui::MsgAnswer::No, forms::LoginOutcome::Ended, older},
+      {"CK3.1", ui::MsgAnswer::Yes, forms::LoginOutcome::Connected, older},
+      {"CK9.9", ui::MsgAnswer::Yes, forms::LoginOutcome::Connected, "Orvane需要升级..."},
   };
   writeCompleteIni();
   addParameterRow();
@@ -227,9 +227,9 @@ TEST_F(Login, StructureVersionQuestions) {
     ASSERT_FALSE(messages.shown.isEmpty());
     EXPECT_EQ(messages.shown.first().text, c.message);
     EXPECT_EQ(messages.shown.first().title, "提示");
-    EXPECT_EQ(programEnds, c.expected == LoginOutcome::Ended ? 1 : 0);
+    EXPECT_EQ(programEnds, c.expected == forms::LoginOutcome::Ended ? 1 : 0);
     EXPECT_TRUE(state->gDBUpgraded);
-    EXPECT_EQ(state->gDBVersion.isEmpty(), c.expected == LoginOutcome::Ended);
+    EXPECT_EQ(state->gDBVersion.isEmpty(), c.expected == forms::LoginOutcome::Ended);
   }
 }
 
@@ -254,7 +254,7 @@ TEST_F(Login, AStructureThatCannotBeCheckedIsWarnedAboutAndTheLoginGoesOn) {
     messages.shown.clear();
     freshState();
     state->gDBCheckResult = -1;
-    EXPECT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
+    EXPECT_EQ(connect("CLERK", ""), forms::LoginOutcome::Connected);
     ASSERT_FALSE(messages.shown.isEmpty());
     EXPECT_EQ(messages.shown.first().text.toStdString(),
               ("无法检查数据库结构版本，按当前结构继续运行。\r\n" + c.reason).toStdString());
@@ -317,7 +317,7 @@ TEST_F(Login, ASuccessfulLoginLeavesLogIniCachesAndParameters) {
 
 TEST_F(Login, FirstUseOnAnEmptyParameterTable) {
   writeCompleteIni();
-  EXPECT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
+  EXPECT_EQ(connect("CLERK", ""), forms::LoginOutcome::Connected);
   EXPECT_EQ(firstUses, 1);
   EXPECT_EQ(state->gUnitCode, "100000 Ostrovar");
   EXPECT_TRUE(state->gRemindExpiry);
@@ -338,13 +338,13 @@ TEST_F(Login, ResourceTaxMovesOnlyIntoEmptyPriceColumns) {
 
   setVersion("CK3.2");
   messages.answers = {ui::MsgAnswer::Yes};
-  ASSERT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
+  ASSERT_EQ(connect("CLERK", ""), forms::LoginOutcome::Connected);
   EXPECT_EQ(row(1).number("应缴资源税"), 120);
 
   setVersion("CK3.1");
   freshState();
   messages.answers = {ui::MsgAnswer::Yes};
-  ASSERT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
+  ASSERT_EQ(connect("CLERK", ""), forms::LoginOutcome::Connected);
   EXPECT_EQ(row(1).number("应缴资源税"), 0);
   EXPECT_EQ(row(1).number("应缴采矿权价款"), 120);
   EXPECT_EQ(row(1).number("减免资源税"), 0);
@@ -369,14 +369,14 @@ TEST_F(Login, PendingLayerHoldsTheAcceptedApplicationsWithCoordinates) {
   addPending(5, 1010, thirty);
   addPending(6, 10, twentyNine);
   addPending(7, 10, "1,4,1,17,9,2,18,10,3,18,9,4,17,10,,,,,");  // a ring that crosses itself
-  ASSERT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
+  ASSERT_EQ(connect("CLERK", ""), forms::LoginOutcome::Connected);
   EXPECT_EQ(pendingFigures(), 2);
   EXPECT_EQ(pendingRows(), (QStringList{"2", "3"}));
 
   // The next login rebuilds it: a completed application's figure is gone.
   ASSERT_TRUE(registerDb().execute("update 采矿申请登记 set 项目类型=1010 where 申请序号=2").ok);
   freshState();
-  ASSERT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
+  ASSERT_EQ(connect("CLERK", ""), forms::LoginOutcome::Connected);
   EXPECT_EQ(pendingFigures(), 1);
   EXPECT_EQ(pendingRows(), QStringList{"3"});
   EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
@@ -394,7 +394,7 @@ TEST_F(Login, AMissingPendingLayerIsCreatedWithItsAttributeTable) {
     ASSERT_TRUE(mapDb.openFile(library.attributeDatabasePath()).ok);
     ASSERT_TRUE(mapDb.execute("drop table 采矿申请受理").ok);
   }
-  ASSERT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
+  ASSERT_EQ(connect("CLERK", ""), forms::LoginOutcome::Connected);
   EXPECT_EQ(pendingFigures(), 1);
   EXPECT_EQ(pendingRows(), QStringList{"2"});
   EXPECT_GE(mapwindow::loadedMapWindow(*state)->oCompoundMap().position(testworld::kPendingTable), 0);
@@ -406,7 +406,7 @@ TEST_F(Login, AFailedRebuildKeepsTheOldFiguresAndSaysWhy) {
   addParameterRow();
   addPending(2, 10, "1,3,1,17,9,2,18,9,3,18,10,,,,,");
   addPending(3, 10, "1,3,1,27,9,2,28,9,3,28,10,,,,,");
-  ASSERT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
+  ASSERT_EQ(connect("CLERK", ""), forms::LoginOutcome::Connected);
   ASSERT_EQ(pendingFigures(), 2);
   const QString attributes = state->oSpaDB.attributeDatabasePath();
   freshState();
@@ -419,7 +419,7 @@ TEST_F(Login, AFailedRebuildKeepsTheOldFiguresAndSaysWhy) {
         mapDb.execute("create table 采矿申请受理 (OID integer not null, 申请序号 text not null, 备注 text not null)")
             .ok);
   }
-  ASSERT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
+  ASSERT_EQ(connect("CLERK", ""), forms::LoginOutcome::Connected);
   EXPECT_EQ(pendingFigures(), 2);
   ASSERT_EQ(messages.shown.size(), 1);
   EXPECT_TRUE(messages.shown.first().text.startsWith(
@@ -455,7 +455,7 @@ TEST_F(Login, WorkInterruptedAfterTheLibraryCommitIsSettledFirstAndSaid) {
     EXPECT_EQ(unit.commit().status, mapengine::WorkStatus::RecoveryPending);
     mapengine::UnitOfWork::setFaultHook({});
   }
-  ASSERT_EQ(connect("CLERK", ""), LoginOutcome::Connected);
+  ASSERT_EQ(connect("CLERK", ""), forms::LoginOutcome::Connected);
   EXPECT_EQ(state->oSpaDB.layer("采矿申请登记").entityCount(), 0);
   EXPECT_EQ(readValue(state->gMapDB->scalar("select count(*) from 采矿申请登记")).toInt(), 0);
   EXPECT_EQ(pendingRows(), QStringList{"2"});

@@ -32,7 +32,7 @@ class MainMenu : public ShellFixture {
     writeCompleteIni();
     LoginService service(*state, nullptr);
     service.Readini(iniPath());
-    ASSERT_EQ(service.Connect_DB("CLERK", ""), LoginOutcome::Connected);
+    ASSERT_EQ(service.Connect_DB("CLERK", ""), forms::LoginOutcome::Connected);
     state->gUserName = "CLERK";
   }
 };

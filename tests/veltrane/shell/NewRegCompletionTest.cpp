@@ -42,7 +42,7 @@ TEST_P(NewRegCompletionTest, TheFigureMovesAndTheLogGetsOneLine) {
   addApplication(2, "1100000540002");
   ASSERT_EQ(figures(testworld::kPendingTable, 1), 1);
   show(1);
-  EXPECT_EQ(complete(1, "1100000510001", passing).status, CompletionStatus::Completed);
+  EXPECT_EQ(complete(1, "1100000510001", passing).status, forms::CompletionStatus::Completed);
   EXPECT_EQ(type(1), 1010);
   EXPECT_EQ(draft.projectType().value_or(0), 1010);
   EXPECT_EQ(figures(testworld::kPendingTable, 1), 0);
@@ -50,14 +50,14 @@ TEST_P(NewRegCompletionTest, TheFigureMovesAndTheLogGetsOneLine) {
   EXPECT_EQ(logLines(), 1);
 
   show(2);
-  EXPECT_EQ(complete(2, "1100000540002", passing).status, CompletionStatus::Completed);
+  EXPECT_EQ(complete(2, "1100000540002", passing).status, forms::CompletionStatus::Completed);
   EXPECT_EQ(type(2), 1040);  // a licence exchange
   EXPECT_EQ(logLines(), 2);
 }
 
 TEST_P(NewRegCompletionTest, ACaseThatCannotBeCompletedStaysPending) {
   addApplication(1, "1100000520001");  // type digit 2: a change number
-  EXPECT_EQ(complete(1, "1100000520001", passing).status, CompletionStatus::Refused);
+  EXPECT_EQ(complete(1, "1100000520001", passing).status, forms::CompletionStatus::Refused);
   EXPECT_TRUE(scripted.messages.texts().last().contains("不能办理完成"));
   EXPECT_EQ(type(1), 10);
   EXPECT_EQ(figures(testworld::kPendingTable, 1), 1);
@@ -69,10 +69,10 @@ TEST_P(NewRegCompletionTest, NoToTheOverlapQuestionOrCancelChangesNothing) {
   addApplication(1, "1100000510001");
   OverlapFound overlapping;
   scripted.messages.answers = {ui::MsgAnswer::No};
-  EXPECT_EQ(complete(1, "1100000510001", overlapping).status, CompletionStatus::Stopped);
+  EXPECT_EQ(complete(1, "1100000510001", overlapping).status, forms::CompletionStatus::Stopped);
   EXPECT_EQ(overlapping.districtChecked, 1);
   EXPECT_EQ(scripted.messages.texts().last(), "申请区域与其他区域有重叠,是否继续?");
-  EXPECT_EQ(complete(1, "1100000510001", passing, false).status, CompletionStatus::Stopped);
+  EXPECT_EQ(complete(1, "1100000510001", passing, false).status, forms::CompletionStatus::Stopped);
   EXPECT_EQ(type(1), 10);
   EXPECT_EQ(figures(testworld::kPendingTable, 1), 1);
   EXPECT_EQ(logLines(), 0);
@@ -81,7 +81,7 @@ TEST_P(NewRegCompletionTest, NoToTheOverlapQuestionOrCancelChangesNothing) {
 TEST_P(NewRegCompletionTest, AFigureTheMapRefusesRollsTheCaseBack) {
   // Two points make no figure: the pending layer has none, and the completion must not store 1010.
   addApplication(1, "1100000510001", "1,2,1,117.3000,39.5400,2,117.3100,39.5400,850,600,,1,");
-  EXPECT_EQ(complete(1, "1100000510001", passing).status, CompletionStatus::Failed);
+  EXPECT_EQ(complete(1, "1100000510001", passing).status, forms::CompletionStatus::Failed);
   EXPECT_EQ(type(1), 10);
   EXPECT_EQ(draft.projectType().value_or(0), 10);
   EXPECT_EQ(figures(schema::kRegisterTable, 1), 0);
@@ -90,16 +90,16 @@ TEST_P(NewRegCompletionTest, AFigureTheMapRefusesRollsTheCaseBack) {
 
 TEST_P(NewRegCompletionTest, ACompletedCaseIsCompletedAgainOnlyWhenConfirmed) {
   addApplication(1, "1100000510001");
-  ASSERT_EQ(complete(1, "1100000510001", passing).status, CompletionStatus::Completed);
+  ASSERT_EQ(complete(1, "1100000510001", passing).status, forms::CompletionStatus::Completed);
   scripted.messages.answers = {ui::MsgAnswer::No};
-  EXPECT_EQ(complete(1, "1100000510001", passing).status, CompletionStatus::Stopped);
+  EXPECT_EQ(complete(1, "1100000510001", passing).status, forms::CompletionStatus::Stopped);
   EXPECT_EQ(scripted.messages.texts().last(), completedBeforeQuestion());
   EXPECT_EQ(logLines(), 1);
 }
 
 TEST_P(NewRegCompletionTest, TheQuestionsGoInOrderThroughTheAskTheScreenGives) {
   addApplication(1, "1100000510001");
-  ASSERT_EQ(complete(1, "1100000510001", passing).status, CompletionStatus::Completed);
+  ASSERT_EQ(complete(1, "1100000510001", passing).status, forms::CompletionStatus::Completed);
   scripted.messages.shown.clear();
   QList<ui::Message> asked;
   const ui::Ask answerYesThenNo = [&](const ui::Message& question) {
@@ -108,7 +108,8 @@ TEST_P(NewRegCompletionTest, TheQuestionsGoInOrderThroughTheAskTheScreenGives) {
   };
   OverlapFound overlapping;
   CompletionRun run{data.conn(), &map, overlapping, logPath(), answerYesThenNo, [] { return true; }};
-  EXPECT_EQ(completeNewRegistration(run, draft, 1, "1100000510001", "金山金矿").status, CompletionStatus::Stopped);
+  EXPECT_EQ(completeNewRegistration(run, draft, 1, "1100000510001", "金山金矿").status,
+            forms::CompletionStatus::Stopped);
 
   struct Expected {
     QString text, title;

@@ -52,14 +52,14 @@ TEST_P(NewRegOverlapCompletionTest, NoStopsTheCompletionAndYesCompletesIt) {
   show(2);
   RegisterOverlapChecks checks(data.conn(), maps.mapDb);
   scripted.messages.answers = {ui::MsgAnswer::No};
-  EXPECT_NE(complete(2, "1100000510002", checks).status, CompletionStatus::Completed);
+  EXPECT_NE(complete(2, "1100000510002", checks).status, forms::CompletionStatus::Completed);
   EXPECT_TRUE(scripted.messages.texts().contains(QStringLiteral("申请区域与其他区域有重叠,是否继续?")));
   EXPECT_EQ(type(2), 10);
   EXPECT_EQ(checks.state.gOverlapLines.value(0), QStringLiteral("重叠矿区：金山金矿(1100000510009)"));
 
   show(2);
   scripted.messages.answers = {ui::MsgAnswer::Yes};
-  EXPECT_EQ(complete(2, "1100000510002", checks).status, CompletionStatus::Completed);
+  EXPECT_EQ(complete(2, "1100000510002", checks).status, forms::CompletionStatus::Completed);
   EXPECT_EQ(type(2), 1010);
 }
 

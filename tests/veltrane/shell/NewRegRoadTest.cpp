@@ -39,7 +39,7 @@ class NewRegRoadTest : public ::testing::TestWithParam<TestEngine> {
 
   NewRegDatabase data{GetParam()};
   NewRegMap maps{data};
-  MapContext& map = maps.context;
+  forms::MapContext& map = maps.context;
   db::Connection& mapDb = maps.mapDb;
   NewRegBoxes ui;
   std::vector<glossary::MineralCode> minerals{{1, 10101, "金"}};
@@ -59,8 +59,8 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
                                   "XY001=1,117.3000,39.5400", "XY002=2,117.3100,39.5400", "XY003=3,117.3100,39.5300",
                                   "XY004=4,117.3000,39.5300", "XY005=标高,850,600,1号矿体,1"})
           .ok());
-  const SubmitOutcome read = Readfile(data.conn(), file, {"1000", nameTaken, QDate(2005, 2, 1), nullptr});
-  ASSERT_EQ(read.status, SubmitStatus::Added);
+  const forms::SubmitOutcome read = Readfile(data.conn(), file, {"1000", nameTaken, QDate(2005, 2, 1), nullptr});
+  ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   ASSERT_TRUE(Map_CN_Database_SL(map, "采矿申请受理").ok);
 
   // 2. The clerk completes the review page and saves.
@@ -104,7 +104,7 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
                     [] { return true; }};
   casestore::CaseDraft completing = record.Put_Rec();
   ASSERT_EQ(completeNewRegistration(run, completing, read.serial, number, ui.p1(4)).status,
-            CompletionStatus::Completed);
+            forms::CompletionStatus::Completed);
   EXPECT_EQ(data.count("采矿申请登记", "项目类型 = 1010"), 2);
   EXPECT_EQ(readValue(mapDb.scalar("select count(*) from 采矿申请受理")).toInt(), 0);
   EXPECT_EQ(readValue(mapDb.scalar("select count(*) from 采矿申请登记")).toInt(), 1);

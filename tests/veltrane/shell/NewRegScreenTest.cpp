@@ -35,8 +35,8 @@ namespace {
 class MapRegShell : public TestRegShell {
  public:
   using TestRegShell::TestRegShell;
-  MapContext* mapContext() override { return map; }
-  MapContext* map = nullptr;
+  forms::MapContext* mapContext() override { return map; }
+  forms::MapContext* map = nullptr;
 };
 
 class NewRegScreenTest : public RegFixture {
@@ -83,15 +83,15 @@ class NewRegScreenTest : public RegFixture {
 
   mapengine::MapLibrary library;
   db::Connection mapDb;
-  MapContext map;
+  forms::MapContext map;
 };
 
 TEST_F(NewRegScreenTest, ASaveIsRefusedWholeAndAFailedCheckShowsItsPage) {
   addApplication(1, "金山金矿", 10, {{"采矿方法", "浅孔留矿法"}});
   Register* screen = showRegister(*shell);
   RegisterControls& c = screen->controls();
-  setBoxText(c.p1DATA[4], "银山矿");
-  setBoxText(c.p1DATA[16], QString(101, u'法'));  // 采矿方法 holds 100 characters
+  forms::setBoxText(c.p1DATA[4], "银山矿");
+  forms::setBoxText(c.p1DATA[16], QString(101, u'法'));  // 采矿方法 holds 100 characters
   ASSERT_TRUE(screen->isModified());
   screen->runCommand("SAVE");
   ASSERT_FALSE(messages.shown.isEmpty());
@@ -99,13 +99,13 @@ TEST_F(NewRegScreenTest, ASaveIsRefusedWholeAndAFailedCheckShowsItsPage) {
   EXPECT_TRUE(screen->isModified());
   EXPECT_EQ(column("矿山名称", 1), "金山金矿");
 
-  setBoxText(c.p1DATA[16], "浅孔留矿法");
-  setBoxText(c.p1DATA[17], "101");
+  forms::setBoxText(c.p1DATA[16], "浅孔留矿法");
+  forms::setBoxText(c.p1DATA[17], "101");
   screen->runCommand("SAVE");
   EXPECT_EQ(messages.texts().last(), "[采矿回采率]'栏数字超范围!");
   EXPECT_EQ(screen->pages()->currentKey(), "Second");
   EXPECT_EQ(column("矿山名称", 1), "金山金矿");
-  setBoxText(c.p1DATA[17], "95");
+  forms::setBoxText(c.p1DATA[17], "95");
   screen->runCommand("SAVE");
   EXPECT_FALSE(screen->isModified());
   EXPECT_EQ(column("矿山名称", 1), "银山矿");
@@ -163,8 +163,8 @@ TEST_F(NewRegScreenTest, ACompletionRefusedForAnEmptyDepthShowsTheDepthBox) {
   screen->parentWidget()->resize(ui::twipsToPixels(10400), ui::twipsToPixels(7000));
   settle();
   RegisterControls& c = screen->controls();
-  setBoxText(c.p1DATA[23], QString());
-  setBoxText(c.p1DATA[24], QString());
+  forms::setBoxText(c.p1DATA[23], QString());
+  forms::setBoxText(c.p1DATA[24], QString());
   c.Command1[3]->click();  // 办理完成
   ASSERT_FALSE(messages.shown.isEmpty());
   EXPECT_EQ(messages.texts().first(), "[开采深度]栏必须填写!") << messages.texts().join('|').toStdString();

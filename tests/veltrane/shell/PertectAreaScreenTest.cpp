@@ -48,7 +48,7 @@ TEST_F(PertectAreaScreenTest, CalculateRoundsTheAreaOnceToThreeDecimals) {
     screen->selectTab(QStringLiteral("Area_Range"));
     ASSERT_TRUE(c.CALCOM->isEnabled());
     c.CALCOM->click();
-    EXPECT_EQ(boxText(c.p1DATA[3]), QString::fromLatin1(k.shown));
+    EXPECT_EQ(forms::boxText(c.p1DATA[3]), QString::fromLatin1(k.shown));
   }
   EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
 }

@@ -38,12 +38,12 @@ class SpatialOverlapChecks : public SpatialChecks {
 
 class PreAreaOverlapCompletionTest : public ::testing::TestWithParam<TestEngine> {
  protected:
-  CompletionOutcome complete(SpatialChecks& checks, qint32 serial) {
+  forms::CompletionOutcome complete(SpatialChecks& checks, qint32 serial) {
     CompletionRun run{data.conn(),          &maps.context,      checks, data.folder().filePath("VOR.LOG"),
                       ui::askOver(nullptr), [] {
                         return true; }};
     draft.setProjectType(type);
-    const CompletionOutcome done = completeDelineation(run, draft, serial, "金山矿区");
+    const forms::CompletionOutcome done = completeDelineation(run, draft, serial, "金山矿区");
     type = draft.projectType().value_or(type);
     return done;
   }
@@ -72,7 +72,7 @@ TEST_P(PreAreaOverlapCompletionTest, NoLeavesTheCaseSavedAndYesCompletesIt) {
   SpatialOverlapChecks checks(data.conn(), maps.mapDb);
 
   scripted.messages.answers = {ui::MsgAnswer::No};
-  EXPECT_EQ(complete(checks, -1).status, CompletionStatus::Stopped);
+  EXPECT_EQ(complete(checks, -1).status, forms::CompletionStatus::Stopped);
   EXPECT_EQ(checks.asked, QStringList{kPreAreaOverlapCompletionTable});
   EXPECT_TRUE(scripted.messages.texts().contains("申请区域与其他区域有重叠,是否继续?"));
   EXPECT_EQ(data.count(kPreAreaOverlapCompletionTable, "项目类型=10"), 1);
@@ -81,7 +81,7 @@ TEST_P(PreAreaOverlapCompletionTest, NoLeavesTheCaseSavedAndYesCompletesIt) {
   // The case was stored: the second run rewrites it and completes it after Yes.
   type = 10;
   scripted.messages.answers = {ui::MsgAnswer::Yes};
-  ASSERT_EQ(complete(checks, 1).status, CompletionStatus::Completed)
+  ASSERT_EQ(complete(checks, 1).status, forms::CompletionStatus::Completed)
       << scripted.messages.texts().join('\n').toStdString();
   EXPECT_EQ(data.count(kPreAreaOverlapCompletionTable, "项目类型=1010"), 1);
   EXPECT_EQ(maps.rows(kPreAreaOverlapCompletionTable, 1), 1);

@@ -91,11 +91,11 @@ TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
   PreAreaControls& c = screen->controls();
   const auto p1 = [&c](int i) { return c.p1DATA[size_t(i)]; };
   const auto sp = [&c](int i) { return c.SPdata[size_t(i)]; };
-  setBoxText(p1(0), QStringLiteral("华北矿业公司"));
-  setBoxText(p1(4), QStringLiteral("金山矿区"));
-  setBoxText(p1(8), QStringLiteral("2004/03/15"));
-  setBoxText(p1(7), QStringLiteral("2.6"));
-  EXPECT_EQ(boxText(p1(9)), QStringLiteral("2006/09/15"));  // the end follows the period
+  forms::setBoxText(p1(0), QStringLiteral("华北矿业公司"));
+  forms::setBoxText(p1(4), QStringLiteral("金山矿区"));
+  forms::setBoxText(p1(8), QStringLiteral("2004/03/15"));
+  forms::setBoxText(p1(7), QStringLiteral("2.6"));
+  EXPECT_EQ(forms::boxText(p1(9)), QStringLiteral("2006/09/15"));  // the end follows the period
   c.KnCOM->setCurrentIndex(0);
   emit c.KnCOM->activated(0);
   EXPECT_TRUE(c.p1DATA[22]->isEnabled());
@@ -114,13 +114,13 @@ TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
 
   choose(screen, QStringLiteral("旧矿区"));
   choose(screen, QStringLiteral("金山矿区"));
-  EXPECT_EQ(boxText(p1(9)), QStringLiteral("2006/09/15"));
-  EXPECT_EQ(boxText(sp(5)), QStringLiteral("金山矿区"));
+  EXPECT_EQ(forms::boxText(p1(9)), QStringLiteral("2006/09/15"));
+  EXPECT_EQ(forms::boxText(sp(5)), QStringLiteral("金山矿区"));
   EXPECT_FALSE(screen->isModified());
 
   // A second delineation of the same name is refused.
   choose(screen, screen->list()->item(screen->list()->count() - 1)->text());
-  setBoxText(p1(4), QStringLiteral("金山矿区"));
+  forms::setBoxText(p1(4), QStringLiteral("金山矿区"));
   messages.shown.clear();
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("矿区《金山矿区》在库内已存在！请修改[矿区名称]后再保存。")});
@@ -133,16 +133,16 @@ TEST_F(PreAreaScreenTest, TheLinkedLicenceIsLookedUpAsAValue) {
                   {QStringLiteral("项目档案号"), QStringLiteral("档001")}});
   Pre_Area* screen = open();
   EXPECT_TRUE(screen->Get_DAH(QStringLiteral("4200000110001")));
-  EXPECT_EQ(boxText(screen->controls().p1DATA[21]), QStringLiteral("档001"));
+  EXPECT_EQ(forms::boxText(screen->controls().p1DATA[21]), QStringLiteral("档001"));
   EXPECT_FALSE(screen->Get_DAH(QStringLiteral("x' or '1'='1")));
-  EXPECT_EQ(boxText(screen->controls().p1DATA[21]), QString());
+  EXPECT_EQ(forms::boxText(screen->controls().p1DATA[21]), QString());
 }
 
 TEST_F(PreAreaScreenTest, UnsavedEditsAreRefusedByTheApprovalButtons) {
   addDelineation(1, QStringLiteral("甲矿区"));
   Pre_Area* screen = open();
   choose(screen, QStringLiteral("甲矿区"));
-  setBoxText(screen->controls().p1DATA[1], QStringLiteral("010"));
+  forms::setBoxText(screen->controls().p1DATA[1], QStringLiteral("010"));
   messages.shown.clear();
   screen->Command1_Click(2);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请保存当前编辑内容后再操作!")});
@@ -180,8 +180,8 @@ TEST_F(PreAreaScreenTest, ValuesOnSeveralLinesStandOnOneLineOfTheDefaultLetter) 
   typeText(reserves, QStringLiteral("10万吨"));
   QTest::keyClick(reserves, Qt::Key_Return);
   typeText(reserves, QStringLiteral("20万吨"));
-  ASSERT_EQ(boxText(reserves), QStringLiteral("10万吨\n20万吨"));
-  setBoxText(c.p1DATA[6], QStringLiteral("\n5万吨/年\n(一期)"));
+  ASSERT_EQ(forms::boxText(reserves), QStringLiteral("10万吨\n20万吨"));
+  forms::setBoxText(c.p1DATA[6], QStringLiteral("\n5万吨/年\n(一期)"));
   screen->runCommand(QStringLiteral("SAVE"));
   ASSERT_FALSE(screen->isModified()) << messages.texts().join('\n').toStdString();
   screen->runCommand(QStringLiteral("Print"));

@@ -52,7 +52,7 @@ void RegFixture::settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
-void RegFixture::showCase(RegScreen* screen) {
+void RegFixture::showCase(forms::RegScreen* screen) {
   QMdiSubWindow* sub = shell->area->addSubWindow(screen);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   screen->load();
@@ -71,13 +71,13 @@ void RegFixture::addCase(const QString& table, qint32 serial, int projectType, c
   ASSERT_TRUE(conn.insertRow(table, columns, values).ok);
 }
 
-void RegFixture::chooseEntry(RegScreen* screen, const QString& text) {
+void RegFixture::chooseEntry(forms::RegScreen* screen, const QString& text) {
   for (int i = 0; i < screen->list()->count(); ++i)
     if (screen->list()->item(i)->text() == text) screen->list()->setCurrentRow(i);
   settle();
 }
 
-QStringList RegFixture::entries(const AppList* list) {
+QStringList RegFixture::entries(const forms::AppList* list) {
   QStringList texts;
   for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
   return texts;
@@ -95,7 +95,7 @@ QStringList RegFixture::logLines() {
   return gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
-QStringList RegFixture::tabKeys(const RegScreen* screen, QStringList* captions) {
+QStringList RegFixture::tabKeys(const forms::RegScreen* screen, QStringList* captions) {
   const QTabBar* tabs = screen->pages()->tabBar();
   QStringList keys;
   for (int i = 0; i < tabs->count(); ++i) {

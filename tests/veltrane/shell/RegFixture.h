@@ -17,15 +17,19 @@
 #include <QMdiArea>
 #include <memory>
 
+namespace forms {
 class AppList;
+}  // namespace forms
+namespace forms {
 class RegScreen;
+}  // namespace forms
 
-class TestRegShell : public RegShell {
+class TestRegShell : public forms::RegShell {
  public:
   explicit TestRegShell(db::Connection& connection);
 
   db::Connection& mainConn() override { return mConnection; }
-  RegState& regState() override { return state; }
+  forms::RegState& regState() override { return state; }
   const std::array<bool, 7>& openRegForms() const override { return openForms; }
   void setRegFormOpen(int formFlag, bool open) override { openForms[size_t(formFlag)] = open; }
   bool regBrowse() const override { return browse; }
@@ -47,10 +51,10 @@ class TestRegShell : public RegShell {
   bool registerMenuEnabled() const override { return menuEnabled; }
   void setRegisterMenuEnabled(bool enabled) override { menuEnabled = enabled; }
   void showHelp(QWidget*, int context) override { helpContexts << context; }
-  MapContext* mapContext() override { return nullptr; }
-  RegServices& services() override { return registry; }
+  forms::MapContext* mapContext() override { return nullptr; }
+  forms::RegServices& services() override { return registry; }
 
-  RegState state;
+  forms::RegState state;
   std::array<bool, 7> openForms{};
   bool browse = false;
   QString table;
@@ -65,7 +69,7 @@ class TestRegShell : public RegShell {
   bool mainStatusBarVisible = false;
   bool menuEnabled = true;
   QList<int> helpContexts;
-  RegServices registry;
+  forms::RegServices registry;
 
  private:
   db::Connection& mConnection;
@@ -87,19 +91,19 @@ class RegFixture : public ::testing::Test {
     showCase(screen);
     return screen;
   }
-  void showCase(RegScreen* screen);
+  void showCase(forms::RegScreen* screen);
   /// Adds a row of a case table: 申请序号, 项目类型, 矿山名称, then the given columns.
   void addCase(const QString& table, qint32 serial, int projectType, const QString& mine, const QVariantMap& more = {});
   /// Chooses the entry of the screen's list that shows the text.
-  static void chooseEntry(RegScreen* screen, const QString& text);
+  static void chooseEntry(forms::RegScreen* screen, const QString& text);
   /// The texts of a list's entries, in order.
-  static QStringList entries(const AppList* list);
+  static QStringList entries(const forms::AppList* list);
   /// The row of a case table; empty when there is none.
   db::Record caseRow(const QString& table, qint32 serial);
   /// The lines of the operation log.
   static QStringList logLines();
   /// The keys of the screen's tabs, in order; with captions the tabs' texts go there.
-  static QStringList tabKeys(const RegScreen* screen, QStringList* captions = nullptr);
+  static QStringList tabKeys(const forms::RegScreen* screen, QStringList* captions = nullptr);
   /// Processes pending events (deferred focus changes, layouts).
   static void settle();
 

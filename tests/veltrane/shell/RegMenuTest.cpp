@@ -45,7 +45,7 @@ class RegMenuTest : public ShellFixture {
     writeCompleteIni();
     LoginService service(*state, nullptr);
     service.Readini(iniPath());
-    ASSERT_EQ(service.Connect_DB("CLERK", ""), LoginOutcome::Connected);
+    ASSERT_EQ(service.Connect_DB("CLERK", ""), forms::LoginOutcome::Connected);
   }
   // The main window after the login, with 采矿权新立申请 chosen.
   static void openFromMenu(MAINMENU& window) {
@@ -65,7 +65,7 @@ TEST_F(RegMenuTest, TheMenuItemOpensRegisterOnThePendingApplications) {
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->windowTitle(), schema::kRegisterTable);
   EXPECT_TRUE(screen->isPending());
-  EXPECT_TRUE(state->gOpenRegForms[kRegisterFlag]);
+  EXPECT_TRUE(state->gOpenRegForms[forms::kRegisterFlag]);
   EXPECT_EQ(state->gQueryTable, schema::kRegisterTable);
   EXPECT_TRUE(window.statusBar()->isHidden());
 
@@ -84,7 +84,7 @@ TEST_F(RegMenuTest, TheMenuItemOpensRegisterOnThePendingApplications) {
   screen->runCommand(QStringLiteral("Exit"));
   EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
   EXPECT_FALSE(window.statusBar()->isHidden());
-  EXPECT_FALSE(state->gOpenRegForms[kRegisterFlag]);
+  EXPECT_FALSE(state->gOpenRegForms[forms::kRegisterFlag]);
   EXPECT_EQ(state->gCurEntityOID, -1);
 }
 

@@ -29,8 +29,8 @@ class RegPickersTest : public RegFixture {
         conn.execute(QStringLiteral("update ") + schema::kParameterTable + QStringLiteral(" set 发证机关=?"), {unit})
             .ok);
   }
-  static const DistrictNode* find(const std::vector<DistrictNode>& nodes, const QString& key) {
-    for (const DistrictNode& node : nodes)
+  static const forms::DistrictNode* find(const std::vector<forms::DistrictNode>& nodes, const QString& key) {
+    for (const forms::DistrictNode& node : nodes)
       if (node.key == key) return &node;
     return nullptr;
   }
@@ -45,21 +45,22 @@ QTreeWidgetItem* itemWithText(QTreeWidget* tree, const QString& text) {
 }  // namespace
 
 TEST_F(RegPickersTest, ProvinceTreeHoldsPrefecturesWithPlaceholders) {
-  const std::vector<DistrictNode> nodes = readValue(districtNodes(conn, readValue(districtProvince(conn)), {}));
+  const std::vector<forms::DistrictNode> nodes =
+      readValue(forms::districtNodes(conn, readValue(forms::districtProvince(conn)), {}));
   ASSERT_FALSE(nodes.empty());
   EXPECT_EQ(nodes.front().key, QStringLiteral("root"));
   EXPECT_EQ(nodes.front().text, QStringLiteral("湖北省"));
-  const DistrictNode* wuhan = find(nodes, QStringLiteral("A4201"));
+  const forms::DistrictNode* wuhan = find(nodes, QStringLiteral("A4201"));
   ASSERT_NE(wuhan, nullptr);
   EXPECT_EQ(wuhan->text, QStringLiteral("武汉市"));
   EXPECT_EQ(wuhan->parentKey, QStringLiteral("root"));
-  const DistrictNode* placeholder = find(nodes, QStringLiteral("B0"));
+  const forms::DistrictNode* placeholder = find(nodes, QStringLiteral("B0"));
   ASSERT_NE(placeholder, nullptr);
   EXPECT_EQ(placeholder->text, QStringLiteral("NULL"));
   EXPECT_EQ(placeholder->parentKey, QStringLiteral("A4201"));
-  for (const DistrictNode& node : nodes) EXPECT_FALSE(node.key.startsWith(u'C')) << node.key.toStdString();
+  for (const forms::DistrictNode& node : nodes) EXPECT_FALSE(node.key.startsWith(u'C')) << node.key.toStdString();
 
-  const std::vector<DistrictNode> counties = readValue(countyNodes(conn, QStringLiteral("A4201")));
+  const std::vector<forms::DistrictNode> counties = readValue(forms::countyNodes(conn, QStringLiteral("A4201")));
   ASSERT_FALSE(counties.empty());
   EXPECT_EQ(counties.front().key, QStringLiteral("C420102"));
   EXPECT_EQ(counties.front().text, QStringLiteral("江岸区"));
@@ -73,7 +74,8 @@ TEST_F(RegPickersTest, NationalTreeAndCodesThatNeverShow) {
   ASSERT_TRUE(conn.insertRow(QStringLiteral("行政区代码"), {QStringLiteral("代码"), QStringLiteral("名称")},
                              {QStringLiteral("300100"), QStringLiteral("特区")})
                   .ok);
-  const std::vector<DistrictNode> nodes = readValue(districtNodes(conn, readValue(districtProvince(conn)), {}));
+  const std::vector<forms::DistrictNode> nodes =
+      readValue(forms::districtNodes(conn, readValue(forms::districtProvince(conn)), {}));
   ASSERT_FALSE(nodes.empty());
   EXPECT_EQ(nodes.front().key, QStringLiteral("root"));
   EXPECT_EQ(nodes.front().text, QStringLiteral("Ostrovar"));
@@ -83,7 +85,7 @@ TEST_F(RegPickersTest, NationalTreeAndCodesThatNeverShow) {
   EXPECT_EQ(find(nodes, QStringLiteral("A20")), nullptr);
   EXPECT_EQ(find(nodes, QStringLiteral("B3001")), nullptr);
   // The transfer screen's variant: provinces at the top, no common node.
-  const std::vector<DistrictNode> flat = readValue(districtNodes(conn, 10, {false}));
+  const std::vector<forms::DistrictNode> flat = readValue(forms::districtNodes(conn, 10, {false}));
   EXPECT_EQ(find(flat, QStringLiteral("root")), nullptr);
   EXPECT_TRUE(find(flat, QStringLiteral("A42"))->parentKey.isEmpty());
 }
@@ -99,16 +101,17 @@ TEST_F(RegPickersTest, TheCodeANodeWrites) {
                {"B4201", "", "420100"},
                {"C420102", "", "420102"}};
   for (const Case& c : cases)
-    EXPECT_EQ(districtCode(QString::fromUtf8(c.key), QString::fromUtf8(c.unit)), QString::fromUtf8(c.code)) << c.key;
+    EXPECT_EQ(forms::districtCode(QString::fromUtf8(c.key), QString::fromUtf8(c.unit)), QString::fromUtf8(c.code))
+        << c.key;
 }
 
 TEST_F(RegPickersTest, PickerLoadsCountiesOnceAndClosesOnADoubleClickInPendingMode) {
   auto* box = new QLineEdit(&page);
-  DistrictPicker picker(conn, box, QStringLiteral("420100 武汉市国土资源局"), &page);
+  forms::DistrictPicker picker(conn, box, QStringLiteral("420100 武汉市国土资源局"), &page);
   bool pending = true;
   int chosen = 0;
   picker.setDoubleClickRule([&] { return pending; });
-  QObject::connect(&picker, &DistrictPicker::chosen, [&] { ++chosen; });
+  QObject::connect(&picker, &forms::DistrictPicker::chosen, [&] { ++chosen; });
   picker.init_tvw1();
   QTreeWidgetItem* root = picker.topLevelItem(0);
   ASSERT_NE(root, nullptr);
@@ -142,8 +145,8 @@ TEST_F(RegPickersTest, PickerLoadsCountiesOnceAndClosesOnADoubleClickInPendingMo
 
 TEST_F(RegPickersTest, PickerCanWriteTheCodeWithTheNamesOfItsLevels) {
   auto* box = new QLineEdit(&page);
-  DistrictPicker picker(conn, box, QStringLiteral("420000 湖北省国土资源厅"), &page);
-  picker.setWrites(DistrictPicker::Writes::CodeAndNames);
+  forms::DistrictPicker picker(conn, box, QStringLiteral("420000 湖北省国土资源厅"), &page);
+  picker.setWrites(forms::DistrictPicker::Writes::CodeAndNames);
   picker.init_tvw1();
   QTreeWidgetItem* wuhan = itemWithText(&picker, QStringLiteral("武汉市"));
   wuhan->setExpanded(true);
@@ -158,7 +161,7 @@ TEST_F(RegPickersTest, MineralTreeTakesEachCodeOnceInCodeOrder) {
                              {QStringLiteral("矿类"), QStringLiteral("矿产代码"), QStringLiteral("矿产名称")},
                              {70010, 11001, QStringLiteral("煤（重复）")})
                   .ok);
-  const std::vector<MineralCategoryNode> tree = readValue(mineralTree(conn));
+  const std::vector<forms::MineralCategoryNode> tree = readValue(forms::mineralTree(conn));
   ASSERT_EQ(tree.size(), 10u);
   EXPECT_EQ(tree[0].key, QStringLiteral("root0"));
   EXPECT_EQ(tree[0].text, QStringLiteral("能源矿产"));
@@ -170,7 +173,7 @@ TEST_F(RegPickersTest, MineralTreeTakesEachCodeOnceInCodeOrder) {
 }
 
 TEST_F(RegPickersTest, TypingANameFillsTheBoxAndOpensTheList) {
-  MineralEntry entry(conn, shell->minerals, &page, QRectF(1000, 100, 2000, 300), QRectF(3000, 100, 300, 300));
+  forms::MineralEntry entry(conn, shell->minerals, &page, QRectF(1000, 100, 2000, 300), QRectF(3000, 100, 300, 300));
   auto* designScale = new QLabel(QStringLiteral("万吨/年"), &page);
   auto* reserves = new QLabel(QStringLiteral("万吨"), &page);
   entry.setUnitLabels(designScale, reserves);
@@ -191,7 +194,7 @@ TEST_F(RegPickersTest, TypingANameFillsTheBoxAndOpensTheList) {
 }
 
 TEST_F(RegPickersTest, TheNameListShowsEightWholeRowsWithRoomBetweenThem) {
-  MineralEntry entry(conn, shell->minerals, &page, QRectF(1000, 100, 2000, 300), QRectF(3000, 100, 300, 300));
+  forms::MineralEntry entry(conn, shell->minerals, &page, QRectF(1000, 100, 2000, 300), QRectF(3000, 100, 300, 300));
   page.resize(600, 800);
   page.show();
   QListWidget* list = entry.nameList();
@@ -211,13 +214,13 @@ TEST_F(RegPickersTest, TheNameListShowsEightWholeRowsWithRoomBetweenThem) {
 }
 
 TEST_F(RegPickersTest, ChoosingInTheTreeSetsTheUnits) {
-  MineralEntry entry(conn, shell->minerals, &page, QRectF(1000, 100, 2000, 300), QRectF(3000, 100, 300, 300));
+  forms::MineralEntry entry(conn, shell->minerals, &page, QRectF(1000, 100, 2000, 300), QRectF(3000, 100, 300, 300));
   auto* designScale = new QLabel(QStringLiteral("万吨/年"), &page);
   auto* reserves = new QLabel(QStringLiteral("万吨"), &page);
   entry.setUnitLabels(designScale, reserves);
   entry.init_tvw2();
   int chosen = 0;
-  QObject::connect(&entry, &MineralEntry::chosen, [&] { ++chosen; });
+  QObject::connect(&entry, &forms::MineralEntry::chosen, [&] { ++chosen; });
   QTreeWidgetItem* gas = itemWithText(entry.tree(), QStringLiteral("11004 天然气"));
   ASSERT_NE(gas, nullptr);
   emit entry.tree()->itemClicked(gas, 0);
@@ -235,7 +238,7 @@ TEST_F(RegPickersTest, ChoosingInTheTreeSetsTheUnits) {
 
 TEST(RegCodedListTest, TheOpenListShowsEveryEntryWhole) {
   QWidget page;
-  auto* combo = new CodedCombo(CodedCombo::Kind::TypedOrChosen, &page);
+  auto* combo = new forms::CodedCombo(forms::CodedCombo::Kind::TypedOrChosen, &page);
   combo->addItems({QStringLiteral("110. 国有企业"), QStringLiteral("143. 国有与集体联营企业"),
                    QStringLiteral("210. 合资经营企业（港或澳、台资）")});
   combo->setGeometry(10, 10, 90, 24);
@@ -249,16 +252,16 @@ TEST(RegCodedListTest, TheOpenListShowsEveryEntryWhole) {
 }
 
 TEST(RegCodedListTest, StoredValueChoosesTheFirstEntryThatHoldsIt) {
-  CodedCombo combo(CodedCombo::Kind::ListOnly);
+  forms::CodedCombo combo(forms::CodedCombo::Kind::ListOnly);
   combo.addItems({QStringLiteral("一次性缴纳"), QStringLiteral("分期缴纳"), QStringLiteral("折股"),
                   QStringLiteral("转增国家资本"), QStringLiteral("部分转增国家资本，部分一次性缴清")});
   int clicks = 0;
-  QObject::connect(&combo, &CodedCombo::clicked, [&] { ++clicks; });
-  Set_Combo_Data(&combo, QStringLiteral("转增国家资本"));
+  QObject::connect(&combo, &forms::CodedCombo::clicked, [&] { ++clicks; });
+  forms::Set_Combo_Data(&combo, QStringLiteral("转增国家资本"));
   EXPECT_EQ(combo.currentIndex(), 3);
   EXPECT_EQ(clicks, 1);  // a choice by the program runs the Click too
-  Set_Combo_Data(&combo, QStringLiteral("全额"));
+  forms::Set_Combo_Data(&combo, QStringLiteral("全额"));
   EXPECT_EQ(combo.currentIndex(), -1);
-  Set_Combo_Data(&combo, QString());
+  forms::Set_Combo_Data(&combo, QString());
   EXPECT_EQ(combo.currentIndex(), -1);
 }

@@ -61,7 +61,7 @@ TEST_F(RegRegisterTest, OpensFromTheMenuWithItsPagesListAndToolbar) {
   Register* screen = openFromMenu();
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->windowTitle(), schema::kRegisterTable);
-  EXPECT_TRUE(shell->openForms[kRegisterFlag]);
+  EXPECT_TRUE(shell->openForms[forms::kRegisterFlag]);
   EXPECT_EQ(shell->table, schema::kRegisterTable);
   auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
   EXPECT_EQ(sub->pos(), QPoint(0, 0));
@@ -80,7 +80,7 @@ TEST_F(RegRegisterTest, OpensFromTheMenuWithItsPagesListAndToolbar) {
   EXPECT_EQ(screen->pages()->currentKey(), QStringLiteral("First"));
   EXPECT_FALSE(screen->page(0)->isHidden());
 
-  RegToolbar* tool = screen->toolbar();
+  forms::RegToolbar* tool = screen->toolbar();
   EXPECT_EQ(tool->keys(), (QStringList{QStringLiteral("ReadDisk"), QStringLiteral("OPEN"), QStringLiteral("SAVE"),
                                        QStringLiteral("Delete"), QStringLiteral("Map"), QStringLiteral("Check"),
                                        QStringLiteral("Print"), QStringLiteral("Find"), QStringLiteral("Exit"),
@@ -162,7 +162,7 @@ TEST_F(RegRegisterTest, WithdrawingAnApplication) {
 
 TEST_F(RegRegisterTest, WithdrawalRefusalsLeaveEverythingAsItWas) {
   addRegistered(1, QStringLiteral("登记矿"), QStringLiteral("4200000110001"));
-  shell->state.querySelection = RecordSelection::byLicence(QStringLiteral("4200000110001"));
+  shell->state.querySelection = forms::RecordSelection::byLicence(QStringLiteral("4200000110001"));
   Register* screen = openFromMenu();
   ASSERT_TRUE(screen->isSelectionMode());
   messages.answers = {ui::MsgAnswer::Yes, ui::MsgAnswer::No};
@@ -190,10 +190,10 @@ TEST_F(RegRegisterTest, NothingToWithdrawOnTheNewApplicationEntry) {
 
 TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
   addApplication(3, QStringLiteral("甲矿"));
-  PrintPage page = PrintPage::Licence;
+  forms::PrintPage page = forms::PrintPage::Licence;
   int prints = 0;
   coords::CurrentProject printed;
-  shell->registry.printCase = [&](QWidget*, PrintPage chosen, const coords::CurrentProject& project) {
+  shell->registry.printCase = [&](QWidget*, forms::PrintPage chosen, const coords::CurrentProject& project) {
     page = chosen;
     printed = project;
     ++prints;
@@ -210,7 +210,7 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
                                              {16, QStringLiteral("12.34567")},
                                              {17, QStringLiteral("2004/05/06")},
                                              {18, QStringLiteral("2009/05/06")}};
-  for (const auto& [index, text] : boxes) setBoxText(c.SPdata[size_t(index)], text);
+  for (const auto& [index, text] : boxes) forms::setBoxText(c.SPdata[size_t(index)], text);
   screen->setModified(true);
   screen->runCommand(QStringLiteral("Print"));
   EXPECT_EQ(prints, 0);
@@ -219,8 +219,8 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
   screen->setModified(false);
   screen->runCommand(QStringLiteral("Print"));
   ASSERT_EQ(prints, 1);
-  EXPECT_EQ(page, PrintPage::ApprovalPage);  // the toolbar opens page 0 with no option
-  const PrintTexts& print = shell->state.print;
+  EXPECT_EQ(page, forms::PrintPage::ApprovalPage);  // the toolbar opens page 0 with no option
+  const forms::PrintTexts& print = shell->state.print;
   EXPECT_EQ(shell->project.printSqxh, db::CaseSerial(3));
   EXPECT_EQ(shell->project.table, schema::kRegisterTable);
   EXPECT_EQ(printed.printSqxh, db::CaseSerial(3));  // the service is handed the case it prints
@@ -245,7 +245,7 @@ TEST_F(RegRegisterTest, FeeButtonsNeedALicenceAndAnUpgradedDatabase) {
   Register* screen = openFromMenu();
   screen->Command_JKSJ_Click(0);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未配许可证号!")});
-  setBoxText(screen->controls().SPdata[7], QStringLiteral("4200000110001"));
+  forms::setBoxText(screen->controls().SPdata[7], QStringLiteral("4200000110001"));
   shell->upgraded = false;
   screen->Command_JKSJ_Click(0);
   EXPECT_EQ(messages.texts().last(), QStringLiteral("数据库未升级，不能进行此操作!"));
@@ -304,7 +304,7 @@ TEST_F(RegRegisterTest, TheReviewPageSummaryIsNoEdit) {
 TEST_F(RegRegisterTest, SelectionModeFromTheLicenceQuery) {
   addRegistered(1, QStringLiteral("登记矿"), QStringLiteral("4200000110001"));
   addApplication(2, QStringLiteral("待办矿"));
-  shell->state.querySelection = RecordSelection::byLicence(QStringLiteral("4200000110001"));
+  shell->state.querySelection = forms::RecordSelection::byLicence(QStringLiteral("4200000110001"));
   Register* screen = openFromMenu();
   EXPECT_TRUE(screen->isSelectionMode());
   EXPECT_EQ(screen->windowTitle(), schema::kRegisterTable);
@@ -324,7 +324,7 @@ TEST_F(RegRegisterTest, BrowseModeForACaseScreen) {
   addRegistered(1, QStringLiteral("登记矿"), QStringLiteral("4200000110001"));
   shell->browse = true;
   shell->menuEnabled = false;
-  shell->state.querySelection = RecordSelection::byLicence(QStringLiteral("4200000110001"));
+  shell->state.querySelection = forms::RecordSelection::byLicence(QStringLiteral("4200000110001"));
   Register* screen = showRegister(*shell);
   EXPECT_EQ(screen->windowTitle(), QStringLiteral("Veltrane项目浏览"));
   EXPECT_TRUE(screen->isBrowse());
@@ -340,7 +340,7 @@ TEST_F(RegRegisterTest, BrowseModeForACaseScreen) {
   EXPECT_TRUE(messages.shown.isEmpty());
   EXPECT_TRUE(shell->menuEnabled);
   EXPECT_FALSE(shell->browse);
-  EXPECT_FALSE(shell->openForms[kRegisterFlag]);
+  EXPECT_FALSE(shell->openForms[forms::kRegisterFlag]);
 }
 
 TEST_F(RegRegisterTest, MapAndCheckHandTheCurrentCaseOver) {
@@ -370,14 +370,14 @@ TEST_F(RegRegisterTest, MapAndCheckHandTheCurrentCaseOver) {
 TEST_F(RegRegisterTest, EveryFieldStandsWhereItsRowOfTheFieldTableSays) {
   Register* screen = openFromMenu();
   const RegisterControls& c = screen->controls();
-  const auto boxOf = [&](const FieldSpec& field) -> QWidget* {
+  const auto boxOf = [&](const forms::FieldSpec& field) -> QWidget* {
     if (field.array == kP1Array) return c.p1DATA[size_t(field.index)];
     if (field.array == kSpArray) return c.SPdata[size_t(field.index)];
     if (field.array == kComboArray) return c.Combo1[size_t(field.index)];
     if (field.array == kMineralBox) return c.KCDM;
     return c.Grid_Graph1->widget();
   };
-  for (const FieldSpec& field : registerFields().rows()) {
+  for (const forms::FieldSpec& field : registerFields().rows()) {
     const std::string name = QStringLiteral("%1(%2)").arg(field.array).arg(field.index).toStdString();
     QWidget* box = boxOf(field);
     ASSERT_NE(box, nullptr) << name;

@@ -123,7 +123,7 @@ TEST_F(RegScreenshotTest, EveryPageWithACaseLoaded) {
 
   // The read-only viewer a case screen opens.
   shell->browse = true;
-  shell->state.querySelection = RecordSelection::byLicence(QStringLiteral("4200000410003"));
+  shell->state.querySelection = forms::RecordSelection::byLicence(QStringLiteral("4200000410003"));
   Register* viewer = showRegister(*shell);
   viewer->selectTab(QStringLiteral("Area_Range"));
   shoot(folder, QStringLiteral("register-6-browse.png"));

@@ -65,7 +65,7 @@ TEST_F(RegisterShowTest, AcquisitionBoxesShowTheCasesOwnValuesAndASaveKeepsThem)
     EXPECT_EQ(boxes.p1(35), QStringLiteral("350")) << c.mode;
     EXPECT_FALSE(screen->isModified());
 
-    setBoxText(boxes.p1DATA[1], QStringLiteral("0714-1234567"));
+    forms::setBoxText(boxes.p1DATA[1], QStringLiteral("0714-1234567"));
     screen->runCommand(QStringLiteral("SAVE"));
     EXPECT_FALSE(screen->isModified()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(column(QStringLiteral("勘查许可证号"), 2).toString(), QString::fromUtf8(c.exploration));
@@ -83,7 +83,7 @@ TEST_F(RegisterShowTest, AStoredTextLongerThanItsBoxShowsWholeAndIsSavedBackUnch
   choose(screen, 1);
   EXPECT_EQ(boxes.p1(9), bank);
 
-  setBoxText(boxes.p1DATA[0], QStringLiteral("甲公司"));
+  forms::setBoxText(boxes.p1DATA[0], QStringLiteral("甲公司"));
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_FALSE(screen->isModified());
   EXPECT_EQ(column(QStringLiteral("开户银行"), 1).toString(), bank);
@@ -96,7 +96,7 @@ TEST_F(RegisterShowTest, AStoredTextLongerThanItsBoxShowsWholeAndIsSavedBackUnch
 }
 
 TEST(MultiLineBoxTest, ATextSetByTheProgramShowsWholeWhileTypingKeepsTheLimit) {
-  MultiLineBox box;
+  forms::MultiLineBox box;
   box.setMaxLength(5);
   box.setText(QStringLiteral("abcdefgh"));
   EXPECT_EQ(box.text(), QStringLiteral("abcdefgh"));

@@ -23,7 +23,7 @@ namespace {
 // A screen and its issue-date boxes (year, month, day).
 struct IssueDateScreen {
   const char* name;
-  RegScreen* screen;
+  forms::RegScreen* screen;
   std::array<QWidget*, 3> date;
 };
 
@@ -57,9 +57,9 @@ class ScreenCloseTest : public RegFixture {
       if (s.date[0]->isVisible()) break;
     }
     ASSERT_TRUE(s.date[0]->isVisible());
-    setBoxText(s.date[0], QStringLiteral("2005"));
-    setBoxText(s.date[1], QStringLiteral("13"));
-    setBoxText(s.date[2], QStringLiteral("1"));
+    forms::setBoxText(s.date[0], QStringLiteral("2005"));
+    forms::setBoxText(s.date[1], QStringLiteral("13"));
+    forms::setBoxText(s.date[2], QStringLiteral("1"));
     s.date[0]->setFocus();
     settle();
     s.date[1]->setFocus();
@@ -83,8 +83,9 @@ class ScreenCloseTest : public RegFixture {
 
 TEST_F(ScreenCloseTest, AScreenDeletedWithTheFocusInARefusedIssueDateRunsNoCheck) {
   // The screen itself deleted (its boxes go while the focus stands in one of them), or its MDI window.
-  const std::function<QWidget*(RegScreen*)> deleted[] = {[](RegScreen* screen) -> QWidget* { return screen; },
-                                                         [](RegScreen* screen) { return screen->parentWidget(); }};
+  const std::function<QWidget*(forms::RegScreen*)> deleted[] = {
+      [](forms::RegScreen* screen) -> QWidget* { return screen; },
+      [](forms::RegScreen* screen) { return screen->parentWidget(); }};
   for (const auto& which : deleted) {
     for (const auto& openScreen : screens) {
       const IssueDateScreen s = openScreen();

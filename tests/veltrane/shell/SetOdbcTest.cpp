@@ -70,11 +70,12 @@ TEST_F(SetOdbc, PathRules) {
       {dir + "/missing/new.mdb", "mdb", std::nullopt},  // a folder that does not exist
       {dir + "/", "mdb", std::nullopt},                 // no file name
   };
-  for (const Case& c : cases) EXPECT_EQ(normaliseSettingsPath(c.text, c.extension), c.expected) << c.text.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(forms::normaliseSettingsPath(c.text, c.extension), c.expected) << c.text.toStdString();
 }
 
 TEST_F(SetOdbc, OpensOnTheCurrentSettings) {
-  SetODBC dialog(*state);
+  forms::SetODBC dialog(*state);
   EXPECT_EQ(dialog.windowTitle(), "设置数据库连接");
   EXPECT_TRUE(dialog.option(1)->isChecked());
   EXPECT_TRUE(dialog.odbcFrame()->isHidden());
@@ -96,7 +97,7 @@ TEST_F(SetOdbc, OpensOnTheCurrentSettings) {
 TEST_F(SetOdbc, ConfirmStoresOnlyWhatPassedItsChecks) {
   const QString newDb = folder.filePath("新库");
   {
-    SetODBC dialog(*state);
+    forms::SetODBC dialog(*state);
     dialog.databaseFile()->setText(newDb);
     messages.answers = {ui::MsgAnswer::No};
     dialog.confirm();
@@ -106,7 +107,7 @@ TEST_F(SetOdbc, ConfirmStoresOnlyWhatPassedItsChecks) {
     EXPECT_EQ(dialog.databaseFile()->text(), newDb + ".mdb");
   }
   {
-    SetODBC dialog(*state);
+    forms::SetODBC dialog(*state);
     dialog.databaseFile()->setText(newDb);
     dialog.mapLibrary()->clear();
     messages.answers = {ui::MsgAnswer::Yes};
@@ -117,7 +118,7 @@ TEST_F(SetOdbc, ConfirmStoresOnlyWhatPassedItsChecks) {
     EXPECT_EQ(state->gMapLibFile, mapPath());  // an empty map box keeps the map library
   }
   {
-    SetODBC dialog(*state);
+    forms::SetODBC dialog(*state);
     dialog.databaseFile()->setText("nofolder.mdb");
     dialog.confirm();
     EXPECT_EQ(messages.texts().last(), "非法文件名格式或文件路径不存在！\n\r请指定数据库文件的全路径名！");
@@ -126,7 +127,7 @@ TEST_F(SetOdbc, ConfirmStoresOnlyWhatPassedItsChecks) {
   {
     // The data source is stored before the map library is checked; a missing map library is
     // refused and nothing is made.
-    SetODBC dialog(*state);
+    forms::SetODBC dialog(*state);
     dialog.option(0)->click();
     dialog.dsnList()->setEditText("");
     dialog.mapLibrary()->setText(folder.filePath("图库"));
@@ -148,7 +149,7 @@ TEST_F(SetOdbc, ConfirmStoresOnlyWhatPassedItsChecks) {
 }
 
 TEST_F(SetOdbc, ChoosingFiles) {
-  SetODBC dialog(*state);
+  forms::SetODBC dialog(*state);
   QString chosen;
   dialog.openFileDialog = [&](const QString&, const QString&) { return chosen; };
   chosen = folder.filePath("另一个");
@@ -177,7 +178,7 @@ TEST_F(SetOdbc, ChoosingFiles) {
 
 TEST_F(SetOdbc, RegistersANewDataSource) {
   OdbcFiles files(folder.path());
-  SetODBC dialog(*state);
+  forms::SetODBC dialog(*state);
   // The driver manager reads its driver list once per process: the test driver may come too late.
   if (dialog.drivers()->findText("Test Driver") < 0) dialog.drivers()->addItem("Test Driver");
   dialog.option(0)->click();
@@ -195,7 +196,7 @@ TEST_F(SetOdbc, RegistersANewDataSource) {
 
   // A value that would add a line to the driver manager's file is refused: no success message.
   dialog.askAttributes = [](const QString&, const QString&) {
-    return std::optional<OdbcAttributes>(OdbcAttributes{{"Database", "x\n[evil]"}});
+    return std::optional<forms::OdbcAttributes>(forms::OdbcAttributes{{"Database", "x\n[evil]"}});
   };
   dialog.createDataSource();
   EXPECT_TRUE(messages.texts().last().startsWith("ODBC数据库连接失败或操作被用户取消! \n"));
@@ -203,7 +204,8 @@ TEST_F(SetOdbc, RegistersANewDataSource) {
   EXPECT_FALSE(files.userFile().join('\n').contains("evil"));
 
   dialog.askAttributes = [](const QString&, const QString&) {
-    return std::optional<OdbcAttributes>(OdbcAttributes{{"Servername", "127.0.0.1"}, {"Database", "mrr"}});
+    return std::optional<forms::OdbcAttributes>(
+        forms::OdbcAttributes{{"Servername", "127.0.0.1"}, {"Database", "mrr"}});
   };
   dialog.createDataSource();
   EXPECT_EQ(messages.texts().last(), "ODBC数据源注册完成!");

@@ -78,7 +78,7 @@ TEST(RudIni, WritesExactlyFourGbkLines) {
 
 TEST(PaintGradient, EightyBandsOneStepEachFromStartToPastTheEnd) {
   float r = 250, g = 250, b = 220;
-  const std::vector<GradientBand> bands = gradientBands(QSize(800, 60), r, g, b, 100, 150, 255, false);
+  const std::vector<forms::GradientBand> bands = forms::gradientBands(QSize(800, 60), r, g, b, 100, 150, 255, false);
   ASSERT_EQ(bands.size(), 80u);
   EXPECT_EQ(bands.front().rect, QRect(0, 0, 11, 60));
   EXPECT_EQ(bands.back().rect.left(), 79 * 11);  // past the right edge
@@ -88,7 +88,7 @@ TEST(PaintGradient, EightyBandsOneStepEachFromStartToPastTheEnd) {
   EXPECT_EQ(bands.back().colour.blue(), 255);
 
   float r2 = 0, g2 = 0, b2 = 10;
-  const std::vector<GradientBand> down = gradientBands(QSize(50, 160), r2, g2, b2, 0, 0, 0, true);
+  const std::vector<forms::GradientBand> down = forms::gradientBands(QSize(50, 160), r2, g2, b2, 0, 0, 0, true);
   EXPECT_EQ(down.front().rect, QRect(0, 0, 50, 3));
   EXPECT_EQ(down.back().colour, QColor(0, 0, 0));  // a component below 0 is set to 0
   EXPECT_EQ(b2, 0.0f);

@@ -42,7 +42,7 @@ using ShellWindows = ShellFixture;
 TEST_F(ShellWindows, LoadingBoxAnimatesAndLeavesTheDefaultPointer) {
   QGuiApplication::setOverrideCursor(Qt::CrossCursor);
   {
-    LOADPROM box;
+    forms::LOADPROM box;
     EXPECT_EQ(box.windowTitle(), "加载...");
     EXPECT_TRUE(box.isVisible());
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
@@ -124,8 +124,8 @@ TEST_F(ShellWindows, HelpOpensTheContextsPageOrTheIndex) {
 
 TEST_F(ShellWindows, EveryHelpContextOfAWindowHasItsPage) {
   const int contexts[] = {LogON::kHelpContext,
-                          SetODBC::kHelpContext,
-                          FirstUse::kHelpContext,
+                          forms::SetODBC::kHelpContext,
+                          forms::FirstUse::kHelpContext,
                           MAINMENU::kHelpContext,
                           TKQ_LOG::kHelpContext,
                           PARM::kHelpContext,
@@ -160,7 +160,7 @@ TEST_F(ShellWindows, HelpWithoutAnyPagesStillSaysSomething) {
 }
 
 TEST_F(ShellWindows, SplashWindow) {
-  LOADMESS splash;
+  forms::LOADMESS splash;
   EXPECT_EQ(splash.windowTitle(), "装入...");
   QStringList texts;
   for (const QLabel* label : splash.findChildren<QLabel*>()) texts << label->text();

@@ -77,8 +77,8 @@ TEST_F(UpdateScreenTest, TheValidityEndFollowsItsPeriod) {
   UpdateScreen* screen = openCase<UpdateScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
   UpdateControls& c = screen->controls();
-  setBoxText(c.SPdata[17], QStringLiteral("2005/06/01"));
-  setBoxText(c.SPdata[22], QStringLiteral("5"));
-  EXPECT_EQ(boxText(c.SPdata[18]), QStringLiteral("2010/06/01"));
+  forms::setBoxText(c.SPdata[17], QStringLiteral("2005/06/01"));
+  forms::setBoxText(c.SPdata[22], QStringLiteral("5"));
+  EXPECT_EQ(forms::boxText(c.SPdata[18]), QStringLiteral("2010/06/01"));
   EXPECT_TRUE(screen->isModified());
 }

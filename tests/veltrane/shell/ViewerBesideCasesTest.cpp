@@ -67,7 +67,7 @@ class ViewerBesideCasesTest : public RegFixture {
   /// The extension screen with its viewer open on the right.
   ExtentScreen* extensionWithViewer() {
     ExtentScreen* extension = openCase<ExtentScreen>();
-    setBoxText(extension->controls().yxDATA[5], testworld::kScreenRight);
+    forms::setBoxText(extension->controls().yxDATA[5], testworld::kScreenRight);
     extension->Command3_Click();
     settle();
     return extension;
@@ -82,11 +82,11 @@ TEST_F(ViewerBesideCasesTest, ScreensOpenedWhileTheViewerIsOpenStartInPendingMod
   ASSERT_TRUE(viewer != nullptr);
   ASSERT_TRUE(viewer->isBrowse());
 
-  const auto opensPending = [this](RegScreen* screen) {
+  const auto opensPending = [this](forms::RegScreen* screen) {
     EXPECT_TRUE(screen->isPending());
     EXPECT_TRUE(screen->returnButton()->isHidden());
     ASSERT_GT(screen->list()->count(), 0);
-    EXPECT_EQ(screen->list()->item(screen->list()->count() - 1)->text(), newEntryText());
+    EXPECT_EQ(screen->list()->item(screen->list()->count() - 1)->text(), forms::newEntryText());
     for (const char* key : {"ReadDisk", "Delete"}) EXPECT_TRUE(screen->isCommandEnabled(QString::fromUtf8(key))) << key;
   };
   {
@@ -120,7 +120,7 @@ class ViewerInMainWindowTest : public ShellFixture {
     writeCompleteIni();
     veltrane::LoginService service(*state, nullptr);
     service.Readini(iniPath());
-    ASSERT_EQ(service.Connect_DB("CLERK", ""), LoginOutcome::Connected);
+    ASSERT_EQ(service.Connect_DB("CLERK", ""), forms::LoginOutcome::Connected);
     window = std::make_unique<veltrane::MAINMENU>(*state);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -154,13 +154,13 @@ class ViewerInMainWindowTest : public ShellFixture {
 TEST_F(ViewerInMainWindowTest, ClosingTheViewerBringsBackTheScreenThatFetchedTheRight) {
   auto* extension = openFromMenu<ExtentScreen>("MENU_RCITEM(5)");
   ASSERT_TRUE(extension != nullptr);
-  setBoxText(extension->controls().yxDATA[5], testworld::kScreenRight);
+  forms::setBoxText(extension->controls().yxDATA[5], testworld::kScreenRight);
   extension->Command3_Click();
   ASSERT_TRUE(findRegister(window->mdiArea()) != nullptr);
 
   auto* change = openFromMenu<UpdateScreen>("MENU_RCITEM(4)");
   ASSERT_TRUE(change != nullptr);
-  setBoxText(change->controls().bgDATA[5], testworld::kScreenRight);
+  forms::setBoxText(change->controls().bgDATA[5], testworld::kScreenRight);
   change->Command3_Click();  // the extension's viewer gives way to the change's
   Register* viewer = findRegister(window->mdiArea());
   ASSERT_TRUE(viewer != nullptr);
@@ -178,11 +178,11 @@ TEST_F(ViewerInMainWindowTest, TheViewerStaysInFrontOfTheFeeReminderAndHandsTheF
   const ModalMessages::Installed modal;
   auto* extension = openFromMenu<ExtentScreen>("MENU_RCITEM(5)");
   ASSERT_TRUE(extension != nullptr);
-  setBoxText(extension->controls().yxDATA[5], testworld::kScreenRight);
+  forms::setBoxText(extension->controls().yxDATA[5], testworld::kScreenRight);
   extension->Command3_Click();
   auto* change = openFromMenu<UpdateScreen>("MENU_RCITEM(4)");
   ASSERT_TRUE(change != nullptr);
-  setBoxText(change->controls().bgDATA[5], testworld::kScreenRight);
+  forms::setBoxText(change->controls().bgDATA[5], testworld::kScreenRight);
   change->Command3_Click();
   window->activateWindow();  // the window manager hands the focus back once the reminder is answered
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -28,7 +28,7 @@ QString SpatialFixture::blocks(const QStringList& oneBlockStrings) {
 
 void SpatialFixture::addArea(const QString& table, qint32 sqxh, const QString& cood, const QVariantMap& extra) {
   const coords::CoordRect box = coords::SetCoordExtent(cood, [](double x, double y) -> std::optional<coords::LonLat> {
-    const CoordPoint lb = Trans_XY_To_LB_Auto(x, y);
+    const forms::CoordPoint lb = forms::Trans_XY_To_LB_Auto(x, y);
     if (!lb.isConverted()) return std::nullopt;
     return coords::LonLat{lb.x, lb.y};
   });

@@ -94,7 +94,7 @@ TEST(CheckFilter, ConfirmStores) {
 }
 
 TEST(SetPic, ShowsTheStoredFilterAndStoresOnConfirm) {
-  ShellSession session;
+  forms::ShellSession session;
   session.gMineralCache = {{1, 12712, QStringLiteral("铁矿").leftJustified(20)},
                            {1, 11001, QStringLiteral("煤").leftJustified(20)}};
   CheckPara para;

@@ -137,7 +137,7 @@ TEST_P(CheckRunTest, ChecksTheTickedRowsWithTheirValuesBound) {
   addRight(1, "1101000110001", "O'Brien矿");
   addRight(2, "1101000110001", "乙矿");
   addRight(3, "1101000110003", "乙矿");
-  ShellSession session;
+  forms::ShellSession session;
   DbCheckLookups lookups(*conn, session);
   CheckPara para;
   para.registerKind = 1;
@@ -162,7 +162,7 @@ TEST_P(CheckRunTest, ChecksTheTickedRowsWithTheirValuesBound) {
 
 TEST_P(CheckRunTest, ARowWhoseRecordIsGoneKeepsItsCells) {
   addRight(1, "1101000110001", "甲矿");
-  ShellSession session;
+  forms::ShellSession session;
   DbCheckLookups lookups(*conn, session);
   CheckPara para;
   para.registerKind = 1;
@@ -226,7 +226,7 @@ struct Road {
 
 TEST_P(CheckRunTest, TheLoadedRoadGivesTheCodesOfThePerRecordQueries) {
   addMixedRegister();
-  ShellSession session;
+  forms::ShellSession session;
   const CheckPara para = registeredUpTo2020();
   fillAndTick(para);
   const db::Recordset records = readRows(conn->query(query.sql, query.params));
@@ -285,7 +285,7 @@ TEST_P(CheckRunTest, TheLoadedRoadGivesTheCodesOfThePerRecordQueries) {
 // calling thread does: a missing name would pass for a code the table does not hold (0902).
 TEST_P(CheckRunTest, AWorkerNamesTheDistrictsBeforeAnyTableIsRead) {
   addMixedRegister();
-  ShellSession session;
+  forms::ShellSession session;
   LoadedCheckLookups lookups(*conn, session);
   LoadedCheckLookups worker(lookups, {});
   QString known, unknown;
@@ -326,7 +326,7 @@ void PrintTo(const Shown& shown, std::ostream* os) {
 // calling thread, the records that needed them checked there again.
 TEST_P(CheckRunTest, WorkersShowWhatOneThreadShows) {
   addMixedRegister();
-  ShellSession session;
+  forms::ShellSession session;
   const CheckPara para = registeredUpTo2020();
   session.gMainConn = std::move(conn);
   db::Connection* const register_ = session.gMainConn.get();

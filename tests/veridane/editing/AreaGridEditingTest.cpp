@@ -166,7 +166,7 @@ TEST_F(AreaGridEditingTest, PasteWhereTheToolDiffers) {
 
 TEST_F(AreaGridEditingTest, BlocksPassBetweenBothEditorsAndTheRegistrationGrid) {
   AreaFlexGrid other;
-  Grid_Graph registration;
+  forms::Grid_Graph registration;
   other.show();
   registration.show();
   grid.Init_Area_Flex(kSquare);
@@ -182,9 +182,9 @@ TEST_F(AreaGridEditingTest, BlocksPassBetweenBothEditorsAndTheRegistrationGrid) 
 
   registration.setZB_String(QString());
   registration.init_grid_graph();
-  QTest::keyClick(registration.findChild<FlexGrid*>("Area_Flex"), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(registration.findChild<forms::FlexGrid*>("Area_Flex"), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(registration.ZB_String(), "1,2,1,116.2000,39.5600,2,116.2200,39.5600,,,,,");
-  auto* registrationFlex = registration.findChild<FlexGrid*>("Area_Flex");
+  auto* registrationFlex = registration.findChild<forms::FlexGrid*>("Area_Flex");
   registrationFlex->setCurrentCell(1, 1);
   registrationFlex->setSelectionCorner(2, 5);
   QTest::keyClick(registrationFlex, Qt::Key_C, Qt::ControlModifier);

@@ -69,19 +69,19 @@ TEST_P(DC_ModifyHDTest, ShowsSavesAndRefusesInItsOwnWords) {
   addArea(1, "北山");
   addArea(2, "南山");
   const auto w = editor({1, 2}, "2");
-  EXPECT_EQ(boxText(w->box("KnTxT", 1)), "南山");
-  EXPECT_EQ(boxText(w->box("KnCOM", 1)), "协议出让");
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 1)), "南山");
+  EXPECT_EQ(forms::boxText(w->box("KnCOM", 1)), "协议出让");
   EXPECT_EQ(w->statusPanel(0)->text(), "第2个 / 共2个 项目");
   EXPECT_EQ(w->statusPanel(1)->text(), "甲公司");
   EXPECT_FALSE(w->toolAction("SAVE")->isEnabled());
 
-  setBoxText(w->box("KnTxT", 17), "x");
+  forms::setBoxText(w->box("KnTxT", 17), "x");
   w->click("SAVE");
   EXPECT_EQ(guard.messages.texts(), QStringList{"矿区面积应输入数字型数据..."});
   EXPECT_TRUE(w->toolAction("SAVE")->isEnabled());
   guard.messages.shown.clear();
-  setBoxText(w->box("KnTxT", 17), "2.5");
-  setBoxText(w->box("KnTxT", 26), "it's fine");
+  forms::setBoxText(w->box("KnTxT", 17), "2.5");
+  forms::setBoxText(w->box("KnTxT", 26), "it's fine");
   static_cast<QComboBox*>(w->box("KnCOM", 1))->setCurrentText("无偿");
   w->click("SAVE");
   EXPECT_TRUE(guard.messages.shown.isEmpty()) << guard.messages.texts().join("|").toStdString();
@@ -110,7 +110,7 @@ TEST_P(DC_ModifyHDTest, AFailedDeletionReportsNoSuccessAndKeepsTheProject) {
   EXPECT_EQ(guard.messages.texts(), (QStringList{"删除后该项目将无法恢复! 确实要将当前项目删除吗?", "修改成功..."}));
   EXPECT_EQ(count(kDelineation), 1);
   EXPECT_EQ(list.rowCount(), 1);
-  EXPECT_EQ(boxText(w->box("KnTxT", 1)), "南山");
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 1)), "南山");
 }
 
 TEST_P(DC_ModifyHDTest, ThePickedLicenceComesWithItsArchiveNumber) {
@@ -122,8 +122,8 @@ TEST_P(DC_ModifyHDTest, ThePickedLicenceComesWithItsArchiveNumber) {
   auto* pick = w->findChild<QPushButton*>("CommandSel");
   ASSERT_TRUE(pick->isEnabled());
   pick->click();
-  EXPECT_EQ(boxText(w->box("KnTxT", 33)), "C009");
-  EXPECT_EQ(boxText(w->box("KnTxT", 34)), "A9");  // from the archive: the register has no such licence
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 33)), "C009");
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 34)), "A9");  // from the archive: the register has no such licence
   EXPECT_FALSE(w->box("KnTxT", 34)->isVisible());
   EXPECT_TRUE(w->toolAction("SAVE")->isEnabled());
   w->click("SAVE");
@@ -134,7 +134,7 @@ TEST_P(DC_ModifyHDTest, ThePickedLicenceComesWithItsArchiveNumber) {
   picked.clear();
   w->runButton()->setEnabled(true);
   w->runButton()->click();
-  EXPECT_EQ(boxText(w->box("KnTxT", 33)), "C009");
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 33)), "C009");
   EXPECT_FALSE(w->toolAction("SAVE")->isEnabled());
 }
 

@@ -95,9 +95,9 @@ TEST_P(DC_ModifyTest, ShowsTheStartProjectAndStepsThroughTheTickedOnes) {
   ASSERT_TRUE(c().execute("update 采矿申请登记 set 矿山名称='二矿', 投资额=12.5 where 申请序号=2").ok);
   fillList(1, {1, 2, 4});
   const auto w = editor("2");
-  EXPECT_EQ(boxText(w->box("KnTxT", 3)), "二矿");
-  EXPECT_EQ(boxText(w->box("KnTxT", 49)), "12.5");
-  EXPECT_EQ(boxText(w->box("KnTxT", 47)), "新立");
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 3)), "二矿");
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 49)), "12.5");
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 47)), "新立");
   EXPECT_EQ(w->statusPanel(0)->text(), "第2个 / 共3个 项目");
   EXPECT_EQ(w->statusPanel(2)->text(), "登记矿权");
   QCoreApplication::processEvents();
@@ -111,14 +111,14 @@ TEST_P(DC_ModifyTest, ShowsTheStartProjectAndStepsThroughTheTickedOnes) {
   EXPECT_FALSE(w->modified());
   for (const char* key : {"FIRST", "PROV", "NEXT", "LAST"}) EXPECT_TRUE(w->toolAction(key)->isEnabled()) << key;
   w->click("NEXT");
-  EXPECT_EQ(boxText(w->box("KnTxT", 0)), "4");
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 0)), "4");
   EXPECT_FALSE(w->toolAction("NEXT")->isEnabled());
   EXPECT_FALSE(w->toolAction("LAST")->isEnabled());
   // A project deleted meanwhile: the message, the screen keeps the project before.
   ASSERT_TRUE(c().execute("delete from 采矿申请登记 where 申请序号=1").ok);
   w->click("FIRST");
   EXPECT_EQ(guard.messages.texts().value(0), "无法取得该项目信息,可能已经被删除,请退出后刷新列表...");
-  EXPECT_EQ(boxText(w->box("KnTxT", 0)), "4");
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 0)), "4");
   EXPECT_FALSE(w->toolAction("FIRST")->isEnabled());  // the buttons follow the position
 }
 
@@ -127,8 +127,8 @@ TEST_P(DC_ModifyTest, AnEditIsSavedIntoTheShownRowOnly) {
   addRight(kRegister, 2, "C001", 1010, {"备注"}, {"旧"});
   fillList(1, {1});
   const auto w = editor("");
-  setBoxText(w->box("KnTxT", 3), "新名");
-  setBoxText(w->box("KnTxT", 30), "O'Brien's 矿");
+  forms::setBoxText(w->box("KnTxT", 3), "新名");
+  forms::setBoxText(w->box("KnTxT", 30), "O'Brien's 矿");
   EXPECT_TRUE(saveEnabled(*w));
   w->click("SAVE");
   EXPECT_TRUE(guard.messages.shown.isEmpty()) << guard.messages.texts().join("|").toStdString();
@@ -138,29 +138,29 @@ TEST_P(DC_ModifyTest, AnEditIsSavedIntoTheShownRowOnly) {
   EXPECT_EQ(bySerial(kRegister, 2, "矿山名称").toString(), "旧名");
   EXPECT_EQ(bySerial(kRegister, 2, "备注").toString(), "旧");
   EXPECT_FALSE(saveEnabled(*w));
-  EXPECT_EQ(boxText(w->box("KnTxT", 3)), "新名");  // read back
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 3)), "新名");  // read back
 }
 
 TEST_P(DC_ModifyTest, RefusedInputAndFailedSaveKeepTheEdits) {
   addRight(kRegister, 1, "C001", 1020);
   fillList(1, {1});
   const auto w = editor("1");
-  setBoxText(w->box("KnTxT", 49), "12万");
+  forms::setBoxText(w->box("KnTxT", 49), "12万");
   w->click("SAVE");
   EXPECT_EQ(guard.messages.texts(), QStringList{"应输入数字型数据...投资额"});
   EXPECT_TRUE(saveEnabled(*w));
   guard.messages.shown.clear();
 
   // The change row cannot be written: nothing is, and the edits stay.
-  setBoxText(w->box("KnTxT", 49), "12");
-  setBoxText(w->box("KnTxT", 3), "新名");
-  setBoxText(w->box("KBTxT", 4), "80万吨");
+  forms::setBoxText(w->box("KnTxT", 49), "12");
+  forms::setBoxText(w->box("KnTxT", 3), "新名");
+  forms::setBoxText(w->box("KBTxT", 4), "80万吨");
   ASSERT_TRUE(c().execute("alter table " + kChange + " rename column 申请序号 to 旧序号").ok);
   w->click("SAVE");
   EXPECT_EQ(guard.messages.texts(), QStringList{"保存项目信息失败..."});
   EXPECT_EQ(bySerial(kRegister, 1, "矿山名称").toString(), "旧名");
   EXPECT_TRUE(bySerial(kRegister, 1, "投资额").isNull());
-  EXPECT_EQ(boxText(w->box("KnTxT", 3)), "新名");
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 3)), "新名");
   EXPECT_TRUE(saveEnabled(*w));
   EXPECT_TRUE(w->modified());
   ASSERT_TRUE(c().execute("alter table " + kChange + " rename column 旧序号 to 申请序号").ok);
@@ -176,20 +176,20 @@ TEST_P(DC_ModifyTest, LeavingAnEditedProjectAsksToSave) {
   addRight(kRegister, 2, "C002", 1010);
   fillList(1, {1, 2});
   const auto w = editor("1");
-  setBoxText(w->box("KnTxT", 3), "不存");
+  forms::setBoxText(w->box("KnTxT", 3), "不存");
   guard.messages.answers = {ui::MsgAnswer::No};
   w->click("NEXT");
   EXPECT_EQ(guard.messages.texts(), QStringList{"是否保存数据？"});
-  EXPECT_EQ(boxText(w->box("KnTxT", 0)), "2");
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 0)), "2");
   EXPECT_EQ(bySerial(kRegister, 1, "矿山名称").toString(), "旧名");
-  setBoxText(w->box("KnTxT", 3), "要存");
+  forms::setBoxText(w->box("KnTxT", 3), "要存");
   guard.messages.answers = {ui::MsgAnswer::Yes};
   w->click("PROV");
   EXPECT_EQ(bySerial(kRegister, 2, "矿山名称").toString(), "要存");
-  EXPECT_EQ(boxText(w->box("KnTxT", 0)), "1");
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 0)), "1");
 
   // Closing with an edit the check refuses keeps the window open; No closes it.
-  setBoxText(w->box("KnTxT", 49), "abc");
+  forms::setBoxText(w->box("KnTxT", 49), "abc");
   guard.messages.shown.clear();
   guard.messages.answers = {ui::MsgAnswer::Yes};
   w->click("EXIT");
@@ -227,7 +227,7 @@ TEST_P(DC_ModifyTest, ArchivingAnExpiredProjectDropsItFromBothLists) {
   EXPECT_EQ(count(kArchive), 1);
   EXPECT_EQ(list.rowCount(), 1);
   EXPECT_EQ(w->projects().count(), 1);
-  EXPECT_EQ(boxText(w->box("KnTxT", 0)), "2");
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 0)), "2");
 }
 
 TEST_P(DC_ModifyTest, TheCheckListOpensTheEditorOnTickedRowsOnly) {
@@ -340,7 +340,7 @@ TEST_P(DC_ModifyTest, RecalculatingTheExtentReadsTheStoredCornersOnce) {
   EXPECT_FALSE(recalculate->isEnabled());
   const auto extent = [&w] {
     QStringList texts;
-    for (int i = 43; i <= 46; ++i) texts << boxText(w->box("KnTxT", i));
+    for (int i = 43; i <= 46; ++i) texts << forms::boxText(w->box("KnTxT", i));
     return texts;
   };
   const QStringList right{"117°05′00″", "117°09′00″", "40°04′00″", "40°05′00″"};
@@ -355,7 +355,7 @@ TEST_P(DC_ModifyTest, RecalculatingTheExtentReadsTheStoredCornersOnce) {
 
   // A wrong stored extent is put right from the stored coordinates, as an edit to save.
   w->click("NEXT");
-  EXPECT_EQ(boxText(w->box("KnTxT", 44)), "118°00′00″");
+  EXPECT_EQ(forms::boxText(w->box("KnTxT", 44)), "118°00′00″");
   recalculate->setEnabled(true);
   recalculate->click();
   EXPECT_EQ(extent(), right);
@@ -470,13 +470,13 @@ TEST_P(DC_ModifyTest, TheWayOfAcquisitionEnablesAndRefillsThePriceFields) {
                {2, false, true, "", "120.5", "折股"},
                {3, false, false, "", "0", ""}};
   for (const auto& k : cases) {
-    setBoxText(permit, "typed");
+    forms::setBoxText(permit, "typed");
     way->setCurrentIndex(k.index);
     EXPECT_EQ(permit->isEnabled(), k.permitOn) << k.index;
     EXPECT_EQ(price->isEnabled(), k.pricesOn) << k.index;
     EXPECT_EQ(disposal->isEnabled(), k.pricesOn) << k.index;
-    EXPECT_EQ(boxText(permit), k.permitText) << k.index;
-    EXPECT_EQ(boxText(price), k.priceText) << k.index;
+    EXPECT_EQ(forms::boxText(permit), k.permitText) << k.index;
+    EXPECT_EQ(forms::boxText(price), k.priceText) << k.index;
     EXPECT_EQ(disposal->currentText(), k.disposalText) << k.index;
     EXPECT_TRUE(saveEnabled(*w));
   }
@@ -484,7 +484,7 @@ TEST_P(DC_ModifyTest, TheWayOfAcquisitionEnablesAndRefillsThePriceFields) {
   ASSERT_TRUE(c().execute("update 采矿申请登记 set 许可证号='C999'").ok);
   way->setCurrentIndex(1);
   EXPECT_TRUE(price->isEnabled());
-  EXPECT_EQ(boxText(price), "0");
+  EXPECT_EQ(forms::boxText(price), "0");
   EXPECT_EQ(disposal->currentIndex(), -1);
 }
 
@@ -582,14 +582,14 @@ TEST_P(DC_ModifyTest, FetchingAFormerLicenceFillsItWithItsValidity) {
   auto* fetch = w->findChild<QPushButton*>("Command3");
   ASSERT_TRUE(fetch->isEnabled());
   fetch->click();
-  EXPECT_EQ(boxText(w->box("KBTxT", 0)), "C009");
-  EXPECT_EQ(boxText(w->box("KBTxT", 1)), "2001/02/03");
-  EXPECT_EQ(boxText(w->box("KBTxT", 2)), "2011/02/03");
+  EXPECT_EQ(forms::boxText(w->box("KBTxT", 0)), "C009");
+  EXPECT_EQ(forms::boxText(w->box("KBTxT", 1)), "2001/02/03");
+  EXPECT_EQ(forms::boxText(w->box("KBTxT", 2)), "2011/02/03");
   EXPECT_TRUE(saveEnabled(*w));
   // Nothing picked: nothing changes.
   picked.clear();
   fetch->click();
-  EXPECT_EQ(boxText(w->box("KBTxT", 0)), "C009");
+  EXPECT_EQ(forms::boxText(w->box("KBTxT", 0)), "C009");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DC_ModifyTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

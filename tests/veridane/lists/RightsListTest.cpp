@@ -220,7 +220,7 @@ class RightsListDbTest : public editingtest::EditingDatabaseTest {
     return rows;
   }
 
-  ShellSession session;
+  forms::ShellSession session;
 };
 
 TEST_P(RightsListDbTest, RegistrationsUpToTheCutOffWithTheirFormerLicences) {

@@ -61,7 +61,7 @@ class DatabaseUpgradeTest : public VeridaneFixture {
   }
 
   /// Logs in, accepting the upgrade, with the password given to the login.
-  LoginOutcome login(const QString& password = {}) {
+  forms::LoginOutcome login(const QString& password = {}) {
     closeRegister();
     VeridaneLogin service(*state, nullptr);
     service.upgrade = [&](QWidget* parent) {
@@ -71,7 +71,7 @@ class DatabaseUpgradeTest : public VeridaneFixture {
     };
     messages.answers = {ui::MsgAnswer::Ok};
     service.Read_Rud_Ini(iniPath());
-    const LoginOutcome outcome = service.Login_Database({}, password);
+    const forms::LoginOutcome outcome = service.Login_Database({}, password);
     state->closeAll();
     return outcome;
   }
@@ -90,7 +90,7 @@ class DatabaseUpgradeTest : public VeridaneFixture {
 TEST_F(DatabaseUpgradeTest, AnOlderFileIsUpgradedAndRepaired) {
   closeRegister();
   const QByteArray old = bytes(registerPath());
-  ASSERT_EQ(login(), LoginOutcome::Connected);
+  ASSERT_EQ(login(), forms::LoginOutcome::Connected);
   EXPECT_TRUE(messages.texts().contains("升级成功！"));
   EXPECT_FALSE(messages.texts().contains("数据库与矿业权数据库格式不符..."));
   EXPECT_TRUE(messages.texts().join("\n").contains("[采矿申请登记]表第3条记录字段[有效期起]日期型数据:"));
@@ -123,7 +123,7 @@ TEST_F(DatabaseUpgradeTest, AnOlderFileIsUpgradedAndRepaired) {
 
 TEST_F(DatabaseUpgradeTest, TheUpgradedFileKeepsItsPassword) {
   ASSERT_TRUE(db::setFilePassword(registerDb(), "secret").ok);
-  ASSERT_EQ(login("secret"), LoginOutcome::Connected);
+  ASSERT_EQ(login("secret"), forms::LoginOutcome::Connected);
   db::Connection c;
   EXPECT_FALSE(c.openFile(registerPath(), "").ok);
   EXPECT_TRUE(c.openFile(registerPath(), "secret").ok);
@@ -162,7 +162,7 @@ TEST_F(DatabaseUpgradeTest, AFailedRunChangesNothing) {
     SCOPED_TRACE(c.name);
     messages.shown.clear();
     c.arrange();
-    EXPECT_EQ(login(), LoginOutcome::Refused);
+    EXPECT_EQ(login(), forms::LoginOutcome::Refused);
     reader.close();
     QFile::rename(templatePath + ".away", templatePath);
     QDir(backup).removeRecursively();

@@ -40,7 +40,7 @@ class VeridaneLoginOdbc : public VeridaneFixture {
     admin.execute(QStringLiteral("drop schema if exists \"%1\" cascade").arg(role));
     admin.execute(QStringLiteral("drop role if exists \"%1\"").arg(role));
   }
-  LoginOutcome login() {
+  forms::LoginOutcome login() {
     state->gIsODBC = true;
     state->gDSN = dsn;
     VeridaneLogin service(*state, nullptr);
@@ -55,7 +55,7 @@ class VeridaneLoginOdbc : public VeridaneFixture {
 };
 
 TEST_F(VeridaneLoginOdbc, LogsInOnTheServer) {
-  ASSERT_EQ(login(), LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
+  ASSERT_EQ(login(), forms::LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
   EXPECT_EQ(state->gMainConn->engine(), db::Engine::Odbc);
   EXPECT_EQ(state->gUnitCode, "650000 新疆维吾尔自治区");
   EXPECT_TRUE(state->gTableList.contains("采矿申请登记"));
@@ -64,7 +64,7 @@ TEST_F(VeridaneLoginOdbc, LogsInOnTheServer) {
 TEST_F(VeridaneLoginOdbc, AnOlderStructureOnTheServerIsRefused) {
   // The server's shared schema keeps a 数据库参数 visible, so the older structure is a lower version.
   ASSERT_TRUE(owner.execute("update 数据库参数 set 版本号='CK1.0'").ok);
-  EXPECT_EQ(login(), LoginOutcome::Refused);
+  EXPECT_EQ(login(), forms::LoginOutcome::Refused);
   EXPECT_TRUE(messages.texts().contains("当前操作数据库对象为老版本，请进行数据库升级！"))
       << messages.texts().join('\n').toStdString();
   EXPECT_FALSE(state->gMainConn->isOpen());

@@ -25,7 +25,7 @@ namespace {
 
 class VeridaneLoginTest : public VeridaneFixture {
  protected:
-  LoginOutcome login(const QString& user = QString(), const QString& password = QString()) {
+  forms::LoginOutcome login(const QString& user = QString(), const QString& password = QString()) {
     VeridaneLogin service(*state, nullptr);
     service.firstUse = [this] {
       ++firstUses;
@@ -69,7 +69,7 @@ TEST_F(VeridaneLoginTest, ReadsRudIniByTheToolsRules) {
 TEST_F(VeridaneLoginTest, LogsInOnAFileAndKeepsTheAuthority) {
   addParameterRow();
   writeCompleteIni();
-  ASSERT_EQ(login("CLERK", ""), LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
+  ASSERT_EQ(login("CLERK", ""), forms::LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
   EXPECT_EQ(state->gUnitCode, "110000 北京市");
   EXPECT_TRUE(state->gTableList.contains("采矿申请登记"));
   for (const char* excluded : {"矿产代码词表", "综合词表", "数据库参数"})
@@ -82,7 +82,7 @@ TEST_F(VeridaneLoginTest, RudIniIsWrittenBackOnlyWhenBothNamesAreSet) {
   ASSERT_TRUE(TextFile::writeLines(iniPath(), {"[采矿权]", "ISODBC=NO", "DSN=" + registerPath()}).ok());
   VeridaneLogin service(*state, nullptr);
   service.Read_Rud_Ini(iniPath());
-  ASSERT_EQ(service.Login_Database("", ""), LoginOutcome::Connected);
+  ASSERT_EQ(service.Login_Database("", ""), forms::LoginOutcome::Connected);
   EXPECT_FALSE(service.Write_Rud_Ini(iniPath()));
   EXPECT_EQ(TextFile::readLines(iniPath()).lines.size(), 3);
   EXPECT_FALSE(state->gDicCache.empty());
@@ -95,17 +95,17 @@ TEST_F(VeridaneLoginTest, TheUserIsCheckedOnlyWithAPassword) {
   addParameterRow();
   writeCompleteIni();
   ASSERT_TRUE(registerDb().insertRow("系统用户", {"用户ID"}, {"clerk"}).ok);
-  EXPECT_EQ(login("nobody", ""), LoginOutcome::Connected);
-  EXPECT_EQ(login("CLERK", "x"), LoginOutcome::Connected);
+  EXPECT_EQ(login("nobody", ""), forms::LoginOutcome::Connected);
+  EXPECT_EQ(login("CLERK", "x"), forms::LoginOutcome::Connected);
   // From the command line the name is compared unchanged.
-  EXPECT_EQ(login("clerk", "x"), LoginOutcome::Refused);
+  EXPECT_EQ(login("clerk", "x"), forms::LoginOutcome::Refused);
 }
 
 TEST_F(VeridaneLoginTest, AnOlderFileWithoutUpgradeIsRefused) {
   addParameterRow();
   writeCompleteIni();
   ASSERT_TRUE(registerDb().execute("drop table 数据库参数").ok);
-  EXPECT_EQ(login(), LoginOutcome::Refused);
+  EXPECT_EQ(login(), forms::LoginOutcome::Refused);
   EXPECT_TRUE(messages.texts().contains("当前操作数据库对象为老版本，请进行数据库升级！"));
 }
 
@@ -113,7 +113,7 @@ TEST_F(VeridaneLoginTest, ADatabaseWithoutAKindTableIsNoRegister) {
   writeCompleteIni();
   for (const char* table : {"采矿申请登记"})
     ASSERT_TRUE(registerDb().execute(QStringLiteral("drop table ") + table).ok);
-  EXPECT_EQ(login(), LoginOutcome::Refused);
+  EXPECT_EQ(login(), forms::LoginOutcome::Refused);
   EXPECT_TRUE(messages.texts().contains("该数据库文件非矿业权数据库..."));
 }
 
@@ -127,7 +127,7 @@ TEST_F(VeridaneLoginTest, FirstUseOffersTheMinistryAndProvincesAndWritesFiveColu
   VeridaneLogin service(*state, nullptr);
   service.Read_Rud_Ini(iniPath());
   service.firstUse = [this] {
-    FirstUse dialog(*state, FirstUseOptions::veridane());
+    forms::FirstUse dialog(*state, forms::FirstUseOptions::veridane());
     EXPECT_EQ(dialog.tree()->topLevelItemCount(), 1);
     QTreeWidgetItem* root = dialog.tree()->topLevelItem(0);
     EXPECT_EQ(root->text(0), "Ostrovar");
@@ -139,7 +139,8 @@ TEST_F(VeridaneLoginTest, FirstUseOffersTheMinistryAndProvincesAndWritesFiveColu
     dialog.confirm();
     return dialog.result() == QDialog::Accepted;
   };
-  ASSERT_EQ(service.Login_Database("", ""), LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
+  ASSERT_EQ(service.Login_Database("", ""), forms::LoginOutcome::Connected)
+      << messages.texts().join('\n').toStdString();
   EXPECT_EQ(state->gUnitCode, "130000 河北省");
   const db::Recordset rows = readRows(registerDb().query("select * from 参数表"));
   ASSERT_EQ(rows.rowCount(), 1);
@@ -152,7 +153,7 @@ TEST_F(VeridaneLoginTest, FirstUseOffersTheMinistryAndProvincesAndWritesFiveColu
 TEST_F(VeridaneLoginTest, FirstUseListsTheProvincesInLineWithTheMinistryAndAClickChoosesAndCloses) {
   state->gMainConn = std::make_unique<db::Connection>();
   ASSERT_TRUE(state->gMainConn->openFile(registerPath()).ok);
-  FirstUse dialog(*state, FirstUseOptions::veridane());
+  forms::FirstUse dialog(*state, forms::FirstUseOptions::veridane());
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   dialog.nameBox()->showPopup();

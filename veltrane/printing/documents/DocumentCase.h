@@ -34,7 +34,7 @@ struct DocumentCase {
   /// For a transfer case: the number of the licence being transferred (the transfer screen's
   /// 原许可证号 box), whose registered row gives the licence its minerals, method and scale.
   QString transferLicence;
-  PrintTexts print;  // the case screen's print texts (holder, acceptance date, …)
+  forms::PrintTexts print;  // the case screen's print texts (holder, acceptance date, …)
 };
 
 /// The texts of a letter or notice.

@@ -26,7 +26,7 @@ QString spName(int i) {
 }
 
 int p1Tab(int i) {
-  const FieldSpec* field = registerFields().find(kP1Array, i);
+  const forms::FieldSpec* field = registerFields().find(kP1Array, i);
   return field ? field->page : 1;
 }
 

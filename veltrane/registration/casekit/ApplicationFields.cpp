@@ -3,14 +3,14 @@
 
 namespace {
 
-constexpr int kSchema = FieldSpec::kColumnSize;
+constexpr int kSchema = forms::FieldSpec::kColumnSize;
 constexpr int kFirst = 1, kSecond = 2, kArea = 3, kApproval = 4;  // the tabs, from 1
 
-using K = BindKind;
-using R = FieldRule;
-using F = SubmitForm;
+using K = forms::BindKind;
+using R = forms::FieldRule;
+using F = forms::SubmitForm;
 
-std::vector<FieldSpec> specs() {
+std::vector<forms::FieldSpec> specs() {
   const QString& p = kP1Array;
   const QString& s = kSpArray;
   const QString& c = kComboArray;
@@ -18,7 +18,7 @@ std::vector<FieldSpec> specs() {
   // caption on the row's page (the depth and area boxes lie in the frame of the area page), then the
   // form of the submission key where it is not the kind's.
   // clang-format off
-  return fieldSpecs({
+  return forms::fieldSpecs({
       {p, 0, u"申请人", K::Text, R::Always, u"", u"申请人", u"申请人", kFirst, kSchema, u"采矿权人",
        {1350, 120, 2300, 300}, {60, 120, 1250, 300}},
       {p, 1, u"电话", K::Text, R::Always, u"", u"电话", u"电话", kFirst, 20, u"电话号码",
@@ -143,19 +143,19 @@ std::vector<FieldSpec> specs() {
 
 }  // namespace
 
-const FieldTable& registerFields() {
-  static const FieldTable table(schema::kRegisterTable, specs());
+const forms::FieldTable& registerFields() {
+  static const forms::FieldTable table(schema::kRegisterTable, specs());
   return table;
 }
 
-std::vector<FieldSpec> caseApprovalFields(int page) {
-  std::vector<FieldSpec> out;
-  for (FieldSpec field : registerFields().rows()) {
+std::vector<forms::FieldSpec> caseApprovalFields(int page) {
+  std::vector<forms::FieldSpec> out;
+  for (forms::FieldSpec field : registerFields().rows()) {
     if (field.array != kSpArray) continue;
     field.page = page;
     field.submitKey.clear();
-    field.submitForm = SubmitForm::ByKind;
-    if (field.index == 7) field.rule = FieldRule::Always;  // written back as shown
+    field.submitForm = forms::SubmitForm::ByKind;
+    if (field.index == 7) field.rule = forms::FieldRule::Always;  // written back as shown
     if (field.index == 22) {
       field.toolTip = QStringLiteral("许可证有效期限");
       field.maxLength = 6;

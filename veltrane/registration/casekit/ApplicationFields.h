@@ -8,7 +8,7 @@
 #include "forms/frame/FieldTable.h"
 
 /// The table; built once.
-const FieldTable& registerFields();
+const forms::FieldTable& registerFields();
 
 /// The names of the control arrays in the table.
 inline const QString kP1Array = QStringLiteral("p1DATA");
@@ -20,7 +20,7 @@ inline const QString kGridBox = QStringLiteral("Grid_Graph1");
 /// The approval page's rows (SPdata) as a case screen that amends a registered right places them on its
 /// own approval tab: no submission keys, 许可证号 written back as shown, 有效期限 of at most six
 /// characters named "许可证有效期限" by the checks.
-std::vector<FieldSpec> caseApprovalFields(int page);
+std::vector<forms::FieldSpec> caseApprovalFields(int page);
 
 /// The boxes of the application that the screens read by name: positions in p1DATA and Combo1.
 namespace appbox {

@@ -10,11 +10,11 @@
 
 #include <QKeyEvent>
 
-ApprovalBlock::ApprovalBlock(RegScreen& screen, const std::array<QWidget*, 23>& SPdata, bool lockedValidity)
+ApprovalBlock::ApprovalBlock(forms::RegScreen& screen, const std::array<QWidget*, 23>& SPdata, bool lockedValidity)
     : mScreen(screen), mSP(SPdata), mLockedValidity(lockedValidity) {
-  LeaveCheck* checks = mScreen.leaveChecks();
+  forms::LeaveCheck* checks = mScreen.leaveChecks();
   checks->watch(mSP[6], [this](QWidget* box) {
-    const std::optional<ui::Message> fault = appchecks::validateAcceptDate(boxText(box));
+    const std::optional<ui::Message> fault = appchecks::validateAcceptDate(forms::boxText(box));
     if (fault) ui::show(&mScreen, *fault);
     return !fault;
   });
@@ -24,14 +24,14 @@ ApprovalBlock::ApprovalBlock(RegScreen& screen, const std::array<QWidget*, 23>& 
   }
   if (mLockedValidity) return;
   checks->watch(mSP[22], [this](QWidget* box) {
-    const QList<ui::Message> faults = appchecks::validatePeriod(boxText(box));
+    const QList<ui::Message> faults = appchecks::validatePeriod(forms::boxText(box));
     for (const ui::Message& fault : faults) ui::show(&mScreen, fault);
     return faults.isEmpty();
   });
 }
 
 QString ApprovalBlock::sp(int index) const {
-  return boxText(mSP[size_t(index)]);
+  return forms::boxText(mSP[size_t(index)]);
 }
 
 bool ApprovalBlock::SPdata_Change(int index) {
@@ -49,7 +49,7 @@ bool ApprovalBlock::SPdata_Change(int index) {
         if (!vb::isDate(sp(18))) return false;  // still being typed
         if (const std::optional<QString> period = appchecks::periodForEnd(sp(17), sp(18), sp(22))) {
           mSkipPeriod = true;
-          setBoxText(mSP[22], *period);
+          forms::setBoxText(mSP[22], *period);
         }
       }
       return true;
@@ -61,7 +61,7 @@ bool ApprovalBlock::SPdata_Change(int index) {
       if (!sp(17).isEmpty()) {
         if (const std::optional<QString> end = appchecks::endForPeriod(sp(17), sp(22), sp(18))) {
           mSkipEndDate = true;
-          setBoxText(mSP[18], *end);
+          forms::setBoxText(mSP[18], *end);
         }
       }
       return true;
@@ -75,8 +75,8 @@ bool ApprovalBlock::leaveIssueDate() {
       mLockedValidity ? appchecks::issueDatePartsFault(sp(8), sp(9), sp(10))
                       : appchecks::validateIssueDate(sp(8), sp(9), sp(10), sp(17), sp(18), sp(22));
   for (const ui::Message& message : effect.messages) ui::show(&mScreen, message);
-  if (effect.validityStart) setBoxText(mSP[17], *effect.validityStart);
-  if (effect.validityEnd) setBoxText(mSP[18], *effect.validityEnd);
+  if (effect.validityStart) forms::setBoxText(mSP[17], *effect.validityStart);
+  if (effect.validityEnd) forms::setBoxText(mSP[18], *effect.validityEnd);
   if (effect.focus) mSP[size_t(effect.focus->index)]->setFocus();
   return !effect.stays;
 }
@@ -89,7 +89,7 @@ bool ApprovalBlock::eventFilter(QObject* watched, QEvent* event) {
   const std::optional<appchecks::KeyGuard> guard = appchecks::issueDateKeyGuard(sp(6), sp(22), !mLockedValidity);
   if (!guard) return false;
   ui::show(&mScreen, guard->message);
-  setBoxText(qobject_cast<QWidget*>(watched), QString());
+  forms::setBoxText(qobject_cast<QWidget*>(watched), QString());
   mSP[size_t(guard->focus.index)]->setFocus();
   return true;
 }

@@ -9,14 +9,16 @@
 #include <array>
 
 class QWidget;
+namespace forms {
 class RegScreen;
+}  // namespace forms
 
 class ApprovalBlock : public QObject {
  public:
   /// Watches the boxes (they must exist); the screen's leave checks run the box rules. With
   /// lockedValidity (a cancellation's licence summary) the validity boxes are the right's own: the
   /// issue date neither fills them nor needs the period, and they do not follow each other.
-  ApprovalBlock(RegScreen& screen, const std::array<QWidget*, 23>& SPdata, bool lockedValidity = false);
+  ApprovalBlock(forms::RegScreen& screen, const std::array<QWidget*, 23>& SPdata, bool lockedValidity = false);
 
   /// A box changed while edits are tracked: the validity start (17), end (18) and period (22) keep
   /// each other in step. False when the change does not count as an edit (a write of the ripple).
@@ -29,7 +31,7 @@ class ApprovalBlock : public QObject {
   QString sp(int index) const;
   bool leaveIssueDate();
 
-  RegScreen& mScreen;
+  forms::RegScreen& mScreen;
   const std::array<QWidget*, 23>& mSP;
   bool mLockedValidity = false;
   bool mSkipEndDate = false;

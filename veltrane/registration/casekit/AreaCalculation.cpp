@@ -7,16 +7,16 @@
 
 namespace areacalculation {
 
-void calculateArea(CoordGrid& grid, const QString& useFeeRate, const ui::Ask& ask,
+void calculateArea(forms::CoordGrid& grid, const QString& useFeeRate, const ui::Ask& ask,
                    const std::array<QWidget*, 4>& boxes) {
   grid.Check_ZB(coords::grid::NoElevationRules);
   if (!grid.CheckZB()) return;
   const reviewpage::AreaFigures figures = reviewpage::computeAreaFigures(grid.ZB_String(), useFeeRate, ask);
   const auto& [upper, lower, area, fee] = boxes;
-  setBoxText(area, figures.area);
-  setBoxText(fee, figures.fee);
-  if (figures.upper) setBoxText(upper, *figures.upper);
-  if (figures.lower) setBoxText(lower, *figures.lower);
+  forms::setBoxText(area, figures.area);
+  forms::setBoxText(fee, figures.fee);
+  if (figures.upper) forms::setBoxText(upper, *figures.upper);
+  if (figures.lower) forms::setBoxText(lower, *figures.lower);
 }
 
 }  // namespace areacalculation

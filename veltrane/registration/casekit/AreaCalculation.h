@@ -7,14 +7,16 @@
 #include <QString>
 #include <array>
 
+namespace forms {
 class CoordGrid;
+}  // namespace forms
 class QWidget;
 
 namespace areacalculation {
 
 /// 计 算 of a coordinates page: rows the grid itself refuses give no figures (its message is shown);
 /// otherwise computeAreaFigures of its coordinates written into the boxes (a depth only when found).
-void calculateArea(CoordGrid& grid, const QString& useFeeRate, const ui::Ask& ask,
+void calculateArea(forms::CoordGrid& grid, const QString& useFeeRate, const ui::Ask& ask,
                    const std::array<QWidget*, 4>& boxes);
 
 }  // namespace areacalculation

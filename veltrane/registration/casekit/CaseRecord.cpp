@@ -2,7 +2,7 @@
 
 #include "forms/frame/FieldTable.h"
 
-CaseRecord::CaseRecord(const FieldTable& fields, RecordContext context)
+CaseRecord::CaseRecord(const forms::FieldTable& fields, RecordContext context)
     : mFields(fields), mContext(std::move(context)) {}
 
 const QString& CaseRecord::caseTable() const {
@@ -10,11 +10,11 @@ const QString& CaseRecord::caseTable() const {
 }
 
 void CaseRecord::bindBoxes(const std::function<bool()>& versionGate) {
-  for (const FieldSpec& field : mFields.rows()) {
-    if (field.rule == FieldRule::Custom) continue;
+  for (const forms::FieldSpec& field : mFields.rows()) {
+    if (field.rule == forms::FieldRule::Custom) continue;
     QWidget* box = boxOf(field.array, field.index);
     if (!box) continue;
-    const bool gated = field.rule == FieldRule::Versioned && versionGate;
+    const bool gated = field.rule == forms::FieldRule::Versioned && versionGate;
     mBinder.bind(box, field.column, field.kind, field.mask, gated ? versionGate : std::function<bool()>());
   }
 }

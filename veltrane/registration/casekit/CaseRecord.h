@@ -13,7 +13,9 @@
 #include <functional>
 #include <vector>
 
+namespace forms {
 class FieldTable;
+}  // namespace forms
 class QWidget;
 namespace db {
 class Connection;
@@ -34,7 +36,7 @@ class CaseRecord {
   CaseRecord& operator=(const CaseRecord&) = delete;
 
  protected:
-  CaseRecord(const FieldTable& fields, RecordContext context);
+  CaseRecord(const forms::FieldTable& fields, RecordContext context);
 
   /// The case table (the field table's).
   const QString& caseTable() const;
@@ -45,7 +47,7 @@ class CaseRecord {
   /// constructor, once its boxes are set.
   void bindBoxes(const std::function<bool()>& versionGate = {});
 
-  const FieldTable& mFields;
+  const forms::FieldTable& mFields;
   RecordContext mContext;
-  RecordBinder mBinder;
+  forms::RecordBinder mBinder;
 };

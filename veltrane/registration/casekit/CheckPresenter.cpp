@@ -13,7 +13,7 @@ QWidget* at(std::span<QWidget* const> boxes, int index) {
   return index >= 0 && size_t(index) < boxes.size() ? boxes[size_t(index)] : nullptr;
 }
 
-void showFailure(RegScreen& screen, const CheckFailure& failure, const CheckTargets& targets) {
+void showFailure(forms::RegScreen& screen, const CheckFailure& failure, const CheckTargets& targets) {
   ui::show(&screen, failure.message);
   if (failure.tab > 0 && size_t(failure.tab) < targets.tabKeys.size())
     screen.selectTab(targets.tabKeys[size_t(failure.tab)]);
@@ -40,7 +40,7 @@ QWidget* CheckTargets::boxOf(const BoxRef& box) const {
   return nullptr;
 }
 
-bool presentOutcome(RegScreen& screen, const CheckOutcome& outcome, const CheckTargets& targets) {
+bool presentOutcome(forms::RegScreen& screen, const CheckOutcome& outcome, const CheckTargets& targets) {
   if (outcome.failure) {
     showFailure(screen, *outcome.failure, targets);
     return false;

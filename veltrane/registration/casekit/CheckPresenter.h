@@ -8,8 +8,12 @@
 #include <QString>
 #include <span>
 
+namespace forms {
 class CoordGrid;
+}  // namespace forms
+namespace forms {
 class RegScreen;
+}  // namespace forms
 class QWidget;
 
 /// Where a screen shows a failed check.
@@ -18,10 +22,10 @@ struct CheckTargets {
   std::span<QWidget* const> p1;      // the boxes of BoxRef::P1 (p1DATA, bgDATA, ...)
   std::span<QWidget* const> sp;      // the approval page's SPdata
   QWidget* mineral = nullptr;        // the mineral box
-  CoordGrid* grid = nullptr;         // Grid_Graph1
+  forms::CoordGrid* grid = nullptr;  // Grid_Graph1
 
   QWidget* boxOf(const BoxRef& box) const;
 };
 
 /// Shows a failure (message, tab, grid, focus) and answers false; or shows the warnings and answers true.
-bool presentOutcome(RegScreen& screen, const CheckOutcome& outcome, const CheckTargets& targets);
+bool presentOutcome(forms::RegScreen& screen, const CheckOutcome& outcome, const CheckTargets& targets);

@@ -30,15 +30,16 @@ void reportUnitFailure(const ui::Ask& ask, const mapengine::WorkOutcome& outcome
 
 }  // namespace
 
-CompletionContext mapCompletionContext(db::Connection& connection, MapContext* map,
-                                       std::function<QString(qint32)> workLabel, const QString& logPath, ui::Ask ask) {
+forms::CompletionContext mapCompletionContext(db::Connection& connection, forms::MapContext* map,
+                                              std::function<QString(qint32)> workLabel, const QString& logPath,
+                                              ui::Ask ask) {
   const bool mapOpen = map && map->library && map->mapDb;
-  return CompletionContext{connection,
-                           mapOpen ? map->library : nullptr,
-                           mapOpen ? casecoords::caseRedraw(*map) : mapengine::UnitOfWork::Redraw(),
-                           std::move(workLabel),
-                           logPath,
-                           std::move(ask)};
+  return forms::CompletionContext{connection,
+                                  mapOpen ? map->library : nullptr,
+                                  mapOpen ? casecoords::caseRedraw(*map) : mapengine::UnitOfWork::Redraw(),
+                                  std::move(workLabel),
+                                  logPath,
+                                  std::move(ask)};
 }
 
 void reportCaseUnitFailure(const ui::Ask& ask, const mapengine::WorkOutcome& outcome) {
@@ -65,26 +66,26 @@ QString completedBeforeQuestion() {
   return QStringLiteral("该项目已办理完成，是否重新办理？");
 }
 
-CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
-                                          const QString& licenceNo, const QString& mineName) {
+forms::CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
+                                                 const QString& licenceNo, const QString& mineName) {
   // A draft without 项目类型 is a new application's.
   const qint16 oldType = draft.projectType().value_or(qint16(10));
   qint16 newType = oldType;
   const ui::Ask& ask = run.ask;
-  CompletionHooks hooks;
+  forms::CompletionHooks hooks;
 
   // Only a licence number of type 1 (new) or 4 (exchange) makes a case that can be completed.
   hooks.refuse = [&](qint32) {
-    if (projecttype::isRegistered(newType)) return CompletionStatus::Completed;
+    if (projecttype::isRegistered(newType)) return forms::CompletionStatus::Completed;
     const std::optional<qint16> completed = projecttype::completedNewType(licenceNo);
     if (!completed) {
       ui::answerOf(ask, {QStringLiteral("许可证号[") + licenceNo +
                              QStringLiteral("]的类型码不是1(新立)或4(换证)，项目不能办理完成！"),
                          QStringLiteral("提示"), ui::MsgIcon::Warning});
-      return CompletionStatus::Refused;
+      return forms::CompletionStatus::Refused;
     }
     newType = *completed;
-    return CompletionStatus::Completed;
+    return forms::CompletionStatus::Completed;
   };
   // A case never saved is stored first, as a pending application.
   hooks.prepare = [&](qint32& caseSerial) {
@@ -127,8 +128,8 @@ CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::CaseDra
   hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportUnitFailure(ask, outcome); };
   hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】新立登记办理完成!"); };
 
-  const CompletionContext context = mapCompletionContext(
+  const forms::CompletionContext context = mapCompletionContext(
       run.connection, run.map, [](qint32 caseSerial) { return QStringLiteral("申请序号%1办理完成").arg(caseSerial); },
       run.logPath, ask);
-  return runCompletion(context, hooks, serial);
+  return forms::runCompletion(context, hooks, serial);
 }

@@ -14,14 +14,16 @@
 #include <QString>
 #include <functional>
 
+namespace forms {
 struct MapContext;
+}  // namespace forms
 namespace db {
 class Connection;
 }
 
 struct CompletionRun {
-  db::Connection& connection;  // the register
-  MapContext* map = nullptr;   // the map library and its attribute database
+  db::Connection& connection;        // the register
+  forms::MapContext* map = nullptr;  // the map library and its attribute database
   SpatialChecks& checks;
   QString logPath;  // the operation log (VOR.LOG)
   ui::Ask ask;      // shows the messages and asks the questions
@@ -31,8 +33,9 @@ struct CompletionRun {
 
 /// The context of a completion over a map context (its library when it is open) and the register.
 /// workLabel names the unit in the journal from the case's serial.
-CompletionContext mapCompletionContext(db::Connection& connection, MapContext* map,
-                                       std::function<QString(qint32)> workLabel, const QString& logPath, ui::Ask ask);
+forms::CompletionContext mapCompletionContext(db::Connection& connection, forms::MapContext* map,
+                                              std::function<QString(qint32)> workLabel, const QString& logPath,
+                                              ui::Ask ask);
 
 /// Tells the clerk why a case screen's unit of work did not commit: the register's refusal
 /// (db::errorText) or the library's failure, with the note when the map is put back at the next login.
@@ -53,5 +56,5 @@ QString completedBeforeQuestion();
 /// acceptance text is no date), the registration of the right, its figure on the map and the log
 /// line. licenceNo is the number in the licence box; mineName the mine name box.
 /// On Completed the draft's 项目类型 holds the new value; otherwise it is as it was.
-CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
-                                          const QString& licenceNo, const QString& mineName);
+forms::CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
+                                                 const QString& licenceNo, const QString& mineName);

@@ -12,11 +12,11 @@
 namespace recordboxes {
 
 QString text(const QWidget* box) {
-  return box ? boxText(box) : QString();
+  return box ? forms::boxText(box) : QString();
 }
 
 void setText(QWidget* box, const QString& value) {
-  if (box) setBoxText(box, value);
+  if (box) forms::setBoxText(box, value);
 }
 
 void showIssueDate(const std::array<QWidget*, 3>& boxes, const QDate& issued) {

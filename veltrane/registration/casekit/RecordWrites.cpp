@@ -28,7 +28,7 @@ void apply(db::Record& row, const QString& column, const ColumnWrite& write, QSt
 }
 
 void applyCoordinates(casestore::CaseDraft& draft, const QString& coordinates) {
-  const coords::CoordRect rect = SetCoordExtent(coordinates);
+  const coords::CoordRect rect = forms::SetCoordExtent(coordinates);
   apply(draft, QStringLiteral("区域坐标"), ColumnWrite::of(coordinates));
   apply(draft, QStringLiteral("东经起"), ColumnWrite::of(rect.west));
   apply(draft, QStringLiteral("东经止"), ColumnWrite::of(rect.east));

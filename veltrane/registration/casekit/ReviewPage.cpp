@@ -10,12 +10,12 @@
 
 namespace reviewpage {
 
-PrintTexts printTexts(const ApplicationTexts& t, const QString& useFeeRate) {
+forms::PrintTexts printTexts(const ApplicationTexts& t, const QString& useFeeRate) {
   return printTexts(t.sp, useFeeRate);
 }
 
-PrintTexts printTexts(const std::array<QString, 23>& sp, const QString& useFeeRate) {
-  PrintTexts out;
+forms::PrintTexts printTexts(const std::array<QString, 23>& sp, const QString& useFeeRate) {
+  forms::PrintTexts out;
   out.holder = sp[5];
   out.acceptDate = sp[6];
   out.mineral = sp[14];

@@ -13,12 +13,12 @@
 namespace reviewpage {
 
 /// The print texts of an approval page's boxes SPdata(0..22).
-PrintTexts printTexts(const std::array<QString, 23>& sp, const QString& useFeeRate);
+forms::PrintTexts printTexts(const std::array<QString, 23>& sp, const QString& useFeeRate);
 /// The print texts from the review boxes: holder SPdata(5), acceptance date (6), mineral (14), the
 /// area of (16) with at most four decimals, the validity "yyyy年mm月至yyyy年mm月" of (17) and (18), the
 /// yearly use fee in yuan ("0.00") of that area at the rate (yuan per km² and year), and the issue
 /// date (8)-(9)-(10) as typed. A rate that is no number gives an empty fee.
-PrintTexts printTexts(const ApplicationTexts& texts, const QString& useFeeRate);
+forms::PrintTexts printTexts(const ApplicationTexts& texts, const QString& useFeeRate);
 
 /// What "计 算" writes into the coordinate page's boxes.
 struct AreaFigures {

@@ -43,15 +43,15 @@ std::optional<ui::Message> uniquenessFault(db::Connection& conn, const ChangeCom
 // checks name it: "[经济类型]栏必须填写数字!" for a number column, "[变更内容]栏必须填写!" otherwise. column is
 // the register column the rewrite stopped at (RewriteOutcome::column); columns map it to the case
 // column, whose box the screen's field table gives (the column's own name when no box holds it).
-QString illegalDataText(const QString& caseText, const QString& column, const QList<RewriteColumn>& columns,
-                        const FieldTable& fields) {
-  const auto mapped =
-      std::find_if(columns.begin(), columns.end(), [&column](const RewriteColumn& c) { return c.target == column; });
+QString illegalDataText(const QString& caseText, const QString& column, const QList<forms::RewriteColumn>& columns,
+                        const forms::FieldTable& fields) {
+  const auto mapped = std::find_if(columns.begin(), columns.end(),
+                                   [&column](const forms::RewriteColumn& c) { return c.target == column; });
   const bool known = mapped != columns.end();
   const QString source = known && !mapped->source.isEmpty() ? mapped->source : column;
-  const FieldSpec* field = fields.byColumn(source);
+  const forms::FieldSpec* field = fields.byColumn(source);
   const QString box = field && !field->toolTip.isEmpty() ? field->toolTip : source;
-  const bool number = known && mapped->form == RewriteColumn::Number;
+  const bool number = known && mapped->form == forms::RewriteColumn::Number;
   return caseText + QStringLiteral("\n\r[") + box +
          (number ? QStringLiteral("]栏必须填写数字!") : QStringLiteral("]栏必须填写!"));
 }
@@ -63,13 +63,13 @@ QString usedLicenceText(db::Connection& connection, const QString& licence, db::
   return use && *use != licenceno::LicenceUse::Free ? licenceno::licenceUsedMessage(*use).text : QString();
 }
 
-CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCaseKind& kind, qint32 serial,
-                                       const ChangeCompletionTexts& texts) {
+forms::CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCaseKind& kind, qint32 serial,
+                                              const ChangeCompletionTexts& texts) {
   const ui::Ask& ask = run.ask;
   rightlookup::RightRow right;
   std::optional<caserecheck::ProjectTypeRead> caseRead;
   qint32 newSerial = 0;
-  CompletionHooks hooks;
+  forms::CompletionHooks hooks;
 
   // The case and its right as read here; the unit reads them again before it writes.
   hooks.refuse = [&](qint32 caseSerial) {
@@ -78,11 +78,11 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
     if (read) caseRead = caserecheck::readProjectType(run.connection, kind.caseTable, caseSerial, false, &read);
     if (!read) {
       ui::answerOf(ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
-      return CompletionStatus::Failed;
+      return forms::CompletionStatus::Failed;
     }
-    if (right.serial > 0) return CompletionStatus::Completed;
+    if (right.serial > 0) return forms::CompletionStatus::Completed;
     ui::answerOf(ask, rightcase::rightMissingMessage());
-    return CompletionStatus::Refused;
+    return forms::CompletionStatus::Refused;
   };
   hooks.ask = [&](qint32 caseSerial) {
     if (kind.spatialChecks) {
@@ -96,17 +96,18 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
     return !run.confirmFinish || run.confirmFinish();
   };
   hooks.store = [&](qint32 caseSerial) {
-    RightRewritePlan plan;
+    forms::RightRewritePlan plan;
     plan.caseTable = kind.caseTable;
     plan.caseSerial = caseSerial;
-    plan.source = right.source == FoundRight::Archive ? RightRewritePlan::Archive : RightRewritePlan::Register;
+    plan.source =
+        right.source == FoundRight::Archive ? forms::RightRewritePlan::Archive : forms::RightRewritePlan::Register;
     plan.rightSerial = right.serial;
     plan.rightLicence = right.licence;
     plan.caseType = caseRead ? caseRead->type : std::nullopt;
     plan.rightType = right.projectType;
     // Inside the unit, first the case and the right as read, then the name and number: another clerk
     // may have completed a case of the right, or taken the name or number, meanwhile.
-    if (const RewriteOutcome again = rightrewrite::recheckRows(run.connection, plan); !again.ok) {
+    if (const forms::RewriteOutcome again = rightrewrite::recheckRows(run.connection, plan); !again.ok) {
       ui::answerOf(ask, rightrewrite::rewriteFailureMessage(again, kind.illegalText));
       return false;
     }
@@ -120,7 +121,7 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
     plan.completedType = kind.completedType;
     plan.oldLicence = texts.formerLicence;
     plan.newLicence = texts.newLicence;
-    const RewriteOutcome rewritten = rewriteRight(run.connection, plan);
+    const forms::RewriteOutcome rewritten = forms::rewriteRight(run.connection, plan);
     if (!rewritten.ok) {
       if (rewritten.illegalData && kind.fields) {
         const QString text = illegalDataText(kind.illegalText, rewritten.column, kind.columns, *kind.fields);
@@ -157,9 +158,9 @@ CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCa
   };
 
   const QString name = kind.name;
-  const CompletionContext context = mapCompletionContext(
+  const forms::CompletionContext context = mapCompletionContext(
       run.connection, run.map,
       [name](qint32 caseSerial) { return name + QStringLiteral("申请序号%1办理完成").arg(caseSerial); }, run.logPath,
       ask);
-  return runCompletion(context, hooks, serial);
+  return forms::runCompletion(context, hooks, serial);
 }

@@ -16,15 +16,19 @@
 #include <QString>
 #include <functional>
 
+namespace forms {
 class FieldTable;
+}  // namespace forms
+namespace forms {
 struct MapContext;
+}  // namespace forms
 namespace db {
 class Connection;
 }
 
 struct ChangeCompletionRun {
-  db::Connection& connection;  // the register
-  MapContext* map = nullptr;   // the map library and its attribute database
+  db::Connection& connection;        // the register
+  forms::MapContext* map = nullptr;  // the map library and its attribute database
   SpatialChecks& checks;
   bool upgraded = false;  // the register has the upgraded structure
   QString logPath;        // the operation log (VOR.LOG)
@@ -43,22 +47,22 @@ struct ChangeCompletionTexts {
 /// A kind of case whose completion archives its registered right and rewrites it under a new 申请序号
 /// (change, extension): what differs between them.
 struct RewriteCaseKind {
-  QString caseTable;             // 采矿变更登记
-  QList<RewriteColumn> columns;  // the register's columns written from the case row
-  qint16 completedType = 1020;   // the case row's 项目类型 afterwards
-  bool archiveToo = true;        // a split right may be found only in the archive
-  bool spatialChecks = true;     // the district and overlap checks before the questions
+  QString caseTable;                    // 采矿变更登记
+  QList<forms::RewriteColumn> columns;  // the register's columns written from the case row
+  qint16 completedType = 1020;          // the case row's 项目类型 afterwards
+  bool archiveToo = true;               // a split right may be found only in the archive
+  bool spatialChecks = true;            // the district and overlap checks before the questions
   QString name;         // "变更": "【mine】变更申请登记办理完成!", "变更申请序号n办理完成"
   QString illegalText;  // "变更表单中存在非法数据!"
   /// The screen's field table: the refusal of illegal data names the box holding it (none: not named).
-  const FieldTable* fields = nullptr;
+  const forms::FieldTable* fields = nullptr;
 };
 
 /// Completes the stored case serial of the kind: its right archived and rewritten, the case marked
 /// completed, the price rows moved to the new licence and the figure re-keyed, in one unit of work.
 /// On Completed the register holds the rewritten right; otherwise nothing changed.
-CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCaseKind& kind, qint32 serial,
-                                       const ChangeCompletionTexts& texts);
+forms::CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCaseKind& kind, qint32 serial,
+                                              const ChangeCompletionTexts& texts);
 
 /// The refusal of a licence number used already ("该许可证号在系统中已被使用!" or "...[项目档案]中已存在!",
 /// a line feed, a carriage return and "请重新配置许可证号!"); empty when the number is free. *result is set

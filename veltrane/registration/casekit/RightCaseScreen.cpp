@@ -37,7 +37,7 @@ RightCaseScreen::~RightCaseScreen() = default;
 void RightCaseScreen::attachApproval(const std::array<QWidget*, 23>& SPdata) {
   mApproval = std::make_unique<ApprovalBlock>(*this, SPdata);
   for (int i = 0; i < int(SPdata.size()); ++i)
-    onBoxTextChange(SPdata[size_t(i)], this, [this, i] {
+    forms::onBoxTextChange(SPdata[size_t(i)], this, [this, i] {
       if (isTracking() && mApproval->SPdata_Change(i)) pendingEdit();
     });
 }
@@ -47,7 +47,7 @@ RecordContext RightCaseScreen::recordContext() const {
 }
 
 QString RightCaseScreen::statusName() const {
-  return boxText(caseBoxes().mineName);
+  return forms::boxText(caseBoxes().mineName);
 }
 
 void RightCaseScreen::unloadScreen() {
@@ -59,19 +59,19 @@ void RightCaseScreen::pendingEdit() {
   markModified();  // the frame's configuration says whether edits count in a query list
 }
 
-void RightCaseScreen::connectAreaPage(const AreaPageControls& area, const std::array<QWidget*, 4>& boxes) {
-  std::unique_ptr<CoordGrid>& grid = area.Grid_Graph1;
+void RightCaseScreen::connectAreaPage(const forms::AreaPageControls& area, const std::array<QWidget*, 4>& boxes) {
+  std::unique_ptr<forms::CoordGrid>& grid = area.Grid_Graph1;
   areapage::connect(
       this, area, [this] { pendingEdit(); },
       [this, &grid, boxes] { areacalculation::calculateArea(*grid, shell().useFeeRate(), ui::askOver(this), boxes); });
 }
 
-void RightCaseScreen::connectCaseControls(DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,
+void RightCaseScreen::connectCaseControls(forms::DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,
                                           const std::function<void(int)>& click,
                                           const std::array<QPushButton*, 2>& fees,
                                           const std::function<QString()>& feeLicence) {
   tree->setDoubleClickRule([this] { return isPending(); });
-  connect(tree, &DistrictPicker::chosen, this, &RightCaseScreen::pendingEdit);
+  connect(tree, &forms::DistrictPicker::chosen, this, &RightCaseScreen::pendingEdit);
   for (int i = 0; i < int(command1.size()); ++i)
     connect(command1[size_t(i)], &QPushButton::clicked, this, [click, i] { click(i); });
   for (int i = 0; i < int(fees.size()); ++i)
@@ -80,7 +80,7 @@ void RightCaseScreen::connectCaseControls(DistrictPicker* tree, const std::array
 
 void RightCaseScreen::offerLaterCommands(const std::array<QPushButton*, 4>& command1,
                                          const std::array<QPushButton*, 2>& fees) {
-  const RegServices& services = shell().services();
+  const forms::RegServices& services = shell().services();
   fees[0]->setEnabled(bool(services.priceScreen));
   fees[1]->setEnabled(bool(services.receiptScreen));
   command1[0]->setEnabled(bool(services.printCase));
@@ -90,41 +90,41 @@ void RightCaseScreen::offerLaterCommands(const std::array<QPushButton*, 4>& comm
 bool RightCaseScreen::storeCase(qint32& serial, casestore::CaseDraft draft) {
   if (listIndex() < 0) return false;
   const CaseBoxes boxes = caseBoxes();
-  if (!Find_XKZ(strings::TrimBlanks(boxText(boxes.formerLicence)), false)) {
+  if (!Find_XKZ(strings::TrimBlanks(forms::boxText(boxes.formerLicence)), false)) {
     ui::show(this, rightcase::rightMissingMessage());
     return false;
   }
   return takeOutcome(storeDraft(serial, draft), serial, (*boxes.SPdata)[approvalbox::kAcceptanceDate]);
 }
 
-bool RightCaseScreen::caseFileRead(const SubmitOutcome& read) {
-  if (read.status != SubmitStatus::Added) return false;
+bool RightCaseScreen::caseFileRead(const forms::SubmitOutcome& read) {
+  if (read.status != forms::SubmitStatus::Added) return false;
   setProjectType(config().pendingType);
   setCurrentSerial(db::CaseSerial(read.serial));
   Load_List(columnChooser()->currentText(), isPending());
-  ui::show(this, rightcase::feeReminder(boxText(caseBoxes().formerLicence)));
+  ui::show(this, rightcase::feeReminder(forms::boxText(caseBoxes().formerLicence)));
   return true;
 }
 
 void RightCaseScreen::fetchRight(const std::function<QString(const QString&)>& viewerLicence) {
   QWidget* box = caseBoxes().formerLicence;
-  if (boxText(box).isEmpty()) {
+  if (forms::boxText(box).isEmpty()) {
     QString picked;
     ID_SELECT picker(
         shell().mainConn(), picked, shell().regState().curOperation,
         [this](QWidget* parent, int context) { shell().showHelp(parent, context); }, this);
     picker.exec();
     if (picked.isEmpty()) return;
-    setBoxText(box, picked);
+    forms::setBoxText(box, picked);
   }
-  const QString number = boxText(box);
+  const QString number = forms::boxText(box);
   if (!Find_XKZ(number, true)) {
     ui::show(this, {QStringLiteral("许可证号") + number + QStringLiteral("在登记库中不存在!"),
                     QStringLiteral("信息提示"), ui::MsgIcon::Information});
     return;
   }
-  const QPointer<QWidget> viewer = openRegisterViewer(shell(), viewerLicence(boxText(box)), this);
-  ui::show(this, rightcase::feeReminder(boxText(box)));
+  const QPointer<QWidget> viewer = openRegisterViewer(shell(), viewerLicence(forms::boxText(box)), this);
+  ui::show(this, rightcase::feeReminder(forms::boxText(box)));
   // The reminder took the focus while the viewer opened; it comes back to the viewer, not to the
   // screen that held it before.
   ui::bringToFront(shell().mdiArea(), viewer);
@@ -135,7 +135,7 @@ void RightCaseScreen::withdrawShown() {
   if (!chosen) return;
   const CaseBoxes boxes = caseBoxes();
   const QString prices =
-      boxes.pricesWithCase ? askWithdrawPrices(strings::TrimBlanks(boxText((*boxes.SPdata)[7]))) : QString();
+      boxes.pricesWithCase ? askWithdrawPrices(strings::TrimBlanks(forms::boxText((*boxes.SPdata)[7]))) : QString();
   const WithdrawOutcome outcome =
       withdrawCase(shell().mainConn(), config().table, qint32(currentSerial().value()), prices);
   if (!outcome.error.ok) {
@@ -144,7 +144,7 @@ void RightCaseScreen::withdrawShown() {
   }
   if (outcome.removed) {
     setModified(false);
-    const QString line = QStringLiteral("【") + boxText(boxes.mineName) + QStringLiteral("】") + boxes.caseName +
+    const QString line = QStringLiteral("【") + forms::boxText(boxes.mineName) + QStringLiteral("】") + boxes.caseName +
                          QStringLiteral("申请被撤单!");
     const TextFile::Result logged = files::OperationLog(files::OperationLog::defaultPath()).WriteLog(line);
     if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));
@@ -154,7 +154,7 @@ void RightCaseScreen::withdrawShown() {
 }
 
 bool RightCaseScreen::formerRightFound() {
-  const QString former = boxText(caseBoxes().formerLicence);
+  const QString former = forms::boxText(caseBoxes().formerLicence);
   shell().regState().oldXkzh = former;
   if (Find_XKZ(former, false)) return true;
   ui::show(this, {QStringLiteral("原许可证号") + former + QStringLiteral("在登记库中不存在!"),
@@ -169,25 +169,25 @@ void RightCaseScreen::printShown() {
     return;
   }
   fillPrintTexts();
-  shell().services().printCase(this, PrintPage::ApprovalPage, shell().currentProject());
+  shell().services().printCase(this, forms::PrintPage::ApprovalPage, shell().currentProject());
 }
 
 void RightCaseScreen::fillPrintTexts() {
-  RegState& state = shell().regState();
+  forms::RegState& state = shell().regState();
   coords::CurrentProject project = shell().currentProject();
   project.printSqxh = currentSerial();
   project.table = config().table;
   shell().setCurrentProject(project);
   const std::array<QWidget*, 23>& sp = *caseBoxes().SPdata;
   std::array<QString, 23> texts;
-  for (size_t i = 0; i < sp.size(); ++i) texts[i] = boxText(sp[i]);
+  for (size_t i = 0; i < sp.size(); ++i) texts[i] = forms::boxText(sp[i]);
   state.newXkzh = texts[7];
   state.print = reviewpage::printTexts(texts, shell().useFeeRate());
 }
 
 void RightCaseScreen::allocateLicence() {
   if (!qianfa_OK()) return;
-  RegState& state = shell().regState();
+  forms::RegState& state = shell().regState();
   const QString& table = config().table;
   shell().setQueryTable(table);
   xkz_no dialog(shell().mainConn(), {shell().unitCode(), state.print.issueDate, table, state.newXkzh}, this);
@@ -200,7 +200,7 @@ void RightCaseScreen::allocateLicence() {
   QWidget* licence = (*caseBoxes().SPdata)[7];
   qint32 serial = qint32(currentSerial().value());
   if (!Save_Data(serial)) {
-    state.newXkzh = boxText(licence);
+    state.newXkzh = forms::boxText(licence);
     return;
   }
   setCurrentSerial(db::CaseSerial(serial));
@@ -209,10 +209,10 @@ void RightCaseScreen::allocateLicence() {
       dialog.proposalTaken() ? licenceno::LicenceChoice::Proposed : licenceno::LicenceChoice::Typed);
   if (written.ok()) {
     state.newXkzh = written.number;
-    setBoxText(licence, written.number);
+    forms::setBoxText(licence, written.number);
   } else {
     ui::show(this, written.message());
-    state.newXkzh = boxText(licence);
+    state.newXkzh = forms::boxText(licence);
   }
   setModified(false);
   Load_List(columnChooser()->currentText(), isPending());
@@ -228,8 +228,8 @@ bool RightCaseScreen::completeRightCase(const RewriteCaseKind& kind, const Chang
                           files::OperationLog::defaultPath(),
                           ui::askOver(this),
                           [&] { return !confirm || confirm(this); }};
-  const CompletionOutcome done = completeRightRewrite(run, kind, qint32(currentSerial().value()), texts);
-  if (done.status != CompletionStatus::Completed) return false;
+  const forms::CompletionOutcome done = completeRightRewrite(run, kind, qint32(currentSerial().value()), texts);
+  if (done.status != forms::CompletionStatus::Completed) return false;
   setProjectType(kind.completedType);
   setModified(false);
   Load_List(columnChooser()->currentText(), isPending());

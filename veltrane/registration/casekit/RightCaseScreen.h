@@ -16,15 +16,19 @@
 #include <functional>
 #include <memory>
 
+namespace forms {
 class DistrictPicker;
+}  // namespace forms
+namespace forms {
 struct AreaPageControls;
+}  // namespace forms
 struct ChangeCompletionTexts;
 struct RewriteCaseKind;
 
-class RightCaseScreen : public RegScreen {
+class RightCaseScreen : public forms::RegScreen {
   Q_OBJECT
  public:
-  using RegScreen::RegScreen;
+  using forms::RegScreen::RegScreen;
   ~RightCaseScreen() override;
 
   /// Find_XKZ: looks the licence up and takes its 项目档案号; with fill the right is copied into the
@@ -69,8 +73,8 @@ class RightCaseScreen : public RegScreen {
   /// licence that feeLicence gives at the click.
   /// The coordinates page's reactions: a coordinate edit counts in pending mode, and 计 算 fills the
   /// boxes 开采深度起, 开采深度止, 矿区面积 and 采矿权使用费 (in that order) from the grid's rows.
-  void connectAreaPage(const AreaPageControls& area, const std::array<QWidget*, 4>& boxes);
-  void connectCaseControls(DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,
+  void connectAreaPage(const forms::AreaPageControls& area, const std::array<QWidget*, 4>& boxes);
+  void connectCaseControls(forms::DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,
                            const std::function<void(int)>& click, const std::array<QPushButton*, 2>& fees,
                            const std::function<QString()>& feeLicence);
   /// The approval page's buttons of later work are offered once their windows exist.
@@ -81,7 +85,7 @@ class RightCaseScreen : public RegScreen {
   /// refusal shown, the edits kept). serial becomes the stored row's 申请序号.
   bool storeCase(qint32& serial, casestore::CaseDraft draft);
   /// After a submission file was read: the new case listed and shown, and the use-fee reminder.
-  bool caseFileRead(const SubmitOutcome& read);
+  bool caseFileRead(const forms::SubmitOutcome& read);
   /// 调库: the licence picker when the former licence is empty, the lookup with filling, and the right
   /// opened in the read-only viewer under the licence viewerLicence gives.
   void fetchRight(const std::function<QString(const QString&)>& viewerLicence);

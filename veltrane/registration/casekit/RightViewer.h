@@ -6,7 +6,9 @@
 #include <QString>
 
 class QWidget;
+namespace forms {
 class RegShell;
+}  // namespace forms
 
 /// 调库's viewer: a registered right opened read-only in the new-registration screen (regBrowse, the
 /// menu entry 采矿权新立申请 disabled, the licence handed over as the selection). An open Register is
@@ -14,7 +16,7 @@ class RegShell;
 /// viewer stands in front of opener (the screen whose 调库 asked), which comes back to the front when
 /// the viewer closes. Returns the new-registration window that stands open afterwards (the viewer, or
 /// the screen that kept its edits).
-QWidget* openRegisterViewer(RegShell& shell, const QString& licence, QWidget* opener);
+QWidget* openRegisterViewer(forms::RegShell& shell, const QString& licence, QWidget* opener);
 
 /// Closes the viewer that 调库 opened (while the menu entry 采矿权新立申请 is disabled).
-void closeRightViewer(RegShell& shell);
+void closeRightViewer(forms::RegShell& shell);

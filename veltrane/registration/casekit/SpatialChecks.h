@@ -32,7 +32,7 @@ class PassingSpatialChecks : public SpatialChecks {
 /// empty passes.
 class ServiceSpatialChecks : public SpatialChecks {
  public:
-  ServiceSpatialChecks(const RegServices& services, QWidget* owner) : mServices(services), mOwner(owner) {}
+  ServiceSpatialChecks(const forms::RegServices& services, QWidget* owner) : mServices(services), mOwner(owner) {}
   void checkDistrict(const QString& table, qint32 sqxh) override {
     if (mServices.checkDistrict) mServices.checkDistrict(mOwner, table, sqxh, 0);
   }
@@ -41,6 +41,6 @@ class ServiceSpatialChecks : public SpatialChecks {
   }
 
  private:
-  const RegServices& mServices;
+  const forms::RegServices& mServices;
   QWidget* mOwner;
 };

@@ -20,8 +20,8 @@ struct BankLines {
   QString account;
 };
 
-SubmitFormat registerFormat(const SubmitContext& context, const std::shared_ptr<BankLines>& bankLines) {
-  SubmitFormat format;
+forms::SubmitFormat registerFormat(const SubmitContext& context, const std::shared_ptr<BankLines>& bankLines) {
+  forms::SubmitFormat format;
   format.kindLine = QStringLiteral("***Veltrane项目内容***");
   format.fields = &registerFields();
   format.pendingType = 10;
@@ -62,13 +62,13 @@ void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString&
     db::SetNumField(row, QStringLiteral("采矿权使用费"), *fee);
 }
 
-SubmitStatus Read_Data01(const QStringList& lines, qsizetype position, db::Record& row, const SubmitContext& context,
-                         QString* failure) {
-  const SubmitFormat format = registerFormat(context, std::make_shared<BankLines>());
-  return readSubmitLines(format, lines, position, row, context.today, context.ask, failure);
+forms::SubmitStatus Read_Data01(const QStringList& lines, qsizetype position, db::Record& row,
+                                const SubmitContext& context, QString* failure) {
+  const forms::SubmitFormat format = registerFormat(context, std::make_shared<BankLines>());
+  return forms::readSubmitLines(format, lines, position, row, context.today, context.ask, failure);
 }
 
-SubmitOutcome Readfile(db::Connection& connection, const QString& path, const SubmitContext& context) {
-  const SubmitFormat format = registerFormat(context, std::make_shared<BankLines>());
-  return readSubmitFile(connection, format, path, context.today, context.ask);
+forms::SubmitOutcome Readfile(db::Connection& connection, const QString& path, const SubmitContext& context) {
+  const forms::SubmitFormat format = registerFormat(context, std::make_shared<BankLines>());
+  return forms::readSubmitFile(connection, format, path, context.today, context.ask);
 }

@@ -30,9 +30,9 @@ void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString&
 
 /// The row a new-right submission file gives, from the line after the kind line on (see
 /// readSubmitLines).
-SubmitStatus Read_Data01(const QStringList& lines, qsizetype position, db::Record& row, const SubmitContext& context,
-                         QString* failure = nullptr);
+forms::SubmitStatus Read_Data01(const QStringList& lines, qsizetype position, db::Record& row,
+                                const SubmitContext& context, QString* failure = nullptr);
 
 /// Readfile: checks the first two lines of the file at path and reads it into a new row. Every
 /// refusal has been shown to the user when this returns.
-SubmitOutcome Readfile(db::Connection& connection, const QString& path, const SubmitContext& context);
+forms::SubmitOutcome Readfile(db::Connection& connection, const QString& path, const SubmitContext& context);

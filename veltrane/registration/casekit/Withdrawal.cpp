@@ -33,7 +33,8 @@ WithdrawOutcome& nothingDeleted(WithdrawOutcome& out) {
 }
 
 // The case's figures and rows in its layers.
-QString removeFromMap(MapContext& map, mapengine::UnitOfWork& unit, const QStringList& layers, const QString& key) {
+QString removeFromMap(forms::MapContext& map, mapengine::UnitOfWork& unit, const QStringList& layers,
+                      const QString& key) {
   QList<mapengine::CaseRef> cases;
   for (const QString& layer : layers) cases.append({layer, key});
   unit.noteCases(cases);
@@ -45,12 +46,12 @@ QString removeFromMap(MapContext& map, mapengine::UnitOfWork& unit, const QStrin
 }  // namespace
 
 WithdrawOutcome withdrawApplication(db::Connection& connection, qint32 sqxh, const QString& priceLicence,
-                                    MapContext* map) {
+                                    forms::MapContext* map) {
   return withdrawWithFigures(connection, kWithdrawalRegister, {kWithdrawalRegister, kPending}, sqxh, priceLicence, map);
 }
 
 WithdrawOutcome withdrawWithFigures(db::Connection& connection, const QString& table, const QStringList& layers,
-                                    qint32 sqxh, const QString& priceLicence, MapContext* map) {
+                                    qint32 sqxh, const QString& priceLicence, forms::MapContext* map) {
   if (!map || !map->library) return withdrawCase(connection, table, sqxh, priceLicence);
   WithdrawOutcome out;
   const QString key = QString::number(sqxh);

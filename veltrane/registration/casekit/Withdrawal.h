@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace forms {
 struct MapContext;
+}  // namespace forms
 
 struct WithdrawOutcome {
   bool removed = false;          // the row of 采矿申请登记 was deleted
@@ -25,12 +27,12 @@ struct WithdrawOutcome {
 /// with a map, the case's figures and rows. When the row is not there (any more) nothing is deleted
 /// and removed is false.
 WithdrawOutcome withdrawApplication(db::Connection& connection, qint32 sqxh, const QString& priceLicence = {},
-                                    MapContext* map = nullptr);
+                                    forms::MapContext* map = nullptr);
 
 /// Deletes the row sqxh of a case table and its figures with their attribute rows in the layers, in
 /// one unit of work; without a map only the rows, in one transaction.
 WithdrawOutcome withdrawWithFigures(db::Connection& connection, const QString& table, const QStringList& layers,
-                                    qint32 sqxh, const QString& priceLicence = {}, MapContext* map = nullptr);
+                                    qint32 sqxh, const QString& priceLicence = {}, forms::MapContext* map = nullptr);
 
 /// Deletes the row sqxh of another case table (no figures), with priceLicence not empty also the
 /// price rows of that licence, in one transaction.

@@ -5,23 +5,23 @@
 
 namespace {
 
-constexpr int kSchema = FieldSpec::kColumnSize;
+constexpr int kSchema = forms::FieldSpec::kColumnSize;
 
-using K = BindKind;
-using R = FieldRule;
+using K = forms::BindKind;
+using R = forms::FieldRule;
 
 // Two columns of caption and box on the two application pages.
 constexpr double kRow = 350;
-constexpr PageColumns kColumns{.top = 120,
-                               .rowHeight = kRow,
-                               .leftCaptionX = 0,
-                               .leftCaptionWidth = 1430,
-                               .leftBoxX = 1450,
-                               .leftBoxWidth = 2550,
-                               .rightCaptionX = 4030,
-                               .rightCaptionWidth = 1500,
-                               .rightBoxX = 5550,
-                               .rightBoxWidth = 2550};
+constexpr forms::PageColumns kColumns{.top = 120,
+                                      .rowHeight = kRow,
+                                      .leftCaptionX = 0,
+                                      .leftCaptionWidth = 1430,
+                                      .leftBoxX = 1450,
+                                      .leftBoxWidth = 2550,
+                                      .rightCaptionX = 4030,
+                                      .rightCaptionWidth = 1500,
+                                      .rightBoxX = 5550,
+                                      .rightBoxWidth = 2550};
 QRectF wideBox(double row, double rows) {
   return {1450, kColumns.y(row), 6650, rows * kRow - 50};
 }
@@ -30,12 +30,12 @@ QRectF feeBox(double row, int column) {
   return {2300.0 + column * 1950, kColumns.y(row), 1800, 300};
 }
 
-std::vector<FieldSpec> firstPage() {
+std::vector<forms::FieldSpec> firstPage() {
   const QString& p = kCessionP1;
   const QString& c = kCessionCombo;
   const int f = kCessionFirst;
   // clang-format off
-  return fieldSpecs({
+  return forms::fieldSpecs({
       {p, 0, u"审批通知书文号", K::Trimmed, R::Always, u"", u"", u"审批通知书文号", f, kSchema, u"", {2800, kColumns.y(0), 2600, 300}, {}},
       {p, 1, u"转让申请人", K::Trimmed, R::Always, u"", u"转让申请人", u"转让申请人", f, 100, u"", kColumns.leftBox(1), kColumns.leftCaption(1)},
       {p, 2, u"法定代表人", K::Trimmed, R::Always, u"", u"法定代表人", u"法定代表人", f, 20, u"", kColumns.rightBox(1), kColumns.rightCaption(1)},
@@ -82,12 +82,12 @@ std::vector<FieldSpec> firstPage() {
   // clang-format on
 }
 
-std::vector<FieldSpec> secondPage() {
+std::vector<forms::FieldSpec> secondPage() {
   const QString& p = kCessionP1;
   const QString& c = kCessionCombo;
   const int s = kCessionSecond;
   // clang-format off
-  return fieldSpecs({
+  return forms::fieldSpecs({
       {p, 34, u"受让人", K::Trimmed, R::Always, u"", u"受 让 人", u"受让人", s, 100, u"", kColumns.leftBox(0), kColumns.leftCaption(0)},
       {p, 35, u"受让人法定代表人", K::Trimmed, R::Always, u"", u"法定代表人", u"受让人法定代表人", s, 20, u"", kColumns.rightBox(0), kColumns.rightCaption(0)},
       {c, 5, u"受让人经济类型", K::Text, R::Custom, u"", u"经济类型", u"受让人经济类型", s, 0, u"", kColumns.leftBox(1), kColumns.leftCaption(1)},
@@ -114,11 +114,11 @@ std::vector<FieldSpec> secondPage() {
   // clang-format on
 }
 
-std::vector<FieldSpec> areaPage() {
+std::vector<forms::FieldSpec> areaPage() {
   const QString& b = kCessionBg;
   const int a = kCessionArea;
   // clang-format off
-  return fieldSpecs({
+  return forms::fieldSpecs({
       {b, 14, u"采深上限", K::Number, R::Custom, u"", u"开采深度", u"开采深度起", a, 0, u"", {900, 220, 900, 300}, {60, 220, 800, 300}},
       {b, 15, u"采深下限", K::Number, R::Custom, u"", u"至", u"开采深度止", a, 0, u"", {2090, 220, 900, 300}, {1820, 220, 250, 300}},
       {b, 17, u"矿区面积", K::Number, R::Custom, u"0.0000", u"矿区面积：（平方公里）", u"矿区面积", a, 0, u"", {2090, 600, 790, 300}, {20, 600, 2060, 300}},
@@ -129,7 +129,7 @@ std::vector<FieldSpec> areaPage() {
 }
 
 // 审批表: the number, the three names, the opinion, the reviewers and the issue date.
-std::vector<FieldSpec> approvalPage() {
+std::vector<forms::FieldSpec> approvalPage() {
   const QString& s = kCessionSp;
   const int a = kCessionApproval;
   const auto row = [](double r) { return 200 + r * 360; };
@@ -137,7 +137,7 @@ std::vector<FieldSpec> approvalPage() {
   const auto caption = [&](double r) { return cap.translated(0, row(r)); };
   const auto box = [&](double r, double w = 5900, double rows = 1) { return QRectF(1250, row(r), w, rows * 360 - 60); };
   // clang-format off
-  return fieldSpecs({
+  return forms::fieldSpecs({
       {s, 5, u"审批文号", K::Text, R::Custom, u"", u"", u"审批文号", a, kSchema, u"", {1800, row(0), 3600, 300}, {}},
       {s, 6, u"转让申请人", K::Text, R::Custom, u"", u"转让申请人", u"转让申请人", a, 0, u"", box(1), caption(1)},
       {s, 7, u"矿山名称", K::Text, R::Custom, u"", u"矿山名称", u"矿山名称", a, 0, u"", box(2), caption(2)},
@@ -155,10 +155,10 @@ std::vector<FieldSpec> approvalPage() {
   // clang-format on
 }
 
-std::vector<FieldSpec> specs() {
-  std::vector<FieldSpec> rows;
+std::vector<forms::FieldSpec> specs() {
+  std::vector<forms::FieldSpec> rows;
   for (auto part : {firstPage(), secondPage(), areaPage(), approvalPage()})
-    for (FieldSpec& field : part) rows.push_back(std::move(field));
+    for (forms::FieldSpec& field : part) rows.push_back(std::move(field));
   return rows;
 }
 
@@ -168,7 +168,7 @@ bool isCessionFeeBox(int index) {
   return (index >= 22 && index <= 30) || (index >= 55 && index <= 57);
 }
 
-const FieldTable& cessionFields() {
-  static const FieldTable table(schema::kTransferTable, specs());
+const forms::FieldTable& cessionFields() {
+  static const forms::FieldTable table(schema::kTransferTable, specs());
   return table;
 }

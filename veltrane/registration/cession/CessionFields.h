@@ -20,7 +20,7 @@ enum CessionTab { kCessionFirst = 1, kCessionSecond = 2, kCessionArea = 3, kCess
 /// The boxes whose columns are the fees, written by their leading number: p1DATA(22) to (30), (55) to (57).
 bool isCessionFeeBox(int index);
 
-const FieldTable& cessionFields();
+const forms::FieldTable& cessionFields();
 
 /// The boxes of the transfer screen that it reads by name.
 namespace cessionbox {

@@ -16,22 +16,22 @@
 CessionControls::CessionControls() = default;
 CessionControls::~CessionControls() = default;
 
-AreaPageControls CessionControls::area() {
+forms::AreaPageControls CessionControls::area() {
   return {Grid_Graph1, grid, ZFRAME2, CALCOM, GRPHCOM, AREACOM};
 }
 
 namespace {
 
-void p1Fields(PageBuilder& b, CessionControls& c, std::initializer_list<int> boxes) {
+void p1Fields(forms::PageBuilder& b, CessionControls& c, std::initializer_list<int> boxes) {
   for (const int index : boxes) c.p1DATA[size_t(index)] = b.field(cessionFields(), kCessionP1, index);
 }
 
-void comboField(PageBuilder& b, CessionControls& c, int index) {
-  const FieldSpec& field = *cessionFields().find(kCessionCombo, index);
+void comboField(forms::PageBuilder& b, CessionControls& c, int index) {
+  const forms::FieldSpec& field = *cessionFields().find(kCessionCombo, index);
   b.fieldCaption(cessionFields(), kCessionCombo, index);
   QComboBox* combo = b.combo(field.rect.x(), field.rect.y(), field.rect.width(), false, field.toolTip);
   combo->setObjectName(QStringLiteral("Combo1(%1)").arg(index));
-  installEnterAsTab(combo);
+  forms::installEnterAsTab(combo);
   c.Combo1[size_t(index)] = combo;
 }
 
@@ -40,8 +40,8 @@ QRectF rectOf(const QString& array, int index) {
 }
 
 // 第一页: the transferor, the right with 调库, the valuation, the place with >> and the fees.
-void buildFirstPage(RegShell& shell, QWidget* page, CessionControls& c) {
-  PageBuilder b(page);
+void buildFirstPage(forms::RegShell& shell, QWidget* page, CessionControls& c) {
+  forms::PageBuilder b(page);
   p1Fields(b, c, {0, 1, 2, 3, 4, 5, 6, 7, 8});
   comboField(b, c, 0);
   p1Fields(b, c, {9, 10});
@@ -61,12 +61,13 @@ void buildFirstPage(RegShell& shell, QWidget* page, CessionControls& c) {
   const QRectF fee = rectOf(kCessionP1, 22);
   const char16_t* heads[] = {u"应缴纳(万元)", u"批准减免(万元)", u"实际缴纳(万元)"};
   for (int i = 0; i < 3; ++i)
-    b.label(QString::fromUtf16(heads[i]), fee.x() + i * 1950, fee.y() - 350, 1800, PageBuilder::kRowHeight,
+    b.label(QString::fromUtf16(heads[i]), fee.x() + i * 1950, fee.y() - 350, 1800, forms::PageBuilder::kRowHeight,
             Qt::AlignCenter);
   p1Fields(b, c, {22, 23, 24, 25, 26, 27, 55, 56, 57, 28, 29, 30});
   qobject_cast<QLineEdit*>(c.p1DATA[0])->setAlignment(Qt::AlignCenter);
-  auto* district = new DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.p1DATA[32]), shell.unitCode(), page);
-  district->setWrites(DistrictPicker::Writes::CodeAndNames);
+  auto* district =
+      new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.p1DATA[32]), shell.unitCode(), page);
+  district->setWrites(forms::DistrictPicker::Writes::CodeAndNames);
   district->setOptions({false});
   district->hide();
   c.TreeView1 = district;
@@ -74,7 +75,7 @@ void buildFirstPage(RegShell& shell, QWidget* page, CessionControls& c) {
 
 // 第二页: the transferee, its means and the two opinions with their dates.
 void buildSecondPage(QWidget* page, CessionControls& c) {
-  PageBuilder b(page);
+  forms::PageBuilder b(page);
   p1Fields(b, c, {34, 35});
   comboField(b, c, 5);
   p1Fields(b, c, {36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 52, 53, 54});
@@ -90,14 +91,14 @@ void buildSecondPage(QWidget* page, CessionControls& c) {
 
 // 审批表: the approval sheet with its buttons.
 void buildApprovalPage(QWidget* page, CessionControls& c) {
-  PageBuilder b(page);
+  forms::PageBuilder b(page);
   for (const int index : {5, 6, 7, 8, 4, 9, 3, 0, 1, 2, 10, 11, 12})
     c.SPdata[size_t(index)] = b.field(cessionFields(), kCessionSp, index);
   const QRectF day = rectOf(kCessionSp, 12);
   b.label(QStringLiteral("日"), day.right() + 20, day.y(), 260);
   for (const int locked : {6, 7, 8}) forms::lockBox(c.SPdata[size_t(locked)]);
-  setBoxText(c.SPdata[4], QStringLiteral("    年  月  日"));
-  setBoxText(c.SPdata[5], kApprovalNumberDesign);
+  forms::setBoxText(c.SPdata[4], QStringLiteral("    年  月  日"));
+  forms::setBoxText(c.SPdata[5], kApprovalNumberDesign);
   const double row = day.bottom() + 200;
   const char16_t* captions[] = {u"编辑批复", u"打印批复", u"打印责任书", u"办理完成"};
   for (int i = 0; i < 4; ++i) {
@@ -113,9 +114,9 @@ void buildApprovalPage(QWidget* page, CessionControls& c) {
 
 }  // namespace
 
-void buildCessionPages(RegShell& shell, const std::array<QWidget*, 4>& pages, CessionControls& c) {
+void buildCessionPages(forms::RegShell& shell, const std::array<QWidget*, 4>& pages, CessionControls& c) {
   buildFirstPage(shell, pages[0], c);
-  setBoxText(c.p1DATA[0], kNoticeNumberDesign);
+  forms::setBoxText(c.p1DATA[0], kNoticeNumberDesign);
   buildSecondPage(pages[1], c);
   buildApprovalPage(pages[2], c);
   areapage::build(pages[3], cessionFields(), {kCessionBg, 14, 15, 17, 16}, rectOf(kCessionGrid, 0), c.area(),
@@ -124,8 +125,8 @@ void buildCessionPages(RegShell& shell, const std::array<QWidget*, 4>& pages, Ce
 
 CessionTexts CessionTexts::of(const CessionBoxes& boxes) {
   CessionTexts texts;
-  for (size_t i = 0; i < boxes.p1DATA.size(); ++i) texts.p1[i] = boxText(boxes.p1DATA[i]);
-  for (size_t i = 0; i < boxes.SPdata.size(); ++i) texts.sp[i] = boxText(boxes.SPdata[i]);
-  for (size_t i = 0; i < boxes.bgDATA.size(); ++i) texts.bg[i] = boxText(boxes.bgDATA[i]);
+  for (size_t i = 0; i < boxes.p1DATA.size(); ++i) texts.p1[i] = forms::boxText(boxes.p1DATA[i]);
+  for (size_t i = 0; i < boxes.SPdata.size(); ++i) texts.sp[i] = forms::boxText(boxes.SPdata[i]);
+  for (size_t i = 0; i < boxes.bgDATA.size(); ++i) texts.bg[i] = forms::boxText(boxes.bgDATA[i]);
   return texts;
 }

@@ -9,13 +9,19 @@
 #include <array>
 #include <memory>
 
+namespace forms {
 class CoordGrid;
+}  // namespace forms
+namespace forms {
 class DistrictPicker;
+}  // namespace forms
 class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QWidget;
+namespace forms {
 class RegShell;
+}  // namespace forms
 
 /// The boxes of one application of 采矿转让登记. A missing box is null and is neither written nor shown.
 struct CessionBoxes {
@@ -23,7 +29,7 @@ struct CessionBoxes {
   std::array<QWidget*, 13> SPdata{};  // QLineEdit or MultiLineBox
   std::array<QWidget*, 18> bgDATA{};  // 14 to 17 only
   std::array<QComboBox*, 6> Combo1{};
-  CoordGrid* grid = nullptr;  // Grid_Graph1
+  forms::CoordGrid* grid = nullptr;  // Grid_Graph1
   QPushButton* CALCOM = nullptr;
   QPushButton* GRPHCOM = nullptr;
   QComboBox* AREACOM = nullptr;
@@ -40,8 +46,8 @@ struct CessionTexts {
 
 struct CessionControls : CessionBoxes {
   std::array<QPushButton*, 2> Command3{};  // >>, 调库
-  DistrictPicker* TreeView1 = nullptr;
-  std::unique_ptr<CoordGrid> Grid_Graph1;
+  forms::DistrictPicker* TreeView1 = nullptr;
+  std::unique_ptr<forms::CoordGrid> Grid_Graph1;
   QGroupBox* ZFRAME2 = nullptr;
   std::array<QPushButton*, 4> Command1{};      // 编辑批复, 打印批复, 打印责任书, 办理完成
   std::array<QPushButton*, 2> Command_JKSJ{};  // 价款, 收据
@@ -50,7 +56,7 @@ struct CessionControls : CessionBoxes {
   ~CessionControls();
 
   /// The coordinates page's controls.
-  AreaPageControls area();
+  forms::AreaPageControls area();
 };
 
 /// The initial texts of the number boxes.
@@ -59,4 +65,4 @@ inline const QString kApprovalNumberDesign = QStringLiteral("Ostrovar矿转字( 
 
 /// Builds the pages into the screen's page widgets: pages[0] 第一页, pages[1] 第二页, pages[2] 审批表,
 /// pages[3] 矿区范围.
-void buildCessionPages(RegShell& shell, const std::array<QWidget*, 4>& pages, CessionControls& c);
+void buildCessionPages(forms::RegShell& shell, const std::array<QWidget*, 4>& pages, CessionControls& c);

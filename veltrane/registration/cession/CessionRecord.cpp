@@ -37,7 +37,7 @@ const AreaBox kAreaBoxes[] = {
     {14, u"采深上限", nullptr}, {15, u"采深下限", nullptr}, {17, u"矿区面积", "%.4f"}, {16, u"采矿权使用费", "%.2f"}};
 
 // The boxes bound by their tool tip: p1DATA(0..51) but the fees, and the code lists.
-bool boundByToolTip(const FieldSpec& field) {
+bool boundByToolTip(const forms::FieldSpec& field) {
   if (field.array == kCessionCombo) return true;
   return field.array == kCessionP1 && field.index <= 51 && !isCessionFeeBox(field.index) && field.index != 52 &&
          field.index != 53 && field.index != 54;
@@ -80,7 +80,7 @@ casestore::CaseDraft CessionRecord::Put_Rec(const QStringList& columns, const QD
 void CessionRecord::putBound(casestore::CaseDraft& draft, const QStringList& columns) const {
   const db::TableDef* def = db::schemaTable(table());
   for (const QString& column : columns) {
-    for (const FieldSpec& field : cessionFields().rows()) {
+    for (const forms::FieldSpec& field : cessionFields().rows()) {
       if (!boundByToolTip(field) || field.toolTip != column) continue;
       if (field.array == kCessionCombo) {
         const QComboBox* combo = mBoxes.Combo1[size_t(field.index)];
@@ -166,7 +166,7 @@ void CessionRecord::Show_Rec(const db::Record& row) {
 
 // The boxes bound by tool tip show their column's text; the code lists choose the entry of its code.
 void CessionRecord::showBound(const db::Record& row) const {
-  for (const FieldSpec& field : cessionFields().rows()) {
+  for (const forms::FieldSpec& field : cessionFields().rows()) {
     if (!boundByToolTip(field) || row.fields().indexOf(field.toolTip) < 0) continue;
     const QString value = db::FieldText(row, field.toolTip);
     if (field.array == kCessionCombo)
@@ -230,8 +230,8 @@ void CessionRecord::fillApprovalCopies() const {
   setText(mBoxes.SPdata[8], text(mBoxes.p1DATA[34]));
 }
 
-PrintTexts CessionRecord::printTexts(const CessionTexts& t, const QString& useFeeRate) {
-  PrintTexts texts;
+forms::PrintTexts CessionRecord::printTexts(const CessionTexts& t, const QString& useFeeRate) {
+  forms::PrintTexts texts;
   texts.holder = t.sp[8];
   texts.acceptDate = t.sp[4];
   texts.mineral = t.sp[7];

@@ -53,7 +53,7 @@ class CessionRecord {
   /// mineral, the area of 矿区面积 (km², at most four decimals), its yearly use fee in yuan ("0.00") at
   /// the rate (yuan per km² and year; "" when the rate is no number) and the signing date joined by
   /// "-". The validity is not set.
-  static PrintTexts printTexts(const CessionTexts& texts, const QString& useFeeRate);
+  static forms::PrintTexts printTexts(const CessionTexts& texts, const QString& useFeeRate);
   /// The project type of the shown row (a Null 项目类型 reads as 60).
   qint16 projectType() const { return mProjType; }
 

@@ -42,10 +42,10 @@ const QString kCessionTabKeys[5] = {
 
 }  // namespace
 
-RegScreenConfig CessionScreen::configuration() {
-  RegScreenConfig c;
+forms::RegScreenConfig CessionScreen::configuration() {
+  forms::RegScreenConfig c;
   c.table = CessionRecord::table();
-  c.formFlag = kCessionFlag;
+  c.formFlag = forms::kCessionFlag;
   c.pendingType = CessionRecord::kPendingType;
   c.caption = QStringLiteral("采矿权转让登记");
   c.helpContext = 4155;
@@ -63,14 +63,15 @@ RegScreenConfig CessionScreen::configuration() {
              {QStringLiteral("Area_Range"), QStringLiteral("矿区范围"), 3, QSizeF(7200, 5400)},
              {QStringLiteral("Approval"), QStringLiteral("审批表"), 2, QSizeF(7350, 7000)}};
   using regcommands::button;
-  c.toolbar = {button(RegCommand::ReadDisk),   button(RegCommand::Open),       button(RegCommand::Save),
-               button(RegCommand::Delete),     button(RegCommand::Print),      button(RegCommand::Map),
-               RegToolButtonSpec::separator(), RegToolButtonSpec::separator(), button(RegCommand::Find),
-               RegToolButtonSpec::separator(), button(RegCommand::Exit),       button(RegCommand::Help)};
+  c.toolbar = {
+      button(forms::RegCommand::ReadDisk),   button(forms::RegCommand::Open),       button(forms::RegCommand::Save),
+      button(forms::RegCommand::Delete),     button(forms::RegCommand::Print),      button(forms::RegCommand::Map),
+      forms::RegToolButtonSpec::separator(), forms::RegToolButtonSpec::separator(), button(forms::RegCommand::Find),
+      forms::RegToolButtonSpec::separator(), button(forms::RegCommand::Exit),       button(forms::RegCommand::Help)};
   return c;
 }
 
-CessionScreen::CessionScreen(RegShell& shell, std::function<documents::PrintDesk*()> printDesk, QWidget* parent)
+CessionScreen::CessionScreen(forms::RegShell& shell, std::function<documents::PrintDesk*()> printDesk, QWidget* parent)
     : RightCaseScreen(shell, configuration(), parent), mPrintDesk(std::move(printDesk)) {
   setObjectName(QStringLiteral("Cession"));
   buildCessionPages(shell, {page(0), page(1), page(2), page(3)}, mControls);
@@ -85,12 +86,13 @@ CessionScreen::~CessionScreen() = default;
 
 void CessionScreen::connectEdits() {
   CessionControls& c = mControls;
-  for (QWidget* box : c.p1DATA) onBoxTextChange(box, this, [this] { pendingEdit(); });
-  for (QWidget* box : c.SPdata) onBoxTextChange(box, this, [this] { pendingEdit(); });
-  for (QWidget* box : c.bgDATA) onBoxTextChange(box, this, [this] { pendingEdit(); });
+  for (QWidget* box : c.p1DATA) forms::onBoxTextChange(box, this, [this] { pendingEdit(); });
+  for (QWidget* box : c.SPdata) forms::onBoxTextChange(box, this, [this] { pendingEdit(); });
+  for (QWidget* box : c.bgDATA) forms::onBoxTextChange(box, this, [this] { pendingEdit(); });
   // The authority's opinion is also the approval sheet's.
-  onBoxTextChange(c.p1DATA[cessionbox::kAuthorityOpinion], this, [this] {
-    setBoxText(mControls.SPdata[cessionbox::kReviewOpinion], boxText(mControls.p1DATA[cessionbox::kAuthorityOpinion]));
+  forms::onBoxTextChange(c.p1DATA[cessionbox::kAuthorityOpinion], this, [this] {
+    forms::setBoxText(mControls.SPdata[cessionbox::kReviewOpinion],
+                      forms::boxText(mControls.p1DATA[cessionbox::kAuthorityOpinion]));
   });
   for (QComboBox* combo : c.Combo1) connect(combo, &QComboBox::activated, this, &CessionScreen::pendingEdit);
   for (int i = 0; i < int(c.Command3.size()); ++i)
@@ -98,7 +100,7 @@ void CessionScreen::connectEdits() {
   connectAreaPage(c.area(), {c.bgDATA[14], c.bgDATA[15], c.bgDATA[17], c.bgDATA[16]});
   connectCaseControls(
       c.TreeView1, c.Command1, [this](int i) { Command1_Click(i); }, c.Command_JKSJ,
-      [this] { return boxText(mControls.p1DATA[cessionbox::kFormerLicence]); });
+      [this] { return forms::boxText(mControls.p1DATA[cessionbox::kFormerLicence]); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -125,7 +127,7 @@ void CessionScreen::loadScreen(bool selection) {
     c.Combo1[cessionbox::kDisputed]->setCurrentIndex(-1);
   }
   c.Grid_Graph1->Flex_Enabled(false);  // the right's area is shown, never edited here
-  const RegServices& services = shell().services();
+  const forms::RegServices& services = shell().services();
   c.Command_JKSJ[0]->setEnabled(bool(services.priceScreen));
   c.Command_JKSJ[1]->setEnabled(bool(services.receiptScreen));
   c.Command1[1]->setEnabled(bool(mPrintDesk));
@@ -194,7 +196,7 @@ bool CessionScreen::Save_Data(qint32& serial) {
 
 bool CessionScreen::Readfile(const QString& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const SubmitOutcome read = readTransferFile(shell().mainConn(), path, QDate::currentDate(), ui::askOver(this));
+  const forms::SubmitOutcome read = readTransferFile(shell().mainConn(), path, QDate::currentDate(), ui::askOver(this));
   QApplication::restoreOverrideCursor();
   return caseFileRead(read);
 }
@@ -221,7 +223,7 @@ bool CessionScreen::Find_XKZ(const QString& number, bool fill) {
   if (!right.found()) return false;
   if (fill)
     mRecord->Fill_From_XKZ(
-        right.row, Get_XZQ_Name(qint32(vb::val(boxText(mControls.p1DATA[cessionbox::kFormerLicence]).left(6)))));
+        right.row, Get_XZQ_Name(qint32(vb::val(forms::boxText(mControls.p1DATA[cessionbox::kFormerLicence]).left(6)))));
   return true;
 }
 
@@ -278,7 +280,7 @@ void CessionScreen::printApprovalTable() {
   project.table = config().table;
   shell().setCurrentProject(project);
   shell().regState().print = CessionRecord::printTexts(CessionTexts::of(mControls), shell().useFeeRate());
-  if (const auto& print = shell().services().printCase) print(this, PrintPage::ApprovalTable, project);
+  if (const auto& print = shell().services().printCase) print(this, forms::PrintPage::ApprovalTable, project);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -303,7 +305,8 @@ void CessionScreen::editLetter() {
   const qint32 serial = qint32(currentSerial().value());
   db::DbResult result;
   documents::DocumentDraft draft = documents::transferLetterDraft(
-      shell().mainConn(), serial, boxText(mControls.p1DATA[cessionbox::kFormerLicence]), QDate::currentDate(), &result);
+      shell().mainConn(), serial, forms::boxText(mControls.p1DATA[cessionbox::kFormerLicence]), QDate::currentDate(),
+      &result);
   if (!result) reportDbError(result);
   documents::gwEdit::edit(draft, shell().mainConn(), this);
   mLetter = EditedLetter{serial, draft.texts};
@@ -317,7 +320,8 @@ void CessionScreen::printLetter() {
   std::optional<documents::DocumentTexts> prepared;
   if (mLetter && mLetter->sqxh == serial) prepared = mLetter->texts;
   documents::printTransferLetter(*desk, shell().mainConn(), this, serial,
-                                 strings::TrimBlanks(boxText(mControls.p1DATA[cessionbox::kFormerLicence])), prepared);
+                                 strings::TrimBlanks(forms::boxText(mControls.p1DATA[cessionbox::kFormerLicence])),
+                                 prepared);
 }
 
 // 办理完成: the sign-off and the transferee checked, the clerk's confirmation, then the application alone
@@ -340,7 +344,7 @@ void CessionScreen::completeCase() {
     return;
   }
   setModified(false);
-  const QString line = QStringLiteral("【") + boxText(mControls.SPdata[cessionbox::kMineName]) +
+  const QString line = QStringLiteral("【") + forms::boxText(mControls.SPdata[cessionbox::kMineName]) +
                        QStringLiteral("】转让申请登记办理完成!");
   const TextFile::Result logged = files::OperationLog(files::OperationLog::defaultPath()).WriteLog(line);
   if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));

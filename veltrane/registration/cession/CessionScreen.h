@@ -26,12 +26,12 @@ class CessionScreen : public RightCaseScreen {
  public:
   /// printDesk gives the program's print desk, on which the letter is printed in the preview; when it
   /// is empty the letter button is shown disabled.
-  explicit CessionScreen(RegShell& shell, std::function<documents::PrintDesk*()> printDesk = {},
+  explicit CessionScreen(forms::RegShell& shell, std::function<documents::PrintDesk*()> printDesk = {},
                          QWidget* parent = nullptr);
   ~CessionScreen() override;
 
   /// The frame's configuration of this screen.
-  static RegScreenConfig configuration();
+  static forms::RegScreenConfig configuration();
 
   CessionControls& controls() { return mControls; }
   CessionRecord& record() { return *mRecord; }

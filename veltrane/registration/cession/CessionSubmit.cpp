@@ -3,8 +3,8 @@
 #include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionRecord.h"
 
-SubmitFormat transferSubmitFormat() {
-  SubmitFormat format;
+forms::SubmitFormat transferSubmitFormat() {
+  forms::SubmitFormat format;
   format.kindLine = QStringLiteral("***采矿转让登记项目内容***");
   format.fields = &cessionFields();
   format.pendingType = CessionRecord::kPendingType;
@@ -12,7 +12,7 @@ SubmitFormat transferSubmitFormat() {
   return format;
 }
 
-SubmitOutcome readTransferFile(db::Connection& connection, const QString& path, const QDate& today,
-                               const ui::Ask& ask) {
-  return readSubmitFile(connection, transferSubmitFormat(), path, today, ask);
+forms::SubmitOutcome readTransferFile(db::Connection& connection, const QString& path, const QDate& today,
+                                      const ui::Ask& ask) {
+  return forms::readSubmitFile(connection, transferSubmitFormat(), path, today, ask);
 }

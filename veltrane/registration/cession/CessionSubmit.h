@@ -8,8 +8,9 @@
 #include <QDate>
 
 /// The format of a transfer submission file.
-SubmitFormat transferSubmitFormat();
+forms::SubmitFormat transferSubmitFormat();
 
 /// Readfile: checks the two header lines and reads the file into a new transfer application, whole or
 /// not at all. Every refusal has been shown when this returns.
-SubmitOutcome readTransferFile(db::Connection& connection, const QString& path, const QDate& today, const ui::Ask& ask);
+forms::SubmitOutcome readTransferFile(db::Connection& connection, const QString& path, const QDate& today,
+                                      const ui::Ask& ask);

@@ -3,9 +3,9 @@
 #include "veltrane/registration/extent/ExtensionRecord.h"
 #include "veltrane/registration/extent/ExtentFields.h"
 
-const QList<RewriteColumn>& extensionRewriteColumns() {
-  using C = RewriteColumn;
-  static const QList<RewriteColumn> columns = {
+const QList<forms::RewriteColumn>& extensionRewriteColumns() {
+  using C = forms::RewriteColumn;
+  static const QList<forms::RewriteColumn> columns = {
       {"许可证号", "许可证号", C::Text},
       {"项目类型", "项目类型", C::Number, C::Always, 1000},
       {"申请人", "申请人", C::Text},
@@ -43,6 +43,7 @@ RewriteCaseKind extensionKind() {
           &extentFields()};
 }
 
-CompletionOutcome completeExtension(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts) {
+forms::CompletionOutcome completeExtension(ChangeCompletionRun& run, qint32 serial,
+                                           const ChangeCompletionTexts& texts) {
   return completeRightRewrite(run, extensionKind(), serial, texts);
 }

@@ -9,10 +9,10 @@
 #include "veltrane/registration/casekit/RewriteCompletion.h"
 
 /// The columns of 采矿申请登记 that a completed extension writes, from 采矿延续登记.
-const QList<RewriteColumn>& extensionRewriteColumns();
+const QList<forms::RewriteColumn>& extensionRewriteColumns();
 
 /// The kind of an extension.
 RewriteCaseKind extensionKind();
 
 /// Completes the stored extension serial (texts: 矿山名称, the trimmed 原许可证号 and the new 许可证号).
-CompletionOutcome completeExtension(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts);
+forms::CompletionOutcome completeExtension(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts);

@@ -4,8 +4,8 @@
 #include "veltrane/registration/extent/ExtentFields.h"
 #include "veltrane/registration/update/ChangeSubmit.h"
 
-SubmitFormat extensionSubmitFormat() {
-  SubmitFormat format;
+forms::SubmitFormat extensionSubmitFormat() {
+  forms::SubmitFormat format;
   format.kindLine = QStringLiteral("***采矿延续登记项目内容***");
   format.fields = &extentFields();
   format.pendingType = ExtensionRecord::kPendingType;
@@ -15,7 +15,7 @@ SubmitFormat extensionSubmitFormat() {
   return format;
 }
 
-SubmitOutcome readExtensionFile(db::Connection& connection, const QString& path, const QDate& today,
-                                const ui::Ask& ask) {
-  return readSubmitFile(connection, extensionSubmitFormat(), path, today, ask);
+forms::SubmitOutcome readExtensionFile(db::Connection& connection, const QString& path, const QDate& today,
+                                       const ui::Ask& ask) {
+  return forms::readSubmitFile(connection, extensionSubmitFormat(), path, today, ask);
 }

@@ -10,9 +10,9 @@
 #include <QDate>
 
 /// The format of an extension submission file.
-SubmitFormat extensionSubmitFormat();
+forms::SubmitFormat extensionSubmitFormat();
 
 /// Readfile: checks the two header lines and reads the file into a new extension application. Every
 /// refusal has been shown when this returns.
-SubmitOutcome readExtensionFile(db::Connection& connection, const QString& path, const QDate& today,
-                                const ui::Ask& ask);
+forms::SubmitOutcome readExtensionFile(db::Connection& connection, const QString& path, const QDate& today,
+                                       const ui::Ask& ask);

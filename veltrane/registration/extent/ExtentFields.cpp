@@ -6,21 +6,21 @@
 
 namespace {
 
-constexpr int kSchema = FieldSpec::kColumnSize;
+constexpr int kSchema = forms::FieldSpec::kColumnSize;
 
-using K = BindKind;
-using R = FieldRule;
-using F = SubmitForm;
+using K = forms::BindKind;
+using R = forms::FieldRule;
+using F = forms::SubmitForm;
 
-constexpr PageColumns kColumns{.rightCaptionX = 3850, .rightBoxX = 4950, .rightBoxWidth = 2250};
+constexpr forms::PageColumns kColumns{.rightCaptionX = 3850, .rightBoxX = 4950, .rightBoxWidth = 2250};
 
-std::vector<FieldSpec> ownRows() {
+std::vector<forms::FieldSpec> ownRows() {
   const QString& x = kYxArray;
   const QString& s = kSpArray;
   const int first = kExtentFirst, approval = kExtentApproval;
   // In the order in which saving writes the columns.
   // clang-format off
-  return fieldSpecs({
+  return forms::fieldSpecs({
       {x, 0, u"申请人", K::Text, R::Always, u"", u"采矿权人", u"采矿权人", first, kSchema, u"采矿权人", kColumns.leftBox(0), kColumns.leftCaption(0)},
       {x, 1, u"电话", K::Text, R::Always, u"", u"电 话", u"电话", first, kSchema, u"电话号码", kColumns.rightBox(2), kColumns.rightCaption(2)},
       {x, 2, u"地址", K::Text, R::Always, u"", u"地    址", u"地址", first, kSchema, u"地址", kColumns.leftBox(1), kColumns.leftCaption(1)},
@@ -44,15 +44,15 @@ std::vector<FieldSpec> ownRows() {
   // clang-format on
 }
 
-std::vector<FieldSpec> specs() {
-  std::vector<FieldSpec> rows = ownRows();
-  for (FieldSpec& field : caseApprovalFields(kExtentApproval)) rows.push_back(std::move(field));
+std::vector<forms::FieldSpec> specs() {
+  std::vector<forms::FieldSpec> rows = ownRows();
+  for (forms::FieldSpec& field : caseApprovalFields(kExtentApproval)) rows.push_back(std::move(field));
   return rows;
 }
 
 }  // namespace
 
-const FieldTable& extentFields() {
-  static const FieldTable table(schema::kExtensionTable, specs());
+const forms::FieldTable& extentFields() {
+  static const forms::FieldTable table(schema::kExtensionTable, specs());
   return table;
 }

@@ -14,7 +14,7 @@ inline const QString kExtentEconomicCombo = QStringLiteral("Combo1");  // 经济
 /// The tabs of the extension screen, from 1.
 enum ExtentTab { kExtentFirst = 1, kExtentApproval = 2 };
 
-const FieldTable& extentFields();
+const forms::FieldTable& extentFields();
 
 /// The boxes of the extension screen that it reads by name (yxDATA).
 namespace extentbox {

@@ -16,7 +16,7 @@
 
 namespace {
 
-void yxFields(PageBuilder& b, ExtentControls& c, std::initializer_list<int> boxes) {
+void yxFields(forms::PageBuilder& b, ExtentControls& c, std::initializer_list<int> boxes) {
   for (const int index : boxes) c.yxDATA[size_t(index)] = b.field(extentFields(), kYxArray, index);
 }
 
@@ -29,33 +29,34 @@ QLineEdit* hiddenHolder(QWidget* page, const QString& name) {
 
 // 第一页: the holder, the former licence with 调库 and its validity, the economic type, the scale, the
 // district and the reasons.
-void buildApplicationPage(RegShell& shell, QWidget* page, ExtentControls& c) {
-  PageBuilder b(page);
+void buildApplicationPage(forms::RegShell& shell, QWidget* page, ExtentControls& c) {
+  forms::PageBuilder b(page);
   yxFields(b, c, {0, 9, 2, 3, 4, 1, 5});
   const QRectF licence = extentFields().find(kYxArray, 5)->rect;
   c.Command3 = b.button(QStringLiteral("调库"), licence.right() + 30, licence.y() - 30, 620, 360);
   c.Command3->setObjectName(QStringLiteral("Command3"));
   yxFields(b, c, {6, 7});
-  const FieldSpec& economic = *extentFields().find(kExtentEconomicCombo, 0);
+  const forms::FieldSpec& economic = *extentFields().find(kExtentEconomicCombo, 0);
   b.fieldCaption(extentFields(), kExtentEconomicCombo, 0);
   c.Combo1 = b.combo(economic.rect.x(), economic.rect.y(), economic.rect.width(), true, economic.toolTip);
   c.Combo1->setObjectName(kExtentEconomicCombo);
-  installEnterAsTab(c.Combo1);
+  forms::installEnterAsTab(c.Combo1);
   yxFields(b, c, {10, 12});
   const QRectF scale = extentFields().find(kYxArray, 12)->rect;
-  c.scaleUnit = b.label(kDesignScaleUnit, scale.right() + 30, scale.y(), 900, PageBuilder::kRowHeight,
+  c.scaleUnit = b.label(kDesignScaleUnit, scale.right() + 30, scale.y(), 900, forms::PageBuilder::kRowHeight,
                         Qt::AlignLeft | Qt::AlignVCenter);
   const QRectF district = extentFields().find(kYxArray, 13)->rect;
   c.Command4 = b.button(QStringLiteral("所在政区>>"), 110, district.y() - 30, 1200, 360);
   yxFields(b, c, {13, 8, 11});
   c.KCDM = hiddenHolder(page, QStringLiteral("KCDM"));
   c.other_KC = hiddenHolder(page, QStringLiteral("other_KC"));
-  c.TreeView1 = new DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.yxDATA[13]), shell.unitCode(), page);
+  c.TreeView1 =
+      new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.yxDATA[13]), shell.unitCode(), page);
 }
 
 }  // namespace
 
-void buildExtentPages(RegShell& shell, const std::array<QWidget*, 2>& pages, ExtentControls& c) {
+void buildExtentPages(forms::RegShell& shell, const std::array<QWidget*, 2>& pages, ExtentControls& c) {
   buildApplicationPage(shell, pages[0], c);
   buildApprovalPage(pages[1], extentFields(),
                     {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ, approvalpage::kRightCaseDepthBoxes});
@@ -63,7 +64,7 @@ void buildExtentPages(RegShell& shell, const std::array<QWidget*, 2>& pages, Ext
 
 ExtentTexts ExtentTexts::of(const ExtentBoxes& boxes) {
   ExtentTexts texts;
-  for (size_t i = 0; i < boxes.yxDATA.size(); ++i) texts.yx[i] = boxText(boxes.yxDATA[i]);
-  for (size_t i = 0; i < boxes.SPdata.size(); ++i) texts.sp[i] = boxText(boxes.SPdata[i]);
+  for (size_t i = 0; i < boxes.yxDATA.size(); ++i) texts.yx[i] = forms::boxText(boxes.yxDATA[i]);
+  for (size_t i = 0; i < boxes.SPdata.size(); ++i) texts.sp[i] = forms::boxText(boxes.SPdata[i]);
   return texts;
 }

@@ -6,12 +6,16 @@
 #include <QString>
 #include <array>
 
+namespace forms {
 class DistrictPicker;
+}  // namespace forms
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QWidget;
+namespace forms {
 class RegShell;
+}  // namespace forms
 
 /// The boxes of one application of 采矿延续登记. A missing box is null and is neither written nor shown.
 struct ExtentBoxes {
@@ -35,10 +39,10 @@ struct ExtentTexts {
 struct ExtentControls : ExtentBoxes {
   QPushButton* Command3 = nullptr;  // 调库
   QPushButton* Command4 = nullptr;  // 所在政区>>
-  DistrictPicker* TreeView1 = nullptr;
+  forms::DistrictPicker* TreeView1 = nullptr;
   std::array<QPushButton*, 4> Command1{};      // 打印责任书, 配许可证号, 打印许可证, 办理完成
   std::array<QPushButton*, 2> Command_JKSJ{};  // 价款, 收据
 };
 
 /// Builds the pages into the screen's page widgets: 第一页 and 审批表.
-void buildExtentPages(RegShell& shell, const std::array<QWidget*, 2>& pages, ExtentControls& c);
+void buildExtentPages(forms::RegShell& shell, const std::array<QWidget*, 2>& pages, ExtentControls& c);

@@ -32,10 +32,10 @@ const QString kExtentTabKeys[3] = {{}, QStringLiteral("First"), QStringLiteral("
 
 }  // namespace
 
-RegScreenConfig ExtentScreen::configuration() {
-  RegScreenConfig c;
+forms::RegScreenConfig ExtentScreen::configuration() {
+  forms::RegScreenConfig c;
   c.table = ExtensionRecord::table();
-  c.formFlag = kExtentFlag;
+  c.formFlag = forms::kExtentFlag;
   c.pendingType = ExtensionRecord::kPendingType;
   c.caption = QStringLiteral("采矿延续登记");
   c.helpContext = 4150;
@@ -52,7 +52,7 @@ RegScreenConfig ExtentScreen::configuration() {
   return c;
 }
 
-ExtentScreen::ExtentScreen(RegShell& shell, QWidget* parent) : RightCaseScreen(shell, configuration(), parent) {
+ExtentScreen::ExtentScreen(forms::RegShell& shell, QWidget* parent) : RightCaseScreen(shell, configuration(), parent) {
   setObjectName(QStringLiteral("extent"));
   buildExtentPages(shell, {page(0), page(1)}, mControls);
   mRecord = std::make_unique<ExtensionRecord>(mControls, recordContext());
@@ -67,16 +67,16 @@ ExtentScreen::~ExtentScreen() = default;
 
 void ExtentScreen::connectEdits() {
   ExtentControls& c = mControls;
-  for (QWidget* box : c.yxDATA) onBoxTextChange(box, this, [this] { pendingEdit(); });
+  for (QWidget* box : c.yxDATA) forms::onBoxTextChange(box, this, [this] { pendingEdit(); });
   connect(c.Combo1, &QComboBox::activated, this, &ExtentScreen::pendingEdit);
   connect(c.Combo1, &QComboBox::editTextChanged, this, [this] {
     if (!isFilling()) pendingEdit();
   });
   connect(c.Command3, &QPushButton::clicked, this, &ExtentScreen::Command3_Click);
-  connect(c.Command4, &QPushButton::clicked, c.TreeView1, &DistrictPicker::dropDownUnderBox);
+  connect(c.Command4, &QPushButton::clicked, c.TreeView1, &forms::DistrictPicker::dropDownUnderBox);
   connectCaseControls(
       c.TreeView1, c.Command1, [this](int i) { Command1_Click(i); }, c.Command_JKSJ,
-      [this] { return boxText(mControls.SPdata[approvalbox::kLicenceNo]); });
+      [this] { return forms::boxText(mControls.SPdata[approvalbox::kLicenceNo]); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -120,7 +120,7 @@ void ExtentScreen::Clear_Text() {
 }
 
 bool ExtentScreen::Check01() {
-  const bool found = Find_XKZ(strings::TrimBlanks(boxText(mControls.yxDATA[extentbox::kFormerLicence])), false);
+  const bool found = Find_XKZ(strings::TrimBlanks(forms::boxText(mControls.yxDATA[extentbox::kFormerLicence])), false);
   return showOutcome(extensionchecks::Check01(ExtentTexts::of(mControls), found));
 }
 
@@ -149,7 +149,8 @@ RightCaseScreen::CaseBoxes ExtentScreen::caseBoxes() const {
 
 bool ExtentScreen::Readfile(const QString& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const SubmitOutcome read = readExtensionFile(shell().mainConn(), path, QDate::currentDate(), ui::askOver(this));
+  const forms::SubmitOutcome read =
+      readExtensionFile(shell().mainConn(), path, QDate::currentDate(), ui::askOver(this));
   QApplication::restoreOverrideCursor();
   return caseFileRead(read);
 }
@@ -188,7 +189,7 @@ void ExtentScreen::showOnMap() {
   }
   db::DbResult read;
   const FoundRight right = rightlookup::findRegistered(
-      shell().mainConn(), strings::TrimBlanks(boxText(mControls.yxDATA[extentbox::kFormerLicence])), &read);
+      shell().mainConn(), strings::TrimBlanks(forms::boxText(mControls.yxDATA[extentbox::kFormerLicence])), &read);
   coords::CurrentProject project = shell().currentProject();
   project.table = schema::kRegisterTable;
   project.sqxh = db::CaseSerial(right.found() ? qint32(right.row.number(QStringLiteral("申请序号"))) : -1);
@@ -229,8 +230,8 @@ void ExtentScreen::completeCase() {
     return;
   }
   if (!Check01() || !Check02()) return;
-  const ChangeCompletionTexts texts{boxText(mControls.yxDATA[extentbox::kMineName]),
-                                    strings::TrimBlanks(boxText(mControls.yxDATA[extentbox::kFormerLicence])),
-                                    boxText(mControls.SPdata[approvalbox::kLicenceNo])};
+  const ChangeCompletionTexts texts{forms::boxText(mControls.yxDATA[extentbox::kMineName]),
+                                    strings::TrimBlanks(forms::boxText(mControls.yxDATA[extentbox::kFormerLicence])),
+                                    forms::boxText(mControls.SPdata[approvalbox::kLicenceNo])};
   completeRightCase(extensionKind(), texts);
 }

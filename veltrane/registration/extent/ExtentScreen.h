@@ -16,11 +16,11 @@ struct CheckOutcome;
 class ExtentScreen : public RightCaseScreen {
   Q_OBJECT
  public:
-  explicit ExtentScreen(RegShell& shell, QWidget* parent = nullptr);
+  explicit ExtentScreen(forms::RegShell& shell, QWidget* parent = nullptr);
   ~ExtentScreen() override;
 
   /// The frame's configuration of this screen.
-  static RegScreenConfig configuration();
+  static forms::RegScreenConfig configuration();
 
   ExtentControls& controls() { return mControls; }
   ExtensionRecord& record() { return *mRecord; }

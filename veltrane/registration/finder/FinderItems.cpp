@@ -8,7 +8,7 @@
 
 void FinderItems::load(const QStringList& listTexts, const abit::AbitTable& table) {
   mItems.clear();
-  const QString newEntry = newEntryText();
+  const QString newEntry = forms::newEntryText();
   for (int i = 0; i < listTexts.size(); ++i) {
     if (listTexts.at(i) == newEntry) continue;
     mItems.append({listTexts.at(i), i, table.toInitials(listTexts.at(i))});

@@ -38,7 +38,7 @@ namespace {
 const QString kFinishTabKeys[3] = {{}, QStringLiteral("First"), QStringLiteral("Approval")};
 const QString& kRegisterTable = schema::kRegisterTable;
 
-RecordContext contextOf(RegShell& shell) {
+RecordContext contextOf(forms::RegShell& shell) {
   return {&shell.mainConn(), shell.dbVersion(), shell.dbUpgraded(), &shell.mineralCache()};
 }
 
@@ -48,10 +48,10 @@ ui::Message notRegistered(const QString& prefix, const QString& licence) {
 
 }  // namespace
 
-RegScreenConfig Finish::configuration() {
-  RegScreenConfig c;
+forms::RegScreenConfig Finish::configuration() {
+  forms::RegScreenConfig c;
   c.table = FinishRecord::table();
-  c.formFlag = kFinishFlag;
+  c.formFlag = forms::kFinishFlag;
   c.pendingType = 90;
   c.caption = QStringLiteral("采矿注销登记");  // set on loading, in place of the design caption 采矿权注销申请
   c.helpContext = 4160;
@@ -68,7 +68,7 @@ RegScreenConfig Finish::configuration() {
   return c;
 }
 
-Finish::Finish(RegShell& shell, QWidget* parent) : RegScreen(shell, configuration(), parent) {
+Finish::Finish(forms::RegShell& shell, QWidget* parent) : forms::RegScreen(shell, configuration(), parent) {
   setObjectName(QStringLiteral("Finish"));
   buildFinishPages(shell, {page(0), page(1)}, mControls);
   mRecord = std::make_unique<FinishRecord>(mControls, contextOf(shell));
@@ -90,20 +90,20 @@ Finish* findFinish(const QMdiArea* area) {
 
 void Finish::connectEdits() {
   FinishControls& c = mControls;
-  for (QWidget* box : c.zxDATA) onBoxTextChange(box, this, [this] { markModified(); });
+  for (QWidget* box : c.zxDATA) forms::onBoxTextChange(box, this, [this] { markModified(); });
   for (int i = 0; i < int(c.SPdata.size()); ++i)
-    onBoxTextChange(c.SPdata[size_t(i)], this, [this, i] {
+    forms::onBoxTextChange(c.SPdata[size_t(i)], this, [this, i] {
       if (mApproval->SPdata_Change(i)) markModified();
     });
   c.TreeView1->setDoubleClickRule([this] { return isPending(); });
   connect(c.Command3, &QPushButton::clicked, this, &Finish::Command3_Click);
-  connect(c.Command4, &QPushButton::clicked, c.TreeView1, &DistrictPicker::dropDownUnderBox);
+  connect(c.Command4, &QPushButton::clicked, c.TreeView1, &forms::DistrictPicker::dropDownUnderBox);
   for (int i = 0; i < int(c.Command1.size()); ++i)
     connect(c.Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
   for (int i = 0; i < int(c.Command_JKSJ.size()); ++i)
     connect(c.Command_JKSJ[size_t(i)], &QPushButton::clicked, this, [this, i] {
       // Without a licence the fee screens open on nothing: no message.
-      if (const QString licence = boxText(mControls.SPdata[approvalbox::kLicenceNo]); !licence.isEmpty())
+      if (const QString licence = forms::boxText(mControls.SPdata[approvalbox::kLicenceNo]); !licence.isEmpty())
         feeScreenCommand(i, licence);
     });
 }
@@ -138,7 +138,7 @@ void Finish::unloadScreen() {
 }
 
 QString Finish::statusName() const {
-  return boxText(mControls.zxDATA[4]);
+  return forms::boxText(mControls.zxDATA[4]);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -155,7 +155,7 @@ void Finish::Clear_Text() {
 }
 
 bool Finish::Check01() {
-  const bool found = Find_XKZ(strings::TrimBlanks(boxText(mControls.zxDATA[5])), false);
+  const bool found = Find_XKZ(strings::TrimBlanks(forms::boxText(mControls.zxDATA[5])), false);
   return showOutcome(finishchecks::Check01(FinishTexts::of(mControls), found));
 }
 
@@ -170,7 +170,7 @@ bool Finish::showOutcome(const CheckOutcome& outcome) {
 
 bool Finish::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
-  if (!Find_XKZ(strings::TrimBlanks(boxText(mControls.zxDATA[5])), false)) {
+  if (!Find_XKZ(strings::TrimBlanks(forms::boxText(mControls.zxDATA[5])), false)) {
     ui::show(this, cancelledlicence::missingMessage());
     return false;
   }
@@ -186,9 +186,9 @@ bool Finish::Save_Data(qint32& serial) {
 
 bool Finish::Readfile(const QString& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const SubmitOutcome read = readFinishFile(shell().mainConn(), path, QDate::currentDate(), ui::askOver(this));
+  const forms::SubmitOutcome read = readFinishFile(shell().mainConn(), path, QDate::currentDate(), ui::askOver(this));
   QApplication::restoreOverrideCursor();
-  if (read.status != SubmitStatus::Added) return false;
+  if (read.status != forms::SubmitStatus::Added) return false;
   setProjectType(90);
   setCurrentSerial(db::CaseSerial(read.serial));
   Load_List(columnChooser()->currentText(), isPending());
@@ -215,17 +215,17 @@ bool Finish::Find_XKZ(const QString& licence, bool fill) {
 
 void Finish::Command3_Click() {
   QWidget* box = mControls.zxDATA[5];
-  if (boxText(box).isEmpty()) {
+  if (forms::boxText(box).isEmpty()) {
     const QString picked = pickLicence(shell(), this);
     if (picked.isEmpty()) return;
-    setBoxText(box, picked);
+    forms::setBoxText(box, picked);
   }
-  const QString licence = boxText(box);
+  const QString licence = forms::boxText(box);
   if (!Find_XKZ(licence, true)) {
     ui::show(this, notRegistered(QStringLiteral("许可证号"), licence));
     return;
   }
-  openRegisterViewer(shell(), strings::TrimBlanks(boxText(box)), this);
+  openRegisterViewer(shell(), strings::TrimBlanks(forms::boxText(box)), this);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -242,7 +242,8 @@ void Finish::deleteCase() {
   }
   if (outcome.removed) {
     setModified(false);
-    const QString line = QStringLiteral("【") + boxText(mControls.zxDATA[4]) + QStringLiteral("】注销申请被撤单!");
+    const QString line =
+        QStringLiteral("【") + forms::boxText(mControls.zxDATA[4]) + QStringLiteral("】注销申请被撤单!");
     const TextFile::Result logged = files::OperationLog(files::OperationLog::defaultPath()).WriteLog(line);
     if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));
   }
@@ -266,7 +267,7 @@ void Finish::showOnMap() {
 
 // The licence to cancel must be registered.
 bool Finish::licenceRegistered() {
-  const QString licence = boxText(mControls.zxDATA[5]);
+  const QString licence = forms::boxText(mControls.zxDATA[5]);
   shell().regState().oldXkzh = licence;
   if (Find_XKZ(licence, false)) return true;
   ui::show(this, notRegistered(QStringLiteral("原许可证号"), licence));
@@ -280,7 +281,7 @@ void Finish::printCase() {
     return;
   }
   fillPrintTexts();
-  shell().services().printCase(this, PrintPage::ApprovalPage, shell().currentProject());
+  shell().services().printCase(this, forms::PrintPage::ApprovalPage, shell().currentProject());
 }
 
 void Finish::fillPrintTexts() {
@@ -288,7 +289,7 @@ void Finish::fillPrintTexts() {
   project.printSqxh = currentSerial();
   project.table = FinishRecord::table();
   shell().setCurrentProject(project);
-  const auto sp = [this](int i) { return boxText(mControls.SPdata[size_t(i)]); };
+  const auto sp = [this](int i) { return forms::boxText(mControls.SPdata[size_t(i)]); };
   shell().regState().print.issueDate =
       sp(approvalbox::kIssueYear) + u'-' + sp(approvalbox::kIssueMonth) + u'-' + sp(approvalbox::kIssueDay);
 }
@@ -317,9 +318,9 @@ void Finish::completeCase() {
                           shell().dbUpgraded(), files::OperationLog::defaultPath(),
                           ui::askOver(this),    [&] {
         return !confirm || confirm(this); }};
-  const CompletionOutcome done =
-      completeCancellation(run, qint32(currentSerial().value()), boxText(mControls.zxDATA[4]));
-  if (done.status != CompletionStatus::Completed) return;
+  const forms::CompletionOutcome done =
+      completeCancellation(run, qint32(currentSerial().value()), forms::boxText(mControls.zxDATA[4]));
+  if (done.status != forms::CompletionStatus::Completed) return;
   setProjectType(1090);
   mRecord->setProjectType(1090);
   setModified(false);

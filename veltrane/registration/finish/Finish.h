@@ -14,14 +14,14 @@ class FinishRecord;
 struct CheckOutcome;
 class QMdiArea;
 
-class Finish : public RegScreen {
+class Finish : public forms::RegScreen {
   Q_OBJECT
  public:
-  explicit Finish(RegShell& shell, QWidget* parent = nullptr);
+  explicit Finish(forms::RegShell& shell, QWidget* parent = nullptr);
   ~Finish() override;
 
   /// The frame's configuration of this screen.
-  static RegScreenConfig configuration();
+  static forms::RegScreenConfig configuration();
 
   FinishControls& controls() { return mControls; }
   FinishRecord& record() { return *mRecord; }

@@ -19,12 +19,12 @@ const QString& kCancellation = schema::kCancellationTable;
 
 }  // namespace
 
-CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, const QString& mineName) {
+forms::CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, const QString& mineName) {
   const ui::Ask& ask = run.ask;
   RegisteredLicence right;
   QString licence;
   std::optional<caserecheck::ProjectTypeRead> caseRead;
-  CompletionHooks hooks;
+  forms::CompletionHooks hooks;
 
   // The case and its right as read here; the unit reads them again before it writes.
   hooks.refuse = [&](qint32 caseSerial) {
@@ -34,18 +34,18 @@ CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, 
     if (read) caseRead = caserecheck::readProjectType(run.connection, kCancellation, caseSerial, false, &read);
     if (!read) {
       ui::answerOf(ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
-      return CompletionStatus::Failed;
+      return forms::CompletionStatus::Failed;
     }
-    if (right.found) return CompletionStatus::Completed;
+    if (right.found) return forms::CompletionStatus::Completed;
     ui::answerOf(ask, cancelledlicence::missingMessage());
-    return CompletionStatus::Refused;
+    return forms::CompletionStatus::Refused;
   };
   hooks.ask = [&](qint32) { return !run.confirmFinish || run.confirmFinish(); };
   hooks.store = [&](qint32 caseSerial) {
-    RightRewritePlan plan;
+    forms::RightRewritePlan plan;
     plan.caseTable = kCancellation;
     plan.caseSerial = caseSerial;
-    plan.source = RightRewritePlan::Register;
+    plan.source = forms::RightRewritePlan::Register;
     plan.rightSerial = right.serial;
     plan.rightLicence = licence;
     plan.caseType = caseRead ? caseRead->type : std::nullopt;
@@ -55,7 +55,7 @@ CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, 
     plan.endFromColumn = QStringLiteral("签发时间");
     plan.endNoLaterThanExpiry = true;
     plan.completedType = 1090;
-    const RewriteOutcome removed = rewriteRight(run.connection, plan);
+    const forms::RewriteOutcome removed = forms::rewriteRight(run.connection, plan);
     if (!removed.ok) {
       ui::answerOf(ask, rightrewrite::rewriteFailureMessage(removed));
       return false;
@@ -76,8 +76,8 @@ CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, 
   hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportCaseUnitFailure(ask, outcome); };
   hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】项目注销办理完成!"); };
 
-  const CompletionContext context = mapCompletionContext(
+  const forms::CompletionContext context = mapCompletionContext(
       run.connection, run.map,
       [](qint32 caseSerial) { return QStringLiteral("注销申请序号%1办理完成").arg(caseSerial); }, run.logPath, ask);
-  return runCompletion(context, hooks, serial);
+  return forms::runCompletion(context, hooks, serial);
 }

@@ -13,21 +13,23 @@
 #include <QString>
 #include <functional>
 
+namespace forms {
 struct MapContext;
+}  // namespace forms
 namespace db {
 class Connection;
 }
 
 struct FinishCompletionRun {
-  db::Connection& connection;  // the register
-  MapContext* map = nullptr;   // the map library and its attribute database
-  bool upgraded = false;       // the register has the upgraded structure
-  QString logPath;             // the operation log (VOR.LOG)
-  ui::Ask ask;                 // shows the messages and asks the questions
+  db::Connection& connection;        // the register
+  forms::MapContext* map = nullptr;  // the map library and its attribute database
+  bool upgraded = false;             // the register has the upgraded structure
+  QString logPath;                   // the operation log (VOR.LOG)
+  ui::Ask ask;                       // shows the messages and asks the questions
   /// The confirmation wkFin: true when the clerk pressed "完成 ".
   std::function<bool()> confirmFinish;
 };
 
 /// Completes the stored cancellation serial; mineName is the box 矿山名称 for the log line. On
 /// Completed the right is archived and gone from register and map; otherwise nothing changed.
-CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, const QString& mineName);
+forms::CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, const QString& mineName);

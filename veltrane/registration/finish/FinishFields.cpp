@@ -6,18 +6,18 @@
 
 namespace {
 
-constexpr int kSchema = FieldSpec::kColumnSize;
+constexpr int kSchema = forms::FieldSpec::kColumnSize;
 
-using K = BindKind;
-using R = FieldRule;
-using F = SubmitForm;
+using K = forms::BindKind;
+using R = forms::FieldRule;
+using F = forms::SubmitForm;
 
 constexpr double kRow = 360;
 constexpr double y(int row) {
   return 120 + row * kRow;
 }
 // The two columns of caption and box, placed by their tops in twips.
-constexpr PageColumns kColumns{.top = 0, .rowHeight = 1, .rightBoxWidth = 2400};
+constexpr forms::PageColumns kColumns{.top = 0, .rowHeight = 1, .rightBoxWidth = 2400};
 // A multi-line box with its caption in front; long captions take a wider column.
 QRectF multiBox(double top, double h, bool wide = false) {
   return wide ? QRectF(2100, top, 5100, h) : QRectF(1350, top, 5850, h);
@@ -26,12 +26,12 @@ QRectF multiCaption(double top, double h, bool wide = false) {
   return {60, top, wide ? 2000.0 : 1250.0, h};
 }
 
-std::vector<FieldSpec> ownRows() {
+std::vector<forms::FieldSpec> ownRows() {
   const QString& z = kZxArray;
   const int first = kFinishFirst;
   // In the order in which saving writes the columns.
   // clang-format off
-  return fieldSpecs({
+  return forms::fieldSpecs({
       {z, 0, u"申请人", K::Text, R::Always, u"", u"采矿权人", u"采矿权人", first, kSchema, u"采矿权人", kColumns.leftBox(y(0)), kColumns.leftCaption(y(0))},
       {z, 1, u"电话", K::Text, R::Always, u"", u"电  话", u"电话", first, kSchema, u"电话号码", kColumns.rightBox(y(0)), kColumns.rightCaption(y(0))},
       {z, 2, u"地址", K::Text, R::Always, u"", u"地  址", u"地址", first, kSchema, u"地址", kColumns.leftBox(y(1)), kColumns.leftCaption(y(1))},
@@ -57,9 +57,9 @@ std::vector<FieldSpec> ownRows() {
 
 // The approval boxes stand as on the new-registration screen's approval page; the cancellation reader
 // takes none of their keys.
-std::vector<FieldSpec> specs() {
-  std::vector<FieldSpec> rows = ownRows();
-  for (FieldSpec& field : caseApprovalFields(kFinishApproval)) {
+std::vector<forms::FieldSpec> specs() {
+  std::vector<forms::FieldSpec> rows = ownRows();
+  for (forms::FieldSpec& field : caseApprovalFields(kFinishApproval)) {
     // The validity boxes show the licence's year and month.
     if (field.index == 17 || field.index == 18) field.mask = QStringLiteral("yyyy/mm");
     rows.push_back(std::move(field));
@@ -69,7 +69,7 @@ std::vector<FieldSpec> specs() {
 
 }  // namespace
 
-const FieldTable& finishFields() {
-  static const FieldTable table(schema::kCancellationTable, specs());
+const forms::FieldTable& finishFields() {
+  static const forms::FieldTable table(schema::kCancellationTable, specs());
   return table;
 }

@@ -12,4 +12,4 @@ inline const QString kZxArray = QStringLiteral("zxDATA");
 /// The tabs of the cancellation screen, from 1.
 enum FinishTab { kFinishFirst = 1, kFinishApproval = 2 };
 
-const FieldTable& finishFields();
+const forms::FieldTable& finishFields();

@@ -12,14 +12,14 @@
 
 namespace {
 
-void zxFields(PageBuilder& b, FinishControls& c, std::initializer_list<int> boxes) {
+void zxFields(forms::PageBuilder& b, FinishControls& c, std::initializer_list<int> boxes) {
   for (const int index : boxes) c.zxDATA[size_t(index)] = b.field(finishFields(), kZxArray, index);
 }
 
 // 第一页: the holder, the mine with its district, the licence with 调库 and its validity, the reason,
 // the approval, the reserves and the payments; below them the representative and the clerk.
-void buildApplicationPage(RegShell& shell, QWidget* page, FinishControls& c) {
-  PageBuilder b(page);
+void buildApplicationPage(forms::RegShell& shell, QWidget* page, FinishControls& c) {
+  forms::PageBuilder b(page);
   zxFields(b, c, {0, 1, 2, 3, 4});
   const QRectF district = finishFields().find(kZxArray, 18)->rect;
   c.Command4 = b.button(QStringLiteral("所在政区>>"), 3650, district.y() - 30, 1100, 360);
@@ -29,12 +29,13 @@ void buildApplicationPage(RegShell& shell, QWidget* page, FinishControls& c) {
   c.Command3 = b.button(QStringLiteral("调库"), licence.right() + 30, licence.y() - 30, 620, 360);
   c.Command3->setObjectName(QStringLiteral("Command3"));
   zxFields(b, c, {6, 7, 8, 11, 12, 17, 13, 14, 15, 16, 9, 10});
-  c.TreeView1 = new DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.zxDATA[18]), shell.unitCode(), page);
+  c.TreeView1 =
+      new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.zxDATA[18]), shell.unitCode(), page);
 }
 
 }  // namespace
 
-void buildFinishPages(RegShell& shell, const std::array<QWidget*, 2>& pages, FinishControls& c) {
+void buildFinishPages(forms::RegShell& shell, const std::array<QWidget*, 2>& pages, FinishControls& c) {
   buildApplicationPage(shell, pages[0], c);
   buildApprovalPage(pages[1], finishFields(),
                     {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ, approvalpage::kRightCaseDepthBoxes});
@@ -45,7 +46,9 @@ void buildFinishPages(RegShell& shell, const std::array<QWidget*, 2>& pages, Fin
 
 FinishTexts FinishTexts::of(const FinishBoxes& boxes) {
   FinishTexts texts;
-  for (size_t i = 0; i < boxes.zxDATA.size(); ++i) texts.zx[i] = boxes.zxDATA[i] ? boxText(boxes.zxDATA[i]) : QString();
-  for (size_t i = 0; i < boxes.SPdata.size(); ++i) texts.sp[i] = boxes.SPdata[i] ? boxText(boxes.SPdata[i]) : QString();
+  for (size_t i = 0; i < boxes.zxDATA.size(); ++i)
+    texts.zx[i] = boxes.zxDATA[i] ? forms::boxText(boxes.zxDATA[i]) : QString();
+  for (size_t i = 0; i < boxes.SPdata.size(); ++i)
+    texts.sp[i] = boxes.SPdata[i] ? forms::boxText(boxes.SPdata[i]) : QString();
   return texts;
 }

@@ -6,11 +6,15 @@
 #include <QString>
 #include <array>
 
+namespace forms {
 class DistrictPicker;
+}  // namespace forms
 class QLabel;
 class QPushButton;
 class QWidget;
+namespace forms {
 class RegShell;
+}  // namespace forms
 
 /// The boxes that hold one application of 采矿注销登记. A box the pages lack is null and is then
 /// neither written nor shown.
@@ -31,10 +35,10 @@ struct FinishTexts {
 struct FinishControls : FinishBoxes {
   QPushButton* Command3 = nullptr;  // 调库
   QPushButton* Command4 = nullptr;  // 所在政区>>
-  DistrictPicker* TreeView1 = nullptr;
+  forms::DistrictPicker* TreeView1 = nullptr;
   std::array<QPushButton*, 4> Command1{};  // 打印责任书, 配许可证号 (hidden), 打印许可证 (hidden), 办理完成
   std::array<QPushButton*, 2> Command_JKSJ{};  // 价款, 收据
 };
 
 /// Builds the pages into the screen's page widgets: 第一页 and 审批表.
-void buildFinishPages(RegShell& shell, const std::array<QWidget*, 2>& pages, FinishControls& c);
+void buildFinishPages(forms::RegShell& shell, const std::array<QWidget*, 2>& pages, FinishControls& c);

@@ -24,14 +24,14 @@ using recordwrites::apply;
 struct SummaryBox {
   int index;
   const char16_t* column;
-  BindKind kind;
+  forms::BindKind kind;
   const char16_t* mask;
 };
-constexpr SummaryBox kSummary[] = {{19, u"采深上限", BindKind::Number, u""},
-                                   {21, u"采深下限", BindKind::Number, u""},
-                                   {16, u"矿区面积", BindKind::Number, u"0.0000"},
-                                   {13, u"开采方式", BindKind::Text, u""},
-                                   {15, u"生产规模", BindKind::Number, u""}};
+constexpr SummaryBox kSummary[] = {{19, u"采深上限", forms::BindKind::Number, u""},
+                                   {21, u"采深下限", forms::BindKind::Number, u""},
+                                   {16, u"矿区面积", forms::BindKind::Number, u"0.0000"},
+                                   {13, u"开采方式", forms::BindKind::Text, u""},
+                                   {15, u"生产规模", forms::BindKind::Number, u""}};
 
 QString monthText(const db::Record& row, const QString& column) {
   const QDate date = row.date(column);

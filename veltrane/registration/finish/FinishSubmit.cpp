@@ -3,8 +3,8 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "veltrane/registration/finish/FinishFields.h"
 
-SubmitFormat finishSubmitFormat() {
-  SubmitFormat format;
+forms::SubmitFormat finishSubmitFormat() {
+  forms::SubmitFormat format;
   format.kindLine = QStringLiteral("***采矿注销登记项目内容***");
   format.fields = &finishFields();
   format.pendingType = 90;
@@ -18,6 +18,7 @@ SubmitFormat finishSubmitFormat() {
   return format;
 }
 
-SubmitOutcome readFinishFile(db::Connection& connection, const QString& path, const QDate& today, const ui::Ask& ask) {
-  return readSubmitFile(connection, finishSubmitFormat(), path, today, ask);
+forms::SubmitOutcome readFinishFile(db::Connection& connection, const QString& path, const QDate& today,
+                                    const ui::Ask& ask) {
+  return forms::readSubmitFile(connection, finishSubmitFormat(), path, today, ask);
 }

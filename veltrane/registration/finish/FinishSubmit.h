@@ -9,8 +9,8 @@
 #include <QDate>
 
 /// The format of a cancellation submission file.
-SubmitFormat finishSubmitFormat();
+forms::SubmitFormat finishSubmitFormat();
 
 /// Readfile: checks the two header lines and reads the file into a new cancellation.
-SubmitOutcome readFinishFile(db::Connection& connection, const QString& path, const QDate& today,
-                             const ui::Ask& ask = ui::askOver(nullptr));
+forms::SubmitOutcome readFinishFile(db::Connection& connection, const QString& path, const QDate& today,
+                                    const ui::Ask& ask = ui::askOver(nullptr));

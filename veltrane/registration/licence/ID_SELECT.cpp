@@ -152,7 +152,7 @@ void ID_SELECT::resizeEvent(QResizeEvent* event) {
   }
 }
 
-QString pickLicence(RegShell& shell, QWidget* parent) {
+QString pickLicence(forms::RegShell& shell, QWidget* parent) {
   QString picked;
   ID_SELECT picker(
       shell.mainConn(), picked, shell.regState().curOperation,

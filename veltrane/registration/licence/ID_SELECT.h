@@ -12,7 +12,9 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+namespace forms {
 class RegShell;
+}  // namespace forms
 namespace db {
 class Connection;
 }
@@ -65,4 +67,4 @@ class ID_SELECT : public QDialog {
 
 /// 调库 with an empty licence box: the licence picker ID_SELECT, modal. The number chosen, "" when
 /// the picker was cancelled.
-QString pickLicence(RegShell& shell, QWidget* parent);
+QString pickLicence(forms::RegShell& shell, QWidget* parent);

@@ -118,7 +118,8 @@ void ApplicationRecord::showAcquisition(const db::Record& row) const {
   // Filled after the lists: choosing an entry runs the list's reaction, which empties these boxes.
   for (const int i : {33, 34, 35}) {
     QWidget* box = mBoxes.p1DATA[size_t(i)];
-    if (const Binding* binding = box ? mBinder.find(box) : nullptr) setText(box, db::FieldText(row, binding->column));
+    if (const forms::Binding* binding = box ? mBinder.find(box) : nullptr)
+      setText(box, db::FieldText(row, binding->column));
   }
 }
 

@@ -11,7 +11,9 @@
 #include <QString>
 #include <array>
 
+namespace forms {
 class CoordGrid;
+}  // namespace forms
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -25,7 +27,7 @@ struct RegisterBoxes {
   QLabel* scaleUnit = nullptr;        // Label1(22): the unit of 设计规模 ("万吨/年")
   QLabel* reserveUnit = nullptr;      // Label1(12): the unit of 总储量 ("万吨")
   QLabel* reviewScaleUnit = nullptr;  // Label2(40): the unit beside the review copy of 设计规模
-  CoordGrid* grid = nullptr;          // Grid_Graph1
+  forms::CoordGrid* grid = nullptr;   // Grid_Graph1
   QPushButton* CALCOM = nullptr;      // "计 算"
   QPushButton* GRPHCOM = nullptr;     // "图 形"
   QComboBox* AREACOM = nullptr;       // the coordinate-kind list ("直角坐标", "经纬坐标")

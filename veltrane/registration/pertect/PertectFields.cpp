@@ -5,18 +5,18 @@
 
 namespace {
 
-constexpr int kSchema = FieldSpec::kColumnSize;
+constexpr int kSchema = forms::FieldSpec::kColumnSize;
 
-using K = BindKind;
-using R = FieldRule;
-using F = SubmitForm;
+using K = forms::BindKind;
+using R = forms::FieldRule;
+using F = forms::SubmitForm;
 
-std::vector<FieldSpec> rows() {
+std::vector<forms::FieldSpec> rows() {
   const QString& p = kPertectP1;
   // In the order in which saving writes the columns. 区域面积 lies in the frame under the grid, beside
   // 计 算; the grid leaves room for the frame within the page area the window opens with.
   // clang-format off
-  return fieldSpecs({
+  return forms::fieldSpecs({
       {p, 0, u"区域名称", K::Text, R::Always, u"", u"区域名称", u"区域名称", 1, kSchema, u"区域名称", {1500, 120, 2300, 300}, {60, 120, 1400, 300}},
       {p, 1, u"区域类别", K::Text, R::Always, u"", u"区域类别", u"区域类别", 1, kSchema, u"区域类别", {5100, 120, 1900, 300}, {3900, 120, 1150, 300}},
       {p, 2, u"批准机关及文号", K::Text, R::Always, u"", u"批准机关及文号", u"批准机关及文号", 1, kSchema, u"批准机关及文号", {1500, 480, 3300, 300}, {60, 480, 1400, 300}},
@@ -29,7 +29,7 @@ std::vector<FieldSpec> rows() {
 
 }  // namespace
 
-const FieldTable& pertectFields() {
-  static const FieldTable table(schema::kPlanningAreaTable, rows());
+const forms::FieldTable& pertectFields() {
+  static const forms::FieldTable table(schema::kPlanningAreaTable, rows());
   return table;
 }

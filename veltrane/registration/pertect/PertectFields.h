@@ -8,7 +8,7 @@
 
 inline const QString kPertectP1 = QStringLiteral("p1DATA");
 
-const FieldTable& pertectFields();
+const forms::FieldTable& pertectFields();
 
 /// The boxes of the planning-area screen that it reads by name.
 namespace pertectbox {

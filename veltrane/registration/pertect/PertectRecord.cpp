@@ -22,8 +22,8 @@ const QString& PertectRecord::table() {
 }
 
 PertectRecord::PertectRecord(PertectBoxes boxes, bool dbUpgraded) : mBoxes(std::move(boxes)), mUpgraded(dbUpgraded) {
-  for (const FieldSpec& field : pertectFields().rows())
-    if (field.rule != FieldRule::Custom && field.array == kPertectP1)
+  for (const forms::FieldSpec& field : pertectFields().rows())
+    if (field.rule != forms::FieldRule::Custom && field.array == kPertectP1)
       mBinder.bind(mBoxes.p1DATA[size_t(field.index)], field.column, field.kind, field.mask);
 }
 

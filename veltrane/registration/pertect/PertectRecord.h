@@ -11,14 +11,16 @@
 #include <QStringList>
 #include <array>
 
+namespace forms {
 class CoordGrid;
+}  // namespace forms
 class QComboBox;
 class QPushButton;
 class QWidget;
 
 struct PertectBoxes {
   std::array<QWidget*, 5> p1DATA{};  // 区域名称, 区域类别, 批准机关及文号, 区域面积, 所在行政区
-  CoordGrid* grid = nullptr;         // Grid_Graph1
+  forms::CoordGrid* grid = nullptr;  // Grid_Graph1
   QPushButton* CALCOM = nullptr;
   QPushButton* GRPHCOM = nullptr;
   QComboBox* AREACOM = nullptr;
@@ -40,7 +42,7 @@ class PertectRecord {
  private:
   PertectBoxes mBoxes;
   bool mUpgraded = false;
-  RecordBinder mBinder;
+  forms::RecordBinder mBinder;
 };
 
 struct PertectTexts {

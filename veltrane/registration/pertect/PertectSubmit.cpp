@@ -3,8 +3,8 @@
 #include "veltrane/registration/casekit/SubmitReader.h"
 #include "veltrane/registration/pertect/PertectFields.h"
 
-SubmitFormat pertectSubmitFormat(const ui::Ask& ask) {
-  SubmitFormat format;
+forms::SubmitFormat pertectSubmitFormat(const ui::Ask& ask) {
+  forms::SubmitFormat format;
   format.kindLine = QStringLiteral("***国家矿区范围登记内容***");
   format.fields = &pertectFields();
   format.coordinatesRead = [ask](const QString& coords, db::Record& row) {
@@ -13,6 +13,6 @@ SubmitFormat pertectSubmitFormat(const ui::Ask& ask) {
   return format;
 }
 
-SubmitOutcome readPertectFile(db::Connection& connection, const QString& path, const ui::Ask& ask) {
-  return readSubmitFile(connection, pertectSubmitFormat(ask), path, QDate::currentDate(), ask);
+forms::SubmitOutcome readPertectFile(db::Connection& connection, const QString& path, const ui::Ask& ask) {
+  return forms::readSubmitFile(connection, pertectSubmitFormat(ask), path, QDate::currentDate(), ask);
 }

@@ -7,7 +7,7 @@
 #include "forms/cases/SubmitReader.h"
 
 /// The format of a planning-area submission file.
-SubmitFormat pertectSubmitFormat(const ui::Ask& ask);
+forms::SubmitFormat pertectSubmitFormat(const ui::Ask& ask);
 
 /// Readfile: checks the two header lines and reads the file into a new planning area.
-SubmitOutcome readPertectFile(db::Connection& connection, const QString& path, const ui::Ask& ask);
+forms::SubmitOutcome readPertectFile(db::Connection& connection, const QString& path, const ui::Ask& ask);

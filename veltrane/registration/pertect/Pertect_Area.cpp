@@ -41,15 +41,15 @@ const QString kToMap = QStringLiteral("ToMap");
 PertectControls::PertectControls() = default;
 PertectControls::~PertectControls() = default;
 
-AreaPageControls PertectControls::area() {
+forms::AreaPageControls PertectControls::area() {
   return {Grid_Graph1, grid, ZFRAME2, CALCOM, GRPHCOM, AREACOM};
 }
 
-RegScreenConfig Pertect_Area::configuration() {
+forms::RegScreenConfig Pertect_Area::configuration() {
   using regcommands::button;
-  RegScreenConfig c;
+  forms::RegScreenConfig c;
   c.table = PertectRecord::table();
-  c.formFlag = kPertectFlag;
+  c.formFlag = forms::kPertectFlag;
   c.caption = QStringLiteral("规划区域");
   c.helpContext = 4110;
   c.windowSize = QSizeF(9000, 7000);
@@ -60,31 +60,31 @@ RegScreenConfig Pertect_Area::configuration() {
   c.emptyStatus = QStringLiteral("规划矿区");
   c.pages = {{QStringLiteral("Area_Range"), QStringLiteral("规划区域"), 0, QSizeF(7200, 6400)}};
   c.pageOptions = {QSizeF(7200, 6400), 400, 200};
-  c.afterPageSwitch = AfterPageSwitch::Nothing;
-  RegToolButtonSpec save = button(RegCommand::Save);
+  c.afterPageSwitch = forms::AfterPageSwitch::Nothing;
+  forms::RegToolButtonSpec save = button(forms::RegCommand::Save);
   save.toolTip = QStringLiteral("保存");
-  RegToolButtonSpec map = button(RegCommand::Map);
+  forms::RegToolButtonSpec map = button(forms::RegCommand::Map);
   map.toolTip = QStringLiteral("转至图形操作");
-  c.toolbar = {RegToolButtonSpec::separator(),
-               button(RegCommand::ReadDisk),
+  c.toolbar = {forms::RegToolButtonSpec::separator(),
+               button(forms::RegCommand::ReadDisk),
                save,
-               button(RegCommand::Delete),
+               button(forms::RegCommand::Delete),
                map,
                {kToMap, QStringLiteral("到底图"), kToMap, QStringLiteral("投影当前图形到底图")},
-               RegToolButtonSpec::separator(),
-               button(RegCommand::Find),
-               RegToolButtonSpec::separator(),
-               button(RegCommand::Exit),
-               button(RegCommand::Help)};
+               forms::RegToolButtonSpec::separator(),
+               button(forms::RegCommand::Find),
+               forms::RegToolButtonSpec::separator(),
+               button(forms::RegCommand::Exit),
+               button(forms::RegCommand::Help)};
   c.selectionDisabledKeys = {};
   return c;
 }
 
-Pertect_Area::Pertect_Area(RegShell& shell, QWidget* parent) : RegScreen(shell, configuration(), parent) {
+Pertect_Area::Pertect_Area(forms::RegShell& shell, QWidget* parent) : forms::RegScreen(shell, configuration(), parent) {
   setObjectName(QStringLiteral("Pertect_Area"));
   PertectControls& c = mControls;
   QWidget* pageWidget = page(0);
-  PageBuilder b(pageWidget);
+  forms::PageBuilder b(pageWidget);
   for (const int i : {0, 1, 2}) c.p1DATA[size_t(i)] = b.field(pertectFields(), kPertectP1, i);
   const QRectF district = pertectFields().find(kPertectP1, pertectbox::kDistrict)->rect;
   c.Command4 = b.button(QStringLiteral("所在政区>>"), district.x() - 1250, district.y() - 30, 1200, 360);
@@ -93,21 +93,21 @@ Pertect_Area::Pertect_Area(RegShell& shell, QWidget* parent) : RegScreen(shell, 
                   pertectFields().find(kGridBox, 0)->rect, c.area(), [&c](int index, QWidget* box) {
                     if (index >= 0) c.p1DATA[size_t(index)] = box;
                   });
-  c.TreeView1 = new DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.p1DATA[pertectbox::kDistrict]),
-                                   shell.unitCode(), pageWidget);
+  c.TreeView1 = new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.p1DATA[pertectbox::kDistrict]),
+                                          shell.unitCode(), pageWidget);
   mRecord = std::make_unique<PertectRecord>(c, shell.dbUpgraded());
 
   // Every edit counts: there is no browse mode.
-  for (QWidget* box : c.p1DATA) onBoxTextChange(box, this, [this] { markModified(); });
+  for (QWidget* box : c.p1DATA) forms::onBoxTextChange(box, this, [this] { markModified(); });
   c.TreeView1->setDoubleClickRule([] { return true; });
-  connect(c.TreeView1, &DistrictPicker::chosen, this, [this] { markModified(); });
-  connect(c.Command4, &QPushButton::clicked, c.TreeView1, &DistrictPicker::dropDownUnderBox);
+  connect(c.TreeView1, &forms::DistrictPicker::chosen, this, [this] { markModified(); });
+  connect(c.Command4, &QPushButton::clicked, c.TreeView1, &forms::DistrictPicker::dropDownUnderBox);
   areapage::connect(
       this, c.area(), [this] { setModified(true); },
       [this] {
         // km² from the area in m², rounded once to three decimals.
         const double km2 = casecoords::Get_Cood_Area(mControls.Grid_Graph1->ZB_String(), ui::askOver(this)) / 1000000;
-        setBoxText(mControls.p1DATA[pertectbox::kArea], vb::format(km2, u"#0.000"));
+        forms::setBoxText(mControls.p1DATA[pertectbox::kArea], vb::format(km2, u"#0.000"));
       });
 }
 
@@ -135,7 +135,7 @@ void Pertect_Area::newApplicationChosen() {
 }
 
 QString Pertect_Area::statusName() const {
-  return boxText(mControls.p1DATA[pertectbox::kName]);
+  return forms::boxText(mControls.p1DATA[pertectbox::kName]);
 }
 
 void Pertect_Area::Show_Rec(const db::Record& row) {
@@ -148,7 +148,7 @@ void Pertect_Area::Clear_Text() {
 
 bool Pertect_Area::Check01() {
   PertectTexts texts;
-  for (size_t i = 0; i < texts.p1.size(); ++i) texts.p1[i] = boxText(mControls.p1DATA[i]);
+  for (size_t i = 0; i < texts.p1.size(); ++i) texts.p1[i] = forms::boxText(mControls.p1DATA[i]);
   const CheckTargets targets{kPertectTabKeys, mControls.p1DATA, {}, nullptr, mControls.Grid_Graph1.get()};
   if (!presentOutcome(*this, pertectchecks::Check01(texts), targets)) return false;
   mControls.Grid_Graph1->Check_ZB(1);
@@ -163,9 +163,9 @@ bool Pertect_Area::Save_Data(qint32& serial) {
 
 bool Pertect_Area::Readfile(const QString& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const SubmitOutcome read = readPertectFile(shell().mainConn(), path, ui::askOver(this));
+  const forms::SubmitOutcome read = readPertectFile(shell().mainConn(), path, ui::askOver(this));
   QApplication::restoreOverrideCursor();
-  if (read.status != SubmitStatus::Added) return false;
+  if (read.status != forms::SubmitStatus::Added) return false;
   setCurrentSerial(db::CaseSerial(read.serial));
   Load_List(columnChooser()->currentText(), true);
   return true;
@@ -173,10 +173,10 @@ bool Pertect_Area::Readfile(const QString& path) {
 
 bool Pertect_Area::commandAvailable(const QString& key) const {
   if (key == kToMap) {
-    const MapContext* map = shell().mapContext();
+    const forms::MapContext* map = shell().mapContext();
     return map && map->library;
   }
-  return RegScreen::commandAvailable(key);
+  return forms::RegScreen::commandAvailable(key);
 }
 
 void Pertect_Area::runOwnCommand(const QString& key) {
@@ -209,7 +209,7 @@ void Pertect_Area::showOnMap() {
 }
 
 void Pertect_Area::toMap() {
-  CoordGrid& grid = *mControls.Grid_Graph1;
+  forms::CoordGrid& grid = *mControls.Grid_Graph1;
   grid.Check_ZB(1);
   if (!grid.CheckZB()) {
     grid.COORCOM();

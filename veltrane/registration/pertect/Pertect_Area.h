@@ -9,29 +9,31 @@
 
 #include <memory>
 
+namespace forms {
 class DistrictPicker;
+}  // namespace forms
 class QGroupBox;
 class QMdiArea;
 
 struct PertectControls : PertectBoxes {
   QPushButton* Command4 = nullptr;  // 所在政区>>
-  DistrictPicker* TreeView1 = nullptr;
-  std::unique_ptr<CoordGrid> Grid_Graph1;
+  forms::DistrictPicker* TreeView1 = nullptr;
+  std::unique_ptr<forms::CoordGrid> Grid_Graph1;
   QGroupBox* ZFRAME2 = nullptr;
 
   PertectControls();
   ~PertectControls();
-  AreaPageControls area();
+  forms::AreaPageControls area();
 };
 
-class Pertect_Area : public RegScreen {
+class Pertect_Area : public forms::RegScreen {
   Q_OBJECT
  public:
-  explicit Pertect_Area(RegShell& shell, QWidget* parent = nullptr);
+  explicit Pertect_Area(forms::RegShell& shell, QWidget* parent = nullptr);
   ~Pertect_Area() override;
 
   /// The frame's configuration of this screen.
-  static RegScreenConfig configuration();
+  static forms::RegScreenConfig configuration();
 
   PertectControls& controls() { return mControls; }
   /// 到底图: the stored coordinates of the shown area drawn into the layer 国家规划区域, replacing its

@@ -16,11 +16,11 @@ constexpr qint16 kPending = 10;
 
 }  // namespace
 
-CompletionOutcome completeDelineation(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
-                                      const QString& mineName) {
+forms::CompletionOutcome completeDelineation(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
+                                             const QString& mineName) {
   const qint16 oldType = draft.projectType().value_or(kPending);
   const ui::Ask& ask = run.ask;
-  CompletionHooks hooks;
+  forms::CompletionHooks hooks;
   const auto save = [&](qint32& caseSerial) {
     const casestore::SaveOutcome saved = casestore::RecordStore(run.connection, kTable).save(caseSerial, draft);
     if (!saved.ok()) {
@@ -77,8 +77,8 @@ CompletionOutcome completeDelineation(CompletionRun& run, casestore::CaseDraft& 
   hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportCaseUnitFailure(ask, outcome); };
   hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】划定矿区申请登记办理完成!"); };
 
-  const CompletionContext context = mapCompletionContext(
+  const forms::CompletionContext context = mapCompletionContext(
       run.connection, run.map,
       [](qint32 caseSerial) { return QStringLiteral("划定矿区申请序号%1办理完成").arg(caseSerial); }, run.logPath, ask);
-  return runCompletion(context, hooks, serial);
+  return forms::runCompletion(context, hooks, serial);
 }

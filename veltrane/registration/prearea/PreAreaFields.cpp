@@ -6,13 +6,13 @@
 
 namespace {
 
-constexpr int kSchema = FieldSpec::kColumnSize;
+constexpr int kSchema = forms::FieldSpec::kColumnSize;
 
-using K = BindKind;
-using R = FieldRule;
-using F = SubmitForm;
+using K = forms::BindKind;
+using R = forms::FieldRule;
+using F = forms::SubmitForm;
 
-constexpr PageColumns kColumns{};
+constexpr forms::PageColumns kColumns{};
 QRectF wideBox(double top, double h) {
   return {1350, top, 5750, h};
 }
@@ -24,13 +24,13 @@ QRectF spBox(double x, double top, double w, double h = 300) {
   return {x, top, w, h};
 }
 
-std::vector<FieldSpec> ownRows() {
+std::vector<forms::FieldSpec> ownRows() {
   const QString& p = kPreAreaP1;
   const QString& s = kPreAreaSp;
   const int first = kPreAreaFirst, area = kPreAreaRange, approval = kPreAreaApproval;
   // In the order in which saving writes the columns.
   // clang-format off
-  return fieldSpecs({
+  return forms::fieldSpecs({
       {p, 0, u"申请人", K::Text, R::Always, u"", u"申请人", u"申请人", first, kSchema, u"申请人", kColumns.leftBox(0), kColumns.leftCaption(0)},
       {p, 1, u"电话", K::Text, R::Always, u"", u"电  话", u"电话", first, kSchema, u"电话号码", kColumns.rightBox(0), kColumns.rightCaption(0)},
       {p, 2, u"地址", K::Text, R::Always, u"", u"地  址", u"地址", first, kSchema, u"地址", kColumns.leftBox(1), kColumns.leftCaption(1)},
@@ -75,7 +75,7 @@ std::vector<FieldSpec> ownRows() {
 
 }  // namespace
 
-const FieldTable& preAreaFields() {
-  static const FieldTable table(schema::kDelineationTable, ownRows());
+const forms::FieldTable& preAreaFields() {
+  static const forms::FieldTable table(schema::kDelineationTable, ownRows());
   return table;
 }

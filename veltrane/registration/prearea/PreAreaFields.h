@@ -15,7 +15,7 @@ inline const QString kAcquisitionCombo = QStringLiteral("KnCOM");
 /// The tabs of the delineation screen, from 1.
 enum PreAreaTab { kPreAreaFirst = 1, kPreAreaRange = 2, kPreAreaApproval = 3 };
 
-const FieldTable& preAreaFields();
+const forms::FieldTable& preAreaFields();
 
 /// The boxes of the delineation screen that it reads by name.
 namespace preareabox {

@@ -19,41 +19,41 @@
 PreAreaControls::PreAreaControls() = default;
 PreAreaControls::~PreAreaControls() = default;
 
-AreaPageControls PreAreaControls::area() {
+forms::AreaPageControls PreAreaControls::area() {
   return {Grid_Graph1, grid, ZFRAME2, CALCOM, GRPHCOM, AREACOM};
 }
 
 PreAreaTexts PreAreaTexts::of(const PreAreaBoxes& boxes) {
   PreAreaTexts texts;
-  for (size_t i = 0; i < boxes.p1DATA.size(); ++i) texts.p1[i] = boxText(boxes.p1DATA[i]);
-  for (size_t i = 0; i < boxes.SPdata.size(); ++i) texts.sp[i] = boxText(boxes.SPdata[i]);
+  for (size_t i = 0; i < boxes.p1DATA.size(); ++i) texts.p1[i] = forms::boxText(boxes.p1DATA[i]);
+  for (size_t i = 0; i < boxes.SPdata.size(); ++i) texts.sp[i] = forms::boxText(boxes.SPdata[i]);
   return texts;
 }
 
 namespace {
 
-const FieldTable& fields() {
+const forms::FieldTable& fields() {
   return preAreaFields();
 }
 
-void p1Fields(PageBuilder& b, PreAreaControls& c, std::initializer_list<int> boxes) {
+void p1Fields(forms::PageBuilder& b, PreAreaControls& c, std::initializer_list<int> boxes) {
   for (const int index : boxes) c.p1DATA[size_t(index)] = b.field(fields(), kPreAreaP1, index);
 }
 
-QLabel* unitLabel(PageBuilder& b, const QString& text, const QRectF& box, double w) {
-  return b.label(text, box.right() + 30, box.y(), w, PageBuilder::kRowHeight, Qt::AlignLeft | Qt::AlignVCenter);
+QLabel* unitLabel(forms::PageBuilder& b, const QString& text, const QRectF& box, double w) {
+  return b.label(text, box.right() + 30, box.y(), w, forms::PageBuilder::kRowHeight, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // 第一页: the applicant, the planned mine with its mineral and reserves, the reservation period, the
 // approving authority, the district and the linked licence.
-void buildApplicationPage(RegShell& shell, QWidget* page, PreAreaControls& c) {
-  PageBuilder b(page);
+void buildApplicationPage(forms::RegShell& shell, QWidget* page, PreAreaControls& c) {
+  forms::PageBuilder b(page);
   p1Fields(b, c, {0, 1, 2, 3, 4});
 
   c.mineralCaption = b.fieldCaption(fields(), kMineralBox, 0);
   const QRectF mineralBox = fields().find(kMineralBox, 0)->rect;
-  c.mineral = new MineralEntry(shell.mainConn(), shell.mineralCache(), page, mineralBox,
-                               QRectF(mineralBox.right(), mineralBox.y(), 300, PageBuilder::kRowHeight));
+  c.mineral = new forms::MineralEntry(shell.mainConn(), shell.mineralCache(), page, mineralBox,
+                                      QRectF(mineralBox.right(), mineralBox.y(), 300, forms::PageBuilder::kRowHeight));
   c.KCDM = c.mineral->box();
 
   p1Fields(b, c, {5, 10});
@@ -73,21 +73,22 @@ void buildApplicationPage(RegShell& shell, QWidget* page, PreAreaControls& c) {
   c.p1DATA[21] = b.line(0, 0, 100, fields().toolTip(kPreAreaP1, 21));
   c.p1DATA[21]->setVisible(false);
 
-  const FieldSpec& method = *fields().find(kAcquisitionCombo, 0);
+  const forms::FieldSpec& method = *fields().find(kAcquisitionCombo, 0);
   b.fieldCaption(fields(), kAcquisitionCombo, 0);
   c.KnCOM = b.combo(method.rect.x(), method.rect.y(), method.rect.width(), false, method.toolTip);
   c.KnCOM->setObjectName(kAcquisitionCombo);
-  installEnterAsTab(c.KnCOM);
+  forms::installEnterAsTab(c.KnCOM);
   p1Fields(b, c, {22, 23});
   c.reserveUnit = unitLabel(b, QStringLiteral("万吨"), fields().find(kPreAreaP1, 23)->rect, 600);
 
-  c.TreeView1 = new DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.p1DATA[19]), shell.unitCode(), page);
+  c.TreeView1 =
+      new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.p1DATA[19]), shell.unitCode(), page);
 }
 
 // 审批表: the sign-off texts, the two locked copies of page-1 values, the review opinion, the dates
 // and the case's buttons.
 void buildApprovalPage(QWidget* page, PreAreaControls& c) {
-  PageBuilder b(page);
+  forms::PageBuilder b(page);
   for (const int index : {0, 1, 2, 3, 4, 5, 7, 6, 8, 9, 10})
     c.SPdata[size_t(index)] = b.field(fields(), kPreAreaSp, index);
   for (const int index : {4, 5}) forms::lockBox(c.SPdata[size_t(index)]);
@@ -100,7 +101,7 @@ void buildApprovalPage(QWidget* page, PreAreaControls& c) {
 
 }  // namespace
 
-void buildPreAreaPages(RegShell& shell, const std::array<QWidget*, 3>& pages, PreAreaControls& c) {
+void buildPreAreaPages(forms::RegShell& shell, const std::array<QWidget*, 3>& pages, PreAreaControls& c) {
   buildApplicationPage(shell, pages[0], c);
   areapage::build(pages[1], fields(), {kPreAreaP1, 11, 12, 13, -1}, fields().find(kGridBox, 0)->rect, c.area(),
                   [&c](int index, QWidget* box) {

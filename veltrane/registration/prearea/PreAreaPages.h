@@ -10,15 +10,23 @@
 #include <array>
 #include <memory>
 
+namespace forms {
 class CoordGrid;
+}  // namespace forms
+namespace forms {
 class DistrictPicker;
+}  // namespace forms
+namespace forms {
 class MineralEntry;
+}  // namespace forms
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QWidget;
+namespace forms {
 class RegShell;
+}  // namespace forms
 
 /// The boxes that hold one application of 划定矿区范围. A box the pages lack is null and is then
 /// neither written nor shown.
@@ -29,7 +37,7 @@ struct PreAreaBoxes {
   QComboBox* KnCOM = nullptr;         // 采矿权取得方式
   QLabel* scaleUnit = nullptr;        // Label1(22), unit of 规划规模
   QLabel* reserveUnit = nullptr;      // Label1(28), unit of 总储量
-  CoordGrid* grid = nullptr;          // Grid_Graph1
+  forms::CoordGrid* grid = nullptr;   // Grid_Graph1
   QPushButton* CALCOM = nullptr;
   QPushButton* GRPHCOM = nullptr;
   QComboBox* AREACOM = nullptr;
@@ -44,12 +52,12 @@ struct PreAreaTexts {
 };
 
 struct PreAreaControls : PreAreaBoxes {
-  MineralEntry* mineral = nullptr;   // KCDM, its drop button, the name list and the tree
-  QLabel* mineralCaption = nullptr;  // caption of the mineral box
-  QPushButton* Command3 = nullptr;   // 调库
-  QPushButton* Command4 = nullptr;   // 所在政区>>
-  DistrictPicker* TreeView1 = nullptr;
-  std::unique_ptr<CoordGrid> Grid_Graph1;
+  forms::MineralEntry* mineral = nullptr;  // KCDM, its drop button, the name list and the tree
+  QLabel* mineralCaption = nullptr;        // caption of the mineral box
+  QPushButton* Command3 = nullptr;         // 调库
+  QPushButton* Command4 = nullptr;         // 所在政区>>
+  forms::DistrictPicker* TreeView1 = nullptr;
+  std::unique_ptr<forms::CoordGrid> Grid_Graph1;
   QGroupBox* ZFRAME2 = nullptr;
   std::array<QPushButton*, 3> Command1{};  // 打  印, (none), 办理完成
 
@@ -57,8 +65,8 @@ struct PreAreaControls : PreAreaBoxes {
   ~PreAreaControls();
 
   /// The coordinates page's controls.
-  AreaPageControls area();
+  forms::AreaPageControls area();
 };
 
 /// Builds the pages into the screen's page widgets: 第一页, 矿区范围, 审批表.
-void buildPreAreaPages(RegShell& shell, const std::array<QWidget*, 3>& pages, PreAreaControls& c);
+void buildPreAreaPages(forms::RegShell& shell, const std::array<QWidget*, 3>& pages, PreAreaControls& c);

@@ -4,9 +4,9 @@
 #include "veltrane/registration/prearea/PreAreaChecks.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 
-SubmitFormat preAreaSubmitFormat(const std::function<db::ReadResult<bool>(const QString&)>& nameTaken,
-                                 const ui::Ask& ask) {
-  SubmitFormat format;
+forms::SubmitFormat preAreaSubmitFormat(const std::function<db::ReadResult<bool>(const QString&)>& nameTaken,
+                                        const ui::Ask& ask) {
+  forms::SubmitFormat format;
   format.kindLine = QStringLiteral("***采矿划定矿区范围登记内容***");
   format.fields = &preAreaFields();
   format.pendingType = 10;
@@ -17,7 +17,8 @@ SubmitFormat preAreaSubmitFormat(const std::function<db::ReadResult<bool>(const 
   return format;
 }
 
-SubmitOutcome readPreAreaFile(db::Connection& connection, const QString& path, const QDate& today, const ui::Ask& ask) {
+forms::SubmitOutcome readPreAreaFile(db::Connection& connection, const QString& path, const QDate& today,
+                                     const ui::Ask& ask) {
   const auto nameTaken = [&connection](const QString& name) { return preareachecks::KQMC_Exist(connection, name, -1); };
-  return readSubmitFile(connection, preAreaSubmitFormat(nameTaken, ask), path, today, ask);
+  return forms::readSubmitFile(connection, preAreaSubmitFormat(nameTaken, ask), path, today, ask);
 }

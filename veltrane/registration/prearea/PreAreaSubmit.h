@@ -9,9 +9,10 @@
 #include <QDate>
 
 /// The format of a delineation submission file; nameTaken is the name test (every row counts).
-SubmitFormat preAreaSubmitFormat(const std::function<db::ReadResult<bool>(const QString&)>& nameTaken,
-                                 const ui::Ask& ask);
+forms::SubmitFormat preAreaSubmitFormat(const std::function<db::ReadResult<bool>(const QString&)>& nameTaken,
+                                        const ui::Ask& ask);
 
 /// Readfile: checks the two header lines and reads the file into a new delineation. Every refusal has
 /// been shown when this returns.
-SubmitOutcome readPreAreaFile(db::Connection& connection, const QString& path, const QDate& today, const ui::Ask& ask);
+forms::SubmitOutcome readPreAreaFile(db::Connection& connection, const QString& path, const QDate& today,
+                                     const ui::Ask& ask);

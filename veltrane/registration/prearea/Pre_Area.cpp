@@ -48,16 +48,16 @@ const QString kPreAreaTabKeys[4] = {
     {}, QStringLiteral("First"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
 constexpr qint16 kCompletedType = 1010;
 
-RecordContext contextOf(RegShell& shell) {
+RecordContext contextOf(forms::RegShell& shell) {
   return {&shell.mainConn(), shell.dbVersion(), shell.dbUpgraded(), &shell.mineralCache()};
 }
 
 }  // namespace
 
-RegScreenConfig Pre_Area::configuration() {
-  RegScreenConfig c;
+forms::RegScreenConfig Pre_Area::configuration() {
+  forms::RegScreenConfig c;
   c.table = PreAreaRecord::table();
-  c.formFlag = kPreAreaFlag;
+  c.formFlag = forms::kPreAreaFlag;
   c.pendingType = 10;
   c.caption = QStringLiteral("划定矿区范围");
   c.helpContext = 4120;
@@ -73,13 +73,13 @@ RegScreenConfig Pre_Area::configuration() {
              {QStringLiteral("Area_Range"), QStringLiteral("矿区范围"), 1, QSizeF(7200, 5600)},
              {QStringLiteral("Approval"), QStringLiteral("审批表"), 2, QSizeF(7200, 5600)}};
   c.pageOptions.defaultSize = QSizeF(7200, 5600);
-  c.afterPageSwitch = AfterPageSwitch::WholeLayout;
-  c.toolbar = regcommands::standardToolbar({regcommands::button(RegCommand::Check)});
-  c.selectionDisabledKeys = {regcommands::key(RegCommand::ReadDisk)};
+  c.afterPageSwitch = forms::AfterPageSwitch::WholeLayout;
+  c.toolbar = regcommands::standardToolbar({regcommands::button(forms::RegCommand::Check)});
+  c.selectionDisabledKeys = {regcommands::key(forms::RegCommand::ReadDisk)};
   return c;
 }
 
-Pre_Area::Pre_Area(RegShell& shell, QWidget* parent) : RegScreen(shell, configuration(), parent) {
+Pre_Area::Pre_Area(forms::RegShell& shell, QWidget* parent) : forms::RegScreen(shell, configuration(), parent) {
   setObjectName(QStringLiteral("Pre_Area"));
   buildPreAreaPages(shell, {page(0), page(1), page(2)}, mControls);
   mRecord = std::make_unique<PreAreaRecord>(mControls, contextOf(shell));
@@ -103,21 +103,21 @@ void Pre_Area::connectEdits() {
   PreAreaControls& c = mControls;
   for (int i = 0; i < int(c.p1DATA.size()); ++i) {
     if (i == 7) continue;
-    onBoxTextChange(c.p1DATA[size_t(i)], this, [this] { markModified(); });
+    forms::onBoxTextChange(c.p1DATA[size_t(i)], this, [this] { markModified(); });
   }
-  onBoxTextChange(c.p1DATA[preareabox::kPeriod], this, [this] { periodChanged(); });
-  for (QWidget* box : c.SPdata) onBoxTextChange(box, this, [this] { markModified(); });
+  forms::onBoxTextChange(c.p1DATA[preareabox::kPeriod], this, [this] { periodChanged(); });
+  for (QWidget* box : c.SPdata) forms::onBoxTextChange(box, this, [this] { markModified(); });
   connect(c.KnCOM, &QComboBox::activated, this, [this] {
     mRecord->acquisitionChosen();
     markModified();
   });
   connect(c.mineral->box(), &QLineEdit::textChanged, this, [this] { markModified(); });
   c.mineral->setUnitLabels(c.scaleUnit, c.reserveUnit);
-  connect(c.mineral, &MineralEntry::chosen, this, [this] { markModified(); });
+  connect(c.mineral, &forms::MineralEntry::chosen, this, [this] { markModified(); });
   c.TreeView1->setDoubleClickRule([] { return true; });
-  connect(c.TreeView1, &DistrictPicker::chosen, this, [this] { markModified(); });
+  connect(c.TreeView1, &forms::DistrictPicker::chosen, this, [this] { markModified(); });
   connect(c.Command3, &QPushButton::clicked, this, &Pre_Area::Command3_Click);
-  connect(c.Command4, &QPushButton::clicked, c.TreeView1, &DistrictPicker::dropDownUnderBox);
+  connect(c.Command4, &QPushButton::clicked, c.TreeView1, &forms::DistrictPicker::dropDownUnderBox);
   for (const int i : {0, 2})
     connect(c.Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
   areapage::connect(
@@ -135,21 +135,22 @@ void Pre_Area::connectEdits() {
 void Pre_Area::periodChanged() {
   const auto& p = mControls.p1DATA;
   // A row being shown keeps its own end.
-  if (!isFilling() && !boxText(p[8]).isEmpty())
-    if (const std::optional<QString> end = appchecks::endForPeriod(boxText(p[8]), boxText(p[7]), boxText(p[9])))
-      setBoxText(p[9], *end);
+  if (!isFilling() && !forms::boxText(p[8]).isEmpty())
+    if (const std::optional<QString> end =
+            appchecks::endForPeriod(forms::boxText(p[8]), forms::boxText(p[7]), forms::boxText(p[9])))
+      forms::setBoxText(p[9], *end);
   markModified();
 }
 
 void Pre_Area::connectLeaveChecks() {
-  LeaveCheck* checks = leaveChecks();
+  forms::LeaveCheck* checks = leaveChecks();
   checks->watch(mControls.p1DATA[preareabox::kPeriod], [this](QWidget* box) {
-    const QList<ui::Message> faults = preareachecks::validatePeriod(boxText(box));
+    const QList<ui::Message> faults = preareachecks::validatePeriod(forms::boxText(box));
     for (const ui::Message& fault : faults) ui::show(this, fault);
     return faults.isEmpty();
   });
   checks->watch(mControls.SPdata[preareabox::kAcceptanceDate], [this](QWidget* box) {
-    const std::optional<ui::Message> fault = appchecks::validateAcceptDate(boxText(box));
+    const std::optional<ui::Message> fault = appchecks::validateAcceptDate(forms::boxText(box));
     if (fault) ui::show(this, *fault);
     return !fault;
   });
@@ -160,30 +161,32 @@ void Pre_Area::connectLeaveChecks() {
 // A valid issue date starts the reservation; the end follows from the period.
 bool Pre_Area::leaveIssueDate() {
   const auto& p = mControls.p1DATA;
-  const auto sp = [this](int i) { return boxText(mControls.SPdata[size_t(i)]); };
-  const appchecks::IssueDateEffect effect = appchecks::validateIssueDate(
-      sp(preareabox::kIssueYear), sp(preareabox::kIssueMonth), sp(preareabox::kIssueDay),
-      boxText(p[preareabox::kValidFrom]), boxText(p[preareabox::kValidTo]), boxText(p[preareabox::kPeriod]));
+  const auto sp = [this](int i) { return forms::boxText(mControls.SPdata[size_t(i)]); };
+  const appchecks::IssueDateEffect effect =
+      appchecks::validateIssueDate(sp(preareabox::kIssueYear), sp(preareabox::kIssueMonth), sp(preareabox::kIssueDay),
+                                   forms::boxText(p[preareabox::kValidFrom]), forms::boxText(p[preareabox::kValidTo]),
+                                   forms::boxText(p[preareabox::kPeriod]));
   for (const ui::Message& message : effect.messages) ui::show(this, message);
   // A text that is no date leaves the reservation as it stands.
-  if (effect.validityStart && !effect.validityStart->isEmpty()) setBoxText(p[8], *effect.validityStart);
-  if (effect.validityEnd && !effect.validityEnd->isEmpty()) setBoxText(p[9], *effect.validityEnd);
+  if (effect.validityStart && !effect.validityStart->isEmpty()) forms::setBoxText(p[8], *effect.validityStart);
+  if (effect.validityEnd && !effect.validityEnd->isEmpty()) forms::setBoxText(p[9], *effect.validityEnd);
   if (effect.focus) mControls.SPdata[size_t(effect.focus->index)]->setFocus();
   return !effect.stays;
 }
 
 bool Pre_Area::eventFilter(QObject* watched, QEvent* event) {
   // A key in an issue-date box before the acceptance date and the reservation period are given.
-  if (event->type() != QEvent::KeyPress) return RegScreen::eventFilter(watched, event);
+  if (event->type() != QEvent::KeyPress) return forms::RegScreen::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt ||
       key->key() == Qt::Key_Tab)
     return false;
-  const std::optional<appchecks::KeyGuard> guard = appchecks::issueDateKeyGuard(
-      boxText(mControls.SPdata[preareabox::kAcceptanceDate]), boxText(mControls.p1DATA[preareabox::kPeriod]));
+  const std::optional<appchecks::KeyGuard> guard =
+      appchecks::issueDateKeyGuard(forms::boxText(mControls.SPdata[preareabox::kAcceptanceDate]),
+                                   forms::boxText(mControls.p1DATA[preareabox::kPeriod]));
   if (!guard) return false;
   ui::show(this, guard->message);
-  setBoxText(qobject_cast<QWidget*>(watched), QString());
+  forms::setBoxText(qobject_cast<QWidget*>(watched), QString());
   if (guard->focus.index == 6) {
     mControls.SPdata[preareabox::kAcceptanceDate]->setFocus();
   } else {
@@ -227,7 +230,7 @@ void Pre_Area::selectionModeChanged(bool selection) {
 }
 
 QString Pre_Area::statusName() const {
-  return boxText(mControls.p1DATA[preareabox::kZoneName]);
+  return forms::boxText(mControls.p1DATA[preareabox::kZoneName]);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -244,8 +247,8 @@ void Pre_Area::Clear_Text() {
 }
 
 bool Pre_Area::Check01() {
-  const auto taken = preareachecks::KQMC_Exist(shell().mainConn(), boxText(mControls.p1DATA[preareabox::kZoneName]),
-                                               qint32(currentSerial().value()));
+  const auto taken = preareachecks::KQMC_Exist(
+      shell().mainConn(), forms::boxText(mControls.p1DATA[preareabox::kZoneName]), qint32(currentSerial().value()));
   if (!taken.ok()) {
     reportDbError(taken.error());
     return false;
@@ -268,17 +271,17 @@ bool Pre_Area::Save_Data(qint32& serial) {
   mRecord->setProjectType(projectType());
   // A new delineation is accepted on the day of its first save, whatever the box held.
   if (serial < 1)
-    setBoxText(mControls.SPdata[preareabox::kAcceptanceDate],
-               QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    forms::setBoxText(mControls.SPdata[preareabox::kAcceptanceDate],
+                      QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
   casestore::CaseDraft draft = mRecord->Put_Rec();
   return takeOutcome(storeDraft(serial, draft), serial, mControls.SPdata[preareabox::kAcceptanceDate]);
 }
 
 bool Pre_Area::Readfile(const QString& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const SubmitOutcome read = readPreAreaFile(shell().mainConn(), path, QDate::currentDate(), ui::askOver(this));
+  const forms::SubmitOutcome read = readPreAreaFile(shell().mainConn(), path, QDate::currentDate(), ui::askOver(this));
   QApplication::restoreOverrideCursor();
-  if (read.status != SubmitStatus::Added) return false;
+  if (read.status != forms::SubmitStatus::Added) return false;
   setCurrentSerial(db::CaseSerial(read.serial));
   Load_List(columnChooser()->currentText(), isPending());
   return true;
@@ -304,19 +307,19 @@ std::optional<QString> Pre_Area::archiveNumberOf(db::Connection& connection, con
 bool Pre_Area::Get_DAH(const QString& licence) {
   db::DbResult read;
   const std::optional<QString> number = archiveNumberOf(shell().mainConn(), licence, &read);
-  setBoxText(mControls.p1DATA[preareabox::kArchiveNo], number.value_or(QString()));
+  forms::setBoxText(mControls.p1DATA[preareabox::kArchiveNo], number.value_or(QString()));
   if (!read) reportDbError(read);
   return number.has_value();
 }
 
 void Pre_Area::Command3_Click() {
   QWidget* box = mControls.p1DATA[preareabox::kLicenceNo];
-  if (boxText(box).isEmpty()) {
+  if (forms::boxText(box).isEmpty()) {
     const QString picked = pickLicence(shell(), this);
     if (picked.isEmpty()) return;
-    setBoxText(box, picked);
+    forms::setBoxText(box, picked);
   }
-  const QString licence = boxText(box);
+  const QString licence = forms::boxText(box);
   if (!Get_DAH(licence))
     ui::information(this, QStringLiteral("许可证号") + licence + QStringLiteral("在登记库中不存在!"),
                     QStringLiteral("信息提示"));
@@ -353,7 +356,7 @@ void Pre_Area::deleteCase() {
     const QString tail =
         isPending() ? QStringLiteral("划定矿区申请被撤单!") : QStringLiteral("划定矿区库项目被非法删除!");
     const QString line =
-        QStringLiteral("【") + boxText(mControls.p1DATA[preareabox::kZoneName]) + QStringLiteral("】") + tail;
+        QStringLiteral("【") + forms::boxText(mControls.p1DATA[preareabox::kZoneName]) + QStringLiteral("】") + tail;
     const TextFile::Result logged = files::OperationLog(files::OperationLog::defaultPath()).WriteLog(line);
     if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));
   }
@@ -378,7 +381,7 @@ void Pre_Area::printCase() {
 }
 
 void Pre_Area::openPrintChoice(bool approvalSheet) {
-  const auto sp = [this](int i) { return boxText(mControls.SPdata[size_t(i)]); };
+  const auto sp = [this](int i) { return forms::boxText(mControls.SPdata[size_t(i)]); };
   coords::CurrentProject project = shell().currentProject();
   project.table = PreAreaRecord::table();
   project.printSqxh = currentSerial();
@@ -392,8 +395,8 @@ void Pre_Area::openPrintChoice(bool approvalSheet) {
 }
 
 bool Pre_Area::commandAvailable(const QString& key) const {
-  if (regcommands::fromKey(key) == RegCommand::Print) return bool(shell().services().printZone);
-  return RegScreen::commandAvailable(key);
+  if (regcommands::fromKey(key) == forms::RegCommand::Print) return bool(shell().services().printZone);
+  return forms::RegScreen::commandAvailable(key);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -409,7 +412,7 @@ void Pre_Area::Command1_Click(int index) {
 }
 
 void Pre_Area::completeCase() {
-  CoordGrid& grid = *mControls.Grid_Graph1;
+  forms::CoordGrid& grid = *mControls.Grid_Graph1;
   grid.Check_ZB(0);
   if (!grid.CheckZB()) {
     selectTab(kPreAreaTabKeys[kPreAreaRange]);
@@ -426,15 +429,15 @@ void Pre_Area::completeCase() {
   if (listIndex() < 0) return;
   mRecord->setProjectType(projectType());
   casestore::CaseDraft draft = mRecord->Put_Rec();
-  const CompletionOutcome done = completeDelineation(run, draft, qint32(currentSerial().value()),
-                                                     boxText(mControls.p1DATA[preareabox::kZoneName]));
-  if (draft.hasAcceptance() && boxText(mControls.SPdata[preareabox::kAcceptanceDate]) != draft.acceptanceText())
-    setBoxText(mControls.SPdata[preareabox::kAcceptanceDate], draft.acceptanceText());
+  const forms::CompletionOutcome done = completeDelineation(run, draft, qint32(currentSerial().value()),
+                                                            forms::boxText(mControls.p1DATA[preareabox::kZoneName]));
+  if (draft.hasAcceptance() && forms::boxText(mControls.SPdata[preareabox::kAcceptanceDate]) != draft.acceptanceText())
+    forms::setBoxText(mControls.SPdata[preareabox::kAcceptanceDate], draft.acceptanceText());
   if (done.serial >= 1) setCurrentSerial(db::CaseSerial(done.serial));
   const qint16 type = draft.projectType().value_or(projectType());
   setProjectType(type);
   mRecord->setProjectType(type);
-  if (done.status != CompletionStatus::Completed) return;
+  if (done.status != forms::CompletionStatus::Completed) return;
   setModified(false);
   Load_List(columnChooser()->currentText(), isPending());
   selectTab(kPreAreaTabKeys[kPreAreaFirst]);

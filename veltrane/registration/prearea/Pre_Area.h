@@ -17,14 +17,14 @@ namespace db {
 class Connection;
 }
 
-class Pre_Area : public RegScreen {
+class Pre_Area : public forms::RegScreen {
   Q_OBJECT
  public:
-  explicit Pre_Area(RegShell& shell, QWidget* parent = nullptr);
+  explicit Pre_Area(forms::RegShell& shell, QWidget* parent = nullptr);
   ~Pre_Area() override;
 
   /// The frame's configuration of this screen.
-  static RegScreenConfig configuration();
+  static forms::RegScreenConfig configuration();
 
   PreAreaControls& controls() { return mControls; }
   PreAreaRecord& record() { return *mRecord; }

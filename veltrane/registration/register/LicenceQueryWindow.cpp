@@ -34,10 +34,10 @@ QRect licenceQueryCorner(const QMdiArea* area, const QSize& frameSize) {
   return cornerClearOfBars(visible, bars, frameSize);
 }
 
-XKZ_Query* showLicenceQuery(RegShell& shell, QWidget* mainWindow) {
+XKZ_Query* showLicenceQuery(forms::RegShell& shell, QWidget* mainWindow) {
   static QPointer<XKZ_Query> open;
   if (!open) {
-    RegState& state = shell.regState();
+    forms::RegState& state = shell.regState();
     XKZ_Query::Hooks hooks;
     hooks.openRegister = [&shell](const QString& licence) { openRegisterOnLicence(shell, licence); };
     hooks.showHelp = [&shell](QWidget* parent, int context) { shell.showHelp(parent, context); };
@@ -52,7 +52,7 @@ XKZ_Query* showLicenceQuery(RegShell& shell, QWidget* mainWindow) {
   return open;
 }
 
-void openRegisterOnLicence(RegShell& shell, const QString& licence) {
+void openRegisterOnLicence(forms::RegShell& shell, const QString& licence) {
   if (shell.registerMenuEnabled()) {
     if (QPointer<Register> screen = findRegister(shell.mdiArea())) {
       screen->closeScreen();
@@ -60,6 +60,6 @@ void openRegisterOnLicence(RegShell& shell, const QString& licence) {
       if (screen && !screen->isVisible()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
   }
-  shell.regState().querySelection = RecordSelection::byLicence(licence);
+  shell.regState().querySelection = forms::RecordSelection::byLicence(licence);
   showRegister(shell);
 }

@@ -9,7 +9,9 @@
 
 class QMdiArea;
 class QWidget;
+namespace forms {
 class RegShell;
+}  // namespace forms
 class XKZ_Query;
 
 /// The area whose bottom right corner a window of frameSize takes so that it covers none of the bars
@@ -21,10 +23,10 @@ QRect cornerClearOfBars(QRect area, const QList<QRect>& bars, const QSize& frame
 QRect licenceQueryCorner(const QMdiArea* area, const QSize& frameSize);
 
 /// Shows the licence query, or brings the open one to the front.
-XKZ_Query* showLicenceQuery(RegShell& shell, QWidget* mainWindow);
+XKZ_Query* showLicenceQuery(forms::RegShell& shell, QWidget* mainWindow);
 
 /// Opens Register on the rows of a licence number, editable (selection mode). An open Register is
 /// closed first while the menu entry 采矿权新立申请 is enabled (it may ask about unsaved work and stay
 /// open); an open viewer of a case screen is only brought to the front, and the hand-over waits
 /// until it closes.
-void openRegisterOnLicence(RegShell& shell, const QString& licence);
+void openRegisterOnLicence(forms::RegShell& shell, const QString& licence);

@@ -17,7 +17,7 @@ Register* findRegister(const QMdiArea* area) {
   return nullptr;
 }
 
-Register* showRegister(RegShell& shell) {
+Register* showRegister(forms::RegShell& shell) {
   QMdiArea* area = shell.mdiArea();
   if (Register* open = findRegister(area)) {
     ui::bringToFront(area, open);
@@ -33,7 +33,7 @@ Register* showRegister(RegShell& shell) {
   return screen;
 }
 
-QWidget* openRegisterViewer(RegShell& shell, const QString& licence, QWidget* opener) {
+QWidget* openRegisterViewer(forms::RegShell& shell, const QString& licence, QWidget* opener) {
   if (QPointer<Register> open = findRegister(shell.mdiArea())) {
     open->setOpener(opener);  // the screen asking stands next in line, not the one that opened it
     open->closeScreen();
@@ -43,13 +43,13 @@ QWidget* openRegisterViewer(RegShell& shell, const QString& licence, QWidget* op
   ui::bringToFront(shell.mdiArea(), opener);
   shell.setRegBrowse(true);
   shell.setRegisterMenuEnabled(false);
-  shell.regState().querySelection = RecordSelection::byLicence(licence);
+  shell.regState().querySelection = forms::RecordSelection::byLicence(licence);
   Register* viewer = showRegister(shell);
   viewer->setOpener(opener);
   return viewer;
 }
 
-void closeRightViewer(RegShell& shell) {
+void closeRightViewer(forms::RegShell& shell) {
   if (shell.registerMenuEnabled()) return;
   if (Register* viewer = findRegister(shell.mdiArea())) {
     viewer->setOpener(nullptr);  // its opener is closing

@@ -41,10 +41,10 @@ const QString& kTable = schema::kRegisterTable;
 
 }  // namespace
 
-RegScreenConfig Register::configuration() {
-  RegScreenConfig c;
+forms::RegScreenConfig Register::configuration() {
+  forms::RegScreenConfig c;
   c.table = kTable;
-  c.formFlag = kRegisterFlag;
+  c.formFlag = forms::kRegisterFlag;
   c.pendingType = 10;
   c.caption = QStringLiteral("采矿申请登记");
   c.browseCaption = QStringLiteral("Veltrane项目浏览");
@@ -63,12 +63,12 @@ RegScreenConfig Register::configuration() {
              {QStringLiteral("Area_Range"), QStringLiteral("矿区范围"), 1, QSizeF(7200, 5400)},
              {QStringLiteral("Approval"), QStringLiteral("审批表"), 2, QSizeF(7300, 6880)}};
   // The standard buttons with 查重叠 after 图查询; in selection mode only 读盘 is disabled.
-  c.toolbar = regcommands::standardToolbar({regcommands::button(RegCommand::Check)});
-  c.selectionDisabledKeys = {regcommands::key(RegCommand::ReadDisk)};
+  c.toolbar = regcommands::standardToolbar({regcommands::button(forms::RegCommand::Check)});
+  c.selectionDisabledKeys = {regcommands::key(forms::RegCommand::ReadDisk)};
   return c;
 }
 
-Register::Register(RegShell& shell, QWidget* parent) : RegScreen(shell, configuration(), parent) {
+Register::Register(forms::RegShell& shell, QWidget* parent) : forms::RegScreen(shell, configuration(), parent) {
   setObjectName(QStringLiteral("Register"));
   buildRegisterPages(shell, {page(0), page(1), page(2), page(3)}, mControls);
   mRecord = std::make_unique<RegisterRecord>(*this, mControls);
@@ -99,12 +99,12 @@ void Register::connectEdits() {
       connect(multi, &QPlainTextEdit::textChanged, this, changed);
   }
   for (int i = 0; i < int(c.Combo1.size()); ++i)
-    connect(c.combo(i), &CodedCombo::clicked, this, [this, i] { Combo1_Click(i); });
+    connect(c.combo(i), &forms::CodedCombo::clicked, this, [this, i] { Combo1_Click(i); });
   connect(c.mineral->box(), &QLineEdit::textChanged, this, &Register::markModified);
-  connect(c.mineral, &MineralEntry::chosen, this, &Register::markModified);
+  connect(c.mineral, &forms::MineralEntry::chosen, this, &Register::markModified);
   c.mineral->setUnitLabels(c.scaleUnit, c.reserveUnit);
   c.TreeView1->setDoubleClickRule([this] { return isPending(); });
-  connect(c.TreeView1, &DistrictPicker::chosen, this, &Register::markModified);
+  connect(c.TreeView1, &forms::DistrictPicker::chosen, this, &Register::markModified);
   connect(c.Command3, &QPushButton::clicked, this, &Register::Command3_Click);
   for (int i = 0; i < 2; ++i)
     connect(c.Command_JKSJ[size_t(i)], &QPushButton::clicked, this, [this, i] { Command_JKSJ_Click(i); });
@@ -120,9 +120,9 @@ void Register::Combo1_Click(int index) {
   RegisterControls& c = mControls;
   const QString text = c.Combo1[size_t(index)]->currentText();
   if (index == appbox::kEconomicType) {
-    setBoxText(c.SPdata[approvalbox::kEconomicType], strings::StrAfterSpace(text));
+    forms::setBoxText(c.SPdata[approvalbox::kEconomicType], strings::StrAfterSpace(text));
   } else if (index == appbox::kMiningMethod) {
-    setBoxText(c.SPdata[approvalbox::kMiningMethod], text);
+    forms::setBoxText(c.SPdata[approvalbox::kMiningMethod], text);
   } else if (index == appbox::kAcquisition) {
     QLineEdit* exploration = c.line(appbox::kExplorationLicence);
     QLineEdit* price = c.line(appbox::kPriceDue);
@@ -157,7 +157,7 @@ void Register::Combo1_Click(int index) {
                  : db::QueryResult(db::Recordset());
       if (!rows) reportDbError(rows.error());
       if (!rows.isEmpty()) {
-        Set_Combo_Data(c.Combo1[appbox::kPriceDisposal], db::FieldText(rows.at(0), schema::kPriceDisposal));
+        forms::Set_Combo_Data(c.Combo1[appbox::kPriceDisposal], db::FieldText(rows.at(0), schema::kPriceDisposal));
         price->setText(db::FieldText(rows.at(0), schema::kPriceDue));
       }
     }
@@ -306,7 +306,7 @@ void Register::deleteCase() {
 }
 
 void Register::fillPrintTexts() {
-  RegState& state = shell().regState();
+  forms::RegState& state = shell().regState();
   coords::CurrentProject project = shell().currentProject();
   project.printSqxh = currentSerial();
   project.table = kTable;
@@ -321,7 +321,7 @@ void Register::printCase() {
     return;
   }
   fillPrintTexts();
-  shell().services().printCase(this, PrintPage::ApprovalPage, shell().currentProject());
+  shell().services().printCase(this, forms::PrintPage::ApprovalPage, shell().currentProject());
 }
 
 void Register::Command_JKSJ_Click(int index) {

@@ -15,14 +15,14 @@
 
 class RegisterRecord;
 
-class Register : public RegScreen {
+class Register : public forms::RegScreen {
   Q_OBJECT
  public:
-  explicit Register(RegShell& shell, QWidget* parent = nullptr);
+  explicit Register(forms::RegShell& shell, QWidget* parent = nullptr);
   ~Register() override;
 
   /// The frame's configuration of this screen.
-  static RegScreenConfig configuration();
+  static forms::RegScreenConfig configuration();
 
   RegisterControls& controls() { return mControls; }
   /// The boxes of the application record, as the record, check and completion procedures take them.

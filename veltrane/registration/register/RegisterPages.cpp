@@ -19,23 +19,23 @@
 
 RegisterControls::RegisterControls() = default;
 
-AreaPageControls RegisterControls::area() {
+forms::AreaPageControls RegisterControls::area() {
   return {Grid_Graph1, grid, ZFRAME2, CALCOM, GRPHCOM, AREACOM};
 }
 RegisterControls::~RegisterControls() = default;
 
-CodedCombo* RegisterControls::combo(int index) const {
-  return static_cast<CodedCombo*>(Combo1[size_t(index)]);
+forms::CodedCombo* RegisterControls::combo(int index) const {
+  return static_cast<forms::CodedCombo*>(Combo1[size_t(index)]);
 }
 
 QLineEdit* RegisterControls::line(int index) const {
   return qobject_cast<QLineEdit*>(p1DATA[size_t(index)]);
 }
 QString RegisterControls::p1(int index) const {
-  return boxText(p1DATA[size_t(index)]);
+  return forms::boxText(p1DATA[size_t(index)]);
 }
 QString RegisterControls::sp(int index) const {
-  return boxText(SPdata[size_t(index)]);
+  return forms::boxText(SPdata[size_t(index)]);
 }
 
 namespace {
@@ -46,28 +46,28 @@ double rowY(int row) {
 }
 
 // The boxes of field-table rows, each where its row says, in the order given (the tab order).
-void p1Fields(PageBuilder& b, RegisterControls& c, std::initializer_list<int> boxes) {
+void p1Fields(forms::PageBuilder& b, RegisterControls& c, std::initializer_list<int> boxes) {
   for (const int index : boxes) c.p1DATA[size_t(index)] = b.field(registerFields(), kP1Array, index);
 }
 
 /// The coded list Combo1(index) with its caption, where its field-table row says.
-void codedCombo(PageBuilder& b, RegisterControls& c, int index, CodedCombo::Kind kind) {
-  const FieldSpec& field = *registerFields().find(kComboArray, index);
+void codedCombo(forms::PageBuilder& b, RegisterControls& c, int index, forms::CodedCombo::Kind kind) {
+  const forms::FieldSpec& field = *registerFields().find(kComboArray, index);
   b.fieldCaption(registerFields(), kComboArray, index);
-  auto* combo = new CodedCombo(kind, b.page());
+  auto* combo = new forms::CodedCombo(kind, b.page());
   combo->setToolTip(field.toolTip);
-  PageBuilder::place(combo, field.rect);
+  forms::PageBuilder::place(combo, field.rect);
   c.Combo1[size_t(index)] = combo;
 }
 
-QLabel* unitLabel(PageBuilder& b, const QString& text, double x, double y, double w) {
-  return b.label(text, x, y, w, PageBuilder::kRowHeight, Qt::AlignLeft | Qt::AlignVCenter);
+QLabel* unitLabel(forms::PageBuilder& b, const QString& text, double x, double y, double w) {
+  return b.label(text, x, y, w, forms::PageBuilder::kRowHeight, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // 第一页: the applicant, the mine, economic data, reserves, the mineral and the district.
-void buildApplicationPage(RegShell& shell, QWidget* page, RegisterControls& c) {
-  PageBuilder b(page);
-  using Kind = CodedCombo::Kind;
+void buildApplicationPage(forms::RegShell& shell, QWidget* page, RegisterControls& c) {
+  forms::PageBuilder b(page);
+  using Kind = forms::CodedCombo::Kind;
 
   p1Fields(b, c, {0, 27, 2, 3, 4, 1});
   codedCombo(b, c, 0, Kind::TypedOrChosen);
@@ -84,8 +84,8 @@ void buildApplicationPage(RegShell& shell, QWidget* page, RegisterControls& c) {
   // The mineral box with its drop button at its right.
   c.Label1_26 = b.fieldCaption(registerFields(), kMineralBox, 0);
   const QRectF mineralBox = registerFields().find(kMineralBox, 0)->rect;
-  c.mineral = new MineralEntry(shell.mainConn(), shell.mineralCache(), page, mineralBox,
-                               QRectF(mineralBox.right(), mineralBox.y(), 300, PageBuilder::kRowHeight));
+  c.mineral = new forms::MineralEntry(shell.mainConn(), shell.mineralCache(), page, mineralBox,
+                                      QRectF(mineralBox.right(), mineralBox.y(), 300, forms::PageBuilder::kRowHeight));
   c.KCDM = c.mineral->box();
   p1Fields(b, c, {31});
 
@@ -95,13 +95,14 @@ void buildApplicationPage(RegShell& shell, QWidget* page, RegisterControls& c) {
   c.reserveUnit = unitLabel(b, kReservesUnit, 6800, rowY(9), 900);
 
   p1Fields(b, c, {13, 29, 30});
-  c.TreeView1 = new DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.p1DATA[32]), shell.unitCode(), page);
+  c.TreeView1 =
+      new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.p1DATA[32]), shell.unitCode(), page);
 }
 
 // 第二页: mining and dressing, grades and recovery, products, acquisition and price disposal.
 void buildTechnicalPage(QWidget* page, RegisterControls& c) {
-  PageBuilder b(page);
-  using Kind = CodedCombo::Kind;
+  forms::PageBuilder b(page);
+  using Kind = forms::CodedCombo::Kind;
 
   codedCombo(b, c, 4, Kind::TypedOrChosen);
   codedCombo(b, c, 5, Kind::TypedOrChosen);
@@ -122,10 +123,11 @@ void buildTechnicalPage(QWidget* page, RegisterControls& c) {
 }  // namespace
 
 // 审批表: the summary of the application, the review texts, the dates and the case's commands.
-void buildApprovalPage(QWidget* page, const FieldTable& fields, const ApprovalPageBoxes& c) {
-  PageBuilder b(page);
+void buildApprovalPage(QWidget* page, const forms::FieldTable& fields, const ApprovalPageBoxes& c) {
+  forms::PageBuilder b(page);
   auto& s = c.SPdata;
-  const auto spFields = [&](PageBuilder& builder, const ApprovalPageBoxes& boxes, std::initializer_list<int> indices) {
+  const auto spFields = [&](forms::PageBuilder& builder, const ApprovalPageBoxes& boxes,
+                            std::initializer_list<int> indices) {
     for (const int index : indices) boxes.SPdata[size_t(index)] = builder.field(fields, kSpArray, index);
   };
   struct Column {
@@ -153,7 +155,7 @@ void buildApprovalPage(QWidget* page, const FieldTable& fields, const ApprovalPa
   unitLabel(b, QStringLiteral("平方公里"), left.boxX + 1830, rowY(4), 850);
   // 开采深度 upper 至 lower, as the licence and the printed tables give the range.
   s[size_t(c.depth.upper)] = locked(right, 4, QStringLiteral("开采深度"), QStringLiteral("开采深度"), 800);
-  b.label(QStringLiteral("至"), right.boxX + 800, rowY(4), 280, PageBuilder::kRowHeight, Qt::AlignCenter);
+  b.label(QStringLiteral("至"), right.boxX + 800, rowY(4), 280, forms::PageBuilder::kRowHeight, Qt::AlignCenter);
   QLineEdit* lowerDepth = b.line(right.boxX + 1080, rowY(4), 800, QStringLiteral("开采深度"));
   forms::lockBox(lowerDepth);
   s[size_t(c.depth.lower)] = lowerDepth;
@@ -185,7 +187,7 @@ void buildApprovalPage(QWidget* page, const FieldTable& fields, const ApprovalPa
   c.Command_JKSJ[1] = b.button(QStringLiteral("收据"), 3700, 6160, 1500, 400);
 }
 
-void buildRegisterPages(RegShell& shell, const std::array<QWidget*, 4>& pages, RegisterControls& c) {
+void buildRegisterPages(forms::RegShell& shell, const std::array<QWidget*, 4>& pages, RegisterControls& c) {
   buildApplicationPage(shell, pages[0], c);
   buildTechnicalPage(pages[3], c);
   areapage::build(pages[1], registerFields(), {kP1Array, 23, 24, 25, 26}, registerFields().find(kGridBox, 0)->rect,

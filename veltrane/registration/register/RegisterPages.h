@@ -12,24 +12,34 @@
 #include <array>
 #include <memory>
 
+namespace forms {
 class CodedCombo;
+}  // namespace forms
+namespace forms {
 class CoordGrid;
+}  // namespace forms
+namespace forms {
 class DistrictPicker;
+}  // namespace forms
+namespace forms {
 class MineralEntry;
+}  // namespace forms
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+namespace forms {
 class RegShell;
+}  // namespace forms
 
 struct RegisterControls : RegisterBoxes {
-  MineralEntry* mineral = nullptr;  // KCDM, KCDMcom, List1, TreeView2
-  QLabel* Label1_26 = nullptr;      // "开采主矿种", caption of KCDM
-  QPushButton* Command3 = nullptr;  // "所在政区>>"
-  DistrictPicker* TreeView1 = nullptr;
+  forms::MineralEntry* mineral = nullptr;  // KCDM, KCDMcom, List1, TreeView2
+  QLabel* Label1_26 = nullptr;             // "开采主矿种", caption of KCDM
+  QPushButton* Command3 = nullptr;         // "所在政区>>"
+  forms::DistrictPicker* TreeView1 = nullptr;
 
-  std::unique_ptr<CoordGrid> Grid_Graph1;  // owns the grid that RegisterBoxes::grid points to
+  std::unique_ptr<forms::CoordGrid> Grid_Graph1;  // owns the grid that RegisterBoxes::grid points to
   QGroupBox* ZFRAME2 = nullptr;
 
   std::array<QPushButton*, 4> Command1{};      // 打印责任书, 配许可证号, 打印许可证, 办理完成
@@ -39,19 +49,21 @@ struct RegisterControls : RegisterBoxes {
   ~RegisterControls();
 
   /// The coordinates page's controls.
-  AreaPageControls area();
+  forms::AreaPageControls area();
 
-  CodedCombo* combo(int index) const;  // Combo1(index), a coded list
-  QLineEdit* line(int index) const;    // p1DATA(index) when it is single-line, else nullptr
-  QString p1(int index) const;         // the text of p1DATA(index)
-  QString sp(int index) const;         // the text of SPdata(index)
+  forms::CodedCombo* combo(int index) const;  // Combo1(index), a coded list
+  QLineEdit* line(int index) const;           // p1DATA(index) when it is single-line, else nullptr
+  QString p1(int index) const;                // the text of p1DATA(index)
+  QString sp(int index) const;                // the text of SPdata(index)
 };
 
 /// The design texts of the two unit labels.
 inline const QString kDesignScaleUnit = QStringLiteral("万吨/年");
 inline const QString kReservesUnit = QStringLiteral("万吨");
 
+namespace forms {
 class FieldTable;
+}  // namespace forms
 
 /// Which SPdata boxes of an approval page hold the depth range: the upper depth (采深上限) stands first,
 /// captioned 开采深度, and the lower (采深下限) after 至, on every case screen.
@@ -76,8 +88,8 @@ struct ApprovalPageBoxes {
 
 /// Builds an approval page: the locked copies of page-1 values (lockBox), the boxes of the field table's
 /// SPdata rows, and the case buttons.
-void buildApprovalPage(QWidget* page, const FieldTable& fields, const ApprovalPageBoxes& boxes);
+void buildApprovalPage(QWidget* page, const forms::FieldTable& fields, const ApprovalPageBoxes& boxes);
 
 /// Builds the pages into the screen's page widgets: pages[0] 第一页, pages[3] 第二页, pages[1] 矿区范围,
 /// pages[2] 审批表.
-void buildRegisterPages(RegShell& shell, const std::array<QWidget*, 4>& pages, RegisterControls& c);
+void buildRegisterPages(forms::RegShell& shell, const std::array<QWidget*, 4>& pages, RegisterControls& c);

@@ -43,7 +43,7 @@ RegisterRecord::RegisterRecord(Register& screen, RegisterControls& controls)
     : mScreen(screen), mControls(controls), mRecord(screen.boxes(), context()), mApproval(screen, controls.SPdata) {}
 
 RecordContext RegisterRecord::context() const {
-  RegShell& shell = mScreen.shell();
+  forms::RegShell& shell = mScreen.shell();
   return {&shell.mainConn(), shell.dbVersion(), shell.dbUpgraded(), &shell.mineralCache()};
 }
 
@@ -99,7 +99,7 @@ bool RegisterRecord::qianfa_OK() {
 
 void RegisterRecord::showAcceptance(const casestore::CaseDraft& draft) {
   if (draft.hasAcceptance() && mControls.sp(approvalbox::kAcceptanceDate) != draft.acceptanceText())
-    setBoxText(mControls.SPdata[approvalbox::kAcceptanceDate], draft.acceptanceText());
+    forms::setBoxText(mControls.SPdata[approvalbox::kAcceptanceDate], draft.acceptanceText());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -109,15 +109,15 @@ void RegisterRecord::showAcceptance(const casestore::CaseDraft& draft) {
 // The submission file
 
 bool RegisterRecord::Readfile(const QString& path) {
-  RegShell& shell = mScreen.shell();
+  forms::RegShell& shell = mScreen.shell();
   db::Connection& conn = shell.mainConn();
   const SubmitContext context{shell.useFeeRate(),
                               [&conn](const QString& name) { return appchecks::KSMC_Exist(conn, name, -1); },
                               QDate::currentDate(), ui::askOver(&mScreen)};
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const SubmitOutcome read = ::Readfile(conn, path, context);
+  const forms::SubmitOutcome read = ::Readfile(conn, path, context);
   QApplication::restoreOverrideCursor();
-  if (read.status != SubmitStatus::Added) return false;
+  if (read.status != forms::SubmitStatus::Added) return false;
   mScreen.setProjectType(mScreen.config().pendingType);
   mScreen.setCurrentSerial(db::CaseSerial(read.serial));
   mScreen.Load_List(mScreen.columnChooser()->currentText(), mScreen.isPending());
@@ -150,8 +150,8 @@ void RegisterRecord::Command1_Click(int index) {
 
 void RegisterRecord::allocateLicence() {
   if (!qianfa_OK()) return;
-  RegShell& shell = mScreen.shell();
-  RegState& state = shell.regState();
+  forms::RegShell& shell = mScreen.shell();
+  forms::RegState& state = shell.regState();
   shell.setQueryTable(kRegisterRecordTable);
   state.newXkzh = mControls.sp(approvalbox::kLicenceNo);
   xkz_no dialog(shell.mainConn(), {shell.unitCode(), state.print.issueDate, kRegisterRecordTable, state.newXkzh},
@@ -164,8 +164,8 @@ void RegisterRecord::allocateLicence() {
   // the number only once it is stored.
   qint32 serial = qint32(mScreen.currentSerial().value());
   casestore::CaseDraft draft = Put_Rec();
-  if (!RegScreen::takeOutcome(mScreen.storeDraft(serial, draft), serial,
-                              mControls.SPdata[approvalbox::kAcceptanceDate]))
+  if (!forms::RegScreen::takeOutcome(mScreen.storeDraft(serial, draft), serial,
+                                     mControls.SPdata[approvalbox::kAcceptanceDate]))
     return;
   mScreen.setCurrentSerial(db::CaseSerial(serial));
   const LicenceWriteOutcome written = dialog.proposalTaken()
@@ -176,14 +176,14 @@ void RegisterRecord::allocateLicence() {
     state.newXkzh = mControls.sp(approvalbox::kLicenceNo);
   } else {
     state.newXkzh = written.number;
-    setBoxText(mControls.SPdata[approvalbox::kLicenceNo], state.newXkzh);
+    forms::setBoxText(mControls.SPdata[approvalbox::kLicenceNo], state.newXkzh);
   }
   mScreen.setModified(false);
   mScreen.Load_List(mScreen.columnChooser()->currentText(), mScreen.isPending());
 }
 
 void RegisterRecord::completeCase() {
-  CoordGrid& grid = *mControls.Grid_Graph1;
+  forms::CoordGrid& grid = *mControls.Grid_Graph1;
   grid.Check_ZB(0);
   if (!grid.CheckZB()) {
     mScreen.selectTab(kRegisterTabKeys[3]);
@@ -191,7 +191,7 @@ void RegisterRecord::completeCase() {
     return;
   }
   if (!Check01() || !Check02()) return;
-  RegShell& shell = mScreen.shell();
+  forms::RegShell& shell = mScreen.shell();
   const auto& confirm = shell.services().confirmFinish;
   ServiceSpatialChecks checks(shell.services(), &mScreen);
   CompletionRun run{
@@ -199,11 +199,11 @@ void RegisterRecord::completeCase() {
         return !confirm || confirm(&mScreen);
       }};
   casestore::CaseDraft draft = Put_Rec();
-  const CompletionOutcome done =
+  const forms::CompletionOutcome done =
       completeNewRegistration(run, draft, qint32(mScreen.currentSerial().value()),
                               mControls.sp(approvalbox::kLicenceNo), mControls.p1(appbox::kMineName));
   showAcceptance(draft);
-  if (done.status != CompletionStatus::Completed) return;
+  if (done.status != forms::CompletionStatus::Completed) return;
   mRecord.setProjectType(draft.projectType().value_or(mRecord.projectType()));
   mScreen.setProjectType(mRecord.projectType());
   mScreen.setCurrentSerial(db::CaseSerial(done.serial));

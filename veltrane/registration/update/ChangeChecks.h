@@ -11,7 +11,9 @@
 
 #include <QDateTime>
 
+namespace forms {
 class FieldTable;
+}  // namespace forms
 
 namespace changechecks {
 

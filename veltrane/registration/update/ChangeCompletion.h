@@ -9,11 +9,11 @@
 #include <functional>
 
 /// The columns of 采矿申请登记 that a completed change writes, from 采矿变更登记.
-const QList<RewriteColumn>& changeRewriteColumns();
+const QList<forms::RewriteColumn>& changeRewriteColumns();
 
 /// The kind of a change.
 RewriteCaseKind changeKind();
 
 /// Completes the stored change serial. On Completed, outcome.serial is the change's 申请序号 and the
 /// register holds the rewritten right; otherwise nothing changed.
-CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts);
+forms::CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts);

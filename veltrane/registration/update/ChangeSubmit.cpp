@@ -10,8 +10,8 @@ void cutFormerLicence(db::Record& row) {
     row.setValue(int(row.fields().indexOf(column)), number.left(13));
 }
 
-SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context) {
-  SubmitFormat format;
+forms::SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context) {
+  forms::SubmitFormat format;
   format.kindLine = QStringLiteral("***采矿变更登记项目内容***");
   format.fields = &updateFields();
   format.pendingType = 20;
@@ -24,6 +24,7 @@ SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context) {
   return format;
 }
 
-SubmitOutcome readChangeFile(db::Connection& connection, const QString& path, const ChangeSubmitContext& context) {
-  return readSubmitFile(connection, changeSubmitFormat(context), path, context.today, context.ask);
+forms::SubmitOutcome readChangeFile(db::Connection& connection, const QString& path,
+                                    const ChangeSubmitContext& context) {
+  return forms::readSubmitFile(connection, changeSubmitFormat(context), path, context.today, context.ask);
 }

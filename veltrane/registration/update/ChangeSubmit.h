@@ -18,7 +18,8 @@ struct ChangeSubmitContext {
 void cutFormerLicence(db::Record& row);
 
 /// The format of a change submission file.
-SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context);
+forms::SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context);
 
 /// Readfile: checks the two header lines and reads the file into a new change application.
-SubmitOutcome readChangeFile(db::Connection& connection, const QString& path, const ChangeSubmitContext& context);
+forms::SubmitOutcome readChangeFile(db::Connection& connection, const QString& path,
+                                    const ChangeSubmitContext& context);

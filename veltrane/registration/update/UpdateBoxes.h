@@ -8,7 +8,9 @@
 #include <QString>
 #include <array>
 
+namespace forms {
 class CoordGrid;
+}  // namespace forms
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -25,7 +27,7 @@ struct UpdateBoxes {
   std::array<QCheckBox*, 5> Check1{};
   QLabel* scaleUnit = nullptr;        // Label1(20), unit of 生产规模
   QLabel* reviewScaleUnit = nullptr;  // Label2(40)
-  CoordGrid* grid = nullptr;          // Grid_Graph1
+  forms::CoordGrid* grid = nullptr;   // Grid_Graph1
   QPushButton* CALCOM = nullptr;
   QPushButton* GRPHCOM = nullptr;
   QComboBox* AREACOM = nullptr;

@@ -6,22 +6,22 @@
 
 namespace {
 
-constexpr int kSchema = FieldSpec::kColumnSize;
+constexpr int kSchema = forms::FieldSpec::kColumnSize;
 
-using K = BindKind;
-using R = FieldRule;
-using F = SubmitForm;
+using K = forms::BindKind;
+using R = forms::FieldRule;
+using F = forms::SubmitForm;
 
 // Left and right column of the application page: caption, then box.
-constexpr PageColumns kColumns{.rightBoxWidth = 2850};
+constexpr forms::PageColumns kColumns{.rightBoxWidth = 2850};
 
-std::vector<FieldSpec> ownRows() {
+std::vector<forms::FieldSpec> ownRows() {
   const QString& b = kBgArray;
   const int first = kUpdateFirst, area = kUpdateArea;
   // In the order in which saving writes the columns. The depth, area and fee boxes lie in the frame of
   // the area page.
   // clang-format off
-  return fieldSpecs({
+  return forms::fieldSpecs({
       {b, 0, u"申请人", K::Text, R::Always, u"", u"采矿权人", u"采矿权人", first, kSchema, u"采矿权人", kColumns.leftBox(0), kColumns.leftCaption(0)},
       {b, 1, u"电话", K::Text, R::Always, u"", u"电 话", u"电话", first, kSchema, u"电话号码", kColumns.rightBox(2), kColumns.rightCaption(2)},
       {b, 2, u"地址", K::Text, R::Always, u"", u"地    址", u"地址", first, kSchema, u"地址", kColumns.leftBox(1), kColumns.leftCaption(1)},
@@ -52,15 +52,15 @@ std::vector<FieldSpec> ownRows() {
   // clang-format on
 }
 
-std::vector<FieldSpec> specs() {
-  std::vector<FieldSpec> rows = ownRows();
-  for (FieldSpec& field : caseApprovalFields(kUpdateApproval)) rows.push_back(std::move(field));
+std::vector<forms::FieldSpec> specs() {
+  std::vector<forms::FieldSpec> rows = ownRows();
+  for (forms::FieldSpec& field : caseApprovalFields(kUpdateApproval)) rows.push_back(std::move(field));
   return rows;
 }
 
 }  // namespace
 
-const FieldTable& updateFields() {
-  static const FieldTable table(schema::kChangeTable, specs());
+const forms::FieldTable& updateFields() {
+  static const forms::FieldTable table(schema::kChangeTable, specs());
   return table;
 }

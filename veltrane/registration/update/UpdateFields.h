@@ -16,7 +16,7 @@ inline const QString kChangeTicks = QStringLiteral("Check1");    // the five kin
 /// The tabs of the change screen, from 1.
 enum UpdateTab { kUpdateFirst = 1, kUpdateArea = 2, kUpdateApproval = 3 };
 
-const FieldTable& updateFields();
+const forms::FieldTable& updateFields();
 
 /// The boxes of the change screen that it reads by name (bgDATA).
 namespace updatebox {

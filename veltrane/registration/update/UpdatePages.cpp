@@ -19,34 +19,34 @@
 
 UpdateControls::UpdateControls() = default;
 
-AreaPageControls UpdateControls::area() {
+forms::AreaPageControls UpdateControls::area() {
   return {Grid_Graph1, grid, ZFRAME2, CALCOM, GRPHCOM, AREACOM};
 }
 UpdateControls::~UpdateControls() = default;
 
 namespace {
 
-void bgFields(PageBuilder& b, UpdateControls& c, std::initializer_list<int> boxes) {
+void bgFields(forms::PageBuilder& b, UpdateControls& c, std::initializer_list<int> boxes) {
   for (const int index : boxes) c.bgDATA[size_t(index)] = b.field(updateFields(), kBgArray, index);
 }
 
-QComboBox* listOf(PageBuilder& b, const QString& array, bool editable) {
-  const FieldSpec& field = *updateFields().find(array, 0);
+QComboBox* listOf(forms::PageBuilder& b, const QString& array, bool editable) {
+  const forms::FieldSpec& field = *updateFields().find(array, 0);
   b.fieldCaption(updateFields(), array, 0);
   QComboBox* combo = b.combo(field.rect.x(), field.rect.y(), field.rect.width(), editable, field.toolTip);
   combo->setObjectName(array);
-  installEnterAsTab(combo);
+  forms::installEnterAsTab(combo);
   return combo;
 }
 
-QLabel* unitLabel(PageBuilder& b, const QString& text, double x, double y, double w) {
-  return b.label(text, x, y, w, PageBuilder::kRowHeight, Qt::AlignLeft | Qt::AlignVCenter);
+QLabel* unitLabel(forms::PageBuilder& b, const QString& text, double x, double y, double w) {
+  return b.label(text, x, y, w, forms::PageBuilder::kRowHeight, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // 第一页: the holder, the former licence with 调库, the kinds of change, the mineral and method, the
 // district and the reasons.
-void buildApplicationPage(RegShell& shell, QWidget* page, UpdateControls& c) {
-  PageBuilder b(page);
+void buildApplicationPage(forms::RegShell& shell, QWidget* page, UpdateControls& c) {
+  forms::PageBuilder b(page);
   bgFields(b, c, {0, 11, 2, 3, 4, 1, 5});
   const QRectF licence = updateFields().find(kBgArray, 5)->rect;
   c.Command3 = b.button(QStringLiteral("调库"), licence.right() + 30, licence.y() - 30, 620, 360);
@@ -56,8 +56,8 @@ void buildApplicationPage(RegShell& shell, QWidget* page, UpdateControls& c) {
 
   c.mineralCaption = b.fieldCaption(updateFields(), kMineralBox, 0);
   const QRectF mineralBox = updateFields().find(kMineralBox, 0)->rect;
-  c.mineral = new MineralEntry(shell.mainConn(), shell.mineralCache(), page, mineralBox,
-                               QRectF(mineralBox.right(), mineralBox.y(), 300, PageBuilder::kRowHeight));
+  c.mineral = new forms::MineralEntry(shell.mainConn(), shell.mineralCache(), page, mineralBox,
+                                      QRectF(mineralBox.right(), mineralBox.y(), 300, forms::PageBuilder::kRowHeight));
   c.KCDM = c.mineral->box();
   c.KCDMcom = c.mineral->dropButton();
   c.Combo1 = listOf(b, kMethodCombo, true);
@@ -75,18 +75,19 @@ void buildApplicationPage(RegShell& shell, QWidget* page, UpdateControls& c) {
   for (int i = 0; i < 5; ++i) {
     auto* tick = new QCheckBox(QString::fromUtf16(captions[i]), kinds);
     tick->setObjectName(QStringLiteral("Check1(%1)").arg(i));
-    PageBuilder::place(tick, QRectF(150 + (i % 3) * 2500, 260 + (i / 3) * 320, 2300, 300));
-    installEnterAsTab(tick);
+    forms::PageBuilder::place(tick, QRectF(150 + (i % 3) * 2500, 260 + (i / 3) * 320, 2300, 300));
+    forms::installEnterAsTab(tick);
     c.Check1[size_t(i)] = tick;
   }
   c.Check1[4]->setEnabled(false);  // only a stored application ticks 采矿权转让
   bgFields(b, c, {8, 13});
-  c.TreeView1 = new DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.bgDATA[20]), shell.unitCode(), page);
+  c.TreeView1 =
+      new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.bgDATA[20]), shell.unitCode(), page);
 }
 
 }  // namespace
 
-void buildUpdatePages(RegShell& shell, const std::array<QWidget*, 3>& pages, UpdateControls& c) {
+void buildUpdatePages(forms::RegShell& shell, const std::array<QWidget*, 3>& pages, UpdateControls& c) {
   buildApplicationPage(shell, pages[0], c);
   areapage::build(pages[1], updateFields(), {kBgArray, 14, 15, 17, 16}, updateFields().find(kGridBox, 0)->rect,
                   c.area(), [&c](int index, QWidget* box) { c.bgDATA[size_t(index)] = box; });

@@ -10,20 +10,26 @@
 #include <array>
 #include <memory>
 
+namespace forms {
 class DistrictPicker;
+}  // namespace forms
+namespace forms {
 class MineralEntry;
+}  // namespace forms
 class QGroupBox;
 class QLabel;
 class QPushButton;
+namespace forms {
 class RegShell;
+}  // namespace forms
 
 struct UpdateControls : UpdateBoxes {
-  MineralEntry* mineral = nullptr;   // KCDM, KCDMcom, List1, TreeView2
-  QLabel* mineralCaption = nullptr;  // Label1(9) "开采主矿种"
-  QPushButton* Command3 = nullptr;   // 调库
-  QPushButton* Command4 = nullptr;   // 所在政区>>
-  DistrictPicker* TreeView1 = nullptr;
-  std::unique_ptr<CoordGrid> Grid_Graph1;
+  forms::MineralEntry* mineral = nullptr;  // KCDM, KCDMcom, List1, TreeView2
+  QLabel* mineralCaption = nullptr;        // Label1(9) "开采主矿种"
+  QPushButton* Command3 = nullptr;         // 调库
+  QPushButton* Command4 = nullptr;         // 所在政区>>
+  forms::DistrictPicker* TreeView1 = nullptr;
+  std::unique_ptr<forms::CoordGrid> Grid_Graph1;
   QGroupBox* ZFRAME2 = nullptr;
   std::array<QPushButton*, 4> Command1{};      // 打印责任书, 配许可证号, 打印许可证, 办理完成
   std::array<QPushButton*, 2> Command_JKSJ{};  // 价款, 收据
@@ -32,8 +38,8 @@ struct UpdateControls : UpdateBoxes {
   ~UpdateControls();
 
   /// The coordinates page's controls.
-  AreaPageControls area();
+  forms::AreaPageControls area();
 };
 
 /// Builds the pages into the screen's page widgets: 第一页, 矿区范围, 审批表.
-void buildUpdatePages(RegShell& shell, const std::array<QWidget*, 3>& pages, UpdateControls& c);
+void buildUpdatePages(forms::RegShell& shell, const std::array<QWidget*, 3>& pages, UpdateControls& c);

@@ -46,10 +46,10 @@ const QString kUpdateTabKeys[4] = {
 
 }  // namespace
 
-RegScreenConfig UpdateScreen::configuration() {
-  RegScreenConfig c;
+forms::RegScreenConfig UpdateScreen::configuration() {
+  forms::RegScreenConfig c;
   c.table = schema::kChangeTable;
-  c.formFlag = kUpdateFlag;
+  c.formFlag = forms::kUpdateFlag;
   c.pendingType = 20;
   c.caption = QStringLiteral("采矿变更登记");
   c.helpContext = 4140;
@@ -63,12 +63,12 @@ RegScreenConfig UpdateScreen::configuration() {
   c.pages = {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7800, 6300)},
              {QStringLiteral("Area_Range"), QStringLiteral("矿区范围"), 1, QSizeF(7200, 5400)},
              {QStringLiteral("Approval"), QStringLiteral("审批表"), 2, QSizeF(7300, 6880)}};
-  c.toolbar = regcommands::standardToolbar({regcommands::button(RegCommand::Check)});
-  c.selectionDisabledKeys = regcommands::selectionDisabled() << regcommands::key(RegCommand::Check);
+  c.toolbar = regcommands::standardToolbar({regcommands::button(forms::RegCommand::Check)});
+  c.selectionDisabledKeys = regcommands::selectionDisabled() << regcommands::key(forms::RegCommand::Check);
   return c;
 }
 
-UpdateScreen::UpdateScreen(RegShell& shell, QWidget* parent) : RightCaseScreen(shell, configuration(), parent) {
+UpdateScreen::UpdateScreen(forms::RegShell& shell, QWidget* parent) : RightCaseScreen(shell, configuration(), parent) {
   setObjectName(QStringLiteral("update"));
   buildUpdatePages(shell, {page(0), page(1), page(2)}, mControls);
   mRecord = std::make_unique<ChangeRecord>(mControls, recordContext());
@@ -83,7 +83,7 @@ UpdateScreen::~UpdateScreen() = default;
 
 void UpdateScreen::connectEdits() {
   UpdateControls& c = mControls;
-  for (QWidget* box : c.bgDATA) onBoxTextChange(box, this, [this] { pendingEdit(); });
+  for (QWidget* box : c.bgDATA) forms::onBoxTextChange(box, this, [this] { pendingEdit(); });
   for (QCheckBox* tick : c.Check1)
     connect(tick, &QCheckBox::clicked, this, [this] {
       mRecord->applyTickRules();
@@ -100,13 +100,13 @@ void UpdateScreen::connectEdits() {
   });
   c.mineral->setUnitLabels(c.scaleUnit, nullptr);
   connect(c.Command3, &QPushButton::clicked, this, &UpdateScreen::Command3_Click);
-  connect(c.Command4, &QPushButton::clicked, c.TreeView1, &DistrictPicker::dropDownUnderBox);
+  connect(c.Command4, &QPushButton::clicked, c.TreeView1, &forms::DistrictPicker::dropDownUnderBox);
 
   connectAreaPage(c.area(), {c.bgDATA[updatebox::kUpperDepth], c.bgDATA[updatebox::kLowerDepth],
                              c.bgDATA[updatebox::kArea], c.bgDATA[updatebox::kUseFee]});
   connectCaseControls(
       c.TreeView1, c.Command1, [this](int i) { Command1_Click(i); }, c.Command_JKSJ,
-      [this] { return boxText(mControls.SPdata[approvalbox::kLicenceNo]); });
+      [this] { return forms::boxText(mControls.SPdata[approvalbox::kLicenceNo]); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -161,7 +161,7 @@ void UpdateScreen::Clear_Text() {
 }
 
 bool UpdateScreen::Check01() {
-  const bool found = Find_XKZ(strings::TrimBlanks(boxText(mControls.bgDATA[updatebox::kFormerLicence])), false);
+  const bool found = Find_XKZ(strings::TrimBlanks(forms::boxText(mControls.bgDATA[updatebox::kFormerLicence])), false);
   return showOutcome(changechecks::Check01(ChangeTexts::of(mControls), found));
 }
 
@@ -191,7 +191,7 @@ RightCaseScreen::CaseBoxes UpdateScreen::caseBoxes() const {
 
 bool UpdateScreen::Readfile(const QString& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const SubmitOutcome read =
+  const forms::SubmitOutcome read =
       readChangeFile(shell().mainConn(), path, {shell().useFeeRate(), QDate::currentDate(), ui::askOver(this)});
   QApplication::restoreOverrideCursor();
   return caseFileRead(read);
@@ -228,12 +228,12 @@ void UpdateScreen::Command3_Click() {
 // Toolbar commands
 
 void UpdateScreen::showOnMap() {
-  shell().regState().oldXkzh = boxText(mControls.bgDATA[updatebox::kFormerLicence]);
+  shell().regState().oldXkzh = forms::boxText(mControls.bgDATA[updatebox::kFormerLicence]);
   mapOrCheckCommand(false, mControls.Grid_Graph1->ZB_String());
 }
 
 void UpdateScreen::checkArea() {
-  shell().regState().oldXkzh = boxText(mControls.bgDATA[updatebox::kFormerLicence]);
+  shell().regState().oldXkzh = forms::boxText(mControls.bgDATA[updatebox::kFormerLicence]);
   mapOrCheckCommand(true, mControls.Grid_Graph1->ZB_String());
 }
 
@@ -264,7 +264,7 @@ void UpdateScreen::Command1_Click(int index) {
 }
 
 void UpdateScreen::completeCase() {
-  CoordGrid& grid = *mControls.Grid_Graph1;
+  forms::CoordGrid& grid = *mControls.Grid_Graph1;
   grid.Check_ZB(0);
   if (!grid.CheckZB()) {
     selectTab(kUpdateTabKeys[kUpdateArea]);
@@ -272,8 +272,8 @@ void UpdateScreen::completeCase() {
     return;
   }
   if (!Check01() || !Check02()) return;
-  const ChangeCompletionTexts texts{boxText(mControls.bgDATA[updatebox::kMineName]),
-                                    strings::TrimBlanks(boxText(mControls.bgDATA[updatebox::kFormerLicence])),
-                                    boxText(mControls.SPdata[approvalbox::kLicenceNo])};
+  const ChangeCompletionTexts texts{forms::boxText(mControls.bgDATA[updatebox::kMineName]),
+                                    strings::TrimBlanks(forms::boxText(mControls.bgDATA[updatebox::kFormerLicence])),
+                                    forms::boxText(mControls.SPdata[approvalbox::kLicenceNo])};
   completeRightCase(changeKind(), texts);
 }

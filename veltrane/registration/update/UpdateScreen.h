@@ -18,11 +18,11 @@ struct FoundRight;
 class UpdateScreen : public RightCaseScreen {
   Q_OBJECT
  public:
-  explicit UpdateScreen(RegShell& shell, QWidget* parent = nullptr);
+  explicit UpdateScreen(forms::RegShell& shell, QWidget* parent = nullptr);
   ~UpdateScreen() override;
 
   /// The frame's configuration of this screen.
-  static RegScreenConfig configuration();
+  static forms::RegScreenConfig configuration();
 
   UpdateControls& controls() { return mControls; }
   ChangeRecord& record() { return *mRecord; }

@@ -60,7 +60,7 @@ QString caseKind(const QString& value) {
   return QString::fromUtf8(kKinds[number - 1]);
 }
 
-db::ReadResult<QString> regionName(const ShellSession& state, const QString& value) {
+db::ReadResult<QString> regionName(const forms::ShellSession& state, const QString& value) {
   if (!state.gMainConn) return QString();
   // The code is bound: any value, a bad one too, simply finds no name.
   const auto rows = state.gMainConn->query(QStringLiteral("select 名称 from 行政区代码 WHERE 代码=?"), {value});
@@ -74,7 +74,7 @@ QString glossaryText(const std::vector<glossary::DicEntry>& cache, const QString
   return glossary::dicCategoryText(cache, category, value).value_or(QString());
 }
 
-db::ReadResult<QString> Code_To_Text(const ShellSession& state, const QString& fieldName, const QString& value) {
+db::ReadResult<QString> Code_To_Text(const forms::ShellSession& state, const QString& fieldName, const QString& value) {
   static const QStringList kDegrees{QStringLiteral("东经止"), QStringLiteral("东经起"), QStringLiteral("北纬起"),
                                     QStringLiteral("北纬止")};
   static const QStringList kMinerals{QStringLiteral("矿种"), QStringLiteral("勘查矿种"), QStringLiteral("开采主矿种"),
@@ -92,7 +92,7 @@ db::ReadResult<QString> Code_To_Text(const ShellSession& state, const QString& f
   return glossaryText(state.gDicCache, kCategories.value(fieldName, fieldName), value);
 }
 
-QStringList comboDicItems(const ShellSession& state, qint16 category, bool minerals) {
+QStringList comboDicItems(const forms::ShellSession& state, qint16 category, bool minerals) {
   QStringList items;
   if (minerals) {
     for (const glossary::MineralCode& mineral : state.gMineralCache)
@@ -112,7 +112,7 @@ QStringList comboDicItems(const ShellSession& state, qint16 category, bool miner
   return items;
 }
 
-void Fill_Combo_Dic(const ShellSession& state, qint16 category, QComboBox* box, bool minerals) {
+void Fill_Combo_Dic(const forms::ShellSession& state, qint16 category, QComboBox* box, bool minerals) {
   box->addItems(comboDicItems(state, category, minerals));
 }
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 class QComboBox;
+namespace forms {
 struct ShellSession;
+}  // namespace forms
 namespace db {
 class Connection;
 }
@@ -22,7 +24,7 @@ namespace veridane {
 /// kind of case; 所在行政区 by the name in 行政区代码 ("" when none); the four switches by their words;
 /// any other column by the glossary category named after it (or its fixed category), "" when none.
 /// The failure when the district's name cannot be read.
-db::ReadResult<QString> Code_To_Text(const ShellSession& state, const QString& fieldName, const QString& value);
+db::ReadResult<QString> Code_To_Text(const forms::ShellSession& state, const QString& fieldName, const QString& value);
 
 /// The glossary lookup: the trimmed name of the entry whose 代码, as a decimal number, equals the value
 /// text exactly, in the category whose title row (代码 0) bears the name; "" when there is none.
@@ -30,9 +32,9 @@ QString glossaryText(const std::vector<glossary::DicEntry>& cache, const QString
 
 /// Fill_Combo_Dic: adds the minerals ("code. name", name as cached) or the values of the category
 /// (categories 1, 20, 21, 22 as "code. name", others by the trimmed name). The box is not cleared.
-void Fill_Combo_Dic(const ShellSession& state, qint16 category, QComboBox* box, bool minerals);
+void Fill_Combo_Dic(const forms::ShellSession& state, qint16 category, QComboBox* box, bool minerals);
 /// The items Fill_Combo_Dic adds.
-QStringList comboDicItems(const ShellSession& state, qint16 category, bool minerals);
+QStringList comboDicItems(const forms::ShellSession& state, qint16 category, bool minerals);
 
 /// GetMineralName2: the trimmed name of the first cached mineral of the code; "" when none.
 QString GetMineralName2(const std::vector<glossary::MineralCode>& cache, qint32 code);

@@ -88,7 +88,7 @@ TEST(CessionChecksTest, ThePrintTextsNameTheTransferee) {
   t.sp[7] = "金山金矿";
   t.sp[8] = "南方矿业";
   t.p1[31] = "12.30004";
-  const PrintTexts texts = CessionRecord::printTexts(t, "1000");
+  const forms::PrintTexts texts = CessionRecord::printTexts(t, "1000");
   EXPECT_EQ(texts.holder, "南方矿业");
   EXPECT_EQ(texts.mineral, "金山金矿");
   EXPECT_EQ(texts.acceptDate, "2005/4/1");

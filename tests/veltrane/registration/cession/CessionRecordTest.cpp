@@ -24,7 +24,7 @@ using recordrules::ColumnWrite;
 struct Boxes {
   QWidget parent;
   CessionBoxes boxes;
-  std::unique_ptr<CoordGridSlot> grid = std::make_unique<CoordGridSlot>(&parent);
+  std::unique_ptr<forms::CoordGridSlot> grid = std::make_unique<forms::CoordGridSlot>(&parent);
 
   Boxes() {
     for (auto& box : boxes.p1DATA) box = new QLineEdit(&parent);
@@ -37,9 +37,9 @@ struct Boxes {
     }
     boxes.grid = grid.get();
   }
-  void set(int index, const QString& text) { setBoxText(boxes.p1DATA[size_t(index)], text); }
-  void sp(int index, const QString& text) { setBoxText(boxes.SPdata[size_t(index)], text); }
-  QString p1(int index) const { return boxText(boxes.p1DATA[size_t(index)]); }
+  void set(int index, const QString& text) { forms::setBoxText(boxes.p1DATA[size_t(index)], text); }
+  void sp(int index, const QString& text) { forms::setBoxText(boxes.SPdata[size_t(index)], text); }
+  QString p1(int index) const { return forms::boxText(boxes.p1DATA[size_t(index)]); }
 };
 
 db::ColumnDef column(db::ColumnType type, int size = 0) {
@@ -126,7 +126,7 @@ TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {
   in.sp(10, "2005");
   in.sp(11, "2");
   in.sp(12, "30");  // no date: the column is left as it was
-  setBoxText(in.boxes.bgDATA[17], "1.5");
+  forms::setBoxText(in.boxes.bgDATA[17], "1.5");
   in.grid->setZB_String(
       "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
   record.setArchiveNo("档001");
@@ -161,11 +161,11 @@ TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {
   EXPECT_EQ(out.p1(15), "2003/05/01");
   EXPECT_EQ(out.p1(31), "1.5000");
   EXPECT_EQ(out.p1(52) + "/" + out.p1(53) + "/" + out.p1(54), "2004/3/1");
-  EXPECT_EQ(boxText(out.boxes.SPdata[1]), "张三");
-  EXPECT_EQ(boxText(out.boxes.SPdata[2]), "李四");
+  EXPECT_EQ(forms::boxText(out.boxes.SPdata[1]), "张三");
+  EXPECT_EQ(forms::boxText(out.boxes.SPdata[2]), "李四");
   EXPECT_EQ(out.boxes.Combo1[2]->currentText(), "21. 出售");
   EXPECT_EQ(out.boxes.Combo1[0]->currentIndex(), -1);
-  EXPECT_TRUE(boxText(out.boxes.SPdata[5]).startsWith("Ostrovar矿转字("));
+  EXPECT_TRUE(forms::boxText(out.boxes.SPdata[5]).startsWith("Ostrovar矿转字("));
   EXPECT_EQ(out.grid->ZB_String(), in.grid->ZB_String());
   EXPECT_FALSE(out.boxes.p1DATA[15]->isEnabled());
   EXPECT_EQ(shown.archiveNo(), "档001");

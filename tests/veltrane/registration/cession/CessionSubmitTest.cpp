@@ -19,7 +19,7 @@ class CessionSubmitTest : public testworld::RegisterTest {
     if (IsSkipped()) return;
     data.insert("采矿转让登记", {{"申请序号", 7}, {"项目类型", 1060}, {"矿山名称", "旧矿"}});
   }
-  SubmitOutcome read(const QStringList& lines) {
+  forms::SubmitOutcome read(const QStringList& lines) {
     const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
     EXPECT_TRUE(TextFile::writeLines(path, lines).ok());  // GBK, CR LF
     return readTransferFile(data.conn(), path, QDate(2005, 6, 1), ui::askOver(nullptr));
@@ -33,12 +33,12 @@ class CessionSubmitTest : public testworld::RegisterTest {
 }  // namespace
 
 TEST_P(CessionSubmitTest, AFileInTheWritersLayoutIsReadWhole) {
-  const SubmitOutcome outcome =
+  const forms::SubmitOutcome outcome =
       read({" [登记项目] ", "  ***采矿转让登记项目内容***  ", "申请序号=99", "项目类型=1060",
             "转让申请人= 华北矿业公司 ", "矿山名称 =不是列", "矿山名称=金山金矿", "原许可证号=4200000110001",
             "转让价格=120.5", "原有效期起=2003/5/1", "地址=", "XY001=1,117.3,39.5", "审批机关意见=同意", "***准予转让",
             "备注", "审查意见=", "***第一行", "***第二行"});
-  ASSERT_EQ(outcome.status, SubmitStatus::Added);
+  ASSERT_EQ(outcome.status, forms::SubmitStatus::Added);
   EXPECT_EQ(outcome.serial, 8);
   const db::Record row = stored(8);
   EXPECT_EQ(db::FieldText(row, "转让申请人"), "华北矿业公司");
@@ -56,14 +56,15 @@ TEST_P(CessionSubmitTest, AFileInTheWritersLayoutIsReadWhole) {
 TEST_P(CessionSubmitTest, RefusedFilesAndValuesStoreNothing) {
   struct Case {
     QStringList lines;
-    SubmitStatus status;
+    forms::SubmitStatus status;
   };
   const Case cases[] = {
-      {{"[登记项目]", "***采矿变更登记项目内容***", "矿山名称=甲"}, SubmitStatus::WrongKind},
-      {{"登记项目", "***采矿转让登记项目内容***"}, SubmitStatus::NotSubmitFile},
-      {{"[登记项目]", "***采矿转让登记项目内容***", "转让价格=五万"}, SubmitStatus::Refused},
-      {{"[登记项目]", "***采矿转让登记项目内容***", "受理时间=2005/2/30"}, SubmitStatus::Refused},
-      {{"[登记项目]", "***采矿转让登记项目内容***", "没有的列=甲", "***乙", "矿山名称=甲"}, SubmitStatus::Failed},
+      {{"[登记项目]", "***采矿变更登记项目内容***", "矿山名称=甲"}, forms::SubmitStatus::WrongKind},
+      {{"登记项目", "***采矿转让登记项目内容***"}, forms::SubmitStatus::NotSubmitFile},
+      {{"[登记项目]", "***采矿转让登记项目内容***", "转让价格=五万"}, forms::SubmitStatus::Refused},
+      {{"[登记项目]", "***采矿转让登记项目内容***", "受理时间=2005/2/30"}, forms::SubmitStatus::Refused},
+      {{"[登记项目]", "***采矿转让登记项目内容***", "没有的列=甲", "***乙", "矿山名称=甲"},
+       forms::SubmitStatus::Failed},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(read(c.lines).status, c.status) << c.lines.join("|").toStdString();

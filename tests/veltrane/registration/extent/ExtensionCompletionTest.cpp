@@ -15,8 +15,8 @@ const QString kExtensionLog = QStringLiteral("延续申请登记办理完成");
 
 class ExtensionCompletionTest : public CaseWorldTest {
  protected:
-  CompletionOutcome complete(qint32 serial, const QString& newLicence = kExtendedLicence, bool confirm = true,
-                             bool upgraded = true) {
+  forms::CompletionOutcome complete(qint32 serial, const QString& newLicence = kExtendedLicence, bool confirm = true,
+                                    bool upgraded = true) {
     return completeExtension(serial, {newLicence, confirm, upgraded});
   }
   int logLines() { return CaseWorld::logLines(kExtensionLog); }
@@ -31,8 +31,8 @@ TEST_P(ExtensionCompletionTest, TheRightIsArchivedAndRewrittenWithTheNewValidity
   addPrice(kRightLicence);
   addPrice(kOtherRightLicence);
 
-  const CompletionOutcome done = complete(1);
-  ASSERT_EQ(done.status, CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
+  const forms::CompletionOutcome done = complete(1);
+  ASSERT_EQ(done.status, forms::CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
 
   EXPECT_EQ(data.count(schema::kRegisterTable, "申请序号=4"), 0);
   const db::Record rewritten = row(schema::kRegisterTable, 7);
@@ -71,7 +71,7 @@ TEST_P(ExtensionCompletionTest, TheRightIsArchivedAndRewrittenWithTheNewValidity
 TEST_P(ExtensionCompletionTest, ANullRemarkKeepsTheRegisteredRemarkAndANotUpgradedDatabaseStampsNothing) {
   addRight(schema::kRegisterTable, 4, kRightLicence, "金山金矿");
   addExtension(1, kRightLicence, {{"备注", QVariant()}, {"所在行政区", 110101}});
-  ASSERT_EQ(complete(1, kExtendedLicence, true, false).status, CompletionStatus::Completed);
+  ASSERT_EQ(complete(1, kExtendedLicence, true, false).status, forms::CompletionStatus::Completed);
   const db::Record rewritten = row(schema::kRegisterTable, 5);
   EXPECT_EQ(FieldText(rewritten, "备注"), "原备注");
   EXPECT_TRUE(rewritten.isNull("所在行政区"));
@@ -86,7 +86,7 @@ TEST_P(ExtensionCompletionTest, ARefusedPriceStepTakesTheArchiveCopyWithIt) {
   addExtension(1, kRightLicence);
   ASSERT_TRUE(data.conn().execute("drop table " + schema::kPriceTable).ok);
   scripted.messages.shown.clear();
-  EXPECT_EQ(complete(1).status, CompletionStatus::Failed);
+  EXPECT_EQ(complete(1).status, forms::CompletionStatus::Failed);
   EXPECT_EQ(data.count(schema::kArchiveTable, "申请序号=4"), 0);
   EXPECT_EQ(row(schema::kRegisterTable, 4).number("项目类型"), 1010);
   EXPECT_EQ(row(schema::kExtensionTable, 1).number("项目类型"), 30);

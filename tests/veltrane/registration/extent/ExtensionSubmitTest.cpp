@@ -14,7 +14,7 @@ namespace {
 
 class ExtensionSubmitTest : public testworld::RegisterTest {
  protected:
-  SubmitOutcome read(const QStringList& lines) {
+  forms::SubmitOutcome read(const QStringList& lines) {
     const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
     EXPECT_TRUE(TextFile::writeLines(path, lines).ok());  // GBK, CR LF
     return readExtensionFile(data.conn(), path, kToday, ui::askOver(nullptr));
@@ -30,28 +30,28 @@ class ExtensionSubmitTest : public testworld::RegisterTest {
 
 TEST_P(ExtensionSubmitTest, AFileInTheWritersLayoutIsReadWhole) {
   data.insert("采矿延续登记", {{"申请序号", 7}, {"项目类型", 1030}});
-  const SubmitOutcome outcome = read({"[登记项目]",
-                                      "  ***采矿延续登记项目内容***  ",
-                                      "采矿权人=华北矿业公司",
-                                      "电话号码=010-1234",
-                                      "地址=北京",
-                                      "邮政编码=100000",
-                                      "矿山名称=金山金矿",
-                                      "原采矿许可证证号=1100000510001(分立)",
-                                      "原采矿权有效期起=2000/01/01",
-                                      "原采矿权有效期止=2005/01/01",
-                                      "延续理由=资源未采完",
-                                      "***第二行",
-                                      "***第三行",
-                                      "法定代表人=张三",
-                                      "填表人=李四",
-                                      "许可证号=1100000530001",
-                                      "有效期起=2005/06/05",
-                                      "电话=999",
-                                      "XY001=1,117.3,39.5",
-                                      "保有地质储量=80万吨",
-                                      "***其中铁矿50万吨"});
-  ASSERT_EQ(outcome.status, SubmitStatus::Added);
+  const forms::SubmitOutcome outcome = read({"[登记项目]",
+                                             "  ***采矿延续登记项目内容***  ",
+                                             "采矿权人=华北矿业公司",
+                                             "电话号码=010-1234",
+                                             "地址=北京",
+                                             "邮政编码=100000",
+                                             "矿山名称=金山金矿",
+                                             "原采矿许可证证号=1100000510001(分立)",
+                                             "原采矿权有效期起=2000/01/01",
+                                             "原采矿权有效期止=2005/01/01",
+                                             "延续理由=资源未采完",
+                                             "***第二行",
+                                             "***第三行",
+                                             "法定代表人=张三",
+                                             "填表人=李四",
+                                             "许可证号=1100000530001",
+                                             "有效期起=2005/06/05",
+                                             "电话=999",
+                                             "XY001=1,117.3,39.5",
+                                             "保有地质储量=80万吨",
+                                             "***其中铁矿50万吨"});
+  ASSERT_EQ(outcome.status, forms::SubmitStatus::Added);
   EXPECT_EQ(outcome.serial, 8);
   const db::Record row = stored(8);
   EXPECT_EQ(db::FieldText(row, "申请人"), "华北矿业公司");
@@ -86,8 +86,8 @@ TEST_P(ExtensionSubmitTest, ContinuationLinesFollowTheTextLastNamedEvenWithoutAV
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const SubmitOutcome outcome = read(QStringList{"[登记项目]", "***采矿延续登记项目内容***"} + c.body);
-    ASSERT_EQ(outcome.status, SubmitStatus::Added);
+    const forms::SubmitOutcome outcome = read(QStringList{"[登记项目]", "***采矿延续登记项目内容***"} + c.body);
+    ASSERT_EQ(outcome.status, forms::SubmitStatus::Added);
     const db::Record row = stored(outcome.serial);
     EXPECT_EQ(db::FieldText(row, "延续理由"), c.reasons);
     EXPECT_EQ(db::FieldText(row, "保有储量"), c.reserves);
@@ -100,14 +100,16 @@ TEST_P(ExtensionSubmitTest, ContinuationLinesFollowTheTextLastNamedEvenWithoutAV
 TEST_P(ExtensionSubmitTest, AFileOfAnotherKindIsRefusedAndNothingStored) {
   struct Case {
     QStringList lines;
-    SubmitStatus status;
+    forms::SubmitStatus status;
     QString message;
   };
   const Case cases[] = {
       {{"[登记项目]", "***采矿变更登记项目内容***", "采矿权人=甲"},
-       SubmitStatus::WrongKind,
+       forms::SubmitStatus::WrongKind,
        "该文件格式不符合采矿权报盘文件格式!"},
-      {{"登记项目", "***采矿延续登记项目内容***"}, SubmitStatus::NotSubmitFile, "该文件格式不符合采矿权报盘文件!"},
+      {{"登记项目", "***采矿延续登记项目内容***"},
+       forms::SubmitStatus::NotSubmitFile,
+       "该文件格式不符合采矿权报盘文件!"},
   };
   for (const Case& c : cases) {
     scripted.messages.shown.clear();

@@ -35,8 +35,8 @@ TEST_P(FinishSubmitTest, ACancellationFileBecomesAPendingCancellation) {
              "电话号码=010=1234", "矿山名称=金山金矿", "***接在注销原因", "申请注销采矿许可证证号=11000005100019",
              "原采矿权有效期起=2003/05", "保有储量=一百万吨", "***其中", "***", "备注=旧", "备注=新",
              "XY001=1,117.3,39.5", "审批文号=国土[2003]5号", "法定代表人="});
-  const SubmitOutcome read = readFinishFile(data.conn(), path, QDate(2008, 6, 1));
-  ASSERT_EQ(read.status, SubmitStatus::Added);
+  const forms::SubmitOutcome read = readFinishFile(data.conn(), path, QDate(2008, 6, 1));
+  ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   EXPECT_EQ(read.serial, 8);
   const db::Record row = stored(read.serial);
   EXPECT_EQ(db::FieldText(row, "申请人"), "华北矿业公司");
@@ -57,12 +57,14 @@ TEST_P(FinishSubmitTest, ACancellationFileBecomesAPendingCancellation) {
 TEST_P(FinishSubmitTest, OtherFilesAreRefusedAndStoreNothing) {
   struct Case {
     QStringList lines;
-    SubmitStatus status;
+    forms::SubmitStatus status;
     QString message;
   };
   const Case cases[] = {
-      {{"[其它]", "***采矿注销登记项目内容***"}, SubmitStatus::NotSubmitFile, "该文件格式不符合采矿权报盘文件!"},
-      {{"[登记项目]", "***采矿变更登记项目内容***"}, SubmitStatus::WrongKind, "该文件格式不符合采矿权报盘文件格式!"},
+      {{"[其它]", "***采矿注销登记项目内容***"}, forms::SubmitStatus::NotSubmitFile, "该文件格式不符合采矿权报盘文件!"},
+      {{"[登记项目]", "***采矿变更登记项目内容***"},
+       forms::SubmitStatus::WrongKind,
+       "该文件格式不符合采矿权报盘文件格式!"},
   };
   for (const Case& c : cases) {
     scripted.messages.shown.clear();
@@ -73,9 +75,9 @@ TEST_P(FinishSubmitTest, OtherFilesAreRefusedAndStoreNothing) {
 }
 
 TEST_P(FinishSubmitTest, AnEmptyFileGivesARowWithItsDefaultsOnly) {
-  const SubmitOutcome read =
+  const forms::SubmitOutcome read =
       readFinishFile(data.conn(), write({"[登记项目]", "***采矿注销登记项目内容***"}), QDate(2008, 6, 1));
-  ASSERT_EQ(read.status, SubmitStatus::Added);
+  ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   EXPECT_EQ(read.serial, 1);
   const db::Record row = stored(1);
   EXPECT_TRUE(row.isNull("申请人"));
@@ -86,10 +88,10 @@ TEST_P(FinishSubmitTest, AnEmptyFileGivesARowWithItsDefaultsOnly) {
 INSTANTIATE_TEST_SUITE_P(Engines, FinishSubmitTest, bothEngines(), engineParamName);
 
 TEST(FinishFieldsTest, TheTableNamesTheCancellationColumnsAndKeys) {
-  const FieldTable& fields = finishFields();
+  const forms::FieldTable& fields = finishFields();
   EXPECT_EQ(fields.table(), schema::kCancellationTable);
   EXPECT_EQ(fields.bySubmitKey("审批文号")->column, "批准文号");
-  EXPECT_EQ(fields.bySubmitKey("资源补偿费交纳情况")->submitForm, SubmitForm::MultiLine);
+  EXPECT_EQ(fields.bySubmitKey("资源补偿费交纳情况")->submitForm, forms::SubmitForm::MultiLine);
   EXPECT_EQ(fields.bySubmitKey("受理日期"), nullptr);
   EXPECT_EQ(fields.toolTip(kZxArray, 4), "矿区名称");
   EXPECT_EQ(fields.toolTip("SPdata", 22), "许可证有效期限");

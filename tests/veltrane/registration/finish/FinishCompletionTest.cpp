@@ -23,7 +23,7 @@ class FinishCompletionTest : public CaseWorldTest {
     CaseWorld::addRight(schema::kRegisterTable, serial, licence, "矿" + QString::number(serial),
                         {{"有效期止", validTo}});
   }
-  CompletionOutcome complete(qint32 serial, bool confirm = true, bool upgraded = true) {
+  forms::CompletionOutcome complete(qint32 serial, bool confirm = true, bool upgraded = true) {
     return completeCancellation(serial, {{}, confirm, upgraded});
   }
   int logLines() { return CaseWorld::logLines(kFinishLog); }
@@ -48,8 +48,8 @@ TEST_P(FinishCompletionTest, TheRightIsArchivedWithItsEndAndLeavesRegisterAndMap
     addRight(4, kRightLicence, c.validTo);
     addRight(6, kOtherRightLicence);
     addCancellation(1, kRightLicence);
-    const CompletionOutcome done = complete(1);
-    ASSERT_EQ(done.status, CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
+    const forms::CompletionOutcome done = complete(1);
+    ASSERT_EQ(done.status, forms::CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
     EXPECT_EQ(data.count(schema::kRegisterTable, "申请序号=4"), 0);
     EXPECT_EQ(data.count(schema::kRegisterTable, "申请序号=6"), 1);
     const db::Record archived = row(schema::kArchiveTable, 4);
@@ -66,7 +66,7 @@ TEST_P(FinishCompletionTest, TheRightIsArchivedWithItsEndAndLeavesRegisterAndMap
 TEST_P(FinishCompletionTest, WithoutTheUpgradeTheEndIsNotStamped) {
   addRight(4, kRightLicence, QDate(2010, 1, 1));
   addCancellation(1, kRightLicence);
-  ASSERT_EQ(complete(1, true, false).status, CompletionStatus::Completed);
+  ASSERT_EQ(complete(1, true, false).status, forms::CompletionStatus::Completed);
   EXPECT_TRUE(row(schema::kArchiveTable, 4).isNull("矿权终止时间"));
 }
 
@@ -75,15 +75,16 @@ TEST_P(FinishCompletionTest, RefusalsAndACancelledConfirmationChangeNothing) {
     const char* name;
     QString licence;  // the cancellation's 原许可证号
     bool confirm;
-    CompletionStatus status;
+    forms::CompletionStatus status;
     QString message;
   };
   const Case cases[] = {
-      {"cancelled", kRightLicence, false, CompletionStatus::Stopped, ""},
-      {"not registered", "1100000510009", true, CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
-      {"pending only", "1100000510003", true, CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
-      {"licence written as SQL", kSqlInjection, true, CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
-      {"no licence", "", true, CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
+      {"cancelled", kRightLicence, false, forms::CompletionStatus::Stopped, ""},
+      {"not registered", "1100000510009", true, forms::CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
+      {"pending only", "1100000510003", true, forms::CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
+      {"licence written as SQL", kSqlInjection, true, forms::CompletionStatus::Refused,
+       "[原许可证号]在登记库内不存在!"},
+      {"no licence", "", true, forms::CompletionStatus::Refused, "[原许可证号]在登记库内不存在!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,12 +121,12 @@ TEST_P(FinishCompletionTest, ASubmittedCancellationRunsToItsCompletion) {
                   path, {"[登记项目]", "***采矿注销登记项目内容***", "采矿权人=华北矿业公司", "矿山名称=金山金矿",
                          "申请注销采矿许可证证号=" + kRightLicence + "(注销)", "注销原因=资源枯竭"})
                   .ok());
-  const SubmitOutcome read = readFinishFile(data.conn(), path, QDate(2008, 4, 1));
-  ASSERT_EQ(read.status, SubmitStatus::Added);
+  const forms::SubmitOutcome read = readFinishFile(data.conn(), path, QDate(2008, 4, 1));
+  ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   // What the clerk adds on the screen before completing: the issue date.
   ASSERT_TRUE(
       data.conn().execute("update 采矿注销登记 set 签发时间=? where 申请序号=?", {QDate(2008, 5, 1), read.serial}).ok);
-  ASSERT_EQ(complete(read.serial).status, CompletionStatus::Completed)
+  ASSERT_EQ(complete(read.serial).status, forms::CompletionStatus::Completed)
       << scripted.messages.texts().join('\n').toStdString();
   EXPECT_EQ(data.count(schema::kRegisterTable), 0);
   EXPECT_EQ(row(schema::kArchiveTable, 4).date("矿权终止时间"), QDate(2008, 5, 1));

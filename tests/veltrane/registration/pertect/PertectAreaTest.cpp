@@ -34,14 +34,14 @@ class PertectAreaTest : public testworld::RegisterTest {
     const db::Recordset rows = readRows(data.conn().query("select * from 国家规划区域 where 申请序号=?", {serial}));
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
-  SubmitOutcome read(const QStringList& body) {
+  forms::SubmitOutcome read(const QStringList& body) {
     const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
     EXPECT_TRUE(TextFile::writeLines(path, QStringList{" [登记项目] ", "***国家矿区范围登记内容***"} + body).ok());
     return readPertectFile(data.conn(), path, ui::askOver(nullptr));
   }
 
   QWidget form;
-  CoordGridSlot grid{&form};
+  forms::CoordGridSlot grid{&form};
   PertectBoxes boxes;
 };
 
@@ -50,7 +50,7 @@ TEST_P(PertectAreaTest, AnAreaIsStoredWithItsExtentAndShownWithThreeDecimals) {
     SCOPED_TRACE(upgraded);
     PertectRecord record(boxes, upgraded);
     const QStringList texts = {"三江源", "自然保护区", "国函[2000]1号", "12.3456", "630000"};
-    for (int i = 0; i < 5; ++i) setBoxText(boxes.p1DATA[size_t(i)], texts.at(i));
+    for (int i = 0; i < 5; ++i) forms::setBoxText(boxes.p1DATA[size_t(i)], texts.at(i));
     grid.setZB_String(kPertectAreaBlock);
     const casestore::SaveOutcome saved =
         casestore::RecordStore(data.conn(), schema::kPlanningAreaTable).save(-1, record.Put_Rec());
@@ -62,19 +62,19 @@ TEST_P(PertectAreaTest, AnAreaIsStoredWithItsExtentAndShownWithThreeDecimals) {
     EXPECT_DOUBLE_EQ(r.number("东经起"), 117.5);  // decimal degrees of the packed 117.3000
     EXPECT_NEAR(r.number("北纬止"), 39.9, 1e-9);
     record.Clear_Text();
-    EXPECT_EQ(boxText(boxes.p1DATA[0]), "");
+    EXPECT_EQ(forms::boxText(boxes.p1DATA[0]), "");
     record.Show_Rec(r);
-    EXPECT_EQ(boxText(boxes.p1DATA[3]), "12.346");
-    EXPECT_EQ(boxText(boxes.p1DATA[4]), upgraded ? "630000" : "");
+    EXPECT_EQ(forms::boxText(boxes.p1DATA[3]), "12.346");
+    EXPECT_EQ(forms::boxText(boxes.p1DATA[4]), upgraded ? "630000" : "");
     EXPECT_EQ(grid.ZB_String(), kPertectAreaBlock);
   }
 }
 
 TEST_P(PertectAreaTest, AnImportedAreaHasItsAreaAndBoundingBox) {
-  const SubmitOutcome done = read({"区域名称=三江源", "区域类别=保护区", "***不读", "矿区范围拐点坐标与标高的总行数= 5",
-                                   "XY001=1,117.3000,39.5400", "XY002=2,117.3100,39.5400", "XY003=3,117.3100,39.5300",
-                                   "XY004=4,117.3000,39.5300", "XY005=标高,0,0,规划区,1"});
-  ASSERT_EQ(done.status, SubmitStatus::Added) << scripted.messages.texts().join('\n').toStdString();
+  const forms::SubmitOutcome done = read(
+      {"区域名称=三江源", "区域类别=保护区", "***不读", "矿区范围拐点坐标与标高的总行数= 5", "XY001=1,117.3000,39.5400",
+       "XY002=2,117.3100,39.5400", "XY003=3,117.3100,39.5300", "XY004=4,117.3000,39.5300", "XY005=标高,0,0,规划区,1"});
+  ASSERT_EQ(done.status, forms::SubmitStatus::Added) << scripted.messages.texts().join('\n').toStdString();
   const db::Record r = row(done.serial);
   EXPECT_EQ(db::FieldText(r, "区域名称"), "三江源");
   EXPECT_GT(r.number("区域面积"), 0.5);
@@ -86,8 +86,9 @@ TEST_P(PertectAreaTest, AnImportedAreaHasItsAreaAndBoundingBox) {
   EXPECT_NEAR(r.number("北纬止"), 39.9, 1e-9);
   EXPECT_TRUE(r.isNull("所在行政区"));
 
-  const SubmitOutcome noCount = read({"区域名称=无坐标", "矿区范围拐点坐标与标高的总行数= x", "XY001=1,117.3,39.54"});
-  ASSERT_EQ(noCount.status, SubmitStatus::Added);
+  const forms::SubmitOutcome noCount =
+      read({"区域名称=无坐标", "矿区范围拐点坐标与标高的总行数= x", "XY001=1,117.3,39.54"});
+  ASSERT_EQ(noCount.status, forms::SubmitStatus::Added);
   EXPECT_TRUE(row(noCount.serial).isNull("区域坐标"));
   EXPECT_TRUE(row(noCount.serial).isNull("区域面积"));
 }

@@ -18,29 +18,29 @@ class PreAreaTestBoxes {
   PreAreaTestBoxes() {
     const auto multi = [](int i) { return i == 6 || i == 14 || i == 15 || i == 22 || i == 23; };
     for (int i = 0; i < 24; ++i)
-      boxes.p1DATA[size_t(i)] = multi(i) ? static_cast<QWidget*>(new MultiLineBox(&form)) : new QLineEdit(&form);
+      boxes.p1DATA[size_t(i)] = multi(i) ? static_cast<QWidget*>(new forms::MultiLineBox(&form)) : new QLineEdit(&form);
     for (int i = 0; i < 11; ++i)
       boxes.SPdata[size_t(i)] =
-          (i <= 3 || i == 7) ? static_cast<QWidget*>(new MultiLineBox(&form)) : new QLineEdit(&form);
+          (i <= 3 || i == 7) ? static_cast<QWidget*>(new forms::MultiLineBox(&form)) : new QLineEdit(&form);
     boxes.KCDM = new QLineEdit(&form);
     boxes.KnCOM = new QComboBox(&form);
     boxes.KnCOM->addItems(PreAreaRecord::acquisitionEntries());
     boxes.KnCOM->setCurrentIndex(-1);
     boxes.scaleUnit = new QLabel(QStringLiteral("万吨/年"), &form);
     boxes.reserveUnit = new QLabel(QStringLiteral("万吨"), &form);
-    grid = std::make_unique<CoordGridSlot>(&form);
+    grid = std::make_unique<forms::CoordGridSlot>(&form);
     boxes.grid = grid.get();
     boxes.CALCOM = new QPushButton(&form);
     boxes.GRPHCOM = new QPushButton(&form);
     boxes.AREACOM = new QComboBox(&form);
   }
 
-  void setP1(int i, const QString& text) { setBoxText(boxes.p1DATA[size_t(i)], text); }
-  void setSP(int i, const QString& text) { setBoxText(boxes.SPdata[size_t(i)], text); }
-  QString p1(int i) const { return boxText(boxes.p1DATA[size_t(i)]); }
-  QString sp(int i) const { return boxText(boxes.SPdata[size_t(i)]); }
+  void setP1(int i, const QString& text) { forms::setBoxText(boxes.p1DATA[size_t(i)], text); }
+  void setSP(int i, const QString& text) { forms::setBoxText(boxes.SPdata[size_t(i)], text); }
+  QString p1(int i) const { return forms::boxText(boxes.p1DATA[size_t(i)]); }
+  QString sp(int i) const { return forms::boxText(boxes.SPdata[size_t(i)]); }
 
   QWidget form;
   PreAreaBoxes boxes;
-  std::unique_ptr<CoordGridSlot> grid;
+  std::unique_ptr<forms::CoordGridSlot> grid;
 };

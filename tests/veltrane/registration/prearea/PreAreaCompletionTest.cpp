@@ -55,10 +55,10 @@ class PreAreaCompletionTest : public CaseWorldTest {
     serial = saved.serial;
     return true;
   }
-  CompletionOutcome complete(qint32 serial, bool confirm = true) {
+  forms::CompletionOutcome complete(qint32 serial, bool confirm = true) {
     CompletionRun run{data.conn(), &map, checks, logPath(), ui::askOver(nullptr), [confirm] { return confirm; }};
     draft.setProjectType(type);
-    const CompletionOutcome done = completeDelineation(run, draft, serial, "金山矿区");
+    const forms::CompletionOutcome done = completeDelineation(run, draft, serial, "金山矿区");
     type = draft.projectType().value_or(type);
     return done;
   }
@@ -82,8 +82,8 @@ class PreAreaCompletionTest : public CaseWorldTest {
 
 TEST_P(PreAreaCompletionTest, ANewCaseIsStoredCheckedCompletedAndDrawn) {
   data.insert(schema::kDelineationTable, {{"申请序号", 41}, {"矿区名称", "旧矿区"}});
-  const CompletionOutcome done = complete(-1);
-  ASSERT_EQ(done.status, CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
+  const forms::CompletionOutcome done = complete(-1);
+  ASSERT_EQ(done.status, forms::CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
   EXPECT_EQ(done.serial, 42);
   EXPECT_EQ(checks.asked, QStringList{"划定矿区范围:42"});  // the stored case, after its first save
   EXPECT_EQ(row(42).number("项目类型"), 1010);
@@ -109,7 +109,7 @@ TEST_P(PreAreaCompletionTest, AnOverlapAnsweredNoOrACancelLeavesTheCaseSavedAndP
     checks.overlaps = c.overlaps;
     scripted.messages.shown.clear();
     scripted.messages.answers = {ui::MsgAnswer::No};
-    EXPECT_EQ(complete(3, c.confirm).status, CompletionStatus::Stopped);
+    EXPECT_EQ(complete(3, c.confirm).status, forms::CompletionStatus::Stopped);
     EXPECT_EQ(scripted.messages.texts(), c.messages);
     EXPECT_EQ(row(3).number("项目类型"), 10);  // stored again before the check
     EXPECT_EQ(type, 10);
@@ -121,7 +121,7 @@ TEST_P(PreAreaCompletionTest, AnOverlapAnsweredNoOrACancelLeavesTheCaseSavedAndP
 TEST_P(PreAreaCompletionTest, AnOverlapAnsweredYesCompletes) {
   checks.overlaps = true;
   scripted.messages.answers = {ui::MsgAnswer::Yes};
-  ASSERT_EQ(complete(-1).status, CompletionStatus::Completed);
+  ASSERT_EQ(complete(-1).status, forms::CompletionStatus::Completed);
   EXPECT_EQ(row(1).number("项目类型"), 1010);
   EXPECT_EQ(maps.rows(schema::kDelineationTable, 1), 1);
 }
@@ -130,7 +130,7 @@ TEST_P(PreAreaCompletionTest, AFailedSaveStopsTheCompletion) {
   data.insert(schema::kDelineationTable, {{"申请序号", 3}, {"矿区名称", "金山矿区"}, {"项目类型", 10}});
   draft.set("邮编", "1234567");  // does not fit 邮编
   const QStringList before = snapshot();
-  EXPECT_EQ(complete(3).status, CompletionStatus::Failed);
+  EXPECT_EQ(complete(3).status, forms::CompletionStatus::Failed);
   EXPECT_TRUE(checks.asked.isEmpty());
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(type, 10);
@@ -147,12 +147,12 @@ TEST_P(PreAreaCompletionTest, AFailureInsideTheUnitLeavesEveryStoreAsBefore) {
     ASSERT_TRUE(save(serial));
     const QStringList before = snapshot();
     UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
-    EXPECT_EQ(complete(3).status, CompletionStatus::Failed);
+    EXPECT_EQ(complete(3).status, forms::CompletionStatus::Failed);
     UnitOfWork::setFaultHook({});
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(type, 10);
     // A repeat completes the case with one figure.
-    ASSERT_EQ(complete(3).status, CompletionStatus::Completed);
+    ASSERT_EQ(complete(3).status, forms::CompletionStatus::Completed);
     EXPECT_EQ(maps.rows(schema::kDelineationTable, 3), 1);
     maps.mapDb.execute("delete from 划定矿区范围");
   }
@@ -165,15 +165,15 @@ TEST_P(PreAreaCompletionTest, ASubmittedDelineationRunsToItsCompletion) {
                          "矿区范围拐点坐标与标高的总行数= 5", "XY001=1,117.3000,39.5400", "XY002=2,117.3100,39.5400",
                          "XY003=3,117.3100,39.5300", "XY004=4,117.3000,39.5300", "XY005=标高,850,600,1号矿体,1"})
                   .ok());
-  const SubmitOutcome read = readPreAreaFile(data.conn(), path, QDate(2004, 3, 1), ui::askOver(nullptr));
-  ASSERT_EQ(read.status, SubmitStatus::Added) << scripted.messages.texts().join('\n').toStdString();
+  const forms::SubmitOutcome read = readPreAreaFile(data.conn(), path, QDate(2004, 3, 1), ui::askOver(nullptr));
+  ASSERT_EQ(read.status, forms::SubmitStatus::Added) << scripted.messages.texts().join('\n').toStdString();
   const db::Record imported = row(read.serial);
   EXPECT_FALSE(db::FieldText(imported, "区域坐标").isEmpty());
   EXPECT_GT(imported.number("矿区面积"), 0.5);
   // The screen shows the row and the clerk completes it.
   draft = storedDraft(imported);
   type = imported.isNull("项目类型") ? qint16(10) : qint16(imported.number("项目类型"));
-  ASSERT_EQ(complete(read.serial).status, CompletionStatus::Completed)
+  ASSERT_EQ(complete(read.serial).status, forms::CompletionStatus::Completed)
       << scripted.messages.texts().join('\n').toStdString();
   EXPECT_EQ(row(read.serial).number("项目类型"), 1010);
   EXPECT_EQ(maps.rows(schema::kDelineationTable, read.serial), 1);

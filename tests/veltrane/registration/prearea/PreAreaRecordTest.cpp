@@ -31,7 +31,7 @@ class PreAreaRecordTest : public testworld::RegisterTest {
     b.setP1(20, "1100000510001");
     b.setP1(22, "T11000001");
     b.setP1(23, "120.5");
-    setBoxText(b.boxes.KCDM, "12345 金矿");
+    forms::setBoxText(b.boxes.KCDM, "12345 金矿");
     b.boxes.KnCOM->setCurrentIndex(2);  // 协议出让
     b.setSP(1, "复核人");
     b.setSP(2, "审核人");
@@ -110,8 +110,8 @@ TEST_P(PreAreaRecordTest, FieldRules) {
     QVariant expected;  // invalid: Null
   };
   const Case cases[] = {
-      {"seven digits", [](PreAreaTestBoxes& b) { setBoxText(b.boxes.KCDM, "1234567"); }, "开采主矿种", 12345},
-      {"blank mineral", [](PreAreaTestBoxes& b) { setBoxText(b.boxes.KCDM, "   "); }, "开采主矿种", QVariant()},
+      {"seven digits", [](PreAreaTestBoxes& b) { forms::setBoxText(b.boxes.KCDM, "1234567"); }, "开采主矿种", 12345},
+      {"blank mineral", [](PreAreaTestBoxes& b) { forms::setBoxText(b.boxes.KCDM, "   "); }, "开采主矿种", QVariant()},
       {"empty period", [](PreAreaTestBoxes& b) { b.setP1(7, ""); }, "保留期限", QVariant()},
       {"method none", [](PreAreaTestBoxes& b) { b.boxes.KnCOM->setCurrentIndex(-1); }, "取得方式代码", 0},
       {"method 探矿权转采矿权", [](PreAreaTestBoxes& b) { b.boxes.KnCOM->setCurrentIndex(0); }, "取得方式代码", 1},

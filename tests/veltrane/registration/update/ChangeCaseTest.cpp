@@ -42,8 +42,8 @@ TEST_P(ChangeCaseTest, AChangeFileBecomesAPendingChange) {
              "开采矿种=12345铁矿", "经济类型=国有", "开采深度上限=abc", "受理日期=2001/01/01",
              "矿区范围拐点坐标与标高的总行数= 5", "XY001=1,117.3000,39.5400", "XY002=2,117.3100,39.5400",
              "XY003=3,117.3100,39.5300", "XY004=4,117.3000,39.5300", "XY005=标高,850,600,1号矿体,1"});
-  const SubmitOutcome read = readChangeFile(data.conn(), path, context);
-  ASSERT_EQ(read.status, SubmitStatus::Added);
+  const forms::SubmitOutcome read = readChangeFile(data.conn(), path, context);
+  ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   const db::Record row = stored(read.serial);
   EXPECT_EQ(db::FieldText(row, "申请人"), "华北矿业公司");
   EXPECT_TRUE(row.isNull("地址"));
@@ -60,7 +60,7 @@ TEST_P(ChangeCaseTest, AChangeFileBecomesAPendingChange) {
 
 TEST_P(ChangeCaseTest, HeadersOfOtherKindsAreRefused) {
   const QString path = write({"[登记项目]", "***采矿延续登记项目内容***", "采矿权人=甲"});
-  EXPECT_EQ(readChangeFile(data.conn(), path, context).status, SubmitStatus::WrongKind);
+  EXPECT_EQ(readChangeFile(data.conn(), path, context).status, forms::SubmitStatus::WrongKind);
   EXPECT_EQ(data.count(schema::kChangeTable), 0);
 }
 
@@ -95,10 +95,10 @@ TEST(ChangeFlagsTest, FlagsAndTicksRoundTrip) {
 }
 
 TEST(UpdateFieldsTest, TheTableNamesTheChangeColumnsAndKeys) {
-  const FieldTable& fields = updateFields();
+  const forms::FieldTable& fields = updateFields();
   EXPECT_EQ(fields.table(), schema::kChangeTable);
   EXPECT_EQ(fields.bySubmitKey("原采矿许可证证号")->column, "原许可证号");
-  EXPECT_EQ(fields.bySubmitKey("变更内容及原因")->submitForm, SubmitForm::MultiLine);
+  EXPECT_EQ(fields.bySubmitKey("变更内容及原因")->submitForm, forms::SubmitForm::MultiLine);
   EXPECT_EQ(fields.bySubmitKey("受理日期"), nullptr);
   EXPECT_EQ(fields.toolTip(kBgArray, 14), "开采深度起");
   EXPECT_EQ(fields.find("SPdata", 1)->column, "复核");  // the box captioned 审核 holds 复核

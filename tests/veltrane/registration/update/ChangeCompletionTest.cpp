@@ -20,7 +20,7 @@ const QString kChangeLog = QStringLiteral("变更申请登记办理完成");
 
 class ChangeCompletionTest : public CaseWorldTest {
  protected:
-  CompletionOutcome complete(qint32 serial) { return completeChange(serial, {kChangedLicence}); }
+  forms::CompletionOutcome complete(qint32 serial) { return completeChange(serial, {kChangedLicence}); }
   int logLines() { return CaseWorld::logLines(kChangeLog); }
   QStringList snapshot() { return CaseWorld::snapshot(schema::kChangeTable, kChangeLog); }
 };
@@ -32,8 +32,8 @@ TEST_P(ChangeCompletionTest, TheRightIsArchivedAndRewrittenUnderANewNumber) {
   addPrice(kRightLicence);
   addPrice(kOtherRightLicence);
 
-  const CompletionOutcome done = complete(1);
-  ASSERT_EQ(done.status, CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
+  const forms::CompletionOutcome done = complete(1);
+  ASSERT_EQ(done.status, forms::CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
 
   // The register: the old row gone, the new one under the next number with the change's data.
   EXPECT_EQ(data.count(schema::kRegisterTable, "申请序号=4"), 0);
@@ -70,7 +70,8 @@ TEST_P(ChangeCompletionTest, ASplitRightIsCopiedBackFromTheArchiveWhichKeepsItsR
   addRight(schema::kArchiveTable, 3, kRightLicence, "金山金矿");
   addChange(1, kRightLicence);
 
-  ASSERT_EQ(complete(1).status, CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
+  ASSERT_EQ(complete(1).status, forms::CompletionStatus::Completed)
+      << scripted.messages.texts().join('\n').toStdString();
   EXPECT_EQ(FieldText(row(schema::kRegisterTable, 3), "许可证号"), "1100000510009");  // the live right is untouched
   EXPECT_EQ(FieldText(row(schema::kRegisterTable, 4), "许可证号"), kChangedLicence);
   EXPECT_EQ(data.count(schema::kArchiveTable, "申请序号=3 and 许可证号=?", {kRightLicence}), 1);
@@ -107,7 +108,8 @@ TEST_P(ChangeCompletionTest, WhatAnotherClerkDidSinceTheReadStopsTheCompletion) 
       return true;
     };
     ChangeCompletionRun run{data.conn(), &map, passing, true, logPath(), ui::askOver(nullptr), otherClerk};
-    EXPECT_EQ(::completeChange(run, 1, {"金山金矿", kRightLicence, kChangedLicence}).status, CompletionStatus::Failed);
+    EXPECT_EQ(::completeChange(run, 1, {"金山金矿", kRightLicence, kChangedLicence}).status,
+              forms::CompletionStatus::Failed);
     ASSERT_FALSE(scripted.messages.texts().isEmpty());
     EXPECT_EQ(scripted.messages.texts().last(), caserecheck::takenMeanwhileText());
     EXPECT_EQ(snapshot(), meanwhile);
@@ -124,15 +126,15 @@ TEST_P(ChangeCompletionTest, ASubmittedChangeRunsToItsCompletion) {
                          "XY002=2,117.3300,39.5400", "XY003=3,117.3300,39.5300", "XY004=4,117.3200,39.5300",
                          "XY005=标高,850,600,1号矿体,1"})
                   .ok());
-  const SubmitOutcome read = readChangeFile(data.conn(), path, {"1000", QDate(2005, 6, 1), nullptr});
-  ASSERT_EQ(read.status, SubmitStatus::Added);
+  const forms::SubmitOutcome read = readChangeFile(data.conn(), path, {"1000", QDate(2005, 6, 1), nullptr});
+  ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   // What the clerk adds on the screen before completing: the kinds of change and the new number.
   ASSERT_TRUE(data.conn()
                   .execute("update 采矿变更登记 set 变更类型='00010', 许可证号=?, 东经起=117.32, 东经止=117.33, "
                            "北纬起=39.53, 北纬止=39.54 where 申请序号=?",
                            {kChangedLicence, read.serial})
                   .ok);
-  ASSERT_EQ(complete(read.serial).status, CompletionStatus::Completed)
+  ASSERT_EQ(complete(read.serial).status, forms::CompletionStatus::Completed)
       << scripted.messages.texts().join('\n').toStdString();
   const db::Record rewritten = row(schema::kRegisterTable, 5);
   EXPECT_EQ(FieldText(rewritten, "申请人"), "华北矿业公司");
