@@ -118,33 +118,12 @@ void markUnusable(Point& p) {
   if (!std::isfinite(xOf(p)) || !std::isfinite(yOf(p)) || std::abs(xOf(p)) > 1e20) p = {kNaN, kNaN};
 }
 
-/// The box in degrees of points; empty until a point within the degrees' ranges is added.
-struct DegreeExtent {
-  double west = 0, east = -1, south = 0, north = -1;
-  bool empty() const { return east < west; }
-  void add(double x, double y) {
-    if (empty()) {
-      west = east = x;
-      south = north = y;
-      return;
-    }
-    west = std::min(west, x);
-    east = std::max(east, x);
-    south = std::min(south, y);
-    north = std::max(north, y);
-  }
-  void add(const DegreeExtent& other) {
-    if (other.empty()) return;
-    add(other.west, other.south);
-    add(other.east, other.north);
-  }
-};
-
+/// The box in degrees of the points within the degrees' ranges; empty when none is.
 template <typename Point>
-DegreeExtent extentInDegrees(const PointRun<Point>& run) {
-  DegreeExtent extent;
+mapengine::MapRect extentInDegrees(const PointRun<Point>& run) {
+  mapengine::MapRect extent;
   for (Point* p = run.first; p != run.first + run.count; ++p)
-    if (std::abs(xOf(*p)) <= 360 && std::abs(yOf(*p)) <= 90) extent.add(xOf(*p), yOf(*p));
+    if (std::abs(xOf(*p)) <= 360 && std::abs(yOf(*p)) <= 90) extent.include(MapPoint{xOf(*p), yOf(*p)});
   return extent;
 }
 
@@ -240,17 +219,17 @@ template <typename Point>
 bool DisplayProjection::forwardThroughGrid(std::vector<Point>& points) const {
   struct Run {
     PointRun<Point> points;
-    DegreeExtent extent;
+    mapengine::MapRect extent;
   };
   std::vector<Run> runs;
   for (size_t from = 0; from < points.size(); from += kGridRun)
     runs.push_back({{&points[from], std::min(kGridRun, points.size() - from)}, {}});
   QtConcurrent::blockingMap(runs, [](Run& run) { run.extent = extentInDegrees(run.points); });
-  DegreeExtent extent;
-  for (const Run& run : runs) extent.add(run.extent);
-  if (extent.empty()) return false;
+  mapengine::MapRect extent;
+  for (const Run& run : runs) extent.include(run.extent);
+  if (extent.empty) return false;
   PJ* pipeline = mPj->pipeline;
-  const QRectF box(QPointF(extent.west, extent.south), QPointF(extent.east, extent.north));
+  const QRectF box(QPointF(extent.minX, extent.minY), QPointF(extent.maxX, extent.maxY));
   const ProjectionGrid grid(box, points.size(), [pipeline](QPointF* first, size_t count) {
     transform(pipeline, PointRun<QPointF>{first, count});
   });
