@@ -4,7 +4,7 @@
 // sign-off before a completion (Check04). Each answers with the message, the tab and the box to focus.
 
 #include "veltrane/registration/casekit/ApplicationChecks.h"
-#include "veltrane/registration/cession/CessionPages.h"
+#include "veltrane/registration/cession/CessionTexts.h"
 
 #include <QDateTime>
 

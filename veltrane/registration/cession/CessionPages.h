@@ -4,6 +4,7 @@
 // the coordinates page shared with the other case screens, and the approval page with its buttons.
 
 #include "forms/frame/AreaPage.h"
+#include "veltrane/registration/cession/CessionTexts.h"
 
 #include <QString>
 #include <array>
@@ -33,15 +34,6 @@ struct CessionBoxes {
   QPushButton* CALCOM = nullptr;
   QPushButton* GRPHCOM = nullptr;
   QComboBox* AREACOM = nullptr;
-};
-
-/// The texts of the boxes that the checks read, taken at one moment; a missing box reads "".
-struct CessionTexts {
-  std::array<QString, 58> p1;
-  std::array<QString, 13> sp;
-  std::array<QString, 18> bg;
-
-  static CessionTexts of(const CessionBoxes& boxes);
 };
 
 struct CessionControls : CessionBoxes {

@@ -5,7 +5,7 @@
 // The answer names the message, the tab and the box to focus; the screen shows and focuses.
 
 #include "veltrane/registration/casekit/ApplicationChecks.h"
-#include "veltrane/registration/extent/ExtentPages.h"
+#include "veltrane/registration/extent/ExtentTexts.h"
 
 #include <QDateTime>
 

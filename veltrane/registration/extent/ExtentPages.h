@@ -3,6 +3,8 @@
 // the record's boxes where the field table places them, 调库, the district picker, the approval page
 // with its locked copies and case buttons, and the two hidden holders of the fetched right's minerals.
 
+#include "veltrane/registration/extent/ExtentTexts.h"
+
 #include <QString>
 #include <array>
 
@@ -26,14 +28,6 @@ struct ExtentBoxes {
   QWidget* other_KC = nullptr;        // hidden: 其它主矿种
   QLabel* scaleUnit = nullptr;        // Label1(2), unit beside 生产规模
   QLabel* reviewScaleUnit = nullptr;  // Label2(40), the same on the approval page
-};
-
-/// The texts of the boxes that the checks read, taken at one moment; a missing box reads "".
-struct ExtentTexts {
-  std::array<QString, 14> yx;
-  std::array<QString, 23> sp;
-
-  static ExtentTexts of(const ExtentBoxes& boxes);
 };
 
 struct ExtentControls : ExtentBoxes {

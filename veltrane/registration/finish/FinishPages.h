@@ -3,6 +3,8 @@
 // use: the application boxes zxDATA with 调库 and the district picker on 第一页, and the approval page
 // (审批表) with the licence summary, the sign-off boxes and the case buttons.
 
+#include "veltrane/registration/finish/FinishTexts.h"
+
 #include <QString>
 #include <array>
 
@@ -22,14 +24,6 @@ struct FinishBoxes {
   std::array<QWidget*, 19> zxDATA{};  // QLineEdit or MultiLineBox
   std::array<QWidget*, 23> SPdata{};  // QLineEdit or MultiLineBox
   QLabel* reviewScaleUnit = nullptr;  // Label2(40), unit of the production scale
-};
-
-/// The texts of the boxes that the checks read, taken at one moment; a missing box reads "".
-struct FinishTexts {
-  std::array<QString, 19> zx;
-  std::array<QString, 23> sp;
-
-  static FinishTexts of(const FinishBoxes& boxes);
 };
 
 struct FinishControls : FinishBoxes {

@@ -3,9 +3,7 @@
 #include "common/core/cases/RowLimits.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
-#include "common/core/runtime/VbNumbers.h"
 #include "forms/frame/CoordGrid.h"
-#include "veltrane/registration/casekit/ApplicationChecks.h"
 #include "veltrane/registration/casekit/RecordBoxes.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
 #include "veltrane/registration/pertect/PertectFields.h"
@@ -60,18 +58,3 @@ void PertectRecord::Clear_Text() {
   if (mBoxes.GRPHCOM) mBoxes.GRPHCOM->setEnabled(false);
   if (mBoxes.AREACOM) mBoxes.AREACOM->setEnabled(true);
 }
-
-namespace pertectchecks {
-
-CheckOutcome Check01(const PertectTexts& t) {
-  const auto bad = [](const QString& s) { return !s.isEmpty() && !vb::isNumeric(s); };
-  const auto fail = [](const QString& text, int index) {
-    return CheckOutcome{
-        CheckFailure{{text, QStringLiteral("警告"), ui::MsgIcon::Critical}, 1, true, BoxRef{BoxRef::P1, index}}, {}};
-  };
-  if (bad(t.p1[3])) return fail(QStringLiteral("'矿区面积'栏必须填写数字!"), 3);
-  if (bad(t.p1[4])) return fail(QStringLiteral("[所在行政区]'栏必须填写数字!"), 4);
-  return {};
-}
-
-}  // namespace pertectchecks

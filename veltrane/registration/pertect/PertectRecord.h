@@ -3,9 +3,9 @@
 // filled from a row (Show_Rec) and emptied (Clear_Text). 所在行政区 is touched only on an upgraded
 // database; the coordinates are written with their extent.
 
+#include "common/core/cases/CaseDraft.h"
 #include "common/core/db/Record.h"
 #include "forms/frame/RecordBinder.h"
-#include "veltrane/registration/casekit/ApplicationChecks.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,15 +44,3 @@ class PertectRecord {
   bool mUpgraded = false;
   forms::RecordBinder mBinder;
 };
-
-struct PertectTexts {
-  std::array<QString, 5> p1;
-};
-
-namespace pertectchecks {
-
-/// Check01 of the boxes: 区域面积 and 所在行政区 empty or numeric. The grid's own check follows on the
-/// screen.
-CheckOutcome Check01(const PertectTexts& texts);
-
-}  // namespace pertectchecks

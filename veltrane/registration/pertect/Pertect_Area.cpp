@@ -20,6 +20,7 @@
 #include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/casekit/CheckPresenter.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
+#include "veltrane/registration/pertect/PertectChecks.h"
 #include "veltrane/registration/pertect/PertectFields.h"
 #include "veltrane/registration/pertect/PertectSubmit.h"
 

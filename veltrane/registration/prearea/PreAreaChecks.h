@@ -7,7 +7,7 @@
 
 #include "common/core/db/Connection.h"
 #include "veltrane/registration/casekit/ApplicationChecks.h"
-#include "veltrane/registration/prearea/PreAreaPages.h"
+#include "veltrane/registration/prearea/PreAreaTexts.h"
 
 #include <QString>
 

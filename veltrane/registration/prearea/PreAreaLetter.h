@@ -4,7 +4,7 @@
 // them (Make_PF), and the joining of multi-line values into one line (Join_Lines).
 
 #include "veltrane/documents/DocumentDraft.h"
-#include "veltrane/registration/prearea/PreAreaPages.h"
+#include "veltrane/registration/prearea/PreAreaTexts.h"
 
 #include <QDate>
 #include <QString>

@@ -5,6 +5,7 @@
 // approval boxes SPdata with 打  印 and 办理完成 on 审批表.
 
 #include "forms/frame/AreaPage.h"
+#include "veltrane/registration/prearea/PreAreaTexts.h"
 
 #include <QString>
 #include <array>
@@ -41,14 +42,6 @@ struct PreAreaBoxes {
   QPushButton* CALCOM = nullptr;
   QPushButton* GRPHCOM = nullptr;
   QComboBox* AREACOM = nullptr;
-};
-
-/// The texts of the boxes that the checks read, taken at one moment; a missing box reads "".
-struct PreAreaTexts {
-  std::array<QString, 24> p1;
-  std::array<QString, 11> sp;
-
-  static PreAreaTexts of(const PreAreaBoxes& boxes);
 };
 
 struct PreAreaControls : PreAreaBoxes {

@@ -7,7 +7,7 @@
 
 #include "forms/cases/RightRewrite.h"
 #include "veltrane/registration/casekit/ApplicationChecks.h"
-#include "veltrane/registration/update/UpdateBoxes.h"
+#include "veltrane/registration/update/ChangeTexts.h"
 
 #include <QDateTime>
 

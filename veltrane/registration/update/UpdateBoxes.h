@@ -5,6 +5,8 @@
 // the coordinate grid with the buttons of its page. A box the pages lack is null and is then neither
 // written nor shown.
 
+#include "veltrane/registration/update/ChangeTexts.h"
+
 #include <QString>
 #include <array>
 
@@ -31,13 +33,4 @@ struct UpdateBoxes {
   QPushButton* CALCOM = nullptr;
   QPushButton* GRPHCOM = nullptr;
   QComboBox* AREACOM = nullptr;
-};
-
-/// The texts of the boxes that the checks read, taken at one moment; a missing box reads "".
-struct ChangeTexts {
-  std::array<QString, 21> bg;
-  std::array<QString, 23> sp;
-  QString kcdm;
-
-  static ChangeTexts of(const UpdateBoxes& boxes);
 };

@@ -12,6 +12,7 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "support/Reads.h"
+#include "veltrane/registration/pertect/PertectChecks.h"
 #include "veltrane/registration/pertect/PertectRecord.h"
 #include "veltrane/registration/pertect/PertectSubmit.h"
 
