@@ -74,7 +74,8 @@ Stores& stores() {
 
 // A pending case of the kind for the next registered right: every column the rewrite reads taken from
 // the right, with its own mine name and licence number, and the right's figure in the map.
-std::optional<ChangeCompletionTexts> prepareCase(Stores& s, const RewriteCaseKind& kind, qint32 caseSerial) {
+std::optional<registration::ChangeCompletionTexts> prepareCase(Stores& s, const registration::RewriteCaseKind& kind,
+                                                               qint32 caseSerial) {
   if (s.rights.isEmpty()) return std::nullopt;
   const qint32 right = s.rights.takeFirst();
   const auto rows = s.conn.query(
@@ -105,29 +106,30 @@ std::optional<ChangeCompletionTexts> prepareCase(Stores& s, const RewriteCaseKin
   mapengine::UnitOfWork unit(s.library);
   if (!casecoords::redrawCases(s.context, unit, {{kRegister, QString::number(right)}}).isEmpty() || !unit.commit().ok())
     return std::nullopt;
-  return ChangeCompletionTexts{name, db::FieldText(registered, QStringLiteral("许可证号")), licence};
+  return registration::ChangeCompletionTexts{name, db::FieldText(registered, QStringLiteral("许可证号")), licence};
 }
 
-void runCompletions(benchmark::State& state, const RewriteCaseKind& kind) {
+void runCompletions(benchmark::State& state, const registration::RewriteCaseKind& kind) {
   Stores& s = stores();
   if (!s.failure.isEmpty()) {
     state.SkipWithError(qPrintable(s.failure));
     return;
   }
-  PassingSpatialChecks checks;
-  ChangeCompletionRun run{
+  registration::PassingSpatialChecks checks;
+  registration::ChangeCompletionRun run{
       s.conn, &s.context, checks, true, bench::scratchFile(QStringLiteral("VOR.LOG")), ui::askOver(nullptr), {}};
   qint32 caseSerial = 0;
   for (auto _ : state) {
     state.PauseTiming();
     ++caseSerial;
-    const std::optional<ChangeCompletionTexts> texts = prepareCase(s, kind, caseSerial);
+    const std::optional<registration::ChangeCompletionTexts> texts = prepareCase(s, kind, caseSerial);
     state.ResumeTiming();
     if (!texts) {
       state.SkipWithError("cannot prepare a case");
       break;
     }
-    if (completeRightRewrite(run, kind, caseSerial, *texts).status != forms::CompletionStatus::Completed) {
+    if (registration::completeRightRewrite(run, kind, caseSerial, *texts).status !=
+        forms::CompletionStatus::Completed) {
       state.SkipWithError("the completion failed");
       break;
     }
@@ -135,10 +137,10 @@ void runCompletions(benchmark::State& state, const RewriteCaseKind& kind) {
 }
 
 void BM_ExtensionCompletion(benchmark::State& state) {
-  runCompletions(state, extensionKind());
+  runCompletions(state, registration::extensionKind());
 }
 void BM_ChangeCompletion(benchmark::State& state) {
-  runCompletions(state, changeKind());
+  runCompletions(state, registration::changeKind());
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ const SubmitBlock& newRegistrationBlock() {
                                   {"有效期起", "有效期起", F::Month},
                                   {"有效期止", "有效期止", F::Month}},
                                  false,
-                                 &registerFields()};
+                                 &registration::registerFields()};
   return block;
 }
 
@@ -153,7 +153,7 @@ const SubmitBlock& changeBlock() {
                                   {"签发时间", "签发时间", F::Date},
                                   {"受理日期", "受理日期", F::Date}},
                                  false,
-                                 &updateFields()};
+                                 &registration::updateFields()};
   return block;
 }
 
@@ -192,7 +192,7 @@ const SubmitBlock& extensionBlock() {
                                   {"签发时间", "签发时间", F::Date},
                                   {"受理日期", "受理日期", F::Date}},
                                  false,
-                                 &extentFields()};
+                                 &registration::extentFields()};
   return block;
 }
 

@@ -19,6 +19,8 @@
 #include <QMdiArea>
 #include <type_traits>
 
+namespace registration {
+
 void registerRegistrationCommands(ui::CommandRegistry& commands, session::AppState& state, forms::RegShell& shell,
                                   const OpenCaseScreen& openCaseScreen, const PrintDeskProvider& printDesk,
                                   QWidget* mainWindow) {
@@ -63,3 +65,5 @@ void registerRegistrationCommands(ui::CommandRegistry& commands, session::AppSta
               plain(std::type_identity<Finish>{}));
   commands.add(QStringLiteral("Licence_Query"), [&shell, mainWindow] { showLicenceQuery(shell, mainWindow); });
 }
+
+}  // namespace registration

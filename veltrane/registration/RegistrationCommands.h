@@ -18,6 +18,8 @@ namespace documents {
 class PrintDesk;
 }
 
+namespace registration {
+
 /// How the main window opens a case screen: the probe of its table, the loading box, the screen
 /// (made by the second argument) added as an MDI child.
 using OpenCaseScreen = std::function<void(const QString& table, const std::function<QWidget*()>& makeScreen)>;
@@ -28,3 +30,5 @@ using PrintDeskProvider = std::function<documents::PrintDesk*()>;
 void registerRegistrationCommands(ui::CommandRegistry& commands, session::AppState& state, forms::RegShell& shell,
                                   const OpenCaseScreen& openCaseScreen, const PrintDeskProvider& printDesk,
                                   QWidget* mainWindow);
+
+}  // namespace registration

@@ -72,12 +72,12 @@ void registerProgramStatistics(MAINMENU& mainWindow, ui::CommandRegistry& comman
 
 void registerAreaCommands(MAINMENU& mainWindow, ui::CommandRegistry& commands) {
   casecoords::registerCoordsCommands(commands, &mainWindow, [](int context) { ui::HelpWindow::showContext(context); });
-  const OpenCaseScreen openCaseScreen = [&mainWindow](const QString& table,
-                                                      const std::function<QWidget*()>& makeScreen) {
+  const registration::OpenCaseScreen openCaseScreen = [&mainWindow](const QString& table,
+                                                                    const std::function<QWidget*()>& makeScreen) {
     mainWindow.openCaseScreen(table, makeScreen);
   };
   session::AppState& state = mainWindow.state();
-  registerRegistrationCommands(
+  registration::registerRegistrationCommands(
       commands, state, mainWindow.regShell(), openCaseScreen, [&state] { return &programPrintDesk(state); },
       &mainWindow);
   spatial::PrintAccess print;
@@ -134,7 +134,7 @@ void registerAreaCommands(MAINMENU& mainWindow, ui::CommandRegistry& commands) {
   services.desk = [&state]() -> documents::PrintDesk& { return programPrintDesk(state); };
   services.pickLicence = [&state](QWidget* parent) {
     QString licence;
-    ID_SELECT picker(*state.gMainConn, licence, QString(), {}, parent);
+    registration::ID_SELECT picker(*state.gMainConn, licence, QString(), {}, parent);
     picker.exec();
     return licence;
   };

@@ -18,7 +18,7 @@ fees::FeeContext programFeeContext(session::AppState& state, forms::RegState& re
   context.curXkzh = &regState.curXkzh;
   context.showHelp = [](int topic) { ui::HelpWindow::showContext(topic); };
   context.pickLicence = [&state, &regState](QWidget* parent) {
-    ID_SELECT picker(*state.gMainConn, regState.curXkzh, QString(), {}, parent);
+    registration::ID_SELECT picker(*state.gMainConn, regState.curXkzh, QString(), {}, parent);
     picker.exec();
   };
   context.unitCode = state.gUnitCode;

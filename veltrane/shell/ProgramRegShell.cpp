@@ -34,7 +34,7 @@ ProgramRegShell::ProgramRegShell(session::AppState& state, MAINMENU& window)
     : mSession(state.session()), mMap(state.mapSession()), mWindows(state.windowState()), mWindow(window) {
   mServices.findProject = [this](QWidget* form, const QListWidget* list) {
     const QMdiArea* area = mWindow.mdiArea();
-    return TABLE_ADD::findProject(form, list, QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
+    return registration::TABLE_ADD::findProject(form, list, QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
   };
   mServices.pickRecords = [this, &state](QWidget* parent, const QString& table) {
     query::QueryEnvironment environment;
@@ -74,7 +74,7 @@ ProgramRegShell::ProgramRegShell(session::AppState& state, MAINMENU& window)
   mServices.printZone = [this, &state](QWidget* parent, const coords::CurrentProject& project, const QString& issueDate,
                                        bool approvalSheet, const QStringList& letter) {
     documents::PrintDesk& desk = programPrintDesk(state);
-    ZonePrintRequest request;
+    registration::ZonePrintRequest request;
     request.sqxh = qint32(project.printSqxh.value());
     request.issueDate = issueDate;
     request.docNo2 = mSession.gDocNo2;
@@ -85,7 +85,7 @@ ProgramRegShell::ProgramRegShell(session::AppState& state, MAINMENU& window)
       mapprint::Singl_Map::showSheet(state, desk.printer(), desk.paperManual(),
                                      {schema::kDelineationTable, sqxh, QString(), true}, owner);
     };
-    showPreAreaPrint(request, mainConn(), desk, approvalSheet, parent);
+    registration::showPreAreaPrint(request, mainConn(), desk, approvalSheet, parent);
   };
 }
 

@@ -63,7 +63,7 @@ void registerServerLink(session::AppState& state, ui::CommandRegistry& commands,
         };
         context.pickLicence = [&state](QWidget* parent) {
           QString licence;
-          ID_SELECT picker(*state.gMainConn, licence, QString(), {}, parent);
+          registration::ID_SELECT picker(*state.gMainConn, licence, QString(), {}, parent);
           picker.exec();
           return licence;
         };

@@ -106,21 +106,21 @@ void CaseWorld::addPrice(const QString& licence) {
 }
 
 forms::CompletionOutcome CaseWorld::completeChange(qint32 serial, const Completing& how) {
-  ChangeCompletionRun run{
+  registration::ChangeCompletionRun run{
       data.conn(), &map, passing, how.upgraded, logPath(), ui::askOver(nullptr), [&how] { return how.confirm; }};
-  return ::completeChange(run, serial, {"金山金矿", kRightLicence, how.licence});
+  return registration::completeChange(run, serial, {"金山金矿", kRightLicence, how.licence});
 }
 
 forms::CompletionOutcome CaseWorld::completeExtension(qint32 serial, const Completing& how) {
-  ChangeCompletionRun run{
+  registration::ChangeCompletionRun run{
       data.conn(), &map, passing, how.upgraded, logPath(), ui::askOver(nullptr), [&how] { return how.confirm; }};
-  return ::completeExtension(run, serial, {"金山金矿", kRightLicence, how.licence});
+  return registration::completeExtension(run, serial, {"金山金矿", kRightLicence, how.licence});
 }
 
 forms::CompletionOutcome CaseWorld::completeCancellation(qint32 serial, const Completing& how) {
-  FinishCompletionRun run{
+  registration::FinishCompletionRun run{
       data.conn(), &map, how.upgraded, logPath(), ui::askOver(nullptr), [&how] { return how.confirm; }};
-  return ::completeCancellation(run, serial, "金山金矿");
+  return registration::completeCancellation(run, serial, "金山金矿");
 }
 
 db::Record CaseWorld::row(const QString& table, qint32 serial, const QString& where) {

@@ -59,7 +59,7 @@ class CaseWorld {
   NewRegDatabase data;
   NewRegMap maps;
   forms::MapContext& map = maps.context;
-  PassingSpatialChecks passing;
+  registration::PassingSpatialChecks passing;
   ScriptedMessages::Guard scripted;
 };
 

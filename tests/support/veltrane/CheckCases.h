@@ -20,12 +20,12 @@ struct CheckCase {
   std::function<void(Texts&)> edit;
   QString message;  // "" passes
   int tab = 0;
-  std::optional<BoxRef> focus{};
+  std::optional<registration::BoxRef> focus{};
 };
 
 /// Expects outcome to pass when c.message is empty, else to fail with c's message, tab and box.
 template <class Texts>
-void expectCheckOutcome(const CheckOutcome& outcome, const CheckCase<Texts>& c) {
+void expectCheckOutcome(const registration::CheckOutcome& outcome, const CheckCase<Texts>& c) {
   SCOPED_TRACE(c.name);
   if (c.message.isEmpty()) {
     EXPECT_TRUE(outcome.ok()) << outcome.failure->message.text.toStdString();
@@ -40,7 +40,7 @@ void expectCheckOutcome(const CheckOutcome& outcome, const CheckCase<Texts>& c) 
 /// Runs check over the texts passing() gives, changed by each case in turn.
 template <class Texts>
 void runCheckCases(const std::vector<CheckCase<Texts>>& cases, const std::function<Texts()>& passing,
-                   const std::function<CheckOutcome(const Texts&)>& check) {
+                   const std::function<registration::CheckOutcome(const Texts&)>& check) {
   for (const CheckCase<Texts>& c : cases) {
     Texts t = passing();
     c.edit(t);

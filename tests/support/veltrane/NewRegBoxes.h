@@ -13,7 +13,7 @@ class NewRegBoxes {
  public:
   NewRegBoxes();
 
-  RegisterBoxes boxes;
+  registration::RegisterBoxes boxes;
   QWidget form;
   std::unique_ptr<forms::CoordGridSlot> grid;
 

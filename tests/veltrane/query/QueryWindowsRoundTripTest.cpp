@@ -71,9 +71,9 @@ TEST_P(QueryWindowsRoundTripTest, ARightGoesThroughPickerSubmissionFileAndExtrac
   path = programFolder.filePath("right.txt");
   writer.Command1(1)->click();
   EXPECT_EQ(scripted.messages.texts().last(), "文件输出完成！");
-  SubmitContext context;
+  registration::SubmitContext context;
   context.useFeeRate = "100";
-  const forms::SubmitOutcome read = Readfile(data.conn(), path, context);
+  const forms::SubmitOutcome read = registration::Readfile(data.conn(), path, context);
   ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   const db::Recordset back = readRows(data.conn().query("select * from 采矿申请登记 where 申请序号=?", {read.serial}));
   ASSERT_EQ(back.rowCount(), 1);

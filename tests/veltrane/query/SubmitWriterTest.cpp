@@ -141,9 +141,9 @@ TEST_P(SubmitRoundTripTest, NewRegistrationComesBackThroughItsReader) {
       bytes.startsWith(*gbk::encode(QStringLiteral("[登记项目]\r\n***Veltrane项目内容***\r\n采矿权人=张三\r\n"))));
   EXPECT_TRUE(bytes.contains(*gbk::encode(QStringLiteral("矿石品位=矿石品位一\r\n***矿石品位二\r\n"))));
 
-  SubmitContext context;
+  registration::SubmitContext context;
   context.useFeeRate = "100";
-  const forms::SubmitOutcome read = Readfile(data.conn(), path, context);
+  const forms::SubmitOutcome read = registration::Readfile(data.conn(), path, context);
   ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   const db::Recordset rows = readRows(data.conn().query("select * from 采矿申请登记 where 申请序号=?", {read.serial}));
   ASSERT_EQ(rows.rowCount(), 1);
@@ -160,10 +160,10 @@ TEST_P(SubmitRoundTripTest, ChangeComesBackWithItsMultiLineTextsInTheirOwnColumn
   QVariantMap values = filledRow(kChange, changeBlock());
   values["原许可证号"] = "1100000510002";
   values["审查人意见"] = "同意\r\n另议";
-  ChangeSubmitContext context;
+  registration::ChangeSubmitContext context;
   context.useFeeRate = "100";
-  const db::Record row =
-      readBack(kChange, values, [&](const QString& path) { return readChangeFile(data.conn(), path, context); });
+  const db::Record row = readBack(
+      kChange, values, [&](const QString& path) { return registration::readChangeFile(data.conn(), path, context); });
   EXPECT_EQ(row.text("变更原因"), values.value("变更原因").toString());
   EXPECT_EQ(row.text("保有储量"), values.value("保有储量").toString());  // no approval line lands here
   EXPECT_EQ(row.text("采深上限"), "0");
@@ -177,7 +177,7 @@ TEST_P(SubmitRoundTripTest, ExtensionComesBackWithItsTwoTextsAndNoApprovalLines)
   values["审查人意见"] = "同意\r\n另议";
   values["签发"] = "王五\r\n代签";
   const db::Record row = readBack(kExtension, values, [&](const QString& path) {
-    return readExtensionFile(data.conn(), path, QDate(2008, 6, 1), ui::askOver(nullptr));
+    return registration::readExtensionFile(data.conn(), path, QDate(2008, 6, 1), ui::askOver(nullptr));
   });
   EXPECT_EQ(row.text("延续理由"), values.value("延续理由").toString());
   EXPECT_EQ(row.text("保有储量"), values.value("保有储量").toString());  // no approval line lands here

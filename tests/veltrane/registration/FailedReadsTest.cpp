@@ -14,7 +14,7 @@
 #include <QListWidget>
 #include <functional>
 
-using namespace licenceno;
+using namespace registration::licenceno;
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST_P(FailedReadsTest, AReadThatFailsNeverPassesForNoRowsOrAFreeNumber) {
 TEST_P(FailedReadsTest, TheLicencePickerShowsTheFailureNotAnEmptyList) {
   QString curXkzh;
   ASSERT_TRUE(hold());
-  ID_SELECT picker(data.conn(), curXkzh, QString());
+  registration::ID_SELECT picker(data.conn(), curXkzh, QString());
   ASSERT_TRUE(release());
   EXPECT_EQ(picker.LISTVIEW1()->count(), 0);
   ASSERT_EQ(scripted.messages.shown.size(), 1);

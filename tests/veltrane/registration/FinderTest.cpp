@@ -71,7 +71,7 @@ TEST_F(FinderTest, LoadRefusesAMissingOrOversizedTable) {
 }
 
 TEST_F(FinderTest, WordsMatchTextOrInitialsIgnoringCase) {
-  FinderItems items;
+  registration::FinderItems items;
   items.load({"金山金矿", "中江铜矿", "Zhongjiang Mine", forms::newEntryText(), "银河铁矿"});
   ASSERT_EQ(items.count(), 4);  // the new-application entry is never taken
   EXPECT_EQ(items.at(3).position, 4);
@@ -87,11 +87,12 @@ TEST_F(FinderTest, WordsMatchTextOrInitialsIgnoringCase) {
   EXPECT_EQ(texts("jk 金山"), (QStringList{"金山金矿"}));  // both words, each in text or initials
   EXPECT_EQ(texts("jk 银"), QStringList{});
   EXPECT_EQ(texts("   "), texts(""));  // one empty word: every non-empty text
-  EXPECT_EQ(FinderItems::StrChrNum("aaa", "aa"), 2);
+  EXPECT_EQ(registration::FinderItems::StrChrNum("aaa", "aa"), 2);
 }
 
 TEST_F(FinderTest, DoubleClickHandsBackThePositionInTheCallersList) {
-  TABLE_ADD finder({"金山金矿", forms::newEntryText(), "中江铜矿", "长江铜矿"}, nullptr, QRect(0, 0, 800, 600));
+  registration::TABLE_ADD finder({"金山金矿", forms::newEntryText(), "中江铜矿", "长江铜矿"}, nullptr,
+                                 QRect(0, 0, 800, 600));
   EXPECT_EQ(finder.findIndex(), -1);
   EXPECT_EQ(finder.List1()->count(), 3);
   finder.NCCD()->setText("tk");

@@ -15,7 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-using namespace licenceno;
+using namespace registration::licenceno;
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST_P(LicenceAllocationTest, InUseOnAuthorityYearAndSerialWhateverTheTypeDigit)
 TEST_P(LicenceAllocationTest, DialogProposesChecksAndHandsBackTheNumber) {
   data.addRight(schema::kRegisterTable, 1, "1100000510001", 1010, "甲矿");
   data.addRight(schema::kRegisterTable, 2, "1100000510004", 1010, "乙矿");
-  xkz_no dialog(data.conn(), {"110000 北京市国土资源局", "2005-3-1", schema::kRegisterTable, ""});
+  registration::xkz_no dialog(data.conn(), {"110000 北京市国土资源局", "2005-3-1", schema::kRegisterTable, ""});
   EXPECT_EQ(dialog.Combo2()->count(), 2);
   EXPECT_EQ(dialog.Combo2()->itemText(1), "100000");
   EXPECT_EQ(dialog.Text2()->text(), "05");
@@ -102,7 +102,7 @@ TEST_P(LicenceAllocationTest, DialogProposesChecksAndHandsBackTheNumber) {
   EXPECT_EQ(dialog.number(), "1100000510002");
   EXPECT_FALSE(dialog.proposalTaken());  // typed: stored as it is or refused
 
-  xkz_no proposed(data.conn(), {"110000 北京市国土资源局", "2005-3-1", schema::kRegisterTable, ""});
+  registration::xkz_no proposed(data.conn(), {"110000 北京市国土资源局", "2005-3-1", schema::kRegisterTable, ""});
   proposed.Command1(0)->click();
   EXPECT_EQ(proposed.number(), "1100000510005");
   EXPECT_TRUE(proposed.proposalTaken());  // moved on when another clerk takes it first

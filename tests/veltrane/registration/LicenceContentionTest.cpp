@@ -98,9 +98,10 @@ TEST(LicenceContentionChild, SaveAndAllocate) {
       continue;
     }
     ++figures[2];
-    const licenceno::SerialProposal proposal = licenceno::nextSerial(conn, testworld::kOfficeCode, testworld::kYear);
-    const LicenceWriteOutcome written =
-        allocateLicenceNumber(conn, saved.serial, testworld::kOfficeCode + testworld::kYear + u'1' + proposal.serial);
+    const registration::licenceno::SerialProposal proposal =
+        registration::licenceno::nextSerial(conn, testworld::kOfficeCode, testworld::kYear);
+    const registration::LicenceWriteOutcome written = registration::allocateLicenceNumber(
+        conn, saved.serial, testworld::kOfficeCode + testworld::kYear + u'1' + proposal.serial);
     if (!written.ok()) {
       ++figures[3];
       std::cout << "allocation failed: " << written.message().text.toStdString() << '\n';

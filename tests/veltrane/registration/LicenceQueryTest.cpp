@@ -16,7 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-using namespace licenceno;
+using namespace registration::licenceno;
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_P(LicenceQueryTest, PickerListsNamedRightsByYearThenSerialDescending) {
 }
 
 TEST_P(LicenceQueryTest, PickerSelectsByPrefixAndReturnsTheChosenNumber) {
-  ID_SELECT picker(data.conn(), curXkzh, curOperation);
+  registration::ID_SELECT picker(data.conn(), curXkzh, curOperation);
   EXPECT_TRUE(picker.Check1()->isHidden());
   picker.Text1()->setText("11000008");
   EXPECT_EQ(picker.LISTVIEW1()->currentRow(), 1);
@@ -84,11 +84,11 @@ TEST_P(LicenceQueryTest, SplitRightReturnsAnArchivedNumberMarked) {
   curOperation = QStringLiteral("变更");
   curXkzh = QStringLiteral("earlier");
   {
-    ID_SELECT picker(data.conn(), curXkzh, curOperation);
+    registration::ID_SELECT picker(data.conn(), curXkzh, curOperation);
     picker.close();  // the close box leaves the shared text as it was
   }
   EXPECT_EQ(curXkzh, "earlier");
-  ID_SELECT picker(data.conn(), curXkzh, curOperation);
+  registration::ID_SELECT picker(data.conn(), curXkzh, curOperation);
   EXPECT_FALSE(picker.Check1()->isHidden());
   picker.Check1()->setChecked(true);
   EXPECT_EQ(picker.LISTVIEW1()->count(), 1);
@@ -99,7 +99,7 @@ TEST_P(LicenceQueryTest, SplitRightReturnsAnArchivedNumberMarked) {
 }
 
 TEST_P(LicenceQueryTest, QueryStandsWholeInTheCornerOfTheClientArea) {
-  XKZ_Query query(data.conn(), curXkzh, curOperation, {});
+  registration::XKZ_Query query(data.conn(), curXkzh, curOperation, {});
   query.show();
   const QRect area(100, 50, 800, 600);
   query.placeInCorner(area);
@@ -124,7 +124,7 @@ TEST(LicenceQueryCorner, TheCornerClearsTheStatusBarsUnderTheWindow) {
       {"a bar clipped away", {QRect()}, 649},
   };
   for (const auto& c : cases) {
-    const QRect corner = cornerClearOfBars(area, c.bars, frame);
+    const QRect corner = registration::cornerClearOfBars(area, c.bars, frame);
     EXPECT_EQ(corner.bottom(), c.bottom) << c.what;
     EXPECT_EQ(corner.topLeft(), area.topLeft()) << c.what;
     EXPECT_EQ(corner.right(), area.right()) << c.what;
@@ -133,14 +133,14 @@ TEST(LicenceQueryCorner, TheCornerClearsTheStatusBarsUnderTheWindow) {
 
 TEST_P(LicenceQueryTest, QueryHandsARegisteredNumberToRegister) {
   QStringList opened;
-  XKZ_Query::Hooks hooks;
+  registration::XKZ_Query::Hooks hooks;
   hooks.openRegister = [&](const QString& licence) { opened << licence; };
   int picks = 0;
   hooks.pickLicence = [&](QWidget*) {
     ++picks;
     curXkzh = QStringLiteral("1100000810001");
   };
-  auto* query = new XKZ_Query(data.conn(), curXkzh, curOperation, hooks);
+  auto* query = new registration::XKZ_Query(data.conn(), curXkzh, curOperation, hooks);
   query->show();
   query->Command1(0)->click();  // empty box: the picker
   EXPECT_EQ(picks, 1);

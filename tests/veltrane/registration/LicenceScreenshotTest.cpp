@@ -71,27 +71,27 @@ TEST(LicenceScreenshotTest, QueryPickerNumberDialogAndFinder) {
 
   QString curXkzh;
   QString curOperation = QStringLiteral("变更");
-  auto* query = new XKZ_Query(data.conn(), curXkzh, curOperation, {}, &main);
+  auto* query = new registration::XKZ_Query(data.conn(), curXkzh, curOperation, {}, &main);
   query->show();
   query->placeInCorner(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
   query->Text1()->setText(QStringLiteral("4200000410003"));
   shoot(folder, QStringLiteral("licence-1-query.png"));
   query->close();
 
-  ID_SELECT picker(data.conn(), curXkzh, curOperation, {}, &main);
+  registration::ID_SELECT picker(data.conn(), curXkzh, curOperation, {}, &main);
   shootModal(picker, folder, QStringLiteral("licence-2-picker.png"),
              [&] { picker.Text1()->setText(QStringLiteral("42000004100")); });
 
-  xkz_no dialog(data.conn(), {"420000 湖北省国土资源厅", "2005-6-1", "采矿申请登记", ""}, &main);
+  registration::xkz_no dialog(data.conn(), {"420000 湖北省国土资源厅", "2005-6-1", "采矿申请登记", ""}, &main);
   shootModal(dialog, folder, QStringLiteral("licence-3-number.png"));
-  xkz_no freeList(data.conn(), {"420000 湖北省国土资源厅", "2005-6-1", "采矿申请登记", ""}, &main);
+  registration::xkz_no freeList(data.conn(), {"420000 湖北省国土资源厅", "2005-6-1", "采矿申请登记", ""}, &main);
   shootModal(freeList, folder, QStringLiteral("licence-4-free-serials.png"), [&] { freeList.Command1(2)->click(); });
 
   QStringList entries = names;
   entries << QStringLiteral("大广山铁矿") << QStringLiteral("丰山铜矿");
-  TABLE_ADD finder(entries, &main, QRect(main.geometry()), &main);
+  registration::TABLE_ADD finder(entries, &main, QRect(main.geometry()), &main);
   shootModal(finder, folder, QStringLiteral("finder-1-all.png"));
-  TABLE_ADD found(entries, &main, QRect(main.geometry()), &main);
+  registration::TABLE_ADD found(entries, &main, QRect(main.geometry()), &main);
   shootModal(found, folder, QStringLiteral("finder-2-tk.png"), [&] { found.NCCD()->setText(QStringLiteral("tk")); });
 }
 

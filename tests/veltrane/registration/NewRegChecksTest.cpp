@@ -5,12 +5,12 @@
 
 #include "veltrane/registration/casekit/ApplicationChecks.h"
 
-using namespace appchecks;
+using namespace registration::appchecks;
 
 namespace {
 
-ApplicationTexts valid() {
-  ApplicationTexts t;
+registration::ApplicationTexts valid() {
+  registration::ApplicationTexts t;
   t.p1[0] = "华北矿业公司";
   t.p1[4] = "金山金矿";
   t.p1[23] = "850";
@@ -33,42 +33,42 @@ ApplicationTexts valid() {
 const QDateTime kNow(QDate(2005, 4, 1), QTime(10, 0));
 const auto kNoDuplicate = [](const QString&) { return false; };
 
-QString failureText(const CheckOutcome& outcome) {
+QString failureText(const registration::CheckOutcome& outcome) {
   return outcome.failure ? outcome.failure->message.text : QString();
 }
 
 TEST(NewRegCheck01Test, ValueRangeDepthAndDateRules) {
   const struct {
-    std::function<void(ApplicationTexts&)> change;
+    std::function<void(registration::ApplicationTexts&)> change;
     const char* message;
     int tab;
-    BoxRef focus;
+    registration::BoxRef focus;
   } cases[] = {
-      {[](auto& t) { t.kcdm = "金矿"; }, "[开采主矿种]栏必须填写矿种代码!", 1, {BoxRef::Mineral, 0}},
-      {[](auto& t) { t.p1[7] = "12万"; }, "[投资额]'栏必须填写数字!", 1, {BoxRef::P1, 7}},
-      {[](auto& t) { t.p1[17] = "100.5"; }, "[采矿回采率]'栏数字超范围!", 2, {BoxRef::P1, 17}},
-      {[](auto& t) { t.p1[18] = "-1"; }, "[矿石贫化率]'栏数字超范围!", 2, {BoxRef::P1, 18}},
-      {[](auto& t) { t.p1[25] = "x"; }, "[矿区面积]'栏必须填写数字!", 3, {BoxRef::P1, 25}},
-      {[](auto& t) { t.p1[24] = "900"; }, "矿区起始深度应大于终止深度！", 3, {BoxRef::P1, 23}},
-      {[](auto& t) { t.sp[6] = "1899/12/31"; }, "[受理日期]格式不正确或数值越界!", 4, {BoxRef::SP, 6}},
+      {[](auto& t) { t.kcdm = "金矿"; }, "[开采主矿种]栏必须填写矿种代码!", 1, {registration::BoxRef::Mineral, 0}},
+      {[](auto& t) { t.p1[7] = "12万"; }, "[投资额]'栏必须填写数字!", 1, {registration::BoxRef::P1, 7}},
+      {[](auto& t) { t.p1[17] = "100.5"; }, "[采矿回采率]'栏数字超范围!", 2, {registration::BoxRef::P1, 17}},
+      {[](auto& t) { t.p1[18] = "-1"; }, "[矿石贫化率]'栏数字超范围!", 2, {registration::BoxRef::P1, 18}},
+      {[](auto& t) { t.p1[25] = "x"; }, "[矿区面积]'栏必须填写数字!", 3, {registration::BoxRef::P1, 25}},
+      {[](auto& t) { t.p1[24] = "900"; }, "矿区起始深度应大于终止深度！", 3, {registration::BoxRef::P1, 23}},
+      {[](auto& t) { t.sp[6] = "1899/12/31"; }, "[受理日期]格式不正确或数值越界!", 4, {registration::BoxRef::SP, 6}},
       {[](auto& t) {
          t.sp[9] = "13";
          t.sp[17] = "abc";
        },
        "[许可证有效期]格式不正确或数值越界!",
        4,
-       {BoxRef::SP, 17}},  // the last failing date is reported
-      {[](auto& t) { t.sp[9] = "13"; }, "[签发日期]格式不正确或数值越界!", 4, {BoxRef::SP, 8}},
+       {registration::BoxRef::SP, 17}},  // the last failing date is reported
+      {[](auto& t) { t.sp[9] = "13"; }, "[签发日期]格式不正确或数值越界!", 4, {registration::BoxRef::SP, 8}},
       {[](auto& t) { t.sp[10] = ""; },
        "[签发日期]格式不正确或数值越界!",
        4,
-       {BoxRef::SP, 8}},  // year/month/ is no date
-      {[](auto& t) { t.sp[6] = "2005/03/05"; }, "签发日期小于受理日期！", 4, {BoxRef::SP, 8}},
+       {registration::BoxRef::SP, 8}},  // year/month/ is no date
+      {[](auto& t) { t.sp[6] = "2005/03/05"; }, "签发日期小于受理日期！", 4, {registration::BoxRef::SP, 8}},
   };
   for (const auto& c : cases) {
-    ApplicationTexts t = valid();
+    registration::ApplicationTexts t = valid();
     c.change(t);
-    const CheckOutcome outcome = Check01(t, kNoDuplicate, kNow);
+    const registration::CheckOutcome outcome = Check01(t, kNoDuplicate, kNow);
     ASSERT_FALSE(outcome.ok()) << c.message;
     EXPECT_EQ(failureText(outcome), QString::fromUtf8(c.message));
     EXPECT_EQ(outcome.failure->tab, c.tab) << c.message;
@@ -79,7 +79,7 @@ TEST(NewRegCheck01Test, ValueRangeDepthAndDateRules) {
 }
 
 TEST(NewRegCheck01Test, PassesBoundaryValuesAndWarnsAboutAFarIssueDate) {
-  ApplicationTexts t = valid();
+  registration::ApplicationTexts t = valid();
   t.p1[17] = "100";
   t.p1[34] = "123456";  // no range
   t.p1[23] = t.p1[24] = "";
@@ -88,17 +88,17 @@ TEST(NewRegCheck01Test, PassesBoundaryValuesAndWarnsAboutAFarIssueDate) {
   t.sp[6] = "2009/01/01";
   EXPECT_TRUE(Check01(t, kNoDuplicate, kNow).ok());
 
-  ApplicationTexts far = valid();
-  const CheckOutcome outcome = Check01(far, kNoDuplicate, QDateTime(QDate(2005, 9, 20), QTime(0, 0)));
+  registration::ApplicationTexts far = valid();
+  const registration::CheckOutcome outcome = Check01(far, kNoDuplicate, QDateTime(QDate(2005, 9, 20), QTime(0, 0)));
   EXPECT_TRUE(outcome.ok());
   ASSERT_EQ(outcome.warnings.size(), 1);
   EXPECT_EQ(outcome.warnings.first().text, "签发日期与今日间隔超过180天！");
 }
 
 TEST(NewRegCheck01Test, DuplicateNameComesFirst) {
-  ApplicationTexts t = valid();
+  registration::ApplicationTexts t = valid();
   t.kcdm = "bad";
-  const CheckOutcome outcome = Check01(
+  const registration::CheckOutcome outcome = Check01(
       t, [](const QString& name) { return name == "金山金矿"; }, kNow);
   EXPECT_EQ(failureText(outcome), "矿山《金山金矿》在库内已存在！请修改[矿山名称]后再保存。");
   EXPECT_EQ(outcome.failure->message.title, "错误提示");
@@ -108,7 +108,7 @@ TEST(NewRegCheck01Test, DuplicateNameComesFirst) {
 
 TEST(NewRegCheck02Test, RequiredFieldsOfACompletion) {
   const struct {
-    std::function<void(ApplicationTexts&)> change;
+    std::function<void(registration::ApplicationTexts&)> change;
     const char* message;  // "" passes
   } cases[] = {
       {[](auto&) {}, ""},
@@ -120,7 +120,7 @@ TEST(NewRegCheck02Test, RequiredFieldsOfACompletion) {
       {[](auto& t) { t.sp[8] = t.sp[9] = t.sp[10] = ""; }, "[签发日期]栏必须填写!"},
   };
   for (const auto& c : cases) {
-    ApplicationTexts t = valid();
+    registration::ApplicationTexts t = valid();
     c.change(t);
     EXPECT_EQ(failureText(Check02(t)), QString::fromUtf8(c.message)) << c.message;
   }
@@ -128,7 +128,7 @@ TEST(NewRegCheck02Test, RequiredFieldsOfACompletion) {
 
 TEST(NewRegQianfaTest, SignOffBeforeALicenceNumber) {
   const struct {
-    std::function<void(ApplicationTexts&)> change;
+    std::function<void(registration::ApplicationTexts&)> change;
     const char* message;
   } cases[] = {
       {[](auto&) {}, ""},
@@ -137,9 +137,9 @@ TEST(NewRegQianfaTest, SignOffBeforeALicenceNumber) {
       {[](auto& t) { t.sp[10] = " "; }, "签发日期输入有误！"},
   };
   for (const auto& c : cases) {
-    ApplicationTexts t = valid();
+    registration::ApplicationTexts t = valid();
     c.change(t);
-    const CheckOutcome outcome = qianfa_OK(t);
+    const registration::CheckOutcome outcome = qianfa_OK(t);
     EXPECT_EQ(failureText(outcome), QString::fromUtf8(c.message));
     if (outcome.failure) {
       EXPECT_EQ(outcome.failure->message.title, "注意");
@@ -162,7 +162,7 @@ TEST(NewRegReviewRulesTest, IssueDateSetsTheValidityAndThePeriodKeepsItsEnd) {
   EXPECT_TRUE(effect.stays);
   effect = validateIssueDate("2003", "2", "30", "2003/02/01", "x", "5");
   EXPECT_EQ(effect.validityStart, std::optional<QString>(""));
-  EXPECT_EQ(effect.focus, (BoxRef{BoxRef::SP, 8}));
+  EXPECT_EQ(effect.focus, (registration::BoxRef{registration::BoxRef::SP, 8}));
 
   EXPECT_EQ(validatePeriod("3.12").size(), 1);
   EXPECT_EQ(validatePeriod("3.12").first().text, "[有效期]填写错误！");
@@ -170,7 +170,7 @@ TEST(NewRegReviewRulesTest, IssueDateSetsTheValidityAndThePeriodKeepsItsEnd) {
   EXPECT_EQ(validatePeriod("x").first().text, "[有效期]必须填写数字！");
   EXPECT_EQ(validateAcceptDate("2005/13/01")->text, "[受理日期]输入错误！");
   EXPECT_FALSE(validateAcceptDate(""));
-  EXPECT_EQ(issueDateKeyGuard("", "5")->focus, (BoxRef{BoxRef::SP, 6}));
+  EXPECT_EQ(issueDateKeyGuard("", "5")->focus, (registration::BoxRef{registration::BoxRef::SP, 6}));
   EXPECT_EQ(issueDateKeyGuard("2005/1/1", "")->message.text, "签发前必须首先填写[有效期]！");
   EXPECT_FALSE(issueDateKeyGuard("2005/1/1", "5"));
 }

@@ -12,14 +12,14 @@
 #include <QLabel>
 #include <QPushButton>
 
-using recordrules::ColumnWrite;
+using registration::recordrules::ColumnWrite;
 
 namespace {
 
 TEST(NewRegRulesTest, CodesAndJoinedDates) {
-  EXPECT_EQ(recordrules::economicType("110. 国有企业"), ColumnWrite::of(110.0));
-  EXPECT_EQ(recordrules::economicType("国有企业"), ColumnWrite::unchanged());
-  EXPECT_EQ(recordrules::economicType("abc. 其他"), ColumnWrite::unchanged());
+  EXPECT_EQ(registration::recordrules::economicType("110. 国有企业"), ColumnWrite::of(110.0));
+  EXPECT_EQ(registration::recordrules::economicType("国有企业"), ColumnWrite::unchanged());
+  EXPECT_EQ(registration::recordrules::economicType("abc. 其他"), ColumnWrite::unchanged());
 
   const struct {
     const char* box;
@@ -28,36 +28,37 @@ TEST(NewRegRulesTest, CodesAndJoinedDates) {
       {"12345 金矿", ColumnWrite::of(12345.0)}, {"1234567", ColumnWrite::of(12345.0)},  {"   ", ColumnWrite::null()},
       {"金 矿", ColumnWrite::unchanged()},      {"1234金矿", ColumnWrite::unchanged()},
   };
-  for (const auto& m : minerals) EXPECT_EQ(recordrules::mineralCode(m.box), m.write) << m.box;
+  for (const auto& m : minerals) EXPECT_EQ(registration::recordrules::mineralCode(m.box), m.write) << m.box;
 
-  EXPECT_EQ(recordrules::issueDate("2003", "5", "6"), ColumnWrite::of(QDate(2003, 5, 6)));
-  EXPECT_EQ(recordrules::issueDate("", "", ""), ColumnWrite::null());
-  EXPECT_EQ(recordrules::issueDate("2003", "", ""), ColumnWrite::unchanged());
-  EXPECT_EQ(recordrules::issueDate("2003", "2", "30"), ColumnWrite::unchanged());
+  EXPECT_EQ(registration::recordrules::issueDate("2003", "5", "6"), ColumnWrite::of(QDate(2003, 5, 6)));
+  EXPECT_EQ(registration::recordrules::issueDate("", "", ""), ColumnWrite::null());
+  EXPECT_EQ(registration::recordrules::issueDate("2003", "", ""), ColumnWrite::unchanged());
+  EXPECT_EQ(registration::recordrules::issueDate("2003", "2", "30"), ColumnWrite::unchanged());
 }
 
 TEST(NewRegRulesTest, ReviewerTextIsCutToItsColumnInGbkBytes) {
   const QString thirty(30, QChar(0x5BA1));  // 审 × 30: 60 bytes
-  EXPECT_EQ(recordrules::cutToBytes(thirty, 50), QString(25, QChar(0x5BA1)));
-  EXPECT_EQ(recordrules::cutToBytes("张三ab李四" + QString(22, u'x'), 30), "张三ab李四" + QString(20, u'x'));
-  EXPECT_EQ(recordrules::cutToBytes("a审", 2), "a");
-  EXPECT_EQ(recordrules::cutToBytes("abc", 50), "abc");
+  EXPECT_EQ(registration::recordrules::cutToBytes(thirty, 50), QString(25, QChar(0x5BA1)));
+  EXPECT_EQ(registration::recordrules::cutToBytes("张三ab李四" + QString(22, u'x'), 30),
+            "张三ab李四" + QString(20, u'x'));
+  EXPECT_EQ(registration::recordrules::cutToBytes("a审", 2), "a");
+  EXPECT_EQ(registration::recordrules::cutToBytes("abc", 50), "abc");
 }
 
 TEST(NewRegRulesTest, EntriesChosenForStoredValues) {
   const QStringList types{"110. 国有企业", "120. 集体企业", "110. 国有独资"};
-  EXPECT_EQ(recordrules::economicTypeEntry(types, "110"), 2);  // a later equal entry wins
-  EXPECT_EQ(recordrules::economicTypeEntry(types, "999"), -1);
-  EXPECT_EQ(recordrules::economicTypeEntry(types, ""), -1);
+  EXPECT_EQ(registration::recordrules::economicTypeEntry(types, "110"), 2);  // a later equal entry wins
+  EXPECT_EQ(registration::recordrules::economicTypeEntry(types, "999"), -1);
+  EXPECT_EQ(registration::recordrules::economicTypeEntry(types, ""), -1);
   const QStringList disposal{"一次性缴纳", "分期缴纳", "折股", "转增国家资本", "部分转增国家资本，部分一次性缴清"};
-  EXPECT_EQ(recordrules::entryContaining(disposal, "转增国家资本"), 3);
-  EXPECT_EQ(recordrules::entryContaining(disposal, "其他"), -1);
-  EXPECT_EQ(recordrules::entryContaining(disposal, ""), -1);
-  EXPECT_EQ(recordrules::reviewMineral("10101 金", "银"), "金、银");
-  EXPECT_EQ(recordrules::reserveUnit("万吨/年"), std::optional<QString>("万吨"));
-  EXPECT_EQ(recordrules::reserveUnit("吨"), std::nullopt);
-  EXPECT_EQ(recordrules::districtNumber("130102x"), 130102);
-  EXPECT_EQ(recordrules::districtNumber(""), 0);
+  EXPECT_EQ(registration::recordrules::entryContaining(disposal, "转增国家资本"), 3);
+  EXPECT_EQ(registration::recordrules::entryContaining(disposal, "其他"), -1);
+  EXPECT_EQ(registration::recordrules::entryContaining(disposal, ""), -1);
+  EXPECT_EQ(registration::recordrules::reviewMineral("10101 金", "银"), "金、银");
+  EXPECT_EQ(registration::recordrules::reserveUnit("万吨/年"), std::optional<QString>("万吨"));
+  EXPECT_EQ(registration::recordrules::reserveUnit("吨"), std::nullopt);
+  EXPECT_EQ(registration::recordrules::districtNumber("130102x"), 130102);
+  EXPECT_EQ(registration::recordrules::districtNumber(""), 0);
 }
 
 class NewRegRecordTest : public ::testing::Test {
@@ -74,8 +75,8 @@ class NewRegRecordTest : public ::testing::Test {
     EXPECT_TRUE(r.ok) << r.message.toStdString();
     return row;
   }
-  ApplicationRecord record(const QString& version = "CK2.0", bool upgraded = true) {
-    return ApplicationRecord(ui.boxes, {&data.conn(), version, upgraded, &minerals});
+  registration::ApplicationRecord record(const QString& version = "CK2.0", bool upgraded = true) {
+    return registration::ApplicationRecord(ui.boxes, {&data.conn(), version, upgraded, &minerals});
   }
 
   NewRegDatabase data{TestEngine::SQLite};
@@ -85,7 +86,7 @@ class NewRegRecordTest : public ::testing::Test {
 };
 
 TEST_F(NewRegRecordTest, PutWritesEveryRuleAndShowPutsItBack) {
-  ApplicationRecord rec = record();
+  registration::ApplicationRecord rec = record();
   ui.setP1(0, "华北矿业公司");
   ui.setP1(4, "金山金矿");
   ui.setP1(7, "120.5");
@@ -108,7 +109,7 @@ TEST_F(NewRegRecordTest, PutWritesEveryRuleAndShowPutsItBack) {
 
   db::Record row = blank();
   row.setValue(row.fields().indexOf("注册资金"), 7.0);
-  EXPECT_EQ(casestore::putDraft(ApplicationRecord::table(), rec.Put_Rec(), row), QStringList{});
+  EXPECT_EQ(casestore::putDraft(registration::ApplicationRecord::table(), rec.Put_Rec(), row), QStringList{});
   EXPECT_EQ(row.text("申请人"), "华北矿业公司");
   EXPECT_EQ(row.number("投资额"), 120.5);
   EXPECT_EQ(row.number("注册资金"), 7.0);
@@ -129,7 +130,7 @@ TEST_F(NewRegRecordTest, PutWritesEveryRuleAndShowPutsItBack) {
   row.setValue(row.fields().indexOf("矿区面积"), 1.5);
 
   NewRegBoxes other;
-  ApplicationRecord shown(other.boxes, {&data.conn(), "CK2.0", true, &minerals});
+  registration::ApplicationRecord shown(other.boxes, {&data.conn(), "CK2.0", true, &minerals});
   shown.Show_Rec(row);
   EXPECT_EQ(other.p1(4), "金山金矿");
   EXPECT_EQ(other.sp(1), "复核人");
@@ -150,18 +151,18 @@ TEST_F(NewRegRecordTest, PutWritesEveryRuleAndShowPutsItBack) {
 
   // Shown and written again unchanged, the acceptance date stays the same date.
   db::Record again = row;
-  EXPECT_TRUE(casestore::putDraft(ApplicationRecord::table(), shown.Put_Rec(), again).isEmpty());
+  EXPECT_TRUE(casestore::putDraft(registration::ApplicationRecord::table(), shown.Put_Rec(), again).isEmpty());
   EXPECT_EQ(again.date("受理日期"), QDate(2003, 5, 1));
   EXPECT_EQ(again.text("审查人"), row.text("审查人"));
 }
 
 TEST_F(NewRegRecordTest, WithoutAStructureVersionTheAcquisitionRowsAndDistrictStayOut) {
-  ApplicationRecord rec = record(QString(), false);
+  registration::ApplicationRecord rec = record(QString(), false);
   ui.setP1(33, "T11000");
   ui.setP1(32, "130102");
   ui.boxes.Combo1[6]->setCurrentIndex(1);
   db::Record row = blank();
-  EXPECT_TRUE(casestore::putDraft(ApplicationRecord::table(), rec.Put_Rec(), row).isEmpty());
+  EXPECT_TRUE(casestore::putDraft(registration::ApplicationRecord::table(), rec.Put_Rec(), row).isEmpty());
   EXPECT_TRUE(row.isNull("勘查许可证号"));
   EXPECT_TRUE(row.isNull("采矿权取得方式"));
   EXPECT_TRUE(row.isNull("所在行政区"));
@@ -175,18 +176,18 @@ TEST_F(NewRegRecordTest, WithoutAStructureVersionTheAcquisitionRowsAndDistrictSt
 }
 
 TEST_F(NewRegRecordTest, ValuesTheirColumnsCannotHoldAreNamed) {
-  ApplicationRecord rec = record();
+  registration::ApplicationRecord rec = record();
   ui.setP1(3, "1000001");          // 邮编 holds six characters
   ui.setP1(12, "1e300");           // 设计规模 is single precision
   ui.setMineral("99999999999 x");  // 开采主矿种 is a 32-bit integer
   db::Record row = blank();
-  EXPECT_EQ(casestore::putDraft(ApplicationRecord::table(), rec.Put_Rec(), row),
+  EXPECT_EQ(casestore::putDraft(registration::ApplicationRecord::table(), rec.Put_Rec(), row),
             (QStringList{"邮编", "设计规模", "开采主矿种"}));
   EXPECT_EQ(casestore::refusedColumnsMessage({"邮编"}), "存记录时发现有非法数据。[邮编]");
 }
 
 TEST_F(NewRegRecordTest, ClearTextEmptiesTheBoxesForANewApplication) {
-  ApplicationRecord rec = record();
+  registration::ApplicationRecord rec = record();
   ui.setP1(4, "金山金矿");
   ui.setSP(7, "1100000510001");
   ui.setMineral("10101 金");
@@ -207,7 +208,7 @@ TEST_F(NewRegRecordTest, ClearTextEmptiesTheBoxesForANewApplication) {
 }
 
 TEST_F(NewRegRecordTest, UnknownMineralShowsUnknownAndEmptyTypeCountsAsPending) {
-  ApplicationRecord rec = record();
+  registration::ApplicationRecord rec = record();
   db::Record row = blank();
   row.setValue(row.fields().indexOf("开采主矿种"), 99999);
   rec.Show_Rec(row);

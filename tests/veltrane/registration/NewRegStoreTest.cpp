@@ -130,19 +130,22 @@ TEST_P(NewRegStoreTest, LicenceNumberIsStoredOnlyWhenNoOtherRowHoldsIt) {
   data.addRight(kNewRegStoreRegister, 1, "1100000510001", 1010, "甲矿");
   data.addRight(kNewRegStoreRegister, 2, "", 10, "乙矿");
   data.addRight("项目档案", 3, "1100000520002", 1020, "丙矿");
-  EXPECT_EQ(Save_XKZ(data.conn(), 2, "1100000540001").status, LicenceWriteStatus::UsedInRegister);
-  EXPECT_EQ(Save_XKZ(data.conn(), 2, "1100000510002").status, LicenceWriteStatus::UsedInArchive);
+  EXPECT_EQ(registration::Save_XKZ(data.conn(), 2, "1100000540001").status,
+            registration::LicenceWriteStatus::UsedInRegister);
+  EXPECT_EQ(registration::Save_XKZ(data.conn(), 2, "1100000510002").status,
+            registration::LicenceWriteStatus::UsedInArchive);
   EXPECT_TRUE(column("许可证号", 2).isNull());
-  EXPECT_EQ(Save_XKZ(data.conn(), 9, "1100000510003").status, LicenceWriteStatus::NotFound);
+  EXPECT_EQ(registration::Save_XKZ(data.conn(), 9, "1100000510003").status, registration::LicenceWriteStatus::NotFound);
 
-  ASSERT_TRUE(Save_XKZ(data.conn(), 2, "1100000510003").ok());
+  ASSERT_TRUE(registration::Save_XKZ(data.conn(), 2, "1100000510003").ok());
   EXPECT_EQ(column("许可证号", 2).toString(), "1100000510003");
   EXPECT_EQ(column("项目档案号", 2).toString(), "1100000510003");
   // The case keeps its serial under another type digit.
-  EXPECT_TRUE(Save_XKZ(data.conn(), 2, "1100000540003").ok());
-  const LicenceWriteOutcome used = Save_XKZ(data.conn(), 1, "1100000510003");
+  EXPECT_TRUE(registration::Save_XKZ(data.conn(), 2, "1100000540003").ok());
+  const registration::LicenceWriteOutcome used = registration::Save_XKZ(data.conn(), 1, "1100000510003");
   EXPECT_EQ(used.message().text, "该许可证号在系统中已被使用!\n\r请重新配置许可证号!");
-  EXPECT_EQ(Save_XKZ(data.conn(), 2, "x' or '1'='1").status, LicenceWriteStatus::Written);  // stored as text
+  EXPECT_EQ(registration::Save_XKZ(data.conn(), 2, "x' or '1'='1").status,
+            registration::LicenceWriteStatus::Written);  // stored as text
   EXPECT_EQ(column("许可证号", 1).toString(), "1100000510001");
 }
 
@@ -163,14 +166,14 @@ TEST_P(NewRegStoreTest, AnAllocatedNumberIsTheProposalOrTheNextFreeSerial) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.proposed);
     ASSERT_TRUE(data.conn().execute("update 采矿申请登记 set 许可证号=null where 申请序号=5"));
-    const LicenceWriteOutcome written = allocateLicenceNumber(data.conn(), 5, c.proposed);
+    const registration::LicenceWriteOutcome written = registration::allocateLicenceNumber(data.conn(), 5, c.proposed);
     ASSERT_TRUE(written.ok()) << written.error.message.toStdString();
     EXPECT_EQ(written.number, c.stored);
     EXPECT_EQ(column("许可证号", 5).toString(), c.stored);
   }
   data.addRight(kNewRegStoreRegister, 6, "1100000519999", 1010, "己矿");
-  const LicenceWriteOutcome full = allocateLicenceNumber(data.conn(), 5, "1100000519999");
-  EXPECT_EQ(full.status, LicenceWriteStatus::Failed);
+  const registration::LicenceWriteOutcome full = registration::allocateLicenceNumber(data.conn(), 5, "1100000519999");
+  EXPECT_EQ(full.status, registration::LicenceWriteStatus::Failed);
   EXPECT_EQ(column("许可证号", 5).toString(), "1100000510008");  // unchanged
 }
 
@@ -182,8 +185,8 @@ TEST_P(NewRegStoreTest, ChangeAndExtensionNumbersGoThroughTheSameWriter) {
   data.addRight("采矿变更登记", 5, "1100000510001", 20, "甲矿");  // the change still holds the right's number
   struct Case {
     const char* number;
-    licenceno::LicenceChoice choice;
-    LicenceWriteStatus status;
+    registration::licenceno::LicenceChoice choice;
+    registration::LicenceWriteStatus status;
     const char* stored;  // the change row's number afterwards
   };
   // A proposal another clerk took (in the register, the archive or a pending case) is proposed again
@@ -191,28 +194,36 @@ TEST_P(NewRegStoreTest, ChangeAndExtensionNumbersGoThroughTheSameWriter) {
   // number in use is refused, as the dialog refuses it; the row's own serial is kept with another
   // type digit.
   const Case cases[] = {
-      {"1100000520002", licenceno::LicenceChoice::Proposed, LicenceWriteStatus::Written, "1100000520006"},
-      {"1100000520004", licenceno::LicenceChoice::Proposed, LicenceWriteStatus::Written, "1100000520006"},
-      {"1100000520005", licenceno::LicenceChoice::Proposed, LicenceWriteStatus::Written, "1100000520006"},
-      {"1100000520003", licenceno::LicenceChoice::Proposed, LicenceWriteStatus::Written, "1100000520003"},
-      {"1100000520002", licenceno::LicenceChoice::Typed, LicenceWriteStatus::UsedInRegister, "1100000520003"},
-      {"1100000520004", licenceno::LicenceChoice::Typed, LicenceWriteStatus::UsedInArchive, "1100000520003"},
-      {"1100000540003", licenceno::LicenceChoice::Typed, LicenceWriteStatus::Written, "1100000540003"},
+      {"1100000520002", registration::licenceno::LicenceChoice::Proposed, registration::LicenceWriteStatus::Written,
+       "1100000520006"},
+      {"1100000520004", registration::licenceno::LicenceChoice::Proposed, registration::LicenceWriteStatus::Written,
+       "1100000520006"},
+      {"1100000520005", registration::licenceno::LicenceChoice::Proposed, registration::LicenceWriteStatus::Written,
+       "1100000520006"},
+      {"1100000520003", registration::licenceno::LicenceChoice::Proposed, registration::LicenceWriteStatus::Written,
+       "1100000520003"},
+      {"1100000520002", registration::licenceno::LicenceChoice::Typed, registration::LicenceWriteStatus::UsedInRegister,
+       "1100000520003"},
+      {"1100000520004", registration::licenceno::LicenceChoice::Typed, registration::LicenceWriteStatus::UsedInArchive,
+       "1100000520003"},
+      {"1100000540003", registration::licenceno::LicenceChoice::Typed, registration::LicenceWriteStatus::Written,
+       "1100000540003"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.number) + (c.choice == licenceno::LicenceChoice::Typed ? " typed" : " proposed"));
-    if (c.choice == licenceno::LicenceChoice::Proposed) {
+    SCOPED_TRACE(std::string(c.number) +
+                 (c.choice == registration::licenceno::LicenceChoice::Typed ? " typed" : " proposed"));
+    if (c.choice == registration::licenceno::LicenceChoice::Proposed) {
       ASSERT_TRUE(data.conn().execute("update 采矿变更登记 set 许可证号='1100000510001' where 申请序号=5"));
     }
-    const LicenceWriteOutcome written =
-        licenceno::storeLicenceNumber(data.conn(), "采矿变更登记", 5, c.number, c.choice);
+    const registration::LicenceWriteOutcome written =
+        registration::licenceno::storeLicenceNumber(data.conn(), "采矿变更登记", 5, c.number, c.choice);
     EXPECT_EQ(written.status, c.status) << written.message().text.toStdString();
     EXPECT_EQ(readValue(data.conn().scalar("select 许可证号 from 采矿变更登记 where 申请序号=5")).toString(), c.stored);
   }
-  EXPECT_EQ(
-      licenceno::storeLicenceNumber(data.conn(), "采矿变更登记", 9, "1100000520008", licenceno::LicenceChoice::Typed)
-          .status,
-      LicenceWriteStatus::NotFound);
+  EXPECT_EQ(registration::licenceno::storeLicenceNumber(data.conn(), "采矿变更登记", 9, "1100000520008",
+                                                        registration::licenceno::LicenceChoice::Typed)
+                .status,
+            registration::LicenceWriteStatus::NotFound);
 }
 
 TEST_P(NewRegStoreTest, TwoClerksTakingOneNumberCannotBothCommit) {
@@ -220,27 +231,27 @@ TEST_P(NewRegStoreTest, TwoClerksTakingOneNumberCannotBothCommit) {
   data.addRight(kNewRegStoreRegister, 2, "", 10, "乙矿");
   // The second clerk begins while the first holds the number: it waits for the first to finish and
   // then finds the number taken, or proposes the next one.
-  LicenceWriteOutcome first;
-  LicenceWriteOutcome second;
-  LicenceWriteOutcome allocated;
+  registration::LicenceWriteOutcome first;
+  registration::LicenceWriteOutcome second;
+  registration::LicenceWriteOutcome allocated;
   {
-    LicenceWriter a(data.conn());
+    registration::LicenceWriter a(data.conn());
     first = a.write(1, "1100000510005");
     std::thread clerk([&] {
       std::unique_ptr<db::Connection> other = data.openSecond();  // a connection belongs to its thread
       ASSERT_TRUE(other);
       {
-        LicenceWriter b(*other);
+        registration::LicenceWriter b(*other);
         second = b.write(2, "1100000510005");
       }
-      allocated = allocateLicenceNumber(*other, 2, "1100000510005");
+      allocated = registration::allocateLicenceNumber(*other, 2, "1100000510005");
       other->close();
     });
     if (first.ok()) first = a.commit();
     clerk.join();
   }
   EXPECT_TRUE(first.ok());
-  EXPECT_EQ(second.status, LicenceWriteStatus::UsedInRegister);
+  EXPECT_EQ(second.status, registration::LicenceWriteStatus::UsedInRegister);
   EXPECT_TRUE(allocated.ok());
   EXPECT_EQ(allocated.number, "1100000510006");
   EXPECT_EQ(data.count(kNewRegStoreRegister, "许可证号 = ?", {"1100000510005"}), 1);
@@ -251,23 +262,23 @@ TEST_P(NewRegStoreTest, WithdrawalRemovesTheRowAndOnRequestItsPriceRows) {
   data.addRight(kNewRegStoreRegister, 1, "1100000510001", 10, "甲矿");
   data.insert("采矿权价款", {{"许可证号", "1100000510001"}, {"期数", 1}});
   data.insert("采矿权价款", {{"许可证号", "1100000510009"}, {"期数", 1}});
-  WithdrawOutcome out = withdrawApplication(data.conn(), 1, "x' or '1'='1");
+  registration::WithdrawOutcome out = registration::withdrawApplication(data.conn(), 1, "x' or '1'='1");
   EXPECT_TRUE(out.removed);
   EXPECT_EQ(out.priceRows, 0);
   EXPECT_EQ(data.count("采矿权价款"), 2);
 
   data.addRight(kNewRegStoreRegister, 2, "1100000510001", 10, "乙矿");
-  out = withdrawApplication(data.conn(), 2, "1100000510001");
+  out = registration::withdrawApplication(data.conn(), 2, "1100000510001");
   EXPECT_TRUE(out.removed);
   EXPECT_EQ(out.priceRows, 1);
   EXPECT_EQ(data.count("采矿权价款"), 1);
 
-  out = withdrawApplication(data.conn(), 2, "1100000510009");  // nothing left to withdraw
+  out = registration::withdrawApplication(data.conn(), 2, "1100000510009");  // nothing left to withdraw
   EXPECT_FALSE(out.removed);
   EXPECT_TRUE(out.error.ok);
   EXPECT_EQ(data.count("采矿权价款"), 1);
-  EXPECT_EQ(withdrawalLogText("甲矿", false), "【甲矿】采矿新立申请被撤单!");
-  EXPECT_EQ(withdrawalLogText("甲矿", true), "采矿申请登记库的【甲矿】项目被非法删除!");
+  EXPECT_EQ(registration::withdrawalLogText("甲矿", false), "【甲矿】采矿新立申请被撤单!");
+  EXPECT_EQ(registration::withdrawalLogText("甲矿", true), "采矿申请登记库的【甲矿】项目被非法删除!");
 }
 
 TEST_P(NewRegStoreTest, EightClerksAllocatingNumbersAtOnceNeverFail) {
@@ -287,13 +298,14 @@ TEST_P(NewRegStoreTest, EightClerksAllocatingNumbersAtOnceNeverFail) {
       }
       for (int k = 1; k <= kCases; ++k) {
         for (int attempt = 0; attempt < 100; ++attempt) {
-          const licenceno::SerialProposal proposal = licenceno::nextSerial(*c, "110000", "05");
-          const LicenceWriteOutcome outcome = Save_XKZ(*c, clerk * kCases + k,
-                                                       "11000005"
-                                                       "1" +
-                                                           proposal.serial);
+          const registration::licenceno::SerialProposal proposal =
+              registration::licenceno::nextSerial(*c, "110000", "05");
+          const registration::LicenceWriteOutcome outcome = registration::Save_XKZ(*c, clerk * kCases + k,
+                                                                                   "11000005"
+                                                                                   "1" +
+                                                                                       proposal.serial);
           if (outcome.ok()) break;
-          if (outcome.status != LicenceWriteStatus::UsedInRegister) {
+          if (outcome.status != registration::LicenceWriteStatus::UsedInRegister) {
             ++failures;
             ADD_FAILURE() << outcome.error.message.toStdString();
             break;

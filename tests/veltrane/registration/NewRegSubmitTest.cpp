@@ -29,7 +29,9 @@ class NewRegSubmitTest : public ::testing::TestWithParam<TestEngine> {
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
     context.useFeeRate = "1000";
     context.today = QDate(2005, 6, 1);
-    context.nameTaken = [this](const QString& name) { return appchecks::KSMC_Exist(data.conn(), name, -1); };
+    context.nameTaken = [this](const QString& name) {
+      return registration::appchecks::KSMC_Exist(data.conn(), name, -1);
+    };
   }
   QString write(const QStringList& lines) {
     const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
@@ -43,7 +45,7 @@ class NewRegSubmitTest : public ::testing::TestWithParam<TestEngine> {
   }
 
   NewRegDatabase data{GetParam()};
-  SubmitContext context;
+  registration::SubmitContext context;
   ScriptedMessages::Guard scripted;
 };
 
@@ -70,7 +72,7 @@ TEST_P(NewRegSubmitTest, AFileOfTheSystemsOwnWriterBecomesAPendingApplication) {
   lines << coordinateBlock();
   lines << "许可证号=not-a-number"
         << "签发时间=2005-3-1";
-  const forms::SubmitOutcome out = Readfile(data.conn(), write(lines), context);
+  const forms::SubmitOutcome out = registration::Readfile(data.conn(), write(lines), context);
   ASSERT_EQ(out.status, forms::SubmitStatus::Added) << scripted.messages.texts().join('|').toStdString();
   EXPECT_EQ(out.serial, 5);
   const db::Record row = stored(5);
@@ -117,7 +119,7 @@ TEST_P(NewRegSubmitTest, RefusedFilesAddNoRow) {
   };
   for (const Case& c : cases) {
     scripted.messages.shown.clear();
-    EXPECT_EQ(Readfile(data.conn(), write(c.lines), context).status, c.status) << c.message;
+    EXPECT_EQ(registration::Readfile(data.conn(), write(c.lines), context).status, c.status) << c.message;
     EXPECT_EQ(scripted.messages.texts().value(0), QString::fromUtf8(c.message));
     EXPECT_EQ(data.count(kNewRegSubmitRegister), 1);
   }
@@ -130,11 +132,11 @@ class NewRegSubmitLinesTest : public ::testing::Test {
  protected:
   db::Record read(const QStringList& body) {
     db::Record row = readValue(casestore::blankRow(data.conn(), kNewRegSubmitRegister));
-    EXPECT_EQ(Read_Data01(body, 0, row, context), forms::SubmitStatus::Added);
+    EXPECT_EQ(registration::Read_Data01(body, 0, row, context), forms::SubmitStatus::Added);
     return row;
   }
   NewRegDatabase data{TestEngine::SQLite};
-  SubmitContext context{"1000", {}, QDate(2005, 6, 1), ui::askOver(nullptr)};
+  registration::SubmitContext context{"1000", {}, QDate(2005, 6, 1), ui::askOver(nullptr)};
   ScriptedMessages::Guard scripted;
 };
 
@@ -174,7 +176,7 @@ TEST_F(NewRegSubmitLinesTest, CoordinateCountsThatDoNotFit) {
 
   row = readValue(casestore::blankRow(data.conn(), kNewRegSubmitRegister));
   QString failure;
-  EXPECT_EQ(Read_Data01({"矿区范围拐点坐标与标高的总行数= 40000"}, 0, row, context, &failure),
+  EXPECT_EQ(registration::Read_Data01({"矿区范围拐点坐标与标高的总行数= 40000"}, 0, row, context, &failure),
             forms::SubmitStatus::Failed);
   EXPECT_TRUE(failure.startsWith("错误代码："));
 }

@@ -26,12 +26,16 @@ class ApprovalPageTest : public RegFixture {
     std::function<forms::RegScreen*(ApprovalPageTest&)> open;
   };
   static std::vector<Kind> kinds() {
-    return {{"new registration", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<Register>(); }},
-            {"change", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<UpdateScreen>(); }},
-            {"extension", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<ExtentScreen>(); }},
-            {"cancellation", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<Finish>(); }},
-            {"transfer", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<CessionScreen>(); }},
-            {"delineation", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<Pre_Area>(); }}};
+    return {
+        {"new registration",
+         [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::Register>(); }},
+        {"change", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::UpdateScreen>(); }},
+        {"extension",
+         [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::ExtentScreen>(); }},
+        {"cancellation", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::Finish>(); }},
+        {"transfer",
+         [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::CessionScreen>(); }},
+        {"delineation", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::Pre_Area>(); }}};
   }
 
   /// The approval page of a screen, shown.

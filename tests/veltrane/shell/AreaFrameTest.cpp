@@ -76,11 +76,11 @@ class AreaFrameTest : public RegFixture {
 
 TEST_F(AreaFrameTest, TheAreaFrameStandsBelowTheGridWithWholeCaptionsOnEveryScreen) {
   const std::pair<const char*, forms::AreaPageControls> screens[] = {
-      {"Pertect_Area", openCase<Pertect_Area>()->controls().area()},
-      {"UpdateScreen", openCase<UpdateScreen>()->controls().area()},
-      {"CessionScreen", openCase<CessionScreen>()->controls().area()},
-      {"Pre_Area", openCase<Pre_Area>()->controls().area()},
-      {"Register", showRegister(*shell)->controls().area()},
+      {"Pertect_Area", openCase<registration::Pertect_Area>()->controls().area()},
+      {"UpdateScreen", openCase<registration::UpdateScreen>()->controls().area()},
+      {"CessionScreen", openCase<registration::CessionScreen>()->controls().area()},
+      {"Pre_Area", openCase<registration::Pre_Area>()->controls().area()},
+      {"Register", registration::showRegister(*shell)->controls().area()},
   };
   for (const auto& [name, controls] : screens) {
     expectFrameBelowGrid(name, controls);

@@ -41,7 +41,7 @@ class CessionScreenTest : public RegFixture {
 }  // namespace
 
 TEST_F(CessionScreenTest, OpensOnFourPagesWithItsToolbar) {
-  CessionScreen* screen = openCase<CessionScreen>();
+  registration::CessionScreen* screen = openCase<registration::CessionScreen>();
   QStringList captions;
   EXPECT_EQ(tabKeys(screen, &captions), (QStringList{"First", "Second", "Area_Range", "Approval"}));
   EXPECT_EQ(captions, (QStringList{"第一页", "第二页", "矿区范围", "审批表"}));
@@ -51,8 +51,8 @@ TEST_F(CessionScreenTest, OpensOnFourPagesWithItsToolbar) {
   EXPECT_TRUE(screen->toolbar()->button(QStringLiteral("Check")) == nullptr);
   EXPECT_TRUE(shell->openForms[forms::kCessionFlag]);
   EXPECT_EQ(shell->regState().curOperation, QStringLiteral("转让"));
-  CessionControls& c = screen->controls();
-  EXPECT_EQ(forms::boxText(c.p1DATA[0]), kNoticeNumberDesign);
+  registration::CessionControls& c = screen->controls();
+  EXPECT_EQ(forms::boxText(c.p1DATA[0]), registration::kNoticeNumberDesign);
   EXPECT_EQ(c.Combo1[3]->count(), 2);
   EXPECT_FALSE(c.TreeView1->isVisible());
   screen->closeScreen();
@@ -71,8 +71,8 @@ TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheView
        {QStringLiteral("区域坐标"),
         QStringLiteral(
             "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,")}});
-  CessionScreen* screen = openCase<CessionScreen>();
-  CessionControls& c = screen->controls();
+  registration::CessionScreen* screen = openCase<registration::CessionScreen>();
+  registration::CessionControls& c = screen->controls();
   forms::setBoxText(c.p1DATA[12], testworld::kScreenRight);
   messages.shown.clear();
   screen->Command3_Click(1);
@@ -88,7 +88,7 @@ TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheView
   EXPECT_TRUE(screen->isModified());
   EXPECT_EQ(messages.texts().value(0),
             QStringLiteral("请检查许可证【") + testworld::kScreenRight + QStringLiteral("】的使用费缴纳情况。"));
-  EXPECT_TRUE(findRegister(shell->area) != nullptr);
+  EXPECT_TRUE(registration::findRegister(shell->area) != nullptr);
 
   // Saved, the whole row is stored with the fetched values.
   screen->runCommand(QStringLiteral("SAVE"));
@@ -113,7 +113,7 @@ TEST_F(CessionScreenTest, AnArchivedRightIsFoundToo) {
                               QStringLiteral("申请人"), QStringLiteral("项目档案号")},
                              {7, 1010, testworld::kScreenRight, QStringLiteral("旧矿业公司"), QStringLiteral("档007")})
                   .ok);
-  CessionScreen* screen = openCase<CessionScreen>();
+  registration::CessionScreen* screen = openCase<registration::CessionScreen>();
   forms::setBoxText(screen->controls().p1DATA[12], testworld::kScreenRight);
   screen->Command3_Click(1);
   EXPECT_EQ(forms::boxText(screen->controls().p1DATA[1]), QStringLiteral("旧矿业公司"));
@@ -124,8 +124,8 @@ TEST_F(CessionScreenTest, AnArchivedRightIsFoundToo) {
 TEST_F(CessionScreenTest, TheSaveQuestionStoresTheEditsAndTheApprovalSheetCopiesTheNames) {
   addTransfer(1, QStringLiteral("甲矿"), {{QStringLiteral("转让申请人"), QStringLiteral("甲公司")}});
   addTransfer(2, QStringLiteral("乙矿"));
-  CessionScreen* screen = openCase<CessionScreen>();
-  CessionControls& c = screen->controls();
+  registration::CessionScreen* screen = openCase<registration::CessionScreen>();
+  registration::CessionControls& c = screen->controls();
   chooseEntry(screen, QStringLiteral("甲矿"));
   forms::setBoxText(c.p1DATA[34], QStringLiteral("受让公司"));
   EXPECT_TRUE(screen->isModified());
@@ -149,8 +149,8 @@ TEST_F(CessionScreenTest, RowsListedByOpenStayEditableAndSaveListsThemAgain) {
     EXPECT_EQ(table, schema::kTransferTable);
     return forms::RecordSelection::bySerials({1, 3});
   };
-  CessionScreen* screen = openCase<CessionScreen>();
-  CessionControls& c = screen->controls();
+  registration::CessionScreen* screen = openCase<registration::CessionScreen>();
+  registration::CessionControls& c = screen->controls();
   screen->runCommand(QStringLiteral("OPEN"));
   const QStringList chosen{QStringLiteral("丙矿"), QStringLiteral("甲矿")};  // the list is sorted
   EXPECT_EQ(entries(screen->list()), chosen);
@@ -187,7 +187,7 @@ TEST_F(CessionScreenTest, TheLetterAsTheEditorReturnedItIsWhatPrints) {
                                 QList<printing::PrinterInfo>{{"PDF", "PDF", QString()}}, QStringLiteral("PDF"))};
   const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
   desk.printer().setPdfOutput(pdf);
-  auto* screen = new CessionScreen(*shell, [&desk] { return &desk; });
+  auto* screen = new registration::CessionScreen(*shell, [&desk] { return &desk; });
   showCase(screen);
   chooseEntry(screen, QStringLiteral("甲矿"));
   const auto printLetter = [&] {
@@ -226,7 +226,7 @@ TEST_F(CessionScreenTest, TheLetterAsTheEditorReturnedItIsWhatPrints) {
 TEST_F(CessionScreenTest, AWithdrawalAsksNoPriceQuestionAndIsLogged) {
   addTransfer(1, QStringLiteral("甲矿"), {{QStringLiteral("原许可证号"), testworld::kScreenRight}});
   addTransfer(2, QStringLiteral("乙矿"), {{QStringLiteral("原许可证号"), testworld::kScreenRight}});
-  CessionScreen* screen = openCase<CessionScreen>();
+  registration::CessionScreen* screen = openCase<registration::CessionScreen>();
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
@@ -250,8 +250,8 @@ TEST_F(CessionScreenTest, CompletionMarksOnlyTheApplicationCompleted) {
                              {QStringLiteral("类别"), QStringLiteral("代码"), QStringLiteral("名称")},
                              {1, 901, QStringLiteral("测试类")})
                   .ok);
-  CessionScreen* screen = openCase<CessionScreen>();
-  CessionControls& c = screen->controls();
+  registration::CessionScreen* screen = openCase<registration::CessionScreen>();
+  registration::CessionControls& c = screen->controls();
   chooseEntry(screen, QStringLiteral("甲矿"));
 
   // Without the sign-off nothing is written.

@@ -131,13 +131,13 @@ std::optional<qint32> ClerkDesk::insertCase(const QString& table, const QVariant
 
 // The dialog's proposal for the clerk's authority, with the type digit.
 QString ClerkDesk::proposedLicence(QChar typeDigit) {
-  const licenceno::SerialProposal proposal = licenceno::nextSerial(mConn, mCode, kYear);
+  const registration::licenceno::SerialProposal proposal = registration::licenceno::nextSerial(mConn, mCode, kYear);
   return mCode + kYear + typeDigit + proposal.serial;
 }
 
 std::optional<QString> ClerkDesk::allocateLicence(const QString& table, qint32 serial, QChar typeDigit) {
-  const LicenceWriteOutcome written = licenceno::storeLicenceNumber(mConn, table, serial, proposedLicence(typeDigit),
-                                                                    licenceno::LicenceChoice::Proposed);
+  const registration::LicenceWriteOutcome written = registration::licenceno::storeLicenceNumber(
+      mConn, table, serial, proposedLicence(typeDigit), registration::licenceno::LicenceChoice::Proposed);
   if (!written.ok()) {
     fail(QStringLiteral("许可证号未能配置：") + written.message().text);
     return std::nullopt;
@@ -285,7 +285,8 @@ bool ClerkDesk::complete(const DeskCase& c) {
     case ClerkWork::Delineation:
       return completeDelineation(c);
     case ClerkWork::Transfer: {
-      const cessioncompletion::TransferCompletion done = cessioncompletion::completeTransfer(mConn, c.serial, 60);
+      const registration::cessioncompletion::TransferCompletion done =
+          registration::cessioncompletion::completeTransfer(mConn, c.serial, 60);
       return done.ok() || fail(done.takenMeanwhile ? caserecheck::takenMeanwhileText() : done.error.message);
     }
     case ClerkWork::Revocation: {
@@ -316,24 +317,26 @@ bool ClerkDesk::completeNew(const DeskCase& c) {
       QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=?"), {c.serial}));
   if (rows.isEmpty()) return fail(QStringLiteral("申请不在登记库中"));
   casestore::CaseDraft draft = storedDraft(rows.at(0));
-  PassingSpatialChecks passing;
-  CompletionRun run{mConn, &mMap, passing, mLogPath, ui::askOver(nullptr), [] { return true; }};
-  const forms::CompletionOutcome done = completeNewRegistration(run, draft, c.serial, c.licence, c.name);
+  registration::PassingSpatialChecks passing;
+  registration::CompletionRun run{mConn, &mMap, passing, mLogPath, ui::askOver(nullptr), [] { return true; }};
+  const forms::CompletionOutcome done = registration::completeNewRegistration(run, draft, c.serial, c.licence, c.name);
   return done.status == forms::CompletionStatus::Completed || fail(QStringLiteral("新立未能办理完成"));
 }
 
 bool ClerkDesk::completeRewrite(const DeskCase& c) {
-  PassingSpatialChecks passing;
-  ChangeCompletionRun run{mConn, &mMap, passing, true, mLogPath, ui::askOver(nullptr), [] { return true; }};
-  const ChangeCompletionTexts texts{c.name, c.licence, c.newLicence};
-  const forms::CompletionOutcome done =
-      c.work == ClerkWork::Change ? completeChange(run, c.serial, texts) : completeExtension(run, c.serial, texts);
+  registration::PassingSpatialChecks passing;
+  registration::ChangeCompletionRun run{
+      mConn, &mMap, passing, true, mLogPath, ui::askOver(nullptr), [] { return true; }};
+  const registration::ChangeCompletionTexts texts{c.name, c.licence, c.newLicence};
+  const forms::CompletionOutcome done = c.work == ClerkWork::Change
+                                            ? registration::completeChange(run, c.serial, texts)
+                                            : registration::completeExtension(run, c.serial, texts);
   return done.status == forms::CompletionStatus::Completed || fail(workName(c.work) + QStringLiteral(" 未能办理完成"));
 }
 
 bool ClerkDesk::completeCancellation(const DeskCase& c) {
-  FinishCompletionRun run{mConn, &mMap, true, mLogPath, ui::askOver(nullptr), [] { return true; }};
-  const forms::CompletionOutcome done = ::completeCancellation(run, c.serial, c.name);
+  registration::FinishCompletionRun run{mConn, &mMap, true, mLogPath, ui::askOver(nullptr), [] { return true; }};
+  const forms::CompletionOutcome done = registration::completeCancellation(run, c.serial, c.name);
   return done.status == forms::CompletionStatus::Completed || fail(QStringLiteral("注销未能办理完成"));
 }
 
@@ -343,8 +346,8 @@ bool ClerkDesk::completeDelineation(const DeskCase& c) {
   if (rows.isEmpty()) return fail(QStringLiteral("划定申请不在登记库中"));
   casestore::CaseDraft draft = storedDraft(rows.at(0));
   draft.setProjectType(10);
-  PassingSpatialChecks passing;
-  CompletionRun run{mConn, &mMap, passing, mLogPath, ui::askOver(nullptr), [] { return true; }};
-  const forms::CompletionOutcome done = ::completeDelineation(run, draft, c.serial, c.name);
+  registration::PassingSpatialChecks passing;
+  registration::CompletionRun run{mConn, &mMap, passing, mLogPath, ui::askOver(nullptr), [] { return true; }};
+  const forms::CompletionOutcome done = registration::completeDelineation(run, draft, c.serial, c.name);
   return done.status == forms::CompletionStatus::Completed || fail(QStringLiteral("划定未能办理完成"));
 }

@@ -14,10 +14,11 @@ void CompletionFixture::show(qint32 serial) {
   draft = storedDraft(rows.at(0));
 }
 
-forms::CompletionOutcome CompletionFixture::complete(qint32 serial, const QString& licence, SpatialChecks& checks,
-                                                     bool confirm) {
-  CompletionRun run{data.conn(), &map, checks, logPath(), ui::askOver(nullptr), [confirm] { return confirm; }};
-  return completeNewRegistration(run, draft, serial, licence, "金山金矿");
+forms::CompletionOutcome CompletionFixture::complete(qint32 serial, const QString& licence,
+                                                     registration::SpatialChecks& checks, bool confirm) {
+  registration::CompletionRun run{
+      data.conn(), &map, checks, logPath(), ui::askOver(nullptr), [confirm] { return confirm; }};
+  return registration::completeNewRegistration(run, draft, serial, licence, "金山金矿");
 }
 
 int CompletionFixture::type(qint32 serial) {

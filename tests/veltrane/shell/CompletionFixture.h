@@ -15,7 +15,8 @@ class CompletionFixture : public ::testing::TestWithParam<TestEngine> {
   /// Takes the case of 采矿申请登记 as stored into the draft.
   void show(qint32 serial);
   /// Completes the case of the draft, with the licence number given.
-  forms::CompletionOutcome complete(qint32 serial, const QString& licence, SpatialChecks& checks, bool confirm = true);
+  forms::CompletionOutcome complete(qint32 serial, const QString& licence, registration::SpatialChecks& checks,
+                                    bool confirm = true);
   /// 项目类型 of a case of 采矿申请登记.
   int type(qint32 serial);
   QString logPath() { return data.folder().filePath("VOR.LOG"); }
@@ -24,6 +25,6 @@ class CompletionFixture : public ::testing::TestWithParam<TestEngine> {
   NewRegMap maps{data};
   forms::MapContext& map = maps.context;
   casestore::CaseDraft draft;
-  PassingSpatialChecks passing;
+  registration::PassingSpatialChecks passing;
   ScriptedMessages::Guard scripted;
 };

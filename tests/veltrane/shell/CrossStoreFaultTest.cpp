@@ -99,7 +99,7 @@ TEST_P(CrossStoreFaultTest, AWithdrawalFailingAtAnyBoundaryLeavesTheStoresAgreei
   for (FaultPoint point : kAllFaultPoints) {
     SCOPED_TRACE(faultPointName(point).toStdString());
     failAt(point);
-    const WithdrawOutcome outcome = withdrawApplication(data.conn(), 1, {}, &maps.context);
+    const registration::WithdrawOutcome outcome = registration::withdrawApplication(data.conn(), 1, {}, &maps.context);
     UnitOfWork::setFaultHook({});
     const bool survives = workSurvives(point);
     EXPECT_EQ(outcome.removed, survives);
@@ -172,14 +172,14 @@ TEST(CrossStoreChild, CompleteAndDie) {
   casestore::CaseDraft draft =
       storedDraft(readRows(connection.query("select * from 采矿申请登记 where 申请序号=1")).at(0));
   ScriptedMessages::Guard scripted;
-  PassingSpatialChecks passing;
-  CompletionRun run{connection, &context, passing, {}, ui::askOver(nullptr), [] { return true; }};
+  registration::PassingSpatialChecks passing;
+  registration::CompletionRun run{connection, &context, passing, {}, ui::askOver(nullptr), [] { return true; }};
   const QString point = args[0];
   UnitOfWork::setFaultHook([point](FaultPoint asked) {
     if (faultPointName(asked) == point) std::_Exit(kKilledExit);  // no destructor, no rollback: as a kill
     return false;
   });
-  completeNewRegistration(run, draft, 1, "1100000510001", "金山金矿");
+  registration::completeNewRegistration(run, draft, 1, "1100000510001", "金山金矿");
   UnitOfWork::setFaultHook({});
   FAIL() << "the boundary was never reached";
 }

@@ -25,14 +25,14 @@ class ExtentScreenTest : public RegFixture {
   void addExtension(qint32 serial, const QString& mine, const QString& former, const QVariantMap& more = {}) {
     QVariantMap columns = more;
     columns.insert(QStringLiteral("原许可证号"), former);
-    addCase(ExtensionRecord::table(), serial, 30, mine, columns);
+    addCase(registration::ExtensionRecord::table(), serial, 30, mine, columns);
   }
 };
 
 }  // namespace
 
 TEST_F(ExtentScreenTest, OpensOnTwoPagesWithTheStandardCommands) {
-  ExtentScreen* screen = openCase<ExtentScreen>();
+  registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
   QStringList captions;
   EXPECT_EQ(tabKeys(screen, &captions), (QStringList{"First", "Approval"}));
   EXPECT_EQ(captions, (QStringList{"第一页", "审批表"}));
@@ -53,8 +53,8 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
                   {QStringLiteral("矿区面积"), 1.5},
                   {QStringLiteral("设计利用储量"), QStringLiteral("80万吨")},
                   {QStringLiteral("开采方式"), QStringLiteral("露天")}});
-  ExtentScreen* screen = openCase<ExtentScreen>();
-  ExtentControls& c = screen->controls();
+  registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
+  registration::ExtentControls& c = screen->controls();
   forms::setBoxText(c.yxDATA[5], testworld::kScreenRight);
   messages.shown.clear();
   screen->Command3_Click();
@@ -69,7 +69,7 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
   EXPECT_TRUE(screen->isModified());
   EXPECT_EQ(messages.texts().value(0),
             QStringLiteral("请检查许可证【") + testworld::kScreenRight + QStringLiteral("】的使用费缴纳情况。"));
-  EXPECT_TRUE(findRegister(shell->area) != nullptr);
+  EXPECT_TRUE(registration::findRegister(shell->area) != nullptr);
   EXPECT_FALSE(shell->menuEnabled);
 
   // Saved, the whole row is stored with the fetched values; the list now holds it.
@@ -93,7 +93,7 @@ TEST_F(ExtentScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
   addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
   addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addExtension(2, QStringLiteral("乙矿"), QStringLiteral("4200000110009"));
-  ExtentScreen* screen = openCase<ExtentScreen>();
+  registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
 
   chooseEntry(screen, QStringLiteral("乙矿"));
   for (int index : {0, 1, 3}) {
@@ -118,9 +118,9 @@ TEST_F(ExtentScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
 TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
   addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
   addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight, {{QStringLiteral("电话"), QStringLiteral("123")}});
-  ExtentScreen* screen = openCase<ExtentScreen>();
+  registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
-  ExtentControls& c = screen->controls();
+  registration::ExtentControls& c = screen->controls();
   forms::setBoxText(c.yxDATA[1], QStringLiteral("456"));
   forms::setBoxText(c.yxDATA[3], QStringLiteral("1234567890"));  // longer than 邮编 takes
   messages.shown.clear();
@@ -135,13 +135,13 @@ TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
 TEST_F(ExtentScreenTest, AWithdrawnExtensionLeavesTheListAndTheLogSaysSo) {
   addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addExtension(2, QStringLiteral("乙矿"), testworld::kScreenRight);
-  ExtentScreen* screen = openCase<ExtentScreen>();
+  registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("Delete"));
   EXPECT_EQ(messages.texts().value(0), QStringLiteral("确实要撤销\r\n    乙矿   ?"));
-  EXPECT_EQ(rowCount(ExtensionRecord::table()), 1);
+  EXPECT_EQ(rowCount(registration::ExtensionRecord::table()), 1);
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿】延续申请被撤单!")));
 }
@@ -149,9 +149,9 @@ TEST_F(ExtentScreenTest, AWithdrawnExtensionLeavesTheListAndTheLogSaysSo) {
 TEST_F(ExtentScreenTest, TheValidityEndFollowsItsPeriodAndSwitchingPagesIsNoEdit) {
   addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight,
                {{QStringLiteral("申请人"), QStringLiteral("华北矿业公司")}});
-  ExtentScreen* screen = openCase<ExtentScreen>();
+  registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
-  ExtentControls& c = screen->controls();
+  registration::ExtentControls& c = screen->controls();
   screen->selectTab(QStringLiteral("Approval"));
   EXPECT_EQ(forms::boxText(c.SPdata[5]), QStringLiteral("华北矿业公司"));
   EXPECT_FALSE(screen->isModified());
@@ -169,7 +169,7 @@ TEST_F(ExtentScreenTest, ReadingAFileWithUnsavedEditsSavesThemToTheirOwnApplicat
                                           "矿山名称=乙矿", "原采矿许可证证号=" + testworld::kScreenRight})
                   .ok());
   shell->registry.chooseSubmitFile = [path](QWidget*) { return path; };
-  ExtentScreen* screen = openCase<ExtentScreen>();
+  registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
   forms::setBoxText(screen->controls().yxDATA[1], QStringLiteral("010-1"));
   messages.shown.clear();

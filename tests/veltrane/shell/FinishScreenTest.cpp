@@ -37,10 +37,10 @@ class FinishScreenTest : public RegFixture {
 }  // namespace
 
 TEST_F(FinishScreenTest, OpensOnTwoPagesWithoutTheLicenceButtons) {
-  Finish* screen = openCase<Finish>();
+  registration::Finish* screen = openCase<registration::Finish>();
   EXPECT_EQ(tabKeys(screen), (QStringList{"First", "Approval"}));
   EXPECT_EQ(screen->windowTitle(), schema::kCancellationTable);  // the caption set on loading
-  FinishControls& c = screen->controls();
+  registration::FinishControls& c = screen->controls();
   EXPECT_TRUE(c.Command1[1]->isHidden());
   EXPECT_TRUE(c.Command1[2]->isHidden());
   EXPECT_FALSE(c.Command1[3]->isHidden());
@@ -48,8 +48,8 @@ TEST_F(FinishScreenTest, OpensOnTwoPagesWithoutTheLicenceButtons) {
 
 TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShowsAgain) {
   addRight();
-  Finish* screen = openCase<Finish>();
-  FinishControls& c = screen->controls();
+  registration::Finish* screen = openCase<registration::Finish>();
+  registration::FinishControls& c = screen->controls();
   const auto zx = [&c](int i) { return c.zxDATA[size_t(i)]; };
   const auto sp = [&c](int i) { return c.SPdata[size_t(i)]; };
 
@@ -98,7 +98,7 @@ TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
   addRight();
   addCancellation(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addCancellation(2, QStringLiteral("乙矿"), QStringLiteral("x' or '1'='1"));
-  Finish* screen = openCase<Finish>();
+  registration::Finish* screen = openCase<registration::Finish>();
 
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
@@ -122,7 +122,7 @@ TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
 TEST_F(FinishScreenTest, AWithdrawnCancellationLeavesTheListAndTheLogSaysSo) {
   addCancellation(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addCancellation(2, QStringLiteral("乙矿"), testworld::kScreenRight);
-  Finish* screen = openCase<Finish>();
+  registration::Finish* screen = openCase<registration::Finish>();
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};

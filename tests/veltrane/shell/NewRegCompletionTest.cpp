@@ -12,7 +12,7 @@ using namespace veltrane;
 
 namespace {
 
-class OverlapFound : public SpatialChecks {
+class OverlapFound : public registration::SpatialChecks {
  public:
   void checkDistrict(const QString&, qint32 sqxh) override { districtChecked = sqxh; }
   bool checkOverlap(const QString&, qint32) override { return false; }
@@ -93,7 +93,7 @@ TEST_P(NewRegCompletionTest, ACompletedCaseIsCompletedAgainOnlyWhenConfirmed) {
   ASSERT_EQ(complete(1, "1100000510001", passing).status, forms::CompletionStatus::Completed);
   scripted.messages.answers = {ui::MsgAnswer::No};
   EXPECT_EQ(complete(1, "1100000510001", passing).status, forms::CompletionStatus::Stopped);
-  EXPECT_EQ(scripted.messages.texts().last(), completedBeforeQuestion());
+  EXPECT_EQ(scripted.messages.texts().last(), registration::completedBeforeQuestion());
   EXPECT_EQ(logLines(), 1);
 }
 
@@ -107,8 +107,8 @@ TEST_P(NewRegCompletionTest, TheQuestionsGoInOrderThroughTheAskTheScreenGives) {
     return asked.size() == 1 ? ui::MsgAnswer::Yes : ui::MsgAnswer::No;
   };
   OverlapFound overlapping;
-  CompletionRun run{data.conn(), &map, overlapping, logPath(), answerYesThenNo, [] { return true; }};
-  EXPECT_EQ(completeNewRegistration(run, draft, 1, "1100000510001", "金山金矿").status,
+  registration::CompletionRun run{data.conn(), &map, overlapping, logPath(), answerYesThenNo, [] { return true; }};
+  EXPECT_EQ(registration::completeNewRegistration(run, draft, 1, "1100000510001", "金山金矿").status,
             forms::CompletionStatus::Stopped);
 
   struct Expected {
@@ -118,7 +118,7 @@ TEST_P(NewRegCompletionTest, TheQuestionsGoInOrderThroughTheAskTheScreenGives) {
   };
   const Expected expected[] = {
       {"申请区域与其他区域有重叠,是否继续?", "", ui::MsgIcon::Information, ui::MsgAnswer::Yes},
-      {completedBeforeQuestion(), "警告", ui::MsgIcon::Warning, ui::MsgAnswer::No},
+      {registration::completedBeforeQuestion(), "警告", ui::MsgIcon::Warning, ui::MsgAnswer::No},
   };
   ASSERT_EQ(asked.size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {

@@ -13,7 +13,7 @@ const QString kOverlapping = QStringLiteral(
     "1,4,1,117.3030,39.5430,2,117.3130,39.5430,3,117.3130,39.5330,4,117.3030,39.5330,850,600,1号矿体,1,");
 
 // The district check is left out here; the overlap check runs on the fixture's register.
-class RegisterOverlapChecks : public SpatialChecks {
+class RegisterOverlapChecks : public registration::SpatialChecks {
  public:
   RegisterOverlapChecks(db::Connection& conn, db::Connection& mapDb) : mConn(conn), mMapDb(mapDb) {}
   void checkDistrict(const QString&, qint32) override {}

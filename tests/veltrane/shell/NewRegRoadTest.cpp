@@ -43,13 +43,15 @@ class NewRegRoadTest : public ::testing::TestWithParam<TestEngine> {
   db::Connection& mapDb = maps.mapDb;
   NewRegBoxes ui;
   std::vector<glossary::MineralCode> minerals{{1, 10101, "金"}};
-  ApplicationRecord record{ui.boxes, {&data.conn(), "CK2.0", true, &minerals}};
+  registration::ApplicationRecord record{ui.boxes, {&data.conn(), "CK2.0", true, &minerals}};
   ScriptedMessages::Guard scripted;
 };
 
 TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
   data.addRight("采矿申请登记", 1, "1100000510001", 1010, "银河铁矿");
-  const auto nameTaken = [this](const QString& name) { return appchecks::KSMC_Exist(data.conn(), name, -1); };
+  const auto nameTaken = [this](const QString& name) {
+    return registration::appchecks::KSMC_Exist(data.conn(), name, -1);
+  };
 
   // 1. The submission file becomes a pending application.
   const QString file = data.folder().filePath("zTempz.txt");
@@ -59,13 +61,15 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
                                   "XY001=1,117.3000,39.5400", "XY002=2,117.3100,39.5400", "XY003=3,117.3100,39.5300",
                                   "XY004=4,117.3000,39.5300", "XY005=标高,850,600,1号矿体,1"})
           .ok());
-  const forms::SubmitOutcome read = Readfile(data.conn(), file, {"1000", nameTaken, QDate(2005, 2, 1), nullptr});
+  const forms::SubmitOutcome read =
+      registration::Readfile(data.conn(), file, {"1000", nameTaken, QDate(2005, 2, 1), nullptr});
   ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   ASSERT_TRUE(Map_CN_Database_SL(map, "采矿申请受理").ok);
 
   // 2. The clerk completes the review page and saves.
   show(read.serial);
-  const reviewpage::AreaFigures figures = reviewpage::computeAreaFigures(ui.grid->ZB_String(), "1000");  // 计 算
+  const registration::reviewpage::AreaFigures figures =
+      registration::reviewpage::computeAreaFigures(ui.grid->ZB_String(), "1000");  // 计 算
   ui.setP1(25, figures.area);
   ui.setP1(26, figures.fee);
   ui.setP1(23, figures.upper.value_or(""));
@@ -80,30 +84,35 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
   ui.setSP(17, "2005/03/01");
   ui.setSP(18, "2010/03/01");
   const auto ownName = [&](const QString& name) {
-    return readValue(appchecks::KSMC_Exist(data.conn(), name, read.serial));
+    return readValue(registration::appchecks::KSMC_Exist(data.conn(), name, read.serial));
   };
-  ApplicationTexts texts = newreg::textsOf(ui.boxes);
-  ASSERT_TRUE(appchecks::Check01(texts, ownName, QDateTime(QDate(2005, 3, 2), QTime(9, 0))).ok());
-  ASSERT_TRUE(casestore::RecordStore(data.conn(), ApplicationRecord::table()).save(read.serial, record.Put_Rec()).ok());
+  registration::ApplicationTexts texts = registration::newreg::textsOf(ui.boxes);
+  ASSERT_TRUE(registration::appchecks::Check01(texts, ownName, QDateTime(QDate(2005, 3, 2), QTime(9, 0))).ok());
+  ASSERT_TRUE(casestore::RecordStore(data.conn(), registration::ApplicationRecord::table())
+                  .save(read.serial, record.Put_Rec())
+                  .ok());
 
   // 3. A licence number for the authority and year, stored with the application.
-  ASSERT_TRUE(appchecks::qianfa_OK(texts).ok());
-  const licenceno::SerialProposal proposal = licenceno::nextSerial(data.conn(), "110000", "05");
+  ASSERT_TRUE(registration::appchecks::qianfa_OK(texts).ok());
+  const registration::licenceno::SerialProposal proposal =
+      registration::licenceno::nextSerial(data.conn(), "110000", "05");
   EXPECT_EQ(proposal.serial, "0002");
   const QString number = "11000005" + QStringLiteral("1") + proposal.serial;
-  ASSERT_EQ(licenceno::checkAccepted(data.conn(), "", number).status, licenceno::AcceptStatus::Accepted);
-  ASSERT_TRUE(Save_XKZ(data.conn(), read.serial, number).ok());
+  ASSERT_EQ(registration::licenceno::checkAccepted(data.conn(), "", number).status,
+            registration::licenceno::AcceptStatus::Accepted);
+  ASSERT_TRUE(registration::Save_XKZ(data.conn(), read.serial, number).ok());
   show(read.serial);
   EXPECT_EQ(ui.sp(7), number);
 
   // 4. The completion.
-  texts = newreg::textsOf(ui.boxes);
-  ASSERT_TRUE(appchecks::Check02(texts).ok()) << appchecks::Check02(texts).failure->message.text.toStdString();
-  PassingSpatialChecks checks;
-  CompletionRun run{data.conn(),        &map, checks, data.folder().filePath("VOR.LOG"), ui::askOver(nullptr),
-                    [] { return true; }};
+  texts = registration::newreg::textsOf(ui.boxes);
+  ASSERT_TRUE(registration::appchecks::Check02(texts).ok())
+      << registration::appchecks::Check02(texts).failure->message.text.toStdString();
+  registration::PassingSpatialChecks checks;
+  registration::CompletionRun run{
+      data.conn(), &map, checks, data.folder().filePath("VOR.LOG"), ui::askOver(nullptr), [] { return true; }};
   casestore::CaseDraft completing = record.Put_Rec();
-  ASSERT_EQ(completeNewRegistration(run, completing, read.serial, number, ui.p1(4)).status,
+  ASSERT_EQ(registration::completeNewRegistration(run, completing, read.serial, number, ui.p1(4)).status,
             forms::CompletionStatus::Completed);
   EXPECT_EQ(data.count("采矿申请登记", "项目类型 = 1010"), 2);
   EXPECT_EQ(readValue(mapDb.scalar("select count(*) from 采矿申请受理")).toInt(), 0);
@@ -112,9 +121,9 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
             1);
 
   // Found again by licence number and by initials.
-  EXPECT_TRUE(readValue(licenceno::registeredExists(data.conn(), number)));
-  EXPECT_TRUE(readValue(licenceno::pickerLines(data.conn(), false)).contains(number + "   中江铜矿"));
-  FinderItems items;
+  EXPECT_TRUE(readValue(registration::licenceno::registeredExists(data.conn(), number)));
+  EXPECT_TRUE(readValue(registration::licenceno::pickerLines(data.conn(), false)).contains(number + "   中江铜矿"));
+  registration::FinderItems items;
   items.load({"银河铁矿", "中江铜矿"});
   ASSERT_EQ(items.find("zjt").size(), 1);
   EXPECT_EQ(items.at(items.find("zjt").first()).position, 1);

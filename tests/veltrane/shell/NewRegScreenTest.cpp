@@ -88,8 +88,8 @@ class NewRegScreenTest : public RegFixture {
 
 TEST_F(NewRegScreenTest, ASaveIsRefusedWholeAndAFailedCheckShowsItsPage) {
   addApplication(1, "金山金矿", 10, {{"采矿方法", "浅孔留矿法"}});
-  Register* screen = showRegister(*shell);
-  RegisterControls& c = screen->controls();
+  registration::Register* screen = registration::showRegister(*shell);
+  registration::RegisterControls& c = screen->controls();
   forms::setBoxText(c.p1DATA[4], "银山矿");
   forms::setBoxText(c.p1DATA[16], QString(101, u'法'));  // 采矿方法 holds 100 characters
   ASSERT_TRUE(screen->isModified());
@@ -117,7 +117,7 @@ TEST_F(NewRegScreenTest, ReadDiskAddsTheFileAsANewApplication) {
                                           "矿山名称=中江铜矿", "开户银行=工商银行", "帐号=888"})
                   .ok());
   shell->registry.chooseSubmitFile = [&](QWidget*) { return file; };
-  Register* screen = showRegister(*shell);
+  registration::Register* screen = registration::showRegister(*shell);
   screen->runCommand("ReadDisk");
   ASSERT_EQ(rowCount("采矿申请登记"), 1);
   EXPECT_EQ(screen->controls().p1(4), "中江铜矿");
@@ -130,13 +130,13 @@ TEST_F(NewRegScreenTest, LicenceNumberThenCompletionMoveTheCaseToTheRegister) {
   addApplication(1, "银河铁矿", 1010, {{"许可证号", "4200000010001"}});
   addReadyApplication(2, "中江铜矿");
   ASSERT_TRUE(Map_CN_Database_SL(map, "采矿申请受理").ok);
-  Register* screen = showRegister(*shell);
-  RegisterControls& c = screen->controls();
+  registration::Register* screen = registration::showRegister(*shell);
+  registration::RegisterControls& c = screen->controls();
   ASSERT_EQ(screen->currentSerial().value(), 2);
 
   QString offered;
   QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<xkz_no*>(QApplication::activeModalWidget());
+    auto* dialog = qobject_cast<registration::xkz_no*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     offered = dialog->Text3()->text();
     dialog->Command1(0)->click();
@@ -158,11 +158,11 @@ TEST_F(NewRegScreenTest, LicenceNumberThenCompletionMoveTheCaseToTheRegister) {
 
 TEST_F(NewRegScreenTest, ACompletionRefusedForAnEmptyDepthShowsTheDepthBox) {
   addReadyApplication(1, "中江铜矿");
-  Register* screen = showRegister(*shell);
+  registration::Register* screen = registration::showRegister(*shell);
   // A window so low that the depth frame lies below the fold of the coordinates page.
   screen->parentWidget()->resize(ui::twipsToPixels(10400), ui::twipsToPixels(7000));
   settle();
-  RegisterControls& c = screen->controls();
+  registration::RegisterControls& c = screen->controls();
   forms::setBoxText(c.p1DATA[23], QString());
   forms::setBoxText(c.p1DATA[24], QString());
   c.Command1[3]->click();  // 办理完成
@@ -182,7 +182,7 @@ TEST_F(NewRegScreenTest, LicenceQueryStandsAboveTheStatusBarOfAnOpenCaseScreen) 
   const QRect screenArea = mainWindow->screen()->availableGeometry();
   mainWindow->setGeometry(screenArea.adjusted(20, 40, -20, -20));
   mainWindow->show();
-  Register* screen = showRegister(*shell);
+  registration::Register* screen = registration::showRegister(*shell);
   screen->parentWidget()->showMaximized();
   settle();
   const QStatusBar* bar = screen->statusPanels();
@@ -191,7 +191,7 @@ TEST_F(NewRegScreenTest, LicenceQueryStandsAboveTheStatusBarOfAnOpenCaseScreen) 
   const QRect visible = QRect(shell->area->mapToGlobal(QPoint(0, 0)), shell->area->size()) & screenArea;
   ASSERT_TRUE(visible.contains(barRect));
 
-  XKZ_Query* query = showLicenceQuery(*shell, mainWindow.get());
+  registration::XKZ_Query* query = registration::showLicenceQuery(*shell, mainWindow.get());
   settle();
   const QRect frame = query->frameGeometry();
   EXPECT_FALSE(frame.intersects(barRect));
@@ -204,10 +204,10 @@ TEST_F(NewRegScreenTest, LicenceQueryStandsAboveTheStatusBarOfAnOpenCaseScreen) 
 TEST_F(NewRegScreenTest, LicenceQueryOpensTheScreenOnTheRegisteredRight) {
   addApplication(1, "银河铁矿", 1010, {{"许可证号", "4200000510001"}});
   addApplication(2, "待办矿", 10);
-  XKZ_Query* query = showLicenceQuery(*shell, mainWindow.get());
+  registration::XKZ_Query* query = registration::showLicenceQuery(*shell, mainWindow.get());
   query->Text1()->setText("4200000510001");
   query->Command1(0)->click();
-  Register* screen = findRegister(shell->area);
+  registration::Register* screen = registration::findRegister(shell->area);
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->isSelectionMode());
   EXPECT_EQ(screen->list()->count(), 1);

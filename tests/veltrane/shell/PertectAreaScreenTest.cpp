@@ -28,9 +28,9 @@ class PertectAreaScreenTest : public RegFixture {};
 }  // namespace
 
 TEST_F(PertectAreaScreenTest, CalculateRoundsTheAreaOnceToThreeDecimals) {
-  Pertect_Area* screen = openCase<Pertect_Area>();
+  registration::Pertect_Area* screen = openCase<registration::Pertect_Area>();
   chooseEntry(screen, screen->list()->item(screen->list()->count() - 1)->text());  // a new area
-  PertectControls& c = screen->controls();
+  registration::PertectControls& c = screen->controls();
   const struct {
     double width;
     double height;

@@ -18,7 +18,7 @@ const QString kPreAreaOverlapCompletionBlock = QStringLiteral(
 const QString kPreAreaOverlapCompletionOverlapping = QStringLiteral(
     "1,4,1,117.3030,39.5430,2,117.3130,39.5430,3,117.3130,39.5330,4,117.3030,39.5330,850,600,1号矿体,1,");
 
-class SpatialOverlapChecks : public SpatialChecks {
+class SpatialOverlapChecks : public registration::SpatialChecks {
  public:
   SpatialOverlapChecks(db::Connection& conn, db::Connection& mapDb) : mConn(conn), mMapDb(mapDb) {}
   void checkDistrict(const QString&, qint32) override {}
@@ -38,12 +38,12 @@ class SpatialOverlapChecks : public SpatialChecks {
 
 class PreAreaOverlapCompletionTest : public ::testing::TestWithParam<TestEngine> {
  protected:
-  forms::CompletionOutcome complete(SpatialChecks& checks, qint32 serial) {
-    CompletionRun run{data.conn(),          &maps.context,      checks, data.folder().filePath("VOR.LOG"),
-                      ui::askOver(nullptr), [] {
+  forms::CompletionOutcome complete(registration::SpatialChecks& checks, qint32 serial) {
+    registration::CompletionRun run{data.conn(),          &maps.context,      checks, data.folder().filePath("VOR.LOG"),
+                                    ui::askOver(nullptr), [] {
                         return true; }};
     draft.setProjectType(type);
-    const forms::CompletionOutcome done = completeDelineation(run, draft, serial, "金山矿区");
+    const forms::CompletionOutcome done = registration::completeDelineation(run, draft, serial, "金山矿区");
     type = draft.projectType().value_or(type);
     return done;
   }
@@ -68,7 +68,7 @@ TEST_P(PreAreaOverlapCompletionTest, NoLeavesTheCaseSavedAndYesCompletesIt) {
                                {"北纬起", 39.8917},
                                {"北纬止", 39.9067}});
   draft.set("矿区名称", "金山矿区");
-  recordwrites::applyCoordinates(draft, kPreAreaOverlapCompletionBlock);
+  registration::recordwrites::applyCoordinates(draft, kPreAreaOverlapCompletionBlock);
   SpatialOverlapChecks checks(data.conn(), maps.mapDb);
 
   scripted.messages.answers = {ui::MsgAnswer::No};

@@ -34,8 +34,8 @@ void typeText(QWidget* box, const QString& text) {
 
 class PreAreaScreenTest : public RegFixture {
  protected:
-  Pre_Area* open() {
-    auto* screen = new Pre_Area(*shell);
+  registration::Pre_Area* open() {
+    auto* screen = new registration::Pre_Area(*shell);
     QMdiSubWindow* sub = shell->area->addSubWindow(screen);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     screen->load();
@@ -50,7 +50,7 @@ class PreAreaScreenTest : public RegFixture {
                                {serial, type, name, testworld::kRightBlock})
                     .ok);
   }
-  void choose(Pre_Area* screen, const QString& name) {
+  void choose(registration::Pre_Area* screen, const QString& name) {
     for (int i = 0; i < screen->list()->count(); ++i)
       if (screen->list()->item(i)->text() == name) screen->list()->setCurrentRow(i);
     settle();
@@ -70,13 +70,13 @@ class PreAreaScreenTest : public RegFixture {
 }  // namespace
 
 TEST_F(PreAreaScreenTest, OpensOnThreePagesWithTheDelineationCommands) {
-  Pre_Area* screen = open();
+  registration::Pre_Area* screen = open();
   QTabBar* tabs = screen->pages()->tabBar();
   QStringList keys;
   for (int i = 0; i < tabs->count(); ++i) keys << tabs->tabData(i).toString();
   EXPECT_EQ(keys, (QStringList{"First", "Area_Range", "Approval"}));
   EXPECT_EQ(screen->windowTitle(), schema::kDelineationTable);
-  PreAreaControls& c = screen->controls();
+  registration::PreAreaControls& c = screen->controls();
   EXPECT_EQ(c.KnCOM->count(), 4);
   EXPECT_FALSE(c.p1DATA[21]->isVisible());
   EXPECT_FALSE(c.Command1[2]->isHidden());
@@ -86,9 +86,9 @@ TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
   ASSERT_TRUE(conn.insertRow(schema::kDelineationTable, {QStringLiteral("申请序号"), QStringLiteral("矿区名称")},
                              {41, QStringLiteral("旧矿区")})
                   .ok);
-  Pre_Area* screen = open();
+  registration::Pre_Area* screen = open();
   choose(screen, screen->list()->item(screen->list()->count() - 1)->text());  // the new application
-  PreAreaControls& c = screen->controls();
+  registration::PreAreaControls& c = screen->controls();
   const auto p1 = [&c](int i) { return c.p1DATA[size_t(i)]; };
   const auto sp = [&c](int i) { return c.SPdata[size_t(i)]; };
   forms::setBoxText(p1(0), QStringLiteral("华北矿业公司"));
@@ -131,7 +131,7 @@ TEST_F(PreAreaScreenTest, TheLinkedLicenceIsLookedUpAsAValue) {
   addApplication(4, QStringLiteral("金山金矿"), 1010,
                  {{QStringLiteral("许可证号"), QStringLiteral("4200000110001")},
                   {QStringLiteral("项目档案号"), QStringLiteral("档001")}});
-  Pre_Area* screen = open();
+  registration::Pre_Area* screen = open();
   EXPECT_TRUE(screen->Get_DAH(QStringLiteral("4200000110001")));
   EXPECT_EQ(forms::boxText(screen->controls().p1DATA[21]), QStringLiteral("档001"));
   EXPECT_FALSE(screen->Get_DAH(QStringLiteral("x' or '1'='1")));
@@ -140,7 +140,7 @@ TEST_F(PreAreaScreenTest, TheLinkedLicenceIsLookedUpAsAValue) {
 
 TEST_F(PreAreaScreenTest, UnsavedEditsAreRefusedByTheApprovalButtons) {
   addDelineation(1, QStringLiteral("甲矿区"));
-  Pre_Area* screen = open();
+  registration::Pre_Area* screen = open();
   choose(screen, QStringLiteral("甲矿区"));
   forms::setBoxText(screen->controls().p1DATA[1], QStringLiteral("010"));
   messages.shown.clear();
@@ -152,7 +152,7 @@ TEST_F(PreAreaScreenTest, UnsavedEditsAreRefusedByTheApprovalButtons) {
 TEST_F(PreAreaScreenTest, AWithdrawnDelineationLeavesTheListAndTheLogSaysSo) {
   addDelineation(1, QStringLiteral("甲矿区"));
   addDelineation(2, QStringLiteral("乙矿区"));
-  Pre_Area* screen = open();
+  registration::Pre_Area* screen = open();
   choose(screen, QStringLiteral("乙矿区"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
@@ -171,9 +171,9 @@ TEST_F(PreAreaScreenTest, ValuesOnSeveralLinesStandOnOneLineOfTheDefaultLetter) 
   QStringList letter;
   shell->services().printZone = [&letter](QWidget*, const coords::CurrentProject&, const QString&, bool,
                                           const QStringList& values) { letter = values; };
-  Pre_Area* screen = open();
+  registration::Pre_Area* screen = open();
   choose(screen, QStringLiteral("甲矿区"));
-  PreAreaControls& c = screen->controls();
+  registration::PreAreaControls& c = screen->controls();
   // 地质储量 typed on two lines; 规划生产能力 begins with a line break, which keeps its lines.
   QWidget* reserves = c.p1DATA[14];
   reserves->setFocus();
@@ -187,9 +187,9 @@ TEST_F(PreAreaScreenTest, ValuesOnSeveralLinesStandOnOneLineOfTheDefaultLetter) 
   screen->runCommand(QStringLiteral("Print"));
   ASSERT_EQ(letter.size(), 10);
 
-  ZoneLetterData data;
+  registration::ZoneLetterData data;
   std::copy(letter.begin(), letter.end(), data.begin());
-  const QString body = zoneLetterBody(data);
+  const QString body = registration::zoneLetterBody(data);
   const QString third = body.split(QStringLiteral("\r\n")).value(2);
   EXPECT_TRUE(third.contains(QStringLiteral("地质储量10万吨20万吨，"))) << third.toStdString();
   EXPECT_TRUE(third.contains(QStringLiteral("可采储量8万吨(露天)，"))) << third.toStdString();

@@ -61,7 +61,7 @@ TEST_F(RegMenuTest, TheMenuItemOpensRegisterOnThePendingApplications) {
   MAINMENU window(*state);
   openFromMenu(window);
 
-  Register* screen = findRegister(window.mdiArea());
+  registration::Register* screen = registration::findRegister(window.mdiArea());
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->windowTitle(), schema::kRegisterTable);
   EXPECT_TRUE(screen->isPending());
@@ -94,7 +94,7 @@ TEST_F(RegMenuTest, HelpAndF1OpenTheScreensPages) {
     ASSERT_TRUE(folder.copyStaged(QStringLiteral("help/%1.html").arg(page)));
   MAINMENU window(*state);
   openFromMenu(window);
-  Register* screen = findRegister(window.mdiArea());
+  registration::Register* screen = registration::findRegister(window.mdiArea());
   ASSERT_NE(screen, nullptr);
   ui::HelpWindow& help = ui::HelpWindow::instance();
 
@@ -108,7 +108,7 @@ TEST_F(RegMenuTest, HelpAndF1OpenTheScreensPages) {
   EXPECT_EQ(help.currentPage(), folder.filePath(QStringLiteral("help/4130.html")));
 
   QString chosen;
-  ID_SELECT picker(*state->gMainConn, chosen, QString(), {}, &window);
+  registration::ID_SELECT picker(*state->gMainConn, chosen, QString(), {}, &window);
   picker.show();
   QTest::keyClick(picker.findChild<QLineEdit*>(), Qt::Key_F1);
   EXPECT_EQ(help.currentPage(), folder.filePath(QStringLiteral("help/4230.html")));

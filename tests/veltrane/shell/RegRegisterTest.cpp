@@ -35,9 +35,9 @@ namespace {
 
 class RegRegisterTest : public RegFixture {
  protected:
-  Register* openFromMenu() {
+  registration::Register* openFromMenu() {
     shell->browse = false;  // 采矿权新立申请 opens it for work
-    return showRegister(*shell);
+    return registration::showRegister(*shell);
   }
   /// The record lines of the operation log.
   QStringList logLines() {
@@ -58,7 +58,7 @@ class RegRegisterTest : public RegFixture {
 TEST_F(RegRegisterTest, OpensFromTheMenuWithItsPagesListAndToolbar) {
   addApplication(1, QStringLiteral("乙矿"), 10, {{QStringLiteral("申请人"), QStringLiteral("乙公司")}});
   addApplication(2, QStringLiteral("甲矿"), 10, {{QStringLiteral("申请人"), QStringLiteral("甲公司")}});
-  Register* screen = openFromMenu();
+  registration::Register* screen = openFromMenu();
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->windowTitle(), schema::kRegisterTable);
   EXPECT_TRUE(shell->openForms[forms::kRegisterFlag]);
@@ -101,7 +101,7 @@ TEST_F(RegRegisterTest, OpensFromTheMenuWithItsPagesListAndToolbar) {
   EXPECT_EQ(screen->columnChooser()->count(), 5);
   EXPECT_EQ(screen->columnChooser()->currentText(), QStringLiteral("矿山名称"));
 
-  RegisterControls& c = screen->controls();
+  registration::RegisterControls& c = screen->controls();
   EXPECT_EQ(c.Combo1[0]->itemText(0), QStringLiteral("110. 国有企业"));
   EXPECT_EQ(c.Combo1[4]->itemText(0), QStringLiteral("露天开采"));
   EXPECT_EQ(c.Combo1[6]->count(), 4);
@@ -125,7 +125,7 @@ TEST_F(RegRegisterTest, LongValuesShowTheirStartAfterALoad) {
                  {{QStringLiteral("申请人"), QStringLiteral("湖北大冶有色金属集团控股有限责任公司铜绿山矿")},
                   {QStringLiteral("地址"), QStringLiteral("湖北省黄石市大冶市新冶大道一百八十八号铜绿山矿区办公楼")},
                   {QStringLiteral("经济类型"), QStringLiteral("143")}});
-  Register* screen = openFromMenu();
+  registration::Register* screen = openFromMenu();
   ASSERT_NE(screen, nullptr);
   int filled = 0;
   for (const QLineEdit* box : screen->pages()->viewport()->findChildren<QLineEdit*>()) {
@@ -143,7 +143,7 @@ TEST_F(RegRegisterTest, WithdrawingAnApplication) {
                            QStringLiteral(" set 许可证号='4200000110009' where 申请序号=2"))
                   .ok);
   ASSERT_TRUE(conn.insertRow(schema::kPriceTable, {QStringLiteral("许可证号")}, {QStringLiteral("4200000110009")}).ok);
-  Register* screen = openFromMenu();
+  registration::Register* screen = openFromMenu();
   screen->list()->setCurrentRow(1);  // 乙矿
   ASSERT_EQ(screen->controls().sp(7), QStringLiteral("4200000110009"));
   screen->runCommand(QStringLiteral("Delete"));
@@ -163,7 +163,7 @@ TEST_F(RegRegisterTest, WithdrawingAnApplication) {
 TEST_F(RegRegisterTest, WithdrawalRefusalsLeaveEverythingAsItWas) {
   addRegistered(1, QStringLiteral("登记矿"), QStringLiteral("4200000110001"));
   shell->state.querySelection = forms::RecordSelection::byLicence(QStringLiteral("4200000110001"));
-  Register* screen = openFromMenu();
+  registration::Register* screen = openFromMenu();
   ASSERT_TRUE(screen->isSelectionMode());
   messages.answers = {ui::MsgAnswer::Yes, ui::MsgAnswer::No};
   screen->runCommand(QStringLiteral("Delete"));
@@ -181,7 +181,7 @@ TEST_F(RegRegisterTest, WithdrawalRefusalsLeaveEverythingAsItWas) {
 }
 
 TEST_F(RegRegisterTest, NothingToWithdrawOnTheNewApplicationEntry) {
-  Register* screen = openFromMenu();
+  registration::Register* screen = openFromMenu();
   ASSERT_TRUE(screen->list()->isNewEntry(screen->list()->currentRow()));
   screen->runCommand(QStringLiteral("Delete"));
   EXPECT_TRUE(messages.shown.isEmpty());
@@ -198,8 +198,8 @@ TEST_F(RegRegisterTest, PrintHandsOverTheCaseTexts) {
     printed = project;
     ++prints;
   };
-  Register* screen = openFromMenu();
-  RegisterControls& c = screen->controls();
+  registration::Register* screen = openFromMenu();
+  registration::RegisterControls& c = screen->controls();
   const QList<std::pair<int, QString>> boxes{{5, QStringLiteral("甲公司")},
                                              {6, QStringLiteral("2004年03月05日")},
                                              {7, QStringLiteral("4200000410003")},
@@ -242,7 +242,7 @@ TEST_F(RegRegisterTest, FeeButtonsNeedALicenceAndAnUpgradedDatabase) {
     ++priceScreens;
   };
   shell->registry.receiptScreen = [](QWidget*, const QString&) {};
-  Register* screen = openFromMenu();
+  registration::Register* screen = openFromMenu();
   screen->Command_JKSJ_Click(0);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未配许可证号!")});
   forms::setBoxText(screen->controls().SPdata[7], QStringLiteral("4200000110001"));
@@ -263,8 +263,8 @@ TEST_F(RegRegisterTest, AcquisitionModeReloadsItsStoredDetails) {
                   {QStringLiteral("价款处置"), QStringLiteral("转增国家资本")},
                   {QStringLiteral("应缴纳采矿权价款"), 120},
                   {QStringLiteral("勘查许可证号"), QStringLiteral("T42000001")}});
-  Register* screen = openFromMenu();
-  RegisterControls& c = screen->controls();
+  registration::Register* screen = openFromMenu();
+  registration::RegisterControls& c = screen->controls();
   c.Combo1[6]->setCurrentIndex(0);  // 探矿权转采矿权
   EXPECT_EQ(c.p1(33), QStringLiteral("T42000001"));
   EXPECT_TRUE(c.line(33)->isEnabled());
@@ -286,8 +286,8 @@ TEST_F(RegRegisterTest, TheReviewPageSummaryIsNoEdit) {
   addApplication(
       1, QStringLiteral("甲矿"), 10,
       {{QStringLiteral("申请人"), QStringLiteral("甲公司")}, {QStringLiteral("其它主矿种"), QStringLiteral("铁")}});
-  Register* screen = openFromMenu();
-  RegisterControls& c = screen->controls();
+  registration::Register* screen = openFromMenu();
+  registration::RegisterControls& c = screen->controls();
   c.mineral->box()->setText(QStringLiteral("11001 煤"));
   c.Combo1[0]->setCurrentIndex(0);
   screen->setModified(false);
@@ -305,7 +305,7 @@ TEST_F(RegRegisterTest, SelectionModeFromTheLicenceQuery) {
   addRegistered(1, QStringLiteral("登记矿"), QStringLiteral("4200000110001"));
   addApplication(2, QStringLiteral("待办矿"));
   shell->state.querySelection = forms::RecordSelection::byLicence(QStringLiteral("4200000110001"));
-  Register* screen = openFromMenu();
+  registration::Register* screen = openFromMenu();
   EXPECT_TRUE(screen->isSelectionMode());
   EXPECT_EQ(screen->windowTitle(), schema::kRegisterTable);
   EXPECT_EQ(screen->list()->count(), 1);
@@ -325,7 +325,7 @@ TEST_F(RegRegisterTest, BrowseModeForACaseScreen) {
   shell->browse = true;
   shell->menuEnabled = false;
   shell->state.querySelection = forms::RecordSelection::byLicence(QStringLiteral("4200000110001"));
-  Register* screen = showRegister(*shell);
+  registration::Register* screen = registration::showRegister(*shell);
   EXPECT_EQ(screen->windowTitle(), QStringLiteral("Veltrane项目浏览"));
   EXPECT_TRUE(screen->isBrowse());
   EXPECT_FALSE(screen->page(0)->isEnabled());
@@ -356,7 +356,7 @@ TEST_F(RegRegisterTest, MapAndCheckHandTheCurrentCaseOver) {
     calls << QStringLiteral("overlap");
   };
   shell->registry.closeMap = [&] { calls << QStringLiteral("close"); };
-  Register* screen = openFromMenu();
+  registration::Register* screen = openFromMenu();
   screen->runCommand(QStringLiteral("Map"));
   EXPECT_EQ(shell->project.sqxh, db::CaseSerial(4));
   EXPECT_EQ(shell->project.table, schema::kRegisterTable);
@@ -368,16 +368,16 @@ TEST_F(RegRegisterTest, MapAndCheckHandTheCurrentCaseOver) {
 }
 
 TEST_F(RegRegisterTest, EveryFieldStandsWhereItsRowOfTheFieldTableSays) {
-  Register* screen = openFromMenu();
-  const RegisterControls& c = screen->controls();
+  registration::Register* screen = openFromMenu();
+  const registration::RegisterControls& c = screen->controls();
   const auto boxOf = [&](const forms::FieldSpec& field) -> QWidget* {
-    if (field.array == kP1Array) return c.p1DATA[size_t(field.index)];
-    if (field.array == kSpArray) return c.SPdata[size_t(field.index)];
-    if (field.array == kComboArray) return c.Combo1[size_t(field.index)];
-    if (field.array == kMineralBox) return c.KCDM;
+    if (field.array == registration::kP1Array) return c.p1DATA[size_t(field.index)];
+    if (field.array == registration::kSpArray) return c.SPdata[size_t(field.index)];
+    if (field.array == registration::kComboArray) return c.Combo1[size_t(field.index)];
+    if (field.array == registration::kMineralBox) return c.KCDM;
     return c.Grid_Graph1->widget();
   };
-  for (const forms::FieldSpec& field : registerFields().rows()) {
+  for (const forms::FieldSpec& field : registration::registerFields().rows()) {
     const std::string name = QStringLiteral("%1(%2)").arg(field.array).arg(field.index).toStdString();
     QWidget* box = boxOf(field);
     ASSERT_NE(box, nullptr) << name;
@@ -386,11 +386,11 @@ TEST_F(RegRegisterTest, EveryFieldStandsWhereItsRowOfTheFieldTableSays) {
                    ui::twipsToPixels(r.height()));
     // The coordinate control keeps its own designed height; the row's height says where the frame
     // under its coordinate grid begins.
-    if (field.array == kGridBox) expected.setHeight(box->height());
+    if (field.array == registration::kGridBox) expected.setHeight(box->height());
     EXPECT_EQ(box->geometry(), expected) << name;
-    QWidget* page = screen->page(Register::configuration().pages[size_t(field.page - 1)].page);
+    QWidget* page = screen->page(registration::Register::configuration().pages[size_t(field.page - 1)].page);
     EXPECT_TRUE(page->isAncestorOf(box)) << name;
-    if (!field.toolTip.isEmpty() && field.array != kGridBox) {
+    if (!field.toolTip.isEmpty() && field.array != registration::kGridBox) {
       EXPECT_EQ(box->toolTip(), field.toolTip) << name;
     }
   }

@@ -106,7 +106,7 @@ TEST_F(RegScreenshotTest, EveryPageWithACaseLoaded) {
   mainWindow->setWindowTitle(QStringLiteral("Quarvex-Tessary"));
   mainWindow->setGeometry(0, 0, 1280, 1000);
   mainWindow->show();
-  Register* screen = showRegister(*shell);
+  registration::Register* screen = registration::showRegister(*shell);
   shoot(folder, QStringLiteral("register-1-first.png"));
   const QStringList keys{QStringLiteral("Second"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
   int n = 2;
@@ -124,7 +124,7 @@ TEST_F(RegScreenshotTest, EveryPageWithACaseLoaded) {
   // The read-only viewer a case screen opens.
   shell->browse = true;
   shell->state.querySelection = forms::RecordSelection::byLicence(QStringLiteral("4200000410003"));
-  Register* viewer = showRegister(*shell);
+  registration::Register* viewer = registration::showRegister(*shell);
   viewer->selectTab(QStringLiteral("Area_Range"));
   shoot(folder, QStringLiteral("register-6-browse.png"));
 }

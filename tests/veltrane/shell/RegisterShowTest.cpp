@@ -20,7 +20,7 @@ namespace {
 class RegisterShowTest : public RegFixture {
  protected:
   // Chooses the list entry of a serial.
-  void choose(Register* screen, qint32 serial) {
+  void choose(registration::Register* screen, qint32 serial) {
     for (int i = 0; i < screen->list()->count(); ++i)
       if (!screen->list()->isNewEntry(i) && screen->list()->serialAt(i) == serial) {
         screen->list()->setCurrentRow(i);
@@ -56,8 +56,8 @@ TEST_F(RegisterShowTest, AcquisitionBoxesShowTheCasesOwnValuesAndASaveKeepsThem)
                     {QStringLiteral("勘查许可证号"), QString::fromUtf8(c.exploration)},
                     {QStringLiteral("应缴纳采矿权价款"), c.price},
                     {QStringLiteral("总储量"), 350}});
-    Register* screen = showRegister(*shell);
-    RegisterControls& boxes = screen->controls();
+    registration::Register* screen = registration::showRegister(*shell);
+    registration::RegisterControls& boxes = screen->controls();
     choose(screen, 1);
     choose(screen, 2);
     EXPECT_EQ(boxes.p1(33), QString::fromUtf8(c.exploration)) << c.mode;
@@ -78,8 +78,8 @@ TEST_F(RegisterShowTest, AcquisitionBoxesShowTheCasesOwnValuesAndASaveKeepsThem)
 TEST_F(RegisterShowTest, AStoredTextLongerThanItsBoxShowsWholeAndIsSavedBackUnchanged) {
   const QString bank = QStringLiteral("中国工商银行股份有限公司湖北省分行营业部 ") + QString(60, u'8');  // over 50
   addApplication(1, QStringLiteral("甲矿"), 10, {{QStringLiteral("开户银行"), bank}});
-  Register* screen = showRegister(*shell);
-  RegisterControls& boxes = screen->controls();
+  registration::Register* screen = registration::showRegister(*shell);
+  registration::RegisterControls& boxes = screen->controls();
   choose(screen, 1);
   EXPECT_EQ(boxes.p1(9), bank);
 
@@ -115,8 +115,8 @@ TEST_F(RegisterShowTest, CalculateShowsTheGridsMessageInsteadOfAnAreaForRowsItRe
                                                               "39.6000,4,117.3000,39.5300,850,600,1号矿体,1,")},
                   {QStringLiteral("矿区面积"), 2.6},
                   {QStringLiteral("采矿权使用费"), 3}});
-  Register* screen = showRegister(*shell);
-  RegisterControls& boxes = screen->controls();
+  registration::Register* screen = registration::showRegister(*shell);
+  registration::RegisterControls& boxes = screen->controls();
   choose(screen, 1);
   screen->selectTab(QStringLiteral("Area_Range"));
   ASSERT_TRUE(boxes.CALCOM->isEnabled());

@@ -44,7 +44,7 @@ class ScreenCloseTest : public RegFixture {
     return {name, screen, {sp[8], sp[9], sp[10]}};
   }
   IssueDateScreen openRegister() {
-    Register* screen = showRegister(*shell);
+    registration::Register* screen = registration::showRegister(*shell);
     settle();
     const auto& sp = screen->controls().SPdata;
     return {"Register", screen, {sp[8], sp[9], sp[10]}};
@@ -72,10 +72,10 @@ class ScreenCloseTest : public RegFixture {
 
   const std::vector<std::function<IssueDateScreen()>> screens{
       [this] { return openRegister(); },
-      [this] { return open<UpdateScreen>("UpdateScreen"); },
-      [this] { return open<ExtentScreen>("ExtentScreen"); },
-      [this] { return open<Finish>("Finish"); },
-      [this] { return open<Pre_Area>("Pre_Area"); },
+      [this] { return open<registration::UpdateScreen>("UpdateScreen"); },
+      [this] { return open<registration::ExtentScreen>("ExtentScreen"); },
+      [this] { return open<registration::Finish>("Finish"); },
+      [this] { return open<registration::Pre_Area>("Pre_Area"); },
   };
 };
 

@@ -24,11 +24,11 @@ class UpdateScreenTest : public RegFixture {
 }  // namespace
 
 TEST_F(UpdateScreenTest, OpensOnThreePagesWithTheChangeCommands) {
-  UpdateScreen* screen = openCase<UpdateScreen>();
+  registration::UpdateScreen* screen = openCase<registration::UpdateScreen>();
   EXPECT_EQ(tabKeys(screen), (QStringList{"First", "Area_Range", "Approval"}));
   EXPECT_TRUE(screen->toolbar()->button(QStringLiteral("Check")) != nullptr);
   // 配许可证号 and 办理完成 are offered; the print buttons wait for the print dialog.
-  UpdateControls& c = screen->controls();
+  registration::UpdateControls& c = screen->controls();
   EXPECT_TRUE(c.Command1[1]->isEnabled());
   EXPECT_TRUE(c.Command1[3]->isEnabled());
   EXPECT_FALSE(c.Command1[0]->isEnabled());
@@ -40,7 +40,7 @@ TEST_F(UpdateScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
   addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
   addChange(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addChange(2, QStringLiteral("乙矿"), QStringLiteral("4200000110009"));
-  UpdateScreen* screen = openCase<UpdateScreen>();
+  registration::UpdateScreen* screen = openCase<registration::UpdateScreen>();
 
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
@@ -61,7 +61,7 @@ TEST_F(UpdateScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
 TEST_F(UpdateScreenTest, AWithdrawnChangeLeavesTheListAndTheLogSaysSo) {
   addChange(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addChange(2, QStringLiteral("乙矿"), testworld::kScreenRight);
-  UpdateScreen* screen = openCase<UpdateScreen>();
+  registration::UpdateScreen* screen = openCase<registration::UpdateScreen>();
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
@@ -74,9 +74,9 @@ TEST_F(UpdateScreenTest, AWithdrawnChangeLeavesTheListAndTheLogSaysSo) {
 
 TEST_F(UpdateScreenTest, TheValidityEndFollowsItsPeriod) {
   addChange(1, QStringLiteral("甲矿"), testworld::kScreenRight);
-  UpdateScreen* screen = openCase<UpdateScreen>();
+  registration::UpdateScreen* screen = openCase<registration::UpdateScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
-  UpdateControls& c = screen->controls();
+  registration::UpdateControls& c = screen->controls();
   forms::setBoxText(c.SPdata[17], QStringLiteral("2005/06/01"));
   forms::setBoxText(c.SPdata[22], QStringLiteral("5"));
   EXPECT_EQ(forms::boxText(c.SPdata[18]), QStringLiteral("2010/06/01"));

@@ -65,8 +65,8 @@ class ViewerBesideCasesTest : public RegFixture {
   }
 
   /// The extension screen with its viewer open on the right.
-  ExtentScreen* extensionWithViewer() {
-    ExtentScreen* extension = openCase<ExtentScreen>();
+  registration::ExtentScreen* extensionWithViewer() {
+    registration::ExtentScreen* extension = openCase<registration::ExtentScreen>();
     forms::setBoxText(extension->controls().yxDATA[5], testworld::kScreenRight);
     extension->Command3_Click();
     settle();
@@ -78,7 +78,7 @@ TEST_F(ViewerBesideCasesTest, ScreensOpenedWhileTheViewerIsOpenStartInPendingMod
   addCase(QStringLiteral("采矿变更登记"), 1, 20, QStringLiteral("乙矿"),
           {{QStringLiteral("原许可证号"), testworld::kScreenRight}});
   extensionWithViewer();
-  Register* viewer = findRegister(shell->area);
+  registration::Register* viewer = registration::findRegister(shell->area);
   ASSERT_TRUE(viewer != nullptr);
   ASSERT_TRUE(viewer->isBrowse());
 
@@ -91,14 +91,14 @@ TEST_F(ViewerBesideCasesTest, ScreensOpenedWhileTheViewerIsOpenStartInPendingMod
   };
   {
     SCOPED_TRACE("change");
-    UpdateScreen* change = openCase<UpdateScreen>();
+    registration::UpdateScreen* change = openCase<registration::UpdateScreen>();
     opensPending(change);
     EXPECT_EQ(entries(change->list()).first(), QStringLiteral("乙矿"));
     EXPECT_TRUE(change->controls().Command3->isVisible());  // 调库
   }
   {
     SCOPED_TRACE("transfer");
-    opensPending(openCase<CessionScreen>());
+    opensPending(openCase<registration::CessionScreen>());
   }
   // The viewer keeps its right all the while.
   EXPECT_TRUE(viewer->isBrowse());
@@ -152,23 +152,23 @@ class ViewerInMainWindowTest : public ShellFixture {
 };
 
 TEST_F(ViewerInMainWindowTest, ClosingTheViewerBringsBackTheScreenThatFetchedTheRight) {
-  auto* extension = openFromMenu<ExtentScreen>("MENU_RCITEM(5)");
+  auto* extension = openFromMenu<registration::ExtentScreen>("MENU_RCITEM(5)");
   ASSERT_TRUE(extension != nullptr);
   forms::setBoxText(extension->controls().yxDATA[5], testworld::kScreenRight);
   extension->Command3_Click();
-  ASSERT_TRUE(findRegister(window->mdiArea()) != nullptr);
+  ASSERT_TRUE(registration::findRegister(window->mdiArea()) != nullptr);
 
-  auto* change = openFromMenu<UpdateScreen>("MENU_RCITEM(4)");
+  auto* change = openFromMenu<registration::UpdateScreen>("MENU_RCITEM(4)");
   ASSERT_TRUE(change != nullptr);
   forms::setBoxText(change->controls().bgDATA[5], testworld::kScreenRight);
   change->Command3_Click();  // the extension's viewer gives way to the change's
-  Register* viewer = findRegister(window->mdiArea());
+  registration::Register* viewer = registration::findRegister(window->mdiArea());
   ASSERT_TRUE(viewer != nullptr);
   EXPECT_EQ(front(), viewer);
 
   viewer->closeScreen();
   QApplication::processEvents();
-  EXPECT_EQ(findRegister(window->mdiArea()), nullptr);
+  EXPECT_EQ(registration::findRegister(window->mdiArea()), nullptr);
   EXPECT_EQ(front(), change);
 }
 
@@ -176,11 +176,11 @@ TEST_F(ViewerInMainWindowTest, ClosingTheViewerBringsBackTheScreenThatFetchedThe
 // viewer is in front, and closing the viewer brings back the screen whose 调库 opened it.
 TEST_F(ViewerInMainWindowTest, TheViewerStaysInFrontOfTheFeeReminderAndHandsTheFrontBack) {
   const ModalMessages::Installed modal;
-  auto* extension = openFromMenu<ExtentScreen>("MENU_RCITEM(5)");
+  auto* extension = openFromMenu<registration::ExtentScreen>("MENU_RCITEM(5)");
   ASSERT_TRUE(extension != nullptr);
   forms::setBoxText(extension->controls().yxDATA[5], testworld::kScreenRight);
   extension->Command3_Click();
-  auto* change = openFromMenu<UpdateScreen>("MENU_RCITEM(4)");
+  auto* change = openFromMenu<registration::UpdateScreen>("MENU_RCITEM(4)");
   ASSERT_TRUE(change != nullptr);
   forms::setBoxText(change->controls().bgDATA[5], testworld::kScreenRight);
   change->Command3_Click();
@@ -188,7 +188,7 @@ TEST_F(ViewerInMainWindowTest, TheViewerStaysInFrontOfTheFeeReminderAndHandsTheF
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   QApplication::processEvents();
 
-  Register* viewer = findRegister(window->mdiArea());
+  registration::Register* viewer = registration::findRegister(window->mdiArea());
   ASSERT_TRUE(viewer != nullptr);
   EXPECT_EQ(front(), viewer);
   EXPECT_TRUE(holdsFocus(viewer));

@@ -10,6 +10,8 @@
 #include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/casekit/RecordRules.h"
 
+namespace registration {
+
 namespace appchecks {
 
 namespace {
@@ -271,3 +273,5 @@ std::optional<QString> endForPeriod(const QString& start, const QString& period,
 }
 
 }  // namespace appchecks
+
+}  // namespace registration

@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+namespace registration {
+
 /// A box of the application: p1DATA(i), SPdata(i) or the mineral box.
 struct BoxRef {
   enum Kind { P1, SP, Mineral } kind = P1;
@@ -129,3 +131,5 @@ std::optional<QString> periodForEnd(const QString& start, const QString& end, co
 std::optional<QString> endForPeriod(const QString& start, const QString& period, const QString& end);
 
 }  // namespace appchecks
+
+}  // namespace registration

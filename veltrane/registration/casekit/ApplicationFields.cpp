@@ -1,6 +1,8 @@
 #include "veltrane/registration/casekit/ApplicationFields.h"
 #include "common/core/db/SchemaNames.h"
 
+namespace registration {
+
 namespace {
 
 constexpr int kSchema = forms::FieldSpec::kColumnSize;
@@ -164,3 +166,5 @@ std::vector<forms::FieldSpec> caseApprovalFields(int page) {
   }
   return out;
 }
+
+}  // namespace registration

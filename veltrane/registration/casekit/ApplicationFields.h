@@ -7,6 +7,8 @@
 
 #include "forms/frame/FieldTable.h"
 
+namespace registration {
+
 /// The table; built once.
 const forms::FieldTable& registerFields();
 
@@ -50,3 +52,5 @@ inline constexpr int kIssueYear = 8;       // SPdata(8) to (10): 签发时间 as
 inline constexpr int kIssueMonth = 9;
 inline constexpr int kIssueDay = 10;
 }  // namespace approvalbox
+
+}  // namespace registration

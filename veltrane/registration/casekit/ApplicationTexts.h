@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 
+namespace registration {
+
 /// The texts of the boxes that the checks and the commands read, taken from the screen at one
 /// moment; a box the screen lacks reads "".
 struct ApplicationTexts {
@@ -14,3 +16,5 @@ struct ApplicationTexts {
   std::array<QString, 8> combo;  // the combo texts
   QString coordinates;           // the grid's AreaCoord text (ZB_String)
 };
+
+}  // namespace registration

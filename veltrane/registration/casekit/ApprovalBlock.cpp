@@ -10,6 +10,8 @@
 
 #include <QKeyEvent>
 
+namespace registration {
+
 ApprovalBlock::ApprovalBlock(forms::RegScreen& screen, const std::array<QWidget*, 23>& SPdata, bool lockedValidity)
     : mScreen(screen), mSP(SPdata), mLockedValidity(lockedValidity) {
   forms::LeaveCheck* checks = mScreen.leaveChecks();
@@ -93,3 +95,5 @@ bool ApprovalBlock::eventFilter(QObject* watched, QEvent* event) {
   mSP[size_t(guard->focus.index)]->setFocus();
   return true;
 }
+
+}  // namespace registration

@@ -13,6 +13,8 @@ namespace forms {
 class RegScreen;
 }  // namespace forms
 
+namespace registration {
+
 class ApprovalBlock : public QObject {
  public:
   /// Watches the boxes (they must exist); the screen's leave checks run the box rules. With
@@ -37,3 +39,5 @@ class ApprovalBlock : public QObject {
   bool mSkipEndDate = false;
   bool mSkipPeriod = false;
 };
+
+}  // namespace registration

@@ -5,6 +5,8 @@
 #include "forms/frame/CoordGrid.h"
 #include "veltrane/registration/casekit/ReviewPage.h"
 
+namespace registration {
+
 namespace areacalculation {
 
 void calculateArea(forms::CoordGrid& grid, const QString& useFeeRate, const ui::Ask& ask,
@@ -20,3 +22,5 @@ void calculateArea(forms::CoordGrid& grid, const QString& useFeeRate, const ui::
 }
 
 }  // namespace areacalculation
+
+}  // namespace registration

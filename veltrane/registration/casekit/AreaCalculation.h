@@ -12,6 +12,8 @@ class CoordGrid;
 }  // namespace forms
 class QWidget;
 
+namespace registration {
+
 namespace areacalculation {
 
 /// 计 算 of a coordinates page: rows the grid itself refuses give no figures (its message is shown);
@@ -20,3 +22,5 @@ void calculateArea(forms::CoordGrid& grid, const QString& useFeeRate, const ui::
                    const std::array<QWidget*, 4>& boxes);
 
 }  // namespace areacalculation
+
+}  // namespace registration

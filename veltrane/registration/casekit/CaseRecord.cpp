@@ -2,6 +2,8 @@
 
 #include "forms/frame/FieldTable.h"
 
+namespace registration {
+
 CaseRecord::CaseRecord(const forms::FieldTable& fields, RecordContext context)
     : mFields(fields), mContext(std::move(context)) {}
 
@@ -18,3 +20,5 @@ void CaseRecord::bindBoxes(const std::function<bool()>& versionGate) {
     mBinder.bind(box, field.column, field.kind, field.mask, gated ? versionGate : std::function<bool()>());
   }
 }
+
+}  // namespace registration

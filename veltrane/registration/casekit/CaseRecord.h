@@ -21,6 +21,8 @@ namespace db {
 class Connection;
 }
 
+namespace registration {
+
 /// What the record needs of the program beyond its boxes.
 struct RecordContext {
   db::Connection* connection = nullptr;  // the register (the design-scale unit of a mineral)
@@ -51,3 +53,5 @@ class CaseRecord {
   RecordContext mContext;
   forms::RecordBinder mBinder;
 };
+
+}  // namespace registration

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+namespace registration {
+
 namespace {
 
 QWidget* at(std::span<QWidget* const> boxes, int index) {
@@ -48,3 +50,5 @@ bool presentOutcome(forms::RegScreen& screen, const CheckOutcome& outcome, const
   for (const ui::Message& warning : outcome.warnings) ui::show(&screen, warning);
   return true;
 }
+
+}  // namespace registration

@@ -16,6 +16,8 @@ class RegScreen;
 }  // namespace forms
 class QWidget;
 
+namespace registration {
+
 /// Where a screen shows a failed check.
 struct CheckTargets {
   std::span<const QString> tabKeys;  // the tab key of CheckFailure::tab (index 0 unused)
@@ -29,3 +31,5 @@ struct CheckTargets {
 
 /// Shows a failure (message, tab, grid, focus) and answers false; or shows the warnings and answers true.
 bool presentOutcome(forms::RegScreen& screen, const CheckOutcome& outcome, const CheckTargets& targets);
+
+}  // namespace registration

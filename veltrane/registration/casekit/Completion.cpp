@@ -10,6 +10,8 @@
 #include "veltrane/coords/ProjectMap.h"
 #include "veltrane/registration/casekit/ProjectType.h"
 
+namespace registration {
+
 namespace {
 
 const QString& kCompletionRegister = schema::kRegisterTable;
@@ -133,3 +135,5 @@ forms::CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::
       run.logPath, ask);
   return forms::runCompletion(context, hooks, serial);
 }
+
+}  // namespace registration

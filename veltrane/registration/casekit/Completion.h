@@ -21,6 +21,8 @@ namespace db {
 class Connection;
 }
 
+namespace registration {
+
 struct CompletionRun {
   db::Connection& connection;        // the register
   forms::MapContext* map = nullptr;  // the map library and its attribute database
@@ -58,3 +60,5 @@ QString completedBeforeQuestion();
 /// On Completed the draft's 项目类型 holds the new value; otherwise it is as it was.
 forms::CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
                                                  const QString& licenceNo, const QString& mineName);
+
+}  // namespace registration

@@ -2,6 +2,8 @@
 
 #include "veltrane/registration/licence/LicenceNo.h"
 
+namespace registration {
+
 namespace projecttype {
 
 std::optional<qint16> completedNewType(const QString& licenceNo) {
@@ -12,3 +14,5 @@ std::optional<qint16> completedNewType(const QString& licenceNo) {
 }
 
 }  // namespace projecttype
+
+}  // namespace registration

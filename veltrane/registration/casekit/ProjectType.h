@@ -8,6 +8,8 @@
 #include <QtGlobal>
 #include <optional>
 
+namespace registration {
+
 namespace projecttype {
 
 inline constexpr qint16 kNewPending = 10;
@@ -25,3 +27,5 @@ inline bool isRegistered(qint16 type) {
 std::optional<qint16> completedNewType(const QString& licenceNo);
 
 }  // namespace projecttype
+
+}  // namespace registration

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QWidget>
 
+namespace registration {
+
 namespace recordboxes {
 
 QString text(const QWidget* box) {
@@ -54,3 +56,5 @@ void showEconomicType(QComboBox* box, const QString& stored) {
 }
 
 }  // namespace recordboxes
+
+}  // namespace registration

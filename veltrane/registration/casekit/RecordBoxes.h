@@ -14,6 +14,8 @@
 class QComboBox;
 class QWidget;
 
+namespace registration {
+
 namespace recordboxes {
 
 /// The box's text; "" for a missing box.
@@ -34,3 +36,5 @@ void showReadFailure(QWidget* box, const db::DbResult& failure);
 void showEconomicType(QComboBox* box, const QString& stored);
 
 }  // namespace recordboxes
+
+}  // namespace registration

@@ -4,6 +4,8 @@
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
 
+namespace registration {
+
 namespace recordrules {
 
 ColumnWrite economicType(const QString& comboText) {
@@ -74,3 +76,5 @@ std::optional<QString> reserveUnit(const QString& scaleUnit) {
 }
 
 }  // namespace recordrules
+
+}  // namespace registration

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <optional>
 
+namespace registration {
+
 namespace recordrules {
 
 /// What a rule writes into its column.
@@ -64,3 +66,5 @@ QString reviewMineral(const QString& mineralBox, const QString& otherMinerals);
 std::optional<QString> reserveUnit(const QString& scaleUnit);
 
 }  // namespace recordrules
+
+}  // namespace registration

@@ -3,6 +3,8 @@
 #include "common/core/db/Schema.h"
 #include "forms/coords/CoordExtentGauss.h"
 
+namespace registration {
+
 namespace recordwrites {
 
 using recordrules::ColumnWrite;
@@ -55,3 +57,5 @@ void applyReviewer(db::Record& row, const QString& table, const QString& reviewe
 }
 
 }  // namespace recordwrites
+
+}  // namespace registration

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace registration {
+
 namespace recordwrites {
 
 /// Writes a rule's result into the column of the draft (an unchanged column must still be in the row).
@@ -25,3 +27,5 @@ void applyReviewer(casestore::CaseDraft& draft, const QString& table, const QStr
 void applyReviewer(db::Record& row, const QString& table, const QString& reviewer, QStringList& refused);
 
 }  // namespace recordwrites
+
+}  // namespace registration

@@ -8,6 +8,8 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "veltrane/coords/AreaComputation.h"
 
+namespace registration {
+
 namespace reviewpage {
 
 forms::PrintTexts printTexts(const ApplicationTexts& t, const QString& useFeeRate) {
@@ -41,3 +43,5 @@ AreaFigures computeAreaFigures(const QString& coordinates, const QString& useFee
 }
 
 }  // namespace reviewpage
+
+}  // namespace registration

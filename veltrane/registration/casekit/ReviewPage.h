@@ -10,6 +10,8 @@
 #include <array>
 #include <optional>
 
+namespace registration {
+
 namespace reviewpage {
 
 /// The print texts of an approval page's boxes SPdata(0..22).
@@ -34,3 +36,5 @@ AreaFigures computeAreaFigures(const QString& coordinates, const QString& useFee
                                const ui::Ask& ask = ui::askOver(nullptr));
 
 }  // namespace reviewpage
+
+}  // namespace registration

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+namespace registration {
+
 namespace {
 
 const QString& kRegister = schema::kRegisterTable;
@@ -164,3 +166,5 @@ forms::CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const Re
       ask);
   return forms::runCompletion(context, hooks, serial);
 }
+
+}  // namespace registration

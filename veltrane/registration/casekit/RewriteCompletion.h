@@ -26,6 +26,8 @@ namespace db {
 class Connection;
 }
 
+namespace registration {
+
 struct ChangeCompletionRun {
   db::Connection& connection;        // the register
   forms::MapContext* map = nullptr;  // the map library and its attribute database
@@ -68,3 +70,5 @@ forms::CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const Re
 /// a line feed, a carriage return and "请重新配置许可证号!"); empty when the number is free. *result is set
 /// when a query fails.
 QString usedLicenceText(db::Connection& connection, const QString& licence, db::DbResult* result = nullptr);
+
+}  // namespace registration

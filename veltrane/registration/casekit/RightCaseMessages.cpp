@@ -1,5 +1,7 @@
 #include "veltrane/registration/casekit/RightCaseMessages.h"
 
+namespace registration {
+
 namespace rightcase {
 
 ui::Message rightMissingMessage() {
@@ -12,3 +14,5 @@ ui::Message feeReminder(const QString& licence) {
 }
 
 }  // namespace rightcase
+
+}  // namespace registration

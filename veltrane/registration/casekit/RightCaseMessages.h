@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace registration {
+
 namespace rightcase {
 
 /// The message of a former licence that is neither registered nor archived.
@@ -14,3 +16,5 @@ ui::Message rightMissingMessage();
 ui::Message feeReminder(const QString& licence);
 
 }  // namespace rightcase
+
+}  // namespace registration

@@ -32,6 +32,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace registration {
+
 RightCaseScreen::~RightCaseScreen() = default;
 
 void RightCaseScreen::attachApproval(const std::array<QWidget*, 23>& SPdata) {
@@ -236,3 +238,5 @@ bool RightCaseScreen::completeRightCase(const RewriteCaseKind& kind, const Chang
   if (!config().pages.empty()) selectTab(config().pages.front().key);
   return true;
 }
+
+}  // namespace registration

@@ -22,6 +22,9 @@ class DistrictPicker;
 namespace forms {
 struct AreaPageControls;
 }  // namespace forms
+
+namespace registration {
+
 struct ChangeCompletionTexts;
 struct RewriteCaseKind;
 
@@ -116,3 +119,5 @@ Screen* findCaseScreen(const QMdiArea* area) {
     if (auto* screen = qobject_cast<Screen*>(sub->widget())) return screen;
   return nullptr;
 }
+
+}  // namespace registration

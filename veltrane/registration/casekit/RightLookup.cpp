@@ -3,6 +3,8 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 
+namespace registration {
+
 namespace {
 
 constexpr int kLicenceLength = 13;
@@ -84,3 +86,5 @@ QString splitQuestion(const QString& number) {
 }
 
 }  // namespace rightlookup
+
+}  // namespace registration

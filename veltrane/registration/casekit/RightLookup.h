@@ -10,6 +10,8 @@
 #include <QString>
 #include <optional>
 
+namespace registration {
+
 struct FoundRight {
   enum Source { None, Register, Archive } source = None;
   db::Record row;     // the right's row (empty for None)
@@ -53,3 +55,5 @@ qint32 rightSerial(db::Connection& connection, qint32 changeSerial, db::DbResult
 QString splitQuestion(const QString& number);
 
 }  // namespace rightlookup
+
+}  // namespace registration

@@ -10,6 +10,8 @@ namespace forms {
 class RegShell;
 }  // namespace forms
 
+namespace registration {
+
 /// 调库's viewer: a registered right opened read-only in the new-registration screen (regBrowse, the
 /// menu entry 采矿权新立申请 disabled, the licence handed over as the selection). An open Register is
 /// closed first; when it keeps its window (its edits were not given up) nothing more happens. The
@@ -20,3 +22,5 @@ QWidget* openRegisterViewer(forms::RegShell& shell, const QString& licence, QWid
 
 /// Closes the viewer that 调库 opened (while the menu entry 采矿权新立申请 is disabled).
 void closeRightViewer(forms::RegShell& shell);
+
+}  // namespace registration

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace registration {
+
 class SpatialChecks {
  public:
   virtual ~SpatialChecks() = default;
@@ -44,3 +46,5 @@ class ServiceSpatialChecks : public SpatialChecks {
   const forms::RegServices& mServices;
   QWidget* mOwner;
 };
+
+}  // namespace registration

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace registration {
+
 namespace {
 
 const QString kBankColumn = QStringLiteral("开户银行");
@@ -72,3 +74,5 @@ forms::SubmitOutcome Readfile(db::Connection& connection, const QString& path, c
   const forms::SubmitFormat format = registerFormat(context, std::make_shared<BankLines>());
   return forms::readSubmitFile(connection, format, path, context.today, context.ask);
 }
+
+}  // namespace registration

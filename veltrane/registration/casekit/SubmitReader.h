@@ -12,6 +12,8 @@
 #include <QString>
 #include <functional>
 
+namespace registration {
+
 struct SubmitContext {
   QString useFeeRate;  // the use-fee rate, yuan per km² and year
   /// The duplicate test of the mine name (KSMC_Exist with serial -1: every row counts).
@@ -36,3 +38,5 @@ forms::SubmitStatus Read_Data01(const QStringList& lines, qsizetype position, db
 /// Readfile: checks the first two lines of the file at path and reads it into a new row. Every
 /// refusal has been shown to the user when this returns.
 forms::SubmitOutcome Readfile(db::Connection& connection, const QString& path, const SubmitContext& context);
+
+}  // namespace registration

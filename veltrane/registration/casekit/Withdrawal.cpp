@@ -6,6 +6,8 @@
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/coords/MapLayers.h"
 
+namespace registration {
+
 namespace {
 
 const QString& kWithdrawalRegister = schema::kRegisterTable;
@@ -88,3 +90,5 @@ QString withdrawalLogText(const QString& mineName, bool selectionMode) {
   if (selectionMode) return QStringLiteral("采矿申请登记库的【") + mineName + QStringLiteral("】项目被非法删除!");
   return QStringLiteral("【") + mineName + QStringLiteral("】采矿新立申请被撤单!");
 }
+
+}  // namespace registration

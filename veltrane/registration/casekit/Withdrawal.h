@@ -13,6 +13,8 @@ namespace forms {
 struct MapContext;
 }  // namespace forms
 
+namespace registration {
+
 struct WithdrawOutcome {
   bool removed = false;          // the row of 采矿申请登记 was deleted
   int priceRows = 0;             // rows of 采矿权价款 deleted with it
@@ -42,3 +44,5 @@ WithdrawOutcome withdrawCase(db::Connection& connection, const QString& table, q
 /// The log line of a withdrawal that removed its row: in selection mode "采矿申请登记库的【name】项目被
 /// 非法删除!", otherwise "【name】采矿新立申请被撤单!".
 QString withdrawalLogText(const QString& mineName, bool selectionMode);
+
+}  // namespace registration

@@ -5,6 +5,8 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "veltrane/registration/cession/CessionFields.h"
 
+namespace registration {
+
 namespace cessionchecks {
 
 namespace {
@@ -74,3 +76,5 @@ CheckOutcome Check04(const CessionTexts& t, const QDateTime& now) {
 }
 
 }  // namespace cessionchecks
+
+}  // namespace registration

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+namespace registration {
+
 namespace cessionchecks {
 
 /// Check01: 受理时间 empty or a date from 1900 on; a signing date given must be one too (it is blamed
@@ -22,3 +24,5 @@ CheckOutcome Check03(const CessionTexts& texts, const QString& combo);
 CheckOutcome Check04(const CessionTexts& texts, const QDateTime& now = QDateTime::currentDateTime());
 
 }  // namespace cessionchecks
+
+}  // namespace registration

@@ -3,6 +3,8 @@
 #include "common/core/db/SchemaNames.h"
 #include "forms/cases/CaseRecheck.h"
 
+namespace registration {
+
 namespace {
 
 const QString& kTransfer = schema::kTransferTable;
@@ -26,3 +28,5 @@ TransferCompletion completeTransfer(db::Connection& connection, qint32 serial, q
 }
 
 }  // namespace cessioncompletion
+
+}  // namespace registration

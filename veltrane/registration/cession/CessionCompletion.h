@@ -5,6 +5,8 @@
 
 #include "common/core/db/Connection.h"
 
+namespace registration {
+
 namespace cessioncompletion {
 
 struct TransferCompletion {
@@ -18,3 +20,5 @@ struct TransferCompletion {
 TransferCompletion completeTransfer(db::Connection& connection, qint32 serial, qint16 readType);
 
 }  // namespace cessioncompletion
+
+}  // namespace registration

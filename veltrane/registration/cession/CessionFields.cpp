@@ -3,6 +3,8 @@
 #include "common/core/db/SchemaNames.h"
 #include "forms/frame/PageColumns.h"
 
+namespace registration {
+
 namespace {
 
 constexpr int kSchema = forms::FieldSpec::kColumnSize;
@@ -172,3 +174,5 @@ const forms::FieldTable& cessionFields() {
   static const forms::FieldTable table(schema::kTransferTable, specs());
   return table;
 }
+
+}  // namespace registration

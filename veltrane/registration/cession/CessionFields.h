@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace registration {
+
 inline const QString kCessionP1 = QStringLiteral("p1DATA");
 inline const QString kCessionSp = QStringLiteral("SPdata");
 inline const QString kCessionBg = QStringLiteral("bgDATA");
@@ -34,3 +36,5 @@ inline constexpr int kApprovalTime = 51;      // p1DATA(51): 审批时间
 inline constexpr int kDisputed = 3;           // Combo1(3): 采矿权属有无争议
 inline constexpr int kTransfereeEconomy = 5;  // Combo1(5): 受让人经济类型
 }  // namespace cessionbox
+
+}  // namespace registration

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace registration {
+
 CessionControls::CessionControls() = default;
 CessionControls::~CessionControls() = default;
 
@@ -130,3 +132,5 @@ CessionTexts CessionTexts::of(const CessionBoxes& boxes) {
   for (size_t i = 0; i < boxes.bgDATA.size(); ++i) texts.bg[i] = forms::boxText(boxes.bgDATA[i]);
   return texts;
 }
+
+}  // namespace registration

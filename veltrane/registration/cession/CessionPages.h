@@ -24,6 +24,8 @@ namespace forms {
 class RegShell;
 }  // namespace forms
 
+namespace registration {
+
 /// The boxes of one application of 采矿转让登记. A missing box is null and is neither written nor shown.
 struct CessionBoxes {
   std::array<QWidget*, 58> p1DATA{};  // QLineEdit or MultiLineBox; 49 is hidden
@@ -58,3 +60,5 @@ inline const QString kApprovalNumberDesign = QStringLiteral("Ostrovar矿转字( 
 /// Builds the pages into the screen's page widgets: pages[0] 第一页, pages[1] 第二页, pages[2] 审批表,
 /// pages[3] 矿区范围.
 void buildCessionPages(forms::RegShell& shell, const std::array<QWidget*, 4>& pages, CessionControls& c);
+
+}  // namespace registration

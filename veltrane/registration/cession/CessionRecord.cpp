@@ -14,6 +14,8 @@
 
 #include <QComboBox>
 
+namespace registration {
+
 namespace {
 
 using recordboxes::setText;
@@ -241,3 +243,5 @@ forms::PrintTexts CessionRecord::printTexts(const CessionTexts& t, const QString
   texts.issueDate = t.sp[10] + u'-' + t.sp[11] + u'-' + t.sp[12];
   return texts;
 }
+
+}  // namespace registration

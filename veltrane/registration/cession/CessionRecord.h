@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace registration {
+
 class CessionRecord {
  public:
   static const QString& table();  // 采矿转让登记
@@ -68,3 +70,5 @@ class CessionRecord {
   bool mQueryFlag = false;
   qint16 mProjType = kPendingType;
 };
+
+}  // namespace registration

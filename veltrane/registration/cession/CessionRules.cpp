@@ -3,6 +3,8 @@
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
 
+namespace registration {
+
 using recordrules::ColumnWrite;
 
 namespace cessionrules {
@@ -47,3 +49,5 @@ std::optional<ColumnWrite> joinedDate(const QString& year, const QString& month,
 }
 
 }  // namespace cessionrules
+
+}  // namespace registration

@@ -10,6 +10,8 @@
 #include <QString>
 #include <optional>
 
+namespace registration {
+
 namespace cessionrules {
 
 /// A box bound by its tool tip: a text or memo column takes the text without outer blanks (""
@@ -30,3 +32,5 @@ double fee(const QString& text);
 std::optional<recordrules::ColumnWrite> joinedDate(const QString& year, const QString& month, const QString& day);
 
 }  // namespace cessionrules
+
+}  // namespace registration

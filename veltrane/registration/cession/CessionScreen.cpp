@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+namespace registration {
+
 namespace {
 
 const QString kCessionTabKeys[5] = {
@@ -351,3 +353,5 @@ void CessionScreen::completeCase() {
   Load_List(columnChooser()->currentText(), isPending());
   selectTab(QStringLiteral("First"));
 }
+
+}  // namespace registration

@@ -14,12 +14,15 @@
 #include <memory>
 #include <optional>
 
-class CessionRecord;
-struct CheckOutcome;
 class QMdiArea;
 namespace documents {
 class PrintDesk;
 }
+
+namespace registration {
+
+class CessionRecord;
+struct CheckOutcome;
 
 class CessionScreen : public RightCaseScreen {
   Q_OBJECT
@@ -85,3 +88,5 @@ class CessionScreen : public RightCaseScreen {
   };
   std::optional<EditedLetter> mLetter;
 };
+
+}  // namespace registration

@@ -3,6 +3,8 @@
 #include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionRecord.h"
 
+namespace registration {
+
 forms::SubmitFormat transferSubmitFormat() {
   forms::SubmitFormat format;
   format.kindLine = QStringLiteral("***采矿转让登记项目内容***");
@@ -16,3 +18,5 @@ forms::SubmitOutcome readTransferFile(db::Connection& connection, const QString&
                                       const ui::Ask& ask) {
   return forms::readSubmitFile(connection, transferSubmitFormat(), path, today, ask);
 }
+
+}  // namespace registration

@@ -7,6 +7,8 @@
 
 #include <QDate>
 
+namespace registration {
+
 /// The format of a transfer submission file.
 forms::SubmitFormat transferSubmitFormat();
 
@@ -14,3 +16,5 @@ forms::SubmitFormat transferSubmitFormat();
 /// not at all. Every refusal has been shown when this returns.
 forms::SubmitOutcome readTransferFile(db::Connection& connection, const QString& path, const QDate& today,
                                       const ui::Ask& ask);
+
+}  // namespace registration

@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 
+namespace registration {
+
 struct CessionBoxes;
 
 /// The texts of the boxes that the checks read, taken at one moment; a missing box reads "".
@@ -15,3 +17,5 @@ struct CessionTexts {
 
   static CessionTexts of(const CessionBoxes& boxes);
 };
+
+}  // namespace registration

@@ -5,6 +5,8 @@
 #include "veltrane/registration/casekit/RightCaseMessages.h"
 #include "veltrane/registration/extent/ExtentFields.h"
 
+namespace registration {
+
 namespace extensionchecks {
 
 namespace {
@@ -41,3 +43,5 @@ CheckOutcome qianfa_OK(const ExtentTexts& t) {
 }
 
 }  // namespace extensionchecks
+
+}  // namespace registration

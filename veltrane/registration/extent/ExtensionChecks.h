@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+namespace registration {
+
 namespace extensionchecks {
 
 /// Check01. rightFound: the lookup of the trimmed former licence found a registered right.
@@ -21,3 +23,5 @@ CheckOutcome Check02(const ExtentTexts& texts);
 CheckOutcome qianfa_OK(const ExtentTexts& texts);
 
 }  // namespace extensionchecks
+
+}  // namespace registration

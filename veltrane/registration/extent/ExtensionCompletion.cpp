@@ -3,6 +3,8 @@
 #include "veltrane/registration/extent/ExtensionRecord.h"
 #include "veltrane/registration/extent/ExtentFields.h"
 
+namespace registration {
+
 const QList<forms::RewriteColumn>& extensionRewriteColumns() {
   using C = forms::RewriteColumn;
   static const QList<forms::RewriteColumn> columns = {
@@ -47,3 +49,5 @@ forms::CompletionOutcome completeExtension(ChangeCompletionRun& run, qint32 seri
                                            const ChangeCompletionTexts& texts) {
   return completeRightRewrite(run, extensionKind(), serial, texts);
 }
+
+}  // namespace registration

@@ -8,6 +8,8 @@
 
 #include "veltrane/registration/casekit/RewriteCompletion.h"
 
+namespace registration {
+
 /// The columns of 采矿申请登记 that a completed extension writes, from 采矿延续登记.
 const QList<forms::RewriteColumn>& extensionRewriteColumns();
 
@@ -16,3 +18,5 @@ RewriteCaseKind extensionKind();
 
 /// Completes the stored extension serial (texts: 矿山名称, the trimmed 原许可证号 and the new 许可证号).
 forms::CompletionOutcome completeExtension(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts);
+
+}  // namespace registration

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+namespace registration {
+
 namespace {
 
 using recordboxes::setText;
@@ -127,3 +129,5 @@ void ExtensionRecord::showMinerals(const QString& code, const QString& others) c
   if (mBoxes.scaleUnit) mBoxes.scaleUnit->setText(*unit);
   if (mBoxes.reviewScaleUnit) mBoxes.reviewScaleUnit->setText(*unit);
 }
+
+}  // namespace registration

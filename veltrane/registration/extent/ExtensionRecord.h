@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace registration {
+
 class ExtensionRecord : public CaseRecord {
  public:
   static const QString& table();  // 采矿延续登记
@@ -55,3 +57,5 @@ class ExtensionRecord : public CaseRecord {
   qint16 mProjType = kPendingType;
   QString mArchiveNo;
 };
+
+}  // namespace registration

@@ -4,6 +4,8 @@
 #include "veltrane/registration/extent/ExtentFields.h"
 #include "veltrane/registration/update/ChangeSubmit.h"
 
+namespace registration {
+
 forms::SubmitFormat extensionSubmitFormat() {
   forms::SubmitFormat format;
   format.kindLine = QStringLiteral("***采矿延续登记项目内容***");
@@ -19,3 +21,5 @@ forms::SubmitOutcome readExtensionFile(db::Connection& connection, const QString
                                        const ui::Ask& ask) {
   return forms::readSubmitFile(connection, extensionSubmitFormat(), path, today, ask);
 }
+
+}  // namespace registration

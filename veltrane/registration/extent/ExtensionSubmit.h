@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+namespace registration {
+
 /// The format of an extension submission file.
 forms::SubmitFormat extensionSubmitFormat();
 
@@ -16,3 +18,5 @@ forms::SubmitFormat extensionSubmitFormat();
 /// refusal has been shown when this returns.
 forms::SubmitOutcome readExtensionFile(db::Connection& connection, const QString& path, const QDate& today,
                                        const ui::Ask& ask);
+
+}  // namespace registration

@@ -4,6 +4,8 @@
 #include "forms/frame/PageColumns.h"
 #include "veltrane/registration/casekit/ApplicationFields.h"
 
+namespace registration {
+
 namespace {
 
 constexpr int kSchema = forms::FieldSpec::kColumnSize;
@@ -56,3 +58,5 @@ const forms::FieldTable& extentFields() {
   static const forms::FieldTable table(schema::kExtensionTable, specs());
   return table;
 }
+
+}  // namespace registration

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace registration {
+
 inline const QString kYxArray = QStringLiteral("yxDATA");
 inline const QString kExtentEconomicCombo = QStringLiteral("Combo1");  // 经济类型, entries "code. name"
 
@@ -21,3 +23,5 @@ namespace extentbox {
 inline constexpr int kMineName = 4;       // yxDATA(4): 矿山名称
 inline constexpr int kFormerLicence = 5;  // yxDATA(5): 原许可证号
 }  // namespace extentbox
+
+}  // namespace registration

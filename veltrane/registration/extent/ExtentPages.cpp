@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace registration {
+
 namespace {
 
 void yxFields(forms::PageBuilder& b, ExtentControls& c, std::initializer_list<int> boxes) {
@@ -68,3 +70,5 @@ ExtentTexts ExtentTexts::of(const ExtentBoxes& boxes) {
   for (size_t i = 0; i < boxes.SPdata.size(); ++i) texts.sp[i] = forms::boxText(boxes.SPdata[i]);
   return texts;
 }
+
+}  // namespace registration

@@ -19,6 +19,8 @@ namespace forms {
 class RegShell;
 }  // namespace forms
 
+namespace registration {
+
 /// The boxes of one application of 采矿延续登记. A missing box is null and is neither written nor shown.
 struct ExtentBoxes {
   std::array<QWidget*, 14> yxDATA{};  // QLineEdit or MultiLineBox
@@ -40,3 +42,5 @@ struct ExtentControls : ExtentBoxes {
 
 /// Builds the pages into the screen's page widgets: 第一页 and 审批表.
 void buildExtentPages(forms::RegShell& shell, const std::array<QWidget*, 2>& pages, ExtentControls& c);
+
+}  // namespace registration

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+namespace registration {
+
 namespace {
 
 const QString kExtentTabKeys[3] = {{}, QStringLiteral("First"), QStringLiteral("Approval")};
@@ -235,3 +237,5 @@ void ExtentScreen::completeCase() {
                                     forms::boxText(mControls.SPdata[approvalbox::kLicenceNo])};
   completeRightCase(extensionKind(), texts);
 }
+
+}  // namespace registration

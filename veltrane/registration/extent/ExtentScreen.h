@@ -9,8 +9,11 @@
 
 #include <memory>
 
-class ExtensionRecord;
 class QMdiArea;
+
+namespace registration {
+
+class ExtensionRecord;
 struct CheckOutcome;
 
 class ExtentScreen : public RightCaseScreen {
@@ -57,3 +60,5 @@ class ExtentScreen : public RightCaseScreen {
   ExtentControls mControls;
   std::unique_ptr<ExtensionRecord> mRecord;
 };
+
+}  // namespace registration

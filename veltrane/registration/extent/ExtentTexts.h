@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 
+namespace registration {
+
 struct ExtentBoxes;
 
 /// The texts of the boxes that the checks read, taken at one moment; a missing box reads "".
@@ -14,3 +16,5 @@ struct ExtentTexts {
 
   static ExtentTexts of(const ExtentBoxes& boxes);
 };
+
+}  // namespace registration

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace registration {
+
 void FinderItems::load(const QStringList& listTexts, const abit::AbitTable& table) {
   mItems.clear();
   const QString newEntry = forms::newEntryText();
@@ -35,3 +37,5 @@ QList<int> FinderItems::find(const QString& words) const {
 int FinderItems::StrChrNum(const QString& text, const QString& pattern) {
   return strings::CountSubStr(text, pattern);
 }
+
+}  // namespace registration

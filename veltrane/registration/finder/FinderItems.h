@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace registration {
+
 class FinderItems {
  public:
   struct Item {
@@ -36,3 +38,5 @@ class FinderItems {
  private:
   QList<Item> mItems;
 };
+
+}  // namespace registration

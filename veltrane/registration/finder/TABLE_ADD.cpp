@@ -8,6 +8,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+namespace registration {
+
 namespace {
 
 int px(double twips) {
@@ -96,3 +98,5 @@ int TABLE_ADD::findProject(QWidget* form, const QListWidget* list, const QRect& 
   finder.exec();
   return finder.findIndex();
 }
+
+}  // namespace registration

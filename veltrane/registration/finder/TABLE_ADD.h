@@ -10,6 +10,8 @@
 class QLineEdit;
 class QListWidget;
 
+namespace registration {
+
 class TABLE_ADD : public QDialog {
   Q_OBJECT
  public:
@@ -43,3 +45,5 @@ class TABLE_ADD : public QDialog {
   QListWidget* mList = nullptr;
   int mFindIndex = -1;
 };
+
+}  // namespace registration

@@ -3,6 +3,8 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 
+namespace registration {
+
 namespace cancelledlicence {
 
 RegisteredLicence find(db::Connection& connection, const QString& licence, db::DbResult* result) {
@@ -33,3 +35,5 @@ ui::Message missingMessage() {
 }
 
 }  // namespace cancelledlicence
+
+}  // namespace registration

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+namespace registration {
+
 struct RegisteredLicence {
   bool found = false;
   qint32 serial = -1;  // the right's 申请序号, -1 when none
@@ -30,3 +32,5 @@ QString savedLicence(db::Connection& connection, qint32 serial, db::DbResult* re
 ui::Message missingMessage();
 
 }  // namespace cancelledlicence
+
+}  // namespace registration

@@ -33,6 +33,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace registration {
+
 namespace {
 
 const QString kFinishTabKeys[3] = {{}, QStringLiteral("First"), QStringLiteral("Approval")};
@@ -327,3 +329,5 @@ void Finish::completeCase() {
   Load_List(columnChooser()->currentText(), isPending());
   selectTab(kFinishTabKeys[kFinishFirst]);
 }
+
+}  // namespace registration

@@ -9,10 +9,13 @@
 
 #include <memory>
 
+class QMdiArea;
+
+namespace registration {
+
 class ApprovalBlock;
 class FinishRecord;
 struct CheckOutcome;
-class QMdiArea;
 
 class Finish : public forms::RegScreen {
   Q_OBJECT
@@ -68,3 +71,5 @@ class Finish : public forms::RegScreen {
 
 /// The open cancellation screen of an MDI area; nullptr when none is open.
 Finish* findFinish(const QMdiArea* area);
+
+}  // namespace registration

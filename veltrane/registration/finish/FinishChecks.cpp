@@ -5,6 +5,8 @@
 #include "veltrane/registration/finish/CancelledLicence.h"
 #include "veltrane/registration/finish/FinishFields.h"
 
+namespace registration {
+
 namespace finishchecks {
 
 namespace {
@@ -45,3 +47,5 @@ CheckOutcome Check02(const FinishTexts& t) {
 }
 
 }  // namespace finishchecks
+
+}  // namespace registration

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+namespace registration {
+
 namespace finishchecks {
 
 /// Check01. licenceFound: the lookup of the trimmed 原许可证号 found a registered right.
@@ -19,3 +21,5 @@ CheckOutcome Check01(const FinishTexts& texts, bool licenceFound, const QDateTim
 CheckOutcome Check02(const FinishTexts& texts);
 
 }  // namespace finishchecks
+
+}  // namespace registration

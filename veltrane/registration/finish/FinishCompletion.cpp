@@ -12,6 +12,8 @@
 #include "veltrane/registration/casekit/Completion.h"
 #include "veltrane/registration/finish/CancelledLicence.h"
 
+namespace registration {
+
 namespace {
 
 const QString& kRegister = schema::kRegisterTable;
@@ -81,3 +83,5 @@ forms::CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 s
       [](qint32 caseSerial) { return QStringLiteral("注销申请序号%1办理完成").arg(caseSerial); }, run.logPath, ask);
   return forms::runCompletion(context, hooks, serial);
 }
+
+}  // namespace registration

@@ -20,6 +20,8 @@ namespace db {
 class Connection;
 }
 
+namespace registration {
+
 struct FinishCompletionRun {
   db::Connection& connection;        // the register
   forms::MapContext* map = nullptr;  // the map library and its attribute database
@@ -33,3 +35,5 @@ struct FinishCompletionRun {
 /// Completes the stored cancellation serial; mineName is the box 矿山名称 for the log line. On
 /// Completed the right is archived and gone from register and map; otherwise nothing changed.
 forms::CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 serial, const QString& mineName);
+
+}  // namespace registration

@@ -4,6 +4,8 @@
 #include "forms/frame/PageColumns.h"
 #include "veltrane/registration/casekit/ApplicationFields.h"
 
+namespace registration {
+
 namespace {
 
 constexpr int kSchema = forms::FieldSpec::kColumnSize;
@@ -73,3 +75,5 @@ const forms::FieldTable& finishFields() {
   static const forms::FieldTable table(schema::kCancellationTable, specs());
   return table;
 }
+
+}  // namespace registration

@@ -7,9 +7,13 @@
 
 #include <QString>
 
+namespace registration {
+
 inline const QString kZxArray = QStringLiteral("zxDATA");
 
 /// The tabs of the cancellation screen, from 1.
 enum FinishTab { kFinishFirst = 1, kFinishApproval = 2 };
 
 const forms::FieldTable& finishFields();
+
+}  // namespace registration

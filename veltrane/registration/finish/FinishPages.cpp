@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace registration {
+
 namespace {
 
 void zxFields(forms::PageBuilder& b, FinishControls& c, std::initializer_list<int> boxes) {
@@ -52,3 +54,5 @@ FinishTexts FinishTexts::of(const FinishBoxes& boxes) {
     texts.sp[i] = boxes.SPdata[i] ? forms::boxText(boxes.SPdata[i]) : QString();
   return texts;
 }
+
+}  // namespace registration

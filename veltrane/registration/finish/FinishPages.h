@@ -18,6 +18,8 @@ namespace forms {
 class RegShell;
 }  // namespace forms
 
+namespace registration {
+
 /// The boxes that hold one application of 采矿注销登记. A box the pages lack is null and is then
 /// neither written nor shown.
 struct FinishBoxes {
@@ -36,3 +38,5 @@ struct FinishControls : FinishBoxes {
 
 /// Builds the pages into the screen's page widgets: 第一页 and 审批表.
 void buildFinishPages(forms::RegShell& shell, const std::array<QWidget*, 2>& pages, FinishControls& c);
+
+}  // namespace registration

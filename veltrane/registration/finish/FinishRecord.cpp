@@ -13,6 +13,8 @@
 
 #include <QLabel>
 
+namespace registration {
+
 namespace {
 
 using recordboxes::setText;
@@ -166,3 +168,5 @@ void FinishRecord::showEconomicType(const QString& stored) const {
   }
   setText(sp(20), name);
 }
+
+}  // namespace registration

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace registration {
+
 class FinishRecord : public CaseRecord {
  public:
   static const QString& table();  // 采矿注销登记
@@ -59,3 +61,5 @@ class FinishRecord : public CaseRecord {
   QString mKcdm;
   QString mOtherKc;
 };
+
+}  // namespace registration

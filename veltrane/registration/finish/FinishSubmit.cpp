@@ -3,6 +3,8 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "veltrane/registration/finish/FinishFields.h"
 
+namespace registration {
+
 forms::SubmitFormat finishSubmitFormat() {
   forms::SubmitFormat format;
   format.kindLine = QStringLiteral("***采矿注销登记项目内容***");
@@ -22,3 +24,5 @@ forms::SubmitOutcome readFinishFile(db::Connection& connection, const QString& p
                                     const ui::Ask& ask) {
   return forms::readSubmitFile(connection, finishSubmitFormat(), path, today, ask);
 }
+
+}  // namespace registration

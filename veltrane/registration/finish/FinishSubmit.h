@@ -8,9 +8,13 @@
 
 #include <QDate>
 
+namespace registration {
+
 /// The format of a cancellation submission file.
 forms::SubmitFormat finishSubmitFormat();
 
 /// Readfile: checks the two header lines and reads the file into a new cancellation.
 forms::SubmitOutcome readFinishFile(db::Connection& connection, const QString& path, const QDate& today,
                                     const ui::Ask& ask = ui::askOver(nullptr));
+
+}  // namespace registration

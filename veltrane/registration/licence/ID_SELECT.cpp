@@ -19,6 +19,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+namespace registration {
+
 namespace {
 
 int px(double twips) {
@@ -160,3 +162,5 @@ QString pickLicence(forms::RegShell& shell, QWidget* parent) {
   picker.exec();
   return picked;
 }
+
+}  // namespace registration

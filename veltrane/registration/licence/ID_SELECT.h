@@ -19,6 +19,8 @@ namespace db {
 class Connection;
 }
 
+namespace registration {
+
 class ID_SELECT : public QDialog {
   Q_OBJECT
  public:
@@ -68,3 +70,5 @@ class ID_SELECT : public QDialog {
 /// 调库 with an empty licence box: the licence picker ID_SELECT, modal. The number chosen, "" when
 /// the picker was cancelled.
 QString pickLicence(forms::RegShell& shell, QWidget* parent);
+
+}  // namespace registration

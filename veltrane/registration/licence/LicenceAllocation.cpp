@@ -7,6 +7,8 @@
 #include "veltrane/registration/licence/LicenceNo.h"
 #include "veltrane/registration/licence/LicenceWriter.h"
 
+namespace registration {
+
 namespace licenceno {
 
 namespace {
@@ -149,3 +151,5 @@ AcceptResult checkAccepted(db::Connection& connection, const QString& current, c
 }
 
 }  // namespace licenceno
+
+}  // namespace registration

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace registration {
+
 namespace licenceno {
 
 /// The case tables whose numbers the proposal looks at, in the order it reads them.
@@ -63,3 +65,5 @@ struct AcceptResult {
 AcceptResult checkAccepted(db::Connection& connection, const QString& current, const QString& number);
 
 }  // namespace licenceno
+
+}  // namespace registration

@@ -4,6 +4,8 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 
+namespace registration {
+
 namespace licenceno {
 
 db::ReadResult<bool> registeredExists(db::Connection& connection, const QString& number) {
@@ -52,3 +54,5 @@ QString lineNumber(const QString& line) {
 }
 
 }  // namespace licenceno
+
+}  // namespace registration

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace registration {
+
 namespace licenceno {
 
 /// XKZ_Query.XKZ_Exist: true when 采矿申请登记 holds a registered right (项目类型 > 1000) with exactly
@@ -31,3 +33,5 @@ int firstLineWithPrefix(const QStringList& lines, const QString& prefix);
 QString lineNumber(const QString& line);
 
 }  // namespace licenceno
+
+}  // namespace registration

@@ -3,6 +3,8 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/TextHelpers.h"
 
+namespace registration {
+
 namespace licenceno {
 
 QString splitSuffix() {
@@ -50,3 +52,5 @@ bool isDigits(const QString& text, int length) {
 }
 
 }  // namespace licenceno
+
+}  // namespace registration

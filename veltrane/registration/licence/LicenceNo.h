@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace registration {
+
 namespace licenceno {
 
 inline constexpr int kLength = 13;
@@ -45,3 +47,5 @@ QString yearDigits(const QString& issueDate);
 bool isDigits(const QString& text, int length);
 
 }  // namespace licenceno
+
+}  // namespace registration

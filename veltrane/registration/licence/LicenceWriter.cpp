@@ -8,6 +8,8 @@
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceNo.h"
 
+namespace registration {
+
 namespace {
 
 const QString& kRegister = schema::kRegisterTable;
@@ -194,3 +196,5 @@ LicenceWriteOutcome Save_XKZ(db::Connection& connection, qint32 serial, const QS
 LicenceWriteOutcome allocateLicenceNumber(db::Connection& connection, qint32 serial, const QString& proposed) {
   return licenceno::storeLicenceNumber(connection, kRegister, serial, proposed, licenceno::LicenceChoice::Proposed);
 }
+
+}  // namespace registration

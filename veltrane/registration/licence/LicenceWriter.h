@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+namespace registration {
+
 enum class LicenceWriteStatus {
   Written,         // 许可证号 (and in the register 项目档案号) hold the number
   NotFound,        // the row is gone
@@ -104,3 +106,5 @@ LicenceWriteOutcome Save_XKZ(db::Connection& connection, qint32 serial, const QS
 
 /// Save_XKZ for a number the clerk accepted as the dialog proposed it (LicenceChoice::Proposed).
 LicenceWriteOutcome allocateLicenceNumber(db::Connection& connection, qint32 serial, const QString& proposed);
+
+}  // namespace registration

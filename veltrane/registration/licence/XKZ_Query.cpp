@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace registration {
+
 XKZ_Query::XKZ_Query(db::Connection& connection, QString& curXkzh, const QString& curOperation, Hooks hooks,
                      QWidget* parent)
     : QDialog(parent),
@@ -107,3 +109,5 @@ void XKZ_Query::confirm() {
   if (mHooks.openRegister) mHooks.openRegister(mCurXkzh);
   close();
 }
+
+}  // namespace registration

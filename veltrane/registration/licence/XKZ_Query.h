@@ -13,6 +13,8 @@ namespace db {
 class Connection;
 }
 
+namespace registration {
+
 class XKZ_Query : public QDialog {
   Q_OBJECT
  public:
@@ -58,3 +60,5 @@ class XKZ_Query : public QDialog {
   QRect mCorner;
   QMargins mPlacedFrame;
 };
+
+}  // namespace registration

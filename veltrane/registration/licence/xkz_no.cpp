@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace registration {
+
 namespace {
 
 const QString kErrorTitle = QStringLiteral("错误提示");
@@ -181,3 +183,5 @@ void xkz_no::cancel() {
   mProposalTaken = false;
   reject();
 }
+
+}  // namespace registration

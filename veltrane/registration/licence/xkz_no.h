@@ -15,6 +15,8 @@ namespace db {
 class Connection;
 }
 
+namespace registration {
+
 class xkz_no : public QDialog {
   Q_OBJECT
  public:
@@ -71,3 +73,5 @@ class xkz_no : public QDialog {
   QPlainTextEdit* mKongList = nullptr;
   QPushButton* mCommand2 = nullptr;
 };
+
+}  // namespace registration

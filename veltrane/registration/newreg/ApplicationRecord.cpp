@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+namespace registration {
+
 namespace {
 
 using recordboxes::setText;
@@ -184,3 +186,5 @@ ApplicationTexts newreg::textsOf(const RegisterBoxes& boxes) {
   texts.coordinates = boxes.grid ? boxes.grid->ZB_String() : QString();
   return texts;
 }
+
+}  // namespace registration

@@ -24,6 +24,8 @@ namespace db {
 class Connection;
 }
 
+namespace registration {
+
 class ApplicationRecord : public CaseRecord {
  public:
   static const QString& table();  // 采矿申请登记
@@ -67,3 +69,5 @@ class ApplicationRecord : public CaseRecord {
   RegisterBoxes mBoxes;
   qint16 mProjType = 10;
 };
+
+}  // namespace registration

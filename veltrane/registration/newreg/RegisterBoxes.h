@@ -19,6 +19,8 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
+namespace registration {
+
 struct RegisterBoxes {
   std::array<QWidget*, 36> p1DATA{};  // QLineEdit or MultiLineBox
   std::array<QWidget*, 23> SPdata{};  // QLineEdit or MultiLineBox
@@ -39,3 +41,5 @@ namespace newreg {
 ApplicationTexts textsOf(const RegisterBoxes& boxes);
 
 }  // namespace newreg
+
+}  // namespace registration

@@ -2,6 +2,8 @@
 
 #include "common/core/runtime/VbNumbers.h"
 
+namespace registration {
+
 namespace pertectchecks {
 
 CheckOutcome Check01(const PertectTexts& t) {
@@ -16,3 +18,5 @@ CheckOutcome Check01(const PertectTexts& t) {
 }
 
 }  // namespace pertectchecks
+
+}  // namespace registration

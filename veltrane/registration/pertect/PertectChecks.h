@@ -6,6 +6,8 @@
 #include <QString>
 #include <array>
 
+namespace registration {
+
 /// The texts of the boxes (p1DATA) that the check reads; a missing box reads "".
 struct PertectTexts {
   std::array<QString, 5> p1;
@@ -18,3 +20,5 @@ namespace pertectchecks {
 CheckOutcome Check01(const PertectTexts& texts);
 
 }  // namespace pertectchecks
+
+}  // namespace registration

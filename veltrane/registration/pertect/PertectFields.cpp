@@ -3,6 +3,8 @@
 #include "common/core/db/SchemaNames.h"
 #include "veltrane/registration/casekit/ApplicationFields.h"
 
+namespace registration {
+
 namespace {
 
 constexpr int kSchema = forms::FieldSpec::kColumnSize;
@@ -33,3 +35,5 @@ const forms::FieldTable& pertectFields() {
   static const forms::FieldTable table(schema::kPlanningAreaTable, rows());
   return table;
 }
+
+}  // namespace registration

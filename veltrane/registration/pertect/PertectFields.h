@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace registration {
+
 inline const QString kPertectP1 = QStringLiteral("p1DATA");
 
 const forms::FieldTable& pertectFields();
@@ -16,3 +18,5 @@ inline constexpr int kName = 0;      // p1DATA(0): 区域名称
 inline constexpr int kArea = 3;      // p1DATA(3): 区域面积
 inline constexpr int kDistrict = 4;  // p1DATA(4): 所在行政区
 }  // namespace pertectbox
+
+}  // namespace registration

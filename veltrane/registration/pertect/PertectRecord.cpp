@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+namespace registration {
+
 using recordboxes::setText;
 using recordboxes::text;
 
@@ -58,3 +60,5 @@ void PertectRecord::Clear_Text() {
   if (mBoxes.GRPHCOM) mBoxes.GRPHCOM->setEnabled(false);
   if (mBoxes.AREACOM) mBoxes.AREACOM->setEnabled(true);
 }
+
+}  // namespace registration

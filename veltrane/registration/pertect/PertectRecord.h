@@ -18,6 +18,8 @@ class QComboBox;
 class QPushButton;
 class QWidget;
 
+namespace registration {
+
 struct PertectBoxes {
   std::array<QWidget*, 5> p1DATA{};  // 区域名称, 区域类别, 批准机关及文号, 区域面积, 所在行政区
   forms::CoordGrid* grid = nullptr;  // Grid_Graph1
@@ -44,3 +46,5 @@ class PertectRecord {
   bool mUpgraded = false;
   forms::RecordBinder mBinder;
 };
+
+}  // namespace registration

@@ -3,6 +3,8 @@
 #include "veltrane/registration/casekit/SubmitReader.h"
 #include "veltrane/registration/pertect/PertectFields.h"
 
+namespace registration {
+
 forms::SubmitFormat pertectSubmitFormat(const ui::Ask& ask) {
   forms::SubmitFormat format;
   format.kindLine = QStringLiteral("***国家矿区范围登记内容***");
@@ -16,3 +18,5 @@ forms::SubmitFormat pertectSubmitFormat(const ui::Ask& ask) {
 forms::SubmitOutcome readPertectFile(db::Connection& connection, const QString& path, const ui::Ask& ask) {
   return forms::readSubmitFile(connection, pertectSubmitFormat(ask), path, QDate::currentDate(), ask);
 }
+
+}  // namespace registration

@@ -6,8 +6,12 @@
 
 #include "forms/cases/SubmitReader.h"
 
+namespace registration {
+
 /// The format of a planning-area submission file.
 forms::SubmitFormat pertectSubmitFormat(const ui::Ask& ask);
 
 /// Readfile: checks the two header lines and reads the file into a new planning area.
 forms::SubmitOutcome readPertectFile(db::Connection& connection, const QString& path, const ui::Ask& ask);
+
+}  // namespace registration

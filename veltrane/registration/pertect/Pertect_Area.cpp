@@ -32,6 +32,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+namespace registration {
+
 namespace {
 
 const QString kPertectTabKeys[2] = {{}, QStringLiteral("Area_Range")};
@@ -245,3 +247,5 @@ void Pertect_Area::toMap() {
   if (drawn.status != casecoords::ProjectMapStatus::Written) return;
   ui::information(this, QStringLiteral("投影到底图图层操作完成！"), QStringLiteral("提示"));
 }
+
+}  // namespace registration

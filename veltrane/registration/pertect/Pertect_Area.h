@@ -15,6 +15,8 @@ class DistrictPicker;
 class QGroupBox;
 class QMdiArea;
 
+namespace registration {
+
 struct PertectControls : PertectBoxes {
   QPushButton* Command4 = nullptr;  // 所在政区>>
   forms::DistrictPicker* TreeView1 = nullptr;
@@ -63,3 +65,5 @@ class Pertect_Area : public forms::RegScreen {
 
 /// The open planning-area screen of an MDI area; nullptr when none is open.
 Pertect_Area* findPertectArea(const QMdiArea* area);
+
+}  // namespace registration

@@ -7,6 +7,8 @@
 #include "veltrane/registration/casekit/RecordRules.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 
+namespace registration {
+
 namespace preareachecks {
 
 namespace {
@@ -86,3 +88,5 @@ QList<ui::Message> validatePeriod(const QString& period) {
 }
 
 }  // namespace preareachecks
+
+}  // namespace registration

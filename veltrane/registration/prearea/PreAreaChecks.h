@@ -11,6 +11,8 @@
 
 #include <QString>
 
+namespace registration {
+
 namespace preareachecks {
 
 /// KQMC_Exist: true when a row of 划定矿区范围 other than serial has the trimmed 矿区名称 (-1: every
@@ -30,3 +32,5 @@ CheckOutcome Check02(const PreAreaTexts& texts);
 QList<ui::Message> validatePeriod(const QString& period);
 
 }  // namespace preareachecks
+
+}  // namespace registration

@@ -8,6 +8,8 @@
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectMap.h"
 
+namespace registration {
+
 namespace {
 
 const QString& kTable = schema::kDelineationTable;
@@ -82,3 +84,5 @@ forms::CompletionOutcome completeDelineation(CompletionRun& run, casestore::Case
       [](qint32 caseSerial) { return QStringLiteral("划定矿区申请序号%1办理完成").arg(caseSerial); }, run.logPath, ask);
   return forms::runCompletion(context, hooks, serial);
 }
+
+}  // namespace registration

@@ -13,8 +13,12 @@
 #include <QString>
 #include <functional>
 
+namespace registration {
+
 /// Completes the delineation of the draft. The draft's 项目类型 (CurRecType) becomes 1010 when it was
 /// below, and is put back when the completion does not commit. mineName: the 矿区名称 box. The
 /// outcome's serial is the case's 申请序号 once stored (the new one of a case never saved).
 forms::CompletionOutcome completeDelineation(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
                                              const QString& mineName);
+
+}  // namespace registration

@@ -4,6 +4,8 @@
 #include "forms/frame/PageColumns.h"
 #include "veltrane/registration/casekit/ApplicationFields.h"
 
+namespace registration {
+
 namespace {
 
 constexpr int kSchema = forms::FieldSpec::kColumnSize;
@@ -79,3 +81,5 @@ const forms::FieldTable& preAreaFields() {
   static const forms::FieldTable table(schema::kDelineationTable, ownRows());
   return table;
 }
+
+}  // namespace registration

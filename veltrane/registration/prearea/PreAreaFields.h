@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace registration {
+
 inline const QString kPreAreaP1 = QStringLiteral("p1DATA");
 inline const QString kPreAreaSp = QStringLiteral("SPdata");
 inline const QString kAcquisitionCombo = QStringLiteral("KnCOM");
@@ -33,3 +35,5 @@ inline constexpr int kIssueYear = 8;       // SPdata(8) to (10): 签发时间 as
 inline constexpr int kIssueMonth = 9;
 inline constexpr int kIssueDay = 10;
 }  // namespace preareabox
+
+}  // namespace registration

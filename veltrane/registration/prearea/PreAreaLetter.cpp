@@ -7,6 +7,8 @@
 #include "veltrane/documents/DocumentStore.h"
 #include "veltrane/registration/prearea/PreAreaRecord.h"
 
+namespace registration {
+
 namespace {
 
 QString orBlanks(const QString& value, int width) {
@@ -102,3 +104,5 @@ ZoneLetter Make_PF(db::Connection& connection, qint32 sqxh, const QString& docNo
   draft.texts.body = zoneLetterBody(data);
   return letter;
 }
+
+}  // namespace registration

@@ -15,6 +15,8 @@ namespace db {
 class Connection;
 }
 
+namespace registration {
+
 /// The approval letter's values: applicant, geological reserves, recoverable reserves, planned capacity, period
 /// (years), end of the reservation, corner points, upper and lower depth, area (km²). An empty box
 /// gives a run of blanks that leaves room to write the value in by hand.
@@ -42,3 +44,5 @@ struct ZoneLetter {
 /// as "yyyy年m月d日", the default body, no writer or signer.
 ZoneLetter Make_PF(db::Connection& connection, qint32 sqxh, const QString& docNo2, const QString& issueDate,
                    const ZoneLetterData& data, const QDate& today = QDate::currentDate());
+
+}  // namespace registration

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace registration {
+
 PreAreaControls::PreAreaControls() = default;
 PreAreaControls::~PreAreaControls() = default;
 
@@ -109,3 +111,5 @@ void buildPreAreaPages(forms::RegShell& shell, const std::array<QWidget*, 3>& pa
                   });
   buildApprovalPage(pages[2], c);
 }
+
+}  // namespace registration

@@ -29,6 +29,8 @@ namespace forms {
 class RegShell;
 }  // namespace forms
 
+namespace registration {
+
 /// The boxes that hold one application of 划定矿区范围. A box the pages lack is null and is then
 /// neither written nor shown.
 struct PreAreaBoxes {
@@ -63,3 +65,5 @@ struct PreAreaControls : PreAreaBoxes {
 
 /// Builds the pages into the screen's page widgets: 第一页, 矿区范围, 审批表.
 void buildPreAreaPages(forms::RegShell& shell, const std::array<QWidget*, 3>& pages, PreAreaControls& c);
+
+}  // namespace registration

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace registration {
+
 namespace {
 
 using recordboxes::setText;
@@ -150,3 +152,5 @@ void PreAreaRecord::showMineral(const QString& code) const {
   const std::optional<QString> unit = recordboxes::showMineral(mBoxes.KCDM, mContext, code);
   if (unit && mBoxes.scaleUnit) mBoxes.scaleUnit->setText(*unit);
 }
+
+}  // namespace registration

@@ -20,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace registration {
+
 class PreAreaRecord : public CaseRecord {
  public:
   static const QString& table();  // 划定矿区范围
@@ -63,3 +65,5 @@ class PreAreaRecord : public CaseRecord {
   qint16 mProjType = 10;
   QString mStoredExploration;  // 勘查许可证号 of the row shown
 };
+
+}  // namespace registration

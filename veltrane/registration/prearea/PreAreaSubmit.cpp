@@ -4,6 +4,8 @@
 #include "veltrane/registration/prearea/PreAreaChecks.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 
+namespace registration {
+
 forms::SubmitFormat preAreaSubmitFormat(const std::function<db::ReadResult<bool>(const QString&)>& nameTaken,
                                         const ui::Ask& ask) {
   forms::SubmitFormat format;
@@ -22,3 +24,5 @@ forms::SubmitOutcome readPreAreaFile(db::Connection& connection, const QString& 
   const auto nameTaken = [&connection](const QString& name) { return preareachecks::KQMC_Exist(connection, name, -1); };
   return forms::readSubmitFile(connection, preAreaSubmitFormat(nameTaken, ask), path, today, ask);
 }
+
+}  // namespace registration

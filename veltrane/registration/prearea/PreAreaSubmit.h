@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+namespace registration {
+
 /// The format of a delineation submission file; nameTaken is the name test (every row counts).
 forms::SubmitFormat preAreaSubmitFormat(const std::function<db::ReadResult<bool>(const QString&)>& nameTaken,
                                         const ui::Ask& ask);
@@ -16,3 +18,5 @@ forms::SubmitFormat preAreaSubmitFormat(const std::function<db::ReadResult<bool>
 /// been shown when this returns.
 forms::SubmitOutcome readPreAreaFile(db::Connection& connection, const QString& path, const QDate& today,
                                      const ui::Ask& ask);
+
+}  // namespace registration

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <algorithm>
 
+namespace registration {
+
 namespace {
 
 QPushButton* button(const QString& text, QWidget* parent, double top) {
@@ -67,7 +69,7 @@ void PreArea_Print::optionClicked(int index) {
 }
 
 void PreArea_Print::Make_PF() {
-  mLetter = ::Make_PF(mRegistry, mRequest.sqxh, mRequest.docNo2, mRequest.issueDate, mRequest.letter);
+  mLetter = registration::Make_PF(mRegistry, mRequest.sqxh, mRequest.docNo2, mRequest.issueDate, mRequest.letter);
   if (mLetter.failed)
     ui::information(this, QStringLiteral("打开[发文记录]时出错！该表数据结构已经变更。"), QStringLiteral("警告"));
   else if (!mLetter.stored)
@@ -125,3 +127,5 @@ void showPreAreaPrint(const ZonePrintRequest& request, db::Connection& registry,
   if (approvalSheet) dialog.Option1(0)->setChecked(true);
   dialog.exec();
 }
+
+}  // namespace registration

@@ -22,6 +22,8 @@ class LayoutSession;
 class PrintDesk;
 }  // namespace documents
 
+namespace registration {
+
 /// The case the dialog prints and what it needs of the program. A case that is not stored prints
 /// nothing: each document and 编 辑 refuse it with the message of a missing case.
 struct ZonePrintRequest {
@@ -75,3 +77,5 @@ class PreArea_Print : public QDialog {
 /// Shows the dialog modally; approvalSheet chooses 划定矿区范围责任表 first (else no option is chosen).
 void showPreAreaPrint(const ZonePrintRequest& request, db::Connection& registry, documents::PrintDesk& desk,
                       bool approvalSheet, QWidget* parent);
+
+}  // namespace registration

@@ -42,6 +42,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+namespace registration {
+
 namespace {
 
 const QString kPreAreaTabKeys[4] = {
@@ -442,3 +444,5 @@ void Pre_Area::completeCase() {
   Load_List(columnChooser()->currentText(), isPending());
   selectTab(kPreAreaTabKeys[kPreAreaFirst]);
 }
+
+}  // namespace registration

@@ -10,12 +10,15 @@
 #include <memory>
 #include <optional>
 
-class PreAreaRecord;
-struct CheckOutcome;
 class QMdiArea;
 namespace db {
 class Connection;
 }
+
+namespace registration {
+
+class PreAreaRecord;
+struct CheckOutcome;
 
 class Pre_Area : public forms::RegScreen {
   Q_OBJECT
@@ -78,3 +81,5 @@ class Pre_Area : public forms::RegScreen {
 
 /// The open delineation screen of an MDI area; nullptr when none is open.
 Pre_Area* findPreArea(const QMdiArea* area);
+
+}  // namespace registration

@@ -13,6 +13,8 @@
 #include <QStatusBar>
 #include <algorithm>
 
+namespace registration {
+
 QRect cornerClearOfBars(QRect area, const QList<QRect>& bars, const QSize& frameSize) {
   // Each pass lifts the bottom above one bar the window would cover; a bar once cleared stays below.
   for (qsizetype pass = 0; pass <= bars.size(); ++pass) {
@@ -63,3 +65,5 @@ void openRegisterOnLicence(forms::RegShell& shell, const QString& licence) {
   shell.regState().querySelection = forms::RecordSelection::byLicence(licence);
   showRegister(shell);
 }
+
+}  // namespace registration

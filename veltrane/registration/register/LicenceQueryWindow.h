@@ -12,6 +12,9 @@ class QWidget;
 namespace forms {
 class RegShell;
 }  // namespace forms
+
+namespace registration {
+
 class XKZ_Query;
 
 /// The area whose bottom right corner a window of frameSize takes so that it covers none of the bars
@@ -30,3 +33,5 @@ XKZ_Query* showLicenceQuery(forms::RegShell& shell, QWidget* mainWindow);
 /// open); an open viewer of a case screen is only brought to the front, and the hand-over waits
 /// until it closes.
 void openRegisterOnLicence(forms::RegShell& shell, const QString& licence);
+
+}  // namespace registration

@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+namespace registration {
+
 Register* findRegister(const QMdiArea* area) {
   if (!area) return nullptr;
   for (QMdiSubWindow* sub : area->subWindowList())
@@ -56,3 +58,5 @@ void closeRightViewer(forms::RegShell& shell) {
     viewer->closeScreen();
   }
 }
+
+}  // namespace registration

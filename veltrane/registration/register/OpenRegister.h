@@ -7,10 +7,13 @@
 
 class QMdiArea;
 class QWidget;
-class Register;
 namespace forms {
 class RegShell;
 }  // namespace forms
+
+namespace registration {
+
+class Register;
 
 /// Shows Register in the shell's MDI area and returns it. An open window is brought to the front
 /// unchanged. Otherwise a new window loads in the mode the hand-over state asks for: pending
@@ -21,3 +24,5 @@ Register* showRegister(forms::RegShell& shell);
 
 /// The open Register window of an MDI area; nullptr when there is none.
 Register* findRegister(const QMdiArea* area);
+
+}  // namespace registration

@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+namespace registration {
+
 namespace {
 
 const QString& kTable = schema::kRegisterTable;
@@ -327,3 +329,5 @@ void Register::printCase() {
 void Register::Command_JKSJ_Click(int index) {
   feeScreenCommand(index, mControls.sp(approvalbox::kLicenceNo));
 }
+
+}  // namespace registration

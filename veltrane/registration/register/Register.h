@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <memory>
 
+namespace registration {
+
 class RegisterRecord;
 
 class Register : public forms::RegScreen {
@@ -74,3 +76,5 @@ class Register : public forms::RegScreen {
   std::unique_ptr<RegisterRecord> mRecord;
   QPointer<QWidget> mOpener;
 };
+
+}  // namespace registration

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace registration {
+
 RegisterControls::RegisterControls() = default;
 
 forms::AreaPageControls RegisterControls::area() {
@@ -194,3 +196,5 @@ void buildRegisterPages(forms::RegShell& shell, const std::array<QWidget*, 4>& p
                   c.area(), [&c](int index, QWidget* box) { c.p1DATA[size_t(index)] = box; });
   buildApprovalPage(pages[2], registerFields(), {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ});
 }
+
+}  // namespace registration

@@ -30,8 +30,11 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 namespace forms {
+class FieldTable;
 class RegShell;
 }  // namespace forms
+
+namespace registration {
 
 struct RegisterControls : RegisterBoxes {
   forms::MineralEntry* mineral = nullptr;  // KCDM, KCDMcom, List1, TreeView2
@@ -61,10 +64,6 @@ struct RegisterControls : RegisterBoxes {
 inline const QString kDesignScaleUnit = QStringLiteral("万吨/年");
 inline const QString kReservesUnit = QStringLiteral("万吨");
 
-namespace forms {
-class FieldTable;
-}  // namespace forms
-
 /// Which SPdata boxes of an approval page hold the depth range: the upper depth (采深上限) stands first,
 /// captioned 开采深度, and the lower (采深下限) after 至, on every case screen.
 namespace approvalpage {
@@ -93,3 +92,5 @@ void buildApprovalPage(QWidget* page, const forms::FieldTable& fields, const App
 /// Builds the pages into the screen's page widgets: pages[0] 第一页, pages[3] 第二页, pages[1] 矿区范围,
 /// pages[2] 审批表.
 void buildRegisterPages(forms::RegShell& shell, const std::array<QWidget*, 4>& pages, RegisterControls& c);
+
+}  // namespace registration

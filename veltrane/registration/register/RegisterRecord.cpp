@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace registration {
+
 namespace {
 
 const QString& kRegisterRecordTable = schema::kRegisterTable;
@@ -115,7 +117,7 @@ bool RegisterRecord::Readfile(const QString& path) {
                               [&conn](const QString& name) { return appchecks::KSMC_Exist(conn, name, -1); },
                               QDate::currentDate(), ui::askOver(&mScreen)};
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const forms::SubmitOutcome read = ::Readfile(conn, path, context);
+  const forms::SubmitOutcome read = registration::Readfile(conn, path, context);
   QApplication::restoreOverrideCursor();
   if (read.status != forms::SubmitStatus::Added) return false;
   mScreen.setProjectType(mScreen.config().pendingType);
@@ -217,3 +219,5 @@ void RegisterRecord::CALCOM_Click() {
                                  {mControls.p1DATA[appbox::kUpperDepth], mControls.p1DATA[appbox::kLowerDepth],
                                   mControls.p1DATA[appbox::kArea], mControls.p1DATA[appbox::kUseFee]});
 }
+
+}  // namespace registration

@@ -15,6 +15,8 @@
 #include <QObject>
 #include <QString>
 
+namespace registration {
+
 class Register;
 struct RegisterControls;
 
@@ -62,3 +64,5 @@ class RegisterRecord : public QObject {
   ApplicationRecord mRecord;
   ApprovalBlock mApproval;
 };
+
+}  // namespace registration

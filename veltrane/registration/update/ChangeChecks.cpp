@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace registration {
+
 namespace changechecks {
 
 namespace {
@@ -55,3 +57,5 @@ CheckOutcome qianfa_OK(const ChangeTexts& t) {
 }
 
 }  // namespace changechecks
+
+}  // namespace registration

@@ -15,6 +15,8 @@ namespace forms {
 class FieldTable;
 }  // namespace forms
 
+namespace registration {
+
 namespace changechecks {
 
 /// Check01. rightFound: the lookup of the trimmed former licence found the right.
@@ -28,3 +30,5 @@ CheckOutcome Check02(const ChangeTexts& texts);
 CheckOutcome qianfa_OK(const ChangeTexts& texts);
 
 }  // namespace changechecks
+
+}  // namespace registration

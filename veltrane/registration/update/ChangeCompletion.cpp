@@ -3,6 +3,8 @@
 #include "common/core/db/SchemaNames.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
+namespace registration {
+
 const QList<forms::RewriteColumn>& changeRewriteColumns() {
   using C = forms::RewriteColumn;
   static const QList<forms::RewriteColumn> columns = {{"许可证号", "许可证号", C::Text},
@@ -61,3 +63,5 @@ RewriteCaseKind changeKind() {
 forms::CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts) {
   return completeRightRewrite(run, changeKind(), serial, texts);
 }
+
+}  // namespace registration

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+namespace registration {
+
 /// The columns of 采矿申请登记 that a completed change writes, from 采矿变更登记.
 const QList<forms::RewriteColumn>& changeRewriteColumns();
 
@@ -17,3 +19,5 @@ RewriteCaseKind changeKind();
 /// Completes the stored change serial. On Completed, outcome.serial is the change's 申请序号 and the
 /// register holds the rewritten right; otherwise nothing changed.
 forms::CompletionOutcome completeChange(ChangeCompletionRun& run, qint32 serial, const ChangeCompletionTexts& texts);
+
+}  // namespace registration

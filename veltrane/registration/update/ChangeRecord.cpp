@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace registration {
+
 namespace {
 
 using recordboxes::setText;
@@ -192,3 +194,5 @@ ChangeTexts ChangeTexts::of(const UpdateBoxes& boxes) {
   texts.kcdm = text(boxes.KCDM);
   return texts;
 }
+
+}  // namespace registration

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <array>
 
+namespace registration {
+
 class ChangeRecord : public CaseRecord {
  public:
   static const QString& table();  // 采矿变更登记
@@ -65,3 +67,5 @@ class ChangeRecord : public CaseRecord {
   qint16 mProjType = 20;
   QString mArchiveNo;
 };
+
+}  // namespace registration

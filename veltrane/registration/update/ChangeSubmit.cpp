@@ -4,6 +4,8 @@
 #include "veltrane/registration/casekit/SubmitReader.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
+namespace registration {
+
 void cutFormerLicence(db::Record& row) {
   const QString column = QStringLiteral("原许可证号");
   if (const QString number = db::FieldText(row, column); number.size() > 13)
@@ -28,3 +30,5 @@ forms::SubmitOutcome readChangeFile(db::Connection& connection, const QString& p
                                     const ChangeSubmitContext& context) {
   return forms::readSubmitFile(connection, changeSubmitFormat(context), path, context.today, context.ask);
 }
+
+}  // namespace registration

@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+namespace registration {
+
 struct ChangeSubmitContext {
   QString useFeeRate;  // yuan per km² and year, as text
   QDate today = QDate::currentDate();
@@ -23,3 +25,5 @@ forms::SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context);
 /// Readfile: checks the two header lines and reads the file into a new change application.
 forms::SubmitOutcome readChangeFile(db::Connection& connection, const QString& path,
                                     const ChangeSubmitContext& context);
+
+}  // namespace registration

@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 
+namespace registration {
+
 struct UpdateBoxes;
 
 /// The texts of the boxes that the checks read, taken at one moment; a missing box reads "".
@@ -15,3 +17,5 @@ struct ChangeTexts {
 
   static ChangeTexts of(const UpdateBoxes& boxes);
 };
+
+}  // namespace registration

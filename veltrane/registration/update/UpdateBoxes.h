@@ -19,6 +19,8 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
+namespace registration {
+
 struct UpdateBoxes {
   std::array<QWidget*, 21> bgDATA{};  // QLineEdit or MultiLineBox
   std::array<QWidget*, 23> SPdata{};  // QLineEdit or MultiLineBox
@@ -34,3 +36,5 @@ struct UpdateBoxes {
   QPushButton* GRPHCOM = nullptr;
   QComboBox* AREACOM = nullptr;
 };
+
+}  // namespace registration

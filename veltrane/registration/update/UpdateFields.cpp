@@ -4,6 +4,8 @@
 #include "forms/frame/PageColumns.h"
 #include "veltrane/registration/casekit/ApplicationFields.h"
 
+namespace registration {
+
 namespace {
 
 constexpr int kSchema = forms::FieldSpec::kColumnSize;
@@ -64,3 +66,5 @@ const forms::FieldTable& updateFields() {
   static const forms::FieldTable table(schema::kChangeTable, specs());
   return table;
 }
+
+}  // namespace registration

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace registration {
+
 inline const QString kBgArray = QStringLiteral("bgDATA");
 inline const QString kMethodCombo = QStringLiteral("Combo1");    // 开采方式
 inline const QString kEconomicCombo = QStringLiteral("Combo3");  // 经济类型
@@ -27,3 +29,5 @@ inline constexpr int kLowerDepth = 15;    // bgDATA(15): 采深下限
 inline constexpr int kUseFee = 16;        // bgDATA(16): 采矿权使用费
 inline constexpr int kArea = 17;          // bgDATA(17): 矿区面积
 }  // namespace updatebox
+
+}  // namespace registration

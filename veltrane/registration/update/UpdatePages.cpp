@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace registration {
+
 UpdateControls::UpdateControls() = default;
 
 forms::AreaPageControls UpdateControls::area() {
@@ -94,3 +96,5 @@ void buildUpdatePages(forms::RegShell& shell, const std::array<QWidget*, 3>& pag
   buildApprovalPage(pages[2], updateFields(),
                     {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ, approvalpage::kRightCaseDepthBoxes});
 }
+
+}  // namespace registration

@@ -23,6 +23,8 @@ namespace forms {
 class RegShell;
 }  // namespace forms
 
+namespace registration {
+
 struct UpdateControls : UpdateBoxes {
   forms::MineralEntry* mineral = nullptr;  // KCDM, KCDMcom, List1, TreeView2
   QLabel* mineralCaption = nullptr;        // Label1(9) "开采主矿种"
@@ -43,3 +45,5 @@ struct UpdateControls : UpdateBoxes {
 
 /// Builds the pages into the screen's page widgets: 第一页, 矿区范围, 审批表.
 void buildUpdatePages(forms::RegShell& shell, const std::array<QWidget*, 3>& pages, UpdateControls& c);
+
+}  // namespace registration

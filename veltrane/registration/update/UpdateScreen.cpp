@@ -39,6 +39,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+namespace registration {
+
 namespace {
 
 const QString kUpdateTabKeys[4] = {
@@ -277,3 +279,5 @@ void UpdateScreen::completeCase() {
                                     forms::boxText(mControls.SPdata[approvalbox::kLicenceNo])};
   completeRightCase(changeKind(), texts);
 }
+
+}  // namespace registration

@@ -9,9 +9,12 @@
 
 #include <memory>
 
+class QMdiArea;
+
+namespace registration {
+
 class ChangeRecord;
 struct CheckOutcome;
-class QMdiArea;
 struct BoxRef;
 struct FoundRight;
 
@@ -62,3 +65,5 @@ class UpdateScreen : public RightCaseScreen {
   UpdateControls mControls;
   std::unique_ptr<ChangeRecord> mRecord;
 };
+
+}  // namespace registration

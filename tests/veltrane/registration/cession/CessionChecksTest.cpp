@@ -9,8 +9,9 @@ namespace {
 
 const QDateTime kCessionChecksNow(QDate(2005, 6, 1), QTime(0, 0));
 
-CessionTexts dates(const QString& accepted, const QString& year, const QString& month, const QString& day) {
-  CessionTexts t;
+registration::CessionTexts dates(const QString& accepted, const QString& year, const QString& month,
+                                 const QString& day) {
+  registration::CessionTexts t;
   t.sp[4] = accepted;
   t.sp[10] = year;
   t.sp[11] = month;
@@ -18,7 +19,7 @@ CessionTexts dates(const QString& accepted, const QString& year, const QString& 
   return t;
 }
 
-QString textOf(const CheckOutcome& outcome) {
+QString textOf(const registration::CheckOutcome& outcome) {
   return outcome.failure ? outcome.failure->message.text : QString();
 }
 
@@ -26,7 +27,7 @@ QString textOf(const CheckOutcome& outcome) {
 
 TEST(CessionChecksTest, DatesBeforeASave) {
   struct Case {
-    CessionTexts texts;
+    registration::CessionTexts texts;
     QString message;  // "" passes
     int focus;        // the SPdata box focused on failure
     bool warned;
@@ -42,53 +43,53 @@ TEST(CessionChecksTest, DatesBeforeASave) {
       {dates("", "2004", "12", "2"), "", 0, true},   // 181 days: warned, passes
   };
   for (const Case& c : cases) {
-    const CheckOutcome outcome = cessionchecks::Check01(c.texts, kCessionChecksNow);
+    const registration::CheckOutcome outcome = registration::cessionchecks::Check01(c.texts, kCessionChecksNow);
     EXPECT_EQ(textOf(outcome), c.message) << c.texts.sp[4].toStdString() << " " << c.texts.sp[10].toStdString();
     if (outcome.failure) {
       EXPECT_EQ(outcome.failure->tab, 4);
-      EXPECT_EQ(outcome.failure->focus, (BoxRef{BoxRef::SP, c.focus}));
+      EXPECT_EQ(outcome.failure->focus, (registration::BoxRef{registration::BoxRef::SP, c.focus}));
     }
     EXPECT_EQ(!outcome.warnings.isEmpty(), c.warned) << c.texts.sp[10].toStdString() << c.texts.sp[12].toStdString();
   }
 }
 
 TEST(CessionChecksTest, TheFirstFeeThatIsNoNumberIsNamed) {
-  CessionTexts t;
+  registration::CessionTexts t;
   t.p1[22] = "12";
   t.p1[56] = "x";
   t.p1[23] = "五";
-  EXPECT_EQ(textOf(cessionchecks::Check02(t)), "经有关部门批准减免的采矿权使用费格式不正确或数值越界!");
+  EXPECT_EQ(textOf(registration::cessionchecks::Check02(t)), "经有关部门批准减免的采矿权使用费格式不正确或数值越界!");
   t.p1[23] = " ";
-  EXPECT_EQ(textOf(cessionchecks::Check02(t)), "经有关部门批准减免的资源税格式不正确或数值越界!");
+  EXPECT_EQ(textOf(registration::cessionchecks::Check02(t)), "经有关部门批准减免的资源税格式不正确或数值越界!");
   t.p1[56] = "";
-  EXPECT_TRUE(cessionchecks::Check02(t).ok());
+  EXPECT_TRUE(registration::cessionchecks::Check02(t).ok());
 }
 
 TEST(CessionChecksTest, ACompletionNeedsTheSignOffAndTheTransferee) {
-  CessionTexts t = dates("2005/2/30", "", "", "");
-  EXPECT_EQ(textOf(cessionchecks::Check04(t, kCessionChecksNow)), "签发必须填写！");
+  registration::CessionTexts t = dates("2005/2/30", "", "", "");
+  EXPECT_EQ(textOf(registration::cessionchecks::Check04(t, kCessionChecksNow)), "签发必须填写！");
   t.sp[0] = "王五";
-  EXPECT_EQ(textOf(cessionchecks::Check04(t, kCessionChecksNow)), "签发时间必须填写！");
+  EXPECT_EQ(textOf(registration::cessionchecks::Check04(t, kCessionChecksNow)), "签发时间必须填写！");
   t.sp[10] = "2005";
   t.sp[11] = "5";
   t.sp[12] = "1";
-  EXPECT_EQ(textOf(cessionchecks::Check04(t, kCessionChecksNow)), "[受理时间]格式不正确或数值越界!");
+  EXPECT_EQ(textOf(registration::cessionchecks::Check04(t, kCessionChecksNow)), "[受理时间]格式不正确或数值越界!");
   t.sp[4] = "2005/4/1";
-  EXPECT_TRUE(cessionchecks::Check04(t, kCessionChecksNow).ok());
+  EXPECT_TRUE(registration::cessionchecks::Check04(t, kCessionChecksNow).ok());
 
-  EXPECT_EQ(textOf(cessionchecks::Check03(t, "1. 国有")), "受让人未填写!");
+  EXPECT_EQ(textOf(registration::cessionchecks::Check03(t, "1. 国有")), "受让人未填写!");
   t.p1[34] = "南方矿业";
-  EXPECT_EQ(textOf(cessionchecks::Check03(t, " ")), "受让人经济类型未填写!");
-  EXPECT_EQ(cessionchecks::Check03(t, " ").failure->tab, 2);
-  EXPECT_TRUE(cessionchecks::Check03(t, "1. 国有").ok());
+  EXPECT_EQ(textOf(registration::cessionchecks::Check03(t, " ")), "受让人经济类型未填写!");
+  EXPECT_EQ(registration::cessionchecks::Check03(t, " ").failure->tab, 2);
+  EXPECT_TRUE(registration::cessionchecks::Check03(t, "1. 国有").ok());
 }
 
 TEST(CessionChecksTest, ThePrintTextsNameTheTransferee) {
-  CessionTexts t = dates("2005/4/1", "2005", "5", "1");
+  registration::CessionTexts t = dates("2005/4/1", "2005", "5", "1");
   t.sp[7] = "金山金矿";
   t.sp[8] = "南方矿业";
   t.p1[31] = "12.30004";
-  const forms::PrintTexts texts = CessionRecord::printTexts(t, "1000");
+  const forms::PrintTexts texts = registration::CessionRecord::printTexts(t, "1000");
   EXPECT_EQ(texts.holder, "南方矿业");
   EXPECT_EQ(texts.mineral, "金山金矿");
   EXPECT_EQ(texts.acceptDate, "2005/4/1");
@@ -96,5 +97,5 @@ TEST(CessionChecksTest, ThePrintTextsNameTheTransferee) {
   EXPECT_EQ(texts.fee, "12500.00");
   EXPECT_EQ(texts.issueDate, "2005-5-1");
   EXPECT_TRUE(texts.validity.isEmpty());
-  EXPECT_TRUE(CessionRecord::printTexts(t, "x").fee.isEmpty());
+  EXPECT_TRUE(registration::CessionRecord::printTexts(t, "x").fee.isEmpty());
 }

@@ -33,7 +33,8 @@ TEST_P(CessionCompletionTest, OnlyTheApplicationAsReadIsCompleted) {
                                            {QStringLiteral("项目类型"), *c.stored},
                                            {QStringLiteral("矿山名称"), QStringLiteral("金山金矿")}});
     }
-    const cessioncompletion::TransferCompletion done = cessioncompletion::completeTransfer(data.conn(), 7, 60);
+    const registration::cessioncompletion::TransferCompletion done =
+        registration::cessioncompletion::completeTransfer(data.conn(), 7, 60);
     EXPECT_EQ(done.ok(), c.ok);
     EXPECT_EQ(done.takenMeanwhile, c.takenMeanwhile);
     if (!c.ok && !c.takenMeanwhile) {

@@ -18,12 +18,12 @@
 
 namespace {
 
-using recordrules::ColumnWrite;
+using registration::recordrules::ColumnWrite;
 
 // One line box per index, the code lists with entries "code. name" and a grid slot.
 struct Boxes {
   QWidget parent;
-  CessionBoxes boxes;
+  registration::CessionBoxes boxes;
   std::unique_ptr<forms::CoordGridSlot> grid = std::make_unique<forms::CoordGridSlot>(&parent);
 
   Boxes() {
@@ -74,27 +74,29 @@ TEST(CessionRulesTest, ABoxBoundByItsToolTipIsWrittenByItsColumnsType) {
   };
   for (const Case& c : cases) {
     const db::ColumnDef def = column(c.type, c.size);
-    EXPECT_EQ(cessionrules::generic(&def, c.text), c.expected) << c.text.toStdString();
+    EXPECT_EQ(registration::cessionrules::generic(&def, c.text), c.expected) << c.text.toStdString();
   }
-  EXPECT_EQ(cessionrules::generic(nullptr, " x "), ColumnWrite::of(QStringLiteral("x")));
+  EXPECT_EQ(registration::cessionrules::generic(nullptr, " x "), ColumnWrite::of(QStringLiteral("x")));
 }
 
 TEST(CessionRulesTest, CodesFeesAndJoinedDates) {
-  EXPECT_EQ(cessionrules::code("21. 出售"), ColumnWrite::of(21.0));
-  EXPECT_EQ(cessionrules::code("  "), ColumnWrite::null());
+  EXPECT_EQ(registration::cessionrules::code("21. 出售"), ColumnWrite::of(21.0));
+  EXPECT_EQ(registration::cessionrules::code("  "), ColumnWrite::null());
   const std::pair<QString, double> fees[] = {{"", 0}, {"12.5万", 12.5}, {"abc", 0}, {" 3", 3}};
-  for (const auto& [text, value] : fees) EXPECT_DOUBLE_EQ(cessionrules::fee(text), value) << text.toStdString();
-  EXPECT_EQ(cessionrules::joinedDate("2003", "5", ""), ColumnWrite::of(QDate(2003, 5, 1)));
-  EXPECT_EQ(cessionrules::joinedDate("", "", ""), ColumnWrite::null());
-  EXPECT_EQ(cessionrules::joinedDate("", "", "7"), std::nullopt);
-  EXPECT_EQ(cessionrules::joinedDate("2003", "13", "1"), std::nullopt);
+  for (const auto& [text, value] : fees)
+    EXPECT_DOUBLE_EQ(registration::cessionrules::fee(text), value) << text.toStdString();
+  EXPECT_EQ(registration::cessionrules::joinedDate("2003", "5", ""), ColumnWrite::of(QDate(2003, 5, 1)));
+  EXPECT_EQ(registration::cessionrules::joinedDate("", "", ""), ColumnWrite::null());
+  EXPECT_EQ(registration::cessionrules::joinedDate("", "", "7"), std::nullopt);
+  EXPECT_EQ(registration::cessionrules::joinedDate("2003", "13", "1"), std::nullopt);
 }
 
 class CessionRecordTest : public testworld::RegisterTest {
  protected:
-  casestore::SaveOutcome save(const CessionRecord& record, qint32 serial) {
-    const QStringList columns = readValue(casestore::blankRow(data.conn(), CessionRecord::table())).fields().names();
-    return casestore::RecordStore(data.conn(), CessionRecord::table(), QDate(2005, 6, 1))
+  casestore::SaveOutcome save(const registration::CessionRecord& record, qint32 serial) {
+    const QStringList columns =
+        readValue(casestore::blankRow(data.conn(), registration::CessionRecord::table())).fields().names();
+    return casestore::RecordStore(data.conn(), registration::CessionRecord::table(), QDate(2005, 6, 1))
         .save(serial, record.Put_Rec(columns, QDate(2005, 6, 1)));
   }
   db::Record stored(qint32 serial) {
@@ -105,7 +107,7 @@ class CessionRecordTest : public testworld::RegisterTest {
 
 TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {
   Boxes in;
-  CessionRecord record(in.boxes);
+  registration::CessionRecord record(in.boxes);
   in.set(1, "  华北矿业公司 ");
   in.set(9, "金山金矿");
   in.set(12, "4200000110001");
@@ -155,7 +157,7 @@ TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {
   EXPECT_GT(row.number("东经止"), row.number("东经起"));
 
   Boxes out;
-  CessionRecord shown(out.boxes);
+  registration::CessionRecord shown(out.boxes);
   shown.Show_Rec(row);
   EXPECT_EQ(out.p1(1), "华北矿业公司");
   EXPECT_EQ(out.p1(15), "2003/05/01");
@@ -185,7 +187,7 @@ TEST_P(CessionRecordTest, AValueItsColumnCannotTakeStoresNothingAndIsNamed) {
                         {1, QString(101, QChar(u'甲')), "转让申请人"}};
   for (const Case& c : cases) {
     Boxes in;
-    CessionRecord record(in.boxes);
+    registration::CessionRecord record(in.boxes);
     in.set(9, "乙矿");
     in.set(c.box, c.text);
     const casestore::SaveOutcome saved = save(record, 3);
@@ -200,7 +202,7 @@ TEST_P(CessionRecordTest, AValueItsColumnCannotTakeStoresNothingAndIsNamed) {
 TEST_P(CessionRecordTest, AQueryListedRowKeepsItsTypeAndAVanishedRowIsReported) {
   data.insert("采矿转让登记", {{"申请序号", 4}, {"项目类型", 1060}, {"矿山名称", "甲矿"}});
   Boxes in;
-  CessionRecord record(in.boxes);
+  registration::CessionRecord record(in.boxes);
   in.set(9, "甲矿");
   record.setQueryFlag(true);
   ASSERT_TRUE(save(record, 4).ok());

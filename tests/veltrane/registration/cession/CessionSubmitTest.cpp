@@ -22,7 +22,7 @@ class CessionSubmitTest : public testworld::RegisterTest {
   forms::SubmitOutcome read(const QStringList& lines) {
     const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
     EXPECT_TRUE(TextFile::writeLines(path, lines).ok());  // GBK, CR LF
-    return readTransferFile(data.conn(), path, QDate(2005, 6, 1), ui::askOver(nullptr));
+    return registration::readTransferFile(data.conn(), path, QDate(2005, 6, 1), ui::askOver(nullptr));
   }
   db::Record stored(qint32 serial) {
     const db::Recordset rows = readRows(data.conn().query("select * from 采矿转让登记 where 申请序号=?", {serial}));

@@ -15,8 +15,8 @@ namespace {
 const QDateTime kExtensionChecksNow(QDate(2005, 6, 10), QTime(9, 0));
 
 // An extension whose every box is filled and well formed.
-ExtentTexts filled() {
-  ExtentTexts t;
+registration::ExtentTexts filled() {
+  registration::ExtentTexts t;
   t.yx[0] = "华北矿业公司";
   t.yx[4] = "金山金矿";
   t.yx[5] = testworld::kRightLicence;
@@ -27,49 +27,53 @@ ExtentTexts filled() {
   return t;
 }
 
-using Case = testworld::CheckCase<ExtentTexts>;
+using Case = testworld::CheckCase<registration::ExtentTexts>;
 
-void run(const std::vector<Case>& cases, const std::function<CheckOutcome(const ExtentTexts&)>& check) {
-  testworld::runCheckCases<ExtentTexts>(cases, filled, check);
+void run(const std::vector<Case>& cases,
+         const std::function<registration::CheckOutcome(const registration::ExtentTexts&)>& check) {
+  testworld::runCheckCases<registration::ExtentTexts>(cases, filled, check);
 }
 
 }  // namespace
 
 TEST(ExtensionChecksTest, Check01RefusesTheFirstBadDate) {
-  const auto sp = [](int i) { return BoxRef{BoxRef::SP, i}; };
-  const auto yx = [](int i) { return BoxRef{BoxRef::P1, i}; };
+  const auto sp = [](int i) { return registration::BoxRef{registration::BoxRef::SP, i}; };
+  const auto yx = [](int i) { return registration::BoxRef{registration::BoxRef::P1, i}; };
   run(
       {
-          {"all well formed", [](ExtentTexts&) {}, ""},
-          {"empty acceptance date", [](ExtentTexts& t) { t.sp[6].clear(); }, ""},
-          {"former start", [](ExtentTexts& t) { t.yx[6] = "2000/13/01"; }, "[原采矿权有效期起]格式不正确或数值超界!", 1,
-           yx(6)},
-          {"former end before 1900", [](ExtentTexts& t) { t.yx[7] = "1899/12/31"; },
+          {"all well formed", [](registration::ExtentTexts&) {}, ""},
+          {"empty acceptance date", [](registration::ExtentTexts& t) { t.sp[6].clear(); }, ""},
+          {"former start", [](registration::ExtentTexts& t) { t.yx[6] = "2000/13/01"; },
+           "[原采矿权有效期起]格式不正确或数值超界!", 1, yx(6)},
+          {"former end before 1900", [](registration::ExtentTexts& t) { t.yx[7] = "1899/12/31"; },
            "[原采矿权有效期止]格式不正确或数值超界!", 1, yx(7)},
           {"issue date 2003-2-30",
-           [](ExtentTexts& t) {
+           [](registration::ExtentTexts& t) {
              t.sp[8] = "2003";
              t.sp[9] = "2";
              t.sp[10] = "30";
            },
            "[签发日期]格式不正确或数值超界!", 2, sp(8)},
           {"acceptance and end both no date, the end is named",
-           [](ExtentTexts& t) {
+           [](registration::ExtentTexts& t) {
              t.sp[6] = "abc";
              t.sp[18] = "2010/02/30";
            },
            "[许可证有效期]格式不正确或数值超界!", 2, sp(18)},
           {"issued a day before acceptance",
-           [](ExtentTexts& t) {
+           [](registration::ExtentTexts& t) {
              t.sp[10] = "1";
              t.sp[6] = "2005/06/02";
            },
            "签发日期小于受理日期！", 2, sp(8)},
-          {"issued on the acceptance day", [](ExtentTexts& t) { t.sp[10] = "1"; }, ""},
+          {"issued on the acceptance day", [](registration::ExtentTexts& t) { t.sp[10] = "1"; }, ""},
       },
-      [](const ExtentTexts& t) { return extensionchecks::Check01(t, true, kExtensionChecksNow); });
+      [](const registration::ExtentTexts& t) {
+        return registration::extensionchecks::Check01(t, true, kExtensionChecksNow);
+      });
 
-  const CheckOutcome missing = extensionchecks::Check01(filled(), false, kExtensionChecksNow);
+  const registration::CheckOutcome missing =
+      registration::extensionchecks::Check01(filled(), false, kExtensionChecksNow);
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.failure->message.text, "[原许可证号]在登记库内不存在!");
 }
@@ -81,12 +85,12 @@ TEST(ExtensionChecksTest, AnIssueDateFarFromTodayWarnsButPasses) {
   };
   for (const Row& r :
        {Row{kExtensionChecksNow.date().addDays(-200), true}, Row{kExtensionChecksNow.date().addDays(-179), false}}) {
-    ExtentTexts t = filled();
+    registration::ExtentTexts t = filled();
     t.sp[6] = "2004/01/01";
     t.sp[8] = QString::number(r.issued.year());
     t.sp[9] = QString::number(r.issued.month());
     t.sp[10] = QString::number(r.issued.day());
-    const CheckOutcome outcome = extensionchecks::Check01(t, true, kExtensionChecksNow);
+    const registration::CheckOutcome outcome = registration::extensionchecks::Check01(t, true, kExtensionChecksNow);
     EXPECT_TRUE(outcome.ok());
     EXPECT_EQ(outcome.warnings.size(), r.warns ? 1 : 0);
     if (r.warns) {
@@ -98,39 +102,41 @@ TEST(ExtensionChecksTest, AnIssueDateFarFromTodayWarnsButPasses) {
 TEST(ExtensionChecksTest, Check02NamesTheFirstMissingBox) {
   run(
       {
-          {"all filled", [](ExtentTexts&) {}, ""},
-          {"holder", [](ExtentTexts& t) { t.yx[0] = "  "; }, "[采矿权人]栏必须填写!", 1, BoxRef{BoxRef::P1, 0}},
-          {"mine name", [](ExtentTexts& t) { t.yx[4].clear(); }, "[矿区名称]栏必须填写!", 1, BoxRef{BoxRef::P1, 4}},
-          {"acceptance date empty", [](ExtentTexts& t) { t.sp[6].clear(); }, "[受理日期]栏必须填写!", 2,
-           BoxRef{BoxRef::SP, 6}},
+          {"all filled", [](registration::ExtentTexts&) {}, ""},
+          {"holder", [](registration::ExtentTexts& t) { t.yx[0] = "  "; }, "[采矿权人]栏必须填写!", 1,
+           registration::BoxRef{registration::BoxRef::P1, 0}},
+          {"mine name", [](registration::ExtentTexts& t) { t.yx[4].clear(); }, "[矿区名称]栏必须填写!", 1,
+           registration::BoxRef{registration::BoxRef::P1, 4}},
+          {"acceptance date empty", [](registration::ExtentTexts& t) { t.sp[6].clear(); }, "[受理日期]栏必须填写!", 2,
+           registration::BoxRef{registration::BoxRef::SP, 6}},
           {"no signer and no issue date: the issue date is named",
-           [](ExtentTexts& t) {
+           [](registration::ExtentTexts& t) {
              t.sp[0].clear();
              t.sp[8].clear();
              t.sp[9].clear();
              t.sp[10].clear();
            },
-           "[签发日期]栏必须填写!", 2, BoxRef{BoxRef::SP, 8}},
-          {"only the validity end empty", [](ExtentTexts& t) { t.sp[18].clear(); }, ""},
+           "[签发日期]栏必须填写!", 2, registration::BoxRef{registration::BoxRef::SP, 8}},
+          {"only the validity end empty", [](registration::ExtentTexts& t) { t.sp[18].clear(); }, ""},
       },
-      extensionchecks::Check02);
+      registration::extensionchecks::Check02);
 }
 
 TEST(ExtensionChecksTest, QianfaNeedsPeriodSignerAndNumericIssueDate) {
   run(
       {
-          {"complete", [](ExtentTexts&) {}, ""},
-          {"no period", [](ExtentTexts& t) { t.sp[22] = " "; }, "未输入采矿许可证的有效期！"},
-          {"no signer", [](ExtentTexts& t) { t.sp[0].clear(); }, "未经领导签发，不予配号！"},
-          {"day not a number", [](ExtentTexts& t) { t.sp[10] = "五"; }, "签发日期输入有误！"},
+          {"complete", [](registration::ExtentTexts&) {}, ""},
+          {"no period", [](registration::ExtentTexts& t) { t.sp[22] = " "; }, "未输入采矿许可证的有效期！"},
+          {"no signer", [](registration::ExtentTexts& t) { t.sp[0].clear(); }, "未经领导签发，不予配号！"},
+          {"day not a number", [](registration::ExtentTexts& t) { t.sp[10] = "五"; }, "签发日期输入有误！"},
           {"2003-2-30 still passes",
-           [](ExtentTexts& t) {
+           [](registration::ExtentTexts& t) {
              t.sp[10] = "30";
              t.sp[9] = "2";
            },
            ""},
       },
-      extensionchecks::qianfa_OK);
+      registration::extensionchecks::qianfa_OK);
 }
 
 TEST(ExtensionChecksTest, LeaveBoxRulesOfTheIssueDateAndPeriod) {
@@ -148,7 +154,8 @@ TEST(ExtensionChecksTest, LeaveBoxRulesOfTheIssueDateAndPeriod) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    const appchecks::IssueDateEffect effect = appchecks::validateIssueDate(r.year, r.month, r.day, "", "", "5");
+    const registration::appchecks::IssueDateEffect effect =
+        registration::appchecks::validateIssueDate(r.year, r.month, r.day, "", "", "5");
     QStringList texts;
     for (const ui::Message& m : effect.messages) texts << m.text;
     EXPECT_EQ(texts, r.messages);
@@ -161,17 +168,17 @@ TEST(ExtensionChecksTest, LeaveBoxRulesOfTheIssueDateAndPeriod) {
   for (const Period& p :
        {Period{"5.12", {"[有效期]填写错误！"}}, Period{"5.11", {}}, Period{"五年", {"[有效期]必须填写数字！"}}}) {
     QStringList texts;
-    for (const ui::Message& m : appchecks::validatePeriod(p.text)) texts << m.text;
+    for (const ui::Message& m : registration::appchecks::validatePeriod(p.text)) texts << m.text;
     EXPECT_EQ(texts, p.messages) << p.text.toStdString();
   }
 }
 
 TEST(ExtensionChecksTest, TheValidityRippleKeepsStartEndAndPeriodInStep) {
-  EXPECT_EQ(appchecks::endForPeriod("2003/05/07", "5.6", ""), QString("2008/11/07"));
-  EXPECT_EQ(appchecks::endForPeriod("2004/02/29", "1", ""), QString("2005/02/28"));
-  EXPECT_EQ(appchecks::endForPeriod("2003/08/31", "0.1", ""), QString("2003/09/30"));
-  EXPECT_EQ(appchecks::periodForEnd("2003/05/07", "2008/11/07", ""), QString("5.6"));
-  EXPECT_EQ(appchecks::periodForEnd("2003/01/01", "2008/01/01", ""), QString("5.0"));
+  EXPECT_EQ(registration::appchecks::endForPeriod("2003/05/07", "5.6", ""), QString("2008/11/07"));
+  EXPECT_EQ(registration::appchecks::endForPeriod("2004/02/29", "1", ""), QString("2005/02/28"));
+  EXPECT_EQ(registration::appchecks::endForPeriod("2003/08/31", "0.1", ""), QString("2003/09/30"));
+  EXPECT_EQ(registration::appchecks::periodForEnd("2003/05/07", "2008/11/07", ""), QString("5.6"));
+  EXPECT_EQ(registration::appchecks::periodForEnd("2003/01/01", "2008/01/01", ""), QString("5.0"));
   // Unchanged values give nothing to write, so the ripple ends.
-  EXPECT_FALSE(appchecks::periodForEnd("2003/01/01", "2008/01/01", "5.0").has_value());
+  EXPECT_FALSE(registration::appchecks::periodForEnd("2003/01/01", "2008/01/01", "5.0").has_value());
 }

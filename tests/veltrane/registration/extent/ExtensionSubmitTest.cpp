@@ -17,7 +17,7 @@ class ExtensionSubmitTest : public testworld::RegisterTest {
   forms::SubmitOutcome read(const QStringList& lines) {
     const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
     EXPECT_TRUE(TextFile::writeLines(path, lines).ok());  // GBK, CR LF
-    return readExtensionFile(data.conn(), path, kToday, ui::askOver(nullptr));
+    return registration::readExtensionFile(data.conn(), path, kToday, ui::askOver(nullptr));
   }
   db::Record stored(qint32 serial) {
     const db::Recordset rows = readRows(data.conn().query("select * from 采矿延续登记 where 申请序号=?", {serial}));

@@ -35,7 +35,7 @@ TEST_P(FinishSubmitTest, ACancellationFileBecomesAPendingCancellation) {
              "电话号码=010=1234", "矿山名称=金山金矿", "***接在注销原因", "申请注销采矿许可证证号=11000005100019",
              "原采矿权有效期起=2003/05", "保有储量=一百万吨", "***其中", "***", "备注=旧", "备注=新",
              "XY001=1,117.3,39.5", "审批文号=国土[2003]5号", "法定代表人="});
-  const forms::SubmitOutcome read = readFinishFile(data.conn(), path, QDate(2008, 6, 1));
+  const forms::SubmitOutcome read = registration::readFinishFile(data.conn(), path, QDate(2008, 6, 1));
   ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   EXPECT_EQ(read.serial, 8);
   const db::Record row = stored(read.serial);
@@ -68,7 +68,7 @@ TEST_P(FinishSubmitTest, OtherFilesAreRefusedAndStoreNothing) {
   };
   for (const Case& c : cases) {
     scripted.messages.shown.clear();
-    EXPECT_EQ(readFinishFile(data.conn(), write(c.lines), QDate(2008, 6, 1)).status, c.status);
+    EXPECT_EQ(registration::readFinishFile(data.conn(), write(c.lines), QDate(2008, 6, 1)).status, c.status);
     EXPECT_EQ(scripted.messages.texts(), QStringList{c.message});
   }
   EXPECT_EQ(data.count(schema::kCancellationTable), 0);
@@ -76,7 +76,7 @@ TEST_P(FinishSubmitTest, OtherFilesAreRefusedAndStoreNothing) {
 
 TEST_P(FinishSubmitTest, AnEmptyFileGivesARowWithItsDefaultsOnly) {
   const forms::SubmitOutcome read =
-      readFinishFile(data.conn(), write({"[登记项目]", "***采矿注销登记项目内容***"}), QDate(2008, 6, 1));
+      registration::readFinishFile(data.conn(), write({"[登记项目]", "***采矿注销登记项目内容***"}), QDate(2008, 6, 1));
   ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   EXPECT_EQ(read.serial, 1);
   const db::Record row = stored(1);
@@ -88,20 +88,20 @@ TEST_P(FinishSubmitTest, AnEmptyFileGivesARowWithItsDefaultsOnly) {
 INSTANTIATE_TEST_SUITE_P(Engines, FinishSubmitTest, bothEngines(), engineParamName);
 
 TEST(FinishFieldsTest, TheTableNamesTheCancellationColumnsAndKeys) {
-  const forms::FieldTable& fields = finishFields();
+  const forms::FieldTable& fields = registration::finishFields();
   EXPECT_EQ(fields.table(), schema::kCancellationTable);
   EXPECT_EQ(fields.bySubmitKey("审批文号")->column, "批准文号");
   EXPECT_EQ(fields.bySubmitKey("资源补偿费交纳情况")->submitForm, forms::SubmitForm::MultiLine);
   EXPECT_EQ(fields.bySubmitKey("受理日期"), nullptr);
-  EXPECT_EQ(fields.toolTip(kZxArray, 4), "矿区名称");
+  EXPECT_EQ(fields.toolTip(registration::kZxArray, 4), "矿区名称");
   EXPECT_EQ(fields.toolTip("SPdata", 22), "许可证有效期限");
   EXPECT_EQ(fields.find("SPdata", 1)->column, "复核");  // the box captioned 审核 holds 复核
-  EXPECT_EQ(fields.find("SPdata", 6)->page, kFinishApproval);
+  EXPECT_EQ(fields.find("SPdata", 6)->page, registration::kFinishApproval);
 }
 
 // The texts of an application that passes both checks, changed by a case.
-FinishTexts passing() {
-  FinishTexts t;
+registration::FinishTexts passing() {
+  registration::FinishTexts t;
   t.zx[0] = "华北矿业公司";
   t.zx[4] = "金山金矿";
   t.zx[5] = testworld::kRightLicence;
@@ -116,48 +116,50 @@ TEST(FinishChecksTest, Check01) {
   const QDateTime now(QDate(2008, 5, 1), QTime(12, 0));
   struct Case {
     const char* name;
-    std::function<void(FinishTexts&)> change;
+    std::function<void(registration::FinishTexts&)> change;
     bool found;
     QString message;  // "" passes
     int tab;
     bool warns;
   };
   const Case cases[] = {
-      {"passes", [](FinishTexts&) {}, true, "", 0, false},
-      {"not registered", [](FinishTexts&) {}, false, "[原许可证号]在登记库内不存在!", 0, false},
-      {"validity year 1900", [](FinishTexts& t) { t.zx[6] = "1899/12"; }, true, "[采矿权有效期起]格式不正确或数值越界!",
-       1, false},
-      {"validity month 13", [](FinishTexts& t) { t.zx[7] = "2013/13"; }, true, "[采矿权有效期止]格式不正确或数值越界!",
-       1, false},
-      {"issue day 45", [](FinishTexts& t) { t.sp[10] = "45"; }, true, "[签发日期]格式不正确或数值越界!", 2, false},
-      {"issue day 3a", [](FinishTexts& t) { t.sp[10] = "3a"; }, true, "[签发日期]格式不正确或数值越界!", 2, false},
-      {"issued before accepted", [](FinishTexts& t) { t.sp[6] = "2008/05/02"; }, true, "签发日期小于受理日期！", 2,
-       false},
-      {"no acceptance date", [](FinishTexts& t) { t.sp[6] = ""; }, true, "", 0, false},
+      {"passes", [](registration::FinishTexts&) {}, true, "", 0, false},
+      {"not registered", [](registration::FinishTexts&) {}, false, "[原许可证号]在登记库内不存在!", 0, false},
+      {"validity year 1900", [](registration::FinishTexts& t) { t.zx[6] = "1899/12"; }, true,
+       "[采矿权有效期起]格式不正确或数值越界!", 1, false},
+      {"validity month 13", [](registration::FinishTexts& t) { t.zx[7] = "2013/13"; }, true,
+       "[采矿权有效期止]格式不正确或数值越界!", 1, false},
+      {"issue day 45", [](registration::FinishTexts& t) { t.sp[10] = "45"; }, true, "[签发日期]格式不正确或数值越界!",
+       2, false},
+      {"issue day 3a", [](registration::FinishTexts& t) { t.sp[10] = "3a"; }, true, "[签发日期]格式不正确或数值越界!",
+       2, false},
+      {"issued before accepted", [](registration::FinishTexts& t) { t.sp[6] = "2008/05/02"; }, true,
+       "签发日期小于受理日期！", 2, false},
+      {"no acceptance date", [](registration::FinishTexts& t) { t.sp[6] = ""; }, true, "", 0, false},
       // Year and month alone are the first of that month.
-      {"year and month only", [](FinishTexts& t) { t.sp[10] = ""; }, true, "", 0, false},
+      {"year and month only", [](registration::FinishTexts& t) { t.sp[10] = ""; }, true, "", 0, false},
       {"year and month before accepted",
-       [](FinishTexts& t) {
+       [](registration::FinishTexts& t) {
          t.sp[6] = "2008/05/02";
          t.sp[10] = "";
        },
        true, "签发日期小于受理日期！", 2, false},
       {"month 13 without a day",
-       [](FinishTexts& t) {
+       [](registration::FinishTexts& t) {
          t.sp[9] = "13";
          t.sp[10] = "";
        },
        true, "[签发日期]格式不正确或数值越界!", 2, false},
-      {"no issue date", [](FinishTexts& t) { t.sp[8] = t.sp[9] = t.sp[10] = ""; }, true, "", 0, false},
+      {"no issue date", [](registration::FinishTexts& t) { t.sp[8] = t.sp[9] = t.sp[10] = ""; }, true, "", 0, false},
       {"181 days later",
-       [](FinishTexts& t) {
+       [](registration::FinishTexts& t) {
          t.sp[8] = "2008";
          t.sp[9] = "10";
          t.sp[10] = "30";
        },
        true, "", 0, true},
       {"180 days later",
-       [](FinishTexts& t) {
+       [](registration::FinishTexts& t) {
          t.sp[8] = "2008";
          t.sp[9] = "10";
          t.sp[10] = "28";
@@ -166,9 +168,9 @@ TEST(FinishChecksTest, Check01) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FinishTexts t = passing();
+    registration::FinishTexts t = passing();
     c.change(t);
-    const CheckOutcome outcome = finishchecks::Check01(t, c.found, now);
+    const registration::CheckOutcome outcome = registration::finishchecks::Check01(t, c.found, now);
     EXPECT_EQ(outcome.ok(), c.message.isEmpty());
     if (!outcome.ok()) {
       EXPECT_EQ(outcome.failure->message.text, c.message);
@@ -181,23 +183,23 @@ TEST(FinishChecksTest, Check01) {
 TEST(FinishChecksTest, Check02) {
   struct Case {
     const char* name;
-    std::function<void(FinishTexts&)> change;
+    std::function<void(registration::FinishTexts&)> change;
     QString message;  // "" passes
   };
   const Case cases[] = {
-      {"passes", [](FinishTexts&) {}, ""},
-      {"holder blank", [](FinishTexts& t) { t.zx[0] = "  "; }, "[采矿权人]栏必须填写!"},
-      {"mine name", [](FinishTexts& t) { t.zx[4] = ""; }, "[矿区名称]栏必须填写!"},
-      {"signer", [](FinishTexts& t) { t.sp[0] = ""; }, "[签发]栏必须填写!"},
-      {"validity end", [](FinishTexts& t) { t.sp[18] = ""; }, "[许可证有效期]栏必须填写!"},
-      {"issue date over the signer", [](FinishTexts& t) { t.sp[0] = t.sp[8] = t.sp[9] = t.sp[10] = ""; },
+      {"passes", [](registration::FinishTexts&) {}, ""},
+      {"holder blank", [](registration::FinishTexts& t) { t.zx[0] = "  "; }, "[采矿权人]栏必须填写!"},
+      {"mine name", [](registration::FinishTexts& t) { t.zx[4] = ""; }, "[矿区名称]栏必须填写!"},
+      {"signer", [](registration::FinishTexts& t) { t.sp[0] = ""; }, "[签发]栏必须填写!"},
+      {"validity end", [](registration::FinishTexts& t) { t.sp[18] = ""; }, "[许可证有效期]栏必须填写!"},
+      {"issue date over the signer", [](registration::FinishTexts& t) { t.sp[0] = t.sp[8] = t.sp[9] = t.sp[10] = ""; },
        "[签发日期]栏必须填写!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FinishTexts t = passing();
+    registration::FinishTexts t = passing();
     c.change(t);
-    const CheckOutcome outcome = finishchecks::Check02(t);
+    const registration::CheckOutcome outcome = registration::finishchecks::Check02(t);
     EXPECT_EQ(outcome.ok(), c.message.isEmpty());
     if (!outcome.ok()) {
       EXPECT_EQ(outcome.failure->message.text, c.message);

@@ -105,13 +105,13 @@ TEST_P(FinishCompletionTest, RefusalsAndACancelledConfirmationChangeNothing) {
 
 TEST_P(FinishCompletionTest, TheLookupTakesTheLicenceAsText) {
   addRight(4, kRightLicence);
-  EXPECT_TRUE(cancelledlicence::find(data.conn(), kRightLicence).found);
-  EXPECT_EQ(cancelledlicence::find(data.conn(), kRightLicence).serial, 4);
-  EXPECT_EQ(cancelledlicence::find(data.conn(), kRightLicence).archiveNo, "档" + kRightLicence);
-  const RegisteredLicence injected = cancelledlicence::find(data.conn(), kSqlInjection);
+  EXPECT_TRUE(registration::cancelledlicence::find(data.conn(), kRightLicence).found);
+  EXPECT_EQ(registration::cancelledlicence::find(data.conn(), kRightLicence).serial, 4);
+  EXPECT_EQ(registration::cancelledlicence::find(data.conn(), kRightLicence).archiveNo, "档" + kRightLicence);
+  const registration::RegisteredLicence injected = registration::cancelledlicence::find(data.conn(), kSqlInjection);
   EXPECT_FALSE(injected.found);
   EXPECT_EQ(injected.serial, -1);
-  EXPECT_FALSE(cancelledlicence::find(data.conn(), kRightLicence + " ").found);  // not trimmed
+  EXPECT_FALSE(registration::cancelledlicence::find(data.conn(), kRightLicence + " ").found);  // not trimmed
 }
 
 TEST_P(FinishCompletionTest, ASubmittedCancellationRunsToItsCompletion) {
@@ -121,7 +121,7 @@ TEST_P(FinishCompletionTest, ASubmittedCancellationRunsToItsCompletion) {
                   path, {"[登记项目]", "***采矿注销登记项目内容***", "采矿权人=华北矿业公司", "矿山名称=金山金矿",
                          "申请注销采矿许可证证号=" + kRightLicence + "(注销)", "注销原因=资源枯竭"})
                   .ok());
-  const forms::SubmitOutcome read = readFinishFile(data.conn(), path, QDate(2008, 4, 1));
+  const forms::SubmitOutcome read = registration::readFinishFile(data.conn(), path, QDate(2008, 4, 1));
   ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   // What the clerk adds on the screen before completing: the issue date.
   ASSERT_TRUE(

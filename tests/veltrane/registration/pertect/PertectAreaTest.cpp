@@ -38,18 +38,18 @@ class PertectAreaTest : public testworld::RegisterTest {
   forms::SubmitOutcome read(const QStringList& body) {
     const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
     EXPECT_TRUE(TextFile::writeLines(path, QStringList{" [登记项目] ", "***国家矿区范围登记内容***"} + body).ok());
-    return readPertectFile(data.conn(), path, ui::askOver(nullptr));
+    return registration::readPertectFile(data.conn(), path, ui::askOver(nullptr));
   }
 
   QWidget form;
   forms::CoordGridSlot grid{&form};
-  PertectBoxes boxes;
+  registration::PertectBoxes boxes;
 };
 
 TEST_P(PertectAreaTest, AnAreaIsStoredWithItsExtentAndShownWithThreeDecimals) {
   for (const bool upgraded : {false, true}) {
     SCOPED_TRACE(upgraded);
-    PertectRecord record(boxes, upgraded);
+    registration::PertectRecord record(boxes, upgraded);
     const QStringList texts = {"三江源", "自然保护区", "国函[2000]1号", "12.3456", "630000"};
     for (int i = 0; i < 5; ++i) forms::setBoxText(boxes.p1DATA[size_t(i)], texts.at(i));
     grid.setZB_String(kPertectAreaBlock);
@@ -105,10 +105,10 @@ TEST(PertectChecksTest, AreaAndDistrictMustBeNumbersOrEmpty) {
                         {"12a", "", "'矿区面积'栏必须填写数字!"},
                         {"", "青海", "[所在行政区]'栏必须填写数字!"}};
   for (const Case& c : cases) {
-    PertectTexts t;
+    registration::PertectTexts t;
     t.p1[3] = c.area;
     t.p1[4] = c.district;
-    const CheckOutcome outcome = pertectchecks::Check01(t);
+    const registration::CheckOutcome outcome = registration::pertectchecks::Check01(t);
     EXPECT_EQ(outcome.ok() ? QString() : outcome.failure->message.text, c.message);
   }
 }

@@ -24,7 +24,7 @@ class PreAreaTestBoxes {
           (i <= 3 || i == 7) ? static_cast<QWidget*>(new forms::MultiLineBox(&form)) : new QLineEdit(&form);
     boxes.KCDM = new QLineEdit(&form);
     boxes.KnCOM = new QComboBox(&form);
-    boxes.KnCOM->addItems(PreAreaRecord::acquisitionEntries());
+    boxes.KnCOM->addItems(registration::PreAreaRecord::acquisitionEntries());
     boxes.KnCOM->setCurrentIndex(-1);
     boxes.scaleUnit = new QLabel(QStringLiteral("万吨/年"), &form);
     boxes.reserveUnit = new QLabel(QStringLiteral("万吨"), &form);
@@ -41,6 +41,6 @@ class PreAreaTestBoxes {
   QString sp(int i) const { return forms::boxText(boxes.SPdata[size_t(i)]); }
 
   QWidget form;
-  PreAreaBoxes boxes;
+  registration::PreAreaBoxes boxes;
   std::unique_ptr<forms::CoordGridSlot> grid;
 };

@@ -13,8 +13,8 @@
 namespace {
 
 // The texts of a delineation that passes both checks, changed by a case.
-PreAreaTexts passingInPreAreaChecks() {
-  PreAreaTexts t;
+registration::PreAreaTexts passingInPreAreaChecks() {
+  registration::PreAreaTexts t;
   t.p1[0] = "华北矿业公司";
   t.p1[4] = "金山矿区";
   t.p1[5] = "30";
@@ -32,40 +32,45 @@ PreAreaTexts passingInPreAreaChecks() {
   return t;
 }
 
-using CheckCase = testworld::CheckCase<PreAreaTexts>;
+using CheckCase = testworld::CheckCase<registration::PreAreaTexts>;
 
-void expectOutcome(const CheckOutcome& outcome, const CheckCase& c) {
+void expectOutcome(const registration::CheckOutcome& outcome, const CheckCase& c) {
   testworld::expectCheckOutcome(outcome, c);
 }
 
 TEST(PreAreaChecksTest, Check01) {
-  using B = BoxRef;
+  using B = registration::BoxRef;
   const CheckCase cases[] = {
-      {"passes", [](PreAreaTexts&) {}, "", 0, {}},
-      {"scale no number", [](PreAreaTexts& t) { t.p1[5] = "三十"; }, "[规划规模]'栏必须填写数字!", 1, B{B::P1, 5}},
-      {"period no number", [](PreAreaTexts& t) { t.p1[7] = "两年"; }, "[保留期限]'栏必须填写数字!", 1, B{B::P1, 7}},
-      {"start before 1900", [](PreAreaTexts& t) { t.p1[8] = "1899/12/31"; }, "[保留期起]格式不正确或数值越界!", 1,
-       B{B::P1, 8}},
-      {"end month 13", [](PreAreaTexts& t) { t.p1[9] = "2006/13/01"; }, "[保留期止]格式不正确或数值越界!", 1,
-       B{B::P1, 9}},
-      {"empty dates pass", [](PreAreaTexts& t) { t.p1[8] = t.p1[9] = ""; }, "", 0, {}},
-      {"area no number", [](PreAreaTexts& t) { t.p1[13] = "一点二"; }, "[矿区面积]'栏必须填写数字!", 2, B{B::P1, 13}},
-      {"depth reversed", [](PreAreaTexts& t) { t.p1[12] = "900"; }, "矿区起始深度应大于终止深度！", 2, B{B::P1, 11}},
-      {"depths equal", [](PreAreaTexts& t) { t.p1[12] = "850"; }, "", 0, {}},
-      {"depths empty", [](PreAreaTexts& t) { t.p1[11] = t.p1[12] = ""; }, "", 0, {}},
-      {"acceptance no date", [](PreAreaTexts& t) { t.sp[6] = "2004/02/30"; }, "'受理日期格式不正确或数值越界!", 3,
-       B{B::SP, 6}},
-      {"issue day 3a", [](PreAreaTexts& t) { t.sp[10] = "3a"; }, "'签发时间格式不正确或数值越界!", 3, B{B::SP, 8}},
-      {"both dates bad: the issue date", [](PreAreaTexts& t) { t.sp[6] = "x", t.sp[9] = "13"; },
+      {"passes", [](registration::PreAreaTexts&) {}, "", 0, {}},
+      {"scale no number", [](registration::PreAreaTexts& t) { t.p1[5] = "三十"; }, "[规划规模]'栏必须填写数字!", 1,
+       B{B::P1, 5}},
+      {"period no number", [](registration::PreAreaTexts& t) { t.p1[7] = "两年"; }, "[保留期限]'栏必须填写数字!", 1,
+       B{B::P1, 7}},
+      {"start before 1900", [](registration::PreAreaTexts& t) { t.p1[8] = "1899/12/31"; },
+       "[保留期起]格式不正确或数值越界!", 1, B{B::P1, 8}},
+      {"end month 13", [](registration::PreAreaTexts& t) { t.p1[9] = "2006/13/01"; }, "[保留期止]格式不正确或数值越界!",
+       1, B{B::P1, 9}},
+      {"empty dates pass", [](registration::PreAreaTexts& t) { t.p1[8] = t.p1[9] = ""; }, "", 0, {}},
+      {"area no number", [](registration::PreAreaTexts& t) { t.p1[13] = "一点二"; }, "[矿区面积]'栏必须填写数字!", 2,
+       B{B::P1, 13}},
+      {"depth reversed", [](registration::PreAreaTexts& t) { t.p1[12] = "900"; }, "矿区起始深度应大于终止深度！", 2,
+       B{B::P1, 11}},
+      {"depths equal", [](registration::PreAreaTexts& t) { t.p1[12] = "850"; }, "", 0, {}},
+      {"depths empty", [](registration::PreAreaTexts& t) { t.p1[11] = t.p1[12] = ""; }, "", 0, {}},
+      {"acceptance no date", [](registration::PreAreaTexts& t) { t.sp[6] = "2004/02/30"; },
+       "'受理日期格式不正确或数值越界!", 3, B{B::SP, 6}},
+      {"issue day 3a", [](registration::PreAreaTexts& t) { t.sp[10] = "3a"; }, "'签发时间格式不正确或数值越界!", 3,
+       B{B::SP, 8}},
+      {"both dates bad: the issue date", [](registration::PreAreaTexts& t) { t.sp[6] = "x", t.sp[9] = "13"; },
        "'签发时间格式不正确或数值越界!", 3, B{B::SP, 8}},
-      {"issue date empty", [](PreAreaTexts& t) { t.sp[8] = t.sp[9] = t.sp[10] = ""; }, "", 0, {}},
+      {"issue date empty", [](registration::PreAreaTexts& t) { t.sp[8] = t.sp[9] = t.sp[10] = ""; }, "", 0, {}},
   };
   for (const CheckCase& c : cases) {
-    PreAreaTexts t = passingInPreAreaChecks();
+    registration::PreAreaTexts t = passingInPreAreaChecks();
     c.edit(t);
-    expectOutcome(preareachecks::Check01(t, false), c);
+    expectOutcome(registration::preareachecks::Check01(t, false), c);
   }
-  const CheckOutcome taken = preareachecks::Check01(passingInPreAreaChecks(), true);
+  const registration::CheckOutcome taken = registration::preareachecks::Check01(passingInPreAreaChecks(), true);
   ASSERT_FALSE(taken.ok());
   EXPECT_EQ(taken.failure->message.text, "矿区《金山矿区》在库内已存在！请修改[矿区名称]后再保存。");
   EXPECT_EQ(taken.failure->message.title, "错误提示");
@@ -73,28 +78,28 @@ TEST(PreAreaChecksTest, Check01) {
 }
 
 TEST(PreAreaChecksTest, Check02) {
-  using B = BoxRef;
+  using B = registration::BoxRef;
   const QString hint = "\r请按 YYYY/MM/DD 格式输入日期。";
   const CheckCase cases[] = {
-      {"passes", [](PreAreaTexts&) {}, "", 0, {}},
-      {"no applicant", [](PreAreaTexts& t) { t.p1[0] = ""; }, "'申请人'栏未填写!", 1, B{B::P1, 0}},
-      {"no period", [](PreAreaTexts& t) { t.p1[7] = ""; }, "'保留期限'栏未填写!", 1, B{B::P1, 7}},
-      {"no end", [](PreAreaTexts& t) { t.p1[9] = ""; }, "'保留期止'栏未填写!", 1, B{B::P1, 9}},
-      {"no signer", [](PreAreaTexts& t) { t.sp[0] = ""; }, "'签发'栏未填写!", 3, B{B::SP, 0}},
-      {"no day", [](PreAreaTexts& t) { t.sp[10] = ""; }, "'签发时间'栏未填写!", 3, B{B::SP, 10}},
-      {"acceptance no date", [](PreAreaTexts& t) { t.sp[6] = "三月"; }, "'受理日期'栏填写格式有错!" + hint, 3,
-       B{B::SP, 6}},
+      {"passes", [](registration::PreAreaTexts&) {}, "", 0, {}},
+      {"no applicant", [](registration::PreAreaTexts& t) { t.p1[0] = ""; }, "'申请人'栏未填写!", 1, B{B::P1, 0}},
+      {"no period", [](registration::PreAreaTexts& t) { t.p1[7] = ""; }, "'保留期限'栏未填写!", 1, B{B::P1, 7}},
+      {"no end", [](registration::PreAreaTexts& t) { t.p1[9] = ""; }, "'保留期止'栏未填写!", 1, B{B::P1, 9}},
+      {"no signer", [](registration::PreAreaTexts& t) { t.sp[0] = ""; }, "'签发'栏未填写!", 3, B{B::SP, 0}},
+      {"no day", [](registration::PreAreaTexts& t) { t.sp[10] = ""; }, "'签发时间'栏未填写!", 3, B{B::SP, 10}},
+      {"acceptance no date", [](registration::PreAreaTexts& t) { t.sp[6] = "三月"; },
+       "'受理日期'栏填写格式有错!" + hint, 3, B{B::SP, 6}},
       {"issue date no date",
-       [](PreAreaTexts& t) {
+       [](registration::PreAreaTexts& t) {
          t.sp[10] = "31";
          t.sp[9] = "2";
        },
        "'签发日期'栏格式有错!" + hint, 3, B{B::SP, 8}},
   };
   for (const CheckCase& c : cases) {
-    PreAreaTexts t = passingInPreAreaChecks();
+    registration::PreAreaTexts t = passingInPreAreaChecks();
     c.edit(t);
-    expectOutcome(preareachecks::Check02(t), c);
+    expectOutcome(registration::preareachecks::Check02(t), c);
   }
 }
 
@@ -112,12 +117,12 @@ TEST(PreAreaChecksTest, TheReservationPeriod) {
                         {"两.12", {"[保留期限]必须填写数字！", "[保留期限]填写错误！"}}};
   for (const Case& c : cases) {
     QStringList texts;
-    for (const ui::Message& m : preareachecks::validatePeriod(c.period)) texts << m.text;
+    for (const ui::Message& m : registration::preareachecks::validatePeriod(c.period)) texts << m.text;
     EXPECT_EQ(texts, c.messages) << c.period.toStdString();
   }
   // The end follows the start by the period.
-  EXPECT_EQ(appchecks::endForPeriod("2004/03/15", "2.6", ""), "2006/09/15");
-  EXPECT_EQ(appchecks::endForPeriod("2004/03/15", "2", ""), "2006/03/15");
+  EXPECT_EQ(registration::appchecks::endForPeriod("2004/03/15", "2.6", ""), "2006/09/15");
+  EXPECT_EQ(registration::appchecks::endForPeriod("2004/03/15", "2", ""), "2006/03/15");
 }
 
 class PreAreaNameTest : public testworld::RegisterTest {};
@@ -134,7 +139,8 @@ TEST_P(PreAreaNameTest, TheNameIsAValueNeverSql) {
                         {"银山矿区", -1, false},  {"x' or '1'='1", -1, false}, {"O'Brien矿区", -1, true},
                         {"O'Brien矿区", 4, false}};
   for (const Case& c : cases) {
-    EXPECT_EQ(readValue(preareachecks::KQMC_Exist(data.conn(), c.name, c.serial)), c.taken) << c.name.toStdString();
+    EXPECT_EQ(readValue(registration::preareachecks::KQMC_Exist(data.conn(), c.name, c.serial)), c.taken)
+        << c.name.toStdString();
   }
 }
 

@@ -24,7 +24,7 @@ using mapengine::UnitOfWork;
 const QString kDelineationLog = QStringLiteral("划定矿区申请登记办理完成!");
 
 // The overlap check as the spatial area answers it, recording what it was asked.
-class RecordingChecks : public SpatialChecks {
+class RecordingChecks : public registration::SpatialChecks {
  public:
   void checkDistrict(const QString&, qint32) override {}
   bool checkOverlap(const QString& table, qint32 sqxh) override {
@@ -44,7 +44,7 @@ class PreAreaCompletionTest : public CaseWorldTest {
     draft.set("矿区名称", "金山矿区");
     draft.set("受理日期", QDate(2004, 3, 1));
     draft.setAcceptance("受理日期", true, "2004/03/01");
-    recordwrites::applyCoordinates(draft, kRightBlock);
+    registration::recordwrites::applyCoordinates(draft, kRightBlock);
   }
   // The screen's save: the draft with the project type of the run, whole or nothing.
   bool save(qint32& serial) {
@@ -56,9 +56,10 @@ class PreAreaCompletionTest : public CaseWorldTest {
     return true;
   }
   forms::CompletionOutcome complete(qint32 serial, bool confirm = true) {
-    CompletionRun run{data.conn(), &map, checks, logPath(), ui::askOver(nullptr), [confirm] { return confirm; }};
+    registration::CompletionRun run{
+        data.conn(), &map, checks, logPath(), ui::askOver(nullptr), [confirm] { return confirm; }};
     draft.setProjectType(type);
-    const forms::CompletionOutcome done = completeDelineation(run, draft, serial, "金山矿区");
+    const forms::CompletionOutcome done = registration::completeDelineation(run, draft, serial, "金山矿区");
     type = draft.projectType().value_or(type);
     return done;
   }
@@ -165,7 +166,8 @@ TEST_P(PreAreaCompletionTest, ASubmittedDelineationRunsToItsCompletion) {
                          "矿区范围拐点坐标与标高的总行数= 5", "XY001=1,117.3000,39.5400", "XY002=2,117.3100,39.5400",
                          "XY003=3,117.3100,39.5300", "XY004=4,117.3000,39.5300", "XY005=标高,850,600,1号矿体,1"})
                   .ok());
-  const forms::SubmitOutcome read = readPreAreaFile(data.conn(), path, QDate(2004, 3, 1), ui::askOver(nullptr));
+  const forms::SubmitOutcome read =
+      registration::readPreAreaFile(data.conn(), path, QDate(2004, 3, 1), ui::askOver(nullptr));
   ASSERT_EQ(read.status, forms::SubmitStatus::Added) << scripted.messages.texts().join('\n').toStdString();
   const db::Record imported = row(read.serial);
   EXPECT_FALSE(db::FieldText(imported, "区域坐标").isEmpty());

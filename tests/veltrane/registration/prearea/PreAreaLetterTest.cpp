@@ -14,18 +14,18 @@ TEST(PreAreaLetterTest, JoinLinesRemovesLineBreaksUnlessTheTextBeginsWithOne) {
                                                {"\r\n开头\r\n不动", "\r\n开头\r\n不动"},
                                                {"无换行", "无换行"},
                                                {"", ""}};
-  for (const auto& [text, joined] : cases) EXPECT_EQ(Join_Lines(text), joined) << text.toStdString();
+  for (const auto& [text, joined] : cases) EXPECT_EQ(registration::Join_Lines(text), joined) << text.toStdString();
 }
 
 TEST(PreAreaLetterTest, EmptyBoxesLeaveGapsAndTheEndComesFromThisCaseOnly) {
-  const ZoneLetterData empty = set_data(PreAreaTexts{}, "garbage");
+  const registration::ZoneLetterData empty = registration::set_data(registration::PreAreaTexts{}, "garbage");
   EXPECT_EQ(empty[0], "    ");
   EXPECT_EQ(empty[1], "      ");
   EXPECT_EQ(empty[5], "      ");  // never an earlier case's date
   EXPECT_EQ(empty[6], "0");
   EXPECT_EQ(empty[7], "   ");
   EXPECT_EQ(empty[9], "    ");
-  const QStringList lines = zoneLetterBody(empty).split("\r\n");
+  const QStringList lines = registration::zoneLetterBody(empty).split("\r\n");
   ASSERT_EQ(lines.size(), 8);  // six lines, the empty one, and nothing after the last CR LF
   EXPECT_EQ(lines[0], "    ：");
   EXPECT_TRUE(
@@ -34,7 +34,7 @@ TEST(PreAreaLetterTest, EmptyBoxesLeaveGapsAndTheEndComesFromThisCaseOnly) {
   EXPECT_EQ(lines[6], "附件：划定矿区范围坐标表");
   EXPECT_TRUE(lines[5].isEmpty());
 
-  PreAreaTexts t;
+  registration::PreAreaTexts t;
   t.sp[4] = "华北矿业公司";
   t.p1[14] = "一百\r\n万吨";
   t.p1[7] = "2";
@@ -42,9 +42,9 @@ TEST(PreAreaLetterTest, EmptyBoxesLeaveGapsAndTheEndComesFromThisCaseOnly) {
   const QString twoBlocks =
       "2,4,1,117.30,39.54,2,117.31,39.54,3,117.31,39.53,4,117.30,39.53,850,600,甲,1,"
       "5,1,117.40,39.54,2,117.41,39.54,3,117.41,39.53,4,117.40,39.53,5,117.40,39.535,800,500,乙,1,";
-  const ZoneLetterData filled = set_data(t, twoBlocks);
+  const registration::ZoneLetterData filled = registration::set_data(t, twoBlocks);
   EXPECT_EQ(filled[6], "9");
-  const QString body = zoneLetterBody(filled);
+  const QString body = registration::zoneLetterBody(filled);
   EXPECT_TRUE(body.startsWith("华北矿业公司："));
   EXPECT_TRUE(body.contains("地质储量一百万吨，"));
   EXPECT_TRUE(body.contains("预留期限为2年"));
@@ -54,29 +54,33 @@ TEST(PreAreaLetterTest, EmptyBoxesLeaveGapsAndTheEndComesFromThisCaseOnly) {
 class PreAreaStoredLetterTest : public testworld::RegisterTest {};
 
 TEST_P(PreAreaStoredLetterTest, TheDefaultLetterUntilOneIsSaved) {
-  ZoneLetterData values = set_data(PreAreaTexts{}, "");
-  ZoneLetter letter = Make_PF(data.conn(), 7, "国土资划", "2005-3-1", values, QDate(2005, 6, 1));
+  registration::ZoneLetterData values = registration::set_data(registration::PreAreaTexts{}, "");
+  registration::ZoneLetter letter =
+      registration::Make_PF(data.conn(), 7, "国土资划", "2005-3-1", values, QDate(2005, 6, 1));
   ASSERT_FALSE(letter.failed);
   EXPECT_FALSE(letter.stored);
   EXPECT_EQ(letter.draft.texts.number, "国土资划[2005]0000号");
   EXPECT_EQ(letter.draft.texts.copyTo, "抄送：");
   EXPECT_EQ(letter.draft.texts.date, "2005年3月1日");
-  EXPECT_EQ(letter.draft.texts.body, zoneLetterBody(values));
-  EXPECT_EQ(Make_PF(data.conn(), 7, "", "2005--1", values, QDate(2005, 6, 1)).draft.texts.date, "2005年6月1日");
-  EXPECT_EQ(Make_PF(data.conn(), 7, "", "", values, QDate(2005, 6, 1)).draft.texts.number, "[2005]0000号");
+  EXPECT_EQ(letter.draft.texts.body, registration::zoneLetterBody(values));
+  EXPECT_EQ(registration::Make_PF(data.conn(), 7, "", "2005--1", values, QDate(2005, 6, 1)).draft.texts.date,
+            "2005年6月1日");
+  EXPECT_EQ(registration::Make_PF(data.conn(), 7, "", "", values, QDate(2005, 6, 1)).draft.texts.number,
+            "[2005]0000号");
 
   // The clerk saves the letter in the editor: from then on it is the stored one.
   letter.draft.texts.number = "国土资划[2005]12号";
   letter.draft.texts.body = "正文";
   letter.draft.drafter = "拟稿人";
   ASSERT_TRUE(documents::saveDocument(data.conn(), letter.draft).ok);
-  const ZoneLetter stored = Make_PF(data.conn(), 7, "国土资划", "2005-3-1", values, QDate(2005, 6, 1));
+  const registration::ZoneLetter stored =
+      registration::Make_PF(data.conn(), 7, "国土资划", "2005-3-1", values, QDate(2005, 6, 1));
   EXPECT_TRUE(stored.stored);
   EXPECT_EQ(stored.draft.texts.number, "国土资划[2005]12号");
   EXPECT_EQ(stored.draft.texts.body, "正文");
   EXPECT_EQ(stored.draft.drafter, "拟稿人");
   // Another case still gets its default letter.
-  EXPECT_FALSE(Make_PF(data.conn(), 8, "", "", values, QDate(2005, 6, 1)).stored);
+  EXPECT_FALSE(registration::Make_PF(data.conn(), 8, "", "", values, QDate(2005, 6, 1)).stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PreAreaStoredLetterTest, bothEngines(), engineParamName);

@@ -28,24 +28,24 @@ class PreAreaPrintTest : public testworld::RegisterTest {
                                  {"矿区名称", "金山矿区"},
                                  {"受理日期", QDate(2005, 2, 1)},
                                  {"签发时间", QDate(2005, 3, 1)}});
-    PreAreaTexts t;
+    registration::PreAreaTexts t;
     t.sp[4] = "华北矿业公司";
     t.p1[14] = "一百\r\n万吨";
     request.sqxh = 7;
     request.issueDate = "2005-3-1";
     request.docNo2 = "国土资划";
-    request.letter = set_data(t, "");
+    request.letter = registration::set_data(t, "");
   }
 
   bool paperManual = false;
   documents::PrintDesk desk{paperManual, std::make_unique<printing::FixedPrinterCatalog>(
                                              QList<printing::PrinterInfo>{{"PDF", "PDF", QString()}}, "PDF")};
   QString pdf = data.folder().filePath(QStringLiteral("zone.pdf"));
-  ZonePrintRequest request;
+  registration::ZonePrintRequest request;
 };
 
 TEST_P(PreAreaPrintTest, TheLetterAndTheSheetArePrinted) {
-  PreArea_Print dialog(request, data.conn(), desk);
+  registration::PreArea_Print dialog(request, data.conn(), desk);
   dialog.setOutputMode(report::ReportOutputMode::Direct);
   EXPECT_TRUE(dialog.Command2()->isHidden());
   EXPECT_FALSE(dialog.Option1(3)->isEnabled());  // no map sheet without its window
@@ -74,14 +74,14 @@ TEST_P(PreAreaPrintTest, TheLetterAndTheSheetArePrinted) {
 }
 
 TEST_P(PreAreaPrintTest, ALongDefaultLetterContinuesOnASecondSheetWithNothingCut) {
-  PreAreaTexts t;
+  registration::PreAreaTexts t;
   t.sp[4] = "华北矿业公司";
   QString reserves;
   for (int i = 1; i <= 40; ++i) reserves += QStringLiteral("第%1号矿体矿石量一百二十万吨，").arg(i);
   t.p1[14] = reserves + QStringLiteral("储量到此为止");
   t.p1[15] = QStringLiteral("可采储量九十万吨");
-  request.letter = set_data(t, "");
-  PreArea_Print dialog(request, data.conn(), desk);
+  request.letter = registration::set_data(t, "");
+  registration::PreArea_Print dialog(request, data.conn(), desk);
   dialog.setOutputMode(report::ReportOutputMode::Direct);
   dialog.Option1(1)->click();
   dialog.Command1_Click(0);
@@ -105,7 +105,7 @@ TEST_P(PreAreaPrintTest, ACaseThatIsNotStoredIsRefusedByEveryDocument) {
     request.sqxh = serial;
     bool sheetOpened = false;
     request.areaSheet = [&sheetOpened](QWidget*) { sheetOpened = true; };
-    PreArea_Print dialog(request, data.conn(), desk);
+    registration::PreArea_Print dialog(request, data.conn(), desk);
     dialog.setOutputMode(report::ReportOutputMode::Direct);
     const QString refusal = QStringLiteral("[划定矿区范围]中没有申请序号为%1的记录，无法打印！").arg(serial);
     for (int option = 0; option < 4; ++option) {

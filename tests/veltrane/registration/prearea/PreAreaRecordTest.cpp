@@ -15,7 +15,9 @@ namespace {
 
 class PreAreaRecordTest : public testworld::RegisterTest {
  protected:
-  RecordContext context(const QString& version, bool upgraded) { return {&data.conn(), version, upgraded, nullptr}; }
+  registration::RecordContext context(const QString& version, bool upgraded) {
+    return {&data.conn(), version, upgraded, nullptr};
+  }
   void fill(PreAreaTestBoxes& b) {
     b.setP1(0, "华北矿业公司");
     b.setP1(4, "金山矿区");
@@ -41,7 +43,7 @@ class PreAreaRecordTest : public testworld::RegisterTest {
     b.setSP(10, "1");
     b.grid->setZB_String(testworld::kRightBlock);
   }
-  casestore::SaveOutcome save(PreAreaRecord& record, qint32 serial) {
+  casestore::SaveOutcome save(registration::PreAreaRecord& record, qint32 serial) {
     return casestore::RecordStore(data.conn(), schema::kDelineationTable).save(serial, record.Put_Rec());
   }
   db::Record row(qint32 serial) {
@@ -64,7 +66,7 @@ TEST_P(PreAreaRecordTest, TheGatesDecideWhichColumnsAreWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PreAreaTestBoxes b;
-    PreAreaRecord record(b.boxes, context(c.version, c.upgraded));
+    registration::PreAreaRecord record(b.boxes, context(c.version, c.upgraded));
     fill(b);
     const casestore::SaveOutcome saved = save(record, -1);
     ASSERT_TRUE(saved.ok()) << saved.message().text.toStdString();
@@ -88,7 +90,7 @@ TEST_P(PreAreaRecordTest, TheGatesDecideWhichColumnsAreWritten) {
 
     // Shown again: the gates decide which boxes are filled.
     PreAreaTestBoxes shown;
-    PreAreaRecord again(shown.boxes, context(c.version, c.upgraded));
+    registration::PreAreaRecord again(shown.boxes, context(c.version, c.upgraded));
     again.Show_Rec(r);
     EXPECT_EQ(shown.p1(4), "金山矿区");
     EXPECT_EQ(shown.p1(13), "1.2500");
@@ -125,7 +127,7 @@ TEST_P(PreAreaRecordTest, FieldRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PreAreaTestBoxes b;
-    PreAreaRecord record(b.boxes, context("CK3.5", true));
+    registration::PreAreaRecord record(b.boxes, context("CK3.5", true));
     fill(b);
     c.change(b);
     const casestore::SaveOutcome saved = save(record, -1);
@@ -144,7 +146,7 @@ TEST_P(PreAreaRecordTest, FieldRules) {
 TEST_P(PreAreaRecordTest, AValueThatDoesNotFitStoresNothingAndARowShownWithoutMineralStoresNone) {
   data.insert(schema::kDelineationTable, {{"申请序号", 5}, {"矿区名称", "旧矿区"}, {"开采主矿种", 11111}});
   PreAreaTestBoxes b;
-  PreAreaRecord record(b.boxes, context("CK3.5", true));
+  registration::PreAreaRecord record(b.boxes, context("CK3.5", true));
   fill(b);
   b.setP1(3, "1234567");  // 邮编 holds six characters
   const casestore::SaveOutcome refused = save(record, 5);
@@ -168,11 +170,11 @@ TEST(PreAreaRecordRulesTest, VersionGateAndAcquisitionCodes) {
     bool open;
   };
   for (const Case& c : {Case{"", false}, Case{"CK3.4", false}, Case{"CK3.5", true}, Case{"CK4.0", true}})
-    EXPECT_EQ(PreAreaRecord::versionGateOpen(c.version), c.open) << c.version.toStdString();
-  const QStringList entries = PreAreaRecord::acquisitionEntries();
+    EXPECT_EQ(registration::PreAreaRecord::versionGateOpen(c.version), c.open) << c.version.toStdString();
+  const QStringList entries = registration::PreAreaRecord::acquisitionEntries();
   for (qsizetype i = 0; i < entries.size(); ++i)
-    EXPECT_EQ(PreAreaRecord::TranGetStyeFromTextToCode(entries.at(i)), i + 1);
-  EXPECT_EQ(PreAreaRecord::TranGetStyeFromTextToCode("出让"), 0);
+    EXPECT_EQ(registration::PreAreaRecord::TranGetStyeFromTextToCode(entries.at(i)), i + 1);
+  EXPECT_EQ(registration::PreAreaRecord::TranGetStyeFromTextToCode("出让"), 0);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class PreAreaSubmitTest : public testworld::RegisterTest {
     const QString path = data.folder().filePath(QStringLiteral("zTempz.txt"));
     EXPECT_TRUE(
         TextFile::writeLines(path, QStringList{" [登记项目] ", " ***采矿划定矿区范围登记内容*** "} + body).ok());
-    return readPreAreaFile(data.conn(), path, QDate(2004, 3, 1), ui::askOver(nullptr));
+    return registration::readPreAreaFile(data.conn(), path, QDate(2004, 3, 1), ui::askOver(nullptr));
   }
   db::Record row(qint32 serial) {
     const db::Recordset rows = readRows(data.conn().query("select * from 划定矿区范围 where 申请序号=?", {serial}));
@@ -80,7 +80,7 @@ TEST_P(PreAreaSubmitTest, ATakenNameOrAnotherKindStoresNothing) {
   EXPECT_EQ(scripted.messages.texts(), QStringList{"矿区《金山矿区》在库内已存在！请修改[矿区名称]后再保存。"});
   const QString path = data.folder().filePath(QStringLiteral("other.txt"));
   ASSERT_TRUE(TextFile::writeLines(path, {"[登记项目]", "***采矿注销登记项目内容***"}).ok());
-  EXPECT_EQ(readPreAreaFile(data.conn(), path, QDate(2004, 3, 1), ui::askOver(nullptr)).status,
+  EXPECT_EQ(registration::readPreAreaFile(data.conn(), path, QDate(2004, 3, 1), ui::askOver(nullptr)).status,
             forms::SubmitStatus::WrongKind);
   EXPECT_EQ(data.count(schema::kDelineationTable), 1);
 }

@@ -32,7 +32,7 @@ class ChangeCaseTest : public testworld::RegisterTest {
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
 
-  ChangeSubmitContext context;
+  registration::ChangeSubmitContext context;
 };
 
 TEST_P(ChangeCaseTest, AChangeFileBecomesAPendingChange) {
@@ -42,7 +42,7 @@ TEST_P(ChangeCaseTest, AChangeFileBecomesAPendingChange) {
              "开采矿种=12345铁矿", "经济类型=国有", "开采深度上限=abc", "受理日期=2001/01/01",
              "矿区范围拐点坐标与标高的总行数= 5", "XY001=1,117.3000,39.5400", "XY002=2,117.3100,39.5400",
              "XY003=3,117.3100,39.5300", "XY004=4,117.3000,39.5300", "XY005=标高,850,600,1号矿体,1"});
-  const forms::SubmitOutcome read = readChangeFile(data.conn(), path, context);
+  const forms::SubmitOutcome read = registration::readChangeFile(data.conn(), path, context);
   ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   const db::Record row = stored(read.serial);
   EXPECT_EQ(db::FieldText(row, "申请人"), "华北矿业公司");
@@ -60,7 +60,7 @@ TEST_P(ChangeCaseTest, AChangeFileBecomesAPendingChange) {
 
 TEST_P(ChangeCaseTest, HeadersOfOtherKindsAreRefused) {
   const QString path = write({"[登记项目]", "***采矿延续登记项目内容***", "采矿权人=甲"});
-  EXPECT_EQ(readChangeFile(data.conn(), path, context).status, forms::SubmitStatus::WrongKind);
+  EXPECT_EQ(registration::readChangeFile(data.conn(), path, context).status, forms::SubmitStatus::WrongKind);
   EXPECT_EQ(data.count(schema::kChangeTable), 0);
 }
 
@@ -70,16 +70,16 @@ TEST_P(ChangeCaseTest, TheRightIsFoundRegisteredOrArchived) {
   data.addRight("项目档案", 6, "1100000510002", 1010, "乙矿");
   struct Case {
     QString number;
-    FoundRight::Source source;
+    registration::FoundRight::Source source;
     bool question;
   };
-  const Case cases[] = {{"1100000510001", FoundRight::Register, false},
-                        {"1100000510002", FoundRight::Archive, true},
-                        {"1100000510002(分立)", FoundRight::Archive, false},
-                        {"1100000510003", FoundRight::None, false},
-                        {"x' or '1'='1", FoundRight::None, false}};
+  const Case cases[] = {{"1100000510001", registration::FoundRight::Register, false},
+                        {"1100000510002", registration::FoundRight::Archive, true},
+                        {"1100000510002(分立)", registration::FoundRight::Archive, false},
+                        {"1100000510003", registration::FoundRight::None, false},
+                        {"x' or '1'='1", registration::FoundRight::None, false}};
   for (const Case& c : cases) {
-    const FoundRight right = rightlookup::find(data.conn(), c.number);
+    const registration::FoundRight right = registration::rightlookup::find(data.conn(), c.number);
     EXPECT_EQ(right.source, c.source) << c.number.toStdString();
     EXPECT_EQ(right.splitQuestion, c.question) << c.number.toStdString();
   }
@@ -88,21 +88,21 @@ TEST_P(ChangeCaseTest, TheRightIsFoundRegisteredOrArchived) {
 INSTANTIATE_TEST_SUITE_P(Engines, ChangeCaseTest, bothEngines(), engineParamName);
 
 TEST(ChangeFlagsTest, FlagsAndTicksRoundTrip) {
-  EXPECT_EQ(ChangeRecord::changeFlags({true, false, false, true, false}), "10010");
-  const std::array<bool, 5> ticks = ChangeRecord::ticksOf("10001");
+  EXPECT_EQ(registration::ChangeRecord::changeFlags({true, false, false, true, false}), "10010");
+  const std::array<bool, 5> ticks = registration::ChangeRecord::ticksOf("10001");
   EXPECT_TRUE(ticks[0] && ticks[4] && !ticks[1] && !ticks[2] && !ticks[3]);
-  EXPECT_FALSE(ChangeRecord::ticksOf("1")[1]);  // missing characters stay unticked
+  EXPECT_FALSE(registration::ChangeRecord::ticksOf("1")[1]);  // missing characters stay unticked
 }
 
 TEST(UpdateFieldsTest, TheTableNamesTheChangeColumnsAndKeys) {
-  const forms::FieldTable& fields = updateFields();
+  const forms::FieldTable& fields = registration::updateFields();
   EXPECT_EQ(fields.table(), schema::kChangeTable);
   EXPECT_EQ(fields.bySubmitKey("原采矿许可证证号")->column, "原许可证号");
   EXPECT_EQ(fields.bySubmitKey("变更内容及原因")->submitForm, forms::SubmitForm::MultiLine);
   EXPECT_EQ(fields.bySubmitKey("受理日期"), nullptr);
-  EXPECT_EQ(fields.toolTip(kBgArray, 14), "开采深度起");
+  EXPECT_EQ(fields.toolTip(registration::kBgArray, 14), "开采深度起");
   EXPECT_EQ(fields.find("SPdata", 1)->column, "复核");  // the box captioned 审核 holds 复核
-  EXPECT_EQ(fields.find("SPdata", 6)->page, kUpdateApproval);
+  EXPECT_EQ(fields.find("SPdata", 6)->page, registration::kUpdateApproval);
 }
 
 }  // namespace

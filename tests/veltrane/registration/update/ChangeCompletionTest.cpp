@@ -107,8 +107,9 @@ TEST_P(ChangeCompletionTest, WhatAnotherClerkDidSinceTheReadStopsTheCompletion) 
       meanwhile = snapshot();
       return true;
     };
-    ChangeCompletionRun run{data.conn(), &map, passing, true, logPath(), ui::askOver(nullptr), otherClerk};
-    EXPECT_EQ(::completeChange(run, 1, {"金山金矿", kRightLicence, kChangedLicence}).status,
+    registration::ChangeCompletionRun run{data.conn(),          &map,      passing, true, logPath(),
+                                          ui::askOver(nullptr), otherClerk};
+    EXPECT_EQ(registration::completeChange(run, 1, {"金山金矿", kRightLicence, kChangedLicence}).status,
               forms::CompletionStatus::Failed);
     ASSERT_FALSE(scripted.messages.texts().isEmpty());
     EXPECT_EQ(scripted.messages.texts().last(), caserecheck::takenMeanwhileText());
@@ -126,7 +127,8 @@ TEST_P(ChangeCompletionTest, ASubmittedChangeRunsToItsCompletion) {
                          "XY002=2,117.3300,39.5400", "XY003=3,117.3300,39.5300", "XY004=4,117.3200,39.5300",
                          "XY005=标高,850,600,1号矿体,1"})
                   .ok());
-  const forms::SubmitOutcome read = readChangeFile(data.conn(), path, {"1000", QDate(2005, 6, 1), nullptr});
+  const forms::SubmitOutcome read =
+      registration::readChangeFile(data.conn(), path, {"1000", QDate(2005, 6, 1), nullptr});
   ASSERT_EQ(read.status, forms::SubmitStatus::Added);
   // What the clerk adds on the screen before completing: the kinds of change and the new number.
   ASSERT_TRUE(data.conn()
