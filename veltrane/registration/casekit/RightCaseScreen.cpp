@@ -135,7 +135,9 @@ void RightCaseScreen::withdrawShown() {
   if (!chosen) return;
   const CaseBoxes boxes = caseBoxes();
   const QString prices =
-      boxes.pricesWithCase ? askWithdrawPrices(strings::TrimBlanks(forms::boxText((*boxes.SPdata)[7]))) : QString();
+      boxes.pricesWithCase
+          ? askWithdrawPrices(strings::TrimBlanks(forms::boxText((*boxes.SPdata)[approvalbox::kLicenceNo])))
+          : QString();
   const WithdrawOutcome outcome =
       withdrawCase(shell().mainConn(), config().table, qint32(currentSerial().value()), prices);
   if (!outcome.error.ok) {
@@ -181,7 +183,7 @@ void RightCaseScreen::fillPrintTexts() {
   const std::array<QWidget*, 23>& sp = *caseBoxes().SPdata;
   std::array<QString, 23> texts;
   for (size_t i = 0; i < sp.size(); ++i) texts[i] = forms::boxText(sp[i]);
-  state.newXkzh = texts[7];
+  state.newXkzh = texts[approvalbox::kLicenceNo];
   state.print = reviewpage::printTexts(texts, shell().useFeeRate());
 }
 
@@ -197,7 +199,7 @@ void RightCaseScreen::allocateLicence() {
   // The application is saved with whatever else the boxes hold, then the number stored with it by
   // the licence writer, which checks it again under the writers' lock; the box shows the number only
   // once it is stored.
-  QWidget* licence = (*caseBoxes().SPdata)[7];
+  QWidget* licence = (*caseBoxes().SPdata)[approvalbox::kLicenceNo];
   qint32 serial = qint32(currentSerial().value());
   if (!Save_Data(serial)) {
     state.newXkzh = forms::boxText(licence);

@@ -31,7 +31,7 @@ casestore::CaseDraft PertectRecord::Put_Rec() const {
   casestore::CaseDraft draft;
   mBinder.put(draft, table());
   if (mUpgraded) {
-    const QString district = text(mBoxes.p1DATA[4]);
+    const QString district = text(mBoxes.p1DATA[pertectbox::kDistrict]);
     if (district.isEmpty())
       recordwrites::apply(draft, QStringLiteral("所在行政区"), recordrules::ColumnWrite::null());
     else if (const std::optional<double> number = vb::cDbl(district))
@@ -43,7 +43,8 @@ casestore::CaseDraft PertectRecord::Put_Rec() const {
 
 void PertectRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
-  setText(mBoxes.p1DATA[4], mUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(mBoxes.p1DATA[pertectbox::kDistrict],
+          mUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
   if (mBoxes.grid) {
     mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
     mBoxes.grid->init_grid_graph();
@@ -69,8 +70,9 @@ CheckOutcome Check01(const PertectTexts& t) {
     return CheckOutcome{
         CheckFailure{{text, QStringLiteral("警告"), ui::MsgIcon::Critical}, 1, true, BoxRef{BoxRef::P1, index}}, {}};
   };
-  if (bad(t.p1[3])) return fail(QStringLiteral("'矿区面积'栏必须填写数字!"), 3);
-  if (bad(t.p1[4])) return fail(QStringLiteral("[所在行政区]'栏必须填写数字!"), 4);
+  if (bad(t.p1[pertectbox::kArea])) return fail(QStringLiteral("'矿区面积'栏必须填写数字!"), pertectbox::kArea);
+  if (bad(t.p1[pertectbox::kDistrict]))
+    return fail(QStringLiteral("[所在行政区]'栏必须填写数字!"), pertectbox::kDistrict);
   return {};
 }
 
