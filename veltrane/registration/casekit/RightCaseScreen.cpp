@@ -1,5 +1,6 @@
 #include "veltrane/registration/casekit/RightCaseScreen.h"
 #include "veltrane/registration/casekit/AreaCalculation.h"
+#include "veltrane/registration/casekit/RecordBoxes.h"
 
 #include "common/core/cases/RecordStore.h"
 #include "common/core/coords/ProjectCood.h"
@@ -63,7 +64,11 @@ void RightCaseScreen::connectAreaPage(const forms::AreaPageControls& area, const
   std::unique_ptr<forms::CoordGrid>& grid = area.Grid_Graph1;
   areapage::connect(
       this, area, [this] { pendingEdit(); },
-      [this, &grid, boxes] { areacalculation::calculateArea(*grid, shell().useFeeRate(), ui::askOver(this), boxes); });
+      [this, &grid, boxes] {
+        const std::optional<reviewpage::AreaFigures> figures =
+            areacalculation::calculateArea(recordboxes::areaGridTexts(*grid), shell().useFeeRate(), ui::askOver(this));
+        if (figures) recordboxes::showAreaFigures(boxes, *figures);
+      });
 }
 
 void RightCaseScreen::connectCaseControls(forms::DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,

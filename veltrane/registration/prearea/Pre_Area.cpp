@@ -21,6 +21,7 @@
 #include "veltrane/registration/casekit/AreaCalculation.h"
 #include "veltrane/registration/casekit/CheckPresenter.h"
 #include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/casekit/RecordBoxes.h"
 #include "veltrane/registration/casekit/ReviewPage.h"
 #include "veltrane/registration/casekit/SpatialChecks.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
@@ -123,10 +124,13 @@ void Pre_Area::connectEdits() {
   areapage::connect(
       this, c.area(), [this] { setModified(true); },
       [this] {
-        areacalculation::calculateArea(
-            *mControls.Grid_Graph1, QString(), ui::askOver(this),
-            {mControls.p1DATA[preareabox::kUpperDepth], mControls.p1DATA[preareabox::kLowerDepth],
-             mControls.p1DATA[preareabox::kArea], nullptr});
+        const std::optional<reviewpage::AreaFigures> figures = areacalculation::calculateArea(
+            recordboxes::areaGridTexts(*mControls.Grid_Graph1), QString(), ui::askOver(this));
+        if (figures)
+          recordboxes::showAreaFigures(
+              {mControls.p1DATA[preareabox::kUpperDepth], mControls.p1DATA[preareabox::kLowerDepth],
+               mControls.p1DATA[preareabox::kArea], nullptr},
+              *figures);
       });
   for (const int i : {preareabox::kIssueYear, preareabox::kIssueMonth, preareabox::kIssueDay})
     c.SPdata[size_t(i)]->installEventFilter(this);
