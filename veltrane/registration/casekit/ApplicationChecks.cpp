@@ -52,8 +52,10 @@ bool blank(const QString& text) {
 
 // The number checks of Check01 for p1DATA(i); "" when the box passes.
 QString numberFault(int i, const QString& text) {
-  static const QList<int> plain{7, 8, 11, 12, 23, 24, 25, 26, 34, 35};
-  static const QList<int> percent{17, 18, 19};
+  static const QList<int> plain{appbox::kInvestment, appbox::kCapital,      appbox::kServiceYears, appbox::kDesignScale,
+                                appbox::kUpperDepth, appbox::kLowerDepth,   appbox::kArea,         appbox::kUseFee,
+                                appbox::kPriceDue,   appbox::kTotalReserves};
+  static const QList<int> percent{appbox::kRecoveryRate, appbox::kDilutionRate, appbox::kDressingRecovery};
   if (text.isEmpty() || (!plain.contains(i) && !percent.contains(i))) return {};
   const QString name = QStringLiteral("[") + p1Name(i) + QStringLiteral("]");
   const std::optional<double> number = vb::cDbl(text);
@@ -86,13 +88,14 @@ ui::Message duplicateNameMessage(const QString& name) {
 
 CheckOutcome Check01(const ApplicationTexts& t, const std::function<bool(const QString&)>& nameTaken,
                      const QDateTime& now) {
-  if (nameTaken && nameTaken(t.p1[4])) return {CheckFailure{duplicateNameMessage(t.p1[4]), 0, false, {}}, {}};
+  if (nameTaken && nameTaken(t.p1[appbox::kMineName]))
+    return {CheckFailure{duplicateNameMessage(t.p1[appbox::kMineName]), 0, false, {}}, {}};
   if (!t.kcdm.isEmpty() && !vb::isNumeric(t.kcdm.left(5)))
     return fail(QStringLiteral("[开采主矿种]栏必须填写矿种代码!"), 1, BoxRef{BoxRef::Mineral, 0});
   for (int i = 0; i < 36; ++i)
     if (const QString fault = numberFault(i, t.p1[size_t(i)]); !fault.isEmpty()) return failP1(i, fault);
-  if (vb::val(t.p1[24]) > vb::val(t.p1[23]))
-    return fail(QStringLiteral("矿区起始深度应大于终止深度！"), 3, BoxRef{BoxRef::P1, 23});
+  if (vb::val(t.p1[appbox::kLowerDepth]) > vb::val(t.p1[appbox::kUpperDepth]))
+    return fail(QStringLiteral("矿区起始深度应大于终止深度！"), 3, BoxRef{BoxRef::P1, appbox::kUpperDepth});
 
   return approvalDateChecks(t.sp, 4, now);
 }
@@ -102,22 +105,27 @@ CheckOutcome approvalDateChecks(const std::array<QString, 23>& sp, int tab, cons
   const auto failAt = [tab](const QString& text, int box) {
     return CheckOutcome{CheckFailure{warningMessage(text), tab, false, BoxRef{BoxRef::SP, box}}, {}};
   };
-  const QString issueDate = form == IssueDateForm::MonthWhenDayEmpty ? recordrules::issueDateText(sp[8], sp[9], sp[10])
-                                                                     : sp[8] + u'/' + sp[9] + u'/' + sp[10];
+  const QString issueDate =
+      form == IssueDateForm::MonthWhenDayEmpty
+          ? recordrules::issueDateText(sp[approvalbox::kIssueYear], sp[approvalbox::kIssueMonth],
+                                       sp[approvalbox::kIssueDay])
+          : sp[approvalbox::kIssueYear] + u'/' + sp[approvalbox::kIssueMonth] + u'/' + sp[approvalbox::kIssueDay];
   const bool issueGiven =
-      !(strings::TrimBlanks(sp[8]) + strings::TrimBlanks(sp[9]) + strings::TrimBlanks(sp[10])).isEmpty();
+      !(strings::TrimBlanks(sp[approvalbox::kIssueYear]) + strings::TrimBlanks(sp[approvalbox::kIssueMonth]) +
+        strings::TrimBlanks(sp[approvalbox::kIssueDay]))
+           .isEmpty();
   // Dates: the last failing one in this order is reported.
   std::optional<int> badBox;
-  if (!period::IsValidDate(sp[6])) badBox = 6;
-  if (issueGiven && !period::IsValidDate(issueDate)) badBox = 8;
-  if (!period::IsValidDate(sp[17])) badBox = 17;
-  if (!period::IsValidDate(sp[18])) badBox = 18;
+  if (!period::IsValidDate(sp[approvalbox::kAcceptanceDate])) badBox = approvalbox::kAcceptanceDate;
+  if (issueGiven && !period::IsValidDate(issueDate)) badBox = approvalbox::kIssueYear;
+  if (!period::IsValidDate(sp[approvalbox::kValidFrom])) badBox = approvalbox::kValidFrom;
+  if (!period::IsValidDate(sp[approvalbox::kValidTo])) badBox = approvalbox::kValidTo;
   if (badBox) return failAt(QStringLiteral("[") + spName(*badBox) + u']' + badDate, *badBox);
 
   if (!issueGiven) return {};
   const std::optional<QDate> issued = vb::cDate(issueDate);
   if (!issued) return {};
-  return issueDateOrder(*issued, sp[6], tab, 8, now);
+  return issueDateOrder(*issued, sp[approvalbox::kAcceptanceDate], tab, approvalbox::kIssueYear, now);
 }
 
 CheckOutcome issueDateOrder(const QDate& issued, const QString& accepted, int tab, int issueBox, const QDateTime& now) {
@@ -135,23 +143,27 @@ CheckOutcome issueDateOrder(const QDate& issued, const QString& accepted, int ta
 CheckOutcome Check02(const ApplicationTexts& t) {
   const auto required = [](const QString& name) { return QStringLiteral("[") + name + QStringLiteral("]栏必须填写!"); };
   if (t.kcdm.isEmpty()) return fail(QStringLiteral("[开采主矿种]栏必须填写矿种代码!"), 1, BoxRef{BoxRef::Mineral, 0});
-  for (int i : {0, 4})
+  for (int i : {appbox::kApplicant, appbox::kMineName})
     if (blank(t.p1[size_t(i)])) return failP1(i, required(p1Name(i)));
-  for (int i : {23, 24, 25, 26})
+  for (int i : {appbox::kUpperDepth, appbox::kLowerDepth, appbox::kArea, appbox::kUseFee})
     if (t.p1[size_t(i)].isEmpty()) return failP1(i, required(p1Name(i)));
   return approvalRequired(t.sp, 4);
 }
 
 CheckOutcome approvalRequired(const std::array<QString, 23>& sp, int tab) {
   std::optional<int> missing;
-  for (int i : {0, 6, 7, 17, 18}) {
+  for (int i : {approvalbox::kIssuer, approvalbox::kAcceptanceDate, approvalbox::kLicenceNo, approvalbox::kValidFrom,
+                approvalbox::kValidTo}) {
     if (blank(sp[size_t(i)])) {
       missing = i;
       break;
     }
   }
-  if (sp[8].isEmpty() && sp[9].isEmpty() && sp[10].isEmpty()) missing = 8;
-  if (!missing || *missing == 18) return {};  // an empty validity end alone does not stop a completion
+  if (sp[approvalbox::kIssueYear].isEmpty() && sp[approvalbox::kIssueMonth].isEmpty() &&
+      sp[approvalbox::kIssueDay].isEmpty())
+    missing = approvalbox::kIssueYear;
+  if (!missing || *missing == approvalbox::kValidTo)
+    return {};  // an empty validity end alone does not stop a completion
   CheckOutcome outcome =
       fail(QStringLiteral("[") + spName(*missing) + QStringLiteral("]栏必须填写!"), tab, BoxRef{BoxRef::SP, *missing});
   outcome.failure->coorcom = false;  // the approval page, whatever its tab
@@ -166,10 +178,12 @@ CheckOutcome qianfa_OK(const std::array<QString, 23>& sp) {
   const auto refuse = [](const QString& text) {
     return CheckOutcome{CheckFailure{{text, QStringLiteral("注意"), ui::MsgIcon::Information}, 0, false, {}}, {}};
   };
-  if (blank(sp[22])) return refuse(QStringLiteral("未输入采矿许可证的有效期！"));
-  if (sp[0].isEmpty() || sp[8].isEmpty() || sp[9].isEmpty() || sp[10].isEmpty())
+  if (blank(sp[approvalbox::kValidPeriod])) return refuse(QStringLiteral("未输入采矿许可证的有效期！"));
+  if (sp[approvalbox::kIssuer].isEmpty() || sp[approvalbox::kIssueYear].isEmpty() ||
+      sp[approvalbox::kIssueMonth].isEmpty() || sp[approvalbox::kIssueDay].isEmpty())
     return refuse(QStringLiteral("未经领导签发，不予配号！"));
-  if (!vb::isNumeric(sp[8]) || !vb::isNumeric(sp[9]) || !vb::isNumeric(sp[10]))
+  if (!vb::isNumeric(sp[approvalbox::kIssueYear]) || !vb::isNumeric(sp[approvalbox::kIssueMonth]) ||
+      !vb::isNumeric(sp[approvalbox::kIssueDay]))
     return refuse(QStringLiteral("签发日期输入有误！"));
   return {};
 }
@@ -232,7 +246,7 @@ IssueDateEffect validateIssueDate(const QString& year, const QString& month, con
   effect.validityEnd = QString();
   if (!y.isEmpty() && !m.isEmpty() && !d.isEmpty()) {
     effect.messages << illegal;
-    effect.focus = BoxRef{BoxRef::SP, 8};
+    effect.focus = BoxRef{BoxRef::SP, approvalbox::kIssueYear};
     effect.stays = true;
   }
   return effect;
@@ -251,10 +265,11 @@ QList<ui::Message> validatePeriod(const QString& period, const QString& name) {
 
 std::optional<KeyGuard> issueDateKeyGuard(const QString& acceptDate, const QString& period, bool needsPeriod) {
   if (!vb::isDate(acceptDate))
-    return KeyGuard{warningMessage(QStringLiteral("受理日期未填写或填写不正确！")), BoxRef{BoxRef::SP, 6}};
+    return KeyGuard{warningMessage(QStringLiteral("受理日期未填写或填写不正确！")),
+                    BoxRef{BoxRef::SP, approvalbox::kAcceptanceDate}};
   if (needsPeriod && period.isEmpty())
     return KeyGuard{{QStringLiteral("签发前必须首先填写[有效期]！"), QStringLiteral("提示"), ui::MsgIcon::Critical},
-                    BoxRef{BoxRef::SP, 22}};
+                    BoxRef{BoxRef::SP, approvalbox::kValidPeriod}};
   return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "forms/frame/LeaveCheck.h"
 #include "forms/frame/RegScreen.h"
 #include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 
 #include <QKeyEvent>
 
@@ -15,17 +16,17 @@ namespace registration {
 ApprovalBlock::ApprovalBlock(forms::RegScreen& screen, const std::array<QWidget*, 23>& SPdata, bool lockedValidity)
     : mScreen(screen), mSP(SPdata), mLockedValidity(lockedValidity) {
   forms::LeaveCheck* checks = mScreen.leaveChecks();
-  checks->watch(mSP[6], [this](QWidget* box) {
+  checks->watch(mSP[approvalbox::kAcceptanceDate], [this](QWidget* box) {
     const std::optional<ui::Message> fault = appchecks::validateAcceptDate(forms::boxText(box));
     if (fault) ui::show(&mScreen, *fault);
     return !fault;
   });
-  for (int i : {8, 9, 10}) {
+  for (int i : {approvalbox::kIssueYear, approvalbox::kIssueMonth, approvalbox::kIssueDay}) {
     checks->watch(mSP[size_t(i)], [this](QWidget*) { return leaveIssueDate(); });
     mSP[size_t(i)]->installEventFilter(this);
   }
   if (mLockedValidity) return;
-  checks->watch(mSP[22], [this](QWidget* box) {
+  checks->watch(mSP[approvalbox::kValidPeriod], [this](QWidget* box) {
     const QList<ui::Message> faults = appchecks::validatePeriod(forms::boxText(box));
     for (const ui::Message& fault : faults) ui::show(&mScreen, fault);
     return faults.isEmpty();
@@ -39,31 +40,34 @@ QString ApprovalBlock::sp(int index) const {
 bool ApprovalBlock::SPdata_Change(int index) {
   if (mLockedValidity) return true;
   switch (index) {
-    case 17:
-      if (!strings::TrimBlanks(sp(18)).isEmpty()) SPdata_Change(18);  // the period follows the new start
+    case approvalbox::kValidFrom:
+      if (!strings::TrimBlanks(sp(approvalbox::kValidTo)).isEmpty())
+        SPdata_Change(approvalbox::kValidTo);  // the period follows the new start
       return true;
-    case 18:
+    case approvalbox::kValidTo:
       if (mSkipEndDate) {
         mSkipEndDate = false;
         return false;
       }
-      if (!sp(17).isEmpty()) {
-        if (!vb::isDate(sp(18))) return false;  // still being typed
-        if (const std::optional<QString> period = appchecks::periodForEnd(sp(17), sp(18), sp(22))) {
+      if (!sp(approvalbox::kValidFrom).isEmpty()) {
+        if (!vb::isDate(sp(approvalbox::kValidTo))) return false;  // still being typed
+        if (const std::optional<QString> period = appchecks::periodForEnd(
+                sp(approvalbox::kValidFrom), sp(approvalbox::kValidTo), sp(approvalbox::kValidPeriod))) {
           mSkipPeriod = true;
-          forms::setBoxText(mSP[22], *period);
+          forms::setBoxText(mSP[approvalbox::kValidPeriod], *period);
         }
       }
       return true;
-    case 22:
+    case approvalbox::kValidPeriod:
       if (mSkipPeriod) {
         mSkipPeriod = false;
         return false;
       }
-      if (!sp(17).isEmpty()) {
-        if (const std::optional<QString> end = appchecks::endForPeriod(sp(17), sp(22), sp(18))) {
+      if (!sp(approvalbox::kValidFrom).isEmpty()) {
+        if (const std::optional<QString> end = appchecks::endForPeriod(
+                sp(approvalbox::kValidFrom), sp(approvalbox::kValidPeriod), sp(approvalbox::kValidTo))) {
           mSkipEndDate = true;
-          forms::setBoxText(mSP[18], *end);
+          forms::setBoxText(mSP[approvalbox::kValidTo], *end);
         }
       }
       return true;
@@ -74,11 +78,14 @@ bool ApprovalBlock::SPdata_Change(int index) {
 
 bool ApprovalBlock::leaveIssueDate() {
   const appchecks::IssueDateEffect effect =
-      mLockedValidity ? appchecks::issueDatePartsFault(sp(8), sp(9), sp(10))
-                      : appchecks::validateIssueDate(sp(8), sp(9), sp(10), sp(17), sp(18), sp(22));
+      mLockedValidity ? appchecks::issueDatePartsFault(sp(approvalbox::kIssueYear), sp(approvalbox::kIssueMonth),
+                                                       sp(approvalbox::kIssueDay))
+                      : appchecks::validateIssueDate(sp(approvalbox::kIssueYear), sp(approvalbox::kIssueMonth),
+                                                     sp(approvalbox::kIssueDay), sp(approvalbox::kValidFrom),
+                                                     sp(approvalbox::kValidTo), sp(approvalbox::kValidPeriod));
   for (const ui::Message& message : effect.messages) ui::show(&mScreen, message);
-  if (effect.validityStart) forms::setBoxText(mSP[17], *effect.validityStart);
-  if (effect.validityEnd) forms::setBoxText(mSP[18], *effect.validityEnd);
+  if (effect.validityStart) forms::setBoxText(mSP[approvalbox::kValidFrom], *effect.validityStart);
+  if (effect.validityEnd) forms::setBoxText(mSP[approvalbox::kValidTo], *effect.validityEnd);
   if (effect.focus) mSP[size_t(effect.focus->index)]->setFocus();
   return !effect.stays;
 }
@@ -88,7 +95,8 @@ bool ApprovalBlock::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || mScreen.isBrowse()) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt) return false;
-  const std::optional<appchecks::KeyGuard> guard = appchecks::issueDateKeyGuard(sp(6), sp(22), !mLockedValidity);
+  const std::optional<appchecks::KeyGuard> guard =
+      appchecks::issueDateKeyGuard(sp(approvalbox::kAcceptanceDate), sp(approvalbox::kValidPeriod), !mLockedValidity);
   if (!guard) return false;
   ui::show(&mScreen, guard->message);
   forms::setBoxText(qobject_cast<QWidget*>(watched), QString());

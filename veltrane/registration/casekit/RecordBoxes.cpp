@@ -1,9 +1,11 @@
 #include "veltrane/registration/casekit/RecordBoxes.h"
 
+#include "common/core/coords/grid/GridCheck.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/Glossary.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/frame/BoxAccess.h"
+#include "forms/frame/CoordGrid.h"
 #include "veltrane/registration/casekit/RecordRules.h"
 
 #include <QComboBox>
@@ -53,6 +55,20 @@ void showEconomicType(QComboBox* box, const QString& stored) {
   box->setCurrentIndex(-1);
   box->setCurrentIndex(recordrules::economicTypeEntry(entries, stored));
   if (box->currentIndex() < 0 && box->isEditable()) box->setEditText(QString());
+}
+
+areacalculation::GridTexts areaGridTexts(forms::CoordGrid& grid) {
+  grid.Check_ZB(coords::grid::NoElevationRules);
+  if (!grid.CheckZB()) return {};
+  return {true, grid.ZB_String()};
+}
+
+void showAreaFigures(const std::array<QWidget*, 4>& boxes, const reviewpage::AreaFigures& figures) {
+  const auto& [upper, lower, area, fee] = boxes;
+  setText(area, figures.area);
+  setText(fee, figures.fee);
+  if (figures.upper) setText(upper, *figures.upper);
+  if (figures.lower) setText(lower, *figures.lower);
 }
 
 }  // namespace recordboxes

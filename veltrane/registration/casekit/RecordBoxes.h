@@ -4,6 +4,7 @@
 // economic-type list.
 
 #include "common/core/db/DbError.h"
+#include "veltrane/registration/casekit/AreaCalculation.h"
 #include "veltrane/registration/casekit/CaseRecord.h"
 
 #include <QDate>
@@ -11,6 +12,9 @@
 #include <array>
 #include <optional>
 
+namespace forms {
+class CoordGrid;
+}  // namespace forms
 class QComboBox;
 class QWidget;
 
@@ -34,6 +38,12 @@ std::optional<QString> showMineral(QWidget* box, const RecordContext& context, c
 void showReadFailure(QWidget* box, const db::DbResult& failure);
 /// Chooses the economic-type entry whose leading number is the stored code; none when none matches.
 void showEconomicType(QComboBox* box, const QString& stored);
+/// The grid's texts for 计 算: it checks its rows without the elevation rules (showing its own messages)
+/// and, when it accepts them, gives their coordinates.
+areacalculation::GridTexts areaGridTexts(forms::CoordGrid& grid);
+/// Shows the figures of 计 算 in the boxes upper depth, lower depth, area and use fee (a depth only when
+/// found; a missing box is left out).
+void showAreaFigures(const std::array<QWidget*, 4>& boxes, const reviewpage::AreaFigures& figures);
 
 }  // namespace recordboxes
 

@@ -7,6 +7,7 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "veltrane/coords/AreaComputation.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 
 namespace registration {
 
@@ -18,14 +19,15 @@ forms::PrintTexts printTexts(const ApplicationTexts& t, const QString& useFeeRat
 
 forms::PrintTexts printTexts(const std::array<QString, 23>& sp, const QString& useFeeRate) {
   forms::PrintTexts out;
-  out.holder = sp[5];
-  out.acceptDate = sp[6];
-  out.mineral = sp[14];
-  out.area = db::FormatNum4(vb::val(sp[16]));
-  out.validity = vb::formatText(sp[17], u"yyyy年mm月") + QStringLiteral("至") + vb::formatText(sp[18], u"yyyy年mm月");
+  out.holder = sp[approvalbox::kHolder];
+  out.acceptDate = sp[approvalbox::kAcceptanceDate];
+  out.mineral = sp[approvalbox::kMineral];
+  out.area = db::FormatNum4(vb::val(sp[approvalbox::kArea]));
+  out.validity = vb::formatText(sp[approvalbox::kValidFrom], u"yyyy年mm月") + QStringLiteral("至") +
+                 vb::formatText(sp[approvalbox::kValidTo], u"yyyy年mm月");
   if (const std::optional<double> fee = money::CalcUsageFee(vb::val(out.area), useFeeRate))
     out.fee = vb::format(*fee * 1000, u"0.00");
-  out.issueDate = sp[8] + u'-' + sp[9] + u'-' + sp[10];
+  out.issueDate = sp[approvalbox::kIssueYear] + u'-' + sp[approvalbox::kIssueMonth] + u'-' + sp[approvalbox::kIssueDay];
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "veltrane/registration/casekit/RightCaseScreen.h"
 #include "veltrane/registration/casekit/AreaCalculation.h"
+#include "veltrane/registration/casekit/RecordBoxes.h"
 
 #include "common/core/cases/RecordStore.h"
 #include "common/core/coords/ProjectCood.h"
@@ -65,7 +66,11 @@ void RightCaseScreen::connectAreaPage(const forms::AreaPageControls& area, const
   std::unique_ptr<forms::CoordGrid>& grid = area.Grid_Graph1;
   areapage::connect(
       this, area, [this] { pendingEdit(); },
-      [this, &grid, boxes] { areacalculation::calculateArea(*grid, shell().useFeeRate(), ui::askOver(this), boxes); });
+      [this, &grid, boxes] {
+        const std::optional<reviewpage::AreaFigures> figures =
+            areacalculation::calculateArea(recordboxes::areaGridTexts(*grid), shell().useFeeRate(), ui::askOver(this));
+        if (figures) recordboxes::showAreaFigures(boxes, *figures);
+      });
 }
 
 void RightCaseScreen::connectCaseControls(forms::DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,
@@ -137,7 +142,9 @@ void RightCaseScreen::withdrawShown() {
   if (!chosen) return;
   const CaseBoxes boxes = caseBoxes();
   const QString prices =
-      boxes.pricesWithCase ? askWithdrawPrices(strings::TrimBlanks(forms::boxText((*boxes.SPdata)[7]))) : QString();
+      boxes.pricesWithCase
+          ? askWithdrawPrices(strings::TrimBlanks(forms::boxText((*boxes.SPdata)[approvalbox::kLicenceNo])))
+          : QString();
   const WithdrawOutcome outcome =
       withdrawCase(shell().mainConn(), config().table, qint32(currentSerial().value()), prices);
   if (!outcome.error.ok) {
@@ -183,7 +190,7 @@ void RightCaseScreen::fillPrintTexts() {
   const std::array<QWidget*, 23>& sp = *caseBoxes().SPdata;
   std::array<QString, 23> texts;
   for (size_t i = 0; i < sp.size(); ++i) texts[i] = forms::boxText(sp[i]);
-  state.newXkzh = texts[7];
+  state.newXkzh = texts[approvalbox::kLicenceNo];
   state.print = reviewpage::printTexts(texts, shell().useFeeRate());
 }
 
@@ -199,7 +206,7 @@ void RightCaseScreen::allocateLicence() {
   // The application is saved with whatever else the boxes hold, then the number stored with it by
   // the licence writer, which checks it again under the writers' lock; the box shows the number only
   // once it is stored.
-  QWidget* licence = (*caseBoxes().SPdata)[7];
+  QWidget* licence = (*caseBoxes().SPdata)[approvalbox::kLicenceNo];
   qint32 serial = qint32(currentSerial().value());
   if (!Save_Data(serial)) {
     state.newXkzh = forms::boxText(licence);

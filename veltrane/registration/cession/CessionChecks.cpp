@@ -23,25 +23,29 @@ CheckOutcome failOnApproval(const QString& text, int box) {
 }
 
 bool signingGiven(const CessionTexts& t) {
-  return !(strings::TrimBlanks(t.sp[10]) + strings::TrimBlanks(t.sp[11]) + strings::TrimBlanks(t.sp[12])).isEmpty();
+  return !(strings::TrimBlanks(t.sp[cessionbox::kIssueYear]) + strings::TrimBlanks(t.sp[cessionbox::kIssueMonth]) +
+           strings::TrimBlanks(t.sp[cessionbox::kIssueDay]))
+              .isEmpty();
 }
 
 QString signingDate(const CessionTexts& t) {
-  return t.sp[10] + u'/' + t.sp[11] + u'/' + t.sp[12];
+  return t.sp[cessionbox::kIssueYear] + u'/' + t.sp[cessionbox::kIssueMonth] + u'/' + t.sp[cessionbox::kIssueDay];
 }
 
 }  // namespace
 
 CheckOutcome Check01(const CessionTexts& t, const QDateTime& now) {
   std::optional<int> blamed;
-  if (!vb::isValidDateFrom1900(t.sp[4])) blamed = 4;
-  if (signingGiven(t) && !vb::isValidDateFrom1900(signingDate(t))) blamed = 10;
+  if (!vb::isValidDateFrom1900(t.sp[cessionbox::kAcceptanceDate])) blamed = cessionbox::kAcceptanceDate;
+  if (signingGiven(t) && !vb::isValidDateFrom1900(signingDate(t))) blamed = cessionbox::kIssueYear;
   if (blamed) {
-    const QString name = *blamed == 4 ? QStringLiteral("受理时间") : QStringLiteral("签发日期");
+    const QString name =
+        *blamed == cessionbox::kAcceptanceDate ? QStringLiteral("受理时间") : QStringLiteral("签发日期");
     return failOnApproval(QStringLiteral("[") + name + u']' + kBadValue, *blamed);
   }
   if (!signingGiven(t)) return {};
-  return appchecks::issueDateOrder(*vb::cDate(signingDate(t)), t.sp[4], kCessionApproval, 10, now);
+  return appchecks::issueDateOrder(*vb::cDate(signingDate(t)), t.sp[cessionbox::kAcceptanceDate], kCessionApproval,
+                                   cessionbox::kIssueYear, now);
 }
 
 CheckOutcome Check02(const CessionTexts& t) {
@@ -60,9 +64,9 @@ CheckOutcome Check02(const CessionTexts& t) {
 
 CheckOutcome Check03(const CessionTexts& t, const QString& combo) {
   const auto missing = [](const QString& name) { return name + QStringLiteral("未填写!"); };
-  if (strings::TrimBlanks(t.p1[34]).isEmpty())
-    return fail(missing(QStringLiteral("受让人")), kCessionSecond, BoxRef{BoxRef::P1, 34}, QStringLiteral("错误"),
-                ui::MsgIcon::Warning);
+  if (strings::TrimBlanks(t.p1[cessionbox::kTransferee]).isEmpty())
+    return fail(missing(QStringLiteral("受让人")), kCessionSecond, BoxRef{BoxRef::P1, cessionbox::kTransferee},
+                QStringLiteral("错误"), ui::MsgIcon::Warning);
   if (strings::TrimBlanks(combo).isEmpty())
     return fail(missing(QStringLiteral("受让人经济类型")), kCessionSecond, BoxRef{BoxRef::Mineral, 0},
                 QStringLiteral("错误"), ui::MsgIcon::Warning);
@@ -70,8 +74,9 @@ CheckOutcome Check03(const CessionTexts& t, const QString& combo) {
 }
 
 CheckOutcome Check04(const CessionTexts& t, const QDateTime& now) {
-  if (strings::TrimBlanks(t.sp[0]).isEmpty()) return failOnApproval(QStringLiteral("签发必须填写！"), 0);
-  if (!signingGiven(t)) return failOnApproval(QStringLiteral("签发时间必须填写！"), 10);
+  if (strings::TrimBlanks(t.sp[cessionbox::kIssuer]).isEmpty())
+    return failOnApproval(QStringLiteral("签发必须填写！"), cessionbox::kIssuer);
+  if (!signingGiven(t)) return failOnApproval(QStringLiteral("签发时间必须填写！"), cessionbox::kIssueYear);
   return Check01(t, now);
 }
 

@@ -45,20 +45,20 @@ QRectF rectOf(const QString& array, int index) {
 void buildFirstPage(forms::RegShell& shell, QWidget* page, CessionControls& c) {
   forms::PageBuilder b(page);
   p1Fields(b, c, {0, 1, 2, 3, 4, 5, 6, 7, 8});
-  comboField(b, c, 0);
+  comboField(b, c, cessionbox::kEconomicType);
   p1Fields(b, c, {9, 10});
-  comboField(b, c, 1);
-  comboField(b, c, 2);
-  p1Fields(b, c, {12});
-  const QRectF licence = rectOf(kCessionP1, 12);
+  comboField(b, c, cessionbox::kGainMethod);
+  comboField(b, c, cessionbox::kTransferMethod);
+  p1Fields(b, c, {cessionbox::kFormerLicence});
+  const QRectF licence = rectOf(kCessionP1, cessionbox::kFormerLicence);
   c.Command3[1] = b.button(QStringLiteral("调库"), licence.right() + 30, licence.y() - 30, 620, 360);
   p1Fields(b, c, {13, 14, 15, 16, 17, 18, 19, 20, 21, 31, 32});
-  const QRectF place = rectOf(kCessionP1, 32);
+  const QRectF place = rectOf(kCessionP1, cessionbox::kPlace);
   c.Command3[0] = b.button(QStringLiteral(">>"), place.right() + 30, place.y() - 30, 420, 360);
   for (int i = 0; i < 2; ++i) c.Command3[size_t(i)]->setObjectName(QStringLiteral("Command3(%1)").arg(i));
   p1Fields(b, c, {33});
-  comboField(b, c, 3);
-  comboField(b, c, 4);
+  comboField(b, c, cessionbox::kDisputed);
+  comboField(b, c, cessionbox::kPriceMethod);
   p1Fields(b, c, {11});
   const QRectF fee = rectOf(kCessionP1, 22);
   const char16_t* heads[] = {u"应缴纳(万元)", u"批准减免(万元)", u"实际缴纳(万元)"};
@@ -66,9 +66,9 @@ void buildFirstPage(forms::RegShell& shell, QWidget* page, CessionControls& c) {
     b.label(QString::fromUtf16(heads[i]), fee.x() + i * 1950, fee.y() - 350, 1800, forms::PageBuilder::kRowHeight,
             Qt::AlignCenter);
   p1Fields(b, c, {22, 23, 24, 25, 26, 27, 55, 56, 57, 28, 29, 30});
-  qobject_cast<QLineEdit*>(c.p1DATA[0])->setAlignment(Qt::AlignCenter);
-  auto* district =
-      new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.p1DATA[32]), shell.unitCode(), page);
+  qobject_cast<QLineEdit*>(c.p1DATA[cessionbox::kNoticeNo])->setAlignment(Qt::AlignCenter);
+  auto* district = new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.p1DATA[cessionbox::kPlace]),
+                                             shell.unitCode(), page);
   district->setWrites(forms::DistrictPicker::Writes::CodeAndNames);
   district->setOptions({false});
   district->hide();
@@ -79,28 +79,32 @@ void buildFirstPage(forms::RegShell& shell, QWidget* page, CessionControls& c) {
 void buildSecondPage(QWidget* page, CessionControls& c) {
   forms::PageBuilder b(page);
   p1Fields(b, c, {34, 35});
-  comboField(b, c, 5);
+  comboField(b, c, cessionbox::kTransfereeEconomy);
   p1Fields(b, c, {36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 52, 53, 54});
-  const QRectF day = rectOf(kCessionP1, 54);
+  const QRectF day = rectOf(kCessionP1, cessionbox::kSignDay);
   b.label(QStringLiteral("日"), day.right() + 20, day.y(), 260);
   // The hidden box of the design that shows the whole 主管签字时间.
   auto* whole = b.line(0, 0, 1000, QStringLiteral("主管签字时间"));
   whole->setText(QStringLiteral("2002/1/1"));
   whole->hide();
-  c.p1DATA[49] = whole;
-  p1Fields(b, c, {50, 51});
+  c.p1DATA[cessionbox::kSignDate] = whole;
+  p1Fields(b, c, {cessionbox::kAuthorityOpinion, cessionbox::kApprovalTime});
 }
 
 // 审批表: the approval sheet with its buttons.
 void buildApprovalPage(QWidget* page, CessionControls& c) {
   forms::PageBuilder b(page);
-  for (const int index : {5, 6, 7, 8, 4, 9, 3, 0, 1, 2, 10, 11, 12})
+  for (const int index : {cessionbox::kApprovalNo, cessionbox::kTransferorCopy, cessionbox::kMineName,
+                          cessionbox::kTransfereeCopy, cessionbox::kAcceptanceDate, cessionbox::kReviewOpinion,
+                          cessionbox::kReviewer, cessionbox::kIssuer, cessionbox::kRechecker, cessionbox::kAuditor,
+                          cessionbox::kIssueYear, cessionbox::kIssueMonth, cessionbox::kIssueDay})
     c.SPdata[size_t(index)] = b.field(cessionFields(), kCessionSp, index);
-  const QRectF day = rectOf(kCessionSp, 12);
+  const QRectF day = rectOf(kCessionSp, cessionbox::kIssueDay);
   b.label(QStringLiteral("日"), day.right() + 20, day.y(), 260);
-  for (const int locked : {6, 7, 8}) forms::lockBox(c.SPdata[size_t(locked)]);
-  forms::setBoxText(c.SPdata[4], QStringLiteral("    年  月  日"));
-  forms::setBoxText(c.SPdata[5], kApprovalNumberDesign);
+  for (const int locked : {cessionbox::kTransferorCopy, cessionbox::kMineName, cessionbox::kTransfereeCopy})
+    forms::lockBox(c.SPdata[size_t(locked)]);
+  forms::setBoxText(c.SPdata[cessionbox::kAcceptanceDate], QStringLiteral("    年  月  日"));
+  forms::setBoxText(c.SPdata[cessionbox::kApprovalNo], kApprovalNumberDesign);
   const double row = day.bottom() + 200;
   const char16_t* captions[] = {u"编辑批复", u"打印批复", u"打印责任书", u"办理完成"};
   for (int i = 0; i < 4; ++i) {
@@ -118,11 +122,13 @@ void buildApprovalPage(QWidget* page, CessionControls& c) {
 
 void buildCessionPages(forms::RegShell& shell, const std::array<QWidget*, 4>& pages, CessionControls& c) {
   buildFirstPage(shell, pages[0], c);
-  forms::setBoxText(c.p1DATA[0], kNoticeNumberDesign);
+  forms::setBoxText(c.p1DATA[cessionbox::kNoticeNo], kNoticeNumberDesign);
   buildSecondPage(pages[1], c);
   buildApprovalPage(pages[2], c);
-  areapage::build(pages[3], cessionFields(), {kCessionBg, 14, 15, 17, 16}, rectOf(kCessionGrid, 0), c.area(),
-                  [&c](int index, QWidget* box) { c.bgDATA[size_t(index)] = box; });
+  areapage::build(pages[3], cessionFields(),
+                  {kCessionBg, cessionbox::kRangeUpperDepth, cessionbox::kRangeLowerDepth, cessionbox::kRangeArea,
+                   cessionbox::kRangeUseFee},
+                  rectOf(kCessionGrid, 0), c.area(), [&c](int index, QWidget* box) { c.bgDATA[size_t(index)] = box; });
 }
 
 CessionTexts CessionTexts::of(const CessionBoxes& boxes) {

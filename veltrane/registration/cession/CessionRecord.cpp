@@ -35,8 +35,10 @@ struct AreaBox {
   const char16_t* column;
   const char* format;  // printf format of the shown value; nullptr: as stored
 };
-const AreaBox kAreaBoxes[] = {
-    {14, u"采深上限", nullptr}, {15, u"采深下限", nullptr}, {17, u"矿区面积", "%.4f"}, {16, u"采矿权使用费", "%.2f"}};
+const AreaBox kAreaBoxes[] = {{cessionbox::kRangeUpperDepth, u"采深上限", nullptr},
+                              {cessionbox::kRangeLowerDepth, u"采深下限", nullptr},
+                              {cessionbox::kRangeArea, u"矿区面积", "%.4f"},
+                              {cessionbox::kRangeUseFee, u"采矿权使用费", "%.2f"}};
 
 // The boxes bound by their tool tip: p1DATA(0..51) but the fees, and the code lists.
 bool boundByToolTip(const forms::FieldSpec& field) {
@@ -97,31 +99,34 @@ void CessionRecord::putBound(casestore::CaseDraft& draft, const QStringList& col
 void CessionRecord::putByName(casestore::CaseDraft& draft, const QStringList& columns, const QDate& today) const {
   const auto& p = mBoxes.p1DATA;
   const auto& s = mBoxes.SPdata;
-  if (p[52])
+  if (p[cessionbox::kSignYear])
     writeOrRefuse(draft, QStringLiteral("主管签字时间"),
-                  cessionrules::joinedDate(text(p[52]), text(p[53]), text(p[54])));
+                  cessionrules::joinedDate(text(p[cessionbox::kSignYear]), text(p[cessionbox::kSignMonth]),
+                                           text(p[cessionbox::kSignDay])));
   for (const auto& [index, column] : kFees)
     if (p[size_t(index)])
       apply(draft, QString::fromUtf16(column), ColumnWrite::of(cessionrules::fee(text(p[size_t(index)]))));
-  apply(draft, QStringLiteral("签发"), ColumnWrite::of(text(s[0])));
-  apply(draft, QStringLiteral("复核"), ColumnWrite::of(text(s[1])));
-  apply(draft, QStringLiteral("审核"), ColumnWrite::of(text(s[2])));
-  recordwrites::applyReviewer(draft, table(), text(s[3]));
-  const QString accepted = text(s[4]);
+  apply(draft, QStringLiteral("签发"), ColumnWrite::of(text(s[cessionbox::kIssuer])));
+  apply(draft, QStringLiteral("复核"), ColumnWrite::of(text(s[cessionbox::kRechecker])));
+  apply(draft, QStringLiteral("审核"), ColumnWrite::of(text(s[cessionbox::kAuditor])));
+  recordwrites::applyReviewer(draft, table(), text(s[cessionbox::kReviewer]));
+  const QString accepted = text(s[cessionbox::kAcceptanceDate]);
   draft.setAcceptance(QStringLiteral("受理时间"), true, accepted);
   if (accepted.isEmpty() || !hasColumn(columns, QStringLiteral("受理时间")))
     apply(draft, QStringLiteral("受理时间"), ColumnWrite::of(today));
   else
     draft.setDateText(QStringLiteral("受理时间"), accepted);
-  apply(draft, QStringLiteral("审批文号"), ColumnWrite::of(text(s[5])));
-  apply(draft, QStringLiteral("审查意见"), ColumnWrite::of(text(s[9])));
+  apply(draft, QStringLiteral("审批文号"), ColumnWrite::of(text(s[cessionbox::kApprovalNo])));
+  apply(draft, QStringLiteral("审查意见"), ColumnWrite::of(text(s[cessionbox::kReviewOpinion])));
   // An issue date that is no date leaves the column; the checks report it before a save.
-  apply(draft, QStringLiteral("签发时间"), recordrules::issueDate(text(s[10]), text(s[11]), text(s[12])));
-  apply(draft, QStringLiteral("许可证号"), ColumnWrite::of(text(p[12])));
-  apply(draft, QStringLiteral("有效期限"), ColumnWrite::of(text(p[14])));
+  apply(draft, QStringLiteral("签发时间"),
+        recordrules::issueDate(text(s[cessionbox::kIssueYear]), text(s[cessionbox::kIssueMonth]),
+                               text(s[cessionbox::kIssueDay])));
+  apply(draft, QStringLiteral("许可证号"), ColumnWrite::of(text(p[cessionbox::kFormerLicence])));
+  apply(draft, QStringLiteral("有效期限"), ColumnWrite::of(text(p[cessionbox::kFormerPeriod])));
   // The validity dates are written only where the table has them.
-  for (const auto& [index, column] :
-       {std::pair{15, QStringLiteral("有效期起")}, std::pair{16, QStringLiteral("有效期止")}})
+  for (const auto& [index, column] : {std::pair{cessionbox::kFormerValidFrom, QStringLiteral("有效期起")},
+                                      std::pair{cessionbox::kFormerValidTo, QStringLiteral("有效期止")}})
     if (hasColumn(columns, column)) draft.setDateText(column, text(p[size_t(index)]));
   if (mBoxes.grid) recordwrites::applyCoordinates(draft, mBoxes.grid->ZB_String());
   for (const AreaBox& box : kAreaBoxes)
@@ -140,27 +145,36 @@ void CessionRecord::Show_Rec(const db::Record& row) {
   for (QComboBox* combo : mBoxes.Combo1)
     if (combo) combo->setCurrentIndex(-1);
   showBound(row);
-  recordboxes::showIssueDate({mBoxes.p1DATA[52], mBoxes.p1DATA[53], mBoxes.p1DATA[54]},
+  recordboxes::showIssueDate({mBoxes.p1DATA[cessionbox::kSignYear], mBoxes.p1DATA[cessionbox::kSignMonth],
+                              mBoxes.p1DATA[cessionbox::kSignDay]},
                              row.date(QStringLiteral("主管签字时间")));
   for (const auto& [index, column] : kFees)
     setText(mBoxes.p1DATA[size_t(index)], db::FieldText(row, QString::fromUtf16(column)));
   const auto& s = mBoxes.SPdata;
-  const std::pair<int, const char16_t*> approval[] = {
-      {0, u"签发"},     {1, u"复核"},       {2, u"审核"},     {3, u"审查人"}, {4, u"受理时间"},
-      {5, u"审批文号"}, {6, u"转让申请人"}, {7, u"矿山名称"}, {8, u"受让人"}, {9, u"审查意见"}};
+  const std::pair<int, const char16_t*> approval[] = {{cessionbox::kIssuer, u"签发"},
+                                                      {cessionbox::kRechecker, u"复核"},
+                                                      {cessionbox::kAuditor, u"审核"},
+                                                      {cessionbox::kReviewer, u"审查人"},
+                                                      {cessionbox::kAcceptanceDate, u"受理时间"},
+                                                      {cessionbox::kApprovalNo, u"审批文号"},
+                                                      {cessionbox::kTransferorCopy, u"转让申请人"},
+                                                      {cessionbox::kMineName, u"矿山名称"},
+                                                      {cessionbox::kTransfereeCopy, u"受让人"},
+                                                      {cessionbox::kReviewOpinion, u"审查意见"}};
   for (const auto& [index, column] : approval)
     setText(s[size_t(index)], db::FieldText(row, QString::fromUtf16(column)));
-  if (text(s[5]).isEmpty())
-    setText(s[5], QStringLiteral("Ostrovar矿转字(") + QString::number(QDate::currentDate().year()) +
-                      QStringLiteral(")第  号"));
-  recordboxes::showIssueDate({s[10], s[11], s[12]}, row.date(QStringLiteral("签发时间")));
+  if (text(s[cessionbox::kApprovalNo]).isEmpty())
+    setText(s[cessionbox::kApprovalNo], QStringLiteral("Ostrovar矿转字(") +
+                                            QString::number(QDate::currentDate().year()) + QStringLiteral(")第  号"));
+  recordboxes::showIssueDate({s[cessionbox::kIssueYear], s[cessionbox::kIssueMonth], s[cessionbox::kIssueDay]},
+                             row.date(QStringLiteral("签发时间")));
   if (mBoxes.grid) {
     mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
     mBoxes.grid->init_grid_graph();
   }
   for (const AreaBox& box : kAreaBoxes)
     setText(mBoxes.bgDATA[size_t(box.index)], formatted(row, QString::fromUtf16(box.column), box.format));
-  setText(mBoxes.p1DATA[31], formatted(row, QStringLiteral("矿区面积"), "%.4f"));
+  setText(mBoxes.p1DATA[cessionbox::kArea], formatted(row, QStringLiteral("矿区面积"), "%.4f"));
   mProjType = row.isNull(QStringLiteral("项目类型")) ? kPendingType : qint16(row.number(QStringLiteral("项目类型")));
   mArchiveNo = db::FieldText(row, QStringLiteral("项目档案号"));
   lockFormerRight(true);
@@ -179,13 +193,14 @@ void CessionRecord::showBound(const db::Record& row) const {
 }
 
 void CessionRecord::lockFormerRight(bool locked) const {
-  for (const int index : {13, 14, 15, 16})
+  for (const int index : {cessionbox::kFormerAuthority, cessionbox::kFormerPeriod, cessionbox::kFormerValidFrom,
+                          cessionbox::kFormerValidTo})
     if (QWidget* box = mBoxes.p1DATA[size_t(index)]) box->setEnabled(!locked);
 }
 
 void CessionRecord::Clear_Text() {
   for (QWidget* box : mBoxes.p1DATA) setText(box, QString());
-  setText(mBoxes.p1DATA[0], kNoticeNumberDesign);
+  setText(mBoxes.p1DATA[cessionbox::kNoticeNo], kNoticeNumberDesign);
   if (mBoxes.grid) {
     mBoxes.grid->setZB_String(QString());
     mBoxes.grid->init_grid_graph();
@@ -201,22 +216,22 @@ void CessionRecord::Clear_Text() {
 void CessionRecord::Fill_From_XKZ(const db::Record& right, const QString& authority) {
   const auto field = [&right](const char16_t* column) { return db::FieldText(right, QString::fromUtf16(column)); };
   auto& p = mBoxes.p1DATA;
-  setText(p[1], field(u"申请人"));
-  setText(p[2], field(u"法定代表人"));
-  recordboxes::showEconomicType(mBoxes.Combo1[0], field(u"经济类型"));
-  setText(p[3], field(u"地址"));
-  setText(p[4], field(u"电话"));
-  setText(p[6], field(u"邮编"));
-  setText(p[9], field(u"矿山名称"));
-  setText(p[13], authority);
-  setText(p[14], field(u"有效期限"));
+  setText(p[cessionbox::kTransferor], field(u"申请人"));
+  setText(p[cessionbox::kLegalPerson], field(u"法定代表人"));
+  recordboxes::showEconomicType(mBoxes.Combo1[cessionbox::kEconomicType], field(u"经济类型"));
+  setText(p[cessionbox::kAddress], field(u"地址"));
+  setText(p[cessionbox::kPhone], field(u"电话"));
+  setText(p[cessionbox::kPostcode], field(u"邮编"));
+  setText(p[cessionbox::kMineNameBox], field(u"矿山名称"));
+  setText(p[cessionbox::kFormerAuthority], authority);
+  setText(p[cessionbox::kFormerPeriod], field(u"有效期限"));
   const auto longDate = [&right](const char16_t* column) {
     const QDate date = right.date(QString::fromUtf16(column));
     return date.isValid() ? date.toString(QStringLiteral("yyyy年M月d日")) : QString();
   };
-  setText(p[15], longDate(u"有效期起"));
-  setText(p[16], longDate(u"有效期止"));
-  setText(p[31], formatted(right, QStringLiteral("矿区面积"), "%.4f"));
+  setText(p[cessionbox::kFormerValidFrom], longDate(u"有效期起"));
+  setText(p[cessionbox::kFormerValidTo], longDate(u"有效期止"));
+  setText(p[cessionbox::kArea], formatted(right, QStringLiteral("矿区面积"), "%.4f"));
   for (const AreaBox& box : kAreaBoxes)
     setText(mBoxes.bgDATA[size_t(box.index)], formatted(right, QString::fromUtf16(box.column), box.format));
   if (mBoxes.grid) {
@@ -227,20 +242,21 @@ void CessionRecord::Fill_From_XKZ(const db::Record& right, const QString& author
 }
 
 void CessionRecord::fillApprovalCopies() const {
-  setText(mBoxes.SPdata[6], text(mBoxes.p1DATA[1]));
-  setText(mBoxes.SPdata[7], text(mBoxes.p1DATA[9]));
-  setText(mBoxes.SPdata[8], text(mBoxes.p1DATA[34]));
+  setText(mBoxes.SPdata[cessionbox::kTransferorCopy], text(mBoxes.p1DATA[cessionbox::kTransferor]));
+  setText(mBoxes.SPdata[cessionbox::kMineName], text(mBoxes.p1DATA[cessionbox::kMineNameBox]));
+  setText(mBoxes.SPdata[cessionbox::kTransfereeCopy], text(mBoxes.p1DATA[cessionbox::kTransferee]));
 }
 
 forms::PrintTexts CessionRecord::printTexts(const CessionTexts& t, const QString& useFeeRate) {
   forms::PrintTexts texts;
-  texts.holder = t.sp[8];
-  texts.acceptDate = t.sp[4];
-  texts.mineral = t.sp[7];
-  texts.area = db::FormatNum4(vb::val(t.p1[31]));
+  texts.holder = t.sp[cessionbox::kTransfereeCopy];
+  texts.acceptDate = t.sp[cessionbox::kAcceptanceDate];
+  texts.mineral = t.sp[cessionbox::kMineName];
+  texts.area = db::FormatNum4(vb::val(t.p1[cessionbox::kArea]));
   if (const std::optional<double> fee = money::CalcUsageFee(vb::val(texts.area), useFeeRate))
     texts.fee = QString::asprintf("%.2f", *fee * 1000);
-  texts.issueDate = t.sp[10] + u'-' + t.sp[11] + u'-' + t.sp[12];
+  texts.issueDate =
+      t.sp[cessionbox::kIssueYear] + u'-' + t.sp[cessionbox::kIssueMonth] + u'-' + t.sp[cessionbox::kIssueDay];
   return texts;
 }
 

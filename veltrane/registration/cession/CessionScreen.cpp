@@ -99,7 +99,8 @@ void CessionScreen::connectEdits() {
   for (QComboBox* combo : c.Combo1) connect(combo, &QComboBox::activated, this, &CessionScreen::pendingEdit);
   for (int i = 0; i < int(c.Command3.size()); ++i)
     connect(c.Command3[size_t(i)], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
-  connectAreaPage(c.area(), {c.bgDATA[14], c.bgDATA[15], c.bgDATA[17], c.bgDATA[16]});
+  connectAreaPage(c.area(), {c.bgDATA[cessionbox::kRangeUpperDepth], c.bgDATA[cessionbox::kRangeLowerDepth],
+                             c.bgDATA[cessionbox::kRangeArea], c.bgDATA[cessionbox::kRangeUseFee]});
   connectCaseControls(
       c.TreeView1, c.Command1, [this](int i) { Command1_Click(i); }, c.Command_JKSJ,
       [this] { return forms::boxText(mControls.p1DATA[cessionbox::kFormerLicence]); });
@@ -116,7 +117,11 @@ void CessionScreen::loadScreen(bool selection) {
   c.TreeView1->hide();
   c.TreeView1->init_tvw1();
   db::Connection& conn = shell().mainConn();
-  const std::pair<int, int> lists[] = {{0, 1}, {5, 1}, {1, 20}, {2, 21}, {4, 22}};
+  const std::pair<int, int> lists[] = {{cessionbox::kEconomicType, 1},
+                                       {cessionbox::kTransfereeEconomy, 1},
+                                       {cessionbox::kGainMethod, 20},
+                                       {cessionbox::kTransferMethod, 21},
+                                       {cessionbox::kPriceMethod, 22}};
   for (const auto& [index, category] : lists) {
     QComboBox* combo = c.Combo1[size_t(index)];
     const QSignalBlocker blocker(combo);
@@ -245,7 +250,7 @@ void CessionScreen::Command3_Click(int index) {
     return;
   }
   // >>: the tree stands on the top edge of 地理位置, its left edge on the box's.
-  const QRectF place = cessionFields().find(kCessionP1, 32)->rect;
+  const QRectF place = cessionFields().find(kCessionP1, cessionbox::kPlace)->rect;
   mControls.TreeView1->dropDownAt(QRectF(place.x(), place.y() - 2000, 3000, 2000));
 }
 

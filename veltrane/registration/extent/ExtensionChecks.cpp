@@ -25,14 +25,14 @@ QString nameOf(int box) {
 
 CheckOutcome Check01(const ExtentTexts& t, bool rightFound, const QDateTime& now) {
   if (!rightFound) return {CheckFailure{rightcase::rightMissingMessage(), 0, false, {}}, {}};
-  for (const int i : {6, 7})
+  for (const int i : {extentbox::kValidFrom, extentbox::kValidTo})
     if (!period::IsValidDate(t.yx[size_t(i)]))
       return failOnFirstPage(nameOf(i) + QStringLiteral("格式不正确或数值超界!"), i);
   return appchecks::approvalDateChecks(t.sp, kExtentApproval, now, QStringLiteral("格式不正确或数值超界!"));
 }
 
 CheckOutcome Check02(const ExtentTexts& t) {
-  for (const int i : {0, 4, 5})
+  for (const int i : {extentbox::kApplicant, extentbox::kMineName, extentbox::kFormerLicence})
     if (strings::TrimBlanks(t.yx[size_t(i)]).isEmpty())
       return failOnFirstPage(nameOf(i) + QStringLiteral("栏必须填写!"), i);
   return appchecks::approvalRequired(t.sp, kExtentApproval);

@@ -41,17 +41,21 @@ QWidget* ExtensionRecord::boxOf(const QString& array, int index) const {
 casestore::CaseDraft ExtensionRecord::Put_Rec() const {
   casestore::CaseDraft draft;
   mBinder.put(draft, table());
-  mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
+  mBinder.putAcceptance(draft, mBoxes.SPdata[approvalbox::kAcceptanceDate]);
   apply(draft, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo));
   if (mBoxes.Combo1) apply(draft, QStringLiteral("经济类型"), recordrules::economicType(mBoxes.Combo1->currentText()));
-  if (mContext.dbUpgraded && mBoxes.yxDATA[13])
-    apply(draft, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(mBoxes.yxDATA[13]))));
+  if (mContext.dbUpgraded && mBoxes.yxDATA[extentbox::kDistrict])
+    apply(draft, QStringLiteral("所在行政区"),
+          ColumnWrite::of(recordrules::districtNumber(text(mBoxes.yxDATA[extentbox::kDistrict]))));
   apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)));
   if (const QString others = text(mBoxes.other_KC); !others.isEmpty())
     apply(draft, QStringLiteral("其它主矿种"), ColumnWrite::of(others));
-  if (mBoxes.SPdata[3]) recordwrites::applyReviewer(draft, table(), text(mBoxes.SPdata[3]));
+  if (mBoxes.SPdata[approvalbox::kReviewer])
+    recordwrites::applyReviewer(draft, table(), text(mBoxes.SPdata[approvalbox::kReviewer]));
   apply(draft, QStringLiteral("签发时间"),
-        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])));
+        recordrules::issueDate(text(mBoxes.SPdata[approvalbox::kIssueYear]),
+                               text(mBoxes.SPdata[approvalbox::kIssueMonth]),
+                               text(mBoxes.SPdata[approvalbox::kIssueDay])));
   apply(draft, QStringLiteral("项目类型"), ColumnWrite::of(mProjType));
   return draft;
 }
@@ -59,9 +63,11 @@ casestore::CaseDraft ExtensionRecord::Put_Rec() const {
 void ExtensionRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
   recordboxes::showEconomicType(mBoxes.Combo1, db::FieldText(row, QStringLiteral("经济类型")));
-  setText(mBoxes.yxDATA[13], mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
-  setText(mBoxes.SPdata[3], db::FieldText(row, QStringLiteral("审查人")));
-  recordboxes::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
+  setText(mBoxes.yxDATA[extentbox::kDistrict],
+          mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(mBoxes.SPdata[approvalbox::kReviewer], db::FieldText(row, QStringLiteral("审查人")));
+  recordboxes::showIssueDate({mBoxes.SPdata[approvalbox::kIssueYear], mBoxes.SPdata[approvalbox::kIssueMonth],
+                              mBoxes.SPdata[approvalbox::kIssueDay]},
                              row.date(QStringLiteral("签发时间")));
   showMinerals(db::FieldText(row, QStringLiteral("开采主矿种")), db::FieldText(row, QStringLiteral("其它主矿种")));
   mProjType = row.isNull(QStringLiteral("项目类型")) ? kPendingType : qint16(row.number(QStringLiteral("项目类型")));
@@ -85,46 +91,51 @@ void ExtensionRecord::Clear_Text() {
 void ExtensionRecord::Fill_From_XKZ(const db::Record& right, const QDate& today) {
   const auto field = [&right](const char16_t* column) { return db::FieldText(right, QString::fromUtf16(column)); };
   const auto& x = mBoxes.yxDATA;
-  const std::pair<int, const char16_t*> plain[] = {{0, u"申请人"},     {1, u"电话"},     {2, u"地址"},
-                                                   {3, u"邮编"},       {4, u"矿山名称"}, {5, u"许可证号"},
-                                                   {9, u"法定代表人"}, {10, u"填表人"},  {12, u"设计规模"}};
+  const std::pair<int, const char16_t*> plain[] = {
+      {extentbox::kApplicant, u"申请人"},       {extentbox::kPhone, u"电话"},
+      {extentbox::kAddress, u"地址"},           {extentbox::kPostcode, u"邮编"},
+      {extentbox::kMineName, u"矿山名称"},      {extentbox::kFormerLicence, u"许可证号"},
+      {extentbox::kLegalPerson, u"法定代表人"}, {extentbox::kFiller, u"填表人"},
+      {extentbox::kScale, u"设计规模"}};
   for (const auto& [index, column] : plain) setText(x[size_t(index)], field(column));
   const auto dateText = [&right](const char16_t* column) {
     const QDate date = right.date(QString::fromUtf16(column));
     return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString();
   };
-  setText(x[6], dateText(u"有效期起"));
-  setText(x[7], dateText(u"有效期止"));
-  setText(x[13], mContext.dbUpgraded ? field(u"所在行政区") : QString());
+  setText(x[extentbox::kValidFrom], dateText(u"有效期起"));
+  setText(x[extentbox::kValidTo], dateText(u"有效期止"));
+  setText(x[extentbox::kDistrict], mContext.dbUpgraded ? field(u"所在行政区") : QString());
   const auto& s = mBoxes.SPdata;
-  setText(s[19], field(u"采深上限"));
-  setText(s[21], field(u"采深下限"));
-  setText(s[16], right.isNull(QStringLiteral("矿区面积"))
-                     ? QString()
-                     : QString::asprintf("%.4f", right.number(QStringLiteral("矿区面积"))));
+  setText(s[approvalbox::kCaseUpperDepth], field(u"采深上限"));
+  setText(s[approvalbox::kCaseLowerDepth], field(u"采深下限"));
+  setText(s[approvalbox::kArea], right.isNull(QStringLiteral("矿区面积"))
+                                     ? QString()
+                                     : QString::asprintf("%.4f", right.number(QStringLiteral("矿区面积"))));
   recordboxes::showEconomicType(mBoxes.Combo1, field(u"经济类型"));
-  setText(s[13], field(u"开采方式"));
+  setText(s[approvalbox::kMiningMethod], field(u"开采方式"));
   if (const QString code = field(u"开采主矿种"); !code.isEmpty()) showMinerals(code, field(u"其它主矿种"));
-  setText(s[6], today.toString(QStringLiteral("yyyy/MM/dd")));
-  setText(x[11], field(u"设计利用储量"));
+  setText(s[approvalbox::kAcceptanceDate], today.toString(QStringLiteral("yyyy/MM/dd")));
+  setText(x[extentbox::kReserves], field(u"设计利用储量"));
   fillReviewCopies();
 }
 
 void ExtensionRecord::fillReviewCopies() const {
   const auto sp = [this](int i) { return mBoxes.SPdata[size_t(i)]; };
   const auto yx = [this](int i) { return text(mBoxes.yxDATA[size_t(i)]); };
-  setText(sp(5), yx(0));
-  setText(sp(11), yx(2));
-  setText(sp(12), yx(4));
-  setText(sp(15), yx(12));
-  setText(sp(20), strings::StrAfterSpace(mBoxes.Combo1 ? mBoxes.Combo1->currentText() : QString()));
+  setText(sp(approvalbox::kHolder), yx(extentbox::kApplicant));
+  setText(sp(approvalbox::kAddress), yx(extentbox::kAddress));
+  setText(sp(approvalbox::kMineName), yx(extentbox::kMineName));
+  setText(sp(approvalbox::kScale), yx(extentbox::kScale));
+  setText(sp(approvalbox::kEconomicType),
+          strings::StrAfterSpace(mBoxes.Combo1 ? mBoxes.Combo1->currentText() : QString()));
 }
 
 // KCDM takes the code (with its name) and other_KC the other minerals; 开采矿种 and the unit labels follow.
 void ExtensionRecord::showMinerals(const QString& code, const QString& others) const {
   const std::optional<QString> unit = recordboxes::showMineral(mBoxes.KCDM, mContext, code);
   setText(mBoxes.other_KC, others);
-  setText(mBoxes.SPdata[14], code.isEmpty() ? QString() : recordrules::reviewMineral(text(mBoxes.KCDM), others));
+  setText(mBoxes.SPdata[approvalbox::kMineral],
+          code.isEmpty() ? QString() : recordrules::reviewMineral(text(mBoxes.KCDM), others));
   if (!unit) return;
   if (mBoxes.scaleUnit) mBoxes.scaleUnit->setText(*unit);
   if (mBoxes.reviewScaleUnit) mBoxes.reviewScaleUnit->setText(*unit);

@@ -5,6 +5,7 @@
 // extension submission file.
 
 #include "forms/frame/FieldTable.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 
 #include <QString>
 
@@ -20,8 +21,14 @@ const forms::FieldTable& extentFields();
 
 /// The boxes of the extension screen that it reads by name (yxDATA).
 namespace extentbox {
-inline constexpr int kMineName = 4;       // yxDATA(4): 矿山名称
-inline constexpr int kFormerLicence = 5;  // yxDATA(5): 原许可证号
+using namespace holderbox;
+using namespace formerbox;
+inline constexpr int kReason = 8;       // yxDATA(8): 延续理由
+inline constexpr int kLegalPerson = 9;  // yxDATA(9): 法定代表人
+inline constexpr int kFiller = 10;      // yxDATA(10): 填表人
+inline constexpr int kReserves = 11;    // yxDATA(11): 保有储量
+inline constexpr int kScale = 12;       // yxDATA(12): 生产规模
+inline constexpr int kDistrict = 13;    // yxDATA(13): 所在行政区
 }  // namespace extentbox
 
 }  // namespace registration

@@ -33,27 +33,29 @@ QLineEdit* hiddenHolder(QWidget* page, const QString& name) {
 // district and the reasons.
 void buildApplicationPage(forms::RegShell& shell, QWidget* page, ExtentControls& c) {
   forms::PageBuilder b(page);
-  yxFields(b, c, {0, 9, 2, 3, 4, 1, 5});
-  const QRectF licence = extentFields().find(kYxArray, 5)->rect;
+  yxFields(b, c,
+           {extentbox::kApplicant, extentbox::kLegalPerson, extentbox::kAddress, extentbox::kPostcode,
+            extentbox::kMineName, extentbox::kPhone, extentbox::kFormerLicence});
+  const QRectF licence = extentFields().find(kYxArray, extentbox::kFormerLicence)->rect;
   c.Command3 = b.button(QStringLiteral("调库"), licence.right() + 30, licence.y() - 30, 620, 360);
   c.Command3->setObjectName(QStringLiteral("Command3"));
-  yxFields(b, c, {6, 7});
+  yxFields(b, c, {extentbox::kValidFrom, extentbox::kValidTo});
   const forms::FieldSpec& economic = *extentFields().find(kExtentEconomicCombo, 0);
   b.fieldCaption(extentFields(), kExtentEconomicCombo, 0);
   c.Combo1 = b.combo(economic.rect.x(), economic.rect.y(), economic.rect.width(), true, economic.toolTip);
   c.Combo1->setObjectName(kExtentEconomicCombo);
   forms::installEnterAsTab(c.Combo1);
-  yxFields(b, c, {10, 12});
-  const QRectF scale = extentFields().find(kYxArray, 12)->rect;
+  yxFields(b, c, {extentbox::kFiller, extentbox::kScale});
+  const QRectF scale = extentFields().find(kYxArray, extentbox::kScale)->rect;
   c.scaleUnit = b.label(kDesignScaleUnit, scale.right() + 30, scale.y(), 900, forms::PageBuilder::kRowHeight,
                         Qt::AlignLeft | Qt::AlignVCenter);
-  const QRectF district = extentFields().find(kYxArray, 13)->rect;
+  const QRectF district = extentFields().find(kYxArray, extentbox::kDistrict)->rect;
   c.Command4 = b.button(QStringLiteral("所在政区>>"), 110, district.y() - 30, 1200, 360);
-  yxFields(b, c, {13, 8, 11});
+  yxFields(b, c, {extentbox::kDistrict, extentbox::kReason, extentbox::kReserves});
   c.KCDM = hiddenHolder(page, QStringLiteral("KCDM"));
   c.other_KC = hiddenHolder(page, QStringLiteral("other_KC"));
-  c.TreeView1 =
-      new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.yxDATA[13]), shell.unitCode(), page);
+  c.TreeView1 = new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.yxDATA[extentbox::kDistrict]),
+                                          shell.unitCode(), page);
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ void Finish::unloadScreen() {
 }
 
 QString Finish::statusName() const {
-  return forms::boxText(mControls.zxDATA[4]);
+  return forms::boxText(mControls.zxDATA[finishbox::kMineName]);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -157,7 +157,7 @@ void Finish::Clear_Text() {
 }
 
 bool Finish::Check01() {
-  const bool found = Find_XKZ(strings::TrimBlanks(forms::boxText(mControls.zxDATA[5])), false);
+  const bool found = Find_XKZ(strings::TrimBlanks(forms::boxText(mControls.zxDATA[finishbox::kFormerLicence])), false);
   return showOutcome(finishchecks::Check01(FinishTexts::of(mControls), found));
 }
 
@@ -172,7 +172,7 @@ bool Finish::showOutcome(const CheckOutcome& outcome) {
 
 bool Finish::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
-  if (!Find_XKZ(strings::TrimBlanks(forms::boxText(mControls.zxDATA[5])), false)) {
+  if (!Find_XKZ(strings::TrimBlanks(forms::boxText(mControls.zxDATA[finishbox::kFormerLicence])), false)) {
     ui::show(this, cancelledlicence::missingMessage());
     return false;
   }
@@ -216,7 +216,7 @@ bool Finish::Find_XKZ(const QString& licence, bool fill) {
 }
 
 void Finish::Command3_Click() {
-  QWidget* box = mControls.zxDATA[5];
+  QWidget* box = mControls.zxDATA[finishbox::kFormerLicence];
   if (forms::boxText(box).isEmpty()) {
     const QString picked = pickLicence(shell(), this);
     if (picked.isEmpty()) return;
@@ -244,8 +244,8 @@ void Finish::deleteCase() {
   }
   if (outcome.removed) {
     setModified(false);
-    const QString line =
-        QStringLiteral("【") + forms::boxText(mControls.zxDATA[4]) + QStringLiteral("】注销申请被撤单!");
+    const QString line = QStringLiteral("【") + forms::boxText(mControls.zxDATA[finishbox::kMineName]) +
+                         QStringLiteral("】注销申请被撤单!");
     const TextFile::Result logged = files::OperationLog(files::OperationLog::defaultPath()).WriteLog(line);
     if (!logged.ok()) ui::warning(this, logged.message, QStringLiteral("提示"));
   }
@@ -269,7 +269,7 @@ void Finish::showOnMap() {
 
 // The licence to cancel must be registered.
 bool Finish::licenceRegistered() {
-  const QString licence = forms::boxText(mControls.zxDATA[5]);
+  const QString licence = forms::boxText(mControls.zxDATA[finishbox::kFormerLicence]);
   shell().regState().oldXkzh = licence;
   if (Find_XKZ(licence, false)) return true;
   ui::show(this, notRegistered(QStringLiteral("原许可证号"), licence));
@@ -320,8 +320,8 @@ void Finish::completeCase() {
                           shell().dbUpgraded(), files::OperationLog::defaultPath(),
                           ui::askOver(this),    [&] {
         return !confirm || confirm(this); }};
-  const forms::CompletionOutcome done =
-      completeCancellation(run, qint32(currentSerial().value()), forms::boxText(mControls.zxDATA[4]));
+  const forms::CompletionOutcome done = completeCancellation(run, qint32(currentSerial().value()),
+                                                             forms::boxText(mControls.zxDATA[finishbox::kMineName]));
   if (done.status != forms::CompletionStatus::Completed) return;
   setProjectType(1090);
   mRecord->setProjectType(1090);

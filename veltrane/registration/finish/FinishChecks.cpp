@@ -2,6 +2,7 @@
 
 #include "common/core/helpers/Period.h"
 #include "common/core/helpers/TextHelpers.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/finish/CancelledLicence.h"
 #include "veltrane/registration/finish/FinishFields.h"
 
@@ -23,7 +24,7 @@ QString zxName(int i) {
 
 CheckOutcome Check01(const FinishTexts& t, bool licenceFound, const QDateTime& now) {
   if (!licenceFound) return {CheckFailure{cancelledlicence::missingMessage(), 0, false, {}}, {}};
-  for (const int i : {6, 7})
+  for (const int i : {finishbox::kValidFrom, finishbox::kValidTo})
     if (!period::IsValidDate(t.zx[size_t(i)]))
       return failAt(QStringLiteral("[") + zxName(i) + QStringLiteral("]格式不正确或数值越界!"), kFinishFirst,
                     BoxRef{BoxRef::P1, i});
@@ -33,16 +34,16 @@ CheckOutcome Check01(const FinishTexts& t, bool licenceFound, const QDateTime& n
 }
 
 CheckOutcome Check02(const FinishTexts& t) {
-  for (const int i : {0, 4, 5})
+  for (const int i : {finishbox::kApplicant, finishbox::kMineName, finishbox::kFormerLicence})
     if (strings::TrimBlanks(t.zx[size_t(i)]).isEmpty())
       return failAt(QStringLiteral("[") + zxName(i) + QStringLiteral("]栏必须填写!"), kFinishFirst,
                     BoxRef{BoxRef::P1, i});
   CheckOutcome outcome = appchecks::approvalRequired(t.sp, kFinishApproval);
   // Unlike a new registration, a cancellation needs the validity end too.
-  if (outcome.ok() && strings::TrimBlanks(t.sp[18]).isEmpty())
-    return failAt(
-        QStringLiteral("[") + finishFields().toolTip(QStringLiteral("SPdata"), 18) + QStringLiteral("]栏必须填写!"),
-        kFinishApproval, BoxRef{BoxRef::SP, 18});
+  if (outcome.ok() && strings::TrimBlanks(t.sp[approvalbox::kValidTo]).isEmpty())
+    return failAt(QStringLiteral("[") + finishFields().toolTip(QStringLiteral("SPdata"), approvalbox::kValidTo) +
+                      QStringLiteral("]栏必须填写!"),
+                  kFinishApproval, BoxRef{BoxRef::SP, approvalbox::kValidTo});
   return outcome;
 }
 

@@ -22,17 +22,21 @@ void zxFields(forms::PageBuilder& b, FinishControls& c, std::initializer_list<in
 // the approval, the reserves and the payments; below them the representative and the clerk.
 void buildApplicationPage(forms::RegShell& shell, QWidget* page, FinishControls& c) {
   forms::PageBuilder b(page);
-  zxFields(b, c, {0, 1, 2, 3, 4});
-  const QRectF district = finishFields().find(kZxArray, 18)->rect;
+  zxFields(b, c,
+           {finishbox::kApplicant, finishbox::kPhone, finishbox::kAddress, finishbox::kPostcode, finishbox::kMineName});
+  const QRectF district = finishFields().find(kZxArray, finishbox::kDistrict)->rect;
   c.Command4 = b.button(QStringLiteral("所在政区>>"), 3650, district.y() - 30, 1100, 360);
   c.Command4->setObjectName(QStringLiteral("Command4"));
-  zxFields(b, c, {18, 5});
-  const QRectF licence = finishFields().find(kZxArray, 5)->rect;
+  zxFields(b, c, {finishbox::kDistrict, finishbox::kFormerLicence});
+  const QRectF licence = finishFields().find(kZxArray, finishbox::kFormerLicence)->rect;
   c.Command3 = b.button(QStringLiteral("调库"), licence.right() + 30, licence.y() - 30, 620, 360);
   c.Command3->setObjectName(QStringLiteral("Command3"));
-  zxFields(b, c, {6, 7, 8, 11, 12, 17, 13, 14, 15, 16, 9, 10});
-  c.TreeView1 =
-      new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.zxDATA[18]), shell.unitCode(), page);
+  zxFields(b, c,
+           {finishbox::kValidFrom, finishbox::kValidTo, finishbox::kReason, finishbox::kAuthority,
+            finishbox::kApprovalNo, finishbox::kReserves, finishbox::kCompensationPaid, finishbox::kUseFeePaid,
+            finishbox::kPriceDisposal, finishbox::kRemark, finishbox::kLegalPerson, finishbox::kFiller});
+  c.TreeView1 = new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.zxDATA[finishbox::kDistrict]),
+                                          shell.unitCode(), page);
 }
 
 }  // namespace

@@ -58,33 +58,40 @@ QWidget* ApplicationRecord::boxOf(const QString& array, int index) const {
 casestore::CaseDraft ApplicationRecord::Put_Rec() const {
   casestore::CaseDraft draft;
   mBinder.put(draft, table());
-  mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
+  mBinder.putAcceptance(draft, mBoxes.SPdata[approvalbox::kAcceptanceDate]);
   if (versioned()) {
-    apply(draft, QStringLiteral("采矿权取得方式"), ColumnWrite::of(chosenEntry(mBoxes.Combo1[6])));
-    apply(draft, QStringLiteral("价款处置"), ColumnWrite::of(chosenEntry(mBoxes.Combo1[7])));
+    apply(draft, QStringLiteral("采矿权取得方式"), ColumnWrite::of(chosenEntry(mBoxes.Combo1[appbox::kAcquisition])));
+    apply(draft, QStringLiteral("价款处置"), ColumnWrite::of(chosenEntry(mBoxes.Combo1[appbox::kPriceDisposal])));
   }
-  if (mBoxes.Combo1[0])
-    apply(draft, QStringLiteral("经济类型"), recordrules::economicType(mBoxes.Combo1[0]->currentText()));
+  if (mBoxes.Combo1[appbox::kEconomicType])
+    apply(draft, QStringLiteral("经济类型"),
+          recordrules::economicType(mBoxes.Combo1[appbox::kEconomicType]->currentText()));
   if (mBoxes.KCDM) apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)));
   if (mBoxes.grid) recordwrites::applyCoordinates(draft, mBoxes.grid->ZB_String());
-  if (QWidget* reviewer = mBoxes.SPdata[3]) recordwrites::applyReviewer(draft, table(), text(reviewer));
+  if (QWidget* reviewer = mBoxes.SPdata[approvalbox::kReviewer])
+    recordwrites::applyReviewer(draft, table(), text(reviewer));
   apply(draft, QStringLiteral("签发时间"),
-        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])));
+        recordrules::issueDate(text(mBoxes.SPdata[approvalbox::kIssueYear]),
+                               text(mBoxes.SPdata[approvalbox::kIssueMonth]),
+                               text(mBoxes.SPdata[approvalbox::kIssueDay])));
   apply(draft, QStringLiteral("项目类型"), ColumnWrite::of(mProjType));
-  if (mContext.dbUpgraded && mBoxes.p1DATA[32])
-    apply(draft, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(mBoxes.p1DATA[32]))));
+  if (mContext.dbUpgraded && mBoxes.p1DATA[appbox::kDistrict])
+    apply(draft, QStringLiteral("所在行政区"),
+          ColumnWrite::of(recordrules::districtNumber(text(mBoxes.p1DATA[appbox::kDistrict]))));
   return draft;
 }
 
 void ApplicationRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
   showMineral(db::FieldText(row, QStringLiteral("开采主矿种")));
-  setText(mBoxes.p1DATA[32], mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
-  setText(mBoxes.SPdata[3], db::FieldText(row, QStringLiteral("审查人")));
-  setText(mBoxes.SPdata[7], db::FieldText(row, QStringLiteral("许可证号")));
-  recordboxes::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
+  setText(mBoxes.p1DATA[appbox::kDistrict],
+          mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(mBoxes.SPdata[approvalbox::kReviewer], db::FieldText(row, QStringLiteral("审查人")));
+  setText(mBoxes.SPdata[approvalbox::kLicenceNo], db::FieldText(row, QStringLiteral("许可证号")));
+  recordboxes::showIssueDate({mBoxes.SPdata[approvalbox::kIssueYear], mBoxes.SPdata[approvalbox::kIssueMonth],
+                              mBoxes.SPdata[approvalbox::kIssueDay]},
                              row.date(QStringLiteral("签发时间")));
-  recordboxes::showEconomicType(mBoxes.Combo1[0], db::FieldText(row, QStringLiteral("经济类型")));
+  recordboxes::showEconomicType(mBoxes.Combo1[appbox::kEconomicType], db::FieldText(row, QStringLiteral("经济类型")));
   fillReviewCopies();
   // An empty 项目类型 counts as pending.
   mProjType = row.isNull(QStringLiteral("项目类型")) ? qint16(10) : qint16(row.number(QStringLiteral("项目类型")));
@@ -93,7 +100,7 @@ void ApplicationRecord::Show_Rec(const db::Record& row) {
     mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
     mBoxes.grid->init_grid_graph();
   }
-  setText(mBoxes.SPdata[4], db::FieldText(row, QStringLiteral("审查人意见")));
+  setText(mBoxes.SPdata[approvalbox::kReviewOpinion], db::FieldText(row, QStringLiteral("审查人意见")));
 }
 
 void ApplicationRecord::showMineral(const QString& code) const {
@@ -105,8 +112,8 @@ void ApplicationRecord::showMineral(const QString& code) const {
 }
 
 void ApplicationRecord::showAcquisition(const db::Record& row) const {
-  QComboBox* mode = mBoxes.Combo1[6];
-  QComboBox* disposal = mBoxes.Combo1[7];
+  QComboBox* mode = mBoxes.Combo1[appbox::kAcquisition];
+  QComboBox* disposal = mBoxes.Combo1[appbox::kPriceDisposal];
   if (disposal) {
     disposal->setCurrentIndex(-1);
     disposal->setEnabled(false);
@@ -115,10 +122,10 @@ void ApplicationRecord::showAcquisition(const db::Record& row) const {
   if (disposal) Set_Combo_Data(disposal, db::FieldText(row, QStringLiteral("价款处置")));
   if (mode && (mode->currentIndex() == 1 || mode->currentIndex() == 2)) {
     setEnabled(disposal, true);
-    setEnabled(mBoxes.p1DATA[34], true);
+    setEnabled(mBoxes.p1DATA[appbox::kPriceDue], true);
   }
   // Filled after the lists: choosing an entry runs the list's reaction, which empties these boxes.
-  for (const int i : {33, 34, 35}) {
+  for (const int i : {appbox::kExplorationLicence, appbox::kPriceDue, appbox::kTotalReserves}) {
     QWidget* box = mBoxes.p1DATA[size_t(i)];
     if (const forms::Binding* binding = box ? mBinder.find(box) : nullptr)
       setText(box, db::FieldText(row, binding->column));
@@ -131,17 +138,17 @@ void ApplicationRecord::fillReviewCopies() const {
   const auto combo = [this](int i) {
     return mBoxes.Combo1[size_t(i)] ? mBoxes.Combo1[size_t(i)]->currentText() : QString();
   };
-  setText(sp(5), p1(0));
-  setText(sp(11), p1(2));
-  setText(sp(12), p1(4));
-  setText(sp(13), combo(4));
-  setText(sp(14), recordrules::reviewMineral(text(mBoxes.KCDM), p1(31)));
-  setText(sp(15), p1(12));
+  setText(sp(approvalbox::kHolder), p1(appbox::kApplicant));
+  setText(sp(approvalbox::kAddress), p1(appbox::kAddress));
+  setText(sp(approvalbox::kMineName), p1(appbox::kMineName));
+  setText(sp(approvalbox::kMiningMethod), combo(appbox::kMiningMethod));
+  setText(sp(approvalbox::kMineral), recordrules::reviewMineral(text(mBoxes.KCDM), p1(appbox::kOtherMinerals)));
+  setText(sp(approvalbox::kScale), p1(appbox::kDesignScale));
   if (mBoxes.reviewScaleUnit && mBoxes.scaleUnit) mBoxes.reviewScaleUnit->setText(mBoxes.scaleUnit->text());
-  setText(sp(16), p1(25));
-  setText(sp(21), p1(23));
-  setText(sp(19), p1(24));
-  setText(sp(20), strings::StrAfterSpace(combo(0)));
+  setText(sp(approvalbox::kArea), p1(appbox::kArea));
+  setText(sp(approvalbox::kNewUpperDepth), p1(appbox::kUpperDepth));
+  setText(sp(approvalbox::kNewLowerDepth), p1(appbox::kLowerDepth));
+  setText(sp(approvalbox::kEconomicType), strings::StrAfterSpace(combo(appbox::kEconomicType)));
 }
 
 void ApplicationRecord::Clear_Text() {
@@ -164,7 +171,7 @@ void ApplicationRecord::Clear_Text() {
       box->setCurrentIndex(-1);
     }
   }
-  for (int i : {1, 2})
+  for (int i : {appbox::kInvestmentUnit, appbox::kCapitalUnit})
     if (QComboBox* box = mBoxes.Combo1[size_t(i)]; box && box->count() > 0) box->setCurrentIndex(0);
   mProjType = 10;
 }

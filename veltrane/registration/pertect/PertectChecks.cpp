@@ -1,6 +1,7 @@
 #include "veltrane/registration/pertect/PertectChecks.h"
 
 #include "common/core/runtime/VbNumbers.h"
+#include "veltrane/registration/pertect/PertectFields.h"
 
 namespace registration {
 
@@ -12,8 +13,9 @@ CheckOutcome Check01(const PertectTexts& t) {
     return CheckOutcome{
         CheckFailure{{text, QStringLiteral("警告"), ui::MsgIcon::Critical}, 1, true, BoxRef{BoxRef::P1, index}}, {}};
   };
-  if (bad(t.p1[3])) return fail(QStringLiteral("'矿区面积'栏必须填写数字!"), 3);
-  if (bad(t.p1[4])) return fail(QStringLiteral("[所在行政区]'栏必须填写数字!"), 4);
+  if (bad(t.p1[pertectbox::kArea])) return fail(QStringLiteral("'矿区面积'栏必须填写数字!"), pertectbox::kArea);
+  if (bad(t.p1[pertectbox::kDistrict]))
+    return fail(QStringLiteral("[所在行政区]'栏必须填写数字!"), pertectbox::kDistrict);
   return {};
 }
 

@@ -31,7 +31,7 @@ casestore::CaseDraft PertectRecord::Put_Rec() const {
   casestore::CaseDraft draft;
   mBinder.put(draft, table());
   if (mUpgraded) {
-    const QString district = text(mBoxes.p1DATA[4]);
+    const QString district = text(mBoxes.p1DATA[pertectbox::kDistrict]);
     if (district.isEmpty())
       recordwrites::apply(draft, QStringLiteral("所在行政区"), recordrules::ColumnWrite::null());
     else if (const std::optional<double> number = vb::cDbl(district))
@@ -43,7 +43,8 @@ casestore::CaseDraft PertectRecord::Put_Rec() const {
 
 void PertectRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
-  setText(mBoxes.p1DATA[4], mUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(mBoxes.p1DATA[pertectbox::kDistrict],
+          mUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
   if (mBoxes.grid) {
     mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
     mBoxes.grid->init_grid_graph();

@@ -88,7 +88,8 @@ Pertect_Area::Pertect_Area(forms::RegShell& shell, QWidget* parent) : forms::Reg
   PertectControls& c = mControls;
   QWidget* pageWidget = page(0);
   forms::PageBuilder b(pageWidget);
-  for (const int i : {0, 1, 2}) c.p1DATA[size_t(i)] = b.field(pertectFields(), kPertectP1, i);
+  for (const int i : {pertectbox::kName, pertectbox::kKind, pertectbox::kApproval})
+    c.p1DATA[size_t(i)] = b.field(pertectFields(), kPertectP1, i);
   const QRectF district = pertectFields().find(kPertectP1, pertectbox::kDistrict)->rect;
   c.Command4 = b.button(QStringLiteral("所在政区>>"), district.x() - 1250, district.y() - 30, 1200, 360);
   c.p1DATA[pertectbox::kDistrict] = b.field(pertectFields(), kPertectP1, pertectbox::kDistrict);

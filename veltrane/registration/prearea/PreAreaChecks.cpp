@@ -55,14 +55,16 @@ ui::Message duplicateNameMessage(const QString& name) {
 }
 
 CheckOutcome Check01(const PreAreaTexts& t, bool nameTaken) {
-  if (nameTaken) return {CheckFailure{duplicateNameMessage(t.p1[4]), 0, false, {}}, {}};
+  if (nameTaken) return {CheckFailure{duplicateNameMessage(t.p1[preareabox::kZoneName]), 0, false, {}}, {}};
   if (CheckOutcome boxes = boxChecks(t); !boxes.ok()) return boxes;
-  if (vb::val(t.p1[12]) > vb::val(t.p1[11]))
-    return failAt(QStringLiteral("矿区起始深度应大于终止深度！"), kPreAreaRange, {BoxRef::P1, 11});
+  if (vb::val(t.p1[preareabox::kLowerDepth]) > vb::val(t.p1[preareabox::kUpperDepth]))
+    return failAt(QStringLiteral("矿区起始深度应大于终止深度！"), kPreAreaRange, {BoxRef::P1, preareabox::kUpperDepth});
   std::optional<int> bad;
-  if (!period::IsValidDate(t.sp[6])) bad = 6;
-  if (!(t.sp[8] + t.sp[9] + t.sp[10]).isEmpty() && !period::IsValidDate(t.sp[8] + u'/' + t.sp[9] + u'/' + t.sp[10]))
-    bad = 8;
+  if (!period::IsValidDate(t.sp[preareabox::kAcceptanceDate])) bad = preareabox::kAcceptanceDate;
+  if (!(t.sp[preareabox::kIssueYear] + t.sp[preareabox::kIssueMonth] + t.sp[preareabox::kIssueDay]).isEmpty() &&
+      !period::IsValidDate(t.sp[preareabox::kIssueYear] + u'/' + t.sp[preareabox::kIssueMonth] + u'/' +
+                           t.sp[preareabox::kIssueDay]))
+    bad = preareabox::kIssueYear;
   if (!bad) return {};
   return failAt(u'\'' + tipOf(kPreAreaSp, *bad) + QStringLiteral("格式不正确或数值越界!"), kPreAreaApproval,
                 {BoxRef::SP, *bad});
@@ -70,16 +72,20 @@ CheckOutcome Check01(const PreAreaTexts& t, bool nameTaken) {
 
 CheckOutcome Check02(const PreAreaTexts& t) {
   const auto empty = [](const QString& tip) { return u'\'' + tip + QStringLiteral("'栏未填写!"); };
-  for (const int i : {0, 4, 7, 8, 9})
+  for (const int i : {preareabox::kApplicant, preareabox::kZoneName, preareabox::kPeriod, preareabox::kValidFrom,
+                      preareabox::kValidTo})
     if (t.p1[size_t(i)].isEmpty()) return failAt(empty(tipOf(kPreAreaP1, i)), kPreAreaFirst, {BoxRef::P1, i});
-  for (const int i : {0, 6, 8, 9, 10})
+  for (const int i : {preareabox::kIssuer, preareabox::kAcceptanceDate, preareabox::kIssueYear, preareabox::kIssueMonth,
+                      preareabox::kIssueDay})
     if (t.sp[size_t(i)].isEmpty()) return failAt(empty(tipOf(kPreAreaSp, i)), kPreAreaApproval, {BoxRef::SP, i});
   const QString hint = QStringLiteral("\r请按 YYYY/MM/DD 格式输入日期。");
-  if (!vb::isDate(t.sp[6]))
-    return failAt(u'\'' + tipOf(kPreAreaSp, 6) + QStringLiteral("'栏填写格式有错!") + hint, kPreAreaApproval,
-                  {BoxRef::SP, 6});
-  if (!vb::isDate(t.sp[8] + u'/' + t.sp[9] + u'/' + t.sp[10]))
-    return failAt(QStringLiteral("'签发日期'栏格式有错!") + hint, kPreAreaApproval, {BoxRef::SP, 8});
+  if (!vb::isDate(t.sp[preareabox::kAcceptanceDate]))
+    return failAt(u'\'' + tipOf(kPreAreaSp, preareabox::kAcceptanceDate) + QStringLiteral("'栏填写格式有错!") + hint,
+                  kPreAreaApproval, {BoxRef::SP, preareabox::kAcceptanceDate});
+  if (!vb::isDate(t.sp[preareabox::kIssueYear] + u'/' + t.sp[preareabox::kIssueMonth] + u'/' +
+                  t.sp[preareabox::kIssueDay]))
+    return failAt(QStringLiteral("'签发日期'栏格式有错!") + hint, kPreAreaApproval,
+                  {BoxRef::SP, preareabox::kIssueYear});
   return {};
 }
 

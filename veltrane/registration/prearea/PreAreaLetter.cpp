@@ -5,6 +5,7 @@
 #include "common/core/runtime/VbFormat.h"
 #include "veltrane/documents/DocumentHead.h"
 #include "veltrane/documents/DocumentStore.h"
+#include "veltrane/registration/prearea/PreAreaFields.h"
 #include "veltrane/registration/prearea/PreAreaRecord.h"
 
 namespace registration {
@@ -29,18 +30,18 @@ QString chineseDate(const QDate& date) {
 
 ZoneLetterData set_data(const PreAreaTexts& t, const QString& coordinates) {
   ZoneLetterData d;
-  d[0] = orBlanks(t.sp[4], 4);
-  d[1] = orBlanks(crLfLines(t.p1[14]), 6);
-  d[2] = orBlanks(crLfLines(t.p1[15]), 6);
-  d[3] = orBlanks(crLfLines(t.p1[6]), 4);
-  d[4] = orBlanks(t.p1[7], 2);
+  d[0] = orBlanks(t.sp[preareabox::kReviewApplicant], 4);
+  d[1] = orBlanks(crLfLines(t.p1[preareabox::kGeologicalReserves]), 6);
+  d[2] = orBlanks(crLfLines(t.p1[preareabox::kMineableReserves]), 6);
+  d[3] = orBlanks(crLfLines(t.p1[preareabox::kPlannedCapacity]), 4);
+  d[4] = orBlanks(t.p1[preareabox::kPeriod], 2);
   // The end of the reservation comes from this case only; without one the clerk writes it in.
-  const QDate end = vb::cDate(t.p1[9]).value_or(QDate());
+  const QDate end = vb::cDate(t.p1[preareabox::kValidTo]).value_or(QDate());
   d[5] = end.isValid() ? QStringLiteral("%1年%2月").arg(end.year()).arg(end.month()) : QString(6, u' ');
   d[6] = QString::number(coords::GetPointCount(coordinates));
-  d[7] = orBlanks(t.p1[11], 3);
-  d[8] = orBlanks(t.p1[12], 3);
-  d[9] = orBlanks(t.p1[13], 4);
+  d[7] = orBlanks(t.p1[preareabox::kUpperDepth], 3);
+  d[8] = orBlanks(t.p1[preareabox::kLowerDepth], 3);
+  d[9] = orBlanks(t.p1[preareabox::kArea], 4);
   return d;
 }
 

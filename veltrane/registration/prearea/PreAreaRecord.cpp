@@ -62,30 +62,33 @@ qint16 PreAreaRecord::TranGetStyeFromTextToCode(const QString& text) {
 casestore::CaseDraft PreAreaRecord::Put_Rec() const {
   casestore::CaseDraft draft;
   mBinder.put(draft, table());
-  mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
+  mBinder.putAcceptance(draft, mBoxes.SPdata[preareabox::kAcceptanceDate]);
   const auto& p = mBoxes.p1DATA;
   apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)));
-  const QString period = text(p[7]);
+  const QString period = text(p[preareabox::kPeriod]);
   apply(draft, QStringLiteral("保留期限"), period.isEmpty() ? ColumnWrite::null() : ColumnWrite::of(period));
   if (upgraded()) {
-    apply(draft, QStringLiteral("其它主矿种"), ColumnWrite::of(text(p[18])));
-    apply(draft, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(p[19]))));
+    apply(draft, QStringLiteral("其它主矿种"), ColumnWrite::of(text(p[preareabox::kOtherMinerals])));
+    apply(draft, QStringLiteral("所在行政区"),
+          ColumnWrite::of(recordrules::districtNumber(text(p[preareabox::kDistrict]))));
   }
   if (versioned()) {
     const QString method = mBoxes.KnCOM && mBoxes.KnCOM->currentIndex() >= 0 ? mBoxes.KnCOM->currentText() : QString();
     apply(draft, QStringLiteral("采矿权取得方式"), ColumnWrite::of(method));
     apply(draft, QStringLiteral("取得方式代码"), ColumnWrite::of(TranGetStyeFromTextToCode(method)));
-    apply(draft, QStringLiteral("勘查许可证号"), ColumnWrite::of(text(p[22])));
-    const QString total = text(p[23]);
+    apply(draft, QStringLiteral("勘查许可证号"), ColumnWrite::of(text(p[preareabox::kExplorationLicence])));
+    const QString total = text(p[preareabox::kTotalReserves]);
     if (total.isEmpty())
       apply(draft, QStringLiteral("总储量"), ColumnWrite::null());
     else if (const std::optional<double> number = vb::cDbl(total))
       apply(draft, QStringLiteral("总储量"), ColumnWrite::of(*number));
   }
   if (mBoxes.grid) recordwrites::applyCoordinates(draft, mBoxes.grid->ZB_String());
-  recordwrites::applyReviewer(draft, table(), text(mBoxes.SPdata[3]));
-  apply(draft, QStringLiteral("签发时间"),
-        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])));
+  recordwrites::applyReviewer(draft, table(), text(mBoxes.SPdata[preareabox::kReviewer]));
+  apply(
+      draft, QStringLiteral("签发时间"),
+      recordrules::issueDate(text(mBoxes.SPdata[preareabox::kIssueYear]), text(mBoxes.SPdata[preareabox::kIssueMonth]),
+                             text(mBoxes.SPdata[preareabox::kIssueDay])));
   apply(draft, QStringLiteral("项目类型"), ColumnWrite::of(mProjType));
   return draft;
 }
@@ -94,22 +97,23 @@ void PreAreaRecord::Show_Rec(const db::Record& row) {
   const auto& p = mBoxes.p1DATA;
   mBinder.show(row);
   showMineral(db::FieldText(row, QStringLiteral("开采主矿种")));
-  setText(p[7], db::FieldText(row, QStringLiteral("保留期限")));
-  setText(p[18], upgraded() ? db::FieldText(row, QStringLiteral("其它主矿种")) : QString());
-  setText(p[19], upgraded() ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(p[preareabox::kPeriod], db::FieldText(row, QStringLiteral("保留期限")));
+  setText(p[preareabox::kOtherMinerals], upgraded() ? db::FieldText(row, QStringLiteral("其它主矿种")) : QString());
+  setText(p[preareabox::kDistrict], upgraded() ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
   mStoredExploration = db::FieldText(row, QStringLiteral("勘查许可证号"));
   if (versioned()) {
     // The list's choice runs acquisitionChosen(), which empties 勘查许可证号; the stored value is set
     // after it.
     ApplicationRecord::Set_Combo_Data(mBoxes.KnCOM, db::FieldText(row, QStringLiteral("采矿权取得方式")));
-    setText(p[22], db::FieldText(row, QStringLiteral("勘查许可证号")));
-    setText(p[23], db::FieldText(row, QStringLiteral("总储量")));
+    setText(p[preareabox::kExplorationLicence], db::FieldText(row, QStringLiteral("勘查许可证号")));
+    setText(p[preareabox::kTotalReserves], db::FieldText(row, QStringLiteral("总储量")));
     if (mBoxes.scaleUnit && mBoxes.reserveUnit)
       if (const std::optional<QString> unit = recordrules::reserveUnit(mBoxes.scaleUnit->text()))
         mBoxes.reserveUnit->setText(*unit);
   }
-  setText(mBoxes.SPdata[3], db::FieldText(row, QStringLiteral("审查人")));
-  recordboxes::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
+  setText(mBoxes.SPdata[preareabox::kReviewer], db::FieldText(row, QStringLiteral("审查人")));
+  recordboxes::showIssueDate({mBoxes.SPdata[preareabox::kIssueYear], mBoxes.SPdata[preareabox::kIssueMonth],
+                              mBoxes.SPdata[preareabox::kIssueDay]},
                              row.date(QStringLiteral("签发时间")));
   mProjType = row.isNull(QStringLiteral("项目类型")) ? qint16(10) : qint16(row.number(QStringLiteral("项目类型")));
   if (mBoxes.grid) {
@@ -136,12 +140,12 @@ void PreAreaRecord::Clear_Text() {
 }
 
 void PreAreaRecord::fillReviewCopies() const {
-  setText(mBoxes.SPdata[4], text(mBoxes.p1DATA[0]));
-  setText(mBoxes.SPdata[5], text(mBoxes.p1DATA[4]));
+  setText(mBoxes.SPdata[preareabox::kReviewApplicant], text(mBoxes.p1DATA[preareabox::kApplicant]));
+  setText(mBoxes.SPdata[preareabox::kReviewZoneName], text(mBoxes.p1DATA[preareabox::kZoneName]));
 }
 
 void PreAreaRecord::acquisitionChosen() const {
-  QWidget* licence = mBoxes.p1DATA[22];
+  QWidget* licence = mBoxes.p1DATA[preareabox::kExplorationLicence];
   if (!licence || !mBoxes.KnCOM) return;
   const bool transfer = mBoxes.KnCOM->currentText() == kExplorationTransfer;
   setText(licence, transfer ? mStoredExploration : QString());

@@ -21,6 +21,7 @@
 #include "veltrane/registration/casekit/AreaCalculation.h"
 #include "veltrane/registration/casekit/CheckPresenter.h"
 #include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/casekit/RecordBoxes.h"
 #include "veltrane/registration/casekit/ReviewPage.h"
 #include "veltrane/registration/casekit/SpatialChecks.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
@@ -125,22 +126,27 @@ void Pre_Area::connectEdits() {
   areapage::connect(
       this, c.area(), [this] { setModified(true); },
       [this] {
-        areacalculation::calculateArea(
-            *mControls.Grid_Graph1, QString(), ui::askOver(this),
-            {mControls.p1DATA[preareabox::kUpperDepth], mControls.p1DATA[preareabox::kLowerDepth],
-             mControls.p1DATA[preareabox::kArea], nullptr});
+        const std::optional<reviewpage::AreaFigures> figures = areacalculation::calculateArea(
+            recordboxes::areaGridTexts(*mControls.Grid_Graph1), QString(), ui::askOver(this));
+        if (figures)
+          recordboxes::showAreaFigures(
+              {mControls.p1DATA[preareabox::kUpperDepth], mControls.p1DATA[preareabox::kLowerDepth],
+               mControls.p1DATA[preareabox::kArea], nullptr},
+              *figures);
       });
-  for (const int i : {8, 9, 10}) c.SPdata[size_t(i)]->installEventFilter(this);
+  for (const int i : {preareabox::kIssueYear, preareabox::kIssueMonth, preareabox::kIssueDay})
+    c.SPdata[size_t(i)]->installEventFilter(this);
 }
 
 // The reservation end follows the period from the reservation start.
 void Pre_Area::periodChanged() {
   const auto& p = mControls.p1DATA;
   // A row being shown keeps its own end.
-  if (!isFilling() && !forms::boxText(p[8]).isEmpty())
+  if (!isFilling() && !forms::boxText(p[preareabox::kValidFrom]).isEmpty())
     if (const std::optional<QString> end =
-            appchecks::endForPeriod(forms::boxText(p[8]), forms::boxText(p[7]), forms::boxText(p[9])))
-      forms::setBoxText(p[9], *end);
+            appchecks::endForPeriod(forms::boxText(p[preareabox::kValidFrom]), forms::boxText(p[preareabox::kPeriod]),
+                                    forms::boxText(p[preareabox::kValidTo])))
+      forms::setBoxText(p[preareabox::kValidTo], *end);
   markModified();
 }
 
@@ -156,7 +162,7 @@ void Pre_Area::connectLeaveChecks() {
     if (fault) ui::show(this, *fault);
     return !fault;
   });
-  for (const int i : {8, 9, 10})
+  for (const int i : {preareabox::kIssueYear, preareabox::kIssueMonth, preareabox::kIssueDay})
     checks->watch(mControls.SPdata[size_t(i)], [this](QWidget*) { return leaveIssueDate(); });
 }
 
@@ -170,8 +176,10 @@ bool Pre_Area::leaveIssueDate() {
                                    forms::boxText(p[preareabox::kPeriod]));
   for (const ui::Message& message : effect.messages) ui::show(this, message);
   // A text that is no date leaves the reservation as it stands.
-  if (effect.validityStart && !effect.validityStart->isEmpty()) forms::setBoxText(p[8], *effect.validityStart);
-  if (effect.validityEnd && !effect.validityEnd->isEmpty()) forms::setBoxText(p[9], *effect.validityEnd);
+  if (effect.validityStart && !effect.validityStart->isEmpty())
+    forms::setBoxText(p[preareabox::kValidFrom], *effect.validityStart);
+  if (effect.validityEnd && !effect.validityEnd->isEmpty())
+    forms::setBoxText(p[preareabox::kValidTo], *effect.validityEnd);
   if (effect.focus) mControls.SPdata[size_t(effect.focus->index)]->setFocus();
   return !effect.stays;
 }

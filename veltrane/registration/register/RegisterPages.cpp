@@ -71,16 +71,18 @@ void buildApplicationPage(forms::RegShell& shell, QWidget* page, RegisterControl
   forms::PageBuilder b(page);
   using Kind = forms::CodedCombo::Kind;
 
-  p1Fields(b, c, {0, 27, 2, 3, 4, 1});
+  p1Fields(b, c,
+           {appbox::kApplicant, appbox::kLegalPerson, appbox::kAddress, appbox::kPostcode, appbox::kMineName,
+            appbox::kPhone});
   codedCombo(b, c, 0, Kind::TypedOrChosen);
   codedCombo(b, c, 3, Kind::TypedOrChosen);
-  p1Fields(b, c, {5, 6, 7});
+  p1Fields(b, c, {appbox::kAuthority, appbox::kApprovalNo, appbox::kInvestment});
   codedCombo(b, c, 1, Kind::TypedOrChosen);
-  p1Fields(b, c, {8});
+  p1Fields(b, c, {appbox::kCapital});
   codedCombo(b, c, 2, Kind::TypedOrChosen);
-  p1Fields(b, c, {9, 28, 11});
+  p1Fields(b, c, {appbox::kBank, appbox::kFiller, appbox::kServiceYears});
   unitLabel(b, QStringLiteral("年"), 3300, rowY(7), 350);
-  p1Fields(b, c, {12});
+  p1Fields(b, c, {appbox::kDesignScale});
   c.scaleUnit = unitLabel(b, kDesignScaleUnit, 6800, rowY(7), 900);
 
   // The mineral box with its drop button at its right.
@@ -89,16 +91,16 @@ void buildApplicationPage(forms::RegShell& shell, QWidget* page, RegisterControl
   c.mineral = new forms::MineralEntry(shell.mainConn(), shell.mineralCache(), page, mineralBox,
                                       QRectF(mineralBox.right(), mineralBox.y(), 300, forms::PageBuilder::kRowHeight));
   c.KCDM = c.mineral->box();
-  p1Fields(b, c, {31});
+  p1Fields(b, c, {appbox::kOtherMinerals});
 
   // The district button stands in front of 所在行政区 in place of a caption.
   c.Command3 = b.button(QStringLiteral("所在政区>>"), 110, rowY(9) - 30, 1200, 360);
-  p1Fields(b, c, {32, 35});
+  p1Fields(b, c, {appbox::kDistrict, appbox::kTotalReserves});
   c.reserveUnit = unitLabel(b, kReservesUnit, 6800, rowY(9), 900);
 
-  p1Fields(b, c, {13, 29, 30});
-  c.TreeView1 =
-      new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.p1DATA[32]), shell.unitCode(), page);
+  p1Fields(b, c, {appbox::kGeologyReport, appbox::kProvenReserves, appbox::kDesignReserves});
+  c.TreeView1 = new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.p1DATA[appbox::kDistrict]),
+                                          shell.unitCode(), page);
 }
 
 // 第二页: mining and dressing, grades and recovery, products, acquisition and price disposal.
@@ -108,18 +110,20 @@ void buildTechnicalPage(QWidget* page, RegisterControls& c) {
 
   codedCombo(b, c, 4, Kind::TypedOrChosen);
   codedCombo(b, c, 5, Kind::TypedOrChosen);
-  p1Fields(b, c, {16, 17});
+  p1Fields(b, c, {appbox::kMiningProcess, appbox::kRecoveryRate});
   unitLabel(b, QStringLiteral("%"), 6180, rowY(1), 300);
-  p1Fields(b, c, {18});
+  p1Fields(b, c, {appbox::kDilutionRate});
   unitLabel(b, QStringLiteral("%"), 2880, rowY(2), 300);
-  p1Fields(b, c, {19});
+  p1Fields(b, c, {appbox::kDressingRecovery});
   unitLabel(b, QStringLiteral("%"), 6180, rowY(2), 300);
   codedCombo(b, c, 6, Kind::ListOnly);
   codedCombo(b, c, 7, Kind::ListOnly);
-  p1Fields(b, c, {33, 34});
+  p1Fields(b, c, {appbox::kExplorationLicence, appbox::kPriceDue});
   unitLabel(b, QStringLiteral("万元"), 6180, rowY(4), 450);
 
-  p1Fields(b, c, {14, 15, 20, 21, 22});
+  p1Fields(b, c,
+           {appbox::kOreGrade, appbox::kCoRecovery, appbox::kFinalProduct, appbox::kExplorationAcquisition,
+            appbox::kPriceDisposalWay});
 }
 
 }  // namespace
@@ -145,15 +149,15 @@ void buildApprovalPage(QWidget* page, const forms::FieldTable& fields, const App
     return box;
   };
 
-  s[5] = locked(left, 0, QStringLiteral("采矿权人"), QStringLiteral("采矿权人"));
-  s[20] = locked(right, 0, QStringLiteral("经济类型"), QStringLiteral("经济类型"));
-  s[11] = locked(left, 1, QStringLiteral("地   址"), QStringLiteral("地址"), 6000);
-  s[12] = locked(left, 2, QStringLiteral("矿山名称"), QStringLiteral("矿区名称"));
-  s[13] = locked(right, 2, QStringLiteral("开采方式"), QStringLiteral("开采方式"));
-  s[14] = locked(left, 3, QStringLiteral("开采矿种"), QStringLiteral("开采矿种"));
-  s[15] = locked(right, 3, QStringLiteral("生产规模"), QStringLiteral("生产规模"), 1500);
+  s[approvalbox::kHolder] = locked(left, 0, QStringLiteral("采矿权人"), QStringLiteral("采矿权人"));
+  s[approvalbox::kEconomicType] = locked(right, 0, QStringLiteral("经济类型"), QStringLiteral("经济类型"));
+  s[approvalbox::kAddress] = locked(left, 1, QStringLiteral("地   址"), QStringLiteral("地址"), 6000);
+  s[approvalbox::kMineName] = locked(left, 2, QStringLiteral("矿山名称"), QStringLiteral("矿区名称"));
+  s[approvalbox::kMiningMethod] = locked(right, 2, QStringLiteral("开采方式"), QStringLiteral("开采方式"));
+  s[approvalbox::kMineral] = locked(left, 3, QStringLiteral("开采矿种"), QStringLiteral("开采矿种"));
+  s[approvalbox::kScale] = locked(right, 3, QStringLiteral("生产规模"), QStringLiteral("生产规模"), 1500);
   c.reviewScaleUnit = unitLabel(b, kDesignScaleUnit, right.boxX + 1530, rowY(3), 800);
-  s[16] = locked(left, 4, QStringLiteral("矿区面积"), QStringLiteral("矿区面积"), 1800);
+  s[approvalbox::kArea] = locked(left, 4, QStringLiteral("矿区面积"), QStringLiteral("矿区面积"), 1800);
   unitLabel(b, QStringLiteral("平方公里"), left.boxX + 1830, rowY(4), 850);
   // 开采深度 upper 至 lower, as the licence and the printed tables give the range.
   s[size_t(c.depth.upper)] = locked(right, 4, QStringLiteral("开采深度"), QStringLiteral("开采深度"), 800);
@@ -163,21 +167,24 @@ void buildApprovalPage(QWidget* page, const forms::FieldTable& fields, const App
   s[size_t(c.depth.lower)] = lowerDepth;
   unitLabel(b, QStringLiteral("米"), right.boxX + 1900, rowY(4), 300);
 
-  spFields(b, c, {6, 7});
-  forms::lockBox(s[7]);  // the licence number comes from 配许可证号
-  spFields(b, c, {22});
+  spFields(b, c, {approvalbox::kAcceptanceDate, approvalbox::kLicenceNo});
+  forms::lockBox(s[approvalbox::kLicenceNo]);  // the licence number comes from 配许可证号
+  spFields(b, c, {approvalbox::kValidPeriod});
   unitLabel(b, QStringLiteral("年"), left.boxX + 830, rowY(6), 300);
   // 签发日期: year, month and day, each followed by its unit.
-  const std::pair<int, const char16_t*> dateParts[] = {{8, u"年"}, {9, u"月"}, {10, u"日"}};
+  const std::pair<int, const char16_t*> dateParts[] = {
+      {approvalbox::kIssueYear, u"年"}, {approvalbox::kIssueMonth, u"月"}, {approvalbox::kIssueDay, u"日"}};
   for (const auto& [index, unit] : dateParts) {
     spFields(b, c, {index});
     const QRectF box = fields.find(kSpArray, index)->rect;
     unitLabel(b, QString::fromUtf16(unit), box.right() + 20, box.y(), 250);
   }
-  spFields(b, c, {17, 18});
+  spFields(b, c, {approvalbox::kValidFrom, approvalbox::kValidTo});
 
   // The review texts; the box captioned 审核： holds 复核 and the one captioned 复核： holds 审核.
-  spFields(b, c, {4, 3, 0, 1, 2});
+  spFields(b, c,
+           {approvalbox::kReviewOpinion, approvalbox::kReviewer, approvalbox::kIssuer, approvalbox::kRechecker,
+            approvalbox::kAuditor});
 
   const QString commands[4] = {QStringLiteral("打印责任书"), QStringLiteral("配许可证号"), QStringLiteral("打印许可证"),
                                QStringLiteral("办理完成")};
@@ -192,8 +199,10 @@ void buildApprovalPage(QWidget* page, const forms::FieldTable& fields, const App
 void buildRegisterPages(forms::RegShell& shell, const std::array<QWidget*, 4>& pages, RegisterControls& c) {
   buildApplicationPage(shell, pages[0], c);
   buildTechnicalPage(pages[3], c);
-  areapage::build(pages[1], registerFields(), {kP1Array, 23, 24, 25, 26}, registerFields().find(kGridBox, 0)->rect,
-                  c.area(), [&c](int index, QWidget* box) { c.p1DATA[size_t(index)] = box; });
+  areapage::build(pages[1], registerFields(),
+                  {kP1Array, appbox::kUpperDepth, appbox::kLowerDepth, appbox::kArea, appbox::kUseFee},
+                  registerFields().find(kGridBox, 0)->rect, c.area(),
+                  [&c](int index, QWidget* box) { c.p1DATA[size_t(index)] = box; });
   buildApprovalPage(pages[2], registerFields(), {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ});
 }
 

@@ -6,6 +6,7 @@
 // picker, the coordinate page's frame and buttons and the review page's buttons.
 
 #include "forms/frame/AreaPage.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/newreg/RegisterBoxes.h"
 
 #include <QString>
@@ -68,11 +69,11 @@ inline const QString kReservesUnit = QStringLiteral("万吨");
 /// captioned 开采深度, and the lower (采深下限) after 至, on every case screen.
 namespace approvalpage {
 struct ApprovalDepthBoxes {
-  int upper = 21;
-  int lower = 19;
+  int upper = approvalbox::kNewUpperDepth;
+  int lower = approvalbox::kNewLowerDepth;
 };
 /// The depth boxes of the change, extension and cancellation pages: SPdata(19) holds 采深上限 there.
-inline constexpr ApprovalDepthBoxes kRightCaseDepthBoxes{19, 21};
+inline constexpr ApprovalDepthBoxes kRightCaseDepthBoxes{approvalbox::kCaseUpperDepth, approvalbox::kCaseLowerDepth};
 }  // namespace approvalpage
 
 /// The controls of an approval page (审批表) that the case screens share: SPdata(0..22), the unit

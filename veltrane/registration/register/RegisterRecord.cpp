@@ -3,6 +3,7 @@
 #include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/casekit/AreaCalculation.h"
 #include "veltrane/registration/casekit/CheckPresenter.h"
+#include "veltrane/registration/casekit/RecordBoxes.h"
 
 #include "common/core/cases/RecordStore.h"
 #include "common/core/coords/grid/GridCheck.h"
@@ -215,9 +216,12 @@ void RegisterRecord::completeCase() {
 }
 
 void RegisterRecord::CALCOM_Click() {
-  areacalculation::calculateArea(*mControls.Grid_Graph1, mScreen.shell().useFeeRate(), ui::askOver(&mScreen),
-                                 {mControls.p1DATA[appbox::kUpperDepth], mControls.p1DATA[appbox::kLowerDepth],
-                                  mControls.p1DATA[appbox::kArea], mControls.p1DATA[appbox::kUseFee]});
+  const std::optional<reviewpage::AreaFigures> figures = areacalculation::calculateArea(
+      recordboxes::areaGridTexts(*mControls.Grid_Graph1), mScreen.shell().useFeeRate(), ui::askOver(&mScreen));
+  if (figures)
+    recordboxes::showAreaFigures({mControls.p1DATA[appbox::kUpperDepth], mControls.p1DATA[appbox::kLowerDepth],
+                                  mControls.p1DATA[appbox::kArea], mControls.p1DATA[appbox::kUseFee]},
+                                 *figures);
 }
 
 }  // namespace registration

@@ -29,13 +29,14 @@ CheckOutcome Check01(const ChangeTexts& t, bool rightFound, const QDateTime& now
   const auto numberMessage = [](int i) {
     return QStringLiteral("[") + updateFields().toolTip(kBgArray, i) + QStringLiteral("]栏必须填写数字!");
   };
-  for (const int i : {6, 7})
+  for (const int i : {updatebox::kValidFrom, updatebox::kValidTo})
     if (!period::IsValidDate(t.bg[size_t(i)])) return failAt(numberMessage(i), kUpdateFirst, BoxRef{BoxRef::P1, i});
-  for (const int i : {14, 15, 16})
+  for (const int i : {updatebox::kUpperDepth, updatebox::kLowerDepth, updatebox::kUseFee})
     if (const QString& text = t.bg[size_t(i)]; !text.isEmpty() && !vb::isNumeric(text))
       return failAt(numberMessage(i), kUpdateArea, BoxRef{BoxRef::P1, i});
-  if (vb::val(t.bg[15]) > vb::val(t.bg[14]))
-    return failAt(QStringLiteral("矿区起始深度应大于终止深度！"), kUpdateArea, BoxRef{BoxRef::P1, 14});
+  if (vb::val(t.bg[updatebox::kLowerDepth]) > vb::val(t.bg[updatebox::kUpperDepth]))
+    return failAt(QStringLiteral("矿区起始深度应大于终止深度！"), kUpdateArea,
+                  BoxRef{BoxRef::P1, updatebox::kUpperDepth});
   return appchecks::approvalDateChecks(t.sp, kUpdateApproval, now);
 }
 
@@ -45,9 +46,9 @@ CheckOutcome Check02(const ChangeTexts& t) {
   };
   if (t.kcdm.isEmpty())
     return failAt(QStringLiteral("[开采主矿种]栏必须填写矿种代码!"), kUpdateFirst, BoxRef{BoxRef::Mineral, 0});
-  for (const int i : {0, 4, 5})
+  for (const int i : {updatebox::kApplicant, updatebox::kMineName, updatebox::kFormerLicence})
     if (strings::TrimBlanks(t.bg[size_t(i)]).isEmpty()) return failAt(required(i), kUpdateFirst, BoxRef{BoxRef::P1, i});
-  for (const int i : {14, 15, 16, 17})
+  for (const int i : {updatebox::kUpperDepth, updatebox::kLowerDepth, updatebox::kUseFee, updatebox::kArea})
     if (t.bg[size_t(i)].isEmpty()) return failAt(required(i), kUpdateArea, BoxRef{BoxRef::P1, i});
   return appchecks::approvalRequired(t.sp, kUpdateApproval);
 }

@@ -24,7 +24,7 @@ using recordboxes::text;
 using recordrules::ColumnWrite;
 using recordwrites::apply;
 
-constexpr int kTransfer = 4;  // Check1(4) 采矿权转让
+constexpr int kTransfer = updatebox::kTransferTick;
 
 }  // namespace
 
@@ -47,15 +47,19 @@ QWidget* ChangeRecord::boxOf(const QString& array, int index) const {
 casestore::CaseDraft ChangeRecord::Put_Rec() const {
   casestore::CaseDraft draft;
   mBinder.put(draft, table());
-  mBinder.putAcceptance(draft, mBoxes.SPdata[6]);
+  mBinder.putAcceptance(draft, mBoxes.SPdata[approvalbox::kAcceptanceDate]);
   if (mBoxes.KCDM) apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)));
   if (mBoxes.grid) recordwrites::applyCoordinates(draft, mBoxes.grid->ZB_String());
-  if (mBoxes.SPdata[3]) recordwrites::applyReviewer(draft, table(), text(mBoxes.SPdata[3]));
+  if (mBoxes.SPdata[approvalbox::kReviewer])
+    recordwrites::applyReviewer(draft, table(), text(mBoxes.SPdata[approvalbox::kReviewer]));
   apply(draft, QStringLiteral("签发时间"),
-        recordrules::issueDate(text(mBoxes.SPdata[8]), text(mBoxes.SPdata[9]), text(mBoxes.SPdata[10])));
+        recordrules::issueDate(text(mBoxes.SPdata[approvalbox::kIssueYear]),
+                               text(mBoxes.SPdata[approvalbox::kIssueMonth]),
+                               text(mBoxes.SPdata[approvalbox::kIssueDay])));
   if (mBoxes.Combo3) apply(draft, QStringLiteral("经济类型"), recordrules::economicType(mBoxes.Combo3->currentText()));
-  if (mContext.dbUpgraded && mBoxes.bgDATA[20])
-    apply(draft, QStringLiteral("所在行政区"), ColumnWrite::of(recordrules::districtNumber(text(mBoxes.bgDATA[20]))));
+  if (mContext.dbUpgraded && mBoxes.bgDATA[updatebox::kDistrict])
+    apply(draft, QStringLiteral("所在行政区"),
+          ColumnWrite::of(recordrules::districtNumber(text(mBoxes.bgDATA[updatebox::kDistrict]))));
   apply(draft, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo));
   std::array<bool, 5> ticks{};
   for (size_t i = 0; i < ticks.size(); ++i) ticks[i] = mBoxes.Check1[i] && mBoxes.Check1[i]->isChecked();
@@ -69,9 +73,11 @@ void ChangeRecord::Show_Rec(const db::Record& row) {
   setTicks(ticksOf(db::FieldText(row, QStringLiteral("变更类型"))));
   showMineral(db::FieldText(row, QStringLiteral("开采主矿种")));
   recordboxes::showEconomicType(mBoxes.Combo3, db::FieldText(row, QStringLiteral("经济类型")));
-  setText(mBoxes.bgDATA[20], mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
-  setText(mBoxes.SPdata[3], db::FieldText(row, QStringLiteral("审查人")));
-  recordboxes::showIssueDate({mBoxes.SPdata[8], mBoxes.SPdata[9], mBoxes.SPdata[10]},
+  setText(mBoxes.bgDATA[updatebox::kDistrict],
+          mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(mBoxes.SPdata[approvalbox::kReviewer], db::FieldText(row, QStringLiteral("审查人")));
+  recordboxes::showIssueDate({mBoxes.SPdata[approvalbox::kIssueYear], mBoxes.SPdata[approvalbox::kIssueMonth],
+                              mBoxes.SPdata[approvalbox::kIssueDay]},
                              row.date(QStringLiteral("签发时间")));
   if (mBoxes.grid) {
     mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
@@ -107,25 +113,29 @@ void ChangeRecord::Fill_From_XKZ(const db::Record& right) {
   const auto field = [&right](const char16_t* column) { return db::FieldText(right, QString::fromUtf16(column)); };
   const auto& b = mBoxes.bgDATA;
   const std::pair<int, const char16_t*> plain[] = {
-      {0, u"申请人"},       {1, u"电话"},        {2, u"地址"},        {3, u"邮编"},         {4, u"矿山名称"},
-      {9, u"项目审批机关"}, {10, u"批准文号"},   {11, u"法定代表人"}, {12, u"填表人"},      {14, u"采深上限"},
-      {15, u"采深下限"},    {18, u"其它主矿种"}, {19, u"设计规模"},   {13, u"设计利用储量"}};
+      {updatebox::kApplicant, u"申请人"},    {updatebox::kPhone, u"电话"},
+      {updatebox::kAddress, u"地址"},        {updatebox::kPostcode, u"邮编"},
+      {updatebox::kMineName, u"矿山名称"},   {updatebox::kAuthority, u"项目审批机关"},
+      {updatebox::kApprovalNo, u"批准文号"}, {updatebox::kLegalPerson, u"法定代表人"},
+      {updatebox::kFiller, u"填表人"},       {updatebox::kUpperDepth, u"采深上限"},
+      {updatebox::kLowerDepth, u"采深下限"}, {updatebox::kOtherMinerals, u"其它主矿种"},
+      {updatebox::kScale, u"设计规模"},      {updatebox::kReserves, u"设计利用储量"}};
   for (const auto& [index, column] : plain) setText(b[size_t(index)], field(column));
-  setText(b[5], field(u"许可证号"));
+  setText(b[updatebox::kFormerLicence], field(u"许可证号"));
   const auto dateText = [&right](const char16_t* column) {
     const QDate date = right.date(QString::fromUtf16(column));
     return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString();
   };
-  setText(b[6], dateText(u"有效期起"));
-  setText(b[7], dateText(u"有效期止"));
+  setText(b[updatebox::kValidFrom], dateText(u"有效期起"));
+  setText(b[updatebox::kValidTo], dateText(u"有效期止"));
   const auto number = [&](const char16_t* column, const char* format) {
     return right.isNull(QString::fromUtf16(column))
                ? QString()
                : QString::asprintf(format, right.number(QString::fromUtf16(column)));
   };
-  setText(b[17], number(u"矿区面积", "%.4f"));
-  setText(b[16], number(u"采矿权使用费", "%.2f"));
-  setText(b[20], mContext.dbUpgraded ? field(u"所在行政区") : QString());
+  setText(b[updatebox::kArea], number(u"矿区面积", "%.4f"));
+  setText(b[updatebox::kUseFee], number(u"采矿权使用费", "%.2f"));
+  setText(b[updatebox::kDistrict], mContext.dbUpgraded ? field(u"所在行政区") : QString());
   recordboxes::showEconomicType(mBoxes.Combo3, field(u"经济类型"));
   if (mBoxes.Combo1) mBoxes.Combo1->setEditText(field(u"开采方式"));
   if (const QString code = field(u"开采主矿种"); !code.isEmpty()) showMineral(code);
@@ -140,24 +150,25 @@ void ChangeRecord::Fill_From_XKZ(const db::Record& right) {
 void ChangeRecord::fillReviewCopies() const {
   const auto sp = [this](int i) { return mBoxes.SPdata[size_t(i)]; };
   const auto bg = [this](int i) { return text(mBoxes.bgDATA[size_t(i)]); };
-  setText(sp(5), bg(0));
-  setText(sp(11), bg(2));
-  setText(sp(12), bg(4));
-  setText(sp(19), bg(14));
-  setText(sp(21), bg(15));
-  setText(sp(16), bg(17));
-  setText(sp(20), strings::StrAfterSpace(mBoxes.Combo3 ? mBoxes.Combo3->currentText() : QString()));
-  setText(sp(15), bg(19));
-  setText(sp(13), mBoxes.Combo1 ? mBoxes.Combo1->currentText() : QString());
-  setText(sp(14), recordrules::reviewMineral(text(mBoxes.KCDM), bg(18)));
+  setText(sp(approvalbox::kHolder), bg(updatebox::kApplicant));
+  setText(sp(approvalbox::kAddress), bg(updatebox::kAddress));
+  setText(sp(approvalbox::kMineName), bg(updatebox::kMineName));
+  setText(sp(approvalbox::kCaseUpperDepth), bg(updatebox::kUpperDepth));
+  setText(sp(approvalbox::kCaseLowerDepth), bg(updatebox::kLowerDepth));
+  setText(sp(approvalbox::kArea), bg(updatebox::kArea));
+  setText(sp(approvalbox::kEconomicType),
+          strings::StrAfterSpace(mBoxes.Combo3 ? mBoxes.Combo3->currentText() : QString()));
+  setText(sp(approvalbox::kScale), bg(updatebox::kScale));
+  setText(sp(approvalbox::kMiningMethod), mBoxes.Combo1 ? mBoxes.Combo1->currentText() : QString());
+  setText(sp(approvalbox::kMineral), recordrules::reviewMineral(text(mBoxes.KCDM), bg(updatebox::kOtherMinerals)));
   if (mBoxes.reviewScaleUnit && mBoxes.scaleUnit) mBoxes.reviewScaleUnit->setText(mBoxes.scaleUnit->text());
 }
 
 void ChangeRecord::applyTickRules() const {
   const auto ticked = [this](int i) { return mBoxes.Check1[size_t(i)] && mBoxes.Check1[size_t(i)]->isChecked(); };
-  if (mBoxes.KCDM) mBoxes.KCDM->setEnabled(ticked(1));
-  if (mBoxes.KCDMcom) mBoxes.KCDMcom->setEnabled(ticked(1));
-  if (mBoxes.Combo1) mBoxes.Combo1->setEnabled(ticked(2));
+  if (mBoxes.KCDM) mBoxes.KCDM->setEnabled(ticked(updatebox::kMineralTick));
+  if (mBoxes.KCDMcom) mBoxes.KCDMcom->setEnabled(ticked(updatebox::kMineralTick));
+  if (mBoxes.Combo1) mBoxes.Combo1->setEnabled(ticked(updatebox::kMethodTick));
   for (int i = 0; i < kTransfer; ++i)
     if (QCheckBox* box = mBoxes.Check1[size_t(i)]) box->setEnabled(!ticked(kTransfer));
 }

@@ -5,6 +5,7 @@
 // keys of the change submission file.
 
 #include "forms/frame/FieldTable.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 
 #include <QString>
 
@@ -22,12 +23,24 @@ const forms::FieldTable& updateFields();
 
 /// The boxes of the change screen that it reads by name (bgDATA).
 namespace updatebox {
-inline constexpr int kMineName = 4;       // bgDATA(4): 矿山名称
-inline constexpr int kFormerLicence = 5;  // bgDATA(5): 原许可证号
-inline constexpr int kUpperDepth = 14;    // bgDATA(14): 采深上限
-inline constexpr int kLowerDepth = 15;    // bgDATA(15): 采深下限
-inline constexpr int kUseFee = 16;        // bgDATA(16): 采矿权使用费
-inline constexpr int kArea = 17;          // bgDATA(17): 矿区面积
+using namespace holderbox;
+using namespace formerbox;
+inline constexpr int kReason = 8;          // bgDATA(8): 变更原因
+inline constexpr int kAuthority = 9;       // bgDATA(9): 项目审批机关
+inline constexpr int kApprovalNo = 10;     // bgDATA(10): 批准文号
+inline constexpr int kLegalPerson = 11;    // bgDATA(11): 法定代表人
+inline constexpr int kFiller = 12;         // bgDATA(12): 填表人
+inline constexpr int kReserves = 13;       // bgDATA(13): 保有储量
+inline constexpr int kUpperDepth = 14;     // bgDATA(14): 采深上限
+inline constexpr int kLowerDepth = 15;     // bgDATA(15): 采深下限
+inline constexpr int kUseFee = 16;         // bgDATA(16): 采矿权使用费
+inline constexpr int kArea = 17;           // bgDATA(17): 矿区面积
+inline constexpr int kOtherMinerals = 18;  // bgDATA(18): 其它主矿种
+inline constexpr int kScale = 19;          // bgDATA(19): 生产规模
+inline constexpr int kDistrict = 20;       // bgDATA(20): 所在行政区
+inline constexpr int kMineralTick = 1;     // Check1(1): 开采主矿种变更
+inline constexpr int kMethodTick = 2;      // Check1(2): 开采方式变更
+inline constexpr int kTransferTick = 4;    // Check1(4): 采矿权转让
 }  // namespace updatebox
 
 }  // namespace registration

@@ -49,12 +49,16 @@ QLabel* unitLabel(forms::PageBuilder& b, const QString& text, double x, double y
 // district and the reasons.
 void buildApplicationPage(forms::RegShell& shell, QWidget* page, UpdateControls& c) {
   forms::PageBuilder b(page);
-  bgFields(b, c, {0, 11, 2, 3, 4, 1, 5});
-  const QRectF licence = updateFields().find(kBgArray, 5)->rect;
+  bgFields(b, c,
+           {updatebox::kApplicant, updatebox::kLegalPerson, updatebox::kAddress, updatebox::kPostcode,
+            updatebox::kMineName, updatebox::kPhone, updatebox::kFormerLicence});
+  const QRectF licence = updateFields().find(kBgArray, updatebox::kFormerLicence)->rect;
   c.Command3 = b.button(QStringLiteral("调库"), licence.right() + 30, licence.y() - 30, 620, 360);
   c.Command3->setObjectName(QStringLiteral("Command3"));
   c.Combo3 = listOf(b, kEconomicCombo, false);
-  bgFields(b, c, {6, 7, 12, 9, 10});
+  bgFields(
+      b, c,
+      {updatebox::kValidFrom, updatebox::kValidTo, updatebox::kFiller, updatebox::kAuthority, updatebox::kApprovalNo});
 
   c.mineralCaption = b.fieldCaption(updateFields(), kMineralBox, 0);
   const QRectF mineralBox = updateFields().find(kMineralBox, 0)->rect;
@@ -63,13 +67,13 @@ void buildApplicationPage(forms::RegShell& shell, QWidget* page, UpdateControls&
   c.KCDM = c.mineral->box();
   c.KCDMcom = c.mineral->dropButton();
   c.Combo1 = listOf(b, kMethodCombo, true);
-  bgFields(b, c, {18, 19});
-  const QRectF scale = updateFields().find(kBgArray, 19)->rect;
+  bgFields(b, c, {updatebox::kOtherMinerals, updatebox::kScale});
+  const QRectF scale = updateFields().find(kBgArray, updatebox::kScale)->rect;
   c.scaleUnit = unitLabel(b, QStringLiteral("万吨"), scale.right() + 30, scale.y(), 900);
 
-  const QRectF district = updateFields().find(kBgArray, 20)->rect;
+  const QRectF district = updateFields().find(kBgArray, updatebox::kDistrict)->rect;
   c.Command4 = b.button(QStringLiteral("所在政区>>"), 110, district.y() - 30, 1200, 360);
-  bgFields(b, c, {20});
+  bgFields(b, c, {updatebox::kDistrict});
 
   QGroupBox* kinds = b.frame(QStringLiteral("变更内容"), 60, 3420, 7590, 900);
   const char16_t* captions[] = {u"矿山企业名称变更", u"开采主矿种变更", u"开采方式变更", u"矿区范围变更",
@@ -81,18 +85,20 @@ void buildApplicationPage(forms::RegShell& shell, QWidget* page, UpdateControls&
     forms::installEnterAsTab(tick);
     c.Check1[size_t(i)] = tick;
   }
-  c.Check1[4]->setEnabled(false);  // only a stored application ticks 采矿权转让
-  bgFields(b, c, {8, 13});
-  c.TreeView1 =
-      new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.bgDATA[20]), shell.unitCode(), page);
+  c.Check1[updatebox::kTransferTick]->setEnabled(false);  // only a stored application ticks 采矿权转让
+  bgFields(b, c, {updatebox::kReason, updatebox::kReserves});
+  c.TreeView1 = new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.bgDATA[updatebox::kDistrict]),
+                                          shell.unitCode(), page);
 }
 
 }  // namespace
 
 void buildUpdatePages(forms::RegShell& shell, const std::array<QWidget*, 3>& pages, UpdateControls& c) {
   buildApplicationPage(shell, pages[0], c);
-  areapage::build(pages[1], updateFields(), {kBgArray, 14, 15, 17, 16}, updateFields().find(kGridBox, 0)->rect,
-                  c.area(), [&c](int index, QWidget* box) { c.bgDATA[size_t(index)] = box; });
+  areapage::build(pages[1], updateFields(),
+                  {kBgArray, updatebox::kUpperDepth, updatebox::kLowerDepth, updatebox::kArea, updatebox::kUseFee},
+                  updateFields().find(kGridBox, 0)->rect, c.area(),
+                  [&c](int index, QWidget* box) { c.bgDATA[size_t(index)] = box; });
   buildApprovalPage(pages[2], updateFields(),
                     {c.SPdata, c.reviewScaleUnit, c.Command1, c.Command_JKSJ, approvalpage::kRightCaseDepthBoxes});
 }
