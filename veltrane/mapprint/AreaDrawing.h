@@ -12,8 +12,6 @@
 
 namespace forms {
 struct MapContext;
-}  // namespace forms
-namespace forms {
 class MapView;
 }  // namespace forms
 

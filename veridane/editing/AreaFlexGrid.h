@@ -22,11 +22,7 @@
 
 namespace forms {
 class FlexGrid;
-}  // namespace forms
-namespace forms {
 class GridCellEditing;
-}  // namespace forms
-namespace forms {
 class GridCommands;
 }  // namespace forms
 class QMenu;

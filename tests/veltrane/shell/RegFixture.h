@@ -19,8 +19,6 @@
 
 namespace forms {
 class AppList;
-}  // namespace forms
-namespace forms {
 class RegScreen;
 }  // namespace forms
 

@@ -10,8 +10,6 @@
 
 namespace forms {
 class CoordGrid;
-}  // namespace forms
-namespace forms {
 class RegScreen;
 }  // namespace forms
 class QWidget;

@@ -18,8 +18,6 @@
 
 namespace forms {
 class FieldTable;
-}  // namespace forms
-namespace forms {
 struct MapContext;
 }  // namespace forms
 namespace db {

@@ -18,8 +18,6 @@
 
 namespace forms {
 class DistrictPicker;
-}  // namespace forms
-namespace forms {
 struct AreaPageControls;
 }  // namespace forms
 

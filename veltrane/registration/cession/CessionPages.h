@@ -12,8 +12,6 @@
 
 namespace forms {
 class CoordGrid;
-}  // namespace forms
-namespace forms {
 class DistrictPicker;
 }  // namespace forms
 class QComboBox;

@@ -13,11 +13,7 @@
 
 namespace forms {
 class CoordGrid;
-}  // namespace forms
-namespace forms {
 class DistrictPicker;
-}  // namespace forms
-namespace forms {
 class MineralEntry;
 }  // namespace forms
 class QComboBox;

@@ -15,14 +15,8 @@
 
 namespace forms {
 class CodedCombo;
-}  // namespace forms
-namespace forms {
 class CoordGrid;
-}  // namespace forms
-namespace forms {
 class DistrictPicker;
-}  // namespace forms
-namespace forms {
 class MineralEntry;
 }  // namespace forms
 class QGroupBox;

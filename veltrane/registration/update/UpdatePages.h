@@ -12,8 +12,6 @@
 
 namespace forms {
 class DistrictPicker;
-}  // namespace forms
-namespace forms {
 class MineralEntry;
 }  // namespace forms
 class QGroupBox;
