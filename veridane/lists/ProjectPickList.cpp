@@ -40,7 +40,7 @@ db::ReadResult<ProjectItem> itemOf(const db::Record& row, const forms::ShellSess
   item.validFrom = vb::formatText(db::FieldText(row, schema::kValidFrom), u"YYYY/MM/DD");
   item.validTo = vb::formatText(db::FieldText(row, schema::kValidTo), u"YYYY/MM/DD");
   item.area = vb::formatText(db::FieldText(row, schema::kMineArea), u"#.00");
-  const auto mineral = Code_To_Text(session, QStringLiteral("开采主矿种"), db::FieldText(row, schema::kMainMineral));
+  const auto mineral = Code_To_Text(session, schema::kMainMineral, db::FieldText(row, schema::kMainMineral));
   if (!mineral) return mineral.error();
   item.mineralName = *mineral;
   item.typeText = projectTypeText(db::FieldText(row, schema::kProjectType));
