@@ -158,7 +158,7 @@ class Rewriter {
   QVariant endDate() const {
     if (!mPlan.upgraded || mPlan.endFromColumn.isEmpty()) return {};
     QDate end = mCase.date(mPlan.endFromColumn);
-    if (mPlan.endNoLaterThanExpiry) end = db::EarlierDate(end, mRight, QStringLiteral("有效期止"));
+    if (mPlan.endNoLaterThanExpiry) end = db::EarlierDate(end, mRight, schema::kValidTo);
     return end.isValid() ? QVariant(end) : QVariant();
   }
 
@@ -197,7 +197,7 @@ class Rewriter {
 
   // The rewritten row under the next serial of the register, in place of the registered row.
   bool rewrite(db::Record row) {
-    const int serialAt = row.fields().indexOf(QStringLiteral("申请序号"));
+    const int serialAt = row.fields().indexOf(schema::kCaseSerial);
     const bool replace = mPlan.source == forms::RightRewritePlan::Register;
     const db::SerialResult written =
         db::insertWithNewSerial(mConn, kRegister, [&](db::Connection& conn, qint32 serial) {

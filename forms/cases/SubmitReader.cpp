@@ -3,6 +3,7 @@
 #include "common/core/cases/RowLimits.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/Schema.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/SubmitFile.h"
 #include "common/core/helpers/TextHelpers.h"
@@ -51,10 +52,10 @@ bool Reading::coordinates(const forms::FieldSpec& field, const QStringList& line
   const QString coords = coordsRead.value;
   setValue(row, field.column, coords);
   const coords::CoordRect rect = forms::SetCoordExtent(coords);
-  setValue(row, QStringLiteral("东经起"), rect.west);
-  setValue(row, QStringLiteral("东经止"), rect.east);
-  setValue(row, QStringLiteral("北纬起"), rect.south);
-  setValue(row, QStringLiteral("北纬止"), rect.north);
+  setValue(row, schema::kEastFrom, rect.west);
+  setValue(row, schema::kEastTo, rect.east);
+  setValue(row, schema::kNorthFrom, rect.south);
+  setValue(row, schema::kNorthTo, rect.north);
   if (format.coordinatesRead) format.coordinatesRead(coords, row);
   return true;
 }
@@ -70,7 +71,7 @@ void Reading::finish(const QDate& today) {
     if (!texts.value(column).isEmpty()) setValue(row, column, texts.value(column));
   if (format.finish) format.finish(row);
   if (!todayGiven && !format.todayColumn.isEmpty()) setValue(row, format.todayColumn, today);
-  setValue(row, QStringLiteral("项目类型"), format.pendingType);
+  setValue(row, schema::kProjectType, format.pendingType);
 }
 
 // A value of the generic column reader in its column, as the column's type reads it; false when the
@@ -126,14 +127,14 @@ forms::SubmitStatus readColumnLines(const forms::SubmitFormat& format, const QSt
     if (!storeContinued()) return forms::SubmitStatus::Failed;
     const QString key = line.left(eq);
     const QString value = strings::TrimBlanks(QStringView(line).mid(eq + 1));
-    if (!value.isEmpty() && row.fields().indexOf(key) >= 0 && key != QStringLiteral("申请序号"))
+    if (!value.isEmpty() && row.fields().indexOf(key) >= 0 && key != schema::kCaseSerial)
       if (!setColumnText(row, table, key, value)) refused << key;
     lastKey = key;
     current = value;
     continued = false;
   }
   if (!storeContinued()) return forms::SubmitStatus::Failed;
-  setValue(row, QStringLiteral("项目类型"), format.pendingType);
+  setValue(row, schema::kProjectType, format.pendingType);
   if (refused.isEmpty()) return forms::SubmitStatus::Added;
   if (failure) *failure = casestore::refusedColumnsMessage(refused);
   return forms::SubmitStatus::Refused;

@@ -31,7 +31,7 @@ bool FileExists(const QString& name) {
 }
 
 QStringList filterTableList(const QStringList& tables) {
-  static const QStringList codeTables{schema::kMineralCodeTable, QStringLiteral("矿类词表"), schema::kGlossaryTable,
+  static const QStringList codeTables{schema::kMineralCodeTable, schema::kMineralClassTable, schema::kGlossaryTable,
                                       QStringLiteral("新旧图幅对照表"), schema::kVersionTable};
   QStringList out;
   for (const QString& t : tables)

@@ -33,9 +33,9 @@ std::optional<QString> registerCoordinates(forms::MapContext& context, const Cas
     return std::nullopt;
   }
   if (rows.isEmpty()) return std::nullopt;
-  const QString coords = db::FieldText(rows.at(0), QStringLiteral("区域坐标"));
+  const QString coords = db::FieldText(rows.at(0), schema::kAreaCoords);
   if (c.layer == kPlanning) return coords;
-  const double type = rows.at(0).number(QStringLiteral("项目类型"));
+  const double type = rows.at(0).number(schema::kProjectType);
   if (c.layer == kPending) {
     if (type > 0 && type < 100 && coords.size() >= kMinPendingCoordLength) return coords;
     return std::nullopt;

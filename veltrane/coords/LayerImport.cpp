@@ -38,15 +38,15 @@ void advance(ImportProgress* progress) {
 // Draws the figure of one registration row; its attribute row (OID, 申请序号) is added to rows.
 void importRow(forms::MapContext& context, const db::Record& row, const QString& layerName, ImportProgress* progress,
                std::vector<std::pair<qint64, QString>>& rows) {
-  const double kind = layerName == kPlanningLayer ? 100 : row.number(QStringLiteral("项目类型"));
+  const double kind = layerName == kPlanningLayer ? 100 : row.number(schema::kProjectType);
   if (kind <= 0) return;
-  if (row.isNull(QStringLiteral("申请序号"))) {
+  if (row.isNull(schema::kCaseSerial)) {
     showPlain(context.parent, QStringLiteral("导入失败,申请序号为 NULL"));
     refresh(progress);
     return;
   }
-  const double sqxh = row.number(QStringLiteral("申请序号"));
-  const QString coordText = db::FieldText(row, QStringLiteral("区域坐标"));
+  const double sqxh = row.number(schema::kCaseSerial);
+  const QString coordText = db::FieldText(row, schema::kAreaCoords);
   if (strings::TrimBlanks(coordText).isEmpty()) {
     ui::critical(context.parent,
                  QStringLiteral("申请序号:") + vb::str(sqxh) + QStringLiteral(",无坐标数据！") +

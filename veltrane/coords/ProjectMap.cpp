@@ -75,8 +75,7 @@ ProjectMapResult Write_ProjectMap(forms::MapContext& context, const QString& tab
     return failUnit(ask, unit, ProjectMapStatus::Failed,
                     QStringLiteral("[%1]中没有申请序号为%2的项目！").arg(table, key));
 
-  const DrawResult drawn =
-      Draw_CoodEntity(*context.library, db::FieldText(cases.at(0), QStringLiteral("区域坐标")), table);
+  const DrawResult drawn = Draw_CoodEntity(*context.library, db::FieldText(cases.at(0), schema::kAreaCoords), table);
   if (drawn.status == DrawStatus::Refused) return failUnit(ask, unit, ProjectMapStatus::Refused, drawn.message);
   if (drawn.status == DrawStatus::Failed) return failUnit(ask, unit, ProjectMapStatus::Failed, drawn.message);
 

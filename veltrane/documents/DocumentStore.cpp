@@ -98,15 +98,15 @@ db::DbResult saveDocument(db::Connection& connection, const DocumentDraft& draft
   const auto archive =
       zoneReply ? db::ReadResult<QString>(QString()) : Get_XMDAH(connection, draft.table, draft.licence);
   if (!archive) return archive.error();
-  QStringList columns{QStringLiteral("文号"),     QStringLiteral("抄送"),     QStringLiteral("发文时间"),
-                      QStringLiteral("项目类型"), QStringLiteral("公文类别"), QStringLiteral("申请序号"),
-                      QStringLiteral("拟稿"),     QStringLiteral("签发"),     QStringLiteral("正文"),
+  QStringList columns{QStringLiteral("文号"),    QStringLiteral("抄送"),     QStringLiteral("发文时间"),
+                      schema::kProjectType,      QStringLiteral("公文类别"), schema::kCaseSerial,
+                      QStringLiteral("拟稿"),    QStringLiteral("签发"),     QStringLiteral("正文"),
                       QStringLiteral("公文文头")};
   QVariantList values{draft.texts.number, draft.texts.copyTo, *date,         code,
                       draft.type,         draft.sqxh,         draft.drafter, draft.signer,
                       draft.texts.body,   draft.texts.head};
   if (!zoneReply) {
-    columns << QStringLiteral("许可证号") << QStringLiteral("项目档案号");
+    columns << schema::kLicenceNo << schema::kArchiveNo;
     values << draft.licence << *archive;
   }
   const db::SerialResult saved = db::insertWithNewSerial(connection, kTable, [&](db::Connection& c, qint32 serial) {

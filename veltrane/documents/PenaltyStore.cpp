@@ -16,7 +16,7 @@ const QString& kPenaltyTable = schema::kPenaltyTable;
 Penalty penaltyOf(const db::Record& row) {
   Penalty p;
   p.serial = qint32(row.number(QStringLiteral("序号")));
-  p.licence = db::FieldText(row, QStringLiteral("许可证号"));
+  p.licence = db::FieldText(row, schema::kLicenceNo);
   const QDate date = row.date(QStringLiteral("项目处罚日期"));
   p.date = date.isValid() ? vb::format(date, u"yyyy/mm/dd") : QString();
   p.type =
@@ -24,7 +24,7 @@ Penalty penaltyOf(const db::Record& row) {
   p.amount =
       row.isNull(QStringLiteral("处罚金额")) ? QString() : QString::number(row.number(QStringLiteral("处罚金额")));
   p.reason = db::FieldText(row, QStringLiteral("处罚原因")).trimmed();
-  p.archiveNo = db::FieldText(row, QStringLiteral("项目档案号")).trimmed();
+  p.archiveNo = db::FieldText(row, schema::kArchiveNo).trimmed();
   return p;
 }
 
@@ -57,12 +57,12 @@ db::ReadResult<LicenceInfo> loadLicenceInfo(db::Connection& connection, const QS
   if (rows.isEmpty()) return info;
   const db::Record& row = rows.at(0);
   info.found = true;
-  info.mine = db::FieldText(row, QStringLiteral("矿山名称"));
-  info.holder = db::FieldText(row, QStringLiteral("申请人"));
+  info.mine = db::FieldText(row, schema::kMineName);
+  info.holder = db::FieldText(row, schema::kApplicant);
   info.representative = db::FieldText(row, QStringLiteral("法定代表人"));
   info.address = db::FieldText(row, QStringLiteral("地址"));
-  info.archiveNo = db::FieldText(row, QStringLiteral("项目档案号"));
-  info.sqxh = qint32(row.number(QStringLiteral("申请序号")));
+  info.archiveNo = db::FieldText(row, schema::kArchiveNo);
+  info.sqxh = qint32(row.number(schema::kCaseSerial));
   return info;
 }
 
@@ -108,7 +108,7 @@ PenaltyCheck checkPenalty(db::Connection& connection, const PenaltyEntry& entry)
 
 db::SerialResult savePenalty(db::Connection& connection, const PenaltyEntry& entry, const QDate& today) {
   const std::optional<QDate> date = vb::cDate(entry.date);
-  QStringList columns{QStringLiteral("许可证号"), QStringLiteral("项目处罚日期"), QStringLiteral("处罚类型")};
+  QStringList columns{schema::kLicenceNo, QStringLiteral("项目处罚日期"), QStringLiteral("处罚类型")};
   QVariantList values{entry.licence.trimmed(), date ? *date : today, entry.typeEntry.left(1).toInt()};
   if (const std::optional<double> amount = amountOf(entry.amount); amount && !entry.amount.trimmed().isEmpty()) {
     columns << QStringLiteral("处罚金额");
@@ -119,7 +119,7 @@ db::SerialResult savePenalty(db::Connection& connection, const PenaltyEntry& ent
     values << entry.reason.trimmed();
   }
   if (!entry.archiveNo.isEmpty()) {
-    columns << QStringLiteral("项目档案号");
+    columns << schema::kArchiveNo;
     values << entry.archiveNo;
   }
   return db::insertRowWithNewSerial(connection, kPenaltyTable, columns, values);

@@ -32,8 +32,8 @@ LicenceRows rowsOf(db::Connection& registry, const QString& licence, bool lock, 
                                     {licence});
   *read = found.error();
   for (const db::Record& row : found) {
-    rows.keys << QString::number(qint64(row.number(QStringLiteral("申请序号"))));
-    rows.types << qint64(row.number(QStringLiteral("项目类型")));
+    rows.keys << QString::number(qint64(row.number(schema::kCaseSerial)));
+    rows.types << qint64(row.number(schema::kProjectType));
   }
   return rows;
 }

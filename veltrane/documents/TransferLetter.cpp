@@ -23,8 +23,8 @@ void composeLetter(const db::Record& row, const QDate& today, DocumentDraft& dra
   QString transferee = field(u"受让人");
   if (!none && transferee.isEmpty()) transferee = QString(17, u'_');
   draft.texts.number = field(u"审批文号");
-  draft.texts.body = field(u"转让申请人") + QStringLiteral("：\r\n    你单位报来的") + field(u"矿山名称") +
-                     QStringLiteral("采矿权转让给") + transferee +
+  draft.texts.body = field(u"转让申请人") + QStringLiteral("：\r\n    你单位报来的") +
+                     db::FieldText(row, schema::kMineName) + QStringLiteral("采矿权转让给") + transferee +
                      QStringLiteral(
                          "申请资料，经审查，符合《探矿权采矿权转让管理办法》中有关采矿权转让的规定，现批复准予转让。"
                          "请你单位自收到转让批复后60日内，依据《矿产资源开采登记管理办法》的规定，"

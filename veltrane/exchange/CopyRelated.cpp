@@ -15,7 +15,6 @@ const QString kTickedKeys = QStringLiteral("mrr_extract_archives");
 // Its archive numbers that a right of the register holds: any right, and a completed one.
 const QString kListedKeys = QStringLiteral("mrr_extract_listed");
 const QString kCompletedKeys = QStringLiteral("mrr_extract_completed");
-const QString kArchive = QStringLiteral("项目档案号");
 const QString kNote = QStringLiteral("备注");
 
 // The tables whose own 项目类型 decides whether a row is completed; the others go by the right's.
@@ -50,10 +49,10 @@ bool samePositions(const QStringList& source, const QStringList& target) {
 
 const std::vector<RelatedTable>& relatedTables() {
   static const std::vector<RelatedTable> tables = {
-      {schema::kChangeTable, QStringLiteral("项目档案号")},   {schema::kExtensionTable, QStringLiteral("项目档案号")},
-      {schema::kTransferTable, QStringLiteral("项目档案号")}, {schema::kUseFeeTable, QStringLiteral("项目档案号")},
-      {schema::kPriceTable, QStringLiteral("项目档案号")},    {schema::kArchiveTable, QStringLiteral("项目档案号")},
-      {schema::kPenaltyTable, QStringLiteral("项目档案号")},  {schema::kDocumentTable, QStringLiteral("许可证号")},
+      {schema::kChangeTable, schema::kArchiveNo},   {schema::kExtensionTable, schema::kArchiveNo},
+      {schema::kTransferTable, schema::kArchiveNo}, {schema::kUseFeeTable, schema::kArchiveNo},
+      {schema::kPriceTable, schema::kArchiveNo},    {schema::kArchiveTable, schema::kArchiveNo},
+      {schema::kPenaltyTable, schema::kArchiveNo},  {schema::kDocumentTable, schema::kLicenceNo},
   };
   return tables;
 }
@@ -133,7 +132,7 @@ void CopyRelated::run(const QString& objectTable, const QString& parentTable, co
   // %1 stands for the result columns.
   QString select =
       (mOdbc ? QStringLiteral("select %1") : QStringLiteral("select distinct %1")) + QStringLiteral(" from ") + t;
-  if (mMatchedKeys && objectKey == kArchive && parentKey == kArchive) {
+  if (mMatchedKeys && objectKey == schema::kArchiveNo && parentKey == schema::kArchiveNo) {
     // Joined by the archive number, the rights' side was matched once for every table.
     select += QStringLiteral(" where ") + t + QStringLiteral(".项目档案号 in (select 项目档案号 from ") +
               (typed == t ? kListedKeys : kCompletedKeys) + u')';

@@ -2,6 +2,7 @@
 #include "common/core/db/DbErrorText.h"
 #include "veltrane/exchange/ExchangeTexts.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/ui/MessageService.h"
@@ -19,15 +20,15 @@ namespace exchange {
 namespace {
 
 // The tables searched for uranium and radioactive minerals, with their conditions.
-const std::pair<const char16_t*, const char16_t*> kRadioactive[] = {
-    {u"采矿申请登记", u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},
-    {u"项目档案", u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},
-    {u"采矿变更登记", u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},
-    {u"采矿延续登记", u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},
-    {u"采矿注销登记", u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},
-    {u"划定矿区范围", u" where (矿区名称  LIKE '%铀矿%' OR 矿区名称  LIKE '%放射性%') OR 开采主矿种=12712"},
-    {u"采矿转让登记", u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') "},
-    {u"国家规划区域", u" where (区域名称  LIKE '%铀矿%' OR 区域名称  LIKE '%放射性%') "},
+const std::pair<const QString*, const char16_t*> kRadioactive[] = {
+    {&schema::kRegisterTable, u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},
+    {&schema::kArchiveTable, u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},
+    {&schema::kChangeTable, u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},
+    {&schema::kExtensionTable, u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},
+    {&schema::kCancellationTable, u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') OR 开采主矿种=12712"},
+    {&schema::kDelineationTable, u" where (矿区名称  LIKE '%铀矿%' OR 矿区名称  LIKE '%放射性%') OR 开采主矿种=12712"},
+    {&schema::kTransferTable, u" where (矿山名称  LIKE '%铀矿%' OR 矿山名称  LIKE '%放射性%') "},
+    {&schema::kPlanningAreaTable, u" where (区域名称  LIKE '%铀矿%' OR 区域名称  LIKE '%放射性%') "},
 };
 
 // The work files of exports: beside the target, or for a floppy target in the system's scratch folder.
@@ -37,8 +38,8 @@ const QString kWorkStem = QStringLiteral("TEMP0001CK");
 
 db::ReadResult<bool> ExportRun::holdsRadioactive(db::Connection& exportDb) {
   for (const auto& [table, condition] : kRadioactive) {
-    const auto count = exportDb.scalar(QStringLiteral("select  count(*)  from ") + QString::fromUtf16(table) +
-                                       QString::fromUtf16(condition));
+    const auto count =
+        exportDb.scalar(QStringLiteral("select  count(*)  from ") + *table + QString::fromUtf16(condition));
     if (!count) return count.error();
     if (count->toLongLong() > 0) return true;
   }

@@ -15,7 +15,7 @@ const QString& kCancellations = schema::kCancellationTable;
 const QString& kDelineations = schema::kDelineationTable;
 
 // The tables filled through their relation to the selected rights, in the order they are copied.
-const QStringList kRelatedTables = {QStringLiteral("采矿变更登记"),
+const QStringList kRelatedTables = {schema::kChangeTable,
                                     schema::kExtensionTable,
                                     schema::kTransferTable,
                                     schema::kUseFeeTable,

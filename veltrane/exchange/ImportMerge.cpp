@@ -18,8 +18,6 @@ namespace exchange {
 
 namespace {
 
-const QString kSerial = QStringLiteral("申请序号");
-const QString kLicence = QStringLiteral("许可证号");
 const QString& kFees = schema::kUseFeeTable;
 const QString kRemark = QStringLiteral("备注");
 const QString kKnownKey = QStringLiteral("mrr_import_known");
@@ -56,8 +54,8 @@ QString completedFilter(const MergeTable& spec) {
   return spec.completedOnly ? QStringLiteral("项目类型>1000 and ") : QString();
 }
 
-MergeTable caseTable(const QString& table, const QString& key = QStringLiteral("许可证号")) {
-  return {table, key, {}, {}, true, true, {kSerial}};
+MergeTable caseTable(const QString& table, const QString& key = schema::kLicenceNo) {
+  return {table, key, {}, {}, true, true, {schema::kCaseSerial}};
 }
 
 }  // namespace
@@ -67,34 +65,34 @@ const std::vector<MergeTable>& importTables() {
       caseTable(schema::kRegisterTable),
       caseTable(schema::kDelineationTable, QStringLiteral("矿区名称")),
       {kDocuments,
-       kLicence,
+       schema::kLicenceNo,
        QStringLiteral("公文类别"),
        {QStringLiteral("公文类别")},
        false,
        true,
        {QStringLiteral("序号")}},
       {kFees,
-       kLicence,
+       schema::kLicenceNo,
        QStringLiteral("缴费年度"),
        {QStringLiteral("缴费年度")},
        false,
        false,
-       {kLicence, QStringLiteral("缴费年度")}},
+       {schema::kLicenceNo, QStringLiteral("缴费年度")}},
       caseTable(schema::kChangeTable),
       caseTable(schema::kExtensionTable),
-      {schema::kArchiveTable, kLicence, {}, {}, false, true, {kSerial, kLicence}},
-      {schema::kPenaltyTable, kLicence, {}, {}, false, true, {QStringLiteral("序号")}},
+      {schema::kArchiveTable, schema::kLicenceNo, {}, {}, false, true, {schema::kCaseSerial, schema::kLicenceNo}},
+      {schema::kPenaltyTable, schema::kLicenceNo, {}, {}, false, true, {QStringLiteral("序号")}},
       caseTable(schema::kCancellationTable),
       caseTable(schema::kTransferTable),
       // The instalments of a licence share 总期数: each one is matched with its own 期数 as well, so
       // that merging a plan overwrites every instalment with its own and not all with the first.
       {schema::kPriceTable,
-       kLicence,
+       schema::kLicenceNo,
        QStringLiteral("总期数"),
        {QStringLiteral("总期数"), QStringLiteral("期数")},
        false,
        false,
-       {kLicence, QStringLiteral("总期数"), QStringLiteral("期数")}},
+       {schema::kLicenceNo, QStringLiteral("总期数"), QStringLiteral("期数")}},
   };
   return tables;
 }
@@ -174,8 +172,8 @@ QString ImportMerge::prompt(const MergeTable& spec, const db::Record& row) const
   const QString tail = QStringLiteral("在【") + spec.table + QStringLiteral("】库内已存在!是否进行覆盖？");
   if (spec.second.isEmpty())
     return spec.key + QStringLiteral("【") + db::FieldText(row, spec.key) + QStringLiteral("】") + tail;
-  return kLicence + QStringLiteral("【") + db::FieldText(row, kLicence) + QStringLiteral("】(") + spec.second +
-         QStringLiteral(" ") + db::FieldText(row, spec.second) + QStringLiteral(")") + tail;
+  return schema::kLicenceNo + QStringLiteral("【") + db::FieldText(row, schema::kLicenceNo) + QStringLiteral("】(") +
+         spec.second + QStringLiteral(" ") + db::FieldText(row, spec.second) + QStringLiteral(")") + tail;
 }
 
 db::DbResult ImportMerge::writeRow(const MergeTable& spec, const Columns& columns, const db::Record& row,
@@ -236,8 +234,8 @@ db::DbResult ImportMerge::insertRow(const QString& table, const QStringList& nam
 
 bool ImportMerge::askToGoOn(const QString& table, const db::Record& row, const db::DbResult& failure) {
   const QString text = QStringLiteral("【") + table + QStringLiteral("】数据导入有错!,申请序号=") +
-                       db::FieldText(row, kSerial) + QStringLiteral(",该记录未被导入。\r") + db::errorText(failure) +
-                       QStringLiteral("\r\r        继续导入数据吗？");
+                       db::FieldText(row, schema::kCaseSerial) + QStringLiteral(",该记录未被导入。\r") +
+                       db::errorText(failure) + QStringLiteral("\r\r        继续导入数据吗？");
   const bool goOn = ui::show(mParent, {text, kTitle, ui::MsgIcon::Information, ui::MsgButtons::YesNo,
                                        ui::MsgAnswer::Yes}) == ui::MsgAnswer::Yes;
   if (goOn) play();
@@ -328,7 +326,7 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
 
 bool ImportMerge::takeRow(const MergeTable& spec, const Columns& columns, const QSet<QString>& keys,
                           const db::Record& row, Progress& progress) {
-  const QString licence = db::FieldText(row, kLicence);
+  const QString licence = db::FieldText(row, schema::kLicenceNo);
   if (!spec.second.isEmpty() && licence.isEmpty() && spec.table != kDocuments) return true;
   bool existing = false;
   if (spec.second.isEmpty()) {

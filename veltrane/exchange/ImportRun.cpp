@@ -16,16 +16,17 @@ namespace exchange {
 namespace {
 
 // The tables of the summary, in its order.
-const char16_t* const kSummaryOrder[] = {u"采矿申请登记", u"划定矿区范围", u"采矿变更登记", u"采矿延续登记",
-                                         u"采矿转让登记", u"采矿注销登记", u"项目档案",     u"项目处罚",
-                                         u"采矿权价款",   u"发文记录",     u"采矿权缴费"};
+const QString* const kSummaryOrder[] = {
+    &schema::kRegisterTable, &schema::kDelineationTable,  &schema::kChangeTable,  &schema::kExtensionTable,
+    &schema::kTransferTable, &schema::kCancellationTable, &schema::kArchiveTable, &schema::kPenaltyTable,
+    &schema::kPriceTable,    &schema::kDocumentTable,     &schema::kUseFeeTable};
 
 }  // namespace
 
 QString ImportRun::summary(const std::map<QString, qint64>& counts) {
   QString text;
-  for (const char16_t* table : kSummaryOrder) {
-    const QString name = QString::fromUtf16(table);
+  for (const QString* table : kSummaryOrder) {
+    const QString& name = *table;
     const auto it = counts.find(name);
     text += QStringLiteral("导入【") + name + QStringLiteral("】记录数:") +
             QString::number(it == counts.end() ? 0 : it->second) + QStringLiteral("\r\n");

@@ -27,9 +27,8 @@ namespace exchange {
 
 namespace {
 
-const QStringList kCodeTables = {QStringLiteral("矿产代码词表"), QStringLiteral("矿类词表"),
-                                 QStringLiteral("行政区代码"), schema::kGlossaryTable,
-                                 QStringLiteral("新旧图幅对照表")};
+const QStringList kCodeTables = {schema::kMineralCodeTable, schema::kMineralClassTable, schema::kDistrictCodeTable,
+                                 schema::kGlossaryTable, QStringLiteral("新旧图幅对照表")};
 
 // A date the split does not copy: a year from 100 to 1800.
 std::optional<QDateTime> oldDate(const QVariant& v) {
@@ -60,13 +59,13 @@ const std::vector<ProvinceSplit::Kind>& ProvinceSplit::kinds() {
 
 db::ReadResult<QStringList> ProvinceSplit::provinceChoices(db::Connection& main) {
   QStringList names;
-  const db::DbResult read = main.forEachRow(
-      QStringLiteral("select 代码, 名称 from 行政区代码 where RIGHT(代码,4)='0000' AND 代码<'700000' order by 代码"),
-      [&](const db::Record& row) {
-        if (!db::FieldText(row, QStringLiteral("代码")).startsWith(QStringLiteral("10")))
-          names << db::FieldText(row, QStringLiteral("名称"));
-        return true;
-      });
+  const QString provinces = QStringLiteral("select 代码, 名称 from ") + schema::kDistrictCodeTable +
+                            QStringLiteral(" where RIGHT(代码,4)='0000' AND 代码<'700000' order by 代码");
+  const db::DbResult read = main.forEachRow(provinces, [&](const db::Record& row) {
+    if (!db::FieldText(row, QStringLiteral("代码")).startsWith(QStringLiteral("10")))
+      names << db::FieldText(row, QStringLiteral("名称"));
+    return true;
+  });
   if (!read) return read;
   return names;
 }

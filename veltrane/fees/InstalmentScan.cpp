@@ -49,7 +49,7 @@ InstalmentFigures InstalmentScan::run(int from, int to, const std::function<void
         const QDate planned = row.date(QStringLiteral("计划时间"));
         const QDate paidOn = row.date(QStringLiteral("缴纳日期"));
         if (mode > 1 && inRange(planned))
-          listed({db::FieldText(row, QStringLiteral("许可证号")), db::FieldText(row, QStringLiteral("采矿权人")),
+          listed({db::FieldText(row, schema::kLicenceNo), db::FieldText(row, QStringLiteral("采矿权人")),
                   fixedText(db::FieldText(row, QStringLiteral("总价款")), 3),
                   db::FieldText(row, QStringLiteral("总期数")), db::FieldText(row, QStringLiteral("期数")),
                   chineseDate(row, QStringLiteral("计划时间")),
@@ -75,7 +75,7 @@ InstalmentFigures InstalmentScan::run(int from, int to, const std::function<void
             marked = true;
           }
         }
-        const QString licence = db::FieldText(row, QStringLiteral("许可证号"));
+        const QString licence = db::FieldText(row, schema::kLicenceNo);
         if (marked && licence != lastCounted) {
           if (mode > 1) {
             if (row.value(QStringLiteral("期数")).toInt() == 1)

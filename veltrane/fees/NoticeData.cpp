@@ -57,7 +57,7 @@ NoticeData loadNoticeData(db::Connection& connection, const QString& caseTable, 
       out.address = db::FieldText(row, transfer ? QStringLiteral("受让人地址") : QStringLiteral("地址"));
       out.postcode = db::FieldText(row, transfer ? QStringLiteral("受让人邮编") : QStringLiteral("邮编"));
       out.mineName = db::FieldText(row, schema::kMineName);
-      out.area = noticeArea(db::FieldText(row, QStringLiteral("矿区面积")));
+      out.area = noticeArea(db::FieldText(row, schema::kMineArea));
     }
   }
   if (!dbUpgraded) return out;

@@ -3,6 +3,7 @@
 #include "common/core/coords/PackedDegrees.h"
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/db/Recordset.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbDates.h"
@@ -43,8 +44,7 @@ dbf::FieldDescriptor fieldOf(const db::ColumnInfo& column) {
 }
 
 bool isBoxColumn(const QString& name) {
-  static const QStringList kBox{QStringLiteral("东经起"), QStringLiteral("东经止"), QStringLiteral("北纬起"),
-                                QStringLiteral("北纬止")};
+  static const QStringList kBox{schema::kEastFrom, schema::kEastTo, schema::kNorthFrom, schema::kNorthTo};
   return kBox.contains(name);
 }
 
@@ -93,7 +93,7 @@ dbf::DbfWriter::Result AttributeTable::write(const QString& path, Layout layout,
   dbf::DbfWriter writer(path, fields, QDate::currentDate(), dbf::kCodePageGbk);
   int number = 0;
   for (const db::Record& record : records) {
-    const QString coords = db::FieldText(record, QStringLiteral("区域坐标"));
+    const QString coords = db::FieldText(record, schema::kAreaCoords);
     std::vector<AreaValues> areas = Get_Area_Values(coords).value_or(std::vector<AreaValues>());
     // One row per figure the map file holds for the record, so that the n-th row describes the n-th
     // area or shape.

@@ -1,6 +1,7 @@
 #include "veltrane/gisexport/CoordCheck.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/CoordTokens.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "veltrane/gisexport/ExportCoords.h"
@@ -29,13 +30,13 @@ CoordCheckResult checkRows(const QString& table, const db::Recordset& rows) {
   const QString nameColumn = nameColumnOf(table);
   QString list = table + QLatin1Char(':') + crlf;
   for (const db::Record& row : rows) {
-    const QString coords = db::FieldText(row, QStringLiteral("区域坐标"));
+    const QString coords = db::FieldText(row, schema::kAreaCoords);
     if (coords.isEmpty() || Check_PolyCood(coords)) continue;
     ++result.faulty;
     list += QLatin1Char(' ') + QString::number(result.faulty) + QStringLiteral("   申请序号:") +
-            db::FieldText(row, QStringLiteral("申请序号")) + QStringLiteral(",  许可证号:") +
-            db::FieldText(row, QStringLiteral("许可证号")) + QStringLiteral(",  项目名称:") +
-            db::FieldText(row, nameColumn) + crlf;
+            db::FieldText(row, schema::kCaseSerial) + QStringLiteral(",  许可证号:") +
+            db::FieldText(row, schema::kLicenceNo) + QStringLiteral(",  项目名称:") + db::FieldText(row, nameColumn) +
+            crlf;
   }
   if (result.faulty > 0) {
     result.stop = true;

@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/FieldTypeClass.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
@@ -30,8 +31,6 @@
 namespace gisexport {
 
 namespace {
-
-const QString kMineral = QStringLiteral("开采主矿种");
 
 QComboBox* comboAt(QWidget* parent, double left, double top, double width) {
   auto* box = new QComboBox(parent);
@@ -108,7 +107,7 @@ void FrmTransToGis::buildControls() {
   TreeV_Explain->installEventFilter(this);
   connect(Cmb_LSymbol, &QComboBox::activated, this, &FrmTransToGis::appendClause);
   auto openTree = [this] {
-    if (Cmb_Field->currentText() != kMineral) return;
+    if (Cmb_Field->currentText() != schema::kMainMineral) return;
     TreeV_Explain->raise();
     TreeV_Explain->show();
     TreeV_Explain->setFocus();

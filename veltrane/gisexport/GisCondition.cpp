@@ -52,8 +52,8 @@ QStringList operatorsFor(int adoType) {
 
 db::ReadResult<std::optional<QStringList>> valueListOf(db::Connection& connection, const QString& column) {
   using List = std::optional<QStringList>;
-  if (column == QStringLiteral("开采主矿种")) return List(QStringList());
-  if (column == QStringLiteral("项目类型"))
+  if (column == schema::kMainMineral) return List(QStringList());
+  if (column == schema::kProjectType)
     return List(QStringList{"10 新立", "20 变更", "30 延续", "40 换证", "70 注销", "1010 新立登记", "1020 变更登记",
                             "1030 延续登记", "1040 换证登记", "1070 注销登记"});
   if (QStringLiteral("经济类型,项目类型,").contains(column)) {

@@ -1,6 +1,7 @@
 #include "veltrane/gisexport/GisExportRun.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "veltrane/gisexport/AttributeTable.h"
@@ -21,7 +22,7 @@ const query::ConnectorWords kWords{QStringLiteral("And"), QStringLiteral("Or")};
 
 QStringList coordStrings(const db::Recordset& records) {
   QStringList out;
-  for (const db::Record& record : records) out << db::FieldText(record, QStringLiteral("区域坐标"));
+  for (const db::Record& record : records) out << db::FieldText(record, schema::kAreaCoords);
   return out;
 }
 

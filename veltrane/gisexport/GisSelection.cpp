@@ -11,7 +11,7 @@ QStringList exportableTables() {
 QString nameColumnOf(const QString& table) {
   if (table == schema::kDelineationTable) return QStringLiteral("矿区名称");
   if (table == schema::kPlanningAreaTable) return QStringLiteral("区域名称");
-  return QStringLiteral("矿山名称");
+  return schema::kMineName;
 }
 
 QString selectionStatement(const QString& table, const QString& condition) {

@@ -70,8 +70,8 @@ db::ReadResult<QHash<qint64, QString>> caseSerials(const mapwindow::MapQueryCont
                                     const qint64 oid = qint64(row.number(QStringLiteral("OID")));
                                     if (seen.contains(oid)) return true;
                                     seen.insert(oid);
-                                    if (!row.isNull(QStringLiteral("申请序号")))
-                                      serials.insert(oid, row.text(QStringLiteral("申请序号")));
+                                    if (!row.isNull(schema::kCaseSerial))
+                                      serials.insert(oid, row.text(schema::kCaseSerial));
                                     return true;
                                   });
     if (!read) return read;
@@ -167,10 +167,10 @@ db::ReadResult<QString> Show_EntityName(const mapwindow::MapQueryContext& contex
   if (!entity.isValid()) return QString();
   const QString layer = entity.layerName();
   static const QHash<QString, QString> nameColumns = {{schema::kPlanningAreaTable, QStringLiteral("区域名称")},
-                                                      {schema::kRegisterTable, QStringLiteral("矿山名称")},
+                                                      {schema::kRegisterTable, schema::kMineName},
                                                       {schema::kDelineationTable, QStringLiteral("矿区名称")}};
   const QString nameColumn = nameColumns.value(layer);
-  const QString keyColumn = nameColumn.isEmpty() ? QStringLiteral("NAME") : QStringLiteral("申请序号");
+  const QString keyColumn = nameColumn.isEmpty() ? QStringLiteral("NAME") : schema::kCaseSerial;
   const auto found = attributeRow(context, layer, oid);
   if (!found.ok()) return found.error();
   if (!*found || !(*found)->contains(keyColumn) || (*found)->isNull(keyColumn)) return QString();

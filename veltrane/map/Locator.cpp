@@ -17,7 +17,7 @@ QStringList rightLayers() {
 }
 
 QString nameColumn(const QString& rightLayer) {
-  if (rightLayer == schema::kRegisterTable) return QStringLiteral("矿山名称");
+  if (rightLayer == schema::kRegisterTable) return schema::kMineName;
   if (rightLayer == schema::kPlanningAreaTable) return QStringLiteral("区域名称");
   if (rightLayer == schema::kDelineationTable) return QStringLiteral("矿区名称");
   return {};
@@ -43,7 +43,7 @@ db::ReadResult<std::optional<qint64>> findRight(const mapwindow::MapQueryContext
       {QStringLiteral("%") + name + QStringLiteral("%")});
   if (!rights) return rights.error();
   if (rights.isEmpty()) return std::optional<qint64>();
-  const QString sqxh = QString::number(qint64(rights.at(0).number(QStringLiteral("申请序号"))));
+  const QString sqxh = QString::number(qint64(rights.at(0).number(schema::kCaseSerial)));
   const auto figures =
       context.mapDb->query(QStringLiteral("select * from ") + layer + QStringLiteral(" where 申请序号 =?"), {sqxh});
   if (!figures) return figures.error();

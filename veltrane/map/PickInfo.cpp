@@ -57,38 +57,38 @@ QString monthOf(const db::Record& row, const QString& field) {
 
 db::ReadResult<QStringList> Fill_LJS_Info(const db::Record& row, db::Connection& mainConn,
                                           const std::vector<glossary::MineralCode>& minerals) {
-  const QString mineral = db::FieldText(row, QStringLiteral("开采主矿种"));
-  const auto economy = row.isNull(QStringLiteral("经济类型"))
+  const QString mineral = db::FieldText(row, schema::kMainMineral);
+  const auto economy = row.isNull(schema::kEconomicType)
                            ? db::ReadResult<QString>(QString())
-                           : glossary::Get_Dic_Name(mainConn, 1, int(row.number(QStringLiteral("经济类型"))));
+                           : glossary::Get_Dic_Name(mainConn, 1, int(row.number(schema::kEconomicType)));
   if (!economy) return economy.error();
   const auto unit = glossary::GetDesignScaleUnit(mainConn, mineral);
   if (!unit) return unit.error();
-  return QStringList{db::FieldText(row, QStringLiteral("许可证号")),
-                     db::FieldText(row, QStringLiteral("矿山名称")),
+  return QStringList{db::FieldText(row, schema::kLicenceNo),
+                     db::FieldText(row, schema::kMineName),
                      *economy,
                      glossary::GetMineralName(minerals, mineral),
                      generalWith(row, QStringLiteral("设计年限"), QStringLiteral("年")),
                      db::FieldText(row, QStringLiteral("开采方式")),
-                     numberWith(row, QStringLiteral("矿区面积"), QStringLiteral("0.000"), QStringLiteral("平方公里")),
+                     numberWith(row, schema::kMineArea, QStringLiteral("0.000"), QStringLiteral("平方公里")),
                      numberWith(row, QStringLiteral("设计规模"), QStringLiteral("0.00"), *unit),
                      db::FieldText(row, QStringLiteral("法定代表人"))};
 }
 
 db::ReadResult<QStringList> Fill_HD_Info(const db::Record& row, db::Connection& mainConn,
                                          const std::vector<glossary::MineralCode>& minerals) {
-  const QString mineral = db::FieldText(row, QStringLiteral("开采主矿种")).trimmed();
+  const QString mineral = db::FieldText(row, schema::kMainMineral).trimmed();
   const auto readUnit =
       mineral.isEmpty() ? db::ReadResult<QString>(QString()) : glossary::GetDesignScaleUnit(mainConn, mineral);
   if (!readUnit) return readUnit.error();
   const QString& unit = *readUnit;
-  return QStringList{monthOf(row, QStringLiteral("有效期起")),
+  return QStringList{monthOf(row, schema::kValidFrom),
                      db::FieldText(row, QStringLiteral("矿区名称")),
-                     monthOf(row, QStringLiteral("有效期止")),
+                     monthOf(row, schema::kValidTo),
                      mineral.isEmpty() ? QString() : glossary::GetMineralName(minerals, mineral),
                      generalWith(row, QStringLiteral("预计服务年限"), QStringLiteral("年")),
                      numberWith(row, QStringLiteral("规划生产能力"), QStringLiteral("0.00"), unit),
-                     numberWith(row, QStringLiteral("矿区面积"), QStringLiteral("0.000"), QStringLiteral("平方公里")),
+                     numberWith(row, schema::kMineArea, QStringLiteral("0.000"), QStringLiteral("平方公里")),
                      numberWith(row, QStringLiteral("规划规模"), QStringLiteral("0.00"), unit),
                      db::FieldText(row, QStringLiteral("法定代表人"))};
 }

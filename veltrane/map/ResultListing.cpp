@@ -12,12 +12,12 @@
 namespace mapwindow {
 
 QStringList ResultListing::systemColumns() {
-  return {QStringLiteral("申请序号"), QStringLiteral("东经起"),   QStringLiteral("东经止"), QStringLiteral("北纬起"),
-          QStringLiteral("北纬止"),   QStringLiteral("区域坐标"), QStringLiteral("备注")};
+  return {schema::kCaseSerial, schema::kEastFrom,   schema::kEastTo,       schema::kNorthFrom,
+          schema::kNorthTo,    schema::kAreaCoords, QStringLiteral("备注")};
 }
 
 QStringList ResultListing::defaultColumns() {
-  return {QStringLiteral("许可证号"), QStringLiteral("矿山名称"), QStringLiteral("受理日期"),
+  return {schema::kLicenceNo,         schema::kMineName,          schema::kAcceptDate,
           QStringLiteral("矿区名称"), QStringLiteral("采矿权人"), QStringLiteral("区域名称")};
 }
 
@@ -40,7 +40,7 @@ QStringList ResultListing::listedColumns(const std::vector<OfferedColumn>& offer
   QStringList columns;
   for (const OfferedColumn& column : offered)
     if (column.ticked) columns << column.name;
-  columns << QStringLiteral("申请序号");
+  columns << schema::kCaseSerial;
   return columns;
 }
 
@@ -52,12 +52,12 @@ db::ReadResult<QString> ResultListing::decode(const QString& column, db::ColumnT
     case ColumnType::Long:
     case ColumnType::AutoNumber: {
       const qint64 code = value.toLongLong();
-      if (column == QStringLiteral("开采主矿种")) {
+      if (column == schema::kMainMineral) {
         const QString name = glossary::GetMineralName(mMinerals, QString::number(code));
         return name.isEmpty() ? QString::number(code) : name;
       }
-      if (column == QStringLiteral("项目类型")) return glossary::completedProjectTypeName(code, QString());
-      if (column == QStringLiteral("经济类型")) {
+      if (column == schema::kProjectType) return glossary::completedProjectTypeName(code, QString());
+      if (column == schema::kEconomicType) {
         const auto name = glossary::Get_Dic_Name(mMainConn, 1, int(code));
         if (!name) return name;
         return *name == QStringLiteral("经济类型") ? QStringLiteral(" ") : *name;

@@ -449,8 +449,8 @@ void frmMap::showCurrentCase() {
                 QStringLiteral("select * from ") + project.table + QStringLiteral(" where 申请序号=?"), {sqxh})
           : db::QueryResult(db::Recordset());
   if (!rows) ui::critical(this, db::errorText(rows.error()));
-  const QString cood = rows.isEmpty() ? QString() : rows.at(0).text(QStringLiteral("区域坐标"));
-  if (rows.isEmpty() || rows.at(0).isNull(QStringLiteral("区域坐标")) || cood.isEmpty()) {
+  const QString cood = rows.isEmpty() ? QString() : rows.at(0).text(schema::kAreaCoords);
+  if (rows.isEmpty() || rows.at(0).isNull(schema::kAreaCoords) || cood.isEmpty()) {
     mState.gFocusCenterX = mState.gFocusCenterY = -1;
     mCanvas->showWholeMap();
     return;
@@ -808,7 +808,7 @@ bool frmMap::pointQuery(qint64 oid) {
     table = layer;
     if (!rows) ui::critical(this, db::errorText(rows.error()));
     if (rows.isEmpty()) return false;
-    key = QString::number(qint64(rows.at(0).number(QStringLiteral("申请序号"))));
+    key = QString::number(qint64(rows.at(0).number(schema::kCaseSerial)));
     record = rows.at(0).number(QStringLiteral("OID")) != 0;
   } else if (layer == kCaseLayer) {
     key = mState.gCurProject.sqxh.toText();
@@ -1104,7 +1104,7 @@ void frmMap::checkOverlap() {
             : db::QueryResult(db::Recordset());
     if (!rows) ui::critical(this, QStringLiteral("矿区坐标读取失败，未能检查：") + rows.error().message);
     if (rows.isEmpty()) return;
-    project.printSqxh = db::CaseSerial(qint64(rows.at(0).number(QStringLiteral("申请序号"))));
+    project.printSqxh = db::CaseSerial(qint64(rows.at(0).number(schema::kCaseSerial)));
     project.table = layer;
   }
   const auto cases =
@@ -1120,7 +1120,7 @@ void frmMap::checkOverlap() {
     project.table = formerTable;
     return;
   }
-  project.cood = cases.at(0).text(QStringLiteral("区域坐标"));
+  project.cood = cases.at(0).text(schema::kAreaCoords);
   mServices.overlapWindow(this, project, project.cood);
   project.table = formerTable;
 }
@@ -1143,8 +1143,7 @@ void frmMap::checkDistrict() {
                                              {ooEntityOID})
                       : db::QueryResult(db::Recordset());
     if (!rows) ui::critical(this, db::errorText(rows.error()));
-    if (!rows.isEmpty())
-      mServices.checkProjectBound(this, layer, qint64(rows.at(0).number(QStringLiteral("申请序号"))), 1);
+    if (!rows.isEmpty()) mServices.checkProjectBound(this, layer, qint64(rows.at(0).number(schema::kCaseSerial)), 1);
   }
 }
 

@@ -198,7 +198,7 @@ bool Singl_Map::recordFound(const db::ReadResult<bool>& read) {
 
 db::ReadResult<bool> Singl_Map::readRecordRow(bool all, QString* areaCoord) {
   if (!mState.gMainConn || !isSheetTable(wwwtable)) return false;
-  const QString name = mCase.preArea ? QStringLiteral("矿区名称") : QStringLiteral("矿山名称");
+  const QString name = mCase.preArea ? QStringLiteral("矿区名称") : schema::kMineName;
   const QString columns = all ? QStringLiteral("区域坐标,") + name + QStringLiteral(",采深上限,采深下限")
                               : QStringLiteral("区域坐标, ") + name;
   bool found = false;
@@ -206,7 +206,7 @@ db::ReadResult<bool> Singl_Map::readRecordRow(bool all, QString* areaCoord) {
       QStringLiteral("select ") + columns + QStringLiteral(" from ") + wwwtable + QStringLiteral(" where 申请序号=?"),
       {wwwxh}, [&](const db::Record& row) {
         found = true;
-        *areaCoord = db::FieldText(row, QStringLiteral("区域坐标"));
+        *areaCoord = db::FieldText(row, schema::kAreaCoords);
         StrName = db::FieldText(row, name);
         if (all) {
           StrTop = db::FieldText(row, QStringLiteral("采深上限"));

@@ -66,7 +66,7 @@ QLineEdit* readOnlyBox(const QString& text = {}) {
 
 // The name column of a registration layer's case table; empty for another layer.
 QString nameColumn(const QString& layer) {
-  if (layer == schema::kRegisterTable) return QStringLiteral("矿山名称");
+  if (layer == schema::kRegisterTable) return schema::kMineName;
   if (layer == schema::kPlanningAreaTable) return QStringLiteral("区域名称");
   if (layer == schema::kDelineationTable) return QStringLiteral("矿区名称");
   return {};

@@ -50,8 +50,7 @@ bool isStoredDate(const QString& text) {
 }
 
 bool isExtentColumn(const QString& name) {
-  return name == QStringLiteral("东经起") || name == QStringLiteral("东经止") || name == QStringLiteral("北纬起") ||
-         name == QStringLiteral("北纬止");
+  return name == schema::kEastFrom || name == schema::kEastTo || name == schema::kNorthFrom || name == schema::kNorthTo;
 }
 
 }  // namespace

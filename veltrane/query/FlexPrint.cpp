@@ -19,9 +19,9 @@ constexpr int kRowsPerPage = 30;
 enum class SumKind { None, Area, Money };
 
 SumKind sumKindOf(const QString& heading) {
-  if (heading == QStringLiteral("区域面积") || heading == QStringLiteral("矿区面积")) return SumKind::Area;
-  if (heading == QStringLiteral("采矿权使用费") || heading == QStringLiteral("应缴纳采矿权价款") ||
-      heading == QStringLiteral("处罚金额") || heading == QStringLiteral("滞纳金"))
+  if (heading == QStringLiteral("区域面积") || heading == schema::kMineArea) return SumKind::Area;
+  if (heading == schema::kUseFee || heading == schema::kPriceDue || heading == QStringLiteral("处罚金额") ||
+      heading == QStringLiteral("滞纳金"))
     return SumKind::Money;
   return SumKind::None;
 }

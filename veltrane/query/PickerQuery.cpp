@@ -7,16 +7,16 @@
 namespace query {
 
 const QStringList& systemFields() {
-  static const QStringList fields = {QStringLiteral("申请序号"), QStringLiteral("东经起"), QStringLiteral("东经止"),
-                                     QStringLiteral("北纬起"),   QStringLiteral("北纬止"), QStringLiteral("区域坐标"),
+  static const QStringList fields = {schema::kCaseSerial,   schema::kEastFrom, schema::kEastTo,
+                                     schema::kNorthFrom,    schema::kNorthTo,  schema::kAreaCoords,
                                      QStringLiteral("备注")};
   return fields;
 }
 
 QString defaultFieldList(const std::vector<db::ColumnInfo>& columns, const QString& table, FieldFlags& flags) {
   const QString holder = table == schema::kTransferTable ? QStringLiteral("受让申请人") : QStringLiteral("采矿权人");
-  const QStringList defaults = {QStringLiteral("许可证号"), QStringLiteral("矿山名称"), QStringLiteral("受理日期"),
-                                QStringLiteral("矿区名称"), holder};
+  const QStringList defaults = {schema::kLicenceNo, schema::kMineName, schema::kAcceptDate, QStringLiteral("矿区名称"),
+                                holder};
   QString list;
   int i = 0;
   for (const db::ColumnInfo& column : columns) {

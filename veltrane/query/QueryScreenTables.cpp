@@ -35,7 +35,7 @@ OutputChoice outputChoiceOf(const QString& table) {
 }
 
 QStringList queryScreenDefaults() {
-  return {"许可证号", "矿山名称", "受理日期", "矿区名称", "申请人"};
+  return {schema::kLicenceNo, schema::kMineName, schema::kAcceptDate, "矿区名称", schema::kApplicant};
 }
 
 }  // namespace query

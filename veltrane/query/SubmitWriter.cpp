@@ -93,7 +93,7 @@ std::optional<QStringList> blockLines(const SubmitBlock& block, const db::Record
   QStringList lines{QStringLiteral("[登记项目]"), block.kindLine};
   if (block.everyColumn) {
     for (const QString& column : row.fields().names()) {
-      if (column == schema::kCaseSerial || column == QStringLiteral("区域坐标")) continue;
+      if (column == schema::kCaseSerial || column == schema::kAreaCoords) continue;
       lines << column + u'=' + valueText(row, column, ValueForm::Continued);
     }
     return lines;

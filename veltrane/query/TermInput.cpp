@@ -1,4 +1,5 @@
 #include "veltrane/query/TermInput.h"
+#include "common/core/db/SchemaNames.h"
 
 namespace query {
 
@@ -39,8 +40,8 @@ std::optional<ConditionTerm> termOf(const TermInput& input, TermStyle style) {
 }
 
 ValueList valueListOf(const QString& field, TermStyle style) {
-  if (field == QStringLiteral("开采主矿种")) return {true, {}, QStringLiteral("=")};
-  if (field == QStringLiteral("项目类型")) {
+  if (field == schema::kMainMineral) return {true, {}, QStringLiteral("=")};
+  if (field == schema::kProjectType) {
     const QString transfer = style == TermStyle::Builder ? QStringLiteral("1050 转让") : QStringLiteral("1060 转让");
     return {true, {"1010 新立", "1020 变更", "1030 延续", "1040 换证", transfer}, QStringLiteral("=")};
   }

@@ -181,7 +181,7 @@ void dataQuery1::chooseField(int index) {
     if (mOperator->findText(contains) >= 0) mOperator->removeItem(mOperator->findText(contains));
   }
   const ValueList list = valueListOf(mField->itemText(index), TermStyle::QueryScreen);
-  mMinerals->setMineralField(mField->itemText(index) == QStringLiteral("开采主矿种"));
+  mMinerals->setMineralField(mField->itemText(index) == schema::kMainMineral);
   mValueList->clear();
   mValueList->setVisible(list.shown);
   mValue->setVisible(!list.shown);

@@ -81,7 +81,8 @@ void sql_exp::Get_DefaultFields() {
   mColumns = db::columnInfos(mConnection, mTable);
   mFieldList->clear();
   mField->clear();
-  const QStringList defaults = {"许可证号", "矿山名称", "受理日期", "矿区名称", "采矿权人", "区域名称"};
+  const QStringList defaults = {schema::kLicenceNo, schema::kMineName, schema::kAcceptDate,
+                                "矿区名称",         "采矿权人",        "区域名称"};
   int i = 0;
   for (const db::ColumnInfo& column : mColumns) {
     if (systemFields().contains(column.name)) continue;
@@ -110,7 +111,7 @@ void sql_exp::chooseField(int index) {
 
 void sql_exp::showValueList(const QString& field) {
   const ValueList list = valueListOf(field, TermStyle::Builder);
-  mMinerals->setMineralField(field == QStringLiteral("开采主矿种"));
+  mMinerals->setMineralField(field == schema::kMainMineral);
   mValueList->clear();
   mValueList->setVisible(list.shown);
   mValue->setVisible(!list.shown);

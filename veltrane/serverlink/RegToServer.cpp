@@ -89,12 +89,12 @@ bool RegToServer::Show_Summary(const QString& licenceNo) {
   if (!rows) writeFailed(this, rows.error());
   if (rows.isEmpty()) return false;
   const db::Record& row = rows.at(0);
-  mLicence->setText(row.text(QStringLiteral("许可证号")));
-  mSummary[0]->setText(row.text(QStringLiteral("矿山名称")));
-  mSummary[1]->setText(row.text(QStringLiteral("申请人")));
+  mLicence->setText(row.text(schema::kLicenceNo));
+  mSummary[0]->setText(row.text(schema::kMineName));
+  mSummary[1]->setText(row.text(schema::kApplicant));
   mSummary[2]->setText(row.text(QStringLiteral("审查人")));
   mSummary[3]->setText(row.text(QStringLiteral("签发")));
-  mSummary[4]->setText(longDate(row, QStringLiteral("受理日期")));
+  mSummary[4]->setText(longDate(row, schema::kAcceptDate));
   mSummary[5]->setText(longDate(row, QStringLiteral("签发时间")));
   return true;
 }

@@ -5,6 +5,7 @@
 #include "veltrane/serverlink/SiblingArea.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/coords/MapContext.h"
 #include "forms/shell/LOADPROM.h"
@@ -90,7 +91,7 @@ int copyRows(db::Connection& remote, db::Connection& extraction, int kind, const
       QStringLiteral("select * from %1 where ").arg(quotedName(source.remoteTable)) + box + source.typeCondition,
       values, [&](const db::Record& row) {
         QCoreApplication::processEvents();
-        const QString area = row.text(QStringLiteral("区域坐标"));
+        const QString area = row.text(schema::kAreaCoords);
         if (!CheckIsIntersect(kind, area, rect)) return true;
         QStringList columns;
         QVariantList rowValues;

@@ -89,7 +89,7 @@ db::ReadResult<std::optional<SendRows>> readSendRows(db::Connection& local, cons
   if (licence.isEmpty()) return std::optional<SendRows>();
   SendRows rows;
   rows.licence = licence.at(0);
-  rows.caseDigit = caseDigitOf(rows.licence.text(QStringLiteral("项目类型")));
+  rows.caseDigit = caseDigitOf(rows.licence.text(schema::kProjectType));
   rows.registrationTable = registrationTableOf(rows.caseDigit);
   if (!rows.registrationTable.isEmpty()) {
     const auto registration =
@@ -101,41 +101,41 @@ db::ReadResult<std::optional<SendRows>> readSendRows(db::Connection& local, cons
 }
 
 QString Check_Rec(const db::Record& r, const QDateTime& now) {
-  const auto empty = [&r](const char* field) { return r.text(QString::fromUtf8(field)).trimmed().isEmpty(); };
-  if (empty("矿山名称")) return QStringLiteral("未填写[矿山名称]信息！");
-  if (empty("申请人")) return QStringLiteral("未填写[采矿权人]信息！");
+  const auto empty = [&r](const QString& field) { return r.text(field).trimmed().isEmpty(); };
+  if (empty(schema::kMineName)) return QStringLiteral("未填写[矿山名称]信息！");
+  if (empty(schema::kApplicant)) return QStringLiteral("未填写[采矿权人]信息！");
   if (empty("地址")) return QStringLiteral("未填写[地址]信息！");
   if (empty("邮编")) return QStringLiteral("未填写[邮编]信息！");
-  if (wholeText(r, QStringLiteral("开采主矿种")).size() != 5) return QStringLiteral("[开采主矿种]代码填写错误！");
-  const QString economy = r.text(QStringLiteral("经济类型")).trimmed();
+  if (wholeText(r, schema::kMainMineral).size() != 5) return QStringLiteral("[开采主矿种]代码填写错误！");
+  const QString economy = r.text(schema::kEconomicType).trimmed();
   if ((!economy.isEmpty() && !vb::isNumeric(economy)) || vb::roundHalfEven(vb::val(economy)) > 340)
     return QStringLiteral("[经济类型]代码填写错误！");
   if (empty("法定代表人")) return QStringLiteral("[法定代表人]代码错误！");
   if (numberOf(r, QStringLiteral("设计规模")) == 0) return QStringLiteral("[设计规模]必须填写！");
   if (!(numberOf(r, QStringLiteral("采深下限")) < numberOf(r, QStringLiteral("采深上限"))))
     return QStringLiteral("采深数据错误！采深上限应大于采深下限。");
-  if (!(numberOf(r, QStringLiteral("矿区面积")) > 0)) return QStringLiteral("[矿区面积]填写错误！");
-  if (!(numberOf(r, QStringLiteral("采矿权使用费")) > 0)) return QStringLiteral("[采矿权使用费]填写错误！");
+  if (!(numberOf(r, schema::kMineArea) > 0)) return QStringLiteral("[矿区面积]填写错误！");
+  if (!(numberOf(r, schema::kUseFee) > 0)) return QStringLiteral("[采矿权使用费]填写错误！");
   if (empty("签发")) return QStringLiteral("[签发]未填写或填写有误！");
   if (empty("审查人")) return QStringLiteral("[审查人]未填写或填写有误！");
-  if (r.text(QStringLiteral("许可证号")).size() != 13) return QStringLiteral("[许可证号]填写错误！");
-  if (!dateFits(r, QStringLiteral("受理日期"), now, true)) return QStringLiteral("[受理日期]填写错误！");
-  if (!dateFits(r, QStringLiteral("有效期起"), now, false)) return QStringLiteral("[有效期起]填写错误！");
-  if (!dateFits(r, QStringLiteral("有效期止"), now, false)) return QStringLiteral("[有效期止]填写错误！");
+  if (r.text(schema::kLicenceNo).size() != 13) return QStringLiteral("[许可证号]填写错误！");
+  if (!dateFits(r, schema::kAcceptDate, now, true)) return QStringLiteral("[受理日期]填写错误！");
+  if (!dateFits(r, schema::kValidFrom, now, false)) return QStringLiteral("[有效期起]填写错误！");
+  if (!dateFits(r, schema::kValidTo, now, false)) return QStringLiteral("[有效期止]填写错误！");
   if (!empty("签发时间")) {
     const std::optional<QDateTime> issued = dateOf(r, QStringLiteral("签发时间"));
     if (!issued || isAfter(*issued, now)) return QStringLiteral("[签发时间]填写错误！");
-    const std::optional<QDateTime> accepted = dateOf(r, QStringLiteral("受理日期"));
+    const std::optional<QDateTime> accepted = dateOf(r, schema::kAcceptDate);
     if (!accepted || accepted->date() > issued->date()) return QStringLiteral("签发日期小于受理日期！");
     if (issued->date().year() < 1949) return QStringLiteral("[签发时间]填写错误！");
   }
-  if (numberOf(r, QStringLiteral("项目类型")) < 1000) return QStringLiteral("该项目未办理完成！");
-  if (empty("区域坐标")) return QStringLiteral("无坐标！");
+  if (numberOf(r, schema::kProjectType) < 1000) return QStringLiteral("该项目未办理完成！");
+  if (empty(schema::kAreaCoords)) return QStringLiteral("无坐标！");
   return {};
 }
 
 bool RemoteDB_Check(QWidget* parent, db::Connection& server, const db::Record& licence) {
-  const QString number = licence.text(QStringLiteral("许可证号"));
+  const QString number = licence.text(schema::kLicenceNo);
   const auto numbered = server.scalar(
       QStringLiteral("SELECT count(*) FROM ") + schema::kRegisterTable + QStringLiteral(" WHERE (许可证号=?)"),
       {number});
@@ -145,7 +145,7 @@ bool RemoteDB_Check(QWidget* parent, db::Connection& server, const db::Record& l
                ui::MsgIcon::Information, QStringLiteral("错误提示"));
     return false;
   }
-  const QString name = licence.text(QStringLiteral("矿山名称"));
+  const QString name = licence.text(schema::kMineName);
   const auto named = server.scalar(
       QStringLiteral("SELECT count(*) FROM ") + schema::kRegisterTable + QStringLiteral(" WHERE (矿山名称=?)"), {name});
   if (!named) return writeFailed(parent, named.error());

@@ -108,7 +108,7 @@ void Dict::fillList() {
     item->setData(kNumberRole, number);
   }
   (new QListWidgetItem(schema::kMineralCodeTable, mList))->setData(kNumberRole, kMinerals);
-  (new QListWidgetItem(QStringLiteral("行政区代码"), mList))->setData(kNumberRole, kDivisions);
+  (new QListWidgetItem(schema::kDistrictCodeTable, mList))->setData(kNumberRole, kDivisions);
   mList->setCurrentRow(0);
 }
 
@@ -127,8 +127,9 @@ void Dict::loadTable(int number) {
                      QStringLiteral("select 矿类,矿产代码,矿产名称,设计规模,sst,ssd,ssx,A1,A2,A3,区块数,矿类  from ") +
                          schema::kMineralCodeTable + QStringLiteral(" ORDER BY 矿类,矿产代码;"));
   else if (number == kDivisions)
-    loaded = mModel->load(connection, QStringLiteral("行政区代码"),
-                          QStringLiteral("select 代码,名称,代码 from 行政区代码 order by 代码;"));
+    loaded = mModel->load(
+        connection, schema::kDistrictCodeTable,
+        QStringLiteral("select 代码,名称,代码 from ") + schema::kDistrictCodeTable + QStringLiteral(" order by 代码;"));
   else
     return;
   if (!loaded) ui::critical(this, db::errorText(loaded));

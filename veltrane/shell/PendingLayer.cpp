@@ -64,13 +64,12 @@ PendingLayerResult Map_CN_Database_SL(forms::MapContext& context, const QString&
 
   std::vector<std::pair<qint64, QString>> rows;
   for (const db::Record& row : pending) {
-    const QString coords = db::FieldText(row, QStringLiteral("区域坐标"));
+    const QString coords = db::FieldText(row, schema::kAreaCoords);
     if (coords.size() < kMinCoordLength) continue;
     const casecoords::DrawResult drawn = casecoords::Draw_CoodEntity(*context.library, coords, kPending);
     if (drawn.status == casecoords::DrawStatus::Failed)
-      return failed(
-          QStringLiteral("申请序号=%1: %2").arg(db::FieldText(row, QStringLiteral("申请序号")), drawn.message));
-    if (drawn.isDrawn()) rows.emplace_back(drawn.oid, db::FieldText(row, QStringLiteral("申请序号")));
+      return failed(QStringLiteral("申请序号=%1: %2").arg(db::FieldText(row, schema::kCaseSerial), drawn.message));
+    if (drawn.isDrawn()) rows.emplace_back(drawn.oid, db::FieldText(row, schema::kCaseSerial));
   }
   if (!unit.insertRows(kPending, rows)) return failed(QStringLiteral("图形属性表写入失败: ") + unit.failure());
   if (const mapengine::WorkOutcome outcome = unit.commit(); !outcome.ok())

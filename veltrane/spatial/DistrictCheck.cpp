@@ -19,9 +19,9 @@ namespace {
 const QString kTitle = QStringLiteral("矿区越界检查");
 
 QString nameColumnOf(const QString& table) {
-  if (table == u"国家规划区域") return QStringLiteral("区域名称");
-  if (table == u"划定矿区范围") return QStringLiteral("矿区名称");
-  return QStringLiteral("矿山名称");
+  if (table == schema::kPlanningAreaTable) return QStringLiteral("区域名称");
+  if (table == schema::kDelineationTable) return QStringLiteral("矿区名称");
+  return schema::kMineName;
 }
 
 void tellMissing(QWidget* parent, const DistrictBound& district) {
@@ -46,8 +46,8 @@ void Check_Project_Bound(QWidget* parent, const DistrictServices& services, cons
   }
   if (rows.isEmpty()) return;
   const db::Record& row = rows.at(0);
-  const QString area = row.text(QStringLiteral("区域坐标"));
-  if (row.isNull(QStringLiteral("区域坐标")) || area.size() <= 10) return;
+  const QString area = row.text(schema::kAreaCoords);
+  if (row.isNull(schema::kAreaCoords) || area.size() <= 10) return;
   const QString head = QStringLiteral("【") + db::FieldText(row, name) + QStringLiteral("】");
   const qint32 code = districtCodeOf(services.unitCode);
   if (code == 100000) return;
@@ -95,9 +95,9 @@ BoundAllOutcome Check_Bound_All(const DistrictServices& services, qint32 code, c
   const int maximum = int(rows.rowCount()) + 1;
   for (int i = 0; i < rows.rowCount(); ++i) {
     const db::Record& row = rows.at(i);
-    const QString area = db::FieldText(row, QStringLiteral("区域坐标"));
+    const QString area = db::FieldText(row, schema::kAreaCoords);
     if (!area.isEmpty() && !district.contains(area))
-      out.lines << QStringLiteral("采矿申请登记,") + db::FieldText(row, QStringLiteral("申请序号"));
+      out.lines << schema::kRegisterTable + QLatin1Char(',') + db::FieldText(row, schema::kCaseSerial);
     if (progress) progress(i + 2, maximum);
   }
   if (!TextFile::writeLines(hitFile, out.lines).ok()) {

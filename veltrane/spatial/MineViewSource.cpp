@@ -50,7 +50,7 @@ db::ReadResult<QString> overlapFigure(db::Connection& mapDb, const QString& regi
   };
   const db::DbResult read =
       mapDb.forEachRow(QStringLiteral("select 区域坐标 from 重叠信息"), [&](const db::Record& row) {
-        if (!row.isNull(QStringLiteral("区域坐标"))) add(row.text(QStringLiteral("区域坐标")));
+        if (!row.isNull(schema::kAreaCoords)) add(row.text(schema::kAreaCoords));
         return true;
       });
   if (!read) return read;
@@ -71,10 +71,10 @@ MineViewRecord Show_Area(db::Connection& mainConn, const QString& sqxh, const QS
   if (rows.isEmpty()) return out;
   const db::Record& row = rows.at(0);
   out.found = true;
-  out.cood = db::FieldText(row, QStringLiteral("区域坐标"));
+  out.cood = db::FieldText(row, schema::kAreaCoords);
   out.upper = db::FieldText(row, QStringLiteral("采深上限"));
   out.lower = db::FieldText(row, QStringLiteral("采深下限"));
-  out.area = db::FieldText(row, QStringLiteral("矿区面积"));
+  out.area = db::FieldText(row, schema::kMineArea);
   return out;
 }
 

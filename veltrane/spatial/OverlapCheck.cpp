@@ -24,9 +24,9 @@ const QString kPrefix = QStringLiteral("重叠矿区：");
 const QString kPending = QStringLiteral("(受理中)");
 
 QString licenceForm(const db::Record& row, const QString& nameColumn) {
-  if (!row.isNull(QStringLiteral("许可证号")))
-    return kPrefix + db::FieldText(row, nameColumn) + QLatin1Char('(') +
-           db::FieldText(row, QStringLiteral("许可证号")) + QLatin1Char(')');
+  if (!row.isNull(schema::kLicenceNo))
+    return kPrefix + db::FieldText(row, nameColumn) + QLatin1Char('(') + db::FieldText(row, schema::kLicenceNo) +
+           QLatin1Char(')');
   return kPrefix + db::FieldText(row, nameColumn) + kPending;
 }
 
@@ -40,8 +40,8 @@ QString oilGasTable(const QString& kind) {
 // The 项目类型 rule of the oil-and-gas kinds: 登记 kinds take completed rows, 受理 kinds pending
 // ones; an empty type passes both.
 bool oilGasTypeTaken(const QString& kind, const db::Record& row) {
-  if (!row.contains(QStringLiteral("项目类型")) || row.isNull(QStringLiteral("项目类型"))) return true;
-  const QString text = db::FieldText(row, QStringLiteral("项目类型"));
+  if (!row.contains(schema::kProjectType) || row.isNull(schema::kProjectType)) return true;
+  const QString text = db::FieldText(row, schema::kProjectType);
   if (text.trimmed().isEmpty()) return true;
   const double type = vb::val(text);
   if (kind == u"油气Veltrane" || kind == u"油气勘查登记") return type >= 1000;
@@ -81,7 +81,7 @@ void appendRegionLines(QStringList& lines, const QString& region, int ordinal) {
 // The columns the check reads from a mining register it knows: the key, the area and what its
 // name rule and skip rules ask for. Other tables are read whole.
 QString minedColumns(const QString& compared) {
-  if (compared == u"采矿申请登记" || compared == kChange || compared == u"采矿延续登记")
+  if (compared == schema::kRegisterTable || compared == kChange || compared == schema::kExtensionTable)
     return QStringLiteral("申请序号,区域坐标,许可证号,矿山名称");
   if (compared == kDelineation) return QStringLiteral("申请序号,区域坐标,矿区名称,项目类型");
   if (compared == kPlanning) return QStringLiteral("申请序号,区域坐标,区域名称");
@@ -92,11 +92,11 @@ QString minedColumns(const QString& compared) {
 
 QString OverlapCheck::nameLine(Kind kind, const QString& compared, const db::Record& row) const {
   const bool mining = kind == Kind::Mining;
-  if (mining && (compared == u"采矿申请登记" || compared == kChange || compared == u"采矿延续登记"))
-    return licenceForm(row, QStringLiteral("矿山名称"));
+  if (mining && (compared == schema::kRegisterTable || compared == kChange || compared == schema::kExtensionTable))
+    return licenceForm(row, schema::kMineName);
   if (mining && compared == kDelineation) {
     const bool completed =
-        !row.isNull(QStringLiteral("项目类型")) && vb::val(db::FieldText(row, QStringLiteral("项目类型"))) >= 1000;
+        !row.isNull(schema::kProjectType) && vb::val(db::FieldText(row, schema::kProjectType)) >= 1000;
     return kPrefix + db::FieldText(row, QStringLiteral("矿区名称")) + (completed ? QString() : kPending);
   }
   if (kind != Kind::OilGas && compared == kPlanning) return kPrefix + db::FieldText(row, QStringLiteral("区域名称"));
@@ -104,7 +104,7 @@ QString OverlapCheck::nameLine(Kind kind, const QString& compared, const db::Rec
     return licenceForm(row, QStringLiteral("项目名称"));
   if (kind == Kind::OilGas && (compared == u"油气Veltrane" || compared == u"油气勘查登记"))
     return kPrefix + db::FieldText(row, QStringLiteral("项目名称")) + QLatin1Char('(') +
-           db::FieldText(row, QStringLiteral("许可证号")) + QLatin1Char(')');
+           db::FieldText(row, schema::kLicenceNo) + QLatin1Char(')');
   if (kind == Kind::OilGas && (compared == u"油气采矿受理" || compared == u"油气勘查受理"))
     return kPrefix + db::FieldText(row, QStringLiteral("项目名称")) + kPending;
   return {};
@@ -144,12 +144,12 @@ TableOutcome OverlapCheck::run(db::Connection& connection, Kind kind, const QStr
 }
 
 bool OverlapCheck::skipRow(Kind kind, const QString& compared, const db::Record& row) const {
-  if (db::FieldText(row, QStringLiteral("区域坐标")).trimmed().isEmpty()) return true;
+  if (db::FieldText(row, schema::kAreaCoords).trimmed().isEmpty()) return true;
   if (kind != Kind::Mining) return false;
-  if (mCase.leaveOwnRowOut && compared == mCase.table && qint64(row.number(QStringLiteral("申请序号"))) == mCase.sqxh)
+  if (mCase.leaveOwnRowOut && compared == mCase.table && qint64(row.number(schema::kCaseSerial)) == mCase.sqxh)
     return true;
   return mCase.table == kChange && compared != kDelineation && compared != kPlanning &&
-         db::FieldText(row, QStringLiteral("许可证号")) == mCase.oldXkzh;
+         db::FieldText(row, schema::kLicenceNo) == mCase.oldXkzh;
 }
 
 const std::vector<OverlapCheck::CaseBlock>& OverlapCheck::caseBlocks() {
@@ -169,7 +169,7 @@ const std::vector<OverlapCheck::CaseBlock>& OverlapCheck::caseBlocks() {
 }
 
 bool OverlapCheck::comparePairs(Kind kind, const QString& compared, const db::Record& row, int ordinal) {
-  const QString rowCood = db::FieldText(row, QStringLiteral("区域坐标"));
+  const QString rowCood = db::FieldText(row, schema::kAreaCoords);
   const bool elevations = kind == Kind::Mining && mCase.table != kPlanning && compared != kPlanning;
   // The row's blocks are read and made figures once, for every case block.
   struct RowBlock {
@@ -206,7 +206,7 @@ bool OverlapCheck::comparePairs(Kind kind, const QString& compared, const db::Re
         region = smallerBlock(caseBlock, rowBlock);
       }
       const QVariant oid = mFigures ? QVariant(mFigures->drawPair(caseBlock, rowBlock)) : QVariant();
-      mRows.push_back({oid, rowBlock, compared, db::FieldText(row, QStringLiteral("申请序号"))});
+      mRows.push_back({oid, rowBlock, compared, db::FieldText(row, schema::kCaseSerial)});
       if (const QString name = nameLine(kind, compared, row); !name.isEmpty()) {
         mState.gOverlapLines << name;
         mState.gOverlapLines << QStringLiteral("重叠面积：") + vb::generalNumber(region.area) +

@@ -1,6 +1,7 @@
 #include "veltrane/spatial/ProjectOverlap.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 
 namespace spatial {
 
@@ -13,12 +14,11 @@ db::DbResult readCase(db::Connection& conn, coords::CurrentProject& project, con
   if (!rows) return rows.error();
   if (rows.isEmpty()) return db::DbResult::failure(QStringLiteral("申请序号为%1的记录不存在").arg(sqxh));
   const db::Record& row = rows.at(0);
-  for (const char* column : {"东经起", "东经止", "北纬起", "北纬止"})
-    if (row.isNull(QString::fromUtf8(column)))
-      return db::DbResult::failure(QStringLiteral("记录的%1为空").arg(QString::fromUtf8(column)));
-  project.cood = row.text(QStringLiteral("区域坐标"));
-  project.rect = {row.number(QStringLiteral("东经起")), row.number(QStringLiteral("东经止")),
-                  row.number(QStringLiteral("北纬起")), row.number(QStringLiteral("北纬止"))};
+  for (const QString* column : {&schema::kEastFrom, &schema::kEastTo, &schema::kNorthFrom, &schema::kNorthTo})
+    if (row.isNull(*column)) return db::DbResult::failure(QStringLiteral("记录的%1为空").arg(*column));
+  project.cood = row.text(schema::kAreaCoords);
+  project.rect = {row.number(schema::kEastFrom), row.number(schema::kEastTo), row.number(schema::kNorthFrom),
+                  row.number(schema::kNorthTo)};
   return db::DbResult::success();
 }
 
@@ -53,10 +53,11 @@ ProjectOverlapResult Check_Project_Overlap(const OverlapServices& services, Over
   }
   project.printSqxh = db::CaseSerial(sqxh);
   OverlapCheck check({project.cood, project.rect, table, sqxh, true, oldXkzh}, state, services.figures);
-  const std::pair<const char*, int> tables[] = {{"划定矿区范围", 3}, {"国家规划区域", 4}, {"采矿申请登记", 5}};
+  const std::pair<const QString*, int> tables[] = {
+      {&schema::kDelineationTable, 3}, {&schema::kPlanningAreaTable, 4}, {&schema::kRegisterTable, 5}};
   db::DbResult failure = db::DbResult::success();
   for (const auto& [compared, flag] : tables) {
-    const TableOutcome outcome = check.Check_Overlap_CK(*services.mainConn, QString::fromUtf8(compared));
+    const TableOutcome outcome = check.Check_Overlap_CK(*services.mainConn, *compared);
     state.gOverlapHits[flag] = outcome.overlapped;
     if (!outcome.failure) {
       failure = outcome.failure;

@@ -25,18 +25,18 @@ GroupRows readEconomicTypes(db::Connection& connection) {
 
 GroupRows readProvinces(db::Connection& connection) {
   GroupRows out;
-  out.result = connection.forEachRow(
-      QStringLiteral("select * from 行政区代码 where RIGHT(代码,4)='0000' AND 代码<'700000' order by 代码"),
-      [&out](const db::Record& r) {
-        const QString code = r.text(QStringLiteral("代码")).trimmed();
-        const QString name = r.text(QStringLiteral("名称")).trimmed();
-        const QString key = code.left(2);
-        QString label = name.left(2);
-        if (key == QStringLiteral("10")) label = name;
-        if (key == QStringLiteral("15") || key == QStringLiteral("23")) label = name.left(3);
-        out.rows.push_back({label, key});
-        return true;
-      });
+  const QString provinces = QStringLiteral("select * from ") + schema::kDistrictCodeTable +
+                            QStringLiteral(" where RIGHT(代码,4)='0000' AND 代码<'700000' order by 代码");
+  out.result = connection.forEachRow(provinces, [&out](const db::Record& r) {
+    const QString code = r.text(QStringLiteral("代码")).trimmed();
+    const QString name = r.text(QStringLiteral("名称")).trimmed();
+    const QString key = code.left(2);
+    QString label = name.left(2);
+    if (key == QStringLiteral("10")) label = name;
+    if (key == QStringLiteral("15") || key == QStringLiteral("23")) label = name.left(3);
+    out.rows.push_back({label, key});
+    return true;
+  });
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "veridane/checks/CheckFilter.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
 
@@ -16,13 +17,13 @@ bool isDate(const QString& text) {
 }  // namespace
 
 bool isDateItem(const QString& item) {
-  return item == u"签发时间" || item == u"受理日期" || item == u"有效期起" || item == u"有效期止";
+  return item == u"签发时间" || item == schema::kAcceptDate || item == schema::kValidFrom || item == schema::kValidTo;
 }
 
 QStringList filterRelations(const QString& item) {
   if (isDateItem(item)) return {"小于", "小于等于", "大于", "大于等于", "介于"};
-  if (item == u"项目类型" || item == u"经济类型") return {"等于", "不等于"};
-  if (item == u"开采主矿种") return {"等于"};
+  if (item == schema::kProjectType || item == schema::kEconomicType) return {"等于", "不等于"};
+  if (item == schema::kMainMineral) return {"等于"};
   if (item == u"地址") return {"等于", "包含"};
   return {};
 }
@@ -46,9 +47,9 @@ std::optional<QString> checkFilterEntry(const FilterEntry& e) {
     if (e.relation.isEmpty()) return QStringLiteral("请选择【关系运算符】...");
     if (isDateItem(e.item) && (!isDate(e.value1) || (e.relation == u"介于" && !isDate(e.value2))))
       return QStringLiteral("请输入【日期型数值】...");
-    if ((e.item == u"开采主矿种" || e.item == u"地址") && e.typed.isEmpty())
+    if ((e.item == schema::kMainMineral || e.item == u"地址") && e.typed.isEmpty())
       return QStringLiteral("请输入【") + e.item + QStringLiteral("】...");
-    if ((e.item == u"项目类型" || e.item == u"经济类型") && e.dictionaryText.isEmpty())
+    if ((e.item == schema::kProjectType || e.item == schema::kEconomicType) && e.dictionaryText.isEmpty())
       return QStringLiteral("请选择【词典项数值】...");
   }
   if (e.withCheckDate && e.givenDate && !isDate(e.dateText)) return QStringLiteral("指定时间输入错误...");
@@ -78,10 +79,10 @@ void applyFilterEntry(const FilterEntry& e, CheckPara& p, const QDate& today) {
   }
   p.filterItem = e.item;
   p.filterRelation = e.relation;
-  if (e.item == u"项目类型" || e.item == u"经济类型") {
+  if (e.item == schema::kProjectType || e.item == schema::kEconomicType) {
     p.filterValue1 = e.dictionaryText.isEmpty() ? QString() : QString::number(vb::val(e.dictionaryText), 'g', 15);
     p.filterValue2.clear();
-  } else if (e.item == u"开采主矿种") {
+  } else if (e.item == schema::kMainMineral) {
     p.filterValue1 = p.mineralText = e.typed;
   } else if (e.item == u"地址") {
     p.filterValue1 = p.addressText = e.typed;

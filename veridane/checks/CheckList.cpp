@@ -1,6 +1,7 @@
 #include "veridane/checks/CheckList.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "veridane/checks/ListRows.h"
@@ -111,25 +112,25 @@ void CheckList::appendRecord(const db::Record& record, const QString& markedIds,
                              const std::function<QString(const QString&)>& mineralName) {
   QStringList row;
   for (int i = 0; i < columnCount(); ++i) row.append(QString());
-  const auto text = [&record](const char* column) { return db::FieldText(record, QString::fromUtf8(column)); };
-  const bool lapsedKnown = !record.isNull(QStringLiteral("有效期止"));
-  const bool lapsed = lapsedKnown && record.date(QStringLiteral("有效期止")) < cutOff;
-  row[4] = text("申请序号");
+  const auto text = [&record](const QString& column) { return db::FieldText(record, column); };
+  const bool lapsedKnown = !record.isNull(schema::kValidTo);
+  const bool lapsed = lapsedKnown && record.date(schema::kValidTo) < cutOff;
+  row[4] = text(schema::kCaseSerial);
   if (delineation()) {
     row[5] = text("矿区名称");
-    row[6] = text("申请人");
-    row[7] = mineralName(text("开采主矿种"));
-    row[8] = dateText(record, QStringLiteral("有效期起"));
-    row[9] = dateText(record, QStringLiteral("有效期止"));
+    row[6] = text(schema::kApplicant);
+    row[7] = mineralName(text(schema::kMainMineral));
+    row[8] = dateText(record, schema::kValidFrom);
+    row[9] = dateText(record, schema::kValidTo);
     row[10] = markedIds.contains(u',' + row[4] + u',') ? kChecked : kUnchecked;
     row[11] = !lapsedKnown ? QStringLiteral("-") : (lapsed ? kTick : QString());
   } else {
-    row[5] = text("许可证号");
-    row[6] = text("矿山名称");
-    row[7] = text("申请人");
-    row[8] = mineralName(text("开采主矿种"));
-    row[9] = dateText(record, QStringLiteral("有效期起"));
-    row[10] = dateText(record, QStringLiteral("有效期止"));
+    row[5] = text(schema::kLicenceNo);
+    row[6] = text(schema::kMineName);
+    row[7] = text(schema::kApplicant);
+    row[8] = mineralName(text(schema::kMainMineral));
+    row[9] = dateText(record, schema::kValidFrom);
+    row[10] = dateText(record, schema::kValidTo);
     row[11] = !row[5].isEmpty() && markedIds.contains(row[5] + u',') ? kChecked : kUnchecked;
     row[12] = lapsedKnown && mKind == 1 ? (lapsed ? kTick : QString()) : QStringLiteral("-");
   }
@@ -194,7 +195,8 @@ db::DbResult Mark_Checked(db::Connection& paraConn, CheckList& list, int first, 
     db::DbResult result;
     if (done && found == 0) {
       const QVariant licence = list.delineation() ? QVariant() : QVariant(list.cell(r, 5));
-      result = paraConn.insertRow(QStringLiteral("核查记录"), {"申请序号", "许可证号", "核查日期", "核查类型"},
+      result = paraConn.insertRow(QStringLiteral("核查记录"),
+                                  {schema::kCaseSerial, schema::kLicenceNo, "核查日期", "核查类型"},
                                   {serial, licence, today, type});
     } else if (!done && found > 0) {
       // The first row of the 申请序号 is the one the search finds.

@@ -8,8 +8,7 @@ namespace veridane::checks {
 
 namespace {
 
-const QStringList kDateItems{QStringLiteral("签发时间"), QStringLiteral("受理日期"), QStringLiteral("有效期起"),
-                             QStringLiteral("有效期止")};
+const QStringList kDateItems{QStringLiteral("签发时间"), schema::kAcceptDate, schema::kValidFrom, schema::kValidTo};
 
 BoundSql dateCondition(const CheckPara& p) {
   const QString& item = p.filterItem;
@@ -64,17 +63,17 @@ BoundSql filterCondition(const CheckPara& p) {
   const bool equal = p.filterRelation == u"等于";
   // The tens digit of 项目类型 (the kind of case), computed as a number so that every engine runs it;
   // the list holds only numbers above 1000, whose tens digit the text functions would give alike.
-  if (item == u"项目类型") {
+  if (item == schema::kProjectType) {
     if (!vb::isNumeric(p.filterValue1)) return {};
     return {QStringLiteral("(项目类型/10)%10") + (equal ? QStringLiteral("=?") : QStringLiteral("<>?")),
             {wholeNumber(p.filterValue1)}};
   }
-  if (item == u"经济类型") {
+  if (item == schema::kEconomicType) {
     if (!vb::isNumeric(p.filterValue1)) return {};
     return {QStringLiteral("经济类型") + (equal ? QStringLiteral("=?") : QStringLiteral("<>?")),
             {wholeNumber(p.filterValue1)}};
   }
-  if (item == u"开采主矿种")
+  if (item == schema::kMainMineral)
     return {QStringLiteral(" 开采主矿种") + (equal ? QStringLiteral("=?") : QStringLiteral("<>?")),
             {wholeNumber(p.filterValue1)}};
   if (equal) return {QStringLiteral(" 地址 = ?"), {p.filterValue1}};

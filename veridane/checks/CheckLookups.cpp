@@ -1,6 +1,7 @@
 #include "veridane/checks/CheckLookups.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/shell/ShellSession.h"
@@ -71,7 +72,7 @@ std::optional<CaseRows> DbCheckLookups::caseRows(const QString& table, const QSt
   found.count = rows.rowCount();
   if (!rows.isEmpty()) {
     found.formerLicence = db::FieldText(rows.at(0), QStringLiteral("原许可证号"));
-    found.archiveNo = db::FieldText(rows.at(0), QStringLiteral("项目档案号"));
+    found.archiveNo = db::FieldText(rows.at(0), schema::kArchiveNo);
   }
   return found;
 }

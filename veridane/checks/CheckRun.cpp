@@ -1,6 +1,7 @@
 #include "veridane/checks/CheckRun.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "veridane/checks/CheckList.h"
 
@@ -217,7 +218,7 @@ class ParallelChecks {
 db::DbResult Run_Checks(db::Connection& connection, const BoundSql& listQuery, CheckList& list,
                         const RecordCheckContext& context, const QList<ErrDesc>& catalogue,
                         const CheckRunHooks& hooks) {
-  const QString keyField = list.delineation() ? QStringLiteral("申请序号") : QStringLiteral("许可证号");
+  const QString keyField = list.delineation() ? schema::kCaseSerial : schema::kLicenceNo;
   // The ticked rows by key, each waiting for the first record of its key in query order.
   QHash<QString, QList<int>> waiting;
   for (int r = 0; r < list.rowCount(); ++r)

@@ -1,6 +1,7 @@
 #include "veridane/checks/DC_Test.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/ui/ErrorBox.h"
 #include "common/core/ui/MessageService.h"
@@ -241,7 +242,7 @@ void DC_Test::Load_Project_List() {
     mPanels[0]->setText(QStringLiteral("正在提取相关数据..."));
     db::DbResult named;
     const auto mineral = [this, &named](const QString& code) {
-      const auto text = Code_To_Text(mState, QStringLiteral("开采主矿种"), code);
+      const auto text = Code_To_Text(mState, schema::kMainMineral, code);
       if (!text) named = text.error();
       return *text;
     };

@@ -141,7 +141,7 @@ std::optional<int> LoadedCheckLookups::licenceCount(const QString& table, const 
   return count(
       QStringLiteral("licence/") + table, QStringLiteral("select 许可证号 from ") + table,
       [](const db::Record& row) -> std::optional<QString> {
-        const std::optional<QString> l = textOf(row, QStringLiteral("许可证号"));
+        const std::optional<QString> l = textOf(row, schema::kLicenceNo);
         if (!l) return std::nullopt;
         return licenceKey(*l);
       },
@@ -160,12 +160,12 @@ std::optional<CaseRows> LoadedCheckLookups::caseRows(const QString& table, const
       [&](QHash<QString, CaseRows>& rows) {
         return mStore->connection.forEachRow(
             QStringLiteral("select 许可证号, 原许可证号, 项目档案号 from %1").arg(table), [&](const db::Record& row) {
-              const std::optional<QString> l = textOf(row, QStringLiteral("许可证号"));
+              const std::optional<QString> l = textOf(row, schema::kLicenceNo);
               if (!l) return true;
               CaseRows& found = rows[*l];
               if (found.count++ == 0) {
                 found.formerLicence = db::FieldText(row, QStringLiteral("原许可证号"));
-                found.archiveNo = db::FieldText(row, QStringLiteral("项目档案号"));
+                found.archiveNo = db::FieldText(row, schema::kArchiveNo);
               }
               return true;
             });
@@ -175,7 +175,7 @@ std::optional<CaseRows> LoadedCheckLookups::caseRows(const QString& table, const
 
 QString LoadedCheckLookups::codeText(const QString& field, const QString& value) {
   // The district names are the only code texts read from the database; the others come from caches.
-  if (field == u"所在行政区") return mStore->districtName(value);
+  if (field == schema::kDistrict) return mStore->districtName(value);
   const auto text = Code_To_Text(mStore->session, field, value);
   if (!text) lastError = text.error();
   return *text;
@@ -199,7 +199,7 @@ db::DbResult LoadedCheckLookups::preload(qint16 kind) {
     return serialCount(table, QStringLiteral("0")) && licenceCount(schema::kRegisterTable, QString()) &&
            licenceCount(schema::kArchiveTable, QString()) && caseRows(schema::kChangeTable, QString()) &&
            caseRows(schema::kExtensionTable, QString()) &&
-           (kind != 1 || fieldCount(table, QStringLiteral("矿山名称"), QString()));
+           (kind != 1 || fieldCount(table, schema::kMineName, QString()));
   }();
   return ok ? db::DbResult::success() : lastError;
 }

@@ -1,6 +1,7 @@
 #include "veridane/checks/LoadedOverlapRows.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "veridane/checks/CheckLookups.h"
@@ -18,9 +19,10 @@ namespace veridane::checks {
 namespace {
 
 // The columns the search reads, where the table has them.
-const QStringList kColumns{"许可证号", "申请序号", "矿山名称", "矿区名称", "区域名称", "项目名称", "区域坐标",
-                           "采深上限", "采深下限", "东经起",   "东经止",   "北纬起",   "北纬止"};
-const QStringList kExtentColumns{"东经起", "东经止", "北纬起", "北纬止"};
+const QStringList kColumns{schema::kLicenceNo, schema::kCaseSerial, schema::kMineName, "矿区名称", "区域名称",
+                           "项目名称",         schema::kAreaCoords, "采深上限",        "采深下限", schema::kEastFrom,
+                           schema::kEastTo,    schema::kNorthFrom,  schema::kNorthTo};
+const QStringList kExtentColumns{schema::kEastFrom, schema::kEastTo, schema::kNorthFrom, schema::kNorthTo};
 
 constexpr double kCellDegrees = 0.02;
 constexpr int kMaxCellsPerRow = 64;       // a row spanning more cells is tested by every search
@@ -93,18 +95,16 @@ db::DbResult LoadedOverlapRows::Table::read(db::Connection& connection, const QS
   mBoxes.reserve(mRows.size());
   for (int i = 0; i < int(mRows.size()); ++i) {
     const db::Record& row = mRows[size_t(i)];
-    mBoxes.push_back(
-        {numberOrNaN(row.value(QStringLiteral("东经起"))), numberOrNaN(row.value(QStringLiteral("东经止"))),
-         numberOrNaN(row.value(QStringLiteral("北纬起"))), numberOrNaN(row.value(QStringLiteral("北纬止")))});
+    mBoxes.push_back({numberOrNaN(row.value(schema::kEastFrom)), numberOrNaN(row.value(schema::kEastTo)),
+                      numberOrNaN(row.value(schema::kNorthFrom)), numberOrNaN(row.value(schema::kNorthTo))});
     index(i);
   }
   // From the last row up, so that each key keeps its first row.
   for (int i = int(mRows.size()) - 1; i >= 0; --i) {
     const db::Record& row = mRows[size_t(i)];
-    const QVariant licence =
-        row.contains(QStringLiteral("许可证号")) ? row.value(QStringLiteral("许可证号")) : QVariant();
+    const QVariant licence = row.contains(schema::kLicenceNo) ? row.value(schema::kLicenceNo) : QVariant();
     if (!licence.isNull()) mFirstByLicence[licence.toString()] = i;
-    const QVariant serial = row.value(QStringLiteral("申请序号"));
+    const QVariant serial = row.value(schema::kCaseSerial);
     if (!serial.isNull()) mFirstBySerial[serial.toLongLong()] = i;
   }
   for (int layout = 0; layout < 2; ++layout) {
@@ -157,13 +157,13 @@ const AreaRegionResult& LoadedOverlapRows::Table::region(int i, bool numbered) c
   const int layout = numbered ? 1 : 0;
   std::optional<AreaRegionResult>& made = mRegions[layout][size_t(i)];
   std::call_once(mRegionOnce[layout][size_t(i)], [&] {
-    made = Make_Area_Region(strings::RemoveCrLf(db::FieldText(mRows[size_t(i)], QStringLiteral("区域坐标"))), numbered);
+    made = Make_Area_Region(strings::RemoveCrLf(db::FieldText(mRows[size_t(i)], schema::kAreaCoords)), numbered);
   });
   return *made;
 }
 
 int LoadedOverlapRows::Table::first(const QString& keyField, const QVariant& key) const {
-  if (keyField == u"申请序号") return mFirstBySerial.value(key.toLongLong(), -1);
+  if (keyField == schema::kCaseSerial) return mFirstBySerial.value(key.toLongLong(), -1);
   return mFirstByLicence.value(key.toString(), -1);
 }
 

@@ -23,8 +23,11 @@ struct SourceDef {
 
 const SourceDef& sourceDef(int source) {
   static const SourceDef kSources[] = {
-      {{"采矿申请登记", "划定矿区范围", "国家规划区域"}, QString(), true, true},
-      {{"采矿申请登记", "划定矿区范围", "国家规划区域"}, QStringLiteral("【外接采矿权】"), true, true},
+      {{schema::kRegisterTable, schema::kDelineationTable, schema::kPlanningAreaTable}, QString(), true, true},
+      {{schema::kRegisterTable, schema::kDelineationTable, schema::kPlanningAreaTable},
+       QStringLiteral("【外接采矿权】"),
+       true,
+       true},
       {{"勘查项目受理", "勘查项目登记"}, QStringLiteral("【外接探矿权】"), false, false},
       {{"油气勘查登记", "油气Veltrane"}, QStringLiteral("【外接探矿权】"), false, false},
   };
@@ -32,9 +35,9 @@ const SourceDef& sourceDef(int source) {
 }
 
 QString nameField(const QString& table) {
-  if (table == u"采矿申请登记") return QStringLiteral("矿山名称");
-  if (table == u"划定矿区范围") return QStringLiteral("矿区名称");
-  if (table == u"国家规划区域") return QStringLiteral("区域名称");
+  if (table == schema::kRegisterTable) return schema::kMineName;
+  if (table == schema::kDelineationTable) return QStringLiteral("矿区名称");
+  if (table == schema::kPlanningAreaTable) return QStringLiteral("区域名称");
   return QStringLiteral("项目名称");
 }
 
@@ -58,7 +61,7 @@ class QueryOverlapRows : public OverlapRows {
                         std::optional<KeyRow>& found) override {
     const auto rows = connection.query(QStringLiteral("select * from %1 where %2=?").arg(table, keyField), {key});
     if (rows && !rows.isEmpty())
-      found = KeyRow{rows.at(0), Make_Area_Region(db::FieldText(rows.at(0), QStringLiteral("区域坐标")), true).region};
+      found = KeyRow{rows.at(0), Make_Area_Region(db::FieldText(rows.at(0), schema::kAreaCoords), true).region};
     return rows.error();
   }
   db::DbResult candidates(db::Connection& connection, const QString& table, bool numbered, const AreaExtent& extent,
@@ -67,8 +70,7 @@ class QueryOverlapRows : public OverlapRows {
         QStringLiteral("select * from ") + table + kExtentCondition, extentParams(extent), [&](const db::Record& row) {
           std::optional<AreaRegionResult> made;
           return visit(row, [&]() -> const AreaRegionResult& {
-            if (!made)
-              made = Make_Area_Region(strings::RemoveCrLf(db::FieldText(row, QStringLiteral("区域坐标"))), numbered);
+            if (!made) made = Make_Area_Region(strings::RemoveCrLf(db::FieldText(row, schema::kAreaCoords)), numbered);
             return *made;
           });
         });
@@ -103,8 +105,8 @@ bool OverlapSearch::Find_Overlap(const QString& area, const QString& key, const 
   static QueryOverlapRows queries;
   OverlapRows& source = mRows ? *mRows : queries;
   std::optional<KeyRow> first;
-  const db::DbResult result = source.firstRow(
-      *mSources.own, own.table, mKind == 2 ? QStringLiteral("申请序号") : QStringLiteral("许可证号"), bound, first);
+  const db::DbResult result =
+      source.firstRow(*mSources.own, own.table, mKind == 2 ? schema::kCaseSerial : schema::kLicenceNo, bound, first);
   if (!result) {
     lastError = result;
     return false;
@@ -112,9 +114,9 @@ bool OverlapSearch::Find_Overlap(const QString& area, const QString& key, const 
   if (first) {
     const db::Record& row = first->row;
     own.region = first->numberedRegion;
-    own.serial = db::FieldText(row, QStringLiteral("申请序号"));
+    own.serial = db::FieldText(row, schema::kCaseSerial);
     own.name = db::FieldText(row, nameField(own.table));
-    own.licence = db::FieldText(row, QStringLiteral("许可证号"));
+    own.licence = db::FieldText(row, schema::kLicenceNo);
     own.depthTop = depth(row, QStringLiteral("采深上限"));
     own.depthBottom = depth(row, QStringLiteral("采深下限"));
   }
@@ -152,13 +154,12 @@ bool OverlapSearch::searchTable(OverlapRows& rows, db::Connection& connection, c
   db::DbResult fault;
   const db::DbResult read = rows.candidates(
       connection, table, def.numbered, extent, [&](const db::Record& row, const OverlapRows::RegionOf& region) {
-        const QString licence = db::FieldText(row, QStringLiteral("许可证号"));
-        const QString serial = db::FieldText(row, QStringLiteral("申请序号"));
+        const QString licence = db::FieldText(row, schema::kLicenceNo);
+        const QString serial = db::FieldText(row, schema::kCaseSerial);
         if (def.excludesOwn) {
-          const bool sameLicence =
-              !own.licence.isEmpty() && row.contains(QStringLiteral("许可证号")) && licence == own.licence;
-          if (table == u"采矿申请登记" && (licence == key || sameLicence)) return true;
-          if (table == u"划定矿区范围" && (serial == key || sameLicence)) return true;
+          const bool sameLicence = !own.licence.isEmpty() && row.contains(schema::kLicenceNo) && licence == own.licence;
+          if (table == schema::kRegisterTable && (licence == key || sameLicence)) return true;
+          if (table == schema::kDelineationTable && (serial == key || sameLicence)) return true;
         }
         const AreaRegionResult& made = region();
         if (made.fault) {
@@ -167,8 +168,8 @@ bool OverlapSearch::searchTable(OverlapRows& rows, db::Connection& connection, c
         }
         if (!made.region) {
           if (source == 0 && made.rgnError && gShowCoordErrors && coordError) {
-            const QString which = table == u"采矿申请登记" ? QStringLiteral("，许可证号：") + licence
-                                                           : QStringLiteral("，申请序号：") + serial;
+            const QString which = table == schema::kRegisterTable ? QStringLiteral("，许可证号：") + licence
+                                                                  : QStringLiteral("，申请序号：") + serial;
             coordError(QStringLiteral("坐标错误，请检查：\r\n【") + table + u'】' + which);
           }
           return true;
@@ -179,10 +180,10 @@ bool OverlapSearch::searchTable(OverlapRows& rows, db::Connection& connection, c
           gOverlapList.append({own.table, area, own.name, mKind == 2 ? QString() : key, own.serial, kRed, true,
                                own.depthTop, own.depthBottom});
         const bool sibling = !def.numbered;
-        gOverlapList.append({table + def.label, strings::RemoveCrLf(db::FieldText(row, QStringLiteral("区域坐标"))),
+        gOverlapList.append({table + def.label, strings::RemoveCrLf(db::FieldText(row, schema::kAreaCoords)),
                              db::FieldText(row, nameField(table)),
-                             table == u"采矿申请登记" || sibling ? licence : QString(), serial, kDarkBlue, def.numbered,
-                             sibling ? 0 : depth(row, QStringLiteral("采深上限")),
+                             table == schema::kRegisterTable || sibling ? licence : QString(), serial, kDarkBlue,
+                             def.numbered, sibling ? 0 : depth(row, QStringLiteral("采深上限")),
                              sibling ? 0 : depth(row, QStringLiteral("采深下限"))});
         return true;
       });

@@ -22,12 +22,12 @@ class Rules {
   Rules(const RecordCheckContext& context, const db::Record& record, ErrList& errors)
       : c(context), r(record), e(errors) {}
 
-  QString text(const char* column) const { return db::FieldText(r, QString::fromUtf8(column)); }
-  bool empty(const char* column) const { return text(column).isEmpty(); }
-  int bytes(const char* column) const { return strings::AnsiByteLen(text(column)); }
-  double number(const char* column) const { return vb::val(text(column)); }
-  bool isNull(const char* column) const { return r.isNull(QString::fromUtf8(column)); }
-  QDate date(const char* column) const { return r.date(QString::fromUtf8(column)); }
+  QString text(const QString& column) const { return db::FieldText(r, column); }
+  bool empty(const QString& column) const { return text(column).isEmpty(); }
+  int bytes(const QString& column) const { return strings::AnsiByteLen(text(column)); }
+  double number(const QString& column) const { return vb::val(text(column)); }
+  bool isNull(const QString& column) const { return r.isNull(column); }
+  QDate date(const QString& column) const { return r.date(column); }
   bool on(const char* code) const { return Code_Enabled(c.enabled, QString::fromLatin1(code)); }
   bool anyOn(std::initializer_list<const char*> codes) const {
     for (const char* code : codes)
@@ -53,9 +53,9 @@ class Rules {
 
 // 0101, 0102 on the table of the work context.
 bool serialRules(Rules& x, const QString& table) {
-  x.add("0101", x.bytes("申请序号") == 0);
-  if (x.empty("申请序号") || !x.on("0102")) return true;
-  const auto n = x.c.lookups.serialCount(table, x.text("申请序号"));
+  x.add("0101", x.bytes(schema::kCaseSerial) == 0);
+  if (x.empty(schema::kCaseSerial) || !x.on("0102")) return true;
+  const auto n = x.c.lookups.serialCount(table, x.text(schema::kCaseSerial));
   if (x.failed(n)) return false;
   x.add("0102", *n != 1);
   return true;
@@ -71,7 +71,7 @@ bool licenceRules(Rules& x, const QString& licence, const QString& kind) {
     if (x.failed(b)) return false;
     x.add("0204", (*a > 1 && *b == 0) || (*a == 1 && *b > 0) || (*a > 1 && *b > 0));
   }
-  if (x.isNull("项目类型") || (kind != u"2" && kind != u"3")) return true;
+  if (x.isNull(schema::kProjectType) || (kind != u"2" && kind != u"3")) return true;
   const auto rows = x.c.lookups.caseRows(kind == u"2" ? schema::kChangeTable : schema::kExtensionTable, licence);
   if (x.failed(rows)) return false;
   x.add("3501", rows->count == 0);
@@ -85,7 +85,7 @@ bool licenceRules(Rules& x, const QString& licence, const QString& kind) {
 
 // 0401 to 0403.
 void projectTypeRules(Rules& x, const QString& licence, const QString& kind) {
-  const QString p = x.text("项目类型");
+  const QString p = x.text(schema::kProjectType);
   const int length = strings::AnsiByteLen(p);
   const double value = vb::val(p);
   const bool passes = length == 4 || length == 2 || (value >= 10 && value <= 2000);
@@ -99,7 +99,7 @@ void projectTypeRules(Rules& x, const QString& licence, const QString& kind) {
 
 // 1001 to 1008: the parse and, for a readable area, the geometry and overlap test.
 void areaRules(Rules& x, bool geometry, const QString& key) {
-  const QString area = x.text("区域坐标");
+  const QString area = x.text(schema::kAreaCoords);
   const AreaStrResult parsed = Check_Area_Str(area);
   x.outcome.areaRead = true;
   x.outcome.extent = parsed.extent;
@@ -125,15 +125,15 @@ bool areaStepRuns(const Rules& x) {
 // 0901, 0902: only while 0901 is enabled.
 void districtRules(Rules& x) {
   if (!x.on("0901")) return;
-  x.add("0901", x.empty("所在行政区"));
-  if (!x.empty("所在行政区") && x.on("0902"))
-    x.add("0902", x.c.lookups.codeText(QStringLiteral("所在行政区"), x.text("所在行政区")).isEmpty());
+  x.add("0901", x.empty(schema::kDistrict));
+  if (!x.empty(schema::kDistrict) && x.on("0902"))
+    x.add("0902", x.c.lookups.codeText(schema::kDistrict, x.text(schema::kDistrict)).isEmpty());
 }
 
 void mineralRules(Rules& x) {
-  x.add("0801", x.empty("开采主矿种"));
-  if (!x.empty("开采主矿种") && x.on("0802"))
-    x.add("0802", x.c.lookups.codeText(QStringLiteral("开采主矿种"), x.text("开采主矿种")) == u"未知");
+  x.add("0801", x.empty(schema::kMainMineral));
+  if (!x.empty(schema::kMainMineral) && x.on("0802"))
+    x.add("0802", x.c.lookups.codeText(schema::kMainMineral, x.text(schema::kMainMineral)) == u"未知");
 }
 
 void depthRule(Rules& x) {
@@ -146,24 +146,24 @@ bool outsideHistory(const QDate& date, const QDate& today) {
 
 // 2201 to 2203, 2301 to 2303 and 2401 to 2403.
 void dateRules(Rules& x) {
-  if (x.empty("受理日期")) {
+  if (x.empty(schema::kAcceptDate)) {
     x.add("2201", true);
   } else {
-    x.add("2202", !x.isNull("签发时间") && x.date("受理日期") > x.date("签发时间"));
-    x.add("2203", outsideHistory(x.date("受理日期"), x.c.today));
+    x.add("2202", !x.isNull("签发时间") && x.date(schema::kAcceptDate) > x.date("签发时间"));
+    x.add("2203", outsideHistory(x.date(schema::kAcceptDate), x.c.today));
   }
-  const QDate from = x.date("有效期起");
-  const QDate to = x.date("有效期止");
-  if (x.empty("有效期起")) {
+  const QDate from = x.date(schema::kValidFrom);
+  const QDate to = x.date(schema::kValidTo);
+  if (x.empty(schema::kValidFrom)) {
     x.add("2301", true);
   } else {
-    x.add("2302", !x.isNull("有效期止") && from.daysTo(to) < 30);
+    x.add("2302", !x.isNull(schema::kValidTo) && from.daysTo(to) < 30);
     x.add("2303", outsideHistory(from, x.c.today));
   }
-  if (x.empty("有效期止")) {
+  if (x.empty(schema::kValidTo)) {
     x.add("2401", true);
   } else {
-    x.add("2402", !x.isNull("有效期起") && from.daysTo(to) < 30);
+    x.add("2402", !x.isNull(schema::kValidFrom) && from.daysTo(to) < 30);
     x.add("2403", to < kEarliest);
   }
 }
@@ -174,8 +174,8 @@ void termRules(Rules& x, const char* column, const char* emptyCode, const char* 
     x.add(emptyCode, true);
     return;
   }
-  if (x.empty("有效期起") || x.empty("有效期止")) return;
-  x.add(mismatchCode, periodTerm(x.date("有效期起"), x.date("有效期止")) != x.number(column));
+  if (x.empty(schema::kValidFrom) || x.empty(schema::kValidTo)) return;
+  x.add(mismatchCode, periodTerm(x.date(schema::kValidFrom), x.date(schema::kValidTo)) != x.number(column));
 }
 
 void issueRules(Rules& x) {
@@ -183,7 +183,7 @@ void issueRules(Rules& x) {
     x.add("2601", true);
     return;
   }
-  x.add("2602", !x.isNull("有效期起") && std::abs(x.date("签发时间").daysTo(x.date("有效期起"))) > 30);
+  x.add("2602", !x.isNull(schema::kValidFrom) && std::abs(x.date("签发时间").daysTo(x.date(schema::kValidFrom))) > 30);
 }
 
 // 5001, 5002: the acquisition of the right.
@@ -197,15 +197,15 @@ void acquisitionRules(Rules& x) {
 // 0803 and 0703: the codes above the level of a licence whose authority code does not end in 0000.
 bool authorityRules(Rules& x, const QString& licence) {
   if (licence.mid(2, 4) == u"0000") return true;
-  if (!x.empty("开采主矿种")) {
-    const auto code = vb::cLng(vb::val(x.text("开采主矿种")));
+  if (!x.empty(schema::kMainMineral)) {
+    const auto code = vb::cLng(vb::val(x.text(schema::kMainMineral)));
     if (!code) {
       x.outcome.result = db::DbResult::failure(QStringLiteral("Overflow"), 6);
       return false;
     }
     x.add("0803", Is_Upper_Mineral(*code));
   }
-  const double eco = x.number("经济类型");
+  const double eco = x.number(schema::kEconomicType);
   if (eco != 0) {
     const auto code = vb::cInt(eco);
     if (!code) {
@@ -230,8 +230,8 @@ RecordCheckOutcome Check_CK_Record(const RecordCheckContext& context, const db::
   Rules x(context, record, errors);
   const bool registered = context.para.registerKind == 1;
   const QString table = registered ? schema::kRegisterTable : schema::kArchiveTable;
-  const QString licence = x.text("许可证号");
-  const QString typeText = x.text("项目类型");
+  const QString licence = x.text(schema::kLicenceNo);
+  const QString typeText = x.text(schema::kProjectType);
   const QString kind = typeText.right(2).left(1);
 
   if (!serialRules(x, context.para.registerKind == 2 ? schema::kDelineationTable : table)) return x.outcome;
@@ -239,25 +239,25 @@ RecordCheckOutcome Check_CK_Record(const RecordCheckContext& context, const db::
   x.add("0201", licenceBytes == 0);
   x.add("0202", licenceBytes != 0 && licenceBytes != 13);
   if (licenceBytes == 13 && !licenceRules(x, licence, kind)) return x.outcome;
-  x.add("0301", x.empty("项目档案号"));
-  x.add("0302", !x.empty("项目档案号") && x.bytes("项目档案号") != 13);
+  x.add("0301", x.empty(schema::kArchiveNo));
+  x.add("0302", !x.empty(schema::kArchiveNo) && x.bytes(schema::kArchiveNo) != 13);
   projectTypeRules(x, licence, kind);
-  x.add("0501", x.bytes("矿山名称") == 0);
-  if (!x.empty("矿山名称") && registered) {
-    const auto n = context.lookups.fieldCount(table, QStringLiteral("矿山名称"), x.text("矿山名称"));
+  x.add("0501", x.bytes(schema::kMineName) == 0);
+  if (!x.empty(schema::kMineName) && registered) {
+    const auto n = context.lookups.fieldCount(table, schema::kMineName, x.text(schema::kMineName));
     if (x.failed(n)) return x.outcome;
     x.add("0502", *n != 1);
   }
-  x.add("0601", x.empty("申请人"));
-  x.add("0701", x.empty("经济类型"));
-  if (!x.empty("经济类型") && x.on("0702"))
-    x.add("0702", context.lookups.codeText(QStringLiteral("经济类型"), x.text("经济类型")).isEmpty());
+  x.add("0601", x.empty(schema::kApplicant));
+  x.add("0701", x.empty(schema::kEconomicType));
+  if (!x.empty(schema::kEconomicType) && x.on("0702"))
+    x.add("0702", context.lookups.codeText(schema::kEconomicType, x.text(schema::kEconomicType)).isEmpty());
   mineralRules(x);
   districtRules(x);
   if (areaStepRuns(x)) areaRules(x, context.para.registerKind != 0, licence);
   if (!x.outcome.result) return x.outcome;
 
-  x.add("1201", x.number("矿区面积") == 0);
+  x.add("1201", x.number(schema::kMineArea) == 0);
   depthRule(x);
   x.add("1401", x.number("投资额") == 0);
   x.add("1501", x.bytes("探明地质储量") < 6);
@@ -273,15 +273,15 @@ RecordCheckOutcome Check_CK_Record(const RecordCheckContext& context, const db::
   dateRules(x);
   termRules(x, "有效期限", "2501", "2502");
   issueRules(x);
-  x.add("4000",
-        context.para.registerKind != 0 && !x.isNull("有效期止") && x.date("有效期止") < context.para.cutOffDate);
+  x.add("4000", context.para.registerKind != 0 && !x.isNull(schema::kValidTo) &&
+                    x.date(schema::kValidTo) < context.para.cutOffDate);
 
   if (!authorityRules(x, licence)) return x.outcome;
   acquisitionRules(x);
   const QString m = x.text("采矿权取得方式");
   const bool sold = m == u"协议出让" || m == u"竞争出让";
-  x.add("5003", sold && x.empty("价款处置"));
-  x.add("5004", sold && x.number("应缴纳采矿权价款") == 0);
+  x.add("5003", sold && x.empty(schema::kPriceDisposal));
+  x.add("5004", sold && x.number(schema::kPriceDue) == 0);
   x.add("5005", x.number("总储量") == 0);
   return x.outcome;
 }
@@ -297,15 +297,15 @@ RecordCheckOutcome Check_HD_Record(const RecordCheckContext& context, const db::
     if (x.failed(n)) return x.outcome;
     x.add("6002", *n != 1);
   }
-  x.add("0601", x.empty("申请人"));
+  x.add("0601", x.empty(schema::kApplicant));
   x.add("6101", x.empty("电话"));
   x.add("6201", x.empty("地址"));
   x.add("6301", x.empty("邮编"));
   mineralRules(x);
   districtRules(x);
-  if (areaStepRuns(x)) areaRules(x, true, x.text("申请序号"));
+  if (areaStepRuns(x)) areaRules(x, true, x.text(schema::kCaseSerial));
   if (!x.outcome.result) return x.outcome;
-  x.add("1201", x.number("矿区面积") == 0);
+  x.add("1201", x.number(schema::kMineArea) == 0);
   depthRule(x);
   x.add("6401", x.bytes("地质储量") < 6);
   x.add("6501", x.bytes("可采储量") < 6);
@@ -314,7 +314,8 @@ RecordCheckOutcome Check_HD_Record(const RecordCheckContext& context, const db::
   dateRules(x);
   termRules(x, "保留期限", "6801", "6802");
   issueRules(x);
-  x.add("4001", !x.isNull("有效期止") && x.empty("许可证号") && x.date("有效期止") < context.para.cutOffDate);
+  x.add("4001", !x.isNull(schema::kValidTo) && x.empty(schema::kLicenceNo) &&
+                    x.date(schema::kValidTo) < context.para.cutOffDate);
   acquisitionRules(x);
   x.add("5005", x.number("总储量") == 0);
   return x.outcome;

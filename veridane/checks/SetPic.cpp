@@ -1,5 +1,6 @@
 #include "veridane/checks/SetPic.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/Twips.h"
@@ -155,11 +156,11 @@ void SetPic::Fill_Filter_Panel() {
   mSXComGX->setCurrentIndex(mSXComGX->findText(mPara.filterRelation));
   if (mSXComGX->currentIndex() >= 0) relationChosen();
   const QString chosen = mSXComSJ->currentText();
-  if (chosen == u"开采主矿种") {
+  if (chosen == schema::kMainMineral) {
     mTextNew->setText(mPara.mineralText);
   } else if (chosen == u"地址") {
     mTextNew->setText(mPara.addressText);
-  } else if (chosen == u"项目类型" || chosen == u"经济类型") {
+  } else if (chosen == schema::kProjectType || chosen == schema::kEconomicType) {
     int found = -1;
     for (int i = 0; i < mSXComSZ->count() && found < 0 && !mPara.filterValue1.isEmpty(); ++i)
       if (mSXComSZ->itemText(i).contains(mPara.filterValue1 + u'.')) found = i;
@@ -197,13 +198,13 @@ void SetPic::itemChosen() {
     mText1[0]->setEnabled(true);
     mText1[1]->show();
     mTilde->show();
-  } else if (item == u"项目类型" || item == u"经济类型") {
+  } else if (item == schema::kProjectType || item == schema::kEconomicType) {
     mSXComSZ->clear();
-    mSXComSZ->addItems(item == u"项目类型" ? projectTypeEntries(mUse == Use::Reconciliation)
-                                           : comboDicItems(mSession, 1, false));
+    mSXComSZ->addItems(item == schema::kProjectType ? projectTypeEntries(mUse == Use::Reconciliation)
+                                                    : comboDicItems(mSession, 1, false));
     mSXComSZ->setCurrentIndex(-1);
     mSXComSZ->show();
-  } else if (item == u"开采主矿种" || item == u"地址") {
+  } else if (item == schema::kMainMineral || item == u"地址") {
     mTextNew->show();
     mTextNew->setEnabled(true);
   }
@@ -219,7 +220,7 @@ void SetPic::relationChosen() {
     mTilde->setVisible(relation == u"介于");
     return;
   }
-  if (item == u"地址" || item == u"开采主矿种") return;
+  if (item == u"地址" || item == schema::kMainMineral) return;
   mSXComSZ->show();
   mText1[0]->hide();
   mText1[1]->hide();

@@ -80,8 +80,8 @@ void DC_Modify::traceProject() {
     ui::information(this, QStringLiteral("新立登记项目,无需执行追溯操作..."));
     return;
   }
-  mServices.openHistory(this, db::FieldText(mRecord, QStringLiteral("许可证号")),
-                        db::FieldText(mRecord, QStringLiteral("申请序号")), 2 - registerKind());
+  mServices.openHistory(this, db::FieldText(mRecord, schema::kLicenceNo), db::FieldText(mRecord, schema::kCaseSerial),
+                        2 - registerKind());
 }
 
 DC_Modify::~DC_Modify() = default;
@@ -173,8 +173,8 @@ void DC_Modify::fetchFormerLicence() {
       QStringLiteral("select 有效期起, 有效期止 from %1 where 许可证号=?").arg(table()), {licence});
   if (!rows) ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
   if (rows.isEmpty()) return;
-  forms::setBoxText(box(related, 1), db::FieldText(rows.at(0), QStringLiteral("有效期起")));
-  forms::setBoxText(box(related, 2), db::FieldText(rows.at(0), QStringLiteral("有效期止")));
+  forms::setBoxText(box(related, 1), db::FieldText(rows.at(0), schema::kValidFrom));
+  forms::setBoxText(box(related, 2), db::FieldText(rows.at(0), schema::kValidTo));
 }
 
 void DC_Modify::closePopups() {
@@ -215,8 +215,7 @@ void DC_Modify::acquisitionChosen() {
   const db::Record& row = rows.at(0);
   if (way == 0) permit->setText(row.text(QStringLiteral("勘查许可证号")));
   checks::Set_Combo_Data(disposal, row.text(disposal->toolTip()));
-  price->setText(row.isNull(QStringLiteral("应缴纳采矿权价款")) ? QString()
-                                                                : row.text(QStringLiteral("应缴纳采矿权价款")));
+  price->setText(row.isNull(schema::kPriceDue) ? QString() : row.text(schema::kPriceDue));
 }
 
 bool DC_Modify::readProject(ErrList& errors) {
@@ -266,7 +265,7 @@ void DC_Modify::showErrors(const ErrList& errors) {
   mRecalculate->setEnabled(false);
   for (const ErrDesc* entry : fillErrorList(errors)) {
     const QColor colour = levelColour(entry->errType);
-    if (entry->field == u"区域坐标" && entry->code == u"1008") overlapButton()->show();
+    if (entry->field == schema::kAreaCoords && entry->code == u"1008") overlapButton()->show();
     if (entry->field == u"四至坐标") {
       mRecalculate->show();
       mRecalculate->setEnabled(true);
@@ -284,7 +283,7 @@ void DC_Modify::showErrors(const ErrList& errors) {
           found = Find_Dup_Licence(*conn, table(), licence);
           heading = QStringLiteral("与本记录许可证号重复的记录为：");
         } else if (entry->code == u"0502" && conn) {
-          found = Find_Dup_Name(*conn, table(), mRecord.text(QStringLiteral("矿山名称")), licence);
+          found = Find_Dup_Name(*conn, table(), mRecord.text(schema::kMineName), licence);
           heading = QStringLiteral("与本记录矿山名称重复的记录为：");
         } else if (entry->code == u"0102" && conn) {
           found = Find_Dup_Serial(*conn, table(), mRecord.text(schema::kCaseSerial), licence);
@@ -301,7 +300,7 @@ void DC_Modify::showErrors(const ErrList& errors) {
       }
       case 2:
       case 5:
-        if (entry->field == u"项目档案号") {
+        if (entry->field == schema::kArchiveNo) {
           CleanUpPage::setPanelMark(page.FrameGL[0], colour, false);
           page.FrameGL[0]->setEnabled(true);
           if (mRegKind == 1 || mRegKind == 4)
@@ -432,8 +431,8 @@ void DC_Modify::showRelated() {
 
 void DC_Modify::showArchiveAndExpiry() {
   CleanUpPage& page = *mCleanUp;
-  page.KnGTxT[0]->setText(shownText(table(), mRecord, QStringLiteral("有效期止")));
-  page.KnGTxT[1]->setText(shownText(table(), mRecord, QStringLiteral("项目档案号")));
+  page.KnGTxT[0]->setText(shownText(table(), mRecord, schema::kValidTo));
+  page.KnGTxT[1]->setText(shownText(table(), mRecord, schema::kArchiveNo));
   if (registerKind() != 1) {
     page.FrameGL[3]->hide();
     return;
@@ -448,7 +447,7 @@ void DC_Modify::showArchiveAndExpiry() {
                               {forms::boxText(box(kTxt, 1))});
   if (!rows) ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
   if (rows.isEmpty()) return;
-  const QDate expiry = rows.at(0).date(QStringLiteral("有效期止"));
+  const QDate expiry = rows.at(0).date(schema::kValidTo);
   if (expiry.isValid() && expiry < cutOff) {
     page.FrameGL[3]->setEnabled(true);
     CleanUpPage::setPanelMark(page.FrameGL[3], Qt::red, false);
@@ -526,8 +525,7 @@ bool DC_Modify::saveProject() {
   edits.table = table();
   edits.serial = db::CaseSerial::fromText(mRecord.text(schema::kCaseSerial)).value_or(projects().currentSerial());
   edits.licence = mRecord.text(schema::kLicenceNo);
-  static const QStringList kExtent = {QStringLiteral("东经起"), QStringLiteral("东经止"), QStringLiteral("北纬起"),
-                                      QStringLiteral("北纬止")};
+  static const QStringList kExtent = {schema::kEastFrom, schema::kEastTo, schema::kNorthFrom, schema::kNorthTo};
   bool ticks[4] = {};
   bool tickMarked = false;
   for (const forms::FieldSpec& row : fields().rows()) {

@@ -146,7 +146,7 @@ void DC_ModifyHD::showProject(const ErrList& errors) {
 void DC_ModifyHD::showErrors(const ErrList& errors) {
   for (const ErrDesc* entry : fillErrorList(errors)) {
     const QColor colour = levelColour(entry->errType);
-    if (entry->field == u"区域坐标" && entry->code == u"1008") overlapButton()->show();
+    if (entry->field == schema::kAreaCoords && entry->code == u"1008") overlapButton()->show();
     if (entry->errClass < 1 || entry->errClass > 7 || entry->errClass == 2) continue;
     bool matched = false;
     for (QLabel* label : captionLabels()) matched = matched || captionNames(label->toolTip(), entry->field);
@@ -177,14 +177,14 @@ void DC_ModifyHD::acquisitionChosen() {
 int DC_ModifyHD::showErrorPlace(const ErrDesc& entry) {
   if (entry.errClass < 1 || entry.errClass > 7) return -1;
   markCaptions(entry.field, {}, true);
-  if (entry.errClass == 3) return entry.code == u"1608" || entry.field == u"区域坐标" ? 2 : 1;
+  if (entry.errClass == 3) return entry.code == u"1608" || entry.field == schema::kAreaCoords ? 2 : 1;
   return 0;
 }
 
 bool DC_ModifyHD::checkInput() {
   const QString table = schema::kDelineationTable;
   QWidget* mineral = box(kDCModifyHDCom, 0);
-  if (comboDiffers(mRecord.text(QStringLiteral("开采主矿种")), forms::boxText(mineral), true, false)) markBox(mineral);
+  if (comboDiffers(mRecord.text(schema::kMainMineral), forms::boxText(mineral), true, false)) markBox(mineral);
   QWidget* acquisition = box(kDCModifyHDCom, 1);
   if (comboDiffers(mRecord.text(QStringLiteral("采矿权取得方式")), forms::boxText(acquisition), false))
     markBox(acquisition);
@@ -194,8 +194,7 @@ bool DC_ModifyHD::checkInput() {
 }
 
 bool DC_ModifyHD::saveProject() {
-  static const QStringList kExtent = {QStringLiteral("东经起"), QStringLiteral("东经止"), QStringLiteral("北纬起"),
-                                      QStringLiteral("北纬止")};
+  static const QStringList kExtent = {schema::kEastFrom, schema::kEastTo, schema::kNorthFrom, schema::kNorthTo};
   DelineationEdits edits;
   edits.serial = db::CaseSerial::fromText(mRecord.text(schema::kCaseSerial)).value_or(projects().currentSerial());
   for (const forms::FieldSpec& row : fields().rows()) {

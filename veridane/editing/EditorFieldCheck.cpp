@@ -3,6 +3,7 @@
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/db/Record.h"
 #include "common/core/db/Schema.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/StatFormats.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "veridane/shell/helpers/CodeTexts.h"
@@ -15,8 +16,7 @@ namespace veridane::editing {
 namespace {
 
 bool isExtentColumn(const QString& column) {
-  static const QStringList kExtent = {QStringLiteral("东经起"), QStringLiteral("东经止"), QStringLiteral("北纬起"),
-                                      QStringLiteral("北纬止")};
+  static const QStringList kExtent = {schema::kEastFrom, schema::kEastTo, schema::kNorthFrom, schema::kNorthTo};
   return kExtent.contains(column);
 }
 

@@ -1,4 +1,5 @@
 #include "veridane/editing/EditorMarks.h"
+#include "common/core/db/SchemaNames.h"
 
 #include <QStringList>
 #include <cmath>
@@ -41,7 +42,7 @@ QString levelWord(qint16 errType) {
 }
 
 bool captionNames(const QString& toolTip, const QString& field) {
-  if (field == u"许可证号") return toolTip == field;
+  if (field == schema::kLicenceNo) return toolTip == field;
   return toolTip.contains(field);
 }
 
@@ -65,7 +66,7 @@ int modifyTabForError(const ErrDesc& entry) {
     case 5:
       return entry.code == u"3502" ? 1 : 2;
     case 3:
-      return entry.code == u"1608" || entry.field == u"区域坐标" ? 4 : 3;
+      return entry.code == u"1608" || entry.field == schema::kAreaCoords ? 4 : 3;
     case 4:
       return 2;
     default:

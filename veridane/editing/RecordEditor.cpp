@@ -68,8 +68,7 @@ QSize pageSize(const QWidget* page) {
   return hint.isValid() ? hint : page->size();
 }
 
-const QStringList kExtentColumns = {QStringLiteral("东经起"), QStringLiteral("东经止"), QStringLiteral("北纬起"),
-                                    QStringLiteral("北纬止")};
+const QStringList kExtentColumns = {schema::kEastFrom, schema::kEastTo, schema::kNorthFrom, schema::kNorthTo};
 
 }  // namespace
 
@@ -689,7 +688,7 @@ void RecordEditor::showTextBoxes(const QString& array, const QString& table) {
 }
 
 void RecordEditor::showMineral(QComboBox* combo, const QString& unitTip, const QString& totalTip) {
-  const QString value = mRecord.text(QStringLiteral("开采主矿种"));
+  const QString value = mRecord.text(schema::kMainMineral);
   if (mState.gMainConn) {
     const auto read = glossary::GetDesignScaleUnit(*mState.gMainConn, value);
     if (!read) ui::critical(this, db::errorText(read.error()), QStringLiteral("错误"));

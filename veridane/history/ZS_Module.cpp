@@ -39,22 +39,22 @@ qint16 ZS_Module::kindOf(const QString& projectType) {
 }
 
 HistoryEntry ZS_Module::readEntry(const db::Record& row, bool archived) {
-  const auto t = [&](const char* column) { return db::FieldText(row, QString::fromUtf8(column)); };
+  const auto t = [&](const QString& column) { return db::FieldText(row, column); };
   HistoryEntry e;
-  e.serial = t("申请序号");
-  e.licence = t("许可证号");
+  e.serial = t(schema::kCaseSerial);
+  e.licence = t(schema::kLicenceNo);
   e.State = archived ? 0 : 1;
-  e.Kind = kindOf(t("项目类型"));
-  e.validFrom = t("有效期起");
-  e.validTo = t("有效期止");
+  e.Kind = kindOf(t(schema::kProjectType));
+  e.validFrom = t(schema::kValidFrom);
+  e.validTo = t(schema::kValidTo);
   e.issued = t("签发时间");
-  e.district = t("所在行政区");
-  e.ecoType = qint16(wholeNumber(row, QStringLiteral("经济类型")));
-  e.mineral = qint32(wholeNumber(row, QStringLiteral("开采主矿种")));
-  e.area = t("区域坐标");
-  e.mineName = t("矿山名称");
-  e.holder = t("申请人");
-  e.areaKm2 = number(row, QStringLiteral("矿区面积"));
+  e.district = t(schema::kDistrict);
+  e.ecoType = qint16(wholeNumber(row, schema::kEconomicType));
+  e.mineral = qint32(wholeNumber(row, schema::kMainMineral));
+  e.area = t(schema::kAreaCoords);
+  e.mineName = t(schema::kMineName);
+  e.holder = t(schema::kApplicant);
+  e.areaKm2 = number(row, schema::kMineArea);
   e.signer = t("签发");
   e.checker = t("复核");
   e.auditor = t("审核");
@@ -115,7 +115,7 @@ db::DbResult ZS_Module::collect(const QString& sql, const QVariantList& params, 
   if (!read) return read;
   for (const db::Record& row : rows) {
     if (archived && row.isNull(QStringLiteral("签发时间"))) continue;
-    if (keep && !keep(db::FieldText(row, QStringLiteral("许可证号")))) continue;
+    if (keep && !keep(db::FieldText(row, schema::kLicenceNo))) continue;
     out.append(readEntry(row, archived));
   }
   return read;
@@ -139,11 +139,11 @@ int ZS_Module::Trace_By_Archive_No(ProjectHistory& history, const QString& licen
   if (licence.isEmpty() && serial.isEmpty()) return -1;
   QString archiveNo = firstText(
       QStringLiteral("select 项目档案号 from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?"),
-      {licence}, QStringLiteral("项目档案号"));
+      {licence}, schema::kArchiveNo);
   if (archiveNo.isEmpty())
     archiveNo = firstText(
         QStringLiteral("select 项目档案号 from ") + schema::kArchiveTable + QStringLiteral(" where 许可证号=?"),
-        {licence}, QStringLiteral("项目档案号"));
+        {licence}, schema::kArchiveNo);
   if (!mReadFailure) return failedRead(mReadFailure);
   if (archiveNo.isEmpty()) {
     ui::notify(mParent, QStringLiteral("无【项目档案号】！"), ui::MsgIcon::Warning, QStringLiteral("提示"));
@@ -178,11 +178,11 @@ int ZS_Module::Trace_By_Old_Licence(ProjectHistory& history, const QString& lice
   // The walk takes each licence once, so a loop of former licences ends.
   QStringList licences{licence};
   for (int i = 0; i < licences.size(); ++i)
-    for (const char* table : {"采矿变更登记", "采矿延续登记"}) {
+    for (const QString* table : {&schema::kChangeTable, &schema::kExtensionTable}) {
       bool found = false;
       const QString former =
-          firstText(QStringLiteral("select 许可证号,原许可证号 from %1 where 许可证号=?").arg(QString::fromUtf8(table)),
-                    {licences[i]}, QStringLiteral("原许可证号"), &found);
+          firstText(QStringLiteral("select 许可证号,原许可证号 from %1 where 许可证号=?").arg(*table), {licences[i]},
+                    QStringLiteral("原许可证号"), &found);
       if (found && !former.isEmpty() && !licences.contains(former)) licences << former;
     }
   QList<HistoryEntry> collected;

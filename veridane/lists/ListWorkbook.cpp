@@ -1,5 +1,6 @@
 #include "veridane/lists/ListWorkbook.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/sheets/SheetWorkbook.h"
 #include "common/gui/ui/SaveFileDialog.h"
@@ -12,8 +13,8 @@ namespace veridane::lists {
 
 namespace {
 
-const QStringList kTextHeadings{QStringLiteral("许可证号"), QStringLiteral("原许可证号"), QStringLiteral("申请序号"),
-                                QStringLiteral("项目档案号")};
+const QStringList kTextHeadings{schema::kLicenceNo, QStringLiteral("原许可证号"), schema::kCaseSerial,
+                                schema::kArchiveNo};
 
 // The shape of a licence number: 13 characters, a number without a decimal point.
 bool looksLikeLicence(const QString& text) {

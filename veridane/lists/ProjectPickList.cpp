@@ -33,18 +33,17 @@ std::pair<QString, QString> searchedTexts(const ProjectItem& item, PickColumn co
 
 db::ReadResult<ProjectItem> itemOf(const db::Record& row, const forms::ShellSession& session, const QString& status) {
   ProjectItem item;
-  item.serial = db::FieldText(row, QStringLiteral("申请序号"));
-  item.licence = db::FieldText(row, QStringLiteral("许可证号"));
-  item.mineName = db::FieldText(row, QStringLiteral("矿山名称"));
-  item.applicant = db::FieldText(row, QStringLiteral("申请人"));
-  item.validFrom = vb::formatText(db::FieldText(row, QStringLiteral("有效期起")), u"YYYY/MM/DD");
-  item.validTo = vb::formatText(db::FieldText(row, QStringLiteral("有效期止")), u"YYYY/MM/DD");
-  item.area = vb::formatText(db::FieldText(row, QStringLiteral("矿区面积")), u"#.00");
-  const auto mineral =
-      Code_To_Text(session, QStringLiteral("开采主矿种"), db::FieldText(row, QStringLiteral("开采主矿种")));
+  item.serial = db::FieldText(row, schema::kCaseSerial);
+  item.licence = db::FieldText(row, schema::kLicenceNo);
+  item.mineName = db::FieldText(row, schema::kMineName);
+  item.applicant = db::FieldText(row, schema::kApplicant);
+  item.validFrom = vb::formatText(db::FieldText(row, schema::kValidFrom), u"YYYY/MM/DD");
+  item.validTo = vb::formatText(db::FieldText(row, schema::kValidTo), u"YYYY/MM/DD");
+  item.area = vb::formatText(db::FieldText(row, schema::kMineArea), u"#.00");
+  const auto mineral = Code_To_Text(session, schema::kMainMineral, db::FieldText(row, schema::kMainMineral));
   if (!mineral) return mineral.error();
   item.mineralName = *mineral;
-  item.typeText = projectTypeText(db::FieldText(row, QStringLiteral("项目类型")));
+  item.typeText = projectTypeText(db::FieldText(row, schema::kProjectType));
   item.status = status;
   return item;
 }

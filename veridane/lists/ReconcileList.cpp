@@ -126,54 +126,53 @@ void ReconcileList::appendRecord(const db::Record& record, const QString& checke
 
 void ReconcileList::fillLicenceRow(QStringList& row, const db::Record& record, const QString& checkedLicences,
                                    checks::CheckLookups& lookups) {
-  const auto text = [&record](const char* column) { return db::FieldText(record, QString::fromUtf8(column)); };
-  row[1] = text("申请序号");
-  row[2] = text("许可证号");
-  row[3] = text("矿山名称");
-  row[4] = text("申请人");
+  const auto text = [&record](const QString& column) { return db::FieldText(record, column); };
+  row[1] = text(schema::kCaseSerial);
+  row[2] = text(schema::kLicenceNo);
+  row[3] = text(schema::kMineName);
+  row[4] = text(schema::kApplicant);
   row[5] = text("地址");
-  row[6] = lookups.codeText(QStringLiteral("开采主矿种"), text("开采主矿种"));
-  row[7] = lookups.codeText(QStringLiteral("经济类型"), text("经济类型"));
+  row[6] = lookups.codeText(schema::kMainMineral, text(schema::kMainMineral));
+  row[7] = lookups.codeText(schema::kEconomicType, text(schema::kEconomicType));
   row[8] = text("有效期限");
-  row[9] = dateCell(record, QStringLiteral("有效期起"));
-  row[10] = dateCell(record, QStringLiteral("有效期止"));
+  row[9] = dateCell(record, schema::kValidFrom);
+  row[10] = dateCell(record, schema::kValidTo);
   row[11] = text("设计年限");
   row[12] = numberCell(record, QStringLiteral("设计规模"));
   row[13] = text("开采方式");
-  const QString projectType = text("项目类型");
+  const QString projectType = text(schema::kProjectType);
   row[14] = formerLicence(tensDigitOf(projectType), row[2], lookups);
-  row[15] = text("项目档案号");
-  row[16] = numberCell(record, QStringLiteral("矿区面积"));
-  row[17] = dateCell(record, QStringLiteral("受理日期"));
+  row[15] = text(schema::kArchiveNo);
+  row[16] = numberCell(record, schema::kMineArea);
+  row[17] = dateCell(record, schema::kAcceptDate);
   row[18] = dateCell(record, QStringLiteral("签发时间"));
   row[kTypeColumn] = projectTypeName(projectType);
   // A plain search in the marks' text; a row without a licence is never reconciled.
-  row[kStatusColumn] = !record.isNull(QStringLiteral("许可证号")) && checkedLicences.contains(row[2] + u',')
-                           ? kReconciled
-                           : kUnreconciled;
-  row[21] = text("区域坐标");
+  row[kStatusColumn] =
+      !record.isNull(schema::kLicenceNo) && checkedLicences.contains(row[2] + u',') ? kReconciled : kUnreconciled;
+  row[21] = text(schema::kAreaCoords);
 }
 
 void ReconcileList::fillDelineationRow(QStringList& row, const db::Record& record, checks::CheckLookups& lookups) {
-  const auto text = [&record](const char* column) { return db::FieldText(record, QString::fromUtf8(column)); };
-  row[1] = text("申请序号");
+  const auto text = [&record](const QString& column) { return db::FieldText(record, column); };
+  row[1] = text(schema::kCaseSerial);
   row[2] = text("矿区名称");
-  row[3] = text("申请人");
-  row[4] = lookups.codeText(QStringLiteral("开采主矿种"), text("开采主矿种"));
+  row[3] = text(schema::kApplicant);
+  row[4] = lookups.codeText(schema::kMainMineral, text(schema::kMainMineral));
   row[5] = text("保留期限");
-  row[6] = dateCell(record, QStringLiteral("有效期起"));
-  row[7] = dateCell(record, QStringLiteral("有效期止"));
+  row[6] = dateCell(record, schema::kValidFrom);
+  row[7] = dateCell(record, schema::kValidTo);
   row[8] = numberCell(record, QStringLiteral("规划规模"));
   row[9] = text("规划生产能力");
-  row[10] = numberCell(record, QStringLiteral("矿区面积"));
-  row[11] = dateCell(record, QStringLiteral("受理日期"));
+  row[10] = numberCell(record, schema::kMineArea);
+  row[11] = dateCell(record, schema::kAcceptDate);
   row[12] = dateCell(record, QStringLiteral("签发时间"));
   row[13] = schema::kDelineationTable;
-  row[14] = text("区域坐标");
+  row[14] = text(schema::kAreaCoords);
   row[15] = text("电话");
   row[16] = text("地址");
   row[17] = text("邮编");
-  row[18] = text("许可证号");
+  row[18] = text(schema::kLicenceNo);
 }
 
 QList<QStringList> ReconcileList::tickedRows() const {
@@ -199,7 +198,7 @@ QString Get_Checked_Licences(db::Connection& paraConn, db::DbResult* result) {
   QString licences;
   const db::DbResult read = paraConn.forEachRow(QStringLiteral("select 许可证号 from 核查记录 where 核查类型=1"), {},
                                                 [&licences](const db::Record& row) {
-                                                  licences += db::FieldText(row, QStringLiteral("许可证号")) + u',';
+                                                  licences += db::FieldText(row, schema::kLicenceNo) + u',';
                                                   return true;
                                                 });
   if (result) *result = read;
@@ -248,7 +247,8 @@ db::DbResult Mark_Rows(db::Connection& paraConn, ReconcileList& list, int first,
           paraConn.scalar(QStringLiteral("select count(*) from 核查记录 where 核查类型=1 and 许可证号=?"), {licence});
       result = found.error();
       if (result && found->toInt() == 0)
-        result = paraConn.insertRow(QStringLiteral("核查记录"), {"申请序号", "许可证号", "核查日期", "核查类型"},
+        result = paraConn.insertRow(QStringLiteral("核查记录"),
+                                    {schema::kCaseSerial, schema::kLicenceNo, "核查日期", "核查类型"},
                                     {list.cell(r, 1), licence, today, 1});
     } else {
       // Every mark of the licence goes, so that the row reads 未核对 at the next load too.

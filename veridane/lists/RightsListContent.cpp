@@ -156,29 +156,29 @@ db::ReadResult<QString> RightsRowReader::codeText(const QString& field, const QS
 }
 
 bool RightsRowReader::cells(const db::Record& record, int number, QStringList& cells, db::DbResult& error) {
-  const auto text = [&record](const char* field) { return db::FieldText(record, QString::fromUtf8(field)); };
-  const auto name = [&](const char* field) {
-    const QString column = QString::fromUtf8(field);
+  const auto text = [&record](const QString& field) { return db::FieldText(record, field); };
+  const auto name = [&](const QString& column) {
     const auto text = codeText(column, db::FieldText(record, column));
     if (!text) error = text.error();
     return *text;
   };
-  const QString span = validitySpan(record.date(QStringLiteral("有效期起")), record.date(QStringLiteral("有效期止")));
+  const QString span = validitySpan(record.date(schema::kValidFrom), record.date(schema::kValidTo));
   cells.clear();
   cells << QString::number(number);
   if (mKind == RightsKind::Delineation) {
-    cells << text("矿区名称") << text("申请人") << text("地址") << text("电话") << text("邮编") << name("开采主矿种")
-          << twoDecimals(text("矿区面积")) << text("保留期限") << span << twoDecimals(text("规划规模"));
+    cells << text("矿区名称") << text(schema::kApplicant) << text("地址") << text("电话") << text("邮编")
+          << name(schema::kMainMineral) << twoDecimals(text(schema::kMineArea)) << text("保留期限") << span
+          << twoDecimals(text("规划规模"));
   } else {
-    const QString licence = text("许可证号");
-    const QString type = text("项目类型");
+    const QString licence = text(schema::kLicenceNo);
+    const QString type = text(schema::kProjectType);
     QString former;
     if (!formerLicence(type, licence, former, error)) return false;
     QString payment = text("价款处置方式");
-    cells << licence << text("矿山名称") << text("申请人") << name("开采主矿种") << twoDecimals(text("矿区面积"))
-          << text("有效期限") << span << name("经济类型") << twoDecimals(text("总储量")) << name("采矿权取得方式")
-          << text("勘查许可证号") << Strip_Blanks(payment) << rightsTypeName(type) << former << text("设计年限")
-          << twoDecimals(text("设计规模")) << text("开采方式");
+    cells << licence << text(schema::kMineName) << text(schema::kApplicant) << name(schema::kMainMineral)
+          << twoDecimals(text(schema::kMineArea)) << text("有效期限") << span << name(schema::kEconomicType)
+          << twoDecimals(text("总储量")) << name("采矿权取得方式") << text("勘查许可证号") << Strip_Blanks(payment)
+          << rightsTypeName(type) << former << text("设计年限") << twoDecimals(text("设计规模")) << text("开采方式");
   }
   while (cells.size() < kRightsColumns) cells << QString();
   return error.ok;

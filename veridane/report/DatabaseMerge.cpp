@@ -56,7 +56,7 @@ DatabaseMerge::DatabaseMerge(upgrade::RunDisplay& display, Log appendLine, QWidg
 DatabaseMerge::~DatabaseMerge() = default;
 
 MergeTables DatabaseMerge::mergeTables() {
-  const QString serial = QStringLiteral("申请序号");
+  const QString& serial = schema::kCaseSerial;
   return {{{schema::kRegisterTable, serial},
            {schema::kChangeTable, serial},
            {schema::kExtensionTable, serial},

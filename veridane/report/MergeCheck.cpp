@@ -50,8 +50,8 @@ StructureMatch compareStructure(db::Connection& checked, db::Connection& templ, 
 }  // namespace
 
 QStringList keptTables(db::Connection& connection) {
-  static const QStringList codeTables{schema::kMineralCodeTable, QStringLiteral("矿类词表"),
-                                      QStringLiteral("行政区代码"), schema::kGlossaryTable};
+  static const QStringList codeTables{schema::kMineralCodeTable, schema::kMineralClassTable, schema::kDistrictCodeTable,
+                                      schema::kGlossaryTable};
   QStringList kept;
   for (const QString& t : connection.tables())
     if (!t.isEmpty() && strings::AnsiByteLen(QStringView(t).left(1)) == 2 && !codeTables.contains(t)) kept << t;

@@ -6,19 +6,19 @@
 namespace veridane::merge {
 
 SameDataKey sameDataKey(const QString& table) {
-  const QString licence = QStringLiteral("许可证号");
+  const QString& licence = schema::kLicenceNo;
   static const QStringList byLicence{schema::kRegisterTable, schema::kChangeTable, schema::kExtensionTable,
                                      schema::kArchiveTable, schema::kCancellationTable};
   if (byLicence.contains(table)) return {licence, {licence}, {licence}};
   // A transfer replaces the rows whose former licence is the source row's licence.
-  if (table == u"采矿转让登记") return {licence, {QStringLiteral("原许可证号")}, {licence}};
-  if (table == u"国家规划区域")
+  if (table == schema::kTransferTable) return {licence, {QStringLiteral("原许可证号")}, {licence}};
+  if (table == schema::kPlanningAreaTable)
     return {QStringLiteral("区域名称"), {QStringLiteral("区域名称")}, {QStringLiteral("区域名称")}};
-  if (table == u"划定矿区范围")
+  if (table == schema::kDelineationTable)
     return {QStringLiteral("矿区名称"), {QStringLiteral("矿区名称")}, {QStringLiteral("矿区名称")}};
-  if (table == u"项目处罚")
+  if (table == schema::kPenaltyTable)
     return {licence, {licence, QStringLiteral("处罚原因")}, {licence, QStringLiteral("处罚原因")}};
-  if (table == u"发文记录")
+  if (table == schema::kDocumentTable)
     return {QStringLiteral("正文"), {licence, QStringLiteral("正文")}, {licence, QStringLiteral("正文")}};
   return {};
 }

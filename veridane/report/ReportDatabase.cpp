@@ -141,7 +141,7 @@ db::DbResult ReportDatabase::copyTable(db::Connection& report, const QString& ta
 db::DbResult ReportDatabase::Has_Radioactive_Data(db::Connection& report, bool& found) {
   const QString named = QStringLiteral(" where (%1  LIKE '%铀矿%' OR %1  LIKE '%放射性%') ");
   const QString mineral = QStringLiteral("OR 开采主矿种=12712");
-  const QString mine = QStringLiteral("矿山名称");
+  const QString& mine = schema::kMineName;
   const std::pair<QString, QString> checks[] = {
       {schema::kRegisterTable, named.arg(mine) + mineral},
       {schema::kArchiveTable, named.arg(mine) + mineral},

@@ -23,8 +23,8 @@ ReportParams ReportParams::load(const QString& parameterFile) {
 
 bool ReportParams::Is_Report_Table(const QString& table) const {
   if (mRows.isEmpty()) {
-    static const QStringList codeTables{QStringLiteral("矿类词表"), schema::kMineralCodeTable,
-                                        QStringLiteral("行政区代码"), schema::kGlossaryTable,
+    static const QStringList codeTables{schema::kMineralClassTable, schema::kMineralCodeTable,
+                                        schema::kDistrictCodeTable, schema::kGlossaryTable,
                                         QStringLiteral("新旧图幅对照表")};
     return !codeTables.contains(table) && !table.contains(QStringLiteral(" 查询"));
   }

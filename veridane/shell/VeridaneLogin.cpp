@@ -18,10 +18,9 @@ namespace veridane {
 
 namespace {
 
-const QStringList kCodeTables{QStringLiteral("矿产代码词表"), QStringLiteral("矿类词表"), QStringLiteral("综合词表"),
+const QStringList kCodeTables{schema::kMineralCodeTable, schema::kMineralClassTable, schema::kGlossaryTable,
                               QStringLiteral("新旧图幅对照表"), schema::kVersionTable};
-const QStringList kKindTables{QStringLiteral("勘查项目登记"), QStringLiteral("采矿申请登记"),
-                              QStringLiteral("油气勘查登记")};
+const QStringList kKindTables{QStringLiteral("勘查项目登记"), schema::kRegisterTable, QStringLiteral("油气勘查登记")};
 
 }  // namespace
 

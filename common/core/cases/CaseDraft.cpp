@@ -1,5 +1,6 @@
 #include "common/core/cases/CaseDraft.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -56,7 +57,7 @@ QStringList CaseDraft::refused() const {
 }
 
 std::optional<qint16> CaseDraft::projectType() const {
-  const QString column = QStringLiteral("项目类型");
+  const QString& column = schema::kProjectType;
   if (!writes(column)) return std::nullopt;
   return qint16(mValues.number(column));
 }

@@ -9,6 +9,7 @@
 // columns; RecordStore::save writes the draft into the row, whole or not at all.
 
 #include "common/core/db/Record.h"
+#include "common/core/db/SchemaNames.h"
 
 #include <QDate>
 #include <QString>
@@ -42,9 +43,9 @@ class CaseDraft {
 
   /// 项目类型 when the draft writes it.
   std::optional<qint16> projectType() const;
-  void setProjectType(qint16 type) { set(QStringLiteral("项目类型"), type); }
+  void setProjectType(qint16 type) { set(schema::kProjectType, type); }
   /// 区域坐标 ("" when the draft does not write it).
-  QString coordinates() const { return mValues.text(QStringLiteral("区域坐标")); }
+  QString coordinates() const { return mValues.text(schema::kAreaCoords); }
 
   /// The acceptance box of a new case: its column ("" when the box is not bound), whether the column
   /// takes a date (or the text), and the text the box shows.

@@ -547,12 +547,11 @@ TableDef mineralTable() {
 
 TableDef mineralClassTable() {
   return TableDef{
-      QStringLiteral("矿类词表"), {longInt(QStringLiteral("代码")), text(QStringLiteral("矿类名称"), 50)}, {}};
+      schema::kMineralClassTable, {longInt(QStringLiteral("代码")), text(QStringLiteral("矿类名称"), 50)}, {}};
 }
 
 TableDef districtTable() {
-  return TableDef{
-      QStringLiteral("行政区代码"), {text(QStringLiteral("代码"), 6), text(QStringLiteral("名称"), 50)}, {}};
+  return TableDef{schema::kDistrictCodeTable, {text(QStringLiteral("代码"), 6), text(QStringLiteral("名称"), 50)}, {}};
 }
 
 TableDef mapSheetTable() {

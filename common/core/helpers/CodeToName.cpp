@@ -1,5 +1,6 @@
 #include "common/core/helpers/CodeToName.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 
@@ -86,14 +87,14 @@ std::optional<QString> switchColumnText(const QString& column, const QString& co
 QString Code_To_Name(qint16 kind, const QString& columnName, const QString& code, const CodeCaches& caches) {
   static const QHash<QString, QString> kRenamed{{QStringLiteral("主管部门"), QStringLiteral("部门代码")},
                                                 {QStringLiteral("区域类别"), QStringLiteral("国家规划区域类别")}};
-  static const QStringList kMinerals{QStringLiteral("勘查矿种"), QStringLiteral("矿种"), QStringLiteral("开采主矿种"),
+  static const QStringList kMinerals{QStringLiteral("勘查矿种"), QStringLiteral("矿种"), schema::kMainMineral,
                                      QStringLiteral("开采矿种")};
   const qsizetype nul = columnName.indexOf(QChar(0));
   const QString name = strings::TrimBlanks(nul < 0 ? QStringView(columnName) : QStringView(columnName).left(nul));
   const QString key = kRenamed.value(name, name);
   if (kMinerals.contains(key))
     return code == QLatin1String("11034") ? QStringLiteral("石油天然气") : GetMineralName(caches.minerals, code);
-  if (key == QStringLiteral("项目类型")) return caseKind(kind, code);
+  if (key == schema::kProjectType) return caseKind(kind, code);
   if (const std::optional<QString> word = switchColumnText(key, code)) return *word;
   return dicCategoryText(caches.dic, key, code).value_or(code);
 }

@@ -39,7 +39,7 @@ bool lostTheRace(db::Connection& connection, const QString& table, qint32 serial
 
 QString serialColumn(const QString& table) {
   if (table == schema::kPenaltyTable || table == schema::kDocumentTable) return QStringLiteral("序号");
-  return QStringLiteral("申请序号");
+  return schema::kCaseSerial;
 }
 
 QString serialFailureText(const db::DbResult& error) {

@@ -32,7 +32,7 @@ void ArchiveRepairs::repairDocuments() {
   display.setStatus(QStringLiteral("正在重新整理[发文记录]表..."));
   display.startProgress(rows.rowCount());
   for (const db::Record& row : rows) {
-    const QString licence = row.text(QStringLiteral("许可证号"));
+    const QString licence = row.text(schema::kLicenceNo);
     if (!licence.isEmpty()) {
       const auto looked = mContext.work.scalar(
           QStringLiteral("select 项目档案号 from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?"),
@@ -52,7 +52,7 @@ std::optional<QVariant> ArchiveRepairs::firstStartFrom(const QString& sql, const
                                                        const std::function<bool(const db::Record&)>& accept) {
   std::optional<QVariant> found;
   mContext.errors.check(mContext.work.forEachRow(sql, {value}, [&](const db::Record& row) {
-    const QDate from = row.date(QStringLiteral("有效期起"));
+    const QDate from = row.date(schema::kValidFrom);
     if (from.isValid() && from >= start && accept(row)) found = QVariant(from);
     return !found;
   }));
@@ -69,7 +69,7 @@ std::optional<QVariant> ArchiveRepairs::successorStart(const QString& licence) {
         QStringLiteral("select 许可证号 from ") + table + QStringLiteral(" where 原许可证号=? and 项目类型>1000"),
         {licence});
     if (!mContext.errors.check(first.error()) || first.isEmpty()) continue;
-    const QString number = first.at(0).text(QStringLiteral("许可证号"));
+    const QString number = first.at(0).text(schema::kLicenceNo);
     if (number != licence) {
       renumbered = number;
       break;
@@ -80,16 +80,15 @@ std::optional<QVariant> ArchiveRepairs::successorStart(const QString& licence) {
     const auto found = mContext.work.query(
         QStringLiteral("select 有效期起 from ") + table + QStringLiteral(" where 许可证号=? and 项目类型>1000"),
         {renumbered});
-    if (mContext.errors.check(found.error()) && !found.isEmpty())
-      return dateValue(found.at(0), QStringLiteral("有效期起"));
+    if (mContext.errors.check(found.error()) && !found.isEmpty()) return dateValue(found.at(0), schema::kValidFrom);
   }
   return std::nullopt;
 }
 
 std::optional<QVariant> ArchiveRepairs::endDateFromSources(const db::Record& row) {
-  const QString licence = row.text(QStringLiteral("许可证号"));
-  const QString archiveNo = row.text(QStringLiteral("项目档案号"));
-  const QDate start = row.date(QStringLiteral("有效期起"));
+  const QString licence = row.text(schema::kLicenceNo);
+  const QString archiveNo = row.text(schema::kArchiveNo);
+  const QDate start = row.date(schema::kValidFrom);
   if (!start.isValid() || licence.isEmpty() || archiveNo.isEmpty()) return std::nullopt;
 
   // A cancelled right ended at the earlier of its issue date and its validity end.
@@ -98,17 +97,15 @@ std::optional<QVariant> ArchiveRepairs::endDateFromSources(const db::Record& row
       {licence});
   if (mContext.errors.check(cancelled.error()) && !cancelled.isEmpty()) {
     const QDate issued = row.date(QStringLiteral("签发时间"));
-    const QDate end = row.date(QStringLiteral("有效期止"));
-    return issued.isValid() && end.isValid() && issued < end ? QVariant(issued)
-                                                             : dateValue(row, QStringLiteral("有效期止"));
+    const QDate end = row.date(schema::kValidTo);
+    return issued.isValid() && end.isValid() && issued < end ? QVariant(issued) : dateValue(row, schema::kValidTo);
   }
   if (auto successor = successorStart(licence)) return successor;
-  const QString ownLicence = row.value(QStringLiteral("许可证号")).toString();
+  const QString ownLicence = row.value(schema::kLicenceNo).toString();
   if (auto later = firstStartFrom(QStringLiteral("select 许可证号, 有效期起 from ") + schema::kArchiveTable +
                                       QStringLiteral(" where 项目档案号=? order by 有效期起"),
                                   archiveNo, start, [&](const db::Record& c) {
-                                    return !c.isNull(QStringLiteral("许可证号")) &&
-                                           c.text(QStringLiteral("许可证号")) != ownLicence;
+                                    return !c.isNull(schema::kLicenceNo) && c.text(schema::kLicenceNo) != ownLicence;
                                   }))
     return later;
   return firstStartFrom(QStringLiteral("select 有效期起 from ") + schema::kRegisterTable +
@@ -127,10 +124,9 @@ void ArchiveRepairs::repairArchiveEndDates() {
     for (const db::Record& row : rows) {
       if (row.isNull(QStringLiteral("矿权终止时间"))) {
         const std::optional<QVariant> found = endDateFromSources(row);
-        const QVariant end =
-            found ? *found
-                  : (!row.isNull(QStringLiteral("有效期止")) ? dateValue(row, QStringLiteral("有效期止"))
-                                                             : dateValue(row, QStringLiteral("签发时间")));
+        const QVariant end = found ? *found
+                                   : (!row.isNull(schema::kValidTo) ? dateValue(row, schema::kValidTo)
+                                                                    : dateValue(row, QStringLiteral("签发时间")));
         mContext.errors.check(mContext.work.execute(
             QStringLiteral("update ") + schema::kArchiveTable + QStringLiteral(" set 矿权终止时间=? where rowid=?"),
             {end, row.value(kRowId)}));

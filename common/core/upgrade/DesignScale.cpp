@@ -14,18 +14,18 @@ bool DesignScale::needsScale(const QVariant& design, float scale) {
 
 QHash<QString, QString> DesignScale::changeScales() {
   QHash<QString, QString> scales;
-  const db::DbResult r = mContext.work.forEachRow(QStringLiteral("select 许可证号, 原许可证号, 生产规模 from ") +
-                                                      schema::kChangeTable + QStringLiteral(" order by rowid"),
-                                                  [&](const db::Record& row) {
-                                                    const QString licence = row.text(QStringLiteral("许可证号"));
-                                                    if (row.isNull(QStringLiteral("许可证号")) ||
-                                                        row.isNull(QStringLiteral("原许可证号")) ||
-                                                        row.text(QStringLiteral("原许可证号")) == licence)
-                                                      return true;
-                                                    if (!scales.contains(licence))
-                                                      scales.insert(licence, row.text(QStringLiteral("生产规模")));
-                                                    return true;
-                                                  });
+  const db::DbResult r =
+      mContext.work.forEachRow(QStringLiteral("select 许可证号, 原许可证号, 生产规模 from ") + schema::kChangeTable +
+                                   QStringLiteral(" order by rowid"),
+                               [&](const db::Record& row) {
+                                 const QString licence = row.text(schema::kLicenceNo);
+                                 if (row.isNull(schema::kLicenceNo) || row.isNull(QStringLiteral("原许可证号")) ||
+                                     row.text(QStringLiteral("原许可证号")) == licence)
+                                   return true;
+                                 if (!scales.contains(licence))
+                                   scales.insert(licence, row.text(QStringLiteral("生产规模")));
+                                 return true;
+                               });
   mContext.errors.check(r);
   return scales;
 }
@@ -45,8 +45,8 @@ void DesignScale::run() {
                                         schema::kRegisterTable + QStringLiteral(" where 项目类型=1020"));
   if (!mContext.errors.check(rows.error())) return;
   for (const db::Record& row : rows) {
-    const auto found = row.isNull(QStringLiteral("许可证号")) ? scales.constEnd()
-                                                              : scales.constFind(row.text(QStringLiteral("许可证号")));
+    const auto found =
+        row.isNull(schema::kLicenceNo) ? scales.constEnd() : scales.constFind(row.text(schema::kLicenceNo));
     const float scale = found == scales.constEnd() ? 0 : scaleOf(*found);
     const QVariant design = row.value(QStringLiteral("设计规模"));
     // A design scale that is text and no number cannot be compared: reported, then overwritten.

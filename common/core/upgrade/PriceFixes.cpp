@@ -15,8 +15,8 @@ QString PriceFixes::sourceVersion(bool* hasTable) {
   QString version;
   bool read = false;
   mContext.errors.check(mContext.source.forEachRow(schema::kVersionTable, [&](const db::Record& row) {
-    read = row.contains(QStringLiteral("版本号"));
-    version = row.text(QStringLiteral("版本号"));
+    read = row.contains(schema::kVersionNo);
+    version = row.text(schema::kVersionNo);
     return false;
   }));
   if (!read) mContext.errors.fail();  // no row, or no 版本号: the version cannot be read
@@ -30,7 +30,7 @@ void PriceFixes::movePrices() {
   // Only the first row of each run of rows of one licence counts.
   QString previous;
   for (const db::Record& row : rows) {
-    const QString licence = row.text(QStringLiteral("许可证号"));
+    const QString licence = row.text(schema::kLicenceNo);
     if (licence == previous) continue;
     previous = licence;
     const double total = vb::val(row.text(QStringLiteral("总价款")));

@@ -1,6 +1,7 @@
 #include "common/core/upgrade/StructureCopy.h"
 
 #include "common/core/db/FieldTypeClass.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/SqlQuote.h"
 #include "common/core/helpers/EcoTypeRecode.h"
 #include "common/core/upgrade/RunDisplay.h"
@@ -10,8 +11,6 @@ namespace upgrade {
 
 namespace {
 
-const QString kRegionTable = QStringLiteral("行政区代码");
-const QString kEcoType = QStringLiteral("经济类型");
 const QString kEcoFunction = QStringLiteral("mrr_eco_type");
 
 int indexOfColumn(const std::vector<SourceColumn>& columns, const QString& name) {
@@ -62,7 +61,7 @@ std::vector<StructureCopy::FieldPlan> StructureCopy::plan(const QString& table, 
   for (const auto& [name, adoType] : targetColumns(table)) {
     const int at = indexOfColumn(source, name);
     out.push_back({name, at, at >= 0 ? db::FieldTypeClass(source[size_t(at)].adoType) : short(0),
-                   db::FieldTypeClass(adoType), rule == Rule::Conversion && name == kEcoType});
+                   db::FieldTypeClass(adoType), rule == Rule::Conversion && name == schema::kEconomicType});
   }
   return out;
 }
@@ -200,9 +199,9 @@ void StructureCopy::copyTables(const QStringList& tables) {
                      ui::MsgIcon::Warning});
       continue;
     }
-    if (t == kRegionTable) {
+    if (t == schema::kDistrictCodeTable) {
       if (!mContext.keepRegionCodes) continue;
-      mContext.errors.check(mContext.work.execute(QStringLiteral("delete * from 行政区代码")));
+      mContext.errors.check(mContext.work.execute(QStringLiteral("delete * from ") + schema::kDistrictCodeTable));
     }
     mContext.display().setStatus(QStringLiteral("正在转换[") + t + QStringLiteral("]..."));
     copyTable(t, Rule::Conversion);
@@ -210,13 +209,13 @@ void StructureCopy::copyTables(const QStringList& tables) {
 }
 
 void StructureCopy::importRegionCodes() {
-  mContext.errors.check(mContext.work.execute(QStringLiteral("delete * from 行政区代码")));
+  mContext.errors.check(mContext.work.execute(QStringLiteral("delete * from ") + schema::kDistrictCodeTable));
   mContext.display().setStatus(QStringLiteral("正在导入[行政区代码]..."));
-  if (!mContext.source.tableExists(kRegionTable)) {
+  if (!mContext.source.tableExists(schema::kDistrictCodeTable)) {
     mContext.errors.fail();
     return;
   }
-  copyTable(kRegionTable, Rule::NameAndClass);
+  copyTable(schema::kDistrictCodeTable, Rule::NameAndClass);
 }
 
 }  // namespace upgrade

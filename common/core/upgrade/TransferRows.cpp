@@ -19,43 +19,46 @@ std::optional<db::Record> firstRow(db::Connection& c, RunErrors& errors, const Q
 
 const std::vector<std::pair<QString, QString>>& TransferRows::transferorColumns() {
   static const std::vector<std::pair<QString, QString>> columns{
-      {"矿山名称", "矿山名称"},
-      {"转让申请人", "申请人"},
+      {schema::kMineName, schema::kMineName},
+      {"转让申请人", schema::kApplicant},
       {"法定代表人", "法定代表人"},
-      {"经济类型", "经济类型"},
+      {schema::kEconomicType, schema::kEconomicType},
       {"地址", "地址"},
       {"电话", "电话"},
       {"邮编", "邮编"},
       {"开户银行", "开户银行"},
-      {"原许可证号", "许可证号"},
+      {"原许可证号", schema::kLicenceNo},
       {"原项目审批机关", "项目审批机关"},
       {"原有效期限", "有效期限"},
-      {"原有效期起", "有效期起"},
-      {"原有效期止", "有效期止"},
-      {"项目档案号", "项目档案号"},
-      {"许可证号", "许可证号"},
+      {"原有效期起", schema::kValidFrom},
+      {"原有效期止", schema::kValidTo},
+      {schema::kArchiveNo, schema::kArchiveNo},
+      {schema::kLicenceNo, schema::kLicenceNo},
       {"有效期限", "有效期限"},
-      {"有效期起", "有效期起"},
-      {"有效期止", "有效期止"},
+      {schema::kValidFrom, schema::kValidFrom},
+      {schema::kValidTo, schema::kValidTo},
       {"采深上限", "采深上限"},
       {"采深下限", "采深下限"},
-      {"矿区面积", "矿区面积"},
-      {"东经起", "东经起"},
-      {"东经止", "东经止"},
-      {"北纬起", "北纬起"},
-      {"北纬止", "北纬止"},
-      {"区域坐标", "区域坐标"},
-      {"采矿权使用费", "采矿权使用费"},
-      {"地理位置", "所在行政区"},
+      {schema::kMineArea, schema::kMineArea},
+      {schema::kEastFrom, schema::kEastFrom},
+      {schema::kEastTo, schema::kEastTo},
+      {schema::kNorthFrom, schema::kNorthFrom},
+      {schema::kNorthTo, schema::kNorthTo},
+      {schema::kAreaCoords, schema::kAreaCoords},
+      {schema::kUseFee, schema::kUseFee},
+      {"地理位置", schema::kDistrict},
   };
   return columns;
 }
 
 const std::vector<std::pair<QString, QString>>& TransferRows::transfereeColumns() {
   static const std::vector<std::pair<QString, QString>> columns{
-      {"受让人", "申请人"},           {"受让人法定代表人", "法定代表人"},
-      {"受让人经济类型", "经济类型"}, {"受让人地址", "地址"},
-      {"受让人电话", "电话"},         {"受让人邮编", "邮编"},
+      {"受让人", schema::kApplicant},
+      {"受让人法定代表人", "法定代表人"},
+      {"受让人经济类型", schema::kEconomicType},
+      {"受让人地址", "地址"},
+      {"受让人电话", "电话"},
+      {"受让人邮编", "邮编"},
       {"受让人开户银行", "开户银行"},
   };
   return columns;
@@ -74,7 +77,7 @@ qint64 TransferRows::highestSerial() {
   const auto top = firstRow(
       mContext.work, mContext.errors,
       QStringLiteral("select 申请序号 from ") + schema::kTransferTable + QStringLiteral(" order by 申请序号 desc"), {});
-  return top ? qint64(top->number(QStringLiteral("申请序号"))) : 0;
+  return top ? qint64(top->number(schema::kCaseSerial)) : 0;
 }
 
 std::optional<db::Record> TransferRows::transferor(const QString& former, bool* fromRegister) {
@@ -108,7 +111,7 @@ void TransferRows::moveToArchive(const QString& former) {
 }
 
 void TransferRows::handle(const db::Record& row) {
-  const QString licence = row.text(QStringLiteral("许可证号"));
+  const QString licence = row.text(schema::kLicenceNo);
   const QString former = formerLicence(licence);
   const auto existing =
       firstRow(mContext.work, mContext.errors,
@@ -117,7 +120,7 @@ void TransferRows::handle(const db::Record& row) {
   if (existing) return;
 
   const QStringList transferColumns = mContext.work.columns(kTransfers);
-  QStringList columns{QStringLiteral("申请序号")};
+  QStringList columns{schema::kCaseSerial};
   QVariantList values{highestSerial() + 1};
   bool fromRegister = false;
   if (const std::optional<db::Record> source = transferor(former, &fromRegister)) {
@@ -129,7 +132,7 @@ void TransferRows::handle(const db::Record& row) {
       columns << column;
       values << value;
     };
-    put(QStringLiteral("项目类型"), 1060);
+    put(schema::kProjectType, 1060);
     for (const auto& [to, from] : transferorColumns()) put(to, source->value(from));
     for (const auto& [to, from] : transfereeColumns()) put(to, row.value(from));
   }

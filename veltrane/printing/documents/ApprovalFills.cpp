@@ -1,5 +1,6 @@
 #include "veltrane/printing/documents/ApprovalFills.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbFormat.h"
 #include "veltrane/printing/documents/ChineseNumerals.h"
@@ -51,9 +52,9 @@ QString ApprovalPeriodText(const db::Record& row) {
     text = years + QStringLiteral("零") + months;
   else
     text = years + months;
-  if (!row.isNull(QStringLiteral("有效期起")))
-    text += QStringLiteral("(") + dateText(row, QStringLiteral("有效期起"), u"YYYY.M.D") + QStringLiteral("～") +
-            dateText(row, QStringLiteral("有效期止"), u"YYYY.M.D") + QStringLiteral(")");
+  if (!row.isNull(schema::kValidFrom))
+    text += QStringLiteral("(") + dateText(row, schema::kValidFrom, u"YYYY.M.D") + QStringLiteral("～") +
+            dateText(row, schema::kValidTo, u"YYYY.M.D") + QStringLiteral(")");
   return text;
 }
 
@@ -64,10 +65,10 @@ FillResult FillRegApproval(db::Connection& registry, const QString& table, const
     v[20] = t.title;
     v[21] = t.heading;
   }
-  const EconomicType economic = EconomicTypeName(registry, db::FieldText(row, QStringLiteral("经济类型")));
+  const EconomicType economic = EconomicTypeName(registry, db::FieldText(row, schema::kEconomicType));
   if (!economic.result.ok()) return economic.result;
-  const MineralText mineral = MainMineral(registry, db::FieldText(row, QStringLiteral("开采主矿种")),
-                                          db::FieldText(row, QStringLiteral("其它主矿种")));
+  const MineralText mineral =
+      MainMineral(registry, db::FieldText(row, schema::kMainMineral), db::FieldText(row, QStringLiteral("其它主矿种")));
   if (!mineral.result.ok()) return mineral.result;
 
   v[12] = textOrBlank(row, QStringLiteral("签发"));
@@ -75,21 +76,20 @@ FillResult FillRegApproval(db::Connection& registry, const QString& table, const
   v[14] = textOrBlank(row, QStringLiteral("审核"));
   v[15] = textOrBlank(row, QStringLiteral("审查人"));
   v[16] = textOrBlank(row, QStringLiteral("审查人意见"));
-  const QDate accepted = row.date(QStringLiteral("受理日期"));
+  const QDate accepted = row.date(schema::kAcceptDate);
   v[17] = accepted.isValid() ? QString::number(accepted.year()) + QStringLiteral("年") : QStringLiteral("     年");
   v[18] = accepted.isValid() ? QString::number(accepted.month()) + QStringLiteral("月") : QStringLiteral("  月");
   v[19] = accepted.isValid() ? QString::number(accepted.day()) + QStringLiteral("日") : QStringLiteral("  日");
 
-  v[1] = labelled(QStringLiteral("证    号： "), row, QStringLiteral("许可证号"));
-  v[2] = labelled(QStringLiteral("采矿权人：  "), row, QStringLiteral("申请人"));
+  v[1] = labelled(QStringLiteral("证    号： "), row, schema::kLicenceNo);
+  v[2] = labelled(QStringLiteral("采矿权人：  "), row, schema::kApplicant);
   v[3] = labelled(QStringLiteral("地    址：  "), row, QStringLiteral("地址"));
-  v[4] = labelled(QStringLiteral("矿山名称：  "), row, QStringLiteral("矿山名称"));
+  v[4] = labelled(QStringLiteral("矿山名称：  "), row, schema::kMineName);
   v[5] = QStringLiteral("经济类型：  ") + economic.name;
   v[6] = labelled(QStringLiteral("开采方式：  "), row, QStringLiteral("开采方式"));
-  v[7] = row.isNull(QStringLiteral("矿区面积"))
-             ? QStringLiteral("矿区面积：  ")
-             : QStringLiteral("矿区面积：  ") + db::FormatNum4(row.number(QStringLiteral("矿区面积"))) +
-                   QStringLiteral("平方公里");
+  v[7] = row.isNull(schema::kMineArea) ? QStringLiteral("矿区面积：  ")
+                                       : QStringLiteral("矿区面积：  ") +
+                                             db::FormatNum4(row.number(schema::kMineArea)) + QStringLiteral("平方公里");
   v[8] = QStringLiteral("开采矿种：  ") + mineral.names;
   const QString scale =
       db::FieldText(row, table == kNewTable ? QStringLiteral("设计规模") : QStringLiteral("生产规模"));
@@ -104,10 +104,10 @@ FillResult FillRegApproval(db::Connection& registry, const QString& table, const
 }
 
 void FillZoneApproval(const db::Record& row, report::ValueList& v) {
-  v[1] = row.isNull(QStringLiteral("申请人")) ? QStringLiteral("申 请 人：")
-                                              : QStringLiteral("申 请 人： ") + row.text(QStringLiteral("申请人"));
+  v[1] = row.isNull(schema::kApplicant) ? QStringLiteral("申 请 人：")
+                                        : QStringLiteral("申 请 人： ") + row.text(schema::kApplicant);
   v[2] = QStringLiteral("矿区名称： ") + db::FieldText(row, QStringLiteral("矿区名称"));
-  v[3] = QStringLiteral("受理时间： ") + dateText(row, QStringLiteral("受理日期"), u"yyyy年mm月dd日");
+  v[3] = QStringLiteral("受理时间： ") + dateText(row, schema::kAcceptDate, u"yyyy年mm月dd日");
   v[4] = row.isNull(QStringLiteral("审查意见")) ? QStringLiteral(" ")
                                                 : QStringLiteral("    ") + row.text(QStringLiteral("审查意见"));
   v[5] = textOrBlank(row, QStringLiteral("签发"));
@@ -127,7 +127,7 @@ void FillTransferApproval(const db::Record& row, report::ValueList& v) {
   const QString number = db::FieldText(row, QStringLiteral("审批文号"));
   v[6] = QStringLiteral("审批文号：") + (number.isEmpty() ? QStringLiteral("Ostrovar矿转字(   )第   号") : number);
   v[7] = QStringLiteral("转让申请人：") + db::FieldText(row, QStringLiteral("转让申请人"));
-  v[8] = QStringLiteral("矿山名称：") + db::FieldText(row, QStringLiteral("矿山名称"));
+  v[8] = QStringLiteral("矿山名称：") + db::FieldText(row, schema::kMineName);
   v[9] = QStringLiteral("受让人：") + db::FieldText(row, QStringLiteral("受让人"));
   v[10] = QStringLiteral("审查意见：\r\n") + db::FieldText(row, QStringLiteral("审查意见"));
 }

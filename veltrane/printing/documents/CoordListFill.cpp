@@ -1,5 +1,6 @@
 #include "veltrane/printing/documents/CoordListFill.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "veltrane/printing/ReportEngine.h"
@@ -12,15 +13,14 @@ db::ReadResult<QString> CoordListAreaText(db::Connection& registry, const QStrin
   if (table == kExtensionTable || table == kCancellationTable) {
     const auto right = RegisteredRight(registry, db::FieldText(caseRow, QStringLiteral("原许可证号")));
     if (!right.ok()) return right.error();
-    return *right ? strings::TrimBlanks(db::FieldText(**right, QStringLiteral("区域坐标"))) : QString();
+    return *right ? strings::TrimBlanks(db::FieldText(**right, schema::kAreaCoords)) : QString();
   }
-  return strings::TrimBlanks(db::FieldText(caseRow, QStringLiteral("区域坐标")));
+  return strings::TrimBlanks(db::FieldText(caseRow, schema::kAreaCoords));
 }
 
 FillResult FillCoordList(db::Connection& registry, const QString& table, const db::Record& caseRow,
                          const QString& title, report::ReportEngine& engine) {
-  engine.reportValues[1] =
-      db::FieldText(caseRow, table == kZoneTable ? QStringLiteral("矿区名称") : QStringLiteral("矿山名称"));
+  engine.reportValues[1] = db::FieldText(caseRow, table == kZoneTable ? QStringLiteral("矿区名称") : schema::kMineName);
   engine.reportValues[2] = title;
   engine.listBase = kCoordListBase;
   const auto areaText = CoordListAreaText(registry, table, caseRow);

@@ -1,5 +1,6 @@
 #include "veltrane/printing/documents/LetterFills.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
@@ -33,7 +34,7 @@ void ComposeTransferReply(const db::Record& row, const QDate& today, DocumentTex
   if (number.isEmpty())
     number = QStringLiteral("Ostrovar矿转字(") + QString::number(today.year()) + QStringLiteral(")第  号");
   const QString applicant = db::FieldText(row, QStringLiteral("转让申请人"));
-  const QString mine = db::FieldText(row, QStringLiteral("矿山名称"));
+  const QString mine = db::FieldText(row, schema::kMineName);
   QString transferee = db::FieldText(row, QStringLiteral("受让人"));
   if (transferee.isEmpty()) transferee = QString(17, QLatin1Char('_'));
   const QDate issued = row.date(QStringLiteral("签发时间"));

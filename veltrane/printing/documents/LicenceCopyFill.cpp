@@ -1,5 +1,6 @@
 #include "veltrane/printing/documents/LicenceCopyFill.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "veltrane/printing/ReportEngine.h"
@@ -39,9 +40,9 @@ db::ReadResult<QString> CopyAreaText(db::Connection& registry, const QString& ta
   if (table == kExtensionTable) {
     const auto right = RegisteredRight(registry, db::FieldText(caseRow, QStringLiteral("原许可证号")));
     if (!right.ok()) return right.error();
-    return *right ? strings::TrimBlanks(db::FieldText(**right, QStringLiteral("区域坐标"))) : QString();
+    return *right ? strings::TrimBlanks(db::FieldText(**right, schema::kAreaCoords)) : QString();
   }
-  return strings::TrimBlanks(db::FieldText(caseRow, QStringLiteral("区域坐标")));
+  return strings::TrimBlanks(db::FieldText(caseRow, schema::kAreaCoords));
 }
 
 FillResult FillLicenceCopy(db::Connection& registry, const DocumentCase& documentCase, const db::Record& caseRow,

@@ -1,5 +1,6 @@
 #include "veltrane/printing/documents/LicenceFill.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbFormat.h"
@@ -44,26 +45,25 @@ FillResult fill(db::Connection& registry, const LicenceSources& s, report::Value
   if (!economic.result.ok()) return economic.result;
   MineralText mineral;
   if (s.mineralRow)
-    mineral = MainMineral(registry, db::FieldText(*s.mineralRow, QStringLiteral("开采主矿种")),
+    mineral = MainMineral(registry, db::FieldText(*s.mineralRow, schema::kMainMineral),
                           db::FieldText(*s.mineralRow, QStringLiteral("其它主矿种")));
   if (!mineral.result.ok()) return mineral.result;
 
-  v[1] = storedOrBlanks(row, QStringLiteral("许可证号"));
+  v[1] = storedOrBlanks(row, schema::kLicenceNo);
   v[2] = storedOrBlanks(row, s.holder);
   v[3] = storedOrBlanks(row, s.address);
-  v[4] = storedOrBlanks(row, QStringLiteral("矿山名称"));
+  v[4] = storedOrBlanks(row, schema::kMineName);
   v[5] = orBlanks(economic.name);
   v[6] = row.isNull(QStringLiteral("有效期限")) ? kTwoBlanks
                                                 : LicencePeriodWords(db::FieldText(row, QStringLiteral("有效期限")));
-  v[7] = dateOrBlanks(row, QStringLiteral("有效期起"));
-  v[8] = dateOrBlanks(row, QStringLiteral("有效期止"));
+  v[7] = dateOrBlanks(row, schema::kValidFrom);
+  v[8] = dateOrBlanks(row, schema::kValidTo);
   v[9] = orBlanks(mineral.names);
   v[10] = s.mineralRow ? storedOrBlanks(*s.mineralRow, QStringLiteral("开采方式")) : kTwoBlanks;
   const QString scale = s.scaleRow ? db::FieldText(*s.scaleRow, s.scaleColumn) : QString();
   v[11] = scale.isEmpty() ? kTwoBlanks : vb::formatText(scale, u"#0.00") + mineral.unit;
-  v[12] = row.isNull(QStringLiteral("矿区面积"))
-              ? kTwoBlanks
-              : db::FormatNum4(row.number(QStringLiteral("矿区面积"))) + QStringLiteral("平方公里");
+  v[12] = row.isNull(schema::kMineArea) ? kTwoBlanks
+                                        : db::FormatNum4(row.number(schema::kMineArea)) + QStringLiteral("平方公里");
   const QDate issued = row.date(QStringLiteral("签发时间"));
   v[13] = issued.isValid() ? ToChineseDigits(qint16(issued.year())) : QString();
   v[14] = issued.isValid() ? ToChineseNumber(qint16(issued.month())) : QString();
@@ -95,9 +95,9 @@ QString LicencePeriodWords(const QString& period) {
 FillResult FillLicence(db::Connection& registry, const QString& table, const db::Record& caseRow,
                        report::ValueList& values) {
   const LicenceSources sources{caseRow,
-                               QStringLiteral("申请人"),
+                               schema::kApplicant,
                                QStringLiteral("地址"),
-                               QStringLiteral("经济类型"),
+                               schema::kEconomicType,
                                &caseRow,
                                &caseRow,
                                table == kNewTable ? QStringLiteral("设计规模") : QStringLiteral("生产规模")};

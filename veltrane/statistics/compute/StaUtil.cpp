@@ -66,7 +66,7 @@ LevelFilter Make_Level_Filter(const QString& unitCode, bool ownLevelOnly, int pr
 
 QString Field_Value_Text(const QString& fieldName, const QString& value, const glossary::CodeCaches& caches) {
   static const QStringList kDegrees{schema::kEastFrom, schema::kEastTo, schema::kNorthFrom, schema::kNorthTo};
-  static const QStringList kMinerals{QStringLiteral("矿种"), QStringLiteral("勘查矿种"), QStringLiteral("开采主矿种"),
+  static const QStringList kMinerals{QStringLiteral("矿种"), QStringLiteral("勘查矿种"), schema::kMainMineral,
                                      QStringLiteral("开采矿种"), QStringLiteral("矿种代码")};
   if (kDegrees.contains(fieldName)) return strings::Format_DMS(vb::val(value));
   if (kMinerals.contains(fieldName))

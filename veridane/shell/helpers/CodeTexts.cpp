@@ -1,6 +1,7 @@
 #include "veridane/shell/helpers/CodeTexts.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/SqlQuote.h"
 #include "common/core/helpers/CodeToName.h"
 #include "common/core/helpers/FieldHelpers.h"
@@ -75,16 +76,15 @@ QString glossaryText(const std::vector<glossary::DicEntry>& cache, const QString
 }
 
 db::ReadResult<QString> Code_To_Text(const forms::ShellSession& state, const QString& fieldName, const QString& value) {
-  static const QStringList kDegrees{QStringLiteral("东经止"), QStringLiteral("东经起"), QStringLiteral("北纬起"),
-                                    QStringLiteral("北纬止")};
-  static const QStringList kMinerals{QStringLiteral("矿种"), QStringLiteral("勘查矿种"), QStringLiteral("开采主矿种"),
+  static const QStringList kDegrees{schema::kEastTo, schema::kEastFrom, schema::kNorthFrom, schema::kNorthTo};
+  static const QStringList kMinerals{QStringLiteral("矿种"), QStringLiteral("勘查矿种"), schema::kMainMineral,
                                      QStringLiteral("开采矿种"), QStringLiteral("矿种代码")};
   if (kDegrees.contains(fieldName)) return strings::Format_DMS(vb::val(value));
   if (kMinerals.contains(fieldName))
     return value == QLatin1String("11034") ? QStringLiteral("石油天然气")
                                            : glossary::GetMineralName(state.gMineralCache, value);
-  if (fieldName == QStringLiteral("项目类型")) return caseKind(value);
-  if (fieldName == QStringLiteral("所在行政区")) return regionName(state, value);
+  if (fieldName == schema::kProjectType) return caseKind(value);
+  if (fieldName == schema::kDistrict) return regionName(state, value);
   if (const std::optional<QString> word = glossary::switchColumnText(fieldName, value)) return *word;
   static const QHash<QString, QString> kCategories{{QStringLiteral("主管部门"), QStringLiteral("部门代码")},
                                                    {QStringLiteral("区域类别"), QStringLiteral("国家规划区域类别")},

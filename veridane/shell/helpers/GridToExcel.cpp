@@ -1,5 +1,6 @@
 #include "veridane/shell/helpers/GridToExcel.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/files/XlsxSheetWriter.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/printing/TextUtilities.h"
@@ -14,8 +15,8 @@ namespace {
 using Style = xlsx::XlsxSheetWriter::Style;
 using HAlign = xlsx::XlsxSheetWriter::HAlign;
 
-const QStringList kTextColumns{QStringLiteral("许可证号"), QStringLiteral("申请序号"), QStringLiteral("原许可证号"),
-                               QStringLiteral("项目档案号")};
+const QStringList kTextColumns{schema::kLicenceNo, schema::kCaseSerial, QStringLiteral("原许可证号"),
+                               schema::kArchiveNo};
 
 // The horizontal alignment of a data column (from 1) by the kind of records listed.
 HAlign dataAlignment(int column, qint16 kind) {
