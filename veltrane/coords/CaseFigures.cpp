@@ -1,12 +1,12 @@
 #include "veltrane/coords/CaseFigures.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "mapengine/MapLibrary.h"
 #include "veltrane/coords/ProjectFigures.h"
 
 #include <optional>
-#include "common/core/db/SchemaNames.h"
 
 namespace casecoords {
 

@@ -1,6 +1,7 @@
 #include "veltrane/coords/LayerImport.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbFormat.h"
@@ -11,7 +12,6 @@
 #include "veltrane/coords/ProjectFigures.h"
 
 #include <vector>
-#include "common/core/db/SchemaNames.h"
 
 namespace casecoords {
 

@@ -1,6 +1,7 @@
 #include "veltrane/coords/ProjectMap.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
@@ -10,7 +11,6 @@
 
 #include <QList>
 #include <optional>
-#include "common/core/db/SchemaNames.h"
 
 namespace casecoords {
 

@@ -1,10 +1,10 @@
 #include "veltrane/documents/DocumentFilter.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbDates.h"
 #include "veltrane/documents/DocumentDraft.h"
 
 #include <optional>
-#include "common/core/db/SchemaNames.h"
 
 namespace documents {
 

@@ -1,8 +1,9 @@
 #pragma once
 // Texts the exchange windows and runs share.
 
-#include <QString>
 #include "common/core/db/SchemaNames.h"
+
+#include <QString>
 
 namespace exchange {
 

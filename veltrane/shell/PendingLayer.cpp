@@ -1,6 +1,7 @@
 #include "veltrane/shell/PendingLayer.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/MapLibrary.h"
@@ -9,7 +10,6 @@
 #include "veltrane/coords/ProjectFigures.h"
 
 #include <vector>
-#include "common/core/db/SchemaNames.h"
 
 namespace veltrane {
 

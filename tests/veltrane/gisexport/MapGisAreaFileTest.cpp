@@ -2,8 +2,9 @@
 // several records, and refused runs that write nothing.
 #include "veltrane/gisexport/MapGisAreaFile.h"
 
-#include <gtest/gtest.h>
 #include "support/GisFiles.h"
+
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>

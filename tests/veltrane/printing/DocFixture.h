@@ -11,12 +11,13 @@
 //   采矿转让登记 1  a transfer of right 1 without 审批文号 and 签发时间
 //   划定矿区范围 1  a delineation of one block
 
-#include <gtest/gtest.h>
 #include "common/core/db/Connection.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "support/TempProgramFolder.h"
 #include "veltrane/printing/ReportEngine.h"
 #include "veltrane/printing/documents/DocumentCase.h"
+
+#include <gtest/gtest.h>
 
 #include <QString>
 #include <QVariantMap>

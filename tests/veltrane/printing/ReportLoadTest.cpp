@@ -4,10 +4,10 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
-
-#include <QFile>
 #include "veltrane/printing/LayoutDatabase.h"
 #include "veltrane/printing/LayoutSource.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 

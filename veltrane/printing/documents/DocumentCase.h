@@ -4,12 +4,12 @@
 // and the connections, printer and engine it prints with.
 
 #include "common/core/db/CaseSerial.h"
+#include "common/core/db/SchemaNames.h"
 #include "forms/frame/RegState.h"
 #include "veltrane/printing/ReportContext.h"
 #include "veltrane/printing/ReportOutput.h"
 
 #include <QString>
-#include "common/core/db/SchemaNames.h"
 
 class QWidget;
 
