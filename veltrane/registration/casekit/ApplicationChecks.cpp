@@ -73,12 +73,12 @@ db::ReadResult<bool> nameTaken(db::Connection& connection, const QString& table,
       {strings::TrimBlanks(name)});
   if (!rows) return rows.error();
   for (const db::Record& row : rows)
-    if (qint64(row.number(QStringLiteral("申请序号"))) != serial) return true;
+    if (qint64(row.number(schema::kCaseSerial)) != serial) return true;
   return false;
 }
 
 db::ReadResult<bool> KSMC_Exist(db::Connection& connection, const QString& name, qint32 serial) {
-  return nameTaken(connection, schema::kRegisterTable, QStringLiteral("矿山名称"), name, serial);
+  return nameTaken(connection, schema::kRegisterTable, schema::kMineName, name, serial);
 }
 
 ui::Message duplicateNameMessage(const QString& name) {

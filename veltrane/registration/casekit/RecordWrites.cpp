@@ -1,6 +1,7 @@
 #include "veltrane/registration/casekit/RecordWrites.h"
 
 #include "common/core/db/Schema.h"
+#include "common/core/db/SchemaNames.h"
 #include "forms/coords/CoordExtentGauss.h"
 
 namespace registration {
@@ -31,11 +32,11 @@ void apply(db::Record& row, const QString& column, const ColumnWrite& write, QSt
 
 void applyCoordinates(casestore::CaseDraft& draft, const QString& coordinates) {
   const coords::CoordRect rect = forms::SetCoordExtent(coordinates);
-  apply(draft, QStringLiteral("区域坐标"), ColumnWrite::of(coordinates));
-  apply(draft, QStringLiteral("东经起"), ColumnWrite::of(rect.west));
-  apply(draft, QStringLiteral("东经止"), ColumnWrite::of(rect.east));
-  apply(draft, QStringLiteral("北纬起"), ColumnWrite::of(rect.south));
-  apply(draft, QStringLiteral("北纬止"), ColumnWrite::of(rect.north));
+  apply(draft, schema::kAreaCoords, ColumnWrite::of(coordinates));
+  apply(draft, schema::kEastFrom, ColumnWrite::of(rect.west));
+  apply(draft, schema::kEastTo, ColumnWrite::of(rect.east));
+  apply(draft, schema::kNorthFrom, ColumnWrite::of(rect.south));
+  apply(draft, schema::kNorthTo, ColumnWrite::of(rect.north));
 }
 
 void applyCoordinates(db::Record& row, const QString& coordinates, QStringList& refused) {

@@ -119,7 +119,7 @@ forms::CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const Re
     }
     plan.columns = kind.columns;
     plan.upgraded = run.upgraded;
-    plan.endFromColumn = QStringLiteral("有效期起");
+    plan.endFromColumn = schema::kValidFrom;
     plan.completedType = kind.completedType;
     plan.oldLicence = texts.formerLicence;
     plan.newLicence = texts.newLicence;

@@ -11,7 +11,7 @@ constexpr int kLicenceLength = 13;
 
 FoundRight firstRow(const db::Recordset& rows, FoundRight::Source source) {
   if (rows.isEmpty()) return {};
-  FoundRight right{source, rows.at(0), db::FieldText(rows.at(0), QStringLiteral("项目档案号")), false};
+  FoundRight right{source, rows.at(0), db::FieldText(rows.at(0), schema::kArchiveNo), false};
   return right;
 }
 
@@ -67,8 +67,8 @@ RightRow rightOfCase(db::Connection& connection, const QString& caseTable, qint3
     status = rows.error();
     if (!status) return {};
     if (!rows.isEmpty())
-      return {source, qint32(rows.at(0).number(QStringLiteral("申请序号"))), number,
-              qint16(rows.at(0).number(QStringLiteral("项目类型")))};
+      return {source, qint32(rows.at(0).number(schema::kCaseSerial)), number,
+              qint16(rows.at(0).number(schema::kProjectType))};
   }
   return {};
 }

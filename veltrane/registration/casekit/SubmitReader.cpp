@@ -1,5 +1,6 @@
 #include "veltrane/registration/casekit/SubmitReader.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/UseFee.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -27,7 +28,7 @@ forms::SubmitFormat registerFormat(const SubmitContext& context, const std::shar
   format.kindLine = QStringLiteral("***Veltrane项目内容***");
   format.fields = &registerFields();
   format.pendingType = 10;
-  format.todayColumn = QStringLiteral("受理日期");
+  format.todayColumn = schema::kAcceptDate;
   format.nameTaken = context.nameTaken;
   format.duplicateMessage = appchecks::duplicateNameMessage;
   format.coordinatesRead = [&context](const QString& coords, db::Record& row) {
@@ -61,7 +62,7 @@ double storeArea(const QString& coordinates, db::Record& row, const ui::Ask& ask
 void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString& useFeeRate, const ui::Ask& ask) {
   const double area = storeArea(coordinates, row, ask);
   if (const std::optional<double> fee = money::CalcUsageFee(area, useFeeRate))
-    db::SetNumField(row, QStringLiteral("采矿权使用费"), *fee);
+    db::SetNumField(row, schema::kUseFee, *fee);
 }
 
 forms::SubmitStatus Read_Data01(const QStringList& lines, qsizetype position, db::Record& row,

@@ -6,6 +6,7 @@
 // besides the combined key "开户银行及帐号", the two lines "开户银行=" and "帐号=" that the system's own
 // submission writer puts out, joined into one.
 
+#include "common/core/db/SchemaNames.h"
 #include "forms/cases/SubmitReader.h"
 
 #include <QDate>
@@ -24,7 +25,7 @@ struct SubmitContext {
 
 /// The area of a submission file's coordinates (km², 0 without blocks) into the column; returns it.
 double storeArea(const QString& coordinates, db::Record& row, const ui::Ask& ask,
-                 const QString& column = QStringLiteral("矿区面积"));
+                 const QString& column = schema::kMineArea);
 
 /// The area of a submission file's coordinates (km²) into 矿区面积 and its yearly use fee at the rate
 /// into 采矿权使用费.

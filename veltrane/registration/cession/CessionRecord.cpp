@@ -122,11 +122,11 @@ void CessionRecord::putByName(casestore::CaseDraft& draft, const QStringList& co
   apply(draft, QStringLiteral("签发时间"),
         recordrules::issueDate(text(s[cessionbox::kIssueYear]), text(s[cessionbox::kIssueMonth]),
                                text(s[cessionbox::kIssueDay])));
-  apply(draft, QStringLiteral("许可证号"), ColumnWrite::of(text(p[cessionbox::kFormerLicence])));
+  apply(draft, schema::kLicenceNo, ColumnWrite::of(text(p[cessionbox::kFormerLicence])));
   apply(draft, QStringLiteral("有效期限"), ColumnWrite::of(text(p[cessionbox::kFormerPeriod])));
   // The validity dates are written only where the table has them.
-  for (const auto& [index, column] : {std::pair{cessionbox::kFormerValidFrom, QStringLiteral("有效期起")},
-                                      std::pair{cessionbox::kFormerValidTo, QStringLiteral("有效期止")}})
+  for (const auto& [index, column] : {std::pair{cessionbox::kFormerValidFrom, schema::kValidFrom},
+                                      std::pair{cessionbox::kFormerValidTo, schema::kValidTo}})
     if (hasColumn(columns, column)) draft.setDateText(column, text(p[size_t(index)]));
   if (mBoxes.grid) recordwrites::applyCoordinates(draft, mBoxes.grid->ZB_String());
   for (const AreaBox& box : kAreaBoxes)
@@ -137,8 +137,8 @@ void CessionRecord::putByName(casestore::CaseDraft& draft, const QStringList& co
       if (!typed.trimmed().isEmpty() && !vb::isNumeric(typed)) continue;
       if (hasColumn(columns, column)) draft.setNumberText(column, typed);
     }
-  apply(draft, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo));
-  if (!mQueryFlag) apply(draft, QStringLiteral("项目类型"), ColumnWrite::of(kPendingType));
+  apply(draft, schema::kArchiveNo, ColumnWrite::of(mArchiveNo));
+  if (!mQueryFlag) apply(draft, schema::kProjectType, ColumnWrite::of(kPendingType));
 }
 
 void CessionRecord::Show_Rec(const db::Record& row) {
@@ -151,32 +151,31 @@ void CessionRecord::Show_Rec(const db::Record& row) {
   for (const auto& [index, column] : kFees)
     setText(mBoxes.p1DATA[size_t(index)], db::FieldText(row, QString::fromUtf16(column)));
   const auto& s = mBoxes.SPdata;
-  const std::pair<int, const char16_t*> approval[] = {{cessionbox::kIssuer, u"签发"},
-                                                      {cessionbox::kRechecker, u"复核"},
-                                                      {cessionbox::kAuditor, u"审核"},
-                                                      {cessionbox::kReviewer, u"审查人"},
-                                                      {cessionbox::kAcceptanceDate, u"受理时间"},
-                                                      {cessionbox::kApprovalNo, u"审批文号"},
-                                                      {cessionbox::kTransferorCopy, u"转让申请人"},
-                                                      {cessionbox::kMineName, u"矿山名称"},
-                                                      {cessionbox::kTransfereeCopy, u"受让人"},
-                                                      {cessionbox::kReviewOpinion, u"审查意见"}};
-  for (const auto& [index, column] : approval)
-    setText(s[size_t(index)], db::FieldText(row, QString::fromUtf16(column)));
+  const std::pair<int, QStringView> approval[] = {{cessionbox::kIssuer, u"签发"},
+                                                  {cessionbox::kRechecker, u"复核"},
+                                                  {cessionbox::kAuditor, u"审核"},
+                                                  {cessionbox::kReviewer, u"审查人"},
+                                                  {cessionbox::kAcceptanceDate, u"受理时间"},
+                                                  {cessionbox::kApprovalNo, u"审批文号"},
+                                                  {cessionbox::kTransferorCopy, u"转让申请人"},
+                                                  {cessionbox::kMineName, schema::kMineName},
+                                                  {cessionbox::kTransfereeCopy, u"受让人"},
+                                                  {cessionbox::kReviewOpinion, u"审查意见"}};
+  for (const auto& [index, column] : approval) setText(s[size_t(index)], db::FieldText(row, column.toString()));
   if (text(s[cessionbox::kApprovalNo]).isEmpty())
     setText(s[cessionbox::kApprovalNo], QStringLiteral("Ostrovar矿转字(") +
                                             QString::number(QDate::currentDate().year()) + QStringLiteral(")第  号"));
   recordboxes::showIssueDate({s[cessionbox::kIssueYear], s[cessionbox::kIssueMonth], s[cessionbox::kIssueDay]},
                              row.date(QStringLiteral("签发时间")));
   if (mBoxes.grid) {
-    mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->setZB_String(db::FieldText(row, schema::kAreaCoords));
     mBoxes.grid->init_grid_graph();
   }
   for (const AreaBox& box : kAreaBoxes)
     setText(mBoxes.bgDATA[size_t(box.index)], formatted(row, QString::fromUtf16(box.column), box.format));
-  setText(mBoxes.p1DATA[cessionbox::kArea], formatted(row, QStringLiteral("矿区面积"), "%.4f"));
-  mProjType = row.isNull(QStringLiteral("项目类型")) ? kPendingType : qint16(row.number(QStringLiteral("项目类型")));
-  mArchiveNo = db::FieldText(row, QStringLiteral("项目档案号"));
+  setText(mBoxes.p1DATA[cessionbox::kArea], formatted(row, schema::kMineArea, "%.4f"));
+  mProjType = row.isNull(schema::kProjectType) ? kPendingType : qint16(row.number(schema::kProjectType));
+  mArchiveNo = db::FieldText(row, schema::kArchiveNo);
   lockFormerRight(true);
 }
 
@@ -214,28 +213,28 @@ void CessionRecord::Clear_Text() {
 }
 
 void CessionRecord::Fill_From_XKZ(const db::Record& right, const QString& authority) {
-  const auto field = [&right](const char16_t* column) { return db::FieldText(right, QString::fromUtf16(column)); };
+  const auto field = [&right](QStringView column) { return db::FieldText(right, column.toString()); };
   auto& p = mBoxes.p1DATA;
-  setText(p[cessionbox::kTransferor], field(u"申请人"));
+  setText(p[cessionbox::kTransferor], field(schema::kApplicant));
   setText(p[cessionbox::kLegalPerson], field(u"法定代表人"));
-  recordboxes::showEconomicType(mBoxes.Combo1[cessionbox::kEconomicType], field(u"经济类型"));
+  recordboxes::showEconomicType(mBoxes.Combo1[cessionbox::kEconomicType], field(schema::kEconomicType));
   setText(p[cessionbox::kAddress], field(u"地址"));
   setText(p[cessionbox::kPhone], field(u"电话"));
   setText(p[cessionbox::kPostcode], field(u"邮编"));
-  setText(p[cessionbox::kMineNameBox], field(u"矿山名称"));
+  setText(p[cessionbox::kMineNameBox], field(schema::kMineName));
   setText(p[cessionbox::kFormerAuthority], authority);
   setText(p[cessionbox::kFormerPeriod], field(u"有效期限"));
-  const auto longDate = [&right](const char16_t* column) {
-    const QDate date = right.date(QString::fromUtf16(column));
+  const auto longDate = [&right](QStringView column) {
+    const QDate date = right.date(column.toString());
     return date.isValid() ? date.toString(QStringLiteral("yyyy年M月d日")) : QString();
   };
-  setText(p[cessionbox::kFormerValidFrom], longDate(u"有效期起"));
-  setText(p[cessionbox::kFormerValidTo], longDate(u"有效期止"));
-  setText(p[cessionbox::kArea], formatted(right, QStringLiteral("矿区面积"), "%.4f"));
+  setText(p[cessionbox::kFormerValidFrom], longDate(schema::kValidFrom));
+  setText(p[cessionbox::kFormerValidTo], longDate(schema::kValidTo));
+  setText(p[cessionbox::kArea], formatted(right, schema::kMineArea, "%.4f"));
   for (const AreaBox& box : kAreaBoxes)
     setText(mBoxes.bgDATA[size_t(box.index)], formatted(right, QString::fromUtf16(box.column), box.format));
   if (mBoxes.grid) {
-    mBoxes.grid->setZB_String(field(u"区域坐标"));
+    mBoxes.grid->setZB_String(field(schema::kAreaCoords));
     mBoxes.grid->init_grid_graph();
   }
   lockFormerRight(true);

@@ -53,7 +53,7 @@ forms::RegScreenConfig CessionScreen::configuration() {
   c.helpContext = 4155;
   c.windowSize = QSizeF(10800, 10300);
   c.cascadeStep = QPointF(50, 30);
-  c.listColumns = {QStringLiteral("矿山名称"), QStringLiteral("转让申请人"), QStringLiteral("受让人"),
+  c.listColumns = {schema::kMineName, QStringLiteral("转让申请人"), QStringLiteral("受让人"),
                    QStringLiteral("受理时间"), QStringLiteral("签发时间")};
   c.checkBeforeAskedSave = false;  // the save question stores the application as it stands
   c.editsCountInSelection = true;  // the rows OPEN lists stay editable; SAVE lists them again
@@ -221,7 +221,7 @@ bool CessionScreen::Find_XKZ(const QString& number, bool fill) {
   const FoundRight right = rightlookup::find(shell().mainConn(), number, &result);
   mRecord->setArchiveNo(right.archiveNo);
   coords::CurrentProject project = shell().currentProject();
-  project.sqxh = db::CaseSerial(right.found() ? qint32(right.row.number(QStringLiteral("申请序号"))) : -1);
+  project.sqxh = db::CaseSerial(right.found() ? qint32(right.row.number(schema::kCaseSerial)) : -1);
   shell().setCurrentProject(project);
   if (!result) {
     reportDbError(result);

@@ -1,5 +1,6 @@
 #include "veltrane/registration/extent/ExtensionCompletion.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "veltrane/registration/extent/ExtensionRecord.h"
 #include "veltrane/registration/extent/ExtentFields.h"
 
@@ -8,27 +9,27 @@ namespace registration {
 const QList<forms::RewriteColumn>& extensionRewriteColumns() {
   using C = forms::RewriteColumn;
   static const QList<forms::RewriteColumn> columns = {
-      {"许可证号", "许可证号", C::Text},
-      {"项目类型", "项目类型", C::Number, C::Always, 1000},
-      {"申请人", "申请人", C::Text},
+      {schema::kLicenceNo, schema::kLicenceNo, C::Text},
+      {schema::kProjectType, schema::kProjectType, C::Number, C::Always, 1000},
+      {schema::kApplicant, schema::kApplicant, C::Text},
       {"电话", "电话", C::Text},
       {"地址", "地址", C::Text},
       {"邮编", "邮编", C::Text},
-      {"矿山名称", "矿山名称", C::Text},
+      {schema::kMineName, schema::kMineName, C::Text},
       {"设计利用储量", "保有储量", C::Text},
       {"法定代表人", "法定代表人", C::Text},
       {"填表人", "填表人", C::Text},
-      {"受理日期", "受理日期", C::RequiredDate},
+      {schema::kAcceptDate, schema::kAcceptDate, C::RequiredDate},
       {"有效期限", "有效期限", C::Text},
-      {"有效期起", "有效期起", C::RequiredDate},
-      {"有效期止", "有效期止", C::RequiredDate},
+      {schema::kValidFrom, schema::kValidFrom, C::RequiredDate},
+      {schema::kValidTo, schema::kValidTo, C::RequiredDate},
       {"审查人", "审查人", C::Text},
       {"审查人意见", "审查人意见", C::Text},
       {"签发", "签发", C::Text},
       {"复核", "复核", C::Text},
       {"审核", "审核", C::Text},
       {"变更类型", "", C::Fixed, C::Always, 0, QStringLiteral("00000")},  // no kind of change
-      {"所在行政区", "所在行政区", C::Text, C::WhenUpgraded},
+      {schema::kDistrict, schema::kDistrict, C::Text, C::WhenUpgraded},
       {"备注", "备注", C::Plain, C::WhenNotNull},
       {"签发时间", "签发时间", C::RequiredDate}};
   return columns;

@@ -1,6 +1,7 @@
 #include "veltrane/registration/extent/ExtensionRecord.h"
 
 #include "common/core/cases/RowLimits.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "veltrane/registration/casekit/ApplicationFields.h"
@@ -42,12 +43,12 @@ casestore::CaseDraft ExtensionRecord::Put_Rec() const {
   casestore::CaseDraft draft;
   mBinder.put(draft, table());
   mBinder.putAcceptance(draft, mBoxes.SPdata[approvalbox::kAcceptanceDate]);
-  apply(draft, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo));
-  if (mBoxes.Combo1) apply(draft, QStringLiteral("经济类型"), recordrules::economicType(mBoxes.Combo1->currentText()));
+  apply(draft, schema::kArchiveNo, ColumnWrite::of(mArchiveNo));
+  if (mBoxes.Combo1) apply(draft, schema::kEconomicType, recordrules::economicType(mBoxes.Combo1->currentText()));
   if (mContext.dbUpgraded && mBoxes.yxDATA[extentbox::kDistrict])
-    apply(draft, QStringLiteral("所在行政区"),
+    apply(draft, schema::kDistrict,
           ColumnWrite::of(recordrules::districtNumber(text(mBoxes.yxDATA[extentbox::kDistrict]))));
-  apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)));
+  apply(draft, schema::kMainMineral, recordrules::mineralCode(text(mBoxes.KCDM)));
   if (const QString others = text(mBoxes.other_KC); !others.isEmpty())
     apply(draft, QStringLiteral("其它主矿种"), ColumnWrite::of(others));
   if (mBoxes.SPdata[approvalbox::kReviewer])
@@ -56,22 +57,21 @@ casestore::CaseDraft ExtensionRecord::Put_Rec() const {
         recordrules::issueDate(text(mBoxes.SPdata[approvalbox::kIssueYear]),
                                text(mBoxes.SPdata[approvalbox::kIssueMonth]),
                                text(mBoxes.SPdata[approvalbox::kIssueDay])));
-  apply(draft, QStringLiteral("项目类型"), ColumnWrite::of(mProjType));
+  apply(draft, schema::kProjectType, ColumnWrite::of(mProjType));
   return draft;
 }
 
 void ExtensionRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
-  recordboxes::showEconomicType(mBoxes.Combo1, db::FieldText(row, QStringLiteral("经济类型")));
-  setText(mBoxes.yxDATA[extentbox::kDistrict],
-          mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
+  recordboxes::showEconomicType(mBoxes.Combo1, db::FieldText(row, schema::kEconomicType));
+  setText(mBoxes.yxDATA[extentbox::kDistrict], mContext.dbUpgraded ? db::FieldText(row, schema::kDistrict) : QString());
   setText(mBoxes.SPdata[approvalbox::kReviewer], db::FieldText(row, QStringLiteral("审查人")));
   recordboxes::showIssueDate({mBoxes.SPdata[approvalbox::kIssueYear], mBoxes.SPdata[approvalbox::kIssueMonth],
                               mBoxes.SPdata[approvalbox::kIssueDay]},
                              row.date(QStringLiteral("签发时间")));
-  showMinerals(db::FieldText(row, QStringLiteral("开采主矿种")), db::FieldText(row, QStringLiteral("其它主矿种")));
-  mProjType = row.isNull(QStringLiteral("项目类型")) ? kPendingType : qint16(row.number(QStringLiteral("项目类型")));
-  mArchiveNo = db::FieldText(row, QStringLiteral("项目档案号"));
+  showMinerals(db::FieldText(row, schema::kMainMineral), db::FieldText(row, QStringLiteral("其它主矿种")));
+  mProjType = row.isNull(schema::kProjectType) ? kPendingType : qint16(row.number(schema::kProjectType));
+  mArchiveNo = db::FieldText(row, schema::kArchiveNo);
   fillReviewCopies();
 }
 
@@ -89,31 +89,33 @@ void ExtensionRecord::Clear_Text() {
 }
 
 void ExtensionRecord::Fill_From_XKZ(const db::Record& right, const QDate& today) {
-  const auto field = [&right](const char16_t* column) { return db::FieldText(right, QString::fromUtf16(column)); };
+  const auto field = [&right](QStringView column) { return db::FieldText(right, column.toString()); };
   const auto& x = mBoxes.yxDATA;
-  const std::pair<int, const char16_t*> plain[] = {
-      {extentbox::kApplicant, u"申请人"},       {extentbox::kPhone, u"电话"},
-      {extentbox::kAddress, u"地址"},           {extentbox::kPostcode, u"邮编"},
-      {extentbox::kMineName, u"矿山名称"},      {extentbox::kFormerLicence, u"许可证号"},
-      {extentbox::kLegalPerson, u"法定代表人"}, {extentbox::kFiller, u"填表人"},
-      {extentbox::kScale, u"设计规模"}};
+  const std::pair<int, QStringView> plain[] = {{extentbox::kApplicant, schema::kApplicant},
+                                               {extentbox::kPhone, u"电话"},
+                                               {extentbox::kAddress, u"地址"},
+                                               {extentbox::kPostcode, u"邮编"},
+                                               {extentbox::kMineName, schema::kMineName},
+                                               {extentbox::kFormerLicence, schema::kLicenceNo},
+                                               {extentbox::kLegalPerson, u"法定代表人"},
+                                               {extentbox::kFiller, u"填表人"},
+                                               {extentbox::kScale, u"设计规模"}};
   for (const auto& [index, column] : plain) setText(x[size_t(index)], field(column));
-  const auto dateText = [&right](const char16_t* column) {
-    const QDate date = right.date(QString::fromUtf16(column));
+  const auto dateText = [&right](QStringView column) {
+    const QDate date = right.date(column.toString());
     return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString();
   };
-  setText(x[extentbox::kValidFrom], dateText(u"有效期起"));
-  setText(x[extentbox::kValidTo], dateText(u"有效期止"));
-  setText(x[extentbox::kDistrict], mContext.dbUpgraded ? field(u"所在行政区") : QString());
+  setText(x[extentbox::kValidFrom], dateText(schema::kValidFrom));
+  setText(x[extentbox::kValidTo], dateText(schema::kValidTo));
+  setText(x[extentbox::kDistrict], mContext.dbUpgraded ? field(schema::kDistrict) : QString());
   const auto& s = mBoxes.SPdata;
   setText(s[approvalbox::kCaseUpperDepth], field(u"采深上限"));
   setText(s[approvalbox::kCaseLowerDepth], field(u"采深下限"));
-  setText(s[approvalbox::kArea], right.isNull(QStringLiteral("矿区面积"))
-                                     ? QString()
-                                     : QString::asprintf("%.4f", right.number(QStringLiteral("矿区面积"))));
-  recordboxes::showEconomicType(mBoxes.Combo1, field(u"经济类型"));
+  setText(s[approvalbox::kArea],
+          right.isNull(schema::kMineArea) ? QString() : QString::asprintf("%.4f", right.number(schema::kMineArea)));
+  recordboxes::showEconomicType(mBoxes.Combo1, field(schema::kEconomicType));
   setText(s[approvalbox::kMiningMethod], field(u"开采方式"));
-  if (const QString code = field(u"开采主矿种"); !code.isEmpty()) showMinerals(code, field(u"其它主矿种"));
+  if (const QString code = field(schema::kMainMineral); !code.isEmpty()) showMinerals(code, field(u"其它主矿种"));
   setText(s[approvalbox::kAcceptanceDate], today.toString(QStringLiteral("yyyy/MM/dd")));
   setText(x[extentbox::kReserves], field(u"设计利用储量"));
   fillReviewCopies();

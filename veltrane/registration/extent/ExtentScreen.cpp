@@ -42,8 +42,8 @@ forms::RegScreenConfig ExtentScreen::configuration() {
   c.caption = QStringLiteral("采矿延续登记");
   c.helpContext = 4150;
   c.windowSize = QSizeF(10000, 8000);
-  c.listColumns = {QStringLiteral("矿山名称"), QStringLiteral("申请人"), QStringLiteral("法定代表人"),
-                   QStringLiteral("受理日期"), QStringLiteral("签发时间")};
+  c.listColumns = {schema::kMineName, schema::kApplicant, QStringLiteral("法定代表人"), schema::kAcceptDate,
+                   QStringLiteral("签发时间")};
   c.editsCountInSelection = false;  // typing in query mode marks nothing
   c.pendingStatus = QStringLiteral("延续申请");
   c.selectionStatus = QStringLiteral("已变更项目编辑/浏览");
@@ -194,7 +194,7 @@ void ExtentScreen::showOnMap() {
       shell().mainConn(), strings::TrimBlanks(forms::boxText(mControls.yxDATA[extentbox::kFormerLicence])), &read);
   coords::CurrentProject project = shell().currentProject();
   project.table = schema::kRegisterTable;
-  project.sqxh = db::CaseSerial(right.found() ? qint32(right.row.number(QStringLiteral("申请序号"))) : -1);
+  project.sqxh = db::CaseSerial(right.found() ? qint32(right.row.number(schema::kCaseSerial)) : -1);
   shell().setCurrentProject(project);
   if (saved) Load_List(columnChooser()->currentText(), isPending());
   if (const auto& show = shell().services().showMap) show(this);

@@ -15,7 +15,7 @@ RegisteredLicence find(db::Connection& connection, const QString& licence, db::D
   status = rows.error();
   if (!status || rows.isEmpty()) return {};
   const db::Record& row = rows.at(0);
-  return {true, qint32(row.number(QStringLiteral("申请序号"))), db::FieldText(row, QStringLiteral("项目档案号")), row};
+  return {true, qint32(row.number(schema::kCaseSerial)), db::FieldText(row, schema::kArchiveNo), row};
 }
 
 QString savedLicence(db::Connection& connection, qint32 serial, db::DbResult* result) {

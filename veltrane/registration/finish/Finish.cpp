@@ -58,8 +58,8 @@ forms::RegScreenConfig Finish::configuration() {
   c.caption = QStringLiteral("采矿注销登记");  // set on loading, in place of the design caption 采矿权注销申请
   c.helpContext = 4160;
   c.windowSize = QSizeF(9900, 9100);
-  c.listColumns = {QStringLiteral("矿山名称"), QStringLiteral("申请人"), QStringLiteral("法定代表人"),
-                   QStringLiteral("受理日期"), QStringLiteral("签发时间")};
+  c.listColumns = {schema::kMineName, schema::kApplicant, QStringLiteral("法定代表人"), schema::kAcceptDate,
+                   QStringLiteral("签发时间")};
   c.editsCountInSelection = false;  // edits count in pending mode only
   c.pendingStatus = QStringLiteral("注销申请");
   c.selectionStatus = QStringLiteral("已注销项目编辑/浏览");

@@ -1,6 +1,7 @@
 #include "veltrane/registration/finish/FinishRecord.h"
 
 #include "common/core/cases/RowLimits.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/Glossary.h"
 #include "common/core/runtime/VbFormat.h"
@@ -64,23 +65,22 @@ db::ReadResult<casestore::CaseDraft> FinishRecord::Put_Rec() const {
   mBinder.put(draft, table());
   mBinder.putAcceptance(draft, sp(approvalbox::kAcceptanceDate));
   if (mContext.dbUpgraded)
-    apply(draft, QStringLiteral("所在行政区"),
-          ColumnWrite::of(recordrules::districtNumber(text(zx(finishbox::kDistrict)))));
+    apply(draft, schema::kDistrict, ColumnWrite::of(recordrules::districtNumber(text(zx(finishbox::kDistrict)))));
   int economic = 0;
   if (mContext.connection && !text(sp(approvalbox::kEconomicType)).isEmpty()) {
     const auto code = glossary::Get_Dic_Code(*mContext.connection, 1, text(sp(approvalbox::kEconomicType)));
     if (!code.ok()) return code.error();
     economic = *code;
   }
-  apply(draft, QStringLiteral("经济类型"), ColumnWrite::of(qMax(economic, 0)));
-  apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(mKcdm));
+  apply(draft, schema::kEconomicType, ColumnWrite::of(qMax(economic, 0)));
+  apply(draft, schema::kMainMineral, recordrules::mineralCode(mKcdm));
   if (!mOtherKc.isEmpty()) apply(draft, QStringLiteral("其它主矿种"), ColumnWrite::of(mOtherKc));
   if (sp(approvalbox::kReviewer)) recordwrites::applyReviewer(draft, table(), text(sp(approvalbox::kReviewer)));
   apply(draft, QStringLiteral("签发时间"),
         recordrules::issueDate(text(sp(approvalbox::kIssueYear)), text(sp(approvalbox::kIssueMonth)),
                                text(sp(approvalbox::kIssueDay))));
-  apply(draft, QStringLiteral("项目类型"), ColumnWrite::of(mRecType));
-  apply(draft, QStringLiteral("项目档案号"), ColumnWrite::of(mFoundDah));
+  apply(draft, schema::kProjectType, ColumnWrite::of(mRecType));
+  apply(draft, schema::kArchiveNo, ColumnWrite::of(mFoundDah));
   return draft;
 }
 
@@ -92,11 +92,11 @@ void FinishRecord::Show_Rec(const db::Record& row) {
   setText(sp(approvalbox::kValidTo), monthText(row, QStringLiteral("原有效期止")));
   recordboxes::showIssueDate({sp(approvalbox::kIssueYear), sp(approvalbox::kIssueMonth), sp(approvalbox::kIssueDay)},
                              row.date(QStringLiteral("签发时间")));
-  showEconomicType(db::FieldText(row, QStringLiteral("经济类型")));
-  showMineral(db::FieldText(row, QStringLiteral("开采主矿种")), db::FieldText(row, QStringLiteral("其它主矿种")));
-  setText(zx(finishbox::kDistrict), mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
-  mRecType = row.isNull(QStringLiteral("项目类型")) ? qint16(90) : qint16(row.number(QStringLiteral("项目类型")));
-  mFoundDah = db::FieldText(row, QStringLiteral("项目档案号"));
+  showEconomicType(db::FieldText(row, schema::kEconomicType));
+  showMineral(db::FieldText(row, schema::kMainMineral), db::FieldText(row, QStringLiteral("其它主矿种")));
+  setText(zx(finishbox::kDistrict), mContext.dbUpgraded ? db::FieldText(row, schema::kDistrict) : QString());
+  mRecType = row.isNull(schema::kProjectType) ? qint16(90) : qint16(row.number(schema::kProjectType));
+  mFoundDah = db::FieldText(row, schema::kArchiveNo);
   fillReviewCopies();
 }
 
@@ -110,31 +110,34 @@ void FinishRecord::Clear_Text() {
 }
 
 void FinishRecord::Fill_From_XKZ(const db::Record& right, const QDate& today) {
-  const auto field = [&right](const char16_t* column) { return db::FieldText(right, QString::fromUtf16(column)); };
-  const std::pair<int, const char16_t*> plain[] = {
-      {finishbox::kApplicant, u"申请人"},       {finishbox::kPhone, u"电话"},
-      {finishbox::kAddress, u"地址"},           {finishbox::kPostcode, u"邮编"},
-      {finishbox::kMineName, u"矿山名称"},      {finishbox::kFormerLicence, u"许可证号"},
-      {finishbox::kLegalPerson, u"法定代表人"}, {finishbox::kFiller, u"填表人"},
-      {finishbox::kReserves, u"设计利用储量"}};
+  const auto field = [&right](QStringView column) { return db::FieldText(right, column.toString()); };
+  const std::pair<int, QStringView> plain[] = {{finishbox::kApplicant, schema::kApplicant},
+                                               {finishbox::kPhone, u"电话"},
+                                               {finishbox::kAddress, u"地址"},
+                                               {finishbox::kPostcode, u"邮编"},
+                                               {finishbox::kMineName, schema::kMineName},
+                                               {finishbox::kFormerLicence, schema::kLicenceNo},
+                                               {finishbox::kLegalPerson, u"法定代表人"},
+                                               {finishbox::kFiller, u"填表人"},
+                                               {finishbox::kReserves, u"设计利用储量"}};
   for (const auto& [index, column] : plain) setText(zx(index), field(column));
-  setText(zx(finishbox::kValidFrom), monthText(right, QStringLiteral("有效期起")));
-  setText(zx(finishbox::kValidTo), monthText(right, QStringLiteral("有效期止")));
+  setText(zx(finishbox::kValidFrom), monthText(right, schema::kValidFrom));
+  setText(zx(finishbox::kValidTo), monthText(right, schema::kValidTo));
   setText(sp(approvalbox::kCaseUpperDepth), field(u"采深上限"));
   setText(sp(approvalbox::kCaseLowerDepth), field(u"采深下限"));
-  setText(sp(approvalbox::kArea), right.isNull(QStringLiteral("矿区面积"))
+  setText(sp(approvalbox::kArea), right.isNull(schema::kMineArea)
                                       ? QString()
-                                      : vb::formatText(field(u"矿区面积"), QStringLiteral("0.0000")));
-  showEconomicType(field(u"经济类型"));
+                                      : vb::formatText(field(schema::kMineArea), QStringLiteral("0.0000")));
+  showEconomicType(field(schema::kEconomicType));
   setText(sp(approvalbox::kScale), field(u"设计规模"));
   setText(sp(approvalbox::kMiningMethod), field(u"开采方式"));
-  if (const QString code = field(u"开采主矿种"); !code.isEmpty()) showMineral(code, field(u"其它主矿种"));
+  if (const QString code = field(schema::kMainMineral); !code.isEmpty()) showMineral(code, field(u"其它主矿种"));
   setText(sp(approvalbox::kAcceptanceDate), vb::format(today, u"YYYY/MM/DD"));
   setText(sp(approvalbox::kLicenceNo), text(zx(finishbox::kFormerLicence)));
   setText(sp(approvalbox::kValidFrom), text(zx(finishbox::kValidFrom)));
   setText(sp(approvalbox::kValidTo), text(zx(finishbox::kValidTo)));
   setText(sp(approvalbox::kValidPeriod), field(u"有效期限"));
-  setText(zx(finishbox::kDistrict), mContext.dbUpgraded ? field(u"所在行政区") : QString());
+  setText(zx(finishbox::kDistrict), mContext.dbUpgraded ? field(schema::kDistrict) : QString());
   fillReviewCopies();
 }
 

@@ -1,5 +1,6 @@
 #include "veltrane/registration/finish/FinishSubmit.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "veltrane/registration/finish/FinishFields.h"
 
@@ -10,11 +11,11 @@ forms::SubmitFormat finishSubmitFormat() {
   format.kindLine = QStringLiteral("***采矿注销登记项目内容***");
   format.fields = &finishFields();
   format.pendingType = 90;
-  format.todayColumn = QStringLiteral("受理日期");
+  format.todayColumn = schema::kAcceptDate;
   format.finish = [](db::Record& row) {
     const QString number = db::FieldText(row, QStringLiteral("原许可证号"));
     if (row.isNull(QStringLiteral("原许可证号"))) return;
-    for (const QString& column : {QStringLiteral("原许可证号"), QStringLiteral("许可证号")})
+    for (const QString& column : {QStringLiteral("原许可证号"), schema::kLicenceNo})
       row.setValue(int(row.fields().indexOf(column)), number.left(13));
   };
   return format;

@@ -1,6 +1,7 @@
 #include "veltrane/registration/newreg/ApplicationRecord.h"
 
 #include "common/core/cases/RowLimits.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "forms/frame/BoxAccess.h"
@@ -61,12 +62,11 @@ casestore::CaseDraft ApplicationRecord::Put_Rec() const {
   mBinder.putAcceptance(draft, mBoxes.SPdata[approvalbox::kAcceptanceDate]);
   if (versioned()) {
     apply(draft, QStringLiteral("采矿权取得方式"), ColumnWrite::of(chosenEntry(mBoxes.Combo1[appbox::kAcquisition])));
-    apply(draft, QStringLiteral("价款处置"), ColumnWrite::of(chosenEntry(mBoxes.Combo1[appbox::kPriceDisposal])));
+    apply(draft, schema::kPriceDisposal, ColumnWrite::of(chosenEntry(mBoxes.Combo1[appbox::kPriceDisposal])));
   }
   if (mBoxes.Combo1[appbox::kEconomicType])
-    apply(draft, QStringLiteral("经济类型"),
-          recordrules::economicType(mBoxes.Combo1[appbox::kEconomicType]->currentText()));
-  if (mBoxes.KCDM) apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)));
+    apply(draft, schema::kEconomicType, recordrules::economicType(mBoxes.Combo1[appbox::kEconomicType]->currentText()));
+  if (mBoxes.KCDM) apply(draft, schema::kMainMineral, recordrules::mineralCode(text(mBoxes.KCDM)));
   if (mBoxes.grid) recordwrites::applyCoordinates(draft, mBoxes.grid->ZB_String());
   if (QWidget* reviewer = mBoxes.SPdata[approvalbox::kReviewer])
     recordwrites::applyReviewer(draft, table(), text(reviewer));
@@ -74,30 +74,29 @@ casestore::CaseDraft ApplicationRecord::Put_Rec() const {
         recordrules::issueDate(text(mBoxes.SPdata[approvalbox::kIssueYear]),
                                text(mBoxes.SPdata[approvalbox::kIssueMonth]),
                                text(mBoxes.SPdata[approvalbox::kIssueDay])));
-  apply(draft, QStringLiteral("项目类型"), ColumnWrite::of(mProjType));
+  apply(draft, schema::kProjectType, ColumnWrite::of(mProjType));
   if (mContext.dbUpgraded && mBoxes.p1DATA[appbox::kDistrict])
-    apply(draft, QStringLiteral("所在行政区"),
+    apply(draft, schema::kDistrict,
           ColumnWrite::of(recordrules::districtNumber(text(mBoxes.p1DATA[appbox::kDistrict]))));
   return draft;
 }
 
 void ApplicationRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
-  showMineral(db::FieldText(row, QStringLiteral("开采主矿种")));
-  setText(mBoxes.p1DATA[appbox::kDistrict],
-          mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
+  showMineral(db::FieldText(row, schema::kMainMineral));
+  setText(mBoxes.p1DATA[appbox::kDistrict], mContext.dbUpgraded ? db::FieldText(row, schema::kDistrict) : QString());
   setText(mBoxes.SPdata[approvalbox::kReviewer], db::FieldText(row, QStringLiteral("审查人")));
-  setText(mBoxes.SPdata[approvalbox::kLicenceNo], db::FieldText(row, QStringLiteral("许可证号")));
+  setText(mBoxes.SPdata[approvalbox::kLicenceNo], db::FieldText(row, schema::kLicenceNo));
   recordboxes::showIssueDate({mBoxes.SPdata[approvalbox::kIssueYear], mBoxes.SPdata[approvalbox::kIssueMonth],
                               mBoxes.SPdata[approvalbox::kIssueDay]},
                              row.date(QStringLiteral("签发时间")));
-  recordboxes::showEconomicType(mBoxes.Combo1[appbox::kEconomicType], db::FieldText(row, QStringLiteral("经济类型")));
+  recordboxes::showEconomicType(mBoxes.Combo1[appbox::kEconomicType], db::FieldText(row, schema::kEconomicType));
   fillReviewCopies();
   // An empty 项目类型 counts as pending.
-  mProjType = row.isNull(QStringLiteral("项目类型")) ? qint16(10) : qint16(row.number(QStringLiteral("项目类型")));
+  mProjType = row.isNull(schema::kProjectType) ? qint16(10) : qint16(row.number(schema::kProjectType));
   if (versioned()) showAcquisition(row);
   if (mBoxes.grid) {
-    mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->setZB_String(db::FieldText(row, schema::kAreaCoords));
     mBoxes.grid->init_grid_graph();
   }
   setText(mBoxes.SPdata[approvalbox::kReviewOpinion], db::FieldText(row, QStringLiteral("审查人意见")));
@@ -119,7 +118,7 @@ void ApplicationRecord::showAcquisition(const db::Record& row) const {
     disposal->setEnabled(false);
   }
   if (mode) Set_Combo_Data(mode, db::FieldText(row, QStringLiteral("采矿权取得方式")));
-  if (disposal) Set_Combo_Data(disposal, db::FieldText(row, QStringLiteral("价款处置")));
+  if (disposal) Set_Combo_Data(disposal, db::FieldText(row, schema::kPriceDisposal));
   if (mode && (mode->currentIndex() == 1 || mode->currentIndex() == 2)) {
     setEnabled(disposal, true);
     setEnabled(mBoxes.p1DATA[appbox::kPriceDue], true);

@@ -33,9 +33,9 @@ casestore::CaseDraft PertectRecord::Put_Rec() const {
   if (mUpgraded) {
     const QString district = text(mBoxes.p1DATA[pertectbox::kDistrict]);
     if (district.isEmpty())
-      recordwrites::apply(draft, QStringLiteral("所在行政区"), recordrules::ColumnWrite::null());
+      recordwrites::apply(draft, schema::kDistrict, recordrules::ColumnWrite::null());
     else if (const std::optional<double> number = vb::cDbl(district))
-      recordwrites::apply(draft, QStringLiteral("所在行政区"), recordrules::ColumnWrite::of(*number));
+      recordwrites::apply(draft, schema::kDistrict, recordrules::ColumnWrite::of(*number));
   }
   if (mBoxes.grid) recordwrites::applyCoordinates(draft, mBoxes.grid->ZB_String());
   return draft;
@@ -43,10 +43,9 @@ casestore::CaseDraft PertectRecord::Put_Rec() const {
 
 void PertectRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
-  setText(mBoxes.p1DATA[pertectbox::kDistrict],
-          mUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(mBoxes.p1DATA[pertectbox::kDistrict], mUpgraded ? db::FieldText(row, schema::kDistrict) : QString());
   if (mBoxes.grid) {
-    mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->setZB_String(db::FieldText(row, schema::kAreaCoords));
     mBoxes.grid->init_grid_graph();
   }
 }

@@ -232,7 +232,7 @@ void Pertect_Area::toMap() {
   const qint32 serial = qint32(currentSerial().value());
   const auto rows = shell().mainConn().query(
       QStringLiteral("select 区域坐标 from %1 where 申请序号=?").arg(schema::kPlanningAreaTable), {serial});
-  const QString stored = rows.isEmpty() ? QString() : db::FieldText(rows.at(0), QStringLiteral("区域坐标"));
+  const QString stored = rows.isEmpty() ? QString() : db::FieldText(rows.at(0), schema::kAreaCoords);
   if (!rows) {
     reportDbError(rows.error());
     return;

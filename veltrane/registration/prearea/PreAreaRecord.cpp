@@ -3,6 +3,7 @@
 #include "veltrane/registration/newreg/ApplicationRecord.h"
 
 #include "common/core/cases/RowLimits.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -64,13 +65,12 @@ casestore::CaseDraft PreAreaRecord::Put_Rec() const {
   mBinder.put(draft, table());
   mBinder.putAcceptance(draft, mBoxes.SPdata[preareabox::kAcceptanceDate]);
   const auto& p = mBoxes.p1DATA;
-  apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)));
+  apply(draft, schema::kMainMineral, recordrules::mineralCode(text(mBoxes.KCDM)));
   const QString period = text(p[preareabox::kPeriod]);
   apply(draft, QStringLiteral("保留期限"), period.isEmpty() ? ColumnWrite::null() : ColumnWrite::of(period));
   if (upgraded()) {
     apply(draft, QStringLiteral("其它主矿种"), ColumnWrite::of(text(p[preareabox::kOtherMinerals])));
-    apply(draft, QStringLiteral("所在行政区"),
-          ColumnWrite::of(recordrules::districtNumber(text(p[preareabox::kDistrict]))));
+    apply(draft, schema::kDistrict, ColumnWrite::of(recordrules::districtNumber(text(p[preareabox::kDistrict]))));
   }
   if (versioned()) {
     const QString method = mBoxes.KnCOM && mBoxes.KnCOM->currentIndex() >= 0 ? mBoxes.KnCOM->currentText() : QString();
@@ -89,17 +89,17 @@ casestore::CaseDraft PreAreaRecord::Put_Rec() const {
       draft, QStringLiteral("签发时间"),
       recordrules::issueDate(text(mBoxes.SPdata[preareabox::kIssueYear]), text(mBoxes.SPdata[preareabox::kIssueMonth]),
                              text(mBoxes.SPdata[preareabox::kIssueDay])));
-  apply(draft, QStringLiteral("项目类型"), ColumnWrite::of(mProjType));
+  apply(draft, schema::kProjectType, ColumnWrite::of(mProjType));
   return draft;
 }
 
 void PreAreaRecord::Show_Rec(const db::Record& row) {
   const auto& p = mBoxes.p1DATA;
   mBinder.show(row);
-  showMineral(db::FieldText(row, QStringLiteral("开采主矿种")));
+  showMineral(db::FieldText(row, schema::kMainMineral));
   setText(p[preareabox::kPeriod], db::FieldText(row, QStringLiteral("保留期限")));
   setText(p[preareabox::kOtherMinerals], upgraded() ? db::FieldText(row, QStringLiteral("其它主矿种")) : QString());
-  setText(p[preareabox::kDistrict], upgraded() ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
+  setText(p[preareabox::kDistrict], upgraded() ? db::FieldText(row, schema::kDistrict) : QString());
   mStoredExploration = db::FieldText(row, QStringLiteral("勘查许可证号"));
   if (versioned()) {
     // The list's choice runs acquisitionChosen(), which empties 勘查许可证号; the stored value is set
@@ -115,9 +115,9 @@ void PreAreaRecord::Show_Rec(const db::Record& row) {
   recordboxes::showIssueDate({mBoxes.SPdata[preareabox::kIssueYear], mBoxes.SPdata[preareabox::kIssueMonth],
                               mBoxes.SPdata[preareabox::kIssueDay]},
                              row.date(QStringLiteral("签发时间")));
-  mProjType = row.isNull(QStringLiteral("项目类型")) ? qint16(10) : qint16(row.number(QStringLiteral("项目类型")));
+  mProjType = row.isNull(schema::kProjectType) ? qint16(10) : qint16(row.number(schema::kProjectType));
   if (mBoxes.grid) {
-    mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->setZB_String(db::FieldText(row, schema::kAreaCoords));
     mBoxes.grid->init_grid_graph();
   }
   fillReviewCopies();

@@ -1,5 +1,6 @@
 #include "veltrane/registration/prearea/PreAreaSubmit.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "veltrane/registration/casekit/SubmitReader.h"
 #include "veltrane/registration/prearea/PreAreaChecks.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
@@ -12,7 +13,7 @@ forms::SubmitFormat preAreaSubmitFormat(const std::function<db::ReadResult<bool>
   format.kindLine = QStringLiteral("***采矿划定矿区范围登记内容***");
   format.fields = &preAreaFields();
   format.pendingType = 10;
-  format.todayColumn = QStringLiteral("受理日期");
+  format.todayColumn = schema::kAcceptDate;
   format.nameTaken = nameTaken;
   format.duplicateMessage = preareachecks::duplicateNameMessage;
   format.coordinatesRead = [ask](const QString& coords, db::Record& row) { storeArea(coords, row, ask); };

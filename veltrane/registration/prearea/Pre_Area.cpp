@@ -65,9 +65,9 @@ forms::RegScreenConfig Pre_Area::configuration() {
   c.caption = QStringLiteral("划定矿区范围");
   c.helpContext = 4120;
   c.windowSize = QSizeF(9800, 8700);
-  c.listColumns = {QStringLiteral("矿区名称"),   QStringLiteral("地址"),     QStringLiteral("申请人"),
-                   QStringLiteral("法定代表人"), QStringLiteral("受理日期"), QStringLiteral("签发时间"),
-                   QStringLiteral("有效期止")};
+  c.listColumns = {
+      QStringLiteral("矿区名称"), QStringLiteral("地址"),     schema::kApplicant, QStringLiteral("法定代表人"),
+      schema::kAcceptDate,        QStringLiteral("签发时间"), schema::kValidTo};
   c.editsCountInSelection = true;  // edits count in pending and in browse mode
   c.pendingStatus = QStringLiteral("划定矿区范围");
   c.selectionStatus = QStringLiteral("浏览");
@@ -309,7 +309,7 @@ std::optional<QString> Pre_Area::archiveNumberOf(db::Connection& connection, con
         QStringLiteral("select 项目档案号 from ") + table + QStringLiteral(" where 许可证号 = ?"), {number});
     if (result) *result = rows.error();
     if (!rows) return std::nullopt;
-    for (const db::Record& row : rows) return db::FieldText(row, QStringLiteral("项目档案号"));
+    for (const db::Record& row : rows) return db::FieldText(row, schema::kArchiveNo);
   }
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "veltrane/registration/update/ChangeRecord.h"
 
 #include "common/core/cases/RowLimits.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "forms/frame/CoordGrid.h"
@@ -48,7 +49,7 @@ casestore::CaseDraft ChangeRecord::Put_Rec() const {
   casestore::CaseDraft draft;
   mBinder.put(draft, table());
   mBinder.putAcceptance(draft, mBoxes.SPdata[approvalbox::kAcceptanceDate]);
-  if (mBoxes.KCDM) apply(draft, QStringLiteral("开采主矿种"), recordrules::mineralCode(text(mBoxes.KCDM)));
+  if (mBoxes.KCDM) apply(draft, schema::kMainMineral, recordrules::mineralCode(text(mBoxes.KCDM)));
   if (mBoxes.grid) recordwrites::applyCoordinates(draft, mBoxes.grid->ZB_String());
   if (mBoxes.SPdata[approvalbox::kReviewer])
     recordwrites::applyReviewer(draft, table(), text(mBoxes.SPdata[approvalbox::kReviewer]));
@@ -56,35 +57,34 @@ casestore::CaseDraft ChangeRecord::Put_Rec() const {
         recordrules::issueDate(text(mBoxes.SPdata[approvalbox::kIssueYear]),
                                text(mBoxes.SPdata[approvalbox::kIssueMonth]),
                                text(mBoxes.SPdata[approvalbox::kIssueDay])));
-  if (mBoxes.Combo3) apply(draft, QStringLiteral("经济类型"), recordrules::economicType(mBoxes.Combo3->currentText()));
+  if (mBoxes.Combo3) apply(draft, schema::kEconomicType, recordrules::economicType(mBoxes.Combo3->currentText()));
   if (mContext.dbUpgraded && mBoxes.bgDATA[updatebox::kDistrict])
-    apply(draft, QStringLiteral("所在行政区"),
+    apply(draft, schema::kDistrict,
           ColumnWrite::of(recordrules::districtNumber(text(mBoxes.bgDATA[updatebox::kDistrict]))));
-  apply(draft, QStringLiteral("项目档案号"), ColumnWrite::of(mArchiveNo));
+  apply(draft, schema::kArchiveNo, ColumnWrite::of(mArchiveNo));
   std::array<bool, 5> ticks{};
   for (size_t i = 0; i < ticks.size(); ++i) ticks[i] = mBoxes.Check1[i] && mBoxes.Check1[i]->isChecked();
   apply(draft, QStringLiteral("变更类型"), ColumnWrite::of(changeFlags(ticks)));
-  apply(draft, QStringLiteral("项目类型"), ColumnWrite::of(ticks[kTransfer] ? qint16(60) : mProjType));
+  apply(draft, schema::kProjectType, ColumnWrite::of(ticks[kTransfer] ? qint16(60) : mProjType));
   return draft;
 }
 
 void ChangeRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
   setTicks(ticksOf(db::FieldText(row, QStringLiteral("变更类型"))));
-  showMineral(db::FieldText(row, QStringLiteral("开采主矿种")));
-  recordboxes::showEconomicType(mBoxes.Combo3, db::FieldText(row, QStringLiteral("经济类型")));
-  setText(mBoxes.bgDATA[updatebox::kDistrict],
-          mContext.dbUpgraded ? db::FieldText(row, QStringLiteral("所在行政区")) : QString());
+  showMineral(db::FieldText(row, schema::kMainMineral));
+  recordboxes::showEconomicType(mBoxes.Combo3, db::FieldText(row, schema::kEconomicType));
+  setText(mBoxes.bgDATA[updatebox::kDistrict], mContext.dbUpgraded ? db::FieldText(row, schema::kDistrict) : QString());
   setText(mBoxes.SPdata[approvalbox::kReviewer], db::FieldText(row, QStringLiteral("审查人")));
   recordboxes::showIssueDate({mBoxes.SPdata[approvalbox::kIssueYear], mBoxes.SPdata[approvalbox::kIssueMonth],
                               mBoxes.SPdata[approvalbox::kIssueDay]},
                              row.date(QStringLiteral("签发时间")));
   if (mBoxes.grid) {
-    mBoxes.grid->setZB_String(db::FieldText(row, QStringLiteral("区域坐标")));
+    mBoxes.grid->setZB_String(db::FieldText(row, schema::kAreaCoords));
     mBoxes.grid->init_grid_graph();
   }
-  mProjType = qint16(row.number(QStringLiteral("项目类型")));
-  mArchiveNo = db::FieldText(row, QStringLiteral("项目档案号"));
+  mProjType = qint16(row.number(schema::kProjectType));
+  mArchiveNo = db::FieldText(row, schema::kArchiveNo);
   fillReviewCopies();
 }
 
@@ -110,37 +110,41 @@ void ChangeRecord::Clear_Text() {
 }
 
 void ChangeRecord::Fill_From_XKZ(const db::Record& right) {
-  const auto field = [&right](const char16_t* column) { return db::FieldText(right, QString::fromUtf16(column)); };
+  const auto field = [&right](QStringView column) { return db::FieldText(right, column.toString()); };
   const auto& b = mBoxes.bgDATA;
-  const std::pair<int, const char16_t*> plain[] = {
-      {updatebox::kApplicant, u"申请人"},    {updatebox::kPhone, u"电话"},
-      {updatebox::kAddress, u"地址"},        {updatebox::kPostcode, u"邮编"},
-      {updatebox::kMineName, u"矿山名称"},   {updatebox::kAuthority, u"项目审批机关"},
-      {updatebox::kApprovalNo, u"批准文号"}, {updatebox::kLegalPerson, u"法定代表人"},
-      {updatebox::kFiller, u"填表人"},       {updatebox::kUpperDepth, u"采深上限"},
-      {updatebox::kLowerDepth, u"采深下限"}, {updatebox::kOtherMinerals, u"其它主矿种"},
-      {updatebox::kScale, u"设计规模"},      {updatebox::kReserves, u"设计利用储量"}};
+  const std::pair<int, QStringView> plain[] = {{updatebox::kApplicant, schema::kApplicant},
+                                               {updatebox::kPhone, u"电话"},
+                                               {updatebox::kAddress, u"地址"},
+                                               {updatebox::kPostcode, u"邮编"},
+                                               {updatebox::kMineName, schema::kMineName},
+                                               {updatebox::kAuthority, u"项目审批机关"},
+                                               {updatebox::kApprovalNo, u"批准文号"},
+                                               {updatebox::kLegalPerson, u"法定代表人"},
+                                               {updatebox::kFiller, u"填表人"},
+                                               {updatebox::kUpperDepth, u"采深上限"},
+                                               {updatebox::kLowerDepth, u"采深下限"},
+                                               {updatebox::kOtherMinerals, u"其它主矿种"},
+                                               {updatebox::kScale, u"设计规模"},
+                                               {updatebox::kReserves, u"设计利用储量"}};
   for (const auto& [index, column] : plain) setText(b[size_t(index)], field(column));
-  setText(b[updatebox::kFormerLicence], field(u"许可证号"));
-  const auto dateText = [&right](const char16_t* column) {
-    const QDate date = right.date(QString::fromUtf16(column));
+  setText(b[updatebox::kFormerLicence], field(schema::kLicenceNo));
+  const auto dateText = [&right](QStringView column) {
+    const QDate date = right.date(column.toString());
     return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString();
   };
-  setText(b[updatebox::kValidFrom], dateText(u"有效期起"));
-  setText(b[updatebox::kValidTo], dateText(u"有效期止"));
-  const auto number = [&](const char16_t* column, const char* format) {
-    return right.isNull(QString::fromUtf16(column))
-               ? QString()
-               : QString::asprintf(format, right.number(QString::fromUtf16(column)));
+  setText(b[updatebox::kValidFrom], dateText(schema::kValidFrom));
+  setText(b[updatebox::kValidTo], dateText(schema::kValidTo));
+  const auto number = [&](QStringView column, const char* format) {
+    return right.isNull(column.toString()) ? QString() : QString::asprintf(format, right.number(column.toString()));
   };
-  setText(b[updatebox::kArea], number(u"矿区面积", "%.4f"));
-  setText(b[updatebox::kUseFee], number(u"采矿权使用费", "%.2f"));
-  setText(b[updatebox::kDistrict], mContext.dbUpgraded ? field(u"所在行政区") : QString());
-  recordboxes::showEconomicType(mBoxes.Combo3, field(u"经济类型"));
+  setText(b[updatebox::kArea], number(schema::kMineArea, "%.4f"));
+  setText(b[updatebox::kUseFee], number(schema::kUseFee, "%.2f"));
+  setText(b[updatebox::kDistrict], mContext.dbUpgraded ? field(schema::kDistrict) : QString());
+  recordboxes::showEconomicType(mBoxes.Combo3, field(schema::kEconomicType));
   if (mBoxes.Combo1) mBoxes.Combo1->setEditText(field(u"开采方式"));
-  if (const QString code = field(u"开采主矿种"); !code.isEmpty()) showMineral(code);
+  if (const QString code = field(schema::kMainMineral); !code.isEmpty()) showMineral(code);
   if (mBoxes.grid) {
-    mBoxes.grid->setZB_String(field(u"区域坐标"));
+    mBoxes.grid->setZB_String(field(schema::kAreaCoords));
     mBoxes.grid->init_grid_graph();
   }
   fillReviewCopies();

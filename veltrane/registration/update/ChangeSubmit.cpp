@@ -1,5 +1,6 @@
 #include "veltrane/registration/update/ChangeSubmit.h"
 
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "veltrane/registration/casekit/SubmitReader.h"
 #include "veltrane/registration/update/UpdateFields.h"
@@ -17,7 +18,7 @@ forms::SubmitFormat changeSubmitFormat(const ChangeSubmitContext& context) {
   format.kindLine = QStringLiteral("***采矿变更登记项目内容***");
   format.fields = &updateFields();
   format.pendingType = 20;
-  format.todayColumn = QStringLiteral("受理日期");
+  format.todayColumn = schema::kAcceptDate;
   format.emptyKeySelectsText = true;
   format.coordinatesRead = [context](const QString& coords, db::Record& row) {
     storeAreaAndFee(coords, row, context.useFeeRate, context.ask);

@@ -56,8 +56,8 @@ forms::RegScreenConfig UpdateScreen::configuration() {
   c.caption = QStringLiteral("采矿变更登记");
   c.helpContext = 4140;
   c.windowSize = QSizeF(10600, 8800);
-  c.listColumns = {QStringLiteral("矿山名称"), QStringLiteral("申请人"), QStringLiteral("法定代表人"),
-                   QStringLiteral("受理日期"), QStringLiteral("签发时间")};
+  c.listColumns = {schema::kMineName, schema::kApplicant, QStringLiteral("法定代表人"), schema::kAcceptDate,
+                   QStringLiteral("签发时间")};
   c.editsCountInSelection = false;  // in browse mode only the mineral box counts (see connectEdits)
   c.pendingStatus = QStringLiteral("变更申请");
   c.selectionStatus = QStringLiteral("已变更项目编辑/浏览");
