@@ -5,7 +5,6 @@
 
 #include "common/core/cases/CaseDraft.h"
 #include "common/core/db/Record.h"
-#include "veltrane/registration/casekit/CaseRecord.h"
 #include "veltrane/registration/casekit/RecordRules.h"
 
 #include <QString>
