@@ -69,7 +69,7 @@ std::vector<forms::FieldSpec> firstPage() {
       {c, cessionbox::kPriceMethod, u"采矿权价款缴纳方式", K::Text, R::Custom, u"", u"价款缴纳方式", u"采矿权价款缴纳方式", f, 0, u"", kColumns.rightBox(14), kColumns.rightCaption(14)},
       {p, 11, u"采矿权转让原因", K::Trimmed, R::Always, u"", u"采矿权转让原因", u"采矿权转让原因", f, 50, u"", wideBox(15, 2), kColumns.leftCaption(15)},
       {p, cessionbox::kUseFeeDue, u"应缴使用费", K::Number, R::Custom, u"", u"采矿权使用费", u"应缴纳的采矿权使用费", f, 0, u"", feeBox(18, 0), kColumns.leftCaption(18)},
-      {p, 23, u"减免使用费", K::Number, R::Custom, u"", u"", u"经有关部门批准减免的采矿权使用费", f, 0, u"", feeBox(18, 1), {}},
+      {p, cessionbox::kUseFeeRelief, u"减免使用费", K::Number, R::Custom, u"", u"", u"经有关部门批准减免的采矿权使用费", f, 0, u"", feeBox(18, 1), {}},
       {p, 24, u"实缴使用费", K::Number, R::Custom, u"", u"", u"实际缴纳的采矿权使用费", f, 0, u"", feeBox(18, 2), {}},
       {p, 25, u"应缴补偿费", K::Number, R::Custom, u"", u"矿产资源补偿费", u"应缴纳的矿产资源补偿费", f, 0, u"", feeBox(19, 0), kColumns.leftCaption(19)},
       {p, 26, u"减免补偿费", K::Number, R::Custom, u"", u"", u"经有关部门批准减免的矿产资源补偿费", f, 0, u"", feeBox(19, 1), {}},
@@ -78,7 +78,7 @@ std::vector<forms::FieldSpec> firstPage() {
       {p, 29, u"减免采矿权价款", K::Number, R::Custom, u"", u"", u"经有关部门批准减免的采矿权价款", f, 0, u"", feeBox(21, 1), {}},
       {p, 30, u"实缴采矿权价款", K::Number, R::Custom, u"", u"", u"实际缴纳的采矿权价款", f, 0, u"", feeBox(21, 2), {}},
       {p, cessionbox::kResourceTaxDue, u"应缴资源税", K::Number, R::Custom, u"", u"资源税", u"应缴纳的资源税", f, 0, u"", feeBox(20, 0), kColumns.leftCaption(20)},
-      {p, 56, u"减免资源税", K::Number, R::Custom, u"", u"", u"经有关部门批准减免的资源税", f, 0, u"", feeBox(20, 1), {}},
+      {p, cessionbox::kResourceTaxRelief, u"减免资源税", K::Number, R::Custom, u"", u"", u"经有关部门批准减免的资源税", f, 0, u"", feeBox(20, 1), {}},
       {p, 57, u"实缴资源税", K::Number, R::Custom, u"", u"", u"实际缴纳的资源税", f, 0, u"", feeBox(20, 2), {}},
   });
   // clang-format on

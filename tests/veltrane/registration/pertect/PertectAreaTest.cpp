@@ -109,8 +109,8 @@ TEST(PertectChecksTest, AreaAndDistrictMustBeNumbersOrEmpty) {
                         {"", "青海", "[所在行政区]'栏必须填写数字!"}};
   for (const Case& c : cases) {
     registration::PertectTexts t;
-    t.p1[3] = c.area;
-    t.p1[4] = c.district;
+    t.p1[pertectbox::kArea] = c.area;
+    t.p1[pertectbox::kDistrict] = c.district;
     const registration::CheckOutcome outcome = registration::pertectchecks::Check01(t);
     EXPECT_EQ(outcome.ok() ? QString() : outcome.failure->message.text, c.message);
   }
