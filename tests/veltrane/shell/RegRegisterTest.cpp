@@ -270,13 +270,13 @@ TEST_F(RegRegisterTest, AcquisitionModeReloadsItsStoredDetails) {
   registration::RegisterControls& c = screen->controls();
   c.Combo1[appbox::kAcquisition]->setCurrentIndex(0);  // 探矿权转采矿权
   EXPECT_EQ(c.p1(appbox::kExplorationLicence), QStringLiteral("T42000001"));
-  EXPECT_TRUE(c.line(33)->isEnabled());
+  EXPECT_TRUE(c.line(appbox::kExplorationLicence)->isEnabled());
   EXPECT_EQ(c.p1(appbox::kPriceDue), QStringLiteral("0"));
   EXPECT_FALSE(c.Combo1[appbox::kPriceDisposal]->isEnabled());
   c.Combo1[appbox::kAcquisition]->setCurrentIndex(1);  // 竞争出让
   EXPECT_EQ(c.Combo1[appbox::kPriceDisposal]->currentText(), QStringLiteral("转增国家资本"));
   EXPECT_EQ(c.p1(appbox::kPriceDue), QStringLiteral("120"));
-  EXPECT_TRUE(c.line(34)->isEnabled());
+  EXPECT_TRUE(c.line(appbox::kPriceDue)->isEnabled());
   EXPECT_TRUE(c.p1(appbox::kExplorationLicence).isEmpty());
   c.Combo1[appbox::kAcquisition]->setCurrentIndex(3);  // 无偿
   EXPECT_EQ(c.p1(appbox::kPriceDue), QStringLiteral("0"));

@@ -92,7 +92,7 @@ TEST_F(RegisterShowTest, AStoredTextLongerThanItsBoxShowsWholeAndIsSavedBackUnch
   EXPECT_EQ(column(QStringLiteral("开户银行"), 1).toString(), bank);
 
   // Typing stays within the box's limit.
-  QLineEdit* box = boxes.line(9);
+  QLineEdit* box = boxes.line(appbox::kBank);
   box->clear();
   QTest::keyClicks(box, QString(60, u'x'));
   EXPECT_EQ(box->text().size(), 50);

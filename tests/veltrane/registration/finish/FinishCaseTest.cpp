@@ -97,10 +97,10 @@ TEST(FinishFieldsTest, TheTableNamesTheCancellationColumnsAndKeys) {
   EXPECT_EQ(fields.bySubmitKey("审批文号")->column, "批准文号");
   EXPECT_EQ(fields.bySubmitKey("资源补偿费交纳情况")->submitForm, forms::SubmitForm::MultiLine);
   EXPECT_EQ(fields.bySubmitKey("受理日期"), nullptr);
-  EXPECT_EQ(fields.toolTip(registration::kZxArray, 4), "矿区名称");
-  EXPECT_EQ(fields.toolTip("SPdata", 22), "许可证有效期限");
-  EXPECT_EQ(fields.find("SPdata", 1)->column, "复核");  // the box captioned 审核 holds 复核
-  EXPECT_EQ(fields.find("SPdata", 6)->page, registration::kFinishApproval);
+  EXPECT_EQ(fields.toolTip(registration::kZxArray, finishbox::kMineName), "矿区名称");
+  EXPECT_EQ(fields.toolTip("SPdata", approvalbox::kValidPeriod), "许可证有效期限");
+  EXPECT_EQ(fields.find("SPdata", approvalbox::kRechecker)->column, "复核");  // the box captioned 审核 holds 复核
+  EXPECT_EQ(fields.find("SPdata", approvalbox::kAcceptanceDate)->page, registration::kFinishApproval);
 }
 
 // The texts of an application that passes both checks, changed by a case.
