@@ -4,6 +4,7 @@
 // approval page that the change, extension and cancellation screens share, filled in one call.
 
 #include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 
 #include <gtest/gtest.h>
 #include <QString>
@@ -61,15 +62,16 @@ struct ApprovalPage {
 };
 
 inline void fillApproval(std::array<QString, 23>& sp, const ApprovalPage& page) {
-  sp[0] = page.signer;
-  sp[6] = page.accepted;
-  sp[7] = page.licence;
-  sp[8] = page.issueYear;
-  sp[9] = page.issueMonth;
-  sp[10] = page.issueDay;
-  sp[17] = page.validFrom;
-  sp[18] = page.validTo;
-  sp[22] = page.years;
+  namespace approvalbox = registration::approvalbox;
+  sp[approvalbox::kIssuer] = page.signer;
+  sp[approvalbox::kAcceptanceDate] = page.accepted;
+  sp[approvalbox::kLicenceNo] = page.licence;
+  sp[approvalbox::kIssueYear] = page.issueYear;
+  sp[approvalbox::kIssueMonth] = page.issueMonth;
+  sp[approvalbox::kIssueDay] = page.issueDay;
+  sp[approvalbox::kValidFrom] = page.validFrom;
+  sp[approvalbox::kValidTo] = page.validTo;
+  sp[approvalbox::kValidPeriod] = page.years;
 }
 
 }  // namespace testworld

@@ -1,6 +1,7 @@
 #include "tests/support/veltrane/NewRegBoxes.h"
 
 #include "forms/frame/BoxAccess.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QPushButton>
 
 namespace {
+
+namespace appbox = registration::appbox;
 
 bool isMultiLineP1(int i) {
   return (i >= 13 && i <= 15) || (i >= 20 && i <= 22) || i == 29 || i == 30;
@@ -35,14 +38,14 @@ NewRegBoxes::NewRegBoxes() {
   for (int i = 0; i < 23; ++i)
     boxes.SPdata[size_t(i)] =
         isMultiLineSP(i) ? static_cast<QWidget*>(new forms::MultiLineBox(&form)) : new QLineEdit(&form);
-  boxes.Combo1[0] = combo(&form, false, {"110. 国有企业", "120. 集体企业", "170. 私营企业"});
-  boxes.Combo1[1] = combo(&form, true, {"万元", "万美元"});
-  boxes.Combo1[2] = combo(&form, true, {"万元", "万美元"});
-  boxes.Combo1[3] = combo(&form, true, {"自筹", "贷款"});
-  boxes.Combo1[4] = combo(&form, true, {"露天开采", "地下开采"});
-  boxes.Combo1[5] = combo(&form, true, {"重选", "浮选"});
-  boxes.Combo1[6] = combo(&form, false, {"探矿权转采矿权", "竞争出让", "协议出让", "无偿"});
-  boxes.Combo1[7] =
+  boxes.Combo1[appbox::kEconomicType] = combo(&form, false, {"110. 国有企业", "120. 集体企业", "170. 私营企业"});
+  boxes.Combo1[appbox::kInvestmentUnit] = combo(&form, true, {"万元", "万美元"});
+  boxes.Combo1[appbox::kCapitalUnit] = combo(&form, true, {"万元", "万美元"});
+  boxes.Combo1[appbox::kFundSource] = combo(&form, true, {"自筹", "贷款"});
+  boxes.Combo1[appbox::kMiningMethod] = combo(&form, true, {"露天开采", "地下开采"});
+  boxes.Combo1[appbox::kDressingMethod] = combo(&form, true, {"重选", "浮选"});
+  boxes.Combo1[appbox::kAcquisition] = combo(&form, false, {"探矿权转采矿权", "竞争出让", "协议出让", "无偿"});
+  boxes.Combo1[appbox::kPriceDisposal] =
       combo(&form, false, {"一次性缴纳", "分期缴纳", "折股", "转增国家资本", "部分转增国家资本，部分一次性缴清"});
   boxes.KCDM = new QLineEdit(&form);
   boxes.scaleUnit = new QLabel(QStringLiteral("万吨/年"), &form);

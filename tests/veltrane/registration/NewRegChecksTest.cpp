@@ -4,29 +4,33 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 
 using namespace registration::appchecks;
 
 namespace {
 
+namespace appbox = registration::appbox;
+namespace approvalbox = registration::approvalbox;
+
 registration::ApplicationTexts valid() {
   registration::ApplicationTexts t;
-  t.p1[0] = "华北矿业公司";
-  t.p1[4] = "金山金矿";
-  t.p1[23] = "850";
-  t.p1[24] = "600";
-  t.p1[25] = "1.5";
-  t.p1[26] = "1.50";
+  t.p1[appbox::kApplicant] = "华北矿业公司";
+  t.p1[appbox::kMineName] = "金山金矿";
+  t.p1[appbox::kUpperDepth] = "850";
+  t.p1[appbox::kLowerDepth] = "600";
+  t.p1[appbox::kArea] = "1.5";
+  t.p1[appbox::kUseFee] = "1.50";
   t.kcdm = "10101 金";
-  t.sp[0] = "张三";
-  t.sp[6] = "2005/01/10";
-  t.sp[7] = "1100000510001";
-  t.sp[8] = "2005";
-  t.sp[9] = "3";
-  t.sp[10] = "1";
-  t.sp[17] = "2005/03/01";
-  t.sp[18] = "2010/03/01";
-  t.sp[22] = "5";
+  t.sp[approvalbox::kIssuer] = "张三";
+  t.sp[approvalbox::kAcceptanceDate] = "2005/01/10";
+  t.sp[approvalbox::kLicenceNo] = "1100000510001";
+  t.sp[approvalbox::kIssueYear] = "2005";
+  t.sp[approvalbox::kIssueMonth] = "3";
+  t.sp[approvalbox::kIssueDay] = "1";
+  t.sp[approvalbox::kValidFrom] = "2005/03/01";
+  t.sp[approvalbox::kValidTo] = "2010/03/01";
+  t.sp[approvalbox::kValidPeriod] = "5";
   return t;
 }
 
@@ -45,25 +49,49 @@ TEST(NewRegCheck01Test, ValueRangeDepthAndDateRules) {
     registration::BoxRef focus;
   } cases[] = {
       {[](auto& t) { t.kcdm = "金矿"; }, "[开采主矿种]栏必须填写矿种代码!", 1, {registration::BoxRef::Mineral, 0}},
-      {[](auto& t) { t.p1[7] = "12万"; }, "[投资额]'栏必须填写数字!", 1, {registration::BoxRef::P1, 7}},
-      {[](auto& t) { t.p1[17] = "100.5"; }, "[采矿回采率]'栏数字超范围!", 2, {registration::BoxRef::P1, 17}},
-      {[](auto& t) { t.p1[18] = "-1"; }, "[矿石贫化率]'栏数字超范围!", 2, {registration::BoxRef::P1, 18}},
-      {[](auto& t) { t.p1[25] = "x"; }, "[矿区面积]'栏必须填写数字!", 3, {registration::BoxRef::P1, 25}},
-      {[](auto& t) { t.p1[24] = "900"; }, "矿区起始深度应大于终止深度！", 3, {registration::BoxRef::P1, 23}},
-      {[](auto& t) { t.sp[6] = "1899/12/31"; }, "[受理日期]格式不正确或数值越界!", 4, {registration::BoxRef::SP, 6}},
+      {[](auto& t) { t.p1[appbox::kInvestment] = "12万"; },
+       "[投资额]'栏必须填写数字!",
+       1,
+       {registration::BoxRef::P1, appbox::kInvestment}},
+      {[](auto& t) { t.p1[appbox::kRecoveryRate] = "100.5"; },
+       "[采矿回采率]'栏数字超范围!",
+       2,
+       {registration::BoxRef::P1, appbox::kRecoveryRate}},
+      {[](auto& t) { t.p1[appbox::kDilutionRate] = "-1"; },
+       "[矿石贫化率]'栏数字超范围!",
+       2,
+       {registration::BoxRef::P1, appbox::kDilutionRate}},
+      {[](auto& t) { t.p1[appbox::kArea] = "x"; },
+       "[矿区面积]'栏必须填写数字!",
+       3,
+       {registration::BoxRef::P1, appbox::kArea}},
+      {[](auto& t) { t.p1[appbox::kLowerDepth] = "900"; },
+       "矿区起始深度应大于终止深度！",
+       3,
+       {registration::BoxRef::P1, appbox::kUpperDepth}},
+      {[](auto& t) { t.sp[approvalbox::kAcceptanceDate] = "1899/12/31"; },
+       "[受理日期]格式不正确或数值越界!",
+       4,
+       {registration::BoxRef::SP, approvalbox::kAcceptanceDate}},
       {[](auto& t) {
-         t.sp[9] = "13";
-         t.sp[17] = "abc";
+         t.sp[approvalbox::kIssueMonth] = "13";
+         t.sp[approvalbox::kValidFrom] = "abc";
        },
        "[许可证有效期]格式不正确或数值越界!",
        4,
-       {registration::BoxRef::SP, 17}},  // the last failing date is reported
-      {[](auto& t) { t.sp[9] = "13"; }, "[签发日期]格式不正确或数值越界!", 4, {registration::BoxRef::SP, 8}},
-      {[](auto& t) { t.sp[10] = ""; },
+       {registration::BoxRef::SP, approvalbox::kValidFrom}},  // the last failing date is reported
+      {[](auto& t) { t.sp[approvalbox::kIssueMonth] = "13"; },
        "[签发日期]格式不正确或数值越界!",
        4,
-       {registration::BoxRef::SP, 8}},  // year/month/ is no date
-      {[](auto& t) { t.sp[6] = "2005/03/05"; }, "签发日期小于受理日期！", 4, {registration::BoxRef::SP, 8}},
+       {registration::BoxRef::SP, approvalbox::kIssueYear}},
+      {[](auto& t) { t.sp[approvalbox::kIssueDay] = ""; },
+       "[签发日期]格式不正确或数值越界!",
+       4,
+       {registration::BoxRef::SP, approvalbox::kIssueYear}},  // year/month/ is no date
+      {[](auto& t) { t.sp[approvalbox::kAcceptanceDate] = "2005/03/05"; },
+       "签发日期小于受理日期！",
+       4,
+       {registration::BoxRef::SP, approvalbox::kIssueYear}},
   };
   for (const auto& c : cases) {
     registration::ApplicationTexts t = valid();
@@ -80,12 +108,13 @@ TEST(NewRegCheck01Test, ValueRangeDepthAndDateRules) {
 
 TEST(NewRegCheck01Test, PassesBoundaryValuesAndWarnsAboutAFarIssueDate) {
   registration::ApplicationTexts t = valid();
-  t.p1[17] = "100";
-  t.p1[34] = "123456";  // no range
-  t.p1[23] = t.p1[24] = "";
+  t.p1[appbox::kRecoveryRate] = "100";
+  t.p1[appbox::kPriceDue] = "123456";  // no range
+  t.p1[appbox::kUpperDepth] = t.p1[appbox::kLowerDepth] = "";
   EXPECT_TRUE(Check01(t, kNoDuplicate, kNow).ok());
-  t.sp[8] = t.sp[9] = t.sp[10] = "";  // no issue date: no date comparison
-  t.sp[6] = "2009/01/01";
+  t.sp[approvalbox::kIssueYear] = t.sp[approvalbox::kIssueMonth] = t.sp[approvalbox::kIssueDay] =
+      "";  // no issue date: no date comparison
+  t.sp[approvalbox::kAcceptanceDate] = "2009/01/01";
   EXPECT_TRUE(Check01(t, kNoDuplicate, kNow).ok());
 
   registration::ApplicationTexts far = valid();
@@ -113,11 +142,14 @@ TEST(NewRegCheck02Test, RequiredFieldsOfACompletion) {
   } cases[] = {
       {[](auto&) {}, ""},
       {[](auto& t) { t.kcdm = ""; }, "[开采主矿种]栏必须填写矿种代码!"},
-      {[](auto& t) { t.p1[4] = "  "; }, "[矿区名称]栏必须填写!"},
-      {[](auto& t) { t.p1[23] = t.p1[24] = ""; }, "[开采深度]栏必须填写!"},
-      {[](auto& t) { t.sp[7] = ""; }, "[许可证号]栏必须填写!"},
-      {[](auto& t) { t.sp[18] = ""; }, ""},  // an empty validity end alone does not stop it
-      {[](auto& t) { t.sp[8] = t.sp[9] = t.sp[10] = ""; }, "[签发日期]栏必须填写!"},
+      {[](auto& t) { t.p1[appbox::kMineName] = "  "; }, "[矿区名称]栏必须填写!"},
+      {[](auto& t) { t.p1[appbox::kUpperDepth] = t.p1[appbox::kLowerDepth] = ""; }, "[开采深度]栏必须填写!"},
+      {[](auto& t) { t.sp[approvalbox::kLicenceNo] = ""; }, "[许可证号]栏必须填写!"},
+      {[](auto& t) { t.sp[approvalbox::kValidTo] = ""; }, ""},  // an empty validity end alone does not stop it
+      {[](auto& t) {
+         t.sp[approvalbox::kIssueYear] = t.sp[approvalbox::kIssueMonth] = t.sp[approvalbox::kIssueDay] = "";
+       },
+       "[签发日期]栏必须填写!"},
   };
   for (const auto& c : cases) {
     registration::ApplicationTexts t = valid();
@@ -132,9 +164,9 @@ TEST(NewRegQianfaTest, SignOffBeforeALicenceNumber) {
     const char* message;
   } cases[] = {
       {[](auto&) {}, ""},
-      {[](auto& t) { t.sp[22] = "  "; }, "未输入采矿许可证的有效期！"},
-      {[](auto& t) { t.sp[0] = ""; }, "未经领导签发，不予配号！"},
-      {[](auto& t) { t.sp[10] = " "; }, "签发日期输入有误！"},
+      {[](auto& t) { t.sp[approvalbox::kValidPeriod] = "  "; }, "未输入采矿许可证的有效期！"},
+      {[](auto& t) { t.sp[approvalbox::kIssuer] = ""; }, "未经领导签发，不予配号！"},
+      {[](auto& t) { t.sp[approvalbox::kIssueDay] = " "; }, "签发日期输入有误！"},
   };
   for (const auto& c : cases) {
     registration::ApplicationTexts t = valid();
@@ -162,7 +194,7 @@ TEST(NewRegReviewRulesTest, IssueDateSetsTheValidityAndThePeriodKeepsItsEnd) {
   EXPECT_TRUE(effect.stays);
   effect = validateIssueDate("2003", "2", "30", "2003/02/01", "x", "5");
   EXPECT_EQ(effect.validityStart, std::optional<QString>(""));
-  EXPECT_EQ(effect.focus, (registration::BoxRef{registration::BoxRef::SP, 8}));
+  EXPECT_EQ(effect.focus, (registration::BoxRef{registration::BoxRef::SP, approvalbox::kIssueYear}));
 
   EXPECT_EQ(validatePeriod("3.12").size(), 1);
   EXPECT_EQ(validatePeriod("3.12").first().text, "[有效期]填写错误！");
@@ -170,7 +202,8 @@ TEST(NewRegReviewRulesTest, IssueDateSetsTheValidityAndThePeriodKeepsItsEnd) {
   EXPECT_EQ(validatePeriod("x").first().text, "[有效期]必须填写数字！");
   EXPECT_EQ(validateAcceptDate("2005/13/01")->text, "[受理日期]输入错误！");
   EXPECT_FALSE(validateAcceptDate(""));
-  EXPECT_EQ(issueDateKeyGuard("", "5")->focus, (registration::BoxRef{registration::BoxRef::SP, 6}));
+  EXPECT_EQ(issueDateKeyGuard("", "5")->focus,
+            (registration::BoxRef{registration::BoxRef::SP, approvalbox::kAcceptanceDate}));
   EXPECT_EQ(issueDateKeyGuard("2005/1/1", "")->message.text, "签发前必须首先填写[有效期]！");
   EXPECT_FALSE(issueDateKeyGuard("2005/1/1", "5"));
 }

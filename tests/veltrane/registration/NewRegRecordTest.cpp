@@ -5,6 +5,7 @@
 
 #include "common/core/cases/RecordStore.h"
 #include "common/core/cases/RowLimits.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/casekit/RecordRules.h"
 #include "veltrane/registration/newreg/ApplicationRecord.h"
 
@@ -15,6 +16,9 @@
 using registration::recordrules::ColumnWrite;
 
 namespace {
+
+namespace appbox = registration::appbox;
+namespace approvalbox = registration::approvalbox;
 
 TEST(NewRegRulesTest, CodesAndJoinedDates) {
   EXPECT_EQ(registration::recordrules::economicType("110. 国有企业"), ColumnWrite::of(110.0));
@@ -87,23 +91,23 @@ class NewRegRecordTest : public ::testing::Test {
 
 TEST_F(NewRegRecordTest, PutWritesEveryRuleAndShowPutsItBack) {
   registration::ApplicationRecord rec = record();
-  ui.setP1(0, "华北矿业公司");
-  ui.setP1(4, "金山金矿");
-  ui.setP1(7, "120.5");
-  ui.setP1(8, "abc");  // letters leave the column as it was
-  ui.setP1(11, "");
-  ui.setP1(32, "");  // empty district on an upgraded database: 0
-  ui.setP1(34, "88");
-  ui.setSP(1, "复核人");  // the box captioned 审核： holds 复核
-  ui.setSP(2, "审核人");
-  ui.setSP(3, QString(30, QChar(0x5BA1)));
-  ui.setSP(6, "2003年05月01日");
-  ui.setSP(8, "2003");
-  ui.setSP(9, "5");
-  ui.setSP(10, "6");
+  ui.setP1(appbox::kApplicant, "华北矿业公司");
+  ui.setP1(appbox::kMineName, "金山金矿");
+  ui.setP1(appbox::kInvestment, "120.5");
+  ui.setP1(appbox::kCapital, "abc");  // letters leave the column as it was
+  ui.setP1(appbox::kServiceYears, "");
+  ui.setP1(appbox::kDistrict, "");  // empty district on an upgraded database: 0
+  ui.setP1(appbox::kPriceDue, "88");
+  ui.setSP(approvalbox::kRechecker, "复核人");  // the box captioned 审核： holds 复核
+  ui.setSP(approvalbox::kAuditor, "审核人");
+  ui.setSP(approvalbox::kReviewer, QString(30, QChar(0x5BA1)));
+  ui.setSP(approvalbox::kAcceptanceDate, "2003年05月01日");
+  ui.setSP(approvalbox::kIssueYear, "2003");
+  ui.setSP(approvalbox::kIssueMonth, "5");
+  ui.setSP(approvalbox::kIssueDay, "6");
   ui.setMineral("10101 金");
-  ui.boxes.Combo1[0]->setCurrentIndex(0);
-  ui.boxes.Combo1[7]->setCurrentIndex(3);
+  ui.boxes.Combo1[appbox::kEconomicType]->setCurrentIndex(0);
+  ui.boxes.Combo1[appbox::kPriceDisposal]->setCurrentIndex(3);
   ui.grid->setZB_String("1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1,1,");
   rec.setProjectType(10);
 
@@ -132,20 +136,22 @@ TEST_F(NewRegRecordTest, PutWritesEveryRuleAndShowPutsItBack) {
   NewRegBoxes other;
   registration::ApplicationRecord shown(other.boxes, {&data.conn(), "CK2.0", true, &minerals});
   shown.Show_Rec(row);
-  EXPECT_EQ(other.p1(4), "金山金矿");
-  EXPECT_EQ(other.sp(1), "复核人");
-  EXPECT_EQ(other.sp(2), "审核人");
-  EXPECT_EQ(other.sp(6), "2003年05月01日");
-  EXPECT_EQ((QStringList{other.sp(8), other.sp(9), other.sp(10)}), (QStringList{"2003", "5", "6"}));
-  EXPECT_EQ(other.sp(7), "1100000510001");
+  EXPECT_EQ(other.p1(appbox::kMineName), "金山金矿");
+  EXPECT_EQ(other.sp(approvalbox::kRechecker), "复核人");
+  EXPECT_EQ(other.sp(approvalbox::kAuditor), "审核人");
+  EXPECT_EQ(other.sp(approvalbox::kAcceptanceDate), "2003年05月01日");
+  EXPECT_EQ((QStringList{other.sp(approvalbox::kIssueYear), other.sp(approvalbox::kIssueMonth),
+                         other.sp(approvalbox::kIssueDay)}),
+            (QStringList{"2003", "5", "6"}));
+  EXPECT_EQ(other.sp(approvalbox::kLicenceNo), "1100000510001");
   EXPECT_EQ(other.mineral(), "10101 金");
-  EXPECT_EQ(other.p1(25), "1.5000");
-  EXPECT_EQ(other.p1(32), "0");
-  EXPECT_EQ(other.boxes.Combo1[0]->currentIndex(), 0);
-  EXPECT_EQ(other.sp(20), "国有企业");
-  EXPECT_EQ(other.sp(12), "金山金矿");
-  EXPECT_EQ(other.sp(14), "金");
-  EXPECT_EQ(other.boxes.Combo1[7]->currentIndex(), 3);
+  EXPECT_EQ(other.p1(appbox::kArea), "1.5000");
+  EXPECT_EQ(other.p1(appbox::kDistrict), "0");
+  EXPECT_EQ(other.boxes.Combo1[appbox::kEconomicType]->currentIndex(), 0);
+  EXPECT_EQ(other.sp(approvalbox::kEconomicType), "国有企业");
+  EXPECT_EQ(other.sp(approvalbox::kMineName), "金山金矿");
+  EXPECT_EQ(other.sp(approvalbox::kMineral), "金");
+  EXPECT_EQ(other.boxes.Combo1[appbox::kPriceDisposal]->currentIndex(), 3);
   EXPECT_EQ(other.grid->ZB_String(), row.text("区域坐标"));
   EXPECT_EQ(shown.projectType(), 10);
 
@@ -158,9 +164,9 @@ TEST_F(NewRegRecordTest, PutWritesEveryRuleAndShowPutsItBack) {
 
 TEST_F(NewRegRecordTest, WithoutAStructureVersionTheAcquisitionRowsAndDistrictStayOut) {
   registration::ApplicationRecord rec = record(QString(), false);
-  ui.setP1(33, "T11000");
-  ui.setP1(32, "130102");
-  ui.boxes.Combo1[6]->setCurrentIndex(1);
+  ui.setP1(appbox::kExplorationLicence, "T11000");
+  ui.setP1(appbox::kDistrict, "130102");
+  ui.boxes.Combo1[appbox::kAcquisition]->setCurrentIndex(1);
   db::Record row = blank();
   EXPECT_TRUE(casestore::putDraft(registration::ApplicationRecord::table(), rec.Put_Rec(), row).isEmpty());
   EXPECT_TRUE(row.isNull("勘查许可证号"));
@@ -170,16 +176,16 @@ TEST_F(NewRegRecordTest, WithoutAStructureVersionTheAcquisitionRowsAndDistrictSt
   row.setValue(row.fields().indexOf("勘查许可证号"), "T99");
   row.setValue(row.fields().indexOf("所在行政区"), 130102);
   rec.Show_Rec(row);
-  EXPECT_EQ(ui.p1(33), "T11000");  // untouched
-  EXPECT_EQ(ui.boxes.Combo1[6]->currentIndex(), 1);
-  EXPECT_EQ(ui.p1(32), "");  // emptied without the upgraded structure
+  EXPECT_EQ(ui.p1(appbox::kExplorationLicence), "T11000");  // untouched
+  EXPECT_EQ(ui.boxes.Combo1[appbox::kAcquisition]->currentIndex(), 1);
+  EXPECT_EQ(ui.p1(appbox::kDistrict), "");  // emptied without the upgraded structure
 }
 
 TEST_F(NewRegRecordTest, ValuesTheirColumnsCannotHoldAreNamed) {
   registration::ApplicationRecord rec = record();
-  ui.setP1(3, "1000001");          // 邮编 holds six characters
-  ui.setP1(12, "1e300");           // 设计规模 is single precision
-  ui.setMineral("99999999999 x");  // 开采主矿种 is a 32-bit integer
+  ui.setP1(appbox::kPostcode, "1000001");   // 邮编 holds six characters
+  ui.setP1(appbox::kDesignScale, "1e300");  // 设计规模 is single precision
+  ui.setMineral("99999999999 x");           // 开采主矿种 is a 32-bit integer
   db::Record row = blank();
   EXPECT_EQ(casestore::putDraft(registration::ApplicationRecord::table(), rec.Put_Rec(), row),
             (QStringList{"邮编", "设计规模", "开采主矿种"}));
@@ -188,20 +194,20 @@ TEST_F(NewRegRecordTest, ValuesTheirColumnsCannotHoldAreNamed) {
 
 TEST_F(NewRegRecordTest, ClearTextEmptiesTheBoxesForANewApplication) {
   registration::ApplicationRecord rec = record();
-  ui.setP1(4, "金山金矿");
-  ui.setSP(7, "1100000510001");
+  ui.setP1(appbox::kMineName, "金山金矿");
+  ui.setSP(approvalbox::kLicenceNo, "1100000510001");
   ui.setMineral("10101 金");
-  ui.boxes.Combo1[3]->setEditText("自筹");
-  ui.boxes.Combo1[6]->setCurrentIndex(2);
+  ui.boxes.Combo1[appbox::kFundSource]->setEditText("自筹");
+  ui.boxes.Combo1[appbox::kAcquisition]->setCurrentIndex(2);
   ui.grid->setZB_String("1,");
   rec.setProjectType(1010);
   rec.Clear_Text();
-  EXPECT_EQ(ui.p1(4), "");
-  EXPECT_EQ(ui.sp(7), "");
+  EXPECT_EQ(ui.p1(appbox::kMineName), "");
+  EXPECT_EQ(ui.sp(approvalbox::kLicenceNo), "");
   EXPECT_EQ(ui.mineral(), "");
-  EXPECT_EQ(ui.boxes.Combo1[3]->currentText(), "");
-  EXPECT_EQ(ui.boxes.Combo1[1]->currentText(), "万元");
-  EXPECT_EQ(ui.boxes.Combo1[6]->currentIndex(), 2);  // list-only combos keep their choice
+  EXPECT_EQ(ui.boxes.Combo1[appbox::kFundSource]->currentText(), "");
+  EXPECT_EQ(ui.boxes.Combo1[appbox::kInvestmentUnit]->currentText(), "万元");
+  EXPECT_EQ(ui.boxes.Combo1[appbox::kAcquisition]->currentIndex(), 2);  // list-only combos keep their choice
   EXPECT_EQ(ui.grid->ZB_String(), "");
   EXPECT_FALSE(ui.boxes.CALCOM->isEnabled());
   EXPECT_EQ(rec.projectType(), 10);

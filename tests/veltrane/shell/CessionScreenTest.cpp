@@ -19,6 +19,7 @@
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/documents/gwEdit.h"
 #include "veltrane/printing/L_frmPreview.h"
+#include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionRecord.h"
 #include "veltrane/registration/cession/CessionScreen.h"
 #include "veltrane/registration/register/OpenRegister.h"
@@ -30,6 +31,8 @@
 #include <QPushButton>
 
 namespace {
+
+namespace cessionbox = registration::cessionbox;
 
 class CessionScreenTest : public RegFixture {
  protected:
@@ -52,8 +55,8 @@ TEST_F(CessionScreenTest, OpensOnFourPagesWithItsToolbar) {
   EXPECT_TRUE(shell->openForms[forms::kCessionFlag]);
   EXPECT_EQ(shell->regState().curOperation, QStringLiteral("转让"));
   registration::CessionControls& c = screen->controls();
-  EXPECT_EQ(forms::boxText(c.p1DATA[0]), registration::kNoticeNumberDesign);
-  EXPECT_EQ(c.Combo1[3]->count(), 2);
+  EXPECT_EQ(forms::boxText(c.p1DATA[cessionbox::kNoticeNo]), registration::kNoticeNumberDesign);
+  EXPECT_EQ(c.Combo1[cessionbox::kDisputed]->count(), 2);
   EXPECT_FALSE(c.TreeView1->isVisible());
   screen->closeScreen();
   EXPECT_TRUE(shell->regState().curOperation.isEmpty());
@@ -73,17 +76,17 @@ TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheView
             "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,")}});
   registration::CessionScreen* screen = openCase<registration::CessionScreen>();
   registration::CessionControls& c = screen->controls();
-  forms::setBoxText(c.p1DATA[12], testworld::kScreenRight);
+  forms::setBoxText(c.p1DATA[cessionbox::kFormerLicence], testworld::kScreenRight);
   messages.shown.clear();
   screen->Command3_Click(1);
-  EXPECT_EQ(forms::boxText(c.p1DATA[1]), QStringLiteral("华北矿业公司"));
-  EXPECT_EQ(forms::boxText(c.p1DATA[9]), QStringLiteral("甲矿"));
-  EXPECT_EQ(forms::boxText(c.p1DATA[13]), QStringLiteral("420000 湖北省"));
-  EXPECT_EQ(forms::boxText(c.p1DATA[15]), QStringLiteral("2000年1月1日"));
-  EXPECT_EQ(forms::boxText(c.p1DATA[31]), QStringLiteral("1.5000"));
-  EXPECT_EQ(forms::boxText(c.bgDATA[16]), QStringLiteral("1.50"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[cessionbox::kTransferor]), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[cessionbox::kMineNameBox]), QStringLiteral("甲矿"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[cessionbox::kFormerAuthority]), QStringLiteral("420000 湖北省"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[cessionbox::kFormerValidFrom]), QStringLiteral("2000年1月1日"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[cessionbox::kArea]), QStringLiteral("1.5000"));
+  EXPECT_EQ(forms::boxText(c.bgDATA[cessionbox::kRangeUseFee]), QStringLiteral("1.50"));
   EXPECT_FALSE(c.grid->ZB_String().isEmpty());
-  EXPECT_FALSE(c.p1DATA[15]->isEnabled());
+  EXPECT_FALSE(c.p1DATA[cessionbox::kFormerValidFrom]->isEnabled());
   EXPECT_EQ(screen->record().archiveNo(), QStringLiteral("档001"));
   EXPECT_TRUE(screen->isModified());
   EXPECT_EQ(messages.texts().value(0),
@@ -100,11 +103,11 @@ TEST_F(CessionScreenTest, FetchingTheRightFillsTheTransferorsSideAndOpensTheView
   EXPECT_EQ(row.number("项目类型"), 60);
 
   // A licence found nowhere is said so and changes nothing.
-  forms::setBoxText(c.p1DATA[12], QStringLiteral("4200000119999"));
+  forms::setBoxText(c.p1DATA[cessionbox::kFormerLicence], QStringLiteral("4200000119999"));
   messages.shown.clear();
   screen->Command3_Click(1);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("许可证号4200000119999在登记库中不存在!")});
-  EXPECT_EQ(forms::boxText(c.p1DATA[1]), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[cessionbox::kTransferor]), QStringLiteral("华北矿业公司"));
 }
 
 TEST_F(CessionScreenTest, AnArchivedRightIsFoundToo) {
@@ -114,9 +117,9 @@ TEST_F(CessionScreenTest, AnArchivedRightIsFoundToo) {
                              {7, 1010, testworld::kScreenRight, QStringLiteral("旧矿业公司"), QStringLiteral("档007")})
                   .ok);
   registration::CessionScreen* screen = openCase<registration::CessionScreen>();
-  forms::setBoxText(screen->controls().p1DATA[12], testworld::kScreenRight);
+  forms::setBoxText(screen->controls().p1DATA[cessionbox::kFormerLicence], testworld::kScreenRight);
   screen->Command3_Click(1);
-  EXPECT_EQ(forms::boxText(screen->controls().p1DATA[1]), QStringLiteral("旧矿业公司"));
+  EXPECT_EQ(forms::boxText(screen->controls().p1DATA[cessionbox::kTransferor]), QStringLiteral("旧矿业公司"));
   EXPECT_EQ(screen->record().archiveNo(), QStringLiteral("档007"));
   EXPECT_EQ(shell->currentProject().sqxh, db::CaseSerial(7));
 }
@@ -127,17 +130,17 @@ TEST_F(CessionScreenTest, TheSaveQuestionStoresTheEditsAndTheApprovalSheetCopies
   registration::CessionScreen* screen = openCase<registration::CessionScreen>();
   registration::CessionControls& c = screen->controls();
   chooseEntry(screen, QStringLiteral("甲矿"));
-  forms::setBoxText(c.p1DATA[34], QStringLiteral("受让公司"));
+  forms::setBoxText(c.p1DATA[cessionbox::kTransferee], QStringLiteral("受让公司"));
   EXPECT_TRUE(screen->isModified());
   screen->selectTab(QStringLiteral("Approval"));
-  EXPECT_EQ(forms::boxText(c.SPdata[6]), QStringLiteral("甲公司"));
-  EXPECT_EQ(forms::boxText(c.SPdata[8]), QStringLiteral("受让公司"));
+  EXPECT_EQ(forms::boxText(c.SPdata[cessionbox::kTransferorCopy]), QStringLiteral("甲公司"));
+  EXPECT_EQ(forms::boxText(c.SPdata[cessionbox::kTransfereeCopy]), QStringLiteral("受让公司"));
   EXPECT_TRUE(screen->isModified());
 
   messages.answers = {ui::MsgAnswer::Yes};
   chooseEntry(screen, QStringLiteral("乙矿"));
   EXPECT_EQ(FieldText(caseRow(schema::kTransferTable, 1), "受让人"), QStringLiteral("受让公司"));
-  EXPECT_EQ(forms::boxText(c.p1DATA[34]), QString());
+  EXPECT_EQ(forms::boxText(c.p1DATA[cessionbox::kTransferee]), QString());
   EXPECT_FALSE(screen->isModified());
 }
 
@@ -159,7 +162,7 @@ TEST_F(CessionScreenTest, RowsListedByOpenStayEditableAndSaveListsThemAgain) {
   EXPECT_FALSE(screen->toolbar()->button(QStringLiteral("Delete"))->isEnabled());
 
   chooseEntry(screen, QStringLiteral("丙矿"));
-  forms::setBoxText(c.p1DATA[34], QStringLiteral("受让公司"));
+  forms::setBoxText(c.p1DATA[cessionbox::kTransferee], QStringLiteral("受让公司"));
   EXPECT_TRUE(screen->isModified());
   EXPECT_TRUE(screen->toolbar()->button(QStringLiteral("SAVE"))->isEnabled());
   screen->runCommand(QStringLiteral("SAVE"));
@@ -260,11 +263,11 @@ TEST_F(CessionScreenTest, CompletionMarksOnlyTheApplicationCompleted) {
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("签发必须填写！")});
   EXPECT_EQ(caseRow(schema::kTransferTable, 1).number("项目类型"), 60);
 
-  forms::setBoxText(c.SPdata[0], QStringLiteral("王五"));
+  forms::setBoxText(c.SPdata[cessionbox::kIssuer], QStringLiteral("王五"));
   const QDate today = QDate::currentDate();
-  forms::setBoxText(c.SPdata[10], QString::number(today.year()));
-  forms::setBoxText(c.SPdata[11], QString::number(today.month()));
-  forms::setBoxText(c.SPdata[12], QString::number(today.day()));
+  forms::setBoxText(c.SPdata[cessionbox::kIssueYear], QString::number(today.year()));
+  forms::setBoxText(c.SPdata[cessionbox::kIssueMonth], QString::number(today.month()));
+  forms::setBoxText(c.SPdata[cessionbox::kIssueDay], QString::number(today.day()));
   messages.shown.clear();
   screen->Command1_Click(3);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请保存当前编辑内容后再操作!")});

@@ -11,7 +11,9 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RegToolbar.h"
 #include "tests/support/TestConstants.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/extent/ExtensionRecord.h"
+#include "veltrane/registration/extent/ExtentFields.h"
 #include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/register/OpenRegister.h"
 
@@ -19,6 +21,9 @@
 #include <QPushButton>
 
 namespace {
+
+namespace approvalbox = registration::approvalbox;
+namespace extentbox = registration::extentbox;
 
 class ExtentScreenTest : public RegFixture {
  protected:
@@ -55,16 +60,17 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
                   {QStringLiteral("开采方式"), QStringLiteral("露天")}});
   registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
   registration::ExtentControls& c = screen->controls();
-  forms::setBoxText(c.yxDATA[5], testworld::kScreenRight);
+  forms::setBoxText(c.yxDATA[extentbox::kFormerLicence], testworld::kScreenRight);
   messages.shown.clear();
   screen->Command3_Click();
-  EXPECT_EQ(forms::boxText(c.yxDATA[0]), QStringLiteral("华北矿业公司"));
-  EXPECT_EQ(forms::boxText(c.yxDATA[4]), QStringLiteral("甲矿"));
-  EXPECT_EQ(forms::boxText(c.yxDATA[6]), QStringLiteral("2000/01/01"));
-  EXPECT_EQ(forms::boxText(c.yxDATA[11]), QStringLiteral("80万吨"));
-  EXPECT_EQ(forms::boxText(c.SPdata[16]), QStringLiteral("1.5000"));
-  EXPECT_EQ(forms::boxText(c.SPdata[13]), QStringLiteral("露天"));
-  EXPECT_EQ(forms::boxText(c.SPdata[6]), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+  EXPECT_EQ(forms::boxText(c.yxDATA[extentbox::kApplicant]), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(forms::boxText(c.yxDATA[extentbox::kMineName]), QStringLiteral("甲矿"));
+  EXPECT_EQ(forms::boxText(c.yxDATA[extentbox::kValidFrom]), QStringLiteral("2000/01/01"));
+  EXPECT_EQ(forms::boxText(c.yxDATA[extentbox::kReserves]), QStringLiteral("80万吨"));
+  EXPECT_EQ(forms::boxText(c.SPdata[approvalbox::kArea]), QStringLiteral("1.5000"));
+  EXPECT_EQ(forms::boxText(c.SPdata[approvalbox::kMiningMethod]), QStringLiteral("露天"));
+  EXPECT_EQ(forms::boxText(c.SPdata[approvalbox::kAcceptanceDate]),
+            QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
   EXPECT_EQ(screen->record().archiveNo(), QStringLiteral("档001"));
   EXPECT_TRUE(screen->isModified());
   EXPECT_EQ(messages.texts().value(0),
@@ -82,11 +88,11 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
   EXPECT_EQ(row.number("项目类型"), 30);
 
   // An unknown licence is said so and changes nothing.
-  forms::setBoxText(c.yxDATA[5], QStringLiteral("4200000119999"));
+  forms::setBoxText(c.yxDATA[extentbox::kFormerLicence], QStringLiteral("4200000119999"));
   messages.shown.clear();
   screen->Command3_Click();
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("许可证号4200000119999在登记库中不存在!")});
-  EXPECT_EQ(forms::boxText(c.yxDATA[0]), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(forms::boxText(c.yxDATA[extentbox::kApplicant]), QStringLiteral("华北矿业公司"));
 }
 
 TEST_F(ExtentScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
@@ -121,12 +127,12 @@ TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
   registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
   registration::ExtentControls& c = screen->controls();
-  forms::setBoxText(c.yxDATA[1], QStringLiteral("456"));
-  forms::setBoxText(c.yxDATA[3], QStringLiteral("1234567890"));  // longer than 邮编 takes
+  forms::setBoxText(c.yxDATA[extentbox::kPhone], QStringLiteral("456"));
+  forms::setBoxText(c.yxDATA[extentbox::kPostcode], QStringLiteral("1234567890"));  // longer than 邮编 takes
   messages.shown.clear();
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_TRUE(screen->isModified());
-  EXPECT_EQ(forms::boxText(c.yxDATA[1]), QStringLiteral("456"));
+  EXPECT_EQ(forms::boxText(c.yxDATA[extentbox::kPhone]), QStringLiteral("456"));
   EXPECT_EQ(db::FieldText(caseRow(schema::kExtensionTable, 1), "电话"), QStringLiteral("123"));
   ASSERT_FALSE(messages.texts().isEmpty());
   EXPECT_TRUE(messages.texts().last().contains(QStringLiteral("邮编")));
@@ -153,11 +159,11 @@ TEST_F(ExtentScreenTest, TheValidityEndFollowsItsPeriodAndSwitchingPagesIsNoEdit
   chooseEntry(screen, QStringLiteral("甲矿"));
   registration::ExtentControls& c = screen->controls();
   screen->selectTab(QStringLiteral("Approval"));
-  EXPECT_EQ(forms::boxText(c.SPdata[5]), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(forms::boxText(c.SPdata[approvalbox::kHolder]), QStringLiteral("华北矿业公司"));
   EXPECT_FALSE(screen->isModified());
-  forms::setBoxText(c.SPdata[17], QStringLiteral("2005/06/01"));
-  forms::setBoxText(c.SPdata[22], QStringLiteral("5.6"));
-  EXPECT_EQ(forms::boxText(c.SPdata[18]), QStringLiteral("2010/12/01"));
+  forms::setBoxText(c.SPdata[approvalbox::kValidFrom], QStringLiteral("2005/06/01"));
+  forms::setBoxText(c.SPdata[approvalbox::kValidPeriod], QStringLiteral("5.6"));
+  EXPECT_EQ(forms::boxText(c.SPdata[approvalbox::kValidTo]), QStringLiteral("2010/12/01"));
   EXPECT_TRUE(screen->isModified());
 }
 
@@ -171,7 +177,7 @@ TEST_F(ExtentScreenTest, ReadingAFileWithUnsavedEditsSavesThemToTheirOwnApplicat
   shell->registry.chooseSubmitFile = [path](QWidget*) { return path; };
   registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
-  forms::setBoxText(screen->controls().yxDATA[1], QStringLiteral("010-1"));
+  forms::setBoxText(screen->controls().yxDATA[extentbox::kPhone], QStringLiteral("010-1"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("ReadDisk"));
@@ -179,5 +185,5 @@ TEST_F(ExtentScreenTest, ReadingAFileWithUnsavedEditsSavesThemToTheirOwnApplicat
   const db::Record imported = caseRow(schema::kExtensionTable, 2);
   EXPECT_EQ(db::FieldText(imported, "申请人"), QStringLiteral("乙公司"));
   EXPECT_TRUE(imported.isNull("电话"));
-  EXPECT_EQ(forms::boxText(screen->controls().yxDATA[4]), QStringLiteral("乙矿"));
+  EXPECT_EQ(forms::boxText(screen->controls().yxDATA[extentbox::kMineName]), QStringLiteral("乙矿"));
 }

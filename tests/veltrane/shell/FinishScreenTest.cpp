@@ -7,12 +7,17 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "forms/frame/BoxAccess.h"
 #include "tests/support/TestConstants.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/finish/Finish.h"
+#include "veltrane/registration/finish/FinishFields.h"
 #include "veltrane/registration/finish/FinishRecord.h"
 
 #include <QPushButton>
 
 namespace {
+
+namespace approvalbox = registration::approvalbox;
+namespace finishbox = registration::finishbox;
 
 class FinishScreenTest : public RegFixture {
  protected:
@@ -54,22 +59,23 @@ TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShows
   const auto sp = [&c](int i) { return c.SPdata[size_t(i)]; };
 
   ASSERT_TRUE(screen->Find_XKZ(testworld::kScreenRight, true));
-  EXPECT_EQ(forms::boxText(zx(0)), QStringLiteral("华北矿业公司"));
-  EXPECT_EQ(forms::boxText(zx(6)), QStringLiteral("2003/05"));
-  EXPECT_EQ(forms::boxText(zx(17)), QStringLiteral("一百万吨"));
-  EXPECT_EQ(forms::boxText(zx(18)), QStringLiteral("420100"));
-  EXPECT_EQ(forms::boxText(sp(16)), QStringLiteral("1.5000"));
-  EXPECT_EQ(forms::boxText(sp(7)), testworld::kScreenRight);
-  EXPECT_EQ(forms::boxText(sp(18)), QStringLiteral("2013/05"));
-  EXPECT_EQ(forms::boxText(sp(22)), QStringLiteral("10"));
+  EXPECT_EQ(forms::boxText(zx(finishbox::kApplicant)), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(forms::boxText(zx(finishbox::kValidFrom)), QStringLiteral("2003/05"));
+  EXPECT_EQ(forms::boxText(zx(finishbox::kReserves)), QStringLiteral("一百万吨"));
+  EXPECT_EQ(forms::boxText(zx(finishbox::kDistrict)), QStringLiteral("420100"));
+  EXPECT_EQ(forms::boxText(sp(approvalbox::kArea)), QStringLiteral("1.5000"));
+  EXPECT_EQ(forms::boxText(sp(approvalbox::kLicenceNo)), testworld::kScreenRight);
+  EXPECT_EQ(forms::boxText(sp(approvalbox::kValidTo)), QStringLiteral("2013/05"));
+  EXPECT_EQ(forms::boxText(sp(approvalbox::kValidPeriod)), QStringLiteral("10"));
   EXPECT_TRUE(screen->isModified());  // a filled application must be saved first
 
-  forms::setBoxText(zx(8), QStringLiteral("资源枯竭"));
-  forms::setBoxText(sp(3), QString(40, QChar(u'审')));  // longer than its column
-  forms::setBoxText(sp(8), QStringLiteral("2008"));
-  forms::setBoxText(sp(9), QStringLiteral("5"));
-  forms::setBoxText(sp(10), QStringLiteral("1"));  // the shared issue-date check wants the day as well
-  forms::setBoxText(sp(6), QString());             // a new application takes today
+  forms::setBoxText(zx(finishbox::kReason), QStringLiteral("资源枯竭"));
+  forms::setBoxText(sp(approvalbox::kReviewer), QString(40, QChar(u'审')));  // longer than its column
+  forms::setBoxText(sp(approvalbox::kIssueYear), QStringLiteral("2008"));
+  forms::setBoxText(sp(approvalbox::kIssueMonth), QStringLiteral("5"));
+  forms::setBoxText(sp(approvalbox::kIssueDay),
+                    QStringLiteral("1"));                          // the shared issue-date check wants the day as well
+  forms::setBoxText(sp(approvalbox::kAcceptanceDate), QString());  // a new application takes today
   screen->runCommand(QStringLiteral("SAVE"));
   ASSERT_FALSE(screen->isModified()) << messages.texts().join('\n').toStdString();
   const db::Record row = caseRow(QStringLiteral("采矿注销登记"), 1);
@@ -87,10 +93,10 @@ TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShows
   // Shown again: the issue date in its three boxes, the validity from the application's own columns.
   screen->Load_List(QStringLiteral("矿山名称"), true);
   chooseEntry(screen, QStringLiteral("金山金矿"));
-  EXPECT_EQ(forms::boxText(sp(8)), QStringLiteral("2008"));
-  EXPECT_EQ(forms::boxText(sp(10)), QStringLiteral("1"));
-  EXPECT_EQ(forms::boxText(sp(17)), QStringLiteral("2003/05"));
-  EXPECT_EQ(forms::boxText(zx(8)), QStringLiteral("资源枯竭"));
+  EXPECT_EQ(forms::boxText(sp(approvalbox::kIssueYear)), QStringLiteral("2008"));
+  EXPECT_EQ(forms::boxText(sp(approvalbox::kIssueDay)), QStringLiteral("1"));
+  EXPECT_EQ(forms::boxText(sp(approvalbox::kValidFrom)), QStringLiteral("2003/05"));
+  EXPECT_EQ(forms::boxText(zx(finishbox::kReason)), QStringLiteral("资源枯竭"));
   EXPECT_FALSE(screen->isModified());
 }
 
@@ -104,7 +110,7 @@ TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
   messages.shown.clear();
   screen->Command1_Click(3);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("原许可证号x' or '1'='1在登记库中不存在!")});
-  forms::setBoxText(screen->controls().zxDATA[1], QStringLiteral("010"));
+  forms::setBoxText(screen->controls().zxDATA[finishbox::kPhone], QStringLiteral("010"));
   messages.shown.clear();
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("[原许可证号]在登记库内不存在!")});

@@ -9,6 +9,7 @@
 #include "common/core/ui/MessageService.h"
 #include "support/Reads.h"
 #include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/casekit/Completion.h"
 #include "veltrane/registration/casekit/ReviewPage.h"
 #include "veltrane/registration/casekit/SubmitReader.h"
@@ -22,6 +23,9 @@
 using namespace veltrane;
 
 namespace {
+
+namespace appbox = registration::appbox;
+namespace approvalbox = registration::approvalbox;
 
 class NewRegRoadTest : public ::testing::TestWithParam<TestEngine> {
  protected:
@@ -70,19 +74,19 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
   show(read.serial);
   const registration::reviewpage::AreaFigures figures =
       registration::reviewpage::computeAreaFigures(ui.grid->ZB_String(), "1000");  // 计 算
-  ui.setP1(25, figures.area);
-  ui.setP1(26, figures.fee);
-  ui.setP1(23, figures.upper.value_or(""));
-  ui.setP1(24, figures.lower.value_or(""));
-  EXPECT_EQ(ui.p1(23), "850");
-  EXPECT_EQ(ui.p1(24), "600");
-  ui.setSP(0, "李四");
-  ui.setSP(22, "5");
-  ui.setSP(8, "2005");
-  ui.setSP(9, "3");
-  ui.setSP(10, "1");
-  ui.setSP(17, "2005/03/01");
-  ui.setSP(18, "2010/03/01");
+  ui.setP1(appbox::kArea, figures.area);
+  ui.setP1(appbox::kUseFee, figures.fee);
+  ui.setP1(appbox::kUpperDepth, figures.upper.value_or(""));
+  ui.setP1(appbox::kLowerDepth, figures.lower.value_or(""));
+  EXPECT_EQ(ui.p1(appbox::kUpperDepth), "850");
+  EXPECT_EQ(ui.p1(appbox::kLowerDepth), "600");
+  ui.setSP(approvalbox::kIssuer, "李四");
+  ui.setSP(approvalbox::kValidPeriod, "5");
+  ui.setSP(approvalbox::kIssueYear, "2005");
+  ui.setSP(approvalbox::kIssueMonth, "3");
+  ui.setSP(approvalbox::kIssueDay, "1");
+  ui.setSP(approvalbox::kValidFrom, "2005/03/01");
+  ui.setSP(approvalbox::kValidTo, "2010/03/01");
   const auto ownName = [&](const QString& name) {
     return readValue(registration::appchecks::KSMC_Exist(data.conn(), name, read.serial));
   };
@@ -102,7 +106,7 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
             registration::licenceno::AcceptStatus::Accepted);
   ASSERT_TRUE(registration::Save_XKZ(data.conn(), read.serial, number).ok());
   show(read.serial);
-  EXPECT_EQ(ui.sp(7), number);
+  EXPECT_EQ(ui.sp(approvalbox::kLicenceNo), number);
 
   // 4. The completion.
   texts = registration::newreg::textsOf(ui.boxes);
@@ -112,8 +116,9 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
   registration::CompletionRun run{
       data.conn(), &map, checks, data.folder().filePath("VOR.LOG"), ui::askOver(nullptr), [] { return true; }};
   casestore::CaseDraft completing = record.Put_Rec();
-  ASSERT_EQ(registration::completeNewRegistration(run, completing, read.serial, number, ui.p1(4)).status,
-            forms::CompletionStatus::Completed);
+  ASSERT_EQ(
+      registration::completeNewRegistration(run, completing, read.serial, number, ui.p1(appbox::kMineName)).status,
+      forms::CompletionStatus::Completed);
   EXPECT_EQ(data.count("采矿申请登记", "项目类型 = 1010"), 2);
   EXPECT_EQ(readValue(mapDb.scalar("select count(*) from 采矿申请受理")).toInt(), 0);
   EXPECT_EQ(readValue(mapDb.scalar("select count(*) from 采矿申请登记")).toInt(), 1);

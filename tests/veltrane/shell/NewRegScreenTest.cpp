@@ -13,6 +13,7 @@
 #include "forms/frame/StatusPanels.h"
 #include "support/Reads.h"
 #include "tests/support/TestConstants.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/licence/XKZ_Query.h"
 #include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/register/LicenceQueryWindow.h"
@@ -30,6 +31,9 @@
 using namespace veltrane;
 
 namespace {
+
+namespace appbox = registration::appbox;
+namespace approvalbox = registration::approvalbox;
 
 // The test shell with a map library.
 class MapRegShell : public TestRegShell {
@@ -90,8 +94,8 @@ TEST_F(NewRegScreenTest, ASaveIsRefusedWholeAndAFailedCheckShowsItsPage) {
   addApplication(1, "金山金矿", 10, {{"采矿方法", "浅孔留矿法"}});
   registration::Register* screen = registration::showRegister(*shell);
   registration::RegisterControls& c = screen->controls();
-  forms::setBoxText(c.p1DATA[4], "银山矿");
-  forms::setBoxText(c.p1DATA[16], QString(101, u'法'));  // 采矿方法 holds 100 characters
+  forms::setBoxText(c.p1DATA[appbox::kMineName], "银山矿");
+  forms::setBoxText(c.p1DATA[appbox::kMiningProcess], QString(101, u'法'));  // 采矿方法 holds 100 characters
   ASSERT_TRUE(screen->isModified());
   screen->runCommand("SAVE");
   ASSERT_FALSE(messages.shown.isEmpty());
@@ -99,13 +103,13 @@ TEST_F(NewRegScreenTest, ASaveIsRefusedWholeAndAFailedCheckShowsItsPage) {
   EXPECT_TRUE(screen->isModified());
   EXPECT_EQ(column("矿山名称", 1), "金山金矿");
 
-  forms::setBoxText(c.p1DATA[16], "浅孔留矿法");
-  forms::setBoxText(c.p1DATA[17], "101");
+  forms::setBoxText(c.p1DATA[appbox::kMiningProcess], "浅孔留矿法");
+  forms::setBoxText(c.p1DATA[appbox::kRecoveryRate], "101");
   screen->runCommand("SAVE");
   EXPECT_EQ(messages.texts().last(), "[采矿回采率]'栏数字超范围!");
   EXPECT_EQ(screen->pages()->currentKey(), "Second");
   EXPECT_EQ(column("矿山名称", 1), "金山金矿");
-  forms::setBoxText(c.p1DATA[17], "95");
+  forms::setBoxText(c.p1DATA[appbox::kRecoveryRate], "95");
   screen->runCommand("SAVE");
   EXPECT_FALSE(screen->isModified());
   EXPECT_EQ(column("矿山名称", 1), "银山矿");
@@ -120,8 +124,8 @@ TEST_F(NewRegScreenTest, ReadDiskAddsTheFileAsANewApplication) {
   registration::Register* screen = registration::showRegister(*shell);
   screen->runCommand("ReadDisk");
   ASSERT_EQ(rowCount("采矿申请登记"), 1);
-  EXPECT_EQ(screen->controls().p1(4), "中江铜矿");
-  EXPECT_EQ(screen->controls().p1(9), "工商银行 888");
+  EXPECT_EQ(screen->controls().p1(appbox::kMineName), "中江铜矿");
+  EXPECT_EQ(screen->controls().p1(appbox::kBank), "工商银行 888");
   EXPECT_EQ(screen->currentSerial().value(), 1);
   EXPECT_EQ(screen->projectType(), 10);
 }
@@ -145,7 +149,7 @@ TEST_F(NewRegScreenTest, LicenceNumberThenCompletionMoveTheCaseToTheRegister) {
   const QString year = QDate::currentDate().toString("yy");
   EXPECT_EQ(column("许可证号", 2), "420000" + year + "1" + offered);
   EXPECT_EQ(column("项目档案号", 2), column("许可证号", 2));
-  EXPECT_EQ(c.sp(7), column("许可证号", 2));
+  EXPECT_EQ(c.sp(approvalbox::kLicenceNo), column("许可证号", 2));
   EXPECT_FALSE(screen->isModified());
 
   c.Command1[3]->click();  // 办理完成
@@ -163,19 +167,19 @@ TEST_F(NewRegScreenTest, ACompletionRefusedForAnEmptyDepthShowsTheDepthBox) {
   screen->parentWidget()->resize(ui::twipsToPixels(10400), ui::twipsToPixels(7000));
   settle();
   registration::RegisterControls& c = screen->controls();
-  forms::setBoxText(c.p1DATA[23], QString());
-  forms::setBoxText(c.p1DATA[24], QString());
+  forms::setBoxText(c.p1DATA[appbox::kUpperDepth], QString());
+  forms::setBoxText(c.p1DATA[appbox::kLowerDepth], QString());
   c.Command1[3]->click();  // 办理完成
   ASSERT_FALSE(messages.shown.isEmpty());
   EXPECT_EQ(messages.texts().first(), "[开采深度]栏必须填写!") << messages.texts().join('|').toStdString();
   EXPECT_EQ(screen->pages()->currentKey(), "Area_Range");
   QWidget* viewport = screen->pages()->viewport();
-  const QRect box(c.p1DATA[23]->mapTo(viewport, QPoint(0, 0)), c.p1DATA[23]->size());
+  const QRect box(c.p1DATA[appbox::kUpperDepth]->mapTo(viewport, QPoint(0, 0)), c.p1DATA[appbox::kUpperDepth]->size());
   EXPECT_TRUE(viewport->rect().contains(box)) << box.y() << " in " << viewport->height();
   // Not clipped on the way: the box lies inside its frame, the frame inside its page.
-  for (QWidget* w = c.p1DATA[23]; w->parentWidget() != viewport; w = w->parentWidget())
+  for (QWidget* w = c.p1DATA[appbox::kUpperDepth]; w->parentWidget() != viewport; w = w->parentWidget())
     EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << w->objectName().toStdString();
-  EXPECT_TRUE(c.p1DATA[23]->isVisibleTo(screen));
+  EXPECT_TRUE(c.p1DATA[appbox::kUpperDepth]->isVisibleTo(screen));
 }
 
 TEST_F(NewRegScreenTest, LicenceQueryStandsAboveTheStatusBarOfAnOpenCaseScreen) {
@@ -211,7 +215,7 @@ TEST_F(NewRegScreenTest, LicenceQueryOpensTheScreenOnTheRegisteredRight) {
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->isSelectionMode());
   EXPECT_EQ(screen->list()->count(), 1);
-  EXPECT_EQ(screen->controls().p1(4), "银河铁矿");
+  EXPECT_EQ(screen->controls().p1(appbox::kMineName), "银河铁矿");
 }
 
 }  // namespace

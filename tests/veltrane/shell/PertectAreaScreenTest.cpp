@@ -6,11 +6,14 @@
 #include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
+#include "veltrane/registration/pertect/PertectFields.h"
 #include "veltrane/registration/pertect/Pertect_Area.h"
 
 #include <QPushButton>
 
 namespace {
+
+namespace pertectbox = registration::pertectbox;
 
 // A rectangle in zone 38 of the Gauss plane, w metres east and h metres north.
 QString rectangle(double w, double h) {
@@ -48,7 +51,7 @@ TEST_F(PertectAreaScreenTest, CalculateRoundsTheAreaOnceToThreeDecimals) {
     screen->selectTab(QStringLiteral("Area_Range"));
     ASSERT_TRUE(c.CALCOM->isEnabled());
     c.CALCOM->click();
-    EXPECT_EQ(forms::boxText(c.p1DATA[3]), QString::fromLatin1(k.shown));
+    EXPECT_EQ(forms::boxText(c.p1DATA[pertectbox::kArea]), QString::fromLatin1(k.shown));
   }
   EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
 }

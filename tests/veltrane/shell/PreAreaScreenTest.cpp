@@ -15,6 +15,7 @@
 #include "forms/frame/RegServices.h"
 #include "support/Reads.h"
 #include "tests/support/TestConstants.h"
+#include "veltrane/registration/prearea/PreAreaFields.h"
 #include "veltrane/registration/prearea/PreAreaLetter.h"
 #include "veltrane/registration/prearea/Pre_Area.h"
 
@@ -26,6 +27,8 @@
 #include <QTest>
 
 namespace {
+
+namespace preareabox = registration::preareabox;
 
 // Types the text as keys (key clicks take only Latin-1 characters).
 void typeText(QWidget* box, const QString& text) {
@@ -78,7 +81,7 @@ TEST_F(PreAreaScreenTest, OpensOnThreePagesWithTheDelineationCommands) {
   EXPECT_EQ(screen->windowTitle(), schema::kDelineationTable);
   registration::PreAreaControls& c = screen->controls();
   EXPECT_EQ(c.KnCOM->count(), 4);
-  EXPECT_FALSE(c.p1DATA[21]->isVisible());
+  EXPECT_FALSE(c.p1DATA[preareabox::kArchiveNo]->isVisible());
   EXPECT_FALSE(c.Command1[2]->isHidden());
 }
 
@@ -91,14 +94,14 @@ TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
   registration::PreAreaControls& c = screen->controls();
   const auto p1 = [&c](int i) { return c.p1DATA[size_t(i)]; };
   const auto sp = [&c](int i) { return c.SPdata[size_t(i)]; };
-  forms::setBoxText(p1(0), QStringLiteral("华北矿业公司"));
-  forms::setBoxText(p1(4), QStringLiteral("金山矿区"));
-  forms::setBoxText(p1(8), QStringLiteral("2004/03/15"));
-  forms::setBoxText(p1(7), QStringLiteral("2.6"));
-  EXPECT_EQ(forms::boxText(p1(9)), QStringLiteral("2006/09/15"));  // the end follows the period
+  forms::setBoxText(p1(preareabox::kApplicant), QStringLiteral("华北矿业公司"));
+  forms::setBoxText(p1(preareabox::kZoneName), QStringLiteral("金山矿区"));
+  forms::setBoxText(p1(preareabox::kValidFrom), QStringLiteral("2004/03/15"));
+  forms::setBoxText(p1(preareabox::kPeriod), QStringLiteral("2.6"));
+  EXPECT_EQ(forms::boxText(p1(preareabox::kValidTo)), QStringLiteral("2006/09/15"));  // the end follows the period
   c.KnCOM->setCurrentIndex(0);
   emit c.KnCOM->activated(0);
-  EXPECT_TRUE(c.p1DATA[22]->isEnabled());
+  EXPECT_TRUE(c.p1DATA[preareabox::kExplorationLicence]->isEnabled());
   c.Grid_Graph1->setZB_String(testworld::kRightBlock);
   c.Grid_Graph1->init_grid_graph();
   EXPECT_TRUE(screen->isModified());
@@ -114,13 +117,13 @@ TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
 
   choose(screen, QStringLiteral("旧矿区"));
   choose(screen, QStringLiteral("金山矿区"));
-  EXPECT_EQ(forms::boxText(p1(9)), QStringLiteral("2006/09/15"));
-  EXPECT_EQ(forms::boxText(sp(5)), QStringLiteral("金山矿区"));
+  EXPECT_EQ(forms::boxText(p1(preareabox::kValidTo)), QStringLiteral("2006/09/15"));
+  EXPECT_EQ(forms::boxText(sp(preareabox::kReviewZoneName)), QStringLiteral("金山矿区"));
   EXPECT_FALSE(screen->isModified());
 
   // A second delineation of the same name is refused.
   choose(screen, screen->list()->item(screen->list()->count() - 1)->text());
-  forms::setBoxText(p1(4), QStringLiteral("金山矿区"));
+  forms::setBoxText(p1(preareabox::kZoneName), QStringLiteral("金山矿区"));
   messages.shown.clear();
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("矿区《金山矿区》在库内已存在！请修改[矿区名称]后再保存。")});
@@ -133,16 +136,16 @@ TEST_F(PreAreaScreenTest, TheLinkedLicenceIsLookedUpAsAValue) {
                   {QStringLiteral("项目档案号"), QStringLiteral("档001")}});
   registration::Pre_Area* screen = open();
   EXPECT_TRUE(screen->Get_DAH(QStringLiteral("4200000110001")));
-  EXPECT_EQ(forms::boxText(screen->controls().p1DATA[21]), QStringLiteral("档001"));
+  EXPECT_EQ(forms::boxText(screen->controls().p1DATA[preareabox::kArchiveNo]), QStringLiteral("档001"));
   EXPECT_FALSE(screen->Get_DAH(QStringLiteral("x' or '1'='1")));
-  EXPECT_EQ(forms::boxText(screen->controls().p1DATA[21]), QString());
+  EXPECT_EQ(forms::boxText(screen->controls().p1DATA[preareabox::kArchiveNo]), QString());
 }
 
 TEST_F(PreAreaScreenTest, UnsavedEditsAreRefusedByTheApprovalButtons) {
   addDelineation(1, QStringLiteral("甲矿区"));
   registration::Pre_Area* screen = open();
   choose(screen, QStringLiteral("甲矿区"));
-  forms::setBoxText(screen->controls().p1DATA[1], QStringLiteral("010"));
+  forms::setBoxText(screen->controls().p1DATA[preareabox::kPhone], QStringLiteral("010"));
   messages.shown.clear();
   screen->Command1_Click(2);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请保存当前编辑内容后再操作!")});
@@ -175,13 +178,13 @@ TEST_F(PreAreaScreenTest, ValuesOnSeveralLinesStandOnOneLineOfTheDefaultLetter) 
   choose(screen, QStringLiteral("甲矿区"));
   registration::PreAreaControls& c = screen->controls();
   // 地质储量 typed on two lines; 规划生产能力 begins with a line break, which keeps its lines.
-  QWidget* reserves = c.p1DATA[14];
+  QWidget* reserves = c.p1DATA[preareabox::kGeologicalReserves];
   reserves->setFocus();
   typeText(reserves, QStringLiteral("10万吨"));
   QTest::keyClick(reserves, Qt::Key_Return);
   typeText(reserves, QStringLiteral("20万吨"));
   ASSERT_EQ(forms::boxText(reserves), QStringLiteral("10万吨\n20万吨"));
-  forms::setBoxText(c.p1DATA[6], QStringLiteral("\n5万吨/年\n(一期)"));
+  forms::setBoxText(c.p1DATA[preareabox::kPlannedCapacity], QStringLiteral("\n5万吨/年\n(一期)"));
   screen->runCommand(QStringLiteral("SAVE"));
   ASSERT_FALSE(screen->isModified()) << messages.texts().join('\n').toStdString();
   screen->runCommand(QStringLiteral("Print"));

@@ -10,6 +10,7 @@
 #include "forms/frame/AppList.h"
 #include "forms/frame/RegToolbar.h"
 #include "forms/frame/StatusPanels.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
@@ -30,6 +31,8 @@
 using namespace veltrane;
 
 namespace {
+
+namespace appbox = registration::appbox;
 
 class RegMenuTest : public ShellFixture {
  protected:
@@ -74,7 +77,7 @@ TEST_F(RegMenuTest, TheMenuItemOpensRegisterOnThePendingApplications) {
   EXPECT_EQ(screen->list()->count(), 3);
   EXPECT_EQ(screen->list()->item(0)->text(), QStringLiteral("甲矿"));
   EXPECT_TRUE(screen->list()->isNewEntry(2));
-  EXPECT_EQ(screen->controls().p1(4), QStringLiteral("甲矿"));
+  EXPECT_EQ(screen->controls().p1(appbox::kMineName), QStringLiteral("甲矿"));
   EXPECT_EQ(screen->statusPanels()->panel(3), QStringLiteral("1/2"));
   EXPECT_EQ(screen->toolbar()->keys().size(), 10);
   EXPECT_TRUE(screen->toolbar()->button(QStringLiteral("Exit"))->isEnabled());

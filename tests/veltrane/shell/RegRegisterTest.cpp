@@ -33,6 +33,9 @@
 
 namespace {
 
+namespace appbox = registration::appbox;
+namespace approvalbox = registration::approvalbox;
+
 class RegRegisterTest : public RegFixture {
  protected:
   registration::Register* openFromMenu() {
@@ -94,22 +97,22 @@ TEST_F(RegRegisterTest, OpensFromTheMenuWithItsPagesListAndToolbar) {
 
   EXPECT_EQ(screen->list()->count(), 3);
   EXPECT_TRUE(screen->list()->isNewEntry(2));
-  EXPECT_EQ(screen->controls().p1(4), QStringLiteral("甲矿"));
-  EXPECT_EQ(screen->controls().p1(0), QStringLiteral("甲公司"));
+  EXPECT_EQ(screen->controls().p1(appbox::kMineName), QStringLiteral("甲矿"));
+  EXPECT_EQ(screen->controls().p1(appbox::kApplicant), QStringLiteral("甲公司"));
   EXPECT_EQ(screen->statusPanels()->panel(3), QStringLiteral("1/2"));
   EXPECT_EQ(screen->statusPanels()->panel(4), vb::format(QDate::currentDate(), u"yyyy年mm月dd日"));
   EXPECT_EQ(screen->columnChooser()->count(), 5);
   EXPECT_EQ(screen->columnChooser()->currentText(), QStringLiteral("矿山名称"));
 
   registration::RegisterControls& c = screen->controls();
-  EXPECT_EQ(c.Combo1[0]->itemText(0), QStringLiteral("110. 国有企业"));
-  EXPECT_EQ(c.Combo1[4]->itemText(0), QStringLiteral("露天开采"));
-  EXPECT_EQ(c.Combo1[6]->count(), 4);
-  EXPECT_EQ(c.Combo1[6]->currentIndex(), -1);
+  EXPECT_EQ(c.Combo1[appbox::kEconomicType]->itemText(0), QStringLiteral("110. 国有企业"));
+  EXPECT_EQ(c.Combo1[appbox::kMiningMethod]->itemText(0), QStringLiteral("露天开采"));
+  EXPECT_EQ(c.Combo1[appbox::kAcquisition]->count(), 4);
+  EXPECT_EQ(c.Combo1[appbox::kAcquisition]->currentIndex(), -1);
   screen->list()->setCurrentRow(2);  // a new application starts with the units in 万元
-  EXPECT_EQ(c.Combo1[1]->currentText(), QStringLiteral("万元"));
-  EXPECT_EQ(c.Combo1[2]->currentText(), QStringLiteral("万元"));
-  EXPECT_TRUE(c.p1(4).isEmpty());
+  EXPECT_EQ(c.Combo1[appbox::kInvestmentUnit]->currentText(), QStringLiteral("万元"));
+  EXPECT_EQ(c.Combo1[appbox::kCapitalUnit]->currentText(), QStringLiteral("万元"));
+  EXPECT_TRUE(c.p1(appbox::kMineName).isEmpty());
   EXPECT_EQ(c.AREACOM->itemText(1), QStringLiteral("经纬坐标"));
   EXPECT_FALSE(c.CALCOM->isEnabled());
   EXPECT_GT(c.TreeView1->topLevelItemCount(), 0);
@@ -145,7 +148,7 @@ TEST_F(RegRegisterTest, WithdrawingAnApplication) {
   ASSERT_TRUE(conn.insertRow(schema::kPriceTable, {QStringLiteral("许可证号")}, {QStringLiteral("4200000110009")}).ok);
   registration::Register* screen = openFromMenu();
   screen->list()->setCurrentRow(1);  // 乙矿
-  ASSERT_EQ(screen->controls().sp(7), QStringLiteral("4200000110009"));
+  ASSERT_EQ(screen->controls().sp(approvalbox::kLicenceNo), QStringLiteral("4200000110009"));
   screen->runCommand(QStringLiteral("Delete"));
 
   ASSERT_EQ(messages.shown.size(), 2);
@@ -157,7 +160,7 @@ TEST_F(RegRegisterTest, WithdrawingAnApplication) {
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿】采矿新立申请被撤单!")));
   // The entry before the new-application entry is chosen.
   EXPECT_EQ(screen->list()->item(screen->list()->currentRow())->text(), QStringLiteral("甲矿"));
-  EXPECT_EQ(screen->controls().p1(4), QStringLiteral("甲矿"));
+  EXPECT_EQ(screen->controls().p1(appbox::kMineName), QStringLiteral("甲矿"));
 }
 
 TEST_F(RegRegisterTest, WithdrawalRefusalsLeaveEverythingAsItWas) {
@@ -245,7 +248,7 @@ TEST_F(RegRegisterTest, FeeButtonsNeedALicenceAndAnUpgradedDatabase) {
   registration::Register* screen = openFromMenu();
   screen->Command_JKSJ_Click(0);
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未配许可证号!")});
-  forms::setBoxText(screen->controls().SPdata[7], QStringLiteral("4200000110001"));
+  forms::setBoxText(screen->controls().SPdata[approvalbox::kLicenceNo], QStringLiteral("4200000110001"));
   shell->upgraded = false;
   screen->Command_JKSJ_Click(0);
   EXPECT_EQ(messages.texts().last(), QStringLiteral("数据库未升级，不能进行此操作!"));
@@ -265,20 +268,20 @@ TEST_F(RegRegisterTest, AcquisitionModeReloadsItsStoredDetails) {
                   {QStringLiteral("勘查许可证号"), QStringLiteral("T42000001")}});
   registration::Register* screen = openFromMenu();
   registration::RegisterControls& c = screen->controls();
-  c.Combo1[6]->setCurrentIndex(0);  // 探矿权转采矿权
-  EXPECT_EQ(c.p1(33), QStringLiteral("T42000001"));
-  EXPECT_TRUE(c.line(33)->isEnabled());
-  EXPECT_EQ(c.p1(34), QStringLiteral("0"));
-  EXPECT_FALSE(c.Combo1[7]->isEnabled());
-  c.Combo1[6]->setCurrentIndex(1);  // 竞争出让
-  EXPECT_EQ(c.Combo1[7]->currentText(), QStringLiteral("转增国家资本"));
-  EXPECT_EQ(c.p1(34), QStringLiteral("120"));
-  EXPECT_TRUE(c.line(34)->isEnabled());
-  EXPECT_TRUE(c.p1(33).isEmpty());
-  c.Combo1[6]->setCurrentIndex(3);  // 无偿
-  EXPECT_EQ(c.p1(34), QStringLiteral("0"));
-  EXPECT_EQ(c.Combo1[7]->currentIndex(), -1);
-  EXPECT_FALSE(c.Combo1[7]->isEnabled());
+  c.Combo1[appbox::kAcquisition]->setCurrentIndex(0);  // 探矿权转采矿权
+  EXPECT_EQ(c.p1(appbox::kExplorationLicence), QStringLiteral("T42000001"));
+  EXPECT_TRUE(c.line(appbox::kExplorationLicence)->isEnabled());
+  EXPECT_EQ(c.p1(appbox::kPriceDue), QStringLiteral("0"));
+  EXPECT_FALSE(c.Combo1[appbox::kPriceDisposal]->isEnabled());
+  c.Combo1[appbox::kAcquisition]->setCurrentIndex(1);  // 竞争出让
+  EXPECT_EQ(c.Combo1[appbox::kPriceDisposal]->currentText(), QStringLiteral("转增国家资本"));
+  EXPECT_EQ(c.p1(appbox::kPriceDue), QStringLiteral("120"));
+  EXPECT_TRUE(c.line(appbox::kPriceDue)->isEnabled());
+  EXPECT_TRUE(c.p1(appbox::kExplorationLicence).isEmpty());
+  c.Combo1[appbox::kAcquisition]->setCurrentIndex(3);  // 无偿
+  EXPECT_EQ(c.p1(appbox::kPriceDue), QStringLiteral("0"));
+  EXPECT_EQ(c.Combo1[appbox::kPriceDisposal]->currentIndex(), -1);
+  EXPECT_FALSE(c.Combo1[appbox::kPriceDisposal]->isEnabled());
   EXPECT_TRUE(screen->isModified());
 }
 
@@ -289,13 +292,13 @@ TEST_F(RegRegisterTest, TheReviewPageSummaryIsNoEdit) {
   registration::Register* screen = openFromMenu();
   registration::RegisterControls& c = screen->controls();
   c.mineral->box()->setText(QStringLiteral("11001 煤"));
-  c.Combo1[0]->setCurrentIndex(0);
+  c.Combo1[appbox::kEconomicType]->setCurrentIndex(0);
   screen->setModified(false);
   screen->selectTab(QStringLiteral("Approval"));
-  EXPECT_EQ(c.sp(5), QStringLiteral("甲公司"));
-  EXPECT_EQ(c.sp(12), QStringLiteral("甲矿"));
-  EXPECT_EQ(c.sp(14), QStringLiteral("煤、铁"));
-  EXPECT_EQ(c.sp(20), QStringLiteral("国有企业"));
+  EXPECT_EQ(c.sp(approvalbox::kHolder), QStringLiteral("甲公司"));
+  EXPECT_EQ(c.sp(approvalbox::kMineName), QStringLiteral("甲矿"));
+  EXPECT_EQ(c.sp(approvalbox::kMineral), QStringLiteral("煤、铁"));
+  EXPECT_EQ(c.sp(approvalbox::kEconomicType), QStringLiteral("国有企业"));
   EXPECT_FALSE(screen->isModified());
   EXPECT_FALSE(screen->page(2)->isHidden());
   EXPECT_TRUE(screen->page(0)->isHidden());
@@ -334,7 +337,7 @@ TEST_F(RegRegisterTest, BrowseModeForACaseScreen) {
   EXPECT_TRUE(screen->page(1)->isEnabled());
   EXPECT_FALSE(screen->controls().ZFRAME2->isEnabled());
   for (QPushButton* button : screen->controls().Command1) EXPECT_TRUE(button->isHidden());
-  EXPECT_EQ(screen->controls().p1(4), QStringLiteral("登记矿"));
+  EXPECT_EQ(screen->controls().p1(appbox::kMineName), QStringLiteral("登记矿"));
   auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
   EXPECT_TRUE(sub->close());
   EXPECT_TRUE(messages.shown.isEmpty());

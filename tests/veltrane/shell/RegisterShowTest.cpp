@@ -8,6 +8,7 @@
 #include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
 #include "support/Reads.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
 
@@ -16,6 +17,8 @@
 #include <QTest>
 
 namespace {
+
+namespace appbox = registration::appbox;
 
 class RegisterShowTest : public RegFixture {
  protected:
@@ -60,12 +63,12 @@ TEST_F(RegisterShowTest, AcquisitionBoxesShowTheCasesOwnValuesAndASaveKeepsThem)
     registration::RegisterControls& boxes = screen->controls();
     choose(screen, 1);
     choose(screen, 2);
-    EXPECT_EQ(boxes.p1(33), QString::fromUtf8(c.exploration)) << c.mode;
-    EXPECT_EQ(boxes.p1(34), QStringLiteral("55")) << c.mode;
-    EXPECT_EQ(boxes.p1(35), QStringLiteral("350")) << c.mode;
+    EXPECT_EQ(boxes.p1(appbox::kExplorationLicence), QString::fromUtf8(c.exploration)) << c.mode;
+    EXPECT_EQ(boxes.p1(appbox::kPriceDue), QStringLiteral("55")) << c.mode;
+    EXPECT_EQ(boxes.p1(appbox::kTotalReserves), QStringLiteral("350")) << c.mode;
     EXPECT_FALSE(screen->isModified());
 
-    forms::setBoxText(boxes.p1DATA[1], QStringLiteral("0714-1234567"));
+    forms::setBoxText(boxes.p1DATA[appbox::kPhone], QStringLiteral("0714-1234567"));
     screen->runCommand(QStringLiteral("SAVE"));
     EXPECT_FALSE(screen->isModified()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(column(QStringLiteral("勘查许可证号"), 2).toString(), QString::fromUtf8(c.exploration));
@@ -81,15 +84,15 @@ TEST_F(RegisterShowTest, AStoredTextLongerThanItsBoxShowsWholeAndIsSavedBackUnch
   registration::Register* screen = registration::showRegister(*shell);
   registration::RegisterControls& boxes = screen->controls();
   choose(screen, 1);
-  EXPECT_EQ(boxes.p1(9), bank);
+  EXPECT_EQ(boxes.p1(appbox::kBank), bank);
 
-  forms::setBoxText(boxes.p1DATA[0], QStringLiteral("甲公司"));
+  forms::setBoxText(boxes.p1DATA[appbox::kApplicant], QStringLiteral("甲公司"));
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_FALSE(screen->isModified());
   EXPECT_EQ(column(QStringLiteral("开户银行"), 1).toString(), bank);
 
   // Typing stays within the box's limit.
-  QLineEdit* box = boxes.line(9);
+  QLineEdit* box = boxes.line(appbox::kBank);
   box->clear();
   QTest::keyClicks(box, QString(60, u'x'));
   EXPECT_EQ(box->text().size(), 50);
@@ -124,6 +127,6 @@ TEST_F(RegisterShowTest, CalculateShowsTheGridsMessageInsteadOfAnAreaForRowsItRe
   boxes.CALCOM->click();
   ASSERT_FALSE(messages.shown.isEmpty());
   EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("超范围"))) << messages.texts().first().toStdString();
-  EXPECT_EQ(boxes.p1(25), QStringLiteral("2.6000"));
-  EXPECT_EQ(boxes.p1(26), QStringLiteral("3.00"));
+  EXPECT_EQ(boxes.p1(appbox::kArea), QStringLiteral("2.6000"));
+  EXPECT_EQ(boxes.p1(appbox::kUseFee), QStringLiteral("3.00"));
 }

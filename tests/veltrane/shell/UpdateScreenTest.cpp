@@ -7,12 +7,15 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RegToolbar.h"
 #include "tests/support/TestConstants.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/update/UpdateScreen.h"
 
 #include <QComboBox>
 #include <QPushButton>
 
 namespace {
+
+namespace approvalbox = registration::approvalbox;
 
 class UpdateScreenTest : public RegFixture {
  protected:
@@ -77,8 +80,8 @@ TEST_F(UpdateScreenTest, TheValidityEndFollowsItsPeriod) {
   registration::UpdateScreen* screen = openCase<registration::UpdateScreen>();
   chooseEntry(screen, QStringLiteral("甲矿"));
   registration::UpdateControls& c = screen->controls();
-  forms::setBoxText(c.SPdata[17], QStringLiteral("2005/06/01"));
-  forms::setBoxText(c.SPdata[22], QStringLiteral("5"));
-  EXPECT_EQ(forms::boxText(c.SPdata[18]), QStringLiteral("2010/06/01"));
+  forms::setBoxText(c.SPdata[approvalbox::kValidFrom], QStringLiteral("2005/06/01"));
+  forms::setBoxText(c.SPdata[approvalbox::kValidPeriod], QStringLiteral("5"));
+  EXPECT_EQ(forms::boxText(c.SPdata[approvalbox::kValidTo]), QStringLiteral("2010/06/01"));
   EXPECT_TRUE(screen->isModified());
 }

@@ -20,6 +20,8 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/gui/ui/DialogMessageService.h"
 #include "tests/support/TestConstants.h"
+#include "veltrane/registration/extent/ExtentFields.h"
+#include "veltrane/registration/update/UpdateFields.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -30,6 +32,9 @@
 #include <QTimer>
 
 namespace {
+
+namespace extentbox = registration::extentbox;
+namespace updatebox = registration::updatebox;
 
 /// Messages as the program shows them: a modal box that takes the focus from the main window, answered
 /// once it has become the active window.
@@ -67,7 +72,7 @@ class ViewerBesideCasesTest : public RegFixture {
   /// The extension screen with its viewer open on the right.
   registration::ExtentScreen* extensionWithViewer() {
     registration::ExtentScreen* extension = openCase<registration::ExtentScreen>();
-    forms::setBoxText(extension->controls().yxDATA[5], testworld::kScreenRight);
+    forms::setBoxText(extension->controls().yxDATA[extentbox::kFormerLicence], testworld::kScreenRight);
     extension->Command3_Click();
     settle();
     return extension;
@@ -154,13 +159,13 @@ class ViewerInMainWindowTest : public ShellFixture {
 TEST_F(ViewerInMainWindowTest, ClosingTheViewerBringsBackTheScreenThatFetchedTheRight) {
   auto* extension = openFromMenu<registration::ExtentScreen>("MENU_RCITEM(5)");
   ASSERT_TRUE(extension != nullptr);
-  forms::setBoxText(extension->controls().yxDATA[5], testworld::kScreenRight);
+  forms::setBoxText(extension->controls().yxDATA[extentbox::kFormerLicence], testworld::kScreenRight);
   extension->Command3_Click();
   ASSERT_TRUE(registration::findRegister(window->mdiArea()) != nullptr);
 
   auto* change = openFromMenu<registration::UpdateScreen>("MENU_RCITEM(4)");
   ASSERT_TRUE(change != nullptr);
-  forms::setBoxText(change->controls().bgDATA[5], testworld::kScreenRight);
+  forms::setBoxText(change->controls().bgDATA[updatebox::kFormerLicence], testworld::kScreenRight);
   change->Command3_Click();  // the extension's viewer gives way to the change's
   registration::Register* viewer = registration::findRegister(window->mdiArea());
   ASSERT_TRUE(viewer != nullptr);
@@ -178,11 +183,11 @@ TEST_F(ViewerInMainWindowTest, TheViewerStaysInFrontOfTheFeeReminderAndHandsTheF
   const ModalMessages::Installed modal;
   auto* extension = openFromMenu<registration::ExtentScreen>("MENU_RCITEM(5)");
   ASSERT_TRUE(extension != nullptr);
-  forms::setBoxText(extension->controls().yxDATA[5], testworld::kScreenRight);
+  forms::setBoxText(extension->controls().yxDATA[extentbox::kFormerLicence], testworld::kScreenRight);
   extension->Command3_Click();
   auto* change = openFromMenu<registration::UpdateScreen>("MENU_RCITEM(4)");
   ASSERT_TRUE(change != nullptr);
-  forms::setBoxText(change->controls().bgDATA[5], testworld::kScreenRight);
+  forms::setBoxText(change->controls().bgDATA[updatebox::kFormerLicence], testworld::kScreenRight);
   change->Command3_Click();
   window->activateWindow();  // the window manager hands the focus back once the reminder is answered
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -10,6 +10,7 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "support/Reads.h"
+#include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionRecord.h"
 #include "veltrane/registration/cession/CessionRules.h"
 
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 
 namespace {
+
+namespace cessionbox = registration::cessionbox;
 
 using registration::recordrules::ColumnWrite;
 
@@ -108,27 +111,27 @@ class CessionRecordTest : public testworld::RegisterTest {
 TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {
   Boxes in;
   registration::CessionRecord record(in.boxes);
-  in.set(1, "  华北矿业公司 ");
-  in.set(9, "金山金矿");
-  in.set(12, "4200000110001");
-  in.set(14, "10");
-  in.set(15, "2003年5月1日");
-  in.set(16, "2013/5/1");
-  in.set(17, "120.5");
-  in.set(22, "1.5万元");
-  in.set(55, "x");
-  in.set(31, "1.2");
-  in.set(34, "南方矿业");
-  in.set(50, "同意");
-  in.set(52, "2004");
-  in.set(53, "3");
-  in.boxes.Combo1[2]->setCurrentIndex(2);
-  in.sp(1, "张三");  // captioned 审核, stored as 复核
-  in.sp(2, "李四");
-  in.sp(10, "2005");
-  in.sp(11, "2");
-  in.sp(12, "30");  // no date: the column is left as it was
-  forms::setBoxText(in.boxes.bgDATA[17], "1.5");
+  in.set(cessionbox::kTransferor, "  华北矿业公司 ");
+  in.set(cessionbox::kMineNameBox, "金山金矿");
+  in.set(cessionbox::kFormerLicence, "4200000110001");
+  in.set(cessionbox::kFormerPeriod, "10");
+  in.set(cessionbox::kFormerValidFrom, "2003年5月1日");
+  in.set(cessionbox::kFormerValidTo, "2013/5/1");
+  in.set(cessionbox::kAppraisal, "120.5");
+  in.set(cessionbox::kUseFeeDue, "1.5万元");
+  in.set(cessionbox::kResourceTaxDue, "x");
+  in.set(cessionbox::kArea, "1.2");
+  in.set(cessionbox::kTransferee, "南方矿业");
+  in.set(cessionbox::kAuthorityOpinion, "同意");
+  in.set(cessionbox::kSignYear, "2004");
+  in.set(cessionbox::kSignMonth, "3");
+  in.boxes.Combo1[cessionbox::kTransferMethod]->setCurrentIndex(2);
+  in.sp(cessionbox::kRechecker, "张三");  // captioned 审核, stored as 复核
+  in.sp(cessionbox::kAuditor, "李四");
+  in.sp(cessionbox::kIssueYear, "2005");
+  in.sp(cessionbox::kIssueMonth, "2");
+  in.sp(cessionbox::kIssueDay, "30");  // no date: the column is left as it was
+  forms::setBoxText(in.boxes.bgDATA[cessionbox::kRangeArea], "1.5");
   in.grid->setZB_String(
       "1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,850,600,1号矿体,1,");
   record.setArchiveNo("档001");
@@ -159,17 +162,18 @@ TEST_P(CessionRecordTest, AnApplicationIsStoredAndShownAgainAsTyped) {
   Boxes out;
   registration::CessionRecord shown(out.boxes);
   shown.Show_Rec(row);
-  EXPECT_EQ(out.p1(1), "华北矿业公司");
-  EXPECT_EQ(out.p1(15), "2003/05/01");
-  EXPECT_EQ(out.p1(31), "1.5000");
-  EXPECT_EQ(out.p1(52) + "/" + out.p1(53) + "/" + out.p1(54), "2004/3/1");
-  EXPECT_EQ(forms::boxText(out.boxes.SPdata[1]), "张三");
-  EXPECT_EQ(forms::boxText(out.boxes.SPdata[2]), "李四");
-  EXPECT_EQ(out.boxes.Combo1[2]->currentText(), "21. 出售");
-  EXPECT_EQ(out.boxes.Combo1[0]->currentIndex(), -1);
-  EXPECT_TRUE(forms::boxText(out.boxes.SPdata[5]).startsWith("Ostrovar矿转字("));
+  EXPECT_EQ(out.p1(cessionbox::kTransferor), "华北矿业公司");
+  EXPECT_EQ(out.p1(cessionbox::kFormerValidFrom), "2003/05/01");
+  EXPECT_EQ(out.p1(cessionbox::kArea), "1.5000");
+  EXPECT_EQ(out.p1(cessionbox::kSignYear) + "/" + out.p1(cessionbox::kSignMonth) + "/" + out.p1(cessionbox::kSignDay),
+            "2004/3/1");
+  EXPECT_EQ(forms::boxText(out.boxes.SPdata[cessionbox::kRechecker]), "张三");
+  EXPECT_EQ(forms::boxText(out.boxes.SPdata[cessionbox::kAuditor]), "李四");
+  EXPECT_EQ(out.boxes.Combo1[cessionbox::kTransferMethod]->currentText(), "21. 出售");
+  EXPECT_EQ(out.boxes.Combo1[cessionbox::kEconomicType]->currentIndex(), -1);
+  EXPECT_TRUE(forms::boxText(out.boxes.SPdata[cessionbox::kApprovalNo]).startsWith("Ostrovar矿转字("));
   EXPECT_EQ(out.grid->ZB_String(), in.grid->ZB_String());
-  EXPECT_FALSE(out.boxes.p1DATA[15]->isEnabled());
+  EXPECT_FALSE(out.boxes.p1DATA[cessionbox::kFormerValidFrom]->isEnabled());
   EXPECT_EQ(shown.archiveNo(), "档001");
 }
 
@@ -180,15 +184,15 @@ TEST_P(CessionRecordTest, AValueItsColumnCannotTakeStoresNothingAndIsNamed) {
     QString text;
     QString column;
   };
-  const Case cases[] = {{18, "五万", "转让价格"},
-                        {15, "2003/2/30", "原有效期起"},
-                        {52, "2004", "主管签字时间"},  // a year alone is no date, nor a day alone
-                        {54, "7", "主管签字时间"},
-                        {1, QString(101, QChar(u'甲')), "转让申请人"}};
+  const Case cases[] = {{cessionbox::kTransferPrice, "五万", "转让价格"},
+                        {cessionbox::kFormerValidFrom, "2003/2/30", "原有效期起"},
+                        {cessionbox::kSignYear, "2004", "主管签字时间"},  // a year alone is no date, nor a day alone
+                        {cessionbox::kSignDay, "7", "主管签字时间"},
+                        {cessionbox::kTransferor, QString(101, QChar(u'甲')), "转让申请人"}};
   for (const Case& c : cases) {
     Boxes in;
     registration::CessionRecord record(in.boxes);
-    in.set(9, "乙矿");
+    in.set(cessionbox::kMineNameBox, "乙矿");
     in.set(c.box, c.text);
     const casestore::SaveOutcome saved = save(record, 3);
     const db::Record row = stored(3);
@@ -203,7 +207,7 @@ TEST_P(CessionRecordTest, AQueryListedRowKeepsItsTypeAndAVanishedRowIsReported) 
   data.insert("采矿转让登记", {{"申请序号", 4}, {"项目类型", 1060}, {"矿山名称", "甲矿"}});
   Boxes in;
   registration::CessionRecord record(in.boxes);
-  in.set(9, "甲矿");
+  in.set(cessionbox::kMineNameBox, "甲矿");
   record.setQueryFlag(true);
   ASSERT_TRUE(save(record, 4).ok());
   EXPECT_EQ(stored(4).number("项目类型"), 1060);

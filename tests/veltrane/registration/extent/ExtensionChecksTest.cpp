@@ -6,22 +6,27 @@
 
 #include "tests/support/TestConstants.h"
 #include "tests/support/veltrane/CheckCases.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/extent/ExtentFields.h"
 
 #include <gtest/gtest.h>
 #include <functional>
 
 namespace {
 
+namespace approvalbox = registration::approvalbox;
+namespace extentbox = registration::extentbox;
+
 const QDateTime kExtensionChecksNow(QDate(2005, 6, 10), QTime(9, 0));
 
 // An extension whose every box is filled and well formed.
 registration::ExtentTexts filled() {
   registration::ExtentTexts t;
-  t.yx[0] = "华北矿业公司";
-  t.yx[4] = "金山金矿";
-  t.yx[5] = testworld::kRightLicence;
-  t.yx[6] = "2000/01/01";
-  t.yx[7] = "2005/01/01";
+  t.yx[extentbox::kApplicant] = "华北矿业公司";
+  t.yx[extentbox::kMineName] = "金山金矿";
+  t.yx[extentbox::kFormerLicence] = testworld::kRightLicence;
+  t.yx[extentbox::kValidFrom] = "2000/01/01";
+  t.yx[extentbox::kValidTo] = "2005/01/01";
   testworld::fillApproval(
       t.sp, {"李", "2005/06/01", testworld::kExtendedLicence, "2005", "6", "5", "2005/06/05", "2010/06/05", "5"});
   return t;
@@ -42,31 +47,33 @@ TEST(ExtensionChecksTest, Check01RefusesTheFirstBadDate) {
   run(
       {
           {"all well formed", [](registration::ExtentTexts&) {}, ""},
-          {"empty acceptance date", [](registration::ExtentTexts& t) { t.sp[6].clear(); }, ""},
-          {"former start", [](registration::ExtentTexts& t) { t.yx[6] = "2000/13/01"; },
-           "[原采矿权有效期起]格式不正确或数值超界!", 1, yx(6)},
-          {"former end before 1900", [](registration::ExtentTexts& t) { t.yx[7] = "1899/12/31"; },
-           "[原采矿权有效期止]格式不正确或数值超界!", 1, yx(7)},
+          {"empty acceptance date", [](registration::ExtentTexts& t) { t.sp[approvalbox::kAcceptanceDate].clear(); },
+           ""},
+          {"former start", [](registration::ExtentTexts& t) { t.yx[extentbox::kValidFrom] = "2000/13/01"; },
+           "[原采矿权有效期起]格式不正确或数值超界!", 1, yx(extentbox::kValidFrom)},
+          {"former end before 1900", [](registration::ExtentTexts& t) { t.yx[extentbox::kValidTo] = "1899/12/31"; },
+           "[原采矿权有效期止]格式不正确或数值超界!", 1, yx(extentbox::kValidTo)},
           {"issue date 2003-2-30",
            [](registration::ExtentTexts& t) {
-             t.sp[8] = "2003";
-             t.sp[9] = "2";
-             t.sp[10] = "30";
+             t.sp[approvalbox::kIssueYear] = "2003";
+             t.sp[approvalbox::kIssueMonth] = "2";
+             t.sp[approvalbox::kIssueDay] = "30";
            },
-           "[签发日期]格式不正确或数值超界!", 2, sp(8)},
+           "[签发日期]格式不正确或数值超界!", 2, sp(approvalbox::kIssueYear)},
           {"acceptance and end both no date, the end is named",
            [](registration::ExtentTexts& t) {
-             t.sp[6] = "abc";
-             t.sp[18] = "2010/02/30";
+             t.sp[approvalbox::kAcceptanceDate] = "abc";
+             t.sp[approvalbox::kValidTo] = "2010/02/30";
            },
-           "[许可证有效期]格式不正确或数值超界!", 2, sp(18)},
+           "[许可证有效期]格式不正确或数值超界!", 2, sp(approvalbox::kValidTo)},
           {"issued a day before acceptance",
            [](registration::ExtentTexts& t) {
-             t.sp[10] = "1";
-             t.sp[6] = "2005/06/02";
+             t.sp[approvalbox::kIssueDay] = "1";
+             t.sp[approvalbox::kAcceptanceDate] = "2005/06/02";
            },
-           "签发日期小于受理日期！", 2, sp(8)},
-          {"issued on the acceptance day", [](registration::ExtentTexts& t) { t.sp[10] = "1"; }, ""},
+           "签发日期小于受理日期！", 2, sp(approvalbox::kIssueYear)},
+          {"issued on the acceptance day", [](registration::ExtentTexts& t) { t.sp[approvalbox::kIssueDay] = "1"; },
+           ""},
       },
       [](const registration::ExtentTexts& t) {
         return registration::extensionchecks::Check01(t, true, kExtensionChecksNow);
@@ -86,10 +93,10 @@ TEST(ExtensionChecksTest, AnIssueDateFarFromTodayWarnsButPasses) {
   for (const Row& r :
        {Row{kExtensionChecksNow.date().addDays(-200), true}, Row{kExtensionChecksNow.date().addDays(-179), false}}) {
     registration::ExtentTexts t = filled();
-    t.sp[6] = "2004/01/01";
-    t.sp[8] = QString::number(r.issued.year());
-    t.sp[9] = QString::number(r.issued.month());
-    t.sp[10] = QString::number(r.issued.day());
+    t.sp[approvalbox::kAcceptanceDate] = "2004/01/01";
+    t.sp[approvalbox::kIssueYear] = QString::number(r.issued.year());
+    t.sp[approvalbox::kIssueMonth] = QString::number(r.issued.month());
+    t.sp[approvalbox::kIssueDay] = QString::number(r.issued.day());
     const registration::CheckOutcome outcome = registration::extensionchecks::Check01(t, true, kExtensionChecksNow);
     EXPECT_TRUE(outcome.ok());
     EXPECT_EQ(outcome.warnings.size(), r.warns ? 1 : 0);
@@ -103,21 +110,22 @@ TEST(ExtensionChecksTest, Check02NamesTheFirstMissingBox) {
   run(
       {
           {"all filled", [](registration::ExtentTexts&) {}, ""},
-          {"holder", [](registration::ExtentTexts& t) { t.yx[0] = "  "; }, "[采矿权人]栏必须填写!", 1,
-           registration::BoxRef{registration::BoxRef::P1, 0}},
-          {"mine name", [](registration::ExtentTexts& t) { t.yx[4].clear(); }, "[矿区名称]栏必须填写!", 1,
-           registration::BoxRef{registration::BoxRef::P1, 4}},
-          {"acceptance date empty", [](registration::ExtentTexts& t) { t.sp[6].clear(); }, "[受理日期]栏必须填写!", 2,
-           registration::BoxRef{registration::BoxRef::SP, 6}},
+          {"holder", [](registration::ExtentTexts& t) { t.yx[extentbox::kApplicant] = "  "; }, "[采矿权人]栏必须填写!",
+           1, registration::BoxRef{registration::BoxRef::P1, extentbox::kApplicant}},
+          {"mine name", [](registration::ExtentTexts& t) { t.yx[extentbox::kMineName].clear(); },
+           "[矿区名称]栏必须填写!", 1, registration::BoxRef{registration::BoxRef::P1, extentbox::kMineName}},
+          {"acceptance date empty", [](registration::ExtentTexts& t) { t.sp[approvalbox::kAcceptanceDate].clear(); },
+           "[受理日期]栏必须填写!", 2, registration::BoxRef{registration::BoxRef::SP, approvalbox::kAcceptanceDate}},
           {"no signer and no issue date: the issue date is named",
            [](registration::ExtentTexts& t) {
-             t.sp[0].clear();
-             t.sp[8].clear();
-             t.sp[9].clear();
-             t.sp[10].clear();
+             t.sp[approvalbox::kIssuer].clear();
+             t.sp[approvalbox::kIssueYear].clear();
+             t.sp[approvalbox::kIssueMonth].clear();
+             t.sp[approvalbox::kIssueDay].clear();
            },
-           "[签发日期]栏必须填写!", 2, registration::BoxRef{registration::BoxRef::SP, 8}},
-          {"only the validity end empty", [](registration::ExtentTexts& t) { t.sp[18].clear(); }, ""},
+           "[签发日期]栏必须填写!", 2, registration::BoxRef{registration::BoxRef::SP, approvalbox::kIssueYear}},
+          {"only the validity end empty", [](registration::ExtentTexts& t) { t.sp[approvalbox::kValidTo].clear(); },
+           ""},
       },
       registration::extensionchecks::Check02);
 }
@@ -126,13 +134,16 @@ TEST(ExtensionChecksTest, QianfaNeedsPeriodSignerAndNumericIssueDate) {
   run(
       {
           {"complete", [](registration::ExtentTexts&) {}, ""},
-          {"no period", [](registration::ExtentTexts& t) { t.sp[22] = " "; }, "未输入采矿许可证的有效期！"},
-          {"no signer", [](registration::ExtentTexts& t) { t.sp[0].clear(); }, "未经领导签发，不予配号！"},
-          {"day not a number", [](registration::ExtentTexts& t) { t.sp[10] = "五"; }, "签发日期输入有误！"},
+          {"no period", [](registration::ExtentTexts& t) { t.sp[approvalbox::kValidPeriod] = " "; },
+           "未输入采矿许可证的有效期！"},
+          {"no signer", [](registration::ExtentTexts& t) { t.sp[approvalbox::kIssuer].clear(); },
+           "未经领导签发，不予配号！"},
+          {"day not a number", [](registration::ExtentTexts& t) { t.sp[approvalbox::kIssueDay] = "五"; },
+           "签发日期输入有误！"},
           {"2003-2-30 still passes",
            [](registration::ExtentTexts& t) {
-             t.sp[10] = "30";
-             t.sp[9] = "2";
+             t.sp[approvalbox::kIssueDay] = "30";
+             t.sp[approvalbox::kIssueMonth] = "2";
            },
            ""},
       },

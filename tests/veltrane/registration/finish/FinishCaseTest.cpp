@@ -8,11 +8,15 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "support/Reads.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/finish/FinishChecks.h"
 #include "veltrane/registration/finish/FinishFields.h"
 #include "veltrane/registration/finish/FinishSubmit.h"
 
 namespace {
+
+namespace approvalbox = registration::approvalbox;
+namespace finishbox = registration::finishbox;
 
 class FinishSubmitTest : public testworld::RegisterTest {
  protected:
@@ -93,20 +97,20 @@ TEST(FinishFieldsTest, TheTableNamesTheCancellationColumnsAndKeys) {
   EXPECT_EQ(fields.bySubmitKey("审批文号")->column, "批准文号");
   EXPECT_EQ(fields.bySubmitKey("资源补偿费交纳情况")->submitForm, forms::SubmitForm::MultiLine);
   EXPECT_EQ(fields.bySubmitKey("受理日期"), nullptr);
-  EXPECT_EQ(fields.toolTip(registration::kZxArray, 4), "矿区名称");
-  EXPECT_EQ(fields.toolTip("SPdata", 22), "许可证有效期限");
-  EXPECT_EQ(fields.find("SPdata", 1)->column, "复核");  // the box captioned 审核 holds 复核
-  EXPECT_EQ(fields.find("SPdata", 6)->page, registration::kFinishApproval);
+  EXPECT_EQ(fields.toolTip(registration::kZxArray, finishbox::kMineName), "矿区名称");
+  EXPECT_EQ(fields.toolTip("SPdata", approvalbox::kValidPeriod), "许可证有效期限");
+  EXPECT_EQ(fields.find("SPdata", approvalbox::kRechecker)->column, "复核");  // the box captioned 审核 holds 复核
+  EXPECT_EQ(fields.find("SPdata", approvalbox::kAcceptanceDate)->page, registration::kFinishApproval);
 }
 
 // The texts of an application that passes both checks, changed by a case.
 registration::FinishTexts passing() {
   registration::FinishTexts t;
-  t.zx[0] = "华北矿业公司";
-  t.zx[4] = "金山金矿";
-  t.zx[5] = testworld::kRightLicence;
-  t.zx[6] = "2003/05";
-  t.zx[7] = "2013/05";
+  t.zx[finishbox::kApplicant] = "华北矿业公司";
+  t.zx[finishbox::kMineName] = "金山金矿";
+  t.zx[finishbox::kFormerLicence] = testworld::kRightLicence;
+  t.zx[finishbox::kValidFrom] = "2003/05";
+  t.zx[finishbox::kValidTo] = "2013/05";
   testworld::fillApproval(t.sp,
                           {"张三", "2008/05/01", testworld::kRightLicence, "2008", "5", "1", "2003/05", "2013/05", ""});
   return t;
@@ -125,44 +129,51 @@ TEST(FinishChecksTest, Check01) {
   const Case cases[] = {
       {"passes", [](registration::FinishTexts&) {}, true, "", 0, false},
       {"not registered", [](registration::FinishTexts&) {}, false, "[原许可证号]在登记库内不存在!", 0, false},
-      {"validity year 1900", [](registration::FinishTexts& t) { t.zx[6] = "1899/12"; }, true,
+      {"validity year 1900", [](registration::FinishTexts& t) { t.zx[finishbox::kValidFrom] = "1899/12"; }, true,
        "[采矿权有效期起]格式不正确或数值越界!", 1, false},
-      {"validity month 13", [](registration::FinishTexts& t) { t.zx[7] = "2013/13"; }, true,
+      {"validity month 13", [](registration::FinishTexts& t) { t.zx[finishbox::kValidTo] = "2013/13"; }, true,
        "[采矿权有效期止]格式不正确或数值越界!", 1, false},
-      {"issue day 45", [](registration::FinishTexts& t) { t.sp[10] = "45"; }, true, "[签发日期]格式不正确或数值越界!",
-       2, false},
-      {"issue day 3a", [](registration::FinishTexts& t) { t.sp[10] = "3a"; }, true, "[签发日期]格式不正确或数值越界!",
-       2, false},
-      {"issued before accepted", [](registration::FinishTexts& t) { t.sp[6] = "2008/05/02"; }, true,
+      {"issue day 45", [](registration::FinishTexts& t) { t.sp[approvalbox::kIssueDay] = "45"; }, true,
+       "[签发日期]格式不正确或数值越界!", 2, false},
+      {"issue day 3a", [](registration::FinishTexts& t) { t.sp[approvalbox::kIssueDay] = "3a"; }, true,
+       "[签发日期]格式不正确或数值越界!", 2, false},
+      {"issued before accepted",
+       [](registration::FinishTexts& t) { t.sp[approvalbox::kAcceptanceDate] = "2008/05/02"; }, true,
        "签发日期小于受理日期！", 2, false},
-      {"no acceptance date", [](registration::FinishTexts& t) { t.sp[6] = ""; }, true, "", 0, false},
+      {"no acceptance date", [](registration::FinishTexts& t) { t.sp[approvalbox::kAcceptanceDate] = ""; }, true, "", 0,
+       false},
       // Year and month alone are the first of that month.
-      {"year and month only", [](registration::FinishTexts& t) { t.sp[10] = ""; }, true, "", 0, false},
+      {"year and month only", [](registration::FinishTexts& t) { t.sp[approvalbox::kIssueDay] = ""; }, true, "", 0,
+       false},
       {"year and month before accepted",
        [](registration::FinishTexts& t) {
-         t.sp[6] = "2008/05/02";
-         t.sp[10] = "";
+         t.sp[approvalbox::kAcceptanceDate] = "2008/05/02";
+         t.sp[approvalbox::kIssueDay] = "";
        },
        true, "签发日期小于受理日期！", 2, false},
       {"month 13 without a day",
        [](registration::FinishTexts& t) {
-         t.sp[9] = "13";
-         t.sp[10] = "";
+         t.sp[approvalbox::kIssueMonth] = "13";
+         t.sp[approvalbox::kIssueDay] = "";
        },
        true, "[签发日期]格式不正确或数值越界!", 2, false},
-      {"no issue date", [](registration::FinishTexts& t) { t.sp[8] = t.sp[9] = t.sp[10] = ""; }, true, "", 0, false},
+      {"no issue date",
+       [](registration::FinishTexts& t) {
+         t.sp[approvalbox::kIssueYear] = t.sp[approvalbox::kIssueMonth] = t.sp[approvalbox::kIssueDay] = "";
+       },
+       true, "", 0, false},
       {"181 days later",
        [](registration::FinishTexts& t) {
-         t.sp[8] = "2008";
-         t.sp[9] = "10";
-         t.sp[10] = "30";
+         t.sp[approvalbox::kIssueYear] = "2008";
+         t.sp[approvalbox::kIssueMonth] = "10";
+         t.sp[approvalbox::kIssueDay] = "30";
        },
        true, "", 0, true},
       {"180 days later",
        [](registration::FinishTexts& t) {
-         t.sp[8] = "2008";
-         t.sp[9] = "10";
-         t.sp[10] = "28";
+         t.sp[approvalbox::kIssueYear] = "2008";
+         t.sp[approvalbox::kIssueMonth] = "10";
+         t.sp[approvalbox::kIssueDay] = "28";
        },
        true, "", 0, false},
   };
@@ -188,11 +199,17 @@ TEST(FinishChecksTest, Check02) {
   };
   const Case cases[] = {
       {"passes", [](registration::FinishTexts&) {}, ""},
-      {"holder blank", [](registration::FinishTexts& t) { t.zx[0] = "  "; }, "[采矿权人]栏必须填写!"},
-      {"mine name", [](registration::FinishTexts& t) { t.zx[4] = ""; }, "[矿区名称]栏必须填写!"},
-      {"signer", [](registration::FinishTexts& t) { t.sp[0] = ""; }, "[签发]栏必须填写!"},
-      {"validity end", [](registration::FinishTexts& t) { t.sp[18] = ""; }, "[许可证有效期]栏必须填写!"},
-      {"issue date over the signer", [](registration::FinishTexts& t) { t.sp[0] = t.sp[8] = t.sp[9] = t.sp[10] = ""; },
+      {"holder blank", [](registration::FinishTexts& t) { t.zx[finishbox::kApplicant] = "  "; },
+       "[采矿权人]栏必须填写!"},
+      {"mine name", [](registration::FinishTexts& t) { t.zx[finishbox::kMineName] = ""; }, "[矿区名称]栏必须填写!"},
+      {"signer", [](registration::FinishTexts& t) { t.sp[approvalbox::kIssuer] = ""; }, "[签发]栏必须填写!"},
+      {"validity end", [](registration::FinishTexts& t) { t.sp[approvalbox::kValidTo] = ""; },
+       "[许可证有效期]栏必须填写!"},
+      {"issue date over the signer",
+       [](registration::FinishTexts& t) {
+         t.sp[approvalbox::kIssuer] = t.sp[approvalbox::kIssueYear] = t.sp[approvalbox::kIssueMonth] =
+             t.sp[approvalbox::kIssueDay] = "";
+       },
        "[签发日期]栏必须填写!"},
   };
   for (const Case& c : cases) {

@@ -13,12 +13,15 @@
 #include "forms/frame/CoordGrid.h"
 #include "support/Reads.h"
 #include "veltrane/registration/pertect/PertectChecks.h"
+#include "veltrane/registration/pertect/PertectFields.h"
 #include "veltrane/registration/pertect/PertectRecord.h"
 #include "veltrane/registration/pertect/PertectSubmit.h"
 
 #include <QLineEdit>
 
 namespace {
+
+namespace pertectbox = registration::pertectbox;
 
 const QString kPertectAreaBlock =
     QStringLiteral("1,4,1,117.3000,39.5400,2,117.3100,39.5400,3,117.3100,39.5300,4,117.3000,39.5300,0,0,规划区,1,");
@@ -63,10 +66,10 @@ TEST_P(PertectAreaTest, AnAreaIsStoredWithItsExtentAndShownWithThreeDecimals) {
     EXPECT_DOUBLE_EQ(r.number("东经起"), 117.5);  // decimal degrees of the packed 117.3000
     EXPECT_NEAR(r.number("北纬止"), 39.9, 1e-9);
     record.Clear_Text();
-    EXPECT_EQ(forms::boxText(boxes.p1DATA[0]), "");
+    EXPECT_EQ(forms::boxText(boxes.p1DATA[pertectbox::kName]), "");
     record.Show_Rec(r);
-    EXPECT_EQ(forms::boxText(boxes.p1DATA[3]), "12.346");
-    EXPECT_EQ(forms::boxText(boxes.p1DATA[4]), upgraded ? "630000" : "");
+    EXPECT_EQ(forms::boxText(boxes.p1DATA[pertectbox::kArea]), "12.346");
+    EXPECT_EQ(forms::boxText(boxes.p1DATA[pertectbox::kDistrict]), upgraded ? "630000" : "");
     EXPECT_EQ(grid.ZB_String(), kPertectAreaBlock);
   }
 }
@@ -106,8 +109,8 @@ TEST(PertectChecksTest, AreaAndDistrictMustBeNumbersOrEmpty) {
                         {"", "青海", "[所在行政区]'栏必须填写数字!"}};
   for (const Case& c : cases) {
     registration::PertectTexts t;
-    t.p1[3] = c.area;
-    t.p1[4] = c.district;
+    t.p1[pertectbox::kArea] = c.area;
+    t.p1[pertectbox::kDistrict] = c.district;
     const registration::CheckOutcome outcome = registration::pertectchecks::Check01(t);
     EXPECT_EQ(outcome.ok() ? QString() : outcome.failure->message.text, c.message);
   }

@@ -12,23 +12,25 @@
 
 namespace {
 
+namespace preareabox = registration::preareabox;
+
 // The texts of a delineation that passes both checks, changed by a case.
 registration::PreAreaTexts passingInPreAreaChecks() {
   registration::PreAreaTexts t;
-  t.p1[0] = "华北矿业公司";
-  t.p1[4] = "金山矿区";
-  t.p1[5] = "30";
-  t.p1[7] = "2.6";
-  t.p1[8] = "2004/03/15";
-  t.p1[9] = "2006/09/15";
-  t.p1[11] = "850";
-  t.p1[12] = "600";
-  t.p1[13] = "1.2500";
-  t.sp[0] = "张三";
-  t.sp[6] = "2004/03/01";
-  t.sp[8] = "2004";
-  t.sp[9] = "3";
-  t.sp[10] = "15";
+  t.p1[preareabox::kApplicant] = "华北矿业公司";
+  t.p1[preareabox::kZoneName] = "金山矿区";
+  t.p1[preareabox::kPlannedScale] = "30";
+  t.p1[preareabox::kPeriod] = "2.6";
+  t.p1[preareabox::kValidFrom] = "2004/03/15";
+  t.p1[preareabox::kValidTo] = "2006/09/15";
+  t.p1[preareabox::kUpperDepth] = "850";
+  t.p1[preareabox::kLowerDepth] = "600";
+  t.p1[preareabox::kArea] = "1.2500";
+  t.sp[preareabox::kIssuer] = "张三";
+  t.sp[preareabox::kAcceptanceDate] = "2004/03/01";
+  t.sp[preareabox::kIssueYear] = "2004";
+  t.sp[preareabox::kIssueMonth] = "3";
+  t.sp[preareabox::kIssueDay] = "15";
   return t;
 }
 
@@ -42,28 +44,45 @@ TEST(PreAreaChecksTest, Check01) {
   using B = registration::BoxRef;
   const CheckCase cases[] = {
       {"passes", [](registration::PreAreaTexts&) {}, "", 0, {}},
-      {"scale no number", [](registration::PreAreaTexts& t) { t.p1[5] = "三十"; }, "[规划规模]'栏必须填写数字!", 1,
-       B{B::P1, 5}},
-      {"period no number", [](registration::PreAreaTexts& t) { t.p1[7] = "两年"; }, "[保留期限]'栏必须填写数字!", 1,
-       B{B::P1, 7}},
-      {"start before 1900", [](registration::PreAreaTexts& t) { t.p1[8] = "1899/12/31"; },
+      {"scale no number", [](registration::PreAreaTexts& t) { t.p1[preareabox::kPlannedScale] = "三十"; },
+       "[规划规模]'栏必须填写数字!", 1, B{B::P1, 5}},
+      {"period no number", [](registration::PreAreaTexts& t) { t.p1[preareabox::kPeriod] = "两年"; },
+       "[保留期限]'栏必须填写数字!", 1, B{B::P1, 7}},
+      {"start before 1900", [](registration::PreAreaTexts& t) { t.p1[preareabox::kValidFrom] = "1899/12/31"; },
        "[保留期起]格式不正确或数值越界!", 1, B{B::P1, 8}},
-      {"end month 13", [](registration::PreAreaTexts& t) { t.p1[9] = "2006/13/01"; }, "[保留期止]格式不正确或数值越界!",
-       1, B{B::P1, 9}},
-      {"empty dates pass", [](registration::PreAreaTexts& t) { t.p1[8] = t.p1[9] = ""; }, "", 0, {}},
-      {"area no number", [](registration::PreAreaTexts& t) { t.p1[13] = "一点二"; }, "[矿区面积]'栏必须填写数字!", 2,
-       B{B::P1, 13}},
-      {"depth reversed", [](registration::PreAreaTexts& t) { t.p1[12] = "900"; }, "矿区起始深度应大于终止深度！", 2,
-       B{B::P1, 11}},
-      {"depths equal", [](registration::PreAreaTexts& t) { t.p1[12] = "850"; }, "", 0, {}},
-      {"depths empty", [](registration::PreAreaTexts& t) { t.p1[11] = t.p1[12] = ""; }, "", 0, {}},
-      {"acceptance no date", [](registration::PreAreaTexts& t) { t.sp[6] = "2004/02/30"; },
+      {"end month 13", [](registration::PreAreaTexts& t) { t.p1[preareabox::kValidTo] = "2006/13/01"; },
+       "[保留期止]格式不正确或数值越界!", 1, B{B::P1, 9}},
+      {"empty dates pass",
+       [](registration::PreAreaTexts& t) { t.p1[preareabox::kValidFrom] = t.p1[preareabox::kValidTo] = ""; },
+       "",
+       0,
+       {}},
+      {"area no number", [](registration::PreAreaTexts& t) { t.p1[preareabox::kArea] = "一点二"; },
+       "[矿区面积]'栏必须填写数字!", 2, B{B::P1, 13}},
+      {"depth reversed", [](registration::PreAreaTexts& t) { t.p1[preareabox::kLowerDepth] = "900"; },
+       "矿区起始深度应大于终止深度！", 2, B{B::P1, 11}},
+      {"depths equal", [](registration::PreAreaTexts& t) { t.p1[preareabox::kLowerDepth] = "850"; }, "", 0, {}},
+      {"depths empty",
+       [](registration::PreAreaTexts& t) { t.p1[preareabox::kUpperDepth] = t.p1[preareabox::kLowerDepth] = ""; },
+       "",
+       0,
+       {}},
+      {"acceptance no date", [](registration::PreAreaTexts& t) { t.sp[preareabox::kAcceptanceDate] = "2004/02/30"; },
        "'受理日期格式不正确或数值越界!", 3, B{B::SP, 6}},
-      {"issue day 3a", [](registration::PreAreaTexts& t) { t.sp[10] = "3a"; }, "'签发时间格式不正确或数值越界!", 3,
-       B{B::SP, 8}},
-      {"both dates bad: the issue date", [](registration::PreAreaTexts& t) { t.sp[6] = "x", t.sp[9] = "13"; },
+      {"issue day 3a", [](registration::PreAreaTexts& t) { t.sp[preareabox::kIssueDay] = "3a"; },
        "'签发时间格式不正确或数值越界!", 3, B{B::SP, 8}},
-      {"issue date empty", [](registration::PreAreaTexts& t) { t.sp[8] = t.sp[9] = t.sp[10] = ""; }, "", 0, {}},
+      {"both dates bad: the issue date",
+       [](registration::PreAreaTexts& t) {
+         t.sp[preareabox::kAcceptanceDate] = "x", t.sp[preareabox::kIssueMonth] = "13";
+       },
+       "'签发时间格式不正确或数值越界!", 3, B{B::SP, 8}},
+      {"issue date empty",
+       [](registration::PreAreaTexts& t) {
+         t.sp[preareabox::kIssueYear] = t.sp[preareabox::kIssueMonth] = t.sp[preareabox::kIssueDay] = "";
+       },
+       "",
+       0,
+       {}},
   };
   for (const CheckCase& c : cases) {
     registration::PreAreaTexts t = passingInPreAreaChecks();
@@ -82,17 +101,22 @@ TEST(PreAreaChecksTest, Check02) {
   const QString hint = "\r请按 YYYY/MM/DD 格式输入日期。";
   const CheckCase cases[] = {
       {"passes", [](registration::PreAreaTexts&) {}, "", 0, {}},
-      {"no applicant", [](registration::PreAreaTexts& t) { t.p1[0] = ""; }, "'申请人'栏未填写!", 1, B{B::P1, 0}},
-      {"no period", [](registration::PreAreaTexts& t) { t.p1[7] = ""; }, "'保留期限'栏未填写!", 1, B{B::P1, 7}},
-      {"no end", [](registration::PreAreaTexts& t) { t.p1[9] = ""; }, "'保留期止'栏未填写!", 1, B{B::P1, 9}},
-      {"no signer", [](registration::PreAreaTexts& t) { t.sp[0] = ""; }, "'签发'栏未填写!", 3, B{B::SP, 0}},
-      {"no day", [](registration::PreAreaTexts& t) { t.sp[10] = ""; }, "'签发时间'栏未填写!", 3, B{B::SP, 10}},
-      {"acceptance no date", [](registration::PreAreaTexts& t) { t.sp[6] = "三月"; },
+      {"no applicant", [](registration::PreAreaTexts& t) { t.p1[preareabox::kApplicant] = ""; }, "'申请人'栏未填写!", 1,
+       B{B::P1, 0}},
+      {"no period", [](registration::PreAreaTexts& t) { t.p1[preareabox::kPeriod] = ""; }, "'保留期限'栏未填写!", 1,
+       B{B::P1, 7}},
+      {"no end", [](registration::PreAreaTexts& t) { t.p1[preareabox::kValidTo] = ""; }, "'保留期止'栏未填写!", 1,
+       B{B::P1, 9}},
+      {"no signer", [](registration::PreAreaTexts& t) { t.sp[preareabox::kIssuer] = ""; }, "'签发'栏未填写!", 3,
+       B{B::SP, 0}},
+      {"no day", [](registration::PreAreaTexts& t) { t.sp[preareabox::kIssueDay] = ""; }, "'签发时间'栏未填写!", 3,
+       B{B::SP, 10}},
+      {"acceptance no date", [](registration::PreAreaTexts& t) { t.sp[preareabox::kAcceptanceDate] = "三月"; },
        "'受理日期'栏填写格式有错!" + hint, 3, B{B::SP, 6}},
       {"issue date no date",
        [](registration::PreAreaTexts& t) {
-         t.sp[10] = "31";
-         t.sp[9] = "2";
+         t.sp[preareabox::kIssueDay] = "31";
+         t.sp[preareabox::kIssueMonth] = "2";
        },
        "'签发日期'栏格式有错!" + hint, 3, B{B::SP, 8}},
   };

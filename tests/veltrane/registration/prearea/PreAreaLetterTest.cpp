@@ -4,9 +4,12 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "veltrane/documents/DocumentStore.h"
+#include "veltrane/registration/prearea/PreAreaFields.h"
 #include "veltrane/registration/prearea/PreAreaLetter.h"
 
 namespace {
+
+namespace preareabox = registration::preareabox;
 
 TEST(PreAreaLetterTest, JoinLinesRemovesLineBreaksUnlessTheTextBeginsWithOne) {
   const std::pair<QString, QString> cases[] = {{"一百\r\n万吨", "一百万吨"},
@@ -35,10 +38,10 @@ TEST(PreAreaLetterTest, EmptyBoxesLeaveGapsAndTheEndComesFromThisCaseOnly) {
   EXPECT_TRUE(lines[5].isEmpty());
 
   registration::PreAreaTexts t;
-  t.sp[4] = "华北矿业公司";
-  t.p1[14] = "一百\r\n万吨";
-  t.p1[7] = "2";
-  t.p1[9] = "2006/08/31";
+  t.sp[preareabox::kReviewApplicant] = "华北矿业公司";
+  t.p1[preareabox::kGeologicalReserves] = "一百\r\n万吨";
+  t.p1[preareabox::kPeriod] = "2";
+  t.p1[preareabox::kValidTo] = "2006/08/31";
   const QString twoBlocks =
       "2,4,1,117.30,39.54,2,117.31,39.54,3,117.31,39.53,4,117.30,39.53,850,600,甲,1,"
       "5,1,117.40,39.54,2,117.41,39.54,3,117.41,39.53,4,117.40,39.53,5,117.40,39.535,800,500,乙,1,";

@@ -7,6 +7,7 @@
 
 #include "common/gui/printing/ProgramPrinter.h"
 #include "veltrane/documents/PrintDesk.h"
+#include "veltrane/registration/prearea/PreAreaFields.h"
 #include "veltrane/registration/prearea/PreArea_Print.h"
 
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <QRegularExpression>
 
 namespace {
+
+namespace preareabox = registration::preareabox;
 
 class PreAreaPrintTest : public testworld::RegisterTest {
  protected:
@@ -29,8 +32,8 @@ class PreAreaPrintTest : public testworld::RegisterTest {
                                  {"受理日期", QDate(2005, 2, 1)},
                                  {"签发时间", QDate(2005, 3, 1)}});
     registration::PreAreaTexts t;
-    t.sp[4] = "华北矿业公司";
-    t.p1[14] = "一百\r\n万吨";
+    t.sp[preareabox::kReviewApplicant] = "华北矿业公司";
+    t.p1[preareabox::kGeologicalReserves] = "一百\r\n万吨";
     request.sqxh = 7;
     request.issueDate = "2005-3-1";
     request.docNo2 = "国土资划";
@@ -75,11 +78,11 @@ TEST_P(PreAreaPrintTest, TheLetterAndTheSheetArePrinted) {
 
 TEST_P(PreAreaPrintTest, ALongDefaultLetterContinuesOnASecondSheetWithNothingCut) {
   registration::PreAreaTexts t;
-  t.sp[4] = "华北矿业公司";
+  t.sp[preareabox::kReviewApplicant] = "华北矿业公司";
   QString reserves;
   for (int i = 1; i <= 40; ++i) reserves += QStringLiteral("第%1号矿体矿石量一百二十万吨，").arg(i);
-  t.p1[14] = reserves + QStringLiteral("储量到此为止");
-  t.p1[15] = QStringLiteral("可采储量九十万吨");
+  t.p1[preareabox::kGeologicalReserves] = reserves + QStringLiteral("储量到此为止");
+  t.p1[preareabox::kMineableReserves] = QStringLiteral("可采储量九十万吨");
   request.letter = registration::set_data(t, "");
   registration::PreArea_Print dialog(request, data.conn(), desk);
   dialog.setOutputMode(report::ReportOutputMode::Direct);

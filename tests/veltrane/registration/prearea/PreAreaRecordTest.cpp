@@ -10,8 +10,11 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "support/Reads.h"
 #include "tests/support/TestConstants.h"
+#include "veltrane/registration/prearea/PreAreaFields.h"
 
 namespace {
+
+namespace preareabox = registration::preareabox;
 
 class PreAreaRecordTest : public testworld::RegisterTest {
  protected:
@@ -19,28 +22,28 @@ class PreAreaRecordTest : public testworld::RegisterTest {
     return {&data.conn(), version, upgraded, nullptr};
   }
   void fill(PreAreaTestBoxes& b) {
-    b.setP1(0, "华北矿业公司");
-    b.setP1(4, "金山矿区");
-    b.setP1(5, "30");
-    b.setP1(7, "2.6");
-    b.setP1(8, "2004/03/15");
-    b.setP1(9, "2006/09/15");
-    b.setP1(11, "850");
-    b.setP1(12, "600");
-    b.setP1(13, "1.2500");
-    b.setP1(18, "铜");
-    b.setP1(19, "110101");
-    b.setP1(20, "1100000510001");
-    b.setP1(22, "T11000001");
-    b.setP1(23, "120.5");
+    b.setP1(preareabox::kApplicant, "华北矿业公司");
+    b.setP1(preareabox::kZoneName, "金山矿区");
+    b.setP1(preareabox::kPlannedScale, "30");
+    b.setP1(preareabox::kPeriod, "2.6");
+    b.setP1(preareabox::kValidFrom, "2004/03/15");
+    b.setP1(preareabox::kValidTo, "2006/09/15");
+    b.setP1(preareabox::kUpperDepth, "850");
+    b.setP1(preareabox::kLowerDepth, "600");
+    b.setP1(preareabox::kArea, "1.2500");
+    b.setP1(preareabox::kOtherMinerals, "铜");
+    b.setP1(preareabox::kDistrict, "110101");
+    b.setP1(preareabox::kLicenceNo, "1100000510001");
+    b.setP1(preareabox::kExplorationLicence, "T11000001");
+    b.setP1(preareabox::kTotalReserves, "120.5");
     forms::setBoxText(b.boxes.KCDM, "12345 金矿");
     b.boxes.KnCOM->setCurrentIndex(2);  // 协议出让
-    b.setSP(1, "复核人");
-    b.setSP(2, "审核人");
-    b.setSP(6, "2004/03/01");
-    b.setSP(8, "2005");
-    b.setSP(9, "3");
-    b.setSP(10, "1");
+    b.setSP(preareabox::kRechecker, "复核人");
+    b.setSP(preareabox::kAuditor, "审核人");
+    b.setSP(preareabox::kAcceptanceDate, "2004/03/01");
+    b.setSP(preareabox::kIssueYear, "2005");
+    b.setSP(preareabox::kIssueMonth, "3");
+    b.setSP(preareabox::kIssueDay, "1");
     b.grid->setZB_String(testworld::kRightBlock);
   }
   casestore::SaveOutcome save(registration::PreAreaRecord& record, qint32 serial) {
@@ -92,13 +95,15 @@ TEST_P(PreAreaRecordTest, TheGatesDecideWhichColumnsAreWritten) {
     PreAreaTestBoxes shown;
     registration::PreAreaRecord again(shown.boxes, context(c.version, c.upgraded));
     again.Show_Rec(r);
-    EXPECT_EQ(shown.p1(4), "金山矿区");
-    EXPECT_EQ(shown.p1(13), "1.2500");
-    EXPECT_EQ(shown.p1(18), c.upgraded ? "铜" : "");
+    EXPECT_EQ(shown.p1(preareabox::kZoneName), "金山矿区");
+    EXPECT_EQ(shown.p1(preareabox::kArea), "1.2500");
+    EXPECT_EQ(shown.p1(preareabox::kOtherMinerals), c.upgraded ? "铜" : "");
     EXPECT_EQ(shown.boxes.KnCOM->currentIndex(), c.versioned ? 2 : -1);
-    EXPECT_EQ(shown.sp(4), "华北矿业公司");
-    EXPECT_EQ(shown.sp(5), "金山矿区");
-    EXPECT_EQ((QStringList{shown.sp(8), shown.sp(9), shown.sp(10)}), (QStringList{"2005", "3", "1"}));
+    EXPECT_EQ(shown.sp(preareabox::kReviewApplicant), "华北矿业公司");
+    EXPECT_EQ(shown.sp(preareabox::kReviewZoneName), "金山矿区");
+    EXPECT_EQ((QStringList{shown.sp(preareabox::kIssueYear), shown.sp(preareabox::kIssueMonth),
+                           shown.sp(preareabox::kIssueDay)}),
+              (QStringList{"2005", "3", "1"}));
     EXPECT_EQ(shown.grid->ZB_String(), testworld::kRightBlock);
     EXPECT_EQ(again.projectType(), 10);
   }
@@ -114,15 +119,18 @@ TEST_P(PreAreaRecordTest, FieldRules) {
   const Case cases[] = {
       {"seven digits", [](PreAreaTestBoxes& b) { forms::setBoxText(b.boxes.KCDM, "1234567"); }, "开采主矿种", 12345},
       {"blank mineral", [](PreAreaTestBoxes& b) { forms::setBoxText(b.boxes.KCDM, "   "); }, "开采主矿种", QVariant()},
-      {"empty period", [](PreAreaTestBoxes& b) { b.setP1(7, ""); }, "保留期限", QVariant()},
+      {"empty period", [](PreAreaTestBoxes& b) { b.setP1(preareabox::kPeriod, ""); }, "保留期限", QVariant()},
       {"method none", [](PreAreaTestBoxes& b) { b.boxes.KnCOM->setCurrentIndex(-1); }, "取得方式代码", 0},
       {"method 探矿权转采矿权", [](PreAreaTestBoxes& b) { b.boxes.KnCOM->setCurrentIndex(0); }, "取得方式代码", 1},
       {"method 无偿", [](PreAreaTestBoxes& b) { b.boxes.KnCOM->setCurrentIndex(3); }, "取得方式代码", 4},
-      {"empty district", [](PreAreaTestBoxes& b) { b.setP1(19, ""); }, "所在行政区", 0},
-      {"issue date empty", [](PreAreaTestBoxes& b) { b.setSP(8, ""), b.setSP(9, ""), b.setSP(10, ""); }, "签发时间",
-       QVariant()},
-      {"reviewer cut", [](PreAreaTestBoxes& b) { b.setSP(3, QString(30, QChar(0x5F20))); }, "审查人",
-       QString(25, QChar(0x5F20))},
+      {"empty district", [](PreAreaTestBoxes& b) { b.setP1(preareabox::kDistrict, ""); }, "所在行政区", 0},
+      {"issue date empty",
+       [](PreAreaTestBoxes& b) {
+         b.setSP(preareabox::kIssueYear, ""), b.setSP(preareabox::kIssueMonth, ""), b.setSP(preareabox::kIssueDay, "");
+       },
+       "签发时间", QVariant()},
+      {"reviewer cut", [](PreAreaTestBoxes& b) { b.setSP(preareabox::kReviewer, QString(30, QChar(0x5F20))); },
+       "审查人", QString(25, QChar(0x5F20))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,7 +156,7 @@ TEST_P(PreAreaRecordTest, AValueThatDoesNotFitStoresNothingAndARowShownWithoutMi
   PreAreaTestBoxes b;
   registration::PreAreaRecord record(b.boxes, context("CK3.5", true));
   fill(b);
-  b.setP1(3, "1234567");  // 邮编 holds six characters
+  b.setP1(preareabox::kPostcode, "1234567");  // 邮编 holds six characters
   const casestore::SaveOutcome refused = save(record, 5);
   EXPECT_EQ(refused.status, casestore::SaveStatus::Refused);
   EXPECT_TRUE(refused.columns.contains("邮编"));

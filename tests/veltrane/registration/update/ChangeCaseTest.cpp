@@ -13,6 +13,9 @@
 
 namespace {
 
+namespace approvalbox = registration::approvalbox;
+namespace updatebox = registration::updatebox;
+
 class ChangeCaseTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
@@ -100,9 +103,9 @@ TEST(UpdateFieldsTest, TheTableNamesTheChangeColumnsAndKeys) {
   EXPECT_EQ(fields.bySubmitKey("原采矿许可证证号")->column, "原许可证号");
   EXPECT_EQ(fields.bySubmitKey("变更内容及原因")->submitForm, forms::SubmitForm::MultiLine);
   EXPECT_EQ(fields.bySubmitKey("受理日期"), nullptr);
-  EXPECT_EQ(fields.toolTip(registration::kBgArray, 14), "开采深度起");
-  EXPECT_EQ(fields.find("SPdata", 1)->column, "复核");  // the box captioned 审核 holds 复核
-  EXPECT_EQ(fields.find("SPdata", 6)->page, registration::kUpdateApproval);
+  EXPECT_EQ(fields.toolTip(registration::kBgArray, updatebox::kUpperDepth), "开采深度起");
+  EXPECT_EQ(fields.find("SPdata", approvalbox::kRechecker)->column, "复核");  // the box captioned 审核 holds 复核
+  EXPECT_EQ(fields.find("SPdata", approvalbox::kAcceptanceDate)->page, registration::kUpdateApproval);
 }
 
 }  // namespace
