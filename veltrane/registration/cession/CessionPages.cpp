@@ -60,12 +60,15 @@ void buildFirstPage(forms::RegShell& shell, QWidget* page, CessionControls& c) {
   comboField(b, c, cessionbox::kDisputed);
   comboField(b, c, cessionbox::kPriceMethod);
   p1Fields(b, c, {11});
-  const QRectF fee = rectOf(kCessionP1, 22);
+  const QRectF fee = rectOf(kCessionP1, cessionbox::kUseFeeDue);
   const char16_t* heads[] = {u"应缴纳(万元)", u"批准减免(万元)", u"实际缴纳(万元)"};
   for (int i = 0; i < 3; ++i)
     b.label(QString::fromUtf16(heads[i]), fee.x() + i * 1950, fee.y() - 350, 1800, forms::PageBuilder::kRowHeight,
             Qt::AlignCenter);
-  p1Fields(b, c, {22, 23, 24, 25, 26, 27, 55, 56, 57, 28, 29, 30});
+  using namespace cessionbox;  // the fee boxes, row by row: due, relieved, paid
+  p1Fields(b, c,
+           {kUseFeeDue, kUseFeeRelief, kUseFeePaid, kCompensationDue, kCompensationRelief, kCompensationPaid,
+            kResourceTaxDue, kResourceTaxRelief, kResourceTaxPaid, kPriceDue, kPriceRelief, kPricePaid});
   qobject_cast<QLineEdit*>(c.p1DATA[cessionbox::kNoticeNo])->setAlignment(Qt::AlignCenter);
   auto* district = new forms::DistrictPicker(shell.mainConn(), qobject_cast<QLineEdit*>(c.p1DATA[cessionbox::kPlace]),
                                              shell.unitCode(), page);

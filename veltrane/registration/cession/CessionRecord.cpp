@@ -25,9 +25,12 @@ using recordwrites::apply;
 
 // The fee columns by box.
 const std::pair<int, const char16_t*> kFees[] = {
-    {22, u"应缴使用费"},     {23, u"减免使用费"}, {24, u"实缴使用费"},     {25, u"应缴补偿费"},
-    {26, u"减免补偿费"},     {27, u"实缴补偿费"}, {28, u"应缴采矿权价款"}, {29, u"减免采矿权价款"},
-    {30, u"实缴采矿权价款"}, {55, u"应缴资源税"}, {56, u"减免资源税"},     {57, u"实缴资源税"}};
+    {cessionbox::kUseFeeDue, u"应缴使用费"},          {cessionbox::kUseFeeRelief, u"减免使用费"},
+    {cessionbox::kUseFeePaid, u"实缴使用费"},         {cessionbox::kCompensationDue, u"应缴补偿费"},
+    {cessionbox::kCompensationRelief, u"减免补偿费"}, {cessionbox::kCompensationPaid, u"实缴补偿费"},
+    {cessionbox::kPriceDue, u"应缴采矿权价款"},       {cessionbox::kPriceRelief, u"减免采矿权价款"},
+    {cessionbox::kPricePaid, u"实缴采矿权价款"},      {cessionbox::kResourceTaxDue, u"应缴资源税"},
+    {cessionbox::kResourceTaxRelief, u"减免资源税"},  {cessionbox::kResourceTaxPaid, u"实缴资源税"}};
 
 // The depth, fee and area boxes of 矿区范围 with their columns and shown formats.
 struct AreaBox {
