@@ -6,6 +6,7 @@
 #include "common/core/ui/MessageService.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
+#include "veltrane/registration/casekit/AreaCalculation.h"
 #include "veltrane/registration/casekit/RecordRules.h"
 
 #include <QComboBox>
@@ -57,18 +58,18 @@ void showEconomicType(QComboBox* box, const QString& stored) {
   if (box->currentIndex() < 0 && box->isEditable()) box->setEditText(QString());
 }
 
-areacalculation::GridTexts areaGridTexts(forms::CoordGrid& grid) {
+void calculateArea(forms::CoordGrid& grid, const QString& useFeeRate, const ui::Ask& ask,
+                   const std::array<QWidget*, 4>& boxes) {
   grid.Check_ZB(coords::grid::NoElevationRules);
-  if (!grid.CheckZB()) return {};
-  return {true, grid.ZB_String()};
-}
-
-void showAreaFigures(const std::array<QWidget*, 4>& boxes, const reviewpage::AreaFigures& figures) {
+  const bool accepted = grid.CheckZB();
+  const std::optional<reviewpage::AreaFigures> figures =
+      areacalculation::calculateArea({accepted, accepted ? grid.ZB_String() : QString()}, useFeeRate, ask);
+  if (!figures) return;
   const auto& [upper, lower, area, fee] = boxes;
-  setText(area, figures.area);
-  setText(fee, figures.fee);
-  if (figures.upper) setText(upper, *figures.upper);
-  if (figures.lower) setText(lower, *figures.lower);
+  setText(area, figures->area);
+  setText(fee, figures->fee);
+  if (figures->upper) setText(upper, *figures->upper);
+  if (figures->lower) setText(lower, *figures->lower);
 }
 
 }  // namespace recordboxes

@@ -4,7 +4,7 @@
 // economic-type list.
 
 #include "common/core/db/DbError.h"
-#include "veltrane/registration/casekit/AreaCalculation.h"
+#include "common/core/ui/Message.h"
 #include "veltrane/registration/casekit/CaseRecord.h"
 
 #include <QDate>
@@ -38,12 +38,12 @@ std::optional<QString> showMineral(QWidget* box, const RecordContext& context, c
 void showReadFailure(QWidget* box, const db::DbResult& failure);
 /// Chooses the economic-type entry whose leading number is the stored code; none when none matches.
 void showEconomicType(QComboBox* box, const QString& stored);
-/// The grid's texts for 计 算: it checks its rows without the elevation rules (showing its own messages)
-/// and, when it accepts them, gives their coordinates.
-areacalculation::GridTexts areaGridTexts(forms::CoordGrid& grid);
-/// Shows the figures of 计 算 in the boxes upper depth, lower depth, area and use fee (a depth only when
+/// 计 算 of a coordinates page: the grid checks its rows without the elevation rules (showing its own
+/// messages); when it accepts them, the figures of their coordinates (areacalculation::calculateArea, its
+/// messages through ask) go into the boxes upper depth, lower depth, area and use fee (a depth only when
 /// found; a missing box is left out).
-void showAreaFigures(const std::array<QWidget*, 4>& boxes, const reviewpage::AreaFigures& figures);
+void calculateArea(forms::CoordGrid& grid, const QString& useFeeRate, const ui::Ask& ask,
+                   const std::array<QWidget*, 4>& boxes);
 
 }  // namespace recordboxes
 

@@ -1,6 +1,4 @@
 #include "veltrane/registration/casekit/RightCaseScreen.h"
-#include "veltrane/registration/casekit/AreaCalculation.h"
-#include "veltrane/registration/casekit/RecordBoxes.h"
 
 #include "common/core/cases/RecordStore.h"
 #include "common/core/coords/ProjectCood.h"
@@ -17,6 +15,7 @@
 #include "forms/pickers/DistrictPicker.h"
 #include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/casekit/ApprovalBlock.h"
+#include "veltrane/registration/casekit/RecordBoxes.h"
 #include "veltrane/registration/casekit/ReviewPage.h"
 #include "veltrane/registration/casekit/RewriteCompletion.h"
 #include "veltrane/registration/casekit/RightCaseMessages.h"
@@ -66,11 +65,7 @@ void RightCaseScreen::connectAreaPage(const forms::AreaPageControls& area, const
   std::unique_ptr<forms::CoordGrid>& grid = area.Grid_Graph1;
   areapage::connect(
       this, area, [this] { pendingEdit(); },
-      [this, &grid, boxes] {
-        const std::optional<reviewpage::AreaFigures> figures =
-            areacalculation::calculateArea(recordboxes::areaGridTexts(*grid), shell().useFeeRate(), ui::askOver(this));
-        if (figures) recordboxes::showAreaFigures(boxes, *figures);
-      });
+      [this, &grid, boxes] { recordboxes::calculateArea(*grid, shell().useFeeRate(), ui::askOver(this), boxes); });
 }
 
 void RightCaseScreen::connectCaseControls(forms::DistrictPicker* tree, const std::array<QPushButton*, 4>& command1,

@@ -18,7 +18,6 @@
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
-#include "veltrane/registration/casekit/AreaCalculation.h"
 #include "veltrane/registration/casekit/CheckPresenter.h"
 #include "veltrane/registration/casekit/Completion.h"
 #include "veltrane/registration/casekit/RecordBoxes.h"
@@ -126,13 +125,10 @@ void Pre_Area::connectEdits() {
   areapage::connect(
       this, c.area(), [this] { setModified(true); },
       [this] {
-        const std::optional<reviewpage::AreaFigures> figures = areacalculation::calculateArea(
-            recordboxes::areaGridTexts(*mControls.Grid_Graph1), QString(), ui::askOver(this));
-        if (figures)
-          recordboxes::showAreaFigures(
-              {mControls.p1DATA[preareabox::kUpperDepth], mControls.p1DATA[preareabox::kLowerDepth],
-               mControls.p1DATA[preareabox::kArea], nullptr},
-              *figures);
+        recordboxes::calculateArea(
+            *mControls.Grid_Graph1, QString(), ui::askOver(this),
+            {mControls.p1DATA[preareabox::kUpperDepth], mControls.p1DATA[preareabox::kLowerDepth],
+             mControls.p1DATA[preareabox::kArea], nullptr});
       });
   for (const int i : {preareabox::kIssueYear, preareabox::kIssueMonth, preareabox::kIssueDay})
     c.SPdata[size_t(i)]->installEventFilter(this);

@@ -1,7 +1,6 @@
 #include "veltrane/registration/register/RegisterRecord.h"
 #include "common/core/db/SchemaNames.h"
 #include "veltrane/registration/casekit/ApplicationFields.h"
-#include "veltrane/registration/casekit/AreaCalculation.h"
 #include "veltrane/registration/casekit/CheckPresenter.h"
 #include "veltrane/registration/casekit/RecordBoxes.h"
 
@@ -216,12 +215,9 @@ void RegisterRecord::completeCase() {
 }
 
 void RegisterRecord::CALCOM_Click() {
-  const std::optional<reviewpage::AreaFigures> figures = areacalculation::calculateArea(
-      recordboxes::areaGridTexts(*mControls.Grid_Graph1), mScreen.shell().useFeeRate(), ui::askOver(&mScreen));
-  if (figures)
-    recordboxes::showAreaFigures({mControls.p1DATA[appbox::kUpperDepth], mControls.p1DATA[appbox::kLowerDepth],
-                                  mControls.p1DATA[appbox::kArea], mControls.p1DATA[appbox::kUseFee]},
-                                 *figures);
+  recordboxes::calculateArea(*mControls.Grid_Graph1, mScreen.shell().useFeeRate(), ui::askOver(&mScreen),
+                             {mControls.p1DATA[appbox::kUpperDepth], mControls.p1DATA[appbox::kLowerDepth],
+                              mControls.p1DATA[appbox::kArea], mControls.p1DATA[appbox::kUseFee]});
 }
 
 }  // namespace registration
