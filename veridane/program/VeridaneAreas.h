@@ -5,9 +5,7 @@
 
 namespace veridane {
 class DCMain;
-namespace session {
 struct Session;
-}
 }  // namespace veridane
 
 namespace veridane::program {

@@ -3,6 +3,7 @@
 #include "common/core/cases/RowLimits.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
+#include "common/core/runtime/VbNumbers.h"
 #include "forms/frame/CoordGrid.h"
 #include "veltrane/registration/casekit/RecordBoxes.h"
 #include "veltrane/registration/casekit/RecordWrites.h"
