@@ -1,5 +1,6 @@
 #include "veltrane/mapprint/DegreeRuler.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace mapprint {
