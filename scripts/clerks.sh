@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Clerks of one office working at once, for longer than the tests do: processes completing cases of
 # every kind (and revoking, and importing a layer) on one register and one map library under one
-# authority code (then each under a code of its own), two clerks completing cases of one right at
-# one instant, then processes saving applications and allocating licence numbers, each on a SQLite
+# authority code (then each under a code of its own), two clerks completing cases of one right one
+# after the other and at one instant (each pair of kinds 32 times, or $MRR_SAME_RIGHT_ROUNDS), then
+# processes saving applications and allocating licence numbers, each on a SQLite
 # register and on a throwaway PostgreSQL server. Prints the figures: failures out of attempts,
 # numbers refused because another clerk took them, rights completed twice, numbers given twice.
 #   scripts/clerks.sh [-n clerks] [seconds]   (8 clerks and 60 seconds by default, or $MRR_CLERKS;
@@ -26,7 +27,7 @@ trap cleanup EXIT
 eval "$("$root/scripts/pg-test-cluster.sh" start "$work" "$build/stage/schema_postgres.sql")"
 
 export QT_QPA_PLATFORM=offscreen MRR_CLERKS_SECONDS="$seconds" MRR_CLERKS="$clerks"
-export MRR_STAGE_DIR="$build/stage" MRR_SOURCE_DIR="$root"
+export MRR_STAGE_DIR="$build/stage" MRR_SOURCE_DIR="$root" MRR_SAME_RIGHT_ROUNDS="${MRR_SAME_RIGHT_ROUNDS:-32}"
 status=0
 run() {
   if ! "$@" >"$work/run.log" 2>&1; then

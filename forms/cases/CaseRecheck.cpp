@@ -22,6 +22,10 @@ std::optional<ProjectTypeRead> readProjectType(db::Connection& connection, const
   return read;
 }
 
+bool isCompleted(const ProjectTypeRead& read) {
+  return read.found && read.type && *read.type > 1000;
+}
+
 QString takenMeanwhileText() {
   return QStringLiteral("该项目在此期间已由其他用户办理，本次办理未作任何修改！");
 }

@@ -26,6 +26,9 @@ struct ProjectTypeRead {
 std::optional<ProjectTypeRead> readProjectType(db::Connection& connection, const QString& table, qint32 serial,
                                                bool lock, db::DbResult* result = nullptr);
 
+/// True when the row was read completed (项目类型 above 1000).
+bool isCompleted(const ProjectTypeRead& read);
+
 /// The text shown when another clerk got there first: "该项目在此期间已由其他用户办理，本次办理未作任何修改！".
 QString takenMeanwhileText();
 /// takenMeanwhileText() titled "提示" with the warning icon.

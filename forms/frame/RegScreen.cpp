@@ -412,6 +412,7 @@ void RegScreen::showEntry(int index) {
   writeRecordStatus();
   mCurSqxh = db::CaseSerial(serial);
   setModified(false);
+  if (!rows.isEmpty()) caseShown();
 }
 
 void RegScreen::writeRecordStatus() {

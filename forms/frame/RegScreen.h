@@ -149,6 +149,8 @@ class RegScreen : public QWidget {
   virtual void pageShown(const QString& key) { Q_UNUSED(key); }
   /// The new-application entry was chosen (after the first tab was shown, before Clear_Text).
   virtual void newApplicationChosen() {}
+  /// A stored case of the list is shown in the boxes and is the current case.
+  virtual void caseShown() {}
   /// Selection mode entered (true) or left for pending mode by 返回受理 (false): the screen's own
   /// buttons and controls.
   virtual void selectionModeChanged(bool selection) { Q_UNUSED(selection); }

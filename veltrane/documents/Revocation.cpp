@@ -74,9 +74,19 @@ RevocationOutcome registerOnly(db::Connection& registry, const QString& licence,
   return out;
 }
 
+// Why the licence's rows as read cannot be revoked: none registered (gone since the window loaded
+// its row: handled meanwhile), or not the row the window loaded. Empty when they can.
+QString refusal(const QString& licence, const LicenceRows& rows, qint32 openedSerial) {
+  const bool opened = openedSerial > 0;
+  if (opened && !rows.keys.contains(QString::number(openedSerial))) return caserecheck::takenMeanwhileText();
+  if (rows.keys.isEmpty()) return QStringLiteral("许可证号[") + licence + QStringLiteral("]在登记库中不存在!");
+  return {};
+}
+
 }  // namespace
 
-RevocationOutcome Revoke_Licence(db::Connection& registry, forms::MapContext* map, const QString& licence) {
+RevocationOutcome Revoke_Licence(db::Connection& registry, forms::MapContext* map, const QString& licence,
+                                 qint32 openedSerial) {
   RevocationOutcome out;
   db::DbResult read;
   const LicenceRows rows = rowsOf(registry, licence, false, &read);
@@ -84,6 +94,8 @@ RevocationOutcome Revoke_Licence(db::Connection& registry, forms::MapContext* ma
     out.failure = db::errorText(read);
     return out;
   }
+  out.failure = refusal(licence, rows, openedSerial);
+  if (!out.failure.isEmpty()) return out;
   if (!map || !map->library) return registerOnly(registry, licence, rows);
   mapengine::UnitOfWork unit(*map->library, &registry, casecoords::caseRedraw(*map),
                              QStringLiteral("许可证%1吊销").arg(licence));

@@ -279,7 +279,7 @@ void XMCF::savePenaltyClicked() {
                         QStringLiteral("是否从Veltrane库内进行吊销处理？"),
                     QStringLiteral("提示"), ui::MsgAnswer::Yes, ui::MsgIcon::Warning))
     return;
-  const RevocationOutcome revoked = Revoke_Licence(mRegistry, mServices.map, licence);
+  const RevocationOutcome revoked = Revoke_Licence(mRegistry, mServices.map, licence, mLicenceSerial);
   if (!revoked.ok) ui::notify(this, revocationFailureText(revoked), ui::MsgIcon::Critical);
 }
 

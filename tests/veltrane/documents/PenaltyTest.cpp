@@ -5,6 +5,7 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/SchemaNames.h"
+#include "forms/cases/CaseRecheck.h"
 #include "mapengine/UnitOfWork.h"
 #include "tests/support/TestConstants.h"
 #include "veltrane/coords/CaseFigures.h"
@@ -112,6 +113,23 @@ TEST_P(PenaltyTest, RevocationWithoutMapArchivesAndDeletesAllRows) {
   EXPECT_EQ(out.rows, 2);
   EXPECT_EQ(data.count(schema::kRegisterTable), 0);
   EXPECT_EQ(data.count("项目档案", "许可证号=?", {testworld::kRightLicence}), 2);
+}
+
+TEST_P(PenaltyTest, ALicenceNoLongerRegisteredIsNeverReportedRevoked) {
+  ASSERT_TRUE(Revoke_Licence(data.conn(), nullptr, testworld::kRightLicence).ok);
+  // Revoked again, with the row the window loaded before or without one: refused, nothing written.
+  struct Case {
+    qint32 opened;
+    QString said;
+  };
+  const Case cases[] = {{1, caserecheck::takenMeanwhileText()},
+                        {0, QStringLiteral("许可证号[") + testworld::kRightLicence + QStringLiteral("]在登记库中不存在!")}};
+  for (const Case& c : cases) {
+    const RevocationOutcome out = Revoke_Licence(data.conn(), nullptr, testworld::kRightLicence, c.opened);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.failure, c.said);
+    EXPECT_EQ(data.count("项目档案", "许可证号=?", {testworld::kRightLicence}), 2);
+  }
 }
 
 TEST_P(PenaltyTest, RevocationFailingAtAnyStepChangesNothing) {

@@ -103,9 +103,15 @@ TEST_P(LicenceAllocationTest, DialogProposesChecksAndHandsBackTheNumber) {
   EXPECT_FALSE(dialog.proposalTaken());  // typed: stored as it is or refused
 
   registration::xkz_no proposed(data.conn(), {"110000 北京市国土资源局", "2005-3-1", schema::kRegisterTable, ""});
+  EXPECT_EQ(proposed.Text3()->text(), "0005");
+  // Another clerk takes the proposed number before 确 认: no refusal; the writer moves on when it stores it.
+  data.addRight(schema::kRegisterTable, 3, "1100000510005", 1010, "丙矿");
+  const qsizetype shown = scripted.messages.shown.size();
   proposed.Command1(0)->click();
+  EXPECT_EQ(scripted.messages.shown.size(), shown) << scripted.messages.texts().join(u'|').toStdString();
+  EXPECT_EQ(proposed.result(), QDialog::Accepted);
   EXPECT_EQ(proposed.number(), "1100000510005");
-  EXPECT_TRUE(proposed.proposalTaken());  // moved on when another clerk takes it first
+  EXPECT_TRUE(proposed.proposalTaken());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LicenceAllocationTest, bothEngines(), engineParamName);

@@ -84,14 +84,21 @@ std::optional<ClerkWork> workNamed(const QString& name) {
 }
 
 QString DeskCase::toText() const {
-  return QStringList{workName(work), QString::number(serial), licence, newLicence, name}.join(u'|');
+  return QStringList{workName(work), QString::number(serial), licence, newLicence, name, QString::number(rightSerial)}
+      .join(u'|');
 }
 
 std::optional<DeskCase> DeskCase::fromText(const QString& text) {
   const QStringList parts = text.split(u'|');
   const std::optional<ClerkWork> work = workNamed(parts.value(0));
-  if (parts.size() != 5 || !work) return std::nullopt;
-  return DeskCase{*work, parts[1].toInt(), parts[2], parts[3], parts[4]};
+  if (parts.size() != 6 || !work) return std::nullopt;
+  return DeskCase{*work, parts[1].toInt(), parts[2], parts[3], parts[4], parts[5].toInt()};
+}
+
+// The right as the case was opened on it.
+registration::rightlookup::RightRow openedRight(const DeskCase& c) {
+  if (c.rightSerial <= 0) return {};
+  return {registration::FoundRight::Register, c.rightSerial, c.licence};
 }
 
 ClerkDesk::ClerkDesk(db::Connection& conn, forms::MapContext& map, int clerk, QString logPath, QString authorityCode)
@@ -171,8 +178,17 @@ std::optional<DeskCase> ClerkDesk::registerRight() {
 
 std::optional<DeskCase> ClerkDesk::prepareOn(ClerkWork work, const DeskCase& right) {
   mFailure.clear();
-  DeskCase c{work, right.serial, right.licence, {}, right.name};
+  DeskCase c{work, right.serial, right.licence, {}, right.name, right.serial};
   if (work == ClerkWork::Revocation) return c;
+  if (work == ClerkWork::Transfer) {
+    const std::optional<qint32> serial = insertCase(caseTable(work), {{"项目类型", 60},
+                                                                      {"原许可证号", c.licence},
+                                                                      {"矿山名称", c.name},
+                                                                      {"转让申请人", QStringLiteral("华北矿业公司")}});
+    if (!serial) return std::nullopt;
+    c.serial = *serial;
+    return c;
+  }
   // A cancellation names the right it ends; a change or an extension gets its new number below.
   QVariantMap row{{"项目类型", 90},
                   {"许可证号", c.licence},
@@ -284,13 +300,10 @@ bool ClerkDesk::complete(const DeskCase& c) {
       return completeCancellation(c);
     case ClerkWork::Delineation:
       return completeDelineation(c);
-    case ClerkWork::Transfer: {
-      const registration::cessioncompletion::TransferCompletion done =
-          registration::cessioncompletion::completeTransfer(mConn, c.serial, 60);
-      return done.ok() || fail(done.takenMeanwhile ? caserecheck::takenMeanwhileText() : done.error.message);
-    }
+    case ClerkWork::Transfer:
+      return completeTransfer(c);
     case ClerkWork::Revocation: {
-      const documents::RevocationOutcome revoked = documents::Revoke_Licence(mConn, &mMap, c.licence);
+      const documents::RevocationOutcome revoked = documents::Revoke_Licence(mConn, &mMap, c.licence, c.rightSerial);
       return revoked.ok || fail(revoked.failure);
     }
     case ClerkWork::Import:
@@ -326,7 +339,7 @@ bool ClerkDesk::completeNew(const DeskCase& c) {
 bool ClerkDesk::completeRewrite(const DeskCase& c) {
   registration::PassingSpatialChecks passing;
   registration::ChangeCompletionRun run{
-      mConn, &mMap, passing, true, mLogPath, ui::askOver(nullptr), [] { return true; }};
+      mConn, &mMap, passing, true, mLogPath, ui::askOver(nullptr), [] { return true; }, openedRight(c)};
   const registration::ChangeCompletionTexts texts{c.name, c.licence, c.newLicence};
   const forms::CompletionOutcome done = c.work == ClerkWork::Change
                                             ? registration::completeChange(run, c.serial, texts)
@@ -334,8 +347,15 @@ bool ClerkDesk::completeRewrite(const DeskCase& c) {
   return done.status == forms::CompletionStatus::Completed || fail(workName(c.work) + QStringLiteral(" 未能办理完成"));
 }
 
+bool ClerkDesk::completeTransfer(const DeskCase& c) {
+  const registration::cessioncompletion::TransferCompletion done =
+      registration::cessioncompletion::completeTransfer(mConn, c.serial, 60, openedRight(c));
+  return done.ok() || fail(done.takenMeanwhile ? caserecheck::takenMeanwhileText() : done.error.message);
+}
+
 bool ClerkDesk::completeCancellation(const DeskCase& c) {
-  registration::FinishCompletionRun run{mConn, &mMap, true, mLogPath, ui::askOver(nullptr), [] { return true; }};
+  registration::FinishCompletionRun run{mConn,         &mMap, true, mLogPath, ui::askOver(nullptr), [] { return true; },
+                                        openedRight(c)};
   const forms::CompletionOutcome done = registration::completeCancellation(run, c.serial, c.name);
   return done.status == forms::CompletionStatus::Completed || fail(QStringLiteral("注销未能办理完成"));
 }

@@ -30,6 +30,9 @@ struct DeskCase {
   QString licence;     // the right's licence number (new registration: the number allocated)
   QString newLicence;  // change, extension: the number the completed right gets
   QString name;        // mine name
+  /// The right's 申请序号 when the case was opened on it (a case of a registered right): the
+  /// completion acts only on the right as it stood then. 0: none noted.
+  qint32 rightSerial = 0;
 
   QString toText() const;
   static std::optional<DeskCase> fromText(const QString& text);
@@ -48,8 +51,9 @@ class ClerkDesk {
   std::optional<DeskCase> prepare(ClerkWork work);
   /// A registered right with its licence number and figure (DeskCase: its serial, licence and name).
   std::optional<DeskCase> registerRight();
-  /// A case of a change, extension, cancellation or revocation of the right, stored as the screens
-  /// store it (a change or extension with the new number the licence writer gives it).
+  /// A case of a change, extension, transfer, cancellation or revocation of the right, stored as the
+  /// screens store it (a change or extension with the new number the licence writer gives it), opened
+  /// on the right as it stands now.
   std::optional<DeskCase> prepareOn(ClerkWork work, const DeskCase& right);
   /// Completes a prepared case; false when it was not completed (failure() says why).
   bool complete(const DeskCase& deskCase);
@@ -69,6 +73,7 @@ class ClerkDesk {
   bool completeNew(const DeskCase& c);
   bool completeRewrite(const DeskCase& c);
   bool completeCancellation(const DeskCase& c);
+  bool completeTransfer(const DeskCase& c);
   bool completeDelineation(const DeskCase& c);
 
   db::Connection& mConn;

@@ -125,6 +125,27 @@ TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
   EXPECT_EQ(rowCount(schema::kRegisterTable), 1);
 }
 
+TEST_F(FinishScreenTest, ARightAnotherClerkEndedSinceTheCaseWasOpenedIsHandledMeanwhile) {
+  addRight();
+  addCancellation(1, QStringLiteral("甲矿"), testworld::kScreenRight);
+  addCancellation(2, QStringLiteral("乙矿"), testworld::kScreenRight);
+  registration::Finish* screen = openCase<registration::Finish>();
+  chooseEntry(screen, QStringLiteral("甲矿"));
+  // Another clerk cancels the right while the case stands open on the screen.
+  ASSERT_TRUE(conn.execute(QStringLiteral("insert into 项目档案 select * from 采矿申请登记 where 许可证号=?"),
+                           {testworld::kScreenRight})
+                  .ok);
+  ASSERT_TRUE(conn.execute(QStringLiteral("delete from 采矿申请登记 where 许可证号=?"), {testworld::kScreenRight}).ok);
+  for (const QString& mine : {QStringLiteral("甲矿"), QStringLiteral("乙矿")}) {
+    SCOPED_TRACE(mine.toStdString());
+    chooseEntry(screen, mine);  // opening a case of the ended right again changes nothing
+    messages.shown.clear();
+    screen->Command1_Click(3);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("该项目在此期间已由其他用户办理，本次办理未作任何修改！")});
+  }
+  EXPECT_EQ(caseRow(schema::kCancellationTable, 1).value(QStringLiteral("项目类型")).toInt(), 90);
+}
+
 TEST_F(FinishScreenTest, AWithdrawnCancellationLeavesTheListAndTheLogSaysSo) {
   addCancellation(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addCancellation(2, QStringLiteral("乙矿"), testworld::kScreenRight);

@@ -160,6 +160,29 @@ TEST_F(NewRegScreenTest, LicenceNumberThenCompletionMoveTheCaseToTheRegister) {
   EXPECT_EQ(screen->list()->applicationCount(), 0);  // no pending application is left
 }
 
+TEST_F(NewRegScreenTest, ANumberAnotherClerkTookWhileTheDialogWasOpenMovesOnAndTheClerkIsTold) {
+  addReadyApplication(1, "中江铜矿");
+  registration::Register* screen = registration::showRegister(*shell);
+  registration::RegisterControls& c = screen->controls();
+  const QString prefix = "420000" + QDate::currentDate().toString("yy") + "1";
+  QString offered;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<registration::xkz_no*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    offered = dialog->Text3()->text();
+    addApplication(2, "银河铁矿", 1010, {{"许可证号", prefix + offered}});  // another clerk, a moment earlier
+    dialog->Command1(0)->click();
+  });
+  c.Command1[1]->click();  // 配许可证号
+  const QString next = QStringLiteral("%1").arg(offered.toInt() + 1, 4, 10, QLatin1Char('0'));
+  EXPECT_EQ(column("许可证号", 1), prefix + next) << messages.texts().join('|').toStdString();
+  EXPECT_EQ(c.sp(approvalbox::kLicenceNo), prefix + next);
+  EXPECT_EQ(messages.texts().filter("该许可证号在系统中已被使用").size(), 0);
+  EXPECT_EQ(messages.texts().filter(prefix + offered + "已被其他用户使用，已改配为下一个空号" + prefix + next).size(),
+            1)
+      << messages.texts().join('|').toStdString();
+}
+
 TEST_F(NewRegScreenTest, ACompletionRefusedForAnEmptyDepthShowsTheDepthBox) {
   addReadyApplication(1, "中江铜矿");
   registration::Register* screen = registration::showRegister(*shell);

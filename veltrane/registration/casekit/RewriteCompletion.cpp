@@ -82,6 +82,13 @@ forms::CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const Re
       ui::answerOf(ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
       return forms::CompletionStatus::Failed;
     }
+    // A right opened registered is completed only as it was opened: another clerk may have ended or
+    // renumbered it since, and its archived row is then no split of the right. A case completed
+    // already is not completed again.
+    if (rightlookup::movedSinceOpened(run.opened, right) || (caseRead && caserecheck::isCompleted(*caseRead))) {
+      ui::answerOf(ask, caserecheck::takenMeanwhileMessage());
+      return forms::CompletionStatus::Refused;
+    }
     if (right.serial > 0) return forms::CompletionStatus::Completed;
     ui::answerOf(ask, rightcase::rightMissingMessage());
     return forms::CompletionStatus::Refused;

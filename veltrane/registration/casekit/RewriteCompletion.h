@@ -11,6 +11,7 @@
 #include "common/core/ui/Message.h"
 #include "forms/cases/CompletionRunner.h"
 #include "forms/cases/RightRewrite.h"
+#include "veltrane/registration/casekit/RightLookup.h"
 #include "veltrane/registration/casekit/SpatialChecks.h"
 
 #include <QString>
@@ -35,6 +36,9 @@ struct ChangeCompletionRun {
   ui::Ask ask;            // shows the messages and asks the questions
   /// The confirmation wkFin: true when the clerk pressed "完成 ".
   std::function<bool()> confirmFinish;
+  /// The right as the clerk opened the case (OpenedRights): a right opened registered that another
+  /// clerk ended or renumbered since is refused as handled meanwhile. None: taken as found.
+  rightlookup::RightRow opened = {};
 };
 
 /// The texts of the change screen the completion reads.

@@ -7,6 +7,7 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/WindowHelpers.h"
+#include "forms/cases/CaseRecheck.h"
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
@@ -15,6 +16,7 @@
 #include "forms/pickers/DistrictPicker.h"
 #include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/casekit/ApprovalBlock.h"
+#include "veltrane/registration/casekit/LicenceFlow.h"
 #include "veltrane/registration/casekit/RecordBoxes.h"
 #include "veltrane/registration/casekit/ReviewPage.h"
 #include "veltrane/registration/casekit/RewriteCompletion.h"
@@ -23,8 +25,6 @@
 #include "veltrane/registration/casekit/SpatialChecks.h"
 #include "veltrane/registration/casekit/Withdrawal.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
-#include "veltrane/registration/licence/LicenceWriter.h"
-#include "veltrane/registration/licence/xkz_no.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -55,6 +55,22 @@ QString RightCaseScreen::statusName() const {
 void RightCaseScreen::unloadScreen() {
   shell().regState().curOperation.clear();
   closeRightViewer(shell());
+}
+
+QString RightCaseScreen::formerLicence() const {
+  return strings::TrimBlanks(forms::boxText(caseBoxes().formerLicence));
+}
+
+void RightCaseScreen::caseShown() {
+  mOpened.noteRegistered(shell().mainConn(), formerLicence());
+}
+
+rightlookup::RightRow RightCaseScreen::openedRight() const {
+  return mOpened.opened(formerLicence());
+}
+
+void RightCaseScreen::chooseSplit(const QString& number, const FoundRight& archived) {
+  mOpened.choose(number, rightlookup::rowOf(archived));
 }
 
 void RightCaseScreen::pendingEdit() {
@@ -92,10 +108,11 @@ void RightCaseScreen::offerLaterCommands(const std::array<QPushButton*, 4>& comm
 bool RightCaseScreen::storeCase(qint32& serial, casestore::CaseDraft draft) {
   if (listIndex() < 0) return false;
   const CaseBoxes boxes = caseBoxes();
-  if (!Find_XKZ(strings::TrimBlanks(forms::boxText(boxes.formerLicence)), false)) {
+  if (!Find_XKZ(formerLicence(), false)) {
     ui::show(this, rightcase::rightMissingMessage());
     return false;
   }
+  mOpened.noteRegistered(shell().mainConn(), formerLicence());
   return takeOutcome(storeDraft(serial, draft), serial, (*boxes.SPdata)[approvalbox::kAcceptanceDate]);
 }
 
@@ -125,6 +142,7 @@ void RightCaseScreen::fetchRight(const std::function<QString(const QString&)>& v
                     QStringLiteral("信息提示"), ui::MsgIcon::Information});
     return;
   }
+  mOpened.noteRegistered(shell().mainConn(), forms::boxText(box));
   const QPointer<QWidget> viewer = openRegisterViewer(shell(), viewerLicence(forms::boxText(box)), this);
   ui::show(this, rightcase::feeReminder(forms::boxText(box)));
   // The reminder took the focus while the viewer opened; it comes back to the viewer, not to the
@@ -161,8 +179,11 @@ bool RightCaseScreen::formerRightFound() {
   const QString former = forms::boxText(caseBoxes().formerLicence);
   shell().regState().oldXkzh = former;
   if (Find_XKZ(former, false)) return true;
-  ui::show(this, {QStringLiteral("原许可证号") + former + QStringLiteral("在登记库中不存在!"),
-                  QStringLiteral("信息提示"), ui::MsgIcon::Information});
+  if (rightlookup::movedSinceOpened(openedRight(), {}))
+    ui::show(this, caserecheck::takenMeanwhileMessage());
+  else
+    ui::show(this, {QStringLiteral("原许可证号") + former + QStringLiteral("在登记库中不存在!"),
+                    QStringLiteral("信息提示"), ui::MsgIcon::Information});
   return false;
 }
 
@@ -191,35 +212,8 @@ void RightCaseScreen::fillPrintTexts() {
 
 void RightCaseScreen::allocateLicence() {
   if (!qianfa_OK()) return;
-  forms::RegState& state = shell().regState();
-  const QString& table = config().table;
-  shell().setQueryTable(table);
-  xkz_no dialog(shell().mainConn(), {shell().unitCode(), state.print.issueDate, table, state.newXkzh}, this);
-  dialog.exec();
-  state.newXkzh = dialog.number();
-  if (state.newXkzh.isEmpty()) return;
-  // The application is saved with whatever else the boxes hold, then the number stored with it by
-  // the licence writer, which checks it again under the writers' lock; the box shows the number only
-  // once it is stored.
-  QWidget* licence = (*caseBoxes().SPdata)[approvalbox::kLicenceNo];
-  qint32 serial = qint32(currentSerial().value());
-  if (!Save_Data(serial)) {
-    state.newXkzh = forms::boxText(licence);
-    return;
-  }
-  setCurrentSerial(db::CaseSerial(serial));
-  const LicenceWriteOutcome written = licenceno::storeLicenceNumber(
-      shell().mainConn(), table, serial, state.newXkzh,
-      dialog.proposalTaken() ? licenceno::LicenceChoice::Proposed : licenceno::LicenceChoice::Typed);
-  if (written.ok()) {
-    state.newXkzh = written.number;
-    forms::setBoxText(licence, written.number);
-  } else {
-    ui::show(this, written.message());
-    state.newXkzh = forms::boxText(licence);
-  }
-  setModified(false);
-  Load_List(columnChooser()->currentText(), isPending());
+  licenceflow::allocate(*this, {config().table, (*caseBoxes().SPdata)[approvalbox::kLicenceNo],
+                                [this](qint32& serial) { return Save_Data(serial); }});
 }
 
 bool RightCaseScreen::completeRightCase(const RewriteCaseKind& kind, const ChangeCompletionTexts& texts) {
@@ -231,9 +225,11 @@ bool RightCaseScreen::completeRightCase(const RewriteCaseKind& kind, const Chang
                           shell().dbUpgraded(),
                           files::OperationLog::defaultPath(),
                           ui::askOver(this),
-                          [&] { return !confirm || confirm(this); }};
+                          [&] { return !confirm || confirm(this); },
+                          openedRight()};
   const forms::CompletionOutcome done = completeRightRewrite(run, kind, qint32(currentSerial().value()), texts);
   if (done.status != forms::CompletionStatus::Completed) return false;
+  mOpened.forget(texts.formerLicence);  // this screen itself moved the right
   setProjectType(kind.completedType);
   setModified(false);
   Load_List(columnChooser()->currentText(), isPending());

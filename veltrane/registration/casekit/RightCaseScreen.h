@@ -9,6 +9,7 @@
 #include "forms/frame/RegScreen.h"
 #include "veltrane/registration/casekit/ApprovalBlock.h"
 #include "veltrane/registration/casekit/CaseRecord.h"
+#include "veltrane/registration/casekit/OpenedRights.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -45,6 +46,8 @@ class RightCaseScreen : public forms::RegScreen {
   QString statusName() const override;
   /// The read-only viewer that 调库 opened closes with the screen.
   void unloadScreen() override;
+  /// Notes where the shown case's right stands (OpenedRights).
+  void caseShown() override;
   /// 撤单 of the shown case (withdrawShown).
   void deleteCase() override { withdrawShown(); }
   /// 打印 (printShown).
@@ -92,8 +95,13 @@ class RightCaseScreen : public forms::RegScreen {
   void fetchRight(const std::function<QString(const QString&)>& viewerLicence);
   /// 撤单 of the shown case, with its price rows on request and the log line.
   void withdrawShown();
-  /// The former licence must name a registered right ("原许可证号…在登记库中不存在!").
+  /// The former licence must name a registered right ("原许可证号…在登记库中不存在!"; a right opened
+  /// registered that another clerk has ended since: handled meanwhile).
   bool formerRightFound();
+  /// The right of the former licence box as the clerk opened the case (none noted: source None).
+  rightlookup::RightRow openedRight() const;
+  /// The clerk answered the split question with 是: the case acts on the archived right found.
+  void chooseSplit(const QString& number, const FoundRight& archived);
   /// 打印: the right must exist and the edits be saved, then the print dialog on its first page.
   void printShown();
   /// The print texts and the print case (the new licence, the case's 申请序号 and table).
@@ -107,6 +115,11 @@ class RightCaseScreen : public forms::RegScreen {
   bool completeRightCase(const RewriteCaseKind& kind, const ChangeCompletionTexts& texts);
 
   std::unique_ptr<ApprovalBlock> mApproval;
+
+ private:
+  /// The licence number in the former licence box, trimmed.
+  QString formerLicence() const;
+  OpenedRights mOpened;
 };
 
 /// The open screen of a kind in an MDI area; nullptr when none is open.

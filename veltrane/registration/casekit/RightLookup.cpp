@@ -73,6 +73,19 @@ RightRow rightOfCase(db::Connection& connection, const QString& caseTable, qint3
   return {};
 }
 
+RightRow rowOf(const FoundRight& found) {
+  if (!found.found()) return {};
+  const db::Record& row = found.row;
+  const QVariant type = row.value(schema::kProjectType);
+  return {found.source, qint32(row.number(schema::kCaseSerial)), db::FieldText(row, schema::kLicenceNo),
+          type.isNull() ? std::nullopt : std::optional<qint16>(qint16(type.toInt()))};
+}
+
+bool movedSinceOpened(const RightRow& opened, const RightRow& now) {
+  if (opened.source != FoundRight::Register) return false;
+  return now.source != FoundRight::Register || now.serial != opened.serial;
+}
+
 RightRow rightOf(db::Connection& connection, qint32 changeSerial, db::DbResult* result) {
   return rightOfCase(connection, schema::kChangeTable, changeSerial, true, result);
 }

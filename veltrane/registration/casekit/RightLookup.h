@@ -37,8 +37,17 @@ struct RightRow {
   FoundRight::Source source = FoundRight::None;
   qint32 serial = 0;  // 0: none found
   QString licence;
-  std::optional<qint16> projectType;  // the right's 项目类型 as read
+  std::optional<qint16> projectType = std::nullopt;  // the right's 项目类型 as read
 };
+/// The right of a lookup as a RightRow (its table, 申请序号, 许可证号 and 项目类型); source None when
+/// nothing was found.
+RightRow rowOf(const FoundRight& found);
+
+/// True when a right that was registered as opened no longer stands there now: gone from the register,
+/// or registered under another 申请序号 (another clerk ended or renumbered it). A right opened in the
+/// archive (a split) or not noted at all never counts as moved.
+bool movedSinceOpened(const RightRow& opened, const RightRow& now);
+
 /// Get_XKZ with the table it found the right in (the register first, then the archive).
 RightRow rightOf(db::Connection& connection, qint32 changeSerial, db::DbResult* result = nullptr);
 

@@ -1,6 +1,7 @@
 #include "veltrane/registration/cession/CessionCompletion.h"
 
 #include "common/core/db/SchemaNames.h"
+#include "common/core/db/WriterLock.h"
 #include "forms/cases/CaseRecheck.h"
 
 namespace registration {
@@ -9,15 +10,46 @@ namespace {
 
 const QString& kTransfer = schema::kTransferTable;
 
+// Whether the right opened registered is still that row of the register, read with a lock that holds
+// until the transaction ends (a cancellation or change of another clerk either committed before, or
+// waits for this transaction).
+std::optional<bool> rightStands(db::Connection& connection, const rightlookup::RightRow& opened, db::DbResult* result) {
+  if (opened.source != FoundRight::Register) return true;
+  const auto rows = connection.query(
+      QStringLiteral("select %1 from %2 where %1=? and %3=? and %4>1000")
+              .arg(schema::kCaseSerial, schema::kRegisterTable, schema::kLicenceNo, schema::kProjectType) +
+          db::lockingReadSuffix(connection),
+      {opened.serial, opened.licence});
+  *result = rows.error();
+  if (!rows) return std::nullopt;
+  return !rows.isEmpty();
+}
+
 }  // namespace
 
 namespace cessioncompletion {
 
-TransferCompletion completeTransfer(db::Connection& connection, qint32 serial, qint16 readType) {
+TransferCompletion completeTransfer(db::Connection& connection, qint32 serial, qint16 readType,
+                                    const rightlookup::RightRow& opened) {
   TransferCompletion done;
+  db::Transaction transaction(connection);
+  if (!transaction.started()) {
+    done.error = transaction.startResult();
+    return done;
+  }
+  const std::optional<bool> stands = rightStands(connection, opened, &done.error);
+  if (!stands) return done;
+  if (!*stands) {
+    done.takenMeanwhile = true;
+    return done;
+  }
   done.error = connection.execute(
       QStringLiteral("update %1 set 项目类型=1060 where 申请序号=? and 项目类型=?").arg(kTransfer), {serial, readType});
-  if (!done.error || done.error.rowsAffected != 0) return done;
+  if (!done.error) return done;
+  if (done.error.rowsAffected != 0) {
+    done.error = transaction.commit();
+    return done;
+  }
   const std::optional<caserecheck::ProjectTypeRead> now =
       caserecheck::readProjectType(connection, kTransfer, serial, false, &done.error);
   if (now && now->found)

@@ -340,8 +340,8 @@ void CessionScreen::completeCase() {
     return;
   const auto& confirm = shell().services().confirmFinish;
   if (confirm && !confirm(this)) return;
-  const cessioncompletion::TransferCompletion done =
-      cessioncompletion::completeTransfer(shell().mainConn(), qint32(currentSerial().value()), projectType());
+  const cessioncompletion::TransferCompletion done = cessioncompletion::completeTransfer(
+      shell().mainConn(), qint32(currentSerial().value()), projectType(), openedRight());
   if (done.takenMeanwhile) {
     ui::show(this, caserecheck::takenMeanwhileMessage());
     return;

@@ -25,9 +25,7 @@ QString savedLicence(db::Connection& connection, qint32 serial, db::DbResult* re
       QStringLiteral("select 原许可证号 from %1 where 申请序号 = ?").arg(schema::kCancellationTable), {serial});
   status = rows.error();
   if (!status || rows.isEmpty()) return {};
-  const QString licence = db::FieldText(rows.at(0), QStringLiteral("原许可证号"));
-  if (licence.isEmpty() || !find(connection, licence, &status).found) return {};
-  return licence;
+  return db::FieldText(rows.at(0), QStringLiteral("原许可证号"));
 }
 
 ui::Message missingMessage() {

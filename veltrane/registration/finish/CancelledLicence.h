@@ -1,8 +1,7 @@
 #pragma once
 // The licence a cancellation names: find looks a licence number up among the registered rights
 // (a row of 采矿申请登记 with that 许可证号 and 项目类型 above 1000); savedLicence gives the stored
-// 原许可证号 of a saved cancellation when it is still a registered licence. Numbers are bound as
-// parameters, never pasted into the statement.
+// 原许可证号 of a saved cancellation. Numbers are bound as parameters, never pasted into the statement.
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/Record.h"
@@ -25,7 +24,7 @@ namespace cancelledlicence {
 /// query fails (then nothing is found).
 RegisteredLicence find(db::Connection& connection, const QString& licence, db::DbResult* result = nullptr);
 
-/// The 原许可证号 of the cancellation serial when it names a registered right, else "".
+/// The 原许可证号 stored with the cancellation serial ("" when none or no such row).
 QString savedLicence(db::Connection& connection, qint32 serial, db::DbResult* result = nullptr);
 
 /// "[原许可证号]在登记库内不存在!" (title "提示", exclamation).

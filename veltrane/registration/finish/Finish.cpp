@@ -8,6 +8,7 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
+#include "forms/cases/CaseRecheck.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
@@ -151,6 +152,15 @@ void Finish::Show_Rec(const db::Record& row) {
   setProjectType(mRecord->projectType());
 }
 
+// Where the shown case's right stands, noted for its completion (OpenedRights).
+void Finish::caseShown() {
+  mOpened.noteRegistered(shell().mainConn(), licenceToCancel());
+}
+
+QString Finish::licenceToCancel() const {
+  return strings::TrimBlanks(forms::boxText(mControls.zxDATA[finishbox::kFormerLicence]));
+}
+
 void Finish::Clear_Text() {
   mRecord->Clear_Text();
   setProjectType(90);
@@ -172,10 +182,11 @@ bool Finish::showOutcome(const CheckOutcome& outcome) {
 
 bool Finish::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
-  if (!Find_XKZ(strings::TrimBlanks(forms::boxText(mControls.zxDATA[finishbox::kFormerLicence])), false)) {
+  if (!Find_XKZ(licenceToCancel(), false)) {
     ui::show(this, cancelledlicence::missingMessage());
     return false;
   }
+  mOpened.noteRegistered(shell().mainConn(), licenceToCancel());
   mRecord->setProjectType(projectType());
   const auto put = mRecord->Put_Rec();
   if (!put) {
@@ -227,6 +238,7 @@ void Finish::Command3_Click() {
     ui::show(this, notRegistered(QStringLiteral("许可证号"), licence));
     return;
   }
+  mOpened.noteRegistered(shell().mainConn(), licence);
   openRegisterViewer(shell(), strings::TrimBlanks(forms::boxText(box)), this);
 }
 
@@ -272,7 +284,10 @@ bool Finish::licenceRegistered() {
   const QString licence = forms::boxText(mControls.zxDATA[finishbox::kFormerLicence]);
   shell().regState().oldXkzh = licence;
   if (Find_XKZ(licence, false)) return true;
-  ui::show(this, notRegistered(QStringLiteral("原许可证号"), licence));
+  if (rightlookup::movedSinceOpened(mOpened.opened(licence), {}))
+    ui::show(this, caserecheck::takenMeanwhileMessage());
+  else
+    ui::show(this, notRegistered(QStringLiteral("原许可证号"), licence));
   return false;
 }
 
@@ -316,13 +331,17 @@ void Finish::Command1_Click(int index) {
 void Finish::completeCase() {
   if (!Check01() || !Check02()) return;
   const auto& confirm = shell().services().confirmFinish;
-  FinishCompletionRun run{shell().mainConn(),   shell().mapContext(),
-                          shell().dbUpgraded(), files::OperationLog::defaultPath(),
-                          ui::askOver(this),    [&] {
-        return !confirm || confirm(this); }};
+  FinishCompletionRun run{shell().mainConn(),
+                          shell().mapContext(),
+                          shell().dbUpgraded(),
+                          files::OperationLog::defaultPath(),
+                          ui::askOver(this),
+                          [&] { return !confirm || confirm(this); },
+                          mOpened.opened(licenceToCancel())};
   const forms::CompletionOutcome done = completeCancellation(run, qint32(currentSerial().value()),
                                                              forms::boxText(mControls.zxDATA[finishbox::kMineName]));
   if (done.status != forms::CompletionStatus::Completed) return;
+  mOpened.forget(licenceToCancel());  // this screen itself ended the right
   setProjectType(1090);
   mRecord->setProjectType(1090);
   setModified(false);

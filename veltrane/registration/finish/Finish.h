@@ -5,6 +5,7 @@
 // viewer; 办理完成 archives the right and removes it from register and map.
 
 #include "forms/frame/RegScreen.h"
+#include "veltrane/registration/casekit/OpenedRights.h"
 #include "veltrane/registration/finish/FinishPages.h"
 
 #include <memory>
@@ -44,6 +45,7 @@ class Finish : public forms::RegScreen {
  protected:
   void loadScreen(bool selection) override;
   void Show_Rec(const db::Record& row) override;
+  void caseShown() override;
   void Clear_Text() override;
   bool Check01() override;
   bool Save_Data(qint32& serial) override;
@@ -61,12 +63,15 @@ class Finish : public forms::RegScreen {
   void connectEdits();
   bool showOutcome(const CheckOutcome& outcome);
   bool licenceRegistered();
+  /// The licence to cancel as the box holds it, trimmed.
+  QString licenceToCancel() const;
   void fillPrintTexts();
   void completeCase();
 
   FinishControls mControls;
   std::unique_ptr<FinishRecord> mRecord;
   std::unique_ptr<ApprovalBlock> mApproval;
+  OpenedRights mOpened;
 };
 
 /// The open cancellation screen of an MDI area; nullptr when none is open.

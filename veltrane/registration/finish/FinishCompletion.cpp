@@ -38,6 +38,14 @@ forms::CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 s
       ui::answerOf(ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
       return forms::CompletionStatus::Failed;
     }
+    // Another clerk may have ended or renumbered the right since the case was opened, or completed
+    // the case itself.
+    const rightlookup::RightRow now =
+        right.found ? rightlookup::RightRow{FoundRight::Register, right.serial, licence} : rightlookup::RightRow{};
+    if (rightlookup::movedSinceOpened(run.opened, now) || (caseRead && caserecheck::isCompleted(*caseRead))) {
+      ui::answerOf(ask, caserecheck::takenMeanwhileMessage());
+      return forms::CompletionStatus::Refused;
+    }
     if (right.found) return forms::CompletionStatus::Completed;
     ui::answerOf(ask, cancelledlicence::missingMessage());
     return forms::CompletionStatus::Refused;

@@ -9,6 +9,7 @@
 
 #include "common/core/ui/Message.h"
 #include "forms/cases/CompletionRunner.h"
+#include "veltrane/registration/casekit/RightLookup.h"
 
 #include <QString>
 #include <functional>
@@ -30,6 +31,9 @@ struct FinishCompletionRun {
   ui::Ask ask;                       // shows the messages and asks the questions
   /// The confirmation wkFin: true when the clerk pressed "完成 ".
   std::function<bool()> confirmFinish;
+  /// The right as the clerk opened the case (OpenedRights): a right opened registered that another
+  /// clerk ended or renumbered since is refused as handled meanwhile. None: taken as found.
+  rightlookup::RightRow opened = {};
 };
 
 /// Completes the stored cancellation serial; mineName is the box 矿山名称 for the log line. On

@@ -81,6 +81,12 @@ ui::Message licenceUsedMessage(LicenceUse use) {
   return {text + QStringLiteral("\n\r请重新配置许可证号!"), QStringLiteral("错误提示"), ui::MsgIcon::Critical};
 }
 
+ui::Message movedOnMessage(const QString& proposed, const QString& stored) {
+  return {QStringLiteral("许可证号") + proposed + QStringLiteral("已被其他用户使用，已改配为下一个空号") + stored +
+              QStringLiteral("。"),
+          QStringLiteral("提示"), ui::MsgIcon::Information};
+}
+
 }  // namespace licenceno
 
 LicenceWriter::LicenceWriter(db::Connection& connection, QString table)

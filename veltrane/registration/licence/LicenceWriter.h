@@ -51,6 +51,10 @@ std::optional<LicenceUse> licenceUse(db::Connection& connection, const QString& 
 /// a line feed, a carriage return and "请重新配置许可证号!", titled "错误提示" with the error icon.
 ui::Message licenceUsedMessage(LicenceUse use);
 
+/// What the clerk is told when the number proposed was taken by another clerk before it was stored and
+/// the writer stored the next free one instead (titled "提示", information icon).
+ui::Message movedOnMessage(const QString& proposed, const QString& stored);
+
 }  // namespace licenceno
 
 /// The store of a licence number, split so that tests can interleave two clerks: the constructor

@@ -164,17 +164,21 @@ void xkz_no::confirm() {
     return;
   }
   const QString number = code + year + typeText.left(1) + mText3->text();
+  const bool proposal = !mProposedSerial.isEmpty() && code == mProposedCode && mText3->text() == mProposedSerial;
   const licenceno::AcceptResult accepted = licenceno::checkAccepted(mConnection, mCase.current, number);
   if (accepted.status == licenceno::AcceptStatus::Failed) {
     reportFailure(this, accepted.result);
     return;
   }
-  if (accepted.status != licenceno::AcceptStatus::Accepted) {
+  // A number the dialog proposed that another clerk took meanwhile is no refusal: the licence writer
+  // moves on to the next free serial of the sequence when it stores it, and the clerk is told. Only a
+  // number typed by hand is refused.
+  if (accepted.status != licenceno::AcceptStatus::Accepted && !proposal) {
     ui::critical(this, accepted.message(), kErrorTitle);
     return;
   }
   mNumber = number;
-  mProposalTaken = !mProposedSerial.isEmpty() && code == mProposedCode && mText3->text() == mProposedSerial;
+  mProposalTaken = proposal;
   accept();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The licence-number dialog: proposes the next number for the case being signed off, shows the free
-// serials, checks that the number the clerk accepts is not in use and hands it back. The caller stores
-// the number (Save_XKZ); the dialog writes nothing.
+// serials, checks that a number the clerk typed is not in use and hands the number back. The caller
+// stores it (licenceno::storeLicenceNumber); the dialog writes nothing. The number it proposed is handed
+// back even when another clerk took it meanwhile: the writer then moves on to the next free serial.
 
 #include <QDialog>
 
@@ -32,8 +33,8 @@ class xkz_no : public QDialog {
   /// The accepted number after exec() returned Accepted; "" when cancelled.
   QString number() const { return mNumber; }
   /// True when the accepted number carries the serial the dialog proposed for its authority (not
-  /// one the clerk typed): the caller then stores it through allocateLicenceNumber, which moves on to
-  /// the next free serial when another clerk took this one meanwhile.
+  /// one the clerk typed): the caller then stores it as LicenceChoice::Proposed, which moves on to the
+  /// next free serial when another clerk took this one meanwhile.
   bool proposalTaken() const { return mProposalTaken; }
 
   /// xkz_no.Get_Next_Serial: the proposed serial for an authority code ("" after a failed query,

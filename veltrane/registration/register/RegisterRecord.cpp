@@ -17,11 +17,10 @@
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/MineralEntry.h"
 #include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/casekit/LicenceFlow.h"
 #include "veltrane/registration/casekit/ReviewPage.h"
 #include "veltrane/registration/casekit/SpatialChecks.h"
 #include "veltrane/registration/casekit/SubmitReader.h"
-#include "veltrane/registration/licence/LicenceWriter.h"
-#include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/register/RegisterPages.h"
 
@@ -152,36 +151,13 @@ void RegisterRecord::Command1_Click(int index) {
 
 void RegisterRecord::allocateLicence() {
   if (!qianfa_OK()) return;
-  forms::RegShell& shell = mScreen.shell();
-  forms::RegState& state = shell.regState();
-  shell.setQueryTable(kRegisterRecordTable);
-  state.newXkzh = mControls.sp(approvalbox::kLicenceNo);
-  xkz_no dialog(shell.mainConn(), {shell.unitCode(), state.print.issueDate, kRegisterRecordTable, state.newXkzh},
-                &mScreen);
-  dialog.exec();
-  state.newXkzh = dialog.number();
-  if (state.newXkzh.isEmpty()) return;  // cancelled: nothing stored
-
-  // The application is saved without its value checks, then the number stored with it; the box shows
-  // the number only once it is stored.
-  qint32 serial = qint32(mScreen.currentSerial().value());
-  casestore::CaseDraft draft = Put_Rec();
-  if (!forms::RegScreen::takeOutcome(mScreen.storeDraft(serial, draft), serial,
-                                     mControls.SPdata[approvalbox::kAcceptanceDate]))
-    return;
-  mScreen.setCurrentSerial(db::CaseSerial(serial));
-  const LicenceWriteOutcome written = dialog.proposalTaken()
-                                          ? allocateLicenceNumber(shell.mainConn(), serial, state.newXkzh)
-                                          : Save_XKZ(shell.mainConn(), serial, state.newXkzh);
-  if (!written.ok()) {
-    ui::show(&mScreen, written.message());
-    state.newXkzh = mControls.sp(approvalbox::kLicenceNo);
-  } else {
-    state.newXkzh = written.number;
-    forms::setBoxText(mControls.SPdata[approvalbox::kLicenceNo], state.newXkzh);
-  }
-  mScreen.setModified(false);
-  mScreen.Load_List(mScreen.columnChooser()->currentText(), mScreen.isPending());
+  // The application is saved without its value checks before the number is stored with it.
+  licenceflow::allocate(mScreen,
+                        {kRegisterRecordTable, mControls.SPdata[approvalbox::kLicenceNo], [this](qint32& serial) {
+                           casestore::CaseDraft draft = Put_Rec();
+                           return forms::RegScreen::takeOutcome(mScreen.storeDraft(serial, draft), serial,
+                                                                mControls.SPdata[approvalbox::kAcceptanceDate]);
+                         }});
 }
 
 void RegisterRecord::completeCase() {

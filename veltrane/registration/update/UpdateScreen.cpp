@@ -218,6 +218,8 @@ bool UpdateScreen::Find_XKZ(const QString& number, bool fill) {
     mRecord->setArchiveNo(QString());
     return false;
   }
+  // A right taken from the archive on 调库 is a split the clerk chose (answered or picked as such).
+  if (right.source == FoundRight::Archive) chooseSplit(number, right);
   mRecord->Fill_From_XKZ(right.row);
   return true;
 }

@@ -6,6 +6,7 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "support/Reads.h"
+#include "veltrane/registration/casekit/OpenedRights.h"
 #include "veltrane/registration/casekit/RightLookup.h"
 #include "veltrane/registration/update/ChangeRecord.h"
 #include "veltrane/registration/update/ChangeSubmit.h"
@@ -86,6 +87,37 @@ TEST_P(ChangeCaseTest, TheRightIsFoundRegisteredOrArchived) {
     EXPECT_EQ(right.source, c.source) << c.number.toStdString();
     EXPECT_EQ(right.splitQuestion, c.question) << c.number.toStdString();
   }
+}
+
+// A screen notes the right as it first saw it: a right seen registered stays expected there, so that its
+// later move by another clerk reads as handled meanwhile, never as a split; a split the clerk chose holds.
+TEST_P(ChangeCaseTest, ARightSeenRegisteredStaysExpectedThereUntilTheClerkChoosesOtherwise) {
+  using registration::FoundRight;
+  namespace lookup = registration::rightlookup;
+  data.addRight("采矿申请登记", 4, "1100000510001", 1010, "甲矿");
+  data.addRight("项目档案", 6, "1100000510002", 1010, "乙矿");
+  registration::OpenedRights opened;
+  opened.noteRegistered(data.conn(), " 1100000510001 ");
+  opened.noteRegistered(data.conn(), "1100000510002");        // archived only: nothing noted
+  opened.noteRegistered(data.conn(), "1100000510001(分立)");  // a split picked: never the registered row
+  EXPECT_EQ(opened.opened("1100000510001").source, FoundRight::Register);
+  EXPECT_EQ(opened.opened("1100000510001").serial, 4);
+  EXPECT_EQ(opened.opened("1100000510002").source, FoundRight::None);
+
+  // Another clerk archives the right: seeing it again changes nothing, and it has moved.
+  ASSERT_TRUE(data.conn().execute("insert into 项目档案 select * from 采矿申请登记 where 申请序号=4").ok);
+  ASSERT_TRUE(data.conn().execute("delete from 采矿申请登记 where 申请序号=4").ok);
+  opened.noteRegistered(data.conn(), "1100000510001");
+  const lookup::RightRow now = lookup::rowOf(lookup::find(data.conn(), "1100000510001"));
+  EXPECT_EQ(now.source, FoundRight::Archive);
+  EXPECT_TRUE(lookup::movedSinceOpened(opened.opened("1100000510001"), now));
+  EXPECT_FALSE(lookup::movedSinceOpened(opened.opened("1100000510002"), now));  // not noted: taken as found
+
+  // The clerk answers the split question for the archived right: the case acts on it.
+  opened.choose("1100000510001", now);
+  EXPECT_FALSE(lookup::movedSinceOpened(opened.opened("1100000510001"), now));
+  opened.forget("1100000510001");
+  EXPECT_EQ(opened.opened("1100000510001").source, FoundRight::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ChangeCaseTest, bothEngines(), engineParamName);
