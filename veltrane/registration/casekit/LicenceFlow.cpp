@@ -8,6 +8,7 @@
 #include "veltrane/registration/licence/xkz_no.h"
 
 #include <QComboBox>
+#include <optional>
 
 namespace registration {
 
@@ -34,17 +35,19 @@ void allocate(forms::RegScreen& screen, const LicenceFlowSteps& steps) {
   const LicenceWriteOutcome written = licenceno::storeLicenceNumber(
       shell.mainConn(), steps.table, serial, dialog.number(),
       dialog.proposalTaken() ? licenceno::LicenceChoice::Proposed : licenceno::LicenceChoice::Typed);
+  // The screen is brought up to date first; then the clerk is told what became of the number.
+  std::optional<ui::Message> tell;
   if (written.ok()) {
     state.newXkzh = written.number;
     forms::setBoxText(steps.licenceBox, written.number);
-    if (written.number != dialog.number())
-      ui::show(&screen, licenceno::movedOnMessage(dialog.number(), written.number));
+    if (written.number != dialog.number()) tell = licenceno::movedOnMessage(dialog.number(), written.number);
   } else {
-    ui::show(&screen, written.message());
+    tell = written.message();
     state.newXkzh = current;
   }
   screen.setModified(false);
   screen.Load_List(screen.columnChooser()->currentText(), screen.isPending());
+  if (tell) ui::show(&screen, *tell);
 }
 
 }  // namespace licenceflow
