@@ -206,6 +206,7 @@ TEST_F(MainMenu, LeavingAsksEveryEditedCaseScreenFirstAndCancelKeepsTheProgramRu
   login();
   MAINMENU window(*state);
   window.showStatusPanels();
+  window.show();  // a case screen loads when it is shown
   QList<QPointer<FrameTestScreen>> screens;
   for (const QString& name : {QStringLiteral("甲矿"), QStringLiteral("乙矿")}) {
     window.openCaseScreen(schema::kRegisterTable, [&] {

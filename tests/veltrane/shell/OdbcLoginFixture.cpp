@@ -57,10 +57,8 @@ forms::LoginOutcome OdbcLoginFixture::connect(const QString& password) {
   return service.Connect_DB(role, password);
 }
 
-db::QueryResult OdbcLoginFixture::roleRows(const QString& sql) {
-  if (const db::DbResult path = admin.execute(QStringLiteral("set search_path to \"%1\"").arg(role)); !path)
-    return path;
-  return admin.query(sql);
+QString OdbcLoginFixture::roleTable(const QString& table) const {
+  return QStringLiteral("\"%1\".%2").arg(role, table);
 }
 
 void OdbcLoginFixture::writeRudIniComplete() {

@@ -15,8 +15,8 @@ class OdbcLoginFixture : public ShellFixture {
 
   /// Logs in as the role with the password, through the program's login service.
   forms::LoginOutcome connect(const QString& password);
-  /// The rows of a table of the role's schema, read on the administrator's connection.
-  db::QueryResult roleRows(const QString& sql);
+  /// A table of the role's schema by its whole name, for reads on the administrator's connection.
+  QString roleTable(const QString& table) const;
 
   db::Connection admin;
   QString dsn;

@@ -22,7 +22,8 @@ class VeltraneServerRestartTest : public OdbcLoginFixture {
     OdbcLoginFixture::SetUp();
   }
   QString storedName() {
-    const db::QueryResult rows = roleRows(QStringLiteral("select 矿山名称 from ") + schema::kRegisterTable);
+    const db::QueryResult rows =
+        admin.query(QStringLiteral("select 矿山名称 from ") + roleTable(schema::kRegisterTable));
     return readRows(rows).isEmpty() ? QString() : rows.at(0).text(0);
   }
 };
@@ -31,6 +32,7 @@ TEST_F(VeltraneServerRestartTest, TheSessionSavesAgainOnceTheServerIsBack) {
   ASSERT_EQ(connect(password), forms::LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
   veltrane::MAINMENU window(*state);
   window.showStatusPanels();
+  window.show();  // a case screen loads when it is shown
   FrameTestScreen* screen = nullptr;
   window.openCaseScreen(schema::kRegisterTable, [&] { return screen = new FrameTestScreen(window.regShell()); });
   ASSERT_NE(screen, nullptr);
