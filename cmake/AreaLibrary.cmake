@@ -45,15 +45,17 @@ function(area_precompiled_headers name)
   endif()
 endfunction()
 
-# area_tests(NAME DIR FOLDER [SHARDS N] [ALONE filter] DEPS ...)
+# area_tests(NAME DIR FOLDER [SHARDS N] [ALONE filter] [SERIAL filter] DEPS ...)
 # One test executable per area library; its tests live in the tests/ folder that mirrors the area
 # (FOLDER, relative to the calling folder), every .cpp in it a GoogleTest source. ctest runs the
 # program as N shards (default 2; GoogleTest splits the tests among them), so that it starts a
 # handful of times instead of once per test: a start loads Qt, the print fonts and the GIS libraries.
 # The tests that ALONE names (a GoogleTest filter) run in a process of their own: they change what a
 # library keeps for the life of the process (unixODBC keeps the first ini folders it was given).
+# The tests that SERIAL names run in a process of their own while no other test runs: they stop and
+# start the test server that every other test shares.
 function(area_tests name)
-  cmake_parse_arguments(ARG "" "DIR;SHARDS;ALONE" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;SHARDS;ALONE;SERIAL" "DEPS" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 2)
   endif()
@@ -66,11 +68,21 @@ function(area_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} testsupport GTest::gtest GTest::gmock)
   area_precompiled_headers(${name} tests)
   set(environment "QT_QPA_PLATFORM=offscreen;MRR_STAGE_DIR=${STAGE_DIR};MRR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-  set(shard_filter "")
+  set(apart "")
   if(ARG_ALONE)
     add_test(NAME ${name}/alone COMMAND ${name} --gtest_filter=${ARG_ALONE})
     set_tests_properties(${name}/alone PROPERTIES ENVIRONMENT "${environment}")
-    set(shard_filter ";GTEST_FILTER=-${ARG_ALONE}")
+    list(APPEND apart ${ARG_ALONE})
+  endif()
+  if(ARG_SERIAL)
+    add_test(NAME ${name}/serial COMMAND ${name} --gtest_filter=${ARG_SERIAL})
+    set_tests_properties(${name}/serial PROPERTIES ENVIRONMENT "${environment}" RUN_SERIAL TRUE)
+    list(APPEND apart ${ARG_SERIAL})
+  endif()
+  set(shard_filter "")
+  if(apart)
+    list(JOIN apart ":" apart_filter)
+    set(shard_filter ";GTEST_FILTER=-${apart_filter}")
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})

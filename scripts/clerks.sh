@@ -3,9 +3,12 @@
 # every kind (and revoking, and importing a layer) on one register and one map library under one
 # authority code (then each under a code of its own), two clerks completing cases of one right one
 # after the other and at one instant (each pair of kinds 32 times, or $MRR_SAME_RIGHT_ROUNDS), then
-# processes saving applications and allocating licence numbers, each on a SQLite
-# register and on a throwaway PostgreSQL server. Prints the figures: failures out of attempts,
-# numbers refused because another clerk took them, rights completed twice, numbers given twice.
+# processes saving applications and allocating licence numbers, each on a SQLite register and on a
+# throwaway PostgreSQL server; last the clerks of one authority while the server stops for
+# $MRR_CLERKS_OUTAGE seconds (10 by default) and starts again, working on for the given seconds
+# afterwards. Prints the figures: failures out of attempts, numbers refused because another clerk took
+# them, rights completed twice, numbers given twice, and the completions and failures before, during
+# and after the server's restart.
 #   scripts/clerks.sh [-n clerks] [seconds]   (8 clerks and 60 seconds by default, or $MRR_CLERKS;
 #                                              the build in $BUILD_DIR or build/)
 set -euo pipefail
@@ -27,6 +30,7 @@ trap cleanup EXIT
 eval "$("$root/scripts/pg-test-cluster.sh" start "$work" "$build/stage/schema_postgres.sql")"
 
 export QT_QPA_PLATFORM=offscreen MRR_CLERKS_SECONDS="$seconds" MRR_CLERKS="$clerks"
+export MRR_CLERKS_OUTAGE="${MRR_CLERKS_OUTAGE:-10}"
 export MRR_STAGE_DIR="$build/stage" MRR_SOURCE_DIR="$root" MRR_SAME_RIGHT_ROUNDS="${MRR_SAME_RIGHT_ROUNDS:-32}"
 status=0
 run() {
@@ -40,4 +44,5 @@ run() {
 run "$build/tests/veltrane_shell_tests" --gtest_filter='Engines/ParallelClerksTest.*'
 run "$build/tests/veltrane_shell_tests" --gtest_filter='Engines/SameRightTest.*'
 run "$build/tests/veltrane_registration_tests" --gtest_filter='Engines/LicenceContentionTest.*'
+run "$build/tests/veltrane_shell_tests" --gtest_filter='ClerksServerRestartTest.*'
 exit $status

@@ -3,6 +3,8 @@
 #   pg-test-cluster.sh start <work folder> <schema script|-> [postgis]   prints the environment to export
 #     ("-" loads no schema; "postgis" adds that extension to the test database)
 #   pg-test-cluster.sh stop <work folder>
+#   pg-test-cluster.sh stop-server <work folder>    stops the server as an administrator does (its
+#   pg-test-cluster.sh start-server <work folder>   sessions ended), and starts it again on its port
 # PostgreSQL refuses to run as root: as root the server runs as the postgres system user.
 set -euo pipefail
 
@@ -10,11 +12,22 @@ cmd="$1"
 work="$2"
 bindir="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n1)"
 as_pg() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
+start_server() {
+  as_pg "$bindir/pg_ctl" -D "$work/data" -l "$work/data/server.log" -w \
+    -o "-p $1 -k $work/socket -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=400" start >/dev/null
+}
 
-if [ "$cmd" = stop ]; then
-  [ -d "$work/data" ] && as_pg "$bindir/pg_ctl" -D "$work/data" -m immediate stop >/dev/null 2>&1 || true
-  exit 0
-fi
+case "$cmd" in
+  stop)
+    [ -d "$work/data" ] && as_pg "$bindir/pg_ctl" -D "$work/data" -m immediate stop >/dev/null 2>&1 || true
+    exit 0 ;;
+  stop-server)
+    as_pg "$bindir/pg_ctl" -D "$work/data" -m fast -w stop >/dev/null
+    exit 0 ;;
+  start-server)
+    start_server "$(cat "$work/port")"
+    exit 0 ;;
+esac
 
 schema="$3"
 extension="${4:-}"
@@ -29,8 +42,8 @@ echo "$password" > "$pwfile"
 
 as_pg "$bindir/initdb" -D "$work/data" -U mrr --pwfile="$pwfile" -E UTF8 --locale=C.UTF-8 -A scram-sha-256 >/dev/null
 rm -f "$pwfile"
-as_pg "$bindir/pg_ctl" -D "$work/data" -l "$work/data/server.log" -w \
-  -o "-p $port -k $work/socket -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=400" start >/dev/null
+echo "$port" > "$work/port"
+start_server "$port"
 
 export PGPASSWORD="$password"
 psql -q -h 127.0.0.1 -p "$port" -U mrr -d postgres -c "create database mrrtest encoding 'UTF8' template template0" >/dev/null
@@ -41,9 +54,15 @@ psql -q -h 127.0.0.1 -p "$port" -U mrr -d postgres -c "create database mrrprov e
 [ "$extension" = postgis ] && psql -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" -U mrr -d mrrtest -c "create extension postgis" >/dev/null
 
 driver="$(ls /usr/lib/*/odbc/psqlodbcw.so 2>/dev/null | head -n1)"
+# The same driver a second time under a name that tells nothing of the server, as an office may
+# have registered it, with a data source of the test database through it.
 cat > "$work/odbc/odbcinst.ini" <<INI
 [PostgreSQL Unicode]
 Description=PostgreSQL ODBC driver (Unicode)
+Driver=$driver
+
+[Registry Server]
+Description=Driver of the registry's server
 Driver=$driver
 INI
 cat > "$work/odbc/odbc.ini" <<INI
@@ -52,11 +71,19 @@ Driver=PostgreSQL Unicode
 Servername=127.0.0.1
 Port=$port
 Database=mrrtest
+
+[mrrregistry]
+Driver=Registry Server
+Servername=127.0.0.1
+Port=$port
+Database=mrrtest
 INI
 
 echo "export ODBCSYSINI=$work/odbc"
 echo "export ODBCINI=$work/odbc/odbc.ini"
 echo "export MRR_TEST_DSN=mrrtest"
+echo "export MRR_TEST_DSN_PLAIN_DRIVER=mrrregistry"
+echo "export MRR_TEST_CLUSTER=$work"
 echo "export MRR_TEST_PROVINCE_DB=mrrprov"
 echo "export MRR_TEST_PORT=$port"
 echo "export MRR_TEST_DSN_USER=mrr"

@@ -4,8 +4,8 @@
 // region codes), repaired, and put in place of the target at the very end. The target is replaced
 // whole and only after a run without failure; after failures the work file is removed, source and
 // target stay as they were and the status line names the number of failures. A source found damaged
-// (fewer rows than its catalogue holds, or a table that cannot be read) stops the run at once, with
-// the same end.
+// (a table giving fewer or more rows than its catalogue counts, or one that cannot be read) stops
+// the run at once, with the same end.
 
 #include "relmor/run/KindDetection.h"
 

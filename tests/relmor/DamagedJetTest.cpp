@@ -1,8 +1,9 @@
 // Damaged Jet files and failing readers: a file that crashes libmdb, or whose column table is
 // corrupt, is refused as a damaged file (never as a wrong password) while the tool goes on; a reader
 // that dies, hangs, fails or talks nonsense in the middle of a table ends that read with a failure;
-// a file whose damaged pages lose rows without a failure of the read is refused by the conversion,
-// which compares the rows it received with the catalogue's count, and nothing is kept.
+// a file whose damaged pages lose rows without a failure of the read, or whose catalogue counts the
+// rows of a table wrong (none, or fewer than it holds), is refused by the conversion, which reads
+// every table and compares the rows it received with the catalogue's count, and nothing is kept.
 #include "RelmorFixture.h"
 #include "relmor/MAINTEN.h"
 #include "relmor/jetrows/JetFile.h"
@@ -20,6 +21,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace relmor;
 
@@ -37,6 +41,33 @@ const struct {
     {"00016-zero.mdb", "项目档案", 48},
     {"00017-zero.mdb", "采矿申请登记", 52},
 };
+
+// A Jet file of a register whose 采矿申请登记 holds `rows` rights while its catalogue counts
+// `counted`: the count in the table's definition page (the file's one user table) overwritten.
+void writeMiscountedRegister(const QString& path, int rows, quint32 counted) {
+  {
+    JetFileWriter writer(path);
+    ASSERT_TRUE(writer.beginTable(
+        "采矿申请登记", {{"申请序号", JetFileWriter::Type::Long}, {"矿山名称", JetFileWriter::Type::Text, 40}}));
+    for (int i = 1; i <= rows; ++i) ASSERT_TRUE(writer.addRow({i, QString("第%1号矿").arg(i)}));
+    ASSERT_TRUE(writer.finish()) << writer.errorText().toStdString();
+  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray bytes = file.readAll();
+  constexpr int kPage = 4096;
+  constexpr int kRowCountOffset = 16;
+  int definitions = 0;
+  for (qsizetype page = 0; page + kPage <= bytes.size(); page += kPage) {
+    // A table definition (0x02 0x01) of a user table ('N' at 40; the catalogue's own is 'S').
+    if (bytes[page] != 0x02 || bytes[page + 1] != 0x01 || bytes[page + 40] != 'N') continue;
+    for (int i = 0; i < 4; ++i) bytes[page + kRowCountOffset + i] = char((counted >> (8 * i)) & 0xff);
+    ++definitions;
+  }
+  ASSERT_EQ(definitions, 1);
+  ASSERT_TRUE(file.seek(0));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
 
 QString damagedFile(const char* name) {
   return TempProgramFolder::fixturesFolder() + QStringLiteral("/damaged-mdb/") + name;
@@ -155,13 +186,31 @@ TEST(DamagedJetFile, ACorruptColumnTableFailsCleanlyInsideTheReader) {
   EXPECT_EQ(sink.bytes, QByteArray("FF"));
 }
 
-TEST(DamagedJetFile, RowsLostToDamagedPagesRefuseTheConversionAndNothingIsKept) {
-  for (const auto& damaged : kRowsLostFiles) {
-    const char* name = damaged.name;
+TEST(DamagedJetFile, RowsDifferingFromTheCatalogueRefuseTheConversionAndNothingIsKept) {
+  // Each source with the table whose rows differ, what the catalogue counts and what arrives.
+  struct Damaged {
+    std::string name;
+    const char* table;
+    int catalogued;
+    int received;
+    std::function<void(const QString& path)> write;
+  };
+  std::vector<Damaged> sources;
+  for (const auto& lost : kRowsLostFiles)
+    sources.push_back({lost.name, lost.table, 60, lost.received, [name = lost.name](const QString& path) {
+                         ASSERT_TRUE(QFile::copy(rowsLostFile(name), path));
+                       }});
+  // A catalogue that counts no row of a table (whose copy was once passed over), and one that counts
+  // fewer rows than the reader gives.
+  for (const quint32 counted : {0u, 29u})
+    sources.push_back({"catalogue counts " + std::to_string(counted), "采矿申请登记", int(counted), 30,
+                       [counted](const QString& path) { writeMiscountedRegister(path, 30, counted); }});
+  for (const Damaged& damaged : sources) {
+    const char* name = damaged.name.c_str();
     TempProgramFolder folder;
     ASSERT_TRUE(folder.copyStaged("采矿权.SYS"));
     const QString source = folder.filePath("old.mdb");
-    ASSERT_TRUE(QFile::copy(rowsLostFile(name), source)) << name;
+    damaged.write(source);
     const QString target = folder.filePath("target.MDB");
     ASSERT_TRUE(makeDatabaseFile(target, {"create table 旧目标 (a integer)"}));
     for (const QString& to : {target, source}) {  // the source itself may be the target
@@ -171,8 +220,9 @@ TEST(DamagedJetFile, RowsLostToDamagedPagesRefuseTheConversionAndNothingIsKept) 
       RecordingDisplay display;
       EXPECT_EQ(convertConfirmed(source, to, display), RunOutcome::SourceDamaged) << name;
       // The refusal is the last word: no table or step after it runs.
-      EXPECT_EQ(messages.messages.texts().last(),
-                upgrade::RunErrors::missingRowsText(QString::fromUtf8(damaged.table), 60, damaged.received))
+      EXPECT_EQ(
+          messages.messages.texts().last(),
+          upgrade::RunErrors::rowCountText(QString::fromUtf8(damaged.table), damaged.catalogued, damaged.received))
           << name;
       EXPECT_EQ(messages.messages.texts().filter("源数据库文件已损坏").size(), 1) << name;
       EXPECT_FALSE(messages.messages.texts().contains("数据库与矿业权数据库格式不符...")) << name;

@@ -32,7 +32,8 @@ NewRegDatabase::NewRegDatabase(TestEngine engine) : mEngine(engine) {
   if (!mSkipReason.isEmpty()) return;
   mSchema = newSchemaName();
   db::DbResult r = conn().execute(QStringLiteral("create schema ") + mSchema);
-  if (r) r = conn().execute(QStringLiteral("set search_path to %1, public").arg(mSchema));
+  // Also after a reopening of a connection the server lost (a test of a server restart).
+  if (r) r = conn().setSessionSetup({QStringLiteral("set search_path to %1, public").arg(mSchema)});
   if (r) r = db::createSchema(conn());
   if (!r) mSkipReason = QStringLiteral("cannot make the test schema: ") + r.message;
 }
@@ -58,7 +59,7 @@ db::DbResult openRegisterOf(const QString& engine, const QString& folder, const 
   if (engine == engineName(TestEngine::SQLite)) return conn.openFile(folder + QStringLiteral("/采矿权.SYS"));
   db::DbResult r = conn.openOdbc(qEnvironmentVariable("MRR_TEST_DSN"), qEnvironmentVariable("MRR_TEST_DSN_USER"),
                                  qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
-  if (r) r = conn.execute(QStringLiteral("set search_path to %1, public").arg(schema));
+  if (r) r = conn.setSessionSetup({QStringLiteral("set search_path to %1, public").arg(schema)});
   return r;
 }
 

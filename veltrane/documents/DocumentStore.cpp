@@ -1,6 +1,7 @@
 #include "veltrane/documents/DocumentStore.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/SerialNumbers.h"
@@ -141,7 +142,7 @@ void reportRegisterFailure(QWidget* parent) {
 }
 
 QString saveFailureText(const db::DbResult& result) {
-  return QStringLiteral("错误代码: ") + QString::number(result.nativeCode) + QLatin1Char('\n') + result.message;
+  return db::errorText(result);
 }
 
 db::ReadResult<QString> readRemark(db::Connection& connection, const QString& table, qint32 sqxh) {

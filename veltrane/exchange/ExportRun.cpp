@@ -54,8 +54,12 @@ bool ExportRun::askOverwrite(const QString& target) const {
 QStringList ExportRun::copyTables(const std::vector<ExportStep>& steps, db::Connection& exportDb) {
   QStringList failed;
   ExportTableCopy copy(mMain, exportDb, mDisplay, mParent);
-  for (const ExportStep& step : steps)
-    if (!copy.copy(step) && !failed.contains(step.table)) failed << step.table;
+  for (const ExportStep& step : steps) {
+    if (copy.copy(step)) continue;
+    if (!failed.contains(step.table)) failed << step.table;
+    // Without the server no other table can be read either: the loss is told once, not per table.
+    if (mMain.isLost()) break;
+  }
   return failed;
 }
 
@@ -84,16 +88,26 @@ bool ExportRun::run(const ExportInput& input, const QString& target) {
       return false;
     }
     failed = copyTables(std::get<std::vector<ExportStep>>(plan), exportDb);
+    if (!failed.isEmpty()) {
+      // Whole or not at all: the work file goes with the run, a previous export stays as it was.
+      ui::warning(mParent, failedText(failed), kTitle);
+      return false;
+    }
     // Where the check cannot be read the warning is given all the same.
     const auto held = holdsRadioactive(exportDb);
     if (!held.ok()) ui::notify(mParent, db::errorText(held.error()), ui::MsgIcon::Information, kTitle);
     radioactive = !held.ok() || *held;
   }
   if (radioactive) ui::information(mParent, QStringLiteral("导出的数据库中有放射性矿产数据，请注意保密！"), kTitle);
-  return finish(work, target, floppy, failed);
+  return finish(work, target, floppy);
 }
 
-bool ExportRun::finish(const QString& work, const QString& target, bool floppy, const QStringList& failed) {
+QString ExportRun::failedText(const QStringList& failed) {
+  return QStringLiteral("数据库导出未完成，以下数据表导出出错：") + failed.join(QStringLiteral("、")) +
+         QStringLiteral("\n导出文件未写入，原有文件保持不变。");
+}
+
+bool ExportRun::finish(const QString& work, const QString& target, bool floppy) {
   if (floppy) {
     if (files::FileExists(target) && !askOverwrite(target)) return false;
     DiskSet(mDrive, mDisplay, mParent).split(work, target);
@@ -101,11 +115,7 @@ bool ExportRun::finish(const QString& work, const QString& target, bool floppy, 
     ui::notify(mParent, QStringLiteral("无法写入导出文件: ") + target, ui::MsgIcon::Information, kTitle);
     return false;
   }
-  if (failed.isEmpty())
-    ui::information(mParent, QStringLiteral("数据库导出完成！"), kTitle);
-  else
-    ui::information(mParent, QStringLiteral("数据库导出完成，以下数据表导出出错：") + failed.join(QStringLiteral("、")),
-                    kTitle);
+  ui::information(mParent, QStringLiteral("数据库导出完成！"), kTitle);
   return true;
 }
 

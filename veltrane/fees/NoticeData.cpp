@@ -1,6 +1,7 @@
 #include "veltrane/fees/NoticeData.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbDates.h"
@@ -10,7 +11,7 @@ namespace fees {
 namespace {
 
 QString errorLine(const db::DbResult& result) {
-  return QStringLiteral("错误代码: %1\n%2").arg(result.nativeCode).arg(result.message);
+  return db::errorText(result);
 }
 
 // The price of one row when it applies, else nullopt.

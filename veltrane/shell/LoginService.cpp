@@ -4,6 +4,7 @@
 #include "common/core/helpers/DbHelpers.h"
 #include "common/core/helpers/DbVersionCheck.h"
 #include "common/core/helpers/FileHelpers.h"
+#include "common/core/helpers/OperationLog.h"
 #include "common/core/helpers/RudIni.h"
 #include "common/core/ui/ErrorBox.h"
 #include "common/core/ui/MessageService.h"
@@ -138,6 +139,8 @@ forms::LoginOutcome LoginService::Connect_DB(const QString& userName, const QStr
   if (const forms::LoginOutcome opened = forms::openRegisterDatabase(mState, userName, password, mParent);
       opened != forms::LoginOutcome::Connected)
     return opened;
+  // A server connection lost and reopened on the way is written into the operation log.
+  mState.gMainConn->setObserver(files::OperationLog(mState.gLogFile).connectionObserver());
   if (!db::TableExists(kRequiredTable, *mState.gMainConn)) {
     ui::critical(mParent,
                  QStringLiteral("不能找到采矿权数据库中必需的数据表！\r请检查您的权限，并确认是否为采矿权数据库！"),

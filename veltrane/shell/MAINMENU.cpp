@@ -1,5 +1,6 @@
 #include "veltrane/shell/MAINMENU.h"
 
+#include "common/core/db/Connection.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/text/AbitTable.h"
@@ -28,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -119,8 +121,14 @@ void MAINMENU::showStatusPanels() {
 bool MAINMENU::Confirm_Table(db::Connection* connection, const QString& table, QWidget* parent) {
   if (!connection || !connection->isOpen()) return false;
   // Opening the table is the whole probe: no row needs to be read.
-  if (connection->query(QStringLiteral("select * from ") + table + QStringLiteral(" where 1=0"))) return true;
-  ui::warning(parent, QStringLiteral("[") + table + QStringLiteral("]库表已被其它任务锁定打开!\n\r"),
+  const db::QueryResult probe =
+      connection->query(QStringLiteral("select * from ") + table + QStringLiteral(" where 1=0"));
+  if (probe) return true;
+  // A server out of reach is told as such, not as a table another task holds.
+  ui::warning(parent,
+              probe.error().connectionLost
+                  ? probe.error().message
+                  : QStringLiteral("[") + table + QStringLiteral("]库表已被其它任务锁定打开!\n\r"),
               QStringLiteral("错误"));
   return false;
 }
@@ -188,8 +196,26 @@ bool MAINMENU::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+bool MAINMENU::closeCaseScreens() {
+  // The screen in front first: the clerk sees which screen asks.
+  QList<QPointer<QMdiSubWindow>> children;
+  for (QMdiSubWindow* child : mMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder)) children.prepend(child);
+  for (const QPointer<QMdiSubWindow>& child : children) {
+    if (!child) continue;
+    mMdiArea->setActiveSubWindow(child);
+    if (!child->close()) return false;
+  }
+  return true;
+}
+
 void MAINMENU::closeEvent(QCloseEvent* event) {
   if (!mExited) {
+    // Every open case screen closes through its own close first, with its save question: 取消 there
+    // keeps the program running with everything as it was.
+    if (!closeCaseScreens()) {
+      event->ignore();
+      return;
+    }
     mExited = true;
     // The modeless windows of the areas (the coordinate conversion ...) go before the connections close.
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))

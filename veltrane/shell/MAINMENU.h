@@ -1,9 +1,11 @@
 #pragma once
 // The main window "Quarvex-Tessary": an MDI frame with the menu of the whole program, the status bar
 // MAINBAR (authority, user, data source, date; hidden until the login has succeeded) and the
-// background picture chosen by the screen width. Closing it runs the exit path: the coordinate
-// conversion and map windows go, the map library, its attribute database and the main connection
-// are closed, the exit is logged and the program ends.
+// background picture chosen by the screen width. Closing it (退出, Ctrl+Q or the window's close box)
+// first closes every open case screen through its own close, whose save question may keep it open
+// (取消): then nothing else happens and the program runs on. Otherwise the exit path runs: the
+// coordinate conversion and map windows go, the map library, its attribute database and the main
+// connection are closed, the exit is logged and the program ends.
 
 #include "common/gui/ui/CommandRegistry.h"
 
@@ -86,6 +88,8 @@ class MAINMENU : public QMainWindow {
  private:
   void registerShellCommands();
   void connectMenu();
+  /// Closes the MDI children one by one, the front one first; false as soon as one stays open.
+  bool closeCaseScreens();
   session::AppState& mState;
   ui::CommandRegistry mCommands;
   QMdiArea* mMdiArea;

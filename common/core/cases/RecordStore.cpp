@@ -1,6 +1,7 @@
 #include "common/core/cases/RecordStore.h"
 
 #include "common/core/cases/RowLimits.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/SerialNumbers.h"
 
 #include <QStringList>
@@ -32,8 +33,7 @@ QStringList putDraft(const QString& table, const CaseDraft& draft, db::Record& r
 }
 
 ui::Message driverErrorMessage(const db::DbResult& error) {
-  return {QStringLiteral("错误代码: ") + QString::number(error.nativeCode) + u'\n' + error.message, QString(),
-          ui::MsgIcon::Critical};
+  return {db::errorText(error), QString(), ui::MsgIcon::Critical};
 }
 
 ui::Message SaveOutcome::message() const {

@@ -3,8 +3,6 @@
 #include "common/core/db/BusyWait.h"
 #include "common/core/db/DbPassword.h"
 #include "common/core/db/JetFunctions.h"
-#include "common/core/db/OdbcCatalog.h"
-#include "common/core/db/OdbcEscape.h"
 #include "common/core/db/SqliteStatements.h"
 #include "common/core/db/SqliteValues.h"
 #include "common/core/db/StoredDateFunctions.h"
@@ -58,12 +56,15 @@ QSqlDatabase& Connection::handle() {
 }
 
 bool Connection::isOpen() const {
-  return mDb->isOpen();
+  return mDb->isOpen() || mLost;
 }
 
 void Connection::close() {
   mLevels.clear();
   mDoomed = false;
+  mLost = false;
+  mServerProduct.clear();
+  mSessionSetup.clear();
   mStatements.reset();  // every statement is finalized before the driver closes the handle
   if (!QSqlDatabase::contains(mName)) return;
   if (mDb->isOpen()) mDb->close();
@@ -95,6 +96,7 @@ DbResult Connection::openSqlite(const QString& path) {
   if (r) {
     mEngine = Engine::SQLiteFile;
     mSource = path;
+    ++mGeneration;
     r = finishOpen();
   }
   if (!r) close();
@@ -119,37 +121,6 @@ DbResult Connection::finishOpen() {
   QSqlQuery probe(handle());
   if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) return failureOf(probe.lastError());
   return DbResult::success();
-}
-
-DbResult Connection::openOdbc(const QString& dataSourceName, const QString& user, const QString& password,
-                              const QString& database) {
-  close();
-  // Qt's ODBC driver builds "DSN=<name>;UID=<user>;PWD=<password>" from the three values (and takes a
-  // name holding ";" or "=" as a whole connection string): none of them may add attributes there.
-  if (!isPlainDataSourceName(dataSourceName))
-    return DbResult::failure(QStringLiteral("数据源名称无效: %1").arg(dataSourceName));
-  if (!database.isEmpty() && !isPlainDataSourceName(database))
-    return DbResult::failure(QStringLiteral("数据库名称无效: %1").arg(database));
-  const std::optional<QString> userValue = odbcUserValue(user);
-  if (!userValue) return DbResult::failure(QStringLiteral("用户名无效"));
-  *mDb = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mName);
-  // The driver prefixes "DSN=" to the name; a plain database name then follows as one more attribute.
-  mDb->setDatabaseName(database.isEmpty() ? dataSourceName : dataSourceName + QStringLiteral(";DATABASE=") + database);
-  mDb->setUserName(*userValue);
-  mDb->setPassword(odbcPasswordValue(password));
-  if (!mDb->open()) {
-    DbResult r = failureOf(mDb->lastError());
-    close();
-    return r;
-  }
-  mEngine = Engine::Odbc;
-  mSource = dataSourceName;
-  return DbResult::success();
-}
-
-QString Connection::driverName() const {
-  if (mEngine != Engine::Odbc) return {};
-  return odbcDriverOf(mSource);
 }
 
 namespace {
@@ -220,8 +191,10 @@ DbResult Connection::run(const QString& sql, const QVariantList& params, const R
   if (!isOpen()) return notOpen();
   FieldsPtr local;
   FieldsPtr& names = fields ? *fields : local;
-  return isFileDatabase() ? runSqlite(dialectSql(sql), params, sink, names)
-                          : runOdbc(dialectSql(sql), params, sink, names);
+  const QString text = dialectSql(sql);
+  if (isFileDatabase()) return runSqlite(text, params, sink, names);
+  return onServer(sink ? Request::Read : Request::Write,
+                  [&](bool& delivered) { return runOdbc(text, params, sink, names, delivered); });
 }
 
 DbResult Connection::runSqlite(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields) {
@@ -250,11 +223,13 @@ DbResult Connection::runSqlite(const QString& sql, const QVariantList& params, c
   return DbResult::success(sqlite3_changes(mStatements->db()));
 }
 
-DbResult Connection::runOdbc(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields) {
+DbResult Connection::runOdbc(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields,
+                             bool& delivered) {
   QSqlQuery q(handle());
   q.setForwardOnly(true);
   const bool ok = params.isEmpty() ? q.exec(sql) : (prepareAndBind(q, sql, params) && q.exec());
-  if (!ok) return failureOf(q.lastError());
+  if (!ok) return serverFailure(q.lastError());
+  delivered = true;
   if (sink && q.isSelect()) {
     const QSqlRecord rec = q.record();
     QStringList names;
@@ -267,7 +242,7 @@ DbResult Connection::runOdbc(const QString& sql, const QVariantList& params, con
       Record record(fields, std::move(values));
       if (!(*sink)(record)) return DbResult::success();
     }
-    if (q.lastError().isValid()) return failureOf(q.lastError());
+    if (q.lastError().isValid()) return serverFailure(q.lastError());
   }
   return DbResult::success(q.numRowsAffected());
 }
@@ -276,18 +251,24 @@ DbResult Connection::execute(const QString& sql, const QVariantList& params) {
   return run(sql, params, nullptr, nullptr);
 }
 
+DbResult Connection::executeManyOdbc(const QString& sql, const std::vector<QVariantList>& rows, bool& delivered) {
+  QSqlQuery q(handle());
+  if (!q.prepare(sql)) return serverFailure(q.lastError());
+  int affected = 0;
+  for (const QVariantList& params : rows) {
+    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params.at(i));
+    if (!q.exec()) return serverFailure(q.lastError());
+    delivered = true;
+    affected += qMax(0, q.numRowsAffected());
+  }
+  return DbResult::success(affected);
+}
+
 DbResult Connection::executeMany(const QString& sql, const std::vector<QVariantList>& rows) {
   if (!isOpen()) return notOpen();
   if (!isFileDatabase()) {
-    QSqlQuery q(handle());
-    if (!q.prepare(dialectSql(sql))) return failureOf(q.lastError());
-    int affected = 0;
-    for (const QVariantList& params : rows) {
-      for (int i = 0; i < params.size(); ++i) q.bindValue(i, params.at(i));
-      if (!q.exec()) return failureOf(q.lastError());
-      affected += qMax(0, q.numRowsAffected());
-    }
-    return DbResult::success(affected);
+    const QString text = dialectSql(sql);
+    return onServer(Request::Write, [&](bool& delivered) { return executeManyOdbc(text, rows, delivered); });
   }
   DbResult r;
   const SqliteStatements::Lease statement = mStatements->prepare(dialectSql(sql), &r);
@@ -356,14 +337,14 @@ DbResult Connection::insertRow(const QString& table, const QStringList& columns,
 QStringList Connection::tables() {
   if (!isOpen()) return {};
   QStringList out;
-  for (const QString& t : handle().tables(QSql::Tables))
+  for (const QString& t : isFileDatabase() ? handle().tables(QSql::Tables) : serverCatalogue(false))
     if (!isInternalTable(t)) out << t;
   return out;
 }
 
 QStringList Connection::views() {
   if (!isOpen()) return {};
-  return handle().tables(QSql::Views);
+  return isFileDatabase() ? handle().tables(QSql::Views) : serverCatalogue(true);
 }
 
 bool Connection::tableExists(const QString& table) {
@@ -379,8 +360,16 @@ QStringList Connection::columns(const QString& table) {
 }
 
 DbResult Connection::runControl(const QString& sql) {
-  QSqlQuery q(handle());
-  return q.exec(sql) ? DbResult::success() : failureOf(q.lastError());
+  if (isFileDatabase()) {
+    QSqlQuery q(handle());
+    return q.exec(sql) ? DbResult::success() : failureOf(q.lastError());
+  }
+  return onServer(Request::Write, [&](bool& delivered) {
+    QSqlQuery q(handle());
+    if (!q.exec(sql)) return serverFailure(q.lastError());
+    delivered = true;
+    return DbResult::success();
+  });
 }
 
 namespace {
@@ -396,7 +385,7 @@ DbResult Connection::beginOutermost() {
     BusyWatch watch;
     return runControl(QStringLiteral("BEGIN IMMEDIATE"));
   }
-  return handle().transaction() ? DbResult::success() : failureOf(handle().lastError());
+  return handle().transaction() ? DbResult::success() : serverFailure(handle().lastError());
 }
 
 DbResult Connection::endOutermost(bool keep) {
@@ -407,10 +396,12 @@ DbResult Connection::endOutermost(bool keep) {
     if (!r) runControl(QStringLiteral("ROLLBACK"));
     return r;
   }
-  if (!keep) return handle().rollback() ? DbResult::success() : failureOf(handle().lastError());
+  // A transaction whose connection went is gone with it: there is nothing to end on the server.
+  if (mLost) return keep ? connectionLostFailure(DbResult::failure({})) : DbResult::success();
+  if (!keep) return handle().rollback() ? DbResult::success() : serverFailure(handle().lastError());
   if (!handle().commit()) {
-    DbResult r = failureOf(handle().lastError());
-    handle().rollback();
+    DbResult r = serverFailure(handle().lastError(), LostAt::Commit);
+    if (!r.connectionLost) handle().rollback();
     return r;
   }
   return DbResult::success();
@@ -419,10 +410,17 @@ DbResult Connection::endOutermost(bool keep) {
 DbResult Connection::beginTransaction() {
   if (!isOpen()) return DbResult::failure(QStringLiteral("数据库未连接"));
   if (mLevels.empty()) {
-    const DbResult r = beginOutermost();
+    if (const DbResult usable = reopenIfLost(); !usable) return usable;
+    DbResult r = beginOutermost();
+    // Nothing was sent yet: a connection found lost here is reopened and the transaction begun there.
+    if (!r && r.connectionLost) {
+      r = reopen();
+      if (r) r = beginOutermost();
+    }
     if (r) {
       mLevels.push_back({});
       mDoomed = false;
+      mSentInTransaction = 0;
     }
     return r;
   }
@@ -440,7 +438,7 @@ DbResult Connection::commit() {
     if (level.savepoint) return runControl(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(mLevels.size()));
     return DbResult::success();
   }
-  if (mDoomed) {
+  if (mDoomed && !mLost) {
     mDoomed = false;
     endOutermost(false);
     return DbResult::failure(QStringLiteral("事务中的一步已撤销，全部未保存"));
@@ -455,6 +453,10 @@ DbResult Connection::rollback() {
   if (mLevels.empty()) {
     mDoomed = false;
     return endOutermost(false);
+  }
+  if (mLost) {  // the whole transaction is gone already
+    mDoomed = true;
+    return DbResult::success();
   }
   if (!level.savepoint) {
     mDoomed = true;

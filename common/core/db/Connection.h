@@ -6,7 +6,23 @@
 // from a file are never pasted into it: pass them as parameters ("?" placeholders) or through
 // db::quote(). The Jet functions left, right, mid, len, val, DateValue, isnull and iif are available
 // on both engines, and "delete * from" is accepted.
+//
+// A data source whose connection is lost (the server restarted or stopped, the network gone) is
+// opened again on the next action, with the same login and the session setup run again, so that a
+// program goes on working once its server is back:
+// - The action that meets the loss fails with a failure that says so (DbResult::connectionLost,
+//   db::connectionLostFailure); the observer hears of the loss and of the reopening.
+// - A transaction open when the connection went is gone with it: every further statement of it and
+//   its commit fail, none is sent to the server; only after its outermost level has ended does the
+//   next action reopen the connection. Nothing of it is ever sent again.
+// - What cannot have reached the server yet is sent again once on the reopened connection: a read
+//   outside a transaction that gave no row, and the first request of a transaction (the loss ended
+//   that transaction with nothing in it). A write outside a transaction is never sent again.
+// - Statements prepared and cursors opened before a reopening belong to the old connection and fail
+//   as lost.
+// A database file is never reopened.
 
+#include "common/core/db/ConnectionLoss.h"
 #include "common/core/db/DbError.h"
 #include "common/core/db/ReadResults.h"
 #include "common/core/db/Recordset.h"
@@ -17,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QSqlDatabase;
@@ -44,19 +61,33 @@ class Connection {
   /// Opens an ODBC data source by name. The name must be a plain name and the user name may not hold
   /// ";" or braces (both refused); the password is escaped, so no value can add attributes to the
   /// driver's connection string. A database name, when given, is handed to the driver as the data
-  /// source's DATABASE attribute (a server's other database); it must be a plain name as well.
+  /// source's DATABASE attribute (a server's other database); it must be a plain name as well. The
+  /// login stays in memory (never written anywhere) until close, for reopening a lost connection.
   DbResult openOdbc(const QString& dataSourceName, const QString& user, const QString& password,
                     const QString& database = {});
   void close();
 
+  /// True from a successful open until close, also while a lost connection waits to be reopened.
   bool isOpen() const;
   Engine engine() const { return mEngine; }
   /// True for a database file: SQL date literals are then written as DateValue('...').
   bool isFileDatabase() const { return mEngine == Engine::SQLiteFile; }
   /// The file path or the data source name.
   QString source() const { return mSource; }
-  /// The ODBC driver's name (empty for a database file).
-  QString driverName() const;
+  /// The server's product as its driver reports it (SQL_DBMS_NAME, such as "PostgreSQL"), read
+  /// when the connection opens; empty for a database file and where the driver does not say.
+  QString serverProduct() const { return mServerProduct; }
+
+  /// Statements the program runs on a data source after opening it (session settings such as the
+  /// schema search path): run now, and again each time a lost connection is reopened. The texts are
+  /// the program's own, never user input. The first failure is returned (the rest not run).
+  DbResult setSessionSetup(const QStringList& statements);
+  /// Told when the connection to the server is found lost and when it has been reopened.
+  void setObserver(ConnectionObserver observer) { mObserver = std::move(observer); }
+  /// True while a lost connection waits to be reopened by the next action.
+  bool isLost() const { return mLost; }
+  /// Rises with every opening (a reopening included): what was prepared on an earlier one is gone.
+  int generation() const { return mGeneration; }
 
   /// Runs a statement that returns no rows.
   DbResult execute(const QString& sql, const QVariantList& params = {});
@@ -134,7 +165,31 @@ class Connection {
   /// and *fields receives the result's column names.
   DbResult run(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr* fields);
   DbResult runSqlite(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields);
-  DbResult runOdbc(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields);
+  DbResult runOdbc(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields,
+                   bool& delivered);
+  DbResult executeManyOdbc(const QString& sql, const std::vector<QVariantList>& rows, bool& delivered);
+
+  // A data source's connection (ConnectionServer.cpp).
+  enum class Request { Read, Write };
+  /// Sends one request to the server (send sets delivered once anything of it took effect or reached
+  /// the caller), reopening a lost connection first and sending once more where the request cannot
+  /// have reached the server before the loss (see the opening comment).
+  DbResult onServer(Request request, const std::function<DbResult(bool& delivered)>& send);
+  /// The table or view names of the data source's catalogue, with the same reopening as onServer.
+  QStringList serverCatalogue(bool views);
+  /// The driver's error on this connection, as a lost connection's failure when the connection went.
+  DbResult serverFailure(const QSqlError& error, LostAt at = LostAt::Statement);
+  /// Whether the driver reports the connection dead; nullopt where it cannot say.
+  std::optional<bool> driverReportsDead();
+  /// Notes the connection lost (the observer told once) and gives the failure that says so.
+  DbResult markLost(const DbResult& driverFailure, LostAt at = LostAt::Statement);
+  /// Reopens a lost connection outside a transaction; inside one, the transaction's failure.
+  DbResult reopenIfLost();
+  /// Opens the data source again with the login kept, and runs the session setup.
+  DbResult reopen();
+  DbResult runSessionSetup();
+  void readServerProduct();
+
   QString mName;
   std::unique_ptr<QSqlDatabase> mDb;
   // Statements compiled through SQLite's own interface on the driver's handle (database files).
@@ -149,6 +204,13 @@ class Connection {
   };
   std::vector<Level> mLevels;  // open transaction levels, outermost first
   bool mDoomed = false;        // a nested level without savepoint was rolled back
+  int mSentInTransaction = 0;  // requests sent to the server in the open outermost transaction
+  // A data source's session.
+  QString mServerProduct;
+  QStringList mSessionSetup;
+  ConnectionObserver mObserver;
+  bool mLost = false;
+  int mGeneration = 0;
 };
 
 /// A transaction that rolls back unless committed: every user action that writes several statements

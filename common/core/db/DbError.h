@@ -13,10 +13,13 @@ struct DbResult {
   QString message;     // the driver's text when !ok
   int nativeCode = 0;  // the driver's error number where it gives one
   int rowsAffected = -1;
+  // The connection to the server was lost: message then tells the user so in the program's words,
+  // with the driver's text as detail (db::connectionLostFailure).
+  bool connectionLost = false;
 
   explicit operator bool() const { return ok; }
-  static DbResult success(int rows = -1) { return {true, {}, 0, rows}; }
-  static DbResult failure(const QString& message, int code = 0) { return {false, message, code, -1}; }
+  static DbResult success(int rows = -1) { return {true, {}, 0, rows, false}; }
+  static DbResult failure(const QString& message, int code = 0) { return {false, message, code, -1, false}; }
 };
 
 }  // namespace db

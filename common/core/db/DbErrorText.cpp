@@ -12,6 +12,8 @@ QString errorText(int nativeCode, const QString& message, ErrorTextForm form) {
 }
 
 QString errorText(const DbResult& failure, ErrorTextForm form) {
+  // A lost connection is told in the program's words first; the driver's number and text follow it.
+  if (failure.connectionLost) return failure.message;
   return errorText(failure.nativeCode, failure.message, form);
 }
 

@@ -17,7 +17,8 @@ enum class ErrorTextForm {
 
 /// The message for a failure with the given driver number and text.
 QString errorText(int nativeCode, const QString& message, ErrorTextForm form = ErrorTextForm::Standard);
-/// The message for a failed result (its nativeCode and message).
+/// The message for a failed result (its nativeCode and message); for a lost connection its message
+/// alone, which begins with what the user should know.
 QString errorText(const DbResult& failure, ErrorTextForm form = ErrorTextForm::Standard);
 
 }  // namespace db

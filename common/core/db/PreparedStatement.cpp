@@ -16,6 +16,7 @@ struct PreparedStatement::Engine {
   std::optional<SqliteStatements::Lease> statement;  // database file
   std::vector<QByteArray> texts;                     // the UTF-8 of bound text, alive while the statement runs
   std::optional<QSqlQuery> query;                    // data source
+  int generation = 0;                                // the opening of the connection it was prepared on
 };
 
 PreparedStatement::PreparedStatement(Connection& connection, const QString& sql)
@@ -29,8 +30,11 @@ PreparedStatement::PreparedStatement(Connection& connection, const QString& sql)
     mEngine->statement.emplace(connection.mStatements->prepare(text, &mPrepared));
     return;
   }
+  // A connection found lost before is reopened first (outside a transaction).
+  if (mPrepared = connection.reopenIfLost(); !mPrepared) return;
+  mEngine->generation = connection.generation();
   mEngine->query.emplace(connection.handle());
-  if (!mEngine->query->prepare(text)) mPrepared = Connection::driverFailure(mEngine->query->lastError());
+  if (!mEngine->query->prepare(text)) mPrepared = connection.serverFailure(mEngine->query->lastError());
 }
 
 PreparedStatement::~PreparedStatement() = default;
@@ -38,10 +42,13 @@ PreparedStatement::~PreparedStatement() = default;
 DbResult PreparedStatement::run(const QVariantList& values) {
   if (!mPrepared) return mPrepared;
   if (mEngine->query) {
+    // Prepared on a connection since lost and reopened: the statement went with the old one.
+    if (mConnection.isLost() || mEngine->generation != mConnection.generation())
+      return connectionLostFailure(DbResult::failure({}));
     QSqlQuery& q = *mEngine->query;
     for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
     for (qsizetype i = values.size(); i < q.boundValues().size(); ++i) q.bindValue(int(i), QVariant());
-    if (!q.exec()) return Connection::driverFailure(q.lastError());
+    if (!q.exec()) return mConnection.serverFailure(q.lastError());
     return DbResult::success(q.numRowsAffected());
   }
   sqlite3_stmt* s = mEngine->statement->get();

@@ -19,6 +19,7 @@ struct RowCursor::Engine {
   std::vector<QByteArray> texts;                     // the UTF-8 of bound text, alive while the statement runs
   std::optional<QSqlQuery> query;                    // data source
   std::shared_ptr<const Fields> fields = std::make_shared<const Fields>();
+  int generation = 0;  // the opening of the connection the query runs on
 };
 
 RowCursor::RowCursor(Connection& connection, const QString& sql, const QVariantList& params)
@@ -37,14 +38,18 @@ RowCursor::RowCursor(Connection& connection, const QString& sql, const QVariantL
     if (mResult)
       for (int i = 0; i < sqlite3_column_count(s); ++i) names << SqliteValues::columnName(s, i);
   } else {
-    QSqlQuery& q = mEngine->query.emplace(connection.handle());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(text);
-    for (int i = 0; ok && i < params.size(); ++i) q.bindValue(i, params.at(i));
-    if (ok) ok = q.exec();
-    if (!ok) mResult = Connection::driverFailure(q.lastError());
-    const QSqlRecord record = q.record();
-    for (int i = 0; ok && i < record.count(); ++i) names << record.fieldName(i);
+    mResult = connection.onServer(Connection::Request::Read, [&](bool&) {
+      QSqlQuery& q = mEngine->query.emplace(connection.handle());
+      q.setForwardOnly(true);
+      const bool ok = q.prepare(text);
+      for (int i = 0; ok && i < params.size(); ++i) q.bindValue(i, params.at(i));
+      return ok && q.exec() ? DbResult::success() : connection.serverFailure(q.lastError());
+    });
+    mEngine->generation = connection.generation();
+    if (mResult) {
+      const QSqlRecord record = mEngine->query->record();
+      for (int i = 0; i < record.count(); ++i) names << record.fieldName(i);
+    }
   }
   mEngine->fields = std::make_shared<const Fields>(names);
   mAtEnd = !mResult;
@@ -59,8 +64,14 @@ const Fields& RowCursor::fields() const {
 // Moves to the next row; false at the end or on a failure (in mResult).
 bool RowCursor::step() {
   if (mEngine->query) {
+    Connection& connection = mEngine->connection;
+    // The rows of a connection since lost and reopened went with the old one.
+    if (connection.isLost() || mEngine->generation != connection.generation()) {
+      mResult = connectionLostFailure(DbResult::failure({}));
+      return false;
+    }
     if (mEngine->query->next()) return true;
-    if (mEngine->query->lastError().isValid()) mResult = Connection::driverFailure(mEngine->query->lastError());
+    if (mEngine->query->lastError().isValid()) mResult = connection.serverFailure(mEngine->query->lastError());
     return false;
   }
   const int rc = sqlite3_step(mEngine->statement->get());

@@ -5,10 +5,9 @@
 namespace db {
 
 bool isPostgres(Connection& connection) {
-  if (connection.engine() != Engine::Odbc) return false;
-  const QString driver = connection.driverName();
-  return driver.contains(QStringLiteral("postgres"), Qt::CaseInsensitive) ||
-         driver.contains(QStringLiteral("psql"), Qt::CaseInsensitive);
+  // The server's own word, whatever the data source's driver entry is called.
+  return connection.engine() == Engine::Odbc &&
+         connection.serverProduct().contains(QStringLiteral("PostgreSQL"), Qt::CaseInsensitive);
 }
 
 DbResult lockAgainstWriters(Connection& connection, const QString& table) {

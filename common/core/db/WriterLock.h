@@ -8,7 +8,7 @@
 
 namespace db {
 
-/// True for a data source on a PostgreSQL server.
+/// True for a data source on a PostgreSQL server, as the server's driver reports its product.
 bool isPostgres(Connection& connection);
 
 /// Takes the table's lock against other writers (not readers) until the outermost transaction ends:

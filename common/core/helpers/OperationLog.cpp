@@ -79,6 +79,17 @@ TextFile::Result OperationLog::WriteLog(const QString& text, const QDateTime& no
   return TextFile::appendLines(mPath, {recordLine(text, now)});
 }
 
+QString OperationLog::connectionEventText(db::ConnectionEvent event, const QString& source, const QString& detail) {
+  if (event == db::ConnectionEvent::Reopened) return QStringLiteral("已重新连接数据库服务器【") + source + u'】';
+  return QStringLiteral("与数据库服务器【") + source + QStringLiteral("】的连接已中断：") + detail.simplified();
+}
+
+db::ConnectionObserver OperationLog::connectionObserver() const {
+  return [path = mPath](db::ConnectionEvent event, const QString& source, const QString& detail) {
+    OperationLog(path).WriteLog(connectionEventText(event, source, detail));
+  };
+}
+
 QStringList OperationLog::readAll() const {
   return TextFile::readLines(mPath).lines;
 }

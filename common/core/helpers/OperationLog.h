@@ -13,6 +13,7 @@
 // Every operation opens the file, does its work and closes it again. Writers return the file result;
 // a text that GBK cannot hold is refused whole (nothing is appended).
 
+#include "common/core/db/ConnectionLoss.h"
 #include "common/core/text/TextFile.h"
 
 #include <QDateTime>
@@ -39,6 +40,12 @@ class OperationLog {
   TextFile::Result LogExit(const QString& user, const QDateTime& now = QDateTime::currentDateTime()) const;
   /// Appends one record line with the text.
   TextFile::Result WriteLog(const QString& text, const QDateTime& now = QDateTime::currentDateTime()) const;
+  /// An observer of a data source's connection (db::Connection::setObserver) that writes a record
+  /// line when the connection to the server is lost, with the driver's text on one line, and when
+  /// it is reopened. A line that cannot be written is passed over.
+  db::ConnectionObserver connectionObserver() const;
+  /// The record text of a connection's event.
+  static QString connectionEventText(db::ConnectionEvent event, const QString& source, const QString& detail);
 
   /// Mode 1: the number of record lines; mode 2: 1 when the last day header is today's date, else 0;
   /// any other mode: 0. A missing file counts as empty.

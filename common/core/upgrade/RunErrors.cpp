@@ -26,11 +26,11 @@ QString RunErrors::damagedFileText() {
   return QStringLiteral("源数据库文件已损坏或不是数据库文件，无法打开...");
 }
 
-QString RunErrors::missingRowsText(const QString& table, qint64 catalogued, qint64 received) {
-  return QStringLiteral("源数据库文件已损坏：表 [%1] 应有%2条记录，只读出%3条，转换未进行...")
-      .arg(table)
-      .arg(catalogued)
-      .arg(received);
+QString RunErrors::rowCountText(const QString& table, qint64 catalogued, qint64 received) {
+  const QString text = received < catalogued
+                           ? QStringLiteral("源数据库文件已损坏：表 [%1] 应有%2条记录，只读出%3条，转换未进行...")
+                           : QStringLiteral("源数据库文件已损坏：表 [%1] 应有%2条记录，却读出%3条，转换未进行...");
+  return text.arg(table).arg(catalogued).arg(received);
 }
 
 QString RunErrors::unreadableTableText(const QString& table) {

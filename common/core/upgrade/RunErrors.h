@@ -2,8 +2,8 @@
 // The error policy of a conversion run: every failed action is reported to the user with the one
 // message, the pointer returns to the arrow, and the run goes on. The failures are counted, so that
 // the end of the run replaces the target only after a run without any. A source file found damaged
-// (a table that gives fewer rows than its catalogue holds, or cannot be read to its end) stops the
-// run instead: nothing of it is kept. The messages go through the Ask the caller hands in, which
+// (a table that gives fewer or more rows than its catalogue counts, or cannot be read to its end)
+// stops the run instead: nothing of it is kept. The messages go through the Ask the caller hands in, which
 // shows them over the caller's window.
 
 #include "common/core/db/DbError.h"
@@ -31,8 +31,8 @@ class RunErrors {
 
   /// The damaged-file message of a source that cannot be opened and gives no wrong password.
   static QString damagedFileText();
-  /// The damaged-file message of a table that gave fewer rows than its catalogue holds.
-  static QString missingRowsText(const QString& table, qint64 catalogued, qint64 received);
+  /// The damaged-file message of a table that gave fewer or more rows than its catalogue counts.
+  static QString rowCountText(const QString& table, qint64 catalogued, qint64 received);
   /// The damaged-file message of a table whose rows could not be read to their end.
   static QString unreadableTableText(const QString& table);
   /// Shows a message of the run and gives the answer.

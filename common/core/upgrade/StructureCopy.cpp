@@ -125,10 +125,13 @@ db::TableCopy::Mapping StructureCopy::mapping(const std::vector<FieldPlan>& plan
 void StructureCopy::copyTable(const QString& table, Rule rule) {
   RunDisplay& display = mContext.display();
   const qint64 count = mContext.source.rowCount(table);
-  if (count < 0) mContext.errors.fail();
-  if (count <= 0) return;
+  if (count < 0) {
+    mContext.errors.fail();
+    return;
+  }
+  // Every table is read, also one whose catalogue counts no row: a damaged catalogue may say 0.
   const std::vector<FieldPlan> fields = plan(table, rule);
-  display.startProgress(count);
+  if (count > 0) display.startProgress(count);
   // The table's rows run in one transaction of the work database; a row it refuses is reported and
   // dropped, the rows before and after it are kept. From a database file SQLite copies the rows
   // itself and only a row with a bad date or an economic type that cannot be recoded, or one the work
@@ -171,7 +174,8 @@ void StructureCopy::copyTable(const QString& table, Rule rule) {
 
 void StructureCopy::copyWhole(db::TableCopy& copy, const QString& table, qint64 catalogued) {
   // The rows are counted as they arrive: a damaged file can give fewer than its catalogue holds
-  // without a failure of the read (pages the reader cannot follow are passed over).
+  // without a failure of the read (pages the reader cannot follow are passed over), or more (pages
+  // of other rows followed by mistake), and its catalogue can count wrong.
   qint64 received = 0;
   db::DbResult read = db::DbResult::success();
   const db::DbResult copied = copy.copyFrom(
@@ -187,8 +191,8 @@ void StructureCopy::copyWhole(db::TableCopy& copy, const QString& table, qint64 
     mContext.errors.sourceDamaged(RunErrors::unreadableTableText(table));
   else if (!copied)
     mContext.errors.fail();
-  else if (received < catalogued)
-    mContext.errors.sourceDamaged(RunErrors::missingRowsText(table, catalogued, received));
+  else if (received != catalogued)
+    mContext.errors.sourceDamaged(RunErrors::rowCountText(table, catalogued, received));
 }
 
 void StructureCopy::copyTables(const QStringList& tables) {

@@ -3,7 +3,8 @@
 // column of the same name (letter case ignored) when their type classes agree; an old date of a year
 // from 100 to 1000 becomes Null with a message naming table, row, field and value; 经济类型 is
 // recoded; a row the work database refuses is dropped with the failure message, the next row follows.
-// A source that gives fewer rows than its catalogue holds is damaged: the run stops and keeps nothing.
+// A source whose rows differ in number from what its catalogue counts (fewer or more) is damaged: the
+// run stops and keeps nothing.
 
 #include "common/core/db/TableCopy.h"
 #include "common/core/upgrade/RunContext.h"
@@ -45,7 +46,8 @@ class StructureCopy {
   static db::TableCopy::Mapping mapping(const std::vector<FieldPlan>& plan, const std::vector<SourceColumn>& source);
   void copyTable(const QString& table, Rule rule);
   /// The copy of a table from a reader that is no database file, checked against the row count of
-  /// the source's catalogue: a shortfall, or a read that fails, stops the run as a damaged source.
+  /// the source's catalogue: rows fewer or more than counted, or a read that fails, stop the run as
+  /// a damaged source.
   void copyWhole(db::TableCopy& copy, const QString& table, qint64 catalogued);
   /// Fills the row's columns and values by the field rule; false when a value cannot be set.
   void fillRow(const QString& table, qint64 row, const db::Record& source, const std::vector<FieldPlan>& plan,

@@ -6,6 +6,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "support/ChildTests.h"
+#include "support/GisFiles.h"
 #include "support/HeldChild.h"
 #include "support/Reads.h"
 #include "veltrane/exchange/ExportRun.h"
@@ -14,6 +15,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 using namespace exchange;
 
@@ -147,16 +149,40 @@ TEST_P(ExportRunTest, OldDatesArriveAsNullAndRadioactiveMineralsAreWarnedOf) {
   EXPECT_TRUE(scripted.messages.texts().contains("导出的数据库中有放射性矿产数据，请注意保密！"));
 }
 
-TEST_P(ExportRunTest, TheClosingMessageNamesATableThatFailed) {
-  // The export database's template lacks 项目处罚.
-  {
-    db::Connection templateFile;
-    ASSERT_TRUE(templateFile.openFile(program.filePath(QStringLiteral("采矿权.SYS"))));
-    ASSERT_TRUE(templateFile.execute(QStringLiteral("drop table ") + schema::kPenaltyTable));
-  }
+TEST_P(ExportRunTest, ATableThatCannotBeCopiedRefusesTheExportAndKeepsThePreviousOne) {
   ASSERT_TRUE(run(input(ExportChoice::Registered)));
-  EXPECT_EQ(rows(schema::kRegisterTable), 3);  // the other tables are in the file
-  EXPECT_EQ(scripted.messages.texts().last(), "数据库导出完成，以下数据表导出出错：项目处罚");
+  const QByteArray previous = test::fileBytes(target);
+  // First the export database's template lacks 项目处罚; then also the register's 采矿权缴费 cannot
+  // be read (its columns gone, so the select of the rights' payments fails).
+  const struct {
+    std::function<void()> damage;
+    QStringList failed;
+  } cases[] = {
+      {[&] {
+         db::Connection templateFile;
+         ASSERT_TRUE(templateFile.openFile(program.filePath(QStringLiteral("采矿权.SYS"))));
+         ASSERT_TRUE(templateFile.execute(QStringLiteral("drop table ") + schema::kPenaltyTable));
+       },
+       {schema::kPenaltyTable}},
+      {[&] {
+         ASSERT_TRUE(data.conn().execute(QStringLiteral("drop table ") + schema::kUseFeeTable));
+         ASSERT_TRUE(data.conn().execute(QStringLiteral("create table ") + schema::kUseFeeTable +
+                                         QStringLiteral(" (其他 integer)")));
+       },
+       {schema::kUseFeeTable, schema::kPenaltyTable}},
+  };
+  for (const auto& c : cases) {
+    c.damage();
+    scripted.messages.shown.clear();
+    EXPECT_FALSE(run(input(ExportChoice::Registered)));
+    ASSERT_FALSE(scripted.messages.texts().isEmpty());
+    const QString told = scripted.messages.texts().last();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("数据库导出未完成，以下数据表导出出错："))) << told.toStdString();
+    for (const QString& table : c.failed) EXPECT_TRUE(told.contains(table)) << told.toStdString();
+    EXPECT_FALSE(scripted.messages.texts().contains(QStringLiteral("数据库导出完成！")));
+    EXPECT_EQ(test::fileBytes(target), previous);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"exp.mdb"});
+  }
 }
 
 TEST_P(ExportRunTest, ARowTheExportDatabaseRefusesIsNamedAndTheOthersArrive) {

@@ -326,8 +326,10 @@ std::optional<bool> ClerkDesk::isDone(const DeskCase& c) {
 }
 
 bool ClerkDesk::completeNew(const DeskCase& c) {
-  const db::Recordset rows = readRows(mConn.query(
-      QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=?"), {c.serial}));
+  // A read that fails (the server down) fails the attempt, as any other step of the clerk's work.
+  const db::QueryResult rows = mConn.query(
+      QStringLiteral("select * from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=?"), {c.serial});
+  if (!rows) return fail(rows.error().message);
   if (rows.isEmpty()) return fail(QStringLiteral("申请不在登记库中"));
   casestore::CaseDraft draft = storedDraft(rows.at(0));
   registration::PassingSpatialChecks passing;
@@ -361,8 +363,9 @@ bool ClerkDesk::completeCancellation(const DeskCase& c) {
 }
 
 bool ClerkDesk::completeDelineation(const DeskCase& c) {
-  const db::Recordset rows = readRows(mConn.query(
-      QStringLiteral("select * from ") + schema::kDelineationTable + QStringLiteral(" where 申请序号=?"), {c.serial}));
+  const db::QueryResult rows = mConn.query(
+      QStringLiteral("select * from ") + schema::kDelineationTable + QStringLiteral(" where 申请序号=?"), {c.serial});
+  if (!rows) return fail(rows.error().message);
   if (rows.isEmpty()) return fail(QStringLiteral("划定申请不在登记库中"));
   casestore::CaseDraft draft = storedDraft(rows.at(0));
   draft.setProjectType(10);

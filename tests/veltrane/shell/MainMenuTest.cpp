@@ -1,7 +1,11 @@
 // The main window: its menu, background picture choice, status bar, table probe, log item and exit
-// path.
+// path (the open case screens asked first).
 #include "common/gui/ui/ImageList.h"
+#include "tests/support/forms/FrameTestScreen.h"
 #include "tests/veltrane/shell/ShellFixture.h"
+
+#include "common/core/db/SchemaNames.h"
+#include "support/Reads.h"
 
 #include "common/core/helpers/OperationLog.h"
 #include "veltrane/map/frmMap.h"
@@ -14,10 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStatusBar>
 
@@ -194,6 +200,46 @@ TEST_F(MainMenu, ClosingRunsTheExitPath) {
   EXPECT_FALSE(state->gMainConn->isOpen());
   EXPECT_FALSE(state->gMapDB->isOpen());
   EXPECT_TRUE(fileLines("VOR.LOG").last().endsWith("：用户【CLERK】退出"));
+}
+
+TEST_F(MainMenu, LeavingAsksEveryEditedCaseScreenFirstAndCancelKeepsTheProgramRunning) {
+  login();
+  MAINMENU window(*state);
+  window.showStatusPanels();
+  window.show();  // a case screen loads when it is shown
+  QList<QPointer<FrameTestScreen>> screens;
+  for (const QString& name : {QStringLiteral("甲矿"), QStringLiteral("乙矿")}) {
+    window.openCaseScreen(schema::kRegisterTable, [&] {
+      screens << new FrameTestScreen(window.regShell(), int(screens.size()));
+      return screens.last().data();
+    });
+    ASSERT_TRUE(screens.last());
+    screens.last()->name->setText(name);
+    ASSERT_TRUE(screens.last()->isModified());
+  }
+  const auto questions = [&] { return messages.texts().count(QStringLiteral("此次修改需保存吗?")); };
+
+  // 退出 (Ctrl+Q): 取消 on the first question keeps every screen, its edits and the program.
+  messages.answers = {ui::MsgAnswer::Cancel};
+  window.commands().run(QStringLiteral("MENU_RCITEM(14)"));
+  EXPECT_EQ(questions(), 1);
+  for (const QPointer<FrameTestScreen>& screen : screens) {
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->isModified());
+  }
+  EXPECT_TRUE(state->gMainConn->isOpen());
+  EXPECT_FALSE(fileLines("VOR.LOG").last().contains("退出"));
+
+  // The window's close: 否 on each question closes the screens without saving, then the program ends.
+  messages.answers = {ui::MsgAnswer::No, ui::MsgAnswer::No};
+  EXPECT_TRUE(window.close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(questions(), 3);
+  for (const QPointer<FrameTestScreen>& screen : screens) EXPECT_FALSE(screen);
+  EXPECT_FALSE(state->gMainConn->isOpen());
+  EXPECT_TRUE(fileLines("VOR.LOG").last().endsWith("：用户【CLERK】退出"));
+  EXPECT_EQ(readValue(registerDb().scalar(QStringLiteral("select count(*) from ") + schema::kRegisterTable)).toInt(),
+            0);
 }
 
 }  // namespace

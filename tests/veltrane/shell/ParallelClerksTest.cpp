@@ -9,6 +9,11 @@
 //
 // The run lasts a few seconds with eight clerks; MRR_CLERKS_SECONDS and MRR_CLERKS set other figures
 // (scripts/clerks.sh runs longer on both engines and prints the figures).
+//
+// A run with a server restart (PostgreSQL): the clerks work, the server stops for a while
+// (MRR_CLERKS_OUTAGE seconds, 2 by default) and starts again, and the clerks work on in the same
+// sessions; every attempt begun after the server is back must succeed. It stops the shared test
+// server, so ctest runs it alone (suites named *ServerRestart*).
 #include "support/ChildTests.h"
 #include "tests/veltrane/shell/ChildStores.h"
 #include "tests/veltrane/shell/ClerkDesk.h"
@@ -20,12 +25,20 @@
 #include "support/Reads.h"
 #include "tests/support/TestConstants.h"
 #include "veltrane/coords/CaseFigures.h"
+#include "veltrane/shell/PendingLayer.h"
+
+#include "support/TestServer.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
 #include <iostream>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -44,6 +57,36 @@ int runSeconds() {
 int clerkCount() {
   const int clerks = qEnvironmentVariableIntValue("MRR_CLERKS");
   return clerks > 0 && clerks < 100 ? clerks : kDefaultClerks;
+}
+
+int outageSeconds() {
+  const int seconds = qEnvironmentVariableIntValue("MRR_CLERKS_OUTAGE");
+  return seconds > 0 ? seconds : 2;
+}
+
+// The marks a run with a server restart leaves in its folder, which tell each clerk in which phase
+// an attempt begins, and when to stop.
+const QString kServerDown = QStringLiteral("server-down");
+const QString kServerBack = QStringLiteral("server-back");
+const QString kRunOver = QStringLiteral("run-over");
+const QString kBefore = QStringLiteral("before");
+const QString kDuring = QStringLiteral("during");
+const QString kAfter = QStringLiteral("after");
+
+bool marked(const QString& folder, const QString& mark) {
+  return !folder.isEmpty() && QFile::exists(QDir(folder).filePath(mark));
+}
+
+void mark(const QString& folder, const QString& mark) {
+  QFile file(QDir(folder).filePath(mark));
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+// The phase of the restart in which an attempt begins; empty in a run without one.
+QString restartPhase(const QString& folder) {
+  if (folder.isEmpty()) return {};
+  if (marked(folder, kServerBack)) return kAfter;
+  return marked(folder, kServerDown) ? kDuring : kBefore;
 }
 
 struct Tally {
@@ -120,6 +163,37 @@ int rightsCompletedTwice(db::Connection& conn) {
   return twice;
 }
 
+// Every clerk at work until the time is up (or the restart's folder says the run is over), each in a
+// process of its own; their figures added up.
+OfficeFigures runClerks(NewRegDatabase& data, bool oneAuthority, int seconds, const QString& restartFolder = {}) {
+  QStringList values;
+  for (int clerk = 1; clerk <= clerkCount(); ++clerk) {
+    const QString code = oneAuthority ? testworld::kOfficeCode : ClerkDesk::ownAuthorityCode(clerk);
+    values << QStringList{QString::number(clerk), data.joinText(), QString::number(seconds), code, restartFolder}.join(
+        u'|');
+  }
+  const std::vector<ChildRun> runs =
+      runChildTests(QStringLiteral("ParallelClerkChild.Work"), kClerkChildVariable, values, (seconds + 300) * 1000);
+  OfficeFigures figures;
+  for (const ChildRun& run : runs) {
+    EXPECT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();
+    addResults(run.output, figures);
+  }
+  return figures;
+}
+
+// After the clerks: nothing is left to settle, and the register, the map library and its attribute
+// rows agree.
+bool settleAndCheckStores(NewRegDatabase& data, NewRegMap& maps) {
+  EXPECT_TRUE(maps.reopen());
+  const casecoords::RecoveryResult recovered = casecoords::recoverUnfinishedWork(maps.context);
+  EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
+  EXPECT_TRUE(recovered.settled.isEmpty()) << recovered.settled.join(u',').toStdString();
+  const int faultsBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+  expectStoresAgree(data, maps);
+  return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == faultsBefore;
+}
+
 class ParallelClerksTest : public ::testing::TestWithParam<TestEngine> {
  protected:
   // One run of the office: every clerk under the office's code, or each under a code of its own.
@@ -130,19 +204,7 @@ class ParallelClerksTest : public ::testing::TestWithParam<TestEngine> {
     ASSERT_TRUE(maps.isOpen());
     maps.close();
 
-    QStringList values;
-    for (int clerk = 1; clerk <= clerkCount(); ++clerk) {
-      const QString code = oneAuthority ? testworld::kOfficeCode : ClerkDesk::ownAuthorityCode(clerk);
-      values << QStringList{QString::number(clerk), data.joinText(), QString::number(runSeconds()), code}.join(u'|');
-    }
-    const std::vector<ChildRun> runs = runChildTests(QStringLiteral("ParallelClerkChild.Work"), kClerkChildVariable,
-                                                     values, (runSeconds() + 300) * 1000);
-
-    OfficeFigures figures;
-    for (const ChildRun& run : runs) {
-      EXPECT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();
-      addResults(run.output, figures);
-    }
+    OfficeFigures figures = runClerks(data, oneAuthority, runSeconds());
     const std::string engine =
         engineName(GetParam()).toStdString() + (oneAuthority ? " one authority" : " own authorities");
     int attempts = 0;
@@ -169,14 +231,7 @@ class ParallelClerksTest : public ::testing::TestWithParam<TestEngine> {
     EXPECT_EQ(twice, 0);
     EXPECT_GT(completed, 0);
 
-    ASSERT_TRUE(maps.reopen());
-    const casecoords::RecoveryResult recovered = casecoords::recoverUnfinishedWork(maps.context);
-    EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
-    EXPECT_TRUE(recovered.settled.isEmpty()) << recovered.settled.join(u',').toStdString();
-    const int faultsBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-    expectStoresAgree(data, maps);
-    const bool agree =
-        ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == faultsBefore;
+    const bool agree = settleAndCheckStores(data, maps);
     std::cout << "[ figures  ] " << engine << " stores agree: " << (agree ? "yes" : "no") << '\n';
     // Every completion that logs wrote its line, whole, into the one operation log.
     int logged = 0;
@@ -200,25 +255,106 @@ TEST_P(ParallelClerksTest, ClerksOfSeveralAuthoritiesNeverFail) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, ParallelClerksTest, bothEngines(), engineParamName);
 
+// Attempts, completions and failures of a phase of the restart.
+struct PhaseFigures {
+  int attempts = 0;
+  int failures = 0;
+  int completed = 0;
+};
+
+std::map<QString, PhaseFigures> byPhase(const Tallies& tallies) {
+  std::map<QString, PhaseFigures> phases;
+  for (const auto& [key, tally] : tallies) {
+    const QStringList step = key.second.split(u'@');
+    PhaseFigures& phase = phases[step.value(1)];
+    phase.attempts += tally.attempts;
+    phase.failures += tally.failures;
+    if (step.value(0) == QLatin1String("complete")) phase.completed += tally.attempts - tally.failures;
+  }
+  return phases;
+}
+
+TEST(ClerksServerRestartTest, ClerksOfOneAuthorityWorkOnOnceTheServerIsBack) {
+  if (const QString reason = serverRestartSkipReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+  NewRegDatabase data{TestEngine::PostgreSQL};
+  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+  NewRegMap maps{data};
+  ASSERT_TRUE(maps.isOpen());
+  maps.close();
+  QTemporaryDir marks;
+  ASSERT_TRUE(marks.isValid());
+
+  constexpr int kLeadIn = 2;
+  bool restarted = false;
+  std::thread outage([&] {
+    QThread::sleep(kLeadIn);
+    mark(marks.path(), kServerDown);
+    ServerOutage down;
+    QThread::sleep(outageSeconds());
+    restarted = down.stopped() && down.start();
+    mark(marks.path(), kServerBack);
+    QThread::sleep(runSeconds());
+    mark(marks.path(), kRunOver);
+  });
+  // The clerks' time runs out long after the marks end the run: only a run that hangs meets it.
+  const OfficeFigures figures = runClerks(data, true, kLeadIn + outageSeconds() + runSeconds() + 120, marks.path());
+  outage.join();
+  ASSERT_TRUE(restarted);
+
+  std::map<QString, PhaseFigures> phases = byPhase(figures.tallies);
+  const int duplicates = duplicateNumbers(data.conn());
+  const int twice = rightsCompletedTwice(data.conn());
+  std::cout << "[ figures  ] PostgreSQL server restart, " << clerkCount() << " clerks of one authority, server down "
+            << outageSeconds() << " s:";
+  for (const QString& phase : {kBefore, kDuring, kAfter})
+    std::cout << ' ' << phase.toStdString() << ": " << phases[phase].completed << " completed, "
+              << phases[phase].failures << " failed of " << phases[phase].attempts << " tried;";
+  std::cout << " rights completed twice: " << twice << "; numbers given twice: " << duplicates << '\n';
+  const PhaseFigures& after = phases[kAfter];
+  EXPECT_EQ(after.failures, 0)
+      << figures.failures.filter(QStringLiteral("@after")).mid(0, 20).join(u'\n').toStdString();
+  EXPECT_GT(after.completed, 0);
+  EXPECT_GT(phases[kDuring].failures, 0);  // the clerks did meet the outage
+  EXPECT_EQ(duplicates, 0);
+  EXPECT_EQ(twice, 0);
+  // What the program's next start does: the work the stop cut is drawn again from the register, and
+  // the pending layer is made anew from it.
+  ASSERT_TRUE(maps.reopen());
+  const casecoords::RecoveryResult recovered = casecoords::recoverUnfinishedWork(maps.context);
+  EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
+  EXPECT_TRUE(veltrane::Map_CN_Database_SL(maps.context, testworld::kPendingTable).ok);
+  // A clerk's preparation of a right writes the register and draws its figure in two steps (not one
+  // unit, as no screen registers a right so): a stop between them leaves a right without a figure.
+  const QStringList disagreements = storesDisagreements(data.conn(), maps.library, maps.mapDb);
+  std::cout << "[ figures  ] PostgreSQL server restart, settled at the next start: " << recovered.settled.size()
+            << " cases; stores agree: " << (disagreements.isEmpty() ? "yes" : disagreements.join(u"; ").toStdString())
+            << '\n';
+  for (const QString& line : disagreements)
+    EXPECT_FALSE(line.startsWith(QStringLiteral("采矿申请受理"))) << line.toStdString();
+}
+
 // One clerk of the test above: goes round every kind of work until its time is up, then prints its
 // figures. Skipped unless started by that test.
 TEST(ParallelClerkChild, Work) {
   const QStringList args = childValue(kClerkChildVariable).split(u'|');
   if (args.size() < 6) GTEST_SKIP() << "run by ParallelClerksTest only";
+  const QString restartFolder = args.value(6);
   ChildStores stores;
   ASSERT_TRUE(stores.open(args[1], args[2], args[3])) << stores.failure().toStdString();
   ScriptedMessages::Guard scripted;
   ClerkDesk desk(stores.conn, stores.context, args[0].toInt(), args[2] + QStringLiteral("/VOR.LOG"), args.value(5));
   Tallies tallies;
   std::map<QString, int> refusals;
-  const auto note = [&](ClerkWork work, const char* step, bool ok) {
-    Tally& tally = tallies[{workName(work), QString::fromLatin1(step)}];
+  std::map<QString, int> told;  // failure lines printed by step
+  const auto note = [&](ClerkWork work, const QString& step, bool ok) {
+    Tally& tally = tallies[{workName(work), step}];
     ++tally.attempts;
     if (ok) return;
     ++tally.failures;
-    const QString said = scripted.messages.texts().join(u' ') + desk.failure();
     ++refusals[refusalCause(scripted.messages.texts().join(u' ') + desk.failure())];
-    std::cout << kFailureTag.toStdString() << '\t' << workName(work).toStdString() << '\t' << step << '\t'
+    // While a server is down every attempt fails alike: a few lines of each step tell how.
+    if (++told[step] > 20 && !restartFolder.isEmpty()) return;
+    std::cout << kFailureTag.toStdString() << '\t' << workName(work).toStdString() << '\t' << step.toStdString() << '\t'
               << QStringList{desk.failure(), scripted.messages.texts().join(u' '), stores.library.lastErrorMessage()}
                      .join(u' ')
                      .simplified()
@@ -226,12 +362,14 @@ TEST(ParallelClerkChild, Work) {
               << '\n';
   };
   const QDeadlineTimer deadline(args[4].toInt() * 1000);
-  while (!deadline.hasExpired()) {
+  while (!deadline.hasExpired() && !marked(restartFolder, kRunOver)) {
     for (ClerkWork work : allClerkWork()) {
       scripted.messages.shown.clear();
+      const QString phase = restartPhase(restartFolder);
+      const QString suffix = phase.isEmpty() ? QString() : u'@' + phase;
       const std::optional<DeskCase> prepared = desk.prepare(work);
-      note(work, "prepare", prepared.has_value());
-      if (prepared) note(work, "complete", desk.complete(*prepared));
+      note(work, QStringLiteral("prepare") + suffix, prepared.has_value());
+      if (prepared) note(work, QStringLiteral("complete") + suffix, desk.complete(*prepared));
     }
   }
   for (const auto& [cause, count] : refusals)

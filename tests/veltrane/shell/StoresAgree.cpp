@@ -3,6 +3,7 @@
 #include "support/Reads.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -19,11 +20,26 @@ const LayerRule kRules[] = {{QStringLiteral("采矿申请受理"), QStringLitera
 
 }  // namespace
 
+namespace {
+
+QString joined(QList<QString> values) {
+  std::sort(values.begin(), values.end());
+  return values.join(u',');
+}
+
+}  // namespace
+
 void expectStoresAgree(NewRegDatabase& data, NewRegMap& maps) {
   expectStoresAgree(data.conn(), maps.library, maps.mapDb);
 }
 
 void expectStoresAgree(db::Connection& registerDb, mapengine::MapLibrary& library, db::Connection& mapDb) {
+  const QStringList disagreements = storesDisagreements(registerDb, library, mapDb);
+  EXPECT_TRUE(disagreements.isEmpty()) << disagreements.join(u'\n').toStdString();
+}
+
+QStringList storesDisagreements(db::Connection& registerDb, mapengine::MapLibrary& library, db::Connection& mapDb) {
+  QStringList disagreements;
   for (const LayerRule& rule : kRules) {
     QSet<qint64> figures;
     for (qint64 oid : library.layer(rule.layer).entitiesOfType(mapengine::EntityType::None)) figures.insert(oid);
@@ -34,13 +50,19 @@ void expectStoresAgree(db::Connection& registerDb, mapengine::MapLibrary& librar
       rows.insert(qint64(row.number("OID")));
       keys.insert(row.text("申请序号"));
     }
-    EXPECT_EQ(figures, rows) << rule.layer.toStdString();
+    if (figures != rows)
+      disagreements
+          << QStringLiteral("%1: %2 figures, %3 attribute rows").arg(rule.layer).arg(figures.size()).arg(rows.size());
     QSet<QString> expected;
     for (const db::Record& row :
          readRows(registerDb.query(QStringLiteral("select 申请序号, 项目类型 from %1").arg(rule.table)))) {
       const int type = int(row.number("项目类型"));
       if (type > rule.lowest && type < rule.highest) expected.insert(QString::number(qint64(row.number("申请序号"))));
     }
-    EXPECT_EQ(keys, expected) << rule.layer.toStdString();
+    if (keys != expected)
+      disagreements << QStringLiteral(
+                           "%1: figures of cases [%2] not in the register, register cases [%3] without figures")
+                           .arg(rule.layer, joined((keys - expected).values()), joined((expected - keys).values()));
   }
+  return disagreements;
 }

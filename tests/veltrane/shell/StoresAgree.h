@@ -9,3 +9,5 @@
 /// Adds a test failure for every disagreement.
 void expectStoresAgree(db::Connection& registerDb, mapengine::MapLibrary& library, db::Connection& mapDb);
 void expectStoresAgree(NewRegDatabase& data, NewRegMap& maps);
+/// The disagreements, a line each naming the layer and the cases; empty when the stores agree.
+QStringList storesDisagreements(db::Connection& registerDb, mapengine::MapLibrary& library, db::Connection& mapDb);

@@ -1,10 +1,13 @@
 // The tool's login over an ODBC data source on the PostgreSQL test server: a role of its own with
-// the registration tables in its schema. Skipped without the test server.
+// the registration tables in its schema; and the tool's session while that server restarts. Skipped
+// without the test server.
 #include "VeridaneFixture.h"
 
 #include "common/core/db/Schema.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/core/db/TemplateBuilder.h"
+#include "support/Reads.h"
+#include "support/TestServer.h"
 #include "veridane/shell/VeridaneLogin.h"
 
 #include <QCoreApplication>
@@ -68,6 +71,40 @@ TEST_F(VeridaneLoginOdbc, AnOlderStructureOnTheServerIsRefused) {
   EXPECT_TRUE(messages.texts().contains("当前操作数据库对象为老版本，请进行数据库升级！"))
       << messages.texts().join('\n').toStdString();
   EXPECT_FALSE(state->gMainConn->isOpen());
+}
+
+// The tool's session goes on after its server restarts: the first read afterwards goes through, a
+// write while the server is down fails saying so in Chinese, and the same write succeeds once the
+// server is back. It stops the shared test server, so ctest runs it alone.
+class VeridaneServerRestartTest : public VeridaneLoginOdbc {
+ protected:
+  void SetUp() override {
+    if (const QString reason = serverRestartSkipReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    VeridaneLoginOdbc::SetUp();
+  }
+};
+
+TEST_F(VeridaneServerRestartTest, TheSessionWorksOnOnceTheServerIsBack) {
+  ASSERT_EQ(login(), forms::LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
+  db::Connection& session = *state->gMainConn;
+  ASSERT_TRUE(restartTestServer());
+  VeridaneLogin service(*state, nullptr);
+  state->gUnitCode.clear();
+  EXPECT_EQ(service.Get_SysParm(), forms::LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
+  EXPECT_EQ(state->gUnitCode, "650000 新疆维吾尔自治区");
+
+  const QString update = QStringLiteral("update 参数表 set 发证机关='650100 乌鲁木齐市'");
+  {
+    ServerOutage outage;
+    ASSERT_TRUE(outage.stopped());
+    const db::DbResult refused = session.execute(update);
+    EXPECT_TRUE(refused.connectionLost);
+    EXPECT_TRUE(refused.message.startsWith(QStringLiteral("与数据库服务器的连接已中断")))
+        << refused.message.toStdString();
+    ASSERT_TRUE(outage.start());
+  }
+  EXPECT_TRUE(session.execute(update));
+  EXPECT_EQ(readValue(owner.scalar(QStringLiteral("select 发证机关 from 参数表"))).toString(), "650100 乌鲁木齐市");
 }
 
 }  // namespace
