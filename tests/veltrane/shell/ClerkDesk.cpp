@@ -152,17 +152,28 @@ std::optional<QString> ClerkDesk::allocateLicence(const QString& table, qint32 s
   return written.number;
 }
 
-bool ClerkDesk::drawCase(const QString& layer, qint32 serial) {
-  mapengine::UnitOfWork unit(*mMap.library);
-  const QString problem = casecoords::redrawCases(mMap, unit, {{layer, QString::number(serial)}});
-  if (!problem.isEmpty()) return fail(QStringLiteral("图形未能画出：") + problem);
+// A row stored in a state that no map layer shows (项目类型 0 or 1000) takes its state and its figure in
+// one unit of work, as a completion moves a case: a failure or a server's stop at any step leaves the
+// register and the map agreeing.
+bool ClerkDesk::drawCase(const QString& layer, qint32 serial, int projectType) {
+  const QString key = QString::number(serial);
+  mapengine::UnitOfWork unit(*mMap.library, &mConn, casecoords::caseRedraw(mMap),
+                             QStringLiteral("申请序号%1").arg(serial));
+  if (unit.started()) {
+    unit.noteCases({{layer, key}});
+    const db::DbResult stated = mConn.execute(
+        QStringLiteral("update %1 set 项目类型=? where 申请序号=?").arg(schema::kRegisterTable), {projectType, serial});
+    if (!stated) unit.fail(stated.message);
+    const QString problem = stated ? casecoords::redrawCases(mMap, unit, {{layer, key}}) : QString();
+    if (!problem.isEmpty()) unit.fail(problem);
+  }
   const mapengine::WorkOutcome outcome = unit.commit();
   return outcome.ok() || fail(QStringLiteral("图形未能画出：") + outcome.failure);
 }
 
 std::optional<DeskCase> ClerkDesk::registerRight() {
   DeskCase right{ClerkWork::Revocation, 0, {}, {}, nextName()};
-  const std::optional<qint32> serial = insertCase(schema::kRegisterTable, {{"项目类型", 1010},
+  const std::optional<qint32> serial = insertCase(schema::kRegisterTable, {{"项目类型", 1000},
                                                                            {"矿山名称", right.name},
                                                                            {"申请人", QStringLiteral("华北矿业公司")},
                                                                            {"区域坐标", nextBlock()},
@@ -171,7 +182,7 @@ std::optional<DeskCase> ClerkDesk::registerRight() {
   if (!serial) return std::nullopt;
   right.serial = *serial;
   const std::optional<QString> licence = allocateLicence(schema::kRegisterTable, right.serial, u'1');
-  if (!licence || !drawCase(schema::kRegisterTable, right.serial)) return std::nullopt;
+  if (!licence || !drawCase(schema::kRegisterTable, right.serial, 1010)) return std::nullopt;
   right.licence = *licence;
   return right;
 }
@@ -244,14 +255,14 @@ std::optional<DeskCase> ClerkDesk::prepare(ClerkWork work) {
     case ClerkWork::NewRegistration: {
       DeskCase c{work, 0, {}, {}, nextName()};
       const std::optional<qint32> serial =
-          insertCase(schema::kRegisterTable, {{"项目类型", 10},
+          insertCase(schema::kRegisterTable, {{"项目类型", 0},
                                               {"矿山名称", c.name},
                                               {"申请人", QStringLiteral("华北矿业公司")},
                                               {"区域坐标", nextBlock()}});
       if (!serial) return std::nullopt;
       c.serial = *serial;
       const std::optional<QString> licence = allocateLicence(schema::kRegisterTable, c.serial, u'1');
-      if (!licence || !drawCase(testworld::kPendingTable, c.serial)) return std::nullopt;
+      if (!licence || !drawCase(testworld::kPendingTable, c.serial, 10)) return std::nullopt;
       c.licence = *licence;
       return c;
     }

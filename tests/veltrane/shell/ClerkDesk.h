@@ -69,7 +69,7 @@ class ClerkDesk {
   std::optional<qint32> insertCase(const QString& table, const QVariantMap& row);  // row: column -> value
   std::optional<QString> allocateLicence(const QString& table, qint32 serial, QChar typeDigit);
   QString proposedLicence(QChar typeDigit);
-  bool drawCase(const QString& layer, qint32 serial);
+  bool drawCase(const QString& layer, qint32 serial, int projectType);
   bool completeNew(const DeskCase& c);
   bool completeRewrite(const DeskCase& c);
   bool completeCancellation(const DeskCase& c);

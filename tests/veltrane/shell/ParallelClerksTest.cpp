@@ -323,14 +323,11 @@ TEST(ClerksServerRestartTest, ClerksOfOneAuthorityWorkOnOnceTheServerIsBack) {
   const casecoords::RecoveryResult recovered = casecoords::recoverUnfinishedWork(maps.context);
   EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
   EXPECT_TRUE(veltrane::Map_CN_Database_SL(maps.context, testworld::kPendingTable).ok);
-  // A clerk's preparation of a right writes the register and draws its figure in two steps (not one
-  // unit, as no screen registers a right so): a stop between them leaves a right without a figure.
   const QStringList disagreements = storesDisagreements(data.conn(), maps.library, maps.mapDb);
   std::cout << "[ figures  ] PostgreSQL server restart, settled at the next start: " << recovered.settled.size()
             << " cases; stores agree: " << (disagreements.isEmpty() ? "yes" : disagreements.join(u"; ").toStdString())
             << '\n';
-  for (const QString& line : disagreements)
-    EXPECT_FALSE(line.startsWith(QStringLiteral("采矿申请受理"))) << line.toStdString();
+  EXPECT_TRUE(disagreements.isEmpty()) << disagreements.join(u'\n').toStdString();
 }
 
 // One clerk of the test above: goes round every kind of work until its time is up, then prints its
