@@ -105,8 +105,9 @@ void RegScreen::load() {
   RegState& state = mShell.regState();
 
   mBrowse = !mConfig.browseCaption.isEmpty() && mShell.regBrowse();
-  const bool selection =
-      !mBrowse && mConfig.hasSelectionMode && mConfig.takesHandedSelection && !state.querySelection.isEmpty();
+  const RecordSelection& handed = state.querySelection;
+  const bool takesHanded = handed.serials.isEmpty() ? mConfig.takesHandedSelection : handed.picksFrom(mConfig.table);
+  const bool selection = !mBrowse && mConfig.hasSelectionMode && !handed.isEmpty() && takesHanded;
   if (mBrowse) {
     mPending = false;
     mWhere = state.querySelection;  // left in place; the Unload empties it
@@ -242,7 +243,7 @@ void RegScreen::runCommand(const QString& key) {
       checkArea();
       break;
     case RegCommand::Print:
-      printCase();
+      if (printsStoredCase()) printCase();
       break;
     case RegCommand::Find:
       commandFind();
@@ -504,7 +505,14 @@ std::optional<int> RegScreen::askWithdrawal(const QString& what) {
   return p;
 }
 
+bool RegScreen::printsStoredCase(const QString& refusal) {
+  if (mCurSqxh.value() > 0) return true;
+  ui::information(this, refusal, QStringLiteral("信息提示"));
+  return false;
+}
+
 void RegScreen::printApprovalDocument(int index) {
+  if (!printsStoredCase()) return;
   if (const auto& print = shell().services().printCase)
     print(this, index == 0 ? PrintPage::ApprovalTable : PrintPage::Licence, shell().currentProject());
 }

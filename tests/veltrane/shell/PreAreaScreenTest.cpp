@@ -152,6 +152,30 @@ TEST_F(PreAreaScreenTest, UnsavedEditsAreRefusedByTheApprovalButtons) {
   EXPECT_EQ(stored(1).number(QStringLiteral("项目类型")), 10);
 }
 
+// With the new entry shown no case stands behind the prints: the toolbar's 打印 and the approval page's
+// 打 印 refuse, and no print is handed over.
+TEST_F(PreAreaScreenTest, ThePrintsRefuseTheNewEntry) {
+  addDelineation(1, QStringLiteral("甲矿区"));
+  int printed = 0;
+  shell->services().printZone = [&printed](QWidget*, const coords::CurrentProject&, const QString&, bool,
+                                           const QStringList&) { ++printed; };
+  registration::Pre_Area* screen = open();
+  screen->refreshToolbar();
+  screen->selectListEntry(screen->list()->count() - 1);  // the new entry "..."
+  ASSERT_TRUE(screen->list()->isNewEntry(screen->list()->count() - 1));
+  ASSERT_LE(screen->currentSerial().value(), 0);
+  messages.shown.clear();
+  screen->runCommand(QStringLiteral("Print"));
+  screen->Command1_Click(0);
+  EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("请保存当前编辑内容后再打印!"),
+                                           QStringLiteral("请保存当前编辑内容后再操作!")}));
+  EXPECT_EQ(printed, 0);
+  // The stored case prints.
+  choose(screen, QStringLiteral("甲矿区"));
+  screen->runCommand(QStringLiteral("Print"));
+  EXPECT_EQ(printed, 1);
+}
+
 TEST_F(PreAreaScreenTest, AWithdrawnDelineationLeavesTheListAndTheLogSaysSo) {
   addDelineation(1, QStringLiteral("甲矿区"));
   addDelineation(2, QStringLiteral("乙矿区"));
