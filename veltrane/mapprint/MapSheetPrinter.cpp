@@ -356,7 +356,7 @@ SheetPrintResult MapSheetPrinter::Print_Map(const MapSheet& sheet, SheetMap& map
   }
   bool printed = false;
   {
-    printing::PrintSession session(mPrinter);
+    printing::PrintSession session(mPrinter, sheet.title);
     if (QPainter* painter = session.beginSheet()) {
       drawSheet(*painter, device.resolution(), sheet, maps, portraitLayout, mDegrees ? &*mDegrees : nullptr);
       printed = session.finish();
