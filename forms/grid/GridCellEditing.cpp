@@ -1,5 +1,6 @@
 #include "forms/grid/GridCellEditing.h"
 
+#include "common/core/coords/grid/GridText.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
@@ -133,6 +134,8 @@ void GridCellEditing::EDIT_FLEX_GRID() {
   const bool written = changed && (!onEntryRow || !value.isEmpty());
   if (written) {
     mRows.setCell(row, column, value);
+    // A coordinate typed into a plane grid shows as the loaded ones do (its value kept as typed).
+    if (mZbType == kPlaneType && (column == ColX || column == ColY)) showPlaneMetres(mRows, row);
     mGrid->syncRows();
   }
   hideEditor();
