@@ -135,7 +135,7 @@ void GridCellEditing::EDIT_FLEX_GRID() {
   if (written) {
     mRows.setCell(row, column, value);
     // A coordinate typed into a plane grid shows as the loaded ones do (its value kept as typed).
-    if (mZbType == kPlaneType && (column == ColX || column == ColY)) showPlaneMetres(mRows, row);
+    if (mZbType == kPlaneType) showPlaneMetres(mRows, row, column);
     mGrid->syncRows();
   }
   hideEditor();
@@ -185,7 +185,8 @@ void GridCellEditing::prefillRightAngle() {
     column = ColX;
   if (column < 0) return;
   mRows.setDataRows(mRows.dataRows() + 1);
-  mRows.setCell(r, column, text(r - 1, column));
+  mRows.setCell(r, column, mRows.value(r - 1, column));
+  if (mZbType == kPlaneType) showPlaneMetres(mRows, r, column);
   mGrid->syncRows();
   emit cellChanged();
 }

@@ -83,12 +83,15 @@ void loadCell(GridRows& rows, int row, int column, const QString& piece, QString
 
 }  // namespace
 
+void showPlaneMetres(GridRows& rows, int row, int column) {
+  if (!rows.isDataRow(row) || rows.isBlockEnd(row) || (column != ColX && column != ColY)) return;
+  const QString value = rows.value(row, column);
+  if (vb::isNumeric(value)) rows.setLoadedCell(row, column, vb::format(vb::val(value), u"0.00"), value);
+}
+
 void showPlaneMetres(GridRows& rows, int row) {
-  if (!rows.isDataRow(row) || rows.isBlockEnd(row) || vb::val(rows.value(row, ColY)) <= 1000) return;
-  for (const int column : {int(ColX), int(ColY)}) {
-    const QString value = rows.value(row, column);
-    if (vb::isNumeric(value)) rows.setLoadedCell(row, column, vb::format(vb::val(value), u"0.00"), value);
-  }
+  if (!rows.isDataRow(row) || vb::val(rows.value(row, ColY)) <= 1000) return;
+  for (const int column : {int(ColX), int(ColY)}) showPlaneMetres(rows, row, column);
 }
 
 ui::Refusable<QString> Get_XY_Area(const QString& stored) {
