@@ -700,8 +700,10 @@ QList<Finding> checkSheetPages(QWidget* window, const QString& windowName) {
 QList<Finding> checkLockedBoxes(QWidget* window, const QString& windowName, const QStringList& lockedNames) {
   QList<Finding> found;
   for (const QString& name : lockedNames) {
+    // A box of a page not shown yet is locked all the same: what it takes and how it looks do not
+    // wait for its page.
     const QWidget* box = window->findChild<QWidget*>(name);
-    if (!box || !box->isVisible()) continue;
+    if (!box) continue;
     QStringList broken;
     if (takesTyping(box)) broken << QStringLiteral("takes typing");
     if (!looksLocked(box)) broken << QStringLiteral("looks editable");

@@ -61,7 +61,7 @@ std::optional<QString> lockedLookBroken(const QWidget* box);
 QList<Finding> checkSheetPages(QWidget* window, const QString& windowName);
 
 /// The boxes of a window (by object name) that must be locked: read-only and on the window's
-/// background. A name the window does not hold, or holds hidden (another tab), is passed over.
+/// background, also on a page not shown. A name the window does not hold is passed over.
 QList<Finding> checkLockedBoxes(QWidget* window, const QString& windowName, const QStringList& lockedNames);
 
 /// A shown text as the English check compares it: without mnemonic '&', spaces and trailing ':' or '.'.

@@ -106,12 +106,12 @@ QStringList lockedReviewBoxes(const QString& windowName) {
     return names;
   };
   const QString screen = windowName.section(QStringLiteral(" / "), 0, 0);
-  if (screen == QLatin1String("采矿申请登记") || screen == QLatin1String("采矿变更登记") ||
-      screen == QLatin1String("采矿延续登记"))
+  if (screen == QStringLiteral("采矿申请登记") || screen == QStringLiteral("采矿变更登记") ||
+      screen == QStringLiteral("采矿延续登记"))
     return boxes({5, 7, 11, 12, 13, 14, 15, 16, 19, 20, 21});
-  if (screen == QLatin1String("采矿注销登记")) return boxes({5, 7, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
-  if (screen == QLatin1String("采矿权转让登记")) return boxes({6, 7, 8});
-  if (screen == QLatin1String("划定矿区范围")) return boxes({4, 5});
+  if (screen == QStringLiteral("采矿注销登记")) return boxes({5, 7, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
+  if (screen == QStringLiteral("采矿权转让登记")) return boxes({6, 7, 8});
+  if (screen == QStringLiteral("划定矿区范围")) return boxes({4, 5});
   return {};
 }
 
