@@ -603,7 +603,14 @@ void RegScreen::selectTab(const QString& key) {
 }
 
 void RegScreen::pageSwitch() {
+  // The box that holds the focus (办理完成 on the approval page, the window inactive behind the
+  // confirmation) may stand on the page that is hidden. Left there, the main window would hand the
+  // focus to its first box on the next activation, in whichever case screen that stands, and that
+  // screen would come to the front: the focus stays in this screen, on the page shown or the list.
+  QWidget* focus = window()->focusWidget();
+  const bool focusHere = focus && isAncestorOf(focus);
   const int shown = mPages->showSelectedPage();
+  if (focusHere && (!focus->isVisibleTo(this) || !isAncestorOf(window()->focusWidget()))) keepFocusOnPage(shown);
   pageShown(mPages->currentKey());
   switch (mConfig.afterPageSwitch) {
     case AfterPageSwitch::FitPage:
@@ -615,6 +622,22 @@ void RegScreen::pageSwitch() {
     case AfterPageSwitch::Nothing:
       break;
   }
+}
+
+void RegScreen::keepFocusOnPage(int pageIndex) {
+  if (QWidget* shownPage = mPages->page(pageIndex)) {
+    for (QWidget* box = shownPage->nextInFocusChain(); box && shownPage->isAncestorOf(box);
+         box = box->nextInFocusChain()) {
+      if (box->isVisibleTo(this) && box->isEnabled() && (box->focusPolicy() & Qt::TabFocus)) {
+        box->setFocus(Qt::OtherFocusReason);
+        return;
+      }
+    }
+  }
+  if (mList && mList->isVisibleTo(this) && mList->isEnabled())
+    mList->setFocus(Qt::OtherFocusReason);
+  else
+    setFocus(Qt::OtherFocusReason);
 }
 
 void RegScreen::adjust_pic(int pageIndex) {

@@ -66,6 +66,8 @@ class RegScreen : public QWidget {
   void selectTab(const QString& key);
   /// The page switch for the selected tab.
   void pageSwitch();
+  /// Gives the focus to the first box of the page shown, else the list, else the screen.
+  void keepFocusOnPage(int pageIndex);
   /// The window's layout (Resize).
   void layoutWindow();
   /// Closes the window (退出); its Unload may keep it open.

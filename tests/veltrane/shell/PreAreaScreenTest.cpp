@@ -15,6 +15,7 @@
 #include "forms/frame/RegServices.h"
 #include "support/Reads.h"
 #include "tests/support/TestConstants.h"
+#include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 #include "veltrane/registration/prearea/PreAreaLetter.h"
 #include "veltrane/registration/prearea/Pre_Area.h"
@@ -221,4 +222,30 @@ TEST_F(PreAreaScreenTest, ValuesOnSeveralLinesStandOnOneLineOfTheDefaultLetter) 
   EXPECT_TRUE(third.contains(QStringLiteral("地质储量10万吨20万吨，"))) << third.toStdString();
   EXPECT_TRUE(third.contains(QStringLiteral("可采储量8万吨(露天)，"))) << third.toStdString();
   EXPECT_TRUE(body.contains(QStringLiteral("规划生产能力为\r\n5万吨/年\r\n(一期)，"))) << body.toStdString();
+}
+
+// Issue 64 (5): a screen that goes back to its first page after 办理完成 stays in front. Its pages are
+// swapped with the focus on 办理完成, which the page being hidden takes along; the focus stays in the
+// screen instead of moving on to the next case screen, which would come to the front.
+TEST_F(PreAreaScreenTest, BackOnTheFirstPageItStaysInFront) {
+  openCase<registration::Finish>();
+  registration::Pre_Area* screen = open();
+  mainWindow->show();
+  mainWindow->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+  QMdiSubWindow* own = shell->area->activeSubWindow();
+  ASSERT_TRUE(own && own->widget() == screen);
+  const QStringList keys = tabKeys(screen);
+  ASSERT_EQ(keys.size(), 3);
+  screen->selectTab(keys.at(2));
+  settle();
+  QPushButton* done = screen->controls().Command1[2];
+  ASSERT_TRUE(done->isVisible());
+  done->setFocus();
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), done);
+  screen->selectTab(keys.at(0));
+  settle();
+  EXPECT_EQ(shell->area->activeSubWindow(), own);
+  EXPECT_TRUE(screen->isAncestorOf(mainWindow->focusWidget()));  // the box that takes the focus on activation
 }
