@@ -76,6 +76,25 @@ std::map<qint64, Figure> candidatesOf(const LibraryState& state, const LayerReco
   return candidates(layer, rect);
 }
 
+/// The candidates of a rectangle from what the reader keeps between queries (the envelopes on their
+/// grid, the figures read before), each handed to visit in ascending OID order; false when the layer
+/// cannot be read so (the caller then asks for the candidates as read).
+template <typename Visit>
+bool keptCandidates(const LibraryState& state, const LayerRecord& layer, const MapRect& rect, Visit visit) {
+  StoredFigures* stored = state.storedFigures();
+  const std::vector<std::pair<qint64, MapRect>>* boxes = stored ? stored->boxesInRect(layer, rect) : nullptr;
+  if (!boxes) return false;
+  thread_local std::vector<qint64> oids;  // kept from query to query
+  oids.clear();
+  for (const auto& [oid, box] : *boxes) oids.push_back(oid);
+  std::sort(oids.begin(), oids.end());
+  oids.erase(std::unique(oids.begin(), oids.end()), oids.end());
+  if (!stored->keepFigures(layer, oids)) return false;
+  for (const qint64 oid : oids)
+    if (const Figure* figure = stored->keptFigure(layer, oid)) visit(oid, *figure);
+  return true;
+}
+
 /// Distance in metres between a figure and a point of the layer.
 double metresBetween(const Figure& figure, const MapPoint& point, ProjType kind) {
   if (kind == ProjType::GaussPlane) return GeometryOps::distanceToPoint(figure, point);
@@ -299,18 +318,23 @@ qint64 entityAt(const LibraryState& state, const LayerRecord& layer, const MapPo
   qint64 bestArea = 0;
   qint64 bestOther = 0;
   double bestDistance = tolerance;
-  const StoredFigures::Read read(state.storedFigures());
-  for (const auto& [oid, figure] : candidatesOf(state, layer, rangeRect(point, tolerance, layer.projType))) {
+  // Candidates in ascending OID order: an area takes the highest that holds the point, another
+  // figure the nearest within the tolerance (the later of equals).
+  const auto consider = [&](qint64 oid, const Figure& figure) {
     if (figure.type == EntityType::Area) {
       if (GeometryOps::relation(figure, here, SpatialRelation::Intersects)) bestArea = std::max(bestArea, oid);
-      continue;
+      return;
     }
     const double distance = metresBetween(figure, point, layer.projType);
     if (distance >= 0 && distance <= bestDistance) {
       bestDistance = distance;
       bestOther = oid;
     }
-  }
+  };
+  const MapRect rect = rangeRect(point, tolerance, layer.projType);
+  const StoredFigures::Read read(state.storedFigures());
+  if (!keptCandidates(state, layer, rect, consider))
+    for (const auto& [oid, figure] : candidatesOf(state, layer, rect)) consider(oid, figure);
   const qint64 best = bestArea ? bestArea : bestOther;
   return best ? state.topLevel(best) : 0;
 }

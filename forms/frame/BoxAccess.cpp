@@ -1,5 +1,7 @@
 #include "forms/frame/BoxAccess.h"
 
+#include "common/core/runtime/VbFormat.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,21 @@ QString boxText(const QWidget* box) {
 namespace {
 
 const char* const kTypingLimit = "typingLimit";
+// The whole date a box shows in part, and the text it was shown as.
+const char* const kWholeDate = "wholeDate";
+const char* const kWholeDateShown = "wholeDateShown";
+
+// The whole date a box keeps while it shows the text it was shown as; invalid otherwise.
+QDate keptDate(const QWidget* box) {
+  const QVariant whole = box->property(kWholeDate);
+  if (!whole.isValid() || box->property(kWholeDateShown).toString() != forms::boxText(box)) return {};
+  return whole.toDate();
+}
+
+void keepDate(QWidget* box, const QDate& date) {
+  box->setProperty(kWholeDate, date);
+  box->setProperty(kWholeDateShown, forms::boxText(box));
+}
 
 // A single-line box's limit on typing: the length it was given, kept apart from the QLineEdit's own
 // limit, which is raised while a longer text set by the program stands in the box.
@@ -48,6 +65,7 @@ void showWhole(QLineEdit* line, const QString& text) {
 namespace forms {
 
 void setBoxText(QWidget* box, const QString& text) {
+  box->setProperty(kWholeDate, QVariant());
   if (auto* line = qobject_cast<QLineEdit*>(box)) {
     showWhole(line, text);
     line->setCursorPosition(0);
@@ -66,6 +84,26 @@ void setBoxText(QWidget* box, const QString& text) {
   } else if (auto* label = qobject_cast<QLabel*>(box)) {
     label->setText(text);
   }
+}
+
+void showDate(QWidget* box, const QDate& date, QStringView mask) {
+  setBoxText(box, date.isValid() ? vb::format(date, mask) : QString());
+  if (date.isValid()) keepDate(box, date);
+}
+
+QString boxDateText(const QWidget* box) {
+  const QDate whole = keptDate(box);
+  return whole.isValid() ? vb::format(whole, u"yyyy/mm/dd") : boxText(box);
+}
+
+void copyBox(const QWidget* from, QWidget* to) {
+  const QDate whole = keptDate(from);
+  setBoxText(to, boxText(from));
+  if (whole.isValid()) keepDate(to, whole);
+}
+
+QString boxName(const QString& array, int index) {
+  return QStringLiteral("%1(%2)").arg(array).arg(index);
 }
 
 void lockBox(QWidget* box) {

@@ -2,6 +2,8 @@
 
 #include "common/core/db/Schema.h"
 
+#include <algorithm>
+
 namespace forms {
 
 const FieldSpec* FieldTable::find(const QString& array, int index) const {
@@ -57,6 +59,11 @@ std::vector<FieldSpec> fieldSpecs(std::initializer_list<FieldRow> rows) {
   out.reserve(rows.size());
   for (const FieldRow& r : rows) out.push_back(r.spec());
   return out;
+}
+
+void lockRows(std::vector<FieldSpec>& rows, const QString& array, std::initializer_list<int> indices) {
+  for (FieldSpec& row : rows)
+    if (row.array == array && std::find(indices.begin(), indices.end(), row.index) != indices.end()) row.locked = true;
 }
 
 }  // namespace forms

@@ -9,6 +9,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 namespace forms {
@@ -53,6 +54,9 @@ struct FieldSpec {
   QRectF captionRect{};
   /// The caption's alignment; none: right-aligned, at the top of a caption taller than one row.
   Qt::Alignment captionAlign = {};
+  /// The box repeats a value the screen puts there (the licence, a copy of page 1): the clerk does
+  /// not type into it. The page builder locks it (read-only, grey, no caret).
+  bool locked = false;
 };
 
 /// A row of a screen's field table as written in its source: texts as UTF-16 literals, the rest as in
@@ -79,6 +83,9 @@ struct FieldRow {
 
 /// The specs of rows written as FieldRow.
 std::vector<FieldSpec> fieldSpecs(std::initializer_list<FieldRow> rows);
+
+/// Marks the rows of the boxes array(index) locked (see FieldSpec::locked).
+void lockRows(std::vector<FieldSpec>& rows, const QString& array, std::initializer_list<int> indices);
 
 class FieldTable {
  public:

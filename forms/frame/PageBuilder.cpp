@@ -95,9 +95,16 @@ QWidget* PageBuilder::field(const FieldTable& table, const QString& array, int i
   fieldCaption(table, array, index);
   const QRectF& r = row->rect;
   const int limit = table.maxLength(array, index);
-  if (r.height() > kRowHeight) return multi(r.x(), r.y(), r.width(), r.height(), row->toolTip, limit);
-  QLineEdit* box = line(r.x(), r.y(), r.width(), row->toolTip, limit);
-  installEnterAsTab(box);
+  QWidget* box = nullptr;
+  if (r.height() > kRowHeight) {
+    box = multi(r.x(), r.y(), r.width(), r.height(), row->toolTip, limit);
+  } else {
+    auto* line = this->line(r.x(), r.y(), r.width(), row->toolTip, limit);
+    installEnterAsTab(line);
+    box = line;
+  }
+  box->setObjectName(boxName(array, index));
+  if (row->locked) lockBox(box);
   return box;
 }
 

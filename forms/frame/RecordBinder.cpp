@@ -35,7 +35,7 @@ void RecordBinder::put(casestore::CaseDraft& draft, const QString& table) const 
         draft.setNumberText(binding.column, text);
         break;
       case BindKind::Date:
-        draft.setDateText(binding.column, text);
+        draft.setDateText(binding.column, boxDateText(binding.box));
         break;
     }
   }
@@ -57,6 +57,11 @@ void RecordBinder::putAcceptance(casestore::CaseDraft& draft, const QWidget* box
 void RecordBinder::show(const db::Record& row) const {
   for (const Binding& binding : mBindings) {
     if (!active(binding)) continue;
+    // A date shown in part (year and month) keeps its day for the write.
+    if (binding.kind == BindKind::Date && !binding.showMask.isEmpty() && row.date(binding.column).isValid()) {
+      showDate(binding.box, row.date(binding.column), binding.showMask);
+      continue;
+    }
     const QString text = db::FieldText(row, binding.column);
     setBoxText(binding.box, binding.showMask.isEmpty() ? text : vb::formatText(text, binding.showMask));
   }

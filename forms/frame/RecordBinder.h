@@ -4,7 +4,8 @@
 //   text:    the box's text exactly; a text longer than the column's declared size is refused
 //   trimmed: the text without leading and trailing blanks
 //   number:  SetNumField: a number is stored, an empty box stores Null, other text leaves the column
-//   date:    SetDateField: a date is stored "yyyy/mm/dd", an empty box stores Null, other text leaves it
+//   date:    SetDateField: a date is stored "yyyy/mm/dd", an empty box stores Null, other text leaves it;
+//            a date shown in part by its mask ("yyyy/mm") is stored whole while the box still shows it
 // Shown, every column is its text (FieldText; "" for Null), formatted by the binding's mask when it
 // has one ("#0.0000", "0.00", "yyyy年mm月dd日", "yyyy/mm/dd"). Rules a screen needs beyond these
 // (codes before a point, joined dates, cut texts) are written by the screen around put() and show().

@@ -4,9 +4,10 @@
 
 namespace forms {
 
-RecordSelection RecordSelection::bySerials(const QList<qint32>& serials) {
+RecordSelection RecordSelection::bySerials(const QList<qint32>& serials, const QString& table) {
   RecordSelection selection;
   selection.serials = serials;
+  selection.table = table;
   return selection;
 }
 
@@ -19,6 +20,7 @@ RecordSelection RecordSelection::byLicence(const QString& licence) {
 void RecordSelection::clear() {
   serials.clear();
   licence.clear();
+  table.clear();
 }
 
 QString RecordSelection::condition() const {

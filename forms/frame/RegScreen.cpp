@@ -105,8 +105,9 @@ void RegScreen::load() {
   RegState& state = mShell.regState();
 
   mBrowse = !mConfig.browseCaption.isEmpty() && mShell.regBrowse();
-  const bool selection =
-      !mBrowse && mConfig.hasSelectionMode && mConfig.takesHandedSelection && !state.querySelection.isEmpty();
+  const RecordSelection& handed = state.querySelection;
+  const bool takesHanded = handed.serials.isEmpty() ? mConfig.takesHandedSelection : handed.picksFrom(mConfig.table);
+  const bool selection = !mBrowse && mConfig.hasSelectionMode && !handed.isEmpty() && takesHanded;
   if (mBrowse) {
     mPending = false;
     mWhere = state.querySelection;  // left in place; the Unload empties it
@@ -242,7 +243,7 @@ void RegScreen::runCommand(const QString& key) {
       checkArea();
       break;
     case RegCommand::Print:
-      printCase();
+      if (printsStoredCase()) printCase();
       break;
     case RegCommand::Find:
       commandFind();
@@ -505,7 +506,14 @@ std::optional<int> RegScreen::askWithdrawal(const QString& what) {
   return p;
 }
 
+bool RegScreen::printsStoredCase(const QString& refusal) {
+  if (mCurSqxh.value() > 0) return true;
+  ui::information(this, refusal, QStringLiteral("信息提示"));
+  return false;
+}
+
 void RegScreen::printApprovalDocument(int index) {
+  if (!printsStoredCase()) return;
   if (const auto& print = shell().services().printCase)
     print(this, index == 0 ? PrintPage::ApprovalTable : PrintPage::Licence, shell().currentProject());
 }
@@ -596,7 +604,14 @@ void RegScreen::selectTab(const QString& key) {
 }
 
 void RegScreen::pageSwitch() {
+  // The box that holds the focus (办理完成 on the approval page, the window inactive behind the
+  // confirmation) may stand on the page that is hidden. Left there, the main window would hand the
+  // focus to its first box on the next activation, in whichever case screen that stands, and that
+  // screen would come to the front: the focus stays in this screen, on the page shown or the list.
+  QWidget* focus = window()->focusWidget();
+  const bool focusHere = focus && isAncestorOf(focus);
   const int shown = mPages->showSelectedPage();
+  if (focusHere && (!focus->isVisibleTo(this) || !isAncestorOf(window()->focusWidget()))) keepFocusOnPage(shown);
   pageShown(mPages->currentKey());
   switch (mConfig.afterPageSwitch) {
     case AfterPageSwitch::FitPage:
@@ -608,6 +623,22 @@ void RegScreen::pageSwitch() {
     case AfterPageSwitch::Nothing:
       break;
   }
+}
+
+void RegScreen::keepFocusOnPage(int pageIndex) {
+  if (QWidget* shownPage = mPages->page(pageIndex)) {
+    for (QWidget* box = shownPage->nextInFocusChain(); box && shownPage->isAncestorOf(box);
+         box = box->nextInFocusChain()) {
+      if (box->isVisibleTo(this) && box->isEnabled() && (box->focusPolicy() & Qt::TabFocus)) {
+        box->setFocus(Qt::OtherFocusReason);
+        return;
+      }
+    }
+  }
+  if (mList && mList->isVisibleTo(this) && mList->isEnabled())
+    mList->setFocus(Qt::OtherFocusReason);
+  else
+    setFocus(Qt::OtherFocusReason);
 }
 
 void RegScreen::adjust_pic(int pageIndex) {

@@ -66,6 +66,8 @@ class RegScreen : public QWidget {
   void selectTab(const QString& key);
   /// The page switch for the selected tab.
   void pageSwitch();
+  /// Gives the focus to the first box of the page shown, else the list, else the screen.
+  void keepFocusOnPage(int pageIndex);
   /// The window's layout (Resize).
   void layoutWindow();
   /// Closes the window (退出); its Unload may keep it open.
@@ -201,8 +203,12 @@ class RegScreen : public QWidget {
   /// blank, asks "是否一并删除采矿权价款中许可证号为[…]的数据?"; the licence on Yes, else empty.
   QString askWithdrawPrices(const QString& licence);
   /// 打印责任书 (index 0: the approval table) or 打印许可证 (index 2: the licence) of the approval page, on the
-  /// case the print texts describe; nothing while the print dialog does not exist.
+  /// case the print texts describe; nothing while the print dialog does not exist. Refused without a
+  /// stored case (printsStoredCase).
   void printApprovalDocument(int index);
+  /// Whether a stored case stands behind a print: the new-application entry, or no entry, has none,
+  /// and the print is refused with "请保存当前编辑内容后再打印!" (or the refusal given).
+  bool printsStoredCase(const QString& refusal = QStringLiteral("请保存当前编辑内容后再打印!"));
   /// The fee screens of the approval page (价款 index 0, 收据 index 1) for the case's licence number.
   void feeScreenCommand(int index, const QString& licence);
   /// Writes status panels 1 to 3 for the entry shown.

@@ -36,9 +36,10 @@ struct RegScreenConfig {
   /// Condition of the pending list without "where"; empty lists every row (no pending mode).
   QString pendingCondition = QStringLiteral("项目类型 < 100 or 项目类型 is Null");
   bool hasSelectionMode = true;  // OPEN lists chosen rows; 返回受理 returns
-  /// The window takes a selection handed over before it loads (RegState::querySelection) and opens on it. Only the
+  /// The window takes a licence handed over before it loads (RegState::querySelection) and opens on it. Only the
   /// new-registration screen is handed one (licence query, 调库's viewer); the other screens open from the
-  /// menu in pending mode whatever a viewer left there.
+  /// menu in pending mode whatever a viewer left there. Rows picked for the screen's own table (the record
+  /// picker's 申请序号) every screen with a selection mode opens on, listing those rows alone.
   bool takesHandedSelection = false;
   bool editsCountInSelection = true;  // edits in selection mode mark the record modified
   bool checkBeforeAskedSave = true;   // Yes to the save question runs Check01 before Save_Data

@@ -1,5 +1,6 @@
 #include "forms/grid/GridCellEditing.h"
 
+#include "common/core/coords/grid/GridText.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
@@ -133,6 +134,8 @@ void GridCellEditing::EDIT_FLEX_GRID() {
   const bool written = changed && (!onEntryRow || !value.isEmpty());
   if (written) {
     mRows.setCell(row, column, value);
+    // A coordinate typed into a plane grid shows as the loaded ones do (its value kept as typed).
+    if (mZbType == kPlaneType) showPlaneMetres(mRows, row, column);
     mGrid->syncRows();
   }
   hideEditor();
@@ -182,7 +185,8 @@ void GridCellEditing::prefillRightAngle() {
     column = ColX;
   if (column < 0) return;
   mRows.setDataRows(mRows.dataRows() + 1);
-  mRows.setCell(r, column, text(r - 1, column));
+  mRows.setCell(r, column, mRows.value(r - 1, column));
+  if (mZbType == kPlaneType) showPlaneMetres(mRows, r, column);
   mGrid->syncRows();
   emit cellChanged();
 }

@@ -1,5 +1,6 @@
 #include "forms/shell/DatabaseLogin.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/db/OdbcCatalog.h"
 #include "common/core/db/OdbcEscape.h"
 #include "common/core/db/SchemaNames.h"
@@ -32,7 +33,8 @@ LoginOutcome openRegisterDatabase(ShellSession& state, const QString& user, cons
   }
   const db::DbResult result = connection.openFile(state.gDSN, password);
   if (result) return LoginOutcome::Connected;
-  ui::showErrorBox(parent, result.nativeCode, QStringLiteral("SQLite"), result.message);
+  // A file is refused in the clerk's words, with the cause (no database, damaged, held, password).
+  ui::notify(parent, db::fileRefusal(state.gDSN, result), ui::MsgIcon::Critical, QStringLiteral("错误"));
   return result.message == kWrongFilePassword ? LoginOutcome::BadCredentials : LoginOutcome::Refused;
 }
 

@@ -55,7 +55,9 @@ TEST_F(GridEditorTest, PlaneRowsTypedRowByRow) {
   EXPECT_EQ(flex()->col(), 1);
   QTest::keyClick(openEditor(), Qt::Key_Escape);
   EXPECT_EQ(openEditor(), nullptr);
-  EXPECT_EQ(rowCells(1), QStringList({"J1", "4420000.125", "38500000.5", "", ""}));
+  // A typed plane value shows as the loaded ones do, in metres to the
+  // centimetre; the coordinate string keeps what was typed.
+  EXPECT_EQ(rowCells(1), QStringList({"J1", "4420000.13", "38500000.50", "", ""}));
   EXPECT_EQ(rowCells(2), QStringList({"*", "850", "600", "A", "1"}));
   EXPECT_EQ(flex()->rows(), 4);
   EXPECT_EQ(changed.size(), 8);

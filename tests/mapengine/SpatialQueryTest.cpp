@@ -136,8 +136,15 @@ TEST(SpatialQuery, DirectReadsAnswerAsGdalDoes) {
     std::vector<Figure> compounds;
     bool operator==(const Answers&) const = default;
   };
+  // Points over the squares, as the map window's point query asks them (and with a tolerance).
+  std::vector<MapPoint> probes;
+  for (int i = 0; i < 60; ++i) probes.push_back({110 + next(1.05), 28 + next(1.05)});
   const auto ask = [&] {
     Answers answers;
+    for (const MapPoint& p : probes) {
+      answers.points.push_back(layer.entityAt(p));
+      answers.points.push_back(layer.entityAt(p, 200));
+    }
     for (int q = 0; q < 12; ++q) {
       const double x = 110 + 0.08 * q, y = 28 + 0.07 * q;
       const Figure window = Figure::area(square(x, y, 0.2));
@@ -161,6 +168,7 @@ TEST(SpatialQuery, DirectReadsAnswerAsGdalDoes) {
   int found = 0;
   for (const OidList& list : direct.selections) found += list.count();
   EXPECT_GT(found, 100);
+  EXPECT_GT(std::count_if(direct.points.begin(), direct.points.end(), [](qint64 oid) { return oid > 0; }), 20);
   EXPECT_EQ(direct.compounds.size(), 80u);
 }
 

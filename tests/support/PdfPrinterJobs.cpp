@@ -4,8 +4,9 @@
 
 PdfPrinterJobs::PdfPrinterJobs(const QString& folder)
     : printer(std::make_unique<printing::FixedPrinterCatalog>(QList<printing::PrinterInfo>{}, QString())) {
-  printer.setPdfFileChooser([this, folder](QWidget*) {
+  printer.setPdfFileChooser([this, folder](QWidget*, const QString& offered) {
     ++questions;
+    proposed << offered;
     if (cancelNext) {
       cancelNext = false;
       return QString();

@@ -18,6 +18,8 @@ class PdfPrinterJobs {
   QStringList files;
   /// The number of times a job asked for its file.
   int questions = 0;
+  /// The files the questions proposed, in order.
+  QStringList proposed;
   /// When set, the next question gets no file: the job is cancelled.
   bool cancelNext = false;
 

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   ui::installFontSubstitutions();
   // A print test answers the PDF printer's file question itself; an unscripted one fails instead of
   // waiting for a dialog nobody sees.
-  printing::ProgramPrinter::setDefaultPdfFileChooser([](QWidget*) {
+  printing::ProgramPrinter::setDefaultPdfFileChooser([](QWidget*, const QString&) {
     ADD_FAILURE() << "a print job asked for its PDF file without a scripted answer";
     return QString();
   });

@@ -7,6 +7,11 @@
 
 namespace fees {
 
+QString noticeTitle(NoticeKind kind) {
+  return kind == NoticeKind::UseFeeAndPrice ? QStringLiteral("采矿权使用费、价款收取通知")
+                                            : QStringLiteral("Veltrane费用收取通知");
+}
+
 namespace {
 
 using sheets::SheetFont;
@@ -73,8 +78,7 @@ void layoutTitle(NoticeKind kind, NoticeGrids& grids) {
   title.setRowHeight(2, title.rowHeight(1));
   title.setColWidth(0, grids.body.width() - cm(2.4f));
   title.setColWidth(1, grids.body.width() - title.colWidth(0));
-  const QString text = kind == NoticeKind::UseFeeAndPrice ? QStringLiteral("采矿权使用费、价款收取通知")
-                                                          : QStringLiteral("Veltrane费用收取通知");
+  const QString text = noticeTitle(kind);
   for (int c = 0; c < 2; ++c) {
     title.setCellAlignment(0, c, sheets::CentreCentre);
     title.setCellFont(0, c, grids.titleFont);

@@ -36,6 +36,9 @@ void Layout_Notice(NoticeKind kind, NoticeGrids& grids);
 /// of each amount and the total (or the voucher's title lines) and returns the empty text.
 /// An amount of 1,000,000,000 元 or more, or such a total, does not fit the nine whole places and is
 /// refused with a message naming the box.
+/// The notice's title, printed at its head: "采矿权使用费、价款收取通知" or "Veltrane费用收取通知".
+QString noticeTitle(NoticeKind kind);
+
 QString Check_Input(NoticeKind kind, const NoticeBoxes& boxes, NoticeGrids& grids);
 
 /// The total in capital numerals under the nine places 万 仟 佰 拾 万 仟 佰 拾 元, every digit with its

@@ -205,7 +205,7 @@ void drawNotice(QPainter& painter, NoticeKind kind, const NoticeBoxes& boxes, No
 }
 
 bool Print_Notice(printing::ProgramPrinter& printer, NoticeKind kind, const NoticeBoxes& boxes, NoticeGrids& grids) {
-  printing::PrintSession session(printer);
+  printing::PrintSession session(printer, noticeTitle(kind));
   QPainter* painter = session.beginSheet();
   if (!painter) return false;
   drawNotice(*painter, kind, boxes, grids);

@@ -576,6 +576,9 @@ void frmMap::showResultList() {
       mCanvas->refresh();
     };
     hooks.unloaded = [this] {
+      // The query's drawings go with its list: the circle of a radius query is not drawn again.
+      mState.gShowCircle = false;
+      mState.gCircleRadius = 0;
       for (const QString& layer : {QStringLiteral("polyorcircle"), QStringLiteral("readfiletoseek"), kBuffer})
         casecoords::Renew_Maplayer(mState.mapContext, layer);
       DistrictSeek::Remove_TempLayer(queryContext(), kMeasureLine);

@@ -272,10 +272,15 @@ void drawFootLabels(SheetPainter& p, const MapSheet& s, bool portrait, double fo
       spreadText(p, kFootFont, footSize, s.footTexts[i], s.elements.foot[i], portrait ? 0 : -100, s.rt);
 }
 
-void drawScaleBar(SheetPainter& p, const MapSheet& s, bool portrait, double footSize) {
+// The scale bar stands where the preview shows its label; printed, the title is taller than on the
+// preview, so a bar that would reach into the printed title (title: its box in printer twips) goes
+// down below it.
+void drawScaleBar(SheetPainter& p, const MapSheet& s, bool portrait, double footSize, const QRectF& title) {
   const QRectF& label = s.elements.foot[ShowScale];
   const double L = toPrinter(label.left() + (portrait ? 0 : 2), s.rt);
-  const double T = toPrinter(label.top() - (portrait ? 0 : 100), s.rt);
+  double T = toPrinter(label.top() - (portrait ? 0 : 100), s.rt);
+  const double barRight = L + 2000;  // the ticks, and the numbers beside them
+  if (T < title.bottom() && L < title.right() && barRight > title.left()) T = title.bottom() + 40;
   const double H = label.height();
   const double B = T + 2 * H;
   for (const double d : {0.0, 567.0, 1134.0}) p.line(Qt::black, L + d, B, L + d, B - 113.4);
@@ -296,6 +301,9 @@ void MapSheetPrinter::drawSheet(QPainter& painter, double dpi, const MapSheet& s
   painter.setRenderHint(QPainter::Antialiasing);
   const SheetFonts fonts = sheetFonts(s.paper).value_or(SheetFonts{24, 8, 10});
   spreadText(p, kTitleFont, fonts.title, s.title, s.elements.title, 0, s.rt);
+  p.useFont(kTitleFont, fonts.title, true);
+  const QRectF title(toPrinter(s.elements.title.left(), s.rt), toPrinter(s.elements.title.top(), s.rt),
+                     toPrinter(s.elements.title.width(), s.rt), s.title.isEmpty() ? 0 : p.textHeight());
   if (s.on(ShowBorder)) drawFrame(p, s, portrait);
   p.drawWidth = 3;
   const MapBox b = mapBox(s, portrait);
@@ -312,7 +320,7 @@ void MapSheetPrinter::drawSheet(QPainter& painter, double dpi, const MapSheet& s
   if (s.on(ShowLegend)) drawLegend(p, s, maps, portrait, b);
   if (s.on(ShowList)) drawList(p, s, portrait, b, fonts.list);
   drawFootLabels(p, s, portrait, fonts.foot);
-  drawScaleBar(p, s, portrait, fonts.foot);
+  drawScaleBar(p, s, portrait, fonts.foot, title);
   if (!portrait && s.on(ShowRuler)) {
     p.drawWidth = 5;
     p.box(kFrameColour, b.xs, b.yb, b.xe, b.yt - 20);
@@ -356,7 +364,7 @@ SheetPrintResult MapSheetPrinter::Print_Map(const MapSheet& sheet, SheetMap& map
   }
   bool printed = false;
   {
-    printing::PrintSession session(mPrinter);
+    printing::PrintSession session(mPrinter, sheet.title);
     if (QPainter* painter = session.beginSheet()) {
       drawSheet(*painter, device.resolution(), sheet, maps, portraitLayout, mDegrees ? &*mDegrees : nullptr);
       printed = session.finish();

@@ -368,7 +368,7 @@ bool Singl_Map::printAsDrawn(const AreaPaper& paper) {
   device.setFullPage(true);
   bool printed = false;
   {
-    printing::PrintSession session(mPrinter);
+    printing::PrintSession session(mPrinter, windowTitle());
     if (QPainter* painter = session.beginSheet()) {
       const double dpi = device.resolution();
       const double k = dpi / 25.4;

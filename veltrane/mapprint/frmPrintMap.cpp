@@ -465,6 +465,13 @@ void frmPrintMap::showAtScale() {
   copyCorners();
 }
 
+// The centre of the view the corners hold: their midpoints (a centre shifted by a fixed 0.01 map
+// units, about a kilometre on a map in degrees, would print another place than the preview shows).
+void frmPrintMap::takeCentreOfCorners() {
+  TxtcX->setText(number((value(txtLlx) + value(txtUrx)) * 0.5));
+  TxtcY->setText(number((value(txtLly) + value(txtUry)) * 0.5));
+}
+
 void frmPrintMap::copyCorners() {
   const mapengine::MapRect extent = CompoundMap1->visibleExtent();
   txtLlx->setText(number(extent.minX));
@@ -542,8 +549,7 @@ void frmPrintMap::mapReleased(const QPoint& at) {
   Picture1->hideOutline();
   if (CompoundMap1->tool() == mapcanvas::MapCanvas::Pan) {
     copyCorners();
-    TxtcX->setText(number((value(txtLlx) + value(txtUrx)) * 0.5 + 0.01));
-    TxtcY->setText(number((value(txtLly) + value(txtUry)) * 0.5 + 0.01));
+    takeCentreOfCorners();
     return;
   }
   if (!mMapMove) return;
@@ -572,8 +578,7 @@ void frmPrintMap::edgesReleased(const QRectF& element) {
   TpaperX1->setText(number(float(map.right() / mRt)));
   TpaperY0->setText(number(float(map.top() / mRt)));
   TpaperY1->setText(number(float(map.bottom() / mRt)));
-  TxtcX->setText(number((value(txtLlx) + value(txtUrx)) * 0.5 + 0.01));
-  TxtcY->setText(number((value(txtLly) + value(txtUry)) * 0.5 + 0.01));
+  takeCentreOfCorners();
   Layout_Page();
 }
 
@@ -586,8 +591,7 @@ void frmPrintMap::cmdCurWindow() {
   txtLly->setText(number(extent.minY));
   txtUrx->setText(number(extent.maxX));
   txtUry->setText(number(extent.maxY));
-  TxtcX->setText(number((value(txtLlx) + value(txtUrx)) * 0.5 + 0.01));
-  TxtcY->setText(number((value(txtLly) + value(txtUry)) * 0.5 + 0.01));
+  takeCentreOfCorners();
   if (source->width() > 0) mElements.map.setHeight(double(source->height()) * mElements.map.width() / source->width());
   Picture1->place(mElements);
   CompoundMap1->setViewRect(value(txtLlx), value(txtLly), value(txtUrx), value(txtUry));

@@ -130,6 +130,7 @@ class frmPrintMap : public QWidget {
   /// Shows the preview map at the sheet scale about the centre fields and copies its corners.
   void showAtScale();
   void copyCorners();
+  void takeCentreOfCorners();
   void setWindowHeightTwips(double twips);
   void placePage();
   void mapReleased(const QPoint& at);

@@ -58,7 +58,7 @@ PrintOutcome PrintCommand(ReportContext& context, QWidget* parent) {
   const int paperSize = printer.paperSize(), orientation = printer.orientation();
   const int shown = engine.currentPage;
 
-  printing::PrintSession session(printer);
+  printing::PrintSession session(printer, engine.header.fReportNote);
   bool ok = true;
   if (engine.pageCount < 2) {
     if (engine.reportId == kLicence && automatic) {
@@ -104,7 +104,7 @@ PrintOutcome PrintAllPages(ReportContext& context, QWidget* parent) {
   ReportEngine& engine = context.engine;
   if (!engine.GetPrintArea(context.printer, parent)) return PrintOutcome::NoPrinter;
   engine.CountPages();
-  printing::PrintSession session(context.printer);
+  printing::PrintSession session(context.printer, engine.header.fReportNote);
   bool ok = true;
   if (engine.pageCount < 2) {
     ok = printPage(context, session, engine.currentPage);

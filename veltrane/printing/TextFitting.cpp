@@ -25,21 +25,53 @@ qsizetype characterLength(const QString& text, qsizetype i) {
   return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
 }
 
+// Punctuation that printed Chinese keeps off the start of a line (closing marks) and off its end
+// (opening marks).
+bool closesText(QChar c) {
+  static const QString marks = QStringLiteral("，。、；：？！）》」』】〕〉”’,.;:?!)]}");
+  return marks.contains(c);
+}
+bool opensText(QChar c) {
+  static const QString marks = QStringLiteral("（《「『【〔〈“‘([{");
+  return marks.contains(c);
+}
+
+// A line that the width ended (prev) and the character that would open the next one: when the next
+// line would start with a closing mark or prev end with an opening mark, up to two characters of prev
+// go down with it, as long as prev keeps one and the moved ones fit. Returns how many characters of
+// prev stay; prev.size() when nothing moves.
+qsizetype keptBeforeBreak(const QString& prev, const QString& next, double width, const QFontMetricsF& metrics) {
+  const auto badBreak = [&](qsizetype at) {
+    const QChar first = at < prev.size() ? prev.at(at) : next.at(0);
+    return closesText(first) || opensText(prev.at(at - 1));
+  };
+  qsizetype keep = prev.size();
+  if (next.isEmpty() || !badBreak(keep)) return keep;
+  while (keep > 1 && prev.size() - keep < 2 && badBreak(keep)) {
+    if (prev.at(keep - 1).isSurrogate()) return prev.size();
+    --keep;
+  }
+  if (badBreak(keep) || metrics.horizontalAdvance(prev.mid(keep) + next) > width) return prev.size();
+  return keep;
+}
+
 void breakLines(const QString& text, double width, const QFontMetricsF& metrics, FittedText& out) {
   out.lines.clear();
   out.widths.clear();
   QString line;
   double lineWidth = 0;
-  auto endLine = [&] {
+  bool brokenByWidth = false;  // the last line ended because it was full
+  auto endLine = [&](bool full) {
     out.lines.append(line);
     out.widths.push_back(lineWidth);
     line.clear();
     lineWidth = 0;
+    brokenByWidth = full;
   };
   qsizetype i = 0;
   while (i < text.size()) {
     if (i + 1 < text.size() && text.at(i) == QLatin1Char('\r') && text.at(i + 1) == QLatin1Char('\n')) {
-      endLine();
+      endLine(false);
       i += 2;
       continue;
     }
@@ -47,15 +79,26 @@ void breakLines(const QString& text, double width, const QFontMetricsF& metrics,
     const QString ch = text.mid(i, length);
     const double w = metrics.horizontalAdvance(ch);
     if (lineWidth + w > width && !line.isEmpty()) {
-      endLine();
+      endLine(true);
       continue;
+    }
+    if (line.isEmpty() && brokenByWidth) {
+      // The line opens after a full one: no closing mark at its start, no opening mark left behind.
+      QString& prev = out.lines.last();
+      const qsizetype keep = keptBeforeBreak(prev, ch, width, metrics);
+      if (keep < prev.size()) {
+        line = prev.mid(keep);
+        prev.truncate(keep);
+        out.widths.back() = metrics.horizontalAdvance(prev);
+      }
+      brokenByWidth = false;
     }
     line += ch;
     lineWidth = metrics.horizontalAdvance(line);
     i += length;
-    if (lineWidth >= width) endLine();
+    if (lineWidth >= width) endLine(true);
   }
-  if (!line.isEmpty()) endLine();
+  if (!line.isEmpty()) endLine(false);
 }
 
 int horizontalPart(int style) {

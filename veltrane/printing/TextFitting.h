@@ -34,7 +34,9 @@ struct FittedText {
 };
 
 /// Breaks the text into lines no wider than width (a carriage return plus line feed also breaks;
-/// a character wider than the line stands alone on its line) and lowers the font by 0.5 point and
+/// a character wider than the line stands alone on its line; as printed Chinese, a closing mark such
+/// as "，" or "）" never starts a line and an opening mark never ends one: up to two characters go
+/// down with it) and lowers the font by 0.5 point and
 /// the row spacing by a tenth until lines × line height ≤ height. Empty text gives no lines.
 FittedText FitText(const QString& text, double width, double height, const QString& fontName, double fontSize,
                    bool bold, bool italic, double rowSpacing);

@@ -172,11 +172,13 @@ QString moneyCellText(const QString& text) {
 }
 
 FlexPrintLayout layoutFlexPrint(ResultTable& table, const QList<int>& rows, const QString& title, bool skipHidden) {
-  return Layout(table, rows, title, skipHidden).run();
+  FlexPrintLayout layout = Layout(table, rows, title, skipHidden).run();
+  layout.title = title;
+  return layout;
 }
 
 bool printLayout(printing::ProgramPrinter& printer, const FlexPrintLayout& layout, QString* error) {
-  printing::PrintSession session(printer);
+  printing::PrintSession session(printer, layout.title);
   for (const PrintedPage& page : layout.pages) {
     QPainter* painter = session.beginSheet();
     if (!painter) break;

@@ -33,6 +33,7 @@ struct FlexPrintLayout {
   bool tooWide = false;  // wider than 15550 twips: nothing is printed
   int tableWidth = 0;    // W, twips
   std::vector<PrintedPage> pages;
+  QString title;  // the table's name, proposed as the name of a PDF file
 };
 
 /// The largest table width that is printed, twips.

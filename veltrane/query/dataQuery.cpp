@@ -121,7 +121,7 @@ void dataQuery::fileOutput() {
 void dataQuery::chooseAndExit() {
   const QList<qint32> serials = mTable.tickedSerials(kMostChosen);
   if (!serials.isEmpty()) {
-    mSelection = forms::RecordSelection::bySerials(serials);
+    mSelection = forms::RecordSelection::bySerials(serials, mQueryTable);
     accept();
     return;
   }

@@ -15,7 +15,6 @@
 #include "veltrane/query/TermInput.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,8 +34,10 @@ namespace query {
 namespace {
 const ConnectorWords kWords{QStringLiteral("And"), QStringLiteral("Or")};
 const QString kConditionError = QStringLiteral("查询条件表达式有误!请检查修正.");
-constexpr int kSliceRows = 500;  // records read between looks at the clock
-constexpr qint64 kBatchMs = 40;  // reading between the window's events, which a clerk does not notice
+// The batches between the window's events: the first after the first screen, then twice as many each
+// time up to the largest (about 60 ms of reading on a quiet machine).
+constexpr int kFirstBatchRows = 2000;
+constexpr int kLargestBatchRows = 32000;
 constexpr double kButtonWidth = 900;
 constexpr double kButtonHeight = 380;
 }  // namespace
@@ -253,6 +254,7 @@ bool dataQuery1::RunQuery() {
       remoteConn(), Listing{mCurrentTable, mFieldListText, *condition, {}, CellRules::QueryScreen, &mColumns},
       mEnvironment.caches, mTable);
   mListing->more(gridScreenRows());
+  mBatchRows = kFirstBatchRows;
   if (!mListing->result().ok) {
     mListing.reset();
     ui::notify(this, QStringLiteral("查询操作发生未知错误..."), ui::MsgIcon::Warning, QStringLiteral("错误"));
@@ -283,12 +285,12 @@ int dataQuery1::gridScreenRows() const {
 
 void dataQuery1::listMore() {
   if (!mListing) return;
-  // Batches by time, not by count: each turn of the window's events redraws the grid, which costs
-  // as much as reading a few thousand records.
-  QElapsedTimer batch;
-  batch.start();
-  do mListing->more(kSliceRows);
-  while (!mListing->done() && batch.elapsed() < kBatchMs);
+  // Batches by count, not by time: each turn of the window's events redraws the grid, which costs as
+  // much as reading a few thousand records. Doubled batches redraw it about log2 of the records' count
+  // times, the same on a busy machine as on a quiet one (where batches ended by the clock shrink with
+  // the load and the redraws multiply).
+  mListing->more(mBatchRows);
+  mBatchRows = std::min(2 * mBatchRows, kLargestBatchRows);
   mGrid->gridModel()->showAppended();
   if (!mListing->done()) {
     mStatus->setText(QStringLiteral("记录数：") + QString::number(mTable.rows() - 1));
@@ -300,7 +302,7 @@ void dataQuery1::listMore() {
 
 void dataQuery1::finishListing() {
   if (!mListing) return;
-  while (!mListing->done()) mListing->more(kSliceRows);
+  while (!mListing->done()) mListing->more(kLargestBatchRows);
   mGrid->gridModel()->showAppended();
   endListing();
 }

@@ -92,6 +92,7 @@ class dataQuery1 : public QDialog {
   QString mFieldListText;
   ResultTable mTable;
   std::unique_ptr<ListingRun> mListing;  // the records still being read into the grid
+  int mBatchRows = 0;                    // the records of the listing's next batch
   std::vector<db::ColumnInfo> mColumns;
   QComboBox* mTables = nullptr;
   QRadioButton* mSources[2] = {};

@@ -3,6 +3,7 @@
 #include "veltrane/serverlink/RemoteKinds.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
 #include "veltrane/session/RemoteLink.h"
@@ -74,7 +75,7 @@ LoginOutcome RemoteLogin::loginFile(const FileLoginInput& input) {
     const bool lockedOrPassword = opened.nativeCode == db::kWrongPasswordCode || opened.nativeCode == 5;
     ui::notify(mParent,
                lockedOrPassword ? QStringLiteral("数据库文件被其他用户独占打开，或数据库密码输入不正确！")
-                                : QStringLiteral("错误代码:%1\r\n%2").arg(opened.nativeCode).arg(opened.message),
+                                : db::fileRefusal(input.path, opened),
                ui::MsgIcon::Critical);
     return LoginOutcome::Failed;
   }

@@ -32,7 +32,7 @@ QString Next_Line(const QString& text, int& position) {
 bool Print_Result(printing::ProgramPrinter& printer, const QString& text, const QDate& today, bool paperManual,
                   QWidget* parent) {
   if (!printing::PrepareJobPaper(printer, 9, 1, paperManual, parent)) return false;
-  printing::PrintSession session(printer);
+  printing::PrintSession session(printer, QStringLiteral("采矿权重叠检查结果表"));
   QPainter* painter = session.beginSheet();
   const auto fail = [parent, &session] {
     if (!session.cancelled())

@@ -277,7 +277,7 @@ bool StatisticsWindow::printReport() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool printed = false;
   {
-    printing::PrintSession session(*mContext.printer);
+    printing::PrintSession session(*mContext.printer, mConfig.caption);
     if (QPainter* painter = session.beginSheet()) {
       printing::PrinterTextState state;
       drawSheet(*painter, state, mSheet, mContext.printer->scaleHeight());

@@ -1,5 +1,6 @@
 #include "veridane/history/TimelineGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace veridane::timeline {
@@ -102,6 +103,27 @@ QList<YearTick> yearTicks(const TimeRange& range, float hScale) {
     d = rnd(hScale * 2400.0f + float(d));
   }
   return ticks;
+}
+
+QList<QRect> layApart(const QList<QRect>& boxes, int top, int bottom, int gap) {
+  QList<QRect> laid;
+  const auto free = [&laid](const QRect& box) {
+    return std::none_of(laid.cbegin(), laid.cend(), [&box](const QRect& other) { return other.intersects(box); });
+  };
+  for (const QRect& box : boxes) {
+    QRect placed = box;
+    const int step = box.height() + gap;
+    const int steps = step > 0 ? (bottom - top) / step + 1 : 0;
+    for (int k = 1; !free(placed) && k <= steps; ++k) {
+      const QRect down = box.translated(0, k * step), up = box.translated(0, -k * step);
+      if (down.bottom() <= bottom && free(down))
+        placed = down;
+      else if (up.top() >= top && free(up))
+        placed = up;
+    }
+    laid << (free(placed) ? placed : box);
+  }
+  return laid;
 }
 
 }  // namespace veridane::timeline

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QRect>
 #include <optional>
 
 namespace veridane::timeline {
@@ -57,6 +58,13 @@ struct YearTick {
 };
 /// The ticks of every 1 January from the start to the end year.
 QList<YearTick> yearTicks(const TimeRange& range, float hScale);
+
+/// The records' boxes (label, picture and state mark) laid apart: a box that meets one laid before it
+/// moves down or up by whole steps of its height and `gap` (down first, then up, each time a step
+/// further) to the nearest place where it meets none and stays within top..bottom; a box for which
+/// the band has no such place keeps its own. Entries of one day, or of days close together, so stand
+/// one above the other instead of over each other.
+QList<QRect> layApart(const QList<QRect>& boxes, int top, int bottom, int gap);
 
 /// rnd: to the nearest whole number, halves to even.
 int rnd(double v);

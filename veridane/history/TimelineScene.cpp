@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
@@ -11,6 +12,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QPalette>
 #include <QPen>
+#include <algorithm>
 
 namespace veridane {
 
@@ -21,6 +23,8 @@ namespace {
 constexpr int kTimelineIconSize = 360;
 constexpr int kBarHeight = 105;
 constexpr int kTickSize = 150;
+constexpr int kLabelRise = 250;   // the licence number stands this much above the picture
+constexpr int kMarkHeight = 100;  // the state mark under the picture
 
 /// A font of the drawing: a point size in twips (20 to the point).
 QFont drawingFont(double points, bool bold = false) {
@@ -100,15 +104,31 @@ void TimelineScene::Show_Aux_Lines(bool show) {
 
 void TimelineScene::Draw_Records(const ProjectHistory& history, const TimeRange& range, float hScale,
                                  const QString& highlighted) {
-  for (int i = 0; i < history.RowCount && i < history.Rows.size(); ++i) {
+  // Each record at its date and its place in its generation's band, then laid apart from those drawn
+  // before it where they would meet (a right registered, extended and changed on one day).
+  QList<const HistoryEntry*> records;
+  QList<QPoint> at;
+  QList<QRect> boxes;
+  bool complete = true;
+  for (int i = 0; i < history.RowCount && i < history.Rows.size() && complete; ++i) {
     const QList<HistoryEntry>& entries = history.Rows[i].Entries;
     for (int j = 0; j < entries.size(); ++j) {
       const std::optional<QDate> date = recordDate(entries[j]);
       // A date that does not parse ends the drawing: the records before it stay, no links.
-      if (!date) return;
-      drawRecord(entries[j], dateX(range, *date, hScale), bandY(j, int(entries.size()), mSize.BandHeight), highlighted);
+      if (!date) {
+        complete = false;
+        break;
+      }
+      const QPoint centre(dateX(range, *date, hScale), bandY(j, int(entries.size()), mSize.BandHeight));
+      records << &entries[j];
+      at << centre;
+      boxes << recordBox(entries[j], centre, highlighted);
     }
   }
+  const QList<QRect> laid = layApart(boxes, 0, kBandTop + mSize.BandHeight, 40);
+  for (int k = 0; k < records.size(); ++k)
+    drawRecord(*records[k], at[k].x(), at[k].y() + laid[k].top() - boxes[k].top(), highlighted);
+  if (!complete) return;
   for (int i = 0; i < history.RowCount && i < history.Rows.size(); ++i)
     for (const HistoryEntry& e : history.Rows[i].Entries) {
       if (e.ChildIds.isEmpty()) continue;
@@ -120,6 +140,16 @@ void TimelineScene::Draw_Records(const ProjectHistory& history, const TimeRange&
         if (k != -1) Link_Icons(icon(c), icon(k));
       }
     }
+}
+
+QRect TimelineScene::recordBox(const HistoryEntry& e, const QPoint& at, const QString& highlighted) {
+  const bool bold = e.Kind != 7 && e.licence == highlighted;
+  const double label = QFontMetricsF(drawingFont(9, bold)).horizontalAdvance(e.licence);
+  const int top = rnd(at.y() - kTimelineIconSize / 2.0);
+  const double centre = at.x() + kTimelineIconSize / 2.0;
+  const int left = rnd(std::min<double>(at.x(), centre - label / 2));
+  const int right = rnd(std::max<double>(at.x() + kTimelineIconSize, centre + label / 2));
+  return QRect(QPoint(left, top - kLabelRise), QPoint(right, top + kTimelineIconSize + kMarkHeight));
 }
 
 void TimelineScene::drawRecord(const HistoryEntry& e, int x, int y, const QString& highlighted) {
@@ -142,14 +172,15 @@ void TimelineScene::drawRecord(const HistoryEntry& e, int x, int y, const QStrin
     colour = QColor(0xff, 0, 0);
     bold = true;
   }
-  auto* label = centredText(this, e.licence, drawingFont(9, bold), colour, x + kTimelineIconSize / 2.0, top - 250);
+  auto* label =
+      centredText(this, e.licence, drawingFont(9, bold), colour, x + kTimelineIconSize / 2.0, top - kLabelRise);
   label->setToolTip(QString::number(e.areaKm2, 'g', 15) + QStringLiteral("平方公里"));
   label->setFlag(QGraphicsItem::ItemIsMovable);
   label->setZValue(3);
   label->setCursor(Qt::OpenHandCursor);
   mLabels << label;
 
-  auto* mark = addRect(0, 0, kTimelineIconSize, 100, QPen(Qt::NoPen), kindicons::stateColour(e.State, e.Kind));
+  auto* mark = addRect(0, 0, kTimelineIconSize, kMarkHeight, QPen(Qt::NoPen), kindicons::stateColour(e.State, e.Kind));
   mark->setPos(x, top + kTimelineIconSize);
   mark->setToolTip(kindicons::stateTip(e.State, e.Kind));
   mark->setZValue(2);

@@ -62,6 +62,8 @@ class TimelineScene : public QGraphicsScene {
   void Draw_Records(const ProjectHistory& history, const timeline::TimeRange& range, float hScale,
                     const QString& highlighted);
   void drawRecord(const HistoryEntry& e, int x, int y, const QString& highlighted);
+  /// The scene rectangle a record drawn about `at` takes: its licence number, picture and state mark.
+  static QRect recordBox(const HistoryEntry& e, const QPoint& at, const QString& highlighted);
   void Link_Icons(QGraphicsPixmapItem* a, QGraphicsPixmapItem* b);
   void hideTip();
 

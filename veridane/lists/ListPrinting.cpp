@@ -160,7 +160,8 @@ bool Print_Report(printing::ProgramPrinter& printer, const ListDocument& doc, co
   const int last = std::min(int(pages.printTo) - 1, int(doc.pages.size()) - 1);
   if (first > last) return true;
   // The pages go out as one job (the PDF printer asks for its file here).
-  if (printer.startJob() == printing::ProgramPrinter::JobStart::Cancelled) return false;
+  if (printer.startJob(doc.title.text(0, 0).simplified()) == printing::ProgramPrinter::JobStart::Cancelled)
+    return false;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   QPrinter& device = printer.device();
   QPainter painter;

@@ -2,12 +2,14 @@
 
 #include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/sheets/SheetWorkbook.h"
 #include "common/gui/ui/SaveFileDialog.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProgressBar>
+#include <algorithm>
 
 namespace veridane::lists {
 
@@ -25,6 +27,16 @@ bool looksLikeLicence(const QString& text) {
 
 }  // namespace
 
+xlsx::XlsxSheetWriter::PageSetup listPageSetup(const ListDocument& doc) {
+  // The pages are A4 (16832 twips across in landscape) or A3 (23808); the longer side decides.
+  const qint32 longSide = std::max(doc.pageWidth, doc.pageHeight);
+  xlsx::XlsxSheetWriter::PageSetup page;
+  page.paper = longSide > 20000 ? printing::PaperA3 : printing::PaperA4;
+  page.landscape = doc.pageWidth > doc.pageHeight;
+  page.fitWide = 1;  // every column on the page, the rows on as many pages as they take
+  return page;
+}
+
 QVector<bool> listTextColumns(const ListDocument& doc) {
   if (doc.pages.isEmpty()) return {};
   const sheets::SheetGrid& head = doc.pages.front().head;
@@ -41,6 +53,8 @@ bool Put_Excel_File_Mul(const ListDocument& doc, ListKind, const QString& path, 
                         QString* error, const std::function<void(int done, int total)>& progress) {
   sheets::WorkbookOptions options;
   options.progress = progress;
+  options.page = listPageSetup(doc);
+  options.repeatHead = true;
   options.headJoinsDownAfterAcross = false;
   options.blankLead = kSketchLead;
   options.textColumns = listTextColumns(doc);

@@ -1,7 +1,9 @@
 #pragma once
 // The spreadsheet export of a paged list (the viewer's SAVE button): the title, the first heading
-// and every page's body one below the other in one worksheet of a new .xlsx workbook.
+// and every page's body one below the other in one worksheet of a new .xlsx workbook, set up to print
+// as the list prints: its paper and orientation, one page wide, the heading on every page.
 
+#include "common/core/files/XlsxSheetWriter.h"
 #include "veridane/lists/ListDocument.h"
 #include "veridane/lists/ListSettings.h"
 
@@ -27,6 +29,10 @@ bool Put_Excel_File_Mul(const ListDocument& doc, ListKind kind, const QString& p
 /// why it failed. The sheet name is the title grid's first cell without its blanks.
 bool exportListWorkbook(QWidget* parent, const ListDocument& doc, ListKind kind, const QString& path,
                         QProgressBar* progress = nullptr);
+
+/// The page set-up of the list's workbook: the list's paper (A3 when its longer side is over 20000
+/// twips, else A4) and orientation, scaled to one page wide.
+xlsx::XlsxSheetWriter::PageSetup listPageSetup(const ListDocument& doc);
 
 /// The body columns whose cells take the text format "@": by the heading ("许可证号", "原许可证号",
 /// "申请序号", "项目档案号") when heading and body have the same columns, else those whose first body

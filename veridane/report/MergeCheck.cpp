@@ -3,17 +3,23 @@
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/TextHelpers.h"
-#include "common/core/ui/ErrorBox.h"
 #include "common/core/ui/MessageService.h"
 
 namespace veridane::merge {
 
 namespace {
 
-/// An error of the check: the "Error # " box, and the result reached.
-int checkError(QWidget* parent, const QString& description, int reached) {
-  ui::showErrorBox(parent, 0, QStringLiteral("Check_Merge_DB"), description);
+/// A refusal of the file: "【path】" and why, and the result reached.
+int refuse(QWidget* parent, const QString& path, const QString& cause, int reached) {
+  ui::notify(parent, QStringLiteral("【") + path + QStringLiteral("】") + cause, ui::MsgIcon::Warning,
+             QStringLiteral("错误"));
   return reached;
+}
+
+/// A file that does not open: why, in the user's words.
+int refuseOpening(QWidget* parent, const QString& path, const db::DbResult& failure) {
+  ui::notify(parent, db::fileRefusal(path, failure), ui::MsgIcon::Warning, QStringLiteral("错误"));
+  return kCheckForeign;
 }
 
 /// The kind of register the first matching table names: 1 exploration, 2 mining, 3 oil and gas.
@@ -61,10 +67,9 @@ QStringList keptTables(db::Connection& connection) {
 int Check_Merge_DB(const QString& path, std::unique_ptr<db::Connection>& slot, const QString& templatePath,
                    QWidget* parent) {
   slot = std::make_unique<db::Connection>();
-  if (const db::DbResult opened = slot->openFile(path); !opened)
-    return checkError(parent, db::errorText(opened), kCheckForeign);
+  if (const db::DbResult opened = slot->openFile(path); !opened) return refuseOpening(parent, path, opened);
   const QStringList tables = keptTables(*slot);
-  if (tables.isEmpty()) return checkError(parent, QStringLiteral("数据库中没有可用的表"), kCheckUnreadable);
+  if (tables.isEmpty()) return refuse(parent, path, QStringLiteral("数据库中没有可用的表！"), kCheckUnreadable);
   if (registerKind(tables) != 2) {
     ui::notify(parent, QStringLiteral("【") + path + QStringLiteral("】非采矿权数据库！"), ui::MsgIcon::Warning,
                QStringLiteral("错误"));
@@ -72,14 +77,14 @@ int Check_Merge_DB(const QString& path, std::unique_ptr<db::Connection>& slot, c
   }
   db::Connection templ;
   if (const db::DbResult opened = templ.openFile(templatePath); !opened)
-    return checkError(parent, db::errorText(opened), kCheckForeign);
+    return refuseOpening(parent, templatePath, opened);
   if (!slot->tableExists(schema::kArchiveTable))
-    return checkError(parent, QStringLiteral("找不到表: 项目档案"), kCheckNotUpgraded);
+    return refuse(parent, path, QStringLiteral("找不到表: 项目档案"), kCheckNotUpgraded);
   if (!slot->columns(schema::kArchiveTable).contains(QStringLiteral("勘查许可证号"), Qt::CaseInsensitive))
     return kCheckNotUpgraded;
   const StructureMatch match = compareStructure(*slot, templ, tables);
   if (match.same) return kCheckAccepted;
-  return match.error.isEmpty() ? kCheckNotUpgraded : checkError(parent, match.error, kCheckNotUpgraded);
+  return match.error.isEmpty() ? kCheckNotUpgraded : refuse(parent, path, match.error, kCheckNotUpgraded);
 }
 
 }  // namespace veridane::merge

@@ -21,8 +21,9 @@ enum MergeCheckResult : int {
 };
 
 /// Checks the file at path and leaves its connection in slot (replacing what was there). A database
-/// of another kind shows "【path】非采矿权数据库！"; an error on the way shows the "Error # " box and
-/// gives the result reached at that point. templatePath: the structure template to compare with.
+/// of another kind shows "【path】非采矿权数据库！"; a file that does not open, or a refusal on the way,
+/// says why in the same form ("【path】不是数据库文件，无法打开！") and gives the result reached at that
+/// point. templatePath: the structure template to compare with.
 int Check_Merge_DB(const QString& path, std::unique_ptr<db::Connection>& slot, const QString& templatePath,
                    QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "veridane/shell/VeridaneLogin.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/DbVersionCheck.h"
 #include "common/core/helpers/FieldHelpers.h"
@@ -61,7 +62,7 @@ bool VeridaneLogin::Open_Check_Databases(const QString& path) {
     if (entry.path.isEmpty() || !files::FileExists(entry.path)) continue;
     auto connection = std::make_unique<db::Connection>();
     if (const db::DbResult opened = connection->openFile(entry.path); !opened) {
-      ui::showErrorBox(mParent, opened.nativeCode, QStringLiteral("LogON.Open_Check_Databases"), opened.message);
+      ui::notify(mParent, db::fileRefusal(entry.path, opened), ui::MsgIcon::Critical, QStringLiteral("错误"));
       return false;
     }
     if (entry.key == QLatin1String("CK"))

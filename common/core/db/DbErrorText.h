@@ -21,4 +21,9 @@ QString errorText(int nativeCode, const QString& message, ErrorTextForm form = E
 /// alone, which begins with what the user should know.
 QString errorText(const DbResult& failure, ErrorTextForm form = ErrorTextForm::Standard);
 
+/// Why a database file did not open, in the user's words: "【path】" and the cause ("不是数据库文件",
+/// "数据库文件已损坏", "数据库密码不正确", "正被其他用户独占使用", "无法读取", ...), then "，无法打开！".
+/// A cause the driver gives no number for is its own text.
+QString fileRefusal(const QString& path, const DbResult& failure);
+
 }  // namespace db

@@ -102,6 +102,8 @@ void XlsxSheetWriter::setPageSetup(const PageSetup& page) {
     worksheet_set_portrait(d->sheet);
   if (page.fitWide > 0 || page.fitTall > 0)
     worksheet_fit_to_pages(d->sheet, uint16_t(page.fitWide), uint16_t(page.fitTall));
+  if (page.repeatFirstRow >= 0 && page.repeatLastRow >= page.repeatFirstRow)
+    worksheet_repeat_rows(d->sheet, lxw_row_t(page.repeatFirstRow), lxw_row_t(page.repeatLastRow));
 }
 
 namespace {

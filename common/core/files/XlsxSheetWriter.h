@@ -31,12 +31,15 @@ class XlsxSheetWriter {
 
   /// How the sheet prints: the paper by its printer-driver number (9 A4, 8 A3, 12 B4; 0 keeps the
   /// spreadsheet's default), the orientation, and the number of pages wide and tall it is scaled to
-  /// fit (0 and 0: printed at full size; 0 for one of them: as many as it takes that way).
+  /// fit (0 and 0: printed at full size; 0 for one of them: as many as it takes that way); rows
+  /// repeatFirstRow to repeatLastRow (from 0; -1: none) print at the top of every page.
   struct PageSetup {
     int paper = 0;
     bool landscape = false;
     int fitWide = 0;
     int fitTall = 0;
+    int repeatFirstRow = -1;
+    int repeatLastRow = -1;
     bool operator==(const PageSetup&) const = default;
   };
 

@@ -3,6 +3,7 @@
 #include "common/gui/printing/ProgramPrinter.h"
 
 #include <QPrinter>
+#include <utility>
 
 namespace printing {
 
@@ -19,7 +20,8 @@ QString whyNotStarted(const QPrinter& device, const QString& deviceName) {
 
 }  // namespace
 
-PrintSession::PrintSession(ProgramPrinter& printer) : mPrinter(printer), mToFile(printer.printsToFile()) {}
+PrintSession::PrintSession(ProgramPrinter& printer, QString documentName)
+    : mPrinter(printer), mDocumentName(std::move(documentName)), mToFile(printer.printsToFile()) {}
 
 PrintSession::~PrintSession() {
   finish();
@@ -30,7 +32,7 @@ QPainter* PrintSession::beginSheet() {
   if (mCancelled) return nullptr;
   if (!mStarted) {
     mStarted = true;
-    if (mPrinter.startJob() == ProgramPrinter::JobStart::Cancelled) {
+    if (mPrinter.startJob(mDocumentName) == ProgramPrinter::JobStart::Cancelled) {
       mCancelled = true;
       return nullptr;
     }

@@ -15,7 +15,8 @@ class ProgramPrinter;
 
 class PrintSession {
  public:
-  explicit PrintSession(ProgramPrinter& printer);
+  /// documentName names what the session prints: the PDF printer proposes it as the file's name.
+  explicit PrintSession(ProgramPrinter& printer, QString documentName = QString());
   /// Finishes the session (see finish()).
   ~PrintSession();
   PrintSession(const PrintSession&) = delete;
@@ -39,6 +40,7 @@ class PrintSession {
 
  private:
   ProgramPrinter& mPrinter;
+  QString mDocumentName;
   QPainter mPainter;
   bool mToFile = false;
   bool mInSheet = false;

@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <utility>
@@ -37,7 +39,7 @@ QString& lastPdfFolder() {
   return folder;
 }
 
-QString askPdfFile(QWidget* parent) {
+QString askPdfFile(QWidget* parent, const QString& proposed) {
   // A print command may have put up the wait cursor; the question shows the ordinary one.
   QList<QCursor> waiting;
   while (const QCursor* cursor = QGuiApplication::overrideCursor()) {
@@ -45,8 +47,8 @@ QString askPdfFile(QWidget* parent) {
     QGuiApplication::restoreOverrideCursor();
   }
   const QString path =
-      ui::askSaveFileName(parent ? parent : QApplication::activeWindow(), QStringLiteral("打印到 PDF 文件"),
-                          lastPdfFolder(), QStringLiteral("PDF 文件 (*.pdf)"));
+      ui::askSaveFileName(parent ? parent : QApplication::activeWindow(), QStringLiteral("打印到 PDF 文件"), proposed,
+                          QStringLiteral("PDF 文件 (*.pdf)"));
   for (const QCursor& cursor : waiting) QGuiApplication::setOverrideCursor(cursor);
   if (!path.isEmpty()) lastPdfFolder() = QFileInfo(path).absolutePath();
   return path;
@@ -136,10 +138,19 @@ QString ProgramPrinter::outputFile() const {
   return mPdfOutput.isEmpty() ? mJobFile : mPdfOutput;
 }
 
-ProgramPrinter::JobStart ProgramPrinter::startJob() {
+QString ProgramPrinter::proposedPdfFile(const QString& jobName) {
+  QString name = jobName.simplified();
+  static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+  name.replace(unfit, QStringLiteral("_"));
+  if (name.isEmpty()) name = QStringLiteral("打印输出");
+  const QString folder = QFileInfo(lastPdfFolder()).isDir() ? lastPdfFolder() : QDir::homePath();
+  return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+ProgramPrinter::JobStart ProgramPrinter::startJob(const QString& jobName) {
   mJobCancelled = false;
   if (!mPdfOutput.isEmpty() || !isPdfPrinter() || !mJobFile.isEmpty()) return JobStart::Ready;
-  const QString path = mChooseFile ? mChooseFile(nullptr) : QString();
+  const QString path = mChooseFile ? mChooseFile(nullptr, proposedPdfFile(jobName)) : QString();
   mJobCancelled = path.isEmpty();
   if (mJobCancelled) return JobStart::Cancelled;
   mJobFile = path;

@@ -67,8 +67,13 @@ class FixedPrinterCatalog : public PrinterCatalog {
 
 class ProgramPrinter {
  public:
-  /// Asks for the PDF file of a job on the PDF printer; an empty answer cancels the job.
-  using PdfFileChooser = std::function<QString(QWidget* parent)>;
+  /// Asks for the PDF file of a job on the PDF printer, proposing a file (proposedPdfFile of the job's
+  /// name); an empty answer cancels the job.
+  using PdfFileChooser = std::function<QString(QWidget* parent, const QString& proposed)>;
+  /// The file the PDF printer proposes for a job of that name: "<name>.pdf" (characters a file name
+  /// cannot hold replaced by "_"; "打印输出" without a name) in the folder of the last PDF file, at
+  /// first the user's documents, or the home folder where that folder does not exist.
+  static QString proposedPdfFile(const QString& jobName);
   enum class JobStart { Ready, Cancelled };
 
   /// A null catalog means SystemPrinterCatalog. The current printer starts as the default printer,
@@ -109,8 +114,9 @@ class ProgramPrinter {
   /// The file the output goes into: the PDF output, or the file of the PDF printer's current job.
   QString outputFile() const;
   /// Starts a print job: on the PDF printer without a PDF output, asks for the job's file (Cancelled
-  /// when none is given: nothing may then be printed). Ready at once on any other printer.
-  JobStart startJob();
+  /// when none is given: nothing may then be printed). Ready at once on any other printer. The question
+  /// proposes the job's name as the file's ("坐标列表.pdf" in the folder of the last PDF file).
+  JobStart startJob(const QString& jobName = QString());
   /// Ends the job started last: the PDF printer forgets the job's file.
   void endJob();
   /// True when the last job asked for its file and got none: the callers' failure messages stay

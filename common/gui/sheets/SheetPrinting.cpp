@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,50 @@ float fittingSize(QPainter& painter, const CellRect& cell, const QString& text, 
   return std::max(fitted, 1.0f);
 }
 
+// The smallest size a text of several lines is set in to stay within its row.
+constexpr float kSmallestLines = 4;
+
+// The placement of a cell's text that stays within the cell's height: a text the placement breaks
+// into more lines than the row holds is set half a point smaller at a time (down to kSmallestLines),
+// broken again from its own words each time.
+CellPlacement placeWithinRow(const SheetPrinter& printer, const CellRect& cell, QString& text, SheetFont& font,
+                             int alignment) {
+  const QString original = text;
+  CellPlacement at = place(printer, cell, text, font.size, alignment);
+  const double room = cell.bottom - cell.top;
+  while (at.lines > 1 && at.lines * printerLineHeight(printer.painter) > room && font.size > kSmallestLines) {
+    font.size = std::max(kSmallestLines, font.size - 0.5f);
+    text = original;
+    at = place(printer, cell, text, font.size, alignment);
+  }
+  return at;
+}
+
+// Keeps what is drawn inside one cell while it lives; the painter's own clip comes back afterwards.
+// (No save and restore: the printer's font cache must keep seeing the painter's font.)
+class CellClip {
+ public:
+  CellClip(QPainter& painter, const CellRect& cell) : mPainter(painter), mHad(painter.hasClipping()) {
+    if (mHad) mOld = painter.clipRegion();
+    const double x = dpi(painter, true) / 1440.0, y = dpi(painter, false) / 1440.0;
+    painter.setClipRect(QRectF(QPointF(cell.left * x, cell.top * y), QPointF(cell.right * x, cell.bottom * y)),
+                        mHad ? Qt::IntersectClip : Qt::ReplaceClip);
+  }
+  ~CellClip() {
+    if (mHad)
+      mPainter.setClipRegion(mOld);
+    else
+      mPainter.setClipping(false);
+  }
+  CellClip(const CellClip&) = delete;
+  CellClip& operator=(const CellClip&) = delete;
+
+ private:
+  QPainter& mPainter;
+  bool mHad;
+  QRegion mOld;
+};
+
 // The cells one printed cell covers: columns c..right and rows r..bottom.
 struct Span {
   int right;
@@ -139,17 +184,22 @@ void printFramedGrid(const SheetPrinter& printer, const SheetGrid& grid, qint32 
       }
       const int alignment = grid.colAlignment(c);
       SheetFont font = grid.font;
-      CellPlacement at = place(printer, cell, text, font.size, alignment);
+      CellPlacement at = placeWithinRow(printer, cell, text, font, alignment);
       if (rule == Join::Body && at.lines == 1) {
         const float size = fittingSize(printer.painter, cell, text, font.size);
         if (size < font.size) at = place(printer, cell, text, font.size = size, alignment);
       }
+      // A text too long for its cell even so is cut at the cell's edges, never drawn over its neighbours.
       if (span.right > c && rule != Join::Block) {
-        printOneCall(printer, font, at, text);
+        {
+          const CellClip clip(printer.painter, cell);
+          printOneCall(printer, font, at, text);
+        }
         Draw_Cell_Border(printer.painter, printer.state, 0, 1, cell, 0);
         continue;
       }
       Draw_Cell_Border(printer.painter, printer.state, 0, 1, cell, 0);
+      const CellClip clip(printer.painter, cell);
       if (at.lines > 1) {
         printLines(printer, font, at, text, centreFurtherLines(printer, rule, span.bottom > r, alignment));
         continue;

@@ -2,7 +2,8 @@
 // Prints a SheetGrid on a printer page through PrintTextAt and PrnLine: the title grid (no borders,
 // each cell in its own font) and the body grid (a box around every printed cell, the grid's font).
 // Where a cell's text stands inside the cell is left to a placement the caller passes in, so each
-// printout keeps its own margins and line breaking.
+// printout keeps its own margins and line breaking. A framed cell's text stays inside the cell: lines
+// that its row cannot hold are set smaller, and what still runs past the cell's edges is cut there.
 
 #include "common/gui/helpers/PrintTextAt.h"
 #include "common/gui/sheets/SheetGrid.h"

@@ -196,7 +196,12 @@ bool Grids_To_Excel(const QString& path, const SheetGrid& title, const SheetGrid
   xlsx::XlsxSheetWriter sheet(path, sheetName);
   const SheetGrid first = bodies.isEmpty() ? SheetGrid() : bodies.front();
   if (sheet.isOpen()) {
-    if (options.page != xlsx::XlsxSheetWriter::PageSetup{}) sheet.setPageSetup(options.page);
+    xlsx::XlsxSheetWriter::PageSetup page = options.page;
+    if (options.repeatHead && head.rows() > 0) {
+      page.repeatFirstRow = title.rows();
+      page.repeatLastRow = title.rows() + head.rows() - 1;
+    }
+    if (page != xlsx::XlsxSheetWriter::PageSetup{}) sheet.setPageSetup(page);
     const int top = title.rows() + head.rows();
     int total = 0;
     for (const SheetGrid& body : bodies) total += body.rows();

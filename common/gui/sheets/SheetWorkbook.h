@@ -39,6 +39,8 @@ struct WorkbookOptions {
   bool shrinkSingleLines = false;
   /// The sheet's paper, orientation and fit.
   xlsx::XlsxSheetWriter::PageSetup page;
+  /// The header's rows print at the top of every page, as every page of the printout repeats them.
+  bool repeatHead = false;
   /// Called with the body rows written so far and the body rows in all, once before the first body
   /// and after each body.
   std::function<void(int done, int total)> progress;

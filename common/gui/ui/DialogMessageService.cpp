@@ -84,6 +84,8 @@ MsgAnswer DialogMessageService::show(QWidget* parent, const Message& m) {
   QMessageBox box(qtIcon(m.icon), m.title.isEmpty() ? programTitle() : m.title, m.text, qtButtons(m.buttons),
                   owner(parent));
   box.setDefaultButton(qtButton(m.defaultAnswer));
+  // A message is answered, not kept: no minimise or maximise button, also on a box without an owner.
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   return fromQt(box.exec());
 }
 

@@ -124,6 +124,23 @@ TEST(GridText, FillGridRows) {
   EXPECT_EQ(rows.cell(rows.entryRow(), ColPointNo), "");
 }
 
+// A coordinate typed into a plane grid shows as the loaded ones beside it (one format per column)
+// and keeps the value as typed; a typo that is no number stays as typed, to be refused by the check.
+TEST(GridText, TypedPlaneCoordinatesShowAsTheLoadedOnes) {
+  GridRows rows;
+  ASSERT_EQ(Fill_Grid(Get_XY_Area("1,3,J1,4412345,38500000,J2,4412345,38501000,J3,4413345,38501000,,,,,").value, rows),
+            kPlaneType);
+  rows.setCell(2, ColY, "38502000");
+  showPlaneMetres(rows, 2, ColY);
+  EXPECT_EQ(QStringList({rows.cell(1, ColY), rows.cell(2, ColY), rows.cell(2, ColX)}),
+            QStringList({"38500000.00", "38502000.00", "4412345.00"}));
+  EXPECT_EQ(rows.value(2, ColY), "38502000");
+  rows.setCell(3, ColX, "44l3345");
+  showPlaneMetres(rows, 3, ColX);
+  EXPECT_EQ(rows.cell(3, ColX), "44l3345");
+  EXPECT_EQ(Build_ZB_String(rows), "1,3,J1,4412345,38500000,J2,4412345,38502000,J3,44l3345,38501000,,,,1,");
+}
+
 TEST(GridText, GeographicValuesShowWithFourDecimalsAndOnlyEditedCellsChange) {
   GridRows rows;
   ASSERT_EQ(Fill_Grid(Get_XY_Area("1,3,1,117.302512,39.5,2,117.31,39.5,3,117.31,39.51,850.50,,a,,").value, rows),

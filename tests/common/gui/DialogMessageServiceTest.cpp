@@ -30,4 +30,25 @@ TEST(DialogMessageService, AMessageOfAWindowNotShownYetCentresOnItsShownParent) 
   EXPECT_TRUE(main.frameGeometry().contains(shownAt.center())) << shownAt.x() << "," << shownAt.y();
 }
 
+// A message box offers its buttons and the close button, never minimise or maximise (with or without
+// an owner).
+TEST(DialogMessageService, ABoxHasNeitherMinimiseNorMaximise) {
+  QWidget main;
+  main.show();
+  for (QWidget* parent : {static_cast<QWidget*>(nullptr), &main}) {
+    Qt::WindowFlags flags;
+    QTimer::singleShot(0, [&flags] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        flags = box->windowFlags();
+        box->accept();
+      }
+    });
+    ui::DialogMessageService().show(parent, {QStringLiteral("输出完毕！"), QStringLiteral("提示")});
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+  }
+}
+
 }  // namespace

@@ -121,3 +121,26 @@ TEST(PdfPrinter, AFixedPdfOutputIsUsedWithoutAQuestion) {
   ASSERT_TRUE(printSheets(jobs.printer, 1));
   EXPECT_EQ(jobs.questions, 1);
 }
+
+// The file question proposes the document's name in the folder of the last PDF file: a name a file
+// cannot hold is made one, a job without a name is "打印输出".
+TEST(PdfPrinter, TheFileProposedIsNamedAfterTheDocument) {
+  struct Case {
+    QString job, file;
+  };
+  const Case cases[] = {{QStringLiteral("坐标列表"), QStringLiteral("坐标列表.pdf")},
+                        {QStringLiteral("采矿权 转让/批复:2026"), QStringLiteral("采矿权 转让_批复_2026.pdf")},
+                        {QString(), QStringLiteral("打印输出.pdf")}};
+  for (const Case& c : cases) {
+    const QFileInfo proposed(ProgramPrinter::proposedPdfFile(c.job));
+    EXPECT_EQ(proposed.fileName(), c.file);
+    EXPECT_TRUE(proposed.absoluteDir().exists()) << proposed.absolutePath().toStdString();
+  }
+  QTemporaryDir dir;
+  PdfPrinterJobs jobs(dir.path());
+  {
+    PrintSession session(jobs.printer, QStringLiteral("划定矿区范围批复"));
+    ASSERT_TRUE(session.beginSheet());
+  }
+  EXPECT_EQ(jobs.proposed.value(0), ProgramPrinter::proposedPdfFile(QStringLiteral("划定矿区范围批复")));
+}

@@ -1,5 +1,7 @@
 #include "ScreenRules.h"
 
+#include "SheetCells.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -347,6 +349,51 @@ QStringList tabsCut(const QTabBar* bar) {
   return cut;
 }
 
+// --- locked boxes ---------------------------------------------------------------------------------------
+
+// A box the clerk types into: a one-line box (not the one a drop-down or number box holds) or a
+// multi-line box.
+bool isTypingBox(const QWidget* w) {
+  if (qobject_cast<const QLineEdit*>(w))
+    return !qobject_cast<const QComboBox*>(w->parentWidget()) &&
+           !qobject_cast<const QAbstractSpinBox*>(w->parentWidget());
+  return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
+
+// Whether typing reaches the box: enabled and not read-only.
+bool takesTyping(const QWidget* w) {
+  if (!w->isEnabled()) return false;
+  if (const auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) return !plain->isReadOnly();
+  if (const auto* rich = qobject_cast<const QTextEdit*>(w)) return !rich->isReadOnly();
+  return false;
+}
+
+// A box looks locked when it is drawn disabled or its field has the window's background.
+bool looksLocked(const QWidget* w) {
+  return !w->isEnabled() || w->palette().color(QPalette::Base) == w->palette().color(QPalette::Window);
+}
+
+// The case screens' pages show a locked box on the window's background and every other box white
+// (their frame locks a box so); other windows keep the look of their own kind.
+bool onCaseScreenPage(const QWidget* w) {
+  for (const QWidget* up = w->parentWidget(); up; up = up->parentWidget())
+    if (up->inherits("forms::RegScreen")) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<QString> lockedLookBroken(const QWidget* w) {
+  if (!isTypingBox(w)) return std::nullopt;
+  const bool typing = takesTyping(w), locked = looksLocked(w);
+  if (locked && typing) return QStringLiteral("looks locked, takes typing");
+  if (!locked && !typing) return QStringLiteral("read-only, looks editable");
+  return std::nullopt;
+}
+
+namespace {
+
 // --- texts shown, for the English check --------------------------------------------------------------
 
 QStringList shownTexts(const QWidget* w) {
@@ -534,6 +581,10 @@ class WindowCheck {
       if (const auto beyond = toolbarCut(toolbar)) add(w, kToolbarCut, *beyond);
     }
     if (cut) add(w, kTextCut, *cut);
+    if (onCaseScreenPage(w))
+      if (const auto look = lockedLookBroken(w)) add(w, kLockedEditable, *look);
+    if (drawsSheet(w))
+      if (const auto outside = textOutsideItsCell(w)) add(w, kTextOutsideCell, *outside);
   }
 
   void checkTexts(QWidget* w) {
@@ -635,6 +686,31 @@ QString widgetName(const QWidget* widget) {
   if (!text.isEmpty()) return QStringLiteral("%1 \"%2\"").arg(type, text.left(24));
   const QWidget* parent = widget->parentWidget();
   return parent ? QStringLiteral("%1 in %2").arg(type, widgetName(parent)) : type;
+}
+
+QList<Finding> checkSheetPages(QWidget* window, const QString& windowName) {
+  QList<Finding> found;
+  for (QWidget* page : window->findChildren<QWidget*>())
+    if (page->isVisible() && drawsSheet(page))
+      if (const auto outside = textOutsideItsCell(page))
+        found.append({windowName, widgetName(page), kTextOutsideCell, *outside});
+  return found;
+}
+
+QList<Finding> checkLockedBoxes(QWidget* window, const QString& windowName, const QStringList& lockedNames) {
+  QList<Finding> found;
+  for (const QString& name : lockedNames) {
+    // A box of a page not shown yet is locked all the same: what it takes and how it looks do not
+    // wait for its page.
+    const QWidget* box = window->findChild<QWidget*>(name);
+    if (!box) continue;
+    QStringList broken;
+    if (takesTyping(box)) broken << QStringLiteral("takes typing");
+    if (!looksLocked(box)) broken << QStringLiteral("looks editable");
+    if (box->focusPolicy() != Qt::NoFocus) broken << QStringLiteral("takes the caret");
+    if (!broken.isEmpty()) found.append({windowName, name, kLockedEditable, broken.join(QStringLiteral(", "))});
+  }
+  return found;
 }
 
 QList<Finding> checkWindow(QWidget* window, const QString& windowName, const UntranslatedTexts* untranslated) {

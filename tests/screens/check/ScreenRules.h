@@ -11,11 +11,15 @@
 // left untranslated; the window itself fitting the screen, title bar included; a pop-up that stays
 // open beside its window (modeless) leaving that window's captions and boxes in view; and a window
 // made as one of fixed size keeping its size (else the window manager offers to resize it and draws
-// its resize border).
+// its resize border); on a case screen's page a box that looks locked (on the window's background)
+// taking typing or a read-only box that looks editable, and a box the window names as locked (the
+// review copies of an approval page) that takes typing or looks editable; on a page the program draws as a sheet, a
+// text drawn across its cell's border (SheetCells.h).
 
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -40,12 +44,25 @@ inline const QString kResizable = QStringLiteral("fixed window resizable");
 inline const QString kToolbarCut = QStringLiteral("toolbar cut");
 inline const QString kCovers = QStringLiteral("pop-up covers its window");
 inline const QString kScrollsWithRoom = QStringLiteral("scrolls with room to spare");
+inline const QString kLockedEditable = QStringLiteral("locked box editable");
+inline const QString kTextOutsideCell = QStringLiteral("text outside its cell");
 
 /// The texts Qt looked up for its own widgets and found no translation for (see QtTextSpy).
 using UntranslatedTexts = QSet<QString>;
 
 /// Checks one shown window as it stands now. untranslated may be null (no English check).
 QList<Finding> checkWindow(QWidget* window, const QString& windowName, const UntranslatedTexts* untranslated);
+
+/// Whether a box's look and what it takes disagree: on the window's background (or disabled) yet
+/// taking typing, or read-only yet white. nullopt for a box whose look tells the truth, or no box.
+std::optional<QString> lockedLookBroken(const QWidget* box);
+
+/// The sheet pages of a window (SheetCells.h), each checked for texts outside their cells.
+QList<Finding> checkSheetPages(QWidget* window, const QString& windowName);
+
+/// The boxes of a window (by object name) that must be locked: read-only and on the window's
+/// background, also on a page not shown. A name the window does not hold is passed over.
+QList<Finding> checkLockedBoxes(QWidget* window, const QString& windowName, const QStringList& lockedNames);
 
 /// A shown text as the English check compares it: without mnemonic '&', spaces and trailing ':' or '.'.
 QString normalisedText(const QString& text);

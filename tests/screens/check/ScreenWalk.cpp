@@ -71,6 +71,8 @@ void ScreenWalk::messageShown(const ui::Message& message) {
 void ScreenWalk::check(QWidget* window, const QString& name) {
   ++mChecked;
   for (const Finding& f : checkWindow(window, name, mUntranslated)) add(f);
+  if (mLocked)
+    for (const Finding& f : checkLockedBoxes(window, name, mLocked(name))) add(f);
   // SCREEN_CHECK_SHOTS=<folder> keeps a picture of every window and page checked.
   const QString shots = qEnvironmentVariable("SCREEN_CHECK_SHOTS");
   if (shots.isEmpty()) return;
@@ -215,12 +217,16 @@ void ScreenWalk::walkToolbars(QWidget* window, const QString& windowName, bool d
       const QPointer<QAction> button(action);
       QString text = action->text();
       text.remove(u'&');
+      const QString command = windowName + QStringLiteral(" / ") + text.trimmed();
       runCommand(
-          windowName + QStringLiteral(" / ") + text.trimmed(),
+          command,
           [button] {
             if (button) button->trigger();
           },
           deep);
+      // A button may change what the window's sheet pages show (a list generated, a page turned).
+      if (guard)
+        for (const Finding& f : checkSheetPages(window, command)) add(f);
     }
   }
 }

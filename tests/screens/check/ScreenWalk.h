@@ -38,6 +38,8 @@ class ScreenWalk {
 
   /// The MDI area whose new children count as windows a command opened.
   void setMdiArea(QMdiArea* area) { mMdiArea = area; }
+  /// The boxes that must be locked on a window of a name (as checked, "<title> / <tab>"), by object name.
+  void setLockedBoxes(std::function<QStringList(const QString& windowName)> locked) { mLocked = std::move(locked); }
   /// Readies a window a deep walk opened before its toolbar is walked (rows ticked, a case chosen),
   /// as the clerk would before using its buttons.
   void setPrepare(std::function<void(QWidget* window)> prepare) { mPrepare = std::move(prepare); }
@@ -79,6 +81,7 @@ class ScreenWalk {
   const UntranslatedTexts* mUntranslated;
   QMdiArea* mMdiArea = nullptr;
   std::function<void(QWidget*)> mPrepare;
+  std::function<QStringList(const QString&)> mLocked;
   std::unique_ptr<ui::MessageService> mPrevious;  // the service in use before the walk's own
 
   struct Command {

@@ -5,9 +5,12 @@
 // English left by Qt, a window larger than the screen, and a window made as one of fixed size that
 // can be resized; values too wide for their boxes, a grid heading cut, a toolbar too short for its
 // buttons, a modeless pop-up over its window's read-outs, a page scrolled in a window with room to
-// show it whole, and a window that a command narrows, checked again.
+// show it whole, and a window that a command narrows, checked again; a box that looks locked and takes
+// typing, a read-only box that looks editable, and a box named locked that is not; a sheet's text
+// drawn across its cell's border.
 #include "check/ScreenRules.h"
 #include "check/ScreenWalk.h"
+#include "check/SheetCells.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -186,6 +190,91 @@ TEST(ScreenRules, EachBrokenRuleIsNamedWithItsWidget) {
     window.resize(400, 300);
     c.build(window);
     EXPECT_EQ(rulesBroken(window), QStringList{c.expected}) << c.name;
+  }
+}
+
+TEST(ScreenRules, ABoxLooksLockedExactlyWhenItTakesNoTyping) {
+  QWidget window;
+  QPalette grey = window.palette();
+  grey.setColor(QPalette::Base, grey.color(QPalette::Window));
+  struct Case {
+    const char* what;
+    bool readOnly, greyed;
+    bool broken;
+  };
+  for (const Case& c :
+       {Case{"white and typed into", false, false, false}, Case{"grey and read-only", true, true, false},
+        Case{"grey yet typed into", false, true, true}, Case{"white yet read-only", true, false, true}}) {
+    SCOPED_TRACE(c.what);
+    QLineEdit box(QStringLiteral("2026/12"), &window);
+    box.setReadOnly(c.readOnly);
+    if (c.greyed) box.setPalette(grey);
+    EXPECT_EQ(lockedLookBroken(&box).has_value(), c.broken);
+  }
+}
+
+TEST(ScreenRules, ABoxTheWindowNamesLockedMustNeitherTakeTypingNorLookEditable) {
+  QWidget window;
+  window.resize(400, 300);
+  auto* open = new QLineEdit(QStringLiteral("5"), &window);
+  open->setObjectName(QStringLiteral("SPdata(22)"));
+  open->setGeometry(10, 10, 120, 24);
+  auto* locked = new QLineEdit(QStringLiteral("2026/12"), &window);
+  locked->setObjectName(QStringLiteral("SPdata(17)"));
+  locked->setReadOnly(true);
+  locked->setFocusPolicy(Qt::NoFocus);
+  QPalette grey = locked->palette();
+  grey.setColor(QPalette::Base, grey.color(QPalette::Window));
+  locked->setPalette(grey);
+  locked->setGeometry(10, 50, 120, 24);
+  window.show();
+  QStringList found;
+  for (const Finding& f :
+       checkLockedBoxes(&window, QStringLiteral("窗口"),
+                        {QStringLiteral("SPdata(17)"), QStringLiteral("SPdata(22)"), QStringLiteral("SPdata(99)")}))
+    found << f.widget + u':' + f.rule + u' ' + f.detail;
+  EXPECT_EQ(found, QStringList{QStringLiteral("SPdata(22):") + kLockedEditable +
+                               QStringLiteral(" takes typing, looks editable, takes the caret")});
+  EXPECT_EQ(rulesBroken(window), QStringList()) << details(window);
+}
+
+// A page drawn as a sheet: two rows of one cell, and a text in the first row that stays inside it or
+// runs down across the border into the second row.
+class SheetPage : public QWidget {
+ public:
+  SheetPage(const QString& text, bool clipped) : mText(text), mClipped(clipped) { resize(300, 200); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    for (const int y : {20, 60, 100}) p.drawLine(20, y, 220, y);
+    for (const int x : {20, 220}) p.drawLine(x, 20, x, 100);
+    if (mClipped) p.setClipRect(QRect(20, 20, 200, 40));
+    p.drawText(QRect(25, 22, 190, 76), Qt::TextWordWrap, mText);
+  }
+
+ private:
+  QString mText;
+  bool mClipped;
+};
+
+TEST(ScreenRules, ASheetsTextMustStayInsideItsCell) {
+  const QString longName = QString(60, QChar(u'矿'));
+  struct Case {
+    const char* what;
+    QString text;
+    bool clipped;
+    bool outside;
+  };
+  const Case cases[] = {{"short", QStringLiteral("申请人"), false, false},
+                        {"wrapped over the next row", longName, false, true},
+                        {"the same, cut at the cell", longName, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetPage page(c.text, c.clipped);
+    page.show();
+    EXPECT_EQ(textOutsideItsCell(&page).has_value(), c.outside);
   }
 }
 

@@ -96,6 +96,25 @@ void walkMapQueries(ScreenWalk& walk, mapwindow::frmMap& map) {
   });
 }
 
+// The boxes of the case screens' approval pages that repeat a value the screen puts there, locked:
+// the copies of page 1 and the licence's number, and on the cancellation page also the validity and
+// its period, which are the licence's.
+QStringList lockedReviewBoxes(const QString& windowName) {
+  const auto boxes = [](std::initializer_list<int> indices) {
+    QStringList names;
+    for (const int i : indices) names << QStringLiteral("SPdata(%1)").arg(i);
+    return names;
+  };
+  const QString screen = windowName.section(QStringLiteral(" / "), 0, 0);
+  if (screen == QStringLiteral("采矿申请登记") || screen == QStringLiteral("采矿变更登记") ||
+      screen == QStringLiteral("采矿延续登记"))
+    return boxes({5, 7, 11, 12, 13, 14, 15, 16, 19, 20, 21});
+  if (screen == QStringLiteral("采矿注销登记")) return boxes({5, 7, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
+  if (screen == QStringLiteral("采矿权转让登记")) return boxes({6, 7, 8});
+  if (screen == QStringLiteral("划定矿区范围")) return boxes({4, 5});
+  return {};
+}
+
 void walkVeltrane(ScreenWalk& walk, TempProgramFolder& folder) {
   const DemoRegister demo = makeDemoRegister(folder);
   if (!demo.error.isEmpty()) {
@@ -142,6 +161,7 @@ void walkVeltrane(ScreenWalk& walk, TempProgramFolder& folder) {
     mapwindow::LayerRebuild::run(state.mapContext, mapwindow::LayerRebuild::offeredLayers(state.mapContext), nullptr,
                                  [](const QString&) {});
   walk.setMdiArea(window.mdiArea());
+  walk.setLockedBoxes(lockedReviewBoxes);
   walk.setPrepare([&walk](QWidget* shown) {
     if (auto* map = qobject_cast<mapwindow::frmMap*>(shown)) walkMapQueries(walk, *map);
   });

@@ -6,6 +6,9 @@
 #include "check/ScreenCheckMain.h"
 #include "support/TempProgramFolder.h"
 
+#include "common/core/db/Connection.h"
+#include "common/core/db/Schema.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/RudIni.h"
 #include "forms/shell/FirstUse.h"
 #include "forms/shell/SetODBC.h"
@@ -21,12 +24,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDate>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTableView>
+#include <algorithm>
 
 using namespace veridane;
 
@@ -75,6 +80,38 @@ void walkEditor(ScreenWalk& walk, DCMain& window, CheckState& checks, qint16 kin
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A completed delineation whose applicant fills its column (as long as a clerk may type it), there
+// while the lists of 数据上报 are generated: its text must stay in its row of the sheet. It goes again
+// before the record editors are walked, whose boxes show a part of such a value by design.
+class LongApplicant {
+ public:
+  explicit LongApplicant(db::Connection& conn) : mConn(conn) {
+    const int size = std::max(db::declaredSize(schema::kDelineationTable, QStringLiteral("申请人")), 100);
+    QString applicant;
+    while (applicant.size() < size) applicant += QStringLiteral("平谷区金海矿业有限公司");
+    mInserted = mConn
+                    .insertRow(schema::kDelineationTable,
+                               {QStringLiteral("申请序号"), QStringLiteral("项目类型"), QStringLiteral("矿区名称"),
+                                QStringLiteral("申请人"), QStringLiteral("有效期起"), QStringLiteral("有效期止")},
+                               {kSerial, 1010, QStringLiteral("长名矿区"), applicant.left(size), QDate(2016, 12, 16),
+                                QDate(2019, 12, 16)})
+                    .ok;
+  }
+  ~LongApplicant() {
+    if (mInserted)
+      mConn.execute(QStringLiteral("delete from ") + schema::kDelineationTable + QStringLiteral(" where 申请序号=?"),
+                    {kSerial});
+  }
+  LongApplicant(const LongApplicant&) = delete;
+  LongApplicant& operator=(const LongApplicant&) = delete;
+  bool inserted() const { return mInserted; }
+
+ private:
+  static constexpr int kSerial = 90;
+  db::Connection& mConn;
+  bool mInserted = false;
+};
+
 void walkVeridane(ScreenWalk& walk, TempProgramFolder& folder) {
   const DemoRegister demo = makeDemoRegister(folder);
   if (!demo.error.isEmpty()) {
@@ -118,11 +155,16 @@ void walkVeridane(ScreenWalk& walk, TempProgramFolder& folder) {
   });
   walk.inspect(window.get());
   walk.walkToolbars(window.get(), ScreenWalk::windowName(window.get()), true);
-  if (QAction* report = window->action(QStringLiteral("DOUT")); report && report->menu())
+  if (QAction* report = window->action(QStringLiteral("DOUT")); report && report->menu()) {
+    const LongApplicant longApplicant(*state.gMainConn);
+    if (!longApplicant.inserted())
+      walk.add({QStringLiteral("Veridane"), QStringLiteral("fixture"), QStringLiteral("not made"),
+                QStringLiteral("the delineation with a long applicant")});
     for (QAction* item : report->menu()->actions())
       if (!item->isSeparator() && item->isEnabled())
         walk.runCommand(
             QStringLiteral("数据上报 / ") + caption(item), [item] { item->trigger(); }, true);
+  }
   walkEditor(walk, *window, session.checks, 1, QStringLiteral("数据检查 / 检查修改 (登记矿权)"));
   walkEditor(walk, *window, session.checks, 2, QStringLiteral("数据检查 / 检查修改 (划定矿区范围)"));
   window->close();

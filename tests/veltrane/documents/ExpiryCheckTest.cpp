@@ -148,7 +148,7 @@ TEST_P(ExpiryCheckTest, ListsPrintToPdfInTheMonospacedFont) {
   // Without a system printer the list goes to the PDF printer, into the file named for the job.
   PrintDesk none{paperManual, std::make_unique<printing::FixedPrinterCatalog>(QList<printing::PrinterInfo>{}, "")};
   const QString named = data.folder().filePath("named.pdf");
-  none.printer().setPdfFileChooser([&named](QWidget*) { return named; });
+  none.printer().setPdfFileChooser([&named](QWidget*, const QString&) { return named; });
   CHECK_DATE noPrinter(data.conn(), none, {"90", "110000 某局"});
   noPrinter.Text1()->setText(QDate::currentDate().addDays(90).toString("yyyy/MM/dd"));
   noPrinter.Command1_Click(0);

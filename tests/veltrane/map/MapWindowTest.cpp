@@ -84,6 +84,11 @@ TEST_P(MapWindowFixture, FromTheCaseScreenARadiusQueryListsTheRightsInTheCircleA
   EXPECT_EQ(rows.at(0).text(QStringLiteral("矿山名称")), "一号矿");
   EXPECT_EQ(rows.at(1).text(QStringLiteral("申请序号")), "2");
   EXPECT_EQ(readValue(file.scalar(QStringLiteral("select count(*) from ") + schema::kPlanningAreaTable)).toInt(), 1);
+
+  // 返回 closes the list and clears the query's drawings: the red circle is not drawn again.
+  list->close();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(state->gShowCircle && state->gCircleRadius > 1);
 }
 
 TEST_P(MapWindowFixture, TheCaseScreensMapCommandOpensTheWindowOnTheCase) {

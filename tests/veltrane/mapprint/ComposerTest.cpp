@@ -70,8 +70,8 @@ TEST_P(ComposerTest, OpensOnceOnLandscapeA4WithTheMapWindowsView) {
   EXPECT_EQ(composer->Maptxt[2]->text(), QStringLiteral("1：") + composer->TxtRt->text());
   // The sheet is centred on the map window's view, at the scale the preview shows.
   const mapengine::MapPoint centre = window->canvas()->visibleExtent().centre();
-  EXPECT_NEAR(composer->TxtcX->text().toDouble(), centre.x + 0.01, 1e-6);
-  EXPECT_NEAR(composer->TxtcY->text().toDouble(), centre.y + 0.01, 1e-6);
+  EXPECT_NEAR(composer->TxtcX->text().toDouble(), centre.x, 1e-6);
+  EXPECT_NEAR(composer->TxtcY->text().toDouble(), centre.y, 1e-6);
   EXPECT_NEAR(double(sheetScale(composer->CompoundMap1->scale(), composer->rt())), composer->TxtRt->text().toDouble(),
               1.0);
   // The title stands on the page over the map, centred, with the scale label below its top.

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 namespace mapprint {
 namespace {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace report;
 
@@ -189,6 +190,10 @@ TEST(ReportPrint, WithoutASystemPrinterTheDocumentGoesToThePdfPrinter) {
   ReportContext context{f.engine, jobs.printer, f.layouts, false};
   EXPECT_EQ(PrintAllPages(context, nullptr), PrintOutcome::Printed);
   EXPECT_EQ(jobs.questions, 1);
+  // The file proposed is named after the document, not after a folder.
+  ASSERT_EQ(jobs.proposed.size(), 1);
+  EXPECT_EQ(QFileInfo(jobs.proposed[0]).fileName(), f.engine.header.fReportNote + QStringLiteral(".pdf"));
+  EXPECT_FALSE(f.engine.header.fReportNote.isEmpty());
   EXPECT_EQ(pdfPageCount(jobs.lastFile()), 2);
   EXPECT_TRUE(pdfText(jobs.lastFile()).contains(QStringLiteral("矿区范围坐标表")));
   EXPECT_TRUE(guard.messages.shown.isEmpty());

@@ -33,6 +33,32 @@ TEST(ReportTextFitting, BreaksByWidthAndAtLineBreaks) {
   EXPECT_EQ(d.lines.size(), 1);  // a lone line feed is an ordinary character
 }
 
+// As printed Chinese: a closing mark never opens a line, an opening mark never ends one; one or two
+// characters go down with the mark (the 转让批复 letter once began a line with "，").
+TEST(ReportTextFitting, PunctuationStaysOffTheWrongEndOfALine) {
+  const double w = charWidth(10);
+  struct Case {
+    const char* text;
+    double width;  // in characters
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"经审查，同意转让", 3.5, {"经审", "查，同", "意转让"}},
+      {"甲乙。）丙", 3.5, {"甲", "乙。）", "丙"}},  // two marks: both go down, with one character
+      {"甲乙（丙", 3.5, {"甲乙", "（丙"}},          // an opening mark goes down to what it opens
+      {"同意转让（变更）", 4.5, {"同意转让", "（变更）"}},
+      {"采矿许可证", 2.5, {"采矿", "许可", "证"}},  // no punctuation: as before
+      {"，，，，", 1.5, {"，", "，", "，", "，"}},  // nothing to carry: a mark may open a line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const FittedText fitted =
+        FitText(QString::fromUtf8(c.text), c.width * w, 100000, QStringLiteral("宋体"), 10, false, false, 0);
+    EXPECT_EQ(fitted.lines, c.lines);
+    for (int i = 0; i < fitted.lines.size(); ++i) EXPECT_LE(fitted.widths[size_t(i)], c.width * w);
+  }
+}
+
 TEST(ReportTextFitting, ShrinksHalfAPointAtATimeUntilTheLinesFit) {
   // Three lines in a rectangle two lines high at 10 points.
   const double w = charWidth(10);

@@ -5,15 +5,26 @@
 #include "tests/veltrane/shell/RegFixture.h"
 
 #include "common/core/db/SchemaNames.h"
+#include "forms/frame/BoxAccess.h"
+#include "forms/frame/FieldTable.h"
 #include "forms/frame/PageHost.h"
+#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionScreen.h"
+#include "veltrane/registration/extent/ExtentFields.h"
 #include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/finish/Finish.h"
+#include "veltrane/registration/finish/FinishFields.h"
+#include "veltrane/registration/prearea/PreAreaFields.h"
 #include "veltrane/registration/prearea/Pre_Area.h"
 #include "veltrane/registration/register/Register.h"
+#include "veltrane/registration/update/UpdateFields.h"
 #include "veltrane/registration/update/UpdateScreen.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 
@@ -24,18 +35,23 @@ class ApprovalPageTest : public RegFixture {
   struct Kind {
     const char* name;
     std::function<forms::RegScreen*(ApprovalPageTest&)> open;
+    const forms::FieldTable& (*fields)();
   };
   static std::vector<Kind> kinds() {
     return {
         {"new registration",
-         [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::Register>(); }},
-        {"change", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::UpdateScreen>(); }},
-        {"extension",
-         [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::ExtentScreen>(); }},
-        {"cancellation", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::Finish>(); }},
-        {"transfer",
-         [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::CessionScreen>(); }},
-        {"delineation", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::Pre_Area>(); }}};
+         [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::Register>(); },
+         registration::registerFields},
+        {"change", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::UpdateScreen>(); },
+         registration::updateFields},
+        {"extension", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::ExtentScreen>(); },
+         registration::extentFields},
+        {"cancellation", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::Finish>(); },
+         registration::finishFields},
+        {"transfer", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::CessionScreen>(); },
+         registration::cessionFields},
+        {"delineation", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::Pre_Area>(); },
+         registration::preAreaFields}};
   }
 
   /// The approval page of a screen, shown.
@@ -103,6 +119,55 @@ TEST_F(ApprovalPageTest, SummaryBoxesAreLockedAndTakeNoCaret) {
     EXPECT_GE(locked, 2);
     closeAll();
   }
+}
+
+// Every box its screen's field table marks locked is locked on its page, whichever screen: read-only,
+// on the window's background, without the caret; and typing leaves it as it was.
+TEST_F(ApprovalPageTest, EveryBoxTheFieldTablesLockIsLockedOnItsPage) {
+  for (const Kind& kind : kinds()) {
+    SCOPED_TRACE(kind.name);
+    forms::RegScreen* screen = kind.open(*this);
+    QStringList lockedNames;
+    for (const forms::FieldSpec& row : kind.fields().rows())
+      if (row.locked) lockedNames << forms::boxName(row.array, row.index);
+    EXPECT_FALSE(lockedNames.isEmpty());
+    for (const forms::RegPageSpec& spec : screen->config().pages) {
+      screen->selectTab(spec.key);
+      settle();
+      for (QLineEdit* box : screen->page(spec.page)->findChildren<QLineEdit*>()) {
+        if (!lockedNames.contains(box->objectName())) continue;
+        SCOPED_TRACE(box->objectName().toStdString());
+        lockedNames.removeOne(box->objectName());
+        const QString before = box->text();
+        QTest::keyClicks(box, QStringLiteral("59"));
+        EXPECT_EQ(box->text(), before);
+        EXPECT_TRUE(box->isReadOnly());
+        EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(box->palette().color(QPalette::Base), box->palette().color(QPalette::Window));
+      }
+    }
+    EXPECT_EQ(lockedNames, QStringList()) << "locked rows without a box on a page";
+    closeAll();
+  }
+}
+
+// The cancellation's approval page locks what the licence fixes: the copies of page 1, the licence
+// number, its validity and period, and the summary of the right; the clerk types the sign-off only.
+TEST_F(ApprovalPageTest, TheCancellationsApprovalPageTakesTypingInTheSignOffBoxesOnly) {
+  auto* screen = openCase<registration::Finish>();
+  QWidget* page = approvalPage(screen);
+  ASSERT_TRUE(page != nullptr);
+  QStringList typed;
+  for (QWidget* box : page->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^SPdata\\(\\d+\\)$")))) {
+    const auto* line = qobject_cast<QLineEdit*>(box);
+    const auto* multi = qobject_cast<QPlainTextEdit*>(box);
+    if ((line && !line->isReadOnly()) || (multi && !multi->isReadOnly())) typed << box->objectName();
+  }
+  typed.sort();
+  QStringList expected;
+  for (const int i : {0, 1, 2, 3, 4, 6, 8, 9, 10}) expected << forms::boxName(QStringLiteral("SPdata"), i);
+  expected.sort();
+  EXPECT_EQ(typed, expected);
 }
 
 }  // namespace

@@ -22,13 +22,19 @@
 #include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionRecord.h"
 #include "veltrane/registration/cession/CessionScreen.h"
+#include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/register/OpenRegister.h"
+#include "veltrane/shell/wkFin.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -281,4 +287,58 @@ TEST_F(CessionScreenTest, CompletionMarksOnlyTheApplicationCompleted) {
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【甲矿】转让申请登记办理完成!")));
   for (int i = 0; i < screen->list()->count(); ++i) EXPECT_NE(screen->list()->item(i)->text(), QStringLiteral("甲矿"));
+}
+
+// Issue 64 (5): after 办理完成 the transfer screen stays in front; no other case screen comes forward.
+TEST_F(CessionScreenTest, AfterCompletionTheScreenStaysInFront) {
+  addApplication(3, QStringLiteral("甲矿"), 1010,
+                 {{QStringLiteral("许可证号"), testworld::kScreenRight},
+                  {QStringLiteral("申请人"), QStringLiteral("华北矿业公司")}});
+  addTransfer(1, QStringLiteral("甲矿"),
+              {{QStringLiteral("原许可证号"), testworld::kScreenRight},
+               {QStringLiteral("受让人"), QStringLiteral("南方矿业")},
+               {QStringLiteral("受让人经济类型"), 901},
+               {QStringLiteral("受理时间"), QDate::currentDate()},
+               {QStringLiteral("签发"), QStringLiteral("王五")}});
+  ASSERT_TRUE(conn.insertRow(schema::kGlossaryTable,
+                             {QStringLiteral("类别"), QStringLiteral("代码"), QStringLiteral("名称")},
+                             {1, 901, QStringLiteral("测试类")})
+                  .ok);
+  openCase<registration::Finish>();
+  registration::CessionScreen* screen = openCase<registration::CessionScreen>();
+  mainWindow->show();
+  mainWindow->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+  QMdiSubWindow* own = shell->area->activeSubWindow();
+  ASSERT_TRUE(own && own->widget() == screen);
+  registration::CessionControls& c = screen->controls();
+  chooseEntry(screen, QStringLiteral("甲矿"));
+  const QDate today = QDate::currentDate();
+  forms::setBoxText(c.SPdata[cessionbox::kIssuer], QStringLiteral("王五"));
+  forms::setBoxText(c.SPdata[cessionbox::kIssueYear], QString::number(today.year()));
+  forms::setBoxText(c.SPdata[cessionbox::kIssueMonth], QString::number(today.month()));
+  forms::setBoxText(c.SPdata[cessionbox::kIssueDay], QString::number(today.day()));
+  screen->runCommand(QStringLiteral("SAVE"));
+  chooseEntry(screen, QStringLiteral("甲矿"));
+  const QStringList keys = tabKeys(screen);
+  screen->selectTab(keys.last());
+  settle();
+  QPushButton* done = c.Command1[3];
+  ASSERT_TRUE(done->isVisible());
+  done->setFocus();
+  settle();
+  messages.shown.clear();
+  // The program's confirmation, answered 完成.
+  shell->services().confirmFinish = [](QWidget* parent) {
+    veltrane::wkFin box(parent);
+    QTimer::singleShot(50, &box, &QDialog::accept);
+    return box.exec() == QDialog::Accepted;
+  };
+  QTest::mouseClick(done, Qt::LeftButton);
+  settle();
+  QTest::qWait(100);
+  EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
+  EXPECT_EQ(caseRow(schema::kTransferTable, 1).number("项目类型"), 1060);
+  EXPECT_EQ(shell->area->activeSubWindow(), own);
+  EXPECT_TRUE(screen->isAncestorOf(mainWindow->focusWidget()));  // the box that takes the focus on activation
 }

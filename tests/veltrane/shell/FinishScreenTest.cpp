@@ -5,14 +5,20 @@
 
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
+#include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
+#include "forms/frame/StatusPanels.h"
 #include "tests/support/TestConstants.h"
+#include "veltrane/printing/documents/ApprovalFills.h"
 #include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/finish/FinishFields.h"
 #include "veltrane/registration/finish/FinishRecord.h"
 
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -100,6 +106,69 @@ TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShows
   EXPECT_FALSE(screen->isModified());
 }
 
+// The validity shows as year and month (page 1 and the approval page) but is the licence's to the day:
+// saved whole, printed whole on the approval table, and typed over only where the clerk types.
+TEST_F(FinishScreenTest, TheLicencesValidityIsKeptToTheDayThroughItsMonthBoxes) {
+  addApplication(4, QStringLiteral("金山金矿"), 1010,
+                 {{QStringLiteral("许可证号"), testworld::kScreenRight},
+                  {QStringLiteral("有效期起"), QDate(2026, 12, 16)},
+                  {QStringLiteral("有效期止"), QDate(2031, 12, 16)},
+                  {QStringLiteral("有效期限"), QStringLiteral("5")}});
+  registration::Finish* screen = openCase<registration::Finish>();
+  registration::FinishControls& c = screen->controls();
+  const auto zx = [&c](int i) { return c.zxDATA[size_t(i)]; };
+  const auto sp = [&c](int i) { return c.SPdata[size_t(i)]; };
+  ASSERT_TRUE(screen->Find_XKZ(testworld::kScreenRight, true));
+  EXPECT_EQ(forms::boxText(zx(finishbox::kValidFrom)), QStringLiteral("2026/12"));
+  EXPECT_EQ(forms::boxText(sp(approvalbox::kValidTo)), QStringLiteral("2031/12"));
+  forms::setBoxText(sp(approvalbox::kIssueYear), QStringLiteral("2026"));
+  forms::setBoxText(sp(approvalbox::kIssueMonth), QStringLiteral("12"));
+  forms::setBoxText(sp(approvalbox::kIssueDay), QStringLiteral("20"));
+  screen->runCommand(QStringLiteral("SAVE"));
+  ASSERT_FALSE(screen->isModified()) << messages.texts().join('\n').toStdString();
+  const auto storedDates = [this] {
+    const db::Record row = caseRow(schema::kCancellationTable, 1);
+    return QList<QDate>{row.date(QStringLiteral("原有效期起")), row.date(QStringLiteral("原有效期止")),
+                        row.date(QStringLiteral("有效期起")), row.date(QStringLiteral("有效期止"))};
+  };
+  const QList<QDate> whole{QDate(2026, 12, 16), QDate(2031, 12, 16), QDate(2026, 12, 16), QDate(2031, 12, 16)};
+  EXPECT_EQ(storedDates(), whole);
+  EXPECT_EQ(documents::ApprovalPeriodText(caseRow(schema::kCancellationTable, 1)),
+            QStringLiteral("伍年(2026.12.16～2031.12.16)"));
+
+  // Shown again and saved over another edit: still whole.
+  screen->Load_List(QStringLiteral("矿山名称"), true);
+  chooseEntry(screen, QStringLiteral("金山金矿"));
+  EXPECT_EQ(forms::boxText(sp(approvalbox::kValidFrom)), QStringLiteral("2026/12"));
+  forms::setBoxText(zx(finishbox::kPhone), QStringLiteral("010-1234"));
+  screen->runCommand(QStringLiteral("SAVE"));
+  EXPECT_EQ(storedDates(), whole);
+
+  // A month the clerk types is that month's first day.
+  forms::setBoxText(zx(finishbox::kValidFrom), QStringLiteral("2027/01"));
+  screen->runCommand(QStringLiteral("SAVE"));
+  EXPECT_EQ(storedDates().value(0), QDate(2027, 1, 1));
+  EXPECT_EQ(storedDates().value(2), QDate(2026, 12, 16));
+}
+
+// The approval page's validity and period are the licence's: locked in look and in fact.
+TEST_F(FinishScreenTest, TheValidityAndItsPeriodTakeNoTypingOnTheApprovalPage) {
+  registration::Finish* screen = openCase<registration::Finish>();
+  screen->selectTab(QStringLiteral("Approval"));
+  settle();
+  for (const int index : {approvalbox::kValidFrom, approvalbox::kValidTo, approvalbox::kValidPeriod}) {
+    auto* box = qobject_cast<QLineEdit*>(screen->controls().SPdata[size_t(index)]);
+    ASSERT_TRUE(box);
+    SCOPED_TRACE(box->objectName().toStdString());
+    forms::setBoxText(box, QStringLiteral("2026/12"));
+    QTest::keyClicks(box, QStringLiteral("129"));
+    EXPECT_EQ(box->text(), QStringLiteral("2026/12"));
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(box->palette().color(QPalette::Base), box->palette().color(QPalette::Window));
+  }
+}
+
 TEST_F(FinishScreenTest, ALicenceThatIsNotRegisteredIsNeitherSavedNorPrinted) {
   addRight();
   addCancellation(1, QStringLiteral("甲矿"), testworld::kScreenRight);
@@ -144,6 +213,26 @@ TEST_F(FinishScreenTest, ARightAnotherClerkEndedSinceTheCaseWasOpenedIsHandledMe
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("该项目在此期间已由其他用户办理，本次办理未作任何修改！")});
   }
   EXPECT_EQ(caseRow(schema::kCancellationTable, 1).value(QStringLiteral("项目类型")).toInt(), 90);
+}
+
+// Opened on five cases picked by the query, the screen lists those five and nothing else: no pending
+// case beside them and no "..." entry. Rows picked from another table leave it in pending mode.
+TEST_F(FinishScreenTest, OpenedOnAQuerySelectionItListsTheSelectedCasesOnly) {
+  for (qint32 serial = 1; serial <= 7; ++serial)
+    addCase(schema::kCancellationTable, serial, serial <= 5 ? 1090 : 90, QStringLiteral("矿%1").arg(serial),
+            {{QStringLiteral("原许可证号"), testworld::kScreenRight}});
+  shell->state.querySelection = forms::RecordSelection::bySerials({1, 2, 3, 4, 5}, schema::kCancellationTable);
+  registration::Finish* screen = openCase<registration::Finish>();
+  EXPECT_TRUE(screen->isSelectionMode());
+  EXPECT_EQ(entries(screen->list()), (QStringList{"矿1", "矿2", "矿3", "矿4", "矿5"}));
+  EXPECT_EQ(screen->statusPanels()->panel(3), QStringLiteral("1/5"));
+  shell->area->closeAllSubWindows();
+  settle();
+
+  shell->state.querySelection = forms::RecordSelection::bySerials({1, 2}, schema::kRegisterTable);
+  screen = openCase<registration::Finish>();
+  EXPECT_TRUE(screen->isPending());
+  EXPECT_EQ(screen->list()->count(), 3);  // the two pending cases and "..."
 }
 
 TEST_F(FinishScreenTest, AWithdrawnCancellationLeavesTheListAndTheLogSaysSo) {

@@ -181,7 +181,16 @@ TEST_F(Login, FailuresOtherThanCredentialsShowOnlyTheirOwnMessage) {
        [&] {
          ASSERT_TRUE(config::writeRudIni(iniPath(), {false, folder.filePath("none.mdb"), mapPath()}).ok());
        },
-       {}},
+       "【" + folder.filePath("none.mdb") + "】文件不存在，无法打开！"},
+      {"a file that is no database",
+       [&] {
+         QFile notes(folder.filePath("notes.mdb"));
+         ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+         notes.write(QByteArray(4096, 'x'));
+         notes.close();
+         ASSERT_TRUE(config::writeRudIni(iniPath(), {false, folder.filePath("notes.mdb"), mapPath()}).ok());
+       },
+       "【" + folder.filePath("notes.mdb") + "】不是数据库文件，无法打开！"},
   };
   addParameterRow();
   for (const Case& c : cases) {

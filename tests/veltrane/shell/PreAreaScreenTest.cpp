@@ -15,6 +15,7 @@
 #include "forms/frame/RegServices.h"
 #include "support/Reads.h"
 #include "tests/support/TestConstants.h"
+#include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 #include "veltrane/registration/prearea/PreAreaLetter.h"
 #include "veltrane/registration/prearea/Pre_Area.h"
@@ -152,6 +153,30 @@ TEST_F(PreAreaScreenTest, UnsavedEditsAreRefusedByTheApprovalButtons) {
   EXPECT_EQ(stored(1).number(QStringLiteral("项目类型")), 10);
 }
 
+// With the new entry shown no case stands behind the prints: the toolbar's 打印 and the approval page's
+// 打 印 refuse, and no print is handed over.
+TEST_F(PreAreaScreenTest, ThePrintsRefuseTheNewEntry) {
+  addDelineation(1, QStringLiteral("甲矿区"));
+  int printed = 0;
+  shell->services().printZone = [&printed](QWidget*, const coords::CurrentProject&, const QString&, bool,
+                                           const QStringList&) { ++printed; };
+  registration::Pre_Area* screen = open();
+  screen->refreshToolbar();
+  screen->selectListEntry(screen->list()->count() - 1);  // the new entry "..."
+  ASSERT_TRUE(screen->list()->isNewEntry(screen->list()->count() - 1));
+  ASSERT_LE(screen->currentSerial().value(), 0);
+  messages.shown.clear();
+  screen->runCommand(QStringLiteral("Print"));
+  screen->Command1_Click(0);
+  EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("请保存当前编辑内容后再打印!"),
+                                           QStringLiteral("请保存当前编辑内容后再操作!")}));
+  EXPECT_EQ(printed, 0);
+  // The stored case prints.
+  choose(screen, QStringLiteral("甲矿区"));
+  screen->runCommand(QStringLiteral("Print"));
+  EXPECT_EQ(printed, 1);
+}
+
 TEST_F(PreAreaScreenTest, AWithdrawnDelineationLeavesTheListAndTheLogSaysSo) {
   addDelineation(1, QStringLiteral("甲矿区"));
   addDelineation(2, QStringLiteral("乙矿区"));
@@ -197,4 +222,30 @@ TEST_F(PreAreaScreenTest, ValuesOnSeveralLinesStandOnOneLineOfTheDefaultLetter) 
   EXPECT_TRUE(third.contains(QStringLiteral("地质储量10万吨20万吨，"))) << third.toStdString();
   EXPECT_TRUE(third.contains(QStringLiteral("可采储量8万吨(露天)，"))) << third.toStdString();
   EXPECT_TRUE(body.contains(QStringLiteral("规划生产能力为\r\n5万吨/年\r\n(一期)，"))) << body.toStdString();
+}
+
+// Issue 64 (5): a screen that goes back to its first page after 办理完成 stays in front. Its pages are
+// swapped with the focus on 办理完成, which the page being hidden takes along; the focus stays in the
+// screen instead of moving on to the next case screen, which would come to the front.
+TEST_F(PreAreaScreenTest, BackOnTheFirstPageItStaysInFront) {
+  openCase<registration::Finish>();
+  registration::Pre_Area* screen = open();
+  mainWindow->show();
+  mainWindow->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+  QMdiSubWindow* own = shell->area->activeSubWindow();
+  ASSERT_TRUE(own && own->widget() == screen);
+  const QStringList keys = tabKeys(screen);
+  ASSERT_EQ(keys.size(), 3);
+  screen->selectTab(keys.at(2));
+  settle();
+  QPushButton* done = screen->controls().Command1[2];
+  ASSERT_TRUE(done->isVisible());
+  done->setFocus();
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), done);
+  screen->selectTab(keys.at(0));
+  settle();
+  EXPECT_EQ(shell->area->activeSubWindow(), own);
+  EXPECT_TRUE(screen->isAncestorOf(mainWindow->focusWidget()));  // the box that takes the focus on activation
 }

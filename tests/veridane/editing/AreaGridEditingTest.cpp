@@ -51,8 +51,9 @@ TEST_F(AreaGridEditingTest, RightAngleTurnPrefillsTheNextCorner) {
     QStringList prefilled;      // columns 2 and 3 of row 3, empty when nothing is pre-filled
   };
   const Case cases[] = {
-      {"same X: the next corner keeps Y", {"4420000", "38500000"}, {"4420000", "38500500"}, {"", "38500500"}},
-      {"same Y: the next corner keeps X", {"4420000", "38500000"}, {"4420300", "38500000"}, {"4420300", ""}},
+      // Shown as the column shows plane metres, as the rows typed before it.
+      {"same X: the next corner keeps Y", {"4420000", "38500000"}, {"4420000", "38500500"}, {"", "38500500.00"}},
+      {"same Y: the next corner keeps X", {"4420000", "38500000"}, {"4420300", "38500000"}, {"4420300.00", ""}},
       {"no shared value", {"4420000", "38500000"}, {"4420300", "38500500"}, {}},
       {"same point twice", {"4420000", "38500000"}, {"4420000", "38500000"}, {}},
   };

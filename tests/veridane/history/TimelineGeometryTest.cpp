@@ -37,6 +37,30 @@ TEST(TimelineGeometryTest, RecordsOfARowAreSpreadOverTheBand) {
   EXPECT_EQ(bandY(0, 1, 4000), 2300);
 }
 
+TEST(TimelineGeometryTest, BoxesThatMeetAreLaidApartWithinTheBand) {
+  const QRect box(100, 1000, 400, 300);
+  struct Case {
+    const char* what;
+    QList<QRect> boxes;
+    int top, bottom;
+    QList<QRect> laid;
+  };
+  const Case cases[] = {
+      {"apart already", {box, box.translated(500, 0)}, 0, 5000, {box, box.translated(500, 0)}},
+      {"three at one place: a step down, then a step up",
+       {box, box, box},
+       0,
+       5000,
+       {box, box.translated(0, 340), box.translated(0, -340)}},
+      {"no room below: up", {box, box}, 0, 1400, {box, box.translated(0, -340)}},
+      {"no room at all: stays", {box, box}, 900, 1300, {box, box}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(layApart(c.boxes, c.top, c.bottom, 40), c.laid);
+  }
+}
+
 TEST(TimelineGeometryTest, SizeAndTicksFollowTheScales) {
   TimeRange r = rangeFrom(2003, 1);
   r.EndYear = 2004;

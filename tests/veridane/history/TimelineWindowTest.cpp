@@ -20,6 +20,39 @@ using namespace editingtest;
 
 namespace {
 
+// A right registered, extended and changed on one day: three generations, each alone in its row, at
+// one date. Their licence numbers, pictures and marks stand one above the other, not over each other.
+TEST(TimelineSceneTest, RecordsOfOneDayAreLaidApart) {
+  ProjectHistory history;
+  const char* const licences[] = {"C4200002026121001", "C4200002026121002", "C4200002026121003"};
+  for (int k = 0; k < 3; ++k) {
+    HistoryEntry e;
+    e.serial = QString::number(k + 1);
+    e.licence = QString::fromUtf8(licences[k]);
+    e.Kind = qint16(k == 0 ? 1 : k == 1 ? 3 : 2);
+    e.State = k == 2 ? 1 : 0;
+    e.validFrom = QStringLiteral("2026/12/16");
+    e.validTo = QStringLiteral("2031/12/16");
+    e.NodeId = QStringLiteral("%1").arg(k, 2, 10, QChar(u'0')) + QStringLiteral("00");
+    history.Rows.append(HistoryRow{{e}});
+  }
+  history.RowCount = 3;
+  history.EntryCount = 3;
+  TimelineScene scene;
+  scene.draw(history, timeline::Get_Time_Range(history, true, QDate(2027, 1, 1)), 1, 1, true, QString());
+  ASSERT_EQ(scene.iconCount(), 3);
+  for (int a = 1; a <= 3; ++a)
+    for (int b = a + 1; b <= 3; ++b) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(a).arg(b).toStdString());
+      EXPECT_FALSE(scene.label(a)->sceneBoundingRect().intersects(scene.label(b)->sceneBoundingRect()));
+      EXPECT_FALSE(scene.icon(a)->sceneBoundingRect().intersects(scene.icon(b)->sceneBoundingRect()));
+      EXPECT_FALSE(scene.label(a)->sceneBoundingRect().intersects(scene.icon(b)->sceneBoundingRect()));
+      EXPECT_EQ(scene.icon(a)->x(), scene.icon(b)->x());  // still at their date
+    }
+  // Everything stays above the time axis.
+  for (int k = 1; k <= 3; ++k) EXPECT_LT(scene.stateMark(k)->sceneBoundingRect().bottom(), scene.bar()->rect().top());
+}
+
 TEST(TimelineSceneTest, TheExampleDrawsSixRecordsAndTheirLinks) {
   ProjectHistory example;
   Load_Example(example);

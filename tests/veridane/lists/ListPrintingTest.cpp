@@ -114,6 +114,22 @@ TEST(ListPrinting, PlaceCellTextInsetsLeftTextsBySixtyTwips) {
   EXPECT_EQ(longText.count(kCr), at.lines - 1);
 }
 
+// A text longer than its row holds (a 申请人 of 100 characters) is set smaller and cut at the cell's
+// edges: nothing of it reaches the heading above, the row below or the column beside it.
+TEST(ListPrinting, ALongTextStaysInsideItsCell) {
+  ListDocument doc = oneColumnPair(1, 2);
+  ListPage& p = doc.pages[0];
+  p.body.setText(0, 0, QString(100, QChar(u'矿')));
+  Page page;
+  ListPageState pages;
+  drawListPage(page.painter, page.state, doc, 0, plainSet(), pages, doc.pageHeight);
+  const qint32 top = qint32(p.body.top);
+  EXPECT_TRUE(page.inked(1100, top + 40, 2400, top + 560));     // the text, in its cell
+  EXPECT_FALSE(page.inked(1100, top - 560, 2400, top - 40));    // the heading's cell
+  EXPECT_FALSE(page.inked(1100, top + 640, 2400, top + 1160));  // the next row
+  EXPECT_FALSE(page.inked(2540, top + 40, 3900, top + 560));    // the next column
+}
+
 TEST(ListPrinting, HeadingJoinsEqualTextsDownwardsAndTheBodyOnlyNonEmptyOnesOfMergingColumns) {
   // Row boundary of the heading at y 1600 and of the body at 2800; column 0 spans x 1000-2500.
   const struct {

@@ -110,6 +110,37 @@ TEST(ListWorkbook, CheckListPagesFollowOneAnotherUnderOneHeading) {
   EXPECT_FALSE(textFormatted(path, QStringLiteral("A3")));
 }
 
+// The workbook prints as the list does: its paper and orientation, one page wide, the heading row at
+// the top of every page (the title alone on the first).
+TEST(ListWorkbook, TheWorkbookHasThePageSetupOfThePrintedList) {
+  if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) GTEST_SKIP() << "unzip missing";
+  struct Case {
+    qint32 width, height;
+    const char* paper;
+  };
+  for (const Case& c : {Case{23808, 16834, "8"}, Case{16832, 11905, "9"}}) {
+    SCOPED_TRACE(c.paper);
+    ListDocument doc = checkList(2);
+    doc.pageWidth = c.width;
+    doc.pageHeight = c.height;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.xlsx"));
+    QString error;
+    ASSERT_TRUE(Put_Excel_File_Mul(doc, ListKind::CheckList, path, QStringLiteral("核对清单"), &error))
+        << error.toStdString();
+    const QString sheet = part(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString setup = sheet.section(QStringLiteral("<pageSetup "), 1).section(QStringLiteral("/>"), 0, 0);
+    EXPECT_TRUE(setup.contains(QStringLiteral("paperSize=\"%1\"").arg(QString::fromUtf8(c.paper))))
+        << setup.toStdString();
+    EXPECT_TRUE(setup.contains(QStringLiteral("orientation=\"landscape\"")));
+    EXPECT_TRUE(setup.contains(QStringLiteral("fitToHeight=\"0\"")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("fitToPage=\"1\"")));
+    const QString workbook = part(path, QStringLiteral("xl/workbook.xml"));
+    EXPECT_TRUE(workbook.contains(QStringLiteral("_xlnm.Print_Titles")));
+    EXPECT_TRUE(workbook.contains(QStringLiteral("$2:$2"))) << workbook.toStdString();
+  }
+}
+
 TEST(ListWorkbook, RightsListHeadingsAndTitleAreMappedOverTheBodyColumns) {
   if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) GTEST_SKIP() << "unzip missing";
   ListDocument doc;

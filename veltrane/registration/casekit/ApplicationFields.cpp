@@ -143,10 +143,17 @@ std::vector<forms::FieldSpec> specs() {
   // clang-format on
 }
 
+// The licence number comes from 配许可证号: the clerk does not type it.
+std::vector<forms::FieldSpec> lockedSpecs() {
+  std::vector<forms::FieldSpec> rows = specs();
+  forms::lockRows(rows, kSpArray, {approvalbox::kLicenceNo});
+  return rows;
+}
+
 }  // namespace
 
 const forms::FieldTable& registerFields() {
-  static const forms::FieldTable table(schema::kRegisterTable, specs());
+  static const forms::FieldTable table(schema::kRegisterTable, lockedSpecs());
   return table;
 }
 

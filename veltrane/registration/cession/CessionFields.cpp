@@ -171,7 +171,13 @@ bool isCessionFeeBox(int index) {
 }
 
 const forms::FieldTable& cessionFields() {
-  static const forms::FieldTable table(schema::kTransferTable, specs());
+  static const forms::FieldTable table(schema::kTransferTable, [] {
+    // The approval page repeats the parties and the mine of page 1.
+    std::vector<forms::FieldSpec> rows = specs();
+    forms::lockRows(rows, kCessionSp,
+                    {cessionbox::kTransferorCopy, cessionbox::kMineName, cessionbox::kTransfereeCopy});
+    return rows;
+  }());
   return table;
 }
 

@@ -104,8 +104,6 @@ void buildApprovalPage(QWidget* page, CessionControls& c) {
     c.SPdata[size_t(index)] = b.field(cessionFields(), kCessionSp, index);
   const QRectF day = rectOf(kCessionSp, cessionbox::kIssueDay);
   b.label(QStringLiteral("日"), day.right() + 20, day.y(), 260);
-  for (const int locked : {cessionbox::kTransferorCopy, cessionbox::kMineName, cessionbox::kTransfereeCopy})
-    forms::lockBox(c.SPdata[size_t(locked)]);
   forms::setBoxText(c.SPdata[cessionbox::kAcceptanceDate], QStringLiteral("    年  月  日"));
   forms::setBoxText(c.SPdata[cessionbox::kApprovalNo], kApprovalNumberDesign);
   const double row = day.bottom() + 200;

@@ -300,6 +300,8 @@ void CessionScreen::Command1_Click(int index) {
     ui::information(this, QStringLiteral("请保存当前编辑内容后再操作!"), QStringLiteral("信息提示"));
     return;
   }
+  // The letter and the table are the stored case's.
+  if (index != 3 && !printsStoredCase(QStringLiteral("请保存当前编辑内容后再操作!"))) return;
   if (index == 0) editLetter();
   if (index == 1) printLetter();
   if (index == 2) printApprovalTable();

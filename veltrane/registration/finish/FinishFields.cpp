@@ -66,6 +66,8 @@ std::vector<forms::FieldSpec> specs() {
     if (field.index == 17 || field.index == 18) field.mask = QStringLiteral("yyyy/mm");
     rows.push_back(std::move(field));
   }
+  // A cancellation shows the licence it ends: its validity and period are the licence's, not typed.
+  forms::lockRows(rows, kSpArray, {approvalbox::kValidFrom, approvalbox::kValidTo, approvalbox::kValidPeriod});
   return rows;
 }
 

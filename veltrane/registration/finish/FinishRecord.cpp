@@ -6,6 +6,7 @@
 #include "common/core/helpers/Glossary.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "forms/frame/BoxAccess.h"
 #include "veltrane/registration/casekit/ApplicationFields.h"
 #include "veltrane/registration/casekit/RecordBoxes.h"
 #include "veltrane/registration/casekit/RecordRules.h"
@@ -36,9 +37,19 @@ constexpr SummaryBox kSummary[] = {{approvalbox::kCaseUpperDepth, u"采深上限
                                    {approvalbox::kMiningMethod, u"开采方式", forms::BindKind::Text, u""},
                                    {approvalbox::kScale, u"生产规模", forms::BindKind::Number, u""}};
 
-QString monthText(const db::Record& row, const QString& column) {
+// A validity date as year and month; the box keeps the day, which is stored again unless the clerk
+// types another date. A text that is no date is shown as stored.
+void showMonth(QWidget* box, const db::Record& row, const QString& column) {
+  if (!box) return;
   const QDate date = row.date(column);
-  return date.isValid() ? vb::format(date, u"yyyy/mm") : db::FieldText(row, column);
+  if (date.isValid())
+    forms::showDate(box, date, u"yyyy/mm");
+  else
+    setText(box, db::FieldText(row, column));
+}
+
+void copyDate(const QWidget* from, QWidget* to) {
+  if (from && to) forms::copyBox(from, to);
 }
 
 }  // namespace
@@ -88,8 +99,8 @@ void FinishRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
   setText(sp(approvalbox::kReviewer), db::FieldText(row, QStringLiteral("审查人")));
   setText(sp(approvalbox::kLicenceNo), text(zx(finishbox::kFormerLicence)));
-  setText(sp(approvalbox::kValidFrom), monthText(row, QStringLiteral("原有效期起")));
-  setText(sp(approvalbox::kValidTo), monthText(row, QStringLiteral("原有效期止")));
+  showMonth(sp(approvalbox::kValidFrom), row, QStringLiteral("原有效期起"));
+  showMonth(sp(approvalbox::kValidTo), row, QStringLiteral("原有效期止"));
   recordboxes::showIssueDate({sp(approvalbox::kIssueYear), sp(approvalbox::kIssueMonth), sp(approvalbox::kIssueDay)},
                              row.date(QStringLiteral("签发时间")));
   showEconomicType(db::FieldText(row, schema::kEconomicType));
@@ -121,8 +132,8 @@ void FinishRecord::Fill_From_XKZ(const db::Record& right, const QDate& today) {
                                                {finishbox::kFiller, u"填表人"},
                                                {finishbox::kReserves, u"设计利用储量"}};
   for (const auto& [index, column] : plain) setText(zx(index), field(column));
-  setText(zx(finishbox::kValidFrom), monthText(right, schema::kValidFrom));
-  setText(zx(finishbox::kValidTo), monthText(right, schema::kValidTo));
+  showMonth(zx(finishbox::kValidFrom), right, schema::kValidFrom);
+  showMonth(zx(finishbox::kValidTo), right, schema::kValidTo);
   setText(sp(approvalbox::kCaseUpperDepth), field(u"采深上限"));
   setText(sp(approvalbox::kCaseLowerDepth), field(u"采深下限"));
   setText(sp(approvalbox::kArea), right.isNull(schema::kMineArea)
@@ -134,8 +145,8 @@ void FinishRecord::Fill_From_XKZ(const db::Record& right, const QDate& today) {
   if (const QString code = field(schema::kMainMineral); !code.isEmpty()) showMineral(code, field(u"其它主矿种"));
   setText(sp(approvalbox::kAcceptanceDate), vb::format(today, u"YYYY/MM/DD"));
   setText(sp(approvalbox::kLicenceNo), text(zx(finishbox::kFormerLicence)));
-  setText(sp(approvalbox::kValidFrom), text(zx(finishbox::kValidFrom)));
-  setText(sp(approvalbox::kValidTo), text(zx(finishbox::kValidTo)));
+  copyDate(zx(finishbox::kValidFrom), sp(approvalbox::kValidFrom));
+  copyDate(zx(finishbox::kValidTo), sp(approvalbox::kValidTo));
   setText(sp(approvalbox::kValidPeriod), field(u"有效期限"));
   setText(zx(finishbox::kDistrict), mContext.dbUpgraded ? field(schema::kDistrict) : QString());
   fillReviewCopies();

@@ -78,7 +78,12 @@ std::vector<forms::FieldSpec> ownRows() {
 }  // namespace
 
 const forms::FieldTable& preAreaFields() {
-  static const forms::FieldTable table(schema::kDelineationTable, ownRows());
+  static const forms::FieldTable table(schema::kDelineationTable, [] {
+    // The approval page repeats the applicant and the zone's name of page 1.
+    std::vector<forms::FieldSpec> rows = ownRows();
+    forms::lockRows(rows, kPreAreaSp, {preareabox::kReviewApplicant, preareabox::kReviewZoneName});
+    return rows;
+  }());
   return table;
 }
 

@@ -102,8 +102,6 @@ void buildApprovalPage(QWidget* page, PreAreaControls& c) {
         preareabox::kReviewApplicant, preareabox::kReviewZoneName, preareabox::kReviewOpinion,
         preareabox::kAcceptanceDate, preareabox::kIssueYear, preareabox::kIssueMonth, preareabox::kIssueDay})
     c.SPdata[size_t(index)] = b.field(fields(), kPreAreaSp, index);
-  for (const int index : {preareabox::kReviewApplicant, preareabox::kReviewZoneName})
-    forms::lockBox(c.SPdata[size_t(index)]);
   const QRectF day = fields().find(kPreAreaSp, preareabox::kIssueDay)->rect;
   unitLabel(b, QStringLiteral("日"), day, 300);
   c.Command1[0] = b.button(QStringLiteral("打  印"), 5800, 4200, 1200);

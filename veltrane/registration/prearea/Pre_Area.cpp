@@ -413,7 +413,7 @@ void Pre_Area::Command1_Click(int index) {
     ui::information(this, QStringLiteral("请保存当前编辑内容后再操作!"), QStringLiteral("信息提示"));
     return;
   }
-  if (index == 0) openPrintChoice(true);
+  if (index == 0 && printsStoredCase(QStringLiteral("请保存当前编辑内容后再操作!"))) openPrintChoice(true);
   if (index == 2) completeCase();
 }
 

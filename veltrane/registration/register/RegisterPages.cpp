@@ -168,7 +168,6 @@ void buildApprovalPage(QWidget* page, const forms::FieldTable& fields, const App
   unitLabel(b, QStringLiteral("米"), right.boxX + 1900, rowY(4), 300);
 
   spFields(b, c, {approvalbox::kAcceptanceDate, approvalbox::kLicenceNo});
-  forms::lockBox(s[approvalbox::kLicenceNo]);  // the licence number comes from 配许可证号
   spFields(b, c, {approvalbox::kValidPeriod});
   unitLabel(b, QStringLiteral("年"), left.boxX + 830, rowY(6), 300);
   // 签发日期: year, month and day, each followed by its unit.
@@ -194,6 +193,9 @@ void buildApprovalPage(QWidget* page, const forms::FieldTable& fields, const App
   }
   c.Command_JKSJ[0] = b.button(QStringLiteral("价款"), 2000, 6160, 1500, 400);
   c.Command_JKSJ[1] = b.button(QStringLiteral("收据"), 3700, 6160, 1500, 400);
+  // The summary boxes go by their names as the table's boxes do.
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] && s[i]->objectName().isEmpty()) s[i]->setObjectName(forms::boxName(kSpArray, int(i)));
 }
 
 void buildRegisterPages(forms::RegShell& shell, const std::array<QWidget*, 4>& pages, RegisterControls& c) {

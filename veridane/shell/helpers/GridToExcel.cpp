@@ -3,6 +3,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/files/XlsxSheetWriter.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/printing/TextUtilities.h"
 
 #include <QGuiApplication>
@@ -65,6 +66,14 @@ bool Put_Excel_Grid(QWidget* parent, const QString& path, const GridSheet& grid,
   const int rowCount = int(grid.rows.size());
   const int columnCount = rowCount > 0 ? int(grid.rows.first().size()) : 0;
   xlsx::XlsxSheetWriter sheet(path, title);
+  // A grid has no printed form of its own: A4 landscape, every column on the page, the headings on
+  // every page.
+  xlsx::XlsxSheetWriter::PageSetup page;
+  page.paper = printing::PaperA4;
+  page.landscape = true;
+  page.fitWide = 1;
+  if (rowCount > 0) page.repeatFirstRow = page.repeatLastRow = 0;
+  sheet.setPageSetup(page);
   if (progress) {
     progress->setMaximum(rowCount);
     progress->setValue(0);

@@ -81,16 +81,18 @@ void loadCell(GridRows& rows, int row, int column, const QString& piece, QString
   rows.setLoadedCell(row, column, mask.isEmpty() ? vb::cStr(number) : vb::format(number, mask), stored);
 }
 
-// Plane coordinates show in metres with two decimals.
-void showPlaneMetres(GridRows& rows) {
-  for (int row = 1; row <= rows.dataRows(); ++row) {
-    if (rows.isBlockEnd(row) || vb::val(rows.value(row, ColY)) <= 1000) continue;
-    for (const int column : {int(ColX), int(ColY)})
-      rows.setLoadedCell(row, column, vb::format(vb::val(rows.value(row, column)), u"0.00"), rows.value(row, column));
-  }
+}  // namespace
+
+void showPlaneMetres(GridRows& rows, int row, int column) {
+  if (!rows.isDataRow(row) || rows.isBlockEnd(row) || (column != ColX && column != ColY)) return;
+  const QString value = rows.value(row, column);
+  if (vb::isNumeric(value)) rows.setLoadedCell(row, column, vb::format(vb::val(value), u"0.00"), value);
 }
 
-}  // namespace
+void showPlaneMetres(GridRows& rows, int row) {
+  if (!rows.isDataRow(row) || vb::val(rows.value(row, ColY)) <= 1000) return;
+  for (const int column : {int(ColX), int(ColY)}) showPlaneMetres(rows, row, column);
+}
 
 ui::Refusable<QString> Get_XY_Area(const QString& stored) {
   const QString text = strings::RemoveCrLf(stored);
@@ -128,7 +130,8 @@ std::optional<int> Fill_Grid(const QString& lineText, GridRows& rows) {
     loadCell(rows, row, ColNature, pieces.mid(4).join(u','));
   }
   const bool geographic = vb::val(rows.value(1, ColX)) < 1000 && vb::val(rows.value(1, ColY)) < 1000;
-  if (!geographic) showPlaneMetres(rows);
+  if (!geographic)
+    for (int row = 1; row <= rows.dataRows(); ++row) showPlaneMetres(rows, row);
   return geographic ? kGeographicType : kPlaneType;
 }
 

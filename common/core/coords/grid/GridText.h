@@ -38,6 +38,13 @@ std::optional<int> Fill_Grid(const QString& lineText, GridRows& rows);
 /// a block-end row is closed with four empty values. "" when there is no data row.
 QString Build_ZB_String(GridRows& rows);
 
+/// A coordinate cell (X or Y) of a point row shown as a plane grid shows it, in metres with two
+/// decimals ("38500000.00"), keeping its value as it stands; a block end, another column and a value
+/// that is no number are left as shown.
+void showPlaneMetres(GridRows& rows, int row, int column);
+/// Both coordinates of a point row so, when its Y reads as a plane coordinate (above 1000).
+void showPlaneMetres(GridRows& rows, int row);
+
 /// A plain-text listing: the number of data rows, then per row the point number padded with blanks
 /// to 9 ANSI bytes, ",", x padded to 11 bytes, ",", y; a block-end row its five cells joined by ", ".
 /// Every line ends with CR LF.

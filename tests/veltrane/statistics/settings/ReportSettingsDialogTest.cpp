@@ -7,11 +7,16 @@
 #include "veltrane/statistics/settings/SpinArrows.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 using namespace stats;
@@ -105,4 +110,37 @@ TEST(ReportSettingsDialog, MineralDialogComposesThePeriodAndItsSubtitle) {
   free.dateBox(0)->setText("2005-01-01");
   free.dateBox(1)->setText("2005-06-30");
   EXPECT_EQ(free.textBox(4)->text(), "2005年1月1日至2005年6月30日");
+}
+
+// Issue 64 (5): the page-number boxes are disabled until 是否标注页码 is ticked, and a disabled box
+// still shows its whole text: every choice of 风格 and 页码位置 fits its box once the dialog shows.
+TEST(ReportSettingsDialog, DisabledPageNumberBoxesShowTheirWholeTexts) {
+  const QFont before = QApplication::font();
+  QFont programFont = before;  // the programs' face (ui::setUpProgram)
+  programFont.setFamilies({QStringLiteral("Noto Sans CJK SC"), before.family()});
+  QApplication::setFont(programFont);
+  for (const SettingsKind kind : {SettingsKind::Price, SettingsKind::Issue, SettingsKind::Mineral}) {
+    session::Report_Settings settings =
+        session::Report_Settings::issueDefaults(kReportSettingsDialogUnit, QDate(2006, 5, 1));
+    settings.Page_No_On = false;
+    settings.Page_No_Style = 1;  // 两边加'-', the longest
+    ReportSettingsDialog dialog(kind, settings, {});
+    dialog.show();
+    QCoreApplication::processEvents();
+    int combos = 0;
+    for (QComboBox* box : dialog.findChildren<QComboBox*>()) {
+      if (box->findText(QStringLiteral("单独页码")) < 0 && box->findText(QStringLiteral("页码居左")) < 0) continue;
+      ++combos;
+      EXPECT_FALSE(box->isEnabled());
+      QStyleOptionComboBox option;
+      option.initFrom(box);
+      option.editable = box->isEditable();
+      const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+      for (int i = 0; i < box->count(); ++i)
+        EXPECT_GE(text.width(), box->fontMetrics().horizontalAdvance(box->itemText(i)))
+            << int(kind) << " " << box->itemText(i).toStdString();
+    }
+    EXPECT_EQ(combos, 2);
+  }
+  QApplication::setFont(before);
 }

@@ -47,6 +47,12 @@ TEST(GridToExcel, WritesTheGridAndSaysSo) {
   // Only the column headed exactly 许可证号 is formatted as text.
   const QString styles = unzipped(path, "xl/styles.xml");
   EXPECT_TRUE(styles.contains("numFmtId=\"49\"") || styles.contains("formatCode=\"@\"")) << styles.toStdString();
+  // It prints on A4 landscape, one page wide, its headings on every page.
+  const QString sheet = unzipped(path, "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(sheet.contains("paperSize=\"9\"")) << sheet.toStdString();
+  EXPECT_TRUE(sheet.contains("orientation=\"landscape\""));
+  EXPECT_TRUE(sheet.contains("fitToPage=\"1\""));
+  EXPECT_TRUE(unzipped(path, "xl/workbook.xml").contains("$1:$1"));
 }
 
 TEST(GridToExcel, AFailureIsReportedAndNoFileIsLeft) {

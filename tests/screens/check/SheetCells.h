@@ -1,0 +1,23 @@
+#pragma once
+// The rule for pages the programs draw themselves as sheets (the list windows' page views, drawn by
+// the sheet engine cell by cell, each cell's box before its text): every text drawn inside a framed
+// cell stays inside that cell. The page is drawn once into
+// a recording device that notes each text (where its glyphs fall, cut by the painter's clip) and each
+// straight line; a cell's border that runs through a text's glyphs shows a text past its cell (over
+// the heading, the next row or the next column).
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace screencheck {
+
+/// Whether the widget is such a page (by its class: the list windows' pages).
+bool drawsSheet(const QWidget* widget);
+
+/// The first text of the page drawn across a cell's border, with where it falls and the border;
+/// nullopt when every text stays inside its cell.
+std::optional<QString> textOutsideItsCell(QWidget* page);
+
+}  // namespace screencheck
