@@ -7,8 +7,8 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
-#include "forms/shell/OwnCaption.h"
 #include "forms/shell/ShellSession.h"
 
 #include <QComboBox>
@@ -125,7 +125,7 @@ FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget*
     mCombo1->setFocus();
   });
 
-  forms::drawOwnCaption(this, false);  // a caption, no window buttons, not moved
+  ui::drawOwnCaption(this, false);  // a caption, no window buttons, not moved
   setFixedSize(sizeHint().expandedTo(QSize(ui::twipsToPixels(6000), 0)));
   Fill_Unit_Tree();
   if (!mOptions.provincesOnly) takeExistingChoice();

@@ -2,7 +2,7 @@
 
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
-#include "forms/shell/OwnCaption.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "forms/shell/ShellSession.h"
 
 #include <QCheckBox>
@@ -69,7 +69,7 @@ LoginDialog::LoginDialog(ShellSession& state, const LoginDialogOptions& options,
     grid->addWidget(mCheck1, row++, 0, 1, 2);
   }
   grid->addLayout(buttons, row, 0, 1, 2);
-  forms::drawOwnCaption(this, true);  // a caption, no window buttons
+  ui::drawOwnCaption(this, true);  // a caption, no window buttons
   setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());

@@ -1,5 +1,7 @@
 #include "common/gui/ui/DialogMessageService.h"
 
+#include "common/gui/ui/OwnCaption.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -84,8 +86,9 @@ MsgAnswer DialogMessageService::show(QWidget* parent, const Message& m) {
   QMessageBox box(qtIcon(m.icon), m.title.isEmpty() ? programTitle() : m.title, m.text, qtButtons(m.buttons),
                   owner(parent));
   box.setDefaultButton(qtButton(m.defaultAnswer));
-  // A message is answered, not kept: no minimise or maximise button, also on a box without an owner.
-  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // A message is answered, not kept: no minimise or maximise button, also on a box without an owner
+  // and under a window manager that puts its buttons on every title bar it draws.
+  drawOwnCaption(&box, true);
   return fromQt(box.exec());
 }
 

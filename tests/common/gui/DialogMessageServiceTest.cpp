@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
+#include <QFrame>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -30,24 +31,27 @@ TEST(DialogMessageService, AMessageOfAWindowNotShownYetCentresOnItsShownParent) 
   EXPECT_TRUE(main.frameGeometry().contains(shownAt.center())) << shownAt.x() << "," << shownAt.y();
 }
 
-// A message box offers its buttons and the close button, never minimise or maximise (with or without
-// an owner).
+// A message box offers its buttons, never minimise or maximise (with or without an owner): it asks the
+// window manager for no frame, where some put their buttons whatever a window asks, and draws its
+// caption itself.
 TEST(DialogMessageService, ABoxHasNeitherMinimiseNorMaximise) {
   QWidget main;
   main.show();
   for (QWidget* parent : {static_cast<QWidget*>(nullptr), &main}) {
     Qt::WindowFlags flags;
-    QTimer::singleShot(0, [&flags] {
+    bool caption = false;
+    QTimer::singleShot(0, [&flags, &caption] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         flags = box->windowFlags();
+        caption = box->findChild<QFrame*>(QStringLiteral("OwnCaption")) != nullptr;
         box->accept();
       }
     });
     ui::DialogMessageService().show(parent, {QStringLiteral("输出完毕！"), QStringLiteral("提示")});
-    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(caption);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "forms/shell/OwnCaption.h"
+#include "common/gui/ui/OwnCaption.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -65,7 +65,7 @@ class CaptionFrame : public QFrame {
 
 }  // namespace
 
-namespace forms {
+namespace ui {
 
 void drawOwnCaption(QDialog* dialog, bool movable) {
   dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -79,4 +79,4 @@ void drawOwnCaption(QDialog* dialog, bool movable) {
   frame->setGeometry(dialog->rect());
 }
 
-}  // namespace forms
+}  // namespace ui
