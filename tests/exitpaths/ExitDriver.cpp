@@ -82,35 +82,41 @@ void tookTheWay() {
   say(QStringLiteral("taken"));
 }
 
+// Runs an action of the driver after the poll has returned: an action that opens a modal window runs
+// an event loop of its own, in which the poll's timer would not fire again.
+void later(QObject* context, const std::function<void()>& action) {
+  QTimer::singleShot(0, context, action);
+}
+
 // A modal window over the program: answered as a clerk answers it.
 void answer(QWidget* modal) {
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     say(QStringLiteral("message \"%1\"").arg(box->text()));
     QAbstractButton* button = box->defaultButton() ? box->defaultButton() : box->buttons().value(0);
-    if (button) button->click();
+    if (button && firstTime(box)) later(button, [button] { button->click(); });
     return;
   }
   if (!firstTime(modal)) return;
   if (auto* login = qobject_cast<forms::LoginDialog*>(modal)) {
     if (driver().way == kCancelLogin) {
       tookTheWay();
-      login->button(1)->click();
+      later(login, [login] { login->button(1)->click(); });
       return;
     }
     login->text(0)->setText(QStringLiteral("clerk"));
     login->text(1)->clear();
-    login->button(0)->click();
+    later(login, [login] { login->button(0)->click(); });
     return;
   }
   if (auto* firstUse = qobject_cast<forms::FirstUse*>(modal)) {
     firstUse->chooseEntry(firstUse->tree()->topLevelItem(0));
-    firstUse->confirm();
+    later(firstUse, [firstUse] { firstUse->confirm(); });
     return;
   }
   // Whatever else opens over the main window at start-up (the expiry check) is closed again.
   if (auto* dialog = qobject_cast<QDialog*>(modal)) {
     say(QStringLiteral("closing %1").arg(dialog->windowTitle()));
-    dialog->reject();
+    later(dialog, [dialog] { dialog->reject(); });
   }
 }
 
@@ -128,7 +134,7 @@ void poll() {
   const auto way = d.program->ways.find(d.way);
   if (way == d.program->ways.end()) return;
   tookTheWay();
-  way->second(*window);
+  later(window, [window, action = way->second] { action(*window); });
 }
 
 void startDriving() {

@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   exitpaths::ProgramUnderTest program;
-  program.stagedFiles = {QStringLiteral("ABIT.SYS")};
+  program.stagedFiles = {QStringLiteral("ABIT.SYS"), QStringLiteral("采矿权.SYS")};
   program.readyWindow = [] { return exitpaths::shownWindow("veltrane::MAINMENU", true); };
   program.ways = {
       {QStringLiteral("menu"), [](QWidget& window) { exitpaths::clickItem(window, QStringLiteral("退出(&X)")); }},

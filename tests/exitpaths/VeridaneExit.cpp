@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   exitpaths::ProgramUnderTest program;
-  program.stagedFiles = {QStringLiteral("ABIT.SYS"), QStringLiteral("数据核查参数.sys")};
+  program.stagedFiles = {QStringLiteral("ABIT.SYS"), QStringLiteral("数据核查参数.sys"), QStringLiteral("采矿权.SYS")};
   program.readyWindow = [] { return exitpaths::shownWindow("veridane::DCMain", true); };
   program.ways = {
       {QStringLiteral("exit-button"), [](QWidget& window) { exitpaths::clickItem(window, QStringLiteral("退出")); }},

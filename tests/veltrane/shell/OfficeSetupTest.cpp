@@ -95,7 +95,8 @@ class OfficeSetup : public ::testing::Test {
     if (!server.available()) GTEST_SKIP() << "MRR_TEST_PORT not set (no test server)";
     const QString pid = QString::number(QCoreApplication::applicationPid());
     database = QStringLiteral("kyq_office_%1").arg(pid);
-    clerks = {QStringLiteral("CLERK_A_%1").arg(pid), QStringLiteral("CLERK_B_%1").arg(pid)};
+    // Within the login box's 15 characters.
+    clerks = {QStringLiteral("CLERKA_%1").arg(pid), QStringLiteral("CLERKB_%1").arg(pid)};
     dropAll();
   }
   void TearDown() override {
@@ -120,6 +121,8 @@ class OfficeSetup : public ::testing::Test {
     return folder;
   }
 
+  static QString password(const QString& clerk) { return QStringLiteral("pw;") + clerk.left(6); }
+
   Server server;
   QString database;
   QStringList clerks;
@@ -140,8 +143,10 @@ TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
         QStringLiteral("postgres"),
         QStringLiteral("create role \"%1\" login in role %2").arg(clerk, db::quoteName(db::kOfficeClerksRole)));
     ASSERT_TRUE(role.first) << role.second.toStdString();
-    ASSERT_TRUE(
-        server.sql(QStringLiteral("postgres"), QStringLiteral("alter role \"%1\" password 'pw-%1'").arg(clerk)).first);
+    ASSERT_TRUE(server
+                    .sql(QStringLiteral("postgres"),
+                         QStringLiteral("alter role \"%1\" password '%2'").arg(clerk, password(clerk)))
+                    .first);
   }
 
   // The data source, as the README's odbc.ini names it; the driver is psqlODBC's "PostgreSQL Unicode".
@@ -168,8 +173,8 @@ TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
                   .ok());
 
   const ClerkMachine machines[] = {
-      {programFolder(QStringLiteral("clerk-a")), clerks[0].toLower(), "pw-" + clerks[0], 1, mapLibrary, true},
-      {secondFolder, clerks[1], "pw-" + clerks[1], 2, mapLibrary, false},
+      {programFolder(QStringLiteral("clerk-a")), clerks[0].toLower(), password(clerks[0]), 1, mapLibrary, true},
+      {secondFolder, clerks[1], password(clerks[1]), 2, mapLibrary, false},
   };
   for (const ClerkMachine& machine : machines) {
     const std::vector<ChildRun> runs = runChildTests(QStringLiteral("OfficeClerk.LogsInAndCompletesANewRegistration"),
@@ -213,12 +218,13 @@ void logInAndComplete(const ClerkMachine& machine) {
     EXPECT_TRUE(config::readRudIni(config::rudIniPath()).isComplete()) << "【设置】 keeps what it chose";
   }
   int firstUses = 0;
-  login.service().firstUse = [&state, &firstUses] {
+  login.service().firstUse = [&state, &firstUses, &scripted] {
     ++firstUses;
     forms::FirstUse dialog(state);
     for (int i = 0; i < dialog.tree()->topLevelItemCount(); ++i)
       if (dialog.tree()->topLevelItem(i)->data(0, Qt::UserRole).toString() == kAuthority)
         dialog.chooseEntry(dialog.tree()->topLevelItem(i));
+    scripted.messages.answers = {ui::MsgAnswer::Ok};  // 确定 on the question that repeats the choice
     dialog.confirm();
     return dialog.result() == QDialog::Accepted;
   };
