@@ -2,6 +2,7 @@
 // The menu commands of the documents area: 采矿权处罚管理 (MENU_RCITEM(9)), 采矿权到期检查
 // (MENU_RCITEM(10)) and 发文管理 (DOC), each opening its window modally.
 
+#include <QString>
 #include <functional>
 
 namespace ui {

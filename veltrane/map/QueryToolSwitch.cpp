@@ -1,5 +1,7 @@
 #include "veltrane/map/QueryToolSwitch.h"
 
+#include <cstddef>
+
 namespace mapwindow {
 
 void resetOtherQueryTools(std::array<int, 5>& counters, QueryTool tool) {

@@ -4,6 +4,7 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/coords/GaussZones.h"
 
+#include <QStringList>
 #include <cmath>
 
 namespace TypedCoords {

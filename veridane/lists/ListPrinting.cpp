@@ -6,6 +6,7 @@
 #include "common/gui/ui/Twips.h"
 #include "veridane/shell/helpers/CellSketch.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>

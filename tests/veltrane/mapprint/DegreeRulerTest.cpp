@@ -1,6 +1,7 @@
 #include "veltrane/mapprint/DegreeRuler.h"
 
 #include <gtest/gtest.h>
+#include <QStringList>
 
 namespace mapprint {
 namespace {
