@@ -7,7 +7,7 @@ developers' build, which compiles each file alone, then stops at it. This check 
 source of every unity batch alone, syntax only (-fsyntax-only), with the batch's own command line:
 the same flags, defines and precompiled header, so that what passes here compiles in a build of
 files alone.
-    check-standalone.py <build folder> [-j jobs]
+    check-standalone.py <build folder> [-j jobs] [--only <folder>]
 Reads <build folder>/compile_commands.json; the precompiled headers must have been built.
 """
 import argparse
@@ -47,8 +47,9 @@ def alone_command(words, batch, source):
     return out + ["-fsyntax-only", source]
 
 
-def jobs_of(build):
-    """(source, command, folder) for every source of every unity batch of the build."""
+def jobs_of(build, only=None):
+    """(source, command, folder) for every source of every unity batch of the build (below the
+    folder `only`, when given)."""
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as file:
         entries = json.load(file)
     jobs = []
@@ -58,6 +59,8 @@ def jobs_of(build):
             continue  # compiled alone by the build itself
         words = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
         for source in unity_sources(batch):
+            if only and not os.path.abspath(source).startswith(only + os.sep):
+                continue
             jobs.append((source, alone_command(words, batch, source), entry["directory"]))
     return jobs
 
@@ -73,8 +76,9 @@ def main():
     parser.add_argument("build", help="the build folder (with compile_commands.json)")
     parser.add_argument("-j", "--jobs", type=int, default=len(os.sched_getaffinity(0)),
                         help="compiles at a time (default: the processors this process may use)")
+    parser.add_argument("--only", help="check only the sources below this folder (a change's area)")
     options = parser.parse_args()
-    jobs = jobs_of(os.path.abspath(options.build))
+    jobs = jobs_of(os.path.abspath(options.build), os.path.abspath(options.only) if options.only else None)
     if not jobs:
         print("no unity batch in the build: its own compiles are the check")
         return 0
