@@ -115,9 +115,10 @@ class OfficeSetup : public ::testing::Test {
     const QDir staged(TempProgramFolder::stagedFolder());
     const QStringList working{QStringLiteral("rud.ini"), QStringLiteral("VOR.LOG"), QStringLiteral("veltrane.ini")};
     EXPECT_TRUE(QDir().mkpath(folder));
-    for (const QString& file : staged.entryList(QDir::Files))
-      if (!QFileInfo(staged.filePath(file)).isExecutable() && !working.contains(file, Qt::CaseInsensitive))
-        EXPECT_TRUE(QFile::copy(staged.filePath(file), QDir(folder).filePath(file))) << file.toStdString();
+    for (const QString& file : staged.entryList(QDir::Files)) {
+      if (QFileInfo(staged.filePath(file)).isExecutable() || working.contains(file, Qt::CaseInsensitive)) continue;
+      EXPECT_TRUE(QFile::copy(staged.filePath(file), QDir(folder).filePath(file))) << file.toStdString();
+    }
     return folder;
   }
 
