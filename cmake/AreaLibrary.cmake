@@ -35,8 +35,11 @@ function(precompiled_header_target kind)
     target_precompile_headers(pch_${kind} PRIVATE ${ARG_HEADERS})
   endif()
 endfunction()
+# A header is used only by compiles that define what its own compile defined: each kind is made with
+# the fewest Qt modules of the targets that reuse it (the map control links no PrintSupport), since a
+# module defined beside it (QT_PRINTSUPPORT_LIB ...) that its headers never test does no harm.
 precompiled_header_target(core LIBRARIES Qt6::Core Qt6::Sql HEADERS ${MRR_PCH_CORE})
-precompiled_header_target(gui LIBRARIES Qt6::Widgets Qt6::Sql Qt6::PrintSupport HEADERS ${MRR_PCH_GUI})
+precompiled_header_target(gui LIBRARIES Qt6::Widgets Qt6::Sql HEADERS ${MRR_PCH_GUI})
 
 # area_precompiled_headers(TARGET [KIND]): the target reuses the header of KIND (none without one).
 function(area_precompiled_headers name)

@@ -52,6 +52,10 @@ std::optional<bool> userInSystemUsers(db::Connection& connection, const QString&
 
 bool writeRudIniIfComplete(const ShellSession& state, const QString& path, QWidget* parent) {
   if (state.gDSN.isEmpty() || state.gMapLibFile.isEmpty()) return false;
+  return writeRudIni(state, path, parent);
+}
+
+bool writeRudIni(const ShellSession& state, const QString& path, QWidget* parent) {
   const TextFile::Result result = config::writeRudIni(path, {state.gIsODBC, state.gDSN, state.gMapLibFile});
   if (!result.ok())
     ui::notify(parent, QStringLiteral("连接设置未能写入rud.ini: ") + result.message, ui::MsgIcon::Warning,

@@ -29,6 +29,9 @@ std::optional<bool> userInSystemUsers(db::Connection& connection, const QString&
 /// Writes rud.ini (path) with the four lines when both gDSN and gMapLibFile are set: true when
 /// written. A file that cannot be written is reported; the login stands.
 bool writeRudIniIfComplete(const ShellSession& state, const QString& path, QWidget* parent);
+/// Writes rud.ini (path) with the four lines of the settings as they are (a setting not chosen yet
+/// stays empty): true when written; a file that cannot be written is reported.
+bool writeRudIni(const ShellSession& state, const QString& path, QWidget* parent);
 
 /// Rebuilds gMineralCache and gDicCache from the main connection; the failure of a cache that could
 /// not be read (that cache is left empty).

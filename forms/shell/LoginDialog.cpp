@@ -1,8 +1,10 @@
 #include "forms/shell/LoginDialog.h"
 
+#include "common/core/helpers/RudIni.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "common/gui/ui/OwnCaption.h"
+#include "forms/shell/DatabaseLogin.h"
 #include "forms/shell/ShellSession.h"
 
 #include <QCheckBox>
@@ -49,11 +51,12 @@ LoginDialog::LoginDialog(ShellSession& state, const LoginDialogOptions& options,
     mState.endProgram();
     done(QDialog::Rejected);
   });
-  connect(mCommand[2], &QPushButton::clicked, this, [this] { openSettings(); });
+  connect(mCommand[2], &QPushButton::clicked, this, [this] { changeSettings(); });
   openSettings = [this] {
     SetODBC dialog(mState, mOptions.settings, this);
     dialog.exec();
   };
+  settingsPath = config::rudIniPath();
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel(QStringLiteral("姓名"), this), 0, 0);
@@ -73,6 +76,14 @@ LoginDialog::LoginDialog(ShellSession& state, const LoginDialogOptions& options,
   setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
+}
+
+void LoginDialog::changeSettings() {
+  const config::RudIni before{mState.gIsODBC, mState.gDSN, mState.gMapLibFile};
+  openSettings();
+  // What was chosen is kept at once: a first use cancelled or a login that fails does not lose it.
+  if (before.isOdbc != mState.gIsODBC || before.dsn != mState.gDSN || before.mapLibFile != mState.gMapLibFile)
+    writeRudIni(mState, settingsPath, this);
 }
 
 void LoginDialog::keyPressEvent(QKeyEvent* event) {

@@ -55,6 +55,10 @@ class LoginDialog : public QDialog {
   std::function<void()> loggedIn;
   /// 【设置】: the connection-settings dialog. Tests replace it.
   std::function<void()> openSettings;
+  /// Where the settings that 【设置】 changed are written at once (rud.ini of the program folder).
+  QString settingsPath;
+  /// 【设置】: the settings dialog, then the changed settings written to settingsPath.
+  void changeSettings();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -8,6 +8,8 @@
 #include "forms/shell/ConnectionPaths.h"
 #include "forms/shell/DsnAttributes.h"
 #include "forms/shell/ShellSession.h"
+#include "mapengine/MapLibrary.h"
+#include "mapengine/MapTypes.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -217,8 +219,22 @@ void SetODBC::chooseMapLibrary() {
     mText1->setText(path);
     return;
   }
-  say(this, kMapMissing, ui::MsgIcon::Information);
+  // The new library takes the extension 确定 would give it, so that it is not asked for again.
+  const std::optional<QString> normalised = normaliseSettingsPath(path, QStringLiteral("gpkg"));
+  if (normalised && (QFileInfo(*normalised).isFile() || offerNewMapLibrary(*normalised))) {
+    mText1->setText(*normalised);
+    return;
+  }
   mText1->clear();
+}
+
+bool SetODBC::offerNewMapLibrary(const QString& path) {
+  if (!askYes(this, kMapMissing + QStringLiteral("是否创立新的图形文件?"))) return false;
+  // An empty library: the layers, compound maps and attribute tables the programs expect, no figure.
+  const mapengine::MapError error = mapengine::MapLibrary::createEmpty(path);
+  if (error == mapengine::MapError::None) return true;
+  say(this, QStringLiteral("图形文件创立失败: ") + mapengine::describe(error), ui::MsgIcon::Critical);
+  return false;
 }
 
 bool SetODBC::refuseMissingFile() {
@@ -269,10 +285,7 @@ void SetODBC::confirm() {
     return;
   }
   mText1->setText(*path);
-  if (!QFileInfo(*path).isFile()) {
-    say(this, kMapMissing, ui::MsgIcon::Information);
-    return;
-  }
+  if (!QFileInfo(*path).isFile() && !offerNewMapLibrary(*path)) return;
   mState.gMapLibFile = *path;
   accept();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The connection settings "设置数据库连接": an ODBC data source or a database file, and the map
 // library file. 确定 changes only the session's connection settings (ODBC or file, the data source, the map
-// library file); the login writes them to rud.ini after the next successful login. 新建 registers a new ODBC data
+// library file); the login dialog that opened it writes them to rud.ini. 新建 registers a new ODBC data
 // source. The two programs differ by SetODBCOptions: Veltrane makes a missing database file on request (a copy of
-// 采矿权.SYS) and lets the map library be chosen; Veridane refuses a missing file and only shows the map library.
+// 采矿权.SYS) and lets the map library be chosen, making a missing one on request (an empty library); Veridane
+// refuses a missing file and only shows the map library.
 
 #include "forms/shell/OdbcRegistration.h"
 
@@ -65,6 +66,8 @@ class SetODBC : public QDialog {
   bool takeDataSource();
   bool copyTemplate(const QString& path);
   bool refuseMissingFile();
+  /// A map library file that does not exist: asks whether to make an empty one there; true when made.
+  bool offerNewMapLibrary(const QString& path);
   ShellSession& mState;
   SetODBCOptions mOptions;
   QRadioButton* mOption[2] = {};

@@ -1,8 +1,11 @@
 // Writes the database templates of the program folder from the declared schema and the seed rows,
 // the two files of the split by province (its extraction configuration and its work table), the
-// directory of provincial servers 参数.MDB and the extraction template remotemap.sys:
+// directory of provincial servers 参数.MDB, the extraction template remotemap.sys, the PostgreSQL
+// tables of the register (schema_postgres.sql) and the office register with its rows and roles
+// (office_postgres.sql, from 采矿权.SYS):
 //   mktemplates <program folder> <seed folder>
 #include "common/core/db/Connection.h"
+#include "common/core/db/OfficeScript.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/core/db/TemplateBuilder.h"
 #include "common/core/text/TextFile.h"
@@ -29,6 +32,11 @@ std::vector<std::pair<QString, QString>> provinces(const QString& seeds) {
       rows.emplace_back(cells[0], cells[1]);
   }
   return rows;
+}
+
+bool writeFile(const QString& path, const QString& text) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0 && file.flush();
 }
 
 bool freshFile(const QString& path, const std::function<bool(db::Connection&)>& fill) {
@@ -81,8 +89,14 @@ int main(int argc, char** argv) {
       !freshFile(folder + QStringLiteral("/remotemap.sys"),
                  [](db::Connection& f) { return bool(serverlink::createRemoteMapTemplate(f)); }))
     return 1;
-  QFile script(folder + "/schema_postgres.sql");
-  if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
-  script.write(db::postgresScript(db::SchemaKind::Mining).toUtf8());
-  return 0;
+  if (!writeFile(folder + QStringLiteral("/schema_postgres.sql"), db::postgresScript(db::SchemaKind::Mining))) return 1;
+  // The office register on a server, from the template just made.
+  db::Connection miningTemplate;
+  if (!miningTemplate.openFile(folder + QStringLiteral("/采矿权.SYS"))) return 1;
+  const db::ReadResult<QString> office = db::officeScript(miningTemplate);
+  if (!office.ok()) {
+    std::fprintf(stderr, "office_postgres.sql: %s\n", qPrintable(office.error().message));
+    return 1;
+  }
+  return writeFile(folder + QStringLiteral("/office_postgres.sql"), *office) ? 0 : 1;
 }

@@ -4,30 +4,17 @@ namespace session {
 
 AppState::AppState() = default;
 
-// The map window may reach any part of the state while it closes: drop it while all are alive.
+// The map window may reach any part of the state while it closes: drop it while all are alive. Then
+// the stores close in the exit path's order, whichever way the program ends.
 AppState::~AppState() {
   if (mapWindowCloser) mapWindowCloser();
+  closeAll();
 }
 
 void AppState::closeAll() {
   remote.closeLink();
   MapSession::close();
   if (gMainConn) gMainConn->close();
-}
-
-namespace {
-std::unique_ptr<AppState>& instance() {
-  static std::unique_ptr<AppState> state = std::make_unique<AppState>();
-  return state;
-}
-}  // namespace
-
-AppState& appState() {
-  return *instance();
-}
-
-void resetAppState() {
-  instance() = std::make_unique<AppState>();
 }
 
 }  // namespace session

@@ -17,7 +17,7 @@ class LogON : public forms::LoginDialog {
  public:
   static constexpr int kHelpContext = 6010;
 
-  /// Reads rud.ini of the program folder and notes whether it was complete.
+  /// Reads rud.ini of the program folder.
   explicit LogON(session::AppState& state, QWidget* parent = nullptr);
 
   /// The work behind the dialog (tests replace its first-use step).

@@ -3,9 +3,11 @@
 
 #include "common/core/helpers/DbHelpers.h"
 #include "common/core/helpers/DbVersionCheck.h"
+#include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/helpers/RudIni.h"
+#include "common/core/helpers/TextHelpers.h"
 #include "common/core/ui/ErrorBox.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/shell/FirstUse.h"
@@ -39,8 +41,7 @@ bool LoginService::Readini(const QString& path) {
   mState.gIsODBC = settings.isOdbc;
   mState.gDSN = settings.dsn;
   mState.gMapLibFile = settings.mapLibFile;
-  mIniComplete = settings.isComplete();
-  return mIniComplete;
+  return settings.isComplete();
 }
 
 bool LoginService::Writeini(const QString& path) {
@@ -183,7 +184,10 @@ bool LoginService::Get_SysParm() {
   db::Connection& connection = *mState.gMainConn;
   const QString query = QStringLiteral("select * from ") + schema::kParameterTable + QStringLiteral(";");
   auto rows = connection.query(query);
-  if (rows && (rows.isEmpty() || !mIniComplete)) {
+  // The authority belongs to the register: a clerk whose new program folder points at a register that
+  // has one works under it, and is not asked again (that would change it for the whole office).
+  if (rows &&
+      (rows.isEmpty() || strings::TrimBlanks(db::FieldText(rows.at(0), QStringLiteral("发证机关"))).isEmpty())) {
     if (!firstUse()) return false;
     if (mParent) mParent->repaint();
     rows = connection.query(query);

@@ -22,9 +22,8 @@ class LoginService {
   LoginService(session::AppState& state, QWidget* parent);
 
   /// Readini: resets the settings and reads them from the file; true when the file named both a
-  /// data source and a map library. The result is kept as completeness for the first login.
+  /// data source and a map library.
   bool Readini(const QString& path);
-  bool iniWasComplete() const { return mIniComplete; }
 
   /// Writeini: writes the four lines when both settings are non-empty (true), then rebuilds the
   /// code caches in either case. A file that cannot be written is reported; the login stands.
@@ -37,9 +36,9 @@ class LoginService {
   /// Connect_DB with the user name (upper case) and the password.
   forms::LoginOutcome Connect_DB(const QString& userName, const QString& password);
 
-  /// Get_SysParm: loads 参数表 (opening the first-use dialog first when it has no row or rud.ini
-  /// was incomplete), the structure version and the resource-tax move. False when the program was
-  /// ended in the first-use dialog.
+  /// Get_SysParm: loads 参数表 (opening the first-use dialog first when it has no row or its row
+  /// names no authority), the structure version and the resource-tax move. False when the program
+  /// was ended in the first-use dialog.
   bool Get_SysParm();
 
   /// Shows the first-use dialog modally: true when it wrote the row, false when the program was
@@ -54,7 +53,6 @@ class LoginService {
   void showError(int number, const QString& source, const QString& description);
   session::AppState& mState;
   QWidget* mParent;
-  bool mIniComplete = false;
 };
 
 }  // namespace veltrane

@@ -7,10 +7,19 @@
 
 namespace veltrane {
 
+namespace {
+
+// The desk lives with the state, so that its printer goes before Qt's modules do.
+struct PrintDeskPart : session::ShellParts {
+  explicit PrintDeskPart(bool& paperManual) : desk(paperManual) {}
+  documents::PrintDesk desk;
+};
+
+}  // namespace
+
 documents::PrintDesk& programPrintDesk(session::AppState& state) {
-  static std::unique_ptr<documents::PrintDesk> desk;
-  if (!desk) desk = std::make_unique<documents::PrintDesk>(state.gPaperManual);
-  return *desk;
+  if (!state.shellParts) state.shellParts = std::make_unique<PrintDeskPart>(state.gPaperManual);
+  return static_cast<PrintDeskPart&>(*state.shellParts).desk;
 }
 
 }  // namespace veltrane

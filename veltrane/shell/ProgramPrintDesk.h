@@ -1,5 +1,6 @@
 #pragma once
-// The program's one print desk (printer, report engine, paper switch), made on first use.
+// The program's one print desk (printer, report engine, paper switch), made on first use and kept
+// with the state.
 
 namespace session {
 struct AppState;

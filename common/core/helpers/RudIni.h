@@ -33,7 +33,7 @@ struct RudIni {
 /// unreadable, or its first non-comment line is not the section line.
 RudIni readRudIni(const QString& path);
 
-/// Replaces the file with the four lines. The caller writes only complete settings.
+/// Replaces the file with the four lines; a setting not chosen yet is written empty.
 TextFile::Result writeRudIni(const QString& path, const RudIni& settings);
 
 /// The program folder's rud.ini.

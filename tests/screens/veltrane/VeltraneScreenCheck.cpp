@@ -134,7 +134,7 @@ void walkVeltrane(ScreenWalk& walk, TempProgramFolder& folder) {
     });
   }
 
-  session::AppState& state = session::appState();
+  session::AppState state;
   state.endProgram = [] {};
   // The log the start-up makes, so that the login's line is there for the log viewer.
   state.gLogFile = folder.filePath(QStringLiteral("VOR.LOG"));

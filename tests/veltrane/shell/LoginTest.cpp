@@ -66,13 +66,13 @@ class Login : public ShellFixture {
 
 TEST_F(Login, WithoutSettingsTheLoginAsksForThemAndCountsNothing) {
   auto login = dialog();
-  EXPECT_FALSE(login->service().iniWasComplete());
   attempt(*login, "clerk", "");
   EXPECT_EQ(messages.texts(), QStringList{"数据源未指定或图库文件未指定,请选择【设置】操作!"});
   EXPECT_EQ(login->failedAttempts(), 0);
   EXPECT_EQ(login->text(0)->text(), "clerk");
 
-  // 【设置】 supplies both; the next 确认 logs in and, rud.ini having been incomplete, runs first use.
+  // 【设置】 supplies both and rud.ini keeps them at once; the register has its authority already (a
+  // second clerk's new program folder), so the next 确认 logs in without asking for it.
   addParameterRow();
   login->openSettings = [this] {
     state->gIsODBC = false;
@@ -80,8 +80,50 @@ TEST_F(Login, WithoutSettingsTheLoginAsksForThemAndCountsNothing) {
     state->gMapLibFile = mapPath();
   };
   login->button(2)->click();
+  EXPECT_EQ(fileLines("rud.ini"), (QStringList{"[采矿权]", "ISODBC=NO", "DSN=" + registerPath(), "GDSN=" + mapPath()}));
   attempt(*login, "clerk", "");
   EXPECT_EQ(login->result(), QDialog::Accepted);
+  EXPECT_EQ(firstUses, 0);
+  EXPECT_EQ(state->gUnitCode, "110000 北京市");
+}
+
+TEST_F(Login, WhatTheSettingsChoseOutlivesACancelledFirstUseAndAFailedLogin) {
+  // A file that is no register: the login fails after 【设置】.
+  const QString other = folder.filePath("other.mdb");
+  ASSERT_TRUE(db::Connection().createFile(other).ok);
+  auto login = dialog();
+  login->openSettings = [&] {
+    state->gIsODBC = false;
+    state->gDSN = other;
+    state->gMapLibFile = mapPath();
+  };
+  login->button(2)->click();
+  attempt(*login, "clerk", "");
+  EXPECT_NE(login->result(), QDialog::Accepted);
+  EXPECT_EQ(config::readRudIni(iniPath()).dsn, other);
+
+  // The register, then 取消 in the first use (the register has no authority yet): the program ends,
+  // and its next start finds what 【设置】 chose.
+  login->openSettings = [this] { state->gDSN = registerPath(); };
+  login->button(2)->click();
+  login->service().firstUse = [this] {
+    ++firstUses;
+    state->endProgram();
+    return false;
+  };
+  attempt(*login, "clerk", "");
+  EXPECT_EQ(firstUses, 1);
+  EXPECT_EQ(programEnds, 1);
+  const config::RudIni kept = config::readRudIni(iniPath());
+  EXPECT_FALSE(kept.isOdbc);
+  EXPECT_EQ(kept.dsn, registerPath());
+  EXPECT_EQ(kept.mapLibFile, mapPath());
+}
+
+TEST_F(Login, FirstUseWhenTheParameterRowNamesNoAuthority) {
+  writeCompleteIni();
+  addParameterRow("  ");
+  EXPECT_EQ(connect("CLERK", ""), forms::LoginOutcome::Connected);
   EXPECT_EQ(firstUses, 1);
 }
 
@@ -284,7 +326,6 @@ TEST_F(Login, ASuccessfulLoginLeavesLogIniCachesAndParameters) {
                                                "GDSN=" + mapPath(), "OTHER=1"})
                   .ok());
   auto login = dialog();
-  EXPECT_TRUE(login->service().iniWasComplete());
   attempt(*login, "clerk", "");
   ASSERT_EQ(login->result(), QDialog::Accepted);
   EXPECT_EQ(firstUses, 0);

@@ -6,6 +6,7 @@
 #include "common/core/text/TextFile.h"
 #include "forms/shell/ConnectionPaths.h"
 #include "forms/shell/SetODBC.h"
+#include "mapengine/MapLibrary.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -125,14 +126,15 @@ TEST_F(SetOdbc, ConfirmStoresOnlyWhatPassedItsChecks) {
     EXPECT_EQ(state->gDSN, newDb + ".mdb");
   }
   {
-    // The data source is stored before the map library is checked; a missing map library is
-    // refused and nothing is made.
+    // The data source is stored before the map library is checked; a missing map library is made
+    // only when the user says so.
     forms::SetODBC dialog(*state);
     dialog.option(0)->click();
     dialog.dsnList()->setEditText("");
     dialog.mapLibrary()->setText(folder.filePath("图库"));
+    messages.answers = {ui::MsgAnswer::No};
     dialog.confirm();
-    EXPECT_EQ(messages.texts().last(), "图形文件不存在！");
+    EXPECT_EQ(messages.texts().last(), "图形文件不存在！是否创立新的图形文件?");
     EXPECT_EQ(messages.shown.last().icon, ui::MsgIcon::Information);
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(state->gIsODBC);
@@ -141,10 +143,13 @@ TEST_F(SetOdbc, ConfirmStoresOnlyWhatPassedItsChecks) {
     EXPECT_EQ(dialog.mapLibrary()->text(), folder.filePath("图库.gpkg"));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("图库.gpkg")));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("图库.MDB")));
-    dialog.mapLibrary()->setText(mapPath());
+    messages.answers = {ui::MsgAnswer::Yes};
     dialog.confirm();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(state->gMapLibFile, mapPath());
+    EXPECT_EQ(state->gMapLibFile, folder.filePath("图库.gpkg"));
+    mapengine::MapLibrary made;
+    EXPECT_EQ(made.open(state->gMapLibFile), mapengine::MapError::None);
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("图库.MDB")));
   }
 }
 
@@ -163,8 +168,23 @@ TEST_F(SetOdbc, ChoosingFiles) {
 
   chosen = folder.filePath("无此图库.gpkg");
   const int shown = messages.texts().size();
+  messages.answers = {ui::MsgAnswer::No};
   dialog.chooseMapLibrary();
-  EXPECT_EQ(messages.texts().mid(shown), QStringList{"图形文件不存在！"});
+  EXPECT_EQ(messages.texts().mid(shown), QStringList{"图形文件不存在！是否创立新的图形文件?"});
+  EXPECT_TRUE(dialog.mapLibrary()->text().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(chosen));
+  // Made on request, with the extension a library has.
+  chosen = folder.filePath("新图库");
+  messages.answers = {ui::MsgAnswer::Yes};
+  dialog.chooseMapLibrary();
+  EXPECT_EQ(dialog.mapLibrary()->text(), folder.filePath("新图库.gpkg"));
+  EXPECT_TRUE(QFileInfo(folder.filePath("新图库.gpkg")).isFile());
+  // A library that cannot be made there (its attribute database's name is taken) is said so.
+  ASSERT_TRUE(TextFile::writeLines(folder.filePath("占用.MDB"), {"x"}).ok());
+  chosen = folder.filePath("占用.gpkg");
+  messages.answers = {ui::MsgAnswer::Yes};
+  dialog.chooseMapLibrary();
+  EXPECT_EQ(messages.texts().last(), "图形文件创立失败: 名称已存在");
   EXPECT_TRUE(dialog.mapLibrary()->text().isEmpty());
   EXPECT_FALSE(QFileInfo::exists(chosen));
 

@@ -1,0 +1,52 @@
+#include "relmor/ProgramMain.h"
+
+#include "common/core/runtime/CommandLineHelp.h"
+#include "common/core/runtime/ProgramFolder.h"
+#include "common/gui/ui/ProgramSetup.h"
+#include "relmor/MAINTEN.h"
+#include "relmor/PasswordCommand.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+namespace relmor {
+
+namespace {
+const char kUsage[] =
+    "用法:\n"
+    "  relmor [--program-dir <程序目录>]\n"
+    "      打开数据库维护窗口, 把旧结构的数据库转换为当前结构\n"
+    "  relmor --set-password <数据库文件>\n"
+    "      设置数据库文件的密码: 从标准输入依次读入当前密码(没有密码时为空行)和新密码, 每行一个\n"
+    "  relmor --clear-password <数据库文件>\n"
+    "      清除数据库文件的密码: 从标准输入读入当前密码\n"
+    "密码只从标准输入读入, 不写在命令行上.\n"
+    "\n"
+    "选项:";
+
+bool isPasswordCommand(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (qstrcmp(argv[i], "--set-password") == 0 || qstrcmp(argv[i], "--clear-password") == 0) return true;
+  return false;
+}
+}  // namespace
+
+int runProgram(int argc, char** argv) {
+  if (CommandLineHelp::requested(argc, argv))
+    return CommandLineHelp::print(QString::fromUtf8(kUsage) + u'\n' + CommandLineHelp::programDirOption());
+  if (isPasswordCommand(argc, argv)) {
+    // The password command runs without a window.
+    QCoreApplication app(argc, argv);
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    return runPasswordCommand(ProgramFolder::initialise(app.arguments()), in, out).value_or(2);
+  }
+  ui::useChineseSystemLocale();
+  QApplication app(argc, argv);
+  ui::setUpProgram(app, QStringLiteral("RELMOR"));
+  MAINTEN window;
+  window.show();
+  return app.exec();
+}
+
+}  // namespace relmor

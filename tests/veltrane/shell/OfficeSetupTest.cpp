@@ -1,0 +1,257 @@
+// An office set up on a PostgreSQL server as the README's office section tells an administrator, step
+// by step, with the staged files only: the register made by office_postgres.sql run by the server's
+// superuser through psql, a login role per clerk in the clerks' group and nothing more, an ODBC data
+// source in an odbc.ini of the README's form named by ODBCINI, and two program folders on one map
+// library. The first clerk chooses the connection in 【设置】 (the map library made there), logs in,
+// chooses the authority and completes a case; the second clerk's rud.ini is written by hand, and the
+// second clerk logs in without being asked for the authority and completes a case too. Each clerk is
+// a process of its own, as on a machine of its own. Skipped without the test server.
+#include "support/ChildTests.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempProgramFolder.h"
+#include "tests/veltrane/shell/ClerkDesk.h"
+
+#include "common/core/db/OfficeScript.h"
+#include "common/core/db/SqlQuote.h"
+#include "common/core/helpers/OperationLog.h"
+#include "common/core/helpers/RudIni.h"
+#include "common/core/runtime/ProgramFolder.h"
+#include "common/core/text/TextFile.h"
+#include "forms/shell/FirstUse.h"
+#include "forms/shell/SetODBC.h"
+#include "veltrane/map/MapWindowLoader.h"
+#include "veltrane/session/AppState.h"
+#include "veltrane/shell/LogON.h"
+#include "veltrane/shell/LoginService.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace {
+
+const char* const kClerkVariable = "MRR_OFFICE_CLERK";
+const QString kAuthority = QStringLiteral("430000");
+const QString kDataSource = QStringLiteral("kyq");
+const QString kMapLibrary = QStringLiteral("矿业权图.gpkg");
+
+// The server as its superuser reaches it: psql with the test server's administrator.
+struct Server {
+  QString port = qEnvironmentVariable("MRR_TEST_PORT");
+  QString user = qEnvironmentVariable("MRR_TEST_DSN_USER");
+  QString password = qEnvironmentVariable("MRR_TEST_DSN_PASSWORD");
+
+  bool available() const { return !port.isEmpty() && !user.isEmpty(); }
+  // psql with the arguments; its output, or the failure with psql's messages.
+  std::pair<bool, QString> psql(const QStringList& arguments) const {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PGPASSWORD"), password);
+    environment.insert(QStringLiteral("PGCLIENTENCODING"), QStringLiteral("UTF8"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("psql"),
+                  QStringList{"-X", "-q", "-h", "127.0.0.1", "-p", port, "-U", user} + arguments);
+    const bool finished = process.waitForFinished(300000);
+    const QString output = QString::fromUtf8(process.readAll());
+    return {finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output};
+  }
+  std::pair<bool, QString> sql(const QString& database, const QString& statement) const {
+    return psql({"-At", "-v", "ON_ERROR_STOP=1", "-d", database, "-c", statement});
+  }
+};
+
+// What a clerk's machine is given: its program folder, the clerk's role and password, its number,
+// the map library's path, and whether this is the office's first login.
+struct ClerkMachine {
+  QString folder;
+  QString user;
+  QString password;
+  int clerk = 0;
+  QString mapLibrary;
+  bool firstLogin = false;
+
+  QString toText() const {
+    return QStringList{folder, user, password, QString::number(clerk), mapLibrary, firstLogin ? "1" : "0"}.join(u'|');
+  }
+  static ClerkMachine fromText(const QString& text) {
+    const QStringList parts = text.split(u'|');
+    if (parts.size() != 6) return {};
+    return {parts[0], parts[1], parts[2], parts[3].toInt(), parts[4], parts[5] == u"1"};
+  }
+};
+
+class OfficeSetup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server.available()) GTEST_SKIP() << "MRR_TEST_PORT not set (no test server)";
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    database = QStringLiteral("kyq_office_%1").arg(pid);
+    // Within the login box's 15 characters.
+    clerks = {QStringLiteral("CLERKA_%1").arg(pid), QStringLiteral("CLERKB_%1").arg(pid)};
+    dropAll();
+  }
+  void TearDown() override {
+    if (server.available()) dropAll();
+    qunsetenv("ODBCINI");
+  }
+  void dropAll() {
+    server.sql(QStringLiteral("postgres"), QStringLiteral("drop database if exists %1 with (force)").arg(database));
+    for (const QString& clerk : clerks)
+      server.sql(QStringLiteral("postgres"), QStringLiteral("drop role if exists \"%1\"").arg(clerk));
+  }
+  // A clerk's program folder: the fixed files of the staged program folder (not what a program
+  // writes there while it runs).
+  QString programFolder(const QString& name) {
+    const QString folder = work.filePath(name);
+    const QDir staged(TempProgramFolder::stagedFolder());
+    const QStringList working{QStringLiteral("rud.ini"), QStringLiteral("VOR.LOG"), QStringLiteral("veltrane.ini")};
+    EXPECT_TRUE(QDir().mkpath(folder));
+    for (const QString& file : staged.entryList(QDir::Files)) {
+      if (QFileInfo(staged.filePath(file)).isExecutable() || working.contains(file, Qt::CaseInsensitive)) continue;
+      EXPECT_TRUE(QFile::copy(staged.filePath(file), QDir(folder).filePath(file))) << file.toStdString();
+    }
+    return folder;
+  }
+
+  static QString password(const QString& clerk) { return QStringLiteral("pw;") + clerk.left(6); }
+
+  Server server;
+  QString database;
+  QStringList clerks;
+  QTemporaryDir work;
+};
+
+TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
+  // The register, its rows and roles: the program folder's script, run once by the superuser.
+  const QString script = QDir(TempProgramFolder::stagedFolder()).filePath(QStringLiteral("office_postgres.sql"));
+  const auto made = server.psql({"-d", "postgres", "-v", "dbname=" + database, "-f", script});
+  ASSERT_TRUE(made.first) << made.second.toStdString();
+  // A second run over the same database stops before changing anything.
+  EXPECT_FALSE(server.psql({"-d", "postgres", "-v", "dbname=" + database, "-f", script}).first);
+
+  // One login role per clerk, in the clerks' group (the README's statement, the password set apart).
+  for (const QString& clerk : clerks) {
+    const auto role = server.sql(
+        QStringLiteral("postgres"),
+        QStringLiteral("create role \"%1\" login in role %2").arg(clerk, db::quoteName(db::kOfficeClerksRole)));
+    ASSERT_TRUE(role.first) << role.second.toStdString();
+    ASSERT_TRUE(server
+                    .sql(QStringLiteral("postgres"),
+                         QStringLiteral("alter role \"%1\" password '%2'").arg(clerk, password(clerk)))
+                    .first);
+  }
+
+  // The data source, as the README's odbc.ini names it; the driver is psqlODBC's "PostgreSQL Unicode".
+  const QString odbcIni = work.filePath(QStringLiteral("odbc.ini"));
+  {
+    QFile file(odbcIni);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[%1]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%2\nDatabase=%3\n")
+                   .arg(kDataSource, server.port, database)
+                   .toUtf8());
+  }
+  qputenv("ODBCINI", QFile::encodeName(odbcIni));
+
+  // The office's map library, in a folder both machines reach at the same path.
+  const QString shared = work.filePath(QStringLiteral("shared"));
+  ASSERT_TRUE(QDir().mkpath(shared));
+  const QString mapLibrary = QDir(shared).filePath(kMapLibrary);
+
+  // The second machine's rud.ini written by hand: the four lines, in GBK.
+  const QString secondFolder = programFolder(QStringLiteral("clerk-b"));
+  ASSERT_TRUE(TextFile::writeLines(QDir(secondFolder).filePath(QStringLiteral("rud.ini")),
+                                   {QStringLiteral("[采矿权]"), QStringLiteral("ISODBC=YES"), "DSN=" + kDataSource,
+                                    "GDSN=" + mapLibrary})
+                  .ok());
+
+  const ClerkMachine machines[] = {
+      {programFolder(QStringLiteral("clerk-a")), clerks[0].toLower(), password(clerks[0]), 1, mapLibrary, true},
+      {secondFolder, clerks[1], password(clerks[1]), 2, mapLibrary, false},
+  };
+  for (const ClerkMachine& machine : machines) {
+    const std::vector<ChildRun> runs = runChildTests(QStringLiteral("OfficeClerk.LogsInAndCompletesANewRegistration"),
+                                                     kClerkVariable, {machine.toText()}, 300000);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs[0].finished && runs[0].exitCode == 0) << runs[0].output.toStdString();
+  }
+
+  // One authority for the office, and a right completed by each clerk under it.
+  const auto authority = server.sql(database, QStringLiteral("select 发证机关 from 参数表"));
+  EXPECT_TRUE(authority.second.startsWith(kAuthority + u' ')) << authority.second.toStdString();
+  const auto completed = server.sql(
+      database, QStringLiteral("select count(*) from 采矿申请登记 where 项目类型 > 1000 and 许可证号 like '%1%'")
+                    .arg(kAuthority));
+  EXPECT_EQ(completed.second.trimmed(), QStringLiteral("2")) << completed.second.toStdString();
+}
+
+// Logs in on the register, chooses the authority at the office's first login, completes a case.
+void logInAndComplete(const ClerkMachine& machine) {
+  ProgramFolder::setPath(machine.folder);
+  ScriptedMessages::Guard scripted;
+  session::AppState state;
+  mapwindow::installMapWindow(state);
+  bool ended = false;
+  state.endProgram = [&ended] { ended = true; };
+  state.gLogFile = QDir(machine.folder).filePath(QStringLiteral("VOR.LOG"));
+  files::OperationLog::CreateLogFile(state.gLogFile);
+
+  veltrane::LogON login(state);
+  if (machine.firstLogin) {
+    // 【设置】: the data source, and the map library made there (it does not exist yet).
+    login.openSettings = [&state, &machine] {
+      forms::SetODBC settings(state);
+      settings.option(0)->click();
+      settings.dsnList()->setEditText(kDataSource);
+      settings.mapLibrary()->setText(machine.mapLibrary);
+      settings.confirm();
+    };
+    login.button(2)->click();
+    EXPECT_TRUE(QFileInfo::exists(machine.mapLibrary));
+    EXPECT_TRUE(config::readRudIni(config::rudIniPath()).isComplete()) << "【设置】 keeps what it chose";
+  }
+  int firstUses = 0;
+  login.service().firstUse = [&state, &firstUses, &scripted] {
+    ++firstUses;
+    forms::FirstUse dialog(state);
+    for (int i = 0; i < dialog.tree()->topLevelItemCount(); ++i)
+      if (dialog.tree()->topLevelItem(i)->data(0, Qt::UserRole).toString() == kAuthority)
+        dialog.chooseEntry(dialog.tree()->topLevelItem(i));
+    scripted.messages.answers = {ui::MsgAnswer::Ok};  // 确定 on the question that repeats the choice
+    dialog.confirm();
+    return dialog.result() == QDialog::Accepted;
+  };
+  login.text(0)->setText(machine.user);
+  login.text(1)->setText(machine.password);
+  login.confirm();
+  ASSERT_EQ(login.result(), QDialog::Accepted) << scripted.messages.texts().join(u'\n').toStdString();
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(firstUses, machine.firstLogin ? 1 : 0);
+  EXPECT_TRUE(state.gUnitCode.startsWith(kAuthority));
+  // The register's structure is the template's: nothing to warn about.
+  EXPECT_TRUE(scripted.messages.texts().filter(QStringLiteral("版本")).isEmpty())
+      << scripted.messages.texts().join(u'\n').toStdString();
+
+  ClerkDesk desk(*state.gMainConn, state.mapContext, machine.clerk, state.gLogFile, state.gUnitCode.left(6));
+  const std::optional<DeskCase> prepared = desk.prepare(ClerkWork::NewRegistration);
+  ASSERT_TRUE(prepared) << desk.failure().toStdString();
+  EXPECT_TRUE(desk.complete(*prepared)) << desk.failure().toStdString()
+                                        << scripted.messages.texts().join(u'\n').toStdString();
+}
+
+// One clerk's machine of the test above; skipped unless started by it.
+TEST(OfficeClerk, LogsInAndCompletesANewRegistration) {
+  const QString value = childValue(kClerkVariable);
+  if (value.isEmpty()) GTEST_SKIP() << "run by OfficeSetup only";
+  logInAndComplete(ClerkMachine::fromText(value));
+}
+
+}  // namespace
