@@ -4,9 +4,9 @@
 A unity build compiles the sources of a target in batches, one translation unit per batch, so a
 source that forgets an include still compiles when an earlier source of its batch included it; the
 developers' build, which compiles each file alone, then stops at it. This check compiles every
-source of every unity batch alone, syntax only (-fsyntax-only), with the batch's own command line:
-the same flags, defines and precompiled header, so that what passes here compiles in a build of
-files alone.
+source of every unity batch alone but the first (which sees no neighbour), syntax only
+(-fsyntax-only), with the batch's own command line: the same flags, defines and precompiled header,
+so that what passes here compiles in a build of files alone.
     check-standalone.py <build folder> [-j jobs] [--only <folder>]
 Reads <build folder>/compile_commands.json; the precompiled headers must have been built.
 """
@@ -58,7 +58,8 @@ def jobs_of(build, only=None):
         if "/Unity/unity_" not in batch:
             continue  # compiled alone by the build itself
         words = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
-        for source in unity_sources(batch):
+        # The batch's first source sees nothing of its neighbours: the build compiled it as alone.
+        for source in unity_sources(batch)[1:]:
             if only and not os.path.abspath(source).startswith(only + os.sep):
                 continue
             jobs.append((source, alone_command(words, batch, source), entry["directory"]))
