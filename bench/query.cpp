@@ -108,6 +108,8 @@ BENCHMARK(BM_QueryScreenFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime
 void BM_QueryScreenFullListing(benchmark::State& state) {
   QueryScreen q;
   if (!q.open()) return state.SkipWithError("cannot open the register");
+  // As for the first screen: the process's first query loads the grid's fonts, outside the timing.
+  q.firstScreenRows();
   int rows = 0;
   for (auto _ : state) rows = clickQuery(state, q, true);
   state.counters["rows"] = rows;

@@ -3,8 +3,13 @@
 #include <sqlite3.h>
 #include <QString>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace db {
 
@@ -64,6 +69,27 @@ size_t packedSize(const Cell& cell) {
   return 1;
 }
 
+// Rows are packed into blocks of 2 MiB. On Linux a block is aligned to its size and asked for as one
+// huge page: a listing of 100 000 rows fills about ten megabytes, which in 4 KiB pages costs thousands
+// of page faults, each dear on a loaded (virtual) machine, where a huge page costs one.
+constexpr size_t kBlockBytes = size_t(2) << 20;
+
+// The whole blocks that hold a row of the given bytes (at least one).
+size_t blockSize(size_t bytes) {
+  return std::max(size_t(1), (bytes + kBlockBytes - 1) / kBlockBytes) * kBlockBytes;
+}
+
+char* newBlock(size_t size) {
+#ifdef __linux__
+  char* block = static_cast<char*>(std::aligned_alloc(kBlockBytes, size));
+  if (block) madvise(block, size, MADV_HUGEPAGE);
+#else
+  char* block = static_cast<char*>(std::malloc(size));
+#endif
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+
 char* put(char* out, const void* bytes, size_t size) {
   if (size > 0) std::memcpy(out, bytes, size);
   return out + size;
@@ -94,11 +120,14 @@ void ValueRows::clear() {
   mVariants.clear();
 }
 
+void ValueRows::FreeBlock::operator()(char* block) const {
+  std::free(block);
+}
+
 char* ValueRows::place(size_t bytes) {
-  constexpr size_t kBlock = size_t(1) << 20;
   if (bytes > mFree) {
-    const size_t size = std::max(kBlock, bytes);
-    mBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+    const size_t size = blockSize(bytes);
+    mBlocks.emplace_back(newBlock(size));
     mNext = mBlocks.back().get();
     mFree = size;
   }

@@ -42,11 +42,16 @@ class ValueRows {
   /// Room for a row of bytes at the end of the last block (or of a new one); the row's start.
   char* place(size_t bytes);
 
-  std::vector<std::unique_ptr<char[]>> mBlocks;  // per row: its count of values, then per value its type and bytes
-  char* mNext = nullptr;                         // the free end of the last block
-  size_t mFree = 0;                              // and its bytes
-  std::vector<const char*> mStarts;              // per row: where it begins
-  std::vector<QVariant> mVariants;               // a data source's values, which the rows refer to
+  /// Gives a block back to the system.
+  struct FreeBlock {
+    void operator()(char* block) const;
+  };
+  std::vector<std::unique_ptr<char, FreeBlock>> mBlocks;  // per row: its count of values, then per value its
+                                                          // type and bytes
+  char* mNext = nullptr;                                  // the free end of the last block
+  size_t mFree = 0;                                       // and its bytes
+  std::vector<const char*> mStarts;                       // per row: where it begins
+  std::vector<QVariant> mVariants;                        // a data source's values, which the rows refer to
 };
 
 }  // namespace db

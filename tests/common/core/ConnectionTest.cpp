@@ -335,6 +335,14 @@ TEST_P(ConnectionTest, CursorValuesAreTheValuesOfARecord) {
     EXPECT_EQ(blobRows.value(0, c).isNull(), blobRecord.value(c).isNull()) << c;
     EXPECT_EQ(blobRows.value(0, c), blobRecord.value(c)) << c;
   }
+  // Rows across the store's blocks: a value larger than a block between small rows, each kept whole.
+  const QString large = QStringLiteral(
+      "select 1, printf('%.*c', 5000000, '矿') union all select 2, 'x' union all "
+      "select 3, zeroblob(2097152) order by 1");
+  const Recordset largeRecords = readRows(conn().query(large));
+  RowCursor largeCursor(conn(), large);
+  ASSERT_EQ(largeCursor.readValues(3, blobRows), 3);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(blobRows.value(r + 1, 1), largeRecords.at(r).value(1)) << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConnectionTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
