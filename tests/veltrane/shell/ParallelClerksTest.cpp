@@ -82,6 +82,20 @@ void mark(const QString& folder, const QString& mark) {
   EXPECT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
+// A clerk at work: its stores are open. The server stops only once every clerk has marked it, so
+// that on a loaded machine no clerk starts during the outage.
+QString readyMark(const QString& clerk) {
+  return QStringLiteral("ready-") + clerk;
+}
+
+bool everyClerkReady(const QString& folder, const QDeadlineTimer& deadline) {
+  const auto ready = [&] {
+    return QDir(folder).entryList({readyMark(QStringLiteral("*"))}, QDir::Files).size() >= clerkCount();
+  };
+  while (!ready() && !deadline.hasExpired()) QThread::msleep(100);
+  return ready();
+}
+
 // The phase of the restart in which an attempt begins; empty in a run without one.
 QString restartPhase(const QString& folder) {
   if (folder.isEmpty()) return {};
@@ -285,8 +299,13 @@ TEST(ClerksServerRestartTest, ClerksOfOneAuthorityWorkOnOnceTheServerIsBack) {
   ASSERT_TRUE(marks.isValid());
 
   constexpr int kLeadIn = 2;
+  constexpr int kReadyWait = 120;
   bool restarted = false;
   std::thread outage([&] {
+    if (!everyClerkReady(marks.path(), QDeadlineTimer(kReadyWait * 1000))) {
+      mark(marks.path(), kRunOver);  // a clerk never started: the run ends unrestarted and fails
+      return;
+    }
     QThread::sleep(kLeadIn);
     mark(marks.path(), kServerDown);
     ServerOutage down;
@@ -297,7 +316,8 @@ TEST(ClerksServerRestartTest, ClerksOfOneAuthorityWorkOnOnceTheServerIsBack) {
     mark(marks.path(), kRunOver);
   });
   // The clerks' time runs out long after the marks end the run: only a run that hangs meets it.
-  const OfficeFigures figures = runClerks(data, true, kLeadIn + outageSeconds() + runSeconds() + 120, marks.path());
+  const OfficeFigures figures =
+      runClerks(data, true, kReadyWait + kLeadIn + outageSeconds() + runSeconds() + 120, marks.path());
   outage.join();
   ASSERT_TRUE(restarted);
 
@@ -338,6 +358,7 @@ TEST(ParallelClerkChild, Work) {
   const QString restartFolder = args.value(6);
   ChildStores stores;
   ASSERT_TRUE(stores.open(args[1], args[2], args[3])) << stores.failure().toStdString();
+  if (!restartFolder.isEmpty()) mark(restartFolder, readyMark(args[0]));
   ScriptedMessages::Guard scripted;
   ClerkDesk desk(stores.conn, stores.context, args[0].toInt(), args[2] + QStringLiteral("/VOR.LOG"), args.value(5));
   Tallies tallies;
