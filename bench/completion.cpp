@@ -18,7 +18,7 @@
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/registration/casekit/SpatialChecks.h"
+#include "veltrane/registration/caselogic/SpatialChecks.h"
 #include "veltrane/registration/extent/ExtensionCompletion.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
 

@@ -14,7 +14,7 @@
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/documents/Revocation.h"
 #include "veltrane/map/LayerRebuild.h"
-#include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/caselogic/Completion.h"
 #include "veltrane/registration/cession/CessionCompletion.h"
 #include "veltrane/registration/extent/ExtensionCompletion.h"
 #include "veltrane/registration/finish/FinishCompletion.h"

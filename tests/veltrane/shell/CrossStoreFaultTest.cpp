@@ -13,7 +13,7 @@
 #include "support/Reads.h"
 #include "tests/support/TestConstants.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/registration/casekit/Withdrawal.h"
+#include "veltrane/registration/caselogic/Withdrawal.h"
 #include "veltrane/shell/PendingLayer.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 
 #include "common/core/cases/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
-#include "veltrane/registration/casekit/RecordWrites.h"
+#include "veltrane/registration/caselogic/RecordWrites.h"
 
 #include "common/core/ui/MessageService.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"

@@ -9,7 +9,7 @@
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/coords/MapLayers.h"
-#include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/caselogic/Completion.h"
 #include "veltrane/registration/finish/CancelledLicence.h"
 
 namespace registration {

@@ -9,7 +9,7 @@
 
 #include "common/core/ui/Message.h"
 #include "forms/cases/CompletionRunner.h"
-#include "veltrane/registration/casekit/RightLookup.h"
+#include "veltrane/registration/caselogic/RightLookup.h"
 
 #include <QString>
 #include <functional>

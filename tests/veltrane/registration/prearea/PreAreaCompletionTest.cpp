@@ -11,7 +11,7 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "support/Reads.h"
-#include "veltrane/registration/casekit/RecordWrites.h"
+#include "veltrane/registration/caselogic/RecordWrites.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 #include "veltrane/registration/prearea/PreAreaSubmit.h"
 
