@@ -113,8 +113,8 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
   ASSERT_TRUE(registration::appchecks::Check02(texts).ok())
       << registration::appchecks::Check02(texts).failure->message.text.toStdString();
   registration::PassingSpatialChecks checks;
-  registration::CompletionRun run{
-      data.conn(), &map, checks, data.folder().filePath("VOR.LOG"), ui::askOver(nullptr), [] { return true; }};
+  registration::CompletionRun run{data.conn(), &map, checks, data.folder().filePath("VOR.LOG"),
+                                  registration::withFinishWindow(ui::askOver(nullptr), [] { return true; })};
   casestore::CaseDraft completing = record.Put_Rec();
   ASSERT_EQ(
       registration::completeNewRegistration(run, completing, read.serial, number, ui.p1(appbox::kMineName)).status,

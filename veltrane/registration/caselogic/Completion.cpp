@@ -55,11 +55,6 @@ ui::Message figureWriteFailure(const QString& failure) {
   return {QStringLiteral("图形写入图库失败：%1").arg(failure), QStringLiteral("错误"), ui::MsgIcon::Critical};
 }
 
-ui::Message overlapQuestion() {
-  return {QStringLiteral("申请区域与其他区域有重叠,是否继续?"), QString(), ui::MsgIcon::Information,
-          ui::MsgButtons::YesNo, ui::MsgAnswer::Yes};
-}
-
 bool answersYes(const ui::Ask& ask, const ui::Message& question) {
   return ui::answerOf(ask, question) == ui::MsgAnswer::Yes;
 }
@@ -102,13 +97,13 @@ forms::CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::
     return true;
   };
   hooks.ask = [&](qint32 caseSerial) {
-    run.checks.checkDistrict(kCompletionRegister, caseSerial);
-    if (!run.checks.checkOverlap(kCompletionRegister, caseSerial) && !answersYes(ask, overlapQuestion())) return false;
+    tellDistrict(run.checks, ask, kCompletionRegister, caseSerial);
+    if (!overlapAccepted(run.checks, ask, kCompletionRegister, caseSerial)) return false;
     if (projecttype::isRegistered(oldType) &&
         !answersYes(ask, {completedBeforeQuestion(), QStringLiteral("警告"), ui::MsgIcon::Warning,
                           ui::MsgButtons::YesNo, ui::MsgAnswer::No}))
       return false;
-    return !run.confirmFinish || run.confirmFinish();
+    return finishAccepted(ask);
   };
   hooks.store = [&](qint32 caseSerial) {
     draft.setProjectType(newType);

@@ -28,9 +28,8 @@ struct CompletionRun {
   forms::MapContext* map = nullptr;  // the map library and its attribute database
   SpatialChecks& checks;
   QString logPath;  // the operation log (VOR.LOG)
-  ui::Ask ask;      // shows the messages and asks the questions
-  /// The confirmation wkFin: true when the clerk pressed "完成 ".
-  std::function<bool()> confirmFinish;
+  ui::Ask ask;      // shows the messages (the spatial checks' among them) and asks the questions, the
+                    // finish question last
 };
 
 /// The context of a completion over a map context (its library when it is open) and the register.
@@ -45,8 +44,6 @@ void reportCaseUnitFailure(const ui::Ask& ask, const mapengine::WorkOutcome& out
 
 /// The message shown when the library refused a figure's writes (failure: the library's words).
 ui::Message figureWriteFailure(const QString& failure);
-/// The question asked when the case's area overlaps another; 是 goes on.
-ui::Message overlapQuestion();
 /// True when the answer to question, asked through ask, is 是.
 bool answersYes(const ui::Ask& ask, const ui::Message& question);
 

@@ -65,113 +65,152 @@ QString usedLicenceText(db::Connection& connection, const QString& licence, db::
   return use && *use != licenceno::LicenceUse::Free ? licenceno::licenceUsedMessage(*use).text : QString();
 }
 
-forms::CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCaseKind& kind, qint32 serial,
-                                              const ChangeCompletionTexts& texts) {
-  const ui::Ask& ask = run.ask;
-  rightlookup::RightRow right;
-  std::optional<caserecheck::ProjectTypeRead> caseRead;
-  qint32 newSerial = 0;
-  forms::CompletionHooks hooks;
+namespace {
 
+// One completion of a rewrite case: the case and its right as read before the unit, and the hooks of
+// the completion runner over them.
+class RightRewrite {
+ public:
+  RightRewrite(ChangeCompletionRun& run, const RewriteCaseKind& kind, const ChangeCompletionTexts& texts)
+      : mRun(run), mKind(kind), mTexts(texts), mAsk(run.ask) {}
+
+  forms::CompletionOutcome complete(qint32 serial) {
+    forms::CompletionHooks hooks;
+    hooks.refuse = [this](qint32 caseSerial) { return refuse(caseSerial); };
+    hooks.ask = [this](qint32 caseSerial) { return ask(caseSerial); };
+    hooks.store = [this](qint32 caseSerial) { return store(caseSerial); };
+    hooks.figure = [this](qint32) { return figure(); };
+    hooks.settled = [this] { casecoords::finishFigureChange(*mRun.map); };
+    hooks.reportUnitFailure = [this](qint32, const mapengine::WorkOutcome& outcome) {
+      reportCaseUnitFailure(mAsk, outcome);
+    };
+    hooks.logLine = [this] {
+      return QStringLiteral("【") + mTexts.mineName + QStringLiteral("】") + mKind.name +
+             QStringLiteral("申请登记办理完成!");
+    };
+    const QString name = mKind.name;
+    const forms::CompletionContext context = mapCompletionContext(
+        mRun.connection, mRun.map,
+        [name](qint32 caseSerial) { return name + QStringLiteral("申请序号%1办理完成").arg(caseSerial); }, mRun.logPath,
+        mAsk);
+    return forms::runCompletion(context, hooks, serial);
+  }
+
+ private:
   // The case and its right as read here; the unit reads them again before it writes.
-  hooks.refuse = [&](qint32 caseSerial) {
+  forms::CompletionStatus refuse(qint32 caseSerial) {
     db::DbResult read;
-    right = rightlookup::rightOfCase(run.connection, kind.caseTable, caseSerial, kind.archiveToo, &read);
-    if (read) caseRead = caserecheck::readProjectType(run.connection, kind.caseTable, caseSerial, false, &read);
+    mRight = rightlookup::rightOfCase(mRun.connection, mKind.caseTable, caseSerial, mKind.archiveToo, &read);
+    if (read) mCaseRead = caserecheck::readProjectType(mRun.connection, mKind.caseTable, caseSerial, false, &read);
     if (!read) {
-      ui::answerOf(ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
+      ui::answerOf(mAsk, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
       return forms::CompletionStatus::Failed;
     }
     // A right opened registered is completed only as it was opened: another clerk may have ended or
     // renumbered it since, and its archived row is then no split of the right. A case completed
     // already is not completed again.
-    if (rightlookup::movedSinceOpened(run.opened, right) || (caseRead && caserecheck::isCompleted(*caseRead))) {
-      ui::answerOf(ask, caserecheck::takenMeanwhileMessage());
+    if (rightlookup::movedSinceOpened(mRun.opened, mRight) || (mCaseRead && caserecheck::isCompleted(*mCaseRead))) {
+      ui::answerOf(mAsk, caserecheck::takenMeanwhileMessage());
       return forms::CompletionStatus::Refused;
     }
-    if (right.serial > 0) return forms::CompletionStatus::Completed;
-    ui::answerOf(ask, rightcase::rightMissingMessage());
+    if (mRight.serial > 0) return forms::CompletionStatus::Completed;
+    ui::answerOf(mAsk, rightcase::rightMissingMessage());
     return forms::CompletionStatus::Refused;
-  };
-  hooks.ask = [&](qint32 caseSerial) {
-    if (kind.spatialChecks) {
-      run.checks.checkDistrict(kind.caseTable, caseSerial);
-      if (!run.checks.checkOverlap(kind.caseTable, caseSerial) && !answersYes(ask, overlapQuestion())) return false;
+  }
+
+  bool ask(qint32 caseSerial) {
+    if (mKind.spatialChecks) {
+      tellDistrict(mRun.checks, mAsk, mKind.caseTable, caseSerial);
+      if (!overlapAccepted(mRun.checks, mAsk, mKind.caseTable, caseSerial)) return false;
     }
-    if (const std::optional<ui::Message> fault = uniquenessFault(run.connection, texts, right.serial)) {
-      ui::answerOf(ask, *fault);
-      return false;
-    }
-    return !run.confirmFinish || run.confirmFinish();
-  };
-  hooks.store = [&](qint32 caseSerial) {
+    return namesStillFree() && finishAccepted(mAsk);
+  }
+
+  // The mine name and the new licence number are free; else the clerk is told which is not.
+  bool namesStillFree() {
+    const std::optional<ui::Message> fault = uniquenessFault(mRun.connection, mTexts, mRight.serial);
+    if (fault) ui::answerOf(mAsk, *fault);
+    return !fault;
+  }
+
+  forms::RightRewritePlan plan(qint32 caseSerial) const {
     forms::RightRewritePlan plan;
-    plan.caseTable = kind.caseTable;
+    plan.caseTable = mKind.caseTable;
     plan.caseSerial = caseSerial;
     plan.source =
-        right.source == FoundRight::Archive ? forms::RightRewritePlan::Archive : forms::RightRewritePlan::Register;
-    plan.rightSerial = right.serial;
-    plan.rightLicence = right.licence;
-    plan.caseType = caseRead ? caseRead->type : std::nullopt;
-    plan.rightType = right.projectType;
+        mRight.source == FoundRight::Archive ? forms::RightRewritePlan::Archive : forms::RightRewritePlan::Register;
+    plan.rightSerial = mRight.serial;
+    plan.rightLicence = mRight.licence;
+    plan.caseType = mCaseRead ? mCaseRead->type : std::nullopt;
+    plan.rightType = mRight.projectType;
+    plan.columns = mKind.columns;
+    plan.upgraded = mRun.upgraded;
+    plan.endFromColumn = schema::kValidFrom;
+    plan.completedType = mKind.completedType;
+    plan.oldLicence = mTexts.formerLicence;
+    plan.newLicence = mTexts.newLicence;
+    return plan;
+  }
+
+  bool store(qint32 caseSerial) {
+    const forms::RightRewritePlan rewrite = plan(caseSerial);
     // Inside the unit, first the case and the right as read, then the name and number: another clerk
     // may have completed a case of the right, or taken the name or number, meanwhile.
-    if (const forms::RewriteOutcome again = rightrewrite::recheckRows(run.connection, plan); !again.ok) {
-      ui::answerOf(ask, rightrewrite::rewriteFailureMessage(again, kind.illegalText));
+    if (const forms::RewriteOutcome again = rightrewrite::recheckRows(mRun.connection, rewrite); !again.ok) {
+      ui::answerOf(mAsk, rightrewrite::rewriteFailureMessage(again, mKind.illegalText));
       return false;
     }
-    if (const std::optional<ui::Message> fault = uniquenessFault(run.connection, texts, right.serial)) {
-      ui::answerOf(ask, *fault);
-      return false;
-    }
-    plan.columns = kind.columns;
-    plan.upgraded = run.upgraded;
-    plan.endFromColumn = schema::kValidFrom;
-    plan.completedType = kind.completedType;
-    plan.oldLicence = texts.formerLicence;
-    plan.newLicence = texts.newLicence;
-    const forms::RewriteOutcome rewritten = forms::rewriteRight(run.connection, plan);
+    if (!namesStillFree()) return false;
+    const forms::RewriteOutcome rewritten = forms::rewriteRight(mRun.connection, rewrite);
     if (!rewritten.ok) {
-      if (rewritten.illegalData && kind.fields) {
-        const QString text = illegalDataText(kind.illegalText, rewritten.column, kind.columns, *kind.fields);
-        ui::answerOf(ask, {text, QStringLiteral("警告"), ui::MsgIcon::Information});
-      } else {
-        ui::answerOf(ask, rightrewrite::rewriteFailureMessage(rewritten, kind.illegalText));
-      }
+      tellRewriteFailure(rewritten);
       return false;
     }
-    newSerial = rewritten.newSerial;
+    mNewSerial = rewritten.newSerial;
     return true;
-  };
-  hooks.figure = [&](qint32) -> std::optional<QList<mapengine::CaseRef>> {
-    mapengine::UnitOfWork unit(*run.map->library);  // joins the completion's unit
-    const QString newKey = QString::number(newSerial);
+  }
+
+  void tellRewriteFailure(const forms::RewriteOutcome& rewritten) const {
+    if (rewritten.illegalData && mKind.fields) {
+      const QString text = illegalDataText(mKind.illegalText, rewritten.column, mKind.columns, *mKind.fields);
+      ui::answerOf(mAsk, {text, QStringLiteral("警告"), ui::MsgIcon::Information});
+    } else {
+      ui::answerOf(mAsk, rightrewrite::rewriteFailureMessage(rewritten, mKind.illegalText));
+    }
+  }
+
+  std::optional<QList<mapengine::CaseRef>> figure() {
+    mapengine::UnitOfWork unit(*mRun.map->library);  // joins the completion's unit
+    const QString newKey = QString::number(mNewSerial);
     QString failure;
     std::optional<QList<mapengine::CaseRef>> cases;
-    if (right.source == FoundRight::Archive) {
+    if (mRight.source == FoundRight::Archive) {
       // A split right has no figure of its own among the registered rights (a live right may share
       // its archived number): the new right gets its figure, the others stay.
-      failure = casecoords::redrawCases(*run.map, unit, {{kRegister, newKey}});
+      failure = casecoords::redrawCases(*mRun.map, unit, {{kRegister, newKey}});
       if (failure.isEmpty()) cases = QList<mapengine::CaseRef>{{kRegister, newKey}};
     } else {
-      cases = casecoords::replaceCaseFigure(*run.map, unit, kRegister, QString::number(right.serial), newKey, &failure);
+      cases =
+          casecoords::replaceCaseFigure(*mRun.map, unit, kRegister, QString::number(mRight.serial), newKey, &failure);
     }
-    if (!cases) ui::answerOf(ask, figureWriteFailure(failure));
+    if (!cases) ui::answerOf(mAsk, figureWriteFailure(failure));
     return cases;
-  };
-  hooks.settled = [&] { casecoords::finishFigureChange(*run.map); };
-  hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportCaseUnitFailure(ask, outcome); };
-  hooks.logLine = [&] {
-    return QStringLiteral("【") + texts.mineName + QStringLiteral("】") + kind.name +
-           QStringLiteral("申请登记办理完成!");
-  };
+  }
 
-  const QString name = kind.name;
-  const forms::CompletionContext context = mapCompletionContext(
-      run.connection, run.map,
-      [name](qint32 caseSerial) { return name + QStringLiteral("申请序号%1办理完成").arg(caseSerial); }, run.logPath,
-      ask);
-  return forms::runCompletion(context, hooks, serial);
+  ChangeCompletionRun& mRun;
+  const RewriteCaseKind& mKind;
+  const ChangeCompletionTexts& mTexts;
+  const ui::Ask& mAsk;
+  rightlookup::RightRow mRight;
+  std::optional<caserecheck::ProjectTypeRead> mCaseRead;
+  qint32 mNewSerial = 0;
+};
+
+}  // namespace
+
+forms::CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const RewriteCaseKind& kind, qint32 serial,
+                                              const ChangeCompletionTexts& texts) {
+  return RightRewrite(run, kind, texts).complete(serial);
 }
 
 }  // namespace registration

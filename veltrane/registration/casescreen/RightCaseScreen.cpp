@@ -20,10 +20,10 @@
 #include "veltrane/registration/caselogic/RightCaseMessages.h"
 #include "veltrane/registration/caselogic/Withdrawal.h"
 #include "veltrane/registration/casescreen/ApprovalBlock.h"
+#include "veltrane/registration/casescreen/CompletionServices.h"
 #include "veltrane/registration/casescreen/LicenceFlow.h"
 #include "veltrane/registration/casescreen/RecordBoxes.h"
 #include "veltrane/registration/casescreen/RightViewer.h"
-#include "veltrane/registration/casescreen/ServiceSpatialChecks.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 
 #include <QComboBox>
@@ -217,15 +217,13 @@ void RightCaseScreen::allocateLicence() {
 }
 
 bool RightCaseScreen::completeRightCase(const RewriteCaseKind& kind, const ChangeCompletionTexts& texts) {
-  ServiceSpatialChecks checks(shell().services(), this);
-  const auto& confirm = shell().services().confirmFinish;
+  ServiceSpatialChecks checks(shell().services());
   ChangeCompletionRun run{shell().mainConn(),
                           shell().mapContext(),
                           checks,
                           shell().dbUpgraded(),
                           files::OperationLog::defaultPath(),
-                          ui::askOver(this),
-                          [&] { return !confirm || confirm(this); },
+                          caseScreenAsk(this, shell().services()),
                           openedRight()};
   const forms::CompletionOutcome done = completeRightRewrite(run, kind, qint32(currentSerial().value()), texts);
   if (done.status != forms::CompletionStatus::Completed) return false;

@@ -19,8 +19,8 @@
 #include "veltrane/registration/caselogic/Completion.h"
 #include "veltrane/registration/caselogic/ReviewPage.h"
 #include "veltrane/registration/caselogic/SubmitReader.h"
+#include "veltrane/registration/casescreen/CompletionServices.h"
 #include "veltrane/registration/casescreen/LicenceFlow.h"
-#include "veltrane/registration/casescreen/ServiceSpatialChecks.h"
 #include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/register/RegisterPages.h"
 
@@ -170,12 +170,9 @@ void RegisterRecord::completeCase() {
   }
   if (!Check01() || !Check02()) return;
   forms::RegShell& shell = mScreen.shell();
-  const auto& confirm = shell.services().confirmFinish;
-  ServiceSpatialChecks checks(shell.services(), &mScreen);
-  CompletionRun run{
-      shell.mainConn(), shell.mapContext(), checks, files::OperationLog::defaultPath(), ui::askOver(&mScreen), [&] {
-        return !confirm || confirm(&mScreen);
-      }};
+  ServiceSpatialChecks checks(shell.services());
+  CompletionRun run{shell.mainConn(), shell.mapContext(), checks, files::OperationLog::defaultPath(),
+                    caseScreenAsk(&mScreen, shell.services())};
   casestore::CaseDraft draft = Put_Rec();
   const forms::CompletionOutcome done =
       completeNewRegistration(run, draft, qint32(mScreen.currentSerial().value()),
