@@ -12,13 +12,13 @@ using K = forms::BindKind;
 using R = forms::FieldRule;
 using F = forms::SubmitForm;
 
-std::vector<forms::FieldSpec> specs() {
+// The rows in the order in which the binder writes and shows them, in two runs: the application's
+// boxes first, then the approval page's and those the screen writes itself. The second line of a row:
+// the box and its caption on the row's page (the depth and area boxes lie in the frame of the area
+// page), then the form of the submission key where it is not the kind's.
+std::vector<forms::FieldSpec> applicationSpecs() {
   const QString& p = kP1Array;
-  const QString& s = kSpArray;
   const QString& c = kComboArray;
-  // In the order in which the binder writes and shows them. The second line of a row: the box and its
-  // caption on the row's page (the depth and area boxes lie in the frame of the area page), then the
-  // form of the submission key where it is not the kind's.
   // clang-format off
   return forms::fieldSpecs({
       {p, appbox::kApplicant, u"申请人", K::Text, R::Always, u"", u"申请人", u"申请人", kFirst, kSchema, u"采矿权人",
@@ -93,6 +93,16 @@ std::vector<forms::FieldSpec> specs() {
        {1400, 120, 1800, 300}, {60, 120, 1300, 300}},
       {c, appbox::kDressingMethod, u"选矿方法", K::Text, R::Always, u"", u"选矿方法", u"选矿方法", kSecond, kSchema, u"选矿方法",
        {4850, 120, 1700, 300}, {3300, 120, 1500, 300}},
+  });
+  // clang-format on
+}
+
+std::vector<forms::FieldSpec> approvalAndLaterSpecs() {
+  const QString& p = kP1Array;
+  const QString& s = kSpArray;
+  const QString& c = kComboArray;
+  // clang-format off
+  return forms::fieldSpecs({
       {s, approvalbox::kIssuer, u"签发", K::Text, R::Always, u"", u"签发：", u"签发", kApproval, kSchema, u"签发",
        {4950, 4080, 2250, 600}, {3950, 4080, 950, 600}},
       // The box captioned "审核：" holds 复核 and the one captioned "复核：" holds 审核.
@@ -141,6 +151,13 @@ std::vector<forms::FieldSpec> specs() {
        {20, 20, 7155, 4200}, {}, F::Coordinates},
   });
   // clang-format on
+}
+
+std::vector<forms::FieldSpec> specs() {
+  std::vector<forms::FieldSpec> rows = applicationSpecs();
+  const std::vector<forms::FieldSpec> later = approvalAndLaterSpecs();
+  rows.insert(rows.end(), later.begin(), later.end());
+  return rows;
 }
 
 // The licence number comes from 配许可证号: the clerk does not type it.
