@@ -216,7 +216,10 @@ void RightCaseScreen::allocateLicence() {
                                 [this](qint32& serial) { return Save_Data(serial); }});
 }
 
-bool RightCaseScreen::completeRightCase(const RewriteCaseKind& kind, const ChangeCompletionTexts& texts) {
+bool RightCaseScreen::completeRightCase(const RewriteCaseKind& kind) {
+  const CaseBoxes boxes = caseBoxes();
+  const ChangeCompletionTexts texts{forms::boxText(boxes.mineName), formerLicence(),
+                                    forms::boxText((*boxes.SPdata)[approvalbox::kLicenceNo])};
   ServiceSpatialChecks checks(shell().services());
   ChangeCompletionRun run{shell().mainConn(),
                           shell().mapContext(),

@@ -24,7 +24,6 @@ struct AreaPageControls;
 
 namespace registration {
 
-struct ChangeCompletionTexts;
 struct RewriteCaseKind;
 
 class RightCaseScreen : public forms::RegScreen {
@@ -110,9 +109,10 @@ class RightCaseScreen : public forms::RegScreen {
   /// it through the licence writer (a proposal another clerk took meanwhile moves on to the next free
   /// serial); a save that fails leaves the edits unsaved and the former number in place.
   void allocateLicence();
-  /// 办理完成 of a kind after the screen's checks; true when completed, the list then rebuilt and the
-  /// first page shown.
-  bool completeRightCase(const RewriteCaseKind& kind, const ChangeCompletionTexts& texts);
+  /// 办理完成 of a kind after the screen's checks, on the mine name, the former licence and the new
+  /// licence number of the case's boxes; true when completed, the list then rebuilt and the first page
+  /// shown.
+  bool completeRightCase(const RewriteCaseKind& kind);
 
   std::unique_ptr<ApprovalBlock> mApproval;
 

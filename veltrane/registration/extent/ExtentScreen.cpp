@@ -232,10 +232,7 @@ void ExtentScreen::completeCase() {
     return;
   }
   if (!Check01() || !Check02()) return;
-  const ChangeCompletionTexts texts{forms::boxText(mControls.yxDATA[extentbox::kMineName]),
-                                    strings::TrimBlanks(forms::boxText(mControls.yxDATA[extentbox::kFormerLicence])),
-                                    forms::boxText(mControls.SPdata[approvalbox::kLicenceNo])};
-  completeRightCase(extensionKind(), texts);
+  completeRightCase(extensionKind());
 }
 
 }  // namespace registration

@@ -276,10 +276,7 @@ void UpdateScreen::completeCase() {
     return;
   }
   if (!Check01() || !Check02()) return;
-  const ChangeCompletionTexts texts{forms::boxText(mControls.bgDATA[updatebox::kMineName]),
-                                    strings::TrimBlanks(forms::boxText(mControls.bgDATA[updatebox::kFormerLicence])),
-                                    forms::boxText(mControls.SPdata[approvalbox::kLicenceNo])};
-  completeRightCase(changeKind(), texts);
+  completeRightCase(changeKind());
 }
 
 }  // namespace registration
