@@ -18,7 +18,7 @@
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/registration/casekit/SpatialChecks.h"
+#include "veltrane/registration/caselogic/SpatialChecks.h"
 #include "veltrane/registration/extent/ExtensionCompletion.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
 
@@ -116,8 +116,12 @@ void runCompletions(benchmark::State& state, const registration::RewriteCaseKind
     return;
   }
   registration::PassingSpatialChecks checks;
-  registration::ChangeCompletionRun run{
-      s.conn, &s.context, checks, true, bench::scratchFile(QStringLiteral("VOR.LOG")), ui::askOver(nullptr), {}};
+  registration::ChangeCompletionRun run{s.conn,
+                                        &s.context,
+                                        checks,
+                                        true,
+                                        bench::scratchFile(QStringLiteral("VOR.LOG")),
+                                        registration::withFinishWindow(ui::askOver(nullptr), [] { return true; })};
   qint32 caseSerial = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -9,8 +9,12 @@ higher area defines is an arrow up. common/core stays below the widgets: its sou
 of Qt's widget and drawing modules and its CMakeLists.txt links none of them (with --qt-headers DIR,
 Qt's include folder, every header of those modules is known by name; without it only the module
 prefixes such as <QtGui/...> are). Inside veltrane/registration the shared parts lie below the screens:
-the case kit (casekit/) and the licence and finder dialogs include no screen's folder, nor declare a type
-that only a screen defines. Prints every offence as file:line and exits 1 when there is one.
+the case kits (caselogic/ and casescreen/) and the licence and finder dialogs include no screen's folder,
+nor declare a type that only a screen defines, and the value kit (caselogic/) lies below the case-screen
+kit. The value kit's headers take no widget: neither they nor a project header they include, however
+deep, includes a header of those modules, and none of them outside common/core (whose message interface
+names its parent window only by pointer) declares one of their classes. Prints every offence as
+file:line and exits 1 when there is one.
 """
 import os
 import re
@@ -71,8 +75,11 @@ REGISTRATION = "veltrane/registration"
 REGISTRATION_BELOW_SCREENS = {
     "licence": [],
     "finder": [],
-    "casekit": ["licence", "finder"],
+    "caselogic": ["licence", "finder"],
+    "casescreen": ["caselogic", "licence", "finder"],
 }
+# The value kit: what a completion or a check may call without a form. Its headers take no widget.
+VALUE_KIT = REGISTRATION + "/caselogic"
 SOURCE_ROOTS = ["common", "mapengine", "mapcanvas", "forms", "veltrane", "veridane", "relmor"]
 # The area without widgets, and the Qt modules it may neither include nor link.
 NO_WIDGETS_AREA = "common/core"
@@ -235,6 +242,40 @@ def check_no_widgets(root, headers, problems):
                     problems.append(f"{cmake}:{number}: area {NO_WIDGETS_AREA} may not link {match.group(0)}")
 
 
+def widget_in_header(root, rel, headers, seen):
+    """(line, what) of the first widget the header rel brings in, through project headers however deep
+    (a header of a widget module included, or outside common/core one of their classes declared); None
+    when it brings in none. seen holds the headers already walked."""
+    if rel in seen:
+        return None
+    seen.add(rel)
+    declarations_count = not rel.startswith(NO_WIDGETS_AREA + "/")
+    with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            declared = FORWARD_DECLARATION.match(line.split("//", 1)[0])
+            if declarations_count and declared and declared.group(1) in headers:
+                return number, f"{declared.group(1)} of {headers[declared.group(1)]}"
+            system = SYSTEM_INCLUDE.match(line)
+            module = system and widget_module_of(system.group(1), headers)
+            if module:
+                return number, f"<{system.group(1)}> of {module}"
+            project = INCLUDE.match(line)
+            if project and os.path.isfile(os.path.join(root, project.group(1))):
+                deeper = widget_in_header(root, project.group(1), headers, seen)
+                if deeper:
+                    return number, f"{project.group(1)} -> {deeper[1]}"
+    return None
+
+
+def check_value_kit(root, headers, problems):
+    """The value kit's headers take no widget, not even through the headers they include."""
+    for rel in sorted(source_files(root, [VALUE_KIT])):
+        if rel.endswith(".h"):
+            found = widget_in_header(root, rel, headers, set())
+            if found:
+                problems.append(f"{rel}:{found[0]}: the value kit {VALUE_KIT} may not take a widget: {found[1]}")
+
+
 def arguments(argv):
     """(tree to check, Qt's include folder or None) from [ROOT] [--qt-headers DIR]."""
     root = None
@@ -261,7 +302,9 @@ def main():
             continue
         check_file(root, rel, area, problems)
         check_declarations(root, rel, area, defined, problems)
-    check_no_widgets(root, widget_headers(qt_headers), problems)
+    headers = widget_headers(qt_headers)
+    check_no_widgets(root, headers, problems)
+    check_value_kit(root, headers, problems)
     for problem in problems:
         print(problem)
     if problems:

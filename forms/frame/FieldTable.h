@@ -5,7 +5,7 @@
 // (the key of the submission file). Rows keep their box's control array and index (SPdata[6] ...),
 // since the screens' code names boxes that way.
 
-#include "forms/frame/RecordBinder.h"
+#include "forms/frame/BindKind.h"
 
 #include <QRectF>
 #include <QString>

@@ -12,6 +12,7 @@
 
 #include "common/core/cases/CaseDraft.h"
 #include "common/core/db/Record.h"
+#include "forms/frame/BindKind.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,8 +22,6 @@
 class QWidget;
 
 namespace forms {
-
-enum class BindKind { Text, Trimmed, Number, Date };
 
 struct Binding {
   QWidget* box = nullptr;

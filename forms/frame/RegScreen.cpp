@@ -16,6 +16,7 @@
 #include "common/gui/ui/DropDown.h"
 #include "common/gui/ui/Twips.h"
 #include "common/gui/ui/WindowHelpers.h"
+#include "forms/cases/SpatialVerdict.h"
 #include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/LeaveCheck.h"
@@ -484,7 +485,7 @@ void RegScreen::mapOrCheckCommand(bool check, const QString& gridCoordinates) {
     services.showMap(this);
     return;
   }
-  services.checkDistrict(this, project.table, qint32(project.sqxh.value()), 0);
+  forms::tellVerdict(ui::askOver(this), services.checkDistrict(project.table, qint32(project.sqxh.value())));
   project = shell().currentProject();
   coords::Load_Project_Cood(shell().mainConn(), project);
   shell().setCurrentProject(project);

@@ -2,6 +2,7 @@
 // The windows of other subsystems that the registration screens open. Each is set by the subsystem
 // that builds the window; while an entry is empty the command that needs it is shown disabled.
 
+#include "forms/cases/SpatialVerdict.h"
 #include "forms/frame/RecordSelection.h"
 
 #include <QString>
@@ -30,12 +31,13 @@ struct RegServices {
   std::function<void(QWidget* parent)> showMap;
   /// Closes the map window when it is open.
   std::function<void()> closeMap;
-  /// The district check of a stored case (Check_Project_Bound) with its show-pass flag.
-  std::function<void(QWidget* parent, const QString& table, qint32 sqxh, int showPass)> checkDistrict;
+  /// The district check of a stored case (Check_Project_Bound): its verdict, with the messages the
+  /// caller shows (a pass says nothing). When empty, the district is not checked.
+  std::function<SpatialVerdict(const QString& table, qint32 sqxh)> checkDistrict;
   /// The overlap check of a stored case on the local register, the case itself left out
-  /// (Check_Project_Overlap with the server link left out): true when the area overlaps no other.
-  /// When empty, every case passes.
-  std::function<bool(QWidget* parent, const QString& table, qint32 sqxh)> checkOverlap;
+  /// (Check_Project_Overlap with the server link left out): Passed when the area overlaps no other,
+  /// NotRun with the failure's text when the check could not run. When empty, every case passes.
+  std::function<SpatialVerdict(const QString& table, qint32 sqxh)> checkOverlap;
   /// The overlap window (frmCdjy01), modal, on a case whose coordinates and extent are loaded.
   std::function<void(QWidget* parent, const coords::CurrentProject& project)> showOverlapWindow;
   /// The registration print dialog (Document_print), modal, on the print case of project (its table
@@ -54,8 +56,9 @@ struct RegServices {
   /// The project finder (TABLE_ADD) over a screen's application list, modal: the position chosen in
   /// the list, -1 when the finder closed without a choice.
   std::function<int(QWidget* form, const QListWidget* list)> findProject;
-  /// The confirmation before a case is completed (wkFin): true when the clerk pressed "完成 ". When
-  /// empty, a completion asks nothing more.
+  /// The finish window (wkFin) over a case screen, before a case is completed: true when the clerk
+  /// pressed "完成 ". A completion asks it as its finish question, which the case screen's Ask shows
+  /// here. When empty, a completion asks nothing more.
   std::function<bool(QWidget* parent)> confirmFinish;
   /// The open-file dialog of 读盘: the chosen path, "" on cancel. When
   /// empty, a plain file dialog with the same filters is used.

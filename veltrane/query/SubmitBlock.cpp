@@ -1,7 +1,7 @@
 #include "veltrane/query/SubmitBlock.h"
 
 #include "common/core/db/SchemaNames.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/extent/ExtentFields.h"
 #include "veltrane/registration/update/UpdateFields.h"
 

@@ -4,7 +4,7 @@
 #include "common/gui/ui/CommandRegistry.h"
 #include "common/gui/ui/WindowHelpers.h"
 #include "forms/frame/RegShell.h"
-#include "veltrane/registration/casekit/RightCaseScreen.h"
+#include "veltrane/registration/casescreen/RightCaseScreen.h"
 #include "veltrane/registration/cession/CessionScreen.h"
 #include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/finish/Finish.h"

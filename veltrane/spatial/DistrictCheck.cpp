@@ -8,7 +8,7 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/text/TextFile.h"
-#include "common/core/ui/MessageService.h"
+#include "common/core/ui/Message.h"
 
 #include <cmath>
 
@@ -24,8 +24,8 @@ QString nameColumnOf(const QString& table) {
   return schema::kMineName;
 }
 
-void tellMissing(QWidget* parent, const DistrictBound& district) {
-  ui::notify(parent, district.missingText(), ui::MsgIcon::Critical, QStringLiteral("提示"));
+forms::SpatialVerdict notRun(const ui::Message& reason) {
+  return {forms::SpatialVerdict::Outcome::NotRun, {reason}};
 }
 
 }  // namespace
@@ -34,39 +34,35 @@ qint32 districtCodeOf(const QString& entry) {
   return qint32(std::lround(vb::val(entry.left(6))));
 }
 
-void Check_Project_Bound(QWidget* parent, const DistrictServices& services, const QString& table, qint32 sqxh,
-                         int mode) {
+forms::SpatialVerdict districtVerdict(const DistrictServices& services, const QString& table, qint32 sqxh, int mode) {
   const QString name = nameColumnOf(table);
   const auto rows = services.mainConn->query(QStringLiteral("select ") + name + QStringLiteral(",区域坐标 from ") +
                                                  table + QStringLiteral(" where 申请序号=?"),
                                              {sqxh});
-  if (!rows) {
-    ui::critical(parent, db::errorText(rows.error()));
-    return;
-  }
-  if (rows.isEmpty()) return;
+  if (!rows) return notRun({db::errorText(rows.error()), QStringLiteral("错误"), ui::MsgIcon::Critical});
+  if (rows.isEmpty()) return {};
   const db::Record& row = rows.at(0);
   const QString area = row.text(schema::kAreaCoords);
-  if (row.isNull(schema::kAreaCoords) || area.size() <= 10) return;
+  if (row.isNull(schema::kAreaCoords) || area.size() <= 10) return {};
   const QString head = QStringLiteral("【") + db::FieldText(row, name) + QStringLiteral("】");
   const qint32 code = districtCodeOf(services.unitCode);
-  if (code == 100000) return;
+  if (code == 100000) return {};
   const DistrictBound district = DistrictBound::prepare(*services.library, *services.mapDb, code);
-  if (district.status() == DistrictBound::Status::ReadFailed) {
-    ui::critical(parent, db::errorText(district.readFailure()));
-    return;
-  }
+  if (district.status() == DistrictBound::Status::ReadFailed)
+    return notRun({db::errorText(district.readFailure()), QStringLiteral("错误"), ui::MsgIcon::Critical});
   if (district.status() == DistrictBound::Status::NoTable ||
-      (mode == 1 && district.status() == DistrictBound::Status::NoFigure)) {
-    tellMissing(parent, district);
-    return;
+      (mode == 1 && district.status() == DistrictBound::Status::NoFigure))
+    return notRun({district.missingText(), QStringLiteral("提示"), ui::MsgIcon::Critical});
+  forms::SpatialVerdict verdict;
+  if (district.invalidEntity())
+    verdict.messages << ui::Message{QStringLiteral("实体非法"), QString(), ui::MsgIcon::None};
+  if (!district.contains(area)) {
+    verdict.outcome = forms::SpatialVerdict::Outcome::Refused;
+    verdict.messages << ui::Message{head + QStringLiteral("跨出本级行政区界"), kTitle, ui::MsgIcon::Critical};
+  } else if (mode == 1) {
+    verdict.messages << ui::Message{head + QStringLiteral("矿区越界检验通过!"), kTitle, ui::MsgIcon::Information};
   }
-  if (district.invalidEntity()) ui::notify(parent, QStringLiteral("实体非法"), ui::MsgIcon::None);
-  if (district.contains(area)) {
-    if (mode == 1) ui::notify(parent, head + QStringLiteral("矿区越界检验通过!"), ui::MsgIcon::Information, kTitle);
-  } else {
-    ui::notify(parent, head + QStringLiteral("跨出本级行政区界"), ui::MsgIcon::Critical, kTitle);
-  }
+  return verdict;
 }
 
 BoundAllOutcome Check_Bound_All(const DistrictServices& services, qint32 code, const QString& hitFile,

@@ -1,13 +1,13 @@
 #pragma once
-// Check_Project_Bound (one case against the issuing authority's district, the outcome told to the
-// user) and Check_Bound_All (every licence of a district against that district, the failing rows
-// written to the hit file).
+// The district check of one case (Check_Project_Bound: its verdict and what the user is told of it)
+// and Check_Bound_All (every licence of a district against that district, the failing rows written
+// to the hit file).
+
+#include "forms/cases/SpatialVerdict.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-class QWidget;
 
 namespace db {
 class Connection;
@@ -26,12 +26,11 @@ struct DistrictServices {
 };
 
 /// Checks the case (table, sqxh) against the district of unitCode. mode 1 announces a pass too
-/// ("矿区越界检验通过!"); any other mode only a failure ("跨出本级行政区界"). Says nothing for a missing
-/// row, an area of 10 characters or fewer, or the national code 100000. A missing district layer
-/// table is told ("行政区【..】图形面元未生成！"); with mode 1 a district without a figure is told the same
-/// way instead of a pass. Never stops its caller.
-void Check_Project_Bound(QWidget* parent, const DistrictServices& services, const QString& table, qint32 sqxh,
-                         int mode);
+/// ("矿区越界检验通过!"); any other mode only a failure ("跨出本级行政区界", Refused). Passes without a
+/// word for a missing row, an area of 10 characters or fewer, or the national code 100000. A read
+/// failure and a missing district layer table ("行政区【..】图形面元未生成！") are NotRun with their
+/// text; with mode 1 a district without a figure is told the same way instead of a pass. Shows nothing.
+forms::SpatialVerdict districtVerdict(const DistrictServices& services, const QString& table, qint32 sqxh, int mode);
 
 enum class BoundAllResult {
   Passed,           // no row left the district (also for the code 100000, nothing read)

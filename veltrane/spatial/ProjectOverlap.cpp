@@ -2,6 +2,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/ui/MessageService.h"
 
 namespace spatial {
 
@@ -26,6 +27,19 @@ db::DbResult readCase(db::Connection& conn, coords::CurrentProject& project, con
 
 QString overlapFailureText(const db::DbResult& failure) {
   return QStringLiteral("错误代码：") + QString::number(failure.nativeCode) + QStringLiteral("\n\r") + failure.message;
+}
+
+forms::SpatialVerdict overlapVerdict(const ProjectOverlapResult& result) {
+  using Outcome = forms::SpatialVerdict::Outcome;
+  switch (result.verdict) {
+    case OverlapVerdict::NoOverlap:
+      return {};
+    case OverlapVerdict::Overlap:
+      return {Outcome::Refused, {}};
+    case OverlapVerdict::NotRun:
+      break;
+  }
+  return {Outcome::NotRun, {ui::Message{result.message, ui::programTitle(), ui::MsgIcon::Critical}}};
 }
 
 db::DbResult writeOverlapInfo(db::Connection& mapDb, const QString& caseTable, qint32 sqxh, const QString& headerCood,

@@ -6,6 +6,7 @@
 #include "veltrane/spatial/OverlapCheck.h"
 
 #include "common/core/coords/ProjectCood.h"
+#include "forms/cases/SpatialVerdict.h"
 
 namespace spatial {
 
@@ -34,6 +35,10 @@ struct ProjectOverlapResult {
 ProjectOverlapResult Check_Project_Overlap(const OverlapServices& services, OverlapState& state,
                                            coords::CurrentProject& project, const QString& table, qint32 sqxh,
                                            const QString& oldXkzh = {});
+
+/// The run's verdict for a completion: no overlap passes, an overlap is refused (the pairs are drawn,
+/// nothing is said), a run that failed did not run, with its text under the program's title.
+forms::SpatialVerdict overlapVerdict(const ProjectOverlapResult& result);
 
 /// Rewrites 重叠信息 in one transaction: every row deleted, then the header (类别 = the case table,
 /// 数据来源 = its 申请序号, 区域坐标 = headerCood) and the rows of the pairs found.

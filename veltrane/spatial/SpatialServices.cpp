@@ -8,6 +8,7 @@
 
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/ui/MessageService.h"
+#include "forms/cases/SpatialVerdict.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/frame/RegState.h"
@@ -27,9 +28,20 @@ void showMineView1(session::AppState& state, QWidget* parent) {
   open->show();
 }
 
-void checkProjectBound(session::AppState& state, QWidget* parent, const QString& table, qint64 sqxh, int mode) {
+namespace {
+
+// The district check on the program's state; it passes without a word while the register or the map's
+// attribute database is not open.
+forms::SpatialVerdict programDistrictVerdict(session::AppState& state, const QString& table, qint32 sqxh, int mode) {
   const DistrictServices district{state.gMainConn.get(), state.gMapDB.get(), &state.oSpaDB, state.gUnitCode};
-  if (district.mainConn && district.mapDb) Check_Project_Bound(parent, district, table, qint32(sqxh), mode);
+  if (!district.mainConn || !district.mapDb) return {};
+  return districtVerdict(district, table, sqxh, mode);
+}
+
+}  // namespace
+
+void checkProjectBound(session::AppState& state, QWidget* parent, const QString& table, qint64 sqxh, int mode) {
+  forms::tellVerdict(ui::askOver(parent), programDistrictVerdict(state, table, qint32(sqxh), mode));
 }
 
 void showOverlapWindow(session::AppState& state, QWidget* parent, const coords::CurrentProject& project,
@@ -59,19 +71,17 @@ void showOverlapWindow(session::AppState& state, QWidget* parent, const coords::
 void installSpatialServices(session::AppState& state, forms::RegShell& shell, const PrintAccess& print,
                             const RemoteAccess& remote) {
   forms::RegServices& services = shell.services();
-  services.checkDistrict = [&state](QWidget* parent, const QString& table, qint32 sqxh, int showPass) {
-    checkProjectBound(state, parent, table, sqxh, showPass);
+  services.checkDistrict = [&state](const QString& table, qint32 sqxh) {
+    return programDistrictVerdict(state, table, sqxh, 0);
   };
-  services.checkOverlap = [&state, &shell](QWidget* parent, const QString& table, qint32 sqxh) {
+  services.checkOverlap = [&state, &shell](const QString& table, qint32 sqxh) {
     MapOverlapFigures figures(state.mapContext);
     const OverlapServices overlap{state.gMainConn.get(), state.gMapDB.get(), &figures};
     coords::CurrentProject project = shell.currentProject();
     const ProjectOverlapResult result =
         Check_Project_Overlap(overlap, state.overlap, project, table, sqxh, shell.regState().oldXkzh);
     shell.setCurrentProject(project);
-    if (result.verdict == OverlapVerdict::NotRun)
-      ui::notify(parent, result.message, ui::MsgIcon::Critical, ui::programTitle());
-    return state.overlap.gNoOverlap;
+    return overlapVerdict(result);
   };
   services.showOverlapWindow = [&state, &shell, print, remote](QWidget* parent, const coords::CurrentProject& project) {
     showOverlapWindow(state, parent, project, shell.regState().checkCood, shell.regState().oldXkzh, print, remote);

@@ -107,19 +107,22 @@ void CaseWorld::addPrice(const QString& licence) {
 
 forms::CompletionOutcome CaseWorld::completeChange(qint32 serial, const Completing& how) {
   registration::ChangeCompletionRun run{
-      data.conn(), &map, passing, how.upgraded, logPath(), ui::askOver(nullptr), [&how] { return how.confirm; }};
+      data.conn(),  &map,      passing,
+      how.upgraded, logPath(), registration::withFinishWindow(ui::askOver(nullptr), [&how] { return how.confirm; })};
   return registration::completeChange(run, serial, {"金山金矿", kRightLicence, how.licence});
 }
 
 forms::CompletionOutcome CaseWorld::completeExtension(qint32 serial, const Completing& how) {
   registration::ChangeCompletionRun run{
-      data.conn(), &map, passing, how.upgraded, logPath(), ui::askOver(nullptr), [&how] { return how.confirm; }};
+      data.conn(),  &map,      passing,
+      how.upgraded, logPath(), registration::withFinishWindow(ui::askOver(nullptr), [&how] { return how.confirm; })};
   return registration::completeExtension(run, serial, {"金山金矿", kRightLicence, how.licence});
 }
 
 forms::CompletionOutcome CaseWorld::completeCancellation(qint32 serial, const Completing& how) {
   registration::FinishCompletionRun run{
-      data.conn(), &map, how.upgraded, logPath(), ui::askOver(nullptr), [&how] { return how.confirm; }};
+      data.conn(), &map, how.upgraded, logPath(),
+      registration::withFinishWindow(ui::askOver(nullptr), [&how] { return how.confirm; })};
   return registration::completeCancellation(run, serial, "金山金矿");
 }
 

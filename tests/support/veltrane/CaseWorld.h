@@ -8,7 +8,7 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "mapengine/UnitOfWork.h"
-#include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/caselogic/Completion.h"
 
 #include <QStringList>
 #include <QVariantMap>

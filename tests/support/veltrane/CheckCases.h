@@ -3,8 +3,8 @@
 // them, and names the refusal it expects (message, tab and box) or "" when the texts still pass. And the
 // approval page that the change, extension and cancellation screens share, filled in one call.
 
-#include "veltrane/registration/casekit/ApplicationChecks.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationChecks.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 
 #include <gtest/gtest.h>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "tests/support/veltrane/NewRegBoxes.h"
 
 #include "forms/frame/BoxAccess.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "support/Reads.h"
 #include "veltrane/query/dataQuery.h"
 #include "veltrane/query/dataQuery1.h"
-#include "veltrane/registration/casekit/SubmitReader.h"
+#include "veltrane/registration/caselogic/SubmitReader.h"
 
 #include <QPushButton>
 

@@ -10,7 +10,7 @@
 #include "forms/frame/FieldTable.h"
 #include "support/Reads.h"
 #include "veltrane/query/SubmitWriter.h"
-#include "veltrane/registration/casekit/SubmitReader.h"
+#include "veltrane/registration/caselogic/SubmitReader.h"
 #include "veltrane/registration/extent/ExtensionSubmit.h"
 #include "veltrane/registration/update/ChangeSubmit.h"
 

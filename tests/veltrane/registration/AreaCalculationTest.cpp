@@ -1,6 +1,6 @@
 // 计 算 on values: the figures of the coordinates a grid accepted, nothing for rows it refused, and the
 // messages of the area computation through the Ask given.
-#include "veltrane/registration/casekit/AreaCalculation.h"
+#include "veltrane/registration/caselogic/AreaCalculation.h"
 
 #include <gtest/gtest.h>
 

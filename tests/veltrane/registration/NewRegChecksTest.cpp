@@ -3,8 +3,8 @@
 #include "support/Reads.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
-#include "veltrane/registration/casekit/ApplicationChecks.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationChecks.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 
 using namespace registration::appchecks;
 

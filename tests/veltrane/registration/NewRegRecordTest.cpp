@@ -5,8 +5,8 @@
 
 #include "common/core/cases/RecordStore.h"
 #include "common/core/cases/RowLimits.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
-#include "veltrane/registration/casekit/RecordRules.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
+#include "veltrane/registration/caselogic/RecordRules.h"
 #include "veltrane/registration/newreg/ApplicationRecord.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "common/core/cases/RecordStore.h"
 #include "common/core/db/SchemaNames.h"
 #include "support/Reads.h"
-#include "veltrane/registration/casekit/Withdrawal.h"
+#include "veltrane/registration/caselogic/Withdrawal.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceWriter.h"
 

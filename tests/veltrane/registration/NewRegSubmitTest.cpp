@@ -6,8 +6,8 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "support/Reads.h"
-#include "veltrane/registration/casekit/ApplicationChecks.h"
-#include "veltrane/registration/casekit/SubmitReader.h"
+#include "veltrane/registration/caselogic/ApplicationChecks.h"
+#include "veltrane/registration/caselogic/SubmitReader.h"
 
 namespace {
 

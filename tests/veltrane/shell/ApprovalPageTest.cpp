@@ -8,7 +8,7 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/FieldTable.h"
 #include "forms/frame/PageHost.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionScreen.h"
 #include "veltrane/registration/extent/ExtentFields.h"

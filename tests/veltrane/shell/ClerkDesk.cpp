@@ -14,7 +14,7 @@
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/documents/Revocation.h"
 #include "veltrane/map/LayerRebuild.h"
-#include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/caselogic/Completion.h"
 #include "veltrane/registration/cession/CessionCompletion.h"
 #include "veltrane/registration/extent/ExtensionCompletion.h"
 #include "veltrane/registration/finish/FinishCompletion.h"
@@ -344,7 +344,8 @@ bool ClerkDesk::completeNew(const DeskCase& c) {
   if (rows.isEmpty()) return fail(QStringLiteral("申请不在登记库中"));
   casestore::CaseDraft draft = storedDraft(rows.at(0));
   registration::PassingSpatialChecks passing;
-  registration::CompletionRun run{mConn, &mMap, passing, mLogPath, ui::askOver(nullptr), [] { return true; }};
+  registration::CompletionRun run{mConn, &mMap, passing, mLogPath,
+                                  registration::withFinishWindow(ui::askOver(nullptr), [] { return true; })};
   const forms::CompletionOutcome done = registration::completeNewRegistration(run, draft, c.serial, c.licence, c.name);
   return done.status == forms::CompletionStatus::Completed || fail(QStringLiteral("新立未能办理完成"));
 }
@@ -352,7 +353,9 @@ bool ClerkDesk::completeNew(const DeskCase& c) {
 bool ClerkDesk::completeRewrite(const DeskCase& c) {
   registration::PassingSpatialChecks passing;
   registration::ChangeCompletionRun run{
-      mConn, &mMap, passing, true, mLogPath, ui::askOver(nullptr), [] { return true; }, openedRight(c)};
+      mConn,         &mMap,    passing,
+      true,          mLogPath, registration::withFinishWindow(ui::askOver(nullptr), [] { return true; }),
+      openedRight(c)};
   const registration::ChangeCompletionTexts texts{c.name, c.licence, c.newLicence};
   const forms::CompletionOutcome done = c.work == ClerkWork::Change
                                             ? registration::completeChange(run, c.serial, texts)
@@ -367,8 +370,9 @@ bool ClerkDesk::completeTransfer(const DeskCase& c) {
 }
 
 bool ClerkDesk::completeCancellation(const DeskCase& c) {
-  registration::FinishCompletionRun run{mConn,         &mMap, true, mLogPath, ui::askOver(nullptr), [] { return true; },
-                                        openedRight(c)};
+  registration::FinishCompletionRun run{
+      mConn,         &mMap, true, mLogPath, registration::withFinishWindow(ui::askOver(nullptr), [] { return true; }),
+      openedRight(c)};
   const forms::CompletionOutcome done = registration::completeCancellation(run, c.serial, c.name);
   return done.status == forms::CompletionStatus::Completed || fail(QStringLiteral("注销未能办理完成"));
 }
@@ -381,7 +385,8 @@ bool ClerkDesk::completeDelineation(const DeskCase& c) {
   casestore::CaseDraft draft = storedDraft(rows.at(0));
   draft.setProjectType(10);
   registration::PassingSpatialChecks passing;
-  registration::CompletionRun run{mConn, &mMap, passing, mLogPath, ui::askOver(nullptr), [] { return true; }};
+  registration::CompletionRun run{mConn, &mMap, passing, mLogPath,
+                                  registration::withFinishWindow(ui::askOver(nullptr), [] { return true; })};
   const forms::CompletionOutcome done = registration::completeDelineation(run, draft, c.serial, c.name);
   return done.status == forms::CompletionStatus::Completed || fail(QStringLiteral("划定未能办理完成"));
 }

@@ -16,8 +16,8 @@ void CompletionFixture::show(qint32 serial) {
 
 forms::CompletionOutcome CompletionFixture::complete(qint32 serial, const QString& licence,
                                                      registration::SpatialChecks& checks, bool confirm) {
-  registration::CompletionRun run{
-      data.conn(), &map, checks, logPath(), ui::askOver(nullptr), [confirm] { return confirm; }};
+  registration::CompletionRun run{data.conn(), &map, checks, logPath(),
+                                  registration::withFinishWindow(ui::askOver(nullptr), [confirm] { return confirm; })};
   return registration::completeNewRegistration(run, draft, serial, licence, "金山金矿");
 }
 

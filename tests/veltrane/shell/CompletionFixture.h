@@ -6,7 +6,7 @@
 
 #include "common/core/cases/CaseDraft.h"
 
-#include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/caselogic/Completion.h"
 
 class CompletionFixture : public ::testing::TestWithParam<TestEngine> {
  protected:

@@ -13,7 +13,7 @@
 #include "support/Reads.h"
 #include "tests/support/TestConstants.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/registration/casekit/Withdrawal.h"
+#include "veltrane/registration/caselogic/Withdrawal.h"
 #include "veltrane/shell/PendingLayer.h"
 
 #include <QCoreApplication>
@@ -173,7 +173,8 @@ TEST(CrossStoreChild, CompleteAndDie) {
       storedDraft(readRows(connection.query("select * from 采矿申请登记 where 申请序号=1")).at(0));
   ScriptedMessages::Guard scripted;
   registration::PassingSpatialChecks passing;
-  registration::CompletionRun run{connection, &context, passing, {}, ui::askOver(nullptr), [] { return true; }};
+  registration::CompletionRun run{
+      connection, &context, passing, {}, registration::withFinishWindow(ui::askOver(nullptr), [] { return true; })};
   const QString point = args[0];
   UnitOfWork::setFaultHook([point](FaultPoint asked) {
     if (faultPointName(asked) == point) std::_Exit(kKilledExit);  // no destructor, no rollback: as a kill

@@ -11,7 +11,7 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RegToolbar.h"
 #include "tests/support/TestConstants.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/extent/ExtensionRecord.h"
 #include "veltrane/registration/extent/ExtentFields.h"
 #include "veltrane/registration/extent/ExtentScreen.h"

@@ -10,7 +10,7 @@
 #include "forms/frame/StatusPanels.h"
 #include "tests/support/TestConstants.h"
 #include "veltrane/printing/documents/ApprovalFills.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/finish/FinishFields.h"
 #include "veltrane/registration/finish/FinishRecord.h"

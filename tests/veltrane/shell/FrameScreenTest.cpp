@@ -202,7 +202,7 @@ TEST_F(FrameScreenTest, ToolbarEnableRules) {
   screen->reads = true;
   shell->registry.pickRecords = [](QWidget*, const QString&) { return forms::RecordSelection::bySerials({1, 3}); };
   shell->registry.showMap = [](QWidget*) {};
-  shell->registry.checkDistrict = [](QWidget*, const QString&, qint32, int) {};
+  shell->registry.checkDistrict = [](const QString&, qint32) { return forms::SpatialVerdict{}; };
   shell->registry.showOverlapWindow = [](QWidget*, const coords::CurrentProject&) {};
   shell->registry.printCase = [](QWidget*, forms::PrintPage, const coords::CurrentProject&) {};
   shell->registry.findProject = [](QWidget*, const QListWidget*) { return 2; };

@@ -12,11 +12,24 @@ using namespace veltrane;
 
 namespace {
 
+using Outcome = forms::SpatialVerdict::Outcome;
+
 class OverlapFound : public registration::SpatialChecks {
  public:
-  void checkDistrict(const QString&, qint32 sqxh) override { districtChecked = sqxh; }
-  bool checkOverlap(const QString&, qint32) override { return false; }
+  forms::SpatialVerdict checkDistrict(const QString&, qint32 sqxh) override {
+    districtChecked = sqxh;
+    return {};
+  }
+  forms::SpatialVerdict checkOverlap(const QString&, qint32) override { return {Outcome::Refused, {}}; }
   qint32 districtChecked = 0;
+};
+
+// Spatial checks that give prepared verdicts.
+class PreparedVerdicts : public registration::SpatialChecks {
+ public:
+  forms::SpatialVerdict checkDistrict(const QString&, qint32) override { return district; }
+  forms::SpatialVerdict checkOverlap(const QString&, qint32) override { return overlap; }
+  forms::SpatialVerdict district, overlap;
 };
 
 class NewRegCompletionTest : public CompletionFixture {
@@ -107,7 +120,8 @@ TEST_P(NewRegCompletionTest, TheQuestionsGoInOrderThroughTheAskTheScreenGives) {
     return asked.size() == 1 ? ui::MsgAnswer::Yes : ui::MsgAnswer::No;
   };
   OverlapFound overlapping;
-  registration::CompletionRun run{data.conn(), &map, overlapping, logPath(), answerYesThenNo, [] { return true; }};
+  registration::CompletionRun run{data.conn(), &map, overlapping, logPath(),
+                                  registration::withFinishWindow(answerYesThenNo, [] { return true; })};
   EXPECT_EQ(registration::completeNewRegistration(run, draft, 1, "1100000510001", "金山金矿").status,
             forms::CompletionStatus::Stopped);
 
@@ -131,6 +145,88 @@ TEST_P(NewRegCompletionTest, TheQuestionsGoInOrderThroughTheAskTheScreenGives) {
   }
   EXPECT_TRUE(scripted.messages.shown.isEmpty());  // nothing past the Ask
   EXPECT_EQ(logLines(), 1);
+}
+
+// Headless, the completion puts every spatial verdict and the finish question to its Ask alone, which
+// answers them: a district refusal is told and never stops, an overlap or a check that did not run asks
+// whether to go on, and the finish question is asked last.
+TEST_P(NewRegCompletionTest, TheSpatialVerdictsAndTheFinishQuestionGoThroughTheAsk) {
+  const ui::Message outside{QStringLiteral("【金山金矿】跨出本级行政区界"), QStringLiteral("矿区越界检查"),
+                            ui::MsgIcon::Critical};
+  const ui::Message failed{QStringLiteral("错误代码：1\n\r读取失败"), QString(), ui::MsgIcon::Critical};
+  const QString overlap = registration::overlapQuestion().text;
+  const QString finish = registration::finishQuestion().text;
+  struct Case {
+    const char* name;
+    forms::SpatialVerdict district, overlap;
+    ui::MsgAnswer overlapAnswer, finishAnswer;
+    QStringList asked;
+    bool completed;
+  };
+  const Case cases[] = {
+      {"district refused",
+       {Outcome::Refused, {outside}},
+       {},
+       ui::MsgAnswer::Yes,
+       ui::MsgAnswer::Ok,
+       {outside.text, finish},
+       true},
+      {"overlap declined", {}, {Outcome::Refused, {}}, ui::MsgAnswer::No, ui::MsgAnswer::Ok, {overlap}, false},
+      {"overlap accepted", {}, {Outcome::Refused, {}}, ui::MsgAnswer::Yes, ui::MsgAnswer::Ok, {overlap, finish}, true},
+      {"overlap not run",
+       {},
+       {Outcome::NotRun, {failed}},
+       ui::MsgAnswer::Yes,
+       ui::MsgAnswer::Ok,
+       {failed.text, overlap, finish},
+       true},
+      {"finish declined", {}, {}, ui::MsgAnswer::Yes, ui::MsgAnswer::Cancel, {finish}, false},
+  };
+  qint32 serial = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++serial;
+    addApplication(serial, QStringLiteral("110000051%1").arg(serial, 4, 10, QLatin1Char('0')));
+    PreparedVerdicts checks;
+    checks.district = c.district;
+    checks.overlap = c.overlap;
+    QStringList asked;
+    const ui::Ask answer = [&](const ui::Message& message) {
+      asked << message.text;
+      if (message.text == overlap) return c.overlapAnswer;
+      if (message.text == finish) return c.finishAnswer;
+      return ui::MsgAnswer::Ok;
+    };
+    registration::CompletionRun run{data.conn(), &map, checks, logPath(), answer};
+    const forms::CompletionOutcome done = registration::completeNewRegistration(
+        run, draft, serial, QStringLiteral("110000051%1").arg(serial, 4, 10, QLatin1Char('0')), "金山金矿");
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(done.status == forms::CompletionStatus::Completed, c.completed);
+    EXPECT_EQ(type(serial), c.completed ? 1010 : 10);
+    EXPECT_EQ(figures(schema::kRegisterTable, serial), c.completed ? 1 : 0);
+  }
+  EXPECT_TRUE(scripted.messages.shown.isEmpty());  // nothing past the Ask
+}
+
+// The case screen's Ask shows the finish question as the finish window, and every other message
+// through the message service.
+TEST(CaseScreenAskTest, TheFinishQuestionOpensTheFinishWindow) {
+  ScriptedMessages::Guard scripted;
+  int windows = 0;
+  bool pressed = false;
+  const ui::Ask ask = registration::withFinishWindow(ui::askOver(nullptr), [&] {
+    ++windows;
+    return pressed;
+  });
+  EXPECT_FALSE(registration::finishAccepted(ask));
+  pressed = true;
+  EXPECT_TRUE(registration::finishAccepted(ask));
+  EXPECT_EQ(windows, 2);
+  EXPECT_TRUE(scripted.messages.shown.isEmpty());
+  scripted.messages.answers = {ui::MsgAnswer::No};
+  EXPECT_EQ(ui::answerOf(ask, registration::overlapQuestion()), ui::MsgAnswer::No);
+  EXPECT_EQ(scripted.messages.texts(), QStringList{registration::overlapQuestion().text});
+  EXPECT_EQ(windows, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NewRegCompletionTest, bothEngines(), engineParamName);

@@ -16,11 +16,11 @@ const QString kOverlapping = QStringLiteral(
 class RegisterOverlapChecks : public registration::SpatialChecks {
  public:
   RegisterOverlapChecks(db::Connection& conn, db::Connection& mapDb) : mConn(conn), mMapDb(mapDb) {}
-  void checkDistrict(const QString&, qint32) override {}
-  bool checkOverlap(const QString& table, qint32 sqxh) override {
+  forms::SpatialVerdict checkDistrict(const QString&, qint32) override { return {}; }
+  forms::SpatialVerdict checkOverlap(const QString& table, qint32 sqxh) override {
     coords::CurrentProject project;
-    spatial::Check_Project_Overlap({&mConn, &mMapDb, nullptr}, state, project, table, sqxh);
-    return state.gNoOverlap;
+    return spatial::overlapVerdict(
+        spatial::Check_Project_Overlap({&mConn, &mMapDb, nullptr}, state, project, table, sqxh));
   }
   spatial::OverlapState state;
 

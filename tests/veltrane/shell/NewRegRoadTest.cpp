@@ -8,11 +8,11 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "support/Reads.h"
-#include "veltrane/registration/casekit/ApplicationChecks.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
-#include "veltrane/registration/casekit/Completion.h"
-#include "veltrane/registration/casekit/ReviewPage.h"
-#include "veltrane/registration/casekit/SubmitReader.h"
+#include "veltrane/registration/caselogic/ApplicationChecks.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
+#include "veltrane/registration/caselogic/Completion.h"
+#include "veltrane/registration/caselogic/ReviewPage.h"
+#include "veltrane/registration/caselogic/SubmitReader.h"
 #include "veltrane/registration/finder/FinderItems.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceLookup.h"
@@ -113,8 +113,8 @@ TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {
   ASSERT_TRUE(registration::appchecks::Check02(texts).ok())
       << registration::appchecks::Check02(texts).failure->message.text.toStdString();
   registration::PassingSpatialChecks checks;
-  registration::CompletionRun run{
-      data.conn(), &map, checks, data.folder().filePath("VOR.LOG"), ui::askOver(nullptr), [] { return true; }};
+  registration::CompletionRun run{data.conn(), &map, checks, data.folder().filePath("VOR.LOG"),
+                                  registration::withFinishWindow(ui::askOver(nullptr), [] { return true; })};
   casestore::CaseDraft completing = record.Put_Rec();
   ASSERT_EQ(
       registration::completeNewRegistration(run, completing, read.serial, number, ui.p1(appbox::kMineName)).status,

@@ -13,7 +13,7 @@
 #include "forms/frame/StatusPanels.h"
 #include "support/Reads.h"
 #include "tests/support/TestConstants.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/licence/XKZ_Query.h"
 #include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/register/LicenceQueryWindow.h"

@@ -4,7 +4,7 @@
 
 #include "common/core/cases/RecordStore.h"
 #include "tests/support/veltrane/NewRegFixture.h"
-#include "veltrane/registration/casekit/RecordWrites.h"
+#include "veltrane/registration/caselogic/RecordWrites.h"
 
 #include "common/core/ui/MessageService.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
@@ -21,12 +21,12 @@ const QString kPreAreaOverlapCompletionOverlapping = QStringLiteral(
 class SpatialOverlapChecks : public registration::SpatialChecks {
  public:
   SpatialOverlapChecks(db::Connection& conn, db::Connection& mapDb) : mConn(conn), mMapDb(mapDb) {}
-  void checkDistrict(const QString&, qint32) override {}
-  bool checkOverlap(const QString& table, qint32 sqxh) override {
+  forms::SpatialVerdict checkDistrict(const QString&, qint32) override { return {}; }
+  forms::SpatialVerdict checkOverlap(const QString& table, qint32 sqxh) override {
     asked << table;
     coords::CurrentProject project;
-    spatial::Check_Project_Overlap({&mConn, &mMapDb, nullptr}, state, project, table, sqxh);
-    return state.gNoOverlap;
+    return spatial::overlapVerdict(
+        spatial::Check_Project_Overlap({&mConn, &mMapDb, nullptr}, state, project, table, sqxh));
   }
   spatial::OverlapState state;
   QStringList asked;
@@ -39,9 +39,8 @@ class SpatialOverlapChecks : public registration::SpatialChecks {
 class PreAreaOverlapCompletionTest : public ::testing::TestWithParam<TestEngine> {
  protected:
   forms::CompletionOutcome complete(registration::SpatialChecks& checks, qint32 serial) {
-    registration::CompletionRun run{data.conn(),          &maps.context,      checks, data.folder().filePath("VOR.LOG"),
-                                    ui::askOver(nullptr), [] {
-                        return true; }};
+    registration::CompletionRun run{data.conn(), &maps.context, checks, data.folder().filePath("VOR.LOG"),
+                                    registration::withFinishWindow(ui::askOver(nullptr), [] { return true; })};
     draft.setProjectType(type);
     const forms::CompletionOutcome done = registration::completeDelineation(run, draft, serial, "金山矿区");
     type = draft.projectType().value_or(type);

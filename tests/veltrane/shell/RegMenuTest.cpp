@@ -10,7 +10,7 @@
 #include "forms/frame/AppList.h"
 #include "forms/frame/RegToolbar.h"
 #include "forms/frame/StatusPanels.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"

@@ -16,7 +16,7 @@
 #include "forms/pickers/CodedCombo.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
 
@@ -352,8 +352,9 @@ TEST_F(RegRegisterTest, MapAndCheckHandTheCurrentCaseOver) {
   addApplication(4, QStringLiteral("甲矿"), 10, {{QStringLiteral("区域坐标"), area}});
   QStringList calls;
   shell->registry.showMap = [&](QWidget*) { calls << QStringLiteral("map"); };
-  shell->registry.checkDistrict = [&](QWidget*, const QString& table, qint32 sqxh, int showPass) {
-    calls << QStringLiteral("district %1 %2 %3").arg(table).arg(sqxh).arg(showPass);
+  shell->registry.checkDistrict = [&](const QString& table, qint32 sqxh) {
+    calls << QStringLiteral("district %1 %2").arg(table).arg(sqxh);
+    return forms::SpatialVerdict{};
   };
   shell->registry.showOverlapWindow = [&](QWidget*, const coords::CurrentProject&) {
     calls << QStringLiteral("overlap");
@@ -365,7 +366,7 @@ TEST_F(RegRegisterTest, MapAndCheckHandTheCurrentCaseOver) {
   EXPECT_EQ(shell->project.table, schema::kRegisterTable);
   EXPECT_EQ(shell->state.checkCood, area);  // the grid's coordinates as they stand
   screen->runCommand(QStringLiteral("Check"));
-  EXPECT_EQ(calls, (QStringList{QStringLiteral("map"), QStringLiteral("district 采矿申请登记 4 0"),
+  EXPECT_EQ(calls, (QStringList{QStringLiteral("map"), QStringLiteral("district 采矿申请登记 4"),
                                 QStringLiteral("overlap"), QStringLiteral("close")}));
   EXPECT_EQ(shell->project.printSqxh, db::CaseSerial(4));
 }

@@ -8,7 +8,7 @@
 #include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
 #include "support/Reads.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
 

@@ -7,7 +7,7 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RegToolbar.h"
 #include "tests/support/TestConstants.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/update/UpdateScreen.h"
 
 #include <QComboBox>

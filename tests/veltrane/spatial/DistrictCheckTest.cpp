@@ -76,34 +76,41 @@ TEST_P(DistrictCheckTest, TheCaseCheckTellsByMode) {
   addArea(schema::kRegisterTable, 2, square(116.9, 40.2, 0.2), {{QStringLiteral("矿山名称"), QStringLiteral("跨矿")}});
   addArea(schema::kDelineationTable, 3, square(120.0, 40.0, 0.2),
           {{QStringLiteral("矿区名称"), QStringLiteral("外区")}});
+  using Outcome = forms::SpatialVerdict::Outcome;
   struct Case {
     QString table;
     qint32 sqxh;
     int mode;
+    Outcome outcome;
     QStringList texts;
   };
+  const auto textsOf = [](const forms::SpatialVerdict& verdict) {
+    QStringList texts;
+    for (const ui::Message& message : verdict.messages) texts << message.text;
+    return texts;
+  };
   const Case cases[] = {
-      {schema::kRegisterTable, 1, 0, {}},
-      {schema::kRegisterTable, 1, 1, {QStringLiteral("【内矿】矿区越界检验通过!")}},
-      {schema::kRegisterTable, 2, 0, {QStringLiteral("【跨矿】跨出本级行政区界")}},
-      {schema::kDelineationTable, 3, 1, {QStringLiteral("【外区】跨出本级行政区界")}},
-      {schema::kRegisterTable, 99, 1, {}},
+      {schema::kRegisterTable, 1, 0, Outcome::Passed, {}},
+      {schema::kRegisterTable, 1, 1, Outcome::Passed, {QStringLiteral("【内矿】矿区越界检验通过!")}},
+      {schema::kRegisterTable, 2, 0, Outcome::Refused, {QStringLiteral("【跨矿】跨出本级行政区界")}},
+      {schema::kDelineationTable, 3, 1, Outcome::Refused, {QStringLiteral("【外区】跨出本级行政区界")}},
+      {schema::kRegisterTable, 99, 1, Outcome::Passed, {}},
   };
   for (const Case& c : cases) {
-    scripted.messages.shown.clear();
-    spatial::Check_Project_Bound(nullptr, services, c.table, c.sqxh, c.mode);
-    EXPECT_EQ(scripted.messages.texts(), c.texts) << c.sqxh << " mode " << c.mode;
+    const forms::SpatialVerdict verdict = spatial::districtVerdict(services, c.table, c.sqxh, c.mode);
+    EXPECT_EQ(verdict.outcome, c.outcome) << c.sqxh << " mode " << c.mode;
+    EXPECT_EQ(textsOf(verdict), c.texts) << c.sqxh << " mode " << c.mode;
   }
   services.unitCode = QStringLiteral("100000 全国");
-  scripted.messages.shown.clear();
-  spatial::Check_Project_Bound(nullptr, services, schema::kRegisterTable, 2, 1);
-  EXPECT_TRUE(scripted.messages.texts().isEmpty());
-  // A district without a figure is told when a pass would be announced, not in the quiet mode.
+  EXPECT_TRUE(spatial::districtVerdict(services, schema::kRegisterTable, 2, 1).messages.isEmpty());
+  // A district without a figure is told when a pass would be announced, not in the quiet mode; the
+  // check then did not run.
   services.unitCode = QStringLiteral("110102 无图县");
-  spatial::Check_Project_Bound(nullptr, services, schema::kRegisterTable, 2, 0);
-  EXPECT_TRUE(scripted.messages.texts().isEmpty());
-  spatial::Check_Project_Bound(nullptr, services, schema::kRegisterTable, 2, 1);
-  EXPECT_EQ(scripted.messages.texts(), QStringList{QStringLiteral("行政区【110102】图形面元未生成！")});
+  EXPECT_TRUE(spatial::districtVerdict(services, schema::kRegisterTable, 2, 0).messages.isEmpty());
+  const forms::SpatialVerdict missing = spatial::districtVerdict(services, schema::kRegisterTable, 2, 1);
+  EXPECT_EQ(missing.outcome, Outcome::NotRun);
+  EXPECT_EQ(textsOf(missing), QStringList{QStringLiteral("行政区【110102】图形面元未生成！")});
+  EXPECT_TRUE(scripted.messages.texts().isEmpty());  // the check itself shows nothing
 }
 
 TEST_P(DistrictCheckTest, TheBatchListsTheLicencesOfTheDistrictThatLeaveIt) {

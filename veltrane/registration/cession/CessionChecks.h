@@ -3,7 +3,7 @@
 // save (Check01), the fee boxes (Check02), the transferee before a completion (Check03) and the
 // sign-off before a completion (Check04). Each answers with the message, the tab and the box to focus.
 
-#include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/caselogic/ApplicationChecks.h"
 #include "veltrane/registration/cession/CessionTexts.h"
 
 #include <QDateTime>

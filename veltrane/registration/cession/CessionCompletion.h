@@ -5,7 +5,7 @@
 // case: when another clerk ended or renumbered it since, nothing is written.
 
 #include "common/core/db/Connection.h"
-#include "veltrane/registration/casekit/RightLookup.h"
+#include "veltrane/registration/caselogic/RightLookup.h"
 
 namespace registration {
 

@@ -7,8 +7,8 @@
 #include "common/core/helpers/UseFee.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/frame/CoordGrid.h"
-#include "veltrane/registration/casekit/RecordBoxes.h"
-#include "veltrane/registration/casekit/RecordWrites.h"
+#include "veltrane/registration/caselogic/RecordWrites.h"
+#include "veltrane/registration/casescreen/RecordBoxes.h"
 #include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionRules.h"
 

@@ -5,7 +5,7 @@
 // with, a fee box by its leading number.
 
 #include "common/core/db/Schema.h"
-#include "veltrane/registration/casekit/RecordRules.h"
+#include "veltrane/registration/caselogic/RecordRules.h"
 
 #include <QString>
 #include <optional>

@@ -20,8 +20,10 @@
 #include "forms/pickers/DistrictPicker.h"
 #include "veltrane/documents/TransferLetter.h"
 #include "veltrane/documents/gwEdit.h"
-#include "veltrane/registration/casekit/CheckPresenter.h"
-#include "veltrane/registration/casekit/RightLookup.h"
+#include "veltrane/registration/caselogic/RightLookup.h"
+#include "veltrane/registration/caselogic/SpatialChecks.h"
+#include "veltrane/registration/casescreen/CheckPresenter.h"
+#include "veltrane/registration/casescreen/CompletionServices.h"
 #include "veltrane/registration/cession/CessionChecks.h"
 #include "veltrane/registration/cession/CessionCompletion.h"
 #include "veltrane/registration/cession/CessionFields.h"
@@ -340,8 +342,7 @@ void CessionScreen::completeCase() {
       !showOutcome(cessionchecks::Check03(CessionTexts::of(mControls),
                                           mControls.Combo1[cessionbox::kTransfereeEconomy]->currentText())))
     return;
-  const auto& confirm = shell().services().confirmFinish;
-  if (confirm && !confirm(this)) return;
+  if (!finishAccepted(caseScreenAsk(this, shell().services()))) return;
   const cessioncompletion::TransferCompletion done = cessioncompletion::completeTransfer(
       shell().mainConn(), qint32(currentSerial().value()), projectType(), openedRight());
   if (done.takenMeanwhile) {

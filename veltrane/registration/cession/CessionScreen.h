@@ -5,7 +5,7 @@
 // and opens it in the new-registration screen's read-only viewer; the coordinates page shows the
 // right's area read-only.
 
-#include "veltrane/registration/casekit/RightCaseScreen.h"
+#include "veltrane/registration/casescreen/RightCaseScreen.h"
 #include "veltrane/registration/cession/CessionPages.h"
 
 #include "veltrane/printing/documents/DocumentCase.h"

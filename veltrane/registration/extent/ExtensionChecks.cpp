@@ -2,7 +2,7 @@
 
 #include "common/core/helpers/Period.h"
 #include "common/core/helpers/TextHelpers.h"
-#include "veltrane/registration/casekit/RightCaseMessages.h"
+#include "veltrane/registration/caselogic/RightCaseMessages.h"
 #include "veltrane/registration/extent/ExtentFields.h"
 
 namespace registration {

@@ -4,7 +4,7 @@
 // dates), before a completion (Check02: the required boxes) and before a licence number (qianfa_OK).
 // The answer names the message, the tab and the box to focus; the screen shows and focuses.
 
-#include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/caselogic/ApplicationChecks.h"
 #include "veltrane/registration/extent/ExtentTexts.h"
 
 #include <QDateTime>

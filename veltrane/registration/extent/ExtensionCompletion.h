@@ -6,7 +6,7 @@
 // (its area, minerals and 项目档案号 kept), the extension marked 1030, the price rows moved to the new
 // licence and the right's figure re-keyed. The log line is written only after all of it is stored.
 
-#include "veltrane/registration/casekit/RewriteCompletion.h"
+#include "veltrane/registration/caselogic/RewriteCompletion.h"
 
 namespace registration {
 

@@ -4,10 +4,10 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
-#include "veltrane/registration/casekit/RecordBoxes.h"
-#include "veltrane/registration/casekit/RecordRules.h"
-#include "veltrane/registration/casekit/RecordWrites.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
+#include "veltrane/registration/caselogic/RecordRules.h"
+#include "veltrane/registration/caselogic/RecordWrites.h"
+#include "veltrane/registration/casescreen/RecordBoxes.h"
 #include "veltrane/registration/extent/ExtentFields.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "forms/frame/PageBuilder.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/extent/ExtentFields.h"
 #include "veltrane/registration/register/RegisterPages.h"
 

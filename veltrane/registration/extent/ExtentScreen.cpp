@@ -10,9 +10,9 @@
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
-#include "veltrane/registration/casekit/CheckPresenter.h"
-#include "veltrane/registration/casekit/RightLookup.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
+#include "veltrane/registration/caselogic/RightLookup.h"
+#include "veltrane/registration/casescreen/CheckPresenter.h"
 #include "veltrane/registration/extent/ExtensionChecks.h"
 #include "veltrane/registration/extent/ExtensionCompletion.h"
 #include "veltrane/registration/extent/ExtensionRecord.h"
@@ -232,10 +232,7 @@ void ExtentScreen::completeCase() {
     return;
   }
   if (!Check01() || !Check02()) return;
-  const ChangeCompletionTexts texts{forms::boxText(mControls.yxDATA[extentbox::kMineName]),
-                                    strings::TrimBlanks(forms::boxText(mControls.yxDATA[extentbox::kFormerLicence])),
-                                    forms::boxText(mControls.SPdata[approvalbox::kLicenceNo])};
-  completeRightCase(extensionKind(), texts);
+  completeRightCase(extensionKind());
 }
 
 }  // namespace registration

@@ -4,7 +4,7 @@
 // the registered right into the form and opens it beside in the new-registration screen's read-only
 // viewer; 办理完成 archives the right and rewrites it under a new 申请序号 with the new validity.
 
-#include "veltrane/registration/casekit/RightCaseScreen.h"
+#include "veltrane/registration/casescreen/RightCaseScreen.h"
 #include "veltrane/registration/extent/ExtentPages.h"
 
 #include <memory>

@@ -13,11 +13,12 @@
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
-#include "veltrane/registration/casekit/ApprovalBlock.h"
-#include "veltrane/registration/casekit/CheckPresenter.h"
-#include "veltrane/registration/casekit/RightViewer.h"
-#include "veltrane/registration/casekit/Withdrawal.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
+#include "veltrane/registration/caselogic/Withdrawal.h"
+#include "veltrane/registration/casescreen/ApprovalBlock.h"
+#include "veltrane/registration/casescreen/CheckPresenter.h"
+#include "veltrane/registration/casescreen/CompletionServices.h"
+#include "veltrane/registration/casescreen/RightViewer.h"
 #include "veltrane/registration/finish/CancelledLicence.h"
 #include "veltrane/registration/finish/FinishChecks.h"
 #include "veltrane/registration/finish/FinishCompletion.h"
@@ -330,13 +331,11 @@ void Finish::Command1_Click(int index) {
 
 void Finish::completeCase() {
   if (!Check01() || !Check02()) return;
-  const auto& confirm = shell().services().confirmFinish;
   FinishCompletionRun run{shell().mainConn(),
                           shell().mapContext(),
                           shell().dbUpgraded(),
                           files::OperationLog::defaultPath(),
-                          ui::askOver(this),
-                          [&] { return !confirm || confirm(this); },
+                          caseScreenAsk(this, shell().services()),
                           mOpened.opened(licenceToCancel())};
   const forms::CompletionOutcome done = completeCancellation(run, qint32(currentSerial().value()),
                                                              forms::boxText(mControls.zxDATA[finishbox::kMineName]));

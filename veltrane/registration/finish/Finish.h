@@ -5,7 +5,7 @@
 // viewer; 办理完成 archives the right and removes it from register and map.
 
 #include "forms/frame/RegScreen.h"
-#include "veltrane/registration/casekit/OpenedRights.h"
+#include "veltrane/registration/caselogic/OpenedRights.h"
 #include "veltrane/registration/finish/FinishPages.h"
 
 #include <memory>

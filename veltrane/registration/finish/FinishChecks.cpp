@@ -2,7 +2,7 @@
 
 #include "common/core/helpers/Period.h"
 #include "common/core/helpers/TextHelpers.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/finish/CancelledLicence.h"
 #include "veltrane/registration/finish/FinishFields.h"
 

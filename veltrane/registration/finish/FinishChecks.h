@@ -4,7 +4,7 @@
 // the issue date not before the acceptance date), Check02 before a completion (the required boxes).
 // The answer names the message, the tab and the box to focus; the screen shows and focuses.
 
-#include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/caselogic/ApplicationChecks.h"
 #include "veltrane/registration/finish/FinishTexts.h"
 
 #include <QDateTime>

@@ -9,7 +9,8 @@
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/coords/MapLayers.h"
-#include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/caselogic/Completion.h"
+#include "veltrane/registration/caselogic/SpatialChecks.h"
 #include "veltrane/registration/finish/CancelledLicence.h"
 
 namespace registration {
@@ -50,7 +51,7 @@ forms::CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 s
     ui::answerOf(ask, cancelledlicence::missingMessage());
     return forms::CompletionStatus::Refused;
   };
-  hooks.ask = [&](qint32) { return !run.confirmFinish || run.confirmFinish(); };
+  hooks.ask = [&](qint32) { return finishAccepted(ask); };
   hooks.store = [&](qint32 caseSerial) {
     forms::RightRewritePlan plan;
     plan.caseTable = kCancellation;

@@ -9,7 +9,7 @@
 
 #include "common/core/ui/Message.h"
 #include "forms/cases/CompletionRunner.h"
-#include "veltrane/registration/casekit/RightLookup.h"
+#include "veltrane/registration/caselogic/RightLookup.h"
 
 #include <QString>
 #include <functional>
@@ -28,9 +28,7 @@ struct FinishCompletionRun {
   forms::MapContext* map = nullptr;  // the map library and its attribute database
   bool upgraded = false;             // the register has the upgraded structure
   QString logPath;                   // the operation log (VOR.LOG)
-  ui::Ask ask;                       // shows the messages and asks the questions
-  /// The confirmation wkFin: true when the clerk pressed "完成 ".
-  std::function<bool()> confirmFinish;
+  ui::Ask ask;                       // shows the messages and asks the questions, the finish question last
   /// The right as the clerk opened the case (OpenedRights): a right opened registered that another
   /// clerk ended or renumbered since is refused as handled meanwhile. None: taken as found.
   rightlookup::RightRow opened = {};

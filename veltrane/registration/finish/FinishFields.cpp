@@ -2,7 +2,7 @@
 
 #include "common/core/db/SchemaNames.h"
 #include "forms/frame/PageColumns.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 
 namespace registration {
 

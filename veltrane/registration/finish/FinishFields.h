@@ -4,7 +4,7 @@
 // on the new-registration screen's approval page) that hold columns of their own.
 
 #include "forms/frame/FieldTable.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 
 #include <QString>
 

@@ -7,10 +7,10 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/frame/BoxAccess.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
-#include "veltrane/registration/casekit/RecordBoxes.h"
-#include "veltrane/registration/casekit/RecordRules.h"
-#include "veltrane/registration/casekit/RecordWrites.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
+#include "veltrane/registration/caselogic/RecordRules.h"
+#include "veltrane/registration/caselogic/RecordWrites.h"
+#include "veltrane/registration/casescreen/RecordBoxes.h"
 #include "veltrane/registration/finish/FinishFields.h"
 
 #include <QLabel>

@@ -6,10 +6,10 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
-#include "veltrane/registration/casekit/RecordBoxes.h"
-#include "veltrane/registration/casekit/RecordRules.h"
-#include "veltrane/registration/casekit/RecordWrites.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
+#include "veltrane/registration/caselogic/RecordRules.h"
+#include "veltrane/registration/caselogic/RecordWrites.h"
+#include "veltrane/registration/casescreen/RecordBoxes.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "common/core/db/Record.h"
 #include "common/core/helpers/Glossary.h"
 #include "forms/frame/RecordBinder.h"
-#include "veltrane/registration/casekit/CaseRecord.h"
+#include "veltrane/registration/casescreen/CaseRecord.h"
 #include "veltrane/registration/newreg/RegisterBoxes.h"
 
 #include <QString>

@@ -6,7 +6,7 @@
 // and the coordinate grid with the buttons of its page. A box the pages lack is left null and is then
 // neither written nor shown.
 
-#include "veltrane/registration/casekit/ApplicationTexts.h"
+#include "veltrane/registration/caselogic/ApplicationTexts.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // The check of the planning-area screen's boxes before a save, on their texts taken at one moment.
 
-#include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/caselogic/ApplicationChecks.h"
 
 #include <QString>
 #include <array>

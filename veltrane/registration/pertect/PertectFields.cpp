@@ -1,7 +1,7 @@
 #include "veltrane/registration/pertect/PertectFields.h"
 
 #include "common/core/db/SchemaNames.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 
 namespace registration {
 

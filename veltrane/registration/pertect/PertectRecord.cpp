@@ -5,8 +5,8 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/frame/CoordGrid.h"
-#include "veltrane/registration/casekit/RecordBoxes.h"
-#include "veltrane/registration/casekit/RecordWrites.h"
+#include "veltrane/registration/caselogic/RecordWrites.h"
+#include "veltrane/registration/casescreen/RecordBoxes.h"
 #include "veltrane/registration/pertect/PertectFields.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "veltrane/registration/pertect/PertectSubmit.h"
 
-#include "veltrane/registration/casekit/SubmitReader.h"
+#include "veltrane/registration/caselogic/SubmitReader.h"
 #include "veltrane/registration/pertect/PertectFields.h"
 
 namespace registration {

@@ -4,7 +4,7 @@
 #include "common/core/helpers/Period.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
-#include "veltrane/registration/casekit/RecordRules.h"
+#include "veltrane/registration/caselogic/RecordRules.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 
 namespace registration {

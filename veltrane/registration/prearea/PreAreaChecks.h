@@ -6,7 +6,7 @@
 // the message to show, the tab and the box to focus; the screen shows and focuses.
 
 #include "common/core/db/Connection.h"
-#include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/caselogic/ApplicationChecks.h"
 #include "veltrane/registration/prearea/PreAreaTexts.h"
 
 #include <QString>

@@ -7,6 +7,7 @@
 #include "forms/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectMap.h"
+#include "veltrane/registration/caselogic/SpatialChecks.h"
 
 namespace registration {
 
@@ -49,8 +50,8 @@ forms::CompletionOutcome completeDelineation(CompletionRun& run, casestore::Case
       ui::answerOf(ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
       return false;
     }
-    if (!run.checks.checkOverlap(kTable, caseSerial) && !answersYes(ask, overlapQuestion())) return false;
-    return !run.confirmFinish || run.confirmFinish();
+    if (!overlapAccepted(run.checks, ask, kTable, caseSerial)) return false;
+    return finishAccepted(ask);
   };
   hooks.store = [&](qint32 caseSerial) {
     db::DbResult read;

@@ -8,7 +8,7 @@
 
 #include "common/core/cases/CaseDraft.h"
 #include "forms/cases/CompletionRunner.h"
-#include "veltrane/registration/casekit/Completion.h"
+#include "veltrane/registration/caselogic/Completion.h"
 
 #include <QString>
 #include <functional>

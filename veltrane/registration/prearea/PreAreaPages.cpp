@@ -7,7 +7,7 @@
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 
 #include <QComboBox>

@@ -14,7 +14,7 @@
 
 #include "common/core/db/Record.h"
 #include "forms/frame/RecordBinder.h"
-#include "veltrane/registration/casekit/CaseRecord.h"
+#include "veltrane/registration/casescreen/CaseRecord.h"
 #include "veltrane/registration/prearea/PreAreaPages.h"
 
 #include <QString>

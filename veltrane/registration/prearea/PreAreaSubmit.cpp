@@ -1,7 +1,7 @@
 #include "veltrane/registration/prearea/PreAreaSubmit.h"
 
 #include "common/core/db/SchemaNames.h"
-#include "veltrane/registration/casekit/SubmitReader.h"
+#include "veltrane/registration/caselogic/SubmitReader.h"
 #include "veltrane/registration/prearea/PreAreaChecks.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 

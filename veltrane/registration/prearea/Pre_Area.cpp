@@ -18,12 +18,12 @@
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
-#include "veltrane/registration/casekit/CheckPresenter.h"
-#include "veltrane/registration/casekit/Completion.h"
-#include "veltrane/registration/casekit/RecordBoxes.h"
-#include "veltrane/registration/casekit/ReviewPage.h"
-#include "veltrane/registration/casekit/SpatialChecks.h"
-#include "veltrane/registration/casekit/Withdrawal.h"
+#include "veltrane/registration/caselogic/Completion.h"
+#include "veltrane/registration/caselogic/ReviewPage.h"
+#include "veltrane/registration/caselogic/Withdrawal.h"
+#include "veltrane/registration/casescreen/CheckPresenter.h"
+#include "veltrane/registration/casescreen/CompletionServices.h"
+#include "veltrane/registration/casescreen/RecordBoxes.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/prearea/PreAreaChecks.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
@@ -426,12 +426,9 @@ void Pre_Area::completeCase() {
     return;
   }
   if (!Check01() || !Check02()) return;
-  ServiceSpatialChecks checks(shell().services(), this);
-  const auto& confirm = shell().services().confirmFinish;
-  CompletionRun run{
-      shell().mainConn(), shell().mapContext(), checks, files::OperationLog::defaultPath(), ui::askOver(this), [&] {
-        return !confirm || confirm(this);
-      }};
+  ServiceSpatialChecks checks(shell().services());
+  CompletionRun run{shell().mainConn(), shell().mapContext(), checks, files::OperationLog::defaultPath(),
+                    caseScreenAsk(this, shell().services())};
   if (listIndex() < 0) return;
   mRecord->setProjectType(projectType());
   casestore::CaseDraft draft = mRecord->Put_Rec();

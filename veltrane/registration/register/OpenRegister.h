@@ -1,7 +1,7 @@
 #pragma once
 // Opening the new-registration screen as a child window of the main window.
 
-#include "veltrane/registration/casekit/RightViewer.h"
+#include "veltrane/registration/casescreen/RightViewer.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "veltrane/registration/register/Register.h"
 #include "common/core/db/SchemaNames.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 
 #include "common/core/coords/ProjectCood.h"
 #include "common/core/db/Connection.h"
@@ -22,9 +22,9 @@
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/registration/casekit/RecordRules.h"
-#include "veltrane/registration/casekit/ReviewPage.h"
-#include "veltrane/registration/casekit/Withdrawal.h"
+#include "veltrane/registration/caselogic/RecordRules.h"
+#include "veltrane/registration/caselogic/ReviewPage.h"
+#include "veltrane/registration/caselogic/Withdrawal.h"
 #include "veltrane/registration/register/RegisterRecord.h"
 
 #include <QComboBox>

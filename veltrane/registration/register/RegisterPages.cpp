@@ -9,7 +9,7 @@
 #include "forms/pickers/CodedCombo.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -6,7 +6,7 @@
 // picker, the coordinate page's frame and buttons and the review page's buttons.
 
 #include "forms/frame/AreaPage.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/newreg/RegisterBoxes.h"
 
 #include <QString>

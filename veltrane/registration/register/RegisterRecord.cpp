@@ -1,8 +1,8 @@
 #include "veltrane/registration/register/RegisterRecord.h"
 #include "common/core/db/SchemaNames.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
-#include "veltrane/registration/casekit/CheckPresenter.h"
-#include "veltrane/registration/casekit/RecordBoxes.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
+#include "veltrane/registration/casescreen/CheckPresenter.h"
+#include "veltrane/registration/casescreen/RecordBoxes.h"
 
 #include "common/core/cases/RecordStore.h"
 #include "common/core/coords/grid/GridCheck.h"
@@ -16,11 +16,11 @@
 #include "forms/frame/LeaveCheck.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/MineralEntry.h"
-#include "veltrane/registration/casekit/Completion.h"
-#include "veltrane/registration/casekit/LicenceFlow.h"
-#include "veltrane/registration/casekit/ReviewPage.h"
-#include "veltrane/registration/casekit/SpatialChecks.h"
-#include "veltrane/registration/casekit/SubmitReader.h"
+#include "veltrane/registration/caselogic/Completion.h"
+#include "veltrane/registration/caselogic/ReviewPage.h"
+#include "veltrane/registration/caselogic/SubmitReader.h"
+#include "veltrane/registration/casescreen/CompletionServices.h"
+#include "veltrane/registration/casescreen/LicenceFlow.h"
 #include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/register/RegisterPages.h"
 
@@ -170,12 +170,9 @@ void RegisterRecord::completeCase() {
   }
   if (!Check01() || !Check02()) return;
   forms::RegShell& shell = mScreen.shell();
-  const auto& confirm = shell.services().confirmFinish;
-  ServiceSpatialChecks checks(shell.services(), &mScreen);
-  CompletionRun run{
-      shell.mainConn(), shell.mapContext(), checks, files::OperationLog::defaultPath(), ui::askOver(&mScreen), [&] {
-        return !confirm || confirm(&mScreen);
-      }};
+  ServiceSpatialChecks checks(shell.services());
+  CompletionRun run{shell.mainConn(), shell.mapContext(), checks, files::OperationLog::defaultPath(),
+                    caseScreenAsk(&mScreen, shell.services())};
   casestore::CaseDraft draft = Put_Rec();
   const forms::CompletionOutcome done =
       completeNewRegistration(run, draft, qint32(mScreen.currentSerial().value()),

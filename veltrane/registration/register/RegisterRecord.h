@@ -4,12 +4,12 @@
 // Show_Rec, Clear_Text) and check it (Check01, Check02, qianfa_OK) (the screen stores its draft), the
 // submission-file reader (Readfile), the review page's commands (Command1: the print commands, the
 // licence number and the completion), "计 算", and the input rules of the review boxes. The rules
-// themselves live in the case kit (casekit/) and newreg/; this class puts them on the screen's boxes, selects
-// the tab and the box of a failed check and shows the messages.
+// themselves live in the case kits (caselogic/, casescreen/) and newreg/; this class puts them on the screen's boxes,
+// selects the tab and the box of a failed check and shows the messages.
 
 #include "common/core/db/Record.h"
-#include "veltrane/registration/casekit/ApplicationChecks.h"
-#include "veltrane/registration/casekit/ApprovalBlock.h"
+#include "veltrane/registration/caselogic/ApplicationChecks.h"
+#include "veltrane/registration/casescreen/ApprovalBlock.h"
 #include "veltrane/registration/newreg/ApplicationRecord.h"
 
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/frame/FieldTable.h"
-#include "veltrane/registration/casekit/RightCaseMessages.h"
+#include "veltrane/registration/caselogic/RightCaseMessages.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // tab and the box to focus; the screen shows and focuses.
 
 #include "forms/cases/RightRewrite.h"
-#include "veltrane/registration/casekit/ApplicationChecks.h"
+#include "veltrane/registration/caselogic/ApplicationChecks.h"
 #include "veltrane/registration/update/ChangeTexts.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #pragma once
-// The completion of a change (办理完成): the rewrite of the kit (casekit/RewriteCompletion) with the
+// The completion of a change (办理完成): the rewrite of the kit (caselogic/RewriteCompletion) with the
 // change's kind: the register's columns written from 采矿变更登记, the change marked 1020.
 
 #include "forms/cases/RightRewrite.h"
-#include "veltrane/registration/casekit/RewriteCompletion.h"
+#include "veltrane/registration/caselogic/RewriteCompletion.h"
 
 #include <QString>
 #include <functional>

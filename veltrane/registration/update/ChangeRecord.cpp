@@ -5,10 +5,10 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "forms/frame/CoordGrid.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
-#include "veltrane/registration/casekit/RecordBoxes.h"
-#include "veltrane/registration/casekit/RecordRules.h"
-#include "veltrane/registration/casekit/RecordWrites.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
+#include "veltrane/registration/caselogic/RecordRules.h"
+#include "veltrane/registration/caselogic/RecordWrites.h"
+#include "veltrane/registration/casescreen/RecordBoxes.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 
 #include "common/core/db/Record.h"
 #include "forms/frame/RecordBinder.h"
-#include "veltrane/registration/casekit/CaseRecord.h"
+#include "veltrane/registration/casescreen/CaseRecord.h"
 #include "veltrane/registration/update/UpdateBoxes.h"
 
 #include <QString>

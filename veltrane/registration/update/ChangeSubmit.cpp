@@ -2,7 +2,7 @@
 
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
-#include "veltrane/registration/casekit/SubmitReader.h"
+#include "veltrane/registration/caselogic/SubmitReader.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
 namespace registration {

@@ -5,7 +5,7 @@
 // keys of the change submission file.
 
 #include "forms/frame/FieldTable.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/register/RegisterPages.h"
 #include "veltrane/registration/update/UpdateFields.h"
 

@@ -17,10 +17,10 @@
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
 #include "forms/pickers/MineralEntry.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
-#include "veltrane/registration/casekit/CheckPresenter.h"
-#include "veltrane/registration/casekit/RightLookup.h"
-#include "veltrane/registration/casekit/Withdrawal.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
+#include "veltrane/registration/caselogic/RightLookup.h"
+#include "veltrane/registration/caselogic/Withdrawal.h"
+#include "veltrane/registration/casescreen/CheckPresenter.h"
 #include "veltrane/registration/licence/xkz_no.h"
 #include "veltrane/registration/update/ChangeChecks.h"
 #include "veltrane/registration/update/ChangeCompletion.h"
@@ -276,10 +276,7 @@ void UpdateScreen::completeCase() {
     return;
   }
   if (!Check01() || !Check02()) return;
-  const ChangeCompletionTexts texts{forms::boxText(mControls.bgDATA[updatebox::kMineName]),
-                                    strings::TrimBlanks(forms::boxText(mControls.bgDATA[updatebox::kFormerLicence])),
-                                    forms::boxText(mControls.SPdata[approvalbox::kLicenceNo])};
-  completeRightCase(changeKind(), texts);
+  completeRightCase(changeKind());
 }
 
 }  // namespace registration

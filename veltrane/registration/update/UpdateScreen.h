@@ -4,7 +4,7 @@
 // right (a split right from the archive) into the form and opens it beside in the new-registration
 // screen's read-only viewer.
 
-#include "veltrane/registration/casekit/RightCaseScreen.h"
+#include "veltrane/registration/casescreen/RightCaseScreen.h"
 #include "veltrane/registration/update/UpdatePages.h"
 
 #include <memory>

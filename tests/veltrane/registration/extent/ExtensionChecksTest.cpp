@@ -6,7 +6,7 @@
 
 #include "tests/support/TestConstants.h"
 #include "tests/support/veltrane/CheckCases.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/extent/ExtentFields.h"
 
 #include <gtest/gtest.h>

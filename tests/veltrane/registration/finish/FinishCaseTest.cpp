@@ -8,7 +8,7 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/text/TextFile.h"
 #include "support/Reads.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/finish/FinishChecks.h"
 #include "veltrane/registration/finish/FinishFields.h"
 #include "veltrane/registration/finish/FinishSubmit.h"

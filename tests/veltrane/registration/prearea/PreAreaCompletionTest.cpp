@@ -11,7 +11,7 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "support/Reads.h"
-#include "veltrane/registration/casekit/RecordWrites.h"
+#include "veltrane/registration/caselogic/RecordWrites.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 #include "veltrane/registration/prearea/PreAreaSubmit.h"
 
@@ -26,10 +26,11 @@ const QString kDelineationLog = QStringLiteral("划定矿区申请登记办理�
 // The overlap check as the spatial area answers it, recording what it was asked.
 class RecordingChecks : public registration::SpatialChecks {
  public:
-  void checkDistrict(const QString&, qint32) override {}
-  bool checkOverlap(const QString& table, qint32 sqxh) override {
+  forms::SpatialVerdict checkDistrict(const QString&, qint32) override { return {}; }
+  forms::SpatialVerdict checkOverlap(const QString& table, qint32 sqxh) override {
     asked << table + ':' + QString::number(sqxh);
-    return !overlaps;
+    if (overlaps) return {forms::SpatialVerdict::Outcome::Refused, {}};
+    return {};
   }
   bool overlaps = false;
   QStringList asked;
@@ -57,7 +58,8 @@ class PreAreaCompletionTest : public CaseWorldTest {
   }
   forms::CompletionOutcome complete(qint32 serial, bool confirm = true) {
     registration::CompletionRun run{
-        data.conn(), &map, checks, logPath(), ui::askOver(nullptr), [confirm] { return confirm; }};
+        data.conn(), &map, checks, logPath(),
+        registration::withFinishWindow(ui::askOver(nullptr), [confirm] { return confirm; })};
     draft.setProjectType(type);
     const forms::CompletionOutcome done = registration::completeDelineation(run, draft, serial, "金山矿区");
     type = draft.projectType().value_or(type);

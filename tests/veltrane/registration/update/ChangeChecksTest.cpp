@@ -4,7 +4,7 @@
 
 #include "tests/support/TestConstants.h"
 #include "tests/support/veltrane/CheckCases.h"
-#include "veltrane/registration/casekit/ApplicationFields.h"
+#include "veltrane/registration/caselogic/ApplicationFields.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
 #include <gtest/gtest.h>

@@ -107,8 +107,8 @@ TEST_P(ChangeCompletionTest, WhatAnotherClerkDidSinceTheReadStopsTheCompletion) 
       meanwhile = snapshot();
       return true;
     };
-    registration::ChangeCompletionRun run{data.conn(),          &map,      passing, true, logPath(),
-                                          ui::askOver(nullptr), otherClerk};
+    registration::ChangeCompletionRun run{
+        data.conn(), &map, passing, true, logPath(), registration::withFinishWindow(ui::askOver(nullptr), otherClerk)};
     EXPECT_EQ(registration::completeChange(run, 1, {"金山金矿", kRightLicence, kChangedLicence}).status,
               forms::CompletionStatus::Failed);
     ASSERT_FALSE(scripted.messages.texts().isEmpty());

@@ -1,0 +1,48 @@
+#pragma once
+// The district and overlap checks that a completion runs on its stored case. They show nothing: each
+// gives its verdict with the messages for the clerk, which the completion puts to its Ask.
+// PassingSpatialChecks lets every case pass; the case screens run them through the registration
+// services (casescreen/CompletionServices.h).
+
+#include "common/core/ui/Message.h"
+#include "forms/cases/SpatialVerdict.h"
+
+#include <QString>
+#include <functional>
+
+namespace registration {
+
+class SpatialChecks {
+ public:
+  virtual ~SpatialChecks() = default;
+  /// Check_Project_Bound: whether the case's area stays inside the authority's district.
+  virtual forms::SpatialVerdict checkDistrict(const QString& table, qint32 sqxh) = 0;
+  /// Check_Project_Overlap on the local register (the case itself left out): Passed when the area
+  /// overlaps no other.
+  virtual forms::SpatialVerdict checkOverlap(const QString& table, qint32 sqxh) = 0;
+};
+
+/// Lets every case pass (no district message, no overlap), for runs that are not about the checks.
+class PassingSpatialChecks : public SpatialChecks {
+ public:
+  forms::SpatialVerdict checkDistrict(const QString&, qint32) override { return {}; }
+  forms::SpatialVerdict checkOverlap(const QString&, qint32) override { return {}; }
+};
+
+/// The district verdict told through ask; it never stops a completion.
+void tellDistrict(SpatialChecks& checks, const ui::Ask& ask, const QString& table, qint32 sqxh);
+/// The overlap verdict told through ask; an overlap, or a check that could not run, then asks
+/// overlapQuestion. True when the completion goes on.
+bool overlapAccepted(SpatialChecks& checks, const ui::Ask& ask, const QString& table, qint32 sqxh);
+
+/// The question asked when the case's area overlaps another; 是 goes on.
+ui::Message overlapQuestion();
+/// The finish question, asked last before a case is completed; a case screen shows it as its finish
+/// window (wkFin), whose "完成 " answers Ok.
+ui::Message finishQuestion();
+/// True when the finish question, asked through ask, is answered Ok.
+bool finishAccepted(const ui::Ask& ask);
+/// An Ask that puts the finish question to finishWindow (true: "完成 ") and every other message to ask.
+ui::Ask withFinishWindow(ui::Ask ask, std::function<bool()> finishWindow);
+
+}  // namespace registration
