@@ -62,9 +62,8 @@ TEST_P(FailedReadsTest, AReadThatFailsNeverPassesForNoRowsOrAFreeNumber) {
        }},
       {"the free serials are not listed as none",
        [](db::Connection& c) {
-         db::DbResult read;
-         const QStringList lines = listFreeSerials(c, "11000005", &read);
-         return !read.ok && lines.isEmpty();
+         const auto lines = listFreeSerials(c, "11000005");
+         return !lines.ok() && lines->isEmpty();
        }},
       {"no serial is taken as the highest",
        [](db::Connection& c) { return !db::GetMaxSerial(c, schema::kRegisterTable).ok; }},
